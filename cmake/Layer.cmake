@@ -1,0 +1,34 @@
+# tarn_layer(NAME [LAYERS layer...] [LIBRARIES target...])
+#
+# Makes the static library tarn_NAME from the sources below the calling folder, and the test program NAME_tests from
+# those below tests/NAME. LAYERS names every layer whose headers it includes (tools/check-layers holds it to that);
+# LIBRARIES are the outside libraries that its sources, but not its headers, use.
+function(tarn_layer name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LAYERS;LIBRARIES")
+    list(TRANSFORM arg_LAYERS PREPEND tarn_)
+
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
+    list(FILTER sources EXCLUDE REGEX "/Main\\.cpp$")
+    add_library(tarn_${name} STATIC ${sources})
+    target_include_directories(tarn_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(tarn_${name} PUBLIC ${arg_LAYERS} PRIVATE ${arg_LIBRARIES})
+
+    tarn_tests(${name} tarn_${name} ${arg_LIBRARIES})
+endfunction()
+
+# tarn_tests(NAME target...)
+#
+# Makes the test program NAME_tests from the sources below tests/NAME, linked with the given targets.
+function(tarn_tests name)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+
+    add_executable(${name}_tests ${sources})
+    target_link_libraries(${name}_tests PRIVATE ${ARGN} test_support)
+    set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+    # Tests spend their time compiling, not running.
+    target_compile_options(${name}_tests PRIVATE -O0)
+    set_property(GLOBAL APPEND PROPERTY TARN_TEST_PROGRAMS ${name}_tests)
+endfunction()

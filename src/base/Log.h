@@ -1,0 +1,67 @@
+#pragma once
+
+#include "base/text/Format.h"
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The log and the warnings. Any thread may write; listeners are called on the thread that wrote, one text at a time.
+
+namespace tarn {
+
+class TOutputStream;
+
+enum class TLogTimePrefix { ltNone, ltTime, ltDateTime };
+
+/// When set before InitializeLog, the log goes to this file.
+inline std::string LogFileName;
+/// A program that writes its results to standard output turns this off.
+inline bool LogEnableStandardOutput = true;
+inline TLogTimePrefix LogTimePrefix = TLogTimePrefix::ltNone;
+
+/// Starts the log, once, and repeats in it the last lines written before. It goes to the first of: `stream`, which
+/// must outlive all logging; standard output, if TARN_LOG is "stdout"; LogFileName; standard output; a file in the
+/// configuration directory.
+void InitializeLog(TOutputStream* stream = nullptr);
+
+bool LogInitialized();
+
+/// Where the log goes: "<custom-stream>", "<stdout>" or the name of its file.
+std::string LogOutput();
+
+void WritelnLog(std::string_view category, std::string_view message);
+void WritelnLog(std::string_view message);
+
+/// A message of many lines, between a "begin" and an "end" line.
+void WritelnLogMultiline(std::string_view category, std::string_view message);
+
+/// Reports a problem that the work can go on after: to the log, then to the listeners of OnWarning.
+void WritelnWarning(std::string_view category, std::string_view message);
+void WritelnWarning(std::string_view message);
+
+/// Warns unless `done` is set, and sets it.
+void WritelnWarningOnce(bool& done, std::string_view message);
+
+/// With arguments the category always comes first; it may be "".
+template <class TFirst, class... TRest>
+void WritelnLog(std::string_view category, TFormat<TFirst, TRest...> format, const TFirst& first, const TRest&... rest)
+{
+    WritelnLog(category, FormatDot(format, first, rest...));
+}
+
+template <class TFirst, class... TRest>
+void WritelnWarning(std::string_view category, TFormat<TFirst, TRest...> format, const TFirst& first,
+                    const TRest&... rest)
+{
+    WritelnWarning(category, FormatDot(format, first, rest...));
+}
+
+/// The last ten texts at most, the newest first, each with its line end.
+std::vector<std::string> LastLog();
+
+/// Local time, as "2026-01-31 at 23:59:00".
+std::string DateTimeToAtStr(std::time_t time);
+
+} // namespace tarn

@@ -1,0 +1,20 @@
+#include "base/TypeName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace tarn {
+
+std::string TypeName(const std::type_info& type)
+{
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), &std::free);
+    const std::string name = demangled ? demangled.get() : type.name();
+
+    const size_t scopeEnd = name.rfind("::", name.find('<'));
+    return scopeEnd == std::string::npos ? name : name.substr(scopeEnd + 2);
+}
+
+} // namespace tarn

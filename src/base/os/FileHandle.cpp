@@ -1,0 +1,88 @@
+#include "base/os/FileHandle.h"
+
+#include "base/Errors.h"
+#include "base/Guards.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace tarn {
+namespace {
+
+[[noreturn]] void ThrowWriteError()
+{
+    throw EWriteError("Stream write error: {}", LastOSErrorText());
+}
+
+/// write() that reports a closed pipe only by its result, without the signal that would end the process.
+ssize_t WriteWithoutSignal(int descriptor, std::string_view bytes)
+{
+    sigset_t brokenPipe;
+    sigset_t blockedBefore;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &blockedBefore);
+
+    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+
+    const TScopedValue keepError(errno, errno);
+    if (written != std::ssize(bytes)) {
+        const timespec noWait{};
+        sigtimedwait(&brokenPipe, nullptr, &noWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &blockedBefore, nullptr);
+    return written;
+}
+
+} // namespace
+
+TFileHandle::~TFileHandle()
+{
+    if (FDescriptor >= 0)
+        close(FDescriptor);
+}
+
+void TFileHandle::Close()
+{
+    if (FDescriptor >= 0 && close(std::exchange(FDescriptor, -1)) != 0)
+        ThrowWriteError();
+}
+
+std::string ReadToEnd(int descriptor)
+{
+    // With one byte to spare, the read that finds the end of a regular file needs no more room.
+    struct stat status = {};
+    const bool sizeKnown = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+    std::string bytes(sizeKnown ? status.st_size + 1 : 4096, '\0');
+
+    for (size_t size = 0;;) {
+        if (size == bytes.size())
+            bytes.resize(size * 2);
+
+        const ssize_t count = read(descriptor, bytes.data() + size, bytes.size() - size);
+        if (count == 0) {
+            bytes.resize(size);
+            return bytes;
+        }
+        if (count > 0)
+            size += count;
+        else if (errno != EINTR)
+            throw EReadError("Stream read error: {}", LastOSErrorText());
+    }
+}
+
+void WriteAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = WriteWithoutSignal(descriptor, bytes);
+        if (written >= 0)
+            bytes.remove_prefix(written);
+        else if (errno != EINTR)
+            ThrowWriteError();
+    }
+}
+
+} // namespace tarn

@@ -1,0 +1,313 @@
+#include "base/text/Numbers.h"
+
+#include "base/Errors.h"
+#include "base/text/Strings.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace tarn {
+namespace {
+
+constexpr int SmallestFixedExponent = -5;
+
+constexpr auto PowersOfTen = [] {
+    std::array<uint64_t, 20> powers{1};
+    for (size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+/// A positive number rounded to some precision: Digits has exactly that many digits, the first worth 10^Exponent.
+struct TDecimal {
+    uint64_t Digits;
+    int Exponent;
+};
+
+/// Rounds exactly with one wide multiplication. That serves the magnitudes that models are made of, and is several
+/// times faster than the library's general method.
+std::optional<TDecimal> RoundOrdinary(double magnitude, int precision)
+{
+    using TWide = __uint128_t;
+
+    const auto bits = std::bit_cast<uint64_t>(magnitude);
+    const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
+    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = 52 - binaryExponent;
+
+    // 1233 / 4096 is log10(2); the guess is the decimal exponent or one less.
+    for (int exponent = (binaryExponent * 1233) >> 12;; ++exponent) {
+        const int scale = precision - 1 - exponent;
+        if (scale < 0 || scale >= std::ssize(PowersOfTen) || shift <= 0)
+            return std::nullopt;
+
+        const TWide scaled = TWide{mantissa} * PowersOfTen[scale];
+        auto digits = static_cast<uint64_t>(scaled >> shift);
+        if (digits >= PowersOfTen[precision])
+            continue;
+
+        const TWide half = TWide{1} << (shift - 1);
+        const TWide rest = scaled & (2 * half - 1);
+        digits += rest > half || (rest == half && digits % 2 == 1);
+        return digits == PowersOfTen[precision] ? TDecimal{digits / 10, exponent + 1} : TDecimal{digits, exponent};
+    }
+}
+
+TDecimal RoundAny(double magnitude, int precision)
+{
+    char text[MaxFloatTextSize];
+    const char* end = std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific, precision - 1).ptr;
+
+    uint64_t digits = 0;
+    const char* at = text;
+    for (; *at != 'e'; ++at)
+        if (*at != '.')
+            digits = digits * 10 + (*at - '0');
+    return {digits, StrToInt(std::string_view(at + 1, end))};
+}
+
+char* Append(char* out, std::string_view text)
+{
+    return std::copy(text.begin(), text.end(), out);
+}
+
+/// Writes the digits with a point after the first `whole` of them, if any follow.
+char* AppendWithPoint(char* out, std::string_view digits, size_t whole)
+{
+    out = Append(out, digits.substr(0, whole));
+    if (digits.size() <= whole)
+        return std::fill_n(out, whole - digits.size(), '0');
+    *out++ = '.';
+    return Append(out, digits.substr(whole));
+}
+
+/// Whether a number that double cannot hold is too small for it, rather than too large.
+bool IsUnderflow(std::string_view number)
+{
+    const size_t mantissaEnd = std::min(number.find_first_of("eE"), number.size());
+    const auto point = static_cast<double>(std::min(number.find('.'), mantissaEnd));
+    const auto firstDigit = static_cast<double>(number.find_first_of("123456789"));
+
+    const std::string_view exponent = number.substr(std::min(mantissaEnd + 1, number.size()));
+    const int32_t farAway = exponent.starts_with('-') ? INT32_MIN : INT32_MAX;
+    return point - firstDigit + (exponent.empty() ? 0 : TryStrToInt(exponent).value_or(farAway)) < 0;
+}
+
+/// Where from_chars is to start: it takes "-" but not "+". Nothing unless a digit or a point follows the sign.
+const char* NumberStart(std::string_view text)
+{
+    const size_t signSize = text.starts_with('+') || text.starts_with('-');
+    if (signSize == text.size() || !(IsDigit(text[signSize]) || text[signSize] == '.'))
+        return nullptr;
+    return text.data() + (text[0] == '+');
+}
+
+std::string_view WithoutLeadingSpaces(std::string_view text)
+{
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+template <class T>
+T RequireInteger(std::optional<T> value, std::string_view text)
+{
+    if (!value)
+        throw EConvertError("\"{}\" is an invalid integer", text);
+    return *value;
+}
+
+} // namespace
+
+char* WriteFloatDot(char* out, double value, int precision)
+{
+    if (std::isnan(value))
+        return Append(out, "NAN");
+    if (value == 0)
+        return Append(out, "0");
+    if (value < 0)
+        *out++ = '-';
+    if (std::isinf(value))
+        return Append(out, "INF");
+
+    precision = std::clamp(precision, 1, std::numeric_limits<double>::max_digits10);
+    const std::optional<TDecimal> ordinary = RoundOrdinary(std::abs(value), precision);
+    const TDecimal decimal = ordinary ? *ordinary : RoundAny(std::abs(value), precision);
+
+    char buffer[MaxFloatTextSize];
+    std::string_view digits(buffer, std::to_chars(buffer, std::end(buffer), decimal.Digits).ptr);
+    while (digits.ends_with('0'))
+        digits.remove_suffix(1);
+
+    if (decimal.Exponent < SmallestFixedExponent || decimal.Exponent >= precision) {
+        out = Append(AppendWithPoint(out, digits, 1), "E");
+        return std::to_chars(out, out + 4, decimal.Exponent).ptr;
+    }
+    if (decimal.Exponent >= 0)
+        return AppendWithPoint(out, digits, decimal.Exponent + 1);
+    return Append(std::fill_n(Append(out, "0."), -decimal.Exponent - 1, '0'), digits);
+}
+
+std::string FloatToStrDot(double value, int precision)
+{
+    char text[MaxFloatTextSize];
+    return {text, WriteFloatDot(text, value, precision)};
+}
+
+std::string FloatToStrFixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return FloatToStrDot(value);
+
+    decimals = std::max(decimals, 0);
+    std::string text(std::numeric_limits<double>::max_exponent10 + 3 + decimals, '\0');
+    char* start = text.data();
+    text.resize(std::to_chars(start, start + text.size(), value, std::chars_format::fixed, decimals).ptr - start);
+
+    const bool roundedToZero = text.find_first_not_of("-0.") == std::string::npos;
+    return roundedToZero && text.starts_with('-') ? text.substr(1) : text;
+}
+
+std::string FloatToStrDisplay(double value, int decimals)
+{
+    std::string text = FloatToStrFixed(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.ends_with('.'))
+            text.pop_back();
+    }
+    return text;
+}
+
+std::optional<double> ConsumeFloatDot(std::string_view& text)
+{
+    const char* start = NumberStart(text);
+    if (!start)
+        return std::nullopt;
+
+    double value = 0;
+    const auto [end, error] = std::from_chars(start, text.data() + text.size(), value);
+    if (error != std::errc() && !(error == std::errc::result_out_of_range && IsUnderflow({start, end})))
+        return std::nullopt;
+
+    text.remove_prefix(end - text.data());
+    return value;
+}
+
+std::optional<double> TryStrToFloatDot(std::string_view text)
+{
+    text = WithoutLeadingSpaces(text);
+    const std::optional<double> value = ConsumeFloatDot(text);
+    return text.empty() ? value : std::nullopt;
+}
+
+double StrToFloatDot(std::string_view text)
+{
+    if (const std::optional<double> value = TryStrToFloatDot(text))
+        return *value;
+    throw EConvertError("\"{}\" is an invalid float", text);
+}
+
+std::optional<int64_t> ConsumeInteger(std::string_view& text)
+{
+    const char* start = NumberStart(text);
+    if (!start)
+        return std::nullopt;
+
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(start, text.data() + text.size(), value);
+    if (error != std::errc())
+        return std::nullopt;
+
+    text.remove_prefix(end - text.data());
+    return value;
+}
+
+std::optional<int64_t> TryStrToInt64(std::string_view text)
+{
+    text = WithoutLeadingSpaces(text);
+    const std::optional<int64_t> value = ConsumeInteger(text);
+    return text.empty() ? value : std::nullopt;
+}
+
+std::optional<int32_t> TryStrToInt(std::string_view text)
+{
+    const std::optional<int64_t> value = TryStrToInt64(text);
+    if (!value || !std::in_range<int32_t>(*value))
+        return std::nullopt;
+    return static_cast<int32_t>(*value);
+}
+
+int64_t StrToInt64(std::string_view text)
+{
+    return RequireInteger(TryStrToInt64(text), text);
+}
+
+int32_t StrToInt(std::string_view text)
+{
+    return RequireInteger(TryStrToInt(text), text);
+}
+
+uint64_t StrToQWord(std::string_view text)
+{
+    const std::string_view digits = PrefixRemove("+", WithoutLeadingSpaces(text));
+    const char* digitsEnd = digits.data() + digits.size();
+
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digitsEnd, value);
+    return RequireInteger(error == std::errc() && end == digitsEnd ? std::optional(value) : std::nullopt, text);
+}
+
+int64_t StrHexToInt(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+'))
+        text.remove_prefix(1);
+    if (text.empty())
+        throw EConvertError("StrHexToInt found unexpected end of string: no digits");
+
+    uint64_t value = 0;
+    for (const char c : text) {
+        const std::optional<int> digit = HexDigitValue(c);
+        if (!digit)
+            throw EConvertError("Character \"{}\" is not a hexadecimal digit", c);
+        value = value * 16 + *digit;
+    }
+    return static_cast<int64_t>(negative ? -value : value);
+}
+
+std::string IntToStrZPad(int64_t value, size_t minLength)
+{
+    return SPad(std::to_string(value), minLength, '0');
+}
+
+std::string IntToStrBase(uint64_t value, int base, size_t minLength)
+{
+    char text[std::numeric_limits<uint64_t>::digits];
+    const char* end = std::to_chars(text, std::end(text), value, base).ptr;
+    return SPad(UpperCase(std::string_view(text, end)), minLength, '0');
+}
+
+std::string IntToStr16(uint64_t value, size_t minLength)
+{
+    return IntToStrBase(value, 16, minLength);
+}
+
+std::string PointerToStr(const void* pointer)
+{
+    return "0x" + IntToStr16(reinterpret_cast<uintptr_t>(pointer), 16);
+}
+
+std::string SizeToStr(int64_t bytes)
+{
+    constexpr std::pair<int64_t, const char*> Units[] = {{1 << 30, "GB"}, {1 << 20, "MB"}, {1 << 10, "KB"}};
+    for (const auto& [size, name] : Units)
+        if (bytes >= size)
+            return FormatDot("{:.2f} {}", static_cast<double>(bytes) / size, name);
+    return bytes < 0 ? std::to_string(bytes) : FormatDot("{} bytes", bytes);
+}
+
+} // namespace tarn
