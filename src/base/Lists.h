@@ -55,16 +55,23 @@ bool SameValues(const TList& a, const TList& b)
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](auto x, auto y) { return SameValue(x, y); });
 }
 
-/// Makes `result` the item-by-item Lerp of two lists or spans. Raises EListsDifferentCount.
-template <class T, class TList>
-void AssignLerp(std::vector<T>& result, float fraction, const TList& from, const TList& to)
+/// Makes `result` the item-by-item `lerp` of two lists or spans. Raises EListsDifferentCount.
+template <class T, class TList, class TLerp>
+void AssignLerp(std::vector<T>& result, float fraction, const TList& from, const TList& to, TLerp lerp)
 {
     if (from.size() != to.size())
         throw EListsDifferentCount("Different lists length: {} and {}, cannot do AssignLerp on the lists", from.size(),
                                    to.size());
     result.resize(from.size());
     for (size_t i = 0; i < result.size(); ++i)
-        result[i] = Lerp(fraction, from[i], to[i]);
+        result[i] = lerp(fraction, from[i], to[i]);
+}
+
+/// The same with the items' own Lerp.
+template <class T, class TList>
+void AssignLerp(std::vector<T>& result, float fraction, const TList& from, const TList& to)
+{
+    AssignLerp(result, fraction, from, to, [](float f, const T& a, const T& b) { return Lerp(f, a, b); });
 }
 
 /// The items as unsigned ones; raises at the first that is negative.

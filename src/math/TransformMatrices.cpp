@@ -1,0 +1,172 @@
+#include "math/TransformMatrices.h"
+
+#include "math/Directions.h"
+#include "math/Quaternion.h"
+
+namespace tarn {
+namespace {
+
+/// Gives a direction to the unit axes that a zero scale has flattened, so that the three are right-handed.
+void CompleteAxes(TMatrix3& axes)
+{
+    if (axes == TMatrix3::Zero())
+        axes = TMatrix3::Identity();
+
+    for (int i = 0; i < 3; ++i) {
+        if (!axes.Data[i].IsPerfectlyZero())
+            continue;
+
+        const TVector3& next = axes.Data[(i + 1) % 3];
+        const TVector3& last = axes.Data[(i + 2) % 3];
+        TVector3 direction = CrossProduct(next, last);
+        if (direction.IsPerfectlyZero())
+            direction = MakeVectorOrthogonal(TVector3::One(i), next.IsPerfectlyZero() ? last : next);
+        axes.Data[i] = direction.Normalize();
+    }
+}
+
+} // namespace
+
+TMatrix4 TransformFromCoordsMatrix(const TVector3& origin, const TVector3& x, const TVector3& y, const TVector3& z)
+{
+    TMatrix4 result = TransformFromCoordsMatrix(x, y, z);
+    result.Data[3] = {-DotProduct(origin, x), -DotProduct(origin, y), -DotProduct(origin, z), 1};
+    return result;
+}
+
+TMatrix4 TransformFromCoordsMatrix(const TVector3& x, const TVector3& y, const TVector3& z)
+{
+    return TransformToCoordsMatrix(x, y, z).Transpose();
+}
+
+TMatrixAndInverse TransformCoordsMatrices(const TVector3& x, const TVector3& y, const TVector3& z)
+{
+    return {TransformToCoordsMatrix(x, y, z), TransformFromCoordsMatrix(x, y, z)};
+}
+
+void MultMatricesTranslation(TMatrix4& matrix, TMatrix4& inverse, const TVector3& translation)
+{
+    matrix.Data[3] = matrix * Vector4(translation, 1);
+    for (TVector4& column : inverse.Data)
+        column = Vector4(column.XYZ() - translation * column.W, column.W);
+}
+
+TMatrixAndInverse ScalingMatrices(const TVector3& scale, bool invertedMatrixIdentityIfNotExists)
+{
+    if (invertedMatrixIdentityIfNotExists && (IsZero(scale.X) || IsZero(scale.Y) || IsZero(scale.Z)))
+        return {ScalingMatrix(scale), TMatrix4::Identity()};
+    return {ScalingMatrix(scale), ScalingMatrix({1 / scale.X, 1 / scale.Y, 1 / scale.Z})};
+}
+
+TMatrix4 RotationMatrixRad(float angle, const TVector3& axis)
+{
+    if (axis.IsPerfectlyZero())
+        return TMatrix4::Identity();
+
+    const auto [x, y, z] = Vector3Double(axis).Normalize();
+    const double s = std::sin(angle);
+    const double c = std::cos(angle);
+    const double t = 1 - c;
+    return TransformToCoordsMatrix(Vector3(t * x * x + c, t * x * y + s * z, t * x * z - s * y),
+                                   Vector3(t * x * y - s * z, t * y * y + c, t * y * z + s * x),
+                                   Vector3(t * x * z + s * y, t * y * z - s * x, t * z * z + c));
+}
+
+TMatrix4 RotationMatrix(const TVector4& axisAngle)
+{
+    return RotationMatrixRad(axisAngle.W, axisAngle.XYZ());
+}
+
+TMatrixAndInverse RotationMatricesRad(float angle, const TVector3& axis)
+{
+    const TMatrix4 rotation = RotationMatrixRad(angle, axis);
+    return {rotation, rotation.Transpose()};
+}
+
+TMatrixAndInverse RotationMatricesRad(const TVector4& axisAngle)
+{
+    return RotationMatricesRad(axisAngle.W, axisAngle.XYZ());
+}
+
+TMatrix4 VectorMultTransposedSameVector(const TVector3& v)
+{
+    return TransformToCoordsMatrix(v * v.X, v * v.Y, v * v.Z);
+}
+
+TMatrix4 LookAtMatrix(const TVector3& eye, const TVector3& center, const TVector3& up)
+{
+    return LookDirMatrix(eye, center - eye, up);
+}
+
+TMatrix4 LookDirMatrix(const TVector3& eye, const TVector3& direction, const TVector3& up)
+{
+    const TVector3 forward = direction.Normalize();
+    const TVector3 side = CrossProduct(direction, up).Normalize();
+    return LookDirMatrix(eye, forward, side, CrossProduct(side, forward));
+}
+
+TMatrix4 LookDirMatrix(const TVector3& eye, const TVector3& direction, const TVector3& side, const TVector3& up)
+{
+    return TransformFromCoordsMatrix(eye, side, up, -direction);
+}
+
+TMatrix4 FastLookDirMatrix(const TVector3& direction, const TVector3& up)
+{
+    return TransformFromCoordsMatrix(CrossProduct(direction, up), up, -direction);
+}
+
+TMatrix3 ModelViewToNormalMatrix(const TMatrix4& modelView)
+{
+    const TMatrix3 linear = modelView.UpperLeft();
+    const float determinant = linear.Determinant();
+    return determinant == 0 ? linear : linear.Inverse(determinant).Transpose();
+}
+
+TVector3 ScaleFromMatrix(const TMatrix4& m)
+{
+    return TVector3::Generate([&](int i) { return m.Data[i].XYZ().Length(); });
+}
+
+float Approximate3DScale(float x, float y, float z)
+{
+    return Approximate3DScale(Vector3(x, y, z));
+}
+
+float Approximate3DScale(const TVector3& scale)
+{
+    const bool signsDiffer = scale.Min() < 0 && scale.Max() > 0;
+    return (signsDiffer ? scale.Abs() : scale).Average();
+}
+
+float Approximate3DScale(const TMatrix4& m)
+{
+    return ScaleFromMatrix(m).Average();
+}
+
+float Approximate2DScale(float x, float y)
+{
+    const bool signsDiffer = double(x) * y < 0;
+    return (signsDiffer ? std::abs(x) + std::abs(y) : x + y) / 2;
+}
+
+float Approximate2DScale(const TVector2& scale)
+{
+    return Approximate2DScale(scale.X, scale.Y);
+}
+
+TDecomposedMatrix MatrixDecompose(const TMatrix4& m)
+{
+    TVector3 scale = ScaleFromMatrix(m);
+    TMatrix3 axes = TMatrix3::Generate([&](int i) { return Vector3(Vector3Double(m.Data[i].XYZ()).Normalize()); });
+    CompleteAxes(axes);
+
+    if (axes.Determinant() < 0) {
+        // Any axis could take the mirroring; the one that points most backwards leaves the smallest rotation.
+        const int mirrored = MinVectorCoord(Vector3(axes(0, 0), axes(1, 1), axes(2, 2)));
+        axes.Data[mirrored] = -axes.Data[mirrored];
+        scale[mirrored] = -scale[mirrored];
+    }
+    return {TranslationFromMatrix(m), QuatFromRotationMatrix(axes).ToAxisAngle(), scale};
+}
+
+} // namespace tarn

@@ -1,0 +1,114 @@
+#include "math/Transformation.h"
+
+#include "math/TransformMatrices.h"
+#include "support/MathMatchers.h"
+
+#include <gtest/gtest.h>
+
+namespace tarn {
+namespace {
+
+constexpr TVector4 SomeRotation{1, 2, -1, 0.8f};
+
+TMatrix4 Compose(const TDecomposedMatrix& parts)
+{
+    return TranslationMatrix(parts.Translation) * RotationMatrix(parts.Rotation) * ScalingMatrix(parts.Scale);
+}
+
+TEST(TransformMatrices, CameraLooksAlongMinusZ)
+{
+    const TMatrix4 camera = LookAtMatrix({5, 1, 0}, {0, 1, 0}, {3, 2, 0});
+    EXPECT_THAT(camera.MultPoint({0, 2, -3}), IsNear(Vector3(3, 1, -5)));
+
+    const TViewVectors view{{5, 1, 0}, {-1, 0, 0}, {0, 1, 0}};
+    EXPECT_THAT(view.Matrix(), IsNear(camera));
+    EXPECT_THAT(view.RotationMatrix(), IsNear(FastLookDirMatrix(view.Direction, view.Up)));
+}
+
+TEST(TransformMatrices, NormalsStayOrthogonalToTheirSurface)
+{
+    const TMatrix4 m = ScalingMatrix({1, 5, 2}) * RotationMatrix(SomeRotation);
+    EXPECT_NEAR(DotProduct(ModelViewToNormalMatrix(m) * Vector3(1, 1, 0), m.MultDirection({1, -1, 3})), 0, 1e-5);
+    EXPECT_EQ(ModelViewToNormalMatrix(TMatrix4::Zero()), TMatrix3::Zero());
+}
+
+TEST(TransformMatrices, ApproximateScaleKeepsOnlyACommonSign)
+{
+    EXPECT_EQ(Approximate3DScale(-1, -2, -3), -2);
+    EXPECT_EQ(Approximate3DScale(1, -2, 3), 2);
+    EXPECT_EQ(Approximate3DScale(0, 3, -3), 2);
+    EXPECT_EQ(Approximate3DScale(ScalingMatrix({-2, -2, -2})), 2);
+    EXPECT_EQ(Approximate2DScale(-1, 3), 2);
+    EXPECT_EQ(Approximate2DScale(-1, -3), -2);
+}
+
+TEST(TransformMatrices, DecomposedPartsComposeToTheMatrix)
+{
+    const TVector3 scales[] = {{2, 3, 4},  {-2, 3, 4}, {2, -3, -4}, {-2, -3, -4}, {2, 0, 4},
+                               {-2, 3, 0}, {0, 0, -4}, {0, 3, 0},   {2, 0, 0},    {0, 0, 0}};
+    for (const TVector4& rotation : {SomeRotation, Vector4(0, 1, 0, 0), Vector4(1, 1, 1, 2.0943951f)})
+        for (const TVector3& scale : scales) {
+            const TMatrix4 m = Compose({{1, 2, 3}, rotation, scale});
+            EXPECT_THAT(Compose(MatrixDecompose(m)), IsNear(m)) << scale.ToString();
+        }
+}
+
+TEST(TransformMatrices, PlainMirrorDecomposesWithoutRotation)
+{
+    for (const TVector3& scale : {Vector3(-1, 1, 1), Vector3(1, 2, -3)}) {
+        const TDecomposedMatrix parts = MatrixDecompose(ScalingMatrix(scale));
+        EXPECT_EQ(parts.Scale, scale);
+        EXPECT_EQ(parts.Rotation.W, 0);
+    }
+}
+
+TEST(Transformation, ScalesAroundTheCenter)
+{
+    TTransformation t;
+    t.Multiply({1, 0, 0}, {0, 0, 1, 0}, {2, 2, 2}, {0, 0, 1, 0}, {});
+    EXPECT_EQ(t.Transform.MultPoint({2, 0, 0}), Vector3(3, 0, 0));
+    EXPECT_EQ(t.Scale, 2);
+    EXPECT_TRUE(t.UniformScale);
+
+    t.Multiply({0, 0, 1, 0}, {1, 4, 1}, {});
+    EXPECT_EQ(t.Scale, 4);
+    EXPECT_FALSE(t.UniformScale);
+}
+
+TEST(Transformation, AppendsInX3DOrderAndKeepsTheInverse)
+{
+    const TVector3 center(1, -1, 2), scale(2, 0.5f, 3), translation(4, 5, -1);
+    const TVector4 orientation(0, 1, 1, 0.4f);
+    const TMatrix4 outer = Compose({{1, 0, 0}, {1, 0, 0, 1}, {1, 2, 1}});
+
+    TTransformation t;
+    t.MultiplyMatrix(outer);
+    t.Multiply(center, SomeRotation, scale, orientation, translation);
+
+    EXPECT_THAT(t.Transform, IsNear(outer * TranslationMatrix(translation + center) * RotationMatrix(SomeRotation) *
+                                    RotationMatrix(orientation) * ScalingMatrix(scale) *
+                                    RotationMatrix(orientation).Transpose() * TranslationMatrix(-center)));
+    EXPECT_THAT(t.InverseTransform * t.Transform, IsNear(TMatrix4::Identity()));
+}
+
+TEST(Transformation, SingularStepsLeaveTheInverseFinite)
+{
+    TTransformation t;
+    t.Multiply({0, 0, 1, 0}, {2, 0, 4}, {1, 2, 3});
+    t.MultiplyMatrix(TMatrix4::Zero());
+    EXPECT_EQ(t.InverseTransform, TranslationMatrix({-1, -2, -3}));
+    EXPECT_EQ(t.Scale, 0);
+}
+
+TEST(Transformation, ScaleToIdentityKeepsTranslationAndRotation)
+{
+    TTransformation t;
+    t.Multiply(SomeRotation, {2, 3, 4}, {1, 2, 3});
+    t.ScaleToIdentity();
+    EXPECT_THAT(t.Transform, IsNear(Compose({{1, 2, 3}, SomeRotation, {1, 1, 1}})));
+    EXPECT_THAT(t.InverseTransform * t.Transform, IsNear(TMatrix4::Identity()));
+    EXPECT_TRUE(t.UniformScale && t.Scale == 1);
+}
+
+} // namespace
+} // namespace tarn
