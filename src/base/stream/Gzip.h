@@ -1,0 +1,22 @@
+#pragma once
+
+#include "base/Errors.h"
+
+#include <string>
+#include <string_view>
+
+namespace tarn {
+
+struct EZlibError : EStreamError {
+    using EStreamError::EStreamError;
+};
+
+constexpr bool HasGzipSignature(std::string_view bytes)
+{
+    return bytes.starts_with("\x1F\x8B");
+}
+
+/// The content of a gzip file. Raises EZlibError when it is corrupt, cut short or no gzip data at all.
+std::string GzipDecompress(std::string_view compressed);
+
+} // namespace tarn
