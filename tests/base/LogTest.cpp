@@ -1,0 +1,67 @@
+#include "base/Log.h"
+
+#include "support/TemporaryFolder.h"
+#include "support/Warnings.h"
+
+#include <gmock/gmock.h>
+
+namespace tarn {
+namespace {
+
+using namespace testing;
+
+/// The log starts once in a process, so each start is tried in a child.
+void InChildProcess(const std::function<void()>& action)
+{
+    EXPECT_EXIT((action(), _exit(0)), ExitedWithCode(0), "");
+}
+
+TEST(Log, WarningsGoToTheLogAndToListeners)
+{
+    const TCapturedWarnings warnings;
+    bool done = false;
+    WritelnWarningOnce(done, "once");
+    WritelnWarningOnce(done, "once");
+    WritelnWarning("Texture", "{} is missing", "a.png");
+    WritelnLogMultiline("Shader", "a\nb\n");
+
+    EXPECT_THAT(warnings.Texts(), ElementsAre("once", "Texture: a.png is missing"));
+    const std::vector<std::string> last = LastLog();
+    EXPECT_EQ(last[0], "-------------------- Shader begin\na\nb\n-------------------- Shader end\n");
+    EXPECT_EQ(last[1], "Warning: Texture: a.png is missing\n");
+    EXPECT_EQ(last[2], "Warning: once\n");
+}
+
+TEST(Log, StartsInTheConfigurationFolderWithTheLastTenLines)
+{
+    const TTemporaryFolder folder;
+    InChildProcess([&] {
+        setenv("XDG_CONFIG_HOME", folder.Path().c_str(), true);
+        ApplicationProperties().SetApplicationName("app");
+        LogEnableStandardOutput = false;
+        for (int line = 1; line <= 12; ++line)
+            WritelnLog("", "{}", line);
+        InitializeLog();
+        InitializeLog();
+        WritelnLog("Category", "after");
+    });
+
+    EXPECT_THAT(folder.Read("app/app.log"),
+                AllOf(StartsWith("Log for \"app\".\n  Started on "),
+                      EndsWith("architecture).\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\nCategory: after\n")));
+}
+
+TEST(Log, AFileThatCannotBeMadeLeavesASecondTry)
+{
+    const TTemporaryFolder folder;
+    InChildProcess([&] {
+        LogFileName = folder.Path("missing/a.log");
+        InitializeLog();
+        LogFileName = folder.Path("b.log");
+        InitializeLog();
+    });
+    EXPECT_THAT(folder.Read("b.log"), HasSubstr("Warning: Log: Cannot create log file"));
+}
+
+} // namespace
+} // namespace tarn
