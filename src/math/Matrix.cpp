@@ -19,20 +19,6 @@ double Cofactor(const TMatrix<T, N>& m, int row, int column)
                                    rest(2, 1), rest(2, 2));
 }
 
-template <class T, int N>
-std::string RowsToString(const TMatrix<T, N>& m, std::string_view lineIndent,
-                         std::string (TVector<T, N>::*rowToString)() const)
-{
-    std::string result;
-    for (int row = 0; row < N; ++row) {
-        if (row > 0)
-            result += '\n';
-        result += lineIndent;
-        result += (m.Row(row).*rowToString)();
-    }
-    return result;
-}
-
 } // namespace
 
 // Flattening turns every index into a constant, which leaves plain arithmetic.
@@ -52,27 +38,6 @@ template <std::floating_point T, int N>
 }
 
 template <std::floating_point T, int N>
-std::optional<TMatrix<T, N>> TMatrix<T, N>::TryInverse() const
-{
-    const T determinant = Determinant();
-    if (IsZero(determinant))
-        return std::nullopt;
-    return Inverse(determinant);
-}
-
-template <std::floating_point T, int N>
-std::string TMatrix<T, N>::ToString(std::string_view lineIndent) const
-{
-    return RowsToString(*this, lineIndent, &TColumn::ToString);
-}
-
-template <std::floating_point T, int N>
-std::string TMatrix<T, N>::ToRawString(std::string_view lineIndent) const
-{
-    return RowsToString(*this, lineIndent, &TColumn::ToRawString);
-}
-
-template <std::floating_point T, int N>
 void TMatrix<T, N>::RaisePositionTransformResultInvalid(T divisor) const
 {
     throw ETransformedResultInvalid(
@@ -88,11 +53,21 @@ void TMatrix<T, N>::RaiseDirectionTransformedResultInvalid(T divisor) const
         divisor, ToString());
 }
 
-template struct TMatrix<float, 2>;
-template struct TMatrix<float, 3>;
-template struct TMatrix<float, 4>;
-template struct TMatrix<double, 3>;
-template struct TMatrix<double, 4>;
+// Member by member, because Clang 14 instantiates even those whose constraints do not hold.
+template float TMatrix2::Determinant() const;
+template float TMatrix3::Determinant() const;
+template float TMatrix4::Determinant() const;
+template double TMatrix3Double::Determinant() const;
+template double TMatrix4Double::Determinant() const;
+template TMatrix2 TMatrix2::Inverse(float) const;
+template TMatrix3 TMatrix3::Inverse(float) const;
+template TMatrix4 TMatrix4::Inverse(float) const;
+template TMatrix3Double TMatrix3Double::Inverse(double) const;
+template TMatrix4Double TMatrix4Double::Inverse(double) const;
+template void TMatrix4::RaisePositionTransformResultInvalid(float) const;
+template void TMatrix4Double::RaisePositionTransformResultInvalid(double) const;
+template void TMatrix4::RaiseDirectionTransformedResultInvalid(float) const;
+template void TMatrix4Double::RaiseDirectionTransformedResultInvalid(double) const;
 
 std::optional<TMatrix4> TryInverseHarder(const TMatrix4& m)
 {

@@ -89,7 +89,11 @@ struct TMatrix {
 
     /// Nothing when the determinant is zero within the default tolerance, which in single precision a uniform scale
     /// of 0.04 already is: see TryInverseHarder.
-    std::optional<TMatrix> TryInverse() const;
+    std::optional<TMatrix> TryInverse() const
+    {
+        const T determinant = Determinant();
+        return IsZero(determinant) ? std::nullopt : std::optional(Inverse(determinant));
+    }
 
     /// The bottom row is exactly 0, 0, 0, 1.
     constexpr bool IsAffine() const requires(N == 4) { return Row(3) == TColumn::One(3); }
@@ -126,8 +130,11 @@ struct TMatrix {
     }
 
     /// One line for each row, written as TVector writes itself; no line break after the last.
-    std::string ToString(std::string_view lineIndent = {}) const;
-    std::string ToRawString(std::string_view lineIndent = {}) const;
+    std::string ToString(std::string_view lineIndent = {}) const { return JoinRows(lineIndent, &TColumn::ToString); }
+    std::string ToRawString(std::string_view lineIndent = {}) const
+    {
+        return JoinRows(lineIndent, &TColumn::ToRawString);
+    }
 
     /// Exact, as numbers compare; PerfectlyEquals compares bits.
     friend constexpr bool operator==(const TMatrix&, const TMatrix&) = default;
@@ -171,6 +178,14 @@ private:
         if constexpr (M > 3)
             sum += Data[3].template As<double>() * v.W;
         return sum;
+    }
+
+    std::string JoinRows(std::string_view lineIndent, std::string (TColumn::*rowToString)() const) const
+    {
+        std::string result;
+        for (int row = 0; row < N; ++row)
+            result.append(row > 0 ? "\n" : "").append(lineIndent).append((Row(row).*rowToString)());
+        return result;
     }
 
     [[noreturn]] void RaisePositionTransformResultInvalid(T divisor) const;

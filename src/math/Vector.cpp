@@ -1,19 +1,17 @@
 #include "math/Vector.h"
 
 #include "base/Errors.h"
-#include "base/text/Format.h"
 #include "base/text/Numbers.h"
 
-namespace tarn {
+namespace tarn::detail {
 namespace {
 
-template <class T, int N>
-std::string JoinComponents(const TVector<T, N>& v, auto componentToString)
+std::string JoinComponents(const double* components, int count, auto componentToString)
 {
-    std::string result = componentToString(v.X);
-    for (int i = 1; i < N; ++i) {
+    std::string result = componentToString(components[0]);
+    for (int i = 1; i < count; ++i) {
         result += ' ';
-        result += componentToString(v[i]);
+        result += componentToString(components[i]);
     }
     return result;
 }
@@ -25,34 +23,14 @@ void RaiseVectorIndexInvalid(int dimensions)
     throw EInternalError("{}", dimensions == 2 ? 111 : dimensions == 3 ? 113 : 115);
 }
 
-template <class T, int N>
-std::string TVector<T, N>::ToString() const
+std::string ComponentsToString(const double* components, int count)
 {
-    if constexpr (std::floating_point<T>)
-        return JoinComponents(*this, [](T component) { return FloatToStrDisplay(component, 5); });
-    else
-        return ToRawString();
+    return JoinComponents(components, count, [](double component) { return FloatToStrDisplay(component, 5); });
 }
 
-template <class T, int N>
-std::string TVector<T, N>::ToRawString() const
+std::string ComponentsToRawString(const double* components, int count)
 {
-    return JoinComponents(*this, [](T component) { return FormatDot("{}", +component); });
+    return JoinComponents(components, count, [](double component) { return FloatToStrDot(component); });
 }
 
-template struct TVector<float, 2>;
-template struct TVector<float, 3>;
-template struct TVector<float, 4>;
-template struct TVector<double, 2>;
-template struct TVector<double, 3>;
-template struct TVector<double, 4>;
-template struct TVector<uint8_t, 2>;
-template struct TVector<uint8_t, 3>;
-template struct TVector<uint8_t, 4>;
-template struct TVector<int32_t, 2>;
-template struct TVector<int32_t, 3>;
-template struct TVector<int32_t, 4>;
-template struct TVector<uint32_t, 2>;
-template struct TVector<uint32_t, 3>;
-
-} // namespace tarn
+} // namespace tarn::detail

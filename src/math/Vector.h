@@ -18,19 +18,33 @@ struct TVectorComponents;
 template <class T>
 struct TVectorComponents<T, 2> {
     T X{}, Y{};
+
+    static constexpr T TVectorComponents::*Members[] = {&TVectorComponents::X, &TVectorComponents::Y};
 };
 
 template <class T>
 struct TVectorComponents<T, 3> {
     T X{}, Y{}, Z{};
+
+    static constexpr T TVectorComponents::*Members[] = {&TVectorComponents::X, &TVectorComponents::Y,
+                                                        &TVectorComponents::Z};
 };
 
 template <class T>
 struct TVectorComponents<T, 4> {
     T X{}, Y{}, Z{}, W{};
+
+    static constexpr T TVectorComponents::*Members[] = {&TVectorComponents::X, &TVectorComponents::Y,
+                                                        &TVectorComponents::Z, &TVectorComponents::W};
 };
 
+namespace detail {
+
 [[noreturn]] void RaiseVectorIndexInvalid(int dimensions);
+std::string ComponentsToString(const double* components, int count);
+std::string ComponentsToRawString(const double* components, int count);
+
+} // namespace detail
 
 /// A point, direction, colour, plane or axis with an angle: 2 to 4 numbers, zero unless given.
 ///
@@ -136,10 +150,10 @@ struct TVector : TVectorComponents<T, N> {
     constexpr bool IsPerfectlyZero() const { return *this == Zero(); }
 
     /// For people: the components separated by spaces, with at most five decimals.
-    std::string ToString() const;
+    std::string ToString() const { return detail::ComponentsToString(As<double>().Data(), N); }
 
     /// For files: the components separated by spaces, with all their digits.
-    std::string ToRawString() const;
+    std::string ToRawString() const { return detail::ComponentsToRawString(As<double>().Data(), N); }
 
     /// Whether `holds(i)` for every component index; stops at the first that does not.
     static constexpr bool All(auto holds) { return holds(0) && holds(1) && (N < 3 || holds(2)) && (N < 4 || holds(3)); }
@@ -180,6 +194,7 @@ struct TVector : TVectorComponents<T, N> {
     {
         return v * factor;
     }
+
     friend constexpr TVector operator/(const TVector& v, T divisor) requires std::floating_point<T>
     {
         return v * (1 / divisor);
@@ -203,15 +218,8 @@ private:
     static constexpr T TComponents::*Member(int index)
     {
         if (index < 0 || index >= N) [[unlikely]]
-            RaiseVectorIndexInvalid(N);
-
-        if constexpr (N > 3)
-            if (index == 3)
-                return &TComponents::W;
-        if constexpr (N > 2)
-            if (index == 2)
-                return &TComponents::Z;
-        return index == 1 ? &TComponents::Y : &TComponents::X;
+            detail::RaiseVectorIndexInvalid(N);
+        return TComponents::Members[index];
     }
 };
 
