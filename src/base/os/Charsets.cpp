@@ -1,0 +1,41 @@
+#include "base/os/Charsets.h"
+
+#include "base/Guards.h"
+#include "base/text/Unicode.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+namespace tarn {
+
+std::optional<std::string> TryConvertToUtf8(std::string_view bytes, const std::string& charset, size_t unitSize)
+{
+    const iconv_t converter = iconv_open("UTF-8", charset.c_str());
+    if (reinterpret_cast<intptr_t>(converter) == -1)
+        return std::nullopt;
+    const TScopeExit close = [&] { iconv_close(converter); };
+
+    std::string text;
+    text.reserve(bytes.size() / unitSize);
+    while (!bytes.empty()) {
+        char chunk[64 * 1024];
+        char* out = chunk;
+        size_t room = sizeof(chunk);
+        char* in = const_cast<char*>(bytes.data());
+        size_t left = bytes.size();
+        const bool badCode = iconv(converter, &in, &left, &out, &room) == static_cast<size_t>(-1) && errno != E2BIG;
+
+        text.append(chunk, out);
+        bytes = {in, left};
+        if (badCode) {
+            AppendUtf8(text, ReplacementCharacter);
+            bytes.remove_prefix(std::min(unitSize, bytes.size()));
+        }
+    }
+    return text;
+}
+
+} // namespace tarn

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarn {
+
+/// Converts text from a character set such as "UTF-16LE" or "ISO-8859-9", of which one code takes `unitSize` bytes.
+/// Codes that stand for nothing become the replacement character. None when the system does not know the set.
+std::optional<std::string> TryConvertToUtf8(std::string_view bytes, const std::string& charset, size_t unitSize);
+
+} // namespace tarn

@@ -1,0 +1,210 @@
+#include "base/xml/DOMElement.h"
+
+#include "base/Log.h"
+#include "base/text/Numbers.h"
+#include "base/text/Strings.h"
+#include "base/xml/PugiTree.h"
+
+namespace tarn {
+namespace {
+
+pugi::xml_attribute FindAttribute(TDOMElement element, std::string_view name)
+{
+    pugi::xml_attribute attribute = Unwrap(element).first_attribute();
+    while (attribute && attribute.name() != name)
+        attribute = attribute.next_attribute();
+    return attribute;
+}
+
+template <class T, class TConvert>
+std::optional<T> Converted(std::optional<std::string_view> text, TConvert convert)
+{
+    return text ? std::optional(static_cast<T>(convert(*text))) : std::nullopt;
+}
+
+template <class T>
+T Required(std::optional<T> value, std::string_view kind, std::string_view name, TDOMElement element)
+{
+    if (!value)
+        throw EDOMAttributeMissing("Missing required ({}) attribute \"{}\" on element \"{}\"", kind, name,
+                                   element.TagName());
+    return *std::move(value);
+}
+
+} // namespace
+
+bool TDOMElement::HasAttribute(std::string_view name) const
+{
+    return !FindAttribute(*this, name).empty();
+}
+
+std::optional<std::string_view> TDOMElement::TryAttributeString(std::string_view name) const
+{
+    if (const pugi::xml_attribute attribute = FindAttribute(*this, name))
+        return attribute.value();
+    return std::nullopt;
+}
+
+std::optional<uint32_t> TDOMElement::TryAttributeCardinal(std::string_view name) const
+{
+    return Converted<uint32_t>(TryAttributeString(name), StrToInt64);
+}
+
+std::optional<int32_t> TDOMElement::TryAttributeInteger(std::string_view name) const
+{
+    return Converted<int32_t>(TryAttributeString(name), StrToInt);
+}
+
+std::optional<uint64_t> TDOMElement::TryAttributeQWord(std::string_view name) const
+{
+    return Converted<uint64_t>(TryAttributeString(name), StrToQWord);
+}
+
+std::optional<float> TDOMElement::TryAttributeSingle(std::string_view name) const
+{
+    return Converted<float>(TryAttributeString(name), StrToFloatDot);
+}
+
+std::optional<double> TDOMElement::TryAttributeFloat(std::string_view name) const
+{
+    return Converted<double>(TryAttributeString(name), StrToFloatDot);
+}
+
+std::optional<bool> TDOMElement::TryAttributeBoolean(std::string_view name) const
+{
+    return TryStrToBoolean(AttributeStringDef(name));
+}
+
+std::string_view TDOMElement::AttributeString(std::string_view name) const
+{
+    return Required(TryAttributeString(name), "string", name, *this);
+}
+
+uint32_t TDOMElement::AttributeCardinal(std::string_view name) const
+{
+    return Required(TryAttributeCardinal(name), "unsigned integer", name, *this);
+}
+
+int32_t TDOMElement::AttributeInteger(std::string_view name) const
+{
+    return Required(TryAttributeInteger(name), "integer", name, *this);
+}
+
+uint64_t TDOMElement::AttributeQWord(std::string_view name) const
+{
+    return Required(TryAttributeQWord(name), "unsigned 64-bit integer", name, *this);
+}
+
+bool TDOMElement::AttributeBoolean(std::string_view name) const
+{
+    if (const auto value = TryAttributeBoolean(name))
+        return *value;
+    throw EDOMAttributeMissing(
+        "Missing (or has an invalid value) required (boolean) attribute \"{}\" on element \"{}\"", name, TagName());
+}
+
+std::string_view TDOMElement::AttributeStringDef(std::string_view name, std::string_view fallback) const
+{
+    return TryAttributeString(name).value_or(fallback);
+}
+
+uint32_t TDOMElement::AttributeCardinalDef(std::string_view name, uint32_t fallback) const
+{
+    return TryAttributeCardinal(name).value_or(fallback);
+}
+
+int32_t TDOMElement::AttributeIntegerDef(std::string_view name, int32_t fallback) const
+{
+    return TryAttributeInteger(name).value_or(fallback);
+}
+
+float TDOMElement::AttributeSingleDef(std::string_view name, float fallback) const
+{
+    return TryAttributeSingle(name).value_or(fallback);
+}
+
+bool TDOMElement::AttributeBooleanDef(std::string_view name, bool fallback) const
+{
+    return TryAttributeBoolean(name).value_or(fallback);
+}
+
+void TDOMElement::AttributeSet(std::string_view name, std::string_view value) const
+{
+    pugi::xml_attribute attribute = FindAttribute(*this, name);
+    if (!attribute)
+        attribute = Allocated(Unwrap(*this).append_attribute(std::string(name).c_str()));
+    // The copy lets the value be a view of the text that it replaces.
+    Allocated(attribute.set_value(std::string(value).c_str()));
+}
+
+bool TDOMElement::RemoveAttribute(std::string_view name) const
+{
+    return Unwrap(*this).remove_attribute(FindAttribute(*this, name));
+}
+
+TDOMElement TDOMElement::Child(std::string_view tagName) const
+{
+    const TXMLElementIterator matches = ChildrenIterator(tagName);
+    if (matches.IsEmpty())
+        throw EDOMChildElementError("Child \"{}\" not found", tagName);
+    if (matches.Count() > 1)
+        throw EDOMChildElementError("Child \"{}\" occurs more than once", tagName);
+    return *matches;
+}
+
+std::optional<TDOMElement> TDOMElement::TryChild(std::string_view tagName) const
+{
+    const TXMLElementIterator matches = ChildrenIterator(tagName);
+    const size_t count = matches.Count();
+    if (count > 1)
+        WritelnWarning("XML", "Child \"{}\" occurs more than once, ignoring all occurences", tagName);
+    return count == 1 ? std::optional(*matches) : std::nullopt;
+}
+
+std::string_view TDOMElement::TextData() const
+{
+    std::string_view first;
+    std::string joined;
+    for (const TDOMNode child : ChildNodes()) {
+        if (child.NodeType() == TDOMNodeType::Element)
+            throw EError("Child elements not allowed within element <{}>, but found {}", TagName(), child.NodeName());
+        if (child.NodeType() != TDOMNodeType::Text)
+            continue;
+
+        if (first.empty())
+            first = child.NodeValue();
+        else
+            joined.append(joined.empty() ? first : "").append(child.NodeValue());
+    }
+    return joined.empty() ? first
+                          : AppendCharacterData(DetachedNodes(Unwrap(*this)), pugi::node_pcdata, joined).value();
+}
+
+TDOMElement TDOMElement::CreateChild(std::string_view tagName) const
+{
+    return TDOMElement(Allocated(Unwrap(*this).append_child(std::string(tagName).c_str())).internal_object());
+}
+
+void TDOMElement::AppendChild(TDOMNode child) const
+{
+    if (!Unwrap(*this).append_move(Unwrap(child)))
+        throw EDOMHierarchyRequest("EDOMHierarchyRequest in Node.AppendChild");
+}
+
+void TDOMElement::RemoveChild(TDOMNode child) const
+{
+    if (Unwrap(child).parent() != Unwrap(*this))
+        throw EDOMNotFound("EDOMNotFound in Node.RemoveChild");
+    DetachedNodes(Unwrap(*this)).append_move(Unwrap(child));
+}
+
+std::optional<bool> TryStrToBoolean(std::string_view text)
+{
+    if (SameText(text, "true"))
+        return true;
+    if (SameText(text, "false"))
+        return false;
+    return std::nullopt;
+}
+
+} // namespace tarn

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "base/xml/DOMElement.h"
+
+#include <memory>
+
+namespace tarn {
+
+class TOutputStream;
+
+struct EXMLReadError : EError {
+    using EError::EError;
+};
+
+/// A file whose elements nest deeper is refused, so that readers may walk a document by recursion.
+constexpr int MaxXMLDepth = 2000;
+
+/// Owns a tree of XML nodes. Moving the document keeps its nodes valid.
+class TXMLDocument {
+public:
+    /// Without a root element.
+    TXMLDocument();
+    TXMLDocument(TXMLDocument&&) noexcept;
+    TXMLDocument& operator=(TXMLDocument&&) noexcept;
+    ~TXMLDocument();
+
+    bool HasDocumentElement() const;
+    /// The root element, which a document that was read always has. Raises EDOMNotFound.
+    TDOMElement DocumentElement() const;
+
+    /// A new node is attached nowhere until it is appended.
+    TDOMElement CreateElement(std::string_view tagName);
+    TDOMNode CreateComment(std::string_view text);
+
+    /// Adds a comment or the root element at the end of the document. Raises for a second root, and for other nodes.
+    void AppendChild(TDOMNode child);
+    /// Puts another element of this document in the place of the root, which stays valid, attached nowhere.
+    void ReplaceDocumentElement(TDOMElement element);
+
+private:
+    friend TXMLDocument ReadXMLFile(std::string bytes);
+    friend void WriteXMLFile(const TXMLDocument& document, TOutputStream& out);
+    struct TTree;
+
+    std::unique_ptr<TTree> FTree;
+};
+
+/// Parses the bytes where they lie, so move them in. They are UTF-8, UTF-16, UTF-32, or in an ISO 8859 or Windows
+/// code page that the declaration names; all texts come out as UTF-8. A DTD is skipped, and nothing is fetched.
+/// Raises EXMLReadError, which tells the line.
+TXMLDocument ReadXMLFile(std::string bytes);
+
+/// Writes indented UTF-8. The caller closes the stream.
+void WriteXMLFile(const TXMLDocument& document, TOutputStream& out);
+
+/// Downloads and parses; an EXMLReadError names the file.
+TXMLDocument UrlReadXML(std::string_view url);
+
+/// Saves the document, and tells the file monitor.
+void UrlWriteXML(const TXMLDocument& document, std::string_view url);
+
+} // namespace tarn
