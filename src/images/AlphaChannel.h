@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tarn {
+
+/// How alpha is to be treated when drawing, from the cheapest way to the dearest.
+enum class TAlphaChannel { acNone, acTest, acBlending };
+
+/// An alpha byte this near to 0 or 255 needs no blending.
+constexpr uint8_t DefaultAlphaTolerance = 5;
+
+/// Raises `combined` so that it serves `added` too.
+constexpr void AlphaMaxVar(TAlphaChannel& combined, TAlphaChannel added)
+{
+    if (added > combined)
+        combined = added;
+}
+
+} // namespace tarn
