@@ -1,8 +1,10 @@
 #include "math/VectorFromText.h"
 
 #include "base/Errors.h"
+#include "base/stream/TextReader.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
+#include "base/xml/DOMElement.h"
 
 namespace tarn {
 namespace {
@@ -31,6 +33,18 @@ TVector3 Vector3FromStr(std::string_view text)
 TVector4 Vector4FromStr(std::string_view text)
 {
     return VectorFromStr<4>(text);
+}
+
+TVector3 ReadVector3(TTarnTextReader& reader)
+{
+    // Braces evaluate from left to right.
+    return {reader.ReadSingle(), reader.ReadSingle(), reader.ReadSingle()};
+}
+
+std::optional<TVector3> TryAttributeVector3(TDOMElement element, std::string_view name)
+{
+    const auto text = element.TryAttributeString(name);
+    return text ? std::optional(Vector3FromStr(*text)) : std::nullopt;
 }
 
 } // namespace tarn

@@ -2,14 +2,24 @@
 
 #include "math/Vector.h"
 
+#include <optional>
 #include <string_view>
 
 namespace tarn {
+
+class TDOMElement;
+class TTarnTextReader;
 
 /// Read exactly as many numbers as the vector has, separated by white space. Raise EConvertError for a number that is
 /// missing, malformed or too many.
 TVector2 Vector2FromStr(std::string_view text);
 TVector3 Vector3FromStr(std::string_view text);
 TVector4 Vector4FromStr(std::string_view text);
+
+/// The next three tokens. Raises EConvertError.
+TVector3 ReadVector3(TTarnTextReader& reader);
+
+/// None when the element has no such attribute. Raises EConvertError.
+std::optional<TVector3> TryAttributeVector3(TDOMElement element, std::string_view name);
 
 } // namespace tarn

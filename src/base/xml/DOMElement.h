@@ -15,6 +15,19 @@ struct EDOMChildElementError : EError {
     using EError::EError;
 };
 
+/// "true" or "false", in any case.
+std::optional<bool> TryStrToBoolean(std::string_view text);
+
+/// A number or a Boolean as the text of an attribute.
+template <class T>
+std::string XMLValueToStr(T value) requires std::is_arithmetic_v<T>
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return value ? "True" : "False";
+    else
+        return FormatDot("{}", value);
+}
+
 /// An element of a TXMLDocument; a handle, like every TDOMNode. Names are compared exactly.
 ///
 /// Attributes are read in three ways, which differ in what a missing one gives: TryAttributeX gives none, AttributeX
@@ -60,10 +73,7 @@ public:
     template <class T>
     void AttributeSet(std::string_view name, T value) const requires std::is_arithmetic_v<T>
     {
-        if constexpr (std::is_same_v<T, bool>)
-            AttributeSet(name, value ? "True" : "False");
-        else
-            AttributeSet(name, FormatDot("{}", value));
+        AttributeSet(name, XMLValueToStr(value));
     }
 
     /// Returns whether there was one.
@@ -92,8 +102,5 @@ public:
     /// The child stays valid, attached nowhere. Raises EDOMNotFound when it is not a child of this element.
     void RemoveChild(TDOMNode child) const;
 };
-
-/// "true" or "false", in any case.
-std::optional<bool> TryStrToBoolean(std::string_view text);
 
 } // namespace tarn

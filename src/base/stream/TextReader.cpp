@@ -1,0 +1,33 @@
+#include "base/stream/TextReader.h"
+
+#include "base/text/Unicode.h"
+#include "base/url/Download.h"
+
+namespace tarn {
+
+TTarnTextReader::TTarnTextReader(std::string_view text) : FRest(PrefixRemove(Utf8ByteOrderMark, text)) {}
+
+TTarnTextReader TTarnTextReader::FromUrl(std::string_view url)
+{
+    auto text = std::make_unique<const std::string>(Download(url));
+    TTarnTextReader reader(*text);
+    reader.FDownloaded = std::move(text);
+    return reader;
+}
+
+std::string_view TTarnTextReader::Readln()
+{
+    size_t length = 0;
+    while (length < FRest.size() && FRest[length] != '\n' && FRest[length] != '\r')
+        ++length;
+    const std::string_view line = FRest.substr(0, length);
+    FRest.remove_prefix(length);
+
+    if (FRest.starts_with("\r\n") || FRest.starts_with("\n\r"))
+        FRest.remove_prefix(2);
+    else if (!FRest.empty())
+        FRest.remove_prefix(1);
+    return line;
+}
+
+} // namespace tarn

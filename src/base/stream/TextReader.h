@@ -1,0 +1,50 @@
+#pragma once
+
+#include "base/text/Numbers.h"
+#include "base/text/Strings.h"
+
+#include <memory>
+
+namespace tarn {
+
+/// Reads UTF-8 text by lines or by tokens, without copying. A byte order mark is skipped.
+class TTarnTextReader {
+public:
+    /// The text must outlive the reader and the views that it returns.
+    explicit TTarnTextReader(std::string_view text);
+
+    /// Downloads the text, and keeps it as long as the reader lives.
+    static TTarnTextReader FromUrl(std::string_view url);
+
+    /// White space that is left is not the end yet.
+    bool Eof() const { return FRest.empty(); }
+    /// What has not been read.
+    std::string_view Rest() const { return FRest; }
+
+    /// The rest of the line, without its CR, LF, CR LF or LF CR.
+    std::string_view Readln();
+
+    /// The next token, or an empty one at the end. The white space after it stays unread.
+    std::string_view Read()
+    {
+        const size_t start = CharsPos(NotWhiteSpaces, FRest);
+        if (start == std::string_view::npos)
+            return {};
+        const std::string_view token = FRest.substr(0, CharsPos(WhiteSpaces, FRest, start)).substr(start);
+        FRest.remove_prefix(start + token.size());
+        return token;
+    }
+
+    /// These raise EConvertError when the next token is no such number, or is missing.
+    int32_t ReadInteger() { return StrToInt(Read()); }
+    float ReadSingle() { return static_cast<float>(StrToFloatDot(Read())); }
+
+private:
+    static constexpr TCharSet NotWhiteSpaces = ~WhiteSpaces;
+
+    std::string_view FRest;
+    /// On the heap, so that moving the reader does not move the text.
+    std::unique_ptr<const std::string> FDownloaded;
+};
+
+} // namespace tarn
