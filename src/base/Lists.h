@@ -57,7 +57,7 @@ bool SameValues(const TList& a, const TList& b)
 
 /// Makes `result` the item-by-item `lerp` of two lists or spans. Raises EListsDifferentCount.
 template <class T, class TList, class TLerp>
-void AssignLerp(std::vector<T>& result, float fraction, const TList& from, const TList& to, TLerp lerp)
+void AssignLerp(std::vector<T>& result, double fraction, const TList& from, const TList& to, TLerp lerp)
 {
     if (from.size() != to.size())
         throw EListsDifferentCount("Different lists length: {} and {}, cannot do AssignLerp on the lists", from.size(),
@@ -69,7 +69,7 @@ void AssignLerp(std::vector<T>& result, float fraction, const TList& from, const
 
 /// The same with the items' own Lerp.
 template <class T, class TList>
-void AssignLerp(std::vector<T>& result, float fraction, const TList& from, const TList& to)
+void AssignLerp(std::vector<T>& result, double fraction, const TList& from, const TList& to)
 {
     AssignLerp(result, fraction, from, to, [](float f, const T& a, const T& b) { return Lerp(f, a, b); });
 }

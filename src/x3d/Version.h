@@ -1,0 +1,18 @@
+#pragma once
+
+#include <compare>
+
+namespace tarn {
+
+/// Version of a file: Inventor is 0.0, VRML 1.0 is 1.0, VRML 97 is 2.0, and X3D starts at 3.0.
+struct TX3DVersion {
+    int Major = 0;
+    int Minor = 0;
+
+    friend constexpr auto operator<=>(const TX3DVersion&, const TX3DVersion&) = default;
+};
+
+/// Whether the converters of other formats may use fields and nodes that the X3D standard lacks.
+inline bool X3DExtensions = true;
+
+} // namespace tarn

@@ -1,0 +1,298 @@
+#include "x3d/fields/NodeFields.h"
+
+#include "base/Lists.h"
+#include "base/Log.h"
+#include "x3d/Errors.h"
+#include "x3d/fields/MemberState.h"
+#include "x3d/graph/Node.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace tarn {
+
+namespace {
+
+/// A carrier would be a second parent of each node for a moment, and so cost each of them a table of parents.
+template <class TField>
+void SetWithoutCarrier(TField& field, const typename TField::TArgument& value)
+{
+    field.SetValue(value);
+    field.SetValueFromIsClause(false);
+}
+
+} // namespace
+
+bool TNodeField::ChildAllowed(const TX3DNode* child) const
+{
+    if (!child)
+        return true;
+    if (Info().Flags.AllowsUrlNodes)
+        return child->Class().HasUrl;
+
+    const auto isAncestor = [&](const TNodeClass* allowed) { return child->Class().InheritsFrom(*allowed); };
+    return Info().AllowedClasses.empty() || std::ranges::any_of(Info().AllowedClasses, isAncestor);
+}
+
+void TNodeField::WarningIfChildNotAllowed(const TX3DNode* child) const
+{
+    if (ChildAllowed(child))
+        return;
+
+    std::string message = FormatDot("Node \"{}\" is not allowed in the field \"{}\"", child->X3DType(), X3DName());
+    if (const TX3DNode* parent = ParentNode())
+        message += FormatDot(" of the node \"{}\"", parent->X3DType());
+    WritelnWarning("X3D", message);
+}
+
+void TNodeField::Link(TX3DNode& child)
+{
+    child.AddParentField(*this);
+    detail::RetainNode(child);
+}
+
+void TNodeField::Unlink(TX3DNode& child)
+{
+    child.RemoveParentField(*this);
+    detail::ReleaseNode(child);
+}
+
+TSFNode::TSFNode(const TNodeRef& node) : TNodeField(StaticType)
+{
+    Replace(node.Get());
+}
+
+TSFNode::~TSFNode()
+{
+    if (FValue)
+        Replace(nullptr);
+}
+
+void TSFNode::SetValue(const TNodeRef& node)
+{
+    if (node == FValue)
+        return;
+
+    if (Info().Flags.ShapePart)
+        if (TX3DNode* parent = ParentNode())
+            parent->MoveShapeAssociations(*this, node.Get());
+    Replace(node.Get());
+}
+
+void TSFNode::Replace(TX3DNode* node)
+{
+    TX3DNode* old = std::exchange(FValue, node);
+    if (WeakLink()) {
+        const auto callback = Bind<&TSFNode::WeakValueDestroyed>(this);
+        if (old)
+            old->RemoveDestructionNotification(callback);
+        if (node)
+            node->AddDestructionNotification(callback);
+        return;
+    }
+
+    // In this order, because the old node may be all that holds the new one.
+    if (node)
+        Link(*node);
+    if (old)
+        Unlink(*old);
+}
+
+void TSFNode::WeakValueDestroyed(TX3DNode&)
+{
+    FValue = nullptr;
+}
+
+void TSFNode::Send(const TNodeRef& node)
+{
+    if (!Scene())
+        return SetWithoutCarrier(*this, node);
+    TSFNode carrier(node);
+    SendTemporary(carrier);
+}
+
+void TSFNode::SetWeakLink(bool weak)
+{
+    if (weak == WeakLink())
+        return;
+    if (FValue)
+        throw EInternalError("TSFNode.WeakLink cannot change when some node is already assigned");
+    NeedState().Flags.WeakLink = weak;
+}
+
+bool TSFNode::AutomaticWeakLink() const
+{
+    return State() && State()->AutomaticWeakLink;
+}
+
+void TSFNode::SetAutomaticWeakLink(bool automatic)
+{
+    NeedState().AutomaticWeakLink = automatic;
+}
+
+TMFNode::TMFNode() : TNodeField(StaticType) {}
+
+TMFNode::TMFNode(const TFieldInfo& info) : TNodeField(info) {}
+
+TMFNode::TMFNode(const TNodeRefs& nodes) : TMFNode()
+{
+    SetValue(nodes);
+}
+
+TMFNode::~TMFNode()
+{
+    if (FList)
+        Clear();
+}
+
+void TMFNode::CheckIndex(size_t index, size_t limit) const
+{
+    if (index >= limit)
+        throw EListError("Index {} is outside the {} items of the field {}", index, Count(), NiceName());
+}
+
+void TMFNode::CheckNotNull(const TX3DNode* node) const
+{
+    if (!node)
+        throw EX3DError("Cannot add nil node to an MFNode field {}", NiceName());
+}
+
+TX3DNode* TMFNode::Item(size_t index) const
+{
+    CheckIndex(index, Count());
+    return Items()[index];
+}
+
+int TMFNode::ItemPosition(size_t index) const
+{
+    CheckIndex(index, Count());
+    return FList->Positions.empty() ? NoPosition : FList->Positions[index];
+}
+
+std::optional<size_t> TMFNode::IndexOf(const TX3DNode* node) const
+{
+    return tarn::IndexOf(Items(), node);
+}
+
+TX3DNode* TMFNode::FindName(std::string_view name) const
+{
+    const auto found = std::ranges::find(Items(), name, &TX3DNode::X3DName);
+    return name.empty() || found == end() ? nullptr : *found;
+}
+
+void TMFNode::Add(const TNodeRef& node, int positionInParent)
+{
+    Insert(Count(), node, positionInParent);
+}
+
+void TMFNode::Insert(size_t index, const TNodeRef& node, int positionInParent)
+{
+    CheckNotNull(node.Get());
+    CheckIndex(index, Count() + 1);
+    if (!FList)
+        FList = std::make_unique<TList>();
+
+    std::vector<int>& positions = FList->Positions;
+    if (positionInParent != NoPosition || !positions.empty()) {
+        positions.resize(Count(), NoPosition);
+        positions.insert(positions.begin() + index, positionInParent);
+    }
+    FList->Nodes.insert(FList->Nodes.begin() + index, node.Get());
+    Link(*node);
+}
+
+void TMFNode::Replace(size_t index, const TNodeRef& node)
+{
+    CheckNotNull(node.Get());
+    if (node == Item(index))
+        return;
+
+    Link(*node);
+    Unlink(*std::exchange(FList->Nodes[index], node.Get()));
+}
+
+TNodeRef TMFNode::Extract(size_t index)
+{
+    TNodeRef node = Item(index);
+    FList->Nodes.erase(FList->Nodes.begin() + index);
+    if (!FList->Positions.empty())
+        FList->Positions.erase(FList->Positions.begin() + index);
+    Unlink(*node);
+    return node;
+}
+
+std::optional<size_t> TMFNode::Remove(const TX3DNode* node)
+{
+    const auto index = IndexOf(node);
+    if (index)
+        Delete(*index);
+    return index;
+}
+
+void TMFNode::RemoveEach(TNodeSpan nodes)
+{
+    if (!FList)
+        return;
+
+    std::unordered_map<const TX3DNode*, size_t> toRemove;
+    for (const TX3DNode* node : nodes)
+        ++toRemove[node];
+
+    TList kept;
+    TX3DNodeList removed;
+    for (size_t i = 0; i < Count(); ++i) {
+        TX3DNode* item = FList->Nodes[i];
+        if (const auto found = toRemove.find(item); found != toRemove.end() && found->second > 0) {
+            --found->second;
+            removed.push_back(item);
+            continue;
+        }
+        kept.Nodes.push_back(item);
+        if (!FList->Positions.empty())
+            kept.Positions.push_back(FList->Positions[i]);
+    }
+
+    *FList = std::move(kept);
+    for (TX3DNode* node : removed)
+        Unlink(*node);
+}
+
+void TMFNode::Clear()
+{
+    ReplaceItems({});
+}
+
+void TMFNode::AssignItems(TNodeSpan nodes)
+{
+    ReplaceItems({nodes.begin(), nodes.end()});
+}
+
+void TMFNode::SetValue(const TNodeRefs& nodes)
+{
+    TX3DNodeList items(nodes.size());
+    std::ranges::transform(nodes, items.begin(), &TNodeRef::Get);
+    ReplaceItems(std::move(items));
+}
+
+void TMFNode::ReplaceItems(TX3DNodeList nodes)
+{
+    for (const TX3DNode* node : nodes)
+        CheckNotNull(node);
+    for (TX3DNode* node : nodes)
+        Link(*node);
+
+    const auto old = std::exchange(FList, nodes.empty() ? nullptr : std::make_unique<TList>(TList{std::move(nodes)}));
+    if (old)
+        for (TX3DNode* node : old->Nodes)
+            Unlink(*node);
+}
+
+void TMFNode::Send(const TNodeRefs& nodes)
+{
+    if (!Scene())
+        return SetWithoutCarrier(*this, nodes);
+    TMFNode carrier(nodes);
+    SendTemporary(carrier);
+}
+
+} // namespace tarn

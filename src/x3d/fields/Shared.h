@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+namespace tarn {
+
+/// A string or vector whose copies share one buffer until one of them is edited. It is as small as a pointer, and
+/// allocates nothing while empty. Copying and freeing belong to one thread.
+template <class T>
+class TShared {
+public:
+    TShared() = default;
+    explicit TShared(T value) : FBox(value.empty() ? nullptr : new TBox{1, std::move(value)}) {}
+    TShared(TShared&& other) noexcept : FBox(std::exchange(other.FBox, nullptr)) {}
+
+    TShared(const TShared& other) : FBox(other.FBox)
+    {
+        if (FBox)
+            ++FBox->Owners;
+    }
+
+    TShared& operator=(TShared other) noexcept
+    {
+        std::swap(FBox, other.FBox);
+        return *this;
+    }
+
+    ~TShared()
+    {
+        if (FBox)
+            Release(FBox);
+    }
+
+    const T& Get() const { return FBox ? FBox->Value : Empty; }
+
+    /// The value, no longer shared. Do not keep the reference: a later copy would see the edits.
+    T& Edit()
+    {
+        if (!FBox || FBox->Owners > 1) {
+            TShared copy;
+            copy.FBox = new TBox{1, Get()};
+            std::swap(FBox, copy.FBox);
+        }
+        return FBox->Value;
+    }
+
+    bool SharesWith(const TShared& other) const { return FBox == other.FBox; }
+
+private:
+    struct TBox {
+        size_t Owners;
+        T Value;
+    };
+
+    [[gnu::noinline]] static void Release(TBox* box)
+    {
+        if (--box->Owners == 0)
+            delete box;
+    }
+
+    static inline const T Empty{};
+
+    TBox* FBox = nullptr;
+};
+
+} // namespace tarn

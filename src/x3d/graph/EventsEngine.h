@@ -1,0 +1,54 @@
+#pragma once
+
+#include "x3d/fields/Change.h"
+#include "x3d/fields/X3DTime.h"
+
+#include <string_view>
+
+namespace tarn {
+
+class TTarnRenderOptions;
+class TX3DBindableStackBasic;
+class TX3DField;
+class TX3DNode;
+
+/// Base of the scene's record of the shapes that use a node. The graph only stores it and hands it back.
+class TInternalSceneShape {
+protected:
+    ~TInternalSceneShape() = default;
+};
+
+/// A live scene as its nodes and fields see it.
+class TX3DEventsEngine {
+public:
+    /// A field of one of the scene's nodes changed, with this kind of effect.
+    virtual void InternalChangedField(TX3DField& field, TX3DChange change) = 0;
+    /// The graph changed in a way that no field report describes. `onlyAdditions` promises that nothing was removed.
+    virtual void ChangedAll(bool onlyAdditions = false) = 0;
+    /// Must come before nodes are freed or detached, and be followed by `ChangedAll`. Only the scene passes true.
+    virtual void BeforeNodesFree(bool internal = false) = 0;
+    /// A part of the shapes in `shapes` is about to be replaced. Any argument may be null.
+    virtual void InternalMoveShapeAssociations(TX3DNode* oldNode, TX3DNode* newNode, TInternalSceneShape* shapes) = 0;
+
+    /// The scene's time in seconds.
+    virtual double Time() const = 0;
+    /// The stamp for an event that starts a cascade; each is later than the one before.
+    virtual TX3DTime NextEventTime() = 0;
+
+    virtual TX3DBindableStackBasic& GetBackgroundStack() = 0;
+    virtual TX3DBindableStackBasic& GetFogStack() = 0;
+    virtual TX3DBindableStackBasic& GetNavigationInfoStack() = 0;
+    virtual TX3DBindableStackBasic& GetViewpointStack() = 0;
+
+    /// Runs the handler registered under this name, if there is one. The value may be null.
+    virtual void ExecuteCompiledScript(std::string_view handlerName, const TX3DField* receivedValue) = 0;
+
+    /// Null for a scene that does not render.
+    virtual const TTarnRenderOptions* EffectiveRenderOptions() const = 0;
+    virtual bool InternalCastingShadowVolumesNow() const = 0;
+
+protected:
+    ~TX3DEventsEngine() = default;
+};
+
+} // namespace tarn

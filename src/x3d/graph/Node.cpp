@@ -1,0 +1,224 @@
+#include "x3d/graph/Node.h"
+
+#include "base/Guards.h"
+#include "base/Immortal.h"
+#include "base/Log.h"
+#include "base/text/Strings.h"
+#include "base/url/Uri.h"
+#include "x3d/fields/MemberState.h"
+#include "x3d/graph/EventsEngine.h"
+#include "x3d/graph/NodeExtras.h"
+
+#include <unordered_set>
+
+namespace tarn {
+
+namespace {
+
+/// The nodes of a file are made one after another, so remembering one URL lets them all share it.
+struct TLastBaseUrl {
+    TShared<std::string> Url;
+};
+
+bool IsExtensionClass(const TNodeClass* nodeClass)
+{
+    return nodeClass && (nodeClass->IsExtension || IsExtensionClass(nodeClass->Parent));
+}
+
+} // namespace
+
+constinit const TNodeClass TX3DNode::ClassInfo = {.ClassName = "TX3DNode"};
+
+TX3DNode::TX3DNode() = default;
+
+TX3DNode::~TX3DNode() = default;
+
+TNodeExtras& TX3DNode::NeedExtras()
+{
+    if (!FExtras)
+        FExtras = std::make_unique<TNodeExtras>();
+    return *FExtras;
+}
+
+void TX3DNode::SetX3DName(std::string_view name)
+{
+    if (name != X3DName())
+        FName = TShared(std::string(name));
+}
+
+std::string TX3DNode::NiceName() const
+{
+    std::string result(X3DType());
+    if (!SameText(Class().ClassName, "T" + result + "Node"))
+        result = SAppendPart(result, ":", Class().ClassName);
+    return X3DName().empty() ? result : FormatDot("{}({})", result, X3DName());
+}
+
+void TX3DNode::SetBaseUrl(std::string_view url)
+{
+    if (url == BaseUrl())
+        return;
+
+    TShared<std::string>& last = Immortal<TLastBaseUrl>().Url;
+    if (url != last.Get())
+        last = TShared(std::string(url));
+    FBaseUrl = last;
+}
+
+std::string TX3DNode::PathFromBaseUrl(std::string_view path) const
+{
+    // Blender writes a path that is relative to the file with "//" before it.
+    return CombineUri(BaseUrl(), PrefixRemove("//", path));
+}
+
+void TX3DNode::WarningOnce(bool& done, std::string_view message) const
+{
+    if (!std::exchange(done, true))
+        WritelnWarning(NiceName(), message);
+}
+
+void TX3DNode::GetExtensions(std::vector<std::string>& names) const
+{
+    for (const TX3DField& field : Fields())
+        if (field.Info().Flags.Extension && !field.EqualsDefaultValue())
+            names.push_back(FormatDot("{}.{}", X3DType(), field.X3DName()));
+    if (IsExtensionClass(&Class()))
+        names.emplace_back(X3DType());
+}
+
+const TNodeStatements& TX3DNode::Statements() const
+{
+    return FExtras ? FExtras->Statements : Immortal<const TNodeStatements>();
+}
+
+TNodeStatements& TX3DNode::EditStatements()
+{
+    return NeedExtras().Statements;
+}
+
+TX3DNode* TX3DNode::PrototypeInstanceSourceNode() const
+{
+    return FExtras ? FExtras->PrototypeSource.Get() : nullptr;
+}
+
+TX3DNode* TX3DNode::PrototypeInstanceHelpers() const
+{
+    return FExtras ? FExtras->PrototypeHelpers.Get() : nullptr;
+}
+
+void TX3DNode::SetPrototypeInstance(TNodeRef sourceNode, TNodeRef helpers)
+{
+    NeedExtras().PrototypeSource = std::move(sourceNode);
+    FExtras->PrototypeHelpers = std::move(helpers);
+}
+
+const TMFNode* TX3DNode::VRML1ChildrenField() const
+{
+    return FExtras ? FExtras->VRML1Children.get() : nullptr;
+}
+
+TNodeSpan TX3DNode::VRML1Children() const
+{
+    const TMFNode* children = VRML1ChildrenField();
+    return children ? children->Items() : TNodeSpan();
+}
+
+TMFNode& TX3DNode::EditVRML1Children()
+{
+    if (Class().VRML1Children == TVRML1Children::None)
+        throw ECheckFailed("Node \"{}\" is not allowed to have child nodes", X3DType());
+
+    std::unique_ptr<TMFNode>& children = NeedExtras().VRML1Children;
+    if (!children) {
+        children = std::make_unique<TMFNode>();
+        children->NeedState().Parent = this;
+    }
+    return *children;
+}
+
+void TX3DNode::VRML1ChildAdd(const TNodeRef& child, int positionInParent)
+{
+    if (child && Class().VRML1Children == TVRML1Children::None)
+        throw ECheckFailed("Node \"{}\" is not allowed to have child node of type {}", X3DType(), child->X3DType());
+    EditVRML1Children().Add(child, positionInParent);
+}
+
+void TX3DNode::VRML1ChildrenClear()
+{
+    if (VRML1ChildrenField())
+        FExtras->VRML1Children->Clear();
+}
+
+void TX3DNode::UnregisterScene()
+{
+    std::unordered_set<const TX3DNode*> sharedSeen = {this};
+    TX3DNodeList pending = {this};
+    while (!pending.empty()) {
+        TX3DNode* node = pending.back();
+        pending.pop_back();
+
+        node->FScene = nullptr;
+        node->DirectEnumerateAll([&](TX3DNode& child) {
+            if (child.UseCount() == 1 || sharedSeen.insert(&child).second)
+                pending.push_back(&child);
+            return false;
+        });
+    }
+}
+
+void TX3DNode::MoveShapeAssociations(TSFNode& field, TX3DNode* newNode)
+{
+    if (FScene)
+        FScene->InternalMoveShapeAssociations(field.Value(), newNode, FSceneShape);
+}
+
+bool TX3DNode::DirectEnumerateAll(TChildVisitor visit)
+{
+    if (VisitNodes(VRML1Children(), visit))
+        return true;
+    for (const TSFNode& field : SFNodeFields())
+        if (field.Child() && visit(*field.Child()))
+            return true;
+    for (const TMFNode& field : MFNodeFields())
+        if (VisitNodes(field.Items(), visit))
+            return true;
+
+    if (!PrototypeInstance())
+        return false;
+    if (visit(*FExtras->PrototypeSource))
+        return true;
+    if (!FExtras->PrototypeHelpers || FExtras->EnumeratingHelpers)
+        return false;
+
+    // The rest of a prototype's body may USE its first node, which is this one.
+    const TScopedValue inside(FExtras->EnumeratingHelpers, true);
+    return visit(*FExtras->PrototypeHelpers);
+}
+
+bool TX3DNode::DirectEnumerateActive(TChildVisitor visit)
+{
+    return VisitNodes(VRML1Children(), visit);
+}
+
+bool TX3DNode::DirectEnumerateActiveForTraverse(TChildVisitor visit, TX3DGraphTraverseStateStack&)
+{
+    return DirectEnumerateActive(visit);
+}
+
+TNodeRef TX3DNode::DeepCopyCreate() const
+{
+    return Class().Create(X3DName(), BaseUrl());
+}
+
+std::string_view TX3DNode::DefaultContainerFieldInContext(const TX3DVersion&, const TX3DNode*) const
+{
+    return Class().ContainerField;
+}
+
+TMFString* TX3DNode::CDataField()
+{
+    TX3DField* field = FindField(Class().CDataField);
+    return field ? field->As<TMFString>() : nullptr;
+}
+
+} // namespace tarn

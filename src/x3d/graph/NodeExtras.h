@@ -1,0 +1,59 @@
+#pragma once
+
+// The inside of a node; only the node's own sources include this.
+
+#include "base/ListenerList.h"
+#include "x3d/graph/Node.h"
+
+#include <unordered_map>
+
+namespace tarn {
+
+/// The fields or the events that were added to one node.
+class TAddedMembers {
+public:
+    void Add(TX3DFieldOrEvent& member);
+    TX3DFieldOrEvent* Find(std::string_view name) const;
+    std::span<TX3DFieldOrEvent* const> Items() const { return FItems; }
+
+private:
+    std::vector<TX3DFieldOrEvent*> FItems;
+    /// Filled only once the list is too long to scan.
+    std::unique_ptr<std::unordered_map<std::string_view, TX3DFieldOrEvent*>> FByName;
+};
+
+/// All that few nodes need; made on first use.
+struct TNodeExtras {
+    TListenerList<TX3DNode&> DestructionNotifications;
+
+    std::vector<std::unique_ptr<TX3DFieldOrEvent>> Members;
+    TAddedMembers Fields;
+    TAddedMembers Events;
+    std::vector<TX3DFieldOrEvent*> SFNodeFields;
+    std::vector<TX3DFieldOrEvent*> MFNodeFields;
+
+    std::unique_ptr<TMFNode> VRML1Children;
+    TNodeStatements Statements;
+    TNodeRef PrototypeSource;
+    TNodeRef PrototypeHelpers;
+    bool EnumeratingHelpers = false;
+};
+
+/// The parents of a node that has several: any one is removed in constant time, and their order is still known.
+class TParentLinks {
+public:
+    void Add(TNodeField& field);
+    void Remove(TNodeField& field);
+    std::vector<TNodeField*> InOrder() const;
+
+private:
+    struct TLink {
+        size_t Sequence;
+        size_t Holdings;
+    };
+
+    std::unordered_map<TNodeField*, TLink> FLinks;
+    size_t FNextSequence = 0;
+};
+
+} // namespace tarn

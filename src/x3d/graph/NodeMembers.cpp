@@ -1,0 +1,164 @@
+// The part of a node that lists, finds and adds fields and events.
+
+#include "x3d/Errors.h"
+#include "x3d/fields/MemberState.h"
+#include "x3d/graph/NodeExtras.h"
+#include "x3d/graph/NodeLayout.h"
+
+#include <algorithm>
+
+namespace tarn {
+
+namespace {
+
+using TAddedSpan = std::span<TX3DFieldOrEvent* const>;
+
+constexpr size_t MaxScannedMembers = 16;
+
+TX3DField* ExposedFieldOf(const TX3DNode& node, const TX3DEvent& event, bool inEvent)
+{
+    return event.InEvent() == inEvent && event.ParentNode() == &node ? event.ParentExposedField() : nullptr;
+}
+
+} // namespace
+
+void TAddedMembers::Add(TX3DFieldOrEvent& member)
+{
+    FItems.push_back(&member);
+    if (FByName) {
+        FByName->emplace(member.X3DName(), &member);
+    } else if (FItems.size() > MaxScannedMembers) {
+        FByName = std::make_unique<std::unordered_map<std::string_view, TX3DFieldOrEvent*>>();
+        for (TX3DFieldOrEvent* item : FItems)
+            FByName->emplace(item->X3DName(), item);
+    }
+}
+
+TX3DFieldOrEvent* TAddedMembers::Find(std::string_view name) const
+{
+    if (name.empty())
+        return nullptr;
+    if (FByName) {
+        const auto found = FByName->find(name);
+        return found == FByName->end() ? nullptr : found->second;
+    }
+    const auto found = std::ranges::find(FItems, name, &TX3DFieldOrEvent::X3DName);
+    return found == FItems.end() ? nullptr : *found;
+}
+
+TMemberRange<TX3DField> TX3DNode::Fields()
+{
+    return {*this, Class().Layout().Fields, FExtras ? FExtras->Fields.Items() : TAddedSpan()};
+}
+
+TMemberRange<TSFNode> TX3DNode::SFNodeFields()
+{
+    return {*this, Class().Layout().SFNodeFields, FExtras ? FExtras->SFNodeFields : TAddedSpan()};
+}
+
+TMemberRange<TMFNode> TX3DNode::MFNodeFields()
+{
+    return {*this, Class().Layout().MFNodeFields, FExtras ? FExtras->MFNodeFields : TAddedSpan()};
+}
+
+TMemberRange<TX3DEvent> TX3DNode::Events()
+{
+    return {*this, Class().Layout().Events, FExtras ? FExtras->Events.Items() : TAddedSpan()};
+}
+
+TX3DField* TX3DNode::FindField(std::string_view name)
+{
+    const auto& indexes = Class().Layout().FieldIndexes;
+    if (const auto found = indexes.find(name); found != indexes.end())
+        return &Fields()[found->second];
+    return FExtras ? static_cast<TX3DField*>(FExtras->Fields.Find(name)) : nullptr;
+}
+
+TX3DEvent* TX3DNode::FindEvent(std::string_view name)
+{
+    const auto& indexes = Class().Layout().EventIndexes;
+    if (const auto found = indexes.find(name); found != indexes.end())
+        return &Events()[found->second];
+    return FExtras ? static_cast<TX3DEvent*>(FExtras->Events.Find(name)) : nullptr;
+}
+
+TX3DEvent* TX3DNode::FindAnyEvent(std::string_view name)
+{
+    const bool inEvent = name.starts_with(InEventPrefix);
+    TX3DField* field = nullptr;
+    if (inEvent)
+        field = FindField(name.substr(InEventPrefix.size()));
+    else if (name.ends_with(OutEventSuffix))
+        field = FindField(name.substr(0, name.size() - OutEventSuffix.size()));
+
+    return field && field->Exposed() ? &field->ExposedEvent(inEvent) : FindEvent(name);
+}
+
+TX3DFieldOrEvent* TX3DNode::FindFieldOrEvent(std::string_view name)
+{
+    if (TX3DField* field = FindField(name))
+        return field;
+    return FindAnyEvent(name);
+}
+
+TX3DField& TX3DNode::Field(std::string_view name)
+{
+    if (TX3DField* field = FindField(name))
+        return *field;
+    throw EX3DNotFound("Cannot find field \"{}\" on node \"{}\"", name, NiceName());
+}
+
+TX3DEvent& TX3DNode::AnyEvent(std::string_view name)
+{
+    if (TX3DEvent* event = FindAnyEvent(name))
+        return *event;
+    throw EX3DNotFound("Cannot find event \"{}\" on node \"{}\"", name, NiceName());
+}
+
+TX3DFieldOrEvent& TX3DNode::FieldOrEvent(std::string_view name)
+{
+    if (TX3DFieldOrEvent* member = FindFieldOrEvent(name))
+        return *member;
+    throw EX3DNotFound("Cannot find field or event \"{}\" on node \"{}\"", name, NiceName());
+}
+
+TX3DField* TX3DNode::FieldSetByEvent(const TX3DEvent& event)
+{
+    return ExposedFieldOf(*this, event, true);
+}
+
+TX3DField* TX3DNode::FieldSendingEvent(const TX3DEvent& event)
+{
+    return ExposedFieldOf(*this, event, false);
+}
+
+TX3DFieldOrEvent& TX3DNode::AddFieldOrEvent(std::unique_ptr<TX3DFieldOrEvent> member)
+{
+    TNodeExtras& extras = NeedExtras();
+    TX3DFieldOrEvent& added = *extras.Members.emplace_back(std::move(member));
+    added.NeedState().SetParent(this);
+
+    (added.AsField() ? extras.Fields : extras.Events).Add(added);
+    if (added.AsField() && added.Type() == TFieldType::SFNode)
+        extras.SFNodeFields.push_back(&added);
+    if (added.AsField() && added.Type() == TFieldType::MFNode)
+        extras.MFNodeFields.push_back(&added);
+    return added;
+}
+
+TX3DFieldOrEvent& TX3DNode::AddCustomFieldOrEvent(std::unique_ptr<TX3DFieldOrEvent> member)
+{
+    member->FIsInterfaceDeclaration = true;
+    TX3DFieldOrEvent& added = AddFieldOrEvent(std::move(member));
+    PostAddInterfaceDeclaration(added);
+    return added;
+}
+
+std::span<const std::unique_ptr<TX3DFieldOrEvent>> TX3DNode::AddedMembers() const
+{
+    if (!FExtras)
+        return {};
+    return FExtras->Members;
+}
+
+} // namespace tarn
