@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/Errors.h"
+
+#include <vector>
+
+// The outside program that reads and writes movie files.
+
+namespace tarn {
+
+/// The program ended with a failure; the message holds its last words.
+struct EFfmpegError : EError {
+    using EError::EError;
+};
+
+constexpr std::string_view FfmpegWebAddress = "https://ffmpeg.org/";
+
+/// Treats GIF files as movies.
+inline bool VideoGifThroughFfmpeg = false;
+
+/// Whether files of this type are movies, for loading and saving alike.
+bool FfmpegVideoMimeType(std::string_view mimeType);
+
+/// The full name of "ffmpeg", else of "avconv". Without either it raises, or gives an empty name.
+std::string FfmpegExecutable(bool exceptionWhenMissing);
+
+/// Runs the program and waits for it. Raises EOSError or EFfmpegError. File names are to be absolute, or the program
+/// may take them for options or protocols.
+void FfmpegExecute(const std::string& executable, const std::vector<std::string>& parameters);
+
+} // namespace tarn
