@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/text/CharSet.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +10,8 @@
 // The generic syntax of URIs. Nothing here knows of the engine's own protocols.
 
 namespace tarn {
+
+inline constexpr TCharSet UriSchemeChars = AsciiLetters + DecimalDigits + "+-.";
 
 struct TURI {
     /// Without the ":", as it was written.
@@ -52,6 +56,9 @@ bool IsAbsoluteURI(std::string_view uriReference);
 
 /// Escapes every byte that may not stand in the path of a URI; "/" and ":" stay.
 std::string UrlEncode(std::string_view text);
+
+/// Escapes only what may stand nowhere in a URI, so delimiters and escapes keep their meaning.
+std::string EscapeIllegalUriChars(std::string_view uri);
 
 /// A "%" that is not followed by two hexadecimal digits stands for itself.
 std::string UrlDecode(std::string_view text);

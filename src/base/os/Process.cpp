@@ -1,0 +1,83 @@
+#include "base/os/Process.h"
+
+#include "base/Errors.h"
+#include "base/Guards.h"
+#include "base/os/FileHandle.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+namespace tarn {
+namespace {
+
+/// Both output streams of the program go to `output`.
+pid_t Spawn(const std::string& program, std::vector<std::string> arguments, const TFileHandle& output)
+{
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) {
+        if (argument.find('\0') != std::string::npos)
+            throw EOSError("Cannot run \"{}\": an argument holds a zero character", program);
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const TScopeExit destroy([&] { posix_spawn_file_actions_destroy(&actions); });
+    posix_spawn_file_actions_adddup2(&actions, output.Descriptor(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output.Descriptor(), STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+    pid_t process = 0;
+    if (const int error = posix_spawnp(&process, program.c_str(), &actions, nullptr, pointers.data(), environ))
+        throw EOSError("Cannot run \"{}\": {}", program, std::generic_category().message(error));
+    return process;
+}
+
+/// -1 when the system cannot tell.
+int WaitForExitCode(pid_t process)
+{
+    int status = 0;
+    while (waitpid(process, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+TProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments)
+{
+    int ends[2];
+    OSCheck(pipe2(ends, O_CLOEXEC) == 0, program);
+    const TFileHandle readEnd(ends[0]);
+    const pid_t process = Spawn(program, arguments, TFileHandle(ends[1]));
+
+    std::string output = ReadToEnd(readEnd.Descriptor());
+    return {WaitForExitCode(process), std::move(output)};
+}
+
+bool OpenUrl(std::string_view url)
+{
+    if (url.empty())
+        return false;
+
+    // The URL may come from a model, and must not pass for an option.
+    const std::string argument = (url.starts_with('-') ? "./" : "") + std::string(url);
+    try {
+        const pid_t process = Spawn("xdg-open", {argument}, TFileHandle(open("/dev/null", O_WRONLY | O_CLOEXEC)));
+        // The opener may last as long as the browser does.
+        std::thread(WaitForExitCode, process).detach();
+        return true;
+    } catch (const EOSError&) {
+        return false;
+    }
+}
+
+} // namespace tarn

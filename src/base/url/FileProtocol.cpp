@@ -1,0 +1,74 @@
+#include "base/url/FileProtocol.h"
+
+#include "base/Log.h"
+#include "base/os/FileStreams.h"
+#include "base/os/Files.h"
+#include "base/text/Paths.h"
+#include "base/url/Uri.h"
+#include "base/url/UrlReading.h"
+
+namespace tarn {
+namespace {
+
+TUrlContents ReadFile(std::string_view url)
+{
+    CheckFileAccessSafe(url);
+    const std::string fileName = UriToFilenameSafe(url);
+    if (fileName.empty())
+        throw EDownloadError("Cannot convert URL \"{}\" to filename", url);
+    return {ReadFileBytes(FindFileIgnoringCase(fileName).value_or(fileName)), UriMimeType(url)};
+}
+
+std::unique_ptr<TOutputStream> WriteFile(std::string_view url)
+{
+    const std::string fileName = UriToFilenameSafe(url);
+    if (fileName.empty())
+        throw ESaveError("Cannot convert URL to a filename: \"{}\"", url);
+
+    const std::string directory(ExtractFilePath(fileName));
+    if (!directory.empty() && !ForceDirectories(directory))
+        throw EError("Cannot create directory \"{}\" for filename \"{}\"", directory, fileName);
+    return std::make_unique<TFileWriter>(fileName);
+}
+
+TUriExists Exists(std::string_view url)
+{
+    const std::string fileName = UriToFilenameSafe(url);
+    if (fileName.empty()) {
+        WritelnWarning("UriExists value for empty URL is not defined");
+        return TUriExists::ueUnknown;
+    }
+
+    const std::optional<std::string> found = FindFileIgnoringCase(fileName);
+    if (!found)
+        return TUriExists::ueNotExists;
+    return DirectoryExists(*found) ? TUriExists::ueDirectory : TUriExists::ueFile;
+}
+
+TFileInfoList ListFiles(std::string_view url, std::string_view mask)
+{
+    const std::string name = UriToFilenameSafe(url);
+    if (name.empty() && !url.empty())
+        return {};
+    const std::string directory = InclPathDelim(ExpandFileNameFixed(name));
+
+    TFileInfoList files;
+    for (const TDirectoryEntry& entry : ListDirectory(directory))
+        if (IsWild(entry.Name, mask, TCase::Ignore))
+            files.push_back({.Name = entry.Name,
+                             .AbsoluteName = directory + entry.Name,
+                             .Url = FilenameToUriSafe(directory + entry.Name),
+                             .Directory = entry.Directory,
+                             .Symlink = entry.Symlink,
+                             .Size = entry.Size});
+    return files;
+}
+
+} // namespace
+
+TRegisteredProtocol FileProtocol()
+{
+    return {.ReadEvent = ReadFile, .WriteEvent = WriteFile, .ExistsEvent = Exists, .FindFilesEvent = ListFiles};
+}
+
+} // namespace tarn
