@@ -1,8 +1,19 @@
 #include "base/component/ComponentNames.h"
 
 #include "base/component/ComponentClass.h"
+#include "base/text/Numbers.h"
 
 namespace tarn {
+namespace {
+
+std::string FirstFreeName(const TTarnComponent& owner, std::string_view stem, int64_t firstNumber)
+{
+    for (int64_t number = firstNumber;; ++number)
+        if (std::string name = std::string(stem) + std::to_string(number); !owner.FindComponent(name))
+            return name;
+}
+
+} // namespace
 
 bool IsValidComponentName(std::string_view name)
 {
@@ -32,10 +43,15 @@ std::string CleanComponentName(std::string_view className)
 std::string ProposeComponentName(const TComponentClass& componentClass, const TTarnComponent& owner,
                                  std::string_view baseName)
 {
-    const std::string stem = baseName.empty() ? CleanComponentName(componentClass.Name()) : std::string(baseName);
-    for (int number = 1;; ++number)
-        if (std::string name = stem + std::to_string(number); !owner.FindComponent(name))
-            return name;
+    return FirstFreeName(owner, baseName.empty() ? CleanComponentName(componentClass.Name()) : baseName, 1);
+}
+
+std::string RenameUniquely(const TTarnComponent& owner, std::string_view name)
+{
+    const size_t stemSize = BackCharsPos(~DecimalDigits, name) + 1;
+    if (const std::optional<int32_t> number = TryStrToInt(name.substr(stemSize)))
+        return FirstFreeName(owner, name.substr(0, stemSize), int64_t{*number} + 1);
+    return FirstFreeName(owner, name, 1);
 }
 
 } // namespace tarn

@@ -20,4 +20,7 @@ std::string CleanComponentName(std::string_view className);
 std::string ProposeComponentName(const TComponentClass& componentClass, const TTarnComponent& owner,
                                  std::string_view baseName = {});
 
+/// The first name that no component of `owner` has, counting on from the number that `name` ends in.
+std::string RenameUniquely(const TTarnComponent& owner, std::string_view name);
+
 } // namespace tarn

@@ -30,6 +30,14 @@ char32_t UnicodeStringNextChar(std::string_view& text);
 void AppendUtf8(std::string& text, char32_t c);
 std::string UnicodeCharToString(char32_t c);
 
+/// The character that two UTF-16 units stand for, if they are a surrogate pair.
+constexpr std::optional<char32_t> JoinSurrogates(char16_t high, char16_t low)
+{
+    if (high / 0x400 != 0xD800 / 0x400 || low / 0x400 != 0xDC00 / 0x400)
+        return std::nullopt;
+    return 0x10000 + high % 0x400 * 0x400 + low % 0x400;
+}
+
 std::u32string Utf8ToCodePoints(std::string_view text);
 std::string CodePointsToUtf8(std::u32string_view characters);
 

@@ -1,0 +1,190 @@
+#include "base/json/JsonItem.h"
+
+#include "base/Scalar.h"
+#include "base/json/DoubleText.h"
+#include "base/json/Json.h"
+#include "base/text/Numbers.h"
+#include "base/text/Strings.h"
+
+namespace tarn {
+namespace {
+
+static_assert(sizeof(TJsonItem) == 16);
+
+struct TTypeNames {
+    std::string_view Class;
+    std::string_view Phrase;
+};
+
+TTypeNames NamesOf(TJsonItemType type)
+{
+    constexpr TTypeNames Names[] = {
+        {"TJsonItemNull", "null"},       {"TJsonItemBoolean", "a boolean"}, {"TJsonItemNumber", "a number"},
+        {"TJsonItemString", "a string"}, {"TJsonItemObject", "an object"},  {"TJsonItemArray", "an array"},
+    };
+    return Names[static_cast<size_t>(type)];
+}
+
+std::optional<bool> ConvertToBoolean(const TJsonItem& item)
+{
+    switch (item.ItemType()) {
+    case TJsonItemType::Boolean_: return item.AsBoolean();
+    case TJsonItemType::Number: return item.AsNumber() != 0;
+    case TJsonItemType::String_: return !SameText(item.AsString(), "false") && item.AsString() != "0";
+    default: return std::nullopt;
+    }
+}
+
+std::optional<double> ConvertToNumber(const TJsonItem& item)
+{
+    switch (item.ItemType()) {
+    case TJsonItemType::Boolean_: return item.AsBoolean();
+    case TJsonItemType::Number: return item.AsNumber();
+    case TJsonItemType::String_: return ConvertStringToDouble(item.AsString());
+    default: return std::nullopt;
+    }
+}
+
+std::optional<int64_t> ConvertToInt64(const TJsonItem& item)
+{
+    switch (item.ItemType()) {
+    case TJsonItemType::Boolean_: return item.AsBoolean();
+    case TJsonItemType::Number: return item.AsInt64();
+    case TJsonItemType::String_: return TryStrToInt64(item.AsString());
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> ConvertToString(const TJsonItem& item)
+{
+    switch (item.ItemType()) {
+    case TJsonItemType::Boolean_: return item.AsBoolean() ? "true" : "false";
+    case TJsonItemType::Number: return ConvertDoubleToString(item.AsNumber());
+    case TJsonItemType::String_: return item.AsString();
+    default: return std::nullopt;
+    }
+}
+
+template <class T>
+T RequireConverted(std::optional<T> value, const TJsonItem& item, std::string_view target)
+{
+    if (!value)
+        throw EJsonError("Cannot convert {} in JSON to {}", NamesOf(item.ItemType()).Phrase, target);
+    return std::move(*value);
+}
+
+} // namespace
+
+TJsonItem::TJsonItem(std::string text) : FValue(std::make_unique<std::string>(std::move(text))) {}
+
+TJsonItem::TJsonItem(TJsonItemObject object) : FValue(std::make_unique<TJsonItemObject>(std::move(object))) {}
+
+TJsonItem::TJsonItem(TJsonItemArray array) : FValue(std::make_unique<TJsonItemArray>(std::move(array))) {}
+
+TJsonItem::TJsonItem(const TJsonItem& other)
+{
+    switch (other.ItemType()) {
+    case TJsonItemType::Null: break;
+    case TJsonItemType::Boolean_: FValue = other.AsBoolean(); break;
+    case TJsonItemType::Number: FValue = other.AsNumber(); break;
+    case TJsonItemType::String_: FValue = std::make_unique<std::string>(other.AsString()); break;
+    case TJsonItemType::Object_: FValue = std::make_unique<TJsonItemObject>(other.AsObject()); break;
+    case TJsonItemType::Array_: FValue = std::make_unique<TJsonItemArray>(other.AsArray()); break;
+    }
+}
+
+TJsonItem& TJsonItem::operator=(TJsonItem other) noexcept
+{
+    FValue = std::move(other.FValue);
+    return *this;
+}
+
+std::string_view TJsonItem::ClassName() const
+{
+    return NamesOf(ItemType()).Class;
+}
+
+int TJsonItem::AsInteger() const
+{
+    return Trunc(AsNumber());
+}
+
+int64_t TJsonItem::AsInt64() const
+{
+    return Trunc<int64_t>(AsNumber());
+}
+
+bool TJsonItem::ToBoolean() const
+{
+    return RequireConverted(ConvertToBoolean(*this), *this, "a boolean");
+}
+
+double TJsonItem::ToNumber() const
+{
+    return RequireConverted(ConvertToNumber(*this), *this, "a number");
+}
+
+int64_t TJsonItem::ToInt64() const
+{
+    return RequireConverted(ConvertToInt64(*this), *this, "an integer");
+}
+
+std::string TJsonItem::ToString() const
+{
+    return RequireConverted(ConvertToString(*this), *this, "a string");
+}
+
+void TJsonItem::Merge(const TJsonItem& with, TJsonMergeFlags flags)
+{
+    if (ItemType() != with.ItemType())
+        throw EJsonMergeError("Incompatible data type");
+
+    if (IsObject()) {
+        AsObject().Merge(with.AsObject(), flags);
+    } else if (IsArray()) {
+        TJsonItemArray added = with.AsArray();
+        AsArray().insert(AsArray().end(), std::move_iterator(added.begin()), std::move_iterator(added.end()));
+    } else {
+        *this = with;
+    }
+}
+
+bool TJsonItem::operator==(const TJsonItem& other) const
+{
+    if (ItemType() != other.ItemType())
+        return false;
+
+    switch (ItemType()) {
+    case TJsonItemType::String_: return AsString() == other.AsString();
+    case TJsonItemType::Object_: return AsObject() == other.AsObject();
+    case TJsonItemType::Array_: return AsArray() == other.AsArray();
+    default: return FValue == other.FValue;
+    }
+}
+
+void TJsonItem::ThrowIsNot(TJsonItemType expected) const
+{
+    throw EJsonError("Expected {} in JSON, but got {}", NamesOf(expected).Phrase, NamesOf(ItemType()).Phrase);
+}
+
+bool TJson::GetBoolean(const TJsonItem* item, bool defaultValue)
+{
+    return item ? ConvertToBoolean(*item).value_or(defaultValue) : defaultValue;
+}
+
+double TJson::GetNumber(const TJsonItem* item, double defaultValue)
+{
+    return item ? ConvertToNumber(*item).value_or(defaultValue) : defaultValue;
+}
+
+int64_t TJson::GetInt64(const TJsonItem* item, int64_t defaultValue)
+{
+    return item ? ConvertToInt64(*item).value_or(defaultValue) : defaultValue;
+}
+
+std::string TJson::GetString(const TJsonItem* item, std::string_view defaultValue)
+{
+    return item ? ConvertToString(*item).value_or(std::string(defaultValue)) : std::string(defaultValue);
+}
+
+} // namespace tarn

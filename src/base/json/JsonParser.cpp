@@ -1,0 +1,282 @@
+#include "base/Guards.h"
+#include "base/json/DoubleText.h"
+#include "base/json/Json.h"
+#include "base/json/JsonSource.h"
+#include "base/text/Numbers.h"
+#include "base/text/Unicode.h"
+
+#include <charconv>
+
+namespace tarn {
+namespace {
+
+using enum TJsonModeFlag;
+
+constexpr TCharSet HexDigits = DecimalDigits + "abcdefABCDEF";
+/// What a string holds as it is.
+constexpr TCharSet PlainChars = TCharSet::Range(' ', 127) - "\"\\";
+constexpr TCharSet CommentChars = ~TCharSet("\r\n");
+
+/// Moves the entries from `first` on into a list of just their size.
+template <class T>
+std::vector<T> TakeFrom(std::vector<T>& stack, size_t first)
+{
+    std::vector<T> taken(std::move_iterator(stack.begin() + first), std::move_iterator(stack.end()));
+    stack.resize(first);
+    return taken;
+}
+
+class TJsonParser {
+public:
+    TJsonParser(std::string_view bytes, TJsonModeFlags flags, TJsonEncoding encoding)
+        : FSource(bytes, encoding), FFlags(flags), FAt(FSource.Text().data()), FEnd(FAt + FSource.Text().size())
+    {
+        SkipWhiteSpace();
+    }
+
+    bool AtEnd() const { return FAt == FEnd; }
+
+    TJsonItem ReadDocument()
+    {
+        TJsonItem root = FFlags.Contains(ImplicitRootObject) ? ReadProperties() : ReadValue();
+        SkipWhiteSpace();
+        if (!AtEnd())
+            Fail();
+        return root;
+    }
+
+private:
+    [[noreturn]] void Fail() const
+    {
+        throw EJsonSyntaxError(static_cast<int64_t>(FSource.BytesThrough(FAt - FSource.Text().data())) + 1);
+    }
+
+    std::string_view Rest() const { return {FAt, FEnd}; }
+    char Peek() const { return AtEnd() ? '\0' : *FAt; }
+
+    bool Accept(char c)
+    {
+        const bool found = Peek() == c;
+        FAt += found;
+        return found;
+    }
+
+    void Expect(char c)
+    {
+        if (!Accept(c))
+            Fail();
+    }
+
+    std::string_view ReadRun(const TCharSet& chars)
+    {
+        const char* at = FAt;
+        while (at != FEnd && chars.Contains(*at))
+            ++at;
+        return {std::exchange(FAt, at), at};
+    }
+
+    void ExpectRun(const TCharSet& chars)
+    {
+        if (ReadRun(chars).empty())
+            Fail();
+    }
+
+    void SkipWhiteSpace()
+    {
+        for (ReadRun(WhiteSpaces); Peek() == '/' && FFlags.Contains(Comments); ReadRun(WhiteSpaces))
+            SkipComment();
+    }
+
+    void SkipComment()
+    {
+        Expect('/');
+        if (Accept('*')) {
+            const size_t close = Rest().find("*/");
+            FAt = close == std::string_view::npos ? FEnd : FAt + close + 2;
+        } else {
+            Expect('/');
+            ReadRun(CommentChars);
+        }
+    }
+
+    TJsonItem ReadValue()
+    {
+        switch (Peek()) {
+        case '"': return ReadString();
+        case '[': return ReadNested(&TJsonParser::ReadElements, ']');
+        case '{': return ReadNested(&TJsonParser::ReadProperties, '}');
+        case 't': return ReadWord("true", true);
+        case 'f': return ReadWord("false", false);
+        case 'n': return ReadWord("null", {});
+        default: return ReadNumber();
+        }
+    }
+
+    TJsonItem ReadWord(std::string_view word, TJsonItem meaning)
+    {
+        for (const char c : word)
+            Expect(c);
+        return meaning;
+    }
+
+    TJsonItem ReadNested(TJsonItem (TJsonParser::*readMembers)(), char closer)
+    {
+        const TScopedValue depth(FDepth, FDepth + 1);
+        if (FDepth > TJson::MaxDepth)
+            Fail();
+
+        ++FAt;
+        SkipWhiteSpace();
+        TJsonItem container = (this->*readMembers)();
+        Expect(closer);
+        return container;
+    }
+
+    bool AtMember(char closer) const { return !AtEnd() && *FAt != closer; }
+
+    /// Goes past what follows a member, and tells whether another one is due.
+    bool SkipSeparator(char closer)
+    {
+        SkipWhiteSpace();
+        if (!Accept(','))
+            return FFlags.Contains(OptionalCommas) && AtMember(closer);
+
+        SkipWhiteSpace();
+        return !AtEnd();
+    }
+
+    TJsonItem ReadElements()
+    {
+        const size_t first = FElements.size();
+        for (bool more = AtMember(']'); more; more = SkipSeparator(']'))
+            FElements.push_back(ReadValue());
+        return TakeFrom(FElements, first);
+    }
+
+    TJsonItem ReadProperties()
+    {
+        const size_t first = FProperties.size();
+        for (bool more = AtMember('}'); more; more = SkipSeparator('}')) {
+            std::string key = ReadKey();
+            SkipWhiteSpace();
+            Expect(FFlags.Contains(EqualsForColon) ? '=' : ':');
+            SkipWhiteSpace();
+            FProperties.push_back({std::move(key), ReadValue()});
+        }
+        return TJsonItemObject(TakeFrom(FProperties, first));
+    }
+
+    std::string ReadKey()
+    {
+        if (FFlags.Contains(UnquotedKeys) && TJson::UnquotedKeyChars.Contains(Peek()))
+            return std::string(ReadRun(TJson::UnquotedKeyChars));
+        return ReadString();
+    }
+
+    std::string ReadString()
+    {
+        Expect('"');
+        std::string text(ReadRun(PlainChars));
+        while (!Accept('"')) {
+            AppendUtf8(text, Accept('\\') ? ReadEscaped() : ReadUnescaped());
+            text += ReadRun(PlainChars);
+        }
+        return text;
+    }
+
+    char32_t ReadUnescaped()
+    {
+        if (AtEnd() || (static_cast<uint8_t>(*FAt) < ' ' && !FFlags.Contains(MultilineStrings)))
+            Fail();
+
+        std::string_view rest = Rest();
+        const char32_t c = UnicodeStringNextChar(rest);
+        FAt = rest.data();
+        return c == 0xFFFE || c == 0xFFFF ? ReplacementCharacter : c;
+    }
+
+    char32_t ReadEscaped()
+    {
+        constexpr std::string_view Letters = "\"\\/bfnrt";
+        constexpr std::string_view Meanings = "\"\\/\b\f\n\r\t";
+        if (const size_t index = Letters.find(Peek()); index != std::string_view::npos) {
+            ++FAt;
+            return Meanings[index];
+        }
+
+        const char16_t unit = ReadCodeUnit();
+        if (Rest().starts_with("\\u")) {
+            const char* const afterUnit = FAt++;
+            if (const std::optional<char32_t> pair = JoinSurrogates(unit, ReadCodeUnit()))
+                return *pair;
+            FAt = afterUnit;
+        }
+        return unit;
+    }
+
+    char16_t ReadCodeUnit()
+    {
+        Expect('u');
+        int unit = 0;
+        for (int i = 0; i < 4; ++i, ++FAt) {
+            const std::optional<int> digit = HexDigitValue(Peek());
+            if (!digit)
+                Fail();
+            unit = unit * 16 + *digit;
+        }
+        return static_cast<char16_t>(unit);
+    }
+
+    double ReadNumber()
+    {
+        const double sign = Accept('-') ? -1 : 1;
+        const char* start = FAt;
+        const bool leadingZero = Accept('0');
+        const bool hexadecimal = leadingZero && FFlags.Contains(HexadecimalNumbers) && (Accept('x') || Accept('X'));
+        const TCharSet& digits = hexadecimal ? HexDigits : DecimalDigits;
+        if (hexadecimal)
+            start = FAt;
+
+        if (hexadecimal || !leadingZero)
+            ExpectRun(digits);
+        else if (IsDigit(Peek()))
+            Fail();
+        if (Accept('.'))
+            ExpectRun(digits);
+        if (Accept('e') || Accept('E')) {
+            FAt += Peek() == '+' || Peek() == '-';
+            ExpectRun(DecimalDigits);
+        }
+
+        double magnitude = 0;
+        if (hexadecimal || std::from_chars(start, FAt, magnitude).ec != std::errc())
+            magnitude = ConvertStringToDouble({start, FAt}, hexadecimal ? 16 : 10).value();
+        return sign * magnitude;
+    }
+
+    TJsonSource FSource;
+    TJsonModeFlags FFlags;
+    const char* FAt;
+    const char* FEnd;
+    int FDepth = 0;
+    /// The members of all containers that are still open, so that each gets one allocation of the right size.
+    TJsonItemArray FElements;
+    TJsonItemObject::TProperties FProperties;
+};
+
+} // namespace
+
+TJsonItem TJson::Parse(std::string_view text, TJsonModeFlags flags, TJsonEncoding encoding)
+{
+    return TJsonParser(text, flags, encoding).ReadDocument();
+}
+
+std::optional<TJsonItem> TJson::ParseOptional(std::string_view text, TJsonModeFlags flags, TJsonEncoding encoding)
+{
+    TJsonParser parser(text, flags, encoding);
+    if (parser.AtEnd())
+        return std::nullopt;
+    return parser.ReadDocument();
+}
+
+} // namespace tarn

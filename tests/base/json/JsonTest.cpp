@@ -1,0 +1,156 @@
+#include "base/json/Json.h"
+
+#include "base/text/Strings.h"
+#include "support/Errors.h"
+
+#include <cmath>
+
+namespace tarn {
+namespace {
+
+using enum TJsonModeFlag;
+using namespace std::string_view_literals;
+
+std::string Compact(std::string_view text, TJsonModeFlags flags = {})
+{
+    return TJson::Stringify(TJson::Parse(text, flags));
+}
+
+int64_t ErrorPosition(std::string_view text, TJsonModeFlags flags = {})
+{
+    try {
+        TJson::Parse(text, flags);
+    } catch (const EJsonSyntaxError& error) {
+        return error.Position;
+    }
+    return 0;
+}
+
+TEST(Json, KeepsOrderRepeatedKeysAndNumbers)
+{
+    EXPECT_EQ(Compact(R"( {"b": [1E+2, -0, 0.1, 1e300, -1e999, [], {}], "a": null, "b": {"c": [true, false]}} )"),
+              R"({"b":[100,0,0.1,1e+300,"-Infinity",[],{}],"a":null,"b":{"c":[true,false]}})");
+    EXPECT_TRUE(std::signbit(TJson::Parse("-0").AsNumber()));
+}
+
+TEST(Json, ReportsThePositionOfAnError)
+{
+    const std::pair<std::string_view, int> cases[] = {
+        {"", 1},         {"  ", 3},        {"[1,]", 5},      {"[1 2]", 5},     {"[1,", 4},       {R"({"a":1,})", 9},
+        {"01", 3},       {"-", 2},         {"1.", 3},        {".5", 2},        {"+1", 2},        {"1e", 3},
+        {"[1] x", 6},    {"tru", 4},       {R"("\x")", 4},   {"\"a\tb\"", 4},  {R"("\u12)", 6},  {"\"abc", 5},
+        {"{a:1}", 3},    {"[1]//", 5},     {"0x1F", 3},      {"[\xC3\xA9]", 4}, {"1\0"sv, 3},    {"\xFF\xFE[\0x\0]\0"sv, 7},
+    };
+    for (const auto& [text, position] : cases)
+        EXPECT_EQ(ErrorPosition(text), position) << text;
+
+    EXPECT_ERROR(TJson::Parse("?"), EJsonSyntaxError, "Parser error at byte position 2");
+    EXPECT_FALSE(TJson::ParseOptional(" // nothing", Comments));
+}
+
+TEST(Json, BoundsTheDepth)
+{
+    EXPECT_EQ(ErrorPosition(std::string(TJson::MaxDepth, '[') + std::string(TJson::MaxDepth, ']')), 0);
+    EXPECT_EQ(ErrorPosition(std::string(1'000'000, '[')), TJson::MaxDepth + 2);
+}
+
+TEST(Json, EachFlagRelaxesTheGrammar)
+{
+    const std::tuple<TJsonModeFlag, const char*, const char*> cases[] = {
+        {UnquotedKeys, R"({1a_: 1, "b c": 2})", R"({"1a_":1,"b c":2})"},
+        {Comments, "[1 /* two */ ,// x\n2] /* open", "[1,2]"},
+        {ImplicitRootObject, R"("a": 1, "b": 2)", R"({"a":1,"b":2})"},
+        {OptionalCommas, "[1 2, 3]", "[1,2,3]"},
+        {EqualsForColon, R"({"a" = 1})", R"({"a":1})"},
+        {MultilineStrings, "\"a\nb\"", R"("a\nb")"},
+        {HexadecimalNumbers, "[0x1F, -0X1.8]", "[31,-1.5]"},
+    };
+    for (const auto& [flag, text, standard] : cases) {
+        EXPECT_EQ(Compact(text, flag), standard);
+        EXPECT_NE(ErrorPosition(text), 0) << text;
+    }
+
+    const TJsonItem item = TJson::Parse(R"({"a": [1, 2], "b c": {"d": 3}})");
+    const TJsonModeFlags all = {UnquotedKeys, ImplicitRootObject, OptionalCommas, EqualsForColon};
+    EXPECT_EQ(TJson::Stringify(item, false, all), R"(a=[1 2] "b c"={d=3})");
+    EXPECT_EQ(TJson::Parse(TJson::Stringify(item, true, all), all), item);
+}
+
+TEST(Json, ReadsEveryEncodingToUtf8)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"\"\xC3\xA9\"", "é"},
+        {"\"\xE9\"", "é"},
+        {"\xEF\xBB\xBF\"\xC3\xA9\"", "é"},
+        {"\xFF\xFE\"\0\x3D\xD8\x00\xDE\"\0"sv, "😀"},
+        {"\xFE\xFF\0\"\xD8\x3D\0\""sv, "\uFFFD"},
+        {"\xFF\xFE\0\0\"\0\0\0\x00\xF6\x01\0\"\0\0\0"sv, "😀"},
+        {"\0\0\xFE\xFF\0\0\0\"\0\0\0\xE9\0\0\0\""sv, "é"},
+        {R"("\ud83d\uDE00\ud83d\u0041\/\n")", "😀\uFFFDA/\n"},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(TJson::Parse(bytes).AsString(), text);
+
+    EXPECT_EQ(TJson::Parse("\"\xC3\xA9\"", {}, TJsonEncoding::Latin1).AsString(), "Ã©");
+}
+
+TEST(Json, QuotesToAsciiWithoutLoss)
+{
+    const std::string text = "a/\"\\\n\v~ş\uE000😀";
+    EXPECT_EQ(TJson::StringQuote(text), R"("a/\"\\\n\u000b\u007e\u015f\ue000\ud83d\ude00")");
+    EXPECT_EQ(TJson::Parse(TJson::StringQuote(text)).AsString(), text);
+}
+
+TEST(Json, HasTwoFormattedLayouts)
+{
+    TJsonItemObject object;
+    TJsonItemArray& numbers = object.AddArray("a");
+    object.AddObject("b");
+    numbers = {1, 2};
+
+    EXPECT_EQ(StringReplaceAll(TJson::Stringify(object, true), "\r\n", "|"),
+              R"({|  "a": [|    1,|    2|    ],|  "b": {|    }|  })");
+    EXPECT_EQ(StringReplaceAll(TJson::StringifyPlain(object), "\r\n", "|"),
+              R"({|  "a": [|    1,|    2|  ],|  "b": {}|})");
+}
+
+TEST(JsonItem, GettersAreLenientOrStrict)
+{
+    const TJsonItem root = TJson::Parse(R"({"n": -2.75, "s": "12", "t": "abc", "f": "FALSE", "z": null, "n": 1})");
+    const TJsonItemObject& object = root.AsObject();
+
+    EXPECT_EQ(TJson::GetInt64(object.GetProperty("n"), 7), -2);
+    EXPECT_EQ(TJson::GetString(object.GetProperty("n"), ""), "-2.75");
+    EXPECT_EQ(TJson::GetNumber(object.GetProperty("s"), 7), 12);
+    for (const char* key : {"t", "z", "N"})
+        EXPECT_EQ(TJson::GetNumber(object.GetProperty(key), 7), 7) << key;
+    EXPECT_FALSE(TJson::GetBoolean(object.GetProperty("f"), true));
+    EXPECT_TRUE(TJson::GetBoolean(object.GetProperty("t"), false));
+
+    EXPECT_EQ(object.NumberOr("s", 7), 7);
+    EXPECT_EQ(object.StringOr("s", ""), "12");
+    EXPECT_FALSE(object.FindArray("n"));
+    EXPECT_ERROR(object.RequiredProperty("s").AsNumber(), EJsonError, "Expected a number in JSON, but got a string");
+    EXPECT_ERROR(object.RequiredProperty("z").ToString(), EJsonError, "Cannot convert null");
+    EXPECT_ERROR(object.RequiredProperty("x"), EJsonError, "Unknown object member: \"x\"");
+}
+
+TEST(JsonItem, MergesIntoADeepCopy)
+{
+    const TJsonItem original = TJson::Parse(R"({"x":"s","y":{"w":null,"v":1},"l":[1]})");
+    const TJsonItem other = TJson::Parse(R"({"x":1,"y":{"z":true,"v":2},"l":[2]})");
+
+    TJsonItem merged = original;
+    merged.Merge(other);
+    EXPECT_EQ(TJson::Stringify(merged), R"({"x":"s","y":{"w":null,"v":2,"z":true},"l":[1,2]})");
+
+    merged = original;
+    merged.Merge(other, TJsonMergeFlag::ForceObjectPropertyValueDestinationType);
+    merged.AsObject().Delete("y");
+    EXPECT_EQ(TJson::Stringify(merged), R"({"x":1,"l":[1,2]})");
+
+    EXPECT_ERROR(merged.Merge(1), EJsonMergeError, "Incompatible data type");
+}
+
+} // namespace
+} // namespace tarn
