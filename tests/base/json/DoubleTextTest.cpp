@@ -14,10 +14,10 @@ using enum TDblStrOutputMode;
 TEST(DoubleText, ReadsTheNumberAtTheStart)
 {
     const std::pair<const char*, double> cases[] = {
-        {"0.1", 0.1},        {"1e23", 1e23},           {"\t  12abc", 12}, {"+.5", 0.5},   {"5.", 5},
-        {"1e5e", 1e5},       {"5e-324", 5e-324},       {"1e-400", 0},     {"0X1F", 0},    {"0x1F", 31},
-        {"1e400", INFINITY}, {"-Infinity", -INFINITY}, {"0b101", 5},      {"-0o17", -15}, {"0x1.8p1", 24},
-        {"-1e99999999999999999999999", -INFINITY},
+        {"0.1", 0.1}, {"1e23", 1e23}, {"\t  12abc", 12},   {"+.5", 0.5},
+        {"5.", 5},    {"1e5e", 1e5},  {"5e-324", 5e-324},  {"1e-400", 0},
+        {"0X1F", 0},  {"0x1F", 31},   {"1e400", INFINITY}, {"-Infinity", -INFINITY},
+        {"0b101", 5}, {"-0o17", -15}, {"0x1.8p1", 24},     {"-1e99999999999999999999999", -INFINITY},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(ConvertStringToDouble(text), value) << text;

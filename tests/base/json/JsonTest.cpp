@@ -36,10 +36,10 @@ TEST(Json, KeepsOrderRepeatedKeysAndNumbers)
 TEST(Json, ReportsThePositionOfAnError)
 {
     const std::pair<std::string_view, int> cases[] = {
-        {"", 1},         {"  ", 3},        {"[1,]", 5},      {"[1 2]", 5},     {"[1,", 4},       {R"({"a":1,})", 9},
-        {"01", 3},       {"-", 2},         {"1.", 3},        {".5", 2},        {"+1", 2},        {"1e", 3},
-        {"[1] x", 6},    {"tru", 4},       {R"("\x")", 4},   {"\"a\tb\"", 4},  {R"("\u12)", 6},  {"\"abc", 5},
-        {"{a:1}", 3},    {"[1]//", 5},     {"0x1F", 3},      {"[\xC3\xA9]", 4}, {"1\0"sv, 3},    {"\xFF\xFE[\0x\0]\0"sv, 7},
+        {"", 1},      {"  ", 3},    {"[1,]", 5},    {"[1 2]", 5},      {"[1,", 4},      {R"({"a":1,})", 9},
+        {"01", 3},    {"-", 2},     {"1.", 3},      {".5", 2},         {"+1", 2},       {"1e", 3},
+        {"[1] x", 6}, {"tru", 4},   {R"("\x")", 4}, {"\"a\tb\"", 4},   {R"("\u12)", 6}, {"\"abc", 5},
+        {"{a:1}", 3}, {"[1]//", 5}, {"0x1F", 3},    {"[\xC3\xA9]", 4}, {"1\0"sv, 3},    {"\xFF\xFE[\0x\0]\0"sv, 7},
     };
     for (const auto& [text, position] : cases)
         EXPECT_EQ(ErrorPosition(text), position) << text;

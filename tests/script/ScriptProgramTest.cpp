@@ -1,0 +1,94 @@
+#include "script/ScriptParser.h"
+#include "support/Errors.h"
+
+namespace tarn {
+namespace {
+
+class ScriptProgram : public testing::Test {
+protected:
+    ScriptProgram()
+    {
+        I.Name = "i";
+        S.Name = "s";
+        Divisor.Name = "divisor";
+        Fixed.Name = "fixed";
+    }
+
+    std::unique_ptr<TTarScriptProgram> Parse(std::string_view text)
+    {
+        return ParseProgram(text, {&I, &S, &Divisor, &Fixed});
+    }
+
+    void RunBody(const std::string& body) { Parse("function f() " + body)->ExecuteFunction("f", {}); }
+
+    TTarScriptInteger I{true};
+    TTarScriptInteger S{true};
+    TTarScriptFloat Divisor{true};
+    TTarScriptInteger Fixed{false};
+};
+
+TEST_F(ScriptProgram, ControlFunctionsChooseWhatRuns)
+{
+    const std::tuple<const char*, int, int> cases[] = {
+        {"i := 1; s := i + 1", 1, 2},
+        {"i := s := 4", 4, 4},
+        {"if(true, i := 1, i := 2); when(false, s := 1)", 1, 0},
+        {"s := while(i < 3, i := i + 1)", 3, 3},
+        {"for(i, 1, 3, s := s + i; i := 100)", 100, 6},
+        {"s := 2; for(i, 1, s, s := s + 1)", 2, 4},
+        {"s := int(for(i, 3, 1, 7))", 0, 0},
+        {"for(i, 2147483646, 2147483647, s := s + 1)", 2147483647, 2},
+    };
+    for (const auto& [body, i, s] : cases) {
+        I.SetValue(0);
+        S.SetValue(0);
+        RunBody(body);
+        EXPECT_EQ(I.Value(), i) << body;
+        EXPECT_EQ(S.Value(), s) << body;
+    }
+}
+
+TEST_F(ScriptProgram, AssignmentsKeepKindsAndLeaveAMark)
+{
+    EXPECT_ERROR(RunBody("divisor := 3; i := divisor"), ETarScriptAssignError,
+                 "Assignment from TTarScriptFloat to TTarScriptInteger not possible");
+    EXPECT_EQ(Divisor.Value(), 3);
+    EXPECT_TRUE(Divisor.ValueAssigned);
+    EXPECT_FALSE(I.ValueAssigned);
+
+    for (const char* body : {"3 := 4", "fixed := 4", "i + 1 := 4", "for(fixed, 1, 2, 0)"})
+        EXPECT_ERROR(RunBody(body), ETarScriptParserError, "must be a writeable operand") << body;
+    EXPECT_THROW(RunBody("for(divisor, 1, 2, 0)"), ETarScriptFunctionNoHandler);
+}
+
+TEST_F(ScriptProgram, ParametersAreTheCallersValues)
+{
+    const auto program = Parse("function twice(I) i := i + i  FUNCTION other() i := 7  function twice() 0");
+    TTarScriptFloat number(true, 1.5);
+    TTarScriptString text(true, "ab");
+
+    program->ExecuteFunction("TWICE", {&number});
+    program->ExecuteFunction("twice", {&text});
+    EXPECT_EQ(number.Value(), 3);
+    EXPECT_EQ(text.Value(), "abab");
+    EXPECT_FALSE(I.ValueAssigned);
+
+    program->ExecuteFunction("other", {});
+    EXPECT_EQ(I.Value(), 7);
+
+    program->ExecuteFunction("missing", {}, true);
+    EXPECT_ERROR(program->ExecuteFunction("missing", {}), ETarScriptMissingFunction, "\"missing\" is not defined");
+    EXPECT_ERROR(program->ExecuteFunction("twice", {}), ETarScriptError, "requires 1 parameters, but passed 0");
+}
+
+TEST_F(ScriptProgram, IsOnlyFunctions)
+{
+    EXPECT_TRUE(Parse(" { nothing } ")->Functions.empty());
+    EXPECT_ERROR(Parse("i := 1"), ETarScriptParserError, "Expected \"end of stream\"");
+    EXPECT_ERROR(Parse("function f(x) x := 1; function g() 2"), ETarScriptParserError, "factor: \"function\"");
+    EXPECT_ERROR(Parse("function f(pi) 1"), ETarScriptParserError, "Expected \"identifier\", but got \"float 3.14");
+    EXPECT_ERROR(Parse("function f(x) 1 function g() x"), ETarScriptParserError, "Undefined identifier \"x\"");
+}
+
+} // namespace
+} // namespace tarn
