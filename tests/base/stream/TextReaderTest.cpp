@@ -1,0 +1,41 @@
+#include "base/stream/TextReader.h"
+
+#include "support/Errors.h"
+#include "support/TemporaryFolder.h"
+
+namespace tarn {
+namespace {
+
+TEST(TextReader, KnowsEveryLineEnd)
+{
+    TTarnTextReader reader("a\r\nb\n\nc\n\rd\r\re\r\n\r\nf");
+    TTarnStringList lines;
+    while (!reader.Eof())
+        lines.emplace_back(reader.Readln());
+
+    EXPECT_EQ(GlueStrings(lines, "|"), "a|b||c|d||e||f");
+    EXPECT_EQ(reader.Readln(), "");
+}
+
+TEST(TextReader, TokensLeaveTheWhiteSpaceAfterThem)
+{
+    TTarnTextReader reader(" -17\t0.25\nx name here\nlast\n");
+    EXPECT_EQ(reader.ReadInteger(), -17);
+    EXPECT_EQ(reader.ReadSingle(), 0.25f);
+    EXPECT_THROW(reader.ReadInteger(), EConvertError);
+    EXPECT_EQ(reader.Readln(), " name here");
+    EXPECT_EQ(reader.Read(), "last");
+    EXPECT_THROW(reader.ReadSingle(), EConvertError);
+    EXPECT_FALSE(reader.Eof());
+}
+
+TEST(TextReader, KeepsADownloadedTextAndSkipsItsByteOrderMark)
+{
+    const TTemporaryFolder folder;
+    TTarnTextReader reader("");
+    reader = TTarnTextReader::FromUrl(folder.Write("a.obj", "\xEF\xBB\xBFv 1"));
+    EXPECT_EQ(reader.Read(), "v");
+}
+
+} // namespace
+} // namespace tarn
