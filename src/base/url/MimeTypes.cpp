@@ -1,5 +1,6 @@
 #include "base/url/MimeTypes.h"
 
+#include "base/Immortal.h"
 #include "base/Log.h"
 #include "base/text/Paths.h"
 #include "base/url/Protocols.h"
@@ -121,8 +122,11 @@ TMimeType MimeTypeOfPath(std::string_view path)
 
 TStringStringMap& UriMimeExtensions()
 {
-    static TStringStringMap table = DefaultMimeExtensions();
-    return table;
+    // The user's settings are written as the process ends, and that asks for their type.
+    struct TTable {
+        TStringStringMap Rows = DefaultMimeExtensions();
+    };
+    return Immortal<TTable>().Rows;
 }
 
 TMimeType UriMimeTypeInfo(std::string_view url)

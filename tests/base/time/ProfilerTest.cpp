@@ -62,7 +62,8 @@ struct FrameProfilerTest : testing::Test {
     void Measure(auto metric)
     {
         Frames.Start(metric);
-        for (const TTimerResult start = Timer(); start.ElapsedTime() == 0;) {}
+        for (const TTimerResult start = Timer(); start.ElapsedTime() == 0;) {
+        }
         Frames.Stop(metric);
     }
 };
