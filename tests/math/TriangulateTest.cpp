@@ -1,0 +1,134 @@
+#include "math/Triangulate.h"
+
+#include "base/Log.h"
+#include "math/PolygonNormal.h"
+#include "math/Triangle.h"
+#include "support/MathMatchers.h"
+#include "support/Warnings.h"
+
+#include <random>
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using TOutline = std::vector<TVector2>;
+
+const TOutline LShape{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+
+std::vector<TVector3> Face(const TOutline& outline, float scale = 1, float shift = 0)
+{
+    std::vector<TVector3> face;
+    for (const TVector2& point : outline)
+        face.push_back(Vector3(point * scale + Vector2(shift, shift), 0));
+    return face;
+}
+
+std::vector<TVector3Integer> Triangles(const std::vector<TVector3>& face)
+{
+    std::vector<TVector3Integer> triangles;
+    TriangulateFace(face, triangles);
+    return triangles;
+}
+
+/// Expects triangles of the face's winding and area, whichever corner it starts with and whichever way it runs.
+void ExpectExactCover(std::vector<TVector3> face)
+{
+    const TCapturedWarnings warnings;
+    for (size_t turn = 0; turn < 2 * face.size(); ++turn) {
+        std::ranges::rotate(face, face.begin() + 1);
+        if (turn == face.size())
+            std::ranges::reverse(face);
+
+        double area = 0;
+        for (size_t i = 2; i < face.size(); ++i)
+            area += TriangleDirection(face[0], face[i - 1], face[i]).Z;
+
+        double covered = 0;
+        for (const TVector3Integer& triangle : Triangles(face)) {
+            const double share = TriangleDirection(face[triangle.X], face[triangle.Y], face[triangle.Z]).Z / area;
+            ASSERT_GE(share, 0) << "turn " << turn;
+            covered += share;
+        }
+        ASSERT_NEAR(covered, 1, 1e-4) << "turn " << turn;
+    }
+    EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
+}
+
+TEST(Triangulate, AppendsPositionsWithinTheFace)
+{
+    const auto vertices = Face({{1, 1}, {0, 1}, {1, 0}});
+    std::vector<TVector3Integer> triangles;
+    TriangulateFace(std::vector{0, 1}, vertices, triangles);
+    TriangulateFace(std::vector{0, 0, 0}, vertices, triangles, 10);
+    TriangulateFace(std::vector{99, 2, 0, 1}, vertices, triangles, 20);
+    EXPECT_EQ(triangles, (std::vector<TVector3Integer>{{10, 11, 12}, {23, 20, 21}, {21, 22, 23}}));
+
+    EXPECT_EQ(Triangles(Face({{0, 0}, {2, 0}, {3, 2}, {1, 3}, {-1, 2}})).at(0), TVector3Integer(0, 1, 2));
+}
+
+TEST(Triangulate, CoversConcaveFacesOfAnySizeAndPlace)
+{
+    const std::pair<const char*, TOutline> outlines[] = {
+        {"L", LShape},
+        {"dart", {{0, 10}, {-1, 0}, {0, 1}, {1, 0}}},
+        {"corners repeated and in line", {{0, 0}, {1, 0}, {2, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}, {0, 1}}},
+        {"bridge to a hole", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}}},
+        {"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}}};
+
+    for (const auto& [name, outline] : outlines)
+        for (const auto& [scale, shift] : {std::pair{1.0F, 0.0F}, {0.001F, 0}, {1e-5F, 0}, {1000, 0}, {1, 100000}}) {
+            SCOPED_TRACE(FormatDot("{} scaled by {} at {}", name, scale, shift));
+            ExpectExactCover(Face(outline, scale, shift));
+        }
+}
+
+TEST(Triangulate, CoversJaggedStars)
+{
+    std::mt19937 random(1);
+    for (int count = 4; count < 40; ++count) {
+        TOutline star;
+        for (int i = 0; i < count; ++i)
+            star.push_back(Vector2(std::cos(2 * Pi * i / count), std::sin(2 * Pi * i / count)) * (1 + random() % 20));
+        ExpectExactCover(Face(star));
+    }
+}
+
+TEST(Triangulate, GivesNothingForAFaceWithoutArea)
+{
+    EXPECT_TRUE(Triangles(Face(TOutline(5, {1, 1}))).empty());
+    EXPECT_THAT(LastLog().at(0), HasSubstr("All vertexes of given polygon are equal"));
+
+    EXPECT_TRUE(Triangles(Face({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}})).empty());
+    EXPECT_THAT(LastLog().at(0), HasSubstr("All vertexes of given polygon are collinear"));
+
+    EXPECT_TRUE(Triangles(Face(LShape, NAN)).empty());
+}
+
+TEST(Triangulate, WarnsOnceForAFaceThatCrossesItself)
+{
+    const TCapturedWarnings warnings;
+    const TOutline figureOfEight{{-9, 5}, {-9, -5}, {3, 2}, {5, 1}, {6, 0}, {5, -1}, {3, -2}};
+    EXPECT_LT(Triangles(Face(figureOfEight)).size(), figureOfEight.size() - 2);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Triangulator: Triangulation of concave polygon failed")));
+}
+
+TEST(PolygonNormal, FollowsTheWindingOrFallsBack)
+{
+    const TVector3 up{0, 0, 1};
+    const TVector3 fallback{1, 0, 0};
+    const std::tuple<std::vector<int32_t>, bool, TVector3> cases[] = {
+        {{0, 1, 2, 5}, true, up},     {{5, 2, 1, 0}, true, -up},       {{-1, 0, 1, 99, 1, 2}, true, up},
+        {{0, 1, 99}, true, fallback}, {{2, 3, 4, 5, 0, 1}, false, up}, {{4, 3, 2, 1, 1, 0, 5}, false, -up},
+        {{99, 1, 2}, false, up},      {{0, 1}, false, fallback},       {{1, 1, 1}, false, fallback},
+        {{1, 3, 5}, false, fallback}};
+
+    for (const float scale : {1.0F, 0x1p-20F})
+        for (const auto& [indices, convex, expected] : cases)
+            EXPECT_THAT(IndexedPolygonNormal(indices, Face(LShape, scale), fallback, convex), IsNear(expected))
+                << testing::PrintToString(indices);
+}
+
+} // namespace
+} // namespace tarn
