@@ -1,0 +1,51 @@
+#include "x3d/graph/NodesManager.h"
+#include "x3d/nodes/grouping/GroupingNodes.h"
+
+#include <benchmark/benchmark.h>
+
+namespace tarn {
+namespace {
+
+/// Makes, fills and frees nodes the way a reader does: by names.
+void BuildAndFreeWideGroup(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto group = MakeNode<TGroupNode>();
+        for (int i = 0; i < state.range(); ++i) {
+            const TNodeRef node = NodesManager().X3DTypeToClass("Transform", {3, 3})->Create({}, "file:///model.x3dv");
+            node->Field("translation").As<TSFVec3f>()->SetValue({1, 2, 3});
+            group->FdChildren.Add(node, i);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range());
+    state.counters["bytes a node"] = sizeof(TTransformNode);
+}
+BENCHMARK(BuildAndFreeWideGroup)->Arg(10'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
+
+/// The time for each use must not grow with their number.
+void UseOneNodeManyTimes(benchmark::State& state)
+{
+    const auto shared = MakeNode<TGroupNode>();
+    for (auto _ : state) {
+        std::vector<TSFNode> holders(state.range());
+        for (TSFNode& holder : holders)
+            holder.SetValue(shared);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range());
+}
+BENCHMARK(UseOneNodeManyTimes)->Arg(10'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
+
+void SendEventToField(benchmark::State& state)
+{
+    const auto node = MakeNode<TTransformNode>();
+    TX3DEvent& input = node->FdTranslation.EventIn();
+    TSFVec3f value;
+    for (auto _ : state) {
+        value.SetValue(value.Value() + TVector3(1, 0, 0));
+        input.SendTemporary(value, {});
+    }
+}
+BENCHMARK(SendEventToField);
+
+} // namespace
+} // namespace tarn

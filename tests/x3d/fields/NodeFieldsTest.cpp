@@ -1,0 +1,137 @@
+#include "support/Errors.h"
+#include "support/Warnings.h"
+#include "x3d/Errors.h"
+#include "x3d/graph/NodeObserver.h"
+#include "x3d/nodes/core/CoreNodes.h"
+#include "x3d/nodes/grouping/GroupingNodes.h"
+#include "x3d/nodes/networking/NetworkingNodes.h"
+#include "x3d/support/RecordingScene.h"
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+
+TNodeRef Named(std::string_view name)
+{
+    return MakeNode<TGroupNode>(name);
+}
+
+/// Each item's name and position, as "a0 b-1".
+std::string Describe(const TMFNode& list)
+{
+    std::string text;
+    for (size_t i = 0; i < list.Count(); ++i)
+        text += FormatDot("{}{}{}", i ? " " : "", list.Item(i)->X3DName(), list.ItemPosition(i));
+    return text;
+}
+
+TEST(NodeFields, EveryHoldingKeepsTheNodeAndIsAParent)
+{
+    const auto first = MakeNode<TGroupNode>();
+    auto second = MakeNode<TGroupNode>();
+    first->FdChildren.Add(Named("child"));
+    const TNodeObserver child(first->FdChildren.Item(0));
+    first->FdChildren.Add(child.Get());
+    second->FdChildren.Add(child.Get());
+    EXPECT_THAT(child->ParentFields(), ElementsAre(&first->FdChildren, &first->FdChildren, &second->FdChildren));
+
+    second = nullptr;
+    EXPECT_EQ(first->FdChildren.Remove(child.Get()), 0);
+    EXPECT_THAT(child->ParentFields(), ElementsAre(&first->FdChildren));
+
+    TNodeRef extracted = first->FdChildren.Extract(0);
+    EXPECT_THAT(child->ParentFields(), IsEmpty());
+    extracted = nullptr;
+    EXPECT_FALSE(child);
+}
+
+TEST(NodeFields, ANewValueThatOnlyTheOldOneHeldSurvives)
+{
+    auto outer = MakeNode<TGroupNode>();
+    outer->FdChildren.Add(Named("inner"));
+    const TNodeSpan grandchildren = outer->Children();
+
+    TMFNode list;
+    list.Add(std::move(outer));
+    list.AssignItems(grandchildren);
+    list.AssignValue(list);
+    EXPECT_EQ(Describe(list), "inner-1");
+}
+
+TEST(NodeFields, PositionsBelongToOccurrences)
+{
+    const TNodeRef a = Named("a");
+    const TNodeRef b = Named("b");
+    TMFNode list;
+    list.Add(b);
+    list.Add(a, 3);
+    list.Add(a, 7);
+    list.Add(a, 9);
+    list.Insert(1, b);
+    EXPECT_EQ(Describe(list), "b-1 b-1 a3 a7 a9");
+
+    list.Delete(0);
+    list.Replace(3, Named("c"));
+    list.RemoveEach(TX3DNodeList{a.Get(), b.Get(), b.Get()});
+    EXPECT_EQ(Describe(list), "a7 c9");
+    EXPECT_EQ(b->UseCount(), 1);
+
+    EXPECT_THROW(list.Delete(2), EListError);
+    EXPECT_ERROR(list.SetValue({a, nullptr}), EX3DError, "Cannot add nil node to an MFNode field <not named field>");
+    EXPECT_EQ(Describe(list), "a7 c9");
+}
+
+TEST(NodeFields, AWeakLinkNeitherHoldsNorDangles)
+{
+    const auto parent = MakeNode<TGroupNode>();
+    TSFNode& link = parent->AddCustomField(CreateField<TSFNode>("link", true, nullptr));
+    link.SetWeakLink(true);
+
+    TNodeRef target = Named("target");
+    link.SetValue(target);
+    link.AssignDefaultValueFromValue();
+    const auto twin = link.Clone();
+    EXPECT_EQ(target->UseCount(), 1);
+    EXPECT_FALSE(parent->DirectEnumerateAll([](TX3DNode&) { return true; }));
+    EXPECT_THROW(link.SetWeakLink(false), EInternalError);
+
+    target = nullptr;
+    EXPECT_EQ(link.Value(), nullptr);
+    EXPECT_TRUE(link.EqualsDefaultValue());
+}
+
+TEST(NodeFields, WrongChildrenAreWarnedOfButKept)
+{
+    TCapturedWarnings warnings;
+    const auto sensor = MakeNode<TLoadSensorNode>();
+    EXPECT_TRUE(sensor->FdWatchList.ChildAllowed(MakeNode<TInlineLoadControlNode>().Get()));
+    EXPECT_FALSE(sensor->FdWatchList.ChildAllowed(Named("").Get()));
+    EXPECT_TRUE(sensor->FdMetadata.ChildAllowed(MakeNode<TMetadataSetNode>().Get()));
+
+    sensor->FdMetadata.SetValue(Named(""));
+    sensor->FdMetadata.WarningIfChildNotAllowed(sensor->FdMetadata.Value());
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre("X3D: Node \"Group\" is not allowed in the field \"metadata\" of the node \"LoadSensor\""));
+    EXPECT_NE(sensor->FdMetadata.Value(), nullptr);
+    EXPECT_EQ(sensor->Metadata(), nullptr);
+}
+
+TEST(NodeFields, TheSceneHearsOfAReplacedShapePart)
+{
+    static const TFieldInfo info = {.Name = "part", .Type = TFieldType::SFNode, .Flags = {.ShapePart = true}};
+    TRecordingScene scene;
+    const auto node = scene.Make<TGroupNode>();
+    TSFNode& part = node->AddCustomField(std::make_unique<TSFNode>(info));
+
+    const TNodeRef a = Named("a");
+    const TNodeRef b = Named("b");
+    for (const TNodeRef& value : {a, a, b})
+        part.Send(value);
+    EXPECT_THAT(scene.MovedAssociations, ElementsAre(Pair(nullptr, a.Get()), Pair(a.Get(), b.Get())));
+}
+
+} // namespace
+} // namespace tarn
