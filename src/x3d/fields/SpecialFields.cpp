@@ -1,6 +1,14 @@
 #include "x3d/fields/SpecialFields.h"
 
+#include "base/Immortal.h"
+#include "images/Image.h"
+
 namespace tarn {
+
+const TTarnImage& TSFImage::Value() const
+{
+    return FImage ? *FImage : Immortal<const TRGBImage>();
+}
 
 void TSFImage::Send(TArgument image)
 {
