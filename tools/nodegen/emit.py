@@ -105,8 +105,18 @@ def field_accessors(member):
     return pair(passed, f"{data}.Value()", passed, "Send(value)")
 
 
+def has_box(node_class):
+    vectors = {member.name for member in own_members(node_class) if member.type == "SFVec3f" and not member.is_event}
+    return {"bboxCenter", "bboxSize"} <= vectors
+
+
 def accessors(node_class):
     methods = [method for member in own_members(node_class) for method in field_accessors(member)]
+    if has_box(node_class):
+        get = "return TBox3D::FromCenterSize(FdBboxCenter.Value(), FdBboxSize.Value());"
+        send = "const auto [center, size] = box.ToCenterSize(); FdBboxCenter.Send(center); FdBboxSize.Send(size);"
+        methods += [Method("TBox3D", "BBox() const", get, inline=False),
+                    Method("void", "SetBBox(const TBox3D& box)", send, inline=False)]
     return methods
 
 
@@ -118,6 +128,7 @@ def class_header(node_class):
 
     return cpp_file(includes, [
         *(f"class {each};" for each in sorted(mentioned)),
+        *["struct TBox3D;"] * has_box(node_class),
         "",
         f"class {name} : public {node_class.parent_name}",
         "{",

@@ -118,7 +118,7 @@ void TX3DField::AssignLerp(double amount, const TX3DField& from, const TX3DField
             field.SetValue(SLerp(static_cast<float>(amount), a.Value(), b.Value()));
         } else if constexpr (ContinuousField<TField> && ListField<TField>) {
             std::vector<typename TField::TItem> items;
-            tarn::AssignLerp(items, amount, a.Items(), b.Items());
+            tarn::AssignLerp(items, amount, a.Items(), b.Items(), Interpolate<typename TField::TItem>);
             field.SetValue(std::move(items));
         } else if constexpr (ContinuousField<TField>) {
             field.SetValue(Interpolate(amount, a.Value(), b.Value()));

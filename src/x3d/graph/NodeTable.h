@@ -2,6 +2,7 @@
 
 // What the sources that tools/nodegen writes need.
 
+#include "math/Box.h"
 #include "x3d/graph/Node.h"
 #include "x3d/graph/NodesManager.h"
 

@@ -68,8 +68,14 @@ public:
     std::vector<std::string> Calls;
 
 protected:
-    void EventReceived(TX3DEvent& event, const TX3DField&, const TX3DTime&) override { Calls.emplace_back(event.X3DName()); }
-    void FieldReceived(TX3DField& field, const TX3DField&, const TX3DTime&) override { Calls.emplace_back(field.X3DName()); }
+    void EventReceived(TX3DEvent& event, const TX3DField&, const TX3DTime&) override
+    {
+        Calls.emplace_back(event.X3DName());
+    }
+    void FieldReceived(TX3DField& field, const TX3DField&, const TX3DTime&) override
+    {
+        Calls.emplace_back(field.X3DName());
+    }
 
     bool IgnoresInput(TX3DField&, const TX3DField& value, const TX3DTime&) override
     {
@@ -141,7 +147,8 @@ protected:
     void SendPartial(TField& field, typename TField::TArgument value, float weight, bool ignore = false)
     {
         TField carrier(value);
-        field.EventIn().SendTemporary(carrier, Scene.NextEventTime(), &Sends.emplace_back(TPartialSend{weight, ignore}));
+        field.EventIn().SendTemporary(carrier, Scene.NextEventTime(),
+                                      &Sends.emplace_back(TPartialSend{weight, ignore}));
     }
 
     void EndFrame()

@@ -108,7 +108,8 @@ TEST(FieldValues, Interpolation)
 
 TEST(FieldValues, NonnegativeFieldsNegateAndWarn)
 {
-    static const TFieldInfo radiusInfo = {.Name = "radius", .Type = TFieldType::SFFloat, .Flags = {.Nonnegative = true}};
+    static const TFieldInfo radiusInfo = {
+        .Name = "radius", .Type = TFieldType::SFFloat, .Flags = {.Nonnegative = true}};
     static const TFieldInfo countInfo = {.Type = TFieldType::SFInt32, .Flags = {.Nonnegative = true}};
     TCapturedWarnings warnings;
 

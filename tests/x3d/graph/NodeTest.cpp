@@ -1,3 +1,4 @@
+#include "math/Box.h"
 #include "support/Errors.h"
 #include "x3d/Errors.h"
 #include "x3d/graph/NodeObserver.h"
@@ -87,6 +88,16 @@ TEST(Node, WhatOneNodeChangesInAMemberStaysItsOwn)
     EXPECT_EQ(copy->FdScale.IsClauseNames()[0], "size");
     EXPECT_EQ(copy->FdScale.EventIn().IsClauseNames()[0], "resize");
     EXPECT_EQ(copy->FdScale.EventIn().ParentNode(), copy.Get());
+}
+
+TEST(Node, DeclaresItsBoxByCenterAndSize)
+{
+    const auto group = MakeNode<TGroupNode>();
+    EXPECT_TRUE(group->BBox().IsEmpty());
+
+    group->SetBBox(TBox3D::FromCenterSize({1, 2, 3}, {2, 4, 6}));
+    EXPECT_EQ(group->BboxCenter(), TVector3(1, 2, 3));
+    EXPECT_EQ(group->BBox().Size(), TVector3(2, 4, 6));
 }
 
 TEST(Node, ListsExtensionFieldsThatAreInUse)
