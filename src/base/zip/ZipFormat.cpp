@@ -1,5 +1,7 @@
 #include "base/zip/ZipFormat.h"
 
+#include "base/os/FileStreams.h"
+
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
@@ -11,6 +13,7 @@ namespace {
 
 /// The library counts bytes in 32 bits.
 constexpr size_t ChunkSize = 1024 * 1024;
+constexpr std::string_view EmptyArchiveStart("PK\5\6\0\0\0\0\0\0\0\0", 12);
 
 /// A string as a file for the library.
 struct TMemoryFile {
@@ -78,10 +81,20 @@ void CheckWritten(bool condition)
 
 class TArchiveReader : public TZipReader {
 public:
-    void OpenFile(const std::string& fileName) { ReadDirectory(unzOpen64(fileName.c_str())); }
+    void OpenFile(const std::string& fileName)
+    {
+        if (const unzFile archive = unzOpen64(fileName.c_str()))
+            ReadDirectory(archive);
+        else
+            OpenBytes(ReadFileBytes(fileName));
+    }
 
     void OpenBytes(std::string bytes)
     {
+        // The library refuses an archive without entries, which is nothing but the end of a directory.
+        if (bytes.starts_with(EmptyArchiveStart))
+            return;
+
         FMemory.Bytes = std::move(bytes);
         zlib_filefunc64_def functions = FMemory.Functions();
         ReadDirectory(unzOpen2_64("", &functions));

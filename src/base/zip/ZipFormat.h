@@ -16,7 +16,7 @@ struct EZipError : EError {
     using EError::EError;
 };
 
-/// Every failure raises EZipError.
+/// A damaged archive raises EZipError.
 class TZipReader {
 public:
     /// Reads from the file as needed.
