@@ -93,7 +93,7 @@ private:
     /// The frame's pixels, held from now on.
     TTarnImage& Edit(int index);
 
-    void SaveMovie(std::string_view url) const;
+    void SaveMovie(std::string_view fileName) const;
     void SaveImages(std::string_view pattern) const;
 
     std::vector<TFrame> FFrames;

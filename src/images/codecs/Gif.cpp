@@ -1,0 +1,239 @@
+#include "base/Guards.h"
+#include "base/stream/OutputStream.h"
+#include "images/codecs/Codecs.h"
+#include "images/codecs/Raster.h"
+
+#include <gif_lib.h>
+
+#include <unordered_map>
+
+namespace tarn {
+namespace {
+
+std::string ErrorText(int code)
+{
+    const char* text = GifErrorString(code);
+    return text ? text : "unknown error";
+}
+
+class TGifReader {
+public:
+    explicit TGifReader(std::string_view data) : FSize(data.size()), FRest(data) {}
+
+    std::unique_ptr<TTarnImage> Read()
+    {
+        int error = 0;
+        FGif = DGifOpen(this, Supply, &error);
+        if (!FGif)
+            throw EInvalidImageFormat(ErrorText(error));
+        const TScopeExit close([this] { DGifCloseFile(FGif, nullptr); });
+
+        for (GifRecordType record;;) {
+            CheckResult(DGifGetRecordType(FGif, &record));
+            if (record == IMAGE_DESC_RECORD_TYPE)
+                return ReadFrame();
+            if (record != EXTENSION_RECORD_TYPE)
+                throw EInvalidImageFormat("there is no picture");
+            ReadExtension();
+        }
+    }
+
+private:
+    static int Supply(GifFileType* gif, GifByteType* bytes, int size)
+    {
+        std::string_view& rest = static_cast<TGifReader*>(gif->UserData)->FRest;
+        const size_t supplied = rest.copy(reinterpret_cast<char*>(bytes), size);
+        rest.remove_prefix(supplied);
+        return static_cast<int>(supplied);
+    }
+
+    void CheckResult(int result) const
+    {
+        if (result == GIF_ERROR)
+            throw EInvalidImageFormat(ErrorText(FGif->Error));
+    }
+
+    void ReadExtension()
+    {
+        int code = 0;
+        GifByteType* block = nullptr;
+        CheckResult(DGifGetExtension(FGif, &code, &block));
+
+        GraphicsControlBlock control;
+        if (code == GRAPHICS_EXT_FUNC_CODE && block && DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+            FTransparentIndex = control.TransparentColor;
+        while (block)
+            CheckResult(DGifGetExtensionNext(FGif, &block));
+    }
+
+    TPalette Palette() const
+    {
+        TPalette palette;
+        if (const ColorMapObject* map = FGif->Image.ColorMap ? FGif->Image.ColorMap : FGif->SColorMap)
+            for (int i = 0; i < map->ColorCount; ++i)
+                palette[i] = {map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue};
+        if (FTransparentIndex != NO_TRANSPARENT_COLOR)
+            palette[FTransparentIndex].A = 0;
+        return palette;
+    }
+
+    /// The frame's rows in the order in which they are stored.
+    static std::vector<int> RowOrder(const GifImageDesc& frame)
+    {
+        std::vector<int> rows;
+        const auto addPass = [&](int first, int step) {
+            for (int y = first; y < frame.Height; y += step)
+                rows.push_back(y);
+        };
+
+        addPass(0, frame.Interlace ? 8 : 1);
+        if (frame.Interlace)
+            for (const int step : {8, 4, 2})
+                addPass(step / 2, step);
+        return rows;
+    }
+
+    std::unique_ptr<TTarnImage> ReadFrame()
+    {
+        // A code of 12 bits stands for 4096 pixels at most.
+        constexpr int MaxPixelsPerByte = 2731;
+
+        CheckResult(DGifGetImageDesc(FGif));
+        const GifImageDesc& frame = FGif->Image;
+        const int width = std::max(FGif->SWidth, frame.Left + frame.Width);
+        const int height = std::max(FGif->SHeight, frame.Top + frame.Height);
+        CheckClaimedSize(frame.Width, frame.Height, FSize, MaxPixelsPerByte);
+        CheckClaimedSize(width, height, FSize, MaxPixelsPerByte);
+
+        auto image = NewExpandedImage("Index8", width, height);
+        const TPalette palette = Palette();
+        std::vector<GifPixelType> indexes(frame.Width);
+        for (const int y : RowOrder(frame)) {
+            CheckResult(DGifGetLine(FGif, indexes.data(), frame.Width));
+            std::ranges::transform(indexes, RowFromTop<TRgba>(*image, frame.Top + y) + frame.Left,
+                                   [&](uint8_t index) { return palette[index]; });
+        }
+        return image;
+    }
+
+    size_t FSize;
+    std::string_view FRest;
+    GifFileType* FGif = nullptr;
+    int FTransparentIndex = NO_TRANSPARENT_COLOR;
+};
+
+/// Rows from the top down.
+struct TIndexedPicture {
+    std::array<GifColorType, 256> Colors{};
+    std::vector<GifPixelType> Indexes;
+    int TransparentIndex = NO_TRANSPARENT_COLOR;
+};
+
+/// Fails when there are more than `maxColors`.
+bool IndexExactly(std::span<const TRgba> pixels, size_t maxColors, TIndexedPicture& picture)
+{
+    std::unordered_map<uint32_t, size_t> indexes;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const TRgba pixel = pixels[i];
+        if (pixel.A < 128)
+            continue;
+
+        const size_t index = indexes.try_emplace(pixel.R << 16 | pixel.G << 8 | pixel.B, indexes.size()).first->second;
+        if (index == maxColors)
+            return false;
+        picture.Colors[index] = {pixel.R, pixel.G, pixel.B};
+        picture.Indexes[i] = index;
+    }
+    return true;
+}
+
+void IndexApproximately(std::span<const TRgba> pixels, int maxColors, TIndexedPicture& picture)
+{
+    const auto plane = [&](uint8_t TRgba::*channel) {
+        std::vector<GifByteType> samples(pixels.size());
+        std::ranges::transform(pixels, samples.begin(), channel);
+        return samples;
+    };
+
+    if (GifQuantizeBuffer(pixels.size(), 1, &maxColors, plane(&TRgba::R).data(), plane(&TRgba::G).data(),
+                          plane(&TRgba::B).data(), picture.Indexes.data(), picture.Colors.data()) == GIF_ERROR)
+        throw EImageSaveError("Cannot choose a palette");
+}
+
+TIndexedPicture ToIndexed(const TTarnImage& image)
+{
+    std::vector<TRgba> pixels;
+    for (uint32_t y = 0; y < image.Height(); ++y)
+        std::ranges::copy(RgbaRowFromTop(image, y), std::back_inserter(pixels));
+
+    const auto isTransparent = [](TRgba pixel) { return pixel.A < 128; };
+    const int maxColors = std::ranges::any_of(pixels, isTransparent) ? 255 : 256;
+
+    TIndexedPicture picture;
+    picture.Indexes.resize(pixels.size());
+    if (!IndexExactly(pixels, maxColors, picture))
+        IndexApproximately(pixels, maxColors, picture);
+
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (isTransparent(pixels[i]))
+            picture.Indexes[i] = picture.TransparentIndex = maxColors;
+    return picture;
+}
+
+int AppendBytes(GifFileType* gif, const GifByteType* bytes, int size)
+{
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), size);
+    return size;
+}
+
+void WritePicture(TIndexedPicture& picture, int width, int height, std::string& bytes)
+{
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, AppendBytes, &error);
+    if (!gif)
+        throw EImageSaveError(ErrorText(error));
+    const TScopeExit close([&] { EGifCloseFile(gif, nullptr); });
+    const auto checkResult = [&](int result) {
+        if (result == GIF_ERROR)
+            throw EImageSaveError(ErrorText(gif->Error));
+    };
+
+    const ColorMapObject map{.ColorCount = 256, .BitsPerPixel = 8, .Colors = picture.Colors.data()};
+    EGifSetGifVersion(gif, true);
+    checkResult(EGifPutScreenDesc(gif, width, height, 8, 0, &map));
+
+    if (picture.TransparentIndex != NO_TRANSPARENT_COLOR) {
+        const GraphicsControlBlock control{.TransparentColor = picture.TransparentIndex};
+        GifByteType block[4];
+        checkResult(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, EGifGCBToExtension(&control, block), block));
+    }
+
+    checkResult(EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr));
+    for (int y = 0; y < height; ++y)
+        checkResult(EGifPutLine(gif, &picture.Indexes[size_t(y) * width], width));
+}
+
+} // namespace
+
+bool IsGif(std::string_view data)
+{
+    return data.starts_with("GIF8");
+}
+
+std::unique_ptr<TTarnImage> DecodeGif(std::string_view data)
+{
+    return TGifReader(data).Read();
+}
+
+void EncodeGif(const TTarnImage& image, TOutputStream& stream)
+{
+    CheckSaveSize(image, 0xFFFF, "GIF");
+    TIndexedPicture picture = ToIndexed(image);
+
+    // Closing writes the last byte, from a destructor, where a failing stream could not raise.
+    std::string bytes;
+    WritePicture(picture, image.Width(), image.Height(), bytes);
+    stream.Write(bytes);
+}
+
+} // namespace tarn

@@ -1,0 +1,168 @@
+#include "base/Guards.h"
+#include "base/Log.h"
+#include "base/stream/OutputStream.h"
+#include "images/codecs/Codecs.h"
+#include "images/codecs/Raster.h"
+
+#include <cstdio>
+
+#include <jpeglib.h>
+// Needs the settings of the header above.
+#include <jerror.h>
+
+// Errors leave the library as exceptions: it holds nothing on its stack, and its destroy functions free the rest.
+
+namespace tarn {
+namespace {
+
+constexpr int SaveQuality = 90;
+
+std::string LastMessage(j_common_ptr codec)
+{
+    char text[JMSG_LENGTH_MAX];
+    codec->err->format_message(codec, text);
+    return text;
+}
+
+/// The library paints what is missing from a file gray, and goes on. That passes for a damaged stretch within a
+/// picture, but not for a picture whose data is over before its rows are.
+void OnDecoderMessage(j_common_ptr codec, int level)
+{
+    if (level >= 0)
+        return;
+
+    if (codec->err->msg_code == JWRN_HIT_MARKER && reinterpret_cast<j_decompress_ptr>(codec)->unread_marker == JPEG_EOI)
+        throw EReadError(LastMessage(codec));
+    if (codec->err->num_warnings++ == 0)
+        WritelnLog("JPEG", LastMessage(codec));
+}
+
+/// Each scan of a progressive file goes over the whole picture, however few bytes it has.
+void LimitScans(j_common_ptr codec)
+{
+    constexpr int MaxScans = 500;
+    if (reinterpret_cast<j_decompress_ptr>(codec)->input_scan_number > MaxScans)
+        throw EInvalidImageFormat("there are more than {} scans", MaxScans);
+}
+
+void ReadRows(jpeg_decompress_struct& decoder, TTarnImage& image)
+{
+    std::vector<JSAMPROW> rows(image.Height());
+    for (uint32_t y = 0; y < image.Height(); ++y)
+        rows[y] = RowFromTop(image, y);
+    while (decoder.output_scanline < decoder.output_height)
+        jpeg_read_scanlines(&decoder, &rows[decoder.output_scanline], decoder.output_height - decoder.output_scanline);
+}
+
+void ReadCmykRows(jpeg_decompress_struct& decoder, TTarnImage& image)
+{
+    // Files with Adobe's marker, which nearly all have, hold the inks inverted.
+    const int inversion = decoder.saw_Adobe_marker ? 0 : 255;
+
+    std::vector<JSAMPLE> inks(size_t{image.Width()} * 4);
+    JSAMPROW inksRow = inks.data();
+    for (uint32_t y = 0; y < image.Height(); ++y) {
+        jpeg_read_scanlines(&decoder, &inksRow, 1);
+        uint8_t* rgb = RowFromTop(image, y);
+        for (size_t i = 0; i < inks.size(); i += 4)
+            for (int channel = 0; channel < 3; ++channel)
+                *rgb++ = ScaleToByte((inks[i + channel] ^ inversion) * (inks[i + 3] ^ inversion), 255 * 255);
+    }
+}
+
+/// Hands what the encoder makes to a stream.
+class TDestination : public jpeg_destination_mgr {
+public:
+    explicit TDestination(TOutputStream& stream) : jpeg_destination_mgr(), FStream(stream)
+    {
+        init_destination = [](j_compress_ptr encoder) { Of(encoder).Deliver(0); };
+        empty_output_buffer = [](j_compress_ptr encoder) -> boolean {
+            Of(encoder).Deliver(BufferSize);
+            return TRUE;
+        };
+        term_destination = [](j_compress_ptr encoder) {
+            Of(encoder).Deliver(BufferSize - encoder->dest->free_in_buffer);
+        };
+    }
+
+private:
+    static constexpr size_t BufferSize = 16 * 1024;
+
+    static TDestination& Of(j_compress_ptr encoder) { return *static_cast<TDestination*>(encoder->dest); }
+
+    void Deliver(size_t size)
+    {
+        FStream.Write(BytesOf(FBuffer).substr(0, size));
+        next_output_byte = FBuffer;
+        free_in_buffer = BufferSize;
+    }
+
+    TOutputStream& FStream;
+    JOCTET FBuffer[BufferSize];
+};
+
+} // namespace
+
+bool IsJpeg(std::string_view data)
+{
+    return data.starts_with("\xFF\xD8\xFF");
+}
+
+std::unique_ptr<TTarnImage> DecodeJpeg(std::string_view data)
+{
+    jpeg_error_mgr errors;
+    jpeg_std_error(&errors);
+    errors.error_exit = [](j_common_ptr codec) { throw EInvalidImageFormat(LastMessage(codec)); };
+    errors.emit_message = OnDecoderMessage;
+    jpeg_progress_mgr progress{.progress_monitor = LimitScans};
+
+    jpeg_decompress_struct decoder{.err = &errors};
+    const TScopeExit destroy([&] { jpeg_destroy_decompress(&decoder); });
+    jpeg_create_decompress(&decoder);
+    decoder.progress = &progress;
+    jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    jpeg_read_header(&decoder, TRUE);
+
+    // A Huffman code spends at least one bit on a block of 64 pixels; an arithmetic one can spend far less.
+    CheckClaimedSize(decoder.image_width, decoder.image_height, data.size(), decoder.arith_code ? 1 << 16 : 8 * 64);
+    const bool isGray = decoder.out_color_space == JCS_GRAYSCALE;
+    const bool isCmyk = decoder.out_color_space == JCS_CMYK;
+    if (!isGray && !isCmyk)
+        decoder.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&decoder);
+
+    auto image = NewByteImage(isGray ? 1 : 3, decoder.output_width, decoder.output_height);
+    (isCmyk ? ReadCmykRows : ReadRows)(decoder, *image);
+    return image;
+}
+
+void EncodeJpeg(const TTarnImage& image, TOutputStream& stream)
+{
+    jpeg_error_mgr errors;
+    jpeg_std_error(&errors);
+    errors.error_exit = [](j_common_ptr codec) { throw EImageSaveError(LastMessage(codec)); };
+    TDestination destination(stream);
+
+    jpeg_compress_struct encoder{.err = &errors};
+    const TScopeExit destroy([&] { jpeg_destroy_compress(&encoder); });
+    jpeg_create_compress(&encoder);
+
+    const bool isGray = image.PixelSize() == 1;
+    encoder.dest = &destination;
+    encoder.image_width = image.Width();
+    encoder.image_height = image.Height();
+    encoder.input_components = isGray ? 1 : 4;
+    encoder.in_color_space = isGray ? JCS_GRAYSCALE : JCS_EXT_RGBX;
+    jpeg_set_defaults(&encoder);
+    jpeg_set_quality(&encoder, SaveQuality, TRUE);
+
+    jpeg_start_compress(&encoder, TRUE);
+    for (uint32_t y = 0; y < image.Height(); ++y) {
+        std::vector<TRgba> colors = RgbaRowFromTop(image, y);
+        JSAMPROW row = isGray ? const_cast<uint8_t*>(RowFromTop(image, y)) : reinterpret_cast<JSAMPROW>(colors.data());
+        jpeg_write_scanlines(&encoder, &row, 1);
+    }
+    jpeg_finish_compress(&encoder);
+}
+
+} // namespace tarn

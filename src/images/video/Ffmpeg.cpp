@@ -1,0 +1,57 @@
+#include "images/video/Ffmpeg.h"
+
+#include "base/Lists.h"
+#include "base/Log.h"
+#include "base/os/Files.h"
+#include "base/os/Process.h"
+#include "base/text/Strings.h"
+
+namespace tarn {
+namespace {
+
+/// The program begins with a long banner; what went wrong is at the end.
+std::string LastLines(std::string_view output)
+{
+    constexpr size_t MaxLines = 3;
+    const auto lines = CreateTokens(output, "\r\n");
+    return GlueStrings(std::span(lines).last(std::min(MaxLines, lines.size())), "\n");
+}
+
+} // namespace
+
+bool FfmpegVideoMimeType(std::string_view mimeType)
+{
+    constexpr std::string_view MovieTypes[] = {"video/x-msvideo", "video/mpeg",  "video/ogg",
+                                               "video/quicktime", "video/x-flv", "application/x-shockwave-flash",
+                                               "video/mp4"};
+    return Contains(MovieTypes, mimeType) || (VideoGifThroughFfmpeg && mimeType == "image/gif");
+}
+
+std::string FfmpegExecutable(bool exceptionWhenMissing)
+{
+    std::string executable = FindExe("ffmpeg");
+    if (executable.empty())
+        executable = FindExe("avconv");
+
+    if (executable.empty() && exceptionWhenMissing)
+        throw EError("You must have \"ffmpeg\" from [{}] (or \"avconv\" from [https://libav.org/]) installed and "
+                     "available on $PATH to be able to load movie files",
+                     FfmpegWebAddress);
+    return executable;
+}
+
+void FfmpegExecute(const std::string& executable, const std::vector<std::string>& parameters)
+{
+    std::string commandLine = executable;
+    for (const std::string& parameter : parameters)
+        commandLine += Contains(parameter, ' ') ? " \"" + parameter + "\"" : " " + parameter;
+    WritelnLog("FFMpeg found, executing...");
+    WritelnLog(commandLine);
+
+    const TProcessResult result = RunProcess(executable, parameters);
+    if (result.ExitCode != 0)
+        throw EFfmpegError("\"{}\" failed with exit status {}:\n{}", executable, result.ExitCode,
+                           LastLines(result.Output));
+}
+
+} // namespace tarn
