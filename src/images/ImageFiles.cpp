@@ -61,7 +61,8 @@ std::unique_ptr<TTarnImage> RequireUncompressed(std::unique_ptr<TEncodedImage> i
 {
     if (image->Class() == TEncodedImageClass::GPUCompressed)
         throw EImageLoadError(
-            "{} is compressed for GPU, cannot load it to uncompressed format. You can only render such image.", subject);
+            "{} is compressed for GPU, cannot load it to uncompressed format. You can only render such image.",
+            subject);
     return std::unique_ptr<TTarnImage>(static_cast<TTarnImage*>(image.release()));
 }
 
@@ -98,7 +99,8 @@ std::unique_ptr<TEncodedImage> LoadEncodedImage(std::string_view url, TImageClas
         return image;
     } catch (EError& error) {
         if (IsAboutImageData(error))
-            error.SetMessage(FormatDot("Error loading image from URL \"{}\": {}", UriDisplay(finalUrl), error.Message()));
+            error.SetMessage(
+                FormatDot("Error loading image from URL \"{}\": {}", UriDisplay(finalUrl), error.Message()));
         throw;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/EnumSet.h"
 #include "images/AlphaChannel.h"
 
 #include <optional>
@@ -53,6 +54,12 @@ enum class TTextureCompression {
 };
 
 constexpr int TextureCompressionsCount = static_cast<int>(TTextureCompression::tcASTC_12x12_SRGB8_ALPHA8) + 1;
+
+using TTextureCompressions = TEnumSet<TTextureCompression>;
+
+/// What the GPU accepts. The OpenGL layer sets both when it has detected the features of a context.
+inline bool SupportedTextureCompressionKnown = false;
+inline TTextureCompressions SupportedTextureCompression;
 
 struct TTextureCompressionInfo {
     std::string_view Name;

@@ -40,16 +40,11 @@ public:
         case 1:
         case 2:
         case 4:
-        case 8:
-            return ReadIndexed();
-        case 24:
-            return ReadBgr();
-        case 16:
-            return ReadMasked<uint16_t>(NewExpandedImage("R5G5B5", FWidth, FHeight));
-        case 32:
-            return ReadMasked<uint32_t>(NewByteImage(4, FWidth, FHeight));
-        default:
-            throw EInvalidImageFormat("{} bits per pixel are not supported", FBits);
+        case 8: return ReadIndexed();
+        case 24: return ReadBgr();
+        case 16: return ReadMasked<uint16_t>(NewExpandedImage("R5G5B5", FWidth, FHeight));
+        case 32: return ReadMasked<uint32_t>(NewByteImage(4, FWidth, FHeight));
+        default: throw EInvalidImageFormat("{} bits per pixel are not supported", FBits);
         }
     }
 

@@ -4,9 +4,9 @@
 #include "images/codecs/Codecs.h"
 #include "images/codecs/Raster.h"
 
-#include <cstdio>
-
 #include <jpeglib.h>
+
+#include <cstdio>
 // Needs the settings of the header above.
 #include <jerror.h>
 

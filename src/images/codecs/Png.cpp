@@ -74,7 +74,8 @@ public:
         constexpr int ChannelsByPreference[2][2][4] = {{{1, 2, 3, 4}, {2, 4, 1, 3}}, {{3, 4, 1, 2}, {4, 3, 2, 1}}};
         const auto& candidates = ChannelsByPreference[HasColor()][HasAlpha() || FTrnsExists];
 
-        const bool isFloat = FBitDepth > 8 && (allowedClasses.IsEmpty() || allowedClasses.Intersects(FloatImageClasses));
+        const bool isFloat =
+            FBitDepth > 8 && (allowedClasses.IsEmpty() || allowedClasses.Intersects(FloatImageClasses));
         const auto classOf = isFloat ? FloatImageClass : ByteImageClass;
         for (const int channels : candidates)
             if (ClassAllowed(classOf(channels), allowedClasses))
@@ -89,7 +90,8 @@ public:
 
         const bool wantsColor = image.ColorComponentsCount() >= 3;
         if (HasColor() && !wantsColor)
-            FApi.png_set_rgb_to_gray_fixed(FPng, PNG_ERROR_ACTION_NONE, PNG_RGB_TO_GRAY_DEFAULT, PNG_RGB_TO_GRAY_DEFAULT);
+            FApi.png_set_rgb_to_gray_fixed(FPng, PNG_ERROR_ACTION_NONE, PNG_RGB_TO_GRAY_DEFAULT,
+                                           PNG_RGB_TO_GRAY_DEFAULT);
         if (!HasColor() && wantsColor)
             FApi.png_set_gray_to_rgb(FPng);
 

@@ -89,7 +89,8 @@ void WarningNoLibPng()
                    "Initializing dynamic Zlib library failed.\n"
                    "  Note that it may also cause failures to initialize libraries that require Zlib, like LibPng.\n{}",
                    Advice);
-    WritelnLog("", "Initializing dynamic LibPng library failed.\n  Loading PNG will use a slower approach.\n{}", Advice);
+    WritelnLog("", "Initializing dynamic LibPng library failed.\n  Loading PNG will use a slower approach.\n{}",
+               Advice);
 }
 
 } // namespace tarn

@@ -87,12 +87,9 @@ private:
         case TColorMode::Bitmap:
         case TColorMode::Gray:
         case TColorMode::Indexed:
-        case TColorMode::Duotone:
-            return 1;
-        case TColorMode::Rgb:
-            return 3;
-        case TColorMode::Cmyk:
-            return 4;
+        case TColorMode::Duotone: return 1;
+        case TColorMode::Rgb: return 3;
+        case TColorMode::Cmyk: return 4;
         }
         throw EInvalidImageFormat("colour mode {} is not supported", static_cast<int>(FMode));
     }
@@ -130,14 +127,10 @@ private:
     {
         const char* row = Row(plane, y);
         switch (FDepth) {
-        case 1:
-            return PackedSample({row, RowSize()}, x, 1) ? 0 : 1;
-        case 8:
-            return uint8_t(row[x]) / 255.0f;
-        case 16:
-            return SwapEndian(LoadValue<uint16_t>(row + 2 * x)) / 65535.0f;
-        default:
-            return std::bit_cast<float>(SwapEndian(LoadValue<uint32_t>(row + 4 * x)));
+        case 1: return PackedSample({row, RowSize()}, x, 1) ? 0 : 1;
+        case 8: return uint8_t(row[x]) / 255.0f;
+        case 16: return SwapEndian(LoadValue<uint16_t>(row + 2 * x)) / 65535.0f;
+        default: return std::bit_cast<float>(SwapEndian(LoadValue<uint32_t>(row + 4 * x)));
         }
     }
 

@@ -122,12 +122,9 @@ bool IsTga(std::string_view data)
 
     const bool hasOneOrTwoBytes = header.PixelBits == 8 || header.PixelBits == 16;
     switch (header.Kind()) {
-    case TKind::Indexed:
-        return hasOneOrTwoBytes && header.HasPalette && IsColorDepth(header.PaletteBits);
-    case TKind::Color:
-        return IsColorDepth(header.PixelBits);
-    case TKind::Gray:
-        return hasOneOrTwoBytes;
+    case TKind::Indexed: return hasOneOrTwoBytes && header.HasPalette && IsColorDepth(header.PaletteBits);
+    case TKind::Color: return IsColorDepth(header.PixelBits);
+    case TKind::Gray: return hasOneOrTwoBytes;
     }
     return false;
 }

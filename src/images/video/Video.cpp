@@ -80,6 +80,13 @@ void ExtractFrames(std::string_view url, const TTemporaryFrames& frames)
 
 } // namespace
 
+void TVideo::TFrame::KeepDecoded(std::unique_ptr<TTarnImage> image)
+{
+    Image = std::move(image);
+    Encoded.clear();
+    Encoded.shrink_to_fit();
+}
+
 void TVideo::LoadFromFile(std::string_view url, uint32_t resizeToX, uint32_t resizeToY,
                           TResizeInterpolation interpolation, TLoadImageOptions loadOptions)
 {
@@ -132,7 +139,7 @@ bool TVideo::TryAddFrame(std::string_view url, size_t& decodedBytes)
         auto image = Decode(frame);
         if (decodedBytes < DecodedFramesBudget) {
             decodedBytes += image->Size();
-            frame = {std::move(image)};
+            frame.KeepDecoded(std::move(image));
         }
         FFrames.push_back(std::move(frame));
         return true;
@@ -192,7 +199,6 @@ void TVideo::SaveImages(std::string_view pattern) const
     }
 }
 
-
 void TVideo::Close()
 {
     FFrames.clear();
@@ -212,7 +218,7 @@ TTarnImage& TVideo::Edit(int index)
 {
     TFrame& frame = FFrames[index];
     if (!frame.Image)
-        frame = {Decode(frame)};
+        frame.KeepDecoded(Decode(frame));
     return *frame.Image;
 }
 

@@ -76,6 +76,8 @@ private:
         std::string Encoded;
         std::string MimeType;
         std::string Url;
+
+        void KeepDecoded(std::unique_ptr<TTarnImage> image);
     };
 
     /// What is done to a frame after decoding.

@@ -1,0 +1,303 @@
+#include "images/codecs/Codecs.h"
+
+#include "base/Scalar.h"
+#include "base/os/FileStreams.h"
+#include "base/stream/OutputStream.h"
+#include "base/url/MimeTypes.h"
+#include "images/GPUCompressedImage.h"
+#include "images/ImageFilesFixture.h"
+#include "images/codecs/Png.h"
+#include "support/Warnings.h"
+
+#include <random>
+
+namespace tarn {
+namespace {
+
+using namespace std::literals;
+using enum TEncodedImageClass;
+
+/// Odd sizes, smooth colours that differ in every corner, runs of equal pixels, and all kinds of alpha.
+std::unique_ptr<TRGBAlphaImage> MakePicture()
+{
+    auto image = std::make_unique<TRGBAlphaImage>(13, 11);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 13; ++x)
+            *image->PixelPtr(x, y) = TVector4Byte(std::min(x, 8) * 20, y * 20, 200 - y * 10,
+                                                  x < 2   ? 0
+                                                  : x < 4 ? 200
+                                                          : 255);
+    return image;
+}
+
+/// In steps of a byte. Colours that cannot be seen do not count.
+float LargestDifference(const TTarnImage& a, const TTarnImage& b)
+{
+    if (a.Dimensions() != b.Dimensions())
+        return 1000;
+
+    float largest = 0;
+    for (uint32_t y = 0; y < a.Height(); ++y) {
+        for (uint32_t x = 0; x < a.Width(); ++x) {
+            const TTarnColor colorA = a.GetColors(x, y);
+            const TTarnColor colorB = b.GetColors(x, y);
+            for (int i = colorA[3] == 0 ? 3 : 0; i < 4; ++i)
+                largest = std::max(largest, std::abs(colorA[i] - colorB[i]) * 255);
+        }
+    }
+    return largest;
+}
+
+class Codecs : public TImageFilesFixture {
+protected:
+    Codecs() { SaveImage(*MakePicture(), Source); }
+
+    /// What ImageMagick sees in a file.
+    std::unique_ptr<TTarnImage> Reference(const std::string& file, std::string_view options = {}) const
+    {
+        return LoadImage(Convert(file, std::string(options) + " -depth 8", "reference.png", "PNG32:"));
+    }
+
+    const std::string Source = Folder.Path("source.png");
+};
+
+struct TForeignFile {
+    const char* Extension;
+    const char* Options;
+    TEncodedImageClass Class;
+    const char* Coder = "";
+    const char* ReferenceOptions = "";
+};
+
+const TForeignFile ForeignFiles[] = {
+    {"png", "-interlace PNG", RGBAlpha, "PNG8:"},
+    {"png", "-alpha off -monochrome", Grayscale},
+    {"png", "-colorspace Gray -define png:color-type=4", GrayscaleAlpha},
+    {"png", "-interlace PNG", RGBAlphaFloat, "PNG64:"},
+    {"bmp", "", RGBAlpha},
+    {"bmp", "-alpha off -type TrueColor", RGB, "BMP3:"},
+    {"bmp", "-alpha off -type Palette -compress RLE", RGBAlpha, "BMP3:"},
+    {"bmp", "-alpha off -colors 12 -compress None", RGBAlpha, "BMP2:"},
+    {"bmp", "-alpha off -monochrome", RGBAlpha},
+    {"bmp", "-alpha off -define bmp:subtype=RGB565", RGBAlpha},
+    {"jpg", "", RGB},
+    {"jpg", "-interlace JPEG", RGB},
+    {"jpg", "-colorspace Gray", Grayscale},
+    {"jpg", "-alpha off -colorspace CMYK", RGB, "", "-colorspace sRGB"},
+    {"gif", "", RGBAlpha},
+    {"gif", "-alpha off -interlace GIF", RGBAlpha},
+    {"tga", "", RGBAlpha, "", "-auto-orient"},
+    {"tga", "-alpha off -type TrueColor -compress RLE -orient TopLeft", RGB, "", "-auto-orient"},
+    {"tga", "-alpha off -type Palette", RGBAlpha, "", "-auto-orient"},
+    {"tga", "-alpha off -colorspace Gray -compress RLE", Grayscale, "", "-auto-orient"},
+    {"xpm", "", RGBAlpha},
+    {"xpm", "-alpha off -colorspace Gray", RGBAlpha},
+    {"psd", "-alpha off -type TrueColor -compress RLE", RGB},
+    {"psd", "-alpha off -type TrueColor -depth 16", RGBFloat},
+    {"psd", "-alpha off -colorspace Gray", Grayscale},
+    {"psd", "-alpha off -colorspace CMYK", RGB, "", "-colorspace sRGB"},
+    {"psd", "-type TrueColorAlpha", RGBAlpha},
+    {"pcx", "-alpha off -type TrueColor", RGB},
+    {"pcx", "-alpha off -type Palette", RGBAlpha},
+    {"ppm", "", RGB},
+    {"ppm", "-compress None -depth 4", RGB},
+    {"ppm", "-depth 16", RGBFloat},
+    {"pgm", "", Grayscale},
+    {"pbm", "", Grayscale},
+    {"pbm", "-compress None", Grayscale},
+    {"hdr", "-alpha off", RGBFloat, "", "-set colorspace sRGB"}};
+
+TEST_F(Codecs, ReadWhatAnotherProgramWrites)
+{
+    for (const TForeignFile& foreign : ForeignFiles) {
+        SCOPED_TRACE(foreign.Extension + " "s + foreign.Options);
+        const std::string file = Convert(Source, foreign.Options, "foreign."s + foreign.Extension, foreign.Coder);
+
+        const auto image = LoadImage(file);
+        EXPECT_EQ(image->ClassName(), ImageClassName(foreign.Class));
+        EXPECT_LT(LargestDifference(*image, *Reference(file + "[0]", foreign.ReferenceOptions)), 1.5);
+    }
+}
+
+TEST_F(Codecs, AnotherProgramReadsWhatTheyWrite)
+{
+    struct TCase {
+        const char* Extension;
+        TImageClasses Classes;
+        float Tolerance = 0.5;
+    };
+    const TCase cases[] = {{"png", ByteImageClasses},
+                           {"bmp", ByteImageClasses + RGBAlphaFloat},
+                           {"tga", ByteImageClasses},
+                           {"jpg", {Grayscale, RGB}, 25},
+                           {"gif", {Grayscale, RGB}},
+                           {"xpm", {Grayscale, RGB}},
+                           {"pnm", {Grayscale, RGB, GrayscaleFloat, RGBFloat}, 1},
+                           {"hdr", {RGB, GrayscaleFloat, RGBFloat}, 2}};
+
+    for (const TCase& test : cases) {
+        for (const auto imageClass :
+             {Grayscale, GrayscaleAlpha, RGB, RGBAlpha, GrayscaleFloat, RGBFloat, RGBAlphaFloat}) {
+            if (!test.Classes.Contains(imageClass))
+                continue;
+            SCOPED_TRACE(FormatDot("{} {}", test.Extension, ImageClassName(imageClass)));
+
+            const auto image = CreateImage(imageClass);
+            image->Assign(*MakePicture());
+            const std::string file = Folder.Path("ours."s + test.Extension);
+            SaveImage(*image, file);
+
+            EXPECT_LT(LargestDifference(*image, *LoadImage(file)), test.Tolerance);
+            EXPECT_LT(LargestDifference(*image, *Reference(file, "-set colorspace sRGB")), test.Tolerance + 0.6);
+        }
+    }
+}
+
+TEST_F(Codecs, PaletteFormatsKeepTransparencyAndApproximateManyColors)
+{
+    const auto image = MakePicture()->MakeResized(100, 100);
+    for (const auto& [name, tolerance] : {std::pair("a.gif", 25.0), std::pair("a.xpm", 0.5)}) {
+        SaveImage(*image, Folder.Path(name));
+        const auto loaded = LoadImage(Folder.Path(name));
+
+        EXPECT_EQ(loaded->GetColors(0, 0)[3], 0) << name;
+        EXPECT_LT(LargestDifference(*image->MakeExtracted(40, 0, 60, 100), *loaded->MakeExtracted(40, 0, 60, 100)),
+                  tolerance);
+    }
+}
+
+TEST_F(Codecs, S3tcIsSavedAsPixels)
+{
+    for (const std::string compression : {"dxt1", "dxt5"}) {
+        const std::string file = Convert(Source, "-resize 16x8! -define dds:compression=" + compression, "a.dds");
+        SaveImage(*LoadEncodedImage(file), Folder.Path("a.tga"));
+        EXPECT_LT(LargestDifference(*LoadImage(Folder.Path("a.tga")), *Reference(file)), 2.5) << compression;
+    }
+}
+
+TEST_F(Codecs, CutFilesAreRefusedAndDamagedOnesDoNoHarm)
+{
+    const TCapturedWarnings warnings;
+    std::minstd_rand random;
+    for (const TForeignFile& foreign : ForeignFiles) {
+        SCOPED_TRACE(foreign.Extension + " "s + foreign.Options);
+        const std::string file = Convert(Source, foreign.Options, "foreign."s + foreign.Extension, foreign.Coder);
+        const std::string data = ReadFileBytes(file);
+        const std::string mimeType = UriMimeType(file);
+
+        // The palette of a PCX file follows its pixels.
+        const size_t cut = foreign.Extension == "pcx"sv ? 140 : data.size() - std::min<size_t>(data.size() / 4, 24);
+        EXPECT_THROW(LoadImage(data.substr(0, cut), mimeType), EError);
+
+        for (int round = 0; round < 200; ++round) {
+            std::string damaged = data;
+            for (const size_t range : {std::min<size_t>(data.size(), 70), data.size()})
+                damaged[random() % range] = static_cast<char>(random());
+            try {
+                LoadImage(damaged, mimeType);
+            } catch (const EImageLoadError&) {
+            } catch (const EReadError&) {
+            }
+        }
+    }
+}
+
+TEST_F(Codecs, SizesThatTheDataCannotHoldAreRefused)
+{
+    const std::string lies[] = {"P6 60000 60000 255 abc",
+                                "#?RADIANCE\n\n-Y 60000 +X 60000\nabcd",
+                                "/* XPM */ \"60000 60000 1 1\", \"a c red\", \"a\"",
+                                "GIF89a\xFF\xFF\xFF\xFF\0\0\0,\0\0\0\0\1\0\1\0\0\2\2\x44\1\0;"s,
+                                "\0\0\x0A\0\0\0\0\0\0\0\0\0\xFF\xFF\xFF\xFF\x20\0abcde"s,
+                                "8BPS\0\1\0\0\0\0\0\0\0\3\0\1\0\0\0\1\0\0\0\x08\0\3"s,
+                                "BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\0\0\1\0\0\0\1\0\1\0\x08\0\1\0\0\0"s};
+    for (const std::string& data : lies)
+        EXPECT_ERROR(LoadImage(data, "image/bmp"), EInvalidImageFormat, "bytes cannot hold");
+
+    std::string jpeg = ReadFileBytes(Convert(Source, "", "a.jpg"));
+    jpeg.replace(jpeg.find("\xFF\xC0") + 5, 4, "\xEA\x60\xEA\x60");
+    EXPECT_ERROR(LoadImage(jpeg, "image/jpeg"), EInvalidImageFormat, "cannot hold 60000 x 60000");
+
+    const std::string png =
+        "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\xEA\x60\0\0\xEA\x60\x08\x02\0\0\0\x0F\xB0\xE2\x15\0\0\0\1IDAT"s;
+    EXPECT_ERROR(LoadImage(png, "image/png"), EInvalidPNG, "cannot hold 60000 x 60000");
+}
+
+TEST_F(Codecs, ReadVariantsThatFewProgramsWrite)
+{
+    const auto pixels = [](std::string_view data) {
+        const auto image = LoadImage(data, "image/bmp", RGB);
+        return std::vector<int>(image->Bytes().begin(), image->Bytes().end());
+    };
+
+    // Bottom row first, and each row from the right.
+    EXPECT_THAT(pixels("\0\0\3\0\0\0\0\0\0\0\0\0\2\0\2\0\x08\x10\1\2\3\4"sv),
+                testing::ElementsAre(2, 2, 2, 1, 1, 1, 4, 4, 4, 3, 3, 3));
+    EXPECT_THAT(
+        pixels("/* XPM */ /* \"no\" */ \"3 1 3 1\", \"  c Light Blue m white\", \"a s x c red3\", \"b g grey40\","
+               "\" ab\""),
+        testing::ElementsAre(173, 216, 230, 205, 0, 0, 102, 102, 102));
+    // Runs of 4 bits.
+    EXPECT_THAT(pixels("BM\0\0\0\0\0\0\0\0\x3E\0\0\0\x28\0\0\0\3\0\0\0\1\0\0\0\1\0\4\0\2\0\0\0"s +
+                       std::string(20, '\0') + "\3\2\1\0\6\5\4\0\3\x10\0\1"s),
+                testing::ElementsAre(4, 5, 6, 1, 2, 3, 4, 5, 6));
+}
+
+TEST_F(Codecs, JpegWithoutItsEndMarkerLoads)
+{
+    const std::string data = ReadFileBytes(Convert(Source, "", "a.jpg"));
+    EXPECT_TRUE(LoadImage(data.substr(0, data.size() - 2), "image/jpeg")->IsEqual(*LoadImage(data, "image/jpeg")));
+}
+
+TEST_F(Codecs, PngIsDecodedIntoAnyAllowedClass)
+{
+    const std::pair<const char*, const char*> variants[] = {
+        {"", "PNG8:"},
+        {"-alpha off", "PNG24:"},
+        {"", "PNG64:"},
+        {"-alpha off -monochrome", ""},
+        {"-alpha off -colorspace Gray -depth 16 -define png:bit-depth=16", ""}};
+    for (const auto& [options, coder] : variants) {
+        const std::string file = Convert(Source, options, "a.png", coder);
+        const TTarnColor corner = LoadImage(file)->GetColors(12, 10);
+
+        for (const auto imageClass : {Grayscale, GrayscaleAlpha, RGB, RGBAlpha, RGBFloat}) {
+            SCOPED_TRACE(FormatDot("{} {} {}", options, coder, ImageClassName(imageClass)));
+            const auto image = LoadImage(file, imageClass);
+            ASSERT_EQ(image->Class(), imageClass);
+            EXPECT_NEAR(image->GetColors(12, 10)[1], corner[1], image->ColorComponentsCount() < 3 ? 0.1 : 0.005);
+            EXPECT_EQ(image->GetColors(12, 10)[3], 1);
+        }
+    }
+}
+
+TEST_F(Codecs, PngTransparencyChunkBecomesAlphaAndBackgroundReplacesIt)
+{
+    const std::string keyed = Convert("xc:gray50", "-transparent gray50 -define png:color-type=0", "keyed.png");
+    EXPECT_EQ(InternalDetectClassPNG(ReadFileBytes(keyed)), GrayscaleAlpha);
+    EXPECT_EQ(LoadImage(keyed)->GetColors(0, 0)[3], 0);
+
+    const std::string onRed = Convert(Source, "-background red", "red.png", "PNG32:");
+    EXPECT_EQ(LoadImage(onRed, RGB)->GetColors(0, 0), TTarnColor(1, 0, 0, 1));
+
+    EXPECT_EQ(InternalDetectClassPNG(ReadFileBytes(Convert(Source, "-alpha off", "a.png", "PNG24:"))), RGB);
+    EXPECT_EQ(InternalDetectClassPNG(ReadFileBytes(Convert(Source, "", "a.png", "PNG8:"))), std::nullopt);
+    EXPECT_EQ(InternalDetectClassPNG("GIF89a"), std::nullopt);
+}
+
+TEST_F(Codecs, PngFallbackAgreesWithLibpng)
+{
+    const auto picture = MakePicture();
+    TMemoryStream stream;
+    EncodePngFallback(*picture, stream);
+    EXPECT_TRUE(LoadImage(stream.TakeContents(), "image/png")->IsEqual(*picture));
+
+    SavePNG_LibPng(*picture, stream, true);
+    EXPECT_TRUE(DecodePngFallback(stream.Contents())->IsEqual(*picture));
+
+    const std::string wide = Convert(Source, "", "wide.png", "PNG64:");
+    EXPECT_TRUE(DecodePngFallback(ReadFileBytes(wide))->IsEqual(*LoadImage(wide)));
+}
+
+} // namespace
+} // namespace tarn
