@@ -112,8 +112,8 @@ private:
 
     const TFieldInfo* FInfo;
     int32_t FPosition : 23 = NoPosition;
-    TInfoKind FInfoKind : 2 = TInfoKind::Shared;
     bool FIsInterfaceDeclaration : 1 = false;
+    TInfoKind FInfoKind : 2 = TInfoKind::Shared;
 
 protected:
     // Flags of fields; here they take no extra room.

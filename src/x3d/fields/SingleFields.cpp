@@ -67,6 +67,8 @@ template class TSimpleSingleField<TMatrix4, TFieldType::SFMatrix4f>;
 template class TSimpleSingleField<TMatrix3Double, TFieldType::SFMatrix3d>;
 template class TSimpleSingleField<TMatrix4Double, TFieldType::SFMatrix4d>;
 
+static_assert(sizeof(TSFFloat) <= 16, "a value should start in the padding of its base class");
+
 TVector3 TSFRotation::RotatedPoint(const TVector3& point) const
 {
     if (Axis().IsZero()) {
