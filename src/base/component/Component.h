@@ -61,6 +61,16 @@ public:
         return Adopt(std::make_unique<T>(std::forward<TArgs>(args)...));
     }
 
+    /// Makes a sub-component that this one owns.
+    template <class T, class... TArgs>
+    T& CreateSubComponent(std::string name, TArgs&&... args)
+    {
+        T& made = Create<T>(std::forward<TArgs>(args)...);
+        made.SetName(std::move(name));
+        made.SetSubComponent();
+        return made;
+    }
+
     /// Raises EComponentError when the component's name is taken.
     template <class T>
     T& Adopt(std::unique_ptr<T> component)
@@ -168,6 +178,9 @@ private:
     bool FIsLoading = false;
     bool FIsDestroying = false;
 };
+
+/// Called with the component that something happened to.
+using TNotifyEvent = TDelegate<void(TTarnComponent& sender)>;
 
 /// A component that stands for one value, such as a vector or a colour, in designs and in the inspector.
 class TTarnValueComponent : public TTarnComponent {
