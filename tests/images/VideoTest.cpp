@@ -86,13 +86,13 @@ TEST_F(Video, IsMadeToLoopSeamlessly)
 TEST_F(Video, GoesThroughAMovieFileOfAnyName)
 {
     const std::string name = "-a \"b\" $(c); d.avi";
-    LoadFrames({1, 5, 9}).SaveToFile(Folder.Path(name));
+    LoadFrames({1, 2, 3}).SaveToFile(Folder.Path(name));
 
     for (const std::string& url :
          {Folder.Path(name), "data:video/x-msvideo;base64," + EncodeBase64(Folder.Read(name))}) {
         TVideo video;
         video.LoadFromFile(url, 8, 0);
-        EXPECT_THAT(Reds(video), testing::Pointwise(testing::FloatNear(6), {20, 100, 180}));
+        EXPECT_THAT(Reds(video), testing::Pointwise(testing::FloatNear(6), {20, 40, 60}));
         EXPECT_EQ(video.ImageFromTime(1)->Dimensions(), TVector3Cardinal(8, 16, 1));
 
         video.Resize(0, 4);

@@ -1,11 +1,9 @@
 #include "base/Guards.h"
 #include "base/stream/OutputStream.h"
 #include "images/codecs/Codecs.h"
-#include "images/codecs/Raster.h"
+#include "images/codecs/IndexedPicture.h"
 
 #include <gif_lib.h>
-
-#include <unordered_map>
 
 namespace tarn {
 namespace {
@@ -122,64 +120,6 @@ private:
     int FTransparentIndex = NO_TRANSPARENT_COLOR;
 };
 
-/// Rows from the top down.
-struct TIndexedPicture {
-    std::array<GifColorType, 256> Colors{};
-    std::vector<GifPixelType> Indexes;
-    int TransparentIndex = NO_TRANSPARENT_COLOR;
-};
-
-/// Fails when there are more than `maxColors`.
-bool IndexExactly(std::span<const TRgba> pixels, size_t maxColors, TIndexedPicture& picture)
-{
-    std::unordered_map<uint32_t, size_t> indexes;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const TRgba pixel = pixels[i];
-        if (pixel.A < 128)
-            continue;
-
-        const size_t index = indexes.try_emplace(pixel.R << 16 | pixel.G << 8 | pixel.B, indexes.size()).first->second;
-        if (index == maxColors)
-            return false;
-        picture.Colors[index] = {pixel.R, pixel.G, pixel.B};
-        picture.Indexes[i] = index;
-    }
-    return true;
-}
-
-void IndexApproximately(std::span<const TRgba> pixels, int maxColors, TIndexedPicture& picture)
-{
-    const auto plane = [&](uint8_t TRgba::*channel) {
-        std::vector<GifByteType> samples(pixels.size());
-        std::ranges::transform(pixels, samples.begin(), channel);
-        return samples;
-    };
-
-    if (GifQuantizeBuffer(pixels.size(), 1, &maxColors, plane(&TRgba::R).data(), plane(&TRgba::G).data(),
-                          plane(&TRgba::B).data(), picture.Indexes.data(), picture.Colors.data()) == GIF_ERROR)
-        throw EImageSaveError("Cannot choose a palette");
-}
-
-TIndexedPicture ToIndexed(const TTarnImage& image)
-{
-    std::vector<TRgba> pixels;
-    for (uint32_t y = 0; y < image.Height(); ++y)
-        std::ranges::copy(RgbaRowFromTop(image, y), std::back_inserter(pixels));
-
-    const auto isTransparent = [](TRgba pixel) { return pixel.A < 128; };
-    const int maxColors = std::ranges::any_of(pixels, isTransparent) ? 255 : 256;
-
-    TIndexedPicture picture;
-    picture.Indexes.resize(pixels.size());
-    if (!IndexExactly(pixels, maxColors, picture))
-        IndexApproximately(pixels, maxColors, picture);
-
-    for (size_t i = 0; i < pixels.size(); ++i)
-        if (isTransparent(pixels[i]))
-            picture.Indexes[i] = picture.TransparentIndex = maxColors;
-    return picture;
-}
-
 int AppendBytes(GifFileType* gif, const GifByteType* bytes, int size)
 {
     static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), size);
@@ -198,12 +138,16 @@ void WritePicture(TIndexedPicture& picture, int width, int height, std::string& 
             throw EImageSaveError(ErrorText(gif->Error));
     };
 
-    const ColorMapObject map{.ColorCount = 256, .BitsPerPixel = 8, .Colors = picture.Colors.data()};
+    GifColorType colors[256];
+    std::ranges::transform(picture.Palette, colors, [](TRgba color) {
+        return GifColorType{color.R, color.G, color.B};
+    });
+    const ColorMapObject map{.ColorCount = 256, .BitsPerPixel = 8, .Colors = colors};
     EGifSetGifVersion(gif, true);
     checkResult(EGifPutScreenDesc(gif, width, height, 8, 0, &map));
 
-    if (picture.TransparentIndex != NO_TRANSPARENT_COLOR) {
-        const GraphicsControlBlock control{.TransparentColor = picture.TransparentIndex};
+    if (picture.TransparentIndex) {
+        const GraphicsControlBlock control{.TransparentColor = *picture.TransparentIndex};
         GifByteType block[4];
         checkResult(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, EGifGCBToExtension(&control, block), block));
     }

@@ -6,6 +6,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdio>
 // Needs the settings of the header above.
 #include <jerror.h>
@@ -24,14 +25,25 @@ std::string LastMessage(j_common_ptr codec)
     return text;
 }
 
+bool AwaitsMoreScans(const jpeg_decompress_struct& decoder)
+{
+    if (!decoder.progressive_mode || !decoder.coef_bits)
+        return false;
+    const int* missingBits = decoder.coef_bits[0];
+    return std::any_of(missingBits, missingBits + DCTSIZE2, [](int bits) { return bits != 0; });
+}
+
 /// The library paints what is missing from a file gray, and goes on. That passes for a damaged stretch within a
-/// picture, but not for a picture whose data is over before its rows are.
+/// picture and for a missing end marker, but not for data that is over before the picture is.
 void OnDecoderMessage(j_common_ptr codec, int level)
 {
     if (level >= 0)
         return;
 
-    if (codec->err->msg_code == JWRN_HIT_MARKER && reinterpret_cast<j_decompress_ptr>(codec)->unread_marker == JPEG_EOI)
+    const auto& decoder = *reinterpret_cast<j_decompress_ptr>(codec);
+    const int code = codec->err->msg_code;
+    if ((code == JWRN_HIT_MARKER && decoder.unread_marker == JPEG_EOI) ||
+        (code == JWRN_JPEG_EOF && AwaitsMoreScans(decoder)))
         throw EReadError(LastMessage(codec));
     if (codec->err->num_warnings++ == 0)
         WritelnLog("JPEG", LastMessage(codec));

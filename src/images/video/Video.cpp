@@ -187,7 +187,7 @@ void TVideo::SaveMovie(std::string_view fileName) const
 
 void TVideo::SaveImages(std::string_view pattern) const
 {
-    if (HasNameCounter(pattern, true)) {
+    if (FormatNameCounter(pattern, 0, true).ReplacementsDone > 0) {
         for (int i = 0; i < Count(); ++i)
             SaveImage(*Items(i), FilenameToUriSafe(FormatNameCounter(pattern, i + 1, true).Name));
     } else if (Count() == 1) {

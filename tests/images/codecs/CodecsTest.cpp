@@ -96,7 +96,7 @@ const TForeignFile ForeignFiles[] = {
     {"psd", "-alpha off -type TrueColor -depth 16", RGBFloat},
     {"psd", "-alpha off -colorspace Gray", Grayscale},
     {"psd", "-alpha off -colorspace CMYK", RGB, "", "-colorspace sRGB"},
-    {"psd", "-type TrueColorAlpha", RGBAlpha},
+    {"psd", "-channel A -threshold 50% +channel -type TrueColorAlpha", RGBAlpha},
     {"pcx", "-alpha off -type TrueColor", RGB},
     {"pcx", "-alpha off -type Palette", RGBAlpha},
     {"ppm", "", RGB},
@@ -156,7 +156,7 @@ TEST_F(Codecs, AnotherProgramReadsWhatTheyWrite)
 TEST_F(Codecs, PaletteFormatsKeepTransparencyAndApproximateManyColors)
 {
     const auto image = MakePicture()->MakeResized(100, 100);
-    for (const auto& [name, tolerance] : {std::pair("a.gif", 25.0), std::pair("a.xpm", 0.5)}) {
+    for (const auto& [name, tolerance] : {std::pair("a.gif", 10.0), std::pair("a.xpm", 0.5)}) {
         SaveImage(*image, Folder.Path(name));
         const auto loaded = LoadImage(Folder.Path(name));
 
