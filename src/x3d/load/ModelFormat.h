@@ -1,0 +1,64 @@
+#pragma once
+
+#include "x3d/graph/NodePtr.h"
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace tarn {
+
+class TOutputStream;
+class TTarnSceneLoadOptions;
+class TTarnSceneSaveOptions;
+class TX3DRootNode;
+
+/// Makes a graph of the bytes of a file, which it may change or free as it goes. The base URL is absolute, and keeps
+/// its anchor. The options may be null.
+using TModelLoadEvent = TNodePtr<TX3DRootNode> (*)(std::string bytes, const std::string& baseUrl,
+                                                   const TTarnSceneLoadOptions* options);
+
+/// Writes a graph, and leaves the stream open. The options may be null.
+using TModelSaveEvent = void (*)(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions* options);
+
+/// A kind of model file that can be read, written, or both.
+struct TModelFormat {
+    /// Compared ignoring case.
+    std::vector<std::string> MimeTypes = {};
+    /// As file dialogs show it: "Inventor (*.iv)".
+    std::string FileFilterName = {};
+    /// Each with its dot; may be double, as ".x3d.gz".
+    std::vector<std::string> Extensions = {};
+    TModelLoadEvent OnLoad = nullptr;
+    TModelSaveEvent OnSave = nullptr;
+};
+
+/// Formats in the order of their adding, which is that of the file filters.
+class TModelFormatList {
+public:
+    /// Throws, and adds nothing, for a format that is incomplete or that claims the MIME type of another.
+    void Add(TModelFormat format);
+
+    /// Null when there is none. A format stays where it is as long as the list.
+    const TModelFormat* FindMimeType(std::string_view mimeType) const;
+    bool IsEmpty() const { return FFormats.empty(); }
+
+    /// In the syntax of `TFileFilterList`.
+    std::string LoadFileFilters() const { return FileFilters(false); }
+    std::string SaveFileFilters() const { return FileFilters(true); }
+
+private:
+    std::string FileFilters(bool forSaving) const;
+
+    std::deque<TModelFormat> FFormats;
+};
+
+/// The formats that `LoadNode` and `SaveNode` know.
+const TModelFormatList& ModelFormats();
+void RegisterModelFormat(TModelFormat format);
+
+/// The filters of the dialogs that open and save a model.
+std::string LoadScene_FileFilters();
+std::string SaveNode_FileFilters();
+
+} // namespace tarn
