@@ -6,6 +6,8 @@ namespace tarn {
 
 /// How alpha is to be treated when drawing, from the cheapest way to the dearest.
 enum class TAlphaChannel { acNone, acTest, acBlending };
+/// A choice of the same that may be left to what the image holds.
+enum class TAutoAlphaChannel { acAuto, acNone, acTest, acBlending };
 
 /// An alpha byte this near to 0 or 255 needs no blending.
 constexpr uint8_t DefaultAlphaTolerance = 5;
