@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/EnumSet.h"
+
 #include <string_view>
 
 // The choices that nodes, scenes and the renderer share. Nothing here needs OpenGL.
@@ -66,6 +68,7 @@ enum class TUniformMissing { umWarning, umIgnore };
 
 /// How per-vertex colours meet the material's colour.
 enum class TColorMode { cmReplace, cmModulate };
+enum class TColorSpace { csSRGB, csLinearWhenPhysicalMaterial, csLinear };
 enum class TToneMapping { tmNone, tmUncharted, tmHejlRichard, tmACES };
 enum class TShapeSort {
     sortAuto,
@@ -81,6 +84,11 @@ enum class TRenderLayer { rlParent, rlBack, rlFront };
 enum class TLineType { ltSolid, ltDashed, ltDotted, ltDashedDotted, ltDashDotDot };
 enum class TDepthRange { drFull, drNear, drFar };
 enum class TPrimitiveMaterial { pmPhysical, pmPhong, pmUnlit };
+enum class TPrimitiveMode { pmPoints, pmLineStrip, pmLineLoop, pmLines, pmTriangleStrip, pmTriangleFan, pmTriangles };
+
+enum class TColorChannel { Red, Green, Blue, Alpha };
+using TColorChannels = TEnumSet<TColorChannel>;
+constexpr TColorChannels AllColorChannels = TColorChannels::FromBits(0b1111);
 
 /// Names for people: "PCF 16", "Vertex".
 std::string_view ShadowSamplingName(TShadowSampling sampling);
