@@ -6,9 +6,12 @@ namespace tarn {
 
 TVector4 TQuaternion::ToAxisAngle() const
 {
-    const float halfAngle = std::acos(std::clamp(Real, -1.0f, 1.0f));
-    const float sine = std::sin(halfAngle);
-    return tarn::Vector4(IsZero(sine) ? TVector3::One(2) : Vector / sine, 2 * halfAngle);
+    const float sine = Vector.Length();
+    if (IsZero(sine))
+        return {0, 0, 1, 2 * std::acos(std::clamp(Real, -1.0f, 1.0f))};
+
+    // The real part alone cannot tell small angles apart, and a camera that turns slowly would move in jerks.
+    return tarn::Vector4(Vector / sine, 2 * std::atan2(sine, Real));
 }
 
 TMatrix4 TQuaternion::ToRotationMatrix() const
