@@ -36,6 +36,8 @@ TTarnTransform::~TTarnTransform()
 {
     BeginDestruction();
     DestroyComponents();
+    // Whatever was attached to us while we were going must not be left pointing here.
+    LeaveTree(*this);
 }
 
 void TTarnTransform::LeaveTree(TTarnComponent&)

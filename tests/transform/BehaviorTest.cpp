@@ -1,5 +1,4 @@
 #include "TestWorld.h"
-
 #include "transform/behaviors/Billboard.h"
 #include "transform/behaviors/StickToSurface.h"
 

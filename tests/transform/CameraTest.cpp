@@ -1,5 +1,4 @@
 #include "TestWorld.h"
-
 #include "base/Guards.h"
 #include "transform/camera/CameraGizmo.h"
 
@@ -115,7 +114,8 @@ TEST_F(Camera, GizmoFollowsTheProjection)
     std::vector<size_t> lineCounts;
     const TScopedValue designing(TarnApplicationMode, TTarnApplicationMode::appDesign);
     const TScopedValue factory(CameraGizmoFactory, [&] {
-        return TCameraGizmo{std::make_unique<TTarnTransform>(), [&](auto ends) { lineCounts.push_back(ends.size() / 2); }};
+        return TCameraGizmo{std::make_unique<TTarnTransform>(),
+                            [&](auto ends) { lineCounts.push_back(ends.size() / 2); }};
     });
     EXPECT_EQ(TTarnCamera(TTarnCamera::TGizmoUse::Never).Count(), 0u);
 

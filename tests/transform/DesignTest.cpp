@@ -1,8 +1,8 @@
-#include "TestWorld.h"
+#include "base/component/Design.h"
 
+#include "TestWorld.h"
 #include "base/Guards.h"
 #include "base/component/ComponentRegistry.h"
-#include "base/component/Design.h"
 #include "base/json/Json.h"
 #include "base/text/Strings.h"
 #include "support/TemporaryFolder.h"
@@ -61,7 +61,8 @@ TEST_F(Design, KeepsATreeWithItsBehaviorsAndReferences)
 
 TEST_F(Design, KeepsRotationsExactly)
 {
-    for (const TVector4 rotation : {Vector4(0, 0, 0, 0), Vector4(0, 1, 0, Pi), Vector4(1, 0, 1, 2), Vector4(0, 2, 1, 7)}) {
+    for (const TVector4 rotation :
+         {Vector4(0, 0, 0, 0), Vector4(0, 1, 0, Pi), Vector4(1, 0, 1, 2), Vector4(0, 2, 1, 7)}) {
         TTarnTransform transform;
         TTarnCamera camera;
         for (TTarnTransform* saved : {&transform, static_cast<TTarnTransform*>(&camera)}) {

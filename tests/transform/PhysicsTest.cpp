@@ -1,5 +1,4 @@
 #include "TestWorld.h"
-
 #include "base/Guards.h"
 
 namespace tarn {

@@ -1,5 +1,4 @@
 #include "TestWorld.h"
-
 #include "transform/design/TransformReference.h"
 
 namespace tarn {

@@ -1,5 +1,4 @@
 #include "TestWorld.h"
-
 #include "math/Directions.h"
 
 namespace tarn {
@@ -37,7 +36,7 @@ TEST_F(Spaces, OnlyARealChangeAsksForARedraw)
 TEST_F(Spaces, EveryOrientationReachesEveryView)
 {
     const std::pair<TVector3, TVector3> views[] = {
-        {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}}, {{0, 0, -1}, {0, -1, 0}},    {{1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {0, 1, 0}},   {{0, 0, -1}, {0, 1, 0}}, {{0, 0, -1}, {0, -1, 0}},     {{1, 0, 0}, {0, 0, 1}},
         {{0, -1, 0}, {0, 0, -1}}, {{1, 2, 3}, {3, 0, -1}}, {{0.001f, 0, -1}, {0, 1, 0}}, {{0.001f, 0, 1}, {0, 1, 0}},
     };
     for (int orientation = 0; orientation < 4; ++orientation)

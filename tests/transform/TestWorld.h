@@ -72,7 +72,8 @@ protected:
                                                    TTriangleIgnoreFunc) override
     {
         const auto hit = Box.TryRayClosestIntersection({origin, direction});
-        return hit ? std::optional(TRayCollision{{{this, hit->Point, {}, origin, direction}}, hit->Distance}) : std::nullopt;
+        return hit ? std::optional(TRayCollision{{{this, hit->Point, {}, origin, direction}}, hit->Distance})
+                   : std::nullopt;
     }
 };
 
