@@ -1,0 +1,125 @@
+#pragma once
+
+#include "base/stream/PeekCharStream.h"
+#include "x3d/io/ReadErrors.h"
+#include "x3d/io/Token.h"
+
+namespace tarn {
+
+/// Cuts text of the classic encoding into tokens: a whole file, or a value in an XML attribute. There is always a
+/// current token. The text must outlive the lexer.
+class TX3DLexer {
+public:
+    /// For a file, whose signature line tells the version.
+    explicit TX3DLexer(std::string_view file);
+    /// For text without a signature line.
+    TX3DLexer(std::string_view text, const TX3DVersion& version);
+
+    TX3DLexer(const TX3DLexer&) = delete;
+    TX3DLexer& operator=(const TX3DLexer&) = delete;
+
+    const TX3DVersion& Version() const { return FVersion; }
+    /// Stands just after the current token.
+    const TPeekCharStream& Stream() const { return FStream; }
+    size_t BytesLeft() { return FStream.Rest().size(); }
+
+    TX3DToken NextToken();
+    /// Reads a name that may hold nearly anything, as those after DEF and USE do.
+    void NextTokenForceVTName();
+    /// Reads a string whose quotes may be missing, as in VRML 1.0.
+    void NextTokenForceVTString();
+
+    TX3DToken Token() const { return FToken; }
+    TX3DKeyword TokenKeyword() const { return FTokenKeyword; }
+    /// The text of a name or keyword; it points into the lexer's text.
+    std::string_view TokenName() const { return FTokenName; }
+    /// The name of a node as it was before `EncodeX3DName`.
+    std::string TokenX3DName() const;
+    /// Of an integer too.
+    double TokenFloat() const { return FTokenFloat; }
+    int64_t TokenInteger() const { return FTokenInteger; }
+    bool TokenIsHexadecimal() const { return FTokenIsHexadecimal; }
+    /// With its escapes resolved. Valid until the next token is read.
+    std::string_view TokenString() const { return FTokenString; }
+
+    bool TokenIsKeyword(TX3DKeywords keywords) const
+    {
+        return FToken == TX3DToken::vtKeyword && keywords.Contains(FTokenKeyword);
+    }
+
+    /// The current token, for messages.
+    std::string DescribeToken() const;
+
+    // These throw `EX3DParserError` when the current token is another.
+
+    void CheckTokenIs(TX3DTokens tokens, std::string_view description) const
+    {
+        if (!tokens.Contains(FToken))
+            RaiseExpected(description);
+    }
+
+    void CheckTokenIs(TX3DToken token) const
+    {
+        if (FToken != token)
+            RaiseExpected(TokenDescription(token));
+    }
+
+    void CheckTokenIsKeyword(TX3DKeyword keyword) const;
+
+    /// Checks the current token and moves past it.
+    void Skip(TX3DToken token)
+    {
+        CheckTokenIs(token);
+        NextToken();
+    }
+
+    [[noreturn]] void RaiseExpected(std::string_view description) const;
+
+private:
+    struct TCharClasses;
+    static const TCharClasses& CharClassesFor(const TX3DVersion& version);
+
+    void SkipWhitespace();
+    TX3DToken ReadToken();
+    std::optional<TX3DToken> Punctuation(char c) const;
+    TX3DToken ReadWord();
+    TX3DToken ReadString();
+    void ReadEscape();
+
+    TX3DToken ReadNumber();
+    TX3DToken ReadUnusualNumber();
+    std::string_view ReadDecimalText();
+    TX3DToken SetInteger(int64_t value, bool hexadecimal = false);
+    TX3DToken SetFloat(double value);
+
+    TPeekCharStream FStream;
+    TX3DVersion FVersion;
+    const TCharClasses& FChars;
+
+    TX3DToken FToken = TX3DToken::vtEnd;
+    TX3DKeyword FTokenKeyword = TX3DKeyword::vkDEF;
+    bool FTokenIsHexadecimal = false;
+    double FTokenFloat = 0;
+    int64_t FTokenInteger = 0;
+    std::string_view FTokenName;
+    std::string_view FTokenString;
+    /// Holds a string that has escapes; any other is viewed where it stands.
+    std::string FUnescaped;
+};
+
+namespace detail {
+double ParseFloatWord(const TX3DLexer& lexer);
+} // namespace detail
+
+/// Takes a float or an integer. The words NAN and INF, which the writers use, count as numbers too.
+inline double ParseFloat(TX3DLexer& lexer)
+{
+    const double value = TokenNumbers.Contains(lexer.Token()) ? lexer.TokenFloat() : detail::ParseFloatWord(lexer);
+    lexer.NextToken();
+    return value;
+}
+
+/// Of an integer out of range, warns and takes the low 32 bits.
+uint32_t ParseUInt32(TX3DLexer& lexer);
+
+} // namespace tarn

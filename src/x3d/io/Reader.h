@@ -1,0 +1,38 @@
+#pragma once
+
+#include "x3d/Version.h"
+
+#include <string>
+#include <string_view>
+
+namespace tarn {
+
+class TX3DNode;
+
+/// What fields and nodes need to know of the file that they are read from, in either encoding.
+class TX3DReader {
+public:
+    TX3DReader(std::string_view baseUrl, const TX3DVersion& version) : FVersion(version), FBaseUrl(baseUrl) {}
+    /// For the body of a prototype: the same file and units, but no parent node.
+    TX3DReader(const TX3DReader& source);
+    TX3DReader& operator=(const TX3DReader&) = delete;
+
+    const TX3DVersion& Version() const { return FVersion; }
+    const std::string& BaseUrl() const { return FBaseUrl; }
+
+    /// Applies a UNIT statement.
+    void UnitConversion(std::string_view category, double conversionFactor);
+
+    /// Radians in the file's unit of angle.
+    double AngleConversionFactor = 1;
+    /// Metres in the file's unit of length.
+    double LengthConversionFactor = 1;
+    /// The node whose body is being read.
+    TX3DNode* ParentNode = nullptr;
+
+private:
+    TX3DVersion FVersion;
+    std::string FBaseUrl;
+};
+
+} // namespace tarn

@@ -1,0 +1,286 @@
+#include "x3d/io/ValueParsing.h"
+
+#include "base/Log.h"
+#include "images/Image.h"
+#include "x3d/fields/PixelColor.h"
+#include "x3d/fields/VisitField.h"
+#include "x3d/io/Lexer.h"
+#include "x3d/io/Reader.h"
+
+#include <utility>
+
+namespace tarn {
+
+using enum TX3DToken;
+
+namespace {
+
+bool ParseBool(TX3DLexer& lexer)
+{
+    const bool isDigit = lexer.Token() == vtInteger && (lexer.TokenInteger() == 0 || lexer.TokenInteger() == 1);
+    if (!isDigit && !lexer.TokenIsKeyword({TX3DKeyword::vkTRUE, TX3DKeyword::vkFALSE}))
+        lexer.RaiseExpected("boolean constant (TRUE, FALSE)");
+    if (isDigit && lexer.Version().Major > 1)
+        WritelnWarning("X3D", "In X3D and VRML >= 2.0 you cannot express boolean values as 0 (instead of FALSE) or 1 "
+                              "(instead of TRUE)");
+
+    const bool value = isDigit ? lexer.TokenInteger() == 1 : lexer.TokenIsKeyword(TX3DKeyword::vkTRUE);
+    lexer.NextToken();
+    return value;
+}
+
+int32_t NarrowLargeInteger(const TX3DLexer& lexer)
+{
+    // An RGBA pixel of a 3D texture needs all 32 bits.
+    if (lexer.TokenIsHexadecimal() && std::in_range<uint32_t>(lexer.TokenInteger()))
+        return static_cast<int32_t>(lexer.TokenInteger());
+
+    WritelnWarning("X3D", "Integer in the file is out of 32-bit range: {}", lexer.TokenInteger());
+    return -1;
+}
+
+inline int32_t ParseInt32(TX3DLexer& lexer)
+{
+    lexer.CheckTokenIs(vtInteger);
+    const int64_t wide = lexer.TokenInteger();
+    const int32_t value = std::in_range<int32_t>(wide) ? static_cast<int32_t>(wide) : NarrowLargeInteger(lexer);
+    lexer.NextToken();
+    return value;
+}
+
+std::string ParseString(TX3DLexer& lexer)
+{
+    lexer.CheckTokenIs(vtString);
+    std::string value(lexer.TokenString());
+    lexer.NextToken();
+    return value;
+}
+
+template <class T>
+T ParsePlain(TX3DLexer& lexer)
+{
+    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, uint8_t>) {
+        return ParseBool(lexer);
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        return ParseInt32(lexer);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return ParseString(lexer);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<T>(ParseFloat(lexer));
+    } else {
+        T value;
+        for (int i = 0; i < T::Dimensions; ++i) {
+            if constexpr (requires { typename T::TColumn; })
+                value.Data[i] = ParsePlain<typename T::TColumn>(lexer);
+            else
+                value[i] = ParsePlain<typename T::TScalar>(lexer);
+        }
+        return value;
+    }
+}
+
+/// One value for the field, or one item of it, with any angle in radians.
+template <class T, class TField>
+T ParseItem(const TField& field, TX3DLexer& lexer, const TX3DReader& reader)
+{
+    T value = ParsePlain<T>(lexer);
+    if constexpr (TField::StaticType == TFieldType::SFRotation || TField::StaticType == TFieldType::MFRotation) {
+        value.W = static_cast<float>(value.W * reader.AngleConversionFactor);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (field.Info().Flags.Angle)
+            value = static_cast<T>(value * reader.AngleConversionFactor);
+    }
+    return value;
+}
+
+template <class TField>
+concept ListField = requires
+{
+    typename TField::TItem;
+};
+
+/// Replaces the items by those up to the token `end`. A field also keeps what came before an error.
+template <ListField TField>
+void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DToken end, bool needsCommas)
+{
+    using TItem = typename TField::TItem;
+
+    field.Clear();
+    if (lexer.Token() == end)
+        return;
+
+    std::vector<TItem>& items = field.EditItems();
+    while (lexer.Token() != end) {
+        items.push_back(ParseItem<TItem>(field, lexer, reader));
+        if (needsCommas && lexer.Token() != end)
+            lexer.Skip(vtComma);
+    }
+
+    // The spare room of a larger array is pages that were never touched, and cost nothing.
+    constexpr size_t LargeArraySize = 1 << 20;
+    if (items.capacity() * sizeof(TItem) < LargeArraySize)
+        items.shrink_to_fit();
+}
+
+template <ListField TField>
+void Parse(TField& field, TX3DLexer& lexer, const TX3DReader& reader)
+{
+    if (lexer.Token() != vtOpenSqBracket) {
+        field.Clear();
+        field.SetValue({ParseItem<typename TField::TItem>(field, lexer, reader)});
+        return;
+    }
+
+    lexer.NextToken();
+    ParseItems(field, lexer, reader, vtCloseSqBracket, lexer.Version().Major < 2);
+    lexer.NextToken();
+}
+
+template <class TField>
+requires requires { typename TField::TValue; }
+void Parse(TField& field, TX3DLexer& lexer, const TX3DReader& reader)
+{
+    field.SetValue(ParseItem<typename TField::TValue>(field, lexer, reader));
+}
+
+TTarnImageClass ImageClassOf(uint32_t components, const TX3DLexer& lexer)
+{
+    switch (components) {
+    case 1: return TTarnImageClass::Grayscale;
+    case 2: return TTarnImageClass::GrayscaleAlpha;
+    case 3: return TTarnImageClass::RGB;
+    case 4: return TTarnImageClass::RGBAlpha;
+    default:
+        throw EX3DParserError(
+            lexer, FormatDot("Invalid components count for SFImage : is {}, should be 1, 2, 3 or 4.", components));
+    }
+}
+
+void Parse(TSFImage& field, TX3DLexer& lexer, const TX3DReader&)
+{
+    field.SetValue(nullptr);
+    const uint32_t width = ParseUInt32(lexer);
+    const uint32_t height = ParseUInt32(lexer);
+    const uint32_t components = ParseUInt32(lexer);
+    if (width == 0 || height == 0)
+        return;
+
+    const TTarnImageClass imageClass = ImageClassOf(components, lexer);
+    // The first pixel is the current token, and each of the others takes at least a byte.
+    const uint64_t count = uint64_t{width} * height;
+    if (count - 1 > lexer.BytesLeft())
+        throw EX3DParserError(lexer, FormatDot("Not enough data for an SFImage of {} x {} pixels", width, height));
+
+    const std::shared_ptr<TTarnImage> image = CreateImage(imageClass, width, height);
+    field.SetValue(image);
+    for (uint64_t i = 0; i < count; ++i)
+        DecodeX3DColor(ParseUInt32(lexer), {image->RawPixels() + i * components, components});
+}
+
+void Parse(TSFEnum& field, TX3DLexer& lexer, const TX3DReader&)
+{
+    const auto index = ArrayPosText(lexer.TokenName(), field.EnumNames(), TCase::Sensitive);
+    if (lexer.Token() != vtName || !index)
+        lexer.RaiseExpected("enumerated type constant");
+    field.SetValue(static_cast<int>(*index));
+    lexer.NextToken();
+}
+
+uint32_t ParseFlagWord(TX3DLexer& lexer, const TWordTable& flags)
+{
+    constexpr std::string_view Description = "bit mask constant";
+    lexer.CheckTokenIs(vtName, Description);
+
+    uint32_t bits = 0;
+    if (const auto index = ArrayPosText(lexer.TokenName(), flags.Words, TCase::Sensitive))
+        bits = 1u << *index;
+    else if (lexer.TokenName() == flags.AllWord)
+        bits = static_cast<uint32_t>((uint64_t{1} << flags.Words.size()) - 1);
+    else if (lexer.TokenName() != flags.NoneWord)
+        lexer.RaiseExpected(Description);
+
+    lexer.NextToken();
+    return bits;
+}
+
+void Parse(TSFBitMask& field, TX3DLexer& lexer, const TX3DReader&)
+{
+    field.SetValue(ParseBitMask(lexer, field.FlagNames()));
+}
+
+void Parse(TNodeField& field, TX3DLexer&, const TX3DReader&)
+{
+    throw EInternalError("The nodes of {} cannot be read as a plain value", field.NiceName());
+}
+
+template <class TField>
+void ParseAttributeTokens(TField& field, std::string_view text, const TX3DReader& reader)
+{
+    TX3DLexer lexer(text, reader.Version());
+    if constexpr (ListField<TField>)
+        ParseItems(field, lexer, reader, vtEnd, false);
+    else
+        Parse(field, lexer, reader);
+}
+
+template <class TField>
+void ParseAttribute(TField& field, std::string_view text, const TX3DReader& reader)
+{
+    try {
+        ParseAttributeTokens(field, text, reader);
+    } catch (const EX3DClassicReadError& error) {
+        WritelnWarning("VRML/X3D", "Error when reading field \"{}\" value: {}", field.X3DName(), error.Message());
+    }
+}
+
+void ParseAttribute(TSFString& field, std::string_view text, const TX3DReader&)
+{
+    if (IsPrefixSuffix("\"", "\"", text))
+        WritelnWarning("X3D",
+                       "X3D XML: found extra quotes around SFString value. Assuming this is a mistake, and stripping "
+                       "quotes from '{}'. Fix your model: SFString field values should not be enclosed in extra "
+                       "quotes!",
+                       text);
+    field.SetValue(PrefixSuffixRemove("\"", "\"", text));
+}
+
+void ParseAttribute(TMFString& field, std::string_view text, const TX3DReader& reader)
+{
+    try {
+        ParseAttributeTokens(field, text, reader);
+    } catch (const EX3DClassicReadError& error) {
+        WritelnWarning("X3D",
+                       "Error when reading MFString field \"{}\" value. Possibly missing double quotes (treating as a "
+                       "single string): {}",
+                       field.X3DName(), error.Message());
+        field.SetValue({std::string(text)});
+    }
+}
+
+} // namespace
+
+void ParseValue(TX3DField& field, TX3DLexer& lexer, const TX3DReader& reader)
+{
+    VisitField(field, [&](auto& typed) { Parse(typed, lexer, reader); });
+}
+
+void ParseXMLAttribute(TX3DField& field, std::string_view text, const TX3DReader& reader)
+{
+    VisitField(field, [&](auto& typed) { ParseAttribute(typed, text, reader); });
+}
+
+uint32_t ParseBitMask(TX3DLexer& lexer, const TWordTable& flags)
+{
+    if (lexer.Token() != vtOpenBracket)
+        return ParseFlagWord(lexer, flags);
+
+    uint32_t bits = 0;
+    do {
+        lexer.NextToken();
+        bits |= ParseFlagWord(lexer, flags);
+    } while (lexer.Token() == vtBar);
+    lexer.Skip(vtCloseBracket);
+    return bits;
+}
+
+} // namespace tarn

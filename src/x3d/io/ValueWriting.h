@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tarn {
+
+class TX3DField;
+class TX3DWriter;
+
+/// How something is written in the XML encoding.
+enum class TSaveToXmlMethod : uint8_t {
+    sxNone,
+    sxAttribute,             ///< The caller puts double quotes around the value.
+    sxAttributeCustomQuotes, ///< The value brings its own quotes.
+    sxChildElement,
+};
+
+/// How the value would be written; never `sxNone`.
+TSaveToXmlMethod SaveToXmlValue(const TX3DField& field);
+
+/// Writes the value, without the field's name, in the writer's encoding. Not for SFNode and MFNode.
+void SaveToStreamValue(const TX3DField& field, TX3DWriter& writer);
+
+/// The text of an SFDouble: 15 digits, or up to 17 when it takes them to read back the same number.
+std::string DoubleToX3DText(double value);
+
+} // namespace tarn
