@@ -137,7 +137,10 @@ void Parse(TField& field, TX3DLexer& lexer, const TX3DReader& reader)
 }
 
 template <class TField>
-requires requires { typename TField::TValue; }
+requires requires
+{
+    typename TField::TValue;
+}
 void Parse(TField& field, TX3DLexer& lexer, const TX3DReader& reader)
 {
     field.SetValue(ParseItem<typename TField::TValue>(field, lexer, reader));

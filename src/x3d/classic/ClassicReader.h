@@ -1,0 +1,17 @@
+#pragma once
+
+#include "x3d/graph/NodePtr.h"
+
+#include <string>
+
+namespace tarn {
+
+class TTarnSceneLoadOptions;
+class TX3DRootNode;
+
+/// Reads a file of classic X3D, VRML or Inventor. An error in a statement is a warning, and the graph has the
+/// statements before it; an error in the header throws `EX3DClassicReadError`, and packed data `EGzipCompressed`.
+TNodePtr<TX3DRootNode> LoadX3DClassicInternal(std::string bytes, const std::string& baseUrl,
+                                              const TTarnSceneLoadOptions* options = nullptr);
+
+} // namespace tarn
