@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/FunctionRef.h"
+#include "base/ListenerList.h"
 #include "x3d/fields/Events.h"
 #include "x3d/graph/MemberRange.h"
 #include "x3d/graph/NodeClass.h"
@@ -185,6 +186,8 @@ public:
     virtual bool ParseNodeBodyElement(TX3DLexer&, TX3DReaderNames&) { return false; }
     /// Runs when the body has been read, in both encodings.
     virtual void ParseAfter(TX3DReaderNames&) {}
+    /// Runs on a node of a new prototype instance when any of its fields has taken a value through an IS clause.
+    virtual void AfterIsClauses() {}
     /// Runs on a deep copy once its members and statements are copied, for a class that holds more.
     virtual void DeepCopyFrom(const TX3DNode& /*source*/, TX3DNodeDeepCopyState&) {}
 
@@ -248,6 +251,9 @@ private:
     std::unique_ptr<TParentLinks> FParents;
     std::unique_ptr<TNodeExtras> FExtras;
 };
+
+/// Called for every node that is freed, before the node's own destruction notifications.
+TListenerList<TX3DNode&>& AnyNodeDestructionNotifications();
 
 /// A node of a class whose constructor takes arguments.
 template <class T, class... TArguments>

@@ -17,8 +17,14 @@ constexpr int MaxFreeingDepth = 64;
 int FreeingDepth = 0;
 
 struct TWaitingNodes : TX3DNodeList {};
+struct TAnyNodeListeners : TListenerList<TX3DNode&> {};
 
 } // namespace
+
+TListenerList<TX3DNode&>& AnyNodeDestructionNotifications()
+{
+    return Immortal<TAnyNodeListeners>();
+}
 
 void TParentLinks::Add(TNodeField& field)
 {
@@ -122,6 +128,7 @@ void TX3DNode::Destroy()
     // A pointer that a callback or a destructor holds for a moment must not free the node a second time.
     FUseCount = 1;
     FDestroying = true;
+    AnyNodeDestructionNotifications().ExecuteAll(*this);
     if (FExtras)
         FExtras->DestructionNotifications.ExecuteAll(*this);
 

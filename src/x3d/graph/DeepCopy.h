@@ -1,0 +1,70 @@
+#pragma once
+
+#include "x3d/graph/Node.h"
+
+#include <unordered_map>
+
+namespace tarn {
+
+/// One deep copy under way. It copies each node once, so that what the original shares the copy shares too, and works
+/// from a queue, so that the graph may be of any depth.
+class TX3DNodeDeepCopyState {
+public:
+    /// Whether prototype declarations are copied, or shared with the original.
+    enum class TPrototypes { Copy, Share };
+
+    explicit TX3DNodeDeepCopyState(TPrototypes prototypes = TPrototypes::Copy) : FPrototypes(prototypes) {}
+
+    /// The node's copy. A new one has all its members at once, and gets its content in `Finish`. The state holds
+    /// every copy as long as it lives.
+    TX3DNode& DeepCopy(const TX3DNode& original);
+
+    /// Null stays null.
+    template <std::derived_from<TX3DNode> T>
+    T* DeepCopy(const T* original)
+    {
+        return original ? static_cast<T*>(&DeepCopy(*original)) : nullptr;
+    }
+
+    std::shared_ptr<TX3DExport> DeepCopy(const TX3DExport& original);
+
+    /// As `TX3DField::Assign`, but with copies in place of nodes. `copy` must live until `Finish` returns.
+    void CopyField(const TX3DField& original, TX3DField& copy);
+
+    /// Fills all the copies. A weak link to a node that is not among the copied keeps pointing to the original.
+    void Finish();
+
+    size_t NodeCount() const { return FPairs.size(); }
+
+private:
+    struct TPair {
+        const TX3DNode* Original;
+        TNodeRef Copy;
+    };
+
+    void CopyContent(const TX3DNode& original, TX3DNode& copy);
+    void CopyStatements(const TNodeStatements& original, TX3DNode& copy);
+    void CopyNodes(const TX3DField& original, TX3DField& copy);
+    void RedirectWeakLinks();
+
+    TPrototypes FPrototypes;
+    std::vector<TPair> FPairs;
+    std::unordered_map<const TX3DNode*, TX3DNode*> FNodeOriginalToCopy;
+    std::unordered_map<const TX3DExport*, std::shared_ptr<TX3DExport>> FExportOriginalToCopy;
+    std::vector<TSFNode*> FWeakLinks;
+    /// How many of `FPairs` have their content, and how many have run `DeepCopyFrom`.
+    size_t FFilled = 0;
+    size_t FFinished = 0;
+};
+
+/// A copy of the node and of all under it, outside any scene. Arrays and strings are shared until they are edited.
+template <std::derived_from<TX3DNode> T>
+TNodePtr<T> DeepCopy(const T& node)
+{
+    TX3DNodeDeepCopyState state;
+    TNodePtr<T> copy = state.DeepCopy(&node);
+    state.Finish();
+    return copy;
+}
+
+} // namespace tarn

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "base/ListenerList.h"
+#include "base/text/StringMap.h"
+
+namespace tarn {
+
+class TX3DNode;
+
+struct TBoundNode {
+    /// Null for a name that is not bound.
+    TX3DNode* Node = nullptr;
+    /// Whether the node has been read, or written, to its end.
+    bool Finished = false;
+};
+
+/// A scope of node names. It holds no node, and forgets those that are freed.
+class TX3DNodeNames {
+public:
+    TX3DNodeNames() = default;
+    TX3DNodeNames(TX3DNodeNames&& other);
+    TX3DNodeNames& operator=(TX3DNodeNames&& other);
+
+    /// The later binding of a name wins, with a warning if it is to another node. An empty name binds nothing.
+    void Bind(TX3DNode& node, bool finished, std::string_view name);
+    /// Under the node's own name.
+    void Bind(TX3DNode& node, bool finished);
+
+    TBoundNode Bound(std::string_view name) const;
+    bool Bound(const TX3DNode& node) const { return FByNode.contains(&node); }
+    /// Whether the node is bound, and not finished.
+    bool NodeDuringReading(const TX3DNode& node) const;
+
+    bool IsEmpty() const { return FByName.empty(); }
+    const TStringMap<TBoundNode>& Entries() const { return FByName; }
+
+private:
+    using TEntry = TStringMap<TBoundNode>::value_type;
+
+    void Watch();
+    void Unindex(const TEntry& entry);
+    void NodeDestroyed(TX3DNode& node);
+
+    TStringMap<TBoundNode> FByName;
+    std::unordered_multimap<const TX3DNode*, const TEntry*> FByNode;
+    TSubscription FDestructions;
+};
+
+} // namespace tarn

@@ -1,0 +1,103 @@
+#include "x3d/graph/PrototypeNode.h"
+
+#include "x3d/graph/DeepCopy.h"
+#include "x3d/graph/IsClauses.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/statements/Prototype.h"
+
+namespace tarn {
+
+namespace {
+
+/// A few dozen prototypes that each use the one before twice would otherwise fill any memory.
+constexpr size_t MaxNodesInInstance = 500'000;
+
+TNodePtr<TX3DRootNode> CopyBody(const TX3DPrototype& prototype)
+{
+    TX3DNodeDeepCopyState state(TX3DNodeDeepCopyState::TPrototypes::Share);
+    TNodePtr<TX3DRootNode> body = state.DeepCopy(prototype.Node.Get());
+    state.Finish();
+
+    if (state.NodeCount() > MaxNodesInInstance)
+        throw EX3DError("Prototype \"{}\" expands to more than {} nodes", prototype.X3DName, MaxNodesInInstance);
+    return body;
+}
+
+/// The instance is going to hold the rest of the body, so a script there that held the instance would close a cycle.
+void WeakenLinksTo(TX3DNode& instance)
+{
+    for (TNodeField* field : instance.ParentFields())
+        if (TSFNode* link = field->As<TSFNode>()) {
+            link->SetValue(nullptr);
+            link->SetWeakLink(true);
+            link->SetValue(&instance);
+        }
+}
+
+} // namespace
+
+TX3DPrototypeNode::TX3DPrototypeNode(std::shared_ptr<const TX3DPrototypeBase> prototype)
+    : FPrototype(std::move(prototype))
+{
+    const TX3DPrototypeBase* declaring = FPrototype->Definition() ? FPrototype->Definition() : FPrototype.get();
+    for (const auto& declared : declaring->InterfaceDeclarations) {
+        TX3DFieldOrEvent& member = AddFieldOrEvent(declared->Clone());
+        member.SetPositionInParent(NoPosition);
+        if (TX3DField* field = member.AsField())
+            field->AssignDefaultValueFromValue();
+    }
+}
+
+std::string_view TX3DPrototypeNode::X3DType() const
+{
+    return FPrototype->X3DName;
+}
+
+TNodeRef TX3DPrototypeNode::DeepCopyCreate() const
+{
+    return CreatePrototypeNode(X3DName(), BaseUrl(), FPrototype);
+}
+
+TNodeRef TX3DPrototypeNode::Instantiate()
+{
+    const TX3DPrototype* definition = FPrototype->Definition();
+    if (!definition) {
+        KeepGivenValues();
+        throw EX3DPrototypeInstantiateError(
+            "External prototype \"{}\" cannot be loaded, so cannot instantiate nodes using it", X3DType());
+    }
+    if (!definition->Node || definition->Node->FdChildren.Count() == 0)
+        throw EX3DPrototypeInstantiateError("Prototype \"{}\" has no nodes, cannot instantiate", definition->X3DName);
+
+    const TNodePtr<TX3DRootNode> body = CopyBody(*definition);
+    ResolveIsClauses(*body, *this);
+
+    TNodeRef instance = body->FdChildren.Extract(0);
+    instance->SetX3DName(X3DName());
+    WeakenLinksTo(*instance);
+
+    // A body may begin with an instance of another prototype, whose own parts must live on.
+    if (instance->PrototypeInstance())
+        SetPrototypeInstance(instance->PrototypeInstanceSourceNode(), instance->PrototypeInstanceHelpers());
+    instance->SetPrototypeInstance(this, body);
+    return instance;
+}
+
+/// The defaults of a prototype that could not be loaded are unknown: a value from the file is written even if zero.
+void TX3DPrototypeNode::KeepGivenValues()
+{
+    for (TX3DField& field : Fields())
+        if (field.PositionInParent() != NoPosition && field.IsClauseNames().empty())
+            field.UnassignDefaultValue();
+}
+
+TNodePtr<TX3DPrototypeNode> CreatePrototypeNode(std::string_view name, std::string_view baseUrl,
+                                                std::shared_ptr<const TX3DPrototypeBase> prototype)
+{
+    auto node = NewNode<TX3DPrototypeNode>(std::move(prototype));
+    node->SetX3DName(name);
+    node->SetBaseUrl(baseUrl);
+    return node;
+}
+
+} // namespace tarn

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "x3d/graph/Functionalities.h"
+#include "x3d/graph/NodeNames.h"
+#include "x3d/graph/PrototypeNames.h"
+#include "x3d/graph/statements/ImportExport.h"
+#include "x3d/nodes/core/X3DRootNodeFields.h"
+
+#include <map>
+
+namespace tarn {
+
+/// The top of a model, or of a prototype's body: a group that also carries what belongs to the file.
+class TX3DRootNode : public TX3DRootNodeFields, public TTransformFunctionality {
+public:
+    /// The version in which the file was read, and is to be written.
+    std::optional<TX3DVersion> ForceVersion;
+    /// Empty for none.
+    std::string Profile;
+    /// The level of each component.
+    std::map<std::string, int> Components;
+    std::map<std::string, std::string> Meta;
+    /// The file's unit of length in metres. It scales everything under the root.
+    float Scale = 1;
+    /// Whether the root is written as top-level statements, or else as a Group.
+    bool SaveAsRootNode = true;
+
+    TX3DPrototypeNames PrototypeNames;
+    TX3DExportList ExportedNames;
+    TX3DNodeNames ImportedNames;
+
+    /// For readers. At the top level of a file a metadata node goes into the root's metadata, and a node that may not
+    /// stand there is added with a warning.
+    void AddRootNode(const TNodeRef& node, bool topLevel, int positionInParent = NoPosition);
+    /// The metadata nodes that were top-level statements, with their positions.
+    const TMFNode& TopLevelMetadata() const { return FTopLevelMetadata; }
+
+    /// Adds an EXPORT statement; without an alias, under the node's own name. Throws for a node that has none.
+    void ExportNode(TX3DNode& node, std::string_view alias = {});
+
+    /// Asks for this version of X3D and this profile, unless the graph is X3D already.
+    void ForceSaveAsX3D(int major, int minor, std::string_view profile);
+
+    /// Copies the version, the profile, the components, the META entries and the scale.
+    void InternalAssignRootNodeProps(const TX3DRootNode& source);
+
+    /// Makes the names of the nodes unique and names the ends of routes, so that the graph can be written. Throws
+    /// `EGraphTooDeep` for a graph that could not be walked.
+    void InternalFixNodeNames();
+
+    TTransformFunctionality* TransformFunctionality() override { return this; }
+    void ApplyTransform(TTransformation& transformation) override;
+    void DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopyState& state) override;
+
+private:
+    TMFNode FTopLevelMetadata;
+};
+
+} // namespace tarn

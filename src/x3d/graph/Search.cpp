@@ -1,0 +1,181 @@
+#include "x3d/graph/Search.h"
+
+#include "x3d/graph/WalkDepth.h"
+
+#include <algorithm>
+
+namespace tarn {
+
+namespace {
+
+/// Tells a node's first visit from later ones. Only a node with several holders needs to be remembered.
+class TFirstVisits {
+public:
+    bool Note(const TX3DNode& node) { return node.UseCount() == 1 || FShared.insert(&node).second; }
+
+private:
+    std::unordered_set<const TX3DNode*> FShared;
+};
+
+/// Walks in the reverse of pre-order, where the first meeting with a node is the last of the ordinary walk.
+void MapNamesBackwards(TX3DNode& node, TChildren children, TFirstVisits& visits, TStringMap<TX3DNode*>& names)
+{
+    if (!visits.Note(node))
+        return;
+
+    const TWalkLevel level;
+    TX3DNodeList reversed;
+    AppendChildrenReversed(node, children, reversed);
+    for (TX3DNode* child : reversed)
+        MapNamesBackwards(*child, children, visits, names);
+
+    if (!node.X3DName().empty())
+        names.try_emplace(node.X3DName(), &node);
+}
+
+TX3DNodeList DirectParents(const TX3DNode& node)
+{
+    TX3DNodeList parents = node.VRML1Parents();
+    for (const TNodeField* field : node.ParentFields())
+        if (TX3DNode* parent = field->ParentNode())
+            parents.push_back(parent);
+    return parents;
+}
+
+TX3DNode* SearchUpwards(TX3DNode& start, TChildVisitor matches)
+{
+    std::unordered_set<const TX3DNode*> seen;
+    TX3DNodeList pending = {&start};
+    while (!pending.empty()) {
+        TX3DNode* node = pending.back();
+        pending.pop_back();
+        if (!seen.insert(node).second)
+            continue;
+        if (matches(*node))
+            return node;
+
+        const TX3DNodeList parents = DirectParents(*node);
+        pending.insert(pending.end(), parents.rbegin(), parents.rend());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool DirectEnumerate(TX3DNode& node, TChildren children, TChildVisitor visit)
+{
+    return children == TChildren::Active ? node.DirectEnumerateActive(visit) : node.DirectEnumerateAll(visit);
+}
+
+void AppendChildrenReversed(TX3DNode& node, TChildren children, TX3DNodeList& stack)
+{
+    const size_t first = stack.size();
+    DirectEnumerate(node, children, [&](TX3DNode& child) {
+        stack.push_back(&child);
+        return false;
+    });
+    std::reverse(stack.begin() + first, stack.end());
+}
+
+void EnumerateNodes(TX3DNode& root, const TNodeClass& nodeClass, TFunctionRef<void(TX3DNode&)> visit,
+                    TChildren children)
+{
+    const TWalkLevel level;
+    if (root.Class().InheritsFrom(nodeClass))
+        visit(root);
+
+    DirectEnumerate(root, children, [&](TX3DNode& child) {
+        EnumerateNodes(child, nodeClass, visit, children);
+        return false;
+    });
+}
+
+size_t NodesCount(TX3DNode& root, const TNodeClass& nodeClass, TChildren children)
+{
+    size_t count = 0;
+    const auto countOne = [&](TX3DNode&) { ++count; };
+    EnumerateNodes(root, nodeClass, countOne, children);
+    return count;
+}
+
+TX3DNode* SearchNodes(TX3DNode& root, TChildVisitor matches, TChildren children)
+{
+    TFirstVisits visits;
+    TX3DNodeList pending = {&root};
+    while (!pending.empty()) {
+        TX3DNode* node = pending.back();
+        pending.pop_back();
+        if (!visits.Note(*node))
+            continue;
+        if (matches(*node))
+            return node;
+        AppendChildrenReversed(*node, children, pending);
+    }
+    return nullptr;
+}
+
+TX3DNode* TryFindNode(TX3DNode& root, const TNodeClass& nodeClass, TChildren children)
+{
+    const auto matches = [&](TX3DNode& node) { return node.Class().InheritsFrom(nodeClass); };
+    return SearchNodes(root, matches, children);
+}
+
+TX3DNode* TryFindNodeByName(TX3DNode& root, const TNodeClass& nodeClass, std::string_view name, TChildren children)
+{
+    const auto matches = [&](TX3DNode& node) { return node.X3DName() == name && node.Class().InheritsFrom(nodeClass); };
+    return SearchNodes(root, matches, children);
+}
+
+TX3DNode& FindNode(TX3DNode& root, const TNodeClass& nodeClass, TChildren children)
+{
+    if (TX3DNode* node = TryFindNode(root, nodeClass, children))
+        return *node;
+    throw EX3DNotFound("Node class \"{}\" not found", nodeClass.ClassName);
+}
+
+TX3DNode& FindNodeByName(TX3DNode& root, const TNodeClass& nodeClass, std::string_view name, TChildren children)
+{
+    if (TX3DNode* node = TryFindNodeByName(root, nodeClass, name, children))
+        return *node;
+    throw EX3DNotFound("Node name \"{}\" of class \"{}\" not found", name, nodeClass.ClassName);
+}
+
+bool IsNodePresent(TX3DNode& root, const TX3DNode& node, TChildren children)
+{
+    const auto matches = [&](TX3DNode& each) { return &each == &node; };
+    return SearchNodes(root, matches, children) != nullptr;
+}
+
+TStringMap<TX3DNode*> CreateNodeNamesMap(TX3DNode& root, TChildren children)
+{
+    TStringMap<TX3DNode*> names;
+    TFirstVisits visits;
+    MapNamesBackwards(root, children, visits, names);
+    return names;
+}
+
+TX3DNode* TryFindParentByName(TX3DNode& node, std::string_view name)
+{
+    return SearchUpwards(node, [&](TX3DNode& each) { return each.X3DName() == name; });
+}
+
+TX3DNode& FindParentByName(TX3DNode& node, std::string_view name)
+{
+    if (TX3DNode* parent = TryFindParentByName(node, name))
+        return *parent;
+    throw EX3DNotFound("Node name \"{}\" not found in parents", name);
+}
+
+TX3DNode* TryFindDirectParentByName(const TX3DNode& node, std::string_view name)
+{
+    const TX3DNodeList parents = DirectParents(node);
+    const auto found = std::ranges::find(parents, name, &TX3DNode::X3DName);
+    return found == parents.end() ? nullptr : *found;
+}
+
+bool HasParentNode(TX3DNode& node, const TX3DNode& ancestor)
+{
+    return SearchUpwards(node, [&](TX3DNode& each) { return &each == &ancestor; }) != nullptr;
+}
+
+} // namespace tarn

@@ -1,0 +1,146 @@
+#include "x3d/graph/UniqueNames.h"
+
+#include "base/text/Numbers.h"
+#include "base/text/StringMap.h"
+#include "x3d/graph/PrototypeNode.h"
+#include "x3d/graph/WalkDepth.h"
+#include "x3d/graph/statements/ImportExport.h"
+#include "x3d/graph/statements/Route.h"
+
+#include <algorithm>
+
+namespace tarn {
+
+namespace {
+
+/// The prototype node that is written in place of an instance, and so shares its name; null for other nodes.
+TX3DNode* WrittenInstead(const TX3DNode& node)
+{
+    return node.PrototypeInstance() && !node.Is<TX3DPrototypeNode>() ? node.PrototypeInstanceSourceNode() : nullptr;
+}
+
+class TRenamer {
+public:
+    void Run(TX3DNode& root)
+    {
+        Visit(root);
+        for (const TNodeStatements* statements : FImportsAndExports)
+            FollowRenames(*statements);
+    }
+
+private:
+    /// Returns the number of levels in the longest path from the node down.
+    int Visit(TX3DNode& node)
+    {
+        if (node.UseCount() == 1)
+            return Handle(node);
+
+        const auto [entry, isNew] = FSharedHeights.try_emplace(&node, 0);
+        int& height = entry->second;
+        if (isNew)
+            height = Handle(node);
+        return height;
+    }
+
+    int Handle(TX3DNode& node)
+    {
+        const TWalkLevel level;
+        if (!node.X3DName().empty())
+            MakeUnique(node);
+        HandleStatements(node.Statements());
+
+        int below = 0;
+        node.DirectEnumerateAll([&](TX3DNode& child) {
+            below = std::max(below, Visit(child));
+            return false;
+        });
+        TWalkLevel::Check(below + 1);
+        return below + 1;
+    }
+
+    void HandleStatements(const TNodeStatements& statements)
+    {
+        for (const auto& route : statements.Routes)
+            if (!route->Internal()) {
+                EnsureNamed(route->SourceNode());
+                EnsureNamed(route->DestinationNode());
+            }
+        if (!statements.Imports.empty() || !statements.Exports.empty())
+            FImportsAndExports.push_back(&statements);
+    }
+
+    void EnsureNamed(TX3DNode* node)
+    {
+        if (node && node->X3DName().empty()) {
+            SetName(*node, node->X3DType().empty() ? "Node" : node->X3DType());
+            MakeUnique(*node);
+        }
+    }
+
+    static void SetName(TX3DNode& node, std::string_view name)
+    {
+        node.SetX3DName(name);
+        if (TX3DNode* written = WrittenInstead(node))
+            written->SetX3DName(name);
+    }
+
+    void MakeUnique(TX3DNode& node)
+    {
+        const auto [entry, isNew] = FHolders.try_emplace(node.X3DName(), &node);
+        const TX3DNode& holder = *entry->second;
+        if (isNew || &holder == &node || WrittenInstead(holder) == &node)
+            return;
+
+        FOldNames.emplace(&node, node.X3DName());
+        SetName(node, FreeName(node.X3DName()));
+        FHolders.emplace(node.X3DName(), &node);
+    }
+
+    std::string FreeName(const std::string& taken)
+    {
+        std::string prefix = taken + "_";
+        int64_t number = 2;
+        if (const size_t mark = taken.rfind('_'); mark != std::string::npos)
+            if (const auto suffix = TryStrToInt(std::string_view(taken).substr(mark + 1)); suffix && *suffix >= 0) {
+                prefix = taken.substr(0, mark + 1);
+                number = int64_t{*suffix} + 1;
+            }
+
+        int64_t& last = FLastNumbers[prefix];
+        last = std::max(number, last + 1);
+        while (FHolders.contains(prefix + std::to_string(last)))
+            ++last;
+        return prefix + std::to_string(last);
+    }
+
+    /// Other files know an exported node by its old name, and an import must name its Inline by the new one.
+    void FollowRenames(const TNodeStatements& statements) const
+    {
+        for (const auto& statement : statements.Imports)
+            if (statement->InlineNode)
+                statement->InlineNodeName = statement->InlineNode->X3DName();
+
+        for (const auto& statement : statements.Exports) {
+            const auto oldName = FOldNames.find(statement->ExportedNode.Get());
+            if (oldName != FOldNames.end() && statement->ExportedAlias.empty())
+                statement->ExportedAlias = oldName->second;
+        }
+    }
+
+    /// Only a node with several holders can be met twice.
+    std::unordered_map<const TX3DNode*, int> FSharedHeights;
+    /// The keys are the nodes' own strings: a node that holds a name is not renamed again.
+    std::unordered_map<std::string_view, const TX3DNode*> FHolders;
+    TCaselessMap<int64_t> FLastNumbers;
+    std::unordered_map<const TX3DNode*, std::string> FOldNames;
+    std::vector<const TNodeStatements*> FImportsAndExports;
+};
+
+} // namespace
+
+void MakeNamesUnique(TX3DNode& root)
+{
+    TRenamer().Run(root);
+}
+
+} // namespace tarn
