@@ -1,0 +1,33 @@
+#include "formats/ImportedGraph.h"
+
+#include "x3d/nodes/core/X3DRootNode.h"
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/MaterialNode.h"
+#include "x3d/nodes/shape/ShapeNode.h"
+
+namespace tarn {
+
+TNodePtr<TX3DRootNode> MakeImportedRoot(std::string_view baseUrl)
+{
+    auto root = MakeNode<TX3DRootNode>({}, baseUrl);
+    root->ForceVersion = X3DVersion;
+    return root;
+}
+
+TNodePtr<TAppearanceNode> MakeDefaultAppearance()
+{
+    auto appearance = MakeNode<TAppearanceNode>();
+    appearance->SetMaterial(MakeNode<TMaterialNode>());
+    return appearance;
+}
+
+TNodePtr<TShapeNode> MakeShape(TAbstractGeometryNode& geometry, TAppearanceNode& appearance)
+{
+    auto shape = MakeNode<TShapeNode>();
+    shape->SetAppearance(&appearance);
+    shape->SetGeometry(&geometry);
+    return shape;
+}
+
+} // namespace tarn

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "x3d/graph/NodePtr.h"
+
+// Pieces of graph that several importers make alike.
+
+namespace tarn {
+
+class TAbstractGeometryNode;
+class TAppearanceNode;
+class TShapeNode;
+class TX3DRootNode;
+
+/// Edges flatter than this, in radians, are smoothed in a mesh that brings no normals.
+constexpr float NiceCreaseAngle = 0.5f;
+
+/// An empty root that is saved as the newest X3D version.
+TNodePtr<TX3DRootNode> MakeImportedRoot(std::string_view baseUrl = {});
+
+/// An Appearance with a default Material.
+TNodePtr<TAppearanceNode> MakeDefaultAppearance();
+
+TNodePtr<TShapeNode> MakeShape(TAbstractGeometryNode& geometry, TAppearanceNode& appearance);
+
+} // namespace tarn

@@ -1,0 +1,114 @@
+#include "formats/geo/GeoFormat.h"
+
+#include "base/Lists.h"
+#include "base/Log.h"
+#include "base/stream/TextReader.h"
+#include "formats/ImportedGraph.h"
+#include "math/VectorFromText.h"
+#include "x3d/nodes/core/X3DRootNode.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/ShapeNode.h"
+
+namespace tarn {
+namespace {
+
+struct TGeoHeader {
+    int32_t VertexCount;
+    /// Only the old variant says it; in the others, polygons follow up to the end.
+    std::optional<int32_t> PolygonCount;
+    /// The number by which polygons name the first vertex.
+    int32_t FirstIndex;
+};
+
+int32_t ParseCount(std::string_view text)
+{
+    const int32_t count = StrToInt(text);
+    if (count < 0)
+        throw EError("Negative count in the GEO header: {}", count);
+    return count;
+}
+
+TGeoHeader ReadHeader(TTarnTextReader& reader)
+{
+    const std::string_view line = Trim(reader.Readln());
+    if (SameText(line, "3DG1") || SameText(line, "GOUR"))
+        return {ParseCount(Trim(reader.Readln())), std::nullopt, 0};
+
+    const std::vector<std::string_view> counts = CreateTokens(line);
+    if (counts.size() != 3)
+        throw EError("First GEO line should contain 3 numbers");
+    // The number of all corners tells nothing that the polygons do not.
+    ParseCount(counts[2]);
+    return {ParseCount(counts[0]), ParseCount(counts[1]), 1};
+}
+
+/// Appends the polygon of one line as a fan of triangles.
+void AddPolygon(TInt32List& coordIndex, std::string_view line, int32_t firstIndex)
+{
+    const std::string_view countText = NextToken(line);
+    if (countText.empty())
+        return WritelnWarning("GEO", "Empty line");
+    const int32_t count = StrToInt(countText);
+    if (count <= 2)
+        return WritelnWarning("GEO", "Polygon with less than 3 vertexes");
+
+    const size_t sizeBefore = coordIndex.size();
+    int32_t first = 0;
+    int32_t previous = 0;
+    for (int32_t corner = 0; corner < count; ++corner) {
+        const std::string_view indexText = NextToken(line);
+        if (indexText.empty()) {
+            coordIndex.resize(sizeBefore);
+            return WritelnWarning("GEO", "Not enough vertex indexes on line");
+        }
+
+        const auto index = static_cast<int32_t>(int64_t{StrToInt(indexText)} - firstIndex);
+        if (corner == 0)
+            first = index;
+        else if (corner >= 2)
+            coordIndex.insert(coordIndex.end(), {first, previous, index, -1});
+        previous = index;
+    }
+}
+
+TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTarnSceneLoadOptions*)
+{
+    TTarnTextReader reader(bytes);
+    const TGeoHeader header = ReadHeader(reader);
+
+    auto coord = MakeNode<TCoordinateNode>();
+    std::vector<TVector3>& points = coord->FdPoint.EditItems();
+    for (int32_t i = 0; i < header.VertexCount; ++i)
+        points.push_back(Vector3FromStr(reader.Readln()));
+
+    TInt32List coordIndex;
+    for (int64_t i = 0; header.PolygonCount ? i < *header.PolygonCount : !reader.Eof(); ++i) {
+        if (reader.Eof())
+            throw EReadError("GEO file ends after {} of {} polygons", i, *header.PolygonCount);
+        AddPolygon(coordIndex, reader.Readln(), header.FirstIndex);
+    }
+
+    auto faces = MakeNode<TIndexedFaceSetNode>();
+    faces->SetCreaseAngle(NiceCreaseAngle);
+    faces->SetSolid(false);
+    faces->FdCoordIndex.SetValue(std::move(coordIndex));
+    faces->SetCoord(coord);
+
+    auto root = MakeImportedRoot();
+    root->FdChildren.Add(MakeShape(*faces, *MakeDefaultAppearance()));
+    return root;
+}
+
+} // namespace
+
+TModelFormat GeoFormat()
+{
+    return {.MimeTypes = {"application/x-geo"},
+            .FileFilterName = "Videoscape (*.geo)",
+            .Extensions = {".geo"},
+            .OnLoad = LoadGEO};
+}
+
+} // namespace tarn

@@ -1,0 +1,181 @@
+#include "formats/obj/WavefrontModel.h"
+
+#include "base/Log.h"
+#include "base/text/StringMap.h"
+#include "base/url/Download.h"
+#include "base/url/Uri.h"
+#include "formats/obj/WavefrontLines.h"
+#include "math/VectorFromText.h"
+
+namespace tarn {
+namespace {
+
+constexpr std::string_view Category = "Wavefront OBJ";
+
+/// Takes one part of a corner "v/vt/vn" and appends it, counted from 0; false for an empty part. A negative number
+/// counts back from the `count` items read so far.
+bool ReadIndex(std::string_view& corner, size_t count, TInt32List& indexes)
+{
+    const std::string_view part = corner.substr(0, CharsPos('/', corner));
+    corner.remove_prefix(std::min(part.size() + 1, corner.size()));
+    if (part.empty())
+        return false;
+
+    const int32_t number = StrToInt(part);
+    if (number == 0)
+        throw EInvalidOBJFile("Invalid OBJ: Index is 0 (should be < 0 for relative and > 0 for absolute index)");
+    const int64_t index = number > 0 ? number - 1 : static_cast<int64_t>(count) + number;
+    if (index < 0)
+        throw EInvalidOBJFile("Invalid OBJ: Index is < 0 after summing with current count");
+
+    indexes.push_back(static_cast<int32_t>(index));
+    return true;
+}
+
+void AppendFace(TInt32List& run, const TInt32List& face)
+{
+    AddRange(run, face);
+    run.push_back(-1);
+}
+
+class TModelReader {
+public:
+    explicit TModelReader(std::string_view baseUrl) : FBaseUrl(baseUrl) {}
+
+    void ReadLine(std::string_view keyword, std::string_view arguments)
+    {
+        if (SameText(keyword, "f"))
+            ReadFace(arguments);
+        else if (SameText(keyword, "v"))
+            FModel.Verts.push_back(ReadPosition(arguments));
+        else if (SameText(keyword, "vt"))
+            FModel.TexCoords.push_back({ReadTexCoordComponent(arguments), ReadTexCoordComponent(arguments)});
+        else if (SameText(keyword, "vn"))
+            FModel.Normals.push_back(Vector3FromStr(arguments));
+        else if (SameText(keyword, "usemtl"))
+            UseMaterial(arguments);
+        else if (SameText(keyword, "mtllib"))
+            ReadLibrary(arguments);
+    }
+
+    TWavefrontModel TakeModel() { return std::move(FModel); }
+
+private:
+    /// "x y z", "x y z w" or "x y z r g b".
+    TVector3 ReadPosition(std::string_view text)
+    {
+        const TVector3 position = TVector3::Generate([&](int) { return StrToFloatDot(NextToken(text)); });
+        if (text.empty())
+            return position;
+
+        size_t more = 0;
+        for (std::string_view rest = text; !NextToken(rest).empty();)
+            ++more;
+        if (more == 2)
+            throw EConvertError("Unexpected 5 components in vertex position");
+        if (more == 1) {
+            const auto w = static_cast<float>(StrToFloatDot(NextToken(text)));
+            if (IsZero(w))
+                throw EConvertError("Expected W <> 0 in 4 components vertex position");
+            return position / w;
+        }
+
+        if (!Equals(Vector3FromStr(text), TVector3(1, 1, 1)) && !std::exchange(FWarnedOfColors, true))
+            WritelnWarning(Category, "Ignoring color components of vertex position, not supported");
+        return position;
+    }
+
+    float ReadTexCoordComponent(std::string_view& text)
+    {
+        const std::string_view token = NextToken(text);
+        if (!SameText(token, "nan"))
+            return static_cast<float>(StrToFloatDot(token));
+        if (!std::exchange(FWarnedOfNan, true))
+            WritelnWarning(Category, "Ignoring invalid \"NaN\" values in OBJ file");
+        return 0;
+    }
+
+    void ReadFace(std::string_view text)
+    {
+        FFace.VertIndices.clear();
+        FFace.TexCoordIndices.clear();
+        FFace.NormalIndices.clear();
+
+        bool hasTexCoords = true;
+        bool hasNormals = true;
+        for (std::string_view token = NextToken(text); !token.empty(); token = NextToken(text)) {
+            std::string_view corner = token;
+            if (!ReadIndex(corner, FModel.Verts.size(), FFace.VertIndices))
+                throw EInvalidOBJFile("Invalid OBJ vertex indexes \"{}\"", token);
+            hasTexCoords &= ReadIndex(corner, FModel.TexCoords.size(), FFace.TexCoordIndices);
+            hasNormals &= ReadIndex(corner, FModel.Normals.size(), FFace.NormalIndices);
+        }
+
+        TWavefrontRun& run = RunFor(hasTexCoords, hasNormals);
+        AppendFace(run.VertIndices, FFace.VertIndices);
+        if (hasTexCoords)
+            AppendFace(run.TexCoordIndices, FFace.TexCoordIndices);
+        if (hasNormals)
+            AppendFace(run.NormalIndices, FFace.NormalIndices);
+    }
+
+    TWavefrontRun& RunFor(bool hasTexCoords, bool hasNormals)
+    {
+        std::vector<TWavefrontRun>& runs = FModel.Runs;
+        const bool continues = !runs.empty() && runs.back().Material == FFace.Material &&
+                               runs.back().TexCoordIndices.empty() != hasTexCoords &&
+                               runs.back().NormalIndices.empty() != hasNormals;
+        return continues ? runs.back() : runs.emplace_back(TWavefrontRun{.Material = FFace.Material});
+    }
+
+    void UseMaterial(std::string_view name)
+    {
+        FFace.Material.reset();
+        if (name == "(null)")
+            return;
+
+        if (const auto found = FMaterialsByName.find(name); found != FMaterialsByName.end())
+            FFace.Material = found->second;
+        else
+            WritelnWarning(Category, "Unknown material name \"{}\"", name);
+    }
+
+    void ReadLibrary(std::string_view relativeUrl)
+    {
+        // The first material of a name wins, so a library has nothing to add when it is named again.
+        if (!FLibrariesRead.emplace(relativeUrl).second)
+            return;
+
+        std::string text;
+        try {
+            text = Download(CombineUri(FBaseUrl, relativeUrl));
+        } catch (const std::exception& error) {
+            WritelnWarning("Wavefront OBJ Material", error.what());
+        }
+
+        for (TWavefrontMaterial& material : ReadWavefrontMaterials(text))
+            if (FMaterialsByName.emplace(material.Name, FModel.Materials.size()).second)
+                FModel.Materials.push_back(std::move(material));
+    }
+
+    std::string_view FBaseUrl;
+    TWavefrontModel FModel;
+    /// The face being read, with the current material. It is kept from face to face for its memory.
+    TWavefrontRun FFace;
+    TStringMap<size_t> FMaterialsByName;
+    TStringSet FLibrariesRead;
+    bool FWarnedOfColors = false;
+    bool FWarnedOfNan = false;
+};
+
+} // namespace
+
+TWavefrontModel ReadWavefrontModel(std::string_view text, std::string_view baseUrl)
+{
+    TModelReader reader(baseUrl);
+    ForEachWavefrontLine(
+        text, [&](std::string_view keyword, std::string_view arguments) { reader.ReadLine(keyword, arguments); });
+    return reader.TakeModel();
+}
+
+} // namespace tarn

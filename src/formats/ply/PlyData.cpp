@@ -1,0 +1,230 @@
+#include "formats/ply/PlyData.h"
+
+#include "base/Log.h"
+#include "base/stream/ByteReader.h"
+#include "base/stream/TextReader.h"
+
+namespace tarn {
+namespace {
+
+using enum TPlyPropertyKnownNames;
+using enum TPlyPropertyType;
+
+/// Calls `action` with a zero of the C++ type that stands for `type`.
+auto WithType(TPlyPropertyType type, auto action)
+{
+    switch (type) {
+    case ptInt8: return action(int8_t{});
+    case ptUInt8: return action(uint8_t{});
+    case ptInt16: return action(int16_t{});
+    case ptUInt16: return action(uint16_t{});
+    case ptInt32: return action(int32_t{});
+    case ptUInt32: return action(uint32_t{});
+    case ptFloat32: return action(float{});
+    default: return action(double{});
+    }
+}
+
+// The two sources of values. The readers below are made once for each, so that a value costs no indirect call.
+
+class TTextValues {
+public:
+    explicit TTextValues(std::string_view data) : FReader(data) {}
+
+    size_t Remaining() const { return FReader.Rest().size(); }
+    double ReadFloat(TPlyPropertyType) { return StrToFloatDot(Token()); }
+    int32_t ReadInteger(TPlyPropertyType) { return StrToInt(Token()); }
+    void Skip(TPlyPropertyType) { Token(); }
+
+private:
+    std::string_view Token()
+    {
+        const std::string_view token = FReader.Read();
+        if (token.empty())
+            throw EReadError("PLY data ends before all the declared elements");
+        return token;
+    }
+
+    TTarnTextReader FReader;
+};
+
+class TBinaryValues {
+public:
+    TBinaryValues(std::string_view data, std::endian order) : FReader(data), FOrder(order) {}
+
+    size_t Remaining() const { return FReader.Remaining(); }
+
+    double ReadFloat(TPlyPropertyType type)
+    {
+        return WithType(type, [&]<class T>(T) { return static_cast<double>(FReader.Read<T>(FOrder)); });
+    }
+
+    int32_t ReadInteger(TPlyPropertyType type)
+    {
+        return WithType(type, [&]<class T>(T) {
+            const T value = FReader.Read<T>(FOrder);
+            return std::is_floating_point_v<T> ? Round(value) : Trunc(value);
+        });
+    }
+
+    void Skip(TPlyPropertyType type) { ReadFloat(type); }
+
+private:
+    TByteReader FReader;
+    std::endian FOrder;
+};
+
+/// The whole range of an integer type spans 0..1.
+double ColorComponent(double value, TPlyPropertyType type)
+{
+    return WithType(type, [&]<class T>(T) {
+        using TLimits = std::numeric_limits<T>;
+        return std::is_floating_point_v<T> ? value : MapRangeTo01(value, TLimits::min(), TLimits::max());
+    });
+}
+
+/// From the coefficient of the spherical harmonic of order 0, which is the constant 1 / (2√π).
+double SplatColorComponent(double coefficient)
+{
+    return coefficient * (std::numbers::inv_sqrtpi / 2) + 0.5;
+}
+
+struct TVertex {
+    TVector3 Position;
+    TVector3 Normal;
+    TVector4 Color{1, 1, 1, 1};
+
+    void Set(const TPlyProperty& property, double value)
+    {
+        const auto from = [&](TPlyPropertyKnownNames first) {
+            return static_cast<int>(property.KnownName) - static_cast<int>(first);
+        };
+
+        if (property.KnownName <= pnZ)
+            Position[from(pnX)] = value;
+        else if (property.KnownName <= pnNormalZ)
+            Normal[from(pnNormalX)] = value;
+        else if (property.KnownName <= pnAlpha)
+            Color[from(pnRed)] = ColorComponent(value, property.PropertyType);
+        else if (property.KnownName <= pnBlueSH)
+            Color[from(pnRedSH)] = SplatColorComponent(value);
+        else
+            Color.W = 1 / (1 + std::exp(-value));
+    }
+};
+
+void SkipProperty(auto& values, const TPlyProperty& property)
+{
+    for (int32_t count = property.IsList ? values.ReadInteger(property.CountType) : 1; count > 0; --count)
+        values.Skip(property.PropertyType);
+}
+
+void SkipElement(auto& values, const TPlyElement& element)
+{
+    for (size_t i = 0; i < element.Count && !element.Properties.empty(); ++i)
+        for (const TPlyProperty& property : element.Properties)
+            SkipProperty(values, property);
+}
+
+/// Every value takes a byte at least, so no more items than this can follow.
+void RequireItems(const auto& values, const TPlyElement& element)
+{
+    if (element.Count > values.Remaining() / std::max<size_t>(element.Properties.size(), 1))
+        throw EReadError("PLY data is too short for {} items of the element \"{}\"", element.Count, element.Name);
+}
+
+void ReadVertices(auto& values, const TPlyElement& element, TPlyMesh& mesh)
+{
+    RequireItems(values, element);
+    for (const TPlyProperty& property : element.Properties)
+        if (property.IsList)
+            WritelnWarning("PLY", "Skipping list property in vertex element, which is unusual");
+
+    mesh.Points.resize(element.Count);
+    mesh.Normals.resize(mesh.HasNormals ? element.Count : 0);
+    mesh.Colors.resize(mesh.HasColors && !mesh.HasAlpha ? element.Count : 0);
+    mesh.ColorsWithAlpha.resize(mesh.HasColors && mesh.HasAlpha ? element.Count : 0);
+
+    for (size_t i = 0; i < element.Count; ++i) {
+        TVertex vertex;
+        for (const TPlyProperty& property : element.Properties) {
+            if (property.IsList || property.KnownName == pnUnknown || property.KnownName == pnVertexIndices)
+                SkipProperty(values, property);
+            else
+                vertex.Set(property, values.ReadFloat(property.PropertyType));
+        }
+
+        mesh.Points[i] = vertex.Position;
+        if (mesh.HasNormals)
+            mesh.Normals[i] = vertex.Normal;
+        if (mesh.HasColors && mesh.HasAlpha)
+            mesh.ColorsWithAlpha[i] = vertex.Color;
+        else if (mesh.HasColors)
+            mesh.Colors[i] = vertex.Color.RGB();
+    }
+}
+
+void ReadFaces(auto& values, const TPlyElement& element, TInt32List& indexes)
+{
+    if (element.Properties.empty())
+        return;
+    RequireItems(values, element);
+
+    for (const TPlyProperty& property : element.Properties) {
+        if (!property.IsList)
+            WritelnWarning("PLY", "Face element has scalar property \"{}\", ignoring it", property.Name);
+        else if (property.KnownName != pnVertexIndices)
+            WritelnWarning("PLY", "Face element has list property \"{}\" that is not vertex_indices, ignoring it",
+                           property.Name);
+    }
+
+    constexpr size_t IndexesOfATriangle = 4;
+    indexes.reserve(std::min(element.Count * IndexesOfATriangle, values.Remaining()));
+    for (size_t i = 0; i < element.Count; ++i) {
+        for (const TPlyProperty& property : element.Properties) {
+            if (!property.IsList || property.KnownName != pnVertexIndices) {
+                SkipProperty(values, property);
+                continue;
+            }
+            for (int32_t count = values.ReadInteger(property.CountType); count > 0; --count)
+                indexes.push_back(values.ReadInteger(property.PropertyType));
+            indexes.push_back(-1);
+        }
+    }
+}
+
+TPlyMesh ReadElements(auto values, const TPlyHeader& header)
+{
+    const TPlyElement* vertices = header.FindElement("vertex");
+    const TPlyElement* faces = header.FindElement("face");
+
+    TPlyMesh mesh;
+    const auto& known = vertices->Known;
+    mesh.HasNormals = known.Contains(pnNormalX) && known.Contains(pnNormalY) && known.Contains(pnNormalZ);
+    mesh.HasColors = known.Intersects({pnRed, pnRedSH}) && known.Intersects({pnGreen, pnGreenSH}) &&
+                     known.Intersects({pnBlue, pnBlueSH});
+    mesh.HasAlpha = known.Intersects({pnAlpha, pnOpacityLogit});
+
+    for (const TPlyElement& element : header.Elements) {
+        if (&element == vertices)
+            ReadVertices(values, element, mesh);
+        else if (&element == faces)
+            ReadFaces(values, element, mesh.FaceIndexes);
+        else
+            SkipElement(values, element);
+    }
+    return mesh;
+}
+
+} // namespace
+
+TPlyMesh ReadPlyData(const TPlyHeader& header)
+{
+    if (header.PlyFormat == TPlyFormat::pfAscii)
+        return ReadElements(TTextValues(header.Data), header);
+
+    const bool little = header.PlyFormat == TPlyFormat::pfBinaryLittleEndian;
+    return ReadElements(TBinaryValues(header.Data, little ? std::endian::little : std::endian::big), header);
+}
+
+} // namespace tarn

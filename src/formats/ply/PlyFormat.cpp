@@ -1,0 +1,82 @@
+#include "formats/ply/PlyFormat.h"
+
+#include "formats/ImportedGraph.h"
+#include "formats/ply/PlyData.h"
+#include "x3d/nodes/core/X3DRootNode.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/ColorNode.h"
+#include "x3d/nodes/rendering/ColorRGBANode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/NormalNode.h"
+#include "x3d/nodes/rendering/PointSetNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/ShapeNode.h"
+
+namespace tarn {
+namespace {
+
+/// More than π, so that every edge is smooth.
+constexpr float SmoothCreaseAngle = 4;
+
+template <class TColors>
+TNodePtr<TColors> MakeColors(auto colors)
+{
+    auto node = MakeNode<TColors>();
+    node->FdColor.SetValue(std::move(colors));
+    return node;
+}
+
+/// A geometry that takes over the mesh's lists of vertices.
+template <class TGeometry>
+TNodePtr<TGeometry> MakeGeometry(TPlyMesh& mesh)
+{
+    auto geometry = MakeNode<TGeometry>();
+
+    auto coord = MakeNode<TCoordinateNode>();
+    coord->FdPoint.SetValue(std::move(mesh.Points));
+    geometry->SetCoord(coord);
+
+    if (mesh.HasNormals) {
+        auto normal = MakeNode<TNormalNode>();
+        normal->FdVector.SetValue(std::move(mesh.Normals));
+        geometry->SetNormal(normal);
+    }
+
+    if (mesh.HasColors && mesh.HasAlpha)
+        geometry->SetColor(MakeColors<TColorRGBANode>(std::move(mesh.ColorsWithAlpha)));
+    else if (mesh.HasColors)
+        geometry->SetColor(MakeColors<TColorNode>(std::move(mesh.Colors)));
+    return geometry;
+}
+
+TNodePtr<TAbstractGeometryNode> MakeFacesOrPoints(TPlyMesh mesh)
+{
+    if (mesh.FaceIndexes.empty())
+        return MakeGeometry<TPointSetNode>(mesh);
+
+    auto faces = MakeGeometry<TIndexedFaceSetNode>(mesh);
+    faces->FdCoordIndex.SetValue(std::move(mesh.FaceIndexes));
+    faces->SetSolid(false);
+    faces->SetConvex(false);
+    faces->SetCreaseAngle(SmoothCreaseAngle);
+    return faces;
+}
+
+TNodePtr<TX3DRootNode> LoadPLY(std::string bytes, const std::string&, const TTarnSceneLoadOptions*)
+{
+    auto root = MakeNode<TX3DRootNode>();
+    root->FdChildren.Add(MakeShape(*MakeFacesOrPoints(ReadPlyData(ReadPlyHeader(bytes))), *MakeDefaultAppearance()));
+    return root;
+}
+
+} // namespace
+
+TModelFormat PlyFormat()
+{
+    return {.MimeTypes = {"model/ply", "application/x-ply"},
+            .FileFilterName = "Polygon File Format (*.ply)",
+            .Extensions = {".ply"},
+            .OnLoad = LoadPLY};
+}
+
+} // namespace tarn

@@ -1,0 +1,129 @@
+#include "formats/ply/PlyHeader.h"
+
+#include "base/Errors.h"
+#include "base/Log.h"
+#include "base/stream/ByteReader.h"
+#include "base/text/Numbers.h"
+#include "base/text/Strings.h"
+
+namespace tarn {
+namespace {
+
+using enum TPlyPropertyKnownNames;
+
+// Each table is in the order of its enumeration.
+constexpr std::string_view FormatWords[] = {"ascii", "binary_little_endian", "binary_big_endian"};
+constexpr std::string_view TypeWords[] = {"int8", "uint8", "int16", "uint16", "int32", "uint32", "float32", "float64"};
+constexpr std::string_view TypeAliases[] = {"char", "uchar", "short", "ushort", "int", "uint", "float", "double"};
+constexpr std::string_view PropertyNames[] = {"", "x", "y", "z", "nx", "ny", "nz", "red", "green", "blue", "alpha",
+                                              "f_dc_0", "f_dc_1", "f_dc_2", "opacity", "vertex_indices"};
+
+TPlyFormat ParseFormat(std::string_view word)
+{
+    if (const std::optional<size_t> index = ArrayPosText(word, FormatWords, TCase::Ignore))
+        return static_cast<TPlyFormat>(*index);
+    throw EReadError("Unknown PLY format \"{}\"", word);
+}
+
+TPlyPropertyType ParseType(std::string_view word)
+{
+    for (const auto& words : {std::span(TypeWords), std::span(TypeAliases)})
+        if (const std::optional<size_t> index = ArrayPosText(word, words, TCase::Ignore))
+            return static_cast<TPlyPropertyType>(*index);
+    throw EReadError("Unknown PLY property type \"{}\"", word);
+}
+
+TPlyPropertyKnownNames ParseName(std::string_view name)
+{
+    if (SameText(name, "vertex_index"))
+        return pnVertexIndices;
+    return static_cast<TPlyPropertyKnownNames>(ArrayPosText(name, PropertyNames, TCase::Ignore).value_or(0));
+}
+
+TPlyElement ParseElement(std::string_view line)
+{
+    const std::string_view name = NextToken(line);
+    const int32_t count = StrToInt(NextToken(line));
+    if (name != "vertex" && name != "face")
+        WritelnWarning("PLY", "Unknown PLY element \"{}\", still parsing but ignoring it", name);
+    return {.Name = name, .Count = static_cast<size_t>(std::max(count, 0))};
+}
+
+TPlyProperty ParseProperty(std::string_view line)
+{
+    TPlyProperty property;
+    std::string_view type = NextToken(line);
+    if (type == "list") {
+        property.IsList = true;
+        property.CountType = ParseType(NextToken(line));
+        type = NextToken(line);
+    }
+    property.PropertyType = ParseType(type);
+    property.Name = NextToken(line);
+    property.KnownName = ParseName(property.Name);
+    return property;
+}
+
+void AddProperty(TPlyElement& element, const TPlyProperty& property)
+{
+    element.Properties.push_back(property);
+
+    const TPlyPropertyKnownNames name = property.KnownName;
+    if (element.Name == "vertex" && name == pnVertexIndices)
+        WritelnWarning("PLY", "Vertex element should not have vertex_indices property, ignoring it");
+    else if (element.Name == "face" && name != pnVertexIndices && name != pnUnknown)
+        WritelnWarning("PLY", "Face element should only have vertex_indices property, ignoring known property name {}",
+                       property.Name);
+    else
+        element.Known += name;
+}
+
+/// Only LF ends a line here: a CR may be the first byte of binary data.
+std::string_view ReadLine(TByteReader& in)
+{
+    const std::string_view line = in.ReadUpto('\n');
+    in.Skip(1);
+    return SuffixRemove("\r", line);
+}
+
+} // namespace
+
+const TPlyElement* TPlyHeader::FindElement(std::string_view name) const
+{
+    const auto found =
+        std::find_if(Elements.rbegin(), Elements.rend(), [&](const TPlyElement& element) { return element.Name == name; });
+    return found == Elements.rend() ? nullptr : &*found;
+}
+
+TPlyHeader ReadPlyHeader(std::string_view bytes)
+{
+    TByteReader in(bytes);
+    if (!bytes.starts_with("ply") || ReadLine(in) != "ply")
+        throw EReadError("PLY file must start with \"ply\"");
+
+    TPlyHeader header;
+    std::optional<TPlyFormat> format;
+    for (std::string_view line = ReadLine(in); line != "end_header"; line = ReadLine(in)) {
+        const std::string_view keyword = NextToken(line);
+        if (keyword == "format")
+            format = ParseFormat(NextToken(line));
+        else if (keyword == "element")
+            header.Elements.push_back(ParseElement(line));
+        else if (keyword == "property" && header.Elements.empty())
+            WritelnWarning("PLY", "Property declaration before any element, ignoring");
+        else if (keyword == "property")
+            AddProperty(header.Elements.back(), ParseProperty(line));
+        else if (!keyword.empty() && keyword != "comment" && keyword != "obj_info")
+            WritelnWarning("PLY", "Unknown PLY header keyword \"{}\", ignoring", keyword);
+    }
+
+    if (!format)
+        throw EReadError("PLY header missing \"format\" declaration");
+    if (!header.FindElement("vertex"))
+        throw EReadError("PLY header missing \"vertex\" element");
+    header.PlyFormat = *format;
+    header.Data = in.Rest();
+    return header;
+}
+
+} // namespace tarn
