@@ -1,6 +1,6 @@
 #include "formats/ImportedGraph.h"
 
-#include "x3d/nodes/core/X3DRootNode.h"
+#include "x3d/graph/RootNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/MaterialNode.h"
@@ -11,7 +11,7 @@ namespace tarn {
 TNodePtr<TX3DRootNode> MakeImportedRoot(std::string_view baseUrl)
 {
     auto root = MakeNode<TX3DRootNode>({}, baseUrl);
-    root->ForceVersion = X3DVersion;
+    root->ForceVersion = TX3DVersion{4, 1};
     return root;
 }
 

@@ -2,6 +2,8 @@
 
 #include "x3d/graph/NodePtr.h"
 
+#include <string_view>
+
 // Pieces of graph that several importers make alike.
 
 namespace tarn {

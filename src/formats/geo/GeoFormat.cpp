@@ -5,7 +5,7 @@
 #include "base/stream/TextReader.h"
 #include "formats/ImportedGraph.h"
 #include "math/VectorFromText.h"
-#include "x3d/nodes/core/X3DRootNode.h"
+#include "x3d/graph/RootNode.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"

@@ -2,7 +2,7 @@
 
 #include "formats/ImportedGraph.h"
 #include "formats/ply/PlyData.h"
-#include "x3d/nodes/core/X3DRootNode.h"
+#include "x3d/graph/RootNode.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/ColorRGBANode.h"

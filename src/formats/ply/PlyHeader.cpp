@@ -15,8 +15,9 @@ using enum TPlyPropertyKnownNames;
 constexpr std::string_view FormatWords[] = {"ascii", "binary_little_endian", "binary_big_endian"};
 constexpr std::string_view TypeWords[] = {"int8", "uint8", "int16", "uint16", "int32", "uint32", "float32", "float64"};
 constexpr std::string_view TypeAliases[] = {"char", "uchar", "short", "ushort", "int", "uint", "float", "double"};
-constexpr std::string_view PropertyNames[] = {"", "x", "y", "z", "nx", "ny", "nz", "red", "green", "blue", "alpha",
-                                              "f_dc_0", "f_dc_1", "f_dc_2", "opacity", "vertex_indices"};
+constexpr std::string_view PropertyNames[] = {
+    "",      "x",    "y",     "z",      "nx",     "ny",     "nz",      "red",
+    "green", "blue", "alpha", "f_dc_0", "f_dc_1", "f_dc_2", "opacity", "vertex_indices"};
 
 TPlyFormat ParseFormat(std::string_view word)
 {
@@ -90,8 +91,8 @@ std::string_view ReadLine(TByteReader& in)
 
 const TPlyElement* TPlyHeader::FindElement(std::string_view name) const
 {
-    const auto found =
-        std::find_if(Elements.rbegin(), Elements.rend(), [&](const TPlyElement& element) { return element.Name == name; });
+    const auto found = std::find_if(Elements.rbegin(), Elements.rend(),
+                                    [&](const TPlyElement& element) { return element.Name == name; });
     return found == Elements.rend() ? nullptr : &*found;
 }
 

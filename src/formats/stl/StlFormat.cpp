@@ -2,7 +2,7 @@
 
 #include "formats/ImportedGraph.h"
 #include "formats/stl/StlReader.h"
-#include "x3d/nodes/core/X3DRootNode.h"
+#include "x3d/graph/RootNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/rendering/TriangleSetNode.h"

@@ -1,0 +1,36 @@
+#include "formats/Models.h"
+#include "support/Errors.h"
+#include "support/Warnings.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+
+namespace tarn {
+namespace {
+
+using namespace testing;
+
+const std::string Square = "0 0 0\n1 0 0\n1 1 0\n0 1 0\n";
+
+std::vector<int32_t> CoordIndex(const std::string& file)
+{
+    return Expect<TIndexedFaceSetNode>(ShapeAt(*LoadModelBytes("a.geo", file), 0).Geometry()).FdCoordIndex.Items();
+}
+
+TEST(Geo, BothVariantsGiveFansAndSkipBadPolygons)
+{
+    const TCapturedWarnings warnings;
+    const auto fan = ElementsAre(0, 1, 2, -1, 0, 2, 3, -1);
+    EXPECT_THAT(CoordIndex("gour\n4\n" + Square + "2 0 1\n\n4 0 1 2 3 0xFF\n2000000000 0 1 2\n"), fan);
+    EXPECT_THAT(CoordIndex("4 1 0\n" + Square + "4 1 2 3 4\nignored"), fan);
+    EXPECT_THAT(warnings.Texts(), ElementsAre("GEO: Polygon with less than 3 vertexes", "GEO: Empty line",
+                                              "GEO: Not enough vertex indexes on line"));
+}
+
+TEST(Geo, RefusesCountsThatTheFileCannotFill)
+{
+    EXPECT_ERROR(CoordIndex("4 1\n"), EError, "First GEO line should contain 3 numbers");
+    for (const char* header : {"3DG1\n2000000000\n", "3DG1\n-1\n", "4 2000000000 2000000000\n"})
+        EXPECT_THROW(CoordIndex(header + Square), EError) << header;
+}
+
+} // namespace
+} // namespace tarn

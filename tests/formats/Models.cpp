@@ -1,0 +1,18 @@
+#include "formats/Models.h"
+
+#include "formats/Register.h"
+#include "support/TemporaryFolder.h"
+#include "x3d/Register.h"
+#include "x3d/load/LoadSave.h"
+
+namespace tarn {
+
+TNodePtr<TX3DRootNode> LoadModelBytes(std::string_view fileName, std::string_view bytes)
+{
+    RegisterFormats();
+    RegisterX3D();
+    const TTemporaryFolder folder;
+    return LoadNode(folder.Write(fileName, bytes));
+}
+
+} // namespace tarn

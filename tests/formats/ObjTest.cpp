@@ -1,0 +1,105 @@
+#include "formats/Models.h"
+#include "formats/obj/WavefrontLines.h"
+#include "support/Errors.h"
+#include "support/MathMatchers.h"
+#include "support/TemporaryFolder.h"
+#include "support/Warnings.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/shape/ShapeNodes.h"
+#include "x3d/nodes/texturing/TexturingNodes.h"
+#include "x3d/nodes/texturing3d/TextureTransform3DNode.h"
+
+namespace tarn {
+namespace {
+
+using namespace testing;
+
+const std::string Triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+
+TIndexedFaceSetNode& FacesAt(const TX3DRootNode& root, size_t index)
+{
+    return Expect<TIndexedFaceSetNode>(ShapeAt(root, index).Geometry());
+}
+
+TNodePtr<TX3DRootNode> LoadWithLibrary(std::string_view library, const std::string& faces)
+{
+    const TTemporaryFolder folder;
+    return LoadModelBytes("a.obj", "mtllib " + folder.Write("my materials.mtl", library) + "\n" + Triangle + faces);
+}
+
+TEST(Obj, FacesWithOtherKindsOfIndexBeginANewShape)
+{
+    const auto root = LoadModelBytes("a.obj", Triangle + "vt 0 0\r\nvn 0 0 1 # up\r"
+                                                         "F 1 2 3\nf -1 -2 -3\n"
+                                                         "f 1/1/1 2/1/1 3/-1/1\n"
+                                                         "f 1//1 2//1 3//1\nf 1/1/1 2//1 3/1/1");
+    ASSERT_EQ(root->FdChildren.Count(), 3u);
+    EXPECT_THAT(FacesAt(*root, 0).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 2, 1, 0, -1));
+    EXPECT_FALSE(FacesAt(*root, 0).Normal());
+    EXPECT_THAT(FacesAt(*root, 1).FdTexCoordIndex.Items(), ElementsAre(0, 0, 0, -1));
+    EXPECT_FALSE(FacesAt(*root, 2).TexCoord());
+    EXPECT_EQ(FacesAt(*root, 2).FdNormalIndex.Count(), 8u);
+    EXPECT_EQ(FacesAt(*root, 0).FdCoord.Value(), FacesAt(*root, 2).FdCoord.Value());
+}
+
+TEST(Obj, UnusualVerticesWarnOnce)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.obj", "v 2 4 6 2\nv 1 0 0 1 1 1\nv 0 1 0 .5 0 0\nv 0 0 1 0 0 0\n"
+                                              "vt NaN 0.5 7\nvt nan nan\nf 1/1 2/1 3/2");
+    const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
+    EXPECT_EQ(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items()[0], TVector3(1, 2, 3));
+    EXPECT_EQ(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items()[0], TVector2(0, 0.5));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ignoring color"), HasSubstr("NaN")));
+}
+
+TEST(Obj, RefusesMalformedLines)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"f 0 1 2", "Index is 0"},       {"f -4 1 2", "Index is < 0"},
+        {"f /1 2 3", "vertex indexes"},  {"f 1 2 x", "invalid integer"},
+        {"v 1 2", "invalid float"},      {"v 1 2 3 0", "Expected W <> 0"},
+        {"v 1 2 3 4 5", "5 components"}, {"v 1 2 3 4 5 6 7", "Expected end of data"},
+    };
+    for (const auto& [line, message] : cases)
+        EXPECT_ERROR(LoadModelBytes("a.obj", Triangle + line), EError, message);
+
+    EXPECT_ERROR(LoadWithLibrary("Kd 1 1 1", ""), EInvalidOBJFile, "but it's diffuse color (Kd) specified");
+    EXPECT_THROW(LoadWithLibrary("newmtl A\nKd 1 1", ""), EConvertError);
+}
+
+TEST(Obj, ShapesOfOneMaterialShareItsAppearance)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadWithLibrary("newmtl A\nKd 1 0 .5;\nKa .5 0 .25\nd 0.25\nNs 0\n"
+                                      "newmtl B b\nKd spectral x.rfl\n"
+                                      "newmtl A\nKd 0 0 0\n",
+                                      "usemtl A\nf 1 2 3\nusemtl A\nf 1 2 3\nusemtl B b\nf 1 2 3\nusemtl A\nf 1 2 3\n"
+                                      "usemtl (null)\nf 1 2 3\nusemtl C\nf 1 2 3\nmtllib missing.mtl");
+    ASSERT_EQ(root->FdChildren.Count(), 4u);
+    EXPECT_EQ(ShapeAt(*root, 0).Appearance(), ShapeAt(*root, 2).Appearance());
+    EXPECT_EQ(ShapeAt(*root, 1).Appearance()->X3DName(), "Material_B b");
+    EXPECT_EQ(ShapeAt(*root, 3).Appearance()->X3DName(), "");
+
+    const auto& material = Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material());
+    EXPECT_EQ(material.DiffuseColor(), TVector3(1, 0, 0.5));
+    EXPECT_FLOAT_EQ(material.AmbientIntensity(), 1.0f / 3);
+    EXPECT_EQ(material.Transparency(), 0.75);
+    EXPECT_EQ(material.Shininess(), 1.0f / 128);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("incorrect characters"), HasSubstr("(Ns) as zero"),
+                                              HasSubstr("Unknown material name \"C\""), HasSubstr("missing.mtl")));
+}
+
+TEST(Obj, AShortTextureOptionDoesNotSwallowTheFileName)
+{
+    const auto root = LoadWithLibrary("newmtl A\nmap_Kd -mm 0 1 -clamp ON -s 2 3 a.png", "usemtl A\nf 1 2 3");
+    const TAppearanceNode& appearance = *ShapeAt(*root, 0).Appearance();
+    const auto& texture = Expect<TImageTextureNode>(Expect<TMaterialNode>(appearance.Material()).DiffuseTexture());
+    EXPECT_THAT(texture.FdUrl.Items(), ElementsAre("a.png"));
+    EXPECT_FALSE(texture.RepeatS());
+    EXPECT_EQ(Expect<TTextureTransform3DNode>(appearance.TextureTransform()).Scale(), TVector3(2, 3, 1));
+}
+
+} // namespace
+} // namespace tarn
