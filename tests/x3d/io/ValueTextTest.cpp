@@ -1,0 +1,188 @@
+#include "support/Errors.h"
+#include "support/Warnings.h"
+#include "x3d/fields/VisitField.h"
+#include "x3d/graph/Node.h"
+#include "x3d/graph/NodesManager.h"
+#include "x3d/io/Lexer.h"
+#include "x3d/io/Reader.h"
+#include "x3d/io/ValueParsing.h"
+#include "x3d/io/ValueWriting.h"
+#include "x3d/io/Writer.h"
+
+namespace tarn {
+namespace {
+
+using enum TFieldType;
+using enum TX3DEncoding;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr TX3DVersion Vrml1{1, 0};
+constexpr TX3DVersion X3D{4, 0};
+
+/// With "\n" for the line ends.
+std::string Written(const TX3DField& field, TX3DEncoding encoding = xeClassic)
+{
+    TMemoryStream stream;
+    TX3DWriter writer(stream, X3D, encoding);
+    SaveToStreamValue(field, writer);
+    return StringReplaceAll(stream.Contents(), "\r\n", "\n");
+}
+
+TX3DField& Read(TX3DField& field, std::string_view text, const TX3DReader& reader = {"", X3D})
+{
+    TX3DLexer lexer(text, reader.Version());
+    ParseValue(field, lexer, reader);
+    EXPECT_EQ(lexer.Token(), TX3DToken::vtEnd) << text;
+    return field;
+}
+
+TNodeRef Node(std::string_view type, const TX3DVersion& version = X3D)
+{
+    return NodesManager().X3DTypeToClass(type, version)->Create();
+}
+
+TEST(ValueText, EveryKindOfValueIsWrittenAndReadAgain)
+{
+    const std::tuple<TFieldType, const char*, const char*, const char*> cases[] = {
+        {SFBool, "true", "TRUE", "true"},
+        {SFInt32, "0xFF0000FF", "-16776961", "-16776961"},
+        {SFVec3f, "0.1 0.00002 1e20", "0.100000001490116 0.0000199999994947575 1.00000002004088E20", nullptr},
+        {SFColorRGBA, "1e40 -1e40 NaN 1e-50", "INF -INF NAN 0", nullptr},
+        {SFVec3d, "0.1 0.30000000000000004 1.7976931348623157e308", "0.1 0.30000000000000004 1.7976931348623157E308",
+         nullptr},
+        {SFMatrix3f, "1 2 3 4 5 6 7 8 9", "1 2 3\n\t4 5 6\n\t7 8 9\n", nullptr},
+        {SFImage, "2 1 3 0xff0000 65280", "2 1 3\n\t0xFF0000 0x00FF00 ", nullptr},
+        {SFImage, "1 1 2 0x10ff", "1 1 2\n\t0x10FF ", nullptr},
+        {SFImage, "0 0 7", "0 0 1", nullptr},
+        {MFBool, "[TRUE FALSE]", "[\n\tTRUE,\n\tFALSE,\n]", "true false"},
+        {MFFloat, "[]", "[]", ""},
+        {MFTime, "2.5", "2.5", nullptr},
+        {MFFloat, "[1,, 2 3,]", "[\n\t1, 2, 3,\n]", "1 2 3"},
+        {MFInt32, "[0 -1 1]", "[\n\t0, -1, 1,\n]", "0 -1 1"},
+        {MFRotation, "[0 1 0 2 1 0 0 3]", "[\n\t0 1 0 2,\n\t1 0 0 3,\n]", "0 1 0 2 1 0 0 3"},
+        {MFMatrix3d, "[1 2 3 4 5 6 7 8 9]", "1 2 3\n4 5 6\n7 8 9", nullptr},
+    };
+    TCapturedWarnings warnings;
+    for (const auto& [type, input, classic, xml] : cases) {
+        const auto field = CreateField(type);
+        EXPECT_EQ(Written(Read(*field, input)), classic);
+        EXPECT_EQ(Written(*field, xeXML), xml ? xml : classic);
+        EXPECT_EQ(Written(Read(*CreateField(type), classic)), classic);
+
+        const auto fromXml = CreateField(type);
+        ParseXMLAttribute(*fromXml, Written(*field, xeXML), {"", X3D});
+        EXPECT_EQ(Written(*fromXml), classic);
+    }
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
+TEST(ValueText, StringsAreEscapedAndAlwaysWellFormed)
+{
+    const std::string text = "<a&'\"\\\t\x01\xE9ş";
+    EXPECT_EQ(Written(TSFString(text)), "\"<a&'\\\"\\\\\t\x01éş\"");
+    EXPECT_EQ(Written(TSFString(text), xeXML), "\"&lt;a&amp;&apos;&quot;\\&#x9;\uFFFDéş\"");
+    EXPECT_EQ(Written(TMFString({"\"\\", "\r\n"}), xeXML), R"('"\&quot;\\" "&#xD;&#xA;"')");
+    EXPECT_EQ(Written(TMFString(std::vector<std::string>{"a", "b"})), "[\n\t\"a\",\n\t\"b\",\n]");
+}
+
+TEST(ValueText, OnlyShortListsAreIndented)
+{
+    EXPECT_THAT(Written(TMFVec2f(std::vector<TVector2>(10))), testing::EndsWith("\n\t0 0,\n]"));
+    EXPECT_THAT(Written(TMFVec2f(std::vector<TVector2>(11))), testing::Not(HasSubstr("\t")));
+    EXPECT_EQ(Written(Read(Node("IndexedFaceSet")->Field("coordIndex"), "[0 1 2 -1 3 4 5]")),
+              "[\n\t0, 1, 2, -1,\n\t3, 4, 5,\n]");
+}
+
+TEST(ValueText, LargeListsKeepTheirOrder)
+{
+    std::string text = "[\n";
+    for (int i = 0; i < 400'000; ++i)
+        text += std::to_string(i) + ", -1,\n";
+    text += "]";
+    EXPECT_TRUE(Written(Read(Node("IndexedFaceSet")->Field("coordIndex"), text)) == text);
+}
+
+TEST(ValueText, BadValuesAreErrors)
+{
+    const std::tuple<TFieldType, const char*, const char*> cases[] = {
+        {SFBool, "2", "Expected boolean constant (TRUE, FALSE), got integer 2"},
+        {SFInt32, "1.5", "Expected integer, got float 1.5"},
+        {SFVec3f, "1 2 }", "Expected float number, got \"}\""},
+        {MFString, "[word]", "Expected string, got identifier (unquoted in X3D file) \"word\""},
+        {MFFloat, "[1 2", "got end of stream"},
+        {SFImage, "1 1 5 255", "Invalid components count for SFImage : is 5"},
+        {SFImage, "4294967295 4294967295 4 0", "Not enough data"},
+    };
+    for (const auto& each : cases)
+        EXPECT_ERROR(Read(*CreateField(get<0>(each)), get<1>(each)), EX3DParserError, get<2>(each));
+
+    TMFFloat list;
+    EXPECT_EQ(Read(list, "[1, 2, 3,]", {"", Vrml1}).ValueCount(), 3u);
+    EXPECT_ERROR(Read(list, "[1 2]", {"", Vrml1}), EX3DParserError, "Expected \",\"");
+}
+
+TEST(ValueText, DoubtfulValuesAreWarnings)
+{
+    TCapturedWarnings warnings;
+    EXPECT_EQ(Written(Read(*CreateField(SFBool), "1", {"", Vrml1})), "TRUE");
+    EXPECT_EQ(Written(Read(*CreateField(SFBool), "1")), "TRUE");
+    EXPECT_EQ(Written(Read(*CreateField(SFInt32), "3000000000")), "-1");
+    EXPECT_EQ(Written(Read(*CreateField(SFImage), "1 1 1 -1")), "1 1 1\n\t0xFF ");
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("cannot express boolean values as 0"),
+                                              HasSubstr("out of 32-bit range: 3000000000"),
+                                              HasSubstr("Expected unsigned 32-bit integer, but got -1")));
+}
+
+TEST(ValueText, BadAttributesKeepWhatCanBeKept)
+{
+    const std::tuple<TFieldType, const char*, const char*, const char*> cases[] = {
+        {MFVec2f, "1 2, 3", "1 2", "Error when reading field \"f\" value"},
+        {SFFloat, "'", "0", "Illegal character"},
+        {SFImage, "2 1 1 0x10 oops", "2 1 1\n\t0x10 0x00 ", "Expected integer"},
+        {SFString, "\"abc\"", "\"abc\"", "found extra quotes"},
+        {MFString, "my wood.png", "\"my wood.png\"", "Possibly missing double quotes"},
+    };
+    TCapturedWarnings warnings;
+    for (const auto& [type, attribute, value, warning] : cases) {
+        const auto field = CreateField(type, "f");
+        ParseXMLAttribute(*field, attribute, {"", X3D});
+        EXPECT_EQ(Written(*field), value);
+        EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr(warning)));
+    }
+}
+
+TEST(ValueText, TheAngleUnitScalesOnlyAngles)
+{
+    TCapturedWarnings warnings;
+    TX3DReader reader("", {3, 2});
+    reader.UnitConversion("angle", 0.5);
+    reader.UnitConversion("Angle", 7);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("< 3.3"), HasSubstr("< 3.3"), HasSubstr("\"Angle\" unknown")));
+
+    EXPECT_EQ(Written(Read(*CreateField(MFRotation), "0 2 0 2", reader)), "0 2 0 1");
+    EXPECT_EQ(Written(Read(Node("IndexedFaceSet")->Field("creaseAngle"), "2", reader)), "1");
+    EXPECT_EQ(Written(Read(Node("Background")->Field("skyAngle"), "[2]", reader)), "1");
+    EXPECT_EQ(Written(Read(Node("Sphere")->Field("radius"), "2", reader)), "2");
+}
+
+TEST(ValueText, WordsOfVrml1)
+{
+    const TX3DReader reader("", Vrml1);
+    const TNodeRef cylinder = Node("Cylinder", Vrml1);
+    TX3DField& parts = cylinder->Field("parts");
+    EXPECT_EQ(Written(Read(parts, "(TOP | NONE | SIDES)", reader)), "(SIDES|TOP)");
+    EXPECT_EQ(Written(Read(parts, "ALL", reader)), "ALL");
+    EXPECT_EQ(Written(Read(parts, "NONE", reader)), "NONE");
+    EXPECT_ERROR(Read(parts, "sides", reader), EX3DParserError, "Expected bit mask constant");
+    EXPECT_EQ(Written(Read(Node("FontStyle", Vrml1)->Field("style"), "(BOLD|ITALIC)", reader)), "(BOLD|ITALIC)");
+
+    const TNodeRef hints = Node("ShapeHints", Vrml1);
+    EXPECT_EQ(Written(Read(hints->Field("vertexOrdering"), "CLOCKWISE", reader)), "CLOCKWISE");
+    EXPECT_ERROR(Read(hints->Field("vertexOrdering"), "clockwise", reader), EX3DParserError,
+                 "Expected enumerated type constant");
+}
+
+} // namespace
+} // namespace tarn
