@@ -1,0 +1,90 @@
+#include "x3d/classic/Declarations.h"
+
+#include "x3d/fields/NodeFields.h"
+#include "x3d/io/Lexer.h"
+
+namespace tarn {
+
+using enum TX3DKeyword;
+using enum TX3DToken;
+
+namespace {
+
+TFieldType CurrentFieldType(const TX3DLexer& lexer, std::string_view description)
+{
+    lexer.CheckTokenIs(vtName, description);
+    if (const auto type = FindFieldType(lexer.TokenName()))
+        return *type;
+    throw EX3DParserError(
+        lexer, FormatDot("Expected field type name (like SFVec2f etc.) but found {}", lexer.DescribeToken()));
+}
+
+} // namespace
+
+std::optional<TX3DAccessType> DeclaredAccessType(const TX3DLexer& lexer)
+{
+    if (lexer.TokenIsKeyword({vkEventIn, vkInputOnly}))
+        return TX3DAccessType::atInputOnly;
+    if (lexer.TokenIsKeyword({vkEventOut, vkOutputOnly}))
+        return TX3DAccessType::atOutputOnly;
+    if (lexer.TokenIsKeyword({vkField, vkInitializeOnly}))
+        return TX3DAccessType::atInitializeOnly;
+    if (lexer.TokenIsKeyword({vkExposedField, vkInputOutput}))
+        return TX3DAccessType::atInputOutput;
+    return std::nullopt;
+}
+
+std::unique_ptr<TX3DFieldOrEvent> ParseDeclaration(TX3DLexer& lexer)
+{
+    const auto access = DeclaredAccessType(lexer);
+    if (!access)
+        throw EX3DParserError(lexer, FormatDot("Expected interface declaration (for VRML 2.0: eventIn, eventOut, field "
+                                               "or exposedField keyword; for X3D: inputOnly, outputOnly, "
+                                               "initializeOnly or inputOutput keyword) but found {}",
+                                               lexer.DescribeToken()));
+    lexer.NextToken();
+    const TFieldType type = CurrentFieldType(lexer, "field type (for interface declaration)");
+    lexer.NextToken();
+    lexer.CheckTokenIs(vtName, "name (for interface declaration)");
+
+    auto member = CreateFieldOrEvent(type, *access, lexer.TokenName());
+    lexer.NextToken();
+    if (type == TFieldType::SFNode && member->AsField())
+        member->AsField()->As<TSFNode>()->SetAutomaticWeakLink(true);
+    return member;
+}
+
+bool ParseIsClause(TX3DFieldOrEvent& member, TX3DLexer& lexer)
+{
+    if (!lexer.TokenIsKeyword(vkIS))
+        return false;
+
+    lexer.NextToken();
+    lexer.CheckTokenIs(vtName);
+    member.IsClauseNamesAdd(std::string(lexer.TokenName()));
+    lexer.NextToken();
+    return true;
+}
+
+void SkipFieldDescriptions(TX3DLexer& lexer)
+{
+    const auto skipOne = [&] {
+        CurrentFieldType(lexer, "Field type name");
+        lexer.NextToken();
+        lexer.CheckTokenIs(vtName, "Field name");
+        lexer.NextToken();
+    };
+
+    if (lexer.Token() != vtOpenSqBracket)
+        return skipOne();
+
+    lexer.NextToken();
+    while (lexer.Token() != vtCloseSqBracket) {
+        skipOne();
+        if (lexer.Version().Major <= 1 && lexer.Token() != vtCloseSqBracket)
+            lexer.Skip(vtComma);
+    }
+    lexer.NextToken();
+}
+
+} // namespace tarn

@@ -1,0 +1,75 @@
+#include "x3d/classic/Header.h"
+
+#include "base/Log.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/io/Lexer.h"
+#include "x3d/io/Reader.h"
+
+namespace tarn {
+
+using enum TX3DKeyword;
+using enum TX3DToken;
+
+namespace {
+
+/// Moves to the next token, which must be one of `tokens`.
+TX3DLexer& Next(TX3DLexer& lexer, TX3DTokens tokens, std::string_view description)
+{
+    lexer.NextToken();
+    lexer.CheckTokenIs(tokens, description);
+    return lexer;
+}
+
+void ParseProfile(TX3DLexer& lexer, TX3DRootNode& root)
+{
+    if (!lexer.TokenIsKeyword(vkPROFILE))
+        return WritelnWarning("VRML/X3D", "X3D PROFILE statement missing");
+
+    root.Profile = Next(lexer, vtName, "X3D profile name").TokenName();
+    lexer.NextToken();
+}
+
+void ParseComponents(TX3DLexer& lexer, TX3DRootNode& root)
+{
+    for (; lexer.TokenIsKeyword(vkCOMPONENT); lexer.NextToken()) {
+        const std::string name(Next(lexer, vtName, "X3D component name").TokenName());
+        Next(lexer, vtColon, TokenDescription(vtColon));
+        root.Components[name] = static_cast<int>(Next(lexer, vtInteger, "X3D component level").TokenInteger());
+    }
+}
+
+void ParseUnits(TX3DLexer& lexer, TX3DReader& reader)
+{
+    for (; lexer.TokenIsKeyword(vkUNIT); lexer.NextToken()) {
+        const std::string_view category = Next(lexer, vtName, "X3D unit category").TokenName();
+        Next(lexer, vtName, "X3D unit name");
+        Next(lexer, TokenNumbers, "X3D unit conversion factor (double-precision float)");
+        reader.UnitConversion(category, lexer.TokenFloat());
+    }
+}
+
+void ParseMeta(TX3DLexer& lexer, TX3DRootNode& root)
+{
+    if (lexer.TokenIsKeyword(vkMETA) && lexer.Version().Major < 3)
+        WritelnWarning("VRML/X3D", "META is not allowed in VRML, you should use X3D instead");
+
+    for (; lexer.TokenIsKeyword(vkMETA); lexer.NextToken()) {
+        const std::string key(Next(lexer, vtString, "X3D meta key").TokenString());
+        root.Meta[key] = Next(lexer, vtString, "X3D meta value").TokenString();
+    }
+}
+
+} // namespace
+
+void ParseHeaderStatements(TX3DLexer& lexer, TX3DReader& reader, TX3DRootNode& root)
+{
+    if (lexer.Version().Major >= 3) {
+        ParseProfile(lexer, root);
+        ParseComponents(lexer, root);
+        ParseUnits(lexer, reader);
+        root.Scale = static_cast<float>(reader.LengthConversionFactor);
+    }
+    ParseMeta(lexer, root);
+}
+
+} // namespace tarn

@@ -1,0 +1,51 @@
+#include "x3d/io/NodeReading.h"
+
+#include "base/Log.h"
+#include "x3d/graph/PrototypeNode.h"
+#include "x3d/graph/statements/Prototype.h"
+#include "x3d/io/ReaderNames.h"
+
+namespace tarn {
+
+TNodeRef CreateNodeOfPrototype(const std::shared_ptr<TX3DPrototypeBase>& prototype, std::string_view name,
+                               const TX3DReaderNames& reader)
+{
+    if (const TNodeClass* builtIn = prototype->ReferencedClass())
+        return builtIn->Create(name, reader.BaseUrl());
+    return CreatePrototypeNode(name, reader.BaseUrl(), prototype);
+}
+
+TNodeRef FinishReadNode(TNodeRef node, TX3DReaderNames& reader)
+{
+    try {
+        if (auto* prototypeNode = NodeCast<TX3DPrototypeNode>(node))
+            node = prototypeNode->Instantiate();
+    } catch (const EX3DPrototypeInstantiateError& error) {
+        WritelnWarning("VRML/X3D", error.Message());
+    }
+    reader.Nodes.Bind(*node, true);
+    return node;
+}
+
+void SetReadNode(TSFNode& field, TNodeRef node, const TX3DReaderNames& reader)
+{
+    if (!node)
+        return field.SetValue(nullptr);
+
+    if (field.AutomaticWeakLink() && reader.Nodes.NodeDuringReading(*node)) {
+        field.SetValue(nullptr);
+        field.SetWeakLink(true);
+    }
+    field.SetValue(node);
+    field.WarningIfChildNotAllowed(node.Get());
+
+    // A weak link turns null here unless something else holds the node.
+    node = nullptr;
+    if (!field.Value())
+        WritelnWarning("X3D",
+                       "A node inside the field \"{}\" must be already used elsewhere (use USE clause, do not declare "
+                       "a new node here)",
+                       field.NiceName());
+}
+
+} // namespace tarn

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "x3d/graph/NodePtr.h"
+
+#include <memory>
+#include <string_view>
+
+// The steps in reading a node that are the same in both encodings.
+
+namespace tarn {
+
+class TSFNode;
+class TX3DPrototypeBase;
+class TX3DReaderNames;
+
+/// The node that takes the values of an instance: a `TX3DPrototypeNode`, or one of the built-in class that an external
+/// prototype stands for.
+TNodeRef CreateNodeOfPrototype(const std::shared_ptr<TX3DPrototypeBase>& prototype, std::string_view name,
+                               const TX3DReaderNames& reader);
+
+/// For a node whose body has been read: expands it if it uses a prototype, and binds the result as finished.
+TNodeRef FinishReadNode(TNodeRef node, TX3DReaderNames& reader);
+
+/// Gives the field a node from the file, which may be null, and warns of one that does not belong there. A node that is
+/// still being read encloses the field, so the link to it is made weak.
+void SetReadNode(TSFNode& field, TNodeRef node, const TX3DReaderNames& reader);
+
+} // namespace tarn
