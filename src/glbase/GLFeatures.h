@@ -47,6 +47,8 @@ public:
 
     /// The renderer has to use the fixed-function pipeline.
     bool EnableFixedFunction = false;
+    /// What OpenGL has deprecated is missing altogether.
+    bool CoreProfile = false;
     bool Shaders = false;
     bool VertexBufferObject = false;
     bool VertexArrayObject = false;

@@ -37,9 +37,7 @@ std::string_view BlendingFactorName(TBlendingSourceFactor factor)
 
 std::string_view BlendingFactorName(TBlendingDestinationFactor factor)
 {
-    // The destination factors are the source factors without the saturating one.
-    const bool afterGap = factor >= TBlendingDestinationFactor::bdConstantColor;
-    return BlendingFactorName(static_cast<TBlendingSourceFactor>(static_cast<int>(factor) + afterGap));
+    return BlendingFactorName(AsSourceFactor(factor));
 }
 
 } // namespace tarn

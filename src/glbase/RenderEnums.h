@@ -62,6 +62,13 @@ enum class TBlendingDestinationFactor {
     bdOneMinusConstantAlpha,
 };
 
+/// The destination factors are the source factors without the saturating one.
+constexpr TBlendingSourceFactor AsSourceFactor(TBlendingDestinationFactor factor)
+{
+    const bool afterGap = factor >= TBlendingDestinationFactor::bdConstantColor;
+    return static_cast<TBlendingSourceFactor>(static_cast<int>(factor) + afterGap);
+}
+
 enum class TShaderType { stVertex, stGeometry, stFragment };
 /// What setting a uniform that the program lacks does.
 enum class TUniformMissing { umWarning, umIgnore };

@@ -1,0 +1,2 @@
+#version 150
+#define TARN_GLSL_VERSION_UPGRADE
