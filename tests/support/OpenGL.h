@@ -4,6 +4,7 @@
 #include "glbase/GLFeatures.h"
 #include "glbase/GLInformation.h"
 #include "glbase/RenderContext.h"
+#include "glbase/ResolvedColors.h"
 #include "glbase/context/OffscreenContext.h"
 
 #include <epoxy/gl.h>
@@ -54,6 +55,7 @@ public:
 inline std::vector<TVector4Byte> ReadPixels(const TRectangle& rect)
 {
     std::vector<TVector4Byte> pixels(size_t{rect.Width} * rect.Height);
+    const TResolvedColors resolved(rect);
     glReadPixels(rect.Left, rect.Bottom, rect.Width, rect.Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
@@ -81,13 +83,13 @@ protected:
     TTestContext Context{64, 64, GetParam()};
 };
 
-#define TEST_ON_ALL_PIPELINES(suite)                                                                                   \
-    INSTANTIATE_TEST_SUITE_P(, suite,                                                                                  \
-                             testing::Values(TGLRequestCapabilities::rcAutomatic,                                      \
-                                             TGLRequestCapabilities::rcForceFixedFunction,                             \
-                                             TGLRequestCapabilities::rcForceModern),                                   \
-                             [](const auto& test) {                                                                    \
-                                 return std::array{"Automatic", "FixedFunction", "Modern"}[test.index];                \
-                             })
+inline std::string PipelineName(const testing::TestParamInfo<TGLRequestCapabilities>& test)
+{
+    constexpr const char* Names[] = {"Automatic", "FixedFunction", "Modern"};
+    return Names[static_cast<size_t>(test.param)];
+}
+
+#define TEST_ON_ALL_PIPELINES(suite) \
+    INSTANTIATE_TEST_SUITE_P(, suite, testing::Values(TGLRequestCapabilities::rcAutomatic, TGLRequestCapabilities::rcForceFixedFunction, TGLRequestCapabilities::rcForceModern), PipelineName)
 
 } // namespace tarn

@@ -2,6 +2,7 @@
 
 #include "base/os/DynamicLibrary.h"
 #include "glbase/GLFeatures.h"
+#include "glbase/GLUtils.h"
 
 #include <epoxy/egl.h>
 
@@ -82,8 +83,25 @@ EGLConfig ChooseConfig(const TGLContextRequirements& requirements)
     return *std::ranges::min_element(configs, {}, [](EGLConfig config) { return ConfigAttribute(config, EGL_RED_SIZE); });
 }
 
-EGLSurface CreateSurface(EGLConfig config, uint32_t width, uint32_t height)
+/// The longest side of a surface that the context can draw to. EGL accepts larger ones, which then stay blank.
+uint32_t MaxSurfaceSize(EGLContext context)
 {
+    const EGLContext previous = eglGetCurrentContext();
+    const EGLSurface previousSurface = eglGetCurrentSurface(EGL_DRAW);
+    const EGLDisplay previousDisplay = previous ? eglGetCurrentDisplay() : Display();
+    if (!eglMakeCurrent(Display(), EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+        RaiseNoDriver(LastError("eglMakeCurrent"));
+
+    const int size = glGetInteger(GL_MAX_RENDERBUFFER_SIZE);
+    eglMakeCurrent(previousDisplay, previousSurface, previousSurface, previous);
+    return size;
+}
+
+EGLSurface CreateSurface(EGLConfig config, uint32_t width, uint32_t height, uint32_t maxSize)
+{
+    if (width > maxSize || height > maxSize)
+        throw EGLContextNotPossible("Cannot draw {} x {} pixels: the driver allows at most {} each way", width, height, maxSize);
+
     const EGLint attributes[] = {EGL_WIDTH, EGLint(width), EGL_HEIGHT, EGLint(height), EGL_NONE};
     const EGLSurface surface = eglCreatePbufferSurface(Display(), config, attributes);
     if (!surface)
@@ -113,8 +131,9 @@ void TOffscreenContext::InitializeCore(const TGLContextRequirements& requirement
 {
     const auto* shared = dynamic_cast<const TOffscreenContext*>(SharedContext());
     FConfig = ChooseConfig(requirements);
-    FSurface = CreateSurface(FConfig, FWidth, FHeight);
     FContext = CreateContext(FConfig, shared ? shared->FContext : EGL_NO_CONTEXT);
+    FMaxSize = MaxSurfaceSize(FContext);
+    FSurface = CreateSurface(FConfig, FWidth, FHeight, FMaxSize);
 }
 
 void TOffscreenContext::FinalizeCore()
@@ -136,7 +155,7 @@ void TOffscreenContext::Resize(uint32_t width, uint32_t height)
 {
     if (Initialized()) {
         // EGL keeps a destroyed surface for as long as it is current.
-        eglDestroySurface(Display(), std::exchange(FSurface, CreateSurface(FConfig, width, height)));
+        eglDestroySurface(Display(), std::exchange(FSurface, CreateSurface(FConfig, width, height, FMaxSize)));
         if (IsCurrent())
             MakeCurrent();
     }

@@ -6,6 +6,7 @@ namespace tarn {
 
 /// A context that needs no display: it draws into an EGL pbuffer, whose one colour buffer serves as front and back.
 /// The profile is the compatibility one, unless TGLFeatures is asked to force a modern context.
+/// Read a multisampled one under a TResolvedColors.
 class TOffscreenContext final : public TGLContext {
 public:
     TOffscreenContext(uint32_t width, uint32_t height) : FWidth(width), FHeight(height) {}
@@ -26,6 +27,7 @@ private:
 
     uint32_t FWidth;
     uint32_t FHeight;
+    uint32_t FMaxSize = 0;
     /// Handles of EGL.
     void* FConfig = nullptr;
     void* FSurface = nullptr;
