@@ -71,7 +71,8 @@ std::string_view DebugSeverityName(GLenum severity)
     }
 }
 
-void GLAPIENTRY CallbackGLDebug(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* message, const void*) noexcept
+void GLAPIENTRY CallbackGLDebug(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* message,
+                                const void*) noexcept
 {
     std::string text = FormatDot("OpenGL debug: {}, {}, {}, {}: {}", DebugSourceName(source), DebugTypeName(type), id,
                                  DebugSeverityName(severity), message);
@@ -88,7 +89,8 @@ EOpenGLError::EOpenGLError(uint32_t errorCode, std::string_view comment) : EErro
 
 std::string GLErrorString(uint32_t errorCode, std::string_view comment)
 {
-    return FormatDot("{}{}OpenGL error ({}): {}", comment, comment.empty() ? "" : "\n", errorCode, ErrorText(errorCode));
+    return FormatDot("{}{}OpenGL error ({}): {}", comment, comment.empty() ? "" : "\n", errorCode,
+                     ErrorText(errorCode));
 }
 
 void CheckGLErrors(std::string_view comment)

@@ -51,7 +51,8 @@ uint32_t ConfirmBySize(bool& supported, GLenum limit, std::string_view featureNa
     const int size = LimitIf(supported, limit);
     if (supported && size == 0) {
         supported = false;
-        WritelnLog("OpenGL", "Buggy OpenGL {}: reported as supported, but {} is zero. (Bug may be found on Mesa 7.0.4.)",
+        WritelnLog("OpenGL",
+                   "Buggy OpenGL {}: reported as supported, but {} is zero. (Bug may be found on Mesa 7.0.4.)",
                    featureName, limitName);
     }
     return size;
@@ -72,9 +73,10 @@ int AttachmentBits(GLenum attachment, GLenum size, std::string_view sizeName, in
     if (error != GL_INVALID_ENUM)
         throw EOpenGLError(error, "after glGetFramebufferAttachmentParameteriv");
 
-    WritelnWarning("glGetFramebufferAttachmentParameteriv",
-                   "Returned GL_INVALID_ENUM, for Target={}, Attachment={}, Pname={}. Assuming reasonable context properties: {}",
-                   GL_FRAMEBUFFER, attachment, sizeName, usualBits);
+    WritelnWarning(
+        "glGetFramebufferAttachmentParameteriv",
+        "Returned GL_INVALID_ENUM, for Target={}, Attachment={}, Pname={}. Assuming reasonable context properties: {}",
+        GL_FRAMEBUFFER, attachment, sizeName, usualBits);
     return usualBits;
 }
 
@@ -95,8 +97,9 @@ TGLRequestCapabilities StrToCapabilities(std::string_view name)
 void TGLFeatures::SetRequestCapabilities(TGLRequestCapabilities capabilities)
 {
     if (capabilities != FRequestCapabilities && GLFeatures)
-        throw EError("You cannot change \"TGLFeatures.SetRequestCapabilities\" once rendering context is already "
-                     "initialized.\n\nYou can only change it before TTarnWindow.Open and before TTarnApplication.OnInitialize.");
+        throw EError(
+            "You cannot change \"TGLFeatures.SetRequestCapabilities\" once rendering context is already "
+            "initialized.\n\nYou can only change it before TTarnWindow.Open and before TTarnApplication.OnInitialize.");
     FRequestCapabilities = capabilities;
 }
 
@@ -117,7 +120,8 @@ TGLFeatures::TGLFeatures()
     DetectLimits();
 
     if (FRequestCapabilities == rcForceModern && EnableFixedFunction)
-        throw EError("Requested modern context, but it was detected that we have to use fixed-function. We failed to really get modern context.");
+        throw EError("Requested modern context, but it was detected that we have to use fixed-function. We failed to "
+                     "really get modern context.");
     CheckGLErrors("End of TGLFeatures.Create");
 }
 
@@ -216,7 +220,8 @@ void TGLFeatures::DetectTextures()
     TextureNonPowerOfTwo = Version_2_0 || HasExtension("GL_ARB_texture_non_power_of_two");
     TextureFloat = Version_3_0 || HasExtension("GL_ATI_texture_float") || HasExtension("GL_ARB_texture_float");
     TextureFloatLinear = TextureFloat;
-    TextureModernFormatsAndSwizzle = !EnableFixedFunction && (Version_3_3 || HasExtension("GL_ARB_texture_swizzle") || HasExtension("GL_EXT_texture_swizzle"));
+    TextureModernFormatsAndSwizzle = !EnableFixedFunction && (Version_3_3 || HasExtension("GL_ARB_texture_swizzle") ||
+                                                              HasExtension("GL_EXT_texture_swizzle"));
 
     TextureDepth = Version_1_4 || HasExtension("GL_ARB_depth_texture");
     TextureDepthCompare = Version_1_4 || HasExtension("GL_ARB_shadow");
@@ -240,7 +245,8 @@ void TGLFeatures::DetectTextureCompression()
 void TGLFeatures::DetectFramebuffers()
 {
     Framebuffer = Version_3_0 || HasExtension("GL_ARB_framebuffer_object");
-    MaxRenderbufferSize = ConfirmBySize(Framebuffer, GL_MAX_RENDERBUFFER_SIZE, "Framebuffer", "GL_MAX_RENDERBUFFER_SIZE");
+    MaxRenderbufferSize =
+        ConfirmBySize(Framebuffer, GL_MAX_RENDERBUFFER_SIZE, "Framebuffer", "GL_MAX_RENDERBUFFER_SIZE");
     FramebufferBlit = Version_3_0;
     FBOMultiSampling = Framebuffer && HasExtension("GL_ARB_texture_multisample") && !GLVersion->BuggyFBOMultiSampling;
     PackedDepthStencil = HasExtension("GL_EXT_packed_depth_stencil");

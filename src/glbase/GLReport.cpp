@@ -35,8 +35,11 @@ void AddBasics(TReport& report, const TGLVersion& v)
     report.Add("Context requested", CapabilitiesToStr(TGLFeatures::RequestCapabilities()));
     report.Line();
     report.Add("Version string", v.VersionString);
-    report.Add("Version parsed", FormatDot("major: {}, minor: {}, release exists: {}, release: {}, vendor-specific information: \"{}\"", v.Major, v.Minor, TrueOrFalse(v.ReleaseExists), v.Release, v.VendorVersion));
-    report.Add("Version in suffix, specific to vendor", FormatDot("major: {}, minor: {}, release: {}", v.VendorMajor, v.VendorMinor, v.VendorRelease));
+    report.Add("Version parsed",
+               FormatDot("major: {}, minor: {}, release exists: {}, release: {}, vendor-specific information: \"{}\"",
+                         v.Major, v.Minor, TrueOrFalse(v.ReleaseExists), v.Release, v.VendorVersion));
+    report.Add("Version in suffix, specific to vendor",
+               FormatDot("major: {}, minor: {}, release: {}", v.VendorMajor, v.VendorMinor, v.VendorRelease));
     report.Line();
     report.Add("Vendor string", v.Vendor);
     report.Add("Vendor type", VendorTypeToStr(v.VendorType));
@@ -111,7 +114,8 @@ void AddDefects(TReport& report, const TGLVersion& v)
 void AddBitDepths(TReport& report, const TGLFeatures& f)
 {
     report.Section("Current buffers bit depths:");
-    report.Add("Color buffer (red, green, blue, alpha)", FormatDot("{} / {} / {} / {}", f.RedBits, f.GreenBits, f.BlueBits, f.AlphaBits));
+    report.Add("Color buffer (red, green, blue, alpha)",
+               FormatDot("{} / {} / {} / {}", f.RedBits, f.GreenBits, f.BlueBits, f.AlphaBits));
     report.Add("Depth", f.DepthBits);
     report.Add("Stencil", f.StencilBits);
     report.Add("Double buffer", f.DoubleBuffer);
@@ -130,8 +134,11 @@ void AddLimits(TReport& report, const TGLFeatures& f)
     report.Add("Max texture units (fixed-function)", f.MaxTextureUnitsFixedFunction);
     report.Add("Max cube map texture size", f.MaxCubeMapTextureSize);
     report.Add("Max 3d texture size", f.MaxTexture3DSize);
-    report.Add("Max texture max anisotropy", f.TextureFilterAnisotropic ? FormatDot("{}", f.MaxTextureMaxAnisotropy) : "EXT_texture_filter_anisotropic not available");
-    report.Add("Occlusion query counter bits", f.OcclusionQuery ? std::to_string(f.OcclusionQueryCounterBits) : "Occlusion query not available");
+    report.Add("Max texture max anisotropy", f.TextureFilterAnisotropic
+                                                 ? FormatDot("{}", f.MaxTextureMaxAnisotropy)
+                                                 : "EXT_texture_filter_anisotropic not available");
+    report.Add("Occlusion query counter bits",
+               f.OcclusionQuery ? std::to_string(f.OcclusionQueryCounterBits) : "Occlusion query not available");
     report.Add("Max renderbuffer size", f.MaxRenderbufferSize);
     report.Add("Max line width", f.LineWidth.ToString());
     report.Add("Max fragment uniform components", f.MaxFragmentUniformComponents);

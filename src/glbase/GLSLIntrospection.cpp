@@ -78,7 +78,8 @@ std::string DescribeVariables(GLuint program, GLenum countParameter, GLenum maxL
         GLint size = 0;
         GLenum type = 0;
         getVariable(program, i, maxLength, &length, &size, &type, name.data());
-        text += FormatDot("  {}: Name: {}, type: {}, size: {}\n", i, name.substr(0, length), VariableTypeName(type), size);
+        text +=
+            FormatDot("  {}: Name: {}, type: {}, size: {}\n", i, name.substr(0, length), VariableTypeName(type), size);
     }
     return text;
 }
@@ -97,12 +98,14 @@ std::string GetProgramInfoLog(uint32_t program)
 
 std::string DescribeActiveUniforms(uint32_t program)
 {
-    return DescribeVariables(program, GL_ACTIVE_UNIFORMS, GL_ACTIVE_UNIFORM_MAX_LENGTH, glGetActiveUniform, "GetActiveUniforms");
+    return DescribeVariables(program, GL_ACTIVE_UNIFORMS, GL_ACTIVE_UNIFORM_MAX_LENGTH, glGetActiveUniform,
+                             "GetActiveUniforms");
 }
 
 std::string DescribeActiveAttributes(uint32_t program)
 {
-    return DescribeVariables(program, GL_ACTIVE_ATTRIBUTES, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, glGetActiveAttrib, "GetActiveAttribs");
+    return DescribeVariables(program, GL_ACTIVE_ATTRIBUTES, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, glGetActiveAttrib,
+                             "GetActiveAttribs");
 }
 
 } // namespace tarn

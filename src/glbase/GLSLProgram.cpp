@@ -128,7 +128,8 @@ void TGLSLProgram::SetTransformFeedbackVaryings(std::span<const std::string> var
     if (varyings.empty() || !FProgram)
         return;
     if (!GLFeatures->TransformFeedbackVaryings)
-        throw EGLSLTransformFeedbackError("Transform Feedback not supported by this context (too low OpenGL / OpenGLES / WebGL version)");
+        throw EGLSLTransformFeedbackError(
+            "Transform Feedback not supported by this context (too low OpenGL / OpenGLES / WebGL version)");
 
     std::vector<const GLchar*> names;
     for (const std::string& varying : varyings)
@@ -158,7 +159,8 @@ void TGLSLProgram::Link()
         throw EGLSLProgramLinkError("Shader \"{}\" not linked:\n{}", Name, ProgramInfoLog());
 
     if (LogShaders)
-        WritelnLogMultiline("GLSL", FormatDot("Shader \"{}\" successfully linked:\nInformation:\n{}", Name, DebugInfo()));
+        WritelnLogMultiline("GLSL",
+                            FormatDot("Shader \"{}\" successfully linked:\nInformation:\n{}", Name, DebugInfo()));
 }
 
 void TGLSLProgram::Enable()
@@ -220,7 +222,8 @@ std::string TGLSLProgram::DebugInfo() const
     text += "\nActive uniforms:\n" + DescribeActiveUniforms(FProgram);
     text += "\nActive attribs:\n" + DescribeActiveAttributes(FProgram);
     for (size_t i = 0; i < FShaders.size(); ++i)
-        text += FormatDot("\nShader number {} (OpenGL id {}) log:\n{}", i, FShaders[i].Get(), GetShaderInfoLog(FShaders[i]));
+        text += FormatDot("\nShader number {} (OpenGL id {}) log:\n{}", i, FShaders[i].Get(),
+                          GetShaderInfoLog(FShaders[i]));
     return text + FormatDot("\nProgram info log:\n{}\nProgram detected as running in hardware: {}", ProgramInfoLog(),
                             TrueOrFalse(RunningInHardware()));
 }

@@ -190,17 +190,18 @@ void TGLSLAttribute::SetValue(const TMatrix3& value) const
 {
     if (Activate(*this))
         for (int column = 0; column < 3; ++column)
- glVertexAttrib3fv(Location + column, value.Column(column).Data());
+            glVertexAttrib3fv(Location + column, value.Column(column).Data());
 }
 
 void TGLSLAttribute::SetValue(const TMatrix4& value) const
 {
     if (Activate(*this))
         for (int column = 0; column < 4; ++column)
- glVertexAttrib4fv(Location + column, value.Column(column).Data());
+            glVertexAttrib4fv(Location + column, value.Column(column).Data());
 }
 
-void TGLSLAttribute::EnableArray(const TVertexArrayObject& vao, int locationOffset, int size, uint32_t type, bool normalized, int stride, size_t offset)
+void TGLSLAttribute::EnableArray(const TVertexArrayObject& vao, int locationOffset, int size, uint32_t type,
+                                 bool normalized, int stride, size_t offset)
 {
     if (!Activate(*this))
         return;
@@ -234,13 +235,13 @@ void TGLSLAttribute::EnableArrayVector4(const TVertexArrayObject& vao, int strid
 void TGLSLAttribute::EnableArrayMatrix3(const TVertexArrayObject& vao, int stride, size_t offset)
 {
     for (int column = 0; column < 3; ++column)
- EnableArray(vao, column, 3, GL_FLOAT, false, stride, offset + column * sizeof(TVector3));
+        EnableArray(vao, column, 3, GL_FLOAT, false, stride, offset + column * sizeof(TVector3));
 }
 
 void TGLSLAttribute::EnableArrayMatrix4(const TVertexArrayObject& vao, int stride, size_t offset)
 {
     for (int column = 0; column < 4; ++column)
- EnableArray(vao, column, 4, GL_FLOAT, false, stride, offset + column * sizeof(TVector4));
+        EnableArray(vao, column, 4, GL_FLOAT, false, stride, offset + column * sizeof(TVector4));
 }
 
 void TGLSLAttribute::DisableArray() const

@@ -19,9 +19,21 @@ std::array<T, 16> Query(void (*get)(GLenum, T*), GLenum parameter)
 
 GLenum FactorToGL(TBlendingSourceFactor factor)
 {
-    constexpr GLenum Factors[] = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE, GL_DST_COLOR, GL_SRC_COLOR,
-        GL_DST_ALPHA, GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE,
-        GL_CONSTANT_COLOR, GL_ONE_MINUS_CONSTANT_COLOR, GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA};
+    constexpr GLenum Factors[] = {GL_SRC_ALPHA,
+                                  GL_ONE_MINUS_SRC_ALPHA,
+                                  GL_ZERO,
+                                  GL_ONE,
+                                  GL_DST_COLOR,
+                                  GL_SRC_COLOR,
+                                  GL_DST_ALPHA,
+                                  GL_ONE_MINUS_DST_COLOR,
+                                  GL_ONE_MINUS_SRC_COLOR,
+                                  GL_ONE_MINUS_DST_ALPHA,
+                                  GL_SRC_ALPHA_SATURATE,
+                                  GL_CONSTANT_COLOR,
+                                  GL_ONE_MINUS_CONSTANT_COLOR,
+                                  GL_CONSTANT_ALPHA,
+                                  GL_ONE_MINUS_CONSTANT_ALPHA};
     return Factors[static_cast<size_t>(factor)];
 }
 
@@ -30,7 +42,8 @@ void ReplaceMissingFactor(TFactor& factor, std::string_view role, TEnumSet<TFact
 {
     if (!missing.Contains(factor))
         return;
-    WritelnWarning("Blending", "Blending factor \"{}\" as \"{}\" requires OpenGL 1.4", BlendingFactorName(factor), role);
+    WritelnWarning("Blending", "Blending factor \"{}\" as \"{}\" requires OpenGL 1.4", BlendingFactorName(factor),
+                   role);
     factor = replacement;
 }
 
@@ -167,7 +180,8 @@ void GenerateMipmap(uint32_t textureTarget)
 
 uint32_t PrimitiveModeToGL(TPrimitiveMode mode)
 {
-    constexpr GLenum Modes[] = {GL_POINTS, GL_LINE_STRIP, GL_LINE_LOOP, GL_LINES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_TRIANGLES};
+    constexpr GLenum Modes[] = {GL_POINTS,         GL_LINE_STRIP,   GL_LINE_LOOP, GL_LINES,
+                                GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_TRIANGLES};
     return Modes[static_cast<size_t>(mode)];
 }
 

@@ -100,7 +100,8 @@ void FindDefects(TGLVersion& v)
 
 std::string_view VendorTypeToStr(TGLVendorType type)
 {
-    constexpr std::string_view Names[] = {"Other", "ATI", "Nvidia", "Intel", "Imagination Technologies", "Qualcomm", "Arm"};
+    constexpr std::string_view Names[] = {"Other",    "ATI", "Nvidia", "Intel", "Imagination Technologies",
+                                          "Qualcomm", "Arm"};
     return Names[static_cast<size_t>(type)];
 }
 

@@ -51,7 +51,8 @@ void DrawWithShaders(GLenum mode, std::span<const TVector2> points, const TTarnC
 {
     const TRectangle& viewport = RenderContext->Viewport();
     if (!RenderContext->InternalClearColorsByDraw && (viewport.Left != 0 || viewport.Bottom != 0))
-        WritelnWarning("Drawing DrawPrimitive2D (DrawRectangle etc.) when viewport (left,bottom) is not (0,0) is undefined now");
+        WritelnWarning(
+            "Drawing DrawPrimitive2D (DrawRectangle etc.) when viewport (left,bottom) is not (0,0) is undefined now");
 
     TPrimitive2DResources& resources = Resources();
     resources.ViewportSize.SetValue(TVector2(viewport.Width, viewport.Height));
@@ -150,7 +151,8 @@ void DrawCircleOutline(const TVector2& center, float radiusX, float radiusY, con
                        uint32_t points, const TPrimitiveBlending& blending)
 {
     if (points >= 2)
-        DrawPrimitive2D(TPrimitiveMode::pmLineLoop, EllipseRim(center, radiusX, radiusY, points - 1), color, blending, lineWidth);
+        DrawPrimitive2D(TPrimitiveMode::pmLineLoop, EllipseRim(center, radiusX, radiusY, points - 1), color, blending,
+                        lineWidth);
 }
 
 } // namespace tarn

@@ -246,7 +246,8 @@ void TRenderContext::SetColorChannels(TColorChannels channels)
 {
     using enum TColorChannel;
     if (Change(FColorChannels, channels))
-        glColorMask(channels.Contains(Red), channels.Contains(Green), channels.Contains(Blue), channels.Contains(Alpha));
+        glColorMask(channels.Contains(Red), channels.Contains(Green), channels.Contains(Blue),
+                    channels.Contains(Alpha));
 }
 
 void TRenderContext::BlendingEnable(TBlendingSourceFactor source, TBlendingDestinationFactor destination)

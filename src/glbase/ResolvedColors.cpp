@@ -24,8 +24,8 @@ TResolvedColors::TResolvedColors(const TRectangle& rect)
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FFramebuffer);
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, FColors);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(rect.Left, rect.Bottom, rect.Right(), rect.Top(), rect.Left, rect.Bottom, rect.Right(), rect.Top(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(rect.Left, rect.Bottom, rect.Right(), rect.Top(), rect.Left, rect.Bottom, rect.Right(),
+                      rect.Top(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
 
     GLSetEnabled(GL_SCISSOR_TEST, scissored);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawTarget);

@@ -19,11 +19,13 @@ TEST_P(GLFeaturesOfPipeline, FollowTheRequest)
 {
     const bool modern = GetParam() != rcForceFixedFunction;
     EXPECT_NE(GLFeatures->EnableFixedFunction, modern);
-    for (const bool feature : {GLFeatures->Shaders, GLFeatures->Version_2_0, GLFeatures->VertexArrayObject, GLFeatures->ShadowVolumesPossible})
+    for (const bool feature : {GLFeatures->Shaders, GLFeatures->Version_2_0, GLFeatures->VertexArrayObject,
+                               GLFeatures->ShadowVolumesPossible})
         EXPECT_EQ(feature, modern);
     EXPECT_EQ(GLFeatures->CoreProfile, GetParam() == rcForceModern);
     EXPECT_EQ(GLFeatures->MaxTextureUnits() > 2, modern);
-    EXPECT_THAT(GLInformationStringSummary(), testing::EndsWith(modern ? "(modern rendering: True)" : "(modern rendering: False)"));
+    EXPECT_THAT(GLInformationStringSummary(),
+                testing::EndsWith(modern ? "(modern rendering: True)" : "(modern rendering: False)"));
 
     EXPECT_TRUE(GLFeatures->Framebuffer && GLFeatures->PackedDepthStencil);
     EXPECT_TRUE(SupportedTextureCompression.Contains(TTextureCompression::tcDxt5));
@@ -101,7 +103,8 @@ TEST_F(GLUtils, WhatAnOldContextLacksIsRefusedOrReplaced)
     GLFeatures->Version_1_4 = GLFeatures->TextureCubeMap = GLFeatures->Framebuffer = false;
 
     GLBlendFunction(TBlendingSourceFactor::bsSrcColor, TBlendingDestinationFactor::bdDstColor);
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("\"SRC_COLOR\" as \"source\""), HasSubstr("\"DST_COLOR\" as \"destination\"")));
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre(HasSubstr("\"SRC_COLOR\" as \"source\""), HasSubstr("\"DST_COLOR\" as \"destination\"")));
     EXPECT_EQ(glGetInteger(GL_BLEND_SRC), GL_SRC_ALPHA);
     EXPECT_EQ(glGetInteger(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
 

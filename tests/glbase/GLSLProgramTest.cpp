@@ -25,7 +25,8 @@ TEST_F(GLSLProgram, UpgradesOnlySourcesWithoutAVersionLine)
 {
     const auto isUpgraded = [](std::string start) {
         try {
-            TGLSLProgram().AttachFragmentShader(start + "\n#ifdef TARN_GLSL_VERSION_UPGRADE\n#error\n#endif\nvoid main() {}");
+            TGLSLProgram().AttachFragmentShader(start +
+                                                "\n#ifdef TARN_GLSL_VERSION_UPGRADE\n#error\n#endif\nvoid main() {}");
             return false;
         } catch (const EGLSLShaderCompileError& error) {
             EXPECT_THAT(error.Message(), HasSubstr("-----\n#version 140\n"));

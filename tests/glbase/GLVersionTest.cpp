@@ -21,8 +21,9 @@ TEST(GLVersion, ParsesWhatDriversSay)
     };
     for (const auto& [text, expected] : cases) {
         const TGLVersion v(text, "", "");
-        EXPECT_EQ(FormatDot("{}.{}{} [{}] {}{}.{}.{}", v.Major, v.Minor, v.ReleaseExists ? FormatDot(".{}", v.Release) : "",
-                            v.VendorVersion, v.Mesa ? "Mesa " : "", v.VendorMajor, v.VendorMinor, v.VendorRelease),
+        EXPECT_EQ(FormatDot("{}.{}{} [{}] {}{}.{}.{}", v.Major, v.Minor,
+                            v.ReleaseExists ? FormatDot(".{}", v.Release) : "", v.VendorVersion, v.Mesa ? "Mesa " : "",
+                            v.VendorMajor, v.VendorMinor, v.VendorRelease),
                   expected);
     }
     EXPECT_ERROR(TGLVersion("", "", ""), EError, "before OpenGL context is open");
@@ -30,16 +31,21 @@ TEST(GLVersion, ParsesWhatDriversSay)
 
 TEST(GLVersion, KnowsVendors)
 {
-    const std::pair<std::string_view, std::string_view> cases[] = {
-        {"nvidia Corporation", "Nvidia"}, {"ATI Technologies Inc.", "ATI"}, {"ATI Technologies Inc", "Other"},
-        {"Intel Inc.", "Intel"}, {"ARM", "Arm"}, {"Qualcomm", "Qualcomm"}};
+    const std::pair<std::string_view, std::string_view> cases[] = {{"nvidia Corporation", "Nvidia"},
+                                                                   {"ATI Technologies Inc.", "ATI"},
+                                                                   {"ATI Technologies Inc", "Other"},
+                                                                   {"Intel Inc.", "Intel"},
+                                                                   {"ARM", "Arm"},
+                                                                   {"Qualcomm", "Qualcomm"}};
     for (const auto& [vendor, type] : cases)
         EXPECT_EQ(VendorTypeToStr(TGLVersion("2.0", vendor, "").VendorType), type);
 }
 
 TEST(GLVersion, FindsDefectsOfOldDriversOnly)
 {
-    const auto intel = [](std::string build) { return TGLVersion("4.0.0 - Build " + build, "Intel", "Intel(R) HD Graphics 4000"); };
+    const auto intel = [](std::string build) {
+        return TGLVersion("4.0.0 - Build " + build, "Intel", "Intel(R) HD Graphics 4000");
+    };
     EXPECT_TRUE(intel("8.15.10.2712").BuggyFBOCubeMap && intel("8.15.10.2712").BuggyGenerateCubeMap);
     EXPECT_FALSE(intel("9.0.0").BuggyFBOCubeMap || intel("9.0.0").BuggyGenerateCubeMap);
     EXPECT_TRUE(intel("9.18.9").BuggyFBOMultiSampling);

@@ -55,7 +55,8 @@ TEST_P(Drawing2D, BlendsWhenTranslucentOrForced)
 {
     DrawRectangle(Context.Rect(), {1, 0, 0, 0.2f});
     EXPECT_EQ(ReadPixel(0, 0).RGB(), TVector3Byte(51, 0, 0));
-    DrawRectangle(Context.Rect(), {0, 1, 0, 1}, {TBlendingSourceFactor::bsOne, TBlendingDestinationFactor::bdOne, true});
+    DrawRectangle(Context.Rect(), {0, 1, 0, 1},
+                  {TBlendingSourceFactor::bsOne, TBlendingDestinationFactor::bdOne, true});
     EXPECT_EQ(ReadPixel(0, 0).RGB(), TVector3Byte(51, 255, 0));
     DrawRectangle(Context.Rect(), {0, 0, 1, 1}, {TBlendingSourceFactor::bsOne, TBlendingDestinationFactor::bdOne});
     EXPECT_EQ(ReadPixel(0, 0).RGB(), TVector3Byte(0, 0, 255));
@@ -134,7 +135,8 @@ TEST_F(RenderState, WarnsOfMisuse)
     RenderContext->SetViewport({1, 0, 8, 8});
     DrawRectangle(Context.Rect(), White);
     TRenderContext().SetCullFace(true);
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("larger than maximum"), HasSubstr("is not (0,0)"), HasSubstr("not the \"current\" one")));
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("larger than maximum"), HasSubstr("is not (0,0)"),
+                                             HasSubstr("not the \"current\" one")));
 }
 
 } // namespace

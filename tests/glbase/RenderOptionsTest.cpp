@@ -59,7 +59,9 @@ TEST(RenderOptions, DesignsHoldWhatDiffersAndOldKeysWarn)
     TTarnComponent scene;
     scene.SetName("Box");
     StringToComponent(R"({"$$ClassName": "TTarnRenderOptions", "OcclusionQuery": true})", scene);
-    EXPECT_THAT(warnings.Take(), testing::ElementsAre("Scene \"Box\" uses \"OcclusionQuery\", this is no longer supported on scene. Instead set TTarnViewport.OcclusionCulling."));
+    EXPECT_THAT(warnings.Take(),
+                testing::ElementsAre("Scene \"Box\" uses \"OcclusionQuery\", this is no longer supported on scene. "
+                                     "Instead set TTarnViewport.OcclusionCulling."));
 }
 
 } // namespace

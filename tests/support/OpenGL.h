@@ -89,7 +89,11 @@ inline std::string PipelineName(const testing::TestParamInfo<TGLRequestCapabilit
     return Names[static_cast<size_t>(test.param)];
 }
 
-#define TEST_ON_ALL_PIPELINES(suite) \
-    INSTANTIATE_TEST_SUITE_P(, suite, testing::Values(TGLRequestCapabilities::rcAutomatic, TGLRequestCapabilities::rcForceFixedFunction, TGLRequestCapabilities::rcForceModern), PipelineName)
+#define TEST_ON_ALL_PIPELINES(suite)                                                                                   \
+    INSTANTIATE_TEST_SUITE_P(, suite,                                                                                  \
+                             testing::Values(TGLRequestCapabilities::rcAutomatic,                                      \
+                                             TGLRequestCapabilities::rcForceFixedFunction,                             \
+                                             TGLRequestCapabilities::rcForceModern),                                   \
+                             PipelineName)
 
 } // namespace tarn

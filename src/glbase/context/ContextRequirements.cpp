@@ -12,7 +12,8 @@ std::string TGLContextRequirements::RequestedBufferAttributes() const
 {
     std::string text = DoubleBuffer ? "double buffered" : "single buffered";
     if (ColorBits() != 0)
-        text += FormatDot(", with RGB colors bits ({}, {}, {}) (total {} color bits)", RedBits, GreenBits, BlueBits, ColorBits());
+        text += FormatDot(", with RGB colors bits ({}, {}, {}) (total {} color bits)", RedBits, GreenBits, BlueBits,
+                          ColorBits());
     if (DepthBits != 0)
         text += FormatDot(", with {}-bits sized depth buffer", DepthBits);
     if (StencilBits != 0)
@@ -25,12 +26,14 @@ std::string TGLContextRequirements::RequestedBufferAttributes() const
 }
 
 void TGLContextRequirements::CheckRequestedBufferAttributes(std::string_view providerName, uint32_t stencilBits,
-                                                            uint32_t depthBits, uint32_t alphaBits, uint32_t samples) const
+                                                            uint32_t depthBits, uint32_t alphaBits,
+                                                            uint32_t samples) const
 {
     const auto check = [&](std::string_view buffer, uint32_t provided, uint32_t requested) {
         if (provided < requested)
-            throw EGLContextNotPossible("{} provided OpenGL context with {} {}-bits sized but at least {}-bits sized is required",
-                providerName, buffer, provided, requested);
+            throw EGLContextNotPossible(
+                "{} provided OpenGL context with {} {}-bits sized but at least {}-bits sized is required", providerName,
+                buffer, provided, requested);
     };
     check("stencil buffer", stencilBits, StencilBits);
     check("depth buffer", depthBits, DepthBits);

@@ -18,7 +18,9 @@ std::vector<TGLContext*>& InitializedContexts()
 TGLContext::~TGLContext()
 {
     if (std::erase(InitializedContexts(), this))
-        WritelnWarning("TGLContext", "Destroying TGLContext instance with initialized OpenGL context; you should call Finalize first");
+        WritelnWarning(
+            "TGLContext",
+            "Destroying TGLContext instance with initialized OpenGL context; you should call Finalize first");
 }
 
 void TGLContext::Initialize(const TGLContextRequirements& requirements)

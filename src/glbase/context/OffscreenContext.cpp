@@ -80,7 +80,8 @@ EGLConfig ChooseConfig(const TGLContextRequirements& requirements)
                                     requirements.RequestedBufferAttributes());
 
     // EGL lists the deepest colours first, and in every other respect the least that will do.
-    return *std::ranges::min_element(configs, {}, [](EGLConfig config) { return ConfigAttribute(config, EGL_RED_SIZE); });
+    return *std::ranges::min_element(configs, {},
+                                     [](EGLConfig config) { return ConfigAttribute(config, EGL_RED_SIZE); });
 }
 
 /// The longest side of a surface that the context can draw to. EGL accepts larger ones, which then stay blank.
@@ -100,12 +101,14 @@ uint32_t MaxSurfaceSize(EGLContext context)
 EGLSurface CreateSurface(EGLConfig config, uint32_t width, uint32_t height, uint32_t maxSize)
 {
     if (width > maxSize || height > maxSize)
-        throw EGLContextNotPossible("Cannot draw {} x {} pixels: the driver allows at most {} each way", width, height, maxSize);
+        throw EGLContextNotPossible("Cannot draw {} x {} pixels: the driver allows at most {} each way", width, height,
+                                    maxSize);
 
     const EGLint attributes[] = {EGL_WIDTH, EGLint(width), EGL_HEIGHT, EGLint(height), EGL_NONE};
     const EGLSurface surface = eglCreatePbufferSurface(Display(), config, attributes);
     if (!surface)
-        throw EGLContextNotPossible("Cannot draw {} x {} pixels: {}", width, height, LastError("eglCreatePbufferSurface"));
+        throw EGLContextNotPossible("Cannot draw {} x {} pixels: {}", width, height,
+                                    LastError("eglCreatePbufferSurface"));
     return surface;
 }
 
@@ -113,7 +116,9 @@ EGLContext CreateContext(EGLConfig config, EGLContext shared)
 {
     std::vector<EGLint> attributes;
     if (TGLFeatures::RequestCapabilities() == TGLRequestCapabilities::rcForceModern)
-        attributes = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT};
+        attributes = {EGL_CONTEXT_MAJOR_VERSION,       3,
+                      EGL_CONTEXT_MINOR_VERSION,       3,
+                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT};
     if (TGLFeatures::Debug())
         attributes.insert(attributes.end(), {EGL_CONTEXT_FLAGS_KHR, EGL_CONTEXT_OPENGL_DEBUG_BIT_KHR});
     attributes.push_back(EGL_NONE);

@@ -15,10 +15,12 @@ TEST(ContextRequirements, AreDescribedAndChecked)
     TGLContextRequirements requirements{.StencilBits = 0, .MultiSampling = 4};
     requirements.SetColorBits(16);
     EXPECT_EQ(requirements.RequestedBufferAttributes(),
-              "double buffered, with RGB colors bits (5, 6, 5) (total 16 color bits), with 24-bits sized depth buffer, with multisampling (4 samples)");
+              "double buffered, with RGB colors bits (5, 6, 5) (total 16 color bits), with 24-bits sized depth buffer, "
+              "with multisampling (4 samples)");
 
     requirements.CheckRequestedBufferAttributes("It", 0, 24, 0, 4);
-    EXPECT_ERROR(requirements.CheckRequestedBufferAttributes("It", 0, 23, 0, 4), EGLContextNotPossible, "depth buffer 23-bits sized but at least 24");
+    EXPECT_ERROR(requirements.CheckRequestedBufferAttributes("It", 0, 23, 0, 4), EGLContextNotPossible,
+                 "depth buffer 23-bits sized but at least 24");
     EXPECT_ERROR(requirements.CheckRequestedBufferAttributes("It", 0, 24, 0, 2), EGLContextNotPossible, "2 samples");
 }
 
