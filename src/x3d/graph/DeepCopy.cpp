@@ -8,7 +8,16 @@ namespace tarn {
 
 namespace {
 
-/// Routes into a copy are made before its content is, and need its members.
+bool HoldsNodes(const TX3DField* field)
+{
+    if (!field)
+        return false;
+    const TSFNode* single = field->As<TSFNode>();
+    return single ? single->Value() != nullptr : field->ValueCount() > 0;
+}
+
+} // namespace
+
 TNodeRef CreateWithMembers(const TX3DNode& original)
 {
     TNodeRef copy = original.DeepCopyCreate();
@@ -20,16 +29,6 @@ TNodeRef CreateWithMembers(const TX3DNode& original)
     }
     return copy;
 }
-
-bool HoldsNodes(const TX3DField* field)
-{
-    if (!field)
-        return false;
-    const TSFNode* single = field->As<TSFNode>();
-    return single ? single->Value() != nullptr : field->ValueCount() > 0;
-}
-
-} // namespace
 
 TX3DNode& TX3DNodeDeepCopyState::DeepCopy(const TX3DNode& original)
 {

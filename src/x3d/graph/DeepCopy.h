@@ -6,6 +6,9 @@
 
 namespace tarn {
 
+/// A new node of the same type and name, with the members that were added to the original, but not its content.
+TNodeRef CreateWithMembers(const TX3DNode& original);
+
 /// One deep copy under way. It copies each node once, so that what the original shares the copy shares too, and works
 /// from a queue, so that the graph may be of any depth.
 class TX3DNodeDeepCopyState {
