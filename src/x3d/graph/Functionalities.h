@@ -3,6 +3,8 @@
 // Roles that nodes of unrelated classes play. `TX3DNode` answers which of them a node has.
 
 #include "math/Box.h"
+#include "math/Color.h"
+#include "x3d/nodes/environmentaleffects/FogType.h"
 
 namespace tarn {
 
@@ -28,6 +30,26 @@ public:
 
 protected:
     ~TBoundedNodeFunctionality() = default;
+};
+
+/// What Fog and LocalFog have in common.
+class TFogFunctionality {
+public:
+    /// The node's fields, and the scale at its place in the graph, which applies to the distances.
+    struct TFog {
+        TTarnColorRGB Color;
+        TFogType FogType;
+        float VisibilityRange;
+        float TransformScale;
+        bool Volumetric;
+        TVector3 VolumetricDirection;
+        float VolumetricVisibilityStart;
+    };
+
+    virtual TFog Fog() const = 0;
+
+protected:
+    ~TFogFunctionality() = default;
 };
 
 } // namespace tarn

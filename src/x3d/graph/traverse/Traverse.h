@@ -1,0 +1,52 @@
+#pragma once
+
+// Traversal visits the active nodes, once for each path, and shows each with the state that applies to it.
+
+#include "x3d/graph/Node.h"
+#include "x3d/graph/traverse/TraverseState.h"
+
+namespace tarn {
+
+/// A link in the chain of a visited node's ancestors. It lives as long as that node's visit.
+struct TTraversingInfo {
+    TX3DNode* Node;
+    const TTraversingInfo* ParentInfo;
+};
+
+enum class TTraversal { Continue, SkipChildren, Stop };
+
+/// Runs between the node's `BeforeTraverse` and `MiddleTraverse`. The parent is null for the first node.
+using TTraversingFunc =
+    TFunctionRef<TTraversal(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TTraversingInfo* parentInfo)>;
+
+/// Calls `visit` for the nodes of a class, beginning with a cleared state. Returns whether it stopped the walk.
+/// Every node that had its `BeforeTraverse` gets its `AfterTraverse`, even when an exception passes.
+bool Traverse(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit);
+
+/// The same, going on from a given state and chain of ancestors.
+bool TraverseInternal(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
+                      TTraversingFunc visit, const TTraversingInfo* parentInfo);
+
+/// Only the children: for a visitor that walks below its node itself, and then answers `SkipChildren`.
+bool TraverseIntoChildren(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
+                          TTraversingFunc visit, const TTraversingInfo* parentInfo);
+
+template <class T>
+struct TNodeWithState {
+    T* Node;
+    TX3DGraphTraverseState State;
+};
+
+/// The first active node of a class, with the state there.
+template <class T>
+std::optional<TNodeWithState<T>> TryFindNodeState(TX3DNode& root)
+{
+    std::optional<TNodeWithState<T>> found;
+    Traverse(root, T::ClassInfo, [&](TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TTraversingInfo*) {
+        found = {static_cast<T*>(&node), stack.Top()};
+        return TTraversal::Stop;
+    });
+    return found;
+}
+
+} // namespace tarn

@@ -1,0 +1,37 @@
+#include "x3d/graph/traverse/TraverseState.h"
+
+#include "x3d/nodes/shape/AbstractShapeNode.h"
+#include "x3d/nodes/tarnengine/SkinNode.h"
+
+namespace tarn {
+
+void TX3DGraphTraverseState::AssignTransform(const TX3DGraphTraverseState& source)
+{
+    Transformation = source.Transformation;
+    PointingDeviceSensors.AssignTransform(source.PointingDeviceSensors);
+    ClipPlanes = source.ClipPlanes;
+    Effects = source.Effects;
+}
+
+bool TX3DGraphTraverseState::Equals(const TX3DGraphTraverseState& other, bool ignoreTransform) const
+{
+    return ShapeNode == other.ShapeNode && LocalFog == other.LocalFog && VRML1State == other.VRML1State &&
+           (ignoreTransform || PerfectlyEquals(Transform(), other.Transform())) &&
+           PerfectlyEquals(Vrml1TextureTransform, other.Vrml1TextureTransform);
+}
+
+bool TX3DGraphTraverseState::SkinnedAnimatedShape() const
+{
+    return Skin && ShapeNode && Skin->FdShapes.Contains(ShapeNode);
+}
+
+void TX3DGraphTraverseStateStack::Push(const TX3DGraphTraverseState& state)
+{
+    if (FCount == FStates.size())
+        FStates.push_back(std::make_unique<TX3DGraphTraverseState>(state));
+    else
+        *FStates[FCount] = state;
+    ++FCount;
+}
+
+} // namespace tarn

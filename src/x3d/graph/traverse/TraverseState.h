@@ -1,0 +1,78 @@
+#pragma once
+
+#include "x3d/graph/traverse/Instances.h"
+#include "x3d/graph/traverse/SensorList.h"
+#include "x3d/graph/traverse/VRML1State.h"
+
+#include <memory>
+
+namespace tarn {
+
+class TAbstractShapeNode;
+class TAppearanceNode;
+class THAnimHumanoidNode;
+class TLocalFogNode;
+class TSkinNode;
+
+/// What the nodes above and before a node have set up for it. It is a value that holds none of the graph's nodes, and
+/// copying it allocates nothing.
+class TX3DGraphTraverseState {
+public:
+    /// From the coordinates here to those of the node at which the traversal began.
+    TTransformation Transformation;
+    TMatrix4 Vrml1TextureTransform = TMatrix4::Identity();
+    TVRML1State VRML1State;
+
+    TLightInstancesList Lights;
+    TClipPlaneList ClipPlanes;
+    TSharedList<TX3DNode*> Effects;
+    TPointingDeviceSensorList PointingDeviceSensors;
+
+    /// The innermost of each kind, or null. VRML 1.0 content has no shape.
+    TAbstractShapeNode* ShapeNode = nullptr;
+    TAppearanceNode* Appearance = nullptr;
+    THAnimHumanoidNode* Humanoid = nullptr;
+    TSkinNode* Skin = nullptr;
+    TLocalFogNode* LocalFog = nullptr;
+
+    unsigned InsideInline = 0;
+    unsigned InsidePrototype = 0;
+    /// Counts the enclosing places where collisions are off.
+    unsigned InsideIgnoreCollision = 0;
+    /// Counts the enclosing collision proxies, which collide but are not shown.
+    unsigned InsideInvisible = 0;
+
+    const TMatrix4& Transform() const { return Transformation.Transform; }
+    const TMatrix4& InvertedTransform() const { return Transformation.InverseTransform; }
+
+    /// Copies what changes when a node above moves: the transformations, the clip planes and the effects.
+    void AssignTransform(const TX3DGraphTraverseState& source);
+
+    /// Whether a shape that was prepared for one state serves for the other: the same shape, fog and VRML 1.0 nodes,
+    /// and matrices that are equal bit for bit.
+    bool Equals(const TX3DGraphTraverseState& other, bool ignoreTransform) const;
+
+    /// Whether the shape is among those of the skin.
+    bool SkinnedAnimatedShape() const;
+};
+
+/// One state for each open level of a traversal. A state keeps its address, and is reused after it is popped.
+class TX3DGraphTraverseStateStack {
+public:
+    void PushClear() { Push({}); }
+    /// Pushes a copy of the top.
+    void Push() { Push(Top()); }
+    void Push(const TX3DGraphTraverseState& state);
+    void Pop() { --FCount; }
+    void Clear() { FCount = 0; }
+
+    size_t Count() const { return FCount; }
+    TX3DGraphTraverseState& Top() { return *FStates[FCount - 1]; }
+    TX3DGraphTraverseState& PreviousTop() { return *FStates[FCount - 2]; }
+
+private:
+    std::vector<std::unique_ptr<TX3DGraphTraverseState>> FStates;
+    size_t FCount = 0;
+};
+
+} // namespace tarn

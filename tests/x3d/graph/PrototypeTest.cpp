@@ -1,0 +1,147 @@
+#include "x3d/graph/statements/Prototype.h"
+
+#include "support/Errors.h"
+#include "support/Warnings.h"
+#include "x3d/graph/DeepCopy.h"
+#include "x3d/graph/PrototypeNode.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/networking/InlineNode.h"
+#include "x3d/nodes/scripting/ScriptNode.h"
+#include "x3d/support/Listener.h"
+
+namespace tarn {
+namespace {
+
+using namespace testing;
+
+/// Declares an exposed "where" of 1 2 3, and an input "grow".
+std::shared_ptr<TX3DPrototype> MakePrototype(std::string name, const TNodeRefs& body)
+{
+    auto prototype = std::make_shared<TX3DPrototype>();
+    prototype->X3DName = std::move(name);
+    prototype->InterfaceDeclarations.push_back(CreateField<TSFVec3f>("where", true, {1, 2, 3}));
+    prototype->InterfaceDeclarations.push_back(CreateEvent(TFieldType::SFVec3f, "grow", true));
+    prototype->Node = MakeNode<TX3DRootNode>();
+    prototype->Node->FdChildren.SetValue(body);
+    return prototype;
+}
+
+std::shared_ptr<TX3DPrototype> MakeMover()
+{
+    const auto transform = MakeNode<TTransformNode>("Inside");
+    transform->FdTranslation.IsClauseNamesAdd("where");
+    transform->FdScale.IsClauseNamesAdd("grow");
+    return MakePrototype("Mover", {transform});
+}
+
+TNodeRef Instance(const std::shared_ptr<TX3DPrototypeBase>& prototype)
+{
+    return CreatePrototypeNode("", "", prototype)->Instantiate();
+}
+
+TEST(Prototype, ValuesAndEventsPassOnceThroughNestedPrototypes)
+{
+    const TCapturedWarnings warnings;
+    const auto inner = CreatePrototypeNode("", "", MakeMover());
+    inner->Field("where").IsClauseNamesAdd("where");
+    inner->AnyEvent("grow").IsClauseNamesAdd("grow");
+
+    const auto outer = CreatePrototypeNode("Car", "", MakePrototype("Outer", {inner->Instantiate()}));
+    outer->Field("where").AssignValue(TSFVec3f({7, 0, 0}));
+    const TNodePtr<TTransformNode> car = NodeCast<TTransformNode>(outer->Instantiate());
+    ASSERT_TRUE(car);
+    EXPECT_EQ(car->X3DName(), "Car");
+    EXPECT_EQ(car->PrototypeInstanceSourceNode(), outer.Get());
+    EXPECT_EQ(car->Translation().X, 7);
+    EXPECT_TRUE(car->FdTranslation.ValueFromIsClause());
+
+    std::string heard;
+    const TListener scale(car->FdScale.EventIn(), [&](auto&, auto&) { heard += "scale "; });
+    const TListener moved(car->FdTranslation.EventIn(), [&](auto&, auto&) { heard += "move "; });
+    const TListener reported(outer->AnyEvent("where_changed"), [&](auto&, auto&) { heard += "out "; });
+    outer->AnyEvent("grow").Send(TSFVec3f({2, 2, 2}), {1, 0});
+    outer->AnyEvent("set_where").Send(TSFVec3f({9, 0, 0}), {2, 0});
+    EXPECT_EQ(heard, "scale out move ");
+    EXPECT_EQ(car->Translation().X, 9);
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
+TEST(Prototype, ClausesThatDoNotFitAreWarnings)
+{
+    const struct {
+        const char *Member, *Name, *Warning;
+    } cases[] = {
+        {"rotation", "where", "field of type SFRotation (named \"rotation\") references"},
+        {"bboxSize", "grow", "non-existing field \"grow\""},
+        {"center", "none", "non-existing field/event name \"none\""},
+        {"addChildren", "none", "non-existing event \"none\""},
+        {"addChildren", "grow", "\"MFNode\" event references (by \"IS\" clause) \"SFVec3f\" event"},
+        {"center_changed", "grow", "\"output\" event references (by \"IS\" clause) \"input\" event"},
+    };
+
+    for (const auto& each : cases) {
+        const TCapturedWarnings warnings;
+        const auto transform = MakeNode<TTransformNode>();
+        transform->FieldOrEvent(each.Member).IsClauseNamesAdd(each.Name);
+        Instance(MakePrototype("P", {transform}));
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr(each.Warning)));
+    }
+}
+
+TEST(Prototype, AnInlineIsResolvedButNotItsContent)
+{
+    const auto content = MakeNode<TTransformNode>();
+    content->FdTranslation.IsClauseNamesAdd("where");
+    const auto inlineNode = MakeNode<TInlineNode>();
+    inlineNode->FdBboxCenter.IsClauseNamesAdd("where");
+    inlineNode->VRML1ChildAdd(content);
+
+    const TCapturedWarnings warnings;
+    content->FdScale.IsClauseNamesAdd("unknown");
+    EXPECT_EQ(NodeCast<TInlineNode>(Instance(MakePrototype("P", {inlineNode})))->FdBboxCenter.Value().Z, 3);
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
+TEST(Prototype, AnInstanceThatItsOwnScriptRefersToIsFreed)
+{
+    const auto first = MakeNode<TTransformNode>();
+    const auto script = MakeNode<TScriptNode>();
+    script->AddCustomField(CreateField<TSFNode>("target", false, nullptr)).SetValue(first);
+
+    TNodeRef instance = Instance(MakePrototype("P", {first, script}));
+    TX3DNode* helper = NodeCast<TX3DRootNode>(instance->PrototypeInstanceHelpers())->FdChildren.Item(0);
+    EXPECT_EQ(helper->Field("target").As<TSFNode>()->Value(), instance.Get());
+
+    const TNodeObserver<TX3DNode> observer = helper;
+    instance = nullptr;
+    EXPECT_FALSE(observer);
+}
+
+TEST(Prototype, ACopiedInstanceHasRoutesOfItsOwn)
+{
+    const TNodeRef original = Instance(MakeMover());
+    const TNodeRef copy = DeepCopy(*original);
+    copy->PrototypeInstanceSourceNode()->AnyEvent("set_where").Send(TSFVec3f({9, 0, 0}), {1, 0});
+
+    EXPECT_EQ(NodeCast<TTransformNode>(copy)->Translation().X, 9);
+    EXPECT_EQ(NodeCast<TTransformNode>(original)->Translation().X, 1);
+}
+
+TEST(Prototype, WithoutABodyThereIsNoInstanceAndGivenValuesAreKept)
+{
+    EXPECT_ERROR(Instance(MakePrototype("P", {})), EX3DPrototypeInstantiateError, "\"P\" has no nodes");
+
+    const auto external = std::make_shared<TX3DExternalPrototype>();
+    external->InterfaceDeclarations.push_back(CreateField(TFieldType::SFBool, "given"));
+    external->InterfaceDeclarations.push_back(CreateField(TFieldType::SFBool, "omitted"));
+    const auto node = CreatePrototypeNode("", "", external);
+    node->Field("given").SetPositionInParent(0);
+
+    EXPECT_ERROR(node->Instantiate(), EX3DPrototypeInstantiateError, "cannot be loaded");
+    EXPECT_FALSE(node->Field("given").EqualsDefaultValue());
+    EXPECT_TRUE(node->Field("omitted").EqualsDefaultValue());
+}
+
+} // namespace
+} // namespace tarn

@@ -1,0 +1,142 @@
+#include "support/Errors.h"
+#include "x3d/graph/DeepCopy.h"
+#include "x3d/graph/ReplaceChildren.h"
+#include "x3d/graph/Search.h"
+#include "x3d/graph/UniqueNames.h"
+#include "x3d/graph/WalkDepth.h"
+#include "x3d/graph/traverse/Traverse.h"
+#include "x3d/nodes/grouping/GroupNode.h"
+#include "x3d/nodes/vrml1/GroupNode_1.h"
+#include "x3d/nodes/vrml1/MaterialNode_1.h"
+
+namespace tarn {
+namespace {
+
+template <class T = TGroupNode_1>
+TNodePtr<T> Group(std::string_view name, const TNodeRefs& children = {})
+{
+    auto group = MakeNode<T>(name);
+    for (const TNodeRef& child : children)
+        group->VRML1ChildAdd(child);
+    return group;
+}
+
+std::string NamesOf(TX3DNode& root)
+{
+    std::string names;
+    EnumerateNodes(root, [&](TX3DNode& node) { names += node.X3DName() + " "; });
+    return names;
+}
+
+struct TSeparator : TGroupNode_1 {
+    void BeforeTraverse(TX3DGraphTraverseStateStack& stack) override { stack.Push(); }
+    void AfterTraverse(TX3DGraphTraverseStateStack& stack) override { stack.Pop(); }
+};
+
+TTraversal KeepGoing(TX3DNode&, TX3DGraphTraverseStateStack&, const TTraversingInfo*)
+{
+    return TTraversal::Continue;
+}
+
+TEST(Walks, EnumerateEveryPathAndSearchInPreOrder)
+{
+    const auto shared = Group("A");
+    const auto material = MakeNode<TMaterialNode_1>("A");
+    const auto root = Group("Root", {Group("Left", {shared}), material, shared});
+
+    EXPECT_EQ(NamesOf(*root), "Root Left A A A ");
+    EXPECT_EQ(NodesCount(*root, TGroupNode_1::ClassInfo), 4);
+    EXPECT_EQ(TryFindNode<TGroupNode_1>(*root), root.Get());
+    EXPECT_EQ(&FindNodeByName(*root, "A"), shared.Get());
+    EXPECT_EQ(TryFindNodeByName<TMaterialNode_1>(*root, "A"), material.Get());
+    EXPECT_EQ(CreateNodeNamesMap(*root).at("A"), shared.Get());
+    EXPECT_ERROR(FindNode<TGroupNode>(*root), EX3DNotFound, "Node class \"TGroupNode\" not found");
+
+    EXPECT_EQ(TryFindDirectParentByName(*shared, "Root"), root.Get());
+    EXPECT_TRUE(HasParentNode(*shared, FindParentByName(*shared, "Left")));
+    EXPECT_ERROR(FindParentByName(*material, "Left"), EX3DNotFound, "not found in parents");
+}
+
+TEST(Walks, SearchesAreNotExponentialUnderSharing)
+{
+    const auto leaf = Group("Leaf");
+    TNodeRef top = leaf;
+    for (int i = 0; i < 100; ++i)
+        top = Group("", {top, top});
+
+    EXPECT_FALSE(IsNodePresent(*top, *Group("")));
+    EXPECT_EQ(TryFindParentByName(*leaf, "None"), nullptr);
+    EXPECT_EQ(CreateNodeNamesMap(*DeepCopy(*top)).size(), 1);
+    MakeNamesUnique(*top);
+}
+
+TEST(Walks, AGraphIsRefusedExactlyWhenItIsTooDeepToWalk)
+{
+    // Every link is a child of the root too, so the first meeting with each is shallow.
+    const auto root = Group("");
+    TNodeRef top = Group("");
+    for (int depth = 2; depth < MaxGraphDepth; ++depth) {
+        top = Group("", {top});
+        root->VRML1ChildAdd(top);
+    }
+    MakeNamesUnique(*root);
+    EXPECT_FALSE(Traverse(*Group("", {top}), TX3DNode::ClassInfo, &KeepGoing));
+
+    root->VRML1ChildAdd(Group("", {top}));
+    EXPECT_THROW(MakeNamesUnique(*root), EGraphTooDeep);
+
+    for (int i = 0; i < 50'000; ++i)
+        top = Group("", {top});
+    EXPECT_THROW(NamesOf(*top), EGraphTooDeep);
+    EXPECT_THROW(Traverse(*top, TX3DNode::ClassInfo, &KeepGoing), EGraphTooDeep);
+    EXPECT_EQ(TryFindNode<TGroupNode>(*DeepCopy(*top)), nullptr);
+}
+
+TEST(Walks, ReplaceAndRemoveChildren)
+{
+    const auto root = MakeNode<TGroupNode>("Root");
+    root->FdMetadata.SetValue(Group("old"));
+    root->FdChildren.SetValue({Group("Old1"), Group("Old2"), Group("Kept", {Group("Old3"), Group("Swap")})});
+
+    EXPECT_EQ(RemoveChildrenWithMatchingName(*root, "old*", TCase::Ignore), 4);
+    const auto swap = [](TX3DNode&, TX3DNode& child) -> TNodeRef {
+        return child.X3DName() == "Swap" ? TNodeRef(Group("New", {&child})) : &child;
+    };
+    EXPECT_EQ(EnumerateReplaceChildren(*root, swap), 1);
+    EXPECT_EQ(NamesOf(*root), "Root Kept New Swap ");
+}
+
+TEST(Traverse, StateReachesLaterSiblingsUpToTheSeparator)
+{
+    const auto instance = Group("c");
+    instance->SetPrototypeInstance(Group(""), nullptr);
+    const auto root = Group("r", {Group("a"), MakeNode<TMaterialNode_1>("Red"),
+                                  Group<TSeparator>("s", {MakeNode<TMaterialNode_1>("Blue"), Group("b")}), instance,
+                                  Group("skip", {Group("hidden")}), Group("stop"), Group("never")});
+
+    std::string seen;
+    const auto visit = [&](TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TTraversingInfo* parent) {
+        seen += FormatDot("{}/{}:{}{} ", parent ? parent->Node->X3DName() : "", node.X3DName(),
+                          stack.Top().VRML1State.Material().X3DName(), stack.Top().InsidePrototype);
+        if (node.X3DName() == "stop")
+            return TTraversal::Stop;
+        return node.X3DName() == "skip" ? TTraversal::SkipChildren : TTraversal::Continue;
+    };
+    EXPECT_TRUE(Traverse(*root, TGroupNode_1::ClassInfo, visit));
+    EXPECT_EQ(seen, "/r:0 r/a:0 r/s:Red0 s/b:Blue0 r/c:Red1 r/skip:Red0 r/stop:Red0 ");
+    EXPECT_EQ(TryFindNodeState<TMaterialNode_1>(*root)->Node->X3DName(), "Red");
+}
+
+TEST(Traverse, AnExceptionLeavesTheStackAsItWas)
+{
+    const auto root = Group<TSeparator>("", {Group<TSeparator>("", {MakeNode<TMaterialNode_1>()})});
+    TX3DGraphTraverseStateStack stack;
+    stack.PushClear();
+
+    const auto fail = [](auto&, auto&, auto*) -> TTraversal { throw EError("failed"); };
+    EXPECT_THROW(TraverseInternal(*root, stack, TMaterialNode_1::ClassInfo, fail, nullptr), EError);
+    EXPECT_EQ(stack.Count(), 1);
+}
+
+} // namespace
+} // namespace tarn
