@@ -47,6 +47,7 @@ public:
 
     /// What is not read yet. Removing from its front, as ConsumeFloatDot does, is reading.
     std::string_view& Rest() { return FRest; }
+    std::string_view Rest() const { return FRest; }
 
     size_t Position() const { return FText.size() - FRest.size(); }
 

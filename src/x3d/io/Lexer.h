@@ -21,7 +21,7 @@ public:
     const TX3DVersion& Version() const { return FVersion; }
     /// Stands just after the current token.
     const TPeekCharStream& Stream() const { return FStream; }
-    size_t BytesLeft() { return FStream.Rest().size(); }
+    std::string_view TextLeft() const { return FStream.Rest(); }
 
     TX3DToken NextToken();
     /// Reads a name that may hold nearly anything, as those after DEF and USE do.

@@ -99,6 +99,18 @@ concept ListField = requires
     typename TField::TItem;
 };
 
+/// A list that reaches this length is given room for the rest at once. Growing by steps would copy it again and again,
+/// and touch twice the memory.
+constexpr size_t SampleItems = 1024;
+
+/// The length of the whole list, with a margin, if it goes on as it began at the position `start`.
+size_t EstimateItemCount(const TX3DLexer& lexer, size_t start)
+{
+    const size_t sampleBytes = lexer.Stream().Position() - start;
+    const size_t restBytes = std::min(lexer.TextLeft().find(']'), lexer.TextLeft().size());
+    return 2 * SampleItems + restBytes * (SampleItems + SampleItems / 8) / sampleBytes;
+}
+
 /// Replaces the items by those up to the token `end`. A field also keeps what came before an error.
 template <ListField TField>
 void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DToken end, bool needsCommas)
@@ -110,7 +122,10 @@ void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DT
         return;
 
     std::vector<TItem>& items = field.EditItems();
+    const size_t start = lexer.Stream().Position();
     while (lexer.Token() != end) {
+        if (items.size() == SampleItems)
+            items.reserve(EstimateItemCount(lexer, start));
         items.push_back(ParseItem<TItem>(field, lexer, reader));
         if (needsCommas && lexer.Token() != end)
             lexer.Skip(vtComma);
@@ -171,7 +186,7 @@ void Parse(TSFImage& field, TX3DLexer& lexer, const TX3DReader&)
     const TTarnImageClass imageClass = ImageClassOf(components, lexer);
     // The first pixel is the current token, and each of the others takes at least a byte.
     const uint64_t count = uint64_t{width} * height;
-    if (count - 1 > lexer.BytesLeft())
+    if (count - 1 > lexer.TextLeft().size())
         throw EX3DParserError(lexer, FormatDot("Not enough data for an SFImage of {} x {} pixels", width, height));
 
     const std::shared_ptr<TTarnImage> image = CreateImage(imageClass, width, height);
