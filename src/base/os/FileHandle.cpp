@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Guards.h"
+#include "base/os/Memory.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,7 +57,9 @@ std::string ReadToEnd(int descriptor)
     // With one byte to spare, the read that finds the end of a regular file needs no more room.
     struct stat status = {};
     const bool sizeKnown = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
-    std::string bytes(sizeKnown ? status.st_size + 1 : 4096, '\0');
+    std::string bytes;
+    ReserveLarge(bytes, sizeKnown ? status.st_size + 1 : 4096);
+    bytes.resize(bytes.capacity());
 
     for (size_t size = 0;;) {
         if (size == bytes.size())

@@ -1,6 +1,7 @@
 #include "x3d/io/ValueParsing.h"
 
 #include "base/Log.h"
+#include "base/os/Memory.h"
 #include "images/Image.h"
 #include "x3d/fields/PixelColor.h"
 #include "x3d/fields/VisitField.h"
@@ -125,7 +126,7 @@ void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DT
     const size_t start = lexer.Stream().Position();
     while (lexer.Token() != end) {
         if (items.size() == SampleItems)
-            items.reserve(EstimateItemCount(lexer, start));
+            ReserveLarge(items, EstimateItemCount(lexer, start));
         items.push_back(ParseItem<TItem>(field, lexer, reader));
         if (needsCommas && lexer.Token() != end)
             lexer.Skip(vtComma);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+
+namespace tarn {
+
+/// Asks the system to back a large block with huge pages, which makes touching it for the first time several times
+/// cheaper. Only a hint; a small block is left alone.
+void PreferHugePages(void* block, size_t size);
+
+/// `reserve`, for a string or vector that may be very large and is about to be filled.
+template <class TContainer>
+void ReserveLarge(TContainer& container, size_t count)
+{
+    container.reserve(count);
+    PreferHugePages(container.data(), container.capacity() * sizeof(typename TContainer::value_type));
+}
+
+} // namespace tarn
