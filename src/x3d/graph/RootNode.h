@@ -52,6 +52,9 @@ public:
     void ApplyTransform(TTransformation& transformation) override;
     void DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopyState& state) override;
 
+protected:
+    bool SeparateGroup(TX3DGraphTraverseStateStack&) override { return false; }
+
 private:
     TMFNode FTopLevelMetadata;
 };

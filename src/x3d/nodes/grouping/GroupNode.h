@@ -1,0 +1,15 @@
+#pragma once
+
+#include "x3d/nodes/grouping/GroupNodeFields.h"
+
+namespace tarn {
+
+class TGroupNode : public TGroupNodeFields {
+public:
+    bool DirectEnumerateActive(TChildVisitor visit) override
+    {
+        return TGroupNodeFields::DirectEnumerateActive(visit) || VisitNodes(FdChildren.Items(), visit);
+    }
+};
+
+} // namespace tarn

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "x3d/nodes/grouping/StaticGroupNodeFields.h"
+
+namespace tarn {
+
+class TStaticGroupNode : public TStaticGroupNodeFields {
+public:
+    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitNodes(FdChildren.Items(), visit); }
+};
+
+} // namespace tarn
