@@ -2,7 +2,6 @@
 
 #include "base/Guards.h"
 #include "base/Log.h"
-#include "x3d/cache/NodesCache.h"
 #include "x3d/classic/Declarations.h"
 #include "x3d/classic/Header.h"
 #include "x3d/graph/NodesManager.h"
@@ -143,7 +142,7 @@ void TClassicParser::ParseExternalPrototype(TX3DNode& parent, int position)
 
     FReader.Prototypes.Bind(prototype);
     AddStatement(parent.EditStatements().Prototypes, prototype, position);
-    prototype->LoadReferenced(FReader.Version(), [](const std::string& url) { return LoadReferencedModel(url); });
+    prototype->LoadReferenced(FReader.Version());
 }
 
 /// Moves to the next token and takes it for a name. DEF and the XML encoding allow names that are keywords here.

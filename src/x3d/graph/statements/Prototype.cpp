@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
+#include "x3d/cache/X3DCache.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/NodesManager.h"
 #include "x3d/graph/RootNode.h"
@@ -50,14 +51,15 @@ void TX3DExternalPrototype::UnloadReferenced()
 {
     FReferencedClass = nullptr;
     FReferencedPrototype = nullptr;
-    FReferencedFile = nullptr;
+    if (FReferencedFile)
+        X3DCache().FreeNode(FReferencedFile);
 }
 
-void TX3DExternalPrototype::LoadReferenced(const TX3DVersion& version, TLoader load)
+void TX3DExternalPrototype::LoadReferenced(const TX3DVersion& version)
 {
     UnloadReferenced();
     for (const std::string_view url : UrlList.Items())
-        if (SameText(url.substr(0, 4), "urn:") ? LoadFromUrn(url, version) : LoadFromFile(url, load))
+        if (SameText(url.substr(0, 4), "urn:") ? LoadFromUrn(url, version) : LoadFromFile(url))
             break;
 
     if (FReferencedPrototype)
@@ -72,18 +74,18 @@ bool TX3DExternalPrototype::LoadFromUrn(std::string_view urn, const TX3DVersion&
     return FReferencedClass != nullptr;
 }
 
-bool TX3DExternalPrototype::LoadFromFile(std::string_view relativeUrl, TLoader load)
+bool TX3DExternalPrototype::LoadFromFile(std::string_view relativeUrl)
 {
     std::string url = CombineUri(BaseUrl, relativeUrl);
     const std::string anchor = UriExtractAnchor(url);
     try {
-        TNodePtr<TX3DRootNode> file = load(url);
-        FReferencedPrototype = file->PrototypeNames.FindDefinition(anchor);
+        FReferencedFile = X3DCache().LoadNode(url);
+        FReferencedPrototype = FReferencedFile->PrototypeNames.FindDefinition(anchor);
         if (!FReferencedPrototype)
             throw anchor.empty() ? EX3DNotFound("No PROTO found") : EX3DNotFound("No PROTO named \"{}\" found", anchor);
-        FReferencedFile = std::move(file);
         return true;
     } catch (const std::exception& error) {
+        UnloadReferenced();
         WritelnWarning("VRML/X3D", "Cannot load external prototype from URL \"{}\": {}", UriDisplay(url), error.what());
         return false;
     }

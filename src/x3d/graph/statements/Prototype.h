@@ -47,14 +47,13 @@ public:
 /// An EXTERNPROTO statement: stands for a prototype of another file, or for a built-in class.
 class TX3DExternalPrototype final : public TX3DPrototypeBase {
 public:
-    /// Loads the model at an absolute URL, or throws.
-    using TLoader = TFunctionRef<TNodePtr<TX3DRootNode>(const std::string& url)>;
+    ~TX3DExternalPrototype() override { UnloadReferenced(); }
 
     TMFString UrlList;
 
     /// Tries the URLs in order, with a warning for each that fails. The declared fields take the defaults of the
     /// prototype that is found.
-    void LoadReferenced(const TX3DVersion& version, TLoader load);
+    void LoadReferenced(const TX3DVersion& version);
     void UnloadReferenced();
 
     const TX3DPrototype* ReferencedPrototype() const { return FReferencedPrototype.get(); }
@@ -66,10 +65,11 @@ public:
 
 private:
     bool LoadFromUrn(std::string_view urn, const TX3DVersion& version);
-    bool LoadFromFile(std::string_view relativeUrl, TLoader load);
+    bool LoadFromFile(std::string_view relativeUrl);
     void TakeReferencedDefaults();
 
-    TNodePtr<TX3DRootNode> FReferencedFile;
+    /// Counts as one reference in the cache of models.
+    TX3DRootNode* FReferencedFile = nullptr;
     std::shared_ptr<const TX3DPrototype> FReferencedPrototype;
     const TNodeClass* FReferencedClass = nullptr;
 };
