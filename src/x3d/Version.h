@@ -12,6 +12,9 @@ struct TX3DVersion {
     friend constexpr auto operator<=>(const TX3DVersion&, const TX3DVersion&) = default;
 };
 
+/// For a file that does not say its version, and for a graph that comes from no X3D file.
+constexpr TX3DVersion DefaultX3DVersion{4, 1};
+
 /// Whether the converters of other formats may use fields and nodes that the X3D standard lacks.
 inline bool X3DExtensions = true;
 

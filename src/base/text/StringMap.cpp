@@ -11,11 +11,4 @@ size_t TCaselessHash::operator()(std::string_view text) const
     return hash;
 }
 
-void PutPreserve(TStringStringMap& map, const std::string& name, std::string content)
-{
-    if (const auto old = map.find(name); old != map.end() && old->second != content)
-        map[name + "-previous"] = std::string(old->second);
-    map[name] = std::move(content);
-}
-
 } // namespace tarn

@@ -36,6 +36,12 @@ using TStringSet = std::unordered_set<std::string, TStringHash, std::equal_to<>>
 using TStringStringMap = TStringMap<std::string>;
 
 /// Sets the entry `name`; a different value that it had is kept as "name-previous".
-void PutPreserve(TStringStringMap& map, const std::string& name, std::string content);
+template <class TMap>
+void PutPreserve(TMap& map, const std::string& name, std::string content)
+{
+    if (const auto old = map.find(name); old != map.end() && old->second != content)
+        map[name + "-previous"] = std::string(old->second);
+    map[name] = std::move(content);
+}
 
 } // namespace tarn

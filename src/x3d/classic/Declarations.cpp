@@ -47,7 +47,7 @@ std::unique_ptr<TX3DFieldOrEvent> ParseDeclaration(TX3DLexer& lexer)
     lexer.NextToken();
     lexer.CheckTokenIs(vtName, "name (for interface declaration)");
 
-    auto member = CreateFieldOrEvent(type, *access, lexer.TokenName());
+    auto member = CreateFieldOrEvent(type, *access, lexer.TokenX3DName());
     lexer.NextToken();
     if (type == TFieldType::SFNode && member->AsField())
         member->AsField()->As<TSFNode>()->SetAutomaticWeakLink(true);
@@ -61,7 +61,7 @@ bool ParseIsClause(TX3DFieldOrEvent& member, TX3DLexer& lexer)
 
     lexer.NextToken();
     lexer.CheckTokenIs(vtName);
-    member.IsClauseNamesAdd(std::string(lexer.TokenName()));
+    member.IsClauseNamesAdd(lexer.TokenX3DName());
     lexer.NextToken();
     return true;
 }

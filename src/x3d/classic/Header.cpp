@@ -25,14 +25,14 @@ void ParseProfile(TX3DLexer& lexer, TX3DRootNode& root)
     if (!lexer.TokenIsKeyword(vkPROFILE))
         return WritelnWarning("VRML/X3D", "X3D PROFILE statement missing");
 
-    root.Profile = Next(lexer, vtName, "X3D profile name").TokenName();
+    root.Profile = Next(lexer, vtName, "X3D profile name").TokenX3DName();
     lexer.NextToken();
 }
 
 void ParseComponents(TX3DLexer& lexer, TX3DRootNode& root)
 {
     for (; lexer.TokenIsKeyword(vkCOMPONENT); lexer.NextToken()) {
-        const std::string name(Next(lexer, vtName, "X3D component name").TokenName());
+        const std::string name = Next(lexer, vtName, "X3D component name").TokenX3DName();
         Next(lexer, vtColon, TokenDescription(vtColon));
         root.Components[name] = static_cast<int>(Next(lexer, vtInteger, "X3D component level").TokenInteger());
     }

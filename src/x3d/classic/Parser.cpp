@@ -43,20 +43,13 @@ void AddStatement(std::vector<std::shared_ptr<TBase>>& list, const std::shared_p
 TNodePtr<TX3DRootNode> TClassicParser::ParseFile()
 {
     FInFile = true;
-    TNodePtr<TX3DRootNode> root = CreateRoot();
+    TNodePtr<TX3DRootNode> root = CreateRootNode(FReader);
     ParseHeaderStatements(FLexer, FReader, *root);
     try {
         ParseRootStatements(*root, vtEnd);
     } catch (const EX3DClassicReadError& error) {
         WritelnWarning("VRML/X3D", "Error when reading, will skip the rest of X3D file: {}", error.Message());
     }
-    return root;
-}
-
-TNodePtr<TX3DRootNode> TClassicParser::CreateRoot() const
-{
-    auto root = MakeNode<TX3DRootNode>("", FReader.BaseUrl());
-    root->ForceVersion = FReader.Version();
     return root;
 }
 
@@ -105,7 +98,7 @@ void TClassicParser::ParsePrototypeInterface(TX3DPrototypeBase& prototype, bool 
 
     FLexer.NextToken();
     FLexer.CheckTokenIs(vtName);
-    prototype.X3DName = FLexer.TokenName();
+    prototype.X3DName = FLexer.TokenX3DName();
     prototype.BaseUrl = FReader.BaseUrl();
     FLexer.NextToken();
 
@@ -125,7 +118,7 @@ void TClassicParser::ParsePrototype(TX3DNode& parent, int position)
     ParsePrototypeInterface(*prototype, true);
 
     FLexer.Skip(vtOpenCurlyBracket);
-    prototype->Node = CreateRoot();
+    prototype->Node = CreateRootNode(FReader);
     TX3DReaderNames bodyReader = FReader.CreateCopy();
     TClassicParser(FLexer, bodyReader).ParseRootStatements(*prototype->Node, vtCloseCurlyBracket);
     SkipLastToken();
@@ -228,24 +221,14 @@ TNodeRef TClassicParser::ParseNode(TBadUse badUse)
 TNodeRef TClassicParser::ParseUse(TBadUse badUse)
 {
     FLexer.NextTokenForceVTName();
-    const std::string name = FLexer.TokenX3DName();
-    const TBoundNode bound = FReader.Bound(name, true);
-
-    const bool usable = bound.Node && (bound.Finished || badUse == TBadUse::AllowUnfinished);
-    if (!usable) {
-        const std::string message =
-            bound.Node
-                ? FormatDot("Cycles in VRML/X3D graph: USE clause inside node \"{}\" refers to the same node", name)
-                : FormatDot("Incorrect USE clause: node name \"{}\" undefined (possibly the USE clause appears before "
-                            "the DEF for this node name)",
-                            name);
-        if (badUse == TBadUse::Error)
-            throw EX3DParserError(FLexer, message);
-        WritelnWarning("VRML/X3D", message);
-    }
+    const TUsedNode use = LookUpUse(FLexer.TokenX3DName(), badUse, FReader);
+    if (!use.Node && badUse == TBadUse::Error)
+        throw EX3DParserError(FLexer, use.Problem);
+    if (!use.Node)
+        WritelnWarning("VRML/X3D", use.Problem);
 
     SkipLastToken();
-    return usable ? bound.Node : nullptr;
+    return use.Node;
 }
 
 TNodeRef TClassicParser::CreateNode(std::string_view name, std::string_view type) const
@@ -263,7 +246,7 @@ TNodeRef TClassicParser::ParseNewNode(std::string_view name)
     const TWalkLevel level;
 
     FLexer.CheckTokenIs(vtName, "node type");
-    TNodeRef node = CreateNode(name, FLexer.TokenName());
+    TNodeRef node = CreateNode(name, FLexer.TokenX3DName());
     FLexer.NextToken();
     FReader.Nodes.Bind(*node, false);
 
@@ -328,7 +311,7 @@ bool TClassicParser::ParseBodyElement(TX3DNode& node, int position)
 
 bool TClassicParser::ParseNamedElement(TX3DNode& node, int position)
 {
-    const std::string_view name = FLexer.TokenName();
+    const std::string name = FLexer.TokenX3DName();
 
     if (TX3DField* field = node.FindField(name)) {
         if (FLexer.Version().Major <= 1 && field->Is<TSFString>())

@@ -2,6 +2,7 @@
 
 #include "x3d/graph/Node.h"
 #include "x3d/io/Lexer.h"
+#include "x3d/io/NodeReading.h"
 
 #include <exception>
 
@@ -21,16 +22,8 @@ public:
     TNodePtr<TX3DRootNode> ParseFile();
 
 private:
-    /// What becomes of a USE that names no finished node.
-    enum class TBadUse {
-        Error,
-        Warning,
-        AllowUnfinished, ///< A warning only when the name is unknown.
-    };
-
     // Statements.
 
-    TNodePtr<TX3DRootNode> CreateRoot() const;
     void ParseRootStatements(TX3DRootNode& root, TX3DToken end);
     /// Reads a PROTO, EXTERNPROTO, ROUTE, IMPORT or EXPORT into `parent`; false when none stands here.
     bool ParseStatement(TX3DNode& parent, int position);

@@ -34,4 +34,12 @@ private:
 TNodePtr<TX3DPrototypeNode> CreatePrototypeNode(std::string_view name, std::string_view baseUrl,
                                                 std::shared_ptr<const TX3DPrototypeBase> prototype);
 
+/// What a file has in the place of a node: the prototype node of an instance, else the node itself.
+template <class TNode>
+TNode& NodeAsWritten(TNode& node)
+{
+    return node.PrototypeInstance() && !node.template Is<TX3DPrototypeNode>() ? *node.PrototypeInstanceSourceNode()
+                                                                              : node;
+}
+
 } // namespace tarn

@@ -58,9 +58,7 @@ void TX3DRootNode::ForceSaveAsX3D(int major, int minor, std::string_view profile
         return;
 
     if (ForceVersion && ForceVersion->Major <= 1)
-        WritelnWarning("Converting VRML 1.0 or Inventor to X3D is not implemented. You will get VRML 1.0/Inventor "
-                       "nodes encoded like for X3D, which is not much useful, nothing will be able to read this "
-                       "combination.");
+        WritelnWarning(Vrml1ConversionWarning);
     ForceVersion = TX3DVersion{major, minor};
     Profile = profile;
 }

@@ -13,12 +13,6 @@ namespace tarn {
 
 namespace {
 
-/// The prototype node that is written in place of an instance, and so shares its name; null for other nodes.
-TX3DNode* WrittenInstead(const TX3DNode& node)
-{
-    return node.PrototypeInstance() && !node.Is<TX3DPrototypeNode>() ? node.PrototypeInstanceSourceNode() : nullptr;
-}
-
 class TRenamer {
 public:
     void Run(TX3DNode& root)
@@ -80,15 +74,14 @@ private:
     static void SetName(TX3DNode& node, std::string_view name)
     {
         node.SetX3DName(name);
-        if (TX3DNode* written = WrittenInstead(node))
-            written->SetX3DName(name);
+        NodeAsWritten(node).SetX3DName(node.X3DName());
     }
 
     void MakeUnique(TX3DNode& node)
     {
         const auto [entry, isNew] = FHolders.try_emplace(node.X3DName(), &node);
         const TX3DNode& holder = *entry->second;
-        if (isNew || &holder == &node || WrittenInstead(holder) == &node)
+        if (isNew || &holder == &node || &NodeAsWritten(holder) == &node)
             return;
 
         FOldNames.emplace(&node, node.X3DName());

@@ -2,10 +2,32 @@
 
 #include "base/Log.h"
 #include "x3d/graph/PrototypeNode.h"
+#include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/Prototype.h"
 #include "x3d/io/ReaderNames.h"
 
 namespace tarn {
+
+TNodePtr<TX3DRootNode> CreateRootNode(const TX3DReaderNames& reader)
+{
+    auto root = MakeNode<TX3DRootNode>("", reader.BaseUrl());
+    root->ForceVersion = reader.Version();
+    return root;
+}
+
+TUsedNode LookUpUse(std::string_view name, TBadUse badUse, const TX3DReaderNames& reader)
+{
+    const TBoundNode bound = reader.Bound(name, true);
+    if (!bound.Node)
+        return {.Problem =
+                    FormatDot("Incorrect USE clause: node name \"{}\" undefined (possibly the USE clause appears "
+                              "before the DEF for this node name)",
+                              name)};
+    if (!bound.Finished && badUse != TBadUse::AllowUnfinished)
+        return {.Problem =
+                    FormatDot("Cycles in VRML/X3D graph: USE clause inside node \"{}\" refers to the same node", name)};
+    return {bound.Node};
+}
 
 TNodeRef CreateNodeOfPrototype(const std::shared_ptr<TX3DPrototypeBase>& prototype, std::string_view name,
                                const TX3DReaderNames& reader)

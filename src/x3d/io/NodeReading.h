@@ -3,6 +3,7 @@
 #include "x3d/graph/NodePtr.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 // The steps in reading a node that are the same in both encodings.
@@ -12,6 +13,25 @@ namespace tarn {
 class TSFNode;
 class TX3DPrototypeBase;
 class TX3DReaderNames;
+class TX3DRootNode;
+
+/// An empty root for the file, or for the body of a prototype in it.
+TNodePtr<TX3DRootNode> CreateRootNode(const TX3DReaderNames& reader);
+
+/// What becomes of a USE that names no finished node.
+enum class TBadUse {
+    Error,
+    Warning,
+    AllowUnfinished, ///< A warning only when the name is unknown.
+};
+
+struct TUsedNode {
+    TX3DNode* Node = nullptr;
+    /// Why there is no node; the caller reports it.
+    std::string Problem = {};
+};
+
+TUsedNode LookUpUse(std::string_view name, TBadUse badUse, const TX3DReaderNames& reader);
 
 /// The node that takes the values of an instance: a `TX3DPrototypeNode`, or one of the built-in class that an external
 /// prototype stands for.

@@ -1,0 +1,179 @@
+#include "viewer/CommandLine.h"
+
+#include "base/ApplicationProperties.h"
+#include "base/Log.h"
+#include "base/Parameters.h"
+#include "base/os/Console.h"
+#include "images/cache/TextureImages.h"
+#include "images/cache/VideosCache.h"
+#include "viewer/Project.h"
+#include "x3d/Version.h"
+
+namespace tarn {
+namespace {
+
+using enum TOptionArgument;
+
+enum class THelpSection { General, Debug, Deprecated, Unlisted };
+
+/// An option, its entry in the help text, and what it does.
+struct TViewerOption {
+    TOption Syntax;
+    THelpSection Section;
+    /// How the help text names the arguments.
+    std::string_view Arguments = {};
+    std::string_view Description = {};
+    void (*Apply)(TCommandLine& commandLine, const TParsedOption& option);
+};
+
+/// Thrown by an option that leaves nothing more to do, so that those after it are not looked at.
+struct TRunFinished {};
+
+std::string HelpText();
+
+[[noreturn]] void PrintAndFinish(std::string_view text)
+{
+    InfoWrite(text);
+    throw TRunFinished();
+}
+
+template <bool& Switch, bool Value = true>
+void SetSwitch(TCommandLine&, const TParsedOption&)
+{
+    Switch = Value;
+}
+
+void WarnDeprecated(std::string_view statement)
+{
+    WritelnWarning("",
+                   "{} Use tarn-model-converter for command-line model conversion, it has more features and simpler "
+                   "command-line options.",
+                   statement);
+}
+
+void SetWriteMode(TCommandLine& commandLine, const TParsedOption&)
+{
+    WarnDeprecated("Option --write is deprecated.");
+    commandLine.WriteModelMode = true;
+}
+
+void SetWriteEncoding(TCommandLine& commandLine, const TParsedOption& option)
+{
+    WarnDeprecated("Option --write-encoding is deprecated.");
+    if (SameText(*option.Argument, "classic"))
+        commandLine.WriteEncoding = TX3DEncoding::xeClassic;
+    else if (SameText(*option.Argument, "xml"))
+        commandLine.WriteEncoding = TX3DEncoding::xeXML;
+    else
+        throw EInvalidParams("Invalid --write-encoding argument \"{}\"", *option.Argument);
+}
+
+/// Within a section, in the order of the help text.
+constexpr TViewerOption Options[] = {
+    {.Syntax = {'h', "help"},
+     .Section = THelpSection::General,
+     .Description = "Print this help message and exit.",
+     .Apply = [](TCommandLine&, const TParsedOption&) { PrintAndFinish(HelpText()); }},
+    {.Syntax = {'v', "version"},
+     .Section = THelpSection::General,
+     .Description = "Print the version number and exit.",
+     .Apply = [](TCommandLine&, const TParsedOption&) { PrintAndFinish(ApplicationProperties().Version); }},
+    {.Syntax = {0, "no-x3d-extensions"},
+     .Section = THelpSection::General,
+     .Description = "Do not use Tarn Game Engine extensions to X3D. Particularly useful when combined with --write, "
+                    "to have X3D valid in all browsers (but less functional).",
+     .Apply = SetSwitch<X3DExtensions, false>},
+    {.Syntax = {0, "project", oaRequired},
+     .Section = THelpSection::General,
+     .Arguments = "DIR",
+     .Description = "Point to Tarn Game Engine project directory (or TarnEngineManifest.xml file) to resolve the "
+                    "\"tarn-data:/\" URLs in files.",
+     .Apply = [](TCommandLine&, const TParsedOption& option) { SetProject(*option.Argument); }},
+
+    {.Syntax = {0, "debug-log-videos"},
+     .Section = THelpSection::Debug,
+     .Description = "Write log info, including videos loading and cache.",
+     .Apply = SetSwitch<VideosCacheLogging>},
+    {.Syntax = {0, "debug-log-textures"}, .Section = THelpSection::Unlisted, .Apply = SetSwitch<TexturesCacheLogging>},
+
+    {.Syntax = {0, "write"},
+     .Section = THelpSection::Deprecated,
+     .Description = "DEPRECATED. Load the model and save it as X3D or VRML to the standard output, exit. Use "
+                    "--write-encoding to choose encoding. Use instead tarn-model-converter for command-line "
+                    "conversions, it has more functionality with simpler options.",
+     .Apply = SetWriteMode},
+    {.Syntax = {0, "write-encoding", oaRequired},
+     .Section = THelpSection::Deprecated,
+     .Arguments = "classic|xml",
+     .Description = "DEPRECATED. Choose X3D encoding to use with --write option. Default is \"classic\". Use instead "
+                    "tarn-model-converter for command-line conversions, it has more functionality with simpler "
+                    "options.",
+     .Apply = SetWriteEncoding},
+    {.Syntax = {0, "write-force-x3d"},
+     .Section = THelpSection::Deprecated,
+     .Description = "DEPRECATED. Ignored now.",
+     .Apply = [](TCommandLine&,
+                 const TParsedOption&) { WarnDeprecated("Option --write-force-x3d is deprecated and ignored now."); }},
+};
+
+constexpr std::string_view Introduction = R"(Viewer for all 3D and 2D model formats supported by Tarn Game Engine:
+glTF, X3D, VRML, Spine, sprite sheets and more.
+You can navigate in the (animated and interactive) scene,
+with collision-checking, gravity, and a wealth of graphic effects.
+You can also convert models in other formats to X3D.
+
+Call as
+  tarn-model-viewer [OPTIONS]... [FILE-NAME-TO-OPEN]
+
+You can provide FILE-NAME-TO-OPEN on the command-line.
+)";
+
+std::string HelpName(const TViewerOption& option)
+{
+    std::string name = option.Syntax.Short ? FormatDot("-{} / ", option.Syntax.Short) : "";
+    name += FormatDot("--{}", option.Syntax.Long);
+    if (!option.Arguments.empty())
+        name += FormatDot(" {}", option.Arguments);
+    return name;
+}
+
+std::string HelpSection(std::string_view title, THelpSection section)
+{
+    std::string text = FormatDot("\n{}\n", title);
+    for (const TViewerOption& option : Options)
+        if (option.Section == section)
+            text += OptionDescription(HelpName(option), option.Description) + "\n";
+    return text;
+}
+
+std::string HelpText()
+{
+    return std::string(Introduction) + HelpSection("Available options:", THelpSection::General) +
+           HelpSection("Debug options:", THelpSection::Debug) +
+           HelpSection("Deprecated options:", THelpSection::Deprecated) + "\n" + ApplicationProperties().Description();
+}
+
+} // namespace
+
+std::optional<TCommandLine> ParseCommandLine(TParameters& parameters)
+{
+    std::vector<TOption> syntax;
+    for (const TViewerOption& option : Options)
+        syntax.push_back(option.Syntax);
+
+    TCommandLine commandLine;
+    try {
+        parameters.Parse(syntax,
+                         [&](const TParsedOption& option) { Options[option.OptionNum].Apply(commandLine, option); });
+    } catch (const TRunFinished&) {
+        return std::nullopt;
+    }
+
+    if (parameters.High() > 1)
+        throw EInvalidParams("Excessive command-line parameters. Expected at most one URL to load");
+    if (parameters.High() == 1)
+        commandLine.Url = parameters[1];
+    return commandLine;
+}
+
+} // namespace tarn

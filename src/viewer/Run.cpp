@@ -1,0 +1,40 @@
+#include "viewer/Run.h"
+
+#include "base/Log.h"
+#include "base/Parameters.h"
+#include "viewer/CommandLine.h"
+#include "viewer/Identity.h"
+#include "viewer/WriteModel.h"
+#include "x3d/Register.h"
+
+namespace tarn {
+namespace {
+
+void Convert(const TCommandLine& commandLine)
+{
+    if (!commandLine.Url)
+        throw EInvalidParams("You used --write option, this means that you want to convert some 3D model file to "
+                             "VRML/X3D. But you didn't provide any URL on command-line to load.");
+    WriteModel(*commandLine.Url, commandLine.WriteEncoding);
+}
+
+} // namespace
+
+void Run()
+{
+    SetViewerIdentity();
+    // Standard output is for the converted model.
+    LogEnableStandardOutput = false;
+    InitializeLog();
+
+    const std::optional<TCommandLine> commandLine = ParseCommandLine(Parameters);
+    if (!commandLine)
+        return;
+    if (!commandLine->WriteModelMode)
+        throw EInvalidParams("This build only converts models: add --write, or see --help.");
+
+    RegisterX3D();
+    Convert(*commandLine);
+}
+
+} // namespace tarn

@@ -1,0 +1,125 @@
+#include "x3d/load/LoadSave.h"
+
+#include "base/text/NameCounter.h"
+#include "base/url/Download.h"
+#include "base/url/MimeTypes.h"
+#include "base/url/Uri.h"
+#include "x3d/baking/NodeInterpolator.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/io/ReadErrors.h"
+#include "x3d/load/ModelFormat.h"
+
+namespace tarn {
+namespace {
+
+const TModelFormat* FindFormat(std::string_view mimeType, std::string_view operation)
+{
+    if (ModelFormats().IsEmpty())
+        throw EError("No model formats registered, you try to {} too early, before initialization of Tarn Game Engine "
+                     "units that register model formats",
+                     operation);
+    return ModelFormats().FindMimeType(mimeType);
+}
+
+TModelLoadEvent FindLoader(std::string_view mimeType, std::string_view baseUrl)
+{
+    const TModelFormat* format = FindFormat(mimeType, "LoadNode");
+    if (!format)
+        throw EError("Unrecognized file type \"{}\" for scene with base URL \"{}\"", mimeType, UriDisplay(baseUrl));
+    if (!format->OnLoad)
+        throw EError("Cannot load model format \"{}\"", mimeType);
+    return format->OnLoad;
+}
+
+TModelSaveEvent FindSaver(std::string_view mimeType)
+{
+    const TModelFormat* format = FindFormat(mimeType, "SaveNode");
+    if (!format)
+        throw EError("Unrecognized file type \"{}\" for saving scene", mimeType);
+    if (!format->OnSave)
+        throw EError("Cannot save model format \"{}\"", mimeType);
+    return format->OnSave;
+}
+
+TNodePtr<TX3DRootNode> LoadWith(TModelLoadEvent load, std::string bytes, std::string_view baseUrl,
+                                const TTarnSceneLoadOptions* options)
+{
+    TNodePtr<TX3DRootNode> root = load(std::move(bytes), AbsoluteUri(baseUrl), options);
+    root->InternalFixNodeNames();
+    return root;
+}
+
+TStreamOptions GzipIf(bool gzipped)
+{
+    return gzipped ? TStreamOptions{TStreamOption::soGzip} : TStreamOptions{};
+}
+
+TNodePtr<TX3DRootNode> LoadFile(std::string_view url, const TTarnSceneLoadOptions* options)
+{
+    const TMimeType mimeType = UriMimeTypeInfo(url);
+    const TModelLoadEvent load = FindLoader(mimeType.Name, url);
+    const auto attempt = [&](bool gzipped) {
+        return LoadWith(load, Download(UriDeleteAnchor(url), GzipIf(gzipped)), url, options);
+    };
+
+    try {
+        return attempt(mimeType.Gzipped);
+    } catch (const EGzipCompressed&) {
+        if (mimeType.Gzipped)
+            throw;
+        return attempt(true);
+    }
+}
+
+} // namespace
+
+TNodePtr<TX3DRootNode> LoadNode(std::string_view url, const TTarnSceneLoadOptions* options)
+{
+    return HasNameCounter(url) ? LoadSequenceUsingCounter(url, options) : LoadFile(url, options);
+}
+
+TNodePtr<TX3DRootNode> LoadNode(std::string bytes, std::string_view baseUrl, std::string_view mimeType,
+                                const TTarnSceneLoadOptions* options)
+{
+    return LoadWith(FindLoader(mimeType, baseUrl), std::move(bytes), baseUrl, options);
+}
+
+TNodePtr<TX3DRootNode> LoadSequenceUsingCounter(std::string_view url, const TTarnSceneLoadOptions* options)
+{
+    constexpr int FramesPerSecond = 30;
+    const auto frameUrl = [&](int counter) { return FormatNameCounter(url, counter).Name; };
+
+    const int first = UriFileExists(frameUrl(0)) ? 0 : 1;
+    if (!UriFileExists(frameUrl(first)))
+        throw EError("First model in a sequence (\"{}\" or \"{}\") cannot be found", frameUrl(0), frameUrl(1));
+
+    TNodeInterpolator::TAnimation animation;
+    animation.Name = "animation";
+    animation.ScenesPerTime = FramesPerSecond;
+    for (int counter = first; UriFileExists(frameUrl(counter)); ++counter) {
+        animation.KeyNodes.push_back(LoadFile(frameUrl(counter), options));
+        animation.KeyTimes.push_back(static_cast<float>(counter - first) / FramesPerSecond);
+    }
+
+    // The frames come from separate files, and so repeat each other's names.
+    TNodePtr<TX3DRootNode> root = TNodeInterpolator::LoadToX3D({std::move(animation)});
+    root->InternalFixNodeNames();
+    return root;
+}
+
+void SaveNode(TX3DRootNode& root, std::string_view url, const TTarnSceneSaveOptions* options)
+{
+    const TMimeType mimeType = UriMimeTypeInfo(url);
+    const TModelSaveEvent save = FindSaver(mimeType.Name);
+
+    const std::unique_ptr<TOutputStream> out = UrlSaveStream(url, GzipIf(mimeType.Gzipped));
+    save(root, *out, options);
+    out->Close();
+}
+
+void SaveNode(TX3DRootNode& root, TOutputStream& out, std::string_view mimeType, const TTarnSceneSaveOptions* options)
+{
+    FindSaver(mimeType)(root, out, options);
+}
+
+} // namespace tarn

@@ -1,0 +1,110 @@
+#include "x3d/write/BodyItems.h"
+
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/statements/ImportExport.h"
+#include "x3d/graph/statements/Prototype.h"
+#include "x3d/graph/statements/Route.h"
+
+#include <algorithm>
+
+namespace tarn {
+namespace {
+
+using TItems = std::vector<TBodyItem>;
+
+bool HasValueToWrite(const TX3DField& field)
+{
+    return !field.IsInterfaceDeclaration() && !field.ValueFromIsClause() && !field.EqualsDefaultValue();
+}
+
+/// A prototype may stand between the items of a list, and be used by the later ones. The list is written in one piece,
+/// so the prototype has to go before it.
+int PositionBeforeUsers(int position, const TX3DNode& parent)
+{
+    int earliest = position;
+    for (const TMFNode& list : parent.MFNodeFields())
+        if (list.Count() > 0 && list.ItemPosition(list.Count() - 1) > position)
+            earliest = std::min(earliest, list.PositionInParent());
+    return earliest;
+}
+
+void AddNodes(TItems& items, const TMFNode& nodes)
+{
+    for (size_t index = 0; index < nodes.Count(); ++index)
+        items.push_back({nodes.ItemPosition(index), nodes.Item(index)});
+}
+
+void AddConnections(TItems& items, const TNodeStatements& statements)
+{
+    for (const auto& statement : statements.Imports)
+        items.push_back({statement->PositionInParent(), statement.get()});
+    for (const auto& route : statements.Routes)
+        if (!route->Internal())
+            items.push_back({route->PositionInParent(), route.get()});
+    for (const auto& statement : statements.Exports)
+        items.push_back({statement->PositionInParent(), statement.get()});
+}
+
+void SortByPosition(TItems& items)
+{
+    if (!std::ranges::is_sorted(items, {}, &TBodyItem::Position))
+        std::ranges::stable_sort(items, {}, &TBodyItem::Position);
+}
+
+} // namespace
+
+std::vector<TBodyItem> BodyItems(const TX3DNode& node)
+{
+    TItems items;
+    for (const auto& member : node.AddedMembers())
+        if (member->IsInterfaceDeclaration())
+            items.push_back({member->PositionInParent(), TDeclaredMember{member.get()}});
+
+    const TNodeStatements& statements = node.Statements();
+    for (const auto& prototype : statements.Prototypes)
+        items.push_back({PositionBeforeUsers(prototype->PositionInParent(), node), prototype.get()});
+
+    for (const TX3DField& field : node.Fields())
+        if (HasValueToWrite(field))
+            items.push_back({field.PositionInParent(), &field});
+
+    if (node.VRML1ChildrenInFile() && node.VRML1ChildrenField())
+        AddNodes(items, *node.VRML1ChildrenField());
+
+    AddConnections(items, statements);
+    SortByPosition(items);
+    return items;
+}
+
+std::vector<TBodyItem> RootItems(const TX3DRootNode& root)
+{
+    TItems items;
+    for (const auto& prototype : root.Statements().Prototypes)
+        items.push_back({prototype->PositionInParent(), prototype.get()});
+    AddNodes(items, root.TopLevelMetadata());
+    AddNodes(items, root.FdChildren);
+    AddConnections(items, root.Statements());
+    SortByPosition(items);
+    return items;
+}
+
+std::vector<TIsClause> IsClausesOf(const TX3DNode& node, const TX3DVersion& version, bool withDeclaredMembers)
+{
+    std::vector<TIsClause> clauses;
+    const auto collect = [&](const TX3DFieldOrEvent* member) {
+        if (member && (withDeclaredMembers || !member->IsInterfaceDeclaration()))
+            for (const std::string& protoField : member->IsClauseNames())
+                clauses.push_back({member->NameForVersion(version), protoField});
+    };
+
+    for (const TX3DField& field : node.Fields()) {
+        collect(&field);
+        collect(field.ExistingExposedEvent(true));
+        collect(field.ExistingExposedEvent(false));
+    }
+    for (const TX3DEvent& event : node.Events())
+        collect(&event);
+    return clauses;
+}
+
+} // namespace tarn

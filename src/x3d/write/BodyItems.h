@@ -1,0 +1,47 @@
+#pragma once
+
+#include "x3d/graph/Node.h"
+
+#include <variant>
+
+// What the writers put inside a node, and in which order. The same in both encodings.
+
+namespace tarn {
+
+class TX3DRootNode;
+
+/// A field or event that is written with its access kind and type.
+struct TDeclaredMember {
+    const TX3DFieldOrEvent* Member;
+};
+
+struct TBodyItem {
+    int Position;
+    std::variant<const TX3DField*, TDeclaredMember, TX3DNode*, const TX3DPrototypeBase*, const TX3DRoute*,
+                 const TX3DImport*, const TX3DExport*>
+        Content;
+
+    /// Null unless the item is the value of a field.
+    const TX3DField* Field() const
+    {
+        const auto* field = std::get_if<const TX3DField*>(&Content);
+        return field ? *field : nullptr;
+    }
+};
+
+/// In the order of the file that was read, after those that come from none. Left out are the fields that hold their
+/// default or a value from an IS clause, and internal routes.
+std::vector<TBodyItem> BodyItems(const TX3DNode& node);
+
+/// The same for the top level of a file, or the body of a prototype.
+std::vector<TBodyItem> RootItems(const TX3DRootNode& root);
+
+struct TIsClause {
+    std::string NodeField;
+    std::string_view ProtoField;
+};
+
+/// Those of the node's fields and events. The classic encoding has those of declared members in the declarations.
+std::vector<TIsClause> IsClausesOf(const TX3DNode& node, const TX3DVersion& version, bool withDeclaredMembers);
+
+} // namespace tarn

@@ -1,0 +1,253 @@
+#include "x3d/write/NodeWriter.h"
+
+#include "base/Guards.h"
+#include "x3d/graph/PrototypeNode.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/UnknownNode.h"
+#include "x3d/graph/WalkDepth.h"
+#include "x3d/io/NameEncoding.h"
+#include "x3d/io/StringLiterals.h"
+#include "x3d/io/ValueWriting.h"
+#include "x3d/write/BodyItems.h"
+#include "x3d/write/StatementWriters.h"
+#include "x3d/write/WriterNames.h"
+
+#include <algorithm>
+
+namespace tarn {
+namespace {
+
+bool IsWrittenAsElements(const TX3DField& field)
+{
+    return SaveToXmlValue(field) == TSaveToXmlMethod::sxChildElement;
+}
+
+void WriteNamedField(const TX3DField& field, TX3DWriterNames& writer)
+{
+    if (writer.IsXml()) {
+        WriteFieldValue(field, writer);
+        return;
+    }
+    writer.WriteIndent(EncodeX3DName(field.NameForVersion(writer.Version())), " ");
+    WriteFieldValue(field, writer);
+    writer.Writeln();
+}
+
+/// Everything but the attributes of an XML element.
+struct TItemWriter {
+    TX3DWriterNames& Writer;
+
+    void operator()(const TX3DField* field) const { WriteNamedField(*field, Writer); }
+    void operator()(TDeclaredMember declared) const { WriteDeclaration(*declared.Member, Writer, true); }
+    void operator()(TX3DNode* node) const { SaveToStream(*node, Writer); }
+    void operator()(const auto* statement) const { SaveToStream(*statement, Writer); }
+};
+
+void WriteItems(std::span<const TBodyItem> items, TX3DWriterNames& writer)
+{
+    for (const TBodyItem& item : items)
+        std::visit(TItemWriter{writer}, item.Content);
+}
+
+void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
+{
+    if (const auto name = writer.NodeNames.NameOf(node)) {
+        writer.WriteIndent("USE ", EncodeX3DName(*name));
+        return;
+    }
+    writer.NodeNames.Define(node);
+
+    writer.WriteIndent();
+    if (!node.X3DName().empty())
+        writer.Write("DEF ", EncodeX3DName(node.X3DName()), " ");
+    writer.Writeln(EncodeX3DName(node.X3DType()), " {");
+    {
+        const TIndentGuard indent(writer);
+        WriteItems(BodyItems(node), writer);
+        for (const TIsClause& clause : IsClausesOf(node, writer.Version(), false))
+            writer.WritelnIndent(EncodeX3DName(clause.NodeField), " IS ", EncodeX3DName(clause.ProtoField));
+    }
+    writer.WriteIndent("}");
+}
+
+std::string ElementName(const TX3DNode& node)
+{
+    if (node.Is<TX3DPrototypeNode>())
+        return "ProtoInstance";
+
+    std::string name(node.X3DType());
+    if (node.Is<TX3DUnknownNode>()) {
+        // The classic encoding allows far more in a name than XML does.
+        constexpr TCharSet First = TCharSet::Range('a', 'z') + TCharSet::Range('A', 'Z') + "_";
+        constexpr TCharSet Later = First + DecimalDigits + "-.";
+        std::ranges::replace_if(
+            name, [&](char c) { return !Later.Contains(c); }, '_');
+        if (!SCharIs(name, 0, First))
+            name.insert(0, 1, '_');
+    }
+    return name;
+}
+
+void WriteContainerField(const TX3DNode& node, std::string_view containerField, TX3DWriterNames& writer)
+{
+    if (!containerField.empty() &&
+        containerField != node.DefaultContainerFieldInContext(writer.Version(), writer.ParentNode))
+        writer.Write(" containerField=", StringToX3DXml(containerField));
+}
+
+/// Writes the fields that are attributes, each on its own line, and takes them out of the list.
+void WriteAttributes(std::vector<TBodyItem>& items, TX3DWriterNames& writer)
+{
+    const auto isAttribute = [](const TBodyItem& item) { return item.Field() && !IsWrittenAsElements(*item.Field()); };
+
+    const TIndentGuard indent(writer);
+    for (const TBodyItem& item : items)
+        if (isAttribute(item)) {
+            writer.Writeln();
+            writer.WriteIndent(item.Field()->NameForVersion(writer.Version()), "=");
+            WriteFieldValue(*item.Field(), writer);
+        }
+    std::erase_if(items, isAttribute);
+}
+
+void WriteFieldValueElement(const TX3DField& field, TX3DWriterNames& writer)
+{
+    const bool asElements = IsWrittenAsElements(field);
+    writer.WritelnIndent("<fieldValue name=", StringToX3DXml(field.X3DName()), asElements ? ">" : "");
+    {
+        const TIndentGuard indent(writer);
+        if (!asElements)
+            writer.WriteIndent("value=");
+        WriteFieldValue(field, writer);
+    }
+    if (asElements)
+        writer.WritelnIndent("</fieldValue>");
+    else
+        writer.Writeln(" />");
+}
+
+void WriteIsElement(std::span<const TIsClause> clauses, TX3DWriterNames& writer)
+{
+    writer.WritelnIndent("<IS>");
+    for (const TIsClause& clause : clauses)
+        writer.WritelnIndent("\t<connect nodeField=", StringToX3DXml(clause.NodeField),
+                             " protoField=", StringToX3DXml(clause.ProtoField), " />");
+    writer.WritelnIndent("</IS>");
+}
+
+/// Goes on in the start tag, after the attributes that say which node this is.
+void WriteXmlBody(const TX3DNode& node, std::string_view elementName, TX3DWriterNames& writer)
+{
+    const TScopedValue parent(writer.ParentNode, &node);
+    const bool isPrototypeCall = node.Is<TX3DPrototypeNode>();
+    const std::vector<TIsClause> clauses = IsClausesOf(node, writer.Version(), true);
+    std::vector<TBodyItem> items = BodyItems(node);
+
+    if (!isPrototypeCall)
+        WriteAttributes(items, writer);
+    if (items.empty() && clauses.empty()) {
+        writer.Writeln(" />");
+        return;
+    }
+
+    writer.Writeln(">");
+    {
+        const TIndentGuard indent(writer);
+        for (const TBodyItem& item : items) {
+            if (isPrototypeCall && item.Field())
+                WriteFieldValueElement(*item.Field(), writer);
+            else
+                std::visit(TItemWriter{writer}, item.Content);
+        }
+        if (!clauses.empty())
+            WriteIsElement(clauses, writer);
+    }
+    writer.WritelnIndent("</", elementName, ">");
+}
+
+void WriteXmlNode(TX3DNode& node, std::string_view containerField, TX3DWriterNames& writer)
+{
+    const std::string elementName = ElementName(node);
+    writer.WriteIndent("<", elementName);
+
+    if (const auto name = writer.NodeNames.NameOf(node)) {
+        writer.Write(" USE=", NodeNameToXml(*name));
+        WriteContainerField(node, containerField, writer);
+        writer.Writeln(" />");
+        return;
+    }
+    writer.NodeNames.Define(node);
+
+    if (node.Is<TX3DPrototypeNode>())
+        writer.Write(" name=", StringToX3DXml(node.X3DType()));
+    if (!node.X3DName().empty())
+        writer.Write(" DEF=", NodeNameToXml(node.X3DName()));
+    WriteContainerField(node, containerField, writer);
+    WriteXmlBody(node, elementName, writer);
+}
+
+/// The classic encoding leaves the last line open.
+void NodeSaveToStream(TX3DNode& node, std::string_view containerField, TX3DWriterNames& writer)
+{
+    const TWalkLevel level;
+    if (writer.IsXml())
+        WriteXmlNode(NodeAsWritten(node), containerField, writer);
+    else
+        WriteClassicNode(NodeAsWritten(node), writer);
+}
+
+void WriteNodeList(const TX3DField& field, TNodeSpan nodes, TX3DWriterNames& writer)
+{
+    if (writer.IsXml()) {
+        const std::string containerField = field.NameForVersion(writer.Version());
+        for (TX3DNode* node : nodes)
+            NodeSaveToStream(*node, containerField, writer);
+    } else if (nodes.empty()) {
+        writer.Write("[]");
+    } else if (nodes.size() == 1) {
+        writer.DiscardNextIndent();
+        NodeSaveToStream(*nodes.front(), {}, writer);
+    } else {
+        writer.Writeln("[");
+        for (const TIndentGuard indent(writer); TX3DNode * node : nodes) {
+            NodeSaveToStream(*node, {}, writer);
+            writer.Writeln();
+        }
+        writer.WriteIndent("]");
+    }
+}
+
+} // namespace
+
+void SaveToStream(TX3DNode& node, TX3DWriterNames& writer)
+{
+    if (const auto* root = NodeCast<TX3DRootNode>(&node); root && root->SaveAsRootNode) {
+        const TWalkLevel level;
+        WriteItems(RootItems(*root), writer);
+        return;
+    }
+
+    NodeSaveToStream(node, {}, writer);
+    if (!writer.IsXml())
+        writer.Writeln();
+}
+
+void WriteFieldValue(const TX3DField& field, TX3DWriterNames& writer)
+{
+    if (const auto* list = field.As<TMFNode>()) {
+        WriteNodeList(field, list->Items(), writer);
+    } else if (const auto* single = field.As<TSFNode>()) {
+        if (TX3DNode* node = single->Value())
+            WriteNodeList(field, {&node, 1}, writer);
+        else
+            writer.Write(writer.IsXml() ? "\"NULL\"" : "NULL");
+    } else {
+        const bool needsQuotes = writer.IsXml() && SaveToXmlValue(field) == TSaveToXmlMethod::sxAttribute;
+        const std::string_view quote = needsQuotes ? "\"" : "";
+        writer.Write(quote);
+        SaveToStreamValue(field, writer);
+        writer.Write(quote);
+    }
+}
+
+} // namespace tarn

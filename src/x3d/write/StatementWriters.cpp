@@ -1,0 +1,227 @@
+#include "x3d/write/StatementWriters.h"
+
+#include "base/Guards.h"
+#include "base/Log.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/statements/ImportExport.h"
+#include "x3d/graph/statements/Prototype.h"
+#include "x3d/graph/statements/Route.h"
+#include "x3d/io/AccessNames.h"
+#include "x3d/io/NameEncoding.h"
+#include "x3d/io/StringLiterals.h"
+#include "x3d/io/ValueWriting.h"
+#include "x3d/write/NodeWriter.h"
+#include "x3d/write/WriterNames.h"
+
+namespace tarn {
+namespace {
+
+struct EX3DRouteSaveError : EX3DError {
+    using EX3DError::EX3DError;
+};
+
+std::string_view AccessName(const TX3DFieldOrEvent& member, const TX3DWriter& writer)
+{
+    const auto& names = writer.IsXml() || writer.Version().Major >= 3 ? X3DAccessNames : VrmlAccessNames;
+    return names[static_cast<size_t>(member.AccessType())];
+}
+
+void WriteClassicDeclaration(const TX3DFieldOrEvent& member, const TX3DField* value, TX3DWriterNames& writer)
+{
+    const std::string name = EncodeX3DName(member.X3DName());
+    writer.WriteIndent(AccessName(member, writer), " ", member.X3DType(), " ");
+
+    if (!member.IsClauseNames().empty()) {
+        writer.DiscardNextIndent();
+        for (const std::string& protoField : member.IsClauseNames())
+            writer.WritelnIndent(name, " IS ", EncodeX3DName(protoField));
+        return;
+    }
+
+    writer.Write(name);
+    if (value) {
+        writer.Write(" ");
+        WriteFieldValue(*value, writer);
+    }
+    writer.Writeln();
+}
+
+void WriteXmlDeclaration(const TX3DFieldOrEvent& member, const TX3DField* value, TX3DWriterNames& writer)
+{
+    writer.WriteIndent("<field accessType=\"", AccessName(member, writer), "\" type=\"", member.X3DType(),
+                       "\" name=", StringToX3DXml(member.X3DName()));
+
+    if (value && SaveToXmlValue(*value) == TSaveToXmlMethod::sxChildElement) {
+        writer.Writeln(">");
+        {
+            const TIndentGuard indent(writer);
+            WriteFieldValue(*value, writer);
+        }
+        writer.WritelnIndent("</field>");
+        return;
+    }
+
+    if (value) {
+        writer.Write(" value=");
+        WriteFieldValue(*value, writer);
+    }
+    writer.Writeln(" />");
+}
+
+/// Between two lines, and one level deeper than they.
+void WriteEnclosed(std::string_view open, std::string_view close, TX3DWriter& writer, TFunctionRef<void()> content)
+{
+    writer.WritelnIndent(open);
+    {
+        const TIndentGuard indent(writer);
+        content();
+    }
+    writer.WritelnIndent(close);
+}
+
+void WritePrototype(const TX3DPrototype& prototype, TX3DWriterNames& writer)
+{
+    const auto writeInterface = [&] {
+        for (const auto& member : prototype.InterfaceDeclarations)
+            WriteDeclaration(*member, writer, true);
+    };
+    const auto writeBody = [&] {
+        const TScopedValue names(writer.NodeNames, TWrittenNames());
+        if (prototype.Node)
+            SaveToStream(*prototype.Node, writer);
+    };
+
+    if (writer.IsXml()) {
+        WriteEnclosed("<ProtoDeclare name=" + StringToX3DXml(prototype.X3DName) + ">", "</ProtoDeclare>", writer, [&] {
+            WriteEnclosed("<ProtoInterface>", "</ProtoInterface>", writer, writeInterface);
+            WriteEnclosed("<ProtoBody>", "</ProtoBody>", writer, writeBody);
+        });
+    } else {
+        WriteEnclosed("PROTO " + EncodeX3DName(prototype.X3DName) + " [", "]", writer, writeInterface);
+        WriteEnclosed("{", "}", writer, writeBody);
+    }
+}
+
+void WriteExternalPrototype(const TX3DExternalPrototype& prototype, TX3DWriterNames& writer)
+{
+    const auto writeInterface = [&] {
+        for (const auto& member : prototype.InterfaceDeclarations)
+            WriteDeclaration(*member, writer, false);
+    };
+
+    if (writer.IsXml()) {
+        writer.WriteIndent("<ExternProtoDeclare name=", StringToX3DXml(prototype.X3DName), " url=");
+        WriteFieldValue(prototype.UrlList, writer);
+        writer.DiscardNextIndent();
+        WriteEnclosed(">", "</ExternProtoDeclare>", writer, writeInterface);
+    } else {
+        WriteEnclosed("EXTERNPROTO " + EncodeX3DName(prototype.X3DName) + " [", "]", writer, writeInterface);
+        writer.WriteIndent();
+        WriteFieldValue(prototype.UrlList, writer);
+        writer.Writeln();
+    }
+}
+
+struct TRouteEnding {
+    std::string_view Node;
+    std::string Event;
+};
+
+TRouteEnding NamesOfEnding(const TX3DEvent* event, std::string_view role, const TX3DWriterNames& writer)
+{
+    const TX3DNode* node = event ? event->ParentNode() : nullptr;
+    if (!node)
+        throw EX3DRouteSaveError("{} node not assigned (look for warnings when reading this VRML file)", role);
+    if (node->X3DName().empty())
+        throw EX3DRouteSaveError("{} node not named", role);
+
+    const auto nodeName = writer.NodeNames.NameOf(*node);
+    if (!nodeName)
+        throw EX3DRouteSaveError("{} node name \"{}\" not bound{}", role, node->X3DName(),
+                                 writer.NodeNames.IsDefined(node->X3DName()) ? " (another node bound to the same name)"
+                                                                             : "");
+    if (event->X3DName().empty())
+        throw EX3DRouteSaveError("{} event not named", role);
+    return {*nodeName, event->NameForVersion(writer.Version())};
+}
+
+/// Ends the line of an IMPORT or EXPORT statement.
+void WriteAlias(std::string_view alias, std::string_view name, TX3DWriter& writer)
+{
+    if (!alias.empty() && alias != name)
+        writer.Write(writer.IsXml() ? " AS=" + NodeNameToXml(alias) : " AS " + EncodeX3DName(alias));
+    writer.Writeln(writer.IsXml() ? " />" : "");
+}
+
+} // namespace
+
+void WriteDeclaration(const TX3DFieldOrEvent& member, TX3DWriterNames& writer, bool withValue)
+{
+    const TX3DField* value = withValue && member.IsClauseNames().empty() ? member.AsField() : nullptr;
+    if (writer.IsXml())
+        WriteXmlDeclaration(member, value, writer);
+    else
+        WriteClassicDeclaration(member, value, writer);
+}
+
+void SaveToStream(const TX3DPrototypeBase& prototype, TX3DWriterNames& writer)
+{
+    if (const auto* external = dynamic_cast<const TX3DExternalPrototype*>(&prototype))
+        WriteExternalPrototype(*external, writer);
+    else
+        WritePrototype(*prototype.Definition(), writer);
+}
+
+void SaveToStream(const TX3DRoute& route, TX3DWriterNames& writer)
+{
+    try {
+        const TRouteEnding from = NamesOfEnding(route.SourceEvent(), "source", writer);
+        const TRouteEnding to = NamesOfEnding(route.DestinationEvent(), "destination", writer);
+        if (writer.IsXml())
+            writer.WritelnIndent("<ROUTE fromNode=", NodeNameToXml(from.Node), " fromField=", NodeNameToXml(from.Event),
+                                 " toNode=", NodeNameToXml(to.Node), " toField=", NodeNameToXml(to.Event), " />");
+        else
+            writer.WritelnIndent("ROUTE ", EncodeX3DName(from.Node), ".", EncodeX3DName(from.Event), " TO ",
+                                 EncodeX3DName(to.Node), ".", EncodeX3DName(to.Event));
+    } catch (const EX3DRouteSaveError& error) {
+        WritelnWarning("X3D", "Cannot save X3D route: {}", error.Message());
+    }
+}
+
+void SaveToStream(const TX3DImport& statement, TX3DWriterNames& writer)
+{
+    if (writer.IsXml())
+        writer.WriteIndent("<IMPORT inlineDEF=", NodeNameToXml(statement.InlineNodeName),
+                           " importedDEF=", NodeNameToXml(statement.ImportedNodeName));
+    else
+        writer.WriteIndent("IMPORT ", EncodeX3DName(statement.InlineNodeName), ".",
+                           EncodeX3DName(statement.ImportedNodeName));
+    WriteAlias(statement.ImportedNodeAlias, statement.ImportedNodeName, writer);
+
+    if (statement.ImportedNode)
+        writer.NodeNames.Import(*statement.ImportedNode.Get(), statement.ImportedNodeAlias);
+}
+
+void SaveToStream(const TX3DExport& statement, TX3DWriterNames& writer)
+{
+    const TX3DNode* node = statement.ExportedNode.Get();
+    if (!node) {
+        WritelnWarning("Cannot save EXPORT statement to X3D: Exported node not set");
+        return;
+    }
+    if (node->X3DName().empty()) {
+        WritelnWarning("", "Cannot save EXPORT statement to X3D: Exported node {} has empty name", node->NiceName());
+        return;
+    }
+
+    const std::string_view name = writer.NodeNames.NameOf(*node).value_or(node->X3DName());
+    writer.WriteIndent(writer.IsXml() ? "<EXPORT localDEF=" + NodeNameToXml(name) : "EXPORT " + EncodeX3DName(name));
+    WriteAlias(statement.ExportedName(), name, writer);
+}
+
+std::string NodeNameToXml(std::string_view name)
+{
+    return StringToX3DXml(EncodeX3DName(name));
+}
+
+} // namespace tarn

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "x3d/graph/NodeNames.h"
+#include "x3d/io/Writer.h"
+
+#include <optional>
+
+namespace tarn {
+
+/// The names that a reader of the text written so far would know. The body of a prototype has its own.
+class TWrittenNames {
+public:
+    /// The node's DEF is about to be written.
+    void Define(TX3DNode& node) { FDefined.Bind(node, true); }
+    void Import(const TX3DNode& node, const std::string& alias);
+
+    /// The name by which the file can refer to the node from here on: that of its DEF, or the alias of its IMPORT.
+    std::optional<std::string_view> NameOf(const TX3DNode& node) const;
+    bool IsDefined(std::string_view name) const { return FDefined.Bound(name).Node != nullptr; }
+
+private:
+    TX3DNodeNames FDefined;
+    std::unordered_map<const TX3DNode*, std::string> FAliases;
+};
+
+/// The state of one save.
+class TX3DWriterNames : public TX3DWriter {
+public:
+    using TX3DWriter::TX3DWriter;
+
+    TWrittenNames NodeNames;
+};
+
+} // namespace tarn

@@ -1,0 +1,68 @@
+#include "x3d/xml/ContainerFields.h"
+
+#include "base/Log.h"
+#include "x3d/graph/Node.h"
+
+namespace tarn {
+namespace {
+
+TX3DField* FindContainer(TX3DNode& parent, const TX3DNode& child, std::string_view name)
+{
+    if (TX3DField* field = parent.FindField(name))
+        return field;
+
+    const TNodeClass& childClass = child.Class();
+    if (name == childClass.ContainerField)
+        return parent.FindField(childClass.ContainerFieldWhenReading);
+
+    TX3DField* usual = parent.FindField(childClass.ContainerField);
+    if (usual)
+        WritelnWarning("X3D",
+                       "X3D XML: containerField indicated unknown field name (\"{}\" by node \"{}\" inside node "
+                       "\"{}\"), using the default containerField value \"{}\" succeeded",
+                       name, child.X3DType(), parent.X3DType(), childClass.ContainerField);
+    return usual;
+}
+
+void SetChild(TSFNode& field, const TNodeRef& child, int position)
+{
+    if (field.Value())
+        WritelnWarning("X3D", "X3D XML: More than one value specified for SFNode field {}", field.NiceName());
+    field.SetPositionInParent(position);
+    field.SetValue(child);
+    field.WarningIfChildNotAllowed(child.Get());
+}
+
+void AddChild(TMFNode& field, const TNodeRef& child, int position)
+{
+    const bool isFirstElement = field.Count() == 0 || field.ItemPosition(field.Count() - 1) == NoPosition;
+    if (isFirstElement)
+        field.SetPositionInParent(position);
+    field.Add(child, position);
+    field.WarningIfChildNotAllowed(child.Get());
+}
+
+} // namespace
+
+void PlaceChild(TX3DNode& parent, const TNodeRef& child, std::optional<std::string_view> containerField, int position,
+                const TX3DVersion& version)
+{
+    const std::string_view name =
+        containerField ? *containerField : child->DefaultContainerFieldInContext(version, &parent);
+
+    TX3DField* field = FindContainer(parent, *child, name);
+    if (!field)
+        WritelnWarning("X3D",
+                       "Unknown X3D field name (indicated by containerField value) \"{}\" by node \"{}\" inside node "
+                       "\"{}\"",
+                       name, child->NiceName(), parent.NiceName());
+    else if (auto* single = field->As<TSFNode>())
+        SetChild(*single, child, position);
+    else if (auto* list = field->As<TMFNode>())
+        AddChild(*list, child, position);
+    else
+        WritelnWarning("X3D", "X3D field \"{}\" is not SFNode or MFNode, but a node value (XML element) is specified",
+                       name);
+}
+
+} // namespace tarn

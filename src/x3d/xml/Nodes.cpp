@@ -1,0 +1,287 @@
+#include "x3d/xml/Nodes.h"
+
+#include "base/Guards.h"
+#include "base/Log.h"
+#include "x3d/graph/NodesManager.h"
+#include "x3d/graph/PrototypeNode.h"
+#include "x3d/graph/UnknownNode.h"
+#include "x3d/graph/WalkDepth.h"
+#include "x3d/io/NameEncoding.h"
+#include "x3d/io/ReaderNames.h"
+#include "x3d/io/ValueParsing.h"
+#include "x3d/xml/ContainerFields.h"
+#include "x3d/xml/Statements.h"
+#include "x3d/xml/XmlReader.h"
+
+namespace tarn {
+namespace {
+
+/// The node that the attribute of an SFNode or MFNode field names; null, with a warning, when it cannot be used.
+TX3DNode* FindNamedNode(const TX3DField& field, std::string_view name, const TX3DReaderNames& reader)
+{
+    const auto* single = field.As<TSFNode>();
+    const TBoundNode bound = reader.Bound(name, true);
+    if (bound.Node && (bound.Finished || (single && single->AutomaticWeakLink())))
+        return bound.Node;
+
+    if (bound.Node)
+        WritelnWarning("X3D", "Cycles in X3D graph: {} value inside node \"{}\" refers to the same name",
+                       field.X3DType(), name);
+    else if (!single || name != "NULL")
+        WritelnWarning("X3D", "Invalid node name for {} field: \"{}\"", field.X3DType(), name);
+    return nullptr;
+}
+
+void AddReadNode(TMFNode& list, const TNodeRef& node)
+{
+    if (node) {
+        list.Add(node);
+        list.WarningIfChildNotAllowed(node.Get());
+    }
+}
+
+void ParseAttributeValue(TX3DField& field, std::string_view text, const TX3DReaderNames& reader)
+{
+    if (auto* single = field.As<TSFNode>())
+        SetReadNode(*single, FindNamedNode(field, text, reader), reader);
+    else if (auto* list = field.As<TMFNode>())
+        AddReadNode(*list, FindNamedNode(field, text, reader));
+    else
+        ParseXMLAttribute(field, text, reader);
+}
+
+void ParseSingleChild(TDOMElement element, TSFNode& field, TX3DReaderNames& reader)
+{
+    auto child = element.ChildrenIterator();
+    if (child.IsEmpty())
+        return;
+
+    const TBadUse badUse = field.AutomaticWeakLink() ? TBadUse::AllowUnfinished : TBadUse::Warning;
+    if (TNodeRef node = ParseXMLNode(*child, badUse, reader))
+        SetReadNode(field, std::move(node), reader);
+
+    if (++child; !child.IsEmpty())
+        WritelnWarning("X3D",
+                       "Field \"{}\" is SFNode, but it contains more than one XML element (2nd element is \"{}\")",
+                       field.X3DName(), (*child).TagName());
+}
+
+/// As in the classic encoding, other statements among the nodes go to the node that has the field.
+void ParseChildList(TDOMElement element, TMFNode& field, TX3DReaderNames& reader)
+{
+    field.Clear();
+    for (const TDOMElement child : element.ChildrenIterator())
+        if (!field.ParentNode() || !ParseXMLStatement(child, *field.ParentNode(), field.PositionInParent(), reader))
+            AddReadNode(field, ParseXMLNode(child, TBadUse::Warning, reader));
+}
+
+/// Reads the attributes and children of one element into its node, and counts them for their positions.
+class TBodyParser {
+public:
+    TBodyParser(TX3DNode& node, TX3DReaderNames& reader) : FNode(node), FReader(reader) {}
+
+    void ParseNodeBody(TDOMElement element)
+    {
+        const TScopedValue parent(FReader.ParentNode, &FNode);
+        ParseAttributes(element);
+        for (const TDOMElement child : element.ChildrenIterator()) {
+            ParseChild(child);
+            ++FPosition;
+        }
+        ParseCData(element);
+        FNode.ParseAfter(FReader);
+    }
+
+    void ParseInstanceBody(TDOMElement element)
+    {
+        for (const TDOMElement child : element.ChildrenIterator()) {
+            if (child.TagName() == "fieldValue")
+                ParseFieldValue(child);
+            else if (child.TagName() == "IS")
+                ParseIsClauses(child);
+            else if (!ParseXMLStatement(child, FNode, FPosition, FReader))
+                WritelnWarning("X3D",
+                               "X3D XML: only <fieldValue> or <IS> elements expected in prototype instantiation, but "
+                               "\"{}\" found",
+                               child.TagName());
+            ++FPosition;
+        }
+        FNode.ParseAfter(FReader);
+    }
+
+private:
+    void ParseAttributes(TDOMElement element)
+    {
+        for (const auto [name, value] : element.Attributes()) {
+            if (name == "DEF" || name == "containerField")
+                continue;
+
+            if (TX3DField* field = FNode.FindField(name)) {
+                ParseAttributeValue(*field, value, FReader);
+                field->SetPositionInParent(FPosition++);
+            } else {
+                WritelnWarning("X3D", "Unknown X3D field name (unhandled X3D XML attribute) \"{}\" in node \"{}\"",
+                               name, FNode.X3DType());
+            }
+        }
+    }
+
+    void ParseChild(TDOMElement element)
+    {
+        const std::string_view tag = element.TagName();
+        if (tag == "IS")
+            ParseIsClauses(element);
+        else if (tag == "field")
+            ParseDeclaration(element);
+        else if (!ParseXMLStatement(element, FNode, FPosition, FReader))
+            ParseChildNode(element);
+    }
+
+    void ParseChildNode(TDOMElement element)
+    {
+        if (const TNodeRef child = ParseXMLNode(element, TBadUse::Warning, FReader))
+            PlaceChild(FNode, child, element.TryAttributeString("containerField"), FPosition, FReader.Version());
+    }
+
+    void ParseDeclaration(TDOMElement element)
+    {
+        auto member = ParseXMLDeclaration(element, true, FReader);
+        member->SetPositionInParent(FPosition);
+        if (FNode.HasInterfaceDeclarations().Contains(member->AccessType()))
+            FNode.AddCustomFieldOrEvent(std::move(member));
+        else
+            WritelnWarning("X3D", "X3D XML: specified <field> inside node, but this node doesn't allow interface "
+                                  "declaration with such accessType");
+    }
+
+    void ParseFieldValue(TDOMElement element)
+    {
+        const auto name = element.TryAttributeString("name");
+        if (!name) {
+            WritelnWarning("X3D", "X3D XML: missing \"name\" attribute for <fieldValue> element");
+        } else if (TX3DField* field = FNode.FindField(*name)) {
+            field->SetPositionInParent(FPosition);
+            ParseXMLValue(element, *field, FReader);
+        } else if (FNode.FindEvent(*name)) {
+            WritelnWarning("X3D",
+                           "X3D XML: <fieldValue> references an event name \"{}\". This is invalid, as only fields "
+                           "(not events) can have values assigned at prototype instantiation. Consider changing "
+                           "prototype definition to use \"inputOutput\" or \"initializeOnly\" instead.",
+                           *name);
+        } else {
+            WritelnWarning("X3D", "X3D XML: <fieldValue> references unknown field name \"{}\"", *name);
+        }
+    }
+
+    void ParseIsClauses(TDOMElement element)
+    {
+        for (const TDOMElement child : element.ChildrenIterator()) {
+            if (child.TagName() != "connect")
+                WritelnWarning("X3D", "Only <connect> elements are allowed inside <IS> element");
+            else if (!child.HasAttribute("nodeField"))
+                WritelnWarning("X3D", "Missing \"nodeField\" inside <connect> element");
+            else if (!child.HasAttribute("protoField"))
+                WritelnWarning("X3D", "Missing \"protoField\" inside <connect> element");
+            else
+                Connect(child.AttributeString("nodeField"), child.AttributeString("protoField"));
+        }
+    }
+
+    void Connect(std::string_view nodeField, std::string_view protoField)
+    {
+        TX3DFieldOrEvent* member = FNode.FindFieldOrEvent(nodeField);
+        if (!member) {
+            WritelnWarning("X3D", "<connect> element \"nodeField\" doesn't indicate any known field/event name: \"{}\"",
+                           nodeField);
+            return;
+        }
+
+        member->IsClauseNamesAdd(std::string(protoField));
+        // A declaration keeps the place of its own element.
+        if (!member->IsInterfaceDeclaration())
+            member->SetPositionInParent(FPosition++);
+    }
+
+    void ParseCData(TDOMElement element)
+    {
+        if (element.CDataSections().IsEmpty())
+            return;
+
+        TMFString* field = FNode.CDataField();
+        if (!field) {
+            WritelnWarning("X3D", "X3D node {} doesn't allow CDATA section, but it's specified", FNode.X3DType());
+            return;
+        }
+        field->EditItems().push_back(GlueStrings(element.CDataSections(), ""));
+    }
+
+    TX3DNode& FNode;
+    TX3DReaderNames& FReader;
+    int FPosition = 0;
+};
+
+TNodeRef ParseInstance(TDOMElement element, std::string_view name, TX3DReaderNames& reader)
+{
+    const auto prototypeName = element.TryAttributeString("name");
+    if (!prototypeName)
+        throw EX3DXmlError("<ProtoInstance> doesn't specify \"name\" of the prototype");
+    const auto prototype = reader.Prototypes.Bound(*prototypeName);
+    if (!prototype)
+        throw EX3DXmlError("<ProtoInstance> specifies unknown prototype name \"{}\"", *prototypeName);
+
+    TNodeRef node = CreateNodeOfPrototype(prototype, name, reader);
+    reader.Nodes.Bind(*node, false);
+    TBodyParser(*node, reader).ParseInstanceBody(element);
+    return node;
+}
+
+TNodeRef ParseBuiltInNode(TDOMElement element, std::string_view name, TX3DReaderNames& reader)
+{
+    const std::string_view type = element.TagName();
+    const TNodeClass* nodeClass = NodesManager().X3DTypeToClass(type, reader.Version());
+    if (!nodeClass) {
+        WritelnWarning("X3D", "Unknown X3D node type \"{}\"", type);
+        return TX3DUnknownNode::CreateUnknown(name, reader.BaseUrl(), type);
+    }
+
+    TNodeRef node = nodeClass->Create(name, reader.BaseUrl());
+    reader.Nodes.Bind(*node, false);
+    TBodyParser(*node, reader).ParseNodeBody(element);
+    return node;
+}
+
+} // namespace
+
+TNodeRef ParseXMLNode(TDOMElement element, TBadUse badUse, TX3DReaderNames& reader)
+{
+    if (const auto used = element.TryAttributeString("USE")) {
+        const TUsedNode use = LookUpUse(DecodeX3DName(*used), badUse, reader);
+        if (!use.Node && badUse == TBadUse::Error)
+            throw EX3DXmlNotAllowedError(use.Problem);
+        if (!use.Node)
+            WritelnWarning("X3D", use.Problem);
+        return use.Node;
+    }
+
+    const TWalkLevel level;
+    const std::string name = DecodeX3DName(element.AttributeStringDef("DEF"));
+    return FinishReadNode(element.TagName() == "ProtoInstance" ? ParseInstance(element, name, reader)
+                                                               : ParseBuiltInNode(element, name, reader),
+                          reader);
+}
+
+void ParseXMLValue(TDOMElement element, TX3DField& field, TX3DReaderNames& reader)
+{
+    if (const auto text = element.TryAttributeString("value"))
+        ParseAttributeValue(field, *text, reader);
+    else if (auto* single = field.As<TSFNode>())
+        ParseSingleChild(element, *single, reader);
+    else if (auto* list = field.As<TMFNode>())
+        ParseChildList(element, *list, reader);
+    else if (const auto child = element.ChildrenIterator(); !child.IsEmpty())
+        WritelnWarning("VRML/X3D",
+                       "X3D field \"{}\" is not SFNode or MFNode, but a node value (XML element \"{}\") is specified",
+                       field.X3DName(), (*child).TagName());
+}
+
+} // namespace tarn

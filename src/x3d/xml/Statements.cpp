@@ -1,0 +1,196 @@
+#include "x3d/xml/Statements.h"
+
+#include "base/Log.h"
+#include "x3d/cache/NodesCache.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/statements/ImportExport.h"
+#include "x3d/graph/statements/Prototype.h"
+#include "x3d/graph/statements/Route.h"
+#include "x3d/io/AccessNames.h"
+#include "x3d/io/NameEncoding.h"
+#include "x3d/io/NodeReading.h"
+#include "x3d/io/ReaderNames.h"
+#include "x3d/io/ValueParsing.h"
+#include "x3d/xml/Nodes.h"
+#include "x3d/xml/XmlReader.h"
+
+namespace tarn {
+namespace {
+
+std::string_view RequiredAttribute(TDOMElement element, std::string_view name)
+{
+    if (const auto value = element.TryAttributeString(name))
+        return *value;
+    throw EX3DXmlError("Missing \"{}\" for <{}> element", name, element.TagName());
+}
+
+std::string_view DeclarationAttribute(TDOMElement element, std::string_view name, std::string_view description)
+{
+    if (const auto value = element.TryAttributeString(name))
+        return *value;
+    throw EX3DXmlError("Missing {} in X3D interface declaration", description);
+}
+
+void ParseInterface(TDOMElement element, TX3DPrototypeBase& prototype, bool withValues, TX3DReaderNames& reader)
+{
+    for (const TDOMElement child : element.ChildrenIterator()) {
+        if (child.TagName() == "field")
+            prototype.InterfaceDeclarations.push_back(ParseXMLDeclaration(child, withValues, reader));
+        else
+            WritelnWarning("VRML/X3D", "X3D XML: only <field> elements expected in prototype interface");
+    }
+}
+
+std::shared_ptr<TX3DPrototypeBase> ParsePrototype(TDOMElement element, TX3DReaderNames& reader)
+{
+    auto prototype = std::make_shared<TX3DPrototype>();
+    prototype->BaseUrl = reader.BaseUrl();
+    prototype->X3DName = RequiredAttribute(element, "name");
+    if (const auto declarations = element.TryChild("ProtoInterface"))
+        ParseInterface(*declarations, *prototype, true, reader);
+
+    const auto body = element.TryChild("ProtoBody");
+    if (!body)
+        throw EX3DXmlError("Missing <ProtoBody> inside <ProtoDeclare> element of prototype \"{}\"", prototype->X3DName);
+    TX3DReaderNames bodyReader = reader.CreateCopy();
+    prototype->Node = CreateRootNode(reader);
+    ParseXMLRootStatements(*body, *prototype->Node, false, bodyReader);
+
+    reader.Prototypes.Bind(prototype);
+    return prototype;
+}
+
+std::shared_ptr<TX3DPrototypeBase> ParseExternalPrototype(TDOMElement element, TX3DReaderNames& reader)
+{
+    auto prototype = std::make_shared<TX3DExternalPrototype>();
+    prototype->BaseUrl = reader.BaseUrl();
+    prototype->X3DName = RequiredAttribute(element, "name");
+    ParseInterface(element, *prototype, false, reader);
+    ParseXMLAttribute(prototype->UrlList, RequiredAttribute(element, "url"), reader);
+
+    reader.Prototypes.Bind(prototype);
+    prototype->LoadReferenced(reader.Version(), [](const std::string& url) { return LoadReferencedModel(url); });
+    return prototype;
+}
+
+std::shared_ptr<TX3DRoute> ParseRoute(TDOMElement element, const TX3DReaderNames& reader)
+{
+    const auto name = [&](std::string_view attribute) {
+        if (!element.HasAttribute(attribute))
+            WritelnWarning("X3D", "Missing ROUTE {} attribute", attribute);
+        return DecodeX3DName(element.AttributeStringDef(attribute));
+    };
+    const std::string fromNode = name("fromNode");
+    const std::string fromField = name("fromField");
+    const std::string toNode = name("toNode");
+    const std::string toField = name("toField");
+
+    auto route = std::make_shared<TX3DRoute>();
+    route->SetSource(fromNode, fromField, reader);
+    route->SetDestination(toNode, toField, reader);
+    return route;
+}
+
+/// Null when an attribute is missing.
+std::shared_ptr<TX3DImport> ParseImport(TDOMElement element, TX3DReaderNames& reader)
+{
+    const auto inlineName = element.TryAttributeString("inlineDEF");
+    if (!inlineName) {
+        WritelnWarning("VRML/X3D", "Missing IMPORT \"inlineDEF\" attribute");
+        return nullptr;
+    }
+
+    auto importedName = element.TryAttributeString("importedDEF");
+    if (!importedName) {
+        WritelnWarning("VRML/X3D", "Missing IMPORT \"importedDEF\" attribute, looking for older \"exportedDEF\"");
+        importedName = element.TryAttributeString("exportedDEF");
+    }
+    if (!importedName) {
+        WritelnWarning("VRML/X3D",
+                       "Missing IMPORT attribute: neighter \"importedDEF\" nor older \"exportedDEF\" found");
+        return nullptr;
+    }
+
+    auto statement = std::make_shared<TX3DImport>();
+    statement->InlineNodeName = DecodeX3DName(*inlineName);
+    statement->ImportedNodeName = DecodeX3DName(*importedName);
+    statement->ImportedNodeAlias = DecodeX3DName(element.AttributeStringDef("AS", *importedName));
+    reader.DoImport(*statement);
+    return statement;
+}
+
+/// Null when an attribute is missing.
+std::shared_ptr<TX3DExport> ParseExport(TDOMElement element, TX3DReaderNames& reader)
+{
+    const auto name = element.TryAttributeString("localDEF");
+    if (!name) {
+        WritelnWarning("VRML/X3D", "Missing EXPORT \"localDEF\" attribute");
+        return nullptr;
+    }
+
+    auto statement = std::make_shared<TX3DExport>();
+    statement->ExportedAlias = DecodeX3DName(element.AttributeStringDef("AS"));
+    reader.DoExport(statement, DecodeX3DName(*name));
+    return statement;
+}
+
+} // namespace
+
+void ParseXMLRootStatements(TDOMElement element, TX3DRootNode& root, bool topLevel, TX3DReaderNames& reader)
+{
+    int position = 0;
+    for (const TDOMElement child : element.ChildrenIterator()) {
+        if (!ParseXMLStatement(child, root, position, reader))
+            root.AddRootNode(ParseXMLNode(child, TBadUse::Error, reader), topLevel, position);
+        ++position;
+    }
+}
+
+bool ParseXMLStatement(TDOMElement element, TX3DNode& parent, int position, TX3DReaderNames& reader)
+{
+    const auto add = [&](auto list, auto statement) {
+        if (statement) {
+            statement->SetPositionInParent(position);
+            (parent.EditStatements().*list).push_back(std::move(statement));
+        }
+    };
+
+    const std::string_view tag = element.TagName();
+    if (tag == "ROUTE")
+        add(&TNodeStatements::Routes, ParseRoute(element, reader));
+    else if (tag == "IMPORT")
+        add(&TNodeStatements::Imports, ParseImport(element, reader));
+    else if (tag == "EXPORT")
+        add(&TNodeStatements::Exports, ParseExport(element, reader));
+    else if (tag == "ProtoDeclare")
+        add(&TNodeStatements::Prototypes, ParsePrototype(element, reader));
+    else if (tag == "ExternProtoDeclare")
+        add(&TNodeStatements::Prototypes, ParseExternalPrototype(element, reader));
+    else
+        return false;
+    return true;
+}
+
+std::unique_ptr<TX3DFieldOrEvent> ParseXMLDeclaration(TDOMElement element, bool withValue, TX3DReaderNames& reader)
+{
+    const std::string_view accessName = DeclarationAttribute(element, "accessType", "access type");
+    const auto access = ArrayPosText(accessName, X3DAccessNames, TCase::Sensitive);
+    if (!access)
+        throw EX3DXmlError("Access type \"{}\" unknown", accessName);
+
+    const std::string_view typeName = DeclarationAttribute(element, "type", "field type");
+    const auto type = FindFieldType(typeName);
+    if (!type)
+        throw EX3DXmlError("Field type \"{}\" unknown", typeName);
+
+    auto member =
+        CreateFieldOrEvent(*type, static_cast<TX3DAccessType>(*access), DeclarationAttribute(element, "name", "name"));
+    if (TX3DField* field = member->AsField(); field && withValue) {
+        if (auto* link = field->As<TSFNode>())
+            link->SetAutomaticWeakLink(true);
+        ParseXMLValue(element, *field, reader);
+    }
+    return member;
+}
+
+} // namespace tarn

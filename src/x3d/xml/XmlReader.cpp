@@ -1,0 +1,96 @@
+#include "x3d/xml/XmlReader.h"
+
+#include "base/Log.h"
+#include "base/text/Numbers.h"
+#include "base/xml/XMLDocument.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/io/NodeReading.h"
+#include "x3d/io/ReaderNames.h"
+#include "x3d/xml/Statements.h"
+
+namespace tarn {
+namespace {
+
+TX3DVersion ParseVersion(TDOMElement x3d)
+{
+    const auto text = x3d.TryAttributeString("version");
+    if (!text) {
+        WritelnWarning("X3D", "Missing X3D version number, assuming {}.{}", DefaultX3DVersion.Major,
+                       DefaultX3DVersion.Minor);
+        return DefaultX3DVersion;
+    }
+
+    const std::vector<std::string_view> parts = SplitString(*text, '.');
+    if (parts.size() < 2)
+        throw EError("Invalid X3D version number, expected at least 2 components: \"{}\"", *text);
+
+    const TX3DVersion version{StrToInt(parts[0]), StrToInt(parts[1])};
+    if (version.Major >= 3)
+        return version;
+    WritelnWarning("X3D", "X3D version number too low ({}.{})", version.Major, version.Minor);
+    return DefaultX3DVersion;
+}
+
+void ParseComponent(TDOMElement element, TX3DRootNode& root)
+{
+    if (const std::string_view name = element.AttributeStringDef("name"); !name.empty())
+        root.Components[std::string(name)] = element.AttributeIntegerDef("level", 1);
+    else
+        WritelnWarning("X3D", "X3D XML: <component> element without required \"name\" attribute");
+}
+
+void ParseUnit(TDOMElement element, TX3DReader& reader)
+{
+    if (element.HasAttribute("category") && element.HasAttribute("name") && element.HasAttribute("conversionFactor"))
+        reader.UnitConversion(element.AttributeString("category"), *element.TryAttributeFloat("conversionFactor"));
+    else
+        WritelnWarning("X3D", "Missing <unit> category");
+}
+
+void ParseHeader(TDOMElement x3d, TX3DRootNode& root, TX3DReader& reader)
+{
+    if (const auto profile = x3d.TryAttributeString("profile"))
+        root.Profile = *profile;
+    else
+        WritelnWarning("X3D", "X3D \"profile\" attribute missing");
+
+    const auto head = x3d.TryChild("head");
+    if (!head)
+        return;
+
+    for (const TDOMElement element : head->ChildrenIterator()) {
+        const std::string_view tag = element.TagName();
+        if (tag == "meta")
+            root.Meta[std::string(element.AttributeStringDef("name"))] = element.AttributeStringDef("content");
+        else if (tag == "component")
+            ParseComponent(element, root);
+        else if (tag == "unit")
+            ParseUnit(element, reader);
+        else
+            WritelnWarning("X3D", "X3D XML: unrecognized element \"{}\" in <head>", tag);
+    }
+    root.Scale = static_cast<float>(reader.LengthConversionFactor);
+}
+
+} // namespace
+
+TNodePtr<TX3DRootNode> LoadX3DXmlInternal(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
+{
+    const TXMLDocument document = ReadXMLFile(std::move(bytes));
+    return LoadX3DXmlInternalFromElement(document.DocumentElement(), baseUrl);
+}
+
+TNodePtr<TX3DRootNode> LoadX3DXmlInternalFromElement(TDOMElement x3d, const std::string& baseUrl)
+{
+    Check(x3d.TagName() == "X3D", "Root element of X3D file must be <X3D>");
+    TX3DReaderNames reader(baseUrl, ParseVersion(x3d));
+    const TDOMElement scene = x3d.Child("Scene");
+
+    TNodePtr<TX3DRootNode> root = CreateRootNode(reader);
+    ParseHeader(x3d, *root, reader);
+    ParseXMLRootStatements(scene, *root, true, reader);
+    reader.ExtractNames(*root);
+    return root;
+}
+
+} // namespace tarn
