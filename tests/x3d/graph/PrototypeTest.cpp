@@ -1,6 +1,10 @@
 #include "x3d/graph/statements/Prototype.h"
 
+#include "base/url/Uri.h"
 #include "support/Errors.h"
+#include "support/TemporaryFolder.h"
+#include "x3d/Register.h"
+#include "x3d/cache/X3DCache.h"
 #include "support/Warnings.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/PrototypeNode.h"
@@ -141,6 +145,33 @@ TEST(Prototype, WithoutABodyThereIsNoInstanceAndGivenValuesAreKept)
     EXPECT_ERROR(node->Instantiate(), EX3DPrototypeInstantiateError, "cannot be loaded");
     EXPECT_FALSE(node->Field("given").EqualsDefaultValue());
     EXPECT_TRUE(node->Field("omitted").EqualsDefaultValue());
+}
+
+TEST(Prototype, AnExternalOneTakesTheFirstUrlThatWorksAndSharesItsFile)
+{
+    RegisterX3D();
+    const TTemporaryFolder folder;
+    const std::string library = FilenameToUriSafe(folder.Write("lib.wrl", R"(#VRML V2.0 utf8
+        PROTO A [] { Group {} }
+        PROTO B [ field SFFloat size 2  field SFBool kind TRUE ] { Transform {} })"));
+
+    auto external = std::make_shared<TX3DExternalPrototype>();
+    external->BaseUrl = library;
+    external->UrlList.SetValue({"missing.wrl", "URN:none", "lib.wrl#C", "lib.wrl#B", "lib.wrl"});
+    for (const char* name : {"size", "kind", "lacking"})
+        external->InterfaceDeclarations.push_back(CreateField(TFieldType::SFFloat, name));
+
+    const TCapturedWarnings warnings;
+    external->LoadReferenced({2, 0});
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("missing.wrl"), HasSubstr("Unknown node URN"),
+                                              HasSubstr("No PROTO named \"C\" found"), HasSubstr("Error when linking"),
+                                              HasSubstr("doesn't have field \"lacking\"")));
+    EXPECT_EQ(external->TryFindFieldName("size")->As<TSFFloat>()->Value(), 2);
+    EXPECT_TRUE(Instance(external)->Is<TTransformNode>());
+
+    EXPECT_TRUE(X3DCache().IsCached(library));
+    external = nullptr;
+    EXPECT_FALSE(X3DCache().IsCached(library));
 }
 
 } // namespace
