@@ -1,7 +1,6 @@
 #include "x3d/xml/Statements.h"
 
 #include "base/Log.h"
-#include "x3d/cache/NodesCache.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Prototype.h"
@@ -69,7 +68,7 @@ std::shared_ptr<TX3DPrototypeBase> ParseExternalPrototype(TDOMElement element, T
     ParseXMLAttribute(prototype->UrlList, RequiredAttribute(element, "url"), reader);
 
     reader.Prototypes.Bind(prototype);
-    prototype->LoadReferenced(reader.Version(), [](const std::string& url) { return LoadReferencedModel(url); });
+    prototype->LoadReferenced(reader.Version());
     return prototype;
 }
 
