@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Parameters.h"
+#include "formats/Register.h"
 #include "viewer/CommandLine.h"
 #include "viewer/Identity.h"
 #include "viewer/WriteModel.h"
@@ -33,6 +34,7 @@ void Run()
     if (!commandLine->WriteModelMode)
         throw EInvalidParams("This build only converts models: add --write, or see --help.");
 
+    RegisterFormats();
     RegisterX3D();
     Convert(*commandLine);
 }
