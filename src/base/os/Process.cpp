@@ -3,6 +3,8 @@
 #include "base/Errors.h"
 #include "base/Guards.h"
 #include "base/os/FileHandle.h"
+#include "base/text/Paths.h"
+#include "base/text/Strings.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <thread>
 
 namespace tarn {
@@ -50,6 +53,27 @@ int WaitForExitCode(pid_t process)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+bool HasProgramExtension(std::string_view fileName)
+{
+    static constexpr std::string_view Extensions[] = {
+        ".appimage", ".bash", ".bat", ".cmd", ".com", ".desktop", ".exe", ".jar", ".jnlp", ".kdelnk",
+        ".lnk",      ".msi",  ".pl",  ".py",  ".run", ".scr",     ".sh",  ".url", ".vbs"};
+    return ArrayPosText(ExtractFileExt(fileName), Extensions, TCase::Ignore).has_value();
+}
+
+bool MayStartLikeProgram(const std::string& fileName)
+{
+    const TFileHandle file(open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    char buffer[4096];
+    const ssize_t size = file ? read(file.Descriptor(), buffer, sizeof buffer) : -1;
+    if (size < 0)
+        return true;
+
+    const std::string_view start(buffer, size);
+    return start.starts_with("#!") || start.starts_with("\177ELF") || start.starts_with("MZ") ||
+           start.find("Desktop Entry]") != std::string_view::npos;
+}
+
 } // namespace
 
 TProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments)
@@ -61,6 +85,20 @@ TProcessResult RunProcess(const std::string& program, const std::vector<std::str
 
     std::string output = ReadToEnd(readEnd.Descriptor());
     return {WaitForExitCode(process), std::move(output)};
+}
+
+bool MayBeProgram(const std::string& fileName)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target = fs::canonical(fileName, error);
+    const fs::file_status status = fs::status(target, error);
+    if (fs::is_directory(status))
+        return false;
+
+    constexpr fs::perms Executable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    return !fs::is_regular_file(status) || (status.permissions() & Executable) != fs::perms::none ||
+           HasProgramExtension(fileName) || HasProgramExtension(target.native()) || MayStartLikeProgram(target);
 }
 
 bool OpenUrl(std::string_view url)

@@ -19,6 +19,10 @@ struct TProcessResult {
 /// PATH. Raises EOSError when it cannot be started.
 TProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments);
 
+/// Whether the desktop, asked to open this file, might run it: it is executable, or is a program, a script or a
+/// launcher by its name or its first bytes. True also for a file that cannot be examined.
+bool MayBeProgram(const std::string& fileName);
+
 /// Has the desktop open a URL or a document with its usual program, and does not wait. False when it cannot be asked.
 bool OpenUrl(std::string_view url);
 

@@ -13,19 +13,17 @@
 
 namespace tarn {
 
-namespace {
-
-/// A file can name itself in ever new spellings, which a comparison of URLs does not catch.
-constexpr size_t MaxNestedModels = 40;
-
-} // namespace
+void ThrowModelReferencesItself(std::string_view url)
+{
+    throw EX3DError("Model references itself (through EXTERNPROTO or Inline), cannot load: {}", url);
+}
 
 TNodePtr<TX3DRootNode> LoadReferencedModel(std::string_view url)
 {
     static std::vector<std::string_view> urlsBeingLoaded;
 
     if (urlsBeingLoaded.size() >= MaxNestedModels || std::ranges::find(urlsBeingLoaded, url) != urlsBeingLoaded.end())
-        throw EX3DError("Model references itself (through EXTERNPROTO or Inline), cannot load: {}", url);
+        ThrowModelReferencesItself(url);
 
     urlsBeingLoaded.push_back(url);
     const TScopeExit done([] { urlsBeingLoaded.pop_back(); });

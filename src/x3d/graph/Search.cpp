@@ -42,24 +42,6 @@ TX3DNodeList DirectParents(const TX3DNode& node)
     return parents;
 }
 
-TX3DNode* SearchUpwards(TX3DNode& start, TChildVisitor matches)
-{
-    std::unordered_set<const TX3DNode*> seen;
-    TX3DNodeList pending = {&start};
-    while (!pending.empty()) {
-        TX3DNode* node = pending.back();
-        pending.pop_back();
-        if (!seen.insert(node).second)
-            continue;
-        if (matches(*node))
-            return node;
-
-        const TX3DNodeList parents = DirectParents(*node);
-        pending.insert(pending.end(), parents.rbegin(), parents.rend());
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool DirectEnumerate(TX3DNode& node, TChildren children, TChildVisitor visit)
@@ -152,6 +134,24 @@ TStringMap<TX3DNode*> CreateNodeNamesMap(TX3DNode& root, TChildren children)
     TFirstVisits visits;
     MapNamesBackwards(root, children, visits, names);
     return names;
+}
+
+TX3DNode* SearchUpwards(TX3DNode& start, TChildVisitor matches)
+{
+    std::unordered_set<const TX3DNode*> seen;
+    TX3DNodeList pending = {&start};
+    while (!pending.empty()) {
+        TX3DNode* node = pending.back();
+        pending.pop_back();
+        if (!seen.insert(node).second)
+            continue;
+        if (matches(*node))
+            return node;
+
+        const TX3DNodeList parents = DirectParents(*node);
+        pending.insert(pending.end(), parents.rbegin(), parents.rend());
+    }
+    return nullptr;
 }
 
 TX3DNode* TryFindParentByName(TX3DNode& node, std::string_view name)

@@ -75,6 +75,8 @@ TStringMap<TX3DNode*> CreateNodeNamesMap(TX3DNode& root, TChildren children = TC
 
 // Upwards, depth first: through the VRML 1.0 parents, then the nodes of the parent fields.
 
+/// The first node that `matches`, or null. It asks about each once, beginning with `start`.
+TX3DNode* SearchUpwards(TX3DNode& start, TChildVisitor matches);
 /// May answer the node itself.
 TX3DNode* TryFindParentByName(TX3DNode& node, std::string_view name);
 TX3DNode& FindParentByName(TX3DNode& node, std::string_view name);

@@ -5,6 +5,7 @@
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "x3d/baking/NodeInterpolator.h"
+#include "x3d/cache/InlinedModels.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/ReadErrors.h"
 #include "x3d/load/ModelFormat.h"
@@ -44,7 +45,10 @@ TModelSaveEvent FindSaver(std::string_view mimeType)
 TNodePtr<TX3DRootNode> LoadWith(TModelLoadEvent load, std::string bytes, std::string_view baseUrl,
                                 const TTarnSceneLoadOptions* options)
 {
-    TNodePtr<TX3DRootNode> root = load(std::move(bytes), AbsoluteUri(baseUrl), options);
+    const std::string url = AbsoluteUri(baseUrl);
+    const TModelLoadScope scope(url);
+
+    TNodePtr<TX3DRootNode> root = load(std::move(bytes), url, options);
     root->InternalFixNodeNames();
     return root;
 }

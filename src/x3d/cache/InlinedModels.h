@@ -1,0 +1,23 @@
+#pragma once
+
+#include "x3d/graph/NodePtr.h"
+
+#include <string_view>
+
+namespace tarn {
+
+class TX3DRootNode;
+
+/// Lasts while the model at a URL is being read; the URL must outlive it. Scopes nest as models inline one another.
+class [[nodiscard]] TModelLoadScope {
+public:
+    explicit TModelLoadScope(std::string_view url);
+    TModelLoadScope(const TModelLoadScope&) = delete;
+    ~TModelLoadScope();
+};
+
+/// `LoadReferencedModel` for a caller that may change the graph. A file that is asked for again and again within the
+/// outermost scope is copied instead of read.
+TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url);
+
+} // namespace tarn
