@@ -82,6 +82,9 @@ void TX3DNode::GetExtensions(std::vector<std::string>& names) const
     for (const TX3DField& field : Fields())
         if (field.Info().Flags.Extension && !field.EqualsDefaultValue())
             names.push_back(FormatDot("{}.{}", X3DType(), field.X3DName()));
+    for (const TX3DEvent& event : Events())
+        if (event.Info().Flags.Extension && event.InternalRouteCount() > 0)
+            names.push_back(FormatDot("{}.{}", X3DType(), event.X3DName()));
     if (IsExtensionClass(&Class()))
         names.emplace_back(X3DType());
 }

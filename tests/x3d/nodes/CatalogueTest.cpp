@@ -1,5 +1,6 @@
 #include "support/Warnings.h"
 #include "x3d/graph/NodesManager.h"
+#include "x3d/graph/statements/Route.h"
 #include "x3d/nodes/lighting/LightingNodes.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
 #include "x3d/nodes/tarnengine/TarnEngineNodes.h"
@@ -123,6 +124,11 @@ TEST(Catalogue, ExtensionsAreListedOnlyWhenUsed)
     appearance->SetShadowCaster(false);
     EXPECT_THAT(extensions(*appearance), testing::ElementsAre("Appearance.shadowCaster"));
     EXPECT_THAT(extensions(*Create("Teapot")), testing::ElementsAre("Teapot"));
+
+    const TNodeRef viewpoint = Create("Viewpoint"), follower = Create("MatrixTransform");
+    EXPECT_THAT(extensions(*viewpoint), testing::IsEmpty());
+    AddRoute(*follower, viewpoint->AnyEvent("cameraMatrix"), follower->Field("matrix"));
+    EXPECT_THAT(extensions(*viewpoint), testing::ElementsAre("Viewpoint.cameraMatrix"));
 }
 
 } // namespace
