@@ -25,7 +25,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("tables", type=Path, help="the folder src/x3d/nodes")
     parser.add_argument("output", type=Path, help="the include root for generated code")
-    parser.add_argument("--list", action="store_true", help="only print the files that would be written")
+    parser.add_argument("--list", action="store_true", help="print the names of the generated files")
     arguments = parser.parse_args()
 
     try:
@@ -33,10 +33,11 @@ def main():
     except TableError as error:
         sys.exit(str(error))
 
+    # Also when CMake asks for the list: the build tool must find a header gone before it decides what to compile, or
+    # it misses the users of a class whose header is now written by hand.
+    update_folder(arguments.output, files)
     if arguments.list:
         print(";".join(str(arguments.output / name) for name in files), end="")
-    else:
-        update_folder(arguments.output, files)
 
 
 main()
