@@ -1,4 +1,5 @@
 #include "support/Program.h"
+#include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -18,6 +19,43 @@ TEST(CommandLine, ReportsOutputThatCannotBeWritten)
     const TRunResult result = RunShell("marlo3d --version >/dev/full");
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_THAT(result.Errors, testing::HasSubstr("No space left"));
+}
+
+TEST(CommandLine, HelpEndsTheRunBeforeLaterOptionsAreRead)
+{
+    const TRunResult result = RunShell("marlo3d -h --nonsense");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_THAT(result.Output, testing::HasSubstr("  -h / --help           Print this help message and exit.\n"));
+    EXPECT_THAT(result.Output, testing::HasSubstr("--write-encoding classic|xml\n"));
+}
+
+TEST(CommandLine, RefusesWhatItCannotDo)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"--nonsense", "Invalid long option"},
+        {"a.x3d b.x3d --write", "Excessive command-line parameters"},
+        {"--write", "you didn't provide any URL"},
+        {"a.x3d --write --write-encoding x3d", "Invalid --write-encoding argument \"x3d\""},
+        {"a.x3d --write --project nowhere", "nowhere/TarnEngineManifest.xml\" does not exist"},
+        {"a.x3d", "only converts"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const TRunResult result = RunShell("marlo3d " + arguments);
+        EXPECT_EQ(result.ExitCode, 1) << arguments;
+        EXPECT_EQ(result.Output, "");
+        EXPECT_THAT(result.Errors, testing::HasSubstr(message));
+    }
+}
+
+TEST(CommandLine, ProjectResolvesDataUrls)
+{
+    const TTemporaryFolder project;
+    const std::string manifest = project.Write("TarnEngineManifest.xml", "<project/>");
+    project.Write("data/model.wrl", "#VRML V2.0 utf8\nDEF Found Group {}");
+
+    for (const std::string& argument : {project.Path(), manifest})
+        EXPECT_THAT(RunShell("marlo3d tarn-data:/model.wrl --write --project " + argument).Output,
+                    testing::HasSubstr("DEF Found Group"));
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+#include "support/Fixtures.h"
+#include "support/Program.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace tarn {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+std::string Example(const std::string& name)
+{
+    return FixturePath("../examples/" + name);
+}
+
+std::string Converted(const std::string& path, const std::string& encoding)
+{
+    const TRunResult result = RunShell("marlo3d '" + path + "' --write --write-encoding " + encoding);
+    EXPECT_EQ(result.ExitCode, 0) << path;
+    EXPECT_EQ(result.Errors, "");
+    return result.Output;
+}
+
+std::string SceneOf(const std::string& xml)
+{
+    return xml.substr(xml.find("<Scene>"));
+}
+
+TEST(Convert, WritesClassicX3DAndNothingElseToStandardOutput)
+{
+    const TRunResult result = RunShell("TARN_LOG=stdout marlo3d '" + Example("table.wrl") + "' --write");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_THAT(result.Output, StartsWith("#X3D V4.1 utf8\r\n\r\nPROFILE Interchange\r\n"));
+    EXPECT_THAT(result.Output, HasSubstr("META \"generator\" \"Marlo3D (tarn-model-viewer), https://"));
+    EXPECT_THAT(result.Output, HasSubstr("META \"source\" \"table.wrl\"\r\n"));
+    EXPECT_THAT(result.Output, testing::EndsWith("\tchildren USE Leg\r\n}\r\n"));
+}
+
+TEST(Convert, ExamplesSurviveBothEncodings)
+{
+    const TTemporaryFolder folder;
+    for (const std::string name : {"lighthouse.x3d", "pyramid.x3dv", "table.wrl"}) {
+        const std::string xml = Converted(Example(name), "XML");
+        const std::string classic = Converted(folder.Write("a.x3d", xml), "classic");
+        EXPECT_THAT(xml, HasSubstr("<Shape"));
+        EXPECT_EQ(SceneOf(Converted(folder.Write("b.x3dv", classic), "xml")), SceneOf(xml));
+    }
+}
+
+TEST(Convert, UnpacksGzipWhateverTheNameOfAClassicFile)
+{
+    const TTemporaryFolder folder;
+    for (const auto& [source, packed] : {std::pair{"table.wrl", "a.wrl"}, {"lighthouse.x3d", "a.x3d.gz"}}) {
+        RunShell("gzip -c '" + Example(source) + "' >" + folder.Path(packed));
+        EXPECT_EQ(SceneOf(Converted(folder.Path(packed), "xml")), SceneOf(Converted(Example(source), "xml")));
+    }
+}
+
+TEST(Convert, FailuresGiveAMessageAndExitCodeOne)
+{
+    const TTemporaryFolder folder;
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.Path("missing.x3d"), "missing.x3d"},
+        {folder.Write("model.unheard", ""), "Unrecognized file type"},
+        {folder.Write("cut.x3d", "<X3D><Scene>"), "Error when reading XML"},
+        {"'" + Example("table.wrl") + "' >/dev/full", "No space left"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const TRunResult result = RunShell("marlo3d --write " + arguments);
+        EXPECT_EQ(result.ExitCode, 1) << arguments;
+        EXPECT_EQ(result.Output, "");
+        EXPECT_THAT(result.Errors, HasSubstr(message));
+    }
+}
+
+TEST(Convert, SaysThatVrml1HasNoX3DForm)
+{
+    const TTemporaryFolder folder;
+    const TRunResult result = RunShell("marlo3d --write " + folder.Write("a.wrl", "#VRML V1.0 ascii\nCube {}"));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_THAT(result.Output, HasSubstr("Cube {"));
+    EXPECT_THAT(result.Errors, HasSubstr("Converting VRML 1.0 or Inventor to X3D is not implemented"));
+}
+
+} // namespace
+} // namespace tarn
