@@ -21,6 +21,7 @@ public:
     TX3DEncoding Encoding() const { return FEncoding; }
     bool IsXml() const { return FEncoding == TX3DEncoding::xeXML; }
 
+    size_t IndentLevel() const { return FIndent.size(); }
     void IncIndent() { FIndent += '\t'; }
     void DecIndent() { FIndent.pop_back(); }
     /// The next `WriteIndent` continues the line that is already begun.

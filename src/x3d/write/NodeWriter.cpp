@@ -1,6 +1,7 @@
 #include "x3d/write/NodeWriter.h"
 
 #include "base/Guards.h"
+#include "base/xml/XMLDocument.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/UnknownNode.h"
@@ -167,6 +168,10 @@ void WriteXmlBody(const TX3DNode& node, std::string_view elementName, TX3DWriter
 
 void WriteXmlNode(TX3DNode& node, std::string_view containerField, TX3DWriterNames& writer)
 {
+    // <Scene> is not indented, though it stands inside <X3D>.
+    if (writer.IndentLevel() + 1 >= MaxXMLDepth)
+        throw EGraphTooDeep("Nodes are nested too deeply for the XML encoding");
+
     const std::string elementName = ElementName(node);
     writer.WriteIndent("<", elementName);
 

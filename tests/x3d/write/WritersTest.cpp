@@ -1,3 +1,4 @@
+#include "support/Errors.h"
 #include "support/Warnings.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Route.h"
@@ -39,9 +40,9 @@ PROTO Near [
 ]
 {
 	DEF Car Transform {
-		translation IS at
-		set_rotation IS turn
 		children IS parts
+		set_rotation IS turn
+		translation IS at
 	}
 }
 DEF Car Near {
@@ -89,9 +90,9 @@ const std::string Xml = R"(<?xml version="1.0" encoding="UTF-8"?>
 		<ProtoBody>
 			<Transform DEF="Car">
 				<IS>
-					<connect nodeField="translation" protoField="at" />
-					<connect nodeField="set_rotation" protoField="turn" />
 					<connect nodeField="children" protoField="parts" />
+					<connect nodeField="set_rotation" protoField="turn" />
+					<connect nodeField="translation" protoField="at" />
 				</IS>
 			</Transform>
 		</ProtoBody>
@@ -135,7 +136,8 @@ TEST(Writers, KeepEveryStatementInItsPlace)
 
 TEST(Writers, UseTheWordsOfTheVersion)
 {
-    const auto root = ModelFromText("#VRML V2.0 utf8\nPROTO P [exposedField SFBool a TRUE] { Switch { choice Group {} } }");
+    const auto root =
+        ModelFromText("#VRML V2.0 utf8\nPROTO P [exposedField SFBool a TRUE] { Switch { choice Group {} } }");
     TTarnSceneSaveOptions options;
     options.Generator = "two\nlines";
 
@@ -221,7 +223,8 @@ TEST(Writers, RefuseAGraphTooDeepToBeReadAgain)
         innermost->Add(group);
         innermost = &group->FdChildren;
     }
-    EXPECT_THROW(ModelToText(*root, ClassicMime), EX3DError);
+    EXPECT_ERROR(ModelToText(*root, ClassicMime), EX3DError, "nested more than 4000");
+    EXPECT_ERROR(ModelToText(*root, XmlMime), EX3DError, "too deeply for the XML encoding");
 }
 
 } // namespace
