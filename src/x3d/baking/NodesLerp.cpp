@@ -66,13 +66,18 @@ private:
             node1.X3DName() != node2.X3DName() || !ResolveUrlsAlike(node1, node2))
             return false;
 
+        // What an Inline loads counts, not where it comes from.
+        const TX3DField* ignored = nullptr;
+        if (auto* inlined = NodeCast<TInlineNode>(&node1)) {
+            inlined->LoadInlined(false);
+            NodeCast<TInlineNode>(&node2)->LoadInlined(false);
+            ignored = &inlined->FdUrl;
+        }
+
         const auto fields1 = node1.Fields(), fields2 = node2.Fields();
         if (fields1.size() != fields2.size() || !ListsEqual(node1.VRML1Children(), node2.VRML1Children()))
             return false;
 
-        // What an Inline has loaded counts, not where it came from.
-        const auto* inlined = NodeCast<TInlineNode>(&node1);
-        const TX3DField* ignored = inlined ? &inlined->FdUrl : nullptr;
         for (size_t index = 0; index < fields1.size(); ++index)
             if (&fields1[index] != ignored && !FieldsEqual(fields1[index], fields2[index]))
                 return false;
@@ -191,6 +196,9 @@ private:
         TNodeRef result = CreateWithMembers(node1);
         if (auto* root = NodeCast<TX3DRootNode>(result))
             root->InternalAssignRootNodeProps(*NodeCast<TX3DRootNode>(&node1));
+        else if (auto* inlined = NodeCast<TInlineNode>(result))
+            inlined->LoadedInlineDirectly();
+
         if (!node1.VRML1Children().empty())
             LerpLists(result->EditVRML1Children(), node1.VRML1Children(), node2.VRML1Children());
 

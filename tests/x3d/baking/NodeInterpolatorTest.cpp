@@ -3,6 +3,8 @@
 #include "base/Guards.h"
 #include "images/Image.h"
 #include "support/Errors.h"
+#include "support/TemporaryFolder.h"
+#include "x3d/Register.h"
 #include "x3d/baking/NodesLerp.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/Route.h"
@@ -10,6 +12,7 @@
 #include "x3d/nodes/geometry3d/BoxNode.h"
 #include "x3d/nodes/grouping/GroupingNodes.h"
 #include "x3d/nodes/navigation/CollisionNode.h"
+#include "x3d/nodes/networking/InlineNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shaders/ComposedShaderNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
@@ -174,6 +177,25 @@ TEST(NodesLerp, InterpolatesDeclaredFieldsAndKeepsWeakLinks)
     EXPECT_TRUE(between->Field("time").IsInterfaceDeclaration());
     EXPECT_EQ(between->Field("metadata").As<TSFNode>()->Value(), box.Get());
     EXPECT_TRUE(between->Field("metadata").As<TSFNode>()->WeakLink());
+}
+
+TEST(NodesLerp, InterpolatesWhatInlinesLoad)
+{
+    RegisterX3D();
+    const TTemporaryFolder folder;
+    const auto inlined = [&](int x) {
+        auto node = MakeNode<TInlineNode>();
+        node->SetUrl({folder.Write(FormatDot("{}.wrl", x),
+                                   FormatDot("#VRML V2.0 utf8\nTransform {{ translation {} 0 0 }}", x))});
+        return node;
+    };
+    const TNodeRef from = inlined(0), to = inlined(4);
+    ASSERT_TRUE(CheckNodesStructurallyEqual(*from, *to));
+
+    const TNodeRef between = NodesLerp(0.5f, *from, *to);
+    NodeCast<TInlineNode>(between)->LoadInlined(false);
+    ASSERT_EQ(between->VRML1Children().size(), 1u);
+    EXPECT_EQ(Child<TTransformNode>(*NodeCast<TX3DRootNode>(between->VRML1Children()[0]), 0).Translation().X, 2);
 }
 
 TEST(NodesLerp, NodesUsedTwiceStayShared)
