@@ -4,6 +4,12 @@
 
 namespace tarn {
 
+void TWrittenNames::Define(const TX3DNode& node)
+{
+    if (!node.X3DName().empty())
+        FDefined[node.X3DName()] = &node;
+}
+
 void TWrittenNames::Import(const TX3DNode& node, const std::string& alias)
 {
     FAliases[&NodeAsWritten(node)] = alias;
@@ -14,7 +20,7 @@ std::optional<std::string_view> TWrittenNames::NameOf(const TX3DNode& node) cons
     const TX3DNode& written = NodeAsWritten(node);
     if (written.X3DName().empty())
         return std::nullopt;
-    if (FDefined.Bound(written))
+    if (const auto defined = FDefined.find(written.X3DName()); defined != FDefined.end() && defined->second == &written)
         return written.X3DName();
 
     // Readers look among the DEF names first.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "x3d/graph/NodeNames.h"
 #include "x3d/io/Writer.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace tarn {
 
@@ -11,15 +11,16 @@ namespace tarn {
 class TWrittenNames {
 public:
     /// The node's DEF is about to be written.
-    void Define(TX3DNode& node) { FDefined.Bind(node, true); }
+    void Define(const TX3DNode& node);
     void Import(const TX3DNode& node, const std::string& alias);
 
     /// The name by which the file can refer to the node from here on: that of its DEF, or the alias of its IMPORT.
     std::optional<std::string_view> NameOf(const TX3DNode& node) const;
-    bool IsDefined(std::string_view name) const { return FDefined.Bound(name).Node != nullptr; }
+    bool IsDefined(std::string_view name) const { return FDefined.contains(name); }
 
 private:
-    TX3DNodeNames FDefined;
+    /// The keys are the nodes' own strings: no node is renamed or freed during a save.
+    std::unordered_map<std::string_view, const TX3DNode*> FDefined;
     std::unordered_map<const TX3DNode*, std::string> FAliases;
 };
 
