@@ -45,11 +45,12 @@ public:
     TX3DBindableStackBasic& GetNavigationInfoStack() override { NoStacks(); }
     TX3DBindableStackBasic& GetViewpointStack() override { NoStacks(); }
 
-    void ExecuteCompiledScript(std::string_view, const TX3DField*) override {}
+    void ExecuteCompiledScript(std::string_view name, const TX3DField*) override { Handlers.emplace_back(name); }
     const TTarnRenderOptions* EffectiveRenderOptions() const override { return nullptr; }
     bool InternalCastingShadowVolumesNow() const override { return false; }
 
     TX3DTime Now;
+    std::vector<std::string> Handlers;
     int ChangedAllCount = 0;
     int BeforeNodesFreeCount = 0;
     std::vector<std::pair<TX3DNode*, TX3DNode*>> MovedAssociations;

@@ -1,0 +1,104 @@
+#include "x3d/graph/DeepCopy.h"
+#include "x3d/graph/traverse/Traverse.h"
+#include "x3d/nodes/core/WorldInfoNode.h"
+#include "x3d/nodes/networking/InlineLoadControlNode.h"
+#include "x3d/nodes/networking/ModelFiles.h"
+#include "x3d/support/EventLog.h"
+#include "x3d/support/RecordingScene.h"
+
+#include <set>
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+struct Inline : TModelFiles {
+    Inline() { Write("part.x3dv", "DEF Part WorldInfo { title \"part\" } EXPORT Part AS Shared"); }
+
+    /// For each WorldInfo that a traversal meets, how many Inlines are around it.
+    static std::vector<unsigned> Depths(TX3DNode& root)
+    {
+        std::vector<unsigned> depths;
+        Traverse(root, TWorldInfoNode::ClassInfo, [&](TX3DNode&, auto& stack, auto) {
+            depths.push_back(stack.Top().InsideInline);
+            return TTraversal::Continue;
+        });
+        return depths;
+    }
+};
+
+TEST_F(Inline, LoadsTheFirstEntryThatWorksAndDoesNotRetry)
+{
+    const auto root = Load(R"(Inline { url ["" "missing.x3dv" "part.x3dv" "unused.x3dv"] }
+                              Inline { url "missing.x3dv" } WorldInfo {})");
+    EXPECT_THAT(Warnings.Take(),
+                ElementsAre(HasSubstr("when loading inline file from URL"), HasSubstr("missing.x3dv")));
+    EXPECT_THAT(Depths(*root), ElementsAre(1, 0));
+    EXPECT_THAT(Depths(*DeepCopy(*root)), ElementsAre(1, 0));
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+}
+
+TEST_F(Inline, RepeatedFilesAreIndependentAndKeepTheirUnitsAndExports)
+{
+    std::string text = "UNIT length cm 0.01\n";
+    for (int i = 0; i < 4; ++i)
+        text += FormatDot("DEF I{0} Inline {{ url \"part.x3dv\" }} IMPORT I{0}.Shared AS S{0}\n", i);
+    const auto root = Load(text);
+
+    std::set<TX3DNode*> parts;
+    for (int i = 0; i < 4; ++i) {
+        TX3DRootNode* inlined = NodeCast<TInlineNode>(root->FdChildren.Item(i))->Inlined();
+        ASSERT_TRUE(inlined);
+        EXPECT_FLOAT_EQ(inlined->Scale, 100);
+        EXPECT_EQ(root->ImportedNames.Bound(FormatDot("S{}", i)).Node, inlined->FdChildren.Item(0));
+        parts.insert(inlined->FdChildren.Item(0));
+    }
+    EXPECT_EQ(parts.size(), 4u);
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+
+    Write("part.x3dv", "");
+    EXPECT_THAT(Depths(*Load(text)), IsEmpty());
+}
+
+TEST_F(Inline, AFileCannotInlineItself)
+{
+    Write("other.x3dv", "Inline { url \"main.x3dv\" }");
+    for (const std::string text : {
+             "Inline { url \"main.x3dv\" }",
+             "Inline { url \"other.x3dv\" }",
+             "PROTO P [inputOutput MFString u []] { Inline { url IS u } } P { u \"main.x3dv\" }",
+         }) {
+        EXPECT_THAT(Depths(*Load(text + " WorldInfo {}")), ElementsAre(0)) << text;
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Model references itself"))) << text;
+    }
+}
+
+TEST_F(Inline, FollowsEventsOnLoadAndUrl)
+{
+    TRecordingScene scene;
+    const auto root = Load("InlineLoadControl { load FALSE url \"missing.x3dv\" }");
+    auto& node = FindNode<TInlineLoadControlNode>(*root);
+    const TLastValue children(node.EventChildren);
+    node.SetScene(&scene);
+
+    node.SetUrl({"part.x3dv"});
+    EXPECT_THAT(Depths(*root), IsEmpty());
+    EXPECT_EQ(scene.ChangedAllCount, 0);
+
+    node.SetLoad(true);
+    EXPECT_THAT(children.Items(), ElementsAre(node.Inlined()));
+    node.SetUrl({"part.x3dv"});
+    EXPECT_EQ(children.Received, 2);
+    EXPECT_THAT(Depths(*root), ElementsAre(1));
+
+    node.SetLoad(false);
+    EXPECT_THAT(Depths(*root), IsEmpty());
+    EXPECT_EQ(std::pair(scene.BeforeNodesFreeCount, scene.ChangedAllCount), std::pair(3, 3));
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+}
+
+} // namespace
+} // namespace tarn

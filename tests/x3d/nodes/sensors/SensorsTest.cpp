@@ -1,0 +1,137 @@
+#include "support/MathMatchers.h"
+#include "support/Warnings.h"
+#include "x3d/nodes/environmentalsensor/VisibilitySensorNode.h"
+#include "x3d/nodes/keydevicesensor/KeyDeviceSensorNodes.h"
+#include "x3d/nodes/pointingdevicesensor/PointingDeviceSensorNodes.h"
+#include "x3d/support/EventLog.h"
+
+#include <numbers>
+
+namespace tarn {
+namespace {
+
+constexpr float QuarterTurn = std::numbers::pi_v<float> / 2;
+constexpr TVector3 Down = {0, -1, 0}, Ahead = {0, 0, -1}, Left = {-1, 0, 0};
+
+/// A press, one move and a release, on a sensor that stands at (10, 0, 0).
+void DragOnce(TAbstractDragSensorNode& sensor, const TVector3& from, const TRay& to)
+{
+    sensor.Activate({}, TranslationMatrix(Vector3(10, 0, 0)), TranslationMatrix(Vector3(-10, 0, 0)), from);
+    sensor.Drag({}, to);
+    sensor.Deactivate({});
+}
+
+TEST(DragSensors, APlaneSensorAddsItsOffsetAndClampsEachAxis)
+{
+    const auto sensor = MakeNode<TPlaneSensorNode>();
+    const TLastValue translation(sensor->EventTranslation_changed);
+    const TLastValue trackPoint(sensor->EventTrackPoint_changed);
+    sensor->SetMaxPosition({-1, 5});
+
+    DragOnce(*sensor, {10, 0, 1}, {{12, 3, 9}, Ahead});
+    EXPECT_THAT(trackPoint.Value(), IsNear(Vector3(2, 3, 1)));
+    DragOnce(*sensor, {10, 0, 1}, {{12, 3, 9}, Ahead});
+    EXPECT_THAT(translation.Value(), IsNear(Vector3(4, 5, 0)));
+
+    TEventLog log(sensor);
+    sensor->SetOffset({});
+    DragOnce(*sensor, {10, 0, 1}, {{12, 3, 9}, Down});
+    EXPECT_EQ(log.Take(), "isActive TRUE, isActive FALSE");
+    EXPECT_EQ(sensor->Offset(), TVector3{});
+
+    sensor->SetAxisRotation({1, 0, 0, -QuarterTurn});
+    DragOnce(*sensor, {10, 0, 0}, {{11, 9, -2}, Down});
+    EXPECT_THAT(translation.Value(), IsNear(Vector3(1, 2, 0)));
+}
+
+TEST(DragSensors, ACylinderSensorTurnsByItsSideOrLikeADisk)
+{
+    const auto sensor = MakeNode<TCylinderSensorNode>();
+    const TLastValue rotation(sensor->EventRotation_changed);
+
+    DragOnce(*sensor, {10, 0, 1}, {{20, 0, 0}, Left});
+    EXPECT_THAT(rotation.Value(), IsNear(Vector4(0, 1, 0, QuarterTurn)));
+
+    sensor->SetMaxAngle(2);
+    DragOnce(*sensor, {10, 9, 1}, {{15, 20, 0}, Down});
+    EXPECT_THAT(rotation.Value(), IsNear(Vector4(0, 1, 0, 2)));
+
+    // Grabbed right on the axis, where there is no direction to turn from.
+    for (const float height : {0.0f, 9.0f})
+        DragOnce(*sensor, {10, height, 0}, {{15, 20, 0}, Down});
+    EXPECT_EQ(sensor->Offset(), 2);
+}
+
+TEST(DragSensors, ASphereSensorTurnsAfterItsOffset)
+{
+    const auto sensor = MakeNode<TSphereSensorNode>();
+    const TLastValue rotation(sensor->EventRotation_changed);
+    sensor->SetOffset({0, 0, 1, QuarterTurn});
+
+    DragOnce(*sensor, {10, 0, 2}, {{10, 0, 9}, Ahead});
+    EXPECT_THAT(rotation.Value(), IsNear(Vector4(0, 0, 1, QuarterTurn)));
+    DragOnce(*sensor, {10, 0, 2}, {{20, 0, 0}, Left});
+    EXPECT_THAT(rotation.RotatedPoint({1, 0, 0}), IsNear(Vector3(0, 1, 0)));
+    EXPECT_THAT(rotation.RotatedPoint({0, 0, 1}), IsNear(Vector3(1, 0, 0)));
+}
+
+TEST(TouchSensor, ATouchIsAClick)
+{
+    const auto sensor = MakeNode<TTouchSensorNode>();
+    int clicks = 0;
+    sensor->OnClick = [&](auto&) { ++clicks; };
+    sensor->EventIsOver.Send(true, {});
+    sensor->EventTouchTime.Send(1, {});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(KeySensor, ReportsKeysAndEachChangeOfAModifier)
+{
+    const auto sensor = MakeNode<TKeySensorNode>();
+    TEventLog log(sensor);
+    sensor->KeyDown(TKey::keyShift, "", {});
+    sensor->KeyDown(TKey::keyShift, "", {});
+    sensor->KeyDown(TKey::keyA, "A", {});
+    EXPECT_EQ(log.Take(), "shiftKey TRUE, isActive TRUE, keyPress A, isActive TRUE");
+
+    sensor->KeyUp(TKey::keyAlt, "", {});
+    sensor->KeyUp(TKey::keyArrowRight, "", {});
+    sensor->SetEnabled(false);
+    sensor->KeyUp(TKey::keyShift, "", {});
+    EXPECT_EQ(log.Take(), "actionKeyRelease 20, isActive FALSE");
+}
+
+TEST(StringSensor, CollectsAndDeletesWholeCharacters)
+{
+    const auto sensor = MakeNode<TStringSensorNode>();
+    TEventLog log(sensor);
+    sensor->KeyDown(TKey::keyShift, "", {});
+    sensor->KeyDown(TKey::keyA, "a", {});
+    sensor->KeyDown(TKey::keyNone, "ğ", {});
+    sensor->KeyDown(TKey::keyBackSpace, "", {});
+    EXPECT_EQ(log.Take(), "isActive TRUE, enteredText a, enteredText ağ, enteredText a");
+
+    sensor->SetDeletionAllowed(false);
+    sensor->KeyDown(TKey::keyNone, "\b", {});
+    sensor->KeyDown(TKey::keyEnter, "", {});
+    sensor->KeyDown(TKey::keyB, "b", {});
+    EXPECT_EQ(log.Take(), "finalText a, isActive FALSE, isActive TRUE, enteredText b");
+}
+
+TEST(VisibilitySensor, SendsChangesAndRefusesANegativeSize)
+{
+    const auto sensor = MakeNode<TVisibilitySensorNode>();
+    TEventLog log(sensor);
+    sensor->SetIsActive(true, {1});
+    sensor->SetIsActive(true, {2});
+    sensor->SetIsActive(false, {3});
+    EXPECT_EQ(log.Take(), "isActive TRUE, enterTime 1, isActive FALSE, exitTime 3");
+
+    TCapturedWarnings warnings;
+    sensor->SetSize({1, -1, 1});
+    EXPECT_TRUE(sensor->Box().IsEmpty());
+    EXPECT_EQ(warnings.Take().size(), 1u);
+}
+
+} // namespace
+} // namespace tarn
