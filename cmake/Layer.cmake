@@ -14,6 +14,19 @@ function(tarn_layer name)
     target_link_libraries(tarn_${name} PUBLIC ${arg_LAYERS} PRIVATE ${arg_LIBRARIES})
 
     tarn_tests(${name} tarn_${name} ${arg_LIBRARIES})
+
+    if(name STREQUAL "x3d" OR "tarn_x3d" IN_LIST arg_LAYERS)
+        tarn_precompile_nodes(${name})
+    endif()
+endfunction()
+
+# Nearly every source that works on graphs includes the node model, and would spend half its time parsing it.
+function(tarn_precompile_nodes name)
+    set(headers <base/Lists.h> <base/Log.h> <base/text/StringMap.h> <math/Box.h> <x3d/graph/Node.h> <functional> <map>)
+    target_precompile_headers(tarn_${name} PRIVATE ${headers})
+    if(TARGET ${name}_tests)
+        target_precompile_headers(${name}_tests PRIVATE ${headers} <gmock/gmock.h>)
+    endif()
 endfunction()
 
 # tarn_tests(NAME target...)
