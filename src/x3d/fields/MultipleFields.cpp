@@ -1,6 +1,7 @@
 #include "x3d/fields/MultipleFields.h"
 
 #include "base/Log.h"
+#include "math/Box.h"
 
 namespace tarn {
 
@@ -18,7 +19,7 @@ std::vector<T>& TSimpleMultField<T, FieldType>::EditItems()
 template <class T, TFieldType FieldType>
 void TSimpleMultField<T, FieldType>::SetValue(std::vector<T> items)
 {
-    FItems = TShared(std::move(items));
+    FItems = TItems(std::move(items));
 }
 
 template <class T, TFieldType FieldType>
@@ -46,6 +47,18 @@ void TSimpleMultField<T, FieldType>::SetItemSafe(int64_t index, const T& value)
 {
     if (CheckIndex(index))
         EditItems()[index] = value;
+}
+
+template <class T, TFieldType FieldType>
+TBox3D TSimpleMultField<T, FieldType>::PointsBox() const requires(FieldType == TFieldType::MFVec3f)
+{
+    TBoxCache* corners = FItems.Derived();
+    if (!corners)
+        return {};
+
+    if (!*corners)
+        *corners = TBox3D::FromPoints(Items()).Data;
+    return {(**corners)[0], (**corners)[1]};
 }
 
 template <class T, TFieldType FieldType>

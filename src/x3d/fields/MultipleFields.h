@@ -7,6 +7,8 @@
 
 namespace tarn {
 
+struct TBox3D;
+
 /// A field that holds a list of values. Copies share the array until one of them is edited.
 template <class T, TFieldType FieldType>
 class TSimpleMultField : public TX3DField {
@@ -33,6 +35,9 @@ public:
     T ItemSafe(int64_t index) const;
     void SetItemSafe(int64_t index, const T& value);
 
+    /// The box of all items, computed once for all fields that share them.
+    TBox3D PointsBox() const requires(FieldType == TFieldType::MFVec3f);
+
     using TX3DField::Send;
     void Send(std::vector<T> items);
 
@@ -40,9 +45,13 @@ protected:
     explicit TSimpleMultField(TFieldType type) : TX3DField(type) {}
 
 private:
+    using TBoxCache = std::optional<std::array<TVector3, 2>>;
+    using TItems =
+        TShared<std::vector<T>, std::conditional_t<FieldType == TFieldType::MFVec3f, TBoxCache, std::monostate>>;
+
     bool CheckIndex(int64_t index) const;
 
-    TShared<std::vector<T>> FItems;
+    TItems FItems;
 };
 
 class TMFLong : public TSimpleMultField<int32_t, TFieldType::MFLong> {

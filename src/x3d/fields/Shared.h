@@ -2,12 +2,15 @@
 
 #include <cstddef>
 #include <utility>
+#include <variant>
 
 namespace tarn {
 
 /// A string or vector whose copies share one buffer until one of them is edited. It is as small as a pointer, and
 /// allocates nothing while empty. Copying and freeing belong to one thread.
-template <class T>
+///
+/// `TDerived` is something computed from the value. It is shared with the value, and reset by an edit.
+template <class T, class TDerived = std::monostate>
 class TShared {
 public:
     TShared() = default;
@@ -42,8 +45,12 @@ public:
             copy.FBox = new TBox{1, Get()};
             std::swap(FBox, copy.FBox);
         }
+        FBox->Derived = {};
         return FBox->Value;
     }
+
+    /// Null while nothing is allocated.
+    TDerived* Derived() const { return FBox ? &FBox->Derived : nullptr; }
 
     bool SharesWith(const TShared& other) const { return FBox == other.FBox; }
 
@@ -51,6 +58,7 @@ private:
     struct TBox {
         size_t Owners;
         T Value;
+        [[no_unique_address]] TDerived Derived = {};
     };
 
     [[gnu::noinline]] static void Release(TBox* box)

@@ -299,4 +299,17 @@ inline bool VisitNodes(TNodeSpan nodes, TChildVisitor visit)
     return false;
 }
 
+/// Offers the nodes of these fields in order, passing over weak links; true when the visitor stopped.
+template <class... TFields>
+bool VisitFields(TChildVisitor visit, const TFields&... fields)
+{
+    const auto visitField = [&]<class TField>(const TField& field) {
+        if constexpr (std::is_same_v<TField, TMFNode>)
+            return VisitNodes(field.Items(), visit);
+        else
+            return field.Child() && visit(*field.Child());
+    };
+    return (visitField(fields) || ...);
+}
+
 } // namespace tarn
