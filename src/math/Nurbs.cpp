@@ -1,0 +1,225 @@
+#include "math/Nurbs.h"
+
+namespace tarn {
+
+namespace {
+
+std::span<const double> UsableWeights(std::span<const TVector3> points, std::span<const double> weight)
+{
+    return weight.size() == points.size() ? weight : std::span<const double>();
+}
+
+/// The weighted sum of consecutive control points, in homogeneous coordinates.
+TVector4Double Blend(std::span<const TVector3> points, std::span<const double> weight, size_t first,
+                     std::span<const double> basis)
+{
+    TVector4Double sum;
+    for (size_t i = 0; i < basis.size(); ++i)
+        sum += Vector4Double(Vector3Double(points[first + i]), weight.empty() ? 1 : weight[first + i]) * basis[i];
+    return sum;
+}
+
+/// A weight of 0 counts as 1.
+TVector3Double Cartesian(const TVector4Double& point)
+{
+    return point.W == 0 ? point.XYZ() : point.ToPosition();
+}
+
+double SampleFraction(size_t sample, size_t count)
+{
+    return double(sample) / double(count - 1);
+}
+
+} // namespace
+
+void NurbsKnotIfNeeded(TDoubleList& knot, int dimension, int order, TNurbsKnotKind kind)
+{
+    const int64_t count = int64_t{dimension} + order;
+    if (std::ssize(knot) == count)
+        return;
+
+    if (kind == TNurbsKnotKind::nkPiecewiseBezier && (order < 2 || dimension < 1 || (dimension - 1) % (order - 1) != 0))
+        throw EInvalidPiecewiseBezierCount(
+            "Invalid NURBS curve control points count ({}) for a piecewise Bezier curve with order {}", dimension,
+            order);
+
+    knot.resize(count);
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t clamped = std::max<int64_t>(std::min<int64_t>(i, dimension) - order + 1, 0);
+        switch (kind) {
+        case TNurbsKnotKind::nkPeriodicUniform:
+            knot[i] = double(i);
+            break;
+        case TNurbsKnotKind::nkEndpointUniform:
+            knot[i] = double(clamped) / (dimension - order + 1);
+            break;
+        case TNurbsKnotKind::nkPiecewiseBezier:
+            knot[i] = double(DivRoundUp(clamped, order - 1));
+            break;
+        }
+    }
+}
+
+uint64_t ActualTessellation(int tessellation, int dimension)
+{
+    if (tessellation > 0)
+        return uint64_t(tessellation) + 1;
+
+    const int64_t perPoint = tessellation == 0 ? 2 : -int64_t{tessellation};
+    return uint64_t(perPoint * dimension) + 1;
+}
+
+TBox3D NurbsBoundingBox(std::span<const TVector3> points, std::span<const double> weight, const TMatrix4& transform)
+{
+    if (UsableWeights(points, weight).empty())
+        return CalculateBoundingBox(points, transform);
+
+    return CalculateBoundingBox(points.size(), [&](size_t i) {
+        return transform.MultPoint(Vector3(Cartesian(Vector4Double(Vector3Double(points[i]), weight[i]))));
+    });
+}
+
+void TNurbsBasisCalculator::Assign(const TNurbsAxis& axis)
+{
+    if (FOrder != size_t(axis.Order))
+        FUniformKnot.clear();
+    FDimension = axis.Dimension;
+    FOrder = axis.Order;
+    FBasis.resize(FOrder);
+
+    FKnot = axis.Knot;
+    if (FKnot.size() != FDimension + FOrder) {
+        NurbsKnotIfNeeded(FUniformKnot, axis.Dimension, axis.Order, TNurbsKnotKind::nkEndpointUniform);
+        FKnot = FUniformKnot;
+    }
+}
+
+double TNurbsBasisCalculator::Parameter(double fraction) const
+{
+    return Lerp(fraction, FKnot[FOrder - 1], FKnot[FDimension]);
+}
+
+double TNurbsBasisCalculator::TangentStep(double u) const
+{
+    const double step = (FKnot.back() - FKnot.front()) * 0.01;
+    return u < (FKnot.front() + FKnot.back()) / 2 ? step : -step;
+}
+
+size_t TNurbsBasisCalculator::FindKnotSpan(double u) const
+{
+    // Knots from a file need not be sorted, which the standard searches demand.
+    size_t span = FOrder - 1;
+    for (size_t end = FDimension; end - span > 1;) {
+        const size_t middle = (span + end) / 2;
+        (FKnot[middle] <= u ? span : end) = middle;
+    }
+
+    const auto empty = [&](size_t i) { return FKnot[i] == FKnot[i + 1]; };
+    while (span >= FOrder && empty(span))
+        --span;
+    while (span + 1 < FDimension && empty(span))
+        ++span;
+    return span;
+}
+
+TNurbsBasis TNurbsBasisCalculator::GetBasis(double u)
+{
+    const size_t span = FindKnotSpan(u);
+
+    // The recurrence of Cox and de Boor, raising the degree in place.
+    FBasis[0] = 1;
+    for (size_t degree = 1; degree < FOrder; ++degree) {
+        double carried = 0;
+        for (size_t i = 0; i < degree; ++i) {
+            const double low = FKnot[span + 1 + i - degree];
+            const double high = FKnot[span + 1 + i];
+            const double rising = high == low ? 0 : FBasis[i] * (u - low) / (high - low);
+            FBasis[i] += carried - rising;
+            carried = rising;
+        }
+        FBasis[degree] = carried;
+    }
+    return {span + 1 - FOrder, FBasis};
+}
+
+void TNurbsCurveCalculator::Assign(std::span<const TVector3> points, std::span<const double> weight, int order,
+                                   std::span<const double> knot)
+{
+    FPoints = points;
+    FWeight = UsableWeights(points, weight);
+    FBasis.Assign({int(points.size()), order, knot});
+}
+
+TVector3Double TNurbsCurveCalculator::ExactPoint(double u)
+{
+    const TNurbsBasis basis = FBasis.GetBasis(u);
+    return Cartesian(Blend(FPoints, FWeight, basis.FirstPoint, basis.Values));
+}
+
+TVector3 TNurbsCurveCalculator::GetTangent(double u)
+{
+    const double step = FBasis.TangentStep(u);
+    return Vector3(((ExactPoint(u + step) - ExactPoint(u)) * step).Normalize());
+}
+
+TVector3List TNurbsCurveCalculator::Sample(size_t count)
+{
+    TVector3List points(count);
+    for (size_t i = 0; i < count; ++i)
+        points[i] = GetPoint(Parameter(SampleFraction(i, count)));
+    return points;
+}
+
+void TNurbsSurfaceCalculator::Assign(std::span<const TVector3> points, std::span<const double> weight,
+                                     const TNurbsAxis& u, const TNurbsAxis& v)
+{
+    FPoints = points;
+    FWeight = UsableWeights(points, weight);
+    FUBasis.Assign(u);
+    FVBasis.Assign(v);
+}
+
+TVector3Double TNurbsSurfaceCalculator::Combine(const TNurbsBasis& u, const TNurbsBasis& v) const
+{
+    TVector4Double sum;
+    for (size_t row = 0; row < v.Values.size(); ++row) {
+        const size_t first = (v.FirstPoint + row) * FUBasis.Dimension() + u.FirstPoint;
+        sum += Blend(FPoints, FWeight, first, u.Values) * v.Values[row];
+    }
+    return Cartesian(sum);
+}
+
+TVector3 TNurbsSurfaceCalculator::GetNormal(double u, double v)
+{
+    const TVector3Double point = ExactPoint(u, v);
+    const double uStep = FUBasis.TangentStep(u);
+    const double vStep = FVBasis.TangentStep(v);
+    const TVector3Double uTangent = (ExactPoint(u + uStep, v) - point) * uStep;
+    const TVector3Double vTangent = (ExactPoint(u, v + vStep) - point) * vStep;
+    return Vector3(CrossProduct(uTangent, vTangent).Normalize());
+}
+
+TVector3List TNurbsSurfaceCalculator::Sample(size_t uCount, size_t vCount)
+{
+    std::vector<size_t> columnFirstPoints;
+    TDoubleList columnValues;
+    for (size_t column = 0; column < uCount; ++column) {
+        const TNurbsBasis basis = FUBasis.GetBasis(FUBasis.Parameter(SampleFraction(column, uCount)));
+        columnFirstPoints.push_back(basis.FirstPoint);
+        AddRange(columnValues, basis.Values);
+    }
+    const size_t order = columnValues.size() / uCount;
+
+    TVector3List points;
+    points.reserve(uCount * vCount);
+    for (size_t row = 0; row < vCount; ++row) {
+        const TNurbsBasis v = FVBasis.GetBasis(FVBasis.Parameter(SampleFraction(row, vCount)));
+        for (size_t column = 0; column < uCount; ++column) {
+            const TNurbsBasis u{columnFirstPoints[column], std::span(columnValues).subspan(column * order, order)};
+            points.push_back(Vector3(Combine(u, v)));
+        }
+    }
+    return points;
+}
+
+} // namespace tarn

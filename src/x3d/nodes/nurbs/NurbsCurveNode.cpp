@@ -1,0 +1,58 @@
+#include "x3d/nodes/nurbs/NurbsCurveNode.h"
+
+#include "x3d/nodes/nurbs/NurbsChecks.h"
+#include "x3d/nodes/rendering/LineAndPointSets.h"
+#include "x3d/nodes/rendering/ProxyBuilding.h"
+
+namespace tarn {
+
+void TNurbsCurveNode::Prepare(TNurbsCurveCalculator& curve) const
+{
+    const auto points = RequireControlPoints();
+    if (const auto problem = NurbsCurveProblem(points.size(), Order()))
+        throw EInvalidNurbs(*problem);
+    curve.Assign(points, Weight(), Order(), Knot());
+}
+
+TVector3 TNurbsCurveNode::Point(float fraction) const
+{
+    TNurbsCurveCalculator curve;
+    Prepare(curve);
+    return curve.GetPoint(curve.Parameter(fraction));
+}
+
+TVector3 TNurbsCurveNode::Tangent(float fraction) const
+{
+    TNurbsCurveCalculator curve;
+    Prepare(curve);
+    return curve.GetTangent(curve.Parameter(fraction));
+}
+
+void TNurbsCurveNode::PiecewiseBezier()
+{
+    FdKnot.Clear();
+    if (const TCoordinates control = ControlPoints(); control.Field)
+        NurbsKnotIfNeeded(FdKnot.EditItems(), int(control.Points.size()), Order(), TNurbsKnotKind::nkPiecewiseBezier);
+}
+
+TGeometryProxy TNurbsCurveNode::Proxy(const TX3DGraphTraverseState&)
+{
+    const auto line = MakeProxyNode<TLineSetNode>(*this);
+    const size_t pointCount = ControlPoints().Points.size();
+    if (pointCount == 0 || WarnOfNurbsProblem(NurbsCurveProblem(pointCount, Order())))
+        return {line};
+
+    const uint64_t samples = ActualTessellation(Tessellation(), int(pointCount));
+    if (!GeneratedGridFits(samples, 1)) {
+        WarnGeometryTooLarge(*this);
+        return {line};
+    }
+
+    TNurbsCurveCalculator curve;
+    Prepare(curve);
+    line->FdCoord.SetValue(MakeCoordinate(*this, curve.Sample(samples)));
+    line->FdVertexCount.SetValue({int32_t(samples)});
+    return {line};
+}
+
+} // namespace tarn
