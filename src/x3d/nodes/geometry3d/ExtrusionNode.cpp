@@ -2,7 +2,7 @@
 
 #include "base/Log.h"
 #include "math/TransformMatrices.h"
-#include "x3d/graph/TraverseState.h"
+#include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/geometry3d/SpineFrames.h"
 #include "x3d/nodes/rendering/ProxyBuilding.h"
@@ -180,7 +180,7 @@ TGeometryProxy TExtrusionNode::Proxy(const TX3DGraphTraverseState&)
 
 TBox3D TExtrusionNode::BoundingBox(const TX3DGraphTraverseState& state, const TGeometryProxy&)
 {
-    return CalculateBoundingBox(TExtrusionUtility(*this).Points(), state.Transformation.Transform);
+    return CalculateBoundingBox(TExtrusionUtility(*this).Points(), state.Transform());
 }
 
 TBox3D TExtrusionNode::LocalBoundingBox(const TX3DGraphTraverseState&, const TGeometryProxy&)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "x3d/graph/TraverseState.h"
+#include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/geometry3d/PrimitiveMesh.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/rendering/ProxyBuilding.h"
@@ -17,9 +17,9 @@ public:
     TBox3D BoundingBox(const TX3DGraphTraverseState& state, const TGeometryProxy&) override
     {
         if constexpr (std::is_same_v<TPrimitive, TConePrimitive>)
-            return Primitive().Box(state.Transformation.Transform);
+            return Primitive().Box(state.Transform());
         else
-            return Primitive().LocalBox().Transform(state.Transformation.Transform);
+            return Primitive().LocalBox().Transform(state.Transform());
     }
 
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, const TGeometryProxy&) override

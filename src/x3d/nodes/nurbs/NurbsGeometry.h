@@ -1,7 +1,7 @@
 #pragma once
 
 #include "math/Nurbs.h"
-#include "x3d/graph/TraverseState.h"
+#include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 
@@ -17,7 +17,7 @@ public:
 
     TBox3D BoundingBox(const TX3DGraphTraverseState& state, const TGeometryProxy&) override
     {
-        return NurbsBoundingBox(ControlPoints().Points, this->Weight(), state.Transformation.Transform);
+        return NurbsBoundingBox(ControlPoints().Points, this->Weight(), state.Transform());
     }
 
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, const TGeometryProxy&) override

@@ -1,7 +1,7 @@
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
 #include "base/Log.h"
-#include "x3d/graph/TraverseState.h"
+#include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/environmentaleffects/FogCoordinateNode.h"
 #include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/ColorRGBANode.h"
@@ -50,7 +50,7 @@ TBox3D TAbstractGeometryNode::BoundingBox(const TX3DGraphTraverseState& state, c
     if (proxy && declared.IsEmpty() && !InternalCoord(state))
         return proxy.Geometry->BoundingBox(proxy.StateOr(state), {});
 
-    return (declared.IsEmpty() ? LocalBoundingBox(state, {}) : declared).Transform(state.Transformation.Transform);
+    return (declared.IsEmpty() ? LocalBoundingBox(state, {}) : declared).Transform(state.Transform());
 }
 
 TBox3D TAbstractGeometryNode::LocalBoundingBox(const TX3DGraphTraverseState& state, const TGeometryProxy& proxy)
