@@ -47,15 +47,9 @@ void NurbsKnotIfNeeded(TDoubleList& knot, int dimension, int order, TNurbsKnotKi
     for (int64_t i = 0; i < count; ++i) {
         const int64_t clamped = std::max<int64_t>(std::min<int64_t>(i, dimension) - order + 1, 0);
         switch (kind) {
-        case TNurbsKnotKind::nkPeriodicUniform:
-            knot[i] = double(i);
-            break;
-        case TNurbsKnotKind::nkEndpointUniform:
-            knot[i] = double(clamped) / (dimension - order + 1);
-            break;
-        case TNurbsKnotKind::nkPiecewiseBezier:
-            knot[i] = double(DivRoundUp(clamped, order - 1));
-            break;
+        case TNurbsKnotKind::nkPeriodicUniform: knot[i] = double(i); break;
+        case TNurbsKnotKind::nkEndpointUniform: knot[i] = double(clamped) / (dimension - order + 1); break;
+        case TNurbsKnotKind::nkPiecewiseBezier: knot[i] = double(DivRoundUp(clamped, order - 1)); break;
         }
     }
 }

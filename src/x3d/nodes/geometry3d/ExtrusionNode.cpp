@@ -101,8 +101,9 @@ private:
 
         const auto tooFew = [&](size_t count) { return count > 1 && count < node.Spine().size(); };
         if (tooFew(node.Scale().size()))
-            WritelnWarning("VRML/X3D",
-                           "Extrusion has more scales than 1, but not as much as spines. We'll use only the first scale.");
+            WritelnWarning(
+                "VRML/X3D",
+                "Extrusion has more scales than 1, but not as much as spines. We'll use only the first scale.");
         if (tooFew(node.Orientation().size()))
             WritelnWarning("VRML/X3D", "Extrusion has more orientations than 1, but not as much as spines. We'll use "
                                        "only the first orientation.");

@@ -92,14 +92,10 @@ size_t TAbstractGeometryNode::TrianglesCount(const TX3DGraphTraverseState& state
     }
 
     switch (PolygonLayout()) {
-    case TPolygonLayout::None:
-        return 0;
-    case TPolygonLayout::Triangles:
-        return PositionCount(state) / 3;
-    case TPolygonLayout::Quads:
-        return PositionCount(state) / 4 * 2;
-    default:
-        return coordinates->Field ? RangeTrianglesCount() : 0;
+    case TPolygonLayout::None: return 0;
+    case TPolygonLayout::Triangles: return PositionCount(state) / 3;
+    case TPolygonLayout::Quads: return PositionCount(state) / 4 * 2;
+    default: return coordinates->Field ? RangeTrianglesCount() : 0;
     }
 }
 

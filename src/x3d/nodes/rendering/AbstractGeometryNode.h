@@ -27,7 +27,7 @@ struct TGeometryProxy {
     explicit operator bool() const { return bool(Geometry); }
     const TX3DGraphTraverseState& StateOr(const TX3DGraphTraverseState& original) const
     {
-        return State ? *State : original;
+        return *(State ? State.get() : &original);
     }
 };
 
@@ -187,8 +187,7 @@ template <class TVisitor>
 void TAbstractGeometryNode::InternalCoordPolygons(const TX3DGraphTraverseState& state, TVisitor&& visit)
 {
     switch (PolygonLayout()) {
-    case TPolygonLayout::None:
-        return;
+    case TPolygonLayout::None: return;
     case TPolygonLayout::Faces:
         return InternalMakeCoordRanges(
             state, [&](const TCoordRange& face) { visit(TIndexedPolygon::Consecutive(face.Begin, face.Count())); });
@@ -196,10 +195,8 @@ void TAbstractGeometryNode::InternalCoordPolygons(const TX3DGraphTraverseState& 
         return InternalMakeCoordRanges(state, [&](const TCoordRange& fan) { ForEachFanTriangle(fan, visit); });
     case TPolygonLayout::Strips:
         return InternalMakeCoordRanges(state, [&](const TCoordRange& strip) { ForEachStripTriangle(strip, visit); });
-    case TPolygonLayout::Triangles:
-        return ForEachSeparatePolygon(PositionCount(state), 3, visit);
-    case TPolygonLayout::Quads:
-        return ForEachSeparatePolygon(PositionCount(state), 4, visit);
+    case TPolygonLayout::Triangles: return ForEachSeparatePolygon(PositionCount(state), 3, visit);
+    case TPolygonLayout::Quads: return ForEachSeparatePolygon(PositionCount(state), 4, visit);
     }
 }
 

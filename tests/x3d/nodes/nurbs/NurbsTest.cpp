@@ -1,0 +1,111 @@
+#include "support/Errors.h"
+#include "support/MathMatchers.h"
+#include "support/Warnings.h"
+#include "x3d/nodes/nurbs/NurbsCurveNode.h"
+#include "x3d/nodes/nurbs/NurbsInterpolators.h"
+#include "x3d/nodes/nurbs/NurbsPatchSurfaceNode.h"
+#include "x3d/nodes/rendering/ProxyBuilding.h"
+#include "x3d/support/Listener.h"
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Nurbs : public testing::Test {
+protected:
+    template <class T>
+    static TNodePtr<T> WithControlPoints(TVector3List points)
+    {
+        auto node = MakeNode<T>();
+        node->SetControlPoint(MakeCoordinate(*node, std::move(points)));
+        return node;
+    }
+
+    TX3DGraphTraverseState State;
+    TCapturedWarnings Warnings;
+};
+
+TEST_F(Nurbs, MakesKnots)
+{
+    const auto knots = [](int dimension, int order, TNurbsKnotKind kind) {
+        TDoubleList knot;
+        NurbsKnotIfNeeded(knot, dimension, order, kind);
+        return knot;
+    };
+    EXPECT_THAT(knots(4, 3, TNurbsKnotKind::nkEndpointUniform), ElementsAre(0, 0, 0, 0.5, 1, 1, 1));
+    EXPECT_THAT(knots(7, 4, TNurbsKnotKind::nkPiecewiseBezier), ElementsAre(0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2));
+    EXPECT_ERROR(knots(5, 4, TNurbsKnotKind::nkPiecewiseBezier), EInvalidPiecewiseBezierCount, "count (5)");
+}
+
+TEST_F(Nurbs, ControlPointsAreAlreadyWeighted)
+{
+    const auto curve = WithControlPoints<TNurbsCurveNode>({{0, 0, 0}, {2, 2, 0}, {2, 0, 0}});
+    curve->SetWeight({1, 2, 1});
+    EXPECT_THAT(curve->Point(0.5), IsNear(Vector3(1, 2 / 3.0f, 0)));
+    EXPECT_THAT(curve->Tangent(1), IsNear(Vector3(1, -1, 0).Normalize(), 0.01));
+    EXPECT_EQ(curve->LocalBoundingBox(State, {}), TBox3D({0, 0, 0}, {2, 1, 0}));
+    EXPECT_EQ(curve->VerticesCount(State, {}), 7);
+}
+
+TEST_F(Nurbs, OddKnotsStayOnTheCurve)
+{
+    const auto curve = WithControlPoints<TNurbsCurveNode>({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}});
+    const std::tuple<TDoubleList, float, float> cases[] = {
+        {{0, 1, 2, 3, 4, 5, 6}, 1, 5}, {{0, 0, 0, 1, 1, 1, 1}, 0, 4}, {{0, 0, 0, 0, 1, 1, 1}, 2, 6}};
+    for (const auto& [knot, start, end] : cases) {
+        curve->SetKnot(knot);
+        EXPECT_THAT(curve->Point(0), IsNear(Vector3(start, 0, 0)));
+        EXPECT_THAT(curve->Point(1), IsNear(Vector3(end, 0, 0)));
+    }
+
+    curve->SetOrder(5);
+    EXPECT_ERROR(curve->Point(0), EInvalidNurbs, "needs at least as many control points");
+    EXPECT_EQ(curve->VerticesCount(State, {}), 0);
+    EXPECT_EQ(Warnings.Take().size(), 1);
+}
+
+TEST_F(Nurbs, SurfaceIsSampledAndWeldedWhereItCloses)
+{
+    const auto tube = WithControlPoints<TNurbsPatchSurfaceNode>(
+        {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 0}, {0, 0, 1}, {4, 0, 1}, {0, 4, 1}, {0, 0, 1}});
+    tube->SetUDimension(4);
+    tube->SetVDimension(2);
+    tube->SetVOrder(2);
+    tube->SetUTessellation(2);
+    tube->SetVTessellation(1);
+    tube->SetUClosed(true);
+    tube->SetVClosed(true);
+
+    const auto quads = tube->Proxy(State).Geometry;
+    EXPECT_THAT(quads->InternalCoordinates(State).Field->Items(),
+                AreNear(TVector3List{{0, 0, 0}, {2, 2, 0}, {0, 0, 0}, {0, 0, 1}, {2, 2, 1}, {0, 0, 1}}));
+    EXPECT_THAT(quads->CoordIndexField()->Items(), ElementsAre(4, 3, 0, 1, 3, 4, 1, 0));
+    EXPECT_EQ(tube->TrianglesCount(State, {}), 4);
+    EXPECT_THAT(tube->Normal(0, 1), IsNear(Vector3(0, -1, 0), 0.02));
+
+    tube->SetVDimension(3);
+    EXPECT_EQ(tube->VerticesCount(State, {}), 0);
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("(8) doesn't match uDimension * vDimension (4 * 3 = 12)")));
+}
+
+TEST_F(Nurbs, InterpolatorTakesTheFractionAsTheParameter)
+{
+    const auto path = WithControlPoints<TNurbsPositionInterpolatorNode>({{0, 0, 0}, {8, 0, 0}});
+    TVector3List sent;
+    const TListener listener(path->EventValue_changed, [&](const TX3DField& value, const TX3DTime&) {
+        sent.push_back(value.As<TSFVec3f>()->Value());
+    });
+
+    path->EventSet_fraction.Send(1.0f, {});
+    EXPECT_EQ(Warnings.Take().size(), 1);
+    path->SetOrder(2);
+    path->EventSet_fraction.Send(1.0f, {});
+    path->SetKnot({0, 0, 4, 4});
+    path->EventSet_fraction.Send(1.0f, {});
+    EXPECT_THAT(sent, AreNear(TVector3List{{8, 0, 0}, {2, 0, 0}}));
+}
+
+} // namespace
+} // namespace tarn
