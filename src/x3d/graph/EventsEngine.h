@@ -1,5 +1,6 @@
 #pragma once
 
+#include "math/Matrix.h"
 #include "x3d/fields/Change.h"
 #include "x3d/fields/X3DTime.h"
 
@@ -23,6 +24,8 @@ class TX3DEventsEngine {
 public:
     /// A field of one of the scene's nodes changed, with this kind of effect.
     virtual void InternalChangedField(TX3DField& field, TX3DChange change) = 0;
+    /// Something that is seen changed, though neither a field nor any geometry did.
+    virtual void InternalVisibleNonGeometryChanged() = 0;
     /// The graph changed in a way that no field report describes. `onlyAdditions` promises that nothing was removed.
     virtual void ChangedAll(bool onlyAdditions = false) = 0;
     /// Must come before nodes are freed or detached, and be followed by `ChangedAll`. Only the scene passes true.
@@ -42,6 +45,10 @@ public:
 
     /// Runs the handler registered under this name, if there is one. The value may be null.
     virtual void ExecuteCompiledScript(std::string_view handlerName, const TX3DField* receivedValue) = 0;
+
+    /// From the scene's coordinates to those of its world, and back. Null unless it is at exactly one place in a world.
+    virtual const TMatrix4* InternalWorldTransform() const = 0;
+    virtual const TMatrix4* InternalWorldInverseTransform() const = 0;
 
     /// Null for a scene that does not render.
     virtual const TTarnRenderOptions* EffectiveRenderOptions() const = 0;

@@ -1,10 +1,19 @@
 #pragma once
 
 #include "base/Errors.h"
+#include "math/Transformation.h"
+#include "x3d/graph/BindableStack.h"
 #include "x3d/graph/EventsEngine.h"
 #include "x3d/graph/Node.h"
 
 namespace tarn {
+
+/// Notes the "set_bind" events of its nodes, and binds none.
+struct TRecordingStack final : TX3DBindableStackBasic {
+    void Set_Bind(TAbstractBindableNode& node, bool value) override { Requests.emplace_back(&node, value); }
+
+    std::vector<std::pair<TAbstractBindableNode*, bool>> Requests;
+};
 
 /// Stands in for the scene, and notes what the graph tells it.
 class TRecordingScene : public TX3DEventsEngine {
@@ -35,15 +44,22 @@ public:
         MovedAssociations.emplace_back(oldNode, newNode);
     }
 
+    void InternalVisibleNonGeometryChanged() override { ++VisibleChangeCount; }
     void ChangedAll(bool) override { ++ChangedAllCount; }
     void BeforeNodesFree(bool) override { ++BeforeNodesFreeCount; }
     double Time() const override { return Now.Seconds; }
     TX3DTime NextEventTime() override { return {Now.Seconds, ++Now.PlusTicks}; }
 
-    TX3DBindableStackBasic& GetBackgroundStack() override { NoStacks(); }
-    TX3DBindableStackBasic& GetFogStack() override { NoStacks(); }
-    TX3DBindableStackBasic& GetNavigationInfoStack() override { NoStacks(); }
-    TX3DBindableStackBasic& GetViewpointStack() override { NoStacks(); }
+    TX3DBindableStackBasic& GetBackgroundStack() override { return Backgrounds; }
+    TX3DBindableStackBasic& GetFogStack() override { return Fogs; }
+    TX3DBindableStackBasic& GetNavigationInfoStack() override { return NavigationInfos; }
+    TX3DBindableStackBasic& GetViewpointStack() override { return Viewpoints; }
+
+    const TMatrix4* InternalWorldTransform() const override { return World ? &World->Transform : nullptr; }
+    const TMatrix4* InternalWorldInverseTransform() const override
+    {
+        return World ? &World->InverseTransform : nullptr;
+    }
 
     void ExecuteCompiledScript(std::string_view name, const TX3DField*) override { Handlers.emplace_back(name); }
     const TTarnRenderOptions* EffectiveRenderOptions() const override { return nullptr; }
@@ -51,13 +67,14 @@ public:
 
     TX3DTime Now;
     std::vector<std::string> Handlers;
+    std::optional<TTransformation> World;
+    TRecordingStack Backgrounds, Fogs, NavigationInfos, Viewpoints;
+    int VisibleChangeCount = 0;
     int ChangedAllCount = 0;
     int BeforeNodesFreeCount = 0;
     std::vector<std::pair<TX3DNode*, TX3DNode*>> MovedAssociations;
 
 private:
-    [[noreturn]] static void NoStacks() { throw EInternalError("This scene has no bindable stacks"); }
-
     std::vector<TChange> FChanges;
 };
 

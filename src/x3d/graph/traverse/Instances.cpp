@@ -11,12 +11,6 @@ namespace tarn {
 
 namespace {
 
-float Attenuation(const TAbstractPositionalLightNode& light, float distance)
-{
-    const TVector3 factors = light.Attenuation();
-    return 1 / std::max(factors.X + factors.Y * distance + factors.Z * distance * distance, 1.0f);
-}
-
 /// `cosine` is that of the angle between the light's axis and the ray from the light.
 float SpotFactor(const TAbstractLightNode& light, float cosine)
 {
@@ -57,7 +51,7 @@ TTarnColorRGB TLightInstance::Contribution(const TVector3& point, const TVector4
         return TTarnColorRGB::Zero();
 
     const auto* positional = NodeCast<TAbstractPositionalLightNode>(Node);
-    const float attenuation = positional ? Attenuation(*positional, PointsDistance(point, Location)) : 1;
+    const float attenuation = positional ? positional->CalculateAttenuation(PointsDistance(point, Location)) : 1;
     const TVector3 toLight = positional ? (Location - point).Normalize() : -Direction;
     const TVector3 normal = PlaneDirInDirection(pointPlane.XYZ(), toLight);
 

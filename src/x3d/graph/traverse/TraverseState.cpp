@@ -1,6 +1,8 @@
 #include "x3d/graph/traverse/TraverseState.h"
 
+#include "x3d/nodes/shape/AbstractMaterialNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/tarnengine/SkinNode.h"
 
 namespace tarn {
@@ -18,6 +20,26 @@ bool TX3DGraphTraverseState::Equals(const TX3DGraphTraverseState& other, bool ig
     return ShapeNode == other.ShapeNode && LocalFog == other.LocalFog && VRML1State == other.VRML1State &&
            (ignoreTransform || PerfectlyEquals(Transform(), other.Transform())) &&
            PerfectlyEquals(Vrml1TextureTransform, other.Vrml1TextureTransform);
+}
+
+TMaterialInfo* TX3DGraphTraverseState::MaterialInfo() const
+{
+    if (!Appearance)
+        return nullptr;
+    if (TAbstractMaterialNode* material = Appearance->Material())
+        return &material->MaterialInfo();
+    return &TAppearanceNode::InternalFallbackMaterialInfo();
+}
+
+TMainTexture TX3DGraphTraverseState::MainTexture(TAbstractGeometryNode* geometry) const
+{
+    const TMaterialInfo* material = MaterialInfo();
+    return material ? material->MainTexture(Appearance, VRML1State, geometry) : TMainTexture{};
+}
+
+TBlendModeNode* TX3DGraphTraverseState::BlendMode() const
+{
+    return Appearance ? Appearance->BlendMode() : nullptr;
 }
 
 bool TX3DGraphTraverseState::SkinnedAnimatedShape() const

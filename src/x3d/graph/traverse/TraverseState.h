@@ -1,5 +1,6 @@
 #pragma once
 
+#include "x3d/graph/MaterialInfo.h"
 #include "x3d/graph/traverse/Instances.h"
 #include "x3d/graph/traverse/SensorList.h"
 #include "x3d/graph/traverse/VRML1State.h"
@@ -10,6 +11,7 @@ namespace tarn {
 
 class TAbstractShapeNode;
 class TAppearanceNode;
+class TBlendModeNode;
 class THAnimHumanoidNode;
 class TLocalFogNode;
 class TSkinNode;
@@ -51,6 +53,13 @@ public:
     /// Whether a shape that was prepared for one state serves for the other: the same shape, fog and VRML 1.0 nodes,
     /// and matrices that are equal bit for bit.
     bool Equals(const TX3DGraphTraverseState& other, bool ignoreTransform) const;
+
+    /// Null for a shape without an appearance.
+    TMaterialInfo* MaterialInfo() const;
+    /// The geometry is needed only for the index of the texture coordinates.
+    TMainTexture MainTexture(TAbstractGeometryNode* geometry = nullptr) const;
+    /// May be null.
+    TBlendModeNode* BlendMode() const;
 
     /// Whether the shape is among those of the skin.
     bool SkinnedAnimatedShape() const;

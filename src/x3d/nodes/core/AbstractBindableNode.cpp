@@ -1,6 +1,6 @@
 #include "x3d/nodes/core/AbstractBindableNode.h"
 
-#include "math/Transformation.h"
+#include "x3d/graph/traverse/TraverseState.h"
 
 namespace tarn {
 
@@ -12,6 +12,11 @@ bool TAbstractBindableNode::InternalUpdateTransformation(const TTransformation& 
     FTransform = transformation.Transform;
     FTransformScale = transformation.Scale;
     return true;
+}
+
+void TAbstractBindableNode::BeforeTraverse(TX3DGraphTraverseStateStack& stack)
+{
+    InternalUpdateTransformation(stack.Top().Transformation);
 }
 
 void TAbstractBindableNode::EventReceived(TX3DEvent& event, const TX3DField& value, const TX3DTime& time)

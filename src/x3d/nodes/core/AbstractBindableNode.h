@@ -20,6 +20,8 @@ public:
     /// Returns whether anything changed.
     bool InternalUpdateTransformation(const TTransformation& transformation);
 
+    void BeforeTraverse(TX3DGraphTraverseStateStack& stack) override;
+
 protected:
     void EventReceived(TX3DEvent& event, const TX3DField& value, const TX3DTime& time) override;
 
