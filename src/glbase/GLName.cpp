@@ -1,6 +1,7 @@
 #include "glbase/GLName.h"
 
 #include "base/Errors.h"
+#include "glbase/textures/TextureMemoryProfiler.h"
 
 #include <epoxy/gl.h>
 
@@ -29,7 +30,7 @@ void DeleteGLObject(TGLObjectKind kind, uint32_t name)
     switch (kind) {
     case Buffer: return glDeleteBuffers(1, &name);
     case VertexArray: return glDeleteVertexArrays(1, &name);
-    case Texture: return glDeleteTextures(1, &name);
+    case Texture: TextureMemoryProfiler().Deallocate(name); return glDeleteTextures(1, &name);
     case Renderbuffer: return glDeleteRenderbuffers(1, &name);
     case Framebuffer: return glDeleteFramebuffers(1, &name);
     case Query: return glDeleteQueries(1, &name);

@@ -24,7 +24,7 @@ struct TPrimitive2DResources {
     {
         Program.Name = "DrawPrimitive2D";
         Program.AttachVertexShader(GLBaseShaders["Primitive2D.vert.glsl"]);
-        Program.AttachFragmentShader(GLBaseShaders["Primitive2D.frag.glsl"]);
+        Program.AttachFragmentShader(GLBaseShaders["SolidColor.frag.glsl"]);
         Program.Link();
         ViewportSize = Program.Uniform("viewport_size");
         Color = Program.Uniform("color");
@@ -78,11 +78,6 @@ void DrawWithFixedFunction(GLenum mode, std::span<const TVector2> points, const 
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-std::array<TVector2, 4> Corners(const TFloatRectangle& r)
-{
-    return {{{r.Left, r.Bottom}, {r.Right(), r.Bottom}, {r.Right(), r.Top()}, {r.Left, r.Top()}}};
-}
-
 /// Clockwise from the top, and back to exactly the top. The points last until the next call.
 std::vector<TVector2>& EllipseRim(const TVector2& center, float radiusX, float radiusY, uint32_t segments)
 {
@@ -124,7 +119,7 @@ void DrawPrimitive2D(TPrimitiveMode mode, std::span<const TVector2> points, cons
 void DrawRectangle(const TFloatRectangle& rect, const TTarnColor& color, const TPrimitiveBlending& blending)
 {
     if (!rect.IsEmpty())
-        DrawPrimitive2D(TPrimitiveMode::pmTriangleFan, Corners(rect), color, blending);
+        DrawPrimitive2D(TPrimitiveMode::pmTriangleFan, RectangleCorners(rect), color, blending);
 }
 
 void DrawRectangle(const TRectangle& rect, const TTarnColor& color, const TPrimitiveBlending& blending)
@@ -136,7 +131,7 @@ void DrawRectangleOutline(const TFloatRectangle& rect, const TTarnColor& color, 
                           const TPrimitiveBlending& blending)
 {
     if (!rect.IsEmpty())
-        DrawPrimitive2D(TPrimitiveMode::pmLineLoop, Corners(rect), color, blending, lineWidth);
+        DrawPrimitive2D(TPrimitiveMode::pmLineLoop, RectangleCorners(rect), color, blending, lineWidth);
 }
 
 void DrawCircle(const TVector2& center, float radiusX, float radiusY, const TTarnColor& color, uint32_t slices,

@@ -17,6 +17,12 @@ struct TPrimitiveBlending {
     bool Force = false;
 };
 
+/// Counter-clockwise, from the left-bottom one.
+constexpr std::array<TVector2, 4> RectangleCorners(const TFloatRectangle& r)
+{
+    return {{{r.Left, r.Bottom}, {r.Right(), r.Bottom}, {r.Right(), r.Top()}, {r.Left, r.Top()}}};
+}
+
 void DrawPrimitive2D(TPrimitiveMode mode, std::span<const TVector2> points, const TTarnColor& color,
                      const TPrimitiveBlending& blending = {}, float lineWidth = 1, float pointSize = 1);
 

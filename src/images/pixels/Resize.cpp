@@ -1,5 +1,7 @@
 #include "base/Errors.h"
 #include "base/Log.h"
+#include "base/Parallel.h"
+#include "base/Scalar.h"
 #include "images/pixels/PixelFormat.h"
 
 #include <cstring>
@@ -38,10 +40,10 @@ std::vector<TTap> AxisTaps(std::span<const int> sourceBorders, std::span<const i
 }
 
 template <class TFormat>
-void ResampleNearest(const TTarnImage& source, TTarnImage& target, std::span<const TTap> columns,
+void ResampleNearest(const TTarnImage& source, TTarnImage& target, size_t firstRow, std::span<const TTap> columns,
                      std::span<const TTap> rows)
 {
-    auto* output = TFormat::Row(target, 0);
+    auto* output = TFormat::Row(target, firstRow);
     for (const TTap& row : rows) {
         const auto* sourceRow = TFormat::Row(source, row.First);
         for (const TTap& column : columns) {
@@ -52,10 +54,10 @@ void ResampleNearest(const TTarnImage& source, TTarnImage& target, std::span<con
 }
 
 template <class TFormat>
-void ResampleBilinear(const TTarnImage& source, TTarnImage& target, std::span<const TTap> columns,
+void ResampleBilinear(const TTarnImage& source, TTarnImage& target, size_t firstRow, std::span<const TTap> columns,
                       std::span<const TTap> rows)
 {
-    auto* output = TFormat::Row(target, 0);
+    auto* output = TFormat::Row(target, firstRow);
     for (const TTap& row : rows) {
         const auto* lower = TFormat::Row(source, row.First);
         const auto* upper = TFormat::Row(source, row.Second);
@@ -80,11 +82,17 @@ void Resample(const TTarnImage& source, TTarnImage& target, std::span<const TTap
     if (source.IsEmpty())
         return;
 
-    VisitPixelFormat(source, [&]<class TFormat>(TFormat) {
-        if (interpolation == riNearest)
-            ResampleNearest<TFormat>(source, target, columns, rows);
-        else
-            ResampleBilinear<TFormat>(source, target, columns, rows);
+    constexpr size_t PixelsPerStrip = 1 << 17;
+    const size_t stripHeight = PixelsPerStrip / std::max<size_t>(columns.size(), 1) + 1;
+    ParallelFor(DivRoundUp(rows.size(), stripHeight), [&](size_t index) {
+        const size_t firstRow = index * stripHeight;
+        const auto strip = rows.subspan(firstRow, std::min(stripHeight, rows.size() - firstRow));
+        VisitPixelFormat(source, [&]<class TFormat>(TFormat) {
+            if (interpolation == riNearest)
+                ResampleNearest<TFormat>(source, target, firstRow, columns, strip);
+            else
+                ResampleBilinear<TFormat>(source, target, firstRow, columns, strip);
+        });
     });
 }
 

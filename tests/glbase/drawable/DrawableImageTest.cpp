@@ -1,0 +1,116 @@
+#include "glbase/drawable/ImagePersistent.h"
+#include "glbase/drawable/Sprite.h"
+#include "glbase/framebuffer/SaveScreen.h"
+#include "images/ImageFiles.h"
+#include "images/Register.h"
+#include "support/OpenGL.h"
+#include "support/TemporaryFolder.h"
+
+namespace tarn {
+namespace {
+
+TVector4Byte SliceColor(int x, int y)
+{
+    return TVector4Byte(50 + 100 * x, 50 + 100 * y, 255, 255);
+}
+
+std::unique_ptr<TRGBAlphaImage> NineColors()
+{
+    auto image = std::make_unique<TRGBAlphaImage>(3, 3);
+    for (int i = 0; i < 9; ++i)
+        image->Pixels()[i] = SliceColor(i % 3, i / 3);
+    return image;
+}
+
+class DrawableImage : public TPipelinesTest {
+protected:
+    TDrawableImage Image{NineColors(), false};
+};
+TEST_ON_ALL_PIPELINES(DrawableImage);
+
+TEST_P(DrawableImage, NineSlicesKeepTheirCornersAndTurnAsOneInABatch)
+{
+    TDrawableImage::BatchingBegin();
+    Image.SetRotation(3.14159265f);
+    Image.Draw3x3({0, 0, 30, 30}, {1, 1, 1, 1});
+    TDrawableImage::BatchingEnd();
+
+    EXPECT_EQ(CountPixels(Context.Rect(), SliceColor(1, 1)), 28u * 28);
+    EXPECT_EQ(CountPixels(Context.Rect(), SliceColor(0, 0)), 1u);
+    EXPECT_EQ(ReadPixel(29, 29), SliceColor(0, 0));
+    EXPECT_EQ(*SaveScreen_NoFlush({29, 29, 1, 1}, TColorBuffer::cbBack)->PixelPtr(0, 0), TVector3Byte(50, 50, 255));
+}
+
+TEST_P(DrawableImage, BatchingJoinsConsecutiveDraws)
+{
+    TDrawableImage other(NineColors());
+    const auto drawCalls = [](std::initializer_list<TDrawableImage*> images) {
+        TDrawableImage::Statistics = {};
+        TDrawableImage::BatchingBegin();
+        for (TDrawableImage* image : images)
+            image->Draw(0, 0);
+        TDrawableImage::BatchingEnd();
+        return TDrawableImage::Statistics.DrawCalls;
+    };
+    EXPECT_EQ(drawCalls({&Image, &Image, &Image}), 1);
+    EXPECT_EQ(drawCalls({&Image, &other, &Image}), 3);
+    EXPECT_THROW(TDrawableImage::BatchingEnd(), EError);
+}
+
+TEST_P(DrawableImage, AnAlphaImageIsDrawnInItsColorIntoAnotherImage)
+{
+    TGrayscaleImage mask(2, 1);
+    mask.SetTreatAsAlpha(true);
+    mask.Pixels()[1] = 255;
+    TDrawableImage glyph(&mask, false);
+    glyph.SetColor({1, 0, 0, 1});
+
+    Image.DrawFrom(glyph, {0, 0, 2, 1}, glyph.FloatRect());
+
+    const auto expected = NineColors();
+    expected->Pixels()[1] = {255, 0, 0, 255};
+    EXPECT_TRUE(Image.GetContents(TTarnImageClass::RGBAlpha)->IsEqual(*expected));
+    EXPECT_EQ(RenderContext->Viewport(), Context.Rect());
+}
+
+TEST(ImagePersistent, SharesByUrlAndSurvivesAFailedLoad)
+{
+    RegisterImages();
+    const TTemporaryFolder folder;
+    const std::string url = folder.Path("icon@2x.png");
+    SaveImage(*NineColors(), url);
+
+    TTarnImagePersistent first, second;
+    first.SetUrl(url);
+    second.SetUrl(url);
+    EXPECT_EQ(&first.DrawableImage(), &second.DrawableImage());
+
+    EXPECT_THROW(first.SetUrl(folder.Path("missing.png")), EError);
+    EXPECT_EQ(first.Url(), url);
+    EXPECT_EQ(first.ScaleFromUrl(), 2);
+
+    SaveImage(TRGBImage(5, 5), url);
+    first.ReloadUrl();
+    second.SetImage(NineColors());
+    EXPECT_EQ(first.Width(), 5u);
+    EXPECT_EQ(second.Width(), 3u);
+}
+
+TEST(Sprite, PlaysACustomAnimation)
+{
+    TDrawableImage sheet(128, 64, TTarnImageClass::RGB, false);
+    TSprite sprite = TSprite::CreateFrameSize(&sheet, 8, 4, 32, 32, true, true);
+    sprite.SwitchToAnimation(sprite.AddSpriteAnimation({{3, 0.1f}, {5, 0.2f}}));
+    for (const auto& [time, frame] : {std::pair(0.05, 3u), {0.15, 5u}, {0.31, 3u}}) {
+        sprite.SetTime(time);
+        EXPECT_EQ(sprite.Frame(), frame);
+    }
+
+    sprite.TimeLoop = false;
+    sprite.Update(10);
+    EXPECT_FALSE(sprite.Playing());
+    EXPECT_EQ(sprite.FrameRect(), TFloatRectangle(32, 0, 32, 32));
+}
+
+} // namespace
+} // namespace tarn
