@@ -1,6 +1,7 @@
 #include "x3d/nodes/core/AbstractBindableNode.h"
 
 #include "x3d/graph/traverse/TraverseState.h"
+#include "x3d/graph/BindableStack.h"
 
 namespace tarn {
 
@@ -22,8 +23,12 @@ void TAbstractBindableNode::BeforeTraverse(TX3DGraphTraverseStateStack& stack)
 void TAbstractBindableNode::EventReceived(TX3DEvent& event, const TX3DField& value, const TX3DTime& time)
 {
     TAbstractBindableNodeFields::EventReceived(event, value, time);
-    if (&event == &EventIsBound)
+    if (&event == &EventIsBound) {
         FBound = value.As<TSFBool>()->Value();
+    } else if (&event == &EventSet_bind && Scene()) {
+        if (TX3DBindableStackBasic* stack = BindableStack(*Scene()))
+            stack->Set_Bind(*this, value.As<TSFBool>()->Value());
+    }
 }
 
 } // namespace tarn

@@ -4,6 +4,7 @@
 
 namespace tarn {
 
+class TX3DBindableStackBasic;
 struct TTransformation;
 
 /// A node of a kind of which one at a time is in force: a viewpoint, a background, a fog, a navigation setting.
@@ -23,6 +24,9 @@ public:
     void BeforeTraverse(TX3DGraphTraverseStateStack& stack) override;
 
 protected:
+    /// The stack that "set_bind" acts on; null for a kind that scenes do not bind.
+    virtual TX3DBindableStackBasic* BindableStack(TX3DEventsEngine&) const { return nullptr; }
+
     void EventReceived(TX3DEvent& event, const TX3DField& value, const TX3DTime& time) override;
 
 private:

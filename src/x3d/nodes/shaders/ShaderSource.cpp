@@ -1,4 +1,4 @@
-#include "x3d/nodes/shaders/ShaderPartNode.h"
+#include "x3d/nodes/shaders/ShaderSource.h"
 
 #include "base/Log.h"
 #include "base/url/Download.h"
@@ -27,35 +27,13 @@ std::string DownloadSource(std::string_view url)
 
 } // namespace
 
-const std::string& TShaderPartNode::GetContents()
+std::string ShaderLoadContents(const TX3DNode& node, std::span<const std::string> urls)
 {
-    if (!FContents || !FContentsUrl.SharesValueWith(FdUrl))
-        CacheContents(LoadSource());
-    return *FContents;
-}
-
-void TShaderPartNode::SetContents(std::string_view source)
-{
-    // The view may be of the cached contents, which the change of "url" drops.
-    std::string copy(source);
-    SetUrl({"data:text/plain," + copy});
-    CacheContents(std::move(copy));
-}
-
-void TShaderPartNode::FieldReceived(TX3DField& field, const TX3DField& value, const TX3DTime& time)
-{
-    TShaderPartNodeFields::FieldReceived(field, value, time);
-    if (&field == &FdUrl)
-        FContents.reset();
-}
-
-std::string TShaderPartNode::LoadSource() const
-{
-    for (const std::string& entry : Url()) {
+    for (const std::string& entry : urls) {
         if (IsInlineSource(entry))
             return entry;
 
-        const std::string fullUrl = PathFromBaseUrl(entry);
+        const std::string fullUrl = node.PathFromBaseUrl(entry);
         try {
             return DownloadSource(fullUrl);
         } catch (const std::exception& error) {
@@ -63,12 +41,6 @@ std::string TShaderPartNode::LoadSource() const
         }
     }
     return {};
-}
-
-void TShaderPartNode::CacheContents(std::string source)
-{
-    FContents = std::move(source);
-    FContentsUrl.ShareValue(FdUrl);
 }
 
 } // namespace tarn
