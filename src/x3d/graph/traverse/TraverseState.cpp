@@ -1,9 +1,11 @@
 #include "x3d/graph/traverse/TraverseState.h"
 
+#include "x3d/nodes/instantreality/CommonSurfaceShaderNode.h"
 #include "x3d/nodes/shape/AbstractMaterialNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/tarnengine/SkinNode.h"
+#include "x3d/nodes/vrml1/MaterialNode_1.h"
 
 namespace tarn {
 
@@ -24,8 +26,12 @@ bool TX3DGraphTraverseState::Equals(const TX3DGraphTraverseState& other, bool ig
 
 TMaterialInfo* TX3DGraphTraverseState::MaterialInfo() const
 {
+    if (!ShapeNode)
+        return &VRML1State.Material().MaterialInfo(0);
     if (!Appearance)
         return nullptr;
+    if (TCommonSurfaceShaderNode* shader = Appearance->InternalCommonSurfaceShader())
+        return &shader->MaterialInfo();
     if (TAbstractMaterialNode* material = Appearance->Material())
         return &material->MaterialInfo();
     return &TAppearanceNode::InternalFallbackMaterialInfo();

@@ -1,7 +1,7 @@
 #include "x3d/nodes/core/AbstractBindableNode.h"
 
-#include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/graph/BindableStack.h"
+#include "x3d/graph/traverse/TraverseState.h"
 
 namespace tarn {
 

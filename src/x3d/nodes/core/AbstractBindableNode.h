@@ -24,7 +24,7 @@ public:
     void BeforeTraverse(TX3DGraphTraverseStateStack& stack) override;
 
 protected:
-    /// The stack that "set_bind" acts on; null for a kind that scenes do not bind.
+    /// The stack that "set_bind" is passed on to; null for a class that has none, or answers the event itself.
     virtual TX3DBindableStackBasic* BindableStack(TX3DEventsEngine&) const { return nullptr; }
 
     void EventReceived(TX3DEvent& event, const TX3DField& value, const TX3DTime& time) override;

@@ -11,14 +11,14 @@ namespace {
 
 // The curves pass through these points in the XY plane. Z is the radius of the surface there.
 
-constexpr TVector3 Pot[] = {{0, 0, 1.1f},    {0, 0.1f, 1.45f}, {0, 0.45f, 1.85f}, {0, 0.95f, 2},    {0, 1.6f, 1.86f},
+constexpr TVector3 Pot[] = {{0, 0, 1.1f},      {0, 0.1f, 1.45f},  {0, 0.45f, 1.85f}, {0, 0.95f, 2},   {0, 1.6f, 1.86f},
                             {0, 2.25f, 1.55f}, {0, 2.45f, 1.46f}, {0, 2.43f, 1.36f}, {0, 2.36f, 1.3f}};
 constexpr TVector3 Lid[] = {{0, 2.38f, 1.32f}, {0, 2.53f, 0.85f}, {0, 2.66f, 0.25f},
                             {0, 2.85f, 0.18f}, {0, 3.04f, 0.35f}, {0, 3.15f, 0.15f}};
-constexpr TVector3 Handle[] = {{-1.4f, 2.05f, 0.15f},  {-2.2f, 2.1f, 0.14f},  {-2.75f, 1.92f, 0.14f},
+constexpr TVector3 Handle[] = {{-1.4f, 2.05f, 0.15f}, {-2.2f, 2.1f, 0.14f},   {-2.75f, 1.92f, 0.14f},
                                {-2.83f, 1.5f, 0.14f}, {-2.45f, 0.98f, 0.14f}, {-1.65f, 0.62f, 0.15f}};
-constexpr TVector3 Spout[] = {{1.35f, 0.95f, 0.5f}, {2.15f, 1.12f, 0.41f}, {2.58f, 1.6f, 0.28f},
-                              {2.85f, 2.1f, 0.19f}, {3.28f, 2.38f, 0.17f}};
+constexpr TVector3 Spout[] = {
+    {1.35f, 0.95f, 0.5f}, {2.15f, 1.12f, 0.41f}, {2.58f, 1.6f, 0.28f}, {2.85f, 2.1f, 0.19f}, {3.28f, 2.38f, 0.17f}};
 
 constexpr TVector3 HalfSize = {TTeapotMesh::Length / 2, 0.7357173f, 0.9342149f};
 

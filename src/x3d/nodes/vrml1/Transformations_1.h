@@ -3,8 +3,8 @@
 // Each of these appends its step to the transformation of the state, for the nodes that follow it.
 
 #include "x3d/nodes/vrml1/MatrixTransformNode_1Fields.h"
-#include "x3d/nodes/vrml1/RotationXYZNode_1Fields.h"
 #include "x3d/nodes/vrml1/RotationNode_1Fields.h"
+#include "x3d/nodes/vrml1/RotationXYZNode_1Fields.h"
 #include "x3d/nodes/vrml1/ScaleNode_1Fields.h"
 #include "x3d/nodes/vrml1/Texture2TransformNode_1Fields.h"
 #include "x3d/nodes/vrml1/TransformNode_1Fields.h"

@@ -56,7 +56,7 @@ TEST(VRML1, GroupsDifferInWhatTheyTakeBack)
     };
     for (const auto& [group, x, color] : cases) {
         const TFirstGeometry cube(group + " Cube {}", Vrml1Header, folder.Path("main.wrl"));
-        EXPECT_EQ(cube.State.Transform().MultPoint({}).X, x) << group;
+        EXPECT_EQ(cube.State.Transform().MultPoint(TVector3{}).X, x) << group;
         EXPECT_EQ(cube.State.MaterialInfo()->MainColor(), color) << group;
     }
     EXPECT_THROW(TFirstGeometry("LOD {} Cube {}"), EX3DError);
