@@ -1,6 +1,7 @@
 #include "formats/Register.h"
 
 #include "formats/geo/GeoFormat.h"
+#include "formats/image/ImageModelFormat.h"
 #include "formats/obj/ObjFormat.h"
 #include "formats/ply/PlyFormat.h"
 #include "formats/stl/StlFormat.h"
@@ -19,6 +20,7 @@ void RegisterFormats()
     RegisterModelFormat(ObjFormat());
     RegisterModelFormat(StlFormat());
     RegisterModelFormat(PlyFormat());
+    RegisterModelFormat(ImageModelFormat());
 }
 
 } // namespace tarn

@@ -7,10 +7,15 @@
 
 namespace tarn {
 
-TNodePtr<TX3DRootNode> LoadModelBytes(std::string_view fileName, std::string_view bytes)
+void RegisterAllFormats()
 {
     RegisterFormats();
     RegisterX3D();
+}
+
+TNodePtr<TX3DRootNode> LoadModelBytes(std::string_view fileName, std::string_view bytes)
+{
+    RegisterAllFormats();
     const TTemporaryFolder folder;
     return LoadNode(folder.Write(fileName, bytes));
 }

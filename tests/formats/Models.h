@@ -7,6 +7,8 @@
 
 namespace tarn {
 
+void RegisterAllFormats();
+
 /// Loads the bytes as the contents of a file of that name, with every format registered.
 TNodePtr<TX3DRootNode> LoadModelBytes(std::string_view fileName, std::string_view bytes);
 
