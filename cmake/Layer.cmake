@@ -7,9 +7,10 @@ function(tarn_layer name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LAYERS;LIBRARIES")
     list(TRANSFORM arg_LAYERS PREPEND tarn_)
 
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp *.h)
     list(FILTER sources EXCLUDE REGEX "/Main\\.cpp$")
     add_library(tarn_${name} STATIC ${sources})
+    set_target_properties(tarn_${name} PROPERTIES LINKER_LANGUAGE CXX)
     target_include_directories(tarn_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(tarn_${name} PUBLIC ${arg_LAYERS} PRIVATE ${arg_LIBRARIES})
 
