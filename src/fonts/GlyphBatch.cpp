@@ -3,6 +3,7 @@
 #include "base/Guards.h"
 #include "fonts/FontShaders.h"
 #include "glbase/GLBaseShaders.h"
+#include "glbase/GLFeatures.h"
 #include "glbase/GLSLProgram.h"
 #include "glbase/drawable/DrawableImage.h"
 
@@ -74,11 +75,21 @@ void TGlyphBatch::PrepareResources()
         FDrawableImage = std::make_unique<TDrawableImage>(&FImage, SmoothScaling);
     FDrawableImage->SetSmoothScaling(SmoothScaling);
 
-    if (FDistanceField && !FDistanceFieldShader) {
-        FDistanceFieldShader = MakeDistanceFieldShader();
-        FDrawableImage->SetCustomShader(FDistanceFieldShader.get());
-    }
+    if (FDistanceField && !FDistanceFieldShader && GLFeatures)
+        PrepareDistanceField();
     FDrawableImage->PrepareResources();
+}
+
+void TGlyphBatch::PrepareDistanceField()
+{
+    if (GLFeatures->EnableFixedFunction) {
+        // The alpha test cuts at the same edge as the shader.
+        FDrawableImage->SetAlpha(TAutoAlphaChannel::acTest);
+        return;
+    }
+
+    FDistanceFieldShader = MakeDistanceFieldShader();
+    FDrawableImage->SetCustomShader(FDistanceFieldShader.get());
 }
 
 void TGlyphBatch::GLContextClose()

@@ -31,6 +31,7 @@ public:
 
 private:
     void DrawInto(TTarnImage& target, const TTarnColor& color);
+    void PrepareDistanceField();
 
     TTarnImage& FImage;
     bool FDistanceField;

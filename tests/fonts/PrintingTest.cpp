@@ -5,6 +5,8 @@
 #include "images/Image.h"
 #include "support/OpenGL.h"
 
+#include <gmock/gmock.h>
+
 namespace tarn {
 namespace {
 
@@ -44,12 +46,18 @@ TEST(PrintingDistanceField, HasSharpEdgesInEveryContext)
     font.SetUrl(TARN_DEJAVU_FOLDER "/DejaVuSans-Bold.ttf");
     font.SetSize(60);
 
-    for (const auto pipeline : {TGLRequestCapabilities::rcAutomatic, TGLRequestCapabilities::rcForceModern}) {
+    using enum TGLRequestCapabilities;
+    for (const auto pipeline : {rcAutomatic, rcForceFixedFunction, rcForceModern}) {
         const TTestContext context(64, 64, pipeline);
         font.Print(0, 5, Red, "H");
-        const size_t inside = CountPixels(context.Rect(), {255, 0, 0, 255});
-        EXPECT_GT(inside, 500u);
-        EXPECT_GT(inside + CountPixels(context.Rect(), {0, 0, 0, 255}), 64u * 64 - 100);
+
+        size_t inside = 0, blurred = 0;
+        for (const TVector4Byte& pixel : ReadPixels(context.Rect())) {
+            inside += pixel.X == 255;
+            blurred += pixel.X > 0 && pixel.X < 255;
+        }
+        EXPECT_THAT(inside, testing::AllOf(testing::Gt(900u), testing::Lt(1400u)));
+        EXPECT_LT(blurred, 100u);
     }
 }
 
