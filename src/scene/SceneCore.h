@@ -352,6 +352,8 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine {
     void ExecuteCompiledScript(std::string_view handlerName, const TX3DField* receivedValue) override;
     const TMatrix4* InternalWorldTransform() const override;
     const TMatrix4* InternalWorldInverseTransform() const override;
+    TTarnTransform* InternalSceneTransform() override { return this; }
+    TNodePlacements InternalPlacements(const TX3DNode& node) const override;
     const TTarnRenderOptions* EffectiveRenderOptions() const override { return nullptr; }
     bool InternalCastingShadowVolumesNow() const override { return false; }
 

@@ -9,14 +9,23 @@
 namespace tarn {
 
 class TTarnRenderOptions;
+class TTarnTransform;
 class TX3DBindableStackBasic;
 class TX3DField;
 class TX3DNode;
+struct TTransformation;
 
 /// Base of the scene's record of the shapes that use a node. The graph only stores it and hands it back.
 class TInternalSceneShape {
 protected:
     ~TInternalSceneShape() = default;
+};
+
+/// Where a node that has a transformation of its own stands in the scene.
+struct TNodePlacements {
+    size_t Count = 0;
+    /// In effect at the first of those places, before the node's own transformation. Null when there is none.
+    const TTransformation* First = nullptr;
 };
 
 /// A live scene as its nodes and fields see it.
@@ -49,6 +58,11 @@ public:
     /// From the scene's coordinates to those of its world, and back. Null unless it is at exactly one place in a world.
     virtual const TMatrix4* InternalWorldTransform() const = 0;
     virtual const TMatrix4* InternalWorldInverseTransform() const = 0;
+
+    /// The scene as a member of a tree of transforms, to which nodes may add children; null if it is none.
+    virtual TTarnTransform* InternalSceneTransform() = 0;
+    /// While the scene is being built, a node has its place before its children are traversed.
+    virtual TNodePlacements InternalPlacements(const TX3DNode& node) const = 0;
 
     /// Null for a scene that does not render.
     virtual const TTarnRenderOptions* EffectiveRenderOptions() const = 0;

@@ -6,6 +6,8 @@
 #include "x3d/graph/EventsEngine.h"
 #include "x3d/graph/Node.h"
 
+#include <map>
+
 namespace tarn {
 
 /// Notes the "set_bind" events of its nodes, and binds none.
@@ -61,13 +63,23 @@ public:
         return World ? &World->InverseTransform : nullptr;
     }
 
+    TTarnTransform* InternalSceneTransform() override { return SceneTransform; }
+    TNodePlacements InternalPlacements(const TX3DNode& node) const override
+    {
+        const auto found = Placements.find(&node);
+        return found == Placements.end() ? TNodePlacements{} : TNodePlacements{found->second.size(), &found->second[0]};
+    }
+
     void ExecuteCompiledScript(std::string_view name, const TX3DField*) override { Handlers.emplace_back(name); }
     const TTarnRenderOptions* EffectiveRenderOptions() const override { return nullptr; }
-    bool InternalCastingShadowVolumesNow() const override { return false; }
+    bool InternalCastingShadowVolumesNow() const override { return CastingShadowVolumes; }
 
     TX3DTime Now;
     std::vector<std::string> Handlers;
     std::optional<TTransformation> World;
+    TTarnTransform* SceneTransform = nullptr;
+    std::map<const TX3DNode*, TTransformationList> Placements;
+    bool CastingShadowVolumes = false;
     TRecordingStack Backgrounds, Fogs, NavigationInfos, Viewpoints;
     int VisibleChangeCount = 0;
     int ChangedAllCount = 0;

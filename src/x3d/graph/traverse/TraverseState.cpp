@@ -50,7 +50,7 @@ TBlendModeNode* TX3DGraphTraverseState::BlendMode() const
 
 bool TX3DGraphTraverseState::SkinnedAnimatedShape() const
 {
-    return Skin && ShapeNode && Skin->FdShapes.Contains(ShapeNode);
+    return Skin && ShapeNode && Skin->Animates(*ShapeNode);
 }
 
 void TX3DGraphTraverseStateStack::Push(const TX3DGraphTraverseState& state)

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "math/Transformation.h"
 #include "x3d/nodes/grouping/TransformNodeFields.h"
+#include "x3d/nodes/grouping/TransformingNode.h"
 
 namespace tarn {
 
-class TTransformNode : public TTransformNodeFields, public TTransformFunctionality {
+class TTransformNode : public TTransformingNode<TTransformNodeFields> {
 public:
     bool DirectEnumerateActive(TChildVisitor visit) override { return VisitNodes(FdChildren.Items(), visit); }
-
-    TTransformFunctionality* TransformFunctionality() override { return this; }
-
-    void ApplyTransform(TTransformation& transformation) override
-    {
-        transformation.Multiply(Center(), Rotation(), Scale(), ScaleOrientation(), Translation());
-    }
 };
 
 } // namespace tarn

@@ -1,0 +1,96 @@
+#include "x3d/nodes/hanim/HAnimHumanoidNode.h"
+
+#include "base/Log.h"
+#include "x3d/graph/Search.h"
+#include "x3d/graph/traverse/TraverseState.h"
+#include "x3d/nodes/hanim/HAnimJointNode.h"
+#include "x3d/nodes/hanim/HumanoidSkin.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+
+namespace tarn {
+
+THAnimHumanoidNode::THAnimHumanoidNode() = default;
+THAnimHumanoidNode::~THAnimHumanoidNode() = default;
+
+void THAnimHumanoidNode::FixJoints()
+{
+    if (FdJoints.Count() != 0)
+        return;
+
+    TX3DNodeList joints;
+    SearchNodes(*this, [&](TX3DNode& node) {
+        if (node.Is<THAnimJointNode>())
+            joints.push_back(&node);
+        return false;
+    });
+    if (joints.empty())
+        return;
+
+    FdJoints.AssignItems(joints);
+    WritelnWarning("", "HAnimHumanoid.joints list was empty, fixed to list all {} joints", joints.size());
+}
+
+void THAnimHumanoidNode::ApplyRestPose()
+{
+    const TMFVec3f* points = CoordinatePoints(FdSkinCoord);
+    FSkin = points ? std::make_unique<THumanoidSkin>(*points, FdJoints.Items()) : nullptr;
+    FRestPosePending = false;
+}
+
+void THAnimHumanoidNode::InternalUpdateSkin()
+{
+    TMFVec3f* points = CoordinatePoints(FdSkinCoord);
+    if (!points || !FSkin || points->Count() != FSkin->RestPoints().Count())
+        return;
+
+    FSkin->Deform(points->EditItems());
+    points->Changed();
+}
+
+bool THAnimHumanoidNode::DirectEnumerateActive(TChildVisitor visit)
+{
+    return VisitFields(visit, FdSkeleton, FdSkin, FdViewpoints);
+}
+
+void THAnimHumanoidNode::BeforeTraverse(TX3DGraphTraverseStateStack& stack)
+{
+    if (FRestPosePending)
+        ApplyRestPose();
+
+    stack.Push();
+    TX3DGraphTraverseState& state = stack.Top();
+    state.Humanoid = this;
+    FTraversedPlacement = state.Transformation;
+    ApplyTransform(state.Transformation);
+}
+
+void THAnimHumanoidNode::AfterTraverse(TX3DGraphTraverseStateStack& stack)
+{
+    stack.Pop();
+    if (FSkin && FSkin->JointsMoved())
+        InternalUpdateSkin();
+}
+
+void THAnimHumanoidNode::ParseAfter(TX3DReaderNames& names)
+{
+    TTransformingNode::ParseAfter(names);
+    FixJoints();
+    ApplyRestPose();
+}
+
+void THAnimHumanoidNode::AfterIsClauses()
+{
+    FixJoints();
+    FRestPosePending = true;
+}
+
+void THAnimHumanoidNode::DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopyState&)
+{
+    const auto& original = static_cast<const THAnimHumanoidNode&>(source);
+    if (original.FSkin && original.FSkin->WasDeformed())
+        FSkin = std::make_unique<THumanoidSkin>(original.FSkin->RestPoints(), FdJoints.Items());
+    else
+        FRestPosePending = true;
+}
+
+} // namespace tarn

@@ -1,0 +1,157 @@
+#include "x3d/nodes/sound/AudioClipNode.h"
+
+#include "audio/Register.h"
+#include "audio/RepoSoundEngine.h"
+#include "audio/behaviors/SoundSource.h"
+#include "base/Log.h"
+#include "x3d/io/UrlMessages.h"
+#include "x3d/nodes/sound/SoundNode.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tarn {
+
+struct TAudioClipNode::TPlayback {
+    TTarnSound Sound;
+    TTarnPlayingSoundSource Playing;
+    TSubscription OpenClose;
+};
+
+namespace {
+
+/// The output refuses numbers that are negative or not finite, and a file may hold any.
+float Playable(float value, float limit = std::numeric_limits<float>::max())
+{
+    return value > 0 ? std::min(value, limit) : 0;
+}
+
+} // namespace
+
+TAudioClipNode::TAudioClipNode() = default;
+TAudioClipNode::~TAudioClipNode() = default;
+
+const TTarnPlayingSoundSource* TAudioClipNode::PlayingSound() const
+{
+    return FPlayback ? &FPlayback->Playing : nullptr;
+}
+
+void TAudioClipNode::BeforeTraverse(TX3DGraphTraverseStateStack& stack)
+{
+    TAudioClipNodeFields::BeforeTraverse(stack);
+    if (Scene())
+        NeedBuffer();
+}
+
+double TAudioClipNode::OnCycleInterval() const
+{
+    return FPlayback ? std::max(0.0, FPlayback->Sound.Duration()) / SafePitch() : 0;
+}
+
+void TAudioClipNode::EventReceived(TX3DEvent& event, const TX3DField& value, const TX3DTime& time)
+{
+    TAudioClipNodeFields::EventReceived(event, value, time);
+    if (&event == &EventIsActive || &event == &EventIsPaused)
+        UpdatePlaying();
+}
+
+void TAudioClipNode::FieldReceived(TX3DField& field, const TX3DField& value, const TX3DTime& time)
+{
+    TAudioClipNodeFields::FieldReceived(field, value, time);
+    if (&field == &FdEnabled || &field == &FdGain)
+        UpdatePlaying();
+}
+
+void TAudioClipNode::NeedBuffer()
+{
+    if (FPlayback || FdUrl.Count() == 0)
+        return;
+
+    // The output opens before this node listens for that.
+    RegisterAudio();
+    SoundEngine().ContextOpen();
+
+    FPlayback = std::make_unique<TPlayback>();
+    FPlayback->Playing.SetSound(&FPlayback->Sound);
+    FPlayback->OpenClose = SoundEngine().OnOpenClose.Subscribe(Bind<&TAudioClipNode::SoundOpenClose>(this));
+    LoadBuffer();
+}
+
+void TAudioClipNode::LoadBuffer()
+{
+    TTarnSound& sound = FPlayback->Sound;
+    sound.SetUrl("");
+
+    for (const std::string& entry : FdUrl.Items()) {
+        const std::string url = PathFromBaseUrl(entry);
+        try {
+            sound.SetUrl(url);
+            // Without an output no file has a duration, so a bad one cannot be told from a good one.
+            if (sound.Duration() >= 0 || !SoundEngine().IsContextOpenSuccess())
+                break;
+        } catch (const EError& error) {
+            WritelnWarning("Audio", "{}", UrlLoadErrorText(error, "sound file", url));
+        }
+    }
+    EventDuration_changed.Send(sound.Duration());
+}
+
+void TAudioClipNode::SoundOpenClose(TSoundEngine& engine)
+{
+    if (!engine.IsContextOpenSuccess())
+        return;
+
+    const TNodeRef keep = this;
+    LoadBuffer();
+    UpdatePlaying();
+}
+
+TSoundNode* TAudioClipNode::ParentSound()
+{
+    const std::vector<TNodeField*> parents = ParentFields();
+    if (parents.size() > 1)
+        WarningOnce(FWarnedManyParents, "Multiple parents of AudioClip node, only the first one will be used");
+    return parents.empty() ? nullptr : NodeCast<TSoundNode>(parents.front()->ParentNode());
+}
+
+bool TAudioClipNode::ShouldPlay(const TSoundNode* parent) const
+{
+    return IsActive() && !IsPaused() && Enabled() && parent && parent->Enabled();
+}
+
+void TAudioClipNode::UpdatePlaying()
+{
+    // Opening the output and loading the file send events, which may change what is to be done.
+    const TNodeRef keep = this;
+    if (ShouldPlay(ParentSound())) {
+        NeedBuffer();
+        if (FPlayback)
+            SoundEngine().ContextOpen();
+    }
+    if (!FPlayback)
+        return;
+
+    TSoundNode* parent = ParentSound();
+    if (!ShouldPlay(parent)) {
+        FPlayback->Playing.Stop();
+        return;
+    }
+
+    ApplyProperties(*parent);
+    if (!FPlayback->Playing.Playing())
+        parent->SoundSource().Play(FPlayback->Playing);
+}
+
+void TAudioClipNode::ApplyProperties(const TSoundNode& parent)
+{
+    FPlayback->Playing.SetLoop(Loop());
+
+    TTarnSound& sound = FPlayback->Sound;
+    sound.SetPriority(Playable(parent.Priority(), 1));
+    sound.SetVolume(Playable(parent.Intensity() * Gain()));
+    sound.SetPitch(Playable(SafePitch()));
+    sound.SetReferenceDistance(Playable(parent.TransformScale() * parent.MinFront()));
+    sound.SetMaxDistance(Playable(parent.TransformScale() * parent.MaxFront()));
+}
+
+} // namespace tarn
