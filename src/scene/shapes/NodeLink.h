@@ -1,0 +1,43 @@
+#pragma once
+
+#include "x3d/graph/EventsEngine.h"
+#include "x3d/graph/NodePtr.h"
+
+namespace tarn {
+
+class TShapeTree;
+
+/// Ties a node to an item of a shape tree that was built from it, and keeps the node alive meanwhile.
+///
+/// The links of one node form a ring, oldest first, whose head is the node's `InternalSceneShape`. So a link is made
+/// and dropped in constant time, however many shapes share the node.
+class TNodeLink final : public TInternalSceneShape {
+public:
+    TNodeLink(TX3DNode& node, TShapeTree& item);
+    /// The new link takes the place of the old one in the ring.
+    TNodeLink(TNodeLink&& other) noexcept { TakePlaceOf(other); }
+    TNodeLink& operator=(TNodeLink&& other) noexcept;
+    ~TNodeLink() { Leave(); }
+
+    TX3DNode& Node() const { return *FNode; }
+
+    /// Calls `visit(TShapeTree&)` for each link of the ring, which it must not change. The ring may be null.
+    static void ForEachItem(const TInternalSceneShape* ring, auto&& visit)
+    {
+        const auto* const head = static_cast<const TNodeLink*>(ring);
+        for (const TNodeLink* link = head; link; link = link->FNext == head ? nullptr : link->FNext)
+            visit(*link->FItem);
+    }
+
+private:
+    void TakePlaceOf(TNodeLink& other);
+    void Leave();
+
+    /// Null once the link was moved from.
+    TNodeRef FNode;
+    TShapeTree* FItem = nullptr;
+    TNodeLink* FPrevious = this;
+    TNodeLink* FNext = this;
+};
+
+} // namespace tarn

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "images/AlphaChannel.h"
+#include "math/Frustum.h"
+#include "scene/geometry/NormalsCache.h"
+#include "scene/octree/OctreeLimits.h"
+#include "scene/shapes/ShapeTree.h"
+#include "transform/Collisions.h"
+#include "x3d/graph/traverse/TraverseState.h"
+
+namespace tarn {
+
+class TGeometryArrays;
+class TShapeShadowVolumes;
+class TTriangleOctree;
+struct TArraysSource;
+struct TGeometryProxy;
+struct TTraversingInfo;
+
+/// While above 0, changes are not taken as a sign that a shape is animated. For code that edits geometry by hand.
+inline int DisableAutoDynamicGeometry = 0;
+
+/// One geometry node at one place in the graph, with all that is derived from it. Each such thing is made on first
+/// use and dropped by the change that spoils it.
+class TShape : public TShapeTree {
+public:
+    /// The scene and the chain of ancestors may be null.
+    TShape(TTarnSceneCore* parentScene, TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
+           const TTraversingInfo* parentInfo);
+    ~TShape() override;
+
+    // Nodes and states.
+
+    /// As found in the graph.
+    TAbstractGeometryNode& OriginalGeometry() const;
+    const TX3DGraphTraverseState& OriginalState() const { return FOriginalState; }
+
+    /// The proxy and its state, where the geometry has them; else the originals. Valid until the geometry changes.
+    TAbstractGeometryNode& Geometry();
+    const TX3DGraphTraverseState& State();
+
+    /// Of both states; this builds no proxy.
+    const TTransformation& Transformation() const { return FOriginalState.Transformation; }
+    const TLightInstancesList& Lights() const { return FOriginalState.Lights; }
+    void SetLights(const TLightInstancesList& lights);
+
+    /// Null for VRML 1.0 geometry.
+    TAbstractShapeNode* Node() const { return FOriginalState.ShapeNode; }
+
+    /// Null where the path from the root is shorter.
+    TX3DNode* GeometryParentNode() const { return FAncestors[0].Get(); }
+    TX3DNode* GeometryGrandParentNode() const { return FAncestors[1].Get(); }
+    TX3DNode* GeometryGrandGrandParentNode() const { return FAncestors[2].Get(); }
+    std::string GeometryParentNodeName() const { return AncestorName(0); }
+    std::string GeometryGrandParentNodeName() const { return AncestorName(1); }
+    std::string GeometryGrandGrandParentNodeName() const { return AncestorName(2); }
+
+    /// The names of those three and of the geometry, as a path.
+    std::string NiceName() const;
+    std::string DebugInfoWithoutChildren() const override { return NiceName(); }
+
+    bool Visible() const { return FOriginalState.InsideInvisible == 0; }
+    bool Collidable() const;
+    bool ShadowCaster() const;
+
+    // Measures. All but the first are in the scene's coordinates.
+
+    const TBox3D& LocalBoundingBox();
+    const TBox3D& BoundingBox();
+    const TBoundingSphere& BoundingSphere();
+    TVector3 BoundingSphereCenter() { return BoundingSphere().Center; }
+    float BoundingSphereRadius();
+    TFrustumCollisionPossible FrustumBoundingSphereCollisionPossible(const TFrustum& frustum);
+    bool FrustumBoundingSphereCollisionPossibleSimple(const TFrustum& frustum);
+
+    size_t VerticesCount();
+    size_t TrianglesCount();
+
+    // Changes.
+
+    /// Drops what these changes spoil and, unless `inactiveOnly`, asks for a redraw. A descendant adds its own caches.
+    virtual void Changed(bool inactiveOnly, TX3DChanges changes);
+
+    /// Whether the geometry has changed more than once, and so is likely to change again.
+    bool DynamicGeometry() const { return FDynamicGeometry; }
+
+    /// Around code that replaces the geometry's child nodes without telling the scene.
+    void InternalBeforeChange();
+    void InternalAfterChange();
+
+    // Textures.
+
+    bool EnumerateTextures(TEnumerateShapeTexturesFunction visit) override;
+    bool UsesTexture(const TAbstractTextureNode& texture);
+
+    /// What the appearance asks for, or else what its material, colours and textures need.
+    TAlphaChannel AlphaChannel();
+    bool Blending() { return AlphaChannel() == TAlphaChannel::acBlending; }
+
+    // Triangles.
+
+    /// What an arrays generator needs of the shape, its cached normals included. Valid until the geometry changes.
+    TArraysSource ArraysSource();
+    /// With faces and texture coordinates. Geometry that has no generator gives one side of its box.
+    TGeometryArrays GeometryArrays();
+
+    void LocalTriangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw = false);
+    /// The same with positions, but not normals, in the scene's coordinates.
+    void Triangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw = false);
+
+    /// In local coordinates. Null unless the shape is collidable and its scene has precise collisions.
+    TTriangleOctree* InternalOctreeTriangles();
+    /// The same for any shape.
+    TTriangleOctree& RequireOctreeTriangles();
+    void FreeOctreeTriangles();
+    /// For the next octree that is built.
+    TOctreeLimits InternalTriangleOctreeLimits = {.MaxDepth = 10, .LeafCapacity = 32};
+
+    // Shadows.
+
+    TShapeShadowVolumes& InternalShadowVolumes();
+    void FreeShadowVolumes();
+    /// The GeneratedShadowMap nodes of the lights whose shadows fall on the shape.
+    TNodeRefs InternalShadowMaps;
+
+protected:
+    size_t MaxShapesCountCore() override { return 1; }
+    void AppendShapes(TShapeList& shapes, TShapeFilter filter) override;
+    bool FastTransformUpdateCore(const TTransformation& transformation) override;
+
+private:
+    struct TProxy;
+
+    std::string AncestorName(size_t generation) const;
+    void AssociateOriginalNodes();
+
+    /// Empty for a geometry that needs none.
+    const TGeometryProxy& Proxy();
+    void FreeProxy();
+
+    void DropSceneBounds();
+    void LocalGeometryChanged(bool coordinatesOnly);
+
+    TNodePtr<TAbstractGeometryNode> FOriginalGeometry;
+    TX3DGraphTraverseState FOriginalState;
+    std::array<TNodeRef, 3> FAncestors;
+    /// The state points to it until the rebuild that follows its replacement.
+    TNodeRef FAppearance;
+
+    std::unique_ptr<TProxy> FProxy;
+    bool FProxyKnown = false;
+    bool FLocalGeometryWasChanged = false;
+    bool FDynamicGeometry = false;
+
+    std::optional<TBox3D> FLocalBoundingBox;
+    std::optional<TBox3D> FBoundingBox;
+    std::optional<TBoundingSphere> FBoundingSphere;
+    std::optional<size_t> FVerticesCount;
+    std::optional<size_t> FTrianglesCount;
+    TNormalsCache FNormals;
+    std::unique_ptr<TTriangleOctree> FOctreeTriangles;
+    std::unique_ptr<TShapeShadowVolumes> FShadowVolumes;
+};
+
+} // namespace tarn

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "math/Transformation.h"
+#include "scene/shapes/ShapeTree.h"
+
+#include <span>
+
+namespace tarn {
+
+class TBoundedNodeFunctionality;
+class THAnimHumanoidNode;
+class TLODNode;
+class TSkinNode;
+class TSwitchNode;
+class TX3DGraphTraverseState;
+
+/// An item that owns other items.
+class TShapeTreeGroup : public TShapeTree {
+public:
+    /// While the node's "visible" field is off, the group has no visible shapes. The node may be null.
+    explicit TShapeTreeGroup(TTarnSceneCore* parentScene, TX3DNode* node = nullptr);
+
+    std::span<const std::unique_ptr<TShapeTree>> Children() const { return FChildren; }
+
+    /// Add a group before filling it, so that its children learn their depth.
+    template <class T>
+    T& Add(std::unique_ptr<T> child)
+    {
+        return static_cast<T&>(AddChild(std::move(child)));
+    }
+
+    /// Adds a new `T(scene, arguments...)`.
+    template <class T, class... TArguments>
+    T& AddNew(TArguments&&... arguments)
+    {
+        return Add(std::make_unique<T>(ParentScene(), std::forward<TArguments>(arguments)...));
+    }
+
+    bool EnumerateTextures(TEnumerateShapeTexturesFunction visit) override;
+    std::string DebugInfo(const std::string& indent = {}) const override;
+
+protected:
+    using TChildren = std::span<const std::unique_ptr<TShapeTree>>;
+
+    TX3DNode* GroupNode() const { return FNode.Get(); }
+    virtual TChildren ActiveChildren() const { return FChildren; }
+    /// None for an index out of range.
+    TChildren OnlyChild(int64_t index) const;
+
+    size_t MaxShapesCountCore() override;
+    void AppendShapes(TShapeList& shapes, TShapeFilter filter) override;
+    bool FastTransformUpdateCore(const TTransformation& transformation) override;
+
+private:
+    TShapeTree& AddChild(std::unique_ptr<TShapeTree> child);
+
+    TNodeRef FNode;
+    std::vector<std::unique_ptr<TShapeTree>> FChildren;
+};
+
+/// Has one child for each child of a Switch.
+class TShapeTreeSwitch final : public TShapeTreeGroup {
+public:
+    TShapeTreeSwitch(TTarnSceneCore* parentScene, TSwitchNode& node);
+
+    TSwitchNode& SwitchNode() const;
+    std::string DebugInfoWithoutChildren() const override;
+
+private:
+    TChildren ActiveChildren() const override;
+};
+
+/// Stands for a node that moves its children, so that a move reaches them without a rebuild. It is the only kind of
+/// item that such a node is associated with.
+class TShapeTreeTransform final : public TShapeTreeGroup {
+public:
+    /// The node has a transform functionality; the state is the one just outside it.
+    TShapeTreeTransform(TTarnSceneCore* parentScene, TX3DNode& node, const TX3DGraphTraverseState& outerState);
+
+    TX3DNode& TransformNode() const { return *GroupNode(); }
+    /// From the coordinates of the node's parent to those of the scene.
+    const TTransformation& OuterTransformation() const { return FOuterTransformation; }
+    /// What the node is a part of, or null.
+    THAnimHumanoidNode* Humanoid() const { return FHumanoid; }
+    TSkinNode* Skin() const { return FSkin; }
+
+    /// Set by the scene; cleared by an update of this group or of one above it.
+    bool TransformNeedsUpdate = false;
+    /// Moves the subtree, if that is still needed. Returns whether anything visible changed.
+    bool FastTransformUpdate();
+
+    std::string DebugInfoWithoutChildren() const override;
+
+private:
+    bool FastTransformUpdateCore(const TTransformation& transformation) override;
+
+    TTransformation FOuterTransformation;
+    THAnimHumanoidNode* FHumanoid;
+    TSkinNode* FSkin;
+};
+
+/// Has one child for each level of an LOD.
+class TShapeTreeLOD final : public TShapeTreeGroup {
+public:
+    TShapeTreeLOD(TTarnSceneCore* parentScene, TLODNode& node, const TTransformation& transformation);
+
+    TLODNode& Node() const;
+    /// The index of the active child.
+    uint32_t Level() const { return FLevel; }
+
+    /// Chooses the level for a camera in the scene's coordinates. Returns whether it changed; the caller then raises
+    /// the shapes hash.
+    bool UpdateLevel(const TVector3& cameraLocalPosition, bool processEvents);
+
+    std::string DebugInfoWithoutChildren() const override;
+
+private:
+    uint32_t LevelFor(const TVector3& cameraLocalPosition) const;
+    TChildren ActiveChildren() const override { return OnlyChild(FLevel); }
+    bool FastTransformUpdateCore(const TTransformation& transformation) override;
+
+    TMatrix4 FInverseTransform;
+    uint32_t FLevel = 0;
+    bool FLevelWasSent = false;
+};
+
+} // namespace tarn
