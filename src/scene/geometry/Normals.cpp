@@ -1,0 +1,157 @@
+#include "scene/geometry/Normals.h"
+
+#include "base/Parallel.h"
+#include "math/Directions.h"
+#include "math/FaceOutline.h"
+#include "math/PolygonNormal.h"
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
+
+#include <cmath>
+#include <numeric>
+
+namespace tarn {
+namespace {
+
+/// Faces are ranges of the index, numbered in order.
+class TFaceList {
+public:
+    explicit TFaceList(std::span<const int32_t> index) : FIndex(index)
+    {
+        FFaces.reserve(index.size() / 4 + 1);
+        ForEachIndexRun(index, [&](const TCoordRange& face) { FFaces.push_back(face); });
+    }
+
+    std::span<const TCoordRange> Faces() const { return FFaces; }
+    std::span<const int32_t> Corners(const TCoordRange& face) const { return FIndex.subspan(face.Begin, face.Count()); }
+
+    void ForEachInParallel(auto visit) const
+    {
+        constexpr size_t batch = 32768;
+        const auto visitBatch = [&](size_t number) {
+            for (size_t i = number * batch; i < std::min(FFaces.size(), (number + 1) * batch); ++i)
+                visit(FFaces[i]);
+        };
+
+        if (FFaces.size() <= batch)
+            visitBatch(0);
+        else
+            ParallelFor((FFaces.size() + batch - 1) / batch, visitBatch);
+    }
+
+    TVector3List Normals(std::span<const TVector3> vertices, const TVector3& fallback, bool fromCcw, bool convex) const
+    {
+        TVector3List normals(FFaces.size());
+        ForEachInParallel([&](const TCoordRange& face) {
+            const TVector3 normal = IndexedPolygonNormal(Corners(face), vertices, fallback, convex);
+            normals[face.Number] = fromCcw ? normal : -normal;
+        });
+        return normals;
+    }
+
+private:
+    std::span<const int32_t> FIndex;
+    std::vector<TCoordRange> FFaces;
+};
+
+/// For each vertex the numbers of the faces that use it, each once.
+class TVertexFaces {
+public:
+    TVertexFaces(const TFaceList& faces, std::span<const TVector3> vertices) : FBegins(vertices.size() + 1)
+    {
+        const auto forEachCorner = [&](auto visit) {
+            for (const TCoordRange& face : faces.Faces()) {
+                for (const int32_t vertex : faces.Corners(face)) {
+                    if (IsVertexIndex(vertex, vertices))
+                        visit(vertex, face.Number);
+                }
+            }
+        };
+
+        forEachCorner([&](int32_t vertex, uint32_t) { ++FBegins[vertex + 1]; });
+        std::partial_sum(FBegins.begin(), FBegins.end(), FBegins.begin());
+
+        FEnds = FBegins;
+        FFaces.resize(FBegins.back());
+        forEachCorner([&](int32_t vertex, uint32_t face) {
+            // Faces come in order, so one that uses a vertex twice is the last in its list.
+            uint32_t& end = FEnds[vertex];
+            if (end == FBegins[vertex] || FFaces[end - 1] != face)
+                FFaces[end++] = face;
+        });
+    }
+
+    std::span<const uint32_t> Around(int32_t vertex) const
+    {
+        return {FFaces.data() + FBegins[vertex], FFaces.data() + FEnds[vertex]};
+    }
+
+private:
+    std::vector<uint32_t> FBegins;
+    std::vector<uint32_t> FEnds;
+    std::vector<uint32_t> FFaces;
+};
+
+} // namespace
+
+TVector3List CreateNormals(std::span<const int32_t> coordIndex, std::span<const TVector3> vertices, float creaseAngle,
+                           bool fromCcw, bool convex)
+{
+    const TFaceList faces(coordIndex);
+    const TVector3List faceNormals = faces.Normals(vertices, {0, 0, 1}, fromCcw, convex);
+    const TVertexFaces vertexFaces(faces, vertices);
+    const float cosCrease = std::cos(creaseAngle);
+
+    const auto smoothed = [&](uint32_t face, int32_t vertex) {
+        const TVector3& own = faceNormals[face];
+        TVector3 sum = own;
+        for (const uint32_t other : vertexFaces.Around(vertex)) {
+            if (other != face && CosAngleBetweenNormals(own, faceNormals[other]) > cosCrease)
+                sum += faceNormals[other];
+        }
+        return sum.Normalize();
+    };
+
+    TVector3List normals(coordIndex.size());
+    faces.ForEachInParallel([&](const TCoordRange& face) {
+        for (uint32_t position = face.Begin; position < face.End; ++position) {
+            if (IsVertexIndex(coordIndex[position], vertices))
+                normals[position] = smoothed(face.Number, coordIndex[position]);
+        }
+    });
+    return normals;
+}
+
+TVector3List CreateFlatNormals(std::span<const int32_t> coordIndex, std::span<const TVector3> vertices, bool fromCcw,
+                               bool convex)
+{
+    return TFaceList(coordIndex).Normals(vertices, {}, fromCcw, convex);
+}
+
+TVector3List CreateSmoothNormalsCoordinateNode(TAbstractGeometryNode& node, const TX3DGraphTraverseState& state,
+                                               bool fromCcw)
+{
+    const std::span<const TVector3> points = node.InternalCoordinates(state).Points;
+    const TMFLong* indexField = node.CoordIndexField();
+    const int32_t* index = indexField ? indexField->Items().data() : nullptr;
+    const bool convex = node.GetConvex();
+
+    TVector3List normals(points.size());
+    std::vector<int32_t> corners;
+    node.InternalCoordPolygons(state, [&](const TIndexedPolygon& polygon) {
+        corners.resize(polygon.Count);
+        for (uint32_t corner = 0; corner < polygon.Count; ++corner)
+            corners[corner] = index ? index[polygon[corner]] : int32_t(polygon[corner]);
+
+        const TVector3 normal = IndexedPolygonNormal(corners, points, {}, convex);
+        for (const int32_t vertex : corners) {
+            if (IsVertexIndex(vertex, points))
+                normals[vertex] += normal;
+        }
+    });
+
+    for (TVector3& normal : normals)
+        normal = (fromCcw ? normal : -normal).Normalize();
+    return normals;
+}
+
+} // namespace tarn

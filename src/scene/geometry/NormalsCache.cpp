@@ -1,0 +1,49 @@
+#include "scene/geometry/NormalsCache.h"
+
+#include "base/Log.h"
+#include "scene/ShapeLogging.h"
+#include "scene/geometry/Normals.h"
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
+
+namespace tarn {
+
+const TVector3List& TNormalsCache::Cached(const TRequest& request, std::string_view logMessage, auto calculate)
+{
+    if (FRequest != request) {
+        if (LogShapeDetails)
+            WritelnLog("Normals", logMessage);
+
+        Clear();
+        FNormals = calculate();
+        FRequest = request;
+    }
+    return FNormals;
+}
+
+const TVector3List& TNormalsCache::NormalsSmooth(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
+                                                 bool fromCcw)
+{
+    return Cached({TKind::ncSmooth, fromCcw, 0}, "Calculating shape smooth normals",
+                  [&] { return CreateSmoothNormalsCoordinateNode(geometry, state, fromCcw); });
+}
+
+const TVector3List& TNormalsCache::NormalsFlat(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
+                                               bool fromCcw)
+{
+    return Cached({TKind::ncFlat, fromCcw, 0}, "Calculating shape flat normals", [&] {
+        return CreateFlatNormals(geometry.CoordIndexField()->Items(), geometry.InternalCoordinates(state).Points,
+                                 fromCcw, geometry.GetConvex());
+    });
+}
+
+const TVector3List& TNormalsCache::NormalsCreaseAngle(TAbstractGeometryNode& geometry,
+                                                      const TX3DGraphTraverseState& state, bool fromCcw,
+                                                      float creaseAngle)
+{
+    return Cached({TKind::ncCreaseAngle, fromCcw, creaseAngle}, "Calculating shape CreaseAngle normals", [&] {
+        return CreateNormals(geometry.CoordIndexField()->Items(), geometry.InternalCoordinates(state).Points,
+                             creaseAngle, fromCcw, geometry.GetConvex());
+    });
+}
+
+} // namespace tarn
