@@ -6,6 +6,7 @@
 #include "x3d/nodes/vrml1/IndexedFaceSetNode_1.h"
 #include "x3d/nodes/vrml1/MaterialBindingNode_1.h"
 #include "x3d/nodes/vrml1/NormalBindingNode_1.h"
+#include "x3d/nodes/vrml1/ProxyState.h"
 #include "x3d/nodes/vrml1/ShapeHintsNode_1.h"
 #include "x3d/nodes/vrml1/TextureCoordinate2Node_1.h"
 
@@ -25,14 +26,6 @@ bool MaterialPerFace(const TX3DGraphTraverseState& state)
 {
     const TVRML1Binding binding = state.VRML1State.MaterialBinding().Value();
     return binding == vbPerFace || binding == vbPerFaceIndexed;
-}
-
-template <class T>
-T& SetNewNode(TVRML1State& state, const TX3DNode& original)
-{
-    const auto node = MakeNode<T>({}, original.BaseUrl());
-    state.SetOwnNode(*VRML1StateNode(T::ClassInfo), node);
-    return *node;
 }
 
 TGeometryProxy MeshProxy(const TPrimitiveMesh& mesh, const TX3DNode& original, const TX3DGraphTraverseState& state,
