@@ -4,6 +4,7 @@
 #include "math/Directions.h"
 #include "math/FaceOutline.h"
 #include "math/PolygonNormal.h"
+#include "scene/geometry/FaceHints.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
 #include <cmath>
@@ -133,7 +134,7 @@ TVector3List CreateSmoothNormalsCoordinateNode(TAbstractGeometryNode& node, cons
     const std::span<const TVector3> points = node.InternalCoordinates(state).Points;
     const TMFLong* indexField = node.CoordIndexField();
     const int32_t* index = indexField ? indexField->Items().data() : nullptr;
-    const bool convex = node.GetConvex();
+    const bool convex = FaceHintsOf(node, state).Convex;
 
     TVector3List normals(points.size());
     std::vector<int32_t> corners;

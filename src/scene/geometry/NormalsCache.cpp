@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "scene/ShapeLogging.h"
+#include "scene/geometry/FaceHints.h"
 #include "scene/geometry/Normals.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
@@ -32,7 +33,7 @@ const TVector3List& TNormalsCache::NormalsFlat(TAbstractGeometryNode& geometry, 
 {
     return Cached({TKind::ncFlat, fromCcw, 0}, "Calculating shape flat normals", [&] {
         return CreateFlatNormals(geometry.CoordIndexField()->Items(), geometry.InternalCoordinates(state).Points,
-                                 fromCcw, geometry.GetConvex());
+                                 fromCcw, FaceHintsOf(geometry, state).Convex);
     });
 }
 
@@ -42,7 +43,7 @@ const TVector3List& TNormalsCache::NormalsCreaseAngle(TAbstractGeometryNode& geo
 {
     return Cached({TKind::ncCreaseAngle, fromCcw, creaseAngle}, "Calculating shape CreaseAngle normals", [&] {
         return CreateNormals(geometry.CoordIndexField()->Items(), geometry.InternalCoordinates(state).Points,
-                             creaseAngle, fromCcw, geometry.GetConvex());
+                             creaseAngle, fromCcw, FaceHintsOf(geometry, state).Convex);
     });
 }
 

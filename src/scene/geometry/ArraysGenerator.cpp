@@ -1,0 +1,158 @@
+#include "scene/geometry/ArraysGenerator.h"
+
+#include "base/Log.h"
+#include "scene/ShapeLogging.h"
+#include "scene/geometry/ElementWriter.h"
+#include "scene/geometry/FaceHints.h"
+#include "scene/geometry/VertexAttributes.h"
+#include "scene/geometry/VertexColors.h"
+#include "scene/geometry/VertexNormals.h"
+#include "scene/geometry/VertexTangents.h"
+#include "scene/geometry/VertexTexCoords.h"
+#include "x3d/nodes/cadgeometry/QuadSets.h"
+#include "x3d/nodes/rendering/LineAndPointSets.h"
+#include "x3d/nodes/vrml1/IndexedLineSetNode_1.h"
+#include "x3d/nodes/vrml1/PointSetNode_1.h"
+
+namespace tarn {
+namespace {
+
+using TFamily = TArraysGenerator::TFamily;
+
+std::optional<TFamily> FamilyOf(const TAbstractGeometryNode& geometry)
+{
+    switch (geometry.PolygonLayout()) {
+    case TPolygonLayout::Faces: return TFamily::Faces;
+    case TPolygonLayout::Fans: return TFamily::Fans;
+    case TPolygonLayout::Strips: return TFamily::Strips;
+    case TPolygonLayout::Triangles: return TFamily::Triangles;
+    // A QuadSet has an index that cuts it into triangles.
+    case TPolygonLayout::Quads: return geometry.Is<TQuadSetNode>() ? TFamily::Triangles : TFamily::Quads;
+    case TPolygonLayout::None: break;
+    }
+
+    if (geometry.Is<TIndexedLineSetNode>() || geometry.Is<TLineSetNode>() || geometry.Is<TIndexedLineSetNode_1>())
+        return TFamily::Lines;
+    if (geometry.Is<TPointSetNode>() || geometry.Is<TPointSetNode_1>())
+        return TFamily::Points;
+    return std::nullopt;
+}
+
+/// One more than the highest point number that is drawn; nothing, after a warning, when an index is wrong.
+std::optional<size_t> CountUsedPoints(const TMeshTopology& mesh, const TAbstractGeometryNode& geometry)
+{
+    if (!mesh.IndexField)
+        return mesh.Points.size();
+
+    // As unsigned numbers the negative indexes are the highest. A list of triangles may have none, drawn or not.
+    std::optional<uint32_t> highest;
+    if (!mesh.Drawn.empty())
+        highest = mesh.PointNumber(std::ranges::max(mesh.Drawn, {}, [&](uint32_t at) { return mesh.PointNumber(at); }));
+    if (mesh.Family == TFamily::Triangles) {
+        for (const int32_t leftOver : mesh.Index.last(mesh.Index.size() % 3)) {
+            if (leftOver < 0)
+                highest = uint32_t(leftOver);
+        }
+    }
+
+    if (!highest)
+        return 0;
+    if (*highest < mesh.Points.size())
+        return *highest + 1;
+
+    mesh.IndexField->WarnWrongVertexIndex(geometry.X3DType(), int32_t(*highest), mesh.Points.size());
+    return std::nullopt;
+}
+
+/// Whether arrays with an element for each point need indexes to draw the right ones.
+bool NeedsIndexes(const TMeshTopology& mesh)
+{
+    // Without an index the positions ascend, so the last one tells whether any were left out.
+    return mesh.IndexField || mesh.Wireframe || (!mesh.Drawn.empty() && mesh.Drawn.back() + 1 != mesh.Drawn.size());
+}
+
+/// Hands the order of drawing over to the arrays, which spoils the mesh.
+void MovePrimitives(TMeshTopology& mesh, TGeometryArrays& arrays)
+{
+    arrays.Primitive = mesh.Primitive;
+    arrays.Counts = std::move(mesh.Counts);
+    arrays.Faces = std::move(mesh.Faces);
+
+    if (arrays.CoordinatePreserveGeometryOrder && NeedsIndexes(mesh)) {
+        for (uint32_t& vertex : mesh.Drawn)
+            vertex = mesh.PointNumber(vertex);
+        arrays.SetIndexes(std::move(mesh.Drawn));
+    }
+}
+
+void LogLayout(const TArraysSource& source, bool followsPoints, const TGeometryArrays& arrays)
+{
+    WritelnLog("Renderer",
+               "Shape {} rendered:\n"
+               "- using original indexes (desired, makes more compact GPU representation (array count)): {}\n"
+               "- preserving geometry order (desired, makes updating CoordinateInterpolator faster): {}\n"
+               "- array count: {}",
+               source.NiceName(), followsPoints ? "True" : "False",
+               arrays.CoordinatePreserveGeometryOrder ? "True" : "False", arrays.Count());
+}
+
+} // namespace
+
+TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, const TArraysOptions& options) const
+{
+    TGeometryArrays arrays;
+    TAbstractGeometryNode& geometry = source.Geometry;
+    if (!geometry.InternalCoordinates(source.State).Field)
+        return arrays;
+
+    TMeshTopology mesh = BuildTopology(FFamily, geometry, source.State, options.FacesNeeded);
+    const auto usedPoints = CountUsedPoints(mesh, geometry);
+    if (!usedPoints)
+        return arrays;
+
+    const TFaceHints hints = FaceHintsOf(geometry, source.State);
+    arrays.CullFace = hints.Solid;
+    arrays.FrontFaceCcw = hints.Ccw;
+
+    // The order of these is that of the components in an element.
+    const TVertexTexCoords texCoords(source, mesh, geometry.Is<TPointSetNode_1>() ? 0 : options.TexCoordsNeeded,
+                                     arrays);
+    const TVertexColors colors(source, mesh, arrays);
+    const TVertexNormals normals(source, mesh);
+    std::optional<TVertexAttributes> attributes;
+    if (FFamily != TFamily::Points)
+        attributes.emplace(source, options, arrays);
+    if (options.ShapeBumpMappingUsed && BumpMappingAllowed())
+        arrays.AddTangent();
+
+    const bool followsPoints = texCoords.FollowsPoints() && colors.FollowsPoints() && normals.FollowsPoints();
+    arrays.CoordinatePreserveGeometryOrder = followsPoints || !mesh.IndexField;
+    TElementWriter writer(mesh, !arrays.CoordinatePreserveGeometryOrder, *usedPoints);
+    arrays.SetCount(writer.ElementCount());
+    if (LogShapeDetails)
+        LogLayout(source, followsPoints, arrays);
+
+    writer.CopyPerPoint("coordinates", arrays.Coordinates<TVector3>(TGeometryArrays::PositionOffset), mesh.Points);
+    texCoords.Fill(writer);
+    colors.Fill(writer);
+    normals.Fill(writer, arrays);
+    if (attributes)
+        attributes->Fill(writer);
+    if (arrays.TangentOffset())
+        FillTangents(writer, arrays, geometry, normals, texCoords, options.ShapeBumpMappingTextureCoordinatesId);
+
+    if (!writer.Problem().empty())
+        WritelnWarning("X3D", "Invalid number of items in an attribute array for shape \"{}\": {}", source.NiceName(),
+                       writer.Problem());
+
+    MovePrimitives(mesh, arrays);
+    return arrays;
+}
+
+std::optional<TArraysGenerator> GetArraysGenerator(TAbstractGeometryNode& geometry)
+{
+    const auto family = FamilyOf(geometry);
+    return family ? std::optional(TArraysGenerator(*family)) : std::nullopt;
+}
+
+} // namespace tarn

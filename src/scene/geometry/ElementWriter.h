@@ -1,0 +1,82 @@
+#pragma once
+
+#include "scene/geometry/Binding.h"
+
+#include <algorithm>
+
+namespace tarn {
+
+/// Fills one component after another of the elements that a mesh has in its arrays.
+class TElementWriter {
+public:
+    /// `expanded`: there is an element for each drawn vertex, rather than for each point. `usedPoints` is one more
+    /// than the highest point number that is drawn.
+    TElementWriter(const TMeshTopology& mesh, bool expanded, size_t usedPoints)
+        : FMesh(mesh), FExpanded(expanded), FUsedPoints(usedPoints)
+    {}
+
+    const TMeshTopology& Mesh() const { return FMesh; }
+    size_t ElementCount() const { return FExpanded ? FMesh.Drawn.size() : FMesh.Points.size(); }
+
+    /// Calls `visit(element, position, range)` for each vertex that is drawn.
+    void ForEachVertex(auto visit) const
+    {
+        FMesh.ForEachDrawn([&](size_t vertex, uint32_t position, const TCoordRange& range) {
+            visit(FExpanded ? vertex : FMesh.PointNumber(position), position, range);
+        });
+    }
+
+    /// Gives each vertex `item(number)`, which must cope with any number.
+    template <class T>
+    void Gather(TInterleaved<T> target, const TBinding& binding, auto item) const
+    {
+        ForEachVertex([&](size_t element, uint32_t position, const TCoordRange& range) {
+            target[element] = item(binding.ItemNumber(FMesh, position, range));
+        });
+    }
+
+    /// Copies a list that has an item for each point. A list that is too short becomes the `Problem`, under its name.
+    template <class T>
+    void CopyPerPoint(std::string_view name, TInterleaved<T> target, std::type_identity_t<std::span<const T>> items)
+    {
+        if (FExpanded) {
+            for (size_t element = 0; element < FMesh.Drawn.size(); ++element) {
+                const uint32_t point = FMesh.PointNumber(FMesh.Drawn[element]);
+                if (point >= items.size())
+                    return NoteInvalidIndex(name, point, items.size());
+                target[element] = items[point];
+            }
+        } else if (items.size() < FUsedPoints) {
+            NoteTooFewItems(name, items.size());
+        } else {
+            const size_t count = std::min(items.size(), ElementCount());
+            for (size_t element = 0; element < count; ++element)
+                target[element] = items[element];
+        }
+    }
+
+    /// Fills from a field, in whatever way it is bound.
+    template <class TField>
+    void Assign(std::string_view name, TInterleaved<typename TField::TItem> target, const TField& field,
+                const TBinding& binding)
+    {
+        if (binding.Kind == TBinding::TKind::PerPoint)
+            CopyPerPoint(name, target, field.Items());
+        else
+            Gather(target, binding, [&](int64_t number) { return SafeItem(field, number); });
+    }
+
+    /// What was wrong with the first list that could not be copied; empty when all could.
+    const std::string& Problem() const { return FProblem; }
+
+private:
+    void NoteInvalidIndex(std::string_view name, size_t index, size_t itemCount);
+    void NoteTooFewItems(std::string_view name, size_t itemCount);
+
+    const TMeshTopology& FMesh;
+    bool FExpanded;
+    size_t FUsedPoints;
+    std::string FProblem;
+};
+
+} // namespace tarn

@@ -1,0 +1,203 @@
+#include "scene/geometry/MeshTopology.h"
+
+#include "base/Log.h"
+#include "math/Triangulate.h"
+#include "scene/geometry/FaceHints.h"
+#include "x3d/graph/traverse/TraverseState.h"
+#include "x3d/nodes/cadgeometry/QuadSets.h"
+#include "x3d/nodes/rendering/LineAndPointSets.h"
+#include "x3d/nodes/shape/AbstractShapeNode.h"
+
+namespace tarn {
+namespace {
+
+using enum TGeometryPrimitive;
+using TFamily = TArraysGenerator::TFamily;
+
+TGeometryPrimitive LinePrimitive(const TAbstractGeometryNode& geometry)
+{
+    TLineMode mode = TLineMode::lmStrip;
+    if (const auto* indexed = NodeCast<TIndexedLineSetNode>(&geometry))
+        mode = indexed->Mode();
+    else if (const auto* lines = NodeCast<TLineSetNode>(&geometry))
+        mode = lines->Mode();
+
+    return mode == TLineMode::lmLoop ? gpLineLoop : mode == TLineMode::lmPair ? gpLines : gpLineStrip;
+}
+
+class TTopologyBuilder {
+public:
+    TTopologyBuilder(TMeshTopology& mesh, TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
+                     bool facesNeeded)
+        : FMesh(mesh), FGeometry(geometry), FState(state), FFacesNeeded(facesNeeded)
+    {}
+
+    void Build()
+    {
+        FMesh.Drawn.reserve(FMesh.PositionCount());
+        switch (FMesh.Family) {
+        case TFamily::Points: return AddPoints();
+        case TFamily::Lines: return AddLines();
+        case TFamily::Triangles: return AddTriangles();
+        case TFamily::Quads: return AddQuads();
+        case TFamily::Fans:
+        case TFamily::Strips: return AddFansOrStrips();
+        case TFamily::Faces: return AddFaces();
+        }
+    }
+
+private:
+    void Draw(auto... positions) { (FMesh.Drawn.push_back(positions), ...); }
+    void DrawTriangle(const TIndexedPolygon& triangle) { Draw(triangle[0], triangle[1], triangle[2]); }
+
+    void DrawOutline(const TIndexedPolygon& polygon)
+    {
+        for (uint32_t corner = 0; corner < polygon.Count; ++corner)
+            Draw(polygon[corner], polygon[(corner + 1) % polygon.Count]);
+    }
+
+    void DrawRun(const TCoordRange& range)
+    {
+        for (uint32_t position = range.Begin; position < range.End; ++position)
+            Draw(position);
+    }
+
+    void DrawCountedRun(const TCoordRange& range)
+    {
+        DrawRun(range);
+        FMesh.Counts->push_back(range.Count());
+    }
+
+    /// Applies to the vertices that were drawn since the last call.
+    void NameFace(uint32_t begin, uint32_t end)
+    {
+        if (!FFacesNeeded)
+            return;
+
+        FMesh.Faces.reserve(FMesh.Drawn.capacity());
+        FMesh.Faces.resize(FMesh.Drawn.size(), {int32_t(begin), int32_t(end)});
+    }
+
+    const std::vector<TCoordRange>& FindRanges()
+    {
+        FGeometry.InternalMakeCoordRanges(FState, [&](const TCoordRange& range) { FMesh.Ranges.push_back(range); });
+        return FMesh.Ranges;
+    }
+
+    void AddPoints()
+    {
+        FMesh.Primitive = gpPoints;
+        DrawRun({0, 0, uint32_t(FMesh.Points.size())});
+    }
+
+    void AddLines()
+    {
+        FMesh.Primitive = LinePrimitive(FGeometry);
+        FMesh.Counts.emplace();
+        for (const TCoordRange& line : FindRanges())
+            DrawCountedRun(line);
+    }
+
+    void AddTriangles()
+    {
+        if (FMesh.Wireframe && FGeometry.Is<TQuadSetNode>()) {
+            // Its index cuts the quad P Q R S into P Q R and P R S.
+            return ForEachSeparatePolygon(FMesh.PositionCount(), 6, [&](const TIndexedPolygon& cut) {
+                Draw(cut[0], cut[1], cut[1], cut[2], cut[4], cut[5], cut[5], cut[3]);
+            });
+        }
+
+        ForEachSeparatePolygon(FMesh.PositionCount(), 3, [&](const TIndexedPolygon& triangle) {
+            if (FMesh.Wireframe)
+                return DrawOutline(triangle);
+
+            DrawTriangle(triangle);
+            if (FMesh.IndexField)
+                NameFace(triangle.First, triangle.Third);
+        });
+    }
+
+    void AddQuads()
+    {
+        ForEachSeparatePolygon(FMesh.PositionCount(), 4, [&](const TIndexedPolygon& quad) {
+            if (FMesh.Wireframe)
+                DrawOutline(quad);
+            else
+                Draw(quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]);
+        });
+    }
+
+    void AddFansOrStrips()
+    {
+        const bool fans = FMesh.Family == TFamily::Fans;
+        if (!FMesh.Wireframe) {
+            FMesh.Primitive = fans ? gpTriangleFan : gpTriangleStrip;
+            FMesh.Counts.emplace();
+        }
+
+        for (const TCoordRange& range : FindRanges()) {
+            if (range.Count() < 3) {
+                WritelnWarning("VRML/X3D", fans ? "Triangle fan has less than 3 vertexes."
+                                                : "Triangle strip has less than 3 vertexes.");
+            } else if (FMesh.Wireframe) {
+                for (uint32_t last = range.Begin + 2; last < range.End; ++last)
+                    DrawOutline({fans ? range.Begin : last - 2, last - 1, last});
+            } else {
+                DrawCountedRun(range);
+            }
+        }
+    }
+
+    void AddFaces()
+    {
+        const bool convex = FaceHintsOf(FGeometry, FState).Convex;
+        FMesh.Ranges.reserve(FMesh.Index.size() / 4 + 1);
+
+        for (const TCoordRange& face : FindRanges()) {
+            if (FMesh.Wireframe)
+                DrawOutline(TIndexedPolygon::Consecutive(face.Begin, face.Count()));
+            else if (convex)
+                ForEachFanTriangle(face, [&](const TIndexedPolygon& triangle) { DrawTriangle(triangle); });
+            else
+                DrawConcaveFace(face);
+            NameFace(face.Begin, face.End);
+        }
+    }
+
+    void DrawConcaveFace(const TCoordRange& face)
+    {
+        FTriangles.clear();
+        TriangulateFace(FMesh.Index.subspan(face.Begin, face.Count()), FMesh.Points, FTriangles, int32_t(face.Begin));
+        for (const TVector3Integer& triangle : FTriangles)
+            Draw(uint32_t(triangle.X), uint32_t(triangle.Y), uint32_t(triangle.Z));
+    }
+
+    TMeshTopology& FMesh;
+    TAbstractGeometryNode& FGeometry;
+    const TX3DGraphTraverseState& FState;
+    bool FFacesNeeded;
+    std::vector<TVector3Integer> FTriangles;
+};
+
+} // namespace
+
+TMeshTopology BuildTopology(TFamily family, TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
+                            bool facesNeeded)
+{
+    TMeshTopology mesh{.Family = family, .Points = geometry.InternalCoordinates(state).Points};
+
+    auto* quads = NodeCast<TQuadSetNode>(&geometry);
+    mesh.IndexField = quads ? &quads->InternalTrianglesCoordIndex() : geometry.CoordIndexField();
+    if (mesh.IndexField)
+        mesh.Index = mesh.IndexField->Items();
+
+    const bool hasPolygons = family != TFamily::Points && family != TFamily::Lines;
+    mesh.Wireframe = hasPolygons && state.ShapeNode && state.ShapeNode->Shading() == TShading::shWireframe;
+    if (mesh.Wireframe)
+        mesh.Primitive = gpLines;
+
+    TTopologyBuilder(mesh, geometry, state, facesNeeded).Build();
+    return mesh;
+}
+
+} // namespace tarn

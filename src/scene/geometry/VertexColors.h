@@ -1,0 +1,33 @@
+#pragma once
+
+#include "scene/geometry/Binding.h"
+
+namespace tarn {
+
+class TAbstractIndexedNode_1;
+class TElementWriter;
+class TMaterialNode_1;
+
+/// The colours of a mesh: from a colour node, from VRML 1.0 materials, or the one colour of an unlit shape.
+class TVertexColors {
+public:
+    /// Adds the colour to the arrays, if the mesh has one for each vertex, and sets their unlit colour.
+    TVertexColors(const TArraysSource& source, const TMeshTopology& mesh, TGeometryArrays& arrays);
+
+    bool FollowsPoints() const { return FBinding.FollowsPoints(); }
+    void Fill(TElementWriter& writer) const;
+
+private:
+    void BindColorNode(TAbstractGeometryNode& geometry, const TMeshTopology& mesh);
+    void BindMaterials(const TAbstractIndexedNode_1& geometry, const TX3DGraphTraverseState& state);
+    void FillFromMaterials(TElementWriter& writer) const;
+
+    TGeometryArrays& FArrays;
+    TBinding FBinding;
+    /// At most one of these is set.
+    const TMFVec3f* FColor = nullptr;
+    const TMFVec4f* FColorRGBA = nullptr;
+    TMaterialNode_1* FMaterials = nullptr;
+};
+
+} // namespace tarn

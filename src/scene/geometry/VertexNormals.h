@@ -1,0 +1,34 @@
+#pragma once
+
+#include "scene/geometry/Binding.h"
+
+namespace tarn {
+
+class TElementWriter;
+struct TFaceHints;
+
+/// The normals of a mesh, given or generated. Lines and points without any keep zeros.
+class TVertexNormals {
+public:
+    TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh);
+
+    bool FollowsPoints() const { return FBinding.FollowsPoints(); }
+    /// One normal serves a whole face.
+    bool NormalsFlat() const;
+    /// They vary from vertex to vertex without an index of their own, as the items of a Tangent node do.
+    bool SuitTangentNode() const;
+
+    void Fill(TElementWriter& writer, TGeometryArrays& arrays) const;
+
+private:
+    bool TakeGiven(const TArraysSource& source);
+    void GenerateForFaces(const TArraysSource& source, const TFaceHints& hints);
+    void GenerateForTriangles(const TMeshTopology& mesh, bool ccw);
+
+    std::span<const TVector3> FNormals;
+    TBinding FBinding;
+    /// For each position, the normal of the triangle or quad that it completes.
+    std::vector<TVector3> FTriangleNormals;
+};
+
+} // namespace tarn
