@@ -4,6 +4,7 @@
 #include "base/Guards.h"
 #include "base/os/Memory.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,17 @@ ssize_t WriteWithoutSignal(int descriptor, std::string_view bytes)
     }
     pthread_sigmask(SIG_SETMASK, &blockedBefore, nullptr);
     return written;
+}
+
+/// Whether a call that failed is to be repeated. Whoever shares a pipe or a terminal with us may have made it
+/// non-blocking: then this does the waiting.
+bool ShouldRetry(int descriptor, short readiness)
+{
+    if (errno != EAGAIN)
+        return errno == EINTR;
+
+    pollfd awaited{descriptor, readiness, 0};
+    return poll(&awaited, 1, -1) >= 0 || errno == EINTR;
 }
 
 } // namespace
@@ -72,7 +84,7 @@ std::string ReadToEnd(int descriptor)
         }
         if (count > 0)
             size += count;
-        else if (errno != EINTR)
+        else if (!ShouldRetry(descriptor, POLLIN))
             throw EReadError("Stream read error: {}", LastOSErrorText());
     }
 }
@@ -83,7 +95,7 @@ void WriteAll(int descriptor, std::string_view bytes)
         const ssize_t written = WriteWithoutSignal(descriptor, bytes);
         if (written >= 0)
             bytes.remove_prefix(written);
-        else if (errno != EINTR)
+        else if (!ShouldRetry(descriptor, POLLOUT))
             ThrowWriteError();
     }
 }

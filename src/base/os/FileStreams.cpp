@@ -31,12 +31,18 @@ TFileHandle Open(const std::string& fileName, int flags)
     throw EFCreateError("Unable to create file \"{}\": {}", fileName, LastOSErrorText());
 }
 
+/// Such a name, to which "/dev/stdout" leads, stands for a file that a process holds open, and may have no other.
+bool NamesDescriptor(std::string_view fileName)
+{
+    return fileName.starts_with("/dev/fd/") || fileName.starts_with("/proc/self/fd/");
+}
+
 /// Saving to a symbolic link must change the file that it points to, and keep the link.
 std::string FollowLinks(std::filesystem::path path)
 {
     constexpr int MaxLinks = 40;
     std::error_code notALink;
-    for (int i = 0; i < MaxLinks && !notALink; ++i)
+    for (int i = 0; i < MaxLinks && !notALink && !NamesDescriptor(path.native()); ++i)
         if (const std::filesystem::path target = read_symlink(path, notALink); !notALink)
             path = path.parent_path() / target;
     return path;
@@ -49,6 +55,12 @@ std::string ReadFileBytes(const std::string& fileName)
     const TFileHandle file = Open(fileName, O_RDONLY);
     if (!file)
         throw EFOpenError("Unable to open file \"{}\": {}", fileName, LastOSErrorText());
+
+    // A model may name any file, and a device such as "/dev/zero" would be read until the memory is full.
+    struct stat status = {};
+    if (fstat(file.Descriptor(), &status) == 0 && (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)))
+        throw EFOpenError("Unable to open file \"{}\": It is a device", fileName);
+
     return ReadToEnd(file.Descriptor());
 }
 
@@ -59,15 +71,17 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes)
     writer.Close();
 }
 
-TFileWriter::TFileWriter(const std::string& fileName)
+TFileWriter::TFileWriter(const std::string& fileName) : FTarget(FollowLinks(fileName))
 {
+    const bool heldOpen = NamesDescriptor(FTarget);
+
     // Opening the old file proves that we may overwrite it; renaming would not ask.
-    TFileHandle old = Open(fileName, O_WRONLY);
+    TFileHandle old = Open(fileName, heldOpen ? O_WRONLY | O_APPEND : O_WRONLY);
     if (!old && (errno != ENOENT || fileName.empty() || fileName.find('\0') != std::string::npos))
         ThrowCreateError(fileName);
 
     struct stat status = {};
-    if (old && fstat(old.Descriptor(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (old && fstat(old.Descriptor(), &status) == 0 && (heldOpen || !S_ISREG(status.st_mode))) {
         FHandle = std::move(old);
         return;
     }
@@ -85,7 +99,6 @@ TFileWriter::~TFileWriter()
 
 void TFileWriter::OpenTemporary(const std::string& fileName)
 {
-    FTarget = FollowLinks(fileName);
     do {
         FTemporary = FormatDot("{}.saving-{:08x}", ExtractFilePath(FTarget), Random(INT32_MAX));
         FHandle = Open(FTemporary, O_WRONLY | O_CREAT | O_EXCL);

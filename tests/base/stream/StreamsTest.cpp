@@ -4,9 +4,11 @@
 #include "support/Errors.h"
 #include "support/TemporaryFolder.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
 
 namespace tarn {
 namespace {
@@ -91,6 +93,16 @@ TEST(FileWriter, KeepsLinksAndPermissions)
     EXPECT_EQ(fs::status(folder.Path("model")).permissions(), ownerOnly);
 }
 
+TEST(FileWriter, WritesIntoAFileThatIsHeldOpen)
+{
+    const TTemporaryFolder folder;
+    const TFileHandle held(open(folder.Write("output", "earlier ").c_str(), O_RDWR));
+    std::filesystem::create_symlink(FormatDot("/proc/self/fd/{}", held.Descriptor()), folder.Path("stdout"));
+
+    WriteFileBytes(folder.Path("stdout"), "new");
+    EXPECT_EQ(ReadToEnd(held.Descriptor()), "earlier new");
+}
+
 TEST(FileWriter, ReportsEveryFailure)
 {
     const TTemporaryFolder folder;
@@ -102,6 +114,17 @@ TEST(FileWriter, ReportsEveryFailure)
     full.Write('x');
     EXPECT_ERROR(full.Flush(), EWriteError, "No space left");
     EXPECT_THROW(full.Close(), EWriteError);
+}
+
+TEST(FileHandle, WaitsForANonBlockingPipe)
+{
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
+    const std::string bytes(4'000'000, 'x');
+
+    auto received = std::async(std::launch::async, [&] { return ReadToEnd(TFileHandle(ends[0]).Descriptor()); });
+    WriteAll(TFileHandle(ends[1]).Descriptor(), bytes);
+    EXPECT_EQ(received.get().size(), bytes.size());
 }
 
 TEST(FileHandle, AClosedPipeIsAnErrorAndNoSignal)
