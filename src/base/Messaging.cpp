@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "base/Immortal.h"
 #include "base/Log.h"
+#include "base/Scalar.h"
 #include "base/text/Strings.h"
 
 namespace tarn {
@@ -61,7 +62,7 @@ bool TMessaging::MessageToBoolean(std::string_view text)
 
 std::string TMessaging::TimeToStr(double seconds)
 {
-    return std::to_string(static_cast<int64_t>(seconds * 1000));
+    return std::to_string(Trunc<int64_t>(seconds * 1000));
 }
 
 TMessaging& Messaging()

@@ -1,5 +1,6 @@
 #include "base/url/HttpClient.h"
 
+#include "base/ApplicationProperties.h"
 #include "base/WebAddresses.h"
 #include "base/os/DynamicLibrary.h"
 #include "base/text/Strings.h"
@@ -115,7 +116,8 @@ private:
         Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
         Set(CURLOPT_LOW_SPEED_TIME, MaxSilentSeconds);
         Set(CURLOPT_NOSIGNAL, 1L);
-        Set(CURLOPT_USERAGENT, FormatDot("Mozilla/5.0 (compatible; TarnGameEngine/1.0; {})", EngineWebAddress).c_str());
+        Set(CURLOPT_USERAGENT,
+            FormatDot("Mozilla/5.0 (compatible; TarnGameEngine/{}; {})", TarnEngineVersion, EngineWebAddress).c_str());
     }
 
     void SetCallbacks()

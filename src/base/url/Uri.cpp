@@ -57,6 +57,27 @@ std::string ResolvedUrlToFilename(std::string_view resolved, std::string_view pr
     return UriToFilenameSafe(resolved);
 }
 
+/// A model that was named as "parts\wheel.wrl" was found in "parts/", so its own references start there.
+std::string LocationAsFound(std::string url)
+{
+    constexpr std::string_view Backslash = "%5C";
+    if (!UriProtocolIs(url, "file") || url.find(Backslash) == NotFound)
+        return url;
+
+    const std::string directory = UriToFilenameSafe(ExtractUriPath(url));
+    const bool backslashInName = ExtractUriName(url).find(Backslash) != NotFound;
+    if (backslashInName ? FileExists(UriToFilenameSafe(url)) : DirectoryExists(directory))
+        return url;
+    return StringReplaceAll(url, Backslash, "/");
+}
+
+/// The parser would take the start of a name such as "12:30.png" for a scheme.
+std::string UnambiguousReference(std::string_view relative)
+{
+    const bool falseScheme = IsAbsoluteURI(relative) && !SCharIs(relative, 0, AsciiLetters);
+    return std::string(falseScheme ? "./" : "").append(relative);
+}
+
 std::string DocumentOf(std::string_view url)
 {
     try {
@@ -155,7 +176,8 @@ std::string CombineUri(std::string_view base, std::string_view relative)
     try {
         // Only from the real location can ".." climb out of the data.
         const std::string start = relative.starts_with("../") ? ResolveTarnDataUrl(base) : std::string(base);
-        if (std::optional<std::string> url = ResolveRelativeURI(TrimLeft(AbsoluteUri(start)), relative))
+        const std::string location = LocationAsFound(AbsoluteUri(start));
+        if (std::optional<std::string> url = ResolveRelativeURI(TrimLeft(location), UnambiguousReference(relative)))
             return std::move(*url);
     } catch (const EConvertError&) {
         WarnOfUnparsable("URL", relative);

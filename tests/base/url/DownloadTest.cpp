@@ -38,6 +38,7 @@ TEST(Download, SaysWhyItCannotRead)
         {"data:xyz", "Error when downloading \"data:xyz\": Exception \"EDownloadError\":\nInvalid data: URI scheme"},
         {"tarn-config:/missing", "No such file"},
         {folder.Path(), "Is a directory"},
+        {"/dev/null", "It is a device"},
         {"file://" + folder.Write("secret", "") + "%00.png", "Cannot convert URL"},
     };
     for (const auto& row : cases)
@@ -58,6 +59,22 @@ TEST(Download, FindsFilesNamedAsOnWindowsButNeverWritesSo)
 
     StreamSaveToFile("new", folder.Path("textures/Işık Çatı.png"));
     EXPECT_EQ(folder.Read("Textures/Işık Çatı.png"), "found");
+}
+
+TEST(Download, ReferencesStartWhereAFileNamedAsOnWindowsWasFound)
+{
+    const TTemporaryFolder folder;
+    folder.Write("parts/wheel.wrl", "");
+    folder.Write("parts/t.png", "inner");
+    folder.Write("t.png", "outer");
+
+    const std::string wheel = CombineUri(folder.Path("car.wrl"), "Parts\\wheel.wrl");
+    EXPECT_EQ(Download(CombineUri(wheel, "t.png")), "inner");
+    EXPECT_EQ(Download(CombineUri(wheel, "../t.png")), "outer");
+
+    EXPECT_EQ(Download(CombineUri(folder.Write("parts\\real.wrl", ""), "t.png")), "outer");
+    folder.Write("a\\b/t.png", "odd");
+    EXPECT_EQ(Download(CombineUri(folder.Path("a\\b/unsaved.wrl"), "t.png")), "odd");
 }
 
 TEST(Download, UnpacksGzipAndRefusesDamagedData)

@@ -61,6 +61,8 @@ TEST(Uri, Combines)
                 {"100%.png", "file:///a/b/100%25.png"},
                 {"d/e%20.png", "file:///a/b/d/e%20.png"},
                 {"/x.png", "file:///x.png"},
+                {"12:30.png", "file:///a/b/12:30.png"},
+                {"C:\\t.png", "C:\\t.png"},
                 {"#v", "file:///a/b/c.x3d?old#v"},
                 {"?q=1", "file:///a/b/c.x3d?q=1"},
                 {"..", "file:///a/"},
