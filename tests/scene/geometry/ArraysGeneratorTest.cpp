@@ -1,0 +1,322 @@
+#include "scene/geometry/ArraysGenerator.h"
+
+#include "scene/geometry/NormalsCache.h"
+#include "support/MathMatchers.h"
+#include "support/Warnings.h"
+#include "x3d/graph/traverse/Traverse.h"
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
+#include "x3d/support/ModelText.h"
+
+namespace tarn {
+namespace {
+
+using enum TGeometryPrimitive;
+using enum TTextureCoordinateGeneration;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using TNumbers = std::vector<uint32_t>;
+
+constexpr TVector3 Y(0, 1, 0), Z(0, 0, 1), Red(1, 0, 0), Green(0, 1, 0);
+
+/// A counter-clockwise unit square.
+const std::string Square = " coord Coordinate { point [0 0 0, 1 0 0, 1 1 0, 0 1 0] } ";
+/// Point i has X = i.
+const std::string Zigzag = " coord Coordinate { point [0 0 0, 1 1 0, 2 0 0, 3 1 0, 4 0 0, 5 1 0, 6 0 0, 7 1 0] } ";
+const std::string TwoFaces = "IndexedFaceSet { coordIndex [0 1 2 -1 0 2 3]" + Square;
+
+class ArraysGenerator : public testing::Test {
+protected:
+    TGeometryArrays OfModel(const std::string& text, const TArraysOptions& options = {})
+    {
+        FRoot = ModelFromText(text);
+        const auto [geometry, state] = TryFindNodeState<TAbstractGeometryNode>(*FRoot).value();
+        const TGeometryProxy proxy = geometry->Proxy(state);
+        TAbstractGeometryNode& drawn = proxy ? *proxy.Geometry : *geometry;
+
+        TNormalsCache normals;
+        const TBox3D box = geometry->LocalBoundingBox(state, proxy);
+        const TArraysSource source{drawn, proxy.StateOr(state), *geometry, box, normals, [] { return "S"; }};
+        return GetArraysGenerator(drawn).value().GenerateArrays(source, options);
+    }
+
+    TGeometryArrays Of(const std::string& geometry, const TArraysOptions& options = {}, const std::string& fields = "")
+    {
+        return OfModel(ClassicFile("Shape { " + fields + " geometry " + geometry + " }"), options);
+    }
+
+    TGeometryArrays OfVrml1(const std::string& nodes, const TArraysOptions& options = {})
+    {
+        return OfModel("#VRML V1.0 ascii\nSeparator { Coordinate3 { point [0 0 0, 1 0 0, 1 1 0, 0 1 0] } " + nodes + " }",
+                       options);
+    }
+
+    TCapturedWarnings Warnings;
+
+private:
+    TNodePtr<TX3DRootNode> FRoot;
+};
+
+/// `value(element)` for each vertex that is drawn.
+auto Drawn(const TGeometryArrays& arrays, auto value)
+{
+    std::vector<std::decay_t<decltype(value(0))>> values;
+    for (size_t vertex = 0; vertex < arrays.VerticesCount(); ++vertex)
+        values.push_back(value(arrays.ElementOfVertex(vertex)));
+    return values;
+}
+
+template <class T>
+std::vector<T> DrawnAttribute(const TGeometryArrays& arrays, uint32_t offset)
+{
+    return Drawn(arrays, [&](size_t element) { return arrays.Attribute<T>(offset, element); });
+}
+
+std::vector<TVector3> DrawnNormals(const TGeometryArrays& arrays)
+{
+    return Drawn(arrays, [&](size_t element) { return arrays.Normal(element); });
+}
+
+TNumbers DrawnZigzagPoints(const TGeometryArrays& arrays)
+{
+    return Drawn(arrays, [&](size_t element) { return uint32_t(arrays.Position(element).X); });
+}
+
+TEST_F(ArraysGenerator, DrawsTheVerticesOfEachKindOfGeometry)
+{
+    const struct {
+        std::string Geometry;
+        TGeometryPrimitive Primitive;
+        TNumbers Points;
+        std::optional<TNumbers> Counts = {};
+    } cases[] = {
+        {"IndexedFaceSet { coordIndex [0 1 2 3 -1 7 6 -1 4 5 6]", gpTriangles, {0, 1, 2, 0, 2, 3, 4, 5, 6}},
+        {"IndexedFaceSet { ", gpTriangles, {}},
+        {"IndexedTriangleSet { index [2 1 0 5]", gpTriangles, {2, 1, 0}},
+        {"QuadSet {", gpTriangles, {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}},
+        {"IndexedQuadSet { index [4 5 7 6 1]", gpTriangles, {4, 5, 7, 4, 7, 6}},
+        {"IndexedTriangleFanSet { index [0 1 -1 2 3 4 5]", gpTriangleFan, {2, 3, 4, 5}, TNumbers{4}},
+        {"TriangleStripSet { stripCount [3 2 3]", gpTriangleStrip, {0, 1, 2, 5, 6, 7}, TNumbers{3, 3}},
+        {"LineSet { vertexCount [1 3] mode \"LOOP\"", gpLineLoop, {1, 2, 3}, TNumbers{3}},
+        {"IndexedLineSet { coordIndex [7 -1 1 2]", gpLineStrip, {7, 1, 2}, TNumbers{1, 2}},
+        {"PointSet {", gpPoints, {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (const auto& c : cases) {
+        const TGeometryArrays arrays = Of(c.Geometry + Zigzag + "}");
+        EXPECT_EQ(arrays.Primitive, c.Primitive) << c.Geometry;
+        EXPECT_EQ(DrawnZigzagPoints(arrays), c.Points) << c.Geometry;
+        EXPECT_EQ(arrays.Counts, c.Counts) << c.Geometry;
+    }
+    EXPECT_THAT(Warnings.Texts(), testing::Contains("VRML/X3D: Triangle fan has less than 3 vertexes."));
+}
+
+TEST_F(ArraysGenerator, WireframeDrawsOutlinesInEitherLayout)
+{
+    const std::pair<std::string, TNumbers> cases[] = {
+        {"IndexedFaceSet { coordIndex [0 1 2 3 4 5 6 7]", {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 0}},
+        {"IndexedFaceSet { creaseAngle 4 coordIndex [4 5 6]", {4, 5, 5, 6, 6, 4}},
+        {"TriangleSet {", {0, 1, 1, 2, 2, 0, 3, 4, 4, 5, 5, 3}},
+        {"QuadSet {", {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4}},
+        {"TriangleFanSet { fanCount 4", {0, 1, 1, 2, 2, 0, 0, 2, 2, 3, 3, 0}},
+        {"IndexedTriangleStripSet { normalPerVertex FALSE index [4 5 6 7]", {4, 5, 5, 6, 6, 4, 5, 6, 6, 7, 7, 5}},
+    };
+    for (const auto& [geometry, points] : cases) {
+        const TGeometryArrays arrays = Of(geometry + Zigzag + "}", {}, "shading \"WIREFRAME\"");
+        EXPECT_EQ(arrays.Primitive, gpLines) << geometry;
+        EXPECT_EQ(DrawnZigzagPoints(arrays), points) << geometry;
+        EXPECT_EQ(arrays.ForcedUnlitColor, White) << geometry;
+    }
+}
+
+TEST_F(ArraysGenerator, NamesFacesAndCutsConcaveOnes)
+{
+    const TGeometryArrays arrays = Of("IndexedFaceSet { convex FALSE coordIndex [0 1 2 -1 0 1 2 3] "
+                                      "coord Coordinate { point [0 0 0, 2 1 0, 4 0 0, 2 3 0] } }",
+                                      {.FacesNeeded = true});
+    ASSERT_EQ(arrays.Faces.size(), 9u);
+    EXPECT_EQ(arrays.Faces[2], (TFaceIndex{0, 3}));
+    EXPECT_EQ(arrays.Faces[3], (TFaceIndex{4, 8}));
+    for (const size_t first : {3, 6})
+        EXPECT_EQ(TriangleNormal(arrays.Position(first), arrays.Position(first + 1), arrays.Position(first + 2)), Z);
+}
+
+TEST_F(ArraysGenerator, AWrongVertexIndexLeavesNothingToDraw)
+{
+    for (const std::string geometry : {"IndexedFaceSet { coordIndex [0 1 5]", "IndexedTriangleStripSet { index [0 1 9]",
+                                       "IndexedTriangleSet { index [0 -1 2]", "IndexedQuadSet { index [0 1 2 -1]"}) {
+        const TGeometryArrays arrays = Of(geometry + Square + "}");
+        EXPECT_EQ(arrays.VerticesCount(), 0u) << geometry;
+        EXPECT_FALSE(arrays.Counts) << geometry;
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Wrong vertex index"))) << geometry;
+    }
+}
+
+TEST_F(ArraysGenerator, GeneratedNormalsPointToTheFront)
+{
+    for (const std::string geometry :
+         {"IndexedFaceSet { coordIndex [0 1 2 -1 -1 0 2 3]", "IndexedFaceSet { creaseAngle 1 coordIndex [0 1 2 3]",
+          "IndexedFaceSet { creaseAngle 4 coordIndex [0 1 2 3]", "IndexedTriangleSet { index [0 1 2]", "QuadSet {",
+          "IndexedTriangleSet { normalPerVertex FALSE index [0 1 2]", "TriangleFanSet { fanCount 4",
+          "IndexedQuadSet { normalPerVertex FALSE index [0 1 2 3]",
+          "IndexedTriangleStripSet { normalPerVertex FALSE index [0 1 3 2]"}) {
+        EXPECT_THAT(DrawnNormals(Of(geometry + Square + "}")), testing::Each(IsNear(Z))) << geometry;
+        EXPECT_THAT(DrawnNormals(Of(geometry + Square + "ccw FALSE }")), testing::Each(IsNear(-Z))) << geometry;
+    }
+    EXPECT_EQ(Of("TriangleSet { ccw FALSE" + Square + "}").Normal(0), -Z);
+}
+
+TEST_F(ArraysGenerator, KeepsTheIndexesWhileAllDataFollowsThem)
+{
+    const struct {
+        std::string Fields;
+        bool Indexed;
+        std::vector<TVector3> Values;
+    } cases[] = {
+        {"", true, {Red, Green, Z, Red, Z, -Z}},
+        {"@Index [1 1 1 -1 0 0 2]", false, {Green, Green, Green, Red, Red, Z}},
+        {"@PerVertex FALSE", false, {Red, Red, Red, Green, Green, Green}},
+        {"@PerVertex FALSE @Index [2 0]", false, {Z, Z, Z, Red, Red, Red}},
+    };
+    for (const auto& c : cases) {
+        const auto with = [&](const std::string& name, const std::string& node) {
+            std::string fields;
+            for (const char letter : c.Fields)
+                fields += letter == '@' ? name : std::string(1, letter);
+            return Of(TwoFaces + fields + " creaseAngle 4 " + name + node + " [1 0 0, 0 1 0, 0 0 1, 0 0 -1] } }");
+        };
+
+        const TGeometryArrays colored = with("color", " Color { color");
+        EXPECT_EQ(colored.HasIndexes(), c.Indexed) << c.Fields;
+        EXPECT_EQ(DrawnAttribute<TVector3>(colored, colored.ColorOffset()), c.Values) << c.Fields;
+
+        const TGeometryArrays lit = with("normal", " Normal { vector");
+        EXPECT_EQ(lit.CoordinatePreserveGeometryOrder, c.Indexed) << c.Fields;
+        EXPECT_EQ(DrawnNormals(lit), c.Values) << c.Fields;
+    }
+}
+
+TEST_F(ArraysGenerator, AShortListLeavesZerosAndSpoilsNothingElse)
+{
+    const std::string threeColors = "color Color { color [1 1 1, 1 1 1, 1 1 1] } }";
+
+    const TGeometryArrays arrays = Of("QuadSet {" + Square + "normal Normal { vector [0 1 0, 0 1 0, 0 1 0, 0 1 0] } " +
+                                      threeColors);
+    EXPECT_THAT(Warnings.Take(), ElementsAre("X3D: Invalid number of items in an attribute array for shape \"S\": "
+                                             "Not enough items in colors: 3, but at least 4 required"));
+    EXPECT_THAT(DrawnAttribute<TVector3>(arrays, 0), testing::Each(TVector3()));
+    EXPECT_THAT(DrawnNormals(arrays), testing::Each(Y));
+
+    Of(TwoFaces + threeColors);
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Invalid index: 3, but we have 3 items in colors")));
+
+    EXPECT_EQ(Of("PointSet {" + Square + threeColors).ColorType(), TColorPerVertexType::ctNone);
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Not enough colors specified for PointSet")));
+
+    const TGeometryArrays partly = Of("IndexedLineSet { coordIndex [0 1 2]" + Square + threeColors);
+    EXPECT_THAT(DrawnAttribute<TVector3>(partly, 0), testing::Each(WhiteRGB)) << "an unused point needs no colour";
+    EXPECT_THAT(Warnings.Take(), testing::IsEmpty());
+}
+
+TEST_F(ArraysGenerator, TextureCoordinatesFillAllUnitsThatAreNeeded)
+{
+    const std::string geometry = TwoFaces + "creaseAngle 4 texCoord TextureCoordinate { point [0 0, 1 0, 2 0, 3 0] }";
+    const auto drawnS = [](const TGeometryArrays& arrays, size_t unit) {
+        return Drawn(arrays, [&](size_t element) { return uint32_t(arrays.TexCoord(unit, element).X); });
+    };
+
+    EXPECT_TRUE(Of(geometry + "}").TexCoords().empty());
+
+    const TGeometryArrays byPoint = Of(geometry + "}", {.TexCoordsNeeded = 2});
+    EXPECT_TRUE(byPoint.HasIndexes());
+    EXPECT_EQ(drawnS(byPoint, 1), (TNumbers{0, 1, 2, 0, 2, 3}));
+
+    const TGeometryArrays indexed = Of(geometry + "texCoordIndex [3 2 1 -1 1 9 1] }", {.TexCoordsNeeded = 1});
+    EXPECT_EQ(drawnS(indexed, 0), (TNumbers{3, 2, 1, 1, 0, 1}));
+    EXPECT_EQ(Warnings.Take().size(), 1u);
+}
+
+TEST_F(ArraysGenerator, DescribesGeneratedTextureCoordinates)
+{
+    const TGeometryArrays bounds =
+        Of("TriangleSet { coord Coordinate { point [1 0 0, 3 0 0, 1 1 0.5] } }", {.TexCoordsNeeded = 2});
+    EXPECT_EQ(bounds.AttributeSize(), 0u);
+    EXPECT_THAT(bounds.TexCoords()[1]->GenerationBoundsVector,
+                ElementsAre(TVector4(0.5f, 0, 0, -0.5f), TVector4(0, 0.5f, 0, 0), TVector4(0, 0, 1, 0)));
+
+    const TGeometryArrays modes = Of(TwoFaces + R"(texCoord MultiTextureCoordinate { texCoord [
+            TextureCoordinateGenerator { mode "BOUNDS3D" } TextureCoordinateGenerator { mode "sphere" }
+            ProjectedTextureCoordinate { projector SpotLight {} } ] } })",
+                                     {.TexCoordsNeeded = 1});
+    EXPECT_EQ(modes.TexCoords()[0]->GenerationBoundsVector[2], TVector4()) << "the square has no depth";
+    EXPECT_EQ(modes.TexCoords()[1]->Generation, tgCoord);
+    EXPECT_TRUE(modes.TexCoords()[2]->GenerationProjectorMatrix);
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("mode: \"sphere\"")));
+
+    const TGeometryArrays volume = Of("Box {}", {.TexCoordsNeeded = 1}, "appearance Appearance { texture PixelTexture3D {} }");
+    EXPECT_EQ(volume.TexCoords()[0]->GenerationBoundsVector[2], TVector4(0, 0, -0.5f, 0.5f));
+}
+
+TEST_F(ArraysGenerator, TangentsFollowTheTextureUnlessGiven)
+{
+    const auto tangents = [&](const std::string& fields, size_t units) {
+        const TGeometryArrays arrays = Of("IndexedTriangleSet { index [0 1 2 0 2 3]" + Square + fields + "}",
+                                          {.TexCoordsNeeded = units, .ShapeBumpMappingUsed = true});
+        return Drawn(arrays, [&](size_t element) { return arrays.Tangent(element); });
+    };
+    const std::string turned = "texCoord TextureCoordinate { point [0 0, 0 1, 1 1, 1 0] } ";
+
+    EXPECT_THAT(tangents(turned, 1), testing::Each(IsNear(TVector4(0, 1, 0, 1))));
+    EXPECT_THAT(tangents(turned, 0), testing::Each(IsNear(TVector4(1, 0, 0, 1))));
+    EXPECT_THAT(tangents("tangent Tangent { vector [0 0 1 -1, 0 0 1 -1, 0 0 1 -1, 0 0 1 -1] }", 1),
+                testing::Each(TVector4(0, 0, 1, -1)));
+}
+
+TEST_F(ArraysGenerator, FogAndShaderAttributesFollowThePoints)
+{
+    const TArraysOptions fog{.FogVolumetric = true, .FogVolumetricDirection = {0, 2, 0}, .FogVolumetricVisibilityStart = 0.25f};
+    EXPECT_THAT(DrawnAttribute<float>(Of(TwoFaces + "}", fog), 0), ElementsAre(0, 0, 0.75f, 0, 0.75f, 0.75f));
+
+    const TGeometryArrays arrays = Of(TwoFaces + R"(fogCoord FogCoordinate { depth [-1 2] } attrib [
+            FloatVertexAttribute { name "wide" numComponents 5 }
+            FloatVertexAttribute { name "a" numComponents 2 value [0 0 1 0 2 0 3 0] }
+            Matrix3VertexAttribute { name "a" } ] })",
+                                      fog);
+    EXPECT_TRUE(arrays.FogDirectValues);
+    EXPECT_THAT(DrawnAttribute<float>(arrays, 0), ElementsAre(0, 2, 2, 0, 2, 2));
+    EXPECT_THAT(DrawnAttribute<float>(arrays, arrays.GLSLAttribute("a").Offset), ElementsAre(0, 1, 2, 0, 2, 3));
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("numComponents: 5"), HasSubstr("already allocated")));
+}
+
+TEST_F(ArraysGenerator, Vrml1GeometryReadsItsState)
+{
+    const std::string materials = "Material { diffuseColor [1 0 0, 0 1 0] transparency 0.25 } ";
+    const TVector4 red = Vector4(Red, 0.75f), green = Vector4(Green, 0.75f);
+    const auto colors = [&](const std::string& binding, const std::string& index) {
+        const TGeometryArrays arrays = OfVrml1(materials + "MaterialBinding { value " + binding +
+                                               " } IndexedFaceSet { coordIndex [0,1,2,-1,0,2,3] " + index + "}");
+        return arrays.AttributeSize() ? DrawnAttribute<TVector4>(arrays, 0) : std::vector<TVector4>();
+    };
+    EXPECT_THAT(colors("PER_VERTEX", ""), ElementsAre(red, green, green, red, green, green));
+    EXPECT_THAT(colors("PER_FACE_INDEXED", "materialIndex [1,0]"), ElementsAre(green, green, green, red, red, red));
+    EXPECT_THAT(colors("PER_VERTEX_INDEXED", ""), testing::IsEmpty());
+
+    const TGeometryArrays mesh = OfVrml1("ShapeHints { vertexOrdering CLOCKWISE shapeType SOLID } "
+                                         "Normal { vector 0 1 0 } NormalBinding { value OVERALL } "
+                                         "IndexedFaceSet { coordIndex [0,1,2] }",
+                                         {.TexCoordsNeeded = 1});
+    EXPECT_TRUE(mesh.CullFace);
+    EXPECT_FALSE(mesh.FrontFaceCcw);
+    EXPECT_THAT(DrawnNormals(mesh), ElementsAre(Y, Y, Y));
+    EXPECT_EQ(mesh.TexCoords()[0]->Generation, tgBounds2d);
+
+    const TGeometryArrays points = OfVrml1(materials + "PointSet { startIndex 1 numPoints 2 }");
+    EXPECT_EQ(points.Count(), 2u);
+    EXPECT_EQ(points.ForcedUnlitColor, red);
+
+    const TGeometryArrays dart = OfVrml1("Coordinate3 { point [0 0 0, 2 1 0, 4 0 0, 2 3 0] } "
+                                         "ShapeHints { faceType UNKNOWN_FACE_TYPE creaseAngle 0 } "
+                                         "IndexedFaceSet { coordIndex [0,1,2,3] }");
+    EXPECT_THAT(DrawnNormals(dart), testing::Each(IsNear(Z)));
+}
+
+} // namespace
+} // namespace tarn
