@@ -8,6 +8,13 @@ namespace tarn {
 TVector3 IndexedConvexPolygonNormal(std::span<const int32_t> indices, std::span<const TVector3> vertices,
                                     const TVector3& fallback)
 {
+    // Most faces are triangles, which need no averaging.
+    if (indices.size() == 3 && IsVertexIndex(indices[0], vertices) && IsVertexIndex(indices[1], vertices) &&
+        IsVertexIndex(indices[2], vertices)) {
+        const TVector3 direction = TriangleDirection(vertices[indices[0]], vertices[indices[1]], vertices[indices[2]]);
+        return direction.LengthSqr() > 0 ? direction.Normalize() : fallback;
+    }
+
     const TVector3* first = nullptr;
     const TVector3* previous = nullptr;
     TVector3 sum;

@@ -45,9 +45,9 @@ std::optional<size_t> CountUsedPoints(const TMeshTopology& mesh, const TAbstract
         return mesh.Points.size();
 
     // As unsigned numbers the negative indexes are the highest. A list of triangles may have none, drawn or not.
-    std::optional<uint32_t> highest;
-    if (!mesh.Drawn.empty())
-        highest = mesh.PointNumber(std::ranges::max(mesh.Drawn, {}, [&](uint32_t at) { return mesh.PointNumber(at); }));
+    uint32_t highest = 0;
+    for (const uint32_t position : mesh.Drawn)
+        highest = std::max(highest, uint32_t(mesh.Index[position]));
     if (mesh.Family == TFamily::Triangles) {
         for (const int32_t leftOver : mesh.Index.last(mesh.Index.size() % 3)) {
             if (leftOver < 0)
@@ -55,12 +55,12 @@ std::optional<size_t> CountUsedPoints(const TMeshTopology& mesh, const TAbstract
         }
     }
 
-    if (!highest)
+    if (mesh.Drawn.empty() && highest == 0)
         return 0;
-    if (*highest < mesh.Points.size())
-        return *highest + 1;
+    if (highest < mesh.Points.size())
+        return highest + 1;
 
-    mesh.IndexField->WarnWrongVertexIndex(geometry.X3DType(), int32_t(*highest), mesh.Points.size());
+    mesh.IndexField->WarnWrongVertexIndex(geometry.X3DType(), int32_t(highest), mesh.Points.size());
     return std::nullopt;
 }
 

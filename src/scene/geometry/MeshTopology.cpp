@@ -34,7 +34,8 @@ public:
 
     void Build()
     {
-        FMesh.Drawn.reserve(FMesh.PositionCount());
+        // Enough for quads, which draw six vertices from five positions.
+        FMesh.Drawn.reserve(FMesh.PositionCount() + FMesh.PositionCount() / 4);
         switch (FMesh.Family) {
         case TFamily::Points: return AddPoints();
         case TFamily::Lines: return AddLines();
@@ -78,10 +79,13 @@ private:
         FMesh.Faces.resize(FMesh.Drawn.size(), {int32_t(begin), int32_t(end)});
     }
 
-    const std::vector<TCoordRange>& FindRanges()
+    void ForEachRange(auto visit)
     {
-        FGeometry.InternalMakeCoordRanges(FState, [&](const TCoordRange& range) { FMesh.Ranges.push_back(range); });
-        return FMesh.Ranges;
+        FGeometry.InternalMakeCoordRanges(FState, [&](const TCoordRange& range) {
+            if (!FMesh.IndexField)
+                FMesh.CountedRanges.push_back(range);
+            visit(range);
+        });
     }
 
     void AddPoints()
@@ -94,8 +98,7 @@ private:
     {
         FMesh.Primitive = LinePrimitive(FGeometry);
         FMesh.Counts.emplace();
-        for (const TCoordRange& line : FindRanges())
-            DrawCountedRun(line);
+        ForEachRange([&](const TCoordRange& line) { DrawCountedRun(line); });
     }
 
     void AddTriangles()
@@ -135,7 +138,7 @@ private:
             FMesh.Counts.emplace();
         }
 
-        for (const TCoordRange& range : FindRanges()) {
+        ForEachRange([&](const TCoordRange& range) {
             if (range.Count() < 3) {
                 WritelnWarning("VRML/X3D", fans ? "Triangle fan has less than 3 vertexes."
                                                 : "Triangle strip has less than 3 vertexes.");
@@ -145,15 +148,13 @@ private:
             } else {
                 DrawCountedRun(range);
             }
-        }
+        });
     }
 
     void AddFaces()
     {
         const bool convex = FaceHintsOf(FGeometry, FState).Convex;
-        FMesh.Ranges.reserve(FMesh.Index.size() / 4 + 1);
-
-        for (const TCoordRange& face : FindRanges()) {
+        ForEachRange([&](const TCoordRange& face) {
             if (FMesh.Wireframe)
                 DrawOutline(TIndexedPolygon::Consecutive(face.Begin, face.Count()));
             else if (convex)
@@ -161,7 +162,7 @@ private:
             else
                 DrawConcaveFace(face);
             NameFace(face.Begin, face.End);
-        }
+        });
     }
 
     void DrawConcaveFace(const TCoordRange& face)

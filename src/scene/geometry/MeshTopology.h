@@ -24,8 +24,8 @@ struct TMeshTopology {
     std::vector<uint32_t> Drawn = {};
     std::optional<std::vector<uint32_t>> Counts = {};
     std::vector<TFaceIndex> Faces = {};
-    /// The faces, fans, strips or polylines, in order; empty for the other families.
-    std::vector<TCoordRange> Ranges = {};
+    /// The fans, strips or polylines of a geometry without an index.
+    std::vector<TCoordRange> CountedRanges = {};
 
     size_t PositionCount() const { return IndexField ? Index.size() : Points.size(); }
     uint32_t PointNumber(uint32_t position) const { return IndexField ? uint32_t(Index[position]) : position; }
@@ -42,24 +42,32 @@ struct TMeshTopology {
         return {Point(corners[0]), Point(corners[1]), Point(corners[2])};
     }
 
-    /// Calls `visit(vertex, position, range)` for each vertex that is drawn. A separate triangle or quad is a range
-    /// too.
+    /// Calls `visit(range)` for each face, fan, strip, polyline, triangle, quad or point, in order.
+    void ForEachRange(auto visit) const
+    {
+        const uint32_t corners = Family == TFamily::Points      ? 1
+                                 : Family == TFamily::Triangles ? 3
+                                 : Family == TFamily::Quads     ? 4
+                                                                : 0;
+        if (corners > 0) {
+            for (uint32_t number = 0; number < PositionCount() / corners; ++number)
+                visit(TCoordRange{number, number * corners, (number + 1) * corners});
+        } else if (IndexField) {
+            ForEachIndexRun(Index, visit);
+        } else {
+            for (const TCoordRange& range : CountedRanges)
+                visit(range);
+        }
+    }
+
+    /// Calls `visit(vertex, position, range)` for each vertex that is drawn.
     void ForEachDrawn(auto visit) const
     {
-        if (Ranges.empty()) {
-            const uint32_t corners = Family == TFamily::Quads ? 4 : 3;
-            for (size_t vertex = 0; vertex < Drawn.size(); ++vertex) {
-                const uint32_t number = Drawn[vertex] / corners;
-                visit(vertex, Drawn[vertex], TCoordRange{number, number * corners, (number + 1) * corners});
-            }
-        } else {
-            const TCoordRange* range = Ranges.data();
-            for (size_t vertex = 0; vertex < Drawn.size(); ++vertex) {
-                while (Drawn[vertex] >= range->End)
-                    ++range;
-                visit(vertex, Drawn[vertex], *range);
-            }
-        }
+        size_t vertex = 0;
+        ForEachRange([&](const TCoordRange& range) {
+            for (; vertex < Drawn.size() && Drawn[vertex] < range.End; ++vertex)
+                visit(vertex, Drawn[vertex], range);
+        });
     }
 };
 

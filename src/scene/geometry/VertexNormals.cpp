@@ -115,15 +115,14 @@ void TVertexNormals::GenerateForTriangles(const TMeshTopology& mesh, bool ccw)
             FTriangleNormals[next++] = ccw ? normal : -normal;
     };
 
-    if (mesh.Family == TFamily::Triangles || mesh.Family == TFamily::Quads)
-        return ForEachSeparatePolygon(mesh.PositionCount(), mesh.Family == TFamily::Quads ? 4 : 3, add);
-
-    for (const TCoordRange& range : mesh.Ranges) {
+    mesh.ForEachRange([&](const TCoordRange& range) {
         if (mesh.Family == TFamily::Fans)
             ForEachFanTriangle(range, add);
-        else
+        else if (mesh.Family == TFamily::Strips)
             ForEachStripTriangle(range, add);
-    }
+        else
+            add(TIndexedPolygon::Consecutive(range.Begin, range.Count()));
+    });
 }
 
 bool TVertexNormals::NormalsFlat() const

@@ -46,7 +46,8 @@ protected:
 
     TGeometryArrays OfVrml1(const std::string& nodes, const TArraysOptions& options = {})
     {
-        return OfModel("#VRML V1.0 ascii\nSeparator { Coordinate3 { point [0 0 0, 1 0 0, 1 1 0, 0 1 0] } " + nodes + " }",
+        return OfModel("#VRML V1.0 ascii\nSeparator { Coordinate3 { point [0 0 0, 1 0 0, 1 1 0, 0 1 0] } " + nodes +
+                           " }",
                        options);
     }
 
@@ -198,8 +199,8 @@ TEST_F(ArraysGenerator, AShortListLeavesZerosAndSpoilsNothingElse)
 {
     const std::string threeColors = "color Color { color [1 1 1, 1 1 1, 1 1 1] } }";
 
-    const TGeometryArrays arrays = Of("QuadSet {" + Square + "normal Normal { vector [0 1 0, 0 1 0, 0 1 0, 0 1 0] } " +
-                                      threeColors);
+    const TGeometryArrays arrays =
+        Of("QuadSet {" + Square + "normal Normal { vector [0 1 0, 0 1 0, 0 1 0, 0 1 0] } " + threeColors);
     EXPECT_THAT(Warnings.Take(), ElementsAre("X3D: Invalid number of items in an attribute array for shape \"S\": "
                                              "Not enough items in colors: 3, but at least 4 required"));
     EXPECT_THAT(DrawnAttribute<TVector3>(arrays, 0), testing::Each(TVector3()));
@@ -251,7 +252,8 @@ TEST_F(ArraysGenerator, DescribesGeneratedTextureCoordinates)
     EXPECT_TRUE(modes.TexCoords()[2]->GenerationProjectorMatrix);
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("mode: \"sphere\"")));
 
-    const TGeometryArrays volume = Of("Box {}", {.TexCoordsNeeded = 1}, "appearance Appearance { texture PixelTexture3D {} }");
+    const TGeometryArrays volume =
+        Of("Box {}", {.TexCoordsNeeded = 1}, "appearance Appearance { texture PixelTexture3D {} }");
     EXPECT_EQ(volume.TexCoords()[0]->GenerationBoundsVector[2], TVector4(0, 0, -0.5f, 0.5f));
 }
 
@@ -272,7 +274,8 @@ TEST_F(ArraysGenerator, TangentsFollowTheTextureUnlessGiven)
 
 TEST_F(ArraysGenerator, FogAndShaderAttributesFollowThePoints)
 {
-    const TArraysOptions fog{.FogVolumetric = true, .FogVolumetricDirection = {0, 2, 0}, .FogVolumetricVisibilityStart = 0.25f};
+    const TArraysOptions fog{
+        .FogVolumetric = true, .FogVolumetricDirection = {0, 2, 0}, .FogVolumetricVisibilityStart = 0.25f};
     EXPECT_THAT(DrawnAttribute<float>(Of(TwoFaces + "}", fog), 0), ElementsAre(0, 0, 0.75f, 0, 0.75f, 0.75f));
 
     const TGeometryArrays arrays = Of(TwoFaces + R"(fogCoord FogCoordinate { depth [-1 2] } attrib [
@@ -284,6 +287,17 @@ TEST_F(ArraysGenerator, FogAndShaderAttributesFollowThePoints)
     EXPECT_THAT(DrawnAttribute<float>(arrays, 0), ElementsAre(0, 2, 2, 0, 2, 2));
     EXPECT_THAT(DrawnAttribute<float>(arrays, arrays.GLSLAttribute("a").Offset), ElementsAre(0, 1, 2, 0, 2, 3));
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("numComponents: 5"), HasSubstr("already allocated")));
+}
+
+TEST_F(ArraysGenerator, SkinDataIsStoredOnlyUnderASkin)
+{
+    const std::string geometry = "TriangleSet { coord Coordinate { point [0 0 0, 1 0 0, 0 1 0] } "
+                                 "skinWeights0 [1 0 0 0, 0 1 0 0, 0 0 1 0] skinJoints0 [0 0 0 0 3 1 0 2 0 0 0 0] }";
+    EXPECT_EQ(Of(geometry).AttributeSize(), 0u);
+
+    const TGeometryArrays arrays = OfModel(ClassicFile("Skin { shapes Shape { geometry " + geometry + " } }"));
+    EXPECT_EQ(arrays.Attribute<TVector4>(arrays.SkinWeights0Offset().value(), 1), TVector4(0, 1, 0, 0));
+    EXPECT_EQ(arrays.Attribute<TVector4>(arrays.SkinJoints0Offset().value(), 1), TVector4(3, 1, 0, 2));
 }
 
 TEST_F(ArraysGenerator, Vrml1GeometryReadsItsState)

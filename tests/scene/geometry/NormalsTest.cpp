@@ -19,7 +19,8 @@ TEST(Normals, EmptyFacesGetNoFlatNormal)
 TEST(Normals, OnlyEdgesWithinTheCreaseAngleAreSmoothed)
 {
     const TVector3 both = (Y + Z).Normalize();
-    EXPECT_THAT(CreateNormals(Index, Points, 1.5f, true, true), AreNear(std::vector{None, Z, Z, Z, None, None, Y, Y, Y}));
+    EXPECT_THAT(CreateNormals(Index, Points, 1.5f, true, true),
+                AreNear(std::vector{None, Z, Z, Z, None, None, Y, Y, Y}));
     EXPECT_THAT(CreateNormals(Index, Points, 2, true, true),
                 AreNear(std::vector{None, both, both, Z, None, None, both, both, Y}));
 }

@@ -49,7 +49,8 @@ protected:
         std::optional<uint32_t> nearest;
         float distance = 0;
         for (uint32_t i = 0; i < Octree.TrianglesCount(); ++i) {
-            if (const auto hit = query.Collision(i, Octree.Geometries()[i]); hit && (!nearest || hit->Distance < distance)) {
+            if (const auto hit = query.Collision(i, Octree.Geometries()[i]);
+                hit && (!nearest || hit->Distance < distance)) {
                 nearest = i;
                 distance = hit->Distance;
             }
@@ -88,7 +89,8 @@ TEST_P(TriangleOctreeSearch, FiguresTouchWhatAFullSearchTouches)
 
         EXPECT_EQ(Octree.SphereCollision(at, 0.1f).has_value(),
                   Any([&](auto& g) { return IsTriangleSphereCollision(g.Triangle, g.Plane, at, 0.1f); }));
-        EXPECT_EQ(Octree.BoxCollision(box).has_value(), Any([&](auto& g) { return box.IsTriangleCollision(g.Triangle); }));
+        EXPECT_EQ(Octree.BoxCollision(box).has_value(),
+                  Any([&](auto& g) { return box.IsTriangleCollision(g.Triangle); }));
         EXPECT_EQ(Octree.SphereCollision2D(at.XY(), 0.02f).has_value(),
                   Any([&](auto& g) { return IsTriangleSphereCollision2D(g.Triangle.XY(), at.XY(), 0.02f); }));
         EXPECT_EQ(Octree.PointCollision2D(at.XY()).has_value(),
