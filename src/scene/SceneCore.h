@@ -2,10 +2,11 @@
 
 #include "base/FunctionRef.h"
 #include "scene/changes/GeometryChange.h"
+#include "scene/export/BuildNode.h"
 #include "transform/Transform.h"
 #include "x3d/fields/X3DTime.h"
 #include "x3d/graph/EventsEngine.h"
-#include "x3d/graph/NodePtr.h"
+#include "x3d/graph/RootNode.h"
 
 #include <functional>
 
@@ -22,12 +23,13 @@ class TLightInstancesList;
 class TNavigationInfoNode;
 class TPointingDeviceSensorList;
 class TProximitySensorInstance;
+class TShapeOctree;
 class TShapeTreeGroup;
+class TTarnCamera;
 class TTimeSensorNode;
 class TVisibilitySensors;
 class TX3DEvent;
 class TX3DGraphTraverseState;
-class TX3DRootNode;
 struct TNamedAnimation;
 struct TNavigationSettings;
 struct TNavigationSnapshot;
@@ -59,7 +61,7 @@ using TCompiledScriptHandler = std::function<void(const TX3DField* value, const 
 /// The work is done by the collaborators in `TSceneParts`. Coordinates are those of the graph's root unless said
 /// otherwise. A descendant that overrides `BeforeNodesFree`, or makes shapes that need it, calls `BeginDestruction`
 /// and `FreeRootNode` first in its destructor.
-class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine {
+class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TNodeExportable {
     TARN_COMPONENT
 
     static constexpr uint32_t DefaultShadowMapsDefaultSize = 256;
@@ -313,12 +315,26 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine {
     uint32_t ShadowMapsDefaultSize() const { return FShadowMapsDefaultSize; }
     void SetShadowMapsDefaultSize(uint32_t size);
 
+    /// In the scene's coordinates: the light's location with W = 1, or its direction with W = 0.
+    std::optional<TVector4> InternalMainLightForShadowVolumes();
+    /// Whether the shapes, though open each, are closed together.
+    bool InternalDetectedWholeSceneManifold(bool forceRecalculation = false);
+
     // Collisions and resources.
 
     /// Whether collisions are with the triangles, rather than with the bounding box.
     bool PreciseCollisions() const;
     void SetPreciseCollisions(bool precise);
 
+    /// With precise collisions, and always in design mode. Otherwise the three octrees are null.
+    bool UseInternalOctreeCollisions() const;
+    /// Of the active shapes that collide, and of those that are visible. Built on first use; valid until a change.
+    TShapeOctree* InternalOctreeCollisions();
+    TShapeOctree* InternalOctreeRendering();
+    /// The latter for each frame. It is null also while the scene is animated; the renderer then tests every shape.
+    TShapeOctree* InternalOctreeForCulling();
+
+    void PrepareResources(TPrepareResourcesOptions options, const TPrepareParams& params) override;
     virtual void FreeResources(TSceneFreeResources resources);
 
     // Designs.
@@ -326,7 +342,7 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine {
     void CustomSerialization(TSerializationProcess& process) override;
 
     /// The scene as nodes of another graph: an Inline of its URL. Null when it has no URL.
-    TNodeRef InternalBuildNodeInside() const;
+    TNodeRef InternalBuildNodeInside() const override;
 
     // For the nodes, the shapes and the renderer.
 
@@ -381,6 +397,20 @@ protected:
     void ChangeWorld(TTarnAbstractRootTransform* world) override;
     void ChangedTransform() override;
     void LocalRender(TRenderParams& params) override;
+
+    std::optional<THeightCollision> LocalHeightCollision(const TVector3& position, const TVector3& gravityUp,
+                                                         TTriangleIgnoreFunc ignore) override;
+    bool LocalMoveCollision(const TMove& move, TTriangleIgnoreFunc ignore) override;
+    std::optional<TVector3> LocalSlidingMoveCollision(const TMove& move, TTriangleIgnoreFunc ignore) override;
+    bool LocalSegmentCollision(const TVector3& pos1, const TVector3& pos2, TTriangleIgnoreFunc ignore,
+                               bool lineOfSight) override;
+    bool LocalSphereCollision(const TVector3& center, float radius, TTriangleIgnoreFunc ignore) override;
+    bool LocalSphereCollision2D(const TVector2& center, float radius, TTriangleIgnoreFunc ignore,
+                                TCollisionDetails* details) override;
+    bool LocalPointCollision2D(const TVector2& point, TTriangleIgnoreFunc ignore) override;
+    bool LocalBoxCollision(const TBox3D& box, TTriangleIgnoreFunc ignore) override;
+    std::optional<TRayCollision> LocalRayCollision(const TVector3& origin, const TVector3& direction,
+                                                   TTriangleIgnoreFunc ignore) override;
 
 private:
     TX3DBindableStackBasic& GetBackgroundStack() override;

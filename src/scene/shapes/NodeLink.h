@@ -19,7 +19,7 @@ public:
     TNodeLink& operator=(TNodeLink&& other) noexcept;
     ~TNodeLink() { Leave(); }
 
-    TX3DNode& Node() const { return *FNode; }
+    const TX3DNode* Node() const { return FNode.Get(); }
 
     /// Calls `visit(TShapeTree&)` for each link of the ring, which it must not change. The ring may be null.
     static void ForEachItem(const TInternalSceneShape* ring, auto&& visit)

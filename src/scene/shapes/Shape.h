@@ -133,6 +133,7 @@ private:
 
     std::string AncestorName(size_t generation) const;
     void AssociateOriginalNodes();
+    bool CollidesAsBox() const;
 
     /// Empty for a geometry that needs none.
     const TGeometryProxy& Proxy();

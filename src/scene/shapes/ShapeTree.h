@@ -89,6 +89,7 @@ protected:
     /// Takes a new transformation from above. Returns whether anything visible changed.
     virtual bool FastTransformUpdateCore(const TTransformation&) { return false; }
 
+    bool IsAssociatedWith(const TX3DNode& node) const;
     void ReserveAssociations(size_t count) { FLinks.reserve(count); }
     void UnAssociateAll() { FLinks.clear(); }
 

@@ -24,6 +24,8 @@ public:
     /// Built on first use; null unless `UsesOctrees`.
     TShapeOctree* OctreeRendering();
     TShapeOctree* OctreeDynamicCollisions();
+    /// The rendering octree, but null while the scene is animated: testing each shape is then cheaper than building it.
+    TShapeOctree* OctreeForCulling();
     /// Both, and those of the triangles of all collidable shapes.
     void PrepareOctrees();
 
@@ -49,6 +51,7 @@ private:
     TTarnSceneCore& FScene;
     bool FPreciseCollisions = false;
     bool FUsesOctrees;
+    std::optional<int64_t> FLastChangeFrameId;
     std::unique_ptr<TShapeOctree> FOctreeRendering;
     std::unique_ptr<TShapeOctree> FOctreeDynamicCollisions;
 };

@@ -1,0 +1,173 @@
+#include "scene/shadows/ShadowMaps.h"
+
+#include "base/Log.h"
+#include "scene/SceneCore.h"
+#include "scene/shapes/Shape.h"
+#include "x3d/graph/Search.h"
+#include "x3d/nodes/lighting/DirectionalLightNode.h"
+#include "x3d/nodes/shape/AbstractShapeNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/tarnengine/GeneratedShadowMapNode.h"
+
+// Fields are written without telling the scene, which is in the middle of a rebuild.
+
+namespace tarn {
+
+namespace {
+
+constexpr TDistanceRange FallbackRange = {0.1f, 1};
+
+TGeneratedShadowMapNode& NeedShadowMap(TAbstractPunctualLightNode& light, uint32_t defaultSize)
+{
+    if (!light.DefaultShadowMap()) {
+        const auto created = MakeNode<TGeneratedShadowMapNode>();
+        created->SetUpdate(TTextureUpdate::upAlways);
+        created->SetSize(int32_t(defaultSize));
+        created->SetScene(light.Scene());
+        light.FdDefaultShadowMap.SetValue(created);
+    }
+
+    TGeneratedShadowMapNode& map = *light.DefaultShadowMap();
+    map.FdLight.SetValue(&light);
+    return map;
+}
+
+/// Places the light's camera before all casters, and makes it just wide enough for them.
+void FitDirectionalProjection(TDirectionalLightNode& light, const TBox3D& casters)
+{
+    if (casters.IsEmpty() || !light.ProjectionRectangle().IsPerfectlyZero())
+        return;
+
+    const TViewVectors view = light.GetView();
+    const TVector3 location = casters.MinimumCorner(view.Direction) * 2 - casters.MaximumCorner(view.Direction);
+    const TFloatRectangle rectangle = casters.OrthoProject(location, CrossProduct(view.Direction, view.Up), view.Up);
+
+    light.FdProjectionRectangle.SetValue(rectangle.ToX3DVector());
+    light.FdProjectionLocation.SetValue(light.InverseTransform().MultPoint(location));
+
+    WritelnLog("Shadow Maps",
+               "Auto-calculated directional light source \"{}\" projectionLocation as {}, projectionRectangle as {}",
+               light.NiceName(), light.ProjectionLocation().ToString(), rectangle.ToString());
+}
+
+/// From the nearest caster to the last one that has a receiver behind it, with room for both to move.
+TDistanceRange ShadowRange(const TAbstractPunctualLightNode& light, const TBox3D& casters, const TBox3D& receivers)
+{
+    if (casters.IsEmpty() || receivers.IsEmpty())
+        return FallbackRange;
+
+    const TDistanceRange toCasters = light.Box3DDistances(casters);
+    const float nearest = std::max(toCasters.MinDistance, 0.0f);
+    const float farthest = std::min(toCasters.MaxDistance, light.Box3DDistances(receivers).MaxDistance);
+    if (nearest > farthest)
+        return FallbackRange;
+
+    const float farDistance = (farthest > 0 ? farthest : 1) * 2;
+    return {std::max(nearest / 2, farDistance * 0.001f), farDistance};
+}
+
+void FitProjection(TAbstractPunctualLightNode& light, const TBox3D& casters, const TBox3D& receivers)
+{
+    if (auto* directional = NodeCast<TDirectionalLightNode>(&light))
+        FitDirectionalProjection(*directional, casters);
+
+    const TDistanceRange range = ShadowRange(light, casters, receivers);
+    WritelnLog("Shadow Maps", "Auto-calculated light source \"{}\" projectionNear is {:.2f}, projectionFar is {:.2f}",
+               light.NiceName(), range.MinDistance, range.MaxDistance);
+
+    if (light.ProjectionNear() == 0)
+        light.FdProjectionNear.SetValue(range.MinDistance);
+    if (light.ProjectionFar() == 0)
+        light.FdProjectionFar.SetValue(range.MaxDistance);
+}
+
+std::vector<TAbstractPunctualLightNode*> LightsCastingOnEverything(TX3DNode& model)
+{
+    std::vector<TAbstractPunctualLightNode*> lights;
+    SearchNodes(model, [&](TX3DNode& node) {
+        if (auto* light = NodeCast<TAbstractPunctualLightNode>(&node); light && light->Shadows())
+            lights.push_back(light);
+        return false;
+    });
+    return lights;
+}
+
+/// The lights whose shadows some shape receives.
+class TShadowLights {
+public:
+    explicit TShadowLights(uint32_t defaultMapSize) : FDefaultMapSize(defaultMapSize) {}
+
+    bool IsEmpty() const { return FLights.empty(); }
+
+    void AddReceiver(TShape& shape, TAbstractPunctualLightNode& node)
+    {
+        TLight& light = FindLight(node);
+        if (std::ranges::count(shape.InternalShadowMaps, light.ShadowMap) == 0)
+            shape.InternalShadowMaps.push_back(light.ShadowMap);
+        light.Receivers.Include(shape.BoundingBox());
+    }
+
+    void FitProjections(TShapeTree& shapes) const
+    {
+        TBox3D casters;
+        for (TShape* shape : shapes.TraverseList())
+            if (shape->ShadowCaster())
+                casters.Include(shape->BoundingBox());
+
+        // Lights measure in the coordinates of the world.
+        const TMatrix4* toWorld = shapes.ParentScene() ? shapes.ParentScene()->InternalWorldTransform() : nullptr;
+        const auto inWorld = [&](const TBox3D& box) { return toWorld ? box.Transform(*toWorld) : box; };
+
+        for (const TLight& light : FLights)
+            FitProjection(*light.Node, inWorld(casters), inWorld(light.Receivers));
+    }
+
+private:
+    struct TLight {
+        TAbstractPunctualLightNode* Node;
+        TNodeRef ShadowMap;
+        TBox3D Receivers = {};
+    };
+
+    TLight& FindLight(TAbstractPunctualLightNode& node)
+    {
+        const auto found = std::ranges::find(FLights, &node, &TLight::Node);
+        return found != FLights.end() ? *found : FLights.emplace_back(&node, &NeedShadowMap(node, FDefaultMapSize));
+    }
+
+    uint32_t FDefaultMapSize;
+    std::vector<TLight> FLights;
+};
+
+} // namespace
+
+bool ProcessShadowMapsReceivers(TX3DNode* model, TShapeTree& shapes, bool enable, uint32_t defaultShadowMapSize)
+{
+    for (TShape* shape : shapes.TraverseList())
+        shape->InternalShadowMaps.clear();
+    if (!model || !enable)
+        return false;
+
+    const auto castingOnEverything = LightsCastingOnEverything(*model);
+    TShadowLights lights(defaultShadowMapSize);
+    for (TShape* shape : shapes.TraverseList()) {
+        if (!shape->Node())
+            continue;
+
+        if (const TAppearanceNode* appearance = shape->Node()->Appearance())
+            for (TX3DNode* item : appearance->FdReceiveShadows)
+                if (auto* light = NodeCast<TAbstractPunctualLightNode>(item))
+                    lights.AddReceiver(*shape, *light);
+
+        for (TAbstractPunctualLightNode* light : castingOnEverything)
+            lights.AddReceiver(*shape, *light);
+    }
+
+    if (lights.IsEmpty())
+        return false;
+
+    lights.FitProjections(shapes);
+    return true;
+}
+
+} // namespace tarn

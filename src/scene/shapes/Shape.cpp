@@ -1,0 +1,320 @@
+#include "scene/shapes/Shape.h"
+
+#include "base/Log.h"
+#include "base/TypeName.h"
+#include "scene/SceneCore.h"
+#include "scene/changes/ChangeLog.h"
+#include "scene/octree/TriangleOctree.h"
+#include "scene/shadows/ShapeShadowVolumes.h"
+#include "x3d/graph/traverse/Traverse.h"
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
+#include "x3d/nodes/rendering/ClipPlaneNode.h"
+#include "x3d/nodes/shape/AbstractShapeNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/text/TextNode.h"
+#include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
+#include "x3d/nodes/vrml1/AsciiTextNode_1.h"
+
+namespace tarn {
+
+namespace {
+
+using enum TX3DChange;
+
+constexpr TX3DChanges FontChanges = {chGeometryFontChanged, chFontStyleFontChanged};
+/// All that may change more of the geometry than its coordinates.
+constexpr TX3DChanges StructureChanges =
+    FontChanges + TX3DChanges{chGeometryVRML1State, chGeometry, chFontStyle, chWireframe};
+constexpr TX3DChanges ProxyChanges =
+    StructureChanges + TX3DChanges{chCoordinate, chNormal, chTangent, chVisibleVRML1State, chTextureCoordinate};
+
+/// The geometry and the nodes that hold its vertex data.
+void ForEachGeometryNode(TAbstractGeometryNode& geometry, TFunctionRef<void(TX3DNode&)> visit)
+{
+    visit(geometry);
+    for (const TSFNode* field : {geometry.ColorField(), geometry.CoordField(), geometry.NormalField(),
+                                 geometry.TangentField(), geometry.TexCoordField()})
+        if (field && field->Value() && !field->Value()->Is<TMultiTextureCoordinateNode>())
+            visit(*field->Value());
+}
+
+void ForEachStateNode(const TX3DGraphTraverseState& state, TFunctionRef<void(TX3DNode&)> visit)
+{
+    if (state.ShapeNode) {
+        visit(*state.ShapeNode);
+        if (TAppearanceNode* appearance = state.ShapeNode->Appearance()) {
+            visit(*appearance);
+            if (TX3DNode* material = appearance->FdMaterial.Value())
+                visit(*material);
+        }
+    }
+    for (const TClipPlane& plane : state.ClipPlanes)
+        visit(*plane.Node);
+}
+
+void ReleaseFont(TAbstractGeometryNode& geometry)
+{
+    if (auto* text = NodeCast<TTextNode>(&geometry))
+        text->FontChanged();
+    else if (auto* asciiText = NodeCast<TAsciiTextNode_1>(&geometry))
+        asciiText->FontChanged();
+}
+
+template <class T>
+const T& Cached(std::optional<T>& cache, auto calculate)
+{
+    if (!cache)
+        cache = calculate();
+    return *cache;
+}
+
+} // namespace
+
+struct TShape::TProxy {
+    TGeometryProxy Nodes;
+    std::vector<TNodeLink> Links = {};
+};
+
+TShape::TShape(TTarnSceneCore* parentScene, TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
+               const TTraversingInfo* parentInfo)
+    : TShapeTree(parentScene), FOriginalGeometry(&geometry), FOriginalState(state), FAppearance(state.Appearance)
+{
+    for (size_t i = 0; i < FAncestors.size() && parentInfo; ++i, parentInfo = parentInfo->ParentInfo)
+        FAncestors[i] = parentInfo->Node;
+
+    AssociateOriginalNodes();
+}
+
+TShape::~TShape()
+{
+    FreeOctreeTriangles();
+}
+
+void TShape::AssociateOriginalNodes()
+{
+    // Geometry, coordinates, shape, appearance and material.
+    constexpr size_t UsualCount = 5;
+    ReserveAssociations(UsualCount);
+
+    const auto associate = [this](TX3DNode& node) { AssociateNode(node); };
+    ForEachGeometryNode(*FOriginalGeometry, associate);
+    ForEachStateNode(FOriginalState, associate);
+}
+
+TAbstractGeometryNode& TShape::OriginalGeometry() const
+{
+    return *FOriginalGeometry;
+}
+
+const TGeometryProxy& TShape::Proxy()
+{
+    if (!FProxyKnown) {
+        if (TGeometryProxy nodes = FOriginalGeometry->Proxy(FOriginalState)) {
+            FProxy = std::make_unique<TProxy>(std::move(nodes));
+            ForEachGeometryNode(*FProxy->Nodes.Geometry, [this](TX3DNode& node) {
+                if (!IsAssociatedWith(node))
+                    FProxy->Links.emplace_back(node, *this);
+            });
+        }
+        FProxyKnown = true;
+    }
+
+    static const TGeometryProxy None;
+    return FProxy ? FProxy->Nodes : None;
+}
+
+void TShape::FreeProxy()
+{
+    if (FProxy && LogChanges)
+        WritelnLog("X3D changes", "Releasing the Proxy geometry of " + TypeName(typeid(OriginalGeometry())));
+
+    FProxy.reset();
+    FProxyKnown = false;
+}
+
+TAbstractGeometryNode& TShape::Geometry()
+{
+    const TGeometryProxy& proxy = Proxy();
+    return proxy ? *proxy.Geometry : *FOriginalGeometry;
+}
+
+const TX3DGraphTraverseState& TShape::State()
+{
+    return Proxy().StateOr(FOriginalState);
+}
+
+void TShape::SetLights(const TLightInstancesList& lights)
+{
+    FOriginalState.Lights = lights;
+    if (FProxy && FProxy->Nodes.State)
+        FProxy->Nodes.State->Lights = lights;
+}
+
+std::string TShape::AncestorName(size_t generation) const
+{
+    return FAncestors[generation] ? FAncestors[generation]->X3DName() : std::string();
+}
+
+std::string TShape::NiceName() const
+{
+    std::string name = FOriginalGeometry->NiceName();
+    for (const TNodeRef& ancestor : FAncestors)
+        if (ancestor)
+            name.insert(0, ancestor->X3DName() + '/');
+    return name;
+}
+
+bool TShape::Collidable() const
+{
+    return FOriginalState.InsideIgnoreCollision == 0 && (!Node() || Node()->Collision() != TShapeCollision::scNone);
+}
+
+bool TShape::CollidesAsBox() const
+{
+    return Node() && Node()->Collision() != TShapeCollision::scDefault;
+}
+
+bool TShape::ShadowCaster() const
+{
+    const TAppearanceNode* appearance = Node() ? Node()->Appearance() : nullptr;
+    return !appearance || appearance->ShadowCaster();
+}
+
+void TShape::AppendShapes(TShapeList& shapes, TShapeFilter filter)
+{
+    if ((!filter.OnlyVisible || Visible()) && (!filter.OnlyCollidable || Collidable()))
+        shapes.push_back(this);
+}
+
+const TBox3D& TShape::LocalBoundingBox()
+{
+    return Cached(FLocalBoundingBox, [&] { return FOriginalGeometry->LocalBoundingBox(FOriginalState, Proxy()); });
+}
+
+const TBox3D& TShape::BoundingBox()
+{
+    return Cached(FBoundingBox, [&] { return FOriginalGeometry->BoundingBox(FOriginalState, Proxy()); });
+}
+
+const TBoundingSphere& TShape::BoundingSphere()
+{
+    return Cached(FBoundingSphere, [&] { return BoundingBox().BoundingSphere(); });
+}
+
+float TShape::BoundingSphereRadius()
+{
+    return std::sqrt(BoundingSphere().RadiusSqr);
+}
+
+TFrustumCollisionPossible TShape::FrustumBoundingSphereCollisionPossible(const TFrustum& frustum)
+{
+    const TBoundingSphere& sphere = BoundingSphere();
+    return frustum.SphereCollisionPossible(sphere.Center, sphere.RadiusSqr);
+}
+
+bool TShape::FrustumBoundingSphereCollisionPossibleSimple(const TFrustum& frustum)
+{
+    const TBoundingSphere& sphere = BoundingSphere();
+    return frustum.SphereCollisionPossibleSimple(sphere.Center, sphere.RadiusSqr);
+}
+
+size_t TShape::VerticesCount()
+{
+    return Cached(FVerticesCount, [&] { return FOriginalGeometry->VerticesCount(FOriginalState, Proxy()); });
+}
+
+size_t TShape::TrianglesCount()
+{
+    return Cached(FTrianglesCount, [&] { return FOriginalGeometry->TrianglesCount(FOriginalState, Proxy()); });
+}
+
+void TShape::DropSceneBounds()
+{
+    FBoundingBox.reset();
+    FBoundingSphere.reset();
+}
+
+void TShape::Changed(bool inactiveOnly, TX3DChanges changes)
+{
+    if (changes.Intersects(ProxyChanges))
+        FreeProxy();
+    if (changes.Intersects(FontChanges))
+        ReleaseFont(*FOriginalGeometry);
+    if (changes.Intersects({chTransform, chBBox, chEverything}))
+        DropSceneBounds();
+
+    if (changes.Contains(chBBox)) {
+        FLocalBoundingBox.reset();
+        if (CollidesAsBox())
+            FreeOctreeTriangles();
+    }
+
+    if (changes.Contains(chCoordinate))
+        LocalGeometryChanged(true);
+    if (changes.Intersects(StructureChanges))
+        LocalGeometryChanged(false);
+
+    if (ParentScene() && !inactiveOnly)
+        ParentScene()->VisibleChangeHere({TVisibleChange::vcVisibleGeometry, TVisibleChange::vcVisibleNonGeometry});
+}
+
+void TShape::LocalGeometryChanged(bool coordinatesOnly)
+{
+    if (std::exchange(FLocalGeometryWasChanged, true) && DisableAutoDynamicGeometry == 0)
+        FDynamicGeometry = true;
+
+    const bool octreeIsDeclaredBox = CollidesAsBox() && !Node()->BBox().IsEmpty();
+    if (!octreeIsDeclaredBox)
+        FreeOctreeTriangles();
+
+    FNormals.Clear();
+    FLocalBoundingBox.reset();
+    FVerticesCount.reset();
+    FTrianglesCount.reset();
+    DropSceneBounds();
+
+    if (!coordinatesOnly)
+        FreeShadowVolumes();
+    else if (FShadowVolumes)
+        FShadowVolumes->InvalidateTrianglesListShadowCasters();
+
+    if (ParentScene())
+        ParentScene()->InternalGeometryChanged(coordinatesOnly ? TGeometryChange::gcLocalGeometryChangedCoord
+                                                               : TGeometryChange::gcLocalGeometryChanged,
+                                               this);
+}
+
+bool TShape::FastTransformUpdateCore(const TTransformation& transformation)
+{
+    FOriginalState.Transformation = transformation;
+    if (FProxy && FProxy->Nodes.State)
+        FProxy->Nodes.State->Transformation = transformation;
+
+    DropSceneBounds();
+    return true;
+}
+
+void TShape::InternalBeforeChange()
+{
+    FreeProxy();
+    UnAssociateAll();
+}
+
+void TShape::InternalAfterChange()
+{
+    AssociateOriginalNodes();
+}
+
+TShapeShadowVolumes& TShape::InternalShadowVolumes()
+{
+    if (!FShadowVolumes)
+        FShadowVolumes = std::make_unique<TShapeShadowVolumes>(*this);
+    return *FShadowVolumes;
+}
+
+void TShape::FreeShadowVolumes()
+{
+    FShadowVolumes.reset();
+}
+
+} // namespace tarn

@@ -1,0 +1,170 @@
+#include "scene/shapes/ShapeTreeGroups.h"
+
+#include "base/Log.h"
+#include "scene/SceneCore.h"
+#include "scene/changes/ChangeLog.h"
+#include "x3d/graph/KeyRange.h"
+#include "x3d/graph/traverse/TraverseState.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
+#include "x3d/nodes/navigation/LODNode.h"
+
+namespace tarn {
+
+TShapeTreeGroup::TShapeTreeGroup(TTarnSceneCore* parentScene, TX3DNode* node) : TShapeTree(parentScene), FNode(node) {}
+
+TShapeTree& TShapeTreeGroup::AddChild(std::unique_ptr<TShapeTree> child)
+{
+    child->FParent = this;
+    child->FDepth = Depth() + 1;
+    InvalidateMaxShapesCount();
+    if (ParentScene())
+        ParentScene()->InternalIncShapesHash();
+    return *FChildren.emplace_back(std::move(child));
+}
+
+TShapeTreeGroup::TChildren TShapeTreeGroup::OnlyChild(int64_t index) const
+{
+    return index >= 0 && index < std::ssize(FChildren) ? Children().subspan(index, 1) : TChildren();
+}
+
+size_t TShapeTreeGroup::MaxShapesCountCore()
+{
+    size_t count = 0;
+    for (const auto& child : FChildren)
+        count += child->MaxShapesCount();
+    return count;
+}
+
+void TShapeTreeGroup::AppendShapes(TShapeList& shapes, TShapeFilter filter)
+{
+    const TBoundedNodeFunctionality* bounded = filter.OnlyVisible && FNode ? FNode->BoundedFunctionality() : nullptr;
+    if (bounded && !bounded->Visible())
+        return;
+
+    for (const auto& child : filter.OnlyActive ? ActiveChildren() : Children())
+        child->AppendShapes(shapes, filter);
+}
+
+bool TShapeTreeGroup::FastTransformUpdateCore(const TTransformation& transformation)
+{
+    bool visibleChange = false;
+    for (const auto& child : FChildren)
+        visibleChange |= child->FastTransformUpdateCore(transformation);
+    return visibleChange;
+}
+
+bool TShapeTreeGroup::EnumerateTextures(TEnumerateShapeTexturesFunction visit)
+{
+    return std::ranges::any_of(FChildren, [&](const auto& child) { return child->EnumerateTextures(visit); });
+}
+
+std::string TShapeTreeGroup::DebugInfo(const std::string& indent) const
+{
+    std::string info = TShapeTree::DebugInfo(indent);
+    for (size_t i = 0; i < FChildren.size(); ++i)
+        info += FChildren[i]->DebugInfo(FormatDot("{}  {:3}:", indent, i));
+    return info;
+}
+
+TShapeTreeSwitch::TShapeTreeSwitch(TTarnSceneCore* parentScene, TSwitchNode& node) : TShapeTreeGroup(parentScene, &node)
+{}
+
+TSwitchNode& TShapeTreeSwitch::SwitchNode() const
+{
+    return static_cast<TSwitchNode&>(*GroupNode());
+}
+
+TShapeTreeGroup::TChildren TShapeTreeSwitch::ActiveChildren() const
+{
+    return OnlyChild(SwitchNode().WhichChoice());
+}
+
+std::string TShapeTreeSwitch::DebugInfoWithoutChildren() const
+{
+    return FormatDot("Switch ({})", SwitchNode().X3DName());
+}
+
+TShapeTreeTransform::TShapeTreeTransform(TTarnSceneCore* parentScene, TX3DNode& node,
+                                         const TX3DGraphTraverseState& outerState)
+    : TShapeTreeGroup(parentScene, &node), FOuterTransformation(outerState.Transformation),
+      FHumanoid(outerState.Humanoid), FSkin(outerState.Skin)
+{
+    AssociateNode(node);
+}
+
+bool TShapeTreeTransform::FastTransformUpdate()
+{
+    if (LogChanges)
+        WritelnLog("X3D changes", "{} transform changes within {} at depth {}",
+                   TransformNeedsUpdate ? "Processing" : "Avoided processing", TransformNode().NiceName(), Depth());
+
+    return TransformNeedsUpdate && FastTransformUpdateCore(FOuterTransformation);
+}
+
+bool TShapeTreeTransform::FastTransformUpdateCore(const TTransformation& transformation)
+{
+    FOuterTransformation = transformation;
+    TransformNeedsUpdate = false;
+
+    TTransformation inner = transformation;
+    TransformNode().TransformFunctionality()->ApplyTransform(inner);
+    return TShapeTreeGroup::FastTransformUpdateCore(inner);
+}
+
+std::string TShapeTreeTransform::DebugInfoWithoutChildren() const
+{
+    return FormatDot("TShapeTreeTransform ({})", TransformNode().NiceName());
+}
+
+TShapeTreeLOD::TShapeTreeLOD(TTarnSceneCore* parentScene, TLODNode& node, const TTransformation& transformation)
+    : TShapeTreeGroup(parentScene, &node), FInverseTransform(transformation.InverseTransform)
+{}
+
+TLODNode& TShapeTreeLOD::Node() const
+{
+    return static_cast<TLODNode&>(*GroupNode());
+}
+
+uint32_t TShapeTreeLOD::LevelFor(const TVector3& cameraLocalPosition) const
+{
+    const std::span<const float> ranges = Node().FdRange.Items();
+    if (Children().empty() || ranges.empty())
+        return 0;
+
+    try {
+        const float distance = (FInverseTransform.MultPoint(cameraLocalPosition) - Node().Center()).Length();
+        return uint32_t(std::min(KeyRange(ranges, distance).Index, Children().size() - 1));
+    } catch (const ETransformedResultInvalid& error) {
+        WritelnWarning("VRML/X3D",
+                       "Cannot transform camera position {} to LOD node local coordinate space, transformation "
+                       "results in direction (not point): {}",
+                       cameraLocalPosition.ToRawString(), error.what());
+        return 0;
+    }
+}
+
+bool TShapeTreeLOD::UpdateLevel(const TVector3& cameraLocalPosition, bool processEvents)
+{
+    const uint32_t level = LevelFor(cameraLocalPosition);
+    const bool changed = std::exchange(FLevel, level) != level;
+
+    if (processEvents && !Children().empty() && (changed || !FLevelWasSent)) {
+        FLevelWasSent = true;
+        Node().EventLevel_changed.Send(int32_t(level));
+    }
+    return changed;
+}
+
+bool TShapeTreeLOD::FastTransformUpdateCore(const TTransformation& transformation)
+{
+    TShapeTreeGroup::FastTransformUpdateCore(transformation);
+    FInverseTransform = transformation.InverseTransform;
+    return true;
+}
+
+std::string TShapeTreeLOD::DebugInfoWithoutChildren() const
+{
+    return FormatDot("LOD ({})", Node().X3DName());
+}
+
+} // namespace tarn

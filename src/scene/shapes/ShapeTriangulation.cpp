@@ -1,0 +1,184 @@
+// A shape as arrays, as triangles, and as an octree of those.
+
+#include "base/Log.h"
+#include "base/time/Profiler.h"
+#include "scene/SceneCore.h"
+#include "scene/changes/ChangeLog.h"
+#include "scene/geometry/ArraysGenerator.h"
+#include "scene/octree/TriangleOctree.h"
+#include "scene/shapes/Shape.h"
+#include "scene/shapes/TextureUnits.h"
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
+
+namespace tarn {
+
+namespace {
+
+TGeometryArrays PlaceholderArrays(const TBox3D& box)
+{
+    TGeometryArrays arrays;
+    if (box.IsEmpty())
+        return arrays;
+
+    const auto [min, max] = box.Data;
+    const std::array<TVector3, 4> corners = {min, {max.X, min.Y, min.Z}, {max.X, max.Y, min.Z}, {min.X, max.Y, min.Z}};
+
+    arrays.Primitive = TGeometryPrimitive::gpTriangleFan;
+    arrays.SetCount(corners.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+        arrays.Coordinates<TVector3>(TGeometryArrays::PositionOffset)[i] = corners[i];
+        arrays.Coordinates<TVector3>(TGeometryArrays::NormalOffset)[i] = {0, 0, 1};
+    }
+    return arrays;
+}
+
+/// Calls `visit` with the three vertices of each triangle among those from `begin` up to `end`.
+void ForEachTriangleOfRun(TGeometryPrimitive primitive, size_t begin, size_t end, bool flip, auto visit)
+{
+    const auto visitOrdered = [&](size_t first, bool swapped) { visit(first + swapped, first + !swapped, first + 2); };
+
+    if (primitive == TGeometryPrimitive::gpTriangles) {
+        for (size_t first = begin; first + 2 < end; first += 3)
+            visitOrdered(first, flip);
+    } else if (primitive == TGeometryPrimitive::gpTriangleStrip) {
+        for (size_t first = begin; first + 2 < end; ++first, flip = !flip)
+            visitOrdered(first, flip);
+    } else if (primitive == TGeometryPrimitive::gpTriangleFan) {
+        for (size_t second = begin + 1; second + 1 < end; ++second)
+            visit(begin, second + flip, second + !flip);
+    }
+}
+
+void ForEachTriangle(const TGeometryArrays& arrays, bool flip, auto visit)
+{
+    if (!arrays.Counts)
+        return ForEachTriangleOfRun(arrays.Primitive, 0, arrays.VerticesCount(), flip, visit);
+
+    size_t begin = 0;
+    for (const uint32_t count : *arrays.Counts) {
+        ForEachTriangleOfRun(arrays.Primitive, begin, begin + count, flip, visit);
+        begin += count;
+    }
+}
+
+/// Calls `visit` like a `TTriangleEvent`.
+void TriangulateShape(TShape& shape, bool frontFaceAlwaysCcw, const auto& visit)
+{
+    const TGeometryArrays arrays = shape.GeometryArrays();
+
+    ForEachTriangle(arrays, frontFaceAlwaysCcw && !arrays.FrontFaceCcw, [&](size_t first, size_t second, size_t third) {
+        const size_t a = arrays.ElementOfVertex(first);
+        const size_t b = arrays.ElementOfVertex(second);
+        const size_t c = arrays.ElementOfVertex(third);
+        visit(&shape, TTriangle3(arrays.Position(a), arrays.Position(b), arrays.Position(c)),
+              TTriangle3(arrays.Normal(a), arrays.Normal(b), arrays.Normal(c)),
+              TTriangle4(arrays.TexCoord(0, a), arrays.TexCoord(0, b), arrays.TexCoord(0, c)),
+              first < arrays.Faces.size() ? arrays.Faces[first] : TFaceIndex());
+    });
+}
+
+std::unique_ptr<TTriangleOctree> EmptyOctree(TShape& shape)
+{
+    return std::make_unique<TTriangleOctree>(shape.InternalTriangleOctreeLimits, shape.LocalBoundingBox());
+}
+
+std::unique_ptr<TTriangleOctree> BoxOctree(TShape& shape)
+{
+    auto octree = EmptyOctree(shape);
+    const TBox3D& box = shape.LocalBoundingBox();
+    if (box.IsEmpty())
+        return octree;
+
+    const TTriangle4 noTexCoords = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+    for (int axis = 0; axis < 3; ++axis) {
+        const int firstOther = axis == 0 ? 1 : 0;
+        const TVector3 normal = TVector3::Generate([&](int i) { return float(i == axis); });
+
+        for (const int side : {0, 1}) {
+            const auto corner = [&](int u, int v) {
+                return TVector3::Generate([&](int i) {
+                    return box.Data[i == axis ? side : i == firstOther ? u : v][i];
+                });
+            };
+            for (const TTriangle3& half : {Triangle3(corner(0, 0), corner(0, 1), corner(1, 1)),
+                                           Triangle3(corner(0, 0), corner(1, 1), corner(1, 0))})
+                octree->AddItemTriangle(&shape, half, {normal, normal, normal}, noTexCoords, {});
+        }
+    }
+    return octree;
+}
+
+std::unique_ptr<TTriangleOctree> MeshOctree(TShape& shape)
+{
+    try {
+        auto octree = EmptyOctree(shape);
+        octree->Reserve(shape.TrianglesCount());
+        TriangulateShape(shape, false, [&](const auto&... triangle) { octree->AddItemTriangle(triangle...); });
+        return octree;
+    } catch (const EOctreeMaxDuplicationError& error) {
+        WritelnWarning("", "Octree for scene {} falling back to resolving collisions with a bounding box. Reason:\n{}",
+                       shape.ParentScene() ? shape.ParentScene()->Name() : "(unset ParentScene)", error.what());
+        return BoxOctree(shape);
+    }
+}
+
+} // namespace
+
+TArraysSource TShape::ArraysSource()
+{
+    return {Geometry(), State(), OriginalGeometry(), LocalBoundingBox(), FNormals, [this] { return NiceName(); }};
+}
+
+TGeometryArrays TShape::GeometryArrays()
+{
+    const std::optional<TArraysGenerator> generator = GetArraysGenerator(Geometry());
+    if (!generator)
+        return PlaceholderArrays(LocalBoundingBox());
+
+    return generator->GenerateArrays(ArraysSource(), {.TexCoordsNeeded = TexCoordsNeeded(*this), .FacesNeeded = true});
+}
+
+void TShape::LocalTriangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw)
+{
+    TriangulateShape(*this, frontFaceAlwaysCcw, visit);
+}
+
+void TShape::Triangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw)
+{
+    const auto visitMoved = [&](TShape* shape, const TTriangle3& position, const auto&... rest) {
+        visit(shape, position.Transform(Transformation().Transform), rest...);
+    };
+    TriangulateShape(*this, frontFaceAlwaysCcw, visitMoved);
+}
+
+TTriangleOctree* TShape::InternalOctreeTriangles()
+{
+    const bool wanted = ParentScene() && ParentScene()->UseInternalOctreeCollisions() && Collidable();
+    return wanted ? &RequireOctreeTriangles() : nullptr;
+}
+
+TTriangleOctree& TShape::RequireOctreeTriangles()
+{
+    if (!FOctreeTriangles) {
+        const std::string description = "Creating octree for shape " + NiceName();
+        if (LogChanges)
+            WritelnLog("X3D changes (octree)", description);
+
+        const TProfilerScope profile(description);
+        FOctreeTriangles = CollidesAsBox() ? BoxOctree(*this) : MeshOctree(*this);
+    }
+    return *FOctreeTriangles;
+}
+
+void TShape::FreeOctreeTriangles()
+{
+    if (!FOctreeTriangles)
+        return;
+
+    const TTriangle* underPointer = ParentScene() ? ParentScene()->PointingDeviceOverItem() : nullptr;
+    if (underPointer && underPointer->InternalShape == this)
+        ParentScene()->PointingDeviceClear();
+    FOctreeTriangles.reset();
+}
+
+} // namespace tarn
