@@ -2,6 +2,8 @@
 
 #include "math/Box.h"
 
+#include <limits>
+
 namespace tarn {
 namespace {
 
@@ -25,9 +27,27 @@ std::span<const TVector3> GatherFace(std::span<const int32_t> indices, std::span
 
 void TFaceOutline::Assign(std::span<const TVector3> face)
 {
+    AssignScaled(face, ScaleToUnitSize(face));
+}
+
+bool TFaceOutline::AssignShrunk(std::span<const TVector3> face)
+{
+    // The tolerance is one of areas: of a corner's rounding error times the length of an edge.
+    const TBox3D box = TBox3D::FromPoints(face);
+    const double size = box.MaxSize();
+    const double areaError = 2 * std::numeric_limits<float>::epsilon() * box.Radius() * size;
+    const double scale = std::max(std::sqrt(Tolerance / areaError), 1 / size);
+    if (!(scale > 0 && scale < 1))
+        return false;
+
+    AssignScaled(face, scale);
+    return true;
+}
+
+void TFaceOutline::AssignScaled(std::span<const TVector3> face, double scale)
+{
     const int count = int(face.size());
     const TVector3Double origin = Vector3Double(face[0]);
-    const double scale = ScaleToUnitSize(face);
 
     FPoints.resize(count);
     FLinks.resize(count);

@@ -60,6 +60,10 @@ public:
     /// The face is not empty. Memory is kept from one face to the next.
     void Assign(std::span<const TVector3> face);
 
+    /// Assign with a copy so small that the tolerance covers the rounding errors of the face's coordinates, though no
+    /// smaller than a unit. False, with nothing assigned, when that is no smaller than the usual copy.
+    bool AssignShrunk(std::span<const TVector3> face);
+
     /// With those of the removed corners.
     std::span<const TVector3Double> Points() const { return FPoints; }
     const TVector3Double& operator[](int corner) const { return FPoints[corner]; }
@@ -84,6 +88,8 @@ private:
         int Previous;
         int Next;
     };
+
+    void AssignScaled(std::span<const TVector3> face, double scale);
 
     std::vector<TVector3Double> FPoints;
     std::vector<TLinks> FLinks;

@@ -8,7 +8,7 @@ TVector4 TQuaternion::ToAxisAngle() const
 {
     const float sine = Vector.Length();
     if (IsZero(sine))
-        return {0, 0, 1, 2 * std::acos(std::clamp(Real, -1.0f, 1.0f))};
+        return {0, 0, 1, Real < 0 ? float(2 * Pi) : 0};
 
     // The real part alone cannot tell small angles apart, and a camera that turns slowly would move in jerks.
     return tarn::Vector4(Vector / sine, 2 * std::atan2(sine, Real));

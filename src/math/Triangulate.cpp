@@ -82,23 +82,16 @@ public:
     /// False when corners had to be dropped because no ear could be found.
     bool Clip(std::span<const TVector3> face, std::vector<TVector3Integer>& triangles)
     {
+        const size_t firstNew = triangles.size();
         FOutline.Assign(face);
-        FLastObstacle.assign(face.size(), NoCorner);
-        if (!FindPolygonNormal())
+        if (ClipOutline(triangles))
             return true;
 
-        bool complete = true;
-        int start = int(face.size()) - 1;
-        for (size_t corners = face.size(); corners >= 3; --corners) {
-            const auto [triangle, verdict] = FindEar(start);
-            if (verdict == TVerdict::Ear)
-                triangles.push_back(triangle);
-            complete = complete && verdict != TVerdict::NoEar;
-
-            FOutline.Remove(triangle.Y);
-            start = triangle.X;
-        }
-        return complete;
+        // In a large, tilted face, corners that were meant to be in line miss it by more than the tolerance.
+        if (!FOutline.AssignShrunk(face))
+            return false;
+        triangles.resize(firstNew);
+        return ClipOutline(triangles);
     }
 
 private:
@@ -111,6 +104,27 @@ private:
         TVector3Integer Triangle;
         TVerdict Verdict;
     };
+
+    bool ClipOutline(std::vector<TVector3Integer>& triangles)
+    {
+        const size_t count = FOutline.Points().size();
+        FLastObstacle.assign(count, NoCorner);
+        if (!FindPolygonNormal())
+            return true;
+
+        bool complete = true;
+        int start = int(count) - 1;
+        for (size_t corners = count; corners >= 3; --corners) {
+            const auto [triangle, verdict] = FindEar(start);
+            if (verdict == TVerdict::Ear)
+                triangles.push_back(triangle);
+            complete = complete && verdict != TVerdict::NoEar;
+
+            FOutline.Remove(triangle.Y);
+            start = triangle.X;
+        }
+        return complete;
+    }
 
     std::optional<TFaceOutline::TEar> EarAround(int corner) const
     {

@@ -39,6 +39,7 @@ TEST(Quaternion, ProductAppliesTheRightOperandFirst)
 TEST(Quaternion, NoRotationHasAnAxisAllTheSame)
 {
     EXPECT_EQ(QuatFromAxisAngle({0, 0, 0}, 1, true).ToAxisAngle(), Vector4(0, 0, 1, 0));
+    EXPECT_EQ(Quaternion({0, 0, 0, 0}).ToAxisAngle(), Vector4(0, 0, 1, 0)) << "as careless exporters write it";
     EXPECT_THAT(Quaternion({0, 0, 0, -1.0001f}).ToAxisAngle(), IsNear(Vector4(0, 0, 1, 2 * HalfTurn)));
 }
 

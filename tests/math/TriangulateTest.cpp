@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "math/PolygonNormal.h"
+#include "math/TransformMatrices.h"
 #include "math/Triangle.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
@@ -93,6 +94,35 @@ TEST(Triangulate, CoversJaggedStars)
             star.push_back(Vector2(std::cos(2 * Pi * i / count), std::sin(2 * Pi * i / count)) * (1 + random() % 20));
         ExpectExactCover(Face(star));
     }
+}
+
+TEST(Triangulate, CoversLargeTiltedFacesWhoseCornersAreInLine)
+{
+    const TCapturedWarnings warnings;
+    std::mt19937 random(1);
+    for (int turn = 0; turn < 400; ++turn) {
+        constexpr int Columns = 8;
+        TOutline wall;
+        float area = 0;
+        for (int x = 0; x <= Columns; ++x)
+            wall.push_back(Vector2(x, 0));
+        for (int x = Columns; x > 0; --x) {
+            const float height = 1 + random() % 3;
+            wall.insert(wall.end(), {Vector2(x, height), Vector2(x - 1, height)});
+            area += height;
+        }
+
+        std::vector<TVector3> tilted;
+        for (const TVector3& corner : Face(wall, 1000))
+            tilted.push_back(RotationMatrixRad(turn, {1, 2, 3}).MultPoint(corner));
+
+        const auto flat = Face(wall);
+        float covered = 0;
+        for (const TVector3Integer& triangle : Triangles(tilted))
+            covered += Triangle3(flat[triangle.X], flat[triangle.Y], flat[triangle.Z]).Area();
+        ASSERT_EQ(covered, area) << "turn " << turn;
+    }
+    EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
 }
 
 TEST(Triangulate, GivesNothingForAFaceWithoutArea)
