@@ -1,3 +1,5 @@
+#include "base/config/Config.h"
+#include "input/ConfigKeys.h"
 #include "input/InputEvents.h"
 #include "input/KeysPressed.h"
 
@@ -27,6 +29,20 @@ TEST(Keys, EveryKeyIsFoundByItsName)
     for (const auto& [key, name] : names)
         EXPECT_EQ(KeyToStr(key), name);
     EXPECT_EQ(StrToKey("numpad 5", keyA), keyA);
+}
+
+TEST(Keys, SettingsHoldThemByName)
+{
+    TTarnConfig config;
+    SetDeleteKey(config, "jump/key1", keyPageUp, keySpace);
+    EXPECT_EQ(config.GetValue("jump/key1", ""), "Page Up");
+    EXPECT_EQ(GetKey(config, "jump/key1", keySpace), keyPageUp);
+
+    SetDeleteKey(config, "jump/key1", keySpace, keySpace);
+    EXPECT_EQ(GetKey(config, "jump/key1", keyA), keyA);
+
+    config.SetValue("jump/key1", "No Such Key");
+    EXPECT_EQ(GetKey(config, "jump/key1", keyA), keyA);
 }
 
 TEST(Keys, ReadableCombinations)
