@@ -85,6 +85,12 @@ TEST_F(Design, UpgradesOldCameras)
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("will be lost")));
 }
 
+TEST_F(Design, RefusesAProjectionThatNoCameraHas)
+{
+    EXPECT_ERROR(Load<TTarnCamera>("{@'TTarnCamera','ProjectionType':'ptFrustum'}"), EError,
+                 "must be ptOrthographic or ptPerspective");
+}
+
 TEST_F(Design, OneSidedLayerEntryMakesBothCollide)
 {
     RegisterSerializableComponent<TPhysicsProperties>("Physics Properties");

@@ -1,4 +1,5 @@
 #include "TestWorld.h"
+#include "input/InputEvents.h"
 
 namespace tarn {
 namespace {
@@ -124,6 +125,23 @@ TEST_F(Tree, UpdateRemovesThoseThatAskAndSkipsNoOther)
     EXPECT_TRUE(removed);
     EXPECT_FALSE(freed);
     EXPECT_FALSE(delayed);
+}
+
+TEST_F(Tree, APressStopsAtTheFirstThatHandlesIt)
+{
+    struct TButton : TTarnTransform {
+        int Presses = 0;
+        bool Press(const TInputPressRelease&) override { return ++Presses > 0; }
+    };
+    TTarnTransform& absent = Root.Put(Root);
+    absent.SetExists(false);
+    TButton& hidden = Root.Put<TButton>(absent);
+    TButton& first = Root.Put<TButton>(Root.Put(Root));
+    TButton& second = Root.Put<TButton>(Root);
+
+    EXPECT_TRUE(Root.Press({}));
+    EXPECT_FALSE(Root.Release({}));
+    EXPECT_THAT((std::array{hidden.Presses, first.Presses, second.Presses}), ElementsAre(0, 1, 0));
 }
 
 TEST_F(Tree, MainCameraGivesGravityUntilItIsDestroyed)

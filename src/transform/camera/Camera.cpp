@@ -80,6 +80,13 @@ void TTarnCamera::Assign(const TTarnCamera& source)
     FOrthographic.SetHeight(source.FOrthographic.Height());
 }
 
+void TTarnCamera::SetProjectionType(TProjectionType type)
+{
+    if (type == TProjectionType::ptFrustum)
+        throw EError("The projection of a camera must be ptOrthographic or ptPerspective");
+    SetParameter(FProjectionType, type);
+}
+
 void TTarnCamera::InternalSetEffectiveProjection(float nearDistance, float farDistance)
 {
     FEffectiveNear = nearDistance;

@@ -32,7 +32,8 @@ class TTarnCamera : public TTarnTransform {
     void SetGravityUp(const TVector3& up) { FGravityUp = up.Normalize(); }
 
     TProjectionType ProjectionType() const { return FProjectionType; }
-    void SetProjectionType(TProjectionType type) { SetParameter(FProjectionType, type); }
+    /// Raises EError for ptFrustum, for which a camera has no settings.
+    void SetProjectionType(TProjectionType type);
     TTarnPerspective& Perspective() const { return FPerspective; }
     TTarnOrthographic& Orthographic() const { return FOrthographic; }
 
