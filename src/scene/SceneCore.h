@@ -136,6 +136,7 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
 
     // Changing the graph.
 
+    /// In a schedule of changes, such as a time step, these two wait for its end: the shapes may be in use.
     void ChangedAll(bool onlyAdditions = false) override;
     void BeforeNodesFree(bool internal = false) override;
 
@@ -143,9 +144,6 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     void InChangesSchedule(TFunctionRef<void()> changes);
     void BeginChangesSchedule();
     void EndChangesSchedule();
-
-    /// `ChangedAll`, at once or at the end of the open schedule.
-    void ScheduleChangedAll(bool onlyAdditions = false);
 
     /// Moving a node only queues the move. Time steps and rendering apply the queue, and so does this.
     void FinishTransformationChanges();
@@ -376,6 +374,9 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     /// Drops what was derived from the geometry. `shape` is null unless the change is confined to one.
     void InternalGeometryChanged(TGeometryChanges changes, TShape* shape = nullptr);
 
+    /// A Switch or an LOD has chosen another child.
+    void InternalActiveShapesChanged();
+
     /// A node above the light moved: brings its instances, its shadow maps and the main light up to date.
     void InternalLightMoved(TAbstractLightNode& light, const TTransformation& transformation);
 
@@ -418,10 +419,10 @@ private:
     TX3DBindableStackBasic& GetNavigationInfoStack() override;
     TX3DBindableStackBasic& GetViewpointStack() override;
 
-    void LoadCore(TNodePtr<TX3DRootNode> root, TSceneLoadOptions options);
-    void Rebuild();
+    void Rebuild(bool onlyAdditions);
     void BuildFromGraph();
     void SetUpShadowMaps();
+    void CollectGeneratedTextures();
     void FreeShapes();
     void UpdateAutoAnimation(bool stopIfNone);
 

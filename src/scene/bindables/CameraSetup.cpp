@@ -1,0 +1,144 @@
+#include "scene/bindables/CameraSetup.h"
+
+#include "base/Log.h"
+#include "transform/camera/Camera.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
+#include "x3d/nodes/navigation/OrthoViewpointNode.h"
+#include "x3d/nodes/navigation/ViewpointNode.h"
+#include "x3d/nodes/vrml1/OrthographicCameraNode_1.h"
+#include "x3d/nodes/vrml1/PerspectiveCameraNode_1.h"
+
+namespace tarn {
+
+namespace {
+
+constexpr float DefaultRadius = 0.1f;
+constexpr float RadiusToProjectionNear = 0.6f;
+constexpr float RadiusToPreferredHeight = 4;
+constexpr float RadiusToMoveSpeed = 20;
+constexpr float DefaultPreferredHeight = 1.6f;
+constexpr float DefaultHeadBobbing = 0.02f;
+constexpr float DefaultHeadBobbingTime = 0.5f;
+constexpr double DefaultTransitionTime = 1;
+
+std::optional<float> AvatarSize(const TNavigationInfoNode* info, size_t index)
+{
+    return info && index < info->AvatarSize().size() ? std::optional(info->AvatarSize()[index]) : std::nullopt;
+}
+
+std::optional<float> GivenRadius(const TNavigationInfoNode* info)
+{
+    const std::optional<float> radius = AvatarSize(info, 0);
+    return radius > 0.0f ? radius : std::nullopt;
+}
+
+struct TLens {
+    TProjectionType Type = TProjectionType::ptPerspective;
+    float FieldOfView = TTarnPerspective::DefaultFieldOfView;
+    TFieldOfViewAxis Axis = TFieldOfViewAxis::faSmallest;
+    TVector2 Size = {};
+    TVector2 Origin = {};
+};
+
+/// `bounds` are left, bottom, right and top, as far as they go.
+TLens OrthographicLens(std::span<const float> bounds)
+{
+    const auto size = [&](size_t axis) { return axis + 2 < bounds.size() ? bounds[axis + 2] - bounds[axis] : 2.0f; };
+    const auto origin = [&](size_t axis) {
+        return axis < bounds.size() && size(axis) != 0 ? -bounds[axis] / size(axis) : 0.5f;
+    };
+    return {.Type = TProjectionType::ptOrthographic, .Size = {size(0), size(1)}, .Origin = {origin(0), origin(1)}};
+}
+
+TLens LensOf(const TAbstractViewpointNode* viewpoint)
+{
+    if (const auto* node = NodeCast<TViewpointNode>(viewpoint)) {
+        const auto axis =
+            node->FieldOfViewForceVertical() ? TFieldOfViewAxis::faVertical : TFieldOfViewAxis::faSmallest;
+        return {.FieldOfView = node->FieldOfView(), .Axis = axis};
+    }
+    if (const auto* node = NodeCast<TPerspectiveCameraNode_1>(viewpoint))
+        return {.FieldOfView = node->HeightAngle()};
+    if (const auto* node = NodeCast<TOrthoViewpointNode>(viewpoint))
+        return OrthographicLens(node->FdFieldOfView.Items());
+    if (const auto* node = NodeCast<TOrthographicCameraNode_1>(viewpoint))
+        return {
+            .Type = TProjectionType::ptOrthographic, .Size = {node->Height(), node->Height()}, .Origin = {0.5f, 0.5f}};
+    return {};
+}
+
+/// These give 0 to let the camera choose.
+float NearDistance(const TAbstractViewpointNode* viewpoint, const TNavigationInfoNode* info)
+{
+    if (viewpoint && viewpoint->NearDistance() > 0)
+        return viewpoint->NearDistance();
+    return GivenRadius(info).value_or(0) * RadiusToProjectionNear;
+}
+
+float FarDistance(const TAbstractViewpointNode* viewpoint, const TNavigationInfoNode* info)
+{
+    if (viewpoint && viewpoint->FarDistance() > 0)
+        return viewpoint->FarDistance();
+    return info ? info->VisibilityLimit() : 0;
+}
+
+bool AsksForTeleport(const TNavigationInfoNode& info)
+{
+    for (const std::string& type : info.TransitionType()) {
+        if (type == "TELEPORT" || type == "LINEAR" || type == "ANIMATE")
+            return type == "TELEPORT";
+        WritelnWarning("X3D", "Unrecognized transitionType \"{}\"", type);
+    }
+    return false;
+}
+
+} // namespace
+
+void SetProjectionFromNodes(TTarnCamera& camera, const TAbstractViewpointNode* viewpoint,
+                            const TNavigationInfoNode* info)
+{
+    camera.SetProjectionNear(NearDistance(viewpoint, info));
+    camera.SetProjectionFar(FarDistance(viewpoint, info));
+
+    const TLens lens = LensOf(viewpoint);
+    camera.SetProjectionType(lens.Type);
+    camera.Perspective().SetFieldOfView(lens.FieldOfView);
+    camera.Perspective().SetFieldOfViewAxis(lens.Axis);
+    camera.Orthographic().SetWidth(lens.Size.X);
+    camera.Orthographic().SetHeight(lens.Size.Y);
+    camera.Orthographic().SetOrigin(lens.Origin);
+    camera.Orthographic().SetStretch(false);
+}
+
+void MoveCameraByTransition(TTarnCamera& camera, const TViewVectors& worldView, TNavigationInfoNode* info)
+{
+    if (!info) {
+        camera.AnimateTo(worldView, DefaultTransitionTime);
+    } else if (!AsksForTeleport(*info) && info->TransitionTime() > 0) {
+        camera.AnimateTo(worldView, info->TransitionTime());
+    } else {
+        camera.SetWorldView(worldView);
+        info->EventTransitionComplete.Send(true);
+    }
+}
+
+TNavigationSettings NavigationSettingsFromNodes(const TAbstractViewpointNode* viewpoint,
+                                                const TNavigationInfoNode* info)
+{
+    const float radius = GivenRadius(info).value_or(DefaultRadius);
+    const float fittingHeight = std::max(DefaultPreferredHeight, radius * RadiusToPreferredHeight);
+
+    TNavigationSettings settings = {.Radius = radius,
+                                    .PreferredHeight = AvatarSize(info, 1).value_or(fittingHeight),
+                                    .ClimbHeight = std::max(AvatarSize(info, 2).value_or(0), 0.0f),
+                                    .HeadBobbing = info ? info->HeadBobbing() : DefaultHeadBobbing,
+                                    .HeadBobbingTime = info ? info->HeadBobbingTime() : DefaultHeadBobbingTime,
+                                    .MoveSpeed = info ? info->Speed() : radius * RadiusToMoveSpeed};
+    if (viewpoint) {
+        settings.AutoCenterOfRotation = viewpoint->AutoCenterOfRotation();
+        settings.CenterOfRotation = viewpoint->Transform().MultPoint(viewpoint->CenterOfRotation());
+    }
+    return settings;
+}
+
+} // namespace tarn

@@ -1,0 +1,114 @@
+#include "scene/bindables/Viewpoints.h"
+
+#include "base/Guards.h"
+#include "base/Random.h"
+#include "scene/SceneParts.h"
+#include "scene/bindables/NavigationSettings.h"
+#include "scene/bindables/SceneView.h"
+#include "transform/camera/Camera.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/statements/Route.h"
+#include "x3d/graph/traverse/Traverse.h"
+#include "x3d/nodes/navigation/CameraNodes.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
+
+namespace tarn {
+
+namespace {
+
+TX3DCameraVersion CameraVersionFor(const TX3DRootNode& root)
+{
+    const bool isVrml1 = root.ForceVersion && root.ForceVersion->Major <= 1;
+    return isVrml1 ? TX3DCameraVersion::cvVrml1_Inventor : TX3DCameraVersion::cvVrml2_X3d;
+}
+
+TCameraNodes MakeViewpoint(TX3DCameraVersion version, const TNavigationSnapshot& navigation)
+{
+    const TViewVectors view = navigation.Camera->WorldView();
+    const TMakeX3DViewpoint description = {.Version = version,
+                                           .Position = view.Translation,
+                                           .Direction = view.Direction,
+                                           .Up = view.Up,
+                                           .GravityUp = navigation.Camera->GravityUp(),
+                                           .CenterOfRotation = navigation.CenterOfRotation,
+                                           .AutoCenterOfRotation = navigation.AutoCenterOfRotation};
+    return description.ToNode();
+}
+
+std::string RandomName(std::string_view prefix)
+{
+    return FormatDot("{}{}", prefix, Random(10000));
+}
+
+} // namespace
+
+TAbstractViewpointNode* TViewpoints::Item(int index) const
+{
+    return index >= 0 && size_t(index) < FList.size() ? FList[index] : nullptr;
+}
+
+void TViewpoints::MoveTo(int index, bool animated)
+{
+    const TNodePtr<TAbstractViewpointNode> viewpoint = Item(index);
+    if (!viewpoint)
+        return;
+
+    const TScopedValue teleport(ForceTeleportTransitions, ForceTeleportTransitions || !animated);
+
+    // The camera may have left the bound viewpoint; binding it anew brings it back.
+    if (viewpoint == FScene.ViewpointStack().Top())
+        viewpoint->SetBound(false);
+    viewpoint->SetBound(true);
+}
+
+void TViewpoints::AddFromNavigation(const TNavigationSnapshot& navigation, std::string_view name)
+{
+    TX3DRootNode* root = FScene.RootNode();
+    if (!root)
+        throw EError("You have to initialize RootNode, usually just by loading some scene to TTarnSceneCore.Load, "
+                     "before adding viewpoints");
+    if (!navigation.Camera)
+        throw EError("Navigation must be part of some Viewport before using AddViewpointFromNavigation");
+
+    const TX3DCameraVersion version = CameraVersionFor(*root);
+    const TCameraNodes camera = MakeViewpoint(version, navigation);
+    camera.Viewpoint->SetDescription(std::string(name));
+    camera.Viewpoint->SetX3DName(RandomName("Viewpoint"));
+
+    const TVector3 avatarSize = {navigation.Radius, navigation.PreferredHeight, navigation.ClimbHeight};
+    const TNodePtr<TNavigationInfoNode> info =
+        MakeCameraNavNode(version, "", navigation.Type, navigation.MoveSpeed, 0, avatarSize, FScene.HeadlightOn());
+    info->SetX3DName(RandomName("NavInfo"));
+
+    const auto group = MakeNode<TGroupNode>();
+    group->FdChildren.Add(camera.Top);
+    group->FdChildren.Add(info);
+    AddRoute(*group, camera.Viewpoint->EventIsBound, info->EventSet_bind);
+
+    // A traversal gives the viewpoint the tilt of the Transform that it may stand in.
+    TryFindNodeState<TAbstractViewpointNode>(*group);
+
+    root->FdChildren.Add(group);
+    FScene.InternalParts().Nodes.Register(*group);
+    Add(*camera.Viewpoint);
+}
+
+TSceneView TViewpoints::FindFirst(bool onlyPerspective, std::string_view description) const
+{
+    TSceneView found;
+    const auto visit = [&](TX3DNode& node, TX3DGraphTraverseStateStack&, const TTraversingInfo*) {
+        auto& viewpoint = static_cast<TAbstractViewpointNode&>(node);
+        if ((onlyPerspective && viewpoint.ProjectionType() != TProjectionType::ptPerspective) ||
+            (!description.empty() && viewpoint.Description() != description))
+            return TTraversal::Continue;
+
+        found = {&viewpoint, viewpoint.ProjectionType(), viewpoint.GetView()};
+        return TTraversal::Stop;
+    };
+
+    if (TX3DRootNode* root = FScene.RootNode())
+        Traverse(*root, TAbstractViewpointNode::ClassInfo, visit);
+    return found;
+}
+
+} // namespace tarn

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace tarn {
+
+class TAbstractViewpointNode;
+class TTarnSceneCore;
+struct TNavigationSnapshot;
+struct TSceneView;
+
+/// The viewpoints that a scene offers to move to.
+class TViewpoints {
+public:
+    explicit TViewpoints(TTarnSceneCore& scene) : FScene(scene) {}
+
+    void Add(TAbstractViewpointNode& viewpoint) { FList.push_back(&viewpoint); }
+    void Clear() { FList.clear(); }
+
+    size_t Count() const { return FList.size(); }
+    /// Null for a bad index.
+    TAbstractViewpointNode* Item(int index) const;
+
+    void MoveTo(int index, bool animated);
+    void AddFromNavigation(const TNavigationSnapshot& navigation, std::string_view name);
+
+    /// Searches the graph rather than the list, and so also finds those of Inlines.
+    TSceneView FindFirst(bool onlyPerspective, std::string_view description) const;
+
+    /// While set, a camera jumps to the bound viewpoint.
+    bool ForceTeleportTransitions = false;
+
+private:
+    TTarnSceneCore& FScene;
+    std::vector<TAbstractViewpointNode*> FList;
+};
+
+} // namespace tarn

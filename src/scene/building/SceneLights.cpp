@@ -1,0 +1,65 @@
+#include "scene/building/SceneLights.h"
+
+#include "base/Lists.h"
+#include "scene/shapes/Shape.h"
+#include "x3d/nodes/lighting/AbstractLightNode.h"
+
+namespace tarn {
+
+void TSceneLights::Distribute(TShapeTree& shapes)
+{
+    Index(FGlobal);
+
+    // By the items of the list that a shape had. A list that is freed here is the key of no later shape.
+    std::unordered_map<const TLightInstance*, TLightInstancesList> completed;
+
+    for (TShape* shape : shapes.TraverseList()) {
+        const TLightInstancesList& lights = shape->Lights();
+        if (lights.empty()) {
+            shape->SetLights(FGlobal);
+            continue;
+        }
+
+        const auto [entry, isNew] = completed.try_emplace(lights.Items().data(), lights);
+        if (isNew) {
+            if (!FGlobal.empty())
+                AddRange(entry->second.EditItems(), FGlobal);
+            Index(entry->second);
+        }
+        shape->SetLights(entry->second);
+    }
+}
+
+void TSceneLights::Index(const TLightInstancesList& list)
+{
+    // Editing a shared list would copy it. Here the change is meant for all who share it, so it is made in place.
+    for (const TLightInstance& instance : FLists.emplace_back(list))
+        FInstances[instance.Node].push_back(const_cast<TLightInstance*>(&instance));
+}
+
+void TSceneLights::Clear()
+{
+    FInstances.clear();
+    FLists.clear();
+    FGlobal.Clear();
+}
+
+std::span<TLightInstance* const> TSceneLights::InstancesOf(const TAbstractLightNode& light) const
+{
+    const auto found = FInstances.find(&light);
+    return found == FInstances.end() ? std::span<TLightInstance* const>() : found->second;
+}
+
+void TSceneLights::Refresh(const TAbstractLightNode& light)
+{
+    for (TLightInstance* instance : InstancesOf(light))
+        light.UpdateLightInstance(*instance);
+}
+
+void TSceneLights::Move(const TAbstractLightNode& light, const TTransformation& transformation)
+{
+    for (TLightInstance* instance : InstancesOf(light))
+        light.UpdateLightInstanceTransformation(*instance, transformation);
+}
+
+} // namespace tarn

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "x3d/graph/traverse/Instances.h"
+
+#include <unordered_map>
+
+namespace tarn {
+
+class TShapeTree;
+struct TTransformation;
+
+/// The light instances in the states of a scene's shapes. Shapes under the same lights share one list, so changing a
+/// light costs as much as there are different lists with it, however many shapes they serve.
+class TSceneLights {
+public:
+    const TLightInstancesList& Global() const { return FGlobal; }
+    void AddGlobal(const TLightInstance& instance) { FGlobal.Add(instance); }
+
+    /// Ends the building of a tree: gives each of its shapes the global lights, after its own.
+    void Distribute(TShapeTree& shapes);
+
+    void Clear();
+
+    /// These bring all instances of the light up to date: with its fields, or with a move of the nodes above it.
+    void Refresh(const TAbstractLightNode& light);
+    void Move(const TAbstractLightNode& light, const TTransformation& transformation);
+
+private:
+    void Index(const TLightInstancesList& list);
+    std::span<TLightInstance* const> InstancesOf(const TAbstractLightNode& light) const;
+
+    TLightInstancesList FGlobal;
+    /// Keeps alive what `FInstances` points into.
+    std::vector<TLightInstancesList> FLists;
+    std::unordered_map<const TAbstractLightNode*, std::vector<TLightInstance*>> FInstances;
+};
+
+} // namespace tarn

@@ -1,0 +1,87 @@
+#include "scene/building/SceneNodes.h"
+
+#include "base/Lists.h"
+#include "base/Log.h"
+#include "scene/SceneCore.h"
+#include "x3d/graph/Search.h"
+#include "x3d/nodes/keydevicesensor/AbstractKeyDeviceSensorNode.h"
+#include "x3d/nodes/time/TimeSensorNode.h"
+
+namespace tarn {
+
+void TSceneNodes::Register(TX3DNode& top)
+{
+    // The nodes are held only afterwards: the search is fastest over those that have a single holder.
+    TX3DNodeList found;
+    SearchNodes(top, [&](TX3DNode& node) {
+        WarnIfShared(node);
+        node.SetScene(&FScene);
+        NoteRoles(node);
+        found.push_back(&node);
+        return false;
+    });
+    AddRange(FNodes, found);
+}
+
+void TSceneNodes::WarnIfShared(const TX3DNode& node) const
+{
+    if (!node.Scene() || Contains(node) || FScene.InternalNodeSharing)
+        return;
+
+    const auto* other = dynamic_cast<const TTarnSceneCore*>(node.Scene());
+    if (!other || !other->InternalNodeSharing)
+        WritelnWarning(
+            "",
+            "X3D node {} is already part of another TTarnScene instance. You cannot use the same X3D node in "
+            "multiple instances of TTarnScene. Instead you must copy the node, using \"Node.DeepCopy\". It "
+            "is usually most comfortable to copy the entire scene, using \"TTarnScene.Clone\".",
+            node.NiceName());
+}
+
+void TSceneNodes::NoteRoles(TX3DNode& node)
+{
+    if (auto* keySensor = NodeCast<TAbstractKeyDeviceSensorNode>(&node)) {
+        KeyDeviceSensors.push_back(keySensor);
+    } else if (TTimeDependentFunctionality* clock = node.TimeFunctionality()) {
+        TimeDependent.push_back(clock);
+        if (auto* timeSensor = NodeCast<TTimeSensorNode>(&node))
+            TimeSensors.push_back(timeSensor);
+    } else if (node.GenTexFunctionality()) {
+        HasGeneratedTextures = true;
+    }
+}
+
+void TSceneNodes::Retire()
+{
+    ClearRoles();
+    for (const TNodeRef& node : FNodes)
+        if (Contains(*node))
+            node->SetScene(nullptr);
+
+    std::ranges::move(FNodes, std::back_inserter(FRetired));
+    FNodes.clear();
+}
+
+void TSceneNodes::ClearRoles()
+{
+    KeyDeviceSensors.clear();
+    TimeDependent.clear();
+    TimeSensors.clear();
+    HasGeneratedTextures = false;
+}
+
+bool TSceneNodes::Contains(const TX3DNode& node) const
+{
+    return node.Scene() == &FScene;
+}
+
+std::vector<TX3DRoute*> TSceneNodes::Routes() const
+{
+    std::vector<TX3DRoute*> routes;
+    for (const TNodeRef& node : FNodes)
+        for (const auto& route : node->Statements().Routes)
+            routes.push_back(route.get());
+    return routes;
+}
+
+} // namespace tarn

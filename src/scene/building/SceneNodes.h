@@ -1,0 +1,51 @@
+#pragma once
+
+#include "x3d/graph/NodePtr.h"
+
+namespace tarn {
+
+class TAbstractKeyDeviceSensorNode;
+class TTarnSceneCore;
+class TTimeDependentFunctionality;
+class TTimeSensorNode;
+class TX3DRoute;
+
+/// The nodes of a scene as of its last rebuild, each once, active or not.
+///
+/// It holds them all. Whatever else in the scene points to a node can therefore do so plainly, even after an event has
+/// taken that node out of the graph.
+class TSceneNodes {
+public:
+    explicit TSceneNodes(TTarnSceneCore& scene) : FScene(scene) {}
+
+    /// Makes the scene that of `top` and of all under it.
+    void Register(TX3DNode& top);
+
+    /// Takes all nodes out of the scene. They are held until `FreeRetired`, as an event may be passing through them.
+    void Retire();
+    void FreeRetired() { TNodeRefs().swap(FRetired); }
+
+    /// Empties the lists below.
+    void ClearRoles();
+
+    bool Contains(const TX3DNode& node) const;
+
+    /// Those stored in any of the nodes.
+    std::vector<TX3DRoute*> Routes() const;
+
+    // In the order of the graph.
+    std::vector<TAbstractKeyDeviceSensorNode*> KeyDeviceSensors;
+    std::vector<TTimeDependentFunctionality*> TimeDependent;
+    std::vector<TTimeSensorNode*> TimeSensors;
+    bool HasGeneratedTextures = false;
+
+private:
+    void WarnIfShared(const TX3DNode& node) const;
+    void NoteRoles(TX3DNode& node);
+
+    TTarnSceneCore& FScene;
+    TNodeRefs FNodes;
+    TNodeRefs FRetired;
+};
+
+} // namespace tarn

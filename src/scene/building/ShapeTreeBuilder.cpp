@@ -1,0 +1,196 @@
+#include "scene/building/ShapeTreeBuilder.h"
+
+#include "scene/SceneParts.h"
+#include "scene/shapes/Shape.h"
+#include "scene/shapes/ShapeTreeGroups.h"
+#include "scene/shapes/ShapeTreeInstances.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/traverse/Traverse.h"
+#include "x3d/nodes/environmentaleffects/AbstractBackgroundNode.h"
+#include "x3d/nodes/environmentaleffects/FogNode.h"
+#include "x3d/nodes/environmentalsensor/ProximitySensorNode.h"
+#include "x3d/nodes/environmentalsensor/VisibilitySensorNode.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
+#include "x3d/nodes/lighting/AbstractLightNode.h"
+#include "x3d/nodes/navigation/AbstractViewpointNode.h"
+#include "x3d/nodes/navigation/BillboardNode.h"
+#include "x3d/nodes/navigation/LODNode.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
+#include "x3d/nodes/networking/InlineNode.h"
+#include "x3d/nodes/shape/ShapeNode.h"
+#include "x3d/nodes/tarnengine/ScreenEffectNode.h"
+#include "x3d/nodes/vrml1/AbstractGeometryNode_1.h"
+
+namespace tarn {
+
+namespace {
+
+/// Where in the shape tree the traversal is.
+struct TPlace {
+    TShapeTreeGroup& Group;
+    /// False below a choice or a level that is not the present one.
+    bool Active;
+};
+
+class TShapeTreeBuilder {
+public:
+    explicit TShapeTreeBuilder(TTarnSceneCore& scene) : FScene(scene), FParts(scene.InternalParts()) {}
+
+    std::vector<TAbstractBindableNode*> Build(TX3DRootNode& root)
+    {
+        FStack.PushClear();
+        AddSubtree(root, nullptr, {FScene.Shapes(), true});
+        return std::move(FToBind);
+    }
+
+private:
+    auto VisitorAt(TPlace place)
+    {
+        return [this, place](TX3DNode& node, TX3DGraphTraverseStateStack&, const TTraversingInfo* parentInfo) {
+            return Visit(node, parentInfo, place);
+        };
+    }
+
+    void AddSubtree(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
+    {
+        TraverseInternal(node, FStack, TX3DNode::ClassInfo, VisitorAt(place), parentInfo);
+    }
+
+    void AddChildren(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
+    {
+        TraverseIntoChildren(node, FStack, TX3DNode::ClassInfo, VisitorAt(place), parentInfo);
+    }
+
+    TTraversal Visit(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
+    {
+        if (TryAddLeaf(node, parentInfo, place))
+            return TTraversal::Continue;
+        return TryAddGroup(node, parentInfo, place) ? TTraversal::SkipChildren : TTraversal::Continue;
+    }
+
+    bool TryAddLeaf(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place);
+    bool TryAddGroup(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place);
+    void AddShape(TAbstractGeometryNode& geometry, const TTraversingInfo* parentInfo, TPlace place);
+    void AddLight(TAbstractLightNode& light, TPlace place);
+    void AddBindable(TAbstractBindableNode& node, TPlace place);
+    void AddViewpoint(TAbstractViewpointNode& viewpoint, TPlace place);
+    void AddTransform(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place);
+    void AddAlternatives(TAbstractGroupingNode& node, int64_t chosen, const TTraversingInfo* parentInfo, TPlace place);
+
+    TTarnSceneCore& FScene;
+    TSceneParts& FParts;
+    TX3DGraphTraverseStateStack FStack;
+    uint32_t FCandidateViewpoints = 0;
+    std::vector<TAbstractBindableNode*> FToBind;
+};
+
+bool TShapeTreeBuilder::TryAddLeaf(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
+{
+    const TTransformation& transformation = FStack.Top().Transformation;
+
+    if (auto* geometry = NodeCast<TAbstractGeometryNode>(&node))
+        AddShape(*geometry, parentInfo, place);
+    else if (auto* light = NodeCast<TAbstractLightNode>(&node))
+        AddLight(*light, place);
+    else if (auto* bindable = NodeCast<TAbstractBindableNode>(&node))
+        AddBindable(*bindable, place);
+    else if (auto* proximity = NodeCast<TProximitySensorNode>(&node))
+        FParts.CameraSensors.Add(place.Group.AddNew<TProximitySensorInstance>(*proximity, transformation));
+    else if (auto* visibility = NodeCast<TVisibilitySensorNode>(&node))
+        FParts.VisibilitySensors.Add(place.Group.AddNew<TVisibilitySensorInstance>(*visibility, transformation));
+    else if (node.Is<TScreenEffectNode>())
+        FParts.ScreenEffects.push_back(&node);
+    else
+        return false;
+    return true;
+}
+
+bool TShapeTreeBuilder::TryAddGroup(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
+{
+    const TBoundedNodeFunctionality* bounded = node.BoundedFunctionality();
+
+    if (auto* choices = NodeCast<TSwitchNode>(&node)) {
+        auto& group = place.Group.AddNew<TShapeTreeSwitch>(*choices);
+        AddAlternatives(*choices, choices->WhichChoice(), parentInfo, {group, place.Active});
+    } else if (auto* levels = NodeCast<TLODNode>(&node)) {
+        auto& group = place.Group.AddNew<TShapeTreeLOD>(*levels, FStack.Top().Transformation);
+        FParts.CameraSensors.Add(group);
+        AddAlternatives(*levels, group.Level(), parentInfo, {group, place.Active});
+    } else if (node.TransformFunctionality()) {
+        AddTransform(node, parentInfo, place);
+    } else if (node.Is<TInlineNode>() || (bounded && !bounded->Visible())) {
+        AddChildren(node, parentInfo, {place.Group.AddNew<TShapeTreeGroup>(&node), place.Active});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TShapeTreeBuilder::AddShape(TAbstractGeometryNode& geometry, const TTraversingInfo* parentInfo, TPlace place)
+{
+    if (geometry.Is<TAbstractGeometryNode_1>() || (parentInfo && parentInfo->Node->Is<TShapeNode>()))
+        place.Group.Add(FScene.CreateShape(geometry, FStack.Top(), parentInfo));
+}
+
+void TShapeTreeBuilder::AddLight(TAbstractLightNode& light, TPlace place)
+{
+    if (place.Active && light.Scope() == TLightScope::lsGlobal)
+        FParts.Lights.AddGlobal(light.CreateLightInstance(FStack.Top().Transformation));
+    place.Group.AddNew<TLightShapeTreeInstance>(light);
+}
+
+void TShapeTreeBuilder::AddBindable(TAbstractBindableNode& node, TPlace place)
+{
+    if (!place.Active || FStack.Top().InsideInline > 0)
+        return;
+
+    if (auto* viewpoint = NodeCast<TAbstractViewpointNode>(&node))
+        return AddViewpoint(*viewpoint, place);
+
+    FToBind.push_back(&node);
+    if (node.Is<TAbstractBackgroundNode>() || node.Is<TFogNode>())
+        place.Group.AddNew<TBindableInstance>(node);
+}
+
+void TShapeTreeBuilder::AddViewpoint(TAbstractViewpointNode& viewpoint, TPlace place)
+{
+    const std::string& wantedName = FScene.InitialViewpointName;
+    const bool isCandidate = wantedName.empty() || wantedName == viewpoint.X3DName();
+    if (isCandidate && FCandidateViewpoints++ == FScene.InitialViewpointIndex)
+        FToBind.push_back(&viewpoint);
+
+    FParts.Viewpoints.Add(viewpoint);
+    place.Group.AddNew<TViewpointInstance>(viewpoint);
+}
+
+void TShapeTreeBuilder::AddTransform(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
+{
+    // The top of the stack has the node's transformation already. A root has no state of its own to look behind.
+    const TX3DGraphTraverseState& outside = node.Is<TX3DRootNode>() ? FStack.Top() : FStack.PreviousTop();
+    auto& group = place.Group.AddNew<TShapeTreeTransform>(node, outside);
+
+    if (auto* billboard = NodeCast<TBillboardNode>(&node))
+        FParts.CameraSensors.Add(*billboard);
+    AddChildren(node, parentInfo, {group, place.Active});
+}
+
+void TShapeTreeBuilder::AddAlternatives(TAbstractGroupingNode& node, int64_t chosen, const TTraversingInfo* parentInfo,
+                                        TPlace place)
+{
+    const TTraversingInfo info = {&node, parentInfo};
+    for (size_t i = 0; i < node.FdChildren.Count(); ++i) {
+        const bool active = place.Active && std::cmp_equal(i, chosen);
+        AddSubtree(*node.FdChildren.Item(i), &info, {place.Group.AddNew<TShapeTreeGroup>(), active});
+    }
+}
+
+} // namespace
+
+std::vector<TAbstractBindableNode*> BuildShapeTree(TTarnSceneCore& scene, TX3DRootNode& root)
+{
+    std::vector<TAbstractBindableNode*> toBind = TShapeTreeBuilder(scene).Build(root);
+    scene.InternalParts().Lights.Distribute(scene.Shapes());
+    return toBind;
+}
+
+} // namespace tarn

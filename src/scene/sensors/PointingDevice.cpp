@@ -1,0 +1,186 @@
+#include "scene/sensors/PointingDevice.h"
+
+#include "base/Lists.h"
+#include "scene/SceneCore.h"
+#include "scene/shapes/Shape.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/nodes/navigation/AbstractViewpointNode.h"
+#include "x3d/nodes/networking/AnchorNode.h"
+#include "x3d/nodes/pointingdevicesensor/AbstractDragSensorNode.h"
+#include "x3d/nodes/pointingdevicesensor/TouchSensorNode.h"
+
+namespace tarn {
+
+// Any event may change the lists of sensors, so the loops that send go over copies.
+
+void TPointingDevice::Move(const TRayCollisionNode& pick)
+{
+    if (!FScene.ProcessEvents())
+        return;
+
+    FScene.InChangesSchedule([&] {
+        const bool leavesForgottenTriangle = !FOverItem && !FOverSensors.empty();
+        if (pick.Triangle != FOverItem || leavesForgottenTriangle)
+            MoveOnto(pick.Triangle);
+
+        FOverPoint = pick.Point;
+        if (FOverItem) {
+            // The same triangle may have moved with its shape.
+            FOverItem = pick.Triangle;
+            SendHit(*pick.Triangle);
+        }
+        Drag(pick);
+    });
+}
+
+void TPointingDevice::MoveOnto(const std::optional<TTriangle>& triangle)
+{
+    FOverItem = triangle;
+    FOverList = triangle ? triangle->InternalShape->OriginalState().PointingDeviceSensors : TPointingDeviceSensorList();
+
+    const TNodeRefs entered(FOverList.Items().begin(), FOverList.Items().end());
+    const TNodeRefs left = std::exchange(FOverSensors, entered);
+
+    if (FActiveSensors.empty()) {
+        for (const TNodeRef& sensor : left)
+            if (!Contains(entered, sensor))
+                SendIsOver(*sensor, false);
+        for (const TNodeRef& sensor : entered)
+            if (!Contains(left, sensor))
+                SendIsOver(*sensor, true);
+    } else {
+        for (const TNodeRef& sensor : TNodeRefs(FActiveSensors))
+            if (Contains(left, sensor) != Contains(entered, sensor))
+                SendIsOver(*sensor, Contains(entered, sensor));
+    }
+    FScene.DoPointingDeviceSensorsChange();
+}
+
+void TPointingDevice::SendIsOver(TX3DNode& node, bool isOver)
+{
+    auto* sensor = NodeCast<TAbstractPointingDeviceSensorNode>(&node);
+    if (sensor && sensor->Enabled())
+        sensor->EventIsOver.Send(isOver, FScene.NextEventTime());
+}
+
+void TPointingDevice::SendHit(const TTriangle& triangle)
+{
+    const TVector3 point = FOverPoint;
+    const TMatrix4 sceneToShape = triangle.InternalShape->OriginalState().InvertedTransform();
+
+    for (const TNodeRef& node : TNodeRefs(FOverSensors)) {
+        auto* sensor = NodeCast<TTouchSensorNode>(node);
+        if (!sensor || !sensor->Enabled())
+            continue;
+
+        sensor->EventHitPoint_changed.Send(sceneToShape.MultPoint(point), FScene.NextEventTime());
+        if (sensor->EventHitNormal_changed.SendNeeded())
+            sensor->EventHitNormal_changed.Send(triangle.INormal(point), FScene.NextEventTime());
+        if (sensor->EventHitTexCoord_changed.SendNeeded())
+            sensor->EventHitTexCoord_changed.Send(triangle.ITexCoord2D(point), FScene.NextEventTime());
+    }
+}
+
+void TPointingDevice::Drag(const TRayCollisionNode& pick)
+{
+    for (const TNodeRef& node : TNodeRefs(FActiveSensors))
+        if (auto* sensor = NodeCast<TAbstractDragSensorNode>(node); sensor && Contains(FActiveSensors, node))
+            sensor->Drag(FScene.NextEventTime(), {pick.RayOrigin, pick.RayDirection});
+}
+
+bool TPointingDevice::Press()
+{
+    if (!FScene.ProcessEvents() || std::exchange(FActive, true))
+        return false;
+
+    bool answered = false;
+    FScene.InChangesSchedule([&] {
+        const std::optional<TAnchorTarget> target = ActivateSensors();
+        answered = target || !FActiveSensors.empty();
+        if (target)
+            Follow(*target);
+        if (answered)
+            FScene.DoPointingDeviceSensorsChange();
+    });
+    return answered;
+}
+
+/// Goes as far as the first Anchor that leads somewhere.
+std::optional<TAnchorTarget> TPointingDevice::ActivateSensors()
+{
+    const TTransformation space = FOverList.Transformation();
+
+    for (const TNodeRef& node : TNodeRefs(FOverSensors)) {
+        if (auto* anchor = NodeCast<TAnchorNode>(node)) {
+            if (std::optional<TAnchorTarget> target = anchor->LoadAnchor(FScene.RootNode()))
+                return target;
+        } else if (auto* sensor = NodeCast<TAbstractPointingDeviceSensorNode>(node)) {
+            if (sensor->Enabled() && !Contains(FActiveSensors, node)) {
+                FActiveSensors.push_back(node);
+                sensor->Activate(FScene.NextEventTime(), space.Transform, space.InverseTransform, FOverPoint);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void TPointingDevice::Follow(const TAnchorTarget& target)
+{
+    FActiveSensors.clear();
+    if (target.NewRootNode)
+        FScene.Load(target.NewRootNode, TSceneLoadOption::slDisableResetTime);
+    if (target.NewViewpoint)
+        target.NewViewpoint->SetBound(true);
+}
+
+bool TPointingDevice::Release(bool cancel)
+{
+    if (!FScene.ProcessEvents() || !std::exchange(FActive, false) || FActiveSensors.empty())
+        return false;
+
+    FScene.InChangesSchedule([&] {
+        for (const TNodeRef& node : std::exchange(FActiveSensors, {})) {
+            NodeCast<TAbstractPointingDeviceSensorNode>(node)->Deactivate(FScene.NextEventTime());
+
+            auto* touchSensor = NodeCast<TTouchSensorNode>(node);
+            if (touchSensor && !cancel && Contains(FOverSensors, node))
+                touchSensor->EventTouchTime.Send(FScene.Time(), FScene.NextEventTime());
+        }
+        FScene.DoPointingDeviceSensorsChange();
+    });
+    return true;
+}
+
+void TPointingDevice::Deactivate(TAbstractDragSensorNode& sensor)
+{
+    const TNodeRef node = &sensor;
+    if (std::erase(FActiveSensors, node) == 0)
+        return;
+
+    sensor.Deactivate(FScene.NextEventTime());
+    FScene.DoPointingDeviceSensorsChange();
+}
+
+void TPointingDevice::Clear()
+{
+    const bool changed = FOverItem || !FOverSensors.empty() || !FActiveSensors.empty();
+
+    FOverItem.reset();
+    FOverList = {};
+    FOverSensors.clear();
+    FOverPoint = {};
+    FActive = false;
+    FActiveSensors.clear();
+
+    if (changed)
+        FScene.DoPointingDeviceSensorsChange();
+}
+
+void TPointingDevice::DropDeletedSensors()
+{
+    const auto isDeleted = [&](const TNodeRef& sensor) { return sensor->Scene() != &FScene; };
+    if (std::erase_if(FOverSensors, isDeleted) + std::erase_if(FActiveSensors, isDeleted) > 0)
+        FScene.DoPointingDeviceSensorsChange();
+}
+
+} // namespace tarn

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "transform/Collisions.h"
+#include "x3d/graph/traverse/SensorList.h"
+
+namespace tarn {
+
+class TAbstractDragSensorNode;
+class TTarnSceneCore;
+struct TAnchorTarget;
+
+/// Turns the moves and presses of the pointer into the events of a scene's pointing-device sensors, and follows
+/// Anchors.
+///
+/// It holds the sensors itself, so a press or a drag goes on when its events make the scene rebuild its shapes.
+class TPointingDevice {
+public:
+    explicit TPointingDevice(TTarnSceneCore& scene) : FScene(scene) {}
+
+    void Move(const TRayCollisionNode& pick);
+
+    /// These tell whether any sensor or Anchor answered.
+    bool Press();
+    bool Release(bool cancel);
+
+    /// Ends the sensor's drag, if it has one.
+    void Deactivate(TAbstractDragSensorNode& sensor);
+
+    /// Sends no events.
+    void Clear();
+
+    /// For when the shape tree goes, and for when the next stands.
+    void ForgetTriangle() { FOverItem.reset(); }
+    void DropDeletedSensors();
+
+    const TTriangle* OverItem() const { return FOverItem ? &*FOverItem : nullptr; }
+    const TPointingDeviceSensorList* Sensors() const { return FOverItem ? &FOverList : nullptr; }
+    TVector3 OverPoint() const { return FOverPoint; }
+    bool Active() const { return FActive; }
+    std::span<const TNodeRef> ActiveSensors() const { return FActiveSensors; }
+
+private:
+    void MoveOnto(const std::optional<TTriangle>& triangle);
+    void SendIsOver(TX3DNode& node, bool isOver);
+    void SendHit(const TTriangle& triangle);
+    void Drag(const TRayCollisionNode& pick);
+    std::optional<TAnchorTarget> ActivateSensors();
+    void Follow(const TAnchorTarget& target);
+
+    TTarnSceneCore& FScene;
+    std::optional<TTriangle> FOverItem;
+    TPointingDeviceSensorList FOverList;
+    /// Holds the items of `FOverList`. Both outlast a forgotten triangle.
+    TNodeRefs FOverSensors;
+    TVector3 FOverPoint;
+    bool FActive = false;
+    TNodeRefs FActiveSensors;
+};
+
+} // namespace tarn
