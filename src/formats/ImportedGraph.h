@@ -16,6 +16,9 @@ class TX3DRootNode;
 /// Edges flatter than this, in radians, are smoothed in a mesh that brings no normals.
 constexpr float NiceCreaseAngle = 0.5f;
 
+/// The specular exponent that a shininess of 1 stands for.
+constexpr float MaxSpecularExponent = 128;
+
 /// An empty root that is saved as the newest X3D version.
 TNodePtr<TX3DRootNode> MakeImportedRoot(std::string_view baseUrl = {});
 

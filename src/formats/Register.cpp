@@ -1,7 +1,11 @@
 #include "formats/Register.h"
 
+#include "formats/3ds/Format3DS.h"
+#include "formats/animframes/AnimFramesFormat.h"
+#include "formats/collada/ColladaFormat.h"
 #include "formats/geo/GeoFormat.h"
 #include "formats/image/ImageModelFormat.h"
+#include "formats/md3/Md3Format.h"
 #include "formats/obj/ObjFormat.h"
 #include "formats/ply/PlyFormat.h"
 #include "formats/stl/StlFormat.h"
@@ -16,10 +20,14 @@ void RegisterFormats()
     if (std::exchange(registered, true))
         return;
 
+    RegisterModelFormat(AnimFramesFormat());
     RegisterModelFormat(GeoFormat());
+    RegisterModelFormat(Format3DS());
     RegisterModelFormat(ObjFormat());
+    RegisterModelFormat(ColladaFormat());
     RegisterModelFormat(StlFormat());
     RegisterModelFormat(PlyFormat());
+    RegisterModelFormat(Md3Format());
     RegisterModelFormat(ImageModelFormat());
 }
 

@@ -38,4 +38,11 @@ std::optional<std::string> TryConvertToUtf8(std::string_view bytes, const std::s
     return text;
 }
 
+std::string EightBitToUtf8(std::string_view bytes)
+{
+    if (IsValidUtf8(bytes))
+        return std::string(bytes);
+    return TryConvertToUtf8(bytes, "WINDOWS-1254", 1).value_or(CodePointsToUtf8(Utf8ToCodePoints(bytes)));
+}
+
 } // namespace tarn

@@ -10,4 +10,8 @@ namespace tarn {
 /// Codes that stand for nothing become the replacement character. None when the system does not know the set.
 std::optional<std::string> TryConvertToUtf8(std::string_view bytes, const std::string& charset, size_t unitSize);
 
+/// Text from a file that does not tell its character set. What is not UTF-8 already is taken to be in the Turkish code
+/// page of Windows, which has nearly all West European letters too.
+std::string EightBitToUtf8(std::string_view bytes);
+
 } // namespace tarn

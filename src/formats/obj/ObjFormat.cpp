@@ -17,9 +17,6 @@
 namespace tarn {
 namespace {
 
-/// The specular exponent that a shininess of 1 stands for.
-constexpr float MaxSpecularExponent = 128;
-
 TNodePtr<TImageTextureNode> MakeTexture(const TWavefrontTexture& texture, const std::string& baseUrl)
 {
     if (texture.URL.empty())

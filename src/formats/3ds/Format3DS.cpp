@@ -1,0 +1,148 @@
+#include "formats/3ds/Format3DS.h"
+
+#include "base/Log.h"
+#include "formats/3ds/Scene3DS.h"
+#include "formats/ImportedGraph.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/io/ImportUtils.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/lighting/PointLightNode.h"
+#include "x3d/nodes/navigation/CameraNodes.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/shape/ShapeNodes.h"
+#include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
+#include "x3d/nodes/texturing/TextureTransformNode.h"
+
+#include <algorithm>
+
+namespace tarn {
+namespace {
+
+TNodeRef CameraToX3D(const TCamera3ds& camera, const std::string& baseUrl)
+{
+    const TCameraNodes nodes = MakeCameraNode(TX3DCameraVersion::cvVrml2_X3d, baseUrl, camera.Position,
+                                              camera.Direction(), camera.Up(), camera.Up());
+    nodes.Top->SetX3DName("Camera_" + camera.Name);
+    return nodes.Top;
+}
+
+TNodeRef LightToX3D(const TLight3ds& light, const std::string& baseUrl)
+{
+    auto node = MakeNode<TPointLightNode>("Light_" + light.Name, baseUrl);
+    node->FdLocation.SetValue(light.Pos);
+    node->SetColor(light.Col);
+    return node;
+}
+
+TNodePtr<TImageTextureNode> MakeTexture(const TMaterialMap3ds& map, const std::string& baseUrl)
+{
+    auto texture = MakeNode<TImageTextureNode>({}, baseUrl);
+    texture->FdUrl.SetValue({SearchTextureFile(baseUrl, map.MapUrl)});
+    return texture;
+}
+
+void AddTextures(TAppearanceNode& appearance, const TMaterialMap3ds& diffuse,
+                 const std::optional<TMaterialMap3ds>& bump)
+{
+    const std::string& baseUrl = appearance.BaseUrl();
+    appearance.SetTexture(MakeTexture(diffuse, baseUrl));
+
+    const auto transform = MakeNode<TTextureTransformNode>({}, baseUrl);
+    transform->SetScale(diffuse.Scale);
+    appearance.SetTextureTransform(transform);
+
+    if (!bump)
+        return;
+    appearance.SetNormalMap(MakeTexture(*bump, baseUrl));
+    if (!Equals(bump->Scale, diffuse.Scale))
+        WritelnWarning("VRML/X3D", "Texture scale for diffuse and normal (bump) maps is different in the 3DS file. "
+                                   "Currently this is not correctly handled when converting to X3D");
+}
+
+TNodePtr<TAppearanceNode> MaterialToX3D(const TMaterial3ds& material, const std::string& baseUrl)
+{
+    const auto phong = MakeNode<TMaterialNode>({}, baseUrl);
+    phong->SetDiffuseColor(material.DiffuseColor);
+    phong->SetAmbientIntensity(AmbientIntensity(material.AmbientColor, material.DiffuseColor));
+    phong->SetSpecularColor(material.SpecularColor);
+    phong->SetShininess(material.Shininess);
+    phong->SetTransparency(material.Transparency);
+
+    auto appearance = MakeNode<TAppearanceNode>("Material_" + material.Name, baseUrl);
+    appearance->SetMaterial(phong);
+    if (material.TextureMap1)
+        AddTextures(*appearance, *material.TextureMap1, material.TextureMapBump);
+    return appearance;
+}
+
+TNodePtr<TIndexedFaceSetNode> MakeFaces(std::span<const TFace3ds> run)
+{
+    std::vector<int32_t> coordIndex;
+    coordIndex.reserve(run.size() * 4);
+    for (const TFace3ds& face : run)
+        coordIndex.insert(coordIndex.end(), {face.VertsIndices[0], face.VertsIndices[1], face.VertsIndices[2], -1});
+
+    auto faces = MakeNode<TIndexedFaceSetNode>();
+    faces->SetCreaseAngle(NiceCreaseAngle);
+    faces->SetSolid(false);
+    faces->FdCoordIndex.SetValue(std::move(coordIndex));
+    return faces;
+}
+
+/// A shape for each run of faces with one material; all of them share the vertices.
+void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<TAppearanceNode>> appearances)
+{
+    const auto coord = MakeNode<TCoordinateNode>("Coord_Trimesh_" + mesh.Name);
+    coord->FdPoint.SetValue(std::move(mesh.Positions));
+
+    TNodePtr<TTextureCoordinateNode> texCoord;
+    if (mesh.TexCoords) {
+        texCoord = MakeNode<TTextureCoordinateNode>("TexCoord_Trimesh_" + mesh.Name);
+        texCoord->FdPoint.SetValue(std::move(*mesh.TexCoords));
+    }
+
+    for (auto start = mesh.Faces.begin(); start != mesh.Faces.end();) {
+        const std::optional<size_t> material = start->FaceMaterialIndex;
+        const auto end = std::find_if(start, mesh.Faces.end(),
+                                      [&](const TFace3ds& face) { return face.FaceMaterialIndex != material; });
+
+        const auto faces = MakeFaces({start, end});
+        faces->FdTexCoord.SetValue(texCoord);
+        faces->SetCoord(coord);
+
+        const auto shape = MakeNode<TShapeNode>();
+        shape->SetGeometry(faces);
+        shape->SetAppearance(material ? appearances[*material] : nullptr);
+        root.FdChildren.Add(shape);
+        start = end;
+    }
+}
+
+TNodePtr<TX3DRootNode> Load3DS(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
+{
+    TScene3DS scene = ReadScene3DS(bytes);
+
+    auto root = MakeImportedRoot(baseUrl);
+    for (const TCamera3ds& camera : scene.Cameras)
+        root->FdChildren.Add(CameraToX3D(camera, baseUrl));
+    for (const TLight3ds& light : scene.Lights)
+        root->FdChildren.Add(LightToX3D(light, baseUrl));
+
+    std::vector<TNodePtr<TAppearanceNode>> appearances;
+    for (const TMaterial3ds& material : scene.Materials)
+        appearances.push_back(MaterialToX3D(material, baseUrl));
+    for (TTrimesh3ds& mesh : scene.Trimeshes)
+        AddTrimesh(*root, std::move(mesh), appearances);
+    return root;
+}
+
+} // namespace
+
+TModelFormat Format3DS()
+{
+    return {
+        .MimeTypes = {"image/x-3ds"}, .FileFilterName = "3D Studio (*.3ds)", .Extensions = {".3ds"}, .OnLoad = Load3DS};
+}
+
+} // namespace tarn

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "base/Errors.h"
+#include "math/Vector.h"
+
+#include <optional>
+#include <vector>
+
+// What a 3D Studio file holds, as far as it is shown.
+
+namespace tarn {
+
+struct EInvalid3dsFile : EError {
+    using EError::EError;
+};
+
+struct EMaterialNotInitialized : EInvalid3dsFile {
+    using EInvalid3dsFile::EInvalid3dsFile;
+};
+
+struct TMaterialMap3ds {
+    std::string MapUrl;
+    TVector2 Scale = {1, 1};
+};
+
+struct TMaterial3ds {
+    std::string Name;
+    /// False while faces name the material, but its own chunk has not come.
+    bool Initialized = false;
+
+    TVector3 AmbientColor = {0.2f, 0.2f, 0.2f};
+    TVector3 DiffuseColor = {0.8f, 0.8f, 0.8f};
+    TVector3 SpecularColor;
+    float Shininess = 0.2f;
+    float Transparency = 0;
+    std::optional<TMaterialMap3ds> TextureMap1;
+    std::optional<TMaterialMap3ds> TextureMapBump;
+};
+
+struct TFace3ds {
+    /// Not checked against the number of vertices.
+    std::array<uint16_t, 3> VertsIndices;
+    /// Into the materials of the scene.
+    std::optional<size_t> FaceMaterialIndex;
+};
+
+struct TTrimesh3ds {
+    std::string Name;
+    std::vector<TVector3> Positions;
+    /// One for each position.
+    std::optional<std::vector<TVector2>> TexCoords;
+    std::vector<TFace3ds> Faces;
+};
+
+struct TCamera3ds {
+    std::string Name;
+    TVector3 Position;
+    TVector3 Target;
+    /// The roll around the direction, in degrees.
+    float Bank = 0;
+
+    TVector3 Direction() const { return Target - Position; }
+    TVector3 Up() const;
+};
+
+struct TLight3ds {
+    std::string Name;
+    TVector3 Pos;
+    TVector3 Col;
+};
+
+struct TScene3DS {
+    std::vector<TTrimesh3ds> Trimeshes;
+    std::vector<TCamera3ds> Cameras;
+    std::vector<TLight3ds> Lights;
+    std::vector<TMaterial3ds> Materials;
+};
+
+/// Throws `EInvalid3dsFile`, and `EReadError` for a chunk that is shorter than its contents.
+TScene3DS ReadScene3DS(std::string_view bytes);
+
+} // namespace tarn

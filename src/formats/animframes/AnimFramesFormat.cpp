@@ -1,0 +1,122 @@
+#include "formats/animframes/AnimFramesFormat.h"
+
+#include "base/text/Numbers.h"
+#include "base/url/Uri.h"
+#include "base/xml/XMLDocument.h"
+#include "math/VectorFromText.h"
+#include "x3d/baking/NodeInterpolator.h"
+#include "x3d/cache/InlinedModels.h"
+#include "x3d/load/LoadSave.h"
+#include "x3d/xml/XmlReader.h"
+
+namespace tarn {
+namespace {
+
+using TAnimation = TNodeInterpolator::TAnimation;
+
+bool ParseBoolean(std::string_view text)
+{
+    if (const auto number = TryStrToFloatDot(text))
+        return *number != 0;
+    if (const auto word = TryStrToBoolean(text))
+        return *word;
+    throw EConvertError("'{}' is not a valid boolean value", text);
+}
+
+void ApplyAttribute(TAnimation& animation, std::string_view name, std::string_view value)
+{
+    if (name == "name")
+        animation.Name = value;
+    else if (name == "scenes_per_time")
+        animation.ScenesPerTime = static_cast<uint32_t>(std::max(0, StrToInt(value)));
+    else if (name == "loop")
+        animation.Loop = ParseBoolean(value);
+    else if (name == "backwards")
+        animation.Backwards = ParseBoolean(value);
+    else if (name == "equality_epsilon")
+        StrToFloatDot(value); // Only checked: baking compares frames without a tolerance.
+    else if (name != "optimization")
+        throw EError("Unknown attribute of <animation> element: \"{}\"", name);
+}
+
+TNodePtr<TX3DRootNode> LoadKeyNode(TDOMElement frame, const std::string& baseUrl)
+{
+    for (const char* attribute : {"url", "file_name"})
+        if (const auto url = frame.TryAttributeString(attribute))
+            return LoadInlinedModel(CombineUri(baseUrl, *url));
+
+    const std::string_view mimeType = frame.AttributeStringDef("mime_type");
+    if (mimeType.empty() || mimeType == "model/x3d+xml")
+        return LoadX3DXmlInternalFromElement(frame.Child("X3D"), baseUrl);
+    if (mimeType == "model/gltf+json")
+        return LoadNode(std::string(frame.TextData()), baseUrl, mimeType);
+    throw EError("Cannot use mime_type \"{}\" for a frame in tarn-anim-frames", mimeType);
+}
+
+void AddFrame(TAnimation& animation, TDOMElement frame, const std::string& baseUrl)
+{
+    Check(frame.TagName() == "frame", "Each child of <animation> element must be a <frame> element");
+
+    const auto time = frame.TryAttributeSingle("time");
+    if (!time)
+        throw EError("<frame> element must have a \"time\" attribute");
+    if (!animation.KeyTimes.empty() && *time <= animation.KeyTimes.back())
+        throw EError("Frames within <animation> element must be specified in an increasing time order");
+    animation.KeyTimes.push_back(*time);
+    animation.KeyNodes.push_back(LoadKeyNode(frame, baseUrl));
+
+    const auto center = TryAttributeVector3(frame, "bounding_box_center");
+    const auto size = TryAttributeVector3(frame, "bounding_box_size");
+    if (center && size)
+        animation.BoundingBox.Include(TBox3D::FromCenterSize(*center, *size));
+}
+
+TAnimation LoadOneAnimation(TDOMElement element, const std::string& baseUrl)
+{
+    Check(element.TagName() == "animation", "Expected an <animation> XML node");
+
+    TAnimation animation;
+    animation.Name = "animation";
+    for (const auto [name, value] : element.Attributes())
+        ApplyAttribute(animation, name, value);
+
+    for (const TDOMElement frame : element.ChildrenIterator())
+        AddFrame(animation, frame, baseUrl);
+    if (animation.KeyNodes.empty())
+        throw EError("At least one <frame> is required within <animation> element");
+    return animation;
+}
+
+TNodeInterpolator::TAnimationList LoadAnimFramesToKeyNodes(std::string bytes, const std::string& baseUrl)
+{
+    const TXMLDocument document = ReadXMLFile(std::move(bytes));
+    const TDOMElement root = document.DocumentElement();
+    if (root.TagName() == "animation")
+        return {LoadOneAnimation(root, baseUrl)};
+
+    Check(root.TagName() == "animations", "Expected an <animations> XML node at the root of tarn-anim-frames, "
+                                          "eventually an <animation> node for single-animation files.");
+    TNodeInterpolator::TAnimationList animations;
+    for (const TDOMElement child : root.ChildrenIterator())
+        animations.push_back(LoadOneAnimation(child, baseUrl));
+    if (animations.empty())
+        throw EError("No animations (no <animation> elements) inside the tarn-anim-frames file");
+    return animations;
+}
+
+TNodePtr<TX3DRootNode> LoadAnimFrames(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
+{
+    return TNodeInterpolator::LoadToX3D(LoadAnimFramesToKeyNodes(std::move(bytes), baseUrl));
+}
+
+} // namespace
+
+TModelFormat AnimFramesFormat()
+{
+    return {.MimeTypes = {"application/x-tarn-anim-frames"},
+            .FileFilterName = "Tarn Animation Frames (*.tarn-anim-frames, *.qanim)",
+            .Extensions = {".tarn-anim-frames", ".qanim"},
+            .OnLoad = LoadAnimFrames};
+}
+
+} // namespace tarn

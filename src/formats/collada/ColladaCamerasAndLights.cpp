@@ -1,0 +1,154 @@
+#include "formats/collada/ColladaCamerasAndLights.h"
+
+#include "base/text/Numbers.h"
+#include "base/text/Strings.h"
+#include "math/VectorFromText.h"
+#include "x3d/Version.h"
+#include "x3d/nodes/grouping/GroupNode.h"
+#include "x3d/nodes/lighting/LightingNodes.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
+#include "x3d/nodes/navigation/OrthoViewpointNode.h"
+#include "x3d/nodes/navigation/ViewpointNode.h"
+
+#include <limits>
+
+namespace tarn {
+namespace {
+
+std::optional<float> TryFloat(std::optional<TDOMElement> element)
+{
+    return element ? TryStrToFloatDot(Trim(element->TextContent())) : std::nullopt;
+}
+
+std::optional<float> ReadChildFloat(TDOMElement element, std::string_view name)
+{
+    return TryFloat(element.TryChild(name));
+}
+
+std::optional<TVector3> ReadChildVector(TDOMElement element, std::string_view name)
+{
+    try {
+        return Vector3FromStr(ReadChildText(element, name));
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+/// The vertical extent of a view, from the horizontal one and the aspect ratio when it is not given itself.
+std::optional<float> ReadVerticalExtent(TDOMElement projection, std::string_view vertical, std::string_view horizontal)
+{
+    constexpr float MinAspectRatio = 0.0001f;
+
+    if (const auto extent = ReadChildFloat(projection, vertical))
+        return extent;
+    const auto width = ReadChildFloat(projection, horizontal);
+    const auto aspectRatio = ReadChildFloat(projection, "aspect_ratio");
+    return width && aspectRatio > MinAspectRatio ? std::optional(*width / *aspectRatio) : std::nullopt;
+}
+
+void ReadProjection(TDOMElement perspective, TViewpointNode& viewpoint)
+{
+    if (const auto degrees = ReadVerticalExtent(perspective, "yfov", "xfov"))
+        viewpoint.SetFieldOfView(static_cast<float>(DegToRad(*degrees)));
+}
+
+void ReadProjection(TDOMElement orthographic, TOrthoViewpointNode& viewpoint)
+{
+    if (const auto y = ReadVerticalExtent(orthographic, "ymag", "xmag"))
+        viewpoint.FdFieldOfView.SetValue({-1, -*y, 1, *y});
+    else if (const auto x = ReadChildFloat(orthographic, "xmag"))
+        viewpoint.FdFieldOfView.SetValue({-*x, -1, *x, 1});
+}
+
+template <class TViewpoint>
+void AddView(TGroupNode& camera, TDOMElement projection, const TColladaDocument& document)
+{
+    const auto viewpoint = document.Make<TViewpoint>(camera.X3DName() + "_viewpoint");
+    viewpoint->SetAutoCenterOfRotation(X3DExtensions);
+    viewpoint->FdPosition.SetValue({0, 0, 0});
+    ReadProjection(projection, *viewpoint);
+    camera.FdChildren.Add(viewpoint);
+
+    const auto navigation = document.Make<TNavigationInfoNode>(camera.X3DName() + "_navigation_info");
+    // X3D has the near plane at half the radius of the avatar.
+    if (const auto znear = ReadChildFloat(projection, "znear"))
+        navigation->FdAvatarSize.EditItems()[0] = 2 * *znear;
+    if (const auto zfar = ReadChildFloat(projection, "zfar"))
+        navigation->SetVisibilityLimit(*zfar);
+    camera.FdChildren.Add(navigation);
+}
+
+/// `kind` is the element under <technique_common>.
+template <class TLight>
+TNodePtr<TLight> MakeLight(TDOMElement light, TDOMElement kind, const TColladaDocument& document)
+{
+    auto node = document.Make<TLight>(light.AttributeStringDef("id"));
+    node->SetGlobal(true);
+    if (const auto color = ReadChildVector(kind, "color"))
+        node->SetColor(*color);
+    if constexpr (std::derived_from<TLight, TAbstractPositionalLightNode>)
+        node->SetRadius(TryFloat(TryExtra(light, "blender", "dist")).value_or(std::numeric_limits<float>::max()));
+    return node;
+}
+
+TVector3 ReadAttenuation(TDOMElement kind)
+{
+    return {ReadChildFloat(kind, "constant_attenuation").value_or(1),
+            ReadChildFloat(kind, "linear_attenuation").value_or(0),
+            ReadChildFloat(kind, "quadratic_attenuation").value_or(0)};
+}
+
+} // namespace
+
+TNodeRef ReadColladaCamera(TDOMElement camera, const TColladaDocument& document)
+{
+    const auto group = document.Make<TGroupNode>(camera.AttributeStringDef("id"));
+    const auto optics = camera.TryChild("optics");
+    const auto technique = optics ? optics->TryChild("technique_common") : std::nullopt;
+
+    if (!optics)
+        ColladaWarning("No <optics> inside camera");
+    else if (!technique)
+        ColladaWarning("No supported camera technique inside <optics>");
+    else if (const auto perspective = technique->TryChild("perspective"))
+        AddView<TViewpointNode>(*group, *perspective, document);
+    else if (const auto orthographic = technique->TryChild("orthographic"))
+        AddView<TOrthoViewpointNode>(*group, *orthographic, document);
+    else
+        ColladaWarning("No supported camera inside <technique_common>");
+    return group;
+}
+
+TNodeRef ReadColladaLight(TDOMElement light, const TColladaDocument& document)
+{
+    const auto technique = light.TryChild("technique_common");
+    if (!technique) {
+        ColladaWarning("No supported technique inside <light>");
+        return nullptr;
+    }
+
+    if (const auto point = technique->TryChild("point")) {
+        const auto node = MakeLight<TPointLightNode>(light, *point, document);
+        node->SetAttenuation(ReadAttenuation(*point));
+        return node;
+    }
+    if (const auto directional = technique->TryChild("directional"))
+        return MakeLight<TDirectionalLightNode>(light, *directional, document);
+    if (const auto spot = technique->TryChild("spot")) {
+        const auto node = MakeLight<TSpotLightNode>(light, *spot, document);
+        node->SetAttenuation(ReadAttenuation(*spot));
+        node->SetCutOffAngle(static_cast<float>(DegToRad(ReadChildFloat(*spot, "falloff_angle").value_or(180))));
+        return node;
+    }
+    if (const auto ambient = technique->TryChild("ambient")) {
+        const auto node = MakeLight<TPointLightNode>(light, *ambient, document);
+        node->SetIntensity(0);
+        node->SetAmbientIntensity(1);
+        return node;
+    }
+
+    ColladaWarning("No supported light inside <technique_common>");
+    return nullptr;
+}
+
+} // namespace tarn

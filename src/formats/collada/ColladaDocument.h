@@ -1,0 +1,77 @@
+#pragma once
+
+#include "base/Log.h"
+#include "base/xml/DOMElement.h"
+#include "math/Matrix.h"
+#include "x3d/graph/Node.h"
+
+#include <unordered_map>
+
+// What the readers of all Collada elements share. Every view here points into the XML document.
+
+namespace tarn {
+
+struct TColladaDocument {
+    std::string_view BaseUrl;
+    /// Empty when the file does not say.
+    std::string_view Version;
+
+    /// Whether the file has the elements of Collada 1.4 and 1.5, rather than those of 1.3.
+    bool Is14() const { return Version.starts_with("1.4.") || Version.starts_with("1.5."); }
+
+    template <class T>
+    TNodePtr<T> Make(std::string_view name = {}) const
+    {
+        return MakeNode<T>(name, BaseUrl);
+    }
+};
+
+/// Things by their id.
+template <class T>
+class TColladaIds {
+public:
+    /// Of two things with one id, the first stays.
+    void Add(std::string_view id, T item) { FItems.try_emplace(id, std::move(item)); }
+    void Replace(std::string_view id, T item) { FItems.insert_or_assign(id, std::move(item)); }
+
+    /// Null when there is none. Adding does not move the items.
+    const T* Find(std::string_view id) const
+    {
+        const auto found = FItems.find(id);
+        return found == FItems.end() ? nullptr : &found->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, T> FItems;
+};
+
+inline void ColladaWarning(std::string_view message)
+{
+    WritelnWarning("Collada", message);
+}
+
+template <class TFirst, class... TRest>
+void ColladaWarning(TFormat<TFirst, TRest...> format, const TFirst& first, const TRest&... rest)
+{
+    ColladaWarning(FormatDot(format, first, rest...));
+}
+
+/// The id that an attribute of the form "#id" refers to.
+std::optional<std::string_view> TryReferencedId(TDOMElement element, std::string_view attribute);
+
+/// The same where the "#" may be left out; empty without the attribute.
+std::string_view ReferencedId(TDOMElement element, std::string_view attribute);
+
+/// Descends through a single child of each name.
+std::optional<TDOMElement> TryDescendant(TDOMElement element, std::initializer_list<std::string_view> path);
+
+/// The value that an authoring tool has put into <extra><technique profile="...">.
+std::optional<TDOMElement> TryExtra(TDOMElement element, std::string_view profile, std::string_view name);
+
+/// The trimmed text of a single child; empty when there is none.
+std::string ReadChildText(TDOMElement element, std::string_view name);
+
+/// Sixteen numbers, row by row. What is missing warns, and stays as in the identity.
+TMatrix4 ReadColladaMatrix(TDOMElement element);
+
+} // namespace tarn

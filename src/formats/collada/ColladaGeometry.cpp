@@ -1,0 +1,205 @@
+#include "formats/collada/ColladaGeometry.h"
+
+#include "base/text/Numbers.h"
+#include "base/text/Strings.h"
+#include "formats/ImportedGraph.h"
+#include "formats/collada/ColladaIndexes.h"
+#include "formats/collada/ColladaSource.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/IndexedLineSetNode.h"
+#include "x3d/nodes/rendering/NormalNode.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
+
+namespace tarn {
+namespace {
+
+bool ReadDoubleSided(TDOMElement geometry)
+{
+    const auto flag = TryExtra(geometry, "MAYA", "double_sided");
+    return flag && TryStrToInt(Trim(flag->TextContent())).value_or(0) != 0;
+}
+
+TColladaVertexLayout ReadVertexLayout(TDOMElement primitive)
+{
+    TColladaVertexLayout layout;
+    std::optional<int32_t> highestOffset;
+    const TXMLElementIterator inputs = primitive.ChildrenIterator("input");
+    for (const TDOMElement input : inputs) {
+        const auto offset = input.TryAttributeInteger("offset");
+        if (!offset)
+            continue;
+        highestOffset = std::max(highestOffset, offset);
+
+        const std::string_view semantic = input.AttributeStringDef("semantic");
+        if (semantic == "VERTEX")
+            layout.CoordOffset = *offset;
+        else if (semantic == "TEXCOORD")
+            layout.TexCoordOffset = *offset;
+        else if (semantic == "NORMAL")
+            layout.NormalOffset = *offset;
+    }
+
+    // Collada 1.3 has no offsets.
+    layout.IntegerCount = highestOffset ? int64_t{*highestOffset} + 1 : static_cast<int64_t>(inputs.Count());
+    return layout;
+}
+
+/// Takes the children of one <mesh> in order: a primitive knows the sources and the vertices that stand before it.
+class TMeshReader {
+public:
+    TMeshReader(TDOMElement geometry, const TColladaDocument& document)
+        : FDocument(document), FId(geometry.AttributeStringDef("id")), FDoubleSided(ReadDoubleSided(geometry))
+    {}
+
+    TColladaGeometry Read(TDOMElement mesh)
+    {
+        TColladaGeometry primitives;
+        for (const TDOMElement child : mesh.ChildrenIterator()) {
+            const std::string_view tag = child.TagName();
+            if (tag == "source")
+                FSources.Add(child.AttributeStringDef("id"), TColladaSource(child));
+            else if (tag == "vertices")
+                ReadVertices(child);
+            else if (const auto kind = TryColladaPrimitiveKind(tag))
+                primitives.push_back(ReadPrimitive(child, *kind, primitives.size() + 1));
+            else
+                ColladaWarning("Element \"{}\" within <mesh> not supported", tag);
+        }
+        return primitives;
+    }
+
+private:
+    void ReadVertices(TDOMElement vertices)
+    {
+        if (FCoord)
+            ColladaWarning("<vertices> specified multiple times within a geometry");
+        FCoord = FDocument.Make<TCoordinateNode>(vertices.AttributeStringDef("id"));
+        FVerticesValid = true;
+
+        for (const TDOMElement input : vertices.ChildrenIterator("input")) {
+            const auto sourceId = TryReferencedId(input, "source");
+            if (input.AttributeStringDef("semantic") != "POSITION" || !sourceId)
+                continue;
+
+            if (const TColladaSource* source = FSources.Find(*sourceId)) {
+                TColladaVectors<3> points = source->VectorsXYZ();
+                FCoord->FdPoint.SetValue(std::move(points.Items));
+                FVerticesValid = points.Valid;
+                return;
+            }
+            ColladaWarning(
+                "Source attribute (of <input> element within <vertices>) references non-existing source \"{}\"",
+                *sourceId);
+        }
+        ColladaWarning("<vertices> element has no <input> child with semantic=\"POSITION\" and some source attribute");
+    }
+
+    TColladaPrimitive ReadPrimitive(TDOMElement primitive, TColladaPrimitiveKind kind, size_t number)
+    {
+        const std::string name = FormatDot("{}_collada_primitive_{}", FId, number);
+        const bool isLines = kind == TColladaPrimitiveKind::Lines || kind == TColladaPrimitiveKind::Linestrips;
+        return {.Material =
+                    FDocument.Is14() ? primitive.AttributeStringDef("material") : ReferencedId(primitive, "material"),
+                .X3DGeometry = isLines ? ReadLines(primitive, kind, name) : ReadFaces(primitive, kind, name)};
+    }
+
+    TNodePtr<TAbstractGeometryNode> ReadLines(TDOMElement primitive, TColladaPrimitiveKind kind, std::string_view name)
+    {
+        auto lines = FDocument.Make<TIndexedLineSetNode>(name);
+        lines->SetCoord(FCoord);
+        ReadInputSources(primitive, nullptr);
+        lines->FdCoordIndex.SetValue(ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive)).Coord);
+        return lines;
+    }
+
+    TNodePtr<TAbstractGeometryNode> ReadFaces(TDOMElement primitive, TColladaPrimitiveKind kind, std::string_view name)
+    {
+        auto faces = FDocument.Make<TIndexedFaceSetNode>(name);
+        faces->SetSolid(!FDoubleSided);
+        faces->SetCreaseAngle(NiceCreaseAngle);
+        faces->SetCoord(FCoord);
+        ReadInputSources(primitive, FVerticesValid ? faces.Get() : nullptr);
+
+        TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive));
+        faces->FdCoordIndex.SetValue(std::move(indexes.Coord));
+        faces->FdTexCoordIndex.SetValue(std::move(indexes.TexCoord));
+        faces->FdNormalIndex.SetValue(std::move(indexes.Normal));
+        return faces;
+    }
+
+    /// `faces` gets the texture coordinates and the normals; it is null when they are not wanted.
+    void ReadInputSources(TDOMElement primitive, TIndexedFaceSetNode* faces)
+    {
+        for (const TDOMElement input : primitive.ChildrenIterator("input")) {
+            const std::string_view semantic = input.AttributeStringDef("semantic");
+            if (semantic == "VERTEX")
+                CheckVertexInput(input);
+            else if (faces && semantic == "TEXCOORD")
+                ReadTexCoordInput(input, *faces);
+            else if (faces && semantic == "NORMAL")
+                ReadNormalInput(input, *faces);
+        }
+    }
+
+    void CheckVertexInput(TDOMElement input) const
+    {
+        if (!FCoord || TryReferencedId(input, "source") != FCoord->X3DName())
+            ColladaWarning("<input> with semantic=\"VERTEX\" (of primitive element within <mesh>) does not reference "
+                           "<vertices> element within the same <mesh>");
+    }
+
+    void ReadTexCoordInput(TDOMElement input, TIndexedFaceSetNode& faces)
+    {
+        if (!input.HasAttribute("source"))
+            return ColladaWarning("Missing source for <input> with semantic=\"TEXCOORD\". We have texture coord "
+                                  "indexes, but they will be ignored, since we have no actual texture coords");
+
+        const std::string_view id = ReferencedId(input, "source");
+        if (!FLastTexCoord || FLastTexCoord->X3DName() != id) {
+            const TColladaSource* source = FSources.Find(id);
+            if (!source)
+                return ColladaWarning("<source> with id \"{}\" for texture coordinates not found", id);
+            FLastTexCoord = FDocument.Make<TTextureCoordinateNode>(id);
+            FLastTexCoord->FdPoint.SetValue(source->VectorsST().Items);
+        }
+        faces.FdTexCoord.SetValue(FLastTexCoord);
+    }
+
+    void ReadNormalInput(TDOMElement input, TIndexedFaceSetNode& faces)
+    {
+        if (!input.HasAttribute("source"))
+            return ColladaWarning("Missing source for <input> with semantic=\"NORMAL\". We have normal indexes, but "
+                                  "they will be ignored, since we have no actual normals");
+
+        const std::string_view id = ReferencedId(input, "source");
+        if (!FLastNormal || FLastNormal->X3DName() != id) {
+            const TColladaSource* source = FSources.Find(id);
+            if (!source)
+                return ColladaWarning("<source> with id \"{}\" for normals not found", id);
+            FLastNormal = FDocument.Make<TNormalNode>(id);
+            FLastNormal->FdVector.SetValue(source->VectorsXYZ().Items);
+        }
+        faces.FdNormal.SetValue(FLastNormal);
+    }
+
+    const TColladaDocument& FDocument;
+    std::string_view FId;
+    bool FDoubleSided;
+
+    TColladaIds<TColladaSource> FSources;
+    TNodePtr<TCoordinateNode> FCoord;
+    bool FVerticesValid = false;
+    TNodePtr<TTextureCoordinateNode> FLastTexCoord;
+    TNodePtr<TNormalNode> FLastNormal;
+};
+
+} // namespace
+
+TColladaGeometry ReadColladaGeometry(TDOMElement geometry, const TColladaDocument& document)
+{
+    const auto mesh = geometry.TryChild("mesh");
+    return mesh ? TMeshReader(geometry, document).Read(*mesh) : TColladaGeometry();
+}
+
+} // namespace tarn

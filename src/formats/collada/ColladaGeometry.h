@@ -1,0 +1,20 @@
+#pragma once
+
+#include "formats/collada/ColladaDocument.h"
+
+namespace tarn {
+
+class TAbstractGeometryNode;
+
+struct TColladaPrimitive {
+    /// A symbol that each instance binds to a material; may be empty.
+    std::string_view Material;
+    TNodePtr<TAbstractGeometryNode> X3DGeometry;
+};
+
+using TColladaGeometry = std::vector<TColladaPrimitive>;
+
+/// Of the kinds of <geometry> only meshes are read, and of those positions, normals and one set of texture coordinates.
+TColladaGeometry ReadColladaGeometry(TDOMElement geometry, const TColladaDocument& document);
+
+} // namespace tarn

@@ -1,0 +1,182 @@
+#include "formats/collada/ColladaIndexes.h"
+
+#include "base/text/Numbers.h"
+#include "base/text/Strings.h"
+#include "formats/collada/ColladaDocument.h"
+
+#include <algorithm>
+
+namespace tarn {
+namespace {
+
+class TIntegersParser {
+public:
+    explicit TIntegersParser(TDOMElement element) : FRest(element.TextData()) {}
+
+    /// None at the end, and from the first token on that is no integer.
+    std::optional<int32_t> GetNext()
+    {
+        const std::string_view token = NextToken(FRest);
+        if (token.empty())
+            return std::nullopt;
+
+        try {
+            return static_cast<int32_t>(std::clamp<int64_t>(StrToInt64(token), INT32_MIN, INT32_MAX));
+        } catch (const EConvertError& error) {
+            ColladaWarning("Invalid integer: {}", error.Message());
+            FRest = {};
+            return std::nullopt;
+        }
+    }
+
+private:
+    std::string_view FRest;
+};
+
+/// One vertex. As it starts out, it ends a face.
+struct TIndex {
+    int32_t Coord = -1;
+    int32_t TexCoord = -1;
+    int32_t Normal = -1;
+};
+
+class TIndexesReader {
+public:
+    explicit TIndexesReader(const TColladaVertexLayout& layout) : FLayout(layout) {}
+
+    TColladaIndexes Take() { return std::move(FIndexes); }
+
+    /// Separate triangles or segments.
+    void ReadFixedSize(TDOMElement primitive, int vertexCount)
+    {
+        if (const auto p = primitive.TryChild("p"))
+            for (TIntegersParser integers(*p); ReadAddVertices(integers, vertexCount);)
+                PolygonEnd();
+    }
+
+    void ReadPolylist(TDOMElement primitive)
+    {
+        const auto vcount = primitive.TryChild("vcount");
+        const auto p = primitive.TryChild("p");
+        if (!vcount || !p)
+            return;
+
+        TIntegersParser counts(*vcount);
+        TIntegersParser integers(*p);
+        while (const auto count = counts.GetNext()) {
+            if (!ReadAddVertices(integers, *count))
+                return ColladaWarning("Unexpected end of <p> data in <polylist>");
+            PolygonEnd();
+        }
+    }
+
+    /// A polygon or a polyline for each <p>.
+    void ReadOutlines(TDOMElement primitive)
+    {
+        for (const TDOMElement p : primitive.ChildrenIterator("p")) {
+            TIntegersParser integers(p);
+            while (const auto vertex = ReadVertex(integers))
+                AddVertex(*vertex);
+            PolygonEnd();
+        }
+    }
+
+    /// A fan or a strip for each <p>. Each new vertex of a fan replaces the second of the two that it makes a
+    /// triangle with; a strip replaces the first and the second by turns, which keeps the winding.
+    void ReadJoinedTriangles(TDOMElement primitive, bool strips)
+    {
+        for (const TDOMElement p : primitive.ChildrenIterator("p")) {
+            TIntegersParser integers(p);
+            auto first = ReadVertex(integers);
+            auto second = ReadVertex(integers);
+            for (bool even = true; const auto vertex = ReadVertex(integers); even = !even) {
+                AddVertex(*first);
+                AddVertex(*second);
+                AddVertex(*vertex);
+                PolygonEnd();
+                (strips && even ? first : second) = vertex;
+            }
+        }
+    }
+
+private:
+    std::optional<TIndex> ReadVertex(TIntegersParser& integers) const
+    {
+        TIndex index;
+        for (int64_t position = 0; position < FLayout.IntegerCount; ++position) {
+            const auto value = integers.GetNext();
+            if (!value) {
+                if (position > 0)
+                    ColladaWarning("Indexes in <p> suddenly end, in the middle of a vertex");
+                return std::nullopt;
+            }
+
+            if (position == FLayout.CoordOffset)
+                index.Coord = *value;
+            if (position == FLayout.TexCoordOffset)
+                index.TexCoord = *value;
+            if (position == FLayout.NormalOffset)
+                index.Normal = *value;
+        }
+        return index;
+    }
+
+    bool ReadAddVertices(TIntegersParser& integers, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            const auto vertex = ReadVertex(integers);
+            if (!vertex)
+                return false;
+            AddVertex(*vertex);
+        }
+        return true;
+    }
+
+    void AddVertex(const TIndex& index)
+    {
+        FIndexes.Coord.push_back(index.Coord);
+        if (FLayout.TexCoordOffset >= 0)
+            FIndexes.TexCoord.push_back(index.TexCoord);
+        if (FLayout.NormalOffset >= 0)
+            FIndexes.Normal.push_back(index.Normal);
+    }
+
+    void PolygonEnd() { AddVertex({}); }
+
+    TColladaVertexLayout FLayout;
+    TColladaIndexes FIndexes;
+};
+
+} // namespace
+
+std::optional<TColladaPrimitiveKind> TryColladaPrimitiveKind(std::string_view tagName)
+{
+    static constexpr std::string_view Tags[] = {"polygons",  "polylist", "triangles", "trifans",
+                                                "tristrips", "lines",    "linestrips"};
+    const auto index = ArrayPosText(tagName, Tags, TCase::Sensitive);
+    return index ? std::optional(static_cast<TColladaPrimitiveKind>(*index)) : std::nullopt;
+}
+
+TColladaIndexes ReadColladaIndexes(TDOMElement primitive, TColladaPrimitiveKind kind,
+                                   const TColladaVertexLayout& layout)
+{
+    if (layout.IntegerCount <= 0) {
+        ColladaWarning("<{}> has no <input> with a valid offset, ignoring its indexes", primitive.TagName());
+        return {};
+    }
+
+    using enum TColladaPrimitiveKind;
+    TIndexesReader reader(layout);
+    switch (kind) {
+    case Triangles: reader.ReadFixedSize(primitive, 3); break;
+    case Lines: reader.ReadFixedSize(primitive, 2); break;
+    case Polylist: reader.ReadPolylist(primitive); break;
+    case Polygons:
+    case Linestrips: reader.ReadOutlines(primitive); break;
+    case Trifans:
+    case Tristrips: reader.ReadJoinedTriangles(primitive, kind == Tristrips); break;
+    }
+    return reader.Take();
+}
+
+} // namespace tarn

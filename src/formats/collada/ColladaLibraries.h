@@ -1,0 +1,53 @@
+#pragma once
+
+#include "formats/collada/ColladaEffect.h"
+#include "formats/collada/ColladaGeometry.h"
+
+namespace tarn {
+
+/// Of a skin only the placing of its geometry is read.
+struct TColladaController {
+    /// The id of the geometry.
+    std::string_view Source;
+    std::optional<TMatrix4> BoundShapeMatrix;
+};
+
+/// All that the nodes of a document can instantiate, except other nodes.
+class TColladaLibraries {
+public:
+    TColladaLibraries(TDOMElement collada, const TColladaDocument& document);
+
+    const TColladaIds<TColladaGeometry>& Geometries() const { return FGeometries; }
+    const TColladaIds<TColladaController>& Controllers() const { return FControllers; }
+    const TColladaIds<TNodeRef>& Cameras() const { return FCameras; }
+    const TColladaIds<TNodeRef>& Lights() const { return FLights; }
+
+    /// The appearance that an instance binds to the material of a primitive. Null for an empty name and, after a
+    /// warning, for an unknown one.
+    TNodePtr<TAppearanceNode> MaterialToX3D(std::string_view name, TDOMElement instance) const;
+
+private:
+    using TItemReader = void (TColladaLibraries::*)(TDOMElement item, std::string_view id);
+
+    void ReadLibrary(TDOMElement library);
+    void ReadItems(TDOMElement library, std::string_view tagName, TItemReader read);
+
+    void ReadImage(TDOMElement image, std::string_view id);
+    void ReadEffect(TDOMElement effect, std::string_view id);
+    void ReadMaterial(TDOMElement material, std::string_view id);
+    void ReadGeometry(TDOMElement geometry, std::string_view id);
+    void ReadController(TDOMElement controller, std::string_view id);
+    void ReadCamera(TDOMElement camera, std::string_view id);
+    void ReadLight(TDOMElement light, std::string_view id);
+
+    const TColladaDocument& FDocument;
+    TColladaTextures FImages;
+    TColladaIds<TNodePtr<TAppearanceNode>> FEffects;
+    TColladaIds<TNodePtr<TAppearanceNode>> FMaterials;
+    TColladaIds<TColladaGeometry> FGeometries;
+    TColladaIds<TColladaController> FControllers;
+    TColladaIds<TNodeRef> FCameras;
+    TColladaIds<TNodeRef> FLights;
+};
+
+} // namespace tarn

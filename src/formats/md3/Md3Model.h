@@ -1,0 +1,46 @@
+#pragma once
+
+#include "base/Errors.h"
+#include "math/Matrix.h"
+
+#include <vector>
+
+namespace tarn {
+
+struct EInvalidMD3 : EError {
+    using EError::EError;
+};
+
+/// A place in one frame to which another model can be attached.
+struct TMd3Tag {
+    std::string Name;
+    TVector3 Origin;
+    TMatrix3 Orientation;
+};
+
+struct TMd3Surface {
+    std::string Name;
+    /// Of the first shader; empty when there is none.
+    std::string ShaderName;
+    std::vector<std::array<int32_t, 3>> Triangles;
+    /// With T growing upwards.
+    std::vector<TVector2> TextureCoords;
+    /// The vertices of each frame.
+    std::vector<std::vector<TVector3>> Frames;
+};
+
+struct TMd3Model {
+    std::string Name;
+    size_t NumFrames = 0;
+    size_t NumTags = 0;
+    std::vector<TMd3Surface> Surfaces;
+    /// Frame by frame.
+    std::vector<TMd3Tag> Tags;
+
+    const TMd3Tag& Tag(size_t frame, size_t index) const { return Tags[frame * NumTags + index]; }
+};
+
+/// Throws `EInvalidMD3`, and `EReadError` for a table that reaches past the end.
+TMd3Model ReadMd3(std::string_view bytes);
+
+} // namespace tarn

@@ -1,0 +1,263 @@
+#include "formats/Models.h"
+#include "support/Errors.h"
+#include "support/MathMatchers.h"
+#include "support/Warnings.h"
+#include "x3d/graph/Search.h"
+#include "x3d/graph/WalkDepth.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/grouping/GroupingNodes.h"
+#include "x3d/nodes/instantreality/MatrixTransformNode.h"
+#include "x3d/nodes/lighting/LightingNodes.h"
+#include "x3d/nodes/navigation/NavigationNodes.h"
+#include "x3d/nodes/rendering/RenderingNodes.h"
+#include "x3d/nodes/shape/ShapeNodes.h"
+#include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
+
+namespace tarn {
+namespace {
+
+using namespace testing;
+using TIndexes = std::vector<int32_t>;
+
+std::string Element(const std::string& tag, const std::string& content)
+{
+    return "<" + tag + ">" + content + "</" + tag.substr(0, tag.find(' ')) + ">";
+}
+
+/// `path` lists the tags from the outside in.
+std::string Nested(std::vector<std::string> path, std::string content)
+{
+    for (; !path.empty(); path.pop_back())
+        content = Element(path.back(), content);
+    return content;
+}
+
+/// The scene is one node, named "top".
+TNodePtr<TX3DRootNode> Load(const std::string& libraries, const std::string& nodeContent)
+{
+    const std::string scene = Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"}, nodeContent) +
+                              "<scene><instance_visual_scene url='#s'/></scene>";
+    return LoadModelBytes("a.dae", Element("COLLADA version='1.4.1'", libraries + scene));
+}
+
+const std::string Xyz = "<param name='X' type='float'/><param name='Y' type='float'/><param name='Z' type='float'/>";
+const std::string Uv = "<param name='U' type='float'/><param name='V' type='float'/>";
+
+std::string Source(const std::string& id, const std::string& count, const std::string& numbers,
+                   const std::string& accessor, const std::string& params)
+{
+    return Element("source id='" + id + "'",
+                   Element("float_array id='a' count='" + count + "'", numbers) +
+                       Nested({"technique_common", "accessor source='#a' " + accessor}, params));
+}
+
+const std::string Points = Source("p", "3", "1 2 3", "count='1' stride='3'", Xyz);
+const std::string Vertices = "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>";
+const std::string VertexInput = "<input semantic='VERTEX' source='#v' offset='0'/>";
+
+std::string Geometries(const std::string& mesh)
+{
+    return Nested({"library_geometries", "geometry id='g'", "mesh"}, mesh);
+}
+
+TNodePtr<TX3DRootNode> LoadMesh(const std::string& mesh)
+{
+    return Load(Geometries(mesh), "<instance_geometry url='#g'/>");
+}
+
+std::vector<TVector3> ReadPoints(const std::string& source)
+{
+    return FindNode<TCoordinateNode>(*LoadMesh(source + Vertices + Element("lines", VertexInput))).FdPoint.Items();
+}
+
+TEST(Collada, EachPrimitiveBecomesFacesOrLines)
+{
+    const std::tuple<std::string, std::string, TIndexes> cases[] = {
+        {"triangles", "<p>0 1 2 3 4 5 6</p>", {0, 1, 2, -1, 3, 4, 5, -1, 6}},
+        {"polylist", "<vcount>4 0 3</vcount><p>0 1 2 3 4 5 6</p>", {0, 1, 2, 3, -1, -1, 4, 5, 6, -1}},
+        {"polygons", "<p>0 1 2</p><ph/><p>3 4 5 x 6</p>", {0, 1, 2, -1, 3, 4, 5, -1}},
+        {"trifans", "<p>7 8</p><p>0 1 2 3 4</p>", {0, 1, 2, -1, 0, 2, 3, -1, 0, 3, 4, -1}},
+        {"tristrips", "<p>0 1 2 3 4</p>", {0, 1, 2, -1, 2, 1, 3, -1, 2, 3, 4, -1}},
+        {"lines", "<p>0 1 2 3</p>", {0, 1, -1, 2, 3, -1}},
+        {"linestrips", "<p>0 1 2</p><p>3 4</p>", {0, 1, 2, -1, 3, 4, -1}}};
+
+    for (const auto& [tag, data, expected] : cases) {
+        const auto root = LoadMesh(Points + Vertices + Element(tag, VertexInput + data));
+        const std::string_view name = "g_collada_primitive_1";
+        EXPECT_EQ(tag.starts_with("line") ? FindNodeByName<TIndexedLineSetNode>(*root, name).FdCoordIndex.Items()
+                                          : FindNodeByName<TIndexedFaceSetNode>(*root, name).FdCoordIndex.Items(),
+                  expected)
+            << tag;
+    }
+}
+
+TEST(Collada, InputsMayShareAnOffsetAndPrimitivesASource)
+{
+    const std::string triangles =
+        Element("triangles", VertexInput + "<input semantic='NORMAL' source='#p' offset='0'/>"
+                                           "<input semantic='TEXCOORD' source='#t' offset='1'/>"
+                                           "<p>0 5 1 6 2 7</p>");
+    const auto root =
+        LoadMesh(Points + Source("t", "2", "0.5 1", "count='1' stride='2'", Uv) + Vertices + triangles + triangles);
+
+    const auto& faces = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_2");
+    EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_THAT(faces.FdNormalIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_THAT(faces.FdTexCoordIndex.Items(), ElementsAre(5, 6, 7, -1));
+    EXPECT_THAT(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items(), ElementsAre(Vector2(0.5, 1)));
+    EXPECT_EQ(faces.FdNormal.Value(), &FindNode<TNormalNode>(*root));
+}
+
+TEST(Collada, PrimitiveWithoutUsableInputsHasNoFaces)
+{
+    for (const std::string inputs : {"", "<input semantic='VERTEX' source='#v' offset='-1'/>"}) {
+        const TCapturedWarnings warnings;
+        const auto root = LoadMesh(Points + Vertices + Element("triangles", inputs + "<p>0 1 2</p>"));
+        EXPECT_EQ(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Count(), 0u);
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("has no <input>")));
+    }
+}
+
+TEST(Collada, AccessorPicksComponentsAndIsHeldAgainstItsArray)
+{
+    TCapturedWarnings warnings;
+    EXPECT_THAT(ReadPoints(Source("p", "9", "0 9 1 2 3 9 4 5 6", "count='2' stride='4' offset='1'", "<param/>" + Xyz)),
+                ElementsAre(Vector3(1, 2, 3), Vector3(4, 5, 6)));
+    EXPECT_THAT(warnings.Take(), ElementsAre("Collada: Missing \"name\" of <param>"));
+
+    EXPECT_THAT(ReadPoints(Source("p", "8", "1 2 3 4 5 6 7 8", "count='3' stride='3'", Xyz)), SizeIs(2));
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("at least 9 float values in <float_array>, but only 8")));
+
+    for (const std::string accessor : {"stride='0'", "stride='2000000000'", "offset='2000000000'"})
+        for (const std::string& params : {Xyz, Uv})
+            EXPECT_THAT(ReadPoints(Source("p", "2000000000", "1 2 3", "count='2000000000' " + accessor, params)),
+                        SizeIs(Le(5)));
+    for (const std::string accessor : {"count='-1'", "count='1' stride='-3'", "count='1' offset='-1'"})
+        EXPECT_ERROR(ReadPoints(Source("p", "3", "1 2 3", accessor, Xyz)), EError, "Negative");
+}
+
+TEST(Collada, TransformationsNestInOrderAroundTheContent)
+{
+    const TCapturedWarnings warnings;
+    const auto root = Load("", "<node id='inner'/><translate>1 2 3</translate><scale>1 1 1</scale>"
+                               "<rotate>0 1 0 90</rotate><matrix>1 0 0 4 0 1 0 5 0 0 1 6</matrix>"
+                               "<lookat>0 0 5 0 0 0 0 1 0</lookat><lookat>0 0 0 0 0 0 0 0 0</lookat>");
+
+    auto& shift = Expect<TTransformNode>(FindNodeByName<TTransformNode>(*root, "top").FdChildren.Item(0));
+    auto& turn = Expect<TTransformNode>(shift.FdChildren.Item(0));
+    auto& matrix = Expect<TMatrixTransformNode>(turn.FdChildren.Item(0));
+    auto& lookAt = Expect<TMatrixTransformNode>(matrix.FdChildren.Item(0));
+    auto& singular = Expect<TMatrixTransformNode>(lookAt.FdChildren.Item(0));
+    EXPECT_EQ(shift.FdTranslation.Value(), Vector3(1, 2, 3));
+    EXPECT_THAT(turn.FdRotation.Value(), IsNear(Vector4(0, 1, 0, Pi / 2)));
+    EXPECT_EQ(matrix.FdMatrix.Value().MultPoint(TVector3()), Vector3(4, 5, 6));
+    EXPECT_THAT(lookAt.FdMatrix.Value().MultPoint(TVector3()), IsNear(Vector3(0, 0, 5)));
+    EXPECT_EQ(singular.FdMatrix.Value(), TMatrix4::Identity());
+    EXPECT_EQ(singular.FdChildren.Item(0)->X3DName(), "inner");
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("has not enough items")));
+}
+
+TEST(Collada, LibraryNodesAreFoundAheadButNeverContainThemselves)
+{
+    const TCapturedWarnings warnings;
+    const auto root = Load("<library_nodes><node id='a'><instance_node url='#b'/><instance_node url='#c'/></node>"
+                           "<node id='b'><instance_node url='#a'/></node></library_nodes>"
+                           "<library_nodes><node id='c'/></library_nodes>",
+                           "<instance_node url='#a'/><instance_node url='#c'/>");
+
+    const auto& library = Expect<TSwitchNode>(root->FdChildren.Item(0)).FdChildren;
+    ASSERT_EQ(library.Count(), 3u);
+    EXPECT_THAT(Expect<TTransformNode>(library.Item(0)).FdChildren.Items(), ElementsAre(library.Item(1)));
+    EXPECT_EQ(Expect<TTransformNode>(library.Item(1)).FdChildren.Count(), 0u);
+    EXPECT_THAT(FindNodeByName<TTransformNode>(*root, "top").FdChildren.Items(),
+                ElementsAre(library.Item(0), library.Item(2)));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("instantiates itself"), HasSubstr("existing element \"c\"")));
+
+    std::string chain;
+    for (int i = 0; i < 10 * MaxGraphDepth; ++i)
+        chain += FormatDot("<node id='n{}'><instance_node url='#n{}'/></node>", i, i + 1);
+    EXPECT_THROW(Load(Element("library_nodes", chain), ""), EGraphTooDeep);
+}
+
+TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
+{
+    const std::string profile =
+        Nested({"newparam sid='surface'", "surface", "init_from"}, "image") +
+        Nested({"newparam sid='sampler'", "sampler2D", "source"}, "surface") +
+        Nested({"technique", "blinn"},
+               "<diffuse><texture texture='sampler'/></diffuse>" + Nested({"shininess", "float"}, " 64 ") +
+                   Nested({"transparent", "color"}, "0 0 0 0.4") + Nested({"transparency", "float"}, "0.5"));
+
+    for (const std::string url : {"wood.png", "<ref>wood.png</ref>"}) {
+        const auto root =
+            Load(Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+                     Nested({"library_effects", "effect id='e'", "profile_COMMON"}, profile) +
+                     Nested({"library_images", "image id='image'", "init_from"}, url) +
+                     Nested({"library_controllers", "controller id='c'", "skin source='#g'", "bind_shape_matrix"},
+                            "2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 1") +
+                     Geometries(Points + Vertices + Element("triangles material='symbol'", VertexInput)),
+                 Nested({"instance_controller url='#c'", "bind_material", "technique_common"},
+                        "<instance_material symbol='symbol' target='#m'/>"));
+
+        auto& placed = FindNode<TMatrixTransformNode>(*root);
+        EXPECT_THAT(FindNode<TImageTextureNode>(placed).FdUrl.Items(), ElementsAre("wood.png"));
+        const auto& material = FindNode<TMaterialNode>(placed);
+        EXPECT_EQ(material.FdDiffuseColor.Value(), Vector3(1, 1, 1));
+        EXPECT_FLOAT_EQ(material.FdShininess.Value(), 0.5f);
+        EXPECT_FLOAT_EQ(material.FdTransparency.Value(), 0.3f);
+    }
+}
+
+TEST(Collada, OldVersionHasTypedLibrariesAndNoOffsets)
+{
+    const std::string file =
+        Nested({"library type='MATERIAL'", "material id='m'", "shader", "technique", "pass", "program",
+                "param name='DIFFUSE' type='float3'"},
+               "1 0 0") +
+        Nested(
+            {"library type='GEOMETRY'", "geometry id='g'", "mesh"},
+            Points + Vertices +
+                "<polygons material='#m'><input semantic='VERTEX' source='#v'/><input/><p>0 9 1 9 2 9</p></polygons>") +
+        Nested({"scene", "node"}, "<instance url='#g'/>");
+    const auto root = LoadModelBytes("old.dae", Element("COLLADA version='1.3.1'", file));
+
+    EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_EQ(FindNode<TMaterialNode>(*root).FdDiffuseColor.Value(), Vector3(1, 0, 0));
+    EXPECT_THAT(root->Meta, ElementsAre(Pair("source", "old.dae"), Pair("source-collada-version", "1.3.1")));
+    EXPECT_ERROR(LoadModelBytes("a.dae", "<X3D/>"), ECheckFailed, "must be <COLLADA>");
+}
+
+TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
+{
+    const std::string cameras =
+        Nested({"camera id='p'", "optics", "technique_common", "perspective"},
+               "<yfov>x</yfov><xfov>60</xfov><aspect_ratio>1.5</aspect_ratio><znear>0.1</znear><zfar>900</zfar>") +
+        Nested({"camera id='o'", "optics", "technique_common", "orthographic", "xmag"}, "2");
+    const std::string lights =
+        Nested({"light id='spot'", "technique_common", "spot"},
+               "<color>1 0</color><linear_attenuation>2</linear_attenuation>") +
+        Element("light id='ambient'", Nested({"technique_common", "ambient", "color"}, "0 1 0") +
+                                          Nested({"extra", "technique profile='blender'", "dist"}, "25"));
+    const auto root = Load(Element("library_cameras", cameras) + Element("library_lights", lights),
+                           "<instance_camera url='#p'/><instance_camera url='#o'/>"
+                           "<instance_light url='#spot'/><instance_light url='#ambient'/>");
+
+    EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdFieldOfView.Value(), 0.6981317f);
+    EXPECT_THAT(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), ElementsAre(-2, -1, 2, 1));
+    const auto& navigation = FindNodeByName<TNavigationInfoNode>(*root, "p_navigation_info");
+    EXPECT_THAT(navigation.FdAvatarSize.Items(), ElementsAre(0.2f, 1.6f, 0.75f));
+    EXPECT_EQ(navigation.FdVisibilityLimit.Value(), 900);
+
+    const auto& spot = FindNode<TSpotLightNode>(*root);
+    EXPECT_EQ(spot.FdColor.Value(), Vector3(1, 1, 1));
+    EXPECT_EQ(spot.FdAttenuation.Value(), Vector3(1, 2, 0));
+    EXPECT_GT(spot.FdRadius.Value(), 1e38f);
+    const auto& ambient = FindNode<TPointLightNode>(*root);
+    EXPECT_EQ(ambient.FdColor.Value(), Vector3(0, 1, 0));
+    EXPECT_EQ(ambient.FdIntensity.Value(), 0);
+    EXPECT_EQ(ambient.FdRadius.Value(), 25);
+}
+
+} // namespace
+} // namespace tarn

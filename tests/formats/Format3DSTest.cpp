@@ -1,0 +1,112 @@
+#include "formats/3ds/Scene3DS.h"
+#include "formats/BinaryFiles.h"
+#include "formats/Models.h"
+#include "support/Errors.h"
+#include "support/MathMatchers.h"
+#include "x3d/graph/Search.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/lighting/PointLightNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/shape/ShapeNodes.h"
+#include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/TextureTransformNode.h"
+
+namespace tarn {
+namespace {
+
+using namespace testing;
+
+constexpr auto Words = Packed<uint16_t>;
+constexpr auto Floats = Packed<float>;
+
+std::string Chunk(uint16_t id, const std::string& content)
+{
+    return Words({id}) + Packed({static_cast<uint32_t>(content.size() + 6)}) + content;
+}
+
+std::string File(const std::string& editor)
+{
+    return Chunk(0x4D4D, Chunk(0x3D3D, editor));
+}
+
+std::string Object(const std::string& name, uint16_t kind, const std::string& content)
+{
+    return Chunk(0x4000, name + '\0' + Chunk(kind, content));
+}
+
+std::string Material(const std::string& name, const std::string& properties = "")
+{
+    return Chunk(0xAFFF, properties + Chunk(0xA000, name + '\0'));
+}
+
+std::string FacesOf(const std::string& material, std::initializer_list<uint16_t> faces)
+{
+    return Chunk(0x4130, material + '\0' + Words({static_cast<uint16_t>(faces.size())}) + Words(faces));
+}
+
+const std::string OneVertex = Chunk(0x4110, Words({1}) + Floats({1, 2, 3}));
+
+std::string FiveFaces(const std::string& materials)
+{
+    const std::string faces = Words({5, 0, 1, 2, 7, 3, 4, 5, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    return Object("box", 0x4100,
+                  Chunk(0x4140, Words({1}) + Floats({0, 1})) + OneVertex + Chunk(0x4120, faces + materials));
+}
+
+TEST(Format3DS, RunsOfOneMaterialBecomeShapes)
+{
+    const std::string properties = Chunk(0xA020, Chunk(0x0011, {'\xFF', 0, '\x33'})) +
+                                   Chunk(0xA050, Chunk(0x0030, Words({25}))) +
+                                   Chunk(0xA200, Chunk(0xA300, {"ta\xFE.png", 8}) + Chunk(0xA356, Floats({2})));
+    const auto root = LoadModelBytes("a.3ds", File(FiveFaces(FacesOf("A", {0, 1, 3}) + FacesOf("B", {2})) +
+                                                   Material("A", properties) + Material("B")));
+
+    ASSERT_EQ(root->FdChildren.Count(), 4u);
+    EXPECT_EQ(ShapeAt(*root, 0).Appearance(), ShapeAt(*root, 2).Appearance());
+    EXPECT_EQ(ShapeAt(*root, 1).Appearance()->X3DName(), "Material_B");
+    EXPECT_EQ(ShapeAt(*root, 3).Appearance(), nullptr);
+
+    TShapeNode& first = ShapeAt(*root, 0);
+    EXPECT_THAT(FindNode<TIndexedFaceSetNode>(first).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 3, 4, 5, -1));
+    EXPECT_THAT(FindNode<TCoordinateNode>(first).FdPoint.Items(), ElementsAre(Vector3(1, 2, 3)));
+    EXPECT_THAT(FindNode<TMaterialNode>(first).FdDiffuseColor.Value(), IsNear(Vector3(1, 0, 0.2f)));
+    EXPECT_EQ(FindNode<TMaterialNode>(first).FdTransparency.Value(), 0.25f);
+    EXPECT_THAT(FindNode<TImageTextureNode>(first).FdUrl.Items(), ElementsAre("taş.png"));
+    EXPECT_EQ(FindNode<TTextureTransformNode>(first).FdScale.Value(), Vector2(2, 1));
+}
+
+TEST(Format3DS, CamerasComeBeforeLightsAndAreBanked)
+{
+    const std::string file = File(Object("lamp", 0x4600, Floats({1, 2, 3}) + Chunk(0x0010, Floats({0, 1, 0}))) +
+                                  Object("eye", 0x4700, Floats({0, 0, 0, 0, 0, 5, 90, 35})));
+    EXPECT_THAT(ReadScene3DS(file).Cameras.at(0).Up(), IsNear(Vector3(-1, 0, 0)));
+
+    const auto root = LoadModelBytes("a.3ds", file);
+    EXPECT_EQ(root->FdChildren.Item(0)->X3DName(), "Camera_eye");
+    const auto& light = Expect<TPointLightNode>(root->FdChildren.Item(1));
+    EXPECT_EQ(light.FdLocation.Value(), Vector3(1, 2, 3));
+    EXPECT_EQ(light.FdColor.Value(), Vector3(0, 1, 0));
+}
+
+TEST(Format3DS, RefusesBrokenFiles)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {Chunk(0x3D3D, ""), "First chunk id <> CHUNK_MAIN"},
+        {File(Words({0x1234, 0, 0})), "Invalid chunk length 0"},
+        {File(Object("x", 0x1234, "")), "No object recorded under the name x"},
+        {File(Object("x", 0x4100, OneVertex + Chunk(0x4140, Words({0})))), "Different VertexCount"},
+        {File(FiveFaces(FacesOf("A", {0}))), "Material \"A\" used but does not exist"},
+        {File(FiveFaces(FacesOf("A", {5}))), "Invalid face number for material A"},
+        {File(FiveFaces(FacesOf("A", {1, 1}))), "Duplicate material specification for face"},
+        {File(Material("A") + Material("A")), "Duplicate material A specification"},
+        {File(Chunk(0xAFFF, "")), "Unnamed material"}};
+    for (const auto& broken : cases)
+        EXPECT_ERROR(ReadScene3DS(broken.first), EInvalid3dsFile, broken.second);
+
+    const std::string whole = File(FiveFaces(""));
+    for (size_t size = 0; size < whole.size(); ++size)
+        EXPECT_THROW(ReadScene3DS(whole.substr(0, size)), EReadError) << size;
+}
+
+} // namespace
+} // namespace tarn
