@@ -3,6 +3,8 @@
 #include "base/Errors.h"
 #include "math/Vector.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 

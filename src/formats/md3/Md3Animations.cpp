@@ -4,6 +4,7 @@
 #include "base/os/Charsets.h"
 #include "base/stream/TextReader.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace tarn {
