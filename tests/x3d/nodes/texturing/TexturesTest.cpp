@@ -6,6 +6,7 @@
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
+#include "x3d/Register.h"
 #include "x3d/cache/X3DCache.h"
 #include "x3d/nodes/cubemaptexturing/CubeMapTexturingNodes.h"
 #include "x3d/nodes/texturing/TexturingNodes.h"
@@ -44,7 +45,11 @@ TNodePtr<TImageTextureNode> CompressedTexture()
 
 class Textures : public testing::Test {
 protected:
-    Textures() { SaveImage(*Filled(2, 128), Folder.Path("glass.png")); }
+    Textures()
+    {
+        RegisterX3D();
+        SaveImage(*Filled(2, 128), Folder.Path("glass.png"));
+    }
 
     template <class T>
     TNodePtr<T> WithUrl(std::vector<std::string> url)
