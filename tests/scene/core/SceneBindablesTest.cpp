@@ -1,0 +1,116 @@
+#include "scene/core/SceneFixture.h"
+
+#include "scene/bindables/NavigationSettings.h"
+#include "scene/bindables/SceneView.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
+
+namespace tarn {
+namespace {
+
+struct SceneBindablesTest : TLiveSceneTest {
+    TAbstractBindableNode& Bindable(std::string_view name) { return Scene.Node<TAbstractBindableNode>(name); }
+
+    std::string Viewpoints()
+    {
+        std::string names;
+        for (const auto& node : Scene.ViewpointStack().Items())
+            names += node->X3DName();
+        return names;
+    }
+};
+
+TEST_F(SceneBindablesTest, BindingSwapsWithTheTopAndUnbindingUncovers)
+{
+    Load("DEF A Viewpoint {} DEF B Viewpoint {} DEF C Viewpoint {}");
+    Bindable("B").SetBound(true);
+    Bindable("C").SetBound(true);
+
+    TEventLog log(&Bindable("B"));
+    log.Watch(Bindable("C").EventIsBound);
+    Bindable("B").SetBound(true);
+    EXPECT_EQ(Viewpoints(), "ACB");
+    EXPECT_EQ(log.Take(), "isBound FALSE, isBound TRUE, bindTime 0");
+
+    Bindable("C").SetBound(false);
+    EXPECT_EQ(log.Take(), "");
+
+    Scene.NodeFreeRemovingFromAllParents(Bindable("B"));
+    EXPECT_EQ(Viewpoints(), "A");
+    EXPECT_TRUE(Bindable("A").Bound());
+}
+
+TEST_F(SceneBindablesTest, LoadingBindsTheInitialViewpointAndWhatItIsRoutedTo)
+{
+    const TTemporaryFolder folder;
+    folder.Write("inner.x3dv", ClassicFile("Viewpoint { description \"Inner\" }"));
+    Scene.InitialViewpointIndex = 1;
+    Load("Inline { url \"inner.x3dv\" } NavigationInfo {} DEF A Viewpoint {} DEF B OrthoViewpoint {}"
+         "DEF Dark NavigationInfo { headlight FALSE } ROUTE B.isBound TO Dark.set_bind",
+         folder.Path("outer.x3dv"));
+
+    EXPECT_EQ(Viewpoints(), "B");
+    EXPECT_EQ(Scene.ViewpointsCount(), 2);
+    EXPECT_NE(Scene.GetViewpoint("Inner").Node, nullptr);
+    EXPECT_FALSE(Scene.HeadlightOn());
+
+    Scene.MoveToViewpoint(0);
+    EXPECT_TRUE(Scene.HeadlightOn());
+}
+
+TEST_F(SceneBindablesTest, OrthoViewpointsGiveASizeAndAnOrigin)
+{
+    const std::tuple<std::string, TVector2, TVector2> cases[] = {
+        {"-2 -1 2 1", {4, 2}, {0.5f, 0.5f}}, {"0 0 8 0", {8, 0}, {0, 0.5f}}, {"-0.5", {2, 2}, {0.25f, 0.5f}}};
+
+    for (const auto& [bounds, size, origin] : cases) {
+        Load("OrthoViewpoint { fieldOfView [" + bounds + "] }");
+        Scene.InternalUpdateCamera(Camera, {}, false);
+        EXPECT_EQ(Vector2(Camera.Orthographic().Width(), Camera.Orthographic().Height()), size) << bounds;
+        EXPECT_EQ(Camera.Orthographic().Origin(), origin) << bounds;
+    }
+}
+
+TEST_F(SceneBindablesTest, TheCameraGoesToTheViewpointInWorldCoordinates)
+{
+    Scene.SetTranslation({10, 0, 0});
+    Load("DEF T Transform { children Viewpoint { farDistance 50 } }"
+         "DEF N NavigationInfo { avatarSize 0.5 visibilityLimit 9 transitionType [ \"FOO\" \"TELEPORT\" ] }");
+    TCallCounter moves;
+    Scene.OnBoundViewpointVectorsChanged = moves.Event();
+    Transform("T").SetTranslation({0, 1, 0});
+    Scene.FinishTransformationChanges();
+    EXPECT_EQ(moves.Calls, 1);
+
+    TEventLog log(&Bindable("N"));
+    Scene.InternalUpdateCamera(Camera, {}, true);
+    ExpectWarning("Unrecognized transitionType \"FOO\"");
+    EXPECT_EQ(log.Take(), "transitionComplete TRUE");
+    EXPECT_THAT(Camera.Translation(), IsNear(Vector3(10, 1, 10)));
+    EXPECT_FLOAT_EQ(Camera.ProjectionNear(), 0.3f);
+    EXPECT_EQ(Camera.ProjectionFar(), 50);
+    EXPECT_EQ(Scene.InternalNavigationSettings().PreferredHeight, 2);
+
+    Load(UnitBox);
+    Scene.InternalUpdateCamera(Camera, Scene.BoundingBox(), true);
+    EXPECT_TRUE(Camera.Animation());
+    EXPECT_EQ(Camera.ProjectionNear(), 0);
+    EXPECT_EQ(Scene.InternalNavigationSettings().MoveSpeed, 2);
+}
+
+TEST_F(SceneBindablesTest, AnAddedViewpointBringsBackTheCameraAndItsNavigation)
+{
+    Load("Viewpoint {}");
+    Camera.Init({{1, 2, 3}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 1});
+    Scene.AddViewpointFromNavigation({.Camera = &Camera, .Type = "FLY", .Radius = 1, .MoveSpeed = 7}, "Here");
+    Camera.Init({{}, DefaultCameraDirection, DefaultCameraUp}, DefaultCameraUp);
+
+    EXPECT_EQ(Scene.GetViewpointName(1), "Here");
+    Scene.MoveToViewpoint(1);
+    Scene.InternalUpdateCamera(Camera, {}, false);
+    EXPECT_THAT(Camera.Translation(), IsNear(Vector3(1, 2, 3)));
+    EXPECT_THAT(Camera.GravityUp(), IsNear(Vector3(0, 0, 1)));
+    EXPECT_EQ(Scene.InternalNavigationSettings().MoveSpeed, 7);
+}
+
+} // namespace
+} // namespace tarn

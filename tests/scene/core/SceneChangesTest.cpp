@@ -1,0 +1,119 @@
+#include "scene/core/SceneFixture.h"
+
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/shape/AbstractShapeNode.h"
+
+namespace tarn {
+namespace {
+
+using SceneChangesTest = TLiveSceneTest;
+
+TEST_F(SceneChangesTest, MovesReachEveryPlaceOfANodeWithoutARebuild)
+{
+    Load("DEF Outer Transform { children DEF Inner Transform { children" + UnitBox + "} } USE Inner");
+    const uint64_t hash = Scene.InternalShapesHash();
+
+    Transform("Inner").SetTranslation({0, 1, 0});
+    Transform("Outer").SetTranslation({2, 0, 0});
+    Scene.FinishTransformationChanges();
+
+    EXPECT_EQ(Shape(0).BoundingBox().Center(), Vector3(2, 1, 0));
+    EXPECT_EQ(Shape(1).BoundingBox().Center(), Vector3(0, 1, 0));
+    EXPECT_EQ(Scene.InternalShapesHash(), hash);
+}
+
+TEST_F(SceneChangesTest, StructuralChangesRebuildOnceAndDropTheQueuedMoves)
+{
+    Load("DEF T Transform { children" + UnitBox + "}");
+    Transform("T").SetTranslation({1, 0, 0});
+
+    Scene.InChangesSchedule([&] {
+        for (int i = 0; i < 3; ++i)
+            Transform("T").AddChildren(MakeNode<TTransformNode>());
+        EXPECT_EQ(Rebuilds.Calls, 0);
+    });
+    Scene.FinishTransformationChanges();
+
+    EXPECT_EQ(Rebuilds.Calls, 1);
+    EXPECT_EQ(Center(), Vector3(1, 0, 0));
+}
+
+TEST_F(SceneChangesTest, CoordinatesAndVisibilityUpdateTheTotals)
+{
+    Load("DEF G Group { children DEF T Transform { children Shape { geometry PointSet {"
+         "  coord DEF C Coordinate { point [ 0 0 0, 2 0 0 ] } } } } }");
+    EXPECT_EQ(Center(), Vector3(1, 0, 0));
+
+    Scene.Node<TCoordinateNode>("C").SetPoint({{0, 0, 0}, {2, 0, 0}, {6, 0, 0}});
+    EXPECT_EQ(Center(), Vector3(3, 0, 0));
+    EXPECT_EQ(Scene.VerticesCount(), 3);
+
+    for (const char* group : {"T", "G"}) {
+        for (const bool visible : {false, true}) {
+            Send<TSFBool>(group, "visible", visible);
+            EXPECT_EQ(Scene.ShapesActiveVisibleCount(), visible) << group;
+        }
+    }
+}
+
+TEST_F(SceneChangesTest, ShapesShareLightListsThatFollowTheLights)
+{
+    Load("DEF T Transform { children DEF Lamp PointLight {} }" + UnitBox +
+         "Group { children [ DEF Sun DirectionalLight {}" + UnitBox + UnitBox + "] }");
+    ASSERT_EQ(Shape(1).Lights().size(), 2);
+
+    Send<TSFVec3f>("Lamp", "location", {0, 1, 0});
+    Send<TSFVec3f>("Sun", "direction", {1, 0, 0});
+    Transform("T").SetTranslation({5, 0, 0});
+    Scene.FinishTransformationChanges();
+
+    EXPECT_EQ(Scene.InternalGlobalLights()[0].Location, Vector3(5, 1, 0));
+    EXPECT_EQ(Shape(0).Lights()[0].Location, Vector3(5, 1, 0));
+    EXPECT_EQ(Shape(2).State().Lights[1].Location, Vector3(5, 1, 0));
+    EXPECT_EQ(Shape(2).Lights()[0].Direction, Vector3(1, 0, 0));
+    EXPECT_TRUE(Shape(1).Lights().SharesWith(Shape(2).Lights()));
+}
+
+/// Notes the names of the Shape nodes whose shapes hear of a change.
+class TWatchingScene : public TTarnSceneCore {
+public:
+    std::string ChangedShapes;
+
+private:
+    struct TWatchedShape : TShape {
+        using TShape::TShape;
+
+        void Changed(bool, TX3DChanges) override
+        {
+            static_cast<TWatchingScene*>(ParentScene())->ChangedShapes += Node()->X3DName();
+        }
+    };
+
+    std::unique_ptr<TShape> CreateShape(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
+                                        const TTraversingInfo* parentInfo) override
+    {
+        return std::make_unique<TWatchedShape>(this, geometry, state, parentInfo);
+    }
+};
+
+TEST_F(SceneChangesTest, AChangeReachesOnlyTheShapesThatUseTheNode)
+{
+    TWatchingScene scene;
+    scene.Load(ModelFromText(ClassicFile(R"(
+        DEF A Shape { geometry Box {} appearance Appearance {
+            texture DEF Image PixelTexture { textureProperties DEF Properties TextureProperties {} }
+            textureTransform DEF Slide TextureTransform {} } }
+        DEF B Shape { geometry Box {} appearance Appearance {
+            textureTransform MultiTextureTransform { textureTransform [ USE Slide USE Slide ] } } }
+        DEF C Shape { geometry Text { fontStyle DEF Style FontStyle {} } })")));
+
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Image", "image", "A"}, {"Properties", "anisotropicDegree", "A"}, {"Slide", "rotation", "AB"}, {"Style", "size", "C"}};
+    for (const auto& [node, field, expected] : cases) {
+        scene.Field(node, field).Changed();
+        EXPECT_EQ(std::exchange(scene.ChangedShapes, ""), expected) << node;
+    }
+}
+
+} // namespace
+} // namespace tarn

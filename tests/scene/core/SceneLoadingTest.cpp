@@ -1,0 +1,135 @@
+#include "scene/core/SceneFixture.h"
+
+#include "scene/ExposedTransforms.h"
+#include "x3d/Errors.h"
+#include "x3d/cache/X3DCache.h"
+
+namespace tarn {
+namespace {
+
+using SceneLoadingTest = TLiveSceneTest;
+
+TEST_F(SceneLoadingTest, OnlyTheChosenChildOfASwitchIsActive)
+{
+    Load("DEF S Switch { whichChoice 1 children [ Group { children [ PointLight {} Viewpoint {}" + UnitBox +
+         "] } Transform { translation 5 0 0 children" + UnitBox + "} ] }");
+
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 2);
+    EXPECT_EQ(Scene.ShapesActiveCount(), 1);
+    EXPECT_EQ(Scene.TrianglesCount(), 12);
+    EXPECT_EQ(Center(), Vector3(5, 0, 0));
+    EXPECT_TRUE(Scene.InternalGlobalLights().empty());
+    EXPECT_EQ(Scene.ViewpointsCount(), 0);
+
+    Send<TSFInt32>("S", "whichChoice", 0);
+    EXPECT_EQ(Center(), Vector3(0, 0, 0));
+    EXPECT_EQ(Rebuilds.Calls, 0);
+
+    Scene.RemoveShape(Shape(0));
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 1);
+    EXPECT_TRUE(Scene.LocalBoundingBox().IsEmpty());
+}
+
+TEST_F(SceneLoadingTest, AFailedLoadLeavesTheSceneAndAnEmptyUrlClearsIt)
+{
+    const TTemporaryFolder folder;
+    const std::string url = folder.Write("a.x3dv", ClassicFile(UnitBox));
+    Scene.Load(url);
+    EXPECT_GT(Scene.Time(), 1e9);
+
+    EXPECT_THROW(Scene.Load(folder.Path("missing.x3dv")), EError);
+    EXPECT_EQ(Scene.Url(), url);
+    EXPECT_EQ(Scene.ShapesActiveCount(), 1);
+
+    Scene.Save(folder.Path("b.x3d"));
+    Scene.ReloadUrl();
+    EXPECT_EQ(Scene.Url(), folder.Path("b.x3d"));
+    EXPECT_EQ(Scene.ShapesActiveCount(), 1);
+
+    Scene.SetUrl("");
+    EXPECT_EQ(Scene.ShapesActiveCount(), 0);
+    EXPECT_ERROR(Scene.Node("A"), EX3DNotFound, "because no model is loaded");
+}
+
+TEST_F(SceneLoadingTest, CachedFilesAndClonesGiveEachSceneItsOwnGraph)
+{
+    const TTemporaryFolder folder;
+    const std::string url =
+        folder.Write("a.x3dv", ClassicFile("WorldInfo { title \"Car\" } DEF T Transform { children" + UnitBox + "}"));
+    Scene.Cache = true;
+    Scene.Load(url);
+    Scene.ReloadUrl();
+    EXPECT_TRUE(X3DCache().IsCached(url));
+
+    const std::unique_ptr<TTarnSceneCore> clone = Scene.Clone();
+    Transform("T").SetTranslation({1, 0, 0});
+    EXPECT_EQ(clone->Node<TTransformNode>("T").Translation(), TVector3());
+    EXPECT_EQ(clone->Url(), url);
+    EXPECT_EQ(clone->Caption(), "Car");
+    EXPECT_ERROR(clone->Field("T", "size"), EX3DNotFound, "Field name \"size\" not found");
+
+    Scene.Load("");
+    EXPECT_FALSE(X3DCache().IsCached(url));
+}
+
+TEST_F(SceneLoadingTest, NodesThatLeaveTheSceneForgetIt)
+{
+    Load("DEF Outer Transform { children DEF Inner Transform {} }");
+    const TNodeRef outer = &Transform("Outer");
+    const TNodeRef inner = &Transform("Inner");
+
+    Transform("Outer").ClearChildren();
+    EXPECT_EQ(inner->Scene(), nullptr);
+    EXPECT_EQ(inner->UseCount(), 1);
+    {
+        const auto root = MakeNode<TX3DRootNode>();
+        root->FdChildren.Add(outer);
+        TTarnSceneCore other;
+        other.Load(root);
+        ExpectWarning("Transform(Outer) is already part of another");
+    }
+    EXPECT_EQ(outer->Scene(), nullptr);
+}
+
+TEST_F(SceneLoadingTest, BecomesAnInlineThatImportsItsAnimation)
+{
+    const TTemporaryFolder folder;
+    Scene.SetName("Man");
+    Scene.Load(folder.Write("a.x3dv", ClassicFile("DEF walk TimeSensor {} DEF run TimeSensor {} EXPORT walk")));
+
+    Scene.SetAutoAnimation("run");
+    EXPECT_EQ(Scene.InternalBuildNodeInside()->NiceName(), "Inline(Man_Scene)");
+
+    Scene.SetAutoAnimation("walk");
+    const TNodeRef group = Scene.InternalBuildNodeInside();
+    EXPECT_EQ(group->Statements().Imports.at(0)->ImportedNodeAlias, "Man_walk");
+}
+
+TEST_F(SceneLoadingTest, ExposedChildrenFollowTheirNodes)
+{
+    EXPECT_EQ(X3dNameToComponentName("", "1st-joint"), "_1st_joint");
+    EXPECT_EQ(X3dNameToComponentName("Bones", "Kılıç"), "BonesK_l__");
+
+    Load("DEF Arm Transform { translation 1 0 0 children DEF Hand-L Transform { translation 0 2 0 } }"
+         "DEF Twice Transform {} USE Twice");
+    Scene.SetExposeTransforms({"Hand-L", "Foot"});
+    ExpectWarning("named \"Foot\"");
+    EXPECT_EQ(Scene.Item(0).Name(), "Hand_L");
+
+    Scene.SetExposeTransforms({"Hand-L"});
+    Scene.ChangedAll();
+    Transform("Arm").SetTranslation({3, 0, 0});
+    Scene.FinishTransformationChanges();
+    ASSERT_EQ(Scene.Count(), 1);
+    EXPECT_EQ(Scene.Item(0).Translation(), Vector3(3, 2, 0));
+
+    Scene.Item(0).Free();
+    Scene.SetExposeTransforms({"Hand-L", "Twice"});
+    Transform("Arm").SetTranslation({4, 0, 0});
+    Scene.FinishTransformationChanges();
+    EXPECT_EQ(Scene.Item(0).Translation(), Vector3(4, 2, 0));
+    ExpectWarning("\"Twice\" is present");
+}
+
+} // namespace
+} // namespace tarn

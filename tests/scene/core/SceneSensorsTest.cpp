@@ -1,0 +1,147 @@
+#include "scene/core/SceneFixture.h"
+
+#include "input/InputEvents.h"
+#include "scene/sensors/VisibilitySensors.h"
+#include "scene/shapes/ShapeTreeInstances.h"
+#include "x3d/nodes/core/AbstractBindableNode.h"
+
+namespace tarn {
+namespace {
+
+struct SceneSensorsTest : TLiveSceneTest {
+    /// The pointer looks along -Z at this place, and hits that shape or nothing.
+    TRayCollisionNode Pick(std::optional<size_t> shape, TVector2 at = {})
+    {
+        TRayCollisionNode pick = {&Scene, Vector3(at, 0), {}, Vector3(at, 5), {0, 0, -1}};
+        const TTriangleGeometry geometry(Triangle3({-9, -9, 0}, {9, -9, 0}, {0, 9, 0}));
+        const TTriangle3 normals = Triangle3({0, 0, 1}, {0, 0, 1}, {0, 0, 1});
+        if (shape)
+            pick.Triangle = TTriangle(&Shape(*shape), 0, geometry, normals, {}, {});
+        return pick;
+    }
+
+    void MoveCamera(const TVector3& position)
+    {
+        Camera.SetTranslation(position);
+        Scene.InternalCameraChanged();
+    }
+};
+
+TEST_F(SceneSensorsTest, OnlyTheSensorsThatThePointerLeavesOrEntersHearOfIt)
+{
+    Load("Group { children [ DEF A PlaneSensor {} DEF B PlaneSensor {}" + UnitBox +
+         "] } Group { children [ USE B DEF C PlaneSensor {}" + UnitBox + "] }");
+    TEventLog a(&Scene.Node("A")), b(&Scene.Node("B")), c(&Scene.Node("C"));
+
+    Scene.PointingDeviceMove(Pick(0), 5);
+    Scene.PointingDeviceMove(Pick(1), 5);
+    EXPECT_EQ(a.Take(), "isOver TRUE, isOver FALSE");
+    EXPECT_EQ(b.Take(), "isOver TRUE");
+    EXPECT_EQ(c.Take(), "isOver TRUE");
+
+    EXPECT_TRUE(Scene.PointingDevicePress(Pick(1), 5));
+    Send<TSFBool>("C", "enabled", false);
+    EXPECT_THAT(c.Take(), testing::HasSubstr("isActive FALSE"));
+
+    Scene.PointingDeviceMove(Pick(0), 5);
+    EXPECT_EQ(a.Take(), "");
+}
+
+TEST_F(SceneSensorsTest, ATouchEndsInTouchTimeUnlessItIsCancelledOrHasLeft)
+{
+    Load("DEF Touch TouchSensor {}" + UnitBox);
+    TEventLog log(&Scene.Node("Touch"));
+
+    const auto click = [&](std::optional<size_t> releasedOver, bool cancel) {
+        EXPECT_TRUE(Scene.PointingDevicePress(Pick(0), 5));
+        Scene.PointingDeviceMove(Pick(releasedOver), 5);
+        log.Take();
+        EXPECT_TRUE(Scene.PointingDeviceRelease(Pick(releasedOver), 5, cancel));
+        return log.Take();
+    };
+    EXPECT_EQ(click(0, false), "isActive FALSE, touchTime 0");
+    EXPECT_EQ(click(0, true), "isActive FALSE");
+    EXPECT_EQ(click(std::nullopt, false), "isActive FALSE");
+}
+
+TEST_F(SceneSensorsTest, ADragGoesOnAfterARebuild)
+{
+    Load("DEF Drag PlaneSensor {} DEF T Transform { children" + UnitBox +
+         "} ROUTE Drag.translation_changed TO T.translation");
+
+    Scene.PointingDevicePress(Pick(0), 5);
+    Scene.ChangedAll();
+    EXPECT_EQ(Scene.PointingDeviceOverItem(), nullptr);
+
+    Scene.PointingDeviceMove(Pick(std::nullopt, {2, 1}), 5);
+    EXPECT_THAT(Transform("T").Translation(), IsNear(Vector3(2, 1, 0)));
+    EXPECT_TRUE(Scene.PointingDeviceRelease(Pick(std::nullopt), 5, false));
+}
+
+TEST_F(SceneSensorsTest, AnAnchorReplacesTheModelAndKeepsTheTime)
+{
+    const TTemporaryFolder folder;
+    folder.Write("next.x3dv", ClassicFile("Viewpoint {} DEF Door Viewpoint {}"));
+    Load("Anchor { url \"next.x3dv#Door\" children" + UnitBox + "}", folder.Path("first.x3dv"));
+    Scene.SetTime(5);
+
+    EXPECT_TRUE(Scene.PointingDevicePress(Pick(0), 5));
+    EXPECT_EQ(Scene.ViewpointStack().Items().back()->X3DName(), "Door");
+    EXPECT_EQ(Scene.Time(), 5);
+    EXPECT_TRUE(Scene.ProcessEvents());
+}
+
+TEST_F(SceneSensorsTest, KeysReachTheSensorsAndStayUnhandled)
+{
+    Load("DEF Keys KeySensor {}");
+    TEventLog log(&Scene.Node("Keys"));
+
+    EXPECT_FALSE(Scene.Press(InputKey({}, TKey::keyA, "a")));
+    EXPECT_THAT(log.Take(), testing::HasSubstr("keyPress a"));
+}
+
+TEST_F(SceneSensorsTest, AProximitySensorFollowsTheCameraAndItsOwnBox)
+{
+    Load("Transform { translation 10 0 0 children DEF Near ProximitySensor { size 2 2 2 } }");
+    TEventLog log(&Scene.Node("Near"));
+
+    MoveCamera({11, 0, 0});
+    EXPECT_EQ(log.Take(), "isActive TRUE, enterTime 0, position_changed ?, orientation_changed ?");
+
+    Send<TSFVec3f>("Near", "size", {4, 0, 4});
+    EXPECT_EQ(log.Take(), "isActive FALSE, exitTime 0");
+}
+
+TEST_F(SceneSensorsTest, AMovingSensorMayLoadAnInline)
+{
+    const TTemporaryFolder folder;
+    folder.Write("room.x3dv", ClassicFile(UnitBox));
+    Load("DEF T Transform { translation 10 0 0 children [ DEF Near ProximitySensor { size 2 2 2 }" + UnitBox +
+             "] } DEF Room Inline { load FALSE url \"room.x3dv\" } ROUTE Near.isActive TO Room.load",
+         folder.Path("house.x3dv"));
+
+    Transform("T").SetTranslation({});
+    Scene.FinishTransformationChanges();
+    EXPECT_EQ(Scene.ShapesActiveCount(), 2);
+    EXPECT_EQ(Rebuilds.Calls, 1);
+}
+
+TEST_F(SceneSensorsTest, RenderingTurnsBillboardsAndChoosesLevels)
+{
+    Load("Billboard { children Transform { translation 0 0 1 children LOD { range 10 children [" + UnitBox +
+         "Group {} ] } } } DEF Seen VisibilitySensor { size 1 1 1 }");
+
+    for (const auto& [distance, shapes] : {std::pair(20.0f, 0), {5.0f, 1}}) {
+        MoveCamera({distance, 0, 0});
+        TTestRenderParams params(Camera.WorldView());
+        Scene.Render(params);
+        EXPECT_EQ(Scene.ShapesActiveCount(), shapes);
+    }
+    EXPECT_THAT(Center(), IsNear(Vector3(1, 0, 0)));
+
+    Send<TSFVec3f>("Seen", "center", {0, 3, 0});
+    EXPECT_EQ(Scene.VisibilitySensors().Items()[0].Instances[0]->Box().Center(), Vector3(0, 3, 0));
+}
+
+} // namespace
+} // namespace tarn

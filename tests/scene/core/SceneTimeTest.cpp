@@ -1,0 +1,144 @@
+#include "scene/core/SceneFixture.h"
+
+#include "base/time/FramesPerSecond.h"
+#include "scene/time/PlayAnimationParameters.h"
+#include "x3d/nodes/time/TimeSensorNode.h"
+
+namespace tarn {
+namespace {
+
+/// An animation of four seconds that moves the Transform from the origin to `end`.
+std::string Slide(const std::string& name, const std::string& end, const std::string& target = "T")
+{
+    return FormatDot("DEF {0} TimeSensor {{ cycleInterval 4 startTime -100 }}"
+                     "DEF {0}Path PositionInterpolator {{ key [ 0 1 ] keyValue [ 0 0 0, {1} ] }}"
+                     "ROUTE {0}.fraction_changed TO {0}Path.set_fraction "
+                     "ROUTE {0}Path.value_changed TO {2}.translation ",
+                     name, end, target);
+}
+
+struct SceneTimeTest : TLiveSceneTest {
+    SceneTimeTest()
+    {
+        Load("DEF T Transform { children" + UnitBox + "} DEF U Transform {}" + Slide("right", "4 0 0") +
+             Slide("up", "0 4 0") + Slide("other", "0 0 4", "U"));
+        Scene.SetTime(1000);
+        Scene.ResetAnimationState();
+    }
+
+    /// Takes the step in which the request is carried out.
+    void Play(const TPlayAnimationParameters& parameters)
+    {
+        ASSERT_TRUE(Scene.PlayAnimation(parameters));
+        Scene.IncreaseTime(1e-9);
+    }
+};
+
+TEST_F(SceneTimeTest, ALoopMovesTheShapesAlsoAfterTheTimeIsSetBack)
+{
+    const uint64_t hash = Scene.InternalShapesHash();
+    Play({.Name = "right", .Loop = true});
+    Scene.IncreaseTime(5);
+    EXPECT_THAT(Center(), IsNear(Vector3(1, 0, 0)));
+    EXPECT_EQ(Scene.InternalShapesHash(), hash);
+
+    Scene.SetTime(10);
+    EXPECT_GT(Scene.Time(), 1000);
+
+    Scene.ResetTime(10);
+    Play({.Name = "right", .Forward = false});
+    Scene.IncreaseTime(1);
+    EXPECT_THAT(Center(), IsNear(Vector3(3, 0, 0)));
+}
+
+TEST_F(SceneTimeTest, UpdateStepsOnceInAFrameAtThePlayingSpeed)
+{
+    TFramesPerSecond frames;
+    for (const auto& [speed, expected] : {std::pair(2.0f, 1001), {0.0f, 1001}, {-1.0f, 1001}, {4.0f, 1003}}) {
+        frames.InternalUpdateBegin();
+        Scene.TimePlayingSpeed = speed;
+        Scene.Update(0.5f);
+        Scene.Update(0.5f);
+        EXPECT_EQ(Scene.Time(), expected);
+    }
+}
+
+TEST_F(SceneTimeTest, SkippedStepsAreCaughtUp)
+{
+    Play({.Name = "right", .Loop = true});
+    Scene.AnimateOnlyWhenVisible = true;
+    Scene.IncreaseTime(1);
+    EXPECT_THAT(Center(), IsNear(Vector3(0, 0, 0)));
+
+    Scene.IsVisibleNow = true;
+    Scene.IncreaseTime(1);
+    EXPECT_THAT(Center(), IsNear(Vector3(2, 0, 0)));
+
+    Scene.AnimateOnlyWhenVisible = false;
+    Scene.SetAnimateSkipTicks(2);
+    TLastValue elapsed(Scene.AnimationTimeSensor("right")->EventElapsedTime);
+    for (int step = 0; step < 9; ++step)
+        Scene.IncreaseTime(1);
+    EXPECT_EQ(elapsed.Received, 3);
+}
+
+TEST_F(SceneTimeTest, PlayingRestartsAndResetsWhatTheLastAnimationMoved)
+{
+    Play({.Name = "right"});
+    Scene.IncreaseTime(3);
+    Play({.Name = "right"});
+    Scene.IncreaseTime(1);
+    EXPECT_THAT(Center(), IsNear(Vector3(1, 0, 0)));
+
+    Play({.Name = "other", .InitialTime = 2});
+    EXPECT_EQ(Center(), Vector3(0, 0, 0));
+    EXPECT_THAT(Transform("U").Translation(), IsNear(Vector3(0, 0, 2)));
+
+    EXPECT_TRUE(Scene.ForceAnimationPose("up", 7, true));
+    EXPECT_THAT(Center(), IsNear(Vector3(0, 3, 0)));
+
+    EXPECT_FALSE(Scene.PlayAnimation("fly", true));
+    ExpectWarning("Animation \"fly\" not found");
+}
+
+TEST_F(SceneTimeTest, ATransitionBlendsTwoRunningAnimations)
+{
+    Play({.Name = "right"});
+    Scene.IncreaseTime(1);
+    Play({.Name = "up", .TransitionDuration = 2});
+
+    Scene.IncreaseTime(0.5);
+    EXPECT_THAT(Center(), IsNear(Vector3(1.5f * 0.75f, 0.5f * 0.25f, 0)));
+    Scene.IncreaseTime(2);
+    EXPECT_THAT(Center(), IsNear(Vector3(0, 2.5f, 0)));
+}
+
+TEST_F(SceneTimeTest, TheStopNotificationComesOnceAndMayPlayOn)
+{
+    int stops = 0;
+    const auto playNext = [&](TTarnSceneCore& scene, TTimeSensorNode&) {
+        ++stops;
+        scene.PlayAnimation("up", true);
+    };
+    Play({.Name = "right", .StopNotification = playNext});
+    for (int step = 0; step < 3; ++step)
+        Scene.IncreaseTime(5);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(Scene.CurrentAnimation(), Scene.AnimationTimeSensor("up"));
+
+    Scene.StopAnimation();
+    EXPECT_TRUE(Scene.AnimationTimeSensor("up")->IsActive());
+    Scene.IncreaseTime(1);
+    EXPECT_FALSE(Scene.AnimationTimeSensor("up")->IsActive());
+}
+
+TEST_F(SceneTimeTest, AStopNotificationMayLoadAnotherModel)
+{
+    Play({.Name = "right", .StopNotification = [&](TTarnSceneCore&, TTimeSensorNode&) { Load(UnitBox); }});
+    Scene.IncreaseTime(5);
+    EXPECT_TRUE(Scene.AnimationsList().empty());
+    EXPECT_EQ(Center(), Vector3(0, 0, 0));
+}
+
+} // namespace
+} // namespace tarn
