@@ -1,6 +1,5 @@
 #include "scene/building/SceneNodes.h"
 
-#include "base/Lists.h"
 #include "base/Log.h"
 #include "scene/SceneCore.h"
 #include "x3d/graph/Search.h"
@@ -11,21 +10,24 @@ namespace tarn {
 
 void TSceneNodes::Register(TX3DNode& top)
 {
-    // The nodes are held only afterwards: the search is fastest over those that have a single holder.
-    TX3DNodeList found;
-    SearchNodes(top, [&](TX3DNode& node) {
+    // A node's scene marks it as visited, which saves the set that a search of the graph would keep.
+    for (TX3DNodeList pending = {&top}; !pending.empty();) {
+        TX3DNode& node = *pending.back();
+        pending.pop_back();
+        if (Contains(node))
+            continue;
+
         WarnIfShared(node);
         node.SetScene(&FScene);
+        FNodes.push_back(&node);
         NoteRoles(node);
-        found.push_back(&node);
-        return false;
-    });
-    AddRange(FNodes, found);
+        AppendChildrenReversed(node, TChildren::All, pending);
+    }
 }
 
 void TSceneNodes::WarnIfShared(const TX3DNode& node) const
 {
-    if (!node.Scene() || Contains(node) || FScene.InternalNodeSharing)
+    if (!node.Scene() || FScene.InternalNodeSharing)
         return;
 
     const auto* other = dynamic_cast<const TTarnSceneCore*>(node.Scene());
