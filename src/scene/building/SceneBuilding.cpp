@@ -139,7 +139,8 @@ void TTarnSceneCore::SetUpShadowMaps()
     {
         // The set-up changes fields of the lights, which must not lead to another rebuild and another set-up.
         const TScopedValue ignoreRequests(FParts->Schedule.Waiting, std::nullopt);
-        FUsesShadowMaps = ProcessShadowMapsReceivers(FRootNode.Get(), *FShapes, FShadowMaps, FShadowMapsDefaultSize);
+        FUsesShadowMaps = FParts->Nodes.MayUseShadowMaps &&
+                          ProcessShadowMapsReceivers(FRootNode.Get(), *FShapes, FShadowMaps, FShadowMapsDefaultSize);
         FParts->Schedule.ShadowMapsChanged = false;
     }
 

@@ -4,9 +4,24 @@
 #include "scene/SceneCore.h"
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/keydevicesensor/AbstractKeyDeviceSensorNode.h"
+#include "x3d/nodes/lighting/AbstractPunctualLightNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
 namespace tarn {
+
+namespace {
+
+bool AsksForShadowMaps(const TX3DNode& node)
+{
+    if (const auto* light = NodeCast<TAbstractPunctualLightNode>(&node))
+        return light->Shadows();
+
+    const auto* appearance = NodeCast<TAppearanceNode>(&node);
+    return appearance && appearance->FdReceiveShadows.Count() > 0;
+}
+
+} // namespace
 
 void TSceneNodes::Register(TX3DNode& top)
 {
@@ -50,15 +65,27 @@ void TSceneNodes::NoteRoles(TX3DNode& node)
             TimeSensors.push_back(timeSensor);
     } else if (node.GenTexFunctionality()) {
         HasGeneratedTextures = true;
+    } else if (AsksForShadowMaps(node)) {
+        MayUseShadowMaps = true;
     }
 }
 
 void TSceneNodes::Retire()
 {
     ClearRoles();
-    for (const TNodeRef& node : FNodes)
-        if (Contains(*node))
-            node->SetScene(nullptr);
+
+    // A node may have made children since, and given them its scene.
+    TX3DNodeList pending;
+    for (const TNodeRef& held : FNodes) {
+        for (pending.push_back(held.Get()); !pending.empty();) {
+            TX3DNode& node = *pending.back();
+            pending.pop_back();
+            if (Contains(node)) {
+                node.SetScene(nullptr);
+                AppendChildrenReversed(node, TChildren::All, pending);
+            }
+        }
+    }
 
     std::ranges::move(FNodes, std::back_inserter(FRetired));
     FNodes.clear();
@@ -70,6 +97,7 @@ void TSceneNodes::ClearRoles()
     TimeDependent.clear();
     TimeSensors.clear();
     HasGeneratedTextures = false;
+    MayUseShadowMaps = false;
 }
 
 bool TSceneNodes::Contains(const TX3DNode& node) const

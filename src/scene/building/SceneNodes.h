@@ -25,7 +25,7 @@ public:
     void Retire();
     void FreeRetired() { TNodeRefs().swap(FRetired); }
 
-    /// Empties the lists below.
+    /// Empties the lists and the flags below.
     void ClearRoles();
 
     bool Contains(const TX3DNode& node) const;
@@ -37,7 +37,10 @@ public:
     std::vector<TAbstractKeyDeviceSensorNode*> KeyDeviceSensors;
     std::vector<TTimeDependentFunctionality*> TimeDependent;
     std::vector<TTimeSensorNode*> TimeSensors;
+
+    /// Most models have neither, and are spared the search.
     bool HasGeneratedTextures = false;
+    bool MayUseShadowMaps = false;
 
 private:
     void WarnIfShared(const TX3DNode& node) const;

@@ -1,7 +1,6 @@
-#include "scene/core/SceneFixture.h"
-
 #include "scene/bindables/NavigationSettings.h"
 #include "scene/bindables/SceneView.h"
+#include "scene/core/SceneFixture.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 
 namespace tarn {

@@ -1,5 +1,4 @@
 #include "scene/core/SceneFixture.h"
-
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 
@@ -107,8 +106,10 @@ TEST_F(SceneChangesTest, AChangeReachesOnlyTheShapesThatUseTheNode)
             textureTransform MultiTextureTransform { textureTransform [ USE Slide USE Slide ] } } }
         DEF C Shape { geometry Text { fontStyle DEF Style FontStyle {} } })")));
 
-    const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"Image", "image", "A"}, {"Properties", "anisotropicDegree", "A"}, {"Slide", "rotation", "AB"}, {"Style", "size", "C"}};
+    const std::tuple<const char*, const char*, const char*> cases[] = {{"Image", "image", "A"},
+                                                                       {"Properties", "anisotropicDegree", "A"},
+                                                                       {"Slide", "rotation", "AB"},
+                                                                       {"Style", "size", "C"}};
     for (const auto& [node, field, expected] : cases) {
         scene.Field(node, field).Changed();
         EXPECT_EQ(std::exchange(scene.ChangedShapes, ""), expected) << node;

@@ -1,6 +1,5 @@
-#include "scene/core/SceneFixture.h"
-
 #include "scene/ExposedTransforms.h"
+#include "scene/core/SceneFixture.h"
 #include "x3d/Errors.h"
 #include "x3d/cache/X3DCache.h"
 

@@ -1,6 +1,5 @@
-#include "scene/core/SceneFixture.h"
-
 #include "input/InputEvents.h"
+#include "scene/core/SceneFixture.h"
 #include "scene/sensors/VisibilitySensors.h"
 #include "scene/shapes/ShapeTreeInstances.h"
 #include "x3d/nodes/core/AbstractBindableNode.h"

@@ -1,6 +1,5 @@
-#include "scene/core/SceneFixture.h"
-
 #include "base/time/FramesPerSecond.h"
+#include "scene/core/SceneFixture.h"
 #include "scene/time/PlayAnimationParameters.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
