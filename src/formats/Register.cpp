@@ -4,6 +4,7 @@
 #include "formats/animframes/AnimFramesFormat.h"
 #include "formats/collada/ColladaFormat.h"
 #include "formats/geo/GeoFormat.h"
+#include "formats/gltf/GltfFormat.h"
 #include "formats/image/ImageModelFormat.h"
 #include "formats/md3/Md3Format.h"
 #include "formats/obj/ObjFormat.h"
@@ -28,6 +29,8 @@ void RegisterFormats()
     RegisterModelFormat(StlFormat());
     RegisterModelFormat(PlyFormat());
     RegisterModelFormat(Md3Format());
+    RegisterModelFormat(GltfBinaryFormat());
+    RegisterModelFormat(GltfJsonFormat());
     RegisterModelFormat(ImageModelFormat());
 }
 

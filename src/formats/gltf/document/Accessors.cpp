@@ -1,0 +1,212 @@
+#include "formats/gltf/document/Accessors.h"
+
+#include "base/stream/ByteOrder.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tarn::TGltf {
+namespace {
+
+using TComponentType = TAccessor::TComponentType;
+
+void CheckData(bool condition)
+{
+    if (!condition)
+        throw EGltfInvalidDocument("Invalid document");
+}
+
+/// Calls `visit` with a zero of the type in which the components are stored.
+decltype(auto) VisitComponentType(TComponentType type, auto visit)
+{
+    switch (type) {
+    case TComponentType::SignedByte: return visit(int8_t{});
+    case TComponentType::UnsignedByte: return visit(uint8_t{});
+    case TComponentType::SignedShort: return visit(int16_t{});
+    case TComponentType::UnsignedShort: return visit(uint16_t{});
+    case TComponentType::UnsignedInt: return visit(uint32_t{});
+    default: CheckData(type == TComponentType::Float); return visit(float{});
+    }
+}
+
+/// How the components of one element lie in memory. Only a matrix has more than one column.
+struct TElementLayout {
+    TComponentType ComponentType;
+    bool Normalized;
+    size_t Columns = 1;
+    size_t Rows;
+    size_t ColumnSize;
+
+    TElementLayout(TAccessor::TType type, TComponentType componentType, bool normalized)
+        : ComponentType(componentType), Normalized(normalized)
+    {
+        if (type >= TAccessor::TType::Mat2)
+            Columns = 2 + size_t(type) - size_t(TAccessor::TType::Mat2);
+        Rows = TAccessor::TypeComponentCountTable[size_t(type)] / Columns;
+        CheckData(Rows > 0);
+
+        ColumnSize = Rows * VisitComponentType(componentType, [](auto stored) { return sizeof(stored); });
+        if (Columns > 1)
+            ColumnSize = AlignTo4(ColumnSize);
+    }
+
+    size_t Size() const { return Columns * ColumnSize; }
+};
+
+/// Elements that are known to lie within their buffer.
+struct TElements {
+    TElementLayout Layout;
+    const char* First = nullptr;
+    size_t Stride = 0;
+    size_t Count = 0;
+};
+
+TElements LocateElements(const TDocument& document, TIndex viewIndex, uint64_t offset, uint64_t count,
+                         const TElementLayout& layout, TElementAlignment alignment)
+{
+    const TBufferView* view = Find(document.BufferViews, viewIndex);
+    if (!view)
+        throw EGltfInvalidDocument("Invalid GLTF document");
+    const TBuffer* buffer = Find(document.Buffers, view->Buffer);
+    if (!buffer)
+        throw EListError("Out of index range");
+    if (count == 0)
+        return {layout};
+
+    const uint64_t size = buffer->Data.size();
+    CheckData(view->ByteOffset <= size && offset <= size - view->ByteOffset);
+    const uint64_t start = view->ByteOffset + offset;
+    const uint64_t room = std::min(view->ByteLength, size - start);
+
+    // No second element fits with a stride beyond the buffer; the limit keeps the alignment from overflowing.
+    uint64_t stride = view->ByteStride == 0 ? layout.Size() : std::min(view->ByteStride, size);
+    if (alignment == TElementAlignment::Vertex)
+        stride = AlignTo4(stride);
+
+    CheckData(layout.Size() <= room && count - 1 <= (room - layout.Size()) / stride);
+    return {layout, buffer->Data.data() + start, stride, count};
+}
+
+/// An accessor without a view is all zeros, and no bytes vouch for its count. Those of compressed meshes are like
+/// that, and the limit leaves room for them.
+void CheckCountWithoutData(const TDocument& document, uint64_t count)
+{
+    constexpr uint64_t AlwaysAllowed = 1 << 20;
+    constexpr uint64_t ElementsPerByte = 16;
+    if (count <= AlwaysAllowed)
+        return;
+
+    uint64_t bytes = 0;
+    for (const TBuffer& buffer : document.Buffers)
+        bytes += buffer.Data.size();
+    CheckData(count / ElementsPerByte <= bytes);
+}
+
+/// An integer is truncated, and keeps its low bits.
+template <class TScalar, class TStored>
+TScalar ConvertComponent(TStored stored, bool normalized)
+{
+    if constexpr (std::is_integral_v<TStored>) {
+        if (normalized)
+            return TScalar(std::max(double(stored) / std::numeric_limits<TStored>::max(), -1.0));
+    } else if constexpr (std::is_integral_v<TScalar>) {
+        return std::abs(stored) < 0x1p63f ? TScalar(int64_t(stored)) : 0;
+    }
+    return TScalar(stored);
+}
+
+template <class TScalar, class TStored>
+void ConvertStoredElements(const TElements& elements, char* target)
+{
+    const TElementLayout layout = elements.Layout;
+    for (size_t element = 0; element < elements.Count; ++element) {
+        const char* column = elements.First + element * elements.Stride;
+        for (size_t c = 0; c < layout.Columns; ++c, column += layout.ColumnSize) {
+            for (size_t row = 0; row < layout.Rows; ++row, target += sizeof(TScalar)) {
+                const auto stored = LoadValue<TStored>(column + row * sizeof(TStored));
+                const auto value = ConvertComponent<TScalar>(stored, layout.Normalized);
+                std::memcpy(target, &value, sizeof(value));
+            }
+        }
+    }
+}
+
+/// Writes all components, one after another, to the memory at `target`.
+template <class TScalar>
+void ConvertElements(const TElements& elements, void* target)
+{
+    const TElementLayout& layout = elements.Layout;
+    const bool storedAsWanted = std::is_integral_v<TScalar>
+                                    ? layout.ComponentType == TComponentType::UnsignedInt && !layout.Normalized
+                                    : layout.ComponentType == TComponentType::Float;
+    if (storedAsWanted && elements.Stride == layout.Size()) {
+        std::memcpy(target, elements.First, elements.Count * elements.Stride);
+        return;
+    }
+
+    VisitComponentType(layout.ComponentType, [&]<class TStored>(TStored) {
+        ConvertStoredElements<TScalar, TStored>(elements, static_cast<char*>(target));
+    });
+}
+
+template <class TScalar>
+std::vector<TScalar> ScalarsOf(const TElements& elements)
+{
+    std::vector<TScalar> scalars(elements.Count * elements.Layout.Columns * elements.Layout.Rows);
+    ConvertElements<TScalar>(elements, scalars.data());
+    return scalars;
+}
+
+template <class TScalar>
+void ApplySparse(const TDocument& document, const TAccessor& accessor, TElementAlignment alignment, void* target)
+{
+    const TAccessor::TSparse& sparse = accessor.Sparse;
+    const auto indices = ScalarsOf<int32_t>(
+        LocateElements(document, sparse.Indices.BufferView, sparse.Indices.ByteOffset, sparse.Count,
+                       {TAccessor::TType::Scalar, sparse.Indices.ComponentType, false}, TElementAlignment::Packed));
+    const auto values =
+        ScalarsOf<TScalar>(LocateElements(document, sparse.Values.BufferView, sparse.Values.ByteOffset, sparse.Count,
+                                          {accessor.Type, accessor.ComponentType, accessor.Normalized}, alignment));
+
+    const size_t components = TAccessor::TypeComponentCountTable[size_t(accessor.Type)];
+    const size_t elementSize = components * sizeof(TScalar);
+    for (size_t i = 0; i < indices.size(); ++i) {
+        CheckData(indices[i] >= 0 && uint64_t(indices[i]) < accessor.Count);
+        std::memcpy(static_cast<char*>(target) + indices[i] * elementSize, &values[i * components], elementSize);
+    }
+}
+
+} // namespace
+
+template <class TItem>
+std::vector<TItem> DecodeAccessor(const TDocument& document, const TAccessor& accessor, TElementAlignment alignment)
+{
+    using TScalar = std::conditional_t<std::is_integral_v<TItem>, TItem, float>;
+    constexpr size_t ScalarsPerItem = sizeof(TItem) / sizeof(TScalar);
+
+    std::optional<TElements> elements;
+    if (accessor.BufferView < 0)
+        CheckCountWithoutData(document, accessor.Count);
+    else
+        elements = LocateElements(document, accessor.BufferView, accessor.ByteOffset, accessor.Count,
+                                  {accessor.Type, accessor.ComponentType, accessor.Normalized}, alignment);
+
+    const size_t scalars = accessor.Count * TAccessor::TypeComponentCountTable[size_t(accessor.Type)];
+    std::vector<TItem> items((scalars + ScalarsPerItem - 1) / ScalarsPerItem);
+    if (elements)
+        ConvertElements<TScalar>(*elements, items.data());
+    if (accessor.Sparse.Count > 0)
+        ApplySparse<TScalar>(document, accessor, alignment, items.data());
+
+    items.resize(scalars / ScalarsPerItem);
+    return items;
+}
+
+template std::vector<int32_t> DecodeAccessor(const TDocument&, const TAccessor&, TElementAlignment);
+template std::vector<float> DecodeAccessor(const TDocument&, const TAccessor&, TElementAlignment);
+template std::vector<TVector2> DecodeAccessor(const TDocument&, const TAccessor&, TElementAlignment);
+template std::vector<TVector3> DecodeAccessor(const TDocument&, const TAccessor&, TElementAlignment);
+template std::vector<TVector4> DecodeAccessor(const TDocument&, const TAccessor&, TElementAlignment);
+template std::vector<TMatrix4> DecodeAccessor(const TDocument&, const TAccessor&, TElementAlignment);
+
+} // namespace tarn::TGltf

@@ -1,0 +1,120 @@
+#include "formats/gltf/document/Container.h"
+
+#include "base/json/Json.h"
+#include "base/stream/ByteReader.h"
+#include "base/stream/OutputStream.h"
+#include "formats/gltf/document/JsonReader.h"
+#include "formats/gltf/document/JsonWriter.h"
+
+#include <limits>
+
+namespace tarn::TGltf {
+namespace {
+
+constexpr uint32_t GLBMagic = 0x46546C67;
+constexpr uint32_t GLBVersion = 2;
+constexpr uint32_t JSONChunkType = 0x4E4F534A;
+constexpr uint32_t BinaryChunkType = 0x004E4942;
+
+struct TChunkHeader {
+    uint32_t ChunkLength;
+    uint32_t ChunkType;
+};
+
+struct TGLBHeader {
+    uint32_t Magic;
+    uint32_t Version;
+    /// Of the whole file.
+    uint32_t Length;
+    TChunkHeader JSONChunkHeader;
+};
+
+void CheckGLB(bool condition)
+{
+    if (!condition)
+        throw EGltfInvalidDocument("Invalid GLB document");
+}
+
+template <class THeader>
+THeader ReadHeader(TByteReader& in)
+{
+    CheckGLB(in.Remaining() >= sizeof(THeader));
+    return in.Read<THeader>();
+}
+
+std::string_view ReadChunk(TByteReader& in, const TChunkHeader& chunk, uint32_t expectedType, uint32_t fileLength)
+{
+    CheckGLB(chunk.ChunkType == expectedType && in.Position() + uint64_t{chunk.ChunkLength} <= fileLength);
+    return in.ReadBytes(chunk.ChunkLength);
+}
+
+void LoadFromText(TDocument& document, std::string_view text, TJsonEncoding encoding)
+{
+    if (const std::optional<TJsonItem> root = TJson::ParseOptional(text, {}, encoding))
+        LoadFromJSON(document, *root);
+}
+
+void LoadFromBinary(TDocument& document, std::string bytes)
+{
+    TByteReader in(bytes);
+    const auto header = ReadHeader<TGLBHeader>(in);
+    CheckGLB(header.JSONChunkHeader.ChunkLength >= 2);
+    LoadFromText(document, ReadChunk(in, header.JSONChunkHeader, JSONChunkType, header.Length), TJsonEncoding::UTF8);
+    if (in.AtEnd())
+        return;
+
+    const auto chunk = ReadHeader<TChunkHeader>(in);
+    const size_t start = in.Position();
+    ReadChunk(in, chunk, BinaryChunkType, header.Length);
+
+    // The chunk is nearly the whole file, so the buffer takes over the file's memory.
+    bytes.resize(start + chunk.ChunkLength);
+    bytes.erase(0, start);
+    if (document.Buffers.empty())
+        document.Buffers.emplace_back();
+    document.Buffers[0].Data = std::move(bytes);
+}
+
+uint64_t PaddedSize(std::string_view chunk)
+{
+    return AlignTo4(chunk.size());
+}
+
+void WritePadded(TOutputStream& out, std::string_view chunk, char padding)
+{
+    out.Write(chunk);
+    out.Write(std::string(PaddedSize(chunk) - chunk.size(), padding));
+}
+
+} // namespace
+
+TDocument LoadDocument(std::string bytes, std::string_view baseUrl)
+{
+    TDocument document;
+    document.RootPath = baseUrl;
+    if (TByteReader(bytes).Read<uint32_t>() == GLBMagic)
+        LoadFromBinary(document, std::move(bytes));
+    else
+        LoadFromText(document, bytes, TJsonEncoding::AutomaticDetection);
+    return document;
+}
+
+void SaveToBinary(const TDocument& document, TOutputStream& out)
+{
+    const std::string json = SaveToJSON(document, false);
+    const std::string_view data = document.Buffers.empty() ? std::string_view() : document.Buffers[0].Data;
+
+    const uint64_t length =
+        sizeof(TGLBHeader) + PaddedSize(json) + (data.empty() ? 0 : sizeof(TChunkHeader) + PaddedSize(data));
+    if (length > std::numeric_limits<uint32_t>::max())
+        throw EGltf("The model needs {} bytes, which is more than a GLB file can hold", length);
+
+    out.WriteLE(TGLBHeader{GLBMagic, GLBVersion, uint32_t(length), {uint32_t(PaddedSize(json)), JSONChunkType}});
+    WritePadded(out, json, ' ');
+    if (!data.empty()) {
+        out.WriteLE(TChunkHeader{uint32_t(PaddedSize(data)), BinaryChunkType});
+        WritePadded(out, data, '\0');
+    }
+}
+
+} // namespace tarn::TGltf

@@ -1,0 +1,180 @@
+#include "formats/gltf/export/Triangles.h"
+
+#include "formats/gltf/export/Finite.h"
+#include "math/Triangle.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/TriangleSets.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace tarn {
+namespace {
+
+constexpr int32_t None = -1;
+
+/// Where the attributes of a vertex are in the lists of the geometry; `None` for one that it lacks.
+struct TVertexSource {
+    int32_t Point = None;
+    int32_t Normal = None;
+    int32_t TexCoord = None;
+
+    bool operator==(const TVertexSource&) const = default;
+};
+
+struct TVertexSourceHash {
+    size_t operator()(const TVertexSource& source) const
+    {
+        constexpr size_t Prime = 1'000'003;
+        return (size_t(source.TexCoord) * Prime + size_t(source.Normal)) * Prime + size_t(source.Point);
+    }
+};
+
+int32_t IndexAt(std::span<const int32_t> indices, size_t position)
+{
+    return position < indices.size() ? indices[position] : None;
+}
+
+template <class TItem>
+bool IsUsable(std::span<const TItem> items, int32_t index)
+{
+    return index >= 0 && index < std::ssize(items) && IsFinite(items[index]);
+}
+
+/// Of length 1, or nothing for a vector without a direction.
+std::optional<TVector3> UnitVector(const TVector3Double& vector)
+{
+    return vector.IsPerfectlyZero() ? std::nullopt : std::optional(Vector3(vector / vector.Length()));
+}
+
+/// Gives each distinct combination of point, normal and texture coordinate a vertex.
+class TTriangleCollector {
+public:
+    TTriangleCollector(TAbstractComposedGeometryNode& geometry, std::span<const TVector3> points)
+        : FPoints(points), FCounterClockwise(geometry.Ccw()), FNormalPerVertex(geometry.NormalPerVertex()),
+          FCoordIndex(geometry.CoordIndexField()), FFirstVertexOfPoint(points.size(), None)
+    {
+        if (const TMFVec3f* normals = geometry.InternalNormal())
+            FNormals = normals->Items();
+        if (const auto* texCoord = NodeCast<TTextureCoordinateNode>(geometry.FdTexCoord.Value()))
+            FTexCoords = texCoord->Point();
+
+        if (const auto* faces = NodeCast<TIndexedFaceSetNode>(&geometry)) {
+            FNormalIndex = faces->FdNormalIndex.Items();
+            if (faces->FdTexCoordIndex.Count() >= faces->FdCoordIndex.Count())
+                FTexCoordIndex = faces->FdTexCoordIndex.Items();
+        }
+    }
+
+    void AddPolygon(const TIndexedPolygon& polygon)
+    {
+        for (uint32_t last = 2; last < polygon.Count; ++last) {
+            std::array corners = {SourceAt(polygon[0]), SourceAt(polygon[last - 1]), SourceAt(polygon[last])};
+            if (!FCounterClockwise)
+                std::swap(corners[1], corners[2]);
+            if (std::ranges::all_of(corners, [&](const auto& corner) { return IsUsable(FPoints, corner.Point); }))
+                AddTriangle(corners);
+        }
+        ++FPolygonNumber;
+    }
+
+    TGltfTriangles TakeResult()
+    {
+        // A geometry without an index shares no point, so its vertices came in the order of the corners.
+        if (!FCoordIndex)
+            FResult.Indices.clear();
+        return std::move(FResult);
+    }
+
+private:
+    TVertexSource SourceAt(uint32_t position) const
+    {
+        TVertexSource source{.Point = FCoordIndex ? FCoordIndex->Items()[position] : int32_t(position)};
+        if (!FNormals.empty() && FNormalPerVertex)
+            source.Normal = FNormalIndex.empty() ? source.Point : IndexAt(FNormalIndex, position);
+        else if (!FNormals.empty())
+            source.Normal = FNormalIndex.empty() ? FPolygonNumber : IndexAt(FNormalIndex, FPolygonNumber);
+        if (!FTexCoords.empty())
+            source.TexCoord = FTexCoordIndex.empty() ? source.Point : FTexCoordIndex[position];
+        return source;
+    }
+
+    void AddTriangle(const std::array<TVertexSource, 3>& corners)
+    {
+        for (const TVertexSource& corner : corners) {
+            int32_t& vertex = VertexSlot(corner);
+            if (vertex == None) {
+                vertex = int32_t(FSources.size());
+                AddVertex(corner, corners);
+            }
+            FResult.Indices.push_back(vertex);
+        }
+    }
+
+    /// Most points have one vertex, which is found without hashing.
+    int32_t& VertexSlot(const TVertexSource& source)
+    {
+        int32_t& first = FFirstVertexOfPoint[source.Point];
+        if (first == None || FSources[first] == source)
+            return first;
+        return FFurtherVertices.try_emplace(source, None).first->second;
+    }
+
+    void AddVertex(const TVertexSource& source, const std::array<TVertexSource, 3>& triangle)
+    {
+        FSources.push_back(source);
+        FResult.Positions.push_back(FPoints[source.Point]);
+        if (!FNormals.empty())
+            FResult.Normals.push_back(NormalOf(source, triangle));
+        if (!FTexCoords.empty())
+            FResult.TexCoords.push_back(IsUsable(FTexCoords, source.TexCoord) ? FTexCoords[source.TexCoord]
+                                                                              : TVector2());
+    }
+
+    /// The triangle's own stands in for one that is missing or zero.
+    TVector3 NormalOf(const TVertexSource& source, const std::array<TVertexSource, 3>& triangle) const
+    {
+        if (IsUsable(FNormals, source.Normal))
+            if (const std::optional<TVector3> normal = UnitVector(Vector3Double(FNormals[source.Normal])))
+                return *normal;
+
+        const auto corner = [&](size_t i) { return Vector3Double(FPoints[triangle[i].Point]); };
+        return UnitVector(TriangleDirection(corner(0), corner(1), corner(2))).value_or(Vector3(0, 0, 1));
+    }
+
+    std::span<const TVector3> FPoints;
+    std::span<const TVector3> FNormals;
+    std::span<const TVector2> FTexCoords;
+    bool FCounterClockwise;
+    bool FNormalPerVertex;
+    const TMFLong* FCoordIndex;
+    std::span<const int32_t> FNormalIndex;
+    std::span<const int32_t> FTexCoordIndex;
+
+    int32_t FPolygonNumber = 0;
+    /// For each vertex of the result.
+    std::vector<TVertexSource> FSources;
+    std::vector<int32_t> FFirstVertexOfPoint;
+    std::unordered_map<TVertexSource, int32_t, TVertexSourceHash> FFurtherVertices;
+    TGltfTriangles FResult;
+};
+
+} // namespace
+
+std::optional<TGltfTriangles> CollectGltfTriangles(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state)
+{
+    if (!geometry.Is<TIndexedFaceSetNode>() && !geometry.Is<TIndexedTriangleSetNode>() &&
+        !geometry.Is<TTriangleSetNode>())
+        return std::nullopt;
+
+    const auto* coord = NodeCast<TCoordinateNode>(geometry.CoordField()->Value());
+    if (!coord)
+        return std::nullopt;
+
+    TTriangleCollector collector(static_cast<TAbstractComposedGeometryNode&>(geometry), coord->Point());
+    geometry.InternalCoordPolygons(state, [&](const TIndexedPolygon& polygon) { collector.AddPolygon(polygon); });
+    return collector.TakeResult();
+}
+
+} // namespace tarn

@@ -1,0 +1,123 @@
+#include "formats/gltf/import/Animations.h"
+
+#include "base/Lists.h"
+#include "base/Log.h"
+#include "formats/gltf/import/Values.h"
+#include "x3d/Version.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/statements/Route.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/interpolation/ValueInterpolators.h"
+#include "x3d/nodes/time/TimeSensorNode.h"
+
+namespace tarn {
+namespace {
+
+using TSamplerType = TGltf::TAnimation::TSampler::TSamplerType;
+
+/// By `TGltfSamplerPath`. They are the names of the fields of a Transform as well.
+constexpr std::string_view PathNames[] = {"translation", "rotation", "scale"};
+
+/// Each key of a spline has its value between two tangents. Only the values are kept, and joined by straight lines.
+template <class TValue>
+void DropTangents(std::vector<TValue>& values, size_t keyCount)
+{
+    if (values.size() != 3 * keyCount) {
+        WritelnWarning("", "For \"CubicSpline\", expected 3 output values for each input time, got {} for {}",
+                       values.size(), keyCount);
+        return;
+    }
+
+    for (size_t i = 0; i < keyCount; ++i)
+        values[i] = values[3 * i + 1];
+    values.resize(keyCount);
+}
+
+/// The keys are in seconds.
+template <class TInterpolator>
+TNodePtr<TInterpolator> ReadKeys(const TGltf::TDocument& document, const TGltf::TAnimation::TSampler& sampler)
+{
+    auto values = ReadAccessor<typename decltype(TInterpolator::FdKeyValue)::TItem>(document, sampler.Output);
+    auto keys = ReadAccessor<float>(document, sampler.Input);
+    if (sampler.Interpolation == TSamplerType::CubicSpline)
+        DropTangents(values, keys.size());
+
+    auto interpolator = MakeNode<TInterpolator>();
+    interpolator->FdKey.SetValue(std::move(keys));
+    interpolator->FdKeyValue.SetValue(std::move(values));
+    if (sampler.Interpolation == TSamplerType::Step)
+        interpolator->SetInterpolation(TInterpolation::inStep);
+    return interpolator;
+}
+
+TNodePtr<TAbstractInterpolatorNode> ReadSampler(const TGltf::TDocument& document,
+                                                const TGltf::TAnimation::TSampler& sampler, TGltfSamplerPath path)
+{
+    if (path != TGltfSamplerPath::gsRotation)
+        return ReadKeys<TPositionInterpolatorNode>(document, sampler);
+
+    const auto interpolator = ReadKeys<TOrientationInterpolatorNode>(document, sampler);
+    interpolator->SetKeyValueQuaternions(X3DExtensions);
+    if (!X3DExtensions)
+        for (TVector4& rotation : interpolator->FdKeyValue.EditItems())
+            rotation = RotationFromGltf(rotation);
+    return interpolator;
+}
+
+void ReadChannel(const TGltf::TAnimation::TChannel& channel, const TGltf::TAnimation& source,
+                 const TGltfImportedScene& scene, TGltfAnimation& animation)
+{
+    const std::string& animationName = animation.TimeSensor->X3DName();
+    const std::string& pathName = channel.Target.Path;
+
+    TTransformNode* target = scene.Transform(channel.Target.Node);
+    if (!target)
+        return WritelnWarning("", "Node index {} indicated by animation {} was not imported", channel.Target.Node,
+                              animationName);
+    const TGltf::TAnimation::TSampler* sampler = TGltf::Find(source.Samplers, channel.Sampler);
+    if (!sampler)
+        return WritelnWarning("", "Invalid animation \"{}\" sampler index {}", animationName, channel.Sampler);
+    const std::optional<size_t> path = IndexOf(PathNames, pathName);
+    if (!path)
+        return WritelnWarning("", "Animating \"{}\" not supported", pathName);
+
+    const auto interpolator = ReadSampler(scene.Document, *sampler, TGltfSamplerPath(*path));
+    interpolator->SetX3DName(FormatDot("Animate_{}_{}_{}", animationName, target->X3DName(), pathName));
+    scene.RootNode.FdChildren.Add(interpolator);
+    AddRoute(scene.RootNode, animation.TimeSensor->EventFraction_changed, interpolator->EventSet_fraction);
+    AddRoute(scene.RootNode, interpolator->AnyEvent("value_changed"), target->Field(pathName));
+    animation.Interpolators.push_back({interpolator.Get(), channel.Target.Node, TGltfSamplerPath(*path)});
+}
+
+/// Makes the time of the last key the length of the cycle, and all keys fractions of it.
+void NormalizeKeys(const TGltfAnimation& animation)
+{
+    float duration = 0;
+    for (const TGltfAnimation::TInterpolator& interpolator : animation.Interpolators)
+        if (!interpolator.Node->Key().empty())
+            duration = std::max(duration, interpolator.Node->Key().back());
+    if (duration == 0)
+        return;
+
+    animation.TimeSensor->SetCycleInterval(duration);
+    for (const TGltfAnimation::TInterpolator& interpolator : animation.Interpolators)
+        for (float& key : interpolator.Node->FdKey.EditItems())
+            key /= duration;
+}
+
+} // namespace
+
+TGltfAnimation ReadAnimation(const TGltf::TAnimation& source, const TGltfImportedScene& scene)
+{
+    const auto timeSensor = MakeNode<TTimeSensorNode>(source.Name.empty() ? "unnamed" : source.Name);
+    scene.RootNode.FdChildren.Add(timeSensor);
+
+    TGltfAnimation animation{timeSensor.Get()};
+    for (const TGltf::TAnimation::TChannel& channel : source.Channels)
+        if (channel.Target.Node != TGltf::NoIndex)
+            ReadChannel(channel, source, scene, animation);
+    NormalizeKeys(animation);
+    return animation;
+}
+
+} // namespace tarn

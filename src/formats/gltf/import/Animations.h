@@ -1,0 +1,29 @@
+#pragma once
+
+#include "formats/gltf/import/ImportedScene.h"
+
+namespace tarn {
+
+class TAbstractInterpolatorNode;
+class TTimeSensorNode;
+
+enum class TGltfSamplerPath { gsTranslation, gsRotation, gsScale };
+
+/// The nodes that one glTF animation became. They belong to the graph.
+struct TGltfAnimation {
+    struct TInterpolator {
+        /// An OrientationInterpolator for a rotation, and else a PositionInterpolator.
+        TAbstractInterpolatorNode* Node;
+        /// The glTF node that it moves.
+        TGltf::TIndex Target;
+        TGltfSamplerPath Path;
+    };
+
+    TTimeSensorNode* TimeSensor = nullptr;
+    std::vector<TInterpolator> Interpolators = {};
+};
+
+/// Adds to the root a time sensor, and for each channel an interpolator with its routes.
+TGltfAnimation ReadAnimation(const TGltf::TAnimation& source, const TGltfImportedScene& scene);
+
+} // namespace tarn

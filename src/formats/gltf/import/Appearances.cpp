@@ -1,0 +1,158 @@
+#include "formats/gltf/import/Appearances.h"
+
+#include "base/Log.h"
+#include "formats/gltf/Extensions.h"
+#include "formats/gltf/import/Metadata.h"
+#include "formats/gltf/import/MetallicRoughness.h"
+#include "formats/gltf/import/Textures.h"
+#include "math/Color.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/Materials.h"
+#include "x3d/nodes/texturing/AbstractTexture2DNode.h"
+#include "x3d/nodes/texturing/TextureTransformNode.h"
+
+namespace tarn {
+namespace {
+
+bool SameTransform(const TTextureTransformNode* a, const TTextureTransformNode* b)
+{
+    if (!a || !b)
+        return a == b;
+    return a->Translation() == b->Translation() && a->Scale() == b->Scale() && a->Rotation() == b->Rotation();
+}
+
+TAlphaMode ReadAlphaMode(TGltf::TMaterial::TAlphaMode mode)
+{
+    using enum TGltf::TMaterial::TAlphaMode;
+    return mode == Mask ? TAlphaMode::amMask : mode == Blend ? TAlphaMode::amBlend : TAlphaMode::amOpaque;
+}
+
+/// Converts one material.
+class TMaterialReader {
+public:
+    TMaterialReader(const TGltf::TMaterial& source, TGltfTextures& textures) : FSource(source), FTextures(textures) {}
+
+    TNodePtr<TAppearanceNode> ReadAppearance(bool phongMaterials)
+    {
+        TNodePtr<TAbstractMaterialNode> material;
+        if (FSource.Extensions.GetProperty(TGltf::UnlitExtension))
+            material = ReadUnlitMaterial();
+        else if (phongMaterials)
+            material = ReadPhongMaterial();
+        else
+            material = ReadPhysicalMaterial();
+        ReadMetadata(FSource.Extras, *material);
+
+        auto appearance = MakeNode<TAppearanceNode>(FSource.Name);
+        appearance->SetMaterial(material);
+        appearance->SetAlphaMode(ReadAlphaMode(FSource.AlphaMode));
+        appearance->SetAlphaCutoff(FSource.AlphaCutOff);
+        appearance->FdTextureTransform.SetValue(FTransform);
+        return appearance;
+    }
+
+private:
+    TNodePtr<TPhysicalMaterialNode> ReadPhysicalMaterial()
+    {
+        const TPbrMetallicRoughness pbr = ReadMetallicRoughness(FSource);
+        auto material = MakeNode<TPhysicalMaterialNode>();
+        material->SetBaseColor(pbr.BaseColorFactor.XYZ());
+        material->SetTransparency(OpacityToTransparency(pbr.BaseColorFactor.W));
+        material->SetMetallic(pbr.MetallicFactor);
+        material->SetRoughness(pbr.RoughnessFactor);
+        material->SetEmissiveColor(FSource.EmissiveFactor);
+        material->SetOcclusionStrength(FSource.OcclusionTexture.Strength);
+
+        ReadTexture(pbr.BaseColorTexture, material->FdBaseTexture, material->FdBaseTextureMapping);
+        ReadTexture(FSource.NormalTexture, material->FdNormalTexture, material->FdNormalTextureMapping);
+        ReadTexture(FSource.EmissiveTexture, material->FdEmissiveTexture, material->FdEmissiveTextureMapping);
+        ReadTexture(pbr.MetallicRoughnessTexture, material->FdMetallicRoughnessTexture,
+                    material->FdMetallicRoughnessTextureMapping);
+        ReadTexture(FSource.OcclusionTexture, material->FdOcclusionTexture, material->FdOcclusionTextureMapping);
+        return material;
+    }
+
+    TNodePtr<TMaterialNode> ReadPhongMaterial()
+    {
+        const TPbrMetallicRoughness pbr = ReadMetallicRoughness(FSource);
+        auto material = MakeNode<TMaterialNode>();
+        material->SetDiffuseColor(pbr.BaseColorFactor.XYZ());
+        material->SetTransparency(OpacityToTransparency(pbr.BaseColorFactor.W));
+        material->SetEmissiveColor(FSource.EmissiveFactor);
+        if (!FSource.NormalTexture.Empty())
+            material->SetNormalScale(FSource.NormalTexture.Scale);
+
+        ReadTexture(pbr.BaseColorTexture, material->FdDiffuseTexture, material->FdDiffuseTextureMapping);
+        ReadTexture(FSource.NormalTexture, material->FdNormalTexture, material->FdNormalTextureMapping);
+        ReadTexture(FSource.EmissiveTexture, material->FdEmissiveTexture, material->FdEmissiveTextureMapping);
+        return material;
+    }
+
+    TNodePtr<TUnlitMaterialNode> ReadUnlitMaterial()
+    {
+        const TPbrMetallicRoughness& pbr = FSource.PBRMetallicRoughness;
+        auto material = MakeNode<TUnlitMaterialNode>();
+        material->SetEmissiveColor(pbr.BaseColorFactor.XYZ());
+        material->SetTransparency(OpacityToTransparency(pbr.BaseColorFactor.W));
+
+        ReadTexture(pbr.BaseColorTexture, material->FdEmissiveTexture, material->FdEmissiveTextureMapping);
+        ReadTexture(FSource.NormalTexture, material->FdNormalTexture, material->FdNormalTextureMapping);
+        return material;
+    }
+
+    void ReadTexture(const TGltf::TMaterial::TTexture& reference, TSFNode& textureField, TSFString& mappingField)
+    {
+        const TGltfTextureUse use = FTextures.ReadTexture(reference);
+        if (!use.Texture)
+            return;
+        textureField.SetValue(use.Texture);
+        mappingField.SetValue(use.Mapping);
+
+        if (std::exchange(FHasTexture, true) && !SameTransform(FTransform.Get(), use.Transform.Get()))
+            WritelnWarning("Textures within material have different texture transformation, not supported now");
+        FTransform = use.Transform;
+    }
+
+    const TGltf::TMaterial& FSource;
+    TGltfTextures& FTextures;
+    bool FHasTexture = false;
+    /// An appearance has one for all its textures: that of the last.
+    TNodePtr<TTextureTransformNode> FTransform;
+};
+
+} // namespace
+
+TGltfAppearances::TGltfAppearances(const TGltf::TDocument& document, bool phongMaterials)
+    : FDefault{MakeNode<TAppearanceNode>()}
+{
+    FDefault.Node->SetMaterial(MakeNode<TPhysicalMaterialNode>());
+
+    TGltfTextures textures(document);
+    for (const TGltf::TMaterial& material : document.Materials)
+        FItems.push_back({TMaterialReader(material, textures).ReadAppearance(phongMaterials), material.DoubleSided});
+}
+
+const TGltfAppearance& TGltfAppearances::Use(TGltf::TIndex material, bool possiblyLit)
+{
+    TGltfAppearance* appearance = TGltf::Find(FItems, material);
+    if (!appearance) {
+        if (material != TGltf::NoIndex)
+            WritelnWarning("glTF", "Primitive specifies invalid material index {}", material);
+        return FDefault;
+    }
+
+    appearance->Used = true;
+    appearance->UsedAsLit |= possiblyLit;
+    return *appearance;
+}
+
+void TGltfAppearances::FixAppearances()
+{
+    for (const TGltfAppearance& appearance : FItems) {
+        auto* material = NodeCast<TPhysicalMaterialNode>(appearance.Node->Material());
+        if (material && appearance.Used && !appearance.UsedAsLit)
+            material->SetEmissiveColor(material->EmissiveColor() + material->BaseColor());
+    }
+}
+
+} // namespace tarn

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "formats/gltf/document/Document.h"
+#include "x3d/graph/NodePtr.h"
+
+namespace tarn {
+
+class TAppearanceNode;
+
+/// What a glTF material becomes, and how the primitives use it.
+struct TGltfAppearance {
+    TNodePtr<TAppearanceNode> Node;
+    bool DoubleSided = false;
+    bool Used = false;
+    /// By anything but points and lines.
+    bool UsedAsLit = false;
+};
+
+/// The appearances of all materials of a document.
+class TGltfAppearances {
+public:
+    TGltfAppearances(const TGltf::TDocument& document, bool phongMaterials);
+
+    /// Notes the use by a primitive. One without a valid material gets the default appearance.
+    const TGltfAppearance& Use(TGltf::TIndex material, bool possiblyLit);
+
+    /// For when all uses are known: makes the materials that no light will reach glow in their base colour.
+    void FixAppearances();
+
+    const std::vector<TGltfAppearance>& Items() const { return FItems; }
+
+private:
+    std::vector<TGltfAppearance> FItems;
+    TGltfAppearance FDefault;
+};
+
+} // namespace tarn

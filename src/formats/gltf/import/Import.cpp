@@ -1,0 +1,220 @@
+#include "formats/gltf/import/Import.h"
+
+#include "base/Lists.h"
+#include "base/Log.h"
+#include "formats/gltf/Extensions.h"
+#include "formats/gltf/import/Appearances.h"
+#include "formats/gltf/import/Cameras.h"
+#include "formats/gltf/import/Meshes.h"
+#include "formats/gltf/import/Metadata.h"
+#include "formats/gltf/import/PunctualLights.h"
+#include "formats/gltf/import/Skins.h"
+#include "formats/gltf/import/Values.h"
+#include "math/TransformMatrices.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/WalkDepth.h"
+#include "x3d/nodes/grouping/GroupNode.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/navigation/AbstractViewpointNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/time/TimeSensorNode.h"
+
+namespace tarn {
+namespace {
+
+/// A node with two parents is read twice, so a chain of a few such nodes would be read without end.
+constexpr size_t MaxRepeatedNodes = 100'000;
+
+void WarnOfUnsupportedExtensions(const TGltf::TDocument& document)
+{
+    for (const std::string& name : document.ExtensionsRequired)
+        if (!Contains(TGltf::SupportedExtensions, name))
+            WritelnWarning("", "Required extension \"{}\" not supported by glTF reader", name);
+}
+
+TNodePtr<TTransformNode> MakeTransform(const TGltf::TNode& node, TGltf::TIndex index)
+{
+    const TDecomposedMatrix parts =
+        node.Matrix == TMatrix4::Identity()
+            ? TDecomposedMatrix{node.Translation, RotationFromGltf(node.Rotation), node.Scale}
+            : MatrixDecompose(node.Matrix);
+
+    auto transform = MakeNode<TTransformNode>(node.Name.empty() ? FormatDot("Node{}", index) : node.Name);
+    transform->SetTranslation(parts.Translation);
+    transform->SetRotation(parts.Rotation);
+    transform->SetScale(parts.Scale);
+    if (const TJsonItemObject* visibility = node.Extensions.FindObject(TGltf::VisibilityExtension))
+        transform->SetVisible(visibility->BooleanOr("visible", true));
+    ReadMetadata(node.Extras, *transform);
+    return transform;
+}
+
+/// The state of one import.
+class TGltfImportContext {
+public:
+    TGltfImportContext(const TGltf::TDocument& document, bool phongMaterials)
+        : FDocument(document), FLights(document), FAppearances(document, phongMaterials)
+    {
+        FRoot->FdChildren.Add(FSceneGroup);
+        FScene.Nodes.resize(document.Nodes.size());
+        FIsBeingRead.resize(document.Nodes.size());
+    }
+
+    TNodePtr<TX3DRootNode> Import()
+    {
+        ReadDefaultScene();
+        FAppearances.FixAppearances();
+        for (const TGltf::TAnimation& animation : FDocument.Animations)
+            FAnimations.push_back(ReadAnimation(animation, FScene));
+        FSkins.ReadSkins(FScene, FAnimations);
+        ExportNodes();
+        return FRoot;
+    }
+
+private:
+    void ReadDefaultScene()
+    {
+        TGltf::TIndex index = FDocument.Scene;
+        if (index == TGltf::NoIndex) {
+            WritelnWarning(
+                "glTF does not specify a default scene to render. We will import the 1st scene, if available.");
+            index = 0;
+        }
+
+        const TGltf::TScene* scene = TGltf::Find(FDocument.Scenes, index);
+        if (!scene)
+            return WritelnWarning("glTF", "Scene index invalid: {}", index);
+
+        FScene.SceneRoots = scene->Nodes;
+        for (const TGltf::TIndex node : scene->Nodes)
+            ReadNode(node, *FSceneGroup);
+    }
+
+    void ReadNode(TGltf::TIndex index, TAbstractGroupingNode& parent)
+    {
+        const TWalkLevel level;
+        TTransformNode* transform = BeginNode(index, parent);
+        if (!transform)
+            return;
+
+        for (const TGltf::TIndex child : FDocument.Nodes[index].Children)
+            ReadNode(child, *transform);
+        FIsBeingRead[index] = false;
+    }
+
+    /// Reads all of a node but its children; null when it is to be skipped. Kept apart from the recursion, so that deep
+    /// trees take little stack.
+    [[gnu::noinline]] TTransformNode* BeginNode(TGltf::TIndex index, TAbstractGroupingNode& parent)
+    {
+        const TGltf::TNode* node = TGltf::Find(FDocument.Nodes, index);
+        if (!node) {
+            WritelnWarning("glTF", "Node index invalid: {}", index);
+            return nullptr;
+        }
+        if (FIsBeingRead[index]) {
+            WritelnWarning("glTF", "Node {} is a descendant of itself, ignoring this child", index);
+            return nullptr;
+        }
+        FIsBeingRead[index] = true;
+
+        const TNodePtr<TTransformNode> transform = MakeTransform(*node, index);
+        parent.FdChildren.Add(transform);
+        Register(index, *transform);
+
+        if (node->Mesh != TGltf::NoIndex)
+            ApplySkin(node->Skin, AddMesh(node->Mesh, *transform));
+        if (node->Camera != TGltf::NoIndex)
+            AddCamera(node->Camera, *transform);
+        FLights.ReadNode(*node, *transform);
+        return transform.Get();
+    }
+
+    void Register(TGltf::TIndex index, TTransformNode& transform)
+    {
+        if (!FScene.Nodes[index]) {
+            FScene.Nodes[index] = &transform;
+            return;
+        }
+
+        WritelnWarning("glTF", "Node {} read multiple times (impossible if glTF is a strict tree)", index);
+        if (++FRepeatedNodes > MaxRepeatedNodes)
+            throw EGltfInvalidDocument("Invalid GLTF document, nodes are repeated more than {} times",
+                                       MaxRepeatedNodes);
+    }
+
+    TGroupNode* AddMesh(TGltf::TIndex index, TTransformNode& parent)
+    {
+        const TGltf::TMesh* mesh = TGltf::Find(FDocument.Meshes, index);
+        if (!mesh) {
+            WritelnWarning("glTF", "Mesh index invalid: {}", index);
+            return nullptr;
+        }
+
+        const TNodePtr<TGroupNode> group = FMeshes.ReadMesh(*mesh);
+        parent.FdChildren.Add(group);
+        FMeshesAndCameras.push_back(group.Get());
+        return group.Get();
+    }
+
+    void ApplySkin(TGltf::TIndex index, TGroupNode* meshGroup)
+    {
+        if (const TGltf::TSkin* skin = TGltf::Find(FDocument.Skins, index))
+            FSkins.ApplySkin(*skin, meshGroup);
+        else if (index != TGltf::NoIndex)
+            WritelnWarning("glTF", "Skin index invalid: {}", index);
+    }
+
+    void AddCamera(TGltf::TIndex index, TTransformNode& parent)
+    {
+        const TGltf::TCamera* camera = TGltf::Find(FDocument.Cameras, index);
+        if (!camera)
+            return WritelnWarning("glTF", "Camera index invalid: {}", index);
+
+        const TNodePtr<TAbstractViewpointNode> viewpoint = ReadCamera(*camera);
+        parent.FdChildren.Add(viewpoint);
+        FMeshesAndCameras.push_back(viewpoint.Get());
+    }
+
+    /// Lets a model that inlines this one import its parts by name.
+    void ExportNodes()
+    {
+        const auto exportNamed = [&](TX3DNode* node) {
+            if (node && !node->X3DName().empty())
+                FRoot->ExportNode(*node);
+        };
+
+        std::ranges::for_each(FMeshesAndCameras, exportNamed);
+        for (const TGltfAppearance& appearance : FAppearances.Items())
+            if (appearance.Used)
+                exportNamed(appearance.Node.Get());
+        std::ranges::for_each(FScene.Nodes, exportNamed);
+        for (const TGltfAnimation& animation : FAnimations)
+            exportNamed(animation.TimeSensor);
+    }
+
+    const TGltf::TDocument& FDocument;
+    const TNodePtr<TX3DRootNode> FRoot = MakeNode<TX3DRootNode>({}, FDocument.RootPath);
+    const TNodePtr<TGroupNode> FSceneGroup = MakeNode<TGroupNode>();
+    TGltfImportedScene FScene{FDocument, *FRoot, *FSceneGroup};
+
+    TPunctualLights FLights;
+    TGltfAppearances FAppearances;
+    TGltfMeshes FMeshes{FDocument, FAppearances};
+    TGltfSkins FSkins{FDocument};
+    std::vector<TGltfAnimation> FAnimations;
+    TX3DNodeList FMeshesAndCameras;
+
+    /// For each glTF node, whether it is on the path to the one at hand.
+    std::vector<bool> FIsBeingRead;
+    size_t FRepeatedNodes = 0;
+};
+
+} // namespace
+
+TNodePtr<TX3DRootNode> ImportGltf(const TGltf::TDocument& document, bool phongMaterials)
+{
+    WarnOfUnsupportedExtensions(document);
+    return TGltfImportContext(document, phongMaterials).Import();
+}
+
+} // namespace tarn

@@ -1,0 +1,247 @@
+#include "formats/gltf/import/Meshes.h"
+
+#include "base/Log.h"
+#include "formats/gltf/import/Appearances.h"
+#include "formats/gltf/import/Metadata.h"
+#include "formats/gltf/import/Values.h"
+#include "x3d/Version.h"
+#include "x3d/nodes/grouping/GroupNode.h"
+#include "x3d/nodes/rendering/ColorNode.h"
+#include "x3d/nodes/rendering/ColorRGBANode.h"
+#include "x3d/nodes/rendering/LineAndPointSets.h"
+#include "x3d/nodes/rendering/NormalNode.h"
+#include "x3d/nodes/rendering/TangentNode.h"
+#include "x3d/nodes/rendering/TriangleSets.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/ShapeNode.h"
+#include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
+
+namespace tarn {
+namespace {
+
+using TGeometryPtr = TNodePtr<TAbstractGeometryNode>;
+using TPrimitive = TGltf::TMesh::TPrimitive;
+
+template <class TLines>
+TGeometryPtr MakeLineSet(TLineMode mode)
+{
+    const auto lines = MakeNode<TLines>();
+    lines->SetMode(mode);
+    return lines;
+}
+
+TGeometryPtr MakeLines(bool indexed, TLineMode mode)
+{
+    return indexed ? MakeLineSet<TIndexedLineSetNode>(mode) : MakeLineSet<TLineSetNode>(mode);
+}
+
+template <class TIndexed, class TPlain>
+TGeometryPtr MakeTriangles(bool indexed)
+{
+    return indexed ? TGeometryPtr(MakeNode<TIndexed>()) : MakeNode<TPlain>();
+}
+
+/// Null, with a warning, for an unknown mode.
+TGeometryPtr MakeGeometry(const TPrimitive& primitive)
+{
+    const bool indexed = primitive.Indices != TGltf::NoIndex;
+
+    using enum TPrimitive::TMode;
+    switch (primitive.Mode) {
+    case Points: return MakeNode<TPointSetNode>();
+    case Lines: return MakeLines(indexed, TLineMode::lmPair);
+    case LineLoop: return MakeLines(indexed, TLineMode::lmLoop);
+    case LineStrip: return MakeLines(indexed, TLineMode::lmStrip);
+    case Triangles: return MakeTriangles<TIndexedTriangleSetNode, TTriangleSetNode>(indexed);
+    case TriangleStrip: return MakeTriangles<TIndexedTriangleStripSetNode, TTriangleStripSetNode>(indexed);
+    case TriangleFan: return MakeTriangles<TIndexedTriangleFanSetNode, TTriangleFanSetNode>(indexed);
+    }
+
+    if (indexed)
+        WritelnWarning("glTF", "Primitive mode not implemented (in indexed mode): {}", int(primitive.Mode));
+    else
+        WritelnWarning("glTF", "Primitive mode not implemented (in non-indexed) mode: {}", int(primitive.Mode));
+    return nullptr;
+}
+
+/// Without indices, a primitive is one polyline, strip or fan through all its points.
+void JoinAllPoints(TAbstractGeometryNode& geometry, int32_t pointCount)
+{
+    if (auto* lines = NodeCast<TLineSetNode>(&geometry); lines && lines->Mode() != TLineMode::lmPair)
+        lines->FdVertexCount.SetValue({pointCount});
+    else if (auto* strips = NodeCast<TTriangleStripSetNode>(&geometry))
+        strips->FdStripCount.SetValue({pointCount});
+    else if (auto* fans = NodeCast<TTriangleFanSetNode>(&geometry))
+        fans->FdFanCount.SetValue({pointCount});
+}
+
+std::optional<TVector3> ReadBoxCorner(const std::vector<double>& numbers, std::string_view name)
+{
+    if (numbers.size() == 3)
+        return Vector3(Vector3Double(numbers[0], numbers[1], numbers[2]));
+    if (!numbers.empty())
+        WritelnWarning("glTF", "Accessor.{} has unexpected length {}, expected 0 or 3", name, numbers.size());
+    return std::nullopt;
+}
+
+std::optional<TBox3D> DeclaredBox(const TGltf::TAccessor& accessor)
+{
+    const std::optional<TVector3> min = ReadBoxCorner(accessor.MinArray, "MinArray");
+    const std::optional<TVector3> max = ReadBoxCorner(accessor.MaxArray, "MaxArray");
+    return min && max ? std::optional(TBox3D(*min, *max)) : std::nullopt;
+}
+
+TShapeCollision ReadCollision(const TGroupNode& meshGroup)
+{
+    const std::string value = meshGroup.MetadataString("TarnCollision");
+    if (value == "none")
+        return TShapeCollision::scNone;
+    if (value == "box")
+        return TShapeCollision::scBox;
+    if (!value.empty() && value != "default")
+        WritelnWarning("", "Invalid value for \"TarnCollision\" custom property, ignoring: {}", value);
+    return TShapeCollision::scDefault;
+}
+
+template <class TNode>
+TNode& AddNodeTo(TSFNode& field)
+{
+    const auto node = MakeNode<TNode>();
+    field.SetValue(node);
+    return *node;
+}
+
+} // namespace
+
+TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh)
+{
+    auto group = MakeNode<TGroupNode>(mesh.Name.empty() ? "Mesh0" : mesh.Name);
+    ReadMetadata(mesh.Extras, *group);
+    for (const TPrimitive& primitive : mesh.Primitives)
+        ReadPrimitive(primitive, *group);
+    return group;
+}
+
+void TGltfMeshes::ReadPrimitive(const TPrimitive& primitive, TGroupNode& group)
+{
+    const TGeometryPtr geometry = MakeGeometry(primitive);
+    if (!geometry)
+        return;
+
+    const auto shape = MakeNode<TShapeNode>(FormatDot("{}_Primitive{}", group.X3DName(), group.FdChildren.Count()));
+    shape->SetGeometry(geometry);
+    if (TMFLong* indices = geometry->CoordIndexField())
+        Fill(*indices, primitive.Indices, FIntegers);
+    for (const TGltf::TMesh::TAttribute& attribute : primitive.Attributes)
+        ReadAttribute(attribute, *shape);
+
+    const TGltfAppearance& appearance =
+        FAppearances.Use(primitive.Material, geometry->Is<TAbstractComposedGeometryNode>());
+    shape->SetAppearance(appearance.Node);
+    geometry->SetSolid(!appearance.DoubleSided);
+    if (X3DExtensions)
+        GenerateTangents(primitive, *shape);
+
+    shape->SetCollision(ReadCollision(group));
+    ReadMetadata(primitive.Extras, *shape);
+    group.FdChildren.Add(shape);
+}
+
+void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShapeNode& shape)
+{
+    const auto& [semantic, accessor] = attribute;
+    TAbstractGeometryNode& geometry = *shape.Geometry();
+    auto* triangles = NodeCast<TAbstractComposedGeometryNode>(&geometry);
+
+    if (semantic == "POSITION")
+        ReadPositions(accessor, shape);
+    else if (semantic == "COLOR_0")
+        ReadColors(accessor, geometry);
+    else if (semantic == "JOINTS_0")
+        Fill(*geometry.Field("skinJoints0").As<TMFLong>(), accessor, FIntegers);
+    else if (semantic == "WEIGHTS_0")
+        Fill(*geometry.Field("skinWeights0").As<TMFVec4f>(), accessor, FVectors4);
+    else if (triangles && semantic == "NORMAL")
+        Fill(AddNodeTo<TNormalNode>(triangles->FdNormal).FdVector, accessor, FVectors3);
+    else if (triangles && semantic == "TANGENT")
+        Fill(AddNodeTo<TTangentNode>(triangles->FdTangent).FdVector, accessor, FVectors4);
+    else if (triangles && semantic.starts_with("TEXCOORD_"))
+        ReadTexCoords(attribute, *triangles);
+    else
+        WritelnLog("glTF", "Ignoring vertex attribute {}, not implemented (for this primitive mode)", semantic);
+}
+
+void TGltfMeshes::ReadPositions(TGltf::TIndex accessor, TShapeNode& shape)
+{
+    TAbstractGeometryNode& geometry = *shape.Geometry();
+    TMFVec3f& points = AddNodeTo<TCoordinateNode>(*geometry.CoordField()).FdPoint;
+    Fill(points, accessor, FPositions, TGltf::TElementAlignment::Vertex);
+    JoinAllPoints(geometry, int32_t(points.Count()));
+
+    const TGltf::TAccessor* source = TGltf::Find(FDocument.Accessors, accessor);
+    const std::optional<TBox3D> declared = source ? DeclaredBox(*source) : std::nullopt;
+    shape.SetBBox(declared ? *declared : points.PointsBox());
+}
+
+void TGltfMeshes::ReadColors(TGltf::TIndex accessor, TAbstractGeometryNode& geometry)
+{
+    const TGltf::TAccessor* source = GetAccessor(FDocument, accessor);
+    if (!source)
+        return;
+
+    if (source->Type == TGltf::TAccessor::TType::Vec4)
+        Fill(AddNodeTo<TColorRGBANode>(*geometry.ColorField()).FdColor, accessor, FVectors4);
+    else
+        Fill(AddNodeTo<TColorNode>(*geometry.ColorField()).FdColor, accessor, FVectors3);
+    geometry.InternalColorNode()->SetMode(TColorMode::cmModulate);
+}
+
+void TGltfMeshes::ReadTexCoords(const TGltf::TMesh::TAttribute& attribute, TAbstractComposedGeometryNode& geometry)
+{
+    const auto texCoord = MakeNode<TTextureCoordinateNode>();
+    texCoord->SetMapping(attribute.Semantic);
+    Fill(texCoord->FdPoint, attribute.Accessor, FTexCoords);
+
+    // Standard X3D cannot flip the images, whose rows glTF counts from the top.
+    if (!X3DExtensions)
+        for (TVector2& point : texCoord->FdPoint.EditItems())
+            point.Y = 1 - point.Y;
+
+    auto* all = NodeCast<TMultiTextureCoordinateNode>(geometry.FdTexCoord.Value());
+    if (!all)
+        all = &AddNodeTo<TMultiTextureCoordinateNode>(geometry.FdTexCoord);
+    all->FdTexCoord.Add(texCoord);
+}
+
+void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shape)
+{
+    TAbstractGeometryNode& geometry = *shape.Geometry();
+    if (geometry.InternalTangent())
+        return;
+
+    if (const auto earlier = FGeneratedTangents.find(&primitive); earlier != FGeneratedTangents.end()) {
+        AddNodeTo<TTangentNode>(*geometry.TangentField()).FdVector.ShareValue(earlier->second);
+        return;
+    }
+
+    shape.GenerateTangents();
+    if (const TMFVec4f* tangents = geometry.InternalTangent())
+        FGeneratedTangents[&primitive].ShareValue(*tangents);
+}
+
+template <class TField>
+void TGltfMeshes::Fill(std::type_identity_t<TField>& field, TGltf::TIndex accessor, TDecoded<TField>& decoded,
+                       TGltf::TElementAlignment alignment)
+{
+    const TGltf::TAccessor* source = GetAccessor(FDocument, accessor);
+    if (!source)
+        return;
+
+    const auto [entry, isNew] = decoded.try_emplace(accessor);
+    if (isNew)
+        entry->second.SetValue(TGltf::DecodeAccessor<typename TField::TItem>(FDocument, *source, alignment));
+    field.ShareValue(entry->second);
+}
+
+} // namespace tarn

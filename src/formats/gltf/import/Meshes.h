@@ -1,0 +1,56 @@
+#pragma once
+
+#include "formats/gltf/document/Accessors.h"
+#include "x3d/fields/MultipleFields.h"
+#include "x3d/graph/NodePtr.h"
+
+#include <unordered_map>
+
+namespace tarn {
+
+class TAbstractComposedGeometryNode;
+class TAbstractGeometryNode;
+class TGltfAppearances;
+class TGroupNode;
+class TShapeNode;
+
+/// Makes new nodes for each use of a mesh, because a skin takes the shapes away from their group. Their arrays are
+/// decoded once, and shared.
+class TGltfMeshes {
+public:
+    TGltfMeshes(const TGltf::TDocument& document, TGltfAppearances& appearances)
+        : FDocument(document), FAppearances(appearances)
+    {}
+
+    /// A group with a shape for each primitive.
+    TNodePtr<TGroupNode> ReadMesh(const TGltf::TMesh& mesh);
+
+private:
+    /// By the index of the accessor.
+    template <class TField>
+    using TDecoded = std::unordered_map<TGltf::TIndex, TField>;
+
+    void ReadPrimitive(const TGltf::TMesh::TPrimitive& primitive, TGroupNode& group);
+    void ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShapeNode& shape);
+    void ReadPositions(TGltf::TIndex accessor, TShapeNode& shape);
+    void ReadColors(TGltf::TIndex accessor, TAbstractGeometryNode& geometry);
+    void ReadTexCoords(const TGltf::TMesh::TAttribute& attribute, TAbstractComposedGeometryNode& geometry);
+    void GenerateTangents(const TGltf::TMesh::TPrimitive& primitive, TShapeNode& shape);
+
+    /// Leaves the field empty, with a warning, when there is no such accessor.
+    template <class TField>
+    void Fill(std::type_identity_t<TField>& field, TGltf::TIndex accessor, TDecoded<TField>& decoded,
+              TGltf::TElementAlignment alignment = TGltf::TElementAlignment::Packed);
+
+    const TGltf::TDocument& FDocument;
+    TGltfAppearances& FAppearances;
+
+    TDecoded<TMFLong> FIntegers;
+    TDecoded<TMFVec2f> FTexCoords;
+    TDecoded<TMFVec3f> FPositions;
+    TDecoded<TMFVec3f> FVectors3;
+    TDecoded<TMFVec4f> FVectors4;
+    std::unordered_map<const TGltf::TMesh::TPrimitive*, TMFVec4f> FGeneratedTangents;
+};
+
+} // namespace tarn

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "formats/gltf/document/Document.h"
+#include "x3d/graph/NodePtr.h"
+
+namespace tarn {
+
+class TAbstractTexture2DNode;
+class TTextureTransformNode;
+
+/// What one reference to a texture becomes. All empty when it leads to no image.
+struct TGltfTextureUse {
+    TNodePtr<TAbstractTexture2DNode> Texture = {};
+    /// Names the texture coordinates.
+    std::string Mapping = {};
+    TNodePtr<TTextureTransformNode> Transform = {};
+};
+
+/// Makes new nodes for each reference to a texture. Those of one image share its pixels or its URL.
+class TGltfTextures {
+public:
+    explicit TGltfTextures(const TGltf::TDocument& document) : FDocument(document), FImageNodes(document.Images.size())
+    {}
+
+    TGltfTextureUse ReadTexture(const TGltf::TMaterial::TTexture& reference);
+
+private:
+    TNodePtr<TAbstractTexture2DNode> NewTextureNode(TGltf::TIndex imageIndex);
+
+    const TGltf::TDocument& FDocument;
+    /// For each image that was asked for, the node that the others are copies of.
+    std::vector<TNodePtr<TAbstractTexture2DNode>> FImageNodes;
+};
+
+} // namespace tarn

@@ -1,0 +1,230 @@
+#include "base/json/Json.h"
+#include "base/stream/OutputStream.h"
+#include "base/url/Download.h"
+#include "base/url/Uri.h"
+#include "formats/gltf/document/Accessors.h"
+#include "formats/gltf/document/Container.h"
+#include "formats/gltf/document/JsonWriter.h"
+#include "formats/gltf/document/Resources.h"
+#include "support/Errors.h"
+#include "support/MathMatchers.h"
+#include "support/TemporaryFolder.h"
+
+namespace tarn::TGltf {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+using enum TAccessor::TComponentType;
+using TType = TAccessor::TType;
+
+TDocument LoadMembers(std::string_view members, std::string_view baseUrl = {})
+{
+    return LoadDocument(FormatDot(R"({{"asset":{{"version":"2.0"}},{}}})", members), baseUrl);
+}
+
+std::string Binary(const TDocument& document)
+{
+    TMemoryStream out;
+    SaveToBinary(document, out);
+    return out.TakeContents();
+}
+
+TEST(GltfDocument, EverythingThatIsReadIsWrittenAgain)
+{
+    const std::string text = R"({
+        "accessors":[{"bufferView":0,"byteOffset":4,"componentType":5123,"count":2,"min":[0],"max":[16777217],"name":"a",
+            "normalized":true,"sparse":{"count":1,"indices":{"componentType":5121,"bufferView":1,"byteOffset":2},
+            "values":{"bufferView":2,"byteOffset":3}},"type":"MAT3"}],
+        "animations":[{"name":"b","channels":[{"sampler":0,"target":{"node":1,"path":"scale"}}],
+            "samplers":[{"input":1,"output":2,"interpolation":"CUBICSPLINE"}]}],
+        "asset":{"copyright":"c","generator":"d","minVersion":"2.0","version":"2.1"},
+        "buffers":[{"name":"e","uri":"data:;base64,AAAA","byteLength":3}],
+        "bufferViews":[{"name":"f","buffer":0,"byteLength":1,"byteOffset":2,"byteStride":4,"target":34962}],
+        "cameras":[{"type":"orthographic","orthographic":{"xmag":1,"ymag":2,"znear":3,"zfar":4}},
+            {"name":"g","type":"perspective","perspective":{"aspectRatio":1,"yfov":2,"znear":3,"zfar":4}}],
+        "images":[{"bufferView":0,"name":"h","mimeType":"image/png"},{"uri":"i.png"}],
+        "materials":[{},{"alphaCutoff":0.25,"alphaMode":"MASK","doubleSided":true,"emissiveFactor":[1,0,0],
+            "emissiveTexture":{"index":0,"texCoord":1},"name":"j","normalTexture":{"index":1,"scale":2},
+            "occlusionTexture":{"index":2,"strength":0.5},"pbrMetallicRoughness":{"baseColorFactor":[1,0,0,1],
+            "baseColorTexture":{"index":3,"extensions":{"X":{}}},"metallicFactor":0,
+            "metallicRoughnessTexture":{"index":4},"roughnessFactor":0.5}}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":1,"NORMAL":0},"indices":2,"material":3,"mode":0,
+            "targets":[{"POSITION":4}]}],"weights":[0.5],"name":"k"}],
+        "nodes":[{"camera":0,"children":[1,2],"matrix":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16],"name":"l","mesh":1,
+            "rotation":[1,0,0,0],"scale":[1,2,3],"skin":2,"translation":[4,5,6],"weights":[1],"extras":{"y":[1]}},{}],
+        "samplers":[{},{"minFilter":9987,"magFilter":9728,"name":"m","wrapS":33071,"wrapT":33648}],
+        "scene":0,"scenes":[{"name":"n","nodes":[0]}],
+        "skins":[{"inverseBindMatrices":0,"joints":[1],"name":"o","skeleton":2}],
+        "textures":[{"name":"p","sampler":0,"source":1}],
+        "extensionsUsed":["X"],"extensionsRequired":["Y"],"extensions":{"X":{"z":1}}})";
+
+    const TDocument document = LoadDocument(text, {});
+    EXPECT_EQ(document.Nodes[0].Matrix.Data[3], Vector4(13, 14, 15, 16));
+    EXPECT_EQ(SaveToJSON(document, false), TJson::Stringify(TJson::Parse(text)));
+    EXPECT_EQ(SaveToJSON({}, false), R"({"asset":{"version":"2.0"}})");
+}
+
+TEST(GltfDocument, ValuesOfOtherKindsAreConvertedOrIgnored)
+{
+    const TDocument document = LoadMembers(R"("unknown":1,"nodes":[{"children":["3"],"mesh":{},"extras":[1]}],
+        "meshes":[{"primitives":[{"attributes":{"A":1,"B":2,"A":3}}]}])");
+    EXPECT_THAT(document.Nodes[0].Children, ElementsAre(3));
+    EXPECT_EQ(document.Nodes[0].Mesh, NoIndex);
+    EXPECT_THAT(document.Meshes[0].Primitives[0].Attributes,
+                ElementsAre(testing::FieldsAre("A", 3), testing::FieldsAre("B", 2)));
+}
+
+TEST(GltfDocument, JsonOfTheWrongShapeIsRefused)
+{
+    const auto refusal = [](const char* message) { return testing::ThrowsMessage<EGltfInvalidDocument>(message); };
+    for (const char* text : {"[1, 2]", R"({"nodes":[]})"})
+        EXPECT_THAT([&] { LoadDocument(text, {}); }, refusal("Invalid GLTF document")) << text;
+
+    for (const char* members : {R"("nodes":{})", R"("nodes":[1])", R"("nodes":[{"rotation":[0,0,1]}])",
+                                R"("accessors":[{"componentType":5126,"count":1,"type":""}])",
+                                R"("accessors":[{"componentType":5126,"count":1,"type":"VEC2","min":["1"]}])",
+                                R"("animations":[{"channels":[]}])", R"("skins":[{}])",
+                                R"("materials":[{"alphaMode":true}])", R"("cameras":[{"type":"perspective"}])"})
+        EXPECT_THAT([&] { LoadMembers(members); }, refusal("Invalid GLTF document")) << members;
+
+    EXPECT_THAT([] { LoadMembers(R"("accessors":[{"componentType":5126}])"); },
+                refusal("Invalid GLTF document, missing \"count\" field"));
+}
+
+TEST(GltfDocument, BuffersComeFromDataUrisAndFiles)
+{
+    const TTemporaryFolder folder;
+    folder.Write("my data.bin", "file");
+    const std::string baseUrl = AbsoluteUri(folder.Write("model.gltf", ""));
+
+    const std::pair<const char*, const char*> cases[] = {{"my%20data.bin", "file"}, {"data:;base64,YWI=", "ab"},
+                                                         {"data:;base64,YW=I", ""}, {"data:;base64,YWI", ""},
+                                                         {"data:,ab", ""},          {" ", ""}};
+    for (const auto& [uri, bytes] : cases)
+        EXPECT_EQ(LoadMembers(FormatDot(R"("buffers":[{{"byteLength":1,"uri":"{}"}}])", uri), baseUrl).Buffers[0].Data,
+                  bytes)
+            << uri;
+    EXPECT_THROW(LoadMembers(R"("buffers":[{"byteLength":1,"uri":"missing.bin"}])", baseUrl), EDownloadError);
+}
+
+TEST(GltfDocument, BinaryContainerIsPaddedAndChecked)
+{
+    TDocument document;
+    document.Buffers.emplace_back().Data = "12345";
+    const std::string file = Binary(document);
+    EXPECT_EQ(LoadValue<uint32_t>(&file[8]), file.size());
+    EXPECT_EQ(file.size() % 4, 0u);
+    EXPECT_EQ(LoadDocument(file + "more", {}).Buffers[0].Data, "12345\0\0\0"s);
+    EXPECT_TRUE(LoadDocument(Binary({}), {}).Buffers.empty());
+
+    const size_t binaryChunk = file.size() - 16;
+    const std::pair<size_t, uint32_t> damages[] = {{8, 24}, {12, 1},           {12, 0xFFFFFFFF},
+                                                   {16, 0}, {binaryChunk, 12}, {binaryChunk + 4, 7}};
+    for (const auto& [offset, value] : damages) {
+        std::string damaged = file;
+        std::memcpy(&damaged[offset], &value, sizeof(value));
+        EXPECT_ERROR(LoadDocument(damaged, {}), EGltfInvalidDocument, "Invalid GLB document") << offset;
+    }
+    EXPECT_ERROR(LoadDocument(file.substr(0, 19), {}), EGltfInvalidDocument, "Invalid GLB document");
+    EXPECT_THROW(LoadDocument(file.substr(0, file.size() - 1), {}), EReadError);
+}
+
+/// One accessor on a view of all the bytes.
+struct TAccessorCase {
+    TDocument Document;
+    TAccessor Accessor;
+
+    TAccessorCase(std::string bytes, TType type, TAccessor::TComponentType componentType, uint64_t count)
+    {
+        Accessor.BufferView = AddView(std::move(bytes));
+        Accessor.Type = type;
+        Accessor.ComponentType = componentType;
+        Accessor.Count = count;
+    }
+
+    TIndex AddView(std::string bytes)
+    {
+        TBufferView view;
+        view.Buffer = std::ssize(Document.Buffers);
+        view.ByteLength = bytes.size();
+        Document.Buffers.emplace_back().Data = std::move(bytes);
+        return Append(Document.BufferViews, view);
+    }
+
+    template <class TItem = float>
+    std::vector<TItem> Decode(TElementAlignment alignment = TElementAlignment::Packed) const
+    {
+        return DecodeAccessor<TItem>(Document, Accessor, alignment);
+    }
+};
+
+TEST(GltfAccessors, StridesAndPadding)
+{
+    const std::string bytes = "\0\1\2\3\4\5\6\7\10\11\12\13"s;
+    TAccessorCase vectors(bytes, TType::Vec3, UnsignedByte, 2);
+    EXPECT_THAT(vectors.Decode(), ElementsAre(0, 1, 2, 3, 4, 5));
+    EXPECT_THAT(vectors.Decode(TElementAlignment::Vertex), ElementsAre(0, 1, 2, 4, 5, 6));
+    EXPECT_THAT(vectors.Decode<TVector4>(), ElementsAre(Vector4(0, 1, 2, 3)));
+
+    vectors.Document.BufferViews[0].ByteStride = 6;
+    vectors.Document.BufferViews[0].ByteOffset = 1;
+    vectors.Accessor.ByteOffset = 2;
+    EXPECT_THAT(vectors.Decode<int32_t>(), ElementsAre(3, 4, 5, 9, 10, 11));
+
+    EXPECT_THAT(TAccessorCase(bytes, TType::Mat3, SignedByte, 1).Decode(), ElementsAre(0, 1, 2, 4, 5, 6, 8, 9, 10));
+}
+
+TEST(GltfAccessors, NormalizedIntegers)
+{
+    TAccessorCase bytes("\x80\x81\x7f", TType::Scalar, SignedByte, 3);
+    bytes.Accessor.Normalized = true;
+    EXPECT_THAT(bytes.Decode(), ElementsAre(-1, -1, 1));
+
+    TAccessorCase words("\xff\xff", TType::Scalar, UnsignedShort, 1);
+    EXPECT_THAT(words.Decode(), ElementsAre(65535));
+    words.Accessor.Normalized = true;
+    EXPECT_THAT(words.Decode(), ElementsAre(1));
+}
+
+TEST(GltfAccessors, SparseElementsReplaceOthers)
+{
+    TAccessorCase sparse("\7\10", TType::Vec2, UnsignedByte, 3);
+    sparse.Accessor.BufferView = NoIndex;
+    sparse.Accessor.Sparse.Count = 1;
+    sparse.Accessor.Sparse.Indices.BufferView = sparse.AddView("\1");
+    sparse.Accessor.Sparse.Indices.ComponentType = UnsignedByte;
+    EXPECT_THAT(sparse.Decode(), ElementsAre(0, 0, 7, 8, 0, 0));
+
+    sparse.Accessor.Count = 1;
+    EXPECT_THROW(sparse.Decode(), EGltfInvalidDocument);
+}
+
+TEST(GltfAccessors, SizesFromTheFileAreNotBelieved)
+{
+    constexpr uint64_t Huge = uint64_t(-1);
+    void (*const damages[])(TAccessor&, TBufferView&) = {
+        [](TAccessor& accessor, TBufferView&) { accessor.Count = (uint64_t{1} << 62) + 1; },
+        [](TAccessor& accessor, TBufferView&) { accessor.ByteOffset = Huge; },
+        [](TAccessor& accessor, TBufferView&) { accessor.ByteOffset = 1; },
+        [](TAccessor& accessor, TBufferView&) { accessor.ComponentType = TAccessor::TComponentType(5124); },
+        [](TAccessor& accessor, TBufferView&) { accessor.BufferView = NoIndex, accessor.Count = Huge; },
+        [](TAccessor&, TBufferView& view) { view.ByteOffset = Huge; },
+        [](TAccessor&, TBufferView& view) { view.ByteStride = Huge; },
+        [](TAccessor&, TBufferView& view) { view.ByteLength = 7; },
+    };
+    for (const auto damage : damages) {
+        TAccessorCase floats("12345678", TType::Scalar, Float, 2);
+        damage(floats.Accessor, floats.Document.BufferViews[0]);
+        EXPECT_ERROR(floats.Decode(TElementAlignment::Vertex), EGltfInvalidDocument, "Invalid document");
+    }
+
+    TAccessorCase empty("", TType::Vec3, Float, 0);
+    EXPECT_TRUE(empty.Decode().empty());
+    empty.Document.BufferViews[0].ByteOffset = Huge;
+    empty.Document.BufferViews[0].ByteLength = 1;
+    EXPECT_ERROR(BufferViewData(empty.Document, 0), EReadError, "I/O error");
+}
+
+} // namespace
+} // namespace tarn::TGltf

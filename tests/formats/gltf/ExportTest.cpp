@@ -1,0 +1,179 @@
+#include "base/stream/OutputStream.h"
+#include "formats/Models.h"
+#include "formats/gltf/document/Accessors.h"
+#include "formats/gltf/document/Container.h"
+#include "formats/gltf/export/BufferBuilder.h"
+#include "support/MathMatchers.h"
+#include "support/Warnings.h"
+#include "x3d/load/LoadSave.h"
+#include "x3d/load/ModelOptions.h"
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::string SaveAs(TX3DRootNode& root, std::string_view mimeType, const TTarnSceneSaveOptions* options = nullptr)
+{
+    TMemoryStream out;
+    SaveNode(root, out, mimeType, options);
+    return out.TakeContents();
+}
+
+TNodePtr<TX3DRootNode> LoadX3D(std::string_view body)
+{
+    return LoadModelBytes("model.x3dv", "#X3D V4.0 utf8\nPROFILE Full\n" + std::string(body));
+}
+
+TGltf::TDocument Exported(std::string_view body)
+{
+    return TGltf::LoadDocument(SaveAs(*LoadX3D(body), "model/gltf-binary"), {});
+}
+
+/// Of the first mesh.
+template <class TItem>
+std::vector<TItem> Attribute(const TGltf::TDocument& document, std::string_view semantic)
+{
+    for (const auto& attribute : document.Meshes.at(0).Primitives.at(0).Attributes)
+        if (attribute.Semantic == semantic)
+            return TGltf::DecodeAccessor<TItem>(document, document.Accessors.at(attribute.Accessor));
+    return {};
+}
+
+std::vector<int32_t> Indices(const TGltf::TDocument& document)
+{
+    return TGltf::DecodeAccessor<int32_t>(document,
+                                          document.Accessors.at(document.Meshes.at(0).Primitives.at(0).Indices));
+}
+
+const std::string Square = " coord Coordinate { point [0 0 0, 1 0 0, 1 1 0, 0 1 0] } ";
+
+TEST(GltfExport, BuffersAreAlignedAndIndicesAsNarrowAsAllowed)
+{
+    TGltf::TDocument document;
+    TGltfBufferBuilder builder(document);
+    EXPECT_EQ(builder.AddAccessorIndices({}), TGltf::NoIndex);
+    EXPECT_THAT(document.Buffers, IsEmpty());
+
+    builder.AddAccessorIndices(std::vector{65534});
+    builder.AddAccessorIndices(std::vector{65535});
+    builder.AddAccessorVector2(std::vector{Vector2(1, 4), Vector2(3, 2)});
+    EXPECT_EQ(document.Accessors[0].ComponentType, TGltf::TAccessor::TComponentType::UnsignedShort);
+    EXPECT_EQ(document.Accessors[1].ComponentType, TGltf::TAccessor::TComponentType::UnsignedInt);
+    EXPECT_EQ(document.BufferViews[1].ByteOffset, 4u);
+    EXPECT_THAT(document.Accessors[2].MinArray, ElementsAre(1, 2));
+    EXPECT_THAT(document.Accessors[2].MaxArray, ElementsAre(3, 4));
+    EXPECT_EQ(document.Buffers[0].ByteLength, 24u);
+}
+
+TEST(GltfExport, BothFormsHoldTheHierarchy)
+{
+    const auto root =
+        LoadX3D("Viewpoint {} DEF T Transform { translation 1 2 3 rotation 0 5 0 3.1415927 children Group {"
+                "children DEF S Shape { geometry IndexedFaceSet { coordIndex [0 1 2 3]" +
+                Square + "} } } }");
+    TTarnSceneSaveOptions options;
+    options.Generator = "Me";
+    options.GltfJsonFormatted = true;
+    const std::string text = SaveAs(*root, "model/gltf+json", &options);
+    EXPECT_THAT(text, testing::HasSubstr("\n"));
+
+    for (const auto& [file, generator] :
+         {std::pair(text, "Me"), {SaveAs(*root, "model/gltf-binary"), "Tarn Game Engine"}}) {
+        const TGltf::TDocument document = TGltf::LoadDocument(file, {});
+        EXPECT_EQ(document.Asset.Generator, generator);
+        EXPECT_THAT(document.Scenes.at(document.Scene).Nodes, ElementsAre(0));
+        ASSERT_EQ(document.Nodes.size(), 3u);
+        EXPECT_EQ(document.Nodes[0].Translation, Vector3(1, 2, 3));
+        EXPECT_THAT(document.Nodes[0].Rotation, IsNear(Vector4(0, 1, 0, 0)));
+        EXPECT_THAT(document.Nodes[1].Children, ElementsAre(2));
+        EXPECT_EQ(document.Nodes[2].Name, "S");
+        EXPECT_THAT(Indices(document), ElementsAre(0, 1, 2, 0, 2, 3));
+    }
+}
+
+TEST(GltfExport, UnitsCentresAndMatricesKeepThingsInPlace)
+{
+    const TGltf::TDocument document = Exported("UNIT length inch 0.5 Transform { center 1 0 0 scale 3 3 3 }"
+                                               "MatrixTransform { matrix 1 0 0 0  0 1 0 0  0 0 1 0  4 5 6 1 }");
+    ASSERT_EQ(document.Nodes.size(), 3u);
+    EXPECT_THAT(document.Nodes[0].Scale, IsNear(Vector3(0.5, 0.5, 0.5)));
+    EXPECT_THAT(document.Nodes[1].Translation, IsNear(Vector3(-2, 0, 0)));
+    EXPECT_THAT(document.Nodes[2].Translation, IsNear(Vector3(4, 5, 6)));
+}
+
+TEST(GltfExport, CornersWithDifferentNormalsBecomeVerticesOfTheirOwn)
+{
+    const auto cube =
+        LoadModelBytes("cube.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+                                   "vn 0 0 -2\nvn 0 0 2\nvn 0 -2 0\nvn 0 2 0\nvn -2 0 0\nvn 2 0 0\n"
+                                   "f 4//1 3//1 2//1 1//1\nf 5//2 6//2 7//2 8//2\nf 1//3 2//3 6//3 5//3\n"
+                                   "f 3//4 4//4 8//4 7//4\nf 4//5 1//5 5//5 8//5\nf 2//6 3//6 7//6 6//6\n");
+    const TGltf::TDocument document = TGltf::LoadDocument(SaveAs(*cube, "model/gltf-binary"), {});
+    const auto points = Attribute<TVector3>(document, "POSITION"), normals = Attribute<TVector3>(document, "NORMAL");
+    const auto indices = Indices(document);
+    ASSERT_THAT((std::array{points.size(), normals.size(), indices.size()}), ElementsAre(24, 24, 36));
+
+    for (size_t i = 0; i < indices.size(); i += 3) {
+        const TVector3 a = points[indices[i]], b = points[indices[i + 1]], c = points[indices[i + 2]];
+        EXPECT_EQ(normals[indices[i]], CrossProduct(b - a, c - a));
+    }
+}
+
+TEST(GltfExport, FaceNormalsClockwiseFacesAndBadIndices)
+{
+    const TGltf::TDocument document =
+        Exported("Shape { geometry IndexedFaceSet { ccw FALSE coordIndex [0 1 2 -1 0 1 9 -1 0 2 3]" + Square +
+                 "normalPerVertex FALSE normal Normal { vector [1 0 0, 0 1 0, 0 0 0] }"
+                 "texCoordIndex [0 1 1 -1 0 0 0 -1 1 1 7] texCoord TextureCoordinate { point [1 1, 2 2] } } }");
+    EXPECT_THAT(Attribute<float>(document, "POSITION"),
+                ElementsAre(0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0));
+    EXPECT_THAT(Attribute<float>(document, "NORMAL"),
+                ElementsAre(1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, -1, 0, 0, -1));
+    EXPECT_THAT(Attribute<float>(document, "TEXCOORD_0"), ElementsAre(1, 1, 2, 2, 2, 2, 2, 2, 0, 0, 2, 2));
+}
+
+TEST(GltfExport, WhatCannotBeSavedGivesWarningsAndNoEmptyData)
+{
+    TCapturedWarnings warnings;
+    const TGltf::TDocument document =
+        Exported("Shape { geometry IndexedFaceSet { coordIndex [0 1]" + Square +
+                 "} } Shape { geometry PointSet {} }"
+                 "Shape { geometry TriangleSet { coord CoordinateDouble { point [0 0 0, 1 0 0, 0 1 0] } } }"
+                 "DEF G StaticGroup { children Shape { geometry Box {} } } USE G Inline {} TimeSensor {}");
+    EXPECT_EQ(document.Nodes.size(), 3u);
+    EXPECT_THAT(document.Meshes, IsEmpty());
+    EXPECT_THAT(document.Buffers, IsEmpty());
+    EXPECT_THAT(warnings.Texts(), ElementsAre("glTF: Unsupported geometry: TPointSetNode, no proxy",
+                                              "glTF: Unsupported geometry: TTriangleSetNode, no proxy",
+                                              "glTF: Geometry in StaticGroup nodes is not saved",
+                                              "glTF: Geometry in Inline nodes is not saved"));
+}
+
+TEST(GltfExport, MaterialsAreSharedAndClamped)
+{
+    const TGltf::TDocument document = Exported("Shape { geometry Box {} appearance DEF A Appearance { material "
+                                               "Material { shininess 0.25 diffuseColor 2 0 0 } } }"
+                                               "Shape { geometry Sphere {} appearance USE A }"
+                                               "Shape { geometry Box {} appearance Appearance { material UnlitMaterial "
+                                               "{ emissiveColor 1 0 0 transparency 0.5 } } }"
+                                               "Shape { geometry Box {} appearance Appearance { alphaMode \"MASK\" "
+                                               "material PhysicalMaterial { metallic 3 } } }");
+    EXPECT_EQ(document.Meshes.size(), 4u);
+    ASSERT_EQ(document.Materials.size(), 3u);
+    const TGltf::TMaterial &phong = document.Materials[0], &unlit = document.Materials[1],
+                           &physical = document.Materials[2];
+
+    EXPECT_EQ(phong.PBRMetallicRoughness.BaseColorFactor, Vector4(1, 0, 0, 1));
+    EXPECT_EQ(phong.PBRMetallicRoughness.RoughnessFactor, 0.5);
+    EXPECT_EQ(unlit.PBRMetallicRoughness.BaseColorFactor, Vector4(1, 0, 0, 0.5));
+    EXPECT_EQ(unlit.AlphaMode, TGltf::TMaterial::TAlphaMode::Blend);
+    EXPECT_TRUE(unlit.Extensions.FindObject("KHR_materials_unlit"));
+    EXPECT_THAT(document.ExtensionsUsed, ElementsAre("KHR_materials_unlit"));
+    EXPECT_EQ(physical.PBRMetallicRoughness.MetallicFactor, 1);
+    EXPECT_EQ(physical.AlphaMode, TGltf::TMaterial::TAlphaMode::Mask);
+}
+
+} // namespace
+} // namespace tarn

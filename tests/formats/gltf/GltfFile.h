@@ -1,0 +1,59 @@
+#pragma once
+
+#include "base/stream/Base64.h"
+#include "base/stream/ByteOrder.h"
+#include "formats/Models.h"
+#include "formats/gltf/document/Document.h"
+
+namespace tarn {
+
+/// Builds the text of a glTF file. Accessors count in the order of their adding; each has a buffer and a view of its
+/// own, with the same index.
+class TGltfFile {
+public:
+    TGltfFile& Floats(std::string_view type, std::vector<float> values, std::string_view moreMembers = {})
+    {
+        return Add(type, 5126, values.size(), BytesOf(values), moreMembers);
+    }
+
+    TGltfFile& Bytes(std::string_view type, std::string_view values)
+    {
+        return Add(type, 5121, values.size(), values, {});
+    }
+
+    /// `members` are the further ones of the root object.
+    std::string Text(std::string_view members) const
+    {
+        return FormatDot(R"({{"asset":{{"version":"2.0"}},"buffers":[{}],"bufferViews":[{}],"accessors":[{}],{}}})",
+                         FBuffers, FViews, FAccessors, members);
+    }
+
+    /// With a default scene whose root is node 0.
+    TNodePtr<TX3DRootNode> Load(std::string_view members) const
+    {
+        return LoadModelBytes("model.gltf", Text(R"("scene":0,"scenes":[{"nodes":[0]}],)" + std::string(members)));
+    }
+
+private:
+    TGltfFile& Add(std::string_view type, int componentType, size_t components, std::string_view bytes,
+                   std::string_view moreMembers)
+    {
+        using TGltf::TAccessor;
+        const size_t typeIndex = std::ranges::find(TAccessor::TypeNames, type) - TAccessor::TypeNames.begin();
+        const char* comma = FCount == 0 ? "" : ",";
+
+        FBuffers +=
+            FormatDot(R"({}{{"byteLength":{},"uri":"data:;base64,{}"}})", comma, bytes.size(), EncodeBase64(bytes));
+        FViews += FormatDot(R"({}{{"buffer":{},"byteLength":{}}})", comma, FCount, bytes.size());
+        FAccessors +=
+            FormatDot(R"({}{{"bufferView":{},"componentType":{},"type":"{}","count":{}{}}})", comma, FCount,
+                      componentType, type, components / TAccessor::TypeComponentCountTable[typeIndex], moreMembers);
+        ++FCount;
+        return *this;
+    }
+
+    std::string FBuffers, FViews, FAccessors;
+    int FCount = 0;
+};
+
+} // namespace tarn

@@ -1,0 +1,382 @@
+#include "base/Guards.h"
+#include "base/stream/OutputStream.h"
+#include "formats/gltf/GltfFile.h"
+#include "formats/gltf/GltfFormat.h"
+#include "images/ImageFiles.h"
+#include "support/Errors.h"
+#include "support/MathMatchers.h"
+#include "support/Warnings.h"
+#include "x3d/graph/Search.h"
+#include "x3d/graph/WalkDepth.h"
+#include "x3d/graph/statements/Route.h"
+#include "x3d/nodes/core/CoreNodes.h"
+#include "x3d/nodes/eventutilities/Triggers.h"
+#include "x3d/nodes/grouping/GroupNode.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/interpolation/ValueInterpolators.h"
+#include "x3d/nodes/lighting/SpotLightNode.h"
+#include "x3d/nodes/navigation/ViewpointNode.h"
+#include "x3d/nodes/rendering/LineAndPointSets.h"
+#include "x3d/nodes/rendering/TriangleSets.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/Materials.h"
+#include "x3d/nodes/tarnengine/SkinNode.h"
+#include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/PixelTextureNode.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
+#include "x3d/nodes/texturing/TexturePropertiesNode.h"
+#include "x3d/nodes/texturing/TextureTransformNode.h"
+#include "x3d/nodes/time/TimeSensorNode.h"
+
+namespace tarn {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// Accessor 0 of `File` is the points of a triangle.
+class GltfImport : public testing::Test {
+protected:
+    GltfImport() { File.Floats("VEC3", {0, 0, 0, 1, 0, 0, 0, 1, 0}); }
+
+    void Load(std::string_view members) { Root = File.Load(members); }
+
+    /// Shows the material on a triangle, and gives its appearance.
+    TAppearanceNode& LoadMaterial(std::string_view material, std::string_view moreMembers = R"("extras":{})")
+    {
+        Load(FormatDot(
+            R"("nodes":[{{"mesh":0}}],"meshes":[{{"primitives":[{{"attributes":{{"POSITION":0}},"material":0}}]}}],
+                          "materials":[{}],{})",
+            material, moreMembers));
+        return FindNode<TAppearanceNode>(*Root);
+    }
+
+    template <class T>
+    T& Named(std::string_view name)
+    {
+        return FindNodeByName<T>(*Root, name);
+    }
+
+    template <class T>
+    T& GeometryOf(std::string_view shapeName)
+    {
+        return Expect<T>(Named<TShapeNode>(shapeName).Geometry());
+    }
+
+    TGltfFile File;
+    TCapturedWarnings Warnings;
+    TNodePtr<TX3DRootNode> Root;
+};
+
+TEST_F(GltfImport, NodesBecomeNamedAndExportedTransforms)
+{
+    Load(R"("nodes":[{"name":"Top","children":[1],"translation":[1,2,3],"rotation":[0,1,0,0],"mesh":0},
+                     {"matrix":[0,2,0,0, 3,0,0,0, 0,0,4,0, 5,6,7,1],"scale":[9,9,9],
+                      "extensions":{"KHR_node_visibility":{"visible":false}}}, {"name":"Unused"}],
+            "meshes":[{"primitives":[{"attributes":{},"material":1}]}],"materials":[{"name":"Idle"},{"name":"Paint"}])");
+    EXPECT_EQ(Named<TTransformNode>("Top").Translation(), Vector3(1, 2, 3));
+    EXPECT_THAT(Named<TTransformNode>("Top").Rotation(), IsNear(Vector4(0, 1, 0, 3.141593f)));
+
+    auto& mirrored = Named<TTransformNode>("Node1");
+    TTransformation transformation;
+    mirrored.ApplyTransform(transformation);
+    EXPECT_THAT(transformation.Transform.MultPoint(Vector3(1, 1, 1)), IsNear(Vector3(8, 8, 11)));
+    EXPECT_FALSE(mirrored.Visible());
+
+    std::vector<std::string> exported;
+    for (const auto& statement : Root->Statements().Exports)
+        exported.push_back(statement->ExportedNode.Get()->X3DName());
+    EXPECT_THAT(exported, ElementsAre("Mesh0", "Paint", "Top", "Node1"));
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
+TEST_F(GltfImport, BadReferencesAreSkipped)
+{
+    Load(R"("extensionsRequired":["KHR_materials_unlit","EXT_other"],
+            "nodes":[{"children":[1,1,7],"mesh":5,"skin":4,"camera":3},{"children":[0]}])");
+    EXPECT_THAT(Warnings.Take(),
+                ElementsAre("Required extension \"EXT_other\" not supported by glTF reader",
+                            "glTF: Mesh index invalid: 5", "glTF: Skin index invalid: 4",
+                            "glTF: Camera index invalid: 3", HasSubstr("Node 0 is a descendant of itself"),
+                            HasSubstr("Node 1 read multiple times"), HasSubstr("Node 0 is a descendant of itself"),
+                            "glTF: Node index invalid: 7"));
+    EXPECT_EQ(Named<TTransformNode>("Node0").FdChildren.Count(), 2u);
+
+    LoadModelBytes("empty.glb", File.Text(R"("nodes":[])"));
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("default scene"), "glTF: Scene index invalid: 0"));
+}
+
+TEST_F(GltfImport, EndlessTreesAreRefused)
+{
+    const auto chain = [](int length, bool doubled) {
+        std::string nodes = R"("nodes":[)";
+        for (int i = 1; i <= length; ++i)
+            nodes += doubled ? FormatDot(R"({{"children":[{},{}]}},)", i, i) : FormatDot(R"({{"children":[{}]}},)", i);
+        return nodes + "{}]";
+    };
+    EXPECT_THROW(Load(chain(MaxGraphDepth, false)), EGraphTooDeep);
+    EXPECT_ERROR(Load(chain(60, true)), EGltfInvalidDocument, "nodes are repeated");
+}
+
+TEST_F(GltfImport, ExtrasBecomeMetadata)
+{
+    Load(
+        R"("nodes":[{"extras":{"a":1.5,"b":[true,2],"c":null,"set":{"x":1,"deep":[1]},"x":"text","d":[[1],2],"e":[]}}])");
+    const auto& node = Named<TTransformNode>("Node0");
+    EXPECT_EQ(node.MetadataDouble("a"), 1.5);
+    EXPECT_THAT(Expect<TMetadataBooleanNode>(node.FindMetadata("b")).Value(), ElementsAre(true, false));
+    EXPECT_EQ(node.MetadataString("deep"), "[1]");
+    EXPECT_THAT(Expect<TMetadataStringNode>(node.FindMetadata("d")).Value(), ElementsAre("[1]", "2"));
+    EXPECT_EQ(Expect<TMetadataSetNode>(node.FdMetadata.Value()).FdValue.Count(), 5u);
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre(HasSubstr("\"b\" index 1"), HasSubstr("\"c\", unexpected type TJsonItemNull")));
+}
+
+TEST_F(GltfImport, PrimitiveModes)
+{
+    File.Bytes("SCALAR", "\2\1\0"s);
+    std::string primitives = R"({"attributes":{},"mode":7})";
+    for (int mode = 0; mode <= 6; ++mode)
+        primitives += FormatDot(R"(,{{"attributes":{{"POSITION":0}},"mode":{0}}},
+                                    {{"attributes":{{"POSITION":0}},"mode":{0},"indices":1}})",
+                                mode);
+    Load(R"("nodes":[{"mesh":0}],"meshes":[{"name":"M","extras":{"TarnCollision":"box"},"primitives":[)" + primitives +
+         "]}]");
+
+    std::string types;
+    for (TX3DNode* shape : Named<TGroupNode>("M").FdChildren)
+        types.append(Expect<TShapeNode>(shape).Geometry()->X3DType()) += ' ';
+    EXPECT_EQ(types,
+              "PointSet PointSet LineSet IndexedLineSet LineSet IndexedLineSet LineSet IndexedLineSet TriangleSet "
+              "IndexedTriangleSet TriangleStripSet IndexedTriangleStripSet TriangleFanSet IndexedTriangleFanSet ");
+
+    EXPECT_THAT(GeometryOf<TLineSetNode>("M_Primitive2").VertexCount(), IsEmpty());
+    EXPECT_EQ(GeometryOf<TIndexedLineSetNode>("M_Primitive5").Mode(), TLineMode::lmLoop);
+    EXPECT_THAT(GeometryOf<TLineSetNode>("M_Primitive6").VertexCount(), ElementsAre(3));
+    EXPECT_THAT(GeometryOf<TIndexedTriangleSetNode>("M_Primitive9").FdIndex.Items(), ElementsAre(2, 1, 0));
+    EXPECT_THAT(GeometryOf<TTriangleStripSetNode>("M_Primitive10").StripCount(), ElementsAre(3));
+    EXPECT_THAT(GeometryOf<TTriangleFanSetNode>("M_Primitive12").FanCount(), ElementsAre(3));
+    EXPECT_EQ(Named<TShapeNode>("M_Primitive0").Collision(), TShapeCollision::scBox);
+    EXPECT_EQ(Named<TShapeNode>("M_Primitive0").BBox(), TBox3D({0, 0, 0}, {1, 1, 0}));
+    EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("Primitive mode not implemented")));
+}
+
+TEST_F(GltfImport, UsesOfAMeshShareArraysButNotNodes)
+{
+    File.Floats("VEC3", {0, 0, 1, 0, 0, 1, 0, 0, 1}, R"(,"min":[-1,-1,-1],"max":[1,1,1])")
+        .Floats("VEC2", {0, 0.25, 1, 0, 0, 1})
+        .Bytes("SCALAR", "\0\1\2"s);
+    const std::string members = R"("nodes":[{"mesh":0,"children":[1]},{"mesh":0,"children":[2]},{"mesh":1}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0,"NORMAL":1,"TEXCOORD_0":2,"COLOR_0":1},"indices":3,"material":0}]},
+                  {"name":"Declared","primitives":[{"attributes":{"POSITION":1}}]}],
+        "materials":[{"doubleSided":true,"normalTexture":{"index":0}}],"textures":[{"source":0}],"images":[{"uri":"a.png"}])";
+    Load(members);
+    auto& first = FindNode<TIndexedTriangleSetNode>(*Root);
+    auto& second = FindNode<TIndexedTriangleSetNode>(Named<TTransformNode>("Node1"));
+    ASSERT_TRUE(&first != &second && first.InternalTangent() && second.InternalTangent());
+    EXPECT_TRUE(first.InternalTangent()->SharesValueWith(*second.InternalTangent()));
+    EXPECT_TRUE(first.InternalNormal()->SharesValueWith(*second.InternalNormal()));
+    EXPECT_EQ(first.InternalColor()->Count(), 3u);
+    EXPECT_FALSE(first.Solid());
+    EXPECT_EQ(Named<TShapeNode>("Declared_Primitive0").BBox(), TBox3D({-1, -1, -1}, {1, 1, 1}));
+    EXPECT_TRUE(FindNode<TImageTextureNode>(*Root).FlipVertically());
+
+    const TScopedValue standardOnly(X3DExtensions, false);
+    Load(members);
+    EXPECT_EQ(FindNode<TTextureCoordinateNode>(Named<TTransformNode>("Node1")).Point()[0], Vector2(0, 0.75));
+    EXPECT_FALSE(FindNode<TImageTextureNode>(*Root).FlipVertically());
+    EXPECT_FALSE(FindNode<TIndexedTriangleSetNode>(*Root).InternalTangent());
+}
+
+TEST_F(GltfImport, KindsOfMaterial)
+{
+    const std::string factors = R"("pbrMetallicRoughness":{"baseColorFactor":[1,0,0,0.25],"roughnessFactor":0.5})";
+    const TAppearanceNode& masked = LoadMaterial(R"({"alphaMode":"MASK","alphaCutoff":0.25,)" + factors + "}");
+    const auto& physical = Expect<TPhysicalMaterialNode>(masked.Material());
+    EXPECT_EQ(masked.AlphaMode(), TAlphaMode::amMask);
+    EXPECT_EQ(masked.AlphaCutoff(), 0.25);
+    EXPECT_EQ(physical.Transparency(), 0.75);
+    EXPECT_EQ(physical.Roughness(), 0.5);
+    EXPECT_EQ(physical.EmissiveColor(), Vector3(0, 0, 0));
+
+    Load(R"("nodes":[{"mesh":0}],"meshes":[{"primitives":[{"attributes":{},"mode":1,"material":0}]}],"materials":[{)" +
+         factors + "}]");
+    EXPECT_EQ(FindNode<TPhysicalMaterialNode>(*Root).EmissiveColor(), Vector3(1, 0, 0));
+
+    const TScopedValue phong(GltfMaterialsAsPhong, true);
+    EXPECT_EQ(Expect<TMaterialNode>(LoadMaterial("{" + factors + "}").Material()).DiffuseColor(), Vector3(1, 0, 0));
+    LoadMaterial(R"({"extensions":{"KHR_materials_unlit":{}},)" + factors + "}");
+    EXPECT_EQ(FindNode<TUnlitMaterialNode>(*Root).EmissiveColor(), Vector3(1, 0, 0));
+}
+
+TEST_F(GltfImport, SpecularGlossinessIsApproximated)
+{
+    const auto convert = [&](const std::string& members) -> TPhysicalMaterialNode& {
+        LoadMaterial(R"({"extensions":{"KHR_materials_pbrSpecularGlossiness":{)" + members + "}}}");
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("only PBR specular-glossiness")));
+        return FindNode<TPhysicalMaterialNode>(*Root);
+    };
+
+    const auto& plastic = convert(R"("diffuseFactor":[1,0,0,1],"specularFactor":[0,0,0])");
+    EXPECT_THAT(plastic.BaseColor(), IsNear(Vector3(1.0417f, 0, 0), 1e-4));
+    EXPECT_EQ(plastic.Metallic(), 0);
+    EXPECT_EQ(plastic.Roughness(), 0);
+
+    const auto& gold =
+        convert(R"("diffuseFactor":[0,0,0,1],"specularFactor":[1,0.75,0.25],"specularGlossinessTexture":{"index":0})");
+    EXPECT_THAT(gold.BaseColor(), IsNear(Vector3(1, 0.75, 0.25), 1e-3));
+    EXPECT_NEAR(gold.Metallic(), 1, 1e-4);
+    EXPECT_EQ(gold.Roughness(), 0.5);
+}
+
+TEST_F(GltfImport, TexturesWithSamplersAndTransforms)
+{
+    const std::string textures = R"("textures":[{"source":0,"sampler":0}],"images":[{"uri":"maps\\wood.png"}],
+                                    "samplers":[{"wrapS":33071,"minFilter":9985}])";
+    const std::string base = R"("pbrMetallicRoughness":{"baseColorTexture":{"index":0,"extensions":{
+        "KHR_texture_transform":{"offset":[0.5,0.25],"scale":[2,2],"rotation":1.5707963,"texCoord":1}}}})";
+
+    LoadMaterial("{" + base + "}", textures);
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("backslash")));
+    EXPECT_THAT(FindNode<TImageTextureNode>(*Root).FdUrl.Items(), ElementsAre("maps/wood.png"));
+    EXPECT_EQ(FindNode<TPhysicalMaterialNode>(*Root).BaseTextureMapping(), "TEXCOORD_1");
+    EXPECT_EQ(FindNode<TTexturePropertiesNode>(*Root).BoundaryModeS(), TBoundaryMode::bmClampToEdge);
+    EXPECT_EQ(FindNode<TTexturePropertiesNode>(*Root).MinificationFilter(),
+              TAutoMinificationFilter::minLinearMipmapNearest);
+    EXPECT_THAT(FindNode<TTextureTransformNode>(*Root).TransformMatrix().MultPoint(Vector2(1, 0)),
+                IsNear(Vector2(0.5, -1.75)));
+
+    EXPECT_FALSE(LoadMaterial(R"({"emissiveTexture":{"index":0},)" + base + "}", textures).TextureTransform());
+    EXPECT_THAT(Warnings.Take(), testing::Contains(HasSubstr("different texture transformation")));
+}
+
+TEST_F(GltfImport, EmbeddedImagesAreDecodedOnce)
+{
+    TMemoryStream png;
+    SaveImage(TRGBImage(2, 3), "image/png", png);
+    File.Bytes("SCALAR", png.Contents());
+
+    LoadMaterial(R"({"emissiveTexture":{"index":0},"normalTexture":{"index":0},"occlusionTexture":{"index":1}})",
+                 R"("textures":[{"source":0},{"source":1}],
+                    "images":[{"bufferView":1,"mimeType":"image/png"},{"bufferView":0,"mimeType":"image/png"}])");
+    const auto& material = FindNode<TPhysicalMaterialNode>(*Root);
+    const auto& emissive = Expect<TPixelTextureNode>(material.FdEmissiveTexture.Value());
+    const auto& normal = Expect<TPixelTextureNode>(material.FdNormalTexture.Value());
+    EXPECT_NE(&emissive, &normal);
+    EXPECT_EQ(emissive.FdImage.SharedValue(), normal.FdImage.SharedValue());
+    EXPECT_EQ(emissive.FdImage.Value().Height(), 3u);
+    EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("Cannot load the texture from glTF binary buffer")));
+}
+
+TEST_F(GltfImport, CamerasAndLights)
+{
+    Load(R"("nodes":[{"camera":0,"children":[1],"extensions":{"KHR_lights_punctual":{"light":1}}},
+                     {"extensions":{"KHR_lights_punctual":{"light":0}}}],
+            "cameras":[{"type":"perspective","perspective":{"yfov":0.75,"znear":1}}],
+            "extensions":{"KHR_lights_punctual":{"lights":[{"type":"area"},
+                {"type":"spot","name":"Lamp","color":[0.5],"intensity":3,"spot":{"outerConeAngle":0.5}}]}})");
+    const auto& viewpoint = FindNode<TViewpointNode>(*Root);
+    EXPECT_EQ(viewpoint.FieldOfView(), 0.75);
+    EXPECT_EQ(viewpoint.FdPosition.Value(), Vector3(0, 0, 0));
+
+    const auto& lamp = Named<TSpotLightNode>("Lamp");
+    EXPECT_EQ(lamp.Color(), Vector3(0.5, 1, 1));
+    EXPECT_EQ(Vector4(lamp.Intensity(), lamp.BeamWidth(), lamp.CutOffAngle(), lamp.Radius()), Vector4(3, 0, 0.5, -1));
+    EXPECT_THAT(Warnings.Texts(), ElementsAre("Invalid glTF light type \"area\"", "Invalid light index 0"));
+}
+
+TEST_F(GltfImport, AnimationsDriveTheirNodes)
+{
+    File.Floats("SCALAR", {0, 0.5, 2}).Floats("SCALAR", {1}).Floats("VEC4", {9, 9, 9, 9, 0, 1, 0, 0, 8, 8, 8, 8});
+    const std::string members = R"("nodes":[{},{}],"animations":[{"name":"Walk",
+        "samplers":[{"input":1,"output":0,"interpolation":"STEP"},{"input":2,"output":3,"interpolation":"CUBICSPLINE"}],
+        "channels":[{"sampler":0,"target":{"node":0,"path":"translation"}},{"sampler":1,"target":{"node":0,"path":"rotation"}},
+                    {"sampler":0,"target":{"node":0,"path":"weights"}},{"sampler":0,"target":{"node":1,"path":"scale"}},
+                    {"sampler":2,"target":{"node":0,"path":"scale"}},{"sampler":0,"target":{"path":"scale"}}]}])";
+    Load(members);
+    EXPECT_THAT(Warnings.Take(), ElementsAre("Animating \"weights\" not supported",
+                                             "Node index 1 indicated by animation Walk was not imported",
+                                             "Invalid animation \"Walk\" sampler index 2"));
+    EXPECT_EQ(Named<TTimeSensorNode>("Walk").CycleInterval(), 2);
+    EXPECT_THAT(Named<TPositionInterpolatorNode>("Animate_Walk_Node0_translation").Key(), ElementsAre(0, 0.25, 1));
+    EXPECT_EQ(Root->Statements().Routes.size(), 4u);
+
+    for (const bool extensions : {true, false}) {
+        const TScopedValue setting(X3DExtensions, extensions);
+        Load(members);
+        EXPECT_EQ(FindNode<TOrientationInterpolatorNode>(*Root).KeyValueQuaternions(), extensions);
+        Named<TTimeSensorNode>("Walk").EventFraction_changed.Send(0.5f, TX3DTime{1});
+        EXPECT_EQ(Named<TTransformNode>("Node0").Translation(), Vector3(1, 0, 0));
+        EXPECT_THAT(Named<TTransformNode>("Node0").Rotation(), IsNear(Vector4(0, 1, 0, 3.141593f)));
+    }
+}
+
+/// Meshes A and B are skinned by skins 0 and 1. Node 2 is a joint, 10 above the skeleton's root, node 1.
+class GltfSkins : public GltfImport {
+protected:
+    void LoadSkins(std::string_view skins, char joint = 0)
+    {
+        File.Bytes("VEC4", std::string(12, joint))
+            .Floats("VEC4", {1, 0, 0, 0, 0.5, 0.5, 0, 0, 0, 0, 0, 0})
+            .Floats("MAT4", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -10, 0, 1})
+            .Floats("SCALAR", {0, 1})
+            .Floats("VEC3", {0, 0, 0, 0, 0, 5});
+        Load(R"("nodes":[{"children":[1,3,4],"scale":[7,7,7]},{"children":[2]},{"translation":[0,10,0]},
+                         {"mesh":0,"skin":0},{"mesh":1,"skin":1},{}],
+            "meshes":[{"name":"A","primitives":[{"attributes":{"POSITION":0,"JOINTS_0":1,"WEIGHTS_0":2}}]},
+                      {"name":"B","primitives":[{"attributes":{"POSITION":0,"JOINTS_0":1,"WEIGHTS_0":2}}]}],
+            "animations":[{"name":"Jump","samplers":[{"input":4,"output":5}],
+                           "channels":[{"sampler":0,"target":{"node":1,"path":"translation"}}]},
+                          {"name":"Idle","samplers":[],"channels":[]}],
+            "skins":)" +
+             std::string(skins));
+    }
+
+    static constexpr std::string_view Equivalent =
+        R"([{"skeleton":1,"joints":[2],"inverseBindMatrices":3},{"skeleton":1,"joints":[2],"inverseBindMatrices":3}])";
+};
+
+TEST_F(GltfSkins, EquivalentSkinsBecomeOneWithBoxesForEachAnimation)
+{
+    LoadSkins(Equivalent);
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+    const auto& skin = Expect<TSkinNode>(Named<TTransformNode>("Node0").FdChildren.Item(0));
+    EXPECT_EQ(skin.Skeleton()->X3DName(), "Node1");
+    EXPECT_EQ(skin.FdShapes.Count(), 2u);
+    EXPECT_EQ(Named<TGroupNode>("A").FdChildren.Count(), 0u);
+    EXPECT_EQ(NodesCount(*Root, TValueTriggerNode::ClassInfo), 4u);
+
+    const auto& shape = Named<TShapeNode>("B_Primitive0");
+    EXPECT_EQ(shape.Collision(), TShapeCollision::scBox);
+    Named<TTimeSensorNode>("Jump").EventIsActive.Send(true, TX3DTime{1});
+    EXPECT_EQ(shape.BBox(), TBox3D({0, 0, 0}, {1, 1, 5}));
+    Named<TTimeSensorNode>("Idle").EventIsActive.Send(true, TX3DTime{2});
+    EXPECT_TRUE(shape.BBox().IsEmpty());
+}
+
+TEST_F(GltfSkins, VerticesWithJointsThatDoNotExistGetNoBoxes)
+{
+    LoadSkins(Equivalent, 1);
+    EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("do not fit"), HasSubstr("do not fit")));
+    EXPECT_EQ(NodesCount(*Root, TValueTriggerNode::ClassInfo), 0u);
+}
+
+TEST_F(GltfSkins, BrokenSkinsLeaveTheirShapesInPlace)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"skeleton":5,"joints":[2],"inverseBindMatrices":3})", "invalid skeleton root node index 5"},
+        {R"({"skeleton":1,"joints":[2,5],"inverseBindMatrices":3})", "invalid joint index 5"},
+        {R"({"skeleton":1,"joints":[1,2],"inverseBindMatrices":3})", "counts differ for skin \"\": 2 and 1"},
+        {R"({"joints":[1],"inverseBindMatrices":3})", "is a root of more than one skin"}};
+    for (const auto& [skin, warning] : cases) {
+        LoadSkins(R"([{"joints":[2],"inverseBindMatrices":3},)" + skin + "]");
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr(warning)));
+        EXPECT_EQ(Expect<TSkinNode>(Root->FdChildren.Item(0)).FdShapes.Count(), 1u);
+        EXPECT_EQ(Named<TGroupNode>("B").FdChildren.Count(), 1u);
+    }
+}
+
+} // namespace
+} // namespace tarn
