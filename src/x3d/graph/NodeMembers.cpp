@@ -85,13 +85,18 @@ TX3DEvent* TX3DNode::FindEvent(std::string_view name)
 TX3DEvent* TX3DNode::FindAnyEvent(std::string_view name)
 {
     const bool inEvent = name.starts_with(InEventPrefix);
-    TX3DField* field = nullptr;
-    if (inEvent)
-        field = FindField(name.substr(InEventPrefix.size()));
-    else if (name.ends_with(OutEventSuffix))
-        field = FindField(name.substr(0, name.size() - OutEventSuffix.size()));
+    if (!inEvent && !name.ends_with(OutEventSuffix))
+        return FindEvent(name);
 
-    return field && field->Exposed() ? &field->ExposedEvent(inEvent) : FindEvent(name);
+    const std::string_view fieldName =
+        inEvent ? name.substr(InEventPrefix.size()) : name.substr(0, name.size() - OutEventSuffix.size());
+    TX3DField* field = FindField(fieldName);
+    if (!field || !field->Exposed())
+        return FindEvent(name);
+
+    // An old name of a field hides no event: LOD has "level_changed", and its children were once called "level".
+    TX3DEvent* event = field->X3DName() != fieldName ? FindEvent(name) : nullptr;
+    return event ? event : &field->ExposedEvent(inEvent);
 }
 
 TX3DFieldOrEvent* TX3DNode::FindFieldOrEvent(std::string_view name)
