@@ -1,5 +1,6 @@
 #include "scene/building/ShapeTreeBuilder.h"
 
+#include "base/Guards.h"
 #include "scene/SceneParts.h"
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/ShapeTreeGroups.h"
@@ -68,6 +69,7 @@ private:
         return TryAddGroup(node, parentInfo, place) ? TTraversal::SkipChildren : TTraversal::Continue;
     }
 
+    TShapeTreeGroup& GroupFor(const TX3DGraphTraverseState& state, TPlace place);
     bool TryAddLeaf(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place);
     bool TryAddGroup(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place);
     void AddShape(TAbstractGeometryNode& geometry, const TTraversingInfo* parentInfo, TPlace place);
@@ -80,9 +82,19 @@ private:
     TTarnSceneCore& FScene;
     TSceneParts& FParts;
     TX3DGraphTraverseStateStack FStack;
+    /// Inside the innermost transform group; null while no node above can move.
+    const TTransformation* FMovable = nullptr;
     uint32_t FCandidateViewpoints = 0;
     std::vector<TAbstractBindableNode*> FToBind;
 };
+
+/// The group of the place, or a new one in it that remembers how far VRML 1.0 nodes have moved the state.
+TShapeTreeGroup& TShapeTreeBuilder::GroupFor(const TX3DGraphTraverseState& state, TPlace place)
+{
+    if (!FMovable || PerfectlyEquals(state.Transform(), FMovable->Transform))
+        return place.Group;
+    return place.Group.AddNew<TShapeTreeOffset>(*FMovable, state.Transformation);
+}
 
 bool TShapeTreeBuilder::TryAddLeaf(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
 {
@@ -129,14 +141,14 @@ bool TShapeTreeBuilder::TryAddGroup(TX3DNode& node, const TTraversingInfo* paren
 void TShapeTreeBuilder::AddShape(TAbstractGeometryNode& geometry, const TTraversingInfo* parentInfo, TPlace place)
 {
     if (geometry.Is<TAbstractGeometryNode_1>() || (parentInfo && parentInfo->Node->Is<TShapeNode>()))
-        place.Group.Add(FScene.CreateShape(geometry, FStack.Top(), parentInfo));
+        GroupFor(FStack.Top(), place).Add(FScene.CreateShape(geometry, FStack.Top(), parentInfo));
 }
 
 void TShapeTreeBuilder::AddLight(TAbstractLightNode& light, TPlace place)
 {
     if (place.Active && light.Scope() == TLightScope::lsGlobal)
         FParts.Lights.AddGlobal(light.CreateLightInstance(FStack.Top().Transformation));
-    place.Group.AddNew<TLightShapeTreeInstance>(light);
+    GroupFor(FStack.Top(), place).AddNew<TLightShapeTreeInstance>(light);
 }
 
 void TShapeTreeBuilder::AddBindable(TAbstractBindableNode& node, TPlace place)
@@ -166,8 +178,17 @@ void TShapeTreeBuilder::AddViewpoint(TAbstractViewpointNode& viewpoint, TPlace p
 void TShapeTreeBuilder::AddTransform(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
 {
     // The top of the stack has the node's transformation already. A root has no state of its own to look behind.
-    const TX3DGraphTraverseState& outside = node.Is<TX3DRootNode>() ? FStack.Top() : FStack.PreviousTop();
-    auto& group = place.Group.AddNew<TShapeTreeTransform>(node, outside);
+    const bool isRoot = node.Is<TX3DRootNode>();
+    const TX3DGraphTraverseState& outside = isRoot ? FStack.Top() : FStack.PreviousTop();
+    auto& group = (isRoot ? place.Group : GroupFor(outside, place)).AddNew<TShapeTreeTransform>(node, outside);
+
+    // What a move will pass on to the children. Below a root that may differ from the state, which is then made up for.
+    TTransformation inside = FStack.Top().Transformation;
+    if (isRoot && FMovable) {
+        inside = *FMovable;
+        node.TransformFunctionality()->ApplyTransform(inside);
+    }
+    const TScopedValue movable(FMovable, isRoot && !FMovable ? nullptr : &inside);
 
     if (auto* billboard = NodeCast<TBillboardNode>(&node))
         FParts.CameraSensors.Add(*billboard);

@@ -116,6 +116,20 @@ std::string TShapeTreeTransform::DebugInfoWithoutChildren() const
     return FormatDot("TShapeTreeTransform ({})", TransformNode().NiceName());
 }
 
+TShapeTreeOffset::TShapeTreeOffset(TTarnSceneCore* parentScene, const TTransformation& outer,
+                                   const TTransformation& inner)
+    : TShapeTreeGroup(parentScene), FOffset{outer.InverseTransform * inner.Transform,
+                                            inner.InverseTransform * outer.Transform,
+                                            outer.Scale != 0 ? inner.Scale / outer.Scale : 1, inner.UniformScale}
+{}
+
+bool TShapeTreeOffset::FastTransformUpdateCore(const TTransformation& outer)
+{
+    return TShapeTreeGroup::FastTransformUpdateCore(
+        {outer.Transform * FOffset.Transform, FOffset.InverseTransform * outer.InverseTransform,
+         outer.Scale * FOffset.Scale, outer.UniformScale && FOffset.UniformScale});
+}
+
 TShapeTreeLOD::TShapeTreeLOD(TTarnSceneCore* parentScene, TLODNode& node, const TTransformation& transformation)
     : TShapeTreeGroup(parentScene, &node), FInverseTransform(transformation.InverseTransform)
 {}

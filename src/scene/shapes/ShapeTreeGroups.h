@@ -99,6 +99,19 @@ private:
     TSkinNode* FSkin;
 };
 
+/// Keeps its children at a fixed transformation from the nearest transform group. It stands for the transformation
+/// nodes of VRML 1.0, which act on their later siblings and so have no group of their own.
+class TShapeTreeOffset final : public TShapeTreeGroup {
+public:
+    /// The present transformations inside that group, and of the children.
+    TShapeTreeOffset(TTarnSceneCore* parentScene, const TTransformation& outer, const TTransformation& inner);
+
+private:
+    bool FastTransformUpdateCore(const TTransformation& transformation) override;
+
+    TTransformation FOffset;
+};
+
 /// Has one child for each level of an LOD.
 class TShapeTreeLOD final : public TShapeTreeGroup {
 public:
