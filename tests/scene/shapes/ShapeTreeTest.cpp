@@ -1,0 +1,139 @@
+#include "scene/shapes/PlaceholderNames.h"
+#include "scene/support/ShapesFixture.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/navigation/LODNode.h"
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class ShapeTree : public TShapesFixture {
+protected:
+    /// The names of the geometries, joined.
+    std::string Listed(TShapeFilter filter)
+    {
+        std::string names;
+        Scene.Shapes().Traverse([&](TShape& shape) { names += shape.OriginalGeometry().X3DName(); }, filter);
+        return names;
+    }
+};
+
+TEST_F(ShapeTree, FiltersFollowTheGraph)
+{
+    Load(R"(
+        DEF Choice Switch { children [Shape { geometry DEF A Box {} } Shape { geometry DEF B Box {} }] }
+        Collision { proxy Shape { geometry DEF P Box {} } children Shape { geometry DEF C Box {} } }
+        DEF Mover Transform { children Shape { collision "NONE" geometry DEF N Box {} } })");
+    EXPECT_EQ(Scene.Shapes().MaxShapesCount(), 5u);
+    EXPECT_EQ(Listed({.OnlyVisible = true}), "ABCN");
+    EXPECT_EQ(Listed(ActiveCollidableShapes), "P");
+
+    for (const auto& [choice, expected] : {std::pair{1, "BCN"}, {2, "CN"}, {0, "ACN"}}) {
+        Scene.Node<TSwitchNode>("Choice").SetWhichChoice(choice);
+        EXPECT_EQ(Listed(ActiveVisibleShapes), expected);
+    }
+
+    Scene.Node<TTransformNode>("Mover").FdVisible.Send(false);
+    EXPECT_EQ(Listed(ActiveVisibleShapes), "AC");
+
+    EXPECT_EQ(Scene.Shapes().FindGeometryNodeName("B"), &Shape(1));
+    EXPECT_EQ(Scene.Shapes().FindGeometryNodeName("B", true), nullptr);
+    EXPECT_EQ(Scene.Shapes().FindShapeWithParentNamed("Mover"), &Shape(4));
+}
+
+TEST_F(ShapeTree, CountsFollowAdditionsDeepBelow)
+{
+    Load("Shape { geometry Box {} }");
+    auto& inner = Scene.Shapes().AddNew<TShapeTreeGroup>().AddNew<TShapeTreeGroup>();
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 1u);
+
+    const TShape& added = inner.AddNew<TShape>(Shape().OriginalGeometry(), Shape().OriginalState(), nullptr);
+    EXPECT_EQ(added.Depth(), 3u);
+    EXPECT_EQ(Scene.Shapes().MaxShapesCount(), 2u);
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 2u);
+}
+
+TEST_F(ShapeTree, AssociationsSurviveRemovalInAnyOrder)
+{
+    const auto shared = MakeNode<TTransformNode>("Shared");
+    const auto other = MakeNode<TTransformNode>();
+    {
+        TShapeTree a(nullptr), b(nullptr), c(nullptr);
+        for (TShapeTree* item : {&a, &b, &c, &a})
+            item->AssociateNode(*shared);
+        // Makes the links of one item move in memory.
+        for (int i = 0; i < 20; ++i)
+            a.AssociateNode(*other);
+        EXPECT_THAT(TShapeTree::AssociatedShapes(*shared), ElementsAre(&a, &b, &c, &a));
+
+        a.UnAssociateNode(*shared);
+        c.UnAssociateNode(*shared);
+        EXPECT_THAT(TShapeTree::AssociatedShapes(*shared), ElementsAre(&b, &a));
+        EXPECT_EQ(TShapeTree::AssociatedShapesCount(*other), 20u);
+        EXPECT_THAT(Warnings.Take(), IsEmpty());
+
+        c.UnAssociateNode(*shared);
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("not associated with anything: Transform(Shared)")));
+    }
+    EXPECT_EQ(shared->InternalSceneShape(), nullptr);
+    EXPECT_EQ(other->UseCount(), 1u);
+}
+
+TEST_F(ShapeTree, LevelFollowsTheDistance)
+{
+    Load("DEF Levels LOD { center 0 0 1 range [10 20 30] }");
+    TTransformation moved;
+    moved.Translate({100, 0, 0});
+    TShapeTreeLOD levels(&Scene, Scene.Node<TLODNode>("Levels"), moved);
+    for (int i = 0; i < 3; ++i)
+        levels.AddNew<TShapeTreeGroup>();
+
+    uint32_t previous = 0;
+    for (const auto& [distance, level] : {std::pair{5.f, 0u}, {10.f, 0u}, {15.f, 1u}, {25.f, 2u}, {99.f, 2u}}) {
+        EXPECT_EQ(levels.UpdateLevel({100, distance, 1}, false), level != std::exchange(previous, level));
+        EXPECT_EQ(levels.Level(), level) << distance;
+    }
+}
+
+TEST_F(ShapeTree, LevelIsSentAtFirstAndOnChanges)
+{
+    Load(R"(DEF Levels LOD { range 10 } DEF Choice Switch {} ROUTE Levels.level_changed TO Choice.whichChoice)");
+    Scene.SetProcessEvents(true);
+    auto& receiver = Scene.Node<TSwitchNode>("Choice");
+    TShapeTreeLOD levels(&Scene, Scene.Node<TLODNode>("Levels"), {});
+    levels.AddNew<TShapeTreeGroup>();
+    levels.AddNew<TShapeTreeGroup>();
+
+    const auto sent = [&](float distance, bool processEvents) {
+        receiver.SetWhichChoice(-1);
+        levels.UpdateLevel({distance, 0, 0}, processEvents);
+        return receiver.WhichChoice();
+    };
+    EXPECT_EQ(sent(1, false), -1);
+    EXPECT_EQ(sent(1, true), 0);
+    EXPECT_EQ(sent(2, true), -1);
+    EXPECT_EQ(sent(20, true), 1);
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
+TEST_F(ShapeTree, NamesComeFromTheAncestors)
+{
+    Load("DEF OB_Cup_ifs_TRANSFORM Transform { children Group { children DEF S Shape { geometry DEF G Box {} } } }");
+    EXPECT_EQ(Shape().NiceName(), "OB_Cup_ifs_TRANSFORM//S/Box(G)");
+    EXPECT_EQ(PlaceholderNames().at("blender")(Shape()), "Cup");
+    EXPECT_EQ(PlaceholderNames().at("x3dshape")(Shape()), "S");
+    EXPECT_THAT(Scene.Shapes().DebugInfo(),
+                HasSubstr("\n    0:    0:TShapeTreeTransform (Transform(OB_Cup_ifs_TRANSFORM))\n"));
+
+    LoadVrml1("DEF Mug Separator { Cube {} }");
+    EXPECT_EQ(PlaceholderNames().at("blender")(Shape()), "Mug");
+    EXPECT_EQ(PlaceholderNames().at("x3dshape")(Shape()), "");
+}
+
+} // namespace
+} // namespace tarn
