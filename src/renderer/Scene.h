@@ -1,0 +1,145 @@
+#pragma once
+
+#include "glbase/RenderOptions.h"
+#include "scene/SceneCore.h"
+#include "transform/render/RenderingCamera.h"
+
+namespace tarn {
+
+class TBackgroundRenderer;
+class TEffectNode;
+class TFogFunctionality;
+class TGeneratedTexturesUpdater;
+class TGLShape;
+class TGLSLProgram;
+class TSceneCulling;
+
+/// Whether the renderer takes the transformation of a scene to change between the draws of a shape. The automatic
+/// choice is that it does when the scene stands at several places in its world.
+enum class TTransformOptimization { toAutomatic, toStatic, toDynamic };
+
+/// True lets the shape be rendered.
+using TTestShapeVisibility = TDelegate<bool(TShape& shape)>;
+
+/// A scene usually prepares all its shapes, active or not, before its first frame, so that no later frame stalls. With
+/// this each shape waits until it is drawn, which suits a program that takes a picture and ends.
+inline bool PrepareShapesOnFirstDraw = false;
+
+/// A scene that can be seen. It draws nothing itself: rendering hands its visible shapes to a `TShapesCollector`.
+class TTarnScene : public TTarnSceneCore {
+    TARN_COMPONENT
+
+    TTarnScene();
+    ~TTarnScene() override;
+
+    std::unique_ptr<TTarnScene> Clone() const;
+
+    TTarnRenderOptions& RenderOptions() const { return FRenderOptions; }
+    /// The older name.
+    TTarnRenderOptions& Attributes() const { return FRenderOptions; }
+
+    /// Whether the box of the whole scene, and that of each shape, is tested against the frustum.
+    bool SceneFrustumCulling = true;
+    bool ShapeFrustumCulling = true;
+    /// When above 0, what is farther than this from the camera is not rendered.
+    float DistanceCulling = 0;
+    bool ReceiveShadowVolumes = true;
+    TTransformOptimization TransformOptimization = TTransformOptimization::toAutomatic;
+
+    /// Whether the scene's global lights shine on all scenes of the world.
+    bool CastGlobalLights() const { return FCastGlobalLights; }
+    void SetCastGlobalLights(bool cast);
+
+    /// Whether a shape of the scene was collected for the frame that is being rendered.
+    bool WasVisible() const;
+
+    /// Makes these the Effect nodes of the root, before its other children. Raises EError for an empty scene.
+    void SetEffects(std::span<TEffectNode* const> effects);
+
+    /// The local fog of the shape, else the bound one, else the given one; null when there is none.
+    TFogFunctionality* ShapeFog(const TShape& shape, TFogNode* globalFog) const;
+
+    bool EffectiveCastShadowVolumes() const;
+    bool EffectiveWholeSceneManifold();
+
+    /// Renders the cube maps, shadow maps and rendered textures that are out of date. `Update` does so once in a frame;
+    /// call this for a frame that is rendered without one.
+    void UpdateGeneratedTextures(TRenderFromViewFunction render, float projectionNear, float projectionFar);
+
+    TRemoveType Update(float secondsPassed) override;
+    void PrepareResources(TPrepareResourcesOptions options, const TPrepareParams& params) override;
+    void FreeResources(TSceneFreeResources resources) override;
+    void GLContextClose() override;
+    void BeforeNodesFree(bool internal = false) override;
+    bool HasColliderMesh() const override { return true; }
+    void ColliderMesh(const TTriangleEvent& visit) override;
+    std::unique_ptr<TShape> CreateShape(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
+                                        const TTraversingInfo* parentInfo) override;
+
+    // For the viewport.
+
+    /// Takes the place of the culling of shapes.
+    TTestShapeVisibility InternalVisibilityTest;
+
+    /// Of the bound background; null when there is none.
+    TBackgroundRenderer* InternalBackgroundRenderer();
+
+    /// The programs of the screen effects that are enabled and could be built. Counting builds them, so it comes first.
+    size_t InternalScreenEffectsCount();
+    TGLSLProgram& InternalScreenEffects(size_t index) const;
+    bool InternalScreenEffectsNeedDepth() const;
+
+    // For the shapes and the nodes.
+
+    /// The shape has let go of its textures.
+    void InternalSchedulePrepareResources(TGLShape& shape);
+
+    const TTarnRenderOptions* EffectiveRenderOptions() const override { return &CollectedRenderOptions(); }
+    bool InternalCastingShadowVolumesNow() const override;
+    void InternalCameraChanged() override;
+    void InternalInvalidateBackgroundRenderer() override;
+
+protected:
+    void ChangeWorld(TTarnAbstractRootTransform* world) override;
+    void LocalRender(TRenderParams& params) override;
+    void LocalRenderShadowVolume(TRenderParams& params, TBaseShadowVolumeRenderer& renderer) override;
+
+    /// Stands in for `RenderOptions` when shapes are drawn. Not owned.
+    TTarnRenderOptions* InternalOverrideRenderOptions = nullptr;
+
+private:
+    TTarnRenderOptions& CollectedRenderOptions() const;
+    bool SceneTransformDynamic() const;
+    void ListInWorld(bool listed);
+
+    void PrepareForDrawing(TRenderParams& params);
+    void PrepareShapes(TPrepareResourcesOptions options, const TPrepareParams& params);
+    void PrepareTextures();
+    void PrepareChangedTextures();
+    void PrepareBackground();
+    void PrepareScreenEffects();
+
+    void UpdateVisibilitySensors(const TFrustum& frustum);
+    void CollectShapes(TRenderParams& params);
+
+    TTarnRenderOptions& FRenderOptions;
+    std::unique_ptr<TSceneCulling> FCulling;
+    std::unique_ptr<TGeneratedTexturesUpdater> FGeneratedTextures;
+
+    bool FCastGlobalLights = false;
+    bool FRenderUsingShadowVolumes = false;
+    int64_t FWasVisibleFrameId = -1;
+    int64_t FGeneratedTexturesFrameId = -1;
+
+    bool FPreparedShapesResources = false;
+    bool FPreparedRender = false;
+    /// They may have been freed once `InternalShapesHash` is no longer the one kept here.
+    std::vector<TGLShape*> FChangedShapes;
+    uint64_t FChangedShapesHash = 0;
+
+    /// The node for which the renderer was made.
+    TAbstractBackgroundNode* FBackgroundNode = nullptr;
+    std::unique_ptr<TBackgroundRenderer> FBackgroundRenderer;
+};
+
+} // namespace tarn
