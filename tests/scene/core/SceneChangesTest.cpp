@@ -116,5 +116,19 @@ TEST_F(SceneChangesTest, AChangeReachesOnlyTheShapesThatUseTheNode)
     }
 }
 
+TEST_F(SceneChangesTest, AJointMovesTheSkinOfItsHumanoid)
+{
+    Load(R"(HAnimHumanoid {
+        skeleton DEF Joint HAnimJoint { skinCoordIndex 0 skinCoordWeight 1 }
+        joints USE Joint
+        skinCoord DEF Points Coordinate { point [ 0 0 0, 2 0 0 ] }
+        skin Shape { geometry PointSet { coord USE Points } } })");
+    EXPECT_EQ(Center(), Vector3(1, 0, 0));
+
+    Send<TSFVec3f>("Joint", "translation", {0, 4, 0});
+    Scene.FinishTransformationChanges();
+    EXPECT_THAT(Center(), IsNear(Vector3(1, 2, 0)));
+}
+
 } // namespace
 } // namespace tarn

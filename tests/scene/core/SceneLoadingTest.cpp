@@ -130,5 +130,27 @@ TEST_F(SceneLoadingTest, ExposedChildrenFollowTheirNodes)
     ExpectWarning("\"Twice\" is present");
 }
 
+TEST_F(SceneLoadingTest, ADesignLoadsItsModelAfterAllItsProperties)
+{
+    const TTemporaryFolder folder;
+    Scene.InternalLoading();
+    Scene.SetUrl(folder.Write("a.x3dv", ClassicFile("DEF walk TimeSensor {} DEF Hand Transform {}")));
+    Scene.SetAutoAnimation("walk");
+    Scene.SetExposeTransforms({"Hand"});
+    EXPECT_EQ(Scene.RootNode(), nullptr);
+
+    Scene.InternalLoaded();
+    EXPECT_NE(Scene.CurrentAnimation(), nullptr);
+    EXPECT_EQ(Scene.Count(), 1);
+}
+
+TEST_F(SceneLoadingTest, AnImportedTimeSensorIsAnAnimationUnderItsAlias)
+{
+    const TTemporaryFolder folder;
+    folder.Write("man.x3dv", ClassicFile("DEF walk TimeSensor { cycleInterval 3 } EXPORT walk"));
+    Load("DEF Man Inline { url \"man.x3dv\" } IMPORT Man.walk AS stroll", folder.Path("street.x3dv"));
+    EXPECT_EQ(Scene.AnimationDuration("stroll"), 3);
+}
+
 } // namespace
 } // namespace tarn

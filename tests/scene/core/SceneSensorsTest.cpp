@@ -142,5 +142,19 @@ TEST_F(SceneSensorsTest, RenderingTurnsBillboardsAndChoosesLevels)
     EXPECT_EQ(Scene.VisibilitySensors().Items()[0].Instances[0]->Box().Center(), Vector3(0, 3, 0));
 }
 
+TEST_F(SceneSensorsTest, TheBoundViewpointSendsTheMatrixOfTheScreensCamera)
+{
+    Load("DEF View Viewpoint {}");
+    TEventLog log(&Scene.Node("View"));
+    TTestRenderParams params;
+
+    Scene.Render(params);
+    EXPECT_THAT(log.Take(), testing::StartsWith("cameraMatrix"));
+
+    params.Camera.Target = TRenderTarget::rtShadowMap;
+    Scene.Render(params);
+    EXPECT_EQ(log.Take(), "");
+}
+
 } // namespace
 } // namespace tarn
