@@ -5,6 +5,7 @@
 #include "formats/gltf/export/BufferBuilder.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
+#include "x3d/graph/traverse/Traverse.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/load/ModelOptions.h"
 
@@ -93,14 +94,17 @@ TEST(GltfExport, BothFormsHoldTheHierarchy)
     }
 }
 
-TEST(GltfExport, UnitsCentresAndMatricesKeepThingsInPlace)
+TEST(GltfExport, EveryKindOfTransformationKeepsThingsInPlace)
 {
-    const TGltf::TDocument document = Exported("UNIT length inch 0.5 Transform { center 1 0 0 scale 3 3 3 }"
-                                               "MatrixTransform { matrix 1 0 0 0  0 1 0 0  0 0 1 0  4 5 6 1 }");
-    ASSERT_EQ(document.Nodes.size(), 3u);
-    EXPECT_THAT(document.Nodes[0].Scale, IsNear(Vector3(0.5, 0.5, 0.5)));
-    EXPECT_THAT(document.Nodes[1].Translation, IsNear(Vector3(-2, 0, 0)));
-    EXPECT_THAT(document.Nodes[2].Translation, IsNear(Vector3(4, 5, 6)));
+    const auto matrixOfShape = [](TX3DRootNode& root) { return TryFindNodeState<TShapeNode>(root)->State.Transform(); };
+    for (const std::string parent :
+         {"UNIT length inch 0.5 Group {", "MatrixTransform { matrix 0 2 0 0  1 0 0 0  0 0 1 0  4 5 6 1",
+          "Transform { translation 1 2 3 rotation 1 1 0 1 center 1 0 2 scale 3 2 1",
+          "Transform { translation 1 2 3 rotation 1 1 0 1 center 1 0 2 scale 3 2 1 scaleOrientation 0 1 1 0.5"}) {
+        const auto original = LoadX3D(parent + " children Shape { geometry Box {} } }");
+        const auto saved = LoadModelBytes("model.glb", SaveAs(*original, "model/gltf-binary"));
+        EXPECT_THAT(matrixOfShape(*saved), IsNear(matrixOfShape(*original), 1e-4)) << parent;
+    }
 }
 
 TEST(GltfExport, CornersWithDifferentNormalsBecomeVerticesOfTheirOwn)

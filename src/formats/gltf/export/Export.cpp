@@ -24,35 +24,44 @@ namespace {
 using TGltf::NoIndex;
 using TGltf::TIndex;
 
-/// A glTF node has no centre, which goes into the translation, and no shear, which is lost.
-std::optional<TDecomposedMatrix> PlacementOf(TAbstractGroupingNode& group)
+/// Leaves the node as it is for numbers that are not finite.
+void Place(TGltf::TNode& node, const TVector3& translation, const TQuaternion& rotation, const TVector3& scale)
 {
-    const auto* transform = NodeCast<TTransformNode>(&group);
-    if (transform && transform->Center().IsPerfectlyZero() && transform->ScaleOrientation().W == 0)
-        return TDecomposedMatrix{transform->Translation(), transform->Rotation(), transform->Scale()};
+    if (!IsFinite(translation) || !IsFinite(rotation.Vector4()) || !IsFinite(scale))
+        return;
 
+    node.Translation = translation;
+    node.Scale = scale;
+    if (rotation != TQuaternion::ZeroRotation())
+        node.Rotation = rotation.Normalize().Vector4();
+}
+
+/// A glTF node scales along its own axes only, so a scaling along others takes two: `inner` turns them back.
+void PlaceTransform(const TTransformNode& transform, TGltf::TNode& outer, std::optional<TGltf::TNode>& inner)
+{
+    const TQuaternion rotation = QuatFromAxisAngle(transform.Rotation(), true);
+    const TQuaternion scaleAxes = QuatFromAxisAngle(transform.ScaleOrientation(), true);
+    const TVector3 scale = transform.Scale(), center = transform.Center();
+
+    if (scaleAxes == TQuaternion::ZeroRotation() || (scale.X == scale.Y && scale.Y == scale.Z)) {
+        Place(outer, transform.Translation() + (center - rotation.Rotate(center * scale)), rotation, scale);
+    } else {
+        Place(outer, transform.Translation() + center, rotation * scaleAxes, scale);
+        Place(inner.emplace(), scaleAxes.Conjugate().Rotate(-center), scaleAxes.Conjugate(), {1, 1, 1});
+    }
+}
+
+/// The shear of a matrix is lost.
+void PlaceGroup(TAbstractGroupingNode& group, TGltf::TNode& node)
+{
     // How a billboard is turned depends on the camera, not on the model.
     if (!group.TransformFunctionality() || group.Is<TBillboardNode>())
-        return std::nullopt;
+        return;
 
     TTransformation transformation;
     group.TransformFunctionality()->ApplyTransform(transformation);
-    return MatrixDecompose(transformation.Transform);
-}
-
-TGltf::TNode MakeGroupingNode(TAbstractGroupingNode& group)
-{
-    TGltf::TNode node;
-    node.Name = group.X3DName();
-
-    const std::optional<TDecomposedMatrix> placement = PlacementOf(group);
-    if (placement && IsFinite(placement->Translation) && IsFinite(placement->Rotation) && IsFinite(placement->Scale)) {
-        node.Translation = placement->Translation;
-        node.Scale = placement->Scale;
-        if (placement->Rotation.W != 0)
-            node.Rotation = QuatFromAxisAngle(placement->Rotation, true).Vector4();
-    }
-    return node;
+    const auto [translation, rotation, scale] = MatrixDecompose(transformation.Transform);
+    Place(node, translation, QuatFromAxisAngle(rotation, true), scale);
 }
 
 /// An Inline counts even while it is not loaded.
@@ -95,17 +104,31 @@ private:
     TIndex ProcessGroup(TAbstractGroupingNode& group)
     {
         const TWalkLevel level;
-        const TIndex index = AddGroupingNode(group);
+        const TIndex outer = std::ssize(FDocument.Nodes);
+        const TIndex inner = AddGroupingNodes(group);
         std::vector<TIndex> children = ProcessChildren(group);
-        FDocument.Nodes[index].Children = std::move(children);
-        return index;
+        FDocument.Nodes[inner].Children = std::move(children);
+        return outer;
     }
 
     // These two are kept apart from the recursion, so that deep trees take little stack.
 
-    [[gnu::noinline]] TIndex AddGroupingNode(TAbstractGroupingNode& group)
+    /// Answers the node that takes the children.
+    [[gnu::noinline]] TIndex AddGroupingNodes(TAbstractGroupingNode& group)
     {
-        return TGltf::Append(FDocument.Nodes, MakeGroupingNode(group));
+        TGltf::TNode outer;
+        outer.Name = group.X3DName();
+        std::optional<TGltf::TNode> inner;
+        if (const auto* transform = NodeCast<TTransformNode>(&group))
+            PlaceTransform(*transform, outer, inner);
+        else
+            PlaceGroup(group, outer);
+
+        const TIndex index = TGltf::Append(FDocument.Nodes, std::move(outer));
+        if (!inner)
+            return index;
+        FDocument.Nodes[index].Children = {index + 1};
+        return TGltf::Append(FDocument.Nodes, std::move(*inner));
     }
 
     [[gnu::noinline]] TIndex AddShapeNode(TShapeNode& shape)
