@@ -220,8 +220,6 @@ protected:
     void ReleaseControls();
 
 private:
-    friend TTarnView;
-
     template <class T>
     void ChangeScaling(T& setting, T value)
     {

@@ -77,7 +77,7 @@ public:
     TTarnUserInterface* MakeSingle(const TComponentClass& replaceClass, TTarnUserInterface* newItem, bool addFront);
 
     /// Between these the present items, and their children, keep their OpenGL resources though they leave the
-    /// container and come back.
+    /// container and come back. To park them: begin, Assign them to another list, Assign them back, end.
     void BeginDisableContextOpenClose();
     void EndDisableContextOpenClose();
 
@@ -86,12 +86,12 @@ public:
     void SetContainer(TTarnContainer* container);
 
 private:
-    void RequireIndex(size_t index) const;
     void TakeFromOldList(TTarnUserInterface& item) const;
     void Attach(TTarnUserInterface& item);
     void Extract(size_t index);
     void ReportChange();
 
+    static bool KeepsResources(const TTarnUserInterface& item);
     static void Register(TTarnUserInterface& item, TTarnContainer& container);
     static void Unregister(TTarnUserInterface& item, TTarnContainer& container);
 

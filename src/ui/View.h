@@ -119,9 +119,10 @@ private:
     void PreloadDesign();
     void UnPreloadDesign();
 
-    TObserver<TTarnContainer> FStartContainer;
-    /// The container whose stack has the view, or is about to.
-    TObserver<TTarnContainer> FStackContainer;
+    /// A container stops its views before it goes.
+    TTarnContainer* FStartContainer = nullptr;
+    /// The stack that was last asked to take the view.
+    TObserver<TViewStack> FStack;
     bool FResumed = false;
     bool FInterceptInput = false;
     bool FFreeWhenStopped = false;

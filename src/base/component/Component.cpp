@@ -2,6 +2,7 @@
 
 #include "base/component/ComponentList.h"
 #include "base/component/ComponentNames.h"
+#include "base/component/OwnedNamesListener.h"
 #include "base/component/Property.h"
 #include "base/component/SerializationProcess.h"
 
@@ -67,7 +68,9 @@ void TTarnComponent::SetName(std::string name)
             names.emplace(name, this);
     }
 
-    FName = std::move(name);
+    const std::string oldName = std::exchange(FName, std::move(name));
+    if (auto* listener = dynamic_cast<TOwnedNamesListener*>(FOwner); listener && !FIsDestroying)
+        listener->OwnedNameChanged(*this, oldName);
     if (textFollows)
         SetInternalText(FName);
 }
@@ -172,7 +175,11 @@ void TTarnComponent::AddOwned(std::unique_ptr<TTarnComponent> component)
         lists.OwnedByName.emplace(component->FName, component.get());
     component->FOwner = this;
     component->FPlaceInOwner = lists.Owned.size();
-    lists.Owned.push_back(std::move(component));
+    TTarnComponent& added = *lists.Owned.emplace_back(std::move(component));
+
+    if (!added.FName.empty())
+        if (auto* listener = dynamic_cast<TOwnedNamesListener*>(this))
+            listener->OwnedNameChanged(added, {});
 }
 
 void TTarnComponent::DestroyOwned(TTarnComponent& component)

@@ -52,7 +52,7 @@ TTextureWrap2D WrapOf(const TDrawableImage& image)
     return {mode(image.RepeatS()), mode(image.RepeatT())};
 }
 
-/// Keeps a stretched middle from sampling the slices around it.
+/// Keeps what is stretched, the middle and the length of the sides, from sampling the slices next to it.
 TFloatRectangle InsetFromCorners(const TFloatRectangle& middle, const TVector4& corners, bool smoothScaling)
 {
     const auto growth = [&](float corner) { return corner > 0 ? (smoothScaling ? -0.51f : -0.01f) : 0; };
@@ -248,7 +248,13 @@ void TDrawableImage::Draw3x3(const TFloatRectangle& screenRect, const TVector4& 
     const TVector4 imageCorners = FitCorners(corners, source);
 
     auto imageSlices = NineSlices(source, imageCorners);
-    imageSlices.back() = InsetFromCorners(imageSlices.back(), imageCorners, FSmoothScaling);
+    auto& [leftBottom, rightBottom, rightTop, leftTop, bottom, top, left, right, middle] = imageSlices;
+    middle = InsetFromCorners(middle, imageCorners, FSmoothScaling);
+    for (TFloatRectangle* side : {&bottom, &top})
+        *side = {middle.Left, side->Bottom, middle.Width, side->Height};
+    for (TFloatRectangle* side : {&left, &right})
+        *side = {side->Left, middle.Bottom, side->Width, middle.Height};
+
     DrawParts(NineSlices(screenRect, FitCorners(imageCorners * FScaleCorners, screenRect)), imageSlices, &screenRect);
 }
 
