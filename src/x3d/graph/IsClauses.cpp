@@ -19,18 +19,19 @@ using TNames = std::vector<std::string>;
 TNodeRefs NodesOfBody(TX3DNode& body)
 {
     TNodeRefs nodes;
-    std::unordered_set<const TX3DNode*> seen;
+    std::unordered_set<const TX3DNode*> sharedSeen;
     TX3DNodeList pending = {&body};
     while (!pending.empty()) {
         TX3DNode* node = pending.back();
         pending.pop_back();
-        if (!seen.insert(node).second)
+        if (node->UseCount() > 1 && !sharedSeen.insert(node).second)
             continue;
         nodes.emplace_back(node);
 
-        if (node->Class().VRML1Children == TVRML1Children::Hidden)
-            seen.insert(node->VRML1Children().begin(), node->VRML1Children().end());
         AppendChildrenReversed(*node, TChildren::All, pending);
+        // Loaded content comes first among the children, and so lies on top.
+        if (node->Class().VRML1Children == TVRML1Children::Hidden)
+            pending.resize(pending.size() - node->VRML1Children().size());
     }
     return nodes;
 }

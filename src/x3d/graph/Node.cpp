@@ -8,8 +8,7 @@
 #include "x3d/fields/MemberState.h"
 #include "x3d/graph/EventsEngine.h"
 #include "x3d/graph/NodeExtras.h"
-
-#include <unordered_set>
+#include "x3d/graph/Search.h"
 
 namespace tarn {
 
@@ -154,19 +153,10 @@ void TX3DNode::VRML1ChildrenClear()
 
 void TX3DNode::UnregisterScene()
 {
-    std::unordered_set<const TX3DNode*> sharedSeen = {this};
-    TX3DNodeList pending = {this};
-    while (!pending.empty()) {
-        TX3DNode* node = pending.back();
-        pending.pop_back();
-
-        node->FScene = nullptr;
-        node->DirectEnumerateAll([&](TX3DNode& child) {
-            if (child.UseCount() == 1 || sharedSeen.insert(&child).second)
-                pending.push_back(&child);
-            return false;
-        });
-    }
+    SearchNodes(*this, [](TX3DNode& node) {
+        node.SetScene(nullptr);
+        return false;
+    });
 }
 
 void TX3DNode::MoveShapeAssociations(TSFNode& field, TX3DNode* newNode)

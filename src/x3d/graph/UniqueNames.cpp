@@ -3,6 +3,7 @@
 #include "base/text/Numbers.h"
 #include "base/text/StringMap.h"
 #include "x3d/graph/PrototypeNode.h"
+#include "x3d/graph/RootNode.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Route.h"
@@ -17,6 +18,7 @@ class TRenamer {
 public:
     void Run(TX3DNode& root)
     {
+        FFile = NodeCast<TX3DRootNode>(&root);
         Visit(root);
         for (const TNodeStatements* statements : FImportsAndExports)
             FollowRenames(*statements);
@@ -66,15 +68,17 @@ private:
     void EnsureNamed(TX3DNode* node)
     {
         if (node && node->X3DName().empty()) {
-            SetName(*node, node->X3DType().empty() ? "Node" : node->X3DType());
+            node->SetX3DName(node->X3DType().empty() ? "Node" : node->X3DType());
             MakeUnique(*node);
         }
     }
 
-    static void SetName(TX3DNode& node, std::string_view name)
+    /// An instance that the file left unnamed stays so there, though a route in the prototype's body names it.
+    static void Rename(TX3DNode& node, std::string_view name)
     {
+        if (TX3DNode& written = NodeAsWritten(node); written.X3DName() == node.X3DName())
+            written.SetX3DName(name);
         node.SetX3DName(name);
-        NodeAsWritten(node).SetX3DName(node.X3DName());
     }
 
     void MakeUnique(TX3DNode& node)
@@ -85,8 +89,14 @@ private:
             return;
 
         FOldNames.emplace(&node, node.X3DName());
-        SetName(node, FreeName(node.X3DName()));
+        Rename(node, FreeName(node.X3DName()));
         FHolders.emplace(node.X3DName(), &node);
+    }
+
+    /// A DEF name would hide the alias of an import, and so cut the routes to that.
+    bool IsTaken(std::string_view name) const
+    {
+        return FHolders.contains(name) || (FFile && FFile->ImportedNames.Bound(name).Node);
     }
 
     std::string FreeName(const std::string& taken)
@@ -101,7 +111,7 @@ private:
 
         int64_t& last = FLastNumbers[prefix];
         last = std::max(number, last + 1);
-        while (FHolders.contains(prefix + std::to_string(last)))
+        while (IsTaken(prefix + std::to_string(last)))
             ++last;
         return prefix + std::to_string(last);
     }
@@ -120,6 +130,7 @@ private:
         }
     }
 
+    const TX3DRootNode* FFile = nullptr;
     /// Only a node with several holders can be met twice.
     std::unordered_map<const TX3DNode*, int> FSharedHeights;
     /// The keys are the nodes' own strings: a node that holds a name is not renamed again.

@@ -9,10 +9,12 @@
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
+#include "x3d/nodes/core/WorldInfoNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/networking/InlineNode.h"
 #include "x3d/nodes/scripting/ScriptNode.h"
 #include "x3d/support/Listener.h"
+#include "x3d/support/ModelText.h"
 
 namespace tarn {
 namespace {
@@ -120,6 +122,24 @@ TEST(Prototype, AnInstanceThatItsOwnScriptRefersToIsFreed)
     const TNodeObserver<TX3DNode> observer = helper;
     instance = nullptr;
     EXPECT_FALSE(observer);
+}
+
+TEST(Prototype, RoutesInTheBodyGiveAnInstanceNoNameInTheFile)
+{
+    const auto root = ModelFromText(ClassicFile(R"(
+        PROTO P [] { DEF T Transform {} ROUTE T.scale TO T.center }
+        P {} P {} DEF Own P {})"));
+    EXPECT_THAT(Outline(*root), EndsWith("} P { } P { } DEF Own P { }"));
+}
+
+TEST(Prototype, ExpansionThatDoublesAtEachLevelIsStopped)
+{
+    const auto wide = MakeNode<TTransformNode>();
+    for (int i = 0; i < 250'000; ++i)
+        wide->FdChildren.Add(MakeNode<TWorldInfoNode>());
+    const auto half = MakePrototype("Half", {wide});
+
+    EXPECT_ERROR(Instance(MakePrototype("Whole", {Instance(half), Instance(half)})), EX3DError, "expands to more than");
 }
 
 TEST(Prototype, ACopiedInstanceHasRoutesOfItsOwn)

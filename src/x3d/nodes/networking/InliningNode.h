@@ -21,6 +21,13 @@ public:
         FInlinedLoaded = false;
     }
 
+    /// What the prototype's body has loaded is not what this instance asks for. The next traversal loads anew.
+    void AfterIsClauses() override
+    {
+        if (this->FdUrl.ValueFromIsClause() || !this->Load())
+            UnLoadInlined();
+    }
+
 protected:
     /// Loads, unless that was tried already.
     virtual void EnsureLoaded() = 0;

@@ -76,6 +76,31 @@ TEST_F(Inline, AFileCannotInlineItself)
     }
 }
 
+TEST_F(Inline, InAPrototypeLoadsWhatTheInstanceAsksFor)
+{
+    const std::string prototypes = R"(
+        PROTO ByUrl [inputOutput MFString u []] { Inline { url IS u } }
+        PROTO ByLoad [inputOutput SFBool on FALSE] { Inline { url "part.x3dv" load IS on } }
+        PROTO Outer [inputOutput SFBool on TRUE] { ByLoad { on IS on } }
+    )";
+    const std::pair<const char*, size_t> cases[] = {
+        {"ByUrl {}", 0}, {"ByUrl { u \"part.x3dv\" }", 1}, {"ByLoad {}", 0}, {"ByLoad { on TRUE }", 1},
+        {"Outer {}", 1}, {"Outer { on FALSE }", 0},
+    };
+
+    for (const auto& [instance, shown] : cases)
+        EXPECT_EQ(Depths(*Load(prototypes + instance)).size(), shown) << instance;
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+}
+
+TEST_F(Inline, RenamingDoesNotHideAnImport)
+{
+    const auto root = Load(R"(DEF L Inline { url "part.x3dv" } IMPORT L.Shared AS A_2
+                              DEF A Group {} DEF A Group {})");
+    EXPECT_EQ(root->FdChildren.Item(2)->X3DName(), "A_3");
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("used multiple times")));
+}
+
 TEST_F(Inline, FollowsEventsOnLoadAndUrl)
 {
     TRecordingScene scene;
