@@ -30,8 +30,7 @@ public:
     uint32_t MaxLightsPerShape() const { return FMaxLightsPerShape; }
     void SetMaxLightsPerShape(uint32_t value);
 
-    /// Either list may be null. The shader must have its camera, matrices and material; the fixed-function pipeline
-    /// must have `SceneModelView` loaded.
+    /// Either list may be null. The shader must have its camera, matrices and material.
     void Render(TShape& shape, const TLightInstancesList* globalLights, const TLightInstancesList* sceneLights,
                 TShader& shader);
 

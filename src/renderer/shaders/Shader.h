@@ -103,7 +103,6 @@ public:
 
 private:
     void EnableEffects(TNodeSpan effects, TEffectTarget target, uint32_t index = 0);
-    void EnableShaderLibraries(TNodeSpan effects);
 
     TShaderFeatures FFeatures;
     TShaderValues FValues;

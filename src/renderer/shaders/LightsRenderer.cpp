@@ -1,0 +1,145 @@
+#include "renderer/shaders/LightsRenderer.h"
+
+#include "base/Guards.h"
+#include "glbase/GLFeatures.h"
+#include "glbase/GLUtils.h"
+#include "renderer/shaders/Shader.h"
+#include "transform/render/RenderingCamera.h"
+#include "x3d/nodes/lighting/AbstractDirectionalLightNode.h"
+#include "x3d/nodes/lighting/AbstractPointLightNode.h"
+#include "x3d/nodes/lighting/SpotLightNode.h"
+#include "x3d/nodes/vrml1/Lights_1.h"
+
+#include <epoxy/gl.h>
+
+namespace tarn {
+namespace {
+
+bool RadiusReachesShape(const TLightInstance& light, TShader& shader)
+{
+    // In a scene that keeps moving, lights would keep coming and going, and each change may need a new program.
+    const auto* positional = NodeCast<TAbstractPositionalLightNode>(light.Node);
+    if (shader.SceneTransformDynamic || !positional || !positional->HasRadius())
+        return true;
+
+    const TBox3D& box = shader.ShapeBoundingBoxInWorld();
+    if (box.IsEmpty())
+        return false;
+
+    TVector3 location = light.Location;
+    float radius = light.Radius;
+    if (!light.WorldCoordinates) {
+        location = shader.SceneTransform.MultPoint(location);
+        radius *= Approximate3DScale(shader.SceneTransform);
+    }
+    return box.PointDistanceSqr(location) <= radius * radius;
+}
+
+void SetSpot(GLenum glLight, const TVector3& direction, float exponent, float cutoffDeg)
+{
+    glLightv(glLight, GL_SPOT_DIRECTION, direction);
+    glLightf(glLight, GL_SPOT_EXPONENT, exponent);
+    glLightf(glLight, GL_SPOT_CUTOFF, std::max(cutoffDeg, 0.0f));
+}
+
+void SetPlacement(GLenum glLight, const TAbstractPunctualLightNode& node, const TMatrix4& lightToEye)
+{
+    glPushMatrix();
+    const TScopeExit pop([] { glPopMatrix(); });
+    glLoadMatrix(lightToEye);
+
+    glLightv(glLight, GL_POSITION, node.PositionAndDirection());
+    if (const auto* spot = NodeCast<TSpotLightNode>(&node))
+        SetSpot(glLight, spot->Direction(), spot->SpotExponentApproximate(), spot->SpotCutoffDeg());
+    else if (const auto* vrml1Spot = NodeCast<TSpotLightNode_1>(&node))
+        SetSpot(glLight, vrml1Spot->Direction(), vrml1Spot->SpotExponent(), vrml1Spot->SpotCutoffDeg());
+    else if (node.Is<TAbstractDirectionalLightNode>() || node.Is<TAbstractPointLightNode>())
+        glLighti(glLight, GL_SPOT_CUTOFF, 180);
+    else
+        throw EInternalError("Unknown light node class");
+}
+
+void SetAttenuation(GLenum glLight, const TAbstractPunctualLightNode& node)
+{
+    const auto* positional = NodeCast<TAbstractPositionalLightNode>(&node);
+    const TVector3 attenuation =
+        positional && !positional->Attenuation().IsZero() ? positional->Attenuation() : TVector3{1, 0, 0};
+
+    // OpenGL refuses a negative factor.
+    glLightf(glLight, GL_CONSTANT_ATTENUATION, std::max(attenuation.X, 0.0f));
+    glLightf(glLight, GL_LINEAR_ATTENUATION, std::max(attenuation.Y, 0.0f));
+    glLightf(glLight, GL_QUADRATIC_ATTENUATION, std::max(attenuation.Z, 0.0f));
+}
+
+void glLightFromX3DLight(GLenum glLight, const TAbstractPunctualLightNode& node, const TMatrix4& lightToEye)
+{
+    SetPlacement(glLight, node, lightToEye);
+    SetAttenuation(glLight, node);
+
+    const TVector4 color = Vector4(node.Color() * node.Intensity(), 1);
+    glLightv(glLight, GL_AMBIENT, Vector4(node.Color() * node.AmbientIntensity(), 1));
+    glLightv(glLight, GL_DIFFUSE, color);
+    glLightv(glLight, GL_SPECULAR, color);
+    glEnable(glLight);
+}
+
+} // namespace
+
+void TLightsRenderer::SetMaxLightsPerShape(uint32_t value)
+{
+    FMaxLightsPerShape = GLFeatures->EnableFixedFunction ? std::min(value, GLFeatures->MaxLights) : value;
+}
+
+void TLightsRenderer::Render(TShape& shape, const TLightInstancesList* globalLights,
+                             const TLightInstancesList* sceneLights, TShader& shader)
+{
+    FCount = 0;
+    if (globalLights)
+        AddLights(shape, *globalLights, true, shader);
+    if (sceneLights)
+        AddLights(shape, *sceneLights, false, shader);
+    DisableUnusedFixedFunctionLights();
+}
+
+void TLightsRenderer::AddLights(TShape& shape, const TLightInstancesList& lights, bool isGlobal, TShader& shader)
+{
+    for (const TLightInstance& light : lights) {
+        if (FCount >= FMaxLightsPerShape)
+            return;
+
+        bool lightOn = light.Node->On();
+        if (LightRenderEvent)
+            LightRenderEvent(shape, light, isGlobal, lightOn);
+        if (!lightOn || !RadiusReachesShape(light, shader))
+            continue;
+
+        if (GLFeatures->EnableFixedFunction)
+            SetFixedFunctionLight(light, shader);
+        shader.EnableLight(light);
+        ++FCount;
+    }
+}
+
+void TLightsRenderer::SetFixedFunctionLight(const TLightInstance& light, const TShader& shader)
+{
+    const TMatrix4& modelView = light.WorldCoordinates ? shader.RenderingCamera->Matrix() : shader.SceneModelView;
+    const TSlot slot{light.Node, light.Transform, modelView};
+
+    if (FCount == FLightsDone.size())
+        FLightsDone.emplace_back();
+    if (std::exchange(FLightsDone[FCount], slot) == slot)
+        return;
+
+    if (const auto* punctual = NodeCast<TAbstractPunctualLightNode>(light.Node))
+        glLightFromX3DLight(GL_LIGHT0 + FCount, *punctual, modelView * light.Transform);
+    else
+        glDisable(GL_LIGHT0 + FCount);
+}
+
+void TLightsRenderer::DisableUnusedFixedFunctionLights()
+{
+    for (; FLightsDone.size() > FCount; FLightsDone.pop_back())
+        glDisable(GL_LIGHT0 + FLightsDone.size() - 1);
+}
+
+} // namespace tarn

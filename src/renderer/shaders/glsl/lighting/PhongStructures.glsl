@@ -1,0 +1,6 @@
+struct MaterialInfo {
+    vec4 diffuse_alpha;
+    vec3 ambient;
+    vec3 specular;
+    float shininess;
+};

@@ -1,0 +1,1 @@
+#error Physical materials need Phong shading

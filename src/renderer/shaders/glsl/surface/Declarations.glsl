@@ -1,0 +1,4 @@
+#include "ColorSpaceDeclarations.glsl"
+
+uniform <SamplerType> tarn_SurfaceTexture_<Kind>;
+varying vec4 <Coord>;
