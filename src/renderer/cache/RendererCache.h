@@ -1,0 +1,66 @@
+#pragma once
+
+#include "renderer/cache/ShapeCache.h"
+#include "renderer/cache/TextureCache.h"
+#include "renderer/shaders/ShaderFeatures.h"
+#include "x3d/graph/traverse/TraverseState.h"
+
+namespace tarn {
+
+class TShader;
+class TX3DGLSLProgram;
+class TX3DRendererShape;
+
+/// What shapes must have in common to be drawn from the same buffers. It depends on no shape's staying alive.
+struct TShapeCacheKey {
+    /// As found in the graph: equal geometry in an equal state gives an equal proxy.
+    TNodePtr<TAbstractGeometryNode> Geometry;
+    TX3DGraphTraverseState State;
+    bool IgnoreTransform;
+    bool Textures;
+    bool FogVolumetric;
+    TVector3 FogVolumetricDirection;
+    float FogVolumetricVisibilityStart;
+    /// Tells apart the caches that are not to be shared.
+    uint64_t Serial;
+
+    bool operator==(const TShapeCacheKey& other) const;
+};
+
+struct TShaderProgramCache {
+    /// Null when not even the fallback could be linked.
+    std::shared_ptr<TX3DGLSLProgram> ShaderProgram;
+};
+
+size_t CacheKeyHash(const TShapeCacheKey& key);
+size_t CacheKeyHash(const TShaderFeatures& key);
+std::string DescribeCacheEntry(const TShapeCacheKey& key, const std::unique_ptr<TShapeCache>& cache);
+std::string DescribeCacheEntry(const TShaderFeatures& key, const TShaderProgramCache& cache);
+
+using TShapeCacheReference = TCacheTable<TShapeCacheKey, std::unique_ptr<TShapeCache>>::TReference;
+using TProgramReference = TCacheTable<TShaderFeatures, TShaderProgramCache>::TReference;
+
+/// The OpenGL objects that the shapes and textures of all scenes share. Each lives as long as a reference to it.
+class TRendererCache {
+public:
+    TTextureCache Textures;
+
+    /// Of `needs`, only the fog decides who shares.
+    TShapeCacheReference Shape(TX3DRendererShape& shape, bool textures, const TArraysOptions& needs);
+    /// Links a program if the shader's features are new. A failure gives a warning, once, and a magenta program.
+    TProgramReference Program(TShader& shader, const TShape& shape);
+
+    size_t ShapesCount() const { return FShapes.Count(); }
+    size_t ProgramsCount() const { return FPrograms.Count(); }
+    bool Empty() const { return Textures.Count() + ShapesCount() + ProgramsCount() == 0; }
+
+private:
+    TCacheTable<TShapeCacheKey, std::unique_ptr<TShapeCache>> FShapes;
+    TCacheTable<TShaderFeatures, TShaderProgramCache> FPrograms;
+    uint64_t FLastSerial = 0;
+};
+
+/// Lives until the process ends, so references may be given back at any time.
+TRendererCache& RendererCache();
+
+} // namespace tarn

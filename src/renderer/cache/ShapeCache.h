@@ -1,0 +1,66 @@
+#pragma once
+
+#include "base/EnumSet.h"
+#include "glbase/GLName.h"
+#include "glbase/VertexArrayObject.h"
+#include "scene/geometry/ArraysGenerator.h"
+#include "scene/geometry/GeometryArrays.h"
+
+namespace tarn {
+
+class TShape;
+
+enum class TVboType { vtCoordinate, vtAttribute, vtIndex };
+using TVboTypes = TEnumSet<TVboType>;
+constexpr TVboTypes AllVboTypes = {TVboType::vtCoordinate, TVboType::vtAttribute, TVboType::vtIndex};
+
+/// What the attributes of a vertex array object were last set up for.
+struct TVaoSetup {
+    const TRenderContext* Context = nullptr;
+    /// 0 when they have to be set up again.
+    uint64_t ProgramSerial = 0;
+    /// A bit for each location that may be enabled.
+    uint64_t EnabledLocations = 0;
+};
+
+/// The arrays of a geometry, and the buffers that they were uploaded to. Shapes that draw the same may share one.
+class TShapeCache {
+public:
+    void InvalidateVertexData(TVboTypes changed) { FVboToReload += changed; }
+
+    /// Generates and uploads the arrays if they are missing, are out of date, or lack something that `needs` asks for.
+    void Update(TShape& shape, const TArraysGenerator& generator, const TArraysOptions& needs);
+
+    /// After `Update`. Where the context has buffers, only the layout is left of them.
+    const TGeometryArrays& Arrays() const { return *FArrays; }
+    /// 0 where the context has no buffers.
+    uint32_t Vbo(TVboType type) const { return FBuffers[static_cast<size_t>(type)].Name; }
+
+    TVertexArrayObject Vao;
+    TVaoSetup VaoSetup;
+
+private:
+    struct TBuffer {
+        TGLBuffer Name;
+        /// In bytes.
+        size_t Size = 0;
+        bool Streamed = false;
+    };
+
+    bool Serves(const TShape& shape, const TArraysOptions& needs) const;
+    /// Rewrites positions, normals and tangents in place, if they are all that changed and the geometry has them
+    /// ready.
+    bool FastUpdateArrays(TShape& shape);
+    void LoadArraysToVbo(bool dynamicGeometry);
+    void Upload(TVboType type, std::span<const std::byte> data, bool streamed);
+
+    std::optional<TGeometryArrays> FArrays;
+    /// What the arrays were made for. The transformation matters only to volumetric fog.
+    TArraysOptions FOptions;
+    TMatrix4 FTransform;
+
+    TVboTypes FVboToReload = AllVboTypes;
+    std::array<TBuffer, 3> FBuffers;
+};
+
+} // namespace tarn

@@ -1,0 +1,85 @@
+#include "renderer/pipeline/GLShape.h"
+
+#include "renderer/textures/TextureResource.h"
+#include "scene/SceneCore.h"
+#include "x3d/nodes/texturing/InternalReusedPixelTextureNode.h"
+
+namespace tarn {
+
+namespace {
+
+using enum TX3DChange;
+
+constexpr TX3DChanges CoordinateChanges = {chCoordinate, chNormal, chTangent};
+constexpr TX3DChanges ArraysChanges = {
+    chVisibleVRML1State,   chGeometryVRML1State, chColorNode, chTextureCoordinate,    chGeometry,
+    chGeometryFontChanged, chTextureImage,       chFontStyle, chFontStyleFontChanged, chWireframe};
+constexpr TX3DChanges TextureChanges = {chTextureImage, chTextureRendererProperties, chFontStyleFontChanged};
+
+} // namespace
+
+void TX3DRendererShape::InvalidateVertexData(TVboTypes changed)
+{
+    if (Cache)
+        (*Cache)->InvalidateVertexData(changed);
+}
+
+void TGLShape::Changed(bool inactiveOnly, TX3DChanges changes)
+{
+    TX3DRendererShape::Changed(inactiveOnly, changes);
+
+    if (changes.Intersects(CoordinateChanges))
+        InvalidateVertexData(TVboType::vtCoordinate);
+    if (changes.Intersects(ArraysChanges))
+        InvalidateVertexData(AllVboTypes);
+
+    if (changes.Intersects(TextureChanges)) {
+        UnprepareAllTextures();
+        SchedulePrepareResources();
+    }
+}
+
+void TGLShape::PrepareResources()
+{
+    if (std::exchange(FTexturesPrepared, true))
+        return;
+
+    const TX3DEventsEngine* scene = ParentScene();
+    const TTarnRenderOptions& options =
+        *(OverrideRenderOptions ? OverrideRenderOptions : scene->EffectiveRenderOptions());
+    EnumerateTextures([&](TShape&, TAbstractTextureNode& texture) {
+        TTextureResources::Prepare(options, &texture);
+        return false;
+    });
+}
+
+void TGLShape::UnprepareAllTextures()
+{
+    if (!std::exchange(FTexturesPrepared, false))
+        return;
+
+    EnumerateTextures([](TShape&, TAbstractTextureNode& texture) {
+        // Other shapes, in other scenes too, go on using the glyphs of a font.
+        if (!NodeCast<TInternalReusedPixelTextureNode>(&texture))
+            TTextureResources::Unprepare(&texture);
+        return false;
+    });
+}
+
+void TGLShape::GLContextClose()
+{
+    UnprepareAllTextures();
+    Cache.Reset();
+    for (TProgramReference& program : ProgramCache)
+        program.Reset();
+    OcclusionQueryId.Reset();
+    OcclusionQueryAsked = false;
+}
+
+void TGLShape::SchedulePrepareResources()
+{
+    if (OnSchedulePrepareResources)
+        OnSchedulePrepareResources(*this);
+}
+
+} // namespace tarn

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "renderer/cache/RendererCache.h"
+#include "renderer/shaders/ShaderValues.h"
+#include "scene/shapes/Shape.h"
+
+namespace tarn {
+
+class TFogFunctionality;
+class TTarnRenderOptions;
+
+/// The number of values of `TRenderer::Pass`.
+constexpr size_t TotalRenderingPassCount = 12;
+
+/// A shape with what `TRenderer` keeps for it.
+class TX3DRendererShape : public TShape {
+public:
+    using TShape::TShape;
+
+    /// Set by the scene. May be null.
+    TFogFunctionality* Fog = nullptr;
+    /// For a shape whose geometry is rewritten for each drawing.
+    bool DisableSharedCache = false;
+    /// Null until a ViewpointMirror has been rendered for the shape.
+    std::unique_ptr<TMirrorPlaneUniforms> MirrorPlaneUniforms;
+
+    /// Empty until the shape is first drawn, and first drawn in that pass.
+    TShapeCacheReference Cache;
+    std::array<TProgramReference, TotalRenderingPassCount> ProgramCache;
+    bool NotRenderedWarningDone = false;
+
+    /// Has the next drawing generate the arrays again.
+    void InvalidateVertexData(TVboTypes changed);
+    /// `BoundingBox` in the form of a TBox3DEvent.
+    TBox3D BoundingBoxValue() { return BoundingBox(); }
+};
+
+/// The shape of a scene that is rendered.
+class TGLShape : public TX3DRendererShape {
+public:
+    using TX3DRendererShape::TX3DRendererShape;
+
+    void Changed(bool inactiveOnly, TX3DChanges changes) override;
+
+    /// Loads the shape's textures into OpenGL, unless it has done so.
+    void PrepareResources();
+    void UnprepareAllTextures();
+    /// Gives up all that the shape has in OpenGL.
+    void GLContextClose();
+
+    void SchedulePrepareResources();
+    /// Set by the scene, to hear that the shape needs `PrepareResources` again.
+    TDelegate<void(TGLShape&)> OnSchedulePrepareResources;
+
+    /// Takes the place of the scene's options in `PrepareResources`. A shape without a scene needs it.
+    const TTarnRenderOptions* OverrideRenderOptions = nullptr;
+
+    /// The stamp of the last culling that the shape passed.
+    uint64_t PassedCullingStamp = 0;
+
+    TGLQuery OcclusionQueryId;
+    bool OcclusionQueryAsked = false;
+    uint64_t OcclusionQueryAskedFrameId = 0;
+
+private:
+    bool FTexturesPrepared = false;
+};
+
+} // namespace tarn

@@ -1,0 +1,315 @@
+#include "renderer/pipeline/Renderer.h"
+
+#include "base/Guards.h"
+#include "base/time/FrameProfiler.h"
+#include "glbase/GLFeatures.h"
+#include "glbase/GLUtils.h"
+#include "glbase/RenderContext.h"
+#include "math/Plane.h"
+#include "renderer/pipeline/FixedFunction.h"
+#include "renderer/pipeline/MeshRenderer.h"
+#include "renderer/pipeline/ShapeDrawing.h"
+#include "renderer/pipeline/ShapeTextures.h"
+#include "renderer/textures/TextureResource.h"
+#include "transform/render/RenderingCamera.h"
+#include "x3d/graph/Functionalities.h"
+#include "x3d/nodes/lighting/EnvironmentLightNode.h"
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
+#include "x3d/nodes/rendering/ClipPlaneNode.h"
+#include "x3d/nodes/shape/AbstractShapeNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/LinePropertiesNode.h"
+#include "x3d/nodes/shape/Materials.h"
+#include "x3d/nodes/shape/PointPropertiesNode.h"
+#include "x3d/nodes/tarnengine/EffectNode.h"
+#include "x3d/nodes/tarnengine/EffectPartNode.h"
+#include "x3d/nodes/tarnengine/GeneratedShadowMapNode.h"
+#include "x3d/nodes/texturing/MultiTextureNode.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace tarn {
+
+namespace {
+
+bool IsShadowMap(const TX3DNode* node)
+{
+    return NodeCast<TGeneratedShadowMapNode>(node) != nullptr;
+}
+
+bool AppearanceForcesPhongShading(const TAppearanceNode& appearance)
+{
+    const auto* multi = NodeCast<TMultiTextureNode>(appearance.FdTexture.Value());
+    return ShapeTextureForcesPhongShading(appearance) ||
+           NodeCast<TPhysicalMaterialNode>(appearance.FdMaterial.Value()) ||
+           IsShadowMap(appearance.FdTexture.Value()) || (multi && std::ranges::any_of(multi->FdTexture, IsShadowMap));
+}
+
+bool UsesPhongShading(TX3DRendererShape& shape, const TTarnRenderOptions& renderOptions)
+{
+    const TShading shading = shape.Node() ? shape.Node()->Shading() : TShading::shDefault;
+    if (shading == TShading::shPhong || (shading != TShading::shGouraud && renderOptions.PhongShading()))
+        return true;
+
+    const TX3DGraphTraverseState& state = shape.State();
+    const auto isEnvironment = [](const TLightInstance& light) {
+        return NodeCast<TEnvironmentLightNode>(light.Node) != nullptr;
+    };
+    return (state.Appearance && AppearanceForcesPhongShading(*state.Appearance)) || !shape.InternalShadowMaps.empty() ||
+           std::ranges::any_of(state.Lights, isEnvironment) || !shape.Geometry().GetSolid();
+}
+
+void ApplyLineAndPointProperties(const TAppearanceNode* appearance, const TTarnRenderOptions& renderOptions)
+{
+    const TLinePropertiesNode* line = appearance ? appearance->LineProperties() : nullptr;
+    const bool applied = line && line->Applied();
+    const float lineWidth = renderOptions.LineWidth();
+    RenderContext->SetLineWidth(applied ? std::max(1.0f, lineWidth * line->LinewidthScaleFactor()) : lineWidth);
+    RenderContext->SetLineType(applied ? line->LineType() : TLineType::ltSolid);
+
+    float pointScale = 1;
+    if (const TPointPropertiesNode* point = appearance ? appearance->PointProperties() : nullptr) {
+        // The file may give a minimum above the maximum.
+        pointScale = point->PointSizeScaleFactor() < point->PointSizeMinValue()
+                         ? point->PointSizeMinValue()
+                         : std::min(point->PointSizeScaleFactor(), point->PointSizeMaxValue());
+    }
+    RenderContext->SetPointSize(renderOptions.PointSize() * pointScale);
+}
+
+void ApplyMaterial(TShapeDrawing& drawing)
+{
+    const TMaterialInfo* material = drawing.State.MaterialInfo();
+    drawing.Shader.Material = material;
+
+    TAbstractGeometryNode& geometry = drawing.Geometry;
+    bool reflectsLight = false;
+    if (const auto* phong = dynamic_cast<const TPhongMaterialInfo*>(material)) {
+        drawing.MaterialModel = TLightingModel::lmPhong;
+        reflectsLight = !phong->PureEmissive() || geometry.InternalColor() || geometry.InternalColorRGBA();
+    } else if (dynamic_cast<const TPhysicalMaterialInfo*>(material)) {
+        drawing.MaterialModel = TLightingModel::lmPhysical;
+        reflectsLight = true;
+    }
+
+    drawing.Lighting = reflectsLight && geometry.Lit(drawing.State) && drawing.Options.Lighting() &&
+                       drawing.Options.Mode() == TRenderingMode::rmFull;
+    RenderContext->SetFixedFunctionLighting(drawing.Lighting);
+    if (drawing.Lighting)
+        drawing.Shader.EnableLighting();
+
+    if (GLFeatures->EnableFixedFunction)
+        SetFixedFunctionMaterial(drawing);
+}
+
+std::optional<TShapeFog> GetFog(const TFogFunctionality* source, const TTarnRenderOptions& renderOptions)
+{
+    if (!source || renderOptions.Mode() != TRenderingMode::rmFull)
+        return std::nullopt;
+
+    const TFogFunctionality::TFog fog = source->Fog();
+    if (fog.VisibilityRange == 0)
+        return std::nullopt;
+
+    TShapeFog result = {fog.FogType, fog.Color, fog.VisibilityRange * fog.TransformScale};
+    if (fog.Volumetric && !GLFeatures->EnableFixedFunction) {
+        result.Volumetric = true;
+        result.VolumetricDirection = fog.VolumetricDirection;
+        result.VolumetricVisibilityStart = fog.VolumetricVisibilityStart * fog.TransformScale;
+    }
+    return result;
+}
+
+bool HasGeometryShader(TNodeSpan effects)
+{
+    const auto isGeometryPart = [](const TX3DNode* node) {
+        const auto* part = NodeCast<TEffectPartNode>(node);
+        return part && part->ShaderType() == TShaderType::stGeometry;
+    };
+    return std::ranges::any_of(effects, [&](const TX3DNode* node) {
+        const auto* effect = NodeCast<TEffectNode>(node);
+        return effect && effect->Enabled() && std::ranges::any_of(effect->FdParts, isGeometryPart);
+    });
+}
+
+/// Counts the planes in `enabledCount`, so that they can be disabled whatever happens.
+void EnableClipPlanes(const TShapeDrawing& drawing, uint32_t& enabledCount)
+{
+    const TX3DGraphTraverseState& state = drawing.State;
+    if (state.ClipPlanes.empty())
+        return;
+
+    const bool geometryShader = HasGeometryShader(state.Effects.Items()) ||
+                                (state.Appearance && HasGeometryShader(state.Appearance->FdEffects.Items()));
+    for (const TClipPlane& clip : state.ClipPlanes) {
+        if (clip.Node->Enabled() && enabledCount < GLFeatures->MaxClipPlanes) {
+            drawing.Shader.EnableClipPlane(enabledCount, PlaneTransform(clip.Node->Plane(), clip.Transform),
+                                           geometryShader);
+            ++enabledCount;
+        }
+    }
+}
+
+} // namespace
+
+void TRenderer::RenderBegin(const TLightInstancesList* globalLights, const TRenderingCamera& renderingCamera,
+                            TLightRenderEvent lightRenderEvent, int internalPass, int wireframePass, int userPass,
+                            TRenderStatistics* statistics)
+{
+    FrameProfiler().Start(TFrameMetric::fmRenderCoreRenderer);
+    if (GLFeatures->EnableFixedFunction)
+        FixedFunctionBegin();
+
+    FGlobalLights = globalLights;
+    FRenderingCamera = &renderingCamera;
+    FStatistics = statistics;
+    FInternalPass = internalPass;
+    FWireframePass = wireframePass;
+    FUserPass = userPass;
+
+    FLightsRenderer.LightRenderEvent = lightRenderEvent;
+    FLightsRenderer.Reset();
+}
+
+void TRenderer::RenderEnd()
+{
+    FShader.Clear();
+    FFog.reset();
+    FGlobalLights = nullptr;
+    FRenderingCamera = nullptr;
+    FStatistics = nullptr;
+
+    TRenderContext& context = *RenderContext;
+    context.SetCurrentProgram(nullptr);
+    context.SetCurrentVao(nullptr);
+    context.SetCullFace(false);
+    context.SetFrontFaceCcw(true);
+    context.FixedFunctionAlphaTestDisable();
+    context.SetFixedFunctionLighting(false);
+    context.SetDepthRange(TDepthRange::drFar);
+    context.SetDepthTest(false);
+    context.SetPointSize(1);
+    context.SetLineWidth(1);
+    context.SetLineType(TLineType::ltSolid);
+    context.SetColorChannels(AllColorChannels);
+
+    ActiveTexture(0);
+    if (GLFeatures->EnableFixedFunction)
+        FixedFunctionEnd();
+    FrameProfiler().Stop(TFrameMetric::fmRenderCoreRenderer);
+}
+
+void TRenderer::RenderShape(TX3DRendererShape& shape, const TTarnRenderOptions& renderOptions,
+                            const TMatrix4& sceneTransform, bool sceneTransformDynamic, TDepthRange depthRange)
+{
+    RenderContext->SetDepthTest(renderOptions.DepthTest());
+    RenderContext->SetDepthRange(depthRange);
+    RenderContext->SetColorChannels(renderOptions.InternalColorChannels());
+    InitializeShader(shape, renderOptions, sceneTransform, sceneTransformDynamic);
+
+    // The fixed-function pipeline takes lights and clip planes in the space of the scene, and then the shape's matrix.
+    const bool fixedFunction = GLFeatures->EnableFixedFunction;
+    if (fixedFunction) {
+        glPushMatrix();
+        glLoadMatrix(FShader.SceneModelView);
+    }
+
+    uint32_t clipPlaneCount = 0;
+    const TScopeExit restore = [&] {
+        for (uint32_t i = 0; i < clipPlaneCount; ++i)
+            FShader.DisableClipPlane(i);
+        FTextureMatrices.Restore();
+        if (fixedFunction)
+            glPopMatrix();
+    };
+
+    TShapeDrawing drawing = {shape, shape.Geometry(), shape.State(), renderOptions, FShader};
+    ApplyLineAndPointProperties(drawing.State.Appearance, renderOptions);
+    ApplyMaterial(drawing);
+    ApplyLights(drawing);
+    ApplyFog(drawing);
+    FTextureMatrices.Apply(drawing);
+    EnableClipPlanes(drawing, clipPlaneCount);
+
+    if (fixedFunction)
+        glMultMatrix(drawing.State.Transform());
+    RenderGeometry(drawing);
+}
+
+void TRenderer::InitializeShader(TX3DRendererShape& shape, const TTarnRenderOptions& renderOptions,
+                                 const TMatrix4& sceneTransform, bool sceneTransformDynamic)
+{
+    const bool phongShading = UsesPhongShading(shape, renderOptions);
+    FShader.Clear();
+    FShader.Initialize(phongShading);
+    FShader.ShapeRequiresShaders = phongShading;
+
+    FShader.RenderingCamera = FRenderingCamera;
+    FShader.ShapeBoundingBoxInSceneEvent = Bind<&TX3DRendererShape::BoundingBoxValue>(&shape);
+    FShader.SceneTransform = sceneTransform;
+    FShader.SceneTransformDynamic = sceneTransformDynamic;
+    FShader.SceneModelView = FRenderingCamera->CurrentMatrix() * sceneTransform;
+    FShader.ShadowSampling = renderOptions.ShadowSampling();
+}
+
+void TRenderer::ApplyLights(const TShapeDrawing& drawing)
+{
+    if (!drawing.Lighting)
+        return;
+
+    const TTarnRenderOptions& options = drawing.Options;
+    FLightsRenderer.SetMaxLightsPerShape(options.MaxLightsPerShape());
+    FLightsRenderer.Render(drawing.Shape, options.ReceiveGlobalLights() ? FGlobalLights : nullptr,
+                           options.ReceiveSceneLights() ? &drawing.State.Lights : nullptr, FShader);
+}
+
+void TRenderer::ApplyFog(TShapeDrawing& drawing)
+{
+    const std::optional<TShapeFog> fog = GetFog(drawing.Shape.Fog, drawing.Options);
+    if (GLFeatures->EnableFixedFunction && std::exchange(FFog, fog) != fog)
+        SetFixedFunctionFog(fog);
+    if (!fog)
+        return;
+
+    const auto source = fog->Volumetric ? TFogCoordinateSource::fcPassedCoordinate : TFogCoordinateSource::fcDepth;
+    FShader.EnableFog(fog->Type, source, fog->Color, fog->VisibilityRange);
+
+    drawing.Needs.FogVolumetric = fog->Volumetric;
+    drawing.Needs.FogVolumetricDirection = fog->VolumetricDirection;
+    drawing.Needs.FogVolumetricVisibilityStart = fog->VolumetricVisibilityStart;
+}
+
+void TRenderer::RenderGeometry(TShapeDrawing& drawing)
+{
+    TX3DRendererShape& shape = drawing.Shape;
+    const std::optional<TArraysGenerator> generator = GetArraysGenerator(drawing.Geometry);
+    if (!generator) {
+        if (!std::exchange(shape.NotRenderedWarningDone, true))
+            WritelnWarning("VRML/X3D", "Rendering of node kind \"{}\" not implemented", shape.NiceName());
+        return;
+    }
+
+    const TScopeExit disableTextures = [&] { DisableShapeTextures(drawing); };
+    EnableShapeTextures(drawing, generator->BumpMappingAllowed());
+    if (RenderMode == TRenderMode::rmPrepareRenderClones)
+        return;
+
+    if (!shape.Cache)
+        shape.Cache = RendererCache().Shape(shape, drawing.Options.Textures(), drawing.Needs);
+    TShapeCache& cache = **shape.Cache;
+    cache.Update(shape, *generator, drawing.Needs);
+
+    TMeshRenderer mesh(drawing, cache);
+    mesh.Prepare(FTextureMatrices, Pass(),
+                 GLFeatures->EnableFixedFunction ? nullptr : FShadowMapPrograms.ProgramFor(drawing));
+    if (RenderMode == TRenderMode::rmPrepareRenderSelf)
+        return;
+
+    const size_t drawCalls = mesh.Draw();
+    if (FStatistics)
+        FStatistics->DrawCalls += int(drawCalls);
+}
+
+} // namespace tarn

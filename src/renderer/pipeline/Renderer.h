@@ -1,0 +1,69 @@
+#pragma once
+
+#include "base/component/Component.h"
+#include "renderer/pipeline/ShadowMapPrograms.h"
+#include "renderer/pipeline/ShapeFog.h"
+#include "renderer/pipeline/TextureMatrices.h"
+#include "renderer/shaders/LightsRenderer.h"
+#include "renderer/shaders/Shader.h"
+
+namespace tarn {
+
+class TTarnRenderOptions;
+class TX3DGraphTraverseState;
+class TX3DRendererShape;
+struct TShapeDrawing;
+
+/// Draws single shapes, with shaders or with the fixed-function pipeline. A pass is `RenderBegin`, any number of
+/// `RenderShape`, and `RenderEnd`, which must also follow an exception.
+class TRenderer : public TTarnComponent {
+public:
+    enum class TRenderMode {
+        rmRender,
+        /// Makes the arrays and the program of a shape, but draws nothing.
+        rmPrepareRenderSelf,
+        /// Makes not even those.
+        rmPrepareRenderClones
+    };
+
+    TRenderMode RenderMode = TRenderMode::rmRender;
+
+    /// The lights and the statistics may be null, and the event empty. The internal pass and the wireframe pass are 0
+    /// or 1, the user's pass is 0 to 2.
+    void RenderBegin(const TLightInstancesList* globalLights, const TRenderingCamera& renderingCamera,
+                     TLightRenderEvent lightRenderEvent, int internalPass, int wireframePass, int userPass,
+                     TRenderStatistics* statistics);
+    void RenderShape(TX3DRendererShape& shape, const TTarnRenderOptions& renderOptions, const TMatrix4& sceneTransform,
+                     bool sceneTransformDynamic, TDepthRange depthRange);
+    /// Leaves the render context fit for 2D drawing.
+    void RenderEnd();
+
+    int WireframePass() const { return FWireframePass; }
+    void SetWireframePass(int pass) { FWireframePass = pass; }
+    /// A shape keeps a program for each.
+    int Pass() const { return FInternalPass + 2 * FWireframePass + 4 * FUserPass; }
+
+private:
+    void InitializeShader(TX3DRendererShape& shape, const TTarnRenderOptions& renderOptions,
+                          const TMatrix4& sceneTransform, bool sceneTransformDynamic);
+    void ApplyLights(const TShapeDrawing& drawing);
+    void ApplyFog(TShapeDrawing& drawing);
+    void RenderGeometry(TShapeDrawing& drawing);
+
+    /// Describes one shape after the other.
+    TShader FShader;
+    TLightsRenderer FLightsRenderer;
+    TTextureMatrices FTextureMatrices;
+    TShadowMapPrograms FShadowMapPrograms;
+    /// What the fixed-function pipeline is set to.
+    std::optional<TShapeFog> FFog;
+
+    const TLightInstancesList* FGlobalLights = nullptr;
+    const TRenderingCamera* FRenderingCamera = nullptr;
+    TRenderStatistics* FStatistics = nullptr;
+    int FInternalPass = 0;
+    int FWireframePass = 0;
+    int FUserPass = 0;
+};
+
+} // namespace tarn

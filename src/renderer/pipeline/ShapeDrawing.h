@@ -1,0 +1,31 @@
+#pragma once
+
+#include "glbase/RenderOptions.h"
+#include "renderer/pipeline/GLShape.h"
+#include "renderer/shaders/Shader.h"
+
+namespace tarn {
+
+/// One drawing of one shape, as it passes through the stages of `TRenderer`.
+struct TShapeDrawing {
+    TX3DRendererShape& Shape;
+    /// The proxy and its state, where the shape has one.
+    TAbstractGeometryNode& Geometry;
+    const TX3DGraphTraverseState& State;
+    const TTarnRenderOptions& Options;
+    TShader& Shader;
+
+    /// Which kind the material of the shader is of; `lmUnlit` when it has none.
+    TLightingModel MaterialModel = TLightingModel::lmUnlit;
+    /// Whether lights affect the shape.
+    bool Lighting = false;
+    /// The first texture unit that is free.
+    uint32_t BoundTextureUnits = 0;
+    /// What the textures and the fog need of the arrays.
+    TArraysOptions Needs = {};
+
+    /// The skin whose joints the vertex shader has to follow, or null.
+    TSkinNode* GpuSkin() const;
+};
+
+} // namespace tarn

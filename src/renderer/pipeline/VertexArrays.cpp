@@ -1,0 +1,243 @@
+#include "renderer/pipeline/VertexArrays.h"
+
+#include "base/Log.h"
+#include "glbase/GLFeatures.h"
+#include "glbase/RenderContext.h"
+#include "renderer/cache/ShapeCache.h"
+#include "renderer/cache/X3DGLSLProgram.h"
+
+#include <epoxy/gl.h>
+
+namespace tarn {
+
+namespace {
+
+/// One of the two interleaved arrays, in a buffer or in memory.
+struct TArraySource {
+    uintptr_t Address;
+    GLsizei Stride;
+
+    const void* At(size_t offset) const { return reinterpret_cast<const void*>(Address + offset); }
+};
+
+void BindBuffer(TBufferTarget target, uint32_t buffer)
+{
+    if (GLFeatures->VertexBufferObject)
+        RenderContext->SetBoundBuffer(target, buffer);
+}
+
+TArraySource BindArray(const TShapeCache& cache, TVboType type)
+{
+    const TGeometryArrays& arrays = cache.Arrays();
+    const bool coordinates = type == TVboType::vtCoordinate;
+    const std::byte* memory = (coordinates ? arrays.CoordinateArray() : arrays.AttributeArray()).data();
+
+    BindBuffer(TBufferTarget::btArray, cache.Vbo(type));
+    return {arrays.DataFreed() ? 0 : reinterpret_cast<uintptr_t>(memory),
+            GLsizei(coordinates ? arrays.CoordinateSize() : arrays.AttributeSize())};
+}
+
+int ColorComponents(const TGeometryArrays& arrays)
+{
+    return arrays.ColorType() == TColorPerVertexType::ctRgbAlpha ? 4 : 3;
+}
+
+/// Points the attributes of a program at the arrays, and notes their locations.
+class TAttributeSetup {
+public:
+    TAttributeSetup(const TShapeCache& cache, TX3DGLSLProgram& program, uint64_t& enabledLocations)
+        : FCache(cache), FArrays(cache.Arrays()), FProgram(program), FEnabledLocations(enabledLocations)
+    {}
+
+    void EnableAll()
+    {
+        FSource = BindArray(FCache, TVboType::vtCoordinate);
+        Enable(FProgram.AttributeTarn_Vertex.Location, 3, TGeometryArrays::PositionOffset);
+        Enable(FProgram.AttributeTarn_Normal.Location, 3, TGeometryArrays::NormalOffset);
+        Enable(FProgram.AttributeTarn_Tangent.Location, 4, FArrays.TangentOffset());
+
+        FSource = BindArray(FCache, TVboType::vtAttribute);
+        if (FArrays.ColorType() != TColorPerVertexType::ctNone)
+            Enable(FProgram.AttributeTarn_ColorPerVertex.Location, ColorComponents(FArrays), FArrays.ColorOffset());
+        Enable(FProgram.AttributeTarn_FogCoord.Location, 1, FArrays.FogCoordOffset());
+        Enable(FProgram.AttributeTarn_SkinWeights0.Location, 4, FArrays.SkinWeights0Offset());
+        Enable(FProgram.AttributeTarn_SkinJoints0.Location, 4, FArrays.SkinJoints0Offset());
+
+        for (size_t unit = 0; const std::optional<TGeometryTexCoord>& texCoord : FArrays.TexCoords()) {
+            if (texCoord && texCoord->IsExplicit())
+                Enable(FProgram.TexCoordLocation(unit), texCoord->Dimensions, texCoord->Offset);
+            ++unit;
+        }
+
+        for (const TGeometryAttrib& attrib : FArrays.Attribs())
+            EnableCustom(attrib);
+        BindBuffer(TBufferTarget::btArray, 0);
+    }
+
+private:
+    void Enable(int location, int components, std::optional<uint32_t> offset)
+    {
+        if (location < 0 || !offset)
+            return;
+
+        FEnabledLocations |= uint64_t{1} << location;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, FSource.Stride, FSource.At(*offset));
+    }
+
+    void EnableCustom(const TGeometryAttrib& attrib)
+    {
+        const int location = FProgram.AttributeOptional(attrib.Name).Location;
+        if (location < 0) {
+            if (!attrib.Internal)
+                WritelnWarning("VRML/X3D", "Shader attribute \"{}\" not found (or not used)", attrib.Name);
+            return;
+        }
+
+        // By TGeometryAttribType. A matrix takes a location for each column.
+        constexpr std::pair<int, int> Shapes[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {3, 3}, {4, 4}};
+        const auto [columns, rows] = Shapes[static_cast<size_t>(attrib.AType)];
+        for (int column = 0; column < columns; ++column)
+            Enable(location + column, rows, uint32_t(attrib.Offset + column * rows * sizeof(float)));
+    }
+
+    const TShapeCache& FCache;
+    const TGeometryArrays& FArrays;
+    TX3DGLSLProgram& FProgram;
+    uint64_t& FEnabledLocations;
+    TArraySource FSource = {};
+};
+
+void DisableLocations(uint64_t locations)
+{
+    for (GLuint location = 0; locations != 0; ++location, locations >>= 1)
+        if (locations & 1)
+            glDisableVertexAttribArray(location);
+}
+
+void DrawRuns(const TGeometryArrays& arrays, GLenum mode, std::span<const uint32_t> counts)
+{
+    // Kept for their memory.
+    static std::vector<GLint> firsts;
+    static std::vector<const void*> indexPointers;
+    firsts.clear();
+    indexPointers.clear();
+
+    GLint first = 0;
+    for (const uint32_t count : counts) {
+        if (arrays.HasIndexes())
+            indexPointers.push_back(arrays.IndexesPtr(first));
+        else
+            firsts.push_back(first);
+        first += count;
+    }
+
+    const auto* sizes = reinterpret_cast<const GLsizei*>(counts.data());
+    if (!GLFeatures->Version_1_4) {
+        for (size_t i = 0; i < counts.size(); ++i) {
+            if (arrays.HasIndexes())
+                glDrawElements(mode, sizes[i], GL_UNSIGNED_INT, indexPointers[i]);
+            else
+                glDrawArrays(mode, firsts[i], sizes[i]);
+        }
+    } else if (arrays.HasIndexes()) {
+        glMultiDrawElements(mode, sizes, GL_UNSIGNED_INT, indexPointers.data(), counts.size());
+    } else {
+        glMultiDrawArrays(mode, firsts.data(), sizes, counts.size());
+    }
+}
+
+size_t DrawPrimitives(const TShapeCache& cache)
+{
+    // By TGeometryPrimitive.
+    constexpr GLenum Modes[] = {GL_TRIANGLES, GL_TRIANGLE_FAN, GL_TRIANGLE_STRIP, GL_LINE_STRIP,
+                                GL_LINE_LOOP, GL_LINES,        GL_POINTS};
+    const TGeometryArrays& arrays = cache.Arrays();
+    const GLenum mode = Modes[static_cast<size_t>(arrays.Primitive)];
+
+    if (arrays.HasIndexes())
+        BindBuffer(TBufferTarget::btElementArray, cache.Vbo(TVboType::vtIndex));
+
+    if (arrays.Counts)
+        DrawRuns(arrays, mode, *arrays.Counts);
+    else if (arrays.HasIndexes())
+        glDrawElements(mode, arrays.IndexesCount(), GL_UNSIGNED_INT, arrays.IndexesPtr(0));
+    else
+        glDrawArrays(mode, 0, arrays.Count());
+    return arrays.Counts ? arrays.Counts->size() : 1;
+}
+
+/// Calls `visit(texCoord)` for each unit with an array, while that unit is the client's active one.
+void ForEachClientUnit(const TGeometryArrays& arrays, auto visit)
+{
+    const auto texCoords = arrays.TexCoords();
+    const size_t count =
+        std::min<size_t>(texCoords.size(), GLFeatures->UseMultiTexturing ? GLFeatures->MaxTextureUnits() : 1);
+    for (size_t unit = 0; unit < count; ++unit) {
+        if (!texCoords[unit] || !texCoords[unit]->IsExplicit())
+            continue;
+        if (GLFeatures->UseMultiTexturing)
+            glClientActiveTexture(GL_TEXTURE0 + unit);
+        visit(*texCoords[unit]);
+    }
+}
+
+} // namespace
+
+size_t DrawWithProgram(TShapeCache& cache, TX3DGLSLProgram& program)
+{
+    if (!GLFeatures->VertexArrayObject) {
+        uint64_t locations = 0;
+        TAttributeSetup(cache, program, locations).EnableAll();
+        const size_t runs = DrawPrimitives(cache);
+        DisableLocations(locations);
+        BindBuffer(TBufferTarget::btElementArray, 0);
+        return runs;
+    }
+
+    RenderContext->SetCurrentVao(&cache.Vao);
+    TVaoSetup& setup = cache.VaoSetup;
+    if (setup.ProgramSerial != program.Serial() || setup.Context != RenderContext) {
+        // The locations add up, since each context has an object of its own that may still have earlier ones.
+        DisableLocations(setup.EnabledLocations);
+        TAttributeSetup(cache, program, setup.EnabledLocations).EnableAll();
+        setup.Context = RenderContext;
+        setup.ProgramSerial = program.Serial();
+    }
+    return DrawPrimitives(cache);
+}
+
+size_t DrawFixedFunction(const TShapeCache& cache, bool needsNormals, bool needsColors)
+{
+    const TGeometryArrays& arrays = cache.Arrays();
+    RenderContext->SetCurrentVao(nullptr);
+
+    const TArraySource coordinates = BindArray(cache, TVboType::vtCoordinate);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, coordinates.Stride, coordinates.At(TGeometryArrays::PositionOffset));
+    if (needsNormals) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, coordinates.Stride, coordinates.At(TGeometryArrays::NormalOffset));
+    }
+
+    const TArraySource attributes = BindArray(cache, TVboType::vtAttribute);
+    if (needsColors) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(ColorComponents(arrays), GL_FLOAT, attributes.Stride, attributes.At(arrays.ColorOffset()));
+    }
+    ForEachClientUnit(arrays, [&](const TGeometryTexCoord& texCoord) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(texCoord.Dimensions, GL_FLOAT, attributes.Stride, attributes.At(texCoord.Offset));
+    });
+
+    const size_t runs = DrawPrimitives(cache);
+
+    ForEachClientUnit(arrays, [](const TGeometryTexCoord&) { glDisableClientState(GL_TEXTURE_COORD_ARRAY); });
+    for (const GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY})
+        glDisableClientState(array);
+    BindBuffer(TBufferTarget::btArray, 0);
+    BindBuffer(TBufferTarget::btElementArray, 0);
+    return runs;
+}
+
+} // namespace tarn

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+namespace tarn {
+
+class TShapeCache;
+class TX3DGLSLProgram;
+
+// These draw the arrays of a cache that is up to date, and return the number of strips, fans or other runs in them.
+
+/// The program must be current, with its uniforms set.
+size_t DrawWithProgram(TShapeCache& cache, TX3DGLSLProgram& program);
+size_t DrawFixedFunction(const TShapeCache& cache, bool needsNormals, bool needsColors);
+
+} // namespace tarn
