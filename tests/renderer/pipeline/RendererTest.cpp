@@ -1,0 +1,319 @@
+#include "images/Image.h"
+#include "renderer/pipeline/CollectedShape.h"
+#include "renderer/pipeline/PipelineFixture.h"
+#include "renderer/textures/GeneratedTextureResources.h"
+#include "renderer/textures/TextureCamera.h"
+#include "transform/TestWorld.h"
+#include "x3d/nodes/instantreality/RenderedTextureNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/texturing/PixelTextureNode.h"
+
+#include <gmock/gmock.h>
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+const std::string Nearest = R"(textureProperties TextureProperties { magnificationFilter "NEAREST_PIXEL" })";
+/// Red on the left, green on the right.
+const std::string RedGreen = " PixelTexture { image 2 1 3 0xFF0000 0x00FF00 " + Nearest + " } ";
+const std::string Mapped = "texCoord TextureCoordinate { point [0 0, 1 0, 1 1, 0 1] }";
+
+class TRendererPipelines : public TPipelinesTest, public TPipelineFixture {};
+TEST_ON_ALL_PIPELINES(TRendererPipelines);
+
+class TRendererTest : public TOpenGLTest, public TPipelineFixture {};
+
+TEST_P(TRendererPipelines, DrawsEachFeatureAndLeavesNothingOfItBehind)
+{
+    const auto cubeSide = [](const std::string& side, const std::string& color) {
+        return side + " PixelTexture { image 1 1 3 " + color + " } ";
+    };
+    const std::string cubeMap = "texture ComposedCubeMapTexture { " + cubeSide("back", "0x0000FF") +
+                                cubeSide("front", "0xFF0000") + cubeSide("left", "0xFF0000") +
+                                cubeSide("right", "0xFF0000") + cubeSide("top", "0xFF0000") +
+                                cubeSide("bottom", "0xFF0000") + "}";
+    const struct {
+        std::string Model;
+        TVector3Integer Left, Right;
+    } cases[] = {
+        {"DirectionalLight { intensity 0.5 } Shape { appearance Appearance { material Material { diffuseColor 1 0.5 0 "
+         "ambientIntensity 0 } }" +
+             Quad() + "}",
+         {128, 64, 0},
+         {128, 64, 0}},
+        {UnlitQuad("", "color Color { color [0 1 1] } colorPerVertex FALSE"), {0, 255, 255}, {0, 255, 255}},
+        {UnlitQuad("texture" + RedGreen, Mapped), {255, 0, 0}, {0, 255, 0}},
+        {UnlitQuad("texture" + RedGreen), {255, 0, 0}, {0, 255, 0}},
+        {UnlitQuad("textureTransform TextureTransform { translation 0.5 0 } texture" + RedGreen, Mapped),
+         {0, 255, 0},
+         {255, 0, 0}},
+        {UnlitQuad("texture MultiTexture { mode [\"REPLACE\" \"ADD\"] texture [" + RedGreen +
+                       "PixelTexture { image 1 1 3 0x0000FF } ] }",
+                   Mapped),
+         {255, 0, 255},
+         {0, 255, 255}},
+        {UnlitQuad("alphaMode \"MASK\" texture PixelTexture { image 2 1 4 0xFF000040 0x00FF00FF " + Nearest + "}",
+                   Mapped),
+         {0, 0, 0},
+         {0, 255, 0}},
+        {UnlitQuad(cubeMap, "texCoord TextureCoordinateGenerator { mode \"WORLDSPACENORMAL\" }"),
+         {0, 0, 255},
+         {0, 0, 255}},
+        {"Group { children [ ClipPlane { plane 1 0 0 0 } " + UnlitQuad("") + "] }", {0, 0, 0}, {255, 255, 255}},
+        {"Group { children [ LocalFog { color 0 0 1 visibilityRange 20 } " + UnlitQuad("") + "] }",
+         {128, 128, 255},
+         {128, 128, 255}},
+    };
+
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Model);
+        Load(test.Model);
+        Draw();
+        EXPECT_TRUE(Shows(24, test.Left.X, test.Left.Y, test.Left.Z));
+        EXPECT_TRUE(Shows(40, test.Right.X, test.Right.Y, test.Right.Z));
+
+        Load(test.Model + "Transform { translation 0 0 1 children " + UnlitQuad("") + "}");
+        Draw();
+        EXPECT_EQ(CountPixels(Context.Rect(), {255, 255, 255, 255}), 64u * 64);
+    }
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
+TEST_P(TRendererPipelines, DrawsAndCountsEachStrip)
+{
+    const std::string coord = "coord Coordinate { point [-1 -1 0, -0.5 -1 0, -1 1 0, -0.5 1 0, 0.5 -1 0, 1 -1 0, "
+                              "0.5 1 0, 1 1 0] }";
+    for (const std::string& geometry : {"TriangleStripSet { stripCount [4 4] " + coord,
+                                        "IndexedTriangleStripSet { index [0 1 2 3 -1 4 5 6 7] " + coord}) {
+        Load("Shape { geometry " + geometry + " } }");
+        Draw();
+        EXPECT_EQ(CountPixels(Context.Rect(), {255, 255, 255, 255}), 32u * 64);
+        EXPECT_EQ(Statistics.DrawCalls, 2);
+    }
+}
+
+TEST_P(TRendererPipelines, ArraysFirstMadeForASolidColorGetTextureCoordinatesLater)
+{
+    Load(UnlitQuad("texture" + RedGreen, Mapped));
+    Scene.Options.SetMode(TRenderingMode::rmSolidColor);
+    Scene.Options.SetSolidColor({0, 0, 1});
+    Draw();
+    EXPECT_TRUE(Shows(48, 0, 0, 255));
+
+    Scene.Options.SetMode(TRenderingMode::rmFull);
+    Draw();
+    EXPECT_TRUE(Shows(48, 0, 255, 0));
+}
+
+TEST_P(TRendererPipelines, FollowsAnimatedPointsAndChangedTextures)
+{
+    Load("Shape { appearance Appearance { texture DEF T PixelTexture { image 1 1 3 0xFF0000 } }"
+         " geometry IndexedTriangleSet { index [0 1 2 0 2 3] normal Normal { vector [0 0 1, 0 0 1, 0 0 1, 0 0 1] }"
+         " coord DEF C Coordinate { point [-1 -1 0, 1 -1 0, 1 1 0, -1 1 0] } } }");
+
+    // From the third on they are rewritten in place.
+    for (const int columns : {8, 16, 24, 48, 40}) {
+        const float right = columns / 32.0f - 1;
+        Scene.Node<TCoordinateNode>("C").SetPoint(TVector3List{{-1, -1, 0}, {right, -1, 0}, {right, 1, 0}, {-1, 1, 0}});
+        Draw();
+        EXPECT_EQ(CountPixels(Context.Rect(), {255, 0, 0, 255}), columns * 64u);
+    }
+
+    const auto other = ModelFromText(ClassicFile("PixelTexture { image 1 1 3 0x0000FF }"));
+    auto& image = Scene.Node<TPixelTextureNode>("T").FdImage;
+    image.AssignValue(NodeCast<TPixelTextureNode>(other->FdChildren.Items()[0])->FdImage);
+    image.Changed();
+    Draw();
+    EXPECT_TRUE(Shows(8, 0, 0, 255));
+}
+
+TEST_P(TRendererPipelines, RenderedTextureShowsWhatWasDrawnIntoIt)
+{
+    Load(UnlitQuad("texture DEF R RenderedTexture { dimensions [16 16] }", Mapped));
+    Draw();
+    EXPECT_TRUE(Shows(32, 255, 0, 255));
+
+    struct TPainter {
+        void Paint(TRenderingCamera& camera)
+        {
+            Position = camera.View.Translation;
+            RenderContext->Clear(TClearBuffer::cbColor, {0, 1, 0, 1});
+        }
+        TVector3 Position;
+    } painter;
+
+    auto* resource = TTextureResources::Get(&Scene.Node<TRenderedTextureNode>("R"));
+    dynamic_cast<TRenderedTextureResource&>(*resource).Update(Bind<&TPainter::Paint>(&painter), 1, 100, nullptr,
+                                                              TViewVectors{{1, 2, 3}, {0, 0, -1}, {0, 1, 0}}, Shape());
+    Draw();
+    EXPECT_EQ(CountPixels(Context.Rect(), {0, 255, 0, 255}), 64u * 64);
+    EXPECT_EQ(painter.Position, (TVector3{1, 2, 3}));
+}
+
+TEST_F(TRendererTest, SharesBuffersAndProgramsUntilTheLastShapeIsGone)
+{
+    Load("DEF S Shape { geometry Box {} } Transform { translation 1 0 0 children USE S } Shape { geometry Sphere {} }");
+    Draw();
+    EXPECT_EQ(RendererCache().ShapesCount(), 2u);
+    EXPECT_EQ(RendererCache().ProgramsCount(), 1u);
+
+    Shape(0).GLContextClose();
+    Draw();
+    EXPECT_EQ(RendererCache().ShapesCount(), 2u);
+
+    Load("");
+    EXPECT_TRUE(RendererCache().Empty());
+}
+
+TEST_F(TRendererTest, SharesATextureOnlyForTheSameFileAndSampling)
+{
+    TRGBImage image(2, 2);
+    image.Clear(TVector4Byte{0, 0, 0, 255});
+    const TTextureSampling repeated = {.Wrap = {GL_REPEAT, GL_REPEAT, GL_REPEAT}};
+    const TTextureSampling clamped = {.Wrap = {GL_CLAMP_TO_EDGE, GL_REPEAT, GL_REPEAT}};
+
+    TTextureCache cache;
+    TTextureReference first = cache.Image(image, {"a.png"}, repeated, nullptr);
+    const uint32_t name = first->GLName;
+    EXPECT_EQ(cache.Image(image, {"a.png"}, repeated, nullptr)->GLName, name);
+    EXPECT_NE(cache.Image(image, {"a.png"}, clamped, nullptr)->GLName, name);
+    EXPECT_NE(cache.Image(image, {"a.png", true}, repeated, nullptr)->GLName, name);
+
+    const TTextureReference unnamed = cache.Image(image, {}, repeated, nullptr);
+    EXPECT_NE(cache.Image(image, {}, repeated, nullptr)->GLName, unnamed->GLName);
+
+    EXPECT_TRUE(glIsTexture(name));
+    first.Reset();
+    EXPECT_FALSE(glIsTexture(name));
+}
+
+TEST_F(TRendererTest, PreparingMakesProgramAndBuffersButDrawsNothing)
+{
+    Load(UnlitQuad(""));
+    Renderer.RenderMode = TRenderer::TRenderMode::rmPrepareRenderClones;
+    Draw();
+    EXPECT_TRUE(RendererCache().Empty());
+
+    Renderer.RenderMode = TRenderer::TRenderMode::rmPrepareRenderSelf;
+    Draw();
+    EXPECT_TRUE(Shape().Cache && Shape().ProgramCache[0]);
+    EXPECT_TRUE(Shows(32, 0, 0, 0));
+}
+
+TEST_F(TRendererTest, SurfaceTexturesAndNormalMapsTakeUnitsAfterTheMainTexture)
+{
+    // The normal map tilts the surface by 60 degrees, which halves the light.
+    Load("DirectionalLight {} Shape { appearance Appearance { material Material { diffuseColor 1 1 1"
+         " ambientIntensity 0 emissiveColor 1 1 1 diffuseTexture" +
+         RedGreen +
+         " emissiveTexture PixelTexture { image 1 1 3 0x0000FF } normalTexture PixelTexture { image 1 1 3 0xEE80BF }"
+         " } }" +
+         Quad(Mapped) + "}");
+    Draw();
+    EXPECT_TRUE(Shows(16, 127, 0, 255));
+
+    Scene.Options.SetBumpMapping(TBumpMapping::bmNone);
+    Draw();
+    EXPECT_TRUE(Shows(48, 0, 255, 255));
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
+TEST_F(TRendererTest, ShaderOfAShapeGetsItsTexturesOrElseWarnsOnce)
+{
+    const auto model = [](const std::string& color) {
+        return UnlitQuad("shaders ComposedShader { language \"GLSL\" inputOutput MFNode maps [" + RedGreen +
+                         "PixelTexture { image 1 1 3 0x0000FF } ] parts [ ShaderPart { type \"VERTEX\" url "
+                         "\"data:text/plain,attribute vec4 tarn_Vertex; void main() { gl_Position = tarn_Vertex; }\" }"
+                         " ShaderPart { type \"FRAGMENT\" url "
+                         "\"data:text/plain,uniform sampler2D maps[2]; void main() { gl_FragColor = " +
+                         color + "; }\" } ] }");
+    };
+
+    Load(model("texture2D(maps[0], vec2(0.75)) + texture2D(maps[1], vec2(0.5))"));
+    Draw();
+    EXPECT_TRUE(Shows(32, 0, 255, 255));
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+
+    Load(model("nonsense"));
+    Draw();
+    Draw();
+    EXPECT_TRUE(Shows(32, 255, 0, 255));
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Cannot use GLSL shader for shape")));
+}
+
+TEST_F(TRendererTest, ShadowMapsGetDepthsThroughTheAlphaTestWithoutGeneratedPrograms)
+{
+    Load(UnlitQuad("alphaMode \"MASK\" texture PixelTexture { image 2 1 4 0xFFFFFF00 0xFFFFFFFF " + Nearest + "}",
+                   Mapped));
+    TRenderingCamera camera;
+    camera.Target = TRenderTarget::rtVarianceShadowMap;
+    camera.FromViewVectors({{0, 0, 10}, {0, 0, -1}, {0, 1, 0}}, OrthoProjection({-1, -1, 2, 2}, 0, 20));
+    DrawFrom(camera);
+
+    EXPECT_TRUE(Shows(16, 0, 0, 0));
+    EXPECT_TRUE(Shows(48, 128, 64, 0));
+    EXPECT_EQ(RendererCache().ProgramsCount(), 0u);
+}
+
+TEST_F(TRendererTest, MirrorCameraLooksFromBehindThePlaneThroughTheShape)
+{
+    Load("Shape {" + Quad() + "}");
+    const TViewVectors view = {{0.5f, 0, 2}, {0, 0, -1}, {0, 1, 0}};
+    EXPECT_FALSE(MirrorCamera(Shape(), view, 0, 100));
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("part of viewport exactly once")));
+
+    TTestRoot world;
+    world.Add(Scene);
+    const std::optional<TTextureCamera> camera = MirrorCamera(Shape(), view, 0, 100);
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->View, (TViewVectors{{0.5f, 0, -2}, {0, 0, 1}, {0, 1, 0}}));
+
+    const TVector3 corner = (camera->Projection * camera->View.Matrix()).MultPoint(TVector3{1, 1, 0});
+    EXPECT_NEAR((corner - TVector3{-1, 1, -1}).Length(), 0, 1e-5);
+}
+
+TEST_F(TRendererTest, SortsByEachModeAndKeepsTheOrderOfEqualShapes)
+{
+    Load("Transform { translation 0 0 1 children Shape { geometry Box {} } }"
+         "Shape { geometry IndexedFaceSet {} }"
+         "Transform { translation 0 -5 1 children Shape { geometry Box {} } }"
+         "Transform { translation 0 0 2 children Shape { geometry Box { size 1 1 10 } } }");
+
+    std::array<TCollectedShape, 4> shapes;
+    for (size_t i = 0; i < shapes.size(); ++i)
+        shapes[i] = {&Shape(i), &Scene.Options};
+
+    const auto order = [&](TShapeSort mode, bool backToFront = true) {
+        TCollectedShapeList list;
+        for (const TCollectedShape& shape : shapes)
+            list.push_back(&shape);
+
+        const TViewVectors lookingDown = {{0, 10, 10}, {0, -0.6f, -0.8f}, {0, 1, 0}};
+        backToFront ? list.SortBackToFront(lookingDown, mode) : list.SortFrontToBack(lookingDown, mode);
+
+        std::string positions;
+        for (const TCollectedShape* shape : list)
+            positions += char('0' + (shape - shapes.data()));
+        return positions;
+    };
+
+    using enum TShapeSort;
+    EXPECT_EQ(order(sortNone), "0123");
+    EXPECT_EQ(order(sortCustom), "0123");
+    EXPECT_EQ(order(sort2D), "3021");
+    EXPECT_EQ(order(sort3D), "2031");
+    EXPECT_EQ(order(sort3D, false), "1302");
+    EXPECT_EQ(order(sort3DVerticalBillboards), "0231");
+    EXPECT_EQ(order(sort3DOrigin), "2103");
+    EXPECT_EQ(order(sort3DGround), "1023");
+
+    shapes[2].SceneTransform = TranslationMatrix({0, 0, NAN});
+    EXPECT_EQ(order(sort3D), "0312");
+}
+
+} // namespace
+} // namespace tarn
