@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glbase/Register.h"
+#include "images/Register.h"
 #include "support/OpenGL.h"
 #include "ui/Container.h"
 #include "ui/Register.h"
@@ -13,6 +14,7 @@ class TInputContainer : public TTarnContainer {
 public:
     explicit TInputContainer(int width = 400, int height = 300) : FWidth(width), FHeight(height)
     {
+        RegisterImages();
         RegisterGLBase();
         RegisterUI();
         OnMainContainer = [this] { return this; };

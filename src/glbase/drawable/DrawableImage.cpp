@@ -55,11 +55,13 @@ TTextureWrap2D WrapOf(const TDrawableImage& image)
 /// Keeps what is stretched, the middle and the length of the sides, from sampling the slices next to it.
 TFloatRectangle InsetFromCorners(const TFloatRectangle& middle, const TVector4& corners, bool smoothScaling)
 {
-    const auto growth = [&](float corner) { return corner > 0 ? (smoothScaling ? -0.51f : -0.01f) : 0; };
-    return middle.GrowTop(growth(corners.X))
-        .GrowRight(growth(corners.Y))
-        .GrowBottom(growth(corners.Z))
-        .GrowLeft(growth(corners.W));
+    const auto growth = [&](float corner, float length) {
+        return corner > 0 ? -std::min(smoothScaling ? 0.51f : 0.01f, length / 2) : 0;
+    };
+    return middle.GrowTop(growth(corners.X, middle.Height))
+        .GrowRight(growth(corners.Y, middle.Width))
+        .GrowBottom(growth(corners.Z, middle.Height))
+        .GrowLeft(growth(corners.W, middle.Width));
 }
 
 } // namespace
