@@ -4,6 +4,8 @@
 #include "base/Log.h"
 #include "base/Parameters.h"
 #include "base/os/Console.h"
+#include "base/os/Files.h"
+#include "base/url/Uri.h"
 #include "images/cache/TextureImages.h"
 #include "images/cache/VideosCache.h"
 #include "viewer/Project.h"
@@ -153,6 +155,12 @@ std::string HelpText()
            HelpSection("Deprecated options:", THelpSection::Deprecated) + "\n" + ApplicationProperties().Description();
 }
 
+/// The name of a file may look like a URL with a protocol or an anchor.
+std::string UrlOfArgument(const std::string& argument)
+{
+    return FileExists(argument) ? FilenameToUriSafe(argument) : argument;
+}
+
 } // namespace
 
 std::optional<TCommandLine> ParseCommandLine(TParameters& parameters)
@@ -172,7 +180,7 @@ std::optional<TCommandLine> ParseCommandLine(TParameters& parameters)
     if (parameters.High() > 1)
         throw EInvalidParams("Excessive command-line parameters. Expected at most one URL to load");
     if (parameters.High() == 1)
-        commandLine.Url = parameters[1];
+        commandLine.Url = UrlOfArgument(parameters[1]);
     return commandLine;
 }
 

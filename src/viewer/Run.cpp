@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Parameters.h"
+#include "base/config/Config.h"
 #include "formats/Register.h"
 #include "viewer/CommandLine.h"
 #include "viewer/Identity.h"
@@ -10,6 +11,17 @@
 
 namespace tarn {
 namespace {
+
+void StartLog()
+{
+    // Standard output is for the converted model.
+    LogEnableStandardOutput = false;
+    try {
+        InitializeLog();
+    } catch (const EError&) {
+        // A user with no writable home, such as a build server, can do without a log.
+    }
+}
 
 void Convert(const TCommandLine& commandLine)
 {
@@ -24,9 +36,8 @@ void Convert(const TCommandLine& commandLine)
 void Run()
 {
     SetViewerIdentity();
-    // Standard output is for the converted model.
-    LogEnableStandardOutput = false;
-    InitializeLog();
+    StartLog();
+    UserConfig().Load();
 
     const std::optional<TCommandLine> commandLine = ParseCommandLine(Parameters);
     if (!commandLine)

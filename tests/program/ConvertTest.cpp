@@ -49,10 +49,11 @@ TEST(Convert, ExamplesSurviveBothEncodings)
     }
 }
 
-TEST(Convert, UnpacksGzipWhateverTheNameOfAClassicFile)
+TEST(Convert, UnpacksGzipWhateverTheName)
 {
     const TTemporaryFolder folder;
-    for (const auto& [source, packed] : {std::pair{"table.wrl", "a.wrl"}, {"lighthouse.x3d", "a.x3d.gz"}}) {
+    for (const auto& [source, packed] :
+         {std::pair{"table.wrl", "a.wrl"}, {"lighthouse.x3d", "a.x3d.gz"}, {"lighthouse.x3d", "a.x3d"}}) {
         RunShell("gzip -c '" + Example(source) + "' >" + folder.Path(packed));
         EXPECT_EQ(SceneOf(Converted(folder.Path(packed), "xml")), SceneOf(Converted(Example(source), "xml")));
     }
@@ -73,6 +74,47 @@ TEST(Convert, FailuresGiveAMessageAndExitCodeOne)
         EXPECT_EQ(result.Output, "");
         EXPECT_THAT(result.Errors, HasSubstr(message));
     }
+}
+
+TEST(Convert, AnArgumentThatNamesAFileIsThatFile)
+{
+    const TTemporaryFolder folder;
+    for (const std::string name : {"ab:c.wrl", "part #2.wrl", "50%25.wrl"}) {
+        folder.Write(name, "#VRML V2.0 utf8\nGroup {}");
+        const TRunResult result = RunShell("cd " + folder.Path() + "; marlo3d --write '" + name + "'");
+        EXPECT_EQ(result.Errors, "");
+        EXPECT_THAT(result.Output, HasSubstr("META \"source\" \"" + name + "\""));
+    }
+}
+
+TEST(Convert, NeedsNoWritableHome)
+{
+    const TRunResult result =
+        RunShell("HOME=/dev/null XDG_CONFIG_HOME=/dev/null/config marlo3d --write '" + Example("table.wrl") + "'");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Errors, "");
+    EXPECT_THAT(result.Output, HasSubstr("Shape {"));
+}
+
+TEST(Convert, MovesCorruptedSettingsAside)
+{
+    const TTemporaryFolder home;
+    for (const std::string number : {"0", "1"}) {
+        home.Write("marlo3d/marlo3d.conf", "<X/>");
+        EXPECT_EQ(
+            RunShell("XDG_CONFIG_HOME=" + home.Path() + " marlo3d --write '" + Example("table.wrl") + "'").ExitCode, 0);
+        EXPECT_EQ(home.Read("marlo3d/marlo3d.conf.corrupted." + number), "<X/>");
+    }
+    EXPECT_THAT(home.Read("marlo3d/marlo3d.log"), StartsWith("Log for \"marlo3d\"."));
+}
+
+TEST(Convert, SaysThatAFileWasReadOnlyInPart)
+{
+    const TTemporaryFolder folder;
+    const TRunResult result = RunShell("marlo3d --write " + folder.Write("a.wrl", "#VRML V2.0 utf8\nGroup {} Shape {"));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_THAT(result.Output, HasSubstr("Group {"));
+    EXPECT_THAT(result.Errors, HasSubstr("will skip the rest"));
 }
 
 TEST(Convert, SaysThatVrml1HasNoX3DForm)

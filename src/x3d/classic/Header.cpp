@@ -55,7 +55,7 @@ void ParseMeta(TX3DLexer& lexer, TX3DRootNode& root)
 
     for (; lexer.TokenIsKeyword(vkMETA); lexer.NextToken()) {
         const std::string key(Next(lexer, vtString, "X3D meta key").TokenString());
-        root.Meta[key] = Next(lexer, vtString, "X3D meta value").TokenString();
+        root.AddMeta(key, Next(lexer, vtString, "X3D meta value").TokenString());
     }
 }
 

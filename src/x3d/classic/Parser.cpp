@@ -2,6 +2,7 @@
 
 #include "base/Guards.h"
 #include "base/Log.h"
+#include "x3d/classic/ClassicReader.h"
 #include "x3d/classic/Declarations.h"
 #include "x3d/classic/Header.h"
 #include "x3d/graph/NodesManager.h"
@@ -48,7 +49,7 @@ TNodePtr<TX3DRootNode> TClassicParser::ParseFile()
     try {
         ParseRootStatements(*root, vtEnd);
     } catch (const EX3DClassicReadError& error) {
-        WritelnWarning("VRML/X3D", "Error when reading, will skip the rest of X3D file: {}", error.Message());
+        WritelnWarning("VRML/X3D", "{}: {}", SkippedRestWarning, error.Message());
     }
     return root;
 }

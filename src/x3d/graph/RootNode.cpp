@@ -22,6 +22,14 @@ bool AllowedAtTopLevel(const TX3DNode& node)
 
 } // namespace
 
+void TX3DRootNode::AddMeta(const std::string& name, std::string_view content)
+{
+    const auto [entry, isNew] = Meta.try_emplace(name);
+    if (!isNew)
+        EarlierMeta.emplace(name, std::move(entry->second));
+    entry->second = content;
+}
+
 void TX3DRootNode::AddRootNode(const TNodeRef& node, bool topLevel, int positionInParent)
 {
     if (auto* metadata = NodeCast<TAbstractMetadataNode>(node); metadata && topLevel) {
@@ -69,6 +77,7 @@ void TX3DRootNode::InternalAssignRootNodeProps(const TX3DRootNode& source)
     Profile = source.Profile;
     Components = source.Components;
     Meta = source.Meta;
+    EarlierMeta = source.EarlierMeta;
     Scale = source.Scale;
 }
 

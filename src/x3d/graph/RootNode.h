@@ -24,7 +24,10 @@ public:
     std::string Profile;
     /// The level of each component.
     std::map<std::string, int> Components;
+    /// The last value of each name.
     std::map<std::string, std::string> Meta;
+    /// The values before it, where a file gives a name several: one "creator" for each author, say.
+    std::multimap<std::string, std::string> EarlierMeta;
     /// The file's unit of length in metres. It scales everything under the root.
     float Scale = 1;
     /// Whether the root is written as top-level statements, or else as a Group.
@@ -33,6 +36,9 @@ public:
     TX3DPrototypeNames PrototypeNames;
     TX3DExportList ExportedNames;
     TX3DNodeNames ImportedNames;
+
+    /// For readers: sets the entry of `Meta`, and keeps the value that it had in `EarlierMeta`.
+    void AddMeta(const std::string& name, std::string_view content);
 
     /// For readers. At the top level of a file a metadata node goes into the root's metadata, and a node that may not
     /// stand there is added with a warning.

@@ -4,6 +4,7 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "base/text/Unicode.h"
+#include "x3d/io/Token.h"
 
 namespace tarn {
 
@@ -44,6 +45,11 @@ std::string EncodeX3DName(std::string_view name)
             encoded += static_cast<char>(c);
     }
     return encoded;
+}
+
+std::string EncodeX3DIdentifier(std::string_view name, const TX3DVersion& version)
+{
+    return FindKeyword(name, version) ? std::string(EncodedPrefix).append(name) : EncodeX3DName(name);
 }
 
 std::string DecodeX3DName(std::string_view name)

@@ -4,7 +4,7 @@
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/StringLiterals.h"
 #include "x3d/load/ModelOptions.h"
-#include "x3d/write/NodeWriter.h"
+#include "x3d/write/StatementWriters.h"
 #include "x3d/write/WriterNames.h"
 
 #include <limits>
@@ -38,6 +38,13 @@ void RecordOrigin(TX3DRootNode& header, const TTarnSceneSaveOptions& options)
         PutPreserve(header.Meta, "source", options.Source);
 }
 
+std::multimap<std::string, std::string> AllMeta(const TX3DRootNode& header)
+{
+    auto entries = header.EarlierMeta;
+    entries.insert(header.Meta.begin(), header.Meta.end());
+    return entries;
+}
+
 void WriteComment(std::string_view label, std::string_view text, TX3DWriter& writer)
 {
     if (!text.empty())
@@ -59,17 +66,17 @@ void WriteVrmlHeader(const TTarnSceneSaveOptions* options, TX3DWriter& writer)
 void WriteClassicHeader(const TX3DRootNode& header, TX3DWriter& writer)
 {
     writer.Writeln(FormatDot("#X3D V{}.{} utf8", writer.Version().Major, writer.Version().Minor), FileLineEnding);
-    writer.Writeln("PROFILE ", EncodeX3DName(ProfileOf(header)), FileLineEnding);
+    writer.Writeln("PROFILE ", EncodeX3DIdentifier(ProfileOf(header), writer.Version()), FileLineEnding);
 
     for (const auto& [name, level] : header.Components)
-        writer.Writeln(FormatDot("COMPONENT {}:{}", EncodeX3DName(name), level));
+        writer.Writeln(FormatDot("COMPONENT {}:{}", EncodeX3DIdentifier(name, writer.Version()), level));
     if (!header.Components.empty())
         writer.Writeln();
 
     if (header.Scale != 1)
         writer.Writeln("UNIT length ", LengthUnitName, " ", ScaleText(header.Scale), FileLineEnding);
 
-    for (const auto& [name, content] : header.Meta)
+    for (const auto& [name, content] : AllMeta(header))
         writer.Writeln("META ", StringToX3DClassic(name), " ", StringToX3DClassic(content));
     if (!header.Meta.empty())
         writer.Writeln();
@@ -95,7 +102,7 @@ void WriteXmlHead(const TX3DRootNode& header, TX3DWriter& writer)
     if (header.Scale != 1)
         writer.Writeln('\t', FormatDot(R"(<unit category="length" name="{}" conversionFactor="{}" />)", LengthUnitName,
                                        ScaleText(header.Scale)));
-    for (const auto& [name, content] : header.Meta)
+    for (const auto& [name, content] : AllMeta(header))
         writer.Writeln("\t<meta name=", StringToX3DXml(name), " content=", StringToX3DXml(content), " />");
     writer.Writeln("</head>");
 }
@@ -108,7 +115,7 @@ void WriteXmlFile(const TX3DRootNode& header, TX3DNode& node, TX3DWriterNames& w
     writer.Writeln("<Scene>");
     {
         const TIndentGuard indent(writer);
-        SaveToStream(node, writer);
+        WriteNameScope(node, writer);
     }
     writer.Writeln("</Scene>");
     writer.Writeln("</X3D>");
@@ -144,7 +151,7 @@ void InternalSaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSav
         WriteVrmlHeader(options, writer);
     else
         WriteClassicHeader(*header, writer);
-    SaveToStream(node, writer);
+    WriteNameScope(node, writer);
 }
 
 void SaveX3DClassic(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions* options)

@@ -29,7 +29,7 @@ void WriteNamedField(const TX3DField& field, TX3DWriterNames& writer)
         WriteFieldValue(field, writer);
         return;
     }
-    writer.WriteIndent(EncodeX3DName(field.NameForVersion(writer.Version())), " ");
+    writer.WriteIndent(EncodeX3DIdentifier(field.NameForVersion(writer.Version()), writer.Version()), " ");
     WriteFieldValue(field, writer);
     writer.Writeln();
 }
@@ -61,12 +61,13 @@ void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
     writer.WriteIndent();
     if (!node.X3DName().empty())
         writer.Write("DEF ", EncodeX3DName(node.X3DName()), " ");
-    writer.Writeln(EncodeX3DName(node.X3DType()), " {");
+    writer.Writeln(EncodeX3DIdentifier(node.X3DType(), writer.Version()), " {");
     {
         const TIndentGuard indent(writer);
         WriteItems(BodyItems(node), writer);
         for (const TIsClause& clause : IsClausesOf(node, writer.Version(), false))
-            writer.WritelnIndent(EncodeX3DName(clause.NodeField), " IS ", EncodeX3DName(clause.ProtoField));
+            writer.WritelnIndent(EncodeX3DIdentifier(clause.NodeField, writer.Version()), " IS ",
+                                 EncodeX3DIdentifier(clause.ProtoField, writer.Version()));
     }
     writer.WriteIndent("}");
 }

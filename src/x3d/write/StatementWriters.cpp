@@ -28,13 +28,13 @@ std::string_view AccessName(const TX3DFieldOrEvent& member, const TX3DWriter& wr
 
 void WriteClassicDeclaration(const TX3DFieldOrEvent& member, const TX3DField* value, TX3DWriterNames& writer)
 {
-    const std::string name = EncodeX3DName(member.X3DName());
+    const std::string name = EncodeX3DIdentifier(member.X3DName(), writer.Version());
     writer.WriteIndent(AccessName(member, writer), " ", member.X3DType(), " ");
 
     if (!member.IsClauseNames().empty()) {
         writer.DiscardNextIndent();
         for (const std::string& protoField : member.IsClauseNames())
-            writer.WritelnIndent(name, " IS ", EncodeX3DName(protoField));
+            writer.WritelnIndent(name, " IS ", EncodeX3DIdentifier(protoField, writer.Version()));
         return;
     }
 
@@ -86,9 +86,8 @@ void WritePrototype(const TX3DPrototype& prototype, TX3DWriterNames& writer)
             WriteDeclaration(*member, writer, true);
     };
     const auto writeBody = [&] {
-        const TScopedValue names(writer.NodeNames, TWrittenNames());
         if (prototype.Node)
-            SaveToStream(*prototype.Node, writer);
+            WriteNameScope(*prototype.Node, writer);
     };
 
     if (writer.IsXml()) {
@@ -97,7 +96,8 @@ void WritePrototype(const TX3DPrototype& prototype, TX3DWriterNames& writer)
             WriteEnclosed("<ProtoBody>", "</ProtoBody>", writer, writeBody);
         });
     } else {
-        WriteEnclosed("PROTO " + EncodeX3DName(prototype.X3DName) + " [", "]", writer, writeInterface);
+        WriteEnclosed("PROTO " + EncodeX3DIdentifier(prototype.X3DName, writer.Version()) + " [", "]", writer,
+                      writeInterface);
         WriteEnclosed("{", "}", writer, writeBody);
     }
 }
@@ -115,20 +115,20 @@ void WriteExternalPrototype(const TX3DExternalPrototype& prototype, TX3DWriterNa
         writer.DiscardNextIndent();
         WriteEnclosed(">", "</ExternProtoDeclare>", writer, writeInterface);
     } else {
-        WriteEnclosed("EXTERNPROTO " + EncodeX3DName(prototype.X3DName) + " [", "]", writer, writeInterface);
+        WriteEnclosed("EXTERNPROTO " + EncodeX3DIdentifier(prototype.X3DName, writer.Version()) + " [", "]", writer,
+                      writeInterface);
         writer.WriteIndent();
         WriteFieldValue(prototype.UrlList, writer);
         writer.Writeln();
     }
 }
 
-struct TRouteEnding {
-    std::string_view Node;
-    std::string Event;
-};
-
-TRouteEnding NamesOfEnding(const TX3DEvent* event, std::string_view role, const TX3DWriterNames& writer)
+TRouteEndingNames NamesOfEnding(const TX3DEvent* event, const TRouteEndingNames* unbound, std::string_view role,
+                                const TX3DWriterNames& writer)
 {
+    if (!event && unbound && writer.NodeNames.IsImported(unbound->Node))
+        return *unbound;
+
     const TX3DNode* node = event ? event->ParentNode() : nullptr;
     if (!node)
         throw EX3DRouteSaveError("{} node not assigned (look for warnings when reading this VRML file)", role);
@@ -142,7 +142,20 @@ TRouteEnding NamesOfEnding(const TX3DEvent* event, std::string_view role, const 
                                                                              : "");
     if (event->X3DName().empty())
         throw EX3DRouteSaveError("{} event not named", role);
-    return {*nodeName, event->NameForVersion(writer.Version())};
+    return {std::string(*nodeName), event->NameForVersion(writer.Version())};
+}
+
+/// Throws `EX3DRouteSaveError` before anything is written.
+void WriteRoute(const TX3DRoute& route, TX3DWriterNames& writer)
+{
+    const auto from = NamesOfEnding(route.SourceEvent(), route.UnboundSource(), "source", writer);
+    const auto to = NamesOfEnding(route.DestinationEvent(), route.UnboundDestination(), "destination", writer);
+    if (writer.IsXml())
+        writer.WritelnIndent("<ROUTE fromNode=", NodeNameToXml(from.Node), " fromField=", NodeNameToXml(from.Member),
+                             " toNode=", NodeNameToXml(to.Node), " toField=", NodeNameToXml(to.Member), " />");
+    else
+        writer.WritelnIndent("ROUTE ", EncodeX3DName(from.Node), ".", EncodeX3DName(from.Member), " TO ",
+                             EncodeX3DName(to.Node), ".", EncodeX3DName(to.Member));
 }
 
 /// Ends the line of an IMPORT or EXPORT statement.
@@ -175,16 +188,24 @@ void SaveToStream(const TX3DPrototypeBase& prototype, TX3DWriterNames& writer)
 void SaveToStream(const TX3DRoute& route, TX3DWriterNames& writer)
 {
     try {
-        const TRouteEnding from = NamesOfEnding(route.SourceEvent(), "source", writer);
-        const TRouteEnding to = NamesOfEnding(route.DestinationEvent(), "destination", writer);
-        if (writer.IsXml())
-            writer.WritelnIndent("<ROUTE fromNode=", NodeNameToXml(from.Node), " fromField=", NodeNameToXml(from.Event),
-                                 " toNode=", NodeNameToXml(to.Node), " toField=", NodeNameToXml(to.Event), " />");
-        else
-            writer.WritelnIndent("ROUTE ", EncodeX3DName(from.Node), ".", EncodeX3DName(from.Event), " TO ",
-                                 EncodeX3DName(to.Node), ".", EncodeX3DName(to.Event));
-    } catch (const EX3DRouteSaveError& error) {
-        WritelnWarning("X3D", "Cannot save X3D route: {}", error.Message());
+        WriteRoute(route, writer);
+    } catch (const EX3DRouteSaveError&) {
+        writer.PostponedRoutes.push_back(&route);
+    }
+}
+
+void WriteNameScope(TX3DNode& node, TX3DWriterNames& writer)
+{
+    const TScopedValue names(writer.NodeNames, TWrittenNames());
+    const TScopedValue routes(writer.PostponedRoutes, std::vector<const TX3DRoute*>());
+    SaveToStream(node, writer);
+
+    for (const TX3DRoute* route : writer.PostponedRoutes) {
+        try {
+            WriteRoute(*route, writer);
+        } catch (const EX3DRouteSaveError& error) {
+            WritelnWarning("X3D", "Cannot save X3D route: {}", error.Message());
+        }
     }
 }
 
@@ -198,8 +219,7 @@ void SaveToStream(const TX3DImport& statement, TX3DWriterNames& writer)
                            EncodeX3DName(statement.ImportedNodeName));
     WriteAlias(statement.ImportedNodeAlias, statement.ImportedNodeName, writer);
 
-    if (statement.ImportedNode)
-        writer.NodeNames.Import(*statement.ImportedNode.Get(), statement.ImportedNodeAlias);
+    writer.NodeNames.Import(statement.ImportedNode.Get(), statement.ImportedNodeAlias);
 }
 
 void SaveToStream(const TX3DExport& statement, TX3DWriterNames& writer)

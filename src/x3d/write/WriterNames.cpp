@@ -10,9 +10,11 @@ void TWrittenNames::Define(const TX3DNode& node)
         FDefined[node.X3DName()] = &node;
 }
 
-void TWrittenNames::Import(const TX3DNode& node, const std::string& alias)
+void TWrittenNames::Import(const TX3DNode* node, const std::string& alias)
 {
-    FAliases[&NodeAsWritten(node)] = alias;
+    FImported.insert(alias);
+    if (node)
+        FAliases[&NodeAsWritten(*node)] = alias;
 }
 
 std::optional<std::string_view> TWrittenNames::NameOf(const TX3DNode& node) const

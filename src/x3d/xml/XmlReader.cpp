@@ -1,10 +1,12 @@
 #include "x3d/xml/XmlReader.h"
 
 #include "base/Log.h"
+#include "base/stream/Gzip.h"
 #include "base/text/Numbers.h"
 #include "base/xml/XMLDocument.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/NodeReading.h"
+#include "x3d/io/ReadErrors.h"
 #include "x3d/io/ReaderNames.h"
 #include "x3d/xml/Statements.h"
 
@@ -61,7 +63,7 @@ void ParseHeader(TDOMElement x3d, TX3DRootNode& root, TX3DReader& reader)
     for (const TDOMElement element : head->ChildrenIterator()) {
         const std::string_view tag = element.TagName();
         if (tag == "meta")
-            root.Meta[std::string(element.AttributeStringDef("name"))] = element.AttributeStringDef("content");
+            root.AddMeta(std::string(element.AttributeStringDef("name")), element.AttributeStringDef("content"));
         else if (tag == "component")
             ParseComponent(element, root);
         else if (tag == "unit")
@@ -76,6 +78,9 @@ void ParseHeader(TDOMElement x3d, TX3DRootNode& root, TX3DReader& reader)
 
 TNodePtr<TX3DRootNode> LoadX3DXmlInternal(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
+    if (HasGzipSignature(bytes))
+        throw EGzipCompressed();
+
     const TXMLDocument document = ReadXMLFile(std::move(bytes));
     return LoadX3DXmlInternalFromElement(document.DocumentElement(), baseUrl);
 }

@@ -214,6 +214,33 @@ TEST(Writers, WriteNamesThatOnlyTheOtherEncodingAllowsSoThatTheyCanBeRead)
     EXPECT_EQ(AfterBothEncodings(ClassicFile("a<b&c {}")), "a_b_c { }");
 }
 
+TEST(Writers, KeepEveryValueOfARepeatedMeta)
+{
+    const std::string meta = R"(META "creator" "Zeynep" META "creator" "Ali" META "creator" "Mert")";
+    EXPECT_EQ(AfterBothEncodings(ClassicFile(meta)), meta);
+}
+
+TEST(Writers, EncodeNamesThatBecomeKeywords)
+{
+    const auto vrml = ModelFromText("#VRML V2.0 utf8\nPROTO UNIT [field SFBool true TRUE] "
+                                    "{ Script { field SFBool inputOnly IS true } } UNIT { true FALSE }");
+    const std::string xml = ModelToText(*vrml, XmlMime);
+    EXPECT_THAT(xml, HasSubstr("<ProtoInstance name=\"UNIT\""));
+    EXPECT_EQ(ModelToText(*ModelFromText(ModelToText(*vrml, ClassicMime)), XmlMime), xml);
+}
+
+TEST(Writers, KeepARouteThatComesBeforeItsImportOrWhoseInlineIsNotLoaded)
+{
+    const std::string model = ClassicFile(R"(
+        PROTO P [] { Group { children [
+            DEF Door Inline {}
+            IMPORT Door.Timer AS Opening
+            DEF Button TouchSensor { ROUTE Button.touchTime TO Opening.startTime ROUTE Button.isOver TO Typo.enabled }
+        ] } })");
+    EXPECT_THAT(AfterBothEncodings(model),
+                testing::EndsWith("IMPORT Door.Timer AS Opening } ROUTE Button.touchTime TO Opening.startTime }"));
+}
+
 TEST(Writers, RefuseAGraphTooDeepToBeReadAgain)
 {
     const auto root = MakeNode<TX3DRootNode>();

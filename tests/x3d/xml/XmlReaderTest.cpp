@@ -107,9 +107,11 @@ TEST(XmlReader, PlacesNodesThatHaveNoUsableDefaultContainer)
     TCapturedWarnings warnings;
     const auto root = ModelFromText(XmlFile(R"(
         <Shape><Appearance><AcousticProperties/></Appearance></Shape>
+        <RigidBodyCollection><CollisionCollection/></RigidBodyCollection>
         <ExternProtoDeclare name="Lost" url='"urn:lost"'/> <Group><ProtoInstance name="Lost"/></Group>)"));
 
     EXPECT_THAT(Outline(*root), HasSubstr("acousticProperties AcousticProperties { }"));
+    EXPECT_THAT(Outline(*root), HasSubstr("collider CollisionCollection { }"));
     EXPECT_THAT(Outline(*root), HasSubstr("Group { children Lost { } }"));
 }
 

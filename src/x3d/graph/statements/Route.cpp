@@ -24,6 +24,14 @@ TX3DFieldOrEvent& FindMember(std::string_view ending, std::string_view nodeName,
     return *member;
 }
 
+std::shared_ptr<const TRouteEndingNames> NamesIfUnbound(std::string_view nodeName, std::string_view memberName,
+                                                        const TNameScopes& names)
+{
+    if (names.Bound(nodeName).Node)
+        return nullptr;
+    return std::make_shared<TRouteEndingNames>(TRouteEndingNames{std::string(nodeName), std::string(memberName)});
+}
+
 TX3DEvent& EventInCopy(std::string_view ending, const TX3DEvent& event, TX3DNodeDeepCopyState& state)
 {
     TX3DNode& node = state.DeepCopy(*event.ParentNode());
@@ -57,6 +65,7 @@ std::string_view TX3DRoute::NameOf(TEnding ending)
 void TX3DRoute::SetSource(std::string_view nodeName, std::string_view memberName, const TNameScopes& names)
 {
     const TEnding ending = TEnding::Source;
+    FUnboundSource = NamesIfUnbound(nodeName, memberName, names);
     SetEnding(
         ending, [&]() -> auto& { return FindMember(NameOf(ending), nodeName, memberName, names); });
 }
@@ -64,6 +73,7 @@ void TX3DRoute::SetSource(std::string_view nodeName, std::string_view memberName
 void TX3DRoute::SetDestination(std::string_view nodeName, std::string_view memberName, const TNameScopes& names)
 {
     const TEnding ending = TEnding::Destination;
+    FUnboundDestination = NamesIfUnbound(nodeName, memberName, names);
     SetEnding(
         ending, [&]() -> auto& { return FindMember(NameOf(ending), nodeName, memberName, names); });
 }
@@ -172,6 +182,8 @@ std::shared_ptr<TX3DRoute> TX3DRoute::DeepCopy(TX3DNodeDeepCopyState& state) con
 {
     auto copy = std::make_shared<TX3DRoute>(FInternal);
     copy->SetPositionInParent(PositionInParent());
+    copy->FUnboundSource = FUnboundSource;
+    copy->FUnboundDestination = FUnboundDestination;
     if (FSource)
         copy->SetSourceDirectly(EventInCopy(NameOf(TEnding::Source), *FSource, state));
     if (FDestination)

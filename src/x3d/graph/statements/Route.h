@@ -12,6 +12,12 @@ struct ERouteSetEndingError : EX3DError {
     using EX3DError::EX3DError;
 };
 
+/// One side of a ROUTE statement.
+struct TRouteEndingNames {
+    std::string Node;
+    std::string Member;
+};
+
 /// Passes the values of one event on to another, at most once for each time stamp, which ends loops of routes.
 ///
 /// It holds neither node. An ending is empty when its node is freed, and when it cannot be set, which is a warning.
@@ -35,6 +41,11 @@ public:
     /// By the names of a ROUTE statement. The name of a prototype instance stands for its `TX3DPrototypeNode`.
     void SetSource(std::string_view nodeName, std::string_view memberName, const TNameScopes& names);
     void SetDestination(std::string_view nodeName, std::string_view memberName, const TNameScopes& names);
+
+    /// The names that an ending was set by, if no node had that name; else null. They may be right all the same, for
+    /// an IMPORT from a file that was not loaded.
+    const TRouteEndingNames* UnboundSource() const { return FUnboundSource.get(); }
+    const TRouteEndingNames* UnboundDestination() const { return FUnboundDestination.get(); }
 
     /// An event or an exposed field. It must be a member of a node.
     void SetSourceDirectly(TX3DFieldOrEvent& member);
@@ -62,6 +73,8 @@ private:
 
     TX3DEvent* FSource = nullptr;
     TX3DEvent* FDestination = nullptr;
+    std::shared_ptr<const TRouteEndingNames> FUnboundSource;
+    std::shared_ptr<const TRouteEndingNames> FUnboundDestination;
     TX3DTime FLastEventTime = TX3DTime::Oldest();
     bool FInternal;
 };
