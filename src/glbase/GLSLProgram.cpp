@@ -37,16 +37,36 @@ bool HasVersionLine(std::string_view source)
     return false;
 }
 
+/// GLSL wants "#extension" before any declaration, and the header has some; so such lines move up behind its version.
+std::string Upgraded(std::string_view source, std::string_view header)
+{
+    std::string extensions, body;
+    bool conditional = false;
+    while (!source.empty()) {
+        const std::string_view line = NextLine(source);
+        const std::string_view directive = TrimLeft(line);
+        conditional |= directive.starts_with("#if");
+
+        // To require an extension that only some other branch needs would fail.
+        if (directive.starts_with("#extension") && !(conditional && directive.find("require") != directive.npos))
+            extensions.append(line).push_back('\n');
+        else
+            body += line;
+        body += '\n';
+    }
+
+    const std::string_view version = NextLine(header);
+    return FormatDot("{}\n{}{}{}", version, extensions, header, body);
+}
+
 TGLShader Compile(TShaderType type, std::string_view source)
 {
     if (type == stGeometry && !GLVersion->AtLeast(3, 2))
         throw EGLSLShaderCompileError("Geometry shaders not supported by your OpenGL version");
 
     const TStage& stage = Stages[static_cast<size_t>(type)];
-    std::string text;
-    if (GLFeatures->Version_3_1 && !HasVersionLine(source))
-        text = GLBaseShaders[stage.UpgradeFile];
-    text += source;
+    const bool upgrade = GLFeatures->Version_3_1 && !HasVersionLine(source);
+    const std::string text = upgrade ? Upgraded(source, GLBaseShaders[stage.UpgradeFile]) : std::string(source);
 
     TGLShader shader(glCreateShader(stage.Type));
     const GLchar* characters = text.data();

@@ -41,6 +41,13 @@ TEST_F(GLSLProgram, UpgradesOnlySourcesWithoutAVersionLine)
     EXPECT_FALSE(isUpgraded(""));
 }
 
+TEST_F(GLSLProgram, AnUpgradedSourceMayAskForExtensions)
+{
+    EXPECT_NO_THROW(TGLSLProgram().AttachFragmentShader("#extension GL_ARB_texture_multisample : require\n"
+                                                        "#ifdef GL_ES\n#extension GL_OES_texture_3D : require\n#endif\n"
+                                                        "uniform sampler2DMS picture;\nvoid main() {}"));
+}
+
 TEST_F(GLSLProgram, FailuresSayWhatIsWrong)
 {
     TGLSLProgram program;
