@@ -47,9 +47,9 @@ TEST(ShaderCode, DefinesComeAfterTheVersionLine)
     code.Source[stVertex] = {"x", "x /* PLUG-DECLARATIONS */", "// c\n#version 120\n#extension e\nx", "#version 120"};
     code.Define("D", stVertex);
 
-    EXPECT_THAT(code.Source[stVertex], ElementsAre("#define D\nx", "x #define D\n/* PLUG-DECLARATIONS */",
-                                                   "// c\n#version 120\n#extension e\n#define D\nx",
-                                                   "#version 120\n#define D\n"));
+    EXPECT_THAT(code.Source[stVertex],
+                ElementsAre("#define D\nx", "x #define D\n/* PLUG-DECLARATIONS */",
+                            "// c\n#version 120\n#extension e\n#define D\nx", "#version 120\n#define D\n"));
 }
 
 TEST(ShaderCode, AMalformedPassthroughVaryingIsAnError)

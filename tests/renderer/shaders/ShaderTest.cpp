@@ -44,10 +44,7 @@ std::string Effect(const std::string& type, const std::string& code, const std::
 /// Draws a small square that faces the camera from a distance of 2, and fills the screen.
 class Shader : public testing::Test {
 protected:
-    Shader()
-    {
-        Camera.FromViewVectors({{0, 0, 0}, {0, 0, -1}, {0, 1, 0}}, TMatrix4::Identity());
-    }
+    Shader() { Camera.FromViewVectors({{0, 0, 0}, {0, 0, -1}, {0, 1, 0}}, TMatrix4::Identity()); }
 
     ~Shader() override { EXPECT_THAT(Warnings.Texts(), IsEmpty()); }
 
@@ -199,6 +196,35 @@ TEST_F(Shader, PhongLightsFollowTheEquationsInBothShadings)
     EXPECT_THAT(Draw(), IsRGB(0.48 + 0.1, 0.24, 0.12 + 0.4));
 }
 
+TEST_F(Shader, SurfaceTexturesScaleThePhongMaterial)
+{
+    using enum TSurfaceTexture;
+    Material->SetSpecularColor({0, 0, 0.5f});
+    Material->SetEmissiveColor({0.2f, 0, 0});
+    Begin(lmPhong);
+    AddLights("DirectionalLight { direction 0 -0.8 -0.6 ambientIntensity 1 }");
+    BindTexture(1, {{0.5f, 0, 0.5f, 2}});
+    for (const TSurfaceTexture kind : {stEmissive, stAmbient, stSpecular, stShininess})
+        Builder.EnableSurfaceTexture(kind, TTextureType::tt2D, 1, 0);
+    EXPECT_THAT(Draw(), IsRGB(0.48 + 0.05 + 0.1, 0.24, 0.12 + 0.05 + 0.25 * 0.64));
+}
+
+TEST_F(Shader, AnEnvironmentLightShinesWithItsCubeMaps)
+{
+    const TVector4 texel = {0.5f, 1, 0, 1};
+    glBindTexture(GL_TEXTURE_CUBE_MAP, Textures.emplace_back(TGLTexture::Create()));
+    for (int side = 0; side < 6; ++side)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + side, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_FLOAT, texel.Data());
+
+    Begin(lmPhong);
+    AddLights("EnvironmentLight { diffuseTexture ComposedCubeMapTexture { } }");
+    EXPECT_THAT(Draw(), IsRGB(0.4, 0.4, 0));
+
+    Begin(lmPhysical);
+    AddLights("EnvironmentLight { intensity 3.14159 specularTexture ComposedCubeMapTexture { } }");
+    EXPECT_THAT(Draw(), IsRGB(0.1, 0.1, 0));
+}
+
 TEST_F(Shader, PhysicalMaterialsWithTheirTexturesAndColorSpaces)
 {
     // Seen and lit head-on, a fully rough metal reflects its colour over 4 pi.
@@ -253,9 +279,10 @@ TEST_F(Shader, MultiTextureModesMixWithTheColorSoFar)
     }
 
     TTextureEnv::Init("add, OFF", "Emissive", "Other");
-    EXPECT_THAT(Warnings.Take(), ElementsAre("VRML/X3D: Not supported multi-texturing mode \"off\" for channels \"Alpha\"",
-                                             "VRML/X3D: Not supported multi-texturing source \"emissive\"",
-                                             "VRML/X3D: Invalid multi-texturing function \"Other\""));
+    EXPECT_THAT(Warnings.Take(),
+                ElementsAre("VRML/X3D: Not supported multi-texturing mode \"off\" for channels \"Alpha\"",
+                            "VRML/X3D: Not supported multi-texturing source \"emissive\"",
+                            "VRML/X3D: Invalid multi-texturing function \"Other\""));
 }
 
 TEST_F(Shader, TextureCoordinatesAreGeneratedAndThenTransformed)
@@ -393,13 +420,13 @@ TEST_F(Shader, SkinBlendsJointsFromUniformsOrATexture)
 
 TEST_F(Shader, EffectsRunInOrderAndTheirUniformsFollowTheFields)
 {
-    const TNodeSpan effects = Nodes(
-        Effect("FRAGMENT", "uniform vec3 tint; void PLUG_fragment_modify(inout vec4 c) { c.rgb = tint; }",
-               "inputOutput SFVec3f tint 0 1 0") +
-        Effect("FRAGMENT", "off", "enabled FALSE") +
-        Effect("FRAGMENT", R"(uniform float add[2]; uniform float blue; vec3 direction_eye_to_world_space(vec3 d);
+    const TNodeSpan effects =
+        Nodes(Effect("FRAGMENT", "uniform vec3 tint; void PLUG_fragment_modify(inout vec4 c) { c.rgb = tint; }",
+                     "inputOutput SFVec3f tint 0 1 0") +
+              Effect("FRAGMENT", "off", "enabled FALSE") +
+              Effect("FRAGMENT", R"(uniform float add[2]; uniform float blue; vec3 direction_eye_to_world_space(vec3 d);
             void PLUG_fragment_modify(inout vec4 c) { c.rgb += direction_eye_to_world_space(vec3(add[1], 0.0, blue)); })",
-               R"(initializeOnly MFTime add [0 0.5] inputOnly SFFloat blue inputOutput MFString text []
+                     R"(initializeOnly MFTime add [0 0.5] inputOnly SFFloat blue inputOutput MFString text []
                   initializeOnly SFBool unused TRUE shaderLibraries ["tarn-shader:/EyeWorldSpace.glsl" "other"])"));
     Begin(lmUnlit);
     Builder.EnableAppearanceEffects(effects);
@@ -450,7 +477,9 @@ TEST_F(Shader, AComposedShaderReplacesTheCode)
         const TNodeSpan shaders = Appearance(R"(shaders [ ComposedShader { language "CG" } ComposedShader { parts [
             ShaderPart { url "data:text/plain,#version 140
                 in vec4 tarn_Vertex; void main() { gl_Position = tarn_Vertex; }" }
-            ShaderPart { type "FRAGMENT" url "data:text/plain,)" + fragmentCode + "\" } ] } ]").FdShaders.Items();
+            ShaderPart { type "FRAGMENT" url "data:text/plain,)" +
+                                             fragmentCode + "\" } ] } ]")
+                                      .FdShaders.Items();
         EXPECT_EQ(Builder.EnableCustomShaderCode(shaders), shaders[1]);
     };
     begin("uniform vec3 tarn_LightSource0Color; void main() { gl_FragColor = vec4(tarn_LightSource0Color, 1.0); }");
