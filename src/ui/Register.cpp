@@ -4,6 +4,7 @@
 #include "base/component/ComponentRegistry.h"
 #include "script/ScriptHooks.h"
 #include "ui/container/InputInspector.h"
+#include "ui/controls/RegisterControls.h"
 #include "ui/shortcuts/InputShortcutList.h"
 
 namespace tarn {
@@ -34,6 +35,7 @@ void RegisterUI()
     OnScriptShortcutDescription = DescribeShortcut;
 
     RegisterSerializableComponent<TTarnUserInterface>("Empty Rectangle");
+    RegisterControls();
 }
 
 } // namespace tarn

@@ -1,0 +1,186 @@
+#include "ui/controls/Edit.h"
+
+#include "base/ApplicationProperties.h"
+#include "base/text/Unicode.h"
+#include "fonts/AbstractFont.h"
+#include "glbase/Primitives2D.h"
+#include "glbase/Scissor.h"
+#include "glbase/drawable/ImagePersistent.h"
+#include "ui/Container.h"
+#include "ui/Theme.h"
+#include "ui/controls/ControlHelpers.h"
+#include "ui/text/OnScreenKeyboard.h"
+
+namespace tarn {
+
+using enum THorizontalPosition;
+
+const TComponentClass& TTarnEdit::StaticClass()
+{
+    using T = TTarnEdit;
+    static const auto description = DescribeComponent<T, TTarnUserInterfaceFont>({
+        Property<&T::Text, &T::SetText>("Text").Basic(),
+        Property<&T::PaddingHorizontal, &T::SetPaddingHorizontal>("PaddingHorizontal").WithDefault(0),
+        Property<&T::PaddingVertical, &T::SetPaddingVertical>("PaddingVertical").WithDefault(0),
+        Property<&T::Padding, &T::SetPadding>("Padding").WithDefault(4),
+        Property<&T::Frame, &T::SetFrame>("Frame").WithDefault(true),
+        Property<&T::AutoOnScreenKeyboard>("AutoOnScreenKeyboard").WithDefault(false).Basic(),
+        Property<&T::AutoSizeHeight, &T::SetAutoSizeHeight>("AutoSizeHeight").WithDefault(true),
+        Property<&T::Placeholder, &T::SetPlaceholder>("Placeholder").Basic(),
+        Property<&T::PasswordChar, &T::SetPasswordChar>("PasswordChar").WithDefault(0).Basic(),
+        Property<&T::TextTranslate>("TextTranslate").WithDefault(true),
+        Property<&T::PlaceholderTranslate>("PlaceholderTranslate").WithDefault(true),
+        Property<&T::Alignment, &T::SetAlignment>("Alignment").WithDefault(hpLeft).Basic(),
+        Property<&T::Enabled, &T::SetEnabled>("Enabled").WithDefault(true).Basic(),
+        ColorProperty<&T::FocusedColor, &T::SetFocusedColor>("FocusedColorPersistent", Black).Basic(),
+        ColorProperty<&T::UnfocusedColor, &T::SetUnfocusedColor>("UnfocusedColorPersistent", DefaultUnfocusedColor)
+            .Basic(),
+        ColorProperty<&T::PlaceholderColor, &T::SetPlaceholderColor>("PlaceholderColorPersistent",
+                                                                     DefaultPlaceholderColor)
+            .Basic(),
+        ColorProperty<&T::BackgroundColor, &T::SetBackgroundColor>("BackgroundColorPersistent", White).Basic(),
+    });
+    return description;
+}
+
+void TTarnEdit::DoChange()
+{
+    FCaret.Restart();
+    VisibleChange(chRender);
+    CallHandler(OnChange, *this);
+}
+
+bool TTarnEdit::Press(const TInputPressRelease& event)
+{
+    if (TTarnUserInterfaceFont::Press(event))
+        return true;
+    if (!Exists() || !FEnabled)
+        return false;
+
+    if (event.IsMouseButton(TTarnMouseButton::buttonLeft) && UsesOnScreenKeyboard())
+        TakeOnScreenKeyboard();
+
+    const TTextEdit edit = EditText(FText, event, AllowedChars, MaxLength);
+    if (edit == TTextEdit::Changed)
+        DoChange();
+    return edit != TTextEdit::NotHandled;
+}
+
+bool TTarnEdit::UsesOnScreenKeyboard() const
+{
+    return AutoOnScreenKeyboard && ApplicationProperties().TouchDevice && Container();
+}
+
+void TTarnEdit::TakeOnScreenKeyboard()
+{
+    TTarnUserInterface* holder = Container()->ForceCaptureInput();
+    if (holder == this)
+        return;
+
+    if (holder)
+        holder->SetFocused(false);
+    SetFocused(true);
+}
+
+void TTarnEdit::SetFocused(bool value)
+{
+    if (value != Focused())
+        VisibleChange(chRender);
+    TTarnUserInterfaceFont::SetFocused(value);
+    if (!UsesOnScreenKeyboard())
+        return;
+
+    if (value)
+        ShowOnScreenKeyboard(*this, FText, FPasswordChar != 0);
+    else
+        HideOnScreenKeyboard(*this);
+}
+
+void TTarnEdit::Update(float secondsPassed, bool& handleInput)
+{
+    TTarnUserInterfaceFont::Update(secondsPassed, handleInput);
+    if (FCaret.Advance(secondsPassed) && HasCaret())
+        VisibleChange(chRender);
+    handleInput = false;
+}
+
+const TBorder& TTarnEdit::FrameSides() const
+{
+    return Theme().GetImagePersistent(TThemeImage::tiEdit).ProtectedSides();
+}
+
+void TTarnEdit::PreferredSize(float& width, float& height)
+{
+    TTarnUserInterfaceFont::PreferredSize(width, height);
+    if (!FAutoSizeHeight)
+        return;
+
+    const float frame = FFrame ? FrameSides().TotalHeight() : 0;
+    height = Font().Height() + UIScale() * (2 * (FPaddingVertical + FPadding) + frame);
+}
+
+void TTarnEdit::Render()
+{
+    TTarnUserInterfaceFont::Render();
+    TFloatRectangle inner = RenderRect();
+    if (inner.IsEmpty())
+        return;
+
+    const float scale = UIScale();
+    if (FFrame) {
+        Theme().Draw(inner, TThemeImage::tiEdit, scale);
+        const TBorder& sides = FrameSides();
+        inner = inner.RemoveTop(scale * sides.TotalTop())
+                    .RemoveRight(scale * sides.TotalRight())
+                    .RemoveBottom(scale * sides.TotalBottom())
+                    .RemoveLeft(scale * sides.TotalLeft());
+    }
+    DrawRectangle(inner, FBackgroundColor);
+    RenderText(inner.Grow(-scale * (FPaddingHorizontal + FPadding), -scale * (FPaddingVertical + FPadding)));
+}
+
+std::string TTarnEdit::ShownText() const
+{
+    if (FText.empty())
+        return FPlaceholder;
+    return FPasswordChar == 0 ? FText : CodePointsToUtf8(std::u32string(StringLength(FText), FPasswordChar));
+}
+
+void TTarnEdit::RenderText(const TFloatRectangle& area) const
+{
+    TTarnAbstractFont& font = Font();
+    const std::string text = ShownText();
+    const TFloatRectangle line(0, 0, font.TextWidth(text), font.Height());
+
+    float x = line.AlignCore(FAlignment, area, FAlignment);
+    if (FAlignment == hpRight && HasCaret())
+        x -= font.TextWidth(TCaretBlink::Text);
+    const float y = area.Center().Y - line.Height / 2 + font.DescenderHeight();
+
+    TScissor scissor;
+    scissor.Rect = area.Round();
+    scissor.SetEnabled(true);
+
+    const TTarnColor& textColor = HasCaret() ? FFocusedColor : FUnfocusedColor;
+    font.Print(x, y, FText.empty() ? FPlaceholderColor : textColor, text);
+    if (HasCaret() && FCaret.Shown())
+        font.Print(FText.empty() ? x : x + line.Width, y, FFocusedColor, TCaretBlink::Text);
+}
+
+TEditorResize TTarnEdit::EditorAllowResize() const
+{
+    TEditorResize resize = TTarnUserInterfaceFont::EditorAllowResize();
+    if (FAutoSizeHeight)
+        resize.Forbid(false, true, "Turn off \"TTarnEdit.AutoSizeHeight\" to change height.");
+    return resize;
+}
+
+void TTarnEdit::TranslateProperties(const TTranslatePropertyEvent& translate)
+{
+    if (TextTranslate && !FText.empty())
+        SetText(translate(*this, "Text", FText));
+    if (PlaceholderTranslate && !FPlaceholder.empty())
+        SetPlaceholder(translate(*this, "Placeholder", FPlaceholder));
+}
+
+} // namespace tarn
