@@ -1,11 +1,15 @@
+#include "base/Guards.h"
 #include "images/Image.h"
 #include "renderer/pipeline/CollectedShape.h"
 #include "renderer/pipeline/PipelineFixture.h"
 #include "renderer/textures/GeneratedTextureResources.h"
 #include "renderer/textures/TextureCamera.h"
 #include "transform/TestWorld.h"
+#include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/instantreality/RenderedTextureNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/tarnengine/SkinGpuLimits.h"
+#include "x3d/nodes/tarnengine/SkinNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
 
 #include <gmock/gmock.h>
@@ -257,6 +261,32 @@ TEST_F(TRendererTest, ShadowMapsGetDepthsThroughTheAlphaTestWithoutGeneratedProg
     EXPECT_TRUE(Shows(16, 0, 0, 0));
     EXPECT_TRUE(Shows(48, 128, 64, 0));
     EXPECT_EQ(RendererCache().ProgramsCount(), 0u);
+}
+
+TEST_F(TRendererTest, SkinMovesVerticesByItsJointTextureEvenWithoutTextures)
+{
+    const TScopedValue limits(SkinGpuLimits, {.Shaders = true, .MaxJointsInTexture = 2000, .TextureFloat = true});
+
+    // More joints than uniforms could hold; all vertices follow the last.
+    std::string children, joints;
+    for (int i = 0; i < 300; ++i) {
+        children += FormatDot("DEF J{} Transform {{}} ", i);
+        joints += FormatDot("USE J{} ", i);
+    }
+    Load("DEF S Skin { skeleton Group { children [" + children + "] } joints [" + joints + "] shapes Shape {" +
+         Quad("skinJoints0 [299 0 0 0, 299 0 0 0, 299 0 0 0, 299 0 0 0] "
+              "skinWeights0 [1 0 0 0, 1 0 0 0, 1 0 0 0, 1 0 0 0]") +
+         "} }");
+    ASSERT_EQ(Scene.Node<TSkinNode>("S").InternalMeshCalculation(), TSkinNode::TInternalMeshCalculation::mcGpuTexture);
+    Scene.Options.SetTextures(false);
+
+    for (const int columns : {16, 40}) {
+        Scene.Node<TTransformNode>("J299").SetTranslation({2 - columns / 32.0f, 0, 0});
+        Scene.Node<TSkinNode>("S").InternalUpdateSkin();
+        Draw();
+        EXPECT_EQ(CountPixels(Context.Rect(), {255, 255, 255, 255}), columns * 64u);
+    }
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 
 TEST_F(TRendererTest, MirrorCameraLooksFromBehindThePlaneThroughTheShape)
