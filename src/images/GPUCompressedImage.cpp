@@ -37,6 +37,12 @@ void FlipS3TCBlock(std::span<uint8_t> block, TTextureCompression compression, in
     FlipBitRows<8>(block.last(4).data(), rows);
 }
 
+void ReverseRows(std::span<uint8_t> layer, size_t rowSize)
+{
+    for (size_t low = 0, high = layer.size() - rowSize; low < high; low += rowSize, high -= rowSize)
+        std::swap_ranges(&layer[low], &layer[low + rowSize], &layer[high]);
+}
+
 } // namespace
 
 TGPUCompressedImage::TGPUCompressedImage(uint32_t width, uint32_t height, uint32_t depth,
@@ -72,13 +78,13 @@ void TGPUCompressedImage::FlipVertical()
     }
 
     const size_t blockSize = TextureCompressionInfo(FCompression).BlockBytes;
-    const std::span<uint8_t> layer = Bytes().first(Size() / Depth());
-    for (size_t offset = 0; offset < layer.size(); offset += blockSize)
-        FlipS3TCBlock(layer.subspan(offset, blockSize), FCompression, std::min(Height(), S3TCBlockHeight));
+    for (size_t offset = 0; offset < Size(); offset += blockSize)
+        FlipS3TCBlock(Bytes().subspan(offset, blockSize), FCompression, std::min(Height(), S3TCBlockHeight));
 
-    const size_t rowSize = layer.size() / DivRoundUp(Height(), S3TCBlockHeight);
-    for (size_t low = 0, high = layer.size() - rowSize; low < high; low += rowSize, high -= rowSize)
-        std::swap_ranges(&layer[low], &layer[low + rowSize], &layer[high]);
+    const size_t layerSize = Size() / Depth();
+    const size_t rowSize = layerSize / DivRoundUp(Height(), S3TCBlockHeight);
+    for (size_t offset = 0; offset < Size(); offset += layerSize)
+        ReverseRows(Bytes().subspan(offset, layerSize), rowSize);
 }
 
 std::unique_ptr<TTarnImage> TGPUCompressedImage::Decompress() const

@@ -105,7 +105,17 @@ TEST_F(Video, FailureOfTheMovieProgramIsAnError)
     TVideo video;
     EXPECT_ERROR(video.LoadFromFile(Folder.Write("a.mp4", "no movie")), EFfmpegError, "Invalid data");
     EXPECT_FALSE(video.Loaded());
-    EXPECT_THROW(LoadFrames({1}).SaveToFile(Folder.Path("missing/a.avi")), EFfmpegError);
+}
+
+TEST_F(Video, FailedEncodingKeepsTheOldMovie)
+{
+    TVideo video = LoadFrames({1});
+    EXPECT_THROW(video.SaveToFile(Folder.Path("missing/a.avi")), EFCreateError);
+
+    // Too wide for MPEG-1, which the program finds out only after it has opened its output.
+    video.Resize(4100, 16);
+    EXPECT_THROW(video.SaveToFile(Folder.Write("a.mpg", "old")), EFfmpegError);
+    EXPECT_EQ(Folder.Read("a.mpg"), "old");
 }
 
 class TextureCaching : public TImageFilesFixture {

@@ -1,9 +1,12 @@
 #include "images/video/Ffmpeg.h"
 
+#include "base/Guards.h"
 #include "base/Lists.h"
 #include "base/Log.h"
+#include "base/os/FileStreams.h"
 #include "base/os/Files.h"
 #include "base/os/Process.h"
+#include "base/text/Paths.h"
 #include "base/text/Strings.h"
 
 namespace tarn {
@@ -52,6 +55,20 @@ void FfmpegExecute(const std::string& executable, const std::vector<std::string>
     if (result.ExitCode != 0)
         throw EFfmpegError("\"{}\" failed with exit status {}:\n{}", executable, result.ExitCode,
                            LastLines(result.Output));
+}
+
+void FfmpegEncode(const std::string& executable, std::vector<std::string> parameters, const std::string& fileName)
+{
+    // The program chooses the format by the extension.
+    const std::string movie = FormatDot("{}movie{}", GetTempFileNamePrefix(), ExtractFileExt(fileName));
+    const TScopeExit deleteMovie([&] {
+        if (FileExists(movie))
+            CheckDeleteFile(movie, true);
+    });
+
+    parameters.push_back(movie);
+    FfmpegExecute(executable, parameters);
+    WriteFileBytes(fileName, ReadFileBytes(movie));
 }
 
 } // namespace tarn

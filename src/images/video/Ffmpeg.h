@@ -28,4 +28,8 @@ std::string FfmpegExecutable(bool exceptionWhenMissing);
 /// may take them for options or protocols.
 void FfmpegExecute(const std::string& executable, const std::vector<std::string>& parameters);
 
+/// Runs the program with the name of a temporary movie as one more parameter. That movie takes the place of
+/// `fileName` only when it is complete, so a failure leaves an older file as it was.
+void FfmpegEncode(const std::string& executable, std::vector<std::string> parameters, const std::string& fileName);
+
 } // namespace tarn

@@ -181,8 +181,7 @@ void TVideo::SaveMovie(std::string_view fileName) const
     const TTemporaryFrames files;
     for (int i = 0; i < Count(); ++i)
         SaveImage(*Items(i), FilenameToUriSafe(files.FileName(i)));
-    FfmpegExecute(executable,
-                  {"-f", "image2", "-i", files.Pattern(), "-y", "-qscale", "1", ExpandFileNameFixed(fileName)});
+    FfmpegEncode(executable, {"-f", "image2", "-i", files.Pattern(), "-y", "-qscale", "1"}, std::string(fileName));
 }
 
 void TVideo::SaveImages(std::string_view pattern) const
