@@ -29,6 +29,19 @@ TEST_F(Playback, FullPoolGivesUpTheFirstOfTheLeastImportant)
     EXPECT_EQ(UsedSources(), 16u);
 }
 
+TEST_F(Playback, ValueRefusedForOneSoundDoesNotFailAnother)
+{
+    TTarnSound& sound = MakeTone();
+    TTarnPlayingSound& first = PlayLoop(sound);
+
+    // The later ones need new sources.
+    for (int i = 1; i <= 5; ++i) {
+        first.SetVolume(-i);
+        EXPECT_TRUE(PlayLoop(sound).Playing());
+        EXPECT_THAT(Warnings.Take(), ElementsAre(testing::HasSubstr("OpenAL error")));
+    }
+}
+
 TEST_F(Playback, LowerMaximumKeepsTheMostImportant)
 {
     TTarnSound& sound = MakeTone();

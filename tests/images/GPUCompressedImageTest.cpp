@@ -39,7 +39,8 @@ TEST(GPUCompressedImage, FlipsS3TCWithoutDecoding)
     TCapturedWarnings warnings;
     EXPECT_EQ(Flipped(tcDxt1_RGB, 12),
               (TSamples{17, 18, 19, 20, 24, 23, 22, 21, 9, 10, 11, 12, 16, 15, 14, 13, 1, 2, 3, 4, 8, 7, 6, 5}));
-    EXPECT_EQ(Flipped(tcDxt1_RGB, 8, 2), (TSamples{9, 10, 11, 12, 16, 15, 14, 13, 1, 2, 3, 4, 8, 7, 6, 5, 25, 26, 27, 28, 32, 31, 30, 29, 17, 18, 19, 20, 24, 23, 22, 21}));
+    EXPECT_EQ(Flipped(tcDxt1_RGB, 8, 2), (TSamples{9,  10, 11, 12, 16, 15, 14, 13, 1,  2,  3,  4,  8,  7,  6,  5,
+                                                   25, 26, 27, 28, 32, 31, 30, 29, 17, 18, 19, 20, 24, 23, 22, 21}));
     EXPECT_EQ(Flipped(tcDxt3, 2), (TSamples{3, 4, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 14, 13, 15, 16}));
     // The alpha rows 0x403, 0x050, 0x706 and 0x080 become 0x706, 0x050, 0x403 and 0x080.
     EXPECT_EQ(Flipped(tcDxt5, 3), (TSamples{1, 2, 6, 7, 5, 3, 4, 8, 9, 10, 11, 12, 15, 14, 13, 16}));

@@ -22,7 +22,7 @@ constexpr TVector3 ZeroVector{0, 0, 0};
 
 TOpenALSoundSourceBackend::TOpenALSoundSourceBackend(bool alVersion11) : FALVersion11(alVersion11)
 {
-    CheckAL("Checking before TOpenALSoundSourceBackend.ContextOpen");
+    CheckAL("Checking before TOpenALSoundSourceBackend.ContextOpen", true);
 
     AL().alGenSources(1, &FSource);
     const ALenum error = AL().alGetError();
@@ -80,7 +80,8 @@ void TOpenALSoundSourceBackend::PlayStream(double initialOffset)
 void TOpenALSoundSourceBackend::PlayWhole(bool bufferChangedRecently, double initialOffset)
 {
     if (bufferChangedRecently) {
-        CheckAL("TOpenALSoundSourceBackend.Play");
+        // The library keeps an error until it is asked, so this one may be about another sound, or the listener.
+        CheckAL("TOpenALSoundSourceBackend.Play", true);
         AwaitBuffer(static_cast<const TOpenALSoundBufferBackend&>(*FBuffer));
     }
 
