@@ -12,7 +12,7 @@ class TFogFunctionality;
 class TGeneratedTexturesUpdater;
 class TGLShape;
 class TGLSLProgram;
-class TSceneCulling;
+struct TShapeFilter;
 
 /// Whether the renderer takes the transformation of a scene to change between the draws of a shape. The automatic
 /// choice is that it does when the scene stands at several places in its world.
@@ -91,9 +91,6 @@ class TTarnScene : public TTarnSceneCore {
 
     // For the shapes and the nodes.
 
-    /// The shape has let go of its textures.
-    void InternalSchedulePrepareResources(TGLShape& shape);
-
     const TTarnRenderOptions* EffectiveRenderOptions() const override { return &CollectedRenderOptions(); }
     bool InternalCastingShadowVolumesNow() const override;
     void InternalCameraChanged() override;
@@ -114,7 +111,8 @@ private:
 
     void PrepareForDrawing(TRenderParams& params);
     void PrepareShapes(TPrepareResourcesOptions options, const TPrepareParams& params);
-    void PrepareTextures();
+    void PrepareTextures(TShapeFilter filter);
+    void SchedulePrepareResources(TGLShape& shape);
     void PrepareChangedTextures();
     void PrepareBackground();
     void PrepareScreenEffects();
@@ -123,7 +121,6 @@ private:
     void CollectShapes(TRenderParams& params);
 
     TTarnRenderOptions& FRenderOptions;
-    std::unique_ptr<TSceneCulling> FCulling;
     std::unique_ptr<TGeneratedTexturesUpdater> FGeneratedTextures;
 
     bool FCastGlobalLights = false;
@@ -133,9 +130,10 @@ private:
 
     bool FPreparedShapesResources = false;
     bool FPreparedRender = false;
-    /// They may have been freed once `InternalShapesHash` is no longer the one kept here.
+    /// The `InternalShapesHash` at which the textures of the active shapes were last prepared.
+    uint64_t FPreparedActiveShapesHash = 0;
+    /// Those that have let go of their textures.
     std::vector<TGLShape*> FChangedShapes;
-    uint64_t FChangedShapesHash = 0;
 
     /// The node for which the renderer was made.
     TAbstractBackgroundNode* FBackgroundNode = nullptr;

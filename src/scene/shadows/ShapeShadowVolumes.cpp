@@ -112,6 +112,9 @@ void TShapeShadowVolumes::UpdateTriangles()
     FKept = std::move(kept);
     FTrianglesValid = true;
 
+    static uint64_t lastSerial = 0;
+    FTrianglesSerial = ++lastSerial;
+
     if (LogShadowVolumes)
         WritelnLog("Shadow volumes", "Shadows casters triangles: {}", FTriangles.size());
 }

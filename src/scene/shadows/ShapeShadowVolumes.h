@@ -41,6 +41,8 @@ public:
 
     /// In the shape's coordinates, without degenerate ones. Empty for a shape that casts no shadows.
     std::span<const TTriangle3> TrianglesListShadowCasters();
+    /// Tells the list that was last returned from all others, of any shape.
+    uint64_t TrianglesSerial() const { return FTrianglesSerial; }
     /// Edges that two triangles run in opposite directions.
     std::span<const TEdge> ManifoldEdges() { return Edges().Manifold; }
     /// All other edges.
@@ -67,6 +69,7 @@ private:
     /// For each triangle of the shape, whether it is among those.
     std::vector<bool> FKept;
     bool FTrianglesValid = false;
+    uint64_t FTrianglesSerial = 0;
     std::optional<TEdges> FEdges;
 };
 

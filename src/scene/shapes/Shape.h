@@ -43,6 +43,8 @@ public:
     const TTransformation& Transformation() const { return FOriginalState.Transformation; }
     const TLightInstancesList& Lights() const { return FOriginalState.Lights; }
     void SetLights(const TLightInstancesList& lights);
+    /// For a shape outside any scene that is drawn in the look of others. It neither holds nor follows the nodes.
+    void InternalBorrowState(const TX3DGraphTraverseState& state) { FOriginalState = state; }
 
     /// Null for VRML 1.0 geometry.
     TAbstractShapeNode* Node() const { return FOriginalState.ShapeNode; }
