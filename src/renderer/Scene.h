@@ -25,6 +25,9 @@ using TTestShapeVisibility = TDelegate<bool(TShape& shape)>;
 /// this each shape waits until it is drawn, which suits a program that takes a picture and ends.
 inline bool PrepareShapesOnFirstDraw = false;
 
+/// Logs the preparation of scenes, and each texture that is rendered anew.
+inline bool LogRenderer = false;
+
 /// A scene that can be seen. It draws nothing itself: rendering hands its visible shapes to a `TShapesCollector`.
 class TTarnScene : public TTarnSceneCore {
     TARN_COMPONENT

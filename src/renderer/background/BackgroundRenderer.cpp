@@ -85,7 +85,8 @@ protected:
     void RenderScene(TRenderingCamera& camera, const TMatrix4& projection, bool wireframe, TShapesCollector& allShapes,
                      TShapesCollector& filteredShapes, TShapesRenderer& renderer)
     {
-        const TScopeExit restore([saved = RenderContext->ProjectionMatrix()] { RenderContext->SetProjectionMatrix(saved); });
+        const TScopeExit restore(
+            [saved = RenderContext->ProjectionMatrix()] { RenderContext->SetProjectionMatrix(saved); });
         RenderContext->SetProjectionMatrix(projection);
         FScene.RenderOptions().SetWireframeEffect(wireframe ? TWireframeEffect::weWireframeOnly
                                                             : TWireframeEffect::weNormal);

@@ -12,6 +12,7 @@
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/texturing/TexturePropertiesNode.h"
+#include "x3d/nodes/vrml1/Texture2Node_1.h"
 
 namespace tarn {
 namespace {
@@ -44,6 +45,13 @@ bool HasOnlyPositionsAndTexCoords(TAbstractComposedGeometryNode& geometry)
             return false;
     return geometry.FdAttrib.Count() == 0 && !geometry.FdFogCoord.Value() && !geometry.FdColor.Value() &&
            !geometry.FdNormal.Value() && !geometry.FdTangent.Value();
+}
+
+bool HasTextures(TShape& shape)
+{
+    // Every state has a VRML 1.0 texture, which means nothing inside a Shape node.
+    return shape.EnumerateTextures(
+        [](TShape&, TAbstractTextureNode& texture) { return !texture.Is<TTexture2Node_1>(); });
 }
 
 /// An index beyond the shape's own vertices would reach into those of another.
@@ -89,13 +97,13 @@ bool LookAlike(const TX3DNode* a, const TX3DNode* b, int depth)
     if (!a || !b || &a->Class() != &b->Class() || depth > MaxDepth || !(IsPlainValue(*a) || ShowSameFile(a, b)))
         return false;
 
+    const auto fields = a->Fields();
     const auto otherFields = b->Fields();
-    auto other = otherFields.begin();
-    for (const TX3DField& field : a->Fields()) {
-        if (other == otherFields.end() || !FieldsLookAlike(field, *other, depth))
+    if (fields.size() != otherFields.size())
+        return false;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (!FieldsLookAlike(fields[i], otherFields[i], depth))
             return false;
-        ++other;
-    }
     return true;
 }
 
@@ -138,7 +146,7 @@ std::optional<TMergePipeline> MergeableWithAnything(const TCollectedShape& colle
 
     if (!geometry->FdTexCoord.Value()) {
         // A texture would be stretched over the box of the merged shape.
-        if (shape.EnumerateTextures([](TShape&, TAbstractTextureNode&) { return true; }))
+        if (HasTextures(shape))
             return std::nullopt;
         return faces ? mpFacesNoTexCoord : mpTrianglesNoTexCoord;
     }

@@ -165,8 +165,7 @@ void TShapesRenderer::DrawWithEffect(const TCollectedShape& collected, TDepthRan
 {
     const TTarnRenderOptions& options = *collected.RenderOptions;
     switch (options.WireframeEffect()) {
-    case TWireframeEffect::weNormal:
-        return DrawFaces(collected, depthRange);
+    case TWireframeEffect::weNormal: return DrawFaces(collected, depthRange);
 
     case TWireframeEffect::weWireframeOnly:
         return DrawWireframe(collected, depthRange, options.Mode() == TRenderingMode::rmSolidColor);

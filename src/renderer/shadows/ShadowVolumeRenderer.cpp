@@ -96,7 +96,8 @@ void TGLShadowVolumeRenderer::FindNearPyramid()
         TVector3 to = points[(corner + 1) % 4].XYZ();
         if (reversed)
             std::swap(from, to);
-        FNearPyramid.push_back(TrianglePlane(from, to, positional ? FLightPosition.XYZ() : from + FLightPosition.XYZ()));
+        FNearPyramid.push_back(
+            TrianglePlane(from, to, positional ? FLightPosition.XYZ() : from + FLightPosition.XYZ()));
     }
 }
 
@@ -175,7 +176,8 @@ void TGLShadowVolumeRenderer::RenderSilhouetteShadowVolume(const TRenderParams& 
     DrawTriangles(kept.Volume.Sides());
 
     // The light cap of an opaque shape lies in its surface, where rounding must not decide the test.
-    const auto depthFunction = ScopedDepthFunction(opaque && FZFail ? TDepthFunction::dfNever : RenderContext->DepthFunc());
+    const auto depthFunction =
+        ScopedDepthFunction(opaque && FZFail ? TDepthFunction::dfNever : RenderContext->DepthFunc());
     DrawTriangles(kept.Volume.Caps());
 }
 

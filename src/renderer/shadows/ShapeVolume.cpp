@@ -61,7 +61,8 @@ void TShapeVolume::AddSide(const TVector3& from, const TVector3& to)
     const TVector3 a = FSetting.Transformation.MultPoint(from);
     const TVector3 b = FSetting.Transformation.MultPoint(to);
     if (IsPositional())
-        FSides.insert(FSides.end(), {Vector4(a, 1), Vector4(b, 1), Extruded(b), Vector4(a, 1), Extruded(b), Extruded(a)});
+        FSides.insert(FSides.end(),
+                      {Vector4(a, 1), Vector4(b, 1), Extruded(b), Vector4(a, 1), Extruded(b), Extruded(a)});
     else
         FSides.insert(FSides.end(), {Vector4(a, 1), Vector4(b, 1), FSetting.LightPosition});
 }

@@ -1,0 +1,339 @@
+#include "images/CompositeImage.h"
+#include "images/Image.h"
+#include "renderer/CubeMapCapture.h"
+#include "renderer/SceneRendering.h"
+#include "support/Warnings.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/shape/Materials.h"
+#include "x3d/nodes/tarnengine/EffectNode.h"
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+std::string Unlit(const std::string& color, const std::string& geometry = "Box {}")
+{
+    return "Shape { appearance Appearance { material UnlitMaterial { emissiveColor " + color + " } } geometry " +
+           geometry + " }\n";
+}
+
+std::string At(const std::string& translation, const std::string& children)
+{
+    return "Transform { translation " + translation + " children [ " + children + " ] }\n";
+}
+
+std::string Quad(const std::string& material)
+{
+    return "Shape { appearance Appearance { material Material { " + material +
+           " } } geometry IndexedFaceSet { coordIndex [0 1 2 3]"
+           " coord Coordinate { point [0 0 0, 0.5 0 0, 0.5 0.5 0, 0 0.5 0] } } }\n";
+}
+
+class Passes : public TScenePipelinesTest {};
+TEST_ON_ALL_PIPELINES(Passes);
+
+TEST_P(Passes, BlendFromBackToFrontOverOpaqueShapes)
+{
+    Render(At("0 0 3", Unlit("1 0 0 transparency 0.5")) + Unlit("0 1 0 transparency 0.5") +
+           At("0 0 -3", Unlit("0 0 1")));
+
+    EXPECT_THAT(ColorAt(), IsRgb(128, 64, 64));
+    EXPECT_EQ(Statistics.ShapesRendered, 3);
+    EXPECT_EQ(Statistics.ShapesRenderedBlending, 2);
+    EXPECT_TRUE(RenderContext->DepthBufferUpdate());
+}
+
+TEST_P(Passes, BlendModeGivesFactorsAndConstantColor)
+{
+    Render(R"(Shape { geometry Box {} appearance Appearance { alphaMode "BLEND" material UnlitMaterial {}
+                blendMode BlendMode { srcFactor "CONSTANT_COLOR" destFactor "ZERO" color 1 0.5 0 } } })");
+    EXPECT_THAT(ColorAt(), IsRgb(255, 128, 0));
+}
+
+TEST_P(Passes, WireframeEffects)
+{
+    Load(Unlit("1 0 0", "Box { size 4 4 0.1 }"));
+    Scene.RenderOptions().SetWireframeColor({0, 1, 0});
+    const TVector3 withinFace = {1, 0, 0};
+
+    Scene.RenderOptions().SetWireframeEffect(TWireframeEffect::weWireframeOnly);
+    Render();
+    EXPECT_THAT(ColorAt(withinFace), IsRgb(0, 0, 0));
+    EXPECT_GT(CountPixels(Context.Rect(), {255, 0, 0, 255}), 100u);
+
+    Scene.RenderOptions().SetWireframeEffect(TWireframeEffect::weSolidWireframe);
+    Render();
+    EXPECT_THAT(ColorAt(withinFace), IsRgb(255, 0, 0));
+    EXPECT_GT(CountPixels(Context.Rect(), {0, 255, 0, 255}), 100u);
+    EXPECT_FALSE(RenderContext->PolygonOffset().Enabled);
+}
+
+TEST_P(Passes, BatchingSavesDrawCallsAndKeepsThePicture)
+{
+    std::string quads = "Fog { color 0 0 1 visibilityRange 30 } DirectionalLight { direction 1 0 -1 color 1 0 0 }";
+    for (int i = 0; i < 100; ++i)
+        quads += At(std::to_string(i % 10 * 0.75 - 3.75) + " " + std::to_string(i / 10 * 0.75 - 3.75) + " 0", Quad(""));
+    Scene.SetRotation({0, 0, 1, std::numbers::pi_v<float>});
+    Render(quads);
+    const std::vector<TVector4Byte> unmerged = Picture();
+    EXPECT_EQ(Statistics.DrawCalls, 100);
+
+    ShapesRenderer.DynamicBatching = true;
+    ShapesRenderer.PrepareResources();
+    for (int frame = 0; frame < 2; ++frame) {
+        Render();
+        EXPECT_EQ(Statistics.DrawCalls, 1);
+        EXPECT_TRUE(Picture() == unmerged);
+    }
+
+    Render(Quad("shininess 0.1") + At("1 0 0", Quad("shininess 0.9")));
+    EXPECT_EQ(Statistics.DrawCalls, 2);
+}
+
+TEST_P(Passes, BatchingKeepsTheOrderOfBlendedShapes)
+{
+    const std::string red = Quad("emissiveColor 1 0 0 diffuseColor 0 0 0 transparency 0.5");
+    const std::string green = Quad("emissiveColor 0 1 0 diffuseColor 0 0 0 transparency 0.5");
+    ShapesRenderer.DynamicBatching = true;
+    Render(red + At("0 0 0.1", red) + At("0 0 0.2", green) + At("0 0 0.3", red));
+
+    EXPECT_EQ(Statistics.DrawCalls, 3);
+    EXPECT_THAT(ColorAt({0.25f, 0.25f, 0}), IsRgb(175, 64, 0));
+}
+
+class Backgrounds : public TScenePipelinesTest {};
+TEST_ON_ALL_PIPELINES(Backgrounds);
+
+TEST_P(Backgrounds, SkyAndGroundNeverComeNearer)
+{
+    Render("Background { skyColor [0 0 1] groundColor [0 1 0, 0 1 0] groundAngle [1.5708] }");
+    EXPECT_THAT(ColorAt({0, 1, 0}), IsRgb(0, 0, 255));
+    EXPECT_THAT(ColorAt({0, -1, 0}), IsRgb(0, 255, 0));
+
+    const std::vector<TVector4Byte> fromOrigin = Picture();
+    View.Translation = {0, 1000, 0};
+    Render();
+    EXPECT_TRUE(Picture() == fromOrigin);
+}
+
+TEST_P(Backgrounds, ImagesAreUprightAndUnmirrored)
+{
+    const std::string texture = R"(PixelTexture { image 2 2 3 0xFF0000 0x00FF00 0x0000FF 0xFFFFFF
+        textureProperties TextureProperties { magnificationFilter "NEAREST_PIXEL" } })";
+    for (const char* node : {"TextureBackground { frontTexture ", "ImageBackground { texture "}) {
+        SCOPED_TRACE(node);
+        Render(node + texture + "}" + Unlit("1 0 1"));
+        EXPECT_THAT(ColorAt({-3, -3, 0}), IsRgb(255, 0, 0));
+        EXPECT_THAT(ColorAt({3, -3, 0}), IsRgb(0, 255, 0));
+        EXPECT_THAT(ColorAt({-3, 3, 0}), IsRgb(0, 0, 255));
+        EXPECT_THAT(ColorAt(), IsRgb(255, 0, 255));
+    }
+}
+
+class SceneRendering : public TSceneRenderingTest {};
+
+TEST_F(SceneRendering, BackgroundWithUnpairedColorsWarnsAndDraws)
+{
+    TCapturedWarnings warnings;
+    Render("Background { skyColor [1 0 0, 1 0 0, 0 1 0] skyAngle [1] groundColor [0 0 1] groundAngle [1] }");
+
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Sky must have exactly"), HasSubstr("Ground must have")));
+    EXPECT_EQ(CountPixels(Context.Rect(), {255, 0, 0, 255}), 64u * 64);
+}
+
+TEST_F(SceneRendering, CullsByFrustumDistanceAndVisibility)
+{
+    Load(Unlit("1 0 0") + At("50 0 0", Unlit("1 0 0")) + At("0 0 -50", Unlit("1 0 0")) +
+         "Shape { visible FALSE geometry Box {} }");
+    for (const bool withOctree : {false, true}) {
+        Scene.SetPreciseCollisions(withOctree);
+        Scene.DistanceCulling = 0;
+        Render();
+        Render();
+        EXPECT_EQ(Statistics.ShapesRendered, 2);
+
+        Scene.DistanceCulling = 20;
+        Render();
+        EXPECT_EQ(Statistics.ShapesRendered, 1);
+        EXPECT_TRUE(Scene.WasVisible());
+    }
+
+    View.Direction = {0, 0, 1};
+    Render();
+    EXPECT_EQ(Statistics.ScenesVisible, 1);
+    EXPECT_EQ(Statistics.ScenesRendered, 0);
+    EXPECT_FALSE(Scene.WasVisible());
+}
+
+TEST_F(SceneRendering, VisibilitySensorHearsThatTheWholeSceneLeftTheView)
+{
+    Scene.SetProcessEvents(true);
+    Render(R"(DEF V VisibilitySensor { size 1 1 1 } DEF G Group { bboxDisplay FALSE children Shape { geometry Box {} } }
+              ROUTE V.isActive TO G.bboxDisplay)");
+    const auto& active = *Scene.Field("G", "bboxDisplay").As<TSFBool>();
+    EXPECT_TRUE(active.Value());
+
+    View.Direction = {0, 0, 1};
+    Render();
+    EXPECT_FALSE(active.Value());
+}
+
+TEST_F(SceneRendering, OcclusionCullingDrawsOnlyTheBoxOfAHiddenShape)
+{
+    ShapesRenderer.OcclusionCulling = true;
+    Render("DEF Wall " + At("0 0 3", Unlit("1 0 0", "Box { size 5 5 0.1 }")) + Unlit("0 1 0", "Sphere {}"));
+    Render();
+    EXPECT_EQ(Statistics.ShapesRendered, 1);
+    EXPECT_EQ(Statistics.BoxesOcclusionQueriedCount, 1);
+
+    Scene.Node<TTransformNode>("Wall").SetTranslation({0, 0, -3});
+    Render();
+    Render();
+    EXPECT_THAT(ColorAt(), IsRgb(0, 255, 0));
+}
+
+TEST_F(SceneRendering, ShapesPreparedOnFirstDrawGetTheirTextures)
+{
+    const TScopedValue lazily(PrepareShapesOnFirstDraw, true);
+    Render(R"(DEF S Switch { whichChoice 0 children [ Shape { geometry Box {} }
+        Shape { geometry Box {} appearance Appearance { texture PixelTexture { image 1 1 3 0x00FF00 } } } ] })");
+    Scene.Node<TSwitchNode>("S").SetWhichChoice(1);
+    Render();
+    EXPECT_THAT(ColorAt(), IsRgb(0, 255, 0));
+}
+
+TEST_F(SceneRendering, RenderedTextureIsReadyForTheFirstFrameAndFollowsChanges)
+{
+    Render(R"(Transform { translation 100 0 1 children Shape { geometry Box {}
+            appearance Appearance { material DEF M UnlitMaterial { emissiveColor 1 0 0 } } } }
+        Shape { geometry Box {} appearance Appearance { texture RenderedTexture { update "ALWAYS" dimensions [16 16 3]
+            viewpoint Viewpoint { position 100 0 4 } } } })");
+    EXPECT_THAT(ColorAt(), IsRgb(255, 0, 0));
+
+    Scene.Node<TUnlitMaterialNode>("M").SetEmissiveColor({0, 0, 1});
+    Render();
+    EXPECT_THAT(ColorAt(), IsRgb(0, 0, 255));
+}
+
+TEST_F(SceneRendering, ShadowMapWithoutALightWarnsOnce)
+{
+    TCapturedWarnings warnings;
+    Render(R"(Shape { geometry Box {} appearance Appearance { texture GeneratedShadowMap { update "ALWAYS" } } })");
+    Render();
+    EXPECT_THAT(warnings.Texts(), testing::Contains(HasSubstr("light = NULL or incorrect")).Times(1));
+}
+
+TEST_F(SceneRendering, CubeMapCaptureLooksAlongEachAxis)
+{
+    Render(At("5 0 0", Unlit("1 0 0")) + At("0 0 -5", Unlit("0 0 1")));
+    const TMatrix4 projection = RenderContext->ProjectionMatrix();
+    const auto cube = GLCaptureCubeMapComposite(8, {}, World.InternalRenderEverythingEvent, 0.1f, 100);
+
+    const auto middle = [&](TCubeMapSide side) {
+        return *dynamic_cast<TRGBImage&>(cube->CubeMapImage(side)).PixelPtr(4, 4);
+    };
+    EXPECT_THAT(middle(TCubeMapSide::csPositiveX), IsRgb(255, 0, 0));
+    EXPECT_THAT(middle(TCubeMapSide::csNegativeX), IsRgb(0, 0, 0));
+    EXPECT_THAT(middle(TCubeMapSide::csNegativeZ), IsRgb(0, 0, 255));
+    EXPECT_TRUE(RenderContext->ProjectionMatrix() == projection);
+}
+
+TEST_F(SceneRendering, CountsOnlyTheScreenEffectsThatWork)
+{
+    const auto effect = [](const std::string& fields, const std::string& code) {
+        return "ScreenEffect { " + fields + R"( shaders ComposedShader { language "GLSL"
+            parts ShaderPart { type "FRAGMENT" url "data:text/plain,)" +
+               code + "\" } } }\n";
+    };
+    const std::string good = "void main() { gl_FragColor = vec4(1.0); }";
+    Load(effect("enabled FALSE", good) + effect("", "nonsense") + effect("needsDepth TRUE", good));
+
+    TCapturedWarnings warnings;
+    EXPECT_EQ(Scene.InternalScreenEffectsCount(), 1u);
+    EXPECT_EQ(Scene.InternalScreenEffectsCount(), 1u);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Cannot use GLSL shader for ScreenEffect")));
+    EXPECT_TRUE(Scene.InternalScreenEffectsNeedDepth());
+    EXPECT_NO_THROW(Scene.InternalScreenEffects(0));
+    EXPECT_THROW(Scene.InternalScreenEffects(1), EInternalError);
+}
+
+TEST_F(SceneRendering, SetEffectsReplacesThoseOfTheRoot)
+{
+    const auto effect = MakeNode<TEffectNode>();
+    TEffectNode* const effects[] = {effect.Get()};
+    EXPECT_THROW(Scene.SetEffects(effects), EError);
+
+    Load("DEF G Group {} Effect {}");
+    Scene.SetEffects(effects);
+    EXPECT_THAT(Scene.RootNode()->FdChildren.Items(), ElementsAre(effect.Get(), &Scene.Node("G")));
+}
+
+TEST_F(SceneRendering, GlobalLightsReachOtherScenesAndTheirOwnOnlyOnce)
+{
+    const std::string white =
+        "Shape { geometry Box {} appearance Appearance { material Material { diffuseColor 1 1 1 } } }";
+    Load("NavigationInfo { headlight FALSE } DirectionalLight { global TRUE intensity 0.25 }" + At("-2 0 0", white));
+    Scene.SetCastGlobalLights(true);
+    {
+        TTarnScene other;
+        other.Load(ModelFromText(ClassicFile(At("2 0 0", white))));
+        other.SetCastGlobalLights(true);
+        World.Add(other);
+        Render();
+        EXPECT_THAT(ColorAt({-2, 0, 1}), IsRgb(64, 64, 64));
+        EXPECT_THAT(ColorAt({2, 0, 1}), IsRgb(64, 64, 64));
+
+        World.SetMainScene(&other);
+        EXPECT_EQ(World.InternalHeadlight(), &World.HeadlightNode());
+    }
+    EXPECT_THAT(World.InternalScenesCastGlobalLights(), ElementsAre(&Scene));
+    EXPECT_EQ(World.MainScene(), nullptr);
+    EXPECT_EQ(World.InternalHeadlight(), nullptr);
+}
+
+/// A floor in the plane Z = 0, lit from high above X = 0, with a caster between the two.
+class ShadowVolumes : public TSceneRenderingTest {
+protected:
+    void RenderCaster(const std::string& light, const std::string& caster)
+    {
+        Render("NavigationInfo { headlight FALSE }" + light +
+               " global TRUE shadowVolumes TRUE shadowVolumesMain TRUE }" +
+               R"(Shape { geometry Rectangle2D { size 20 20 }
+                          appearance Appearance { material Material { diffuseColor 1 1 1 emissiveColor 0 0 0.5 } } })" +
+               caster);
+    }
+
+    static inline const std::string Point = "PointLight { color 1 0 0 location 0 0 1000 radius 2000";
+    static inline const std::string Directional = "DirectionalLight { color 1 0 0 direction 0 0 -1";
+};
+
+TEST_F(ShadowVolumes, DarkenTheFloorFromOutsideAndFromInsideTheShadow)
+{
+    for (const std::string& light : {Point, Directional}) {
+        for (const float cameraX : {-2.0f, 2.0f}) {
+            SCOPED_TRACE(light + std::to_string(cameraX));
+            View.Translation = {cameraX, 0, 14};
+            RenderCaster(light, "DEF Caster " + At("2 0 20", Unlit("0 1 0")));
+            EXPECT_THAT(ColorAt({2, 0, 0}), IsRgb(0, 0, 128));
+            EXPECT_THAT(ColorAt({-2, 0, 0}), IsRgb(255, 0, 128));
+
+            Scene.Node<TTransformNode>("Caster").SetTranslation({-2, 0, 20});
+            Render();
+            EXPECT_THAT(ColorAt({2, 0, 0}), IsRgb(255, 0, 128));
+            EXPECT_THAT(ColorAt({-2, 0, 0}), IsRgb(0, 0, 128));
+        }
+    }
+}
+
+TEST_F(ShadowVolumes, OpenShapesAndThoseOutOfReachCastNothing)
+{
+    RenderCaster(Point, At("0 0 20", Unlit("0 1 0", "Cylinder { top FALSE }")) + At("0 0 2000", Unlit("0 1 0")));
+    EXPECT_THAT(ColorAt(), IsRgb(255, 0, 128));
+    EXPECT_EQ(ShadowVolumeRenderer.Counts().Casters, 3u);
+}
+
+} // namespace
+} // namespace tarn
