@@ -136,7 +136,8 @@ void TTarnEdit::Render()
                     .RemoveLeft(scale * sides.TotalLeft());
     }
     DrawRectangle(inner, FBackgroundColor);
-    RenderText(inner.Grow(-scale * (FPaddingHorizontal + FPadding), -scale * (FPaddingVertical + FPadding)));
+    // The text may reach into the vertical padding: the marks of İ, Ğ and Ö stand above the height of a line.
+    RenderText(inner.Grow(-scale * (FPaddingHorizontal + FPadding), 0));
 }
 
 std::string TTarnEdit::ShownText() const

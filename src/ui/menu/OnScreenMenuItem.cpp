@@ -17,6 +17,10 @@ const TComponentClass& TTarnOnScreenMenuItem::StaticClass()
     using T = TTarnOnScreenMenuItem;
     static const auto description = DescribeComponent<T, TTarnUserInterface>({
         Property<&T::AutoSizeToChildren, &T::SetAutoSizeToChildren>("AutoSizeToChildren").WithDefault(true).Layout(),
+        Property<&T::AutoSizeToChildrenPaddingRight, &T::SetAutoSizeToChildrenPaddingRight>(
+            "AutoSizeToChildrenPaddingRight")
+            .WithDefault(ItemPadding)
+            .Layout(),
         Property<&T::Caption, &T::SetCaption>("Caption"),
         Property<&T::CaptionTranslate>("CaptionTranslate").WithDefault(true),
         Property<&T::Enabled, &T::SetEnabled>("Enabled").WithDefault(true),
