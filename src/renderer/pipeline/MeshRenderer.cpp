@@ -30,26 +30,26 @@ float OcclusionStrength(const TAppearanceNode* appearance)
     return physical ? physical->OcclusionStrength() : 1;
 }
 
-void SetPhongUniforms(TX3DGLSLProgram& program, const TPhongMaterialInfo& material)
+void SetPhongUniforms(const TX3DGLSLProgram& program, const TPhongMaterialInfo& material)
 {
     const float opacity = material.Opacity();
     const TTarnColorRGB emissive = material.EmissiveColor();
 
-    program.SetIfChanged(program.UniformTarn_MaterialDiffuseAlpha, Vector4(material.DiffuseColor(), opacity));
-    program.SetIfChanged(program.UniformTarn_MaterialShininess, material.ShininessExp());
-    program.SetIfChanged(program.UniformTarn_MaterialAmbient, material.AmbientColor());
-    program.SetIfChanged(program.UniformTarn_MaterialSpecular, material.SpecularColor());
-    program.SetIfChanged(program.UniformTarn_MaterialEmissive, emissive);
-    program.SetIfChanged(program.UniformTarn_GlobalAmbient, RenderContext->GlobalAmbient());
-    program.SetIfChanged(program.UniformTarn_UnlitColor, Vector4(emissive, opacity));
+    program.UniformTarn_MaterialDiffuseAlpha.SetValue(Vector4(material.DiffuseColor(), opacity));
+    program.UniformTarn_MaterialShininess.SetValue(material.ShininessExp());
+    program.UniformTarn_MaterialAmbient.SetValue(material.AmbientColor());
+    program.UniformTarn_MaterialSpecular.SetValue(material.SpecularColor());
+    program.UniformTarn_MaterialEmissive.SetValue(emissive);
+    program.UniformTarn_GlobalAmbient.SetValue(RenderContext->GlobalAmbient());
+    program.UniformTarn_UnlitColor.SetValue(Vector4(emissive, opacity));
 }
 
-void SetPhysicalUniforms(TX3DGLSLProgram& program, const TPhysicalMaterialInfo& material)
+void SetPhysicalUniforms(const TX3DGLSLProgram& program, const TPhysicalMaterialInfo& material)
 {
-    program.SetIfChanged(program.UniformTarn_MaterialBaseAlpha, Vector4(material.BaseColor(), material.Opacity()));
-    program.SetIfChanged(program.UniformTarn_MaterialEmissive, material.EmissiveColor());
-    program.SetIfChanged(program.UniformTarn_MaterialMetallic, material.Metallic());
-    program.SetIfChanged(program.UniformTarn_MaterialRoughness, material.Roughness());
+    program.UniformTarn_MaterialBaseAlpha.SetValue(Vector4(material.BaseColor(), material.Opacity()));
+    program.UniformTarn_MaterialEmissive.SetValue(material.EmissiveColor());
+    program.UniformTarn_MaterialMetallic.SetValue(material.Metallic());
+    program.UniformTarn_MaterialRoughness.SetValue(material.Roughness());
 }
 
 } // namespace
@@ -99,9 +99,9 @@ size_t TMeshRenderer::Draw()
         return 0;
 
     FProgram->UniformTarn_ModelViewMatrix.SetValue(FShapeModelView);
-    FProgram->SetIfChanged(FProgram->UniformTarn_ProjectionMatrix, RenderContext->ProjectionMatrix());
+    FProgram->UniformTarn_ProjectionMatrix.SetValue(RenderContext->ProjectionMatrix());
     if (FProgram->UniformTarn_NormalMatrix.Location != -1)
-        FProgram->SetIfChanged(FProgram->UniformTarn_NormalMatrix, ModelViewToNormalMatrix(FShapeModelView));
+        FProgram->UniformTarn_NormalMatrix.SetValue(ModelViewToNormalMatrix(FShapeModelView));
     SetMaterialUniforms();
     return DrawWithProgram(FCache, *FProgram);
 }
@@ -172,15 +172,14 @@ TX3DGLSLProgram* TMeshRenderer::GeneratedProgram(int pass) const
 void TMeshRenderer::SetMaterialUniforms() const
 {
     if (const std::optional<TVector4> color = FlatColor())
-        FProgram->SetIfChanged(FProgram->UniformTarn_MaterialEmissiveAlpha, *color);
+        FProgram->UniformTarn_MaterialEmissiveAlpha.SetValue(*color);
     else if (FDrawing.MaterialModel == TLightingModel::lmPhong)
         SetPhongUniforms(*FProgram, static_cast<const TPhongMaterialInfo&>(*FShader.Material));
     else
         SetPhysicalUniforms(*FProgram, static_cast<const TPhysicalMaterialInfo&>(*FShader.Material));
 
     if (FProgram->UniformTarn_MaterialOcclusionStrength.Location != -1)
-        FProgram->SetIfChanged(FProgram->UniformTarn_MaterialOcclusionStrength,
-                               OcclusionStrength(FDrawing.State.Appearance));
+        FProgram->UniformTarn_MaterialOcclusionStrength.SetValue(OcclusionStrength(FDrawing.State.Appearance));
 }
 
 } // namespace tarn
