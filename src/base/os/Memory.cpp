@@ -1,6 +1,8 @@
 #include "base/os/Memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -11,6 +13,20 @@ void PreferHugePages(void* block, size_t size)
     constexpr size_t HugePageSize = 2 << 20;
     if (std::align(HugePageSize, HugePageSize, block, size))
         madvise(block, size - size % HugePageSize, MADV_HUGEPAGE);
+}
+
+void PreferHugePagesForHeap()
+{
+    // The hint helps only memory that is not touched yet, so the heap has to grow well ahead of its use.
+    constexpr int GrowthStep = 16 << 20;
+    static char* hintedEnd = nullptr;
+    char* const end = static_cast<char*>(sbrk(0));
+
+    if (!hintedEnd)
+        mallopt(M_TOP_PAD, GrowthStep);
+    else if (end > hintedEnd)
+        PreferHugePages(hintedEnd, end - hintedEnd);
+    hintedEnd = end;
 }
 
 } // namespace tarn

@@ -8,6 +8,10 @@ namespace tarn {
 /// cheaper. Only a hint; a small block is left alone.
 void PreferHugePages(void* block, size_t size);
 
+/// The same for the heap that small objects come from, as far as it has grown. Code that makes very many of them calls
+/// this now and then, on the main thread.
+void PreferHugePagesForHeap();
+
 /// `reserve`, for a string or vector that may be very large and is about to be filled.
 template <class TContainer>
 void ReserveLarge(TContainer& container, size_t count)

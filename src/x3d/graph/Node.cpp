@@ -3,6 +3,7 @@
 #include "base/Guards.h"
 #include "base/Immortal.h"
 #include "base/Log.h"
+#include "base/os/Memory.h"
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
 #include "x3d/fields/MemberState.h"
@@ -28,7 +29,14 @@ bool IsExtensionClass(const TNodeClass* nodeClass)
 
 constinit const TNodeClass TX3DNode::ClassInfo = {.ClassName = "TX3DNode"};
 
-TX3DNode::TX3DNode() = default;
+TX3DNode::TX3DNode()
+{
+    // Building a large graph would otherwise spend most of its time in page faults.
+    constexpr unsigned NodesBetweenHints = 2048;
+    static unsigned made = 0;
+    if (++made % NodesBetweenHints == 0)
+        PreferHugePagesForHeap();
+}
 
 TX3DNode::~TX3DNode() = default;
 
