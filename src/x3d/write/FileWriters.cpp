@@ -4,6 +4,7 @@
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/StringLiterals.h"
 #include "x3d/load/ModelOptions.h"
+#include "x3d/write/RestPose.h"
 #include "x3d/write/StatementWriters.h"
 #include "x3d/write/WriterNames.h"
 
@@ -137,6 +138,7 @@ void InternalSaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSav
     if (!header)
         header = MakeNode<TX3DRootNode>();
 
+    const TRestPoseGuard atRest(node);
     TX3DWriterNames writer(out, header->ForceVersion.value_or(DefaultX3DVersion), encoding);
     const bool isVrml = !writer.IsXml() && writer.Version().Major < 3;
     if (options && !isVrml)

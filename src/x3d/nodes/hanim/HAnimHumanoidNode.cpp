@@ -47,6 +47,11 @@ void THAnimHumanoidNode::InternalUpdateSkin()
     points->Changed();
 }
 
+const TMFVec3f* THAnimHumanoidNode::OverwrittenRestPoints() const
+{
+    return FSkin && FSkin->WasDeformed() ? &FSkin->RestPoints() : nullptr;
+}
+
 bool THAnimHumanoidNode::DirectEnumerateActive(TChildVisitor visit)
 {
     return VisitFields(visit, FdSkeleton, FdSkin, FdViewpoints);
@@ -87,10 +92,12 @@ void THAnimHumanoidNode::AfterIsClauses()
 void THAnimHumanoidNode::DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopyState&)
 {
     const auto& original = static_cast<const THAnimHumanoidNode&>(source);
-    if (original.FSkin && original.FSkin->WasDeformed())
-        FSkin = std::make_unique<THumanoidSkin>(original.FSkin->RestPoints(), FdJoints.Items());
-    else
+    if (const TMFVec3f* restPoints = original.OverwrittenRestPoints()) {
+        FSkin = std::make_unique<THumanoidSkin>(*restPoints, FdJoints.Items());
+        FSkin->TakeOverPose(*original.FSkin);
+    } else {
         FRestPosePending = true;
+    }
 }
 
 } // namespace tarn

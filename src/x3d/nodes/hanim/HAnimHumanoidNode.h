@@ -19,6 +19,8 @@ public:
     /// Moves the skin to the pose that the joints had when they were last transformed. Does nothing when "skinCoord"
     /// no longer has the points of the rest pose.
     void InternalUpdateSkin();
+    /// The points that "skinCoord" had at rest; null until the skin is first moved.
+    const TMFVec3f* OverwrittenRestPoints() const;
 
     /// What was in effect above this node in the last traversal.
     const TTransformation& TraversedPlacement() const { return FTraversedPlacement; }

@@ -6,6 +6,12 @@
 
 namespace tarn {
 
+void THAnimJointNode::ApplyRestPose()
+{
+    FRestCenter = Center();
+    FCenterMoved = false;
+}
+
 void THAnimJointNode::WarnWrongSkinIndex(int32_t index, size_t pointCount)
 {
     if (!std::exchange(FWarnedSkinIndex, true))
@@ -56,6 +62,7 @@ void THAnimJointNode::MoveCenter(const TVector3& center)
         return;
 
     FdCenter.SetValue(center);
+    FCenterMoved = true;
     TX3DEvent* changed = FdCenter.ExistingExposedEvent(false);
     if (changed && Scene()) {
         TSFVec3f value(center);
@@ -78,7 +85,9 @@ void THAnimJointNode::ParseAfter(TX3DReaderNames& names)
 
 void THAnimJointNode::DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopyState&)
 {
-    FRestCenter = static_cast<const THAnimJointNode&>(source).FRestCenter;
+    const auto& original = static_cast<const THAnimJointNode&>(source);
+    FRestCenter = original.FRestCenter;
+    FCenterMoved = original.FCenterMoved;
 }
 
 } // namespace tarn

@@ -12,7 +12,9 @@ namespace tarn {
 class THAnimJointNode : public TTransformingNode<THAnimJointNodeFields> {
 public:
     /// Takes the present "center" for that of the rest pose. Reading a file does this.
-    void ApplyRestPose() { FRestCenter = Center(); }
+    void ApplyRestPose();
+    /// The "center" at rest; null until the parent joint first moves it.
+    const TVector3* OverwrittenRestCenter() const { return FCenterMoved ? &FRestCenter : nullptr; }
 
     /// From the rest pose to the present one, in the coordinates of the humanoid.
     const TMatrix4& AnimateSkinTransform() const { return FAnimateSkinTransform; }
@@ -37,6 +39,7 @@ private:
     TNodeObserver<THAnimHumanoidNode> FHumanoidRoot;
     TMatrix4 FAnimateSkinTransform = TMatrix4::Identity();
     TVector3 FRestCenter = {};
+    bool FCenterMoved = false;
 
     bool FWarnedHumanoidAbsent = false;
     bool FWarnedHumanoidRepeated = false;

@@ -47,6 +47,13 @@ bool THumanoidSkin::JointsMoved() const
     return false;
 }
 
+void THumanoidSkin::TakeOverPose(const THumanoidSkin& original)
+{
+    FWasDeformed = original.FWasDeformed;
+    if (original.FPose.size() == FPose.size())
+        FPose = original.FPose;
+}
+
 void THumanoidSkin::Deform(std::span<TVector3> points)
 {
     FWasDeformed = true;

@@ -19,6 +19,8 @@ public:
     /// Whether any joint stands otherwise than at the last `Deform`, or than at rest before the first.
     bool JointsMoved() const;
     bool WasDeformed() const { return FWasDeformed; }
+    /// For the skin of a copy, whose points are as `original` has left them.
+    void TakeOverPose(const THumanoidSkin& original);
     /// Writes one point for each of the rest pose.
     void Deform(std::span<TVector3> points);
 

@@ -1,6 +1,7 @@
 #include "x3d/nodes/tarnengine/SkinNode.h"
 
 #include "base/Log.h"
+#include "base/time/FramesPerSecond.h"
 #include "glbase/RenderOptions.h"
 #include "images/Image.h"
 #include "transform/Transform.h"
@@ -25,6 +26,9 @@ struct TSkinNode::TAnimation {
     TNodePtr<TPixelTextureNode> JointTexture;
     /// Empty until it is asked for, and again after each traversal.
     std::unordered_set<const TX3DNode*> Shapes;
+    /// The frame for which `HasShadowCaster` holds.
+    std::optional<int64_t> ShadowCasterFrame;
+    bool HasShadowCaster = false;
 
     TSkinnedMeshWarnings MeshWarnings;
     bool WarnedInverseBindMatricesCount = false;
@@ -51,6 +55,12 @@ TNodePtr<TPixelTextureNode> MakeJointTexture()
     texture->SetTextureProperties(properties);
     texture->FdImage.SetValue(std::make_shared<TRGBAlphaFloatImage>(1, 1));
     return texture;
+}
+
+TAbstractGeometryNode* GeometryOf(const TX3DNode* node)
+{
+    const auto* shape = NodeCast<TAbstractShapeNode>(node);
+    return shape ? shape->Geometry() : nullptr;
 }
 
 bool CastsShadows(TX3DNode* node)
@@ -117,7 +127,29 @@ void TSkinNode::AfterTraverse(TX3DGraphTraverseStateStack& stack)
     stack.Pop();
 }
 
-bool TSkinNode::ShadersAllowed() const
+/// The arrays of the copied shapes may be deformed already, so they need the bind pose of their originals.
+void TSkinNode::DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopyState&)
+{
+    const TMFNode& originals = static_cast<const TSkinNode&>(source).FdShapes;
+    for (size_t i = 0; i < std::min(originals.Count(), FdShapes.Count()); ++i) {
+        const TAbstractGeometryNode* original = GeometryOf(originals.Item(i));
+        TAbstractGeometryNode* copy = GeometryOf(FdShapes.Item(i));
+        if (original && copy && original->InternalBindPose)
+            copy->InternalBindPose = std::make_unique<TBindPose>(*original->InternalBindPose);
+    }
+}
+
+/// The renderer asks for every shape that it draws, so the shapes are walked only once in a frame.
+bool TSkinNode::AnyShapeCastsShadows()
+{
+    TAnimation& animation = Animation();
+    const int64_t frame = TFramesPerSecond::RenderFrameId();
+    if (std::exchange(animation.ShadowCasterFrame, frame) != frame)
+        animation.HasShadowCaster = std::ranges::any_of(FdShapes, CastsShadows);
+    return animation.HasShadowCaster;
+}
+
+bool TSkinNode::ShadersAllowed()
 {
     if (!Scene())
         return true;
@@ -127,7 +159,7 @@ bool TSkinNode::ShadersAllowed() const
         return false;
 
     // Shadow volumes are built from the meshes as the CPU has them.
-    return !Scene()->InternalCastingShadowVolumesNow() || std::ranges::none_of(FdShapes, CastsShadows);
+    return !Scene()->InternalCastingShadowVolumesNow() || !AnyShapeCastsShadows();
 }
 
 TSkinNode::TInternalMeshCalculation TSkinNode::InternalMeshCalculation()
@@ -157,6 +189,7 @@ void TSkinNode::InternalUpdateSkin()
     if (FdShapes.Count() == 0)
         return;
 
+    Animation().ShadowCasterFrame.reset();
     const TInternalMeshCalculation calculation = InternalMeshCalculation();
     PrepareJointMatrix();
     if (calculation == mcCpu)

@@ -35,6 +35,7 @@ public:
     bool DirectEnumerateActive(TChildVisitor visit) override;
     void BeforeTraverse(TX3DGraphTraverseStateStack& stack) override;
     void AfterTraverse(TX3DGraphTraverseStateStack& stack) override;
+    void DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopyState& state) override;
 
 protected:
     ~TSkinNode() override;
@@ -43,7 +44,8 @@ private:
     struct TAnimation;
 
     TAnimation& Animation();
-    bool ShadersAllowed() const;
+    bool AnyShapeCastsShadows();
+    bool ShadersAllowed();
 
     TTransformation JointParentTransform(const TX3DNode& joint);
     TMatrix4 JointTransform(TX3DNode& joint);

@@ -1,6 +1,5 @@
 #include "x3d/nodes/vrml1/Groups_1.h"
 
-#include "x3d/Errors.h"
 #include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/environmentaleffects/LocalFogNode.h"
 
@@ -40,8 +39,10 @@ bool TSwitchNode_1::DirectEnumerateActive(TChildVisitor visit)
 
 bool TLODNode_1::DirectEnumerateActive(TChildVisitor visit)
 {
-    if (VRML1Children().empty())
-        throw EX3DError("LOD node must have at least one child");
+    if (VRML1Children().empty()) {
+        WarningOnce(FWarnedNoChildren, "LOD node must have at least one child");
+        return false;
+    }
     return visit(*VRML1Children().front());
 }
 

@@ -39,8 +39,11 @@ public:
 /// Always shows its most detailed level.
 class TLODNode_1 : public TLODNode_1Fields {
 public:
-    /// Throws `EX3DError` when there is none.
+    /// Warns, once, when there is none.
     bool DirectEnumerateActive(TChildVisitor visit) override;
+
+private:
+    bool FWarnedNoChildren = false;
 };
 
 } // namespace tarn

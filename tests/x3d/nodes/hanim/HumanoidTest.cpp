@@ -5,6 +5,7 @@
 #include "x3d/nodes/hanim/HAnimJointNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/support/Listener.h"
+#include "x3d/support/ModelText.h"
 #include "x3d/support/PlacingScene.h"
 
 namespace tarn {
@@ -88,6 +89,19 @@ TEST_F(HumanoidTest, CopiesAndPrototypeInstancesKeepTheRestPose)
     Scene.Rebuild();
     Scene.Attach(DeepCopy(*Scene.Root));
     expectBentArm();
+}
+
+TEST_F(HumanoidTest, APosedHumanoidIsSavedAtRest)
+{
+    Scene.Load(Arm);
+    Turn("Shoulder");
+    const std::string unposed = ModelToText(*Scene.Root, ClassicMime);
+    Scene.Rebuild();
+
+    EXPECT_EQ(ModelToText(*Scene.Root, ClassicMime), unposed);
+    EXPECT_EQ(ModelToText(*DeepCopy(*Scene.Root), ClassicMime), unposed);
+    EXPECT_THAT(Points(), AreNear(TVector3List{{1, 1, 0}, {1, 2, 0}}));
+    EXPECT_THAT(Scene.Find<THAnimJointNode>("Elbow").Center(), IsNear(Vector3(1, 1, 0)));
 }
 
 TEST_F(HumanoidTest, ASkinOfAnotherLengthIsLeftAlone)

@@ -2,6 +2,7 @@
 #include "images/Image.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
+#include "x3d/graph/DeepCopy.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/rendering/TangentNode.h"
@@ -9,6 +10,7 @@
 #include "x3d/nodes/tarnengine/SkinGpuLimits.h"
 #include "x3d/nodes/tarnengine/SkinNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
+#include "x3d/support/ModelText.h"
 #include "x3d/support/PlacingScene.h"
 
 namespace tarn {
@@ -62,6 +64,19 @@ TEST_F(SkinTest, DeformsFromTheBindPoseEveryTime)
     Skin().FdJoints.Clear();
     Skin().InternalUpdateSkin();
     EXPECT_THAT(Points(), AreNear(BindPose));
+}
+
+TEST_F(SkinTest, ADeformedMeshIsSavedAndCopiedWithItsBindPose)
+{
+    const std::string unposed = ModelToText(*Scene.Root, ClassicMime);
+    Skin().InternalUpdateSkin();
+
+    EXPECT_EQ(ModelToText(*Scene.Root, ClassicMime), unposed);
+    EXPECT_THAT(Points(), AreNear(Posed));
+
+    Scene.Attach(DeepCopy(*Scene.Root));
+    Skin().InternalUpdateSkin();
+    EXPECT_THAT(Points(), AreNear(Posed));
 }
 
 TEST_F(SkinTest, InverseBindMatricesCountOnlyWithOneForEachJoint)

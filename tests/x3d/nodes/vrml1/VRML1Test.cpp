@@ -59,7 +59,14 @@ TEST(VRML1, GroupsDifferInWhatTheyTakeBack)
         EXPECT_EQ(cube.State.Transform().MultPoint(TVector3{}).X, x) << group;
         EXPECT_EQ(cube.State.MaterialInfo()->MainColor(), color) << group;
     }
-    EXPECT_THROW(TFirstGeometry("LOD {} Cube {}"), EX3DError);
+}
+
+TEST(VRML1, AnEmptyLODWarnsOnceAndIsPassedOver)
+{
+    const TCapturedWarnings warnings;
+    const TFirstGeometry cube("DEF Empty LOD {} USE Empty Translation { translation 1 0 0 } Cube {}");
+    EXPECT_EQ(cube.State.Transform().MultPoint(TVector3{}).X, 1);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("LOD node must have at least one child")));
 }
 
 TEST(VRML1, LaterTransformationsApplyFirst)
