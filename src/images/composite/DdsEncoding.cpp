@@ -38,7 +38,7 @@ TEncoding::TEncoding(const TPixelFormatRecord& format, uint32_t dxgiFormat)
         Check(!(format.Flags & DDPF_FOURCC),
               "Invalid DDS pixel format: both uncompressed (palette, DDPF_PALETTEINDEXED8) and compressed "
               "(DDPF_FOURCC) flags specified");
-        throw EInvalidDDS("Unsupported pixel format for DDS: palette images not supported now, please report "
+        throw EInvalidDDS("TODO: Unsupported pixel format for DDS: palette images not supported now, please report "
                           "with sample image");
     } else if (format.Flags & DDPF_FOURCC) {
         UseFourCC(format, dxgiFormat);

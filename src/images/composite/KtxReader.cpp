@@ -84,7 +84,7 @@ void TKTXReader::Read(TCompositeImage& composite)
 
     if (FHeader.NumberOfMipmapLevels == 0)
         WritelnWarning(
-            "Not supported KTX numberOfMipmapLevels = 0 (indicates we should generate mipmaps at KTX loading)");
+            "TODO: Not supported KTX numberOfMipmapLevels = 0 (indicates we should generate mipmaps at KTX loading)");
     composite.MipmapsCount = std::max(FHeader.NumberOfMipmapLevels, 1u);
     composite.Mipmaps = composite.MipmapsCount > 1 && CheckMipmapsUsable("KTX", composite.Width, composite.Height);
 

@@ -46,7 +46,7 @@ TX3DGLSLProgram* TShadowMapPrograms::ProgramFor(const TShapeDrawing& drawing)
         if (!variance)
             return nullptr;
         WritelnWarningOnce(FSkinWarningDone,
-                           "rtVarianceShadowMap is not correct together with skinned animation on shaders");
+                           "TODO: rtVarianceShadowMap is not correct togetehr with skinned animation on shaders");
     }
 
     const bool alphaTest = drawing.Shader.AlphaTest();

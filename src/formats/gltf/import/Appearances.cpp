@@ -109,7 +109,7 @@ private:
         mappingField.SetValue(use.Mapping);
 
         if (std::exchange(FHasTexture, true) && !SameTransform(FTransform.Get(), use.Transform.Get()))
-            WritelnWarning("Textures within material have different texture transformation, not supported now");
+            WritelnWarning("TODO: Textures within material have different texture transformation, not supported now");
         FTransform = use.Transform;
     }
 

@@ -78,11 +78,12 @@ void TSkinnedMesh::FindNormals(const TAbstractShapeNode& shape)
     TMFVec3f* normals = FGeometry->InternalNormal();
     if (!normals) {
         if (LitMaterial(shape))
-            WritelnWarningOnce(FWarnings->NoNormals,
-                               "Normal vectors are not provided for a skinned geometry (using lit material), and in "
-                               "effect the resulting animation will be slow as we'll recalculate normals more often "
-                               "than necessary. For now it is adviced to generate models with normals included for "
-                               "skinned meshes.");
+            WritelnWarningOnce(
+                FWarnings->NoNormals,
+                "TODO: Normal vectors are not provided for a skinned geometry (using lit material), and in "
+                "effect the resulting animation will be slow as we'll recalculate normals more often "
+                "than necessary. For now it is adviced to generate models with normals included for "
+                "skinned meshes.");
     } else if (normals->Count() == FCoords->Count()) {
         FNormals = normals;
     } else if (!std::exchange(FWarnings->NormalsCount, true)) {
@@ -98,7 +99,7 @@ void TSkinnedMesh::FindTangents(const TAbstractShapeNode& shape)
         const TAbstractOneSidedMaterialNode* material = LitMaterial(shape);
         if (material && material->NormalTexture())
             WritelnWarningOnce(FWarnings->NoTangents,
-                               "Tangent vectors are not provided for a skinned geometry (using lit material with "
+                               "TODO: Tangent vectors are not provided for a skinned geometry (using lit material with "
                                "normalmap), and in effect the resulting animation will be slow as we'll recalculate "
                                "tangents more often than necessary. For now it is adviced to generate models with "
                                "tangents included for skinned meshes.");
