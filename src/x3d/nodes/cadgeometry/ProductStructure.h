@@ -1,10 +1,10 @@
 #pragma once
 
-#include "math/Transformation.h"
 #include "x3d/nodes/cadgeometry/CADAssemblyNodeFields.h"
 #include "x3d/nodes/cadgeometry/CADFaceNodeFields.h"
 #include "x3d/nodes/cadgeometry/CADLayerNodeFields.h"
 #include "x3d/nodes/cadgeometry/CADPartNodeFields.h"
+#include "x3d/nodes/grouping/TransformingNode.h"
 
 namespace tarn {
 
@@ -18,16 +18,9 @@ public:
     bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdChildren); }
 };
 
-class TCADPartNode : public TCADPartNodeFields, public TTransformFunctionality {
+class TCADPartNode : public TTransformingNode<TCADPartNodeFields> {
 public:
     bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdChildren); }
-
-    TTransformFunctionality* TransformFunctionality() override { return this; }
-
-    void ApplyTransform(TTransformation& transformation) override
-    {
-        transformation.Multiply(Center(), Rotation(), Scale(), ScaleOrientation(), Translation());
-    }
 };
 
 class TCADFaceNode : public TCADFaceNodeFields {

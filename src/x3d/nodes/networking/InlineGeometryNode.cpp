@@ -17,8 +17,7 @@ namespace {
 
 void ApplySmooth(TAbstractGeometryNode& geometry, bool smooth)
 {
-    // Above pi, no edge is sharp.
-    const float creaseAngle = smooth ? 4 : 0;
+    const float creaseAngle = smooth ? SmoothCreaseAngle : 0;
 
     if (auto* grid = NodeCast<TElevationGridNode>(&geometry))
         grid->SetCreaseAngle(creaseAngle);

@@ -44,6 +44,12 @@ TInt32List GridQuads(int32_t uSamples, int32_t vSamples, bool uClosed, bool vClo
     return index;
 }
 
+/// Besides the points, sampling keeps a basis value for each column and each unit of its order.
+bool SamplingFits(uint64_t uSamples, uint64_t vSamples, int uOrder)
+{
+    return GeneratedGridFits(uSamples, vSamples) && GeneratedGridFits(uSamples, std::max(uOrder, 0));
+}
+
 } // namespace
 
 void TAbstractNurbsSurfaceGeometryNode::Prepare(TNurbsSurfaceCalculator& surface) const
@@ -75,7 +81,7 @@ TGeometryProxy TAbstractNurbsSurfaceGeometryNode::Proxy(const TX3DGraphTraverseS
     if (points.empty() || WarnOfNurbsProblem(NurbsSurfaceProblem(points.size(), UAxis(), VAxis(), WarningWords)))
         return {quads};
 
-    if (!GeneratedGridFits(USamples(), VSamples())) {
+    if (!SamplingFits(USamples(), VSamples(), UOrder())) {
         WarnGeometryTooLarge(*this);
         return {quads};
     }
@@ -98,7 +104,7 @@ TGeometryProxy TAbstractNurbsSurfaceGeometryNode::Proxy(const TX3DGraphTraverseS
 
 size_t TAbstractNurbsSurfaceGeometryNode::TrianglesCount(const TX3DGraphTraverseState&, const TGeometryProxy&)
 {
-    if (UDimension() <= 0 || VDimension() <= 0 || !GeneratedGridFits(USamples(), VSamples()))
+    if (UDimension() <= 0 || VDimension() <= 0 || !SamplingFits(USamples(), VSamples(), UOrder()))
         return 0;
     return 2 * (USamples() - 1) * (VSamples() - 1);
 }
