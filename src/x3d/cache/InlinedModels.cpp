@@ -1,18 +1,21 @@
 #include "x3d/cache/InlinedModels.h"
 
 #include "base/text/StringMap.h"
+#include "base/url/Uri.h"
 #include "x3d/cache/NodesCache.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/RootNode.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tarn {
 
 namespace {
 
 struct TCurrentLoad {
-    std::vector<std::string_view> OpenUrls;
+    /// By `ModelIdentity`.
+    std::vector<std::string> OpenModels;
     /// Null for a file that was inlined once. Most are, and a spare graph of each would double the memory needed.
     TStringMap<TNodePtr<TX3DRootNode>> Originals;
 };
@@ -25,25 +28,35 @@ TCurrentLoad& CurrentLoad()
 
 } // namespace
 
+std::string ModelIdentity(std::string_view url)
+{
+    const std::filesystem::path file = UriToFilenameSafe(url);
+
+    // Only the folder is resolved: a link to the file from another folder gives its relative URLs another meaning.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(file.parent_path(), error);
+    return error ? std::string(url) : (folder / file.filename()).string();
+}
+
 TModelLoadScope::TModelLoadScope(std::string_view url)
 {
-    CurrentLoad().OpenUrls.push_back(url);
+    CurrentLoad().OpenModels.push_back(ModelIdentity(url));
 }
 
 TModelLoadScope::~TModelLoadScope()
 {
     TCurrentLoad& load = CurrentLoad();
-    load.OpenUrls.pop_back();
-    if (load.OpenUrls.empty())
+    load.OpenModels.pop_back();
+    if (load.OpenModels.empty())
         load.Originals.clear();
 }
 
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url)
 {
     TCurrentLoad& load = CurrentLoad();
-    if (load.OpenUrls.empty())
+    if (load.OpenModels.empty())
         return LoadReferencedModel(url);
-    if (std::ranges::find(load.OpenUrls, url) != load.OpenUrls.end())
+    if (std::ranges::find(load.OpenModels, ModelIdentity(url)) != load.OpenModels.end())
         ThrowModelReferencesItself(url);
 
     if (const auto known = load.Originals.find(url); known != load.Originals.end() && known->second)

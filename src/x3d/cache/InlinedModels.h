@@ -2,13 +2,17 @@
 
 #include "x3d/graph/NodePtr.h"
 
+#include <string>
 #include <string_view>
 
 namespace tarn {
 
 class TX3DRootNode;
 
-/// Lasts while the model at a URL is being read; the URL must outlive it. Scopes nest as models inline one another.
+/// The same for all URLs of one local file, however its folder is spelled or linked to; any other URL as it is.
+std::string ModelIdentity(std::string_view url);
+
+/// Lasts while the model at a URL is being read. Scopes nest as models inline one another.
 class [[nodiscard]] TModelLoadScope {
 public:
     explicit TModelLoadScope(std::string_view url);

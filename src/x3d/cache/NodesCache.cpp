@@ -5,6 +5,7 @@
 #include "base/text/Numbers.h"
 #include "base/url/Uri.h"
 #include "x3d/Errors.h"
+#include "x3d/cache/InlinedModels.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/load/LoadSave.h"
@@ -20,13 +21,14 @@ void ThrowModelReferencesItself(std::string_view url)
 
 TNodePtr<TX3DRootNode> LoadReferencedModel(std::string_view url)
 {
-    static std::vector<std::string_view> urlsBeingLoaded;
+    static std::vector<std::string> beingLoaded;
 
-    if (urlsBeingLoaded.size() >= MaxNestedModels || std::ranges::find(urlsBeingLoaded, url) != urlsBeingLoaded.end())
+    const std::string identity = ModelIdentity(url);
+    if (beingLoaded.size() >= MaxNestedModels || std::ranges::find(beingLoaded, identity) != beingLoaded.end())
         ThrowModelReferencesItself(url);
 
-    urlsBeingLoaded.push_back(url);
-    const TScopeExit done([] { urlsBeingLoaded.pop_back(); });
+    beingLoaded.push_back(identity);
+    const TScopeExit done([] { beingLoaded.pop_back(); });
     return LoadNode(url);
 }
 

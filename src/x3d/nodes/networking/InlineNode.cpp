@@ -28,7 +28,10 @@ TX3DRootNode* TInlineNode::Inlined() const
 // A node that got its URL from a prototype loads when the files around it have long been read.
 void TInlineNode::CheckNotInside(std::string_view url)
 {
-    const auto isSameFile = [&](TX3DNode& node) { return node.Is<TX3DRootNode>() && node.BaseUrl() == url; };
+    const std::string identity = ModelIdentity(url);
+    const auto isSameFile = [&](TX3DNode& node) {
+        return node.Is<TX3DRootNode>() && ModelIdentity(node.BaseUrl()) == identity;
+    };
     if (SearchUpwards(*this, isSameFile))
         ThrowModelReferencesItself(url);
 }

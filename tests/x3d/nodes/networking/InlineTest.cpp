@@ -6,6 +6,7 @@
 #include "x3d/support/EventLog.h"
 #include "x3d/support/RecordingScene.h"
 
+#include <filesystem>
 #include <set>
 
 namespace tarn {
@@ -66,9 +67,13 @@ TEST_F(Inline, RepeatedFilesAreIndependentAndKeepTheirUnitsAndExports)
 TEST_F(Inline, AFileCannotInlineItself)
 {
     Write("other.x3dv", "Inline { url \"main.x3dv\" }");
+    std::filesystem::create_directory_symlink(".", Folder.Path("link"));
     for (const std::string text : {
              "Inline { url \"main.x3dv\" }",
              "Inline { url \"other.x3dv\" }",
+             "Inline { url \".//main.x3dv\" }",
+             "Inline { url \"link/main.x3dv\" }",
+             "PROTO P [inputOutput MFString u []] { Inline { url IS u } } P { u \"link/main.x3dv\" }",
              "PROTO P [inputOutput MFString u []] { Inline { url IS u } } P { u \"main.x3dv\" }",
          }) {
         EXPECT_THAT(Depths(*Load(text + " WorldInfo {}")), ElementsAre(0)) << text;

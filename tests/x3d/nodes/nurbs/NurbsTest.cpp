@@ -85,6 +85,11 @@ TEST_F(Nurbs, SurfaceIsSampledAndWeldedWhereItCloses)
     EXPECT_EQ(tube->TrianglesCount(State, {}), 4);
     EXPECT_THAT(tube->Normal(0, 1), IsNear(Vector3(0, -1, 0), 0.02));
 
+    // The points alone would fit, but not the basis of so many columns.
+    tube->SetUTessellation(12'000'000);
+    EXPECT_EQ(tube->VerticesCount(State, {}), 0);
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("too many vertices")));
+
     tube->SetVDimension(3);
     EXPECT_EQ(tube->VerticesCount(State, {}), 0);
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("(8) doesn't match uDimension * vDimension (4 * 3 = 12)")));
