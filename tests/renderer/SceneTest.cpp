@@ -3,6 +3,7 @@
 #include "renderer/CubeMapCapture.h"
 #include "renderer/SceneRendering.h"
 #include "support/Warnings.h"
+#include "x3d/graph/GeneratedTextureFunctionality.h"
 #include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/shape/Materials.h"
@@ -218,6 +219,17 @@ TEST_F(SceneRendering, RenderedTextureIsReadyForTheFirstFrameAndFollowsChanges)
     EXPECT_THAT(ColorAt(), IsRgb(0, 0, 255));
 }
 
+TEST_F(SceneRendering, GeneratedCubeMapShowsTheSurroundingsButNotItsOwnShape)
+{
+    Render(R"(Background { skyColor 0 0 1 }
+        Shape { appearance Appearance { texture DEF Map GeneratedCubeMapTexture { update "NEXT_FRAME_ONLY" size 16 } }
+                geometry Box { solid FALSE texCoord TextureCoordinateGenerator { mode "WORLDSPACEREFLECTIONVECTOR" } } })" +
+           At("0 0 20", Unlit("0 1 0", "Box { size 30 30 1 }")));
+
+    EXPECT_THAT(ColorAt(), IsRgb(0, 255, 0));
+    EXPECT_EQ(Scene.Node("Map").GenTexFunctionality()->TextureUpdate(), TTextureUpdate::upNone);
+}
+
 TEST_F(SceneRendering, ShadowMapWithoutALightWarnsOnce)
 {
     TCapturedWarnings warnings;
@@ -328,7 +340,33 @@ TEST_F(ShadowVolumes, DarkenTheFloorFromOutsideAndFromInsideTheShadow)
     }
 }
 
-TEST_F(ShadowVolumes, OpenShapesAndThoseOutOfReachCastNothing)
+TEST_F(ShadowVolumes, CastersInViewLeaveTheirOwnLitFacesLit)
+{
+    for (const std::string transparency : {"0", "0.01"}) {
+        SCOPED_TRACE(transparency);
+        RenderCaster("DirectionalLight { color 1 0 0 direction 1 0 -1",
+                     At("-2 0 3", "Shape { geometry Box { size 1 1 1 } appearance Appearance { material Material {"
+                                  " diffuseColor 1 1 1 transparency " +
+                                      transparency + " } } }"));
+        EXPECT_THAT(ColorAt({1, 0, 0}), IsRgb(0, 0, 128));
+        EXPECT_THAT(ColorAt({1, 2, 0}), IsRgb(180, 0, 128));
+        EXPECT_THAT(ColorAt({-2, 0, 3.5f}), IsRgb(180, 0, 0));
+    }
+
+    ShadowVolumeRenderer.DebugRender = true;
+    Render();
+    EXPECT_GT(ColorAt({1, 0, 0}).Y, 50);
+    EXPECT_EQ(ShadowVolumeRenderer.Counts().Casters, 2u);
+}
+
+TEST_F(ShadowVolumes, OpenShapesCastWhenTheSceneIsSaidToBeClosed)
+{
+    Scene.RenderOptions().SetWholeSceneManifold(true);
+    RenderCaster(Point, At("2 0 20", Unlit("0 1 0", "Rectangle2D {}")));
+    EXPECT_THAT(ColorAt({2, 0, 0}), IsRgb(0, 0, 128));
+}
+
+TEST_F(ShadowVolumes, OpenShapesAndThoseBehindTheLightCastNothing)
 {
     RenderCaster(Point, At("0 0 20", Unlit("0 1 0", "Cylinder { top FALSE }")) + At("0 0 2000", Unlit("0 1 0")));
     EXPECT_THAT(ColorAt(), IsRgb(255, 0, 128));
