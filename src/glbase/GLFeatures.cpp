@@ -247,7 +247,8 @@ void TGLFeatures::DetectFramebuffers()
     Framebuffer = Version_3_0 || HasExtension("GL_ARB_framebuffer_object");
     MaxRenderbufferSize =
         ConfirmBySize(Framebuffer, GL_MAX_RENDERBUFFER_SIZE, "Framebuffer", "GL_MAX_RENDERBUFFER_SIZE");
-    FramebufferBlit = Version_3_0;
+    // The extension has it too, which counts where the fixed-function pipeline is forced.
+    FramebufferBlit = Framebuffer;
     FBOMultiSampling = Framebuffer && HasExtension("GL_ARB_texture_multisample") && !GLVersion->BuggyFBOMultiSampling;
     PackedDepthStencil = HasExtension("GL_EXT_packed_depth_stencil");
 }

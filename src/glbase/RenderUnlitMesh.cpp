@@ -1,6 +1,7 @@
 #include "glbase/RenderUnlitMesh.h"
 
 #include "base/Immortal.h"
+#include "base/text/Booleans.h"
 #include "glbase/GLBaseShaders.h"
 #include "glbase/GLFeatures.h"
 #include "glbase/GLSLProgram.h"
@@ -15,7 +16,7 @@ namespace {
 struct TUnlitProgram {
     explicit TUnlitProgram(bool useColor)
     {
-        Shader.Name = FormatDot("TTarnRenderUnlitMesh:UseColor={}", useColor ? "True" : "False");
+        Shader.Name = FormatDot("TTarnRenderUnlitMesh:UseColor={}", TrueOrFalse(useColor));
         Shader.AttachVertexShader(GLBaseShaders["UnlitMesh.vert.glsl"]);
         if (useColor)
             Shader.AttachFragmentShader(GLBaseShaders["SolidColor.frag.glsl"]);

@@ -12,7 +12,7 @@ public:
 
     bool FontLoaded() const override { return true; }
     float TextWidth(std::string_view text) const override { return StringLength(text) * Size(); }
-    float TextHeight(std::string_view) const override { return Size(); }
+    float TextHeight(std::string_view) const override { return Size() + 2 * Outline(); }
     float TextHeightBase(std::string_view) const override { return Size(); }
     TVector2 TextMove(std::string_view text) const override { return {TextWidth(text), 0}; }
 

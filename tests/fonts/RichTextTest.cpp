@@ -63,6 +63,14 @@ TEST_F(RichText, TagsChangeSizeAndColorForOnePass)
     EXPECT_FALSE(Family.InternalBold);
 }
 
+TEST_F(RichText, PrintingLeavesTheHeightOfTheFamily)
+{
+    Family.SetSize(10);
+    Bold.SetOutline(1);
+    Printed("<b><small>a\nb</small>\nc");
+    EXPECT_EQ(Family.Height(), 10);
+}
+
 TEST_F(RichText, LimitsTheCharactersShown)
 {
     EXPECT_EQ(TRichText(Family, "<b>ağ</b>\nc", true).DisplayChars(), 3u);

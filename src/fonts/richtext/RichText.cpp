@@ -114,8 +114,9 @@ void TRichText::Wrap(float maxWidth)
 
 bool TRichText::IsHidden(const TTextLine& line, float baseline) const
 {
-    // Generous, for accents and for the other styles of the family.
-    const float reach = 2 * FFont->Height();
+    // Generous, for accents and for the other styles of the family. Asking for the height would leave the family
+    // with the metrics of whichever style is on.
+    const float reach = 2 * FFont->EffectiveSize();
     return FFont->IsClipped(baseline - reach, baseline + reach) && std::ranges::none_of(line, MayResize);
 }
 

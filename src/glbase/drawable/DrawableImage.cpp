@@ -182,10 +182,7 @@ std::unique_ptr<TTarnImage> TDrawableImage::GetContents(TTarnImageClass imageCla
     SaveTextureContents(*contents, FTexture);
     if (contents->Class() == imageClass)
         return contents;
-
-    auto converted = CreateImage(imageClass);
-    converted->Assign(*contents);
-    return converted;
+    return ConvertedTextureImage(*contents, imageClass);
 }
 
 TAlphaChannel TDrawableImage::FinalAlpha() const

@@ -3,6 +3,7 @@
 #include "glbase/GLUtils.h"
 #include "glbase/textures/ImageGLFormat.h"
 #include "glbase/textures/LoadTexture.h"
+#include "glbase/textures/TextureContents.h"
 #include "glbase/textures/TextureLevels.h"
 #include "glbase/textures/TextureMemoryProfiler.h"
 #include "glbase/textures/TextureSize.h"
@@ -21,6 +22,31 @@ uint32_t CommonSideSize(const TCubeMapSideImages& sides)
     for (const TEncodedImage* side : sides)
         size = std::max({size, side->Width(), side->Height()});
     return ResizeToCubeMapTextureSize(size);
+}
+
+/// The sides must also be stored alike. This is the least class that loses nothing of any uncompressed one.
+TTarnImageClass CommonSideClass(const TCubeMapSideImages& sides)
+{
+    bool colors = false, alpha = false, floats = false;
+    for (const TEncodedImage* side : sides) {
+        if (AsCompressed(*side))
+            continue;
+
+        const int components = ImageClassComponentsCount(side->Class());
+        colors |= components >= 3;
+        alpha |= components % 2 == 0;
+        floats |= FloatImageClasses.Contains(side->Class());
+    }
+
+    const int components = (colors ? 3 : 1) + alpha;
+    return floats ? FloatImageClass(components) : ByteImageClass(components);
+}
+
+TMaybeOwned<const TEncodedImage> Widened(const TEncodedImage& side, TTarnImageClass imageClass)
+{
+    if (AsCompressed(side) || side.Class() == imageClass)
+        return &side;
+    return ConvertedTextureImage(static_cast<const TTarnImage&>(side), imageClass);
 }
 
 TMaybeOwned<const TTarnImage> Squared(const TTarnImage& image, uint32_t size)
@@ -74,9 +100,12 @@ TCubeMapUpload glTextureCubeMap(uint32_t texture, const TCubeMapSideImages& side
     const bool buildOnCpu = mipmaps && !fromComposite && !generate;
 
     const uint32_t size = CommonSideSize(sides);
+    const TTarnImageClass imageClass = CommonSideClass(sides);
     int64_t loadedSize = 0;
-    for (int index = 0; index < CubeMapSidesCount; ++index)
-        loadedSize += glTextureCubeMapSide(static_cast<TCubeMapSide>(index), *sides[index], 0, size, buildOnCpu);
+    for (int index = 0; index < CubeMapSidesCount; ++index) {
+        const auto side = Widened(*sides[index], imageClass);
+        loadedSize += glTextureCubeMapSide(static_cast<TCubeMapSide>(index), *side, 0, size, buildOnCpu);
+    }
 
     TCubeMapUpload upload;
     if (fromComposite) {

@@ -43,6 +43,20 @@ void SaveTextureContents(TTarnImage& image, uint32_t texture)
     image.Resize(width, height);
 }
 
+std::unique_ptr<TTarnImage> ConvertedTextureImage(const TTarnImage& image, TTarnImageClass imageClass)
+{
+    auto converted = CreateImage(imageClass, image.Width(), image.Height());
+    if (ByteImageClasses.Contains(image.Class())) {
+        converted->Assign(image);
+        return converted;
+    }
+
+    for (uint32_t y = 0; y < image.Height(); ++y)
+        for (uint32_t x = 0; x < image.Width(); ++x)
+            converted->SetColors(x, y, 0, image.GetColors(x, y, 0));
+    return converted;
+}
+
 std::unique_ptr<TTarnImage> GLDecompressTexture(const TGPUCompressedImage& image)
 {
     if (GLVersion->Fglrx && (image.Width() < 4 || image.Height() < 4))

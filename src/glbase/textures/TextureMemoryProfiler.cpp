@@ -3,6 +3,7 @@
 #include "base/ApplicationProperties.h"
 #include "base/Immortal.h"
 #include "base/Log.h"
+#include "base/text/Booleans.h"
 #include "base/text/Numbers.h"
 #include "base/url/Uri.h"
 #include "images/EncodedImage.h"
@@ -82,7 +83,7 @@ std::string TTextureMemoryProfiler::Summary() const
         summary += FormatDot("  {:.2f} - {} (size {} : format {}, dimensions {} x {} x {}, mipmaps: {})\n",
                              double(texture->Size) / std::max<int64_t>(total, 1), texture->Url, texture->Size,
                              texture->ImageFormat, texture->Width, texture->Height, texture->Depth,
-                             texture->Mipmaps ? "True" : "False");
+                             TrueOrFalse(texture->Mipmaps));
     return summary;
 }
 

@@ -73,6 +73,56 @@ TEST_P(DrawableImage, AnAlphaImageIsDrawnInItsColorIntoAnotherImage)
     EXPECT_EQ(RenderContext->Viewport(), Context.Rect());
 }
 
+TEST_P(DrawableImage, TheAlphaTestAndTheClipLineLeavePixelsOut)
+{
+    auto pixels = NineColors();
+    pixels->Pixels()[0].W = 100;
+    pixels->Pixels()[1].W = 200;
+    Image.Load(std::move(pixels));
+    Image.SetAlpha(TAutoAlphaChannel::acTest);
+    Image.SetClip(true);
+    Image.SetClipLine({0, -1, 0.6f});
+    Image.Draw(0, 0);
+
+    EXPECT_EQ(ReadPixel(0, 0).Z, 0);
+    EXPECT_EQ(ReadPixel(1, 0).Z, 255);
+    EXPECT_EQ(ReadPixel(1, 2).Z, GLFeatures->EnableFixedFunction ? 255 : 0);
+}
+
+TEST_P(DrawableImage, AControlsImageFlipsItsRegionUnlessItsSidesAreProtected)
+{
+    TTarnImagePersistent image;
+    image.SetImage(NineColors());
+    image.SetSmoothScaling(false);
+    image.SetFlipHorizontal(true);
+    image.SetRegion({1, 0, 2, 1});
+    image.Draw({0, 0, 20, 10});
+    EXPECT_EQ(CountPixels({0, 0, 10, 10}, SliceColor(2, 0)), 100u);
+    EXPECT_EQ(CountPixels({10, 0, 10, 10}, SliceColor(1, 0)), 100u);
+
+    image.SetRegion(TFloatRectangle::Empty());
+    image.ProtectedSides().SetAllSides(1);
+    image.SetProtectedSidesScaling(TProtectedSidesScaling::pssMatchHeight);
+    image.Draw({0, 20, 60, 12});
+    EXPECT_EQ(CountPixels({0, 20, 4, 4}, SliceColor(0, 0)), 16u);
+    EXPECT_EQ(CountPixels(Context.Rect(), SliceColor(1, 1)), 52u * 4);
+}
+
+TEST_P(DrawableImage, ContentsComeBackInAnyClass)
+{
+    for (int stored = 0; stored < 8; ++stored) {
+        auto pixel = CreateImage(TTarnImageClass(stored), 1, 1);
+        pixel->SetColors(0, 0, 0, {0.4f, 0.4f, 0.4f, 1});
+        Image.Load(std::move(pixel));
+
+        for (int wanted = 0; wanted < 8; ++wanted) {
+            const TTarnColor color = Image.GetContents(TTarnImageClass(wanted))->GetColors(0, 0, 0);
+            EXPECT_NEAR(color.Y, 0.4, 0.01) << stored << " as " << wanted;
+            EXPECT_EQ(color.W, 1) << stored << " as " << wanted;
+        }
+    }
+}
+
 TEST(ImagePersistent, SharesByUrlAndSurvivesAFailedLoad)
 {
     RegisterImages();
