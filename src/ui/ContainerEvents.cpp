@@ -226,7 +226,7 @@ void TTarnContainer::EventBeforeRender()
 bool TTarnContainer::AllowSuspendForInput()
 {
     const TScopedValue processing(FProcessingEvents, true);
-    return !FTooltip->Parent() && !WalkControls(FControls, Eligible, [](TTarnUserInterface& control) {
+    return !FTooltip->NeedsUpdates() && !WalkControls(FControls, Eligible, [](TTarnUserInterface& control) {
         return !TControlEvent(control, "AllowSuspendForInput")->AllowSuspendForInput();
     });
 }

@@ -18,12 +18,14 @@ void Call(THandler handler, TArgs&&... args)
         handler(std::forward<TArgs>(args)...);
 }
 
+/// An event that destroys its control counts as handled, so that no override goes on with it.
 template <class THandler, class TEvent>
 bool Handle(const THandler& handler, TTarnUserInterface& sender, const TEvent& event)
 {
+    const TObserver<TTarnUserInterface> alive(&sender);
     bool handled = false;
     Call(handler, sender, event, handled);
-    return handled;
+    return handled || !alive;
 }
 
 } // namespace

@@ -175,20 +175,17 @@ TTarnComponent& TTarnView::FreeAtStop()
 
 bool TTarnView::Press(const TInputPressRelease& event)
 {
-    const TObserver<TTarnView> alive(this);
-    return TTarnUserInterface::Press(event) || (alive && FInterceptInput);
+    return TTarnUserInterface::Press(event) || FInterceptInput;
 }
 
 bool TTarnView::Release(const TInputPressRelease& event)
 {
-    const TObserver<TTarnView> alive(this);
-    return TTarnUserInterface::Release(event) || (alive && FInterceptInput);
+    return TTarnUserInterface::Release(event) || FInterceptInput;
 }
 
 bool TTarnView::Motion(const TInputMotion& event)
 {
-    const TObserver<TTarnView> alive(this);
-    return TTarnUserInterface::Motion(event) || (alive && FInterceptInput);
+    return TTarnUserInterface::Motion(event) || FInterceptInput;
 }
 
 void TTarnView::Update(float secondsPassed, bool& handleInput)

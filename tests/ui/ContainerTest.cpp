@@ -139,20 +139,20 @@ TEST_F(ContainerTest, HandlersMayDestroyControls)
     TCapturedWarnings warnings;
     Add("back");
     TProbe& parent = Add("parent");
-    auto& child = parent.Create<TTarnUserInterface>();
+    auto& child = Container.Create<TTarnUserInterface>();
     parent.InsertFront(child);
     child.OnPress = [&](TTarnUserInterface&, const TInputPressRelease&, bool&) { parent.Free(); };
     Container.Add().OnInternalMouseEnter = [](TTarnUserInterface& sender) { sender.Free(); };
 
     Container.Click({10, 10});
     EXPECT_THAT(Log, ElementsAre("back.Press", "back.Release"));
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("destroyed while processing its own event \"Press\"")));
 
     Container.Add().OnPress = [](TTarnUserInterface& sender, const TInputPressRelease&, bool& handled) {
         sender.Free();
         handled = true;
     };
     Container.Click({10, 10});
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("destroyed while processing its own event \"Press\"")));
     EXPECT_EQ(Log.size(), 3u);
     EXPECT_EQ(Container.Focus().size(), 1u);
 }
@@ -187,6 +187,7 @@ TEST_F(ContainerTest, TooltipFollowsARestingPointer)
 
     Container.MoveMouse({50, 50});
     Container.Tick();
+    EXPECT_FALSE(Container.AllowSuspendForInput()) << "a sleeping loop would never reach the delay";
     Container.Tick(1);
     EXPECT_FALSE(tip.Exists());
     Container.Tick();
@@ -198,6 +199,8 @@ TEST_F(ContainerTest, TooltipFollowsARestingPointer)
         Container.Tick();
         EXPECT_EQ(tip.Exists(), shown);
     }
+    Container.MoveMouse({300, 200});
+    Container.Tick();
     EXPECT_TRUE(Container.AllowSuspendForInput());
 }
 

@@ -5,6 +5,7 @@
 #include "fonts/builtin/BuiltInFonts.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestContainer.h"
+#include "support/Warnings.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Checkbox.h"
 #include "ui/controls/DesignControl.h"
@@ -89,6 +90,58 @@ TEST_F(Controls, GroupFollowsItsChildren)
 
     row.Controls(1).SetExists(false);
     EXPECT_EQ(row.EffectiveWidth(), 52);
+}
+
+TEST_F(Controls, GroupFromADesignIsPackedAndScaled)
+{
+    constexpr std::string_view Design = R"({"$$ClassName": "TTarnHorizontalGroup", "Name": "Group1",
+        "Padding": 5, "Spacing": 2, "$Children": [{"$$ClassName": "TTarnUserInterface", "Width": 10},
+        {"$$ClassName": "TTarnUserInterface", "Width": 20}, {"$$ClassName": "TTarnUserInterface", "Width": 30}]})";
+
+    auto& group = dynamic_cast<TTarnUserInterface&>(StringToComponent(Design, Screen));
+    EXPECT_EQ(group.EffectiveWidth(), 74);
+    for (const auto& [index, x] : {std::pair(0, 5), {1, 17}, {2, 39}})
+        EXPECT_EQ(group.Controls(index).Translation().X, x);
+
+    Screen.SetUIScaling(TUIScaling::usDpiScale);
+    Screen.SetDpi(144);
+    Screen.Controls().InsertFront(group);
+    EXPECT_EQ(group.RenderRect().Width, 111);
+    EXPECT_EQ(StringToComponent(Design, Screen).Name(), "Group2");
+}
+
+TEST_F(Controls, DesignsKeepValuesThatOtherSettingsBound)
+{
+    TTarnScrollViewManual view, viewCopy;
+    view.SetCompleteSize(400);
+    view.SetScroll(250);
+    InternalAssignUsingSerialization(viewCopy, view);
+    EXPECT_EQ(viewCopy.Scroll(), 250);
+
+    TTarnFloatEdit edit, editCopy;
+    edit.SetDecimalDigits(4);
+    edit.SetValue(1.0625f);
+    InternalAssignUsingSerialization(editCopy, edit);
+    EXPECT_EQ(editCopy.Text(), "1.0625");
+}
+
+TEST_F(Controls, OneThatItsHandlerDestroysIsLeftAlone)
+{
+    const TCapturedWarnings warnings;
+    const auto destroy = [](TTarnUserInterface& sender, auto&&...) { sender.Free(); };
+
+    Screen.Add<TTarnButton>().OnPress = destroy;
+    EXPECT_TRUE(Screen.PressMouse({5, 5}));
+
+    auto& timer = Screen.Add<TTarnTimer>();
+    timer.OnUpdate = destroy;
+    timer.OnTimer = Count;
+    Screen.Add<TTarnEdit>().OnUpdate = destroy;
+    Screen.Add<TTarnScrollView>().OnUpdate = destroy;
+    Screen.Add<TTarnOnScreenMenu>().OnUpdate = destroy;
+    Screen.Tick();
+    EXPECT_EQ(Calls, 0);
+    EXPECT_EQ(Screen.Controls().Count(), 0u);
 }
 
 TEST_F(Controls, SliderSnapsAndWritesItsVariable)

@@ -20,14 +20,23 @@ void TTooltipTracker::Update(TTimerResult now)
 TTarnUserInterface* TTooltipTracker::DueControl(TTimerResult now)
 {
     const TVector2 pointer = FContainer.MousePosition();
-    const bool noFinger = ApplicationProperties().TouchDevice && FContainer.MousePressed().IsEmpty();
-    if (!FRestPosition || noFinger ||
+    if (!FRestPosition || !HasPointer() ||
         (pointer - *FRestPosition).LengthSqr() > Sqr(double(FContainer.TooltipDistance))) {
         FRestPosition = pointer;
         FRestStart = now;
         return nullptr;
     }
-    if (TimerSeconds(now, FRestStart) <= FContainer.TooltipDelay)
+    return TimerSeconds(now, FRestStart) > FContainer.TooltipDelay ? Candidate() : nullptr;
+}
+
+bool TTooltipTracker::HasPointer() const
+{
+    return !ApplicationProperties().TouchDevice || !FContainer.MousePressed().IsEmpty();
+}
+
+TTarnUserInterface* TTooltipTracker::Candidate() const
+{
+    if (!HasPointer())
         return nullptr;
 
     const TTarnUserInterfaceList& focus = FContainer.Focus();

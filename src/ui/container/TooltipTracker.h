@@ -14,12 +14,17 @@ public:
     TTarnUserInterface* Parent() const { return FParent; }
     const TVector2& Position() const { return FPosition; }
 
+    /// Whether a tooltip is shown, or will be if the pointer rests: only updates can tell when it is due.
+    bool NeedsUpdates() const { return FParent || Candidate(); }
+
     void Update(TTimerResult now);
     /// The delay starts anew.
     void Hide();
     void Detach(const TTarnUserInterface& control);
 
 private:
+    bool HasPointer() const;
+    TTarnUserInterface* Candidate() const;
     TTarnUserInterface* DueControl(TTimerResult now);
     void SetParent(TTarnUserInterface* control);
 

@@ -64,8 +64,9 @@ bool TTarnAbstractSlider::Motion(const TInputMotion& event)
 
 void TTarnAbstractSlider::Update(float secondsPassed, bool& handleInput)
 {
+    const TObserver<TTarnUserInterface> alive(this);
     TTarnUserInterfaceFont::Update(secondsPassed, handleInput);
-    if (!Container())
+    if (!alive || !Container())
         return;
 
     const TKeysPressed& pressed = Container()->Pressed();

@@ -135,7 +135,11 @@ void TTarnButton::EndClick()
 
 void TTarnButton::Update(float secondsPassed, bool& handleInput)
 {
+    const TObserver<TTarnUserInterface> alive(this);
     TTarnUserInterfaceFont::Update(secondsPassed, handleInput);
+    if (!alive)
+        return;
+
     if (FClick)
         handleInput = false;
 }

@@ -98,7 +98,11 @@ void TTarnEdit::SetFocused(bool value)
 
 void TTarnEdit::Update(float secondsPassed, bool& handleInput)
 {
+    const TObserver<TTarnUserInterface> alive(this);
     TTarnUserInterfaceFont::Update(secondsPassed, handleInput);
+    if (!alive)
+        return;
+
     if (FCaret.Advance(secondsPassed) && HasCaret())
         VisibleChange(chRender);
     handleInput = false;

@@ -20,10 +20,11 @@ const TComponentClass& TTarnFloatEdit::StaticClass()
     static const auto description = DescribeComponent<T, TTarnEdit>({
         Property<&T::Text, &T::SetText>("Text"),
         Property<&T::TextTranslate>("TextTranslate").WithDefault(false),
+        // Read ahead of the value, which is rounded to it.
+        Property<&T::DecimalDigits, &T::SetDecimalDigits>("DecimalDigits").WithDefault(2),
         Property<&T::Value, &T::SetValue>("Value").WithDefault(0).Basic(),
         Property<&T::Min>("Min").WithDefault(1).Basic(),
         Property<&T::Max>("Max").WithDefault(0).Basic(),
-        Property<&T::DecimalDigits, &T::SetDecimalDigits>("DecimalDigits").WithDefault(2),
     });
     return description;
 }

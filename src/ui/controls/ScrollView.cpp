@@ -67,7 +67,8 @@ const TComponentClass& TTarnScrollViewManual::StaticClass()
 
 void TTarnScrollViewManual::SetScroll(float value)
 {
-    if (Change(FScroll, ClampScroll(value), chRender))
+    // A design gives the position ahead of the sizes that bound it.
+    if (Change(FScroll, IsLoading() ? value : ClampScroll(value), chRender))
         DoScrollChange();
 }
 
@@ -81,6 +82,12 @@ void TTarnScrollViewManual::SetCompleteSize(float value)
 {
     if (Change(FCompleteSize, value, chRender))
         SetScroll(FScroll);
+}
+
+void TTarnScrollViewManual::Loaded()
+{
+    TTarnScrollViewCustom::Loaded();
+    FScroll = ClampScroll(FScroll);
 }
 
 void TTarnScrollViewManual::DoScrollChange()

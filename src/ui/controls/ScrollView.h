@@ -53,6 +53,7 @@ class TTarnScrollViewManual : public TTarnScrollViewCustom {
 
 protected:
     virtual void DoScrollChange();
+    void Loaded() override;
     bool ScrollIsStored() const override { return true; }
 
 private:

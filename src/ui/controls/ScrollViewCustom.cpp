@@ -156,7 +156,11 @@ TTarnScrollViewCustom::TBar TTarnScrollViewCustom::PlaceBar() const
 
 void TTarnScrollViewCustom::Update(float secondsPassed, bool& handleInput)
 {
+    const TObserver<TTarnUserInterface> alive(this);
     TTarnUserInterface::Update(secondsPassed, handleInput);
+    if (!alive)
+        return;
+
     if (ClampScroll(Scroll()) != Scroll())
         SetScroll(Scroll());
 

@@ -27,7 +27,11 @@ void TTarnTimer::DoTimer()
 
 void TTarnTimer::Update(float secondsPassed, bool& handleInput)
 {
+    const TObserver<TTarnUserInterface> alive(this);
     TTarnUserInterface::Update(secondsPassed, handleInput);
+    if (!alive)
+        return;
+
     if (FIntervalSeconds <= 0) {
         DoTimer();
         return;
@@ -35,7 +39,6 @@ void TTarnTimer::Update(float secondsPassed, bool& handleInput)
 
     FIntervalRemaining -= secondsPassed;
     // The handler may change the interval, or free the timer.
-    const TObserver<TTarnTimer> alive(this);
     while (alive && FIntervalSeconds > 0 && FIntervalRemaining < 0) {
         FIntervalRemaining = CounteractDelays ? FIntervalRemaining + FIntervalSeconds : FIntervalSeconds;
         DoTimer();

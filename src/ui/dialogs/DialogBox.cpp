@@ -61,7 +61,11 @@ void TDialogBox::SetInputText(std::string text)
 
 void TDialogBox::Update(float secondsPassed, bool& handleInput)
 {
+    const TObserver<TTarnUserInterface> alive(this);
     TTarnUserInterfaceFont::Update(secondsPassed, handleInput);
+    if (!alive)
+        return;
+
     if (FCaret.Advance(secondsPassed) && FContent.DrawInputText)
         VisibleChange(chRender);
 }

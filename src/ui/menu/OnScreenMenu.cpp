@@ -175,7 +175,11 @@ bool TTarnOnScreenMenu::Press(const TInputPressRelease& event)
 
 void TTarnOnScreenMenu::Update(float secondsPassed, bool& handleInput)
 {
+    const TObserver<TTarnUserInterface> alive(this);
     TTarnUserInterfaceFont::Update(secondsPassed, handleInput);
+    if (!alive)
+        return;
+
     for (const TKey key : {KeyPreviousItem, KeyNextItem, KeySelectItem})
         if (Container() && Container()->Pressed()[key])
             handleInput = false;

@@ -157,7 +157,11 @@ bool TTarnOnScreenMenuItem::Motion(const TInputMotion& event)
 
 void TTarnOnScreenMenuItem::Update(float secondsPassed, bool& handleInput)
 {
+    const TObserver<TTarnUserInterface> alive(this);
     TTarnUserInterface::Update(secondsPassed, handleInput);
+    if (!alive)
+        return;
+
     FMenuAnimation = TTarnOnScreenMenu::AdvancePulse(FMenuAnimation, secondsPassed);
     VisibleChange(chRender);
 }
