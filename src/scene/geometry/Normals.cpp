@@ -57,7 +57,7 @@ private:
 /// For each vertex the numbers of the faces that use it, each once.
 class TVertexFaces {
 public:
-    TVertexFaces(const TFaceList& faces, std::span<const TVector3> vertices) : FBegins(vertices.size() + 1)
+    TVertexFaces(const TFaceList& faces, std::span<const TVector3> vertices)
     {
         const auto forEachCorner = [&](auto visit) {
             for (const TCoordRange& face : faces.Faces()) {
@@ -68,25 +68,38 @@ public:
             }
         };
 
-        forEachCorner([&](int32_t vertex, uint32_t) { ++FBegins[vertex + 1]; });
+        // Thousands of shapes may each use a short stretch of one long list of vertices.
+        int32_t lastVertex = -1;
+        forEachCorner([&](int32_t vertex, uint32_t) {
+            FFirstVertex = std::min(FFirstVertex, vertex);
+            lastVertex = std::max(lastVertex, vertex);
+        });
+        if (lastVertex < 0)
+            return;
+
+        FBegins.resize(Slot(lastVertex) + 2);
+        forEachCorner([&](int32_t vertex, uint32_t) { ++FBegins[Slot(vertex) + 1]; });
         std::partial_sum(FBegins.begin(), FBegins.end(), FBegins.begin());
 
         FEnds = FBegins;
         FFaces.resize(FBegins.back());
         forEachCorner([&](int32_t vertex, uint32_t face) {
             // Faces come in order, so one that uses a vertex twice is the last in its list.
-            uint32_t& end = FEnds[vertex];
-            if (end == FBegins[vertex] || FFaces[end - 1] != face)
+            uint32_t& end = FEnds[Slot(vertex)];
+            if (end == FBegins[Slot(vertex)] || FFaces[end - 1] != face)
                 FFaces[end++] = face;
         });
     }
 
     std::span<const uint32_t> Around(int32_t vertex) const
     {
-        return {FFaces.data() + FBegins[vertex], FFaces.data() + FEnds[vertex]};
+        return {FFaces.data() + FBegins[Slot(vertex)], FFaces.data() + FEnds[Slot(vertex)]};
     }
 
 private:
+    size_t Slot(int32_t vertex) const { return size_t(vertex - FFirstVertex); }
+
+    int32_t FFirstVertex = INT32_MAX;
     std::vector<uint32_t> FBegins;
     std::vector<uint32_t> FEnds;
     std::vector<uint32_t> FFaces;
