@@ -138,6 +138,47 @@ TEST(GltfExport, FaceNormalsClockwiseFacesAndBadIndices)
     EXPECT_THAT(Attribute<float>(document, "TEXCOORD_0"), ElementsAre(1, 1, 2, 2, 2, 2, 2, 2, 0, 0, 2, 2));
 }
 
+TEST(GltfExport, EachFacetOfAnStlModelKeepsItsNormal)
+{
+    const auto model = LoadModelBytes(
+        "a.stl", "solid\nfacet normal 0 0 1 outer loop vertex 0 0 0 vertex 1 0 0 vertex 0 1 0 endloop endfacet\n"
+                 "facet normal 1 0 0 outer loop vertex 0 0 0 vertex 0 1 0 vertex 0 0 1 endloop endfacet endsolid");
+    const TGltf::TDocument document = TGltf::LoadDocument(SaveAs(*model, "model/gltf-binary"), {});
+    EXPECT_THAT(Attribute<float>(document, "NORMAL"),
+                ElementsAre(0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 1, 0, 0));
+}
+
+TEST(GltfExport, AConcaveFaceKeepsItsOutline)
+{
+    // A fan from the first corner would cover the notch. The face uses few points of a long list.
+    std::string unused;
+    for (int i = 0; i < 100; ++i)
+        unused += ", 9 9 9";
+    const TGltf::TDocument document =
+        Exported("Shape { geometry IndexedFaceSet { convex FALSE coordIndex [-1 0 1 2 3] coord Coordinate {"
+                 "point [0 0 0, 2 1 0, 4 0 0, 2 3 0" +
+                 unused + "] } } }");
+    const auto points = Attribute<TVector3>(document, "POSITION");
+    const auto indices = Indices(document);
+    ASSERT_THAT((std::array{points.size(), indices.size()}), ElementsAre(4, 6));
+
+    for (size_t i = 0; i < indices.size(); i += 3) {
+        const TVector3 a = points[indices[i]], b = points[indices[i + 1]], c = points[indices[i + 2]];
+        EXPECT_EQ(CrossProduct(b - a, c - a), Vector3(0, 0, 4));
+    }
+}
+
+TEST(GltfExport, WhatASwitchOnlyStoresIsNotSavedTwice)
+{
+    const TGltf::TDocument document =
+        Exported("DEF Store Switch { children [ DEF Used Shape { geometry Box {} } DEF Spare Shape {} ] }"
+                 "DEF Place Transform { children USE Used }");
+    std::vector<std::string> names;
+    for (const TGltf::TNode& node : document.Nodes)
+        names.push_back(node.Name);
+    EXPECT_THAT(names, ElementsAre("Store", "Spare", "Place", "Used"));
+}
+
 TEST(GltfExport, WhatCannotBeSavedGivesWarningsAndNoEmptyData)
 {
     TCapturedWarnings warnings;

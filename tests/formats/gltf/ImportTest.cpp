@@ -368,6 +368,7 @@ TEST_F(GltfSkins, BrokenSkinsLeaveTheirShapesInPlace)
     const std::pair<std::string, const char*> cases[] = {
         {R"({"skeleton":5,"joints":[2],"inverseBindMatrices":3})", "invalid skeleton root node index 5"},
         {R"({"skeleton":1,"joints":[2,5],"inverseBindMatrices":3})", "invalid joint index 5"},
+        {R"({"skeleton":1,"joints":[0],"inverseBindMatrices":3})", "invalid joint index 0"},
         {R"({"skeleton":1,"joints":[1,2],"inverseBindMatrices":3})", "counts differ for skin \"\": 2 and 1"},
         {R"({"joints":[1],"inverseBindMatrices":3})", "is a root of more than one skin"}};
     for (const auto& [skin, warning] : cases) {

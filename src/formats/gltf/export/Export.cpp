@@ -11,12 +11,15 @@
 #include "x3d/graph/Search.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/traverse/TraverseState.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/navigation/BillboardNode.h"
 #include "x3d/nodes/networking/InlineNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
+
+#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -76,12 +79,14 @@ bool HoldsGeometry(TX3DNode& node)
 /// The state of one export.
 class TGltfSaveContext {
 public:
-    TGltf::TDocument Export(TX3DRootNode& root)
+    explicit TGltfSaveContext(TX3DRootNode& root) : FRoot(root) {}
+
+    TGltf::TDocument Export()
     {
         TGltf::TScene scene;
         scene.Name = "Scene";
         // Only a node can carry the unit of the file.
-        scene.Nodes = root.Scale == 1 ? ProcessChildren(root) : std::vector{ProcessGroup(root)};
+        scene.Nodes = FRoot.Scale == 1 ? ProcessChildren(FRoot) : std::vector{ProcessGroup(FRoot)};
         FDocument.Scene = TGltf::Append(FDocument.Scenes, std::move(scene));
         return std::move(FDocument);
     }
@@ -89,8 +94,14 @@ public:
 private:
     std::vector<TIndex> ProcessChildren(TAbstractGroupingNode& parent)
     {
+        // A switch that shows nothing often only stores what is instanced elsewhere, which must not appear once more.
+        const auto* switchNode = NodeCast<TSwitchNode>(&parent);
+        const bool isStore = switchNode && !switchNode->CurrentChoice();
+
         std::vector<TIndex> nodes;
         for (TX3DNode* child : parent.FdChildren) {
+            if (isStore && IsShown(*child))
+                continue;
             if (auto* shape = NodeCast<TShapeNode>(child))
                 nodes.push_back(AddShapeNode(*shape));
             else if (auto* group = NodeCast<TAbstractGroupingNode>(child))
@@ -99,6 +110,17 @@ private:
                 WarnIfGeometryIsLost(*child);
         }
         return nodes;
+    }
+
+    bool IsShown(const TX3DNode& node)
+    {
+        const auto collect = [&](TX3DNode& shown) {
+            FShownNodes.insert(&shown);
+            return false;
+        };
+        if (FShownNodes.empty())
+            SearchNodes(FRoot, collect, TChildren::Active);
+        return FShownNodes.contains(&node);
     }
 
     TIndex ProcessGroup(TAbstractGroupingNode& group)
@@ -212,6 +234,9 @@ private:
         return material->second;
     }
 
+    TX3DRootNode& FRoot;
+    /// Filled on first use.
+    std::unordered_set<const TX3DNode*> FShownNodes;
     TGltf::TDocument FDocument;
     TGltfBufferBuilder FBufferBuilder{FDocument};
     std::unordered_map<const TAppearanceNode*, TIndex> FMaterialCache;
@@ -223,7 +248,7 @@ private:
 
 TGltf::TDocument ExportGltf(TX3DRootNode& root)
 {
-    return TGltfSaveContext().Export(root);
+    return TGltfSaveContext(root).Export();
 }
 
 } // namespace tarn

@@ -2,6 +2,7 @@
 
 #include "formats/gltf/export/Finite.h"
 #include "math/Triangle.h"
+#include "math/Triangulate.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
@@ -52,15 +53,21 @@ std::optional<TVector3> UnitVector(const TVector3Double& vector)
 class TTriangleCollector {
 public:
     TTriangleCollector(TAbstractComposedGeometryNode& geometry, std::span<const TVector3> points)
-        : FPoints(points), FCounterClockwise(geometry.Ccw()), FNormalPerVertex(geometry.NormalPerVertex()),
-          FCoordIndex(geometry.CoordIndexField()), FFirstVertexOfPoint(points.size(), None)
+        : FPoints(points), FCounterClockwise(geometry.Ccw()), FCoordIndex(geometry.CoordIndexField())
     {
+        // Thousands of shapes may each use a few points of one long list.
+        constexpr size_t MaxPointsPerIndex = 16;
+        if (!FCoordIndex || points.size() <= MaxPointsPerIndex * FCoordIndex->Count())
+            FFirstVertexOfPoint.assign(points.size(), None);
+
         if (const TMFVec3f* normals = geometry.InternalNormal())
             FNormals = normals->Items();
         if (const auto* texCoord = NodeCast<TTextureCoordinateNode>(geometry.FdTexCoord.Value()))
             FTexCoords = texCoord->Point();
 
         if (const auto* faces = NodeCast<TIndexedFaceSetNode>(&geometry)) {
+            FConvex = faces->Convex();
+            FNormalPerVertex = faces->NormalPerVertex();
             FNormalIndex = faces->FdNormalIndex.Items();
             if (faces->FdTexCoordIndex.Count() >= faces->FdCoordIndex.Count())
                 FTexCoordIndex = faces->FdTexCoordIndex.Items();
@@ -69,12 +76,11 @@ public:
 
     void AddPolygon(const TIndexedPolygon& polygon)
     {
-        for (uint32_t last = 2; last < polygon.Count; ++last) {
-            std::array corners = {SourceAt(polygon[0]), SourceAt(polygon[last - 1]), SourceAt(polygon[last])};
-            if (!FCounterClockwise)
-                std::swap(corners[1], corners[2]);
-            if (std::ranges::all_of(corners, [&](const auto& corner) { return IsUsable(FPoints, corner.Point); }))
-                AddTriangle(corners);
+        if (FConvex || polygon.Count <= 3) {
+            for (uint32_t last = 2; last < polygon.Count; ++last)
+                AddTriangle(polygon[0], polygon[last - 1], polygon[last]);
+        } else {
+            AddConcaveFace(polygon);
         }
         ++FPolygonNumber;
     }
@@ -100,8 +106,24 @@ private:
         return source;
     }
 
-    void AddTriangle(const std::array<TVertexSource, 3>& corners)
+    void AddConcaveFace(const TIndexedPolygon& face)
     {
+        FFaceTriangles.clear();
+        TriangulateFace(std::span(FCoordIndex->Items()).subspan(face.First, face.Count), FPoints, FFaceTriangles,
+                        int32_t(face.First));
+        for (const TVector3Integer& triangle : FFaceTriangles)
+            AddTriangle(triangle.X, triangle.Y, triangle.Z);
+    }
+
+    /// The corners are positions in the index of the geometry.
+    void AddTriangle(uint32_t first, uint32_t second, uint32_t third)
+    {
+        std::array corners = {SourceAt(first), SourceAt(second), SourceAt(third)};
+        if (!FCounterClockwise)
+            std::swap(corners[1], corners[2]);
+        if (!std::ranges::all_of(corners, [&](const auto& corner) { return IsUsable(FPoints, corner.Point); }))
+            return;
+
         for (const TVertexSource& corner : corners) {
             int32_t& vertex = VertexSlot(corner);
             if (vertex == None) {
@@ -115,9 +137,11 @@ private:
     /// Most points have one vertex, which is found without hashing.
     int32_t& VertexSlot(const TVertexSource& source)
     {
-        int32_t& first = FFirstVertexOfPoint[source.Point];
-        if (first == None || FSources[first] == source)
-            return first;
+        if (!FFirstVertexOfPoint.empty()) {
+            int32_t& first = FFirstVertexOfPoint[source.Point];
+            if (first == None || FSources[first] == source)
+                return first;
+        }
         return FFurtherVertices.try_emplace(source, None).first->second;
     }
 
@@ -147,7 +171,9 @@ private:
     std::span<const TVector3> FNormals;
     std::span<const TVector2> FTexCoords;
     bool FCounterClockwise;
-    bool FNormalPerVertex;
+    bool FConvex = true;
+    /// Triangle sets are drawn with a normal for each point, whatever their field says.
+    bool FNormalPerVertex = true;
     const TMFLong* FCoordIndex;
     std::span<const int32_t> FNormalIndex;
     std::span<const int32_t> FTexCoordIndex;
@@ -155,8 +181,10 @@ private:
     int32_t FPolygonNumber = 0;
     /// For each vertex of the result.
     std::vector<TVertexSource> FSources;
+    /// Empty when few of the points are used.
     std::vector<int32_t> FFirstVertexOfPoint;
     std::unordered_map<TVertexSource, int32_t, TVertexSourceHash> FFurtherVertices;
+    std::vector<TVector3Integer> FFaceTriangles;
     TGltfTriangles FResult;
 };
 

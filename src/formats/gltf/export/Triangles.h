@@ -21,8 +21,8 @@ struct TGltfTriangles {
     std::vector<int32_t> Indices;
 };
 
-/// Nothing unless the geometry is an IndexedFaceSet, IndexedTriangleSet or TriangleSet with a Coordinate node. Faces
-/// become fans; a triangle with a corner that does not exist is left out.
+/// Nothing unless the geometry is an IndexedFaceSet, IndexedTriangleSet or TriangleSet with a Coordinate node. A
+/// triangle with a corner that does not exist is left out.
 std::optional<TGltfTriangles> CollectGltfTriangles(TAbstractGeometryNode& geometry,
                                                    const TX3DGraphTraverseState& state);
 

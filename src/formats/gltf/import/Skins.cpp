@@ -4,10 +4,13 @@
 #include "base/stream/ByteOrder.h"
 #include "formats/gltf/import/SkinnedBoxes.h"
 #include "formats/gltf/import/Values.h"
+#include "x3d/graph/Search.h"
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 #include "x3d/nodes/tarnengine/SkinNode.h"
+
+#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -49,12 +52,23 @@ void AddSkinToHierarchy(TSkinNode& skin, TAbstractGroupingNode& skeleton)
             parent->FdChildren.Replace(parent->FdChildren.IndexOf(&skeleton).value(), &skin);
 }
 
-/// Stops, with a warning, at the first joint that is not in the scene.
+std::unordered_set<const TX3DNode*> NodesAbove(TX3DNode& node)
+{
+    std::unordered_set<const TX3DNode*> nodes;
+    SearchUpwards(node, [&](TX3DNode& above) {
+        nodes.insert(&above);
+        return false;
+    });
+    return nodes;
+}
+
+/// Stops, with a warning, at the first joint that is not in the scene, or that would make the skin contain itself.
 bool AddJoints(TSkinNode& skin, const TGltf::TSkin& source, const TGltfImportedScene& scene)
 {
+    const std::unordered_set<const TX3DNode*> aboveSkin = NodesAbove(skin);
     for (const TGltf::TIndex index : source.Joints) {
         TTransformNode* joint = scene.Transform(index);
-        if (!joint) {
+        if (!joint || aboveSkin.contains(joint)) {
             WritelnWarning("", "Skin \"{}\" specifies invalid joint index {}", source.Name, index);
             return false;
         }
