@@ -133,6 +133,10 @@ TEST_F(Controls, OneThatItsHandlerDestroysIsLeftAlone)
     Screen.Add<TTarnButton>().OnPress = destroy;
     EXPECT_TRUE(Screen.PressMouse({5, 5}));
 
+    auto& dialog = Screen.Create<TViewDialogYesNo>();
+    dialog.OnPress = destroy;
+    EXPECT_TRUE(dialog.Press(InputKey({}, keyY, "y")));
+
     auto& timer = Screen.Add<TTarnTimer>();
     timer.OnUpdate = destroy;
     timer.OnTimer = Count;

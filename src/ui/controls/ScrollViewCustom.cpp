@@ -158,11 +158,10 @@ void TTarnScrollViewCustom::Update(float secondsPassed, bool& handleInput)
 {
     const TObserver<TTarnUserInterface> alive(this);
     TTarnUserInterface::Update(secondsPassed, handleInput);
+    if (alive && ClampScroll(Scroll()) != Scroll())
+        SetScroll(Scroll());
     if (!alive)
         return;
-
-    if (ClampScroll(Scroll()) != Scroll())
-        SetScroll(Scroll());
 
     Change(FBar, PlaceBar(), chRender);
     if (!FBar.Visible) {
@@ -175,7 +174,11 @@ void TTarnScrollViewCustom::Update(float secondsPassed, bool& handleInput)
 
     if (handleInput)
         UpdateKeys(secondsPassed, handleInput);
-    UpdateInertia(secondsPassed);
+    if (alive)
+        UpdateInertia(secondsPassed);
+    if (!alive)
+        return;
+
     UpdateActivity(secondsPassed);
     Change(FBar, PlaceBar(), chRender);
 }
@@ -206,9 +209,11 @@ void TTarnScrollViewCustom::UpdateInertia(float secondsPassed)
         return;
 
     const double speed = MapRange(FTimeSinceDraggingStopped, 0, InertiaSeconds, FDragSpeed, 0);
-    SetScroll(Scroll() + speed * secondsPassed);
-    if (Scroll() == (speed > 0 ? ScrollMax() : ScrollMin()))
+    const float scroll = ClampScroll(Scroll() + speed * secondsPassed);
+    if (scroll == (speed > 0 ? ScrollMax() : ScrollMin()))
         FTimeSinceDraggingStopped = InertiaSeconds;
+    // Last, since a handler of the change may destroy the control.
+    SetScroll(scroll);
 }
 
 void TTarnScrollViewCustom::UpdateActivity(float secondsPassed)

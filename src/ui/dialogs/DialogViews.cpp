@@ -26,7 +26,11 @@ void TViewDialogOK::InitializeButtons()
 
 bool TViewDialogOK::Press(const TInputPressRelease& event)
 {
+    const TObserver<TViewDialog> alive(this);
     TViewDialog::Press(event);
+    if (!alive)
+        return true;
+
     if (IsCharacter(event, CharEnter) || IsCharacter(event, CharEscape))
         DoAnswered();
     return true;
@@ -52,7 +56,11 @@ void TViewDialogYesNo::Choose(bool answer)
 
 bool TViewDialogYesNo::Press(const TInputPressRelease& event)
 {
+    const TObserver<TViewDialog> alive(this);
     TViewDialog::Press(event);
+    if (!alive)
+        return true;
+
     if (event.IsKey(TKey::keyY) || event.IsKey(TKey::keyEnter))
         Choose(true);
     else if (event.IsKey(TKey::keyN) || event.IsKey(TKey::keyEscape))
@@ -82,7 +90,10 @@ void TViewDialogChoice::Choose(char32_t answer)
 
 bool TViewDialogChoice::Press(const TInputPressRelease& event)
 {
+    const TObserver<TViewDialog> alive(this);
     TViewDialog::Press(event);
+    if (!alive)
+        return true;
 
     const auto typed = std::ranges::find_if(ButtonChars, [&](char32_t c) { return IsCharacter(event, c); });
     if (typed != ButtonChars.end())
@@ -134,7 +145,11 @@ void TViewDialogInput::Edit(const TInputPressRelease& event)
 
 bool TViewDialogInput::Press(const TInputPressRelease& event)
 {
+    const TObserver<TViewDialog> alive(this);
     TViewDialog::Press(event);
+    if (!alive)
+        return true;
+
     if (IsCharacter(event, CharEnter))
         Confirm();
     else if (IsCharacter(event, CharEscape))

@@ -82,11 +82,13 @@ void TTarnOnScreenMenuItem::DoClick()
     if (!FEnabled)
         return;
 
-    TTarnOnScreenMenu* menu = Menu();
+    const TObserver<TTarnUserInterface> alive(this);
+    const TObserver<TTarnOnScreenMenu> menu(Menu());
     if (menu)
         menu->Click();
     PlayMenuSound(menu ? menu->SoundClick() : nullptr, "menu_click");
-    CallHandler(OnClick, *this);
+    if (alive)
+        CallHandler(OnClick, *this);
 }
 
 void TTarnOnScreenMenuItem::TakeMenuFont()
