@@ -59,8 +59,7 @@ size_t CacheKeyHash(const TShaderFeatures& key)
 
 std::string DescribeCacheEntry(const TShapeCacheKey& key, const std::unique_ptr<TShapeCache>& cache)
 {
-    const TAbstractShapeNode* shape = key.State.ShapeNode;
-    return FormatDot("Shape{} {:#x} ({})", shape ? " " + std::string(shape->X3DName()) : "",
+    return FormatDot("Shape{} {:#x} ({})", key.State.ShapeNode ? " " + key.ShapeName : "",
                      reinterpret_cast<uintptr_t>(cache.get()), key.Geometry->X3DType());
 }
 
@@ -82,6 +81,7 @@ TShapeCacheReference TRendererCache::Shape(TX3DRendererShape& shape, bool textur
         .FogVolumetricDirection = needs.FogVolumetricDirection,
         .FogVolumetricVisibilityStart = needs.FogVolumetricVisibilityStart,
         .Serial = shape.DisableSharedCache ? ++FLastSerial : 0,
+        .ShapeName = std::string(LogRendererCache && state.ShapeNode ? state.ShapeNode->X3DName() : ""),
     };
     return FShapes.Acquire(key, [] { return std::make_unique<TShapeCache>(); });
 }

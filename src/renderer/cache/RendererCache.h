@@ -23,6 +23,8 @@ struct TShapeCacheKey {
     float FogVolumetricVisibilityStart;
     /// Tells apart the caches that are not to be shared.
     uint64_t Serial;
+    /// For the log, which may still name the entry when its Shape node is gone. Not compared.
+    std::string ShapeName;
 
     bool operator==(const TShapeCacheKey& other) const;
 };

@@ -2,9 +2,30 @@
 
 #include "glbase/GLFeatures.h"
 #include "renderer/textures/TextureResource.h"
-#include "x3d/nodes/texturing/AbstractTextureNode.h"
+#include "x3d/nodes/texturing/AbstractSingleTextureNode.h"
 
 namespace tarn {
+
+void TX3DGLSLProgram::PrepareTextures(const TTarnRenderOptions& renderOptions, uint32_t boundTextureUnits) const
+{
+    if (boundTextureUnits >= GLFeatures->MaxTextureUnits())
+        return;
+
+    const auto prepare = [&](TX3DNode* node) {
+        if (auto* texture = NodeCast<TAbstractSingleTextureNode>(node); texture && !TTextureResources::Get(texture)) {
+            ActiveTexture(boundTextureUnits);
+            TTextureResources::Prepare(renderOptions, texture);
+        }
+    };
+
+    for (const TX3DField* field : UniformsTextures()) {
+        if (const auto* single = field->As<TSFNode>())
+            prepare(single->Value());
+        else if (const auto* multiple = field->As<TMFNode>())
+            for (TX3DNode* node : *multiple)
+                prepare(node);
+    }
+}
 
 bool TX3DGLSLProgram::SetupUniforms(uint32_t& boundTextureUnits)
 {
@@ -15,12 +36,15 @@ bool TX3DGLSLProgram::SetupUniforms(uint32_t& boundTextureUnits)
         if (!texture)
             return std::nullopt;
 
-        if (boundTextureUnits >= GLFeatures->MaxTextureUnits())
-            WritelnWarning("Renderer", "Not enough free texture units to bind all textures for this GLSL shader");
-        else if (TTextureResources::Bind(texture, boundTextureUnits))
+        if (boundTextureUnits >= GLFeatures->MaxTextureUnits()) {
+            if (!std::exchange(FNoFreeUnitWarningDone, true))
+                WritelnWarning("Renderer", "Not enough free texture units to bind all textures for this GLSL shader");
+            return std::nullopt;
+        }
+
+        if (TTextureResources::Bind(texture, boundTextureUnits))
             return boundTextureUnits++;
-        else
-            allBound = false;
+        allBound = false;
         return std::nullopt;
     };
 

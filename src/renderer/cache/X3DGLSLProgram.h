@@ -4,9 +4,14 @@
 
 namespace tarn {
 
+class TTarnRenderOptions;
+
 /// The program of a shape or a screen effect: it binds the textures that shader nodes receive through their fields.
 class TX3DGLSLProgram : public TX3DShaderProgram {
 public:
+    /// Prepares those of its textures that are not: they may be of a light in another scene, or have gone with
+    /// another shape. Leaves the units below `boundTextureUnits` alone.
+    void PrepareTextures(const TTarnRenderOptions& renderOptions, uint32_t boundTextureUnits) const;
     /// False when a texture could not be bound. The program can be used all the same.
     bool SetupUniforms(uint32_t& boundTextureUnits) override;
 
@@ -22,6 +27,7 @@ private:
     std::vector<int> FTexCoordLocations;
     /// Kept for its memory.
     std::vector<int32_t> FUnitList;
+    bool FNoFreeUnitWarningDone = false;
 };
 
 } // namespace tarn

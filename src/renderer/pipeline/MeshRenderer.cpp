@@ -84,6 +84,7 @@ void TMeshRenderer::Prepare(TTextureMatrices& textureMatrices, int pass, TX3DGLS
 
     if (!FForShadowMap)
         FShader.SetDynamicUniforms(*FProgram);
+    FProgram->PrepareTextures(FDrawing.Options, FDrawing.BoundTextureUnits);
     FProgram->SetupUniforms(FDrawing.BoundTextureUnits);
 }
 
@@ -129,6 +130,9 @@ std::optional<TVector4> TMeshRenderer::FlatColor() const
         return OpaqueWhite;
     if (FDrawing.MaterialModel == TLightingModel::lmUnlit)
         return Vector4(material->EmissiveColor(), material->Opacity());
+    // VRML 1.0 lines without normals take no light, so their emission alone would leave them black.
+    if (!FDrawing.Lighting && material->EmissiveColor() == BlackRGB && !FDrawing.Geometry.Lit(FDrawing.State))
+        return Vector4(material->MainColor(), material->Opacity());
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "renderer/pipeline/ShapeDrawing.h"
 
+#include "renderer/pipeline/GLShape.h"
 #include "x3d/nodes/tarnengine/SkinNode.h"
 
 namespace tarn {
@@ -13,6 +14,11 @@ TSkinNode* TShapeDrawing::GpuSkin() const
 
     const size_t matrices = skin->InternalJointMatrix().size();
     return matrices > 0 && matrices == skin->FdJoints.Count() ? skin : nullptr;
+}
+
+bool TShapeDrawing::IsFirst() const
+{
+    return !Shape.Cache;
 }
 
 } // namespace tarn

@@ -26,6 +26,8 @@ struct TShapeDrawing {
 
     /// The skin whose joints the vertex shader has to follow, or null.
     TSkinNode* GpuSkin() const;
+    /// Until the shape has its arrays. What is wrong with its nodes is reported then, and not in every frame.
+    bool IsFirst() const;
 };
 
 } // namespace tarn

@@ -52,7 +52,7 @@ size_t TexCoordsForShader(const TShapeDrawing& drawing, const TComposedShaderNod
     if (units == 0 || !multi || multi->FdTexCoord.Count() <= units)
         return units;
 
-    if (!drawing.Shape.Cache)
+    if (drawing.IsFirst())
         WritelnLog("TexCoord",
                    "Texture coords defined in VRML/X3D for {} texture units, using them all, even though we bound only "
                    "{} texture units. Reason: GLSL shaders may use them",
@@ -196,8 +196,8 @@ private:
         FShader.MultiTextureColor = Vector4(multi.Color(), multi.Alpha());
 
         for (size_t i = 0; i < multi.FdTexture.Count() && FDrawing.BoundTextureUnits < unitCount; ++i) {
-            const auto env =
-                TTextureEnv::Init(item(multi.FdMode, i), item(multi.FdSource, i), item(multi.FdFunction, i));
+            const auto env = TTextureEnv::Init(item(multi.FdMode, i), item(multi.FdSource, i),
+                                               item(multi.FdFunction, i), FDrawing.IsFirst());
             if (EnableOnFreeUnit(multi.FdTexture.Items()[i], env) && !env.Disabled)
                 SetTextureCombiner(env, FShader.MultiTextureColor);
             else
@@ -227,7 +227,7 @@ private:
         const auto enable = [&](TSurfaceTexture kind, std::string_view name, TAbstractTextureNode* node,
                                 int texCoordIndex, std::string_view mask) {
             const std::string_view supportedMask = kind == stShininess ? "a" : "rgb";
-            if (node && mask != supportedMask && !FDrawing.Shape.Cache)
+            if (node && mask != supportedMask && FDrawing.IsFirst())
                 WritelnWarning("CommonSurfaceShader", "{}TextureChannelMask <> \"{}\" not implemented", name,
                                supportedMask);
             EnableSurfaceTexture(kind, node, texCoordIndex);

@@ -27,11 +27,13 @@ void TTextureMatrices::Apply(const TShapeDrawing& drawing)
         Enable(drawing, unit, state.Vrml1TextureTransform);
     } else if (const auto* multi = NodeCast<TMultiTextureTransformNode>(transform)) {
         for (const TX3DNode* item : multi->FdTextureTransform) {
-            if (NodeCast<TMultiTextureTransformNode>(item))
-                WritelnWarning("VRML/X3D", "MultiTextureTransform.textureTransform list cannot contain another "
-                                           "MultiTextureTransform instance");
-            else if (const auto* single = NodeCast<TAbstractTextureTransformNode>(item))
+            if (NodeCast<TMultiTextureTransformNode>(item)) {
+                if (drawing.IsFirst())
+                    WritelnWarning("VRML/X3D", "MultiTextureTransform.textureTransform list cannot contain another "
+                                               "MultiTextureTransform instance");
+            } else if (const auto* single = NodeCast<TAbstractTextureTransformNode>(item)) {
                 Enable(drawing, unit, single->TransformMatrix());
+            }
             ++unit;
         }
     } else {

@@ -38,8 +38,9 @@ struct TTextureEnv {
 
     /// For a texture on its own.
     static constexpr TTextureEnv Init(TCombine combine) { return {.RGB = {combine}, .Alpha = {combine}}; }
-    /// Ignores case, and warns of what it does not know. "a, b" is a for the colour and b for alpha.
-    static TTextureEnv Init(std::string_view mode, std::string_view source, std::string_view function);
+    /// Ignores case, and may warn of what it does not know. "a, b" is a for the colour and b for alpha.
+    static TTextureEnv Init(std::string_view mode, std::string_view source, std::string_view function,
+                            bool warn = true);
 
     const TChannelEnv& operator[](TChannel channel) const { return channel == TChannel::cRGB ? RGB : Alpha; }
     bool operator==(const TTextureEnv&) const = default;
