@@ -17,15 +17,6 @@ using enum TTextureCoordinateGeneration;
 
 constexpr TTextureGenerationVectors AxisPlanes = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}};
 
-/// The coordinate that a unit has where neither an array nor generation gives one.
-void MultiTexCoord(uint32_t unit, const TVector4& value)
-{
-    if (GLFeatures->UseMultiTexturing)
-        glMultiTexCoord4fv(GL_TEXTURE0 + unit, value.Data());
-    else
-        glTexCoord4fv(value.Data());
-}
-
 /// One plane for each coordinate, from S on.
 void EnablePlanes(TShader& shader, uint32_t unit, TTexGenerationComponent space, std::span<const TVector4> planes)
 {
@@ -57,11 +48,9 @@ void EnableDirection(TShader& shader, uint32_t unit, TTexGenerationComplete dire
         return EnablePlanes(shader, unit, TTexGenerationComponent::tgObject, AxisPlanes);
     }
 
-    if (inWorldSpace && GLFeatures->EnableFixedFunction) {
-        // With a Q of 0 the matrix turns the direction without moving it.
-        MultiTexCoord(unit, {0, 0, 0, 0});
-        matrices.MultiplyFixedFunction(unit, shader.RenderingCamera->InverseMatrix());
-    }
+    // Only the rotation: a Q of 0 would keep the translation out too, but some drivers divide by it even for cube maps.
+    if (inWorldSpace && GLFeatures->EnableFixedFunction)
+        matrices.MultiplyFixedFunction(unit, shader.RenderingCamera->RotationInverseMatrix());
     shader.EnableTexGen(unit, direction, inWorldSpace);
 }
 
@@ -125,11 +114,8 @@ void EnableTexCoordGeneration(const TShapeDrawing& drawing, const TGeometryArray
 
 void DisableTexCoordGeneration(const TShapeDrawing& drawing, const TGeometryArrays& arrays)
 {
-    ForEachGeneratedUnit(drawing, arrays, [&](uint32_t unit, const TGeometryTexCoord&) {
-        drawing.Shader.DisableTexGen(unit);
-        if (GLFeatures->EnableFixedFunction)
-            MultiTexCoord(unit, {0, 0, 0, 1});
-    });
+    ForEachGeneratedUnit(drawing, arrays,
+                         [&](uint32_t unit, const TGeometryTexCoord&) { drawing.Shader.DisableTexGen(unit); });
 }
 
 } // namespace tarn
