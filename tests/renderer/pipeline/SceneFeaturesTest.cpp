@@ -1,6 +1,7 @@
 #include "images/CompositeImage.h"
 #include "images/Image.h"
 #include "images/ImageFiles.h"
+#include "images/Register.h"
 #include "renderer/SceneRendering.h"
 #include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
@@ -34,6 +35,7 @@ std::unique_ptr<TRGBImage> PlainImage(const TVector4Byte& color)
 
 class TFeaturePipelines : public TScenePipelinesTest {
 protected:
+    void SetUp() override { RegisterImages(); }
     void TearDown() override { EXPECT_THAT(Warnings.Texts(), IsEmpty()); }
 
     void RenderVrml1(const std::string& nodes)
