@@ -1,4 +1,5 @@
 #include "math/Box.h"
+#include "math/UnitFactor.h"
 
 namespace tarn {
 namespace {
@@ -72,10 +73,15 @@ bool TBox3D::SphereCollision2D(const TVector2& center, float radius) const
 
 std::optional<TRayHit> TBox3D::TryRayClosestIntersection(const TRay& ray) const
 {
+    const float factor = UnitFactor(ray.Direction);
+    const TRay scaled = {ray.Origin, ray.Direction * factor};
+
     std::optional<TRayHit> closest;
-    FindCloserFace<0>(*this, ray, closest);
-    FindCloserFace<1>(*this, ray, closest);
-    FindCloserFace<2>(*this, ray, closest);
+    FindCloserFace<0>(*this, scaled, closest);
+    FindCloserFace<1>(*this, scaled, closest);
+    FindCloserFace<2>(*this, scaled, closest);
+    if (closest)
+        closest->Distance *= factor;
     return closest;
 }
 

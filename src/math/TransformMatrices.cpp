@@ -53,7 +53,9 @@ void MultMatricesTranslation(TMatrix4& matrix, TMatrix4& inverse, const TVector3
 
 TMatrixAndInverse ScalingMatrices(const TVector3& scale, bool invertedMatrixIdentityIfNotExists)
 {
-    if (invertedMatrixIdentityIfNotExists && (IsZero(scale.X) || IsZero(scale.Y) || IsZero(scale.Z)))
+    // Far below the usual tolerance: a model in small units is scaled by 0.0001 or less, and needs its true inverse.
+    const auto flattens = [](float factor) { return std::abs(factor) <= 1e-9f; };
+    if (invertedMatrixIdentityIfNotExists && (flattens(scale.X) || flattens(scale.Y) || flattens(scale.Z)))
         return {ScalingMatrix(scale), TMatrix4::Identity()};
     return {ScalingMatrix(scale), ScalingMatrix({1 / scale.X, 1 / scale.Y, 1 / scale.Z})};
 }

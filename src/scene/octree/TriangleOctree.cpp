@@ -2,6 +2,7 @@
 
 #include "base/text/Format.h"
 #include "math/TriangleQuery.h"
+#include "math/UnitFactor.h"
 
 namespace tarn {
 namespace {
@@ -106,12 +107,19 @@ std::optional<TTriangleHit> TTriangleOctree::LineCollision(const TLineQuery& que
 {
     const TRay& ray = query.Ray;
     const TLineOptions& options = query.Options;
-    auto line = query.IsSegment ? TTriangleQuery::ForSegment(ray.Origin, ray.Direction) : TTriangleQuery::ForRay(ray);
+
+    const float factor = UnitFactor(ray.Direction);
+    auto line = TTriangleQuery::ForRay({ray.Origin, ray.Direction * factor});
 
     const auto found = FindAlongLine(query, [&](uint32_t index) -> std::optional<TIndexedHit> {
-        const auto hit = line.Collision(index, FGeometries[index]);
-        if (!hit || (options.IgnoreMarginAtStart && Equals(hit->Point, ray.Origin)) ||
-            IsIgnored(index, options.Ignored))
+        auto hit = line.Collision(index, FGeometries[index]);
+        if (!hit)
+            return std::nullopt;
+
+        hit->Distance *= factor;
+        const bool atStart = options.IgnoreMarginAtStart && Equals(hit->Point, ray.Origin);
+        const bool pastEnd = query.IsSegment && hit->Distance > 1;
+        if (atStart || pastEnd || IsIgnored(index, options.Ignored))
             return std::nullopt;
         return TIndexedHit{*hit, index};
     });

@@ -7,6 +7,7 @@
 #include "scene/octree/TriangleOctree.h"
 #include "scene/shadows/ShapeShadowVolumes.h"
 #include "x3d/graph/traverse/Traverse.h"
+#include "x3d/nodes/geometry3d/PrimitiveNodes.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/rendering/ClipPlaneNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
@@ -14,6 +15,7 @@
 #include "x3d/nodes/text/TextNode.h"
 #include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
 #include "x3d/nodes/vrml1/AsciiTextNode_1.h"
+#include "x3d/nodes/vrml1/PrimitiveNodes_1.h"
 
 namespace tarn {
 
@@ -50,6 +52,14 @@ void ForEachStateNode(const TX3DGraphTraverseState& state, TFunctionRef<void(TX3
     }
     for (const TClipPlane& plane : state.ClipPlanes)
         visit(*plane.Node);
+}
+
+/// Primitives come in great numbers, and know their boxes and their triangle count without a proxy.
+bool IsPrimitive(const TAbstractGeometryNode& geometry)
+{
+    return geometry.Is<TBoxNode>() || geometry.Is<TSphereNode>() || geometry.Is<TCylinderNode>() ||
+           geometry.Is<TConeNode>() || geometry.Is<TCubeNode_1>() || geometry.Is<TSphereNode_1>() ||
+           geometry.Is<TCylinderNode_1>() || geometry.Is<TConeNode_1>();
 }
 
 void ReleaseFont(TAbstractGeometryNode& geometry)
@@ -123,6 +133,11 @@ const TGeometryProxy& TShape::Proxy()
     return FProxy ? FProxy->Nodes : None;
 }
 
+TGeometryProxy TShape::ProxyToMeasure()
+{
+    return IsPrimitive(*FOriginalGeometry) ? TGeometryProxy() : Proxy();
+}
+
 void TShape::FreeProxy()
 {
     if (FProxy && LogChanges)
@@ -188,12 +203,13 @@ void TShape::AppendShapes(TShapeList& shapes, TShapeFilter filter)
 
 const TBox3D& TShape::LocalBoundingBox()
 {
-    return Cached(FLocalBoundingBox, [&] { return FOriginalGeometry->LocalBoundingBox(FOriginalState, Proxy()); });
+    return Cached(FLocalBoundingBox,
+                  [&] { return FOriginalGeometry->LocalBoundingBox(FOriginalState, ProxyToMeasure()); });
 }
 
 const TBox3D& TShape::BoundingBox()
 {
-    return Cached(FBoundingBox, [&] { return FOriginalGeometry->BoundingBox(FOriginalState, Proxy()); });
+    return Cached(FBoundingBox, [&] { return FOriginalGeometry->BoundingBox(FOriginalState, ProxyToMeasure()); });
 }
 
 const TBoundingSphere& TShape::BoundingSphere()
@@ -225,7 +241,7 @@ size_t TShape::VerticesCount()
 
 size_t TShape::TrianglesCount()
 {
-    return Cached(FTrianglesCount, [&] { return FOriginalGeometry->TrianglesCount(FOriginalState, Proxy()); });
+    return Cached(FTrianglesCount, [&] { return FOriginalGeometry->TrianglesCount(FOriginalState, ProxyToMeasure()); });
 }
 
 void TShape::DropSceneBounds()

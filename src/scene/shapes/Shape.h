@@ -139,6 +139,7 @@ private:
 
     /// Empty for a geometry that needs none.
     const TGeometryProxy& Proxy();
+    TGeometryProxy ProxyToMeasure();
     void FreeProxy();
 
     void DropSceneBounds();

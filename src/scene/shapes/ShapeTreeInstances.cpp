@@ -71,7 +71,6 @@ TAbstractLightNode& TLightShapeTreeInstance::Node() const
 
 bool TLightShapeTreeInstance::FastTransformUpdateCore(const TTransformation& transformation)
 {
-    FNode->InternalTransformation = transformation;
     ParentScene()->InternalLightMoved(*FNode, transformation);
     return true;
 }

@@ -62,10 +62,8 @@ void ForEachTriangle(const TGeometryArrays& arrays, bool flip, auto visit)
 }
 
 /// Calls `visit` like a `TTriangleEvent`.
-void TriangulateShape(TShape& shape, bool frontFaceAlwaysCcw, const auto& visit)
+void TriangulateArrays(TShape& shape, const TGeometryArrays& arrays, bool frontFaceAlwaysCcw, const auto& visit)
 {
-    const TGeometryArrays arrays = shape.GeometryArrays();
-
     ForEachTriangle(arrays, frontFaceAlwaysCcw && !arrays.FrontFaceCcw, [&](size_t first, size_t second, size_t third) {
         const size_t a = arrays.ElementOfVertex(first);
         const size_t b = arrays.ElementOfVertex(second);
@@ -77,15 +75,10 @@ void TriangulateShape(TShape& shape, bool frontFaceAlwaysCcw, const auto& visit)
     });
 }
 
-std::unique_ptr<TTriangleOctree> EmptyOctree(TShape& shape)
-{
-    return std::make_unique<TTriangleOctree>(shape.InternalTriangleOctreeLimits, shape.LocalBoundingBox());
-}
-
 std::unique_ptr<TTriangleOctree> BoxOctree(TShape& shape)
 {
-    auto octree = EmptyOctree(shape);
     const TBox3D& box = shape.LocalBoundingBox();
+    auto octree = std::make_unique<TTriangleOctree>(shape.InternalTriangleOctreeLimits, box);
     if (box.IsEmpty())
         return octree;
 
@@ -110,10 +103,15 @@ std::unique_ptr<TTriangleOctree> BoxOctree(TShape& shape)
 
 std::unique_ptr<TTriangleOctree> MeshOctree(TShape& shape)
 {
+    // Vertices may lie outside the shape's box: that of a text leaves out overhangs, and a declared one may be wrong.
+    const TGeometryArrays arrays = shape.GeometryArrays();
+    const TBox3D box = shape.LocalBoundingBox() +
+                       CalculateBoundingBox(arrays.Count(), [&](size_t element) { return arrays.Position(element); });
+
     try {
-        auto octree = EmptyOctree(shape);
+        auto octree = std::make_unique<TTriangleOctree>(shape.InternalTriangleOctreeLimits, box);
         octree->Reserve(shape.TrianglesCount());
-        TriangulateShape(shape, false, [&](const auto&... triangle) { octree->AddItemTriangle(triangle...); });
+        TriangulateArrays(shape, arrays, false, [&](const auto&... triangle) { octree->AddItemTriangle(triangle...); });
         return octree;
     } catch (const EOctreeMaxDuplicationError& error) {
         WritelnWarning("", "Octree for scene {} falling back to resolving collisions with a bounding box. Reason:\n{}",
@@ -140,7 +138,7 @@ TGeometryArrays TShape::GeometryArrays()
 
 void TShape::LocalTriangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw)
 {
-    TriangulateShape(*this, frontFaceAlwaysCcw, visit);
+    TriangulateArrays(*this, GeometryArrays(), frontFaceAlwaysCcw, visit);
 }
 
 void TShape::Triangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw)
@@ -148,7 +146,7 @@ void TShape::Triangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw)
     const auto visitMoved = [&](TShape* shape, const TTriangle3& position, const auto&... rest) {
         visit(shape, position.Transform(Transformation().Transform), rest...);
     };
-    TriangulateShape(*this, frontFaceAlwaysCcw, visitMoved);
+    TriangulateArrays(*this, GeometryArrays(), frontFaceAlwaysCcw, visitMoved);
 }
 
 TTriangleOctree* TShape::InternalOctreeTriangles()

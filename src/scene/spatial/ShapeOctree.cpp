@@ -5,6 +5,7 @@
 #include "scene/octree/TriangleOctree.h"
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/ShapeTriangles.h"
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
 namespace tarn {
 
@@ -14,6 +15,19 @@ namespace {
 TBox3D WithMargin(const TBox3D& box)
 {
     return box.Grow(std::max(0.0001f, box.Radius() * 1e-6f));
+}
+
+/// The box of a text follows from the measures of its font, and glyphs overhang it. Empty for other shapes.
+TBox3D GlyphsBox(TShape& shape)
+{
+    return shape.OriginalGeometry().FontTextureNode() ? shape.Geometry().BoundingBox(shape.State(), {}) : TBox3D();
+}
+
+TBox3D WithGlyphs(TBox3D box, const TShapeList& shapes)
+{
+    for (TShape* shape : shapes)
+        box.Include(GlyphsBox(*shape));
+    return box;
 }
 
 /// A shape whose matrix sends the query to infinity is not hit.
@@ -45,11 +59,11 @@ private:
 } // namespace
 
 TShapeOctree::TShapeOctree(const TOctreeLimits& limits, const TBox3D& rootBox, TShapeList shapes)
-    : TBaseTrianglesOctree(limits, rootBox, true), FShapes(std::move(shapes))
+    : TBaseTrianglesOctree(limits, WithGlyphs(rootBox, shapes), true), FShapes(std::move(shapes))
 {
     FBoxes.reserve(FShapes.size());
     for (TShape* shape : FShapes)
-        FBoxes.push_back(WithMargin(shape->BoundingBox()));
+        FBoxes.push_back(WithMargin(shape->BoundingBox() + GlyphsBox(*shape)));
 
     for (uint32_t item = 0; item < FBoxes.size(); ++item)
         if (!FBoxes[item].IsEmpty())

@@ -52,6 +52,41 @@ TEST_F(SceneCollisions, PrecisionTellsTheSphereFromItsBox)
     }
 }
 
+TEST_F(SceneCollisions, LinesHitAtAnyScale)
+{
+    for (const float scale : {1e-6f, 1e3f, 1e6f}) {
+        for (const bool precise : {false, true}) {
+            for (const bool ofWholeScene : {false, true}) {
+                SCOPED_TRACE(FormatDot("scale {}, precise {}, of the whole scene {}", scale, precise, ofWholeScene));
+                Scene.SetPreciseCollisions(precise);
+                Scene.SetScale(TVector3(1, 1, 1) * (ofWholeScene ? scale : 1));
+                Load(FormatDot(
+                    "Transform {{ scale {0} {0} {0} children Shape {{ geometry Box {{ size {1} {1} {1} }} }} }}",
+                    ofWholeScene ? 1 : scale, 2 / scale));
+
+                const auto hit = Scene.RayCollision({0.5f, 0.3f, 5}, Forward);
+                EXPECT_NEAR(hit ? hit->Distance : 0, 4, 1e-3);
+                EXPECT_TRUE(Scene.SegmentCollision({0.5f, 0.3f, 5}, {0.5f, 0.3f, 0.9f}));
+                EXPECT_FALSE(Scene.SegmentCollision({0.5f, 0.3f, 5}, {0.5f, 0.3f, 1.1f}));
+            }
+        }
+    }
+}
+
+TEST_F(SceneCollisions, GlyphsAreHitWhereTheyOverhangTheBoxOfTheText)
+{
+    LoadPrecise(
+        R"(Shape { geometry Text { string "Many more triangles than a leaf holds" fontStyle FontStyle { spacing 0.2 } } })");
+
+    int outside = 0;
+    Shape().Triangulate([&](TShape*, const TTriangle3& triangle, const auto&...) {
+        const TVector3 middle = (triangle[0] + triangle[1] + triangle[2]) / 3;
+        outside += !Shape().BoundingBox().Contains(middle);
+        EXPECT_TRUE(Scene.RayCollision(middle - Forward, Forward));
+    });
+    EXPECT_GT(outside, 0);
+}
+
 TEST_F(SceneCollisions, TheNearestHitComesBackInSceneCoordinates)
 {
     LoadPrecise(R"(
