@@ -1,0 +1,54 @@
+#pragma once
+
+#include "base/text/Strings.h"
+#include "math/Rectangle.h"
+#include "ui/text/TextEditing.h"
+
+#include <optional>
+
+// Questions that are drawn inside an open window. Each returns when the user has answered; if the application is
+// terminated or the window closed first, it returns as if cancelled.
+
+namespace tarn {
+
+class TTarnWindow;
+
+/// A message may have many lines.
+struct TMessageStyle {
+    THorizontalPosition Alignment = THorizontalPosition::hpLeft;
+    /// Whether the text has the markup that TRichText reads.
+    bool Html = false;
+};
+
+/// What an answer may be. Lengths are in characters, and a MaxLength of 0 is no limit.
+struct TInputLimits {
+    uint32_t MinLength = 0;
+    uint32_t MaxLength = 0;
+    TCharSet AllowedChars = AllChars;
+};
+
+/// Has MessageOK push its dialog on the container's views, and return at once.
+inline bool MessageOKPushesView = false;
+
+void MessageOK(TTarnWindow& window, std::string_view text, TMessageStyle style = {});
+bool MessageYesNo(TTarnWindow& window, std::string_view text, TMessageStyle style = {});
+
+/// The character of the chosen button, or CharEscape.
+char32_t MessageChoice(TTarnWindow& window, std::string_view text, TTarnStringList buttonCaptions,
+                       std::u32string buttonChars, TMessageStyle style = {}, bool allowCancel = false);
+
+/// The user cannot cancel these.
+std::string MessageInput(TTarnWindow& window, std::string_view text, const std::string& initial = {},
+                         const TInputLimits& limits = {}, TMessageStyle style = {});
+uint32_t MessageInputCardinal(TTarnWindow& window, std::string_view text, uint32_t initial, TMessageStyle style = {});
+
+/// These give nothing for a cancel, or, after saying so, for a number that is not valid.
+std::optional<std::string> MessageInputQuery(TTarnWindow& window, std::string_view text, const std::string& initial,
+                                             const TInputLimits& limits = {}, TMessageStyle style = {});
+std::optional<uint32_t> MessageInputQueryCardinal(TTarnWindow& window, std::string_view text, uint32_t initial,
+                                                  TMessageStyle style = {});
+/// The answer may be an expression, such as 1/3. `initialAsText`, unless empty, is shown in place of the number.
+std::optional<double> MessageInputQuery(TTarnWindow& window, std::string_view text, double initial,
+                                        const std::string& initialAsText = {}, TMessageStyle style = {});
+
+} // namespace tarn

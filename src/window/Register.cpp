@@ -1,0 +1,31 @@
+#include "window/Register.h"
+
+#include "ui/text/Clipboard.h"
+#include "window/Application.h"
+#include "window/backend/WindowBackend.h"
+#include "window/devices/SdlControllers.h"
+#include "window/devices/SpaceNavigator.h"
+
+namespace tarn {
+namespace {
+
+class TSystemClipboard final : public TTarnClipboard {
+public:
+    std::string GetAsText() override { return Application().Backend().ClipboardText(); }
+    void SetAsText(const std::string& text) override { Application().Backend().SetClipboardText(text); }
+};
+
+} // namespace
+
+void RegisterWindow()
+{
+    static bool registered = false;
+    if (std::exchange(registered, true))
+        return;
+
+    RegisterClipboard(std::make_unique<TSystemClipboard>());
+    Controllers().SetBackend(CreateSdlControllers());
+    OnCreateMouse3d = [](std::string_view) { return CreateSpaceNavigator(); };
+}
+
+} // namespace tarn

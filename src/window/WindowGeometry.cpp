@@ -1,0 +1,66 @@
+#include "window/WindowGeometry.h"
+
+#include "base/Parameters.h"
+#include "base/text/Numbers.h"
+
+namespace tarn {
+namespace {
+
+[[noreturn]] void RaiseInvalidGeometry(std::string_view reason)
+{
+    throw EInvalidParams("Invalid --geometry parameter : {}", reason);
+}
+
+bool StartsWithSign(std::string_view text)
+{
+    return text.starts_with('+') || text.starts_with('-');
+}
+
+int ConsumeNumber(std::string_view& text, bool allowSign)
+{
+    const size_t firstDigit = allowSign && StartsWithSign(text) ? 1 : 0;
+    const std::string_view number = text.substr(0, text.find_first_not_of("0123456789", firstDigit));
+    text.remove_prefix(number.size());
+    try {
+        return StrToInt(number);
+    } catch (const EConvertError& error) {
+        RaiseInvalidGeometry(error.Message());
+    }
+}
+
+TPixelSize ConsumeSize(std::string_view& text)
+{
+    const int width = ConsumeNumber(text, false);
+    if (!text.starts_with('x') && !text.starts_with('X'))
+        RaiseInvalidGeometry("expected \"x\" between WIDTH and HEIGHT");
+    text.remove_prefix(1);
+    return {width, ConsumeNumber(text, false)};
+}
+
+TScreenOffset ConsumeOffset(std::string_view& text, std::string_view name)
+{
+    if (!StartsWithSign(text))
+        RaiseInvalidGeometry(FormatDot("expected \"-\" or \"+\" before {}", name));
+    const bool fromFarEdge = text.front() == '-';
+    text.remove_prefix(1);
+    return {ConsumeNumber(text, true), fromFarEdge};
+}
+
+} // namespace
+
+TWindowGeometry ParseWindowGeometry(std::string_view text)
+{
+    TWindowGeometry geometry;
+    if (!StartsWithSign(text))
+        geometry.Size = ConsumeSize(text);
+
+    if (!text.empty()) {
+        geometry.X = ConsumeOffset(text, "XOFF");
+        geometry.Y = ConsumeOffset(text, "YOFF");
+    }
+    if (!text.empty())
+        RaiseInvalidGeometry("expected end of parameter");
+    return geometry;
+}
+
+} // namespace tarn

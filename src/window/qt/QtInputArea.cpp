@@ -1,0 +1,146 @@
+#include "window/qt/QtInputArea.h"
+
+#include "window/qt/QtKeys.h"
+
+#include <QKeyEvent>
+#include <cmath>
+
+namespace tarn {
+namespace {
+
+constexpr std::pair<Qt::MouseButton, TTarnMouseButton> MouseButtons[] = {
+    {Qt::LeftButton, TTarnMouseButton::buttonLeft},
+    {Qt::MiddleButton, TTarnMouseButton::buttonMiddle},
+    {Qt::RightButton, TTarnMouseButton::buttonRight},
+};
+
+Qt::CursorShape CursorShape(TMouseCursor cursor)
+{
+    using enum TMouseCursor;
+    switch (cursor) {
+    case mcNone:
+    case mcForceNone: return Qt::BlankCursor;
+    case mcWait: return Qt::WaitCursor;
+    case mcText: return Qt::IBeamCursor;
+    case mcHand: return Qt::PointingHandCursor;
+    case mcResizeVertical:
+    case mcResizeTop:
+    case mcResizeBottom: return Qt::SizeVerCursor;
+    case mcResizeHorizontal:
+    case mcResizeLeft:
+    case mcResizeRight: return Qt::SizeHorCursor;
+    case mcResizeTopLeft:
+    case mcResizeBottomRight: return Qt::SizeFDiagCursor;
+    case mcResizeTopRight:
+    case mcResizeBottomLeft: return Qt::SizeBDiagCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
+
+TQtInputArea::TQtInputArea(TNativeWindowHost& host) : FHost(host)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+TPixelPosition TQtInputArea::ToPixels(QPointF point) const
+{
+    const QPoint pixels = (point * devicePixelRatio()).toPoint();
+    return {pixels.x(), pixels.y()};
+}
+
+QPoint TQtInputArea::FromPixels(TPixelPosition position) const
+{
+    return (QPointF(position.X, position.Y) / devicePixelRatio()).toPoint();
+}
+
+void TQtInputArea::ShowCursor(TMouseCursor cursor)
+{
+    setCursor(CursorShape(cursor));
+}
+
+bool TQtInputArea::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: KeyPressed(*static_cast<QKeyEvent*>(event)); return true;
+    case QEvent::KeyRelease: KeyReleased(*static_cast<QKeyEvent*>(event)); return true;
+    // A widget gets the second press of a double click under this name only.
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonPress: ButtonChanged(*static_cast<QMouseEvent*>(event), true); return true;
+    case QEvent::MouseButtonRelease: ButtonChanged(*static_cast<QMouseEvent*>(event), false); return true;
+    case QEvent::MouseMove: MouseMoved(*static_cast<QMouseEvent*>(event)); return true;
+    case QEvent::Wheel: WheelTurned(*static_cast<QWheelEvent*>(event)); return true;
+    case QEvent::InputMethod: TextComposed(*static_cast<QInputMethodEvent*>(event)); return true;
+    case QEvent::WindowActivate: FHost.Post(TFocusEvent{true}); break;
+    case QEvent::WindowDeactivate: FHost.Post(TFocusEvent{false}); [[fallthrough]];
+    case QEvent::FocusOut: FHeldKeys.clear(); break;
+    default: break;
+    }
+    return QWidget::event(event);
+}
+
+QVariant TQtInputArea::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle)
+        return QRect(FromPixels(FHost.InputMethodPosition()), QSize(1, 1));
+    return QWidget::inputMethodQuery(query);
+}
+
+void TQtInputArea::KeyPressed(const QKeyEvent& event)
+{
+    // Alt belongs to the menu bar and the desktop.
+    if (event.modifiers().testFlag(Qt::AltModifier) && !event.modifiers().testFlag(Qt::ControlModifier))
+        return;
+
+    TKeyDownEvent press = TranslateKey(event);
+    if (press.Key != TKey::keyNone)
+        press.Key = FHeldKeys.try_emplace(event.nativeScanCode(), press.Key).first->second;
+    if (press.Key != TKey::keyNone || !press.KeyString.empty())
+        FHost.Post(std::move(press));
+}
+
+void TQtInputArea::KeyReleased(const QKeyEvent& event)
+{
+    if (event.isAutoRepeat())
+        return;
+
+    const auto held = FHeldKeys.extract(event.nativeScanCode());
+    FHost.Post(TKeyUpEvent{held ? held.mapped() : TranslateKey(event).Key});
+}
+
+void TQtInputArea::ButtonChanged(const QMouseEvent& event, bool pressed)
+{
+    for (const auto& [qtButton, button] : MouseButtons)
+        if (event.button() == qtButton)
+            FHost.Post(TMouseButtonEvent{ToPixels(event.position()), button, pressed});
+}
+
+void TQtInputArea::MouseMoved(const QMouseEvent& event)
+{
+    TTarnMouseButtons held;
+    for (const auto& [qtButton, button] : MouseButtons)
+        held.Set(button, event.buttons().testFlag(qtButton));
+    FHost.Post(TMouseMoveEvent{ToPixels(event.position()), held});
+}
+
+void TQtInputArea::WheelTurned(const QWheelEvent& event)
+{
+    constexpr float Notch = QWheelEvent::DefaultDeltasPerStep;
+    const QPoint delta = event.angleDelta();
+    if (delta.y() != 0)
+        FHost.Post(TMouseWheelEvent{delta.y() / Notch, true});
+    if (delta.x() != 0)
+        FHost.Post(TMouseWheelEvent{-delta.x() / Notch, false});
+}
+
+void TQtInputArea::TextComposed(const QInputMethodEvent& event)
+{
+    if (!event.commitString().isEmpty())
+        FHost.Post(TKeyDownEvent{TKey::keyNone, event.commitString().toStdString()});
+}
+
+} // namespace tarn

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "window/backend/WindowBackend.h"
+
+#include <QWidget>
+#include <unordered_map>
+
+namespace tarn {
+
+/// The widget under the OpenGL surface. The surface lets all input through to it, so that focus, menu mnemonics and
+/// input methods work as they do for any widget. It posts that input to the host.
+class TQtInputArea final : public QWidget {
+public:
+    explicit TQtInputArea(TNativeWindowHost& host);
+
+    /// Qt counts in units that may be larger than pixels.
+    TPixelPosition ToPixels(QPointF point) const;
+    QPoint FromPixels(TPixelPosition position) const;
+
+    void ShowCursor(TMouseCursor cursor);
+
+private:
+    bool event(QEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    void KeyPressed(const QKeyEvent& event);
+    void KeyReleased(const QKeyEvent& event);
+    void ButtonChanged(const QMouseEvent& event, bool pressed);
+    void MouseMoved(const QMouseEvent& event);
+    void WheelTurned(const QWheelEvent& event);
+    void TextComposed(const QInputMethodEvent& event);
+
+    TNativeWindowHost& FHost;
+    /// By scan code, since Shift or the layout may change between a press and its release.
+    std::unordered_map<uint32_t, TKey> FHeldKeys;
+};
+
+} // namespace tarn

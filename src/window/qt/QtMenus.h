@@ -1,0 +1,12 @@
+#pragma once
+
+#include "window/backend/WindowBackend.h"
+
+class QWidget;
+
+namespace tarn {
+
+/// Makes a menu bar or a menu show the entries. What it shows already is kept, so an open menu stays open.
+void UpdateMenu(QWidget& menu, const std::vector<TNativeMenuEntry>& entries, TNativeWindowHost& host);
+
+} // namespace tarn

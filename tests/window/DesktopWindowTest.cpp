@@ -1,0 +1,143 @@
+#include "TestWindow.h"
+#include "base/os/Process.h"
+#include "base/text/Strings.h"
+#include "images/Image.h"
+#include "ui/text/Clipboard.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+
+/// Fontconfig links its objects by offsets, which the leak checker cannot follow.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
+namespace tarn {
+namespace {
+
+using enum TKey;
+using testing::ElementsAre;
+
+/// Starts a server that ends with this process, and gives its display once it is ready.
+std::string StartXServer()
+{
+    int ready[2];
+    OSCheck(pipe(ready) == 0);
+    const std::string descriptor = std::to_string(ready[1]);
+    if (fork() == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        for (const int output : {STDOUT_FILENO, STDERR_FILENO})
+            dup2(open("/dev/null", O_WRONLY), output);
+        execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "800x600x24", "-noreset", nullptr);
+        _exit(1);
+    }
+
+    close(ready[1]);
+    std::string display = ":";
+    for (char c; read(ready[0], &c, 1) == 1 && c != '\n';)
+        display += c;
+    close(ready[0]);
+    return display;
+}
+
+class DesktopWindow : public TWindowTest {
+protected:
+    void Open()
+    {
+        static const std::string display = StartXServer();
+        setenv("DISPLAY", display.c_str(), true);
+        Window.Visible = true;
+        Window.Open();
+        ASSERT_TRUE(Await([&] { return Window.Focused(); }));
+    }
+
+    static void XDo(std::string_view command)
+    {
+        const auto words = SplitString(command, ' ');
+        ASSERT_EQ(RunProcess("xdotool", {words.begin(), words.end()}).ExitCode, 0);
+    }
+
+    static bool Await(const std::function<bool()>& done)
+    {
+        for (const TTimerResult start = Timer(); !done() && start.ElapsedTime() < 20;)
+            Application().ProcessMessage(false, true);
+        return done();
+    }
+};
+
+TEST_F(DesktopWindow, DrawsBelowItsMenuBarAndTakesTheMouse)
+{
+    Window.SetLeft(100);
+    Window.SetTop(100);
+    Window.Container().BackgroundColor = {1, 0, 0, 1};
+    Open();
+    XDo("mousemove 110 120 click --repeat 2 --delay 10 1 click 4");
+    ASSERT_TRUE(Await([&] { return !Presses.empty() && Presses.back().IsMouseWheel(TMouseWheelDirection::mwUp); }));
+
+    EXPECT_EQ(Presses.size(), 3u);
+    EXPECT_EQ(Presses[0].Position, TVector2(10, 179));
+    EXPECT_EQ(Window.Rect(), TRectangle(0, 0, 320, 200));
+    EXPECT_EQ(Window.SaveScreen()->GetColors(5, 5), TVector4(1, 0, 0, 1));
+
+    Clipboard().SetAsText("ığüş");
+    EXPECT_EQ(Clipboard().GetAsText(), "ığüş");
+}
+
+TEST_F(DesktopWindow, TellsShortcutsFromKeysWithoutAMenuBar)
+{
+    Window.MainMenuVisible = false;
+    Menu.Append<TMenuItem>("Headlight", 92, CtrlChar('H'));
+    Open();
+    XDo("key ctrl+h BackSpace");
+    ASSERT_TRUE(Await([&] { return !Presses.empty() && Presses.back().IsKey(keyBackSpace); }));
+
+    EXPECT_THAT(Commands, ElementsAre(92));
+    EXPECT_TRUE(std::ranges::none_of(Presses, [](const auto& press) { return press.IsKey(keyH); }));
+}
+
+TEST_F(DesktopWindow, RepeatsAHeldKeyWithoutReleasingIt)
+{
+    Open();
+    XDo("keydown w");
+    const bool repeated = Await([&] { return Presses.size() >= 3; });
+    XDo("keyup w");
+    ASSERT_TRUE(repeated && Await([&] { return !Window.Pressed()[keyW]; }));
+
+    EXPECT_FALSE(Presses[0].KeyRepeated);
+    EXPECT_TRUE(Presses[1].KeyRepeated);
+    EXPECT_EQ(Releases[0].KeyString, "w");
+}
+
+TEST_F(DesktopWindow, MnemonicsReachAnItemAddedLater)
+{
+    Open();
+    const auto& item = Menu.Append<TMenuItemChecked>("_Grid", 7, false, true);
+    Application().ProcessAllMessages();
+    XDo("key alt+f g");
+    ASSERT_TRUE(Await([&] { return !Commands.empty(); }));
+
+    EXPECT_THAT(Commands, ElementsAre(7));
+    EXPECT_TRUE(item.Checked());
+}
+
+TEST_F(DesktopWindow, SaysSoWhenThereIsNoDisplay)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto openWithoutDisplay = [&] {
+        unsetenv("DISPLAY");
+        Window.Visible = true;
+        try {
+            Window.Open();
+        } catch (const EShortErrorMessage& error) {
+            Application().ShowException(error);
+        }
+    };
+    EXPECT_EXIT(openWithoutDisplay(), testing::ExitedWithCode(1), "no X11 display");
+}
+
+} // namespace
+} // namespace tarn
