@@ -93,7 +93,12 @@ TTarnContainer& TTarnView::RequireMainContainer()
 
 TTarnContainer& TTarnView::PredictedContainer() const
 {
-    return FStartContainer ? *FStartContainer : RequireMainContainer();
+    if (FStartContainer)
+        return *FStartContainer;
+    // A modal loop puts its dialog straight among the controls of any window.
+    if (TTarnContainer* holder = TTarnUserInterface::Container())
+        return *holder;
+    return RequireMainContainer();
 }
 
 TRectangle TTarnView::ContainerRect() const

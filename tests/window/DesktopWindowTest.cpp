@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <thread>
 
-/// Fontconfig links its objects by offsets, which the leak checker cannot follow.
+/// Fontconfig links its objects by offsets, which the leak checker cannot follow, and D-Bus loses a buffer when
+/// there is no session bus.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig\n";
+    return "leak:libfontconfig\nleak:libdbus-1\n";
 }
 
 namespace tarn {
@@ -50,6 +52,7 @@ protected:
     {
         static const std::string display = StartXServer();
         setenv("DISPLAY", display.c_str(), true);
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", true);
         Window.Visible = true;
         Window.Open();
         ASSERT_TRUE(Await([&] { return Window.Focused(); }));
@@ -122,6 +125,21 @@ TEST_F(DesktopWindow, MnemonicsReachAnItemAddedLater)
 
     EXPECT_THAT(Commands, ElementsAre(7));
     EXPECT_TRUE(item.Checked());
+}
+
+TEST_F(DesktopWindow, SaveDialogGivesTheProposedNameAsAUrl)
+{
+    Open();
+    // The dialog blocks this thread, and takes keys only some time after it shows.
+    std::jthread user([](std::stop_token stop) {
+        while (!stop.stop_requested())
+            RunProcess("xdotool", {"search", "--onlyvisible", "--name", "Save it", "windowfocus", "sleep", "0.1", "key",
+                                   "--window", "0", "Return"});
+    });
+
+    EXPECT_EQ(Window.FileDialog("Save it", "file:///tmp/no%20such.png", false, "Images (*.png)|*.png"),
+              "file:///tmp/no%20such.png");
+    EXPECT_THAT(Window.Controls().Items(), ElementsAre(&Control));
 }
 
 TEST_F(DesktopWindow, SaysSoWhenThereIsNoDisplay)
