@@ -1,6 +1,7 @@
 #include "input/GameControllers.h"
 
 #include "base/CheckedIndex.h"
+#include "input/ExplicitControllers.h"
 
 namespace tarn {
 
@@ -28,9 +29,26 @@ void TGameControllers::SetBackend(std::unique_ptr<TInternalControllerManagerBack
     InternalConnected();
 }
 
+TExplicitControllerManagerBackend* TGameControllers::ExplicitBackend() const
+{
+    return dynamic_cast<TExplicitControllerManagerBackend*>(FBackend.get());
+}
+
+TExplicitControllerManagerBackend& TGameControllers::InternalExplicitBackend()
+{
+    if (!ExplicitBackend()) {
+        FBackend = std::make_unique<TExplicitControllerManagerBackend>(*this);
+        Initialize();
+    }
+    return *ExplicitBackend();
+}
+
 void TGameControllers::Initialize()
 {
     FInitialized = true;
+    if (ExplicitBackend())
+        return;
+
     FList.clear();
     if (FBackend)
         FBackend->Initialize(FList);

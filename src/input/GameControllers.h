@@ -10,6 +10,8 @@
 
 namespace tarn {
 
+class TExplicitControllerManagerBackend;
+
 using TGameControllerButtons = TEnumSet<TGameControllerButton>;
 
 /// The state of a joystick or gamepad, as its back end last read it.
@@ -50,6 +52,9 @@ public:
 
     void SetBackend(std::unique_ptr<TInternalControllerManagerBackend> backend);
 
+    /// Makes that the back end, unless it is already.
+    TExplicitControllerManagerBackend& InternalExplicitBackend();
+
     bool Initialized() const { return FInitialized; }
     /// Searches for devices.
     void Initialize();
@@ -66,6 +71,10 @@ public:
     auto end() { return FList.end(); }
 
 private:
+    friend TExplicitControllerManagerBackend;
+
+    TExplicitControllerManagerBackend* ExplicitBackend() const;
+
     std::unique_ptr<TInternalControllerManagerBackend> FBackend;
     std::vector<TGameController> FList;
     bool FInitialized = false;

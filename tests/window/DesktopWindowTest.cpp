@@ -142,6 +142,30 @@ TEST_F(DesktopWindow, SaveDialogGivesTheProposedNameAsAUrl)
     EXPECT_THAT(Window.Controls().Items(), ElementsAre(&Control));
 }
 
+TEST_F(DesktopWindow, ReleasesItsKeysWhenAnotherWindowTakesTheFocus)
+{
+    Open();
+    XDo("keydown w");
+    const bool held = Await([&] { return Window.Pressed()[keyW]; });
+
+    TTarnWindow other;
+    other.Open();
+    EXPECT_TRUE(held && Await([&] { return other.Focused() && !Window.Pressed()[keyW]; }));
+    XDo("keyup w");
+}
+
+TEST_F(DesktopWindow, LockedPointerIsFollowedOutsideTheWindow)
+{
+    Window.SetLeft(100);
+    Window.SetTop(100);
+    Open();
+    Window.Container().PointerLock().SetActive(true);
+    EXPECT_TRUE(Await([&] { return Window.Cursor() == TMouseCursor::mcForceNone; }));
+
+    XDo("mousemove 700 500 click 1");
+    ASSERT_TRUE(Await([&] { return !Presses.empty(); }));
+}
+
 TEST_F(DesktopWindow, SaysSoWhenThereIsNoDisplay)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

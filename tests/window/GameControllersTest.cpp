@@ -1,4 +1,6 @@
 #include "base/os/DynamicLibrary.h"
+#include "input/ExplicitControllers.h"
+#include "support/Warnings.h"
 #include "window/devices/SdlControllers.h"
 
 #include <SDL2/SDL.h>
@@ -39,6 +41,20 @@ TEST(SdlControllers, FollowAGamepadFromPluggingToUnplugging)
     sdl.SDL_JoystickDetachVirtual(id);
     controllers.InternalPoll();
     EXPECT_EQ(controllers.Count(), others);
+}
+
+TEST(ExplicitControllers, KeepWhatTheyAreToldThroughASearch)
+{
+    TCapturedWarnings warnings;
+    TGameControllers controllers;
+    TExplicitControllerManagerBackend& backend = controllers.InternalExplicitBackend();
+    backend.SetCount(1);
+    backend.SetAxisRightTrigger(0, 0.5f);
+    backend.SetButton(1, TGameControllerButton::gbSouth, true);
+    controllers.InternalConnected();
+
+    EXPECT_EQ(controllers[0].AxisRightTrigger, 0.5f);
+    EXPECT_EQ(warnings.Texts().size(), 1u);
 }
 
 } // namespace
