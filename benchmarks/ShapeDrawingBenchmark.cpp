@@ -1,17 +1,23 @@
 #include "base/ApplicationProperties.h"
 #include "base/text/Format.h"
+#include "base/time/FramesPerSecond.h"
 #include "glbase/GLInformation.h"
 #include "glbase/RenderContext.h"
-#include "glbase/RenderOptions.h"
 #include "glbase/context/OffscreenContext.h"
+#include "renderer/Register.h"
+#include "renderer/RootTransform.h"
+#include "renderer/Scene.h"
 #include "renderer/cache/X3DGLSLProgram.h"
+#include "renderer/passes/BasicRenderParams.h"
+#include "renderer/passes/ShapesCollector.h"
+#include "renderer/passes/ShapesRenderer.h"
 #include "renderer/pipeline/GLShape.h"
-#include "renderer/pipeline/Renderer.h"
-#include "scene/SceneCore.h"
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "transform/render/RenderingCamera.h"
 #include "x3d/Register.h"
+#include "x3d/graph/MaterialInfo.h"
 #include "x3d/load/LoadSave.h"
+#include "x3d/nodes/lighting/AbstractLightNode.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -19,96 +25,196 @@
 namespace tarn {
 namespace {
 
-/// A wall of 100 x 100 lit boxes in a context of its own, drawn once so that it has its buffers and its program.
-class TWallOfBoxes : public TTarnSceneCore {
+constexpr int BoxCount = 10'000;
+constexpr TViewVectors View = {{31, 31, 160}, {0, 0, -1}, {0, 1, 0}};
+
+/// A block of boxes that take turns in 16 appearances.
+std::string BoxesText()
+{
+    constexpr int Side = 22;
+    constexpr int Looks = 16;
+
+    std::string text = "#VRML V2.0 utf8\n";
+    for (int i = 0; i < BoxCount; ++i) {
+        const float red = i / (Looks - 1.0f);
+        const std::string look =
+            i < Looks ? FormatDot("DEF Look{} Appearance {{ material Material {{ diffuseColor {} 0.6 {} }} }}", i, red,
+                                  1 - red)
+                      : FormatDot("USE Look{}", i % Looks);
+        text += FormatDot("DEF Item{} Transform {{ translation {} {} {} "
+                          "children Shape {{ appearance {} geometry Box {{}} }} }}\n",
+                          i, i % Side * 3, i / Side % Side * 3, i / (Side * Side) * 3, look);
+    }
+    return text;
+}
+
+class TDrawingSurface {
 public:
-    TWallOfBoxes()
+    TDrawingSurface()
     {
         FSurface.Initialize({});
         FSurface.MakeCurrent();
         RenderContext = &FContext;
         GLInformationInitialize();
-        FContext.SetViewport({0, 0, FSurface.Width(), FSurface.Height()});
-        FCamera.FromViewVectors({{150, 150, 400}, {0, 0, -1}, {0, 1, 0}}, PerspectiveProjection(45, 1, 1, 1000));
-
-        std::string text = "#VRML V2.0 utf8\nDirectionalLight {}\n";
-        for (int i = 0; i < 10'000; ++i)
-            text += FormatDot("Transform {{ translation {} {} 0 children Shape {{ geometry Box {{}} "
-                              "appearance Appearance {{ material Material {{}} }} }} }}\n",
-                              i % 100 * 3, i / 100 * 3);
         RegisterX3D();
-        Load(LoadNode(std::move(text), "", "model/vrml"));
-        DrawWithRenderer();
+        RegisterRenderer();
+        FContext.SetViewport({0, 0, FSurface.Width(), FSurface.Height()});
+        FContext.SetProjectionMatrix(PerspectiveProjection(45, 1, 1, 1000));
     }
 
-    ~TWallOfBoxes() override
-    {
-        BeginDestruction();
-        FreeRootNode();
-        ApplicationProperties().GLContextClose();
-    }
-
-    std::unique_ptr<TShape> CreateShape(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
-                                        const TTraversingInfo* parentInfo) override
-    {
-        return std::make_unique<TGLShape>(this, geometry, state, parentInfo);
-    }
-
-    void DrawWithRenderer()
-    {
-        FRenderer.RenderBegin(nullptr, FCamera, {}, 0, 0, 0, nullptr);
-        for (TShape* shape : Shapes().TraverseList())
-            FRenderer.RenderShape(static_cast<TGLShape&>(*shape), FOptions, TMatrix4::Identity(), false,
-                                  TDepthRange::drFull);
-        FRenderer.RenderEnd();
-        glFinish();
-    }
-
-    /// The least that draws the same picture: a matrix and a draw call for each box.
-    void DrawBare(bool oneBuffer)
-    {
-        const TShapeList& shapes = Shapes().TraverseList();
-        const auto& first = static_cast<TGLShape&>(*shapes[0]);
-        const TGLSLUniform& modelView = first.ProgramCache[0]->ShaderProgram->UniformTarn_ModelViewMatrix;
-        FContext.SetDepthTest(true);
-        FContext.SetCullFace(true);
-
-        for (TShape* shape : shapes) {
-            const TShapeCache& cache = **(oneBuffer ? first : static_cast<TGLShape&>(*shape)).Cache;
-            FContext.SetCurrentVao(&cache.Vao);
-            modelView.SetValue(FCamera.Matrix() * shape->Transformation().Transform);
-            if (cache.Arrays().HasIndexes())
-                glDrawElements(GL_TRIANGLES, cache.Arrays().IndexesCount(), GL_UNSIGNED_INT, nullptr);
-            else
-                glDrawArrays(GL_TRIANGLES, 0, cache.Arrays().Count());
-        }
-        glFinish();
-    }
+    ~TDrawingSurface() { ApplicationProperties().GLContextClose(); }
 
 private:
     TOffscreenContext FSurface{512, 512};
     TRenderContext FContext;
-    TRenderingCamera FCamera;
-    TTarnRenderOptions FOptions;
-    TRenderer FRenderer;
 };
 
-void DrawBoxesWithRenderer(benchmark::State& state)
-{
-    TWallOfBoxes boxes;
-    for (auto _ : state)
-        boxes.DrawWithRenderer();
-}
-BENCHMARK(DrawBoxesWithRenderer)->Unit(benchmark::kMillisecond);
+/// The boxes, all in view and under a headlight, already drawn so that they have their buffers and their program.
+class TBoxesWorld {
+public:
+    TBoxesWorld()
+    {
+        FWorld.Add(FScene);
+        FWorld.SetMainScene(&FScene);
+        FScene.Load(LoadNode(BoxesText(), "", "model/vrml"));
+        FShapesRenderer.BlendingSort = TShapeSort::sort3D;
 
-void DrawBoxesBare(benchmark::State& state, bool oneBuffer)
+        TLightInstance headlight = FWorld.InternalHeadlight()->CreateLightInstance({});
+        headlight.Direction = View.Direction;
+        headlight.WorldCoordinates = true;
+        FParams.GlobalLights()->EditItems().push_back(headlight);
+        FParams.RenderingCamera = &FCamera;
+        FParams.Collector = &FAllShapes;
+        FParams.RendererToPrepareShapes = &FShapesRenderer.Renderer();
+
+        DrawFrame();
+        DrawFrame();
+    }
+
+    const TShapeList& Shapes() { return FScene.Shapes().TraverseList(); }
+    const TGLShape& FirstShape() { return static_cast<TGLShape&>(*Shapes()[0]); }
+    const TShapeCache& FirstBuffers() { return **FirstShape().Cache; }
+
+    /// Update, collection, sorting and both passes. Returns the number of draw calls.
+    int DrawFrame()
+    {
+        FFrames.InternalUpdateBegin();
+        FWorld.Update(0);
+        FFrames.InternalRenderBegin();
+
+        FCamera.FromViewVectors(View, RenderContext->ProjectionMatrix());
+        RenderContext->Clear({TClearBuffer::cbColor, TClearBuffer::cbDepth}, Black);
+        FParams.Statistics = {};
+        FAllShapes.Clear();
+        FWorld.Render(FCamera.Frustum, FParams);
+        FShapesRenderer.RenderFiltered(FAllShapes, FFilteredShapes, FParams, {});
+        FShapesRenderer.RenderFiltered(FAllShapes, FFilteredShapes, FParams, {.UsingBlending = true});
+        glFinish();
+        return FParams.Statistics.DrawCalls;
+    }
+
+private:
+    TDrawingSurface FSurface;
+    TShapesRenderer FShapesRenderer;
+    TTarnRootTransform FWorld;
+    TTarnScene FScene;
+    TFramesPerSecond FFrames;
+    TRenderingCamera FCamera;
+    TBasicRenderParams FParams;
+    TShapesCollector FAllShapes;
+    TShapesCollector FFilteredShapes;
+};
+
+void DrawBoxesWholeFrame(benchmark::State& state)
 {
-    TWallOfBoxes boxes;
+    TBoxesWorld world;
     for (auto _ : state)
-        boxes.DrawBare(oneBuffer);
+        if (world.DrawFrame() != BoxCount)
+            state.SkipWithError("Each box should take one draw call");
 }
-BENCHMARK_CAPTURE(DrawBoxesBare, OwnBuffers, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DrawBoxesBare, OneBuffer, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawBoxesWholeFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+/// For each box a ready matrix, a colour and a draw call, with the current program and vertex array object.
+void RunBareLoop(benchmark::State& state, TBoxesWorld& world, int modelViewLocation, int colorLocation)
+{
+    struct TBox {
+        TMatrix4 ModelView;
+        TVector4 Color;
+    };
+
+    std::vector<TBox> boxes;
+    for (TShape* shape : world.Shapes())
+        boxes.push_back({View.Matrix() * shape->Transformation().Transform,
+                         Vector4(shape->State().MaterialInfo()->MainColor(), 1.0f)});
+
+    const TGeometryArrays& arrays = world.FirstBuffers().Arrays();
+    RenderContext->SetDepthTest(true);
+    RenderContext->SetCullFace(true);
+
+    const auto draw = [&] {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (const TBox& box : boxes) {
+            glUniformMatrix4fv(modelViewLocation, 1, GL_FALSE, reinterpret_cast<const float*>(&box.ModelView));
+            glUniform4fv(colorLocation, 1, box.Color.Data());
+            if (arrays.HasIndexes())
+                glDrawElements(GL_TRIANGLES, arrays.IndexesCount(), GL_UNSIGNED_INT, nullptr);
+            else
+                glDrawArrays(GL_TRIANGLES, 0, arrays.Count());
+        }
+        glFinish();
+    };
+
+    // The driver finishes compiling a program at its first use.
+    draw();
+    draw();
+    for (auto _ : state)
+        draw();
+
+    if (glGetError() != GL_NO_ERROR)
+        state.SkipWithError("OpenGL refused a call");
+}
+
+/// With the renderer's own program, which lights each pixel: what the frame costs beyond this is not the driver's.
+void DrawBoxesBareSameProgram(benchmark::State& state)
+{
+    TBoxesWorld world;
+    TX3DGLSLProgram& program = *world.FirstShape().ProgramCache[0]->ShaderProgram;
+    RenderContext->SetCurrentProgram(&program);
+    RenderContext->SetCurrentVao(&world.FirstBuffers().Vao);
+    RunBareLoop(state, world, program.UniformTarn_ModelViewMatrix.Location,
+                program.UniformTarn_MaterialDiffuseAlpha.Location);
+}
+BENCHMARK(DrawBoxesBareSameProgram)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+/// With the least program that will do for flat faces under a headlight: it lights the vertices.
+void DrawBoxesBareLeastProgram(benchmark::State& state)
+{
+    TBoxesWorld world;
+    TGLSLProgram program;
+    program.AttachVertexShader(R"(
+        uniform mat4 projection, modelView;
+        uniform vec4 color;
+        attribute vec3 position, normal;
+        varying vec4 litColor;
+        void main()
+        {
+            litColor = vec4(color.rgb * max((modelView * vec4(normal, 0.0)).z, 0.0), color.a);
+            gl_Position = projection * (modelView * vec4(position, 1.0));
+        })");
+    program.AttachFragmentShader("varying vec4 litColor; void main() { gl_FragColor = litColor; }");
+    program.Link();
+    program.SetUniform("projection", RenderContext->ProjectionMatrix());
+
+    const TShapeCache& buffers = world.FirstBuffers();
+    const int stride = buffers.Arrays().CoordinateSize();
+    const TVertexArrayObject vao;
+    RenderContext->SetBoundBuffer(TBufferTarget::btArray, buffers.Vbo(TVboType::vtCoordinate));
+    program.Attribute("position").EnableArrayVector3(vao, stride, TGeometryArrays::PositionOffset);
+    program.Attribute("normal").EnableArrayVector3(vao, stride, TGeometryArrays::NormalOffset);
+    RenderContext->SetBoundBuffer(TBufferTarget::btElementArray, buffers.Vbo(TVboType::vtIndex));
+    RunBareLoop(state, world, program.Uniform("modelView").Location, program.Uniform("color").Location);
+}
+BENCHMARK(DrawBoxesBareLeastProgram)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 } // namespace tarn

@@ -2,8 +2,12 @@
 #include "images/Image.h"
 #include "renderer/CubeMapCapture.h"
 #include "renderer/SceneRendering.h"
+#include "renderer/cache/RendererCache.h"
+#include "scene/shapes/Shape.h"
+#include "scene/shapes/ShapeTreeGroups.h"
 #include "support/Warnings.h"
 #include "x3d/graph/GeneratedTextureFunctionality.h"
+#include "x3d/nodes/geometry3d/PrimitiveNodes.h"
 #include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/shape/Materials.h"
@@ -34,6 +38,18 @@ std::string Quad(const std::string& material)
 }
 
 class Passes : public TScenePipelinesTest {};
+TEST_F(TSceneRenderingTest, EqualBoxesShareBuffersUntilOneChanges)
+{
+    Render("Transform { translation -2 0 0 children Shape { geometry Box {} } }"
+           "Transform { translation 2 0 0 children Shape { geometry Box {} } }");
+    EXPECT_EQ(RendererCache().ShapesCount(), 1u);
+
+    NodeCast<TBoxNode>(&Scene.Shapes().TraverseList()[1]->OriginalGeometry())->SetSize({2, 6, 2});
+    Render();
+    EXPECT_THAT(ColorAt({2, 2.5f, 0}), IsRgb(255, 255, 255));
+    EXPECT_THAT(ColorAt({-2, 2.5f, 0}), IsRgb(0, 0, 0));
+}
+
 TEST_ON_ALL_PIPELINES(Passes);
 
 TEST_P(Passes, BlendFromBackToFrontOverOpaqueShapes)

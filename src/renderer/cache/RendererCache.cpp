@@ -5,6 +5,7 @@
 #include "renderer/cache/X3DGLSLProgram.h"
 #include "renderer/pipeline/GLShape.h"
 #include "renderer/shaders/Shader.h"
+#include "x3d/nodes/geometry3d/PrimitiveNodes.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
@@ -26,10 +27,26 @@ std::shared_ptr<TX3DGLSLProgram> TryLink(TFunctionRef<void(TX3DGLSLProgram&)> li
     }
 }
 
+std::optional<TPlainBox> AsPlainBox(TX3DRendererShape& shape, const TArraysOptions& needs)
+{
+    const auto* box = NodeCast<TBoxNode>(&shape.OriginalGeometry());
+    if (!box || box->FdTexCoord.Value() || !TPlainBox::Serves(needs))
+        return std::nullopt;
+
+    // The arrays of a wireframe hold the colour of its material.
+    const bool wireframe = shape.Node() && shape.Node()->Shading() == TShading::shWireframe;
+    if (wireframe || shape.DynamicGeometry() || shape.DisableSharedCache)
+        return std::nullopt;
+    return TPlainBox{box->Size(), box->Solid(), box->Ccw()};
+}
+
 } // namespace
 
 bool TShapeCacheKey::operator==(const TShapeCacheKey& other) const
 {
+    if (Box || other.Box)
+        return Box == other.Box;
+
     return Serial == other.Serial && Geometry == other.Geometry && Textures == other.Textures &&
            IgnoreTransform == other.IgnoreTransform && State.Equals(other.State, IgnoreTransform) &&
            FogVolumetric == other.FogVolumetric && FogVolumetricDirection == other.FogVolumetricDirection &&
@@ -38,17 +55,24 @@ bool TShapeCacheKey::operator==(const TShapeCacheKey& other) const
 
 size_t CacheKeyHash(const TShapeCacheKey& key)
 {
-    // One geometry may stand under many Shape nodes, VRML 1.0 materials or transformations.
     size_t hash = key.Serial;
     const auto mix = [&](size_t value) { hash = hash * 1'000'003 + value; };
+    const auto mixVector = [&](const TVector3& vector) {
+        for (int axis = 0; axis < 3; ++axis)
+            mix(std::hash<float>{}(vector[axis]));
+    };
+
+    if (key.Box) {
+        mixVector(key.Box->Size);
+        return hash;
+    }
+
+    // One geometry may stand under many Shape nodes, VRML 1.0 materials or transformations.
     mix(std::hash<const void*>{}(key.Geometry.Get()));
     mix(std::hash<const void*>{}(key.State.ShapeNode));
     mix(std::hash<const void*>{}(&key.State.VRML1State.GetNode(TVRML1StateNode::vsMaterial)));
-    if (!key.IgnoreTransform) {
-        const TVector3 translation = TranslationFromMatrix(key.State.Transform());
-        for (int axis = 0; axis < 3; ++axis)
-            mix(std::hash<float>{}(translation[axis]));
-    }
+    if (!key.IgnoreTransform)
+        mixVector(TranslationFromMatrix(key.State.Transform()));
     return hash;
 }
 
@@ -73,6 +97,7 @@ TShapeCacheReference TRendererCache::Shape(TX3DRendererShape& shape, bool textur
     const TX3DGraphTraverseState& state = shape.OriginalState();
     const bool hasShaders = state.Appearance && state.Appearance->FdShaders.Count() > 0;
     const TShapeCacheKey key = {
+        .Box = AsPlainBox(shape, needs),
         .Geometry = &shape.OriginalGeometry(),
         .State = state,
         .IgnoreTransform = !hasShaders && !needs.FogVolumetric,

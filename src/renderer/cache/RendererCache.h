@@ -11,8 +11,25 @@ class TShader;
 class TX3DGLSLProgram;
 class TX3DRendererShape;
 
+/// All that decides the arrays of an untextured Box. Models hold thousands of equal ones, each a node of its own.
+struct TPlainBox {
+    TVector3 Size;
+    bool Solid;
+    bool Ccw;
+
+    bool operator==(const TPlainBox& other) const = default;
+
+    /// Whether arrays of only positions and normals will do.
+    static bool Serves(const TArraysOptions& needs)
+    {
+        return needs.TexCoordsNeeded == 0 && !needs.ShapeBumpMappingUsed && !needs.FogVolumetric;
+    }
+};
+
 /// What shapes must have in common to be drawn from the same buffers. It depends on no shape's staying alive.
 struct TShapeCacheKey {
+    /// If set, nothing else is compared.
+    std::optional<TPlainBox> Box;
     /// As found in the graph: equal geometry in an equal state gives an equal proxy.
     TNodePtr<TAbstractGeometryNode> Geometry;
     TX3DGraphTraverseState State;
@@ -47,7 +64,7 @@ class TRendererCache {
 public:
     TTextureCache Textures;
 
-    /// Of `needs`, only the fog decides who shares.
+    /// Of `needs`, only the fog decides who shares, and whether a Box is a plain one.
     TShapeCacheReference Shape(TX3DRendererShape& shape, bool textures, const TArraysOptions& needs);
     /// Links a program if the shader's features are new. A failure gives a warning, once, and a magenta program.
     TProgramReference Program(TShader& shader, const TShape& shape);

@@ -20,7 +20,10 @@ constexpr TX3DChanges TextureChanges = {chTextureImage, chTextureRendererPropert
 
 void TX3DRendererShape::InvalidateVertexData(TVboTypes changed)
 {
-    if (Cache)
+    // The other boxes that share the buffers have not changed.
+    if (Cache && Cache.Key().Box)
+        Cache.Reset();
+    else if (Cache)
         (*Cache)->InvalidateVertexData(changed);
 }
 

@@ -296,7 +296,7 @@ void TRenderer::RenderGeometry(TShapeDrawing& drawing)
     if (RenderMode == TRenderMode::rmPrepareRenderClones)
         return;
 
-    if (!shape.Cache)
+    if (!shape.Cache || (!TPlainBox::Serves(drawing.Needs) && shape.Cache.Key().Box))
         shape.Cache = RendererCache().Shape(shape, drawing.Options.Textures(), drawing.Needs);
     TShapeCache& cache = **shape.Cache;
     cache.Update(shape, *generator, drawing.Needs);
