@@ -56,6 +56,8 @@ public:
         FSurface.MakeCurrent();
         RenderContext = &FContext;
         GLInformationInitialize();
+        ApplicationProperties().GLContextEarlyOpen();
+        ApplicationProperties().GLContextOpen();
         RegisterX3D();
         RegisterRenderer();
         FContext.SetViewport({0, 0, FSurface.Width(), FSurface.Height()});
