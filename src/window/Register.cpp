@@ -25,7 +25,7 @@ void RegisterWindow()
 
     RegisterClipboard(std::make_unique<TSystemClipboard>());
     Controllers().SetBackend(CreateSdlControllers());
-    OnCreateMouse3d = [](std::string_view) { return CreateSpaceNavigator(); };
+    OnCreateMouse3d = [](std::string_view name) { return std::make_unique<TSpaceNavigator>(name); };
 }
 
 } // namespace tarn

@@ -64,6 +64,20 @@ protected:
         ASSERT_EQ(RunProcess("xdotool", {words.begin(), words.end()}).ExitCode, 0);
     }
 
+    /// A dialog blocks this thread and takes keys only some time after it shows, so another thread keeps trying.
+    static std::jthread AnswerDialog(const std::string& title, std::string_view keys)
+    {
+        std::vector<std::string> command{"search", "--onlyvisible", "--name", title,      "windowfocus",
+                                         "sleep",  "0.1",           "key",    "--window", "0"};
+        for (const auto& key : SplitString(keys, ' '))
+            command.emplace_back(key);
+
+        return std::jthread([command](std::stop_token stop) {
+            while (!stop.stop_requested())
+                RunProcess("xdotool", command);
+        });
+    }
+
     static bool Await(const std::function<bool()>& done)
     {
         for (const TTimerResult start = Timer(); !done() && start.ElapsedTime() < 20;)
@@ -130,16 +144,28 @@ TEST_F(DesktopWindow, MnemonicsReachAnItemAddedLater)
 TEST_F(DesktopWindow, SaveDialogGivesTheProposedNameAsAUrl)
 {
     Open();
-    // The dialog blocks this thread, and takes keys only some time after it shows.
-    std::jthread user([](std::stop_token stop) {
-        while (!stop.stop_requested())
-            RunProcess("xdotool", {"search", "--onlyvisible", "--name", "Save it", "windowfocus", "sleep", "0.1", "key",
-                                   "--window", "0", "Return"});
-    });
-
+    const auto user = AnswerDialog("Save it", "Return");
     EXPECT_EQ(Window.FileDialog("Save it", "file:///tmp/no%20such.png", false, "Images (*.png)|*.png"),
               "file:///tmp/no%20such.png");
     EXPECT_THAT(Window.Controls().Items(), ElementsAre(&Control));
+}
+
+TEST_F(DesktopWindow, OpenDialogStartsInTheFolderOfTheUrl)
+{
+    Open();
+    {
+        const auto user = AnswerDialog("Open it", "ctrl+a p a s s w d Return");
+        EXPECT_EQ(Window.FileDialog("Open it", "file:///etc/group", true, "All files|*"), "file:///etc/passwd");
+    }
+    const auto user = AnswerDialog("Leave it", "Escape");
+    EXPECT_EQ(Window.FileDialog("Leave it", "", true), std::nullopt);
+}
+
+TEST_F(DesktopWindow, ColorDialogChangesOnlyWhatTheUserEdits)
+{
+    Open();
+    const auto user = AnswerDialog("Select Color", "alt+g ctrl+a 2 5 5 Return");
+    EXPECT_EQ(Window.ColorDialog(TTarnColor(1, 0, 0, 0.5f)), TTarnColor(1, 1, 0, 0.5f));
 }
 
 TEST_F(DesktopWindow, ReleasesItsKeysWhenAnotherWindowTakesTheFocus)
