@@ -25,7 +25,10 @@ void RegisterWindow()
 
     RegisterClipboard(std::make_unique<TSystemClipboard>());
     Controllers().SetBackend(CreateSdlControllers());
-    OnCreateMouse3d = [](std::string_view name) { return std::make_unique<TSpaceNavigator>(name); };
+    OnCreateMouse3d = [](std::string_view name) {
+        static const TSpaceNavigator first(name);
+        return std::make_unique<TSpaceNavigator>(first);
+    };
 }
 
 } // namespace tarn

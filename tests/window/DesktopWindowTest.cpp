@@ -12,10 +12,10 @@
 #include <thread>
 
 /// Fontconfig links its objects by offsets, which the leak checker cannot follow, and D-Bus loses a buffer when
-/// there is no session bus.
+/// there is no session bus, as libspnav does when there is no service.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig\nleak:libdbus-1\n";
+    return "leak:libfontconfig\nleak:libdbus-1\nleak:libspnav\n";
 }
 
 namespace tarn {
@@ -178,6 +178,15 @@ TEST_F(DesktopWindow, ReleasesItsKeysWhenAnotherWindowTakesTheFocus)
     other.Open();
     EXPECT_TRUE(held && Await([&] { return other.Focused() && !Window.Pressed()[keyW]; }));
     XDo("keyup w");
+}
+
+TEST_F(DesktopWindow, ReleasesItsKeysWhenAltGivesTheKeyboardToTheMenuBar)
+{
+    Open();
+    XDo("keydown w");
+    const bool held = Await([&] { return Window.Pressed()[keyW]; });
+    XDo("key alt keyup w");
+    EXPECT_TRUE(held && Await([&] { return !Window.Pressed()[keyW]; }));
 }
 
 TEST_F(DesktopWindow, LockedPointerIsFollowedOutsideTheWindow)

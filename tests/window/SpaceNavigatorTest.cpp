@@ -50,7 +50,7 @@ private:
 TEST_F(SpaceNavigator, HoldsTheLastMotionUntilItIsUnplugged)
 {
     Listen();
-    TSpaceNavigator device("Test"), second("Test");
+    TSpaceNavigator device("Test"), second(device);
     ASSERT_TRUE(device.Loaded());
 
     Send({Motion, 1, 1, 1, 1, 1, 1, 8});

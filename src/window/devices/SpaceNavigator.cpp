@@ -85,12 +85,8 @@ private:
 };
 
 TSpaceNavigator::TSpaceNavigator(std::string_view applicationName)
-{
-    auto& shared = Immortal<std::weak_ptr<TConnection>>();
-    FConnection = shared.lock();
-    if (!FConnection || !FConnection->IsOpen())
-        shared = FConnection = std::make_shared<TConnection>(applicationName);
-}
+    : FConnection(std::make_shared<TConnection>(applicationName))
+{}
 
 bool TSpaceNavigator::Loaded() const
 {

@@ -9,7 +9,7 @@ namespace tarn {
 /// The 3D mouse of the spacenavd service. It is not Loaded without that service or its library, and then lies still.
 class TSpaceNavigator final : public T3DConnexionDevice {
 public:
-    /// The service knows the program by the name that its first device gives.
+    /// A process can have only one connection at a time: further devices are copies, which share it.
     explicit TSpaceNavigator(std::string_view applicationName);
 
     bool Loaded() const override;

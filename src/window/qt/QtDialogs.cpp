@@ -37,9 +37,14 @@ std::optional<std::string> RunFileDialog(QWidget& parent, const TNativeFileDialo
     }
     dialog.selectFile(QFile::decodeName(request.Name.c_str()));
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().empty())
-        return {};
-    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    // Keys typed ahead still edit the name after it was accepted, so it is taken at that moment.
+    std::optional<std::string> chosen;
+    QObject::connect(&dialog, &QFileDialog::fileSelected, &dialog, [&chosen](const QString& file) {
+        if (!chosen)
+            chosen = QFile::encodeName(file).toStdString();
+    });
+    dialog.exec();
+    return chosen;
 }
 
 std::optional<TNativeColor> RunColorDialog(QWidget& parent, TNativeColor initial)

@@ -76,8 +76,16 @@ bool TQtInputArea::event(QEvent* event)
     case QEvent::Wheel: WheelTurned(*static_cast<QWheelEvent*>(event)); return true;
     case QEvent::InputMethod: TextComposed(*static_cast<QInputMethodEvent*>(event)); return true;
     case QEvent::WindowActivate: FHost.Post(TFocusEvent{true}); break;
-    case QEvent::WindowDeactivate: FHost.Post(TFocusEvent{false}); [[fallthrough]];
-    case QEvent::FocusOut: FHeldKeys.clear(); break;
+    case QEvent::WindowDeactivate:
+        FHost.Post(TFocusEvent{false});
+        FHeldKeys.clear();
+        break;
+    case QEvent::FocusOut:
+        // A tap on Alt opens no menu, yet the bar gets the releases from then on.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason)
+            FHost.Post(TMenuOpenEvent{});
+        FHeldKeys.clear();
+        break;
     default: break;
     }
     return QWidget::event(event);
