@@ -1,5 +1,6 @@
 #include "window/Register.h"
 
+#include "base/ApplicationProperties.h"
 #include "ui/text/Clipboard.h"
 #include "window/Application.h"
 #include "window/backend/WindowBackend.h"
@@ -22,6 +23,8 @@ void RegisterWindow()
     static bool registered = false;
     if (std::exchange(registered, true))
         return;
+
+    ApplicationProperties().FileAccessSafe = false;
 
     RegisterClipboard(std::make_unique<TSystemClipboard>());
     Controllers().SetBackend(CreateSdlControllers());
