@@ -1,0 +1,179 @@
+#include "PhysicsFixture.h"
+
+namespace tarn {
+namespace {
+
+using RigidBody = TPhysicsTest;
+
+TEST_F(RigidBody, FallsFreelyAndComesToRestOnAFloor)
+{
+    TTarnRigidBody& ball = Ball({0, 10, 0});
+    Run(60);
+    // Integrated in steps, a fall of a second is near g / 2.
+    EXPECT_THAT(ball.LinearVelocity(), IsNear(Vector3(0, -9.81f, 0), 0.01));
+    EXPECT_NEAR(ball.Parent()->Translation().Y, 10 - 9.81f / 2, 0.1);
+
+    TTarnRigidBody& resting = Ball({2, 2, 0});
+    Floor();
+    Run(180);
+    EXPECT_NEAR(resting.Parent()->Translation().Y, 0.5f, 0.02);
+}
+
+TEST_F(RigidBody, ReportsEnterThenStaysThenExit)
+{
+    TTarnRigidBody& ball = Ball({0, 1, 0});
+    Floor();
+    TCollisionLog log;
+    log.Listen(ball);
+
+    Run(120);
+    ASSERT_FALSE(log.Events.empty());
+    EXPECT_EQ(log.Count("enter"), 1);
+    EXPECT_EQ(log.Events.front(), "enter");
+    EXPECT_EQ(log.Events.back(), "stay");
+    EXPECT_EQ(log.Senders.front(), ball.Parent());
+    EXPECT_EQ(ball.GetCollidingTransforms().size(), 1u);
+
+    ball.SetLinearVelocity({0, 20, 0});
+    Run(10);
+    EXPECT_EQ(log.Events.back(), "exit");
+    EXPECT_EQ(log.Count("exit"), 1);
+    EXPECT_TRUE(ball.GetCollidingTransforms().empty());
+}
+
+TEST_F(RigidBody, LayersCollideOnlyWhereTheMatrixSays)
+{
+    TTarnRigidBody& ball = Ball({0, 1, 0});
+    ball.SetLayer(1);
+    Floor();
+    Run(60);
+    EXPECT_LT(ball.Parent()->Translation().Y, -1);
+
+    Root.PhysicsProperties().LayerCollisions().SetCollides(0, 1, true);
+    ball.Parent()->SetTranslation({0, 1, 0});
+    ball.SetLinearVelocity({0, 0, 0});
+    Run(120);
+    EXPECT_NEAR(ball.Parent()->Translation().Y, 0.5f, 0.02);
+}
+
+TEST_F(RigidBody, TriggersMeetWithoutPushing)
+{
+    TTarnRigidBody& ball = Ball({0, 1, 0});
+    ball.SetTrigger(true);
+    Floor();
+    Run(30);
+    EXPECT_EQ(ball.GetCollidingTransforms().size(), 1u);
+    Run(60);
+    EXPECT_LT(ball.Parent()->Translation().Y, -1);
+}
+
+TEST_F(RigidBody, FallsAsleepAtRestAndWakesForAForce)
+{
+    TTarnRigidBody& ball = Ball({0, 0.5f, 0});
+    Floor();
+    Run(60 * 4);
+    EXPECT_FALSE(ball.Awake());
+
+    ball.AddForce({0, 1000, 0}, false);
+    EXPECT_TRUE(ball.Awake());
+    Run(1);
+    EXPECT_GT(ball.LinearVelocity().Y, 1);
+}
+
+TEST_F(RigidBody, LocksAxesAndLimitsSpeedPerStep)
+{
+    TTarnRigidBody& ball = Ball({0, 10, 0});
+    ball.SetGravity(false);
+    ball.SetLockTranslation(T3DCoords().set(1));
+    ball.SetLinearVelocity({1, 2, 3});
+    EXPECT_THAT(ball.PhysicsBody()->LinearVelocity(), IsNear(Vector3(1, 0, 3)));
+    EXPECT_EQ(ball.LinearVelocity(), Vector3(1, 2, 3));
+    Run(1);
+    EXPECT_THAT(ball.LinearVelocity(), IsNear(Vector3(1, 0, 3)));
+
+    ball.SetMaxLinearVelocity(120);
+    EXPECT_FLOAT_EQ(ball.PhysicsBody()->MaxLinearVelocity, 2);
+    ball.SetMaxLinearVelocity(0.6f);
+    Run(1);
+    EXPECT_NEAR(ball.LinearVelocity().Length(), 0.6f, 1e-4);
+}
+
+TEST_F(RigidBody, ProgramMovesStaticBodiesAndSimulationMovesDynamicOnes)
+{
+    TTarnRigidBody& floor = Floor();
+    TTarnRigidBody& ball = Ball({5, 10, 0});
+    floor.Parent()->SetTranslation({5, 2, 0});
+    const std::optional<TRayCastResult> hit = Root.PhysicsRayCast({{5, 5, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Transform, floor.Parent());
+
+    ball.Parent()->SetTranslation({5, 20, 0});
+    // The transform shows the body between the last two steps.
+    Run(2);
+    EXPECT_NEAR(ball.Parent()->Translation().Y, 20, 0.01);
+    EXPECT_LT(ball.Parent()->Translation().Y, 20);
+}
+
+TEST_F(RigidBody, CastsSeeColliders)
+{
+    TBoxed& transform = Put({});
+    Attach<TTarnBoxCollider>(transform).SetSize({2, 2, 2});
+    TTarnRigidBody& box = Attach<TTarnRigidBody>(transform);
+    box.SetDynamic(false);
+
+    const TPhysicsCast down{{0, 5, 0}, {0, -1, 0}};
+    std::optional<TRayCastResult> hit = Root.PhysicsRayCast(down);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->Distance, 4, 1e-4);
+    EXPECT_THAT(hit->Normal, IsNear(Vector3(0, 1, 0)));
+    EXPECT_EQ(hit->Transform, &transform);
+
+    TPhysicsCast ignoring = down;
+    ignoring.IgnoreBody = &box;
+    EXPECT_FALSE(Root.PhysicsRayCast(ignoring));
+    EXPECT_FALSE(box.PhysicsRayCast({0, 0, 0}, {0, -1, 0}));
+    EXPECT_TRUE(Root.PhysicsRayCast(down));
+
+    TPhysicsCast otherLayer = down;
+    otherLayer.CollisionLayers = TPhysicsLayers().set(3);
+    EXPECT_FALSE(Root.PhysicsRayCast(otherLayer));
+    EXPECT_FALSE(Root.PhysicsRayCast({{0, 5, 0}, {0, -1, 0}, 3.9f}));
+
+    hit = Root.PhysicsSphereCast(down, 0.5f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->Distance, 3.5f, 1e-3);
+
+    box.SetExists(false);
+    EXPECT_FALSE(Root.PhysicsRayCast(down));
+}
+
+TEST_F(RigidBody, WaitsForACollider)
+{
+    TBoxed& transform = Put({0, 3, 0});
+    TTarnRigidBody& body = Attach<TTarnRigidBody>(transform);
+    EXPECT_EQ(body.State(), TTarnRigidBody::TState::stateMissingCollider);
+    Attach<TTarnSphereCollider>(transform);
+    EXPECT_TRUE(body.IsInitialized());
+
+    body.SetDynamic(false);
+    EXPECT_EQ(body.PhysicsBody()->RigidBodyType(), TPhysicsBodyType::Static);
+    EXPECT_TRUE(body.IsInitialized());
+}
+
+TEST_F(RigidBody, RefusesTheRootAndWarnsOfForcesTooEarly)
+{
+    TTarnRigidBody& rootBody = Root.Create<TTarnRigidBody>();
+    EXPECT_ERROR(Root.AddBehavior(rootBody), EMultipleReferencesInWorld, "It is the root transformation");
+
+    TTarnRigidBody loose;
+    loose.AddForce({1, 0, 0}, false);
+    EXPECT_THAT(Warnings.Take(), testing::ElementsAre("Attempting to add force before physics engine initialization."));
+
+    TTarnRigidBody& ball = Ball({});
+    ball.Parent()->SetExists(false);
+    ball.AddForce({1, 0, 0}, false);
+    EXPECT_TRUE(Warnings.Texts().empty());
+}
+
+} // namespace
+} // namespace tarn
