@@ -1,83 +1,98 @@
 #include "physics/engine/Bullet.h"
 
 #include <numbers>
+#include <optional>
 
 namespace tarn {
 namespace {
 
-/// What a spring of that frequency and damping ratio, on that mass, is to a constraint that is solved in steps of
-/// `step` seconds: the part of the error mended in a step, and the give, in velocity per impulse per mass.
-struct TSoftness {
-    btScalar Erp = 0.2f;
-    btScalar Cfm = 0;
+/// A spring of that frequency, in hertz, and damping ratio, on that mass. The engine solves constraints that give
+/// by a mixing term which does not converge for springs as soft as these, so the joints apply their force directly.
+struct TSpring {
+    btScalar Stiffness = 0;
+    btScalar Damping = 0;
+
+    TSpring(float frequency, float dampingRatio, float mass)
+    {
+        const float omega = 2 * std::numbers::pi_v<float> * frequency;
+        Stiffness = mass * omega * omega;
+        Damping = 2 * mass * std::max(dampingRatio, 0.f) * omega;
+    }
+
+    /// Along a row whose points are `error` too far apart, and close in at `closing`.
+    btScalar Force(btScalar error, btScalar closing) const { return Stiffness * error - Damping * closing; }
 };
 
-TSoftness Softness(float frequency, float dampingRatio, float mass, float step)
+/// Has the solver apply exactly this impulse along a row.
+void ApplyImpulse(btTypedConstraint::btConstraintInfo2& info, int row, btScalar impulse)
 {
-    if (!(frequency > 0) || !(mass > 0))
-        return {};
-    const float omega = 2 * std::numbers::pi_v<float> * frequency;
-    const float stiffness = mass * omega * omega;
-    const float damping = 2 * mass * std::max(dampingRatio, 0.f) * omega;
-    const float denominator = damping + step * stiffness;
-    return {step * stiffness / denominator, mass / (step * denominator)};
+    info.m_constraintError[row * info.rowskip] = 0;
+    info.m_lowerLimit[row * info.rowskip] = impulse;
+    info.m_upperLimit[row * info.rowskip] = impulse;
 }
 
-float MassOf(const btRigidBody& body)
+/// Fills a row that pulls A's point along `normal` and B's against it. Returns the speed at which they close in.
+btScalar FillRow(btTypedConstraint::btConstraintInfo2& info, int row, const btRigidBody& a, const btRigidBody& b,
+                 const btVector3& armA, const btVector3& armB, const btVector3& normal)
 {
-    return body.getInvMass() > 0 ? 1 / body.getInvMass() : 0;
+    const btVector3 angularA = armA.cross(normal);
+    const btVector3 angularB = armB.cross(normal);
+    for (int i = 0; i < 3; ++i) {
+        info.m_J1linearAxis[row * info.rowskip + i] = normal[i];
+        info.m_J1angularAxis[row * info.rowskip + i] = angularA[i];
+        info.m_J2linearAxis[row * info.rowskip + i] = -normal[i];
+        info.m_J2angularAxis[row * info.rowskip + i] = -angularB[i];
+    }
+    return normal.dot(a.getVelocityInLocalPoint(armA) - b.getVelocityInLocalPoint(armB));
 }
 
-/// One row that holds the distance between two points: at most Length for a rope, exactly Length otherwise.
+float EffectiveMass(const btRigidBody& a, const btRigidBody& b)
+{
+    const btScalar inverse = a.getInvMass() + b.getInvMass();
+    return inverse > 0 ? 1 / inverse : 0;
+}
+
+/// One row that holds the distance between two points: at most Length for a rope, exactly Length otherwise, rigidly
+/// or as a spring.
 class TLengthConstraint final : public btTypedConstraint {
 public:
     TLengthConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotInA, const btVector3& pivotInB,
                       float length, bool rope, float frequency, float dampingRatio)
         : btTypedConstraint(CONTACT_CONSTRAINT_TYPE, a, b), FPivotInA(pivotInA), FPivotInB(pivotInB), FLength(length),
-          FRope(rope), FFrequency(frequency), FDampingRatio(dampingRatio)
+          FRope(rope),
+          FSpring(frequency > 0 ? std::optional<TSpring>(std::in_place, frequency, dampingRatio, EffectiveMass(a, b))
+                                : std::nullopt)
     {}
 
     void getInfo1(btConstraintInfo1* info) override
     {
-        const btVector3 between = Between();
-        info->m_numConstraintRows = between.length2() > SIMD_EPSILON ? 1 : 0;
+        // Points that meet give no direction to pull along.
+        info->m_numConstraintRows = Between().length2() > SIMD_EPSILON ? 1 : 0;
         info->nub = 6 - info->m_numConstraintRows;
     }
 
     void getInfo2(btConstraintInfo2* info) override
     {
-        const btVector3 armA = m_rbA.getCenterOfMassTransform().getBasis() * FPivotInA;
-        const btVector3 armB = m_rbB.getCenterOfMassTransform().getBasis() * FPivotInB;
         const btVector3 between = Between();
         const btScalar distance = between.length();
-        const btVector3 normal = between / distance;
-        const btVector3 angularA = armA.cross(normal);
-        const btVector3 angularB = armB.cross(normal);
-        for (int i = 0; i < 3; ++i) {
-            info->m_J1linearAxis[i] = normal[i];
-            info->m_J1angularAxis[i] = angularA[i];
-            info->m_J2linearAxis[i] = -normal[i];
-            info->m_J2angularAxis[i] = -angularB[i];
-        }
+        const btScalar closing =
+            FillRow(*info, 0, m_rbA, m_rbB, m_rbA.getCenterOfMassTransform().getBasis() * FPivotInA,
+                    m_rbB.getCenterOfMassTransform().getBasis() * FPivotInB, between / distance);
 
-        // The rows ask that the bodies' points close in at this speed.
         const btScalar error = distance - FLength;
-        const btScalar effectiveMass = 1 / std::max(m_rbA.getInvMass() + m_rbB.getInvMass() +
-                                                        angularA.dot(m_rbA.getInvInertiaTensorWorld() * angularA) +
-                                                        angularB.dot(m_rbB.getInvInertiaTensorWorld() * angularB),
-                                                    SIMD_EPSILON);
-        const TSoftness softness = Softness(FFrequency, FDampingRatio, effectiveMass, 1 / info->fps);
-        if (FRope) {
+        if (FSpring)
+            return ApplyImpulse(*info, 0, FSpring->Force(error, closing) / info->fps);
+
+        // The row asks that the points close in at this speed, pulling only, for a rope.
+        if (!FRope)
+            info->m_constraintError[0] = info->fps * info->erp * error;
+        else if (error > 0)
+            info->m_constraintError[0] = info->fps * info->erp * error;
+        else
             // A slack rope lets the points come as near as they like, and part no further than to the full length.
-            info->m_constraintError[0] = error > 0 ? info->fps * info->erp * error : info->fps * error;
-            info->m_lowerLimit[0] = 0;
-            info->m_upperLimit[0] = SIMD_INFINITY;
-        } else {
-            info->m_constraintError[0] = info->fps * (FFrequency > 0 ? softness.Erp : info->erp) * error;
-            info->cfm[0] = softness.Cfm;
-            info->m_lowerLimit[0] = -SIMD_INFINITY;
-            info->m_upperLimit[0] = SIMD_INFINITY;
-        }
+            info->m_constraintError[0] = info->fps * error;
+        info->m_lowerLimit[0] = FRope ? 0 : -SIMD_INFINITY;
+        info->m_upperLimit[0] = SIMD_INFINITY;
     }
 
     void setParam(int, btScalar, int) override {}
@@ -93,8 +108,50 @@ private:
     btVector3 FPivotInB;
     btScalar FLength;
     bool FRope;
-    float FFrequency;
-    float FDampingRatio;
+    std::optional<TSpring> FSpring;
+};
+
+/// Pulls a point of one body towards a point of the world, as a spring with a bounded force.
+class TGrabConstraint final : public btTypedConstraint {
+public:
+    btVector3 Target;
+    btScalar MaximalForce;
+
+    TGrabConstraint(btRigidBody& body, const btVector3& pivot, float frequency, float dampingRatio, float maximalForce)
+        : btTypedConstraint(POINT2POINT_CONSTRAINT_TYPE, body), Target(body.getCenterOfMassTransform() * pivot),
+          MaximalForce(maximalForce), FPivot(pivot),
+          FSpring(frequency, dampingRatio, body.getInvMass() > 0 ? 1 / body.getInvMass() : 0)
+    {}
+
+    void getInfo1(btConstraintInfo1* info) override
+    {
+        info->m_numConstraintRows = 3;
+        info->nub = 3;
+    }
+
+    void getInfo2(btConstraintInfo2* info) override
+    {
+        const btVector3 arm = m_rbA.getCenterOfMassTransform().getBasis() * FPivot;
+        const btVector3 error = Target - (m_rbA.getCenterOfMassPosition() + arm);
+        btVector3 force;
+        for (int axis = 0; axis < 3; ++axis) {
+            btVector3 normal(0, 0, 0);
+            normal[axis] = 1;
+            const btScalar closing = FillRow(*info, axis, m_rbA, m_rbB, arm, btVector3(0, 0, 0), normal);
+            force[axis] = FSpring.Force(error[axis], closing);
+        }
+        if (force.length() > MaximalForce)
+            force *= MaximalForce / force.length();
+        for (int axis = 0; axis < 3; ++axis)
+            ApplyImpulse(*info, axis, force[axis] / info->fps);
+    }
+
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+
+private:
+    btVector3 FPivot;
+    TSpring FSpring;
 };
 
 btVector3 InBody(const TPhysicsRigidBody& body, const TVector3& worldPoint)
@@ -219,11 +276,9 @@ void TPhysicsConstraintJointHinge::SetMaximumAngleLimit(float angle)
     ApplyLimit();
 }
 
-// The engine measures the angle of the second body against the first, and so the other way round.
-
 float TPhysicsConstraintJointHinge::Angle() const
 {
-    return -static_cast<btHingeConstraint&>(*Impl().Constraint).getHingeAngle();
+    return static_cast<btHingeConstraint&>(*Impl().Constraint).getHingeAngle();
 }
 
 void TPhysicsConstraintJointHinge::ApplyLimit()
@@ -231,7 +286,7 @@ void TPhysicsConstraintJointHinge::ApplyLimit()
     auto& hinge = static_cast<btHingeConstraint&>(*Impl().Constraint);
     // A lower limit above the upper one leaves the hinge free.
     if (FLimit)
-        hinge.setLimit(-FMaximumAngle, -FMinimumAngle);
+        hinge.setLimit(FMinimumAngle, FMaximumAngle);
     else
         hinge.setLimit(1, -1);
 }
@@ -273,30 +328,25 @@ TPhysicsConstraintJointDistance::TPhysicsConstraintJointDistance(TPhysicsRigidBo
 
 TPhysicsConstraintJointGrab::TPhysicsConstraintJointGrab(TPhysicsRigidBody& body, const TVector3& worldPoint,
                                                          float frequency, float dampingRatio, float maximalForce)
-    : TPhysicsJoint(body, nullptr, false), FMaximalForce(maximalForce)
+    : TPhysicsJoint(body, nullptr, false)
 {
     auto impl = std::make_unique<TImpl>();
-    auto grab = std::make_unique<btPoint2PointConstraint>(body.Impl().Body, InBody(body, worldPoint));
-    const float step = 1 / body.World().Frequency();
-    const TSoftness softness = Softness(frequency, dampingRatio, MassOf(body.Impl().Body), step);
-    grab->setParam(BT_CONSTRAINT_ERP, softness.Erp);
-    grab->setParam(BT_CONSTRAINT_CFM, softness.Cfm);
-    impl->Constraint = std::move(grab);
+    impl->Constraint = std::make_unique<TGrabConstraint>(body.Impl().Body, InBody(body, worldPoint), frequency,
+                                                         dampingRatio, maximalForce);
     Attach(std::move(impl));
-    SetMaximalForce(maximalForce);
 }
 
 void TPhysicsConstraintJointGrab::SetWorldPoint(const TVector3& point)
 {
-    static_cast<btPoint2PointConstraint&>(*Impl().Constraint).setPivotB(ToBullet(point));
+    static_cast<TGrabConstraint&>(*Impl().Constraint).Target = ToBullet(point);
 }
 
 void TPhysicsConstraintJointGrab::SetMaximalForce(float force)
 {
-    FMaximalForce = force;
-    // The engine bounds the impulse of a step.
-    auto& grab = static_cast<btPoint2PointConstraint&>(*Impl().Constraint);
-    grab.m_setting.m_impulseClamp = force / BodyA()->World().Frequency();
+    static_cast<TGrabConstraint&>(*Impl().Constraint).MaximalForce = force;
+    // A body that the grab held still may have fallen asleep, and would not feel the change.
+    if (BodyA())
+        BodyA()->SetToAwake();
 }
 
 } // namespace tarn

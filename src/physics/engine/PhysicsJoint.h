@@ -112,9 +112,6 @@ public:
 
     void SetWorldPoint(const TVector3& point);
     void SetMaximalForce(float force);
-
-private:
-    float FMaximalForce;
 };
 
 } // namespace tarn
