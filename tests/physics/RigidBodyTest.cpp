@@ -114,6 +114,22 @@ TEST_F(RigidBody, ProgramMovesStaticBodiesAndSimulationMovesDynamicOnes)
     EXPECT_LT(ball.Parent()->Translation().Y, 20);
 }
 
+TEST_F(RigidBody, ShowsBodiesBetweenTheLastTwoSteps)
+{
+    TTarnRigidBody& ball = Ball({0, 0, 0});
+    ball.SetGravity(false);
+    ball.SetLinearVelocity({6, 0, 0});
+    Run(1);
+    EXPECT_NEAR(ball.Parent()->Translation().X, 0, 1e-4);
+    Root.UpdateIncreaseTime(Step * 1.5f);
+    EXPECT_NEAR(ball.Parent()->Translation().X, 6 * Step * 1.5f, 1e-4);
+
+    // Paused, the world neither steps nor moves its bodies.
+    const TScopedValue paused(TarnApplicationMode, TTarnApplicationMode::appSimulationPaused);
+    Root.UpdateIncreaseTime(1);
+    EXPECT_NEAR(ball.Parent()->Translation().X, 6 * Step * 1.5f, 1e-4);
+}
+
 TEST_F(RigidBody, CastsSeeColliders)
 {
     TBoxed& transform = Put({});
