@@ -141,6 +141,37 @@ TEST_F(Collider, MeshesHoldTheirTransformsTrianglesOnBothSides)
     EXPECT_THAT(Warnings.Take(), testing::ElementsAre(testing::HasSubstr("HasColliderMesh is false")));
 }
 
+/// Remembers the radius that it was last shown.
+struct TShownRadius : TColliderVisualization {
+    static inline float Radius = 0;
+    static inline int Alive = 0;
+
+    TShownRadius() { ++Alive; }
+    ~TShownRadius() override { --Alive; }
+    void Update(TTarnCollider& collider) override
+    {
+        Radius = static_cast<TTarnSphereCollider&>(collider).Radius() * collider.TotalScale();
+    }
+
+    static std::unique_ptr<TColliderVisualization> Make(TTarnCollider&) { return std::make_unique<TShownRadius>(); }
+};
+
+TEST_F(Collider, ADesignToolSeesTheShapeChange)
+{
+    const TScopedValue<decltype(ColliderVisualizationFactory)> factory(ColliderVisualizationFactory,
+                                                                       TShownRadius::Make);
+    TBoxed& parent = Put({});
+    TTarnSphereCollider& sphere = Attach<TTarnSphereCollider>(parent);
+    sphere.InternalDesigningBegin();
+    EXPECT_EQ(TShownRadius::Alive, 1);
+    sphere.SetRadius(3);
+    sphere.SetSizeScale(2);
+    EXPECT_EQ(TShownRadius::Radius, 6);
+
+    parent.RemoveBehavior(sphere);
+    EXPECT_EQ(TShownRadius::Alive, 0);
+}
+
 TEST_F(Collider, DesignsKeepWhatDiffersAndUpgradeTheOldScale)
 {
     RegisterPhysics();

@@ -232,6 +232,20 @@ void TTarnCollider::ShapeChangedNotifyRigidBody()
 {
     if (TTarnRigidBody* body = GetRigidBody())
         body->ReinitializeTarnCollider();
+    UpdateVisualization();
+}
+
+void TTarnCollider::InternalDesigningBegin()
+{
+    if (!FVisualization && ColliderVisualizationFactory)
+        FVisualization = ColliderVisualizationFactory(*this);
+    UpdateVisualization();
+}
+
+void TTarnCollider::UpdateVisualization()
+{
+    if (FVisualization)
+        FVisualization->Update(*this);
 }
 
 void TTarnCollider::WorldAfterAttach()
@@ -268,6 +282,7 @@ void TTarnCollider::UpdateLocalTransform()
     if (FPhysicsShape)
         FPhysicsShape->SetLocalMatrix(FLocalTransform);
     FUseLocalTransform = !FTranslation.IsPerfectlyZero() || FRotation.W != 0;
+    UpdateVisualization();
 }
 
 void TTarnCollider::CalculateSize()

@@ -2,6 +2,7 @@
 
 #include "math/Box.h"
 #include "math/Matrix.h"
+#include "physics/colliders/ColliderVisualization.h"
 #include "physics/engine/PhysicsShape.h"
 #include "transform/Behavior.h"
 
@@ -78,6 +79,10 @@ class TTarnCollider : public TTarnBehavior {
     /// A transform whose content changed calls this on its own collider.
     virtual void InternalTransformChanged(const TTarnTransform& changed);
 
+    /// A design tool calls these around showing the collider.
+    void InternalDesigningBegin();
+    void InternalDesigningEnd() { FVisualization.reset(); }
+
     void ParentWorldScaleChanged() override { UpdateWorldScale(); }
     void ParentContentChanged() override { InternalTransformChanged(*Parent()); }
 
@@ -95,9 +100,10 @@ protected:
 
     /// Ends AutoSize, unless the size is being computed or loaded.
     void DisableAutoSize();
-    /// Has the rigid body make the engine shape anew.
+    /// Has the rigid body make the engine shape anew, and a design tool show it.
     void ShapeChangedNotifyRigidBody();
 
+    void ParentBeforeDetach() override { InternalDesigningEnd(); }
     void WorldAfterAttach() override;
     void WorldBeforeDetach() override;
 
@@ -107,6 +113,7 @@ private:
     void UpdateWorldScale();
     void UpdateLocalTransform();
     void CalculateSize();
+    void UpdateVisualization();
 
     float FDensity = 1;
     float FMass = 0;
@@ -125,6 +132,7 @@ private:
     bool FUseLocalTransform = false;
     TMatrix4 FLocalTransform = TMatrix4::Identity();
     TMatrix4 FLocalInverseTransform = TMatrix4::Identity();
+    std::unique_ptr<TColliderVisualization> FVisualization;
 };
 
 } // namespace tarn

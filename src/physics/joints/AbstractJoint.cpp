@@ -59,8 +59,22 @@ bool TTarnAbstractJoint::AllNeededPhysicsObjectsInitialized() const
     return FParentRigidBody && FParentRigidBody->IsInitialized();
 }
 
+void TTarnAbstractJoint::InternalCreateGizmos()
+{
+    if (!FTools && JointToolsFactory)
+        FTools = JointToolsFactory(*this);
+    UpdateTools();
+}
+
+void TTarnAbstractJoint::UpdateTools()
+{
+    if (FTools)
+        FTools->Update(*this);
+}
+
 void TTarnAbstractJoint::RecreatePhysicsJoint()
 {
+    UpdateTools();
     DeinitializePhysicsJoint();
     if (AllNeededPhysicsObjectsInitialized())
         InitializePhysicsJoint();
@@ -87,6 +101,7 @@ void TTarnAbstractJoint::WorldAfterAttach()
 
 void TTarnAbstractJoint::WorldBeforeDetach()
 {
+    InternalDestroyGizmos();
     Parent()->OnBehaviorAdded().RemoveNotification<&TTarnAbstractJoint::OnParentTransformAddBehavior>(*this);
     Parent()->BeforeBehaviorRemove().RemoveNotification<&TTarnAbstractJoint::OnBeforeParentTransformRemoveBehavior>(
         *this);

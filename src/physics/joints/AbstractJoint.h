@@ -3,6 +3,7 @@
 #include "base/component/Observer.h"
 #include "physics/RigidBody.h"
 #include "physics/engine/PhysicsJoint.h"
+#include "physics/joints/JointTools.h"
 #include "transform/Behavior.h"
 
 namespace tarn {
@@ -29,8 +30,12 @@ class TTarnAbstractJoint : public TTarnBehavior {
     TPhysicsJoint* PhysicsJoint() const { return FPhysicsJoint.get(); }
     TTarnRigidBody* ParentRigidBody() const { return FParentRigidBody; }
 
+    /// A design tool calls these around showing the anchors.
+    void InternalCreateGizmos();
+    void InternalDestroyGizmos() { FTools.reset(); }
+
     virtual bool AllNeededPhysicsObjectsInitialized() const;
-    /// Releases the engine joint, and makes it again when the bodies are ready.
+    /// Releases the engine joint, and makes it again when the bodies are ready. A design tool shows the change.
     void RecreatePhysicsJoint();
 
 protected:
@@ -38,6 +43,7 @@ protected:
     virtual std::unique_ptr<TPhysicsJoint> CreatePhysicsJoint() = 0;
     virtual void InitializePhysicsJoint();
     void DeinitializePhysicsJoint();
+    void UpdateTools();
 
     void WorldAfterAttach() override;
     void WorldBeforeDetach() override;
@@ -58,6 +64,7 @@ private:
     float FBreakThresholdTorque = 0;
     bool FBreakable = false;
     std::unique_ptr<TPhysicsJoint> FPhysicsJoint;
+    std::unique_ptr<TJointTools> FTools;
 };
 
 } // namespace tarn

@@ -31,6 +31,7 @@ void TTarnGrabJoint::SetTargetWorld(const TVector3& target)
     if (PerfectlyEquals(target, FTargetWorld))
         return;
     FTargetWorld = target;
+    UpdateTools();
     if (TPhysicsConstraintJointGrab* grab = Grab()) {
         grab->SetWorldPoint(target);
         ParentRigidBody()->WakeUp();
