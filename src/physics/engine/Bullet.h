@@ -50,7 +50,7 @@ struct TPhysicsMesh::TImpl {
 
     TImpl(std::vector<std::array<uint32_t, 3>>& triangles, std::vector<TVector3>& vertices)
         : Array(static_cast<int>(triangles.size()), reinterpret_cast<int*>(triangles.data()), sizeof(triangles[0]),
-                static_cast<int>(vertices.size()), &vertices.data()->X, sizeof(vertices[0]))
+                static_cast<int>(vertices.size()), reinterpret_cast<btScalar*>(vertices.data()), sizeof(vertices[0]))
     {}
 };
 
