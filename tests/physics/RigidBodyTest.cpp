@@ -163,6 +163,40 @@ TEST_F(RigidBody, CastsSeeColliders)
     EXPECT_FALSE(Root.PhysicsRayCast(down));
 }
 
+TEST_F(RigidBody, WeighsByDensityUnlessTheMassIsGiven)
+{
+    TTarnRigidBody& ball = Ball({}, 1);
+    TTarnCollider& collider = *ball.Collider();
+    const float volume = 4 * Pi / 3;
+    EXPECT_NEAR(ball.PhysicsBody()->Mass(), volume, 1e-4);
+    collider.SetDensity(2);
+    EXPECT_NEAR(ball.PhysicsBody()->Mass(), 2 * volume, 1e-4);
+    collider.SetMass(5);
+    EXPECT_FLOAT_EQ(ball.PhysicsBody()->Mass(), 5);
+
+    ball.SetDynamic(false);
+    EXPECT_EQ(ball.PhysicsBody()->Mass(), 0);
+}
+
+TEST_F(RigidBody, AnimatedBodiesPushAndAreNotPushed)
+{
+    TBoxed& paddle = Put({0, 0.5f, 0});
+    Attach<TTarnBoxCollider>(paddle).SetSize({1, 1, 1});
+    TTarnRigidBody& pusher = Attach<TTarnRigidBody>(paddle);
+    pusher.SetDynamic(false);
+    pusher.SetAnimated(true);
+    EXPECT_EQ(pusher.PhysicsBody()->RigidBodyType(), TPhysicsBodyType::Kinematic);
+    TTarnRigidBody& ball = Ball({1.5f, 0.5f, 0});
+    ball.SetGravity(false);
+
+    for (int i = 0; i < 30; ++i) {
+        paddle.Translate({0.05f, 0, 0});
+        Run(1);
+    }
+    EXPECT_NEAR(paddle.Translation().X, 1.5f, 1e-4);
+    EXPECT_GT(ball.Parent()->Translation().X, 2);
+}
+
 TEST_F(RigidBody, WaitsForACollider)
 {
     TBoxed& transform = Put({0, 3, 0});
