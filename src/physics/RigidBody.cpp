@@ -372,8 +372,13 @@ const TTarnTransformList& TTarnRigidBody::GetCollidingTransforms()
 
 void TTarnRigidBody::PhysicsPostStep()
 {
-    FCurrentCollisions = CollidingBodies();
-    for (TTarnRigidBody* other : FCurrentCollisions) {
+    // A handler may release this body or others, which then leave the lists: what is no longer there is skipped.
+    const std::vector<TTarnRigidBody*> touching = FCurrentCollisions = CollidingBodies();
+    for (TTarnRigidBody* other : touching) {
+        if (FState != TState::stateReady)
+            return;
+        if (!Contains(FCurrentCollisions, other))
+            continue;
         const TPhysicsCollisionDetails details{{FTransform, other->FTransform}};
         if (Contains(FPrevCollisions, other)) {
             std::erase(FPrevCollisions, other);
@@ -389,9 +394,14 @@ void TTarnRigidBody::PhysicsPostStep()
             FOnCollisionEnter(details);
         }
     }
-    if (FOnCollisionExit)
-        for (TTarnRigidBody* gone : FPrevCollisions)
-            FOnCollisionExit({{FTransform, gone->FTransform}});
+
+    const std::vector<TTarnRigidBody*> gone = FPrevCollisions;
+    for (TTarnRigidBody* other : gone) {
+        if (FState != TState::stateReady)
+            return;
+        if (FOnCollisionExit && Contains(FPrevCollisions, other))
+            FOnCollisionExit({{FTransform, other->FTransform}});
+    }
     FPrevCollisions = FCurrentCollisions;
 }
 

@@ -30,6 +30,8 @@ public:
 struct TCollisionLog {
     std::vector<std::string> Events;
     std::vector<TTarnTransform*> Senders;
+    /// Freed at the first enter.
+    TTarnTransform* FreeOnEnter = nullptr;
 
     void Listen(TTarnRigidBody& body)
     {
@@ -38,7 +40,12 @@ struct TCollisionLog {
         body.SetOnCollisionExit(Bind<&TCollisionLog::Exit>(this));
     }
 
-    void Enter(const TPhysicsCollisionDetails& details) { Add("enter", details); }
+    void Enter(const TPhysicsCollisionDetails& details)
+    {
+        Add("enter", details);
+        if (FreeOnEnter)
+            std::exchange(FreeOnEnter, nullptr)->Free();
+    }
     void Stay(const TPhysicsCollisionDetails& details) { Add("stay", details); }
     void Exit(const TPhysicsCollisionDetails& details) { Add("exit", details); }
 

@@ -41,6 +41,25 @@ TEST_F(RigidBody, ReportsEnterThenStaysThenExit)
     EXPECT_TRUE(ball.GetCollidingTransforms().empty());
 }
 
+TEST_F(RigidBody, LetsAnEventFreeTheBodies)
+{
+    TTarnRigidBody& floor = Floor();
+    TTarnRigidBody& first = Ball({0, 0.5f, 0});
+    TTarnRigidBody& second = Ball({2, 0.5f, 0});
+    TCollisionLog floorLog;
+    floorLog.Listen(floor);
+    floorLog.FreeOnEnter = first.Parent();
+    TCollisionLog secondLog;
+    secondLog.Listen(second);
+    secondLog.FreeOnEnter = second.Parent();
+
+    Run(10);
+    EXPECT_EQ(floorLog.Count("enter"), 2);
+    EXPECT_EQ(secondLog.Count("enter"), 1);
+    EXPECT_EQ(Engine().Bodies().size(), 1u);
+    EXPECT_TRUE(floor.GetCollidingTransforms().empty());
+}
+
 TEST_F(RigidBody, LayersCollideOnlyWhereTheMatrixSays)
 {
     TTarnRigidBody& ball = Ball({0, 1, 0});
