@@ -112,6 +112,21 @@ TEST_F(Joint, HingeTurnsWithinItsLimits)
     push(-20);
     EXPECT_LT(Yaw(door), -0.5f);
 
+    // The axis turns on the joint that there is: the door now tips forward about the hinge's new axis.
+    TPhysicsJoint* joint = hinge.PhysicsJoint();
+    body.SetAngularVelocity({});
+    body.SetLinearVelocity({});
+    Run(2);
+    const float yaw = Yaw(door);
+    hinge.SetAxis({0, 0, 1});
+    EXPECT_EQ(hinge.PhysicsJoint(), joint);
+    for (int i = 0; i < 30; ++i) {
+        body.AddTorque(door.LocalToWorldDirection({0, 0, 0.5f}));
+        Run(1);
+    }
+    EXPECT_NEAR(Yaw(door), yaw, 0.02);
+    EXPECT_GT(door.Transform().MultDirection({1, 0, 0}).Y, 0.05f);
+
     hinge.SetConnected(nullptr);
     EXPECT_FALSE(hinge.PhysicsJoint());
 }
@@ -130,6 +145,8 @@ TEST_F(Joint, WaitsForTheConnectedBody)
     other.RemoveBehavior(otherBody);
     EXPECT_FALSE(joint.PhysicsJoint());
     EXPECT_ERROR(joint.SetConnected(ball.Parent()), EConnectedSameAsParent, "Can't set Connected to behavior Parent.");
+    EXPECT_ERROR(other.AddBehavior(joint), EError, "Connected is the same as Parent");
+    EXPECT_FALSE(joint.Connected());
 }
 
 TEST_F(Joint, DistanceSpringsAtItsFrequency)

@@ -216,6 +216,31 @@ TEST_F(RigidBody, AnimatedBodiesPushAndAreNotPushed)
     EXPECT_GT(ball.Parent()->Translation().X, 2);
 }
 
+TEST_F(RigidBody, CastsFromABodyInTheSpaceOfItsParent)
+{
+    TBoxed& group = Put({10, 0, 0});
+    group.SetScale({2, 2, 2});
+    TBoxed& caster = Put({}, {}, &group);
+    Attach<TTarnSphereCollider>(caster).SetRadius(0.5f);
+    TTarnRigidBody& body = Attach<TTarnRigidBody>(caster);
+    body.SetDynamic(false);
+    TBoxed& below = Put({0, -3, 0}, {}, &group);
+    Attach<TTarnBoxCollider>(below).SetSize({2, 2, 2});
+    Attach<TTarnRigidBody>(below).SetDynamic(false);
+
+    std::optional<TRayCastResult> hit = body.PhysicsRayCast({0, 0, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Transform, &below);
+    EXPECT_NEAR(hit->Distance, 2, 1e-3);
+    EXPECT_THAT(hit->Point, IsNear(Vector3(0, -2, 0), 1e-3));
+    EXPECT_THAT(hit->Normal, IsNear(Vector3(0, 1, 0), 1e-4));
+    EXPECT_FALSE(body.PhysicsRayCast({0, 0, 0}, {0, -1, 0}, 1.9f));
+
+    hit = body.PhysicsSphereCast({0, 0, 0}, 0.5f, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->Distance, 1.5f, 1e-2);
+}
+
 TEST_F(RigidBody, WaitsForACollider)
 {
     TBoxed& transform = Put({0, 3, 0});
