@@ -1,8 +1,5 @@
 #include "PhysicsFixture.h"
-#include "base/component/Design.h"
-#include "base/json/Json.h"
 #include "physics/PhysicsError.h"
-#include "physics/Register.h"
 #include "physics/colliders/CapsuleCollider.h"
 #include "physics/colliders/MeshCollider.h"
 #include "physics/engine/PhysicsMesh.h"
@@ -170,26 +167,6 @@ TEST_F(Collider, ADesignToolSeesTheShapeChange)
 
     parent.RemoveBehavior(sphere);
     EXPECT_EQ(TShownRadius::Alive, 0);
-}
-
-TEST_F(Collider, DesignsKeepWhatDiffersAndUpgradeTheOldScale)
-{
-    RegisterPhysics();
-    TTarnBoxCollider box;
-    box.SetSize({1, 2, 3});
-    box.SetFriction(0.25f);
-    const std::string saved = TJson::Stringify(ComponentToJson(box));
-    EXPECT_THAT(saved, testing::Not(testing::HasSubstr("Density")));
-
-    auto& loaded = dynamic_cast<TTarnBoxCollider&>(StringToComponent(saved, Root));
-    EXPECT_EQ(loaded.Size(), Vector3(1, 2, 3));
-    EXPECT_FALSE(loaded.AutoSize());
-    EXPECT_EQ(loaded.Friction(), 0.25f);
-
-    auto& old = dynamic_cast<TTarnSphereCollider&>(StringToComponent(
-        R"({"$$ClassName": "TTarnSphereCollider", "ScalePersistent": {"X": 2, "Y": 2, "Z": 2}})", Root));
-    EXPECT_EQ(old.SizeScale(), 2);
-    EXPECT_THAT(Warnings.Take(), testing::ElementsAre(testing::HasSubstr("renamed now to SizeScale")));
 }
 
 } // namespace

@@ -12,7 +12,7 @@ class TJointTools {
 public:
     virtual ~TJointTools() = default;
 
-    /// Follows the anchors of the joint, and its name.
+    /// Follows the anchors of the joint.
     virtual void Update(TTarnAbstractJoint& joint) = 0;
 };
 
