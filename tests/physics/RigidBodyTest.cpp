@@ -117,6 +117,23 @@ TEST_F(RigidBody, LocksAxesAndLimitsSpeedPerStep)
     EXPECT_NEAR(ball.LinearVelocity().Length(), 0.6f, 1e-4);
 }
 
+TEST_F(RigidBody, ContinuousDetectionStopsFastBodies)
+{
+    TBoxed& wall = Put({0, 0, 0});
+    Attach<TTarnBoxCollider>(wall).SetSize({0.1f, 10, 10});
+    Attach<TTarnRigidBody>(wall).SetDynamic(false);
+
+    for (const auto detection : {TCollisionDetection::cdDiscrete, TCollisionDetection::cdContinuous}) {
+        TTarnRigidBody& bullet = Ball({-2, 0, 0}, 0.1f);
+        bullet.SetGravity(false);
+        bullet.SetCollisionDetection(detection);
+        bullet.SetLinearVelocity({200, 0, 0});
+        Run(5);
+        EXPECT_EQ(bullet.Parent()->Translation().X < 0, detection == TCollisionDetection::cdContinuous);
+        bullet.Parent()->Free();
+    }
+}
+
 TEST_F(RigidBody, ProgramMovesStaticBodiesAndSimulationMovesDynamicOnes)
 {
     TTarnRigidBody& floor = Floor();
