@@ -297,10 +297,10 @@ void TTarnRigidBody::UpdateExist()
 
 // Forces.
 
-TPhysicsRigidBody* TTarnRigidBody::BodyForForces(std::string_view what) const
+TPhysicsRigidBody* TTarnRigidBody::BodyForForces(std::string_view warning) const
 {
     if (!FPhysicsBody) {
-        WritelnWarning("", "Attempting to {} before physics engine initialization.", what);
+        WritelnWarning(warning);
         return nullptr;
     }
     return ExistsInRoot() ? FPhysicsBody.get() : nullptr;
@@ -308,7 +308,7 @@ TPhysicsRigidBody* TTarnRigidBody::BodyForForces(std::string_view what) const
 
 void TTarnRigidBody::AddForce(const TVector3& force, bool forceInLocalCoordinates)
 {
-    if (TPhysicsRigidBody* body = BodyForForces("add force")) {
+    if (TPhysicsRigidBody* body = BodyForForces("Attempting to add force before physics engine initialization.")) {
         if (forceInLocalCoordinates)
             body->AddBodyForce(force);
         else
@@ -318,19 +318,19 @@ void TTarnRigidBody::AddForce(const TVector3& force, bool forceInLocalCoordinate
 
 void TTarnRigidBody::AddForceAtPosition(const TVector3& force, const TVector3& position)
 {
-    if (TPhysicsRigidBody* body = BodyForForces("add force"))
+    if (TPhysicsRigidBody* body = BodyForForces("Attempting to add force before physics engine initialization."))
         body->AddForceAtPosition(force, position);
 }
 
 void TTarnRigidBody::AddTorque(const TVector3& torque)
 {
-    if (TPhysicsRigidBody* body = BodyForForces("add torque"))
+    if (TPhysicsRigidBody* body = BodyForForces("Attempting to add torque before physics engine initialization."))
         body->AddWorldTorque(torque);
 }
 
 void TTarnRigidBody::ApplyImpulse(const TVector3& impulse, const TVector3& point)
 {
-    if (TPhysicsRigidBody* body = BodyForForces("apply impulse"))
+    if (TPhysicsRigidBody* body = BodyForForces("Attempting to apply impulse before physics engine initialization."))
         body->ApplyImpulseAtPosition(point, impulse);
 }
 

@@ -180,8 +180,8 @@ private:
     void RemoveSelfFromOtherRigidBodiesCollisionLists();
     /// Of the other bodies touching this one, each once.
     std::vector<TTarnRigidBody*> CollidingBodies() const;
-    /// Warns when there is no engine body.
-    TPhysicsRigidBody* BodyForForces(std::string_view what) const;
+    /// Gives the warning when there is no engine body, and null also when the body does not exist.
+    TPhysicsRigidBody* BodyForForces(std::string_view warning) const;
     bool CastPossible(std::string_view what) const;
 
     TState FState = TState::stateNone;
