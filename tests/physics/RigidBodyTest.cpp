@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "transform/design/TransformReference.h"
 
 namespace tarn {
 namespace {
@@ -256,6 +257,38 @@ TEST_F(RigidBody, CastsFromABodyInTheSpaceOfItsParent)
     hit = body.PhysicsSphereCast({0, 0, 0}, 0.5f, {0, -1, 0});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->Distance, 1.5f, 1e-2);
+}
+
+TEST_F(RigidBody, BouncesByTheRestitutionOfBoth)
+{
+    for (const float floorRestitution : {1.f, 0.f}) {
+        TTarnRigidBody& floor = Floor();
+        floor.Collider()->SetRestitution(floorRestitution);
+        TTarnRigidBody& ball = Ball({0, 2, 0});
+        ball.Collider()->SetRestitution(0.8f);
+        float highest = 0;
+        Run(45);
+        for (int i = 0; i < 60; ++i) {
+            Run(1);
+            highest = std::max(highest, ball.Parent()->Translation().Y);
+        }
+        if (floorRestitution > 0)
+            EXPECT_GT(highest, 1);
+        else
+            EXPECT_LT(highest, 0.55f);
+        floor.Parent()->Free();
+        ball.Parent()->Free();
+    }
+}
+
+TEST_F(RigidBody, WarnsOnceOfAReferencedBody)
+{
+    TTarnRigidBody& ball = Ball({0, 5, 0});
+    auto& reference = Root.Create<TTarnTransformReference>();
+    Root.Add(reference);
+    reference.SetReference(ball.Parent());
+    Run(3);
+    EXPECT_THAT(Warnings.Take(), testing::ElementsAre(testing::HasSubstr("cannot work reliably")));
 }
 
 TEST_F(RigidBody, WaitsForACollider)
