@@ -39,7 +39,7 @@ public:
     void ReleaseBodies() override;
 
     void StoreWorldTransforms() override;
-    /// Fills the bodies' lists of contacts, calls their hooks, then breaks the joints that carried too much.
+    /// Then breaks the joints that carried too much, fills the bodies' lists of contacts and calls their hooks.
     void Step(float seconds) override;
     void InterpolateWorldTransforms(float alpha) override;
 
