@@ -39,7 +39,8 @@ public:
     void ReleaseBodies() override;
 
     void StoreWorldTransforms() override;
-    /// Then breaks the joints that carried too much, fills the bodies' lists of contacts and calls their hooks.
+    /// After the step, limits the velocities, breaks the joints that carried too much, fills the bodies' lists of
+    /// contacts and calls their hooks.
     void Step(float seconds) override;
     void InterpolateWorldTransforms(float alpha) override;
 
