@@ -89,6 +89,8 @@ class TTarnTransform : public TTarnComponent {
     /// How many paths lead here from the root of the world.
     unsigned WorldReferences() const { return FWorldReferences; }
     bool HasWorldTransform() const { return FWorld && (FParent || IsWorldRoot()); }
+    /// Exactly one transform has this one as a child, once.
+    bool HasSingleParent() const { return FHolders.size() == 1; }
 
     // Switches.
 
