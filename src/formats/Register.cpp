@@ -10,6 +10,7 @@
 #include "formats/obj/ObjFormat.h"
 #include "formats/ply/PlyFormat.h"
 #include "formats/stl/StlFormat.h"
+#include "formats/tiled/TiledFormat.h"
 
 #include <utility>
 
@@ -31,6 +32,7 @@ void RegisterFormats()
     RegisterModelFormat(Md3Format());
     RegisterModelFormat(GltfBinaryFormat());
     RegisterModelFormat(GltfJsonFormat());
+    RegisterModelFormat(TiledFormat());
     RegisterModelFormat(ImageModelFormat());
 }
 
