@@ -9,6 +9,8 @@
 #include "formats/md3/Md3Format.h"
 #include "formats/obj/ObjFormat.h"
 #include "formats/ply/PlyFormat.h"
+#include "formats/spritesheet/Cocos2dFormat.h"
+#include "formats/spritesheet/SpriteSheetFormat.h"
 #include "formats/stl/StlFormat.h"
 #include "formats/tiled/TiledFormat.h"
 
@@ -32,6 +34,9 @@ void RegisterFormats()
     RegisterModelFormat(Md3Format());
     RegisterModelFormat(GltfBinaryFormat());
     RegisterModelFormat(GltfJsonFormat());
+    RegisterModelFormat(TarnSpriteSheetFormat());
+    RegisterModelFormat(StarlingSpriteSheetFormat());
+    RegisterModelFormat(Cocos2dFormat());
     RegisterModelFormat(TiledFormat());
     RegisterModelFormat(ImageModelFormat());
 }
