@@ -107,6 +107,8 @@ private:
 class TTarnSpriteSheetAnimation {
 public:
     TTarnSpriteSheetAnimation(TTarnSpriteSheet& sheet, std::string name) : FSheet(sheet), FName(std::move(name)) {}
+    TTarnSpriteSheetAnimation(const TTarnSpriteSheetAnimation&) = delete;
+    TTarnSpriteSheetAnimation& operator=(const TTarnSpriteSheetAnimation&) = delete;
 
     TTarnSpriteSheet& SpriteSheet() const { return FSheet; }
     const std::string& Name() const { return FName; }
@@ -146,6 +148,9 @@ private:
 class TTarnSpriteSheet {
 public:
     explicit TTarnSpriteSheet(bool editMode) : FEditMode(editMode) {}
+    /// Animations and frames refer to their sheet.
+    TTarnSpriteSheet(const TTarnSpriteSheet&) = delete;
+    TTarnSpriteSheet& operator=(const TTarnSpriteSheet&) = delete;
 
     bool EditMode() const { return FEditMode; }
     /// Raises EReadOnlyMode unless the sheet is being loaded or is in edit mode.
