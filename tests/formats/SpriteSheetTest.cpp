@@ -73,7 +73,7 @@ TEST(SpriteSheet, StarlingAnchorChoosesSpeedAndNaming)
     // The rate of an animation that sets one carries over to the next.
     EXPECT_EQ(sheet.AnimationByName("jump")->FramesPerSecond(), 20);
     EXPECT_EQ(sheet.Animation(sheet.AnimationCount() - 1).FramesPerSecond(), 20);
-    EXPECT_THAT(warnings.Texts(), Contains(HasSubstr("Unknown setting (speed)")));
+    EXPECT_THAT(warnings.Texts(), testing::Contains(HasSubstr("Unknown setting (speed)")));
 }
 
 TEST(SpriteSheet, StrictNamesAndTheUnknownName)
