@@ -1,7 +1,7 @@
 #include "base/stream/Base64.h"
 #include "base/url/Uri.h"
 #include "formats/Models.h"
-#include "formats/tiled/TiledMap.h"
+#include "formats/tiled/TiledMapData.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
@@ -23,7 +23,7 @@ namespace tarn {
 namespace {
 
 using namespace testing;
-using TMap = TTiledMap;
+using TMap = TTarnTiledMapData;
 
 /// A 64 x 32 image of 16 x 16 tiles: 4 columns, 2 rows.
 constexpr std::string_view Tileset =

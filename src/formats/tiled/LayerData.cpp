@@ -17,7 +17,7 @@
 namespace tarn {
 namespace {
 
-using TMap = TTiledMap;
+using TMap = TTarnTiledMapData;
 
 /// Detects a zlib or a gzip header by itself.
 constexpr int AnyHeaderWindowBits = MAX_WBITS + 32;

@@ -8,7 +8,7 @@ namespace {
 
 TNodePtr<TX3DRootNode> LoadTiledMap(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
-    TTiledMap map = ReadTiledMap(std::move(bytes), baseUrl);
+    TTarnTiledMapData map = ReadTiledMap(std::move(bytes), baseUrl);
     return ConvertTiledMap(map);
 }
 

@@ -24,7 +24,7 @@
 namespace tarn {
 namespace {
 
-using TMap = TTiledMap;
+using TMap = TTarnTiledMapData;
 using TQuadCorners = std::array<TVector2, 4>;
 
 TVector2 ConvY(TVector2 v)
@@ -350,7 +350,7 @@ private:
 
 } // namespace
 
-TNodePtr<TX3DRootNode> ConvertTiledMap(const TTiledMap& map, const TTiledConversionOptions& options)
+TNodePtr<TX3DRootNode> ConvertTiledMap(const TTarnTiledMapData& map, const TTiledConversionOptions& options)
 {
     return TTiledMapConverter(map, options).Convert();
 }

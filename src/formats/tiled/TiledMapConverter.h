@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/tiled/TiledMap.h"
+#include "formats/tiled/TiledMapData.h"
 #include "x3d/graph/NodePtr.h"
 
 #include <bitset>
@@ -20,6 +20,6 @@ struct TTiledConversionOptions {
 
 /// The map as a Transform of layers in map pixels, y upward. Each converted layer gets a Switch, which is kept in
 /// the layer so that it can be hidden later. Tile animations loop on TimeSensors that are not exported.
-TNodePtr<TX3DRootNode> ConvertTiledMap(const TTiledMap& map, const TTiledConversionOptions& options = {});
+TNodePtr<TX3DRootNode> ConvertTiledMap(const TTarnTiledMapData& map, const TTiledConversionOptions& options = {});
 
 } // namespace tarn

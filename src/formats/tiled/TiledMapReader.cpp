@@ -6,7 +6,7 @@
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
 #include "formats/tiled/LayerData.h"
-#include "formats/tiled/TiledMap.h"
+#include "formats/tiled/TiledMapData.h"
 #include "images/ImageFiles.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 namespace tarn {
 namespace {
 
-using TMap = TTiledMap;
+using TMap = TTarnTiledMapData;
 
 /// A tileset may name another file; a chain longer than this is surely a cycle.
 constexpr size_t MaxTilesetNesting = 16;
@@ -339,9 +339,9 @@ private:
 
 } // namespace
 
-TTiledMap ReadTiledMap(std::string bytes, const std::string& baseUrl)
+TTarnTiledMapData ReadTiledMap(std::string bytes, const std::string& baseUrl)
 {
-    TTiledMap map;
+    TTarnTiledMapData map;
     map.BaseUrl = UriDeleteAnchor(baseUrl);
     const TXMLDocument document = ReadXMLFile(std::move(bytes));
     TTiledMapReader(map).ReadMap(document.DocumentElement());

@@ -12,7 +12,7 @@ namespace tarn {
 
 /// A map of the Tiled editor: the TMX file and the TSX tilesets that it names, as plain data, with the geometry of its
 /// tiles. Positions are in map pixels from the map's bottom-left corner, y upward; tile row 0 is the bottom row.
-class TTiledMap {
+class TTarnTiledMapData {
 public:
     enum class TOrientation { Orthogonal, Isometric, Staggered, Hexagonal };
     enum class TRenderOrder { RightDown, RightUp, LeftDown, LeftUp };
@@ -169,6 +169,6 @@ private:
 };
 
 /// Reads a TMX file and the tilesets that it names; relative references are resolved against the base URL.
-TTiledMap ReadTiledMap(std::string bytes, const std::string& baseUrl);
+TTarnTiledMapData ReadTiledMap(std::string bytes, const std::string& baseUrl);
 
 } // namespace tarn

@@ -1,4 +1,4 @@
-#include "formats/tiled/TiledMap.h"
+#include "formats/tiled/TiledMapData.h"
 
 #include "base/Errors.h"
 
@@ -19,13 +19,13 @@ int32_t Floor(float value)
 
 } // namespace
 
-bool TTiledMap::TilePositionValid(TVector2Integer tile) const
+bool TTarnTiledMapData::TilePositionValid(TVector2Integer tile) const
 {
     return tile.X >= 0 && tile.Y >= 0 && static_cast<uint32_t>(tile.X) < Width &&
            static_cast<uint32_t>(tile.Y) < Height;
 }
 
-bool TTiledMap::RowShifted(int32_t y) const
+bool TTarnTiledMapData::RowShifted(int32_t y) const
 {
     // Tiled counts the rows from the top; the parity is that of the file's row number.
     const int64_t fileRow = int64_t{Height} - 1 - y;
@@ -33,7 +33,7 @@ bool TTiledMap::RowShifted(int32_t y) const
     return odd == (StaggerIndex == TStaggerIndex::Odd);
 }
 
-TVector2 TTiledMap::TileRenderPosition(TVector2Integer tile) const
+TVector2 TTarnTiledMapData::TileRenderPosition(TVector2Integer tile) const
 {
     const float tileWidth = static_cast<float>(TileWidth);
     const float tileHeight = static_cast<float>(TileHeight);
@@ -51,7 +51,7 @@ TVector2 TTiledMap::TileRenderPosition(TVector2Integer tile) const
     return {};
 }
 
-std::optional<TVector2Integer> TTiledMap::PositionToTile(TVector2 position) const
+std::optional<TVector2Integer> TTarnTiledMapData::PositionToTile(TVector2 position) const
 {
     const float tileWidth = static_cast<float>(TileWidth);
     const float tileHeight = static_cast<float>(TileHeight);
@@ -82,7 +82,7 @@ std::optional<TVector2Integer> TTiledMap::PositionToTile(TVector2 position) cons
     return tile;
 }
 
-const TTiledMap::TTileset& TTiledMap::GidToTileset(uint32_t tileNumber) const
+const TTarnTiledMapData::TTileset& TTarnTiledMapData::GidToTileset(uint32_t tileNumber) const
 {
     if (Tilesets.empty() || tileNumber < Tilesets.front().FirstGid)
         throw EError("Tile number {} belongs to no tileset of the Tiled map", tileNumber);
@@ -92,7 +92,7 @@ const TTiledMap::TTileset& TTiledMap::GidToTileset(uint32_t tileNumber) const
     return Tilesets.back();
 }
 
-std::optional<TTiledMap::TCell> TTiledMap::CellAt(size_t index, const TLayer& layer) const
+std::optional<TTarnTiledMapData::TCell> TTarnTiledMapData::CellAt(size_t index, const TLayer& layer) const
 {
     if (!layer.Data || index >= layer.Data->Gids.size())
         return std::nullopt;
@@ -109,14 +109,15 @@ std::optional<TTiledMap::TCell> TTiledMap::CellAt(size_t index, const TLayer& la
                  .DiagonalFlip = (gid & DiagonalFlipBit) != 0};
 }
 
-std::optional<TTiledMap::TCell> TTiledMap::TileRenderData(TVector2Integer tile, const TLayer& layer) const
+std::optional<TTarnTiledMapData::TCell> TTarnTiledMapData::TileRenderData(TVector2Integer tile,
+                                                                          const TLayer& layer) const
 {
     if (!TilePositionValid(tile))
         return std::nullopt;
     return CellAt((size_t{Height} - tile.Y - 1) * Width + tile.X, layer);
 }
 
-bool TTiledMap::TileNeighbor(TVector2Integer tile1, TVector2Integer tile2, bool cornersAreNeighbors) const
+bool TTarnTiledMapData::TileNeighbor(TVector2Integer tile1, TVector2Integer tile2, bool cornersAreNeighbors) const
 {
     if (!TilePositionValid(tile1) || !TilePositionValid(tile2) || tile1 == tile2)
         return false;
