@@ -6,6 +6,7 @@
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
 #include "formats/ImportedGraph.h"
+#include "formats/spritesheet/SpriteAppearance.h"
 #include "images/ImageFiles.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/Route.h"
@@ -13,11 +14,9 @@
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
-#include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
-#include "x3d/nodes/texturing/TexturePropertiesNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
 #include <algorithm>
@@ -335,16 +334,9 @@ private:
 
     void AddShape(const TFrameVertices& vertices, const TFrameTexCoords& texCoords)
     {
-        auto properties = MakeNode<TTexturePropertiesNode>();
-        properties->SetBoundaryModeS(TBoundaryMode::bmClampToEdge);
-        properties->SetBoundaryModeT(TBoundaryMode::bmClampToEdge);
-        properties->SetGuiTexture(true);
         auto texture = MakeNode<TImageTextureNode>({}, BaseUrl());
         texture->SetUrl({FImagePath});
-        texture->SetTextureProperties(properties);
-        auto appearance = MakeNode<TAppearanceNode>();
-        appearance->SetMaterial(MakeNode<TUnlitMaterialNode>());
-        appearance->SetTexture(texture);
+        const auto appearance = MakeSpriteAppearance(*texture);
 
         FCoord = MakeNode<TCoordinateNode>("coord", BaseUrl());
         FCoord->FdPoint.SetValue(std::vector<TVector3>(vertices.begin(), vertices.end()));

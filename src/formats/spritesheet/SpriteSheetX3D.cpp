@@ -1,5 +1,6 @@
 #include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
+#include "formats/spritesheet/SpriteAppearance.h"
 #include "formats/spritesheet/SpriteSheet.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/Route.h"
@@ -7,12 +8,10 @@
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
-#include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
-#include "x3d/nodes/texturing/TexturePropertiesNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
 #include <algorithm>
@@ -79,28 +78,19 @@ private:
 
     void AddShape(const TQuad& quad, const TQuadTexture& texture)
     {
-        auto properties = MakeNode<TTexturePropertiesNode>();
-        properties->SetBoundaryModeS(TBoundaryMode::bmClampToEdge);
-        properties->SetBoundaryModeT(TBoundaryMode::bmClampToEdge);
-        properties->SetGuiTexture(true);
-
-        TNodePtr<TAbstractTexture2DNode> textureNode;
+        TNodePtr<TAbstractTexture2DNode> atlas;
         if (FSheet.EditMode() && FSheet.GeneratedAtlas()) {
             auto pixels = MakeNode<TPixelTextureNode>({}, BaseUrl());
             pixels->FdImage.SetValue(FSheet.GeneratedAtlas()->MakeCopy());
-            textureNode = pixels;
+            atlas = pixels;
         } else {
             auto image = MakeNode<TImageTextureNode>({}, BaseUrl());
             image->SetUrl({FSheet.Url().empty() ? FSheet.LoadedAtlasPath()
                                                 : std::string(ExtractUriPath(UriDeleteAnchor(FSheet.Url()))) +
                                                       FSheet.RelativeAtlasPath()});
-            textureNode = image;
+            atlas = image;
         }
-        textureNode->SetTextureProperties(properties);
-
-        auto appearance = MakeNode<TAppearanceNode>();
-        appearance->SetMaterial(MakeNode<TUnlitMaterialNode>());
-        appearance->SetTexture(textureNode);
+        const auto appearance = MakeSpriteAppearance(*atlas);
 
         FCoord = MakeNode<TCoordinateNode>();
         FCoord->FdPoint.SetValue(std::vector<TVector3>(quad.begin(), quad.end()));
