@@ -162,6 +162,19 @@ TEST(Tiled, RenderPositions)
     map.StaggerIndex = TMap::TStaggerIndex::Even;
     EXPECT_THAT(map.TileRenderPosition({0, 0}), IsNear(Vector2(0, 0)));
     EXPECT_THAT(map.TileRenderPosition({0, 1}), IsNear(Vector2(32, 16)));
+
+    // Staggered along x, Tiled moves the odd columns down.
+    map.Orientation = TMap::TOrientation::Hexagonal;
+    map.StaggerAxis = TMap::TStaggerAxis::X;
+    map.StaggerIndex = TMap::TStaggerIndex::Odd;
+    map.TileWidth = 60;
+    map.TileHeight = 60;
+    map.HexSideLength = 30;
+    EXPECT_THAT(map.TileRenderPosition({0, 0}), IsNear(Vector2(0, 30)));
+    EXPECT_THAT(map.TileRenderPosition({1, 0}), IsNear(Vector2(45, 0)));
+    EXPECT_EQ(map.PositionToTile({50, 10}), TVector2Integer(1, 0));
+    EXPECT_TRUE(map.TileNeighbor({0, 0}, {1, 0}, false));
+    EXPECT_FALSE(map.TileNeighbor({0, 1}, {1, 0}, false));
 }
 
 TEST(Tiled, Neighbours)

@@ -33,49 +33,61 @@ bool TTarnTiledMapData::RowShifted(int32_t y) const
     return odd == (StaggerIndex == TStaggerIndex::Odd);
 }
 
+bool TTarnTiledMapData::ColumnShifted(int32_t x) const
+{
+    const bool odd = (x % 2) != 0;
+    return odd == (StaggerIndex == TStaggerIndex::Odd);
+}
+
+bool TTarnTiledMapData::StaggeredColumns() const
+{
+    return StaggerAxis == TStaggerAxis::X &&
+           (Orientation == TOrientation::Staggered || Orientation == TOrientation::Hexagonal);
+}
+
 TVector2 TTarnTiledMapData::TileRenderPosition(TVector2Integer tile) const
 {
     const float tileWidth = static_cast<float>(TileWidth);
     const float tileHeight = static_cast<float>(TileHeight);
     const float x = static_cast<float>(tile.X);
     const float y = static_cast<float>(tile.Y);
-    const float shift = RowShifted(tile.Y) ? tileWidth / 2 : 0;
-    switch (Orientation) {
-    case TOrientation::Orthogonal: return {x * tileWidth, y * tileHeight};
-    case TOrientation::Isometric:
+    if (Orientation == TOrientation::Orthogonal)
+        return {x * tileWidth, y * tileHeight};
+    if (Orientation == TOrientation::Isometric)
         return {(x + y) * tileWidth / 2, (static_cast<float>(Width) - 1 + y - x) * tileHeight / 2};
-    case TOrientation::Staggered: return {x * tileWidth + shift, y * tileHeight / 2};
-    case TOrientation::Hexagonal:
-        return {x * tileWidth + shift, y * (tileHeight - (tileHeight - static_cast<float>(HexSideLength)) / 2)};
+
+    // Staggered rows (or columns) overlap by half a tile; hexagonal ones by the part beside the hexagon's side.
+    const float side = Orientation == TOrientation::Hexagonal ? static_cast<float>(HexSideLength) : 0;
+    if (StaggeredColumns()) {
+        // Tiled moves the shifted columns down.
+        const float shift = ColumnShifted(tile.X) ? 0 : tileHeight / 2;
+        return {x * (tileWidth + side) / 2, y * tileHeight + shift};
     }
-    return {};
+    const float shift = RowShifted(tile.Y) ? tileWidth / 2 : 0;
+    return {x * tileWidth + shift, y * (tileHeight + side) / 2};
 }
 
 std::optional<TVector2Integer> TTarnTiledMapData::PositionToTile(TVector2 position) const
 {
     const float tileWidth = static_cast<float>(TileWidth);
     const float tileHeight = static_cast<float>(TileHeight);
-    const auto staggeredColumn = [&](int32_t y) {
-        return RowShifted(y) ? Floor(position.X / tileWidth - 0.5f) : Floor(position.X / tileWidth);
-    };
+    const float side = Orientation == TOrientation::Hexagonal ? static_cast<float>(HexSideLength) : 0;
+    // Staggered tiles are diamonds: a quarter of each band belongs to the band before.
+    const float overlap = Orientation == TOrientation::Staggered ? 0.25f : 0;
 
     TVector2Integer tile;
-    switch (Orientation) {
-    case TOrientation::Orthogonal: tile = {Floor(position.X / tileWidth), Floor(position.Y / tileHeight)}; break;
-    case TOrientation::Isometric: {
+    if (Orientation == TOrientation::Orthogonal) {
+        tile = {Floor(position.X / tileWidth), Floor(position.Y / tileHeight)};
+    } else if (Orientation == TOrientation::Isometric) {
         const float a = position.X / (tileWidth / 2);
         const float b = (position.Y - tileHeight * (static_cast<float>(Width) - 1) / 2) / (tileHeight / 2) - 1;
         tile = {Floor((a - b) / 2), Floor((a + b) / 2)};
-        break;
-    }
-    case TOrientation::Staggered:
-        tile.Y = Floor(position.Y / (tileHeight / 2) - 0.25f);
-        tile.X = staggeredColumn(tile.Y);
-        break;
-    case TOrientation::Hexagonal:
-        tile.Y = Floor(position.Y / (tileHeight - (tileHeight - static_cast<float>(HexSideLength)) / 2));
-        tile.X = staggeredColumn(tile.Y);
-        break;
+    } else if (StaggeredColumns()) {
+        tile.X = Floor(position.X / ((tileWidth + side) / 2) - overlap);
+        tile.Y = ColumnShifted(tile.X) ? Floor(position.Y / tileHeight) : Floor(position.Y / tileHeight - 0.5f);
+    } else {
+        tile.Y = Floor(position.Y / ((tileHeight + side) / 2) - overlap);
+        tile.X = RowShifted(tile.Y) ? Floor(position.X / tileWidth - 0.5f) : Floor(position.X / tileWidth);
     }
     if (!TilePositionValid(tile))
         return std::nullopt;
@@ -121,25 +133,30 @@ bool TTarnTiledMapData::TileNeighbor(TVector2Integer tile1, TVector2Integer tile
 {
     if (!TilePositionValid(tile1) || !TilePositionValid(tile2) || tile1 == tile2)
         return false;
-    const int32_t dx = tile1.X - tile2.X;
-    const int32_t dy = tile1.Y - tile2.Y;
-    // On a staggered row the two neighbours above and below lie to one side, which the row's shift decides.
-    const bool staggeredSideOk = !((dx == -1 && RowShifted(tile2.Y)) || (dx == 1 && !RowShifted(tile2.Y)));
+    // Measured across the staggered rows (or columns), and along them.
+    int32_t across = tile1.Y - tile2.Y;
+    int32_t along = tile1.X - tile2.X;
+    // Of the two neighbours in the next row, or column, the shift of the second tile decides on which side they lie.
+    int32_t excluded = RowShifted(tile2.Y) ? -1 : 1;
+    if (StaggeredColumns()) {
+        std::swap(across, along);
+        excluded = ColumnShifted(tile2.X) ? 1 : -1;
+    }
 
     switch (Orientation) {
     case TOrientation::Staggered:
-        if (std::abs(dx) <= 1 && std::abs(dy) == 1 && staggeredSideOk)
+        if (std::abs(along) <= 1 && std::abs(across) == 1 && along != excluded)
             return true;
-        return cornersAreNeighbors && ((dy == 0 && std::abs(dx) == 1) || (dx == 0 && std::abs(dy) == 2));
+        return cornersAreNeighbors && ((across == 0 && std::abs(along) == 1) || (along == 0 && std::abs(across) == 2));
     case TOrientation::Hexagonal:
-        if (std::abs(dx) > 1 || std::abs(dy) > 1)
+        if (std::abs(along) > 1 || std::abs(across) > 1)
             return false;
-        return std::abs(dy) != 1 || staggeredSideOk;
+        return std::abs(across) != 1 || along != excluded;
     case TOrientation::Orthogonal:
     case TOrientation::Isometric:
         if (cornersAreNeighbors)
-            return std::abs(dx) <= 1 && std::abs(dy) <= 1;
-        return (dx == 0 && std::abs(dy) == 1) || (dy == 0 && std::abs(dx) == 1);
+            return std::abs(along) <= 1 && std::abs(across) <= 1;
+        return (along == 0 && std::abs(across) == 1) || (across == 0 && std::abs(along) == 1);
     }
     return false;
 }

@@ -142,7 +142,8 @@ public:
     uint32_t TileWidth = 0;
     uint32_t TileHeight = 0;
     uint32_t HexSideLength = 0;
-    TStaggerAxis StaggerAxis = TStaggerAxis::X;
+    /// Rows, for a file that does not say: such maps have always been drawn so.
+    TStaggerAxis StaggerAxis = TStaggerAxis::Y;
     TStaggerIndex StaggerIndex = TStaggerIndex::Odd;
     TTarnColor BackgroundColor{0, 0, 0, 0};
     TRenderOrder RenderOrder = TRenderOrder::RightDown;
@@ -165,6 +166,9 @@ public:
 private:
     /// Whether the row of a staggered or hexagonal map is moved by half a tile.
     bool RowShifted(int32_t y) const;
+    /// The same for the column of a map staggered along x.
+    bool ColumnShifted(int32_t x) const;
+    bool StaggeredColumns() const;
     const TTileset& GidToTileset(uint32_t tileNumber) const;
 };
 
