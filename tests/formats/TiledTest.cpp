@@ -51,13 +51,19 @@ std::string LittleEndian(std::initializer_list<uint32_t> gids)
     return bytes;
 }
 
-std::string Zlib(const std::string& bytes)
+/// With the header of zlib, or of gzip.
+std::string Deflate(std::string bytes, bool gzip)
 {
-    uLongf size = compressBound(bytes.size());
-    std::string compressed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-             bytes.size());
-    compressed.resize(size);
+    z_stream stream = {};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzip ? MAX_WBITS + 16 : MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string compressed(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+    stream.avail_out = static_cast<uInt>(compressed.size());
+    deflate(&stream, Z_FINISH);
+    compressed.resize(stream.total_out);
+    deflateEnd(&stream);
     return compressed;
 }
 
@@ -73,7 +79,10 @@ TEST(Tiled, EveryEncodingGivesTheSameCellsTopRowFirst)
         CsvLayer("1,2,\n5,6"),
         R"(<layer><data><tile gid="1"/><tile gid="2"/><tile gid="5"/><tile gid="6"/></data></layer>)",
         fmt::format(R"(<layer><data encoding="base64">{}</data></layer>)", EncodeBase64(gids)),
-        fmt::format(R"(<layer><data encoding="base64" compression="zlib">{}</data></layer>)", EncodeBase64(Zlib(gids))),
+        fmt::format(R"(<layer><data encoding="base64" compression="zlib">{}</data></layer>)",
+                    EncodeBase64(Deflate(gids, false))),
+        fmt::format(R"(<layer><data encoding="base64" compression="gzip">{}</data></layer>)",
+                    EncodeBase64(Deflate(gids, true))),
     };
     for (const std::string& layer : layers) {
         SCOPED_TRACE(layer);
