@@ -216,14 +216,21 @@ private:
             else if (TagIs(child, "image"))
                 tile.Image = ReadImage(child, baseUrl);
             else if (TagIs(child, "animation"))
-                for (const TDOMElement frame : child.ChildrenIterator())
-                    if (TagIs(frame, "frame"))
-                        tile.Animation.push_back({.TileId = frame.AttributeCardinalDef("tileid", 0),
-                                                  .DurationMs = frame.AttributeCardinalDef("duration", 0)});
-            if (TagIs(child, "objectgroup"))
+                tile.Animation = ReadAnimation(child);
+            else if (TagIs(child, "objectgroup"))
                 tile.ObjectGroup = std::make_unique<TMap::TLayer>(ReadLayer(child, TMap::TLayerKind::Objects));
         }
         return tile;
+    }
+
+    static std::vector<TMap::TFrame> ReadAnimation(TDOMElement element)
+    {
+        std::vector<TMap::TFrame> frames;
+        for (const TDOMElement frame : element.ChildrenIterator())
+            if (TagIs(frame, "frame"))
+                frames.push_back({.TileId = frame.AttributeCardinalDef("tileid", 0),
+                                  .DurationMs = frame.AttributeCardinalDef("duration", 0)});
+        return frames;
     }
 
     TMap::TImage ReadImage(TDOMElement element, const std::string& baseUrl)
