@@ -9,7 +9,10 @@
 #include "formats/md3/Md3Format.h"
 #include "formats/obj/ObjFormat.h"
 #include "formats/ply/PlyFormat.h"
+#include "formats/spritesheet/Cocos2dFormat.h"
+#include "formats/spritesheet/SpriteSheetFormat.h"
 #include "formats/stl/StlFormat.h"
+#include "formats/tiled/TiledFormat.h"
 
 #include <utility>
 
@@ -31,6 +34,10 @@ void RegisterFormats()
     RegisterModelFormat(Md3Format());
     RegisterModelFormat(GltfBinaryFormat());
     RegisterModelFormat(GltfJsonFormat());
+    RegisterModelFormat(TarnSpriteSheetFormat());
+    RegisterModelFormat(StarlingSpriteSheetFormat());
+    RegisterModelFormat(Cocos2dFormat());
+    RegisterModelFormat(TiledFormat());
     RegisterModelFormat(ImageModelFormat());
 }
 
