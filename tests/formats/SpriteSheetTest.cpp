@@ -184,6 +184,7 @@ TEST(SpriteSheet, PackingFillsShelvesFromTheBottom)
 
 TEST(SpriteSheet, SavedSheetReadsBackTheSame)
 {
+    RegisterAllFormats();
     const TTemporaryFolder folder;
     TTarnSpriteSheet sheet(true);
     TTarnSpriteSheetAnimation& walk = sheet.AddAnimation("walk");
