@@ -1,0 +1,16 @@
+#include "viewport/Register.h"
+
+#include "viewport/Viewport.h"
+
+#include <utility>
+
+namespace tarn {
+
+void RegisterViewport()
+{
+    static bool registered = false;
+    if (std::exchange(registered, true))
+        return;
+}
+
+} // namespace tarn
