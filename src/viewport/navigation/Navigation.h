@@ -5,6 +5,7 @@
 #include "transform/Collisions.h"
 #include "transform/camera/Camera.h"
 #include "ui/UserInterface.h"
+#include "ui/shortcuts/InputShortcut.h"
 
 #include <functional>
 #include <optional>
@@ -130,6 +131,8 @@ class TTarnNavigation : public TTarnUserInterface {
 
 protected:
     void EndMouseDragging() { FMouseDraggingStarted.reset(); }
+    /// An input shortcut that the navigation owns, saved inside it under that name.
+    TInputShortcut& CreateInputShortcut(std::string name);
 
 private:
     TNavigationInputs FInput = AllNavigationInputs;
