@@ -62,9 +62,11 @@ protected:
     /// Whether this frame goes through the textures.
     bool RenderScreenEffects() const { return FRenderScreenEffects; }
 
+    /// Builds the programs of the effects' scene.
+    void PrepareResources();
+
 private:
     void CreateScene();
-    void PrepareResources();
     void BeginRenderToTexture(const TRectangle& rect);
     void CreateTextures(const TRectangle& rect);
     void FreeTextures();

@@ -6,6 +6,7 @@
 #include "renderer/RootTransform.h"
 #include "renderer/pipeline/CollectedShape.h"
 #include "transform/Collisions.h"
+#include "transform/render/PrepareParams.h"
 #include "viewport/ScreenEffects.h"
 
 #include <memory>
@@ -13,6 +14,8 @@
 
 namespace tarn {
 
+class TBackgroundRenderer;
+class TFogNode;
 class TGLShadowVolumeRenderer;
 class TGLSLProgram;
 class TShapesCollector;
@@ -20,9 +23,7 @@ class TShapesRenderer;
 class TTarnLabel;
 class TTarnNavigation;
 class TTarnRectangleControl;
-class TViewportRenderParams;
 class TX3DRootNode;
-struct TPrepareParams;
 struct TRenderOnePassParams;
 class TInputShortcut;
 
@@ -140,6 +141,21 @@ class TTarnViewport : public TTarnScreenEffects {
     /// Draws the world into the current target as the camera sees it: what cube maps and rendered textures use.
     virtual void RenderFromViewEverything(TRenderingCamera& camera);
 
+    /// Makes an item of the world ready to draw. The viewport prepares all of Items before its first frame; call
+    /// this again after loading into a scene, once the context is open.
+    virtual void PrepareResources(TTarnTransform& item, TPrepareResourcesOptions options);
+    void PrepareResources(TPrepareResourcesOptions options) { PrepareResources(*FItems, options); }
+    /// The headlight, and what shapes are prepared with.
+    const TPrepareParams& PrepareParams();
+
+    /// Of the last drawing of the world.
+    const TRenderStatistics& Statistics() const;
+
+    /// In world space: a position with W = 1, or a direction towards the light with W = 0.
+    std::optional<TVector4> MainLightForShadowVolumes() const;
+    /// Null when there is none, or the viewport is transparent.
+    TBackgroundRenderer* BackgroundRenderer() const;
+
     // Input and picking.
 
     /// While a pointing-device sensor has the pointer, from the interact press to its release. Navigations stay out
@@ -234,20 +250,15 @@ class TTarnViewport : public TTarnScreenEffects {
     void GLContextClose() override;
     void CustomSerialization(TSerializationProcess& process) override;
 
-    /// The X3D nodes of what the viewport shows: the world and the navigation. The caller owns the root.
-    std::unique_ptr<TX3DRootNode> InternalBuildNode(const std::string& saveBaseUrl);
-
 protected:
     virtual void BoundViewpointChanged();
     virtual void BoundNavigationInfoChanged();
     /// After an interact press that activated nothing: plays the sound of a failed interaction.
     virtual void PointingDevicePressFailed();
 
-    /// Makes the scenes ready to draw, once a frame before the first.
-    virtual void PrepareResources();
     virtual void InitializeGlobalLights(TLightInstancesList& lights);
-    /// The camera whose place the headlight takes.
-    virtual TTarnCamera* InternalHeadlightCamera() { return InternalCamera(); }
+    /// The camera whose place the headlight takes; null when it is not in its world.
+    virtual TTarnCamera* InternalHeadlightCamera();
 
     /// The world and the background, as the camera sees it.
     virtual void RenderFromView3D(TRenderParams& params);
@@ -262,9 +273,11 @@ protected:
 
 private:
     struct TRendering;
-    struct TMouseRay;
 
     void ItemsFreed(TTarnComponent&);
+    void ReferenceFreed(TTarnComponent&);
+    void NodesFreed(TTarnComponent&);
+    static void UnhookCamera(TTarnCamera& camera);
     void CameraChanged(TTarnComponent& camera);
     void SceneBoundViewpointChanged(TTarnComponent&);
     void SceneBoundViewpointVectorsChanged(TTarnComponent&);
@@ -272,19 +285,19 @@ private:
 
     void ClearMouseRayHit();
     void SetMouseRayHit(std::optional<TRayCollision> hit);
-    void WatchHit(bool watch);
     void HitItemFreed(TTarnComponent& item);
     bool OutsideWorldBox(const TVector3& oldPos, const TVector3& newPos) const;
-    void RequireSize() const;
+    /// Before a conversion of positions.
+    void RequireSize();
     TVector2 ContainerPosition(const TVector2& position, bool containerCoordinates) const;
 
-    bool SendPress(TRayCollision& hit);
     bool PressOnHit(const TRayCollision& hit);
-    bool CancelTouchSensor();
+    void CancelSensor(TTarnTransform& transform);
     TRayCollisionNode FakeRayCollisionNode(TTarnTransform& transform) const;
 
-    void RenderMissingCamera();
-    void ClearBuffers();
+    void UpdateBackground(float secondsPassed);
+    TFogNode* GlobalFog() const;
+    void UpdateMissingCamera();
 
     TObserver<TTarnRootTransform> FItems;
     TObserver<TTarnCamera> FCamera;
@@ -314,7 +327,6 @@ private:
     std::vector<TFreeNotificationObserver> FHitObservers;
 
     TTarnRectangleControl* FMissingCameraRect = nullptr;
-    TTarnLabel* FMissingCameraLabel = nullptr;
 };
 
 } // namespace tarn
