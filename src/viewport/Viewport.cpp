@@ -160,7 +160,8 @@ void TTarnViewport::SetCamera(TTarnCamera* camera)
             Bind<&TTarnViewport::SceneBoundViewpointVectorsChanged>(this);
         camera->InternalOnSceneBoundNavigationInfoChanged = Bind<&TTarnViewport::SceneBoundNavigationInfoChanged>(this);
     }
-    if (wasMain)
+    // A world without a main camera would tell no viewport of its bound nodes, and have no headlight.
+    if (wasMain || (camera && !FItems->MainCamera()))
         FItems->SetMainCamera(camera);
     VisibleChange(chRender);
 }
