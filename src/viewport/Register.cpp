@@ -1,6 +1,8 @@
 #include "viewport/Register.h"
 
+#include "base/component/ComponentRegistry.h"
 #include "viewport/Viewport.h"
+#include "viewport/navigation/RegisterNavigation.h"
 
 #include <utility>
 
@@ -11,6 +13,10 @@ void RegisterViewport()
     static bool registered = false;
     if (std::exchange(registered, true))
         return;
+
+    Input_Interact();
+    RegisterSerializableComponent<TTarnViewport>("Viewport");
+    RegisterNavigation();
 }
 
 } // namespace tarn

@@ -323,6 +323,8 @@ private:
     bool FMouseRayHitValid = false;
     TRay FMouseRay;
     std::optional<TInputPressRelease> FLastPressEvent;
+    /// That of the motion being handled.
+    std::optional<TVector2> FMotionPosition;
     /// One for each transform of the hit, that drops the hit when it goes.
     std::vector<TFreeNotificationObserver> FHitObservers;
 
