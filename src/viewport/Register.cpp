@@ -1,6 +1,7 @@
 #include "viewport/Register.h"
 
 #include "viewport/Viewport.h"
+#include "viewport/navigation/RegisterNavigation.h"
 
 #include <utility>
 
@@ -11,6 +12,8 @@ void RegisterViewport()
     static bool registered = false;
     if (std::exchange(registered, true))
         return;
+
+    RegisterNavigation();
 }
 
 } // namespace tarn
