@@ -28,9 +28,10 @@ inline std::string Block(float height, float nearZ, float depth = 4, float width
 }
 
 /// A viewport filling a container of 400 by 300 pixels, whose world holds one scene. Time passes only by Tick.
-class TNavigationFixture : public testing::Test {
+template <class TViewport>
+class TNavigationFixtureOf : public testing::Test {
 protected:
-    TNavigationFixture()
+    TNavigationFixtureOf()
     {
         RegisterRenderer();
         RegisterViewport();
@@ -50,7 +51,7 @@ protected:
     template <class T>
     T& Use()
     {
-        T& navigation = Viewport.Create<T>();
+        T& navigation = Viewport.template Create<T>();
         Viewport.SetNavigation(&navigation);
         return navigation;
     }
@@ -63,6 +64,15 @@ protected:
     }
 
     void Perspective() { Camera().SetProjectionMatrix(PerspectiveProjectionMatrixDeg(60, 4.0f / 3, 0.1f, 100)); }
+
+    /// Seen from the front: `width` units across the viewport.
+    void Orthographic(float width)
+    {
+        Camera().SetProjectionType(TProjectionType::ptOrthographic);
+        Camera().Orthographic().SetWidth(width);
+        const float height = width * 3 / 4;
+        Camera().SetProjectionMatrix(OrthoProjectionMatrix({-width / 2, -height / 2, width, height}, 0.1f, 100));
+    }
 
     /// Seconds of updates, in steps of a fiftieth.
     void Run(float seconds)
@@ -81,8 +91,10 @@ protected:
     static constexpr float Step = 0.02f;
 
     TInputContainer Container;
-    TTarnViewport& Viewport = Container.Add<TTarnViewport>();
-    TTarnScene& Scene = Viewport.Create<TTarnScene>();
+    TViewport& Viewport = Container.Add<TViewport>();
+    TTarnScene& Scene = Viewport.template Create<TTarnScene>();
 };
+
+using TNavigationFixture = TNavigationFixtureOf<TTarnViewport>;
 
 } // namespace tarn
