@@ -130,10 +130,21 @@ class TTarnViewport : public TTarnScreenEffects {
     bool OcclusionCulling() const { return FOcclusionCulling; }
     void SetOcclusionCulling(bool value);
 
-    bool ScreenSpaceAmbientOcclusion = false;
-    bool ScreenSpaceReflections = false;
+    /// Darken what the nearby depths hide; mix in what the reflected view meets. Both come before the effects of the
+    /// main scene, and go off when their programs cannot be built.
+    bool ScreenSpaceAmbientOcclusion() const { return FScreenSpaceAmbientOcclusion; }
+    void SetScreenSpaceAmbientOcclusion(bool value) { Change(FScreenSpaceAmbientOcclusion, value, chRender); }
+    bool ScreenSpaceReflections() const { return FScreenSpaceReflections; }
+    void SetScreenSpaceReflections(bool value) { Change(FScreenSpaceReflections, value, chRender); }
     /// For the surfaces that give no glossiness of their own.
-    float ScreenSpaceReflectionsSurfaceGlossiness = 0.5f;
+    float ScreenSpaceReflectionsSurfaceGlossiness() const { return FScreenSpaceReflectionsSurfaceGlossiness; }
+    void SetScreenSpaceReflectionsSurfaceGlossiness(float value)
+    {
+        Change(FScreenSpaceReflectionsSurfaceGlossiness, value, chRender);
+    }
+    /// Whether the effect can be built in this context.
+    bool ScreenSpaceAmbientOcclusionAvailable();
+    bool ScreenSpaceReflectionsAvailable();
 
     /// Copied into every render traversal.
     TUserRenderingPass CustomRenderingPass = 0;
@@ -297,6 +308,8 @@ private:
 
     void UpdateBackground(float secondsPassed);
     TFogNode* GlobalFog() const;
+    /// The effects of the viewport and then of the main scene, for this frame.
+    std::vector<TGLSLProgram*>& ExtraScreenEffects();
     void UpdateMissingCamera();
 
     TObserver<TTarnRootTransform> FItems;
@@ -310,6 +323,9 @@ private:
     bool FDynamicBatching = false;
     bool FOcclusionCulling = false;
     bool FPrepareResourcesDone = false;
+    bool FScreenSpaceAmbientOcclusion = false;
+    bool FScreenSpaceReflections = false;
+    float FScreenSpaceReflectionsSurfaceGlossiness = 0.5f;
     uint64_t FLastVisibleStateIdForVisibleChange = 0;
     TProjection FProjection;
 
@@ -323,6 +339,8 @@ private:
     bool FMouseRayHitValid = false;
     TRay FMouseRay;
     std::optional<TInputPressRelease> FLastPressEvent;
+    /// That of the motion being handled.
+    std::optional<TVector2> FMotionPosition;
     /// One for each transform of the hit, that drops the hit when it goes.
     std::vector<TFreeNotificationObserver> FHitObservers;
 

@@ -7,7 +7,7 @@
 #include "ui/Container.h"
 #include "ui/shortcuts/InputShortcutList.h"
 #include "viewport/Viewport.h"
-#include "viewport/navigation/Navigation.h"
+#include "viewport/navigation/MouseLookNavigation.h"
 #include "x3d/nodes/pointingdevicesensor/TouchSensorNode.h"
 
 #include <limits>
@@ -96,6 +96,10 @@ bool TTarnViewport::Motion(const TInputMotion& event)
     if (handled || FItems->Paused)
         return handled;
 
+    // The container learns of the new position only after the motion; the mouse ray follows it now.
+    ClearMouseRayHit();
+    const TScopedValue<std::optional<TVector2>> moving(FMotionPosition, event.Position);
+
     // A drag that starts on a TouchSensor and goes far enough is meant to move the camera.
     if (TTarnNavigation* navigation = Navigation(); navigation && FLastPressEvent && Container()) {
         auto* scene = dynamic_cast<TTarnSceneCore*>(TransformUnderMouse());
@@ -104,6 +108,9 @@ bool TTarnViewport::Motion(const TInputMotion& event)
             std::ranges::any_of(scene->PointingDeviceActiveSensors(),
                                 [](const TNodeRef& sensor) { return sensor->Is<TTouchSensorNode>(); })) {
             CancelSensor(*scene);
+            // The sensor is done with, and the navigation would not start a drag while it held the pointer.
+            InternalPointingDeviceDragging = false;
+            SetCapturePointingDevice(nullptr);
             if (EnableParentDragging)
                 Container()->ReleaseCapture(*navigation);
             navigation->Press(*FLastPressEvent);
@@ -125,7 +132,11 @@ std::optional<TVector2> TTarnViewport::MousePosition() const
 {
     if (!Container())
         return std::nullopt;
-    return Container()->MousePosition();
+    // The pointer is locked in the middle while the navigation looks around with it.
+    if (auto* mouseLook = dynamic_cast<TTarnMouseLookNavigation*>(Navigation());
+        mouseLook && mouseLook->InternalUsingMouseLook())
+        return RenderRect().Center();
+    return FMotionPosition ? *FMotionPosition : Container()->MousePosition();
 }
 
 // The mouse ray.

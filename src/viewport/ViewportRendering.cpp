@@ -308,25 +308,54 @@ void TTarnViewport::GLContextOpen()
 void TTarnViewport::GLContextClose()
 {
     FRendering->ShadowVolumeRenderer.reset();
+    FRendering->AmbientOcclusion.GLContextClose();
+    FRendering->Reflections.GLContextClose();
     FRendering->ShapesRenderer.GLContextClose();
     TTarnScreenEffects::GLContextClose();
 }
 
+bool TTarnViewport::ScreenSpaceAmbientOcclusionAvailable()
+{
+    return FRendering->AmbientOcclusion.Initialize(*this, FScreenSpaceAmbientOcclusion) != nullptr;
+}
+
+bool TTarnViewport::ScreenSpaceReflectionsAvailable()
+{
+    return FRendering->Reflections.Initialize(*this, FScreenSpaceReflections) != nullptr;
+}
+
+std::vector<TGLSLProgram*>& TTarnViewport::ExtraScreenEffects()
+{
+    TRendering& rendering = *FRendering;
+    std::vector<TGLSLProgram*>& effects = rendering.ExtraScreenEffects;
+    effects.clear();
+    if (FScreenSpaceAmbientOcclusion)
+        if (TGLSLProgram* effect = rendering.AmbientOcclusion.Initialize(*this, FScreenSpaceAmbientOcclusion))
+            effects.push_back(effect);
+    if (FScreenSpaceReflections)
+        if (TGLSLProgram* effect = rendering.Reflections.Initialize(*this, FScreenSpaceReflections))
+            effects.push_back(effect);
+    if (TTarnScene* scene = MainScene())
+        for (size_t i = 0, count = scene->InternalScreenEffectsCount(); i < count; ++i)
+            effects.push_back(&scene->InternalScreenEffects(i));
+    return effects;
+}
+
 size_t TTarnViewport::InternalExtraScreenEffectsCount()
 {
-    TTarnScene* scene = MainScene();
-    return scene ? scene->InternalScreenEffectsCount() : 0;
+    return ExtraScreenEffects().size();
 }
 
 TGLSLProgram& TTarnViewport::InternalExtraGetScreenEffects(size_t index)
 {
-    return MainScene()->InternalScreenEffects(index);
+    return *ExtraScreenEffects().at(index);
 }
 
 bool TTarnViewport::InternalExtraScreenEffectsNeedDepth()
 {
+    const size_t own = ExtraScreenEffects().size() - (MainScene() ? MainScene()->InternalScreenEffectsCount() : 0);
     TTarnScene* scene = MainScene();
-    return scene && scene->InternalScreenEffectsNeedDepth();
+    return own != 0 || (scene && scene->InternalScreenEffectsNeedDepth());
 }
 
 } // namespace tarn

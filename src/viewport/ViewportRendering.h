@@ -6,6 +6,7 @@
 #include "renderer/shadows/ShadowVolumeRenderer.h"
 #include "transform/render/PrepareParams.h"
 #include "viewport/Viewport.h"
+#include "viewport/effects/ScreenSpaceEffects.h"
 
 namespace tarn {
 
@@ -21,6 +22,11 @@ struct TTarnViewport::TRendering {
     /// Made on the first frame with shadow volumes.
     std::unique_ptr<TGLShadowVolumeRenderer> ShadowVolumeRenderer;
     bool WarningZFarInfinityDone = false;
+
+    TScreenSpaceEffectSlot AmbientOcclusion{TScreenSpaceEffect::TKind::Occlusion};
+    TScreenSpaceEffectSlot Reflections{TScreenSpaceEffect::TKind::Reflections};
+    /// Kept from frame to frame.
+    std::vector<TGLSLProgram*> ExtraScreenEffects;
 };
 
 } // namespace tarn

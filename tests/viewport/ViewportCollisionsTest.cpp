@@ -15,6 +15,8 @@ protected:
         Wall.Load(ModelFromText(ClassicFile("Transform { translation 0 1 -2 children Shape { geometry Box { "
                                             "size 10 2 0.2 } } }")));
         Viewport.Items().Add(Wall);
+        Scene.SetPreciseCollisions(true);
+        Wall.SetPreciseCollisions(true);
         Viewport.SetNavigation(&Navigation);
     }
 
@@ -39,6 +41,7 @@ TEST_F(TViewportCollisionsTest, MeasuresTheHeightAboveTheGround)
     const std::optional<THeightCollision> height = Viewport.InternalNavigationHeight(Navigation, {3, 1.6f, 3});
     ASSERT_TRUE(height);
     EXPECT_NEAR(height->AboveHeight, 1.6f, 1e-4);
+    EXPECT_TRUE(height->AboveGround);
     EXPECT_FALSE(Viewport.InternalNavigationHeight(Navigation, {30, 1.6f, 3}));
 }
 
