@@ -19,6 +19,8 @@ using enum TKey;
 constexpr float DragDeadZone = 5;
 /// What a turn of the wheel counts as, of holding a key.
 constexpr float WheelSeconds = 1.0f / 30;
+/// How little of a direction may lie across the gravity up for it to count as along it.
+constexpr float ParallelTolerance = 1e-4f;
 
 } // namespace
 
@@ -206,10 +208,13 @@ void TTarnWalkNavigation::MoveHorizontal(const TVector3& direction, float second
 
     TVector3 move = direction;
     if (PreferGravityUpForMoving) {
+        // The direction that a camera's rotation gives is never exactly along the gravity up: a rounding error must
+        // not become a walk at full speed to some side.
         const TVector3 up = GravityUpLocal();
-        if (VectorsParallel(move, up))
+        const TVector3 level = move - up * DotProduct(move, up);
+        if (level.Length() <= move.Length() * ParallelTolerance)
             return;
-        MakeVectorsOrthoOnTheirPlane(move, up);
+        move = level.AdjustToLength(move.Length());
     }
     FMovedHorizontally = true;
     Move(move * speed, false, true);
