@@ -77,10 +77,13 @@ TEST_F(TScreenEffectsTest, FollowsTheResizedViewport)
     Viewport.SetFullSize(false);
     Viewport.SetWidth(100);
     Viewport.SetHeight(150);
+    Viewport.Anchor(THorizontalPosition::hpRight);
     Frame();
+    SavePicture("screen-effect-right");
     // The box in the middle of the narrower view, and the container's own background beside it.
-    EXPECT_EQ(ColorAt(50, 75), TVector3Byte(0, 255, 255));
-    EXPECT_EQ(ColorAt(150, 75), TVector3Byte(26, 26, 26));
+    EXPECT_EQ(ColorAt(150, 75), TVector3Byte(0, 255, 255));
+    EXPECT_EQ(ColorAt(105, 75), TVector3Byte(255, 255, 0));
+    EXPECT_EQ(ColorAt(50, 75), TVector3Byte(26, 26, 26));
 }
 
 TEST_F(TScreenEffectsTest, PutsTheViewportsOwnEffectsBeforeThoseOfTheScene)

@@ -6,6 +6,7 @@
 #include "support/Warnings.h"
 #include "ui/controls/RectangleControl.h"
 #include "viewport/navigation/Navigation.h"
+#include "x3d/nodes/grouping/TransformNode.h"
 
 #include <numbers>
 
@@ -196,6 +197,28 @@ TEST_F(TViewportTest, PlacesTheCameraFor2D)
     EXPECT_EQ(Viewport.Camera()->ProjectionType(), TProjectionType::ptOrthographic);
     EXPECT_THAT(Viewport.Camera()->WorldView().Translation, IsNear(TVector3(0, 0, 500)));
     EXPECT_FALSE(Viewport.AutoCamera());
+}
+
+struct TCameraWatcher {
+    void Changed(TTarnComponent&) { ++Changes; }
+    int Changes = 0;
+};
+
+TEST_F(TViewportTest, TellsOfCameraMovesAndAsksForARedrawAfterChanges)
+{
+    TCameraWatcher watcher;
+    Viewport.OnCameraChanged = Bind<&TCameraWatcher::Changed>(&watcher);
+    Viewport.Camera()->SetTranslation({0, 0, 3});
+    EXPECT_EQ(watcher.Changes, 1);
+
+    Load("DEF T Transform { children Shape { geometry Box { } } }");
+    Frame();
+    const int before = Container.Invalidations;
+    Frame();
+    EXPECT_EQ(Container.Invalidations, before);
+    Scene.Node<TTransformNode>("T").SetTranslation({1, 0, 0});
+    Frame();
+    EXPECT_GT(Container.Invalidations, before);
 }
 
 } // namespace
