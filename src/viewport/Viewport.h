@@ -8,6 +8,8 @@
 #include "transform/Collisions.h"
 #include "transform/render/PrepareParams.h"
 #include "viewport/ScreenEffects.h"
+#include "x3d/graph/NodePtr.h"
+#include "x3d/load/ProcessUrls.h"
 
 #include <memory>
 #include <optional>
@@ -260,6 +262,10 @@ class TTarnViewport : public TTarnScreenEffects {
     void GLContextOpen() override;
     void GLContextClose() override;
     void CustomSerialization(TSerializationProcess& process) override;
+
+    /// A new graph of what the viewport shows: the world, and a NavigationInfo of the navigation. Its URLs are made
+    /// fit to be saved to `saveBaseUrl`.
+    TNodePtr<TX3DRootNode> InternalBuildNode(std::string_view saveBaseUrl, TUrlProcessing urlProcessing) const;
 
 protected:
     virtual void BoundViewpointChanged();

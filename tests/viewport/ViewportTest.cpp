@@ -6,6 +6,8 @@
 #include "support/Warnings.h"
 #include "ui/controls/RectangleControl.h"
 #include "viewport/navigation/Navigation.h"
+#include "viewport/navigation/WalkNavigation.h"
+#include "x3d/graph/RootNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 
 #include <numbers>
@@ -219,6 +221,19 @@ TEST_F(TViewportTest, TellsOfCameraMovesAndAsksForARedrawAfterChanges)
     Scene.Node<TTransformNode>("T").SetTranslation({1, 0, 0});
     Frame();
     EXPECT_GT(Container.Invalidations, before);
+}
+
+TEST_F(TViewportTest, BuildsTheNodesOfItsWorldAndItsNavigation)
+{
+    TTarnWalkNavigation& walk = Viewport.Create<TTarnWalkNavigation>();
+    walk.SetClimbHeight(0);
+    Viewport.SetNavigation(&walk);
+    const TNodePtr<TX3DRootNode> root = Viewport.InternalBuildNode("file:///tmp/saved.x3dv", TUrlProcessing::suNone);
+    // The camera becomes a viewpoint; without a climbing height, the avatar has two sizes.
+    const std::string outline = Outline(*root);
+    EXPECT_THAT(outline, testing::HasSubstr("Viewpoint {"));
+    EXPECT_THAT(outline, testing::EndsWith("NavigationInfo { avatarSize [ 0.25, 1.60000002384186, ] type [ \"WALK\", "
+                                           "\"ANY\", ] }"));
 }
 
 } // namespace
