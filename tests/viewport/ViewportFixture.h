@@ -4,6 +4,7 @@
 #include "renderer/Register.h"
 #include "renderer/Scene.h"
 #include "support/TestContainer.h"
+#include "transform/Register.h"
 #include "viewport/Register.h"
 #include "viewport/Viewport.h"
 #include "x3d/support/ModelText.h"
@@ -13,6 +14,7 @@ namespace tarn {
 /// Makes the viewport fill the container, and the scene the main one of its world.
 inline void ShowScene(TTarnContainer& container, TTarnViewport& viewport, TTarnScene& scene)
 {
+    RegisterTransform();
     RegisterRenderer();
     RegisterViewport();
     viewport.SetFullSize(true);

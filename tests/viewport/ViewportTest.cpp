@@ -1,6 +1,7 @@
 #include "ViewportFixture.h"
 #include "base/Guards.h"
 #include "base/component/Design.h"
+#include "base/json/Json.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
@@ -234,6 +235,25 @@ TEST_F(TViewportTest, BuildsTheNodesOfItsWorldAndItsNavigation)
     EXPECT_THAT(outline, testing::HasSubstr("Viewpoint {"));
     EXPECT_THAT(outline, testing::EndsWith("NavigationInfo { avatarSize [ 0.25, 1.60000002384186, ] type [ \"WALK\", "
                                            "\"ANY\", ] }"));
+}
+
+TEST_F(TViewportTest, ComesBackFromADesignWithItsCamera)
+{
+    TTarnComponent& owner = Container.Create<TTarnComponent>();
+    TTarnViewport& saved = owner.Create<TTarnViewport>(TTarnViewport::TDesignUse::Never);
+    saved.SetName("Main");
+    saved.Camera()->SetName("Eye");
+    saved.Camera()->SetTranslation({1, 2, 3});
+    saved.Transparent = true;
+    const std::string design = TJson::Stringify(ComponentToJson(saved));
+
+    auto& loaded = dynamic_cast<TTarnViewport&>(StringToComponent(design, Container.Create<TTarnComponent>()));
+    ASSERT_NE(loaded.Camera(), nullptr);
+    EXPECT_EQ(loaded.Camera()->Name(), "Eye");
+    EXPECT_EQ(loaded.Camera()->World(), &loaded.Items());
+    EXPECT_THAT(loaded.Camera()->Translation(), IsNear(TVector3(1, 2, 3)));
+    EXPECT_TRUE(loaded.Transparent);
+    EXPECT_EQ(loaded.Items().Count(), 1u);
 }
 
 } // namespace
