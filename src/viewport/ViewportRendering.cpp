@@ -173,7 +173,8 @@ void TTarnViewport::RenderFromViewEverything(TRenderingCamera& camera)
     params.ProjectionViewportHeight = EffectiveHeightForChildren();
 
     TLightInstancesList& lights = *params.GlobalLights();
-    lights.Clear();
+    // Keeps the memory of the list, unless the shapes of the last frame still share it.
+    lights.EditItems().clear();
     InitializeGlobalLights(lights);
     TTarnScene* main = MainScene();
     if (main)
@@ -267,7 +268,7 @@ const TPrepareParams& TTarnViewport::PrepareParams()
 {
     TRendering& rendering = *FRendering;
     TLightInstancesList& lights = *rendering.Params.GlobalLights();
-    lights.Clear();
+    lights.EditItems().clear();
     InitializeGlobalLights(lights);
     rendering.PrepareParams.GlobalLights = &lights;
     rendering.PrepareParams.GlobalFog = GlobalFog();
@@ -353,9 +354,14 @@ TGLSLProgram& TTarnViewport::InternalExtraGetScreenEffects(size_t index)
 
 bool TTarnViewport::InternalExtraScreenEffectsNeedDepth()
 {
-    const size_t own = ExtraScreenEffects().size() - (MainScene() ? MainScene()->InternalScreenEffectsCount() : 0);
+    // Both of the viewport's own effects read the depth.
+    ExtraScreenEffects();
+    const TRendering& rendering = *FRendering;
+    if ((FScreenSpaceAmbientOcclusion && rendering.AmbientOcclusion.Effect()) ||
+        (FScreenSpaceReflections && rendering.Reflections.Effect()))
+        return true;
     TTarnScene* scene = MainScene();
-    return own != 0 || (scene && scene->InternalScreenEffectsNeedDepth());
+    return scene && scene->InternalScreenEffectsNeedDepth();
 }
 
 } // namespace tarn
