@@ -5,5 +5,6 @@
 namespace tarn {
 
 constexpr std::string_view EngineWebAddress = "https://tarn.example.org/";
+constexpr std::string_view ViewerWebAddress = "https://tarn.example.org/marlo3d";
 
 } // namespace tarn

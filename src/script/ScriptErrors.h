@@ -38,7 +38,7 @@ struct ETarScriptSyntaxError : ETarScriptError {
     {}
 
     std::string LexerText;
-    /// How many bytes of the text had been read.
+    /// How many characters of the text had been read.
     size_t LexerTextPos;
 };
 

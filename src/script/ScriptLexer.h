@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/text/Unicode.h"
 #include "script/ScriptErrors.h"
 
 #include <cstdint>
@@ -60,7 +61,7 @@ public:
     const TTarScriptFunctionClass& TokenFunctionClass() const { return *FFunctionClass; }
 
     std::string_view Text() const { return FText; }
-    /// Where the next token is looked for.
+    /// Where the next token is looked for, in bytes.
     size_t TextPos() const { return FText.size() - FRest.size(); }
 
     /// The token and its value, for messages.
@@ -72,7 +73,7 @@ public:
     template <class TError>
     [[noreturn]] void Fail(std::string message) const
     {
-        throw TError(std::move(message), FText, TextPos());
+        throw TError(std::move(message), FText, StringLength(FText.substr(0, TextPos())));
     }
 
 private:

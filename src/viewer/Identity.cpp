@@ -1,8 +1,15 @@
 #include "viewer/Identity.h"
 
 #include "base/ApplicationProperties.h"
+#include "base/WebAddresses.h"
+#include "base/text/Format.h"
 
 namespace tarn {
+
+std::string ViewerGenerator()
+{
+    return FormatDot("Marlo3D (tarn-model-viewer), {}", ViewerWebAddress);
+}
 
 void SetViewerIdentity()
 {

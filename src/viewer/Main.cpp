@@ -6,6 +6,7 @@ int main(int argc, char** argv)
 {
     using namespace tarn;
 
+    ReserveStandardStreams();
     try {
         Parameters.assign(argv, argv + argc);
         Run();

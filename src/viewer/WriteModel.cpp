@@ -31,7 +31,7 @@ void WriteModel(std::string_view url, TX3DEncoding encoding)
     const TNodePtr<TX3DRootNode> root = LoadNode(url);
 
     TTarnSceneSaveOptions options;
-    options.Generator = ViewerGenerator;
+    options.Generator = ViewerGenerator();
     options.Source = UrlDecode(ExtractUriName(url));
 
     SaveNode(*root, StdOutStream(), encoding == TX3DEncoding::xeXML ? "model/x3d+xml" : "model/x3d+vrml", &options);

@@ -72,6 +72,14 @@ TEST(PrintingLines, SkipsWhatTheScissorHidesButNotItsTags)
     font.PrintStrings(0, 0, White, TTarnStringList{"<font color=\"#ff0000\">a", "b", "c"}, true, 30);
     EXPECT_EQ(font.Take(), "b@0,40");
     EXPECT_EQ(font.Colors.back(), Red);
+
+    // Closing tags hide nothing; a line that grows may reach into the scissor.
+    font.PrintStrings(0, 0, White,
+                      TTarnStringList{"<font color=\"#ff0000\">a</font><font color=\"#0000ff\">", "b",
+                                      "c<font size=\"400%\">d</font>"},
+                      true, 30);
+    EXPECT_EQ(font.Take(), "b@0,40|c@0,0|d@10,0");
+    EXPECT_EQ(font.Colors.back(), Blue);
     context.State.ScissorDisable();
 }
 

@@ -37,17 +37,20 @@ TEST(Stl, ABinaryFileIsKnownByItsSize)
 
 TEST(Stl, ATextThatGoesAstrayKeepsItsWholeFacets)
 {
-    const std::string start = "solid a b\nfacet normal 0 0 2 outer loop\n"
-                              "vertex 0 0 0 vertex 1 0 0 vertex 0 1 0 endloop endfacet\n";
-    const std::pair<const char*, const char*> cases[] = {
-        {"endsolid\nsolid ignored", nullptr},
-        {"", "STL: Unexpected word \"\" in file, expected \"facet\" or \"endsolid\""},
-        {"facet normal 0 0 1 outer", "STL: Unexpected end of the file, expected \"loop\""},
-        {"facet NORMAL", "STL: Unexpected word \"NORMAL\" in file, expected \"normal\""},
+    const std::string facet =
+        "facet normal 0 0 2 outer loop\nvertex 0 0 0 vertex 1 0 0 vertex 0 1 0 endloop endfacet\n";
+    const std::string start = "solid a b\n" + facet;
+    const std::tuple<std::string, size_t, const char*> cases[] = {
+        {"endsolid a b\n", 1, nullptr},
+        {"endsolid a\n  solid c\n" + facet + facet + "endsolid c\nnot a solid", 3, nullptr},
+        {"endsolid\nsolid c\n", 1, "STL: Unexpected word \"\" in file, expected \"facet\" or \"endsolid\""},
+        {"", 1, "STL: Unexpected word \"\" in file, expected \"facet\" or \"endsolid\""},
+        {"facet normal 0 0 1 outer", 1, "STL: Unexpected end of the file, expected \"loop\""},
+        {"facet NORMAL", 1, "STL: Unexpected word \"NORMAL\" in file, expected \"normal\""},
     };
-    for (const auto& [ending, warning] : cases) {
+    for (const auto& [ending, triangles, warning] : cases) {
         const TCapturedWarnings warnings;
-        EXPECT_THAT(ReadStl(start + ending).Normals, AllOf(SizeIs(3), Each(TVector3(0, 0, 2))));
+        EXPECT_THAT(ReadStl(start + ending).Normals, AllOf(SizeIs(3 * triangles), Each(TVector3(0, 0, 2)))) << ending;
         EXPECT_EQ(warnings.Texts(), warning ? std::vector<std::string>{warning} : std::vector<std::string>());
     }
     EXPECT_THROW(LoadModelBytes("a.stl", start + "facet normal 0 x"), EConvertError);

@@ -16,9 +16,13 @@ TEST(CommandLine, AnswersItsVersion)
 
 TEST(CommandLine, ReportsOutputThatCannotBeWritten)
 {
-    const TRunResult result = RunShell("marlo3d --version >/dev/full");
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_THAT(result.Errors, testing::HasSubstr("No space left"));
+    // A closed standard output must not pass to the log file, which is opened next.
+    for (const auto& [redirection, message] :
+         {std::pair{">/dev/full", "No space left"}, {">&-", "Bad file descriptor"}}) {
+        const TRunResult result = RunShell("marlo3d --version " + std::string(redirection));
+        EXPECT_EQ(result.ExitCode, 1) << redirection;
+        EXPECT_THAT(result.Errors, testing::HasSubstr(message));
+    }
 }
 
 TEST(CommandLine, HelpEndsTheRunBeforeLaterOptionsAreRead)

@@ -67,6 +67,7 @@ TEST(Convert, FailuresGiveAMessageAndExitCodeOne)
         {folder.Write("model.unheard", ""), "Unrecognized file type"},
         {folder.Write("cut.x3d", "<X3D><Scene>"), "Error when reading XML"},
         {"'" + Example("table.wrl") + "' >/dev/full", "No space left"},
+        {"'" + Example("table.wrl") + "' >&-", "Bad file descriptor"},
     };
     for (const auto& [arguments, message] : cases) {
         const TRunResult result = RunShell("marlo3d --write " + arguments);

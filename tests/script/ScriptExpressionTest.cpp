@@ -172,8 +172,8 @@ TEST(ScriptExpression, BadTextFails)
         {"divisor", "Undefined identifier \"divisor\""},
     });
 
-    EXPECT_THAT([] { Evaluate("1 + x + 2"); },
-                testing::Throws<ETarScriptSyntaxError>(testing::Field(&ETarScriptSyntaxError::LexerTextPos, 5)));
+    EXPECT_THAT([] { Evaluate("'ğ' + x + 2"); },
+                testing::Throws<ETarScriptSyntaxError>(testing::Field(&ETarScriptSyntaxError::LexerTextPos, 7)));
     EXPECT_ERROR(ParseConstantFloatExpression("  "), ETarScriptParserError, "Empty string is not a valid float value");
     EXPECT_ERROR(ParseConstantFloatExpression("2 +"), ETarScriptParserError, "float expression: Incorrect");
 

@@ -5,7 +5,11 @@
 #include "base/os/FileHandle.h"
 #include "base/stream/OutputStream.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <utility>
 
 namespace tarn {
 namespace {
@@ -16,6 +20,22 @@ protected:
 };
 
 } // namespace
+
+void ReserveStandardStreams()
+{
+    // Each number is held by a null device opened the other way round, so that using it fails as on a closed one.
+    constexpr std::pair<int, int> Streams[] = {
+        {STDIN_FILENO, O_WRONLY}, {STDOUT_FILENO, O_RDONLY}, {STDERR_FILENO, O_RDONLY}};
+    for (const auto& [descriptor, direction] : Streams) {
+        if (fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        const int held = open("/dev/null", direction);
+        if (held >= 0 && held != descriptor) {
+            dup2(held, descriptor);
+            close(held);
+        }
+    }
+}
 
 TOutputStream& StdOutStream()
 {

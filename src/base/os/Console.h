@@ -7,6 +7,10 @@ namespace tarn {
 
 class TOutputStream;
 
+/// Called first by a program. A standard stream that the parent left closed would be taken by the next file that we
+/// open, and what is meant for standard output would go into that file: this keeps each closed one closed to use.
+void ReserveStandardStreams();
+
 /// Buffered: what is written appears on Flush(), which is also where a full disk or a closed pipe is reported.
 TOutputStream& StdOutStream();
 

@@ -4,6 +4,8 @@
 #include "fonts/FontFamily.h"
 #include "fonts/richtext/Markup.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -66,9 +68,23 @@ void TPrintState::Apply(const TTextPropertyCommand& command)
     FFont.InternalItalic = FItalic > 0;
 }
 
+float TPrintState::LargestSize(const TTextLine& line) const
+{
+    float largest = FFont.EffectiveSize();
+    if (!FFontStack.empty())
+        largest = std::max(largest, FFontStack.back().LargestSaved);
+
+    for (const TTextProperty& piece : line)
+        if (const auto* tag = std::get_if<TTextPropertyCommand>(&piece);
+            tag && tag->Command == TTextCommand::tcFontSize)
+            largest = std::max(largest, FDefaultSize * tag->RelativeSize);
+    return largest;
+}
+
 void TPrintState::PushFontState()
 {
-    FFontStack.push_back({FColor, FFont.EffectiveSize()});
+    const float size = FFont.EffectiveSize();
+    FFontStack.push_back({FColor, size, FFontStack.empty() ? size : std::max(size, FFontStack.back().LargestSaved)});
 }
 
 void TPrintState::PopFontState()

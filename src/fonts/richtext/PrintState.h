@@ -21,10 +21,16 @@ public:
     /// a warning.
     std::string_view Process(const TTextProperty& piece);
 
+    /// The largest size that the family may take from here to the end of the line: tags may set a size, and closing
+    /// ones may bring back any that was set before.
+    float LargestSize(const TTextLine& line) const;
+
 private:
     struct TFontState {
         TTarnColor Color;
         float Size;
+        /// Of the sizes saved here and below, so that the largest is known however many tags are left open.
+        float LargestSaved;
     };
 
     void Apply(const TTextPropertyCommand& command);

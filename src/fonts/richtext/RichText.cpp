@@ -12,13 +12,6 @@
 namespace tarn {
 namespace {
 
-bool MayResize(const TTextProperty& piece)
-{
-    using enum TTextCommand;
-    const auto* tag = std::get_if<TTextPropertyCommand>(&piece);
-    return tag && (tag->Command == tcFontSize || tag->Command == tcFontEnd || tag->Command == tcSmallEnd);
-}
-
 /// As much of the text as the limit, if there is one, still allows; the limit is lowered by that.
 std::string_view TakeAllowed(std::string_view text, int& maxChars)
 {
@@ -112,12 +105,12 @@ void TRichText::Wrap(float maxWidth)
     FLineWidths.clear();
 }
 
-bool TRichText::IsHidden(const TTextLine& line, float baseline) const
+bool TRichText::IsHidden(const TTextLine& line, float baseline, const TPrintState& state) const
 {
     // Generous, for accents and for the other styles of the family. Asking for the height would leave the family
     // with the metrics of whichever style is on.
-    const float reach = 2 * FFont->EffectiveSize();
-    return FFont->IsClipped(baseline - reach, baseline + reach) && std::ranges::none_of(line, MayResize);
+    const float reach = 2 * state.LargestSize(line);
+    return FFont->IsClipped(baseline - reach, baseline + reach);
 }
 
 void TRichText::Print(float x, float y, const TTarnColor& color, float lineSpacing, THorizontalPosition textAlignment,
@@ -130,7 +123,7 @@ void TRichText::Print(float x, float y, const TTarnColor& color, float lineSpaci
 
     for (size_t i = 0; i < FLines.size(); ++i) {
         const float baseline = (FLines.size() - i - 1) * lineStep + y;
-        const bool hidden = IsHidden(FLines[i], baseline);
+        const bool hidden = IsHidden(FLines[i], baseline, state);
         float pen = widths ? x - OffsetFromLeft(textAlignment, widths[i]) : x;
 
         for (const TTextProperty& piece : FLines[i]) {

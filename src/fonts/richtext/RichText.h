@@ -10,6 +10,7 @@
 
 namespace tarn {
 
+class TPrintState;
 class TTarnAbstractFont;
 class TTarnFontFamily;
 
@@ -45,7 +46,7 @@ public:
 
 private:
     const std::vector<float>& LineWidths() const;
-    bool IsHidden(const TTextLine& line, float baseline) const;
+    bool IsHidden(const TTextLine& line, float baseline, const TPrintState& state) const;
 
     /// Wraps a font that is no family.
     std::unique_ptr<TTarnFontFamily> FOwnedFont;

@@ -88,19 +88,33 @@ bool ReadFacet(TTarnTextReader& reader, TStlTriangles& triangles)
     return ReadExpect(reader, "endloop") && ReadExpect(reader, "endfacet");
 }
 
+/// Reads the facets of a solid whose first line is read; false when the text went astray before "endsolid".
+bool ReadSolid(TTarnTextReader& reader, TStlTriangles& triangles)
+{
+    std::string_view word = reader.Read();
+    for (; word == "facet"; word = reader.Read())
+        if (!ReadFacet(reader, triangles))
+            return false;
+
+    if (word == "endsolid")
+        return true;
+    WritelnWarning("STL", "Unexpected word \"{}\" in file, expected \"facet\" or \"endsolid\"", word);
+    return false;
+}
+
+/// Tools that save several bodies into one file write a solid for each, one after another.
 TStlTriangles ReadText(std::string_view text)
 {
     TStlTriangles triangles;
     TTarnTextReader reader(text);
     reader.Readln();
-
-    std::string_view word = reader.Read();
-    for (; word == "facet"; word = reader.Read())
-        if (!ReadFacet(reader, triangles))
-            return triangles;
-
-    if (word != "endsolid")
-        WritelnWarning("STL", "Unexpected word \"{}\" in file, expected \"facet\" or \"endsolid\"", word);
+    while (ReadSolid(reader, triangles)) {
+        // The names that follow "endsolid" and "solid" say nothing about the shape.
+        reader.Readln();
+        if (reader.Read() != "solid")
+            break;
+        reader.Readln();
+    }
     return triangles;
 }
 

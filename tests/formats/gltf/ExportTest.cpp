@@ -13,6 +13,7 @@ namespace tarn {
 namespace {
 
 using testing::ElementsAre;
+using namespace std::string_literals;
 using testing::IsEmpty;
 
 std::string SaveAs(TX3DRootNode& root, std::string_view mimeType, const TTarnSceneSaveOptions* options = nullptr)
@@ -165,6 +166,27 @@ TEST(GltfExport, AConcaveFaceKeepsItsOutline)
     for (size_t i = 0; i < indices.size(); i += 3) {
         const TVector3 a = points[indices[i]], b = points[indices[i + 1]], c = points[indices[i + 2]];
         EXPECT_EQ(CrossProduct(b - a, c - a), Vector3(0, 0, 4));
+    }
+}
+
+TEST(GltfExport, QuadsStripsAndFansBecomeTriangles)
+{
+    // Each is the unit square, facing +Z, on four shared points.
+    for (const std::string& geometry :
+         {"QuadSet {" + Square, "IndexedQuadSet { index [0 1 2 3]" + Square, "TriangleFanSet { fanCount 4" + Square,
+          "TriangleStripSet { stripCount 4 coord Coordinate { point [0 0 0, 1 0 0, 0 1 0, 1 1 0] }"s,
+          "IndexedTriangleStripSet { index [0 1 3 2]" + Square, "Rectangle2D { size 1 1"s}) {
+        const TGltf::TDocument document = Exported("Shape { geometry " + geometry + "} }");
+        const auto points = Attribute<TVector3>(document, "POSITION");
+        const auto indices = Indices(document);
+        ASSERT_THAT((std::array{points.size(), indices.size()}), ElementsAre(4, 6)) << geometry;
+
+        TVector3 doubleArea;
+        for (size_t i = 0; i < indices.size(); i += 3) {
+            const TVector3 a = points[indices[i]], b = points[indices[i + 1]], c = points[indices[i + 2]];
+            doubleArea += CrossProduct(b - a, c - a);
+        }
+        EXPECT_EQ(doubleArea, Vector3(0, 0, 2)) << geometry;
     }
 }
 

@@ -2,8 +2,9 @@
 
 #include "base/stream/Base64.h"
 #include "base/stream/ByteOrder.h"
+#include "base/stream/OutputStream.h"
 #include "formats/Models.h"
-#include "formats/gltf/document/Document.h"
+#include "formats/gltf/document/Container.h"
 
 namespace tarn {
 
@@ -31,10 +32,34 @@ public:
     /// With a default scene whose root is node 0.
     TNodePtr<TX3DRootNode> Load(std::string_view members) const
     {
-        return LoadModelBytes("model.gltf", Text(R"("scene":0,"scenes":[{"nodes":[0]}],)" + std::string(members)));
+        return LoadModelBytes("model.gltf", SceneText(members));
+    }
+
+    /// The same in a binary container, whose chunk holds all the buffers.
+    TNodePtr<TX3DRootNode> LoadBinary(std::string_view members) const
+    {
+        TGltf::TDocument document = TGltf::LoadDocument(SceneText(members), {});
+        TGltf::TBuffer chunk;
+        for (TGltf::TBufferView& view : document.BufferViews) {
+            chunk.Data.resize(TGltf::AlignTo4(chunk.Data.size()));
+            view.ByteOffset = chunk.Data.size();
+            chunk.Data += document.Buffers.at(view.Buffer).Data;
+            view.Buffer = 0;
+        }
+        chunk.ByteLength = chunk.Data.size();
+        document.Buffers = {std::move(chunk)};
+
+        TMemoryStream glb;
+        TGltf::SaveToBinary(document, glb);
+        return LoadModelBytes("model.glb", glb.TakeContents());
     }
 
 private:
+    std::string SceneText(std::string_view members) const
+    {
+        return Text(R"("scene":0,"scenes":[{"nodes":[0]}],)" + std::string(members));
+    }
+
     TGltfFile& Add(std::string_view type, int componentType, size_t components, std::string_view bytes,
                    std::string_view moreMembers)
     {

@@ -295,13 +295,15 @@ TEST_F(GltfImport, AnimationsDriveTheirNodes)
         "channels":[{"sampler":0,"target":{"node":0,"path":"translation"}},{"sampler":1,"target":{"node":0,"path":"rotation"}},
                     {"sampler":0,"target":{"node":0,"path":"weights"}},{"sampler":0,"target":{"node":1,"path":"scale"}},
                     {"sampler":2,"target":{"node":0,"path":"scale"}},{"sampler":0,"target":{"path":"scale"}}]}])";
-    Load(members);
-    EXPECT_THAT(Warnings.Take(), ElementsAre("Animating \"weights\" not supported",
-                                             "Node index 1 indicated by animation Walk was not imported",
-                                             "Invalid animation \"Walk\" sampler index 2"));
-    EXPECT_EQ(Named<TTimeSensorNode>("Walk").CycleInterval(), 2);
-    EXPECT_THAT(Named<TPositionInterpolatorNode>("Animate_Walk_Node0_translation").Key(), ElementsAre(0, 0.25, 1));
-    EXPECT_EQ(Root->Statements().Routes.size(), 4u);
+    for (const bool binary : {false, true}) {
+        Root = binary ? File.LoadBinary(members) : File.Load(members);
+        EXPECT_THAT(Warnings.Take(), ElementsAre("Animating \"weights\" not supported",
+                                                 "Node index 1 indicated by animation Walk was not imported",
+                                                 "Invalid animation \"Walk\" sampler index 2"));
+        EXPECT_EQ(Named<TTimeSensorNode>("Walk").CycleInterval(), 2);
+        EXPECT_THAT(Named<TPositionInterpolatorNode>("Animate_Walk_Node0_translation").Key(), ElementsAre(0, 0.25, 1));
+        EXPECT_EQ(Root->Statements().Routes.size(), 4u);
+    }
 
     for (const bool extensions : {true, false}) {
         const TScopedValue setting(X3DExtensions, extensions);

@@ -4,7 +4,7 @@
 #include "math/Triangle.h"
 #include "math/Triangulate.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
-#include "x3d/nodes/rendering/TriangleSets.h"
+#include "x3d/nodes/rendering/AbstractComposedGeometryNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
 #include <algorithm>
@@ -87,8 +87,8 @@ public:
 
     TGltfTriangles TakeResult()
     {
-        // A geometry without an index shares no point, so its vertices came in the order of the corners.
-        if (!FCoordIndex)
+        // Each corner that made a vertex of its own took the next one, so the index would count 0, 1, 2 ...
+        if (FResult.Indices.size() == FResult.Positions.size())
             FResult.Indices.clear();
         return std::move(FResult);
     }
@@ -192,15 +192,16 @@ private:
 
 std::optional<TGltfTriangles> CollectGltfTriangles(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state)
 {
-    if (!geometry.Is<TIndexedFaceSetNode>() && !geometry.Is<TIndexedTriangleSetNode>() &&
-        !geometry.Is<TTriangleSetNode>())
+    // Quads, strips and fans are triangles too, and what a Text or a 2D shape is drawn with.
+    auto* composed = NodeCast<TAbstractComposedGeometryNode>(&geometry);
+    if (!composed || composed->PolygonLayout() == TPolygonLayout::None)
         return std::nullopt;
 
     const auto* coord = NodeCast<TCoordinateNode>(geometry.CoordField()->Value());
     if (!coord)
         return std::nullopt;
 
-    TTriangleCollector collector(static_cast<TAbstractComposedGeometryNode&>(geometry), coord->Point());
+    TTriangleCollector collector(*composed, coord->Point());
     geometry.InternalCoordPolygons(state, [&](const TIndexedPolygon& polygon) { collector.AddPolygon(polygon); });
     return collector.TakeResult();
 }

@@ -21,7 +21,7 @@ struct TGltfTriangles {
     std::vector<int32_t> Indices;
 };
 
-/// Nothing unless the geometry is an IndexedFaceSet, IndexedTriangleSet or TriangleSet with a Coordinate node. A
+/// Nothing unless the geometry is made of faces, quads or triangles (sets, strips or fans) on a Coordinate node. A
 /// triangle with a corner that does not exist is left out.
 std::optional<TGltfTriangles> CollectGltfTriangles(TAbstractGeometryNode& geometry,
                                                    const TX3DGraphTraverseState& state);
