@@ -9,6 +9,8 @@
 #include "viewport/Viewport.h"
 #include "x3d/support/ModelText.h"
 
+#include <cstdlib>
+
 namespace tarn {
 
 /// Makes the viewport fill the container, and the scene the main one of its world.
@@ -44,10 +46,11 @@ protected:
     /// The colour at a pixel of the last frame.
     TVector3Byte ColorAt(int x, int y) const { return ReadPixel(x, y).XYZ(); }
 
-    /// Writes the last frame to /tmp, to look at.
+    /// Writes the last frame into the folder that TARN_TEST_PICTURES names, if any, to look at.
     void SavePicture(std::string_view name)
     {
-        SaveImage(*Container.SaveScreen(), "/tmp/" + std::string(name) + ".png");
+        if (const char* folder = std::getenv("TARN_TEST_PICTURES"))
+            SaveImage(*Container.SaveScreen(), std::string(folder) + "/" + std::string(name) + ".png");
     }
 
     TTestContainer Container{200, 150};
