@@ -26,7 +26,6 @@ const TComponentClass& TTarnViewport::StaticClass()
     static const auto description = DescribeComponent<T, TTarnScreenEffects>({
         SubComponentProperty<&T::Items>("Items").Basic(),
         Property<&T::Camera, &T::SetCamera>("Camera").Basic(),
-        Property<&T::Navigation, &T::SetNavigation>("Navigation").Basic(),
         Property<&T::Transparent>("Transparent").WithDefault(false).Basic(),
         ColorProperty<&T::BackgroundColor>("BackgroundColorPersistent", TTarnColor{0.1f, 0.1f, 0.1f, 1}).Basic(),
         Property<&T::BackgroundWireframe>("BackgroundWireframe").WithDefault(false),

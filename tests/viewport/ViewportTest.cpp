@@ -6,6 +6,7 @@
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
 #include "ui/controls/RectangleControl.h"
+#include "viewport/navigation/ExamineNavigation.h"
 #include "viewport/navigation/Navigation.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "x3d/graph/RootNode.h"
@@ -245,6 +246,7 @@ TEST_F(TViewportTest, ComesBackFromADesignWithItsCamera)
     saved.Camera()->SetName("Eye");
     saved.Camera()->SetTranslation({1, 2, 3});
     saved.Transparent = true;
+    saved.SetNavigation(&owner.Create<TTarnExamineNavigation>());
     const std::string design = TJson::Stringify(ComponentToJson(saved));
 
     auto& loaded = dynamic_cast<TTarnViewport&>(StringToComponent(design, Container.Create<TTarnComponent>()));
@@ -254,6 +256,7 @@ TEST_F(TViewportTest, ComesBackFromADesignWithItsCamera)
     EXPECT_THAT(loaded.Camera()->Translation(), IsNear(TVector3(1, 2, 3)));
     EXPECT_TRUE(loaded.Transparent);
     EXPECT_EQ(loaded.Items().Count(), 1u);
+    EXPECT_NE(dynamic_cast<TTarnExamineNavigation*>(loaded.Navigation()), nullptr);
 }
 
 } // namespace
