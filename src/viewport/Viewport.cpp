@@ -406,14 +406,17 @@ void TTarnViewport::Loaded()
 void TTarnViewport::CustomSerialization(TSerializationProcess& process)
 {
     TTarnScreenEffects::CustomSerialization(process);
-    // Old designs chose the navigation from the scene; that is now the work of a viewport class of its own.
+    // Old designs chose the navigation from the scene; that is now the work of a viewport class of its own, whose
+    // property of that name is not this.
+    if (Class().FindProperty("AutoNavigation"))
+        return;
     bool autoNavigation = false;
     process.ReadWriteBoolean("AutoNavigation", autoNavigation, false);
     if (autoNavigation)
         WritelnWarning("",
-                       "Viewport named \"{}\" uses AutoNavigation, this is no longer supported. Instead: 1. (Advised) "
-                       "Add explicit navigation instance to viewport. 2. (Eventually, a temporary solution) Use "
-                       "TTarnAutoNavigationViewport.",
+                       "Viewport named \"{}\" uses AutoNavigation, this is no longer supported. Instead: 1. "
+                       "(Advised) Add explicit navigation instance to viewport. 2. (Eventually, a temporary "
+                       "solution) Use TTarnAutoNavigationViewport.",
                        Name());
 }
 

@@ -6,6 +6,7 @@
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
 #include "ui/controls/RectangleControl.h"
+#include "viewport/SceneManager.h"
 #include "viewport/navigation/ExamineNavigation.h"
 #include "viewport/navigation/Navigation.h"
 #include "viewport/navigation/WalkNavigation.h"
@@ -193,6 +194,19 @@ TEST_F(TViewportTest, WarnsOfDeprecatedSettingsWhenLoaded)
     loaded.InternalLoaded();
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre(testing::StartsWith("UseGlobalFog is deprecated (on TTarnViewport named \"Old\")")));
+}
+
+TEST_F(TViewportTest, WarnsOfAnOldAutomaticNavigationButNotOfTheNewOne)
+{
+    const TCapturedWarnings warnings;
+    TTarnComponent& owner = Container.Create<TTarnComponent>();
+    StringToComponent(R"({"$$ClassName": "TTarnViewport", "Name": "Old", "AutoNavigation": true})", owner);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(testing::StartsWith("Viewport named \"Old\" uses AutoNavigation")));
+
+    auto& automatic = dynamic_cast<TTarnAutoNavigationViewport&>(
+        StringToComponent(R"({"$$ClassName": "TTarnSceneManager", "Name": "New", "AutoNavigation": true})", owner));
+    EXPECT_TRUE(automatic.AutoNavigation());
+    EXPECT_THAT(warnings.Texts(), testing::Not(testing::Contains(testing::HasSubstr("\"New\" uses AutoNavigation"))));
 }
 
 TEST_F(TViewportTest, PlacesTheCameraFor2D)
