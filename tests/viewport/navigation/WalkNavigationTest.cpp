@@ -91,6 +91,22 @@ TEST_P(WalkNavigationSteps, ClimbsOnlyStepsUpToTheClimbHeight)
 
 INSTANTIATE_TEST_SUITE_P(, WalkNavigationSteps, testing::Values(TStep{0.2f, true}, TStep{0.5f, false}));
 
+TEST_F(WalkNavigation, ClimbsAStaircaseStepByStep)
+{
+    std::string stairs = Floor();
+    for (int i = 0; i < 5; ++i)
+        stairs += Block(0.2f * static_cast<float>(i + 1), 1 - 0.5f * static_cast<float>(i), i == 4 ? 4 : 0.5f);
+    Load(stairs);
+    Walk.SetClimbHeight(0.3f);
+    LookFrom({0, 1.6f, 3});
+    Run(0.5f);
+
+    Hold(keyW, 6);
+    Run(1);
+    EXPECT_LT(Camera().Translation().Z, -1.5f);
+    EXPECT_NEAR(Height(), 1 + 1.6f, 0.03f);
+}
+
 TEST_F(WalkNavigation, WithoutAClimbHeightAnyStepBelowTheCameraIsClimbed)
 {
     Load(Floor() + Block(1, 1));
