@@ -54,8 +54,8 @@ TInputShortcut& Input_Interact()
 
 bool TTarnViewport::PreviewPress(const TInputPressRelease& event)
 {
-    if (TTarnScreenEffects::PreviewPress(event) || FItems->Paused)
-        return TTarnScreenEffects::PreviewPress(event);
+    if (const bool handled = TTarnScreenEffects::PreviewPress(event); handled || FItems->Paused)
+        return handled;
 
     ClearMouseRayHit();
     FLastPressEvent = event;
@@ -73,8 +73,8 @@ bool TTarnViewport::PreviewPress(const TInputPressRelease& event)
 
 bool TTarnViewport::PreviewRelease(const TInputPressRelease& event)
 {
-    if (TTarnScreenEffects::PreviewRelease(event) || FItems->Paused)
-        return TTarnScreenEffects::PreviewRelease(event);
+    if (const bool handled = TTarnScreenEffects::PreviewRelease(event); handled || FItems->Paused)
+        return handled;
 
     ClearMouseRayHit();
     const TTarnTransformList& listeners = FItems->InternalPressReleaseListeners();

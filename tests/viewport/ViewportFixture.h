@@ -10,19 +10,22 @@
 
 namespace tarn {
 
+/// Makes the viewport fill the container, and the scene the main one of its world.
+inline void ShowScene(TTarnContainer& container, TTarnViewport& viewport, TTarnScene& scene)
+{
+    RegisterRenderer();
+    RegisterViewport();
+    viewport.SetFullSize(true);
+    container.Controls().InsertFront(viewport);
+    viewport.Items().Add(scene);
+    viewport.Items().SetMainScene(&scene);
+}
+
 /// A viewport filling a container of 200 x 150 pixels that draws with the real driver, and a main scene in its world.
 /// Time is the test's: each Frame advances it by a fixed step.
 class TViewportTest : public testing::Test {
 protected:
-    TViewportTest()
-    {
-        RegisterRenderer();
-        RegisterViewport();
-        Viewport.SetFullSize(true);
-        Container.Controls().InsertFront(Viewport);
-        Viewport.Items().Add(Scene);
-        Viewport.Items().SetMainScene(&Scene);
-    }
+    TViewportTest() { ShowScene(Container, Viewport, Scene); }
 
     ~TViewportTest() override { Container.Controls().Remove(Viewport); }
 

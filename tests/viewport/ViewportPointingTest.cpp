@@ -20,12 +20,7 @@ class TViewportPointingTest : public testing::Test {
 protected:
     TViewportPointingTest()
     {
-        RegisterRenderer();
-        RegisterViewport();
-        Viewport.SetFullSize(true);
-        Container.Controls().InsertFront(Viewport);
-        Viewport.Items().Add(Scene);
-        Viewport.Items().SetMainScene(&Scene);
+        ShowScene(Container, Viewport, Scene);
         // Sensors are found through the triangle that the ray hits, not the box of the scene.
         Scene.SetPreciseCollisions(true);
         Scene.SetProcessEvents(true);

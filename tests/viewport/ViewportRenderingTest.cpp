@@ -94,5 +94,30 @@ TEST_F(TViewportRenderingTest, DrawsBlendedShapesAfterTheOpaqueOnes)
     EXPECT_EQ(Viewport.Statistics().ShapesRendered, 2u);
 }
 
+TEST_F(TViewportTest, CastsShadowVolumesOfTheMainLight)
+{
+    Load(R"(NavigationInfo { headlight FALSE }
+            DirectionalLight { color 1 0 0 direction 0 0 -1 global TRUE shadowVolumes TRUE shadowVolumesMain TRUE }
+            Shape { geometry Rectangle2D { size 20 20 }
+                    appearance Appearance { material Material { diffuseColor 1 1 1 emissiveColor 0 0 0.5 } } }
+            Transform { translation 2 0 3 children Shape { geometry Box { size 1 1 1 }
+                    appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0 1 0 } } } })");
+    Viewport.Camera()->SetWorldView({{-2, 0, 14}, {0, 0, -1}, {0, 1, 0}});
+    Frame();
+    SavePicture("viewport-shadow");
+    ASSERT_TRUE(Viewport.MainLightForShadowVolumes());
+    const auto colorAt = [this](const TVector3& point) {
+        const TVector2 pixel = Viewport.PositionFromWorld(point);
+        return ColorAt(int(pixel.X), int(pixel.Y));
+    };
+    // Beside the box's shadow the floor is lit red; in it, only its blue emission is left.
+    const TVector3Byte lit = colorAt({-2, 0, 0});
+    EXPECT_GT(lit.X, 240);
+    EXPECT_GT(lit.Z, 120);
+    const TVector3Byte shadowed = colorAt({1.7f, 0, 0});
+    EXPECT_LT(shadowed.X, 20);
+    EXPECT_GT(shadowed.Z, 120);
+}
+
 } // namespace
 } // namespace tarn
