@@ -28,8 +28,8 @@ std::optional<TNavigationType> StringToNavigationType(std::string_view text)
     }
     if (text == "ARCHITECTURE" || text == "TURNTABLE")
         return ntTurntable;
-    // Two other browsers spell the plane with their own names.
-    if (text == "2D" || text == "PLANE" || text == "PLANE_create3000.de" || text == "PLANE_x_ite.create3000.de")
+    // Another browser spells the plane with its web domains.
+    if (text == "2D" || text == "PLANE" || text == "PLANE_create3000.de" || text == "PLANE_create3000.github.io")
         return nt2D;
     if (text != "ANY")
         WritelnWarning("X3D", FormatDot("Unknown NavigationInfo.type \"{}\"", text));

@@ -1,14 +1,9 @@
 #pragma once
 
 #include "math/Projection.h"
-#include "renderer/Register.h"
-#include "renderer/Scene.h"
-#include "support/TestContainer.h"
 #include "support/Warnings.h"
-#include "viewport/Register.h"
-#include "viewport/Viewport.h"
+#include "viewport/ViewportFixture.h"
 #include "viewport/navigation/Navigation.h"
-#include "x3d/support/ModelText.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +26,7 @@ inline std::string Block(float height, float nearZ, float depth = 4, float width
 template <class TViewport>
 class TNavigationFixtureOf : public testing::Test {
 protected:
-    TNavigationFixtureOf()
-    {
-        RegisterRenderer();
-        RegisterViewport();
-        Viewport.SetFullSize(true);
-        Viewport.Items().Add(Scene);
-        Viewport.Items().SetMainScene(&Scene);
-    }
+    TNavigationFixtureOf() { ShowScene(Container, Viewport, Scene); }
 
     /// Statements of the classic encoding, with collisions against the triangles.
     void Load(const std::string& statements)
@@ -91,7 +79,7 @@ protected:
     static constexpr float Step = 0.02f;
 
     TInputContainer Container;
-    TViewport& Viewport = Container.Add<TViewport>();
+    TViewport& Viewport = Container.template Create<TViewport>();
     TTarnScene& Scene = Viewport.template Create<TTarnScene>();
 };
 

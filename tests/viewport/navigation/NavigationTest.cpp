@@ -1,4 +1,5 @@
 #include "base/component/ComponentRegistry.h"
+#include "base/component/Design.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "viewport/navigation/ExamineNavigation.h"
@@ -149,6 +150,32 @@ TEST_F(Navigation, AssignCopiesTheCommonSettings)
     EXPECT_EQ(Base.Input(), TNavigationInput::niNormal);
     EXPECT_EQ(Base.ModelBox(), walk.ModelBox());
     EXPECT_EQ(Base.Cursor(), TMouseCursor::mcHand);
+}
+
+TEST_F(Navigation, DesignsKeepThePublishedSettingsOfNavigations)
+{
+    auto& viewport = dynamic_cast<TTarnViewport&>(StringToComponent(
+        R"({"$$ClassName": "TTarnViewport", "$Children": [
+            {"$$ClassName": "TTarnWalkNavigation", "Gravity": false, "MoveSpeed": 3, "ClimbHeight": 0.25,
+             "MouseDragMode": "mdRotate", "CheckCollisions": false}]})",
+        Container));
+    const auto* walk = dynamic_cast<const TTarnWalkNavigation*>(viewport.Navigation());
+    ASSERT_NE(walk, nullptr);
+    EXPECT_FALSE(walk->Gravity());
+    EXPECT_EQ(walk->MoveSpeed(), 3);
+    EXPECT_EQ(walk->ClimbHeight(), 0.25f);
+    EXPECT_EQ(walk->MouseDragMode(), TMouseDragMode::mdRotate);
+    EXPECT_FALSE(walk->CheckCollisions());
+    EXPECT_TRUE(walk->FullSize());
+
+    TTarnExamineNavigation examine;
+    examine.SetRotationEnabled(false);
+    examine.SetZoomSpeed(2);
+    TTarnExamineNavigation copy;
+    InternalAssignUsingSerialization(copy, examine);
+    EXPECT_FALSE(copy.RotationEnabled());
+    EXPECT_EQ(copy.ZoomSpeed(), 2);
+    EXPECT_TRUE(copy.ZoomEnabled());
 }
 
 TEST(NavigationRegistration, OffersFlyingAsWalkingWithoutGravity)

@@ -91,6 +91,22 @@ TEST_P(WalkNavigationSteps, ClimbsOnlyStepsUpToTheClimbHeight)
 
 INSTANTIATE_TEST_SUITE_P(, WalkNavigationSteps, testing::Values(TStep{0.2f, true}, TStep{0.5f, false}));
 
+TEST_F(WalkNavigation, ClimbsAStaircaseStepByStep)
+{
+    std::string stairs = Floor();
+    for (int i = 0; i < 5; ++i)
+        stairs += Block(0.2f * static_cast<float>(i + 1), 1 - 0.5f * static_cast<float>(i), i == 4 ? 4 : 0.5f);
+    Load(stairs);
+    Walk.SetClimbHeight(0.3f);
+    LookFrom({0, 1.6f, 3});
+    Run(0.5f);
+
+    Hold(keyW, 6);
+    Run(1);
+    EXPECT_LT(Camera().Translation().Z, -1.5f);
+    EXPECT_NEAR(Height(), 1 + 1.6f, 0.03f);
+}
+
 TEST_F(WalkNavigation, WithoutAClimbHeightAnyStepBelowTheCameraIsClimbed)
 {
     Load(Floor() + Block(1, 1));
@@ -279,6 +295,29 @@ TEST_P(WalkNavigationDrag, WalksFasterTheFartherFromTheStart)
 
 INSTANTIATE_TEST_SUITE_P(, WalkNavigationDrag, testing::Values(TDrag{3, 0}, TDrag{105, 1}, TDrag{-55, -0.5f}));
 
+TEST_F(WalkNavigation, DraggingInRotateModeTurnsWithEachMotionAndInNoneModeDoesNothing)
+{
+    Walk.SetGravity(false);
+    Walk.SetMouseDragMode(TMouseDragMode::mdRotate);
+    Container.MoveMouse({200, 150});
+    Container.PressMouse({200, 150});
+    Container.MoveMouse({250, 150});
+    Run(1);
+    EXPECT_NEAR(TurnedAngle(), 50 * Walk.MouseDraggingHorizontalRotationSpeed(), 1e-4f);
+    EXPECT_THAT(Camera().Translation(), IsNear(TVector3()));
+    Container.ReleaseMouse({250, 150});
+
+    LookFrom({});
+    Walk.SetMouseDragMode(TMouseDragMode::mdNone);
+    Container.PressMouse({250, 150});
+    EXPECT_FALSE(Walk.MouseDraggingStarted());
+    Container.MoveMouse({250, 50});
+    Run(1);
+    Container.ReleaseMouse({250, 50});
+    EXPECT_EQ(Camera().Direction(), TVector3(0, 0, -1));
+    EXPECT_THAT(Camera().Translation(), IsNear(TVector3()));
+}
+
 TEST_F(WalkNavigation, MouseLookTurnsWithThePointerLock)
 {
     Walk.SetGravity(false);
@@ -296,6 +335,25 @@ TEST_F(WalkNavigation, MouseLookTurnsWithThePointerLock)
     Walk.SetMouseLook(false);
     EXPECT_FALSE(Container.PointerLock().Active());
     EXPECT_EQ(Container.PointerLock().Controller(), nullptr);
+}
+
+TEST_F(WalkNavigation, ASecondNavigationIsRefusedThePointerLock)
+{
+    Walk.SetName("First");
+    Walk.SetMouseLook(true);
+    Container.Tick(Step);
+
+    TTarnViewport& other = Container.Add<TTarnViewport>();
+    other.SetFullSize(true);
+    TTarnWalkNavigation& second = other.Create<TTarnWalkNavigation>();
+    second.SetName("Second");
+    other.SetNavigation(&second);
+    TCapturedWarnings warnings;
+    second.SetMouseLook(true);
+    EXPECT_THAT(warnings.Texts(),
+                testing::ElementsAre("Multiple components try to control pointer lock at the same time, this is not "
+                                     "possible: First(TTarnWalkNavigation) and Second(TTarnWalkNavigation)"));
+    EXPECT_EQ(Container.PointerLock().Controller(), &Walk);
 }
 
 } // namespace
