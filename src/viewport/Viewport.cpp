@@ -19,6 +19,16 @@
 #include <numbers>
 
 namespace tarn {
+namespace {
+
+/// Every viewport that lives. A world tells one of those that show it when it frees nodes, and that one tells them all.
+std::vector<TTarnViewport*>& Viewports()
+{
+    static std::vector<TTarnViewport*> viewports;
+    return viewports;
+}
+
+} // namespace
 
 const TComponentClass& TTarnViewport::StaticClass()
 {
@@ -51,6 +61,7 @@ TTarnViewport::TTarnViewport(TDesignUse designUse)
     : FDesignManipulation(designUse == TDesignUse::InDesignMode && TarnDesignMode()),
       FRendering(std::make_unique<TRendering>())
 {
+    Viewports().push_back(this);
     FItems.OnFreeNotification = Bind<&TTarnViewport::ItemsFreed>(this);
     FCamera.OnFreeNotification = Bind<&TTarnViewport::ReferenceFreed>(this);
     FCapturePointingDevice.OnFreeNotification = Bind<&TTarnViewport::ReferenceFreed>(this);
@@ -88,6 +99,8 @@ TTarnViewport::~TTarnViewport()
     SetAvoidNavigationCollisions(nullptr);
     if (FCamera)
         UnhookCamera(*FCamera);
+    LeaveWorld();
+    std::erase(Viewports(), this);
 }
 
 void TTarnViewport::UnhookCamera(TTarnCamera& camera)
@@ -108,8 +121,7 @@ void TTarnViewport::SetItems(TTarnRootTransform* items)
         items = &Create<TTarnRootTransform>();
         items->SetSubComponent();
     }
-    if (FItems)
-        FItems->InternalOnNodesFree = {};
+    LeaveWorld();
     ClearMouseRayHit();
     FItems = items;
     items->InternalOnNodesFree = Bind<&TTarnViewport::NodesFreed>(this);
@@ -130,7 +142,21 @@ void TTarnViewport::ReferenceFreed(TTarnComponent&)
 
 void TTarnViewport::NodesFreed(TTarnComponent&)
 {
-    ClearMouseRayHit();
+    for (TTarnViewport* viewport : Viewports())
+        if (viewport->FItems.Get() == FItems.Get())
+            viewport->ClearMouseRayHit();
+}
+
+void TTarnViewport::LeaveWorld()
+{
+    if (!FItems || FItems->InternalOnNodesFree != Bind<&TTarnViewport::NodesFreed>(this))
+        return;
+    FItems->InternalOnNodesFree = {};
+    for (TTarnViewport* viewport : Viewports())
+        if (viewport != this && viewport->FItems.Get() == FItems.Get()) {
+            FItems->InternalOnNodesFree = Bind<&TTarnViewport::NodesFreed>(viewport);
+            break;
+        }
 }
 
 void TTarnViewport::SetCamera(TTarnCamera* camera)

@@ -294,6 +294,8 @@ private:
     void ItemsFreed(TTarnComponent&);
     void ReferenceFreed(TTarnComponent&);
     void NodesFreed(TTarnComponent&);
+    /// Hands the world's notice of freed nodes to another viewport of the world.
+    void LeaveWorld();
     static void UnhookCamera(TTarnCamera& camera);
     void CameraChanged(TTarnComponent& camera);
     void SceneBoundViewpointChanged(TTarnComponent&);

@@ -93,6 +93,24 @@ TEST_F(TViewportPointingTest, LeavesAPausedWorldAlone)
     EXPECT_EQ(Viewport.PressesFailed, 0);
 }
 
+TEST_F(TViewportPointingTest, ForgetsTheHitsOfEveryViewportOfAWorldWhoseNodesGo)
+{
+    TTarnViewport other(TTarnViewport::TDesignUse::Never);
+    other.SetFullSize(true);
+    Container.Controls().InsertBack(other);
+    other.SetItems(&Viewport.Items());
+    other.SetCamera(Viewport.Camera());
+    Container.MoveMouse({100, 75});
+    ASSERT_NE(Viewport.MouseRayHit(), nullptr);
+    ASSERT_NE(other.MouseRayHit(), nullptr);
+
+    // A box of size 4 comes nearer by one.
+    Scene.Load(ModelFromText(ClassicFile("Shape { geometry Box { size 4 4 4 } }")));
+    EXPECT_NEAR(Viewport.MouseRayHit()->Distance, 4, 1e-4);
+    EXPECT_NEAR(other.MouseRayHit()->Distance, 4, 1e-4);
+    Container.Controls().Remove(other);
+}
+
 TEST_F(TViewportPointingTest, TurnsALongDragOnATouchSensorIntoNavigation)
 {
     TTarnExamineNavigation& examine = Viewport.Create<TTarnExamineNavigation>();
