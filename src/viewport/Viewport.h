@@ -18,16 +18,12 @@ namespace tarn {
 
 class TBackgroundRenderer;
 class TFogNode;
-class TGLShadowVolumeRenderer;
 class TGLSLProgram;
-class TShapesCollector;
-class TShapesRenderer;
-class TTarnLabel;
+class TInputShortcut;
 class TTarnNavigation;
 class TTarnRectangleControl;
 class TX3DRootNode;
 struct TRenderOnePassParams;
-class TInputShortcut;
 
 /// The custom pass that a render traversal belongs to, 0 to 2.
 using TUserRenderingPass = uint8_t;
