@@ -61,6 +61,22 @@ TEST_F(TScreenEffectsTest, ChainsEffectsInTheirOrder)
     EXPECT_EQ(ColorAt(2, 2), TVector3Byte(0, 255, 255));
 }
 
+TEST_F(TScreenEffectsTest, MakesItsTexturesAgainInANewContext)
+{
+    AddEffects(Invert);
+    Viewport.SetScreenSpaceAmbientOcclusion(true);
+    Frame();
+    // As a window does when it makes its context anew.
+    Container.EventClose(1);
+    RenderContext = &Container.Context();
+    GLInformationInitialize();
+    ApplicationProperties().GLContextEarlyOpen();
+    Container.EventOpen(1);
+    Frame();
+    EXPECT_EQ(Viewport.ScreenEffectsCount(), 2u);
+    EXPECT_EQ(ColorAt(2, 2), TVector3Byte(255, 255, 0));
+}
+
 TEST_F(TScreenEffectsTest, DrawsDirectlyWhenEffectsAreOff)
 {
     AddEffects(Invert);
