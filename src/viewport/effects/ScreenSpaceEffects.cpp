@@ -43,10 +43,12 @@ TScreenSpaceEffect* TScreenSpaceEffectSlot::Initialize(TTarnViewport& viewport, 
     try {
         FEffect->Link();
     } catch (const EGLSLError& error) {
-        WritelnLog("GLSL", "Error when initializing GLSL shader for {}: {}",
-                   FKind == TScreenSpaceEffect::TKind::Occlusion ? "ScreenSpaceAmbientOcclusionShader"
-                                                                 : "ScreenSpaceReflectionsShader",
-                   error.what());
+        if (FKind == TScreenSpaceEffect::TKind::Occlusion)
+            WritelnLog("GLSL", "Error when initializing GLSL shader for ScreenSpaceAmbientOcclusionShader: {}",
+                       error.what());
+        else
+            WritelnLog("GLSL", "Error when initializing GLSL shader for ScreenSpaceReflectionsShader: {}",
+                       error.what());
         FEffect.reset();
         enabled = false;
     }
