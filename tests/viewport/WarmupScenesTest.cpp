@@ -5,6 +5,7 @@
 #include "support/TestContainer.h"
 #include "ui/settings/WarmupCache.h"
 #include "viewport/Register.h"
+#include "x3d/Register.h"
 #include "x3d/cache/X3DCache.h"
 #include "x3d/graph/RootNode.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 TEST(WarmupScenes, LoadEachModelOnceAndKeepItInTheCacheWhileTheyLive)
 {
+    RegisterX3D();
     RegisterViewport();
     const TTemporaryFolder folder;
     const std::string model =
