@@ -1,0 +1,39 @@
+#include "formats/ifc/IfcFormat.h"
+
+#include "base/json/Json.h"
+#include "base/url/MimeTypes.h"
+#include "formats/ifc/IfcJsonReader.h"
+#include "formats/ifc/IfcJsonWriter.h"
+#include "formats/ifc/IfcToX3D.h"
+#include "formats/ifc/X3DToIfc.h"
+#include "x3d/graph/RootNode.h"
+
+namespace tarn {
+namespace {
+
+constexpr std::string_view MimeType = "application/x-ifc-json";
+
+TNodePtr<TX3DRootNode> LoadIfc(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
+{
+    const TJsonItem json = TJson::Parse(bytes, TJsonModeFlag::Comments, TJsonEncoding::UTF8);
+    return IfcToX3D(*IfcJsonLoad(json), baseUrl);
+}
+
+void SaveIfc(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions*)
+{
+    IfcJsonSave(*X3DToIfc(root), out);
+}
+
+} // namespace
+
+void RegisterIfcJsonFormat()
+{
+    RegisterModelFormat({.MimeTypes = {std::string(MimeType)},
+                         .FileFilterName = "IFC (*.ifcjson)",
+                         .Extensions = {".ifcjson"},
+                         .OnLoad = LoadIfc,
+                         .OnSave = SaveIfc});
+    UriMimeExtensions()[".ifcjson"] = MimeType;
+}
+
+} // namespace tarn
