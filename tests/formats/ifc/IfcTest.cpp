@@ -1,0 +1,296 @@
+#include "base/json/Json.h"
+#include "base/stream/OutputStream.h"
+#include "formats/ExportedTriangles.h"
+#include "formats/Models.h"
+#include "formats/ifc/IfcJsonReader.h"
+#include "formats/ifc/IfcJsonWriter.h"
+#include "formats/ifc/IfcModel.h"
+#include "formats/ifc/IfcPlacement.h"
+#include "formats/ifc/IfcToX3D.h"
+#include "formats/ifc/X3DToIfc.h"
+#include "support/Errors.h"
+#include "support/MathMatchers.h"
+#include "support/Warnings.h"
+#include "x3d/graph/Search.h"
+#include "x3d/load/LoadSave.h"
+#include "x3d/nodes/cadgeometry/IndexedQuadSetNode.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/grouping/GroupNode.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+
+namespace tarn {
+namespace {
+
+using namespace testing;
+using enum TIfcAttributeId;
+
+std::unique_ptr<TIfcFile> Load(std::string_view text)
+{
+    return IfcJsonLoad(TJson::Parse(text));
+}
+
+/// A document whose data are these entities.
+std::string Document(std::string_view entities)
+{
+    return R"({"type": "ifcJSON", "data": [)" + std::string(entities) + "]}";
+}
+
+/// The nodes of that class in the graph, in the order of a walk.
+template <class T>
+std::vector<T*> Nodes(TX3DNode& root)
+{
+    std::vector<T*> nodes;
+    EnumerateNodes<T>(root, [&](T& node) { nodes.push_back(&node); });
+    return nodes;
+}
+
+constexpr std::string_view Project = R"({"type": "IfcProject", "globalId": "p1", "name": "P")";
+
+TEST(IfcSchema, FindsRegisteredTypesByTheirExactName)
+{
+    const TIfcSchema& schema = TIfcSchema::Get();
+    EXPECT_EQ(schema.FindIfcType("IfcWall")->Id, TIfcClassId::Wall);
+    EXPECT_EQ(schema.FindIfcType("IfcPersistent")->Id, TIfcClassId::Persistent);
+    EXPECT_EQ(schema.FindIfcType("IfcGeometricRepresentationSubContext")->Id,
+              TIfcClassId::GeometricRepresentationSubContext);
+    EXPECT_EQ(schema.FindIfcType("IfcGeometricRepresentationSubContext_Temp")->Id,
+              TIfcClassId::GeometricRepresentationSubContext_Temp);
+    EXPECT_EQ(schema.FindIfcType("IfcReal")->Id, TIfcClassId::Real_Boxed);
+    for (const char* missing : {"ifcwall", "IfcFile", "IfcCartesianPointList", "IfcTessellatedItem"})
+        EXPECT_EQ(schema.FindIfcType(missing), nullptr) << missing;
+
+    EXPECT_TRUE(schema.IsA(TIfcClassId::Wall, TIfcClassId::ObjectDefinition));
+    EXPECT_FALSE(schema.IsA(TIfcClassId::PropertySet, TIfcClassId::ObjectDefinition));
+    EXPECT_TRUE(schema.Class(TIfcClassId::Wall).WantsGlobalId);
+    EXPECT_FALSE(schema.Class(TIfcClassId::Direction).WantsGlobalId);
+    // A redeclared attribute hides the inherited one.
+    EXPECT_EQ(schema.FindAttribute(TIfcClassId::TriangulatedFaceSet, "layerassignment")->Kind, TIfcKind::References);
+}
+
+TEST(IfcJson, ReadsTheDataOfADocumentAndWarnsOfAnotherTopType)
+{
+    for (const auto& [type, warnings] : {std::pair("ifcJSON", 0), std::pair("IFC4", 1)}) {
+        const TCapturedWarnings captured;
+        const auto file = Load(R"({"type": ")" + std::string(type) + R"(", "version": "2", "data": [)" +
+                               std::string(Project) + "}]}");
+        EXPECT_EQ(file->Project->GlobalId, "p1");
+        EXPECT_EQ(file->Version, "2");
+        EXPECT_EQ(captured.Texts().size(), warnings) << type;
+    }
+    EXPECT_ERROR(Load(Document(R"({"type": "IfcWall"})")), EInvalidIfc, "does not contain any TIfcProject");
+    EXPECT_ERROR(Load(Document(std::string(Project) + "}," + std::string(Project) + "}")), EInvalidIfc,
+                 "more than one TIfcProject");
+    EXPECT_ERROR(Load("[]"), EInvalidIfc, "Top-level JSON object expected");
+    EXPECT_ERROR(Load(R"({"type": "ifcJSON", "data": [)" + std::string(Project) + "}], \"data\": []}"), EInvalidIfc,
+                 "Duplicate \"data\"");
+}
+
+TEST(IfcJson, ConvertsValuesAsTheirAttributesAsk)
+{
+    const auto file = Load(Document(std::string(Project) + R"(, "DESCRIPTION": {"type": "IfcLabel", "value": "A"},
+        "longName": {"type": "IfcReal", "value": 1},
+        "representationContexts": {"type": "IfcGeometricRepresentationContext", "coordinateSpaceDimension": "3"},
+        "unitsInContext": [{"type": "IfcUnitAssignment", "units": [
+            {"type": "IfcSIUnit", "unitType": "lengthunit", "name": "METRE"}]}]},
+        {"type": "IfcCartesianPointList3D", "coordList": [[0, 0], [1, 0, 5, 9]]})"));
+    const TIfcEntity& project = *file->Project;
+    EXPECT_EQ(project.Text(Root_Name), "P");
+    EXPECT_EQ(project.Text(Root_Description), "A");
+    EXPECT_EQ(project.Text(Context_LongName), "");
+    ASSERT_EQ(project.References(Context_RepresentationContexts).size(), 1u);
+    EXPECT_EQ(project.References(Context_RepresentationContexts)[0]->Integer(
+                  GeometricRepresentationContext_CoordinateSpaceDimension),
+              3);
+    const TIfcEntity& unit = *project.Reference(Context_UnitsInContext)->References(UnitAssignment_Units)[0];
+    EXPECT_EQ(unit.EnumerationName(NamedUnit_UnitType), "LengthUnit");
+    EXPECT_EQ(unit.EnumerationName(SIUnit_Name), "Metre");
+
+    EXPECT_ERROR(Load(Document(std::string(Project) + R"(}, {"type": "IfcWall", "predefinedType": "CURVED"})")),
+                 EInvalidIfc, "CURVED");
+    EXPECT_ERROR(Load(Document(std::string(Project) + R"(, "phase": [1]})")), EInvalidIfc, "IfcProject.phase");
+}
+
+TEST(IfcJson, ResolvesForwardReferencesAndChecksTheirClasses)
+{
+    const TCapturedWarnings warnings;
+    const auto file = Load(Document(std::string(Project) + R"(, "isDecomposedBy": ["r1", "d1", "missing"]},
+        {"type": "IfcRelAggregates", "globalId": "r1", "relatedObjects": ["w1", {"ref": "w1"}]},
+        {"type": "IfcDirection", "globalId": "d1"},
+        {"type": "IfcWall", "globalId": "w1"})"));
+    const auto relations = file->Project->References(ObjectDefinition_IsDecomposedBy);
+    ASSERT_EQ(relations.size(), 2u);
+    EXPECT_EQ(relations[0]->GlobalId, "r1");
+    // What no object gives stays an empty object of the class that was expected.
+    EXPECT_EQ(relations[1]->ClassId(), TIfcClassId::RelAggregates);
+    EXPECT_EQ(relations[1]->GlobalId, "");
+    ASSERT_EQ(relations[0]->References(RelAggregates_RelatedObjects).size(), 1u);
+    EXPECT_EQ(relations[0]->References(RelAggregates_RelatedObjects)[0]->ClassId(), TIfcClassId::Wall);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("does not have \"type\" specified"),
+                                              HasSubstr("\"d1\" to class TIfcRelAggregates"),
+                                              HasSubstr("\"missing\" (class \"TIfcRelAggregates\") not found")));
+}
+
+const std::string WallModel = Document(std::string(Project) + R"(, "isDecomposedBy": [{"type": "IfcRelAggregates",
+        "relatedObjects": ["s1"]}]},
+    {"type": "IfcSite", "globalId": "s1", "containsElements": [{"type": "IfcRelContainedInSpatialStructure",
+        "relatedElements": ["w1"]}]},
+    {"type": "IfcWall", "globalId": "w1", "representation": {"type": "IfcProductDefinitionShape", "representations": [
+        {"type": "IfcShapeRepresentation", "items": [{"type": "IfcExtrudedAreaSolid", "depth": 3,
+            "extrudedDirection": {"type": "IfcDirection", "directionRatios": [0, 0, 2]},
+            "sweptArea": {"type": "IfcRectangleProfileDef", "xDim": 2, "yDim": 1}}]}]}})");
+
+TEST(IfcToX3D, ExtrudesARectangleWithItsCaps)
+{
+    const auto root = IfcToX3D(*Load(WallModel), "");
+    const auto shapes = Nodes<TShapeNode>(*root);
+    ASSERT_EQ(shapes.size(), 2u);
+    const auto& sides = Expect<TIndexedQuadSetNode>(shapes[0]->Geometry());
+    const auto& caps = Expect<TIndexedFaceSetNode>(shapes[1]->Geometry());
+    const auto& points = Expect<TCoordinateNode>(sides.Coord()).FdPoint.Items();
+    ASSERT_EQ(points.size(), 10u);
+    EXPECT_THAT(points[1], IsNear(TVector3(-1, -0.5f, 3)));
+    EXPECT_EQ(sides.FdIndex.Items().size(), 16u);
+    EXPECT_THAT(caps.FdCoordIndex.Items(), ElementsAre(0, 2, 4, 6, -1, 1, 3, 5, 7, -1));
+    EXPECT_TRUE(caps.Convex());
+    EXPECT_EQ(shapes[0]->MetadataString("IFC_ClassName"), "TIfcExtrudedAreaSolid");
+}
+
+TEST(IfcToX3D, FollowsOnlyTheInverseMembersAndSkipsCycles)
+{
+    const std::string forward = Document(std::string(Project) + R"(},
+        {"type": "IfcRelAggregates", "relatingObject": "p1", "relatedObjects": ["s1"]},
+        {"type": "IfcSite", "globalId": "s1"})");
+    const auto root = IfcToX3D(*Load(forward), "");
+    const auto& project = Expect<TTransformNode>(root->FdChildren.Item(0));
+    EXPECT_EQ(project.FdChildren.Count(), 0u);
+
+    const TCapturedWarnings warnings;
+    const auto cyclic = IfcToX3D(*Load(Document(std::string(Project) + R"(, "isDecomposedBy": ["r1"]},
+        {"type": "IfcRelAggregates", "globalId": "r1", "relatedObjects": ["s1"]},
+        {"type": "IfcSite", "globalId": "s1", "isDecomposedBy": ["r1"]})")),
+                                 "");
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("refers to itself")));
+}
+
+TEST(IfcToX3D, MapsPolygonalFacesThroughTheirPointIndex)
+{
+    const auto faces = [](std::string_view pnIndex) {
+        const auto root = IfcToX3D(*Load(Document(std::string(Project) + R"(, "isDecomposedBy": [{"type":
+            "IfcRelAggregates", "relatedObjects": [{"type": "IfcBuildingElementProxy", "representation": {"type":
+            "IfcProductDefinitionShape", "representations": [{"type": "IfcShapeRepresentation", "items": [
+            {"type": "IfcPolygonalFaceSet", "coordinates": {"type": "IfcCartesianPointList3D",
+              "coordList": [[0,0,0],[1,0,0],[0,1,0],[1,1,0],[2,0,0],[2,1,0],[3,0,0]]},
+            "faces": [{"type": "IfcIndexedPolygonalFace", "coordIndex": [1, 2, 3]}], )" +
+                                                  std::string(pnIndex) + "}]}]}}]}]}")),
+                                   "");
+        return Expect<TIndexedFaceSetNode>(Nodes<TShapeNode>(*root).at(0)->Geometry()).FdCoordIndex.Items();
+    };
+    EXPECT_THAT(faces(R"("pnIndex": [5, 6, 7])"), ElementsAre(4, 5, 6, -1));
+    EXPECT_THAT(faces(R"("pnIndex": [])"), ElementsAre(0, 1, 2, -1));
+}
+
+TEST(IfcPlacement, GivesOrthonormalAxesAndPlainRotations)
+{
+    TIfcFile file;
+    TIfcEntity& placement = file.Add(TIfcClassId::Axis2Placement3D);
+    EXPECT_EQ(PlacementTransform(placement).Rotation, TVector4(0, 0, 1, 0));
+
+    placement.Set(Axis2Placement3D_Axis, &NewDirection(file, {2, 0, 0}));
+    EXPECT_THAT(Axis2Placement3DAxis(placement, 0), IsNear(TVector3(0, 1, 0)));
+    EXPECT_THAT(Axis2Placement3DAxis(placement, 1), IsNear(TVector3(0, 0, 1)));
+    EXPECT_THAT(Axis2Placement3DAxis(placement, 2), IsNear(TVector3(1, 0, 0)));
+    placement.Set(Axis2Placement3D_Axis, &NewDirection(file, {-1, 0, 0}));
+    EXPECT_THAT(Axis2Placement3DAxis(placement, 0).Length(), FloatNear(1, 1e-5f));
+
+    TIfcEntity& op = file.Add(TIfcClassId::CartesianTransformationOperator3DnonUniform);
+    op.Set(CartesianTransformationOperator_Axis1, &NewDirection(file, {0, 3, 0}));
+    op.Set(CartesianTransformationOperator_Axis2, &NewDirection(file, {-3, 0, 0}));
+    op.Set(CartesianTransformationOperator_Scale, 2.0f);
+    const TIfcTransform transform = OperatorTransform(op);
+    EXPECT_THAT(transform.Rotation, IsNear(TVector4(0, 0, 1, std::numbers::pi_v<float> / 2)));
+    EXPECT_EQ(transform.Scale, TVector3(2, 2, 2));
+}
+
+TEST(IfcModel, MakesFacesOfRunsOfThreeOrMoreIndexes)
+{
+    TIfcFile file;
+    TIfcEntity& project = file.Add(TIfcClassId::Project);
+    TIfcEntity& proxy = file.Add(TIfcClassId::BuildingElementProxy);
+    const std::vector<TVector3> points(10);
+    const TCapturedWarnings warnings;
+    AddMeshRepresentation(file, proxy, SetupModelContext(file, project), points,
+                          std::vector<int32_t>{0, 1, 2, -1, -1, 3, 4, -1, 5, 6, 7, 8}, true);
+    const TIfcEntity& shape =
+        *proxy.Reference(Product_Representation)->References(ProductRepresentation_Representations)[0];
+    const auto faces = shape.References(Representation_Items)[0]->References(PolygonalFaceSet_Faces);
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_THAT(faces[1]->List<int32_t>(IndexedPolygonalFace_CoordIndex), ElementsAre(6, 7, 8, 9));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("IFC: Degenerate face with less than 3 vertices"));
+
+    TIfcEntity& storey = file.Add(TIfcClassId::BuildingStorey);
+    AddContainedElement(file, storey, proxy);
+    AddContainedElement(file, storey, file.Add(TIfcClassId::Wall));
+    EXPECT_EQ(storey.References(SpatialElement_ContainsElements).size(), 1u);
+}
+
+std::string Saved(TIfcFile& file)
+{
+    TMemoryStream out;
+    IfcJsonSave(file, out);
+    return out.TakeContents();
+}
+
+TEST(IfcJson, WritesWhatItReadsInThePlainLayout)
+{
+    const auto file = Load(WallModel);
+    const std::string text = Saved(*file);
+    EXPECT_EQ(text, TJson::StringifyPlain(TJson::Parse(text)));
+    EXPECT_EQ(Saved(*file), text);
+
+    const auto again = Load(text);
+    EXPECT_EQ(Saved(*again), text);
+    EXPECT_THAT(text, AllOf(HasSubstr(R"("depth": 3)"), HasSubstr(R"("name": "P")"), Not(HasSubstr("description"))));
+
+    TIfcFile shared;
+    shared.Project = &shared.Add(TIfcClassId::Project);
+    TIfcEntity& direction = NewDirection(shared, {0, 0, 1});
+    for (int i = 0; i < 2; ++i) {
+        TIfcEntity& context = SetupModelContext(shared, *shared.Project);
+        TIfcEntity& placement = shared.Add(TIfcClassId::Axis2Placement3D);
+        placement.Set(Axis2Placement3D_Axis, &direction);
+        context.Set(GeometricRepresentationContext_WorldCoordinateSystem, &placement);
+        context.Set(RepresentationContext_ContextType, std::string("Plan"));
+    }
+    EXPECT_ERROR(Saved(shared), EInvalidIfc, "IFC instance of \"TIfcDirection\" (GUID \"\") was already saved");
+}
+
+TEST(IfcFormat, SavesTrianglesThatLoadWithTheSameBox)
+{
+    const auto root = LoadModelBytes("a.wrl", "#VRML V2.0 utf8\nTransform { translation 1 2 3 children Shape { "
+                                              "geometry Box { size 2 4 6 } } }");
+    TMemoryStream out;
+    SaveNode(*root, out, "application/x-ifc-json");
+    const std::string text = out.TakeContents();
+    const auto file = Load(text);
+    const auto graph = IfcToX3D(*file, "");
+    const auto faceSets = Nodes<TIndexedFaceSetNode>(*graph);
+    ASSERT_EQ(faceSets.size(), 1u);
+    EXPECT_EQ(Expect<TCoordinateNode>(faceSets[0]->Coord()).FdPoint.Items().size(), 36u);
+    EXPECT_EQ(faceSets[0]->FdCoordIndex.Items().size(), 48u);
+
+    const auto box = [](TX3DRootNode& graph) {
+        TBox3D result = TBox3D::Empty();
+        for (const TTriangle3& triangle : ActiveTriangles(graph))
+            for (int corner = 0; corner < 3; ++corner)
+                result.Include(triangle[corner]);
+        return result;
+    };
+    const auto reloaded = LoadModelBytes("b.ifcjson", "// saved\n" + text);
+    EXPECT_EQ(reloaded->Meta.at("IFC_SchemaIdentifier"), "IFC4");
+    EXPECT_THAT(box(*reloaded).Min(), IsNear(box(*root).Min()));
+    EXPECT_THAT(box(*reloaded).Max(), IsNear(box(*root).Max()));
+}
+
+} // namespace
+} // namespace tarn
