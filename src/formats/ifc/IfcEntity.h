@@ -24,9 +24,11 @@ using TIfcValue = std::variant<std::string, float, int64_t, bool, TVector3, std:
 /// The file that made it owns it (IfcFile.h); references to other entities do not own them.
 class TIfcEntity {
 public:
-    explicit TIfcEntity(TIfcClassId id) : FClass(id) {}
+    TIfcEntity(TIfcClassId id, uint32_t index) : FClass(id), FIndex(index) {}
 
     TIfcClassId ClassId() const { return FClass; }
+    /// Its place among the entities of its file, from 0.
+    uint32_t Index() const { return FIndex; }
     const TIfcClass& Class() const { return TIfcSchema::Get().Class(FClass); }
     bool IsA(TIfcClassId ancestor) const { return IfcIsA(FClass, ancestor); }
 
@@ -55,6 +57,8 @@ public:
     }
 
     void Set(TIfcAttributeId id, TIfcValue value);
+    /// Room for this many attributes, for a reader that knows how many are coming.
+    void Reserve(size_t attributes) { FValues.reserve(attributes); }
     void SetEnumeration(TIfcAttributeId id, int value) { Set(id, int64_t{value}); }
 
     /// The value to change in place, made empty if it was not there.
@@ -89,6 +93,7 @@ private:
     TIfcValue& EditValue(TIfcAttributeId id);
 
     TIfcClassId FClass;
+    uint32_t FIndex;
     std::vector<TEntry> FValues;
 };
 

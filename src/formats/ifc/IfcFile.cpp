@@ -1,13 +1,14 @@
 #include "formats/ifc/IfcFile.h"
 
+#include "x3d/nodes/grouping/TransformNode.h"
+
 #include <random>
-#include <unordered_set>
 
 namespace tarn {
 
 TIfcEntity& TIfcFile::Add(TIfcClassId id)
 {
-    TIfcEntity& entity = FEntities.emplace_back(id);
+    TIfcEntity& entity = FEntities.emplace_back(id, static_cast<uint32_t>(FEntities.size()));
     if (entity.IsA(TIfcClassId::TextLiteral))
         entity.SetEnumeration(TIfcAttributeId::TextLiteral_Path,
                               *TIfcSchema::Get().FindEnumerationValue(TIfcEnumerationId::TextPath, "Right"));
@@ -23,13 +24,13 @@ std::vector<TIfcEntity*> TIfcFile::CreateDataList()
         return data;
 
     // Depth first, as a recursive walk would go: the references of an object are pushed last to first.
-    std::unordered_set<const TIfcEntity*> visited;
+    TIfcEntitySet visited(*this);
     std::vector<TIfcEntity*> stack{Project};
     std::vector<TIfcEntity*> referenced;
     while (!stack.empty()) {
         TIfcEntity* entity = stack.back();
         stack.pop_back();
-        if (!visited.insert(entity).second)
+        if (!visited.Insert(*entity))
             continue;
         if (entity->Class().WantsGlobalId) {
             if (entity->GlobalId.empty())
@@ -41,6 +42,20 @@ std::vector<TIfcEntity*> TIfcFile::CreateDataList()
         stack.insert(stack.end(), referenced.rbegin(), referenced.rend());
     }
     return data;
+}
+
+TTransformNode* TIfcFile::ShownNode(const TIfcEntity& product) const
+{
+    const auto found = FShownNodes.find(&product);
+    return found == FShownNodes.end() ? nullptr : found->second.Get();
+}
+
+void TIfcFile::SetShownNode(const TIfcEntity& product, TTransformNode* node)
+{
+    if (node)
+        FShownNodes[&product].Set(node);
+    else
+        FShownNodes.erase(&product);
 }
 
 TIfcEntity& ProjectFromDataList(std::span<TIfcEntity* const> data)

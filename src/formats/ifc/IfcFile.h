@@ -1,12 +1,16 @@
 #pragma once
 
 #include "formats/ifc/IfcEntity.h"
+#include "x3d/graph/NodeObserver.h"
 
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tarn {
+
+class TTransformNode;
 
 /// One IFC model: the entities, which it owns, and the project at their top.
 class TIfcFile {
@@ -35,8 +39,36 @@ public:
     /// Gives a new GlobalId to each of them that has none.
     std::vector<TIfcEntity*> CreateDataList();
 
+    /// The Transform that shows a product in a graph made from this model, where the mapping was asked to keep it
+    /// (IfcMapping.h); null for none, and once the node is freed.
+    TTransformNode* ShownNode(const TIfcEntity& product) const;
+    void SetShownNode(const TIfcEntity& product, TTransformNode* node);
+
 private:
     std::deque<TIfcEntity> FEntities;
+    std::unordered_map<const TIfcEntity*, TNodeObserver<TTransformNode>> FShownNodes;
+};
+
+/// Entities of one file, held as a flag for each: walks that visit most of a model mark it here rather than in a
+/// hash table, which large models would spread over more memory than the caches hold.
+class TIfcEntitySet {
+public:
+    explicit TIfcEntitySet(const TIfcFile& file) : FFlags(file.EntityCount()) {}
+
+    bool Contains(const TIfcEntity& entity) const { return entity.Index() < FFlags.size() && FFlags[entity.Index()]; }
+    /// False when it was there already.
+    bool Insert(const TIfcEntity& entity)
+    {
+        if (entity.Index() >= FFlags.size())
+            FFlags.resize(entity.Index() + 1);
+        if (FFlags[entity.Index()])
+            return false;
+        FFlags[entity.Index()] = true;
+        return true;
+    }
+
+private:
+    std::vector<bool> FFlags;
 };
 
 /// The one IfcProject among these. Throws EInvalidIfc for none, and for more.

@@ -4,7 +4,6 @@
 #include "base/json/Json.h"
 
 #include <array>
-#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -16,9 +15,16 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> name
     return std::ranges::find(names, text) != names.end();
 }
 
-std::string TypeOf(const TJsonItemObject& object)
+/// A member that is a string, else the empty text; without the copy of `StringOr`, as each object asks for two.
+std::string_view StringMember(const TJsonItemObject& object, std::string_view key)
 {
-    return object.StringOr("type", "");
+    const TJsonItem* member = object.GetProperty(key);
+    return member && member->IsString() ? std::string_view(member->AsString()) : std::string_view();
+}
+
+std::string_view TypeOf(const TJsonItemObject& object)
+{
+    return StringMember(object, "type");
 }
 
 std::string ReadText(const TJsonItem& value, std::string_view path)
@@ -85,7 +91,7 @@ const TJsonItemArray* VectorItems(const TJsonItem& value, std::string_view path,
         return &value.AsArray();
     if (value.IsObject()) {
         const TJsonItemObject& object = value.AsObject();
-        const std::string type = TypeOf(object);
+        const std::string_view type = TypeOf(object);
         if (type == "IfcCartesianPoint" && listMember == "parameterValues")
             if (const TJsonItemArray* coordinates = object.FindArray("coordinates"))
                 return coordinates;
@@ -128,7 +134,7 @@ public:
             throw EInvalidIfc("Top-level JSON object expected");
         const TJsonItemObject& top = json.AsObject();
 
-        const std::string type = TypeOf(top);
+        const std::string_view type = TypeOf(top);
         if (type == "IfcProject") {
             FFile->Project = &FFile->Add(TIfcClassId::Project);
             Fill(*FFile->Project, top);
@@ -162,7 +168,7 @@ private:
             }
             for (const auto& [name, field] : fields)
                 if (SameText(key, name))
-                    WithPath("IfcFile." + key, [&](const std::string& path) { *field = ReadText(value, path); });
+                    WithPath("IfcFile", key, [&](const std::string& path) { *field = ReadText(value, path); });
         }
     }
 
@@ -171,24 +177,39 @@ private:
         if (FHasData)
             throw EInvalidIfc("Duplicate \"data\" field in IFC file");
         FHasData = true;
+        // Most items of the data carry an identifier.
+        FIdentifiers.reserve(items.size());
         ReadListItems(FData, TIfcClassId::Persistent, items, "IfcFile.data");
         FFile->Project = &ProjectFromDataList(FData);
     }
 
-    /// Runs `read` with the path of a field, and adds that path to the message of a conversion error.
+    /// Runs `read` with the path of a field, "IfcWall.representation", and adds that path to the message of a
+    /// conversion error. Each level of nesting keeps one text for its paths, as making one for every member of
+    /// every object would cost more than reading the member.
     template <class TRead>
-    void WithPath(std::string path, TRead&& read)
+    void WithPath(std::string_view className, std::string_view member, TRead&& read)
     {
+        if (FPaths.size() <= FDepth)
+            FPaths.resize(FDepth + 1);
+        std::string& path = FPaths[FDepth];
+        path.assign(className).append(".").append(member);
+        ++FDepth;
         try {
-            read(path);
+            read(std::as_const(path));
         } catch (const EJsonError& error) {
+            --FDepth;
             throw EInvalidIfc("{} (field \"{}\")", error.Message(), path);
+        } catch (...) {
+            --FDepth;
+            throw;
         }
+        --FDepth;
     }
 
     void Fill(TIfcEntity& entity, const TJsonItemObject& object)
     {
         const TIfcSchema& schema = TIfcSchema::Get();
+        entity.Reserve(object.Count());
         for (const auto& [key, value] : object) {
             if (key == "type")
                 continue;
@@ -198,7 +219,7 @@ private:
                     entity.GlobalId = value.AsString();
                 continue;
             }
-            WithPath(entity.Class().IfcName + "." + key,
+            WithPath(entity.Class().IfcName, key,
                      [&](const std::string& path) { ReadAttribute(entity, *attribute, value, path); });
         }
         if (!entity.GlobalId.empty())
@@ -369,7 +390,7 @@ private:
 
     TIfcEntity* MakeEntity(const TJsonItemObject& object, std::optional<TIfcClassId> expected, std::string_view path)
     {
-        const std::string type = TypeOf(object);
+        const std::string_view type = TypeOf(object);
         TIfcClassId classId;
         if (!type.empty()) {
             const TIfcClass* found = TIfcSchema::Get().FindIfcType(type);
@@ -390,7 +411,7 @@ private:
             return nullptr;
         }
 
-        if (const std::string ref = object.StringOr("ref", ""); !ref.empty())
+        if (const std::string_view ref = StringMember(object, "ref"); !ref.empty())
             return ReferenceById(ref, classId);
         TIfcEntity& entity = FFile->Add(classId);
         Fill(entity, object);
@@ -398,7 +419,7 @@ private:
     }
 
     /// The object of this identifier, or a stand-in for it when the document has not given it yet.
-    TIfcEntity* ReferenceById(const std::string& id, TIfcClassId expected)
+    TIfcEntity* ReferenceById(std::string_view id, TIfcClassId expected)
     {
         if (const auto found = FIdentifiers.find(id); found != FIdentifiers.end()) {
             if (found->second->IsA(expected))
@@ -407,7 +428,7 @@ private:
             return nullptr;
         }
         TIfcEntity& placeholder = FFile->Add(expected);
-        placeholder.UnresolvedRef = id;
+        placeholder.UnresolvedRef.assign(id);
         return &placeholder;
     }
 
@@ -438,9 +459,9 @@ private:
     void ResolveReferences()
     {
         std::vector<TIfcEntity*> stack;
-        std::unordered_set<TIfcEntity*> visited;
+        TIfcEntitySet visited(*FFile);
         const auto visit = [&](TIfcEntity* entity) {
-            if (visited.insert(entity).second)
+            if (visited.Insert(*entity))
                 stack.push_back(entity);
         };
         // An item is left as it is when it has been resolved already, or dropped when it cannot be.
@@ -485,6 +506,8 @@ private:
     TStringMap<TIfcEntity*> FIdentifiers;
     bool FHasData = false;
     std::vector<TIfcEntity*> FData;
+    std::vector<std::string> FPaths;
+    size_t FDepth = 0;
 };
 
 } // namespace

@@ -6,9 +6,9 @@
 #include "base/text/Strings.h"
 #include "formats/ifc/IfcFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -119,7 +119,19 @@ private:
             FOut.Write("  ");
     }
 
-    void WriteQuoted(std::string_view text) { FOut.Write(TJson::StringQuote(text)); }
+    /// Most texts of a model are plain and are written as they are; the others are escaped as JSON asks.
+    void WriteQuoted(std::string_view text)
+    {
+        const bool plain =
+            std::ranges::all_of(text, [](char c) { return c >= ' ' && c <= '}' && c != '"' && c != '\\'; });
+        if (!plain) {
+            FOut.Write(TJson::StringQuote(text));
+            return;
+        }
+        FOut.Write('"');
+        FOut.Write(text);
+        FOut.Write('"');
+    }
 
     TOutputStream& FOut;
     int FLevel = 0;
@@ -129,12 +141,13 @@ private:
 
 class TIfcJsonWriter {
 public:
-    TIfcJsonWriter(TIfcFile& file, TOutputStream& out) : FFile(file), FJson(out) {}
+    TIfcJsonWriter(TIfcFile& file, TOutputStream& out) : FFile(file), FJson(out), FData(file), FWritten(file) {}
 
     void Save()
     {
         const std::vector<TIfcEntity*> data = FFile.CreateDataList();
-        FData.insert(data.begin(), data.end());
+        for (const TIfcEntity* entity : data)
+            FData.Insert(*entity);
 
         FJson.BeginObject();
         FJson.Member("type", std::string_view("IFC.JSON"));
@@ -163,14 +176,13 @@ private:
     {
         FJson.BeginObject();
         FJson.Member("type", std::string_view(entity.Class().IfcName));
-        const bool asReference =
-            FWritten.contains(&entity) ? !entity.GlobalId.empty() : FData.contains(&entity) && !full;
+        const bool asReference = FWritten.Contains(entity) ? !entity.GlobalId.empty() : FData.Contains(entity) && !full;
         if (asReference) {
             FJson.Member("ref", std::string_view(entity.GlobalId));
             FJson.EndObject();
             return;
         }
-        if (!FWritten.insert(&entity).second)
+        if (!FWritten.Insert(entity))
             throw EInvalidIfc("IFC instance of \"{0}\" (GUID \"{1}\") was already saved to IFC file.\r\n"
                               "  If the GUID is empty then maybe the {0} class, or one of things that contain it in "
                               "IFC file, needs WantsGlobalId = true.\r\n"
@@ -190,7 +202,7 @@ private:
             }
             if (const TIfcValue* value = entity.Find(attribute->Id))
                 WriteAttribute(*attribute, *value);
-            else if (attribute->Presence == TIfcPresence::Always)
+            else if (attribute->Presence == TIfcPresence::Always || attribute->IsValueHolder())
                 WriteAttribute(*attribute, TIfcEntity::EmptyValue(*attribute));
         }
         if (!globalIdWritten)
@@ -260,7 +272,7 @@ private:
         }
     }
 
-    /// Lists of values are written even when empty, as the model holds them.
+    /// Lists of values are written even when empty.
     template <class T, class TWriteItem>
     void WriteList(std::string_view key, const std::vector<T>& items, TWriteItem writeItem)
     {
@@ -273,8 +285,8 @@ private:
 
     TIfcFile& FFile;
     TJsonTextWriter FJson;
-    std::unordered_set<const TIfcEntity*> FData;
-    std::unordered_set<const TIfcEntity*> FWritten;
+    TIfcEntitySet FData;
+    TIfcEntitySet FWritten;
 };
 
 } // namespace

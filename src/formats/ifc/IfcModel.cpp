@@ -1,6 +1,10 @@
 #include "formats/ifc/IfcModel.h"
 
 #include "base/Log.h"
+#include "formats/ifc/IfcPlacement.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+
+#include <unordered_set>
 
 namespace tarn {
 
@@ -45,6 +49,25 @@ void AddContainedElement(TIfcFile& file, TIfcEntity& spatial, TIfcEntity& elemen
     element.Append(Element_ContainedInStructure, relation);
 }
 
+std::vector<TIfcEntity*> GetContainedElements(const TIfcEntity& spatial)
+{
+    std::vector<TIfcEntity*> elements;
+    for (const TIfcEntity* relation : spatial.References(SpatialElement_ContainsElements))
+        for (TIfcEntity* element : relation->References(RelContainedInSpatialStructure_RelatedElements))
+            if (element->IsA(TIfcClassId::Element))
+                elements.push_back(element);
+    return elements;
+}
+
+void AddConnected(TIfcFile& file, TIfcEntity& element, TIfcEntity& connected)
+{
+    TIfcEntity& relation = file.Add(TIfcClassId::RelConnectsElements);
+    relation.Set(RelConnectsElements_RelatingElement, &element);
+    relation.Set(RelConnectsElements_RelatedElement, &connected);
+    element.Append(Element_ConnectedTo, &relation);
+    connected.Append(Element_ConnectedFrom, &relation);
+}
+
 void AddOpening(TIfcFile& file, TIfcEntity& element, TIfcEntity& opening)
 {
     TIfcEntity& relation = file.Add(TIfcClassId::RelVoidsElement);
@@ -81,14 +104,48 @@ void SetupUnits(TIfcFile& file, TIfcEntity& project)
     project.Set(Context_UnitsInContext, &assignment);
 }
 
-TIfcEntity* ModelContext(const TIfcEntity& project)
+namespace {
+
+TIfcEntity* FindContext(const TIfcEntity& project, std::string_view type, int64_t dimensions)
 {
     for (TIfcEntity* context : project.References(Context_RepresentationContexts))
         if (context->IsA(TIfcClassId::GeometricRepresentationContext) &&
-            context->Text(RepresentationContext_ContextType) == "Model" &&
-            context->Integer(GeometricRepresentationContext_CoordinateSpaceDimension) == 3)
+            context->Text(RepresentationContext_ContextType) == type &&
+            context->Integer(GeometricRepresentationContext_CoordinateSpaceDimension) == dimensions)
             return context;
     return nullptr;
+}
+
+} // namespace
+
+TIfcEntity* ModelContext(const TIfcEntity& project)
+{
+    return FindContext(project, "Model", 3);
+}
+
+TIfcEntity* PlanContext(const TIfcEntity& project)
+{
+    return FindContext(project, "Plan", 2);
+}
+
+TIfcEntity* BestContainer(const TIfcEntity& project)
+{
+    const auto firstSpatialPart = [](const TIfcEntity& object) -> TIfcEntity* {
+        for (const TIfcEntity* relation : object.References(ObjectDefinition_IsDecomposedBy))
+            if (relation->IsA(TIfcClassId::RelAggregates))
+                for (TIfcEntity* part : relation->References(RelAggregates_RelatedObjects))
+                    if (part->IsA(TIfcClassId::SpatialElement))
+                        return part;
+        return nullptr;
+    };
+    // A model that aggregates a spatial element into itself, through others, has no deepest one: the walk stops
+    // where it comes back.
+    std::unordered_set<const TIfcEntity*> passed{&project};
+    TIfcEntity* best = nullptr;
+    for (TIfcEntity* part = firstSpatialPart(project); part && passed.insert(part).second;
+         part = firstSpatialPart(*part))
+        best = part;
+    return best;
 }
 
 TIfcEntity& SetupModelContext(TIfcFile& file, TIfcEntity& project)
@@ -213,6 +270,66 @@ void SetProductTranslation(TIfcFile& file, TIfcEntity& product, const TVector3& 
         relative->Set(Placement_Location, &NewCartesianPoint(file, translation));
     else
         location->Set(CartesianPoint_Coordinates, translation);
+
+    if (TTransformNode* shown = file.ShownNode(product)) {
+        const TIfcTransform transform = PlacementTransform(*relative);
+        shown->FdTranslation.Send(transform.Translation);
+        shown->FdRotation.Send(transform.Rotation);
+    }
+}
+
+namespace {
+
+/// Makes the placement relative to another, or to none, keeping the other's inverse list in step.
+void SetPlacementRelTo(TIfcEntity& placement, TIfcEntity* relativeTo)
+{
+    if (TIfcEntity* earlier = placement.Reference(ObjectPlacement_PlacementRelTo))
+        std::erase(earlier->Edit<std::vector<TIfcEntity*>>(ObjectPlacement_ReferencedByPlacements), &placement);
+    placement.Set(ObjectPlacement_PlacementRelTo, relativeTo);
+    if (relativeTo)
+        relativeTo->Append(ObjectPlacement_ReferencedByPlacements, &placement);
+}
+
+} // namespace
+
+void SetTransformRelativeTo(TIfcFile& file, TIfcEntity& product, TIfcEntity* other)
+{
+    if (!other || other == &product) {
+        if (TIfcEntity* placement = product.Reference(Product_ObjectPlacement, TIfcClassId::LocalPlacement))
+            SetPlacementRelTo(*placement, nullptr);
+        return;
+    }
+    const auto placementOf = [&](TIfcEntity& placed) -> TIfcEntity& {
+        if (TIfcEntity* existing = placed.Reference(Product_ObjectPlacement))
+            return *existing;
+        TIfcEntity& placement = file.Add(TIfcClassId::LocalPlacement);
+        placement.Set(LocalPlacement_RelativePlacement, &file.Add(TIfcClassId::Axis2Placement3D));
+        placed.Set(Product_ObjectPlacement, &placement);
+        return placement;
+    };
+    TIfcEntity& placement = placementOf(product);
+    SetPlacementRelTo(placement, &placementOf(*other));
+}
+
+TIfcProductTransform GetProductTransform(const TIfcEntity& product)
+{
+    TIfcProductTransform result;
+    const TIfcEntity* placement = product.Reference(Product_ObjectPlacement);
+    if (!placement)
+        return result;
+    if (!placement->IsA(TIfcClassId::LocalPlacement)) {
+        result.Supported = false;
+        return result;
+    }
+    const auto placed = placement->References(ObjectPlacement_PlacesObject);
+    result.Supported = placed.empty() || std::ranges::find(placed, &product) != placed.end();
+    if (const TIfcEntity* relative = placement->Reference(LocalPlacement_RelativePlacement, TIfcClassId::Placement)) {
+        const TIfcTransform transform = PlacementTransform(*relative);
+        result.Translation = transform.Translation;
+        result.Rotation = transform.Rotation;
+        result.Supported = result.Supported && relative->IsA(TIfcClassId::Axis2Placement3D);
+    }
+    return result;
 }
 
 } // namespace tarn

@@ -74,6 +74,8 @@ struct TIfcAttribute {
     TIfcEnumerationId Enumeration = {};
 
     bool IsSimple() const { return Kind <= TIfcKind::Enumeration; }
+    /// A vector or a list of values: never absent from an object, so always written, if only as zeros or "[]".
+    bool IsValueHolder() const { return Kind >= TIfcKind::Vector3 && Kind <= TIfcKind::Integer3List; }
 };
 
 struct TIfcClass {
