@@ -10,17 +10,27 @@
 
 namespace tarn {
 
+class TAbstractGeometryNode;
 class TAbstractGroupingNode;
 class TAppearanceNode;
+class TShapeNode;
+class TTarnIfcMapping;
 class TTransformNode;
 class TX3DNode;
 
 /// What one conversion of a model into a graph shares among its steps.
 class TIfcConversion {
 public:
-    explicit TIfcConversion(const std::string& baseUrl) : FBaseUrl(baseUrl) {}
+    /// The mapping, when given, learns which product each shape shows.
+    explicit TIfcConversion(const std::string& baseUrl, TTarnIfcMapping* mapping = nullptr)
+        : FBaseUrl(baseUrl), FMapping(mapping)
+    {}
 
     const std::string& BaseUrl() const { return FBaseUrl; }
+
+    /// The product whose representation the items that follow belong to; null for none.
+    void SetProduct(const TIfcEntity* product) { FProduct = product; }
+    const TIfcEntity* Product() const { return FProduct; }
 
     /// The node of a representation item: a Shape, or a Transform or Group holding shapes; null for an item that
     /// cannot be shown. The lit appearance is for surfaces, the unlit one for curves.
@@ -39,11 +49,19 @@ public:
 
 private:
     TNodeRef BuildItemNode(const TIfcEntity& item, TAppearanceNode& lit, TAppearanceNode& unlit);
+    TNodePtr<TShapeNode> MakeShape(const TIfcEntity& item, TAbstractGeometryNode& geometry,
+                                   TAppearanceNode& appearance);
+    TNodeRef BuildTextLiteral(const TIfcEntity& literal, TAppearanceNode& lit);
     void AppendCurveSection(const TIfcEntity& curve, TVector2List& outline, bool& convex);
 
     std::string FBaseUrl;
+    TTarnIfcMapping* FMapping;
+    const TIfcEntity* FProduct = nullptr;
     std::unordered_set<const TIfcEntity*> FOnPath;
 };
+
+/// The BoxAlignment of an IfcTextLiteralWithExtent; empty for a plain IfcTextLiteral.
+std::string_view GetBoxAlignment(const TIfcEntity& textLiteral);
 
 /// Slices of a circle of this radius, from 16 to 64: more for larger ones.
 int CircleSlices(float radius);

@@ -58,6 +58,13 @@ void TIfcFile::SetShownNode(const TIfcEntity& product, TTransformNode* node)
         FShownNodes.erase(&product);
 }
 
+void TIfcFile::ReplaceShownNodes(const std::unordered_map<TTransformNode*, TTransformNode*>& replacements)
+{
+    for (auto& [product, node] : FShownNodes)
+        if (const auto found = replacements.find(node.Get()); found != replacements.end())
+            node.Set(found->second);
+}
+
 TIfcEntity& ProjectFromDataList(std::span<TIfcEntity* const> data)
 {
     TIfcEntity* project = nullptr;

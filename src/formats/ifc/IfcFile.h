@@ -43,6 +43,8 @@ public:
     /// (IfcMapping.h); null for none, and once the node is freed.
     TTransformNode* ShownNode(const TIfcEntity& product) const;
     void SetShownNode(const TIfcEntity& product, TTransformNode* node);
+    /// Each product shown by a key of the map is then shown by its value.
+    void ReplaceShownNodes(const std::unordered_map<TTransformNode*, TTransformNode*>& replacements);
 
 private:
     std::deque<TIfcEntity> FEntities;

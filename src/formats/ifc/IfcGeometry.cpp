@@ -1,7 +1,9 @@
 #include "base/Log.h"
 #include "base/Scalar.h"
+#include "base/text/Strings.h"
 #include "formats/ifc/IfcConversion.h"
 #include "formats/ifc/IfcFile.h"
+#include "formats/ifc/IfcMapping.h"
 #include "formats/ifc/IfcPlacement.h"
 #include "math/Directions.h"
 #include "x3d/nodes/cadgeometry/IndexedQuadSetNode.h"
@@ -16,6 +18,8 @@
 #include "x3d/nodes/rendering/LineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
+#include "x3d/nodes/text/FontStyleNode.h"
+#include "x3d/nodes/text/TextNode.h"
 
 #include <cmath>
 #include <numbers>
@@ -31,16 +35,6 @@ constexpr std::string_view Category = "IFC";
 
 /// Deeper nesting of items than this is taken for a broken file.
 constexpr size_t MaxItemDepth = 200;
-
-TNodePtr<TShapeNode> MakeItemShape(const TIfcEntity& item, TAbstractGeometryNode& geometry, TAppearanceNode& appearance,
-                                   const std::string& baseUrl)
-{
-    auto shape = MakeNode<TShapeNode>("", baseUrl);
-    SetIfcMetadata(*shape, item);
-    shape->SetGeometry(&geometry);
-    shape->SetAppearance(&appearance);
-    return shape;
-}
 
 std::vector<TVector3> PointsOf(std::span<TIfcEntity* const> points)
 {
@@ -90,6 +84,135 @@ void SetTransform(TTransformNode& transform, const TIfcTransform& value)
 }
 
 } // namespace
+
+TNodePtr<TShapeNode> TIfcConversion::MakeShape(const TIfcEntity& item, TAbstractGeometryNode& geometry,
+                                               TAppearanceNode& appearance)
+{
+    auto shape = MakeNode<TShapeNode>("", FBaseUrl);
+    SetIfcMetadata(*shape, item);
+    shape->SetGeometry(&geometry);
+    shape->SetAppearance(&appearance);
+    if (FMapping)
+        FMapping->ConnectShapeAndProduct(*shape, FProduct);
+    return shape;
+}
+
+namespace {
+
+/// Where a text box is pinned along one axis.
+enum class TAlignEdge { None, Minimum, Middle, Maximum };
+
+struct TBoxAlignment {
+    TAlignEdge Vertical = TAlignEdge::None;
+    TAlignEdge Horizontal = TAlignEdge::None;
+};
+
+/// "center", or "<vertical>-<horizontal>" of "top", "middle", "bottom" and "left", "middle", "right"; in any case.
+TBoxAlignment ParseBoxAlignment(std::string_view given)
+{
+    const std::string text = LowerCase(Trim(given));
+    if (text.empty())
+        return {};
+    if (text == "center")
+        return {TAlignEdge::Middle, TAlignEdge::Middle};
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        WritelnWarning(Category,
+                       "Invalid IfcBoxAlignment for TIfcTextLiteralWithExtent: \"{}\" (it is neither \"center\" nor "
+                       "\"<vertical>-<horizontal>\")",
+                       text);
+        return {};
+    }
+    const auto edge = [](std::string_view word, std::string_view minimum, std::string_view maximum,
+                         std::string_view kind) {
+        if (word == minimum)
+            return TAlignEdge::Minimum;
+        if (word == "middle")
+            return TAlignEdge::Middle;
+        if (word == maximum)
+            return TAlignEdge::Maximum;
+        WritelnWarning(Category, "Invalid {} alignment for TIfcTextLiteralWithExtent: {}", kind, word);
+        return TAlignEdge::None;
+    };
+    const std::string_view view = text;
+    return {edge(view.substr(0, dash), "bottom", "top", "vertical"),
+            edge(view.substr(dash + 1), "left", "right", "horizontal")};
+}
+
+std::string_view EdgeToJustify(TAlignEdge edge, bool forward, std::string_view fallback)
+{
+    switch (edge) {
+    case TAlignEdge::None: return fallback;
+    case TAlignEdge::Minimum: return forward ? "BEGIN" : "END";
+    case TAlignEdge::Middle: return "MIDDLE";
+    case TAlignEdge::Maximum: return forward ? "END" : "BEGIN";
+    }
+    throw EInternalError("EdgeToJustify: Invalid TAlignEdge value");
+}
+
+/// The lines of a text, split at CR LF, LF or CR.
+std::vector<std::string> TextLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    for (size_t begin = 0;;) {
+        const size_t end = text.find_first_of("\r\n", begin);
+        lines.emplace_back(text.substr(begin, end - begin));
+        if (end == std::string_view::npos)
+            return lines;
+        begin = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
+}
+
+} // namespace
+
+TNodeRef TIfcConversion::BuildTextLiteral(const TIfcEntity& literal, TAppearanceNode& lit)
+{
+    auto style = MakeNode<TFontStyleNode>("", FBaseUrl);
+    // Horizontal, left to right, top to bottom, for each path of the text.
+    struct TPathStyle {
+        std::string_view Path;
+        bool Horizontal, LeftToRight, TopToBottom;
+    };
+    constexpr TPathStyle styles[] = {{"Down", false, true, true},
+                                     {"Left", true, false, true},
+                                     {"Up", false, true, false},
+                                     {"Right", true, true, true},
+                                     {"Unknown", true, true, true}};
+    const std::string_view path = literal.EnumerationName(TextLiteral_Path);
+    const auto found = std::ranges::find(styles, path, &TPathStyle::Path);
+    if (found == std::end(styles))
+        throw EInternalError("TextLiteralFontStyle: Invalid TIfcTextPath value");
+    style->FdHorizontal.SetValue(found->Horizontal);
+    style->FdLeftToRight.SetValue(found->LeftToRight);
+    style->FdTopToBottom.SetValue(found->TopToBottom);
+
+    const TBoxAlignment alignment = ParseBoxAlignment(GetBoxAlignment(literal));
+    const bool upward = !found->TopToBottom;
+    const std::string_view major = found->Horizontal ? EdgeToJustify(alignment.Horizontal, found->LeftToRight, "BEGIN")
+                                                     : EdgeToJustify(alignment.Vertical, upward, "BEGIN");
+    const std::string_view minor = found->Horizontal ? EdgeToJustify(alignment.Vertical, upward, "FIRST")
+                                                     : EdgeToJustify(alignment.Horizontal, found->LeftToRight, "FIRST");
+    style->FdJustify.SetValue({std::string(major), std::string(minor)});
+
+    auto text = MakeNode<TTextNode>("", FBaseUrl);
+    text->FdString.SetValue(TextLines(literal.Text(TextLiteral_Literal)));
+    text->FdSolid.SetValue(false);
+    text->SetFontStyle(style);
+
+    auto transform = MakeNode<TTransformNode>("", FBaseUrl);
+    if (const TIfcEntity* placement = literal.Reference(TextLiteral_Placement, TId::Placement)) {
+        const TIfcTransform value = PlacementTransform(*placement);
+        transform->FdTranslation.SetValue(value.Translation);
+        transform->FdRotation.SetValue(value.Rotation);
+    }
+    transform->FdChildren.Add(MakeShape(literal, *text, lit));
+    return transform;
+}
+
+std::string_view GetBoxAlignment(const TIfcEntity& textLiteral)
+{
+    return textLiteral.IsA(TId::TextLiteralWithExtent) ? textLiteral.Text(TextLiteralWithExtent_BoxAlignment) : "";
+}
 
 int CircleSlices(float radius)
 {
@@ -206,8 +329,8 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
         SetIfcMetadata(*transform, item);
         if (const TIfcEntity* position = item.Reference(SweptAreaSolid_Position, TId::Placement))
             SetTransform(*transform, PlacementTransform(*position));
-        transform->FdChildren.Add(MakeItemShape(item, *sides, lit, FBaseUrl));
-        transform->FdChildren.Add(MakeItemShape(item, *caps, lit, FBaseUrl));
+        transform->FdChildren.Add(MakeShape(item, *sides, lit));
+        transform->FdChildren.Add(MakeShape(item, *caps, lit));
         return transform;
     }
 
@@ -250,7 +373,7 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
             WritelnWarning(Category, "{} (GUID \"{}\") refers to vertices that it does not have, using the first one",
                            item.Class().ClassName(), item.GlobalId);
         geometry->SetCoord(MakeCoordinate(std::move(points), FBaseUrl));
-        return MakeItemShape(item, *geometry, lit, FBaseUrl);
+        return MakeShape(item, *geometry, lit);
     }
 
     if (item.IsA(TId::ConnectedFaceSet)) {
@@ -278,7 +401,7 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
         faceSet->FdCoordIndex.SetValue(std::move(indexes));
         faceSet->FdSolid.SetValue(false);
         faceSet->FdCreaseAngle.SetValue(0);
-        return MakeItemShape(item, *faceSet, lit, FBaseUrl);
+        return MakeShape(item, *faceSet, lit);
     }
 
     if (item.IsA(TId::ManifoldSolidBrep))
@@ -331,7 +454,7 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
         std::vector<TVector3> points = PointsOf(item.References(Polyline_Points));
         lines->FdVertexCount.SetValue({static_cast<int32_t>(points.size())});
         lines->SetCoord(MakeCoordinate(std::move(points), FBaseUrl));
-        return MakeItemShape(item, *lines, unlit, FBaseUrl);
+        return MakeShape(item, *lines, unlit);
     }
 
     if (item.IsA(TId::IndexedPolyCurve)) {
@@ -367,7 +490,7 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
             lines->SetCoord(MakeCoordinate(std::move(points), FBaseUrl));
             geometry = lines;
         }
-        return MakeItemShape(item, *geometry, unlit, FBaseUrl);
+        return MakeShape(item, *geometry, unlit);
     }
 
     if (item.IsA(TId::TrimmedCurve))
@@ -387,7 +510,7 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
         geometry->FdRadius.SetValue(a);
         geometry->FdRadiusY.SetValue(b);
         geometry->FdSlices.SetValue(CircleSlices(std::max(a, b)));
-        TNodeRef shape = MakeItemShape(item, *geometry, unlit, FBaseUrl);
+        TNodeRef shape = MakeShape(item, *geometry, unlit);
         if (const TIfcEntity* position = item.Reference(Conic_Position, TId::Placement)) {
             const TIfcTransform transform = PlacementTransform(*position);
             if (!transform.Translation.IsPerfectlyZero() || transform.Rotation.W != 0) {
@@ -405,7 +528,7 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
         const TVector3 size(item.Float(BoundingBox_XDim), item.Float(BoundingBox_YDim), item.Float(BoundingBox_ZDim));
         auto box = MakeNode<TBoxNode>("", FBaseUrl);
         box->FdSize.SetValue(size);
-        auto shape = MakeItemShape(item, *box, unlit, FBaseUrl);
+        auto shape = MakeShape(item, *box, unlit);
         shape->FdVisible.SetValue(false);
         shape->SetShading(TShading::shWireframe);
         auto transform = MakeNode<TTransformNode>("", FBaseUrl);
@@ -415,6 +538,9 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
         transform->FdChildren.Add(shape);
         return transform;
     }
+
+    if (item.IsA(TId::TextLiteral))
+        return BuildTextLiteral(item, lit);
 
     WritelnWarning("", "TODO: TIfcRepresentationItem.BuildNode not implemented for {}", item.Class().ClassName());
     return nullptr;

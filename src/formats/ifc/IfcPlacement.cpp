@@ -1,6 +1,7 @@
 #include "formats/ifc/IfcPlacement.h"
 
 #include "base/Errors.h"
+#include "base/Log.h"
 #include "math/Matrix.h"
 #include "math/Quaternion.h"
 
@@ -75,6 +76,8 @@ TIfcTransform PlacementTransform(const TIfcEntity& placement)
                                                Axis2Placement3DAxis(placement, 2));
     } else if (placement.IsA(TIfcClassId::Axis2Placement2D)) {
         const TVector2 x = Axis2Placement2DAxis(placement, 0);
+        if (!Equals(x, TVector2(1, 0)))
+            WritelnLog("Axis2Placement2D.GetTransform with P(0) not X axis - TODO: should work, but untested");
         transform.Rotation = {0, 0, 1, std::atan2(x.Y, x.X)};
     } else {
         transform.Rotation = {};

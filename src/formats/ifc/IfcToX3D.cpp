@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "formats/ifc/IfcConversion.h"
 #include "formats/ifc/IfcFile.h"
+#include "formats/ifc/IfcMapping.h"
 #include "formats/ifc/IfcPlacement.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/grouping/GroupNode.h"
@@ -72,10 +73,13 @@ constexpr std::string_view Category = "IFC";
 /// nest relative placements afterwards.
 class TStructureBuilder {
 public:
-    explicit TStructureBuilder(const std::string& baseUrl) : FItems(baseUrl), FBaseUrl(baseUrl) {}
+    TStructureBuilder(TIfcFile& file, const std::string& baseUrl, TTarnIfcMapping& mapping)
+        : FFile(file), FMapping(mapping), FItems(baseUrl, &mapping), FBaseUrl(baseUrl)
+    {}
 
-    TNodePtr<TX3DRootNode> Build(const TIfcFile& file)
+    TNodePtr<TX3DRootNode> Build()
     {
+        const TIfcFile& file = FFile;
         FRoot = MakeNode<TX3DRootNode>("", FBaseUrl);
         const std::pair<std::string_view, const std::string*> meta[] = {
             {"IFC_Version", &file.Version},
@@ -146,6 +150,10 @@ private:
         if (!object.IsA(TId::Product))
             return transform;
 
+        if (FMapping.OptimizeAssumingOneMapping())
+            FFile.SetShownNode(object, transform.Get());
+        // The shapes of its representation, and of a grid's axes, show this product.
+        const TScopedProduct product(FItems, object);
         if (const TIfcEntity* placement = object.Reference(Product_ObjectPlacement))
             UpdatePlacementNode(*placement, *transform);
         if (const TIfcEntity* representation = object.Reference(Product_Representation)) {
@@ -286,6 +294,24 @@ private:
         const TIfcEntity* RelativeTo;
     };
 
+    /// Sets the product whose items are being built, and puts back the one before.
+    class TScopedProduct {
+    public:
+        TScopedProduct(TIfcConversion& items, const TIfcEntity& product) : FItems(items), FPrevious(items.Product())
+        {
+            FItems.SetProduct(&product);
+        }
+        ~TScopedProduct() { FItems.SetProduct(FPrevious); }
+        TScopedProduct(const TScopedProduct&) = delete;
+        TScopedProduct& operator=(const TScopedProduct&) = delete;
+
+    private:
+        TIfcConversion& FItems;
+        const TIfcEntity* FPrevious;
+    };
+
+    TIfcFile& FFile;
+    TTarnIfcMapping& FMapping;
     TIfcConversion FItems;
     std::string FBaseUrl;
     TNodePtr<TX3DRootNode> FRoot;
@@ -296,9 +322,9 @@ private:
 
 } // namespace
 
-TNodePtr<TX3DRootNode> IfcToX3D(const TIfcFile& file, const std::string& baseUrl)
+TNodePtr<TX3DRootNode> BuildIfcGraph(TIfcFile& file, const std::string& baseUrl, TTarnIfcMapping& mapping)
 {
-    return TStructureBuilder(baseUrl).Build(file);
+    return TStructureBuilder(file, baseUrl, mapping).Build();
 }
 
 } // namespace tarn

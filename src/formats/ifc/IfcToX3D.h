@@ -7,6 +7,7 @@
 namespace tarn {
 
 class TIfcFile;
+class TTarnIfcMapping;
 class TX3DRootNode;
 
 /// The graph of a model: nested Transforms and Groups for the project, its spatial structure, products,
@@ -15,6 +16,9 @@ class TX3DRootNode;
 ///
 /// The structure is followed through the inverse lists (IsDecomposedBy, ContainsElements, HasOpenings) as the model
 /// holds them. A reference that would close a cycle is skipped with a warning.
-TNodePtr<TX3DRootNode> IfcToX3D(const TIfcFile& file, const std::string& baseUrl);
+TNodePtr<TX3DRootNode> IfcToX3D(TIfcFile& file, const std::string& baseUrl);
+
+/// The same graph, whose shapes the mapping learns (IfcMapping.h).
+TNodePtr<TX3DRootNode> BuildIfcGraph(TIfcFile& file, const std::string& baseUrl, TTarnIfcMapping& mapping);
 
 } // namespace tarn
