@@ -17,6 +17,13 @@ TIfcEntity& TIfcFile::Add(TIfcClassId id)
     return entity;
 }
 
+TIfcEntity& TIfcFile::Edit(const TIfcEntity& entity)
+{
+    if (entity.Index() >= FEntities.size() || &FEntities[entity.Index()] != &entity)
+        throw EInternalError("IFC entity of another file");
+    return FEntities[entity.Index()];
+}
+
 std::vector<TIfcEntity*> TIfcFile::CreateDataList()
 {
     std::vector<TIfcEntity*> data;

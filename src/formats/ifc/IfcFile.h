@@ -33,6 +33,8 @@ public:
     TIfcEntity& Add(TIfcClassId id);
 
     size_t EntityCount() const { return FEntities.size(); }
+    /// One of this file's entities, to change, as one that was found through a const path (a mapping's product).
+    TIfcEntity& Edit(const TIfcEntity& entity);
 
     /// What a written file puts at the top of its data: every object that wants a GlobalId, once each, in the
     /// order in which a walk from the project through the references (in the order of the attributes) meets them.

@@ -4,6 +4,7 @@
 #include "formats/Models.h"
 #include "formats/ifc/IfcJsonReader.h"
 #include "formats/ifc/IfcJsonWriter.h"
+#include "formats/ifc/IfcMapping.h"
 #include "formats/ifc/IfcModel.h"
 #include "formats/ifc/IfcPlacement.h"
 #include "formats/ifc/IfcToX3D.h"
@@ -18,6 +19,8 @@
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/text/FontStyleNode.h"
+#include "x3d/nodes/text/TextNode.h"
 
 namespace tarn {
 namespace {
@@ -234,6 +237,77 @@ TEST(IfcModel, MakesFacesOfRunsOfThreeOrMoreIndexes)
     EXPECT_EQ(storey.References(SpatialElement_ContainsElements).size(), 1u);
 }
 
+TEST(IfcModel, FindsContainersContentsAndContexts)
+{
+    TIfcFile file;
+    TIfcEntity& project = file.Add(TIfcClassId::Project);
+    EXPECT_EQ(BestContainer(project), nullptr);
+    TIfcEntity& site = file.Add(TIfcClassId::Site);
+    TIfcEntity& building = file.Add(TIfcClassId::Building);
+    AddIsDecomposedBy(file, project, file.Add(TIfcClassId::Wall));
+    AddIsDecomposedBy(file, project, site);
+    AddIsDecomposedBy(file, site, building);
+    EXPECT_EQ(BestContainer(project), &building);
+    // A spatial element aggregated into itself ends the way down where it comes back.
+    AddIsDecomposedBy(file, building, site);
+    EXPECT_EQ(BestContainer(project), &building);
+
+    TIfcEntity& wall = file.Add(TIfcClassId::Wall);
+    TIfcEntity& door = file.Add(TIfcClassId::Door);
+    AddContainedElement(file, building, wall);
+    building.References(SpatialElement_ContainsElements)[0]->Append(RelContainedInSpatialStructure_RelatedElements,
+                                                                    &file.Add(TIfcClassId::Grid));
+    file.Add(TIfcClassId::RelContainedInSpatialStructure);
+    AddContainedElement(file, building, door);
+    EXPECT_THAT(GetContainedElements(building), ElementsAre(&wall, &door));
+
+    AddConnected(file, wall, door);
+    const TIfcEntity& connection = *wall.References(Element_ConnectedTo)[0];
+    EXPECT_EQ(connection.Reference(RelConnectsElements_RelatingElement), &wall);
+    EXPECT_EQ(connection.Reference(RelConnectsElements_RelatedElement), &door);
+    EXPECT_THAT(door.References(Element_ConnectedFrom), ElementsAre(&connection));
+
+    EXPECT_EQ(PlanContext(project), nullptr);
+    TIfcEntity& model = SetupModelContext(file, project);
+    TIfcEntity& plan = file.Add(TIfcClassId::GeometricRepresentationContext);
+    plan.Set(RepresentationContext_ContextType, std::string("Plan"));
+    plan.Set(GeometricRepresentationContext_CoordinateSpaceDimension, int64_t{2});
+    project.Append(Context_RepresentationContexts, &plan);
+    EXPECT_EQ(PlanContext(project), &plan);
+    EXPECT_EQ(ModelContext(project), &model);
+}
+
+TEST(IfcModel, PlacesProductsRelativeToOthers)
+{
+    TIfcFile file;
+    TIfcEntity& storey = file.Add(TIfcClassId::BuildingStorey);
+    TIfcEntity& wall = file.Add(TIfcClassId::Wall);
+    EXPECT_TRUE(TransformSupported(wall));
+    SetTransformRelativeTo(file, wall, &storey);
+    TIfcEntity& placement = *wall.Reference(Product_ObjectPlacement);
+    TIfcEntity& storeyPlacement = *storey.Reference(Product_ObjectPlacement);
+    EXPECT_EQ(placement.Reference(ObjectPlacement_PlacementRelTo), &storeyPlacement);
+    EXPECT_THAT(storeyPlacement.References(ObjectPlacement_ReferencedByPlacements), ElementsAre(&placement));
+    EXPECT_TRUE(placement.Reference(LocalPlacement_RelativePlacement)->IsA(TIfcClassId::Axis2Placement3D));
+
+    SetProductTranslation(file, wall, {1, 2, 3});
+    EXPECT_EQ(GetTranslation(wall), TVector3(1, 2, 3));
+    EXPECT_TRUE(TransformSupported(wall));
+    SetTransformRelativeTo(file, wall, &wall);
+    EXPECT_EQ(placement.Reference(ObjectPlacement_PlacementRelTo), nullptr);
+    EXPECT_TRUE(storeyPlacement.References(ObjectPlacement_ReferencedByPlacements).empty());
+
+    // A placement of other products, or one that is only 2D, says more than a translation and a rotation.
+    placement.Append(ObjectPlacement_PlacesObject, &storey);
+    EXPECT_FALSE(TransformSupported(wall));
+    placement.Append(ObjectPlacement_PlacesObject, &wall);
+    EXPECT_TRUE(TransformSupported(wall));
+    placement.Set(LocalPlacement_RelativePlacement, &file.Add(TIfcClassId::Axis2Placement2D));
+    EXPECT_FALSE(TransformSupported(wall));
+    wall.Set(Product_ObjectPlacement, &file.Add(TIfcClassId::GridPlacement));
+    EXPECT_FALSE(TransformSupported(wall));
+}
+
 std::string Saved(TIfcFile& file)
 {
     TMemoryStream out;
@@ -251,6 +325,20 @@ TEST(IfcJson, WritesWhatItReadsInThePlainLayout)
     const auto again = Load(text);
     EXPECT_EQ(Saved(*again), text);
     EXPECT_THAT(text, AllOf(HasSubstr(R"("depth": 3)"), HasSubstr(R"("name": "P")"), Not(HasSubstr("description"))));
+
+    // Lists of values are written even when nothing set them, and read back as empty.
+    TIfcFile bare;
+    bare.Project = &bare.Add(TIfcClassId::Project);
+    TIfcEntity& proxy = bare.Add(TIfcClassId::BuildingElementProxy);
+    AddIsDecomposedBy(bare, *bare.Project, proxy);
+    AddMeshRepresentation(bare, proxy, SetupModelContext(bare, *bare.Project), {}, {}, false);
+    const TIfcEntity& shape =
+        *proxy.Reference(Product_Representation)->References(ProductRepresentation_Representations)[0];
+    shape.References(Representation_Items)[0]->Append(PolygonalFaceSet_Faces,
+                                                      &bare.Add(TIfcClassId::IndexedPolygonalFace));
+    const std::string bareText = Saved(bare);
+    EXPECT_THAT(bareText, AllOf(HasSubstr(R"("coordIndex": [])"), HasSubstr(R"("pnIndex": [])")));
+    EXPECT_EQ(Saved(*Load(bareText)), bareText);
 
     TIfcFile shared;
     shared.Project = &shared.Add(TIfcClassId::Project);
@@ -290,6 +378,111 @@ TEST(IfcFormat, SavesTrianglesThatLoadWithTheSameBox)
     EXPECT_EQ(reloaded->Meta.at("IFC_SchemaIdentifier"), "IFC4");
     EXPECT_THAT(box(*reloaded).Min(), IsNear(box(*root).Min()));
     EXPECT_THAT(box(*reloaded).Max(), IsNear(box(*root).Max()));
+}
+
+/// A wall holding one item: the JSON object of the item.
+std::string ItemModel(std::string_view items)
+{
+    return Document(std::string(Project) + R"(, "isDecomposedBy": [{"type": "IfcRelAggregates", "relatedObjects":
+        [{"type": "IfcWall", "globalId": "w1", "representation": {"type": "IfcProductDefinitionShape",
+        "representations": [{"type": "IfcShapeRepresentation", "items": [)" +
+                    std::string(items) + "]}]}}]}]}");
+}
+
+TEST(IfcToX3D, ShowsTextLiteralsAlignedInTheirBox)
+{
+    const auto style = [](std::string_view literal) {
+        const auto root = IfcToX3D(*Load(ItemModel(literal)), "");
+        const auto texts = Nodes<TTextNode>(*root);
+        EXPECT_EQ(texts.size(), 1u);
+        const auto& fontStyle = Expect<TFontStyleNode>(texts.at(0)->FontStyle());
+        return std::pair(texts[0]->FdString.Items(), fontStyle.FdJustify.Items());
+    };
+    EXPECT_EQ(style(R"({"type": "IfcTextLiteral", "literal": "A\r\nB"})"),
+              std::pair(std::vector<std::string>{"A", "B"}, std::vector<std::string>{"BEGIN", "FIRST"}));
+    EXPECT_EQ(style(R"({"type": "IfcTextLiteralWithExtent", "literal": "A", "boxAlignment": " Bottom-Right"})").second,
+              (std::vector<std::string>{"END", "END"}));
+    // Down the page, the vertical edge decides along the text and the horizontal one across it.
+    EXPECT_EQ(style(R"({"type": "IfcTextLiteralWithExtent", "path": "DOWN", "boxAlignment": "top-left"})").second,
+              (std::vector<std::string>{"BEGIN", "BEGIN"}));
+
+    const TCapturedWarnings warnings;
+    EXPECT_EQ(style(R"({"type": "IfcTextLiteralWithExtent", "boxAlignment": "high-left"})").second,
+              (std::vector<std::string>{"BEGIN", "FIRST"}));
+    style(R"({"type": "IfcTextLiteralWithExtent", "boxAlignment": "left"})");
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(HasSubstr("Invalid vertical alignment for TIfcTextLiteralWithExtent: high"),
+                            HasSubstr("it is neither \"center\"")));
+}
+
+constexpr std::string_view SolidAndBox = R"({"type": "IfcExtrudedAreaSolid", "depth": 3,
+    "sweptArea": {"type": "IfcRectangleProfileDef", "xDim": 2, "yDim": 1}},
+    {"type": "IfcBoundingBox", "xDim": 1, "yDim": 1, "zDim": 1})";
+
+TEST(IfcMapping, KnowsTheProductOfEachShape)
+{
+    const auto file = Load(ItemModel(SolidAndBox));
+    TTarnIfcMapping mapping;
+    mapping.ShowDebugShapes(true);
+    EXPECT_FALSE(mapping.DebugShapesShown());
+    mapping.Load(*file, "");
+    const auto shapes = Nodes<TShapeNode>(*mapping.RootNode());
+    ASSERT_EQ(shapes.size(), 3u);
+    const TIfcEntity* wall = mapping.NodeToProduct(*shapes[0]);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->GlobalId, "w1");
+    EXPECT_THAT(mapping.ProductToNodes(*wall), UnorderedElementsAreArray(shapes));
+
+    EXPECT_FALSE(shapes[2]->FdVisible.Value());
+    mapping.ShowDebugShapes(true);
+    EXPECT_TRUE(shapes[2]->FdVisible.Value());
+    EXPECT_TRUE(shapes[0]->FdVisible.Value());
+    mapping.ShowDebugShapes(false);
+    EXPECT_FALSE(shapes[2]->FdVisible.Value());
+    EXPECT_TRUE(shapes[0]->FdVisible.Value());
+
+    // The box's Transform is the last to hold its shape.
+    NodeCast<TTransformNode>(shapes[2]->ParentFields().at(0)->ParentNode())->FdChildren.Clear();
+    EXPECT_EQ(mapping.ProductToNodes(*wall).size(), 2u);
+
+    EXPECT_ERROR(mapping.SetOptimizeAssumingOneMapping(true), EInternalError, "after TTarnIfcMapping.Load");
+}
+
+TEST(IfcMapping, UpdatesTheGraphInPlaceWhileItsStructureStays)
+{
+    const auto file = Load(ItemModel(SolidAndBox));
+    TTarnIfcMapping mapping;
+    mapping.SetOptimizeAssumingOneMapping(true);
+    mapping.Load(*file, "");
+    TX3DRootNode& root = *mapping.RootNode();
+    const auto shapes = Nodes<TShapeNode>(root);
+    const auto points = [&] {
+        return Expect<TCoordinateNode>(Expect<TIndexedQuadSetNode>(shapes[0]->Geometry()).Coord()).FdPoint.Items();
+    };
+    EXPECT_THAT(points()[1], IsNear(TVector3(-1, -0.5f, 3)));
+
+    std::string deeper = ItemModel(SolidAndBox);
+    deeper.replace(deeper.find("\"depth\": 3"), 10, "\"depth\": 5");
+    const auto changed = Load(deeper);
+    mapping.Update(*changed);
+    EXPECT_EQ(Nodes<TShapeNode>(root), shapes);
+    EXPECT_THAT(points()[1], IsNear(TVector3(-1, -0.5f, 5)));
+    const TIfcEntity& wall = *mapping.NodeToProduct(*shapes[0]);
+    EXPECT_EQ(&wall, changed->Project->References(ObjectDefinition_IsDecomposedBy)[0]->References(
+                         RelAggregates_RelatedObjects)[0]);
+
+    // The Transform that stayed is the one that follows the product.
+    SetProductTranslation(*changed, changed->Edit(wall), {4, 5, 6});
+    const auto transforms = Nodes<TTransformNode>(root);
+    EXPECT_TRUE(std::ranges::any_of(transforms, [](TTransformNode* node) {
+        return node->FdTranslation.Value() == TVector3(4, 5, 6) && node->MetadataString("IFC_ClassName") == "TIfcWall";
+    }));
+
+    const auto more = Load(ItemModel(std::string(SolidAndBox) + R"(, {"type": "IfcPolyline"})"));
+    mapping.Update(*more);
+    EXPECT_EQ(Nodes<TShapeNode>(root).size(), 4u);
+    EXPECT_NE(Nodes<TShapeNode>(root)[0], shapes[0]);
+    EXPECT_EQ(mapping.RootNode(), &root);
 }
 
 } // namespace
