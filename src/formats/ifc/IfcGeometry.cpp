@@ -123,20 +123,23 @@ TBoxAlignment ParseBoxAlignment(std::string_view given)
                        text);
         return {};
     }
-    const auto edge = [](std::string_view word, std::string_view minimum, std::string_view maximum,
-                         std::string_view kind) {
+    const auto edge = [](std::string_view word, std::string_view minimum, std::string_view maximum) {
         if (word == minimum)
             return TAlignEdge::Minimum;
         if (word == "middle")
             return TAlignEdge::Middle;
         if (word == maximum)
             return TAlignEdge::Maximum;
-        WritelnWarning(Category, "Invalid {} alignment for TIfcTextLiteralWithExtent: {}", kind, word);
         return TAlignEdge::None;
     };
-    const std::string_view view = text;
-    return {edge(view.substr(0, dash), "bottom", "top", "vertical"),
-            edge(view.substr(dash + 1), "left", "right", "horizontal")};
+    const std::string_view vertical = std::string_view(text).substr(0, dash);
+    const std::string_view horizontal = std::string_view(text).substr(dash + 1);
+    TBoxAlignment alignment{edge(vertical, "bottom", "top"), edge(horizontal, "left", "right")};
+    if (alignment.Vertical == TAlignEdge::None)
+        WritelnWarning(Category, "Invalid vertical alignment for TIfcTextLiteralWithExtent: {}", vertical);
+    if (alignment.Horizontal == TAlignEdge::None)
+        WritelnWarning(Category, "Invalid horizontal alignment for TIfcTextLiteralWithExtent: {}", horizontal);
+    return alignment;
 }
 
 std::string_view EdgeToJustify(TAlignEdge edge, bool forward, std::string_view fallback)

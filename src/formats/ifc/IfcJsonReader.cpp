@@ -215,8 +215,9 @@ private:
                 continue;
             const TIfcAttribute* attribute = schema.FindAttribute(entity.ClassId(), key);
             if (!attribute) {
-                if (SameText(key, "GlobalId") && value.IsString())
-                    entity.GlobalId = value.AsString();
+                if (SameText(key, "GlobalId"))
+                    WithPath(entity.Class().IfcName, key,
+                             [&](const std::string& path) { entity.GlobalId = ReadText(value, path); });
                 continue;
             }
             WithPath(entity.Class().IfcName, key,
