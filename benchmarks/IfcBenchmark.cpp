@@ -35,8 +35,11 @@ std::string WallsModel(int walls)
 void IfcRead(benchmark::State& state)
 {
     const std::string text = WallsModel(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(IfcToX3D(*IfcJsonLoad(TJson::Parse(text)), ""));
+    // As the format reads a file: the JSON tree is gone before the graph is made.
+    for (auto _ : state) {
+        const auto file = IfcJsonLoad(TJson::Parse(text));
+        benchmark::DoNotOptimize(IfcToX3D(*file, ""));
+    }
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(IfcRead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -15,8 +15,10 @@ constexpr std::string_view MimeType = "application/x-ifc-json";
 
 TNodePtr<TX3DRootNode> LoadIfc(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
-    const TJsonItem json = TJson::Parse(bytes, TJsonModeFlag::Comments, TJsonEncoding::UTF8);
-    return IfcToX3D(*IfcJsonLoad(json), baseUrl);
+    // The text and its tree go before the graph is made, which would otherwise need room beside them.
+    const std::unique_ptr<TIfcFile> file =
+        IfcJsonLoad(TJson::Parse(std::exchange(bytes, {}), TJsonModeFlag::Comments, TJsonEncoding::UTF8));
+    return IfcToX3D(*file, baseUrl);
 }
 
 void SaveIfc(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions*)
