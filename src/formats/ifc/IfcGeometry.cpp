@@ -411,12 +411,12 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
         return child(ManifoldSolidBrep_Outer);
 
     if (item.IsA(TId::BooleanResult)) {
-        TNodeRef first = child(BooleanResult_FirstOperand);
-        if (!first)
+        if (!item.Reference(BooleanResult_FirstOperand))
             return nullptr;
         auto group = MakeNode<TGroupNode>("", FBaseUrl);
         SetIfcMetadata(*group, item);
-        group->FdChildren.Add(first);
+        if (TNodeRef first = child(BooleanResult_FirstOperand))
+            group->FdChildren.Add(first);
         // A difference cannot be cut here, so it shows what it cuts from.
         if (item.EnumerationName(BooleanResult_Operator) != "Difference")
             if (TNodeRef second = child(BooleanResult_SecondOperand))

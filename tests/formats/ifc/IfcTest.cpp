@@ -19,6 +19,8 @@
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/text/FontStyleNode.h"
 #include "x3d/nodes/text/TextNode.h"
 
@@ -413,6 +415,23 @@ TEST(IfcToX3D, ShowsTextLiteralsAlignedInTheirBox)
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre(HasSubstr("Invalid vertical alignment for TIfcTextLiteralWithExtent: high"),
                             HasSubstr("it is neither \"center\"")));
+}
+
+TEST(IfcToX3D, ShowsWhatABooleanResultCannotCut)
+{
+    const auto graph = [](std::string_view operation) {
+        const std::string operand = R"({"type": "IfcPolygonalFaceSet", "coordinates": {"type":
+            "IfcCartesianPointList3D", "coordList": [[0, 0, 0], [1, 0, 0], [0, 1, 0]]},
+            "faces": [{"type": "IfcIndexedPolygonalFace", "coordIndex": [1, 2, 3]}]})";
+        return IfcToX3D(*Load(ItemModel(R"({"type": "IfcBooleanResult", "operator": ")" + std::string(operation) +
+                                        R"(", "firstOperand": )" + operand + R"(, "secondOperand": )" + operand + "}")),
+                        "");
+    };
+    const auto difference = graph("DIFFERENCE");
+    const auto shapes = Nodes<TShapeNode>(*difference);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_FLOAT_EQ(shapes[0]->Appearance()->Material()->MaterialInfo().Opacity(), 0.9f);
+    EXPECT_EQ(Nodes<TShapeNode>(*graph("UNION")).size(), 2u);
 }
 
 constexpr std::string_view SolidAndBox = R"({"type": "IfcExtrudedAreaSolid", "depth": 3,
