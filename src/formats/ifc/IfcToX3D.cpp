@@ -261,6 +261,9 @@ private:
         for (size_t i = 0; i < FRelative.size(); ++i)
             PlacementNode(*FRelative[i].RelativeTo);
 
+        std::unordered_map<TAbstractGroupingNode*, std::vector<TX3DNode*>> removals;
+        // Each moved node is kept alive here while it is in no list.
+        std::vector<std::pair<TTransformNode*, TNodeRef>> additions;
         for (const auto& [transform, relativeTo] : FRelative) {
             TTransformNode& target = PlacementNode(*relativeTo);
             TAbstractGroupingNode* parent = ParentOf(transform);
@@ -283,10 +286,16 @@ private:
                                relativeTo->GlobalId);
                 continue;
             }
-            const TNodeRef kept = transform;
-            parent->FdChildren.Remove(transform);
-            Add(target, kept);
+            // The move is known at once, for the walks up from later ones; the lists change all together below,
+            // as taking children out one at a time would go through a long list once for each.
+            FParents[transform] = &target;
+            removals[parent].push_back(transform);
+            additions.push_back({&target, transform});
         }
+        for (const auto& [parent, children] : removals)
+            parent->FdChildren.RemoveEach(children);
+        for (const auto& [target, child] : additions)
+            target->FdChildren.Add(child);
     }
 
     struct TRelativePlacement {

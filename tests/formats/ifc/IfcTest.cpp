@@ -178,6 +178,39 @@ TEST(IfcToX3D, FollowsOnlyTheInverseMembersAndSkipsCycles)
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("refers to itself")));
 }
 
+TEST(IfcToX3D, NestsTransformsAsPlacementsAreRelative)
+{
+    // The building is placed relative to the site, which it is under already; each wall relative to a placement
+    // that no product has, whose Transform is made under the root.
+    const auto root = IfcToX3D(*Load(Document(std::string(Project) + R"(, "isDecomposedBy": [{"type":
+            "IfcRelAggregates", "relatedObjects": ["s1"]}]},
+        {"type": "IfcSite", "globalId": "s1", "objectPlacement": {"type": "IfcLocalPlacement", "globalId": "sp"},
+         "isDecomposedBy": [{"type": "IfcRelAggregates", "relatedObjects": ["b1"]}]},
+        {"type": "IfcBuilding", "globalId": "b1", "objectPlacement": {"type": "IfcLocalPlacement",
+         "placementRelTo": "sp"}, "containsElements": [{"type": "IfcRelContainedInSpatialStructure",
+         "relatedElements": ["w1", "w2"]}]},
+        {"type": "IfcLocalPlacement", "globalId": "free", "relativePlacement": {"type": "IfcAxis2Placement3D",
+         "location": {"type": "IfcCartesianPoint", "coordinates": [5, 0, 0]}}},
+        {"type": "IfcWall", "globalId": "w1", "objectPlacement": {"type": "IfcLocalPlacement", "placementRelTo": "free"}},
+        {"type": "IfcWall", "globalId": "w2", "objectPlacement": {"type": "IfcLocalPlacement", "placementRelTo": "free"}})")),
+                               "");
+    ASSERT_EQ(root->FdChildren.Count(), 2u);
+    // The object under the first relationship of an object.
+    const auto child = [](TX3DNode* node) -> TTransformNode& {
+        return Expect<TTransformNode>(
+            Expect<TGroupNode>(Expect<TTransformNode>(node).FdChildren.Item(0)).FdChildren.Item(0));
+    };
+    const TTransformNode& building = child(&child(root->FdChildren.Item(0)));
+    EXPECT_EQ(building.MetadataString("IFC_ClassName"), "TIfcBuilding");
+    EXPECT_EQ(Expect<TGroupNode>(building.FdChildren.Item(0)).FdChildren.Count(), 0u);
+
+    const auto& free = Expect<TTransformNode>(root->FdChildren.Item(1));
+    EXPECT_EQ(free.MetadataString("IFC_ClassName"), "TIfcLocalPlacement");
+    EXPECT_EQ(free.FdTranslation.Value(), TVector3(5, 0, 0));
+    ASSERT_EQ(free.FdChildren.Count(), 2u);
+    EXPECT_EQ(Expect<TTransformNode>(free.FdChildren.Item(1)).MetadataString("IFC_ClassName"), "TIfcWall");
+}
+
 TEST(IfcToX3D, MapsPolygonalFacesThroughTheirPointIndex)
 {
     const auto faces = [](std::string_view pnIndex) {
