@@ -111,6 +111,14 @@ TEST(IfcJson, ConvertsValuesAsTheirAttributesAsk)
     EXPECT_EQ(unit.EnumerationName(NamedUnit_UnitType), "LengthUnit");
     EXPECT_EQ(unit.EnumerationName(SIUnit_Name), "Metre");
 
+    // A list of a class that files cannot name takes its items by reference.
+    const TCapturedWarnings warnings;
+    const auto material = Load(Document(std::string(Project) + R"(}, {"type": "IfcMaterial", "hasProperties":
+        [{"type": "IfcMaterialProperties"}, "mp"]})"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("\"IfcMaterialProperties\" (inside IFC field "
+                                                        "\"IfcMaterial.hasProperties\") is not implemented"),
+                                              HasSubstr("\"mp\" (class \"TIfcMaterialProperties\") not found")));
+
     EXPECT_ERROR(Load(Document(std::string(Project) + R"(}, {"type": "IfcWall", "predefinedType": "CURVED"})")),
                  EInvalidIfc, "CURVED");
     EXPECT_ERROR(Load(Document(std::string(Project) + R"(, "phase": [1]})")), EInvalidIfc, "IfcProject.phase");
