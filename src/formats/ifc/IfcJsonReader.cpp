@@ -4,6 +4,7 @@
 #include "base/json/Json.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace tarn {
 namespace {
@@ -503,8 +504,9 @@ private:
     }
 
     std::unique_ptr<TIfcFile> FFile = std::make_unique<TIfcFile>();
-    /// The first object that gave each identifier.
-    TStringMap<TIfcEntity*> FIdentifiers;
+    /// The first object that gave each identifier. The keys are the objects' own GlobalIds, which stay as they are
+    /// while the document is read.
+    std::unordered_map<std::string_view, TIfcEntity*> FIdentifiers;
     bool FHasData = false;
     std::vector<TIfcEntity*> FData;
     std::vector<std::string> FPaths;
