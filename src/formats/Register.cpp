@@ -5,6 +5,7 @@
 #include "formats/collada/ColladaFormat.h"
 #include "formats/geo/GeoFormat.h"
 #include "formats/gltf/GltfFormat.h"
+#include "formats/ifc/IfcFormat.h"
 #include "formats/image/ImageModelFormat.h"
 #include "formats/md3/Md3Format.h"
 #include "formats/obj/ObjFormat.h"
@@ -38,6 +39,7 @@ void RegisterFormats()
     RegisterModelFormat(StarlingSpriteSheetFormat());
     RegisterModelFormat(Cocos2dFormat());
     RegisterModelFormat(TiledFormat());
+    RegisterIfcJsonFormat();
     RegisterModelFormat(ImageModelFormat());
 }
 
