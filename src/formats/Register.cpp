@@ -9,6 +9,7 @@
 #include "formats/md3/Md3Format.h"
 #include "formats/obj/ObjFormat.h"
 #include "formats/ply/PlyFormat.h"
+#include "formats/spine/SpineFormat.h"
 #include "formats/stl/StlFormat.h"
 
 #include <utility>
@@ -32,6 +33,7 @@ void RegisterFormats()
     RegisterModelFormat(GltfBinaryFormat());
     RegisterModelFormat(GltfJsonFormat());
     RegisterModelFormat(ImageModelFormat());
+    RegisterModelFormat(SpineFormat());
 }
 
 } // namespace tarn
