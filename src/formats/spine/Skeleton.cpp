@@ -14,8 +14,9 @@ namespace {
 int MajorVersion(const TJsonItemObject& document)
 {
     const TJsonItemObject* skeleton = document.FindObject("skeleton");
-    std::string_view version = skeleton ? std::string_view(skeleton->StringOr("spine", "0.0.0")) : "0.0.0";
-    return TryStrToInt(NextToken(version, TCharSet('.'))).value_or(0);
+    const std::string version = skeleton ? skeleton->StringOr("spine", "0.0.0") : "0.0.0";
+    std::string_view rest = version;
+    return TryStrToInt(NextToken(rest, TCharSet('.'))).value_or(0);
 }
 
 } // namespace
