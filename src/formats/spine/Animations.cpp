@@ -19,7 +19,7 @@ constexpr std::pair<std::string_view, TBoneTimelineKind> BoneTimelineKeys[] = {
 } // namespace
 
 void TAnimation::Parse(const TJsonItemObject& json, const TBoneList& bones, const TSlotList& slots,
-                       const TSkin& currentSkin, bool normalize)
+                       const TSkin& currentSkin, const TSkin* defaultSkin, bool normalize)
 {
     if (const TJsonItemObject* boneMap = json.FindObject("bones"))
         for (const auto& [boneName, timelines] : *boneMap) {
@@ -56,39 +56,46 @@ void TAnimation::Parse(const TJsonItemObject& json, const TBoneList& bones, cons
     if (drawOrder)
         DrawOrderTimelines.Parse(*drawOrder, slots);
 
-    ParseDeform(json, slots, currentSkin, normalize);
+    // The default skin shows what the current one lacks, and its meshes move as the current skin's do.
+    std::vector<const TSkin*> skins = {&currentSkin};
+    if (defaultSkin && defaultSkin != &currentSkin)
+        skins.push_back(defaultSkin);
+    for (const TSkin* skin : skins)
+        ParseDeform(json, slots, *skin, normalize);
 
     // Deform timelines are read already, as a weighted mesh plays its own.
-    for (size_t n = 0; n < currentSkin.Attachments.size(); ++n) {
-        auto* mesh = dynamic_cast<TMeshAttachment*>(currentSkin.Attachments[n].get());
-        if (!mesh || !mesh->HasWeights())
-            continue;
-        TDeformTimeline* deform = nullptr;
-        for (TDeformTimeline& timeline : DeformTimelines)
-            if (timeline.Attachment == mesh) {
-                deform = &timeline;
-                break;
-            }
-        if (deform)
-            deform->IsHandledByWeightedMeshTimeline = true;
-        if (BoneTimelines.empty() && !deform)
-            continue;
-        WeightedMeshTimelines.emplace_back(std::to_string(n), *mesh, BoneTimelines, deform).Parse(bones);
-    }
+    for (const TSkin* skin : skins)
+        for (size_t n = 0; n < skin->Attachments.size(); ++n) {
+            auto* mesh = dynamic_cast<TMeshAttachment*>(skin->Attachments[n].get());
+            if (!mesh || !mesh->HasWeights() ||
+                (skin != &currentSkin && currentSkin.FindExact(mesh->SlotName, mesh->AttachmentName)))
+                continue;
+            TDeformTimeline* deform = nullptr;
+            for (TDeformTimeline& timeline : DeformTimelines)
+                if (timeline.Attachment == mesh) {
+                    deform = &timeline;
+                    break;
+                }
+            if (deform)
+                deform->IsHandledByWeightedMeshTimeline = true;
+            if (BoneTimelines.empty() && !deform)
+                continue;
+            const std::string name = skin == &currentSkin ? std::to_string(n) : skin->Name + "_" + std::to_string(n);
+            WeightedMeshTimelines.emplace_back(name, *mesh, BoneTimelines, deform).Parse(bones);
+        }
 }
 
-void TAnimation::ParseDeform(const TJsonItemObject& json, const TSlotList& slots, const TSkin& currentSkin,
-                             bool normalize)
+void TAnimation::ParseDeform(const TJsonItemObject& json, const TSlotList& slots, const TSkin& skin, bool normalize)
 {
     const TJsonItemObject* deform = json.FindObject("deform");
-    const TJsonItemObject* skinMap = deform ? deform->FindObject(currentSkin.Name) : nullptr;
+    const TJsonItemObject* skinMap = deform ? deform->FindObject(skin.Name) : nullptr;
     if (!skinMap)
         return;
     for (const auto& [slotName, attachments] : *skinMap) {
         if (!attachments.IsObject())
             continue;
         for (const auto& [attachmentName, keyframes] : attachments.AsObject()) {
-            TAttachment* attachment = currentSkin.FindExact(slotName, attachmentName);
+            TAttachment* attachment = skin.FindExact(slotName, attachmentName);
             auto* mesh = dynamic_cast<TMeshAttachment*>(attachment);
             if (!attachment)
                 WritelnWarning("", "Cannot find attachment \"{}\" in slot \"{}\" to animate using deformation",
@@ -139,7 +146,7 @@ void TAnimation::BuildNodes(std::string_view baseUrl, TX3DRootNode& container)
 }
 
 void TAnimationList::Parse(const TJsonItemObject& document, const TBoneList& bones, const TSlotList& slots,
-                           const TSkin& currentSkin, bool normalize)
+                           const TSkin& currentSkin, const TSkin* defaultSkin, bool normalize)
 {
     const TJsonItemObject* animations = document.FindObject("animations");
     if (!animations)
@@ -149,7 +156,7 @@ void TAnimationList::Parse(const TJsonItemObject& document, const TBoneList& bon
             continue;
         TAnimation& animation = Animations.emplace_back();
         animation.Name = name;
-        animation.Parse(json.AsObject(), bones, slots, currentSkin, normalize);
+        animation.Parse(json.AsObject(), bones, slots, currentSkin, defaultSkin, normalize);
     }
 }
 

@@ -20,9 +20,9 @@ struct TSkin;
 /// One named animation: a TimeSensor of its name that drives the interpolators of its timelines.
 class TAnimation {
 public:
-    /// Raises ESpineReadError for a bone or slot that is not there.
+    /// Raises ESpineReadError for a bone or slot that is not there. The default skin may be null.
     void Parse(const TJsonItemObject& json, const TBoneList& bones, const TSlotList& slots, const TSkin& currentSkin,
-               bool normalize);
+               const TSkin* defaultSkin, bool normalize);
     void BuildNodes(std::string_view baseUrl, TX3DRootNode& container);
 
     /// The time of the last keyframe of any timeline, or 1 when that is not above 0.
@@ -37,14 +37,15 @@ public:
     TNodePtr<TTimeSensorNode> Node;
 
 private:
-    void ParseDeform(const TJsonItemObject& json, const TSlotList& slots, const TSkin& currentSkin, bool normalize);
+    /// Of the meshes of that skin.
+    void ParseDeform(const TJsonItemObject& json, const TSlotList& slots, const TSkin& skin, bool normalize);
 };
 
 class TAnimationList {
 public:
     /// From the document's "animations".
     void Parse(const TJsonItemObject& document, const TBoneList& bones, const TSlotList& slots,
-               const TSkin& currentSkin, bool normalize);
+               const TSkin& currentSkin, const TSkin* defaultSkin, bool normalize);
     void BuildNodes(std::string_view baseUrl, TX3DRootNode& container);
     /// Exports every animation's TimeSensor, under its own name.
     void Exported(TX3DRootNode& root) const;

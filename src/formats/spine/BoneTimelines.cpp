@@ -14,6 +14,16 @@ namespace {
 
 constexpr std::string_view KindNames[] = {"translate", "scale", "rotate"};
 
+TX3DField& AnimatedField(TTransformNode& transform, TBoneTimelineKind kind)
+{
+    switch (kind) {
+    case TBoneTimelineKind::Translate: return transform.FdTranslation;
+    case TBoneTimelineKind::Scale: return transform.FdScale;
+    case TBoneTimelineKind::Rotate: break;
+    }
+    return transform.FdRotation;
+}
+
 template <class TInterpolator, class TValue>
 TNodePtr<TInterpolator> MakeInterpolator(const TBoneTimeline& timeline, std::vector<TValue> values,
                                          const TTimelineTarget& target)
@@ -42,32 +52,25 @@ TNodePtr<TAbstractInterpolatorNode> MakeInterpolator(const TBoneTimeline& timeli
 
 void TBoneTimeline::Parse(const TJsonItemArray& keyframes, bool normalize)
 {
-    Curve = false;
-    for (const TJsonItem& item : keyframes) {
-        if (!item.IsObject())
-            continue;
-        const TJsonItemObject& keyframe = item.AsObject();
-        ReadKeyframeTime(keyframe, Time);
-        Curve = Curve || HasCurveArray(keyframe);
-        if (Kind == TBoneTimelineKind::Rotate) {
+    const bool rotate = Kind == TBoneTimelineKind::Rotate;
+    Curve = ReadKeyframes(keyframes, Time, [&](const TJsonItemObject& keyframe) {
+        if (rotate) {
             const bool angle = keyframe.GetProperty("angle") != nullptr;
             Values.emplace_back(float(keyframe.NumberOr(angle ? "angle" : "value", 0)), 0.0f);
         } else {
             const double unit = Kind == TBoneTimelineKind::Scale ? 1 : 0;
             Values.emplace_back(float(keyframe.NumberOr("x", unit)), float(keyframe.NumberOr("y", unit)));
         }
-    }
+    });
     if (!Curve)
         return;
 
     std::vector<TVector4> values;
     for (const TVector2& value : Values)
         values.emplace_back(value.X, value.Y, 0, 0);
-    const bool rotate = Kind == TBoneTimelineKind::Rotate;
-    auto points =
+    CurveControlPoints =
         ParseControlPoints(keyframes, Time, values, rotate ? "bone(rotation)" : "bone(2D)", rotate ? 1 : 2, normalize);
-    Curve = points.has_value();
-    CurveControlPoints = points ? std::move(*points) : std::vector<TCurveControlPoint>{};
+    Curve = !CurveControlPoints.empty();
 }
 
 bool TBoneTimeline::DoingSomething() const
@@ -99,36 +102,23 @@ void TBoneTimeline::ApplyTo(TBonePose& pose, float time) const
 void TBoneTimeline::BuildNodes(const TTimelineTarget& target)
 {
     TTransformNode& transform = *Bone->Node;
-    switch (Kind) {
-    case TBoneTimelineKind::Translate: {
-        std::vector<TVector3> values;
-        for (const TVector2& value : Values)
-            values.push_back(transform.Translation() + TVector3(value.X, value.Y, 0));
-        Node = MakeInterpolator<TPositionInterpolatorNode, TCubicBezierPositionInterpolatorNode>(*this, values, target);
-        target.Add(*Node, Node->EventSet_fraction);
-        target.AddRoute(Node->AnyEvent("value_changed"), transform.FdTranslation);
-        break;
-    }
-    case TBoneTimelineKind::Scale: {
-        std::vector<TVector3> values;
-        for (const TVector2& value : Values)
-            values.emplace_back(transform.Scale().X * value.X, transform.Scale().Y * value.Y, 1);
-        Node = MakeInterpolator<TPositionInterpolatorNode, TCubicBezierPositionInterpolatorNode>(*this, values, target);
-        target.Add(*Node, Node->EventSet_fraction);
-        target.AddRoute(Node->AnyEvent("value_changed"), transform.FdScale);
-        break;
-    }
-    case TBoneTimelineKind::Rotate: {
+    if (Kind == TBoneTimelineKind::Rotate) {
         std::vector<float> values;
         for (const TVector2& value : Values)
             values.push_back(transform.Rotation().W + value.X * std::numbers::pi_v<float> / 180);
         Node = MakeInterpolator<TOrientationInterpolator2DNode, TCubicBezier2DOrientationInterpolatorNode>(
             *this, values, target);
-        target.Add(*Node, Node->EventSet_fraction);
-        target.AddRoute(Node->AnyEvent("value_changed"), transform.FdRotation);
-        break;
+    } else {
+        const bool translate = Kind == TBoneTimelineKind::Translate;
+        const TVector3 setup = translate ? transform.Translation() : transform.Scale();
+        std::vector<TVector3> values;
+        for (const TVector2& value : Values)
+            values.push_back(translate ? setup + TVector3(value.X, value.Y, 0)
+                                       : TVector3(setup.X * value.X, setup.Y * value.Y, 1));
+        Node = MakeInterpolator<TPositionInterpolatorNode, TCubicBezierPositionInterpolatorNode>(*this, values, target);
     }
-    }
+    target.Add(*Node, Node->EventSet_fraction);
+    target.AddRoute(Node->AnyEvent("value_changed"), AnimatedField(transform, Kind));
 }
 
 } // namespace tarn::spine

@@ -66,9 +66,8 @@ void TDeformTimeline::Parse(const TJsonItemArray& keyframes, bool normalize)
     if (!Curve)
         return;
 
-    auto points = ParseControlPoints(keyframes, Time, {}, "deform", 1, normalize);
-    Curve = points.has_value();
-    CurveControlPoints = points ? std::move(*points) : std::vector<TCurveControlPoint>{};
+    CurveControlPoints = ParseControlPoints(keyframes, Time, {}, "deform", 1, normalize);
+    Curve = !CurveControlPoints.empty();
 }
 
 std::vector<float> TDeformTimeline::ValueAt(float time) const

@@ -82,20 +82,20 @@ bool HasCurveArray(const TJsonItemObject& keyframe)
     return keyframe.FindArray("curve") != nullptr;
 }
 
-std::optional<std::vector<TCurveControlPoint>>
-ParseControlPoints(const TJsonItemArray& keyframes, std::span<const float> times, std::span<const TVector4> values,
-                   std::string_view label, int components, bool normalize)
+std::vector<TCurveControlPoint> ParseControlPoints(const TJsonItemArray& keyframes, std::span<const float> times,
+                                                   std::span<const TVector4> values, std::string_view label,
+                                                   int components, bool normalize)
 {
     if (keyframes.size() != times.size()) {
         WritelnWarning("", "Invalid Spine JSON: Curve support requires that timeline JSON count is correct");
-        return std::nullopt;
+        return {};
     }
     std::vector<TCurveControlPoint> points;
     points.reserve(times.size());
     for (size_t i = 0; i + 1 < times.size(); ++i) {
         if (!keyframes[i].IsObject()) {
             WritelnWarning("", "Invalid Spine JSON: Curve support requires that all JSON timeline chldren are object");
-            return std::nullopt;
+            return {};
         }
         points.push_back(ReadCurveControlPoint(label, keyframes[i].AsObject(), normalize, components, times[i],
                                                times[i + 1], values.empty() ? nullptr : &values[i],

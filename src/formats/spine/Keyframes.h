@@ -28,15 +28,31 @@ constexpr TCurveControlPoint LinearCurve{0, 0, 1, 1};
 /// Appends the keyframe's "time" in seconds. Raises ESpineReadError when it comes before the last one.
 float ReadKeyframeTime(const TJsonItemObject& keyframe, std::vector<float>& times);
 
-/// Whether some keyframe has a "curve" array (a stepped curve, given as text, does not count).
+/// Whether the keyframe has a "curve" array (a stepped curve, given as text, does not count).
 bool HasCurveArray(const TJsonItemObject& keyframe);
 
-/// One control point for each keyframe of `values`, which have `components` meaningful components. Nothing, after a
+/// Appends the time of each keyframe that is an object, and gives the keyframe to `readValue`. Returns whether some
+/// keyframe has a curve array.
+template <class TReadValue>
+bool ReadKeyframes(const TJsonItemArray& keyframes, std::vector<float>& times, TReadValue readValue)
+{
+    bool curve = false;
+    for (const TJsonItem& item : keyframes) {
+        if (!item.IsObject())
+            continue;
+        ReadKeyframeTime(item.AsObject(), times);
+        curve = curve || HasCurveArray(item.AsObject());
+        readValue(item.AsObject());
+    }
+    return curve;
+}
+
+/// One control point for each keyframe of `values`, which have `components` meaningful components. None, after a
 /// warning, when the curves of the array do not fit its keyframes. With `normalize` the curves are in seconds and value
 /// units, as from version 4 on; before, they are fractions already. Without values, only the times are normalized.
-std::optional<std::vector<TCurveControlPoint>>
-ParseControlPoints(const TJsonItemArray& keyframes, std::span<const float> times, std::span<const TVector4> values,
-                   std::string_view label, int components, bool normalize);
+std::vector<TCurveControlPoint> ParseControlPoints(const TJsonItemArray& keyframes, std::span<const float> times,
+                                                   std::span<const TVector4> values, std::string_view label,
+                                                   int components, bool normalize);
 
 /// The segment of the keyframe times that holds `time`, strictly inside, and the linear progress through it. Nothing
 /// before the first keyframe, at or after the last, or at a keyframe.

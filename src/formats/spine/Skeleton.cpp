@@ -53,7 +53,7 @@ void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_v
             list += FormatDot("  Available skin {}: {}\r\n", i, Skins[i].Name);
         WritelnLogMultiline("Spine", list + "Using skin: " + CurrentSkin->Name);
     }
-    Animations.Parse(*document, Bones, Slots, *CurrentSkin, majorVersion >= 4);
+    Animations.Parse(*document, Bones, Slots, *CurrentSkin, Skins.DefaultSkin, majorVersion >= 4);
 }
 
 void TSkeleton::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader, TX3DRootNode& container)

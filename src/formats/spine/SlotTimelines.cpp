@@ -13,20 +13,14 @@ namespace tarn::spine {
 
 void TSlotTimeline::Parse(const TJsonItemArray& keyframes, bool normalize)
 {
-    Curve = false;
-    for (const TJsonItem& item : keyframes) {
-        if (!item.IsObject())
-            continue;
-        const TJsonItemObject& keyframe = item.AsObject();
-        ReadKeyframeTime(keyframe, Time);
-        Curve = Curve || HasCurveArray(keyframe);
+    Curve = ReadKeyframes(keyframes, Time, [&](const TJsonItemObject& keyframe) {
         if (Kind == TSlotTimelineKind::Attachment) {
             Attachments.push_back(keyframe.StringOr("name", ""));
             Slot->AttachmentNames.push_back(Attachments.back());
         } else {
             Colors.push_back(HexToColor(keyframe.StringOr("color", "ffffffff")));
         }
-    }
+    });
     if (!Curve)
         return;
 
@@ -34,9 +28,8 @@ void TSlotTimeline::Parse(const TJsonItemArray& keyframes, bool normalize)
         WritelnWarning("", "Invalid Spine JSON: Curve interpolation for slot attachments animation is not possible");
         return;
     }
-    auto points = ParseControlPoints(keyframes, Time, Colors, "slot(color)", 4, normalize);
-    Curve = points.has_value();
-    CurveControlPoints = points ? std::move(*points) : std::vector<TCurveControlPoint>{};
+    CurveControlPoints = ParseControlPoints(keyframes, Time, Colors, "slot(color)", 4, normalize);
+    Curve = !CurveControlPoints.empty();
 }
 
 void TSlotTimeline::BuildNodes(const TTimelineTarget& target) const

@@ -295,7 +295,7 @@ std::string WeightedSkeleton(std::string_view animation)
         "bones": [{{"name": "root", "x": 100, "rotation": 90}}, {{"name": "b", "parent": "root", "x": 10}}],
         "slots": [{{"name": "plain", "bone": "root", "attachment": "m"}},
                   {{"name": "weighted", "bone": "b", "attachment": "m"}}],
-        "skins": {{"default": {{
+        "skins": {{"blue": {{}}, "default": {{
             "plain": {{"m": {{"type": "mesh", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2],
                              "vertices": [0, 0, 1, 0, 0, 1]}}}},
             "weighted": {{"m": {{"type": "mesh", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2],
@@ -335,6 +335,11 @@ TEST(Spine, BakesAWeightedMeshAtKeyframesAndOnAGrid)
     const auto& deform = Named<TCoordinateInterpolatorNode>(*root, "a_DeformTimeline_plain");
     EXPECT_THAT(deform.FdKeyValue.Items(), ElementsAre(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0),
                                                        Vector3(1, 1, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)));
+
+    // Another skin shows the default skin's meshes, which move all the same.
+    const auto blue = files.Load(
+        WeightedSkeleton(R"({"bones": {"b": {"translate": [{"time": 0}, {"time": 1, "x": 10}]}}})"), "#skin:blue");
+    EXPECT_EQ(Named<TCoordinateInterpolatorNode>(*blue, "a_WeightedMeshTimeline_default_1").FdKeyValue.Count(), 18u);
 }
 
 } // namespace
