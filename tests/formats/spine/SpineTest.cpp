@@ -14,6 +14,8 @@
 #include "x3d/nodes/interpolation/CubicBezierPositionInterpolatorNode.h"
 #include "x3d/nodes/interpolation/PositionInterpolatorNode.h"
 #include "x3d/nodes/interpolation/ScalarInterpolatorNode.h"
+#include "x3d/nodes/nurbs/NurbsCurveNode.h"
+#include "x3d/nodes/rendering/ClipPlaneNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/IndexedTriangleSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
@@ -32,10 +34,11 @@ namespace {
 struct TSpineFiles {
     TTemporaryFolder Folder;
 
-    TNodePtr<TX3DRootNode> Load(std::string_view skeleton, std::string_view anchor = {})
+    TNodePtr<TX3DRootNode> Load(std::string_view skeleton, std::string_view anchor = {},
+                                std::string_view fileName = "model.json")
     {
         RegisterAllFormats();
-        return LoadNode(FilenameToUriSafe(Folder.Write("model.json", skeleton)) + std::string(anchor));
+        return LoadNode(FilenameToUriSafe(Folder.Write(fileName, skeleton)) + std::string(anchor));
     }
 };
 
@@ -160,6 +163,13 @@ TEST(Spine, FindsItsAtlasOrLoadsOneImageForEachAttachment)
         EXPECT_EQ(Named<TAppearanceNode>(*root, "Appearance_Slot_s0_Attachment_x").Texture()->X3DName(),
                   "Page_other.png");
     }
+    {
+        TSpineFiles files;
+        files.Folder.Write("model.atlas", "exported.png\nsize: 4,4\nx\n  xy: 0, 0\n  size: 2, 2\n");
+        const auto root = files.Load(skeleton, {}, "model-PRO.json");
+        EXPECT_EQ(Named<TAppearanceNode>(*root, "Appearance_Slot_s0_Attachment_x").Texture()->X3DName(),
+                  "Page_exported.png");
+    }
 
     TSpineFiles files;
     const auto root = files.Load(skeleton);
@@ -212,7 +222,10 @@ TEST(Spine, RefusesBrokenSkeletonsNamingTheFile)
          "Slot name \"x\" not found"},
         {Skeleton(1, R"("skins": {"default": {}}, "animations": {"a": {"bones": {"root": {"rotate": [
              {"time": 1, "angle": 5}, {"time": 0.5}]}}}})"),
-         "Timeline must have increasing time values"}};
+         "Timeline must have increasing time values"},
+        {Skeleton(1, R"("skins": {"default": {"s0": {"x": {"type": "mesh", "uvs": [0, 0], "vertices": [0, 0]}}}},
+             "animations": {"a": {"deform": {"default": {"s0": {"x": [{"offset": 1, "vertices": [1, 1]}]}}}}})"),
+         "Deformation of \"x\" goes past its 2 numbers"}};
     TSpineFiles files;
     for (const auto& [skeleton, message] : cases)
         EXPECT_ERROR(files.Load(skeleton), ESpineReadError, message);
@@ -220,6 +233,29 @@ TEST(Spine, RefusesBrokenSkeletonsNamingTheFile)
     // A file cut short.
     const std::string whole = Skeleton(1, R"("skins": {"default": {}})");
     EXPECT_ERROR(files.Load(whole.substr(0, whole.size() / 2)), EError, "Parser error");
+}
+
+TEST(Spine, KeepsPathsAsInvisibleCurvesAndClippingAsPlanes)
+{
+    TSpineFiles files;
+    const TCapturedWarnings warnings;
+    const auto root = files.Load(R"({"bones": [{"name": "root"}],
+        "slots": [{"name": "p", "bone": "root", "attachment": "p"}, {"name": "c", "bone": "root", "attachment": "c"}],
+        "skins": {"default": {
+            "p": {"p": {"type": "path", "vertexCount": 9, "lengths": [1, 2, 3],
+                        "vertices": [0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0]}},
+            "c": {"c": {"type": "clipping", "vertexCount": 3, "vertices": [0, 0, 1, 0, 0, 1]}}}}})");
+
+    const auto& path = Named<TTransformNode>(*root, "Slot_p_Attachment_p");
+    EXPECT_FALSE(FindNode<TShapeNode>(const_cast<TTransformNode&>(path)).Visible());
+    const auto& curve = FindNode<TNurbsCurveNode>(const_cast<TTransformNode&>(path));
+    EXPECT_EQ(curve.Tessellation(), 70);
+    EXPECT_EQ(Expect<TCoordinateNode>(curve.ControlPoint()).FdPoint.Count(), 7u);
+
+    const auto& clipping = Named<TTransformNode>(*root, "Slot_c_Attachment_c");
+    ASSERT_EQ(clipping.FdChildren.Count(), 3u);
+    EXPECT_THAT(Expect<TClipPlaneNode>(clipping.FdChildren.Item(0)).Plane(), IsNear(Vector4(0, -1, 0, 0)));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Spine: Spine \"clipping\" region type is not yet implemented"));
 }
 
 TEST(Spine, AnimatesBonesAndSlotsFromTheSensorOfEachAnimation)
@@ -321,7 +357,7 @@ TEST(Spine, BakesAWeightedMeshAtKeyframesAndOnAGrid)
     TSpineFiles files;
     const auto root =
         files.Load(WeightedSkeleton(R"({"bones": {"b": {"translate": [{"time": 0}, {"time": 1, "x": 10}]}},
-        "deform": {"default": {"plain": {"m": [{"time": 0}, {"time": 1, "vertices": [1, 1]}]}}}})"));
+        "deform": {"default": {"plain": {"m": [{"time": 0}, {"time": 1, "offset": 3, "vertices": [1, 1, 1]}]}}}})"));
 
     const auto& baked = Named<TCoordinateInterpolatorNode>(*root, "a_WeightedMeshTimeline_1");
     EXPECT_THAT(baked.FdKey.Items(),
@@ -334,7 +370,7 @@ TEST(Spine, BakesAWeightedMeshAtKeyframesAndOnAGrid)
     // The other slot's mesh of the same name plays its own deformation.
     const auto& deform = Named<TCoordinateInterpolatorNode>(*root, "a_DeformTimeline_plain");
     EXPECT_THAT(deform.FdKeyValue.Items(), ElementsAre(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0),
-                                                       Vector3(1, 1, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)));
+                                                       Vector3(0, 0, 0), Vector3(1, 1, 0), Vector3(1, 2, 0)));
 
     // Another skin shows the default skin's meshes, which move all the same.
     const auto blue = files.Load(
