@@ -1,5 +1,6 @@
 #include "formats/spine/DeformTimelines.h"
 
+#include "base/Log.h"
 #include "base/json/Json.h"
 #include "formats/spine/Attachments.h"
 #include "formats/spine/BoneTimelines.h"
@@ -17,6 +18,10 @@ namespace {
 
 /// The spacing of the times at which a weighted mesh is computed, where keyframes are further apart.
 constexpr double BakingStep = 0.15;
+
+/// The most numbers that one animation of one mesh may hold, at all its keyframes or baked times together. Times and
+/// sizes come from the file, and their product could exhaust the memory.
+constexpr uint64_t MaxAnimatedNumbers = uint64_t(1) << 26;
 
 std::vector<TVector3> ToPoints(std::span<const float> flattened)
 {
@@ -46,6 +51,9 @@ void TDeformTimeline::Parse(const TJsonItemArray& keyframes, bool normalize)
 {
     Curve = false;
     const std::vector<float> setup = Attachment->FlattenedVertexData();
+    if (uint64_t(keyframes.size()) * setup.size() > MaxAnimatedNumbers)
+        throw ESpineReadError("Deformation of \"{}\" is too large: {} keyframes of {} numbers", Attachment->Name,
+                              keyframes.size(), setup.size());
     for (const TJsonItem& item : keyframes) {
         const TJsonItemObject& keyframe = item.AsObject();
         Time.push_back(float(keyframe.NumberOr("time", 0)));
@@ -116,7 +124,13 @@ void TWeightedMeshTimeline::CombineTimes()
     keyframes.erase(std::unique(keyframes.begin(), keyframes.end()), keyframes.end());
 
     const bool grid = !AffectedBoneTimelines->empty() || (AffectedDeformTimeline && AffectedDeformTimeline->Curve);
-    if (!grid || keyframes.empty()) {
+    const bool gridFits =
+        keyframes.empty() ||
+        double(keyframes.back()) / BakingStep * double(Attachment->Weights.size()) <= double(MaxAnimatedNumbers);
+    if (!gridFits)
+        WritelnWarning("Spine", "Weighted mesh \"{}\" is computed only at keyframes, its animation lasts too long",
+                       Attachment->Name);
+    if (!grid || !gridFits || keyframes.empty()) {
         Time = std::move(keyframes);
         return;
     }
@@ -124,14 +138,19 @@ void TWeightedMeshTimeline::CombineTimes()
     // A grid time is added where no keyframe, and no grid time before it, lies closer than a step. Both lists are
     // sorted, so the nearest of each is found where the grid time would go.
     std::vector<float> gridTimes;
-    for (float x = 0; x < keyframes.back(); x = float(double(x) + BakingStep)) {
-        const auto next = std::lower_bound(keyframes.begin(), keyframes.end(), x);
+    float next = 0;
+    for (float x = 0; x < keyframes.back(); x = next) {
+        const auto after = std::lower_bound(keyframes.begin(), keyframes.end(), x);
         const auto near = [&](float t) { return std::abs(double(t) - double(x)) < BakingStep; };
-        const bool covered = (next != keyframes.end() && near(*next)) ||
-                             (next != keyframes.begin() && near(*(next - 1))) ||
+        const bool covered = (after != keyframes.end() && near(*after)) ||
+                             (after != keyframes.begin() && near(*(after - 1))) ||
                              (!gridTimes.empty() && near(gridTimes.back()));
         if (!covered)
             gridTimes.push_back(x);
+        // Far from 0 a step can be below the precision of a float.
+        next = float(double(x) + BakingStep);
+        if (next <= x)
+            break;
     }
     Time.resize(keyframes.size() + gridTimes.size());
     std::merge(keyframes.begin(), keyframes.end(), gridTimes.begin(), gridTimes.end(), Time.begin());
@@ -168,6 +187,11 @@ std::vector<TVector3> TWeightedMeshTimeline::VerticesAt(float time, const TBoneL
 void TWeightedMeshTimeline::Parse(const TBoneList& bones)
 {
     CombineTimes();
+    if (uint64_t(Time.size()) * Attachment->Weights.size() > MaxAnimatedNumbers) {
+        WritelnWarning("Spine", "Weighted mesh \"{}\" is not animated, it would take {} vertices at {} times",
+                       Attachment->Name, Attachment->Weights.size(), Time.size());
+        Time.clear();
+    }
     Vertices.clear();
     Vertices.reserve(Time.size());
     for (const float time : Time)
@@ -176,7 +200,7 @@ void TWeightedMeshTimeline::Parse(const TBoneList& bones)
 
 void TWeightedMeshTimeline::BuildNodes(const TTimelineTarget& target) const
 {
-    if (!Attachment->Coord)
+    if (!Attachment->Coord || Time.empty())
         return;
     BuildCoordinateInterpolator(*MakeNode<TCoordinateInterpolatorNode>("WeightedMeshTimeline_" + Name, target.BaseUrl),
                                 Time, Vertices, *Attachment->Coord, target);

@@ -376,6 +376,14 @@ TEST(Spine, BakesAWeightedMeshAtKeyframesAndOnAGrid)
     const auto blue = files.Load(
         WeightedSkeleton(R"({"bones": {"b": {"translate": [{"time": 0}, {"time": 1, "x": 10}]}}})"), "#skin:blue");
     EXPECT_EQ(Named<TCoordinateInterpolatorNode>(*blue, "a_WeightedMeshTimeline_default_1").FdKeyValue.Count(), 18u);
+
+    // A grid over a very long animation would not end, or not fit in memory.
+    const TCapturedWarnings warnings;
+    const auto endless =
+        files.Load(WeightedSkeleton(R"({"bones": {"b": {"translate": [{"time": 0}, {"time": 1e9, "x": 10}]}}})"));
+    EXPECT_THAT(Named<TCoordinateInterpolatorNode>(*endless, "a_WeightedMeshTimeline_1").FdKey.Items(),
+                ElementsAre(0.0f, 1.0f));
+    EXPECT_THAT(warnings.Texts(), testing::Contains(HasSubstr("computed only at keyframes")));
 }
 
 } // namespace
