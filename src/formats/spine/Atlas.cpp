@@ -239,9 +239,10 @@ void TAtlas::Parse(std::string_view text)
             page = nullptr;
             region = nullptr;
         } else if (region ? !ReadRegionKey(line, *region) : !ReadPageKey(line, *page)) {
+            if (line.find(':') != std::string_view::npos && region)
+                throw ESpineReadError("Unhandled name:value pair (inside region) \"{}\"", line);
             if (line.find(':') != std::string_view::npos)
-                throw ESpineReadError("Unhandled name:value pair ({} region) \"{}\"", region ? "inside" : "outside",
-                                      line);
+                throw ESpineReadError("Unhandled name:value pair (outside region) \"{}\"", line);
             region = &page->Regions.emplace_back(TAtlasRegion{.Name = std::string(line)});
         }
     }

@@ -108,8 +108,6 @@ std::string TAttachment::NodeName(std::string_view prefix) const
 
 TShapeNode& TAttachment::BuildShape(std::string_view baseUrl)
 {
-    if (Node)
-        WritelnWarning("Spine", "{}.BuildNodes multiple times on same node", ClassName());
     Node = MakeNode<TTransformNode>(NodeName(), baseUrl);
     auto shape = MakeNode<TShapeNode>({}, baseUrl);
     Node->FdChildren.Add(shape);
@@ -135,6 +133,8 @@ void TRegionAttachment::Parse(const TJsonItemObject& json, const TBoneList& bone
 
 void TRegionAttachment::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader)
 {
+    if (Node)
+        WritelnWarning("Spine", "TRegionAttachment.BuildNodes multiple times on same node");
     TShapeNode& shape = BuildShape(baseUrl);
     Node->SetTranslation({XY.X, XY.Y, 0});
     Node->SetScale({Scale.X, Scale.Y, 1});
@@ -292,6 +292,8 @@ void TPathAttachment::Parse(const TJsonItemObject& json, const TBoneList& bones)
 
 void TPathAttachment::BuildNodes(std::string_view baseUrl, TTextureLoader&)
 {
+    if (Node)
+        WritelnWarning("Spine", "TPathAttachment.BuildNodes multiple times on same node");
     TShapeNode& shape = BuildShape(baseUrl);
     shape.SetVisible(false);
 
@@ -323,6 +325,8 @@ void TClippingAttachment::Parse(const TJsonItemObject& json, const TBoneList& bo
 
 void TClippingAttachment::BuildNodes(std::string_view baseUrl, TTextureLoader&)
 {
+    if (Node)
+        WritelnWarning("Spine", "TClippingAttachment.BuildNodes multiple times on same node");
     // The shape stays out of the graph; the Transform holds only the planes.
     BuildShape(baseUrl);
     Node->FdChildren.Clear();

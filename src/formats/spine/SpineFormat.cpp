@@ -22,27 +22,30 @@ struct TSpineUrlOptions {
 TSpineUrlOptions ReadUrlOptions(std::string_view url)
 {
     TSpineUrlOptions options;
-    const auto set = [&](std::string& option, std::string_view value, std::string_view what) {
-        if (!option.empty())
-            WritelnWarning("", "Multiple {} names given in Spine URL \"{}\"", what, UriDisplay(url));
-        option = value;
+    const auto setSkin = [&](std::string_view name) {
+        if (!options.SkinName.empty())
+            WritelnWarning("", "Multiple skin names given in Spine URL \"{}\"", UriDisplay(url));
+        options.SkinName = name;
     };
     for (const std::string_view part : CreateTokens(UriGetAnchor(url), TCharSet(','))) {
         const size_t colon = part.find(':');
         if (colon == std::string_view::npos) {
             WritelnWarning("", "Spine URL \"{}\" names the skin \"{}\" without \"skin:\"; write \"#skin:{}\" instead",
                            UriDisplay(url), part, part);
-            set(options.SkinName, part, "skin");
+            setSkin(part);
             continue;
         }
         const std::string_view key = part.substr(0, colon);
         const std::string_view value = part.substr(colon + 1);
-        if (key == "skin")
-            set(options.SkinName, value, "skin");
-        else if (key == "atlas")
-            set(options.AtlasName, value, "atlas");
-        else
+        if (key == "skin") {
+            setSkin(value);
+        } else if (key == "atlas") {
+            if (!options.AtlasName.empty())
+                WritelnWarning("", "Multiple atlas names given in Spine URL \"{}\"", UriDisplay(url));
+            options.AtlasName = value;
+        } else {
             WritelnWarning("", "Not recognized part name \"{}\" in Spine URL \"{}\"", key, UriDisplay(url));
+        }
     }
     return options;
 }
