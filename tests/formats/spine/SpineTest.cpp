@@ -1,6 +1,9 @@
+#include "base/json/Json.h"
 #include "base/url/Uri.h"
 #include "formats/Models.h"
 #include "formats/spine/Atlas.h"
+#include "formats/spine/BoneTimelines.h"
+#include "formats/spine/Bones.h"
 #include "formats/spine/SpineReadError.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
@@ -114,6 +117,25 @@ TEST(SpineAtlas, RefusesWhatItCannotRead)
     spine::TAtlas atlas;
     EXPECT_ANY_THROW(atlas.Parse("a.png\nr\n  bounds: 1, 2, 3\n"));
     EXPECT_THAT(warnings.Texts(), ElementsAre("Expected 4 values for \"bounds\", got 3 values"));
+}
+
+TEST(SpineTimeline, HoldsOutsideItsKeyframesAndEasesBetweenThem)
+{
+    const spine::TBone bone;
+    spine::TBoneTimeline timeline(spine::TBoneTimelineKind::Translate, bone);
+    const TJsonItem keyframes = TJson::Parse(
+        R"([{"time": 0.5, "x": 2, "curve": [0.25, 0, 0.75, 1]}, {"time": 1.5, "x": 4}, {"time": 2.5, "x": 6}])");
+    timeline.Parse(keyframes.AsArray(), false);
+
+    // Before version 4 the curve is given as fractions already.
+    EXPECT_THAT(timeline.CurveControlPoints,
+                ElementsAre(Vector4(0.25f, 0, 0.75f, 1), Vector4(0, 0, 1, 1), Vector4(0, 0, 1, 1)));
+    EXPECT_EQ(timeline.ValueAt(0.2f), Vector2(2, 0));
+    EXPECT_EQ(timeline.ValueAt(9), Vector2(6, 0));
+    EXPECT_THAT(timeline.ValueAt(1), IsNear(Vector2(3, 0), 0.02f));
+    // Linear progress would give 2.4.
+    EXPECT_NEAR(timeline.ValueAt(0.7f).X, 2.26f, 0.01f);
+    EXPECT_THAT(timeline.ValueAt(2.25f), IsNear(Vector2(5.5f, 0)));
 }
 
 TEST(Spine, BuildsARegionFromItsAtlasAndShowsItsSlotColor)
