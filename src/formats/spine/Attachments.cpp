@@ -106,16 +106,20 @@ std::string TAttachment::NodeName(std::string_view prefix) const
     return FormatDot("{}Slot_{}_Attachment_{}", prefix, SlotName, AttachmentName);
 }
 
+void TAttachment::BuildAppearance(std::string_view baseUrl)
+{
+    Material = MakeNode<TUnlitMaterialNode>(NodeName("Material_"), baseUrl);
+    Material->SetEmissiveColor({1, 1, 1});
+    Appearance = MakeNode<TAppearanceNode>(NodeName("Appearance_"), baseUrl);
+    Appearance->SetMaterial(Material);
+}
+
 TShapeNode& TAttachment::BuildShape(std::string_view baseUrl)
 {
     Node = MakeNode<TTransformNode>(NodeName(), baseUrl);
     auto shape = MakeNode<TShapeNode>({}, baseUrl);
     Node->FdChildren.Add(shape);
-
-    Material = MakeNode<TUnlitMaterialNode>(NodeName("Material_"), baseUrl);
-    Material->SetEmissiveColor({1, 1, 1});
-    Appearance = MakeNode<TAppearanceNode>(NodeName("Appearance_"), baseUrl);
-    Appearance->SetMaterial(Material);
+    BuildAppearance(baseUrl);
     shape->SetAppearance(Appearance);
     return *shape;
 }
@@ -327,9 +331,9 @@ void TClippingAttachment::BuildNodes(std::string_view baseUrl, TTextureLoader&)
 {
     if (Node)
         WritelnWarning("Spine", "TClippingAttachment.BuildNodes multiple times on same node");
-    // The shape stays out of the graph; the Transform holds only the planes.
-    BuildShape(baseUrl);
-    Node->FdChildren.Clear();
+    // The Transform holds only the planes.
+    Node = MakeNode<TTransformNode>(NodeName(), baseUrl);
+    BuildAppearance(baseUrl);
 
     const size_t n = Vertices.size();
     for (size_t i = 0; i < n; ++i) {

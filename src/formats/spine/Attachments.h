@@ -53,7 +53,9 @@ protected:
 
     /// The prefix followed by "Slot_<slot>_Attachment_<attachment>".
     std::string NodeName(std::string_view prefix = {}) const;
-    /// The Transform with one Shape, its Appearance and an unlit Material; returns the Shape.
+    /// The Appearance with an unlit Material, white until the slot colours it.
+    void BuildAppearance(std::string_view baseUrl);
+    /// The Transform with one Shape of that Appearance; returns the Shape.
     TShapeNode& BuildShape(std::string_view baseUrl);
 };
 
