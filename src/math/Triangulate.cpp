@@ -133,8 +133,10 @@ private:
             return ear;
 
         WritelnLog(ProblemCategory,
-                   "All vertexes of given polygon are {}. So polygon doesn't contain any non-empty triangles.",
-                   ear.Shape == TFaceOutline::TEarShape::AllEqual ? "equal" : "collinear");
+                   ear.Shape == TFaceOutline::TEarShape::AllEqual
+                       ? "All vertexes of given polygon are equal. So polygon doesn't contain any non-empty triangles."
+                       : "All vertexes of given polygon are collinear. So polygon doesn't contain any non-empty "
+                         "triangles.");
         return std::nullopt;
     }
 

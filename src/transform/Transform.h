@@ -89,6 +89,8 @@ class TTarnTransform : public TTarnComponent {
     /// How many paths lead here from the root of the world.
     unsigned WorldReferences() const { return FWorldReferences; }
     bool HasWorldTransform() const { return FWorld && (FParent || IsWorldRoot()); }
+    /// Exactly one transform has this one as a child, once.
+    bool HasSingleParent() const { return FHolders.size() == 1; }
 
     // Switches.
 
@@ -324,7 +326,7 @@ protected:
     virtual std::optional<THeightCollision> LocalHeightCollision(const TVector3& position, const TVector3& gravityUp,
                                                                  TTriangleIgnoreFunc ignore);
     virtual bool LocalMoveCollision(const TMove& move, TTriangleIgnoreFunc ignore);
-    /// Only the first child can make the object slide.
+    /// The first child that makes the object slide decides where it ends, if all the others let it get there.
     virtual std::optional<TVector3> LocalSlidingMoveCollision(const TMove& move, TTriangleIgnoreFunc ignore);
     virtual bool LocalSegmentCollision(const TVector3& pos1, const TVector3& pos2, TTriangleIgnoreFunc ignore,
                                        bool lineOfSight);

@@ -121,16 +121,24 @@ bool TTarnTransform::LocalMoveCollision(const TMove& move, TTriangleIgnoreFunc i
 
 std::optional<TVector3> TTarnTransform::LocalSlidingMoveCollision(const TMove& move, TTriangleIgnoreFunc ignore)
 {
-    if (FChildren.empty())
-        return move.NewPos;
+    // A child without geometry (a camera, mostly, which a viewport puts first) lets the move through untouched, so
+    // each child in turn may be the wall that the object slides along.
+    const std::span<TTarnTransform* const> children = FChildren;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const std::optional<TVector3> end = children[i]->SlidingMoveCollision(move, ignore);
+        if (!end)
+            return std::nullopt;
+        if (*end == move.NewPos)
+            continue;
 
-    const std::optional<TVector3> end = FChildren.front()->SlidingMoveCollision(move, ignore);
-    if (!end)
-        return std::nullopt;
-
-    TMove slidMove = move;
-    slidMove.NewPos = *end;
-    return AllAllow(std::span(FChildren).subspan(1), slidMove, ignore) ? end : std::nullopt;
+        // Those asked before saw only the proposed end, so they too must let the object reach the slid one.
+        TMove slidMove = move;
+        slidMove.NewPos = *end;
+        return AllAllow(children.first(i), slidMove, ignore) && AllAllow(children.subspan(i + 1), slidMove, ignore)
+                   ? end
+                   : std::nullopt;
+    }
+    return move.NewPos;
 }
 
 bool TTarnTransform::LocalSegmentCollision(const TVector3& pos1, const TVector3& pos2, TTriangleIgnoreFunc ignore,

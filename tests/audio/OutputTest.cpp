@@ -96,6 +96,14 @@ TEST_F(SoundOutput, UnplayableFilesWarnAndEndAtOnce)
         }
 }
 
+TEST_F(SoundOutput, StreamedFileThatCannotBeReadHasNoDuration)
+{
+    const TTarnSound& sound = MakeSound(Folder.Path("missing.ogg"), true);
+    EXPECT_EQ(sound.Duration(), -1);
+    EXPECT_EQ(sound.Channels(), 0u);
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("missing.ogg\" cannot be loaded: ")));
+}
+
 TEST_F(SoundOutput, UnknownDeviceMeansSilenceUntilAnotherIsChosen)
 {
     Engine.SetDevice("nowhere");

@@ -1,12 +1,14 @@
 #include "math/Triangulate.h"
 
 #include "base/Log.h"
+#include "math/Box.h"
 #include "math/PolygonNormal.h"
 #include "math/TransformMatrices.h"
 #include "math/Triangle.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
 
+#include <array>
 #include <random>
 
 namespace tarn {
@@ -33,9 +35,25 @@ std::vector<TVector3Integer> Triangles(const std::vector<TVector3>& face)
     return triangles;
 }
 
-/// Expects triangles of the face's winding and area, whichever corner it starts with and whichever way it runs.
-void ExpectExactCover(std::vector<TVector3> face)
+/// How many times the outline, in the XY plane, runs counter-clockwise around the point.
+template <class TCorners>
+int WindingNumber(const TCorners& outline, const TVector2Double& point)
 {
+    int winding = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const TVector2Double a = outline[i].XY().template As<double>();
+        const TVector2Double b = outline[(i + 1) % outline.size()].XY().template As<double>();
+        if ((a.Y <= point.Y) != (b.Y <= point.Y) && a.X + (point.Y - a.Y) * (b.X - a.X) / (b.Y - a.Y) > point.X)
+            winding += b.Y > a.Y ? 1 : -1;
+    }
+    return winding;
+}
+
+/// Expects triangles of the face's winding that cover each point of a grid as often as the face does (once inside,
+/// never in a notch or a hole), whichever corner the face starts with and whichever way it runs.
+void ExpectExactCover(std::vector<TVector3> face, int samples = 16)
+{
+    const TBox3D box = TBox3D::FromPoints(face);
     const TCapturedWarnings warnings;
     for (size_t turn = 0; turn < 2 * face.size(); ++turn) {
         std::ranges::rotate(face, face.begin() + 1);
@@ -47,12 +65,25 @@ void ExpectExactCover(std::vector<TVector3> face)
             area += TriangleDirection(face[0], face[i - 1], face[i]).Z;
 
         double covered = 0;
+        std::vector<std::array<TVector3, 3>> corners;
         for (const TVector3Integer& triangle : Triangles(face)) {
             const double share = TriangleDirection(face[triangle.X], face[triangle.Y], face[triangle.Z]).Z / area;
             ASSERT_GE(share, 0) << "turn " << turn;
             covered += share;
+            corners.push_back({face[triangle.X], face[triangle.Y], face[triangle.Z]});
         }
         ASSERT_NEAR(covered, 1, 1e-4) << "turn " << turn;
+
+        // Away from the lines on which corners lie.
+        for (int x = 0; x < samples; ++x)
+            for (int y = 0; y < samples; ++y) {
+                const TVector2Double along((x + 0.381) / samples, (y + 0.617) / samples);
+                const TVector2Double point = box.Data[0].XY().As<double>() + along * box.Size().XY().As<double>();
+                int triangleWinding = 0;
+                for (const auto& triangle : corners)
+                    triangleWinding += WindingNumber(triangle, point);
+                ASSERT_EQ(triangleWinding, WindingNumber(face, point)) << "turn " << turn << " at " << point.ToString();
+            }
     }
     EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
 }
@@ -92,7 +123,7 @@ TEST(Triangulate, CoversJaggedStars)
         TOutline star;
         for (int i = 0; i < count; ++i)
             star.push_back(Vector2(std::cos(2 * Pi * i / count), std::sin(2 * Pi * i / count)) * (1 + random() % 20));
-        ExpectExactCover(Face(star));
+        ExpectExactCover(Face(star), 6);
     }
 }
 

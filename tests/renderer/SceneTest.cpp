@@ -161,6 +161,32 @@ TEST_F(SceneRendering, BackgroundWithUnpairedColorsWarnsAndDraws)
     EXPECT_EQ(CountPixels(Context.Rect(), {255, 0, 0, 255}), 64u * 64);
 }
 
+TEST_F(SceneRendering, ConcaveFacesLeaveTheirNotchesEmptyAtAnyScale)
+{
+    // An L, and a dart whose quad must be cut along the diagonal that lies inside it.
+    const TVector2 corners[] = {{0, 0}, {3, 0},        {3, 1.5f},      {1.5f, 1.5f},   {1.5f, 3},
+                                {0, 3}, {-2.5f, 2.5f}, {-3.1f, -3.5f}, {-2.5f, -2.9f}, {-1.9f, -3.5f}};
+    const auto faces = [&](float size) {
+        std::string geometry = "IndexedFaceSet { convex FALSE solid FALSE coordIndex [0 1 2 3 4 5 -1 6 7 8 9] "
+                               "coord Coordinate { point [";
+        for (const TVector2& corner : corners)
+            geometry += FormatDot("{} {} 0, ", corner.X * size, corner.Y * size);
+        return Unlit("1 1 1", geometry + "] } }");
+    };
+
+    Render(faces(1));
+    for (const TVector3& inside : {Vector3(0.5f, 0.5f, 0), Vector3(2.5f, 0.5f, 0), Vector3(0.5f, 2.5f, 0),
+                                   Vector3(-2.5f, 0, 0), Vector3(-2.5f, -2.5f, 0)})
+        EXPECT_THAT(ColorAt(inside), IsRgb(255, 255, 255)) << inside.ToString();
+    for (const TVector3& notch : {Vector3(2.5f, 2.5f, 0), Vector3(2, 2, 0), Vector3(-2.5f, -3.3f, 0)})
+        EXPECT_THAT(ColorAt(notch), IsRgb(0, 0, 0)) << notch.ToString();
+
+    // Small coordinates, enlarged by the transformation, must be cut the same way.
+    const std::vector<TVector4Byte> picture = Picture();
+    Render("Transform { scale 1000 1000 1000 children " + faces(0.001f) + " }");
+    EXPECT_EQ(Picture(), picture);
+}
+
 TEST_F(SceneRendering, CullsByFrustumDistanceAndVisibility)
 {
     Load(Unlit("1 0 0") + At("50 0 0", Unlit("1 0 0")) + At("0 0 -50", Unlit("1 0 0")) +

@@ -61,8 +61,10 @@ TEST_F(Collisions, WhatDoesNotCollideStillBlocksSight)
     EXPECT_TRUE(block.LineOfSight({-5, 0, 0}, {5, 0, 0}));
 }
 
-TEST_F(Collisions, OnlyTheFirstChildMakesAMoveSlide)
+TEST_F(Collisions, AMoveSlidesAlongTheWallItMeetsIfTheOthersLetIt)
 {
+    // As in a viewport, the camera comes before the scene.
+    Root.Put<TTarnCamera>(Root);
     Root.Put<TBlock>(Root, {0, 1, 0});
     EXPECT_FALSE(Root.WorldMoveAllowed(MoveTo({0, 0.5, 0})));
     EXPECT_EQ(Root.WorldSlidingMoveAllowed(MoveTo({0, 0.5, 0})), Vector3(0, 2, 0));
@@ -75,6 +77,8 @@ TEST_F(Collisions, OnlyTheFirstChildMakesAMoveSlide)
     Root.MoveLimit = {};
     Root.Put<TBlock>(Root, {0, 2.5, 0});
     EXPECT_FALSE(Root.WorldSlidingMoveAllowed(MoveTo({0, 0.5, 0})));
+    Root.Exchange(0, 2);
+    EXPECT_FALSE(Root.WorldSlidingMoveAllowed(MoveTo({0, 0.5, 0}))) << "the slid end is in the block asked first";
 }
 
 TEST_F(Collisions, OwnQueriesLeaveOutTheAskerAndAnswerInItsParentsUnits)

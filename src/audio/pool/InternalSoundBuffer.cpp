@@ -19,4 +19,25 @@ void TInternalSoundBuffer::ContextOpen(TSoundEngineBackend& output, bool excepti
     }
 }
 
+void TInternalSoundBuffer::ContextClose()
+{
+    FBackend.reset();
+    FUnreadable = false;
+}
+
+const TSoundDescription* TInternalSoundBuffer::Description()
+{
+    if (!FBackend || FUnreadable)
+        return nullptr;
+
+    // A streamed file is first read here, when it has not played yet: a question must not fail for it.
+    try {
+        return &FBackend->Description();
+    } catch (const EError& error) {
+        FUnreadable = true;
+        WritelnWarning("Sound", "Sound file \"{}\" cannot be loaded: {}", UriDisplay(FUrl), error.Message());
+        return nullptr;
+    }
+}
+
 } // namespace tarn

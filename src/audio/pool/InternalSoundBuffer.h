@@ -17,19 +17,24 @@ public:
     TSoundBufferBackend* Backend() const { return FBackend.get(); }
 
     /// In seconds; -1 while the file is not loaded.
-    double Duration() const { return FBackend ? FBackend->Description().Duration : -1; }
+    double Duration() { return Description() ? Description()->Duration : -1; }
     /// These two are 0 while the file is not loaded.
-    uint32_t Channels() const { return FBackend ? FBackend->Description().Channels : 0; }
-    float Frequency() const { return FBackend ? FBackend->Description().Frequency : 0; }
+    uint32_t Channels() { return Description() ? Description()->Channels : 0; }
+    float Frequency() { return Description() ? Description()->Frequency : 0; }
 
     /// Loads the file. Without `exceptionOnError`, a failure is a warning.
     void ContextOpen(TSoundEngineBackend& output, bool exceptionOnError);
-    void ContextClose() { FBackend.reset(); }
+    void ContextClose();
 
 private:
+    /// Null while the file is not loaded, or when it is streamed and cannot be read.
+    const TSoundDescription* Description();
+
     std::string FUrl;
     TSoundLoading FSoundLoading;
     std::unique_ptr<TSoundBufferBackend> FBackend;
+    /// A streamed file that could not be read is not tried again, nor warned of, until the output reopens.
+    bool FUnreadable = false;
 };
 
 } // namespace tarn

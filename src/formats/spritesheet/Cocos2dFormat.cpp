@@ -1,0 +1,447 @@
+#include "formats/spritesheet/Cocos2dFormat.h"
+
+#include "base/Log.h"
+#include "base/text/Numbers.h"
+#include "base/text/Strings.h"
+#include "base/url/Uri.h"
+#include "base/xml/XMLDocument.h"
+#include "formats/ImportedGraph.h"
+#include "formats/spritesheet/SpriteAppearance.h"
+#include "images/ImageFiles.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/statements/Route.h"
+#include "x3d/nodes/interpolation/ListInterpolators.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/TriangleSets.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/ShapeNode.h"
+#include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
+#include "x3d/nodes/time/TimeSensorNode.h"
+
+#include <algorithm>
+
+namespace tarn {
+namespace {
+
+struct EInvalidCocos2dPlist : EError {
+    using EError::EError;
+};
+
+using TFrameVertices = std::array<TVector3, 6>;
+using TFrameTexCoords = std::array<TVector2, 6>;
+
+template <class T>
+T ReadNumber(std::string_view text)
+{
+    text = Trim(text);
+    if constexpr (std::is_integral_v<T>)
+        return StrToInt(text);
+    else
+        return static_cast<float>(StrToFloatDot(text));
+}
+
+/// "{a,b}"; the numbers are integers or floats by T.
+template <class T>
+std::optional<TVector<T, 2>> ReadDual(std::string_view text)
+{
+    const size_t open = text.find('{');
+    const size_t close = open == std::string_view::npos ? open : text.find('}', open);
+    const size_t comma = open == std::string_view::npos ? open : text.find(',', open);
+    if (close == std::string_view::npos || comma == std::string_view::npos || comma > close) {
+        WritelnWarning("Cocos2d", "Invalid dual value \"{}\".", text);
+        return std::nullopt;
+    }
+    return TVector<T, 2>(ReadNumber<T>(text.substr(open + 1, comma - open - 1)),
+                         ReadNumber<T>(text.substr(comma + 1, close - comma - 1)));
+}
+
+/// "{x,y},{w,h}", maybe in one more pair of braces.
+std::optional<TVector4Integer> ReadQuad(std::string_view text)
+{
+    const size_t opening = static_cast<size_t>(std::count(text.begin(), text.end(), '{'));
+    const size_t closing = static_cast<size_t>(std::count(text.begin(), text.end(), '}'));
+    std::string_view inner = text;
+    bool valid = opening == closing && (opening == 2 || opening == 3);
+    if (valid && opening == 3) {
+        valid = text.starts_with('{') && text.ends_with('}');
+        inner = text.substr(1, text.size() - 2);
+    }
+    const size_t firstEnd = inner.find('}');
+    const size_t separator = firstEnd == std::string_view::npos ? firstEnd : inner.find(',', firstEnd);
+    if (!valid || separator == std::string_view::npos) {
+        WritelnWarning("Cocos2d", "Invalid quad value \"{}\".", text);
+        return std::nullopt;
+    }
+    const auto position = ReadDual<int32_t>(inner.substr(0, firstEnd + 1));
+    const auto size = ReadDual<int32_t>(inner.substr(separator + 1));
+    if (!position || !size)
+        return std::nullopt;
+    return TVector4Integer(position->X, position->Y, size->X, size->Y);
+}
+
+bool ReadBool(TDOMElement element)
+{
+    if (SameText(element.TagName(), "true"))
+        return true;
+    if (!SameText(element.TagName(), "false"))
+        WritelnWarning("Cocos2d", "Invalid boolean value \"{}\".", element.TagName());
+    return false;
+}
+
+/// One frame as the file describes it, in image pixels from the top-left corner.
+struct TCocosFrame {
+    TVector2Integer Origin;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    TVector2 Anchor;
+    bool Rotated = false;
+};
+
+class TCocos2dLoader {
+public:
+    TCocos2dLoader(std::string bytes, const std::string& baseUrl)
+        : FBaseUrl(baseUrl), FDisplayUrl(UriDisplay(baseUrl)), FDocument(ReadXMLFile(std::move(bytes))),
+          FRoot(MakeImportedRoot(UriDeleteAnchor(baseUrl)))
+    {}
+
+    TNodePtr<TX3DRootNode> Load()
+    {
+        ReadAnchorSettings();
+        const TDOMElement plist = FDocument.DocumentElement();
+        if (plist.TagName() != "plist")
+            Fail("plist node not found");
+        const auto top = plist.TryChild("dict");
+        if (!top)
+            Fail("plist dictionary node not found");
+
+        std::optional<TDOMElement> frames;
+        std::optional<TDOMElement> metadata;
+        for (const auto& [key, value] : Pairs(*top, true)) {
+            if (key == "frames")
+                frames = value;
+            else if (key == "metadata")
+                metadata = value;
+            else if (key == "textures")
+                throw EInvalidCocos2dPlist("Cocos2d plist file \"{}\" - file version 1 is unsupported.", FDisplayUrl);
+        }
+        if (!metadata)
+            Fail("metadata dict node not found");
+        ReadMetadata(*metadata);
+        if (!frames)
+            Fail("frames dict node not found");
+        ReadFrames(*frames);
+        return FRoot;
+    }
+
+private:
+    [[noreturn]] void Fail(std::string_view what) const
+    {
+        throw EInvalidCocos2dPlist("Invalid Cocos2d plist file \"{}\" - {}.", FDisplayUrl, what);
+    }
+
+    void ReadAnchorSettings()
+    {
+        for (const auto& [key, value] : UriGetSettingsFromAnchor(FBaseUrl)) {
+            if (LowerCase(key) == "fps")
+                FFramesPerSecond = static_cast<float>(StrToFloatDot(value));
+            else
+                WritelnWarning("Starling", "Unknown setting ({}) in \"{}\" anchor.", key, FDisplayUrl);
+        }
+    }
+
+    /// The keys of a dictionary with their values; those of the top and of the frames must be dictionaries.
+    std::vector<std::pair<std::string, TDOMElement>> Pairs(TDOMElement dictionary, bool valuesAreDictionaries) const
+    {
+        std::vector<std::pair<std::string, TDOMElement>> pairs;
+        std::optional<std::string> key;
+        for (const TDOMElement child : dictionary.ChildrenIterator()) {
+            if (!key) {
+                if (child.TagName() != "key")
+                    Fail("key node expected");
+                key = std::string(child.TextData());
+                continue;
+            }
+            if (valuesAreDictionaries && child.TagName() != "dict")
+                Fail("dict node expected");
+            pairs.emplace_back(std::move(*key), child);
+            key.reset();
+        }
+        if (key)
+            Fail(valuesAreDictionaries ? "dict node expected" : "value node expected");
+        return pairs;
+    }
+
+    void ReadMetadata(TDOMElement metadata)
+    {
+        std::string realTextureName;
+        std::string textureName;
+        int32_t format = 0;
+        for (const auto& [key, value] : Pairs(metadata, false)) {
+            if (key == "realTextureFileName") {
+                realTextureName = value.TextData();
+            } else if (key == "textureFileName") {
+                textureName = value.TextData();
+            } else if (key == "size") {
+                const auto size = ReadDual<int32_t>(value.TextData());
+                if (!size)
+                    Fail("invalid size");
+                FImageSize = *size;
+            } else if (key == "format") {
+                format = StrToInt(Trim(value.TextData()));
+            } else if (key == "premultiplyAlpha") {
+                if (ReadBool(value))
+                    WritelnWarning(
+                        "Cocos2d",
+                        "premultiplyAlpha is specified as \"true\", but is not supported in \"{}\". You must "
+                        "use premultiplyAlpha=false.",
+                        FDisplayUrl);
+            } else if (key != "smartupdate" && key != "pixelFormat") {
+                WritelnWarning("Cocos2d", "Unknown key \"{}\" in metadata of \"{}\"", key, FDisplayUrl);
+            }
+        }
+
+        FImagePath = std::string(ExtractUriPath(UriDeleteAnchor(FBaseUrl))) +
+                     (realTextureName.empty() ? textureName : realTextureName);
+        if (FImageSize.X == 0 || FImageSize.Y == 0) {
+            const auto image = LoadEncodedImage(FImagePath);
+            FImageSize = {static_cast<int32_t>(image->Width()), static_cast<int32_t>(image->Height())};
+        }
+
+        FFormat = format;
+        if (format != 2 && format != 3) {
+            WritelnWarning("Cocos2d",
+                           "Unsupported format version {} in \"{}\", trying to load with the latest importer "
+                           "(format = 3).",
+                           format, FDisplayUrl);
+            FFormat = 3;
+        }
+    }
+
+    TCocosFrame ParseFormat2(TDOMElement dictionary) const
+    {
+        TCocosFrame frame;
+        std::optional<TVector4Integer> rectangle;
+        std::optional<TVector4Integer> colorRect;
+        std::optional<TVector2> anchor;
+        std::optional<TVector2Integer> sourceSize;
+        for (const auto& [key, value] : Pairs(dictionary, false)) {
+            if (key == "frame") {
+                rectangle = ReadQuad(value.TextData());
+            } else if (key == "sourceColorRect") {
+                colorRect = ReadQuad(value.TextData());
+            } else if (key == "anchor") {
+                anchor = ReadDual<float>(value.TextData());
+            } else if (key == "sourceSize") {
+                sourceSize = ReadDual<int32_t>(value.TextData());
+            } else if (key == "rotated") {
+                frame.Rotated = ReadBool(value);
+            } else if (key == "offset") {
+                if (const auto offset = ReadDual<float>(value.TextData()); offset && !offset->IsZero())
+                    WritelnWarning("Cocos2d", "Offset (non-zero) is not supported in \"{}\".", FDisplayUrl);
+            } else {
+                WritelnWarning("Cocos2d", "Unknown key \"{}\" in frame of \"{}\"", key, FDisplayUrl);
+            }
+        }
+        if (!rectangle || !sourceSize)
+            Fail("frame data incomplete");
+        SetRectangle(frame, *rectangle);
+        if (anchor)
+            frame.Anchor = *anchor;
+        else if (colorRect)
+            frame.Anchor = {static_cast<float>(sourceSize->X / 2 - colorRect->X) / static_cast<float>(frame.Width),
+                            static_cast<float>(sourceSize->Y / 2 - colorRect->Y) / static_cast<float>(frame.Height)};
+        else
+            frame.Anchor = {0.5f, 0.5f};
+        return frame;
+    }
+
+    TCocosFrame ParseFormat3(TDOMElement dictionary) const
+    {
+        TCocosFrame frame;
+        std::optional<TVector4Integer> rectangle;
+        std::optional<TVector2> offset;
+        std::optional<TVector2> anchor;
+        std::optional<TVector2Integer> sourceSize;
+        for (const auto& [key, value] : Pairs(dictionary, false)) {
+            if (key == "textureRect")
+                rectangle = ReadQuad(value.TextData());
+            else if (key == "spriteOffset")
+                offset = ReadDual<float>(value.TextData());
+            else if (key == "anchor")
+                anchor = ReadDual<float>(value.TextData());
+            else if (key == "spriteSourceSize")
+                sourceSize = ReadDual<int32_t>(value.TextData());
+        }
+        if (!rectangle || !sourceSize)
+            Fail("frame data incomplete");
+        SetRectangle(frame, *rectangle);
+        if (anchor)
+            frame.Anchor = *anchor;
+        else if (offset)
+            frame.Anchor = {(static_cast<float>(sourceSize->X) / 2 - offset->X) / static_cast<float>(frame.Width),
+                            (static_cast<float>(sourceSize->Y) / 2 - offset->Y) / static_cast<float>(frame.Height)};
+        else
+            frame.Anchor = {0.5f, 0.5f};
+        return frame;
+    }
+
+    static void SetRectangle(TCocosFrame& frame, const TVector4Integer& rectangle)
+    {
+        frame.Origin = {rectangle.X, rectangle.Y};
+        frame.Width = rectangle.Z;
+        frame.Height = rectangle.W;
+    }
+
+    /// The frame's name without its number, which makes it a frame of that animation.
+    static std::string AnimationName(std::string_view key)
+    {
+        std::string_view name = key;
+        if (const size_t dot = name.rfind('.'); dot != std::string_view::npos && name.find('/', dot) == name.npos)
+            name = name.substr(0, dot);
+        name = name.substr(0, name.find_last_not_of("0123456789") + 1);
+        if (name.size() > 1 && std::string_view("_-/\\").find(name.back()) != std::string_view::npos)
+            name.remove_suffix(1);
+        if (name.empty()) {
+            WritelnWarning("Cocos2d", "Incorrect animation name ({}), setting the name to \"unknown\"", key);
+            return "unknown";
+        }
+        return std::string(name);
+    }
+
+    std::pair<TFrameVertices, TFrameTexCoords> FrameGeometry(const TCocosFrame& frame) const
+    {
+        const auto x0 = static_cast<float>(frame.Origin.X);
+        const auto y0 = static_cast<float>(frame.Origin.Y);
+        const auto width = static_cast<float>(frame.Width);
+        const auto height = static_cast<float>(frame.Height);
+        std::array<TVector2, 4> corners = {TVector2(x0, y0), TVector2(x0 + width, y0),
+                                           TVector2(x0 + width, y0 + height), TVector2(x0, y0 + height)};
+        if (frame.Rotated)
+            corners = {TVector2(x0 + height, y0), TVector2(x0 + height, y0 + width), TVector2(x0, y0 + width),
+                       TVector2(x0, y0)};
+        for (TVector2& corner : corners)
+            corner = {corner.X / static_cast<float>(FImageSize.X), 1 - corner.Y / static_cast<float>(FImageSize.Y)};
+
+        const float left = -width * frame.Anchor.X;
+        const float right = width * (1 - frame.Anchor.X);
+        const float top = height * frame.Anchor.Y;
+        const float bottom = -height * (1 - frame.Anchor.Y);
+        return {{TVector3(left, top, 0), TVector3(right, top, 0), TVector3(right, bottom, 0), TVector3(left, top, 0),
+                 TVector3(right, bottom, 0), TVector3(left, bottom, 0)},
+                {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]}};
+    }
+
+    void AddShape(const TFrameVertices& vertices, const TFrameTexCoords& texCoords)
+    {
+        auto texture = MakeNode<TImageTextureNode>({}, BaseUrl());
+        texture->SetUrl({FImagePath});
+        const auto appearance = MakeSpriteAppearance(*texture);
+
+        FCoord = MakeNode<TCoordinateNode>("coord", BaseUrl());
+        FCoord->FdPoint.SetValue(std::vector<TVector3>(vertices.begin(), vertices.end()));
+        FTexCoord = MakeNode<TTextureCoordinateNode>("texcoord", BaseUrl());
+        FTexCoord->FdPoint.SetValue(std::vector<TVector2>(texCoords.begin(), texCoords.end()));
+        auto triangles = MakeNode<TTriangleSetNode>();
+        triangles->SetSolid(false);
+        triangles->SetCoord(FCoord);
+        triangles->SetTexCoord(FTexCoord);
+        FRoot->FdChildren.Add(MakeShape(*triangles, *appearance));
+    }
+
+    /// The animation being built: every frame is there twice, so that linear interpolation holds it.
+    struct TAnimation {
+        std::string Name;
+        size_t Frames = 0;
+        std::vector<TVector3> Vertices;
+        std::vector<TVector2> TexCoords;
+    };
+
+    void ReadFrames(TDOMElement frames)
+    {
+        std::optional<TAnimation> current;
+        std::vector<std::string> usedNames;
+        for (const auto& [key, dictionary] : Pairs(frames, true)) {
+            const std::string name = AnimationName(key);
+            const TCocosFrame frame = FFormat == 2 ? ParseFormat2(dictionary) : ParseFormat3(dictionary);
+            const auto [vertices, texCoords] = FrameGeometry(frame);
+            if (!FCoord)
+                AddShape(vertices, texCoords);
+
+            if (!current || current->Name != name) {
+                if (current)
+                    FinishAnimation(*current);
+                current.reset();
+                if (std::find(usedNames.begin(), usedNames.end(), name) != usedNames.end()) {
+                    WritelnWarning("Starling", "Mixed animations tags (animation: {}) in \"{}\".", name, FDisplayUrl);
+                    continue;
+                }
+                usedNames.push_back(name);
+                current = TAnimation{.Name = name};
+            }
+            ++current->Frames;
+            for (int twice = 0; twice < 2; ++twice) {
+                current->Vertices.insert(current->Vertices.end(), vertices.begin(), vertices.end());
+                current->TexCoords.insert(current->TexCoords.end(), texCoords.begin(), texCoords.end());
+            }
+        }
+        if (current)
+            FinishAnimation(*current);
+    }
+
+    void FinishAnimation(TAnimation& animation)
+    {
+        const size_t frames = animation.Frames;
+        std::vector<float> keys{0};
+        for (size_t i = 1; i < frames; ++i)
+            keys.insert(keys.end(), 2, static_cast<float>(i) / static_cast<float>(frames));
+        keys.push_back(1);
+
+        auto timeSensor = MakeNode<TTimeSensorNode>(animation.Name, BaseUrl());
+        timeSensor->SetCycleInterval(static_cast<double>(frames) / FFramesPerSecond);
+        auto coordInterpolator = MakeNode<TCoordinateInterpolatorNode>(animation.Name + "_Coord", BaseUrl());
+        coordInterpolator->FdKey.SetValue(std::move(keys));
+        coordInterpolator->FdKeyValue.SetValue(std::move(animation.Vertices));
+        auto texCoordInterpolator = MakeNode<TCoordinateInterpolator2DNode>(animation.Name + "_TexCoord", BaseUrl());
+        texCoordInterpolator->FdKey.ShareValue(coordInterpolator->FdKey);
+        texCoordInterpolator->FdKeyValue.SetValue(std::move(animation.TexCoords));
+
+        FRoot->FdChildren.Add(timeSensor);
+        FRoot->FdChildren.Add(coordInterpolator);
+        FRoot->FdChildren.Add(texCoordInterpolator);
+        AddRoute(*FRoot, timeSensor->EventFraction_changed, coordInterpolator->EventSet_fraction);
+        AddRoute(*FRoot, timeSensor->EventFraction_changed, texCoordInterpolator->EventSet_fraction);
+        AddRoute(*FRoot, coordInterpolator->EventValue_changed, FCoord->FdPoint);
+        AddRoute(*FRoot, texCoordInterpolator->EventValue_changed, FTexCoord->FdPoint);
+    }
+
+    const std::string& BaseUrl() const { return FRoot->BaseUrl(); }
+
+    const std::string& FBaseUrl;
+    std::string FDisplayUrl;
+    TXMLDocument FDocument;
+    TNodePtr<TX3DRootNode> FRoot;
+    float FFramesPerSecond = 8;
+    TVector2Integer FImageSize;
+    std::string FImagePath;
+    int32_t FFormat = 3;
+    TNodePtr<TCoordinateNode> FCoord;
+    TNodePtr<TTextureCoordinateNode> FTexCoord;
+};
+
+TNodePtr<TX3DRootNode> LoadCocos2d(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
+{
+    return TCocos2dLoader(std::move(bytes), baseUrl).Load();
+}
+
+} // namespace
+
+TModelFormat Cocos2dFormat()
+{
+    return {.MimeTypes = {"application/x-plist", "application/x-cocos2d-sprite-sheet"},
+            .FileFilterName = "Cocos2d Sprite Sheet (*.cocos2d-plist, *.plist)",
+            .Extensions = {".cocos2d-plist", ".plist"},
+            .OnLoad = LoadCocos2d};
+}
+
+} // namespace tarn

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "formats/tiled/TiledMapData.h"
+#include "x3d/graph/NodePtr.h"
+
+#include <bitset>
+
+namespace tarn {
+
+class TX3DRootNode;
+
+struct TTiledConversionOptions {
+    /// Insets each tile's texture rectangle by half a pixel instead of a hundredth, for smooth scaling.
+    bool SmoothScalingSafeBorder = false;
+    /// Which of the first 31 layers are converted; later layers always are.
+    std::bitset<31> Layers = std::bitset<31>().set();
+    /// Between consecutive converted layers, along +z.
+    float LayersZDistance = 10;
+};
+
+/// The map as a Transform of layers in map pixels, y upward. Each converted layer gets a Switch, which is kept in
+/// the layer so that it can be hidden later. Tile animations loop on TimeSensors that are not exported.
+TNodePtr<TX3DRootNode> ConvertTiledMap(const TTarnTiledMapData& map, const TTiledConversionOptions& options = {});
+
+} // namespace tarn

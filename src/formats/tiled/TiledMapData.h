@@ -1,0 +1,178 @@
+#pragma once
+
+#include "math/Color.h"
+#include "math/Vector.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarn {
+
+/// A map of the Tiled editor: the TMX file and the TSX tilesets that it names, as plain data, with the geometry of its
+/// tiles. Positions are in map pixels from the map's bottom-left corner, y upward; tile row 0 is the bottom row.
+class TTarnTiledMapData {
+public:
+    enum class TOrientation { Orthogonal, Isometric, Staggered, Hexagonal };
+    enum class TRenderOrder { RightDown, RightUp, LeftDown, LeftUp };
+    enum class TStaggerAxis { X, Y };
+    enum class TStaggerIndex { Odd, Even };
+    enum class TEncoding { None, Base64, Csv };
+    enum class TCompression { None, Gzip, Zlib };
+    enum class TDrawOrder { Index, TopDown };
+    enum class TPrimitive { Rectangle, Point, Ellipse, Polygon, Polyline };
+
+    struct TProperty {
+        std::string Name;
+        std::string Value;
+        std::string Type;
+    };
+    using TProperties = std::vector<TProperty>;
+
+    /// Global tile ids of a layer, row by row from the top row. It may be shorter than the map.
+    struct TData {
+        TEncoding Encoding = TEncoding::None;
+        TCompression Compression = TCompression::None;
+        std::vector<uint32_t> Gids;
+    };
+
+    struct TImage {
+        std::string Format;
+        /// Absolute.
+        std::string Url;
+        TTarnColorRGB Trans{1, 0, 1};
+        /// In pixels; 0 when the file does not say and the image could not be read.
+        uint32_t Width = 0;
+        uint32_t Height = 0;
+        std::optional<TData> Data;
+    };
+
+    struct TFrame {
+        uint32_t TileId = 0;
+        uint32_t DurationMs = 0;
+    };
+
+    struct TObject {
+        int32_t Id = 0;
+        std::string Name;
+        std::string Type;
+        /// As the file writes them: from the map's top-left corner, y downward.
+        TVector2 Position;
+        float Width = 0;
+        float Height = 0;
+        float Rotation = 0;
+        uint32_t Gid = 0;
+        bool Visible = true;
+        TProperties Properties;
+        TPrimitive Primitive = TPrimitive::Rectangle;
+        /// Of a polygon or polyline, relative to the position, y downward.
+        std::vector<TVector2> Points;
+        std::optional<TImage> Image;
+    };
+
+    struct TLayer;
+
+    struct TTile {
+        uint32_t Id = 0;
+        std::string Type;
+        std::array<int32_t, 4> Terrain{};
+        float Probability = 1;
+        TProperties Properties;
+        TImage Image;
+        std::unique_ptr<TLayer> ObjectGroup;
+        std::vector<TFrame> Animation;
+    };
+
+    struct TTileset {
+        uint32_t FirstGid = 1;
+        /// Of the TSX file; empty for a tileset written inside the map.
+        std::string Url;
+        std::string Name;
+        uint32_t TileWidth = 0;
+        uint32_t TileHeight = 0;
+        uint32_t Spacing = 0;
+        uint32_t Margin = 0;
+        uint32_t TileCount = 0;
+        uint32_t Columns = 0;
+        TVector2Integer TileOffset;
+        TProperties Properties;
+        TImage Image;
+        /// Indexed by tile id, TileCount of them.
+        std::vector<TTile> Tiles;
+    };
+
+    enum class TLayerKind { Tiles, Objects, Image };
+
+    struct TLayer {
+        TLayerKind Kind = TLayerKind::Tiles;
+        uint32_t Id = 0;
+        std::string Name;
+        std::string Class;
+        float Opacity = 1;
+        bool Visible = true;
+        bool Locked = false;
+        TVector2 Offset;
+        TProperties Properties;
+        std::optional<TData> Data;
+        TTarnColorRGB Color;
+        /// Of an object group.
+        TDrawOrder DrawOrder = TDrawOrder::TopDown;
+        std::vector<TObject> Objects;
+        /// Of an image layer.
+        std::optional<TImage> Image;
+    };
+
+    /// What a map cell shows.
+    struct TCell {
+        const TTileset* Tileset = nullptr;
+        /// The tile id inside the tileset.
+        uint32_t Frame = 0;
+        bool HorizontalFlip = false;
+        bool VerticalFlip = false;
+        bool DiagonalFlip = false;
+    };
+
+    std::string Version;
+    TOrientation Orientation = TOrientation::Orthogonal;
+    /// In tiles.
+    uint32_t Width = 0;
+    uint32_t Height = 0;
+    /// In pixels.
+    uint32_t TileWidth = 0;
+    uint32_t TileHeight = 0;
+    uint32_t HexSideLength = 0;
+    /// Rows, for a file that does not say: such maps have always been drawn so.
+    TStaggerAxis StaggerAxis = TStaggerAxis::Y;
+    TStaggerIndex StaggerIndex = TStaggerIndex::Odd;
+    TTarnColor BackgroundColor{0, 0, 0, 0};
+    TRenderOrder RenderOrder = TRenderOrder::RightDown;
+    std::string BaseUrl;
+    std::vector<TTileset> Tilesets;
+    TProperties Properties;
+    std::vector<TLayer> Layers;
+
+    bool TilePositionValid(TVector2Integer tile) const;
+    /// The tile under a point; none when it lies outside the map.
+    std::optional<TVector2Integer> PositionToTile(TVector2 position) const;
+    /// The lower-left corner where the tile's image is drawn.
+    TVector2 TileRenderPosition(TVector2Integer tile) const;
+    /// None for an empty cell. Raises when the cell names a tile below every tileset.
+    std::optional<TCell> TileRenderData(TVector2Integer tile, const TLayer& layer) const;
+    /// The same for the index of a cell in the layer's data, which counts from the top row.
+    std::optional<TCell> CellAt(size_t index, const TLayer& layer) const;
+    bool TileNeighbor(TVector2Integer tile1, TVector2Integer tile2, bool cornersAreNeighbors) const;
+
+private:
+    /// Whether the row of a staggered or hexagonal map is moved by half a tile.
+    bool RowShifted(int32_t y) const;
+    /// The same for the column of a map staggered along x.
+    bool ColumnShifted(int32_t x) const;
+    bool StaggeredColumns() const;
+    const TTileset& GidToTileset(uint32_t tileNumber) const;
+};
+
+/// Reads a TMX file and the tilesets that it names; relative references are resolved against the base URL.
+TTarnTiledMapData ReadTiledMap(std::string bytes, const std::string& baseUrl);
+
+} // namespace tarn

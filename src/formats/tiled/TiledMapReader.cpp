@@ -1,0 +1,358 @@
+#include "base/Log.h"
+#include "base/stream/Base64.h"
+#include "base/text/Numbers.h"
+#include "base/text/Strings.h"
+#include "base/url/Download.h"
+#include "base/url/Uri.h"
+#include "base/xml/XMLDocument.h"
+#include "formats/tiled/LayerData.h"
+#include "formats/tiled/TiledMapData.h"
+#include "images/ImageFiles.h"
+
+#include <algorithm>
+
+namespace tarn {
+namespace {
+
+using TMap = TTarnTiledMapData;
+
+/// A tileset may name another file; a chain longer than this is surely a cycle.
+constexpr size_t MaxTilesetNesting = 16;
+
+bool TagIs(TDOMElement element, std::string_view lowerCaseName)
+{
+    return LowerCase(element.TagName()) == lowerCaseName;
+}
+
+/// The index of the value among the words, or none after a warning.
+template <class TEnum, size_t N>
+void ReadEnum(TDOMElement element, std::string_view attribute, const std::array<std::string_view, N>& words,
+              TEnum& value, std::string_view warning)
+{
+    const auto text = element.TryAttributeString(attribute);
+    if (!text)
+        return;
+    const auto found = std::find(words.begin(), words.end(), *text);
+    if (found == words.end())
+        WritelnWarning("Tiled", fmt::runtime(warning), *text);
+    else
+        value = static_cast<TEnum>(found - words.begin());
+}
+
+/// Tiled writes "#RRGGBB", or "#AARRGGBB" with the alpha first.
+TTarnColor ReadColor(std::string_view text)
+{
+    if (text.starts_with('#'))
+        text.remove_prefix(1);
+    if (text.size() == 8)
+        return Vector4(HexToColorRGB(text.substr(2)), static_cast<float>(StrHexToInt(text.substr(0, 2))) / 255);
+    return Vector4(HexToColorRGB(text), 1);
+}
+
+std::optional<TTarnColor> TryAttributeColor(TDOMElement element, std::string_view name)
+{
+    if (const auto text = element.TryAttributeString(name))
+        return ReadColor(*text);
+    return std::nullopt;
+}
+
+TMap::TProperties ReadProperties(TDOMElement element)
+{
+    TMap::TProperties properties;
+    for (const TDOMElement property : element.ChildrenIterator())
+        if (TagIs(property, "property"))
+            properties.push_back({.Name = std::string(property.AttributeStringDef("name")),
+                                  .Value = std::string(property.AttributeStringDef("value")),
+                                  .Type = std::string(property.AttributeStringDef("type"))});
+    return properties;
+}
+
+bool HasExtension(std::string_view url)
+{
+    return ExtractUriName(url).find('.') != std::string_view::npos;
+}
+
+class TTiledMapReader {
+public:
+    explicit TTiledMapReader(TMap& map) : FMap(map) {}
+
+    void ReadMap(TDOMElement element)
+    {
+        Check(TagIs(element, "map"), "Root element of TMX file must be <map>");
+        FMap.Version = element.AttributeStringDef("version");
+        ReadEnum(element, "orientation",
+                 std::array<std::string_view, 4>{"orthogonal", "isometric", "staggered", "hexagonal"}, FMap.Orientation,
+                 "Invalid orientation \"{}\" in Tiled map file (TMX)");
+        FMap.Width = element.AttributeCardinalDef("width", 0);
+        FMap.Height = element.AttributeCardinalDef("height", 0);
+        FMap.TileWidth = element.AttributeCardinalDef("tilewidth", 0);
+        FMap.TileHeight = element.AttributeCardinalDef("tileheight", 0);
+        FMap.HexSideLength = element.AttributeCardinalDef("hexsidelength", 0);
+        ReadEnum(element, "staggeraxis", std::array<std::string_view, 2>{"x", "y"}, FMap.StaggerAxis,
+                 "Invalid staggeraxis \"{}\" in Tiled map file (TMX)");
+        ReadEnum(element, "staggerindex", std::array<std::string_view, 2>{"odd", "even"}, FMap.StaggerIndex,
+                 "Invalid staggerindex \"{}\" in Tiled map file (TMX)");
+        if (const auto color = TryAttributeColor(element, "backgroundcolor"))
+            FMap.BackgroundColor = *color;
+        ReadEnum(element, "renderorder",
+                 std::array<std::string_view, 4>{"right-down", "right-up", "left-down", "left-up"}, FMap.RenderOrder,
+                 "Invalid renderOrder \"{}\" in Tiled map file (TMX)");
+
+        for (const TDOMElement child : element.ChildrenIterator()) {
+            if (TagIs(child, "tileset"))
+                FMap.Tilesets.push_back(ReadTileset(child, FMap.BaseUrl));
+            else if (TagIs(child, "layer"))
+                FMap.Layers.push_back(ReadLayer(child, TMap::TLayerKind::Tiles));
+            else if (TagIs(child, "objectgroup"))
+                FMap.Layers.push_back(ReadLayer(child, TMap::TLayerKind::Objects));
+            else if (TagIs(child, "imagelayer"))
+                FMap.Layers.push_back(ReadLayer(child, TMap::TLayerKind::Image));
+            else if (TagIs(child, "properties"))
+                FMap.Properties = ReadProperties(child);
+        }
+    }
+
+private:
+    TMap::TTileset ReadTileset(TDOMElement element, const std::string& baseUrl)
+    {
+        TMap::TTileset tileset;
+        tileset.FirstGid = element.AttributeCardinalDef("firstgid", tileset.FirstGid);
+        if (const auto source = element.TryAttributeUrl("source", baseUrl)) {
+            ReadTilesetFile(tileset, *source);
+            return tileset;
+        }
+        ReadTilesetElement(tileset, element, baseUrl);
+        return tileset;
+    }
+
+    void ReadTilesetFile(TMap::TTileset& tileset, const std::string& url)
+    {
+        if (std::find(FTilesetFiles.begin(), FTilesetFiles.end(), url) != FTilesetFiles.end() ||
+            FTilesetFiles.size() >= MaxTilesetNesting)
+            throw EError("Tileset \"{}\" refers to itself through its \"source\"", UriDisplay(url));
+        FTilesetFiles.push_back(url);
+        const TXMLDocument document = UrlReadXML(url);
+        const TDOMElement root = document.DocumentElement();
+        Check(TagIs(root, "tileset"), "Root element of TSX file must be <tileset>");
+        tileset.Url = url;
+        tileset.FirstGid = root.AttributeCardinalDef("firstgid", tileset.FirstGid);
+        if (const auto source = root.TryAttributeUrl("source", url))
+            ReadTilesetFile(tileset, *source);
+        else
+            ReadTilesetElement(tileset, root, url);
+        FTilesetFiles.pop_back();
+    }
+
+    void ReadTilesetElement(TMap::TTileset& tileset, TDOMElement element, const std::string& baseUrl)
+    {
+        tileset.Name = element.AttributeStringDef("name");
+        tileset.TileWidth = element.AttributeCardinalDef("tilewidth", 0);
+        tileset.TileHeight = element.AttributeCardinalDef("tileheight", 0);
+        tileset.Spacing = element.AttributeCardinalDef("spacing", 0);
+        tileset.Margin = element.AttributeCardinalDef("margin", 0);
+        tileset.TileCount = element.AttributeCardinalDef("tilecount", 0);
+        tileset.Columns = element.AttributeCardinalDef("columns", 0);
+
+        std::vector<TMap::TTile> tiles;
+        for (const TDOMElement child : element.ChildrenIterator()) {
+            if (TagIs(child, "tileoffset"))
+                tileset.TileOffset = {child.AttributeIntegerDef("x", 0), child.AttributeIntegerDef("y", 0)};
+            else if (TagIs(child, "properties"))
+                tileset.Properties = ReadProperties(child);
+            else if (TagIs(child, "image"))
+                tileset.Image = ReadImage(child, baseUrl);
+            else if (TagIs(child, "tile"))
+                tiles.push_back(ReadTile(child, baseUrl));
+        }
+
+        LoadImageSize(tileset.Image);
+        if (tileset.Columns == 0 && tileset.TileWidth != 0)
+            tileset.Columns = tileset.Image.Width / tileset.TileWidth;
+        if (tileset.TileCount == 0 && tileset.TileHeight != 0)
+            tileset.TileCount = tileset.Image.Height / tileset.TileHeight * tileset.Columns;
+        IndexTiles(tileset, std::move(tiles));
+    }
+
+    /// Puts each tile at the index of its id, and fills the gaps with default tiles.
+    static void IndexTiles(TMap::TTileset& tileset, std::vector<TMap::TTile> tiles)
+    {
+        // The count comes from the file: a slot is made only for ids that are there, the rest when the bytes are.
+        std::vector<std::optional<TMap::TTile>> slots;
+        for (TMap::TTile& tile : tiles) {
+            if (tile.Id >= tileset.TileCount) {
+                WritelnWarning("Tiled", "Tile id {} is outside of allowed range 0..{}", tile.Id,
+                               int64_t{tileset.TileCount} - 1);
+                continue;
+            }
+            if (tile.Id >= slots.size())
+                slots.resize(tile.Id + 1);
+            Check(!slots[tile.Id], "Multiple tiles have the same id");
+            slots[tile.Id] = std::move(tile);
+        }
+        tileset.Tiles.clear();
+        tileset.Tiles.reserve(tileset.TileCount);
+        for (uint32_t id = 0; id < tileset.TileCount; ++id) {
+            if (id < slots.size() && slots[id])
+                tileset.Tiles.push_back(std::move(*slots[id]));
+            else
+                tileset.Tiles.push_back({.Id = id});
+        }
+    }
+
+    TMap::TTile ReadTile(TDOMElement element, const std::string& baseUrl)
+    {
+        TMap::TTile tile;
+        tile.Id = element.AttributeCardinalDef("id", 0);
+        tile.Type = element.AttributeStringDef("type");
+        if (const auto terrain = element.TryAttributeString("terrain")) {
+            const std::vector<std::string_view> parts = SplitString(*terrain, ',');
+            for (size_t i = 0; i < tile.Terrain.size(); ++i)
+                tile.Terrain[i] = StrToInt(i < parts.size() ? parts[i] : std::string_view{});
+        }
+        tile.Probability = element.AttributeSingleDef("probability", tile.Probability);
+        for (const TDOMElement child : element.ChildrenIterator()) {
+            if (TagIs(child, "properties"))
+                tile.Properties = ReadProperties(child);
+            else if (TagIs(child, "image"))
+                tile.Image = ReadImage(child, baseUrl);
+            else if (TagIs(child, "animation"))
+                tile.Animation = ReadAnimation(child);
+            else if (TagIs(child, "objectgroup"))
+                tile.ObjectGroup = std::make_unique<TMap::TLayer>(ReadLayer(child, TMap::TLayerKind::Objects));
+        }
+        return tile;
+    }
+
+    static std::vector<TMap::TFrame> ReadAnimation(TDOMElement element)
+    {
+        std::vector<TMap::TFrame> frames;
+        for (const TDOMElement frame : element.ChildrenIterator())
+            if (TagIs(frame, "frame"))
+                frames.push_back({.TileId = frame.AttributeCardinalDef("tileid", 0),
+                                  .DurationMs = frame.AttributeCardinalDef("duration", 0)});
+        return frames;
+    }
+
+    TMap::TImage ReadImage(TDOMElement element, const std::string& baseUrl)
+    {
+        TMap::TImage image;
+        image.Format = element.AttributeStringDef("format");
+        if (const auto source = element.TryAttributeString("source")) {
+            image.Url = CombineUri(baseUrl, *source);
+            if (!HasExtension(*source) && !UriFileExists(image.Url))
+                image.Url += ".png";
+        }
+        if (const auto trans = TryAttributeColor(element, "trans"))
+            image.Trans = trans->RGB();
+        image.Width = element.AttributeCardinalDef("width", 0);
+        image.Height = element.AttributeCardinalDef("height", 0);
+        if (const auto data = element.TryChild("data"))
+            image.Data = ReadLayerData(*data, CellCount());
+        return image;
+    }
+
+    static void LoadImageSize(TMap::TImage& image)
+    {
+        if (image.Width != 0 || image.Height != 0 || image.Url.empty())
+            return;
+        WritelnLog("Tiled",
+                   "Determining image size by loading it. It is more efficient to store image size in TMX file.");
+        try {
+            const auto loaded = LoadEncodedImage(image.Url);
+            image.Width = loaded->Width();
+            image.Height = loaded->Height();
+        } catch (const EError& error) {
+            WritelnWarning("Tiled", "Cannot read the tileset image \"{}\": {}", UriDisplay(image.Url),
+                           ExceptMessage(error));
+        }
+    }
+
+    TMap::TLayer ReadLayer(TDOMElement element, TMap::TLayerKind kind)
+    {
+        TMap::TLayer layer{.Kind = kind};
+        if (const auto color = TryAttributeColor(element, "color"))
+            layer.Color = color->RGB();
+        layer.Id = element.AttributeCardinalDef("id", 0);
+        layer.Name = element.AttributeStringDef("name");
+        layer.Class = element.AttributeStringDef("class");
+        layer.Opacity = element.AttributeSingleDef("opacity", 1);
+        layer.Visible = element.AttributeStringDef("visible") != "0";
+        layer.Locked = element.AttributeStringDef("locked") == "1";
+        layer.Offset = {element.AttributeSingleDef("offsetx", 0), element.AttributeSingleDef("offsety", 0)};
+        if (kind == TMap::TLayerKind::Objects)
+            ReadEnum(element, "draworder", std::array<std::string_view, 2>{"index", "topdown"}, layer.DrawOrder,
+                     "Invalid draworder \"{}\" in Tiled map file (TMX)");
+
+        for (const TDOMElement child : element.ChildrenIterator()) {
+            if (TagIs(child, "properties"))
+                layer.Properties = ReadProperties(child);
+            else if (TagIs(child, "data"))
+                layer.Data = ReadLayerData(child, CellCount());
+            else if (kind == TMap::TLayerKind::Objects && TagIs(child, "object"))
+                layer.Objects.push_back(ReadObject(child));
+            else if (kind == TMap::TLayerKind::Image && TagIs(child, "image"))
+                layer.Image = ReadImage(child, FMap.BaseUrl);
+        }
+        return layer;
+    }
+
+    uint64_t CellCount() const { return uint64_t{FMap.Width} * FMap.Height; }
+
+    TMap::TObject ReadObject(TDOMElement element)
+    {
+        TMap::TObject object;
+        object.Id = element.AttributeIntegerDef("id", 0);
+        object.Name = element.AttributeStringDef("name");
+        object.Type = element.AttributeStringDef("type");
+        object.Position = {element.AttributeSingleDef("x", 0), element.AttributeSingleDef("y", 0)};
+        object.Width = element.AttributeSingleDef("width", 0);
+        object.Height = element.AttributeSingleDef("height", 0);
+        object.Rotation = element.AttributeSingleDef("rotation", 0);
+        object.Gid = element.AttributeCardinalDef("gid", 0);
+        object.Visible = element.AttributeStringDef("visible") != "0";
+        for (const TDOMElement child : element.ChildrenIterator()) {
+            if (TagIs(child, "properties"))
+                object.Properties = ReadProperties(child);
+            else if (TagIs(child, "point"))
+                object.Primitive = TMap::TPrimitive::Point;
+            else if (TagIs(child, "ellipse"))
+                object.Primitive = TMap::TPrimitive::Ellipse;
+            else if (TagIs(child, "polygon") || TagIs(child, "polyline")) {
+                object.Primitive = TagIs(child, "polygon") ? TMap::TPrimitive::Polygon : TMap::TPrimitive::Polyline;
+                object.Points = ReadPoints(child.AttributeStringDef("points"));
+            } else if (TagIs(child, "image"))
+                object.Image = ReadImage(child, FMap.BaseUrl);
+        }
+        return object;
+    }
+
+    static std::vector<TVector2> ReadPoints(std::string_view text)
+    {
+        std::vector<TVector2> points;
+        for (const std::string_view pair : CreateTokens(text, ' ')) {
+            const std::vector<std::string_view> parts = SplitString(pair, ',');
+            if (parts.size() != 2)
+                throw EError("Unexpected vector format in Tiled map: {}", pair);
+            points.push_back(
+                {static_cast<float>(StrToFloatDot(parts[0])), static_cast<float>(StrToFloatDot(parts[1]))});
+        }
+        return points;
+    }
+
+    TMap& FMap;
+    /// The TSX files being read, to stop at one that names itself.
+    std::vector<std::string> FTilesetFiles;
+};
+
+} // namespace
+
+TTarnTiledMapData ReadTiledMap(std::string bytes, const std::string& baseUrl)
+{
+    TTarnTiledMapData map;
+    map.BaseUrl = UriDeleteAnchor(baseUrl);
+    const TXMLDocument document = ReadXMLFile(std::move(bytes));
+    TTiledMapReader(map).ReadMap(document.DocumentElement());
+    return map;
+}
+
+} // namespace tarn

@@ -1,0 +1,98 @@
+#include "formats/Models.h"
+#include "support/Errors.h"
+#include "support/MathMatchers.h"
+#include "support/Warnings.h"
+#include "x3d/graph/Search.h"
+#include "x3d/nodes/interpolation/ListInterpolators.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/TriangleSets.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
+#include "x3d/nodes/time/TimeSensorNode.h"
+
+namespace tarn {
+namespace {
+
+using namespace testing;
+
+std::string Plist(std::string_view frames, std::string_view metadata = "<key>format</key><integer>2</integer>")
+{
+    return fmt::format(R"(<?xml version="1.0"?><plist version="1.0"><dict>
+        <key>frames</key><dict>{}</dict>
+        <key>metadata</key><dict>{}<key>size</key><string>{{100, 200}}</string>
+            <key>textureFileName</key><string>sheet.png</string></dict>
+        </dict></plist>)",
+                       frames, metadata);
+}
+
+std::string Frame(std::string_view name, std::string_view keys = "<key>frame</key><string>{{0,0},{10,20}}</string>")
+{
+    return fmt::format("<key>{}</key><dict>{}<key>sourceSize</key><string>{{100,100}}</string></dict>", name, keys);
+}
+
+TNodePtr<TX3DRootNode> Load(const std::string& plist)
+{
+    return LoadModelBytes("sheet.plist", plist);
+}
+
+TEST(Cocos2d, FramesJoinAnimationsByName)
+{
+    const TCapturedWarnings warnings;
+    const auto root = Load(Plist(Frame("walk0001.png") + Frame("walk0002.png") + Frame("idle_01.png") + Frame("a1") +
+                                 Frame("b1") + Frame("a2") + Frame("b2")));
+    const auto& walk = FindNodeByName<TCoordinateInterpolatorNode>(*root, "walk_Coord");
+    EXPECT_THAT(walk.Key(), ElementsAre(0, 0.5f, 0.5f, 1));
+    EXPECT_THAT(walk.KeyValue(), SizeIs(24));
+    EXPECT_DOUBLE_EQ(FindNodeByName<TTimeSensorNode>(*root, "walk").CycleInterval(), 0.25);
+    EXPECT_THAT(FindNodeByName<TCoordinateInterpolator2DNode>(*root, "idle_TexCoord").Key(), ElementsAre(0, 1));
+    EXPECT_THAT(FindNodeByName<TCoordinateInterpolator2DNode>(*root, "b_TexCoord").KeyValue(), SizeIs(12));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Mixed animations tags (animation: a)"),
+                                              HasSubstr("Mixed animations tags (animation: b)")));
+}
+
+TEST(Cocos2d, RotatedAndTrimmedFrames)
+{
+    const auto root =
+        Load(Plist(Frame("turned", "<key>frame</key><string>{{10,20},{30,40}}</string><key>rotated</key><true/>") +
+                   Frame("trimmed", "<key>frame</key><string>{10,20},{60,70}</string>"
+                                    "<key>sourceColorRect</key><string>{{10,20},{60,70}}</string>")));
+
+    // Stored turned, the frame takes 40 x 30 pixels of the image from (10, 20) down.
+    const auto& texCoord = Expect<TTextureCoordinateNode>(FindNode<TTriangleSetNode>(*root).FdTexCoord.Value());
+    EXPECT_THAT(texCoord.FdPoint.Items(),
+                AreNear(std::vector{Vector2(0.5f, 0.9f), Vector2(0.5f, 0.75f), Vector2(0.1f, 0.75f),
+                                    Vector2(0.5f, 0.9f), Vector2(0.1f, 0.75f), Vector2(0.1f, 0.9f)}));
+
+    // The trimmed part's anchor is the whole frame's centre: 40 pixels right of its left side, 30 below its top.
+    const auto& trimmed = FindNodeByName<TCoordinateInterpolatorNode>(*root, "trimmed_Coord");
+    EXPECT_THAT(trimmed.KeyValue()[0], IsNear(Vector3(-40, 30, 0), 1e-4));
+    EXPECT_THAT(trimmed.KeyValue()[5], IsNear(Vector3(-40, -40, 0), 1e-4));
+}
+
+TEST(Cocos2d, FormatThreeAndUnknownFormats)
+{
+    const std::string frame =
+        "<key>f</key><dict><key>textureRect</key><string>{{0,0},{10,20}}</string>"
+        "<key>spriteSourceSize</key><string>{10,20}</string><key>spriteOffset</key><string>{1,2}</string></dict>";
+    const TCapturedWarnings warnings;
+    const auto root = Load(Plist(frame, ""));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Unsupported format version 0")));
+    EXPECT_THAT(Expect<TCoordinateNode>(FindNode<TTriangleSetNode>(*root).FdCoord.Value()).FdPoint.Items()[0],
+                IsNear(Vector3(-4, 8, 0)));
+}
+
+TEST(Cocos2d, BrokenFilesRaise)
+{
+    const TCapturedWarnings warnings;
+    EXPECT_ERROR(Load("<dict/>"), EError, "plist node not found.");
+    EXPECT_ERROR(Load("<plist><dict><key>textures</key><dict/></dict></plist>"), EError,
+                 "file version 1 is unsupported.");
+    EXPECT_ERROR(Load("<plist><dict><key>frames</key><dict/></dict></plist>"), EError, "metadata dict node not found.");
+    EXPECT_ERROR(Load("<plist><dict><key>frames</key><string/></dict></plist>"), EError, "dict node expected.");
+    EXPECT_ERROR(Load(Plist(Frame("a", ""))), EError, "frame data incomplete.");
+    EXPECT_ERROR(Load(Plist("", "<key>size</key><string>{1 2}</string>")), EError, "invalid size.");
+    EXPECT_THAT(warnings.Texts(), testing::Contains(R"(Cocos2d: Invalid dual value "{1 2}".)"));
+    EXPECT_ERROR(Load(Plist(Frame("a", "<key>frame</key><string>{{0,0},{1.5,2}}</string>"))), EConvertError, "1.5");
+}
+
+} // namespace
+} // namespace tarn

@@ -1,0 +1,280 @@
+#include "base/stream/Base64.h"
+#include "base/url/Uri.h"
+#include "formats/Models.h"
+#include "formats/tiled/TiledMapData.h"
+#include "support/Errors.h"
+#include "support/MathMatchers.h"
+#include "support/TemporaryFolder.h"
+#include "support/Warnings.h"
+#include "x3d/graph/Search.h"
+#include "x3d/load/LoadSave.h"
+#include "x3d/nodes/cadgeometry/QuadSets.h"
+#include "x3d/nodes/geometry2d/FlatGeometries.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/interpolation/ListInterpolators.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
+#include "x3d/nodes/time/TimeSensorNode.h"
+
+#include <zlib.h>
+
+namespace tarn {
+namespace {
+
+using namespace testing;
+using TMap = TTarnTiledMapData;
+
+/// A 64 x 32 image of 16 x 16 tiles: 4 columns, 2 rows.
+constexpr std::string_view Tileset =
+    R"(<tileset firstgid="1" name="ground" tilewidth="16" tileheight="16" tilecount="8" columns="4">
+         <image source="ground.png" width="64" height="32"/>
+         <tile id="2"><animation><frame tileid="2" duration="100"/><frame tileid="3" duration="300"/></animation></tile>
+       </tileset>)";
+
+std::string Map(std::string_view attributes, std::string_view content)
+{
+    return fmt::format(R"(<map orientation="orthogonal" tilewidth="16" tileheight="16" {}>{}{}</map>)", attributes,
+                       Tileset, content);
+}
+
+std::string CsvLayer(std::string_view csv, std::string_view attributes = {})
+{
+    return fmt::format(R"(<layer name="ground" {}><data encoding="csv">{}</data></layer>)", attributes, csv);
+}
+
+std::string LittleEndian(std::initializer_list<uint32_t> gids)
+{
+    std::string bytes;
+    for (const uint32_t gid : gids)
+        bytes.append(reinterpret_cast<const char*>(&gid), sizeof(gid));
+    return bytes;
+}
+
+/// With the header of zlib, or of gzip.
+std::string Deflate(std::string bytes, bool gzip)
+{
+    z_stream stream = {};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzip ? MAX_WBITS + 16 : MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string compressed(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+    stream.avail_out = static_cast<uInt>(compressed.size());
+    deflate(&stream, Z_FINISH);
+    compressed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return compressed;
+}
+
+TMap ReadMap(const std::string& text)
+{
+    return ReadTiledMap(text, "file:///maps/map.tmx");
+}
+
+TEST(Tiled, EveryEncodingGivesTheSameCellsTopRowFirst)
+{
+    const std::string gids = LittleEndian({1, 2, 5, 6});
+    const std::string layers[] = {
+        CsvLayer("1,2,\n5,6"),
+        R"(<layer><data><tile gid="1"/><tile gid="2"/><tile gid="5"/><tile gid="6"/></data></layer>)",
+        fmt::format(R"(<layer><data encoding="base64">{}</data></layer>)", EncodeBase64(gids)),
+        fmt::format(R"(<layer><data encoding="base64" compression="zlib">{}</data></layer>)",
+                    EncodeBase64(Deflate(gids, false))),
+        fmt::format(R"(<layer><data encoding="base64" compression="gzip">{}</data></layer>)",
+                    EncodeBase64(Deflate(gids, true))),
+    };
+    for (const std::string& layer : layers) {
+        SCOPED_TRACE(layer);
+        const auto root = LoadModelBytes("map.tmx", Map(R"(width="2" height="2")", layer));
+        const auto& quads = FindNode<TQuadSetNode>(*root);
+        const auto& points = Expect<TCoordinateNode>(quads.FdCoord.Value()).FdPoint.Items();
+        ASSERT_EQ(points.size(), 16u);
+        EXPECT_THAT(points[0], IsNear(Vector3(0, 16, 0.25f)));
+        EXPECT_THAT(points[6], IsNear(Vector3(32, 32, 0.5f)));
+        EXPECT_THAT(points[8], IsNear(Vector3(0, 0, 0.75f)));
+        EXPECT_THAT(points[15], IsNear(Vector3(16, 16, 1)));
+
+        // Tile 5 is the first of the image's second row: its texture lies in the lower half.
+        const auto& texture = Expect<TTextureCoordinateNode>(quads.FdTexCoord.Value()).FdPoint.Items();
+        EXPECT_THAT(texture[8], IsNear(Vector2(0.01f / 64, 0.01f / 32), 1e-6));
+        EXPECT_THAT(texture[10], IsNear(Vector2(15.99f / 64, 15.99f / 32), 1e-6));
+    }
+}
+
+TEST(Tiled, CellsNameTheirTilesetAndFlips)
+{
+    const std::string second =
+        R"(<tileset firstgid="101" name="b" tilewidth="16" tileheight="16" tilecount="4" columns="2">
+             <image source="b.png" width="32" height="32"/></tileset>)";
+    const TMap map = ReadMap(Map(R"(width="3" height="2")", second + CsvLayer(R"(1,2,3
+                                                                             100,101,2147483653)")));
+    const TMap::TLayer& layer = map.Layers.at(0);
+
+    EXPECT_EQ(map.TileRenderData({0, 1}, layer)->Frame, 0u);
+    const auto hundred = map.TileRenderData({0, 0}, layer);
+    EXPECT_EQ(hundred->Tileset, &map.Tilesets[0]);
+    EXPECT_EQ(hundred->Frame, 99u);
+    EXPECT_EQ(map.TileRenderData({1, 0}, layer)->Tileset, &map.Tilesets[1]);
+    EXPECT_EQ(map.TileRenderData({1, 0}, layer)->Frame, 0u);
+
+    const auto flipped = map.TileRenderData({2, 0}, layer);
+    EXPECT_TRUE(flipped->HorizontalFlip);
+    EXPECT_FALSE(flipped->VerticalFlip || flipped->DiagonalFlip);
+    EXPECT_EQ(flipped->Frame, 4u);
+}
+
+TEST(Tiled, TilesAreIndexedByIdWithDefaultsBetween)
+{
+    const TCapturedWarnings warnings;
+    const TMap map = ReadMap(Map("", R"(<tileset tilewidth="16" tileheight="16" tilecount="5" columns="5">
+                                          <image source="x.png" width="80" height="16"/>
+                                          <tile id="3" type="wall"/><tile id="0"/><tile id="9"/></tileset>)"));
+    const auto& tiles = map.Tilesets.at(1).Tiles;
+    ASSERT_EQ(tiles.size(), 5u);
+    for (uint32_t id = 0; id < 5; ++id)
+        EXPECT_EQ(tiles[id].Id, id);
+    EXPECT_EQ(tiles[3].Type, "wall");
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Tiled: Tile id 9 is outside of allowed range 0..4"));
+
+    EXPECT_ERROR(ReadMap(Map("", R"(<tileset tilecount="2"><tile id="1"/><tile id="1"/></tileset>)")), ECheckFailed,
+                 "Multiple tiles have the same id");
+}
+
+TEST(Tiled, ColoursReadAlphaFirst)
+{
+    const TMap map = ReadMap(Map(R"(backgroundcolor="#80ff0000")", R"(<objectgroup color="#336699"/>)"));
+    EXPECT_THAT(map.BackgroundColor, IsNear(Vector4(1, 0, 0, 128.f / 255)));
+    EXPECT_THAT(map.Layers.at(0).Color, IsNear(Vector3(0.2f, 0.4f, 0.6f)));
+}
+
+TEST(Tiled, RenderPositions)
+{
+    TMap map;
+    map.Width = 10;
+    map.Height = 10;
+    map.TileWidth = 64;
+    map.TileHeight = 32;
+    map.Orientation = TMap::TOrientation::Isometric;
+    EXPECT_THAT(map.TileRenderPosition({0, 0}), IsNear(Vector2(0, 144)));
+    EXPECT_THAT(map.TileRenderPosition({9, 0}), IsNear(Vector2(288, 0)));
+    EXPECT_EQ(map.PositionToTile({40, 150}), TVector2Integer(0, 0));
+
+    // Tiled counts stagger rows from the top: in a map of 3 rows the bottom one is row 2, even, and not shifted.
+    map.Orientation = TMap::TOrientation::Staggered;
+    map.Height = 3;
+    EXPECT_THAT(map.TileRenderPosition({0, 0}), IsNear(Vector2(0, 0)));
+    EXPECT_THAT(map.TileRenderPosition({0, 1}), IsNear(Vector2(32, 16)));
+    EXPECT_EQ(map.PositionToTile({40, 24}), TVector2Integer(0, 1));
+    map.Height = 2;
+    EXPECT_THAT(map.TileRenderPosition({0, 0}), IsNear(Vector2(32, 0)));
+    map.StaggerIndex = TMap::TStaggerIndex::Even;
+    EXPECT_THAT(map.TileRenderPosition({0, 0}), IsNear(Vector2(0, 0)));
+    EXPECT_THAT(map.TileRenderPosition({0, 1}), IsNear(Vector2(32, 16)));
+
+    // Staggered along x, Tiled moves the odd columns down.
+    map.Orientation = TMap::TOrientation::Hexagonal;
+    map.StaggerAxis = TMap::TStaggerAxis::X;
+    map.StaggerIndex = TMap::TStaggerIndex::Odd;
+    map.TileWidth = 60;
+    map.TileHeight = 60;
+    map.HexSideLength = 30;
+    EXPECT_THAT(map.TileRenderPosition({0, 0}), IsNear(Vector2(0, 30)));
+    EXPECT_THAT(map.TileRenderPosition({1, 0}), IsNear(Vector2(45, 0)));
+    EXPECT_EQ(map.PositionToTile({50, 10}), TVector2Integer(1, 0));
+    EXPECT_TRUE(map.TileNeighbor({0, 0}, {1, 0}, false));
+    EXPECT_FALSE(map.TileNeighbor({0, 1}, {1, 0}, false));
+}
+
+TEST(Tiled, Neighbours)
+{
+    TMap map;
+    map.Width = 4;
+    map.Height = 4;
+    EXPECT_TRUE(map.TileNeighbor({1, 1}, {1, 2}, false));
+    EXPECT_FALSE(map.TileNeighbor({1, 1}, {2, 2}, false));
+    EXPECT_TRUE(map.TileNeighbor({1, 1}, {2, 2}, true));
+    EXPECT_FALSE(map.TileNeighbor({1, 1}, {1, 1}, true));
+    EXPECT_FALSE(map.TileNeighbor({0, 0}, {-1, 0}, true));
+
+    // Row 1 of 4 is file row 2, which "odd" does not shift: its neighbours below are to the left.
+    map.Orientation = TMap::TOrientation::Staggered;
+    EXPECT_TRUE(map.TileNeighbor({0, 0}, {1, 1}, false));
+    EXPECT_FALSE(map.TileNeighbor({2, 0}, {1, 1}, false));
+    EXPECT_TRUE(map.TileNeighbor({1, 3}, {1, 1}, true));
+}
+
+TEST(Tiled, AnimatedCellsShareTheirTimeSensorAndKeys)
+{
+    const auto root = LoadModelBytes("map.tmx", Map(R"(width="2" height="1")", CsvLayer("3,2147483651")));
+    const auto& sensor = FindNodeByName<TTimeSensorNode>(*root, "TimeSensor_0_400");
+    EXPECT_DOUBLE_EQ(sensor.CycleInterval(), 0.4);
+    EXPECT_TRUE(sensor.Loop());
+
+    const auto& interpolator = FindNode<TCoordinateInterpolator2DNode>(*root);
+    EXPECT_THAT(interpolator.Key(), ElementsAre(0, 0.25f));
+    const auto& values = interpolator.KeyValue();
+    ASSERT_EQ(values.size(), 16u);
+    // The second cell is flipped: its frame of tile 3 has the left and right sides swapped.
+    EXPECT_THAT(values[4], IsNear(Vector2(47.99f / 64, 16.01f / 32), 1e-6));
+    EXPECT_THAT(values[8], IsNear(Vector2(48.01f / 64, 16.01f / 32), 1e-6));
+}
+
+TEST(Tiled, LayersStackAndObjectsAreOutlined)
+{
+    const auto root =
+        LoadModelBytes("map.tmx", Map(R"(width="2" height="10")", CsvLayer("1") + CsvLayer("1", R"(visible="0")") +
+                                                                      R"(<objectgroup offsetx="4" offsety="2">
+                                                            <object x="32" y="16" width="64" height="32"/>
+                                                            <object x="1" y="1"><ellipse/></object>
+                                                            <object x="0" y="0"><polygon points="0,0 4,2"/></object>
+                                                          </objectgroup>)"));
+    const auto& layers = Expect<TTransformNode>(root->FdChildren.Item(0)).FdChildren;
+    ASSERT_EQ(layers.Count(), 2u);
+    const auto& objects = Expect<TTransformNode>(Expect<TSwitchNode>(layers.Item(1)).FdChildren.Item(0));
+    EXPECT_THAT(objects.Translation(), IsNear(Vector3(4, -2, 10)));
+
+    auto& rectangle = Expect<TTransformNode>(objects.FdChildren.Item(0));
+    EXPECT_THAT(rectangle.Translation(), IsNear(Vector3(32, 144, 0)));
+    EXPECT_THAT(FindNode<TPolyline2DNode>(rectangle).FdLineSegments.Items(),
+                ElementsAre(Vector2(0, 0), Vector2(64, 0), Vector2(64, -32), Vector2(0, -32), Vector2(0, 0)));
+    EXPECT_THAT(FindNode<TPolyline2DNode>(*objects.FdChildren.Item(2)).FdLineSegments.Items(),
+                ElementsAre(Vector2(0, 0), Vector2(4, -2), Vector2(0, 0)));
+}
+
+TEST(Tiled, TilesetFiles)
+{
+    RegisterAllFormats();
+    const TTemporaryFolder folder;
+    folder.Write("ground.tsx", R"(<tileset name="ground" tilewidth="16" tileheight="16" tilecount="1" columns="1">
+                                    <image source="ground" width="16" height="16"/></tileset>)");
+    folder.Write("ground.png", "");
+    folder.Write("loop.tsx", R"(<tileset source="loop2.tsx"/>)");
+    folder.Write("loop2.tsx", R"(<tileset source="loop.tsx"/>)");
+    const auto mapWith = [&](std::string_view source) {
+        return AbsoluteUri(folder.Write("map.tmx", fmt::format(R"(<map width="1" height="1" tilewidth="16"
+            tileheight="16"><tileset firstgid="1" source="{}"/>{}</map>)",
+                                                               source, CsvLayer("1"))));
+    };
+
+    const auto root = LoadNode(mapWith("ground.tsx"));
+    EXPECT_EQ(Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*root).FdCoord.Value()).FdPoint.Count(), 4u);
+    EXPECT_THAT(ReadTiledMap(folder.Read("map.tmx"), mapWith("ground.tsx")).Tilesets.at(0).Image.Url,
+                EndsWith("/ground.png"));
+
+    EXPECT_ERROR(LoadNode(mapWith("loop.tsx")), EError, "refers to itself");
+    EXPECT_ANY_THROW(LoadNode(mapWith("missing.tsx")));
+}
+
+TEST(Tiled, BrokenFilesRaise)
+{
+    EXPECT_ERROR(ReadMap("<tileset/>"), ECheckFailed, "Root element of TMX file must be <map>");
+    EXPECT_ANY_THROW(ReadMap("<map><layer><data encoding=\"csv\">1,2"));
+    EXPECT_ANY_THROW(ReadMap(
+        Map(R"(width="1" height="1")", R"(<layer><data encoding="base64" compression="zlib">AAAA</data></layer>)")));
+    EXPECT_ERROR(ReadMap(Map("", R"(<objectgroup><object><polyline points="1,2,3"/></object></objectgroup>)")), EError,
+                 "Unexpected vector format in Tiled map: 1,2,3");
+}
+
+} // namespace
+} // namespace tarn
