@@ -221,6 +221,23 @@ TEST(Spine, ChoosesTheSkinOfTheAnchor)
                 ElementsAre(HasSubstr("without \"skin:\""), HasSubstr("Multiple skin names given in Spine URL")));
 }
 
+TEST(Spine, ReadsTheDragonBonesLayout)
+{
+    TSpineFiles files;
+    const auto root = files.Load(R"({"armature": [{
+        "bone": [{"name": "root", "transform": {"x": 3, "scX": 2}}, {"name": "arm", "parent": "root", "transform": {}}],
+        "slot": [{"name": "s", "parent": "arm", "attachment": "x"}],
+        "skin": [{"name": "first", "s": {"x": {"width": 2, "height": 2}}}]}]})");
+    const auto& bone = Named<TTransformNode>(*root, "Bone_root");
+    EXPECT_EQ(bone.Translation(), Vector3(3, 0, 0));
+    EXPECT_EQ(bone.Scale(), Vector3(2, 1, 1));
+    EXPECT_NE(TryFindNodeByName(Named<TTransformNode>(*root, "Bone_arm"), "Slot_s_Attachment_x"), nullptr);
+
+    EXPECT_ERROR(files.Load(R"({"armature": []})"), ESpineReadError, "Dragon Bones JSON skeleton: no armatures");
+    EXPECT_ERROR(files.Load(R"({"armature": [{"bone": [{"name": "root"}]}]})"), ESpineReadError,
+                 "Missing \"transform\" of Dragon Bones bone \"root\"");
+}
+
 TEST(Spine, LoadsNothingWithoutADefaultSkin)
 {
     TSpineFiles files;
