@@ -10,6 +10,7 @@
 #include "formats/md3/Md3Format.h"
 #include "formats/obj/ObjFormat.h"
 #include "formats/ply/PlyFormat.h"
+#include "formats/spine/SpineFormat.h"
 #include "formats/spritesheet/Cocos2dFormat.h"
 #include "formats/spritesheet/SpriteSheetFormat.h"
 #include "formats/stl/StlFormat.h"
@@ -35,6 +36,7 @@ void RegisterFormats()
     RegisterModelFormat(Md3Format());
     RegisterModelFormat(GltfBinaryFormat());
     RegisterModelFormat(GltfJsonFormat());
+    RegisterModelFormat(SpineFormat());
     RegisterModelFormat(TarnSpriteSheetFormat());
     RegisterModelFormat(StarlingSpriteSheetFormat());
     RegisterModelFormat(Cocos2dFormat());
