@@ -131,6 +131,35 @@ TEST_F(Joint, HingeTurnsWithinItsLimits)
     EXPECT_FALSE(hinge.PhysicsJoint());
 }
 
+TEST_F(Joint, HingeSwingsAPendulumAtItsPeriod)
+{
+    TTarnRigidBody& pivot = Hook({0, 0, 0});
+    // A small ball a metre below the pivot, let go 0.2 to the side.
+    const float length = 1;
+    const float radius = 0.1f;
+    const float amplitude = std::asin(0.2f / length);
+    TTarnRigidBody& bob = Ball({0.2f, -std::cos(amplitude) * length, 0}, radius);
+    TTarnHingeJoint& hinge = Attach<TTarnHingeJoint>(*bob.Parent());
+    hinge.SetAnchor(-bob.Parent()->Translation());
+    hinge.SetAxis({0, 0, 1});
+    hinge.SetConnected(pivot.Parent());
+
+    std::vector<int> crossings;
+    for (int step = 0; step < 600; ++step) {
+        const float before = bob.Parent()->Translation().X;
+        Run(1);
+        if ((before > 0) != (bob.Parent()->Translation().X > 0))
+            crossings.push_back(step);
+    }
+    // Slow as it is at the ends of its swing, it never falls asleep there.
+    ASSERT_GE(crossings.size(), 9u);
+    const float period = 2.f * (crossings.back() - crossings.front()) / (crossings.size() - 1) * Step;
+    const float inertia = length * length + 0.4f * radius * radius;
+    const float expected = 2 * Pi * std::sqrt(inertia / (9.81f * length)) * (1 + amplitude * amplitude / 16);
+    EXPECT_NEAR(period, expected, 0.02f * expected);
+    EXPECT_NEAR(PointsDistance(bob.Parent()->Translation(), {0, 0, 0}), length, 0.01);
+}
+
 TEST_F(Joint, WaitsForTheConnectedBody)
 {
     TTarnRigidBody& ball = Ball({0, 0, 0});

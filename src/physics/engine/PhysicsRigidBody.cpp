@@ -21,6 +21,11 @@ float InscribedRadius(const TPhysicsShapeGeometry& geometry)
     return 0;
 }
 
+/// Below these a body that stays so for a while falls asleep. The engine's own are fit for large and fast scenes: a
+/// pendulum of a metre would stop at the end of its swing.
+constexpr btScalar SleepingSpeed = 0.05f;
+constexpr btScalar SleepingTurn = 0.05f;
+
 } // namespace
 
 TPhysicsRigidBody::TPhysicsRigidBody(TPhysicsWorld& world, TPhysicsBodyOwner& owner)
@@ -28,6 +33,7 @@ TPhysicsRigidBody::TPhysicsRigidBody(TPhysicsWorld& world, TPhysicsBodyOwner& ow
 {
     F->Body.setUserPointer(this);
     F->Body.setFlags(F->Body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    F->Body.setSleepingThresholds(SleepingSpeed, SleepingTurn);
     FWorld.FBodies.push_back(this);
     SetRigidBodyType(FType);
 }
