@@ -269,6 +269,12 @@ void TPhysicsRigidBody::Readd()
             joint->UpdateInWorld(false);
         world.removeRigidBody(&F->Body);
         F->InWorld = false;
+        // What rested on the body, or on what it no longer meets, must not stay asleep in the air.
+        for (const TPhysicsContact& contact : FContacts)
+            if (contact.Other->FType == TPhysicsBodyType::Dynamic)
+                contact.Other->SetToAwake();
+        if (FType == TPhysicsBodyType::Dynamic)
+            SetToAwake();
     }
     if (belongs) {
         world.addRigidBody(&F->Body, static_cast<int>(FCollisionGroups), static_cast<int>(FCollideWithGroups));
