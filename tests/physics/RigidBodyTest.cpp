@@ -120,6 +120,21 @@ TEST_F(RigidBody, TriggersMeetWithoutPushing)
     EXPECT_EQ(ball.GetCollidingTransforms().size(), 1u);
     Run(60);
     EXPECT_LT(ball.Parent()->Translation().Y, -1);
+
+    // A ball falls through a static trigger as if it were not there, which hears it come and go.
+    TBoxed& zone = Put({10, 10, 0});
+    Attach<TTarnBoxCollider>(zone).SetSize({4, 1, 4});
+    TTarnRigidBody& trigger = Attach<TTarnRigidBody>(zone);
+    trigger.SetDynamic(false);
+    trigger.SetTrigger(true);
+    TCollisionLog log;
+    log.Listen(trigger);
+    TTarnRigidBody& falling = Ball({10, 12, 0}, 0.2f);
+    Run(60);
+    EXPECT_THAT(falling.LinearVelocity(), IsNear(Vector3(0, -9.81f, 0), 0.01));
+    EXPECT_EQ(log.Count("enter"), 1);
+    EXPECT_GT(log.Count("stay"), 5);
+    EXPECT_EQ(log.Count("exit"), 1);
 }
 
 TEST_F(RigidBody, FallsAsleepAtRestAndWakesForAForce)
