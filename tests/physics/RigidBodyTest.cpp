@@ -282,6 +282,21 @@ TEST_F(RigidBody, AnimatedBodiesPushAndAreNotPushed)
     }
     EXPECT_NEAR(paddle.Translation().X, 1.5f, 1e-4);
     EXPECT_GT(ball.Parent()->Translation().X, 2);
+    // Hit at the paddle's speed, the ball goes on once the paddle stops.
+    EXPECT_GT(ball.LinearVelocity().X, 2);
+    const float hit = ball.Parent()->Translation().X;
+    Run(30);
+    EXPECT_GT(ball.Parent()->Translation().X, hit + 1);
+
+    // Where an animated body starts is no move: what lies on it stays.
+    TBoxed& platform = Put({10, 5, 0});
+    Attach<TTarnBoxCollider>(platform).SetSize({1, 1, 1});
+    TTarnRigidBody& lift = Attach<TTarnRigidBody>(platform);
+    lift.SetDynamic(false);
+    lift.SetAnimated(true);
+    TTarnRigidBody& load = Ball({10, 6, 0});
+    Run(30);
+    EXPECT_NEAR(load.Parent()->Translation().Y, 6, 0.02);
 }
 
 TEST_F(RigidBody, CastsFromABodyInTheSpaceOfItsParent)

@@ -249,7 +249,9 @@ void TPhysicsRigidBody::ApplyImpulseAtPosition(const TVector3& point, const TVec
 
 void TPhysicsRigidBody::SetWorldTransformation(const TMatrix4& matrix)
 {
-    PlaceShape(matrix);
+    // The engine gives a kinematic body the speed of its moves, which it passes on to what it pushes; the first move
+    // puts it where it starts.
+    PlaceShape(matrix, FType == TPhysicsBodyType::Kinematic && std::exchange(FPlaced, true));
     if (FType == TPhysicsBodyType::Dynamic)
         SetToAwake();
 }
@@ -303,11 +305,12 @@ void TPhysicsRigidBody::ApplyContactResponse()
     body.setCollisionFlags(through ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE : flags);
 }
 
-void TPhysicsRigidBody::PlaceShape(const TMatrix4& bodyMatrix)
+void TPhysicsRigidBody::PlaceShape(const TMatrix4& bodyMatrix, bool moving)
 {
     const btTransform placed = ToBullet(FShape ? bodyMatrix * FShape->LocalMatrix() : bodyMatrix);
     F->Body.setWorldTransform(placed);
-    F->Body.setInterpolationWorldTransform(placed);
+    if (!moving)
+        F->Body.setInterpolationWorldTransform(placed);
     if (F->InWorld)
         FWorld.F->World.updateSingleAabb(&F->Body);
     if (FShape)
