@@ -185,9 +185,9 @@ TEST_F(Codecs, CutFilesAreRefusedAndDamagedOnesDoNoHarm)
         const std::string data = ReadFileBytes(file);
         const std::string mimeType = UriMimeType(file);
 
-        // The palette of a PCX file follows its pixels.
-        const size_t cut = foreign.Extension == "pcx"sv ? 140 : data.size() - std::min<size_t>(data.size() / 4, 24);
-        EXPECT_THROW(LoadImage(data.substr(0, cut), mimeType), EError);
+        // Some formats keep a palette at the end: cutting into it is as bad as cutting into the pixels.
+        for (const size_t cut : {data.size() / 2, data.size() - std::min<size_t>(data.size() / 4, 24)})
+            EXPECT_THROW(LoadImage(data.substr(0, cut), mimeType), EError) << cut;
 
         for (int round = 0; round < 200; ++round) {
             std::string damaged = data;
