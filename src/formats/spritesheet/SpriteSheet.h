@@ -4,6 +4,7 @@
 #include "images/Image.h"
 #include "x3d/graph/NodePtr.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,20 @@ namespace tarn {
 
 class TTarnSpriteSheet;
 class TTarnSpriteSheetAnimation;
+class TTarnSpriteSheetFrame;
 class TX3DRootNode;
+
+using TTarnSpriteSheetNotifyEvent = std::function<void(TTarnSpriteSheet& sender)>;
+using TTarnSpriteSheetAnimationEvent = std::function<void(TTarnSpriteSheetAnimation& animation)>;
+/// The animation is already at `newIndex`.
+using TTarnSpriteSheetAnimationMoveEvent =
+    std::function<void(TTarnSpriteSheetAnimation& animation, size_t oldIndex, size_t newIndex)>;
+using TTarnSpriteSheetFrameEvent = std::function<void(TTarnSpriteSheetFrame& frame)>;
+/// The frame is already at `newIndex`.
+using TTarnSpriteSheetFrameMoveEvent =
+    std::function<void(TTarnSpriteSheetFrame& frame, size_t oldIndex, size_t newIndex)>;
+using TTarnSpriteSheetSizeChanged = std::function<void(int32_t width, int32_t height)>;
+using TUrlContentChanged = std::function<void(const std::string& changedUrl)>;
 
 /// An edit of a sheet that was loaded only to be shown.
 struct EReadOnlyMode : EError {
@@ -78,6 +92,16 @@ public:
     /// Overwrites a part of the destination with the frame's pixels.
     void DrawToImage(TTarnImage& destination, int32_t destX, int32_t destY) const;
     std::unique_ptr<TTarnImage> MakeImageCopy() const;
+    /// The frame image on a background of its own size, blended unless the background is all zero.
+    std::unique_ptr<TTarnImage> MakeImageCopyWithBg(const TTarnColor& background) const;
+    /// Resized bilinearly.
+    std::unique_ptr<TTarnImage> MakeResized(int32_t width, int32_t height) const;
+    /// Resized bilinearly over a background, blended unless the background is all zero.
+    std::unique_ptr<TTarnImage> MakeResizedWithBg(int32_t width, int32_t height, const TTarnColor& background) const;
+    /// The frame image in the middle of a larger background, blended unless the background is all zero. Raises when
+    /// the frame is larger than the size, even on a read-only sheet.
+    std::unique_ptr<TTarnImage> CenterOnBiggerImage(int32_t width, int32_t height, const TTarnColor& background) const;
+    void SaveFrameImage(std::string_view url) const;
 
 private:
     template <class T>
@@ -130,13 +154,24 @@ public:
                                     int32_t sourceHeight);
     void RemoveFrame(const TTarnSpriteSheetFrame& frame);
     void MoveFrame(size_t oldIndex, size_t newIndex);
+    /// These do nothing when the frame is not of this animation or is already at that end.
+    void MoveFrameLeft(const TTarnSpriteSheetFrame& frame);
+    void MoveFrameRight(const TTarnSpriteSheetFrame& frame);
+    void MoveFrameToTop(const TTarnSpriteSheetFrame& frame);
+    void MoveFrameToEnd(const TTarnSpriteSheetFrame& frame);
 
     /// True for fewer than two frames.
     bool AllFramesHaveTheSameSize() const;
+    /// The untrimmed size of the widest frame that fits in the limits, or of a taller one when it is also taller than
+    /// that width; (0, 0) when none fits.
+    TVector2Integer GetBigestFrameSize(int32_t maxWidth, int32_t maxHeight) const;
     /// Cuts an image into a grid of equal frames, row by row from the top or column by column from the left.
     void ImportAtlas(std::string_view imageUrl, int32_t columns, int32_t rows, bool byRows);
 
 private:
+    /// Announces a frame that was appended whole.
+    TTarnSpriteSheetFrame& FrameAdded(TTarnSpriteSheetFrame& frame);
+
     TTarnSpriteSheet& FSheet;
     std::string FName;
     float FFramesPerSecond = 8;
@@ -174,7 +209,7 @@ public:
 
     bool IsModified() const { return FModified; }
     void MarkModified();
-    void ClearModifiedState() { FModified = false; }
+    void ClearModifiedState();
 
     size_t AnimationCount() const { return FAnimations.size(); }
     TTarnSpriteSheetAnimation& Animation(size_t index) const { return *FAnimations.at(index); }
@@ -187,9 +222,15 @@ public:
     /// "NewAnim", or with the lowest number that makes it free.
     std::string ProposeAnimationName() const;
     void MoveAnimation(size_t oldIndex, size_t newIndex);
+    /// These do nothing when the animation is not of this sheet or is already at that end.
+    void MoveAnimationUp(const TTarnSpriteSheetAnimation& animation);
+    void MoveAnimationDown(const TTarnSpriteSheetAnimation& animation);
+    void MoveAnimationToTop(const TTarnSpriteSheetAnimation& animation);
+    void MoveAnimationToEnd(const TTarnSpriteSheetAnimation& animation);
     void RemoveAnimation(const TTarnSpriteSheetAnimation& animation);
     /// Removes every animation of that name.
     void RemoveAnimationByName(std::string_view name);
+    void RemoveAnimationByIndex(size_t index);
 
     /// Fills the sheet from a file of the engine's form or, when its MIME type says so, of Starling's.
     void Load(std::string_view url);
@@ -205,6 +246,19 @@ public:
     TVector2Integer MinAtlasSize();
     /// An X3D graph in which each animation is a TimeSensor that switches the texture of one quad.
     TNodePtr<TX3DRootNode> ToX3D();
+
+    // For an editor; each is called only when set.
+    TTarnSpriteSheetNotifyEvent OnUrlChanged;
+    TTarnSpriteSheetNotifyEvent OnModifiedStateChanged;
+    TTarnSpriteSheetAnimationEvent OnAnimationAdded;
+    TTarnSpriteSheetAnimationEvent BeforeAnimationRemoved;
+    TTarnSpriteSheetAnimationMoveEvent OnAnimationMoved;
+    TTarnSpriteSheetFrameEvent OnFrameAdded;
+    TTarnSpriteSheetFrameEvent BeforeAnimationFrameRemoved;
+    TTarnSpriteSheetFrameMoveEvent OnFrameMoved;
+    TTarnSpriteSheetSizeChanged OnMaxAtlasSizeChanged;
+    /// After a save that was not a copy, with the sheet's new URL.
+    TUrlContentChanged OnFileSaved;
 
 private:
     friend class TTarnSpriteSheetLoader;

@@ -244,8 +244,14 @@ void TTarnSpriteSheet::Save(std::string_view url, bool saveCopy)
 
     UrlWriteXML(SpriteSheetToXML(*this), url);
     if (!saveCopy) {
-        FUrl = url;
-        FModified = false;
+        if (FUrl != url) {
+            FUrl = url;
+            if (OnUrlChanged)
+                OnUrlChanged(*this);
+        }
+        ClearModifiedState();
+        if (OnFileSaved)
+            OnFileSaved(FUrl);
     }
 }
 
