@@ -1,7 +1,9 @@
 #include "base/stream/Base64.h"
 #include "base/url/Uri.h"
 #include "formats/Models.h"
+#include "formats/tiled/TiledMapConverter.h"
 #include "formats/tiled/TiledMapData.h"
+#include "images/ImageFiles.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
@@ -14,6 +16,7 @@
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/interpolation/ListInterpolators.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
@@ -264,6 +267,53 @@ TEST(Tiled, TilesetFiles)
 
     EXPECT_ERROR(LoadNode(mapWith("loop.tsx")), EError, "refers to itself");
     EXPECT_ANY_THROW(LoadNode(mapWith("missing.tsx")));
+}
+
+TEST(Tiled, SpacingRebuildsTheTilesetImage)
+{
+    RegisterAllFormats();
+    const TTemporaryFolder folder;
+    // Two 2 x 2 tiles, a margin of 1 and a spacing of 1: pixel (x, y) has red x and green y.
+    TRGBAlphaImage image(7, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 7; ++x)
+            image.SetColors(x, y, 0, TVector4(static_cast<float>(x) / 255, static_cast<float>(y) / 255, 0, 1));
+    SaveImage(image, AbsoluteUri(folder.Path("spaced.png")));
+    TMap map = ReadTiledMap(R"(<map width="1" height="1" tilewidth="2" tileheight="2">
+        <tileset firstgid="1" name="spaced" tilewidth="2" tileheight="2" spacing="1" margin="1" tilecount="2"
+          columns="2"><image source="spaced.png" width="7" height="4"/></tileset>
+        <layer><data encoding="csv">2</data></layer></map>)",
+                            AbsoluteUri(folder.Path("map.tmx")));
+
+    const TCapturedWarnings warnings;
+    const auto root = ConvertTiledMap(map, {.ForceTilesetSpacing = true});
+    const TTarnImage& spaced = FindNode<TPixelTextureNode>(*root).FdImage.Value();
+    ASSERT_EQ(std::make_pair(spaced.Width(), spaced.Height()), std::make_pair(8u, 4u));
+    const auto pixel = [&](int x, int y) {
+        const TVector4 color = spaced.GetColors(x, y) * 255.0f;
+        return TVector2Integer(static_cast<int32_t>(std::lround(color.X)), static_cast<int32_t>(std::lround(color.Y)));
+    };
+    // The second tile, (4..5, 1..2) of the source, lands at (5..6, 1..2) inside a border that repeats its edges.
+    EXPECT_EQ(pixel(5, 1), TVector2Integer(4, 1));
+    EXPECT_EQ(pixel(6, 2), TVector2Integer(5, 2));
+    EXPECT_EQ(pixel(4, 2), TVector2Integer(4, 2));
+    EXPECT_EQ(pixel(7, 1), TVector2Integer(5, 1));
+    EXPECT_EQ(pixel(5, 0), TVector2Integer(4, 1));
+    EXPECT_EQ(pixel(6, 3), TVector2Integer(5, 2));
+    EXPECT_EQ(pixel(4, 0), TVector2Integer(4, 1));
+    EXPECT_EQ(pixel(7, 3), TVector2Integer(5, 2));
+    EXPECT_EQ(pixel(3, 3), TVector2Integer(2, 2));
+
+    // The texture addresses the rebuilt image, and the map keeps its own layout for the next conversion.
+    const auto& texture = Expect<TTextureCoordinateNode>(FindNode<TQuadSetNode>(*root).FdTexCoord.Value());
+    EXPECT_THAT(texture.FdPoint.Items()[0], IsNear(Vector2(5.01f / 8, 1.01f / 4), 1e-6));
+    EXPECT_EQ(map.Tilesets[0].Spacing, 1u);
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+
+    map.Tilesets[0].Image.Url = AbsoluteUri(folder.Path("missing.png"));
+    const auto plain = ConvertTiledMap(map, {.ForceTilesetSpacing = true});
+    EXPECT_EQ(TryFindNode<TPixelTextureNode>(*plain), nullptr);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(StartsWith("Tiled: Cannot add spacing to the tileset \"spaced\"")));
 }
 
 TEST(Tiled, BrokenFilesRaise)

@@ -12,6 +12,9 @@ class TX3DRootNode;
 struct TTiledConversionOptions {
     /// Insets each tile's texture rectangle by half a pixel instead of a hundredth, for smooth scaling.
     bool SmoothScalingSafeBorder = false;
+    /// Rebuilds each tileset image with a border around every tile that repeats the tile's edge, so that smooth
+    /// scaling does not bleed neighbouring tiles in; the map itself is left as it was read.
+    bool ForceTilesetSpacing = false;
     /// Which of the first 31 layers are converted; later layers always are.
     std::bitset<31> Layers = std::bitset<31>().set();
     /// Between consecutive converted layers, along +z.
