@@ -142,6 +142,13 @@ TEST(Tiled, TilesAreIndexedByIdWithDefaultsBetween)
 
     EXPECT_ERROR(ReadMap(Map("", R"(<tileset tilecount="2"><tile id="1"/><tile id="1"/></tileset>)")), ECheckFailed,
                  "Multiple tiles have the same id");
+
+    // A count that neither the image nor the tile elements back makes no tiles of its own.
+    const TMap claims = ReadMap(Map("", R"(<tileset name="big" tilewidth="16" tileheight="16" tilecount="1000000000">
+                                             <image source="x.png" width="80" height="16"/><tile id="6"/></tileset>)"));
+    EXPECT_EQ(claims.Tilesets.at(1).TileCount, 7u);
+    EXPECT_EQ(claims.Tilesets.at(1).Tiles.size(), 7u);
+    EXPECT_THAT(warnings.Texts().back(), HasSubstr(R"(Tileset "big" claims 1000000000 tiles)"));
 }
 
 TEST(Tiled, ColoursReadAlphaFirst)
