@@ -232,15 +232,25 @@ TEST(Tiled, AnimatedCellsShareTheirTimeSensorAndKeys)
 
 TEST(Tiled, LayersStackAndObjectsAreOutlined)
 {
-    const auto root =
-        LoadModelBytes("map.tmx", Map(R"(width="2" height="10")", CsvLayer("1") + CsvLayer("1", R"(visible="0")") +
-                                                                      R"(<objectgroup offsetx="4" offsety="2">
+    TMap map = ReadMap(Map(R"(width="2" height="10")", CsvLayer("1") + CsvLayer("1", R"(visible="0")") +
+                                                           R"(<objectgroup offsetx="4" offsety="2">
                                                             <object x="32" y="16" width="64" height="32"/>
                                                             <object x="1" y="1"><ellipse/></object>
                                                             <object x="0" y="0"><polygon points="0,0 4,2"/></object>
                                                           </objectgroup>)"));
+    const auto root = ConvertTiledMap(map);
     const auto& layers = Expect<TTransformNode>(root->FdChildren.Item(0)).FdChildren;
     ASSERT_EQ(layers.Count(), 2u);
+
+    // Hiding a converted layer switches it off; a layer left out has no Switch to change.
+    const auto& firstSwitch = Expect<TSwitchNode>(layers.Item(0));
+    map.Layers[0].SetExists(false);
+    EXPECT_EQ(firstSwitch.WhichChoice(), -1);
+    map.Layers[0].SetExists(true);
+    EXPECT_EQ(firstSwitch.WhichChoice(), 0);
+    map.Layers[1].SetExists(true);
+    EXPECT_TRUE(map.Layers[1].Exists());
+    EXPECT_FALSE(map.Layers[1].SwitchNode);
     const auto& objects = Expect<TTransformNode>(Expect<TSwitchNode>(layers.Item(1)).FdChildren.Item(0));
     EXPECT_THAT(objects.Translation(), IsNear(Vector3(4, -2, 10)));
 

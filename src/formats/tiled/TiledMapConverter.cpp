@@ -89,7 +89,7 @@ uint64_t AnimationDuration(const std::vector<TMap::TFrame>& frames)
 
 class TTiledMapConverter {
 public:
-    TTiledMapConverter(const TMap& map, const TTiledConversionOptions& options)
+    TTiledMapConverter(TMap& map, const TTiledConversionOptions& options)
         : FMap(map), FOptions(options), FRoot(MakeImportedRoot(map.BaseUrl)),
           FMapNode(MakeNode<TTransformNode>({}, map.BaseUrl))
     {
@@ -103,13 +103,14 @@ public:
 
         float z = 0;
         for (size_t i = 0; i < FMap.Layers.size(); ++i) {
-            const TMap::TLayer& layer = FMap.Layers[i];
+            TMap::TLayer& layer = FMap.Layers[i];
             if (!layer.Visible || (i < FOptions.Layers.size() && !FOptions.Layers[i]))
                 continue;
             const auto transform = MakeNode<TTransformNode>({}, BaseUrl());
             const auto layerSwitch = MakeNode<TSwitchNode>({}, BaseUrl());
             layerSwitch->SetWhichChoice(0);
             layerSwitch->FdChildren.Add(transform);
+            layer.SwitchNode.Set(layerSwitch.Get());
             if (layer.Kind == TMap::TLayerKind::Objects)
                 ConvertObjects(layer, *transform);
             else
@@ -381,7 +382,7 @@ private:
         }
     }
 
-    const TMap& FMap;
+    TMap& FMap;
     const TTiledConversionOptions& FOptions;
     TNodePtr<TX3DRootNode> FRoot;
     TNodePtr<TTransformNode> FMapNode;
@@ -390,7 +391,7 @@ private:
 
 } // namespace
 
-TNodePtr<TX3DRootNode> ConvertTiledMap(const TTarnTiledMapData& map, const TTiledConversionOptions& options)
+TNodePtr<TX3DRootNode> ConvertTiledMap(TTarnTiledMapData& map, const TTiledConversionOptions& options)
 {
     return TTiledMapConverter(map, options).Convert();
 }

@@ -22,7 +22,8 @@ struct TTiledConversionOptions {
 };
 
 /// The map as a Transform of layers in map pixels, y upward. Each converted layer gets a Switch, which is kept in
-/// the layer so that it can be hidden later. Tile animations loop on TimeSensors that are not exported.
-TNodePtr<TX3DRootNode> ConvertTiledMap(const TTarnTiledMapData& map, const TTiledConversionOptions& options = {});
+/// the layer so that `SetExists` can hide it later; nothing else of the map changes. Tile animations loop on
+/// TimeSensors that are not exported.
+TNodePtr<TX3DRootNode> ConvertTiledMap(TTarnTiledMapData& map, const TTiledConversionOptions& options = {});
 
 } // namespace tarn
