@@ -28,8 +28,6 @@ size_t Move(std::vector<std::unique_ptr<T>>& list, size_t oldIndex, size_t newIn
     return newIndex;
 }
 
-enum class TStep { Earlier, Later, First, Last };
-
 struct TListMove {
     size_t From;
     size_t To;
@@ -37,7 +35,7 @@ struct TListMove {
 
 /// Where a step takes the item; none when it is not in the list or cannot go that way.
 template <class T>
-std::optional<TListMove> StepMove(const std::vector<std::unique_ptr<T>>& list, const T& item, TStep step)
+std::optional<TListMove> StepMove(const std::vector<std::unique_ptr<T>>& list, const T& item, TListStep step)
 {
     const int64_t index = IndexOf(list, item);
     if (index < 0)
@@ -45,10 +43,10 @@ std::optional<TListMove> StepMove(const std::vector<std::unique_ptr<T>>& list, c
     const auto from = static_cast<size_t>(index);
     const bool last = from + 1 == list.size();
     switch (step) {
-    case TStep::Earlier: return from > 0 ? std::optional<TListMove>({from, from - 1}) : std::nullopt;
-    case TStep::Later: return !last ? std::optional<TListMove>({from, from + 1}) : std::nullopt;
-    case TStep::First: return from > 0 ? std::optional<TListMove>({from, 0}) : std::nullopt;
-    case TStep::Last: return !last ? std::optional<TListMove>({from, list.size() - 1}) : std::nullopt;
+    case TListStep::Earlier: return from > 0 ? std::optional<TListMove>({from, from - 1}) : std::nullopt;
+    case TListStep::Later: return !last ? std::optional<TListMove>({from, from + 1}) : std::nullopt;
+    case TListStep::First: return from > 0 ? std::optional<TListMove>({from, 0}) : std::nullopt;
+    case TListStep::Last: return !last ? std::optional<TListMove>({from, list.size() - 1}) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -295,29 +293,28 @@ void TTarnSpriteSheetAnimation::MoveFrame(size_t oldIndex, size_t newIndex)
 
 void TTarnSpriteSheetAnimation::MoveFrameLeft(const TTarnSpriteSheetFrame& frame)
 {
-    FSheet.CheckEditMode();
-    if (const auto move = StepMove(FFrames, frame, TStep::Earlier))
-        MoveFrame(move->From, move->To);
+    StepFrame(frame, TListStep::Earlier);
 }
 
 void TTarnSpriteSheetAnimation::MoveFrameRight(const TTarnSpriteSheetFrame& frame)
 {
-    FSheet.CheckEditMode();
-    if (const auto move = StepMove(FFrames, frame, TStep::Later))
-        MoveFrame(move->From, move->To);
+    StepFrame(frame, TListStep::Later);
 }
 
 void TTarnSpriteSheetAnimation::MoveFrameToTop(const TTarnSpriteSheetFrame& frame)
 {
-    FSheet.CheckEditMode();
-    if (const auto move = StepMove(FFrames, frame, TStep::First))
-        MoveFrame(move->From, move->To);
+    StepFrame(frame, TListStep::First);
 }
 
 void TTarnSpriteSheetAnimation::MoveFrameToEnd(const TTarnSpriteSheetFrame& frame)
 {
+    StepFrame(frame, TListStep::Last);
+}
+
+void TTarnSpriteSheetAnimation::StepFrame(const TTarnSpriteSheetFrame& frame, TListStep step)
+{
     FSheet.CheckEditMode();
-    if (const auto move = StepMove(FFrames, frame, TStep::Last))
+    if (const auto move = StepMove(FFrames, frame, step))
         MoveFrame(move->From, move->To);
 }
 
@@ -452,29 +449,28 @@ void TTarnSpriteSheet::MoveAnimation(size_t oldIndex, size_t newIndex)
 
 void TTarnSpriteSheet::MoveAnimationUp(const TTarnSpriteSheetAnimation& animation)
 {
-    CheckEditMode();
-    if (const auto move = StepMove(FAnimations, animation, TStep::Earlier))
-        MoveAnimation(move->From, move->To);
+    StepAnimation(animation, TListStep::Earlier);
 }
 
 void TTarnSpriteSheet::MoveAnimationDown(const TTarnSpriteSheetAnimation& animation)
 {
-    CheckEditMode();
-    if (const auto move = StepMove(FAnimations, animation, TStep::Later))
-        MoveAnimation(move->From, move->To);
+    StepAnimation(animation, TListStep::Later);
 }
 
 void TTarnSpriteSheet::MoveAnimationToTop(const TTarnSpriteSheetAnimation& animation)
 {
-    CheckEditMode();
-    if (const auto move = StepMove(FAnimations, animation, TStep::First))
-        MoveAnimation(move->From, move->To);
+    StepAnimation(animation, TListStep::First);
 }
 
 void TTarnSpriteSheet::MoveAnimationToEnd(const TTarnSpriteSheetAnimation& animation)
 {
+    StepAnimation(animation, TListStep::Last);
+}
+
+void TTarnSpriteSheet::StepAnimation(const TTarnSpriteSheetAnimation& animation, TListStep step)
+{
     CheckEditMode();
-    if (const auto move = StepMove(FAnimations, animation, TStep::Last))
+    if (const auto move = StepMove(FAnimations, animation, step))
         MoveAnimation(move->From, move->To);
 }
 

@@ -43,6 +43,9 @@ struct ETarnSpriteSheetAtlasToSmall : EError {
     using EError::EError;
 };
 
+/// Where an item of an ordered list moves: one place, or to an end.
+enum class TListStep { Earlier, Later, First, Last };
+
 /// How a frame's name gives the name of its animation: "walk_01" is of "walk" by both rules, "walk01" only by the
 /// second.
 enum class TAnimationNaming { StrictUnderscore, TrailingNumber };
@@ -159,6 +162,7 @@ public:
     void MoveFrameRight(const TTarnSpriteSheetFrame& frame);
     void MoveFrameToTop(const TTarnSpriteSheetFrame& frame);
     void MoveFrameToEnd(const TTarnSpriteSheetFrame& frame);
+    void StepFrame(const TTarnSpriteSheetFrame& frame, TListStep step);
 
     /// True for fewer than two frames.
     bool AllFramesHaveTheSameSize() const;
@@ -227,6 +231,7 @@ public:
     void MoveAnimationDown(const TTarnSpriteSheetAnimation& animation);
     void MoveAnimationToTop(const TTarnSpriteSheetAnimation& animation);
     void MoveAnimationToEnd(const TTarnSpriteSheetAnimation& animation);
+    void StepAnimation(const TTarnSpriteSheetAnimation& animation, TListStep step);
     void RemoveAnimation(const TTarnSpriteSheetAnimation& animation);
     /// Removes every animation of that name.
     void RemoveAnimationByName(std::string_view name);
