@@ -105,6 +105,15 @@ TEST(Tiled, EveryEncodingGivesTheSameCellsTopRowFirst)
     }
 }
 
+TEST(Tiled, CompressedDataStopsAtTheMapsSize)
+{
+    const std::string zeros(1 << 20, '\0');
+    const TMap map = ReadMap(Map(R"(width="2" height="2")",
+                                 fmt::format(R"(<layer><data encoding="base64" compression="zlib">{}</data></layer>)",
+                                             EncodeBase64(Deflate(zeros, false)))));
+    EXPECT_EQ(map.Layers.at(0).Data->Gids.size(), 4u);
+}
+
 TEST(Tiled, CellsNameTheirTilesetAndFlips)
 {
     const std::string second =
@@ -216,6 +225,16 @@ TEST(Tiled, Neighbours)
 
 TEST(Tiled, AnimatedCellsShareTheirTimeSensorAndKeys)
 {
+    // An animation that takes no time cannot be timed: its tile stays as it is.
+    const auto still =
+        LoadModelBytes("map.tmx", Map(R"(width="1" height="1")",
+                                      R"(<tileset firstgid="9" tilewidth="16" tileheight="16" tilecount="2" columns="2">
+                            <image source="s.png" width="32" height="16"/>
+                            <tile id="0"><animation><frame tileid="1" duration="0"/></animation></tile></tileset>)" +
+                                          CsvLayer("9")));
+    EXPECT_EQ(TryFindNode<TTimeSensorNode>(*still), nullptr);
+    EXPECT_EQ(Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*still).FdCoord.Value()).FdPoint.Count(), 4u);
+
     const auto root = LoadModelBytes("map.tmx", Map(R"(width="2" height="1")", CsvLayer("3,2147483651")));
     const auto& sensor = FindNodeByName<TTimeSensorNode>(*root, "TimeSensor_0_400");
     EXPECT_DOUBLE_EQ(sensor.CycleInterval(), 0.4);
