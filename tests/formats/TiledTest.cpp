@@ -301,6 +301,9 @@ TEST(Tiled, TilesetFiles)
     EXPECT_THAT(ReadTiledMap(folder.Read("map.tmx"), mapWith("ground.tsx")).Tilesets.at(0).Image.Url,
                 EndsWith("/ground.png"));
 
+    folder.Write("packed.tmx.gz", Deflate(folder.Read("map.tmx"), true));
+    EXPECT_EQ(ReadTiledMap(AbsoluteUri(folder.Path("packed.tmx.gz"))).Tilesets.at(0).Name, "ground");
+
     EXPECT_ERROR(LoadNode(mapWith("loop.tsx")), EError, "refers to itself");
     EXPECT_ANY_THROW(LoadNode(mapWith("missing.tsx")));
 }

@@ -182,5 +182,7 @@ private:
 
 /// Reads a TMX file and the tilesets that it names; relative references are resolved against the base URL.
 TTarnTiledMapData ReadTiledMap(std::string bytes, const std::string& baseUrl);
+/// The same for the file at the URL, unpacked when its name says that it is compressed with gzip.
+TTarnTiledMapData ReadTiledMap(std::string_view url);
 
 } // namespace tarn

@@ -3,6 +3,7 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "base/url/Download.h"
+#include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
 #include "formats/tiled/LayerData.h"
@@ -375,6 +376,13 @@ TTarnTiledMapData ReadTiledMap(std::string bytes, const std::string& baseUrl)
     const TXMLDocument document = ReadXMLFile(std::move(bytes));
     TTiledMapReader(map).ReadMap(document.DocumentElement());
     return map;
+}
+
+TTarnTiledMapData ReadTiledMap(std::string_view url)
+{
+    const TStreamOptions options =
+        UriMimeTypeInfo(url).Gzipped ? TStreamOptions{TStreamOption::soGzip} : TStreamOptions{};
+    return ReadTiledMap(Download(UriDeleteAnchor(url), options), std::string(url));
 }
 
 } // namespace tarn
