@@ -246,6 +246,12 @@ TEST(SpriteSheet, FrameImagesOnBackgrounds)
     EXPECT_EQ(resized->GetColors(0, 0), TVector4(0, 0, 0, 1));
     EXPECT_EQ(frame.MakeResized(1, 3)->Height(), 3u);
 
+    TRGBAlphaImage part(2, 2);
+    part.Clear(blue);
+    frame.DrawToImage(part, 0, 1, 1, 0, 1, 1);
+    EXPECT_EQ(part.GetColors(0, 1), frame.FrameImage()->GetColors(1, 0));
+    EXPECT_EQ(part.GetColors(1, 1), blue);
+
     const TTemporaryFolder folder;
     const std::string url = AbsoluteUri(folder.Path("frame.png"));
     frame.SaveFrameImage(url);

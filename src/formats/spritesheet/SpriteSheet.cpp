@@ -167,6 +167,13 @@ void TTarnSpriteSheetFrame::DrawToImage(TTarnImage& destination, int32_t destX, 
     destination.DrawFrom(RequireImage(), destX, destY, TDrawMode::dmOverwrite);
 }
 
+void TTarnSpriteSheetFrame::DrawToImage(TTarnImage& destination, int32_t destX, int32_t destY, int32_t sourceX,
+                                        int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight) const
+{
+    destination.DrawFrom(RequireImage(), destX, destY, sourceX, sourceY, sourceWidth, sourceHeight,
+                         TDrawMode::dmOverwrite);
+}
+
 std::unique_ptr<TTarnImage> TTarnSpriteSheetFrame::MakeImageCopy() const
 {
     return RequireImage().MakeCopy();

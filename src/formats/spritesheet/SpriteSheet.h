@@ -92,8 +92,10 @@ public:
                        int32_t sourceX, int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight);
     /// Copies every field and the pixels of another frame.
     void Assign(const TTarnSpriteSheetFrame& source);
-    /// Overwrites a part of the destination with the frame's pixels.
+    /// Overwrites a part of the destination with the frame's pixels, or with a rectangle of them.
     void DrawToImage(TTarnImage& destination, int32_t destX, int32_t destY) const;
+    void DrawToImage(TTarnImage& destination, int32_t destX, int32_t destY, int32_t sourceX, int32_t sourceY,
+                     int32_t sourceWidth, int32_t sourceHeight) const;
     std::unique_ptr<TTarnImage> MakeImageCopy() const;
     /// The frame image on a background of its own size, blended unless the background is all zero.
     std::unique_ptr<TTarnImage> MakeImageCopyWithBg(const TTarnColor& background) const;
