@@ -93,8 +93,10 @@ void TTarnTransform::Insert(size_t index, TTarnTransform& item)
         item.AnnouncePhysicsToAncestors();
         item.SetParentExistsInRoot(FExistsInRoot);
     }
-    if (FWorld)
+    if (FWorld) {
         item.AddToWorld(*FWorld, FWorldReferences);
+        VisibleChangeHere(TVisibleChange::vcVisibleGeometry);
+    }
 }
 
 void TTarnTransform::SetItem(size_t index, TTarnTransform& item)
@@ -118,8 +120,10 @@ void TTarnTransform::Delete(size_t index)
     FChildren.erase(FChildren.begin() + index);
     item.FHolders.erase(item.FHolders.begin() + LastIndexOf(item.FHolders, this));
 
-    if (FWorld)
+    if (FWorld) {
         item.RemoveFromWorld(FWorldReferences);
+        VisibleChangeHere(TVisibleChange::vcVisibleGeometry);
+    }
     if (item.FParent == this) {
         item.FParent = nullptr;
         item.SetParentExistsInRoot(true);
@@ -292,6 +296,7 @@ void TTarnTransform::SetExists(bool exists)
         return;
     FExists = exists;
     SetParentExistsInRoot(FParentExistsInRoot);
+    VisibleChangeHere(TVisibleChange::vcVisibleGeometry);
     WarnIfBodyFlickers();
 }
 

@@ -27,9 +27,10 @@ TEST_F(Spaces, WorldMatricesFollowAncestorsAndNewParents)
 TEST_F(Spaces, OnlyARealChangeAsksForARedraw)
 {
     TTarnTransform& child = Root.Put(Root);
+    const uint64_t inserted = Root.InternalVisibleGeometryStateId;
     child.SetTranslation({1, 2, 3});
     child.SetTranslation({1, 2, 3});
-    EXPECT_EQ(Root.InternalVisibleGeometryStateId, 1u);
+    EXPECT_EQ(Root.InternalVisibleGeometryStateId, inserted + 1);
     EXPECT_EQ(Root.InternalVisibleNonGeometryStateId, 0u);
 }
 

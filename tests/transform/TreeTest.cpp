@@ -158,7 +158,8 @@ TEST_F(Tree, MainCameraGivesGravityUntilItIsDestroyed)
     const uint64_t before = Root.InternalVisibleStateId;
     camera.Free();
     EXPECT_EQ(Root.GravityUp(), Vector3(0, 1, 0));
-    EXPECT_EQ(Root.InternalVisibleStateId, before + 1);
+    // It leaves the tree, and the world loses its main camera.
+    EXPECT_EQ(Root.InternalVisibleStateId, before + 2);
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#include "viewport/Register.h"
+
+#include "base/component/ComponentRegistry.h"
+#include "viewport/SceneManager.h"
+#include "viewport/Viewport.h"
+#include "viewport/WarmupScenes.h"
+#include "viewport/navigation/RegisterNavigation.h"
+
+#include <utility>
+
+namespace tarn {
+
+void RegisterViewport()
+{
+    static bool registered = false;
+    if (std::exchange(registered, true))
+        return;
+
+    Input_Interact();
+    RegisterSerializableComponent<TTarnViewport>("Viewport");
+    RegisterSerializableComponent(
+        {.ComponentClass = &TTarnSceneManager::StaticClass(), .Caption = {"Scene Manager"}, .IsDeprecated = true});
+    RegisterNavigation();
+    InitializeWarmupCache();
+}
+
+} // namespace tarn

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "renderer/passes/BasicRenderParams.h"
+#include "renderer/passes/ShapesCollector.h"
+#include "renderer/passes/ShapesRenderer.h"
+#include "renderer/shadows/ShadowVolumeRenderer.h"
+#include "transform/render/PrepareParams.h"
+#include "viewport/Viewport.h"
+#include "viewport/effects/ScreenSpaceEffects.h"
+
+namespace tarn {
+
+/// What a viewport keeps from frame to frame to draw its world: nothing here is made again for a frame.
+struct TTarnViewport::TRendering {
+    TBasicRenderParams Params;
+    TPrepareParams PrepareParams;
+    TRenderingCamera Camera;
+    /// All that the walk of the world found, and the part of it that one pass draws.
+    TShapesCollector AllShapes;
+    TShapesCollector FilteredShapes;
+    TShapesRenderer ShapesRenderer;
+    /// Made on the first frame with shadow volumes.
+    std::unique_ptr<TGLShadowVolumeRenderer> ShadowVolumeRenderer;
+    bool WarningZFarInfinityDone = false;
+
+    TScreenSpaceEffectSlot AmbientOcclusion{TScreenSpaceEffect::TKind::Occlusion};
+    TScreenSpaceEffectSlot Reflections{TScreenSpaceEffect::TKind::Reflections};
+    /// Kept from frame to frame.
+    std::vector<TGLSLProgram*> ExtraScreenEffects;
+};
+
+} // namespace tarn

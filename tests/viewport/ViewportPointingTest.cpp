@@ -1,0 +1,138 @@
+#include "ViewportFixture.h"
+#include "support/MathMatchers.h"
+#include "viewport/navigation/ExamineNavigation.h"
+
+namespace tarn {
+namespace {
+
+/// Counts the interact presses that activated nothing, instead of playing a sound.
+class TCountingViewport : public TTarnViewport {
+public:
+    TCountingViewport() : TTarnViewport(TDesignUse::Never) {}
+    int PressesFailed = 0;
+
+protected:
+    void PointingDevicePressFailed() override { ++PressesFailed; }
+};
+
+/// A box of size 2 with a TouchSensor in the middle of the view, from (0, 0, 6).
+class TViewportPointingTest : public testing::Test {
+protected:
+    TViewportPointingTest()
+    {
+        ShowScene(Container, Viewport, Scene);
+        // Sensors are found through the triangle that the ray hits, not the box of the scene.
+        Scene.SetPreciseCollisions(true);
+        Scene.SetProcessEvents(true);
+        Scene.Load(
+            ModelFromText(ClassicFile("Group { children [ DEF S TouchSensor { } Shape { geometry Box { } } ] }")));
+        Viewport.Camera()->SetWorldView({{0, 0, 6}, {0, 0, -1}, {0, 1, 0}});
+        Container.Tick();
+    }
+
+    ~TViewportPointingTest() override { Container.Controls().Remove(Viewport); }
+
+    bool SensorActive() const { return !Scene.PointingDeviceActiveSensors().empty(); }
+
+    TInputContainer Container{200, 150};
+    TCountingViewport Viewport;
+    TTarnScene Scene;
+};
+
+TEST_F(TViewportPointingTest, ActivatesTheSensorUnderThePointerUntilTheRelease)
+{
+    Container.MoveMouse({100, 75});
+    ASSERT_NE(Viewport.MouseRayHit(), nullptr);
+    EXPECT_EQ(Viewport.TransformUnderMouse(), &Scene);
+    EXPECT_NE(Viewport.TriangleHit(), nullptr);
+    EXPECT_NEAR(Viewport.MouseRayHit()->Distance, 5, 1e-4);
+
+    EXPECT_TRUE(Container.PressMouse({100, 75}));
+    EXPECT_TRUE(SensorActive());
+    EXPECT_TRUE(Viewport.InternalPointingDeviceDragging);
+    EXPECT_EQ(Viewport.CapturePointingDevice(), &Scene);
+
+    Container.ReleaseMouse({100, 75});
+    EXPECT_FALSE(SensorActive());
+    EXPECT_FALSE(Viewport.InternalPointingDeviceDragging);
+    EXPECT_EQ(Viewport.CapturePointingDevice(), nullptr);
+    EXPECT_EQ(Viewport.PressesFailed, 0);
+}
+
+TEST_F(TViewportPointingTest, TellsOfAPressThatFindsNothingOnce)
+{
+    Container.MoveMouse({10, 10});
+    EXPECT_FALSE(Container.PressMouse({10, 10}));
+    EXPECT_EQ(Viewport.PressesFailed, 1);
+    EXPECT_FALSE(Viewport.InternalPointingDeviceDragging);
+}
+
+TEST_F(TViewportPointingTest, LooksAroundThePointerWhenAsked)
+{
+    Viewport.ApproximateActivation = true;
+    // The box covers 12 pixels around the middle: 25 pixels off, one of the nearest tries reaches it.
+    Viewport.Camera()->SetWorldView({{0, 0, 30}, {0, 0, -1}, {0, 1, 0}});
+    Container.MoveMouse({125, 75});
+    EXPECT_TRUE(Container.PressMouse({125, 75}));
+    EXPECT_TRUE(SensorActive());
+    EXPECT_EQ(Viewport.PressesFailed, 0);
+    Container.ReleaseMouse({125, 75});
+
+    // From a corner every one of the 32 tries misses.
+    Container.MoveMouse({0, 149});
+    EXPECT_FALSE(Container.PressMouse({0, 149}));
+    EXPECT_EQ(Viewport.PressesFailed, 1);
+}
+
+TEST_F(TViewportPointingTest, LeavesAPausedWorldAlone)
+{
+    Viewport.Items().Paused = true;
+    Container.MoveMouse({100, 75});
+    EXPECT_FALSE(Container.PressMouse({100, 75}));
+    EXPECT_FALSE(SensorActive());
+    EXPECT_EQ(Viewport.PressesFailed, 0);
+}
+
+TEST_F(TViewportPointingTest, ForgetsTheHitsOfEveryViewportOfAWorldWhoseNodesGo)
+{
+    TTarnViewport other(TTarnViewport::TDesignUse::Never);
+    other.SetFullSize(true);
+    Container.Controls().InsertBack(other);
+    other.SetItems(&Viewport.Items());
+    other.SetCamera(Viewport.Camera());
+    Container.MoveMouse({100, 75});
+    ASSERT_NE(Viewport.MouseRayHit(), nullptr);
+    ASSERT_NE(other.MouseRayHit(), nullptr);
+
+    // A box of size 4 comes nearer by one.
+    Scene.Load(ModelFromText(ClassicFile("Shape { geometry Box { size 4 4 4 } }")));
+    EXPECT_NEAR(Viewport.MouseRayHit()->Distance, 4, 1e-4);
+    EXPECT_NEAR(other.MouseRayHit()->Distance, 4, 1e-4);
+    Container.Controls().Remove(other);
+}
+
+TEST_F(TViewportPointingTest, TurnsALongDragOnATouchSensorIntoNavigation)
+{
+    TTarnExamineNavigation& examine = Viewport.Create<TTarnExamineNavigation>();
+    Viewport.SetNavigation(&examine);
+    const TViewVectors before = Viewport.Camera()->WorldView();
+    const float threshold = 480 / Container.Dpi();
+
+    Container.MoveMouse({100, 75});
+    EXPECT_TRUE(Container.PressMouse({100, 75}));
+    Container.MoveMouse({100 + threshold / 2, 75});
+    EXPECT_TRUE(SensorActive());
+    Container.Tick();
+    EXPECT_THAT(Viewport.Camera()->WorldView().Direction, IsNear(before.Direction));
+
+    for (float x = 100 + threshold / 2; x < 100 + threshold + 20; x += 5) {
+        Container.MoveMouse({x, 75});
+        Container.Tick();
+    }
+    EXPECT_FALSE(SensorActive());
+    EXPECT_THAT(Viewport.Camera()->WorldView().Direction, testing::Not(IsNear(before.Direction, 1e-3)));
+    Container.ReleaseMouse({100 + threshold + 20, 75});
+}
+
+} // namespace
+} // namespace tarn

@@ -1,0 +1,123 @@
+#include "ViewportFixture.h"
+#include "renderer/RootTransform.h"
+#include "support/Warnings.h"
+
+namespace tarn {
+namespace {
+
+/// A red box of size 2 and a green one behind it, lit by the headlight, seen from (0, 0, 6).
+class TViewportRenderingTest : public TViewportTest {
+protected:
+    TViewportRenderingTest()
+    {
+        Load("NavigationInfo { headlight TRUE }"
+             "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } geometry Box { } }"
+             "Transform { translation 3 0 -3 children Shape { appearance Appearance { material Material { "
+             "diffuseColor 0 1 0 } } geometry Box { } } }");
+        Viewport.Camera()->SetWorldView({{0, 0, 6}, {0, 0, -1}, {0, 1, 0}});
+    }
+};
+
+TEST_F(TViewportRenderingTest, DrawsTheWorldOverTheBackgroundColour)
+{
+    Viewport.BackgroundColor = {0, 0, 1, 1};
+    Frame();
+    SavePicture("viewport-boxes");
+    const TVector3Byte middle = ColorAt(100, 75);
+    EXPECT_GT(middle.X, 200);
+    EXPECT_EQ(middle.Y, 0);
+    EXPECT_EQ(ColorAt(2, 2), TVector3Byte(0, 0, 255));
+    EXPECT_GT(ColorAt(160, 75).Y, 100);
+    EXPECT_EQ(Viewport.Statistics().ShapesRendered, 2u);
+}
+
+TEST_F(TViewportRenderingTest, LightsOnlyWithAHeadlightWhoseCameraIsInTheWorld)
+{
+    Viewport.Items().SetMainCamera(Viewport.Camera());
+    Frame();
+    EXPECT_GT(ColorAt(100, 75).X, 200);
+
+    Viewport.Items().UseHeadlight = TUseHeadlight::hlOff;
+    Frame();
+    EXPECT_LT(ColorAt(100, 75).X, 60);
+}
+
+TEST_F(TViewportRenderingTest, ClearsNoColourWhenTransparent)
+{
+    Viewport.BackgroundColor = {0, 0, 1, 1};
+    Viewport.Transparent = true;
+    Frame();
+    // What the container cleared to.
+    EXPECT_EQ(ColorAt(2, 2), TVector3Byte(26, 26, 26));
+    EXPECT_GT(ColorAt(100, 75).X, 200);
+}
+
+TEST_F(TViewportRenderingTest, DrawsOnlyWithinItsRectangle)
+{
+    Viewport.BackgroundColor = {0, 0, 1, 1};
+    Viewport.SetFullSize(false);
+    Viewport.SetWidth(100);
+    Viewport.SetHeight(150);
+    Viewport.Anchor(THorizontalPosition::hpRight);
+    Frame();
+    SavePicture("viewport-half");
+    EXPECT_EQ(ColorAt(150, 2), TVector3Byte(0, 0, 255));
+    EXPECT_EQ(ColorAt(50, 2), TVector3Byte(26, 26, 26));
+    EXPECT_GT(ColorAt(150, 75).X, 200);
+}
+
+TEST_F(TViewportRenderingTest, RefusesACameraOutsideItsWorld)
+{
+    TTarnRootTransform& elsewhere = Viewport.Create<TTarnRootTransform>();
+    TTarnCamera& camera = elsewhere.Create<TTarnCamera>();
+    camera.SetName("Lost");
+    elsewhere.Add(camera);
+    Viewport.SetName("Main");
+    Viewport.SetCamera(&camera);
+    EXPECT_THROW(Frame(), EError);
+}
+
+TEST_F(TViewportRenderingTest, DrawsBlendedShapesAfterTheOpaqueOnes)
+{
+    Load("NavigationInfo { headlight TRUE }"
+         "Transform { translation 0 0 1 children Shape { appearance Appearance { material Material { diffuseColor 1 "
+         "1 1 transparency 0.5 } } geometry Box { } } }"
+         "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } geometry Box { } }");
+    Viewport.BackgroundColor = {0, 0, 0, 1};
+    Frame();
+    SavePicture("viewport-blended");
+    const TVector3Byte middle = ColorAt(100, 75);
+    // Half of the white in front of the red.
+    EXPECT_GT(middle.X, 200);
+    EXPECT_GT(middle.Y, 90);
+    EXPECT_LT(middle.Y, 170);
+    EXPECT_EQ(Viewport.Statistics().ShapesRendered, 2u);
+}
+
+TEST_F(TViewportTest, CastsShadowVolumesOfTheMainLight)
+{
+    Load(R"(NavigationInfo { headlight FALSE }
+            DirectionalLight { color 1 0 0 direction 0 0 -1 global TRUE shadowVolumes TRUE shadowVolumesMain TRUE }
+            Shape { geometry Rectangle2D { size 20 20 }
+                    appearance Appearance { material Material { diffuseColor 1 1 1 emissiveColor 0 0 0.5 } } }
+            Transform { translation 2 0 3 children Shape { geometry Box { size 1 1 1 }
+                    appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0 1 0 } } } })");
+    Viewport.Camera()->SetWorldView({{-2, 0, 14}, {0, 0, -1}, {0, 1, 0}});
+    Frame();
+    SavePicture("viewport-shadow");
+    ASSERT_TRUE(Viewport.MainLightForShadowVolumes());
+    const auto colorAt = [this](const TVector3& point) {
+        const TVector2 pixel = Viewport.PositionFromWorld(point);
+        return ColorAt(int(pixel.X), int(pixel.Y));
+    };
+    // Beside the box's shadow the floor is lit red; in it, only its blue emission is left.
+    const TVector3Byte lit = colorAt({-2, 0, 0});
+    EXPECT_GT(lit.X, 240);
+    EXPECT_GT(lit.Z, 120);
+    const TVector3Byte shadowed = colorAt({1.7f, 0, 0});
+    EXPECT_LT(shadowed.X, 20);
+    EXPECT_GT(shadowed.Z, 120);
+}
+
+} // namespace
+} // namespace tarn
