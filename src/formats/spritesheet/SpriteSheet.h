@@ -83,6 +83,13 @@ public:
     /// Makes the rectangle the whole frame.
     void UpdateTrimming();
 
+    /// The bottom of a rectangle, counted up from the image's bottom, from its top counted down from the image's top
+    /// as Starling counts it; and back.
+    static int32_t FlipYCoordToTarn(int32_t starlingY, int32_t height, int32_t imageHeight)
+    {
+        return imageHeight - starlingY - height;
+    }
+
     /// The frame's own pixels, kept only in edit mode; null when it has none.
     const TTarnImage* FrameImage() const { return FFrameImage.get(); }
     /// The whole image becomes the untrimmed frame.

@@ -146,7 +146,7 @@ private:
         const int32_t frameY = subTexture.AttributeIntegerDef("frameY", 0);
         const int32_t frameWidth = subTexture.AttributeIntegerDef("frameWidth", width);
         const int32_t frameHeight = subTexture.AttributeIntegerDef("frameHeight", height);
-        const int32_t sourceY = FImageSize.Y - y - height;
+        const int32_t sourceY = TTarnSpriteSheetFrame::FlipYCoordToTarn(y, height, FImageSize.Y);
 
         TTarnSpriteSheetFrame& frame = animation.AddFrame();
         if (FAtlas) {
@@ -204,7 +204,8 @@ TXMLDocument SpriteSheetToXML(const TTarnSpriteSheet& sheet)
             const TDOMElement subTexture = root.CreateChild("SubTexture");
             subTexture.AttributeSet("name", animation.Name() + "_" + std::to_string(i + 1));
             subTexture.AttributeSet("x", frame.XInAtlas());
-            subTexture.AttributeSet("y", sheet.AtlasHeight() - frame.YInAtlas() - frame.HeightInAtlas());
+            subTexture.AttributeSet("y", TTarnSpriteSheetFrame::FlipYCoordToTarn(
+                                             frame.YInAtlas(), frame.HeightInAtlas(), sheet.AtlasHeight()));
             subTexture.AttributeSet("width", frame.WidthInAtlas());
             subTexture.AttributeSet("height", frame.HeightInAtlas());
             if (frame.Trimmed()) {
