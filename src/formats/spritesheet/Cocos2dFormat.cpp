@@ -20,6 +20,7 @@
 #include "x3d/nodes/time/TimeSensorNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarn {
 namespace {
@@ -144,10 +145,20 @@ private:
     {
         for (const auto& [key, value] : UriGetSettingsFromAnchor(FBaseUrl)) {
             if (LowerCase(key) == "fps")
-                FFramesPerSecond = static_cast<float>(StrToFloatDot(value));
+                SetFramesPerSecond(static_cast<float>(StrToFloatDot(value)));
             else
                 WritelnWarning("Starling", "Unknown setting ({}) in \"{}\" anchor.", key, FDisplayUrl);
         }
+    }
+
+    /// A rate that is not positive would make an animation that never ends, or runs backwards.
+    void SetFramesPerSecond(float value)
+    {
+        if (value > 0 && std::isfinite(value))
+            FFramesPerSecond = value;
+        else
+            WritelnWarning("Cocos2d", "Invalid frames per second ({}) in \"{}\", using {}", value, FDisplayUrl,
+                           FFramesPerSecond);
     }
 
     /// The keys of a dictionary with their values; those of the top and of the frames must be dictionaries.

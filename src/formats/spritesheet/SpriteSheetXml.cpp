@@ -10,6 +10,7 @@
 #include "formats/spritesheet/SpriteSheet.h"
 #include "images/ImageFiles.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace tarn {
@@ -80,7 +81,7 @@ public:
             const std::string name = AnimationName(subTexture.AttributeString("name"), FNaming);
             if (!animation || name != previousName) {
                 animation = &FSheet.AddAnimation(name);
-                FFramesPerSecond = subTexture.AttributeSingleDef("fps", FFramesPerSecond);
+                SetFramesPerSecond(subTexture.AttributeSingleDef("fps", FFramesPerSecond));
                 animation->SetFramesPerSecond(FFramesPerSecond);
                 previousName = name;
             }
@@ -94,7 +95,7 @@ private:
         for (const auto& [key, value] : UriGetSettingsFromAnchor(FBaseUrl)) {
             const std::string lowerKey = LowerCase(key);
             if (lowerKey == "fps") {
-                FFramesPerSecond = static_cast<float>(StrToFloatDot(value));
+                SetFramesPerSecond(static_cast<float>(StrToFloatDot(value)));
             } else if (lowerKey == "anim-naming") {
                 if (value == "strict-underscore")
                     FNaming = TAnimationNaming::StrictUnderscore;
@@ -106,6 +107,16 @@ private:
                 WritelnWarning("Starling", "Unknown setting ({}) in \"{}\" anchor.", key, FDisplayUrl);
             }
         }
+    }
+
+    /// A rate that is not positive would make an animation that never ends, or runs backwards.
+    void SetFramesPerSecond(float value)
+    {
+        if (value > 0 && std::isfinite(value))
+            FFramesPerSecond = value;
+        else
+            WritelnWarning("Starling", "Invalid frames per second ({}) in \"{}\", using {}", value, FDisplayUrl,
+                           FFramesPerSecond);
     }
 
     void ReadAtlas(TDOMElement root)
