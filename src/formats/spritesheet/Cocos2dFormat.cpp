@@ -6,6 +6,7 @@
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
 #include "formats/ImportedGraph.h"
+#include "formats/spritesheet/FramesPerSecond.h"
 #include "formats/spritesheet/SpriteAppearance.h"
 #include "images/ImageFiles.h"
 #include "x3d/graph/RootNode.h"
@@ -20,7 +21,6 @@
 #include "x3d/nodes/time/TimeSensorNode.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tarn {
 namespace {
@@ -145,20 +145,11 @@ private:
     {
         for (const auto& [key, value] : UriGetSettingsFromAnchor(FBaseUrl)) {
             if (LowerCase(key) == "fps")
-                SetFramesPerSecond(static_cast<float>(StrToFloatDot(value)));
+                FFramesPerSecond = CheckedFramesPerSecond(static_cast<float>(StrToFloatDot(value)), FFramesPerSecond,
+                                                          "Cocos2d", FDisplayUrl);
             else
                 WritelnWarning("Starling", "Unknown setting ({}) in \"{}\" anchor.", key, FDisplayUrl);
         }
-    }
-
-    /// A rate that is not positive would make an animation that never ends, or runs backwards.
-    void SetFramesPerSecond(float value)
-    {
-        if (value > 0 && std::isfinite(value))
-            FFramesPerSecond = value;
-        else
-            WritelnWarning("Cocos2d", "Invalid frames per second ({}) in \"{}\", using {}", value, FDisplayUrl,
-                           FFramesPerSecond);
     }
 
     /// The keys of a dictionary with their values; those of the top and of the frames must be dictionaries.

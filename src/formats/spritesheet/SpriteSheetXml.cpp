@@ -7,10 +7,10 @@
 #include "base/url/Download.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
+#include "formats/spritesheet/FramesPerSecond.h"
 #include "formats/spritesheet/SpriteSheet.h"
 #include "images/ImageFiles.h"
 
-#include <cmath>
 #include <filesystem>
 
 namespace tarn {
@@ -81,7 +81,8 @@ public:
             const std::string name = AnimationName(subTexture.AttributeString("name"), FNaming);
             if (!animation || name != previousName) {
                 animation = &FSheet.AddAnimation(name);
-                SetFramesPerSecond(subTexture.AttributeSingleDef("fps", FFramesPerSecond));
+                FFramesPerSecond = CheckedFramesPerSecond(subTexture.AttributeSingleDef("fps", FFramesPerSecond),
+                                                          FFramesPerSecond, "Starling", FDisplayUrl);
                 animation->SetFramesPerSecond(FFramesPerSecond);
                 previousName = name;
             }
@@ -95,7 +96,8 @@ private:
         for (const auto& [key, value] : UriGetSettingsFromAnchor(FBaseUrl)) {
             const std::string lowerKey = LowerCase(key);
             if (lowerKey == "fps") {
-                SetFramesPerSecond(static_cast<float>(StrToFloatDot(value)));
+                FFramesPerSecond = CheckedFramesPerSecond(static_cast<float>(StrToFloatDot(value)), FFramesPerSecond,
+                                                          "Starling", FDisplayUrl);
             } else if (lowerKey == "anim-naming") {
                 if (value == "strict-underscore")
                     FNaming = TAnimationNaming::StrictUnderscore;
@@ -107,16 +109,6 @@ private:
                 WritelnWarning("Starling", "Unknown setting ({}) in \"{}\" anchor.", key, FDisplayUrl);
             }
         }
-    }
-
-    /// A rate that is not positive would make an animation that never ends, or runs backwards.
-    void SetFramesPerSecond(float value)
-    {
-        if (value > 0 && std::isfinite(value))
-            FFramesPerSecond = value;
-        else
-            WritelnWarning("Starling", "Invalid frames per second ({}) in \"{}\", using {}", value, FDisplayUrl,
-                           FFramesPerSecond);
     }
 
     void ReadAtlas(TDOMElement root)
