@@ -17,14 +17,16 @@ namespace {
 
 constexpr float FarAway = std::numeric_limits<float>::max();
 
-/// Hides the transform that the navigation must not collide with, for as long as it lives.
+/// Leaves the transform that the navigation must not collide with out of the world's queries, for as long as it
+/// lives. Hiding it would count as a change of the world's geometry at every step of the navigation, and draw the
+/// shadow maps again each frame.
 class TAvoidedHidden {
 public:
     explicit TAvoidedHidden(TTarnTransform* avoided) : FAvoided(avoided)
     {
         if (FAvoided) {
-            FExisted = FAvoided->Exists();
-            FAvoided->SetExists(false);
+            FWasExcluded = FAvoided->InternalExcludedFromQueries();
+            FAvoided->SetInternalExcludedFromQueries(true);
         }
     }
     TAvoidedHidden(const TAvoidedHidden&) = delete;
@@ -32,12 +34,12 @@ public:
     ~TAvoidedHidden()
     {
         if (FAvoided)
-            FAvoided->SetExists(FExisted);
+            FAvoided->SetInternalExcludedFromQueries(FWasExcluded);
     }
 
 private:
     TTarnTransform* FAvoided;
-    bool FExisted = true;
+    bool FWasExcluded = false;
 };
 
 } // namespace
