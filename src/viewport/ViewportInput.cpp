@@ -264,7 +264,8 @@ bool TTarnViewport::PointingDevicePress()
                 for (const TVector2& offset : offsets) {
                     const TRay ray = PositionToRay(*position + offset, true);
                     if (const std::optional<TRayCollision> hit = CameraRayCollision(ray.Origin, ray.Direction)) {
-                        FMouseRayHitValid = true;
+                        // Worked out again if a handler changed the world, so that a change during this try shows.
+                        MouseRayHit();
                         if (PressOnHit(*hit)) {
                             handled = true;
                             break;
