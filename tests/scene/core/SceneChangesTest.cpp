@@ -35,6 +35,15 @@ TEST_F(SceneChangesTest, StructuralChangesRebuildOnceAndDropTheQueuedMoves)
 
     EXPECT_EQ(Rebuilds.Calls, 1);
     EXPECT_EQ(Center(), Vector3(1, 0, 0));
+
+    // A change that may spoil everything also waits for the end of the block.
+    Load("DEF Lamp PointLight {}" + UnitBox);
+    Scene.InChangesSchedule([&] {
+        for (const bool global : {true, false, true})
+            Send<TSFBool>("Lamp", "global", global);
+        EXPECT_EQ(Rebuilds.Calls, 0);
+    });
+    EXPECT_EQ(Rebuilds.Calls, 1);
 }
 
 TEST_F(SceneChangesTest, CoordinatesAndVisibilityUpdateTheTotals)
