@@ -50,16 +50,16 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
 
     const std::string encoder = FfmpegExecutable(false);
     if (encoder.empty())
-        throw EError("You must have \"ffmpeg\" program from [{}] installed and available on $PATH to be able to "
-                     "create movie files\". Leaving generated temporary images \"{}\"",
-                     FfmpegWebAddress, FTemporaryImagesPattern);
+        throw EMovieNotMade("You must have \"ffmpeg\" program from [{}] installed and available on $PATH to be able to "
+                            "create movie files\". Leaving generated temporary images \"{}\"",
+                            FfmpegWebAddress, FTemporaryImagesPattern);
 
     // Absolute, so that the encoder cannot take a name that starts with "-" for an option.
     const std::string movie = ExpandFileNameFixed(UriToFilenameSafe(MakeScreenShotURL(URLPattern, sharedCounter)));
     try {
         FfmpegExecute(encoder, {"-f", "image2", "-i", FTemporaryImagesPattern, "-y", "-qscale", "1", movie});
     } catch (const EError& error) {
-        throw EError("{}\nLeaving generated temporary images \"{}\"", error.what(), FTemporaryImagesPattern);
+        throw EMovieNotMade("{}\nLeaving generated temporary images \"{}\"", error.what(), FTemporaryImagesPattern);
     }
     DeleteTemporaryImages();
 }

@@ -11,12 +11,17 @@
 namespace tarn {
 
 /// The name of a range names neither a movie nor a numbered sequence of images.
-struct EInvalidScreenShotURL : EError {
-    using EError::EError;
+struct EInvalidScreenShotURL : EShortErrorMessage {
+    using EShortErrorMessage::EShortErrorMessage;
 };
 
 /// Expands the counter of a file name, "@counter(N)" or the older "%d", and counts on only when it held one.
 std::string MakeScreenShotURL(std::string_view pattern, uint32_t& counter);
+
+/// The encoder is missing or failed; the frames are left for the user.
+struct EMovieNotMade : EShortErrorMessage {
+    using EShortErrorMessage::EShortErrorMessage;
+};
 
 /// One request: frames at scene times, each saved to a URL. The counter is shared by all requests of a capture run, so
 /// that numbering goes on from one to the next.
@@ -68,7 +73,7 @@ public:
     std::string UseURL(uint32_t frame, uint32_t& sharedCounter) override;
 
     void BeginCapture() override;
-    /// A movie that cannot be encoded raises, and its frames stay on disk.
+    /// A movie that cannot be encoded raises EMovieNotMade, and its frames stay on disk.
     void EndCapture(bool success, uint32_t& sharedCounter) override;
 
     /// Decided by BeginCapture.
