@@ -7,8 +7,8 @@
 #include "base/url/Uri.h"
 #include "scene/bindables/BindableStack.h"
 #include "viewer/Captions.h"
-#include "viewer/Identity.h"
 #include "viewer/Viewer.h"
+#include "viewer/WriteModel.h"
 #include "viewport/navigation/Navigation.h"
 #include "window/Messages.h"
 #include "x3d/classic/ClassicReader.h"
@@ -35,12 +35,6 @@ TNodePtr<TX3DRootNode> TitledEmptyScene(std::string_view title)
 std::string LoadErrorText(std::string_view url, const std::exception& error)
 {
     return FormatDot("Sahne yüklenirken hata: \"{}\": {}", url, ExceptMessage(error));
-}
-
-const TModelFormat* WritableFormat(std::string_view url)
-{
-    const TModelFormat* format = ModelFormats().FindMimeType(UriMimeType(url));
-    return format && format->OnSave ? format : nullptr;
 }
 
 } // namespace
@@ -185,22 +179,12 @@ void TViewer::Reopen()
 
 void TViewer::SaveAs()
 {
-    // Propose the model's own name only when it can be written back; "All Files" would match any name.
-    std::string proposed = SceneUrl;
-    if (!WritableFormat(proposed))
-        proposed = ChangeUriExt(proposed, ".x3d");
-
     const std::optional<std::string> url =
-        Window.FileDialog("Farklı Kaydet...", proposed, false, SaveNode_FileFilters());
+        Window.FileDialog("Farklı Kaydet...", ProposedSaveUrl(SceneUrl), false, SaveNode_FileFilters());
     if (!url)
         return;
     try {
-        if (!WritableFormat(*url))
-            throw EError("Cannot save model format \"{}\"", UriMimeType(*url));
-        TTarnSceneSaveOptions options;
-        options.Generator = ViewerGenerator();
-        options.Source = ExtractUriName(SceneUrl);
-        SaveNode(*Scene.RootNode(), *url, &options);
+        SaveModel(*Scene.RootNode(), *url, SceneUrl);
     } catch (const std::exception& error) {
         MessageOK(Window, FormatDot("Sahne kaydedilirken hata: \"{}\": {}", *url, ExceptMessage(error)));
     }
