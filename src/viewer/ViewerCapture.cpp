@@ -16,25 +16,38 @@
 namespace tarn {
 namespace {
 
-/// Off-screen, of the window's size and samples. Only with alpha does it keep what the viewports leave undrawn.
-std::unique_ptr<TGLRenderToTexture> CaptureTarget(const TTarnWindow& window, bool transparent)
-{
-    auto target = std::make_unique<TGLRenderToTexture>(window.Width(), window.Height());
-    target->Buffer = TGLRenderToTextureBuffer::tbNone;
-    target->ColorBufferAlpha = transparent;
-    target->Stencil = window.Requirements.StencilBits > 0;
-    target->MultiSampling = window.Requirements.MultiSampling;
-    target->GLContextOpen();
-    return target;
-}
+/// Drawing goes off-screen, into a target of the window's size and samples, while this lives. Only a transparent one
+/// keeps an alpha channel, and it makes the viewports leave their background undrawn meanwhile.
+class TCaptureTarget {
+public:
+    TCaptureTarget(const TTarnWindow& window, TViewports& viewports, bool transparent)
+        : Target(window.Width(), window.Height()), FViewports(viewports)
+    {
+        Target.Buffer = TGLRenderToTextureBuffer::tbNone;
+        Target.ColorBufferAlpha = transparent;
+        Target.Stencil = window.Requirements.StencilBits > 0;
+        Target.MultiSampling = window.Requirements.MultiSampling;
+        Target.GLContextOpen();
+        Target.RenderBegin();
+        FViewports.SetTransparent(transparent);
+        if (transparent && GLFeatures->AlphaBits == 0)
+            WritelnWarning("OpenGL", "We did not manage to create a render buffer with alpha channel. This means that "
+                                     "screenshot will not capture the transparency. You need a better GPU for this to "
+                                     "work.");
+    }
+    TCaptureTarget(const TCaptureTarget&) = delete;
+    TCaptureTarget& operator=(const TCaptureTarget&) = delete;
+    ~TCaptureTarget()
+    {
+        Target.RenderEnd();
+        FViewports.SetTransparent(false);
+    }
 
-void WarnWithoutAlpha()
-{
-    if (GLFeatures->AlphaBits == 0)
-        WritelnWarning("OpenGL", "We did not manage to create a render buffer with alpha channel. This means that "
-                                 "screenshot will not capture the transparency. You need a better GPU for this to "
-                                 "work.");
-}
+    TGLRenderToTexture Target;
+
+private:
+    TViewports& FViewports;
+};
 
 TTarnImageClass CaptureImageClass(bool transparent)
 {
@@ -63,19 +76,12 @@ std::unique_ptr<TTarnImage> TViewer::CaptureScreen(bool transparent)
         return SaveScreen_NoFlush(CaptureImageClass(false), Window.Rect(), Window.SaveScreenBuffer());
     }
 
-    const std::unique_ptr<TGLRenderToTexture> target = CaptureTarget(Window, true);
-    target->RenderBegin();
-    Viewports.SetTransparent(true);
-    const TScopeExit done([&] {
-        target->RenderEnd();
-        Viewports.SetTransparent(false);
-    });
-    WarnWithoutAlpha();
+    TCaptureTarget capture(Window, Viewports, true);
     Window.Container().EventBeforeRender();
     // Transparent viewports clear no colour of their own.
     RenderContext->Clear({TClearBuffer::cbColor}, {0, 0, 0, 0});
     SaveScreenRender();
-    return target->SaveScreen(CaptureImageClass(true), Window.Rect());
+    return capture.Target.SaveScreen(CaptureImageClass(true), Window.Rect());
 }
 
 void TViewer::ScreenShotImage(std::string title, bool transparent)
@@ -96,16 +102,8 @@ void TViewer::ScreenShotImage(std::string title, bool transparent)
 
 void TViewer::MakeAllScreenShotsFBO(bool transparent)
 {
-    const std::unique_ptr<TGLRenderToTexture> target = CaptureTarget(Window, transparent);
-    target->RenderBegin();
-    Viewports.SetTransparent(transparent);
-    const TScopeExit done([&] {
-        target->RenderEnd();
-        Viewports.SetTransparent(false);
-    });
-    if (transparent)
-        WarnWithoutAlpha();
-    MakeAllScreenShots(CaptureImageClass(transparent), *target, transparent);
+    TCaptureTarget capture(Window, Viewports, transparent);
+    MakeAllScreenShots(CaptureImageClass(transparent), capture.Target, transparent);
 }
 
 void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture& target, bool transparent)
