@@ -5,10 +5,12 @@
 #include "formats/collada/ColladaFormat.h"
 #include "formats/geo/GeoFormat.h"
 #include "formats/gltf/GltfFormat.h"
+#include "formats/ifc/IfcFormat.h"
 #include "formats/image/ImageModelFormat.h"
 #include "formats/md3/Md3Format.h"
 #include "formats/obj/ObjFormat.h"
 #include "formats/ply/PlyFormat.h"
+#include "formats/spine/SpineFormat.h"
 #include "formats/spritesheet/Cocos2dFormat.h"
 #include "formats/spritesheet/SpriteSheetFormat.h"
 #include "formats/stl/StlFormat.h"
@@ -34,10 +36,12 @@ void RegisterFormats()
     RegisterModelFormat(Md3Format());
     RegisterModelFormat(GltfBinaryFormat());
     RegisterModelFormat(GltfJsonFormat());
+    RegisterModelFormat(SpineFormat());
     RegisterModelFormat(TarnSpriteSheetFormat());
     RegisterModelFormat(StarlingSpriteSheetFormat());
     RegisterModelFormat(Cocos2dFormat());
     RegisterModelFormat(TiledFormat());
+    RegisterIfcJsonFormat();
     RegisterModelFormat(ImageModelFormat());
 }
 

@@ -113,6 +113,10 @@ class TTarnTransform : public TTarnComponent {
     /// Rendered without the scale of its ancestors.
     bool InternalIgnoreParentScale = false;
     bool InternalExcludeFromParentBoundingVolume = false;
+    /// Leaves the subtree out of the world's collision and pick queries, as if it did not exist, without that being a
+    /// change of what is seen: what a viewport does for the player's own body while it asks where the camera may go.
+    bool InternalExcludedFromQueries() const { return FExcludedFromQueries; }
+    void SetInternalExcludedFromQueries(bool value) { FExcludedFromQueries = value; }
 
     /// The switches as they take effect. Ancestors do not count: a walk stops at them by itself.
     virtual bool CheckCollides() const { return Collides && FExists; }

@@ -213,10 +213,11 @@ TBox3D TTarnViewport::ItemsBoundingBox() const
 {
     if (!FItems)
         return {};
-    // Each change of the world counts as a visible one, so its box is good until the next.
-    if (!FItemsBox || FItemsBoxStateId != FItems->InternalVisibleStateId) {
+    // Whatever moves, adds, removes or hides geometry counts as a change of the visible geometry, so the box is good
+    // until the next; the camera moving is no such change.
+    if (!FItemsBox || FItemsBoxStateId != FItems->InternalVisibleGeometryStateId) {
         FItemsBox = FItems->BoundingBox();
-        FItemsBoxStateId = FItems->InternalVisibleStateId;
+        FItemsBoxStateId = FItems->InternalVisibleGeometryStateId;
     }
     return *FItemsBox;
 }

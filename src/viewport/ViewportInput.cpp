@@ -17,14 +17,16 @@ namespace {
 
 constexpr float FarAway = std::numeric_limits<float>::max();
 
-/// Hides the transform that the navigation must not collide with, for as long as it lives.
+/// Leaves the transform that the navigation must not collide with out of the world's queries, for as long as it
+/// lives. Hiding it would count as a change of the world's geometry at every step of the navigation, and draw the
+/// shadow maps again each frame.
 class TAvoidedHidden {
 public:
     explicit TAvoidedHidden(TTarnTransform* avoided) : FAvoided(avoided)
     {
         if (FAvoided) {
-            FExisted = FAvoided->Exists();
-            FAvoided->SetExists(false);
+            FWasExcluded = FAvoided->InternalExcludedFromQueries();
+            FAvoided->SetInternalExcludedFromQueries(true);
         }
     }
     TAvoidedHidden(const TAvoidedHidden&) = delete;
@@ -32,12 +34,12 @@ public:
     ~TAvoidedHidden()
     {
         if (FAvoided)
-            FAvoided->SetExists(FExisted);
+            FAvoided->SetInternalExcludedFromQueries(FWasExcluded);
     }
 
 private:
     TTarnTransform* FAvoided;
-    bool FExisted = true;
+    bool FWasExcluded = false;
 };
 
 } // namespace
@@ -262,7 +264,8 @@ bool TTarnViewport::PointingDevicePress()
                 for (const TVector2& offset : offsets) {
                     const TRay ray = PositionToRay(*position + offset, true);
                     if (const std::optional<TRayCollision> hit = CameraRayCollision(ray.Origin, ray.Direction)) {
-                        FMouseRayHitValid = true;
+                        // Worked out again if a handler changed the world, so that a change during this try shows.
+                        MouseRayHit();
                         if (PressOnHit(*hit)) {
                             handled = true;
                             break;

@@ -1,8 +1,11 @@
+#include "base/url/Uri.h"
 #include "formats/Models.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
+#include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
 #include "x3d/graph/Search.h"
+#include "x3d/load/LoadSave.h"
 #include "x3d/nodes/interpolation/ListInterpolators.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
@@ -47,6 +50,17 @@ TEST(Cocos2d, FramesJoinAnimationsByName)
     EXPECT_THAT(FindNodeByName<TCoordinateInterpolator2DNode>(*root, "b_TexCoord").KeyValue(), SizeIs(12));
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Mixed animations tags (animation: a)"),
                                               HasSubstr("Mixed animations tags (animation: b)")));
+}
+
+TEST(Cocos2d, RatesThatAreNotPositiveAreRefused)
+{
+    RegisterAllFormats();
+    const TTemporaryFolder folder;
+    const std::string url = AbsoluteUri(folder.Write("sheet.plist", Plist(Frame("walk0001.png"))));
+    const TCapturedWarnings warnings;
+    const auto root = LoadNode(url + "#fps:0");
+    EXPECT_DOUBLE_EQ(FindNodeByName<TTimeSensorNode>(*root, "walk").CycleInterval(), 0.125);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Invalid frames per second (0)")));
 }
 
 TEST(Cocos2d, RotatedAndTrimmedFrames)

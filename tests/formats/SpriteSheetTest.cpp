@@ -88,6 +88,18 @@ TEST(SpriteSheet, StrictNamesAndTheUnknownName)
     EXPECT_THAT(warnings.Texts(), ElementsAre(R"(Starling: Incorrect animation name (_1), I set to "unknown")"));
 }
 
+TEST(SpriteSheet, RatesThatAreNotPositiveAreRefused)
+{
+    const TCapturedWarnings warnings;
+    const auto sheet = ReadSheet(Atlas(SubTexture("a_1", R"(x="0" y="0" width="8" height="8" fps="12")") +
+                                       SubTexture("b_1", R"(x="0" y="0" width="8" height="8" fps="0")") +
+                                       SubTexture("c_1", R"(x="0" y="0" width="8" height="8" fps="-2")")));
+    EXPECT_EQ(sheet->Animation(1).FramesPerSecond(), 12);
+    EXPECT_EQ(sheet->Animation(2).FramesPerSecond(), 12);
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(HasSubstr("Invalid frames per second (0)"), HasSubstr("Invalid frames per second (-2)")));
+}
+
 TEST(SpriteSheet, ReadOnlyFramesKeepTheirTrimming)
 {
     const auto sheet =
@@ -128,6 +140,140 @@ TEST(SpriteSheet, EditingRemovesEveryAnimationOfAName)
     sheet.RemoveAnimationByName("a");
     ASSERT_EQ(sheet.AnimationCount(), 1u);
     EXPECT_EQ(sheet.Animation(0).Name(), "c");
+}
+
+TEST(SpriteSheet, EditsAreAnnouncedInOrder)
+{
+    RegisterAllFormats();
+    TTarnSpriteSheet sheet(true);
+    std::vector<std::string> events;
+    const auto name = [](const TTarnSpriteSheetAnimation& animation) { return animation.Name(); };
+    sheet.OnModifiedStateChanged = [&](TTarnSpriteSheet& s) {
+        events.push_back(fmt::format("modified {}", s.IsModified()));
+    };
+    sheet.OnUrlChanged = [&](TTarnSpriteSheet& s) { events.push_back("url " + s.Url()); };
+    sheet.OnAnimationAdded = [&](TTarnSpriteSheetAnimation& a) { events.push_back("added " + name(a)); };
+    sheet.BeforeAnimationRemoved = [&](TTarnSpriteSheetAnimation& a) { events.push_back("removing " + name(a)); };
+    sheet.OnAnimationMoved = [&](TTarnSpriteSheetAnimation& a, size_t from, size_t to) {
+        events.push_back(fmt::format("moved {} {} {}", name(a), from, to));
+    };
+    sheet.OnMaxAtlasSizeChanged = [&](int32_t width, int32_t height) {
+        events.push_back(fmt::format("max {}x{}", width, height));
+    };
+    sheet.OnFrameAdded = [&](TTarnSpriteSheetFrame& f) {
+        events.push_back(fmt::format("frame {} {}", name(f.Animation()), f.FrameWidth()));
+    };
+    sheet.BeforeAnimationFrameRemoved = [&](TTarnSpriteSheetFrame& f) {
+        events.push_back(fmt::format("removing frame {}", f.Animation().FrameIndex(f)));
+    };
+    sheet.OnFrameMoved = [&](TTarnSpriteSheetFrame& f, size_t from, size_t to) {
+        events.push_back(fmt::format("frame moved {} {} {}", f.FrameWidth(), from, to));
+    };
+
+    TTarnSpriteSheetAnimation& a = sheet.AddAnimation("a");
+    TTarnSpriteSheetAnimation& b = sheet.AddAnimation("b");
+    sheet.AddAnimation("a");
+    sheet.ClearModifiedState();
+    sheet.SetUrl("file:///s.tarn-sprite-sheet");
+    sheet.SetMaxAtlasSize(64, 64);
+    sheet.MoveAnimationUp(a);
+    sheet.MoveAnimationToEnd(b);
+    sheet.MoveAnimationDown(a);
+    sheet.MoveAnimationToTop(a);
+    // The frame is announced once it has its pixels.
+    a.AddFrame(*Gradient(), 0, 0, 3, 4, 0, 0, 3, 4);
+    TTarnSpriteSheetFrame& second = a.AddFrame(*Gradient(), 0, 0, 2, 2, 0, 0, 2, 2);
+    a.MoveFrameRight(second);
+    a.MoveFrameToTop(second);
+    a.MoveFrameLeft(second);
+    a.MoveFrameToEnd(second);
+    a.RemoveFrame(second);
+    a.RemoveFrame(second);
+    sheet.RemoveAnimationByIndex(1);
+    EXPECT_THAT(events,
+                ElementsAre("added a", "modified true", "added b", "modified false", "url file:///s.tarn-sprite-sheet",
+                            "modified true", "max 64x64", "moved a 0 1", "moved a 1 0", "frame a 3", "frame a 2",
+                            "frame moved 2 1 0", "frame moved 2 0 1", "removing frame 1", "removing b"));
+    EXPECT_EQ(sheet.AnimationCount(), 1u);
+
+    events.clear();
+    const TTemporaryFolder folder;
+    sheet.OnFileSaved = [&](const std::string& url) { events.push_back("saved " + std::string(ExtractUriName(url))); };
+    sheet.Save(AbsoluteUri(folder.Path("copy.tarn-sprite-sheet")), true);
+    sheet.Save(AbsoluteUri(folder.Path("saved.tarn-sprite-sheet")));
+    EXPECT_THAT(events, ElementsAre(StartsWith("url file:"), "modified false", "saved saved.tarn-sprite-sheet"));
+}
+
+TEST(SpriteSheet, BiggestFrameFitsTheLimits)
+{
+    struct TCase {
+        std::vector<TVector2Integer> Frames;
+        TVector2Integer Limit;
+        TVector2Integer Biggest;
+    };
+    const std::vector<TCase> cases = {
+        {{}, {100, 100}, {0, 0}},
+        {{{10, 5}, {4, 20}}, {100, 100}, {4, 20}},
+        // Taller, but not taller than the first is wide.
+        {{{10, 5}, {4, 8}}, {100, 100}, {10, 5}},
+        {{{10, 5}, {50, 50}, {20, 60}}, {40, 100}, {20, 60}},
+    };
+    for (const TCase& test : cases) {
+        TTarnSpriteSheet sheet(true);
+        TTarnSpriteSheetAnimation& animation = sheet.AddAnimation("a");
+        for (const TVector2Integer& size : test.Frames) {
+            TTarnSpriteSheetFrame& frame = animation.AddFrame();
+            frame.SetFrameWidth(size.X);
+            frame.SetFrameHeight(size.Y);
+        }
+        EXPECT_EQ(animation.GetBigestFrameSize(test.Limit.X, test.Limit.Y), test.Biggest);
+    }
+}
+
+TEST(SpriteSheet, FrameImagesOnBackgrounds)
+{
+    RegisterAllFormats();
+    TTarnSpriteSheet sheet(true);
+    TTarnSpriteSheetAnimation& animation = sheet.AddAnimation("a");
+    auto source = Gradient(2, 2);
+    source->SetColors(1, 1, 0, TVector4(1, 1, 1, 0));
+    const TTarnSpriteSheetFrame& frame = animation.AddFrame(*source, 0, 0, 2, 2, 0, 0, 2, 2);
+    const TTarnColor blue(0, 0, 1, 1);
+
+    // A clear background keeps the frame's transparent pixel; any other shows through it.
+    EXPECT_EQ(frame.MakeImageCopyWithBg(TTarnColor())->GetColors(1, 1), TVector4(1, 1, 1, 0));
+    EXPECT_EQ(frame.MakeImageCopyWithBg(blue)->GetColors(1, 1), blue);
+    EXPECT_EQ(frame.MakeImageCopyWithBg(blue)->GetColors(0, 0), TVector4(0, 0, 0, 1));
+
+    const auto centred = frame.CenterOnBiggerImage(5, 4, blue);
+    EXPECT_EQ(centred->Width(), 5u);
+    EXPECT_EQ(centred->GetColors(0, 0), blue);
+    EXPECT_EQ(centred->GetColors(1, 1), TVector4(0, 0, 0, 1));
+    EXPECT_EQ(centred->GetColors(2, 1)[0], 1.0f / 255);
+    EXPECT_EQ(centred->GetColors(2, 2), blue);
+    EXPECT_EQ(centred->GetColors(3, 1), blue);
+
+    const auto resized = frame.MakeResizedWithBg(4, 6, TTarnColor());
+    EXPECT_EQ(std::make_pair(resized->Width(), resized->Height()), std::make_pair(4u, 6u));
+    EXPECT_EQ(resized->GetColors(0, 0), TVector4(0, 0, 0, 1));
+    EXPECT_EQ(frame.MakeResized(1, 3)->Height(), 3u);
+
+    TRGBAlphaImage part(2, 2);
+    part.Clear(blue);
+    frame.DrawToImage(part, 0, 1, 1, 0, 1, 1);
+    EXPECT_EQ(part.GetColors(0, 1), frame.FrameImage()->GetColors(1, 0));
+    EXPECT_EQ(part.GetColors(1, 1), blue);
+
+    const TTemporaryFolder folder;
+    const std::string url = AbsoluteUri(folder.Path("frame.png"));
+    frame.SaveFrameImage(url);
+    EXPECT_EQ(LoadImage(url)->GetColors(1, 0), frame.FrameImage()->GetColors(1, 0));
+
+    const auto readOnly = ReadSheet(Atlas(SubTexture("a", R"(x="0" y="0" width="100" height="100")")));
+    const TTarnSpriteSheetFrame& shown = readOnly->Animation(0).Frame(0);
+    EXPECT_ERROR(shown.CenterOnBiggerImage(99, 100, blue), EError, "Frame image bigger than gived size");
+    EXPECT_ERROR(shown.CenterOnBiggerImage(100, 100, blue), EReadOnlyMode, "read only");
+    EXPECT_ERROR(shown.MakeResized(10, 10), EReadOnlyMode, "read only");
 }
 
 TEST(SpriteSheet, FramesTrimmedOnAnySideKeepTheirSize)

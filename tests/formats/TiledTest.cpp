@@ -1,7 +1,9 @@
 #include "base/stream/Base64.h"
 #include "base/url/Uri.h"
 #include "formats/Models.h"
+#include "formats/tiled/TiledMapConverter.h"
 #include "formats/tiled/TiledMapData.h"
+#include "images/ImageFiles.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
@@ -14,6 +16,7 @@
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/interpolation/ListInterpolators.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
@@ -102,6 +105,15 @@ TEST(Tiled, EveryEncodingGivesTheSameCellsTopRowFirst)
     }
 }
 
+TEST(Tiled, CompressedDataStopsAtTheMapsSize)
+{
+    const std::string zeros(1 << 20, '\0');
+    const TMap map = ReadMap(Map(R"(width="2" height="2")",
+                                 fmt::format(R"(<layer><data encoding="base64" compression="zlib">{}</data></layer>)",
+                                             EncodeBase64(Deflate(zeros, false)))));
+    EXPECT_EQ(map.Layers.at(0).Data->Gids.size(), 4u);
+}
+
 TEST(Tiled, CellsNameTheirTilesetAndFlips)
 {
     const std::string second =
@@ -139,6 +151,13 @@ TEST(Tiled, TilesAreIndexedByIdWithDefaultsBetween)
 
     EXPECT_ERROR(ReadMap(Map("", R"(<tileset tilecount="2"><tile id="1"/><tile id="1"/></tileset>)")), ECheckFailed,
                  "Multiple tiles have the same id");
+
+    // A count that neither the image nor the tile elements back makes no tiles of its own.
+    const TMap claims = ReadMap(Map("", R"(<tileset name="big" tilewidth="16" tileheight="16" tilecount="1000000000">
+                                             <image source="x.png" width="80" height="16"/><tile id="6"/></tileset>)"));
+    EXPECT_EQ(claims.Tilesets.at(1).TileCount, 7u);
+    EXPECT_EQ(claims.Tilesets.at(1).Tiles.size(), 7u);
+    EXPECT_THAT(warnings.Texts().back(), HasSubstr(R"(Tileset "big" claims 1000000000 tiles)"));
 }
 
 TEST(Tiled, ColoursReadAlphaFirst)
@@ -206,6 +225,16 @@ TEST(Tiled, Neighbours)
 
 TEST(Tiled, AnimatedCellsShareTheirTimeSensorAndKeys)
 {
+    // An animation that takes no time cannot be timed: its tile stays as it is.
+    const auto still =
+        LoadModelBytes("map.tmx", Map(R"(width="1" height="1")",
+                                      R"(<tileset firstgid="9" tilewidth="16" tileheight="16" tilecount="2" columns="2">
+                            <image source="s.png" width="32" height="16"/>
+                            <tile id="0"><animation><frame tileid="1" duration="0"/></animation></tile></tileset>)" +
+                                          CsvLayer("9")));
+    EXPECT_EQ(TryFindNode<TTimeSensorNode>(*still), nullptr);
+    EXPECT_EQ(Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*still).FdCoord.Value()).FdPoint.Count(), 4u);
+
     const auto root = LoadModelBytes("map.tmx", Map(R"(width="2" height="1")", CsvLayer("3,2147483651")));
     const auto& sensor = FindNodeByName<TTimeSensorNode>(*root, "TimeSensor_0_400");
     EXPECT_DOUBLE_EQ(sensor.CycleInterval(), 0.4);
@@ -222,15 +251,25 @@ TEST(Tiled, AnimatedCellsShareTheirTimeSensorAndKeys)
 
 TEST(Tiled, LayersStackAndObjectsAreOutlined)
 {
-    const auto root =
-        LoadModelBytes("map.tmx", Map(R"(width="2" height="10")", CsvLayer("1") + CsvLayer("1", R"(visible="0")") +
-                                                                      R"(<objectgroup offsetx="4" offsety="2">
+    TMap map = ReadMap(Map(R"(width="2" height="10")", CsvLayer("1") + CsvLayer("1", R"(visible="0")") +
+                                                           R"(<objectgroup offsetx="4" offsety="2">
                                                             <object x="32" y="16" width="64" height="32"/>
                                                             <object x="1" y="1"><ellipse/></object>
                                                             <object x="0" y="0"><polygon points="0,0 4,2"/></object>
                                                           </objectgroup>)"));
+    const auto root = ConvertTiledMap(map);
     const auto& layers = Expect<TTransformNode>(root->FdChildren.Item(0)).FdChildren;
     ASSERT_EQ(layers.Count(), 2u);
+
+    // Hiding a converted layer switches it off; a layer left out has no Switch to change.
+    const auto& firstSwitch = Expect<TSwitchNode>(layers.Item(0));
+    map.Layers[0].SetExists(false);
+    EXPECT_EQ(firstSwitch.WhichChoice(), -1);
+    map.Layers[0].SetExists(true);
+    EXPECT_EQ(firstSwitch.WhichChoice(), 0);
+    map.Layers[1].SetExists(true);
+    EXPECT_TRUE(map.Layers[1].Exists());
+    EXPECT_FALSE(map.Layers[1].SwitchNode);
     const auto& objects = Expect<TTransformNode>(Expect<TSwitchNode>(layers.Item(1)).FdChildren.Item(0));
     EXPECT_THAT(objects.Translation(), IsNear(Vector3(4, -2, 10)));
 
@@ -262,8 +301,58 @@ TEST(Tiled, TilesetFiles)
     EXPECT_THAT(ReadTiledMap(folder.Read("map.tmx"), mapWith("ground.tsx")).Tilesets.at(0).Image.Url,
                 EndsWith("/ground.png"));
 
+    folder.Write("packed.tmx.gz", Deflate(folder.Read("map.tmx"), true));
+    EXPECT_EQ(ReadTiledMap(AbsoluteUri(folder.Path("packed.tmx.gz"))).Tilesets.at(0).Name, "ground");
+
     EXPECT_ERROR(LoadNode(mapWith("loop.tsx")), EError, "refers to itself");
     EXPECT_ANY_THROW(LoadNode(mapWith("missing.tsx")));
+}
+
+TEST(Tiled, SpacingRebuildsTheTilesetImage)
+{
+    RegisterAllFormats();
+    const TTemporaryFolder folder;
+    // Two 2 x 2 tiles, a margin of 1 and a spacing of 1: pixel (x, y) has red x and green y.
+    TRGBAlphaImage image(7, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 7; ++x)
+            image.SetColors(x, y, 0, TVector4(static_cast<float>(x) / 255, static_cast<float>(y) / 255, 0, 1));
+    SaveImage(image, AbsoluteUri(folder.Path("spaced.png")));
+    TMap map = ReadTiledMap(R"(<map width="1" height="1" tilewidth="2" tileheight="2">
+        <tileset firstgid="1" name="spaced" tilewidth="2" tileheight="2" spacing="1" margin="1" tilecount="2"
+          columns="2"><image source="spaced.png" width="7" height="4"/></tileset>
+        <layer><data encoding="csv">2</data></layer></map>)",
+                            AbsoluteUri(folder.Path("map.tmx")));
+
+    const TCapturedWarnings warnings;
+    const auto root = ConvertTiledMap(map, {.ForceTilesetSpacing = true});
+    const TTarnImage& spaced = FindNode<TPixelTextureNode>(*root).FdImage.Value();
+    ASSERT_EQ(std::make_pair(spaced.Width(), spaced.Height()), std::make_pair(8u, 4u));
+    const auto pixel = [&](int x, int y) {
+        const TVector4 color = spaced.GetColors(x, y) * 255.0f;
+        return TVector2Integer(static_cast<int32_t>(std::lround(color.X)), static_cast<int32_t>(std::lround(color.Y)));
+    };
+    // The second tile, (4..5, 1..2) of the source, lands at (5..6, 1..2) inside a border that repeats its edges.
+    EXPECT_EQ(pixel(5, 1), TVector2Integer(4, 1));
+    EXPECT_EQ(pixel(6, 2), TVector2Integer(5, 2));
+    EXPECT_EQ(pixel(4, 2), TVector2Integer(4, 2));
+    EXPECT_EQ(pixel(7, 1), TVector2Integer(5, 1));
+    EXPECT_EQ(pixel(5, 0), TVector2Integer(4, 1));
+    EXPECT_EQ(pixel(6, 3), TVector2Integer(5, 2));
+    EXPECT_EQ(pixel(4, 0), TVector2Integer(4, 1));
+    EXPECT_EQ(pixel(7, 3), TVector2Integer(5, 2));
+    EXPECT_EQ(pixel(3, 3), TVector2Integer(2, 2));
+
+    // The texture addresses the rebuilt image, and the map keeps its own layout for the next conversion.
+    const auto& texture = Expect<TTextureCoordinateNode>(FindNode<TQuadSetNode>(*root).FdTexCoord.Value());
+    EXPECT_THAT(texture.FdPoint.Items()[0], IsNear(Vector2(5.01f / 8, 1.01f / 4), 1e-6));
+    EXPECT_EQ(map.Tilesets[0].Spacing, 1u);
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+
+    map.Tilesets[0].Image.Url = AbsoluteUri(folder.Path("missing.png"));
+    const auto plain = ConvertTiledMap(map, {.ForceTilesetSpacing = true});
+    EXPECT_EQ(TryFindNode<TPixelTextureNode>(*plain), nullptr);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(StartsWith("Tiled: Cannot add spacing to the tileset \"spaced\"")));
 }
 
 TEST(Tiled, BrokenFilesRaise)

@@ -100,6 +100,27 @@ TEST_F(Video, GoesThroughAMovieFileOfAnyName)
     }
 }
 
+TEST_F(Video, FramesThatWereNeverDecodedAreSavedAsDecodingWouldChangeThem)
+{
+    TRGBImage frame(16, 16);
+    frame.FillRectangle(0, 0, 16, 7, {1, 0, 0, 1});
+    for (const int number : {1, 2, 3})
+        SaveImage(frame, Folder.Path(FormatDot("frame{}.png", number)));
+    TVideo video;
+    video.LoadFromFile(Folder.Path("frame@counter(1).png"));
+    video.SaveToFile(Folder.Path("a.mp4"));
+
+    for (const bool flip : {false, true}) {
+        video.LoadFromFile(Folder.Path("a.mp4"), 0, 0, TResizeInterpolation::riBilinear,
+                           flip ? TLoadImageOptions{TLoadImageOption::liFlipVertically} : TLoadImageOptions{});
+        video.SaveToFile(Folder.Path("again.mp4"));
+        video.LoadFromFile(Folder.Path("again.mp4"));
+        const auto redAt = [&](uint32_t y) { return video.Items(2)->GetColors(8, y)[0]; };
+        EXPECT_GT(redAt(flip ? 13 : 2), 0.8) << flip;
+        EXPECT_LT(redAt(flip ? 2 : 13), 0.2) << flip;
+    }
+}
+
 TEST_F(Video, FailureOfTheMovieProgramIsAnError)
 {
     TVideo video;

@@ -138,6 +138,18 @@ TEST_F(Collider, MeshesHoldTheirTransformsTrianglesOnBothSides)
     EXPECT_THAT(Warnings.Take(), testing::ElementsAre(testing::HasSubstr("HasColliderMesh is false")));
 }
 
+TEST(PhysicsMesh, RefusesATriangleBeyondItsVerticesOrNormals)
+{
+    TPhysicsMesh mesh;
+    for (int i = 0; i < 3; ++i)
+        mesh.AddVertex({float(i), 0, 0});
+    mesh.AddNormal({0, 1, 0});
+    mesh.AddTriangle({0, 1, 2}, {0, 0, 0});
+    EXPECT_ERROR(mesh.AddTriangle({0, 1, 3}, {0, 0, 0}), EError, "vertex 3");
+    EXPECT_ERROR(mesh.AddTriangle({0, 1, 2}, {0, 1, 0}), EError, "normal 1");
+    EXPECT_EQ(mesh.TriangleCount(), 1u);
+}
+
 /// Remembers the radius that it was last shown.
 struct TShownRadius : TColliderVisualization {
     static inline float Radius = 0;

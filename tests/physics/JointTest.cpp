@@ -131,6 +131,35 @@ TEST_F(Joint, HingeTurnsWithinItsLimits)
     EXPECT_FALSE(hinge.PhysicsJoint());
 }
 
+TEST_F(Joint, HingeSwingsAPendulumAtItsPeriod)
+{
+    TTarnRigidBody& pivot = Hook({0, 0, 0});
+    // A small ball a metre below the pivot, let go 0.2 to the side.
+    const float length = 1;
+    const float radius = 0.1f;
+    const float amplitude = std::asin(0.2f / length);
+    TTarnRigidBody& bob = Ball({0.2f, -std::cos(amplitude) * length, 0}, radius);
+    TTarnHingeJoint& hinge = Attach<TTarnHingeJoint>(*bob.Parent());
+    hinge.SetAnchor(-bob.Parent()->Translation());
+    hinge.SetAxis({0, 0, 1});
+    hinge.SetConnected(pivot.Parent());
+
+    std::vector<int> crossings;
+    for (int step = 0; step < 600; ++step) {
+        const float before = bob.Parent()->Translation().X;
+        Run(1);
+        if ((before > 0) != (bob.Parent()->Translation().X > 0))
+            crossings.push_back(step);
+    }
+    // Slow as it is at the ends of its swing, it never falls asleep there.
+    ASSERT_GE(crossings.size(), 9u);
+    const float period = 2.f * (crossings.back() - crossings.front()) / (crossings.size() - 1) * Step;
+    const float inertia = length * length + 0.4f * radius * radius;
+    const float expected = 2 * Pi * std::sqrt(inertia / (9.81f * length)) * (1 + amplitude * amplitude / 16);
+    EXPECT_NEAR(period, expected, 0.02f * expected);
+    EXPECT_NEAR(PointsDistance(bob.Parent()->Translation(), {0, 0, 0}), length, 0.01);
+}
+
 TEST_F(Joint, WaitsForTheConnectedBody)
 {
     TTarnRigidBody& ball = Ball({0, 0, 0});
@@ -151,27 +180,59 @@ TEST_F(Joint, WaitsForTheConnectedBody)
 
 TEST_F(Joint, DistanceSpringsAtItsFrequency)
 {
+    struct TCase {
+        float Frequency;
+        float DampingRatio;
+    };
+    for (const TCase spring : {TCase{1, 0}, TCase{2, 0}, TCase{2, 1}, TCase{30, 0}, TCase{30, 1}}) {
+        SCOPED_TRACE(testing::Message() << spring.Frequency << " Hz, damping ratio " << spring.DampingRatio);
+        TTarnRigidBody& hook = Hook({0, 0, 0});
+        TTarnRigidBody& ball = Ball({2, 0, 0}, 0.2f);
+        ball.SetGravity(false);
+        TTarnDistanceJoint& joint = Attach<TTarnDistanceJoint>(*ball.Parent());
+        joint.SetConnected(hook.Parent());
+        joint.SetFrequencyHz(spring.Frequency);
+        joint.SetDampingRatio(spring.DampingRatio);
+        // Let go 0.5 beyond its length.
+        ball.Parent()->SetTranslation({2.5f, 0, 0});
+
+        std::vector<int> crossings;
+        float farthest = 0;
+        float shortest = 0;
+        for (int step = 0; step < 180; ++step) {
+            const float before = Distance(ball, hook) - 2;
+            Run(1);
+            const float stretch = Distance(ball, hook) - 2;
+            farthest = std::max(farthest, std::abs(stretch));
+            shortest = std::min(shortest, stretch);
+            if ((before > 0) != (stretch > 0))
+                crossings.push_back(step);
+        }
+        // However stiff against the step, it never swings wider than it was let go.
+        EXPECT_LE(farthest, 0.5f + 1e-3);
+        if (spring.DampingRatio == 0 && spring.Frequency < 10) {
+            ASSERT_GE(crossings.size(), 4u);
+            const float period = 2.f * (crossings.back() - crossings.front()) / (crossings.size() - 1) * Step;
+            EXPECT_NEAR(period, 1 / spring.Frequency, 0.03 / spring.Frequency);
+        } else if (spring.DampingRatio == 1) {
+            // Critically damped, it comes back without overshooting.
+            EXPECT_GT(shortest, -0.01f);
+            EXPECT_NEAR(Distance(ball, hook), 2, 0.01);
+        }
+        ball.Parent()->Free();
+        hook.Parent()->Free();
+    }
+
+    // Rigid, it keeps the length it has, as the ball swings round.
     TTarnRigidBody& hook = Hook({0, 0, 0});
-    TTarnRigidBody& ball = Ball({2, 0, 0}, 0.2f);
+    TTarnRigidBody& ball = Ball({2.5f, 0, 0}, 0.2f);
     ball.SetGravity(false);
-    TTarnDistanceJoint& spring = Attach<TTarnDistanceJoint>(*ball.Parent());
-    spring.SetConnected(hook.Parent());
-    spring.SetFrequencyHz(1);
-    ball.Parent()->SetTranslation({2.5f, 0, 0});
-
-    // Let go 0.5 beyond its length, it swings to 0.5 short of it in half a period.
-    Run(30);
-    EXPECT_NEAR(Distance(ball, hook), 1.5f, 0.1);
-    Run(30);
-    EXPECT_NEAR(Distance(ball, hook), 2.5f, 0.1);
-
-    // Rigid, it keeps the length it has now, as the ball swings round.
-    spring.SetFrequencyHz(0);
-    const float length = Distance(ball, hook);
+    TTarnDistanceJoint& joint = Attach<TTarnDistanceJoint>(*ball.Parent());
+    joint.SetConnected(hook.Parent());
     ball.SetLinearVelocity({0, 3, 0});
     Run(20);
     EXPECT_GT(PointsDistance(ball.Parent()->Translation(), {2.5f, 0, 0}), 0.1f);
-    EXPECT_NEAR(Distance(ball, hook), length, 0.01);
+    EXPECT_NEAR(Distance(ball, hook), 2.5f, 0.01);
 }
 
 TEST_F(Joint, GrabPullsTowardsItsTarget)
@@ -182,6 +243,13 @@ TEST_F(Joint, GrabPullsTowardsItsTarget)
     grab.SetTargetWorld({0, 3, 0});
     Run(120);
     EXPECT_THAT(ball.Parent()->Translation(), IsNear(Vector3(0, 3, 0), 0.05));
+
+    // As stiff as the steps are frequent, it still holds the ball steady, and follows the target.
+    grab.SetFrequencyHz(60);
+    grab.SetTargetWorld({1, 3, 0});
+    Run(60);
+    EXPECT_THAT(ball.Parent()->Translation(), IsNear(Vector3(1, 3, 0), 0.05));
+    EXPECT_LT(ball.LinearVelocity().Length(), 0.05f);
 
     // Too weak to hold the ball up.
     grab.SetMaxForce(ball.PhysicsBody()->Mass() * 5);

@@ -20,6 +20,26 @@ TEST_F(RigidBody, FallsFreelyAndComesToRestOnAFloor)
     EXPECT_NEAR(resting.Parent()->Translation().Y, 0.5f, 0.02);
 }
 
+TEST_F(RigidBody, StacksBoxesThatSettleAndSleep)
+{
+    Floor();
+    std::vector<TTarnRigidBody*> boxes;
+    for (int i = 0; i < 5; ++i) {
+        TBoxed& box = Put({0, 0.5f + i * 1.01f, 0});
+        Attach<TTarnBoxCollider>(box).SetSize({1, 1, 1});
+        boxes.push_back(&Attach<TTarnRigidBody>(box));
+    }
+    Run(5 * 60);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const TTarnTransform& box = *boxes[i]->Parent();
+        EXPECT_THAT(box.Translation(), IsNear(Vector3(0, 0.5f + i, 0), 0.02));
+        EXPECT_THAT(box.Transform().MultDirection({1, 0, 0}), IsNear(Vector3(1, 0, 0), 0.01));
+        EXPECT_THAT(box.Transform().MultDirection({0, 1, 0}), IsNear(Vector3(0, 1, 0), 0.01));
+        EXPECT_FALSE(boxes[i]->Awake());
+    }
+}
+
 TEST_F(RigidBody, ReportsEnterThenStaysThenExit)
 {
     TTarnRigidBody& ball = Ball({0, 1, 0});
@@ -65,15 +85,30 @@ TEST_F(RigidBody, LayersCollideOnlyWhereTheMatrixSays)
 {
     TTarnRigidBody& ball = Ball({0, 1, 0});
     ball.SetLayer(1);
-    Floor();
+    TTarnRigidBody& floor = Floor();
     Run(60);
     EXPECT_LT(ball.Parent()->Translation().Y, -1);
 
     Root.PhysicsProperties().LayerCollisions().SetCollides(0, 1, true);
     ball.Parent()->SetTranslation({0, 1, 0});
     ball.SetLinearVelocity({0, 0, 0});
-    Run(120);
+    Run(240);
     EXPECT_NEAR(ball.Parent()->Translation().Y, 0.5f, 0.02);
+    ASSERT_FALSE(ball.Awake());
+
+    // Asleep on the floor, the ball falls once the two layers part, and once the floor goes.
+    Root.PhysicsProperties().LayerCollisions().SetCollides(1, 0, false);
+    Run(30);
+    EXPECT_LT(ball.Parent()->Translation().Y, 0);
+
+    Root.PhysicsProperties().LayerCollisions().SetCollides(1, 0, true);
+    ball.Parent()->SetTranslation({0, 0.5f, 0});
+    ball.SetLinearVelocity({0, 0, 0});
+    Run(240);
+    ASSERT_FALSE(ball.Awake());
+    floor.SetExists(false);
+    Run(30);
+    EXPECT_LT(ball.Parent()->Translation().Y, 0);
 }
 
 TEST_F(RigidBody, TriggersMeetWithoutPushing)
@@ -85,6 +120,21 @@ TEST_F(RigidBody, TriggersMeetWithoutPushing)
     EXPECT_EQ(ball.GetCollidingTransforms().size(), 1u);
     Run(60);
     EXPECT_LT(ball.Parent()->Translation().Y, -1);
+
+    // A ball falls through a static trigger as if it were not there, which hears it come and go.
+    TBoxed& zone = Put({10, 10, 0});
+    Attach<TTarnBoxCollider>(zone).SetSize({4, 1, 4});
+    TTarnRigidBody& trigger = Attach<TTarnRigidBody>(zone);
+    trigger.SetDynamic(false);
+    trigger.SetTrigger(true);
+    TCollisionLog log;
+    log.Listen(trigger);
+    TTarnRigidBody& falling = Ball({10, 12, 0}, 0.2f);
+    Run(60);
+    EXPECT_THAT(falling.LinearVelocity(), IsNear(Vector3(0, -9.81f, 0), 0.01));
+    EXPECT_EQ(log.Count("enter"), 1);
+    EXPECT_GT(log.Count("stay"), 5);
+    EXPECT_EQ(log.Count("exit"), 1);
 }
 
 TEST_F(RigidBody, FallsAsleepAtRestAndWakesForAForce)
@@ -232,6 +282,21 @@ TEST_F(RigidBody, AnimatedBodiesPushAndAreNotPushed)
     }
     EXPECT_NEAR(paddle.Translation().X, 1.5f, 1e-4);
     EXPECT_GT(ball.Parent()->Translation().X, 2);
+    // Hit at the paddle's speed, the ball goes on once the paddle stops.
+    EXPECT_GT(ball.LinearVelocity().X, 2);
+    const float hit = ball.Parent()->Translation().X;
+    Run(30);
+    EXPECT_GT(ball.Parent()->Translation().X, hit + 1);
+
+    // Where an animated body starts is no move: what lies on it stays.
+    TBoxed& platform = Put({10, 5, 0});
+    Attach<TTarnBoxCollider>(platform).SetSize({1, 1, 1});
+    TTarnRigidBody& lift = Attach<TTarnRigidBody>(platform);
+    lift.SetDynamic(false);
+    lift.SetAnimated(true);
+    TTarnRigidBody& load = Ball({10, 6, 0});
+    Run(30);
+    EXPECT_NEAR(load.Parent()->Translation().Y, 6, 0.02);
 }
 
 TEST_F(RigidBody, CastsFromABodyInTheSpaceOfItsParent)

@@ -49,9 +49,12 @@ TEST_F(TViewportCollisionsTest, PassesThroughTheTransformToAvoidAndShowsItAgain)
 {
     Viewport.SetAvoidNavigationCollisions(&Wall);
     EXPECT_TRUE(Viewport.UseAvoidNavigationCollisions());
+    const uint64_t visibleState = Viewport.Items().InternalVisibleStateId;
     EXPECT_THAT(Move({0, 1, -1.5f}, {0, 1, -2.5f}), testing::Optional(IsNear(TVector3(0, 1, -2.5f))));
     EXPECT_FALSE(Viewport.CameraRayCollision({0, 1, 0}, {0, 0, -1}));
     EXPECT_TRUE(Wall.Exists());
+    // Nothing that is drawn changed: shadow maps and the box of the world stay as they are.
+    EXPECT_EQ(Viewport.Items().InternalVisibleStateId, visibleState);
 
     Viewport.SetAvoidNavigationCollisions(nullptr);
     const std::optional<TRayCollision> hit = Viewport.CameraRayCollision({0, 1, 0}, {0, 0, -1});

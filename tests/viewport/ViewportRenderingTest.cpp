@@ -94,6 +94,34 @@ TEST_F(TViewportRenderingTest, DrawsBlendedShapesAfterTheOpaqueOnes)
     EXPECT_EQ(Viewport.Statistics().ShapesRendered, 2u);
 }
 
+TEST_F(TViewportTest, DrawsTheBackgroundOfTheMainSceneAndLendsItsFogToTheOtherScenes)
+{
+    Load("NavigationInfo { headlight FALSE } Background { skyColor 0 0 1 } Fog { color 0 1 0 visibilityRange 10 }");
+    TTarnScene box;
+    box.Load(ModelFromText(
+        ClassicFile("Shape { appearance Appearance { material Material { emissiveColor 1 0 0 } } geometry Box { } }")));
+    Viewport.Items().Add(box);
+    Viewport.Camera()->SetWorldView({{0, 0, 6}, {0, 0, -1}, {0, 1, 0}});
+    Frame();
+    SavePicture("viewport-fog");
+    // The sky takes no fog; the front of the box, 5 away, is half way into it.
+    EXPECT_EQ(ColorAt(2, 2), TVector3Byte(0, 0, 255));
+    const TVector3Byte fogged = ColorAt(100, 75);
+    EXPECT_NEAR(fogged.X, 128, 8);
+    EXPECT_NEAR(fogged.Y, 128, 8);
+
+    Viewport.UseGlobalFog = false;
+    Frame();
+    const TVector3Byte clear = ColorAt(100, 75);
+    EXPECT_GT(clear.X, 240);
+    EXPECT_LT(clear.Y, 20);
+
+    Viewport.Transparent = true;
+    Frame();
+    EXPECT_EQ(ColorAt(2, 2), TVector3Byte(26, 26, 26));
+    Viewport.Items().Remove(box);
+}
+
 TEST_F(TViewportTest, CastsShadowVolumesOfTheMainLight)
 {
     Load(R"(NavigationInfo { headlight FALSE }

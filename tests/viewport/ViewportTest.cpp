@@ -146,6 +146,8 @@ TEST_F(TViewportTest, KeepsTheBoxOfTheWorldUntilTheWorldChanges)
     moved.SetTranslation({10, 0, 0});
     Viewport.Items().Add(moved);
     EXPECT_THAT(Viewport.ItemsBoundingBox().Data[1], IsNear(TVector3(11, 1, 1)));
+    moved.SetTranslation({20, 0, 0});
+    EXPECT_THAT(Viewport.ItemsBoundingBox().Data[1], IsNear(TVector3(21, 1, 1)));
 
     moved.SetExists(false);
     EXPECT_THAT(Viewport.ItemsBoundingBox().Data[1], IsNear(TVector3(1, 1, 1)));

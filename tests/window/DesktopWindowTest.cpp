@@ -189,6 +189,26 @@ TEST_F(DesktopWindow, ReleasesItsKeysWhenAltGivesTheKeyboardToTheMenuBar)
     EXPECT_TRUE(held && Await([&] { return !Window.Pressed()[keyW]; }));
 }
 
+TEST_F(DesktopWindow, CoversTheScreenInFullScreenAndThenTakesBackItsPlace)
+{
+    Window.SetLeft(100);
+    Window.SetTop(100);
+    Window.SetFullScreen(true);
+    Open();
+    ASSERT_TRUE(Await([&] { return Window.Width() == 800 && Window.Top() > 0 && Window.Top() < 100; }));
+    EXPECT_EQ(Window.Left(), 0);
+    EXPECT_EQ(Window.Top() + Window.Height(), 600);
+
+    Window.SetFullScreen(false);
+    ASSERT_TRUE(Await([&] { return Window.Width() == 320; }));
+    EXPECT_EQ(Window.Height(), 200);
+    EXPECT_EQ(Window.Left(), 100);
+    EXPECT_EQ(Window.Top(), 100);
+
+    Window.SetFullScreen(true);
+    EXPECT_TRUE(Await([&] { return Window.Width() == 800; }));
+}
+
 TEST_F(DesktopWindow, LockedPointerIsFollowedOutsideTheWindow)
 {
     Window.SetLeft(100);

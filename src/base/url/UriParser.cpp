@@ -231,11 +231,13 @@ std::string UrlDecode(std::string_view text)
 {
     std::string decoded;
     decoded.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const std::optional<char> escaped = EscapeAt(text, i);
-        decoded += escaped.value_or(text[i]);
-        i += escaped ? 3 : 1;
+    for (size_t percent; (percent = text.find('%')) != std::string_view::npos;) {
+        decoded += text.substr(0, percent);
+        const std::optional<char> escaped = EscapeAt(text, percent);
+        decoded += escaped.value_or('%');
+        text.remove_prefix(percent + (escaped ? 3 : 1));
     }
+    decoded += text;
     return decoded;
 }
 

@@ -6,6 +6,7 @@
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
 #include "formats/ImportedGraph.h"
+#include "formats/spritesheet/FramesPerSecond.h"
 #include "formats/spritesheet/SpriteAppearance.h"
 #include "images/ImageFiles.h"
 #include "x3d/graph/RootNode.h"
@@ -144,7 +145,8 @@ private:
     {
         for (const auto& [key, value] : UriGetSettingsFromAnchor(FBaseUrl)) {
             if (LowerCase(key) == "fps")
-                FFramesPerSecond = static_cast<float>(StrToFloatDot(value));
+                FFramesPerSecond = CheckedFramesPerSecond(static_cast<float>(StrToFloatDot(value)), FFramesPerSecond,
+                                                          "Cocos2d", FDisplayUrl);
             else
                 WritelnWarning("Starling", "Unknown setting ({}) in \"{}\" anchor.", key, FDisplayUrl);
         }

@@ -5,6 +5,7 @@
 #include "images/ImageFiles.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tarn {
 namespace {
@@ -16,12 +17,63 @@ int64_t IndexOf(const std::vector<std::unique_ptr<T>>& list, const T& item)
     return found == list.end() ? -1 : found - list.begin();
 }
 
+/// Returns where the item went: a new index past the end means the end.
 template <class T>
-void Move(std::vector<std::unique_ptr<T>>& list, size_t oldIndex, size_t newIndex)
+size_t Move(std::vector<std::unique_ptr<T>>& list, size_t oldIndex, size_t newIndex)
 {
     auto item = std::move(list.at(oldIndex));
     list.erase(list.begin() + static_cast<ptrdiff_t>(oldIndex));
-    list.insert(list.begin() + static_cast<ptrdiff_t>(std::min(newIndex, list.size())), std::move(item));
+    newIndex = std::min(newIndex, list.size());
+    list.insert(list.begin() + static_cast<ptrdiff_t>(newIndex), std::move(item));
+    return newIndex;
+}
+
+struct TListMove {
+    size_t From;
+    size_t To;
+};
+
+/// Where a step takes the item; none when it is not in the list or cannot go that way.
+template <class T>
+std::optional<TListMove> StepMove(const std::vector<std::unique_ptr<T>>& list, const T& item, TListStep step)
+{
+    const int64_t index = IndexOf(list, item);
+    if (index < 0)
+        return std::nullopt;
+    const auto from = static_cast<size_t>(index);
+    const bool last = from + 1 == list.size();
+    switch (step) {
+    case TListStep::Earlier: return from > 0 ? std::optional<TListMove>({from, from - 1}) : std::nullopt;
+    case TListStep::Later: return !last ? std::optional<TListMove>({from, from + 1}) : std::nullopt;
+    case TListStep::First: return from > 0 ? std::optional<TListMove>({from, 0}) : std::nullopt;
+    case TListStep::Last: return !last ? std::optional<TListMove>({from, list.size() - 1}) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+template <class Event, class... Args>
+void Notify(const Event& event, Args&&... args)
+{
+    if (event)
+        event(std::forward<Args>(args)...);
+}
+
+uint32_t ImageSide(int32_t pixels)
+{
+    if (pixels < 0)
+        throw EError("An image cannot be {} pixels wide or high", pixels);
+    return static_cast<uint32_t>(pixels);
+}
+
+/// `image` drawn at (x, y) of a new image of its class, cleared to `background`. A background of all zero is replaced,
+/// any other is blended with.
+std::unique_ptr<TTarnImage> OnBackground(const TTarnImage& image, int32_t width, int32_t height, int32_t x, int32_t y,
+                                         const TTarnColor& background)
+{
+    auto result = CreateImage(image.Class(), ImageSide(width), ImageSide(height));
+    result->Clear(background);
+    result->DrawFrom(image, x, y, background == TTarnColor() ? TDrawMode::dmOverwrite : TDrawMode::dmBlend);
+    return result;
 }
 
 } // namespace
@@ -115,9 +167,49 @@ void TTarnSpriteSheetFrame::DrawToImage(TTarnImage& destination, int32_t destX, 
     destination.DrawFrom(RequireImage(), destX, destY, TDrawMode::dmOverwrite);
 }
 
+void TTarnSpriteSheetFrame::DrawToImage(TTarnImage& destination, int32_t destX, int32_t destY, int32_t sourceX,
+                                        int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight) const
+{
+    destination.DrawFrom(RequireImage(), destX, destY, sourceX, sourceY, sourceWidth, sourceHeight,
+                         TDrawMode::dmOverwrite);
+}
+
 std::unique_ptr<TTarnImage> TTarnSpriteSheetFrame::MakeImageCopy() const
 {
     return RequireImage().MakeCopy();
+}
+
+std::unique_ptr<TTarnImage> TTarnSpriteSheetFrame::MakeImageCopyWithBg(const TTarnColor& background) const
+{
+    const TTarnImage& image = RequireImage();
+    return OnBackground(image, static_cast<int32_t>(image.Width()), static_cast<int32_t>(image.Height()), 0, 0,
+                        background);
+}
+
+std::unique_ptr<TTarnImage> TTarnSpriteSheetFrame::MakeResized(int32_t width, int32_t height) const
+{
+    return RequireImage().MakeResized(ImageSide(width), ImageSide(height), TResizeInterpolation::riBilinear);
+}
+
+std::unique_ptr<TTarnImage> TTarnSpriteSheetFrame::MakeResizedWithBg(int32_t width, int32_t height,
+                                                                     const TTarnColor& background) const
+{
+    return OnBackground(*MakeResized(width, height), width, height, 0, 0, background);
+}
+
+std::unique_ptr<TTarnImage> TTarnSpriteSheetFrame::CenterOnBiggerImage(int32_t width, int32_t height,
+                                                                       const TTarnColor& background) const
+{
+    if (width < FFrameWidth || height < FFrameHeight)
+        throw EError("Frame image bigger than gived size");
+    const TTarnImage& image = RequireImage();
+    return OnBackground(image, width, height, (width - static_cast<int32_t>(image.Width())) / 2,
+                        (height - static_cast<int32_t>(image.Height())) / 2, background);
+}
+
+void TTarnSpriteSheetFrame::SaveFrameImage(std::string_view url) const
+{
+    SaveImage(RequireImage(), url);
 }
 
 // Animation
@@ -141,19 +233,25 @@ int64_t TTarnSpriteSheetAnimation::FrameIndex(const TTarnSpriteSheetFrame& frame
     return IndexOf(FFrames, frame);
 }
 
-TTarnSpriteSheetFrame& TTarnSpriteSheetAnimation::AddFrame()
+TTarnSpriteSheetFrame& TTarnSpriteSheetAnimation::FrameAdded(TTarnSpriteSheetFrame& frame)
 {
-    FSheet.CheckEditMode();
-    TTarnSpriteSheetFrame& frame = *FFrames.emplace_back(std::make_unique<TTarnSpriteSheetFrame>(*this));
+    Notify(FSheet.OnFrameAdded, frame);
     FSheet.MarkModified();
     return frame;
 }
 
+TTarnSpriteSheetFrame& TTarnSpriteSheetAnimation::AddFrame()
+{
+    FSheet.CheckEditMode();
+    return FrameAdded(*FFrames.emplace_back(std::make_unique<TTarnSpriteSheetFrame>(*this)));
+}
+
 TTarnSpriteSheetFrame& TTarnSpriteSheetAnimation::AddFrameCopy(const TTarnSpriteSheetFrame& source)
 {
-    TTarnSpriteSheetFrame& frame = AddFrame();
-    frame.Assign(source);
-    return frame;
+    FSheet.CheckEditMode();
+    auto frame = std::make_unique<TTarnSpriteSheetFrame>(*this);
+    frame->Assign(source);
+    return FrameAdded(*FFrames.emplace_back(std::move(frame)));
 }
 
 TTarnSpriteSheetFrame* TTarnSpriteSheetAnimation::AddFrame(std::string_view imageUrl)
@@ -167,29 +265,26 @@ TTarnSpriteSheetFrame* TTarnSpriteSheetAnimation::AddFrame(std::string_view imag
             fmt::format("Cannot add the sprite sheet frame \"{}\": {}", UriDisplay(imageUrl), ExceptMessage(error)));
         return nullptr;
     }
-    TTarnSpriteSheetFrame& frame = AddFrame();
-    frame.SetFrameImage(*image);
-    return &frame;
+    auto frame = std::make_unique<TTarnSpriteSheetFrame>(*this);
+    frame->SetFrameImage(*image);
+    return &FrameAdded(*FFrames.emplace_back(std::move(frame)));
 }
 
 TTarnSpriteSheetFrame& TTarnSpriteSheetAnimation::AddFrame(const TTarnImage& source, int32_t destX, int32_t destY,
                                                            int32_t frameWidth, int32_t frameHeight, int32_t sourceX,
                                                            int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight)
 {
-    TTarnSpriteSheetFrame& frame = AddFrame();
-    try {
-        frame.SetFrameImage(source, destX, destY, frameWidth, frameHeight, sourceX, sourceY, sourceWidth, sourceHeight);
-    } catch (...) {
-        FFrames.pop_back();
-        throw;
-    }
-    return frame;
+    FSheet.CheckEditMode();
+    auto frame = std::make_unique<TTarnSpriteSheetFrame>(*this);
+    frame->SetFrameImage(source, destX, destY, frameWidth, frameHeight, sourceX, sourceY, sourceWidth, sourceHeight);
+    return FrameAdded(*FFrames.emplace_back(std::move(frame)));
 }
 
 void TTarnSpriteSheetAnimation::RemoveFrame(const TTarnSpriteSheetFrame& frame)
 {
     FSheet.CheckEditMode();
     if (const int64_t index = FrameIndex(frame); index >= 0) {
+        Notify(FSheet.BeforeAnimationFrameRemoved, *FFrames[static_cast<size_t>(index)]);
         FFrames.erase(FFrames.begin() + index);
         FSheet.MarkModified();
     }
@@ -198,8 +293,36 @@ void TTarnSpriteSheetAnimation::RemoveFrame(const TTarnSpriteSheetFrame& frame)
 void TTarnSpriteSheetAnimation::MoveFrame(size_t oldIndex, size_t newIndex)
 {
     FSheet.CheckEditMode();
-    Move(FFrames, oldIndex, newIndex);
+    newIndex = Move(FFrames, oldIndex, newIndex);
+    Notify(FSheet.OnFrameMoved, *FFrames[newIndex], oldIndex, newIndex);
     FSheet.MarkModified();
+}
+
+void TTarnSpriteSheetAnimation::MoveFrameLeft(const TTarnSpriteSheetFrame& frame)
+{
+    StepFrame(frame, TListStep::Earlier);
+}
+
+void TTarnSpriteSheetAnimation::MoveFrameRight(const TTarnSpriteSheetFrame& frame)
+{
+    StepFrame(frame, TListStep::Later);
+}
+
+void TTarnSpriteSheetAnimation::MoveFrameToTop(const TTarnSpriteSheetFrame& frame)
+{
+    StepFrame(frame, TListStep::First);
+}
+
+void TTarnSpriteSheetAnimation::MoveFrameToEnd(const TTarnSpriteSheetFrame& frame)
+{
+    StepFrame(frame, TListStep::Last);
+}
+
+void TTarnSpriteSheetAnimation::StepFrame(const TTarnSpriteSheetFrame& frame, TListStep step)
+{
+    FSheet.CheckEditMode();
+    if (const auto move = StepMove(FFrames, frame, step))
+        MoveFrame(move->From, move->To);
 }
 
 bool TTarnSpriteSheetAnimation::AllFramesHaveTheSameSize() const
@@ -207,6 +330,20 @@ bool TTarnSpriteSheetAnimation::AllFramesHaveTheSameSize() const
     return std::adjacent_find(FFrames.begin(), FFrames.end(), [](const auto& a, const auto& b) {
                return a->FrameWidth() != b->FrameWidth() || a->FrameHeight() != b->FrameHeight();
            }) == FFrames.end();
+}
+
+TVector2Integer TTarnSpriteSheetAnimation::GetBigestFrameSize(int32_t maxWidth, int32_t maxHeight) const
+{
+    TVector2Integer biggest(0, 0);
+    for (const auto& frame : FFrames) {
+        const TVector2Integer size(frame->FrameWidth(), frame->FrameHeight());
+        if (size.X > maxWidth || size.Y > maxHeight)
+            continue;
+        // A taller frame wins only when it is also taller than the widest is wide, so that wide frames are preferred.
+        if (size.X > biggest.X || (size.Y > biggest.Y && size.Y > biggest.X))
+            biggest = size;
+    }
+    return biggest;
 }
 
 void TTarnSpriteSheetAnimation::ImportAtlas(std::string_view imageUrl, int32_t columns, int32_t rows, bool byRows)
@@ -243,8 +380,18 @@ void TTarnSpriteSheet::CheckEditMode() const
 
 void TTarnSpriteSheet::MarkModified()
 {
-    if (!FLoadingPending)
-        FModified = true;
+    if (FModified || FLoadingPending)
+        return;
+    FModified = true;
+    Notify(OnModifiedStateChanged, *this);
+}
+
+void TTarnSpriteSheet::ClearModifiedState()
+{
+    if (!FModified)
+        return;
+    FModified = false;
+    Notify(OnModifiedStateChanged, *this);
 }
 
 void TTarnSpriteSheet::SetUrl(std::string value)
@@ -252,6 +399,7 @@ void TTarnSpriteSheet::SetUrl(std::string value)
     if (FUrl == value)
         return;
     FUrl = std::move(value);
+    Notify(OnUrlChanged, *this);
     MarkModified();
 }
 
@@ -262,6 +410,7 @@ void TTarnSpriteSheet::SetMaxAtlasSize(int32_t width, int32_t height)
     CheckEditMode();
     FMaxAtlasWidth = width;
     FMaxAtlasHeight = height;
+    Notify(OnMaxAtlasSizeChanged, width, height);
     MarkModified();
 }
 
@@ -284,6 +433,7 @@ TTarnSpriteSheetAnimation& TTarnSpriteSheet::AddAnimation(std::string_view name)
     CheckEditMode();
     TTarnSpriteSheetAnimation& animation =
         *FAnimations.emplace_back(std::make_unique<TTarnSpriteSheetAnimation>(*this, std::string(name)));
+    Notify(OnAnimationAdded, animation);
     MarkModified();
     return animation;
 }
@@ -299,24 +449,62 @@ std::string TTarnSpriteSheet::ProposeAnimationName() const
 void TTarnSpriteSheet::MoveAnimation(size_t oldIndex, size_t newIndex)
 {
     CheckEditMode();
-    Move(FAnimations, oldIndex, newIndex);
+    newIndex = Move(FAnimations, oldIndex, newIndex);
+    Notify(OnAnimationMoved, *FAnimations[newIndex], oldIndex, newIndex);
     MarkModified();
+}
+
+void TTarnSpriteSheet::MoveAnimationUp(const TTarnSpriteSheetAnimation& animation)
+{
+    StepAnimation(animation, TListStep::Earlier);
+}
+
+void TTarnSpriteSheet::MoveAnimationDown(const TTarnSpriteSheetAnimation& animation)
+{
+    StepAnimation(animation, TListStep::Later);
+}
+
+void TTarnSpriteSheet::MoveAnimationToTop(const TTarnSpriteSheetAnimation& animation)
+{
+    StepAnimation(animation, TListStep::First);
+}
+
+void TTarnSpriteSheet::MoveAnimationToEnd(const TTarnSpriteSheetAnimation& animation)
+{
+    StepAnimation(animation, TListStep::Last);
+}
+
+void TTarnSpriteSheet::StepAnimation(const TTarnSpriteSheetAnimation& animation, TListStep step)
+{
+    CheckEditMode();
+    if (const auto move = StepMove(FAnimations, animation, step))
+        MoveAnimation(move->From, move->To);
 }
 
 void TTarnSpriteSheet::RemoveAnimation(const TTarnSpriteSheetAnimation& animation)
 {
     CheckEditMode();
-    if (const int64_t index = AnimationIndex(animation); index >= 0) {
-        FAnimations.erase(FAnimations.begin() + index);
-        MarkModified();
-    }
+    if (const int64_t index = AnimationIndex(animation); index >= 0)
+        RemoveAnimationByIndex(static_cast<size_t>(index));
 }
 
 void TTarnSpriteSheet::RemoveAnimationByName(std::string_view name)
 {
     CheckEditMode();
-    if (std::erase_if(FAnimations, [&](const auto& a) { return a->Name() == name; }) != 0)
-        MarkModified();
+    for (size_t i = 0; i < FAnimations.size();) {
+        if (FAnimations[i]->Name() == name)
+            RemoveAnimationByIndex(i);
+        else
+            ++i;
+    }
+}
+
+void TTarnSpriteSheet::RemoveAnimationByIndex(size_t index)
+{
+    CheckEditMode();
+    Notify(BeforeAnimationRemoved, *FAnimations.at(index));
+    FAnimations.erase(FAnimations.begin() + static_cast<ptrdiff_t>(index));
+    MarkModified();
 }
 
 } // namespace tarn

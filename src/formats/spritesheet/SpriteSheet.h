@@ -4,6 +4,7 @@
 #include "images/Image.h"
 #include "x3d/graph/NodePtr.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,20 @@ namespace tarn {
 
 class TTarnSpriteSheet;
 class TTarnSpriteSheetAnimation;
+class TTarnSpriteSheetFrame;
 class TX3DRootNode;
+
+using TTarnSpriteSheetNotifyEvent = std::function<void(TTarnSpriteSheet& sender)>;
+using TTarnSpriteSheetAnimationEvent = std::function<void(TTarnSpriteSheetAnimation& animation)>;
+/// The animation is already at `newIndex`.
+using TTarnSpriteSheetAnimationMoveEvent =
+    std::function<void(TTarnSpriteSheetAnimation& animation, size_t oldIndex, size_t newIndex)>;
+using TTarnSpriteSheetFrameEvent = std::function<void(TTarnSpriteSheetFrame& frame)>;
+/// The frame is already at `newIndex`.
+using TTarnSpriteSheetFrameMoveEvent =
+    std::function<void(TTarnSpriteSheetFrame& frame, size_t oldIndex, size_t newIndex)>;
+using TTarnSpriteSheetSizeChanged = std::function<void(int32_t width, int32_t height)>;
+using TUrlContentChanged = std::function<void(const std::string& changedUrl)>;
 
 /// An edit of a sheet that was loaded only to be shown.
 struct EReadOnlyMode : EError {
@@ -28,6 +42,9 @@ struct ECantRegenerateAtlas : EError {
 struct ETarnSpriteSheetAtlasToSmall : EError {
     using EError::EError;
 };
+
+/// Where an item of an ordered list moves: one place, or to an end.
+enum class TListStep { Earlier, Later, First, Last };
 
 /// How a frame's name gives the name of its animation: "walk_01" is of "walk" by both rules, "walk01" only by the
 /// second.
@@ -66,6 +83,13 @@ public:
     /// Makes the rectangle the whole frame.
     void UpdateTrimming();
 
+    /// The bottom of a rectangle, counted up from the image's bottom, from its top counted down from the image's top
+    /// as Starling counts it; and back.
+    static int32_t FlipYCoordToTarn(int32_t starlingY, int32_t height, int32_t imageHeight)
+    {
+        return imageHeight - starlingY - height;
+    }
+
     /// The frame's own pixels, kept only in edit mode; null when it has none.
     const TTarnImage* FrameImage() const { return FFrameImage.get(); }
     /// The whole image becomes the untrimmed frame.
@@ -75,9 +99,21 @@ public:
                        int32_t sourceX, int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight);
     /// Copies every field and the pixels of another frame.
     void Assign(const TTarnSpriteSheetFrame& source);
-    /// Overwrites a part of the destination with the frame's pixels.
+    /// Overwrites a part of the destination with the frame's pixels, or with a rectangle of them.
     void DrawToImage(TTarnImage& destination, int32_t destX, int32_t destY) const;
+    void DrawToImage(TTarnImage& destination, int32_t destX, int32_t destY, int32_t sourceX, int32_t sourceY,
+                     int32_t sourceWidth, int32_t sourceHeight) const;
     std::unique_ptr<TTarnImage> MakeImageCopy() const;
+    /// The frame image on a background of its own size, blended unless the background is all zero.
+    std::unique_ptr<TTarnImage> MakeImageCopyWithBg(const TTarnColor& background) const;
+    /// Resized bilinearly.
+    std::unique_ptr<TTarnImage> MakeResized(int32_t width, int32_t height) const;
+    /// Resized bilinearly over a background, blended unless the background is all zero.
+    std::unique_ptr<TTarnImage> MakeResizedWithBg(int32_t width, int32_t height, const TTarnColor& background) const;
+    /// The frame image in the middle of a larger background, blended unless the background is all zero. Raises when
+    /// the frame is larger than the size, even on a read-only sheet.
+    std::unique_ptr<TTarnImage> CenterOnBiggerImage(int32_t width, int32_t height, const TTarnColor& background) const;
+    void SaveFrameImage(std::string_view url) const;
 
 private:
     template <class T>
@@ -130,13 +166,25 @@ public:
                                     int32_t sourceHeight);
     void RemoveFrame(const TTarnSpriteSheetFrame& frame);
     void MoveFrame(size_t oldIndex, size_t newIndex);
+    /// These do nothing when the frame is not of this animation or is already at that end.
+    void MoveFrameLeft(const TTarnSpriteSheetFrame& frame);
+    void MoveFrameRight(const TTarnSpriteSheetFrame& frame);
+    void MoveFrameToTop(const TTarnSpriteSheetFrame& frame);
+    void MoveFrameToEnd(const TTarnSpriteSheetFrame& frame);
+    void StepFrame(const TTarnSpriteSheetFrame& frame, TListStep step);
 
     /// True for fewer than two frames.
     bool AllFramesHaveTheSameSize() const;
+    /// The untrimmed size of the widest frame that fits in the limits, or of a taller one when it is also taller than
+    /// that width; (0, 0) when none fits.
+    TVector2Integer GetBigestFrameSize(int32_t maxWidth, int32_t maxHeight) const;
     /// Cuts an image into a grid of equal frames, row by row from the top or column by column from the left.
     void ImportAtlas(std::string_view imageUrl, int32_t columns, int32_t rows, bool byRows);
 
 private:
+    /// Announces a frame that was appended whole.
+    TTarnSpriteSheetFrame& FrameAdded(TTarnSpriteSheetFrame& frame);
+
     TTarnSpriteSheet& FSheet;
     std::string FName;
     float FFramesPerSecond = 8;
@@ -174,7 +222,7 @@ public:
 
     bool IsModified() const { return FModified; }
     void MarkModified();
-    void ClearModifiedState() { FModified = false; }
+    void ClearModifiedState();
 
     size_t AnimationCount() const { return FAnimations.size(); }
     TTarnSpriteSheetAnimation& Animation(size_t index) const { return *FAnimations.at(index); }
@@ -187,9 +235,16 @@ public:
     /// "NewAnim", or with the lowest number that makes it free.
     std::string ProposeAnimationName() const;
     void MoveAnimation(size_t oldIndex, size_t newIndex);
+    /// These do nothing when the animation is not of this sheet or is already at that end.
+    void MoveAnimationUp(const TTarnSpriteSheetAnimation& animation);
+    void MoveAnimationDown(const TTarnSpriteSheetAnimation& animation);
+    void MoveAnimationToTop(const TTarnSpriteSheetAnimation& animation);
+    void MoveAnimationToEnd(const TTarnSpriteSheetAnimation& animation);
+    void StepAnimation(const TTarnSpriteSheetAnimation& animation, TListStep step);
     void RemoveAnimation(const TTarnSpriteSheetAnimation& animation);
     /// Removes every animation of that name.
     void RemoveAnimationByName(std::string_view name);
+    void RemoveAnimationByIndex(size_t index);
 
     /// Fills the sheet from a file of the engine's form or, when its MIME type says so, of Starling's.
     void Load(std::string_view url);
@@ -205,6 +260,19 @@ public:
     TVector2Integer MinAtlasSize();
     /// An X3D graph in which each animation is a TimeSensor that switches the texture of one quad.
     TNodePtr<TX3DRootNode> ToX3D();
+
+    // For an editor; each is called only when set.
+    TTarnSpriteSheetNotifyEvent OnUrlChanged;
+    TTarnSpriteSheetNotifyEvent OnModifiedStateChanged;
+    TTarnSpriteSheetAnimationEvent OnAnimationAdded;
+    TTarnSpriteSheetAnimationEvent BeforeAnimationRemoved;
+    TTarnSpriteSheetAnimationMoveEvent OnAnimationMoved;
+    TTarnSpriteSheetFrameEvent OnFrameAdded;
+    TTarnSpriteSheetFrameEvent BeforeAnimationFrameRemoved;
+    TTarnSpriteSheetFrameMoveEvent OnFrameMoved;
+    TTarnSpriteSheetSizeChanged OnMaxAtlasSizeChanged;
+    /// After a save that was not a copy, with the sheet's new URL.
+    TUrlContentChanged OnFileSaved;
 
 private:
     friend class TTarnSpriteSheetLoader;

@@ -7,6 +7,7 @@
 #include "base/url/Download.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
+#include "formats/spritesheet/FramesPerSecond.h"
 #include "formats/spritesheet/SpriteSheet.h"
 #include "images/ImageFiles.h"
 
@@ -80,7 +81,8 @@ public:
             const std::string name = AnimationName(subTexture.AttributeString("name"), FNaming);
             if (!animation || name != previousName) {
                 animation = &FSheet.AddAnimation(name);
-                FFramesPerSecond = subTexture.AttributeSingleDef("fps", FFramesPerSecond);
+                FFramesPerSecond = CheckedFramesPerSecond(subTexture.AttributeSingleDef("fps", FFramesPerSecond),
+                                                          FFramesPerSecond, "Starling", FDisplayUrl);
                 animation->SetFramesPerSecond(FFramesPerSecond);
                 previousName = name;
             }
@@ -94,7 +96,8 @@ private:
         for (const auto& [key, value] : UriGetSettingsFromAnchor(FBaseUrl)) {
             const std::string lowerKey = LowerCase(key);
             if (lowerKey == "fps") {
-                FFramesPerSecond = static_cast<float>(StrToFloatDot(value));
+                FFramesPerSecond = CheckedFramesPerSecond(static_cast<float>(StrToFloatDot(value)), FFramesPerSecond,
+                                                          "Starling", FDisplayUrl);
             } else if (lowerKey == "anim-naming") {
                 if (value == "strict-underscore")
                     FNaming = TAnimationNaming::StrictUnderscore;
@@ -146,7 +149,7 @@ private:
         const int32_t frameY = subTexture.AttributeIntegerDef("frameY", 0);
         const int32_t frameWidth = subTexture.AttributeIntegerDef("frameWidth", width);
         const int32_t frameHeight = subTexture.AttributeIntegerDef("frameHeight", height);
-        const int32_t sourceY = FImageSize.Y - y - height;
+        const int32_t sourceY = TTarnSpriteSheetFrame::FlipYCoordToTarn(y, height, FImageSize.Y);
 
         TTarnSpriteSheetFrame& frame = animation.AddFrame();
         if (FAtlas) {
@@ -204,7 +207,8 @@ TXMLDocument SpriteSheetToXML(const TTarnSpriteSheet& sheet)
             const TDOMElement subTexture = root.CreateChild("SubTexture");
             subTexture.AttributeSet("name", animation.Name() + "_" + std::to_string(i + 1));
             subTexture.AttributeSet("x", frame.XInAtlas());
-            subTexture.AttributeSet("y", sheet.AtlasHeight() - frame.YInAtlas() - frame.HeightInAtlas());
+            subTexture.AttributeSet("y", TTarnSpriteSheetFrame::FlipYCoordToTarn(
+                                             frame.YInAtlas(), frame.HeightInAtlas(), sheet.AtlasHeight()));
             subTexture.AttributeSet("width", frame.WidthInAtlas());
             subTexture.AttributeSet("height", frame.HeightInAtlas());
             if (frame.Trimmed()) {
@@ -244,8 +248,14 @@ void TTarnSpriteSheet::Save(std::string_view url, bool saveCopy)
 
     UrlWriteXML(SpriteSheetToXML(*this), url);
     if (!saveCopy) {
-        FUrl = url;
-        FModified = false;
+        if (FUrl != url) {
+            FUrl = url;
+            if (OnUrlChanged)
+                OnUrlChanged(*this);
+        }
+        ClearModifiedState();
+        if (OnFileSaved)
+            OnFileSaved(FUrl);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "formats/ImportedGraph.h"
+#include "formats/tiled/TilesetSpacing.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/Route.h"
 #include "x3d/nodes/cadgeometry/QuadSets.h"
@@ -14,6 +15,7 @@
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/texturing/TexturePropertiesNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
@@ -63,6 +65,20 @@ struct TAnimatedCells {
     std::vector<TFlips> Cells;
 };
 
+/// Where the tiles lie in the image that a tileset's texture shows, in pixels.
+struct TTilesetImageLayout {
+    uint32_t Margin = 0;
+    uint32_t Spacing = 0;
+    uint32_t Width = 0;
+    uint32_t Height = 0;
+};
+
+/// What the shapes of a tileset share.
+struct TTilesetNodes {
+    TNodePtr<TAppearanceNode> Appearance;
+    TTilesetImageLayout Layout;
+};
+
 uint64_t AnimationDuration(const std::vector<TMap::TFrame>& frames)
 {
     uint64_t sum = 0;
@@ -73,7 +89,7 @@ uint64_t AnimationDuration(const std::vector<TMap::TFrame>& frames)
 
 class TTiledMapConverter {
 public:
-    TTiledMapConverter(const TMap& map, const TTiledConversionOptions& options)
+    TTiledMapConverter(TMap& map, const TTiledConversionOptions& options)
         : FMap(map), FOptions(options), FRoot(MakeImportedRoot(map.BaseUrl)),
           FMapNode(MakeNode<TTransformNode>({}, map.BaseUrl))
     {
@@ -87,13 +103,14 @@ public:
 
         float z = 0;
         for (size_t i = 0; i < FMap.Layers.size(); ++i) {
-            const TMap::TLayer& layer = FMap.Layers[i];
+            TMap::TLayer& layer = FMap.Layers[i];
             if (!layer.Visible || (i < FOptions.Layers.size() && !FOptions.Layers[i]))
                 continue;
             const auto transform = MakeNode<TTransformNode>({}, BaseUrl());
             const auto layerSwitch = MakeNode<TSwitchNode>({}, BaseUrl());
             layerSwitch->SetWhichChoice(0);
             layerSwitch->FdChildren.Add(transform);
+            layer.SwitchNode.Set(layerSwitch.Get());
             if (layer.Kind == TMap::TLayerKind::Objects)
                 ConvertObjects(layer, *transform);
             else
@@ -114,14 +131,37 @@ private:
             WritelnWarning("Tiled", "Empty Tileset");
             return;
         }
+        TTilesetNodes nodes{.Layout = {tileset.Margin, tileset.Spacing, tileset.Image.Width, tileset.Image.Height}};
+        TNodePtr<TAbstractTexture2DNode> texture =
+            FOptions.ForceTilesetSpacing ? SpacedTexture(tileset, nodes.Layout) : nullptr;
+        if (!texture) {
+            auto image = MakeNode<TImageTextureNode>({}, BaseUrl());
+            image->SetUrl({tileset.Image.Url});
+            texture = image;
+        }
         auto properties = MakeNode<TTexturePropertiesNode>();
         properties->SetGuiTexture(true);
-        auto texture = MakeNode<TImageTextureNode>({}, BaseUrl());
-        texture->SetUrl({tileset.Image.Url});
         texture->SetTextureProperties(properties);
-        auto appearance = MakeNode<TAppearanceNode>(tileset.Name, BaseUrl());
-        appearance->SetTexture(texture);
-        FAppearances[&tileset] = appearance;
+        nodes.Appearance = MakeNode<TAppearanceNode>(tileset.Name, BaseUrl());
+        nodes.Appearance->SetTexture(texture);
+        FTilesets[&tileset] = std::move(nodes);
+    }
+
+    /// The rebuilt image is kept in the graph, so that it outlives the texture's unloading and is saved with the
+    /// model. Null, and the layout untouched, when the image cannot be rebuilt.
+    TNodePtr<TAbstractTexture2DNode> SpacedTexture(const TMap::TTileset& tileset, TTilesetImageLayout& layout) const
+    {
+        TSpacedTilesetImage spaced;
+        try {
+            spaced = AddTilesetSpacing(tileset);
+        } catch (const EError& error) {
+            WritelnWarning("Tiled", "Cannot add spacing to the tileset \"{}\": {}", tileset.Name, ExceptMessage(error));
+            return nullptr;
+        }
+        layout = {spaced.Margin, spaced.Spacing, spaced.Image->Width(), spaced.Image->Height()};
+        auto texture = MakeNode<TPixelTextureNode>({}, BaseUrl());
+        texture->FdImage.SetValue(std::move(spaced.Image));
+        return texture;
     }
 
     TQuads MakeShape(const TMap::TTileset& tileset, TTransformNode& transform) const
@@ -130,7 +170,7 @@ private:
         auto quadSet = MakeNode<TQuadSetNode>();
         quadSet->SetCoord(quads.Coord);
         quadSet->SetTexCoord(quads.TexCoord);
-        transform.FdChildren.Add(tarn::MakeShape(*quadSet, *FAppearances.at(&tileset)));
+        transform.FdChildren.Add(tarn::MakeShape(*quadSet, *FTilesets.at(&tileset).Appearance));
         return quads;
     }
 
@@ -144,10 +184,11 @@ private:
         float imageWidth = 1;
         float imageHeight = 1;
         if (id < tileset.TileCount) {
-            left = static_cast<float>(tileset.Margin + (id % tileset.Columns) * (tileset.TileWidth + tileset.Spacing));
-            top = static_cast<float>(tileset.Margin + (id / tileset.Columns) * (tileset.TileHeight + tileset.Spacing));
-            imageWidth = static_cast<float>(tileset.Image.Width);
-            imageHeight = static_cast<float>(tileset.Image.Height);
+            const TTilesetImageLayout& image = FTilesets.at(&tileset).Layout;
+            left = static_cast<float>(image.Margin + (id % tileset.Columns) * (tileset.TileWidth + image.Spacing));
+            top = static_cast<float>(image.Margin + (id / tileset.Columns) * (tileset.TileHeight + image.Spacing));
+            imageWidth = static_cast<float>(image.Width);
+            imageHeight = static_cast<float>(image.Height);
         } else {
             WritelnWarning("Tiled", "Invalid frame id {}", id);
         }
@@ -211,7 +252,7 @@ private:
                                tileset.Name);
                 continue;
             }
-            if (cell->Frame >= tileset.TileCount || !FAppearances.contains(&tileset)) {
+            if (cell->Frame >= tileset.TileCount || !FTilesets.contains(&tileset)) {
                 WritelnWarning(
                     "Tiled",
                     "Invalid tile index {} requested to be shown at map position ({} {}). This may happen if "
@@ -341,16 +382,16 @@ private:
         }
     }
 
-    const TMap& FMap;
+    TMap& FMap;
     const TTiledConversionOptions& FOptions;
     TNodePtr<TX3DRootNode> FRoot;
     TNodePtr<TTransformNode> FMapNode;
-    std::unordered_map<const TMap::TTileset*, TNodePtr<TAppearanceNode>> FAppearances;
+    std::unordered_map<const TMap::TTileset*, TTilesetNodes> FTilesets;
 };
 
 } // namespace
 
-TNodePtr<TX3DRootNode> ConvertTiledMap(const TTarnTiledMapData& map, const TTiledConversionOptions& options)
+TNodePtr<TX3DRootNode> ConvertTiledMap(TTarnTiledMapData& map, const TTiledConversionOptions& options)
 {
     return TTiledMapConverter(map, options).Convert();
 }

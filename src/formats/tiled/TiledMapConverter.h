@@ -12,6 +12,9 @@ class TX3DRootNode;
 struct TTiledConversionOptions {
     /// Insets each tile's texture rectangle by half a pixel instead of a hundredth, for smooth scaling.
     bool SmoothScalingSafeBorder = false;
+    /// Rebuilds each tileset image with a border around every tile that repeats the tile's edge, so that smooth
+    /// scaling does not bleed neighbouring tiles in; the map itself is left as it was read.
+    bool ForceTilesetSpacing = false;
     /// Which of the first 31 layers are converted; later layers always are.
     std::bitset<31> Layers = std::bitset<31>().set();
     /// Between consecutive converted layers, along +z.
@@ -19,7 +22,8 @@ struct TTiledConversionOptions {
 };
 
 /// The map as a Transform of layers in map pixels, y upward. Each converted layer gets a Switch, which is kept in
-/// the layer so that it can be hidden later. Tile animations loop on TimeSensors that are not exported.
-TNodePtr<TX3DRootNode> ConvertTiledMap(const TTarnTiledMapData& map, const TTiledConversionOptions& options = {});
+/// the layer so that `SetExists` can hide it later; nothing else of the map changes. Tile animations loop on
+/// TimeSensors that are not exported.
+TNodePtr<TX3DRootNode> ConvertTiledMap(TTarnTiledMapData& map, const TTiledConversionOptions& options = {});
 
 } // namespace tarn

@@ -19,6 +19,15 @@ int32_t Floor(float value)
 
 } // namespace
 
+void TTarnTiledMapData::TLayer::SetExists(bool value)
+{
+    if (Visible == value)
+        return;
+    Visible = value;
+    if (SwitchNode)
+        SwitchNode->SetWhichChoice(value ? 0 : -1);
+}
+
 bool TTarnTiledMapData::TilePositionValid(TVector2Integer tile) const
 {
     return tile.X >= 0 && tile.Y >= 0 && static_cast<uint32_t>(tile.X) < Width &&

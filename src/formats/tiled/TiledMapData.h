@@ -2,6 +2,8 @@
 
 #include "math/Color.h"
 #include "math/Vector.h"
+#include "x3d/graph/NodeObserver.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
 
 #include <memory>
 #include <optional>
@@ -121,6 +123,12 @@ public:
         std::vector<TObject> Objects;
         /// Of an image layer.
         std::optional<TImage> Image;
+        /// Set by the conversion to X3D, and not owned.
+        TNodeObserver<TSwitchNode> SwitchNode;
+
+        bool Exists() const { return Visible; }
+        /// Also shows or hides the layer in its X3D graph, when there is one.
+        void SetExists(bool value);
     };
 
     /// What a map cell shows.
@@ -174,5 +182,7 @@ private:
 
 /// Reads a TMX file and the tilesets that it names; relative references are resolved against the base URL.
 TTarnTiledMapData ReadTiledMap(std::string bytes, const std::string& baseUrl);
+/// The same for the file at the URL, unpacked when its name says that it is compressed with gzip.
+TTarnTiledMapData ReadTiledMap(std::string_view url);
 
 } // namespace tarn

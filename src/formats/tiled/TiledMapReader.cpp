@@ -3,6 +3,7 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "base/url/Download.h"
+#include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
 #include "formats/tiled/LayerData.h"
@@ -170,7 +171,29 @@ private:
             tileset.Columns = tileset.Image.Width / tileset.TileWidth;
         if (tileset.TileCount == 0 && tileset.TileHeight != 0)
             tileset.TileCount = tileset.Image.Height / tileset.TileHeight * tileset.Columns;
+        LimitTileCount(tileset, tiles);
         IndexTiles(tileset, std::move(tiles));
+    }
+
+    /// A tile is made for every id below the count, which comes from the file: believe it only as far as the image
+    /// and the tile elements can back it.
+    static void LimitTileCount(TMap::TTileset& tileset, const std::vector<TMap::TTile>& tiles)
+    {
+        uint64_t backed = 0;
+        const auto along = [&](uint32_t imageSize, uint32_t tileSize) -> uint64_t {
+            const int64_t room = int64_t{imageSize} + tileset.Spacing - 2 * int64_t{tileset.Margin};
+            return room <= 0 || tileSize == 0 ? 0
+                                              : static_cast<uint64_t>(room) / (uint64_t{tileSize} + tileset.Spacing);
+        };
+        backed = along(tileset.Image.Width, tileset.TileWidth) * along(tileset.Image.Height, tileset.TileHeight);
+        for (const TMap::TTile& tile : tiles)
+            if (tile.Id < tileset.TileCount)
+                backed = std::max<uint64_t>(backed, uint64_t{tile.Id} + 1);
+        if (tileset.TileCount <= backed)
+            return;
+        WritelnWarning("Tiled", "Tileset \"{}\" claims {} tiles, but its image and tiles hold only {}", tileset.Name,
+                       tileset.TileCount, backed);
+        tileset.TileCount = static_cast<uint32_t>(backed);
     }
 
     /// Puts each tile at the index of its id, and fills the gaps with default tiles.
@@ -353,6 +376,13 @@ TTarnTiledMapData ReadTiledMap(std::string bytes, const std::string& baseUrl)
     const TXMLDocument document = ReadXMLFile(std::move(bytes));
     TTiledMapReader(map).ReadMap(document.DocumentElement());
     return map;
+}
+
+TTarnTiledMapData ReadTiledMap(std::string_view url)
+{
+    const TStreamOptions options =
+        UriMimeTypeInfo(url).Gzipped ? TStreamOptions{TStreamOption::soGzip} : TStreamOptions{};
+    return ReadTiledMap(Download(UriDeleteAnchor(url), options), std::string(url));
 }
 
 } // namespace tarn

@@ -74,6 +74,8 @@ struct TDrawableImage::TRenderTarget {
     }
 
     TGLRenderToTexture Framebuffer;
+    /// Rendering into the image may begin again inside, as DrawFrom does; only the outermost pair binds and restores.
+    int Depth = 0;
     std::optional<TRectangle> ViewportToRestore;
     std::optional<TMatrix4> ProjectionToRestore;
 };
@@ -331,11 +333,16 @@ void TDrawableImage::BatchingFlushIfNeeded() const
 void TDrawableImage::RenderToImageBegin(bool setAndRestoreViewport)
 {
     PrepareResources();
+    if (FRenderTarget && FRenderTarget->Depth > 0) {
+        ++FRenderTarget->Depth;
+        return;
+    }
     if (!FRenderTarget || FRenderTarget->Framebuffer.Width() != FWidth ||
         FRenderTarget->Framebuffer.Height() != FHeight)
         FRenderTarget = std::make_unique<TRenderTarget>(FWidth, FHeight, FTexture);
 
     FRenderTarget->Framebuffer.RenderBegin();
+    FRenderTarget->Depth = 1;
     if (!setAndRestoreViewport)
         return;
 
@@ -351,8 +358,12 @@ void TDrawableImage::RenderToImageBegin(bool setAndRestoreViewport)
 
 void TDrawableImage::RenderToImageEnd()
 {
-    if (!FRenderTarget)
+    if (!FRenderTarget || FRenderTarget->Depth == 0)
         return;
+    if (--FRenderTarget->Depth > 0) {
+        FlushBatchedDraws();
+        return;
+    }
 
     FRenderTarget->Framebuffer.RenderEnd();
     if (const auto viewport = std::exchange(FRenderTarget->ViewportToRestore, std::nullopt))

@@ -33,7 +33,8 @@ TPalette PaletteFromRgb(std::string_view rgb)
     return palette;
 }
 
-TPalette ReadPalette(std::string_view data, const TPcxHeader& header)
+/// `rest` is what follows the pixels.
+TPalette ReadPalette(std::string_view rest, const TPcxHeader& header)
 {
     constexpr size_t FullPaletteSize = 256 * 3;
     constexpr char FullPaletteMark = 12;
@@ -48,8 +49,11 @@ TPalette ReadPalette(std::string_view data, const TPcxHeader& header)
         return palette;
     }
 
-    if (data.size() > sizeof(header) + FullPaletteSize && data[data.size() - FullPaletteSize - 1] == FullPaletteMark)
-        return PaletteFromRgb(data.substr(data.size() - FullPaletteSize));
+    if (rest.size() > FullPaletteSize && rest[rest.size() - FullPaletteSize - 1] == FullPaletteMark)
+        return PaletteFromRgb(rest.substr(rest.size() - FullPaletteSize));
+    // A file that ends with its pixels is gray; one that goes on has lost part of its palette.
+    if (!rest.empty())
+        throw EInvalidImageFormat("the palette after the pixels is cut short or damaged");
 
     TPalette grays;
     for (int i = 0; i < 256; ++i)
@@ -119,14 +123,18 @@ std::unique_ptr<TTarnImage> DecodePcx(std::string_view data)
 
     const size_t size = size_t{header.PlaneRowSize} * header.Planes * height;
     std::string unpacked;
+    std::string_view rest;
     if (header.IsCompressed) {
         unpacked = Unpack(in, size);
+        rest = in.Rest();
         in = TByteReader(unpacked);
+    } else {
+        in.Require(size);
+        rest = in.Rest().substr(size);
     }
-    in.Require(size);
 
     auto image = isColor ? NewByteImage(header.Planes, width, height) : NewExpandedImage("Index8", width, height);
-    const TPalette palette = ReadPalette(data, header);
+    const TPalette palette = isColor ? TPalette{} : ReadPalette(rest, header);
     for (int y = 0; y < height; ++y) {
         if (isColor)
             ConvertColorRow(in, header, width, RowFromTop(*image, y));

@@ -150,6 +150,14 @@ std::unique_ptr<TTarnImage> DecodeTga(std::string_view data)
         uint8_t* row = RowFromTop(*image, header.Descriptor & TopDownFlag ? y : header.Height - 1 - y);
         ConvertRow(in.ReadBytes(rowSize).data(), header, palette, row, image->PixelSize());
     }
+
+    // Without attribute bits the fourth byte is either alpha or padding, and only its values tell which.
+    if (header.Kind() == TKind::Color && header.PixelSize() == 4 && !(header.Descriptor & AlphaBitsMask)) {
+        const std::span pixels(RowFromTop<TRgba>(*image, header.Height - 1), image->PixelsCount());
+        if (std::ranges::all_of(pixels, [](const TRgba& pixel) { return pixel.A == 0; }))
+            for (TRgba& pixel : pixels)
+                pixel.A = 255;
+    }
     return image;
 }
 

@@ -179,8 +179,15 @@ void TVideo::SaveMovie(std::string_view fileName) const
                      FfmpegWebAddress);
 
     const TTemporaryFrames files;
-    for (int i = 0; i < Count(); ++i)
-        SaveImage(*Items(i), FilenameToUriSafe(files.FileName(i)));
+    for (int i = 0; i < Count(); ++i) {
+        // A frame that was never decoded is still the file it came from, unless decoding would change it. Writing
+        // that file again is much faster than encoding its pixels.
+        const TFrame& frame = FFrames[i];
+        if (!frame.Image && frame.MimeType == "image/png" && FSettings.ChangesNothing())
+            WriteFileBytes(files.FileName(i), frame.Encoded);
+        else
+            SaveImage(*Items(i), FilenameToUriSafe(files.FileName(i)));
+    }
     FfmpegEncode(executable, {"-f", "image2", "-i", files.Pattern(), "-y", "-qscale", "1"}, std::string(fileName));
 }
 

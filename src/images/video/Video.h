@@ -86,6 +86,8 @@ private:
         uint32_t Height = 0;
         TResizeInterpolation Interpolation = TResizeInterpolation::riBilinear;
         TLoadImageOptions Options;
+
+        bool ChangesNothing() const { return Width == 0 && Height == 0 && Options.IsEmpty(); }
     };
 
     void LoadMovie(std::string_view url);

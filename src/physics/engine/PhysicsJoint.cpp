@@ -1,26 +1,35 @@
 #include "physics/engine/Bullet.h"
 
 #include <numbers>
-#include <optional>
 
 namespace tarn {
 namespace {
 
-/// A spring of that frequency, in hertz, and damping ratio, on that mass. The engine solves constraints that give
-/// by a mixing term which does not converge for springs as soft as these, so the joints apply their force directly.
+/// A spring of that frequency, in hertz, and damping ratio. The engine's own softening of constraints cannot be this
+/// soft, and a spring force would not stay stable once it is stiff against the step, so a spring row is given the
+/// impulse that an implicit step of the spring takes, from the velocities that the step's forces will give.
 struct TSpring {
-    btScalar Stiffness = 0;
-    btScalar Damping = 0;
+    float Frequency = 0;
+    float DampingRatio = 0;
 
-    TSpring(float frequency, float dampingRatio, float mass)
+    /// Without a frequency, the rows are rigid.
+    bool Soft() const { return Frequency > 0; }
+
+    /// The impulse along a row whose points are `error` too far apart and close in at `closing`, with
+    /// `inverseMass` the inverse of the row's effective mass.
+    btScalar Impulse(btScalar error, btScalar closing, btScalar inverseMass, btScalar step) const
     {
-        const float omega = 2 * std::numbers::pi_v<float> * frequency;
-        Stiffness = mass * omega * omega;
-        Damping = 2 * mass * std::max(dampingRatio, 0.f) * omega;
+        return (Bias(error, step) - closing) / (inverseMass * (1 + Softness(step)));
     }
 
-    /// Along a row whose points are `error` too far apart, and close in at `closing`.
-    btScalar Force(btScalar error, btScalar closing) const { return Stiffness * error - Damping * closing; }
+    /// The speed at which the spring would close in.
+    btScalar Bias(btScalar error, btScalar step) const { return Omega() * error / (Damping() + step * Omega()); }
+    /// How much the rows yield, as a part of the effective mass.
+    btScalar Softness(btScalar step) const { return 1 / (step * Omega() * (Damping() + step * Omega())); }
+
+private:
+    btScalar Omega() const { return 2 * std::numbers::pi_v<btScalar> * Frequency; }
+    btScalar Damping() const { return 2 * std::max(DampingRatio, 0.f); }
 };
 
 /// Has the solver apply exactly this impulse along a row.
@@ -31,9 +40,30 @@ void ApplyImpulse(btTypedConstraint::btConstraintInfo2& info, int row, btScalar 
     info.m_upperLimit[row * info.rowskip] = impulse;
 }
 
-/// Fills a row that pulls A's point along `normal` and B's against it. Returns the speed at which they close in.
-btScalar FillRow(btTypedConstraint::btConstraintInfo2& info, int row, const btRigidBody& a, const btRigidBody& b,
-                 const btVector3& armA, const btVector3& armB, const btVector3& normal)
+/// Of a point of the body, `arm` from its centre, as this step's forces will have it move before the constraints.
+btVector3 PredictedVelocity(const btRigidBody& body, const btVector3& arm, btScalar step)
+{
+    const btVector3 linear = body.getLinearVelocity() + body.getTotalForce() * body.getInvMass() * step;
+    const btVector3 angular =
+        body.getAngularVelocity() + body.getInvInertiaTensorWorld() * body.getTotalTorque() * step;
+    return linear + angular.cross(arm);
+}
+
+/// Of an impulse along `normal` at a point `arm` from the body's centre: the change of the point's speed along it.
+btScalar InverseMassAlong(const btRigidBody& body, const btVector3& arm, const btVector3& normal)
+{
+    const btVector3 angular = arm.cross(normal);
+    return body.getInvMass() + (body.getInvInertiaTensorWorld() * angular).dot(angular);
+}
+
+btMatrix3x3 Cross(const btVector3& v)
+{
+    return {0, -v.z(), v.y(), v.z(), 0, -v.x(), -v.y(), v.x(), 0};
+}
+
+/// Fills a row that pulls A's point along `normal` and B's against it.
+void FillRow(btTypedConstraint::btConstraintInfo2& info, int row, const btVector3& armA, const btVector3& armB,
+             const btVector3& normal)
 {
     const btVector3 angularA = armA.cross(normal);
     const btVector3 angularB = armB.cross(normal);
@@ -43,13 +73,6 @@ btScalar FillRow(btTypedConstraint::btConstraintInfo2& info, int row, const btRi
         info.m_J2linearAxis[row * info.rowskip + i] = -normal[i];
         info.m_J2angularAxis[row * info.rowskip + i] = -angularB[i];
     }
-    return normal.dot(a.getVelocityInLocalPoint(armA) - b.getVelocityInLocalPoint(armB));
-}
-
-float EffectiveMass(const btRigidBody& a, const btRigidBody& b)
-{
-    const btScalar inverse = a.getInvMass() + b.getInvMass();
-    return inverse > 0 ? 1 / inverse : 0;
 }
 
 /// One row that holds the distance between two points: at most Length for a rope, exactly Length otherwise, rigidly
@@ -59,9 +82,7 @@ public:
     TLengthConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotInA, const btVector3& pivotInB,
                       float length, bool rope, float frequency, float dampingRatio)
         : btTypedConstraint(CONTACT_CONSTRAINT_TYPE, a, b), FPivotInA(pivotInA), FPivotInB(pivotInB), FLength(length),
-          FRope(rope),
-          FSpring(frequency > 0 ? std::optional<TSpring>(std::in_place, frequency, dampingRatio, EffectiveMass(a, b))
-                                : std::nullopt)
+          FRope(rope), FSpring{frequency, dampingRatio}
     {}
 
     void getInfo1(btConstraintInfo1* info) override
@@ -75,24 +96,28 @@ public:
     {
         const btVector3 between = Between();
         const btScalar distance = between.length();
-        const btScalar closing =
-            FillRow(*info, 0, m_rbA, m_rbB, m_rbA.getCenterOfMassTransform().getBasis() * FPivotInA,
-                    m_rbB.getCenterOfMassTransform().getBasis() * FPivotInB, between / distance);
+        const btVector3 normal = between / distance;
+        const btVector3 armA = m_rbA.getCenterOfMassTransform().getBasis() * FPivotInA;
+        const btVector3 armB = m_rbB.getCenterOfMassTransform().getBasis() * FPivotInB;
+        FillRow(*info, 0, armA, armB, normal);
 
         const btScalar error = distance - FLength;
-        if (FSpring)
-            return ApplyImpulse(*info, 0, FSpring->Force(error, closing) / info->fps);
+        if (FSpring.Soft()) {
+            const btScalar step = 1 / info->fps;
+            const btScalar closing =
+                normal.dot(PredictedVelocity(m_rbA, armA, step) - PredictedVelocity(m_rbB, armB, step));
+            const btScalar inverseMass = InverseMassAlong(m_rbA, armA, normal) + InverseMassAlong(m_rbB, armB, normal);
+            return ApplyImpulse(*info, 0, inverseMass > 0 ? FSpring.Impulse(error, closing, inverseMass, step) : 0);
+        }
 
         // The row asks that the points close in at this speed, pulling only, for a rope.
-        if (!FRope)
-            info->m_constraintError[0] = info->fps * info->erp * error;
-        else if (error > 0)
+        info->m_lowerLimit[0] = FRope ? 0 : -SIMD_INFINITY;
+        info->m_upperLimit[0] = SIMD_INFINITY;
+        if (!FRope || error > 0)
             info->m_constraintError[0] = info->fps * info->erp * error;
         else
             // A slack rope lets the points come as near as they like, and part no further than to the full length.
             info->m_constraintError[0] = info->fps * error;
-        info->m_lowerLimit[0] = FRope ? 0 : -SIMD_INFINITY;
-        info->m_upperLimit[0] = SIMD_INFINITY;
     }
 
     void setParam(int, btScalar, int) override {}
@@ -108,7 +133,7 @@ private:
     btVector3 FPivotInB;
     btScalar FLength;
     bool FRope;
-    std::optional<TSpring> FSpring;
+    TSpring FSpring;
 };
 
 /// Pulls a point of one body towards a point of the world, as a spring with a bounded force.
@@ -119,8 +144,7 @@ public:
 
     TGrabConstraint(btRigidBody& body, const btVector3& pivot, float frequency, float dampingRatio, float maximalForce)
         : btTypedConstraint(POINT2POINT_CONSTRAINT_TYPE, body), Target(body.getCenterOfMassTransform() * pivot),
-          MaximalForce(maximalForce), FPivot(pivot),
-          FSpring(frequency, dampingRatio, body.getInvMass() > 0 ? 1 / body.getInvMass() : 0)
+          MaximalForce(maximalForce), FPivot(pivot), FSpring{frequency, dampingRatio}
     {}
 
     void getInfo1(btConstraintInfo1* info) override
@@ -133,17 +157,39 @@ public:
     {
         const btVector3 arm = m_rbA.getCenterOfMassTransform().getBasis() * FPivot;
         const btVector3 error = Target - (m_rbA.getCenterOfMassPosition() + arm);
-        btVector3 force;
+        const btScalar step = 1 / info->fps;
+        const btScalar limit = MaximalForce * step;
         for (int axis = 0; axis < 3; ++axis) {
             btVector3 normal(0, 0, 0);
             normal[axis] = 1;
-            const btScalar closing = FillRow(*info, axis, m_rbA, m_rbB, arm, btVector3(0, 0, 0), normal);
-            force[axis] = FSpring.Force(error[axis], closing);
+            FillRow(*info, axis, arm, btVector3(0, 0, 0), normal);
         }
-        if (force.length() > MaximalForce)
-            force *= MaximalForce / force.length();
+
+        if (!FSpring.Soft()) {
+            for (int axis = 0; axis < 3; ++axis) {
+                info->m_constraintError[axis * info->rowskip] = info->fps * info->erp * error[axis];
+                info->m_lowerLimit[axis * info->rowskip] = -limit;
+                info->m_upperLimit[axis * info->rowskip] = limit;
+            }
+            return;
+        }
+
+        // The three rows share the point, so their impulse is found together, and bounded as a whole.
+        btVector3 impulse(0, 0, 0);
+        if (m_rbA.getInvMass() > 0) {
+            const btMatrix3x3 cross = Cross(arm);
+            const btMatrix3x3 inverseMass = btMatrix3x3::getIdentity().scaled(btVector3(1, 1, 1) * m_rbA.getInvMass()) -
+                                            cross * m_rbA.getInvInertiaTensorWorld() * cross;
+            const btScalar softness = FSpring.Softness(step) * m_rbA.getInvMass();
+            const btMatrix3x3 soft = inverseMass + btMatrix3x3::getIdentity().scaled(btVector3(1, 1, 1) * softness);
+            const btVector3 bias(FSpring.Bias(error.x(), step), FSpring.Bias(error.y(), step),
+                                 FSpring.Bias(error.z(), step));
+            impulse = soft.inverse() * (bias - PredictedVelocity(m_rbA, arm, step));
+            if (impulse.length() > limit)
+                impulse *= limit / impulse.length();
+        }
         for (int axis = 0; axis < 3; ++axis)
-            ApplyImpulse(*info, axis, force[axis] / info->fps);
+            ApplyImpulse(*info, axis, impulse[axis]);
     }
 
     void setParam(int, btScalar, int) override {}

@@ -104,7 +104,7 @@ public:
 };
 
 /// Pulls one point of a body towards a point in the world, as a spring of that frequency and damping ratio, with at
-/// most MaximalForce.
+/// most MaximalForce; rigidly with a frequency of 0, then at most MaximalForce along each world axis.
 class TPhysicsConstraintJointGrab : public TPhysicsJoint {
 public:
     TPhysicsConstraintJointGrab(TPhysicsRigidBody& body, const TVector3& worldPoint, float frequency,

@@ -9,9 +9,9 @@ void TPhysicsMesh::AddTriangle(const std::array<uint32_t, 3>& vertices, const st
 {
     Check(!IsFinished(), "A finished mesh takes no more triangles");
     for (int i = 0; i < 3; ++i)
-        if (vertices[i] >= FVertices.size() || normals[i] >= FNormals.size())
+        if (vertices[i] >= FVertices.size() || normals[i] >= FNormalCount)
             throw EError("Triangle of a physics mesh refers to vertex {} and normal {}, beyond the {} and {} there are",
-                         vertices[i], normals[i], FVertices.size(), FNormals.size());
+                         vertices[i], normals[i], FVertices.size(), FNormalCount);
     FTriangles.push_back(vertices);
 }
 

@@ -8,7 +8,7 @@
 
 namespace tarn {
 
-/// Triangles for a mesh shape, in the shape's frame. Vertices and normals are kept as they come, duplicates and all.
+/// Triangles for a mesh shape, in the shape's frame. Vertices are kept as they come, duplicates and all.
 class TPhysicsMesh {
 public:
     struct TImpl;
@@ -17,8 +17,9 @@ public:
     ~TPhysicsMesh();
 
     void AddVertex(const TVector3& vertex) { FVertices.push_back(vertex); }
-    /// The engine does not use normals: both sides of a triangle collide.
-    void AddNormal(const TVector3& normal) { FNormals.push_back(normal); }
+    /// The engine does not use normals, as both sides of a triangle collide: only their number is kept, for the
+    /// triangles to refer to.
+    void AddNormal(const TVector3&) { ++FNormalCount; }
     /// Raises EError for an index outside the vertices or the normals.
     void AddTriangle(const std::array<uint32_t, 3>& vertices, const std::array<uint32_t, 3>& normals);
 
@@ -33,7 +34,7 @@ public:
 
 private:
     std::vector<TVector3> FVertices;
-    std::vector<TVector3> FNormals;
+    size_t FNormalCount = 0;
     std::vector<std::array<uint32_t, 3>> FTriangles;
     std::unique_ptr<TImpl> F;
 };

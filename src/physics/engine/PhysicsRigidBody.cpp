@@ -21,6 +21,11 @@ float InscribedRadius(const TPhysicsShapeGeometry& geometry)
     return 0;
 }
 
+/// Below these a body that stays so for a while falls asleep. The engine's own are fit for large and fast scenes: a
+/// pendulum of a metre would stop at the end of its swing.
+constexpr btScalar SleepingSpeed = 0.05f;
+constexpr btScalar SleepingTurn = 0.05f;
+
 } // namespace
 
 TPhysicsRigidBody::TPhysicsRigidBody(TPhysicsWorld& world, TPhysicsBodyOwner& owner)
@@ -28,6 +33,7 @@ TPhysicsRigidBody::TPhysicsRigidBody(TPhysicsWorld& world, TPhysicsBodyOwner& ow
 {
     F->Body.setUserPointer(this);
     F->Body.setFlags(F->Body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    F->Body.setSleepingThresholds(SleepingSpeed, SleepingTurn);
     FWorld.FBodies.push_back(this);
     SetRigidBodyType(FType);
 }
@@ -243,7 +249,9 @@ void TPhysicsRigidBody::ApplyImpulseAtPosition(const TVector3& point, const TVec
 
 void TPhysicsRigidBody::SetWorldTransformation(const TMatrix4& matrix)
 {
-    PlaceShape(matrix);
+    // The engine gives a kinematic body the speed of its moves, which it passes on to what it pushes; the first move
+    // puts it where it starts.
+    PlaceShape(matrix, FType == TPhysicsBodyType::Kinematic && std::exchange(FPlaced, true));
     if (FType == TPhysicsBodyType::Dynamic)
         SetToAwake();
 }
@@ -263,6 +271,12 @@ void TPhysicsRigidBody::Readd()
             joint->UpdateInWorld(false);
         world.removeRigidBody(&F->Body);
         F->InWorld = false;
+        // What rested on the body, or on what it no longer meets, must not stay asleep in the air.
+        for (const TPhysicsContact& contact : FContacts)
+            if (contact.Other->FType == TPhysicsBodyType::Dynamic)
+                contact.Other->SetToAwake();
+        if (FType == TPhysicsBodyType::Dynamic)
+            SetToAwake();
     }
     if (belongs) {
         world.addRigidBody(&F->Body, static_cast<int>(FCollisionGroups), static_cast<int>(FCollideWithGroups));
@@ -291,11 +305,12 @@ void TPhysicsRigidBody::ApplyContactResponse()
     body.setCollisionFlags(through ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE : flags);
 }
 
-void TPhysicsRigidBody::PlaceShape(const TMatrix4& bodyMatrix)
+void TPhysicsRigidBody::PlaceShape(const TMatrix4& bodyMatrix, bool moving)
 {
     const btTransform placed = ToBullet(FShape ? bodyMatrix * FShape->LocalMatrix() : bodyMatrix);
     F->Body.setWorldTransform(placed);
-    F->Body.setInterpolationWorldTransform(placed);
+    if (!moving)
+        F->Body.setInterpolationWorldTransform(placed);
     if (F->InWorld)
         FWorld.F->World.updateSingleAabb(&F->Body);
     if (FShape)

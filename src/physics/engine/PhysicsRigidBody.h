@@ -132,7 +132,8 @@ public:
     const std::vector<TPhysicsContact>& Contacts() const { return FContacts; }
 
     /// Puts the body, whose frame is that of its owner without the scale, in the world: a move that is not
-    /// interpolated. The shape follows with its local matrix.
+    /// interpolated. The shape follows with its local matrix. A kinematic body, once placed, moves there in the next
+    /// step, and pushes what it meets with the speed of the move.
     void SetWorldTransformation(const TMatrix4& matrix);
     /// The world matrix of the body's frame.
     TMatrix4 WorldTransformation() const;
@@ -148,7 +149,8 @@ private:
     void ApplyFactors();
     void ApplyGravity();
     void ApplyContactResponse();
-    void PlaceShape(const TMatrix4& bodyMatrix);
+    /// A kinematic body that is `moving` comes from where it was at the last step, at the speed that takes.
+    void PlaceShape(const TMatrix4& bodyMatrix, bool moving = false);
     void ForgetContactsWith(const TPhysicsRigidBody& other);
 
     TPhysicsWorld& FWorld;
@@ -156,6 +158,7 @@ private:
     std::unique_ptr<TPhysicsShape> FShape;
     TPhysicsBodyType FType = TPhysicsBodyType::Dynamic;
     bool FActive = true;
+    bool FPlaced = false;
     bool FContinuous = false;
     bool FSensor = false;
     TAxes FTranslationLocks;

@@ -139,11 +139,12 @@ void TTarnAutoNavigationViewport::UpdateFromScene(TTarnNavigation& navigation, c
     navigation.SetRadius(settings.Radius);
     if (auto* walk = dynamic_cast<TTarnWalkNavigation*>(&navigation)) {
         walk->SetPreferredHeight(settings.PreferredHeight);
-        walk->CorrectPreferredHeight();
         walk->SetClimbHeight(settings.ClimbHeight);
         walk->SetHeadBobbing(settings.HeadBobbing);
         walk->SetHeadBobbingTime(settings.HeadBobbingTime);
         walk->SetMoveSpeed(settings.MoveSpeed);
+        // The room the collision sphere needs depends on how low the head bobs.
+        walk->CorrectPreferredHeight();
     } else if (auto* examine = dynamic_cast<TTarnExamineNavigation*>(&navigation)) {
         examine->SetAutoCenterOfRotation(settings.AutoCenterOfRotation);
         examine->SetCenterOfRotation(settings.CenterOfRotation);

@@ -47,9 +47,9 @@ bool TTarnPinchPanGestureRecognizer::Motion(const TInputMotion& event)
     } else {
         const float previousDistance = (FFingers[0].PreviousPosition - FFingers[1].PreviousPosition).Length();
         const float distance = (FFingers[0].Position - FFingers[1].Position).Length();
-        // Fingers that met, or that start from one point, give no ratio.
+        // Fingers that met, or that start from one point, give no ratio; the motion is still theirs, not a drag's.
         if (previousDistance == 0 || distance == 0)
-            return false;
+            return true;
         FGesture = TTarnGestureType::gtPinch;
         FPinchScaleFactor = distance / previousDistance;
     }

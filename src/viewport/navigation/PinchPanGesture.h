@@ -26,7 +26,7 @@ public:
     bool Press(const TInputPressRelease& event);
     /// Whether a two-finger state just ended.
     bool Release(const TInputPressRelease& event);
-    /// Whether it recognized a step.
+    /// Whether the motion belongs to a two-finger gesture: a step it recognized, or fingers too close for a ratio.
     bool Motion(const TInputMotion& event);
 
 private:

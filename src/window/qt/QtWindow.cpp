@@ -5,9 +5,12 @@
 #include "window/qt/QtInputArea.h"
 #include "window/qt/QtMenus.h"
 
+#include <xcb/xcb.h>
+
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QThread>
@@ -42,6 +45,24 @@ QSurfaceFormat SurfaceFormat(const TNativeWindowSettings& settings)
         format.setOption(QSurfaceFormat::DeprecatedFunctions);
     }
     return format;
+}
+
+/// Only a window manager answers a request for full screen.
+bool HasWindowManager()
+{
+    xcb_connection_t* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    constexpr std::string_view Check = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, Check.size(), Check.data()), nullptr);
+    const TScopeExit freeAtom([atom] { std::free(atom); });
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return false;
+
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const TScopeExit freeProperty([property] { std::free(property); });
+    return property && xcb_get_property_value_length(property) > 0;
 }
 
 } // namespace
@@ -144,9 +165,8 @@ void TQtWindow::Show()
         return;
 
     if (FSettings.FullScreen)
-        FFrame.showFullScreen();
-    else
-        FFrame.show();
+        SetFullScreen(true);
+    FFrame.show();
     FArea->setFocus();
 
     for (const QDeadlineTimer deadline(ExposureTimeout); !FSurface->isExposed() && !deadline.hasExpired();) {
@@ -204,7 +224,18 @@ float TQtWindow::Dpi() const
 void TQtWindow::SetFullScreen(bool fullScreen)
 {
     LimitSize(fullScreen);
+    const QRect normal = FFrame.geometry();
     FFrame.setWindowState(FFrame.windowState().setFlag(Qt::WindowFullScreen, fullScreen));
+    if (HasWindowManager())
+        return;
+
+    // So the frame covers the screen by itself, and then takes back its place.
+    if (fullScreen) {
+        FNormalGeometry = normal;
+        FFrame.setGeometry(FFrame.screen()->geometry());
+    } else if (FNormalGeometry.isValid()) {
+        FFrame.setGeometry(FNormalGeometry);
+    }
 }
 
 void TQtWindow::SetCaption(const std::string& caption)

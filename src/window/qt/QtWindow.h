@@ -54,6 +54,8 @@ private:
     QWindow* FSurface = nullptr;
     QOpenGLContext FContext;
     bool FInDialog = false;
+    /// Where the frame was before it covered the screen, when no window manager keeps that.
+    QRect FNormalGeometry;
 };
 
 } // namespace tarn

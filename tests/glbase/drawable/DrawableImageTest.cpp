@@ -1,3 +1,4 @@
+#include "glbase/Primitives2D.h"
 #include "glbase/drawable/ImagePersistent.h"
 #include "glbase/drawable/Sprite.h"
 #include "glbase/framebuffer/SaveScreen.h"
@@ -71,6 +72,22 @@ TEST_P(DrawableImage, AnAlphaImageIsDrawnInItsColorIntoAnotherImage)
     expected->Pixels()[1] = {255, 0, 0, 255};
     EXPECT_TRUE(Image.GetContents(TTarnImageClass::RGBAlpha)->IsEqual(*expected));
     EXPECT_EQ(RenderContext->Viewport(), Context.Rect());
+}
+
+TEST_P(DrawableImage, RenderingIntoAnImageNestsAndThenTheWholeScreenIsDrawnOnAgain)
+{
+    TDrawableImage target(6, 6, TTarnImageClass::RGBAlpha, false);
+    target.RenderToImageBegin();
+    target.DrawFrom(Image, {0, 0, 3, 3}, Image.FloatRect());
+    DrawRectangle(TFloatRectangle(3, 3, 3, 3), White);
+    target.RenderToImageEnd();
+
+    const auto contents = target.GetContents(TTarnImageClass::RGBAlpha);
+    EXPECT_EQ(*reinterpret_cast<const TVector4Byte*>(contents->PixelPtr(0, 0)), SliceColor(0, 0));
+    EXPECT_EQ(*reinterpret_cast<const TVector4Byte*>(contents->PixelPtr(5, 5)), TVector4Byte(255, 255, 255, 255));
+
+    DrawRectangle(FloatRectangle(Context.Rect()), White);
+    EXPECT_EQ(CountPixels(Context.Rect(), {255, 255, 255, 255}), 64u * 64);
 }
 
 TEST_P(DrawableImage, TheAlphaTestAndTheClipLineLeavePixelsOut)

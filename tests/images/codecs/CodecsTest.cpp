@@ -185,9 +185,9 @@ TEST_F(Codecs, CutFilesAreRefusedAndDamagedOnesDoNoHarm)
         const std::string data = ReadFileBytes(file);
         const std::string mimeType = UriMimeType(file);
 
-        // The palette of a PCX file follows its pixels.
-        const size_t cut = foreign.Extension == "pcx"sv ? 140 : data.size() - std::min<size_t>(data.size() / 4, 24);
-        EXPECT_THROW(LoadImage(data.substr(0, cut), mimeType), EError);
+        // Some formats keep a palette at the end: cutting into it is as bad as cutting into the pixels.
+        for (const size_t cut : {data.size() / 2, data.size() - std::min<size_t>(data.size() / 4, 24)})
+            EXPECT_THROW(LoadImage(data.substr(0, cut), mimeType), EError) << cut;
 
         for (int round = 0; round < 200; ++round) {
             std::string damaged = data;
@@ -237,6 +237,12 @@ TEST_F(Codecs, ReadVariantsThatFewProgramsWrite)
         pixels("/* XPM */ /* \"no\" */ \"3 1 3 1\", \"  c Light Blue m white\", \"a s x c red3\", \"b g grey40\","
                "\" ab\""),
         testing::ElementsAre(173, 216, 230, 205, 0, 0, 102, 102, 102));
+    // A fourth byte that is zero everywhere is padding, unless the header counts it as alpha.
+    for (const auto& [alphaBits, alpha] : {std::pair('\0', 255), std::pair('\x08', 0)}) {
+        const std::string tga = "\0\0\2\0\0\0\0\0\0\0\0\0\2\0\1\0\x20"s + alphaBits + "\1\2\3\0\4\5\6\0"s;
+        const auto image = LoadImage(tga, "image/x-tga");
+        EXPECT_THAT(image->Bytes().last(4), testing::ElementsAre(6, 5, 4, alpha));
+    }
     // Runs of 4 bits.
     EXPECT_THAT(pixels("BM\0\0\0\0\0\0\0\0\x3E\0\0\0\x28\0\0\0\3\0\0\0\1\0\0\0\1\0\4\0\2\0\0\0"s +
                        std::string(20, '\0') + "\3\2\1\0\6\5\4\0\3\x10\0\1"s),

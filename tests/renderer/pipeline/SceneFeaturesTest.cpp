@@ -1,3 +1,4 @@
+#include "base/os/Process.h"
 #include "images/CompositeImage.h"
 #include "images/Image.h"
 #include "images/ImageFiles.h"
@@ -10,6 +11,7 @@
 namespace tarn {
 namespace {
 
+using namespace std::literals;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -82,6 +84,68 @@ TEST_P(TFeaturePipelines, CubeMapFromAFileIsReflectedInWorldSpace)
     View = {{-10, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     Render();
     EXPECT_THAT(ColorAt(), IsRgb(40, 255, 0));
+}
+
+/// A KTX file of RGB bytes whose rows are stored from the top down, as its orientation says.
+std::string KtxFromTheTop(const TRGBImage& image)
+{
+    const std::string orientation = "KTXorientation\0S=r,T=d\0\0"s;
+    const uint32_t rowSize = image.Width() * 3;
+    // Byte order, unsigned bytes of RGB, sizes, one level of one face, the size of the keys and of the first.
+    const std::array<uint32_t, 14> header = {0x04030201,
+                                             0x1401,
+                                             1,
+                                             0x1907,
+                                             0x8051,
+                                             0x1907,
+                                             image.Width(),
+                                             image.Height(),
+                                             0,
+                                             0,
+                                             1,
+                                             1,
+                                             uint32_t(4 + orientation.size()),
+                                             uint32_t(orientation.size() - 1)};
+    const std::array<uint32_t, 1> imageSize = {rowSize * image.Height()};
+
+    std::string file =
+        "\xABKTX 11\xBB\r\n\x1A\n"s + std::string(BytesOf(header)) + orientation + std::string(BytesOf(imageSize));
+    for (uint32_t y = image.Height(); y-- > 0;)
+        file += BytesOf(image.Bytes().subspan(y * rowSize, rowSize));
+    return file;
+}
+
+TEST_P(TFeaturePipelines, EveryImageFormatShowsItsCornersInPlace)
+{
+    // Each quarter of the texture has its own colour; row 0 is the bottom one.
+    const TVector3Byte bottomLeft = {255, 0, 0}, bottomRight = {0, 255, 0}, topLeft = {0, 0, 255},
+                       topRight = {255, 255, 255};
+    TRGBImage image(4, 4);
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            *image.PixelPtr(x, y) = y < 2 ? (x < 2 ? bottomLeft : bottomRight) : (x < 2 ? topLeft : topRight);
+
+    std::vector<std::string> files;
+    for (const char* name : {"a.png", "a.bmp", "a.tga", "a.ppm", "a.gif"}) {
+        SaveImage(image, Folder.Path(name));
+        files.push_back(Folder.Path(name));
+    }
+    // Another program's DDS, in blue, green, red and alpha bytes with the top row first.
+    const TProcessResult converted =
+        RunProcess("convert", {Folder.Path("a.png"), "-alpha", "on", "-define", "dds:compression=none", "-define",
+                               "dds:mipmaps=0", Folder.Path("a.dds")});
+    ASSERT_EQ(converted.ExitCode, 0) << converted.Output;
+    files.push_back(Folder.Path("a.dds"));
+    files.push_back(Folder.Write("a.ktx", KtxFromTheTop(image)));
+
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Render(Wall("texture ImageTexture { url \"file://" + file + "\"" + Nearest + "}"));
+        EXPECT_THAT(ColorAt({-1.5f, -1.5f, 0}), IsRgb(255, 0, 0));
+        EXPECT_THAT(ColorAt({1.5f, -1.5f, 0}), IsRgb(0, 255, 0));
+        EXPECT_THAT(ColorAt({-1.5f, 1.5f, 0}), IsRgb(0, 0, 255));
+        EXPECT_THAT(ColorAt({1.5f, 1.5f, 0}), IsRgb(255, 255, 255));
+    }
 }
 
 TEST_P(TFeaturePipelines, MovieShowsTheFrameOfItsTime)

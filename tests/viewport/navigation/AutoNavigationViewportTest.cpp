@@ -60,6 +60,13 @@ TEST_F(AutoNavigationViewport, TheDefaultNavigationTakesTheNavigationInfo)
     EXPECT_TRUE(walk.IsTransient());
 }
 
+TEST_F(AutoNavigationViewport, TheHeightLeavesRoomForTheSphereAtTheLowestOfTheHeadBobbing)
+{
+    LoadNavigationInfo("type \"WALK\" avatarSize [1, 1.6] headBobbing 0.2");
+    Viewport.RequiredNavigation();
+    EXPECT_NEAR(Viewport.InternalWalkNavigation().PreferredHeight(), 1.01f / (0.5f * 0.8f), 0.001f);
+}
+
 TEST_F(AutoNavigationViewport, WithoutASceneItExamines)
 {
     Viewport.Items().SetMainScene(nullptr);

@@ -173,6 +173,18 @@ TEST_F(ExamineGestures, PinchesZoomThreeTimesHarderThanInTurntableMode)
                 testing::ElementsAre(testing::FloatEq(60), testing::FloatEq(-60), testing::FloatEq(20)));
 }
 
+TEST_F(ExamineGestures, FingersThatMeetNeitherZoomNorTurn)
+{
+    // The first finger holds the button that would rotate, were its motion taken for a drag.
+    Gestures.Release(InputMouseButton({100, 150}, TTarnMouseButton::buttonLeft, 0));
+    Container.PressMouse({100, 150});
+    const TVector3 direction = Camera().Direction();
+    Move(1, {200, 150}, {150, 150});
+    Move(0, {100, 150}, {150, 150});
+    EXPECT_EQ(Camera().Direction(), direction);
+    EXPECT_THAT(Gestures.Zooms, testing::IsEmpty());
+}
+
 TEST_F(ExamineGestures, APanMovesTheModelWithTheFingers)
 {
     LookFrom({0, 2, 20});

@@ -63,12 +63,12 @@ TEST_F(PinchPanGesture, FingersAtOnePointGiveNoPinch)
     Press(0, {100, 100});
     Press(1, {100, 100});
     EXPECT_TRUE(Move(0, {100, 100}, {50, 100}));
-    EXPECT_FALSE(Move(1, {100, 100}, {150, 100}));
+    EXPECT_TRUE(Move(1, {100, 100}, {150, 100}));
 
     Press(0, {0, 0});
     Press(1, {100, 0});
     EXPECT_TRUE(Move(0, {0, 0}, {50, 0}));
-    EXPECT_FALSE(Move(1, {100, 0}, {50, 0}));
+    EXPECT_TRUE(Move(1, {100, 0}, {50, 0}));
 
     EXPECT_EQ(Steps, 2);
     EXPECT_EQ(Recognizer.Gesture(), TTarnGestureType::gtPan);

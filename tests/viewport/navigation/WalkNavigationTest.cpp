@@ -127,6 +127,84 @@ TEST_F(WalkNavigation, AWallStopsWalking)
     EXPECT_LT(Camera().Translation().Z, 1.5f);
 }
 
+TEST_F(WalkNavigation, AWallMetAtAnAngleIsSlidAlong)
+{
+    // A wall turned by 30 degrees about the up axis, its face 1.4 ahead.
+    Load(Floor() +
+         "Transform { translation 0 1.5 -2 rotation 0 1 0 0.5236 children Shape { geometry Box { size 20 3 1 } } }\n");
+    LookFrom({0, 1.6f, 3});
+    Walk.SetMoveSpeed(2);
+    Hold(keyW, 4);
+
+    const TVector3 position = Camera().Translation();
+    EXPECT_GT(position.X, 1);
+    const TVector3 wallNormal(0.5f, 0, 0.866f);
+    EXPECT_GT(DotProduct(position - TVector3(0, 1.6f, -2), wallNormal), 0.5f + Walk.Radius() * 0.9f);
+    EXPECT_EQ(Camera().Direction(), TVector3(0, 0, -1));
+}
+
+TEST_F(WalkNavigation, WalksUpAndDownARampAtItsHeight)
+{
+    // Rising by a quarter of the way towards -Z, its top 0.1 above its middle.
+    Load(Floor() + "Transform { rotation 1 0 0 0.245 children Shape { geometry Box { size 20 0.2 12 } } }\n");
+    const auto ground = [](float z) { return -z * std::tan(0.245f) + 0.1f / std::cos(0.245f); };
+    Walk.SetClimbHeight(0.3f);
+    LookFrom({0, 1.6f, 3});
+    Walk.SetMoveSpeed(2);
+    Run(0.5f);
+    Container.PressKey(keyW);
+    for (int i = 0; i < 175; ++i) {
+        Container.Tick(Step);
+        const TVector3 position = Camera().Translation();
+        if (position.Z < 0) {
+            EXPECT_NEAR(position.Y - ground(position.Z), 1.6f, 0.05f) << position.Z;
+        }
+    }
+    Container.ReleaseKey(keyW);
+    EXPECT_LT(Camera().Translation().Z, -3.9f);
+
+    Walk.RotateHorizontal(std::numbers::pi_v<float>);
+    Hold(keyW, 1.5f);
+    Run(0.5f);
+    EXPECT_NEAR(Height() - ground(Camera().Translation().Z), 1.6f, 0.05f);
+}
+
+TEST_F(WalkNavigation, WalkingOffALedgeFallsToTheFloorBelow)
+{
+    Load(Floor() + Block(3, 6, 6));
+    std::vector<float> falls;
+    Walk.OnFall = [&](TTarnNavigation&, float height) { falls.push_back(height); };
+    LookFrom({0, 4.6f, 3});
+    Run(0.5f);
+    Walk.SetMoveSpeed(2);
+    Hold(keyW, 2);
+    Run(2);
+    EXPECT_LT(Camera().Translation().Z, -0.5f);
+    EXPECT_NEAR(Height(), 1.6f, 0.02f);
+    ASSERT_EQ(falls.size(), 1u);
+    EXPECT_NEAR(falls[0], 3, 0.05f);
+}
+
+TEST_F(WalkNavigation, ALowCeilingStopsTheWalkerUntilItCrouches)
+{
+    // The ceiling's underside is at 1.5, from 2 to 6 ahead.
+    Load(Floor() + "Transform { translation 0 2 -4 children Shape { geometry Box { size 20 1 4 } } }\n");
+    LookFrom({0, 1.6f, 0});
+    Hold(keyW, 3);
+    EXPECT_NEAR(Camera().Translation().Z, -2 + Walk.Radius(), 0.02f);
+
+    Container.PressKey(keyC);
+    Hold(keyW, 1);
+    Container.ReleaseKey(keyC);
+    Run(1);
+    EXPECT_LT(Camera().Translation().Z, -2.5f);
+    EXPECT_NEAR(Height(), 1.5f - Walk.Radius(), 0.02f) << "stands up only as far as the ceiling lets it";
+
+    Hold(keyW, 4);
+    Run(1);
+    EXPECT_NEAR(Height(), 1.6f, 0.02f);
+}
+
 TEST_F(WalkNavigation, PreferredHeightLeavesRoomForTheCollisionSphere)
 {
     Walk.SetHeadBobbing(TTarnWalkNavigation::DefaultHeadBobbing);

@@ -1,0 +1,59 @@
+#include "base/json/Json.h"
+#include "base/stream/OutputStream.h"
+#include "formats/ifc/IfcJsonReader.h"
+#include "formats/ifc/IfcJsonWriter.h"
+#include "formats/ifc/IfcModel.h"
+#include "formats/ifc/IfcToX3D.h"
+#include "x3d/graph/RootNode.h"
+
+#include <benchmark/benchmark.h>
+
+namespace tarn {
+namespace {
+
+/// A storey of `walls` walls, each a box of its own; the argument is the count, to see that time grows with it
+/// no faster than linearly.
+std::string WallsModel(int walls)
+{
+    TIfcFile file;
+    TIfcEntity& project = file.Add(TIfcClassId::Project);
+    file.Project = &project;
+    TIfcEntity& context = SetupModelContext(file, project);
+    TIfcEntity& storey = file.Add(TIfcClassId::BuildingStorey);
+    AddIsDecomposedBy(file, project, storey);
+    for (int i = 0; i < walls; ++i) {
+        TIfcEntity& wall = file.Add(TIfcClassId::Wall);
+        AddBoxRepresentation(file, wall, context, TBox3D({float(i), 0, 0}, {i + 0.5f, 3, 0.2f}));
+        SetProductTranslation(file, wall, {0, 0, float(i)});
+        AddContainedElement(file, storey, wall);
+    }
+    TMemoryStream out;
+    IfcJsonSave(file, out);
+    return out.TakeContents();
+}
+
+void IfcRead(benchmark::State& state)
+{
+    const std::string text = WallsModel(static_cast<int>(state.range(0)));
+    // As the format reads a file: the JSON tree is gone before the graph is made.
+    for (auto _ : state) {
+        const auto file = IfcJsonLoad(TJson::Parse(text));
+        benchmark::DoNotOptimize(IfcToX3D(*file, ""));
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(IfcRead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void IfcWrite(benchmark::State& state)
+{
+    const auto file = IfcJsonLoad(TJson::Parse(WallsModel(static_cast<int>(state.range(0)))));
+    for (auto _ : state) {
+        TMemoryStream out;
+        IfcJsonSave(*file, out);
+        benchmark::DoNotOptimize(out.TakeContents());
+    }
+}
+BENCHMARK(IfcWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tarn

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "formats/ifc/IfcEntity.h"
+#include "math/VectorLists.h"
+#include "x3d/graph/NodePtr.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tarn {
+
+class TAbstractGeometryNode;
+class TAbstractGroupingNode;
+class TAppearanceNode;
+class TShapeNode;
+class TTarnIfcMapping;
+class TTransformNode;
+class TX3DNode;
+
+/// What one conversion of a model into a graph shares among its steps.
+class TIfcConversion {
+public:
+    /// The mapping, when given, learns which product each shape shows.
+    explicit TIfcConversion(const std::string& baseUrl, TTarnIfcMapping* mapping = nullptr)
+        : FBaseUrl(baseUrl), FMapping(mapping)
+    {}
+
+    const std::string& BaseUrl() const { return FBaseUrl; }
+
+    /// The product whose representation the items that follow belong to; null for none.
+    void SetProduct(const TIfcEntity* product) { FProduct = product; }
+    const TIfcEntity* Product() const { return FProduct; }
+
+    /// The node of a representation item: a Shape, or a Transform or Group holding shapes; null for an item that
+    /// cannot be shown. The lit appearance is for surfaces, the unlit one for curves.
+    TNodeRef BuildItem(const TIfcEntity& item, TAppearanceNode& lit, TAppearanceNode& unlit);
+    /// A Group of the items of an IfcRepresentation.
+    TNodeRef BuildItems(const TIfcEntity& representation, TAppearanceNode& lit, TAppearanceNode& unlit);
+
+    /// The 2D outline of an IfcProfileDef or an IfcCurve, appended. `convex` is set false for an outline that may
+    /// not be convex.
+    void AppendCrossSection(const TIfcEntity& profileOrCurve, TVector2List& outline, bool& convex);
+
+    /// Guards a walk through references against cycles and too deep nesting: `Enter` is false, with a warning, for an
+    /// entity that is already on the way to this one.
+    bool Enter(const TIfcEntity& entity);
+    void Leave(const TIfcEntity& entity) { FOnPath.erase(&entity); }
+
+private:
+    TNodeRef BuildItemNode(const TIfcEntity& item, TAppearanceNode& lit, TAppearanceNode& unlit);
+    TNodePtr<TShapeNode> MakeShape(const TIfcEntity& item, TAbstractGeometryNode& geometry,
+                                   TAppearanceNode& appearance);
+    TNodeRef BuildTextLiteral(const TIfcEntity& literal, TAppearanceNode& lit);
+    void AppendCurveSection(const TIfcEntity& curve, TVector2List& outline, bool& convex);
+
+    std::string FBaseUrl;
+    TTarnIfcMapping* FMapping;
+    const TIfcEntity* FProduct = nullptr;
+    std::unordered_set<const TIfcEntity*> FOnPath;
+};
+
+/// The BoxAlignment of an IfcTextLiteralWithExtent; empty for a plain IfcTextLiteral.
+std::string_view GetBoxAlignment(const TIfcEntity& textLiteral);
+
+/// Slices of a circle of this radius, from 16 to 64: more for larger ones.
+int CircleSlices(float radius);
+
+/// Adds "IFC_ClassName" (with the "T": "TIfcWall") and, where not empty, the given text attributes as metadata.
+void SetIfcMetadata(TX3DNode& node, const TIfcEntity& entity);
+
+/// Multiplies the main colour of every shape below the node, limits its opacity, and, for wireframe, draws the
+/// shapes as lines of that colour. Shapes without a material get an unlit one.
+void MaterialAdjust(TX3DNode& node, const TVector3& colourFactor, float opacityLimit, bool wireframe);
+
+} // namespace tarn

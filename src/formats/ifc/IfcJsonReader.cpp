@@ -1,0 +1,523 @@
+#include "formats/ifc/IfcJsonReader.h"
+
+#include "base/Log.h"
+#include "base/json/Json.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace tarn {
+namespace {
+
+constexpr std::string_view Category = "IFC";
+
+bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> names)
+{
+    return std::ranges::find(names, text) != names.end();
+}
+
+/// A member that is a string, else the empty text; without the copy of `StringOr`, as each object asks for two.
+std::string_view StringMember(const TJsonItemObject& object, std::string_view key)
+{
+    const TJsonItem* member = object.GetProperty(key);
+    return member && member->IsString() ? std::string_view(member->AsString()) : std::string_view();
+}
+
+std::string_view TypeOf(const TJsonItemObject& object)
+{
+    return StringMember(object, "type");
+}
+
+std::string ReadText(const TJsonItem& value, std::string_view path)
+{
+    if (!value.IsObject())
+        return value.ToString();
+    const TJsonItemObject& object = value.AsObject();
+    if (IsOneOf(TypeOf(object), {"IfcLabel", "IfcText", "IfcIdentifier", "IfcPresentableText", "IfcBoxAlignment"}) ||
+        path == "IfcPropertySingleValue.nominalValue")
+        return object.StringOr("value", "");
+    WritelnWarning(
+        Category,
+        "IFC field \"{}\" is a JSON object, but not of a type we recognize as a string (like \"IfcLabel\" or "
+        "\"IfcText\"), ignoring",
+        path);
+    return {};
+}
+
+int64_t ReadInteger(const TJsonItem& value, std::string_view path)
+{
+    if (!value.IsObject())
+        return value.ToInt64();
+    const TJsonItemObject& object = value.AsObject();
+    if (IsOneOf(TypeOf(object),
+                {"IfcTimeStamp", "IfcDimensionCount", "IfcCardinalPointReference", "IfcInteger", "IfcPositiveInteger"}))
+        return object.Int64Or("value", 0);
+    WritelnWarning(
+        Category,
+        "IFC field \"{}\" is a JSON object, but not of type \"IfcTimeStamp\" or \"IfcDimensionCount\", ignoring", path);
+    return 0;
+}
+
+bool ReadBoolean(const TJsonItem& value, std::string_view path)
+{
+    if (!value.IsObject())
+        return value.ToBoolean();
+    const TJsonItemObject& object = value.AsObject();
+    if (IsOneOf(TypeOf(object), {"IfcLogical", "IfcBoolean"}))
+        return object.BooleanOr("value", false);
+    WritelnWarning(Category, "IFC field \"{}\" is a JSON object, but not of type \"IfcLogical\", ignoring", path);
+    return false;
+}
+
+float ReadFloat(const TJsonItem& value, std::string_view path)
+{
+    if (!value.IsObject())
+        return static_cast<float>(value.ToNumber());
+    const TJsonItemObject& object = value.AsObject();
+    if (IsOneOf(TypeOf(object), {"IfcPositiveLengthMeasure", "IfcNonNegativeLengthMeasure", "IfcLengthMeasure",
+                                 "IfcReal", "IfcAreaMeasure", "IfcParameterValue"}))
+        return static_cast<float>(object.NumberOr("value", 0));
+    WritelnWarning(Category,
+                   "IFC field \"{}\" is a JSON object, but not of type \"IfcReal\" or \"IfcLengthMeasure\" or "
+                   "\"IfcPositiveLengthMeasure\", ignoring",
+                   path);
+    return 0;
+}
+
+/// The array that holds a vector's components, or null after a warning.
+const TJsonItemArray* VectorItems(const TJsonItem& value, std::string_view path, std::string_view listMember,
+                                  std::string_view objectMessage)
+{
+    if (value.IsArray())
+        return &value.AsArray();
+    if (value.IsObject()) {
+        const TJsonItemObject& object = value.AsObject();
+        const std::string_view type = TypeOf(object);
+        if (type == "IfcCartesianPoint" && listMember == "parameterValues")
+            if (const TJsonItemArray* coordinates = object.FindArray("coordinates"))
+                return coordinates;
+        if (type.empty())
+            if (const TJsonItemArray* items = object.FindArray(listMember))
+                return items;
+        WritelnWarning(Category, "Cannot read vector: IFC field \"{}\" is a JSON object, but not of type {}", path,
+                       objectMessage);
+        return nullptr;
+    }
+    WritelnWarning(Category, "Cannot read vector: IFC field \"{}\" is not a JSON array or object", path);
+    return nullptr;
+}
+
+template <class TVector>
+TVector ReadVector(const TJsonItem& value, std::string_view path)
+{
+    TVector vector;
+    using TScalar = typename TVector::TScalar;
+    constexpr bool integers = std::is_integral_v<TScalar>;
+    const TJsonItemArray* items =
+        integers ? VectorItems(value, path, "positiveIntegers", "\"IfcCartesianPoint\"")
+                 : VectorItems(value, path, "parameterValues", "\"IfcCartesianPoint\" or with \"parameterValues\"");
+    if (!items)
+        return vector;
+    for (size_t i = 0; i < std::min<size_t>(TVector::Dimensions, items->size()); ++i) {
+        if constexpr (integers)
+            vector[i] = static_cast<TScalar>(ReadInteger((*items)[i], path));
+        else
+            vector[i] = ReadFloat((*items)[i], path);
+    }
+    return vector;
+}
+
+class TIfcJsonReader {
+public:
+    std::unique_ptr<TIfcFile> Load(const TJsonItem& json)
+    {
+        if (!json.IsObject())
+            throw EInvalidIfc("Top-level JSON object expected");
+        const TJsonItemObject& top = json.AsObject();
+
+        const std::string_view type = TypeOf(top);
+        if (type == "IfcProject") {
+            FFile->Project = &FFile->Add(TIfcClassId::Project);
+            Fill(*FFile->Project, top);
+        } else {
+            if (type != "IFC.JSON" && type != "ifcJSON")
+                WritelnWarning(Category,
+                               "Top-level JSON object should have \"type\" = \"IfcProject\", \"IFC.JSON\", "
+                               "\"ifcJSON\", but is \"{}\"",
+                               type);
+            FillFile(top);
+        }
+        ResolveReferences();
+        return std::move(FFile);
+    }
+
+private:
+    void FillFile(const TJsonItemObject& top)
+    {
+        const std::array<std::pair<std::string_view, std::string*>, 6> fields{{
+            {"EncodingType", &FFile->EncodingType},
+            {"Version", &FFile->Version},
+            {"SchemaIdentifier", &FFile->SchemaIdentifier},
+            {"OriginatingSystem", &FFile->OriginatingSystem},
+            {"PreprocessorVersion", &FFile->PreprocessorVersion},
+            {"TimeStamp", &FFile->TimeStamp},
+        }};
+        for (const auto& [key, value] : top) {
+            if (key == "data" && value.IsArray()) {
+                ReadData(value.AsArray());
+                continue;
+            }
+            for (const auto& [name, field] : fields)
+                if (SameText(key, name))
+                    WithPath("IfcFile", key, [&](const std::string& path) { *field = ReadText(value, path); });
+        }
+    }
+
+    void ReadData(const TJsonItemArray& items)
+    {
+        if (FHasData)
+            throw EInvalidIfc("Duplicate \"data\" field in IFC file");
+        FHasData = true;
+        // Most items of the data carry an identifier.
+        FIdentifiers.reserve(items.size());
+        ReadListItems(FData, TIfcClassId::Persistent, items, "IfcFile.data");
+        FFile->Project = &ProjectFromDataList(FData);
+    }
+
+    /// Runs `read` with the path of a field, "IfcWall.representation", and adds that path to the message of a
+    /// conversion error. Each level of nesting keeps one text for its paths, as making one for every member of
+    /// every object would cost more than reading the member.
+    template <class TRead>
+    void WithPath(std::string_view className, std::string_view member, TRead&& read)
+    {
+        if (FPaths.size() <= FDepth)
+            FPaths.resize(FDepth + 1);
+        std::string& path = FPaths[FDepth];
+        path.assign(className).append(".").append(member);
+        ++FDepth;
+        try {
+            read(std::as_const(path));
+        } catch (const EJsonError& error) {
+            --FDepth;
+            throw EInvalidIfc("{} (field \"{}\")", error.Message(), path);
+        } catch (...) {
+            --FDepth;
+            throw;
+        }
+        --FDepth;
+    }
+
+    void Fill(TIfcEntity& entity, const TJsonItemObject& object)
+    {
+        const TIfcSchema& schema = TIfcSchema::Get();
+        entity.Reserve(object.Count());
+        for (const auto& [key, value] : object) {
+            if (key == "type")
+                continue;
+            const TIfcAttribute* attribute = schema.FindAttribute(entity.ClassId(), key);
+            if (!attribute) {
+                if (SameText(key, "GlobalId"))
+                    WithPath(entity.Class().IfcName, key,
+                             [&](const std::string& path) { entity.GlobalId = ReadText(value, path); });
+                continue;
+            }
+            WithPath(entity.Class().IfcName, key,
+                     [&](const std::string& path) { ReadAttribute(entity, *attribute, value, path); });
+        }
+        if (!entity.GlobalId.empty())
+            FIdentifiers.emplace(entity.GlobalId, &entity);
+    }
+
+    void ReadAttribute(TIfcEntity& entity, const TIfcAttribute& attribute, const TJsonItem& value,
+                       const std::string& path)
+    {
+        const TIfcAttributeId id = attribute.Id;
+        switch (attribute.Kind) {
+        case TIfcKind::Text: entity.Set(id, ReadText(value, path)); break;
+        case TIfcKind::Float: entity.Set(id, ReadFloat(value, path)); break;
+        case TIfcKind::Integer: entity.Set(id, ReadInteger(value, path)); break;
+        case TIfcKind::Boolean: entity.Set(id, ReadBoolean(value, path)); break;
+        case TIfcKind::Enumeration: {
+            const std::string name = value.ToString();
+            const auto index = TIfcSchema::Get().FindEnumerationValue(attribute.Enumeration, name);
+            if (!index)
+                throw EInvalidIfc("Invalid value \"{}\" of enumeration {} (field \"{}\")", name,
+                                  TIfcSchema::Get().EnumerationName(attribute.Enumeration), path);
+            entity.SetEnumeration(id, *index);
+            break;
+        }
+        case TIfcKind::Vector3:
+            if (value.IsArray())
+                entity.Set(id, ReadVector<TVector3>(value, path));
+            else
+                WarnShape(path);
+            break;
+        case TIfcKind::TextList: ReadValues<std::string>(entity, id, value, path, ReadText); break;
+        case TIfcKind::IntegerList:
+            ReadValues<int32_t>(entity, id, value, path, [](const TJsonItem& item, std::string_view itemPath) {
+                return static_cast<int32_t>(ReadInteger(item, itemPath));
+            });
+            break;
+        case TIfcKind::Vector2List: ReadValues<TVector2>(entity, id, value, path, ReadVector<TVector2>); break;
+        case TIfcKind::Vector3List: ReadValues<TVector3>(entity, id, value, path, ReadVector<TVector3>); break;
+        case TIfcKind::Integer3List:
+            ReadValues<TVector3Integer>(entity, id, value, path, ReadVector<TVector3Integer>);
+            break;
+        case TIfcKind::Objects:
+            WritelnWarning(Category, "IFC field \"{}\" holds objects of any class, which are not read, ignoring", path);
+            break;
+        case TIfcKind::Reference: ReadReference(entity, attribute, value, path); break;
+        case TIfcKind::References: ReadReferences(entity, attribute, value, path); break;
+        }
+    }
+
+    static void WarnShape(std::string_view path)
+    {
+        WritelnWarning(Category, "IFC field \"{}\" does not hold a JSON array, ignoring", path);
+    }
+
+    template <class T, class TConvert>
+    static void ReadValues(TIfcEntity& entity, TIfcAttributeId id, const TJsonItem& value, const std::string& path,
+                           TConvert convert)
+    {
+        if (!value.IsArray()) {
+            WarnShape(path);
+            return;
+        }
+        auto& list = entity.Edit<std::vector<T>>(id);
+        list.clear();
+        list.reserve(value.AsArray().size());
+        for (const TJsonItem& item : value.AsArray())
+            list.push_back(convert(item, path));
+    }
+
+    void ReadReference(TIfcEntity& entity, const TIfcAttribute& attribute, const TJsonItem& given,
+                       const std::string& path)
+    {
+        const TJsonItem* value = &given;
+        if (value->IsArray() && attribute.Class == TIfcClassId::CompoundPlaneAngleMeasure) {
+            entity.Set(attribute.Id, &ReadPlaneAngle(value->AsArray(), path));
+            return;
+        }
+        if (value->IsArray()) {
+            const TJsonItemArray& items = value->AsArray();
+            if (items.empty()) {
+                entity.Set(attribute.Id, static_cast<TIfcEntity*>(nullptr));
+                return;
+            }
+            if (items.size() > 1) {
+                WritelnWarning(Category, "IFC field \"{}\" is a JSON array with more than 1 item, ignoring", path);
+                return;
+            }
+            value = &items.front();
+        }
+
+        if (value->IsObject()) {
+            TIfcEntity* referenced = MakeEntity(value->AsObject(), attribute.Class, path);
+            if (referenced && referenced->IsA(attribute.Class))
+                entity.Set(attribute.Id, referenced);
+        } else if (value->IsString()) {
+            entity.Set(attribute.Id, ReferenceById(value->AsString(), attribute.Class));
+        } else {
+            WarnNotObject(path);
+        }
+    }
+
+    void ReadReferences(TIfcEntity& entity, const TIfcAttribute& attribute, const TJsonItem& value,
+                        const std::string& path)
+    {
+        auto& list = entity.Edit<std::vector<TIfcEntity*>>(attribute.Id);
+        if (value.IsArray()) {
+            ReadListItems(list, attribute.Class, value.AsArray(), path);
+        } else if (value.IsObject()) {
+            TIfcEntity* item = MakeEntity(value.AsObject(), std::nullopt, path);
+            if (item && !item->IsA(attribute.Class))
+                WritelnWarning("",
+                               "IFC array item of class {} (inside IFC field \"{}\") is not of the expected class "
+                               "({}), ignoring",
+                               item->Class().ClassName(), path, TIfcSchema::Get().Class(attribute.Class).ClassName());
+            else if (item)
+                list.push_back(item);
+        } else if (value.IsString()) {
+            if (TIfcEntity* item = ReferenceById(value.AsString(), attribute.Class))
+                list.push_back(item);
+        } else {
+            WarnNotObject(path);
+        }
+    }
+
+    static void WarnNotObject(std::string_view path)
+    {
+        WritelnWarning(Category, "IFC field \"{}\" is expected to be a JSON object or array, because it is a class",
+                       path);
+    }
+
+    TIfcEntity& ReadPlaneAngle(const TJsonItemArray& items, std::string_view path)
+    {
+        using enum TIfcAttributeId;
+        constexpr TIfcAttributeId parts[] = {CompoundPlaneAngleMeasure_Degrees, CompoundPlaneAngleMeasure_Minutes,
+                                             CompoundPlaneAngleMeasure_Seconds, CompoundPlaneAngleMeasure_MicroSeconds};
+        TIfcEntity& angle = FFile->Add(TIfcClassId::CompoundPlaneAngleMeasure);
+        for (size_t i = 0; i < std::min(std::size(parts), items.size()); ++i)
+            angle.Set(parts[i], ReadInteger(items[i], path));
+        return angle;
+    }
+
+    void ReadListItems(std::vector<TIfcEntity*>& list, TIfcClassId itemClass, const TJsonItemArray& items,
+                       std::string_view path)
+    {
+        list.reserve(list.size() + items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const TJsonItem& value = items[i];
+            TIfcEntity* item = nullptr;
+            if (value.IsObject())
+                item = MakeEntity(value.AsObject(), std::nullopt, path);
+            else if (value.IsString())
+                item = ReferenceById(value.AsString(), itemClass);
+            else
+                WritelnWarning(Category,
+                               "IFC array item {} (inside IFC field \"{}\") not a JSON object or string, ignoring", i,
+                               path);
+            if (!item)
+                continue;
+            if (item->IsA(itemClass))
+                list.push_back(item);
+            else
+                WritelnWarning("",
+                               "IFC array item of class {} (index {}, inside IFC field \"{}\") is not of the expected "
+                               "class ({}), ignoring",
+                               item->Class().ClassName(), i, path, TIfcSchema::Get().Class(itemClass).ClassName());
+        }
+    }
+
+    TIfcEntity* MakeEntity(const TJsonItemObject& object, std::optional<TIfcClassId> expected, std::string_view path)
+    {
+        const std::string_view type = TypeOf(object);
+        TIfcClassId classId;
+        if (!type.empty()) {
+            const TIfcClass* found = TIfcSchema::Get().FindIfcType(type);
+            if (!found) {
+                WritelnWarning(Category,
+                               "IFC type \"{}\" (inside IFC field \"{}\") is not implemented as a class, ignoring",
+                               type, path);
+                return nullptr;
+            }
+            classId = found->Id;
+        } else if (expected) {
+            classId = *expected;
+        } else {
+            WritelnWarning(Category,
+                           "IFC class (inside IFC field \"{}\") does not have \"type\" specified and none could be "
+                           "guessed, ignoring",
+                           path);
+            return nullptr;
+        }
+
+        if (const std::string_view ref = StringMember(object, "ref"); !ref.empty())
+            return ReferenceById(ref, classId);
+        TIfcEntity& entity = FFile->Add(classId);
+        Fill(entity, object);
+        return &entity;
+    }
+
+    /// The object of this identifier, or a stand-in for it when the document has not given it yet.
+    TIfcEntity* ReferenceById(std::string_view id, TIfcClassId expected)
+    {
+        if (const auto found = FIdentifiers.find(id); found != FIdentifiers.end()) {
+            if (found->second->IsA(expected))
+                return found->second;
+            WarnNotOfClass(id, expected);
+            return nullptr;
+        }
+        TIfcEntity& placeholder = FFile->Add(expected);
+        placeholder.UnresolvedRef.assign(id);
+        return &placeholder;
+    }
+
+    static void WarnNotOfClass(std::string_view id, TIfcClassId expected)
+    {
+        WritelnWarning(Category, "IFC reference \"{}\" to class {} is not of the expected class, ignoring", id,
+                       TIfcSchema::Get().Class(expected).ClassName());
+    }
+
+    /// The object that a stand-in stands for, of the stand-in's class; else the stand-in, left empty.
+    TIfcEntity* Resolve(TIfcEntity& placeholder)
+    {
+        const auto found = FIdentifiers.find(placeholder.UnresolvedRef);
+        if (found == FIdentifiers.end()) {
+            WritelnWarning(Category, "IFC reference \"{}\" (class \"{}\") not found, leaving unresolved",
+                           placeholder.UnresolvedRef, placeholder.Class().ClassName());
+            placeholder.UnresolvedRef.clear();
+            return &placeholder;
+        }
+        if (!found->second->IsA(placeholder.ClassId())) {
+            WarnNotOfClass(placeholder.UnresolvedRef, placeholder.ClassId());
+            placeholder.UnresolvedRef.clear();
+            return nullptr;
+        }
+        return found->second;
+    }
+
+    void ResolveReferences()
+    {
+        std::vector<TIfcEntity*> stack;
+        TIfcEntitySet visited(*FFile);
+        const auto visit = [&](TIfcEntity* entity) {
+            if (visited.Insert(*entity))
+                stack.push_back(entity);
+        };
+        // An item is left as it is when it has been resolved already, or dropped when it cannot be.
+        const auto resolved = [&](TIfcEntity* item) {
+            if (!item->UnresolvedRef.empty())
+                item = Resolve(*item);
+            if (item)
+                visit(item);
+            return item;
+        };
+        const auto resolveList = [&](std::vector<TIfcEntity*>& list) {
+            std::erase_if(list, [&](TIfcEntity*& item) { return !(item = resolved(item)); });
+        };
+
+        if (FHasData)
+            resolveList(FData);
+        else if (FFile->Project)
+            visit(FFile->Project);
+
+        while (!stack.empty()) {
+            TIfcEntity& entity = *stack.back();
+            stack.pop_back();
+            for (const TIfcAttribute* attribute : entity.Class().Attributes)
+                if (attribute->Kind == TIfcKind::References) {
+                    if (auto* list = entity.Find(attribute->Id))
+                        resolveList(std::get<std::vector<TIfcEntity*>>(*list));
+                } else if (attribute->Kind == TIfcKind::Reference) {
+                    if (TIfcEntity* item = entity.Reference(attribute->Id); item && !item->UnresolvedRef.empty()) {
+                        // A target of another class leaves the empty stand-in where it was.
+                        TIfcEntity* target = Resolve(*item);
+                        entity.Set(attribute->Id, target ? target : item);
+                        visit(target ? target : item);
+                    } else if (item) {
+                        visit(item);
+                    }
+                }
+        }
+    }
+
+    std::unique_ptr<TIfcFile> FFile = std::make_unique<TIfcFile>();
+    /// The first object that gave each identifier. The keys are the objects' own GlobalIds, which stay as they are
+    /// while the document is read.
+    std::unordered_map<std::string_view, TIfcEntity*> FIdentifiers;
+    bool FHasData = false;
+    std::vector<TIfcEntity*> FData;
+    std::vector<std::string> FPaths;
+    size_t FDepth = 0;
+};
+
+} // namespace
+
+std::unique_ptr<TIfcFile> IfcJsonLoad(const TJsonItem& json)
+{
+    return TIfcJsonReader().Load(json);
+}
+
+} // namespace tarn

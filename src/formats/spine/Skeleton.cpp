@@ -1,0 +1,74 @@
+#include "formats/spine/Skeleton.h"
+
+#include "base/Log.h"
+#include "base/text/Numbers.h"
+#include "base/text/Strings.h"
+#include "formats/spine/SpineReadError.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
+
+namespace tarn::spine {
+namespace {
+
+/// The major number of a version such as "3.8.99"; 0 when it is not a number.
+int MajorVersion(const TJsonItemObject& document)
+{
+    const TJsonItemObject* skeleton = document.FindObject("skeleton");
+    const std::string version = skeleton ? skeleton->StringOr("spine", "0.0.0") : "0.0.0";
+    std::string_view rest = version;
+    return TryStrToInt(NextToken(rest, TCharSet('.'))).value_or(0);
+}
+
+} // namespace
+
+void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_view skinName)
+{
+    if (!json.IsObject())
+        throw ESpineReadError("Spine JSON skeleton: Expected JSONObject at root");
+    const TJsonItemObject* document = &json.AsObject();
+    const int majorVersion = MajorVersion(*document);
+
+    const TJsonItemArray* armatures = document->FindArray("armature");
+    const bool dragonBones = !document->FindObject("skeleton") && armatures;
+    if (dragonBones) {
+        if (armatures->empty())
+            throw ESpineReadError("Dragon Bones JSON skeleton: no armatures");
+        document = &armatures->front().AsObject();
+    }
+
+    Bones.Parse(*document, dragonBones);
+    Slots.Parse(*document, Bones, dragonBones);
+    Skins.Parse(*document, Bones, dragonBones);
+
+    if (!skinName.empty())
+        CurrentSkin = Skins.Find(skinName, true);
+    if (!CurrentSkin)
+        CurrentSkin = Skins.DefaultSkin;
+    if (!CurrentSkin)
+        return;
+
+    if (Skins.Count() != 1) {
+        std::string list = FormatDot("{} available skins: {}\r\n", url, Skins.Count());
+        for (size_t i = 0; i < Skins.Count(); ++i)
+            list += FormatDot("  Available skin {}: {}\r\n", i, Skins[i].Name);
+        WritelnLogMultiline("Spine", list + "Using skin: " + CurrentSkin->Name);
+    }
+    Animations.Parse(*document, Bones, Slots, *CurrentSkin, Skins.DefaultSkin, majorVersion >= 4);
+}
+
+void TSkeleton::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader, TX3DRootNode& container)
+{
+    if (!Skins.DefaultSkin)
+        return;
+    auto navigationInfo = MakeNode<TNavigationInfoNode>({}, baseUrl);
+    navigationInfo->SetBlendingSort(TShapeSort::sort2D);
+    container.FdChildren.Add(navigationInfo);
+
+    Bones.BuildNodes(baseUrl);
+    container.FdChildren.Add(Bones.Root().Node);
+    Skins.BuildNodes(baseUrl, textureLoader);
+    Slots.BuildNodes(baseUrl, *CurrentSkin, *Skins.DefaultSkin);
+    Animations.BuildNodes(baseUrl, container);
+}
+
+} // namespace tarn::spine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "formats/spine/Animations.h"
+#include "formats/spine/Bones.h"
+#include "formats/spine/Skins.h"
+#include "formats/spine/Slots.h"
+
+#include <string_view>
+
+namespace tarn::spine {
+
+class TTextureLoader;
+
+/// The whole skeleton file: bones, slots, skins and animations.
+class TSkeleton {
+public:
+    /// Raises ESpineReadError. An empty skin name asks for the default skin.
+    void Parse(std::string_view url, const TJsonItem& document, std::string_view skinName);
+    /// Builds nothing without a default skin.
+    void BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader, TX3DRootNode& container);
+
+    TBoneList Bones;
+    TSlotList Slots;
+    TSkinList Skins;
+    TAnimationList Animations;
+    TSkin* CurrentSkin = nullptr;
+};
+
+} // namespace tarn::spine

@@ -1,0 +1,549 @@
+#include "base/json/Json.h"
+#include "base/stream/OutputStream.h"
+#include "formats/ExportedTriangles.h"
+#include "formats/Models.h"
+#include "formats/ifc/IfcJsonReader.h"
+#include "formats/ifc/IfcJsonWriter.h"
+#include "formats/ifc/IfcMapping.h"
+#include "formats/ifc/IfcModel.h"
+#include "formats/ifc/IfcPlacement.h"
+#include "formats/ifc/IfcToX3D.h"
+#include "formats/ifc/X3DToIfc.h"
+#include "support/Errors.h"
+#include "support/MathMatchers.h"
+#include "support/Warnings.h"
+#include "x3d/graph/Search.h"
+#include "x3d/load/LoadSave.h"
+#include "x3d/nodes/cadgeometry/IndexedQuadSetNode.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/grouping/GroupNode.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/Materials.h"
+#include "x3d/nodes/text/FontStyleNode.h"
+#include "x3d/nodes/text/TextNode.h"
+
+namespace tarn {
+namespace {
+
+using namespace testing;
+using enum TIfcAttributeId;
+
+std::unique_ptr<TIfcFile> Load(std::string_view text)
+{
+    return IfcJsonLoad(TJson::Parse(text));
+}
+
+/// A document whose data are these entities.
+std::string Document(std::string_view entities)
+{
+    return R"({"type": "ifcJSON", "data": [)" + std::string(entities) + "]}";
+}
+
+/// The nodes of that class in the graph, in the order of a walk.
+template <class T>
+std::vector<T*> Nodes(TX3DNode& root)
+{
+    std::vector<T*> nodes;
+    EnumerateNodes<T>(root, [&](T& node) { nodes.push_back(&node); });
+    return nodes;
+}
+
+constexpr std::string_view Project = R"({"type": "IfcProject", "globalId": "p1", "name": "P")";
+
+TEST(IfcSchema, FindsRegisteredTypesByTheirExactName)
+{
+    const TIfcSchema& schema = TIfcSchema::Get();
+    EXPECT_EQ(schema.FindIfcType("IfcWall")->Id, TIfcClassId::Wall);
+    EXPECT_EQ(schema.FindIfcType("IfcPersistent")->Id, TIfcClassId::Persistent);
+    EXPECT_EQ(schema.FindIfcType("IfcGeometricRepresentationSubContext")->Id,
+              TIfcClassId::GeometricRepresentationSubContext);
+    EXPECT_EQ(schema.FindIfcType("IfcGeometricRepresentationSubContext_Temp")->Id,
+              TIfcClassId::GeometricRepresentationSubContext_Temp);
+    EXPECT_EQ(schema.FindIfcType("IfcReal")->Id, TIfcClassId::Real_Boxed);
+    for (const char* missing : {"ifcwall", "IfcFile", "IfcCartesianPointList", "IfcTessellatedItem"})
+        EXPECT_EQ(schema.FindIfcType(missing), nullptr) << missing;
+
+    EXPECT_TRUE(schema.IsA(TIfcClassId::Wall, TIfcClassId::ObjectDefinition));
+    EXPECT_FALSE(schema.IsA(TIfcClassId::PropertySet, TIfcClassId::ObjectDefinition));
+    EXPECT_TRUE(schema.Class(TIfcClassId::Wall).WantsGlobalId);
+    EXPECT_FALSE(schema.Class(TIfcClassId::Direction).WantsGlobalId);
+    // A redeclared attribute hides the inherited one.
+    EXPECT_EQ(schema.FindAttribute(TIfcClassId::TriangulatedFaceSet, "layerassignment")->Kind, TIfcKind::References);
+}
+
+TEST(IfcJson, ReadsTheDataOfADocumentAndWarnsOfAnotherTopType)
+{
+    for (const auto& [type, warnings] : {std::pair("ifcJSON", 0), std::pair("IFC4", 1)}) {
+        const TCapturedWarnings captured;
+        const auto file = Load(R"({"type": ")" + std::string(type) + R"(", "version": "2", "data": [)" +
+                               std::string(Project) + "}]}");
+        EXPECT_EQ(file->Project->GlobalId, "p1");
+        EXPECT_EQ(file->Version, "2");
+        EXPECT_EQ(captured.Texts().size(), warnings) << type;
+    }
+    EXPECT_ERROR(Load(Document(R"({"type": "IfcWall"})")), EInvalidIfc, "does not contain any TIfcProject");
+    EXPECT_ERROR(Load(Document(std::string(Project) + "}," + std::string(Project) + "}")), EInvalidIfc,
+                 "more than one TIfcProject");
+    EXPECT_ERROR(Load("[]"), EInvalidIfc, "Top-level JSON object expected");
+    EXPECT_ERROR(Load(R"({"type": "ifcJSON", "data": [)" + std::string(Project) + "}], \"data\": []}"), EInvalidIfc,
+                 "Duplicate \"data\"");
+}
+
+TEST(IfcJson, ConvertsValuesAsTheirAttributesAsk)
+{
+    const auto file = Load(Document(std::string(Project) + R"(, "DESCRIPTION": {"type": "IfcLabel", "value": "A"},
+        "longName": {"type": "IfcReal", "value": 1},
+        "representationContexts": {"type": "IfcGeometricRepresentationContext", "coordinateSpaceDimension": "3"},
+        "unitsInContext": [{"type": "IfcUnitAssignment", "units": [
+            {"type": "IfcSIUnit", "unitType": "lengthunit", "name": "METRE"}]}]},
+        {"type": "IfcCartesianPointList3D", "coordList": [[0, 0], [1, 0, 5, 9]]})"));
+    const TIfcEntity& project = *file->Project;
+    EXPECT_EQ(project.Text(Root_Name), "P");
+    EXPECT_EQ(project.Text(Root_Description), "A");
+    EXPECT_EQ(project.Text(Context_LongName), "");
+    ASSERT_EQ(project.References(Context_RepresentationContexts).size(), 1u);
+    EXPECT_EQ(project.References(Context_RepresentationContexts)[0]->Integer(
+                  GeometricRepresentationContext_CoordinateSpaceDimension),
+              3);
+    const TIfcEntity& unit = *project.Reference(Context_UnitsInContext)->References(UnitAssignment_Units)[0];
+    EXPECT_EQ(unit.EnumerationName(NamedUnit_UnitType), "LengthUnit");
+    EXPECT_EQ(unit.EnumerationName(SIUnit_Name), "Metre");
+
+    // A list of a class that files cannot name takes its items by reference.
+    const TCapturedWarnings warnings;
+    const auto material = Load(Document(std::string(Project) + R"(}, {"type": "IfcMaterial", "hasProperties":
+        [{"type": "IfcMaterialProperties"}, "mp"]})"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("\"IfcMaterialProperties\" (inside IFC field "
+                                                        "\"IfcMaterial.hasProperties\") is not implemented"),
+                                              HasSubstr("\"mp\" (class \"TIfcMaterialProperties\") not found")));
+
+    EXPECT_ERROR(Load(Document(std::string(Project) + R"(}, {"type": "IfcWall", "predefinedType": "CURVED"})")),
+                 EInvalidIfc, "CURVED");
+    EXPECT_ERROR(Load(Document(std::string(Project) + R"(, "phase": [1]})")), EInvalidIfc, "IfcProject.phase");
+}
+
+TEST(IfcJson, ResolvesForwardReferencesAndChecksTheirClasses)
+{
+    const TCapturedWarnings warnings;
+    const auto file = Load(Document(std::string(Project) + R"(, "isDecomposedBy": ["r1", "d1", "missing"]},
+        {"type": "IfcRelAggregates", "globalId": "r1", "relatedObjects": ["w1", {"ref": "w1"}]},
+        {"type": "IfcDirection", "globalId": "d1"},
+        {"type": "IfcWall", "globalId": "w1"})"));
+    const auto relations = file->Project->References(ObjectDefinition_IsDecomposedBy);
+    ASSERT_EQ(relations.size(), 2u);
+    EXPECT_EQ(relations[0]->GlobalId, "r1");
+    // What no object gives stays an empty object of the class that was expected.
+    EXPECT_EQ(relations[1]->ClassId(), TIfcClassId::RelAggregates);
+    EXPECT_EQ(relations[1]->GlobalId, "");
+    ASSERT_EQ(relations[0]->References(RelAggregates_RelatedObjects).size(), 1u);
+    EXPECT_EQ(relations[0]->References(RelAggregates_RelatedObjects)[0]->ClassId(), TIfcClassId::Wall);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("does not have \"type\" specified"),
+                                              HasSubstr("\"d1\" to class TIfcRelAggregates"),
+                                              HasSubstr("\"missing\" (class \"TIfcRelAggregates\") not found")));
+}
+
+const std::string WallModel = Document(std::string(Project) + R"(, "isDecomposedBy": [{"type": "IfcRelAggregates",
+        "relatedObjects": ["s1"]}]},
+    {"type": "IfcSite", "globalId": "s1", "containsElements": [{"type": "IfcRelContainedInSpatialStructure",
+        "relatedElements": ["w1"]}]},
+    {"type": "IfcWall", "globalId": "w1", "representation": {"type": "IfcProductDefinitionShape", "representations": [
+        {"type": "IfcShapeRepresentation", "items": [{"type": "IfcExtrudedAreaSolid", "depth": 3,
+            "extrudedDirection": {"type": "IfcDirection", "directionRatios": [0, 0, 2]},
+            "sweptArea": {"type": "IfcRectangleProfileDef", "xDim": 2, "yDim": 1}}]}]}})");
+
+TEST(IfcToX3D, ExtrudesARectangleWithItsCaps)
+{
+    const auto root = IfcToX3D(*Load(WallModel), "");
+    const auto shapes = Nodes<TShapeNode>(*root);
+    ASSERT_EQ(shapes.size(), 2u);
+    const auto& sides = Expect<TIndexedQuadSetNode>(shapes[0]->Geometry());
+    const auto& caps = Expect<TIndexedFaceSetNode>(shapes[1]->Geometry());
+    const auto& points = Expect<TCoordinateNode>(sides.Coord()).FdPoint.Items();
+    ASSERT_EQ(points.size(), 10u);
+    EXPECT_THAT(points[1], IsNear(TVector3(-1, -0.5f, 3)));
+    EXPECT_EQ(sides.FdIndex.Items().size(), 16u);
+    EXPECT_THAT(caps.FdCoordIndex.Items(), ElementsAre(0, 2, 4, 6, -1, 1, 3, 5, 7, -1));
+    EXPECT_TRUE(caps.Convex());
+    EXPECT_EQ(shapes[0]->MetadataString("IFC_ClassName"), "TIfcExtrudedAreaSolid");
+}
+
+TEST(IfcToX3D, FollowsOnlyTheInverseMembersAndSkipsCycles)
+{
+    const std::string forward = Document(std::string(Project) + R"(},
+        {"type": "IfcRelAggregates", "relatingObject": "p1", "relatedObjects": ["s1"]},
+        {"type": "IfcSite", "globalId": "s1"})");
+    const auto root = IfcToX3D(*Load(forward), "");
+    const auto& project = Expect<TTransformNode>(root->FdChildren.Item(0));
+    EXPECT_EQ(project.FdChildren.Count(), 0u);
+
+    const TCapturedWarnings warnings;
+    const auto cyclic = IfcToX3D(*Load(Document(std::string(Project) + R"(, "isDecomposedBy": ["r1"]},
+        {"type": "IfcRelAggregates", "globalId": "r1", "relatedObjects": ["s1"]},
+        {"type": "IfcSite", "globalId": "s1", "isDecomposedBy": ["r1"]})")),
+                                 "");
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("refers to itself")));
+}
+
+TEST(IfcToX3D, NestsTransformsAsPlacementsAreRelative)
+{
+    // The building is placed relative to the site, which it is under already; each wall relative to a placement
+    // that no product has, whose Transform is made under the root.
+    const auto root = IfcToX3D(*Load(Document(std::string(Project) + R"(, "isDecomposedBy": [{"type":
+            "IfcRelAggregates", "relatedObjects": ["s1"]}]},
+        {"type": "IfcSite", "globalId": "s1", "objectPlacement": {"type": "IfcLocalPlacement", "globalId": "sp"},
+         "isDecomposedBy": [{"type": "IfcRelAggregates", "relatedObjects": ["b1"]}]},
+        {"type": "IfcBuilding", "globalId": "b1", "objectPlacement": {"type": "IfcLocalPlacement",
+         "placementRelTo": "sp"}, "containsElements": [{"type": "IfcRelContainedInSpatialStructure",
+         "relatedElements": ["w1", "w2"]}]},
+        {"type": "IfcLocalPlacement", "globalId": "free", "relativePlacement": {"type": "IfcAxis2Placement3D",
+         "location": {"type": "IfcCartesianPoint", "coordinates": [5, 0, 0]}}},
+        {"type": "IfcWall", "globalId": "w1", "objectPlacement": {"type": "IfcLocalPlacement", "placementRelTo": "free"}},
+        {"type": "IfcWall", "globalId": "w2", "objectPlacement": {"type": "IfcLocalPlacement", "placementRelTo": "free"}})")),
+                               "");
+    ASSERT_EQ(root->FdChildren.Count(), 2u);
+    // The object under the first relationship of an object.
+    const auto child = [](TX3DNode* node) -> TTransformNode& {
+        return Expect<TTransformNode>(
+            Expect<TGroupNode>(Expect<TTransformNode>(node).FdChildren.Item(0)).FdChildren.Item(0));
+    };
+    const TTransformNode& building = child(&child(root->FdChildren.Item(0)));
+    EXPECT_EQ(building.MetadataString("IFC_ClassName"), "TIfcBuilding");
+    EXPECT_EQ(Expect<TGroupNode>(building.FdChildren.Item(0)).FdChildren.Count(), 0u);
+
+    const auto& free = Expect<TTransformNode>(root->FdChildren.Item(1));
+    EXPECT_EQ(free.MetadataString("IFC_ClassName"), "TIfcLocalPlacement");
+    EXPECT_EQ(free.FdTranslation.Value(), TVector3(5, 0, 0));
+    ASSERT_EQ(free.FdChildren.Count(), 2u);
+    EXPECT_EQ(Expect<TTransformNode>(free.FdChildren.Item(1)).MetadataString("IFC_ClassName"), "TIfcWall");
+}
+
+TEST(IfcToX3D, MapsPolygonalFacesThroughTheirPointIndex)
+{
+    const auto faces = [](std::string_view pnIndex) {
+        const auto root = IfcToX3D(*Load(Document(std::string(Project) + R"(, "isDecomposedBy": [{"type":
+            "IfcRelAggregates", "relatedObjects": [{"type": "IfcBuildingElementProxy", "representation": {"type":
+            "IfcProductDefinitionShape", "representations": [{"type": "IfcShapeRepresentation", "items": [
+            {"type": "IfcPolygonalFaceSet", "coordinates": {"type": "IfcCartesianPointList3D",
+              "coordList": [[0,0,0],[1,0,0],[0,1,0],[1,1,0],[2,0,0],[2,1,0],[3,0,0]]},
+            "faces": [{"type": "IfcIndexedPolygonalFace", "coordIndex": [1, 2, 3]}], )" +
+                                                  std::string(pnIndex) + "}]}]}}]}]}")),
+                                   "");
+        return Expect<TIndexedFaceSetNode>(Nodes<TShapeNode>(*root).at(0)->Geometry()).FdCoordIndex.Items();
+    };
+    EXPECT_THAT(faces(R"("pnIndex": [5, 6, 7])"), ElementsAre(4, 5, 6, -1));
+    EXPECT_THAT(faces(R"("pnIndex": [])"), ElementsAre(0, 1, 2, -1));
+}
+
+TEST(IfcPlacement, GivesOrthonormalAxesAndPlainRotations)
+{
+    TIfcFile file;
+    TIfcEntity& placement = file.Add(TIfcClassId::Axis2Placement3D);
+    EXPECT_EQ(PlacementTransform(placement).Rotation, TVector4(0, 0, 1, 0));
+
+    placement.Set(Axis2Placement3D_Axis, &NewDirection(file, {2, 0, 0}));
+    EXPECT_THAT(Axis2Placement3DAxis(placement, 0), IsNear(TVector3(0, 1, 0)));
+    EXPECT_THAT(Axis2Placement3DAxis(placement, 1), IsNear(TVector3(0, 0, 1)));
+    EXPECT_THAT(Axis2Placement3DAxis(placement, 2), IsNear(TVector3(1, 0, 0)));
+    placement.Set(Axis2Placement3D_Axis, &NewDirection(file, {-1, 0, 0}));
+    EXPECT_THAT(Axis2Placement3DAxis(placement, 0).Length(), FloatNear(1, 1e-5f));
+
+    TIfcEntity& op = file.Add(TIfcClassId::CartesianTransformationOperator3DnonUniform);
+    op.Set(CartesianTransformationOperator_Axis1, &NewDirection(file, {0, 3, 0}));
+    op.Set(CartesianTransformationOperator_Axis2, &NewDirection(file, {-3, 0, 0}));
+    op.Set(CartesianTransformationOperator_Scale, 2.0f);
+    const TIfcTransform transform = OperatorTransform(op);
+    EXPECT_THAT(transform.Rotation, IsNear(TVector4(0, 0, 1, std::numbers::pi_v<float> / 2)));
+    EXPECT_EQ(transform.Scale, TVector3(2, 2, 2));
+}
+
+TEST(IfcModel, MakesFacesOfRunsOfThreeOrMoreIndexes)
+{
+    TIfcFile file;
+    TIfcEntity& project = file.Add(TIfcClassId::Project);
+    TIfcEntity& proxy = file.Add(TIfcClassId::BuildingElementProxy);
+    const std::vector<TVector3> points(10);
+    const TCapturedWarnings warnings;
+    AddMeshRepresentation(file, proxy, SetupModelContext(file, project), points,
+                          std::vector<int32_t>{0, 1, 2, -1, -1, 3, 4, -1, 5, 6, 7, 8}, true);
+    const TIfcEntity& shape =
+        *proxy.Reference(Product_Representation)->References(ProductRepresentation_Representations)[0];
+    const auto faces = shape.References(Representation_Items)[0]->References(PolygonalFaceSet_Faces);
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_THAT(faces[1]->List<int32_t>(IndexedPolygonalFace_CoordIndex), ElementsAre(6, 7, 8, 9));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("IFC: Degenerate face with less than 3 vertices"));
+
+    TIfcEntity& storey = file.Add(TIfcClassId::BuildingStorey);
+    AddContainedElement(file, storey, proxy);
+    AddContainedElement(file, storey, file.Add(TIfcClassId::Wall));
+    EXPECT_EQ(storey.References(SpatialElement_ContainsElements).size(), 1u);
+}
+
+TEST(IfcModel, FindsContainersContentsAndContexts)
+{
+    TIfcFile file;
+    TIfcEntity& project = file.Add(TIfcClassId::Project);
+    EXPECT_EQ(BestContainer(project), nullptr);
+    TIfcEntity& site = file.Add(TIfcClassId::Site);
+    TIfcEntity& building = file.Add(TIfcClassId::Building);
+    AddIsDecomposedBy(file, project, file.Add(TIfcClassId::Wall));
+    AddIsDecomposedBy(file, project, site);
+    AddIsDecomposedBy(file, site, building);
+    EXPECT_EQ(BestContainer(project), &building);
+    // A spatial element aggregated into itself ends the way down where it comes back.
+    AddIsDecomposedBy(file, building, site);
+    EXPECT_EQ(BestContainer(project), &building);
+
+    TIfcEntity& wall = file.Add(TIfcClassId::Wall);
+    TIfcEntity& door = file.Add(TIfcClassId::Door);
+    AddContainedElement(file, building, wall);
+    building.References(SpatialElement_ContainsElements)[0]->Append(RelContainedInSpatialStructure_RelatedElements,
+                                                                    &file.Add(TIfcClassId::Grid));
+    file.Add(TIfcClassId::RelContainedInSpatialStructure);
+    AddContainedElement(file, building, door);
+    EXPECT_THAT(GetContainedElements(building), ElementsAre(&wall, &door));
+
+    AddConnected(file, wall, door);
+    const TIfcEntity& connection = *wall.References(Element_ConnectedTo)[0];
+    EXPECT_EQ(connection.Reference(RelConnectsElements_RelatingElement), &wall);
+    EXPECT_EQ(connection.Reference(RelConnectsElements_RelatedElement), &door);
+    EXPECT_THAT(door.References(Element_ConnectedFrom), ElementsAre(&connection));
+
+    EXPECT_EQ(PlanContext(project), nullptr);
+    TIfcEntity& model = SetupModelContext(file, project);
+    TIfcEntity& plan = file.Add(TIfcClassId::GeometricRepresentationContext);
+    plan.Set(RepresentationContext_ContextType, std::string("Plan"));
+    plan.Set(GeometricRepresentationContext_CoordinateSpaceDimension, int64_t{2});
+    project.Append(Context_RepresentationContexts, &plan);
+    EXPECT_EQ(PlanContext(project), &plan);
+    EXPECT_EQ(ModelContext(project), &model);
+}
+
+TEST(IfcModel, PlacesProductsRelativeToOthers)
+{
+    TIfcFile file;
+    TIfcEntity& storey = file.Add(TIfcClassId::BuildingStorey);
+    TIfcEntity& wall = file.Add(TIfcClassId::Wall);
+    EXPECT_TRUE(TransformSupported(wall));
+    SetTransformRelativeTo(file, wall, &storey);
+    TIfcEntity& placement = *wall.Reference(Product_ObjectPlacement);
+    TIfcEntity& storeyPlacement = *storey.Reference(Product_ObjectPlacement);
+    EXPECT_EQ(placement.Reference(ObjectPlacement_PlacementRelTo), &storeyPlacement);
+    EXPECT_THAT(storeyPlacement.References(ObjectPlacement_ReferencedByPlacements), ElementsAre(&placement));
+    EXPECT_TRUE(placement.Reference(LocalPlacement_RelativePlacement)->IsA(TIfcClassId::Axis2Placement3D));
+
+    SetProductTranslation(file, wall, {1, 2, 3});
+    EXPECT_EQ(GetTranslation(wall), TVector3(1, 2, 3));
+    EXPECT_TRUE(TransformSupported(wall));
+    SetTransformRelativeTo(file, wall, &wall);
+    EXPECT_EQ(placement.Reference(ObjectPlacement_PlacementRelTo), nullptr);
+    EXPECT_TRUE(storeyPlacement.References(ObjectPlacement_ReferencedByPlacements).empty());
+
+    // A placement of other products, or one that is only 2D, says more than a translation and a rotation.
+    placement.Append(ObjectPlacement_PlacesObject, &storey);
+    EXPECT_FALSE(TransformSupported(wall));
+    placement.Append(ObjectPlacement_PlacesObject, &wall);
+    EXPECT_TRUE(TransformSupported(wall));
+    placement.Set(LocalPlacement_RelativePlacement, &file.Add(TIfcClassId::Axis2Placement2D));
+    EXPECT_FALSE(TransformSupported(wall));
+    wall.Set(Product_ObjectPlacement, &file.Add(TIfcClassId::GridPlacement));
+    EXPECT_FALSE(TransformSupported(wall));
+}
+
+std::string Saved(TIfcFile& file)
+{
+    TMemoryStream out;
+    IfcJsonSave(file, out);
+    return out.TakeContents();
+}
+
+TEST(IfcJson, WritesWhatItReadsInThePlainLayout)
+{
+    const auto file = Load(WallModel);
+    const std::string text = Saved(*file);
+    EXPECT_EQ(text, TJson::StringifyPlain(TJson::Parse(text)));
+    EXPECT_EQ(Saved(*file), text);
+
+    const auto again = Load(text);
+    EXPECT_EQ(Saved(*again), text);
+    EXPECT_THAT(text, AllOf(HasSubstr(R"("depth": 3)"), HasSubstr(R"("name": "P")"), Not(HasSubstr("description"))));
+
+    // Lists of values are written even when nothing set them, and read back as empty.
+    TIfcFile bare;
+    bare.Project = &bare.Add(TIfcClassId::Project);
+    TIfcEntity& proxy = bare.Add(TIfcClassId::BuildingElementProxy);
+    AddIsDecomposedBy(bare, *bare.Project, proxy);
+    AddMeshRepresentation(bare, proxy, SetupModelContext(bare, *bare.Project), {}, {}, false);
+    const TIfcEntity& shape =
+        *proxy.Reference(Product_Representation)->References(ProductRepresentation_Representations)[0];
+    shape.References(Representation_Items)[0]->Append(PolygonalFaceSet_Faces,
+                                                      &bare.Add(TIfcClassId::IndexedPolygonalFace));
+    const std::string bareText = Saved(bare);
+    EXPECT_THAT(bareText, AllOf(HasSubstr(R"("coordIndex": [])"), HasSubstr(R"("pnIndex": [])")));
+    EXPECT_EQ(Saved(*Load(bareText)), bareText);
+
+    TIfcFile shared;
+    shared.Project = &shared.Add(TIfcClassId::Project);
+    TIfcEntity& direction = NewDirection(shared, {0, 0, 1});
+    for (int i = 0; i < 2; ++i) {
+        TIfcEntity& context = SetupModelContext(shared, *shared.Project);
+        TIfcEntity& placement = shared.Add(TIfcClassId::Axis2Placement3D);
+        placement.Set(Axis2Placement3D_Axis, &direction);
+        context.Set(GeometricRepresentationContext_WorldCoordinateSystem, &placement);
+        context.Set(RepresentationContext_ContextType, std::string("Plan"));
+    }
+    EXPECT_ERROR(Saved(shared), EInvalidIfc, "IFC instance of \"TIfcDirection\" (GUID \"\") was already saved");
+}
+
+TEST(IfcFormat, SavesTrianglesThatLoadWithTheSameBox)
+{
+    const auto root = LoadModelBytes("a.wrl", "#VRML V2.0 utf8\nTransform { translation 1 2 3 children Shape { "
+                                              "geometry Box { size 2 4 6 } } }");
+    TMemoryStream out;
+    SaveNode(*root, out, "application/x-ifc-json");
+    const std::string text = out.TakeContents();
+    const auto file = Load(text);
+    const auto graph = IfcToX3D(*file, "");
+    const auto faceSets = Nodes<TIndexedFaceSetNode>(*graph);
+    ASSERT_EQ(faceSets.size(), 1u);
+    EXPECT_EQ(Expect<TCoordinateNode>(faceSets[0]->Coord()).FdPoint.Items().size(), 36u);
+    EXPECT_EQ(faceSets[0]->FdCoordIndex.Items().size(), 48u);
+
+    const auto box = [](TX3DRootNode& graph) {
+        TBox3D result = TBox3D::Empty();
+        for (const TTriangle3& triangle : ActiveTriangles(graph))
+            for (int corner = 0; corner < 3; ++corner)
+                result.Include(triangle[corner]);
+        return result;
+    };
+    const auto reloaded = LoadModelBytes("b.ifcjson", "// saved\n" + text);
+    EXPECT_EQ(reloaded->Meta.at("IFC_SchemaIdentifier"), "IFC4");
+    EXPECT_THAT(box(*reloaded).Min(), IsNear(box(*root).Min()));
+    EXPECT_THAT(box(*reloaded).Max(), IsNear(box(*root).Max()));
+}
+
+/// A wall holding one item: the JSON object of the item.
+std::string ItemModel(std::string_view items)
+{
+    return Document(std::string(Project) + R"(, "isDecomposedBy": [{"type": "IfcRelAggregates", "relatedObjects":
+        [{"type": "IfcWall", "globalId": "w1", "representation": {"type": "IfcProductDefinitionShape",
+        "representations": [{"type": "IfcShapeRepresentation", "items": [)" +
+                    std::string(items) + "]}]}}]}]}");
+}
+
+TEST(IfcToX3D, ShowsTextLiteralsAlignedInTheirBox)
+{
+    const auto style = [](std::string_view literal) {
+        const auto root = IfcToX3D(*Load(ItemModel(literal)), "");
+        const auto texts = Nodes<TTextNode>(*root);
+        EXPECT_EQ(texts.size(), 1u);
+        const auto& fontStyle = Expect<TFontStyleNode>(texts.at(0)->FontStyle());
+        return std::pair(texts[0]->FdString.Items(), fontStyle.FdJustify.Items());
+    };
+    EXPECT_EQ(style(R"({"type": "IfcTextLiteral", "literal": "A\r\nB"})"),
+              std::pair(std::vector<std::string>{"A", "B"}, std::vector<std::string>{"BEGIN", "FIRST"}));
+    EXPECT_EQ(style(R"({"type": "IfcTextLiteralWithExtent", "literal": "A", "boxAlignment": " Bottom-Right"})").second,
+              (std::vector<std::string>{"END", "END"}));
+    // Down the page, the vertical edge decides along the text and the horizontal one across it.
+    EXPECT_EQ(style(R"({"type": "IfcTextLiteralWithExtent", "path": "DOWN", "boxAlignment": "top-left"})").second,
+              (std::vector<std::string>{"BEGIN", "BEGIN"}));
+
+    const TCapturedWarnings warnings;
+    EXPECT_EQ(style(R"({"type": "IfcTextLiteralWithExtent", "boxAlignment": "high-left"})").second,
+              (std::vector<std::string>{"BEGIN", "FIRST"}));
+    style(R"({"type": "IfcTextLiteralWithExtent", "boxAlignment": "left"})");
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(HasSubstr("Invalid vertical alignment for TIfcTextLiteralWithExtent: high"),
+                            HasSubstr("it is neither \"center\"")));
+}
+
+TEST(IfcToX3D, ShowsWhatABooleanResultCannotCut)
+{
+    const auto graph = [](std::string_view operation) {
+        const std::string operand = R"({"type": "IfcPolygonalFaceSet", "coordinates": {"type":
+            "IfcCartesianPointList3D", "coordList": [[0, 0, 0], [1, 0, 0], [0, 1, 0]]},
+            "faces": [{"type": "IfcIndexedPolygonalFace", "coordIndex": [1, 2, 3]}]})";
+        return IfcToX3D(*Load(ItemModel(R"({"type": "IfcBooleanResult", "operator": ")" + std::string(operation) +
+                                        R"(", "firstOperand": )" + operand + R"(, "secondOperand": )" + operand + "}")),
+                        "");
+    };
+    const auto difference = graph("DIFFERENCE");
+    const auto shapes = Nodes<TShapeNode>(*difference);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_FLOAT_EQ(shapes[0]->Appearance()->Material()->MaterialInfo().Opacity(), 0.9f);
+    EXPECT_EQ(Nodes<TShapeNode>(*graph("UNION")).size(), 2u);
+}
+
+constexpr std::string_view SolidAndBox = R"({"type": "IfcExtrudedAreaSolid", "depth": 3,
+    "sweptArea": {"type": "IfcRectangleProfileDef", "xDim": 2, "yDim": 1}},
+    {"type": "IfcBoundingBox", "xDim": 1, "yDim": 1, "zDim": 1})";
+
+TEST(IfcMapping, KnowsTheProductOfEachShape)
+{
+    const auto file = Load(ItemModel(SolidAndBox));
+    TTarnIfcMapping mapping;
+    mapping.ShowDebugShapes(true);
+    EXPECT_FALSE(mapping.DebugShapesShown());
+    mapping.Load(*file, "");
+    const auto shapes = Nodes<TShapeNode>(*mapping.RootNode());
+    ASSERT_EQ(shapes.size(), 3u);
+    const TIfcEntity* wall = mapping.NodeToProduct(*shapes[0]);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->GlobalId, "w1");
+    EXPECT_THAT(mapping.ProductToNodes(*wall), UnorderedElementsAreArray(shapes));
+
+    EXPECT_FALSE(shapes[2]->FdVisible.Value());
+    mapping.ShowDebugShapes(true);
+    EXPECT_TRUE(shapes[2]->FdVisible.Value());
+    EXPECT_TRUE(shapes[0]->FdVisible.Value());
+    mapping.ShowDebugShapes(false);
+    EXPECT_FALSE(shapes[2]->FdVisible.Value());
+    EXPECT_TRUE(shapes[0]->FdVisible.Value());
+
+    // The box's Transform is the last to hold its shape.
+    NodeCast<TTransformNode>(shapes[2]->ParentFields().at(0)->ParentNode())->FdChildren.Clear();
+    EXPECT_EQ(mapping.ProductToNodes(*wall).size(), 2u);
+
+    EXPECT_ERROR(mapping.SetOptimizeAssumingOneMapping(true), EInternalError, "after TTarnIfcMapping.Load");
+}
+
+TEST(IfcMapping, UpdatesTheGraphInPlaceWhileItsStructureStays)
+{
+    const auto file = Load(ItemModel(SolidAndBox));
+    TTarnIfcMapping mapping;
+    mapping.SetOptimizeAssumingOneMapping(true);
+    mapping.Load(*file, "");
+    TX3DRootNode& root = *mapping.RootNode();
+    const auto shapes = Nodes<TShapeNode>(root);
+    const auto points = [&] {
+        return Expect<TCoordinateNode>(Expect<TIndexedQuadSetNode>(shapes[0]->Geometry()).Coord()).FdPoint.Items();
+    };
+    EXPECT_THAT(points()[1], IsNear(TVector3(-1, -0.5f, 3)));
+
+    std::string deeper = ItemModel(SolidAndBox);
+    deeper.replace(deeper.find("\"depth\": 3"), 10, "\"depth\": 5");
+    const auto changed = Load(deeper);
+    mapping.Update(*changed);
+    EXPECT_EQ(Nodes<TShapeNode>(root), shapes);
+    EXPECT_THAT(points()[1], IsNear(TVector3(-1, -0.5f, 5)));
+    const TIfcEntity& wall = *mapping.NodeToProduct(*shapes[0]);
+    EXPECT_EQ(&wall, changed->Project->References(ObjectDefinition_IsDecomposedBy)[0]->References(
+                         RelAggregates_RelatedObjects)[0]);
+
+    // The Transform that stayed is the one that follows the product.
+    SetProductTranslation(*changed, changed->Edit(wall), {4, 5, 6});
+    const auto transforms = Nodes<TTransformNode>(root);
+    EXPECT_TRUE(std::ranges::any_of(transforms, [](TTransformNode* node) {
+        return node->FdTranslation.Value() == TVector3(4, 5, 6) && node->MetadataString("IFC_ClassName") == "TIfcWall";
+    }));
+
+    const auto more = Load(ItemModel(std::string(SolidAndBox) + R"(, {"type": "IfcPolyline"})"));
+    mapping.Update(*more);
+    EXPECT_EQ(Nodes<TShapeNode>(root).size(), 4u);
+    EXPECT_NE(Nodes<TShapeNode>(root)[0], shapes[0]);
+    EXPECT_EQ(mapping.RootNode(), &root);
+}
+
+} // namespace
+} // namespace tarn
