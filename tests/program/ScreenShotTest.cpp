@@ -124,7 +124,12 @@ TEST(ScreenShot, MoviesGoThroughTheEncoderWithTheirNameIntact)
     const TTemporaryFolder bin;
     InstallEncoder(bin, 0);
     const TRunResult result =
-        RunIn(folder, "'" + Lighthouse + "' --screenshot-range 0 0.1 3 'a \"b\".avi'", bin.Path());
+        // The movie's name takes the next number of the images before it.
+        RunIn(folder,
+              "'" + Lighthouse +
+                  "' --screenshot 0 'i@counter(1).png' --screenshot 0 'i@counter(1).png' --screenshot-range 0 0.1 3 "
+                  "'a \"b\"@counter(1).avi'",
+              bin.Path());
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
 
     const std::vector<std::string> arguments = EncoderArguments(bin);
@@ -133,8 +138,9 @@ TEST(ScreenShot, MoviesGoThroughTheEncoderWithTheirNameIntact)
     EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.begin() + 4), ElementsAre("-f", "image2", "-i"));
     EXPECT_THAT(arguments[4], testing::EndsWith("%d.png"));
     EXPECT_THAT(std::vector(arguments.begin() + 5, arguments.end()),
-                ElementsAre("-y", "-qscale", "1", folder.Path("a \"b\".avi")));
-    EXPECT_EQ(folder.Read("a \"b\".avi"), "movie\n");
+                ElementsAre("-y", "-qscale", "1", folder.Path("a \"b\"3.avi")));
+    EXPECT_EQ(folder.Read("a \"b\"3.avi"), "movie\n");
+    EXPECT_THAT(folder.Names(), ElementsAre("a \"b\"3.avi", "i1.png", "i2.png"));
     EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[4])));
 }
 
