@@ -1,14 +1,22 @@
 #include "viewer/CommandLine.h"
 
+#include "audio/RepoSoundEngine.h"
 #include "base/ApplicationProperties.h"
 #include "base/Log.h"
 #include "base/Parameters.h"
 #include "base/os/Console.h"
 #include "base/os/Files.h"
+#include "base/text/Numbers.h"
 #include "base/url/Uri.h"
+#include "glbase/GLFeatures.h"
+#include "glbase/GLSLProgram.h"
+#include "glbase/textures/TextureMemoryProfiler.h"
 #include "images/cache/TextureImages.h"
 #include "images/cache/VideosCache.h"
+#include "renderer/cache/CacheTable.h"
+#include "scene/changes/ChangeLog.h"
 #include "viewer/Project.h"
+#include "window/Window.h"
 #include "x3d/Version.h"
 
 namespace tarn {
@@ -16,6 +24,7 @@ namespace {
 
 using enum TOptionArgument;
 
+/// Sound and window options come between the general and the debug ones.
 enum class THelpSection { General, Debug, Deprecated, Unlisted };
 
 /// An option, its entry in the help text, and what it does.
@@ -59,6 +68,34 @@ void SetWriteMode(TCommandLine& commandLine, const TParsedOption&)
     commandLine.WriteModelMode = true;
 }
 
+double TimeArgument(const std::string& text)
+{
+    return StrToFloatDot(text);
+}
+
+void AddScreenShot(TCommandLine& commandLine, const TParsedOption& option)
+{
+    const TTarnStringList& arguments = option.SeparateArgs;
+    commandLine.ScreenShots.Requests.push_back(
+        std::make_unique<TSingleScreenShot>(TimeArgument(arguments[0]), arguments[1]));
+}
+
+void AddScreenShotRange(TCommandLine& commandLine, const TParsedOption& option)
+{
+    const TTarnStringList& arguments = option.SeparateArgs;
+    const int32_t framesCount = StrToInt(arguments[2]);
+    if (framesCount < 0)
+        throw EInvalidParams("Invalid --screenshot-range FRAMES-COUNT \"{}\": it cannot be negative", arguments[2]);
+    commandLine.ScreenShots.Requests.push_back(std::make_unique<TRangeScreenShot>(
+        TimeArgument(arguments[0]), TimeArgument(arguments[1]), static_cast<uint32_t>(framesCount), arguments[3]));
+}
+
+void SetAntiAliasing(TCommandLine& commandLine, const TParsedOption& option)
+{
+    constexpr int Best = static_cast<int>(TAntiAliasing::aa16SamplesNicer);
+    commandLine.AntiAliasing = static_cast<TAntiAliasing>(std::clamp(StrToInt(*option.Argument), 0, Best));
+}
+
 void SetWriteEncoding(TCommandLine& commandLine, const TParsedOption& option)
 {
     WarnDeprecated("Option --write-encoding is deprecated.");
@@ -80,11 +117,46 @@ constexpr TViewerOption Options[] = {
      .Section = THelpSection::General,
      .Description = "Print the version number and exit.",
      .Apply = [](TCommandLine&, const TParsedOption&) { PrintAndFinish(ApplicationProperties().Version); }},
+    {.Syntax = {'H', "hide-extras"},
+     .Section = THelpSection::General,
+     .Description = "Do not show anything extra (like status text or toolbar or bounding box) when program starts. "
+                    "Show only the loaded model.",
+     .Apply = [](TCommandLine& commandLine, const TParsedOption&) { commandLine.HideExtras = true; }},
+    {.Syntax = {0, "hide-menu"},
+     .Section = THelpSection::General,
+     .Description = "Hide menu bar.",
+     .Apply = [](TCommandLine& commandLine, const TParsedOption&) { commandLine.HideMenu = true; }},
     {.Syntax = {0, "no-x3d-extensions"},
      .Section = THelpSection::General,
      .Description = "Do not use Tarn Game Engine extensions to X3D. Particularly useful when combined with --write, "
                     "to have X3D valid in all browsers (but less functional).",
      .Apply = SetSwitch<X3DExtensions, false>},
+    {.Syntax = {0, "screenshot", oaRequired2Separate},
+     .Section = THelpSection::General,
+     .Arguments = "TIME IMAGE-FILE-NAME",
+     .Description = "Take a screenshot of the loaded scene at given TIME, and save it to IMAGE-FILE-NAME. You most "
+                    "definitely want to pass 3D model file to load at command-line too, otherwise we'll just make a "
+                    "screenshot of the default black scene.",
+     .Apply = AddScreenShot},
+    {.Syntax = {0, "screenshot-range", oaRequired4Separate},
+     .Section = THelpSection::General,
+     .Arguments = "TIME-BEGIN TIME-STEP FRAMES-COUNT FILE-NAME",
+     .Description = "Take a FRAMES-COUNT number of screenshots from TIME-BEGIN by step TIME-STEP. Save them to a "
+                    "single movie file (like .avi) (ffmpeg must be installed and available on $PATH for this) or to "
+                    "a sequence of image files (FILE-NAME must then be specified like image@counter(4).png).",
+     .Apply = AddScreenShotRange},
+    {.Syntax = {0, "screenshot-transparent"},
+     .Section = THelpSection::General,
+     .Description = "Screenshots background is transparent. Useful only together with --screenshot-range or "
+                    "--screenshot options.",
+     .Apply = [](TCommandLine& commandLine, const TParsedOption&) { commandLine.ScreenShotTransparent = true; }},
+    {.Syntax = {0, "anti-alias", oaRequired},
+     .Section = THelpSection::General,
+     .Arguments = "AMOUNT",
+     .Description = "Use full-screen anti-aliasing. Argument AMOUNT is an integer >= 0. Exact 0 means \"no "
+                    "anti-aliasing\", this is the default. Each successive integer generally makes method one step "
+                    "better. Especially useful to make a screenshot with anti-aliasing quality.",
+     .Apply = SetAntiAliasing},
     {.Syntax = {0, "project", oaRequired},
      .Section = THelpSection::General,
      .Arguments = "DIR",
@@ -92,10 +164,34 @@ constexpr TViewerOption Options[] = {
                     "\"tarn-data:/\" URLs in files.",
      .Apply = [](TCommandLine&, const TParsedOption& option) { SetProject(*option.Argument); }},
 
+    {.Syntax = {0, "debug-log-cache"},
+     .Section = THelpSection::Debug,
+     .Description = "Write log info, including cache.",
+     .Apply = SetSwitch<LogRendererCache>},
+    {.Syntax = {0, "debug-log-shaders"},
+     .Section = THelpSection::Debug,
+     .Description = "Write log info, including shader source and log.",
+     .Apply = SetSwitch<LogShaders>},
+    {.Syntax = {0, "debug-log-changes"},
+     .Section = THelpSection::Debug,
+     .Description = "Write log info, including VRML/X3D graph changes.",
+     .Apply = SetSwitch<LogChanges>},
     {.Syntax = {0, "debug-log-videos"},
      .Section = THelpSection::Debug,
      .Description = "Write log info, including videos loading and cache.",
      .Apply = SetSwitch<VideosCacheLogging>},
+    {.Syntax = {0, "debug-texture-memory"},
+     .Section = THelpSection::Debug,
+     .Description = "Profile GPU texture memory usage.",
+     .Apply = [](TCommandLine&, const TParsedOption&) { TextureMemoryProfiler().Enabled = true; }},
+    {.Syntax = {0, "capabilities", oaRequired},
+     .Section = THelpSection::Debug,
+     .Arguments = "automatic|force-fixed-function|force-modern",
+     .Description = "Force OpenGL context to have specific capabilities, to test rendering on modern or ancient GPUs.",
+     .Apply =
+         [](TCommandLine&, const TParsedOption& option) {
+             TGLFeatures::SetRequestCapabilities(StrToCapabilities(*option.Argument));
+         }},
     {.Syntax = {0, "debug-log-textures"}, .Section = THelpSection::Unlisted, .Apply = SetSwitch<TexturesCacheLogging>},
 
     {.Syntax = {0, "write"},
@@ -151,6 +247,8 @@ std::string HelpSection(std::string_view title, THelpSection section)
 std::string HelpText()
 {
     return std::string(Introduction) + HelpSection("Available options:", THelpSection::General) +
+           FormatDot("\nSound options:\n{}\n", SoundEngine().ParseParametersHelp()) +
+           FormatDot("\nWindow options:\n{}\n", TTarnWindow::ParseParametersHelp()) +
            HelpSection("Debug options:", THelpSection::Debug) +
            HelpSection("Deprecated options:", THelpSection::Deprecated) + "\n" + ApplicationProperties().Description();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewer/ScreenShots.h"
 #include "x3d/io/Encoding.h"
 
 #include <optional>
@@ -8,6 +9,7 @@
 namespace tarn {
 
 class TParameters;
+enum class TAntiAliasing;
 
 /// What the user asked of this run.
 struct TCommandLine {
@@ -16,10 +18,21 @@ struct TCommandLine {
     /// Write the model to standard output, and show nothing.
     bool WriteModelMode = false;
     TX3DEncoding WriteEncoding = TX3DEncoding::xeClassic;
+
+    /// Render these, save them and end, showing nothing.
+    TScreenShotList ScreenShots;
+    /// Screenshots of the command line have a transparent background.
+    bool ScreenShotTransparent = false;
+
+    std::optional<TAntiAliasing> AntiAliasing;
+    /// Show only the model at first: no bounding box, status text or toolbar.
+    bool HideExtras = false;
+    bool HideMenu = false;
 };
 
-/// Takes the viewer's options out of the parameters; those that are switches of the engine are set at once. Gives
-/// none when an option such as --help has done all that this run is for. Throws `EInvalidParams`.
+/// Takes the viewer's options out of the parameters, after the window and the sound engine have taken theirs; those
+/// that are switches of the engine are set at once. Gives none when an option such as --help has done all that this
+/// run is for. Throws `EInvalidParams`.
 std::optional<TCommandLine> ParseCommandLine(TParameters& parameters);
 
 } // namespace tarn

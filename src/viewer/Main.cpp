@@ -9,8 +9,7 @@ int main(int argc, char** argv)
     ReserveStandardStreams();
     try {
         Parameters.assign(argv, argv + argc);
-        Run();
-        return 0;
+        return Run();
     } catch (const std::exception& error) {
         ErrorWrite(ExceptMessage(error));
         return 1;

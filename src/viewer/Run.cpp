@@ -1,12 +1,27 @@
 #include "viewer/Run.h"
 
+#include "audio/Register.h"
+#include "audio/RepoSoundEngine.h"
+#include "base/ApplicationProperties.h"
 #include "base/Log.h"
 #include "base/Parameters.h"
+#include "base/Register.h"
 #include "base/config/Config.h"
+#include "fonts/Register.h"
 #include "formats/Register.h"
+#include "glbase/Register.h"
+#include "images/Register.h"
+#include "physics/Register.h"
+#include "renderer/Register.h"
+#include "transform/Register.h"
+#include "ui/Register.h"
 #include "viewer/CommandLine.h"
 #include "viewer/Identity.h"
+#include "viewer/Viewer.h"
 #include "viewer/WriteModel.h"
+#include "viewport/Register.h"
+#include "window/Application.h"
+#include "window/Register.h"
 #include "x3d/Register.h"
 
 namespace tarn {
@@ -23,6 +38,24 @@ void StartLog()
     }
 }
 
+void RegisterLayers()
+{
+    RegisterBase();
+    RegisterImages();
+    RegisterGLBase();
+    RegisterFonts();
+    RegisterTransform();
+    RegisterAudio();
+    // File dialogs list the formats in this order.
+    RegisterFormats();
+    RegisterX3D();
+    RegisterPhysics();
+    RegisterRenderer();
+    RegisterUI();
+    RegisterViewport();
+    RegisterWindow();
+}
+
 void Convert(const TCommandLine& commandLine)
 {
     if (!commandLine.Url)
@@ -33,21 +66,39 @@ void Convert(const TCommandLine& commandLine)
 
 } // namespace
 
-void Run()
+int Run()
 {
     SetViewerIdentity();
     StartLog();
+    RegisterLayers();
+    ApplicationProperties().FileAccessSafe = true;
     UserConfig().Load();
+    SoundEngine().SetDistanceModel(TSoundDistanceModel::dmLinear);
 
-    const std::optional<TCommandLine> commandLine = ParseCommandLine(Parameters);
+    TTarnWindow window;
+    window.ParseParameters();
+    SoundEngine().ParseParameters();
+    std::optional<TCommandLine> commandLine = ParseCommandLine(Parameters);
     if (!commandLine)
-        return;
-    if (!commandLine->WriteModelMode)
-        throw EInvalidParams("This build only converts models: add --write, or see --help.");
+        return 0;
+    if (commandLine->WriteModelMode) {
+        // Nothing of the configuration changes in this mode.
+        Convert(*commandLine);
+        return 0;
+    }
 
-    RegisterFormats();
-    RegisterX3D();
-    Convert(*commandLine);
+    Application().Initialize();
+    TViewer viewer(window, std::move(*commandLine));
+    const bool shown = viewer.Open();
+    if (viewer.ScreenShots.MakingScreenShot()) {
+        // The error is said already; an image of the empty scene would pass for a success.
+        if (!shown)
+            return 1;
+        viewer.MakeCommandLineScreenShots();
+        return 0;
+    }
+    viewer.RunInteractive();
+    return 0;
 }
 
 } // namespace tarn

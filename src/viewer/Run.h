@@ -2,7 +2,7 @@
 
 namespace tarn {
 
-/// The whole program, as `Parameters` ask for it. Throws on any failure that ends it.
-void Run();
+/// The whole program, as `Parameters` ask for it. Gives the exit code; throws on any failure that ends it.
+int Run();
 
 } // namespace tarn

@@ -4,11 +4,14 @@
 #include "base/Guards.h"
 #include "base/os/Console.h"
 #include "base/stream/OutputStream.h"
+#include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
+#include "base/url/UriParser.h"
 #include "viewer/Identity.h"
 #include "x3d/classic/ClassicReader.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/load/LoadSave.h"
+#include "x3d/load/ModelFormat.h"
 #include "x3d/load/ModelOptions.h"
 
 namespace tarn {
@@ -21,6 +24,18 @@ void ReportUselessOutput(std::string_view, std::string_view warning)
         WarningWrite(warning);
 }
 
+void SetSaveOptions(TTarnSceneSaveOptions& options, std::string_view sourceUrl)
+{
+    options.Generator = ViewerGenerator();
+    options.Source = UrlDecode(ExtractUriName(sourceUrl));
+}
+
+bool Writable(std::string_view url)
+{
+    const TModelFormat* format = ModelFormats().FindMimeType(UriMimeType(url));
+    return format && format->OnSave;
+}
+
 } // namespace
 
 void WriteModel(std::string_view url, TX3DEncoding encoding)
@@ -31,11 +46,24 @@ void WriteModel(std::string_view url, TX3DEncoding encoding)
     const TNodePtr<TX3DRootNode> root = LoadNode(url);
 
     TTarnSceneSaveOptions options;
-    options.Generator = ViewerGenerator();
-    options.Source = UrlDecode(ExtractUriName(url));
-
+    SetSaveOptions(options, url);
     SaveNode(*root, StdOutStream(), encoding == TX3DEncoding::xeXML ? "model/x3d+xml" : "model/x3d+vrml", &options);
     StdOutStream().Flush();
+}
+
+std::string ProposedSaveUrl(std::string_view modelUrl)
+{
+    // The filters' "All Files" matches any name, so they cannot tell whether the model's own format is writable.
+    return Writable(modelUrl) ? std::string(modelUrl) : ChangeUriExt(modelUrl, ".x3d");
+}
+
+void SaveModel(TX3DRootNode& root, std::string_view url, std::string_view sourceUrl)
+{
+    if (!Writable(url))
+        throw EError("Cannot save model format \"{}\"", UriMimeType(url));
+    TTarnSceneSaveOptions options;
+    SetSaveOptions(options, sourceUrl);
+    SaveNode(root, url, &options);
 }
 
 } // namespace tarn

@@ -2,11 +2,21 @@
 
 #include "x3d/io/Encoding.h"
 
+#include <string>
 #include <string_view>
 
 namespace tarn {
 
+class TX3DRootNode;
+
 /// Reads the model and writes it to standard output as X3D. Throws when either fails.
 void WriteModel(std::string_view url, TX3DEncoding encoding);
+
+/// The name that Save As proposes: the model's own when its format can be written, else the same with ".x3d".
+std::string ProposedSaveUrl(std::string_view modelUrl);
+
+/// Writes the graph in the format of the URL's extension, saying which model it came from. A format that cannot be
+/// written is refused before the file is touched.
+void SaveModel(TX3DRootNode& root, std::string_view url, std::string_view sourceUrl);
 
 } // namespace tarn

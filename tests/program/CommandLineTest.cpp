@@ -41,7 +41,6 @@ TEST(CommandLine, RefusesWhatItCannotDo)
         {"--write", "you didn't provide any URL"},
         {"a.x3d --write --write-encoding x3d", "Invalid --write-encoding argument \"x3d\""},
         {"a.x3d --write --project nowhere", "nowhere/TarnEngineManifest.xml\" does not exist"},
-        {"a.x3d", "only converts"},
     };
     for (const auto& [arguments, message] : cases) {
         const TRunResult result = RunShell("marlo3d " + arguments);

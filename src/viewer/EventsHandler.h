@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace tarn {
+
+class TMenuItem;
+class TViewer;
+
+/// Where the callbacks of the program arrive: menu clicks by the number their item carries, and the buttons and
+/// choices that do what an item does.
+class TEventsHandler {
+public:
+    explicit TEventsHandler(TViewer& viewer);
+
+    /// Runs the item's command, then has every viewport redraw. Raises EInternalError for a number without one.
+    void MenuClick(TMenuItem& item);
+    void RunCommand(int item);
+
+    void OpenRecent(const std::string& url);
+    void ClickButtonOpen();
+    void ClickButtonScreenshot();
+
+private:
+    TViewer& FViewer;
+    /// By item number; the commands are static.
+    std::unordered_map<int, void (*)(TViewer&)> FCommands;
+};
+
+} // namespace tarn

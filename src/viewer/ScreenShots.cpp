@@ -1,0 +1,76 @@
+#include "viewer/ScreenShots.h"
+
+#include "base/Log.h"
+#include "base/os/Files.h"
+#include "base/text/Format.h"
+#include "base/text/NameCounter.h"
+#include "base/url/MimeTypes.h"
+#include "base/url/Uri.h"
+#include "images/video/Ffmpeg.h"
+
+namespace tarn {
+
+std::string MakeScreenShotURL(std::string_view pattern, uint32_t& counter)
+{
+    TCountedName name = FormatNameCounter(pattern, static_cast<int>(counter), true);
+    if (name.ReplacementsDone > 0)
+        ++counter;
+    return std::move(name.Name);
+}
+
+std::string TScreenShot::UseURL(uint32_t, uint32_t& sharedCounter)
+{
+    return MakeScreenShotURL(URLPattern, sharedCounter);
+}
+
+std::string TRangeScreenShot::UseURL(uint32_t frame, uint32_t& sharedCounter)
+{
+    if (FSingleMovieFile)
+        return MakeScreenShotURL(FTemporaryImagesPattern, FTemporaryImagesCounter);
+    return TScreenShot::UseURL(frame, sharedCounter);
+}
+
+void TRangeScreenShot::BeginCapture()
+{
+    FSingleMovieFile = FfmpegVideoMimeType(UriMimeType(URLPattern));
+    if (FSingleMovieFile) {
+        FTemporaryImagesPattern = GetTempFileNamePrefix() + "%d.png";
+        FTemporaryImagesCounter = 1;
+    } else if (!HasNameCounter(URLPattern, true)) {
+        throw EInvalidScreenShotURL("--screenshot-range invalid filename \"{}\": not recognized as movie filename (so "
+                                    "assuming image filename), and no @counter(<padding>) or %d pattern found",
+                                    URLPattern);
+    }
+}
+
+void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
+{
+    if (!success || !FSingleMovieFile)
+        return;
+
+    const std::string encoder = FfmpegExecutable(false);
+    if (encoder.empty())
+        throw EMovieNotMade("You must have \"ffmpeg\" program from [{}] installed and available on $PATH to be able to "
+                            "create movie files\". Leaving generated temporary images \"{}\"",
+                            FfmpegWebAddress, FTemporaryImagesPattern);
+
+    // Absolute, so that the encoder cannot take a name that starts with "-" for an option.
+    const std::string movie = ExpandFileNameFixed(UriToFilenameSafe(MakeScreenShotURL(URLPattern, sharedCounter)));
+    try {
+        FfmpegExecute(encoder, {"-f", "image2", "-i", FTemporaryImagesPattern, "-y", "-qscale", "1", movie});
+    } catch (const EError& error) {
+        throw EMovieNotMade("{}\nLeaving generated temporary images \"{}\"", error.what(), FTemporaryImagesPattern);
+    }
+    DeleteTemporaryImages();
+}
+
+void TRangeScreenShot::DeleteTemporaryImages()
+{
+    WritelnLog(FormatDot("Removing temporary image files \"{}\" ...", FTemporaryImagesPattern));
+    FTemporaryImagesCounter = 1;
+    for (uint32_t frame = 0; frame < FramesCount; ++frame)
+        CheckDeleteFile(UriToFilenameSafe(MakeScreenShotURL(FTemporaryImagesPattern, FTemporaryImagesCounter)), true);
+    WritelnLog("Done removing temporary image files.");
+}
+
+} // namespace tarn

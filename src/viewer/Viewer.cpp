@@ -1,0 +1,126 @@
+#include "viewer/Viewer.h"
+
+#include "audio/RepoSoundEngine.h"
+#include "base/ApplicationProperties.h"
+#include "base/Log.h"
+#include "base/config/Config.h"
+#include "base/url/Uri.h"
+#include "ui/Container.h"
+#include "window/Application.h"
+#include "window/menu/MenuItem.h"
+
+namespace tarn {
+namespace {
+
+constexpr std::string_view LineWidthKey = "video_options/line_width";
+constexpr std::string_view PointSizeKey = "video_options/point_size";
+constexpr float DefaultLineWidth = 2;
+constexpr float DefaultPointSize = 3;
+
+} // namespace
+
+TViewer::TViewer(TTarnWindow& window, TCommandLine options)
+    : Options(std::move(options)), Window(window), Viewports(MainViewport, [] {
+          return std::make_unique<TTarnAutoNavigationViewport>(TTarnViewport::TDesignUse::Never);
+      })
+{
+    Window.Container().SetUIScaling(TUIScaling::usDpiScale);
+    Application().SetMainWindow(&Window);
+    if (Options.AntiAliasing)
+        Window.SetAntiAliasing(*Options.AntiAliasing);
+
+    RecentFiles.OnOpenRecent = [this](const std::string& url) { EventsHandler.OpenRecent(url); };
+    RecentFiles.LoadFromConfig(UserConfig());
+
+    MainViewport.SetFullSize(true);
+    MainViewport.SetAutoCamera(true);
+    MainViewport.SetAutoNavigation(true);
+    Window.Controls().InsertBack(MainViewport);
+
+    FWarnings = ApplicationProperties().OnWarning.Subscribe(Bind<&TViewer::OnWarning>(this));
+
+    Scene.SetCastGlobalLights(false);
+    AttributesLoadFromConfig();
+    Viewports.SetMainScene(Scene);
+    // A valid scene before the window opens.
+    LoadClearScene();
+
+    Window.OnMenuItemClick = [this](TMenuItem& item) { EventsHandler.MenuClick(item); };
+    Window.OnDropFiles = [this](TTarnContainer&, std::span<const std::string> fileNames) {
+        if (fileNames.empty())
+            return;
+        if (const std::string url = FilenameToUriSafe(fileNames.front()); !url.empty())
+            LoadScene(url);
+    };
+    Window.SetAutoRedisplay(false);
+    Window.MainMenuVisible = !Options.HideMenu;
+
+    if (MakingScreenShot()) {
+        Window.ResizeAllowed = TResizeAllowed::raNotAllowed;
+        Window.Visible = false;
+        SoundEngine().SetEnabled(false);
+    }
+    Window.FpsShowOnCaption = true;
+    Window.Requirements.StencilBits = 8;
+}
+
+TViewer::~TViewer()
+{
+    for (const std::unique_ptr<TTarnAutoNavigationViewport>& extra : Viewports.Extra())
+        Window.Controls().Remove(*extra);
+    Window.Controls().Remove(MainViewport);
+}
+
+bool TViewer::Open()
+{
+    Window.Open(RetryOpen);
+    if (!Options.Url) {
+        LoadWelcomeScene();
+        return true;
+    }
+    // An empty URL leaves the empty scene.
+    return *Options.Url == SceneUrl || LoadScene(*Options.Url);
+}
+
+bool TViewer::RetryOpen(TTarnWindow& window)
+{
+    if (window.AntiAliasing() != TAntiAliasing::aaNone) {
+        window.SetAntiAliasing(TAntiAliasing::aaNone);
+        WritelnLog("OpenGL context cannot be initialized. Multi-sampling (anti-aliasing) turned off, trying to "
+                   "initialize once again.");
+        return true;
+    }
+    if (window.Requirements.StencilBits > 0) {
+        window.Requirements.StencilBits = 0;
+        WritelnLog("OpenGL context cannot be initialized. Stencil buffer (shadow volumes) turned off, trying to "
+                   "initialize once again.");
+        return true;
+    }
+    return false;
+}
+
+void TViewer::RunInteractive()
+{
+    Application().Run();
+
+    FreeScene();
+    AttributesSaveToConfig();
+    RecentFiles.SaveToConfig(UserConfig());
+    UserConfig().Save();
+}
+
+void TViewer::AttributesLoadFromConfig()
+{
+    const TTarnConfig& config = UserConfig();
+    Scene.RenderOptions().SetLineWidth(static_cast<float>(config.GetFloat(LineWidthKey, DefaultLineWidth)));
+    Scene.RenderOptions().SetPointSize(static_cast<float>(config.GetFloat(PointSizeKey, DefaultPointSize)));
+}
+
+void TViewer::AttributesSaveToConfig() const
+{
+    TTarnConfig& config = UserConfig();
+    config.SetDeleteFloat(LineWidthKey, Scene.RenderOptions().LineWidth(), DefaultLineWidth);
+    config.SetDeleteFloat(PointSizeKey, Scene.RenderOptions().PointSize(), DefaultPointSize);
+}
+
+} // namespace tarn

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "images/ImageClass.h"
+#include "renderer/Scene.h"
+#include "viewer/CommandLine.h"
+#include "viewer/EventsHandler.h"
+#include "viewer/SceneWarnings.h"
+#include "viewer/Viewports.h"
+#include "viewport/navigation/AutoNavigationViewport.h"
+#include "window/Window.h"
+#include "window/menu/WindowRecentFiles.h"
+
+namespace tarn {
+
+class TGLRenderToTexture;
+class TTarnImage;
+
+/// The program while it shows a model, in a window or hidden for screenshots: what start-up makes, the commands use,
+/// and shutdown frees. Main thread only.
+class TViewer {
+public:
+    /// Makes the hidden window, the viewports and the scene, showing the empty scene; nothing draws until Open.
+    /// The window is the caller's, and has taken its options already.
+    TViewer(TTarnWindow& window, TCommandLine options);
+    TViewer(const TViewer&) = delete;
+    TViewer& operator=(const TViewer&) = delete;
+    ~TViewer();
+
+    /// Opens the window, then the model of the command line or the welcome scene. False when that model could not be
+    /// shown.
+    bool Open();
+    /// Renders and saves the screenshots of the command line. Raises on the first that fails.
+    void MakeCommandLineScreenShots();
+    /// The main loop, until the window closes; then the configuration is saved.
+    void RunInteractive();
+
+    // Models. A model that cannot be read is reported and leaves the previous one; only LoadSceneCore raises.
+
+    /// Reports a failure with LoadErrorMessage, and answers whether the model was loaded.
+    bool LoadScene(const std::string& url);
+    void LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url, bool useInitialViewpoint);
+    void LoadClearScene();
+    void LoadWelcomeScene();
+    /// Forgets all that belongs to the model shown.
+    void FreeScene();
+    /// In the window, or on standard error when there is no window to see it.
+    void LoadErrorMessage(std::string_view message);
+
+    void Reopen();
+    /// Asks for a file to save the model to. The name proposed is that of the model when its format can be written.
+    void SaveAs();
+
+    /// From the bounding box of the scene: the navigation's collision radius, and the camera's near plane unless the
+    /// bound viewpoint sets it.
+    void UpdateRadiusProjectionNear();
+
+    // Screenshots.
+
+    /// Draws one frame for capture: the viewports only, unless ControlsOnScreenshots.
+    void SaveScreenRender();
+    /// The window as it is now.
+    std::unique_ptr<TTarnImage> CaptureScreen(bool transparent);
+    /// Asks where to save the window as it is now.
+    void ScreenShotImage(std::string title, bool transparent);
+    /// Renders every request of ScreenShots off-screen.
+    void MakeAllScreenShotsFBO(bool transparent);
+
+    TCommandLine Options;
+    TScreenShotList& ScreenShots = Options.ScreenShots;
+
+    TTarnWindow& Window;
+    TTarnAutoNavigationViewport MainViewport{TTarnViewport::TDesignUse::Never};
+    TViewports Viewports;
+    /// Never replaced: a load replaces its root node.
+    TTarnScene Scene;
+    /// Empty for the built-in scenes.
+    std::string SceneUrl;
+    TSceneWarnings SceneWarnings;
+    TWindowRecentFiles RecentFiles;
+    TEventsHandler EventsHandler{*this};
+
+    bool ProcessEventsWanted = true;
+    /// The warnings button may show; the user's reading them hides it until the next load.
+    bool ButtonWarningsEnabled = true;
+    bool AnimationTimePlaying = true;
+    /// Screenshots show the user-interface controls too.
+    bool ControlsOnScreenshots = false;
+    /// Set only while a screenshot draws without the controls; visualizations stay out of it then.
+    bool HideExtrasForScreenshot = false;
+
+private:
+    static bool RetryOpen(TTarnWindow& window);
+    void OnWarning(std::string_view category, std::string_view message);
+    void LoadSimpleScene(TNodePtr<TX3DRootNode> root, bool useInitialViewpoint);
+    void UpdateCaption();
+    bool MakingScreenShot() const { return ScreenShots.MakingScreenShot(); }
+    void MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture& target, bool transparent);
+    void AttributesLoadFromConfig();
+    void AttributesSaveToConfig() const;
+
+    TSubscription FWarnings;
+};
+
+} // namespace tarn

@@ -1,0 +1,143 @@
+#include "base/Guards.h"
+#include "base/Log.h"
+#include "base/text/Format.h"
+#include "base/url/Download.h"
+#include "base/url/Uri.h"
+#include "base/url/UriParser.h"
+#include "glbase/GLFeatures.h"
+#include "glbase/RenderContext.h"
+#include "glbase/framebuffer/RenderToTexture.h"
+#include "images/ImageFiles.h"
+#include "images/ImageFormats.h"
+#include "ui/Container.h"
+#include "viewer/Viewer.h"
+#include "window/Messages.h"
+
+namespace tarn {
+namespace {
+
+/// Drawing goes off-screen, into a target of the window's size and samples, while this lives. Only a transparent one
+/// keeps an alpha channel, and it makes the viewports leave their background undrawn meanwhile.
+class TCaptureTarget {
+public:
+    TCaptureTarget(const TTarnWindow& window, TViewports& viewports, bool transparent)
+        : Target(window.Width(), window.Height()), FViewports(viewports)
+    {
+        Target.Buffer = TGLRenderToTextureBuffer::tbNone;
+        Target.ColorBufferAlpha = transparent;
+        Target.Stencil = window.Requirements.StencilBits > 0;
+        Target.MultiSampling = window.Requirements.MultiSampling;
+        Target.GLContextOpen();
+        Target.RenderBegin();
+        FViewports.SetTransparent(transparent);
+        if (transparent && GLFeatures->AlphaBits == 0)
+            WritelnWarning("OpenGL", "We did not manage to create a render buffer with alpha channel. This means that "
+                                     "screenshot will not capture the transparency. You need a better GPU for this to "
+                                     "work.");
+    }
+    TCaptureTarget(const TCaptureTarget&) = delete;
+    TCaptureTarget& operator=(const TCaptureTarget&) = delete;
+    ~TCaptureTarget()
+    {
+        Target.RenderEnd();
+        FViewports.SetTransparent(false);
+    }
+
+    TGLRenderToTexture Target;
+
+private:
+    TViewports& FViewports;
+};
+
+TTarnImageClass CaptureImageClass(bool transparent)
+{
+    return transparent ? TTarnImageClass::RGBAlpha : TTarnImageClass::RGB;
+}
+
+} // namespace
+
+void TViewer::SaveScreenRender()
+{
+    TTarnContainer& container = Window.Container();
+    if (ControlsOnScreenshots) {
+        container.EventBeforeRender();
+        container.EventRender();
+        return;
+    }
+    const TScopedValue hideExtras(HideExtrasForScreenshot, true);
+    Viewports.Render(container);
+}
+
+std::unique_ptr<TTarnImage> TViewer::CaptureScreen(bool transparent)
+{
+    if (!transparent) {
+        Window.Container().EventBeforeRender();
+        SaveScreenRender();
+        return SaveScreen_NoFlush(CaptureImageClass(false), Window.Rect(), Window.SaveScreenBuffer());
+    }
+
+    TCaptureTarget capture(Window, Viewports, true);
+    Window.Container().EventBeforeRender();
+    // Transparent viewports clear no colour of their own.
+    RenderContext->Clear({TClearBuffer::cbColor}, {0, 0, 0, 0});
+    SaveScreenRender();
+    return capture.Target.SaveScreen(CaptureImageClass(true), Window.Rect());
+}
+
+void TViewer::ScreenShotImage(std::string title, bool transparent)
+{
+    const std::unique_ptr<TTarnImage> image = CaptureScreen(transparent);
+    const std::string prefix =
+        SceneUrl.empty() ? "tarn-model-viewer_screenshot" : UrlDecode(DeleteUriExt(ExtractUriName(SceneUrl)));
+    const std::string proposed = FileNameAutoInc(prefix, "_%d.png");
+    if (const std::optional<std::string> url =
+            Window.FileDialog(std::move(title), proposed, false, SaveImage_FileFilters())) {
+        try {
+            SaveImage(*image, *url);
+        } catch (const std::exception& error) {
+            MessageOK(Window, "Ekran kaydedilemedi: " + ExceptMessage(error));
+        }
+    }
+}
+
+void TViewer::MakeAllScreenShotsFBO(bool transparent)
+{
+    TCaptureTarget capture(Window, Viewports, transparent);
+    MakeAllScreenShots(CaptureImageClass(transparent), capture.Target, transparent);
+}
+
+void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture& target, bool transparent)
+{
+    const double time = Scene.Time();
+    const TScopeExit restoreTime([&] { Scene.ResetTime(time); });
+
+    MainViewport.BeforeRender();
+    ScreenShots.BeginCapture();
+    for (const std::unique_ptr<TScreenShot>& request : ScreenShots.Requests) {
+        request->BeginCapture();
+        try {
+            for (uint32_t frame = 0; frame < request->Count(); ++frame) {
+                Scene.ResetTime(request->UseTime(frame));
+                // Generated textures, such as mirrors, follow the time of each frame.
+                Window.Container().EventBeforeRender();
+                // Transparent viewports clear no colour, and frames would pile up.
+                if (transparent)
+                    RenderContext->Clear({TClearBuffer::cbColor}, {0, 0, 0, 0});
+                SaveScreenRender();
+                const std::unique_ptr<TTarnImage> image = target.SaveScreen(imageClass, Window.Rect());
+                SaveImage(*image, request->UseURL(frame, ScreenShots.ScreenShotCounter));
+            }
+        } catch (...) {
+            request->EndCapture(false, ScreenShots.ScreenShotCounter);
+            throw;
+        }
+        request->EndCapture(true, ScreenShots.ScreenShotCounter);
+    }
+}
+
+void TViewer::MakeCommandLineScreenShots()
+{
+    MakeAllScreenShotsFBO(Options.ScreenShotTransparent);
+}
+
+} // namespace tarn

@@ -1,0 +1,199 @@
+#include "base/Guards.h"
+#include "base/Log.h"
+#include "base/os/Console.h"
+#include "base/text/Format.h"
+#include "base/time/Timer.h"
+#include "base/url/MimeTypes.h"
+#include "base/url/Uri.h"
+#include "scene/bindables/BindableStack.h"
+#include "viewer/Captions.h"
+#include "viewer/Viewer.h"
+#include "viewer/WriteModel.h"
+#include "viewport/navigation/Navigation.h"
+#include "window/Messages.h"
+#include "x3d/classic/ClassicReader.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/load/LoadSave.h"
+#include "x3d/load/ModelFormat.h"
+#include "x3d/load/ModelOptions.h"
+#include "x3d/nodes/navigation/AbstractViewpointNode.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
+
+namespace tarn {
+namespace {
+
+/// A group holding only a title, so that nothing is drawn and the caption says what is shown.
+TNodePtr<TX3DRootNode> TitledEmptyScene(std::string_view title)
+{
+    return LoadX3DClassicInternal(
+        FormatDot(
+            "#VRML V2.0 utf8\r\n\r\nGroup {{\r\n  children [\r\n    WorldInfo {{ title \"{}\" }}\r\n  ]\r\n}}\r\n",
+            title),
+        "");
+}
+
+std::string LoadErrorText(std::string_view url, const std::exception& error)
+{
+    return FormatDot("Sahne yüklenirken hata: \"{}\": {}", url, ExceptMessage(error));
+}
+
+} // namespace
+
+bool TViewer::LoadScene(const std::string& url)
+{
+    const TProcessTimerResult start = ProcessTimer();
+
+    // A model that cannot be read leaves the one shown, with its warnings.
+    TSceneWarnings previousWarnings = SceneWarnings;
+    SceneWarnings.Clear();
+    TNodePtr<TX3DRootNode> root;
+    try {
+        root = LoadNode(url);
+    } catch (const std::exception& error) {
+        LoadErrorMessage(LoadErrorText(url, error));
+        SceneWarnings = std::move(previousWarnings);
+        return false;
+    }
+    const TProcessTimerResult loaded = ProcessTimer();
+
+    try {
+        LoadSceneCore(std::move(root), url, true);
+    } catch (const std::exception& error) {
+        LoadClearScene();
+        LoadErrorMessage(LoadErrorText(url, error));
+        return false;
+    }
+    const TProcessTimerResult initialized = ProcessTimer();
+
+    if (!MakingScreenShot())
+        RecentFiles.Add(url);
+    if (!Window.Closed())
+        MainViewport.PrepareResources({TPrepareResourcesOption::prRenderSelf, TPrepareResourcesOption::prRenderClones,
+                                       TPrepareResourcesOption::prBackground, TPrepareResourcesOption::prBoundingBox,
+                                       TPrepareResourcesOption::prScreenEffects});
+    ButtonWarningsEnabled = true;
+    const TProcessTimerResult prepared = ProcessTimer();
+
+    WritelnLog("Loading",
+               FormatDot("Loaded \"{}\" with dependencies in {:.2f} seconds:\n"
+                         "  {:.2f} to load from disk (create X3D graph)\n"
+                         "  {:.2f} to initialize scene (initialize shapes tree, collisions...)\n"
+                         "  {:.2f} to prepare resources (load textures, prepare OpenGL resources...)",
+                         UriDisplay(url), ProcessTimerSeconds(prepared, start), ProcessTimerSeconds(loaded, start),
+                         ProcessTimerSeconds(initialized, loaded), ProcessTimerSeconds(prepared, initialized)));
+    return true;
+}
+
+void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url, bool /*useInitialViewpoint*/)
+{
+    FreeScene();
+    try {
+        SceneUrl = url;
+        Scene.Load(std::move(root));
+
+        MainViewport.AssignDefaultCamera();
+        MainViewport.AssignDefaultNavigation();
+        UpdateRadiusProjectionNear();
+        Viewports.AssignExtraFromMain();
+        UpdateCaption();
+
+        // Octrees of triangles are made by the first query that needs them, so a screenshot never pays for them.
+        Scene.SetPreciseCollisions(true);
+        Scene.SetProcessEvents(ProcessEventsWanted);
+        Window.Invalidate();
+    } catch (...) {
+        FreeScene();
+        throw;
+    }
+
+    const TNavigationInfoNode* navigationInfo = Scene.NavigationInfoStack().Top();
+    MainViewport.BlendingSort = navigationInfo ? navigationInfo->BlendingSort() : TShapeSort::sortAuto;
+}
+
+void TViewer::FreeScene()
+{
+    Scene.SetPreciseCollisions(false);
+    SceneUrl.clear();
+}
+
+void TViewer::LoadSimpleScene(TNodePtr<TX3DRootNode> root, bool useInitialViewpoint)
+{
+    SceneWarnings.Clear();
+    LoadSceneCore(std::move(root), "", useInitialViewpoint);
+}
+
+void TViewer::LoadClearScene()
+{
+    LoadSimpleScene(TitledEmptyScene("Empty scene"), false);
+}
+
+void TViewer::LoadWelcomeScene()
+{
+    LoadSimpleScene(TitledEmptyScene("Welcome scene"), false);
+}
+
+void TViewer::LoadErrorMessage(std::string_view message)
+{
+    if (MakingScreenShot())
+        ErrorWrite(message);
+    else
+        MessageOK(Window, message);
+}
+
+void TViewer::UpdateCaption()
+{
+    std::string caption = Scene.Caption();
+    if (caption.empty())
+        caption = UriCaption(SceneUrl);
+    Window.SetCaption(SForCaption(caption, 50) + " - Marlo3D — 3D Model Görüntüleyici");
+}
+
+void TViewer::UpdateRadiusProjectionNear()
+{
+    const float radius = Scene.LocalBoundingBox().AverageSize(false, 1.0f) * 0.005f;
+    if (TTarnNavigation* navigation = MainViewport.Navigation())
+        navigation->SetRadius(radius);
+
+    TTarnCamera& camera = *MainViewport.Camera();
+    const TAbstractViewpointNode* viewpoint = Scene.ViewpointStack().Top();
+    if (viewpoint && viewpoint->NearDistance() > 0) {
+        WritelnLog(FormatDot("Auto-calculated Radius {:.8f}, not changing ProjectionNear {:.8f} set by "
+                             "Viewpoint.NearDistance",
+                             radius, camera.ProjectionNear()));
+    } else {
+        camera.SetProjectionNear(radius * 0.6f);
+        WritelnLog(FormatDot("Auto-calculated Radius {:.8f}, ProjectionNear {:.8f}", radius, camera.ProjectionNear()));
+    }
+}
+
+void TViewer::Reopen()
+{
+    const TNavigationType navigationType = MainViewport.NavigationType();
+    TTarnCamera& camera = *MainViewport.Camera();
+    const TViewVectors view = camera.WorldView();
+    const std::string url = SceneUrl;
+    LoadScene(url);
+    camera.SetWorldView(view);
+    MainViewport.SetNavigationType(navigationType);
+}
+
+void TViewer::SaveAs()
+{
+    const std::optional<std::string> url =
+        Window.FileDialog("Farklı Kaydet...", ProposedSaveUrl(SceneUrl), false, SaveNode_FileFilters());
+    if (!url)
+        return;
+    try {
+        SaveModel(*Scene.RootNode(), *url, SceneUrl);
+    } catch (const std::exception& error) {
+        MessageOK(Window, FormatDot("Sahne kaydedilirken hata: \"{}\": {}", *url, ExceptMessage(error)));
+    }
+}
+
+void TViewer::OnWarning(std::string_view category, std::string_view message)
+{
+    SceneWarnings.Add(category.empty() ? std::string(message) : FormatDot("{}: {}", category, message));
+    Window.Invalidate();
+}
+
+} // namespace tarn

@@ -1,0 +1,174 @@
+#include "images/Image.h"
+#include "images/ImageFiles.h"
+#include "images/Register.h"
+#include "support/Fixtures.h"
+#include "support/Program.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// An animated model: its beams turn.
+const std::string Lighthouse = FixturePath("../examples/lighthouse.x3d");
+
+/// In the folder, with the search path led by `path` when it is given.
+TRunResult RunIn(const TTemporaryFolder& folder, const std::string& arguments, const std::string& path = {})
+{
+    const std::string searchPath = path.empty() ? "" : "PATH='" + path + "':$PATH ";
+    return RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 " + searchPath + "marlo3d " + arguments);
+}
+
+std::unique_ptr<TTarnImage> Picture(const TTemporaryFolder& folder, std::string_view name)
+{
+    RegisterImages();
+    return LoadImage(folder.Path(name));
+}
+
+size_t OpaquePixels(const TTarnImage& image)
+{
+    size_t count = 0;
+    for (int y = 0; y < static_cast<int>(image.Height()); ++y)
+        for (int x = 0; x < static_cast<int>(image.Width()); ++x)
+            count += image.PixelPtr(x, y)[3] != 0;
+    return count;
+}
+
+TEST(ScreenShot, RequestsShareOneCounterAndRangesFollowTheAnimation)
+{
+    const TTemporaryFolder folder;
+    const TRunResult result = RunIn(folder, "'" + Lighthouse +
+                                                "' --screenshot-range 0 0.1 3 'f_@counter(2).png' --screenshot 0 "
+                                                "'g_@counter(3).png' --screenshot 0 plain.png");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_THAT(folder.Names(), ElementsAre("f_01.png", "f_02.png", "f_03.png", "g_004.png", "plain.png"));
+    EXPECT_NE(folder.Read("f_01.png"), folder.Read("f_02.png"));
+    EXPECT_NE(folder.Read("f_02.png"), folder.Read("f_03.png"));
+    EXPECT_EQ(folder.Read("g_004.png"), folder.Read("f_01.png"));
+    EXPECT_EQ(Picture(folder, "plain.png")->Class(), TTarnImageClass::RGB);
+}
+
+TEST(ScreenShot, TransparentFramesKeepOnlyWhatEachOneShows)
+{
+    const TTemporaryFolder folder;
+    const TRunResult result =
+        RunIn(folder, "'" + Lighthouse + "' --screenshot-transparent --screenshot-range 0 0.5 3 't_@counter(1).png'");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+
+    std::vector<size_t> opaque;
+    for (const std::string name : {"t_1.png", "t_2.png", "t_3.png"}) {
+        const std::unique_ptr<TTarnImage> image = Picture(folder, name);
+        ASSERT_EQ(image->Class(), TTarnImageClass::RGBAlpha) << name;
+        EXPECT_EQ(image->PixelPtr(0, 0)[3], 0) << name;
+        opaque.push_back(OpaquePixels(*image));
+    }
+    // Frames that piled up would cover more and more of the picture as the beams turn.
+    EXPECT_GT(opaque[0], 0u);
+    EXPECT_LT(opaque[2], opaque[0] * 11 / 10);
+}
+
+TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"missing.x3d --screenshot 0 a.png", "Sahne yüklenirken hata: \"missing.x3d\": "},
+        {"a.x3d b.x3d --screenshot 0 a.png", "Excessive command-line parameters. Expected at most one URL to load"},
+        {"'" + Lighthouse + "' --screenshot-range 0 0.1 3 f.png",
+         "--screenshot-range invalid filename \"f.png\": not recognized as movie filename"},
+        {"'" + Lighthouse + "' --screenshot-range 0 0.1 -2 'f@counter(1).png'",
+         "Invalid --screenshot-range FRAMES-COUNT \"-2\""},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const TTemporaryFolder folder;
+        const TRunResult result = RunIn(folder, arguments);
+        EXPECT_EQ(result.ExitCode, 1) << arguments;
+        EXPECT_THAT(result.Errors, testing::StartsWith(message)) << arguments;
+        EXPECT_THAT(folder.Names(), testing::IsEmpty()) << arguments;
+    }
+}
+
+/// An encoder on the path that writes its arguments, one a line, beside itself, and ends with `exitCode`.
+void InstallEncoder(const TTemporaryFolder& bin, int exitCode)
+{
+    bin.Write("ffmpeg", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/arguments\"\n"
+                        "for last; do :; done; echo movie > \"$last\"\nexit " +
+                            std::to_string(exitCode) + "\n");
+    RunShell("chmod +x '" + bin.Path("ffmpeg") + "'");
+}
+
+std::vector<std::string> EncoderArguments(const TTemporaryFolder& bin)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(bin.Read("arguments"));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string FirstFrame(const std::string& pattern)
+{
+    return pattern.substr(0, pattern.find("%d")) + "1.png";
+}
+
+TEST(ScreenShot, MoviesGoThroughTheEncoderWithTheirNameIntact)
+{
+    const TTemporaryFolder folder;
+    const TTemporaryFolder bin;
+    InstallEncoder(bin, 0);
+    const TRunResult result =
+        // The movie's name takes the next number of the images before it.
+        RunIn(folder,
+              "'" + Lighthouse +
+                  "' --screenshot 0 'i@counter(1).png' --screenshot 0 'i@counter(1).png' --screenshot-range 0 0.1 3 "
+                  "'a \"b\"@counter(1).avi'",
+              bin.Path());
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+
+    const std::vector<std::string> arguments = EncoderArguments(bin);
+    ASSERT_EQ(arguments.size(), 9u);
+    EXPECT_EQ(arguments[0], "8");
+    EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.begin() + 4), ElementsAre("-f", "image2", "-i"));
+    EXPECT_THAT(arguments[4], testing::EndsWith("%d.png"));
+    EXPECT_THAT(std::vector(arguments.begin() + 5, arguments.end()),
+                ElementsAre("-y", "-qscale", "1", folder.Path("a \"b\"3.avi")));
+    EXPECT_EQ(folder.Read("a \"b\"3.avi"), "movie\n");
+    EXPECT_THAT(folder.Names(), ElementsAre("a \"b\"3.avi", "i1.png", "i2.png"));
+    EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[4])));
+}
+
+TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)
+{
+    const TTemporaryFolder folder;
+    const TTemporaryFolder bin;
+    InstallEncoder(bin, 1);
+    const TRunResult result = RunIn(folder, "'" + Lighthouse + "' --screenshot-range 0 0.1 3 m.mp4", bin.Path());
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_THAT(result.Errors, HasSubstr("Leaving generated temporary images"));
+    EXPECT_TRUE(std::filesystem::exists(FirstFrame(EncoderArguments(bin)[4])));
+}
+
+TEST(ScreenShot, LeavesTheConfigurationAlone)
+{
+    // Written by hand: a program that saved it would change its layout.
+    const std::string config = "<?xml version=\"1.0\"?>\n<CONFIG>   <recent_files><item url=\"file:///a.x3d\"/>"
+                               "</recent_files></CONFIG>\n";
+    const TTemporaryFolder folder;
+    const std::string path = std::string(std::getenv("HOME")) + "/.config/marlo3d/marlo3d.conf";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << config;
+
+    EXPECT_EQ(RunIn(folder, "'" + Lighthouse + "' --screenshot 0 a.png").ExitCode, 0);
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), config);
+}
+
+} // namespace
+} // namespace tarn
