@@ -23,6 +23,10 @@ TEST(InputShortcutTest, KeysIgnoreModifiersAndButtonsCheckThem)
     jump.Add(InputKey({}, keyB, ""));
     jump.Add(InputKey({}, keyF5, ""));
     EXPECT_EQ(jump.Description(), "key \"F5\" or \"A\" or char \"ş\" or mouse \"right\"+[]");
+    TInputPressRelease controllerButton;
+    controllerButton.EventType = TInputPressReleaseType::itGameController;
+    EXPECT_ERROR(jump.Add(controllerButton), EInternalError,
+                 "TInputShortcut.Add: TODO: adding controller button not implemented");
 
     container.PressMouse({}, TTarnMouseButton::buttonRight);
     EXPECT_TRUE(jump.IsPressed(container));

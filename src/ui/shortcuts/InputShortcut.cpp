@@ -177,7 +177,7 @@ void TInputShortcut::Add(const TInputPressRelease& newEvent)
         break;
     case TInputPressReleaseType::itMouseWheel: FCurrent.MouseWheel = newEvent.MouseWheel(); break;
     case TInputPressReleaseType::itGameController:
-        throw EInternalError("TInputShortcut.Add: adding controller button not implemented");
+        throw EInternalError("TInputShortcut.Add: TODO: adding controller button not implemented");
     }
     Changed();
 }
