@@ -31,9 +31,7 @@ TTarnTiledMap::TTarnTiledMap() : FUrlMonitoring(Bind<&TTarnTiledMap::ReloadRepor
 {
     FScene.SetTransient();
     Add(FScene);
-    // Applies the filtering of the default.
-    FSmoothScaling = true;
-    SetSmoothScaling(false);
+    ApplySmoothScaling();
 }
 
 TTarnTiledMap::~TTarnTiledMap()
@@ -54,10 +52,15 @@ void TTarnTiledMap::SetSmoothScaling(bool value)
     if (value == FSmoothScaling)
         return;
     FSmoothScaling = value;
-    FScene.RenderOptions().SetMinificationFilter(value ? TAutoMinificationFilter::minLinear
-                                                       : TAutoMinificationFilter::minNearest);
-    FScene.RenderOptions().SetMagnificationFilter(value ? TAutoMagnificationFilter::magLinear
-                                                        : TAutoMagnificationFilter::magNearest);
+    ApplySmoothScaling();
+}
+
+void TTarnTiledMap::ApplySmoothScaling()
+{
+    FScene.RenderOptions().SetMinificationFilter(FSmoothScaling ? TAutoMinificationFilter::minLinear
+                                                                : TAutoMinificationFilter::minNearest);
+    FScene.RenderOptions().SetMagnificationFilter(FSmoothScaling ? TAutoMagnificationFilter::magLinear
+                                                                 : TAutoMagnificationFilter::magNearest);
 }
 
 void TTarnTiledMap::ReloadMap()

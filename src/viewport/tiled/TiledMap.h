@@ -63,6 +63,7 @@ private:
         ReloadMap();
     }
 
+    void ApplySmoothScaling();
     /// As ReloadMap, but an editor gets a warning in place of the error.
     void ReloadReported();
 

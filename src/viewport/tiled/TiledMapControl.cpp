@@ -15,6 +15,15 @@ using TMap = TTarnTiledMapData;
 
 constexpr TTarnColor ObjectColor{1, 0.65f, 0, 1};
 
+/// Raises for a cell whose tile lies below every tileset, which drawing could not show.
+void CheckCells(const TMap& map)
+{
+    for (const TMap::TLayer& layer : map.Layers)
+        if (layer.Kind == TMap::TLayerKind::Tiles && layer.Data)
+            for (size_t index = 0; index < layer.Data->Gids.size(); ++index)
+                map.CellAt(index, layer);
+}
+
 } // namespace
 
 const TComponentClass& TTarnTiledMapControl::StaticClass()
@@ -49,8 +58,11 @@ void TTarnTiledMapControl::SetUrl(std::string url)
     Close();
     if (FUrl.empty())
         return;
-    FMap = ReadTiledMap(FUrl);
-    MakeSprites();
+    TTarnTiledMapData map = ReadTiledMap(FUrl);
+    CheckCells(map);
+    FSprites = MakeSprites(map);
+    FMap = std::move(map);
+    VisibleChange(chRender);
 }
 
 void TTarnTiledMapControl::Close()
@@ -60,11 +72,12 @@ void TTarnTiledMapControl::Close()
     VisibleChange(chRender);
 }
 
-void TTarnTiledMapControl::MakeSprites()
+std::vector<std::optional<TSprite>> TTarnTiledMapControl::MakeSprites(const TMap& map) const
 {
-    FSprites.reserve(FMap->Tilesets.size());
-    for (const TMap::TTileset& tileset : FMap->Tilesets) {
-        std::optional<TSprite>& sprite = FSprites.emplace_back();
+    std::vector<std::optional<TSprite>> sprites;
+    sprites.reserve(map.Tilesets.size());
+    for (const TMap::TTileset& tileset : map.Tilesets) {
+        std::optional<TSprite>& sprite = sprites.emplace_back();
         if (tileset.TileCount == 0 || tileset.Columns == 0) {
             WritelnWarning("Empty Tileset");
             continue;
@@ -83,7 +96,7 @@ void TTarnTiledMapControl::MakeSprites()
         sprite->VerticalSpacingBottom = true;
         sprite->SmoothScalingSafeBorder = FSmoothScalingSafeBorder;
     }
-    VisibleChange(chRender);
+    return sprites;
 }
 
 void TTarnTiledMapControl::SetSmoothScaling(bool value)
@@ -162,7 +175,8 @@ void TTarnTiledMapControl::RenderTiles(const TMap::TLayer& layer, const TFloatRe
             if (!cell)
                 continue;
             std::optional<TSprite>& sprite = FSprites[size_t(cell->Tileset - FMap->Tilesets.data())];
-            if (!sprite)
+            // The sprite would show the frame that it showed last.
+            if (!sprite || cell->Frame >= sprite->Frames())
                 continue;
             sprite->SetFrame(cell->Frame);
             sprite->HorizontalFlip = cell->HorizontalFlip;

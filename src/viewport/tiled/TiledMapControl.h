@@ -50,7 +50,7 @@ class TTarnTiledMapControl : public TTarnUserInterface {
     void Render() override;
 
 private:
-    void MakeSprites();
+    std::vector<std::optional<TSprite>> MakeSprites(const TTarnTiledMapData& map) const;
     void RenderTiles(const TTarnTiledMapData::TLayer& layer, const TFloatRectangle& renderRect);
     void RenderObjects(const TTarnTiledMapData::TLayer& layer);
     /// A point in the map's coordinates of the file, y downward, in container pixels.

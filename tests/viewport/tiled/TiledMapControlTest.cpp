@@ -1,6 +1,7 @@
 #include "viewport/tiled/TiledMapControl.h"
 
 #include "images/ImageFiles.h"
+#include "support/Errors.h"
 #include "support/TestContainer.h"
 #include "support/Warnings.h"
 #include "viewport/tiled/TiledFixture.h"
@@ -41,7 +42,8 @@ const TVector3Byte Background(26, 26, 26);
 
 TEST_F(TTiledMapControlTest, DrawsTilesBackgroundAndObjects)
 {
-    Control.SetUrl(Files.Write("1,2,2,0", {}, R"(
+    // The last cell names a tile that the tileset does not have.
+    Control.SetUrl(Files.Write("1,2,2,3", {}, R"(
  <objectgroup id="2" name="things">
   <object id="1" x="2" y="2" width="12" height="12"/>
  </objectgroup>)"));
@@ -115,6 +117,18 @@ TEST_F(TTiledMapControlTest, AMapThatCannotBeLoadedClosesTheOldOne)
     EXPECT_ANY_THROW(Control.SetUrl(missing));
     EXPECT_EQ(Control.Url(), missing);
     EXPECT_FALSE(Control.Map());
+
+    // The map's tileset begins at 5.
+    const std::string low = Files.Folder.Write("low.tmx", R"(<?xml version="1.0"?>
+<map orientation="orthogonal" width="1" height="1" tilewidth="8" tileheight="8">
+ <tileset firstgid="5" name="tiles" tilewidth="8" tileheight="8" tilecount="2" columns="2">
+  <image source="tiles.png" width="16" height="8"/>
+ </tileset>
+ <layer id="1" name="ground" width="1" height="1"><data encoding="csv">2</data></layer>
+</map>)");
+    EXPECT_ERROR(Control.SetUrl(low), EError, "belongs to no tileset");
+    EXPECT_FALSE(Control.Map());
+    Container.DrawFrame();
 }
 
 } // namespace
