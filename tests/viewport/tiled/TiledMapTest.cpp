@@ -1,10 +1,13 @@
 #include "viewport/tiled/TiledMap.h"
 
 #include "base/Guards.h"
+#include "base/component/Design.h"
+#include "base/json/Json.h"
 #include "support/Errors.h"
 #include "support/Warnings.h"
 #include "viewport/ViewportFixture.h"
 #include "viewport/tiled/TiledFixture.h"
+#include "viewport/tiled/TiledMapControl.h"
 
 namespace tarn {
 namespace {
@@ -108,6 +111,33 @@ TEST_F(TTiledMapTest, TileRectanglesHoldTheTilesetOffset)
     const TFloatRectangle rect = Map.TileRectangle({1, 0}, 0);
     EXPECT_EQ(rect, FloatRectangle(12, -8, 8, 8));
     EXPECT_ERROR(Map.TileRectangle({0, 0}, 1), EError, "Invalid tileset index 1");
+}
+
+TEST_F(TTiledMapTest, ComeBackFromADesign)
+{
+    TTarnComponent& owner = Container.Create<TTarnComponent>();
+    TTarnTiledMap& map = owner.Create<TTarnTiledMap>();
+    map.SetUrl(Files.Write("1,1,1,1"));
+    map.SetLayers(std::bitset<31>().set().reset(0));
+    const std::string mapDesign = TJson::Stringify(ComponentToJson(map));
+    EXPECT_THAT(mapDesign, testing::Not(testing::HasSubstr("LayersZDistance")));
+
+    auto& loadedMap = dynamic_cast<TTarnTiledMap&>(StringToComponent(mapDesign, owner));
+    EXPECT_EQ(loadedMap.Url(), map.Url());
+    EXPECT_EQ(loadedMap.Layers(), map.Layers());
+    // Its scene is its own, and not saved.
+    EXPECT_EQ(loadedMap.Count(), 1u);
+    ASSERT_TRUE(loadedMap.Map());
+    EXPECT_FALSE(loadedMap.Map()->Layers[0].SwitchNode.Get());
+
+    TTarnTiledMapControl& control = owner.Create<TTarnTiledMapControl>();
+    control.SetOrigin({3, 4});
+    control.SetScale(2);
+    auto& loadedControl =
+        dynamic_cast<TTarnTiledMapControl&>(StringToComponent(TJson::Stringify(ComponentToJson(control)), owner));
+    EXPECT_EQ(loadedControl.Origin(), TVector2(3, 4));
+    EXPECT_EQ(loadedControl.Scale(), 2);
+    EXPECT_TRUE(loadedControl.ClipChildren());
 }
 
 } // namespace
