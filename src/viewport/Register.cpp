@@ -5,6 +5,7 @@
 #include "viewport/Viewport.h"
 #include "viewport/WarmupScenes.h"
 #include "viewport/navigation/RegisterNavigation.h"
+#include "viewport/tiled/RegisterTiledMap.h"
 
 #include <utility>
 
@@ -21,6 +22,7 @@ void RegisterViewport()
     RegisterSerializableComponent(
         {.ComponentClass = &TTarnSceneManager::StaticClass(), .Caption = {"Scene Manager"}, .IsDeprecated = true});
     RegisterNavigation();
+    RegisterTiledMap();
     InitializeWarmupCache();
 }
 
