@@ -65,15 +65,16 @@ TEST(SpineAtlas, ReadsPagesRegionsAndTheirTextureCoordinates)
 {
     spine::TAtlas atlas;
     atlas.Parse("\n\n"
-                "a.png\r\nsize: 200, 100\r\nfilter: Linear,Linear\r\nrepeat: none\r\n"
+                "a.png\r\nsize: 200, 100\r\nfilter: Linear, Linear\r\nrepeat: none\r\n"
                 "quad\r\n  xy: 0, 0\r\n  size: 100, 50\r\n"
                 "turned\n  bounds: 20, 10, 40, 30\n  rotate: 90\n"
                 "trimmed\n  bounds: 2, 4, 100, 50\n  offsets: 10, 5, 120, 60\n"
                 "\n"
-                "b.png\n\rsize: 10,10\n\rquad\n\r  xy: 5, 5\n\r  size: 5, 5\n\r");
+                "b.png\n\rsize: 10,10\n\rfilter: Nearest,Nearest\n\rquad\n\r  xy: 5, 5\n\r  size: 5, 5\n\r");
     ASSERT_EQ(atlas.Pages.size(), 2u);
     ASSERT_EQ(atlas.Pages[0].Regions.size(), 3u);
     EXPECT_EQ(atlas.Pages[0].Filter, "AVG_PIXEL");
+    EXPECT_EQ(atlas.Pages[1].Filter, "NEAREST_PIXEL");
     EXPECT_EQ(atlas.Pages[1].Regions.size(), 1u);
 
     for (spine::TAtlasPage& page : atlas.Pages)
@@ -99,7 +100,7 @@ TEST(SpineAtlas, ReadsPagesRegionsAndTheirTextureCoordinates)
 TEST(SpineAtlas, RefusesWhatItCannotRead)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"a.png\nfilter: Linear, Linear\n", "Unsupported filter mode \"Linear, Linear\""},
+        {"a.png\nfilter: Linear, Nearest\n", "Unsupported filter mode \"Linear, Nearest\""},
         {"a.png\nrepeat: xy\n", "Unsupported repeat mode \"xy\""},
         {"a.png\nsize: 100\n", "Cannot split a vector of 2 integers \"100\" by a comma"},
         {"a.png\nsize: 1,x\n", "Invalid integer value in vector of 2 integers \"1,x\""},
