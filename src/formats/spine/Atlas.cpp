@@ -277,7 +277,7 @@ std::optional<TTextureUse> TAtlas::UseNode(const std::string& name)
         return std::nullopt;
     }
     const auto [page, region] = *found;
-    return TTextureUse{page->Node.Get(), region->TexCoord, region->TexRect, region->Rotate};
+    return TTextureUse{page->Node.Get(), region->TexCoord, region->TexRect};
 }
 
 std::optional<TTextureUse> TSimpleTextureLoader::UseNode(const std::string& name)

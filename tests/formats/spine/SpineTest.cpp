@@ -167,6 +167,33 @@ TEST(Spine, BuildsARegionFromItsAtlasAndShowsItsSlotColor)
     EXPECT_NEAR(material.Transparency(), 1 - 128 / 255.0, 1e-6);
 }
 
+TEST(Spine, TexturesAMeshFromItsRegionAlsoWhereTheAtlasTurnsIt)
+{
+    TSpineFiles files;
+    files.Folder.Write("model.atlas", "page.png\nsize: 200,100\nupright\n  bounds: 0, 0, 100, 50\n"
+                                      "turned\n  bounds: 20, 10, 40, 30\n  rotate: true\n");
+    const auto root = files.Load(R"({
+        "bones": [{"name": "root"}],
+        "slots": [{"name": "a", "bone": "root", "attachment": "upright"},
+                  {"name": "b", "bone": "root", "attachment": "turned"}],
+        "skins": {"default": {
+            "a": {"upright": {"type": "mesh", "uvs": [0, 1, 1, 1, 1, 0, 0, 0], "triangles": [0, 1, 2],
+                              "vertices": [0, 0, 1, 0, 1, 1, 0, 1]}},
+            "b": {"turned": {"type": "mesh", "uvs": [0, 1, 1, 1, 1, 0, 0, 0], "triangles": [0, 1, 2],
+                             "vertices": [0, 0, 1, 0, 1, 1, 0, 1]}}}}})");
+
+    // The image's corners from the bottom-left on land on the region's corners in the same order.
+    const auto texCoords = [&](std::string_view name) {
+        const auto& mesh = FindNode<TIndexedTriangleSetNode>(Named<TTransformNode>(*root, name));
+        return Expect<TTextureCoordinateNode>(mesh.TexCoord()).FdPoint.Items();
+    };
+    EXPECT_THAT(texCoords("Slot_a_Attachment_upright"), ElementsAre(IsNear(Vector2(0, 0.5)), IsNear(Vector2(0.5, 0.5)),
+                                                                    IsNear(Vector2(0.5, 1)), IsNear(Vector2(0, 1))));
+    EXPECT_THAT(texCoords("Slot_b_Attachment_turned"),
+                ElementsAre(IsNear(Vector2(0.25, 0.5)), IsNear(Vector2(0.25, 0.9)), IsNear(Vector2(0.1, 0.9)),
+                            IsNear(Vector2(0.1, 0.5))));
+}
+
 TEST(Spine, FindsItsAtlasOrLoadsOneImageForEachAttachment)
 {
     const std::string skeleton = Skeleton(
