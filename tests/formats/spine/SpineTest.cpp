@@ -444,6 +444,18 @@ TEST(Spine, BakesAWeightedMeshAtKeyframesAndOnAGrid)
         WeightedSkeleton(R"({"bones": {"b": {"translate": [{"time": 0}, {"time": 1, "x": 10}]}}})"), "#skin:blue");
     EXPECT_EQ(Named<TCoordinateInterpolatorNode>(*blue, "a_WeightedMeshTimeline_default_1").FdKeyValue.Count(), 18u);
 
+    // A mesh of the default skin that the chosen skin replaces is not shown, and its deformation plays nowhere.
+    const std::string_view mesh = R"({"type": "mesh", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2],
+                                      "vertices": [0, 0, 1, 0, 0, 1]})";
+    const auto replaced = files.Load(
+        FormatDot(R"({{"bones": [{{"name": "root"}}], "slots": [{{"name": "s", "bone": "root", "attachment": "m"}}],
+                      "skins": {{"default": {{"s": {{"m": {}}}}}, "blue": {{"s": {{"m": {}}}}}}},
+                      "animations": {{"a": {{"deform": {{"default": {{"s": {{"m": [{{"time": 0}}, {{"time": 3}}]}}}}}}}}}}}})",
+                  mesh, mesh),
+        "#skin:blue");
+    EXPECT_EQ(TryFindNodeByName(*replaced, "a_DeformTimeline_s"), nullptr);
+    EXPECT_EQ(Named<TTimeSensorNode>(*replaced, "a").CycleInterval(), 1);
+
     // A grid over a very long animation would not end, or not fit in memory.
     const TCapturedWarnings warnings;
     const auto endless =
