@@ -14,6 +14,7 @@
 #include "x3d/nodes/eventutilities/IntegerSequencerNode.h"
 #include "x3d/nodes/grouping/GroupingNodes.h"
 #include "x3d/nodes/interpolation/CoordinateInterpolatorNode.h"
+#include "x3d/nodes/interpolation/CubicBezierCoordinateInterpolatorNode.h"
 #include "x3d/nodes/interpolation/CubicBezierPositionInterpolatorNode.h"
 #include "x3d/nodes/interpolation/PositionInterpolatorNode.h"
 #include "x3d/nodes/interpolation/ScalarInterpolatorNode.h"
@@ -361,6 +362,30 @@ TEST(Spine, AnimatesBonesAndSlotsFromTheSensorOfEachAnimation)
     EXPECT_EQ(Named<TSwitchNode>(*root, "SlotSwitch_s0").FdChildren.Count(), 3u);
     EXPECT_THAT(Named<TScalarInterpolatorNode>(*root, "walk_SlotTimeline_alpha_s0").FdKeyValue.Items(),
                 ElementsAre(testing::FloatNear(1 - 128 / 255.0f, 1e-6f)));
+}
+
+TEST(Spine, EasesADeformationByTheFirstFourNumbersOfItsCurve)
+{
+    const auto deform = [](std::string_view curve) {
+        TSpineFiles files;
+        return files.Load(Skeleton(1,
+                                   FormatDot(R"("skins": {{"default": {{"s0": {{"x": {{"type": "mesh",
+            "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2], "vertices": [0, 0, 1, 0, 0, 1]}}}}}}}},
+            "animations": {{"a": {{"deform": {{"default": {{"s0": {{"x": [
+                {{"time": 0, "curve": {}}}, {{"time": 2, "vertices": [1, 1]}}]}}}}}}}}}})",
+                                             curve),
+                                   "4.1.0"));
+    };
+    const auto curved = deform("[1, 0.25, 1.5, 0.75, 0, 0, 0, 0]");
+    EXPECT_THAT(Named<TCubicBezierCoordinateInterpolatorNode>(*curved, "a_DeformTimeline_s0").FdControlPoints.Items(),
+                ElementsAre(IsNear(Vector4(0.5, 0.25, 0.75, 0.75)), IsNear(Vector4(0, 0, 1, 1))));
+
+    // A shorter one eases nothing.
+    const TCapturedWarnings warnings;
+    const auto shorter = deform("[1, 0.25, 1.5]");
+    EXPECT_THAT(Named<TCubicBezierCoordinateInterpolatorNode>(*shorter, "a_DeformTimeline_s0").FdControlPoints.Items(),
+                ElementsAre(Vector4(0, 0, 1, 1), Vector4(0, 0, 1, 1)));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("is an array with 3 elements")));
 }
 
 TEST(Spine, SpreadsSlotsThatADrawOrderKeyframeMoves)
