@@ -285,6 +285,8 @@ TEST(Spine, RefusesBrokenSkeletonsNamingTheFile)
         {R"({"slots": []})", "Missing \"bones\" array"},
         {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}], "slots": []})", "Bone name \"b\" not found"},
         {R"({"bones": [{"name": "a"}, {"name": "b"}], "slots": []})", "Parent for bone \"b\" expected"},
+        {R"({"bones": [{"name": "a"}, {"name": "b", "parent": "b"}], "slots": []})", "Bone \"b\" is its own parent"},
+        {R"({"bones": [], "slots": []})", "\"bones\" array has no bones"},
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "x"}]})", "Bone name \"x\" not found"},
         {Skeleton(1, R"("skins": {"default": {}}, "animations": {"a": {"slots": {"x": {}}}})"),
          "Slot name \"x\" not found"},
@@ -301,6 +303,9 @@ TEST(Spine, RefusesBrokenSkeletonsNamingTheFile)
     // A file cut short.
     const std::string whole = Skeleton(1, R"("skins": {"default": {}})");
     EXPECT_ERROR(files.Load(whole.substr(0, whole.size() / 2)), EError, "Parser error");
+
+    files.Folder.Write("model.atlas", "page.png\nrepeat: xy\n");
+    EXPECT_ERROR(files.Load(whole), ESpineReadError, "Unsupported repeat mode \"xy\" (inside file:");
 }
 
 TEST(Spine, KeepsPathsAsInvisibleCurvesAndClippingAsPlanes)
