@@ -61,7 +61,7 @@ void TAnimation::Parse(const TJsonItemObject& json, const TBoneList& bones, cons
     if (defaultSkin && defaultSkin != &currentSkin)
         skins.push_back(defaultSkin);
     for (const TSkin* skin : skins)
-        ParseDeform(json, slots, *skin, normalize);
+        ParseDeform(json, slots, *skin, currentSkin, normalize);
 
     // Deform timelines are read already, as a weighted mesh plays its own.
     for (const TSkin* skin : skins)
@@ -85,7 +85,8 @@ void TAnimation::Parse(const TJsonItemObject& json, const TBoneList& bones, cons
         }
 }
 
-void TAnimation::ParseDeform(const TJsonItemObject& json, const TSlotList& slots, const TSkin& skin, bool normalize)
+void TAnimation::ParseDeform(const TJsonItemObject& json, const TSlotList& slots, const TSkin& skin,
+                             const TSkin& currentSkin, bool normalize)
 {
     const TJsonItemObject* deform = json.FindObject("deform");
     const TJsonItemObject* skinMap = deform ? deform->FindObject(skin.Name) : nullptr;
@@ -95,6 +96,8 @@ void TAnimation::ParseDeform(const TJsonItemObject& json, const TSlotList& slots
         if (!attachments.IsObject())
             continue;
         for (const auto& [attachmentName, keyframes] : attachments.AsObject()) {
+            if (&skin != &currentSkin && currentSkin.FindExact(slotName, attachmentName))
+                continue;
             TAttachment* attachment = skin.FindExact(slotName, attachmentName);
             auto* mesh = dynamic_cast<TMeshAttachment*>(attachment);
             if (!attachment)

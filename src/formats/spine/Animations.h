@@ -37,8 +37,9 @@ public:
     TNodePtr<TTimeSensorNode> Node;
 
 private:
-    /// Of the meshes of that skin.
-    void ParseDeform(const TJsonItemObject& json, const TSlotList& slots, const TSkin& skin, bool normalize);
+    /// The deformations of the skin's meshes, but of those that the current skin shows in their place.
+    void ParseDeform(const TJsonItemObject& json, const TSlotList& slots, const TSkin& skin, const TSkin& currentSkin,
+                     bool normalize);
 };
 
 class TAnimationList {

@@ -97,9 +97,15 @@ bool ReadPageKey(std::string_view line, TAtlasPage& page)
     if (const auto value = KeyValue(line, "format")) {
         page.Format = *value;
     } else if (const auto value = KeyValue(line, "filter")) {
-        if (*value == "Linear,Linear")
+        // The minifying and magnifying filters; exporters may write a space after the comma.
+        const size_t comma = value->find(',');
+        const auto both = [&](std::string_view filter) {
+            return comma != std::string_view::npos && Trim(value->substr(0, comma)) == filter &&
+                   Trim(value->substr(comma + 1)) == filter;
+        };
+        if (both("Linear"))
             page.Filter = "AVG_PIXEL";
-        else if (*value == "Nearest,Nearest")
+        else if (both("Nearest"))
             page.Filter = "NEAREST_PIXEL";
         else
             throw ESpineReadError("Unsupported filter mode \"{}\"", *value);
@@ -271,7 +277,7 @@ std::optional<TTextureUse> TAtlas::UseNode(const std::string& name)
         return std::nullopt;
     }
     const auto [page, region] = *found;
-    return TTextureUse{page->Node.Get(), region->TexCoord, region->TexRect, region->Rotate};
+    return TTextureUse{page->Node.Get(), region->TexCoord, region->TexRect};
 }
 
 std::optional<TTextureUse> TSimpleTextureLoader::UseNode(const std::string& name)

@@ -33,8 +33,6 @@ struct TTextureUse {
     TImageTextureNode* Node = nullptr;
     TQuadTexCoord TexCoord = {};
     TQuadTexRect TexRect = {};
-    /// The region lies in its page turned by 90 degrees.
-    bool TexRotated = false;
 };
 
 class TTextureLoader {

@@ -3,7 +3,6 @@
 #include "base/Log.h"
 #include "base/Scalar.h"
 #include "base/json/Json.h"
-#include "base/url/Uri.h"
 #include "formats/spine/Atlas.h"
 #include "formats/spine/Bones.h"
 #include "math/Triangle.h"
@@ -257,19 +256,15 @@ TNodePtr<TAbstractGeometryNode> TMeshAttachment::BuildGeometry(std::string_view 
         points.emplace_back(vertex.X, vertex.Y, 0);
     Coord = coord.Get();
 
-    if (texture.TexRotated)
-        WritelnWarning("Spine " + UriDisplay(baseUrl),
-                       "Atlas region used for mesh attachment is rotated. This is not supported, texture will be "
-                       "applied incorrectly. Export with \"Rotation\" turned off in \"Texture Packer Settings\".");
-    const TVector2 corner0 = texture.TexCoord[0];
-    const TVector2 corner2 = texture.TexCoord[2];
-    const TVector2 min(std::min(corner0.X, corner2.X), std::min(corner0.Y, corner2.Y));
-    const TVector2 max(std::max(corner0.X, corner2.X), std::max(corner0.Y, corner2.Y));
+    // The corners of the region follow the attachment, also where the atlas stores it turned; "uvs" count v downward.
+    const TVector2 bottomLeft = texture.TexCoord[0];
+    const TVector2 right = texture.TexCoord[1] - bottomLeft;
+    const TVector2 up = texture.TexCoord[3] - bottomLeft;
     auto texCoord = MakeNode<TTextureCoordinateNode>({}, baseUrl);
     std::vector<TVector2>& uvs = texCoord->FdPoint.EditItems();
     uvs.reserve(UVs.size());
     for (const TVector2& uv : UVs)
-        uvs.emplace_back(float(MapRange(uv.X, 0, 1, min.X, max.X)), float(MapRange(uv.Y, 1, 0, min.Y, max.Y)));
+        uvs.push_back(bottomLeft + right * uv.X + up * (1 - uv.Y));
 
     auto geometry = MakeNode<TIndexedTriangleSetNode>({}, baseUrl);
     geometry->SetNormalPerVertex(false);

@@ -41,13 +41,15 @@ TCurveControlPoint ReadCurveControlPoint(std::string_view label, const TJsonItem
         return float(normalize && v0 && v1 ? MapRangeTo01OrZero(y, (*v0)[component], (*v1)[component]) : y);
     };
 
-    if (curve->size() != 4 && curve->size() != 4 * size_t(components)) {
+    // A deformation has one curve for all its numbers, in front of whatever follows.
+    const bool firstFour = !v0 && curve->size() > 4;
+    if (curve->size() != 4 && curve->size() != 4 * size_t(components) && !firstFour) {
         WritelnWarning("Spine", "Curve interpolation of \"{}\" is an array with {} elements (expected 4 or {})", label,
                        curve->size(), 4 * components);
         return LinearCurve;
     }
     TCurveControlPoint result(time(0), value(1, 0), time(2), value(3, 0));
-    if (curve->size() == 4)
+    if (curve->size() == 4 || firstFour)
         return result;
 
     // Each component has its own curve; they can share one only when their times agree.

@@ -49,7 +49,8 @@ bool ReadKeyframes(const TJsonItemArray& keyframes, std::vector<float>& times, T
 
 /// One control point for each keyframe of `values`, which have `components` meaningful components. None, after a
 /// warning, when the curves of the array do not fit its keyframes. With `normalize` the curves are in seconds and value
-/// units, as from version 4 on; before, they are fractions already. Without values, only the times are normalized.
+/// units, as from version 4 on; before, they are fractions already. Without values, only the times are normalized,
+/// and a curve longer than 4 numbers gives its first four.
 std::vector<TCurveControlPoint> ParseControlPoints(const TJsonItemArray& keyframes, std::span<const float> times,
                                                    std::span<const TVector4> values, std::string_view label,
                                                    int components, bool normalize);

@@ -81,23 +81,23 @@ std::unique_ptr<spine::TTextureLoader> CreateTextureLoader(const std::string& ur
 TNodePtr<TX3DRootNode> LoadSpine(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
     const TSpineUrlOptions options = ReadUrlOptions(baseUrl);
-    const std::unique_ptr<spine::TTextureLoader> textureLoader = CreateTextureLoader(baseUrl, options.AtlasName);
-    const std::optional<TJsonItem> json = TJson::ParseOptional(bytes, {TJsonModeFlag::Comments});
-
-    auto root = MakeImportedRoot(baseUrl);
-    if (!json)
-        return root;
     try {
+        const std::unique_ptr<spine::TTextureLoader> textureLoader = CreateTextureLoader(baseUrl, options.AtlasName);
+        const std::optional<TJsonItem> json = TJson::ParseOptional(bytes, {TJsonModeFlag::Comments});
+        auto root = MakeImportedRoot(baseUrl);
+        if (!json)
+            return root;
         spine::TSkeleton skeleton;
         skeleton.Parse(baseUrl, *json, options.SkinName);
         skeleton.BuildNodes(baseUrl, *textureLoader, *root);
         if (skeleton.Skins.DefaultSkin)
             skeleton.Animations.Exported(*root);
+        return root;
     } catch (ESpineReadError& e) {
+        // Also an error of the atlas names the skeleton, through which it was found.
         e.SetMessage(e.Message() + " (inside " + UriDisplay(baseUrl) + ")");
         throw;
     }
-    return root;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "x3d/nodes/eventutilities/IntegerSequencerNode.h"
 #include "x3d/nodes/grouping/GroupingNodes.h"
 #include "x3d/nodes/interpolation/CoordinateInterpolatorNode.h"
+#include "x3d/nodes/interpolation/CubicBezierCoordinateInterpolatorNode.h"
 #include "x3d/nodes/interpolation/CubicBezierPositionInterpolatorNode.h"
 #include "x3d/nodes/interpolation/PositionInterpolatorNode.h"
 #include "x3d/nodes/interpolation/ScalarInterpolatorNode.h"
@@ -65,15 +66,16 @@ TEST(SpineAtlas, ReadsPagesRegionsAndTheirTextureCoordinates)
 {
     spine::TAtlas atlas;
     atlas.Parse("\n\n"
-                "a.png\r\nsize: 200, 100\r\nfilter: Linear,Linear\r\nrepeat: none\r\n"
+                "a.png\r\nsize: 200, 100\r\nfilter: Linear, Linear\r\nrepeat: none\r\n"
                 "quad\r\n  xy: 0, 0\r\n  size: 100, 50\r\n"
                 "turned\n  bounds: 20, 10, 40, 30\n  rotate: 90\n"
                 "trimmed\n  bounds: 2, 4, 100, 50\n  offsets: 10, 5, 120, 60\n"
                 "\n"
-                "b.png\n\rsize: 10,10\n\rquad\n\r  xy: 5, 5\n\r  size: 5, 5\n\r");
+                "b.png\n\rsize: 10,10\n\rfilter: Nearest,Nearest\n\rquad\n\r  xy: 5, 5\n\r  size: 5, 5\n\r");
     ASSERT_EQ(atlas.Pages.size(), 2u);
     ASSERT_EQ(atlas.Pages[0].Regions.size(), 3u);
     EXPECT_EQ(atlas.Pages[0].Filter, "AVG_PIXEL");
+    EXPECT_EQ(atlas.Pages[1].Filter, "NEAREST_PIXEL");
     EXPECT_EQ(atlas.Pages[1].Regions.size(), 1u);
 
     for (spine::TAtlasPage& page : atlas.Pages)
@@ -99,7 +101,7 @@ TEST(SpineAtlas, ReadsPagesRegionsAndTheirTextureCoordinates)
 TEST(SpineAtlas, RefusesWhatItCannotRead)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"a.png\nfilter: Linear, Linear\n", "Unsupported filter mode \"Linear, Linear\""},
+        {"a.png\nfilter: Linear, Nearest\n", "Unsupported filter mode \"Linear, Nearest\""},
         {"a.png\nrepeat: xy\n", "Unsupported repeat mode \"xy\""},
         {"a.png\nsize: 100\n", "Cannot split a vector of 2 integers \"100\" by a comma"},
         {"a.png\nsize: 1,x\n", "Invalid integer value in vector of 2 integers \"1,x\""},
@@ -164,6 +166,33 @@ TEST(Spine, BuildsARegionFromItsAtlasAndShowsItsSlotColor)
     const auto& material = Named<TUnlitMaterialNode>(*root, "Material_Slot_b_Attachment_region");
     EXPECT_EQ(material.EmissiveColor(), Vector3(1, 0, 0));
     EXPECT_NEAR(material.Transparency(), 1 - 128 / 255.0, 1e-6);
+}
+
+TEST(Spine, TexturesAMeshFromItsRegionAlsoWhereTheAtlasTurnsIt)
+{
+    TSpineFiles files;
+    files.Folder.Write("model.atlas", "page.png\nsize: 200,100\nupright\n  bounds: 0, 0, 100, 50\n"
+                                      "turned\n  bounds: 20, 10, 40, 30\n  rotate: true\n");
+    const auto root = files.Load(R"({
+        "bones": [{"name": "root"}],
+        "slots": [{"name": "a", "bone": "root", "attachment": "upright"},
+                  {"name": "b", "bone": "root", "attachment": "turned"}],
+        "skins": {"default": {
+            "a": {"upright": {"type": "mesh", "uvs": [0, 1, 1, 1, 1, 0, 0, 0], "triangles": [0, 1, 2],
+                              "vertices": [0, 0, 1, 0, 1, 1, 0, 1]}},
+            "b": {"turned": {"type": "mesh", "uvs": [0, 1, 1, 1, 1, 0, 0, 0], "triangles": [0, 1, 2],
+                             "vertices": [0, 0, 1, 0, 1, 1, 0, 1]}}}}})");
+
+    // The image's corners from the bottom-left on land on the region's corners in the same order.
+    const auto texCoords = [&](std::string_view name) {
+        const auto& mesh = FindNode<TIndexedTriangleSetNode>(Named<TTransformNode>(*root, name));
+        return Expect<TTextureCoordinateNode>(mesh.TexCoord()).FdPoint.Items();
+    };
+    EXPECT_THAT(texCoords("Slot_a_Attachment_upright"), ElementsAre(IsNear(Vector2(0, 0.5)), IsNear(Vector2(0.5, 0.5)),
+                                                                    IsNear(Vector2(0.5, 1)), IsNear(Vector2(0, 1))));
+    EXPECT_THAT(texCoords("Slot_b_Attachment_turned"),
+                ElementsAre(IsNear(Vector2(0.25, 0.5)), IsNear(Vector2(0.25, 0.9)), IsNear(Vector2(0.1, 0.9)),
+                            IsNear(Vector2(0.1, 0.5))));
 }
 
 TEST(Spine, FindsItsAtlasOrLoadsOneImageForEachAttachment)
@@ -256,6 +285,8 @@ TEST(Spine, RefusesBrokenSkeletonsNamingTheFile)
         {R"({"slots": []})", "Missing \"bones\" array"},
         {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}], "slots": []})", "Bone name \"b\" not found"},
         {R"({"bones": [{"name": "a"}, {"name": "b"}], "slots": []})", "Parent for bone \"b\" expected"},
+        {R"({"bones": [{"name": "a"}, {"name": "b", "parent": "b"}], "slots": []})", "Bone \"b\" is its own parent"},
+        {R"({"bones": [], "slots": []})", "\"bones\" array has no bones"},
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "x"}]})", "Bone name \"x\" not found"},
         {Skeleton(1, R"("skins": {"default": {}}, "animations": {"a": {"slots": {"x": {}}}})"),
          "Slot name \"x\" not found"},
@@ -272,6 +303,9 @@ TEST(Spine, RefusesBrokenSkeletonsNamingTheFile)
     // A file cut short.
     const std::string whole = Skeleton(1, R"("skins": {"default": {}})");
     EXPECT_ERROR(files.Load(whole.substr(0, whole.size() / 2)), EError, "Parser error");
+
+    files.Folder.Write("model.atlas", "page.png\nrepeat: xy\n");
+    EXPECT_ERROR(files.Load(whole), ESpineReadError, "Unsupported repeat mode \"xy\" (inside file:");
 }
 
 TEST(Spine, KeepsPathsAsInvisibleCurvesAndClippingAsPlanes)
@@ -333,6 +367,30 @@ TEST(Spine, AnimatesBonesAndSlotsFromTheSensorOfEachAnimation)
     EXPECT_EQ(Named<TSwitchNode>(*root, "SlotSwitch_s0").FdChildren.Count(), 3u);
     EXPECT_THAT(Named<TScalarInterpolatorNode>(*root, "walk_SlotTimeline_alpha_s0").FdKeyValue.Items(),
                 ElementsAre(testing::FloatNear(1 - 128 / 255.0f, 1e-6f)));
+}
+
+TEST(Spine, EasesADeformationByTheFirstFourNumbersOfItsCurve)
+{
+    const auto deform = [](std::string_view curve) {
+        TSpineFiles files;
+        return files.Load(Skeleton(1,
+                                   FormatDot(R"("skins": {{"default": {{"s0": {{"x": {{"type": "mesh",
+            "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2], "vertices": [0, 0, 1, 0, 0, 1]}}}}}}}},
+            "animations": {{"a": {{"deform": {{"default": {{"s0": {{"x": [
+                {{"time": 0, "curve": {}}}, {{"time": 2, "vertices": [1, 1]}}]}}}}}}}}}})",
+                                             curve),
+                                   "4.1.0"));
+    };
+    const auto curved = deform("[1, 0.25, 1.5, 0.75, 0, 0, 0, 0]");
+    EXPECT_THAT(Named<TCubicBezierCoordinateInterpolatorNode>(*curved, "a_DeformTimeline_s0").FdControlPoints.Items(),
+                ElementsAre(IsNear(Vector4(0.5, 0.25, 0.75, 0.75)), IsNear(Vector4(0, 0, 1, 1))));
+
+    // A shorter one eases nothing.
+    const TCapturedWarnings warnings;
+    const auto shorter = deform("[1, 0.25, 1.5]");
+    EXPECT_THAT(Named<TCubicBezierCoordinateInterpolatorNode>(*shorter, "a_DeformTimeline_s0").FdControlPoints.Items(),
+                ElementsAre(Vector4(0, 0, 1, 1), Vector4(0, 0, 1, 1)));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("is an array with 3 elements")));
 }
 
 TEST(Spine, SpreadsSlotsThatADrawOrderKeyframeMoves)
@@ -415,6 +473,18 @@ TEST(Spine, BakesAWeightedMeshAtKeyframesAndOnAGrid)
     const auto blue = files.Load(
         WeightedSkeleton(R"({"bones": {"b": {"translate": [{"time": 0}, {"time": 1, "x": 10}]}}})"), "#skin:blue");
     EXPECT_EQ(Named<TCoordinateInterpolatorNode>(*blue, "a_WeightedMeshTimeline_default_1").FdKeyValue.Count(), 18u);
+
+    // A mesh of the default skin that the chosen skin replaces is not shown, and its deformation plays nowhere.
+    const std::string_view mesh = R"({"type": "mesh", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2],
+                                      "vertices": [0, 0, 1, 0, 0, 1]})";
+    const auto replaced = files.Load(
+        FormatDot(R"({{"bones": [{{"name": "root"}}], "slots": [{{"name": "s", "bone": "root", "attachment": "m"}}],
+                      "skins": {{"default": {{"s": {{"m": {}}}}}, "blue": {{"s": {{"m": {}}}}}}},
+                      "animations": {{"a": {{"deform": {{"default": {{"s": {{"m": [{{"time": 0}}, {{"time": 3}}]}}}}}}}}}}}})",
+                  mesh, mesh),
+        "#skin:blue");
+    EXPECT_EQ(TryFindNodeByName(*replaced, "a_DeformTimeline_s"), nullptr);
+    EXPECT_EQ(Named<TTimeSensorNode>(*replaced, "a").CycleInterval(), 1);
 
     // A grid over a very long animation would not end, or not fit in memory.
     const TCapturedWarnings warnings;
