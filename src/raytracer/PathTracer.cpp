@@ -214,7 +214,7 @@ bool TPathTracer::LightShadowed(TPath& path, size_t light, const TTriangleHit& h
             return true;
     }
 
-    const TIgnoreForShadowRaysAndOneItem ignore(FLightItems[light]);
+    const TOctreeIgnoreForShadowRaysAndOneItem ignore(FLightItems[light]);
     const std::optional<TTriangleHit> blocker = Octree->SegmentCollision(
         hit.Point, lightPoint,
         {.ReturnClosestIntersection = false,

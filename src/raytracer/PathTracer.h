@@ -31,7 +31,7 @@ public:
     uint32_t NonPrimarySamplesCount = 0;
     /// Samples of the lights at each hit; 0 leaves light to the paths that happen to meet it.
     uint32_t DirectIllumSamplesCount = 0;
-    TSpaceFillingCurveFactory SFCurveClass = &TSwapScanCurve::Create;
+    TSpaceFillingCurveClass SFCurveClass = &TSwapScanCurve::Create;
 
     void Execute() override;
     void AppendStats(std::vector<std::string>& stats, float renderingTime) const override;

@@ -5,6 +5,7 @@
 #include "base/text/Format.h"
 #include "base/time/Timer.h"
 #include "images/Image.h"
+#include "images/pixels/PixelFormat.h"
 #include "math/TriangleQuery.h"
 #include "scene/octree/BaseTrianglesOctree.h"
 #include "scene/shapes/ShapeTriangles.h"
@@ -135,11 +136,19 @@ void TRayTracer::PrepareShapes() const
     });
 }
 
-void TRayTracer::WritePixel(const TVector2Cardinal& pixel, const TTarnColorRGB& color) const
+void TRayTracer::WritePixels(std::span<const TVector2Cardinal> pixels, std::span<const TTarnColorRGB> colors,
+                             uint32_t pixelsDone) const
 {
-    const int x = int(pixel.X);
-    const int y = int(pixel.Y);
-    Image->SetColors(x, y, 0, Vector4(color, Image->GetColors(x, y).W));
+    // The caller's thread writes every pixel, so it goes once through the image's format for a row.
+    VisitPixelFormat(*Image, [&]<class TFormat>(TFormat) {
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            auto* pixel = TFormat::Pixel(*Image, int(pixels[i].X), int(pixels[i].Y));
+            const float alpha = TFormat::HasAlpha ? TFormat::GetColor(pixel).W : 1;
+            TFormat::SetColor(pixel, Vector4(colors[i], alpha));
+            if (PixelsMadeNotifier)
+                PixelsMadeNotifier(pixelsDone + uint32_t(i) + 1);
+        }
+    });
 }
 
 void TRayTracer::RenderPixels(TSpaceFillingCurve& curve, const TRowTracerFactory& rowTracer)
@@ -187,11 +196,10 @@ void TRayTracer::RenderPixels(TSpaceFillingCurve& curve, const TRowTracerFactory
 
     for (size_t row = 0; row < rowsCount; ++row) {
         progress.WaitFor(row);
-        for (size_t i = rows.Starts[row]; i < rows.Starts[row + 1]; ++i) {
-            WritePixel(rows.Pixels[i], colors[i]);
-            if (PixelsMadeNotifier)
-                PixelsMadeNotifier(rows.Skipped + uint32_t(i) + 1);
-        }
+        const size_t start = rows.Starts[row];
+        const size_t count = rows.Starts[row + 1] - start;
+        WritePixels(std::span(rows.Pixels).subspan(start, count), std::span(colors).subspan(start, count),
+                    rows.Skipped + uint32_t(start));
     }
     FTriangleCollisionTests = tests;
 }

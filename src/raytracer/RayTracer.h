@@ -5,6 +5,7 @@
 #include "raytracer/SpaceFillingCurves.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,9 @@ protected:
 private:
     /// Has each shape make what it makes on first use, which the threads must not do at once.
     void PrepareShapes() const;
-    void WritePixel(const TVector2Cardinal& pixel, const TTarnColorRGB& color) const;
+    /// Writes the red, green and blue of these pixels, keeping their alpha, and notifies after each one.
+    void WritePixels(std::span<const TVector2Cardinal> pixels, std::span<const TTarnColorRGB> colors,
+                     uint32_t pixelsDone) const;
 
     uint64_t FTriangleCollisionTests = 0;
 };

@@ -7,7 +7,7 @@
 
 namespace tarn {
 
-bool TIgnoreForShadowRaysAndOneItem::Ignore(const TTriangle& triangle) const
+bool TOctreeIgnoreForShadowRaysAndOneItem::Ignore(const TTriangle& triangle) const
 {
     return triangle == FOneItem || IgnoreForShadowRays(triangle);
 }

@@ -7,13 +7,13 @@ namespace tarn {
 struct TLightInstance;
 
 /// Passes a shadow ray through what light passes through, and through one triangle more (a light's own triangle).
-class TIgnoreForShadowRaysAndOneItem {
+class TOctreeIgnoreForShadowRaysAndOneItem {
 public:
-    explicit TIgnoreForShadowRaysAndOneItem(const TTriangle& oneItem) : FOneItem(oneItem) {}
+    explicit TOctreeIgnoreForShadowRaysAndOneItem(const TTriangle& oneItem) : FOneItem(oneItem) {}
 
     bool Ignore(const TTriangle& triangle) const;
     /// Valid while this object lives.
-    TTriangleIgnoreFunc Func() const { return Bind<&TIgnoreForShadowRaysAndOneItem::Ignore>(this); }
+    TTriangleIgnoreFunc Func() const { return Bind<&TOctreeIgnoreForShadowRaysAndOneItem::Ignore>(this); }
 
 private:
     const TTriangle& FOneItem;

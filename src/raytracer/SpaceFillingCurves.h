@@ -25,7 +25,7 @@ public:
     virtual void Reset() = 0;
     /// Pixels returned or skipped so far.
     virtual uint32_t PixelsDone() const = 0;
-    virtual std::string_view Name() const = 0;
+    virtual std::string_view SFCName() const = 0;
 
 protected:
     TSpaceFillingCurve(uint32_t sizeX, uint32_t sizeY) : FSizeX(sizeX), FSizeY(sizeY) {}
@@ -36,7 +36,7 @@ private:
 };
 
 /// Makes a curve for an image of the given size.
-using TSpaceFillingCurveFactory = std::unique_ptr<TSpaceFillingCurve> (*)(uint32_t sizeX, uint32_t sizeY);
+using TSpaceFillingCurveClass = std::unique_ptr<TSpaceFillingCurve> (*)(uint32_t sizeX, uint32_t sizeY);
 
 /// A curve whose pixels are listed in advance.
 class TPrecalcCurve : public TSpaceFillingCurve {
@@ -67,7 +67,7 @@ public:
         return std::make_unique<TSwapScanCurve>(sizeX, sizeY);
     }
 
-    std::string_view Name() const override { return "swapscan"; }
+    std::string_view SFCName() const override { return "swapscan"; }
 };
 
 } // namespace tarn

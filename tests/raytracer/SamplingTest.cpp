@@ -22,7 +22,7 @@ std::vector<TVector2Cardinal> Drain(TSpaceFillingCurve& curve)
 TEST(SwapScanCurveTest, RunsEveryOtherRowBackwards)
 {
     TSwapScanCurve curve(3, 2);
-    EXPECT_EQ(curve.Name(), "swapscan");
+    EXPECT_EQ(curve.SFCName(), "swapscan");
     EXPECT_THAT(Drain(curve),
                 testing::ElementsAre(TVector2Cardinal{0, 0}, TVector2Cardinal{1, 0}, TVector2Cardinal{2, 0},
                                      TVector2Cardinal{2, 1}, TVector2Cardinal{1, 1}, TVector2Cardinal{0, 1}));
