@@ -153,6 +153,7 @@ void TRayTracer::WritePixels(std::span<const TVector2Cardinal> pixels, std::span
 
 void TRayTracer::RenderPixels(TSpaceFillingCurve& curve, const TRowTracerFactory& rowTracer)
 {
+    FTriangleCollisionTests = 0;
     curve.SkipPixels(FirstPixel);
     const TRows rows = RowsLeft(curve);
     const size_t rowsCount = rows.Starts.size() - 1;

@@ -3,6 +3,7 @@
 #include "RayTracerFixture.h"
 #include "support/MathMatchers.h"
 #include "x3d/nodes/environmentaleffects/AbstractBackgroundNode.h"
+#include "x3d/nodes/environmentaleffects/FogNode.h"
 
 #include <thread>
 
@@ -44,6 +45,17 @@ TEST_F(TClassicRayTracerTest, DepthZeroShowsFlatColours)
     Tracer.SceneBGColor = {0, 1, 0};
     Tracer.Execute();
     EXPECT_EQ(Center(), (TVector3{0, 1, 0}));
+}
+
+TEST_F(TClassicRayTracerTest, FogCoversEvenFlatColours)
+{
+    Load("DEF Mist Fog { fogType \"LINEAR\" visibilityRange 9 color 1 1 1 } "
+         "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 } } geometry Box { } }");
+    Tracer.FogNode = &Scene.Node<TFogNode>("Mist");
+    Aim(Tracer, {0, 0, 4}, {0, 0, -1}, {0, 1, 0});
+    Tracer.Execute();
+    // The box is 3 away, a third of the fog's range, so two thirds of its colour remain.
+    EXPECT_THAT(Center(), IsNear(TVector3{1, 1, 1} / 3, 1e-4));
 }
 
 TEST_F(TClassicRayTracerTest, OpaqueBlockersCastShadows)
