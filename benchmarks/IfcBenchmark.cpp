@@ -1,10 +1,11 @@
 #include "base/json/Json.h"
 #include "base/stream/OutputStream.h"
+#include "formats/Register.h"
 #include "formats/ifc/IfcJsonReader.h"
 #include "formats/ifc/IfcJsonWriter.h"
 #include "formats/ifc/IfcModel.h"
-#include "formats/ifc/IfcToX3D.h"
 #include "x3d/graph/RootNode.h"
+#include "x3d/load/LoadSave.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,15 +35,24 @@ std::string WallsModel(int walls)
 
 void IfcRead(benchmark::State& state)
 {
+    RegisterFormats();
     const std::string text = WallsModel(static_cast<int>(state.range(0)));
-    // As the format reads a file: the JSON tree is gone before the graph is made.
+    // As a user opens a file: through the format, which frees the text and the JSON tree before the graph is made.
+    // Copying the bytes in and freeing the graph afterwards are not part of the wait.
     for (auto _ : state) {
-        const auto file = IfcJsonLoad(TJson::Parse(text));
-        benchmark::DoNotOptimize(IfcToX3D(*file, ""));
+        state.PauseTiming();
+        std::string bytes = text;
+        state.ResumeTiming();
+        TNodePtr<TX3DRootNode> root = LoadNode(std::move(bytes), "", "application/x-ifc-json");
+        state.PauseTiming();
+        root = nullptr;
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }
-BENCHMARK(IfcRead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// The larger model takes one timed run, which without a warm-up would be the first, the one that grows the heap;
+// the smaller one would be timed on a grown heap, and the two not compare.
+BENCHMARK(IfcRead)->Arg(1000)->Arg(10000)->MinWarmUpTime(1)->Unit(benchmark::kMillisecond);
 
 void IfcWrite(benchmark::State& state)
 {
