@@ -1,6 +1,7 @@
 #include "scene/bindables/NavigationSettings.h"
 #include "scene/bindables/SceneView.h"
 #include "scene/core/SceneFixture.h"
+#include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 
 namespace tarn {
@@ -109,6 +110,31 @@ TEST_F(SceneBindablesTest, AnAddedViewpointBringsBackTheCameraAndItsNavigation)
     EXPECT_THAT(Camera.Translation(), IsNear(Vector3(1, 2, 3)));
     EXPECT_THAT(Camera.GravityUp(), IsNear(Vector3(0, 0, 1)));
     EXPECT_EQ(Scene.InternalNavigationSettings().MoveSpeed, 7);
+}
+
+TEST_F(SceneBindablesTest, ABoundNodeTakenOutOfTheGraphUncoversTheOneBelow)
+{
+    Load("DEF G Group { children DEF A Background {} } DEF B Background {}");
+    Bindable("B").SetBound(true);
+    Bindable("A").SetBound(true);
+
+    TEventLog log(&Bindable("B"));
+    Scene.Node<TGroupNode>("G").FdChildren.Send(TMFNode());
+    EXPECT_EQ(Scene.BackgroundStack().Items().back(), &Bindable("B"));
+    EXPECT_EQ(log.Take(), "isBound TRUE, bindTime 0");
+}
+
+TEST_F(SceneBindablesTest, MovingToTheBoundViewpointBindsItAnew)
+{
+    Load("DEF A Viewpoint {} DEF B Viewpoint {} DEF N NavigationInfo {}");
+    Bindable("B").SetBound(true);
+
+    TEventLog log(&Bindable("B"));
+    Scene.MoveToViewpoint(1);
+    EXPECT_EQ(log.Take(), "isBound FALSE, bindTime 0, isBound TRUE, bindTime 0");
+
+    Scene.SetHeadlightOn(false);
+    EXPECT_FALSE(Scene.NavigationInfoStack().Top()->Headlight());
 }
 
 } // namespace

@@ -139,5 +139,15 @@ TEST_F(SceneChangesTest, AJointMovesTheSkinOfItsHumanoid)
     EXPECT_THAT(Center(), IsNear(Vector3(1, 2, 0)));
 }
 
+TEST_F(SceneChangesTest, AStartTimeMovedIntoThePastActsAtOnce)
+{
+    Load("DEF Clock TimeSensor { loop TRUE startTime 100 }");
+    Scene.SetTime(5);
+
+    TEventLog log(&Scene.Node("Clock"));
+    Send<TSFTime>("Clock", "startTime", 1);
+    EXPECT_THAT(log.Take(), testing::HasSubstr("isActive TRUE"));
+}
+
 } // namespace
 } // namespace tarn

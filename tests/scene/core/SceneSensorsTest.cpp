@@ -156,5 +156,20 @@ TEST_F(SceneSensorsTest, TheBoundViewpointSendsTheMatrixOfTheScreensCamera)
     EXPECT_EQ(log.Take(), "");
 }
 
+TEST_F(SceneSensorsTest, DisabledAndFlatSensorsStayQuiet)
+{
+    Load("DEF Touch TouchSensor { enabled FALSE }" + UnitBox +
+         "DEF Flat ProximitySensor { size 0 1 1 } DEF Off ProximitySensor { size 2 2 2 enabled FALSE }");
+    TEventLog log(&Scene.Node("Touch"));
+    log.Watch(*Scene.Node("Flat").FindAnyEvent("isActive"));
+    log.Watch(*Scene.Node("Off").FindAnyEvent("isActive"));
+
+    Scene.PointingDeviceMove(Pick(0), 5);
+    EXPECT_FALSE(Scene.PointingDevicePress(Pick(0), 5));
+    EXPECT_FALSE(Scene.PointingDeviceRelease(Pick(0), 5, false));
+    MoveCamera({0, 0, 0});
+    EXPECT_EQ(log.Take(), "");
+}
+
 } // namespace
 } // namespace tarn
