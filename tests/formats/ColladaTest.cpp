@@ -209,6 +209,25 @@ TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
     }
 }
 
+TEST(Collada, TransparencyAloneIsAnOpacity)
+{
+    const std::pair<std::string, float> cases[] = {
+        {Nested({"transparency", "float"}, "1"), 0},
+        {Nested({"transparency", "float"}, "0.25"), 0.75f},
+        {Nested({"transparency", "float"}, "0.5") + Nested({"transparent opaque='RGB_ZERO'", "color"}, "0.2 0.4 0.6 1"),
+         0.2f},
+    };
+    for (const auto& [shading, transparency] : cases) {
+        const auto root =
+            Load(Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+                     Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong"}, shading) +
+                     Geometries(Points + Vertices + Element("triangles material='s'", VertexInput)),
+                 Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+                        "<instance_material symbol='s' target='#m'/>"));
+        EXPECT_FLOAT_EQ(FindNode<TMaterialNode>(*root).FdTransparency.Value(), transparency) << shading;
+    }
+}
+
 TEST(Collada, OldVersionHasTypedLibrariesAndNoOffsets)
 {
     const std::string file =

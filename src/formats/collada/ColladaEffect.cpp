@@ -93,6 +93,7 @@ private:
     void ReadShading(TDOMElement shading)
     {
         std::optional<float> transparency;
+        bool transparentGiven = false;
         for (const TDOMElement child : shading.ChildrenIterator()) {
             const std::string_view tag = child.TagName();
             if (tag == "emission")
@@ -107,14 +108,17 @@ private:
                 FMaterial.SetShininess(ReadFloatOrParam(child) / MaxSpecularExponent);
             else if (tag == "reflectivity")
                 FMaterial.SetMirror(ReadFloatOrParam(child));
-            else if (tag == "transparent")
+            else if (tag == "transparent") {
                 transparency = transparency.value_or(1) * ReadTransparentElement(child);
-            else if (tag == "transparency")
+                transparentGiven = true;
+            } else if (tag == "transparency")
                 transparency = transparency.value_or(1) * ReadFloatOrParam(child);
         }
 
+        // Without <transparent> the opaque mode is A_ONE with an opaque colour, in which <transparency> is the
+        // opacity: exporters write 1 for an opaque material.
         if (transparency)
-            FMaterial.SetTransparency(*transparency);
+            FMaterial.SetTransparency(transparentGiven ? *transparency : OpacityToTransparency(*transparency));
     }
 
     void ReadDiffuse(TDOMElement diffuse)
