@@ -23,6 +23,7 @@
 #include "window/Application.h"
 #include "window/Register.h"
 #include "x3d/Register.h"
+#include "x3d/nodes/text/DefaultFonts.h"
 
 namespace tarn {
 namespace {
@@ -71,6 +72,7 @@ int Run()
     SetViewerIdentity();
     StartLog();
     RegisterLayers();
+    FontsInitialize();
     ApplicationProperties().FileAccessSafe = true;
     UserConfig().Load();
     SoundEngine().SetDistanceModel(TSoundDistanceModel::dmLinear);

@@ -22,6 +22,9 @@ constexpr size_t DefaultFontIndex(TX3DFontFamily family, bool bold, bool italic)
 /// before they are first used.
 extern std::array<TFontDataAccessor, DefaultFontCount> DefaultFontData;
 
+/// Puts the built-in serif, sans and monospace fonts in their places, for a program that wants every family and style.
+void FontsInitialize();
+
 /// Made on first use, and kept until the program ends.
 TTarnFont& GetDefaultFont(TX3DFontFamily family, bool bold, bool italic);
 

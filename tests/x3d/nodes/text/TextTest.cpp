@@ -3,12 +3,15 @@
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
 #include "x3d/nodes/cadgeometry/QuadSets.h"
+#include "x3d/nodes/text/DefaultFonts.h"
 #include "x3d/nodes/text/FontStyleNode.h"
 #include "x3d/nodes/text/TextNode.h"
 #include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
 #include "x3d/nodes/vrml1/AsciiTextNode_1.h"
 #include "x3d/support/EventLog.h"
 #include "x3d/support/PlacingScene.h"
+
+#include <set>
 
 namespace tarn {
 namespace {
@@ -120,6 +123,22 @@ TEST_F(TextTest, ACustomFontServesWhileItLivesAndKeepsItsSize)
         EXPECT_EQ(font.Size(), 7);
     }
     EXPECT_EQ(Points(text), standard);
+}
+
+TEST(DefaultFonts, EveryFamilyAndStyleGetsItsOwnFont)
+{
+    const auto before = DefaultFontData;
+    FontsInitialize();
+    using enum TX3DFontFamily;
+    const std::tuple<TX3DFontFamily, bool, bool, TFontDataAccessor> cases[] = {
+        {ffSerif, false, false, Font_Default3D_Serif},     {ffSerif, false, true, Font_Default3D_SerifI},
+        {ffSans, true, false, Font_Default3D_SansB},       {ffSans, true, true, Font_Default3D_SansBI},
+        {ffTypeWriter, true, false, Font_Default3D_MonoB},
+    };
+    for (const auto& [family, bold, italic, font] : cases)
+        EXPECT_EQ(DefaultFontData[DefaultFontIndex(family, bold, italic)], font) << int(family) << bold << italic;
+    EXPECT_EQ(std::set(DefaultFontData.begin(), DefaultFontData.end()).size(), DefaultFontCount);
+    DefaultFontData = before;
 }
 
 TEST_F(TextTest, AsciiTextMakesFacesInAStateOfItsOwn)
