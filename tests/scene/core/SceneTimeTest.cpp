@@ -139,5 +139,18 @@ TEST_F(SceneTimeTest, AStopNotificationMayLoadAnotherModel)
     EXPECT_EQ(Center(), Vector3(0, 0, 0));
 }
 
+using SceneTimeStartTest = TLiveSceneTest;
+
+TEST_F(SceneTimeStartTest, AnAnimationShowsItsFirstKeyAtTheMomentItStarts)
+{
+    // What a screenshot at the start time shows: the routes have carried the first key already.
+    Load("DEF T Transform { children" + UnitBox +
+         "} DEF Clock TimeSensor { cycleInterval 4 loop TRUE startTime 2 }"
+         "DEF Path PositionInterpolator { key [ 0 1 ] keyValue [ 2 0 0, 6 0 0 ] }"
+         "ROUTE Clock.fraction_changed TO Path.set_fraction ROUTE Path.value_changed TO T.translation");
+    Scene.ResetTime(2);
+    EXPECT_THAT(Center(), IsNear(Vector3(2, 0, 0)));
+}
+
 } // namespace
 } // namespace tarn

@@ -39,6 +39,7 @@ public:
     TTimeState State;
     /// The start of a cycle that began in this step.
     std::optional<double> CycleTime;
+    bool Started = false;
 
 private:
     bool StopIsDue() const { return FNow >= FStop && FStop > FStart; }
@@ -52,6 +53,7 @@ private:
 
         State = {.IsActive = true, .StartTimeUsed = FStart, .NonLoopedStopped = State.NonLoopedStopped};
         CycleTime = FStart;
+        Started = true;
         Run(FNow - FStart);
         return true;
     }
@@ -113,9 +115,9 @@ void SendInScene(TEvent& event, T value, TPartialSend* partialSend)
 } // namespace
 
 template <class TEvent, class T>
-void TTimeDependentFunctionality::Change(T& current, T value, TEvent& event)
+void TTimeDependentFunctionality::Change(T& current, T value, TEvent& event, bool always)
 {
-    if (std::exchange(current, value) != value)
+    if (std::exchange(current, value) != value || always)
         SendInScene(event, value, PartialSend);
 }
 
@@ -132,12 +134,12 @@ bool TTimeDependentFunctionality::SetTime(double newTime, double timeIncrease, b
     const TTimeState atRest = {.StartTimeUsed = FState.StartTimeUsed, .NonLoopedStopped = FState.NonLoopedStopped};
     TTimeStep step(members, resetTime ? atRest : FState, CycleInterval(), newTime);
     const bool ran = step.Advance(timeIncrease);
-    Publish(members, step.State, step.CycleTime);
+    Publish(members, step.State, step.CycleTime, step.Started);
     return ran;
 }
 
 void TTimeDependentFunctionality::Publish(const TTimeMembers& members, const TTimeState& state,
-                                          std::optional<double> cycleTime)
+                                          std::optional<double> cycleTime, bool started)
 {
     FState.ElapsedTimeInCycle = state.ElapsedTimeInCycle;
     FState.StartTimeUsed = state.StartTimeUsed;
@@ -148,7 +150,9 @@ void TTimeDependentFunctionality::Publish(const TTimeMembers& members, const TTi
         Change(FState.IsActive, true, members.IsActive);
     if (!state.IsPaused)
         Change(FState.IsPaused, false, members.IsPaused);
-    Change(FState.ElapsedTime, state.ElapsedTime, members.ElapsedTime);
+    // A run that begins exactly at its start time still tells its first moment, so that what follows the
+    // node (a TimeSensor's fraction, the interpolators behind it) shows the start and not the state before it.
+    Change(FState.ElapsedTime, state.ElapsedTime, members.ElapsedTime, started);
     if (state.IsPaused)
         Change(FState.IsPaused, true, members.IsPaused);
 

@@ -63,10 +63,10 @@ protected:
     bool FNeverIgnore = false;
 
 private:
-    void Publish(const TTimeMembers& members, const TTimeState& state, std::optional<double> cycleTime);
+    void Publish(const TTimeMembers& members, const TTimeState& state, std::optional<double> cycleTime, bool started);
 
     template <class TEvent, class T>
-    void Change(T& current, T value, TEvent& event);
+    void Change(T& current, T value, TEvent& event, bool always = false);
 
     TTimeState FState;
 };

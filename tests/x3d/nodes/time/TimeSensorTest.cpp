@@ -28,7 +28,7 @@ struct TimeSensor : testing::Test {
 TEST_F(TimeSensor, RunsOnceForEachStartTime)
 {
     EXPECT_EQ(At(9), "");
-    EXPECT_EQ(At(10), "isActive TRUE, cycleTime 10");
+    EXPECT_EQ(At(10), "isActive TRUE, fraction_changed 0, time 10, elapsedTime 0, cycleTime 10");
     EXPECT_EQ(At(10.5), "fraction_changed 0.25, time 10.5, elapsedTime 0.5");
     EXPECT_EQ(At(10.5), "");
     EXPECT_EQ(At(12), "fraction_changed 1, time 12, elapsedTime 2");
