@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,41 @@ TEST(ScreenShot, LeavesTheConfigurationAlone)
     EXPECT_EQ(RunIn(folder, "'" + Lighthouse + "' --screenshot 0 a.png").ExitCode, 0);
     std::ifstream in(path);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), config);
+}
+
+/// The red channel where a point of the plane z = 0 lands, seen from (0, 0, 10) with the default field of view.
+uint8_t RedAt(const TTarnImage& image, float x)
+{
+    const float unitsAcrossHeight = 2 * 10 * std::tan(0.7854f / 2);
+    return image.PixelPtr(int(image.Width() / 2 + x * image.Height() / unitsAcrossHeight), int(image.Height() / 2))[0];
+}
+
+TEST(ScreenShot, LightsAndInlinesShowWhatTheModelSays)
+{
+    const std::string lit = " Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } "
+                            "geometry Box { size 3 3 3 } } ";
+    const TTemporaryFolder folder;
+    folder.Write("box.x3dv", "#X3D V3.0 utf8\nPROFILE Interchange\n" + lit);
+    // A light at the end of a group lights its earlier siblings and nothing outside; an Inline falls back to its
+    // next entry.
+    folder.Write("scene.x3dv", "#X3D V3.0 utf8\nPROFILE Interchange\nNavigationInfo { headlight FALSE }\n"
+                               "Viewpoint { position 0 0 10 }\n"
+                               "Group { children [ Transform { translation -2 0 0 children" +
+                                   lit +
+                                   "} DirectionalLight { direction 0 0 -1 } ] }\n"
+                                   "Transform { translation 2 0 0 children" +
+                                   lit +
+                                   "}\n"
+                                   "Transform { translation 0 0 -1 children [ Inline { url [ \"missing.x3dv\" "
+                                   "\"box.x3dv\" ] } DirectionalLight { direction 0 0 -1 } ] }\n");
+    const TRunResult result = RunIn(folder, "scene.x3dv --screenshot 0 a.png");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+
+    const std::unique_ptr<TTarnImage> image = Picture(folder, "a.png");
+    EXPECT_GT(RedAt(*image, -2), 200);
+    EXPECT_LT(RedAt(*image, 2), 40);
+    // The inlined box, behind and between the two, shows in the gap.
+    EXPECT_GT(RedAt(*image, 0), 150);
 }
 
 } // namespace
