@@ -12,7 +12,7 @@ namespace tarn {
 TEventsHandler::TEventsHandler(TViewer& viewer) : FViewer(viewer)
 {
     for (const auto& menu : {FileMenuCommands(), ViewMenuCommands(), NavigationMenuCommands(), AnimationMenuCommands(),
-                             ClipboardMenuCommands(), ScreenMenuCommands(), HelpMenuCommands()})
+                             EditMenuCommands(), ClipboardMenuCommands(), ScreenMenuCommands(), HelpMenuCommands()})
         for (const TMenuCommand& command : menu)
             if (!FCommands.emplace(command.Item, command.Run).second)
                 throw EInternalError(FormatDot("Menu item {} has two commands", command.Item));

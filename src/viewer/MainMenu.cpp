@@ -47,6 +47,13 @@ TMenuShortcut Ctrl(char letter)
     return TMenuShortcut(CtrlChar(letter));
 }
 
+/// Disabled until a triangle is selected.
+void NeedsSelection(TMenuEntryWithCaption& entry, TMainMenuItems& items)
+{
+    entry.SetEnabled(false);
+    items.Selection.push_back(&entry);
+}
+
 template <class TEnum>
 int Ordinal(TEnum value)
 {
@@ -224,10 +231,7 @@ void AnimationMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
 
 void EditMenu(TFill menu, TMainMenuItems& items)
 {
-    const auto selection = [&](TMenuEntryWithCaption& entry) {
-        entry.SetEnabled(false);
-        items.Selection.push_back(&entry);
-    };
+    const auto selection = [&](TMenuEntryWithCaption& entry) { NeedsSelection(entry, items); };
     selection(menu.Item("_Şekli Gizle (seçili üçgeni içeren)", 4100));
     menu.Item("Gizli Şekillerin Tümünü Göster", 4110);
     menu.Separator();
@@ -271,9 +275,7 @@ void ClipboardMenu(TFill menu, TMainMenuItems& items)
     menu.Separator();
     menu.Item("Doku Belleği Kullanımını Yaz (--debug-texture-memory ile çalıştırın)", 120);
     menu.Item("Üst _Çarpışma Sekizli Ağacı İstatistiği (şekil bazlı)", 101);
-    TMenuItem& selected = menu.Item("Seçili Şeklin _Çarpışma Ağacı İstatistiği (üçgen bazlı)", 100);
-    selected.SetEnabled(false);
-    items.Selection.push_back(&selected);
+    NeedsSelection(menu.Item("Seçili Şeklin _Çarpışma Ağacı İstatistiği (üçgen bazlı)", 100), items);
     menu.Item("Çizim Sekizli Ağacı İstatistiği (şekil bazlı)", 103);
 }
 
@@ -302,11 +304,8 @@ void HelpMenu(TFill menu, TMainMenuItems& items)
 {
     menu.Item("Sahne Bilgisi", 121);
     menu.Item("2-Manifold Bilgisi (Gölge Hacmi Düşürme)", 129);
-    for (auto [caption, intData] : {std::pair{"Seçili Nesne Bilgisi", 171}, {"Seçili Nesnenin Işık Bilgisi", 172}}) {
-        TMenuItem& item = menu.Item(caption, intData);
-        item.SetEnabled(false);
-        items.Selection.push_back(&item);
-    }
+    NeedsSelection(menu.Item("Seçili Nesne Bilgisi", 171), items);
+    NeedsSelection(menu.Item("Seçili Nesnenin Işık Bilgisi", 172), items);
     menu.Separator();
     menu.Item("OpenGL Bilgisi", 173);
     menu.Separator();

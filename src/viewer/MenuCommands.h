@@ -42,6 +42,7 @@ std::span<const TMenuCommand> FileMenuCommands();
 std::span<const TMenuCommand> ViewMenuCommands();
 std::span<const TMenuCommand> NavigationMenuCommands();
 std::span<const TMenuCommand> AnimationMenuCommands();
+std::span<const TMenuCommand> EditMenuCommands();
 std::span<const TMenuCommand> ClipboardMenuCommands();
 std::span<const TMenuCommand> ScreenMenuCommands();
 std::span<const TMenuCommand> HelpMenuCommands();
