@@ -112,6 +112,16 @@ void ToggleDrawShadowVolumes(TViewer& viewer)
     viewer.Display.DrawShadowVolumes = !viewer.Display.DrawShadowVolumes;
 }
 
+/// Every viewport flips its own setting.
+template <bool (TTarnViewport::*Get)() const, void (TTarnViewport::*Set)(bool)>
+void SwitchInViewports(TViewer& viewer)
+{
+    const auto flip = [](TTarnViewport& viewport) { (viewport.*Set)(!(viewport.*Get)()); };
+    flip(viewer.MainViewport);
+    for (const std::unique_ptr<TTarnAutoNavigationViewport>& extra : viewer.Viewports.Extra())
+        flip(*extra);
+}
+
 void ToggleGltfPhong(TViewer&)
 {
     GltfMaterialsAsPhong = !GltfMaterialsAsPhong;
@@ -131,6 +141,9 @@ constexpr auto Commands = JoinCommands(
         {95, ChangeLightModelAmbient},
         {96, ToggleFrustum},
         {180, ToggleFrustumAlwaysVisible},
+        {340, SwitchInViewports<&TTarnViewport::ScreenSpaceAmbientOcclusion,
+                                &TTarnViewport::SetScreenSpaceAmbientOcclusion>},
+        {342, SwitchInViewports<&TTarnViewport::ScreenSpaceReflections, &TTarnViewport::SetScreenSpaceReflections>},
         {520, NextFillMode},
         {750, ToggleShadowVolumes},
         {760, ToggleDrawShadowVolumes},

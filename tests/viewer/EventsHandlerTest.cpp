@@ -9,6 +9,7 @@
 #include "support/Errors.h"
 #include "transform/Register.h"
 #include "ui/Register.h"
+#include "ui/text/Clipboard.h"
 #include "viewer/Viewer.h"
 #include "viewport/Register.h"
 #include "window/Application.h"
@@ -182,6 +183,35 @@ DEF Sphere Shape { geometry Sphere { } })");
     EXPECT_EQ(TryFindNodeByName(Root(), TX3DNode::ClassInfo, "BoxA"), nullptr);
     EXPECT_NE(TryFindNodeByName(Root(), TX3DNode::ClassInfo, "Sphere"), nullptr);
     EXPECT_EQ(Viewer.Scene.Shapes().ShapesCount(), 1u);
+}
+
+TEST_F(EventsHandler, ReportsGoToTheClipboardWithDotsForDecimals)
+{
+    // The hidden window's system keeps no clipboard.
+    RegisterClipboard(std::make_unique<TTarnClipboard>());
+    Window.Visible = false;
+    Viewer.Open();
+    const auto report = [&](int item) {
+        Clipboard().SetAsText({});
+        Type("\x03");
+        Viewer.EventsHandler.RunCommand(item);
+        return Clipboard().GetAsText();
+    };
+
+    // The welcome scene has no URL.
+    EXPECT_THAT(report(105), testing::HasSubstr(" \"\" \"-rt.png\" \\\r\n"));
+    EXPECT_THAT(report(121), testing::StartsWith("\"\" sahne bilgisi:"));
+
+    Load(R"(#X3D V3.2 utf8
+PROFILE Interchange
+Transform { translation 1.5 0 0 children Shape { geometry Box { size 2 4 0.5 } } })");
+    EXPECT_THAT(report(109), testing::AllOf(testing::HasSubstr("  translation 1.5 0 0\r\n"),
+                                            testing::EndsWith("      size 2 4 0.5\r\n    } } }\r\n")));
+    EXPECT_THAT(report(104),
+                testing::ContainsRegex(R"(Viewport\.Camera\.GravityUp := Vector3\(0\.00, 1\.00, 0\.00\);)"));
+    // A closed box has no border edges.
+    EXPECT_THAT(report(129), testing::HasSubstr("Detected border edges: 0."));
+    EXPECT_THAT(report(131), testing::StartsWith("Marlo3D — 3D Model Görüntüleyici\r\n"));
 }
 
 TEST_F(EventsHandler, DisplayOptionsKeepOnlyWhatDiffersFromTheirDefaults)
