@@ -5,6 +5,7 @@
 #include "base/url/Download.h"
 #include "glbase/RenderOptions.h"
 #include "math/ConfigValues.h"
+#include "viewport/Viewport.h"
 #include "window/Window.h"
 #include "window/menu/MenuItem.h"
 
@@ -81,6 +82,13 @@ void TDisplayOptions::SetFillMode(size_t mode, TTarnRenderOptions& options)
     options.SetWireframeEffect(info.WireframeEffect);
     options.SetWireframeColor(info.WireframeColor);
     options.SetMode(info.Mode);
+}
+
+void TDisplayOptions::ApplyTo(TTarnViewport& viewport) const
+{
+    viewport.ShadowVolumes = ShadowVolumesEnabled;
+    viewport.ShadowVolumesRender = DrawShadowVolumes;
+    viewport.BackgroundWireframe = FillModes[FFillMode].BackgroundWireframe;
 }
 
 void TDisplayOptions::SetMinificationFilter(TAutoMinificationFilter value, TTarnRenderOptions& options)

@@ -12,6 +12,7 @@ class TMenu;
 class TMenuItemRadio;
 class TTarnConfig;
 class TTarnRenderOptions;
+class TTarnViewport;
 class TTarnWindow;
 
 /// How the model is drawn: a way of filling its faces, and the colour of the lines.
@@ -41,6 +42,9 @@ public:
 
     /// Sets the render options of the mode, unless it draws through its own scene.
     void SetFillMode(size_t mode, TTarnRenderOptions& options);
+
+    /// The shadow-volume switches, and the background drawn as the fill mode draws the model.
+    void ApplyTo(TTarnViewport& viewport) const;
 
     void SetMinificationFilter(TAutoMinificationFilter value, TTarnRenderOptions& options);
     void SetMagnificationFilter(TAutoMagnificationFilter value, TTarnRenderOptions& options);

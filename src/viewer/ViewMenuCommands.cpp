@@ -81,10 +81,24 @@ void ToggleFrustumAlwaysVisible(TViewer& viewer)
     viewer.Display.ShowFrustumAlwaysVisible = !viewer.Display.ShowFrustumAlwaysVisible;
 }
 
+/// Every viewport draws with the display options.
+void ApplyDisplayOptions(TViewer& viewer)
+{
+    viewer.Display.ApplyTo(viewer.MainViewport);
+    for (const std::unique_ptr<TTarnAutoNavigationViewport>& extra : viewer.Viewports.Extra())
+        viewer.Display.ApplyTo(*extra);
+}
+
+void SetFillMode(TViewer& viewer, size_t mode)
+{
+    viewer.Display.SetFillMode(mode, Options(viewer));
+    ApplyDisplayOptions(viewer);
+}
+
 void NextFillMode(TViewer& viewer)
 {
     const size_t mode = (viewer.Display.FillMode() + 1) % FillModesCount;
-    viewer.Display.SetFillMode(mode, Options(viewer));
+    SetFillMode(viewer, mode);
     if (TMenuItemRadio* item = viewer.Display.FillModesMenu[mode])
         item->SetChecked(true);
 }
@@ -105,11 +119,13 @@ void ChangeShadowMapsDefaultSize(TViewer& viewer)
 void ToggleShadowVolumes(TViewer& viewer)
 {
     viewer.Display.ShadowVolumesEnabled = !viewer.Display.ShadowVolumesEnabled;
+    ApplyDisplayOptions(viewer);
 }
 
 void ToggleDrawShadowVolumes(TViewer& viewer)
 {
     viewer.Display.DrawShadowVolumes = !viewer.Display.DrawShadowVolumes;
+    ApplyDisplayOptions(viewer);
 }
 
 /// Every viewport flips its own setting.
@@ -154,8 +170,7 @@ constexpr auto Commands = JoinCommands(
         {4000, ToggleOption<&TTarnRenderOptions::PhongShading, &TTarnRenderOptions::SetPhongShading>},
         {5200, ToggleGltfPhong},
     }),
-    CommandRange<500, FillModesCount>(
-        [](TViewer& viewer, int mode) { viewer.Display.SetFillMode(mode, Options(viewer)); }),
+    CommandRange<500, FillModesCount>([](TViewer& viewer, int mode) { SetFillMode(viewer, mode); }),
     CommandRange<1100, 6>([](TViewer& viewer, int filter) {
         viewer.Display.SetMinificationFilter(static_cast<TAutoMinificationFilter>(filter), Options(viewer));
     }),

@@ -101,6 +101,7 @@ TEST_F(EventsHandler, MenuNumbersReachTheirCommands)
     Viewer.EventsHandler.RunCommand(505);
     EXPECT_EQ(Viewer.Scene.RenderOptions().WireframeEffect(), TWireframeEffect::weWireframeOnly);
     EXPECT_EQ(Viewer.Scene.RenderOptions().Mode(), TRenderingMode::rmSolidColor);
+    EXPECT_TRUE(Viewer.Viewports.Extra().back()->BackgroundWireframe);
     // The silhouette mode keeps what the previous one set.
     Viewer.EventsHandler.RunCommand(508);
     EXPECT_EQ(Viewer.Scene.RenderOptions().Mode(), TRenderingMode::rmSolidColor);
