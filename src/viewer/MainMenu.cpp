@@ -317,6 +317,21 @@ void HelpMenu(TFill menu, TMainMenuItems& items)
 
 } // namespace
 
+void UpdateSceneMenuItems(TViewer& viewer)
+{
+    const TMainMenuItems& items = viewer.MenuItems;
+    if (items.Reopen)
+        items.Reopen->SetEnabled(!viewer.SceneUrl.empty());
+    if (items.Headlight)
+        items.Headlight->SetChecked(viewer.Scene.HeadlightOn());
+    const TTarnWalkNavigation* walk = viewer.MainViewport.WalkNavigation(false);
+    if (items.Gravity) {
+        items.Gravity->SetChecked(walk && walk->Gravity());
+        items.PreferGravityUpForRotations->SetChecked(walk && walk->PreferGravityUpForRotations);
+        items.PreferGravityUpForMoving->SetChecked(walk && walk->PreferGravityUpForMoving);
+    }
+}
+
 std::unique_ptr<TMenu> CreateMainMenu(TViewer& viewer, TMainMenuItems& items)
 {
     items = {};

@@ -34,6 +34,9 @@ struct TMainMenuItems {
     std::array<TMenuItemRadio*, 5> CameraRadios{};
 };
 
+/// Brings the items that follow the model up to date, after a load or before the first.
+void UpdateSceneMenuItems(TViewer& viewer);
+
 /// The eight menus of the program, from its present state; the items it keeps go to `items`.
 std::unique_ptr<TMenu> CreateMainMenu(TViewer& viewer, TMainMenuItems& items);
 

@@ -85,6 +85,9 @@ TEST_F(EventsHandler, MenuNumbersReachTheirCommands)
     // Nothing is selected before a model is open.
     EXPECT_FALSE(item(15)->Enabled());
     EXPECT_FALSE(item(4100)->Enabled());
+    Viewer.LoadSceneCore(LoadNode("#X3D V3.2 utf8\nPROFILE Interchange\n", "", "model/x3d+vrml"),
+                         "file:///models/empty.x3dv", false);
+    EXPECT_TRUE(item(15)->Enabled());
 
     // The network item is the flag that downloads obey.
     const bool downloads = EnableBlockingDownloads;
@@ -213,6 +216,8 @@ Transform { translation 1.5 0 0 children Shape { geometry Box { size 2 4 0.5 } }
     // A closed box has no border edges.
     EXPECT_THAT(report(129), testing::HasSubstr("Detected border edges: 0."));
     EXPECT_THAT(report(131), testing::StartsWith("Marlo3D — 3D Model Görüntüleyici\r\n"));
+    // A model of no file cannot be opened again.
+    EXPECT_FALSE(Window.MainMenu()->FindItem([](const TMenuItem& item) { return item.IntData == 15; })->Enabled());
 }
 
 TEST_F(EventsHandler, DisplayOptionsKeepOnlyWhatDiffersFromTheirDefaults)
