@@ -7,6 +7,7 @@
 #include "renderer/Register.h"
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "support/Errors.h"
+#include "support/TemporaryFolder.h"
 #include "transform/Register.h"
 #include "ui/Register.h"
 #include "ui/text/Clipboard.h"
@@ -148,6 +149,26 @@ DEF Far Inline { url "missing-file.x3d" })");
     ASSERT_NE(far, nullptr);
     EXPECT_TRUE(far->Children().empty());
     EXPECT_EQ(Viewer.Scene.Shapes().ShapesCount(), 2u);
+}
+
+TEST_F(EventsHandler, NestedInlinesBecomeNestedGroups)
+{
+    const TTemporaryFolder folder;
+    const std::string header = "#X3D V3.2 utf8\nPROFILE Interchange\n";
+    folder.Write("inner.x3dv", header + "Shape { geometry Box { } }");
+    folder.Write("middle.x3dv", header + "DEF Inner Inline { url \"inner.x3dv\" }");
+    ASSERT_TRUE(Viewer.LoadScene(folder.Write("outer.x3dv", header + "DEF Middle Inline { url \"middle.x3dv\" }")));
+    ASSERT_EQ(Viewer.Scene.Shapes().ShapesCount(), 1u);
+
+    Viewer.EventsHandler.RunCommand(33000);
+    EXPECT_EQ(TryFindNode(Root(), TInlineNode::ClassInfo), nullptr);
+    auto* middle = NodeCast<TGroupNode>(TryFindNodeByName(Root(), TGroupNode::ClassInfo, "Middle"));
+    ASSERT_NE(middle, nullptr);
+    ASSERT_EQ(middle->Children().size(), 1u);
+    auto* inner = NodeCast<TGroupNode>(middle->Children()[0]);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->X3DName(), "Inner");
+    EXPECT_EQ(Viewer.Scene.Shapes().ShapesCount(), 1u);
 }
 
 TEST_F(EventsHandler, NonConvexFacesOfVRML1GetAHintEachTime)
