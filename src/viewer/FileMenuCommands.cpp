@@ -1,3 +1,7 @@
+#include "audio/RepoSoundEngine.h"
+#include "base/ApplicationProperties.h"
+#include "base/text/Format.h"
+#include "base/url/Download.h"
 #include "input/Keys.h"
 #include "viewer/MenuCommands.h"
 #include "viewer/Viewer.h"
@@ -45,9 +49,95 @@ void SaveAs(TViewer& viewer)
     viewer.SaveAs();
 }
 
-constexpr TMenuCommand Commands[] = {
-    {10, OpenFile}, {11, OpenSceneUrl}, {12, CloseWindow}, {15, Reopen}, {900, SaveAs},
-};
+/// Point sizes and line widths are never 0.
+void ChangeSize(TViewer& viewer, std::string_view prompt, float (TTarnRenderOptions::*get)() const,
+                void (TTarnRenderOptions::*set)(float))
+{
+    TTarnRenderOptions& options = viewer.Scene.RenderOptions();
+    if (const std::optional<double> size = MessageInputQuery(viewer.Window, prompt, (options.*get)()))
+        (options.*set)(std::max(static_cast<float>(*size), 0.01f));
+}
+
+void ChangePointSize(TViewer& viewer)
+{
+    ChangeSize(viewer, "Nokta boyutunu değiştir:", &TTarnRenderOptions::PointSize, &TTarnRenderOptions::SetPointSize);
+}
+
+void ChangeLineWidth(TViewer& viewer)
+{
+    ChangeSize(viewer, "Çizgi kalınlığını değiştir:", &TTarnRenderOptions::LineWidth,
+               &TTarnRenderOptions::SetLineWidth);
+}
+
+void ChangeBGColor(TViewer& viewer)
+{
+    if (const std::optional<TTarnColor> color = viewer.Window.ColorDialog(viewer.Display.BGColor)) {
+        viewer.Display.BGColor = *color;
+        viewer.BGColorChanged();
+    }
+}
+
+void SetLimitFPS(TViewer& viewer)
+{
+    float& limit = ApplicationProperties().LimitFPS;
+    const std::optional<double> answer = MessageInputQuery(
+        viewer.Window,
+        "Set approximate FPS (Frames Per Second) limit.\n\nSmaller values give OS and CPU some rest, to run other "
+        "applications or conserve laptop battery. Your monitor has a fixed refresh rate anyway, so limiting FPS "
+        "doesn't "
+        "necessarily mean worse visuals (unless you set it to some really small value).\n\nThis is only an "
+        "approximation of desired FPS. Usually it's quite precise, but on some systems some values may be actually "
+        "capped by monitor refresh rate.\n\nSpecial value 0 means \"do not limit FPS\".",
+        limit, FormatDot("{:.2f}", limit));
+    if (answer)
+        limit = std::max(static_cast<float>(*answer), 0.0f);
+}
+
+void ToggleDownloads(TViewer&)
+{
+    EnableBlockingDownloads = !EnableBlockingDownloads;
+}
+
+void ToggleInitialShowBBox(TViewer& viewer)
+{
+    viewer.Display.InitialShowBBox = !viewer.Display.InitialShowBBox;
+}
+
+void ToggleInitialShowStatus(TViewer& viewer)
+{
+    viewer.Display.InitialShowStatus = !viewer.Display.InitialShowStatus;
+}
+
+void ToggleSound(TViewer&)
+{
+    SoundEngine().SetEnabled(!SoundEngine().Enabled());
+}
+
+constexpr size_t SoundDevicesMax = 41;
+
+constexpr auto Commands = JoinCommands(std::to_array<TMenuCommand>({
+                                           {10, OpenFile},
+                                           {11, OpenSceneUrl},
+                                           {12, CloseWindow},
+                                           {15, Reopen},
+                                           {84, ChangeBGColor},
+                                           {182, ChangePointSize},
+                                           {530, ChangeLineWidth},
+                                           {770, ToggleInitialShowBBox},
+                                           {771, ToggleInitialShowStatus},
+                                           {801, ToggleSound},
+                                           {900, SaveAs},
+                                           {2000, SetLimitFPS},
+                                           {2010, ToggleDownloads},
+                                       }),
+                                       CommandRange<600, 9>([](TViewer& viewer, int value) {
+                                           viewer.Window.SetAntiAliasing(static_cast<TAntiAliasing>(value));
+                                       }),
+                                       CommandRange<810, SoundDevicesMax>([](TViewer&, int index) {
+                                           const TSoundDeviceList& devices = SoundEngine().Devices();
+                                           if (static_cast<size_t>(index) < devices.size())
+                                               SoundEngine().SetDevice(devices[index].Name);
+                                       }));
 
 } // namespace
 

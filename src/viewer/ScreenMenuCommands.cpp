@@ -201,6 +201,11 @@ void ScreenShotDepthToImage(TViewer& viewer)
     SaveImage(*SaveScreenDepth_NoFlush(viewer.Window.Rect()), *url);
 }
 
+void ToggleControlsOnScreenshots(TViewer& viewer)
+{
+    viewer.ControlsOnScreenshots = !viewer.ControlsOnScreenshots;
+}
+
 constexpr TMenuCommand Commands[] = {
     {150, SaveScreenshot},
     {151, SaveScreenshotTransparent},
@@ -209,6 +214,7 @@ constexpr TMenuCommand Commands[] = {
     {550, ScreenShotToCubeMap},
     {555, ScreenShotToCubeMapComposite},
     {560, ScreenShotDepthToImage},
+    {570, ToggleControlsOnScreenshots},
     {3600, SetViewportsConfig<TViewportsConfig::vc1>},
     {3601, SetViewportsConfig<TViewportsConfig::vc2Horizontal>},
     {3602, SetViewportsConfig<TViewportsConfig::vc4>},

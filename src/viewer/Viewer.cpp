@@ -26,8 +26,6 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
 {
     Window.Container().SetUIScaling(TUIScaling::usDpiScale);
     Application().SetMainWindow(&Window);
-    if (Options.AntiAliasing)
-        Window.SetAntiAliasing(*Options.AntiAliasing);
 
     RecentFiles.OnOpenRecent = [this](const std::string& url) { EventsHandler.OpenRecent(url); };
     RecentFiles.LoadFromConfig(UserConfig());
@@ -41,6 +39,9 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
 
     Scene.SetCastGlobalLights(false);
     AttributesLoadFromConfig();
+    BGColorChanged();
+    Display.SetMinificationFilter(Display.MinificationFilter(), Scene.RenderOptions());
+    Display.SetMagnificationFilter(Display.MagnificationFilter(), Scene.RenderOptions());
     Viewports.SetMainScene(Scene);
     // A valid scene before the window opens.
     LoadClearScene();
@@ -60,6 +61,7 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
         Window.Visible = false;
         SoundEngine().SetEnabled(false);
     }
+    Window.SetMainMenu(CreateMainMenu(*this, MenuItems));
     Window.FpsShowOnCaption = true;
     Window.Requirements.StencilBits = 8;
 }
@@ -109,11 +111,22 @@ void TViewer::RunInteractive()
     UserConfig().Save();
 }
 
+void TViewer::BGColorChanged()
+{
+    MainViewport.BackgroundColor = Display.BGColor;
+    for (const std::unique_ptr<TTarnAutoNavigationViewport>& extra : Viewports.Extra())
+        extra->BackgroundColor = Display.BGColor;
+}
+
 void TViewer::AttributesLoadFromConfig()
 {
     const TTarnConfig& config = UserConfig();
     Scene.RenderOptions().SetLineWidth(static_cast<float>(config.GetFloat(LineWidthKey, DefaultLineWidth)));
     Scene.RenderOptions().SetPointSize(static_cast<float>(config.GetFloat(PointSizeKey, DefaultPointSize)));
+    Display.LoadFromConfig(config, Window);
+    // The command line has the last word.
+    if (Options.AntiAliasing)
+        Window.SetAntiAliasing(*Options.AntiAliasing);
 }
 
 void TViewer::AttributesSaveToConfig() const
@@ -121,6 +134,7 @@ void TViewer::AttributesSaveToConfig() const
     TTarnConfig& config = UserConfig();
     config.SetDeleteFloat(LineWidthKey, Scene.RenderOptions().LineWidth(), DefaultLineWidth);
     config.SetDeleteFloat(PointSizeKey, Scene.RenderOptions().PointSize(), DefaultPointSize);
+    Display.SaveToConfig(config, Window);
 }
 
 } // namespace tarn

@@ -3,7 +3,9 @@
 #include "images/ImageClass.h"
 #include "renderer/Scene.h"
 #include "viewer/CommandLine.h"
+#include "viewer/DisplayOptions.h"
 #include "viewer/EventsHandler.h"
+#include "viewer/MainMenu.h"
 #include "viewer/SceneWarnings.h"
 #include "viewer/Viewports.h"
 #include "viewport/navigation/AutoNavigationViewport.h"
@@ -54,6 +56,9 @@ public:
     /// bound viewpoint sets it.
     void UpdateRadiusProjectionNear();
 
+    /// Gives every viewport the background colour of the display options.
+    void BGColorChanged();
+
     // Screenshots.
 
     /// Draws one frame for capture: the viewports only, unless ControlsOnScreenshots.
@@ -78,6 +83,8 @@ public:
     TSceneWarnings SceneWarnings;
     TWindowRecentFiles RecentFiles;
     TEventsHandler EventsHandler{*this};
+    TDisplayOptions Display;
+    TMainMenuItems MenuItems;
 
     bool ProcessEventsWanted = true;
     /// The warnings button may show; the user's reading them hides it until the next load.

@@ -96,6 +96,7 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
         UpdateRadiusProjectionNear();
         Viewports.AssignExtraFromMain();
         UpdateCaption();
+        UpdateSceneMenuItems(*this);
 
         // Octrees of triangles are made by the first query that needs them, so a screenshot never pays for them.
         Scene.SetPreciseCollisions(true);
@@ -114,6 +115,7 @@ void TViewer::FreeScene()
 {
     Scene.SetPreciseCollisions(false);
     SceneUrl.clear();
+    UpdateSceneMenuItems(*this);
 }
 
 void TViewer::LoadSimpleScene(TNodePtr<TX3DRootNode> root, bool useInitialViewpoint)

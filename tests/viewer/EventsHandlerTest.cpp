@@ -1,14 +1,31 @@
+#include "base/ApplicationProperties.h"
 #include "base/Log.h"
+#include "base/config/Config.h"
+#include "base/url/Download.h"
 #include "formats/Register.h"
+#include "glbase/RenderOptions.h"
 #include "renderer/Register.h"
+#include "scene/shapes/ShapeTreeGroups.h"
 #include "support/Errors.h"
+#include "support/TemporaryFolder.h"
 #include "transform/Register.h"
 #include "ui/Register.h"
+#include "ui/text/Clipboard.h"
 #include "viewer/Viewer.h"
 #include "viewport/Register.h"
 #include "window/Application.h"
 #include "window/Register.h"
+#include "window/menu/MenuItem.h"
 #include "x3d/Register.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/Search.h"
+#include "x3d/load/LoadSave.h"
+#include "x3d/nodes/geometry3d/BoxNode.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/grouping/GroupNode.h"
+#include "x3d/nodes/networking/InlineNode.h"
+#include "x3d/nodes/rendering/NormalNode.h"
+#include "x3d/nodes/vrml1/ShapeHintsNode_1.h"
 
 #include <gmock/gmock.h>
 
@@ -29,6 +46,20 @@ protected:
         Application().Initialize();
     }
 
+    /// Shows a model given as classic X3D text.
+    void Load(std::string text) { Viewer.LoadSceneCore(LoadNode(std::move(text), "", "model/x3d+vrml"), "", false); }
+
+    /// Queues the keys, for a dialog of the open window to find: "\b" erases, "\r" answers.
+    void Type(std::string_view text)
+    {
+        for (const char c : text) {
+            const TKey key = c == '\r' ? TKey::keyEnter : c == '\b' ? TKey::keyBackSpace : TKey::keyNone;
+            Window.Post(TKeyDownEvent{key, {c}});
+        }
+    }
+
+    TX3DRootNode& Root() const { return *Viewer.Scene.RootNode(); }
+
     TTarnWindow Window;
     TViewer Viewer{Window, {}};
 };
@@ -43,6 +74,201 @@ TEST_F(EventsHandler, RunsTheCommandOfAnItemAndRefusesAnUnknownOne)
     EXPECT_EQ(Viewer.Viewports.Config(), TViewportsConfig::vc1);
 
     EXPECT_ERROR(Viewer.EventsHandler.RunCommand(7), EInternalError, "not impl menu item 7");
+}
+
+TEST_F(EventsHandler, MenuNumbersReachTheirCommands)
+{
+    const TMenu& menu = *Window.MainMenu();
+    ASSERT_EQ(menu.Count(), 8u);
+    const auto item = [&](int intData) {
+        return menu.FindItem([=](const TMenuItem& found) { return found.IntData == intData; });
+    };
+    // Nothing is selected before a model is open.
+    EXPECT_FALSE(item(15)->Enabled());
+    EXPECT_FALSE(item(4100)->Enabled());
+    Viewer.LoadSceneCore(LoadNode("#X3D V3.2 utf8\nPROFILE Interchange\n", "", "model/x3d+vrml"),
+                         "file:///models/empty.x3dv", false);
+    EXPECT_TRUE(item(15)->Enabled());
+
+    // The network item is the flag that downloads obey.
+    const bool downloads = EnableBlockingDownloads;
+    Window.DoMenuClick(*item(2010));
+    EXPECT_NE(EnableBlockingDownloads, downloads);
+    EXPECT_EQ(static_cast<TMenuItemChecked*>(item(2010))->Checked(), EnableBlockingDownloads);
+
+    // The next fill mode after the last is the first, and its radio item is checked.
+    Viewer.EventsHandler.RunCommand(508);
+    EXPECT_EQ(Viewer.Display.FillMode(), 8u);
+    Viewer.EventsHandler.RunCommand(520);
+    EXPECT_EQ(Viewer.Display.FillMode(), 0u);
+    EXPECT_TRUE(Viewer.Display.FillModesMenu[0]->Checked());
+    Viewer.EventsHandler.RunCommand(505);
+    EXPECT_EQ(Viewer.Scene.RenderOptions().WireframeEffect(), TWireframeEffect::weWireframeOnly);
+    EXPECT_EQ(Viewer.Scene.RenderOptions().Mode(), TRenderingMode::rmSolidColor);
+    EXPECT_TRUE(Viewer.Viewports.Extra().back()->BackgroundWireframe);
+    // The silhouette mode keeps what the previous one set.
+    Viewer.EventsHandler.RunCommand(508);
+    EXPECT_EQ(Viewer.Scene.RenderOptions().Mode(), TRenderingMode::rmSolidColor);
+
+    // Any sort set by code goes back to automatic.
+    Viewer.MainViewport.OcclusionSort = TShapeSort::sort2D;
+    Viewer.EventsHandler.RunCommand(87);
+    EXPECT_EQ(Viewer.MainViewport.OcclusionSort, TShapeSort::sortAuto);
+    Viewer.EventsHandler.RunCommand(87);
+    EXPECT_EQ(Viewer.MainViewport.OcclusionSort, TShapeSort::sort3D);
+
+    Viewer.EventsHandler.RunCommand(22820);
+    EXPECT_EQ(Viewer.Scene.AnimateSkipTicks(), 2u);
+    Viewer.EventsHandler.RunCommand(5103);
+    EXPECT_EQ(ToneMapping, TToneMapping::tmACES);
+    ToneMapping = TToneMapping::tmNone;
+}
+
+TEST_F(EventsHandler, RepairsTheModelOnItsGraph)
+{
+    Load(R"(#X3D V3.2 utf8
+PROFILE Interchange
+Shape { geometry IndexedFaceSet {
+  coord Coordinate { point [0 0 0, 1 0 0, 0 1 0] } coordIndex [0 1 2 -1]
+  normal Normal { vector [0 0 1] } normalIndex [0 0 0 -1] solid TRUE convex TRUE } }
+Switch { choice Shape { geometry Box { solid TRUE } } }
+DEF Far Inline { url "missing-file.x3d" })");
+    for (const int item : {31, 32, 33, 33000})
+        Viewer.EventsHandler.RunCommand(item);
+
+    EXPECT_EQ(TryFindNode(Root(), TNormalNode::ClassInfo), nullptr);
+    auto& faces = *NodeCast<TIndexedFaceSetNode>(TryFindNode(Root(), TIndexedFaceSetNode::ClassInfo));
+    EXPECT_EQ(faces.FdNormal.Value(), nullptr);
+    EXPECT_FALSE(faces.FdSolid.Value());
+    EXPECT_FALSE(faces.FdConvex.Value());
+    // Inactive parts are changed too.
+    EXPECT_FALSE(NodeCast<TBoxNode>(TryFindNode(Root(), TBoxNode::ClassInfo))->FdSolid.Value());
+    // An inline that did not load leaves an empty group of its name.
+    EXPECT_EQ(TryFindNode(Root(), TInlineNode::ClassInfo), nullptr);
+    auto* far = NodeCast<TGroupNode>(TryFindNodeByName(Root(), TGroupNode::ClassInfo, "Far"));
+    ASSERT_NE(far, nullptr);
+    EXPECT_TRUE(far->Children().empty());
+    EXPECT_EQ(Viewer.Scene.Shapes().ShapesCount(), 2u);
+}
+
+TEST_F(EventsHandler, NestedInlinesBecomeNestedGroups)
+{
+    const TTemporaryFolder folder;
+    const std::string header = "#X3D V3.2 utf8\nPROFILE Interchange\n";
+    folder.Write("inner.x3dv", header + "Shape { geometry Box { } }");
+    folder.Write("middle.x3dv", header + "DEF Inner Inline { url \"inner.x3dv\" }");
+    ASSERT_TRUE(Viewer.LoadScene(folder.Write("outer.x3dv", header + "DEF Middle Inline { url \"middle.x3dv\" }")));
+    ASSERT_EQ(Viewer.Scene.Shapes().ShapesCount(), 1u);
+
+    Viewer.EventsHandler.RunCommand(33000);
+    EXPECT_EQ(TryFindNode(Root(), TInlineNode::ClassInfo), nullptr);
+    auto* middle = NodeCast<TGroupNode>(TryFindNodeByName(Root(), TGroupNode::ClassInfo, "Middle"));
+    ASSERT_NE(middle, nullptr);
+    ASSERT_EQ(middle->Children().size(), 1u);
+    auto* inner = NodeCast<TGroupNode>(middle->Children()[0]);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->X3DName(), "Inner");
+    EXPECT_EQ(Viewer.Scene.Shapes().ShapesCount(), 1u);
+}
+
+TEST_F(EventsHandler, NonConvexFacesOfVRML1GetAHintEachTime)
+{
+    Load("#VRML V1.0 ascii\nSeparator { Cube { } }");
+    Viewer.EventsHandler.RunCommand(33);
+    Viewer.EventsHandler.RunCommand(33);
+    ASSERT_GE(Root().Children().size(), 3u);
+    for (size_t i : {0, 1}) {
+        auto* hints = NodeCast<TShapeHintsNode_1>(Root().Children()[i]);
+        ASSERT_NE(hints, nullptr);
+        EXPECT_EQ(hints->FdFaceType.Value(), static_cast<int>(TVRML1FaceType::vfUnknown));
+    }
+    EXPECT_EQ(NodeCast<TShapeHintsNode_1>(Root().Children()[2]), nullptr);
+}
+
+TEST_F(EventsHandler, PromptsKeepSizesAndLimitsInRange)
+{
+    Window.Visible = false;
+    Viewer.Open();
+    Load(R"(#X3D V3.2 utf8
+PROFILE Interchange
+DEF BoxA Transform { children DEF BoxB Shape { geometry Box { } } }
+DEF Sphere Shape { geometry Sphere { } })");
+
+    Type("\b\b\b\b0\r");
+    Viewer.EventsHandler.RunCommand(182);
+    EXPECT_EQ(Viewer.Scene.RenderOptions().PointSize(), 0.01f);
+    Type("\b\b\b\b\b\b\b-5\r");
+    Viewer.EventsHandler.RunCommand(2000);
+    EXPECT_EQ(ApplicationProperties().LimitFPS, 0);
+    ApplicationProperties().LimitFPS = 120;
+
+    // The name is matched with its case; the count is reported.
+    Type("Box*\r\r");
+    Viewer.EventsHandler.RunCommand(34);
+    EXPECT_EQ(TryFindNodeByName(Root(), TX3DNode::ClassInfo, "BoxA"), nullptr);
+    EXPECT_NE(TryFindNodeByName(Root(), TX3DNode::ClassInfo, "Sphere"), nullptr);
+    EXPECT_EQ(Viewer.Scene.Shapes().ShapesCount(), 1u);
+}
+
+TEST_F(EventsHandler, ReportsGoToTheClipboardWithDotsForDecimals)
+{
+    // The hidden window's system keeps no clipboard.
+    RegisterClipboard(std::make_unique<TTarnClipboard>());
+    Window.Visible = false;
+    Viewer.Open();
+    const auto report = [&](int item) {
+        Clipboard().SetAsText({});
+        Type("\x03");
+        Viewer.EventsHandler.RunCommand(item);
+        return Clipboard().GetAsText();
+    };
+
+    // The welcome scene has no URL.
+    EXPECT_THAT(report(105), testing::HasSubstr(" \"\" \"-rt.png\" \\\r\n"));
+    EXPECT_THAT(report(121), testing::StartsWith("\"\" sahne bilgisi:"));
+
+    Load(R"(#X3D V3.2 utf8
+PROFILE Interchange
+Transform { translation 1.5 0 0 children Shape { geometry Box { size 2 4 0.5 } } })");
+    EXPECT_THAT(report(109), testing::AllOf(testing::HasSubstr("  translation 1.5 0 0\r\n"),
+                                            testing::EndsWith("      size 2 4 0.5\r\n    } } }\r\n")));
+    EXPECT_THAT(report(104),
+                testing::ContainsRegex(R"(Viewport\.Camera\.GravityUp := Vector3\(0\.00, 1\.00, 0\.00\);)"));
+    // A closed box has no border edges.
+    EXPECT_THAT(report(129), testing::HasSubstr("Detected border edges: 0."));
+    EXPECT_THAT(report(131), testing::StartsWith("Marlo3D — 3D Model Görüntüleyici\r\n"));
+    // A model of no file cannot be opened again.
+    EXPECT_FALSE(Window.MainMenu()->FindItem([](const TMenuItem& item) { return item.IntData == 15; })->Enabled());
+}
+
+TEST_F(EventsHandler, DisplayOptionsKeepOnlyWhatDiffersFromTheirDefaults)
+{
+    TTarnConfig config;
+    config.LoadEmpty("test:/settings.xml");
+    TDisplayOptions options;
+    options.LoadFromConfig(config, Window);
+    EXPECT_EQ(options.BGColor, TDisplayOptions::DefaultBGColor);
+    EXPECT_TRUE(options.ShowBBox && options.ShowStatus);
+    EXPECT_FALSE(EnableBlockingDownloads);
+
+    options.BGColor = {1, 0, 0, 1};
+    options.InitialShowStatus = false;
+    EnableBlockingDownloads = true;
+    options.SaveToConfig(config, Window);
+    EnableBlockingDownloads = false;
+    TDisplayOptions reread;
+    reread.LoadFromConfig(config, Window);
+    EXPECT_EQ(reread.BGColor, TTarnColor(1, 0, 0, 1));
+    EXPECT_FALSE(reread.ShowStatus);
+    EXPECT_TRUE(EnableBlockingDownloads);
+
+    reread.BGColor = TDisplayOptions::DefaultBGColor;
+    reread.InitialShowStatus = true;
+    EnableBlockingDownloads = false;
+    reread.SaveToConfig(config, Window);
+    const std::string saved = config.SaveToString();
+    for (const char* key : {"x=", "initial_show_status", "network"})
+        EXPECT_THAT(saved, testing::Not(testing::HasSubstr(key)));
 }
 
 TEST_F(EventsHandler, CollectsTheWarningsOfTheScene)

@@ -1,0 +1,100 @@
+#include "base/text/Format.h"
+#include "scene/shapes/Shape.h"
+#include "scene/shapes/ShapeTreeGroups.h"
+#include "viewer/MenuCommands.h"
+#include "viewer/SceneChanges.h"
+#include "viewer/Viewer.h"
+#include "window/Messages.h"
+#include "x3d/graph/ReplaceChildren.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/nodes/shape/AbstractShapeNode.h"
+
+#include <algorithm>
+#include <array>
+
+// The Edit menu: changes to the model in memory, kept only when it is saved.
+
+namespace tarn {
+namespace {
+
+template <TSceneChange Change>
+void ChangeScene(TViewer& viewer)
+{
+    ChangeScene(TSceneChanges(Change), viewer.Scene);
+}
+
+void RevealAllHiddenShapes(TViewer& viewer)
+{
+    viewer.Scene.Shapes().Traverse([](TShape& shape) {
+        if (TAbstractShapeNode* node = shape.Node())
+            node->SetVisible(true);
+    });
+}
+
+void RemoveNodesWithMatchingName(TViewer& viewer)
+{
+    const std::optional<std::string> pattern = MessageInputQuery(
+        viewer.Window,
+        "Input node name to be removed. You can use wildcards (* and ?) in the expression below to match many node "
+        "names. The input is case sensitive (like all VRML/X3D).",
+        std::string());
+    TX3DRootNode* root = viewer.Scene.RootNode();
+    if (!pattern || !root)
+        return;
+    viewer.Scene.BeforeNodesFree();
+    const size_t removed = RemoveChildrenWithMatchingName(*root, *pattern, TCase::Sensitive);
+    viewer.Scene.ChangedAll();
+    MessageOK(viewer.Window, FormatDot("{} düğüm örneği kaldırıldı.", removed));
+}
+
+/// The special objects that the levels of older games placed by name: prefixes that may also follow "OB_", whole
+/// names, and prefixes alone.
+constexpr std::array<std::string_view, 5> PlaceholderPrefixes = {"LevelBounds", "WaterVolume", "Sector", "Waypoint",
+                                                                 "Trigger"};
+constexpr std::array<std::string_view, 7> PlaceholderNames = {"PlayerStart", "LevelStart", "LevelEnd", "HintArea",
+                                                              "SpawnPoint",  "Checkpoint", "ExitDoor"};
+constexpr std::array<std::string_view, 3> PlaceholderOtherPrefixes = {"Item_", "Creature_", "Marker_"};
+
+bool IsPlaceholder(std::string_view name)
+{
+    const auto prefixOf = [&](std::string_view text) {
+        return [text](std::string_view prefix) { return IsPrefix(prefix, text, TCase::Ignore); };
+    };
+    return std::ranges::any_of(PlaceholderPrefixes, prefixOf(name)) ||
+           (IsPrefix("OB_", name, TCase::Ignore) &&
+            std::ranges::any_of(PlaceholderPrefixes, prefixOf(name.substr(3)))) ||
+           std::ranges::find(PlaceholderNames, name) != PlaceholderNames.end() ||
+           std::ranges::any_of(PlaceholderOtherPrefixes, prefixOf(name));
+}
+
+void RemoveGamePlaceholders(TViewer& viewer)
+{
+    TX3DRootNode* root = viewer.Scene.RootNode();
+    if (!root)
+        return;
+    viewer.Scene.BeforeNodesFree();
+    const size_t removed = EnumerateReplaceChildren(*root, [](TX3DNode&, TX3DNode& child) {
+        return IsPlaceholder(child.X3DName()) ? TNodeRef() : TNodeRef(&child);
+    });
+    viewer.Scene.ChangedAll();
+    MessageOK(viewer.Window, FormatDot("{} düğüm kaldırıldı.", removed));
+}
+
+constexpr TMenuCommand Commands[] = {
+    {31, ChangeScene<TSceneChange::scNoNormals>},
+    {32, ChangeScene<TSceneChange::scNoSolidObjects>},
+    {33, ChangeScene<TSceneChange::scNoConvexFaces>},
+    {34, RemoveNodesWithMatchingName},
+    {38, RemoveGamePlaceholders},
+    {4110, RevealAllHiddenShapes},
+    {33000, ChangeScene<TSceneChange::scConvertInlines>},
+};
+
+} // namespace
+
+std::span<const TMenuCommand> EditMenuCommands()
+{
+    return Commands;
+}
+
+} // namespace tarn

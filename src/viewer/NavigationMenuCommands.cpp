@@ -1,0 +1,75 @@
+#include "math/Directions.h"
+#include "viewer/MenuCommands.h"
+#include "viewer/Viewer.h"
+#include "viewport/navigation/WalkNavigation.h"
+#include "window/Messages.h"
+#include "window/menu/MenuItem.h"
+
+// The Navigation menu: walking settings and which way is up.
+
+namespace tarn {
+namespace {
+
+/// Without walking there is nothing to set.
+template <bool TTarnWalkNavigation::*Setting, TMenuItemChecked* TMainMenuItems::*Item>
+void ToggleWalkPreference(TViewer& viewer)
+{
+    if (TTarnWalkNavigation* walk = viewer.MainViewport.WalkNavigation(false)) {
+        walk->*Setting = !(walk->*Setting);
+        if (TMenuItemChecked* item = viewer.MenuItems.*Item)
+            item->SetChecked(walk->*Setting);
+    }
+}
+
+void ToggleGravity(TViewer& viewer)
+{
+    if (TTarnWalkNavigation* walk = viewer.MainViewport.WalkNavigation(false)) {
+        walk->SetGravity(!walk->Gravity());
+        if (viewer.MenuItems.Gravity)
+            viewer.MenuItems.Gravity->SetChecked(walk->Gravity());
+    }
+}
+
+void ChangeMoveSpeed(TViewer& viewer)
+{
+    TTarnWalkNavigation& walk = viewer.MainViewport.InternalWalkNavigation();
+    if (const std::optional<double> speed = MessageInputQuery(
+            viewer.Window, "Yürürken ya da uçarken yeni hareket hızı (birim/saniye):", walk.MoveSpeed())) {
+        walk.SetMoveSpeed(static_cast<float>(*speed));
+        viewer.Window.Invalidate();
+    }
+}
+
+template <int Axis>
+void MakeGravityUp(TViewer& viewer)
+{
+    TVector3 up{};
+    up[Axis] = 1;
+    TTarnCamera& camera = *viewer.MainViewport.Camera();
+    TViewVectors view = camera.WorldView();
+    if (VectorsParallel(view.Direction, up))
+        view.Direction = AnyOrthogonalVector(up);
+    view.Up = up;
+    camera.SetWorldView(view, false);
+    camera.SetGravityUp(up);
+}
+
+constexpr TMenuCommand Commands[] = {
+    {201, ToggleGravity},
+    {202, ToggleWalkPreference<&TTarnWalkNavigation::PreferGravityUpForRotations,
+                               &TMainMenuItems::PreferGravityUpForRotations>},
+    {203,
+     ToggleWalkPreference<&TTarnWalkNavigation::PreferGravityUpForMoving, &TMainMenuItems::PreferGravityUpForMoving>},
+    {205, ChangeMoveSpeed},
+    {3010, MakeGravityUp<1>},
+    {3020, MakeGravityUp<2>},
+};
+
+} // namespace
+
+std::span<const TMenuCommand> NavigationMenuCommands()
+{
+    return Commands;
+}
+
+} // namespace tarn

@@ -1,0 +1,103 @@
+#include "viewer/SceneChanges.h"
+
+#include "renderer/Scene.h"
+#include "x3d/graph/ReplaceChildren.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/Search.h"
+#include "x3d/nodes/geometry3d/ElevationGridNode.h"
+#include "x3d/nodes/grouping/GroupNode.h"
+#include "x3d/nodes/networking/InlineNode.h"
+#include "x3d/nodes/rendering/AbstractComposedGeometryNode.h"
+#include "x3d/nodes/rendering/NormalNode.h"
+#include "x3d/nodes/vrml1/AbstractIndexedNode_1.h"
+#include "x3d/nodes/vrml1/NormalBindingNode_1.h"
+#include "x3d/nodes/vrml1/ShapeHintsNode_1.h"
+
+namespace tarn {
+namespace {
+
+/// Takes out of the graph every child of the class or a descendant of it, wherever it stands.
+void RemoveNodeClass(TX3DNode& root, const TNodeClass& nodeClass)
+{
+    EnumerateReplaceChildren(root, [&](TX3DNode&, TX3DNode& child) {
+        return child.Class().InheritsFrom(nodeClass) ? TNodeRef() : TNodeRef(&child);
+    });
+}
+
+void NoNormals(TX3DRootNode& root)
+{
+    EnumerateNodes<TAbstractIndexedNode_1>(root, [](TAbstractIndexedNode_1& node) { node.FdNormalIndex.SetValue({}); });
+    EnumerateNodes<TAbstractComposedGeometryNode>(
+        root, [](TAbstractComposedGeometryNode& node) { node.FdNormal.SetValue({}); });
+    EnumerateNodes<TElevationGridNode>(root, [](TElevationGridNode& node) { node.FdNormal.SetValue({}); });
+    RemoveNodeClass(root, TNormalNode::ClassInfo);
+    RemoveNodeClass(root, TNormalBindingNode_1::ClassInfo);
+}
+
+void NoSolidObjects(TX3DRootNode& root)
+{
+    EnumerateNodes<TShapeHintsNode_1>(
+        root, [](TShapeHintsNode_1& node) { node.FdShapeType.SetValue(static_cast<int>(TVRML1ShapeType::vsUnknown)); });
+    EnumerateNodes<TAbstractGeometryNode>(root, [](TAbstractGeometryNode& node) {
+        if (TSFBool* solid = node.SolidField())
+            solid->SetValue(false);
+    });
+}
+
+void NoConvexFaces(TX3DRootNode& root)
+{
+    EnumerateNodes<TShapeHintsNode_1>(
+        root, [](TShapeHintsNode_1& node) { node.FdFaceType.SetValue(static_cast<int>(TVRML1FaceType::vfUnknown)); });
+    EnumerateNodes<TAbstractGeometryNode>(root, [](TAbstractGeometryNode& node) {
+        if (TSFBool* convex = node.ConvexField())
+            convex->SetValue(false);
+    });
+    // VRML 1.0 faces are convex unless a ShapeHints before them says otherwise.
+    if (root.ForceVersion && root.ForceVersion->Major <= 1) {
+        const auto hints = MakeNode<TShapeHintsNode_1>({}, root.BaseUrl());
+        hints->FdFaceType.SetValue(static_cast<int>(TVRML1FaceType::vfUnknown));
+        root.FdChildren.Insert(0, hints);
+    }
+}
+
+void ConvertInlines(TX3DRootNode& root)
+{
+    EnumerateReplaceChildren(root, [](TX3DNode&, TX3DNode& child) -> TNodeRef {
+        auto* inlineNode = NodeCast<TInlineNode>(&child);
+        if (!inlineNode)
+            return TNodeRef(&child);
+        const auto group = MakeNode<TGroupNode>(inlineNode->X3DName(), inlineNode->BaseUrl());
+        // A file that did not load leaves an empty group.
+        if (TX3DRootNode* inlined = inlineNode->Inlined()) {
+            ConvertInlines(*inlined);
+            group->FdChildren.SetValue(TNodeRefs(inlined->Children().begin(), inlined->Children().end()));
+        }
+        return group;
+    });
+}
+
+} // namespace
+
+void ChangeNode(TSceneChanges changes, TX3DRootNode& root)
+{
+    if (changes.Contains(TSceneChange::scNoNormals))
+        NoNormals(root);
+    if (changes.Contains(TSceneChange::scNoSolidObjects))
+        NoSolidObjects(root);
+    if (changes.Contains(TSceneChange::scNoConvexFaces))
+        NoConvexFaces(root);
+    if (changes.Contains(TSceneChange::scConvertInlines))
+        ConvertInlines(root);
+}
+
+void ChangeScene(TSceneChanges changes, TTarnScene& scene)
+{
+    TX3DRootNode* root = scene.RootNode();
+    if (changes.IsEmpty() || !root)
+        return;
+    scene.BeforeNodesFree();
+    ChangeNode(changes, *root);
+    scene.ChangedAll();
+}
+
+} // namespace tarn

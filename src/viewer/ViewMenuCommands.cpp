@@ -1,0 +1,194 @@
+#include "formats/gltf/GltfFormat.h"
+#include "glbase/RenderContext.h"
+#include "glbase/RenderOptions.h"
+#include "viewer/MenuCommands.h"
+#include "viewer/Viewer.h"
+#include "window/Messages.h"
+#include "window/menu/MenuItem.h"
+
+// The View menu: how the model is drawn.
+
+namespace tarn {
+namespace {
+
+TTarnRenderOptions& Options(TViewer& viewer)
+{
+    return viewer.Scene.RenderOptions();
+}
+
+void ToggleBBox(TViewer& viewer)
+{
+    viewer.Display.ShowBBox = !viewer.Display.ShowBBox;
+}
+
+void ToggleDynamicBatching(TViewer& viewer)
+{
+    viewer.MainViewport.SetDynamicBatching(!viewer.MainViewport.DynamicBatching());
+}
+
+void ToggleBlending(TViewer& viewer)
+{
+    Options(viewer).SetBlending(!Options(viewer).Blending());
+}
+
+void ToggleOcclusionSort(TViewer& viewer)
+{
+    TShapeSort& sort = viewer.MainViewport.OcclusionSort;
+    sort = sort == TShapeSort::sortAuto ? TShapeSort::sort3D : TShapeSort::sortAuto;
+}
+
+void ToggleOcclusionCulling(TViewer& viewer)
+{
+    viewer.MainViewport.SetOcclusionCulling(!viewer.MainViewport.OcclusionCulling());
+}
+
+/// A render option of the main scene that a check item stands for.
+template <bool (TTarnRenderOptions::*Get)() const, void (TTarnRenderOptions::*Set)(bool)>
+void ToggleOption(TViewer& viewer)
+{
+    TTarnRenderOptions& options = Options(viewer);
+    (options.*Set)(!(options.*Get)());
+}
+
+void ToggleHeadlight(TViewer& viewer)
+{
+    viewer.Scene.SetHeadlightOn(!viewer.Scene.HeadlightOn());
+}
+
+void ChangeLightModelAmbient(TViewer& viewer)
+{
+    // The colour belongs to the OpenGL context, which only an open window has.
+    if (!RenderContext)
+        return;
+    if (const auto color = viewer.Window.ColorDialog(RenderContext->GlobalAmbient()))
+        RenderContext->SetGlobalAmbient(*color);
+}
+
+void ChangeMaxLights(TViewer& viewer)
+{
+    if (const auto count = MessageInputQueryCardinal(
+            viewer.Window, "Azami ışık sayısı (tek bir şekli etkileyebilecek):", Options(viewer).MaxLightsPerShape()))
+        Options(viewer).SetMaxLightsPerShape(*count);
+}
+
+void ToggleFrustum(TViewer& viewer)
+{
+    viewer.Display.ShowFrustum = !viewer.Display.ShowFrustum;
+}
+
+void ToggleFrustumAlwaysVisible(TViewer& viewer)
+{
+    viewer.Display.ShowFrustumAlwaysVisible = !viewer.Display.ShowFrustumAlwaysVisible;
+}
+
+/// Every viewport draws with the display options.
+void ApplyDisplayOptions(TViewer& viewer)
+{
+    viewer.Display.ApplyTo(viewer.MainViewport);
+    for (const std::unique_ptr<TTarnAutoNavigationViewport>& extra : viewer.Viewports.Extra())
+        viewer.Display.ApplyTo(*extra);
+}
+
+void SetFillMode(TViewer& viewer, size_t mode)
+{
+    viewer.Display.SetFillMode(mode, Options(viewer));
+    ApplyDisplayOptions(viewer);
+}
+
+void NextFillMode(TViewer& viewer)
+{
+    const size_t mode = (viewer.Display.FillMode() + 1) % FillModesCount;
+    SetFillMode(viewer, mode);
+    if (TMenuItemRadio* item = viewer.Display.FillModesMenu[mode])
+        item->SetChecked(true);
+}
+
+void ToggleShadowMaps(TViewer& viewer)
+{
+    viewer.Scene.SetShadowMaps(!viewer.Scene.ShadowMaps());
+}
+
+void ChangeShadowMapsDefaultSize(TViewer& viewer)
+{
+    if (const auto size =
+            MessageInputQueryCardinal(viewer.Window, "Varsayılan gölge haritası boyutu:\n(2'nin kuvveti olmalı)",
+                                      viewer.Scene.ShadowMapsDefaultSize()))
+        viewer.Scene.SetShadowMapsDefaultSize(*size);
+}
+
+void ToggleShadowVolumes(TViewer& viewer)
+{
+    viewer.Display.ShadowVolumesEnabled = !viewer.Display.ShadowVolumesEnabled;
+    ApplyDisplayOptions(viewer);
+}
+
+void ToggleDrawShadowVolumes(TViewer& viewer)
+{
+    viewer.Display.DrawShadowVolumes = !viewer.Display.DrawShadowVolumes;
+    ApplyDisplayOptions(viewer);
+}
+
+/// Every viewport flips its own setting.
+template <bool (TTarnViewport::*Get)() const, void (TTarnViewport::*Set)(bool)>
+void SwitchInViewports(TViewer& viewer)
+{
+    const auto flip = [](TTarnViewport& viewport) { (viewport.*Set)(!(viewport.*Get)()); };
+    flip(viewer.MainViewport);
+    for (const std::unique_ptr<TTarnAutoNavigationViewport>& extra : viewer.Viewports.Extra())
+        flip(*extra);
+}
+
+void ToggleGltfPhong(TViewer&)
+{
+    GltfMaterialsAsPhong = !GltfMaterialsAsPhong;
+}
+
+constexpr auto Commands = JoinCommands(
+    std::to_array<TMenuCommand>({
+        {82, ToggleBBox},
+        {83, ToggleDynamicBatching},
+        {86, ToggleBlending},
+        {87, ToggleOcclusionSort},
+        {88, ToggleOcclusionCulling},
+        {91, ToggleOption<&TTarnRenderOptions::Lighting, &TTarnRenderOptions::SetLighting>},
+        {92, ToggleHeadlight},
+        {93, ToggleOption<&TTarnRenderOptions::ReceiveSceneLights, &TTarnRenderOptions::SetReceiveSceneLights>},
+        {94, ToggleOption<&TTarnRenderOptions::Textures, &TTarnRenderOptions::SetTextures>},
+        {95, ChangeLightModelAmbient},
+        {96, ToggleFrustum},
+        {180, ToggleFrustumAlwaysVisible},
+        {340, SwitchInViewports<&TTarnViewport::ScreenSpaceAmbientOcclusion,
+                                &TTarnViewport::SetScreenSpaceAmbientOcclusion>},
+        {342, SwitchInViewports<&TTarnViewport::ScreenSpaceReflections, &TTarnViewport::SetScreenSpaceReflections>},
+        {520, NextFillMode},
+        {750, ToggleShadowVolumes},
+        {760, ToggleDrawShadowVolumes},
+        {940, ChangeMaxLights},
+        {950, ToggleOption<&TTarnRenderOptions::RobustNegativeScale, &TTarnRenderOptions::SetRobustNegativeScale>},
+        {3500, ToggleShadowMaps},
+        {3530, ChangeShadowMapsDefaultSize},
+        {4000, ToggleOption<&TTarnRenderOptions::PhongShading, &TTarnRenderOptions::SetPhongShading>},
+        {5200, ToggleGltfPhong},
+    }),
+    CommandRange<500, FillModesCount>([](TViewer& viewer, int mode) { SetFillMode(viewer, mode); }),
+    CommandRange<1100, 6>([](TViewer& viewer, int filter) {
+        viewer.Display.SetMinificationFilter(static_cast<TAutoMinificationFilter>(filter), Options(viewer));
+    }),
+    CommandRange<1200, 2>([](TViewer& viewer, int filter) {
+        viewer.Display.SetMagnificationFilter(static_cast<TAutoMagnificationFilter>(filter), Options(viewer));
+    }),
+    CommandRange<1400, 5>(
+        [](TViewer& viewer, int value) { Options(viewer).SetBumpMapping(static_cast<TBumpMapping>(value)); }),
+    CommandRange<3510, 5>(
+        [](TViewer& viewer, int value) { Options(viewer).SetShadowSampling(static_cast<TShadowSampling>(value)); }),
+    CommandRange<5000, 3>([](TViewer&, int value) { ColorSpace = static_cast<TColorSpace>(value); }),
+    CommandRange<5100, 4>([](TViewer&, int value) { ToneMapping = static_cast<TToneMapping>(value); }));
+
+} // namespace
+
+std::span<const TMenuCommand> ViewMenuCommands()
+{
+    return Commands;
+}
+
+} // namespace tarn
