@@ -7,6 +7,7 @@
 namespace tarn {
 
 class TMenuItem;
+enum class TUserNavigationType;
 class TViewer;
 
 /// Where the callbacks of the program arrive: menu clicks by the number their item carries, and the buttons and
@@ -22,6 +23,10 @@ public:
     void OpenRecent(const std::string& url);
     void ClickButtonOpen();
     void ClickButtonScreenshot();
+    void ClickButtonCollisions();
+    void ClickButtonWarnings();
+    void ClickButtonDonate();
+    void ClickNavigationTypeButton(TUserNavigationType type);
 
 private:
     TViewer& FViewer;

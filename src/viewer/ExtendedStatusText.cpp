@@ -37,7 +37,7 @@ std::string CurrentAboveHeight(TTarnScene& scene, const TTarnWalkNavigation& wal
     if (!walk.Gravity())
         return "yerçekimi yok";
     if (walk.IsAbove())
-        return FormatDot("{:.2f}", walk.AboveHeight());
+        return FloatToStrFixed(walk.AboveHeight(), 2);
     return "altta zemin yok";
 }
 
@@ -96,7 +96,7 @@ void TExtendedStatusText::CalculateText(TTarnStringList& lines) const
     }
     if (const TTarnWalkNavigation* walk = viewport.WalkNavigation(false))
         lines.push_back(FormatDot("Avatar boyu: {} (zeminden son yükseklik: {})",
-                                  Highlighted(FormatDot("{:.2f}", walk->PreferredHeight())),
+                                  Highlighted(FloatToStrFixed(walk->PreferredHeight(), 2)),
                                   Highlighted(CurrentAboveHeight(FViewer.Scene, *walk))));
     lines.push_back("Çizilen: " + Highlighted(viewport.Statistics().ToString()));
 

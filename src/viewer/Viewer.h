@@ -4,6 +4,7 @@
 #include "renderer/Scene.h"
 #include "viewer/CommandLine.h"
 #include "viewer/EventsHandler.h"
+#include "viewer/MainUserInterface.h"
 #include "viewer/SceneWarnings.h"
 #include "viewer/Viewports.h"
 #include "viewport/navigation/AutoNavigationViewport.h"
@@ -78,6 +79,8 @@ public:
     TSceneWarnings SceneWarnings;
     TWindowRecentFiles RecentFiles;
     TEventsHandler EventsHandler{*this};
+    /// In front of the viewports; made after them and the events handler.
+    TMainUserInterface Interface{*this};
 
     bool ProcessEventsWanted = true;
     /// The warnings button may show; the user's reading them hides it until the next load.

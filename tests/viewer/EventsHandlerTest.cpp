@@ -17,7 +17,8 @@ namespace {
 
 class EventsHandler : public testing::Test {
 protected:
-    EventsHandler()
+    /// Before the viewer, whose toolbar is read from a design.
+    static bool RegisterLayers()
     {
         RegisterFormats();
         RegisterX3D();
@@ -27,8 +28,10 @@ protected:
         RegisterViewport();
         RegisterWindow();
         Application().Initialize();
+        return true;
     }
 
+    bool Registered = RegisterLayers();
     TTarnWindow Window;
     TViewer Viewer{Window, {}};
 };
