@@ -326,6 +326,25 @@ void DrawArrowKeys(TPainter& p, const TVector2& at)
     DrawKey(p, at + TVector2(56, -26), {26, 26}, {1, 0});
 }
 
+/// Shift, with its hollow arrow.
+void DrawShiftKey(TPainter& p, const TVector2& at)
+{
+    DrawKey(p, at, {30, 22}, {}, true);
+    const TVector2 c = at + TVector2(0, 2);
+    p.Polygon(Ink, {c + TVector2(-11, 1), c + TVector2(11, 1), c + TVector2(0, 13)});
+    p.Box(Ink, c + TVector2(0, -4), {5.5f, 6});
+    p.Polygon(AccentLight, {c + TVector2(-5.5f, 3.2f), c + TVector2(5.5f, 3.2f), c + TVector2(0, 9)});
+    p.Box(AccentLight, c + TVector2(0, -3), {2.5f, 5.5f});
+}
+
+/// Ctrl, with its caret.
+void DrawCtrlKey(TPainter& p, const TVector2& at)
+{
+    DrawKey(p, at, {30, 22}, {}, true);
+    const TVector2 c = at + TVector2(0, 2);
+    p.Stroke(Ink, 4, {c + TVector2(-10, -5), c + TVector2(0, 7), c + TVector2(10, -5)});
+}
+
 /// "Plus": which modifier, drawn as a blank key, makes the left button act as another.
 void DrawPlus(TPainter& p, const TVector2& at)
 {
@@ -349,14 +368,14 @@ void DrawExamineTooltip(TPainter& p)
 
     DrawMouse(p, {270, 190}, 1);
     DrawMove(p, {360, 190});
-    DrawKey(p, {250, 60}, {30, 22}, {}, true);
+    DrawShiftKey(p, {250, 60});
     DrawPlus(p, {300, 60});
     DrawMouse(p, {350, 60}, 0);
     DrawSeparator(p, 424, 286);
 
     DrawMouse(p, {482, 190}, 2, true);
     DrawZoom(p, {574, 190});
-    DrawKey(p, {470, 60}, {30, 22}, {}, true);
+    DrawCtrlKey(p, {470, 60});
     DrawPlus(p, {520, 60});
     DrawMouse(p, {570, 60}, 0);
 }
