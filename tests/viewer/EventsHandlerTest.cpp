@@ -1,14 +1,7 @@
 #include "base/Log.h"
-#include "formats/Register.h"
-#include "renderer/Register.h"
 #include "support/Errors.h"
-#include "transform/Register.h"
-#include "ui/Register.h"
 #include "viewer/Viewer.h"
-#include "viewport/Register.h"
-#include "window/Application.h"
-#include "window/Register.h"
-#include "x3d/Register.h"
+#include "viewer/ViewerLayers.h"
 
 #include <gmock/gmock.h>
 
@@ -17,21 +10,7 @@ namespace {
 
 class EventsHandler : public testing::Test {
 protected:
-    /// Before the viewer, whose toolbar is read from a design.
-    static bool RegisterLayers()
-    {
-        RegisterFormats();
-        RegisterX3D();
-        RegisterTransform();
-        RegisterRenderer();
-        RegisterUI();
-        RegisterViewport();
-        RegisterWindow();
-        Application().Initialize();
-        return true;
-    }
-
-    bool Registered = RegisterLayers();
+    bool Registered = RegisterViewerLayers();
     TTarnWindow Window;
     TViewer Viewer{Window, {}};
 };

@@ -1,15 +1,8 @@
 #include "base/Log.h"
-#include "formats/Register.h"
-#include "renderer/Register.h"
-#include "transform/Register.h"
 #include "ui/Container.h"
-#include "ui/Register.h"
 #include "ui/controls/PackedGroup.h"
 #include "viewer/Viewer.h"
-#include "viewport/Register.h"
-#include "window/Application.h"
-#include "window/Register.h"
-#include "x3d/Register.h"
+#include "viewer/ViewerLayers.h"
 
 #include <gmock/gmock.h>
 
@@ -20,19 +13,6 @@ using enum TUserNavigationType;
 
 class MainUserInterface : public testing::Test {
 protected:
-    static bool RegisterLayers()
-    {
-        RegisterFormats();
-        RegisterX3D();
-        RegisterTransform();
-        RegisterRenderer();
-        RegisterUI();
-        RegisterViewport();
-        RegisterWindow();
-        Application().Initialize();
-        return true;
-    }
-
     static TCommandLine ScreenShotOptions()
     {
         TCommandLine options;
@@ -40,7 +20,7 @@ protected:
         return options;
     }
 
-    bool Registered = RegisterLayers();
+    bool Registered = RegisterViewerLayers();
     TTarnWindow Window;
 };
 

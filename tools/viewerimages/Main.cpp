@@ -54,18 +54,12 @@ public:
     /// A line of that width along the path.
     void Stroke(const TVector4Byte& color, float width, std::initializer_list<TVector2> path)
     {
-        const std::vector<TVector2> points(path);
-        Paint(color, [points, width](const TVector2& p) {
-            float nearest = std::numeric_limits<float>::max();
-            for (size_t i = 0; i + 1 < points.size(); ++i)
-                nearest = std::min(nearest, PathDistance(p, {points[i], points[i + 1]}));
-            return nearest - width / 2;
-        });
+        Paint(color, [path, width](const TVector2& p) { return PathDistance(p, path) - width / 2; });
     }
+    /// Convex and counter-clockwise; `rounding` grows it with round corners.
     void Polygon(const TVector4Byte& color, std::initializer_list<TVector2> corners, float rounding = 0)
     {
-        const std::vector<TVector2> points(corners);
-        Paint(color, [points, rounding](const TVector2& p) { return ConvexDistance(p, points) - rounding; });
+        Paint(color, [corners, rounding](const TVector2& p) { return PolygonDistance(p, corners) - rounding; });
     }
     void Disc(const TVector4Byte& color, const TVector2& center, float radius)
     {
@@ -94,19 +88,6 @@ public:
     }
 
 private:
-    static float ConvexDistance(const TVector2& p, const std::vector<TVector2>& corners)
-    {
-        float distance = -std::numeric_limits<float>::max();
-        TVector2 from = corners.back();
-        for (const TVector2& to : corners) {
-            const TVector2 along = to - from;
-            const TVector2 offset = p - from;
-            distance = std::max(distance, (offset.X * along.Y - offset.Y * along.X) / along.Length());
-            from = to;
-        }
-        return distance;
-    }
-
     float FScale;
     TCanvas FCanvas;
 };
@@ -228,15 +209,7 @@ void DrawDonateHeart(TPainter& p)
 {
     const auto heart = [](const TVector2& q) {
         const float lobes = std::min(DiscDistance(q, {76, 168}, 62), DiscDistance(q, {180, 168}, 62));
-        TVector2 corners[] = {{22, 150}, {128, 12}, {234, 150}, {128, 190}};
-        float body = -std::numeric_limits<float>::max();
-        TVector2 from = corners[3];
-        for (const TVector2& to : corners) {
-            const TVector2 along = to - from;
-            const TVector2 offset = q - from;
-            body = std::max(body, (offset.X * along.Y - offset.Y * along.X) / along.Length());
-            from = to;
-        }
+        const float body = PolygonDistance(q, {{22, 150}, {128, 12}, {234, 150}, {128, 190}});
         return std::min(lobes, body);
     };
     p.Paint(Rgba(196, 32, 58), heart);
