@@ -1,10 +1,14 @@
 #include "viewer/NavigationTypes.h"
 
+#include "input/InputEvents.h"
 #include "renderer/Register.h"
 #include "transform/Register.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/RectangleControl.h"
 #include "viewer/Viewports.h"
 #include "viewport/Register.h"
 #include "viewport/navigation/AutoNavigationViewport.h"
+#include "viewport/navigation/WalkNavigation.h"
 
 #include <gmock/gmock.h>
 
@@ -47,6 +51,44 @@ TEST(NavigationTypes, ChoosingAppliesToEveryViewportAndPressesOneButton)
     EXPECT_TRUE(walk.Pressed());
     UpdateNavigationButtons(buttons, untNone);
     EXPECT_FALSE(walk.Pressed());
+}
+
+TEST(NavigationTypes, SpeedShowsWhileItChangesAndThenFades)
+{
+    RegisterTransform();
+    RegisterViewport();
+    TTarnAutoNavigationViewport viewport{TTarnViewport::TDesignUse::Never};
+    viewport.SetNavigationType(TNavigationType::ntWalk);
+    TTarnRectangleControl container;
+    container.SetColor({0, 0, 0, 0.25f});
+    container.SetExists(false);
+    TTarnLabel label;
+    TNavigationUi ui(viewport, container, label);
+    bool handleInput = true;
+
+    // Without mouse look the wheel zooms, and the speed keys do nothing.
+    ui.Update(0, handleInput);
+    const TTarnWalkNavigation& walk = *viewport.WalkNavigation(false);
+    EXPECT_TRUE(walk.ZoomEnabled());
+    ui.Press(InputKey({}, TKey::keyNumpadPlus, "+"));
+    ui.Update(0, handleInput);
+    EXPECT_FALSE(container.Exists());
+
+    ui.PersistentMouseLook = true;
+    ui.Update(0, handleInput);
+    EXPECT_TRUE(walk.MouseLook());
+    EXPECT_FALSE(walk.ZoomEnabled());
+    ui.Press(InputKey({}, TKey::keyNumpadPlus, "+"));
+    ui.Update(0, handleInput);
+    EXPECT_TRUE(container.Exists());
+    EXPECT_EQ(label.Color().W, 1);
+    EXPECT_THAT(label.Caption(), testing::StartsWith("Hız "));
+
+    ui.Update(0.6f, handleInput);
+    EXPECT_NEAR(label.Color().W, 1 - 0.35 / 0.75, 1e-5);
+    EXPECT_NEAR(container.Color().W, 0.25 * (1 - 0.35 / 0.75), 1e-5);
+    ui.Update(0.4f, handleInput);
+    EXPECT_FALSE(container.Exists());
 }
 
 } // namespace
