@@ -5,6 +5,7 @@
 #include "base/text/Format.h"
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
+#include "viewer/AxisViews.h"
 #include "viewer/MenuCommands.h"
 #include "viewer/NavigationTypes.h"
 #include "viewer/Viewer.h"
@@ -80,6 +81,11 @@ void TEventsHandler::ClickButtonDonate()
 {
     if (!OpenUrl(DonationUrl))
         FViewer.Window.MessageOK("Browser not found on your system.");
+}
+
+void TEventsHandler::Press(const TInputPressRelease& event)
+{
+    AxisViewKeys(FViewer, event);
 }
 
 void TEventsHandler::ClickNavigationTypeButton(TUserNavigationType type)

@@ -7,6 +7,7 @@
 namespace tarn {
 
 class TMenuItem;
+struct TInputPressRelease;
 enum class TUserNavigationType;
 class TViewer;
 
@@ -27,6 +28,8 @@ public:
     void ClickButtonWarnings();
     void ClickButtonDonate();
     void ClickNavigationTypeButton(TUserNavigationType type);
+    /// Of the main viewport. Leaves the event unhandled, for the navigation to see it too.
+    void Press(const TInputPressRelease& event);
 
 private:
     TViewer& FViewer;

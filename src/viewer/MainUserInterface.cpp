@@ -93,6 +93,9 @@ TMainUserInterface::TMainUserInterface(TViewer& viewer)
         FViewer.MainViewport, FDesign->FindRequiredComponent<TTarnRectangleControl>("LabelMoveSpeedContainer"),
         FDesign->FindRequiredComponent<TTarnLabel>("LabelMoveSpeed"));
     controls.InsertFront(*NavigationUi);
+    FViewer.MainViewport.OnPress = [&events](TTarnUserInterface&, const TInputPressRelease& event, bool&) {
+        events.Press(event);
+    };
     FRoot.OnUpdate = [this](TTarnUserInterface&, float, bool&) { EveryFrame(); };
     UpdateNavigationButtons();
 }

@@ -1,4 +1,9 @@
 #include "base/Log.h"
+#include "base/time/Timer.h"
+#include "input/InputEvents.h"
+#include "support/Fixtures.h"
+#include "transform/Orientation.h"
+#include "transform/camera/Camera.h"
 #include "ui/Container.h"
 #include "ui/controls/PackedGroup.h"
 #include "viewer/Viewer.h"
@@ -96,6 +101,34 @@ TEST_F(MainUserInterface, CollisionsButtonBuildsTheOctreeThatPickingNeeds)
     EXPECT_TRUE(viewer.Scene.Collides);
     EXPECT_TRUE(ui.ButtonCollisions.Pressed());
     EXPECT_TRUE(viewer.Scene.PreciseCollisions());
+}
+
+TEST_F(MainUserInterface, NumberKeysLookAlongTheAxes)
+{
+    TViewer viewer(Window, {});
+    ASSERT_TRUE(viewer.LoadScene(FixturePath("../examples/pyramid.x3dv")));
+    TTarnCamera& camera = *viewer.MainViewport.Camera();
+    const TBox3D box = viewer.Scene.BoundingBox();
+    const auto press = [&](TKey key, TModifierKeys modifiers) {
+        bool handled = false;
+        viewer.MainViewport.OnPress(viewer.MainViewport, InputKey({}, key, "", modifiers), handled);
+        EXPECT_FALSE(handled);
+    };
+
+    press(TKey::keyNumpad7, TModifierKey::mkShift);
+    press(TKey::key7, TModifierKeys{TModifierKey::mkCtrl} + TModifierKey::mkShift);
+    EXPECT_FALSE(camera.Animation());
+
+    press(TKey::key7, TModifierKey::mkCtrl);
+    EXPECT_TRUE(camera.Animation());
+    const TViewVectors bottom = CameraViewpointForWholeScene(box, 1, 2, true, false);
+    EXPECT_EQ(camera.GravityUp(), bottom.Up);
+    const TTimerResult start = Timer();
+    Window.Container().EventUpdate(start);
+    Window.Container().EventUpdate({start.Value + TimerFrequency});
+    EXPECT_NEAR((camera.WorldView().Direction - bottom.Direction).Length(), 0, 1e-5);
+    press(TKey::keyNumpad1, {});
+    EXPECT_EQ(camera.GravityUp(), CameraViewpointForWholeScene(box, 2, 1, false, true).Up);
 }
 
 } // namespace
