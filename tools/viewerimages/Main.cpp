@@ -325,6 +325,18 @@ void DrawPlus(TPainter& p, const TVector2& at)
     p.Stroke(Ink, 5, {at + TVector2(0, -9), at + TVector2(0, 9)});
 }
 
+/// A gauge, for speed.
+void DrawSpeed(TPainter& p, const TVector2& at)
+{
+    p.Paint(Ink, [=](const TVector2& q) { return std::max(std::abs(DiscDistance(q, at, 28)) - 3.5f, at.Y - 4 - q.Y); });
+    for (const float angle : {0.4f, 1.1f, 1.8f, 2.5f}) {
+        const TVector2 d(std::cos(angle), std::sin(angle));
+        p.Stroke(Ink, 3, {at + d * 18, at + d * 23});
+    }
+    p.Stroke(Accent, 5, {at, at + TVector2(std::cos(0.7f), std::sin(0.7f)) * 20});
+    p.Disc(Ink, at, 5);
+}
+
 void DrawSeparator(TPainter& p, float x, float height)
 {
     p.Stroke(TooltipFrame, 2, {{x, 24}, {x, height - 24}});
@@ -353,8 +365,8 @@ void DrawExamineTooltip(TPainter& p)
     DrawMouse(p, {570, 60}, 0);
 }
 
-/// The arrows walk and turn; the right button held looks around; the wheel changes the speed while looking, and the
-/// space bar jumps.
+/// The arrows walk and turn; the right button held looks around, and then the wheel changes the speed; the space bar
+/// jumps and the key below crouches.
 void DrawWalkFlyTooltip(TPainter& p)
 {
     DrawArrowKeys(p, {130, 300});
@@ -364,7 +376,7 @@ void DrawWalkFlyTooltip(TPainter& p)
     DrawMouse(p, {340, 300}, 2);
     DrawRotate(p, {440, 300});
     DrawMouse(p, {340, 120}, 1, true);
-    DrawKey(p, {440, 120}, {30, 22}, {0, 1}, true);
+    DrawSpeed(p, {440, 110});
     DrawSeparator(p, 510, 419);
 
     DrawKey(p, {624, 300}, {90, 24});
