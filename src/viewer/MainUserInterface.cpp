@@ -72,6 +72,8 @@ TMainUserInterface::TMainUserInterface(TViewer& viewer)
     ButtonCollisions.SetPressed(FViewer.Scene.Collides);
     ButtonScreenshot.OnClick = [&events](TTarnUserInterface&) { events.ClickButtonScreenshot(); };
     ButtonAnimations.SetToggle(true);
+    // It opens the panel of the model's animations, which this build does not have yet.
+    ButtonAnimations.SetEnabled(false);
     ButtonWarnings.OnClick = [&events](TTarnUserInterface&) { events.ClickButtonWarnings(); };
     ButtonDonate.OnClick = [&events](TTarnUserInterface&) { events.ClickButtonDonate(); };
 
