@@ -1,8 +1,14 @@
 #include "viewer/EventsHandler.h"
 
 #include "base/Errors.h"
+#include "base/WebAddresses.h"
+#include "base/os/Process.h"
 #include "base/text/Format.h"
+#include "base/text/Strings.h"
+#include "base/url/Uri.h"
+#include "viewer/AxisViews.h"
 #include "viewer/MenuCommands.h"
+#include "viewer/NavigationTypes.h"
 #include "viewer/Viewer.h"
 #include "window/menu/MenuItem.h"
 #include "x3d/load/ModelFormat.h"
@@ -47,6 +53,42 @@ void TEventsHandler::ClickButtonOpen()
 void TEventsHandler::ClickButtonScreenshot()
 {
     FViewer.ScreenShotImage("Ekran Görüntüsünü Kaydet", false);
+}
+
+void TEventsHandler::ClickButtonCollisions()
+{
+    FViewer.Interface.SetCollisions(!FViewer.Scene.Collides);
+}
+
+void TEventsHandler::ClickButtonWarnings()
+{
+    const TSceneWarnings& warnings = FViewer.SceneWarnings;
+    std::string text = FormatDot("{} uyarı:\n\n", warnings.Count());
+    for (const std::string& line : warnings.Lines())
+        text += std::string(TrimRight(line)) + "\n";
+    text += FormatDot("\nSahne adresi: \"{}\".\nBu uyarıları yeniden görmek için \"Dosya -> Sahne Uyarılarını Göster\" "
+                      "menüsünü kullanın.",
+                      UriDisplay(FViewer.SceneUrl));
+    FViewer.Window.MessageOK(text);
+    FViewer.ButtonWarningsEnabled = false;
+    FViewer.Interface.UpdateButtonWarnings();
+}
+
+void TEventsHandler::ClickButtonDonate()
+{
+    if (!OpenUrl(DonationWebAddress))
+        FViewer.Window.MessageOK("Browser not found on your system.");
+}
+
+void TEventsHandler::Press(const TInputPressRelease& event)
+{
+    AxisViewKeys(FViewer, event);
+}
+
+void TEventsHandler::ClickNavigationTypeButton(TUserNavigationType type)
+{
+    SetNavigationType(FViewer.Viewports, type);
+    FViewer.Interface.UpdateNavigationButtons();
 }
 
 } // namespace tarn

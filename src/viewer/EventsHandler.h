@@ -7,6 +7,8 @@
 namespace tarn {
 
 class TMenuItem;
+struct TInputPressRelease;
+enum class TUserNavigationType;
 class TViewer;
 
 /// Where the callbacks of the program arrive: menu clicks by the number their item carries, and the buttons and
@@ -22,6 +24,12 @@ public:
     void OpenRecent(const std::string& url);
     void ClickButtonOpen();
     void ClickButtonScreenshot();
+    void ClickButtonCollisions();
+    void ClickButtonWarnings();
+    void ClickButtonDonate();
+    void ClickNavigationTypeButton(TUserNavigationType type);
+    /// Of the main viewport. Leaves the event unhandled, for the navigation to see it too.
+    void Press(const TInputPressRelease& event);
 
 private:
     TViewer& FViewer;

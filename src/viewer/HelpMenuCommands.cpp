@@ -1,3 +1,4 @@
+#include "base/WebAddresses.h"
 #include "base/os/Platform.h"
 #include "base/os/Process.h"
 #include "base/text/Format.h"
@@ -12,8 +13,6 @@
 
 namespace tarn {
 namespace {
-
-constexpr std::string_view WebSite = "https://marlo3d.org/";
 
 void SceneInformation(TViewer& viewer)
 {
@@ -47,7 +46,7 @@ void ManifoldInformation(TViewer& viewer)
 
 void OpenWebSite(TViewer& viewer)
 {
-    if (!OpenUrl(WebSite))
+    if (!OpenUrl(ViewerWebAddress))
         MessageOK(viewer.Window, "Browser not found on your system.");
 }
 

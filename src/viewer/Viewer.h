@@ -6,6 +6,7 @@
 #include "viewer/DisplayOptions.h"
 #include "viewer/EventsHandler.h"
 #include "viewer/MainMenu.h"
+#include "viewer/MainUserInterface.h"
 #include "viewer/SceneWarnings.h"
 #include "viewer/Viewports.h"
 #include "viewport/navigation/AutoNavigationViewport.h"
@@ -85,6 +86,8 @@ public:
     TEventsHandler EventsHandler{*this};
     TDisplayOptions Display;
     TMainMenuItems MenuItems;
+    /// In front of the viewports; made after them and the events handler.
+    TMainUserInterface Interface{*this};
 
     bool ProcessEventsWanted = true;
     /// The warnings button may show; the user's reading them hides it until the next load.

@@ -12,6 +12,7 @@
 #include "ui/Register.h"
 #include "ui/text/Clipboard.h"
 #include "viewer/Viewer.h"
+#include "viewer/ViewerLayers.h"
 #include "viewport/Register.h"
 #include "window/Application.h"
 #include "window/Register.h"
@@ -34,17 +35,7 @@ namespace {
 
 class EventsHandler : public testing::Test {
 protected:
-    EventsHandler()
-    {
-        RegisterFormats();
-        RegisterX3D();
-        RegisterTransform();
-        RegisterRenderer();
-        RegisterUI();
-        RegisterViewport();
-        RegisterWindow();
-        Application().Initialize();
-    }
+    bool Registered = RegisterViewerLayers();
 
     /// Shows a model given as classic X3D text.
     void Load(std::string text) { Viewer.LoadSceneCore(LoadNode(std::move(text), "", "model/x3d+vrml"), "", false); }

@@ -1,0 +1,135 @@
+#include "base/Log.h"
+#include "base/time/Timer.h"
+#include "input/InputEvents.h"
+#include "support/Fixtures.h"
+#include "transform/Orientation.h"
+#include "transform/camera/Camera.h"
+#include "ui/Container.h"
+#include "ui/controls/PackedGroup.h"
+#include "viewer/Viewer.h"
+#include "viewer/ViewerLayers.h"
+
+#include <gmock/gmock.h>
+
+namespace tarn {
+namespace {
+
+using enum TUserNavigationType;
+
+class MainUserInterface : public testing::Test {
+protected:
+    static TCommandLine ScreenShotOptions()
+    {
+        TCommandLine options;
+        options.ScreenShots.Requests.push_back(std::make_unique<TSingleScreenShot>(0, "shot.png"));
+        return options;
+    }
+
+    bool Registered = RegisterViewerLayers();
+    TTarnWindow Window;
+};
+
+TEST_F(MainUserInterface, ScreenshotsShowNoneOfIt)
+{
+    TViewer viewer(Window, ScreenShotOptions());
+    TMainUserInterface& ui = viewer.Interface;
+    for (const bool show : {true, false}) {
+        ui.SetShowStatus(show);
+        EXPECT_FALSE(ui.ToolbarPanel.Exists());
+        EXPECT_FALSE(ui.ToolbarPanelShorter.Exists());
+        EXPECT_FALSE(ui.StatusText.Exists());
+        EXPECT_FALSE(ui.ButtonDonate.Exists());
+    }
+}
+
+TEST_F(MainUserInterface, HiddenToolbarKeepsTheWarningsButtonAtTheTopRight)
+{
+    TViewer viewer(Window, {});
+    TMainUserInterface& ui = viewer.Interface;
+    EXPECT_FALSE(ui.ButtonWarnings.Exists());
+    for (int i = 0; i < 1500; ++i)
+        WritelnWarning("", "Unknown node");
+    // Laid out once a frame, not once a warning.
+    EXPECT_FALSE(ui.ButtonWarnings.Exists());
+    Window.Container().EventUpdate();
+    EXPECT_TRUE(ui.ButtonWarnings.Exists());
+    EXPECT_EQ(ui.ButtonWarnings.Caption(), "1001 uyarı");
+
+    ui.SetShowStatus(false);
+    EXPECT_FALSE(ui.ToolbarPanel.Exists());
+    EXPECT_FALSE(ui.StatusText.Exists());
+    EXPECT_TRUE(ui.ToolbarPanelShorter.Exists());
+    EXPECT_EQ(ui.ButtonWarnings.Parent(), &ui.ToolbarHorizGroupShorter);
+    EXPECT_EQ(ui.ToolbarHorizGroupShorter.ControlsCount(), 1);
+
+    ui.SetShowStatus(true);
+    EXPECT_TRUE(ui.ToolbarPanel.Exists());
+    EXPECT_FALSE(ui.ToolbarPanelShorter.Exists());
+    const TTarnHorizontalGroup& group = ui.ToolbarHorizGroup;
+    ASSERT_EQ(&group.Controls(group.ControlsCount() - 1), &ui.ButtonWarnings);
+    EXPECT_EQ(&group.Controls(group.ControlsCount() - 2), &ui.ButtonAnimations);
+}
+
+TEST_F(MainUserInterface, NavigationButtonsChooseForEveryViewportAndShowTheChoice)
+{
+    TViewer viewer(Window, {});
+    TMainUserInterface& ui = viewer.Interface;
+    std::vector<std::string> captions;
+    for (const auto& button : ui.NavigationButtons)
+        captions.push_back(button->Caption());
+    EXPECT_THAT(captions, testing::ElementsAre("İncele", "Uç", "Yürü", "2B"));
+
+    ui.NavigationButtons[2]->DoClick();
+    for (const auto& viewport : viewer.Viewports.Extra())
+        EXPECT_EQ(viewport->NavigationType(), TNavigationType::ntWalk);
+    for (const auto& button : ui.NavigationButtons)
+        EXPECT_EQ(button->Pressed(), button->NavigationType() == untWalk);
+
+    viewer.EventsHandler.ClickNavigationTypeButton(untNone);
+    for (const auto& button : ui.NavigationButtons)
+        EXPECT_FALSE(button->Pressed());
+}
+
+TEST_F(MainUserInterface, CollisionsButtonBuildsTheOctreeThatPickingNeeds)
+{
+    TViewer viewer(Window, {});
+    TMainUserInterface& ui = viewer.Interface;
+    viewer.EventsHandler.ClickButtonCollisions();
+    EXPECT_FALSE(viewer.Scene.Collides);
+    EXPECT_FALSE(ui.ButtonCollisions.Pressed());
+    ui.ButtonCollisions.DoClick();
+    EXPECT_TRUE(viewer.Scene.Collides);
+    EXPECT_TRUE(ui.ButtonCollisions.Pressed());
+    EXPECT_TRUE(viewer.Scene.PreciseCollisions());
+}
+
+TEST_F(MainUserInterface, NumberKeysLookAlongTheAxes)
+{
+    TViewer viewer(Window, {});
+    ASSERT_TRUE(viewer.LoadScene(FixturePath("../examples/pyramid.x3dv")));
+    TTarnCamera& camera = *viewer.MainViewport.Camera();
+    const TBox3D box = viewer.Scene.BoundingBox();
+    const auto press = [&](TKey key, TModifierKeys modifiers) {
+        bool handled = false;
+        viewer.MainViewport.OnPress(viewer.MainViewport, InputKey({}, key, "", modifiers), handled);
+        EXPECT_FALSE(handled);
+    };
+
+    press(TKey::keyNumpad7, TModifierKey::mkShift);
+    press(TKey::key7, TModifierKeys{TModifierKey::mkCtrl} + TModifierKey::mkShift);
+    EXPECT_FALSE(camera.Animation());
+
+    press(TKey::key7, TModifierKey::mkCtrl);
+    EXPECT_TRUE(camera.Animation());
+    const TViewVectors bottom = CameraViewpointForWholeScene(box, 1, 2, true, false);
+    EXPECT_EQ(camera.GravityUp(), bottom.Up);
+    const TTimerResult start = Timer();
+    Window.Container().EventUpdate(start);
+    Window.Container().EventUpdate({start.Value + TimerFrequency});
+    EXPECT_NEAR((camera.WorldView().Direction - bottom.Direction).Length(), 0, 1e-5);
+    press(TKey::keyNumpad1, {});
+    EXPECT_EQ(camera.GravityUp(), CameraViewpointForWholeScene(box, 2, 1, false, true).Up);
+}
+
+} // namespace
+} // namespace tarn
