@@ -43,10 +43,8 @@ TNodePtr<TX3DRootNode> TTarnViewport::InternalBuildNode(std::string_view saveBas
     root->AddChildren(tarn::InternalBuildNode(*FItems));
     if (FBackground)
         root->AddChildren(FBackground->InternalBuildNode());
-    if (FFog) {
-        TX3DNodeDeepCopyState copying;
-        root->AddChildren(TNodeRef(&copying.DeepCopy(FFog->InternalFogNode())));
-    }
+    if (FFog)
+        root->AddChildren(DeepCopy(FFog->InternalFogNode()));
 
     const TControlSpan controls = Controls();
     for (auto i = controls.rbegin(); i != controls.rend(); ++i)

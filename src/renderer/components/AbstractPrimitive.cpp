@@ -106,8 +106,7 @@ void TTarnAbstractPrimitive::ColliderMesh(const TTriangleEvent& visit)
 
 TNodeRef TTarnAbstractPrimitive::InternalBuildNodeInside() const
 {
-    TX3DNodeDeepCopyState copying;
-    return TNodeRef(&copying.DeepCopy(*FShape));
+    return DeepCopy(*FShape);
 }
 
 void TTarnAbstractPrimitive::SetGeometry(const TNodePtr<TAbstractGeometryNode>& geometry)

@@ -111,8 +111,7 @@ TNodePtr<TTransformNode> TTarnBackground::InternalBuildNode() const
 {
     auto transform = MakeNode<TTransformNode>();
     transform->SetRotation(FRotation);
-    TX3DNodeDeepCopyState copying;
-    transform->AddChildren(TNodeRef(&copying.DeepCopy(*FNode)));
+    transform->AddChildren(DeepCopy(*FNode));
     return transform;
 }
 

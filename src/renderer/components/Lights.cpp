@@ -75,8 +75,7 @@ TNodeRef TTarnAbstractLight::InternalBuildNodeInside() const
 {
     if (!FLightNode)
         return {};
-    TX3DNodeDeepCopyState copying;
-    return TNodeRef(&copying.DeepCopy(*FLightNode));
+    return DeepCopy(*FLightNode);
 }
 
 const TComponentClass& TTarnPunctualLight::StaticClass()
