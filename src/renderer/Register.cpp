@@ -7,6 +7,7 @@
 #include "renderer/components/Background.h"
 #include "renderer/components/EditorGizmo.h"
 #include "renderer/components/Fog.h"
+#include "renderer/components/ImageTransform.h"
 #include "renderer/components/Lights.h"
 #include "renderer/components/Primitives.h"
 #include "transform/camera/CameraGizmo.h"
@@ -58,6 +59,7 @@ void RegisterRenderer()
     RegisterSerializableComponent<TTarnPlane>("Primitive", "Plane");
     RegisterSerializableComponent<TTarnCone>("Primitive", "Cone");
     RegisterSerializableComponent<TTarnCylinder>("Primitive", "Cylinder");
+    RegisterSerializableComponent<TTarnImageTransform>("Image");
     RegisterSerializableComponent<TTarnPointLight>("Light", "Point Light");
     RegisterSerializableComponent<TTarnDirectionalLight>("Light", "Directional Light");
     RegisterSerializableComponent<TTarnSpotLight>("Light", "Spot Light");

@@ -1,6 +1,8 @@
 #include "ViewportFixture.h"
+#include "images/Image.h"
 #include "renderer/components/Background.h"
 #include "renderer/components/Fog.h"
+#include "renderer/components/ImageTransform.h"
 #include "renderer/components/Lights.h"
 #include "renderer/components/Primitives.h"
 #include "x3d/graph/RootNode.h"
@@ -63,6 +65,23 @@ TEST_F(ComponentsRendering, DrawsEachPrimitiveInItsColour)
     for (const TPoint& p : {TPoint{25, 105, {255, 0, 0}}, TPoint{100, 105, {0, 255, 0}}, TPoint{170, 100, {0, 0, 255}},
                             TPoint{50, 45, {255, 255, 0}}, TPoint{150, 45, {0, 255, 255}}, TPoint{100, 75, {0, 0, 0}}})
         EXPECT_EQ(ColorAt(p.X, p.Y), p.Color) << p.X << ", " << p.Y;
+}
+
+TEST_F(ComponentsRendering, ShowsAnImageAtTheSizeAsked)
+{
+    auto pixels = std::make_shared<TRGBImage>(2, 1);
+    *reinterpret_cast<TVector3Byte*>(pixels->PixelPtr(0, 0)) = {255, 0, 0};
+    *reinterpret_cast<TVector3Byte*>(pixels->PixelPtr(1, 0)) = {0, 255, 0};
+    auto& image = Put<TTarnImageTransform>();
+    image.SetSmoothScaling(false);
+    image.LoadFromImage(pixels);
+    image.SetSize({4, 0});
+    Frame();
+    SavePicture("components-image");
+    // Four units wide and two high, centred: red on the left, green on the right.
+    EXPECT_EQ(ColorAt(75, 75), TVector3Byte(255, 0, 0));
+    EXPECT_EQ(ColorAt(125, 75), TVector3Byte(0, 255, 0));
+    EXPECT_EQ(ColorAt(100, 120), TVector3Byte(0, 0, 0));
 }
 
 TEST_F(ComponentsRendering, LightsTheWorldFromALightComponent)

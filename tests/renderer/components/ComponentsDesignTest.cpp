@@ -3,6 +3,7 @@
 #include "renderer/Register.h"
 #include "renderer/components/Background.h"
 #include "renderer/components/Fog.h"
+#include "renderer/components/ImageTransform.h"
 #include "renderer/components/Lights.h"
 #include "renderer/components/Primitives.h"
 #include "transform/Register.h"
@@ -98,6 +99,23 @@ const TChangedComponent ChangedComponents[] = {
          cylinder.SetSlices(11);
      }),
      WithPrimitive({"Radius", "Height", "DoubleSided", "Bottom", "Side", "Top", "Slices"})},
+    {"TTarnImageTransform",
+     Changed<TTarnImageTransform>([](TTarnImageTransform& image) {
+         image.SetSmoothScaling(false);
+         image.SetAlphaChannel(TAutoAlphaChannel::acBlending);
+         image.SetUrl("missing.png");
+         image.SetUrlNormalMap("missing-normals.png");
+         image.SetMipmaps(true);
+         image.SetPreciseCollisions(true);
+         image.SetMaterial(TPrimitiveMaterial::pmPhysical);
+         image.SetPivot({0, 1});
+         image.SetSize({3, 0});
+         image.SetRepeatImage({2, 2});
+         image.SetShift({0.5f, 0});
+         image.SetColor({1, 0, 0, 0.5f});
+     }),
+     {"SmoothScaling", "AlphaChannel", "Url", "UrlNormalMap", "Mipmaps", "PreciseCollisions", "Material",
+      "PivotPersistent", "SizePersistent", "RepeatImagePersistent", "ShiftPersistent", "ColorPersistent"}},
     {"TTarnPointLight",
      Changed<TTarnPointLight>([](TTarnPointLight& light) {
          light.SetShadows(true);

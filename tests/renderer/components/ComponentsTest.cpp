@@ -1,18 +1,24 @@
+#include "images/Image.h"
 #include "renderer/components/Background.h"
 #include "renderer/components/EditorGizmo.h"
 #include "renderer/components/Fog.h"
+#include "renderer/components/ImageTransform.h"
 #include "renderer/components/Lights.h"
 #include "renderer/components/Primitives.h"
+#include "x3d/graph/RootNode.h"
 #include "x3d/nodes/cadgeometry/QuadSets.h"
 #include "x3d/nodes/environmentaleffects/BackgroundNode.h"
 #include "x3d/nodes/environmentaleffects/FogNode.h"
 #include "x3d/nodes/lighting/DirectionalLightNode.h"
 #include "x3d/nodes/lighting/SpotLightNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/TriangleSets.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
+#include "x3d/nodes/texturing/TexturePropertiesNode.h"
 #include "x3d/nodes/texturing/TextureTransformNode.h"
 
 #include <gmock/gmock.h>
@@ -113,6 +119,74 @@ TEST(Primitive, KeepsTheCollisionSphereOfASphere)
     EXPECT_EQ(sphere.CollisionSphereRadius, 1);
     sphere.SetRadius(3);
     EXPECT_EQ(sphere.CollisionSphereRadius, 3);
+}
+
+/// The corners and texture coordinates that the image transform exports, and its boundary modes.
+struct TImageQuad {
+    explicit TImageQuad(const TTarnImageTransform& image)
+    {
+        const TNodeRef root = image.InternalBuildNodeInside();
+        auto* shape = NodeCast<TShapeNode>(NodeCast<TX3DRootNode>(root.Get())->FdChildren.Item(0));
+        auto* triangles = NodeCast<TIndexedTriangleSetNode>(shape->Geometry());
+        Corners = NodeCast<TCoordinateNode>(triangles->Coord())->Point();
+        TexCoords = NodeCast<TTextureCoordinateNode>(triangles->TexCoord())->Point();
+        Visible = shape->Visible();
+    }
+
+    std::vector<TVector3> Corners;
+    std::vector<TVector2> TexCoords;
+    bool Visible;
+};
+
+class ImageTransform : public testing::Test {
+protected:
+    ImageTransform() { Image.LoadFromImage(std::make_shared<TRGBImage>(200, 100)); }
+
+    TTarnImageTransform Image;
+};
+
+TEST_F(ImageTransform, PlacesOnePixelInEachUnitAroundItsPivot)
+{
+    EXPECT_EQ(Image.ImageWidth(), 200u);
+    TImageQuad quad(Image);
+    EXPECT_TRUE(quad.Visible);
+    EXPECT_THAT(quad.Corners,
+                ElementsAre(Vector3(-100, -50, 0), Vector3(100, -50, 0), Vector3(100, 50, 0), Vector3(-100, 50, 0)));
+    EXPECT_THAT(quad.TexCoords, ElementsAre(Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)));
+
+    Image.SetPivot({0, 0});
+    EXPECT_EQ(TImageQuad(Image).Corners[0], Vector3(0, 0, 0));
+    Image.SetPivot({1, 1});
+    EXPECT_EQ(TImageQuad(Image).Corners[2], Vector3(0, 0, 0));
+}
+
+TEST_F(ImageTransform, KeepsTheAspectRatioWhenOneSideIsGiven)
+{
+    Image.SetPivot({0, 0});
+    for (const auto& [size, corner] :
+         {std::pair(Vector2(4, 0), Vector3(4, 2, 0)), std::pair(Vector2(0, 1), Vector3(2, 1, 0)),
+          std::pair(Vector2(4, 4), Vector3(4, 4, 0))}) {
+        Image.SetSize(size);
+        EXPECT_EQ(TImageQuad(Image).Corners[2], corner) << size.X << " " << size.Y;
+    }
+}
+
+TEST_F(ImageTransform, RepeatsAndShiftsTheImage)
+{
+    Image.SetPivot({0, 0});
+    Image.SetRepeatImage({3, 1});
+    TImageQuad quad(Image);
+    EXPECT_EQ(quad.Corners[2], Vector3(600, 100, 0));
+    EXPECT_EQ(quad.TexCoords[2], Vector2(3, 1));
+}
+
+TEST(ImageTransformWithoutImage, Hides)
+{
+    TTarnImageTransform image;
+    EXPECT_EQ(image.ImageWidth(), 0u);
+    TImageQuad quad(image);
+    EXPECT_FALSE(quad.Visible);
+    EXPECT_THAT(quad.Corners, testing::Each(Vector3(0, 0, 0)));
 }
 
 TEST(Background, BlendsTheGroundIntoTheSkyAcrossTheEquator)
