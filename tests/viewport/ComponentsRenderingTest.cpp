@@ -1,4 +1,6 @@
 #include "ViewportFixture.h"
+#include "base/ApplicationProperties.h"
+#include "base/Guards.h"
 #include "images/Image.h"
 #include "renderer/components/Background.h"
 #include "renderer/components/Fog.h"
@@ -115,6 +117,21 @@ TEST_F(ComponentsRendering, LightsNearbyWithAPointLight)
     // Straight under the light, and four units aside.
     EXPECT_GT(ColorAt(60, 75).X, 200);
     EXPECT_LT(ColorAt(140, 75).X, 120);
+}
+
+TEST_F(ComponentsRendering, DrawsTheDirectionOfALightMadeInDesignMode)
+{
+    {
+        const TScopedValue designing(TarnApplicationMode, TTarnApplicationMode::appDesign);
+        // A transform's direction is its +Z, and the light shines along its -Z.
+        Put<TTarnDirectionalLight>().SetDirection({-1, 0, 0});
+    }
+    Frame();
+    SavePicture("components-light-gizmo");
+    // One orange line from the middle to the right, and nothing of the invisible selection box.
+    EXPECT_EQ(ColorAt(150, 75), TVector3Byte(252, 156, 45));
+    EXPECT_EQ(ColorAt(100, 90), TVector3Byte(0, 0, 0));
+    EXPECT_EQ(ColorAt(50, 75), TVector3Byte(0, 0, 0));
 }
 
 TEST_F(ComponentsRendering, DrawsTheBackgroundAndFogOfItsComponents)

@@ -2,7 +2,9 @@
 
 #include "base/component/Property.h"
 #include "renderer/Scene.h"
+#include "renderer/components/ImageTransform.h"
 #include "renderer/components/Primitives.h"
+#include "transform/behaviors/Billboard.h"
 #include "transform/camera/Camera.h"
 #include "transform/render/RenderParams.h"
 #include "transform/render/RenderingCamera.h"
@@ -33,7 +35,8 @@ const TComponentClass& TInternalTarnEditorGizmo::StaticClass()
     return description;
 }
 
-TInternalTarnEditorGizmo::TInternalTarnEditorGizmo() : FSelect(Create<TTarnBox>())
+TInternalTarnEditorGizmo::TInternalTarnEditorGizmo()
+    : FSelect(Create<TTarnBox>()), FImage(Create<TTarnImageTransform>())
 {
     SetTransient();
     FSelect.SetSize({1, 1, 1});
@@ -43,6 +46,21 @@ TInternalTarnEditorGizmo::TInternalTarnEditorGizmo() : FSelect(Create<TTarnBox>(
     FSelect.Pickable = true;
     FSelect.InternalExcludeFromParentBoundingVolume = false;
     Add(FSelect);
+
+    FImage.SetSize({1, 1});
+    FImage.SetMipmaps(true);
+    FImage.SetExists(false);
+    MakeGizmoPart(FImage);
+    Add(FImage);
+    auto& billboard = FImage.Create<TTarnBillboard>();
+    billboard.AxisOfRotation = {};
+    FImage.AddBehavior(billboard);
+}
+
+void TInternalTarnEditorGizmo::SetIconUrl(const std::string& url)
+{
+    FImage.SetUrl(url);
+    FImage.SetExists(!url.empty());
 }
 
 TInternalTarnEditorGizmo::~TInternalTarnEditorGizmo() = default;

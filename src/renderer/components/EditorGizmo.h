@@ -10,6 +10,7 @@ namespace tarn {
 class TCoordinateNode;
 class TShapeNode;
 class TTarnBox;
+class TTarnImageTransform;
 class TTarnScene;
 class TX3DRootNode;
 
@@ -17,9 +18,9 @@ class TX3DRootNode;
 inline int GizmosExcludedFromBoundingBox = 0;
 
 /// A handle for editing an object that has no geometry of its own, such as a light or a camera: an invisible box to
-/// pick it by, and a line drawing. The object adds it as a child in design mode. It is never saved, casts no shadow,
-/// and is not drawn or hit from within a unit of it, so that a camera's own gizmo does not hide the view from that
-/// camera.
+/// pick it by, an icon that faces the camera, and a line drawing. The object adds it as a child in design mode. It is
+/// never saved, casts no shadow, and is not drawn or hit from within a unit of it, so that a camera's own gizmo does
+/// not hide the view from that camera.
 class TInternalTarnEditorGizmo : public TTarnTransform {
     TARN_COMPONENT
 
@@ -33,6 +34,9 @@ class TInternalTarnEditorGizmo : public TTarnTransform {
         TNodePtr<TCoordinateNode> Coordinates;
     };
     static TLines LinesShape(std::vector<TVector3> points = {});
+
+    /// An empty URL shows no icon.
+    void SetIconUrl(const std::string& url);
 
     /// Replaces the drawing.
     void LoadVisualization(TNodePtr<TX3DRootNode> root);
@@ -54,6 +58,7 @@ protected:
 
 private:
     TTarnBox& FSelect;
+    TTarnImageTransform& FImage;
     TTarnScene* FScene = nullptr;
     /// As seen by the last rendering; picking has no camera of its own to ask.
     bool FLastIsProjectionOrthographic = false;

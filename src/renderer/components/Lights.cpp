@@ -28,6 +28,13 @@ bool Change(T& field, const T& value)
     return std::exchange(field, value) != value;
 }
 
+/// The icons come with the editor, which says where its data is.
+void SetLightIcon(TInternalTarnEditorGizmo& gizmo, std::string_view name)
+{
+    if (!InternalTarnDesignData.empty())
+        gizmo.SetIconUrl(InternalTarnDesignData + "gizmos/light/" + std::string(name));
+}
+
 /// A drawing that holds just these lines.
 TNodePtr<TX3DRootNode> LinesRoot(const TInternalTarnEditorGizmo::TLines& lines)
 {
@@ -115,6 +122,8 @@ TTarnPointLight::TTarnPointLight() : FNode(MakeNode<TPointLightNode>())
     FNode->SetAttenuation(FAttenuation);
     FNode->SetIntensity(FIntensity);
     FNode->SetRadius(FRadius);
+    if (TInternalTarnEditorGizmo* gizmo = Gizmo())
+        SetLightIcon(*gizmo, "light_point.png");
 }
 
 void TTarnPointLight::SetColor(const TTarnColorRGB& color)
@@ -159,9 +168,11 @@ TTarnDirectionalLight::TTarnDirectionalLight() : FNode(MakeNode<TDirectionalLigh
     FPunctualLight = FNode.Get();
     FNode->SetColor(FColor);
     FNode->SetIntensity(FIntensity);
-    if (TInternalTarnEditorGizmo* gizmo = Gizmo())
+    if (TInternalTarnEditorGizmo* gizmo = Gizmo()) {
+        SetLightIcon(*gizmo, "light_directional.png");
         gizmo->LoadVisualization(
             LinesRoot(TInternalTarnEditorGizmo::LinesShape({{0, 0, 0}, {0, 0, -GizmoLineLength}})));
+    }
 }
 
 void TTarnDirectionalLight::SetColor(const TTarnColorRGB& color)
@@ -201,6 +212,7 @@ TTarnSpotLight::TTarnSpotLight() : FNode(MakeNode<TSpotLightNode>())
     FNode->SetBeamWidth(FBeamWidth);
     FNode->SetCutOffAngle(FCutOffAngle);
     if (TInternalTarnEditorGizmo* gizmo = Gizmo()) {
+        SetLightIcon(*gizmo, "light_spot.png");
         const TInternalTarnEditorGizmo::TLines lines = TInternalTarnEditorGizmo::LinesShape();
         FGizmoCoordinates = lines.Coordinates;
         UpdateGizmoLines();

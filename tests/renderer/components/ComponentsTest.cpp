@@ -1,4 +1,7 @@
+#include "base/ApplicationProperties.h"
+#include "base/Guards.h"
 #include "images/Image.h"
+#include "renderer/Scene.h"
 #include "renderer/components/Background.h"
 #include "renderer/components/EditorGizmo.h"
 #include "renderer/components/Fog.h"
@@ -12,6 +15,7 @@
 #include "x3d/nodes/lighting/DirectionalLightNode.h"
 #include "x3d/nodes/lighting/SpotLightNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/LineAndPointSets.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/Materials.h"
@@ -251,6 +255,38 @@ TEST(Light, CastsShadowVolumesOnlyWhenAsked)
     EXPECT_EQ(shadows(), std::pair(true, true));
     light.SetShadows(false);
     EXPECT_EQ(shadows(), std::pair(false, false));
+}
+
+/// The points of the lines that a light's gizmo draws; empty outside design mode.
+std::vector<TVector3> GizmoLines(const TTarnTransform& light)
+{
+    for (size_t i = 0; i < light.Count(); ++i)
+        if (auto* gizmo = dynamic_cast<TInternalTarnEditorGizmo*>(&light.Item(i)))
+            for (size_t j = 0; j < gizmo->Count(); ++j)
+                if (auto* scene = dynamic_cast<TTarnScene*>(&gizmo->Item(j))) {
+                    auto* shape = NodeCast<TShapeNode>(scene->RootNode()->FdChildren.Item(0));
+                    auto* lines = NodeCast<TLineSetNode>(shape->Geometry());
+                    return NodeCast<TCoordinateNode>(lines->Coord())->Point();
+                }
+    return {};
+}
+
+TEST(EditorGizmo, DrawsTheConeOfASpotLightInDesignMode)
+{
+    {
+        const TScopedValue designing(TarnApplicationMode, TTarnApplicationMode::appDesign);
+        TTarnSpotLight light;
+        constexpr float edge = 7.0710678f;
+        const auto isCone =
+            ElementsAre(Vector3(0, 0, 0), Vector3(0, edge, -edge), Vector3(0, 0, 0), Vector3(0, -edge, -edge),
+                        Vector3(0, 0, 0), Vector3(edge, 0, -edge), Vector3(0, 0, 0), Vector3(-edge, 0, -edge));
+        EXPECT_THAT(GizmoLines(light), isCone);
+        light.SetCutOffAngle(0.5f);
+        EXPECT_NEAR(GizmoLines(light)[1].Y, 10 * std::sin(0.5f), 1e-4f);
+    }
+    TTarnSpotLight light;
+    light.SetCutOffAngle(0.5f);
+    EXPECT_THAT(GizmoLines(light), IsEmpty());
 }
 
 TEST(EditorGizmo, HidesFromAPerspectiveCameraWithinAUnit)
