@@ -10,6 +10,7 @@
 #include "renderer/components/ImageTransform.h"
 #include "renderer/components/Lights.h"
 #include "renderer/components/Primitives.h"
+#include "renderer/components/Text.h"
 #include "transform/camera/CameraGizmo.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
@@ -59,6 +60,7 @@ void RegisterRenderer()
     RegisterSerializableComponent<TTarnPlane>("Primitive", "Plane");
     RegisterSerializableComponent<TTarnCone>("Primitive", "Cone");
     RegisterSerializableComponent<TTarnCylinder>("Primitive", "Cylinder");
+    RegisterSerializableComponent<TTarnText>("Text");
     RegisterSerializableComponent<TTarnImageTransform>("Image");
     RegisterSerializableComponent<TTarnPointLight>("Light", "Point Light");
     RegisterSerializableComponent<TTarnDirectionalLight>("Light", "Directional Light");

@@ -6,6 +6,7 @@
 #include "renderer/components/ImageTransform.h"
 #include "renderer/components/Lights.h"
 #include "renderer/components/Primitives.h"
+#include "renderer/components/Text.h"
 #include "transform/Register.h"
 
 #include <gmock/gmock.h>
@@ -99,6 +100,18 @@ const TChangedComponent ChangedComponents[] = {
          cylinder.SetSlices(11);
      }),
      WithPrimitive({"Radius", "Height", "DoubleSided", "Bottom", "Side", "Top", "Slices"})},
+    {"TTarnText", Changed<TTarnText>([](TTarnText& text) {
+         ChangePrimitive(text);
+         text.SetCaption("two\nlines");
+         text.SetCaptionTranslate(false);
+         text.SetDoubleSided(false);
+         text.SetAlignment(THorizontalPosition::hpRight);
+         text.SetVerticalAlignment(TVerticalPosition::vpTop);
+         text.SetSize(0);
+         text.SetSpacing(0);
+     }),
+     WithPrimitive(
+         {"Caption", "Text", "CaptionTranslate", "DoubleSided", "Alignment", "VerticalAlignment", "Size", "Spacing"})},
     {"TTarnImageTransform",
      Changed<TTarnImageTransform>([](TTarnImageTransform& image) {
          image.SetSmoothScaling(false);

@@ -8,6 +8,7 @@
 #include "renderer/components/ImageTransform.h"
 #include "renderer/components/Lights.h"
 #include "renderer/components/Primitives.h"
+#include "renderer/components/Text.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/cadgeometry/QuadSets.h"
 #include "x3d/nodes/environmentaleffects/BackgroundNode.h"
@@ -20,6 +21,8 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/shape/ShapeNode.h"
+#include "x3d/nodes/text/FontStyleNode.h"
+#include "x3d/nodes/text/TextNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/texturing/TexturePropertiesNode.h"
@@ -123,6 +126,48 @@ TEST(Primitive, KeepsTheCollisionSphereOfASphere)
     EXPECT_EQ(sphere.CollisionSphereRadius, 1);
     sphere.SetRadius(3);
     EXPECT_EQ(sphere.CollisionSphereRadius, 3);
+}
+
+TEST(Text, KeepsItsLinesInTheTextNode)
+{
+    TTarnText text;
+    const auto exported = [&text] {
+        const TNodePtr<TShapeNode> shape = ShapeOf(text);
+        auto* node = NodeCast<TTextNode>(shape->Geometry());
+        auto* style = NodeCast<TFontStyleNode>(node->FdFontStyle.Value());
+        return std::tuple(node->FdString.Items(), node->FdSolid.Value(), style->Justify(), style->JustifyMinor());
+    };
+    EXPECT_TRUE(NodeCast<TUnlitMaterialNode>(ShapeOf(text)->Appearance()->Material()));
+    EXPECT_EQ(exported(),
+              std::tuple(std::vector<std::string>(), false, TX3DFontJustify::fjBegin, TX3DFontJustify::fjEnd));
+
+    text.SetCaption("first\nsecond\n");
+    EXPECT_THAT(text.Text(), ElementsAre("first", "second"));
+    EXPECT_EQ(text.Caption(), "first\nsecond");
+    text.SetVerticalAlignment(TVerticalPosition::vpTop);
+    text.SetAlignment(THorizontalPosition::hpRight);
+    EXPECT_EQ(exported(), std::tuple(std::vector<std::string>{"first", "second"}, false, TX3DFontJustify::fjEnd,
+                                     TX3DFontJustify::fjBegin));
+}
+
+TEST(Text, OffersOnlyACaptionThatIsThereAndMeantForTranslation)
+{
+    TTarnText text;
+    int asked = 0;
+    const TTarnComponent::TTranslatePropertyEvent translate = [&asked](TTarnComponent&, std::string_view name,
+                                                                       const std::string& caption) {
+        ++asked;
+        EXPECT_EQ(name, "Caption");
+        return caption == "Hello" ? std::string("Merhaba") : caption;
+    };
+    text.TranslateProperties(translate);
+    EXPECT_EQ(asked, 0);
+    text.SetCaption("Hello");
+    text.TranslateProperties(translate);
+    EXPECT_EQ(text.Caption(), "Merhaba");
+    text.SetCaptionTranslate(false);
+    text.TranslateProperties(translate);
+    EXPECT_EQ(asked, 1);
 }
 
 /// The corners and texture coordinates that the image transform exports, and its boundary modes.
