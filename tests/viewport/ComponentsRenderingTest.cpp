@@ -7,6 +7,7 @@
 #include "renderer/components/ImageTransform.h"
 #include "renderer/components/Lights.h"
 #include "renderer/components/Primitives.h"
+#include "renderer/components/Text.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/environmentaleffects/FogNode.h"
 
@@ -84,6 +85,26 @@ TEST_F(ComponentsRendering, ShowsAnImageAtTheSizeAsked)
     EXPECT_EQ(ColorAt(75, 75), TVector3Byte(255, 0, 0));
     EXPECT_EQ(ColorAt(125, 75), TVector3Byte(0, 255, 0));
     EXPECT_EQ(ColorAt(100, 120), TVector3Byte(0, 0, 0));
+}
+
+TEST_F(ComponentsRendering, WritesTextFromItsBaselineRightwards)
+{
+    auto& text = Put<TTarnText>();
+    text.SetCaption("HH");
+    text.SetColor({1, 1, 0, 1});
+    Frame();
+    SavePicture("components-text");
+    const auto yellowIn = [this](int x0, int x1, int y0, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += ColorAt(x, y).X > 128 && ColorAt(x, y).Z < 64;
+        return count;
+    };
+    // Left and bottom aligned at the origin, one unit high: only the upper right quarter has ink.
+    EXPECT_GT(yellowIn(100, 140, 75, 100), 50);
+    EXPECT_EQ(yellowIn(0, 99, 0, 150), 0);
+    EXPECT_EQ(yellowIn(100, 200, 0, 74), 0);
 }
 
 TEST_F(ComponentsRendering, LightsTheWorldFromALightComponent)

@@ -47,7 +47,12 @@ TNodePtr<TX3DRootNode> LinesRoot(const TInternalTarnEditorGizmo::TLines& lines)
 
 const TComponentClass& TTarnAbstractLight::StaticClass()
 {
-    static const auto description = DescribeComponent<TTarnAbstractLight, TTarnTransform>();
+    using T = TTarnAbstractLight;
+    // A light casts no shadow of its own and has no layer to draw in: these leave the basic section.
+    static const auto description = DescribeComponent<T, TTarnTransform>({
+        Property<&T::CastShadows>("CastShadows").WithDefault(true),
+        Property<&T::RenderLayer>("RenderLayer").WithDefault(TRenderLayer::rlParent),
+    });
     return description;
 }
 

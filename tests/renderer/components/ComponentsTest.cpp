@@ -1,5 +1,6 @@
 #include "base/ApplicationProperties.h"
 #include "base/Guards.h"
+#include "base/component/ComponentClass.h"
 #include "images/Image.h"
 #include "renderer/Scene.h"
 #include "renderer/components/Background.h"
@@ -285,6 +286,14 @@ TEST(Light, MakesADirectionalLightGlobal)
     ASSERT_TRUE(node);
     EXPECT_TRUE(node->Global());
     EXPECT_EQ(node->Intensity(), 1);
+}
+
+TEST(Light, KeepsItsShadowsAndNotTheTransformsInTheBasicSection)
+{
+    const TComponentClass& light = TTarnSpotLight::StaticClass();
+    EXPECT_TRUE(light.FindProperty("Shadows")->Sections.Contains(TPropertySection::psBasic));
+    EXPECT_FALSE(light.FindProperty("CastShadows")->Sections.Contains(TPropertySection::psBasic));
+    EXPECT_FALSE(light.FindProperty("RenderLayer")->Sections.Contains(TPropertySection::psBasic));
 }
 
 TEST(Light, CastsShadowVolumesOnlyWhenAsked)
