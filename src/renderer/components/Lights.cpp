@@ -107,6 +107,48 @@ void TTarnPunctualLight::SetShadows(bool shadows)
     }
 }
 
+template <class TNode>
+TTarnPositionalLight<TNode>::TTarnPositionalLight() : FNode(MakeNode<TNode>())
+{
+    SetLightNode(FNode);
+    FPunctualLight = FNode.Get();
+    FNode->SetColor(FColor);
+    FNode->SetAttenuation(FAttenuation);
+    FNode->SetIntensity(FIntensity);
+    FNode->SetRadius(FRadius);
+}
+
+template <class TNode>
+void TTarnPositionalLight<TNode>::SetColor(const TTarnColorRGB& color)
+{
+    if (Change(FColor, color))
+        FNode->SetColor(color);
+}
+
+template <class TNode>
+void TTarnPositionalLight<TNode>::SetAttenuation(const TVector3& attenuation)
+{
+    if (Change(FAttenuation, attenuation))
+        FNode->SetAttenuation(attenuation);
+}
+
+template <class TNode>
+void TTarnPositionalLight<TNode>::SetIntensity(float intensity)
+{
+    if (Change(FIntensity, intensity))
+        FNode->SetIntensity(intensity);
+}
+
+template <class TNode>
+void TTarnPositionalLight<TNode>::SetRadius(float radius)
+{
+    if (Change(FRadius, radius))
+        FNode->SetRadius(radius);
+}
+
+template class TTarnPositionalLight<TPointLightNode>;
+template class TTarnPositionalLight<TSpotLightNode>;
+
 const TComponentClass& TTarnPointLight::StaticClass()
 {
     using T = TTarnPointLight;
@@ -119,40 +161,10 @@ const TComponentClass& TTarnPointLight::StaticClass()
     return description;
 }
 
-TTarnPointLight::TTarnPointLight() : FNode(MakeNode<TPointLightNode>())
+TTarnPointLight::TTarnPointLight()
 {
-    SetLightNode(FNode);
-    FPunctualLight = FNode.Get();
-    FNode->SetColor(FColor);
-    FNode->SetAttenuation(FAttenuation);
-    FNode->SetIntensity(FIntensity);
-    FNode->SetRadius(FRadius);
     if (TInternalTarnEditorGizmo* gizmo = Gizmo())
         SetLightIcon(*gizmo, "light_point.png");
-}
-
-void TTarnPointLight::SetColor(const TTarnColorRGB& color)
-{
-    if (Change(FColor, color))
-        FNode->SetColor(color);
-}
-
-void TTarnPointLight::SetAttenuation(const TVector3& attenuation)
-{
-    if (Change(FAttenuation, attenuation))
-        FNode->SetAttenuation(attenuation);
-}
-
-void TTarnPointLight::SetIntensity(float intensity)
-{
-    if (Change(FIntensity, intensity))
-        FNode->SetIntensity(intensity);
-}
-
-void TTarnPointLight::SetRadius(float radius)
-{
-    if (Change(FRadius, radius))
-        FNode->SetRadius(radius);
 }
 
 const TComponentClass& TTarnDirectionalLight::StaticClass()
@@ -206,14 +218,8 @@ const TComponentClass& TTarnSpotLight::StaticClass()
     return description;
 }
 
-TTarnSpotLight::TTarnSpotLight() : FNode(MakeNode<TSpotLightNode>())
+TTarnSpotLight::TTarnSpotLight()
 {
-    SetLightNode(FNode);
-    FPunctualLight = FNode.Get();
-    FNode->SetColor(FColor);
-    FNode->SetAttenuation(FAttenuation);
-    FNode->SetIntensity(FIntensity);
-    FNode->SetRadius(FRadius);
     FNode->SetBeamWidth(FBeamWidth);
     FNode->SetCutOffAngle(FCutOffAngle);
     if (TInternalTarnEditorGizmo* gizmo = Gizmo()) {
@@ -223,30 +229,6 @@ TTarnSpotLight::TTarnSpotLight() : FNode(MakeNode<TSpotLightNode>())
         UpdateGizmoLines();
         gizmo->LoadVisualization(LinesRoot(lines));
     }
-}
-
-void TTarnSpotLight::SetColor(const TTarnColorRGB& color)
-{
-    if (Change(FColor, color))
-        FNode->SetColor(color);
-}
-
-void TTarnSpotLight::SetAttenuation(const TVector3& attenuation)
-{
-    if (Change(FAttenuation, attenuation))
-        FNode->SetAttenuation(attenuation);
-}
-
-void TTarnSpotLight::SetIntensity(float intensity)
-{
-    if (Change(FIntensity, intensity))
-        FNode->SetIntensity(intensity);
-}
-
-void TTarnSpotLight::SetRadius(float radius)
-{
-    if (Change(FRadius, radius))
-        FNode->SetRadius(radius);
 }
 
 void TTarnSpotLight::SetBeamWidth(float angle)

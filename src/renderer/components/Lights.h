@@ -55,11 +55,10 @@ private:
     bool FShadows = false;
 };
 
-class TTarnPointLight : public TTarnPunctualLight {
-    TARN_COMPONENT
-
-    TTarnPointLight();
-
+/// What point and spot lights share: a colour, an intensity, and a falloff up to a reach. TNode is their light node.
+template <class TNode>
+class TTarnPositionalLight : public TTarnPunctualLight {
+public:
     const TTarnColorRGB& Color() const { return FColor; }
     void SetColor(const TTarnColorRGB& color);
     /// Constant, linear and quadratic factors of the falloff with distance.
@@ -71,12 +70,22 @@ class TTarnPointLight : public TTarnPunctualLight {
     float Radius() const { return FRadius; }
     void SetRadius(float radius);
 
+protected:
+    TTarnPositionalLight();
+
+    TNodePtr<TNode> FNode;
+
 private:
-    TNodePtr<TPointLightNode> FNode;
     TTarnColorRGB FColor{1, 1, 1};
     TVector3 FAttenuation{0, 0, 1};
     float FIntensity = 100;
     float FRadius = 100;
+};
+
+class TTarnPointLight : public TTarnPositionalLight<TPointLightNode> {
+    TARN_COMPONENT
+
+    TTarnPointLight();
 };
 
 class TTarnDirectionalLight : public TTarnPunctualLight {
@@ -95,19 +104,11 @@ private:
     float FIntensity = 1;
 };
 
-class TTarnSpotLight : public TTarnPunctualLight {
+class TTarnSpotLight : public TTarnPositionalLight<TSpotLightNode> {
     TARN_COMPONENT
 
     TTarnSpotLight();
 
-    const TTarnColorRGB& Color() const { return FColor; }
-    void SetColor(const TTarnColorRGB& color);
-    const TVector3& Attenuation() const { return FAttenuation; }
-    void SetAttenuation(const TVector3& attenuation);
-    float Intensity() const { return FIntensity; }
-    void SetIntensity(float intensity);
-    float Radius() const { return FRadius; }
-    void SetRadius(float radius);
     /// Half-angles in radians: within the beam the light is full, beyond the cut-off there is none.
     float BeamWidth() const { return FBeamWidth; }
     void SetBeamWidth(float angle);
@@ -117,12 +118,7 @@ class TTarnSpotLight : public TTarnPunctualLight {
 private:
     void UpdateGizmoLines();
 
-    TNodePtr<TSpotLightNode> FNode;
     TNodePtr<TCoordinateNode> FGizmoCoordinates;
-    TTarnColorRGB FColor{1, 1, 1};
-    TVector3 FAttenuation{0, 0, 1};
-    float FIntensity = 100;
-    float FRadius = 100;
     float FBeamWidth = 3 * std::numbers::pi_v<float> / 16;
     float FCutOffAngle = std::numbers::pi_v<float> / 4;
 };

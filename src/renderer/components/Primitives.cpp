@@ -153,6 +153,54 @@ void TTarnPlane::UpdateCoordinates()
     FCoordinates->SetPoint(std::move(points));
 }
 
+template <class TNode>
+TTarnRoundPrimitive<TNode>::TTarnRoundPrimitive() : FNode(MakeNode<TNode>())
+{
+    FNode->SetHeight(FHeight);
+    FNode->SetSolid(!FDoubleSided);
+    SetGeometry(FNode);
+}
+
+template <class TNode>
+void TTarnRoundPrimitive<TNode>::SetHeight(float height)
+{
+    if (Change(FHeight, height)) {
+        FNode->SetHeight(height);
+        UpdateCollider();
+    }
+}
+
+template <class TNode>
+void TTarnRoundPrimitive<TNode>::SetDoubleSided(bool doubleSided)
+{
+    if (Change(FDoubleSided, doubleSided))
+        FNode->SetSolid(!doubleSided);
+}
+
+template <class TNode>
+void TTarnRoundPrimitive<TNode>::SetBottom(bool bottom)
+{
+    if (Change(FBottom, bottom))
+        FNode->SetBottom(bottom);
+}
+
+template <class TNode>
+void TTarnRoundPrimitive<TNode>::SetSide(bool side)
+{
+    if (Change(FSide, side))
+        FNode->SetSide(side);
+}
+
+template <class TNode>
+void TTarnRoundPrimitive<TNode>::SetSlices(uint32_t slices)
+{
+    if (Change(FSlices, slices))
+        FNode->SetSlices(static_cast<int32_t>(slices));
+}
+
+template class TTarnRoundPrimitive<TConeNode>;
+template class TTarnRoundPrimitive<TCylinderNode>;
+
 const TComponentClass& TTarnCone::StaticClass()
 {
     using T = TTarnCone;
@@ -168,12 +216,9 @@ const TComponentClass& TTarnCone::StaticClass()
     return description;
 }
 
-TTarnCone::TTarnCone() : FNode(MakeNode<TConeNode>())
+TTarnCone::TTarnCone()
 {
     FNode->SetBottomRadius(FBottomRadius);
-    FNode->SetHeight(FHeight);
-    FNode->SetSolid(!FDoubleSided);
-    SetGeometry(FNode);
 }
 
 void TTarnCone::SetBottomRadius(float radius)
@@ -182,38 +227,6 @@ void TTarnCone::SetBottomRadius(float radius)
         FNode->SetBottomRadius(radius);
         UpdateCollider();
     }
-}
-
-void TTarnCone::SetHeight(float height)
-{
-    if (Change(FHeight, height)) {
-        FNode->SetHeight(height);
-        UpdateCollider();
-    }
-}
-
-void TTarnCone::SetDoubleSided(bool doubleSided)
-{
-    if (Change(FDoubleSided, doubleSided))
-        FNode->SetSolid(!doubleSided);
-}
-
-void TTarnCone::SetBottom(bool bottom)
-{
-    if (Change(FBottom, bottom))
-        FNode->SetBottom(bottom);
-}
-
-void TTarnCone::SetSide(bool side)
-{
-    if (Change(FSide, side))
-        FNode->SetSide(side);
-}
-
-void TTarnCone::SetSlices(uint32_t slices)
-{
-    if (Change(FSlices, slices))
-        FNode->SetSlices(static_cast<int32_t>(slices));
 }
 
 void TTarnCone::SetStacks(uint32_t stacks)
@@ -237,12 +250,9 @@ const TComponentClass& TTarnCylinder::StaticClass()
     return description;
 }
 
-TTarnCylinder::TTarnCylinder() : FNode(MakeNode<TCylinderNode>())
+TTarnCylinder::TTarnCylinder()
 {
     FNode->SetRadius(FRadius);
-    FNode->SetHeight(FHeight);
-    FNode->SetSolid(!FDoubleSided);
-    SetGeometry(FNode);
 }
 
 void TTarnCylinder::SetRadius(float radius)
@@ -253,42 +263,10 @@ void TTarnCylinder::SetRadius(float radius)
     }
 }
 
-void TTarnCylinder::SetHeight(float height)
-{
-    if (Change(FHeight, height)) {
-        FNode->SetHeight(height);
-        UpdateCollider();
-    }
-}
-
-void TTarnCylinder::SetDoubleSided(bool doubleSided)
-{
-    if (Change(FDoubleSided, doubleSided))
-        FNode->SetSolid(!doubleSided);
-}
-
-void TTarnCylinder::SetBottom(bool bottom)
-{
-    if (Change(FBottom, bottom))
-        FNode->SetBottom(bottom);
-}
-
-void TTarnCylinder::SetSide(bool side)
-{
-    if (Change(FSide, side))
-        FNode->SetSide(side);
-}
-
 void TTarnCylinder::SetTop(bool top)
 {
     if (Change(FTop, top))
         FNode->SetTop(top);
-}
-
-void TTarnCylinder::SetSlices(uint32_t slices)
-{
-    if (Change(FSlices, slices))
-        FNode->SetSlices(static_cast<int32_t>(slices));
 }
 
 } // namespace tarn

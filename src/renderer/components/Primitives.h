@@ -79,66 +79,63 @@ private:
     bool FDoubleSided = false;
 };
 
-class TTarnCone : public TTarnAbstractPrimitive {
+/// What cones and cylinders share. TNode is their geometry node.
+template <class TNode>
+class TTarnRoundPrimitive : public TTarnAbstractPrimitive {
+public:
+    float Height() const { return FHeight; }
+    void SetHeight(float height);
+    bool DoubleSided() const { return FDoubleSided; }
+    void SetDoubleSided(bool doubleSided);
+    /// Whether the bottom cap and the side are drawn.
+    bool Bottom() const { return FBottom; }
+    void SetBottom(bool bottom);
+    bool Side() const { return FSide; }
+    void SetSide(bool side);
+    uint32_t Slices() const { return FSlices; }
+    void SetSlices(uint32_t slices);
+
+protected:
+    TTarnRoundPrimitive();
+
+    TNodePtr<TNode> FNode;
+
+private:
+    float FHeight = 2;
+    bool FDoubleSided = false;
+    bool FBottom = true;
+    bool FSide = true;
+    uint32_t FSlices = 0;
+};
+
+class TTarnCone : public TTarnRoundPrimitive<TConeNode> {
     TARN_COMPONENT
 
     TTarnCone();
 
     float BottomRadius() const { return FBottomRadius; }
     void SetBottomRadius(float radius);
-    float Height() const { return FHeight; }
-    void SetHeight(float height);
-    bool DoubleSided() const { return FDoubleSided; }
-    void SetDoubleSided(bool doubleSided);
-    bool Bottom() const { return FBottom; }
-    void SetBottom(bool bottom);
-    bool Side() const { return FSide; }
-    void SetSide(bool side);
-    uint32_t Slices() const { return FSlices; }
-    void SetSlices(uint32_t slices);
     uint32_t Stacks() const { return FStacks; }
     void SetStacks(uint32_t stacks);
 
 private:
-    TNodePtr<TConeNode> FNode;
     float FBottomRadius = 1;
-    float FHeight = 2;
-    bool FDoubleSided = false;
-    bool FBottom = true;
-    bool FSide = true;
-    uint32_t FSlices = 0;
     uint32_t FStacks = 0;
 };
 
-class TTarnCylinder : public TTarnAbstractPrimitive {
+class TTarnCylinder : public TTarnRoundPrimitive<TCylinderNode> {
     TARN_COMPONENT
 
     TTarnCylinder();
 
     float Radius() const { return FRadius; }
     void SetRadius(float radius);
-    float Height() const { return FHeight; }
-    void SetHeight(float height);
-    bool DoubleSided() const { return FDoubleSided; }
-    void SetDoubleSided(bool doubleSided);
-    bool Bottom() const { return FBottom; }
-    void SetBottom(bool bottom);
-    bool Side() const { return FSide; }
-    void SetSide(bool side);
     bool Top() const { return FTop; }
     void SetTop(bool top);
-    uint32_t Slices() const { return FSlices; }
-    void SetSlices(uint32_t slices);
 
 private:
-    TNodePtr<TCylinderNode> FNode;
     float FRadius = 1;
-    float FHeight = 2;
-    bool FDoubleSided = false;
-    bool FBottom = true;
-    bool FSide = true;
     bool FTop = true;
-    uint32_t FSlices = 0;
 };
 
 } // namespace tarn
