@@ -35,6 +35,18 @@ T& MaterialOfKind(TAppearanceNode& appearance)
     return *made;
 }
 
+/// Makes the appearance's material a T, with SetColor and BaseTexture as its colour and its main texture.
+template <class T, auto SetColor, auto BaseTexture>
+void FillMaterial(TAppearanceNode& appearance, const TTarnColor& color, const TMaterialTexture& baseTexture,
+                  const TMaterialTexture& normalMapTexture)
+{
+    T& node = MaterialOfKind<T>(appearance);
+    (node.*SetColor)(color.XYZ());
+    node.SetTransparency(OpacityToTransparency(color.W));
+    AdjustTexture(node.*BaseTexture, baseTexture);
+    AdjustTexture(node.FdNormalTexture, normalMapTexture);
+}
+
 } // namespace
 
 TMaterialTexture::TMaterialTexture() : Node(MakeNode<TImageTextureNode>()) {}
@@ -42,33 +54,16 @@ TMaterialTexture::TMaterialTexture() : Node(MakeNode<TImageTextureNode>()) {}
 void CommonUpdateMaterialNode(TPrimitiveMaterial material, const TTarnColor& color, TAppearanceNode& appearance,
                               const TMaterialTexture& baseTexture, const TMaterialTexture& normalMapTexture)
 {
-    const TVector3 rgb = color.XYZ();
-    const float transparency = OpacityToTransparency(color.W);
     switch (material) {
-    case TPrimitiveMaterial::pmPhysical: {
-        auto& node = MaterialOfKind<TPhysicalMaterialNode>(appearance);
-        node.SetBaseColor(rgb);
-        node.SetTransparency(transparency);
-        AdjustTexture(node.FdBaseTexture, baseTexture);
-        AdjustTexture(node.FdNormalTexture, normalMapTexture);
-        return;
-    }
-    case TPrimitiveMaterial::pmPhong: {
-        auto& node = MaterialOfKind<TMaterialNode>(appearance);
-        node.SetDiffuseColor(rgb);
-        node.SetTransparency(transparency);
-        AdjustTexture(node.FdDiffuseTexture, baseTexture);
-        AdjustTexture(node.FdNormalTexture, normalMapTexture);
-        return;
-    }
-    case TPrimitiveMaterial::pmUnlit: {
-        auto& node = MaterialOfKind<TUnlitMaterialNode>(appearance);
-        node.SetEmissiveColor(rgb);
-        node.SetTransparency(transparency);
-        AdjustTexture(node.FdEmissiveTexture, baseTexture);
-        AdjustTexture(node.FdNormalTexture, normalMapTexture);
-        return;
-    }
+    case TPrimitiveMaterial::pmPhysical:
+        return FillMaterial<TPhysicalMaterialNode, &TPhysicalMaterialNode::SetBaseColor,
+                            &TPhysicalMaterialNode::FdBaseTexture>(appearance, color, baseTexture, normalMapTexture);
+    case TPrimitiveMaterial::pmPhong:
+        return FillMaterial<TMaterialNode, &TMaterialNode::SetDiffuseColor, &TMaterialNode::FdDiffuseTexture>(
+            appearance, color, baseTexture, normalMapTexture);
+    case TPrimitiveMaterial::pmUnlit:
+        return FillMaterial<TUnlitMaterialNode, &TUnlitMaterialNode::SetEmissiveColor,
+                            &TUnlitMaterialNode::FdEmissiveTexture>(appearance, color, baseTexture, normalMapTexture);
     }
     throw EInternalError("CommonUpdateMaterialNode:Material?");
 }
