@@ -8,11 +8,13 @@
 #include "renderer/components/Primitives.h"
 #include "renderer/components/Text.h"
 #include "transform/Register.h"
+#include "x3d/nodes/environmentaleffects/BackgroundNode.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numbers>
 
 namespace tarn {
 namespace {
@@ -204,6 +206,15 @@ TEST_P(ComponentsDesign, KeepsEveryChangedProperty)
     TTarnComponent& loaded = StringToComponent(saved, Owner);
     EXPECT_EQ(loaded.ClassName(), GetParam().ClassName);
     EXPECT_EQ(TJson::Stringify(ComponentToJson(loaded)), saved);
+}
+
+TEST_F(ComponentsDesign, BuildsABackgroundOnceItIsRead)
+{
+    auto& background = dynamic_cast<TTarnBackground&>(StringToComponent(
+        R"({"$$ClassName": "TTarnBackground", "SmoothEquator": 0, "TexturePositiveZ": "front.png"})", Owner));
+    ASSERT_TRUE(background.InternalBackgroundRenderer());
+    EXPECT_THAT(background.InternalBackgroundNode().SkyAngle(), testing::ElementsAre(std::numbers::pi_v<float> / 2));
+    EXPECT_THAT(background.InternalBackgroundNode().FrontUrl(), testing::ElementsAre("front.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ComponentsDesign, testing::ValuesIn(ChangedComponents),
