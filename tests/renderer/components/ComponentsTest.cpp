@@ -10,6 +10,7 @@
 #include "renderer/components/Lights.h"
 #include "renderer/components/Primitives.h"
 #include "renderer/components/Text.h"
+#include "support/Warnings.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/cadgeometry/QuadSets.h"
 #include "x3d/nodes/environmentaleffects/BackgroundNode.h"
@@ -169,6 +170,23 @@ TEST(Text, OffersOnlyACaptionThatIsThereAndMeantForTranslation)
     text.SetCaptionTranslate(false);
     text.TranslateProperties(translate);
     EXPECT_EQ(asked, 1);
+}
+
+TEST(Text, TurnsOffTheDistanceFieldOfItsFontOnceAndForgetsAFreedFont)
+{
+    TTarnText text;
+    {
+        // Without a file, so that switching the distance field off reads nothing.
+        TTarnFont font;
+        font.SetDistanceField(true);
+        TCapturedWarnings warnings;
+        text.SetCustomFont(&font);
+        text.SetCustomFont(&font);
+        EXPECT_EQ(warnings.Texts().size(), 1u);
+        EXPECT_FALSE(font.DistanceField());
+        EXPECT_EQ(text.CustomFont(), &font);
+    }
+    EXPECT_EQ(text.CustomFont(), nullptr);
 }
 
 /// The corners and texture coordinates that the image transform exports, and its boundary modes.
