@@ -10,6 +10,7 @@
 #include "math/FieldOfView.h"
 #include "math/persistent/ValueProperties.h"
 #include "renderer/Scene.h"
+#include "renderer/components/EditorGizmo.h"
 #include "transform/Orientation.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/RectangleControl.h"
@@ -36,6 +37,8 @@ const TComponentClass& TTarnViewport::StaticClass()
     static const auto description = DescribeComponent<T, TTarnScreenEffects>({
         SubComponentProperty<&T::Items>("Items").Basic(),
         Property<&T::Camera, &T::SetCamera>("Camera").Basic(),
+        Property<&T::Background, &T::SetBackground>("Background").Basic(),
+        Property<&T::Fog, &T::SetFog>("Fog").Basic(),
         Property<&T::Transparent>("Transparent").WithDefault(false).Basic(),
         ColorProperty<&T::BackgroundColor>("BackgroundColorPersistent", TTarnColor{0.1f, 0.1f, 0.1f, 1}).Basic(),
         Property<&T::BackgroundWireframe>("BackgroundWireframe").WithDefault(false),
@@ -64,6 +67,8 @@ TTarnViewport::TTarnViewport(TDesignUse designUse)
     Viewports().push_back(this);
     FItems.OnFreeNotification = Bind<&TTarnViewport::ItemsFreed>(this);
     FCamera.OnFreeNotification = Bind<&TTarnViewport::ReferenceFreed>(this);
+    FBackground.OnFreeNotification = Bind<&TTarnViewport::ReferenceFreed>(this);
+    FFog.OnFreeNotification = Bind<&TTarnViewport::ReferenceFreed>(this);
     FCapturePointingDevice.OnFreeNotification = Bind<&TTarnViewport::ReferenceFreed>(this);
     FAvoidNavigationCollisions.OnFreeNotification = Bind<&TTarnViewport::ReferenceFreed>(this);
     SetItems(nullptr);
@@ -209,6 +214,22 @@ void TTarnViewport::SetNavigation(TTarnNavigation* navigation)
         InsertBack(*navigation);
 }
 
+void TTarnViewport::SetBackground(TTarnBackground* background)
+{
+    if (FBackground != background) {
+        FBackground = background;
+        VisibleChange(chRender);
+    }
+}
+
+void TTarnViewport::SetFog(TTarnFog* fog)
+{
+    if (FFog != fog) {
+        FFog = fog;
+        VisibleChange(chRender);
+    }
+}
+
 TBox3D TTarnViewport::ItemsBoundingBox() const
 {
     if (!FItems)
@@ -216,6 +237,7 @@ TBox3D TTarnViewport::ItemsBoundingBox() const
     // Whatever moves, adds, removes or hides geometry counts as a change of the visible geometry, so the box is good
     // until the next; the camera moving is no such change.
     if (!FItemsBox || FItemsBoxStateId != FItems->InternalVisibleGeometryStateId) {
+        const TScopedValue gizmos(GizmosExcludedFromBoundingBox, GizmosExcludedFromBoundingBox + 1);
         FItemsBox = FItems->BoundingBox();
         FItemsBoxStateId = FItems->InternalVisibleGeometryStateId;
     }

@@ -4,6 +4,8 @@
 #include "math/Projection.h"
 #include "math/Ray.h"
 #include "renderer/RootTransform.h"
+#include "renderer/components/Background.h"
+#include "renderer/components/Fog.h"
 #include "renderer/pipeline/CollectedShape.h"
 #include "transform/Collisions.h"
 #include "transform/render/PrepareParams.h"
@@ -60,6 +62,13 @@ class TTarnViewport : public TTarnScreenEffects {
     void SetCamera(TTarnCamera* camera);
     /// The one that drawing, projection and picking use: the design camera while the editor works the viewport.
     TTarnCamera* InternalCamera() const { return FCamera; }
+
+    /// Drawn behind the world in place of the main scene's background, unless Transparent. Not owned.
+    TTarnBackground* Background() const { return FBackground; }
+    void SetBackground(TTarnBackground* background);
+    /// Laid over the world in place of the main scene's fog. Not owned.
+    TTarnFog* Fog() const { return FFog; }
+    void SetFog(TTarnFog* fog);
 
     /// Null while no navigation is a child; setting one replaces every navigation child.
     TTarnNavigation* Navigation() const;
@@ -318,6 +327,8 @@ private:
 
     TObserver<TTarnRootTransform> FItems;
     TObserver<TTarnCamera> FCamera;
+    TObserver<TTarnBackground> FBackground;
+    TObserver<TTarnFog> FFog;
     TObserver<TTarnTransform> FCapturePointingDevice;
     TObserver<TTarnTransform> FAvoidNavigationCollisions;
 

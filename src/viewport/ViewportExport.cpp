@@ -3,8 +3,10 @@
 #include "viewport/navigation/ExamineNavigation.h"
 #include "viewport/navigation/Navigation2D.h"
 #include "viewport/navigation/WalkNavigation.h"
+#include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/load/ProcessUrls.h"
+#include "x3d/nodes/environmentaleffects/FogNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 
@@ -39,6 +41,10 @@ TNodePtr<TX3DRootNode> TTarnViewport::InternalBuildNode(std::string_view saveBas
 {
     auto root = MakeNode<TX3DRootNode>();
     root->AddChildren(tarn::InternalBuildNode(*FItems));
+    if (FBackground)
+        root->AddChildren(FBackground->InternalBuildNode());
+    if (FFog)
+        root->AddChildren(DeepCopy(FFog->InternalFogNode()));
 
     const TControlSpan controls = Controls();
     for (auto i = controls.rbegin(); i != controls.rend(); ++i)

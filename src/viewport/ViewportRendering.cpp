@@ -112,6 +112,8 @@ TBackgroundRenderer* TTarnViewport::BackgroundRenderer() const
 {
     if (Transparent)
         return nullptr;
+    if (FBackground)
+        return FBackground->InternalBackgroundRenderer();
     TTarnScene* scene = MainScene();
     return scene ? scene->InternalBackgroundRenderer() : nullptr;
 }
@@ -124,6 +126,8 @@ void TTarnViewport::UpdateBackground(float secondsPassed)
 
 TFogNode* TTarnViewport::GlobalFog() const
 {
+    if (FFog)
+        return &FFog->InternalFogNode();
     TTarnScene* scene = MainScene();
     return UseGlobalFog && scene ? scene->FogStack().Top() : nullptr;
 }
