@@ -7,6 +7,7 @@
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
 #include "viewer/AxisViews.h"
+#include "viewer/MainMenu.h"
 #include "viewer/MenuCommands.h"
 #include "viewer/NavigationTypes.h"
 #include "viewer/Viewer.h"
@@ -88,7 +89,7 @@ void TEventsHandler::Press(const TInputPressRelease& event)
 void TEventsHandler::ClickNavigationTypeButton(TUserNavigationType type)
 {
     SetNavigationType(FViewer.Viewports, type);
-    FViewer.Interface.UpdateNavigationButtons();
+    UpdateCameraUI(FViewer);
 }
 
 } // namespace tarn

@@ -4,6 +4,7 @@
 #include "base/url/Download.h"
 #include "formats/gltf/GltfFormat.h"
 #include "glbase/RenderOptions.h"
+#include "viewer/NavigationTypes.h"
 #include "viewer/Viewer.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "window/menu/MenuItem.h"
@@ -324,6 +325,18 @@ void UpdateSceneMenuItems(TViewer& viewer)
         items.Reopen->SetEnabled(!viewer.SceneUrl.empty());
     if (items.Headlight)
         items.Headlight->SetChecked(viewer.Scene.HeadlightOn());
+    UpdateCameraUI(viewer);
+}
+
+void UpdateCameraUI(TViewer& viewer)
+{
+    const TMainMenuItems& items = viewer.MenuItems;
+    const auto current = static_cast<size_t>(UserNavigationType(viewer.MainViewport.NavigationType()));
+    if (TMenuItemRadio* radio = items.CameraRadios[current])
+        radio->SetChecked(true);
+    viewer.Interface.UpdateNavigationButtons();
+    if (items.MouseLook && viewer.Interface.NavigationUi)
+        items.MouseLook->SetChecked(viewer.Interface.NavigationUi->PersistentMouseLook);
     const TTarnWalkNavigation* walk = viewer.MainViewport.WalkNavigation(false);
     if (items.Gravity) {
         items.Gravity->SetChecked(walk && walk->Gravity());

@@ -1,5 +1,6 @@
 #include "math/Directions.h"
 #include "viewer/MenuCommands.h"
+#include "viewer/NavigationTypes.h"
 #include "viewer/Viewer.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "window/Messages.h"
@@ -54,16 +55,47 @@ void MakeGravityUp(TViewer& viewer)
     camera.SetGravityUp(up);
 }
 
-constexpr TMenuCommand Commands[] = {
-    {201, ToggleGravity},
-    {202, ToggleWalkPreference<&TTarnWalkNavigation::PreferGravityUpForRotations,
-                               &TMainMenuItems::PreferGravityUpForRotations>},
-    {203,
-     ToggleWalkPreference<&TTarnWalkNavigation::PreferGravityUpForMoving, &TMainMenuItems::PreferGravityUpForMoving>},
-    {205, ChangeMoveSpeed},
-    {3010, MakeGravityUp<1>},
-    {3020, MakeGravityUp<2>},
-};
+/// Examine follows no navigation.
+void NextNavigationType(TViewer& viewer)
+{
+    const TUserNavigationType current = UserNavigationType(viewer.MainViewport.NavigationType());
+    SetNavigationType(viewer.Viewports, current == TUserNavigationType::untNone
+                                            ? TUserNavigationType::untExamine
+                                            : static_cast<TUserNavigationType>(static_cast<int>(current) + 1));
+    UpdateCameraUI(viewer);
+}
+
+void ToggleMouseLook(TViewer& viewer)
+{
+    if (TNavigationUi* ui = viewer.Interface.NavigationUi.get()) {
+        ui->PersistentMouseLook = !ui->PersistentMouseLook;
+        UpdateCameraUI(viewer);
+    }
+}
+
+/// The menu item checks itself.
+void ToggleCollisions(TViewer& viewer)
+{
+    viewer.Interface.SetCollisions(!viewer.Scene.Collides);
+}
+
+constexpr auto Commands = JoinCommands(std::to_array<TMenuCommand>({
+                                           {111, NextNavigationType},
+                                           {123, ToggleCollisions},
+                                           {128, ToggleMouseLook},
+                                           {201, ToggleGravity},
+                                           {202, ToggleWalkPreference<&TTarnWalkNavigation::PreferGravityUpForRotations,
+                                                                      &TMainMenuItems::PreferGravityUpForRotations>},
+                                           {203, ToggleWalkPreference<&TTarnWalkNavigation::PreferGravityUpForMoving,
+                                                                      &TMainMenuItems::PreferGravityUpForMoving>},
+                                           {205, ChangeMoveSpeed},
+                                           {3010, MakeGravityUp<1>},
+                                           {3020, MakeGravityUp<2>},
+                                       }),
+                                       CommandRange<1300, NavigationTypeCaptions.size()>([](TViewer& viewer, int type) {
+                                           SetNavigationType(viewer.Viewports, static_cast<TUserNavigationType>(type));
+                                           UpdateCameraUI(viewer);
+                                       }));
 
 } // namespace
 

@@ -21,6 +21,11 @@ void ToggleBBox(TViewer& viewer)
     viewer.Display.ShowBBox = !viewer.Display.ShowBBox;
 }
 
+void ToggleStatus(TViewer& viewer)
+{
+    viewer.Interface.SetShowStatus(!viewer.Interface.ShowStatus());
+}
+
 void ToggleDynamicBatching(TViewer& viewer)
 {
     viewer.MainViewport.SetDynamicBatching(!viewer.MainViewport.DynamicBatching());
@@ -156,6 +161,7 @@ constexpr auto Commands = JoinCommands(
         {94, ToggleOption<&TTarnRenderOptions::Textures, &TTarnRenderOptions::SetTextures>},
         {95, ChangeLightModelAmbient},
         {96, ToggleFrustum},
+        {122, ToggleStatus},
         {180, ToggleFrustumAlwaysVisible},
         {340, SwitchInViewports<&TTarnViewport::ScreenSpaceAmbientOcclusion,
                                 &TTarnViewport::SetScreenSpaceAmbientOcclusion>},

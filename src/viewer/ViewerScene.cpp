@@ -177,6 +177,7 @@ void TViewer::Reopen()
     LoadScene(url);
     camera.SetWorldView(view);
     MainViewport.SetNavigationType(navigationType);
+    UpdateCameraUI(*this);
 }
 
 void TViewer::SaveAs()
