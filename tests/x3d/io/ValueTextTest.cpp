@@ -83,7 +83,7 @@ TEST(ValueText, StringsAreEscapedAndAlwaysWellFormed)
     const std::string text = "<a&'\"\\\t\x01\xE9ş";
     EXPECT_EQ(Written(TSFString(text)), "\"<a&'\\\"\\\\\t\x01éş\"");
     EXPECT_EQ(Written(TSFString(text), xeXML), "\"&lt;a&amp;&apos;&quot;\\&#x9;\uFFFDéş\"");
-    EXPECT_EQ(Written(TMFString({"\"\\", "\r\n"}), xeXML), R"('"\&quot;\\" "&#xD;&#xA;"')");
+    EXPECT_EQ(Written(TMFString({"\"\\", "\r\n\t"}), xeXML), R"('"\&quot;\\" "&#xD;&#xA;&#x9;"')");
     EXPECT_EQ(Written(TMFString(std::vector<std::string>{"a", "b"})), "[\n\t\"a\",\n\t\"b\",\n]");
 }
 
