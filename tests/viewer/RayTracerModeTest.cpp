@@ -141,7 +141,9 @@ Shape { appearance Appearance { material Material { diffuseColor 0 0 0 emissiveC
 TEST_F(RayTracerMode, ShowsThePictureAsItGrowsAndSavesItWhenDone)
 {
     const TTemporaryFolder folder;
-    Backend.SaveAs = {folder.Path("first.png"), folder.Path("second.png")};
+    // A save that fails is reported, and leaves the picture to be saved elsewhere.
+    const std::string notAFolder = folder.Write("file", "");
+    Backend.SaveAs = {notAFolder + "/picture.png", folder.Path("first.png"), folder.Path("second.png")};
     TTarnStringList stats;
     Backend.OnFrame = [&](const std::string& caption) {
         if (caption != "Marlo3D - Işın İzleme - bitti" || !stats.empty())
@@ -149,8 +151,8 @@ TEST_F(RayTracerMode, ShowsThePictureAsItGrowsAndSavesItWhenDone)
         for (TTarnUserInterface* control : Window.Controls())
             if (const auto* label = dynamic_cast<const TTarnLabel*>(control))
                 stats = label->Text();
-        // Ctrl+S twice, then Escape.
-        Type("\x13\x13\x1b");
+        // Ctrl+S, OK to the failure, Ctrl+S twice, then Escape.
+        Type("\x13\r\x13\x13\x1b");
     };
 
     // The path tracer, depth 2 and 8 samples.
