@@ -87,13 +87,7 @@ TEST_F(TClassicRayTracerTest, OpaqueBlockersCastShadows)
 
 TEST_F(TClassicRayTracerTest, SeesThroughGlassAtASteepAngle)
 {
-    // A pane turned 60° from the camera's ray, before a green wall. A ray into glass always goes through; the inner
-    // ray meets the far side at about 42°, below the critical angle.
-    Load("Transform { rotation 0 1 0 1.0472 children Shape { "
-         "  appearance Appearance { material Material { transparency 1 } } geometry Box { size 4 4 0.01 } } } "
-         "Transform { translation 0 0 -5 children Shape { "
-         "  appearance Appearance { material Material { emissiveColor 0 1 0 diffuseColor 0 0 0 } } "
-         "  geometry Box { size 20 20 0.1 } } }");
+    Load(std::string(GlassPaneBeforeAWall));
     Aim(Tracer, {0, 0, 5}, {0, 0, -1}, {0, 1, 0});
     Tracer.InitialDepth = 3;
     Tracer.Execute();
