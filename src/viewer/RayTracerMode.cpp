@@ -206,7 +206,7 @@ private:
         }
     }
 
-    // Freed in this order after the mode has given the window back.
+    // The mode of Run gives the window back before any of these is freed; the menus go last.
     TTarnWindow& FWindow;
     TRayTracerMenus FMenus;
     std::unique_ptr<TRGBImage> FImage;
