@@ -1,9 +1,11 @@
 #include "viewport/Register.h"
 
 #include "base/component/ComponentRegistry.h"
+#include "ui/container/InputInspector.h"
 #include "viewport/SceneManager.h"
 #include "viewport/Viewport.h"
 #include "viewport/WarmupScenes.h"
+#include "viewport/inspector/Inspector.h"
 #include "viewport/navigation/RegisterNavigation.h"
 #include "viewport/tiled/RegisterTiledMap.h"
 
@@ -24,6 +26,7 @@ void RegisterViewport()
     RegisterNavigation();
     RegisterTiledMap();
     InitializeWarmupCache();
+    OnCreateInspector = [] { return std::make_unique<TTarnInspector>(); };
 }
 
 } // namespace tarn
