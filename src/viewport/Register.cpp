@@ -20,7 +20,14 @@ void RegisterViewport()
         return;
 
     Input_Interact();
-    RegisterSerializableComponent<TTarnViewport>("Viewport");
+    RegisterSerializableComponent(
+        {.ComponentClass = &TTarnViewport::StaticClass(),
+         .Caption = {"Viewport (3D)"},
+         .OnCreate = [](TTarnComponent& made) { static_cast<TTarnViewport&>(made).SetupChildren3D(); }});
+    RegisterSerializableComponent(
+        {.ComponentClass = &TTarnViewport::StaticClass(),
+         .Caption = {"Viewport (2D)"},
+         .OnCreate = [](TTarnComponent& made) { static_cast<TTarnViewport&>(made).SetupChildren2D(); }});
     RegisterSerializableComponent(
         {.ComponentClass = &TTarnSceneManager::StaticClass(), .Caption = {"Scene Manager"}, .IsDeprecated = true});
     RegisterNavigation();

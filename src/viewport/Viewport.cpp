@@ -14,6 +14,7 @@
 #include "transform/Orientation.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/RectangleControl.h"
+#include "viewport/ViewportDesign.h"
 #include "viewport/ViewportRendering.h"
 #include "viewport/navigation/Navigation.h"
 
@@ -89,6 +90,8 @@ TTarnViewport::TTarnViewport(TDesignUse designUse)
     missingCamera.InsertFront(label);
     FMissingCameraRect = &missingCamera;
 
+    if (FDesignManipulation)
+        CreateDesignObjects();
     // A design brings its own camera.
     if (!FDesignManipulation && InternalLoadingComponent == 0) {
         TTarnCamera& camera = Create<TTarnCamera>(TTarnCamera::TGizmoUse::Never);
@@ -128,7 +131,16 @@ void TTarnViewport::SetItems(TTarnRootTransform* items)
     }
     LeaveWorld();
     ClearMouseRayHit();
+    TTarnRootTransform* old = FItems;
     FItems = items;
+    if (TTarnCamera* designCamera = InternalDesignCamera()) {
+        // A world that is being destroyed lets go of its children itself.
+        if (old && designCamera->World() == old && !old->IsDestroying())
+            old->Remove(*designCamera);
+        if (!designCamera->World())
+            items->Add(*designCamera);
+        items->SetMainCamera(designCamera);
+    }
     items->InternalOnNodesFree = Bind<&TTarnViewport::NodesFreed>(this);
     FItemsBox.reset();
     FLastVisibleStateIdForVisibleChange = 0;
@@ -431,6 +443,8 @@ void TTarnViewport::Loaded()
     if (FCamera && !FCamera->World() && FCamera->Owner() == Owner()) {
         FItems->Add(*FCamera);
         WritelnLog("", "Camera in viewport \"{}\" was not part of Viewport.Items, adding it to Viewport.Items", Name());
+        if (FDesign)
+            DesignCameraLoaded(*FCamera);
     }
     if (FAutoCamera)
         WritelnWarning("",
@@ -455,6 +469,8 @@ void TTarnViewport::Loaded()
 void TTarnViewport::CustomSerialization(TSerializationProcess& process)
 {
     TTarnScreenEffects::CustomSerialization(process);
+    if (FDesign)
+        DesignSerialization(process);
     // Old designs chose the navigation from the scene; that is now the work of a viewport class of its own, whose
     // property of that name is not this.
     if (Class().FindProperty("AutoNavigation"))
