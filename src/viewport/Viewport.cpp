@@ -3,6 +3,7 @@
 #include "audio/RepoSoundEngine.h"
 #include "base/ApplicationProperties.h"
 #include "base/Guards.h"
+#include "base/component/ComponentNames.h"
 #include "base/component/Design.h"
 #include "base/component/Property.h"
 #include "base/component/SerializationProcess.h"
@@ -95,6 +96,8 @@ TTarnViewport::TTarnViewport(TDesignUse designUse)
     // A design brings its own camera.
     if (!FDesignManipulation && InternalLoadingComponent == 0) {
         TTarnCamera& camera = Create<TTarnCamera>(TTarnCamera::TGizmoUse::Never);
+        // Named, so that a saved viewport refers to the camera that it saves in its world.
+        camera.SetName(ProposeComponentName(TTarnCamera::StaticClass(), *this));
         SetCamera(&camera);
         FItems->Add(camera);
     }

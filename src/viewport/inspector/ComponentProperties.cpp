@@ -11,8 +11,6 @@
 #include "ui/text/UIFont.h"
 #include "viewport/InspectorDesigns.h"
 
-#include <algorithm>
-
 namespace tarn {
 
 const TComponentClass& TPropertyDisplay::StaticClass()
@@ -102,23 +100,7 @@ void TTarnComponentProperties::RebuildRows()
     if (!FSelectedComponent)
         return;
 
-    // From the base class down, in the order of each table; a property that a descendant declares again keeps its
-    // place, with the descendant's description.
-    std::vector<const TComponentClass*> classes;
-    for (const TComponentClass* c = &FSelectedComponent->Class(); c; c = c->Parent())
-        classes.insert(classes.begin(), c);
-    std::vector<const TPropInfo*> properties;
-    for (const TComponentClass* componentClass : classes)
-        for (const TPropInfo& property : componentClass->Properties()) {
-            const auto same =
-                std::ranges::find_if(properties, [&](const TPropInfo* p) { return p->Name == property.Name; });
-            if (same == properties.end())
-                properties.push_back(&property);
-            else
-                *same = &property;
-        }
-    for (const TPropInfo* propertyPointer : properties) {
-        const TPropInfo& property = *propertyPointer;
+    for (const TPropInfo& property : FSelectedComponent->Class().Properties()) {
         if (property.Name == "Name" && FSelectedComponent->IsSubComponent())
             continue;
         const std::optional<TPropertyText> text = PropertyGet(*FSelectedComponent, property);
