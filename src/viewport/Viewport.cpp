@@ -215,7 +215,7 @@ TTarnNavigation* TTarnViewport::Navigation() const
 {
     const TControlSpan controls = Controls();
     for (auto i = controls.rbegin(); i != controls.rend(); ++i)
-        if (auto* navigation = dynamic_cast<TTarnNavigation*>(*i))
+        if (auto* navigation = dynamic_cast<TTarnNavigation*>(*i); navigation && !IsDesignNavigation(*navigation))
             return navigation;
     return nullptr;
 }
@@ -223,8 +223,9 @@ TTarnNavigation* TTarnViewport::Navigation() const
 void TTarnViewport::SetNavigation(TTarnNavigation* navigation)
 {
     for (size_t i = ControlsCount(); i-- > 0;)
-        if (i < ControlsCount() && dynamic_cast<TTarnNavigation*>(&Controls(i)))
-            RemoveControl(Controls(i));
+        if (auto* old = i < ControlsCount() ? dynamic_cast<TTarnNavigation*>(&Controls(i)) : nullptr;
+            old && !IsDesignNavigation(*old))
+            RemoveControl(*old);
     if (navigation)
         InsertBack(*navigation);
 }

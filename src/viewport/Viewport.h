@@ -316,6 +316,8 @@ private:
     struct TDesign;
 
     void CreateDesignObjects();
+    /// The editor's, which the game's navigation neither is nor replaces.
+    bool IsDesignNavigation(const TTarnNavigation& navigation) const;
     void DesignCameraLoaded(TTarnCamera& camera);
     void DesignSerialization(TSerializationProcess& process);
 

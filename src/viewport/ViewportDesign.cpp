@@ -14,6 +14,8 @@
 #include "x3d/graph/RootNode.h"
 #include "x3d/load/LoadSave.h"
 
+#include <algorithm>
+
 namespace tarn {
 
 void TTarnViewport::CreateDesignObjects()
@@ -56,6 +58,11 @@ TTarnCamera* TTarnViewport::InternalDesignCamera() const
 TTarnNavigation* TTarnViewport::InternalDesignNavigations(TInternalDesignNavigationType type) const
 {
     return FDesign ? FDesign->Navigations[static_cast<size_t>(type)] : nullptr;
+}
+
+bool TTarnViewport::IsDesignNavigation(const TTarnNavigation& navigation) const
+{
+    return FDesign && std::ranges::find(FDesign->Navigations, &navigation) != FDesign->Navigations.end();
 }
 
 TTarnNavigation* TTarnViewport::InternalDesignNavigation() const

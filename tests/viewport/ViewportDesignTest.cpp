@@ -64,6 +64,14 @@ TEST_F(ViewportDesign, LooksThroughItsOwnCameraWithOneNavigationAtATime)
     EXPECT_TRUE(exists(TInternalDesignNavigationType::dnExamine));
     EXPECT_TRUE(dynamic_cast<TTarnExamineNavigationDesign*>(viewport.InternalDesignNavigation()));
 
+    // The game's navigation is another.
+    EXPECT_EQ(viewport.Navigation(), nullptr);
+    TTarnWalkNavigation& game = Owner.Create<TTarnWalkNavigation>();
+    viewport.SetNavigation(&game);
+    EXPECT_EQ(viewport.Navigation(), &game);
+    viewport.SetNavigation(nullptr);
+    EXPECT_EQ(viewport.InternalDesignNavigations(TInternalDesignNavigationType::dnFly)->Parent(), &viewport);
+
     // A new world takes the design camera along.
     TTarnRootTransform& world = Owner.Create<TTarnRootTransform>();
     viewport.SetItems(&world);

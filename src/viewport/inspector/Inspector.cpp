@@ -28,6 +28,7 @@
 #include "viewport/inspector/ComponentsHierarchy.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace tarn {
 namespace {
@@ -313,7 +314,8 @@ void TTarnInspector::ApplyOpacity(float opacity)
 
 void TTarnInspector::LogCallback(std::string_view message)
 {
-    if (InsideLogCallback)
+    // The log may be written from other threads too; the controls belong to this one.
+    if (InsideLogCallback || std::this_thread::get_id() != FThread)
         return;
     InsideLogCallback = true;
     struct TRestore {

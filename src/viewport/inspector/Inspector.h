@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <thread>
 
 namespace tarn {
 
@@ -90,6 +91,7 @@ private:
     TAutoSelect FAutoSelect = TAutoSelect::asNothing;
     TSubscription FLogSubscription;
     bool FProfilerEnabledHere = false;
+    std::thread::id FThread = std::this_thread::get_id();
 
     TTarnUserInterface* SafeBorderContainer = nullptr;
     TTarnRectangleControl* RectOptions = nullptr;
