@@ -124,6 +124,19 @@ TEST_F(PhysicsDesign, ShowsTheShapeOfAColliderToADesigner)
     // The wireframe counts for nothing of the box's size.
     EXPECT_EQ(crate.BoundingBox().Size(), (TVector3{2, 2, 2}));
 
+    // Its lines are drawn in orange, also around the box where it stands in the background.
+    const auto orange = [](const std::vector<TVector4Byte>& pixels) {
+        return std::ranges::count_if(
+            pixels, [](const TVector4Byte& p) { return p.X > 200 && p.Y > 100 && p.Y < 200 && p.Z < 100; });
+    };
+    Frame();
+    SavePicture("collider-wireframe");
+    EXPECT_GT(orange(ReadPixels({0, 0, 200, 150})), 50);
+    collider.InternalDesigningEnd();
+    Frame();
+    EXPECT_EQ(orange(ReadPixels({0, 0, 200, 150})), 0);
+    collider.InternalDesigningBegin();
+
     collider.InternalDesigningEnd();
     EXPECT_EQ(crate.Count(), children);
 }

@@ -221,7 +221,9 @@ float TTarnComponentsHierarchy::RowWidth() const
 
 void TTarnComponentsHierarchy::Rebuild()
 {
-    std::vector<TEntry> entries;
+    // Kept between frames, so that a tree that stays the same costs no allocation.
+    std::vector<TEntry>& entries = FEntries;
+    entries.clear();
     if (FRoot) {
         if (Selectable(*FRoot)) {
             if (auto* control = dynamic_cast<TTarnUserInterface*>(FRoot.Get()))

@@ -95,6 +95,7 @@ private:
     std::unique_ptr<TTarnComponentFactory> FRowFactory;
     TTarnUserInterface* FRowParent = nullptr;
     std::vector<std::unique_ptr<TRow>> FRows;
+    std::vector<TEntry> FEntries;
     TObserver<TTarnComponent> FRoot;
     TObserver<TTarnComponent> FSelectedComponent;
     bool FShowEverythingIfRootUnset = false;
