@@ -122,6 +122,18 @@ TEST_F(Inspector, KeepsTheRowsOfAnUnchangedTreeAndFollowsAChange)
     Container.Tick();
     EXPECT_THAT(Rows(), Contains("        Barrel"));
     EXPECT_THAT(Rows(), Not(Contains("        Crate")));
+
+    // What the box keeps beside it comes in a section of its own, under the box.
+    TTarnComponent extra;
+    extra.SetName("Extra");
+    Box.AddNonVisualComponent(extra);
+    Container.Tick();
+    const std::vector<std::string> rows = Rows();
+    const auto barrel = std::ranges::find(rows, "        Barrel");
+    ASSERT_LT(barrel + 2, rows.end());
+    EXPECT_EQ(*(barrel + 1), "            Non-Visual Components");
+    EXPECT_EQ(*(barrel + 2), "                Extra");
+    Box.RemoveNonVisualComponent(extra);
 }
 
 TEST_F(Inspector, SwitchesABooleanAndShowsOtherValuesOnly)

@@ -163,13 +163,17 @@ bool TTarnComponentsHierarchy::Selectable(const TTarnComponent& component) const
 
 void TTarnComponentsHierarchy::AddNonVisual(std::vector<TEntry>& entries, TTarnComponent& owner, uint32_t depth) const
 {
-    const std::vector<TTarnComponent*> components = owner.NonVisualComponents();
-    if (std::ranges::none_of(components, [&](const TTarnComponent* c) { return Selectable(*c); }))
+    // By index: most components have none, and asking for a list of them would allocate for each.
+    const size_t count = owner.NonVisualComponentsCount();
+    bool any = false;
+    for (size_t i = 0; i < count && !any; ++i)
+        any = Selectable(owner.NonVisualComponent(i));
+    if (!any)
         return;
     entries.push_back({&owner, depth, "Non-Visual Components"});
-    for (TTarnComponent* component : components)
-        if (Selectable(*component))
-            AddComponent(entries, *component, depth + 1);
+    for (size_t i = 0; i < count; ++i)
+        if (TTarnComponent& component = owner.NonVisualComponent(i); Selectable(component))
+            AddComponent(entries, component, depth + 1);
 }
 
 void TTarnComponentsHierarchy::AddControl(std::vector<TEntry>& entries, TTarnUserInterface& control,
@@ -209,9 +213,9 @@ void TTarnComponentsHierarchy::AddComponent(std::vector<TEntry>& entries, TTarnC
         if (entries[i].Component == &component)
             return;
     entries.push_back({&component, depth});
-    for (TTarnComponent* nonVisual : component.NonVisualComponents())
-        if (Selectable(*nonVisual))
-            AddComponent(entries, *nonVisual, depth + 1);
+    for (size_t i = 0; i < component.NonVisualComponentsCount(); ++i)
+        if (TTarnComponent& nonVisual = component.NonVisualComponent(i); Selectable(nonVisual))
+            AddComponent(entries, nonVisual, depth + 1);
 }
 
 float TTarnComponentsHierarchy::RowWidth() const
