@@ -9,8 +9,6 @@
 #include "base/url/FileMonitor.h"
 #include "glbase/Primitives2D.h"
 #include "glbase/drawable/DrawableImage.h"
-#include "physics/colliders/Collider.h"
-#include "physics/joints/AbstractJoint.h"
 #include "transform/Behavior.h"
 #include "transform/Transform.h"
 #include "ui/Container.h"
@@ -243,20 +241,9 @@ void TTarnInspector::SetSelectedComponent(TTarnComponent* component)
 {
     if (component == FSelectedComponent)
         return;
-    ShowDesignTools(FSelectedComponent, false);
     FSelectedComponent = component;
-    ShowDesignTools(component, true);
     RectProperties->SetSelectedComponent(component);
     RectHierarchy->SetSelectedComponent(component);
-}
-
-void TTarnInspector::ShowDesignTools(TTarnComponent* component, bool show)
-{
-    // A selected collider shows its shape, a selected joint its anchors, as they would to a designer.
-    if (auto* collider = dynamic_cast<TTarnCollider*>(component))
-        show ? collider->InternalDesigningBegin() : collider->InternalDesigningEnd();
-    else if (auto* joint = dynamic_cast<TTarnAbstractJoint*>(component))
-        show ? joint->InternalCreateGizmos() : joint->InternalDestroyGizmos();
 }
 
 void TTarnInspector::SetAutoSelect(TAutoSelect value)

@@ -75,7 +75,6 @@ private:
     void UpdateStatistics();
     TTarnViewport* CurrentViewport() const;
     void SelectionFreed(TTarnComponent&);
-    static void ShowDesignTools(TTarnComponent* component, bool show);
 
     std::unique_ptr<TTarnComponent> FDesign;
     TTarnComponentsHierarchy* RectHierarchy = nullptr;
