@@ -74,6 +74,13 @@ TViewerViewpoints::TViewerViewpoints(TViewer& viewer) : FViewer(viewer)
     viewer.MainViewport.OnBoundViewpointChanged = Bind<&TViewerViewpoints::BoundViewpointChanged>(this);
 }
 
+TViewerViewpoints::~TViewerViewpoints()
+{
+    // The scene and the viewport go after this.
+    FViewer.Scene.OnViewpointsChanged = {};
+    FViewer.MainViewport.OnBoundViewpointChanged = {};
+}
+
 std::unique_ptr<TMenuViewpoints> TViewerViewpoints::CreateMenu()
 {
     auto menu = std::make_unique<TMenuViewpoints>();

@@ -17,6 +17,9 @@ class TViewer;
 class TViewerViewpoints {
 public:
     explicit TViewerViewpoints(TViewer& viewer);
+    TViewerViewpoints(const TViewerViewpoints&) = delete;
+    TViewerViewpoints& operator=(const TViewerViewpoints&) = delete;
+    ~TViewerViewpoints();
 
     /// For the main menu, which owns it. Made for the scene shown.
     std::unique_ptr<TMenuViewpoints> CreateMenu();
