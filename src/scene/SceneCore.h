@@ -38,6 +38,7 @@ struct TPlayAnimationParameters;
 struct TSceneParts;
 struct TSceneView;
 struct TTraversingInfo;
+struct TViewWithGravity;
 
 template <class TNode>
 class TBindableStackOf;
@@ -255,6 +256,9 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
 
     /// Adds to the graph a viewpoint, and a NavigationInfo that is bound with it.
     void AddViewpointFromNavigation(const TNavigationSnapshot& navigation, std::string_view name);
+
+    /// Where a viewpoint of this scene puts the camera, in world coordinates, as of the last traversal.
+    TViewWithGravity ViewpointWorldView(const TAbstractViewpointNode& viewpoint) const;
 
     /// Sets the projection and the view from the bound nodes. Without a viewpoint, the camera shows all of `worldBox`.
     void InternalUpdateCamera(TTarnCamera& camera, const TBox3D& worldBox, bool allowTransitionAnimate);

@@ -18,8 +18,9 @@ namespace tarn {
 
 TEventsHandler::TEventsHandler(TViewer& viewer) : FViewer(viewer)
 {
-    for (const auto& menu : {FileMenuCommands(), ViewMenuCommands(), NavigationMenuCommands(), AnimationMenuCommands(),
-                             EditMenuCommands(), ClipboardMenuCommands(), ScreenMenuCommands(), HelpMenuCommands()})
+    for (const auto& menu : {FileMenuCommands(), ViewMenuCommands(), NavigationMenuCommands(), ViewpointsMenuCommands(),
+                             AnimationMenuCommands(), EditMenuCommands(), ClipboardMenuCommands(), ScreenMenuCommands(),
+                             HelpMenuCommands()})
         for (const TMenuCommand& command : menu)
             if (!FCommands.emplace(command.Item, command.Run).second)
                 throw EInternalError(FormatDot("Menu item {} has two commands", command.Item));

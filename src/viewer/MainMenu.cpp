@@ -6,6 +6,7 @@
 #include "glbase/RenderOptions.h"
 #include "viewer/NavigationTypes.h"
 #include "viewer/Viewer.h"
+#include "viewer/ViewpointsMenu.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "window/menu/MenuItem.h"
 
@@ -193,6 +194,8 @@ void ViewMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
 void NavigationMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
 {
     TTarnAutoNavigationViewport& viewport = viewer.MainViewport;
+    menu.Menu().Append(viewer.Viewpoints.CreateMenu());
+    menu.Separator();
     TMenuItemRadioGroup& group = *menu.Menu().AppendRadioGroup({"İncele", "Uç", "Yürü", "2B", "Yok"}, 1300, -1, true);
     std::ranges::copy(group.Items(), items.CameraRadios.begin());
     menu.Separator();

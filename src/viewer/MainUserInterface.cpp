@@ -72,8 +72,7 @@ TMainUserInterface::TMainUserInterface(TViewer& viewer)
     ButtonCollisions.SetPressed(FViewer.Scene.Collides);
     ButtonScreenshot.OnClick = [&events](TTarnUserInterface&) { events.ClickButtonScreenshot(); };
     ButtonAnimations.SetToggle(true);
-    // It opens the panel of the model's animations, which this build does not have yet.
-    ButtonAnimations.SetEnabled(false);
+    ButtonAnimations.OnClick = [&viewer](TTarnUserInterface&) { viewer.AnimationsPanel.Toggle(); };
     ButtonWarnings.OnClick = [&events](TTarnUserInterface&) { events.ClickButtonWarnings(); };
     ButtonDonate.OnClick = [&events](TTarnUserInterface&) { events.ClickButtonDonate(); };
 

@@ -2,12 +2,14 @@
 
 #include "images/ImageClass.h"
 #include "renderer/Scene.h"
+#include "viewer/AnimationsPanel.h"
 #include "viewer/CommandLine.h"
 #include "viewer/DisplayOptions.h"
 #include "viewer/EventsHandler.h"
 #include "viewer/MainMenu.h"
 #include "viewer/MainUserInterface.h"
 #include "viewer/SceneWarnings.h"
+#include "viewer/ViewerViewpoints.h"
 #include "viewer/Viewports.h"
 #include "viewport/navigation/AutoNavigationViewport.h"
 #include "window/Window.h"
@@ -88,6 +90,8 @@ public:
     TMainMenuItems MenuItems;
     /// In front of the viewports; made after them and the events handler.
     TMainUserInterface Interface{*this};
+    TViewerViewpoints Viewpoints{*this};
+    TAnimationsPanel AnimationsPanel{*this};
 
     bool ProcessEventsWanted = true;
     /// The warnings button may show; the user's reading them hides it until the next load.

@@ -84,23 +84,26 @@ bool TViewer::LoadScene(const std::string& url)
     return true;
 }
 
-void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url, bool /*useInitialViewpoint*/)
+void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url, bool useInitialViewpoint)
 {
     FreeScene();
     try {
         SceneUrl = url;
+        Viewpoints.SetInitialViewpoint(useInitialViewpoint);
         Scene.Load(std::move(root));
 
         MainViewport.AssignDefaultCamera();
         MainViewport.AssignDefaultNavigation();
         UpdateRadiusProjectionNear();
         Viewports.AssignExtraFromMain();
+        Viewpoints.Recalculate();
         UpdateCaption();
         UpdateSceneMenuItems(*this);
 
         // Octrees of triangles are made by the first query that needs them, so a screenshot never pays for them.
         Scene.SetPreciseCollisions(true);
         Scene.SetProcessEvents(ProcessEventsWanted);
+        AnimationsPanel.Refresh();
         Window.Invalidate();
     } catch (...) {
         FreeScene();
@@ -114,6 +117,8 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
 void TViewer::FreeScene()
 {
     Scene.SetPreciseCollisions(false);
+    Viewpoints.Recalculate(false);
+    AnimationsPanel.Refresh(false);
     SceneUrl.clear();
     UpdateSceneMenuItems(*this);
 }

@@ -77,6 +77,25 @@ TEST(ScreenShot, TransparentFramesKeepOnlyWhatEachOneShows)
     EXPECT_LT(opaque[2], opaque[0] * 11 / 10);
 }
 
+TEST(ScreenShot, TheViewpointOptionChoosesWhereTheCameraStands)
+{
+    const TTemporaryFolder folder;
+    folder.Write("two.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nDEF Near Viewpoint { position 0 0 4 }\n"
+                             "DEF Far Viewpoint { position 0 0 40 }\nShape { geometry Box { } }\n");
+    for (const auto& [option, image] : {std::pair("", "first.png"),
+                                        {"--viewpoint 1", "index.png"},
+                                        {"--viewpoint Far", "name.png"},
+                                        {"--viewpoint Attic", "none.png"}}) {
+        const TRunResult result = RunIn(folder, std::string("two.x3dv ") + option + " --screenshot 0 " + image);
+        ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    }
+    EXPECT_EQ(folder.Read("index.png"), folder.Read("name.png"));
+    EXPECT_NE(folder.Read("index.png"), folder.Read("first.png"));
+    // Without a viewpoint of that name, the camera shows the whole scene.
+    EXPECT_NE(folder.Read("none.png"), folder.Read("first.png"));
+    EXPECT_NE(folder.Read("none.png"), folder.Read("index.png"));
+}
+
 TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
 {
     const std::pair<std::string, std::string> cases[] = {
