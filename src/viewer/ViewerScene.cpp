@@ -113,6 +113,7 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
 
 void TViewer::FreeScene()
 {
+    LightsEditor.Close();
     Scene.SetPreciseCollisions(false);
     SceneUrl.clear();
     UpdateSceneMenuItems(*this);
