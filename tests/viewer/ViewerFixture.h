@@ -2,6 +2,7 @@
 
 #include "images/Image.h"
 #include "images/ImageFiles.h"
+#include "ui/Container.h"
 #include "viewer/Viewer.h"
 #include "viewer/ViewerLayers.h"
 #include "window/menu/MenuItem.h"
@@ -27,9 +28,11 @@ protected:
     /// Shows a model given as classic X3D text.
     void Load(std::string text) { Viewer.LoadSceneCore(LoadNode(std::move(text), "", "model/x3d+vrml"), "", false); }
 
-    /// The window as drawn now, with the controls or without.
+    /// The window as the next frame draws it, with the controls or without.
     std::unique_ptr<TTarnImage> Capture(bool controls = false)
     {
+        // As each frame begins; the generated textures, such as shadow maps, follow the scene there.
+        Window.Container().EventUpdate();
         Viewer.ControlsOnScreenshots = controls;
         return Viewer.CaptureScreen(false);
     }
