@@ -20,6 +20,9 @@ namespace tarn {
 namespace {
 
 constexpr float MenuMargin = 20;
+constexpr float MenuPadding = 12;
+constexpr float MenuSpacing = 6;
+constexpr float TitlePadding = 5;
 constexpr float RightAngle = std::numbers::pi_v<float> / 2;
 constexpr float MinAngle = 0.01f;
 
@@ -40,6 +43,7 @@ TTarnFloatSlider& MenuFloatSlider(TTarnComponent& owner, float min, float max, f
                                   std::function<void(float)> onChange)
 {
     auto& slider = owner.Create<TTarnFloatSlider>();
+    slider.SetFontSize(TLumoOnScreenMenu::ItemsFontSize);
     slider.SetMin(min);
     slider.SetMax(max);
     slider.SetValue(value);
@@ -56,13 +60,21 @@ TLumoOnScreenMenu::TLumoOnScreenMenu(TLightsEditor& editor) : Editor(editor)
     BackgroundOpacityFocused = 0.3f;
     BackgroundOpacityNotFocused = 0.2f;
     NonFocusableItemColor = {0.8f, 0.8f, 1, 1};
+    SetFontSize(TLumoOnScreenMenu::ItemsFontSize);
+    SetRegularSpaceBetweenItems(MenuSpacing);
+    MenuItems().SetPadding(MenuPadding);
     Anchor(THorizontalPosition::hpLeft, MenuMargin);
     Anchor(TVerticalPosition::vpTop, -(MenuMargin + editor.ToolbarHeight()));
 }
 
 void TLumoOnScreenMenu::AddTitle(const std::string& caption)
 {
-    Add(caption);
+    auto& title = Create<TTarnLabel>();
+    title.SetCaption(caption);
+    title.SetColor(NonFocusableItemColor);
+    title.SetFontSize(TLumoOnScreenMenu::ItemsFontSize);
+    title.SetPadding(TitlePadding);
+    Add(title);
 }
 
 // TMenuVector3Sliders

@@ -24,6 +24,9 @@ class TX3DNode;
 /// The look that the editor's menus share, at the top left of the window below the toolbar.
 class TLumoOnScreenMenu : public TTarnOnScreenMenu {
 public:
+    /// Smaller than the theme's, so that the longest menu fits a window of the default size.
+    static constexpr float ItemsFontSize = 16;
+
     explicit TLumoOnScreenMenu(TLightsEditor& editor);
 
     /// A line that the keys skip.

@@ -70,6 +70,7 @@ TShadowsMenu::TShadowsMenu(TLightsEditor& editor, TAbstractPunctualLightNode& li
 
     const TGeneratedShadowMapNode* map = light.DefaultShadowMap();
     SliderMapSizeExponent = &Create<TTarn2ExponentSlider>();
+    SliderMapSizeExponent->SetFontSize(ItemsFontSize);
     SliderMapSizeExponent->SetMin(4);
     SliderMapSizeExponent->SetMax(13);
     SliderMapSizeExponent->SetValue(MapSizeExponent(map));
@@ -96,6 +97,7 @@ TShadowsMenu::TShadowsMenu(TLightsEditor& editor, TAbstractPunctualLightNode& li
     Add("        Recalculate Projection Parameters", [this](TTarnUserInterface&) { RecalculateProjection(); });
     CurrentProjectionLabel = &Create<TTarnLabel>();
     CurrentProjectionLabel->SetColor({0.7f, 0.7f, 0.7f, 1});
+    CurrentProjectionLabel->SetFontSize(ItemsFontSize);
     Add(*CurrentProjectionLabel);
     Add("        Copy \"Current projection for shadow maps\" as X3D to clipboard",
         [this](TTarnUserInterface&) { CopyProjection(); });
