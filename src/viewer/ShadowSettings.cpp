@@ -30,15 +30,16 @@ int MapSizeExponent(const TGeneratedShadowMapNode* map)
     return std::bit_width(static_cast<uint32_t>(map->Size())) - 1;
 }
 
-TTarnOnScreenMenuItemToggle& MakeToggle(TTarnOnScreenMenu& menu, const std::string& caption, bool checked,
-                                        std::function<void(bool)> onToggle)
+/// A toggle that shows `checked`; `autoToggle` inverts it before `onClick`.
+TTarnOnScreenMenuItemToggle& AddToggle(TTarnOnScreenMenu& menu, const std::string& caption, bool checked,
+                                       bool autoToggle, std::function<void(bool checked)> onClick)
 {
     auto& toggle = menu.Create<TTarnOnScreenMenuItemToggle>();
     toggle.SetCaption(caption);
     toggle.SetChecked(checked);
-    toggle.OnClick = [onToggle = std::move(onToggle)](TTarnUserInterface& sender) {
-        auto& item = static_cast<TTarnOnScreenMenuItemToggle&>(sender);
-        onToggle(item.Checked());
+    toggle.AutoToggle = autoToggle;
+    toggle.OnClick = [onClick = std::move(onClick)](TTarnUserInterface& sender) {
+        onClick(static_cast<TTarnOnScreenMenuItemToggle&>(sender).Checked());
     };
     menu.Add(toggle);
     return toggle;
@@ -56,17 +57,13 @@ TShadowsMenu::TShadowsMenu(TLightsEditor& editor, TAbstractPunctualLightNode& li
 {
     AddTitle("Düzenle: " + light.NiceName() + " -> Gölge Ayarları");
     AddTitle("    Shadow Volumes Settings:");
-    ShadowVolumesMainToggle =
-        &MakeToggle(*this, "        Main (Determines Shadows)", light.ShadowVolumesMain(), [this](bool checked) {
-            ShadowVolumesMainToggle->SetChecked(!checked);
-            Light.SetShadowVolumesMain(!checked);
-        });
-    ShadowVolumesToggle = &MakeToggle(*this, "        Off In Shadows", light.ShadowVolumes(), [this](bool checked) {
-        ShadowVolumesToggle->SetChecked(!checked);
-        Light.SetShadowVolumes(!checked);
-    });
+    ShadowVolumesMainToggle = &AddToggle(*this, "        Main (Determines Shadows)", light.ShadowVolumesMain(), true,
+                                         [this](bool checked) { Light.SetShadowVolumesMain(checked); });
+    ShadowVolumesToggle = &AddToggle(*this, "        Off In Shadows", light.ShadowVolumes(), true,
+                                     [this](bool checked) { Light.SetShadowVolumes(checked); });
     AddTitle("    Shadow Maps Settings:");
-    ShadowsToggle = &MakeToggle(*this, "        Enable", light.Shadows(), [this](bool) { ClickShadows(); });
+    // Point lights refuse, so the toggle is inverted only when the light takes the value.
+    ShadowsToggle = &AddToggle(*this, "        Enable", light.Shadows(), false, [this](bool) { ClickShadows(); });
 
     const TGeneratedShadowMapNode* map = light.DefaultShadowMap();
     SliderMapSizeExponent = &Create<TTarn2ExponentSlider>();
