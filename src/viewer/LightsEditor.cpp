@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/text/Format.h"
+#include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "images/Image.h"
 #include "math/VectorFromText.h"
@@ -44,6 +45,12 @@ TNodePtr<TX3DRootNode> GizmoGraph(const TTarnImage& image, float size)
         "");
     FindNodeByName<TPixelTextureNode>(*root, "GizmoTexture").FdImage.SetValue(image.MakeCopy());
     return root;
+}
+
+/// Six significant digits, which a float has.
+std::string Short(float value)
+{
+    return FloatToStrDot(value, 6);
 }
 
 } // namespace
@@ -127,8 +134,8 @@ TBox3D TLightsEditor::ViewportLargerBox() const
 
 bool TLightsEditor::MessageInputQueryDirection(std::string_view title, TVector3& value)
 {
-    const std::optional<std::string> answer =
-        MessageInputQuery(*FWindow, title, FormatDot("{} {} {}", value.X, value.Y, value.Z));
+    const std::optional<std::string> answer = MessageInputQuery(
+        *FWindow, title, GlueStrings(std::vector{Short(value.X), Short(value.Y), Short(value.Z)}, " "));
     if (!answer)
         return false;
     if (LowerCase(Trim(*answer)) == "c") {
