@@ -14,6 +14,7 @@
 #include "x3d/nodes/lighting/DirectionalLightNode.h"
 #include "x3d/nodes/lighting/SpotLightNode.h"
 #include "x3d/nodes/tarnengine/GeneratedShadowMapNode.h"
+#include "x3d/nodes/vrml1/Lights_1.h"
 
 #include <gmock/gmock.h>
 
@@ -226,6 +227,29 @@ TEST_F(LightsEditor, SpotLightsTurnWhereTheUserSays)
     Type(erase + "0 -1 0\r");
     Click("Yön ...");
     EXPECT_EQ(spot.Direction(), TVector3(0, -1, 0));
+}
+
+TEST_F(LightsEditor, NarrowingAVrml1SpotLightDarkensItsRim)
+{
+    Load(R"(#VRML V1.0 ascii
+Separator {
+  PerspectiveCamera { position 0 0 6 }
+  DEF Spot SpotLight { location 0 0 4 cutOffAngle 0.7 }
+  Material { diffuseColor 1 1 1 }
+  Cube { width 4 height 3 depth 0.1 }
+})");
+    Viewer.Scene.SetHeadlightOn(false);
+    OpenEditor();
+    Click("Düzenle 0: SpotLight:TSpotLightNode_1(Spot)");
+    EXPECT_THAT(Lines(), testing::IsSupersetOf({"Zayıflama Sabit", "Yön ...", "Kesme Açısı", "Azalma Oranı"}));
+    Editor().HideGizmo();
+    const auto wide = Capture();
+    Slide(Item("Kesme Açısı"), 0.2f);
+    EXPECT_EQ(Light<TSpotLightNode_1>("Spot").CutOffAngle(), 0.2f);
+    const auto narrow = Capture();
+    EXPECT_GT(ColorAt(*wide, 60, 75).X, 50);
+    EXPECT_LT(ColorAt(*narrow, 60, 75).X, 20);
+    EXPECT_EQ(ColorAt(*narrow, 100, 75), ColorAt(*wide, 100, 75));
 }
 
 TEST_F(LightsEditor, TheDefaultHeadlightHasNoAttenuation)
