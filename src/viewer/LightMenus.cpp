@@ -235,8 +235,6 @@ TLightMenu::TLightMenu(TLightsEditor& editor, TAbstractLightNode& light) : TLumo
     Add(*OnToggle);
 }
 
-TLightMenu::~TLightMenu() = default;
-
 void TLightMenu::AfterCreate()
 {
     Add("Işık Menüsüne Dön", [this](TTarnUserInterface&) { ClickBack(); });

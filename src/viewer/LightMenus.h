@@ -13,11 +13,16 @@
 
 namespace tarn {
 
+class TAbstractDirectionalLightNode;
 class TAbstractLightNode;
 class TAbstractPositionalLightNode;
 class TAbstractPunctualLightNode;
+class THeadLightMenu;
+class TLightMenu;
 class TLightsEditor;
 class TShadowsMenu;
+class TSpotLightNode;
+class TSpotLightNode_1;
 class TTarnScene;
 class TX3DNode;
 
@@ -68,8 +73,8 @@ public:
     std::vector<TAbstractLightNode*> Lights;
     std::unique_ptr<TMenuVector3Sliders> AmbientColorSlider;
     TAbstractLightNode* Headlight = nullptr;
-    std::unique_ptr<class TLightMenu> LightMenu;
-    std::unique_ptr<class THeadLightMenu> HeadLightMenu;
+    std::unique_ptr<TLightMenu> LightMenu;
+    std::unique_ptr<THeadLightMenu> HeadLightMenu;
 
 private:
     void OpenLightMenu(size_t index);
@@ -83,7 +88,6 @@ private:
 class TLightMenu : public TLumoOnScreenMenu {
 public:
     TLightMenu(TLightsEditor& editor, TAbstractLightNode& light);
-    ~TLightMenu() override;
 
     /// Appends the last item, which leads back to the lights.
     void AfterCreate();
@@ -131,7 +135,7 @@ public:
 /// Of the VRML 1.0 spot light.
 class TSpot1LightMenu : public TPositionalLightMenu {
 public:
-    TSpot1LightMenu(TLightsEditor& editor, class TSpotLightNode_1& light);
+    TSpot1LightMenu(TLightsEditor& editor, TSpotLightNode_1& light);
 
     TSpotLightNode_1& Light;
     TTarnFloatSlider* CutOffAngleSlider = nullptr;
@@ -140,7 +144,7 @@ public:
 
 class TSpotLightMenu : public TPositionalLightMenu {
 public:
-    TSpotLightMenu(TLightsEditor& editor, class TSpotLightNode& light);
+    TSpotLightMenu(TLightsEditor& editor, TSpotLightNode& light);
 
     TSpotLightNode& Light;
     TTarnFloatSlider* CutOffAngleSlider = nullptr;
@@ -149,7 +153,7 @@ public:
 
 class TDirectionalLightMenu : public TPunctualLightMenu {
 public:
-    TDirectionalLightMenu(TLightsEditor& editor, class TAbstractDirectionalLightNode& light);
+    TDirectionalLightMenu(TLightsEditor& editor, TAbstractDirectionalLightNode& light);
 
     TAbstractDirectionalLightNode& Light;
 };

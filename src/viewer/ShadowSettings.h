@@ -4,9 +4,7 @@
 
 namespace tarn {
 
-class TAbstractDirectionalLightNode;
 class TGeneratedShadowMapNode;
-class TSpotLightNode;
 class TTarnLabel;
 
 /// An integer slider that shows 2 to the power of its value.
