@@ -60,7 +60,7 @@ TLumoOnScreenMenu::TLumoOnScreenMenu(TLightsEditor& editor) : Editor(editor)
     BackgroundOpacityFocused = 0.3f;
     BackgroundOpacityNotFocused = 0.2f;
     NonFocusableItemColor = {0.8f, 0.8f, 1, 1};
-    SetFontSize(TLumoOnScreenMenu::ItemsFontSize);
+    SetFontSize(ItemsFontSize);
     SetRegularSpaceBetweenItems(MenuSpacing);
     MenuItems().SetPadding(MenuPadding);
     Anchor(THorizontalPosition::hpLeft, MenuMargin);
@@ -72,7 +72,7 @@ void TLumoOnScreenMenu::AddTitle(const std::string& caption)
     auto& title = Create<TTarnLabel>();
     title.SetCaption(caption);
     title.SetColor(NonFocusableItemColor);
-    title.SetFontSize(TLumoOnScreenMenu::ItemsFontSize);
+    title.SetFontSize(ItemsFontSize);
     title.SetPadding(TitlePadding);
     Add(title);
 }
