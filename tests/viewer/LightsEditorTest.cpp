@@ -8,11 +8,13 @@
 #include "ui/text/Clipboard.h"
 #include "viewer/LightMenus.h"
 #include "viewer/ShadowSettings.h"
+#include "viewer/ViewerImages.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/lighting/AbstractPositionalLightNode.h"
 #include "x3d/nodes/lighting/DirectionalLightNode.h"
 #include "x3d/nodes/lighting/SpotLightNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/tarnengine/GeneratedShadowMapNode.h"
 #include "x3d/nodes/vrml1/Lights_1.h"
 
@@ -165,6 +167,22 @@ TEST_F(LightsEditor, MovingALightMovesItsLightOnTheWall)
     Click("Işık Menüsüne Dön");
     EXPECT_FALSE(Editor().Gizmo()->Exists());
     EXPECT_EQ(Lines().front(), "Işık Düzenleyici:");
+}
+
+TEST_F(LightsEditor, TheGizmoPutsTheLightOfItsPictureOnTheLight)
+{
+    OpenEditor();
+    const std::vector<TVector3>& corners = FindNode<TCoordinateNode>(*Editor().Gizmo()->RootNode()).Point();
+    ASSERT_EQ(corners.size(), 4u);
+    // A fiftieth of the world grown by its size, (12, 9, 0.3) on average, across a picture of 256 x 256.
+    const float width = corners[1].X - corners[0].X;
+    EXPECT_FLOAT_EQ(width, 7.1f / 50);
+    EXPECT_FLOAT_EQ(corners[2].Y - corners[1].Y, width);
+    EXPECT_FLOAT_EQ(corners[0].X, -58.5f / 256 * width);
+    EXPECT_FLOAT_EQ(corners[0].Y, -87.5f / 256 * width);
+    // The picture's light is there.
+    const TTarnImage& picture = ViewerImage(TViewerImage::Light_gizmo);
+    EXPECT_EQ(picture.PixelPtr(58, 87)[3], 255);
 }
 
 TEST_F(LightsEditor, SlidersAndTheToggleWriteTheFields)
