@@ -80,12 +80,21 @@ void RemoveGamePlaceholders(TViewer& viewer)
     MessageOK(viewer.Window, FormatDot("{} düğüm kaldırıldı.", removed));
 }
 
+void ToggleLightsEditor(TViewer& viewer)
+{
+    if (viewer.LightsEditor.IsOpen())
+        viewer.LightsEditor.Close();
+    else
+        viewer.LightsEditor.Open(viewer.MainViewport, viewer.Window, viewer.Interface.ToolbarPanel.EffectiveHeight());
+}
+
 constexpr TMenuCommand Commands[] = {
     {31, ChangeScene<TSceneChange::scNoNormals>},
     {32, ChangeScene<TSceneChange::scNoSolidObjects>},
     {33, ChangeScene<TSceneChange::scNoConvexFaces>},
     {34, RemoveNodesWithMatchingName},
     {38, RemoveGamePlaceholders},
+    {725, ToggleLightsEditor},
     {4110, RevealAllHiddenShapes},
     {33000, ChangeScene<TSceneChange::scConvertInlines>},
 };

@@ -126,6 +126,7 @@ void ViewMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
     viewer.Display.MenuAppendFillModes(fillModes.Menu(), 500);
     fillModes.Separator();
     fillModes.Item("Sonraki _Dolgu Kipi", 520, Ctrl('F'));
+    viewer.ScreenEffects.AppendMenu(menu.Menu());
     menu.Separator();
 
     menu.Check("Her Şeyde Phong Gölgelendirme", 4000, options.PhongShading(), Auto);
@@ -361,6 +362,7 @@ std::unique_ptr<TMenu> CreateMainMenu(TViewer& viewer, TMainMenuItems& items)
     ClipboardMenu(menu.Sub("_Pano"), items);
     ScreenMenu(menu.Sub("_Ekran"), viewer);
     HelpMenu(menu.Sub("_Yardım"), items);
+    viewer.LightsEditor.MenuItem = items.LightsEditor;
     return root;
 }
 

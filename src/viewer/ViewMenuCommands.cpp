@@ -143,6 +143,14 @@ void SwitchInViewports(TViewer& viewer)
         flip(*extra);
 }
 
+void ApplyScreenEffects(TViewer& viewer)
+{
+    viewer.ScreenEffects.ActiveEffectsApply(viewer.MainViewport, 0);
+    for (size_t i = 0; i < viewer.Viewports.Extra().size(); ++i)
+        viewer.ScreenEffects.ActiveEffectsApply(*viewer.Viewports.Extra()[i], i + 1);
+    viewer.Window.Invalidate();
+}
+
 void ToggleGltfPhong(TViewer&)
 {
     GltfMaterialsAsPhong = !GltfMaterialsAsPhong;
@@ -166,6 +174,7 @@ constexpr auto Commands = JoinCommands(
         {340, SwitchInViewports<&TTarnViewport::ScreenSpaceAmbientOcclusion,
                                 &TTarnViewport::SetScreenSpaceAmbientOcclusion>},
         {342, SwitchInViewports<&TTarnViewport::ScreenSpaceReflections, &TTarnViewport::SetScreenSpaceReflections>},
+        {350, ApplyScreenEffects},
         {520, NextFillMode},
         {750, ToggleShadowVolumes},
         {760, ToggleDrawShadowVolumes},

@@ -6,9 +6,11 @@
 #include "viewer/CommandLine.h"
 #include "viewer/DisplayOptions.h"
 #include "viewer/EventsHandler.h"
+#include "viewer/LightsEditor.h"
 #include "viewer/MainMenu.h"
 #include "viewer/MainUserInterface.h"
 #include "viewer/SceneWarnings.h"
+#include "viewer/ScreenEffectsMenu.h"
 #include "viewer/ViewerViewpoints.h"
 #include "viewer/Viewports.h"
 #include "viewport/navigation/AutoNavigationViewport.h"
@@ -88,10 +90,13 @@ public:
     TEventsHandler EventsHandler{*this};
     TDisplayOptions Display;
     TMainMenuItems MenuItems;
+    TScreenEffects ScreenEffects;
     /// In front of the viewports; made after them and the events handler.
     TMainUserInterface Interface{*this};
     TViewerViewpoints Viewpoints{*this};
     TAnimationsPanel AnimationsPanel{*this};
+    /// Its menus stand in front of the interface.
+    TLightsEditor LightsEditor;
 
     bool ProcessEventsWanted = true;
     /// The warnings button may show; the user's reading them hides it until the next load.

@@ -116,6 +116,7 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
 
 void TViewer::FreeScene()
 {
+    LightsEditor.Close();
     Scene.SetPreciseCollisions(false);
     Viewpoints.Recalculate(false);
     AnimationsPanel.Refresh(false);

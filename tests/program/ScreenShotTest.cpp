@@ -225,5 +225,23 @@ TEST(ScreenShot, LightsAndInlinesShowWhatTheModelSays)
     EXPECT_GT(RedAt(*image, 0), 150);
 }
 
+TEST(ScreenShot, ShadowMapsAreRenderedForTheCapturedFrame)
+{
+    const TTemporaryFolder folder;
+    // A spot light from the right casts the shadow of a small box on the wall left of it.
+    folder.Write(
+        "shadow.x3dv",
+        "#X3D V3.0 utf8\nPROFILE Interchange\nNavigationInfo { headlight FALSE }\nViewpoint { position 0 0 10 }\n"
+        "SpotLight { location 2 0 4 direction -0.5 0 -1 cutOffAngle 1 beamWidth 1 shadows TRUE }\n"
+        "Transform { translation 0 0 1 children Shape { geometry Box { size 1 1 0.1 } } }\n"
+        "Shape { appearance Appearance { material Material { } } geometry Box { size 6 4 0.1 } }\n");
+    const TRunResult result = RunIn(folder, "shadow.x3dv --screenshot 0 a.png");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+
+    const std::unique_ptr<TTarnImage> image = Picture(folder, "a.png");
+    EXPECT_LT(RedAt(*image, -1), 40);
+    EXPECT_GT(RedAt(*image, 1), 120);
+}
+
 } // namespace
 } // namespace tarn
