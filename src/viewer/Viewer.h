@@ -9,6 +9,8 @@
 #include "viewer/MainUserInterface.h"
 #include "viewer/SceneWarnings.h"
 #include "viewer/Viewports.h"
+#include "viewer/Visualizations.h"
+#include "viewer/VisualizedViewport.h"
 #include "viewport/navigation/AutoNavigationViewport.h"
 #include "window/Window.h"
 #include "window/menu/WindowRecentFiles.h"
@@ -75,7 +77,7 @@ public:
     TScreenShotList& ScreenShots = Options.ScreenShots;
 
     TTarnWindow& Window;
-    TTarnAutoNavigationViewport MainViewport{TTarnViewport::TDesignUse::Never};
+    TVisualizedViewport MainViewport{*this};
     TViewports Viewports;
     /// Never replaced: a load replaces its root node.
     TTarnScene Scene;
@@ -85,6 +87,7 @@ public:
     TWindowRecentFiles RecentFiles;
     TEventsHandler EventsHandler{*this};
     TDisplayOptions Display;
+    TVisualizations Visualizations{*this};
     TMainMenuItems MenuItems;
     /// In front of the viewports; made after them and the events handler.
     TMainUserInterface Interface{*this};
