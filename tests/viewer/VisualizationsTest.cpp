@@ -1,4 +1,5 @@
 #include "images/Image.h"
+#include "scene/shapes/ShapeTreeGroups.h"
 #include "transform/camera/Camera.h"
 #include "viewer/BoxLines.h"
 #include "viewer/Viewer.h"
@@ -7,8 +8,10 @@
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 #include "x3d/load/LoadSave.h"
+#include "x3d/nodes/geometry3d/SphereNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/shape/ShapeNode.h"
 
 #include <gmock/gmock.h>
 
@@ -102,6 +105,13 @@ protected:
         return static_cast<const TMenuItemChecked*>(
                    Window.MainMenu()->FindItem([=](const TMenuItem& found) { return found.IntData == intData; }))
             ->Checked();
+    }
+
+    /// Queues the keys, for a dialog of the window to find: "\r" answers.
+    void Type(std::string_view text)
+    {
+        for (const char c : text)
+            Window.Post(TKeyDownEvent{c == '\r' ? TKey::keyEnter : TKey::keyNone, {c}});
     }
 
     TOctreeDisplays& Octrees() { return Viewer.Visualizations.Octrees; }
@@ -317,6 +327,26 @@ TEST_F(Visualizations, OnlyTheSilhouetteFollowsTheCamera)
     EXPECT_EQ(Edges().EdgesRebuilds(), 2u);
     for (const TVector3& point : Edges().SilhouettePoints())
         EXPECT_GT(point.Y, 1.6f);
+}
+
+TEST_F(Visualizations, JointMarkersAreSizedFromTheModelUnlessTheUserSaysOtherwise)
+{
+    Load(R"(#X3D V3.3 utf8
+PROFILE Full
+DEF Body HAnimHumanoid {
+  skeleton DEF Hip HAnimJoint { name "hip" }
+  joints USE Hip
+  skin Shape { geometry Box { size 4 2 6 } }
+})");
+    // The size proposed, then the report, are accepted as they are.
+    Type("\r\r");
+    Click(42);
+    const auto& marker = Node<TTransformNode>("JointVisualization_0_hip");
+    const auto& sphere = static_cast<const TShapeNode&>(*marker.FdChildren.Item(1));
+    // A twentieth of the average size of the box, in diameter.
+    EXPECT_FLOAT_EQ(static_cast<const TSphereNode&>(*sphere.Geometry()).Radius(), 0.1f);
+    // The scene was rebuilt with the label and the sphere.
+    EXPECT_EQ(Viewer.Scene.Shapes().ShapesCount(), 3u);
 }
 
 } // namespace
