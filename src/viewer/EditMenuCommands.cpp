@@ -85,9 +85,11 @@ void RemoveGamePlaceholders(TViewer& viewer)
 std::optional<TSkeletonVisualize> VisualizeJoints(TViewer& viewer,
                                                   void (TSkeletonVisualize::*visualize)(TTarnSceneCore&))
 {
+    const float proposed = viewer.Scene.BoundingBox().AverageSize(true, 1) / 20;
+    // Written as the float it is, without the digits of its double.
     const std::optional<double> size =
-        MessageInputQuery(viewer.Window, "Eklem görselleştirme boyutu (varsayılan sahne boyutundan):",
-                          viewer.Scene.BoundingBox().AverageSize(true, 1) / 20);
+        MessageInputQuery(viewer.Window, "Eklem görselleştirme boyutu (varsayılan sahne boyutundan):", proposed,
+                          FormatDot("{}", proposed));
     if (!size)
         return std::nullopt;
     TSkeletonVisualize visualization;

@@ -1,5 +1,6 @@
 #include "images/Image.h"
 #include "scene/shapes/ShapeTreeGroups.h"
+#include "support/OpenGL.h"
 #include "transform/camera/Camera.h"
 #include "viewer/BoxLines.h"
 #include "viewer/Viewer.h"
@@ -154,6 +155,20 @@ TEST(BoxLines, CornerMarkersPointIntoTheBoxATenthOfItsSize)
     for (size_t i = 0; i < points.size(); i += 2)
         EXPECT_TRUE(box.Contains(points[i + 1].XYZ())) << i;
     EXPECT_THAT(CornerMarkerPoints(TBox3D()), IsEmpty());
+}
+
+TEST(BoxLines, CornerMarkersAreDrawnInTheirColourOnly)
+{
+    const TTestContext context(64, 64);
+    // Twenty pixels to a side, with corners on pixel centres.
+    const TBox3D box{{20.5f, 20.5f, 0}, {40.5f, 40.5f, 0}};
+    DrawCornerMarkers(box, SelectionCornerMarkersColor, RenderContext->ProjectionMatrix());
+    const TVector4Byte color(51, 51, 255, 255);
+    EXPECT_EQ(ReadPixel(20, 20), color);
+    EXPECT_EQ(ReadPixel(40, 40), color);
+    EXPECT_EQ(ReadPixel(30, 20), TVector4Byte(0, 0, 0, 255));
+    // A flat box has four corners, each with two lines two pixels long that share the corner's pixel.
+    EXPECT_EQ(CountPixels(context.Rect(), color), 4u * 3);
 }
 
 TEST_F(Visualizations, TheBoundingBoxIsDrawnOnTheModelAndStaysOutOfScreenshots)
