@@ -180,10 +180,17 @@ void TOctreeDisplays::Render(TTarnScene& scene, const TMatrix4& modelViewProject
     RenderContext->SetLineWidth(scene.RenderOptions().LineWidth());
 
     for (const TKind kind : {Triangles, VisibleShapes, CollidableShapes}) {
-        if (!Displays[kind].Shown())
-            continue;
-        Update(kind, scene);
         TLines& lines = *FLines[kind];
+        if (!Displays[kind].Shown()) {
+            // The lines of a whole tree of a large model take much memory, which a hidden display gives back.
+            if (lines.Source) {
+                lines.Source.reset();
+                lines.Mesh.reset();
+                std::vector<TVector4>().swap(lines.Points);
+            }
+            continue;
+        }
+        Update(kind, scene);
         if (lines.Points.empty())
             continue;
         if (!lines.Mesh) {

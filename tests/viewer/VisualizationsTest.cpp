@@ -267,8 +267,12 @@ DEF Place Transform { children Shape { geometry Sphere { } } })");
     EXPECT_EQ(Octrees().Rebuilds(TOctreeDisplays::Triangles), 2u);
     EXPECT_EQ(Octrees().Points(TOctreeDisplays::Triangles).front(), first + TVector4(10, 0, 0, 0));
 
-    // A level below the deepest one draws nothing.
+    // A display that is off keeps no lines.
     Click(97);
+    Draw();
+    EXPECT_THAT(Octrees().Points(TOctreeDisplays::Triangles), IsEmpty());
+
+    // A level below the deepest one draws nothing.
     for (int i = 0; i < 20; ++i)
         Click(98);
     Click(190);
