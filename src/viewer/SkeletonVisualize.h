@@ -20,7 +20,7 @@ class TX3DNode;
 /// is marked in its metadata, so a second run gives it none.
 class TSkeletonVisualize {
 public:
-    /// Of the spheres, and the height of the names; set before a run.
+    /// The diameter of the spheres, and the font size of the names, in the coordinates of the joints; set before a run.
     float JointVisualizationSize = 1;
 
     /// Of the runs so far: the humanoids or skins, and the joints given a marker.
