@@ -108,6 +108,24 @@ void NextFillMode(TViewer& viewer)
         item->SetChecked(true);
 }
 
+/// The check item of the whole tree follows the display, which stepping through the levels turns off.
+template <TOctreeDisplays::TKind Kind, void (TOctreeDisplay::*Change)()>
+void ChangeOctreeDisplay(TViewer& viewer)
+{
+    TOctreeDisplay& display = viewer.Visualizations.Octrees.Displays[Kind];
+    (display.*Change)();
+    if (TMenuItemChecked* item = viewer.MenuItems.OctreeWhole[Kind])
+        item->SetChecked(display.Whole);
+}
+
+template <TOctreeDisplays::TKind Kind, int Base>
+constexpr std::array<TMenuCommand, 3> OctreeDisplayCommands()
+{
+    return {{{Base, ChangeOctreeDisplay<Kind, &TOctreeDisplay::ToggleWhole>},
+             {Base + 1, ChangeOctreeDisplay<Kind, &TOctreeDisplay::IncDepth>},
+             {Base + 2, ChangeOctreeDisplay<Kind, &TOctreeDisplay::DecDepth>}}};
+}
+
 void ToggleShadowMaps(TViewer& viewer)
 {
     viewer.Scene.SetShadowMaps(!viewer.Scene.ShadowMaps());
@@ -185,6 +203,9 @@ constexpr auto Commands = JoinCommands(
         {4000, ToggleOption<&TTarnRenderOptions::PhongShading, &TTarnRenderOptions::SetPhongShading>},
         {5200, ToggleGltfPhong},
     }),
+    OctreeDisplayCommands<TOctreeDisplays::Triangles, 97>(),
+    OctreeDisplayCommands<TOctreeDisplays::VisibleShapes, 190>(),
+    OctreeDisplayCommands<TOctreeDisplays::CollidableShapes, 195>(),
     CommandRange<500, FillModesCount>([](TViewer& viewer, int mode) { SetFillMode(viewer, mode); }),
     CommandRange<1100, 6>([](TViewer& viewer, int filter) {
         viewer.Display.SetMinificationFilter(static_cast<TAutoMinificationFilter>(filter), Options(viewer));

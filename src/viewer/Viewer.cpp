@@ -20,9 +20,8 @@ constexpr float DefaultPointSize = 3;
 } // namespace
 
 TViewer::TViewer(TTarnWindow& window, TCommandLine options)
-    : Options(std::move(options)), Window(window), Viewports(MainViewport, [] {
-          return std::make_unique<TTarnAutoNavigationViewport>(TTarnViewport::TDesignUse::Never);
-      })
+    : Options(std::move(options)), Window(window),
+      Viewports(MainViewport, [this] { return std::make_unique<TVisualizedViewport>(*this); })
 {
     Window.Container().SetUIScaling(TUIScaling::usDpiScale);
     Application().SetMainWindow(&Window);

@@ -13,6 +13,8 @@
 #include "viewer/ScreenEffectsMenu.h"
 #include "viewer/ViewerViewpoints.h"
 #include "viewer/Viewports.h"
+#include "viewer/Visualizations.h"
+#include "viewer/VisualizedViewport.h"
 #include "viewport/navigation/AutoNavigationViewport.h"
 #include "window/Window.h"
 #include "window/menu/WindowRecentFiles.h"
@@ -79,7 +81,7 @@ public:
     TScreenShotList& ScreenShots = Options.ScreenShots;
 
     TTarnWindow& Window;
-    TTarnAutoNavigationViewport MainViewport{TTarnViewport::TDesignUse::Never};
+    TVisualizedViewport MainViewport{*this};
     TViewports Viewports;
     /// Never replaced: a load replaces its root node.
     TTarnScene Scene;
@@ -89,6 +91,7 @@ public:
     TWindowRecentFiles RecentFiles;
     TEventsHandler EventsHandler{*this};
     TDisplayOptions Display;
+    TVisualizations Visualizations{*this};
     TMainMenuItems MenuItems;
     TScreenEffects ScreenEffects;
     /// In front of the viewports; made after them and the events handler.
