@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/Lexer.h"
+#include "x3d/io/NodeReading.h"
 #include "x3d/io/Reader.h"
 
 namespace tarn {
@@ -67,7 +68,7 @@ void ParseHeaderStatements(TX3DLexer& lexer, TX3DReader& reader, TX3DRootNode& r
         ParseProfile(lexer, root);
         ParseComponents(lexer, root);
         ParseUnits(lexer, reader);
-        root.Scale = static_cast<float>(reader.LengthConversionFactor);
+        ApplyLengthUnit(root, reader);
     }
     ParseMeta(lexer, root);
 }

@@ -71,7 +71,7 @@ void ParseHeader(TDOMElement x3d, TX3DRootNode& root, TX3DReader& reader)
         else
             WritelnWarning("X3D", "X3D XML: unrecognized element \"{}\" in <head>", tag);
     }
-    root.Scale = static_cast<float>(reader.LengthConversionFactor);
+    ApplyLengthUnit(root, reader);
 }
 
 } // namespace

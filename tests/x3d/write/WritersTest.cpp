@@ -170,6 +170,23 @@ TEST(Writers, ConvertNestedVrmlPrototypesAsTheirCalls)
                                        "\t\t\tvalue=\"1 0 0\" />\n\t</ProtoInstance>\n</Scene>\n</X3D>\n"));
 }
 
+TEST(Writers, WriteNoLengthUnitTooLargeToBeReadAgain)
+{
+    const std::string files[] = {
+        "#X3D V4.0 utf8\nPROFILE Full\nUNIT length far 1e50\nGroup {}",
+        R"(<X3D profile="Full" version="4.0"><head><unit category="length" name="far" conversionFactor="1e50"/>
+           </head><Scene><Group/></Scene></X3D>)",
+    };
+    for (const std::string& file : files) {
+        TCapturedWarnings warnings;
+        const auto root = ModelFromText(file);
+        EXPECT_EQ(root->Scale, 1);
+        EXPECT_THAT(warnings.Take(), ElementsAre("X3D: UNIT length conversion factor 1E50 is too large, ignored"));
+        for (const std::string_view mimeType : {ClassicMime, XmlMime})
+            EXPECT_EQ(ModelFromText(ModelToText(*root, mimeType))->Scale, 1);
+    }
+}
+
 TEST(Writers, KeepThePreviousGenerator)
 {
     const auto root = ModelFromText(ClassicFile(R"(META "generator" "old")"));
