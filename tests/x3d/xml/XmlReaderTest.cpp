@@ -47,6 +47,7 @@ TEST(XmlReader, StructuralErrorsFailTheLoad)
     const std::pair<std::string, std::string> cases[] = {
         {"<Scene/>", "Root element of X3D file must be <X3D>"},
         {"<X3D version='3'><Scene/></X3D>", "expected at least 2 components"},
+        {"<X3D version='3.-1'><Scene/></X3D>", "the minor number is negative"},
         {"<X3D version='3.0'/>", "Child \"Scene\" not found"},
         {XmlFile("<Group USE='A'/>"), "node name \"A\" undefined"},
         {XmlFile("<ProtoInstance/>"), "doesn't specify \"name\""},
