@@ -18,7 +18,7 @@
 #include "x3d/nodes/navigation/LODNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 #include "x3d/nodes/networking/InlineNode.h"
-#include "x3d/nodes/shape/ShapeNode.h"
+#include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/tarnengine/ScreenEffectNode.h"
 #include "x3d/nodes/vrml1/AbstractGeometryNode_1.h"
 
@@ -140,7 +140,8 @@ bool TShapeTreeBuilder::TryAddGroup(TX3DNode& node, const TTraversingInfo* paren
 
 void TShapeTreeBuilder::AddShape(TAbstractGeometryNode& geometry, const TTraversingInfo* parentInfo, TPlace place)
 {
-    if (geometry.Is<TAbstractGeometryNode_1>() || (parentInfo && parentInfo->Node->Is<TShapeNode>()))
+    // A ParticleSystem shows its geometry once, as a Shape would; geometry held by any other node is no shape.
+    if (geometry.Is<TAbstractGeometryNode_1>() || (parentInfo && parentInfo->Node->Is<TAbstractShapeNode>()))
         GroupFor(FStack.Top(), place).Add(FScene.CreateShape(geometry, FStack.Top(), parentInfo));
 }
 

@@ -46,6 +46,32 @@ TEST_F(ShapeTree, FiltersFollowTheGraph)
     EXPECT_EQ(Scene.Shapes().FindShapeWithParentNamed("Mover"), &Shape(4));
 }
 
+TEST_F(ShapeTree, OnlyShapeNodesAndActiveGroupsShowGeometry)
+{
+    const std::string box = "Shape { geometry Box {} }";
+    const std::pair<std::string, size_t> cases[] = {
+        {"ParticleSystem { maxParticles 0 geometry Box {} }", 1},
+        {"ParticleSystem {}", 0},
+        {"ParticleSystem { physics BoundedPhysicsModel { geometry Box {} } }", 0},
+        {"GeoTransform { translation 1 0 0 children " + box + " }", 0},
+        {"GeoLocation { children " + box + " }", 0},
+        {"GeoLOD { rootNode " + box + " }", 0},
+        {"EspduTransform { children " + box + " }", 0},
+        {"PickableGroup { children " + box + " }", 0},
+        {"LayoutGroup { children " + box + " }", 0},
+        {"ScreenGroup { children " + box + " }", 0},
+        {"Viewport { children " + box + " }", 0},
+        {"LayerSet { layers Layer { children " + box + " } }", 0},
+        {"CollidableShape { shape " + box + " }", 0},
+        {"RigidBodyCollection { bodies RigidBody { geometry CollidableShape { shape " + box + " } } }", 0},
+    };
+    for (const auto& [statements, count] : cases) {
+        Load(statements);
+        EXPECT_EQ(Scene.Shapes().MaxShapesCount(), count) << statements;
+    }
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
 TEST_F(ShapeTree, CountsFollowAdditionsDeepBelow)
 {
     Load("Shape { geometry Box {} }");
