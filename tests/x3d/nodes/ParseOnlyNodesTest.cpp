@@ -1,0 +1,112 @@
+// The components that are read, kept and written without acting: geospatial, DIS, layering and layout, rigid-body
+// physics, picking, followers, particles, projectors, the X3D 4 sound graph and volumes.
+
+#include "support/Warnings.h"
+#include "x3d/graph/DeepCopy.h"
+#include "x3d/graph/traverse/TraverseState.h"
+#include "x3d/nodes/dis/EspduTransformNode.h"
+#include "x3d/nodes/geospatial/GeoCoordinateNode.h"
+#include "x3d/nodes/geospatial/GeoElevationGridNode.h"
+#include "x3d/nodes/geospatial/GeoViewpointNode.h"
+#include "x3d/nodes/layout/ScreenFontStyleNode.h"
+#include "x3d/nodes/picking/LinePickSensorNode.h"
+#include "x3d/nodes/rigidbodyphysics/SingleAxisHingeJointNode.h"
+#include "x3d/support/ModelText.h"
+
+#include <gmock/gmock.h>
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+template <class T>
+T& FirstChild(TX3DRootNode& root)
+{
+    return *NodeCast<T>(root.FdChildren.Item(0));
+}
+
+TEST(ParseOnlyNodes, WordsOutsideTheirTablesAreReportedAndWrittenBack)
+{
+    const TCapturedWarnings warnings;
+    const auto root = ModelFromText(ClassicFile(R"(EspduTransform { networkMode "bogus" }
+        EspduTransform { networkMode "networkReader" }
+        Shape { geometry Text { fontStyle ScreenFontStyle { style "bold" } } }
+        LinePickSensor { sortOrder "ALL_SORTED" })"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("X3D: Unknown \"networkMode\" field value: \"bogus\"",
+                                              "X3D: Field \"style\" value should be uppercase, but is not: \"bold\""));
+
+    const auto& unknown = *NodeCast<TEspduTransformNode>(root->FdChildren.Item(0));
+    auto& reader = *NodeCast<TEspduTransformNode>(root->FdChildren.Item(1));
+    EXPECT_EQ(unknown.NetworkMode(), TDISNetworkMode::nmStandAlone);
+    EXPECT_EQ(reader.NetworkMode(), TDISNetworkMode::nmNetworkReader);
+    TX3DNode* text = root->FdChildren.Item(2)->Field("geometry").As<TSFNode>()->Value();
+    const TX3DNode* fontStyle = text->Field("fontStyle").As<TSFNode>()->Value();
+    EXPECT_EQ(NodeCast<TScreenFontStyleNode>(fontStyle)->Style(), TX3DFontStyle::fsBold);
+    EXPECT_EQ(NodeCast<TLinePickSensorNode>(root->FdChildren.Item(3))->SortOrder(), TPickSensorRange::prAllSorted);
+
+    reader.SetNetworkMode(TDISNetworkMode::nmNetworkWriter);
+    EXPECT_EQ(reader.FdNetworkMode.Value(), "networkWriter");
+    const std::string written = Outline(*root);
+    EXPECT_THAT(written, HasSubstr("networkMode \"bogus\""));
+    EXPECT_THAT(written, HasSubstr("sortOrder \"ALL_SORTED\""));
+}
+
+TEST(ParseOnlyNodes, AnAngleUnitScalesOnlyAngleFields)
+{
+    const auto root = ModelFromText(ClassicFile(R"(UNIT angle degree 0.5
+        Shape { geometry GeoElevationGrid { creaseAngle 3 } }
+        SingleAxisHingeJoint { maxAngle 3 })"));
+    const TX3DNode* grid = root->FdChildren.Item(0)->Field("geometry").As<TSFNode>()->Value();
+    EXPECT_EQ(NodeCast<TGeoElevationGridNode>(grid)->CreaseAngle(), 1.5);
+    EXPECT_EQ(NodeCast<TSingleAxisHingeJointNode>(root->FdChildren.Item(1))->MaxAngle(), 3);
+}
+
+TEST(ParseOnlyNodes, LayersAndGeographicOriginsMayStandAtTheTop)
+{
+    const TCapturedWarnings warnings;
+    const auto root = ModelFromText(ClassicFile(R"(GeoOrigin { geoSystem ["UTM" "Z10"] }
+        LayerSet { layers Layer { isPickable FALSE children Shape {} } }
+        Contact {})"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("\"Contact\" is not allowed at the top level")));
+    EXPECT_EQ(Outline(*root), "GeoOrigin { geoSystem [ \"UTM\", \"Z10\", ] } "
+                              "LayerSet { layers Layer { pickable FALSE children Shape { } } } Contact { }");
+}
+
+TEST(ParseOnlyNodes, GeographicGeometryGivesNothingToDraw)
+{
+    TX3DGraphTraverseState state;
+    const auto grid = MakeNode<TGeoElevationGridNode>();
+    grid->FdXDimension.SetValue(2);
+    grid->FdZDimension.SetValue(2);
+    grid->FdHeight.SetValue({1, 2, 3, 4});
+    EXPECT_TRUE(grid->LocalBoundingBox(state, {}).IsEmpty());
+    EXPECT_EQ(grid->VerticesCount(state, {}), 0u);
+    EXPECT_EQ(grid->TrianglesCount(state, {}), 0u);
+    EXPECT_EQ(grid->SolidField(), &grid->FdSolid);
+
+    const auto coordinate = MakeNode<TGeoCoordinateNode>();
+    coordinate->FdPoint.SetValue({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    EXPECT_EQ(coordinate->CoordCount(), 3u);
+}
+
+TEST(ParseOnlyNodes, GeoViewpointKeepsItsPositionApartFromTheCamera)
+{
+    const auto root = ModelFromText(ClassicFile("GeoViewpoint { position 10 20 30 }"));
+    auto& viewpoint = FirstChild<TGeoViewpointNode>(*root);
+    EXPECT_EQ(viewpoint.PositionField().Value(), TVector3(0, 0, 100'000));
+    EXPECT_EQ(viewpoint.ProjectionType(), TProjectionType::ptPerspective);
+    EXPECT_EQ(Outline(*root),
+              "GeoViewpoint { navType [ \"EXAMINE\", \"ANY\", ] geoSystem [ \"GD\", \"WE\", ] position 10 20 30 }");
+
+    const auto copy = DeepCopy(viewpoint);
+    auto& copied = *copy;
+    EXPECT_NE(&copied.PositionField(), &viewpoint.PositionField());
+    EXPECT_EQ(copied.PositionField().Value(), TVector3(0, 0, 100'000));
+    EXPECT_EQ(copied.FdPosition.Value(), TVector3Double(10, 20, 30));
+}
+
+} // namespace
+} // namespace tarn
