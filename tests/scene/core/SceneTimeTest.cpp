@@ -152,5 +152,14 @@ TEST_F(SceneTimeStartTest, AnAnimationShowsItsFirstKeyAtTheMomentItStarts)
     EXPECT_THAT(Center(), IsNear(Vector3(2, 0, 0)));
 }
 
+TEST_F(SceneTimeStartTest, SoundGraphNodesRunTheirClockWhereverTheyStand)
+{
+    Load("Sound { children Gain { children DEF Inner Oscillator { loop TRUE } } } DEF Outer Oscillator { loop TRUE }"
+         "DEF Filter BiquadFilter { loop TRUE }");
+    Scene.IncreaseTime(1);
+    for (const char* name : {"Inner", "Outer", "Filter"})
+        EXPECT_TRUE(Scene.Node<TX3DNode>(name).TimeFunctionality()->IsActive()) << name;
+}
+
 } // namespace
 } // namespace tarn
