@@ -6,6 +6,7 @@
 #include "base/text/Format.h"
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
+#include "input/KeysPressed.h"
 #include "viewer/AxisViews.h"
 #include "viewer/MenuCommands.h"
 #include "viewer/NavigationTypes.h"
@@ -83,6 +84,37 @@ void TEventsHandler::ClickButtonDonate()
 void TEventsHandler::Press(const TInputPressRelease& event)
 {
     AxisViewKeys(FViewer, event);
+    if (event.IsMouseButton(TTarnMouseButton::buttonRight) &&
+        FViewer.Window.Pressed().Modifiers().Contains(TModifierKey::mkCtrl)) {
+        FViewer.Selection.SelectUnderPointer(FViewer.Scene);
+        UpdateSelectedEnabled(FViewer);
+        FViewer.Window.Invalidate();
+    }
+}
+
+void TEventsHandler::GeometryChanged(TTarnSceneCore&, bool someLocalGeometryChanged, TShape* onlyShapeChanged)
+{
+    if (!FViewer.Selection.Item())
+        return;
+    FViewer.Selection.GeometryChanged(someLocalGeometryChanged, onlyShapeChanged);
+    if (!FViewer.Selection.Item())
+        UpdateSelectedEnabled(FViewer);
+}
+
+void TEventsHandler::PointingDeviceSensorsChange(TTarnComponent&)
+{
+    FViewer.Window.Invalidate();
+}
+
+void TEventsHandler::BoundNavigationInfoChanged(TTarnComponent&)
+{
+    UpdateCameraUI(FViewer);
+}
+
+void TEventsHandler::HeadlightOnChanged(TTarnComponent&)
+{
+    if (FViewer.MenuItems.Headlight)
+        FViewer.MenuItems.Headlight->SetChecked(FViewer.Scene.HeadlightOn());
 }
 
 void TEventsHandler::ClickNavigationTypeButton(TUserNavigationType type)

@@ -324,6 +324,18 @@ void UpdateSceneMenuItems(TViewer& viewer)
         items.Reopen->SetEnabled(!viewer.SceneUrl.empty());
     if (items.Headlight)
         items.Headlight->SetChecked(viewer.Scene.HeadlightOn());
+    UpdateCameraUI(viewer);
+}
+
+void UpdateCameraUI(TViewer& viewer)
+{
+    const TMainMenuItems& items = viewer.MenuItems;
+    const auto type = static_cast<size_t>(UserNavigationType(viewer.MainViewport.NavigationType()));
+    if (type < items.CameraRadios.size() && items.CameraRadios[type])
+        items.CameraRadios[type]->SetChecked(true);
+    viewer.Interface.UpdateNavigationButtons();
+    if (items.MouseLook && viewer.Interface.NavigationUi)
+        items.MouseLook->SetChecked(viewer.Interface.NavigationUi->PersistentMouseLook);
     const TTarnWalkNavigation* walk = viewer.MainViewport.WalkNavigation(false);
     if (items.Gravity) {
         items.Gravity->SetChecked(walk && walk->Gravity());

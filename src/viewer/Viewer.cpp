@@ -20,9 +20,8 @@ constexpr float DefaultPointSize = 3;
 } // namespace
 
 TViewer::TViewer(TTarnWindow& window, TCommandLine options)
-    : Options(std::move(options)), Window(window), Viewports(MainViewport, [] {
-          return std::make_unique<TTarnAutoNavigationViewport>(TTarnViewport::TDesignUse::Never);
-      })
+    : Options(std::move(options)), Window(window),
+      Viewports(MainViewport, [this] { return std::make_unique<TLumoViewport>(*this); })
 {
     Window.Container().SetUIScaling(TUIScaling::usDpiScale);
     Application().SetMainWindow(&Window);
@@ -38,6 +37,10 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
     FWarnings = ApplicationProperties().OnWarning.Subscribe(Bind<&TViewer::OnWarning>(this));
 
     Scene.SetCastGlobalLights(false);
+    Scene.OnGeometryChanged = Bind<&TEventsHandler::GeometryChanged>(&EventsHandler);
+    Scene.OnPointingDeviceSensorsChange = Bind<&TEventsHandler::PointingDeviceSensorsChange>(&EventsHandler);
+    Scene.OnHeadlightOnChanged = Bind<&TEventsHandler::HeadlightOnChanged>(&EventsHandler);
+    MainViewport.OnBoundNavigationInfoChanged = Bind<&TEventsHandler::BoundNavigationInfoChanged>(&EventsHandler);
     AttributesLoadFromConfig();
     BGColorChanged();
     Display.SetMinificationFilter(Display.MinificationFilter(), Scene.RenderOptions());

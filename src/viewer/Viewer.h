@@ -5,9 +5,11 @@
 #include "viewer/CommandLine.h"
 #include "viewer/DisplayOptions.h"
 #include "viewer/EventsHandler.h"
+#include "viewer/LumoViewport.h"
 #include "viewer/MainMenu.h"
 #include "viewer/MainUserInterface.h"
 #include "viewer/SceneWarnings.h"
+#include "viewer/Selection.h"
 #include "viewer/Viewports.h"
 #include "viewport/navigation/AutoNavigationViewport.h"
 #include "window/Window.h"
@@ -75,7 +77,7 @@ public:
     TScreenShotList& ScreenShots = Options.ScreenShots;
 
     TTarnWindow& Window;
-    TTarnAutoNavigationViewport MainViewport{TTarnViewport::TDesignUse::Never};
+    TLumoViewport MainViewport{*this};
     TViewports Viewports;
     /// Never replaced: a load replaces its root node.
     TTarnScene Scene;
@@ -86,6 +88,9 @@ public:
     TEventsHandler EventsHandler{*this};
     TDisplayOptions Display;
     TMainMenuItems MenuItems;
+    TSelection Selection;
+    /// The view of the main camera when it last walked, drawn while the camera examines.
+    std::optional<TFrustum> WalkFrustum;
     /// In front of the viewports; made after them and the events handler.
     TMainUserInterface Interface{*this};
 

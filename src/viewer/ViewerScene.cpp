@@ -98,8 +98,9 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
         UpdateCaption();
         UpdateSceneMenuItems(*this);
 
-        // Octrees of triangles are made by the first query that needs them, so a screenshot never pays for them.
-        Scene.SetPreciseCollisions(true);
+        // The octrees are made by the first query that needs them, so a screenshot never pays for them.
+        if (Scene.Collides)
+            Scene.SetPreciseCollisions(true);
         Scene.SetProcessEvents(ProcessEventsWanted);
         Window.Invalidate();
     } catch (...) {
@@ -113,6 +114,8 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
 
 void TViewer::FreeScene()
 {
+    Unselect(*this);
+    Scene.PointingDeviceClear();
     Scene.SetPreciseCollisions(false);
     SceneUrl.clear();
     UpdateSceneMenuItems(*this);
