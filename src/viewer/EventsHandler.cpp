@@ -18,8 +18,9 @@ namespace tarn {
 
 TEventsHandler::TEventsHandler(TViewer& viewer) : FViewer(viewer)
 {
-    for (const auto& menu : {FileMenuCommands(), ViewMenuCommands(), NavigationMenuCommands(), AnimationMenuCommands(),
-                             EditMenuCommands(), ClipboardMenuCommands(), ScreenMenuCommands(), HelpMenuCommands()})
+    for (const auto& menu :
+         {FileMenuCommands(), ViewMenuCommands(), NavigationMenuCommands(), AnimationMenuCommands(), EditMenuCommands(),
+          ClipboardMenuCommands(), ScreenMenuCommands(), HelpMenuCommands(), SelectionCommands()})
         for (const TMenuCommand& command : menu)
             if (!FCommands.emplace(command.Item, command.Run).second)
                 throw EInternalError(FormatDot("Menu item {} has two commands", command.Item));
@@ -86,6 +87,8 @@ void TEventsHandler::Press(const TInputPressRelease& event)
     AxisViewKeys(FViewer, event);
     if (event.IsMouseButton(TTarnMouseButton::buttonRight) &&
         FViewer.Window.Pressed().Modifiers().Contains(TModifierKey::mkCtrl)) {
+        // The pointer may not have moved since the scene last changed under it.
+        FViewer.MainViewport.PointingDeviceMove();
         FViewer.Selection.SelectUnderPointer(FViewer.Scene);
         UpdateSelectedEnabled(FViewer);
         FViewer.Window.Invalidate();

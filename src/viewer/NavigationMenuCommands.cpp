@@ -54,7 +54,14 @@ void MakeGravityUp(TViewer& viewer)
     camera.SetGravityUp(up);
 }
 
+/// The item toggles itself.
+void ToggleCollisions(TViewer& viewer)
+{
+    viewer.Interface.SetCollisions(!viewer.Scene.Collides, false);
+}
+
 constexpr TMenuCommand Commands[] = {
+    {123, ToggleCollisions},
     {201, ToggleGravity},
     {202, ToggleWalkPreference<&TTarnWalkNavigation::PreferGravityUpForRotations,
                                &TMainMenuItems::PreferGravityUpForRotations>},
