@@ -26,20 +26,19 @@ namespace {
 using testing::HasSubstr;
 
 /// A viewer in a hidden window, with a model in front of the camera; a click in the middle of the window picks it.
-class Selection : public testing::Test {
+class ViewerViewport : public testing::Test {
 protected:
-    Selection()
+    ViewerViewport()
     {
         RegisterClipboard(std::make_unique<TTarnClipboard>());
         Window.Visible = false;
         Viewer.Open();
     }
 
-    /// Shows a model given as classic X3D text, after the header.
-    void Load(std::string_view text)
+    /// Shows a model given as classic X3D or VRML text, after its header.
+    void Load(std::string_view text, std::string_view header = "#X3D V3.2 utf8\nPROFILE Interchange\n")
     {
-        Viewer.LoadSceneCore(
-            LoadNode("#X3D V3.2 utf8\nPROFILE Interchange\n" + std::string(text), "", "model/x3d+vrml"), "", false);
+        Viewer.LoadSceneCore(LoadNode(std::string(header) + std::string(text), "", "model/x3d+vrml"), "", false);
         Application().ProcessAllMessages();
     }
 
@@ -110,7 +109,7 @@ DEF Place Transform { children DEF Quad Shape {
     texCoord TextureCoordinate { point [0 0, 1 0, 1 1, 0 1, 1 0, 1 1] }
     texCoordIndex [0 1 2 3 -1, 1 4 5] } } })";
 
-TEST_F(Selection, PickedTriangleIsEditedAndSaved)
+TEST_F(ViewerViewport, PickedTriangleIsEditedAndSaved)
 {
     Load(TwoFaces);
     EXPECT_FALSE(Enabled(4100));
@@ -161,7 +160,7 @@ TEST_F(Selection, PickedTriangleIsEditedAndSaved)
     EXPECT_NE(TryFindNode(*Viewer.Scene.RootNode(), TUnlitMaterialNode::ClassInfo), nullptr);
 }
 
-TEST_F(Selection, OnlyCtrlWithTheRightButtonOverATriangleSelects)
+TEST_F(ViewerViewport, OnlyCtrlWithTheRightButtonOverATriangleSelects)
 {
     Load(TwoFaces);
     RightClick(false);
@@ -186,7 +185,7 @@ TEST_F(Selection, OnlyCtrlWithTheRightButtonOverATriangleSelects)
     EXPECT_EQ(Report(171), "Hiçbir şey seçili değil.\r\n");
 }
 
-TEST_F(Selection, NeedsCollisionsToPick)
+TEST_F(ViewerViewport, NeedsCollisionsToPick)
 {
     Viewer.Interface.SetCollisions(false);
     Load(TwoFaces);
@@ -201,7 +200,7 @@ TEST_F(Selection, NeedsCollisionsToPick)
     EXPECT_THAT(Report(100), HasSubstr("4 items (=triangles) defined for octree"));
 }
 
-TEST_F(Selection, RemovesAFaceOnlyFromListsItCanKeepInStep)
+TEST_F(ViewerViewport, RemovesAFaceOnlyFromListsItCanKeepInStep)
 {
     struct TCase {
         std::string_view Model;
@@ -236,9 +235,17 @@ TEST_F(Selection, RemovesAFaceOnlyFromListsItCanKeepInStep)
     RunAnswered(37);
     RunAnswered(730);
     EXPECT_NE(Viewer.Selection.Item(), nullptr);
+
+    // Nor has VRML 1.0 a Shape node to hide.
+    Load("Separator { Cube { } }", "#VRML V1.0 ascii\n");
+    RightClick();
+    ASSERT_NE(Viewer.Selection.Item(), nullptr);
+    ASSERT_EQ(Viewer.Selection.Shape()->Node(), nullptr);
+    RunAnswered(4100);
+    EXPECT_NE(Viewer.Selection.Item(), nullptr);
 }
 
-TEST_F(Selection, TellsWhichLightsReachThePoint)
+TEST_F(ViewerViewport, TellsWhichLightsReachThePoint)
 {
     // The floor is seen from above; a wall stands between it and the light on the right.
     Load(R"(
@@ -259,7 +266,7 @@ DEF Above PointLight { location 0 0 3 })");
                                   "aydınlatıyor."));
 }
 
-TEST_F(Selection, IsDrawnOnScreenButNotInScreenshots)
+TEST_F(ViewerViewport, IsDrawnOnScreenButNotInScreenshots)
 {
     Load("Shape { appearance Appearance { material UnlitMaterial { emissiveColor 0 0 0 } } "
          "geometry IndexedFaceSet { coord Coordinate { point [-1 -1 0, 1 -1 0, 1 1 0, -1 1 0] } "
@@ -274,6 +281,22 @@ TEST_F(Selection, IsDrawnOnScreenButNotInScreenshots)
     // The blue of the front side, over black.
     EXPECT_GT(middle(*Window.SaveScreen()).Z, 80);
     EXPECT_LT(middle(*Viewer.CaptureScreen(false)).Z, 10);
+}
+
+TEST_F(ViewerViewport, PointsAHandAtSensorsAndLaysOutViewportsAfterAResize)
+{
+    Load("Group { children [ TouchSensor { } Shape { geometry Box { } } ] }");
+    EXPECT_EQ(Viewer.MainViewport.Cursor(), TMouseCursor::mcDefault);
+    const TPixelPosition middle{Window.Width() / 2, Window.Height() / 2};
+    Window.Post(TMouseMoveEvent{middle});
+    Application().ProcessAllMessages();
+    EXPECT_EQ(Viewer.MainViewport.Cursor(), TMouseCursor::mcHand);
+
+    Viewer.EventsHandler.RunCommand(3602);
+    Window.Post(TResizeEvent{{400, 300}});
+    Application().ProcessAllMessages();
+    EXPECT_EQ(Viewer.MainViewport.EffectiveWidth(), 199);
+    EXPECT_EQ(Viewer.Viewports.Extra()[2]->EffectiveHeight(), 149);
 }
 
 TEST(CornerMarkers, PointIntoTheBoxATenthOfItsSize)
