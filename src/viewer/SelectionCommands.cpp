@@ -96,7 +96,7 @@ void DeleteRange(TMFLong& field, const TFaceIndex& face)
 {
     std::vector<int32_t>& items = field.EditItems();
     const size_t begin = std::min<size_t>(face.IndexBegin, items.size());
-    const size_t end = std::min<size_t>(size_t(face.IndexEnd) + 1, items.size());
+    const size_t end = std::clamp<size_t>(size_t(face.IndexEnd) + 1, begin, items.size());
     items.erase(items.begin() + begin, items.begin() + end);
     field.Changed();
 }

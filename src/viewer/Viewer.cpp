@@ -71,6 +71,10 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
 
 TViewer::~TViewer()
 {
+    // The scene outlives the handler and the selection that its notices reach.
+    Scene.OnGeometryChanged = {};
+    Scene.OnPointingDeviceSensorsChange = {};
+    Scene.OnHeadlightOnChanged = {};
     for (const std::unique_ptr<TTarnAutoNavigationViewport>& extra : Viewports.Extra())
         Window.Controls().Remove(*extra);
     Window.Controls().Remove(MainViewport);
