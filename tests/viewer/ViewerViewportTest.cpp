@@ -299,6 +299,22 @@ TEST_F(ViewerViewport, PointsAHandAtSensorsAndLaysOutViewportsAfterAResize)
     EXPECT_EQ(Viewer.Viewports.Extra()[2]->EffectiveHeight(), 149);
 }
 
+TEST_F(ViewerViewport, KeepsTheLastWalkingViewForExamining)
+{
+    Load("NavigationInfo { type \"WALK\" } Shape { geometry Box { } }");
+    EXPECT_TRUE(Viewer.MenuItems.CameraRadios[static_cast<size_t>(TUserNavigationType::untWalk)]->Checked());
+    // Drawn once while loading.
+    ASSERT_TRUE(Viewer.WalkFrustum);
+    const TFrustum walking = *Viewer.WalkFrustum;
+
+    Viewer.MainViewport.SetNavigationType(TNavigationType::ntExamine);
+    Viewer.MainViewport.Camera()->SetTranslation({0, 0, 50});
+    Window.Invalidate();
+    Application().ProcessAllMessages();
+    ASSERT_TRUE(Viewer.WalkFrustum);
+    EXPECT_EQ(Viewer.WalkFrustum->Planes, walking.Planes);
+}
+
 TEST(CornerMarkers, PointIntoTheBoxATenthOfItsSize)
 {
     const std::array<TVector4, 48> lines = CornerMarkerLines({{0, 0, 0}, {10, 20, 30}});
