@@ -123,7 +123,7 @@ void TEventsHandler::HeadlightOnChanged(TTarnComponent&)
 void TEventsHandler::ClickNavigationTypeButton(TUserNavigationType type)
 {
     SetNavigationType(FViewer.Viewports, type);
-    FViewer.Interface.UpdateNavigationButtons();
+    UpdateCameraUI(FViewer);
 }
 
 } // namespace tarn

@@ -60,17 +60,44 @@ void ToggleCollisions(TViewer& viewer)
     viewer.Interface.SetCollisions(!viewer.Scene.Collides, false);
 }
 
-constexpr TMenuCommand Commands[] = {
-    {123, ToggleCollisions},
-    {201, ToggleGravity},
-    {202, ToggleWalkPreference<&TTarnWalkNavigation::PreferGravityUpForRotations,
-                               &TMainMenuItems::PreferGravityUpForRotations>},
-    {203,
-     ToggleWalkPreference<&TTarnWalkNavigation::PreferGravityUpForMoving, &TMainMenuItems::PreferGravityUpForMoving>},
-    {205, ChangeMoveSpeed},
-    {3010, MakeGravityUp<1>},
-    {3020, MakeGravityUp<2>},
-};
+void ChooseNavigationType(TViewer& viewer, TUserNavigationType type)
+{
+    SetNavigationType(viewer.Viewports, type);
+    UpdateCameraUI(viewer);
+}
+
+/// After none comes examining again.
+void NextNavigationType(TViewer& viewer)
+{
+    const TUserNavigationType current = UserNavigationType(viewer.MainViewport.NavigationType());
+    ChooseNavigationType(viewer, current == TUserNavigationType::untNone
+                                     ? TUserNavigationType::untExamine
+                                     : static_cast<TUserNavigationType>(static_cast<int>(current) + 1));
+}
+
+void ToggleMouseLook(TViewer& viewer)
+{
+    bool& mouseLook = viewer.Interface.NavigationUi->PersistentMouseLook;
+    mouseLook = !mouseLook;
+    UpdateCameraUI(viewer);
+}
+
+constexpr auto Commands = JoinCommands(std::to_array<TMenuCommand>({
+                                           {111, NextNavigationType},
+                                           {123, ToggleCollisions},
+                                           {128, ToggleMouseLook},
+                                           {201, ToggleGravity},
+                                           {202, ToggleWalkPreference<&TTarnWalkNavigation::PreferGravityUpForRotations,
+                                                                      &TMainMenuItems::PreferGravityUpForRotations>},
+                                           {203, ToggleWalkPreference<&TTarnWalkNavigation::PreferGravityUpForMoving,
+                                                                      &TMainMenuItems::PreferGravityUpForMoving>},
+                                           {205, ChangeMoveSpeed},
+                                           {3010, MakeGravityUp<1>},
+                                           {3020, MakeGravityUp<2>},
+                                       }),
+                                       CommandRange<1300, NavigationTypeCaptions.size()>([](TViewer& viewer, int type) {
+                                           ChooseNavigationType(viewer, static_cast<TUserNavigationType>(type));
+                                       }));
 
 } // namespace
 

@@ -307,7 +307,15 @@ TEST_F(ViewerViewport, KeepsTheLastWalkingViewForExamining)
     ASSERT_TRUE(Viewer.WalkFrustum);
     const TFrustum walking = *Viewer.WalkFrustum;
 
-    Viewer.MainViewport.SetNavigationType(TNavigationType::ntExamine);
+    const auto checked = [&](TUserNavigationType type) {
+        return Viewer.MenuItems.CameraRadios[static_cast<size_t>(type)]->Checked();
+    };
+    // After none comes examining.
+    Viewer.EventsHandler.RunCommand(1304);
+    EXPECT_TRUE(checked(TUserNavigationType::untNone));
+    Viewer.EventsHandler.RunCommand(111);
+    EXPECT_EQ(Viewer.MainViewport.NavigationType(), TNavigationType::ntExamine);
+    EXPECT_TRUE(checked(TUserNavigationType::untExamine));
     Viewer.MainViewport.Camera()->SetTranslation({0, 0, 50});
     Window.Invalidate();
     Application().ProcessAllMessages();
