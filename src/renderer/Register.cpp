@@ -11,6 +11,7 @@
 #include "renderer/components/Lights.h"
 #include "renderer/components/Primitives.h"
 #include "renderer/components/Text.h"
+#include "renderer/physics/PhysicsVisualization.h"
 #include "transform/camera/CameraGizmo.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
@@ -68,6 +69,7 @@ void RegisterRenderer()
     RegisterSerializableComponent<TTarnBackground>("Background");
     RegisterSerializableComponent<TTarnFog>("Fog");
     CameraGizmoFactory = CreateCameraGizmo;
+    RegisterPhysicsVisualization();
 }
 
 } // namespace tarn

@@ -38,6 +38,7 @@ struct TPlayAnimationParameters;
 struct TSceneParts;
 struct TSceneView;
 struct TTraversingInfo;
+struct TViewWithGravity;
 
 template <class TNode>
 class TBindableStackOf;
@@ -117,6 +118,9 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     /// Changes whenever the set of shapes, their activity or their visibility does. Never 0.
     uint64_t InternalShapesHash() const { return FShapesHash; }
     void InternalIncShapesHash() { ++FShapesHash; }
+    /// Grows with every change that may alter what is derived from the shapes' triangles or places: their geometry,
+    /// their transformations, which of them are active, and whether they cast shadows.
+    uint64_t InternalGeometryStateId() const { return FGeometryStateId; }
 
     size_t ShapesActiveCount() const;
     size_t ShapesActiveVisibleCount() const;
@@ -255,6 +259,9 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
 
     /// Adds to the graph a viewpoint, and a NavigationInfo that is bound with it.
     void AddViewpointFromNavigation(const TNavigationSnapshot& navigation, std::string_view name);
+
+    /// Where a viewpoint of this scene puts the camera, in world coordinates, as of the last traversal.
+    TViewWithGravity ViewpointWorldView(const TAbstractViewpointNode& viewpoint) const;
 
     /// Sets the projection and the view from the bound nodes. Without a viewpoint, the camera shows all of `worldBox`.
     void InternalUpdateCamera(TTarnCamera& camera, const TBox3D& worldBox, bool allowTransitionAnimate);
@@ -429,6 +436,7 @@ private:
     TNodePtr<TX3DRootNode> FRootNode;
     std::unique_ptr<TSceneParts> FParts;
     uint64_t FShapesHash = 1;
+    uint64_t FGeometryStateId = 0;
     std::unique_ptr<TShapeTreeGroup> FShapes;
 
     bool FProcessEvents = false;

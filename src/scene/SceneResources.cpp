@@ -43,8 +43,10 @@ void TTarnSceneCore::FreeResources(TSceneFreeResources resources)
 {
     if (resources.Contains(TSceneFreeResource::frTextureDataInNodes) && RootNode())
         UnloadTextures(*RootNode());
-    if (resources.Contains(TSceneFreeResource::frShadowVolume))
+    if (resources.Contains(TSceneFreeResource::frShadowVolume)) {
         Shapes().Traverse([](TShape& shape) { shape.FreeShadowVolumes(); });
+        ++FGeometryStateId;
+    }
 }
 
 std::optional<TVector4> TTarnSceneCore::InternalMainLightForShadowVolumes()

@@ -66,12 +66,18 @@ void SkipTicks(TViewer& viewer)
     viewer.Scene.SetAnimateSkipTicks(Ticks);
 }
 
+void ToggleAnimationsPanel(TViewer& viewer)
+{
+    viewer.AnimationsPanel.Toggle();
+}
+
 constexpr TMenuCommand Commands[] = {
     {220, TogglePlaying},
     {222, ChangeTimeSpeed},
     {223, ChangeBakedAnimationSmoothness},
     {224, ToggleProcessEvents},
     {226, ToggleSkinnedAnimationShaders},
+    {230, ToggleAnimationsPanel},
     {22800, SkipTicks<0>},
     {22810, SkipTicks<1>},
     {22820, SkipTicks<2>},

@@ -90,6 +90,14 @@ void AddScreenShotRange(TCommandLine& commandLine, const TParsedOption& option)
         TimeArgument(arguments[0]), TimeArgument(arguments[1]), static_cast<uint32_t>(framesCount), arguments[3]));
 }
 
+/// A number is an index among all viewpoints; anything else is a name.
+void SetViewpoint(TCommandLine& commandLine, const TParsedOption& option)
+{
+    const std::string& argument = *option.Argument;
+    const std::optional<int32_t> index = TryStrToInt(argument);
+    commandLine.Viewpoint = index ? TViewpointChoice{*index, ""} : TViewpointChoice{0, argument};
+}
+
 void SetAntiAliasing(TCommandLine& commandLine, const TParsedOption& option)
 {
     constexpr int Best = static_cast<int>(TAntiAliasing::aa16SamplesNicer);
@@ -150,6 +158,12 @@ constexpr TViewerOption Options[] = {
      .Description = "Screenshots background is transparent. Useful only together with --screenshot-range or "
                     "--screenshot options.",
      .Apply = [](TCommandLine& commandLine, const TParsedOption&) { commandLine.ScreenShotTransparent = true; }},
+    {.Syntax = {0, "viewpoint", oaRequired},
+     .Section = THelpSection::General,
+     .Arguments = "NAME",
+     .Description = "Use the viewpoint with given name or index as initial. Especially useful to make a screenshot "
+                    "from given viewpoint.",
+     .Apply = SetViewpoint},
     {.Syntax = {0, "anti-alias", oaRequired},
      .Section = THelpSection::General,
      .Arguments = "AMOUNT",

@@ -3,6 +3,7 @@
 #include "viewer/ScreenShots.h"
 #include "x3d/io/Encoding.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,13 @@ namespace tarn {
 
 class TParameters;
 enum class TAntiAliasing;
+
+/// The viewpoint that a model binds first: the one at `Index` among those named `Name`, or among all of them when the
+/// name is empty.
+struct TViewpointChoice {
+    int32_t Index = 0;
+    std::string Name;
+};
 
 /// What the user asked of this run.
 struct TCommandLine {
@@ -23,6 +31,9 @@ struct TCommandLine {
     TScreenShotList ScreenShots;
     /// Screenshots of the command line have a transparent background.
     bool ScreenShotTransparent = false;
+
+    /// For the first model that is loaded as models are, from the command line or later.
+    std::optional<TViewpointChoice> Viewpoint;
 
     std::optional<TAntiAliasing> AntiAliasing;
     /// Show only the model at first: no bounding box, status text or toolbar.

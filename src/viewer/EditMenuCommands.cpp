@@ -3,6 +3,7 @@
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "viewer/MenuCommands.h"
 #include "viewer/SceneChanges.h"
+#include "viewer/SkeletonVisualize.h"
 #include "viewer/Viewer.h"
 #include "window/Messages.h"
 #include "x3d/graph/ReplaceChildren.h"
@@ -80,12 +81,56 @@ void RemoveGamePlaceholders(TViewer& viewer)
     MessageOK(viewer.Window, FormatDot("{} düğüm kaldırıldı.", removed));
 }
 
+void ToggleLightsEditor(TViewer& viewer)
+{
+    if (viewer.LightsEditor.IsOpen())
+        viewer.LightsEditor.Close();
+    else
+        viewer.LightsEditor.Open(viewer.MainViewport, viewer.Window, viewer.Interface.ToolbarPanel.EffectiveHeight());
+}
+
+/// One skeleton edit, with markers sized from the scene or as the user asks; nothing when the user cancels.
+std::optional<TSkeletonVisualize> VisualizeJoints(TViewer& viewer,
+                                                  void (TSkeletonVisualize::*visualize)(TTarnSceneCore&))
+{
+    const float proposed = viewer.Scene.BoundingBox().AverageSize(true, 1) / 20;
+    // Written as the float it is, without the digits of its double.
+    const std::optional<double> size =
+        MessageInputQuery(viewer.Window, "Eklem görselleştirme boyutu (varsayılan sahne boyutundan):", proposed,
+                          FormatDot("{}", proposed));
+    if (!size)
+        return std::nullopt;
+    TSkeletonVisualize visualization;
+    visualization.JointVisualizationSize = static_cast<float>(*size);
+    (visualization.*visualize)(viewer.Scene);
+    return visualization;
+}
+
+void VisualizeHumanoids(TViewer& viewer)
+{
+    if (const auto done = VisualizeJoints(viewer, &TSkeletonVisualize::VisualizeAllHumanoids))
+        MessageOK(viewer.Window, FormatDot("Processed {} H-Anim Humanoid nodes.\n{} joints (HAnimJoint nodes) inside "
+                                           "(that have not been processed before).",
+                                           done->SkinsProcessed, done->JointsProcessed));
+}
+
+void VisualizeTransformations(TViewer& viewer)
+{
+    if (const auto done = VisualizeJoints(viewer, &TSkeletonVisualize::VisualizeAllSkins))
+        MessageOK(viewer.Window, FormatDot("Processed {} Skin nodes.\n{} joints (Transform nodes) inside (that have "
+                                           "not been processed before).",
+                                           done->SkinsProcessed, done->JointsProcessed));
+}
+
 constexpr TMenuCommand Commands[] = {
     {31, ChangeScene<TSceneChange::scNoNormals>},
     {32, ChangeScene<TSceneChange::scNoSolidObjects>},
     {33, ChangeScene<TSceneChange::scNoConvexFaces>},
     {34, RemoveNodesWithMatchingName},
     {38, RemoveGamePlaceholders},
+    {42, VisualizeHumanoids},
+    {45, VisualizeTransformations},
+    {725, ToggleLightsEditor},
     {4110, RevealAllHiddenShapes},
     {33000, ChangeScene<TSceneChange::scConvertInlines>},
 };

@@ -8,6 +8,7 @@
 #include "base/url/Uri.h"
 #include "input/KeysPressed.h"
 #include "viewer/AxisViews.h"
+#include "viewer/MainMenu.h"
 #include "viewer/MenuCommands.h"
 #include "viewer/NavigationTypes.h"
 #include "viewer/Viewer.h"
@@ -18,9 +19,9 @@ namespace tarn {
 
 TEventsHandler::TEventsHandler(TViewer& viewer) : FViewer(viewer)
 {
-    for (const auto& menu :
-         {FileMenuCommands(), ViewMenuCommands(), NavigationMenuCommands(), AnimationMenuCommands(), EditMenuCommands(),
-          ClipboardMenuCommands(), ScreenMenuCommands(), HelpMenuCommands(), SelectionCommands()})
+    for (const auto& menu : {FileMenuCommands(), ViewMenuCommands(), NavigationMenuCommands(), ViewpointsMenuCommands(),
+                             AnimationMenuCommands(), EditMenuCommands(), ClipboardMenuCommands(), ScreenMenuCommands(),
+                             HelpMenuCommands(), SelectionCommands()})
         for (const TMenuCommand& command : menu)
             if (!FCommands.emplace(command.Item, command.Run).second)
                 throw EInternalError(FormatDot("Menu item {} has two commands", command.Item));

@@ -98,7 +98,8 @@ void TExtendedStatusText::CalculateText(TTarnStringList& lines) const
         lines.push_back(FormatDot("Avatar boyu: {} (zeminden son yükseklik: {})",
                                   Highlighted(FloatToStrFixed(walk->PreferredHeight(), 2)),
                                   Highlighted(CurrentAboveHeight(FViewer.Scene, *walk))));
-    lines.push_back("Çizilen: " + Highlighted(viewport.Statistics().ToString()));
+    lines.push_back("Çizilen: " + Highlighted(viewport.Statistics().ToString()) +
+                    FViewer.Visualizations.Octrees.Status());
 
     const TTarnScene& scene = FViewer.Scene;
     std::string time =

@@ -108,6 +108,11 @@ void ToggleInitialShowStatus(TViewer& viewer)
     viewer.Display.InitialShowStatus = !viewer.Display.InitialShowStatus;
 }
 
+void ShowWarnings(TViewer& viewer)
+{
+    viewer.EventsHandler.ClickButtonWarnings();
+}
+
 void ToggleSound(TViewer&)
 {
     SoundEngine().SetEnabled(!SoundEngine().Enabled());
@@ -120,6 +125,7 @@ constexpr auto Commands = JoinCommands(std::to_array<TMenuCommand>({
                                            {11, OpenSceneUrl},
                                            {12, CloseWindow},
                                            {15, Reopen},
+                                           {21, ShowWarnings},
                                            {84, ChangeBGColor},
                                            {182, ChangePointSize},
                                            {530, ChangeLineWidth},

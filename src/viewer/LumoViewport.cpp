@@ -6,7 +6,7 @@
 #include "transform/camera/Camera.h"
 #include "transform/render/RenderingCamera.h"
 #include "ui/Container.h"
-#include "viewer/CornerMarkers.h"
+#include "viewer/BoxLines.h"
 #include "viewer/Viewer.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "x3d/graph/traverse/SensorList.h"
@@ -19,7 +19,6 @@ constexpr uint16_t FrustumLineIndexes[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6,
 
 constexpr TTarnColor SelectedBackColor{0.5f, 0.3f, 0.3f, 0.5f};
 constexpr TTarnColor SelectedFrontColor{0.4f, 0.4f, 1, 0.4f};
-constexpr TTarnColor SelectedBoxColor{0.2f, 0.2f, 1, 1};
 
 /// Puts back the state of the context that the drawing over the world changes, however it ends.
 class TRenderStateGuard {
@@ -99,7 +98,8 @@ void TLumoViewport::GLContextClose()
 
 void TLumoViewport::RenderFromView3D(TRenderParams& params)
 {
-    TTarnAutoNavigationViewport::RenderFromView3D(params);
+    FViewer.Visualizations.RenderView(*params.RenderingCamera,
+                                      [&] { TTarnAutoNavigationViewport::RenderFromView3D(params); });
     RenderVisualizations(*params.RenderingCamera);
 }
 
@@ -180,7 +180,7 @@ void TLumoViewport::RenderSelected(const TMatrix4& modelViewProjection, const TB
     mesh.SetVertexes(clicked, true);
     mesh.Render(TPrimitiveMode::pmPoints);
 
-    DrawCornerMarkers(mesh, box, SelectedBoxColor);
+    DrawCornerMarkers(box, SelectionCornerMarkersColor, modelViewProjection);
 }
 
 } // namespace tarn

@@ -10,8 +10,9 @@ namespace tarn {
 
 class TViewer;
 
-/// The viewer's viewport: all four viewports are of this class. Over the world it draws what the viewer shows of it on
-/// screen, but never into a screenshot without extras: the walking frustum and the selected triangle.
+/// The viewer's viewport: all four viewports are of this class. It draws its world through the viewer's
+/// visualizations, and over it what the viewer shows on screen but never in a screenshot without extras: the walking
+/// frustum and the selected triangle.
 class TLumoViewport : public TTarnAutoNavigationViewport {
 public:
     explicit TLumoViewport(TViewer& viewer);
@@ -29,7 +30,7 @@ protected:
     void RenderFromView3D(TRenderParams& params) override;
 
 private:
-    /// Over the world as the camera sees it, with the depth test and the line width of the scene; the matrix is the
+    /// Over the world and the visualizations, with the depth test and the line width of the scene; the matrix is the
     /// camera's with the projection.
     void RenderVisualizations(const TRenderingCamera& camera);
     void RenderFrustum(const TMatrix4& modelViewProjection, bool alwaysVisible);

@@ -4,7 +4,9 @@
 #include "base/url/Download.h"
 #include "formats/gltf/GltfFormat.h"
 #include "glbase/RenderOptions.h"
+#include "viewer/NavigationTypes.h"
 #include "viewer/Viewer.h"
+#include "viewer/ViewpointsMenu.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "window/menu/MenuItem.h"
 
@@ -124,6 +126,7 @@ void ViewMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
     viewer.Display.MenuAppendFillModes(fillModes.Menu(), 500);
     fillModes.Separator();
     fillModes.Item("Sonraki _Dolgu Kipi", 520, Ctrl('F'));
+    viewer.ScreenEffects.AppendMenu(menu.Menu());
     menu.Separator();
 
     menu.Check("Her Şeyde Phong Gölgelendirme", 4000, options.PhongShading(), Auto);
@@ -192,6 +195,8 @@ void ViewMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
 void NavigationMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
 {
     TTarnAutoNavigationViewport& viewport = viewer.MainViewport;
+    menu.Menu().Append(viewer.Viewpoints.CreateMenu());
+    menu.Separator();
     TMenuItemRadioGroup& group = *menu.Menu().AppendRadioGroup({"İncele", "Uç", "Yürü", "2B", "Yok"}, 1300, -1, true);
     std::ranges::copy(group.Items(), items.CameraRadios.begin());
     menu.Separator();
@@ -330,9 +335,9 @@ void UpdateSceneMenuItems(TViewer& viewer)
 void UpdateCameraUI(TViewer& viewer)
 {
     const TMainMenuItems& items = viewer.MenuItems;
-    const auto type = static_cast<size_t>(UserNavigationType(viewer.MainViewport.NavigationType()));
-    if (type < items.CameraRadios.size() && items.CameraRadios[type])
-        items.CameraRadios[type]->SetChecked(true);
+    const auto current = static_cast<size_t>(UserNavigationType(viewer.MainViewport.NavigationType()));
+    if (TMenuItemRadio* radio = items.CameraRadios[current])
+        radio->SetChecked(true);
     viewer.Interface.UpdateNavigationButtons();
     if (items.MouseLook && viewer.Interface.NavigationUi)
         items.MouseLook->SetChecked(viewer.Interface.NavigationUi->PersistentMouseLook);
@@ -357,6 +362,7 @@ std::unique_ptr<TMenu> CreateMainMenu(TViewer& viewer, TMainMenuItems& items)
     ClipboardMenu(menu.Sub("_Pano"), items);
     ScreenMenu(menu.Sub("_Ekran"), viewer);
     HelpMenu(menu.Sub("_Yardım"), items);
+    viewer.LightsEditor.MenuItem = items.LightsEditor;
     return root;
 }
 

@@ -36,7 +36,7 @@ struct TMainMenuItems {
 
 /// Brings the items that follow the model up to date, after a load or before the first.
 void UpdateSceneMenuItems(TViewer& viewer);
-/// The way of moving of the main viewport, in the menu and on the buttons, and the settings of walking in the menu.
+/// Brings the items and buttons that follow the way of moving up to date.
 void UpdateCameraUI(TViewer& viewer);
 
 /// The eight menus of the program, from its present state; the items it keeps go to `items`.

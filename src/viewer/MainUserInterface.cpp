@@ -73,8 +73,7 @@ TMainUserInterface::TMainUserInterface(TViewer& viewer)
     ButtonCollisions.SetPressed(FViewer.Scene.Collides);
     ButtonScreenshot.OnClick = [&events](TTarnUserInterface&) { events.ClickButtonScreenshot(); };
     ButtonAnimations.SetToggle(true);
-    // It opens the panel of the model's animations, which this build does not have yet.
-    ButtonAnimations.SetEnabled(false);
+    ButtonAnimations.OnClick = [&viewer](TTarnUserInterface&) { viewer.AnimationsPanel.Toggle(); };
     ButtonWarnings.OnClick = [&events](TTarnUserInterface&) { events.ClickButtonWarnings(); };
     ButtonDonate.OnClick = [&events](TTarnUserInterface&) { events.ClickButtonDonate(); };
 
@@ -113,22 +112,27 @@ TMainUserInterface::~TMainUserInterface()
         button->Parent()->RemoveControl(*button);
 }
 
+bool TMainUserInterface::ShowStatus() const
+{
+    return FViewer.Display.ShowStatus;
+}
+
 void TMainUserInterface::SetShowStatus(bool value)
 {
-    FShowStatus = value;
+    FViewer.Display.ShowStatus = value;
     UpdateStatusToolbarVisible();
 }
 
 void TMainUserInterface::UpdateStatusToolbarVisible()
 {
     const bool screenShot = FViewer.ScreenShots.MakingScreenShot();
-    const bool full = FShowStatus && !screenShot;
+    const bool full = ShowStatus() && !screenShot;
     ToolbarPanel.SetExists(full);
     StatusText.SetExists(full);
     ButtonDonate.SetExists(full);
-    ToolbarPanelShorter.SetExists(!FShowStatus && !screenShot);
+    ToolbarPanelShorter.SetExists(!ShowStatus() && !screenShot);
     // Hidden with the toolbar, the warnings button waits at the top right; back, it follows the animations button.
-    EnsureParent(ButtonWarnings, FShowStatus ? ToolbarHorizGroup : ToolbarHorizGroupShorter);
+    EnsureParent(ButtonWarnings, ShowStatus() ? ToolbarHorizGroup : ToolbarHorizGroupShorter);
 }
 
 void TMainUserInterface::UpdateButtonWarnings()

@@ -30,7 +30,7 @@ public:
     ~TMainUserInterface();
 
     /// The full toolbar and the status text, or the shorter toolbar; neither in a screenshot.
-    bool ShowStatus() const { return FShowStatus; }
+    bool ShowStatus() const;
     void SetShowStatus(bool value);
     void UpdateStatusToolbarVisible();
 
@@ -62,7 +62,6 @@ private:
     void AssignImages(bool doubled);
     void EveryFrame();
 
-    bool FShowStatus = true;
     std::optional<bool> FImagesDoubled;
 };
 

@@ -41,6 +41,7 @@ consteval std::array<TMenuCommand, (N + ...)> JoinCommands(const std::array<TMen
 std::span<const TMenuCommand> FileMenuCommands();
 std::span<const TMenuCommand> ViewMenuCommands();
 std::span<const TMenuCommand> NavigationMenuCommands();
+std::span<const TMenuCommand> ViewpointsMenuCommands();
 std::span<const TMenuCommand> AnimationMenuCommands();
 std::span<const TMenuCommand> EditMenuCommands();
 std::span<const TMenuCommand> ClipboardMenuCommands();

@@ -1,5 +1,6 @@
 #include "math/Directions.h"
 #include "viewer/MenuCommands.h"
+#include "viewer/NavigationTypes.h"
 #include "viewer/Viewer.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "window/Messages.h"
@@ -54,32 +55,28 @@ void MakeGravityUp(TViewer& viewer)
     camera.SetGravityUp(up);
 }
 
-/// The item toggles itself.
-void ToggleCollisions(TViewer& viewer)
-{
-    viewer.Interface.SetCollisions(!viewer.Scene.Collides, false);
-}
-
-void ChooseNavigationType(TViewer& viewer, TUserNavigationType type)
-{
-    SetNavigationType(viewer.Viewports, type);
-    UpdateCameraUI(viewer);
-}
-
-/// After none comes examining again.
+/// Examine follows no navigation.
 void NextNavigationType(TViewer& viewer)
 {
     const TUserNavigationType current = UserNavigationType(viewer.MainViewport.NavigationType());
-    ChooseNavigationType(viewer, current == TUserNavigationType::untNone
-                                     ? TUserNavigationType::untExamine
-                                     : static_cast<TUserNavigationType>(static_cast<int>(current) + 1));
+    SetNavigationType(viewer.Viewports, current == TUserNavigationType::untNone
+                                            ? TUserNavigationType::untExamine
+                                            : static_cast<TUserNavigationType>(static_cast<int>(current) + 1));
+    UpdateCameraUI(viewer);
 }
 
 void ToggleMouseLook(TViewer& viewer)
 {
-    bool& mouseLook = viewer.Interface.NavigationUi->PersistentMouseLook;
-    mouseLook = !mouseLook;
-    UpdateCameraUI(viewer);
+    if (TNavigationUi* ui = viewer.Interface.NavigationUi.get()) {
+        ui->PersistentMouseLook = !ui->PersistentMouseLook;
+        UpdateCameraUI(viewer);
+    }
+}
+
+/// The menu item checks itself.
+void ToggleCollisions(TViewer& viewer)
+{
+    viewer.Interface.SetCollisions(!viewer.Scene.Collides, false);
 }
 
 constexpr auto Commands = JoinCommands(std::to_array<TMenuCommand>({
@@ -96,7 +93,8 @@ constexpr auto Commands = JoinCommands(std::to_array<TMenuCommand>({
                                            {3020, MakeGravityUp<2>},
                                        }),
                                        CommandRange<1300, NavigationTypeCaptions.size()>([](TViewer& viewer, int type) {
-                                           ChooseNavigationType(viewer, static_cast<TUserNavigationType>(type));
+                                           SetNavigationType(viewer.Viewports, static_cast<TUserNavigationType>(type));
+                                           UpdateCameraUI(viewer);
                                        }));
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "physics/Register.h"
 #include "renderer/Register.h"
 #include "transform/Register.h"
+#include "ui/Container.h"
 #include "ui/Register.h"
 #include "viewer/CommandLine.h"
 #include "viewer/Identity.h"
@@ -55,6 +56,8 @@ void RegisterLayers()
     RegisterUI();
     RegisterViewport();
     RegisterWindow();
+    // F8 shows the inspector over whatever the viewer shows.
+    TTarnContainer::SetInspectorKey(TKey::keyF8);
 }
 
 void Convert(const TCommandLine& commandLine)

@@ -12,6 +12,7 @@
 #include "renderer/CubeMapCapture.h"
 #include "ui/Container.h"
 #include "viewer/MenuCommands.h"
+#include "viewer/RayTracerMode.h"
 #include "viewer/Viewer.h"
 #include "window/Messages.h"
 
@@ -207,6 +208,7 @@ void ToggleControlsOnScreenshots(TViewer& viewer)
 }
 
 constexpr TMenuCommand Commands[] = {
+    {125, Raytrace},
     {150, SaveScreenshot},
     {151, SaveScreenshotTransparent},
     {540, ScreenShotToVideoOpaque},

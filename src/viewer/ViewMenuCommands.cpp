@@ -21,6 +21,11 @@ void ToggleBBox(TViewer& viewer)
     viewer.Display.ShowBBox = !viewer.Display.ShowBBox;
 }
 
+void ToggleStatus(TViewer& viewer)
+{
+    viewer.Interface.SetShowStatus(!viewer.Interface.ShowStatus());
+}
+
 void ToggleDynamicBatching(TViewer& viewer)
 {
     viewer.MainViewport.SetDynamicBatching(!viewer.MainViewport.DynamicBatching());
@@ -103,6 +108,24 @@ void NextFillMode(TViewer& viewer)
         item->SetChecked(true);
 }
 
+/// The check item of the whole tree follows the display, which stepping through the levels turns off.
+template <TOctreeDisplays::TKind Kind, void (TOctreeDisplay::*Change)()>
+void ChangeOctreeDisplay(TViewer& viewer)
+{
+    TOctreeDisplay& display = viewer.Visualizations.Octrees.Displays[Kind];
+    (display.*Change)();
+    if (TMenuItemChecked* item = viewer.MenuItems.OctreeWhole[Kind])
+        item->SetChecked(display.Whole);
+}
+
+template <TOctreeDisplays::TKind Kind, int Base>
+constexpr std::array<TMenuCommand, 3> OctreeDisplayCommands()
+{
+    return {{{Base, ChangeOctreeDisplay<Kind, &TOctreeDisplay::ToggleWhole>},
+             {Base + 1, ChangeOctreeDisplay<Kind, &TOctreeDisplay::IncDepth>},
+             {Base + 2, ChangeOctreeDisplay<Kind, &TOctreeDisplay::DecDepth>}}};
+}
+
 void ToggleShadowMaps(TViewer& viewer)
 {
     viewer.Scene.SetShadowMaps(!viewer.Scene.ShadowMaps());
@@ -138,6 +161,14 @@ void SwitchInViewports(TViewer& viewer)
         flip(*extra);
 }
 
+void ApplyScreenEffects(TViewer& viewer)
+{
+    viewer.ScreenEffects.ActiveEffectsApply(viewer.MainViewport, 0);
+    for (size_t i = 0; i < viewer.Viewports.Extra().size(); ++i)
+        viewer.ScreenEffects.ActiveEffectsApply(*viewer.Viewports.Extra()[i], i + 1);
+    viewer.Window.Invalidate();
+}
+
 void ToggleGltfPhong(TViewer&)
 {
     GltfMaterialsAsPhong = !GltfMaterialsAsPhong;
@@ -156,10 +187,12 @@ constexpr auto Commands = JoinCommands(
         {94, ToggleOption<&TTarnRenderOptions::Textures, &TTarnRenderOptions::SetTextures>},
         {95, ChangeLightModelAmbient},
         {96, ToggleFrustum},
+        {122, ToggleStatus},
         {180, ToggleFrustumAlwaysVisible},
         {340, SwitchInViewports<&TTarnViewport::ScreenSpaceAmbientOcclusion,
                                 &TTarnViewport::SetScreenSpaceAmbientOcclusion>},
         {342, SwitchInViewports<&TTarnViewport::ScreenSpaceReflections, &TTarnViewport::SetScreenSpaceReflections>},
+        {350, ApplyScreenEffects},
         {520, NextFillMode},
         {750, ToggleShadowVolumes},
         {760, ToggleDrawShadowVolumes},
@@ -170,6 +203,9 @@ constexpr auto Commands = JoinCommands(
         {4000, ToggleOption<&TTarnRenderOptions::PhongShading, &TTarnRenderOptions::SetPhongShading>},
         {5200, ToggleGltfPhong},
     }),
+    OctreeDisplayCommands<TOctreeDisplays::Triangles, 97>(),
+    OctreeDisplayCommands<TOctreeDisplays::VisibleShapes, 190>(),
+    OctreeDisplayCommands<TOctreeDisplays::CollidableShapes, 195>(),
     CommandRange<500, FillModesCount>([](TViewer& viewer, int mode) { SetFillMode(viewer, mode); }),
     CommandRange<1100, 6>([](TViewer& viewer, int filter) {
         viewer.Display.SetMinificationFilter(static_cast<TAutoMinificationFilter>(filter), Options(viewer));

@@ -134,6 +134,11 @@ void TViewer::AttributesLoadFromConfig()
     // The command line has the last word.
     if (Options.AntiAliasing)
         Window.SetAntiAliasing(*Options.AntiAliasing);
+    if (Options.HideExtras) {
+        Display.ShowBBox = false;
+        Display.ShowStatus = false;
+    }
+    Interface.UpdateStatusToolbarVisible();
 }
 
 void TViewer::AttributesSaveToConfig() const

@@ -2,15 +2,20 @@
 
 #include "images/ImageClass.h"
 #include "renderer/Scene.h"
+#include "viewer/AnimationsPanel.h"
 #include "viewer/CommandLine.h"
 #include "viewer/DisplayOptions.h"
 #include "viewer/EventsHandler.h"
+#include "viewer/LightsEditor.h"
 #include "viewer/LumoViewport.h"
 #include "viewer/MainMenu.h"
 #include "viewer/MainUserInterface.h"
 #include "viewer/SceneWarnings.h"
+#include "viewer/ScreenEffectsMenu.h"
 #include "viewer/Selection.h"
+#include "viewer/ViewerViewpoints.h"
 #include "viewer/Viewports.h"
+#include "viewer/Visualizations.h"
 #include "viewport/navigation/AutoNavigationViewport.h"
 #include "window/Window.h"
 #include "window/menu/WindowRecentFiles.h"
@@ -87,12 +92,18 @@ public:
     TWindowRecentFiles RecentFiles;
     TEventsHandler EventsHandler{*this};
     TDisplayOptions Display;
+    TVisualizations Visualizations{*this};
     TMainMenuItems MenuItems;
+    TScreenEffects ScreenEffects;
     TSelection Selection;
     /// The view of the main camera when it last walked, drawn while the camera examines.
     std::optional<TFrustum> WalkFrustum;
     /// In front of the viewports; made after them and the events handler.
     TMainUserInterface Interface{*this};
+    TViewerViewpoints Viewpoints{*this};
+    TAnimationsPanel AnimationsPanel{*this};
+    /// Its menus stand in front of the interface.
+    TLightsEditor LightsEditor;
 
     bool ProcessEventsWanted = true;
     /// The warnings button may show; the user's reading them hides it until the next load.

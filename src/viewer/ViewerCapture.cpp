@@ -112,13 +112,18 @@ void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture&
     const TScopeExit restoreTime([&] { Scene.ResetTime(time); });
 
     MainViewport.BeforeRender();
+    // No frame ran before, so the world has not learnt yet how its generated textures are rendered.
+    Window.Container().EventUpdate();
     ScreenShots.BeginCapture();
     for (const std::unique_ptr<TScreenShot>& request : ScreenShots.Requests) {
         request->BeginCapture();
         try {
             for (uint32_t frame = 0; frame < request->Count(); ++frame) {
                 Scene.ResetTime(request->UseTime(frame));
-                // Generated textures, such as mirrors, follow the time of each frame.
+                // Generated textures, such as mirrors and shadow maps, follow the time of each frame.
+                if (const TTarnAbstractRootTransform* world = Scene.World())
+                    Scene.UpdateGeneratedTextures(world->InternalRenderEverythingEvent, world->InternalProjectionNear,
+                                                  world->InternalProjectionFar);
                 Window.Container().EventBeforeRender();
                 // Transparent viewports clear no colour, and frames would pile up.
                 if (transparent)

@@ -84,17 +84,19 @@ bool TViewer::LoadScene(const std::string& url)
     return true;
 }
 
-void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url, bool /*useInitialViewpoint*/)
+void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url, bool useInitialViewpoint)
 {
     FreeScene();
     try {
         SceneUrl = url;
+        Viewpoints.SetInitialViewpoint(useInitialViewpoint);
         Scene.Load(std::move(root));
 
         MainViewport.AssignDefaultCamera();
         MainViewport.AssignDefaultNavigation();
         UpdateRadiusProjectionNear();
         Viewports.AssignExtraFromMain();
+        Viewpoints.Recalculate();
         UpdateCaption();
         UpdateSceneMenuItems(*this);
 
@@ -102,6 +104,7 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
         if (Scene.Collides)
             Scene.SetPreciseCollisions(true);
         Scene.SetProcessEvents(ProcessEventsWanted);
+        AnimationsPanel.Refresh();
         Window.Invalidate();
     } catch (...) {
         FreeScene();
@@ -114,9 +117,12 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
 
 void TViewer::FreeScene()
 {
+    LightsEditor.Close();
     Unselect(*this);
     Scene.PointingDeviceClear();
     Scene.SetPreciseCollisions(false);
+    Viewpoints.Recalculate(false);
+    AnimationsPanel.Refresh(false);
     SceneUrl.clear();
     UpdateSceneMenuItems(*this);
 }
@@ -180,6 +186,7 @@ void TViewer::Reopen()
     LoadScene(url);
     camera.SetWorldView(view);
     MainViewport.SetNavigationType(navigationType);
+    UpdateCameraUI(*this);
 }
 
 void TViewer::SaveAs()

@@ -1,9 +1,11 @@
 #include "viewport/Register.h"
 
 #include "base/component/ComponentRegistry.h"
+#include "ui/container/InputInspector.h"
 #include "viewport/SceneManager.h"
 #include "viewport/Viewport.h"
 #include "viewport/WarmupScenes.h"
+#include "viewport/inspector/Inspector.h"
 #include "viewport/navigation/RegisterNavigation.h"
 #include "viewport/tiled/RegisterTiledMap.h"
 
@@ -18,12 +20,20 @@ void RegisterViewport()
         return;
 
     Input_Interact();
-    RegisterSerializableComponent<TTarnViewport>("Viewport");
+    RegisterSerializableComponent(
+        {.ComponentClass = &TTarnViewport::StaticClass(),
+         .Caption = {"Viewport (3D)"},
+         .OnCreate = [](TTarnComponent& made) { static_cast<TTarnViewport&>(made).SetupChildren3D(); }});
+    RegisterSerializableComponent(
+        {.ComponentClass = &TTarnViewport::StaticClass(),
+         .Caption = {"Viewport (2D)"},
+         .OnCreate = [](TTarnComponent& made) { static_cast<TTarnViewport&>(made).SetupChildren2D(); }});
     RegisterSerializableComponent(
         {.ComponentClass = &TTarnSceneManager::StaticClass(), .Caption = {"Scene Manager"}, .IsDeprecated = true});
     RegisterNavigation();
     RegisterTiledMap();
     InitializeWarmupCache();
+    OnCreateInspector = [] { return std::make_unique<TTarnInspector>(); };
 }
 
 } // namespace tarn

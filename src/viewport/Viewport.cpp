@@ -3,6 +3,7 @@
 #include "audio/RepoSoundEngine.h"
 #include "base/ApplicationProperties.h"
 #include "base/Guards.h"
+#include "base/component/ComponentNames.h"
 #include "base/component/Design.h"
 #include "base/component/Property.h"
 #include "base/component/SerializationProcess.h"
@@ -14,6 +15,7 @@
 #include "transform/Orientation.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/RectangleControl.h"
+#include "viewport/ViewportDesign.h"
 #include "viewport/ViewportRendering.h"
 #include "viewport/navigation/Navigation.h"
 
@@ -89,9 +91,13 @@ TTarnViewport::TTarnViewport(TDesignUse designUse)
     missingCamera.InsertFront(label);
     FMissingCameraRect = &missingCamera;
 
+    if (FDesignManipulation)
+        CreateDesignObjects();
     // A design brings its own camera.
     if (!FDesignManipulation && InternalLoadingComponent == 0) {
         TTarnCamera& camera = Create<TTarnCamera>(TTarnCamera::TGizmoUse::Never);
+        // Named, so that a saved viewport refers to the camera that it saves in its world.
+        camera.SetName(ProposeComponentName(TTarnCamera::StaticClass(), *this));
         SetCamera(&camera);
         FItems->Add(camera);
     }
@@ -128,7 +134,16 @@ void TTarnViewport::SetItems(TTarnRootTransform* items)
     }
     LeaveWorld();
     ClearMouseRayHit();
+    TTarnRootTransform* old = FItems;
     FItems = items;
+    if (TTarnCamera* designCamera = InternalDesignCamera()) {
+        // A world that is being destroyed lets go of its children itself.
+        if (old && designCamera->World() == old && !old->IsDestroying())
+            old->Remove(*designCamera);
+        if (!designCamera->World())
+            items->Add(*designCamera);
+        items->SetMainCamera(designCamera);
+    }
     items->InternalOnNodesFree = Bind<&TTarnViewport::NodesFreed>(this);
     FItemsBox.reset();
     FLastVisibleStateIdForVisibleChange = 0;
@@ -200,7 +215,7 @@ TTarnNavigation* TTarnViewport::Navigation() const
 {
     const TControlSpan controls = Controls();
     for (auto i = controls.rbegin(); i != controls.rend(); ++i)
-        if (auto* navigation = dynamic_cast<TTarnNavigation*>(*i))
+        if (auto* navigation = dynamic_cast<TTarnNavigation*>(*i); navigation && !IsDesignNavigation(*navigation))
             return navigation;
     return nullptr;
 }
@@ -208,8 +223,9 @@ TTarnNavigation* TTarnViewport::Navigation() const
 void TTarnViewport::SetNavigation(TTarnNavigation* navigation)
 {
     for (size_t i = ControlsCount(); i-- > 0;)
-        if (i < ControlsCount() && dynamic_cast<TTarnNavigation*>(&Controls(i)))
-            RemoveControl(Controls(i));
+        if (auto* old = i < ControlsCount() ? dynamic_cast<TTarnNavigation*>(&Controls(i)) : nullptr;
+            old && !IsDesignNavigation(*old))
+            RemoveControl(*old);
     if (navigation)
         InsertBack(*navigation);
 }
@@ -431,6 +447,8 @@ void TTarnViewport::Loaded()
     if (FCamera && !FCamera->World() && FCamera->Owner() == Owner()) {
         FItems->Add(*FCamera);
         WritelnLog("", "Camera in viewport \"{}\" was not part of Viewport.Items, adding it to Viewport.Items", Name());
+        if (FDesign)
+            DesignCameraLoaded(*FCamera);
     }
     if (FAutoCamera)
         WritelnWarning("",
@@ -455,6 +473,8 @@ void TTarnViewport::Loaded()
 void TTarnViewport::CustomSerialization(TSerializationProcess& process)
 {
     TTarnScreenEffects::CustomSerialization(process);
+    if (FDesign)
+        DesignSerialization(process);
     // Old designs chose the navigation from the scene; that is now the work of a viewport class of its own, whose
     // property of that name is not this.
     if (Class().FindProperty("AutoNavigation"))

@@ -27,6 +27,9 @@ class TTarnRectangleControl;
 class TX3DRootNode;
 struct TRenderOnePassParams;
 
+/// The navigations of the visual editor, of which one acts at a time.
+enum class TInternalDesignNavigationType { dnFly, dnExamine, dn2D };
+
 /// The custom pass that a render traversal belongs to, 0 to 2.
 using TUserRenderingPass = uint8_t;
 
@@ -61,7 +64,7 @@ class TTarnViewport : public TTarnScreenEffects {
     TTarnCamera* Camera() const { return FCamera; }
     void SetCamera(TTarnCamera* camera);
     /// The one that drawing, projection and picking use: the design camera while the editor works the viewport.
-    TTarnCamera* InternalCamera() const { return FCamera; }
+    TTarnCamera* InternalCamera() const;
 
     /// Drawn behind the world in place of the main scene's background, unless Transparent. Not owned.
     TTarnBackground* Background() const { return FBackground; }
@@ -255,8 +258,23 @@ class TTarnViewport : public TTarnScreenEffects {
 
     /// Whether the editor works the viewport, through its own camera and navigations.
     bool InternalDesignManipulation() const { return FDesignManipulation; }
-    /// The navigation that the editor lets act.
-    TTarnNavigation* InternalDesignNavigation() const { return nullptr; }
+    /// The navigation that the editor lets act; null outside it.
+    TTarnNavigation* InternalDesignNavigation() const;
+    /// Null outside the editor.
+    TTarnNavigation* InternalDesignNavigations(TInternalDesignNavigationType type) const;
+    TInternalDesignNavigationType InternalDesignNavigationType() const;
+    void SetInternalDesignNavigationType(TInternalDesignNavigationType type);
+    /// The editor's own camera, which the game never uses; null outside the editor.
+    TTarnCamera* InternalDesignCamera() const;
+    /// Whether the editor shows a grid with the axes.
+    bool InternalGridAxis() const;
+    void SetInternalGridAxis(bool value);
+
+    /// A new camera, named and owned as the viewport is, becomes Camera.
+    void SetupDesignTimeCamera();
+    /// What the editor puts in a new viewport of 3D, or of 2D.
+    void SetupChildren3D();
+    void SetupChildren2D();
 
     // The control.
 
@@ -295,6 +313,13 @@ protected:
 
 private:
     struct TRendering;
+    struct TDesign;
+
+    void CreateDesignObjects();
+    /// The editor's, which the game's navigation neither is nor replaces.
+    bool IsDesignNavigation(const TTarnNavigation& navigation) const;
+    void DesignCameraLoaded(TTarnCamera& camera);
+    void DesignSerialization(TSerializationProcess& process);
 
     void ItemsFreed(TTarnComponent&);
     void ReferenceFreed(TTarnComponent&);
@@ -349,6 +374,8 @@ private:
     mutable uint64_t FItemsBoxStateId = 0;
 
     std::unique_ptr<TRendering> FRendering;
+    /// Only while the editor works the viewport.
+    std::unique_ptr<TDesign> FDesign;
 
     std::optional<TRayCollision> FMouseRayHit;
     bool FMouseRayHitValid = false;

@@ -4,6 +4,8 @@
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
+#include "x3d/load/LoadSave.h"
+#include "x3d/load/ModelFormat.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
@@ -99,6 +101,18 @@ TEST(Obj, AShortTextureOptionDoesNotSwallowTheFileName)
     EXPECT_THAT(texture.FdUrl.Items(), ElementsAre("a.png"));
     EXPECT_FALSE(texture.RepeatS());
     EXPECT_EQ(Expect<TTextureTransform3DNode>(appearance.TextureTransform()).Scale(), TVector3(2, 3, 1));
+}
+
+TEST(Obj, IsNeitherOfferedNorWrittenOverBySaving)
+{
+    const TTemporaryFolder folder;
+    const std::string path = folder.Write("a.obj", Triangle);
+    const auto root = LoadModelBytes("b.obj", Triangle);
+
+    EXPECT_ERROR(SaveNode(*root, path), EError, "Cannot save model format");
+    EXPECT_EQ(folder.Read("a.obj"), Triangle);
+    EXPECT_THAT(ModelFormats().LoadFileFilters(), HasSubstr("*.obj"));
+    EXPECT_THAT(ModelFormats().SaveFileFilters(), Not(HasSubstr("*.obj")));
 }
 
 } // namespace

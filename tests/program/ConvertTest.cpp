@@ -112,10 +112,16 @@ TEST(Convert, MovesCorruptedSettingsAside)
 TEST(Convert, SaysThatAFileWasReadOnlyInPart)
 {
     const TTemporaryFolder folder;
-    const TRunResult result = RunShell("marlo3d --write " + folder.Write("a.wrl", "#VRML V2.0 utf8\nGroup {} Shape {"));
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_THAT(result.Output, HasSubstr("Group {"));
-    EXPECT_THAT(result.Errors, HasSubstr("will skip the rest"));
+    folder.Write("a.wrl", "#VRML V2.0 utf8\nGroup {} Transform { children Shape {} } Shape {");
+    RunShell("gzip -c " + folder.Path("a.wrl") + " >" + folder.Path("packed.wrl"));
+    for (const std::string name : {"a.wrl", "packed.wrl"}) {
+        const TRunResult result = RunShell("marlo3d --write " + folder.Path(name));
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_THAT(result.Output, HasSubstr("Group {\r\n}\r\nTransform {\r\n\tchildren Shape {"));
+        const size_t first = result.Errors.find("will skip the rest");
+        EXPECT_NE(first, std::string::npos) << name;
+        EXPECT_EQ(result.Errors.find("will skip the rest", first + 1), std::string::npos) << name;
+    }
 }
 
 TEST(Convert, SaysThatVrml1HasNoX3DForm)

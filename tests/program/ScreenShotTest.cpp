@@ -77,6 +77,25 @@ TEST(ScreenShot, TransparentFramesKeepOnlyWhatEachOneShows)
     EXPECT_LT(opaque[2], opaque[0] * 11 / 10);
 }
 
+TEST(ScreenShot, TheViewpointOptionChoosesWhereTheCameraStands)
+{
+    const TTemporaryFolder folder;
+    folder.Write("two.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nDEF Near Viewpoint { position 0 0 4 }\n"
+                             "DEF Far Viewpoint { position 0 0 40 }\nShape { geometry Box { } }\n");
+    for (const auto& [option, image] : {std::pair("", "first.png"),
+                                        {"--viewpoint 1", "index.png"},
+                                        {"--viewpoint Far", "name.png"},
+                                        {"--viewpoint Attic", "none.png"}}) {
+        const TRunResult result = RunIn(folder, std::string("two.x3dv ") + option + " --screenshot 0 " + image);
+        ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    }
+    EXPECT_EQ(folder.Read("index.png"), folder.Read("name.png"));
+    EXPECT_NE(folder.Read("index.png"), folder.Read("first.png"));
+    // Without a viewpoint of that name, the camera shows the whole scene.
+    EXPECT_NE(folder.Read("none.png"), folder.Read("first.png"));
+    EXPECT_NE(folder.Read("none.png"), folder.Read("index.png"));
+}
+
 TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -204,6 +223,24 @@ TEST(ScreenShot, LightsAndInlinesShowWhatTheModelSays)
     EXPECT_LT(RedAt(*image, 2), 40);
     // The inlined box, behind and between the two, shows in the gap.
     EXPECT_GT(RedAt(*image, 0), 150);
+}
+
+TEST(ScreenShot, ShadowMapsAreRenderedForTheCapturedFrame)
+{
+    const TTemporaryFolder folder;
+    // A spot light from the right casts the shadow of a small box on the wall left of it.
+    folder.Write(
+        "shadow.x3dv",
+        "#X3D V3.0 utf8\nPROFILE Interchange\nNavigationInfo { headlight FALSE }\nViewpoint { position 0 0 10 }\n"
+        "SpotLight { location 2 0 4 direction -0.5 0 -1 cutOffAngle 1 beamWidth 1 shadows TRUE }\n"
+        "Transform { translation 0 0 1 children Shape { geometry Box { size 1 1 0.1 } } }\n"
+        "Shape { appearance Appearance { material Material { } } geometry Box { size 6 4 0.1 } }\n");
+    const TRunResult result = RunIn(folder, "shadow.x3dv --screenshot 0 a.png");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+
+    const std::unique_ptr<TTarnImage> image = Picture(folder, "a.png");
+    EXPECT_LT(RedAt(*image, -1), 40);
+    EXPECT_GT(RedAt(*image, 1), 120);
 }
 
 } // namespace

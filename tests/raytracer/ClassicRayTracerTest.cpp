@@ -85,15 +85,27 @@ TEST_F(TClassicRayTracerTest, OpaqueBlockersCastShadows)
     EXPECT_THAT(Center(), IsNear(lit));
 }
 
+TEST_F(TClassicRayTracerTest, MirrorsShowWhatTheDeeperLevelSees)
+{
+    // A half mirror on the floor, and above the camera a box that a light below it shines on.
+    Load("PointLight { location 0 15 0 } "
+         "Transform { translation 0 -0.05 0 children Shape { appearance Appearance { material Material { "
+         "  diffuseColor 0 0 0 emissiveColor 0.2 0 0 mirror 0.5 } } geometry Box { size 20 0.1 20 } } } "
+         "Transform { translation 0 20 0 children Shape { appearance Appearance { material Material { "
+         "  diffuseColor 0 1 0 } } geometry Box { size 20 0.1 20 } } }");
+    AimDown();
+    // The last level is unlit, so the box shows its emissive colour: black.
+    Tracer.InitialDepth = 1;
+    Tracer.Execute();
+    EXPECT_THAT(Center(), IsNear(TVector3{0.1f, 0, 0}));
+    Tracer.InitialDepth = 2;
+    Tracer.Execute();
+    EXPECT_THAT(Center(), IsNear(TVector3{0.1f, 0.5f, 0}));
+}
+
 TEST_F(TClassicRayTracerTest, SeesThroughGlassAtASteepAngle)
 {
-    // A pane turned 60° from the camera's ray, before a green wall. A ray into glass always goes through; the inner
-    // ray meets the far side at about 42°, below the critical angle.
-    Load("Transform { rotation 0 1 0 1.0472 children Shape { "
-         "  appearance Appearance { material Material { transparency 1 } } geometry Box { size 4 4 0.01 } } } "
-         "Transform { translation 0 0 -5 children Shape { "
-         "  appearance Appearance { material Material { emissiveColor 0 1 0 diffuseColor 0 0 0 } } "
-         "  geometry Box { size 20 20 0.1 } } }");
+    Load(std::string(GlassPaneBeforeAWall));
     Aim(Tracer, {0, 0, 5}, {0, 0, -1}, {0, 1, 0});
     Tracer.InitialDepth = 3;
     Tracer.Execute();

@@ -3,6 +3,7 @@
 #include "RayTracerFixture.h"
 #include "images/ImageFiles.h"
 #include "raytracer/ClassicRayTracer.h"
+#include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
 
 namespace tarn {
@@ -37,6 +38,17 @@ TEST_F(TPathTracerTest, SmallLightAboveAFloor)
     Tracer.Execute();
     EXPECT_NEAR(Center().X, 0.3f, 0.03f);
     EXPECT_EQ(Center().X, Center().Z);
+}
+
+TEST_F(TPathTracerTest, SeesThroughGlassAtASteepAngle)
+{
+    Load(std::string(GlassPaneBeforeAWall));
+    Aim(Tracer, {0, 0, 5}, {0, 0, -1}, {0, 1, 0});
+    Tracer.MinDepth = 3;
+    // Paths reach the wall only through the glass; without the direct samples, lights that they meet shine.
+    Tracer.DirectIllumSamplesCount = 0;
+    Tracer.Execute();
+    EXPECT_THAT(Center(), IsNear(TVector3{0, 1, 0}, 1e-3));
 }
 
 TEST_F(TPathTracerTest, RefusesZeroSamples)

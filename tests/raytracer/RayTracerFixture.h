@@ -11,6 +11,15 @@
 
 namespace tarn {
 
+/// A pane of clear glass turned 60° from the Z axis, before an emissive green wall. A ray into glass always goes
+/// through; the inner ray meets the far side at about 42°, below the critical angle.
+inline constexpr std::string_view GlassPaneBeforeAWall =
+    "Transform { rotation 0 1 0 1.0472 children Shape { appearance Appearance { "
+    "  material Material { transparency 1 diffuseColor 0 0 0 } } geometry Box { size 4 4 0.01 } } } "
+    "Transform { translation 0 0 -5 children Shape { "
+    "  appearance Appearance { material Material { emissiveColor 0 1 0 diffuseColor 0 0 0 } } "
+    "  geometry Box { size 20 20 0.1 } } }";
+
 /// A scene of classic statements, its octree, and a small image seen through a narrow perspective camera.
 struct TRayTracerTest : testing::Test {
     TTarnSceneCore Scene;

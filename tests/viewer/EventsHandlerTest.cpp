@@ -115,6 +115,45 @@ TEST_F(EventsHandler, MenuNumbersReachTheirCommands)
     ToneMapping = TToneMapping::tmNone;
 }
 
+TEST_F(EventsHandler, NavigationItemsFollowTheWayOfMoving)
+{
+    const TMenu& menu = *Window.MainMenu();
+    const auto checked = [&](int intData) {
+        return static_cast<const TMenuItemChecked*>(
+                   menu.FindItem([=](const TMenuItem& found) { return found.IntData == intData; }))
+            ->Checked();
+    };
+    Viewer.EventsHandler.RunCommand(1302);
+    EXPECT_EQ(Viewer.MainViewport.NavigationType(), TNavigationType::ntWalk);
+    EXPECT_EQ(Viewer.Viewports.Extra().back()->NavigationType(), TNavigationType::ntWalk);
+    EXPECT_TRUE(checked(1302));
+    EXPECT_TRUE(checked(201)) << "walking brings its gravity, and the menu shows it";
+
+    // The next way after none is examining.
+    Viewer.EventsHandler.RunCommand(111);
+    EXPECT_EQ(Viewer.MainViewport.NavigationType(), TNavigationType::nt2D);
+    Viewer.EventsHandler.RunCommand(111);
+    Viewer.EventsHandler.RunCommand(111);
+    EXPECT_EQ(Viewer.MainViewport.NavigationType(), TNavigationType::ntExamine);
+    EXPECT_TRUE(checked(1300));
+    EXPECT_FALSE(checked(1302));
+    EXPECT_FALSE(checked(201));
+
+    Viewer.EventsHandler.RunCommand(128);
+    EXPECT_TRUE(Viewer.Interface.NavigationUi->PersistentMouseLook);
+    EXPECT_TRUE(checked(128));
+
+    const bool collides = Viewer.Scene.Collides;
+    Viewer.EventsHandler.RunCommand(123);
+    EXPECT_NE(Viewer.Scene.Collides, collides);
+
+    Viewer.EventsHandler.RunCommand(122);
+    EXPECT_FALSE(Viewer.Display.ShowStatus);
+    EXPECT_FALSE(Viewer.Interface.ShowStatus());
+    Viewer.EventsHandler.RunCommand(122);
+    EXPECT_TRUE(Viewer.Display.ShowStatus);
+}
+
 TEST_F(EventsHandler, RepairsTheModelOnItsGraph)
 {
     Load(R"(#X3D V3.2 utf8

@@ -1,16 +1,11 @@
-#include "images/Image.h"
 #include "scene/shapes/Shape.h"
 #include "support/TemporaryFolder.h"
 #include "ui/text/Clipboard.h"
-#include "viewer/CornerMarkers.h"
-#include "viewer/Viewer.h"
-#include "viewer/ViewerLayers.h"
+#include "viewer/ViewerFixture.h"
 #include "viewer/WriteModel.h"
 #include "window/backend/WindowEvents.h"
-#include "window/menu/MenuItem.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
-#include "x3d/load/LoadSave.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
@@ -25,20 +20,15 @@ namespace {
 
 using testing::HasSubstr;
 
-/// A viewer in a hidden window, with a model in front of the camera; a click in the middle of the window picks it.
-class ViewerViewport : public testing::Test {
+/// A model in front of the camera, which a click in the middle of the window picks.
+class ViewerViewport : public TViewerTest {
 protected:
-    ViewerViewport()
-    {
-        RegisterClipboard(std::make_unique<TTarnClipboard>());
-        Window.Visible = false;
-        Viewer.Open();
-    }
+    ViewerViewport() { RegisterClipboard(std::make_unique<TTarnClipboard>()); }
 
-    /// Shows a model given as classic X3D or VRML text, after its header.
-    void Load(std::string_view text, std::string_view header = "#X3D V3.2 utf8\nPROFILE Interchange\n")
+    /// Shows a model given as classic X3D or VRML text, after its header, and draws it.
+    void Show(std::string_view text, std::string_view header = "#X3D V3.2 utf8\nPROFILE Interchange\n")
     {
-        Viewer.LoadSceneCore(LoadNode(std::string(header) + std::string(text), "", "model/x3d+vrml"), "", false);
+        Load(std::string(header) + std::string(text));
         Application().ProcessAllMessages();
     }
 
@@ -81,10 +71,7 @@ protected:
         Viewer.EventsHandler.RunCommand(item);
     }
 
-    bool Enabled(int item) const
-    {
-        return Window.MainMenu()->FindItem([=](const TMenuItem& found) { return found.IntData == item; })->Enabled();
-    }
+    bool Enabled(int item) { return MenuItem(item).Enabled(); }
 
     template <class T>
     T& Find(std::string_view name) const
@@ -93,13 +80,9 @@ protected:
         EXPECT_NE(node, nullptr) << name;
         return *node;
     }
-
-    bool Registered = RegisterViewerLayers();
-    TTarnWindow Window;
-    TViewer Viewer{Window, {}};
 };
 
-/// Two faces across the middle of the view; the one at the middle is the second, from coordIndex 4 to 7.
+/// Two faces across the middle of the view; the one at the middle is the second, from coordIndex 5 to its end at 9.
 constexpr std::string_view TwoFaces = R"(
 DEF Place Transform { children DEF Quad Shape {
   appearance Appearance { material Material { } }
@@ -111,7 +94,7 @@ DEF Place Transform { children DEF Quad Shape {
 
 TEST_F(ViewerViewport, PickedTriangleIsEditedAndSaved)
 {
-    Load(TwoFaces);
+    Show(TwoFaces);
     EXPECT_FALSE(Enabled(4100));
     RightClick();
     ASSERT_NE(Viewer.Selection.Item(), nullptr);
@@ -162,7 +145,7 @@ TEST_F(ViewerViewport, PickedTriangleIsEditedAndSaved)
 
 TEST_F(ViewerViewport, OnlyCtrlWithTheRightButtonOverATriangleSelects)
 {
-    Load(TwoFaces);
+    Show(TwoFaces);
     RightClick(false);
     EXPECT_EQ(Viewer.Selection.Item(), nullptr);
     RightClick();
@@ -188,7 +171,7 @@ TEST_F(ViewerViewport, OnlyCtrlWithTheRightButtonOverATriangleSelects)
 TEST_F(ViewerViewport, NeedsCollisionsToPick)
 {
     Viewer.Interface.SetCollisions(false);
-    Load(TwoFaces);
+    Show(TwoFaces);
     EXPECT_EQ(Viewer.Scene.InternalOctreeCollisions(), nullptr);
     RightClick();
     EXPECT_EQ(Viewer.Selection.Item(), nullptr);
@@ -219,7 +202,7 @@ TEST_F(ViewerViewport, RemovesAFaceOnlyFromListsItCanKeepInStep)
          {3, 4, 5}},
     };
     for (const TCase& c : cases) {
-        Load(c.Model);
+        Show(c.Model);
         RightClick();
         ASSERT_NE(Viewer.Selection.Item(), nullptr) << c.Model;
         // The graph keeps the node while the scene drops the selection.
@@ -229,7 +212,7 @@ TEST_F(ViewerViewport, RemovesAFaceOnlyFromListsItCanKeepInStep)
     }
 
     // A primitive has no faces to remove, and its shape no coordinates to merge.
-    Load("Shape { geometry Box { } }");
+    Show("Shape { geometry Box { } }");
     RightClick();
     ASSERT_NE(Viewer.Selection.Item(), nullptr);
     RunAnswered(37);
@@ -237,7 +220,7 @@ TEST_F(ViewerViewport, RemovesAFaceOnlyFromListsItCanKeepInStep)
     EXPECT_NE(Viewer.Selection.Item(), nullptr);
 
     // Nor has VRML 1.0 a Shape node to hide.
-    Load("Separator { Cube { } }", "#VRML V1.0 ascii\n");
+    Show("Separator { Cube { } }", "#VRML V1.0 ascii\n");
     RightClick();
     ASSERT_NE(Viewer.Selection.Item(), nullptr);
     ASSERT_EQ(Viewer.Selection.Shape()->Node(), nullptr);
@@ -248,7 +231,7 @@ TEST_F(ViewerViewport, RemovesAFaceOnlyFromListsItCanKeepInStep)
 TEST_F(ViewerViewport, TellsWhichLightsReachThePoint)
 {
     // The floor is seen from above; a wall stands between it and the light on the right.
-    Load(R"(
+    Show(R"(
 DEF Floor Shape { geometry IndexedFaceSet { coord Coordinate { point [-1 -1 0, 1 -1 0, 1 1 0, -1 1 0] }
   coordIndex [0 1 2 3 -1] } }
 DEF Wall Shape { geometry IndexedFaceSet { solid FALSE coord Coordinate { point [2 -1 0, 2 1 0, 2 1 1, 2 -1 1] }
@@ -268,7 +251,7 @@ DEF Above PointLight { location 0 0 3 })");
 
 TEST_F(ViewerViewport, IsDrawnOnScreenButNotInScreenshots)
 {
-    Load("Shape { appearance Appearance { material UnlitMaterial { emissiveColor 0 0 0 } } "
+    Show("Shape { appearance Appearance { material UnlitMaterial { emissiveColor 0 0 0 } } "
          "geometry IndexedFaceSet { coord Coordinate { point [-1 -1 0, 1 -1 0, 1 1 0, -1 1 0] } "
          "coordIndex [0 1 2 3 -1] } }");
     const auto middle = [&](const TTarnImage& image) {
@@ -285,7 +268,7 @@ TEST_F(ViewerViewport, IsDrawnOnScreenButNotInScreenshots)
 
 TEST_F(ViewerViewport, PointsAHandAtSensorsAndLaysOutViewportsAfterAResize)
 {
-    Load("Group { children [ TouchSensor { } Shape { geometry Box { } } ] }");
+    Show("Group { children [ TouchSensor { } Shape { geometry Box { } } ] }");
     EXPECT_EQ(Viewer.MainViewport.Cursor(), TMouseCursor::mcDefault);
     const TPixelPosition middle{Window.Width() / 2, Window.Height() / 2};
     Window.Post(TMouseMoveEvent{middle});
@@ -301,7 +284,7 @@ TEST_F(ViewerViewport, PointsAHandAtSensorsAndLaysOutViewportsAfterAResize)
 
 TEST_F(ViewerViewport, KeepsTheLastWalkingViewForExamining)
 {
-    Load("NavigationInfo { type \"WALK\" } Shape { geometry Box { } }");
+    Show("NavigationInfo { type \"WALK\" } Shape { geometry Box { } }");
     EXPECT_TRUE(Viewer.MenuItems.CameraRadios[static_cast<size_t>(TUserNavigationType::untWalk)]->Checked());
     // Drawn once while loading.
     ASSERT_TRUE(Viewer.WalkFrustum);
@@ -321,19 +304,6 @@ TEST_F(ViewerViewport, KeepsTheLastWalkingViewForExamining)
     Application().ProcessAllMessages();
     ASSERT_TRUE(Viewer.WalkFrustum);
     EXPECT_EQ(Viewer.WalkFrustum->Planes, walking.Planes);
-}
-
-TEST(CornerMarkers, PointIntoTheBoxATenthOfItsSize)
-{
-    const std::array<TVector4, 48> lines = CornerMarkerLines({{0, 0, 0}, {10, 20, 30}});
-    EXPECT_EQ(lines[0], TVector4(0, 0, 0, 1));
-    EXPECT_EQ(lines[1], TVector4(1, 0, 0, 1));
-    EXPECT_EQ(lines[3], TVector4(0, 2, 0, 1));
-    EXPECT_EQ(lines[5], TVector4(0, 0, 3, 1));
-    // The last corner is the maximum one; its segments point back.
-    EXPECT_EQ(lines[42], TVector4(10, 20, 30, 1));
-    EXPECT_EQ(lines[43], TVector4(9, 20, 30, 1));
-    EXPECT_EQ(lines[47], TVector4(10, 20, 27, 1));
 }
 
 } // namespace

@@ -14,9 +14,10 @@ public:
 private:
     explicit TTarnJsonWriter(int depth) : FDepth(depth) {}
 
-    TJsonItemObject WriteNested(TTarnComponent& component, bool isPart) const;
-    void WriteMembers(TTarnComponent& component, bool isPart);
-    TJsonItem WriteProperty(TTarnComponent& component, const TPropInfo& property) const;
+    /// A part's `pattern` is the same part of a new component, or null.
+    TJsonItemObject WriteNested(TTarnComponent& component, bool isPart, TTarnComponent* pattern) const;
+    void WriteMembers(TTarnComponent& component, bool isPart, TTarnComponent* pattern);
+    TJsonItem WriteProperty(TTarnComponent& component, const TPropInfo& property, TTarnComponent* pattern) const;
     void WriteValue(std::string_view key, TJsonItem value, bool isStored);
 
     void ReadWriteInteger(std::string_view key, int& value, bool isStored) override;

@@ -20,12 +20,7 @@ TViewWithGravity BoundViewInWorld(const TTarnSceneCore& scene, const TBox3D& wor
         return {alongMinusZ, alongMinusZ.Up};
     }
 
-    const TViewWithGravity view = viewpoint->GetView();
-    if (!scene.HasWorldTransform())
-        return view;
-    return {{scene.LocalToWorld(view.Translation), scene.LocalToWorldDirection(view.Direction),
-             scene.LocalToWorldDirection(view.Up)},
-            scene.LocalToWorldDirection(view.GravityUp)};
+    return scene.ViewpointWorldView(*viewpoint);
 }
 
 } // namespace
@@ -132,6 +127,15 @@ void TTarnSceneCore::InternalUpdateCamera(TTarnCamera& camera, const TBox3D& wor
         CameraTransition(camera, view);
     else
         camera.SetWorldView(view);
+}
+
+TViewWithGravity TTarnSceneCore::ViewpointWorldView(const TAbstractViewpointNode& viewpoint) const
+{
+    const TViewWithGravity view = viewpoint.GetView();
+    if (!HasWorldTransform())
+        return view;
+    return {{LocalToWorld(view.Translation), LocalToWorldDirection(view.Direction), LocalToWorldDirection(view.Up)},
+            LocalToWorldDirection(view.GravityUp)};
 }
 
 TNavigationSettings TTarnSceneCore::InternalNavigationSettings() const

@@ -69,6 +69,7 @@ void TTarnSceneCore::InternalGeometryChanged(TGeometryChanges changes, TShape* s
     const bool isLocal = changes.Intersects({gcLocalGeometryChanged, gcLocalGeometryChangedCoord});
     const bool boxIsDeclared = isLocal && shape && shape->Node() && !shape->Node()->BBox().IsEmpty();
 
+    ++FGeometryStateId;
     FParts->Totals.VerticesCount.reset();
     FParts->Totals.TrianglesCount.reset();
     if (!boxIsDeclared) {

@@ -152,8 +152,8 @@ void TOctree::CheckDuplication() const
         "Details:\n"
         "- TotalItemsInOctree = {}\n"
         "- TotalItemsInLeafs = {}\n"
-        "- Current Duplication = TotalItemsInLeafs / TotalItemsInOctree = {:.2f}\n"
-        "- Maximum Duplication = {:.2f}",
+        "- Current Duplication = TotalItemsInLeafs / TotalItemsInOctree = {:.6f}\n"
+        "- Maximum Duplication = {:.6f}",
         TotalItemsInOctree(), FTotalItemsInLeafs, duplication, MaxDuplication);
 }
 

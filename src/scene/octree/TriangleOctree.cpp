@@ -147,7 +147,7 @@ std::string TTriangleOctree::StatisticsBonus() const
         return "\n  Empty octree - no triangles defined.\n";
 
     return FormatDot("\n  {} items (=triangles) defined for octree, {} items in octree's leafs\n"
-                     "  - so each triangle is present in tree about {:.2f} times.\n",
+                     "  - so each triangle is present in tree about {:.6f} times.\n",
                      FGeometries.size(), TotalItemsInLeafs(), double(TotalItemsInLeafs()) / double(FGeometries.size()));
 }
 

@@ -105,6 +105,10 @@ private:
     {
         if (field1.Type() != field2.Type())
             return false;
+        // Fields that a node declares for itself are not the same ones merely for standing at the same index.
+        if (field1.IsInterfaceDeclaration() &&
+            (field1.X3DName() != field2.X3DName() || field1.AccessType() != field2.AccessType()))
+            return false;
 
         if (const auto* single = field1.As<TSFNode>())
             return NodeFieldsEqual(*single, *field2.As<TSFNode>());

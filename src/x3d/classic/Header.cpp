@@ -3,7 +3,10 @@
 #include "base/Log.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/Lexer.h"
+#include "x3d/io/NodeReading.h"
 #include "x3d/io/Reader.h"
+
+#include <limits>
 
 namespace tarn {
 
@@ -34,7 +37,10 @@ void ParseComponents(TX3DLexer& lexer, TX3DRootNode& root)
     for (; lexer.TokenIsKeyword(vkCOMPONENT); lexer.NextToken()) {
         const std::string name = Next(lexer, vtName, "X3D component name").TokenX3DName();
         Next(lexer, vtColon, TokenDescription(vtColon));
-        root.Components[name] = static_cast<int>(Next(lexer, vtInteger, "X3D component level").TokenInteger());
+        const int64_t level = Next(lexer, vtInteger, "X3D component level").TokenInteger();
+        if (level < std::numeric_limits<int>::min() || level > std::numeric_limits<int>::max())
+            throw EX3DParserError(lexer, FormatDot("X3D component level {} is out of range", level));
+        root.Components[name] = static_cast<int>(level);
     }
 }
 
@@ -67,7 +73,7 @@ void ParseHeaderStatements(TX3DLexer& lexer, TX3DReader& reader, TX3DRootNode& r
         ParseProfile(lexer, root);
         ParseComponents(lexer, root);
         ParseUnits(lexer, reader);
-        root.Scale = static_cast<float>(reader.LengthConversionFactor);
+        ApplyLengthUnit(root, reader);
     }
     ParseMeta(lexer, root);
 }

@@ -12,7 +12,7 @@ namespace {
 /// A few dozen prototypes that each use the one before twice would otherwise fill any memory.
 constexpr size_t MaxNodesInInstance = 500'000;
 
-TNodePtr<TX3DRootNode> CopyBody(const TX3DPrototype& prototype)
+TNodePtr<TX3DRootNode> CopyBody(const TX3DPrototype& prototype, size_t& nodesLeft)
 {
     TX3DNodeDeepCopyState state(TX3DNodeDeepCopyState::TPrototypes::Share);
     TNodePtr<TX3DRootNode> body = state.DeepCopy(prototype.Node.Get());
@@ -20,6 +20,10 @@ TNodePtr<TX3DRootNode> CopyBody(const TX3DPrototype& prototype)
 
     if (state.NodeCount() > MaxNodesInInstance)
         throw EX3DError("Prototype \"{}\" expands to more than {} nodes", prototype.X3DName, MaxNodesInInstance);
+    if (state.NodeCount() > nodesLeft)
+        throw EX3DError("Prototype \"{}\" expands to more nodes than a file may make of its prototypes",
+                        prototype.X3DName);
+    nodesLeft -= state.NodeCount();
     return body;
 }
 
@@ -60,6 +64,12 @@ TNodeRef TX3DPrototypeNode::DeepCopyCreate() const
 
 TNodeRef TX3DPrototypeNode::Instantiate()
 {
+    size_t nodesLeft = MaxNodesInInstance;
+    return Instantiate(nodesLeft);
+}
+
+TNodeRef TX3DPrototypeNode::Instantiate(size_t& nodesLeft)
+{
     const TX3DPrototype* definition = FPrototype->Definition();
     if (!definition) {
         KeepGivenValues();
@@ -69,7 +79,7 @@ TNodeRef TX3DPrototypeNode::Instantiate()
     if (!definition->Node || definition->Node->FdChildren.Count() == 0)
         throw EX3DPrototypeInstantiateError("Prototype \"{}\" has no nodes, cannot instantiate", definition->X3DName);
 
-    const TNodePtr<TX3DRootNode> body = CopyBody(*definition);
+    const TNodePtr<TX3DRootNode> body = CopyBody(*definition, nodesLeft);
     ResolveIsClauses(*body, *this);
 
     TNodeRef instance = body->FdChildren.Extract(0);

@@ -20,6 +20,9 @@ public:
 
     /// Copies the prototype's body, connects its IS clauses to this node, and returns its first node, which takes this
     /// node's place in the graph. After `EX3DPrototypeInstantiateError` this node can stand there itself.
+    ///
+    /// `nodesLeft` is what the instances of one file may still copy altogether, and is lessened by this copy.
+    TNodeRef Instantiate(size_t& nodesLeft);
     TNodeRef Instantiate();
 
     std::string_view X3DType() const override;

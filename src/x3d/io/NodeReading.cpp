@@ -6,6 +6,8 @@
 #include "x3d/graph/statements/Prototype.h"
 #include "x3d/io/ReaderNames.h"
 
+#include <cmath>
+
 namespace tarn {
 
 TNodePtr<TX3DRootNode> CreateRootNode(const TX3DReaderNames& reader)
@@ -13,6 +15,15 @@ TNodePtr<TX3DRootNode> CreateRootNode(const TX3DReaderNames& reader)
     auto root = MakeNode<TX3DRootNode>("", reader.BaseUrl());
     root->ForceVersion = reader.Version();
     return root;
+}
+
+void ApplyLengthUnit(TX3DRootNode& root, const TX3DReader& reader)
+{
+    const auto scale = static_cast<float>(reader.LengthConversionFactor);
+    if (std::isfinite(scale))
+        root.Scale = scale;
+    else
+        WritelnWarning("X3D", "UNIT length conversion factor {} is too large, ignored", reader.LengthConversionFactor);
 }
 
 TUsedNode LookUpUse(std::string_view name, TBadUse badUse, const TX3DReaderNames& reader)
@@ -41,7 +52,7 @@ TNodeRef FinishReadNode(TNodeRef node, TX3DReaderNames& reader)
 {
     try {
         if (auto* prototypeNode = NodeCast<TX3DPrototypeNode>(node))
-            node = prototypeNode->Instantiate();
+            node = prototypeNode->Instantiate(reader.InstanceNodesLeft());
     } catch (const EX3DPrototypeInstantiateError& error) {
         WritelnWarning("VRML/X3D", error.Message());
     }

@@ -12,11 +12,16 @@ namespace tarn {
 
 class TSFNode;
 class TX3DPrototypeBase;
+class TX3DReader;
 class TX3DReaderNames;
 class TX3DRootNode;
 
 /// An empty root for the file, or for the body of a prototype in it.
 TNodePtr<TX3DRootNode> CreateRootNode(const TX3DReaderNames& reader);
+
+/// Scales the root by the file's length UNIT. A factor beyond the range of the scale is ignored with a warning, for the
+/// file that the model is saved in could not be read again.
+void ApplyLengthUnit(TX3DRootNode& root, const TX3DReader& reader);
 
 /// What becomes of a USE that names no finished node.
 enum class TBadUse {

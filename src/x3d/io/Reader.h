@@ -30,9 +30,15 @@ public:
     /// The node whose body is being read.
     TX3DNode* ParentNode = nullptr;
 
+    /// What the prototype instances of the file may still copy, shared with the readers of its prototype bodies.
+    /// Each prototype may use the one before it, so that without this bound a short file could fill any memory.
+    size_t& InstanceNodesLeft() const { return *FInstanceNodesLeft; }
+
 private:
     TX3DVersion FVersion;
     std::string FBaseUrl;
+    size_t FOwnInstanceNodesLeft = 5'000'000;
+    size_t* FInstanceNodesLeft = &FOwnInstanceNodesLeft;
 };
 
 } // namespace tarn

@@ -180,7 +180,7 @@ private:
                 WritelnWarning("X3D", "Only <connect> elements are allowed inside <IS> element");
             else if (!child.HasAttribute("nodeField"))
                 WritelnWarning("X3D", "Missing \"nodeField\" inside <connect> element");
-            else if (!child.HasAttribute("protoField"))
+            else if (child.AttributeStringDef("protoField").empty()) // An empty name could not be written again.
                 WritelnWarning("X3D", "Missing \"protoField\" inside <connect> element");
             else
                 Connect(child.AttributeString("nodeField"), child.AttributeString("protoField"));

@@ -16,16 +16,18 @@
 namespace tarn {
 namespace {
 
-std::string_view RequiredAttribute(TDOMElement element, std::string_view name)
+/// `allowEmpty` is false for a name, which nothing could refer to and the classic encoding could not write when empty.
+std::string_view RequiredAttribute(TDOMElement element, std::string_view name, bool allowEmpty = false)
 {
-    if (const auto value = element.TryAttributeString(name))
+    if (const auto value = element.TryAttributeString(name); value && (allowEmpty || !value->empty()))
         return *value;
     throw EX3DXmlError("Missing \"{}\" for <{}> element", name, element.TagName());
 }
 
 std::string_view DeclarationAttribute(TDOMElement element, std::string_view name, std::string_view description)
 {
-    if (const auto value = element.TryAttributeString(name))
+    // Nothing could name an empty one, and the classic encoding could not even write it.
+    if (const auto value = element.TryAttributeString(name); value && !value->empty())
         return *value;
     throw EX3DXmlError("Missing {} in X3D interface declaration", description);
 }
@@ -65,7 +67,7 @@ std::shared_ptr<TX3DPrototypeBase> ParseExternalPrototype(TDOMElement element, T
     prototype->BaseUrl = reader.BaseUrl();
     prototype->X3DName = RequiredAttribute(element, "name");
     ParseInterface(element, *prototype, false, reader);
-    ParseXMLAttribute(prototype->UrlList, RequiredAttribute(element, "url"), reader);
+    ParseXMLAttribute(prototype->UrlList, RequiredAttribute(element, "url", true), reader);
 
     reader.Prototypes.Bind(prototype);
     prototype->LoadReferenced(reader.Version());
@@ -93,18 +95,19 @@ std::shared_ptr<TX3DRoute> ParseRoute(TDOMElement element, const TX3DReaderNames
 /// Null when an attribute is missing.
 std::shared_ptr<TX3DImport> ParseImport(TDOMElement element, TX3DReaderNames& reader)
 {
+    // Without names, the statement would be written so that it could not be read again.
     const auto inlineName = element.TryAttributeString("inlineDEF");
-    if (!inlineName) {
+    if (!inlineName || inlineName->empty()) {
         WritelnWarning("VRML/X3D", "Missing IMPORT \"inlineDEF\" attribute");
         return nullptr;
     }
 
     auto importedName = element.TryAttributeString("importedDEF");
-    if (!importedName) {
+    if (!importedName || importedName->empty()) {
         WritelnWarning("VRML/X3D", "Missing IMPORT \"importedDEF\" attribute, looking for older \"exportedDEF\"");
         importedName = element.TryAttributeString("exportedDEF");
     }
-    if (!importedName) {
+    if (!importedName || importedName->empty()) {
         WritelnWarning("VRML/X3D",
                        "Missing IMPORT attribute: neighter \"importedDEF\" nor older \"exportedDEF\" found");
         return nullptr;
@@ -113,7 +116,8 @@ std::shared_ptr<TX3DImport> ParseImport(TDOMElement element, TX3DReaderNames& re
     auto statement = std::make_shared<TX3DImport>();
     statement->InlineNodeName = DecodeX3DName(*inlineName);
     statement->ImportedNodeName = DecodeX3DName(*importedName);
-    statement->ImportedNodeAlias = DecodeX3DName(element.AttributeStringDef("AS", *importedName));
+    const std::string_view alias = element.AttributeStringDef("AS");
+    statement->ImportedNodeAlias = DecodeX3DName(alias.empty() ? *importedName : alias);
     reader.DoImport(*statement);
     return statement;
 }

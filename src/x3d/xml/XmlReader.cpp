@@ -27,6 +27,9 @@ TX3DVersion ParseVersion(TDOMElement x3d)
         throw EError("Invalid X3D version number, expected at least 2 components: \"{}\"", *text);
 
     const TX3DVersion version{StrToInt(parts[0]), StrToInt(parts[1])};
+    // The version line of the classic encoding could not hold it.
+    if (version.Minor < 0)
+        throw EError("Invalid X3D version number, the minor number is negative: \"{}\"", *text);
     if (version.Major >= 3)
         return version;
     WritelnWarning("X3D", "X3D version number too low ({}.{})", version.Major, version.Minor);
@@ -71,7 +74,7 @@ void ParseHeader(TDOMElement x3d, TX3DRootNode& root, TX3DReader& reader)
         else
             WritelnWarning("X3D", "X3D XML: unrecognized element \"{}\" in <head>", tag);
     }
-    root.Scale = static_cast<float>(reader.LengthConversionFactor);
+    ApplyLengthUnit(root, reader);
 }
 
 } // namespace

@@ -82,6 +82,26 @@ const TComponentClass& TSamplePanel::StaticClass()
     return description;
 }
 
+/// Holds a part that it makes other than the part's class would.
+class TSampleFrame : public TTarnComponent {
+    TARN_COMPONENT
+
+    TSampleFrame()
+    {
+        Inner.SetSubComponent();
+        Inner.FullSize = true;
+    }
+
+    TSamplePanel Inner;
+};
+
+const TComponentClass& TSampleFrame::StaticClass()
+{
+    static const auto description =
+        DescribeComponent<TSampleFrame, TTarnComponent>({SubComponentProperty<&TSampleFrame::Inner>("Inner")});
+    return description;
+}
+
 namespace {
 
 using enum TSampleSide;
@@ -100,6 +120,7 @@ protected:
     {
         RegisterBase();
         RegisterSerializableComponent<TSamplePanel>("Samples", "Panel");
+        RegisterSerializableComponent<TSampleFrame>("Samples", "Frame");
     }
 
     TSamplePanel& Load(std::string_view text)
@@ -131,6 +152,18 @@ TEST_F(Designs, WriteWhatDiffersFromTheDefaultsAndReadItBack)
     transient.SetTransient();
     panel.Children.Add(transient);
     EXPECT_EQ(Save(panel), Design(full));
+}
+
+TEST_F(Designs, WriteWhatAPartHoldsAgainstItsOwnersNewPart)
+{
+    TSampleFrame frame;
+    EXPECT_EQ(Save(frame), Design("{'$$ClassName':'TSampleFrame','Inner':{'$$ClassName':'TSamplePanel'},'Name':''}"));
+
+    // The class's default, which the owner does not give its part, is worth keeping.
+    frame.Inner.FullSize = false;
+    const std::string saved = Save(frame);
+    EXPECT_THAT(saved, HasSubstr(Design("'FullSize':'False'")));
+    EXPECT_FALSE(dynamic_cast<TSampleFrame&>(StringToComponent(saved, Owner)).Inner.FullSize);
 }
 
 TEST_F(Designs, AcceptOtherSpellings)

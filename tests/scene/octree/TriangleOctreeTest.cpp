@@ -117,7 +117,7 @@ TEST(TriangleOctree, SplitsWhenOneItemTooManyArrives)
                                    "  SUM :          8 leaves (     4 items in leaves),    1 non-leaf nodes.\n"
                                    "\n  Octree constructed with limits: max depth 3, leaf capacity 2.\n"
                                    "\n  3 items (=triangles) defined for octree, 4 items in octree's leafs\n"
-                                   "  - so each triangle is present in tree about 1.33 times.\n");
+                                   "  - so each triangle is present in tree about 1.333333 times.\n");
 
     const auto children = octree.TreeRoot().ChildrenFrontToBack({1, -1, 1});
     EXPECT_EQ(children.front()->Box(), TBox3D({0, -1, 0}, {1, 0, 1}));
@@ -146,7 +146,7 @@ TEST(TriangleOctree, RefusesToGrowTooRedundant)
     TTriangleOctree octree({10, 2}, UnitBox);
     octree.MaxDuplication = 5;
     EXPECT_ERROR(for (int i = 0; i < 4; ++i) Add(octree, {{-1, 0.3f, 0.3f}, {1, 0.3f, 0.3f}, {1, 0.3001f, 0.3f}}),
-                 EOctreeMaxDuplicationError, "- Maximum Duplication = 5.00");
+                 EOctreeMaxDuplicationError, "- Maximum Duplication = 5.000000");
 }
 
 TEST(TriangleOctree, PassesThroughIgnoredTriangles)

@@ -187,8 +187,10 @@ TEST(NavigationRegistration, OffersFlyingAsWalkingWithoutGravity)
             captions.push_back(entry.Caption[1]);
     EXPECT_THAT(captions, testing::ElementsAre("Fly (Walk with Gravity=false)", "Walk", "Examine", "2D"));
 
-    const TRegisteredComponent& fly = *std::ranges::find_if(
-        RegisteredComponents(), [](const TRegisteredComponent& entry) { return entry.OnCreate != nullptr; });
+    const TRegisteredComponent& fly =
+        *std::ranges::find_if(RegisteredComponents(), [](const TRegisteredComponent& entry) {
+            return entry.Caption.size() == 2 && entry.Caption[1] == "Fly (Walk with Gravity=false)";
+        });
     TTarnWalkNavigation walk;
     fly.OnCreate(walk);
     EXPECT_FALSE(walk.Gravity());

@@ -161,9 +161,9 @@ TEST(NodesLerp, StructureCoversCountsPixelsAndDirectories)
 
 TEST(NodesLerp, InterpolatesDeclaredFieldsAndKeepsWeakLinks)
 {
-    const auto shader = [](float time, const TNodeRef& linked) {
+    const auto shader = [](float time, const TNodeRef& linked, std::string_view name = "time", bool exposed = true) {
         auto node = MakeNode<TComposedShaderNode>();
-        node->AddCustomField(CreateField<TSFFloat>("time", true, time));
+        node->AddCustomField(CreateField<TSFFloat>(name, exposed, time));
         node->FdMetadata.SetWeakLink(true);
         node->FdMetadata.SetValue(linked);
         return node;
@@ -171,6 +171,8 @@ TEST(NodesLerp, InterpolatesDeclaredFieldsAndKeepsWeakLinks)
     const TNodeRef box = MakeNode<TBoxNode>(), group = MakeNode<TGroupNode>();
     const TNodeRef from = shader(2, box), to = shader(6, group);
     ASSERT_TRUE(CheckNodesStructurallyEqual(*from, *to));
+    EXPECT_FALSE(CheckNodesStructurallyEqual(*from, *shader(6, group, "speed")));
+    EXPECT_FALSE(CheckNodesStructurallyEqual(*from, *shader(6, group, "time", false)));
 
     const TNodeRef between = NodesLerp(0.25f, *from, *to);
     EXPECT_EQ(between->Field("time").As<TSFFloat>()->Value(), 3);

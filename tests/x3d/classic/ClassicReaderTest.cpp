@@ -68,6 +68,7 @@ TEST_F(ClassicReader, ReadsTheHeader)
     EXPECT_THAT(FWarnings.Take(),
                 ElementsAre(HasSubstr("PROFILE statement missing"), HasSubstr("META is not allowed")));
     EXPECT_ERROR(Read(X3D, "COMPONENT NURBS 1"), EX3DParserError, "Expected \":\", got integer 1");
+    EXPECT_ERROR(Read(X3D, "COMPONENT NURBS:4294967297"), EX3DParserError, "level 4294967297 is out of range");
 }
 
 TEST_F(ClassicReader, AnErrorKeepsTheStatementsBeforeIt)

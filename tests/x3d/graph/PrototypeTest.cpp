@@ -142,6 +142,17 @@ TEST(Prototype, ExpansionThatDoublesAtEachLevelIsStopped)
     EXPECT_ERROR(Instance(MakePrototype("Whole", {Instance(half), Instance(half)})), EX3DError, "expands to more than");
 }
 
+TEST(Prototype, TheInstancesOfAFileShareOneBoundOfCopiedNodes)
+{
+    const auto mover = MakeMover();
+    size_t nodesLeft = 3;
+    EXPECT_TRUE(CreatePrototypeNode("", "", mover)->Instantiate(nodesLeft));
+    EXPECT_EQ(nodesLeft, 1);
+    EXPECT_ERROR(CreatePrototypeNode("", "", mover)->Instantiate(nodesLeft), EX3DError,
+                 "more nodes than a file may make");
+    EXPECT_EQ(nodesLeft, 1);
+}
+
 TEST(Prototype, ACopiedInstanceHasRoutesOfItsOwn)
 {
     const TNodeRef original = Instance(MakeMover());

@@ -1,5 +1,6 @@
 #include "x3d/graph/statements/Route.h"
 
+#include "base/Log.h"
 #include "support/Errors.h"
 #include "support/Warnings.h"
 #include "x3d/graph/NameScopes.h"
@@ -26,6 +27,8 @@ TEST_F(RouteTest, ALoopPassesOneEventForEachTimeStamp)
     const TListener listener(B->FdTranslation.EventOut(), [&](auto&, auto&) { ++received; });
 
     Move(1, {5, 0});
+    EXPECT_THAT(LastLog().front(), AllOf(HasSubstr("Route A.translation_changed -> B.set_translation ignored"),
+                                         HasSubstr("Potential routes loop avoided")));
     Move(2, {5, 0});
     EXPECT_EQ(received, 1);
     Move(3, {5, 1});

@@ -83,7 +83,7 @@ TEST(ValueText, StringsAreEscapedAndAlwaysWellFormed)
     const std::string text = "<a&'\"\\\t\x01\xE9ş";
     EXPECT_EQ(Written(TSFString(text)), "\"<a&'\\\"\\\\\t\x01éş\"");
     EXPECT_EQ(Written(TSFString(text), xeXML), "\"&lt;a&amp;&apos;&quot;\\&#x9;\uFFFDéş\"");
-    EXPECT_EQ(Written(TMFString({"\"\\", "\r\n"}), xeXML), R"('"\&quot;\\" "&#xD;&#xA;"')");
+    EXPECT_EQ(Written(TMFString({"\"\\", "\r\n\t"}), xeXML), R"('"\&quot;\\" "&#xD;&#xA;&#x9;"')");
     EXPECT_EQ(Written(TMFString(std::vector<std::string>{"a", "b"})), "[\n\t\"a\",\n\t\"b\",\n]");
 }
 
@@ -165,6 +165,12 @@ TEST(ValueText, TheAngleUnitScalesOnlyAngles)
     EXPECT_EQ(Written(Read(Node("IndexedFaceSet")->Field("creaseAngle"), "2", reader)), "1");
     EXPECT_EQ(Written(Read(Node("Background")->Field("skyAngle"), "[2]", reader)), "1");
     EXPECT_EQ(Written(Read(Node("Sphere")->Field("radius"), "2", reader)), "2");
+
+    // The cone of a spot light is given in radians whatever the file's unit; only its projection follows the unit.
+    const TNodeRef spot = Node("SpotLight");
+    EXPECT_EQ(Written(Read(spot->Field("cutOffAngle"), "0.5", reader)), "0.5");
+    EXPECT_EQ(Written(Read(spot->Field("beamWidth"), "0.5", reader)), "0.5");
+    EXPECT_EQ(Written(Read(spot->Field("projectionAngle"), "2", reader)), "1");
 }
 
 TEST(ValueText, WordsOfVrml1)

@@ -176,5 +176,29 @@ TEST(CatalogueFiles, XmlChildrenFindTheirFieldWithoutContainerField)
     }
 }
 
+TEST(CatalogueFiles, XmlMetadataAndMotionsTakeTheContainerFieldOfTheirPlace)
+{
+    RegisterX3D();
+    const struct {
+        TX3DVersion Version;
+        std::string_view Parent, Child, Field;
+    } cases[] = {
+        {{3, 3}, "MetadataSet", "MetadataString", "metadata"}, {{4, 0}, "MetadataSet", "MetadataString", "value"},
+        {{4, 0}, "HAnimHumanoid", "HAnimMotion", "motions"},   {{4, 0}, "Humanoid", "HAnimMotion", "motions"},
+        {{4, 0}, "Group", "HAnimMotion", "children"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(FormatDot("{} in {} {}", each.Child, each.Parent, each.Version.Major));
+        const std::string text = FormatDot(
+            "<X3D version='{}.{}' profile='Full'><Scene><GeoMetadata><{} containerField='data'><{}/></{}></GeoMetadata>"
+            "</Scene></X3D>",
+            each.Version.Major, each.Version.Minor, each.Parent, each.Child, each.Parent);
+        const TEncoding encoding = {"model/x3d+xml", each.Version};
+        const TNodeRef parent = Read(text, encoding);
+        EXPECT_EQ(ChildTypes(parent->Field(each.Field)).size(), 1u);
+        EXPECT_THAT(Written(parent, encoding), testing::HasSubstr(FormatDot("<{} />", each.Child)));
+    }
+}
+
 } // namespace
 } // namespace tarn

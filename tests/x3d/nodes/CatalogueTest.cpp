@@ -43,7 +43,11 @@ TEST(Catalogue, NoClassIsHiddenByAnotherOfItsName)
 
 TEST(Catalogue, SomeNamesAreUnknownInSomeVersions)
 {
-    EXPECT_EQ(NodesManager().X3DTypeToClass("NurbsCurve", Vrml2), nullptr);
+    for (const std::string_view x3dOnly : {"NurbsCurve", "NurbsPositionInterpolator", "Contour2D"}) {
+        EXPECT_EQ(NodesManager().X3DTypeToClass(x3dOnly, Vrml2), nullptr) << x3dOnly;
+        EXPECT_NE(NodesManager().X3DTypeToClass(x3dOnly, X3D3), nullptr) << x3dOnly;
+    }
+    EXPECT_NE(NodesManager().X3DTypeToClass("NurbsOrientationInterpolator", Vrml2), nullptr);
     EXPECT_EQ(NodesManager().X3DTypeToClass("Separator", Vrml2), nullptr);
     EXPECT_EQ(NodesManager().X3DTypeToClass("ColorChaser", X3D4), nullptr);
 }

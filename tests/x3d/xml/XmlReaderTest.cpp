@@ -8,6 +8,7 @@
 namespace tarn {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -47,17 +48,21 @@ TEST(XmlReader, StructuralErrorsFailTheLoad)
     const std::pair<std::string, std::string> cases[] = {
         {"<Scene/>", "Root element of X3D file must be <X3D>"},
         {"<X3D version='3'><Scene/></X3D>", "expected at least 2 components"},
+        {"<X3D version='3.-1'><Scene/></X3D>", "the minor number is negative"},
         {"<X3D version='3.0'/>", "Child \"Scene\" not found"},
         {XmlFile("<Group USE='A'/>"), "node name \"A\" undefined"},
         {XmlFile("<ProtoInstance/>"), "doesn't specify \"name\""},
         {XmlFile("<ProtoInstance name='P'/>"), "unknown prototype name \"P\""},
         {XmlFile("<ProtoDeclare/>"), "Missing \"name\" for <ProtoDeclare>"},
+        {XmlFile("<ProtoDeclare name=''><ProtoBody><Group/></ProtoBody></ProtoDeclare>"),
+         "Missing \"name\" for <ProtoDeclare>"},
         {XmlFile("<ProtoDeclare name='P'/>"), "Missing <ProtoBody>"},
         {XmlFile("<ExternProtoDeclare name='P'/>"), "Missing \"url\""},
         {XmlFile("<Script><field/></Script>"), "Missing access type"},
         {XmlFile("<Script><field accessType='InputOutput'/></Script>"), "Access type \"InputOutput\" unknown"},
         {XmlFile("<Script><field accessType='inputOnly' type='SFFoo'/></Script>"), "Field type \"SFFoo\" unknown"},
         {XmlFile("<Script><field accessType='inputOnly' type='SFBool'/></Script>"), "Missing name"},
+        {XmlFile("<Script><field accessType='inputOnly' type='SFBool' name=''/></Script>"), "Missing name"},
     };
     for (const auto& [text, message] : cases)
         EXPECT_ERROR(ModelFromText(text), EError, message);
@@ -93,6 +98,20 @@ TEST(XmlReader, SkipsWhatItCannotUseWithOneWarning)
         EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr(each.Warning)));
         EXPECT_THAT(Outline(*root), testing::EndsWith(each.Result));
     }
+}
+
+TEST(XmlReader, TakesAnEmptyNameForAMissingOneSoThatWhatIsWrittenCanBeRead)
+{
+    TCapturedWarnings warnings;
+    const std::string file = XmlFile(R"(<Inline DEF="I"/> <IMPORT inlineDEF="I" importedDEF="" AS=""/>
+        <IMPORT inlineDEF="" importedDEF="A"/> <ROUTE fromNode="" fromField="" toNode="" toField=""/>
+        <Transform><IS><connect nodeField="translation" protoField=""/></IS></Transform>)");
+    const std::string written = ModelToText(*ModelFromText(file), ClassicMime);
+    EXPECT_THAT(warnings.Take(), Contains(HasSubstr("neighter \"importedDEF\" nor")));
+
+    EXPECT_THAT(written, testing::EndsWith("DEF I Inline {\n}\nTransform {\n}\n"));
+    EXPECT_EQ(ModelToText(*ModelFromText(written), ClassicMime), written);
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
 }
 
 TEST(XmlReader, ForgetsTheNameOfANodeThatFoundNoPlace)

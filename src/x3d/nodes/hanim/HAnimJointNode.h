@@ -16,6 +16,9 @@ public:
     /// The "center" at rest; null until the parent joint first moves it.
     const TVector3* OverwrittenRestCenter() const { return FCenterMoved ? &FRestCenter : nullptr; }
 
+    /// The humanoid that the last traversal found the joint in; null outside one.
+    THAnimHumanoidNode* Humanoid() const { return FHumanoidRoot.Get(); }
+
     /// From the rest pose to the present one, in the coordinates of the humanoid.
     const TMatrix4& AnimateSkinTransform() const { return FAnimateSkinTransform; }
     TVector3 AnimateSkinPoint(const TVector3& point) const { return FAnimateSkinTransform.MultPoint(point); }

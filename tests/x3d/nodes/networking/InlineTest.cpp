@@ -4,6 +4,7 @@
 #include "x3d/nodes/networking/InlineLoadControlNode.h"
 #include "x3d/nodes/networking/ModelFiles.h"
 #include "x3d/support/EventLog.h"
+#include "x3d/support/ModelText.h"
 #include "x3d/support/RecordingScene.h"
 
 #include <filesystem>
@@ -104,6 +105,21 @@ TEST_F(Inline, RenamingDoesNotHideAnImport)
                               DEF A Group {} DEF A Group {})");
     EXPECT_EQ(root->FdChildren.Item(2)->X3DName(), "A_3");
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("used multiple times")));
+}
+
+TEST_F(Inline, ConversionKeepsUnitMetadataImportsAndTheirRoutesInPlace)
+{
+    Write("door.x3dv", "DEF Door Transform {} EXPORT Door");
+    const std::string statements = "MetadataString { name \"top\" } "
+                                   "DEF I Inline { url \"door.x3dv\" } IMPORT I.Door AS D "
+                                   "DEF T Transform { } ROUTE T.translation_changed TO D.set_translation USE T";
+    const std::string classic = ModelToText(*Load("UNIT length cm 0.01\n" + statements), ClassicMime);
+    Folder.Write("converted.x3d", ModelToText(*ModelFromText(classic, Url("main.x3dv")), XmlMime));
+
+    const auto converted = LoadNode(Url("converted.x3d"));
+    EXPECT_FLOAT_EQ(converted->Scale, 0.01f);
+    EXPECT_EQ(Outline(*converted), "UNIT length modelUnit 0.01 " + statements);
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
 }
 
 TEST_F(Inline, FollowsEventsOnLoadAndUrl)

@@ -109,6 +109,34 @@ TEST(Materials, ListsForRayTracersOverruleWhatTheOtherFieldsImply)
     EXPECT_EQ(info.ReflSpecular(), Vector3(0.1f, 0.2f, 0.3f));
 }
 
+TEST(Materials, AnswerForEveryKindOfLighting)
+{
+    const auto material = MakeNode<TMaterialNode>();
+    const auto& info = dynamic_cast<TPhongMaterialInfo&>(material->MaterialInfo());
+    for (const auto& [shininess, exponent] : {std::pair{0.2f, 25.6f}, {2.0f, 128.0f}}) {
+        material->SetShininess(shininess);
+        EXPECT_FLOAT_EQ(info.ShininessExp(), exponent) << shininess;
+    }
+
+    material->SetAmbientIntensity(0);
+    material->SetDiffuseColor({0, 0, 0.000001f});
+    EXPECT_FALSE(info.PureEmissive());
+    material->SetDiffuseColor({0, 0, 0});
+    EXPECT_TRUE(info.PureEmissive());
+
+    material->SetDiffuseColor({1, 0.5f, 0});
+    material->MaterialInfo().SetOpacity(0.5f);
+    EXPECT_FLOAT_EQ(material->Transparency(), 0.5f);
+    EXPECT_EQ(info.TransDiffuse(), Vector3(0.5f, 0.25f, 0));
+
+    const auto unlit = MakeNode<TUnlitMaterialNode>();
+    unlit->MaterialInfo().SetMainColor({0, 1, 0});
+    EXPECT_EQ(unlit->EmissiveColor(), Vector3(0, 1, 0));
+    const auto physical = MakeNode<TPhysicalMaterialNode>();
+    physical->MaterialInfo().SetMainColor({0, 0, 1});
+    EXPECT_EQ(physical->BaseColor(), Vector3(0, 0, 1));
+}
+
 TEST(Materials, ASeparateBackColorWarnsOnce)
 {
     TCapturedWarnings warnings;

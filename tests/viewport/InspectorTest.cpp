@@ -1,0 +1,257 @@
+#include "viewport/inspector/Inspector.h"
+
+#include "ViewportFixture.h"
+#include "base/Log.h"
+#include "renderer/components/Primitives.h"
+#include "ui/container/InputInspector.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Checkbox.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/Label.h"
+#include "viewport/inspector/ComponentProperties.h"
+#include "viewport/inspector/ComponentsHierarchy.h"
+
+#include <gmock/gmock.h>
+
+namespace tarn {
+namespace {
+
+using testing::Contains;
+using testing::Not;
+
+/// A viewport with a box in its world, and the inspector opened over it by F8.
+class Inspector : public testing::Test {
+protected:
+    Inspector()
+    {
+        ShowScene(Container, Viewport, Scene);
+        Viewport.SetName("MainViewport");
+        Box.SetName("Crate");
+        Viewport.Items().Add(Box);
+        TTarnContainer::SetInspectorKey(TKey::keyF8);
+        Open();
+    }
+
+    ~Inspector() override
+    {
+        if (Container.Inspector())
+            Container.TypeKey(TKey::keyF8);
+        Viewport.Items().Remove(Box);
+        Container.Controls().Remove(Viewport);
+        TTarnContainer::SetInspectorKey(TKey::keyNone);
+    }
+
+    void Open()
+    {
+        EXPECT_TRUE(Container.TypeKey(TKey::keyF8));
+        Opened = dynamic_cast<TTarnInspector*>(Container.Inspector());
+        ASSERT_TRUE(Opened);
+        Container.Tick();
+    }
+
+    void Close()
+    {
+        Container.TypeKey(TKey::keyF8);
+        ASSERT_FALSE(Container.Inspector());
+        Opened = nullptr;
+    }
+
+    /// The rows of the hierarchy, as their captions.
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> rows;
+        for (size_t i = 0; i < Opened->Hierarchy().RowsCount(); ++i)
+            rows.push_back(Opened->Hierarchy().RowCaption(i));
+        return rows;
+    }
+
+    template <class T>
+    T& Find(std::string_view name) const
+    {
+        return Opened->Design().FindRequiredComponent<T>(name);
+    }
+
+    TTestContainer Container{800, 600};
+    TTarnViewport Viewport{TTarnViewport::TDesignUse::Never};
+    TTarnScene Scene;
+    TTarnBox Box;
+    TTarnInspector* Opened = nullptr;
+};
+
+TEST_F(Inspector, ListsTheWorldUnderItsViewportAndNeverItself)
+{
+    const std::vector<std::string> rows = Rows();
+    const auto row = std::ranges::find(rows, "MainViewport");
+    ASSERT_NE(row, rows.end());
+    // The world root and its transforms, one level deeper each.
+    ASSERT_LT(row + 2, rows.end());
+    EXPECT_EQ(*(row + 1), "    ");
+    EXPECT_EQ(Opened->Hierarchy().RowComponent(row + 1 - rows.begin()), &Viewport.Items());
+    EXPECT_THAT(rows, Contains("        Crate"));
+    for (size_t i = 0; i < Opened->Hierarchy().RowsCount(); ++i) {
+        TTarnComponent* listed = Opened->Hierarchy().RowComponent(i);
+        EXPECT_NE(listed, Opened);
+        EXPECT_FALSE(listed->IsTransient()) << Opened->Hierarchy().RowCaption(i);
+    }
+
+    // Clicking a row selects it for both panels.
+    const size_t crate = std::ranges::find(rows, "        Crate") - rows.begin();
+    Opened->Hierarchy().RowButton(crate).DoClick();
+    EXPECT_EQ(Opened->SelectedComponent(), &Box);
+    EXPECT_EQ(Opened->Properties().SelectedComponent(), &Box);
+    EXPECT_TRUE(Opened->Hierarchy().RowButton(crate).Pressed());
+    EXPECT_EQ(Find<TTarnLabel>("LabelLogHeader").Caption().substr(0, 5), "Log (");
+
+    Close();
+    EXPECT_FALSE(Container.Inspector());
+}
+
+TEST_F(Inspector, KeepsTheRowsOfAnUnchangedTreeAndFollowsAChange)
+{
+    const std::vector<std::string> before = Rows();
+    std::vector<TTarnButton*> buttons;
+    for (size_t i = 0; i < Opened->Hierarchy().RowsCount(); ++i)
+        buttons.push_back(&Opened->Hierarchy().RowButton(i));
+
+    Container.Tick();
+    ASSERT_EQ(Rows(), before);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(&Opened->Hierarchy().RowButton(i), buttons[i]);
+
+    Box.SetName("Barrel");
+    Container.Tick();
+    EXPECT_THAT(Rows(), Contains("        Barrel"));
+    EXPECT_THAT(Rows(), Not(Contains("        Crate")));
+
+    // What the box keeps beside it comes in a section of its own, under the box.
+    TTarnComponent extra;
+    extra.SetName("Extra");
+    Box.AddNonVisualComponent(extra);
+    Container.Tick();
+    const std::vector<std::string> rows = Rows();
+    const auto barrel = std::ranges::find(rows, "        Barrel");
+    ASSERT_LT(barrel + 2, rows.end());
+    EXPECT_EQ(*(barrel + 1), "            Non-Visual Components");
+    EXPECT_EQ(*(barrel + 2), "                Extra");
+    Box.RemoveNonVisualComponent(extra);
+}
+
+TEST_F(Inspector, SwitchesABooleanAndShowsOtherValuesOnly)
+{
+    Opened->SetSelectedComponent(&Box);
+    const TTarnLabel& header = Opened->Properties().Design().FindRequiredComponent<TTarnLabel>("LabelPropertiesHeader");
+    EXPECT_EQ(header.Caption(), "Properties - Crate (TTarnBox)");
+
+    TPropertyDisplay* exists = nullptr;
+    for (TPropertyDisplay* row : Opened->Properties().Rows())
+        if (row->LabelName->Caption() == "Exists")
+            exists = row;
+    ASSERT_TRUE(exists && exists->CheckboxValue && !exists->EditValue);
+    exists->CheckboxValue->SetChecked(false);
+    exists->CheckboxValue->OnChange(*exists->CheckboxValue);
+    EXPECT_FALSE(Box.Exists());
+    EXPECT_EQ(exists->CheckboxValue->CheckboxColor(), (TTarnColor{0, 0, 1, 1}));
+    Box.SetExists(true);
+
+    TPropertyDisplay* size = nullptr;
+    for (TPropertyDisplay* row : Opened->Properties().Rows())
+        if (row->LabelName->Caption() == "Size")
+            size = row;
+    ASSERT_TRUE(size && size->EditValue);
+    size->EditValue->SetText("7 7 7");
+    Container.Tick(0.6);
+    EXPECT_EQ(Box.Size(), (TVector3{2, 2, 2}));
+    EXPECT_EQ(size->EditValue->Text(), "2 2 2");
+}
+
+TEST_F(Inspector, HidesEarlierMessagesOnlyWhileTheyAreDropped)
+{
+    LogEnableStandardOutput = false;
+    InitializeLog();
+    const TTarnLabel& notice = Find<TTarnLabel>("LabelEarlierLogsRemoved");
+    const TTarnUserInterface& group = Find<TTarnUserInterface>("LogsVerticalGroup");
+    for (int i = 0; i < 120; ++i)
+        WritelnLog("Test", "Message " + std::to_string(i));
+    EXPECT_TRUE(notice.Exists());
+    EXPECT_EQ(group.ControlsCount(), TTarnInspector::MaxLogMessages);
+    EXPECT_EQ(&group.Controls(0), &notice);
+    EXPECT_EQ(dynamic_cast<TTarnLabel&>(group.Controls(group.ControlsCount() - 1)).Caption(), "Test: Message 119");
+
+    Find<TTarnButton>("ButtonLogClear").DoClick();
+    EXPECT_FALSE(notice.Exists());
+    EXPECT_EQ(Find<TTarnLabel>("LabelLogHeader").Caption(), "Log (0)");
+    EXPECT_EQ(group.ControlsCount(), 1u);
+
+    // The notice is still there to show when messages are dropped again.
+    for (int i = 0; i < 100; ++i)
+        WritelnLog("Test", "Again " + std::to_string(i));
+    EXPECT_TRUE(notice.Exists());
+    EXPECT_EQ(Find<TTarnLabel>("LabelLogHeader").Caption(), "Log (100)");
+    EXPECT_EQ(dynamic_cast<TTarnLabel&>(group.Controls(1)).Caption(), "Test: Again 1");
+}
+
+TEST_F(Inspector, RemembersHiddenPanelsUntilOpenedAgain)
+{
+    EXPECT_FALSE(Find<TTarnButton>("ButtonLogShow").Exists());
+    EXPECT_FALSE(Find<TTarnUserInterface>("HorizontalGroupShow").Exists());
+    Find<TTarnButton>("ButtonLogHide").DoClick();
+    EXPECT_TRUE(Find<TTarnButton>("ButtonLogShow").Exists());
+    Close();
+
+    Open();
+    EXPECT_FALSE(Find<TTarnUserInterface>("RectLog").Exists());
+    EXPECT_TRUE(Find<TTarnButton>("ButtonLogShow").Exists());
+    EXPECT_TRUE(Find<TTarnUserInterface>("HorizontalGroupShow").Exists());
+    Find<TTarnButton>("ButtonLogShow").DoClick();
+    EXPECT_TRUE(Find<TTarnUserInterface>("RectLog").Exists());
+    EXPECT_FALSE(Find<TTarnUserInterface>("HorizontalGroupShow").Exists());
+}
+
+TEST_F(Inspector, CyclesAutoSelectionAndKeepsTheSelectionOverNothing)
+{
+    const std::array expected = {TAutoSelect::asUi, TAutoSelect::asTransform, TAutoSelect::asNothing};
+    for (const TAutoSelect select : expected) {
+        EXPECT_TRUE(Container.TypeKey(TKey::keyF9));
+        EXPECT_EQ(Opened->AutoSelect(), select);
+        EXPECT_TRUE(Find<TTarnButton>("ButtonAutoSelectNothing").Pressed() == (select == TAutoSelect::asNothing));
+    }
+
+    // The box fills the middle of the viewport, as the default camera sees the world.
+    Viewport.Camera()->SetWorldView({{0, 0, 4}, {0, 0, -1}, {0, 1, 0}});
+    Container.DrawFrame();
+    EXPECT_EQ(Opened->TransformUnder({400, 300}), &Box);
+    EXPECT_EQ(Opened->TransformUnder({2, 2}), nullptr);
+    Opened->SetAutoSelect(TAutoSelect::asTransform);
+    Container.MoveMouse({400, 300});
+    Container.Tick();
+    EXPECT_EQ(Opened->SelectedComponent(), &Box);
+    Container.MoveMouse({2, 2});
+    Container.Tick();
+    EXPECT_EQ(Opened->SelectedComponent(), &Box);
+}
+
+TEST_F(Inspector, MovesTheProfilerCheckboxesBelowInANarrowWindow)
+{
+    const TTarnCheckbox& more = Find<TTarnCheckbox>("CheckboxProfilerMore");
+    const TTarnUserInterface& secondRow = Find<TTarnUserInterface>("HeaderProfiler2ndRow");
+    const TTarnUserInterface& profiler = Find<TTarnUserInterface>("RectProfiler");
+    Container.Resize(3000, 600);
+    Container.Tick();
+    Container.Tick();
+    EXPECT_FALSE(secondRow.Exists());
+    const float oneRowHeight = profiler.EffectiveHeight();
+    Container.Resize(500, 600);
+    Container.Tick();
+    Container.Tick();
+    EXPECT_TRUE(secondRow.Exists());
+    EXPECT_EQ(more.Parent(), &secondRow);
+    EXPECT_FLOAT_EQ(profiler.EffectiveHeight(), oneRowHeight + 30);
+    Container.Resize(3000, 600);
+    Container.Tick();
+    Container.Tick();
+    EXPECT_FALSE(secondRow.Exists());
+    EXPECT_NE(more.Parent(), &secondRow);
+}
+
+} // namespace
+} // namespace tarn
