@@ -6,6 +6,7 @@
 #include "base/text/Format.h"
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
+#include "input/KeysPressed.h"
 #include "viewer/AxisViews.h"
 #include "viewer/MainMenu.h"
 #include "viewer/MenuCommands.h"
@@ -20,7 +21,7 @@ TEventsHandler::TEventsHandler(TViewer& viewer) : FViewer(viewer)
 {
     for (const auto& menu : {FileMenuCommands(), ViewMenuCommands(), NavigationMenuCommands(), ViewpointsMenuCommands(),
                              AnimationMenuCommands(), EditMenuCommands(), ClipboardMenuCommands(), ScreenMenuCommands(),
-                             HelpMenuCommands()})
+                             HelpMenuCommands(), SelectionCommands()})
         for (const TMenuCommand& command : menu)
             if (!FCommands.emplace(command.Item, command.Run).second)
                 throw EInternalError(FormatDot("Menu item {} has two commands", command.Item));
@@ -85,6 +86,39 @@ void TEventsHandler::ClickButtonDonate()
 void TEventsHandler::Press(const TInputPressRelease& event)
 {
     AxisViewKeys(FViewer, event);
+    if (event.IsMouseButton(TTarnMouseButton::buttonRight) &&
+        FViewer.Window.Pressed().Modifiers().Contains(TModifierKey::mkCtrl)) {
+        // The pointer may not have moved since the scene last changed under it.
+        FViewer.MainViewport.PointingDeviceMove();
+        FViewer.Selection.SelectUnderPointer(FViewer.Scene);
+        UpdateSelectedEnabled(FViewer);
+        FViewer.Window.Invalidate();
+    }
+}
+
+void TEventsHandler::GeometryChanged(TTarnSceneCore&, bool someLocalGeometryChanged, TShape* onlyShapeChanged)
+{
+    if (!FViewer.Selection.Item())
+        return;
+    FViewer.Selection.GeometryChanged(someLocalGeometryChanged, onlyShapeChanged);
+    if (!FViewer.Selection.Item())
+        UpdateSelectedEnabled(FViewer);
+}
+
+void TEventsHandler::PointingDeviceSensorsChange(TTarnComponent&)
+{
+    FViewer.Window.Invalidate();
+}
+
+void TEventsHandler::BoundNavigationInfoChanged(TTarnComponent&)
+{
+    UpdateCameraUI(FViewer);
+}
+
+void TEventsHandler::HeadlightOnChanged(TTarnComponent&)
+{
+    if (FViewer.MenuItems.Headlight)
+        FViewer.MenuItems.Headlight->SetChecked(FViewer.Scene.HeadlightOn());
 }
 
 void TEventsHandler::ClickNavigationTypeButton(TUserNavigationType type)

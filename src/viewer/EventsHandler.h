@@ -7,6 +7,9 @@
 namespace tarn {
 
 class TMenuItem;
+class TShape;
+class TTarnComponent;
+class TTarnSceneCore;
 struct TInputPressRelease;
 enum class TUserNavigationType;
 class TViewer;
@@ -28,8 +31,16 @@ public:
     void ClickButtonWarnings();
     void ClickButtonDonate();
     void ClickNavigationTypeButton(TUserNavigationType type);
-    /// Of the main viewport. Leaves the event unhandled, for the navigation to see it too.
+    /// Of the main viewport: the views along the axes, and Ctrl with the right button selects the triangle under the
+    /// pointer. Leaves the event unhandled, for the navigation to see it too.
     void Press(const TInputPressRelease& event);
+
+    // Of the main scene and viewport.
+
+    void GeometryChanged(TTarnSceneCore& scene, bool someLocalGeometryChanged, TShape* onlyShapeChanged);
+    void PointingDeviceSensorsChange(TTarnComponent& sender);
+    void BoundNavigationInfoChanged(TTarnComponent& sender);
+    void HeadlightOnChanged(TTarnComponent& sender);
 
 private:
     TViewer& FViewer;

@@ -12,6 +12,7 @@
 #include "viewer/Viewer.h"
 #include "viewer/ViewerDesigns.h"
 #include "viewer/ViewerImages.h"
+#include "window/menu/MenuItem.h"
 
 namespace tarn {
 namespace {
@@ -150,13 +151,15 @@ void TMainUserInterface::UpdateNavigationButtons()
         button->SetPressed(button->NavigationType() == current);
 }
 
-void TMainUserInterface::SetCollisions(bool value)
+void TMainUserInterface::SetCollisions(bool value, bool updateMenuItem)
 {
     TTarnScene& scene = FViewer.Scene;
     if (scene.Collides == value)
         return;
     scene.Collides = value;
     ButtonCollisions.SetPressed(value);
+    if (updateMenuItem && FViewer.MenuItems.Collisions)
+        FViewer.MenuItems.Collisions->SetChecked(value);
     if (value && !scene.InternalOctreeCollisions())
         scene.SetPreciseCollisions(true);
 }

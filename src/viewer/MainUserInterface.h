@@ -38,9 +38,9 @@ public:
     void UpdateButtonWarnings();
     /// Presses the button of the main viewport's way of moving.
     void UpdateNavigationButtons();
-    /// Turns the collisions of the scene on or off, and with them the collisions button. Turning them on builds the
-    /// octree that they and picking need; turning them off keeps it.
-    void SetCollisions(bool value);
+    /// Turns the collisions of the scene on or off, and with them the collisions button and, when asked, the menu
+    /// item. Turning them on lets the octree that they and picking need be made; turning them off keeps it.
+    void SetCollisions(bool value, bool updateMenuItem = true);
 
     TExtendedStatusText StatusText;
     TTarnUserInterface& ToolbarPanel;

@@ -47,6 +47,8 @@ std::span<const TMenuCommand> EditMenuCommands();
 std::span<const TMenuCommand> ClipboardMenuCommands();
 std::span<const TMenuCommand> ScreenMenuCommands();
 std::span<const TMenuCommand> HelpMenuCommands();
+/// Those of all menus that act on the selected triangle.
+std::span<const TMenuCommand> SelectionCommands();
 
 /// A long text, with a choice to copy it to the clipboard.
 void MessageReport(TViewer& viewer, const std::string& text);

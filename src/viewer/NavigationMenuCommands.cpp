@@ -76,7 +76,7 @@ void ToggleMouseLook(TViewer& viewer)
 /// The menu item checks itself.
 void ToggleCollisions(TViewer& viewer)
 {
-    viewer.Interface.SetCollisions(!viewer.Scene.Collides);
+    viewer.Interface.SetCollisions(!viewer.Scene.Collides, false);
 }
 
 constexpr auto Commands = JoinCommands(std::to_array<TMenuCommand>({

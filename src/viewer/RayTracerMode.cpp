@@ -229,10 +229,9 @@ void RaytraceToWin(TTarnWindow& window, const TLightInstancesList& baseLights, T
 
 void Raytrace(TViewer& viewer)
 {
-    TTarnAutoNavigationViewport& viewport = viewer.MainViewport;
-    const TLightInstancesList lights = *viewport.PrepareParams().GlobalLights;
-    RaytraceToWin(viewer.Window, lights, viewer.Scene, viewport.Camera()->WorldView(), viewport.Projection(),
-                  viewer.Display.BGColor.XYZ());
+    TLumoViewport& viewport = viewer.MainViewport;
+    RaytraceToWin(viewer.Window, viewport.BaseLightsForRaytracer(), viewer.Scene, viewport.Camera()->WorldView(),
+                  viewport.Projection(), viewer.Display.BGColor.XYZ());
 }
 
 } // namespace tarn

@@ -21,7 +21,7 @@ constexpr float DefaultPointSize = 3;
 
 TViewer::TViewer(TTarnWindow& window, TCommandLine options)
     : Options(std::move(options)), Window(window),
-      Viewports(MainViewport, [this] { return std::make_unique<TVisualizedViewport>(*this); })
+      Viewports(MainViewport, [this] { return std::make_unique<TLumoViewport>(*this); })
 {
     Window.Container().SetUIScaling(TUIScaling::usDpiScale);
     Application().SetMainWindow(&Window);
@@ -37,6 +37,10 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
     FWarnings = ApplicationProperties().OnWarning.Subscribe(Bind<&TViewer::OnWarning>(this));
 
     Scene.SetCastGlobalLights(false);
+    Scene.OnGeometryChanged = Bind<&TEventsHandler::GeometryChanged>(&EventsHandler);
+    Scene.OnPointingDeviceSensorsChange = Bind<&TEventsHandler::PointingDeviceSensorsChange>(&EventsHandler);
+    Scene.OnHeadlightOnChanged = Bind<&TEventsHandler::HeadlightOnChanged>(&EventsHandler);
+    MainViewport.OnBoundNavigationInfoChanged = Bind<&TEventsHandler::BoundNavigationInfoChanged>(&EventsHandler);
     AttributesLoadFromConfig();
     BGColorChanged();
     Display.SetMinificationFilter(Display.MinificationFilter(), Scene.RenderOptions());
@@ -67,6 +71,10 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
 
 TViewer::~TViewer()
 {
+    // The scene outlives the handler and the selection that its notices reach.
+    Scene.OnGeometryChanged = {};
+    Scene.OnPointingDeviceSensorsChange = {};
+    Scene.OnHeadlightOnChanged = {};
     for (const std::unique_ptr<TTarnAutoNavigationViewport>& extra : Viewports.Extra())
         Window.Controls().Remove(*extra);
     Window.Controls().Remove(MainViewport);

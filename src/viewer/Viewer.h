@@ -7,14 +7,15 @@
 #include "viewer/DisplayOptions.h"
 #include "viewer/EventsHandler.h"
 #include "viewer/LightsEditor.h"
+#include "viewer/LumoViewport.h"
 #include "viewer/MainMenu.h"
 #include "viewer/MainUserInterface.h"
 #include "viewer/SceneWarnings.h"
 #include "viewer/ScreenEffectsMenu.h"
+#include "viewer/Selection.h"
 #include "viewer/ViewerViewpoints.h"
 #include "viewer/Viewports.h"
 #include "viewer/Visualizations.h"
-#include "viewer/VisualizedViewport.h"
 #include "viewport/navigation/AutoNavigationViewport.h"
 #include "window/Window.h"
 #include "window/menu/WindowRecentFiles.h"
@@ -81,7 +82,7 @@ public:
     TScreenShotList& ScreenShots = Options.ScreenShots;
 
     TTarnWindow& Window;
-    TVisualizedViewport MainViewport{*this};
+    TLumoViewport MainViewport{*this};
     TViewports Viewports;
     /// Never replaced: a load replaces its root node.
     TTarnScene Scene;
@@ -94,6 +95,9 @@ public:
     TVisualizations Visualizations{*this};
     TMainMenuItems MenuItems;
     TScreenEffects ScreenEffects;
+    TSelection Selection;
+    /// The view of the main camera when it last walked, drawn while the camera examines.
+    std::optional<TFrustum> WalkFrustum;
     /// In front of the viewports; made after them and the events handler.
     TMainUserInterface Interface{*this};
     TViewerViewpoints Viewpoints{*this};

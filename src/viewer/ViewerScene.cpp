@@ -100,8 +100,9 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
         UpdateCaption();
         UpdateSceneMenuItems(*this);
 
-        // Octrees of triangles are made by the first query that needs them, so a screenshot never pays for them.
-        Scene.SetPreciseCollisions(true);
+        // The octrees are made by the first query that needs them, so a screenshot never pays for them.
+        if (Scene.Collides)
+            Scene.SetPreciseCollisions(true);
         Scene.SetProcessEvents(ProcessEventsWanted);
         AnimationsPanel.Refresh();
         Window.Invalidate();
@@ -117,6 +118,8 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
 void TViewer::FreeScene()
 {
     LightsEditor.Close();
+    Unselect(*this);
+    Scene.PointingDeviceClear();
     Scene.SetPreciseCollisions(false);
     Viewpoints.Recalculate(false);
     AnimationsPanel.Refresh(false);
