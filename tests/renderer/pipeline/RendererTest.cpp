@@ -1,4 +1,5 @@
 #include "base/Guards.h"
+#include "base/text/Format.h"
 #include "images/Image.h"
 #include "renderer/pipeline/CollectedShape.h"
 #include "renderer/pipeline/PipelineFixture.h"
@@ -156,6 +157,58 @@ TEST_P(TRendererPipelines, RenderedTextureShowsWhatWasDrawnIntoIt)
     Draw();
     EXPECT_EQ(CountPixels(Context.Rect(), {0, 255, 0, 255}), 64u * 64);
     EXPECT_EQ(painter.Position, (TVector3{1, 2, 3}));
+}
+
+TEST_P(TRendererPipelines, AnEffectGivesItsFieldAsColorOrFailsAlone)
+{
+    const auto model = [](const std::string& expression) {
+        return UnlitQuad(R"(effects Effect { inputOutput SFVec3f tint 0 1 0 parts EffectPart { type "FRAGMENT"
+            url "data:text/plain,uniform vec3 tint; void PLUG_fragment_modify(inout vec4 color) { color.rgb = )" +
+                         expression + R"(; }" } })") +
+               "Transform { translation 0.5 0 1 scale 0.5 1 1 children " + UnlitQuad("") + "}";
+    };
+    // Without shaders there are no effects, and nothing fails.
+    const bool shaders = GLFeatures->Shaders;
+
+    Load(model("tint"));
+    Draw();
+    EXPECT_TRUE(shaders ? Shows(16, 0, 255, 0) : Shows(16, 255, 255, 255));
+    EXPECT_TRUE(Shows(48, 255, 255, 255));
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+
+    Load(model("tint +"));
+    Draw();
+    EXPECT_TRUE(shaders ? Shows(16, 255, 0, 255) : Shows(16, 255, 255, 255));
+    EXPECT_TRUE(Shows(48, 255, 255, 255));
+    if (shaders) {
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Cannot use GLSL shader for shape")));
+    }
+}
+
+TEST_P(TRendererPipelines, ShapesWithTheSameLightsInAnotherOrderLookAsTheyDoAlone)
+{
+    const auto half = [](float x, const std::string& lights) {
+        return FormatDot("Transform {{ translation {} 0 0 scale 0.5 1 1 children [ {} Shape {{ appearance Appearance "
+                         "{{ material Material {{ diffuseColor 1 1 1 ambientIntensity 0 }} }} {} }} ] }}",
+                         x, lights, Quad());
+    };
+    const std::string point0 = "PointLight { global FALSE location -1 0 1 color 0.6 0 0 } ";
+    const std::string point1 = "PointLight { global FALSE location 1 1 1 color 0 0.6 0 } ";
+    const std::string directional = "DirectionalLight { direction 1 0 -1 color 0 0 0.6 } ";
+    const std::string left = half(-0.5f, point0 + point1 + directional);
+    const std::string right = half(0.5f, directional + directional + point0);
+
+    const auto colors = [&](const std::string& model) {
+        Load(model);
+        Draw();
+        return std::pair{ReadPixel(20, 32), ReadPixel(44, 32)};
+    };
+    const TVector4Byte alone[] = {colors(left).first, colors(right).second};
+    const auto [leftTogether, rightTogether] = colors(left + right);
+    EXPECT_EQ(leftTogether, alone[0]);
+    EXPECT_EQ(rightTogether, alone[1]);
+    EXPECT_NE(alone[0], alone[1]);
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 
 TEST_F(TRendererTest, SharesBuffersAndProgramsUntilTheLastShapeIsGone)
