@@ -1,6 +1,5 @@
 #include "base/component/JsonWriter.h"
 
-#include "base/Immortal.h"
 #include "base/Log.h"
 #include "base/component/PropertyJson.h"
 #include "base/json/Json.h"
@@ -29,16 +28,6 @@ bool IsWritten(TTarnComponent& component, const TPropInfo& property, bool isPart
     return property.Kind == TPropertyKind::StringList || !PropertyHasDefaultValue(component, property, false);
 }
 
-/// A new component of the class, never changed, or null when the class cannot be made.
-TTarnComponent* Pristine(const TComponentClass& componentClass)
-{
-    static auto& made = Immortal<std::unordered_map<const TComponentClass*, std::unique_ptr<TTarnComponent>>>();
-    auto [place, isNew] = made.try_emplace(&componentClass);
-    if (isNew && componentClass.CanCreate())
-        place->second = componentClass.Create();
-    return place->second.get();
-}
-
 /// The part of `pattern` that the property holds, when it is a plain component rather than a value.
 std::shared_ptr<TTarnComponent> PatternPart(TTarnComponent* pattern, const TPropInfo& property)
 {
@@ -52,9 +41,27 @@ std::shared_ptr<TTarnComponent> PatternPart(TTarnComponent* pattern, const TProp
 
 } // namespace
 
+/// New components, never changed, one of each class that the writing needed. They live only while one component is
+/// written: a component may enter lists of its kind as it is made, and may begin with what globals hold at the time.
+class TTarnJsonWriter::TPristines {
+public:
+    /// Null when the class cannot be made.
+    TTarnComponent* Get(const TComponentClass& componentClass)
+    {
+        auto [place, isNew] = FMade.try_emplace(&componentClass);
+        if (isNew && componentClass.CanCreate())
+            place->second = componentClass.Create();
+        return place->second.get();
+    }
+
+private:
+    std::unordered_map<const TComponentClass*, std::unique_ptr<TTarnComponent>> FMade;
+};
+
 TJsonItemObject TTarnJsonWriter::Write(TTarnComponent& component)
 {
-    return TTarnJsonWriter(0).WriteNested(component, false, nullptr);
+    TPristines pristines;
+    return TTarnJsonWriter(0, pristines).WriteNested(component, false, nullptr);
 }
 
 TJsonItemObject TTarnJsonWriter::WriteNested(TTarnComponent& component, bool isPart, TTarnComponent* pattern) const
@@ -63,7 +70,7 @@ TJsonItemObject TTarnJsonWriter::WriteNested(TTarnComponent& component, bool isP
         throw EComponentError("Cannot write the component \"{}\": it is nested too deeply, or inside itself",
                               component.Name());
 
-    TTarnJsonWriter nested(FDepth + 1);
+    TTarnJsonWriter nested(FDepth + 1, FPristines);
     nested.WriteMembers(component, isPart, pattern);
     return std::move(nested.FObject);
 }
@@ -85,9 +92,12 @@ TJsonItem TTarnJsonWriter::WriteProperty(TTarnComponent& component, const TPropI
 
     const std::shared_ptr<TTarnComponent> held = PropertyGetInstance(component, property);
     if (property.Kind == TPropertyKind::SubComponent || held->IsSubComponent()) {
-        TTarnComponent* owner = pattern ? pattern : Pristine(component.Class());
-        const std::shared_ptr<TTarnComponent> part =
-            owner && &component.Class() == &owner->Class() ? PatternPart(owner, property) : nullptr;
+        // A value is written against its own defaults, and needs no new owner to compare with.
+        std::shared_ptr<TTarnComponent> part;
+        if (!dynamic_cast<TTarnValueComponent*>(held.get()))
+            if (TTarnComponent* owner = pattern ? pattern : FPristines.Get(component.Class());
+                owner && &component.Class() == &owner->Class())
+                part = PatternPart(owner, property);
         return WriteNested(*held, true, part.get());
     }
     return held->Name();

@@ -12,7 +12,9 @@ public:
     static TJsonItemObject Write(TTarnComponent& component);
 
 private:
-    explicit TTarnJsonWriter(int depth) : FDepth(depth) {}
+    class TPristines;
+
+    TTarnJsonWriter(int depth, TPristines& pristines) : FDepth(depth), FPristines(pristines) {}
 
     /// A part's `pattern` is the same part of a new component, or null.
     TJsonItemObject WriteNested(TTarnComponent& component, bool isPart, TTarnComponent* pattern) const;
@@ -31,6 +33,7 @@ private:
 
     TJsonItemObject FObject;
     int FDepth;
+    TPristines& FPristines;
 };
 
 } // namespace tarn

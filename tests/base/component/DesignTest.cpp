@@ -33,6 +33,9 @@ const TComponentClass& TSampleMargin::StaticClass()
 class TSamplePanel : public TTarnComponent {
     TARN_COMPONENT
 
+    TSamplePanel() { ++Made; }
+    static inline int Made = 0;
+
     std::string GetInternalText() const override { return Caption; }
     void SetInternalText(const std::string& text) override { Caption = text; }
 
@@ -88,9 +91,12 @@ class TSampleFrame : public TTarnComponent {
 
     TSampleFrame()
     {
+        ++Alive;
         Inner.SetSubComponent();
         Inner.FullSize = true;
     }
+    ~TSampleFrame() override { --Alive; }
+    static inline int Alive = 0;
 
     TSamplePanel Inner;
 };
@@ -158,12 +164,21 @@ TEST_F(Designs, WriteWhatAPartHoldsAgainstItsOwnersNewPart)
 {
     TSampleFrame frame;
     EXPECT_EQ(Save(frame), Design("{'$$ClassName':'TSampleFrame','Inner':{'$$ClassName':'TSamplePanel'},'Name':''}"));
+    // What the part was compared with lives no longer than the writing.
+    EXPECT_EQ(TSampleFrame::Alive, 1);
 
     // The class's default, which the owner does not give its part, is worth keeping.
     frame.Inner.FullSize = false;
     const std::string saved = Save(frame);
     EXPECT_THAT(saved, HasSubstr(Design("'FullSize':'False'")));
     EXPECT_FALSE(dynamic_cast<TSampleFrame&>(StringToComponent(saved, Owner)).Inner.FullSize);
+
+    // A value part is written against its own defaults, so nothing is made to compare it with.
+    TSamplePanel panel;
+    panel.Margin.Size = 3;
+    const int made = TSamplePanel::Made;
+    EXPECT_THAT(Save(panel), HasSubstr(Design("'Margin':{'$$ClassName':'TSampleMargin','Size':3}")));
+    EXPECT_EQ(TSamplePanel::Made, made);
 }
 
 TEST_F(Designs, AcceptOtherSpellings)
