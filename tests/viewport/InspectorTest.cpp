@@ -113,15 +113,27 @@ TEST_F(Inspector, KeepsTheRowsOfAnUnchangedTreeAndFollowsAChange)
     for (size_t i = 0; i < Opened->Hierarchy().RowsCount(); ++i)
         buttons.push_back(&Opened->Hierarchy().RowButton(i));
 
+    // Once the rows are laid out, a frame touches only the rows whose entries changed.
+    Container.Tick();
+    std::vector<std::string> touched;
+    for (TTarnButton* button : buttons)
+        button->OnVisibleChange = [&touched](TTarnUserInterface& row, TTarnUserInterfaceChanges, bool) {
+            touched.push_back(dynamic_cast<TTarnButton&>(row).Caption());
+        };
     Container.Tick();
     ASSERT_EQ(Rows(), before);
     for (size_t i = 0; i < buttons.size(); ++i)
         EXPECT_EQ(&Opened->Hierarchy().RowButton(i), buttons[i]);
+    EXPECT_THAT(touched, testing::IsEmpty());
 
     Box.SetName("Barrel");
     Container.Tick();
     EXPECT_THAT(Rows(), Contains("        Barrel"));
     EXPECT_THAT(Rows(), Not(Contains("        Crate")));
+    EXPECT_THAT(touched, testing::Each(testing::StrEq("        Barrel")));
+    EXPECT_THAT(touched, Not(testing::IsEmpty()));
+    for (TTarnButton* button : buttons)
+        button->OnVisibleChange = {};
 
     // What the box keeps beside it comes in a section of its own, under the box.
     TTarnComponent extra;
@@ -251,6 +263,8 @@ TEST_F(Inspector, MovesTheProfilerCheckboxesBelowInANarrowWindow)
     Container.Tick();
     EXPECT_FALSE(secondRow.Exists());
     EXPECT_NE(more.Parent(), &secondRow);
+    // The header tells the rate; in the graph, the label names the line of 60 frames per second.
+    EXPECT_EQ(Find<TTarnLabel>("LabelFps").Caption(), "FPS = 60.0");
 }
 
 } // namespace

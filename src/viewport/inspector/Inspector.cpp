@@ -100,7 +100,6 @@ TTarnInspector::TTarnInspector() : FDesign(std::make_unique<TTarnComponent>())
     find("LabelStatsMore", LabelStatsMore);
     find("LabelProfilerHeader", LabelProfilerHeader);
     find("LabelLogHeader", LabelLogHeader);
-    find("LabelFps", LabelFps);
     find("LabelEarlierLogsRemoved", LabelEarlierLogsRemoved);
     find("SliderOpacity", SliderOpacity);
     find("ButtonAutoSelectNothing", ButtonsAutoSelect[0]);
@@ -301,8 +300,8 @@ void TTarnInspector::ApplyOpacity(float opacity)
 
 void TTarnInspector::LogCallback(std::string_view message)
 {
-    // The log may be written from other threads too; the controls belong to this one.
-    if (InsideLogCallback || std::this_thread::get_id() != FThread)
+    // The log may be written from other threads too; the controls, and the guard, belong to this one.
+    if (std::this_thread::get_id() != FThread || InsideLogCallback)
         return;
     InsideLogCallback = true;
     struct TRestore {
@@ -516,7 +515,6 @@ void TTarnInspector::Update(float secondsPassed, bool& handleInput)
         return;
     TTarnContainer& container = *Container();
     LabelProfilerHeader->SetCaption("Profiler | Current FPS: " + container.Fps().ToString());
-    LabelFps->SetCaption(FormatDot("FPS = {:.1f}", container.Fps().RealFps()));
     UpdateStatistics();
     const std::string inspectorInput = InputInspector.ToString();
     LabelInspectorHelp->SetExists(!inspectorInput.empty());

@@ -107,7 +107,6 @@ private:
     TTarnLabel* LabelStatsMore = nullptr;
     TTarnLabel* LabelProfilerHeader = nullptr;
     TTarnLabel* LabelLogHeader = nullptr;
-    TTarnLabel* LabelFps = nullptr;
     TTarnLabel* LabelEarlierLogsRemoved = nullptr;
     TTarnFloatSlider* SliderOpacity = nullptr;
     std::array<TTarnButton*, 3> ButtonsAutoSelect{};
