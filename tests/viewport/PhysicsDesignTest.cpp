@@ -1,9 +1,11 @@
 #include "ViewportFixture.h"
 #include "base/component/Design.h"
+#include "math/Directions.h"
 #include "physics/Register.h"
 #include "physics/RigidBody.h"
 #include "physics/colliders/BoxCollider.h"
 #include "physics/colliders/CapsuleCollider.h"
+#include "physics/colliders/PlaneCollider.h"
 #include "physics/joints/HingeJoint.h"
 #include "renderer/components/Primitives.h"
 
@@ -158,6 +160,28 @@ TEST_F(PhysicsDesign, ShowsACapsuleAsACylinderBetweenTwoSpheres)
     EXPECT_EQ(parts.Item(1).Translation(), (TVector3{0, 1.5f, 0}));
     EXPECT_EQ(parts.Item(2).Translation(), (TVector3{0, -1.5f, 0}));
     capsule.InternalDesigningEnd();
+    Viewport.Items().Remove(holder);
+}
+
+TEST_F(PhysicsDesign, ShowsAPlaneWhereItsColliderHasIt)
+{
+    TTarnTransform& holder = Owner.Create<TTarnTransform>();
+    Viewport.Items().Add(holder);
+    auto& plane = Owner.Create<TTarnPlaneCollider>();
+    holder.AddBehavior(plane);
+    plane.SetDistance(2);
+    plane.InternalDesigningBegin();
+    ASSERT_EQ(holder.Count(), 1u);
+    TTarnTransform& shown = holder.Item(0).Item(0);
+    // Normals of every direction, also those the up axis turns away from.
+    const TVector3 normals[] = {{0, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {0, 3, 4}};
+    for (const TVector3& normal : normals) {
+        plane.SetNormal(normal);
+        const TVector3 unit = normal.Normalize();
+        EXPECT_TRUE(Equals(shown.Translation(), unit * 2, 1e-5f)) << normal.ToString();
+        EXPECT_TRUE(Equals(RotatePointAroundAxis(shown.Rotation(), {0, 1, 0}), unit, 1e-5f)) << normal.ToString();
+    }
+    plane.InternalDesigningEnd();
     Viewport.Items().Remove(holder);
 }
 
