@@ -1,4 +1,6 @@
 #include "ViewportFixture.h"
+#include "base/ApplicationProperties.h"
+#include "base/Guards.h"
 #include "base/component/Design.h"
 #include "math/Directions.h"
 #include "physics/Register.h"
@@ -193,11 +195,14 @@ TEST_F(PhysicsDesign, ShowsJointAnchorsThatMoveThemWhenDragged)
     hinge.SetName("Door");
     hinge.SetAnchor({0, 1, 0});
     crate.AddBehavior(hinge);
+    static int designChanges = 0;
+    const TScopedValue invalidate(InternalTarnDesignInvalidate, TSimpleNotifyEvent([] { ++designChanges; }));
     const size_t children = crate.Count();
     hinge.InternalCreateGizmos();
     ASSERT_EQ(crate.Count(), children + 1);
     TTarnTransform& tool = crate.Item(children);
     EXPECT_EQ(tool.Name(), "Door_Anchor");
+    EXPECT_EQ(designChanges, 1);
     EXPECT_EQ(tool.Translation(), (TVector3{0, 1, 0}));
 
     tool.SetTranslation({0, 0.5f, 0});
@@ -205,8 +210,10 @@ TEST_F(PhysicsDesign, ShowsJointAnchorsThatMoveThemWhenDragged)
     hinge.SetAnchor({1, 0, 0});
     EXPECT_EQ(tool.Translation(), (TVector3{1, 0, 0}));
 
+    EXPECT_EQ(designChanges, 1);
     hinge.InternalDestroyGizmos();
     EXPECT_EQ(crate.Count(), children);
+    EXPECT_EQ(designChanges, 2);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "renderer/physics/PhysicsVisualization.h"
 
+#include "base/ApplicationProperties.h"
 #include "glbase/RenderOptions.h"
 #include "math/Color.h"
 #include "physics/colliders/BoxCollider.h"
@@ -13,6 +14,7 @@
 #include "renderer/components/Primitives.h"
 #include "transform/AbstractRootTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -174,10 +176,24 @@ private:
     TTarnSphere FSphere;
 };
 
+/// The design shows other objects now.
+void DesignChanged()
+{
+    if (InternalTarnDesignInvalidate)
+        InternalTarnDesignInvalidate();
+}
+
 /// The anchors of a joint, each a tool under the transform in whose space it is.
 class TJointAnchors : public TJointTools {
 public:
     explicit TJointAnchors(TTarnAbstractJoint& joint) : FJoint(&joint) {}
+    TJointAnchors(const TJointAnchors&) = delete;
+    TJointAnchors& operator=(const TJointAnchors&) = delete;
+    ~TJointAnchors() override
+    {
+        if (std::ranges::any_of(FTools, [](const auto& tool) { return tool != nullptr; }))
+            DesignChanged();
+    }
 
     void Update(TTarnAbstractJoint& joint) override
     {
@@ -218,10 +234,14 @@ private:
     {
         std::unique_ptr<TChildOf<TTarnJointTool>>& tool = FTools[index];
         if (!parent) {
-            tool.reset();
+            if (tool) {
+                tool.reset();
+                DesignChanged();
+            }
             return;
         }
-        if (!tool) {
+        const bool made = !tool;
+        if (made) {
             tool = std::make_unique<TChildOf<TTarnJointTool>>(*parent);
             (*tool)->OnGetValue = std::move(get);
             (*tool)->OnSetValue = std::move(set);
@@ -229,8 +249,11 @@ private:
         TTarnJointTool& t = **tool;
         t.SetColor(color);
         const std::string name = FJoint->Name().empty() ? std::string() : FJoint->Name() + std::string(suffix);
-        if (t.Name() != name)
+        const bool renamed = t.Name() != name;
+        if (renamed)
             t.SetName(name);
+        if (made || renamed)
+            DesignChanged();
         if (t.Translation() != t.Value())
             t.SetTranslation(t.Value());
     }
