@@ -156,6 +156,32 @@ TEST_F(ViewportDesign, FadesTheSpeedMessageWithinASecond)
     EXPECT_FALSE(box.Exists());
 }
 
+TEST_F(ViewportDesign, LooksAroundAndTakesTheWheelForSpeedOnlyWhileTheRightButtonIsHeld)
+{
+    TTestContainer container{200, 200};
+    TTarnViewport& viewport = Owner.Create<TTarnViewport>();
+    viewport.SetFullSize(true);
+    container.Controls().InsertFront(viewport);
+    auto& walk = dynamic_cast<TTarnWalkNavigationDesign&>(
+        *viewport.InternalDesignNavigations(TInternalDesignNavigationType::dnFly));
+    EXPECT_FALSE(walk.MouseLook());
+
+    EXPECT_TRUE(container.PressMouse({100, 100}, TTarnMouseButton::buttonRight));
+    EXPECT_TRUE(walk.MouseLook());
+    EXPECT_FALSE(walk.ZoomEnabled());
+    container.TurnWheel(1);
+    EXPECT_GT(walk.MoveSpeed(), 10);
+    EXPECT_TRUE(walk.MessageStart);
+
+    EXPECT_TRUE(container.ReleaseMouse({100, 100}, TTarnMouseButton::buttonRight));
+    EXPECT_FALSE(walk.MouseLook());
+    EXPECT_TRUE(walk.ZoomEnabled());
+    const float speed = walk.MoveSpeed();
+    container.TurnWheel(1);
+    EXPECT_EQ(walk.MoveSpeed(), speed);
+    container.Controls().Remove(viewport);
+}
+
 TEST_F(ViewportDesign, FillsANewViewportOf3DAndOf2D)
 {
     TTarnViewport& viewport3D = Owner.Create<TTarnViewport>();
