@@ -9,6 +9,7 @@
 #include "physics/colliders/CapsuleCollider.h"
 #include "physics/colliders/PlaneCollider.h"
 #include "physics/joints/HingeJoint.h"
+#include "physics/joints/RopeJoint.h"
 #include "renderer/components/Primitives.h"
 
 #include <gmock/gmock.h>
@@ -214,6 +215,32 @@ TEST_F(PhysicsDesign, ShowsJointAnchorsThatMoveThemWhenDragged)
     hinge.InternalDestroyGizmos();
     EXPECT_EQ(crate.Count(), children);
     EXPECT_EQ(designChanges, 2);
+}
+
+TEST_F(PhysicsDesign, DropsTheConnectedAnchorWithTheTransformThatHeldIt)
+{
+    LoadRoom();
+    auto& crate = Owner.FindRequiredComponent<TTarnBox>("Crate");
+    auto& floor = Owner.FindRequiredComponent<TTarnBox>("Floor");
+    auto& rope = Owner.Create<TTarnRopeJoint>();
+    rope.SetName("Rope");
+    rope.SetConnected(&floor);
+    crate.AddBehavior(rope);
+    Frame();
+    const size_t floorChildren = floor.Count();
+    rope.InternalCreateGizmos();
+    ASSERT_EQ(floor.Count(), floorChildren + 1);
+    const TObserver<TTarnTransform> tool(&floor.Item(floorChildren));
+    EXPECT_EQ(tool->Name(), "Rope_ConnectedAnchor");
+
+    // The handle leaves the world with the transform, and goes when the joint's anchors are next shown.
+    floor.Free();
+    Frame();
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->Parent(), nullptr);
+    rope.SetAnchor({0, 0.5f, 0});
+    EXPECT_FALSE(tool);
+    rope.InternalDestroyGizmos();
 }
 
 } // namespace
