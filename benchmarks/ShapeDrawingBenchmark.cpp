@@ -22,6 +22,36 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+/// Of the whole program, so that a frame can be seen to allocate nothing.
+std::atomic<uint64_t> AllocationCount = 0;
+
+} // namespace
+
+// Out of line: where GCC sees both ends of a pair, it takes malloc and free for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    ++AllocationCount;
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
 namespace tarn {
 namespace {
 
@@ -130,9 +160,15 @@ private:
 void DrawBoxesWholeFrame(benchmark::State& state)
 {
     TBoxesWorld world;
+    const uint64_t allocationsBefore = AllocationCount;
     for (auto _ : state)
         if (world.DrawFrame() != BoxCount)
             state.SkipWithError("Each box should take one draw call");
+
+    const uint64_t allocations = AllocationCount - allocationsBefore;
+    state.counters["allocations"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    if (allocations > 0)
+        state.SkipWithError("A frame in which nothing changed should allocate nothing");
 }
 BENCHMARK(DrawBoxesWholeFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

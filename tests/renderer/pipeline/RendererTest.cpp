@@ -263,19 +263,20 @@ TEST_F(TRendererTest, PreparingMakesProgramAndBuffersButDrawsNothing)
 
 TEST_F(TRendererTest, SurfaceTexturesAndNormalMapsTakeUnitsAfterTheMainTexture)
 {
-    // The normal map tilts the surface by 60 degrees, which halves the light.
     Load("DirectionalLight {} Shape { appearance Appearance { material Material { diffuseColor 1 1 1"
          " ambientIntensity 0 emissiveColor 1 1 1 diffuseTexture" +
          RedGreen +
          " emissiveTexture PixelTexture { image 1 1 3 0x0000FF } normalTexture PixelTexture { image 1 1 3 0xEE80BF }"
          " } }" +
          Quad(Mapped) + "}");
-    Draw();
-    EXPECT_TRUE(Shows(16, 127, 0, 255));
-
     Scene.Options.SetBumpMapping(TBumpMapping::bmNone);
     Draw();
     EXPECT_TRUE(Shows(48, 0, 255, 255));
+
+    // The normal map tilts the surface by 60 degrees, which halves the light. The arrays get their tangents only now.
+    Scene.Options.SetBumpMapping(TBumpMapping::bmBasic);
+    Draw();
+    EXPECT_TRUE(Shows(16, 127, 0, 255));
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 

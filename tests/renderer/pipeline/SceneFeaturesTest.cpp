@@ -251,13 +251,30 @@ TEST_F(TShaderFeaturesTest, VolumetricFogThickensAlongItsDirection)
 
 TEST_F(TShaderFeaturesTest, VertexAttributesReachAnEffect)
 {
-    Render(Wall(R"(effects Effect { parts [
-        EffectPart { type "VERTEX" url "data:text/plain,attribute float amount; varying float passed;
-            void PLUG_vertex_object_space(const in vec4 vertex, const in vec3 normal) { passed = amount; }" }
-        EffectPart { type "FRAGMENT" url "data:text/plain,varying float passed;
-            void PLUG_fragment_modify(inout vec4 color) { color.g = passed; }" } ] })",
-                R"(attrib FloatVertexAttribute { name "amount" numComponents 1 value [0.5 0.5 0.5 0.5] })"));
-    EXPECT_THAT(ColorAt(), IsRgb(255, 128, 255));
+    // A matrix takes a location for each column, of which the effect reads three. Either order of the values will do.
+    const struct {
+        std::string Type, Node, Vertex, Read;
+    } cases[] = {
+        {"float", "FloatVertexAttribute { numComponents 1", "0.5", "vec3(0.25, amount, 1.0)"},
+        {"mat3", "Matrix3VertexAttribute {", "0.25 0 0 0 0.5 0 0 0 1",
+         "vec3(amount[0][0], amount[1][1], amount[2][2])"},
+        {"mat4", "Matrix4VertexAttribute {", "0.25 0 0 0 0 0.5 0 0 0 0 0 1 0 0 1 1",
+         "vec3(amount[0][0], amount[1][1], amount[3][2])"},
+    };
+
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Type);
+        Render(Wall(R"(effects Effect { parts [
+            EffectPart { type "VERTEX" url "data:text/plain,attribute )" +
+                        test.Type + R"( amount; varying vec3 passed;
+                void PLUG_vertex_object_space(const in vec4 vertex, const in vec3 normal) { passed = )" +
+                        test.Read + R"(; }" }
+            EffectPart { type "FRAGMENT" url "data:text/plain,varying vec3 passed;
+                void PLUG_fragment_modify(inout vec4 color) { color.rgb = passed; }" } ] })",
+                    "attrib " + test.Node + " name \"amount\" value [" + test.Vertex + ", " + test.Vertex + ", " +
+                        test.Vertex + ", " + test.Vertex + "] }"));
+        EXPECT_THAT(ColorAt(), IsRgb(64, 128, 255));
+    }
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 
