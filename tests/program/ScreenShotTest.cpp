@@ -96,6 +96,22 @@ TEST(ScreenShot, TheViewpointOptionChoosesWhereTheCameraStands)
     EXPECT_NE(folder.Read("none.png"), folder.Read("index.png"));
 }
 
+TEST(ScreenShot, TheHeadlightShinesFromTheCameraOnEveryPipeline)
+{
+    const TTemporaryFolder folder;
+    // Seen from the side, the box is lit head-on only by a light that turned with the camera.
+    folder.Write("side.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nViewpoint { position 12 0 0 orientation 0 1 0 "
+                              "1.5708 }\nShape { appearance Appearance { material Material { } } geometry Box { } }\n");
+    for (const char* capabilities : {"automatic", "force-fixed-function", "force-modern"}) {
+        SCOPED_TRACE(capabilities);
+        const TRunResult result =
+            RunIn(folder, std::string("side.x3dv --capabilities ") + capabilities + " --screenshot 0 side.png");
+        ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+        const std::unique_ptr<TTarnImage> image = Picture(folder, "side.png");
+        EXPECT_GT(image->PixelPtr(image->Width() / 2, image->Height() / 2)[0], 150);
+    }
+}
+
 TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -42,17 +42,19 @@ void SetSpot(GLenum glLight, const TVector3& direction, float exponent, float cu
     glLightf(glLight, GL_SPOT_CUTOFF, std::max(cutoffDeg, 0.0f));
 }
 
-void SetPlacement(GLenum glLight, const TAbstractPunctualLightNode& node, const TMatrix4& lightToEye)
+/// The instance's own location and direction: a headlight has them from the camera, with no transformation.
+void SetPlacement(GLenum glLight, const TLightInstance& light, const TAbstractPunctualLightNode& node,
+                  const TMatrix4& sceneToEye)
 {
     glPushMatrix();
     const TScopeExit pop([] { glPopMatrix(); });
-    glLoadMatrix(lightToEye);
+    glLoadMatrix(sceneToEye);
 
-    glLightv(glLight, GL_POSITION, node.PositionAndDirection());
+    glLightv(glLight, GL_POSITION, light.Position());
     if (const auto* spot = NodeCast<TSpotLightNode>(&node))
-        SetSpot(glLight, spot->Direction(), spot->SpotExponentApproximate(), spot->SpotCutoffDeg());
+        SetSpot(glLight, light.Direction, spot->SpotExponentApproximate(), spot->SpotCutoffDeg());
     else if (const auto* vrml1Spot = NodeCast<TSpotLightNode_1>(&node))
-        SetSpot(glLight, vrml1Spot->Direction(), vrml1Spot->SpotExponent(), vrml1Spot->SpotCutoffDeg());
+        SetSpot(glLight, light.Direction, vrml1Spot->SpotExponent(), vrml1Spot->SpotCutoffDeg());
     else if (node.Is<TAbstractDirectionalLightNode>() || node.Is<TAbstractPointLightNode>())
         glLighti(glLight, GL_SPOT_CUTOFF, 180);
     else
@@ -71,9 +73,10 @@ void SetAttenuation(GLenum glLight, const TAbstractPunctualLightNode& node)
     glLightf(glLight, GL_QUADRATIC_ATTENUATION, std::max(attenuation.Z, 0.0f));
 }
 
-void glLightFromX3DLight(GLenum glLight, const TAbstractPunctualLightNode& node, const TMatrix4& lightToEye)
+void glLightFromX3DLight(GLenum glLight, const TLightInstance& light, const TAbstractPunctualLightNode& node,
+                         const TMatrix4& sceneToEye)
 {
-    SetPlacement(glLight, node, lightToEye);
+    SetPlacement(glLight, light, node, sceneToEye);
     SetAttenuation(glLight, node);
 
     const TVector4 color = Vector4(node.Color() * node.Intensity(), 1);
@@ -131,7 +134,7 @@ void TLightsRenderer::SetFixedFunctionLight(const TLightInstance& light, const T
         return;
 
     if (const auto* punctual = NodeCast<TAbstractPunctualLightNode>(light.Node))
-        glLightFromX3DLight(GL_LIGHT0 + FCount, *punctual, modelView * light.Transform);
+        glLightFromX3DLight(GL_LIGHT0 + FCount, light, *punctual, modelView);
     else
         glDisable(GL_LIGHT0 + FCount);
 }
