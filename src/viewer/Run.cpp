@@ -13,6 +13,7 @@
 #include "images/Register.h"
 #include "physics/Register.h"
 #include "renderer/Register.h"
+#include "renderer/Scene.h"
 #include "transform/Register.h"
 #include "ui/Container.h"
 #include "ui/Register.h"
@@ -94,6 +95,8 @@ int Run()
 
     Application().Initialize();
     TViewer viewer(window, std::move(*commandLine));
+    // Pictures need only the shapes that they show, not every child of a Switch or frame of a baked animation.
+    PrepareShapesOnFirstDraw = viewer.ScreenShots.MakingScreenShot();
     const bool shown = viewer.Open();
     if (viewer.ScreenShots.MakingScreenShot()) {
         // The error is said already; an image of the empty scene would pass for a success.

@@ -206,11 +206,16 @@ TEST(ScreenShot, LeavesTheConfigurationAlone)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), config);
 }
 
-/// The red channel where a point of the plane z = 0 lands, seen from (0, 0, 10) with the default field of view.
-uint8_t RedAt(const TTarnImage& image, float x)
+/// The colour where a point of the X axis lands, seen from (0, 0, 10) with the default field of view.
+const uint8_t* ColorAt(const TTarnImage& image, float x)
 {
     const float unitsAcrossHeight = 2 * 10 * std::tan(0.7854f / 2);
-    return image.PixelPtr(int(image.Width() / 2 + x * image.Height() / unitsAcrossHeight), int(image.Height() / 2))[0];
+    return image.PixelPtr(int(image.Width() / 2 + x * image.Height() / unitsAcrossHeight), int(image.Height() / 2));
+}
+
+uint8_t RedAt(const TTarnImage& image, float x)
+{
+    return ColorAt(image, x)[0];
 }
 
 TEST(ScreenShot, LightsAndInlinesShowWhatTheModelSays)
@@ -257,6 +262,40 @@ TEST(ScreenShot, ShadowMapsAreRenderedForTheCapturedFrame)
     const std::unique_ptr<TTarnImage> image = Picture(folder, "a.png");
     EXPECT_LT(RedAt(*image, -1), 40);
     EXPECT_GT(RedAt(*image, 1), 120);
+}
+
+TEST(ScreenShot, CubeMapsAndRenderedTexturesFollowEachCapturedFrame)
+{
+    const TTemporaryFolder folder;
+    // A rendered texture on the left sees a box far away; a cube map on the right mirrors a wall behind the camera.
+    // Both change colour, from red to magenta, as the animation runs.
+    folder.Write(
+        "generated.x3dv",
+        "#X3D V3.2 utf8\nPROFILE Interchange\nNavigationInfo { headlight FALSE }\nViewpoint { position 0 0 10 }\n"
+        "Transform { translation 100 0 0 children Shape { geometry Box { size 20 20 1 }\n"
+        "  appearance Appearance { material DEF M UnlitMaterial { emissiveColor 1 0 0 } } } }\n"
+        "Transform { translation 0 0 20 children Shape { geometry Box { size 60 60 1 }\n"
+        "  appearance Appearance { material USE M } } }\n"
+        "Transform { translation -2 0 0 children Shape { geometry Box { size 1.5 1.5 0.1 }\n"
+        "  appearance Appearance { texture RenderedTexture { update \"ALWAYS\" dimensions [16 16 3]\n"
+        "    viewpoint Viewpoint { position 100 0 4 } } } } }\n"
+        "Transform { translation 2 0 0 children Shape {\n"
+        "  appearance Appearance { texture GeneratedCubeMapTexture { update \"ALWAYS\" size 16 } }\n"
+        "  geometry Box { size 1.5 1.5 1.5 texCoord TextureCoordinateGenerator {\n"
+        "    mode \"WORLDSPACEREFLECTIONVECTOR\" } } } }\n"
+        "DEF T TimeSensor { loop TRUE }\nDEF C ColorInterpolator { key [0 1] keyValue [1 0 0, 0 0 1] }\n"
+        "ROUTE T.fraction_changed TO C.set_fraction\nROUTE C.value_changed TO M.emissiveColor\n");
+    const TRunResult result = RunIn(folder, "generated.x3dv --screenshot-range 0 0.5 2 'g_@counter(1).png'");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+
+    const std::unique_ptr<TTarnImage> first = Picture(folder, "g_1.png");
+    const std::unique_ptr<TTarnImage> second = Picture(folder, "g_2.png");
+    for (const float x : {-2.0f, 2.0f}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(ColorAt(*first, x)[0], 200);
+        EXPECT_LT(ColorAt(*first, x)[2], 40);
+        EXPECT_GT(ColorAt(*second, x)[2], 200);
+    }
 }
 
 } // namespace

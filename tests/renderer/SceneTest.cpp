@@ -1,10 +1,13 @@
 #include "images/CompositeImage.h"
 #include "images/Image.h"
+#include "images/ImageFiles.h"
+#include "images/Register.h"
 #include "renderer/CubeMapCapture.h"
 #include "renderer/SceneRendering.h"
 #include "renderer/cache/RendererCache.h"
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/ShapeTreeGroups.h"
+#include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
 #include "x3d/graph/GeneratedTextureFunctionality.h"
 #include "x3d/nodes/geometry3d/PrimitiveNodes.h"
@@ -12,6 +15,8 @@
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/tarnengine/EffectNode.h"
+
+#include <epoxy/gl.h>
 
 namespace tarn {
 namespace {
@@ -121,6 +126,21 @@ TEST_P(Passes, BatchingKeepsTheOrderOfBlendedShapes)
     EXPECT_THAT(ColorAt({0.25f, 0.25f, 0}), IsRgb(175, 64, 0));
 }
 
+TEST_P(Passes, BatchingLeavesAloneShapesWhoseListsDoNotAgree)
+{
+    // Fewer texture coordinates than points, and no points at all.
+    const std::string uneven = "Shape { geometry IndexedFaceSet { coordIndex [0 1 2 3] coord Coordinate {"
+                               " point [0 0 0, 1 0 0, 1 1 0, 0 1 0] } texCoord TextureCoordinate {"
+                               " point [0 0, 1 0, 1 1] } } }\n";
+    const std::string pointless = "Shape { geometry IndexedFaceSet { coordIndex [0 1 2 3] } }\n";
+    ShapesRenderer.DynamicBatching = true;
+    Render(pointless + uneven + At("-2 0 0", uneven) + pointless);
+
+    EXPECT_EQ(Statistics.DrawCalls, 2);
+    EXPECT_THAT(ColorAt({0.5f, 0.5f, 0}), IsRgb(255, 255, 255));
+    EXPECT_THAT(ColorAt({-1.5f, 0.5f, 0}), IsRgb(255, 255, 255));
+}
+
 class Backgrounds : public TScenePipelinesTest {};
 TEST_ON_ALL_PIPELINES(Backgrounds);
 
@@ -138,11 +158,23 @@ TEST_P(Backgrounds, SkyAndGroundNeverComeNearer)
 
 TEST_P(Backgrounds, ImagesAreUprightAndUnmirrored)
 {
+    // In quarters, as the texture below; row 0 is the bottom one. Big enough for smooth sampling inside each.
+    TRGBImage image(8, 8);
+    const TVector3Byte colors[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            *image.PixelPtr(x, y) = colors[x / 4 + y / 4 * 2];
+    RegisterImages();
+    const TTemporaryFolder folder;
+    SaveImage(image, folder.Path("front.png"));
+
     const std::string texture = R"(PixelTexture { image 2 2 3 0xFF0000 0x00FF00 0x0000FF 0xFFFFFF
         textureProperties TextureProperties { magnificationFilter "NEAREST_PIXEL" } })";
-    for (const char* node : {"TextureBackground { frontTexture ", "ImageBackground { texture "}) {
-        SCOPED_TRACE(node);
-        Render(node + texture + "}" + Unlit("1 0 1"));
+    for (const std::string& background :
+         {"Background { frontUrl \"file://" + folder.Path("front.png") + "\" }",
+          "TextureBackground { frontTexture " + texture + " }", "ImageBackground { texture " + texture + " }"}) {
+        SCOPED_TRACE(background);
+        Render(background + Unlit("1 0 1"));
         EXPECT_THAT(ColorAt({-3, -3, 0}), IsRgb(255, 0, 0));
         EXPECT_THAT(ColorAt({3, -3, 0}), IsRgb(0, 255, 0));
         EXPECT_THAT(ColorAt({-3, 3, 0}), IsRgb(0, 0, 255));
@@ -151,6 +183,44 @@ TEST_P(Backgrounds, ImagesAreUprightAndUnmirrored)
 }
 
 class SceneRendering : public TSceneRenderingTest {};
+
+TEST_F(SceneRendering, AFailedPassLeavesBlendingAndDepthWritesAsTheyWere)
+{
+    Load(Unlit("1 0 0 transparency 0.5"));
+    Scene.RenderOptions().SetWireframeEffect(static_cast<TWireframeEffect>(99));
+    EXPECT_THROW(Render(), EInternalError);
+    EXPECT_TRUE(RenderContext->DepthBufferUpdate());
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+    Scene.RenderOptions().SetWireframeEffect(TWireframeEffect::weNormal);
+    Render();
+    EXPECT_THAT(ColorAt(), IsRgb(128, 0, 0));
+}
+
+TEST_F(SceneRendering, ATextureThatFailsToRenderLeavesNoShapeOutOfLaterFrames)
+{
+    const std::string red = "appearance Appearance { material UnlitMaterial { emissiveColor 1 0 0 } ";
+    const std::string greenNonCaster =
+        At("3 0 0", "Shape { appearance Appearance { shadowCaster FALSE"
+                    " material UnlitMaterial { emissiveColor 0 1 0 } } geometry Box {} }");
+    for (const std::string& redBox :
+         {"Shape { " + red + "texture GeneratedCubeMapTexture { update \"ALWAYS\" size 16 } } geometry Box {} }",
+          "Shape { " + red + "texture RenderedTexture { update \"ALWAYS\" dimensions [16 16 3] } } geometry Box {} }",
+          "SpotLight { location 0 0 5 direction 0 0 -1 shadows TRUE } Shape { " + red + "} geometry Box {} }"}) {
+        SCOPED_TRACE(redBox);
+        Load(redBox + greenNonCaster);
+        const TRenderFromViewFunction render = World.InternalRenderEverythingEvent;
+        World.InternalRenderEverythingEvent = [](TRenderingCamera&) { throw EError("Out of memory"); };
+        EXPECT_THROW(Render(), EError);
+
+        // A frame that renders no texture shows what the failed one left.
+        World.InternalRenderEverythingEvent = {};
+        Render();
+        EXPECT_GT(ColorAt().X, 100);
+        EXPECT_THAT(ColorAt({3, 0, 0}), IsRgb(0, 255, 0));
+        World.InternalRenderEverythingEvent = render;
+    }
+}
 
 TEST_F(SceneRendering, BackgroundWithUnpairedColorsWarnsAndDraws)
 {
