@@ -7,6 +7,7 @@
 #include "base/url/Uri.h"
 #include "ui/Container.h"
 #include "window/Application.h"
+#include "window/menu/Menu.h"
 #include "window/menu/MenuItem.h"
 
 namespace tarn {
@@ -95,6 +96,11 @@ bool TViewer::RetryOpen(TTarnWindow& window)
 {
     if (window.AntiAliasing() != TAntiAliasing::aaNone) {
         window.SetAntiAliasing(TAntiAliasing::aaNone);
+        // The menu shows what the window got, not what was asked for.
+        if (TMenu* menu = window.MainMenu())
+            if (auto* none = dynamic_cast<TMenuItemRadio*>(
+                    menu->FindItem([](const TMenuItem& item) { return item.IntData == AntiAliasingMenuBase; })))
+                none->SetChecked(true);
         WritelnLog("OpenGL context cannot be initialized. Multi-sampling (anti-aliasing) turned off, trying to "
                    "initialize once again.");
         return true;
