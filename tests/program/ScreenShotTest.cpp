@@ -175,6 +175,20 @@ TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)
     EXPECT_TRUE(std::filesystem::exists(FirstFrame(EncoderArguments(bin)[4])));
 }
 
+TEST(ScreenShot, AMissingEncoderLeavesTheFramesAndFailsTheRun)
+{
+    const TTemporaryFolder folder;
+    const TRunResult result = RunShell("viewer=$(command -v marlo3d) && cd '" + folder.Path() +
+                                       "' && PATH=/nonexistent LP_NUM_THREADS=4 \"$viewer\" '" + Lighthouse +
+                                       "' --screenshot-range 0 0.1 2 m.mp4");
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_THAT(result.Errors, HasSubstr("You must have \"ffmpeg\" program from ["));
+    const size_t start = result.Errors.rfind(" \"") + 2;
+    const std::string pattern = result.Errors.substr(start, result.Errors.find('"', start) - start);
+    EXPECT_TRUE(std::filesystem::exists(FirstFrame(pattern))) << result.Errors;
+    EXPECT_THAT(folder.Names(), testing::IsEmpty());
+}
+
 TEST(ScreenShot, LeavesTheConfigurationAlone)
 {
     // Written by hand: a program that saved it would change its layout.
