@@ -155,5 +155,19 @@ TEST_F(MainUserInterface, AModelThatCannotBeReadKeepsTheWarningsOfTheOneShown)
     EXPECT_EQ(viewer.SceneUrl, model);
 }
 
+TEST_F(MainUserInterface, TheDonateButtonGivesWayToANarrowToolbar)
+{
+    for (const auto& [width, shown] : {std::pair(1024, false), {1600, true}}) {
+        TTarnWindow window;
+        window.Visible = false;
+        window.SetWidth(width);
+        window.SetHeight(400);
+        TViewer viewer(window, {});
+        viewer.Open();
+        window.Container().EventUpdate();
+        EXPECT_EQ(viewer.Interface.ButtonDonate.Exists(), shown) << width;
+    }
+}
+
 } // namespace
 } // namespace tarn
