@@ -6,6 +6,7 @@
 #include "base/config/Config.h"
 #include "base/url/Uri.h"
 #include "ui/Container.h"
+#include "viewer/ViewerImages.h"
 #include "window/Application.h"
 #include "window/menu/Menu.h"
 #include "window/menu/MenuItem.h"
@@ -66,6 +67,7 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
         SoundEngine().SetEnabled(false);
     }
     Window.SetMainMenu(CreateMainMenu(*this, MenuItems));
+    Window.Icon = &ViewerImage(TViewerImage::Icon);
     Window.FpsShowOnCaption = true;
     Window.Requirements.StencilBits = 8;
 }

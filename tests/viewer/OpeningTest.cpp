@@ -1,5 +1,7 @@
 #include "glbase/context/ContextRequirements.h"
+#include "images/Image.h"
 #include "viewer/Viewer.h"
+#include "viewer/ViewerImages.h"
 #include "viewer/ViewerLayers.h"
 #include "window/headless/HeadlessBackend.h"
 #include "window/menu/Menu.h"
@@ -10,12 +12,13 @@
 namespace tarn {
 namespace {
 
-/// A driver that grants no multisampling and, when told, no stencil buffer either.
+/// A driver that grants no multisampling and, when told, no stencil buffer either. It keeps what it was asked for.
 class TRefusingBackend final : public THeadlessBackend {
 public:
     std::unique_ptr<TNativeWindow> CreateWindow(const TNativeWindowSettings& settings, TNativeWindowHost& host) override
     {
         Requests.push_back(settings.Requirements);
+        Icon = settings.Icon;
         if (RefuseAll || settings.Requirements.MultiSampling > 1 ||
             (RefuseStencil && settings.Requirements.StencilBits > 0))
             throw EGLContextNotPossible("Refused");
@@ -25,12 +28,13 @@ public:
     bool RefuseStencil = false;
     bool RefuseAll = false;
     std::vector<TGLContextRequirements> Requests;
+    TNativeIcon Icon;
 };
 
-class OpenRetry : public testing::Test {
+class Opening : public testing::Test {
 protected:
-    OpenRetry() { Application().CustomBackend = &Backend; }
-    ~OpenRetry() override { Application().CustomBackend = nullptr; }
+    Opening() { Application().CustomBackend = &Backend; }
+    ~Opening() override { Application().CustomBackend = nullptr; }
 
     static TCommandLine AntiAliased()
     {
@@ -44,7 +48,7 @@ protected:
     TTarnWindow Window;
 };
 
-TEST_F(OpenRetry, GivesUpMultisamplingThenTheStencilBufferAndTheMenuShowsIt)
+TEST_F(Opening, GivesUpMultisamplingThenTheStencilBufferAndTheMenuShowsIt)
 {
     Window.Visible = false;
     TViewer viewer(Window, AntiAliased());
@@ -79,6 +83,20 @@ TEST_F(OpenRetry, GivesUpMultisamplingThenTheStencilBufferAndTheMenuShowsIt)
     Backend.Requests.clear();
     EXPECT_THROW(viewer.Open(), EGLContextNotPossible);
     EXPECT_EQ(Backend.Requests.size(), 3u);
+}
+
+TEST_F(Opening, TheWindowShowsTheProgramsIconUpright)
+{
+    TViewer viewer(Window, {});
+    Window.Visible = false;
+    viewer.Open();
+    const TTarnImage& image = ViewerImage(TViewerImage::Icon);
+    ASSERT_EQ(std::pair(Backend.Icon.Width, Backend.Icon.Height), std::pair(256, 256));
+    // Near the top of the middle the sky, near the bottom the lake.
+    constexpr int Row = 20;
+    const uint8_t* top = &Backend.Icon.Pixels[(Row * 256 + 128) * 4];
+    EXPECT_TRUE(std::equal(top, top + 4, image.PixelPtr(128, 255 - Row)));
+    EXPECT_FALSE(std::equal(top, top + 4, image.PixelPtr(128, Row)));
 }
 
 } // namespace
