@@ -199,9 +199,12 @@ TEST(ScreenShot, LeavesTheConfigurationAlone)
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path) << config;
 
-    EXPECT_EQ(RunIn(folder, "'" + Lighthouse + "' --screenshot 0 a.png").ExitCode, 0);
-    std::ifstream in(path);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), config);
+    // Neither a screenshot nor a conversion saves it.
+    for (const std::string arguments : {"--screenshot 0 a.png", "--write"}) {
+        EXPECT_EQ(RunIn(folder, "'" + Lighthouse + "' " + arguments + " >/dev/null").ExitCode, 0) << arguments;
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), config) << arguments;
+    }
 }
 
 /// The red channel where a point of the plane z = 0 lands, seen from (0, 0, 10) with the default field of view.

@@ -1,5 +1,7 @@
 #include "glbase/context/ContextRequirements.h"
 #include "images/Image.h"
+#include "support/TemporaryFolder.h"
+#include "transform/camera/Camera.h"
 #include "viewer/Viewer.h"
 #include "viewer/ViewerImages.h"
 #include "viewer/ViewerLayers.h"
@@ -8,6 +10,8 @@
 #include "window/menu/MenuItem.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace tarn {
 namespace {
@@ -97,6 +101,32 @@ TEST_F(Opening, TheWindowShowsTheProgramsIconUpright)
     const uint8_t* top = &Backend.Icon.Pixels[(Row * 256 + 128) * 4];
     EXPECT_TRUE(std::equal(top, top + 4, image.PixelPtr(128, 255 - Row)));
     EXPECT_FALSE(std::equal(top, top + 4, image.PixelPtr(128, Row)));
+}
+
+TEST_F(Opening, ReopeningKeepsTheViewAndTheWayOfMovingEvenWhenTheFileIsGone)
+{
+    const TTemporaryFolder folder;
+    const std::string model =
+        folder.Write("box.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nShape { geometry Box { } }\n");
+    Window.Visible = false;
+    TViewer viewer(Window, {});
+    viewer.Open();
+    ASSERT_TRUE(viewer.LoadScene(model));
+    TTarnCamera& camera = *viewer.MainViewport.Camera();
+    camera.SetWorldView({{3, 1, 7}, {0, 0, -1}, {0, 1, 0}});
+    viewer.MainViewport.SetNavigationType(TNavigationType::ntWalk);
+
+    for (const bool present : {true, false}) {
+        if (!present) {
+            std::filesystem::remove(model);
+            // The error is answered.
+            Window.Post(TKeyDownEvent{TKey::keyEnter, "\r"});
+        }
+        viewer.EventsHandler.RunCommand(15);
+        EXPECT_EQ(camera.WorldView().Translation, TVector3(3, 1, 7)) << present;
+        EXPECT_EQ(viewer.MainViewport.NavigationType(), TNavigationType::ntWalk) << present;
+        EXPECT_EQ(viewer.SceneUrl, model) << present;
+    }
 }
 
 } // namespace
