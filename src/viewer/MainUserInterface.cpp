@@ -220,7 +220,7 @@ void TMainUserInterface::EveryFrame()
         UpdateButtonWarnings();
     UpdateNavigationButtons();
     // The window or the buttons may have changed their size.
-    UpdateStatusToolbarVisible();
+    ButtonDonate.SetExists(ToolbarPanel.Exists() && DonateFits());
 }
 
 } // namespace tarn

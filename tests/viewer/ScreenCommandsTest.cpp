@@ -115,6 +115,11 @@ TEST_F(ScreenCommands, TheMovieCommandLeavesScreenshotModeHoweverItEnds)
     // Any other failure goes on to the caller.
     EXPECT_ANY_THROW(StartMovie("m@counter(1).nonsense"));
     EXPECT_FALSE(Viewer.ScreenShots.MakingScreenShot());
+
+    // Asked for, the toolbar shows in the frames, though screenshot mode hides it otherwise.
+    Viewer.EventsHandler.RunCommand(570);
+    StartMovie("c@counter(1).png");
+    EXPECT_NE(Folder.Read("c1.png"), Folder.Read("m1.png"));
 }
 
 TEST_F(ScreenCommands, CubeMapSidesGoWhereTheNameSays)
