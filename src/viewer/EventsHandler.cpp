@@ -72,7 +72,7 @@ void TEventsHandler::ClickButtonWarnings()
     text += FormatDot("\nSahne adresi: \"{}\".\nBu uyarıları yeniden görmek için \"Dosya -> Sahne Uyarılarını Göster\" "
                       "menüsünü kullanın.",
                       UriDisplay(FViewer.SceneUrl));
-    FViewer.Window.MessageOK(text);
+    MessageReport(FViewer, text);
     FViewer.ButtonWarningsEnabled = false;
     FViewer.Interface.UpdateButtonWarnings();
 }

@@ -92,7 +92,7 @@ void FileMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
 
     TFill preferences = menu.Sub("_Tercihler");
     viewer.Display.MenuAppendAntiAliasing(preferences.Sub("_Kenar Yumuşatma (Uygulamak İçin Yeniden Başlatın)").Menu(),
-                                          600, viewer.Window);
+                                          AntiAliasingMenuBase, viewer.Window);
     preferences.Separator();
     preferences.Check("Açılışta Sınırlayıcı Kutuyu Göster", 770, viewer.Display.InitialShowBBox, Auto);
     preferences.Check("Açılışta Durum ve Araç Çubuğunu Göster", 771, viewer.Display.InitialShowStatus, Auto);

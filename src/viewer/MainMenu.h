@@ -13,6 +13,9 @@ class TMenuItemChecked;
 class TMenuItemRadio;
 class TViewer;
 
+/// The number of the first anti-aliasing item, that of none.
+constexpr int AntiAliasingMenuBase = 600;
+
 /// The items of the main menu that follow the state of the program. Null until the menu is made.
 struct TMainMenuItems {
     /// Enabled while a model is open from a URL.

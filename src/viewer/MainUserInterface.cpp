@@ -129,10 +129,17 @@ void TMainUserInterface::UpdateStatusToolbarVisible()
     const bool full = ShowStatus() && !screenShot;
     ToolbarPanel.SetExists(full);
     StatusText.SetExists(full);
-    ButtonDonate.SetExists(full);
+    ButtonDonate.SetExists(full && DonateFits());
     ToolbarPanelShorter.SetExists(!ShowStatus() && !screenShot);
     // Hidden with the toolbar, the warnings button waits at the top right; back, it follows the animations button.
     EnsureParent(ButtonWarnings, ShowStatus() ? ToolbarHorizGroup : ToolbarHorizGroupShorter);
+}
+
+bool TMainUserInterface::DonateFits() const
+{
+    // On a narrow window the toolbar reaches under the logo at the top right; the Help menu offers it still.
+    const float donateLeft = FRoot.EffectiveWidth() + ButtonDonate.Translation().X - ButtonDonate.Width();
+    return ToolbarHorizGroup.EffectiveRect().Right() <= donateLeft;
 }
 
 void TMainUserInterface::UpdateButtonWarnings()
@@ -212,6 +219,8 @@ void TMainUserInterface::EveryFrame()
     if (FViewer.SceneWarnings.TakeChanged())
         UpdateButtonWarnings();
     UpdateNavigationButtons();
+    // The window or the buttons may have changed their size.
+    ButtonDonate.SetExists(ToolbarPanel.Exists() && DonateFits());
 }
 
 } // namespace tarn

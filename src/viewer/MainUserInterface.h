@@ -60,6 +60,8 @@ public:
 private:
     /// Those of a size that suits the user-interface scale: those drawn at twice the size from a scale of 1.5 on.
     void AssignImages(bool doubled);
+    /// Whether the toolbar leaves room for the donate button beside it.
+    bool DonateFits() const;
     void EveryFrame();
 
     std::optional<bool> FImagesDoubled;

@@ -2,6 +2,7 @@
 #include "base/text/Format.h"
 #include "base/url/Download.h"
 #include "base/url/Uri.h"
+#include "base/url/UriParser.h"
 #include "glbase/RenderContext.h"
 #include "glbase/framebuffer/SaveScreen.h"
 #include "images/CompositeImage.h"
@@ -82,12 +83,12 @@ void ScreenShotToVideoTransparent(TViewer& viewer)
     ScreenShotToVideo(viewer, true);
 }
 
-/// The model's name with its extension replaced, or the program's when there is no model.
+/// The model's name, as the user sees it, with its extension replaced; the program's when there is no model.
 std::string NameAfterModel(const TViewer& viewer, std::string_view suffix)
 {
     if (viewer.SceneUrl.empty())
         return "tarn-model-viewer" + std::string(suffix);
-    return DeleteUriExt(ExtractUriName(viewer.SceneUrl)) + std::string(suffix);
+    return UrlDecode(DeleteUriExt(ExtractUriName(viewer.SceneUrl))) + std::string(suffix);
 }
 
 std::optional<uint32_t> AskCubeMapSize(TViewer& viewer)

@@ -6,7 +6,9 @@
 #include "base/config/Config.h"
 #include "base/url/Uri.h"
 #include "ui/Container.h"
+#include "viewer/ViewerImages.h"
 #include "window/Application.h"
+#include "window/menu/Menu.h"
 #include "window/menu/MenuItem.h"
 
 namespace tarn {
@@ -65,6 +67,7 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
         SoundEngine().SetEnabled(false);
     }
     Window.SetMainMenu(CreateMainMenu(*this, MenuItems));
+    Window.Icon = &ViewerImage(TViewerImage::Icon);
     Window.FpsShowOnCaption = true;
     Window.Requirements.StencilBits = 8;
 }
@@ -95,6 +98,11 @@ bool TViewer::RetryOpen(TTarnWindow& window)
 {
     if (window.AntiAliasing() != TAntiAliasing::aaNone) {
         window.SetAntiAliasing(TAntiAliasing::aaNone);
+        // The menu shows what the window got, not what was asked for.
+        if (TMenu* menu = window.MainMenu())
+            if (auto* none = dynamic_cast<TMenuItemRadio*>(
+                    menu->FindItem([](const TMenuItem& item) { return item.IntData == AntiAliasingMenuBase; })))
+                none->SetChecked(true);
         WritelnLog("OpenGL context cannot be initialized. Multi-sampling (anti-aliasing) turned off, trying to "
                    "initialize once again.");
         return true;

@@ -22,6 +22,7 @@ class TKeysPressed;
 class TMenu;
 class TMenuItem;
 class TRGBImage;
+class TTarnImage;
 class TTarnApplication;
 class TTarnContainer;
 class TWindowContainer;
@@ -69,6 +70,8 @@ class TTarnWindow : public TTarnComponent, public TNativeWindowHost {
     int MaxWidth = 1000000;
     int MaxHeight = 1000000;
     TGLContextRequirements Requirements;
+    /// What the desktop shows for the window, with an alpha channel. Not owned; none for the platform's own.
+    const TTarnImage* Icon = nullptr;
 
     TAntiAliasing AntiAliasing() const { return FAntiAliasing; }
     /// Sets the samples of Requirements too.

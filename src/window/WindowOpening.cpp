@@ -7,6 +7,7 @@
 #include "glbase/GLVersion.h"
 #include "glbase/RenderContext.h"
 #include "glbase/drawable/ImagePersistent.h"
+#include "images/Image.h"
 #include "ui/Theme.h"
 #include "window/Application.h"
 #include "window/Window.h"
@@ -125,6 +126,23 @@ void TTarnWindow::OpenCore()
     UpdateFullScreenBackend();
 }
 
+namespace {
+
+TNativeIcon NativeIcon(const TTarnImage* image)
+{
+    if (!image || image->Class() != TTarnImageClass::RGBAlpha)
+        return {};
+    TNativeIcon icon{static_cast<int>(image->Width()), static_cast<int>(image->Height()), {}};
+    const size_t rowSize = size_t{image->Width()} * 4;
+    icon.Pixels.reserve(rowSize * image->Height());
+    // Our rows go up from the bottom.
+    for (int y = icon.Height - 1; y >= 0; --y)
+        icon.Pixels.insert(icon.Pixels.end(), image->RowPtr(y), image->RowPtr(y) + rowSize);
+    return icon;
+}
+
+} // namespace
+
 TNativeWindowSettings TTarnWindow::NativeSettings() const
 {
     return {
@@ -137,6 +155,7 @@ TNativeWindowSettings TTarnWindow::NativeSettings() const
         .FullScreen = FFullScreenBackend,
         .Visible = Visible,
         .Menu = FMenuBarShown ? std::optional(NativeMenuBar(*FMainMenu)) : std::nullopt,
+        .Icon = NativeIcon(Icon),
         .Requirements = Requirements,
         .CoreProfile = TGLFeatures::RequestCapabilities() == TGLRequestCapabilities::rcForceModern,
         .DebugContext = TGLFeatures::Debug(),

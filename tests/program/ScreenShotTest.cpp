@@ -191,6 +191,20 @@ TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)
     EXPECT_TRUE(std::filesystem::exists(FirstFrame(EncoderArguments(bin)[4])));
 }
 
+TEST(ScreenShot, AMissingEncoderLeavesTheFramesAndFailsTheRun)
+{
+    const TTemporaryFolder folder;
+    const TRunResult result = RunShell("viewer=$(command -v marlo3d) && cd '" + folder.Path() +
+                                       "' && PATH=/nonexistent LP_NUM_THREADS=4 \"$viewer\" '" + Lighthouse +
+                                       "' --screenshot-range 0 0.1 2 m.mp4");
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_THAT(result.Errors, HasSubstr("You must have \"ffmpeg\" program from ["));
+    const size_t start = result.Errors.rfind(" \"") + 2;
+    const std::string pattern = result.Errors.substr(start, result.Errors.find('"', start) - start);
+    EXPECT_TRUE(std::filesystem::exists(FirstFrame(pattern))) << result.Errors;
+    EXPECT_THAT(folder.Names(), testing::IsEmpty());
+}
+
 TEST(ScreenShot, LeavesTheConfigurationAlone)
 {
     // Written by hand: a program that saved it would change its layout.
@@ -201,9 +215,12 @@ TEST(ScreenShot, LeavesTheConfigurationAlone)
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path) << config;
 
-    EXPECT_EQ(RunIn(folder, "'" + Lighthouse + "' --screenshot 0 a.png").ExitCode, 0);
-    std::ifstream in(path);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), config);
+    // Neither a screenshot nor a conversion saves it.
+    for (const std::string arguments : {"--screenshot 0 a.png", "--write"}) {
+        EXPECT_EQ(RunIn(folder, "'" + Lighthouse + "' " + arguments + " >/dev/null").ExitCode, 0) << arguments;
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), config) << arguments;
+    }
 }
 
 /// The colour where a point of the X axis lands, seen from (0, 0, 10) with the default field of view.

@@ -2,9 +2,11 @@
 #include "base/time/Timer.h"
 #include "input/InputEvents.h"
 #include "support/Fixtures.h"
+#include "support/TemporaryFolder.h"
 #include "transform/Orientation.h"
 #include "transform/camera/Camera.h"
 #include "ui/Container.h"
+#include "ui/controls/Button.h"
 #include "ui/controls/PackedGroup.h"
 #include "viewer/Viewer.h"
 #include "viewer/ViewerLayers.h"
@@ -129,6 +131,42 @@ TEST_F(MainUserInterface, NumberKeysLookAlongTheAxes)
     EXPECT_NEAR((camera.WorldView().Direction - bottom.Direction).Length(), 0, 1e-5);
     press(TKey::keyNumpad1, {});
     EXPECT_EQ(camera.GravityUp(), CameraViewpointForWholeScene(box, 2, 1, false, true).Up);
+}
+
+TEST_F(MainUserInterface, AModelThatCannotBeReadKeepsTheWarningsOfTheOneShown)
+{
+    const TTemporaryFolder folder;
+    const std::string model = folder.Write("odd.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nOddNode { }\n");
+    Window.Visible = false;
+    TViewer viewer(Window, {});
+    viewer.Open();
+    ASSERT_TRUE(viewer.LoadScene(model));
+    Window.Container().EventUpdate();
+    TTarnButton& button = viewer.Interface.ButtonWarnings;
+    ASSERT_TRUE(button.Exists());
+    const std::string caption = button.Caption();
+
+    // The error is answered while the window goes on drawing frames.
+    Window.Post(TKeyDownEvent{TKey::keyEnter, "\r"});
+    EXPECT_FALSE(viewer.LoadScene(folder.Path("missing.x3dv")));
+    Window.Container().EventUpdate();
+    EXPECT_TRUE(button.Exists());
+    EXPECT_EQ(button.Caption(), caption);
+    EXPECT_EQ(viewer.SceneUrl, model);
+}
+
+TEST_F(MainUserInterface, TheDonateButtonGivesWayToANarrowToolbar)
+{
+    for (const auto& [width, shown] : {std::pair(1024, false), {1600, true}}) {
+        TTarnWindow window;
+        window.Visible = false;
+        window.SetWidth(width);
+        window.SetHeight(400);
+        TViewer viewer(window, {});
+        viewer.Open();
+        window.Container().EventUpdate();
+        EXPECT_EQ(viewer.Interface.ButtonDonate.Exists(), shown) << width;
+    }
 }
 
 } // namespace

@@ -46,6 +46,13 @@ struct TNativeFileDialog {
 
 using TNativeColor = std::array<uint8_t, 3>;
 
+/// A picture of 4 bytes a pixel, red, green, blue and alpha, row after row from the top.
+struct TNativeIcon {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Pixels;
+};
+
 struct TNativeWindowSettings {
     std::string Caption;
     /// Of the drawing area, while the window is not in full screen.
@@ -58,6 +65,8 @@ struct TNativeWindowSettings {
     bool Visible = true;
     /// None for a window without a menu bar.
     std::optional<std::vector<TNativeMenuEntry>> Menu;
+    /// What the platform shows for the window; empty for the platform's own.
+    TNativeIcon Icon;
 
     TGLContextRequirements Requirements;
     bool CoreProfile = false;

@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -71,6 +73,9 @@ TQtWindow::TQtWindow(const TNativeWindowSettings& settings, TNativeWindowHost& h
 {
     CreateSurface();
     SetCaption(settings.Caption);
+    if (const TNativeIcon& icon = settings.Icon; !icon.Pixels.empty())
+        FFrame.setWindowIcon(QPixmap::fromImage(
+            QImage(icon.Pixels.data(), icon.Width, icon.Height, icon.Width * 4, QImage::Format_RGBA8888)));
     FFrame.setContextMenuPolicy(Qt::NoContextMenu);
     if (settings.Menu)
         SetMenu(*settings.Menu);
