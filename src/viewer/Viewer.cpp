@@ -75,6 +75,7 @@ TViewer::~TViewer()
 bool TViewer::Open()
 {
     Window.Open(RetryOpen);
+    FOpenedMultiSampling = Window.Requirements.MultiSampling;
     if (!Options.Url) {
         LoadWelcomeScene();
         return true;
