@@ -70,6 +70,30 @@ TEST_F(MainUserInterface, HiddenToolbarKeepsTheWarningsButtonAtTheTopRight)
     EXPECT_EQ(&group.Controls(group.ControlsCount() - 2), &ui.ButtonAnimations);
 }
 
+TEST_F(MainUserInterface, ToolbarKeepsClearOfTheDonateButtonInANarrowWindow)
+{
+    Window.Visible = false;
+    Window.SetWidth(1024);
+    Window.SetHeight(640);
+    TViewer viewer(Window, {});
+    viewer.Open();
+    TMainUserInterface& ui = viewer.Interface;
+    for (int i = 0; i < 100; ++i)
+        WritelnWarning("", "Unknown node");
+    Window.Container().EventUpdate();
+    ASSERT_TRUE(ui.ButtonWarnings.Exists());
+    EXPECT_LE(ui.ToolbarHorizGroup.RenderRect().Right(), ui.ButtonDonate.RenderRect().Left);
+    EXPECT_LT(ui.ButtonAnimations.FontScale(), 1);
+
+    // A wide window has them at their size.
+    Window.SetWidth(1600);
+    Window.Container().EventResize();
+    Window.Container().EventUpdate();
+    EXPECT_EQ(ui.ButtonAnimations.FontScale(), 1);
+    EXPECT_EQ(ui.NavigationButtons[0]->PaddingHorizontal(), 10);
+    EXPECT_LE(ui.ToolbarHorizGroup.RenderRect().Right(), ui.ButtonDonate.RenderRect().Left);
+}
+
 TEST_F(MainUserInterface, NavigationButtonsChooseForEveryViewportAndShowTheChoice)
 {
     TViewer viewer(Window, {});
