@@ -78,7 +78,8 @@ void OpenGLInformation(TViewer& viewer)
 }
 
 constexpr TMenuCommand Commands[] = {
-    {121, SceneInformation}, {129, ManifoldInformation}, {131, About}, {132, OpenWebSite}, {134, Donate}, {173, OpenGLInformation},
+    {121, SceneInformation}, {129, ManifoldInformation}, {131, About}, {132, OpenWebSite},
+    {134, Donate},           {173, OpenGLInformation},
 };
 
 } // namespace
