@@ -23,6 +23,7 @@ public:
     /// Runs the item's command, then has every viewport redraw. Raises EInternalError for a number without one.
     void MenuClick(TMenuItem& item);
     void RunCommand(int item);
+    bool HasCommand(int item) const { return FCommands.contains(item); }
 
     void OpenRecent(const std::string& url);
     void ClickButtonOpen();

@@ -50,6 +50,11 @@ void OpenWebSite(TViewer& viewer)
         MessageOK(viewer.Window, "Browser not found on your system.");
 }
 
+void Donate(TViewer& viewer)
+{
+    viewer.EventsHandler.ClickButtonDonate();
+}
+
 void About(TViewer& viewer)
 {
     MessageReport(viewer, "Marlo3D — 3D Model Görüntüleyici\r\n\r\n"
@@ -73,7 +78,8 @@ void OpenGLInformation(TViewer& viewer)
 }
 
 constexpr TMenuCommand Commands[] = {
-    {121, SceneInformation}, {129, ManifoldInformation}, {131, About}, {132, OpenWebSite}, {173, OpenGLInformation},
+    {121, SceneInformation}, {129, ManifoldInformation}, {131, About}, {132, OpenWebSite},
+    {134, Donate},           {173, OpenGLInformation},
 };
 
 } // namespace

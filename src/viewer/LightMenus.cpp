@@ -21,7 +21,7 @@ namespace {
 
 constexpr float MenuMargin = 20;
 constexpr float MenuPadding = 12;
-constexpr float MenuSpacing = 6;
+constexpr float MenuSpacing = 3;
 constexpr float TitlePadding = 5;
 constexpr float RightAngle = std::numbers::pi_v<float> / 2;
 constexpr float MinAngle = 0.01f;
@@ -44,6 +44,7 @@ TTarnFloatSlider& MenuFloatSlider(TTarnComponent& owner, float min, float max, f
 {
     auto& slider = owner.Create<TTarnFloatSlider>();
     slider.SetFontSize(TLumoOnScreenMenu::ItemsFontSize);
+    slider.SetHeight(TLumoOnScreenMenu::SliderHeight);
     slider.SetMin(min);
     slider.SetMax(max);
     slider.SetValue(value);

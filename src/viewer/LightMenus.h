@@ -29,8 +29,10 @@ class TX3DNode;
 /// The look that the editor's menus share, at the top left of the window below the toolbar.
 class TLumoOnScreenMenu : public TTarnOnScreenMenu {
 public:
-    /// Smaller than the theme's, so that the longest menu fits a window of the default size.
+    /// Smaller than the theme's, so that the longest menu, of a spot light, fits a window of the default size on a
+    /// small screen, above the status text.
     static constexpr float ItemsFontSize = 16;
+    static constexpr float SliderHeight = 22;
 
     explicit TLumoOnScreenMenu(TLightsEditor& editor);
 

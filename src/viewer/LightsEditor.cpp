@@ -10,6 +10,7 @@
 #include "renderer/Scene.h"
 #include "transform/camera/Camera.h"
 #include "ui/Container.h"
+#include "viewer/InternalScene.h"
 #include "viewer/LightMenus.h"
 #include "viewer/ViewerImages.h"
 #include "viewport/Viewport.h"
@@ -155,11 +156,7 @@ void TLightsEditor::InitializeGizmo()
 {
     const TTarnImage& image = ViewerImage(TViewerImage::Light_gizmo);
     const float size = ViewportLargerBox().AverageSize() / 50;
-    FGizmo = std::make_unique<TTarnScene>();
-    FGizmo->Collides = false;
-    FGizmo->Pickable = false;
-    FGizmo->CastShadows = false;
-    FGizmo->InternalExcludeFromParentBoundingVolume = true;
+    FGizmo = std::make_unique<TInternalScene>();
     FGizmo->Load(GizmoGraph(image, size));
     // The billboard turns by events.
     FGizmo->SetProcessEvents(true);

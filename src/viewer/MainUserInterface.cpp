@@ -47,6 +47,13 @@ void UseViewerLookForButtons()
     }
 }
 
+// The toolbar's buttons are drawn smaller in a narrow window, but no smaller than this.
+constexpr float MinToolbarScale = 0.6f;
+constexpr float DefaultImageMargin = 10;
+constexpr float DefaultPaddingHorizontal = 10;
+/// From the right edge of the window to the donate button, and from it to the toolbar.
+constexpr float DonateMargin = 5;
+
 } // namespace
 
 TMainUserInterface::TMainUserInterface(TViewer& viewer)
@@ -179,7 +186,7 @@ void TMainUserInterface::AssignImages(bool doubled)
     const float imageScale = doubled ? 0.5f : 1;
     const auto give = [&](TTarnButton& button, TViewerImage image) {
         button.Image().SetImage(&ViewerImage(image, doubled));
-        button.SetImageScale(imageScale);
+        button.SetImageScale(imageScale * FToolbarScale);
     };
     give(ButtonOpen, TViewerImage::Open);
     give(ButtonScreenshot, TViewerImage::Screenshot);
@@ -212,6 +219,43 @@ void TMainUserInterface::AssignImages(bool doubled)
         .SetImage(&ViewerImage(TViewerImage::Panel));
 }
 
+std::vector<TTarnButton*> TMainUserInterface::ToolbarButtons() const
+{
+    std::vector<TTarnButton*> buttons{&ButtonOpen, &ButtonCollisions, &ButtonScreenshot, &ButtonAnimations,
+                                      &ButtonWarnings};
+    for (const auto& button : NavigationButtons)
+        buttons.push_back(button.get());
+    return buttons;
+}
+
+void TMainUserInterface::SetToolbarScale(float scale)
+{
+    FToolbarScale = scale;
+    const float imageScale = FImagesDoubled.value_or(false) ? 0.5f : 1;
+    for (TTarnButton* button : ToolbarButtons()) {
+        button->SetFontScale(scale);
+        // The collisions button has no image, only the room of one.
+        button->SetImageScale(button == &ButtonCollisions ? scale : imageScale * scale);
+        button->SetImageMargin(DefaultImageMargin * scale);
+        button->SetPaddingHorizontal(DefaultPaddingHorizontal * scale);
+    }
+}
+
+void TMainUserInterface::FitToolbar()
+{
+    if (!ToolbarPanel.Exists())
+        return;
+    // The donate button keeps its place at the top right, with the margin it has from the window's edge.
+    const float room = FRoot.EffectiveWidth() - ButtonDonate.EffectiveWidth() - DonateMargin;
+    if (room == FFittedRoom && ToolbarHorizGroup.EffectiveWidth() == FFittedWidth)
+        return;
+    SetToolbarScale(1);
+    for (int step = 1; ToolbarHorizGroup.EffectiveWidth() > room && FToolbarScale > MinToolbarScale; ++step)
+        SetToolbarScale(std::max(1 - 0.05f * static_cast<float>(step), MinToolbarScale));
+    FFittedRoom = room;
+    FFittedWidth = ToolbarHorizGroup.EffectiveWidth();
+}
+
 void TMainUserInterface::EveryFrame()
 {
     AssignImages(FRoot.UIScale() >= 1.5f);
@@ -219,7 +263,9 @@ void TMainUserInterface::EveryFrame()
     if (FViewer.SceneWarnings.TakeChanged())
         UpdateButtonWarnings();
     UpdateNavigationButtons();
-    // The window or the buttons may have changed their size.
+    // The window or the buttons may have changed their size: first the buttons shrink, and when even that is not
+    // enough, the donate button goes.
+    FitToolbar();
     ButtonDonate.SetExists(ToolbarPanel.Exists() && DonateFits());
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace tarn {
 
@@ -62,9 +63,18 @@ private:
     void AssignImages(bool doubled);
     /// Whether the toolbar leaves room for the donate button beside it.
     bool DonateFits() const;
+    /// The toolbar's buttons, to draw them smaller.
+    std::vector<TTarnButton*> ToolbarButtons() const;
+    void SetToolbarScale(float scale);
+    /// Draws the toolbar's buttons as large as the window leaves room for beside the donate button, down to a limit.
+    void FitToolbar();
     void EveryFrame();
 
     std::optional<bool> FImagesDoubled;
+    float FToolbarScale = 1;
+    /// What the toolbar was last fitted to: the room and the width that it took.
+    float FFittedRoom = -1;
+    float FFittedWidth = -1;
 };
 
 } // namespace tarn

@@ -68,6 +68,7 @@ TShadowsMenu::TShadowsMenu(TLightsEditor& editor, TAbstractPunctualLightNode& li
     const TGeneratedShadowMapNode* map = light.DefaultShadowMap();
     SliderMapSizeExponent = &Create<TTarn2ExponentSlider>();
     SliderMapSizeExponent->SetFontSize(ItemsFontSize);
+    SliderMapSizeExponent->SetHeight(SliderHeight);
     SliderMapSizeExponent->SetMin(4);
     SliderMapSizeExponent->SetMax(13);
     SliderMapSizeExponent->SetValue(MapSizeExponent(map));

@@ -86,6 +86,7 @@ TViewer::~TViewer()
 bool TViewer::Open()
 {
     Window.Open(RetryOpen);
+    FOpenedMultiSampling = Window.Requirements.MultiSampling;
     if (!Options.Url) {
         LoadWelcomeScene();
         return true;

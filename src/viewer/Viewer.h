@@ -125,6 +125,8 @@ private:
     void AttributesSaveToConfig() const;
 
     TSubscription FWarnings;
+    /// Those of the context open now: the anti-aliasing chosen in the menu waits for the next opening.
+    uint32_t FOpenedMultiSampling = 1;
 };
 
 } // namespace tarn

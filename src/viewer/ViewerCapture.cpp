@@ -20,13 +20,13 @@ namespace {
 /// keeps an alpha channel, and it makes the viewports leave their background undrawn meanwhile.
 class TCaptureTarget {
 public:
-    TCaptureTarget(const TTarnWindow& window, TViewports& viewports, bool transparent)
+    TCaptureTarget(const TTarnWindow& window, uint32_t multiSampling, TViewports& viewports, bool transparent)
         : Target(window.Width(), window.Height()), FViewports(viewports)
     {
         Target.Buffer = TGLRenderToTextureBuffer::tbNone;
         Target.ColorBufferAlpha = transparent;
         Target.Stencil = window.Requirements.StencilBits > 0;
-        Target.MultiSampling = window.Requirements.MultiSampling;
+        Target.MultiSampling = multiSampling;
         Target.GLContextOpen();
         Target.RenderBegin();
         FViewports.SetTransparent(transparent);
@@ -76,7 +76,7 @@ std::unique_ptr<TTarnImage> TViewer::CaptureScreen(bool transparent)
         return SaveScreen_NoFlush(CaptureImageClass(false), Window.Rect(), Window.SaveScreenBuffer());
     }
 
-    TCaptureTarget capture(Window, Viewports, true);
+    TCaptureTarget capture(Window, FOpenedMultiSampling, Viewports, true);
     Window.Container().EventBeforeRender();
     // Transparent viewports clear no colour of their own.
     RenderContext->Clear({TClearBuffer::cbColor}, {0, 0, 0, 0});
@@ -102,7 +102,7 @@ void TViewer::ScreenShotImage(std::string title, bool transparent)
 
 void TViewer::MakeAllScreenShotsFBO(bool transparent)
 {
-    TCaptureTarget capture(Window, Viewports, transparent);
+    TCaptureTarget capture(Window, FOpenedMultiSampling, Viewports, transparent);
     MakeAllScreenShots(CaptureImageClass(transparent), capture.Target, transparent);
 }
 

@@ -67,6 +67,26 @@ TEST_F(EventsHandler, RunsTheCommandOfAnItemAndRefusesAnUnknownOne)
     EXPECT_ERROR(Viewer.EventsHandler.RunCommand(7), EInternalError, "not impl menu item 7");
 }
 
+TEST_F(EventsHandler, EveryItemOfEveryMenuHasACommand)
+{
+    // Also the sub-menus that other parts of the program make: viewpoints, screen effects, fill modes and the rest.
+    Load("#X3D V3.2 utf8\nPROFILE Interchange\nViewpoint { } ViewpointGroup { children Viewpoint { } }");
+    std::vector<int> missing;
+    size_t items = 0;
+    Window.MainMenu()->FindItem([&](const TMenuItem& item) {
+        // The window's own item switches full screen without the program.
+        if (!dynamic_cast<const TMenuItemToggleFullScreen*>(&item)) {
+            ++items;
+            if (!Viewer.EventsHandler.HasCommand(item.IntData))
+                missing.push_back(item.IntData);
+        }
+        return false;
+    });
+    EXPECT_GT(items, 150u);
+    // Those that act on the selected triangle come with the selection.
+    EXPECT_THAT(missing, testing::IsSubsetOf({4100, 36, 37, 730, 710, 711, 715, 716, 717, 100, 171, 172}));
+}
+
 TEST_F(EventsHandler, MenuNumbersReachTheirCommands)
 {
     const TMenu& menu = *Window.MainMenu();

@@ -247,6 +247,19 @@ TEST_F(LightsEditor, SpotLightsTurnWhereTheUserSays)
     EXPECT_EQ(spot.Direction(), TVector3(0, -1, 0));
 }
 
+TEST_F(LightsEditor, TheLongestMenuFitsAWindowOfASmallScreenAboveTheStatus)
+{
+    // What the window takes of a screen 800 pixels high, less its menu bar.
+    Window.SetHeight(620);
+    Window.Container().EventResize();
+    OpenEditor();
+    Click("Düzenle 1: SpotLight(Spot)");
+    Window.Container().EventUpdate();
+    const TFloatRectangle menu = Shown().RenderRect();
+    const TFloatRectangle status = Viewer.Interface.StatusText.RenderRect();
+    EXPECT_GT(menu.Bottom, status.Top()) << menu.Bottom << " " << status.Top();
+}
+
 TEST_F(LightsEditor, NarrowingAVrml1SpotLightDarkensItsRim)
 {
     Load(R"(#VRML V1.0 ascii

@@ -72,6 +72,30 @@ TEST_F(MainUserInterface, HiddenToolbarKeepsTheWarningsButtonAtTheTopRight)
     EXPECT_EQ(&group.Controls(group.ControlsCount() - 2), &ui.ButtonAnimations);
 }
 
+TEST_F(MainUserInterface, ToolbarKeepsClearOfTheDonateButtonInANarrowWindow)
+{
+    Window.Visible = false;
+    Window.SetWidth(1024);
+    Window.SetHeight(640);
+    TViewer viewer(Window, {});
+    viewer.Open();
+    TMainUserInterface& ui = viewer.Interface;
+    for (int i = 0; i < 100; ++i)
+        WritelnWarning("", "Unknown node");
+    Window.Container().EventUpdate();
+    ASSERT_TRUE(ui.ButtonWarnings.Exists());
+    EXPECT_LE(ui.ToolbarHorizGroup.RenderRect().Right(), ui.ButtonDonate.RenderRect().Left);
+    EXPECT_LT(ui.ButtonAnimations.FontScale(), 1);
+
+    // A wide window has them at their size.
+    Window.SetWidth(1600);
+    Window.Container().EventResize();
+    Window.Container().EventUpdate();
+    EXPECT_EQ(ui.ButtonAnimations.FontScale(), 1);
+    EXPECT_EQ(ui.NavigationButtons[0]->PaddingHorizontal(), 10);
+    EXPECT_LE(ui.ToolbarHorizGroup.RenderRect().Right(), ui.ButtonDonate.RenderRect().Left);
+}
+
 TEST_F(MainUserInterface, NavigationButtonsChooseForEveryViewportAndShowTheChoice)
 {
     TViewer viewer(Window, {});
@@ -155,9 +179,9 @@ TEST_F(MainUserInterface, AModelThatCannotBeReadKeepsTheWarningsOfTheOneShown)
     EXPECT_EQ(viewer.SceneUrl, model);
 }
 
-TEST_F(MainUserInterface, TheDonateButtonGivesWayToANarrowToolbar)
+TEST_F(MainUserInterface, TheDonateButtonGivesWayOnlyWhereTheToolbarCannotShrinkEnough)
 {
-    for (const auto& [width, shown] : {std::pair(1024, false), {1600, true}}) {
+    for (const auto& [width, shown] : {std::pair(400, false), {1024, true}, {1600, true}}) {
         TTarnWindow window;
         window.Visible = false;
         window.SetWidth(width);

@@ -166,7 +166,11 @@ bool TTarnWalkNavigation::FallStep(float secondsPassed)
     const float step = std::min(FMoveSpeed * FMoveVerticalSpeed * FFallSpeed * secondsPassed, AboveHeight() - target);
     TTarnCamera& camera = Camera();
     const TVector3 before = camera.Translation();
-    if (!Move(GravityUpLocal() * -step, true, false) || camera.Translation() == before) {
+    const TVector3 move = GravityUpLocal() * -step;
+    const TVector3 after = before + move;
+    // Over nothing the speed grows for ever; the fall ends where the camera's numbers would overflow.
+    const bool finite = TVector3::All([&](int axis) { return std::isfinite(after[axis]); });
+    if (!finite || !Move(move, true, false) || camera.Translation() == before) {
         FFalling = false;
         return false;
     }

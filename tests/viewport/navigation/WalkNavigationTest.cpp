@@ -36,6 +36,18 @@ TEST_F(WalkNavigation, FallsToThePreferredHeightAndReportsTheFall)
     EXPECT_NEAR(falls[0], 3.3f, 0.15f);
 }
 
+TEST_F(WalkNavigation, FallingIntoNothingNeverLeavesTheNumbers)
+{
+    Load(Floor());
+    LookFrom({50, 5, 0});
+    // The speed grows some fiftyfold each second; half a minute would overflow any float.
+    Run(30);
+    const TVector3 position = Camera().Translation();
+    EXPECT_TRUE(std::isfinite(position.Y)) << position.Y;
+    EXPECT_LT(position.Y, -1e30f);
+    EXPECT_TRUE(TVector3::All([&](int axis) { return std::isfinite(Camera().Direction()[axis]); }));
+}
+
 TEST_F(WalkNavigation, StandingStillSettlesAtTheBottomOfTheHeadBobbing)
 {
     Load(Floor());
