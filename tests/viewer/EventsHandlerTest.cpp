@@ -83,8 +83,7 @@ TEST_F(EventsHandler, EveryItemOfEveryMenuHasACommand)
         return false;
     });
     EXPECT_GT(items, 150u);
-    // Those that act on the selected triangle come with the selection.
-    EXPECT_THAT(missing, testing::IsSubsetOf({4100, 36, 37, 730, 710, 711, 715, 716, 717, 100, 171, 172}));
+    EXPECT_THAT(missing, testing::IsEmpty());
 }
 
 TEST_F(EventsHandler, MenuNumbersReachTheirCommands)
