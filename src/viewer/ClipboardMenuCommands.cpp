@@ -17,18 +17,19 @@ namespace {
 
 std::string Vector3ToCode(const TVector3& v)
 {
-    return FormatDot("Vector3({:.2f}, {:.2f}, {:.2f})", v.X, v.Y, v.Z);
+    return FormatDot("Vector3({:.2f}f, {:.2f}f, {:.2f}f)", v.X, v.Y, v.Z);
 }
 
+/// Code that gives a viewport named `viewport` this camera.
 void PrintCameraSettingsCode(TViewer& viewer)
 {
     const TTarnCamera& camera = *viewer.MainViewport.Camera();
     const TViewVectors view = camera.WorldView();
     MessageReport(viewer, "// Set camera vectors using Tarn Game Engine.\r\n"
-                          "Viewport.Camera.SetWorldView(\r\n  " +
+                          "viewport.Camera()->SetWorldView({\r\n  " +
                               Vector3ToCode(view.Translation) + ", // position\r\n  " + Vector3ToCode(view.Direction) +
-                              ", // direction\r\n  " + Vector3ToCode(view.Up) + "  // up (current)\r\n);\r\n" +
-                              "Viewport.Camera.GravityUp := " + Vector3ToCode(camera.GravityUp()) + ";");
+                              ", // direction\r\n  " + Vector3ToCode(view.Up) + "  // up (current)\r\n});\r\n" +
+                              "viewport.Camera()->SetGravityUp(" + Vector3ToCode(camera.GravityUp()) + ");");
 }
 
 /// Three numbers, each in its shortest form.

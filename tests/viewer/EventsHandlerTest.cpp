@@ -9,6 +9,7 @@
 #include "support/Errors.h"
 #include "support/TemporaryFolder.h"
 #include "transform/Register.h"
+#include "transform/camera/Camera.h"
 #include "ui/Register.h"
 #include "ui/text/Clipboard.h"
 #include "viewer/Viewer.h"
@@ -262,8 +263,29 @@ PROFILE Interchange
 Transform { translation 1.5 0 0 children Shape { geometry Box { size 2 4 0.5 } } })");
     EXPECT_THAT(report(109), testing::AllOf(testing::HasSubstr("  translation 1.5 0 0\r\n"),
                                             testing::EndsWith("      size 2 4 0.5\r\n    } } }\r\n")));
-    EXPECT_THAT(report(104),
-                testing::ContainsRegex(R"(Viewport\.Camera\.GravityUp := Vector3\(0\.00, 1\.00, 0\.00\);)"));
+
+    // The camera as code, which the lines after it are, given another viewport.
+    TTarnCamera& camera = *Viewer.MainViewport.Camera();
+    camera.SetWorldView({{1.5f, -2, 10}, {0, 0, -1}, {0, 1, 0}});
+    camera.SetGravityUp({0, 0, 1});
+    EXPECT_EQ(report(104), "// Set camera vectors using Tarn Game Engine.\r\n"
+                           "viewport.Camera()->SetWorldView({\r\n"
+                           "  Vector3(1.50f, -2.00f, 10.00f), // position\r\n"
+                           "  Vector3(0.00f, 0.00f, -1.00f), // direction\r\n"
+                           "  Vector3(0.00f, 1.00f, 0.00f)  // up (current)\r\n"
+                           "});\r\n"
+                           "viewport.Camera()->SetGravityUp(Vector3(0.00f, 0.00f, 1.00f));\r\n");
+    TTarnViewport& viewport = *Viewer.Viewports.Extra()[0];
+    // Set camera vectors using Tarn Game Engine.
+    viewport.Camera()->SetWorldView({
+        Vector3(1.50f, -2.00f, 10.00f), // position
+        Vector3(0.00f, 0.00f, -1.00f),  // direction
+        Vector3(0.00f, 1.00f, 0.00f)    // up (current)
+    });
+    viewport.Camera()->SetGravityUp(Vector3(0.00f, 0.00f, 1.00f));
+    EXPECT_EQ(viewport.Camera()->WorldView(), camera.WorldView());
+    EXPECT_EQ(viewport.Camera()->GravityUp(), camera.GravityUp());
+
     // A closed box has no border edges.
     EXPECT_THAT(report(129), testing::HasSubstr("Detected border edges: 0."));
     EXPECT_THAT(report(131), testing::StartsWith("Marlo3D — 3D Model Görüntüleyici\r\n"));
