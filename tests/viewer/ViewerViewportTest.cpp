@@ -1,8 +1,11 @@
+#include "base/Guards.h"
+#include "base/time/Profiler.h"
 #include "scene/shapes/Shape.h"
 #include "support/TemporaryFolder.h"
 #include "ui/text/Clipboard.h"
 #include "viewer/ViewerFixture.h"
 #include "viewer/WriteModel.h"
+#include "viewport/navigation/WalkNavigation.h"
 #include "window/backend/WindowEvents.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
@@ -304,6 +307,60 @@ TEST_F(ViewerViewport, KeepsTheLastWalkingViewForExamining)
     Application().ProcessAllMessages();
     ASSERT_TRUE(Viewer.WalkFrustum);
     EXPECT_EQ(Viewer.WalkFrustum->Planes, walking.Planes);
+}
+
+TEST_F(ViewerViewport, BuildsTheOctreesOfTrianglesAtTheFirstQuery)
+{
+    Profiler().Enabled = true;
+    const TScopeExit disable([] { Profiler().Enabled = false; });
+    const auto built = [] { return Profiler().Summary().find("Creating octree for shape") != std::string::npos; };
+    Show(TwoFaces);
+    ASSERT_TRUE(Viewer.Scene.Collides);
+    Capture();
+    EXPECT_FALSE(built());
+    RightClick();
+    EXPECT_NE(Viewer.Selection.Item(), nullptr);
+    EXPECT_TRUE(built());
+}
+
+/// The first control of that name, among the window's and theirs.
+TTarnUserInterface* FindControl(TControlSpan controls, std::string_view name)
+{
+    for (TTarnUserInterface* control : controls) {
+        if (control->Name() == name)
+            return control;
+        if (TTarnUserInterface* found = FindControl(control->Controls(), name))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(ViewerViewport, ShowsTheSpeedThatTheWheelSetsWhileLookingAround)
+{
+    Show("NavigationInfo { type \"WALK\" } Shape { geometry Box { } }");
+    TTarnUserInterface* label = FindControl(Window.Controls().Items(), "LabelMoveSpeedContainer");
+    ASSERT_NE(label, nullptr);
+    const TTarnWalkNavigation& walk = *Viewer.MainViewport.WalkNavigation(false);
+    const float speed = walk.MoveSpeed();
+
+    // Looking around takes the pointer lock, and with it the first look at every press.
+    const TPixelPosition middle{Window.Width() / 2, Window.Height() / 2};
+    Window.Post(TFocusEvent{true});
+    Window.Post(TMouseMoveEvent{middle});
+    Window.Post(TMouseButtonEvent{middle, TTarnMouseButton::buttonRight, true});
+    Application().ProcessAllMessages();
+    Application().ProcessAllMessages();
+    ASSERT_EQ(Window.Container().PointerLock().Controller(), &walk);
+    Window.Post(TMouseWheelEvent{1});
+    Application().ProcessAllMessages();
+    Application().ProcessAllMessages();
+    EXPECT_GT(walk.MoveSpeed(), speed);
+    EXPECT_TRUE(label->Exists());
+
+    // The label goes with the walking.
+    Viewer.EventsHandler.RunCommand(1300);
+    Application().ProcessAllMessages();
+    EXPECT_FALSE(label->Exists());
 }
 
 } // namespace
