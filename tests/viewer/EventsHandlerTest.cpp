@@ -216,6 +216,28 @@ TEST_F(EventsHandler, NonConvexFacesOfVRML1GetAHintEachTime)
     EXPECT_EQ(NodeCast<TShapeHintsNode_1>(Root().Children()[2]), nullptr);
 }
 
+TEST_F(EventsHandler, RemovesThePlaceholdersOfGameLevels)
+{
+    Window.Visible = false;
+    Viewer.Open();
+    Load(R"(#X3D V3.2 utf8
+PROFILE Interchange
+DEF OB_Waypoint1 Group { }
+DEF sector_2 Group { }
+DEF PlayerStart Group { }
+DEF playerstart Group { }
+DEF OB_Item_Key Group { }
+DEF Item_Key Group { children DEF Lamp Group { } }
+DEF Room Group { children [ DEF marker_1 Group { } DEF Table Group { } ] })");
+    Type("\r");
+    Viewer.EventsHandler.RunCommand(38);
+    // Prefixes whatever their case, some also after "OB_"; whole names only as written.
+    for (const char* name : {"OB_Waypoint1", "sector_2", "PlayerStart", "Item_Key", "Lamp", "marker_1"})
+        EXPECT_EQ(TryFindNodeByName(Root(), TX3DNode::ClassInfo, name), nullptr) << name;
+    for (const char* name : {"playerstart", "OB_Item_Key", "Room", "Table"})
+        EXPECT_NE(TryFindNodeByName(Root(), TX3DNode::ClassInfo, name), nullptr) << name;
+}
+
 TEST_F(EventsHandler, PromptsKeepSizesAndLimitsInRange)
 {
     Window.Visible = false;
