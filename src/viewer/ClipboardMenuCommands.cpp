@@ -1,5 +1,6 @@
 #include "base/Errors.h"
 #include "base/text/Format.h"
+#include "base/text/Strings.h"
 #include "base/url/Uri.h"
 #include "glbase/textures/TextureMemoryProfiler.h"
 #include "scene/spatial/ShapeOctree.h"
@@ -171,8 +172,9 @@ constexpr TMenuCommand Commands[] = {
 
 void MessageReport(TViewer& viewer, const std::string& text)
 {
+    // Lines on the clipboard end as on a terminal.
     if (MessageChoice(viewer.Window, text, {"Panoya Kopyala (Ctrl + C)", "Kapat (Enter)"}, U"\x03\r") == 3)
-        Clipboard().SetAsText(text + "\r\n");
+        Clipboard().SetAsText(StringReplaceAll(text, "\r\n", "\n") + "\n");
 }
 
 std::span<const TMenuCommand> ClipboardMenuCommands()

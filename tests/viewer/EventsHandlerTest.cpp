@@ -277,26 +277,26 @@ TEST_F(EventsHandler, ReportsGoToTheClipboardWithDotsForDecimals)
     };
 
     // The welcome scene has no URL.
-    EXPECT_THAT(report(105), testing::HasSubstr(" \"\" \"-rt.png\" \\\r\n"));
+    EXPECT_THAT(report(105), testing::HasSubstr(" \"\" \"-rt.png\" \\\n"));
     EXPECT_THAT(report(121), testing::StartsWith("\"\" sahne bilgisi:"));
 
     Load(R"(#X3D V3.2 utf8
 PROFILE Interchange
 Transform { translation 1.5 0 0 children Shape { geometry Box { size 2 4 0.5 } } })");
-    EXPECT_THAT(report(109), testing::AllOf(testing::HasSubstr("  translation 1.5 0 0\r\n"),
-                                            testing::EndsWith("      size 2 4 0.5\r\n    } } }\r\n")));
+    EXPECT_THAT(report(109), testing::AllOf(testing::HasSubstr("  translation 1.5 0 0\n"),
+                                            testing::EndsWith("      size 2 4 0.5\n    } } }\n")));
 
     // The camera as code, which the lines after it are, given another viewport.
     TTarnCamera& camera = *Viewer.MainViewport.Camera();
     camera.SetWorldView({{1.5f, -2, 10}, {0, 0, -1}, {0, 1, 0}});
     camera.SetGravityUp({0, 0, 1});
-    EXPECT_EQ(report(104), "// Set camera vectors using Tarn Game Engine.\r\n"
-                           "viewport.Camera()->SetWorldView({\r\n"
-                           "  Vector3(1.50f, -2.00f, 10.00f), // position\r\n"
-                           "  Vector3(0.00f, 0.00f, -1.00f), // direction\r\n"
-                           "  Vector3(0.00f, 1.00f, 0.00f)  // up (current)\r\n"
-                           "});\r\n"
-                           "viewport.Camera()->SetGravityUp(Vector3(0.00f, 0.00f, 1.00f));\r\n");
+    EXPECT_EQ(report(104), "// Set camera vectors using Tarn Game Engine.\n"
+                           "viewport.Camera()->SetWorldView({\n"
+                           "  Vector3(1.50f, -2.00f, 10.00f), // position\n"
+                           "  Vector3(0.00f, 0.00f, -1.00f), // direction\n"
+                           "  Vector3(0.00f, 1.00f, 0.00f)  // up (current)\n"
+                           "});\n"
+                           "viewport.Camera()->SetGravityUp(Vector3(0.00f, 0.00f, 1.00f));\n");
     TTarnViewport& viewport = *Viewer.Viewports.Extra()[0];
     // Set camera vectors using Tarn Game Engine.
     viewport.Camera()->SetWorldView({
@@ -310,7 +310,7 @@ Transform { translation 1.5 0 0 children Shape { geometry Box { size 2 4 0.5 } }
 
     // A closed box has no border edges.
     EXPECT_THAT(report(129), testing::HasSubstr("Detected border edges: 0."));
-    EXPECT_THAT(report(131), testing::StartsWith("Marlo3D — 3D Model Görüntüleyici\r\n"));
+    EXPECT_THAT(report(131), testing::StartsWith("Marlo3D — 3D Model Görüntüleyici\n"));
     // A model of no file cannot be opened again.
     EXPECT_FALSE(Window.MainMenu()->FindItem([](const TMenuItem& item) { return item.IntData == 15; })->Enabled());
 }

@@ -168,7 +168,7 @@ TEST_F(ViewerViewport, OnlyCtrlWithTheRightButtonOverATriangleSelects)
     RightClick();
     EXPECT_EQ(Viewer.Selection.Item(), nullptr);
     EXPECT_FALSE(Enabled(171));
-    EXPECT_EQ(Report(171), "Hiçbir şey seçili değil.\r\n");
+    EXPECT_EQ(Report(171), "Hiçbir şey seçili değil.\n");
 }
 
 TEST_F(ViewerViewport, NeedsCollisionsToPick)
@@ -245,10 +245,9 @@ DEF Above PointLight { location 0 0 3 })");
     ASSERT_NE(Viewer.Selection.Item(), nullptr);
     const std::string report = Report(172);
     EXPECT_THAT(report, testing::StartsWith("Seçili nesnede toplam 2 ışık etkin:"));
-    EXPECT_THAT(report,
-                HasSubstr("\r\n\r\nIşık 0: PointLight(Right): hayır, bu ışığı (2 -1 0), (2 1 0), (2 1 1) üçgeni "
-                          "(/Wall/IndexedFaceSet şeklinden) engelliyor."));
-    EXPECT_THAT(report, HasSubstr("\r\n\r\nIşık 1: PointLight(Above): evet, ışığı engelleyen nesne yok; seçili noktayı "
+    EXPECT_THAT(report, HasSubstr("\n\nIşık 0: PointLight(Right): hayır, bu ışığı (2 -1 0), (2 1 0), (2 1 1) üçgeni "
+                                  "(/Wall/IndexedFaceSet şeklinden) engelliyor."));
+    EXPECT_THAT(report, HasSubstr("\n\nIşık 1: PointLight(Above): evet, ışığı engelleyen nesne yok; seçili noktayı "
                                   "aydınlatıyor."));
 }
 
