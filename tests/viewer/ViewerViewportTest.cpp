@@ -261,11 +261,24 @@ TEST_F(ViewerViewport, IsDrawnOnScreenButNotInScreenshots)
     };
     RightClick();
     ASSERT_NE(Viewer.Selection.Item(), nullptr);
+    // Without the toolbar and the status text over the corners.
+    Viewer.EventsHandler.RunCommand(122);
     Window.Invalidate();
     Application().ProcessAllMessages();
-    // The blue of the front side, over black.
-    EXPECT_GT(middle(*Window.SaveScreen()).Z, 80);
-    EXPECT_LT(middle(*Viewer.CaptureScreen(false)).Z, 10);
+    // The blue of the front side, over black, and the corners of the shape's box in the blue of the selection.
+    const std::unique_ptr<TTarnImage> screen = Window.SaveScreen();
+    EXPECT_GT(middle(*screen).Z, 80);
+    const auto markers = [](const TTarnImage& image) {
+        size_t count = 0;
+        for (uint32_t y = 0; y < image.Height(); ++y)
+            for (uint32_t x = 0; x < image.Width(); ++x)
+                count += ColorAt(image, x, y) == TVector3Byte(51, 51, 255);
+        return count;
+    };
+    EXPECT_GT(markers(*screen), 10u);
+    const std::unique_ptr<TTarnImage> screenshot = Viewer.CaptureScreen(false);
+    EXPECT_LT(middle(*screenshot).Z, 10);
+    EXPECT_EQ(markers(*screenshot), 0u);
 }
 
 TEST_F(ViewerViewport, PointsAHandAtSensorsAndLaysOutViewportsAfterAResize)
