@@ -281,6 +281,26 @@ TEST_F(ViewerViewport, IsDrawnOnScreenButNotInScreenshots)
     EXPECT_EQ(markers(*screenshot), 0u);
 }
 
+TEST_F(ViewerViewport, DrawsShadowsGreyInTheSingleColourFillModes)
+{
+    Show(R"(NavigationInfo { headlight FALSE }
+DirectionalLight { direction 0 0 -1 global TRUE shadowVolumes TRUE shadowVolumesMain TRUE }
+Shape { geometry Rectangle2D { size 20 20 } appearance Appearance { material Material { } } }
+Transform { translation 2 0 3 children Shape { geometry Box { size 1 1 1 } appearance Appearance { material Material { } } } })");
+    // The viewport fills the window.
+    Viewer.EventsHandler.RunCommand(122);
+    Viewer.EventsHandler.RunCommand(504);
+    TLumoViewport& viewport = Viewer.MainViewport;
+    viewport.Camera()->SetWorldView({{-2, 0, 14}, {0, 0, -1}, {0, 1, 0}});
+    const std::unique_ptr<TTarnImage> frame = Capture();
+    const auto colorAt = [&](const TVector3& point) {
+        const TVector2 pixel = viewport.PositionFromWorld(point);
+        return ColorAt(*frame, int(pixel.X), int(pixel.Y));
+    };
+    EXPECT_EQ(colorAt({-2, 0, 0}), TVector3Byte(255, 255, 255));
+    EXPECT_EQ(colorAt({1.7f, 0, 0}), TVector3Byte(128, 128, 128));
+}
+
 TEST_F(ViewerViewport, PointsAHandAtSensorsAndLaysOutViewportsAfterAResize)
 {
     Show("Group { children [ TouchSensor { } Shape { geometry Box { } } ] }");
