@@ -24,6 +24,7 @@
 #include "x3d/load/LoadSave.h"
 #include "x3d/nodes/geometry3d/BoxNode.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/geometry3d/PrimitiveNodes.h"
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/networking/InlineNode.h"
 #include "x3d/nodes/rendering/NormalNode.h"
@@ -254,6 +255,11 @@ DEF Sphere Shape { geometry Sphere { } })");
     Viewer.EventsHandler.RunCommand(2000);
     EXPECT_EQ(ApplicationProperties().LimitFPS, 0);
     ApplicationProperties().LimitFPS = 120;
+
+    // An empty name would match every node that has none: the query waits for a name, or for a cancel.
+    Type("\r\x1b");
+    Viewer.EventsHandler.RunCommand(34);
+    EXPECT_NE(TryFindNode(Root(), TSphereNode::ClassInfo), nullptr);
 
     // The name is matched with its case; the count is reported.
     Type("Box*\r\r");
