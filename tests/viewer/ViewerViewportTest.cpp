@@ -1,6 +1,7 @@
 #include "base/Guards.h"
 #include "base/time/Profiler.h"
 #include "scene/shapes/Shape.h"
+#include "scene/shapes/ShapeTreeGroups.h"
 #include "support/TemporaryFolder.h"
 #include "ui/text/Clipboard.h"
 #include "viewer/ViewerFixture.h"
@@ -144,6 +145,16 @@ TEST_F(ViewerViewport, PickedTriangleIsEditedAndSaved)
     EXPECT_FALSE(Find<TShapeNode>("Quad").Visible());
     EXPECT_THAT(Find<TIndexedFaceSetNode>("Faces").CoordIndex(), testing::ElementsAre(0, 1, 2, 3, -1));
     EXPECT_NE(TryFindNode(*Viewer.Scene.RootNode(), TUnlitMaterialNode::ClassInfo), nullptr);
+
+    // Removing the shape takes the selection with it.
+    Show(TwoFaces);
+    RightClick();
+    ASSERT_NE(Viewer.Selection.Item(), nullptr);
+    Viewer.EventsHandler.RunCommand(36);
+    Application().ProcessAllMessages();
+    EXPECT_EQ(Viewer.Selection.Item(), nullptr);
+    EXPECT_EQ(TryFindNodeByName(*Viewer.Scene.RootNode(), TShapeNode::ClassInfo, "Quad"), nullptr);
+    EXPECT_EQ(Viewer.Scene.Shapes().ShapesCount(), 0u);
 }
 
 TEST_F(ViewerViewport, OnlyCtrlWithTheRightButtonOverATriangleSelects)
