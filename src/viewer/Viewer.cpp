@@ -5,8 +5,11 @@
 #include "base/Log.h"
 #include "base/config/Config.h"
 #include "base/url/Uri.h"
+#include "images/Image.h"
 #include "ui/Container.h"
+#include "viewer/ViewerImages.h"
 #include "window/Application.h"
+#include "window/backend/WindowBackend.h"
 #include "window/menu/MenuItem.h"
 
 namespace tarn {
@@ -83,6 +86,8 @@ TViewer::~TViewer()
 bool TViewer::Open()
 {
     Window.Open(RetryOpen);
+    const TTarnImage& icon = ViewerImage(TViewerImage::Icon);
+    Application().Backend().SetIcon(icon.Width(), icon.Height(), {icon.PixelPtr(0, 0), icon.RowSize() * icon.Height()});
     if (!Options.Url) {
         LoadWelcomeScene();
         return true;

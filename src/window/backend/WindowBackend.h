@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 // All that windows need of a platform. A back end may be a module that is loaded at run time and shares no code with
@@ -126,6 +127,9 @@ public:
 
     virtual std::string ClipboardText() { return {}; }
     virtual void SetClipboardText(const std::string&) {}
+
+    /// The picture of all the program's windows: RGBA, four bytes to a pixel, the rows from the bottom up.
+    virtual void SetIcon(uint32_t /*width*/, uint32_t /*height*/, std::span<const uint8_t> /*pixels*/) {}
 };
 
 /// The one function that the desktop module exports. Raises EShortErrorMessage when there is no display.

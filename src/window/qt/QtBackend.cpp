@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QScreen>
 #include <clocale>
 #include <cstdio>
@@ -52,6 +55,12 @@ public:
     }
 
     std::string ClipboardText() override { return QApplication::clipboard()->text().toStdString(); }
+
+    void SetIcon(uint32_t width, uint32_t height, std::span<const uint8_t> pixels) override
+    {
+        const QImage image(pixels.data(), int(width), int(height), int(width) * 4, QImage::Format_RGBA8888);
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image.mirrored())));
+    }
 
     void SetClipboardText(const std::string& text) override
     {
