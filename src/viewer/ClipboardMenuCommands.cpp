@@ -1,5 +1,6 @@
 #include "base/Errors.h"
 #include "base/text/Format.h"
+#include "base/text/Strings.h"
 #include "base/url/Uri.h"
 #include "glbase/textures/TextureMemoryProfiler.h"
 #include "scene/spatial/ShapeOctree.h"
@@ -17,18 +18,19 @@ namespace {
 
 std::string Vector3ToCode(const TVector3& v)
 {
-    return FormatDot("Vector3({:.2f}, {:.2f}, {:.2f})", v.X, v.Y, v.Z);
+    return FormatDot("Vector3({:.2f}f, {:.2f}f, {:.2f}f)", v.X, v.Y, v.Z);
 }
 
+/// Code that gives a viewport named `viewport` this camera.
 void PrintCameraSettingsCode(TViewer& viewer)
 {
     const TTarnCamera& camera = *viewer.MainViewport.Camera();
     const TViewVectors view = camera.WorldView();
     MessageReport(viewer, "// Set camera vectors using Tarn Game Engine.\r\n"
-                          "Viewport.Camera.SetWorldView(\r\n  " +
+                          "viewport.Camera()->SetWorldView({\r\n  " +
                               Vector3ToCode(view.Translation) + ", // position\r\n  " + Vector3ToCode(view.Direction) +
-                              ", // direction\r\n  " + Vector3ToCode(view.Up) + "  // up (current)\r\n);\r\n" +
-                              "Viewport.Camera.GravityUp := " + Vector3ToCode(camera.GravityUp()) + ";");
+                              ", // direction\r\n  " + Vector3ToCode(view.Up) + "  // up (current)\r\n});\r\n" +
+                              "viewport.Camera()->SetGravityUp(" + Vector3ToCode(camera.GravityUp()) + ");");
 }
 
 /// Three numbers, each in its shortest form.
@@ -170,8 +172,9 @@ constexpr TMenuCommand Commands[] = {
 
 void MessageReport(TViewer& viewer, const std::string& text)
 {
+    // Lines on the clipboard end as on a terminal.
     if (MessageChoice(viewer.Window, text, {"Panoya Kopyala (Ctrl + C)", "Kapat (Enter)"}, U"\x03\r") == 3)
-        Clipboard().SetAsText(text + "\r\n");
+        Clipboard().SetAsText(StringReplaceAll(text, "\r\n", "\n") + "\n");
 }
 
 std::span<const TMenuCommand> ClipboardMenuCommands()

@@ -38,7 +38,8 @@ void RemoveNodesWithMatchingName(TViewer& viewer)
         viewer.Window,
         "Input node name to be removed. You can use wildcards (* and ?) in the expression below to match many node "
         "names. The input is case sensitive (like all VRML/X3D).",
-        std::string());
+        // An empty name would match every node that has none, which is most of a model.
+        std::string(), {.MinLength = 1});
     TX3DRootNode* root = viewer.Scene.RootNode();
     if (!pattern || !root)
         return;

@@ -1,3 +1,4 @@
+#include "base/ApplicationProperties.h"
 #include "base/WebAddresses.h"
 #include "base/os/Platform.h"
 #include "base/os/Process.h"
@@ -64,10 +65,12 @@ void About(TViewer& viewer)
                           "- tarn-anim-frames\r\n- OpenInventor (IV)\r\n- 3DS\r\n- MD3\r\n- Wavefront OBJ\r\n"
                           "- Collada\r\n- STL\r\n- PLY\r\n\r\n"
                           "Sürüm 5.3.0 (Marlo3D Türkçe yapımı).\r\n\r\n"
-                          "Tarn Game Engine üzerinde çalışır.\r\n"
-                          "Bu program özgür yazılımdır; koşulları için lisansına bakın.\r\n\r\n"
-                          "Geliştiricileri desteklemek için: Yardım -> Tarn Game Engine'i Destekle.\r\n\r\n"
-                          "Derleyici: " +
+                          "Tarn Game Engine " +
+                              std::string(TarnEngineVersion) +
+                              " üzerinde çalışır.\r\n"
+                              "Bu program özgür yazılımdır; koşulları için lisansına bakın.\r\n\r\n"
+                              "Geliştiricileri desteklemek için: Yardım -> Tarn Game Engine'i Destekle.\r\n\r\n"
+                              "Derleyici: " +
                               SCompilerDescription() +
                               ".\r\nPencere altyapısı: " + std::string(Application().BackendName()) + ".");
 }

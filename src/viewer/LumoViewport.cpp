@@ -1,6 +1,7 @@
 #include "viewer/LumoViewport.h"
 
 #include "glbase/RenderContext.h"
+#include "glbase/RenderOptions.h"
 #include "renderer/Scene.h"
 #include "scene/shapes/Shape.h"
 #include "transform/camera/Camera.h"
@@ -101,6 +102,13 @@ void TLumoViewport::RenderFromView3D(TRenderParams& params)
     FViewer.Visualizations.RenderView(*params.RenderingCamera,
                                       [&] { TTarnAutoNavigationViewport::RenderFromView3D(params); });
     RenderVisualizations(*params.RenderingCamera);
+}
+
+void TLumoViewport::RenderOnePass(TRenderParams& params, const TRenderOnePassParams& passParams)
+{
+    const float solid = passParams.DisableShadowVolumeCastingLights ? 0.5f : 1;
+    FViewer.Scene.RenderOptions().SetSolidColor({solid, solid, solid});
+    TTarnAutoNavigationViewport::RenderOnePass(params, passParams);
 }
 
 TTarnRenderUnlitMesh& TLumoViewport::Mesh()

@@ -28,6 +28,8 @@ public:
 
 protected:
     void RenderFromView3D(TRenderParams& params) override;
+    /// The single-colour fill modes draw what lies in a shadow volume grey, and the rest white.
+    void RenderOnePass(TRenderParams& params, const TRenderOnePassParams& passParams) override;
 
 private:
     /// Over the world and the visualizations, with the depth test and the line width of the scene; the matrix is the

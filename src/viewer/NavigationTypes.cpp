@@ -11,6 +11,8 @@
 #include "viewport/navigation/AutoNavigationViewport.h"
 #include "viewport/navigation/WalkNavigation.h"
 
+#include <utility>
+
 namespace tarn {
 
 TUserNavigationType UserNavigationType(TNavigationType type)
@@ -93,8 +95,13 @@ void TNavigationUi::Update(float secondsPassed, bool& handleInput)
     TTarnUserInterface::Update(secondsPassed, handleInput);
     FTime += secondsPassed;
     TTarnWalkNavigation* walk = FViewport.WalkNavigation(false);
-    if (!walk)
+    if (!walk) {
+        // The speed shown belongs to the walking.
+        if (std::exchange(FMessageStart, std::nullopt))
+            FLabelContainer.SetExists(false);
+        FSpeedOf = nullptr;
         return;
+    }
 
     const bool mouseLook =
         PersistentMouseLook || (Container() && Container()->MousePressed().Contains(TTarnMouseButton::buttonRight));
@@ -113,6 +120,11 @@ void TNavigationUi::Update(float secondsPassed, bool& handleInput)
     if (Container() &&
         (walk->Input_MoveSpeedInc().IsPressed(*Container()) || walk->Input_MoveSpeedDec().IsPressed(*Container())))
         FMessageStart = FTime;
+    // While looking with the mouse the navigation holds the pointer lock, and so takes the wheel before Press sees it.
+    if (mouseLook && FSpeedOf == walk && walk->MoveSpeed() != FSpeed)
+        FMessageStart = FTime;
+    FSpeedOf = mouseLook ? walk : nullptr;
+    FSpeed = walk->MoveSpeed();
 
     if (!FMessageStart)
         return;

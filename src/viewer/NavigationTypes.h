@@ -13,6 +13,7 @@ namespace tarn {
 class TTarnAutoNavigationViewport;
 class TTarnLabel;
 class TTarnRectangleControl;
+class TTarnWalkNavigation;
 class TViewports;
 
 /// The ways of moving that the user chooses from, in the order of the menu and the toolbar.
@@ -66,6 +67,9 @@ private:
     /// Seconds of updates, and that time at the last change of speed.
     double FTime = 0;
     std::optional<double> FMessageStart;
+    /// The speed at the last update that looked with the mouse, and of which navigation; null after any other.
+    const TTarnWalkNavigation* FSpeedOf = nullptr;
+    float FSpeed = 0;
 };
 
 /// Shows which button's way is the current one; with untNone none is pressed.

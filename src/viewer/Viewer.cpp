@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/config/Config.h"
 #include "base/url/Uri.h"
+#include "images/Image.h"
 #include "ui/Container.h"
 #include "viewer/ViewerImages.h"
 #include "window/Application.h"

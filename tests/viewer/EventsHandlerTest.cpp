@@ -9,6 +9,7 @@
 #include "support/Errors.h"
 #include "support/TemporaryFolder.h"
 #include "transform/Register.h"
+#include "transform/camera/Camera.h"
 #include "ui/Register.h"
 #include "ui/text/Clipboard.h"
 #include "viewer/Viewer.h"
@@ -23,6 +24,7 @@
 #include "x3d/load/LoadSave.h"
 #include "x3d/nodes/geometry3d/BoxNode.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/geometry3d/PrimitiveNodes.h"
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/networking/InlineNode.h"
 #include "x3d/nodes/rendering/NormalNode.h"
@@ -234,6 +236,28 @@ TEST_F(EventsHandler, NonConvexFacesOfVRML1GetAHintEachTime)
     EXPECT_EQ(NodeCast<TShapeHintsNode_1>(Root().Children()[2]), nullptr);
 }
 
+TEST_F(EventsHandler, RemovesThePlaceholdersOfGameLevels)
+{
+    Window.Visible = false;
+    Viewer.Open();
+    Load(R"(#X3D V3.2 utf8
+PROFILE Interchange
+DEF OB_Waypoint1 Group { }
+DEF sector_2 Group { }
+DEF PlayerStart Group { }
+DEF playerstart Group { }
+DEF OB_Item_Key Group { }
+DEF Item_Key Group { children DEF Lamp Group { } }
+DEF Room Group { children [ DEF marker_1 Group { } DEF Table Group { } ] })");
+    Type("\r");
+    Viewer.EventsHandler.RunCommand(38);
+    // Prefixes whatever their case, some also after "OB_"; whole names only as written.
+    for (const char* name : {"OB_Waypoint1", "sector_2", "PlayerStart", "Item_Key", "Lamp", "marker_1"})
+        EXPECT_EQ(TryFindNodeByName(Root(), TX3DNode::ClassInfo, name), nullptr) << name;
+    for (const char* name : {"playerstart", "OB_Item_Key", "Room", "Table"})
+        EXPECT_NE(TryFindNodeByName(Root(), TX3DNode::ClassInfo, name), nullptr) << name;
+}
+
 TEST_F(EventsHandler, PromptsKeepSizesAndLimitsInRange)
 {
     Window.Visible = false;
@@ -250,6 +274,11 @@ DEF Sphere Shape { geometry Sphere { } })");
     Viewer.EventsHandler.RunCommand(2000);
     EXPECT_EQ(ApplicationProperties().LimitFPS, 0);
     ApplicationProperties().LimitFPS = 120;
+
+    // An empty name would match every node that has none: the query waits for a name, or for a cancel.
+    Type("\r\x1b");
+    Viewer.EventsHandler.RunCommand(34);
+    EXPECT_NE(TryFindNode(Root(), TSphereNode::ClassInfo), nullptr);
 
     // The name is matched with its case; the count is reported.
     Type("Box*\r\r");
@@ -273,19 +302,40 @@ TEST_F(EventsHandler, ReportsGoToTheClipboardWithDotsForDecimals)
     };
 
     // The welcome scene has no URL.
-    EXPECT_THAT(report(105), testing::HasSubstr(" \"\" \"-rt.png\" \\\r\n"));
+    EXPECT_THAT(report(105), testing::HasSubstr(" \"\" \"-rt.png\" \\\n"));
     EXPECT_THAT(report(121), testing::StartsWith("\"\" sahne bilgisi:"));
 
     Load(R"(#X3D V3.2 utf8
 PROFILE Interchange
 Transform { translation 1.5 0 0 children Shape { geometry Box { size 2 4 0.5 } } })");
-    EXPECT_THAT(report(109), testing::AllOf(testing::HasSubstr("  translation 1.5 0 0\r\n"),
-                                            testing::EndsWith("      size 2 4 0.5\r\n    } } }\r\n")));
-    EXPECT_THAT(report(104),
-                testing::ContainsRegex(R"(Viewport\.Camera\.GravityUp := Vector3\(0\.00, 1\.00, 0\.00\);)"));
+    EXPECT_THAT(report(109), testing::AllOf(testing::HasSubstr("  translation 1.5 0 0\n"),
+                                            testing::EndsWith("      size 2 4 0.5\n    } } }\n")));
+
+    // The camera as code, which the lines after it are, given another viewport.
+    TTarnCamera& camera = *Viewer.MainViewport.Camera();
+    camera.SetWorldView({{1.5f, -2, 10}, {0, 0, -1}, {0, 1, 0}});
+    camera.SetGravityUp({0, 0, 1});
+    EXPECT_EQ(report(104), "// Set camera vectors using Tarn Game Engine.\n"
+                           "viewport.Camera()->SetWorldView({\n"
+                           "  Vector3(1.50f, -2.00f, 10.00f), // position\n"
+                           "  Vector3(0.00f, 0.00f, -1.00f), // direction\n"
+                           "  Vector3(0.00f, 1.00f, 0.00f)  // up (current)\n"
+                           "});\n"
+                           "viewport.Camera()->SetGravityUp(Vector3(0.00f, 0.00f, 1.00f));\n");
+    TTarnViewport& viewport = *Viewer.Viewports.Extra()[0];
+    // Set camera vectors using Tarn Game Engine.
+    viewport.Camera()->SetWorldView({
+        Vector3(1.50f, -2.00f, 10.00f), // position
+        Vector3(0.00f, 0.00f, -1.00f),  // direction
+        Vector3(0.00f, 1.00f, 0.00f)    // up (current)
+    });
+    viewport.Camera()->SetGravityUp(Vector3(0.00f, 0.00f, 1.00f));
+    EXPECT_EQ(viewport.Camera()->WorldView(), camera.WorldView());
+    EXPECT_EQ(viewport.Camera()->GravityUp(), camera.GravityUp());
+
     // A closed box has no border edges.
     EXPECT_THAT(report(129), testing::HasSubstr("Detected border edges: 0."));
-    EXPECT_THAT(report(131), testing::StartsWith("Marlo3D — 3D Model Görüntüleyici\r\n"));
+    EXPECT_THAT(report(131), testing::StartsWith("Marlo3D — 3D Model Görüntüleyici\n"));
     // A model of no file cannot be opened again.
     EXPECT_FALSE(Window.MainMenu()->FindItem([](const TMenuItem& item) { return item.IntData == 15; })->Enabled());
 }

@@ -62,5 +62,26 @@ TEST(ViewerImages, EachHasItsClassSizeAndNameAndIsReadOnce)
     }
 }
 
+TEST(ViewerImages, TheLightOfTheGizmoIsAtItsHotSpot)
+{
+    RegisterBase();
+    RegisterImages();
+    // The lights editor puts the pixel (58.5, 87.5), counted from the bottom left, at the light.
+    for (const bool doubled : {false, true}) {
+        const TTarnImage& gizmo = ViewerImage(Light_gizmo, doubled);
+        const int scale = doubled ? 2 : 1;
+        const auto at = [&](float x, float y) {
+            const uint8_t* pixel = gizmo.PixelPtr(int(x * scale), int(y * scale));
+            return TVector4Byte(pixel[0], pixel[1], pixel[2], pixel[3]);
+        };
+        const TVector4Byte light = at(58.5f, 87.5f);
+        EXPECT_EQ(light, TVector4Byte(245, 166, 35, 255)) << doubled;
+        // Amber all round it, and not where the picture is upside down.
+        for (const TVector2 offset : {TVector2(4, 0), TVector2(-4, 0), TVector2(0, 4), TVector2(0, -4)})
+            EXPECT_EQ(at(58.5f + offset.X, 87.5f + offset.Y), light) << doubled;
+        EXPECT_EQ(at(58.5f, 256 - 87.5f).W, 0) << doubled;
+    }
+}
+
 } // namespace
 } // namespace tarn

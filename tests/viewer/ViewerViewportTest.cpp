@@ -1,8 +1,12 @@
+#include "base/Guards.h"
+#include "base/time/Profiler.h"
 #include "scene/shapes/Shape.h"
+#include "scene/shapes/ShapeTreeGroups.h"
 #include "support/TemporaryFolder.h"
 #include "ui/text/Clipboard.h"
 #include "viewer/ViewerFixture.h"
 #include "viewer/WriteModel.h"
+#include "viewport/navigation/WalkNavigation.h"
 #include "window/backend/WindowEvents.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
@@ -141,6 +145,16 @@ TEST_F(ViewerViewport, PickedTriangleIsEditedAndSaved)
     EXPECT_FALSE(Find<TShapeNode>("Quad").Visible());
     EXPECT_THAT(Find<TIndexedFaceSetNode>("Faces").CoordIndex(), testing::ElementsAre(0, 1, 2, 3, -1));
     EXPECT_NE(TryFindNode(*Viewer.Scene.RootNode(), TUnlitMaterialNode::ClassInfo), nullptr);
+
+    // Removing the shape takes the selection with it.
+    Show(TwoFaces);
+    RightClick();
+    ASSERT_NE(Viewer.Selection.Item(), nullptr);
+    Viewer.EventsHandler.RunCommand(36);
+    Application().ProcessAllMessages();
+    EXPECT_EQ(Viewer.Selection.Item(), nullptr);
+    EXPECT_EQ(TryFindNodeByName(*Viewer.Scene.RootNode(), TShapeNode::ClassInfo, "Quad"), nullptr);
+    EXPECT_EQ(Viewer.Scene.Shapes().ShapesCount(), 0u);
 }
 
 TEST_F(ViewerViewport, OnlyCtrlWithTheRightButtonOverATriangleSelects)
@@ -165,7 +179,7 @@ TEST_F(ViewerViewport, OnlyCtrlWithTheRightButtonOverATriangleSelects)
     RightClick();
     EXPECT_EQ(Viewer.Selection.Item(), nullptr);
     EXPECT_FALSE(Enabled(171));
-    EXPECT_EQ(Report(171), "Hiçbir şey seçili değil.\r\n");
+    EXPECT_EQ(Report(171), "Hiçbir şey seçili değil.\n");
 }
 
 TEST_F(ViewerViewport, NeedsCollisionsToPick)
@@ -242,10 +256,9 @@ DEF Above PointLight { location 0 0 3 })");
     ASSERT_NE(Viewer.Selection.Item(), nullptr);
     const std::string report = Report(172);
     EXPECT_THAT(report, testing::StartsWith("Seçili nesnede toplam 2 ışık etkin:"));
-    EXPECT_THAT(report,
-                HasSubstr("\r\n\r\nIşık 0: PointLight(Right): hayır, bu ışığı (2 -1 0), (2 1 0), (2 1 1) üçgeni "
-                          "(/Wall/IndexedFaceSet şeklinden) engelliyor."));
-    EXPECT_THAT(report, HasSubstr("\r\n\r\nIşık 1: PointLight(Above): evet, ışığı engelleyen nesne yok; seçili noktayı "
+    EXPECT_THAT(report, HasSubstr("\n\nIşık 0: PointLight(Right): hayır, bu ışığı (2 -1 0), (2 1 0), (2 1 1) üçgeni "
+                                  "(/Wall/IndexedFaceSet şeklinden) engelliyor."));
+    EXPECT_THAT(report, HasSubstr("\n\nIşık 1: PointLight(Above): evet, ışığı engelleyen nesne yok; seçili noktayı "
                                   "aydınlatıyor."));
 }
 
@@ -259,11 +272,44 @@ TEST_F(ViewerViewport, IsDrawnOnScreenButNotInScreenshots)
     };
     RightClick();
     ASSERT_NE(Viewer.Selection.Item(), nullptr);
+    // Without the toolbar and the status text over the corners.
+    Viewer.EventsHandler.RunCommand(122);
     Window.Invalidate();
     Application().ProcessAllMessages();
-    // The blue of the front side, over black.
-    EXPECT_GT(middle(*Window.SaveScreen()).Z, 80);
-    EXPECT_LT(middle(*Viewer.CaptureScreen(false)).Z, 10);
+    // The blue of the front side, over black, and the corners of the shape's box in the blue of the selection.
+    const std::unique_ptr<TTarnImage> screen = Window.SaveScreen();
+    EXPECT_GT(middle(*screen).Z, 80);
+    const auto markers = [](const TTarnImage& image) {
+        size_t count = 0;
+        for (uint32_t y = 0; y < image.Height(); ++y)
+            for (uint32_t x = 0; x < image.Width(); ++x)
+                count += ColorAt(image, x, y) == TVector3Byte(51, 51, 255);
+        return count;
+    };
+    EXPECT_GT(markers(*screen), 10u);
+    const std::unique_ptr<TTarnImage> screenshot = Viewer.CaptureScreen(false);
+    EXPECT_LT(middle(*screenshot).Z, 10);
+    EXPECT_EQ(markers(*screenshot), 0u);
+}
+
+TEST_F(ViewerViewport, DrawsShadowsGreyInTheSingleColourFillModes)
+{
+    Show(R"(NavigationInfo { headlight FALSE }
+DirectionalLight { direction 0 0 -1 global TRUE shadowVolumes TRUE shadowVolumesMain TRUE }
+Shape { geometry Rectangle2D { size 20 20 } appearance Appearance { material Material { } } }
+Transform { translation 2 0 3 children Shape { geometry Box { size 1 1 1 } appearance Appearance { material Material { } } } })");
+    // The viewport fills the window.
+    Viewer.EventsHandler.RunCommand(122);
+    Viewer.EventsHandler.RunCommand(504);
+    TLumoViewport& viewport = Viewer.MainViewport;
+    viewport.Camera()->SetWorldView({{-2, 0, 14}, {0, 0, -1}, {0, 1, 0}});
+    const std::unique_ptr<TTarnImage> frame = Capture();
+    const auto colorAt = [&](const TVector3& point) {
+        const TVector2 pixel = viewport.PositionFromWorld(point);
+        return ColorAt(*frame, int(pixel.X), int(pixel.Y));
+    };
+    EXPECT_EQ(colorAt({-2, 0, 0}), TVector3Byte(255, 255, 255));
+    EXPECT_EQ(colorAt({1.7f, 0, 0}), TVector3Byte(128, 128, 128));
 }
 
 TEST_F(ViewerViewport, PointsAHandAtSensorsAndLaysOutViewportsAfterAResize)
@@ -304,6 +350,60 @@ TEST_F(ViewerViewport, KeepsTheLastWalkingViewForExamining)
     Application().ProcessAllMessages();
     ASSERT_TRUE(Viewer.WalkFrustum);
     EXPECT_EQ(Viewer.WalkFrustum->Planes, walking.Planes);
+}
+
+TEST_F(ViewerViewport, BuildsTheOctreesOfTrianglesAtTheFirstQuery)
+{
+    Profiler().Enabled = true;
+    const TScopeExit disable([] { Profiler().Enabled = false; });
+    const auto built = [] { return Profiler().Summary().find("Creating octree for shape") != std::string::npos; };
+    Show(TwoFaces);
+    ASSERT_TRUE(Viewer.Scene.Collides);
+    Capture();
+    EXPECT_FALSE(built());
+    RightClick();
+    EXPECT_NE(Viewer.Selection.Item(), nullptr);
+    EXPECT_TRUE(built());
+}
+
+/// The first control of that name, among the window's and theirs.
+TTarnUserInterface* FindControl(TControlSpan controls, std::string_view name)
+{
+    for (TTarnUserInterface* control : controls) {
+        if (control->Name() == name)
+            return control;
+        if (TTarnUserInterface* found = FindControl(control->Controls(), name))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(ViewerViewport, ShowsTheSpeedThatTheWheelSetsWhileLookingAround)
+{
+    Show("NavigationInfo { type \"WALK\" } Shape { geometry Box { } }");
+    TTarnUserInterface* label = FindControl(Window.Controls().Items(), "LabelMoveSpeedContainer");
+    ASSERT_NE(label, nullptr);
+    const TTarnWalkNavigation& walk = *Viewer.MainViewport.WalkNavigation(false);
+    const float speed = walk.MoveSpeed();
+
+    // Looking around takes the pointer lock, and with it the first look at every press.
+    const TPixelPosition middle{Window.Width() / 2, Window.Height() / 2};
+    Window.Post(TFocusEvent{true});
+    Window.Post(TMouseMoveEvent{middle});
+    Window.Post(TMouseButtonEvent{middle, TTarnMouseButton::buttonRight, true});
+    Application().ProcessAllMessages();
+    Application().ProcessAllMessages();
+    ASSERT_EQ(Window.Container().PointerLock().Controller(), &walk);
+    Window.Post(TMouseWheelEvent{1});
+    Application().ProcessAllMessages();
+    Application().ProcessAllMessages();
+    EXPECT_GT(walk.MoveSpeed(), speed);
+    EXPECT_TRUE(label->Exists());
+
+    // The label goes with the walking.
+    Viewer.EventsHandler.RunCommand(1300);
+    Application().ProcessAllMessages();
+    EXPECT_FALSE(label->Exists());
 }
 
 } // namespace

@@ -365,24 +365,64 @@ void DrawExamineTooltip(TPainter& p)
     DrawMouse(p, {570, 60}, 0);
 }
 
-/// The arrows walk and turn; the right button held looks around, and then the wheel changes the speed; the space bar
-/// jumps and the key below crouches.
+/// A key cap with a letter on it, drawn as strokes.
+void DrawLetterKey(TPainter& p, const TVector2& at, char letter)
+{
+    DrawKey(p, at, {26, 26});
+    const TVector2 c = at + TVector2(0, 2);
+    const auto stroke = [&](std::initializer_list<TVector2> path) { p.Stroke(Ink, 3.5f, path); };
+    switch (letter) {
+    case 'W':
+        stroke({c + TVector2(-9, 8), c + TVector2(-4.5f, -8), c + TVector2(0, 4), c + TVector2(4.5f, -8),
+                c + TVector2(9, 8)});
+        break;
+    case 'A':
+        stroke({c + TVector2(-7, -8), c + TVector2(0, 8), c + TVector2(7, -8)});
+        stroke({c + TVector2(-4, -2.5f), c + TVector2(4, -2.5f)});
+        break;
+    case 'S':
+        stroke({c + TVector2(6.5f, 6), c + TVector2(3, 8), c + TVector2(-3, 8), c + TVector2(-6.5f, 5),
+                c + TVector2(-5.5f, 1), c + TVector2(5.5f, -1), c + TVector2(6.5f, -5), c + TVector2(3, -8),
+                c + TVector2(-3, -8), c + TVector2(-6.5f, -6)});
+        break;
+    case 'D':
+        stroke({c + TVector2(-6, 8), c + TVector2(-6, -8)});
+        stroke({c + TVector2(-6, 8), c + TVector2(0, 8), c + TVector2(5, 5), c + TVector2(7, 0), c + TVector2(5, -5),
+                c + TVector2(0, -8), c + TVector2(-6, -8)});
+        break;
+    case 'C':
+        stroke({c + TVector2(6, 6), c + TVector2(3, 8), c + TVector2(-3, 8), c + TVector2(-7, 4), c + TVector2(-7, -4),
+                c + TVector2(-3, -8), c + TVector2(3, -8), c + TVector2(6, -6)});
+        break;
+    default: throw EInternalError("No stroke for that letter");
+    }
+}
+
+/// Forward and back, and the turns or the steps aside, on the arrows and on WASD; the right button held looks around,
+/// and then the wheel changes the speed; the space bar jumps (or rises, flying), C crouches (or sinks), Shift runs.
 void DrawWalkFlyTooltip(TPainter& p)
 {
     DrawArrowKeys(p, {130, 300});
-    DrawMove(p, {130, 130});
+    const TVector2 letters{130, 120};
+    DrawLetterKey(p, letters + TVector2(0, 30), 'W');
+    DrawLetterKey(p, letters + TVector2(-56, -26), 'A');
+    DrawLetterKey(p, letters + TVector2(0, -26), 'S');
+    DrawLetterKey(p, letters + TVector2(56, -26), 'D');
     DrawSeparator(p, 262, 419);
 
     DrawMouse(p, {340, 300}, 2);
     DrawRotate(p, {440, 300});
-    DrawMouse(p, {340, 120}, 1, true);
+    DrawMouse(p, {340, 120}, 2, true);
     DrawSpeed(p, {440, 110});
     DrawSeparator(p, 510, 419);
 
-    DrawKey(p, {624, 300}, {90, 24});
-    p.Polygon(Accent, {{600, 330 + 22}, {648, 330 + 22}, {624, 330 + 48}});
-    DrawKey(p, {624, 120}, {28, 26}, {0, -1}, true);
-    p.Polygon(Accent, {{600, 170}, {648, 170}, {624, 150}});
+    DrawKey(p, {624, 330}, {90, 24});
+    p.Polygon(Accent, {{600, 364}, {648, 364}, {624, 392}});
+    DrawLetterKey(p, {596, 215}, 'C');
+    p.Polygon(Accent, {{648, 229}, {672, 201}, {696, 229}});
+    DrawShiftKey(p, {596, 90});
+    for (const float x : {654.0f, 676.0f})
+        p.Stroke(Accent, 6, {{x, 104}, {x + 14, 90}, {x, 76}});
 }
 
 struct TPicture {
