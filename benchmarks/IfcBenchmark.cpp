@@ -56,6 +56,21 @@ BENCHMARK(IfcRead)->Arg(1000)->Arg(10000)->MinWarmUpTime(1)->Unit(benchmark::kMi
 
 void IfcWrite(benchmark::State& state)
 {
+    RegisterFormats();
+    // As a user saves a graph: through the format, which makes a model of its triangles and writes that.
+    const TNodePtr<TX3DRootNode> root =
+        LoadNode(WallsModel(static_cast<int>(state.range(0))), "", "application/x-ifc-json");
+    for (auto _ : state) {
+        TMemoryStream out;
+        SaveNode(*root, out, "application/x-ifc-json");
+        benchmark::DoNotOptimize(out.TakeContents());
+    }
+}
+BENCHMARK(IfcWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+/// Writing alone, of a model as it was read.
+void IfcWriteModel(benchmark::State& state)
+{
     const auto file = IfcJsonLoad(TJson::Parse(WallsModel(static_cast<int>(state.range(0)))));
     for (auto _ : state) {
         TMemoryStream out;
@@ -63,7 +78,7 @@ void IfcWrite(benchmark::State& state)
         benchmark::DoNotOptimize(out.TakeContents());
     }
 }
-BENCHMARK(IfcWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(IfcWriteModel)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tarn
