@@ -54,16 +54,38 @@ void IfcRead(benchmark::State& state)
 // the smaller one would be timed on a grown heap, and the two not compare.
 BENCHMARK(IfcRead)->Arg(1000)->Arg(10000)->MinWarmUpTime(1)->Unit(benchmark::kMillisecond);
 
+/// Takes the text as a file does, a buffer at a time, and keeps none of it: a saved model is not held whole in memory,
+/// where a string growing to its size would add the heap's behaviour with large blocks to what is timed.
+class TDiscardingStream : public TOutputStream {
+protected:
+    void Deliver(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
+};
+
 void IfcWrite(benchmark::State& state)
 {
-    const auto file = IfcJsonLoad(TJson::Parse(WallsModel(static_cast<int>(state.range(0)))));
+    RegisterFormats();
+    // As a user saves a graph: through the format, which makes a model of its triangles and writes that.
+    const TNodePtr<TX3DRootNode> root =
+        LoadNode(WallsModel(static_cast<int>(state.range(0))), "", "application/x-ifc-json");
     for (auto _ : state) {
-        TMemoryStream out;
-        IfcJsonSave(*file, out);
-        benchmark::DoNotOptimize(out.TakeContents());
+        TDiscardingStream out;
+        SaveNode(*root, out, "application/x-ifc-json");
+        out.Close();
     }
 }
 BENCHMARK(IfcWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+/// Writing alone, of a model as it was read.
+void IfcWriteModel(benchmark::State& state)
+{
+    const auto file = IfcJsonLoad(TJson::Parse(WallsModel(static_cast<int>(state.range(0)))));
+    for (auto _ : state) {
+        TDiscardingStream out;
+        IfcJsonSave(*file, out);
+        out.Close();
+    }
+}
+BENCHMARK(IfcWriteModel)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tarn

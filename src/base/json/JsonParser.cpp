@@ -2,6 +2,7 @@
 #include "base/json/DoubleText.h"
 #include "base/json/Json.h"
 #include "base/json/JsonSource.h"
+#include "base/os/Memory.h"
 #include "base/text/Numbers.h"
 #include "base/text/Unicode.h"
 
@@ -124,6 +125,11 @@ private:
         const TScopedValue depth(FDepth, FDepth + 1);
         if (FDepth > TJson::MaxDepth)
             Fail();
+
+        // A large document would otherwise spend much of its time in page faults and misses of the page tables.
+        constexpr unsigned ContainersBetweenHints = 1024;
+        if (++FContainers % ContainersBetweenHints == 0)
+            PreferHugePagesForHeap();
 
         ++FAt;
         SkipWhiteSpace();
@@ -259,6 +265,7 @@ private:
     const char* FAt;
     const char* FEnd;
     int FDepth = 0;
+    unsigned FContainers = 0;
     /// The members of all containers that are still open, so that each gets one allocation of the right size.
     TJsonItemArray FElements;
     TJsonItemObject::TProperties FProperties;

@@ -1,5 +1,6 @@
 #include "formats/ifc/IfcFile.h"
 
+#include "base/os/Memory.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 
 #include <random>
@@ -8,6 +9,10 @@ namespace tarn {
 
 TIfcEntity& TIfcFile::Add(TIfcClassId id)
 {
+    // A large model would otherwise spend much of its time in page faults and misses of the page tables.
+    constexpr size_t EntitiesBetweenHints = 2048;
+    if (FEntities.size() % EntitiesBetweenHints == EntitiesBetweenHints - 1)
+        PreferHugePagesForHeap();
     TIfcEntity& entity = FEntities.emplace_back(id, static_cast<uint32_t>(FEntities.size()));
     if (entity.IsA(TIfcClassId::TextLiteral))
         entity.SetEnumeration(TIfcAttributeId::TextLiteral_Path,

@@ -4,7 +4,7 @@
 #include "base/json/Json.h"
 
 #include <array>
-#include <unordered_map>
+#include <bit>
 
 namespace tarn {
 namespace {
@@ -127,6 +127,70 @@ TVector ReadVector(const TJsonItem& value, std::string_view path)
     return vector;
 }
 
+/// The first object that gave each identifier, in one array probed in place: a model has about as many
+/// identifiers as objects, and a table of linked nodes would spread them over more memory than the caches hold,
+/// where each reference then costs several misses. The keys are the objects' own GlobalIds, which stay as they are
+/// while the document is read.
+class TIdentifierTable {
+public:
+    void Reserve(size_t count)
+    {
+        if (count * 2 > FSlots.size())
+            Rehash(std::bit_ceil(std::max<size_t>(count * 2, 16)));
+    }
+
+    /// Does nothing when the identifier is there already.
+    void Insert(std::string_view id, TIfcEntity& entity)
+    {
+        if ((FCount + 1) * 2 > FSlots.size())
+            Rehash(std::max<size_t>(FSlots.size() * 2, 16));
+        const size_t hash = std::hash<std::string_view>()(id);
+        TSlot& slot = FSlots[Probe(id, hash)];
+        if (slot.Entity)
+            return;
+        slot = {hash, id, &entity};
+        ++FCount;
+    }
+
+    TIfcEntity* Find(std::string_view id) const
+    {
+        return FSlots.empty() ? nullptr : FSlots[Probe(id, std::hash<std::string_view>()(id))].Entity;
+    }
+
+private:
+    struct TSlot {
+        size_t Hash = 0;
+        std::string_view Id;
+        /// Null for a free slot.
+        TIfcEntity* Entity = nullptr;
+    };
+
+    /// The slot of the identifier, or the free one where it would go.
+    size_t Probe(std::string_view id, size_t hash) const
+    {
+        const size_t mask = FSlots.size() - 1;
+        size_t index = hash & mask;
+        while (FSlots[index].Entity && (FSlots[index].Hash != hash || FSlots[index].Id != id))
+            index = (index + 1) & mask;
+        return index;
+    }
+
+    void Rehash(size_t size)
+    {
+        std::vector<TSlot> old = std::exchange(FSlots, std::vector<TSlot>(size));
+        for (const TSlot& slot : old)
+            if (slot.Entity) {
+                size_t index = slot.Hash & (size - 1);
+                while (FSlots[index].Entity)
+                    index = (index + 1) & (size - 1);
+                FSlots[index] = slot;
+            }
+    }
+
+    std::vector<TSlot> FSlots;
+    size_t FCount = 0;
+};
+
 class TIfcJsonReader {
 public:
     std::unique_ptr<TIfcFile> Load(const TJsonItem& json)
@@ -179,7 +243,7 @@ private:
             throw EInvalidIfc("Duplicate \"data\" field in IFC file");
         FHasData = true;
         // Most items of the data carry an identifier.
-        FIdentifiers.reserve(items.size());
+        FIdentifiers.Reserve(items.size());
         ReadListItems(FData, TIfcClassId::Persistent, items, "IfcFile.data");
         FFile->Project = &ProjectFromDataList(FData);
     }
@@ -225,7 +289,7 @@ private:
                      [&](const std::string& path) { ReadAttribute(entity, *attribute, value, path); });
         }
         if (!entity.GlobalId.empty())
-            FIdentifiers.emplace(entity.GlobalId, &entity);
+            FIdentifiers.Insert(entity.GlobalId, entity);
     }
 
     void ReadAttribute(TIfcEntity& entity, const TIfcAttribute& attribute, const TJsonItem& value,
@@ -423,9 +487,9 @@ private:
     /// The object of this identifier, or a stand-in for it when the document has not given it yet.
     TIfcEntity* ReferenceById(std::string_view id, TIfcClassId expected)
     {
-        if (const auto found = FIdentifiers.find(id); found != FIdentifiers.end()) {
-            if (found->second->IsA(expected))
-                return found->second;
+        if (TIfcEntity* found = FIdentifiers.Find(id)) {
+            if (found->IsA(expected))
+                return found;
             WarnNotOfClass(id, expected);
             return nullptr;
         }
@@ -443,19 +507,19 @@ private:
     /// The object that a stand-in stands for, of the stand-in's class; else the stand-in, left empty.
     TIfcEntity* Resolve(TIfcEntity& placeholder)
     {
-        const auto found = FIdentifiers.find(placeholder.UnresolvedRef);
-        if (found == FIdentifiers.end()) {
+        TIfcEntity* found = FIdentifiers.Find(placeholder.UnresolvedRef);
+        if (!found) {
             WritelnWarning(Category, "IFC reference \"{}\" (class \"{}\") not found, leaving unresolved",
                            placeholder.UnresolvedRef, placeholder.Class().ClassName());
             placeholder.UnresolvedRef.clear();
             return &placeholder;
         }
-        if (!found->second->IsA(placeholder.ClassId())) {
+        if (!found->IsA(placeholder.ClassId())) {
             WarnNotOfClass(placeholder.UnresolvedRef, placeholder.ClassId());
             placeholder.UnresolvedRef.clear();
             return nullptr;
         }
-        return found->second;
+        return found;
     }
 
     void ResolveReferences()
@@ -504,9 +568,7 @@ private:
     }
 
     std::unique_ptr<TIfcFile> FFile = std::make_unique<TIfcFile>();
-    /// The first object that gave each identifier. The keys are the objects' own GlobalIds, which stay as they are
-    /// while the document is read.
-    std::unordered_map<std::string_view, TIfcEntity*> FIdentifiers;
+    TIdentifierTable FIdentifiers;
     bool FHasData = false;
     std::vector<TIfcEntity*> FData;
     std::vector<std::string> FPaths;
