@@ -18,6 +18,11 @@ function(tarn_layer name)
 
     if(name STREQUAL "x3d" OR "tarn_x3d" IN_LIST arg_LAYERS)
         tarn_precompile_nodes(${name})
+        # Clang 14 wants the protected destructor of a field at a delete that goes through the destroying operator
+        # delete, which calls the destructor itself.
+        if(CMAKE_BUILD_TYPE STREQUAL "Fuzz")
+            target_compile_options(tarn_${name} PRIVATE -fno-access-control)
+        endif()
     endif()
 endfunction()
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
@@ -19,6 +20,7 @@ void Replay(const std::filesystem::path& path)
 /// Gives a fuzzer's inputs to it once each, so that a build without libFuzzer keeps the fuzzers working.
 int main(int argc, char** argv)
 {
+    LLVMFuzzerInitialize(&argc, &argv);
     namespace fs = std::filesystem;
     size_t count = 0;
     for (int i = 1; i < argc; ++i) {

@@ -10,7 +10,7 @@ namespace tarn {
 namespace {
 
 using TToken = TTarScriptLexer::TToken;
-using enum TToken;
+using enum TTarScriptLexer::TToken;
 
 constexpr TCharSet NameStartChars = AsciiLetters + '_';
 

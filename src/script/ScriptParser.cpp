@@ -10,7 +10,7 @@ namespace tarn {
 namespace {
 
 using TToken = TTarScriptLexer::TToken;
-using enum TToken;
+using enum TTarScriptLexer::TToken;
 using TExpressionPtr = std::unique_ptr<TTarScriptExpression>;
 
 /// These bound the recursion of the parser, and that of the evaluation, which a long sum deepens too.

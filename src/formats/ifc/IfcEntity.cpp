@@ -46,7 +46,7 @@ TIfcValue& TIfcEntity::EditValue(TIfcAttributeId id)
 {
     if (TIfcValue* value = Find(id))
         return *value;
-    return FValues.emplace_back(id, EmptyValue(TIfcSchema::Get().Attribute(id))).Value;
+    return FValues.emplace_back(TEntry{id, EmptyValue(TIfcSchema::Get().Attribute(id))}).Value;
 }
 
 TIfcValue TIfcEntity::EmptyValue(const TIfcAttribute& attribute)

@@ -233,7 +233,9 @@ private:
             }
             for (const auto& [name, field] : fields)
                 if (SameText(key, name))
-                    WithPath("IfcFile", key, [&](const std::string& path) { *field = ReadText(value, path); });
+                    WithPath("IfcFile", key, [&, &field = field, &value = value](const std::string& path) {
+                        *field = ReadText(value, path);
+                    });
         }
     }
 
@@ -282,11 +284,11 @@ private:
             if (!attribute) {
                 if (SameText(key, "GlobalId"))
                     WithPath(entity.Class().IfcName, key,
-                             [&](const std::string& path) { entity.GlobalId = ReadText(value, path); });
+                             [&, &value = value](const std::string& path) { entity.GlobalId = ReadText(value, path); });
                 continue;
             }
             WithPath(entity.Class().IfcName, key,
-                     [&](const std::string& path) { ReadAttribute(entity, *attribute, value, path); });
+                     [&, &value = value](const std::string& path) { ReadAttribute(entity, *attribute, value, path); });
         }
         if (!entity.GlobalId.empty())
             FIdentifiers.Insert(entity.GlobalId, entity);

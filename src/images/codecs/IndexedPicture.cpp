@@ -52,8 +52,10 @@ std::vector<TCluster> FindClusters(std::span<TPlacedColor> pixels, size_t maxCou
             break;
 
         const int channel = worst.WorstChannel;
-        const std::span<TPlacedColor> brighter = std::ranges::partition(
-            worst.Pixels, [&](const TPlacedColor& pixel) { return pixel.Rgb[channel] < worst.Mean[channel]; });
+        const auto middle = std::partition(worst.Pixels.begin(), worst.Pixels.end(), [&](const TPlacedColor& pixel) {
+            return pixel.Rgb[channel] < worst.Mean[channel];
+        });
+        const std::span<TPlacedColor> brighter(middle, worst.Pixels.end());
         worst = TCluster(worst.Pixels.first(worst.Pixels.size() - brighter.size()));
         clusters.emplace_back(brighter);
     }

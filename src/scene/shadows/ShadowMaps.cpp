@@ -132,7 +132,8 @@ private:
     TLight& FindLight(TAbstractPunctualLightNode& node)
     {
         const auto found = std::ranges::find(FLights, &node, &TLight::Node);
-        return found != FLights.end() ? *found : FLights.emplace_back(&node, &NeedShadowMap(node, FDefaultMapSize));
+        return found != FLights.end() ? *found
+                                      : FLights.emplace_back(TLight{&node, &NeedShadowMap(node, FDefaultMapSize)});
     }
 
     uint32_t FDefaultMapSize;

@@ -120,7 +120,7 @@ const TGeometryProxy& TShape::Proxy()
 {
     if (!FProxyKnown) {
         if (TGeometryProxy nodes = FOriginalGeometry->Proxy(FOriginalState)) {
-            FProxy = std::make_unique<TProxy>(std::move(nodes));
+            FProxy = std::make_unique<TProxy>(TProxy{std::move(nodes)});
             ForEachGeometryNode(*FProxy->Nodes.Geometry, [this](TX3DNode& node) {
                 if (!IsAssociatedWith(node))
                     FProxy->Links.emplace_back(node, *this);
@@ -140,8 +140,10 @@ TGeometryProxy TShape::ProxyToMeasure()
 
 void TShape::FreeProxy()
 {
-    if (FProxy && LogChanges)
-        WritelnLog("X3D changes", "Releasing the Proxy geometry of " + TypeName(typeid(OriginalGeometry())));
+    if (FProxy && LogChanges) {
+        const TAbstractGeometryNode& geometry = OriginalGeometry();
+        WritelnLog("X3D changes", "Releasing the Proxy geometry of " + TypeName(typeid(geometry)));
+    }
 
     FProxy.reset();
     FProxyKnown = false;

@@ -56,7 +56,7 @@ public:
 /// The state of one rendering walk of the tree. Nothing here is owned.
 class TRenderParams {
 public:
-    static constexpr TTransformation IdentityTransformation{};
+    static inline const TTransformation IdentityTransformation{};
 
     virtual ~TRenderParams() = default;
 

@@ -52,13 +52,18 @@ void TSimpleMultField<T, FieldType>::SetItemSafe(int64_t index, const T& value)
 template <class T, TFieldType FieldType>
 TBox3D TSimpleMultField<T, FieldType>::PointsBox() const requires(FieldType == TFieldType::MFVec3f)
 {
-    TBoxCache* corners = FItems.Derived();
-    if (!corners)
-        return {};
+    // The constraint again, for Clang 14, which instantiates this with the class.
+    if constexpr (FieldType == TFieldType::MFVec3f) {
+        TBoxCache* corners = FItems.Derived();
+        if (!corners)
+            return {};
 
-    if (!*corners)
-        *corners = TBox3D::FromPoints(Items()).Data;
-    return {(**corners)[0], (**corners)[1]};
+        if (!*corners)
+            *corners = TBox3D::FromPoints(Items()).Data;
+        return {(**corners)[0], (**corners)[1]};
+    } else {
+        return {};
+    }
 }
 
 template <class T, TFieldType FieldType>

@@ -1,0 +1,223 @@
+#include "audio/Register.h"
+#include "audio/files/SoundFormats.h"
+#include "base/EnumNames.h"
+#include "base/json/Json.h"
+#include "base/stream/Gzip.h"
+#include "base/stream/OutputStream.h"
+#include "base/zip/Zip.h"
+#include "formats/Register.h"
+#include "images/ImageFiles.h"
+#include "scene/SceneCore.h"
+#include "scene/geometry/GeometryArrays.h"
+#include "scene/shapes/Shape.h"
+#include "scene/shapes/ShapeTreeGroups.h"
+#include "script/ScriptErrors.h"
+#include "script/ScriptParser.h"
+#include "x3d/Register.h"
+#include "x3d/load/LoadSave.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+// Every reader of outside files, each a target of its own: `files_fuzzer -target=NAME`. A reader may refuse what it is
+// given with an error of the engine; any other way out of a target is a finding.
+
+namespace tarn {
+namespace {
+
+/// Models read with this base URL find none of the files that they name beside themselves.
+constexpr std::string_view ModelBaseUrl = "file:///nonexistent/fuzz/";
+
+/// Reads a model, lives it as a scene, makes the arrays that drawing would, and writes it in both X3D encodings.
+void ReadModel(std::string_view bytes, std::string_view mimeType)
+{
+    TNodePtr<TX3DRootNode> root;
+    try {
+        root = LoadNode(std::string(bytes), ModelBaseUrl, mimeType);
+    } catch (const EError&) {
+        return;
+    }
+
+    {
+        TTarnSceneCore scene;
+        scene.Load(root);
+        for (TShape* shape : scene.Shapes().TraverseList())
+            shape->GeometryArrays();
+    }
+
+    for (const std::string_view writtenType : {"model/x3d+vrml", "model/x3d+xml"}) {
+        TMemoryStream out;
+        SaveNode(*root, out, writtenType);
+        out.Close();
+    }
+}
+
+void ReadImage(std::string_view bytes, std::string_view mimeType)
+{
+    try {
+        LoadEncodedImage(bytes, mimeType);
+    } catch (const EError&) {
+    }
+}
+
+void ReadSound(std::string_view bytes, std::string_view mimeType)
+{
+    try {
+        const std::unique_ptr<TPcmStream> stream = (*FindSoundFormat(mimeType))("fuzz", bytes);
+        std::array<char, 4096> buffer;
+        while (stream->Read(buffer) > 0) {
+        }
+    } catch (const EError&) {
+    }
+}
+
+void ReadZip(std::string_view bytes, std::string_view)
+{
+    try {
+        TTarnZip zip;
+        zip.OpenBytes(std::string(bytes));
+        for (const std::string& path : zip.Files())
+            zip.Read(path);
+    } catch (const EError&) {
+    }
+}
+
+void ReadGzip(std::string_view bytes, std::string_view)
+{
+    try {
+        GzipDecompress(bytes);
+    } catch (const EError&) {
+    }
+}
+
+/// The first byte chooses the departures from the standard grammar; the rest is the document. What is read must be
+/// written so that reading it again gives the same.
+void ReadJson(std::string_view bytes, std::string_view)
+{
+    if (bytes.empty())
+        return;
+    constexpr size_t FlagCount = EnumCount<TJsonModeFlag>;
+    constexpr uint8_t AllFlags = (1 << FlagCount) - 1;
+    const auto flags = TJsonModeFlags::FromBits(static_cast<uint8_t>(bytes[0]) & AllFlags);
+    try {
+        const std::string written = TJson::Stringify(TJson::Parse(bytes.substr(1), flags));
+        if (TJson::Stringify(TJson::Parse(written)) != written)
+            std::abort();
+    } catch (const EJsonError&) {
+    }
+}
+
+/// Runs the functions of a program, unless it loops: whether a loop ends cannot be told beforehand.
+void ReadScript(std::string_view bytes, std::string_view)
+{
+    TTarScriptInteger integer{true};
+    integer.Name = "i";
+    TTarScriptFloat real{true};
+    real.Name = "f";
+    TTarScriptString text{true};
+    text.Name = "s";
+    try {
+        const auto program = ParseProgram(bytes, {&integer, &real, &text});
+        if (bytes.find("while") != bytes.npos || bytes.find("for") != bytes.npos)
+            return;
+        for (const TTarScriptUserFunction& function : program->Functions)
+            if (function.Parameters.empty())
+                program->ExecuteFunction(function.Name, {});
+    } catch (const ETarScriptError&) {
+    }
+}
+
+struct TFuzzTarget {
+    std::string_view Name;
+    void (*Read)(std::string_view bytes, std::string_view mimeType);
+    std::string_view MimeType = {};
+};
+
+// clang-format off
+constexpr TFuzzTarget Targets[] = {
+    {"iv", ReadModel, "application/x-inventor"},
+    {"wrl", ReadModel, "model/vrml"},
+    {"x3dv", ReadModel, "model/x3d+vrml"},
+    {"x3d", ReadModel, "model/x3d+xml"},
+    {"3ds", ReadModel, "image/x-3ds"},
+    {"obj", ReadModel, "application/x-wavefront-obj"},
+    {"dae", ReadModel, "model/vnd.collada+xml"},
+    {"stl", ReadModel, "model/stl"},
+    {"ply", ReadModel, "model/ply"},
+    {"md3", ReadModel, "application/x-md3"},
+    {"glb", ReadModel, "model/gltf-binary"},
+    {"gltf", ReadModel, "model/gltf+json"},
+    {"geo", ReadModel, "application/x-geo"},
+    {"spine", ReadModel, "application/json"},
+    {"anim-frames", ReadModel, "application/x-tarn-anim-frames"},
+    {"sprite-sheet", ReadModel, "application/x-tarn-sprite-sheet"},
+    {"starling", ReadModel, "application/x-starling-sprite-sheet"},
+    {"cocos2d", ReadModel, "application/x-cocos2d-sprite-sheet"},
+    {"tmx", ReadModel, "application/x-tiled-map"},
+    {"ifcjson", ReadModel, "application/x-ifc-json"},
+    {"png", ReadImage, "image/png"},
+    {"bmp", ReadImage, "image/bmp"},
+    {"jpeg", ReadImage, "image/jpeg"},
+    {"gif", ReadImage, "image/gif"},
+    {"tga", ReadImage, "image/x-tga"},
+    {"xpm", ReadImage, "image/x-xpixmap"},
+    {"psd", ReadImage, "image/psd"},
+    {"pcx", ReadImage, "image/x-pcx"},
+    {"pnm", ReadImage, "image/x-portable-anymap"},
+    {"dds", ReadImage, "image/x-dds"},
+    {"ktx", ReadImage, "image/ktx"},
+    {"astc", ReadImage, "image/astc"},
+    {"hdr", ReadImage, "image/vnd.radiance"},
+    {"wav", ReadSound, "audio/x-wav"},
+    {"ogg", ReadSound, "audio/ogg"},
+    {"zip", ReadZip},
+    {"gzip", ReadGzip},
+    {"json", ReadJson},
+    {"script", ReadScript},
+};
+// clang-format on
+
+const TFuzzTarget* Chosen = nullptr;
+
+} // namespace
+} // namespace tarn
+
+/// Takes "-target=NAME" out of the arguments, before libFuzzer sees them.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    using namespace tarn;
+    constexpr std::string_view Flag = "-target=";
+    std::string_view name;
+    for (int i = 1; i < *argc; ++i)
+        if (std::string_view argument = (*argv)[i]; argument.starts_with(Flag)) {
+            name = argument.substr(Flag.size());
+            std::memmove(*argv + i, *argv + i + 1, (*argc - i) * sizeof(char*));
+            --*argc;
+            break;
+        }
+    for (const TFuzzTarget& target : Targets)
+        if (target.Name == name)
+            Chosen = &target;
+    if (!Chosen) {
+        std::fprintf(stderr, "Choose a target with -target=NAME, one of:");
+        for (const TFuzzTarget& target : Targets)
+            std::fprintf(stderr, " %.*s", static_cast<int>(target.Name.size()), target.Name.data());
+        std::fprintf(stderr, "\n");
+        std::exit(2);
+    }
+
+    RegisterFormats();
+    RegisterX3D();
+    RegisterAudio();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    tarn::Chosen->Read({reinterpret_cast<const char*>(data), size}, tarn::Chosen->MimeType);
+    return 0;
+}
