@@ -428,6 +428,7 @@ private:
 
     void Rebuild(bool onlyAdditions);
     void BuildFromGraph();
+    void PoseSkins();
     void SetUpShadowMaps();
     void CollectGeneratedTextures();
     void FreeShapes();

@@ -122,8 +122,8 @@ bool SurroundingsMatch(const TCollectedShape& a, const TCollectedShape& b)
 {
     const TX3DGraphTraverseState& first = a.Shape->State();
     const TX3DGraphTraverseState& second = b.Shape->State();
-    return a.Shape->Fog == b.Shape->Fog && first.Lights.Equals(second.Lights) &&
-           first.ClipPlanes.Equals(second.ClipPlanes) &&
+    return a.Shape->Fog == b.Shape->Fog && first.LocalFogScale == second.LocalFogScale &&
+           first.Lights.Equals(second.Lights) && first.ClipPlanes.Equals(second.ClipPlanes) &&
            (!IsBoundToScene(a) || PerfectlyEquals(a.SceneTransform, b.SceneTransform));
 }
 

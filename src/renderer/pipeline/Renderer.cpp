@@ -13,6 +13,8 @@
 #include "renderer/textures/TextureResource.h"
 #include "transform/render/RenderingCamera.h"
 #include "x3d/graph/Functionalities.h"
+#include "x3d/graph/traverse/TraverseState.h"
+#include "x3d/nodes/environmentaleffects/LocalFogNode.h"
 #include "x3d/nodes/lighting/EnvironmentLightNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/rendering/ClipPlaneNode.h"
@@ -104,12 +106,15 @@ void ApplyMaterial(TShapeDrawing& drawing)
         SetFixedFunctionMaterial(drawing);
 }
 
-std::optional<TShapeFog> GetFog(const TFogFunctionality* source, const TTarnRenderOptions& renderOptions)
+std::optional<TShapeFog> GetFog(const TFogFunctionality* source, const TX3DGraphTraverseState& state,
+                                const TTarnRenderOptions& renderOptions)
 {
     if (!source || renderOptions.Mode() != TRenderingMode::rmFull)
         return std::nullopt;
 
-    const TFogFunctionality::TFog fog = source->Fog();
+    TFogFunctionality::TFog fog = source->Fog();
+    if (state.LocalFog && state.LocalFogScale && source == state.LocalFog->FogFunctionality())
+        fog.TransformScale = *state.LocalFogScale;
     if (fog.VisibilityRange == 0)
         return std::nullopt;
 
@@ -267,7 +272,7 @@ void TRenderer::ApplyLights(const TShapeDrawing& drawing)
 
 void TRenderer::ApplyFog(TShapeDrawing& drawing)
 {
-    const std::optional<TShapeFog> fog = GetFog(drawing.Shape.Fog, drawing.Options);
+    const std::optional<TShapeFog> fog = GetFog(drawing.Shape.Fog, drawing.State, drawing.Options);
     if (GLFeatures->EnableFixedFunction && std::exchange(FFog, fog) != fog)
         SetFixedFunctionFog(fog);
     if (!fog)

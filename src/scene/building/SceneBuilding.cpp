@@ -14,6 +14,7 @@
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
+#include "x3d/nodes/tarnengine/SkinNode.h"
 #include "x3d/nodes/text/TextNode.h"
 #include "x3d/nodes/vrml1/AsciiTextNode_1.h"
 
@@ -119,6 +120,7 @@ void TTarnSceneCore::BuildFromGraph()
         FParts->Nodes.Register(*FRootNode);
         FParts->Animations.Collect(*FRootNode);
     }
+    PoseSkins();
 
     FParts->Stacks.Update(toBind);
     FParts->PointingDevice.DropDeletedSensors();
@@ -129,6 +131,18 @@ void TTarnSceneCore::BuildFromGraph()
     VisibleChangeHere({TVisibleChange::vcVisibleGeometry, TVisibleChange::vcVisibleNonGeometry});
     if (OnViewpointsChanged)
         OnViewpointsChanged(*this);
+}
+
+// The joints of a skin rarely rest where its mesh was bound: the mesh must show their pose before any of them moves.
+void TTarnSceneCore::PoseSkins()
+{
+    std::vector<TSkinNode*> skins;
+    FShapes->Traverse([&](TShape& shape) {
+        if (TSkinNode* skin = shape.OriginalState().Skin; skin && std::ranges::find(skins, skin) == skins.end())
+            skins.push_back(skin);
+    });
+    for (TSkinNode* skin : skins)
+        skin->InternalUpdateSkin();
 }
 
 void TTarnSceneCore::SetUpShadowMaps()

@@ -88,6 +88,22 @@ TEST_P(TRendererPipelines, DrawsEachFeatureAndLeavesNothingOfItBehind)
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 
+TEST_P(TRendererPipelines, ALocalFogUsedInTwoPlacesFogsEachAtItsOwnScale)
+{
+    // The fog stretches with the scale of its group; the drawn quad stands where the scale is the other one.
+    const std::string fog = "DEF F LocalFog { color 0 0 1 visibilityRange 20 } ";
+    const std::string unscaledFirst =
+        "Group { children [ " + fog + UnlitQuad("") + "] } Transform { scale 2 2 2 children USE F }";
+    const std::string scaledFirst =
+        "Transform { scale 2 2 2 children [ " + fog + UnlitQuad("") + "] } Group { children USE F }";
+    for (const auto& [model, white] : {std::pair{unscaledFirst, 128}, std::pair{scaledFirst, 191}}) {
+        SCOPED_TRACE(model);
+        Load(model);
+        Draw();
+        EXPECT_TRUE(Shows(32, white, white, 255));
+    }
+}
+
 TEST_P(TRendererPipelines, DrawsAndCountsEachStrip)
 {
     const std::string coord = "coord Coordinate { point [-1 -1 0, -0.5 -1 0, -1 1 0, -0.5 1 0, 0.5 -1 0, 1 -1 0, "

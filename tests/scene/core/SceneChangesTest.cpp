@@ -139,6 +139,21 @@ TEST_F(SceneChangesTest, AJointMovesTheSkinOfItsHumanoid)
     EXPECT_THAT(Center(), IsNear(Vector3(1, 2, 0)));
 }
 
+TEST_F(SceneChangesTest, ASkinShowsItsJointsAtRestBeforeAnyMoves)
+{
+    Load(R"(Skin {
+        skeleton DEF Joint Transform { translation 0 4 0 }
+        joints USE Joint
+        shapes Shape { geometry TriangleSet {
+          coord Coordinate { point [ 0 0 0, 2 0 0, 0 2 0 ] }
+          skinJoints0 [ 0 0 0 0, 0 0 0 0, 0 0 0 0 ] skinWeights0 [ 1 0 0 0, 1 0 0 0, 1 0 0 0 ] } } })");
+    EXPECT_THAT(Center(), IsNear(Vector3(1, 5, 0)));
+
+    Send<TSFVec3f>("Joint", "translation", {0, 0, 0});
+    Scene.FinishTransformationChanges();
+    EXPECT_THAT(Center(), IsNear(Vector3(1, 1, 0)));
+}
+
 TEST_F(SceneChangesTest, AStartTimeMovedIntoThePastActsAtOnce)
 {
     Load("DEF Clock TimeSensor { loop TRUE startTime 100 }");

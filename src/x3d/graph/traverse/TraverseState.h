@@ -6,6 +6,7 @@
 #include "x3d/graph/traverse/VRML1State.h"
 
 #include <memory>
+#include <optional>
 
 namespace tarn {
 
@@ -36,6 +37,9 @@ public:
     THAnimHumanoidNode* Humanoid = nullptr;
     TSkinNode* Skin = nullptr;
     TLocalFogNode* LocalFog = nullptr;
+    /// The scale of the group that the LocalFog fogs: one node may be used in groups of different scales, so its own
+    /// scale is only that of the place last traversed. Unset where the node's own is to be used.
+    std::optional<float> LocalFogScale;
 
     unsigned InsideInline = 0;
     unsigned InsidePrototype = 0;

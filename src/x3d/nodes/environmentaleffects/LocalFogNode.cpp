@@ -7,6 +7,7 @@ namespace tarn {
 void TLocalFogNode::GroupBeforeTraverse(TX3DGraphTraverseState& state, bool&)
 {
     state.LocalFog = this;
+    state.LocalFogScale = state.Transformation.Scale;
 }
 
 void TLocalFogNode::BeforeTraverse(TX3DGraphTraverseStateStack& stack)
