@@ -124,6 +124,17 @@ TEST(Convert, SaysThatAFileWasReadOnlyInPart)
     }
 }
 
+TEST(Convert, KeepsTheWholeGraphOfAModelTooBigToShow)
+{
+    const TTemporaryFolder folder;
+    std::string text = "#X3D V4.0 utf8\nDEF G0 Shape { geometry Box {} }\n";
+    for (int level = 1; level <= 40; ++level)
+        text += "DEF G" + std::to_string(level) + " Group { children [ USE G" + std::to_string(level - 1) + " USE G" +
+                std::to_string(level - 1) + " ] }\n";
+    const std::string converted = Converted(folder.Write("a.x3dv", text), "classic");
+    EXPECT_THAT(converted, HasSubstr("DEF G40 Group {\r\n\tchildren [\r\n\t\tUSE G39\r\n\t\tUSE G39"));
+}
+
 TEST(Convert, SaysThatVrml1HasNoX3DForm)
 {
     const TTemporaryFolder folder;

@@ -28,6 +28,16 @@ size_t ExpectedSize(std::string_view compressed)
     return std::min<size_t>(declared, compressed.size() * UsualMaxRatio);
 }
 
+/// Most content shrinks by far less than this. More is taken for a bomb: a small file that would fill the memory.
+constexpr size_t MaxRatio = 100;
+constexpr size_t MinAllowedSize = 64 << 20;
+constexpr size_t MaxAllowedSize = size_t(1) << 30;
+
+size_t AllowedSize(std::string_view compressed)
+{
+    return std::clamp(compressed.size() * MaxRatio, MinAllowedSize, MaxAllowedSize);
+}
+
 } // namespace
 
 std::string GzipDecompress(std::string_view compressed)
@@ -37,10 +47,15 @@ std::string GzipDecompress(std::string_view compressed)
         throw std::bad_alloc();
     const TScopeExit end([&] { inflateEnd(&stream); });
 
-    std::string content(ExpectedSize(compressed) + 64, '\0');
+    const size_t allowed = AllowedSize(compressed);
+    std::string content(std::min(ExpectedSize(compressed) + 64, allowed), '\0');
     for (size_t size = 0;;) {
-        if (size == content.size())
-            content.resize(size * 2);
+        if (size == content.size()) {
+            if (size == allowed)
+                throw EZlibError("Gzip data expands to more than {} MB, too much for its size; not reading it",
+                                 allowed >> 20);
+            content.resize(std::min(size * 2, allowed));
+        }
 
         stream.next_in = reinterpret_cast<const Bytef*>(compressed.data());
         stream.avail_in = ZlibCount(compressed.size());

@@ -16,7 +16,8 @@ constexpr bool HasGzipSignature(std::string_view bytes)
     return bytes.starts_with("\x1F\x8B");
 }
 
-/// The content of a gzip file. Raises EZlibError when it is corrupt, cut short or no gzip data at all.
+/// The content of a gzip file. Raises EZlibError when it is corrupt, cut short or no gzip data at all, or when it
+/// expands to more than 100 times its size (64 MB are always allowed, 1 GB never exceeded).
 std::string GzipDecompress(std::string_view compressed);
 
 } // namespace tarn

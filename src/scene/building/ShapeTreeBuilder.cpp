@@ -1,6 +1,7 @@
 #include "scene/building/ShapeTreeBuilder.h"
 
 #include "base/Guards.h"
+#include "base/Log.h"
 #include "scene/SceneParts.h"
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/ShapeTreeGroups.h"
@@ -25,6 +26,9 @@
 namespace tarn {
 
 namespace {
+
+/// Shapes that USE can multiply past any memory; a model with this many real ones is far beyond what can be viewed.
+constexpr size_t MaxShapes = 250'000;
 
 /// Where in the shape tree the traversal is.
 struct TPlace {
@@ -64,6 +68,8 @@ private:
 
     TTraversal Visit(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
     {
+        if (FShapesLeft == 0)
+            return TTraversal::Stop;
         if (TryAddLeaf(node, parentInfo, place))
             return TTraversal::Continue;
         return TryAddGroup(node, parentInfo, place) ? TTraversal::SkipChildren : TTraversal::Continue;
@@ -86,6 +92,7 @@ private:
     const TTransformation* FMovable = nullptr;
     uint32_t FCandidateViewpoints = 0;
     std::vector<TAbstractBindableNode*> FToBind;
+    size_t FShapesLeft = MaxShapes;
 };
 
 /// The group of the place, or a new one in it that remembers how far VRML 1.0 nodes have moved the state.
@@ -141,8 +148,14 @@ bool TShapeTreeBuilder::TryAddGroup(TX3DNode& node, const TTraversingInfo* paren
 void TShapeTreeBuilder::AddShape(TAbstractGeometryNode& geometry, const TTraversingInfo* parentInfo, TPlace place)
 {
     // A ParticleSystem shows its geometry once, as a Shape would; geometry held by any other node is no shape.
-    if (geometry.Is<TAbstractGeometryNode_1>() || (parentInfo && parentInfo->Node->Is<TAbstractShapeNode>()))
-        GroupFor(FStack.Top(), place).Add(FScene.CreateShape(geometry, FStack.Top(), parentInfo));
+    if (!geometry.Is<TAbstractGeometryNode_1>() && !(parentInfo && parentInfo->Node->Is<TAbstractShapeNode>()))
+        return;
+    GroupFor(FStack.Top(), place).Add(FScene.CreateShape(geometry, FStack.Top(), parentInfo));
+    if (--FShapesLeft == 0)
+        WritelnWarning("X3D",
+                       "The model makes more than {} shapes, by using its nodes again and again; the scene "
+                       "shows only the first ones",
+                       MaxShapes);
 }
 
 void TShapeTreeBuilder::AddLight(TAbstractLightNode& light, TPlace place)

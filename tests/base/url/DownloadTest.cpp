@@ -92,6 +92,18 @@ TEST(Download, UnpacksGzipAndRefusesDamagedData)
         EXPECT_ERROR(Download(folder.Write("bad.gz", bad), Gzip), EDownloadError, "gzip data");
 }
 
+TEST(Download, RefusesGzipThatExpandsFarBeyondItsSize)
+{
+    const TTemporaryFolder folder;
+    const std::string bomb = RunShell("head -c 100000000 /dev/zero | gzip").Output;
+    EXPECT_ERROR(GzipDecompress(bomb), EZlibError, "Gzip data expands to more than 64 MB");
+    EXPECT_ERROR(Download(folder.Write("bomb.gz", bomb), Gzip), EDownloadError, "more than 64 MB");
+
+    // Past the least always allowed, a size in proportion to the compressed data still opens.
+    const std::string big = RunShell("{ head -c 1000000 /dev/urandom; head -c 69000000 /dev/zero; } | gzip").Output;
+    EXPECT_EQ(GzipDecompress(big).size(), 70'000'000);
+}
+
 TEST(UrlSaveStream, MakesDirectoriesAndSaysWhyItCannotWrite)
 {
     const TTemporaryFolder folder;

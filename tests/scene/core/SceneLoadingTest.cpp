@@ -29,6 +29,19 @@ TEST_F(SceneLoadingTest, OnlyTheChosenChildOfASwitchIsActive)
     EXPECT_TRUE(Scene.LocalBoundingBox().IsEmpty());
 }
 
+TEST_F(SceneLoadingTest, ShapesThatUseMultipliesPastAnyMemoryAreShownOnlyInPart)
+{
+    std::string text = "DEF G0 Shape { geometry Box {} }\n";
+    for (int level = 1; level <= 40; ++level)
+        text += "DEF G" + std::to_string(level) + " Group { children [ USE G" + std::to_string(level - 1) + " USE G" +
+                std::to_string(level - 1) + " ] }\n";
+    Load(text);
+
+    ExpectWarning("The model makes more than 250000 shapes");
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 250'000);
+    EXPECT_EQ(Scene.ShapesActiveCount(), 250'000);
+}
+
 TEST_F(SceneLoadingTest, AFailedLoadLeavesTheSceneAndAnEmptyUrlClearsIt)
 {
     const TTemporaryFolder folder;
