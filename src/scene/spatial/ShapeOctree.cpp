@@ -173,7 +173,7 @@ std::string TShapeOctree::StatisticsBonus() const
         return "\n\n\n  Empty octree - scene has no Shapes, i.e. no visible nodes.\n";
 
     return FormatDot("\n  {} items (=Shapes) defined for octree, {} items in octree's leafs\n"
-                     "  - so each shape is present in tree about {:.2f} times.\n"
+                     "  - so each shape is present in tree about {:.6f} times.\n"
                      "  (Not counting shapes duplicated in internal nodes.)\n",
                      FShapes.size(), TotalItemsInLeafs(), double(TotalItemsInLeafs()) / double(FShapes.size()));
 }
