@@ -97,6 +97,14 @@ void TTarnFont::UseData(TTextureFontData* data, std::unique_ptr<TTextureFontData
 
 void TTarnFont::Reload()
 {
+    // A face built into the program exists only as the glyphs it was made with: nothing can make it again.
+    if (FFont && !FOwnedFont && FFont->Url() == FUrl && UriProtocolIs(FUrl, "embedded-font")) {
+        WritelnWarning("TTarnFont",
+                       "Font \"{}\" is built into the program, and keeps its glyphs whatever its settings say",
+                       UriDisplay(FUrl));
+        return;
+    }
+
     TUnicodeCharSet characters = FLoadBasicCharacters ? BasicCharacters() : TUnicodeCharSet();
     characters.Add(FLoadCharacters);
 

@@ -59,9 +59,7 @@ TLumoViewport::TLumoViewport(TViewer& viewer) : TTarnAutoNavigationViewport(TDes
 
 TLightInstancesList TLumoViewport::BaseLightsForRaytracer()
 {
-    TLightInstancesList lights;
-    InitializeGlobalLights(lights);
-    return lights;
+    return BaseLights();
 }
 
 void TLumoViewport::Update(float secondsPassed, bool& handleInput)

@@ -168,6 +168,8 @@ class TTarnViewport : public TTarnScreenEffects {
     void PrepareResources(TPrepareResourcesOptions options) { PrepareResources(*FItems, options); }
     /// The headlight, and what shapes are prepared with.
     const TPrepareParams& PrepareParams();
+    /// The lights of PrepareParams, which shine on every scene; valid until it is called again.
+    const TLightInstancesList& BaseLights() { return *PrepareParams().GlobalLights; }
 
     /// Of the last drawing of the world.
     const TRenderStatistics& Statistics() const;

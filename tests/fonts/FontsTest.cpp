@@ -55,6 +55,20 @@ TEST(Font, ReloadsWhenAPropertyChanges)
     EXPECT_EQ(font.Height(), 0);
 }
 
+TEST(Font, ABuiltInFaceKeepsItsGlyphsWhenASettingChanges)
+{
+    TTarnFont font(Font_Default3D_Serif());
+    TCapturedWarnings warnings;
+    font.SetDistanceField(true);
+    font.SetOptimalSize(40);
+    EXPECT_EQ(font.FontData(), &Font_Default3D_Serif());
+    EXPECT_THAT(warnings.Texts(), testing::ElementsAre(testing::HasSubstr("TarnTextureFont_Default3D_Serif\" is built"),
+                                                       testing::HasSubstr("is built into the program")));
+
+    font.SetUrl(Sans);
+    EXPECT_EQ(font.FontData()->Url(), Sans);
+}
+
 TEST(Font, BreaksLines)
 {
     const std::pair<const char*, const char*> cases[] = {{"aaaa bbbb", "aaaa|bbbb"},

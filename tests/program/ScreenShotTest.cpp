@@ -7,11 +7,14 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 namespace tarn {
 namespace {
@@ -313,6 +316,79 @@ TEST(ScreenShot, CubeMapsAndRenderedTexturesFollowEachCapturedFrame)
         EXPECT_LT(ColorAt(*first, x)[2], 40);
         EXPECT_GT(ColorAt(*second, x)[2], 200);
     }
+}
+
+/// The number of distinct colours in a picture.
+size_t Colours(const TTarnImage& image)
+{
+    std::set<std::array<uint8_t, 3>> colours;
+    for (int y = 0; y < static_cast<int>(image.Height()); ++y)
+        for (int x = 0; x < static_cast<int>(image.Width()); ++x) {
+            const uint8_t* pixel = image.PixelPtr(x, y);
+            colours.insert({pixel[0], pixel[1], pixel[2]});
+        }
+    return colours.size();
+}
+
+TEST(ScreenShot, TheWindowOptionsShapeTheHiddenWindow)
+{
+    const TTemporaryFolder folder;
+    folder.Write("slanted.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nTransform { rotation 0 0 1 0.3 children Shape {"
+                                 " appearance Appearance { material Material { emissiveColor 1 1 1 } } geometry Box { }"
+                                 " } }\n");
+    for (const auto& [geometry, width, height] : {std::tuple("320x200", 320u, 200u), {"50x50", 100u, 100u}}) {
+        ASSERT_EQ(RunIn(folder, std::string("slanted.x3dv --geometry ") + geometry + " --screenshot 0 g.png").ExitCode,
+                  0);
+        const std::unique_ptr<TTarnImage> image = Picture(folder, "g.png");
+        EXPECT_EQ(image->Width(), width) << geometry;
+        EXPECT_EQ(image->Height(), height) << geometry;
+    }
+    const TRunResult wrong = RunIn(folder, "slanted.x3dv --geometry '640*480' --screenshot 0 w.png");
+    EXPECT_EQ(wrong.ExitCode, 1);
+    EXPECT_THAT(wrong.Errors, HasSubstr("Invalid --geometry parameter : expected \"x\" between WIDTH and HEIGHT"));
+
+    // A white box on black: with multisampling its slanted edges take colours in between.
+    for (const auto& [level, manyColours] : {std::pair("0", false), {"3", true}}) {
+        ASSERT_EQ(RunIn(folder,
+                        std::string("slanted.x3dv --geometry 200x200 --anti-alias ") + level + " --screenshot 0 a.png")
+                      .ExitCode,
+                  0);
+        EXPECT_EQ(Colours(*Picture(folder, "a.png")) > 2, manyColours) << level;
+    }
+
+    // The hidden window has a stencil buffer, so a shadow volume darkens the floor behind the box.
+    folder.Write(
+        "volume.x3dv",
+        "#X3D V3.2 utf8\nPROFILE Interchange\nNavigationInfo { headlight FALSE }\nViewpoint { position -2 0 14 }"
+        "\nDirectionalLight { direction 0 0 -1 global TRUE shadowVolumes TRUE shadowVolumesMain TRUE }\n"
+        "Shape { geometry Rectangle2D { size 20 20 } appearance Appearance { material Material { } } }\n"
+        "Transform { translation 2 0 3 children Shape { geometry Box { size 1 1 1 }"
+        " appearance Appearance { material Material { } } } }\n");
+    ASSERT_EQ(RunIn(folder, "volume.x3dv --geometry 200x200 --screenshot 0 v.png").ExitCode, 0);
+    const std::unique_ptr<TTarnImage> volume = Picture(folder, "v.png");
+    EXPECT_GT(volume->PixelPtr(10, 100)[0], 150);
+    EXPECT_LT(volume->PixelPtr(165, 100)[0], 40);
+}
+
+TEST(ScreenShot, EveryFamilyAndStyleOfTextDrawsItsOwnFace)
+{
+    const TTemporaryFolder folder;
+    const auto picture = [&](const std::string& text, const std::string& family, const std::string& style) {
+        folder.Write("text.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nShape { geometry Text { string \"" + text +
+                                      "\" fontStyle FontStyle { family \"" + family + "\" style \"" + style +
+                                      "\" } } }\n");
+        EXPECT_EQ(RunIn(folder, "text.x3dv --geometry 200x100 --screenshot 0 t.png").ExitCode, 0);
+        return folder.Read("t.png");
+    };
+    std::set<std::string> pictures;
+    for (const char* family : {"SERIF", "SANS", "TYPEWRITER"})
+        for (const char* style : {"PLAIN", "BOLD", "ITALIC", "BOLDITALIC"})
+            pictures.insert(picture("Ag", family, style));
+    EXPECT_EQ(pictures.size(), 12u);
+
+    // The sans face has no dotless i, and shows the question mark in its place; the bold typewriter face has one.
+    EXPECT_EQ(picture("ı", "SANS", "PLAIN"), picture("?", "SANS", "PLAIN"));
+    EXPECT_NE(picture("ı", "TYPEWRITER", "BOLD"), picture("?", "TYPEWRITER", "BOLD"));
 }
 
 } // namespace

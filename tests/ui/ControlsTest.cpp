@@ -92,6 +92,36 @@ TEST_F(Controls, GroupFollowsItsChildren)
     EXPECT_EQ(row.EffectiveWidth(), 52);
 }
 
+TEST_F(Controls, GroupPacksRightToLeftAndAlignsAcrossTheRow)
+{
+    auto& row = Screen.Add<TTarnHorizontalGroup>();
+    row.SetPadding(5);
+    row.SetSpacing(2);
+    row.SetLeftToRight(false);
+    for (const auto& [width, height] : {std::pair(10, 4), {20, 8}, {30, 12}}) {
+        row.InsertFront(row.Create<TTarnUserInterface>());
+        row.Controls().back()->SetWidth(width);
+        row.Controls().back()->SetHeight(height);
+    }
+    EXPECT_EQ(row.EffectiveWidth(), 74);
+    EXPECT_EQ(row.EffectiveHeight(), 22);
+    for (const auto& [index, left] : {std::pair(0, 59), {1, 37}, {2, 5}})
+        EXPECT_EQ(row.Controls(index).RenderRect().Left - row.RenderRect().Left, left) << index;
+
+    for (const auto& [alignment, bottom] :
+         {std::pair(TVerticalPosition::vpBottom, 5), {TVerticalPosition::vpMiddle, 7}, {TVerticalPosition::vpTop, 9}}) {
+        // It shows from the next frame on.
+        row.SetAlignment(alignment);
+        Screen.EventBeforeRender();
+        EXPECT_EQ(row.Controls(1).RenderRect().Bottom - row.RenderRect().Bottom, bottom) << static_cast<int>(alignment);
+    }
+
+    // With no child that exists, what is left is both paddings less one spacing.
+    for (TTarnUserInterface* child : row.Controls())
+        child->SetExists(false);
+    EXPECT_EQ(row.EffectiveWidth(), 8);
+}
+
 TEST_F(Controls, GroupFromADesignIsPackedAndScaled)
 {
     constexpr std::string_view Design = R"({"$$ClassName": "TTarnHorizontalGroup", "Name": "Group1",

@@ -1,6 +1,7 @@
 #include "ViewportFixture.h"
 #include "renderer/RootTransform.h"
 #include "support/Warnings.h"
+#include "x3d/graph/traverse/Instances.h"
 
 namespace tarn {
 namespace {
@@ -36,10 +37,16 @@ TEST_F(TViewportRenderingTest, LightsOnlyWithAHeadlightWhoseCameraIsInTheWorld)
     Viewport.Items().SetMainCamera(Viewport.Camera());
     Frame();
     EXPECT_GT(ColorAt(100, 75).X, 200);
+    ASSERT_EQ(Viewport.BaseLights().size(), 1u);
+    const TLightInstance& headlight = Viewport.BaseLights()[0];
+    EXPECT_EQ(headlight.Node, Viewport.Items().InternalHeadlight());
+    EXPECT_TRUE(headlight.WorldCoordinates);
+    EXPECT_EQ(headlight.Location, TVector3(0, 0, 6));
 
     Viewport.Items().UseHeadlight = TUseHeadlight::hlOff;
     Frame();
     EXPECT_LT(ColorAt(100, 75).X, 60);
+    EXPECT_TRUE(Viewport.BaseLights().empty());
 }
 
 TEST_F(TViewportRenderingTest, ClearsNoColourWhenTransparent)

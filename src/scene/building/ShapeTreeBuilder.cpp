@@ -84,12 +84,21 @@ private:
     void AddViewpoint(TAbstractViewpointNode& viewpoint, TPlace place);
     void AddTransform(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place);
     void AddAlternatives(TAbstractGroupingNode& node, int64_t chosen, const TTraversingInfo* parentInfo, TPlace place);
+    const TShapeTreeTransform* LocalFogGroup(const TX3DGraphTraverseState& state) const;
+
+    /// One of the transform groups around the place, which links to the next one out.
+    struct TEnclosingTransform {
+        const TShapeTreeTransform& Group;
+        const TEnclosingTransform* Outer;
+    };
 
     TTarnSceneCore& FScene;
     TSceneParts& FParts;
     TX3DGraphTraverseStateStack FStack;
     /// Inside the innermost transform group; null while no node above can move.
     const TTransformation* FMovable = nullptr;
+    /// The innermost, or null.
+    const TEnclosingTransform* FEnclosingTransform = nullptr;
     uint32_t FCandidateViewpoints = 0;
     std::vector<TAbstractBindableNode*> FToBind;
     size_t FShapesLeft = MaxShapes;
@@ -150,7 +159,9 @@ void TShapeTreeBuilder::AddShape(TAbstractGeometryNode& geometry, const TTravers
     // A ParticleSystem shows its geometry once, as a Shape would; geometry held by any other node is no shape.
     if (!geometry.Is<TAbstractGeometryNode_1>() && !(parentInfo && parentInfo->Node->Is<TAbstractShapeNode>()))
         return;
-    GroupFor(FStack.Top(), place).Add(FScene.CreateShape(geometry, FStack.Top(), parentInfo));
+    std::unique_ptr<TShape> shape = FScene.CreateShape(geometry, FStack.Top(), parentInfo);
+    shape->SetLocalFogGroup(LocalFogGroup(FStack.Top()));
+    GroupFor(FStack.Top(), place).Add(std::move(shape));
     if (--FShapesLeft == 0)
         WritelnWarning("X3D",
                        "The model makes more than {} shapes, by using its nodes again and again; the scene "
@@ -203,6 +214,8 @@ void TShapeTreeBuilder::AddTransform(TX3DNode& node, const TTraversingInfo* pare
         node.TransformFunctionality()->ApplyTransform(inside);
     }
     const TScopedValue movable(FMovable, isRoot && !FMovable ? nullptr : &inside);
+    const TEnclosingTransform enclosing{group, FEnclosingTransform};
+    const TScopedValue enclosed(FEnclosingTransform, &enclosing);
 
     if (auto* billboard = NodeCast<TBillboardNode>(&node))
         FParts.CameraSensors.Add(*billboard);
@@ -217,6 +230,18 @@ void TShapeTreeBuilder::AddAlternatives(TAbstractGroupingNode& node, int64_t cho
         const bool active = place.Active && std::cmp_equal(i, chosen);
         AddSubtree(*node.FdChildren.Item(i), &info, {place.Group.AddNew<TShapeTreeGroup>(), active});
     }
+}
+
+/// A LocalFog fogs at the scale of its group, which is that of the children of the innermost transform group outside
+/// which the fog is not yet in effect.
+const TShapeTreeTransform* TShapeTreeBuilder::LocalFogGroup(const TX3DGraphTraverseState& state) const
+{
+    if (!state.LocalFog || !state.LocalFogScale)
+        return nullptr;
+    for (const TEnclosingTransform* enclosing = FEnclosingTransform; enclosing; enclosing = enclosing->Outer)
+        if (enclosing->Group.OuterLocalFog() != state.LocalFog)
+            return &enclosing->Group;
+    return nullptr;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "scene/changes/ChangeLog.h"
 #include "scene/octree/TriangleOctree.h"
 #include "scene/shadows/ShapeShadowVolumes.h"
+#include "scene/shapes/ShapeTreeGroups.h"
 #include "x3d/graph/traverse/Traverse.h"
 #include "x3d/nodes/geometry3d/PrimitiveNodes.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
@@ -305,8 +306,12 @@ void TShape::LocalGeometryChanged(bool coordinatesOnly)
 bool TShape::FastTransformUpdateCore(const TTransformation& transformation)
 {
     FOriginalState.Transformation = transformation;
-    if (FProxy && FProxy->Nodes.State)
+    if (FLocalFogGroup)
+        FOriginalState.LocalFogScale = FLocalFogGroup->InnerScale();
+    if (FProxy && FProxy->Nodes.State) {
         FProxy->Nodes.State->Transformation = transformation;
+        FProxy->Nodes.State->LocalFogScale = FOriginalState.LocalFogScale;
+    }
 
     DropSceneBounds();
     return true;

@@ -12,6 +12,7 @@ namespace tarn {
 
 class TGeometryArrays;
 class TShapeShadowVolumes;
+class TShapeTreeTransform;
 class TTriangleOctree;
 struct TArraysSource;
 struct TGeometryProxy;
@@ -43,6 +44,9 @@ public:
     const TTransformation& Transformation() const { return FOriginalState.Transformation; }
     const TLightInstancesList& Lights() const { return FOriginalState.Lights; }
     void SetLights(const TLightInstancesList& lights);
+    /// The transform group whose children have the scale of the group that the LocalFog fogs, read again on every move;
+    /// null where no move can change that scale. It is an ancestor of the shape.
+    void SetLocalFogGroup(const TShapeTreeTransform* group) { FLocalFogGroup = group; }
     /// For a shape outside any scene that is drawn in the look of others. It neither holds nor follows the nodes.
     void InternalBorrowState(const TX3DGraphTraverseState& state) { FOriginalState = state; }
 
@@ -147,6 +151,7 @@ private:
 
     TNodePtr<TAbstractGeometryNode> FOriginalGeometry;
     TX3DGraphTraverseState FOriginalState;
+    const TShapeTreeTransform* FLocalFogGroup = nullptr;
     std::array<TNodeRef, 3> FAncestors;
     /// The state points to it until the rebuild that follows its replacement.
     TNodeRef FAppearance;

@@ -87,7 +87,8 @@ std::string TShapeTreeSwitch::DebugInfoWithoutChildren() const
 TShapeTreeTransform::TShapeTreeTransform(TTarnSceneCore* parentScene, TX3DNode& node,
                                          const TX3DGraphTraverseState& outerState)
     : TShapeTreeGroup(parentScene, &node), FOuterTransformation(outerState.Transformation),
-      FHumanoid(outerState.Humanoid), FSkin(outerState.Skin)
+      FHumanoid(outerState.Humanoid), FSkin(outerState.Skin), FOuterLocalFog(outerState.LocalFog),
+      FInnerScale(Inside(FOuterTransformation).Scale)
 {
     AssociateNode(node);
 }
@@ -106,9 +107,16 @@ bool TShapeTreeTransform::FastTransformUpdateCore(const TTransformation& transfo
     FOuterTransformation = transformation;
     TransformNeedsUpdate = false;
 
-    TTransformation inner = transformation;
-    TransformNode().TransformFunctionality()->ApplyTransform(inner);
+    const TTransformation inner = Inside(transformation);
+    // Before the children, whose fog may take it.
+    FInnerScale = inner.Scale;
     return TShapeTreeGroup::FastTransformUpdateCore(inner);
+}
+
+TTransformation TShapeTreeTransform::Inside(TTransformation outer) const
+{
+    TransformNode().TransformFunctionality()->ApplyTransform(outer);
+    return outer;
 }
 
 std::string TShapeTreeTransform::DebugInfoWithoutChildren() const

@@ -10,6 +10,7 @@ namespace tarn {
 class TBoundedNodeFunctionality;
 class THAnimHumanoidNode;
 class TLODNode;
+class TLocalFogNode;
 class TSkinNode;
 class TSwitchNode;
 class TX3DGraphTraverseState;
@@ -83,6 +84,10 @@ public:
     /// What the node is a part of, or null.
     THAnimHumanoidNode* Humanoid() const { return FHumanoid; }
     TSkinNode* Skin() const { return FSkin; }
+    /// The LocalFog in effect around the node, or null.
+    const TLocalFogNode* OuterLocalFog() const { return FOuterLocalFog; }
+    /// Of the space of the node's children: a LocalFog among them, or among the plain groups below them, fogs at it.
+    float InnerScale() const { return FInnerScale; }
 
     /// Set by the scene; cleared by an update of this group or of one above it.
     bool TransformNeedsUpdate = false;
@@ -93,10 +98,13 @@ public:
 
 private:
     bool FastTransformUpdateCore(const TTransformation& transformation) override;
+    TTransformation Inside(TTransformation outer) const;
 
     TTransformation FOuterTransformation;
     THAnimHumanoidNode* FHumanoid;
     TSkinNode* FSkin;
+    const TLocalFogNode* FOuterLocalFog;
+    float FInnerScale;
 };
 
 /// Keeps its children at a fixed transformation from the nearest transform group. It stands for the transformation

@@ -2,6 +2,8 @@
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 
+#include <tuple>
+
 namespace tarn {
 namespace {
 
@@ -18,6 +20,22 @@ TEST_F(SceneChangesTest, MovesReachEveryPlaceOfANodeWithoutARebuild)
 
     EXPECT_EQ(Shape(0).BoundingBox().Center(), Vector3(2, 1, 0));
     EXPECT_EQ(Shape(1).BoundingBox().Center(), Vector3(0, 1, 0));
+    EXPECT_EQ(Scene.InternalShapesHash(), hash);
+}
+
+TEST_F(SceneChangesTest, ALocalFogFollowsTheScaleOfItsGroupAsItChanges)
+{
+    Load("DEF Outer Transform { children DEF FogGroup Transform { children [ LocalFog { } DEF Inner Transform {"
+         " children" +
+         UnitBox + "} ] } }");
+    const uint64_t hash = Scene.InternalShapesHash();
+    // What lies between the fog's group and the shape leaves the fog as it is.
+    for (const auto& [transform, scale, fogScale] :
+         {std::tuple("Outer", 3.0f, 3.0f), {"FogGroup", 2.0f, 6.0f}, {"Inner", 5.0f, 6.0f}}) {
+        Transform(transform).SetScale({scale, scale, scale});
+        Scene.FinishTransformationChanges();
+        EXPECT_EQ(Shape(0).OriginalState().LocalFogScale, fogScale) << transform;
+    }
     EXPECT_EQ(Scene.InternalShapesHash(), hash);
 }
 
