@@ -1,4 +1,5 @@
 #include "base/json/Json.h"
+#include "base/json/JsonDocument.h"
 #include "base/stream/OutputStream.h"
 #include "formats/ExportedTriangles.h"
 #include "formats/Models.h"
@@ -32,7 +33,7 @@ using enum TIfcAttributeId;
 
 std::unique_ptr<TIfcFile> Load(std::string_view text)
 {
-    return IfcJsonLoad(TJson::Parse(text));
+    return IfcJsonLoad(TJsonDocument::Parse(text));
 }
 
 /// A document whose data are these entities.
