@@ -13,7 +13,7 @@ TIfcEntity& TIfcFile::Add(TIfcClassId id)
     constexpr size_t EntitiesBetweenHints = 2048;
     if (FEntities.size() % EntitiesBetweenHints == EntitiesBetweenHints - 1)
         PreferHugePagesForHeap();
-    TIfcEntity& entity = FEntities.emplace_back(id, static_cast<uint32_t>(FEntities.size()));
+    TIfcEntity& entity = FEntities.emplace_back(id, static_cast<uint32_t>(FEntities.size()), &FMemory);
     if (entity.IsA(TIfcClassId::TextLiteral))
         entity.SetEnumeration(TIfcAttributeId::TextLiteral_Path,
                               *TIfcSchema::Get().FindEnumerationValue(TIfcEnumerationId::TextPath, "Right"));

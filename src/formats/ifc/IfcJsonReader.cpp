@@ -496,7 +496,9 @@ private:
             return nullptr;
         }
         TIfcEntity& placeholder = FFile->Add(expected);
-        placeholder.UnresolvedRef.assign(id);
+        if (FStandIns.size() <= placeholder.Index())
+            FStandIns.resize(placeholder.Index() + 1);
+        FStandIns[placeholder.Index()] = id;
         return &placeholder;
     }
 
@@ -509,16 +511,17 @@ private:
     /// The object that a stand-in stands for, of the stand-in's class; else the stand-in, left empty.
     TIfcEntity* Resolve(TIfcEntity& placeholder)
     {
-        TIfcEntity* found = FIdentifiers.Find(placeholder.UnresolvedRef);
+        std::string_view& id = FStandIns[placeholder.Index()];
+        TIfcEntity* found = FIdentifiers.Find(id);
         if (!found) {
-            WritelnWarning(Category, "IFC reference \"{}\" (class \"{}\") not found, leaving unresolved",
-                           placeholder.UnresolvedRef, placeholder.Class().ClassName());
-            placeholder.UnresolvedRef.clear();
+            WritelnWarning(Category, "IFC reference \"{}\" (class \"{}\") not found, leaving unresolved", id,
+                           placeholder.Class().ClassName());
+            id = {};
             return &placeholder;
         }
         if (!found->IsA(placeholder.ClassId())) {
-            WarnNotOfClass(placeholder.UnresolvedRef, placeholder.ClassId());
-            placeholder.UnresolvedRef.clear();
+            WarnNotOfClass(id, placeholder.ClassId());
+            id = {};
             return nullptr;
         }
         return found;
@@ -534,7 +537,7 @@ private:
         };
         // An item is left as it is when it has been resolved already, or dropped when it cannot be.
         const auto resolved = [&](TIfcEntity* item) {
-            if (!item->UnresolvedRef.empty())
+            if (IsStandIn(*item))
                 item = Resolve(*item);
             if (item)
                 visit(item);
@@ -557,7 +560,7 @@ private:
                     if (auto* list = entity.Find(attribute->Id))
                         resolveList(std::get<std::vector<TIfcEntity*>>(*list));
                 } else if (attribute->Kind == TIfcKind::Reference) {
-                    if (TIfcEntity* item = entity.Reference(attribute->Id); item && !item->UnresolvedRef.empty()) {
+                    if (TIfcEntity* item = entity.Reference(attribute->Id); item && IsStandIn(*item)) {
                         // A target of another class leaves the empty stand-in where it was.
                         TIfcEntity* target = Resolve(*item);
                         entity.Set(attribute->Id, target ? target : item);
@@ -569,8 +572,17 @@ private:
         }
     }
 
+    /// Whether the entity stands for one that the document had not given when it was referred to.
+    bool IsStandIn(const TIfcEntity& entity) const
+    {
+        return entity.Index() < FStandIns.size() && !FStandIns[entity.Index()].empty();
+    }
+
     std::unique_ptr<TIfcFile> FFile = std::make_unique<TIfcFile>();
     TIdentifierTable FIdentifiers;
+    /// For each entity that stands in for another, the identifier of that; empty for the others, and for a stand-in
+    /// once it is known that there is nothing for it to stand for. These, like the document, last while it is read.
+    std::vector<std::string_view> FStandIns;
     bool FHasData = false;
     std::vector<TIfcEntity*> FData;
     std::vector<std::string> FPaths;
