@@ -315,6 +315,12 @@ public:
     {
         FNodes = &document.FNodes;
         FText = &document.FText;
+        // The strings take at most about the size of the text, and the values seldom more than one for each sixteen
+        // bytes of it. Room for that at once spares a large document copying both lists each time they would grow;
+        // what is not filled is never touched.
+        constexpr size_t BytesPerValue = 16;
+        ReserveLarge(*FText, Rest().size());
+        ReserveLarge(*FNodes, Rest().size() / BytesPerValue);
         if (FFlags.Contains(ImplicitRootObject))
             ReadProperties();
         else
