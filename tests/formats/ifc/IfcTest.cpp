@@ -25,6 +25,8 @@
 #include "x3d/nodes/text/FontStyleNode.h"
 #include "x3d/nodes/text/TextNode.h"
 
+#include <set>
+
 namespace tarn {
 namespace {
 
@@ -72,6 +74,20 @@ TEST(IfcSchema, FindsRegisteredTypesByTheirExactName)
     EXPECT_FALSE(schema.Class(TIfcClassId::Direction).WantsGlobalId);
     // A redeclared attribute hides the inherited one.
     EXPECT_EQ(schema.FindAttribute(TIfcClassId::TriangulatedFaceSet, "layerassignment")->Kind, TIfcKind::References);
+}
+
+TEST(IfcFile, MakesRandomIdentifiersOfTheVersionFourForm)
+{
+    std::set<std::string> seen;
+    std::set<char> variants;
+    for (int i = 0; i < 200; ++i) {
+        const std::string guid = RandomGuidIfc();
+        EXPECT_THAT(guid, MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")) << guid;
+        seen.insert(guid);
+        variants.insert(guid[19]);
+    }
+    EXPECT_EQ(seen.size(), 200u);
+    EXPECT_EQ(variants.size(), 4u);
 }
 
 TEST(IfcJson, ReadsTheDataOfADocumentAndWarnsOfAnotherTopType)
