@@ -1,4 +1,4 @@
-#include "base/json/Json.h"
+#include "base/json/JsonDocument.h"
 #include "base/stream/OutputStream.h"
 #include "formats/Register.h"
 #include "formats/ifc/IfcJsonReader.h"
@@ -8,6 +8,10 @@
 #include "x3d/load/LoadSave.h"
 
 #include <benchmark/benchmark.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tarn {
 namespace {
@@ -33,11 +37,25 @@ std::string WallsModel(int walls)
     return out.TakeContents();
 }
 
+/// Keeps the heap that a run has grown for the next run. By default the C library gives the memory back to the system
+/// when a run frees more than some tens of megabytes at once: the small model then reuses a heap that is mapped
+/// already, while each run of the large one faults all its pages in anew, and the two sizes would compare the
+/// system's paging rather than this code. With this, both sizes run on a grown heap, as a program that opens one
+/// model after another does.
+void KeepHeap()
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+#endif
+}
+
 void IfcRead(benchmark::State& state)
 {
+    KeepHeap();
     RegisterFormats();
     const std::string text = WallsModel(static_cast<int>(state.range(0)));
-    // As a user opens a file: through the format, which frees the text and the JSON tree before the graph is made.
+    // As a user opens a file: through the format, which frees the text and its JSON document before the graph is made.
     // Copying the bytes in and freeing the graph afterwards are not part of the wait.
     for (auto _ : state) {
         state.PauseTiming();
@@ -63,6 +81,7 @@ protected:
 
 void IfcWrite(benchmark::State& state)
 {
+    KeepHeap();
     RegisterFormats();
     // As a user saves a graph: through the format, which makes a model of its triangles and writes that.
     const TNodePtr<TX3DRootNode> root =
@@ -78,7 +97,8 @@ BENCHMARK(IfcWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 /// Writing alone, of a model as it was read.
 void IfcWriteModel(benchmark::State& state)
 {
-    const auto file = IfcJsonLoad(TJson::Parse(WallsModel(static_cast<int>(state.range(0)))));
+    KeepHeap();
+    const auto file = IfcJsonLoad(TJsonDocument::Parse(WallsModel(static_cast<int>(state.range(0)))));
     for (auto _ : state) {
         TDiscardingStream out;
         IfcJsonSave(*file, out);

@@ -3,6 +3,7 @@
 #include "base/Scalar.h"
 #include "base/json/DoubleText.h"
 #include "base/json/Json.h"
+#include "base/json/JsonConversions.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 
@@ -11,67 +12,7 @@ namespace {
 
 static_assert(sizeof(TJsonItem) == 16);
 
-struct TTypeNames {
-    std::string_view Class;
-    std::string_view Phrase;
-};
-
-TTypeNames NamesOf(TJsonItemType type)
-{
-    constexpr TTypeNames Names[] = {
-        {"TJsonItemNull", "null"},       {"TJsonItemBoolean", "a boolean"}, {"TJsonItemNumber", "a number"},
-        {"TJsonItemString", "a string"}, {"TJsonItemObject", "an object"},  {"TJsonItemArray", "an array"},
-    };
-    return Names[static_cast<size_t>(type)];
-}
-
-std::optional<bool> ConvertToBoolean(const TJsonItem& item)
-{
-    switch (item.ItemType()) {
-    case TJsonItemType::Boolean_: return item.AsBoolean();
-    case TJsonItemType::Number: return item.AsNumber() != 0;
-    case TJsonItemType::String_: return !SameText(item.AsString(), "false") && item.AsString() != "0";
-    default: return std::nullopt;
-    }
-}
-
-std::optional<double> ConvertToNumber(const TJsonItem& item)
-{
-    switch (item.ItemType()) {
-    case TJsonItemType::Boolean_: return item.AsBoolean();
-    case TJsonItemType::Number: return item.AsNumber();
-    case TJsonItemType::String_: return ConvertStringToDouble(item.AsString());
-    default: return std::nullopt;
-    }
-}
-
-std::optional<int64_t> ConvertToInt64(const TJsonItem& item)
-{
-    switch (item.ItemType()) {
-    case TJsonItemType::Boolean_: return item.AsBoolean();
-    case TJsonItemType::Number: return item.AsInt64();
-    case TJsonItemType::String_: return TryStrToInt64(item.AsString());
-    default: return std::nullopt;
-    }
-}
-
-std::optional<std::string> ConvertToString(const TJsonItem& item)
-{
-    switch (item.ItemType()) {
-    case TJsonItemType::Boolean_: return item.AsBoolean() ? "true" : "false";
-    case TJsonItemType::Number: return ConvertDoubleToString(item.AsNumber());
-    case TJsonItemType::String_: return item.AsString();
-    default: return std::nullopt;
-    }
-}
-
-template <class T>
-T RequireConverted(std::optional<T> value, const TJsonItem& item, std::string_view target)
-{
-    if (!value)
-        throw EJsonError("Cannot convert {} in JSON to {}", NamesOf(item.ItemType()).Phrase, target);
-    return std::move(*value);
-}
+using namespace json_detail;
 
 } // namespace
 
@@ -116,22 +57,22 @@ int64_t TJsonItem::AsInt64() const
 
 bool TJsonItem::ToBoolean() const
 {
-    return RequireConverted(ConvertToBoolean(*this), *this, "a boolean");
+    return RequireConverted(ConvertToBoolean(*this), ItemType(), "a boolean");
 }
 
 double TJsonItem::ToNumber() const
 {
-    return RequireConverted(ConvertToNumber(*this), *this, "a number");
+    return RequireConverted(ConvertToNumber(*this), ItemType(), "a number");
 }
 
 int64_t TJsonItem::ToInt64() const
 {
-    return RequireConverted(ConvertToInt64(*this), *this, "an integer");
+    return RequireConverted(ConvertToInt64(*this), ItemType(), "an integer");
 }
 
 std::string TJsonItem::ToString() const
 {
-    return RequireConverted(ConvertToString(*this), *this, "a string");
+    return RequireConverted(ConvertToString(*this), ItemType(), "a string");
 }
 
 void TJsonItem::Merge(const TJsonItem& with, TJsonMergeFlags flags)
@@ -164,7 +105,7 @@ bool TJsonItem::operator==(const TJsonItem& other) const
 
 void TJsonItem::ThrowIsNot(TJsonItemType expected) const
 {
-    throw EJsonError("Expected {} in JSON, but got {}", NamesOf(expected).Phrase, NamesOf(ItemType()).Phrase);
+    json_detail::ThrowIsNot(expected, ItemType());
 }
 
 bool TJson::GetBoolean(const TJsonItem* item, bool defaultValue)

@@ -1,6 +1,7 @@
 #include "base/Guards.h"
 #include "base/json/DoubleText.h"
 #include "base/json/Json.h"
+#include "base/json/JsonDocument.h"
 #include "base/json/JsonSource.h"
 #include "base/os/Memory.h"
 #include "base/text/Numbers.h"
@@ -27,9 +28,10 @@ std::vector<T> TakeFrom(std::vector<T>& stack, size_t first)
     return taken;
 }
 
-class TJsonParser {
+/// The grammar's tokens, shared by the parsers of trees and of documents.
+class TJsonLexer {
 public:
-    TJsonParser(std::string_view bytes, TJsonModeFlags flags, TJsonEncoding encoding)
+    TJsonLexer(std::string_view bytes, TJsonModeFlags flags, TJsonEncoding encoding)
         : FSource(bytes, encoding), FFlags(flags), FAt(FSource.Text().data()), FEnd(FAt + FSource.Text().size())
     {
         SkipWhiteSpace();
@@ -37,16 +39,7 @@ public:
 
     bool AtEnd() const { return FAt == FEnd; }
 
-    TJsonItem ReadDocument()
-    {
-        TJsonItem root = FFlags.Contains(ImplicitRootObject) ? ReadProperties() : ReadValue();
-        SkipWhiteSpace();
-        if (!AtEnd())
-            Fail();
-        return root;
-    }
-
-private:
+protected:
     [[noreturn]] void Fail() const
     {
         throw EJsonSyntaxError(static_cast<int64_t>(FSource.BytesThrough(FAt - FSource.Text().data())) + 1);
@@ -100,42 +93,19 @@ private:
         }
     }
 
-    TJsonItem ReadValue()
+    /// Goes past the bracket that opens a container, and the whitespace after it.
+    void EnterContainer()
     {
-        switch (Peek()) {
-        case '"': return ReadString();
-        case '[': return ReadNested(&TJsonParser::ReadElements, ']');
-        case '{': return ReadNested(&TJsonParser::ReadProperties, '}');
-        case 't': return ReadWord("true", true);
-        case 'f': return ReadWord("false", false);
-        case 'n': return ReadWord("null", {});
-        default: return ReadNumber();
-        }
-    }
-
-    TJsonItem ReadWord(std::string_view word, TJsonItem meaning)
-    {
-        for (const char c : word)
-            Expect(c);
-        return meaning;
-    }
-
-    TJsonItem ReadNested(TJsonItem (TJsonParser::*readMembers)(), char closer)
-    {
-        const TScopedValue depth(FDepth, FDepth + 1);
-        if (FDepth > TJson::MaxDepth)
+        if (++FDepth > TJson::MaxDepth)
             Fail();
-
-        // A large document would otherwise spend much of its time in page faults and misses of the page tables.
-        constexpr unsigned ContainersBetweenHints = 1024;
-        if (++FContainers % ContainersBetweenHints == 0)
-            PreferHugePagesForHeap();
-
         ++FAt;
         SkipWhiteSpace();
-        TJsonItem container = (this->*readMembers)();
+    }
+
+    void LeaveContainer(char closer)
+    {
         Expect(closer);
-        return container;
+        --FDepth;
     }
 
     bool AtMember(char closer) const { return !AtEnd() && *FAt != closer; }
@@ -151,43 +121,33 @@ private:
         return !AtEnd();
     }
 
-    TJsonItem ReadElements()
-    {
-        const size_t first = FElements.size();
-        for (bool more = AtMember(']'); more; more = SkipSeparator(']'))
-            FElements.push_back(ReadValue());
-        return TakeFrom(FElements, first);
-    }
-
-    TJsonItem ReadProperties()
-    {
-        const size_t first = FProperties.size();
-        for (bool more = AtMember('}'); more; more = SkipSeparator('}')) {
-            std::string key = ReadKey();
-            SkipWhiteSpace();
-            Expect(FFlags.Contains(EqualsForColon) ? '=' : ':');
-            SkipWhiteSpace();
-            FProperties.push_back({std::move(key), ReadValue()});
-        }
-        return TJsonItemObject(TakeFrom(FProperties, first));
-    }
-
-    std::string ReadKey()
+    /// Reads a member's key, and goes past the colon after it and the whitespace around that.
+    void AppendKey(std::string& text)
     {
         if (FFlags.Contains(UnquotedKeys) && TJson::UnquotedKeyChars.Contains(Peek()))
-            return std::string(ReadRun(TJson::UnquotedKeyChars));
-        return ReadString();
+            text += ReadRun(TJson::UnquotedKeyChars);
+        else
+            AppendString(text);
+        SkipWhiteSpace();
+        Expect(FFlags.Contains(EqualsForColon) ? '=' : ':');
+        SkipWhiteSpace();
     }
 
     std::string ReadString()
     {
+        std::string text;
+        AppendString(text);
+        return text;
+    }
+
+    void AppendString(std::string& text)
+    {
         Expect('"');
-        std::string text(ReadRun(PlainChars));
+        text += ReadRun(PlainChars);
         while (!Accept('"')) {
             AppendUtf8(text, Accept('\\') ? ReadEscaped() : ReadUnescaped());
             text += ReadRun(PlainChars);
         }
-        return text;
     }
 
     char32_t ReadUnescaped()
@@ -265,6 +225,80 @@ private:
     const char* FAt;
     const char* FEnd;
     int FDepth = 0;
+};
+
+class TJsonParser : TJsonLexer {
+public:
+    using TJsonLexer::AtEnd;
+    using TJsonLexer::TJsonLexer;
+
+    TJsonItem ReadDocument()
+    {
+        TJsonItem root = FFlags.Contains(ImplicitRootObject) ? ReadProperties() : ReadValue();
+        SkipWhiteSpace();
+        if (!AtEnd())
+            Fail();
+        return root;
+    }
+
+private:
+    TJsonItem ReadValue()
+    {
+        switch (Peek()) {
+        case '"': return ReadString();
+        case '[': return ReadNested(&TJsonParser::ReadElements, ']');
+        case '{': return ReadNested(&TJsonParser::ReadProperties, '}');
+        case 't': return ReadWord("true", true);
+        case 'f': return ReadWord("false", false);
+        case 'n': return ReadWord("null", {});
+        default: return ReadNumber();
+        }
+    }
+
+    TJsonItem ReadWord(std::string_view word, TJsonItem meaning)
+    {
+        for (const char c : word)
+            Expect(c);
+        return meaning;
+    }
+
+    TJsonItem ReadNested(TJsonItem (TJsonParser::*readMembers)(), char closer)
+    {
+        const TScopedValue depth(FDepth, FDepth + 1);
+        if (FDepth > TJson::MaxDepth)
+            Fail();
+
+        // A large document would otherwise spend much of its time in page faults and misses of the page tables.
+        constexpr unsigned ContainersBetweenHints = 1024;
+        if (++FContainers % ContainersBetweenHints == 0)
+            PreferHugePagesForHeap();
+
+        ++FAt;
+        SkipWhiteSpace();
+        TJsonItem container = (this->*readMembers)();
+        Expect(closer);
+        return container;
+    }
+
+    TJsonItem ReadElements()
+    {
+        const size_t first = FElements.size();
+        for (bool more = AtMember(']'); more; more = SkipSeparator(']'))
+            FElements.push_back(ReadValue());
+        return TakeFrom(FElements, first);
+    }
+
+    TJsonItem ReadProperties()
+    {
+        const size_t first = FProperties.size();
+        for (bool more = AtMember('}'); more; more = SkipSeparator('}')) {
+            std::string key;
+            AppendKey(key);
+            FProperties.push_back({std::move(key), ReadValue()});
+        }
+        return TJsonItemObject(TakeFrom(FProperties, first));
+    }
+
     unsigned FContainers = 0;
     /// The members of all containers that are still open, so that each gets one allocation of the right size.
     TJsonItemArray FElements;
@@ -272,6 +306,125 @@ private:
 };
 
 } // namespace
+
+class TJsonDocument::TParser : TJsonLexer {
+public:
+    using TJsonLexer::TJsonLexer;
+
+    void ReadDocument(TJsonDocument& document)
+    {
+        FNodes = &document.FNodes;
+        FText = &document.FText;
+        // The strings take at most about the size of the text, and the values seldom more than one for each sixteen
+        // bytes of it. Room for that at once spares a large document copying both lists each time they would grow;
+        // what is not filled is never touched.
+        constexpr size_t BytesPerValue = 16;
+        ReserveLarge(*FText, Rest().size());
+        ReserveLarge(*FNodes, Rest().size() / BytesPerValue);
+        if (FFlags.Contains(ImplicitRootObject))
+            ReadProperties();
+        else
+            ReadValue();
+        SkipWhiteSpace();
+        if (!AtEnd())
+            Fail();
+        FNodes->push_back(FOpen.back());
+    }
+
+private:
+    void ReadValue()
+    {
+        switch (Peek()) {
+        case '"': FOpen.push_back(ReadStringNode()); break;
+        case '[':
+            EnterContainer();
+            ReadElements();
+            LeaveContainer(']');
+            break;
+        case '{':
+            EnterContainer();
+            ReadProperties();
+            LeaveContainer('}');
+            break;
+        case 't':
+            ReadWord("true");
+            FOpen.push_back({.Type = TJsonItemType::Boolean_, .Boolean = true});
+            break;
+        case 'f':
+            ReadWord("false");
+            FOpen.push_back({.Type = TJsonItemType::Boolean_, .Boolean = false});
+            break;
+        case 'n':
+            ReadWord("null");
+            FOpen.push_back({});
+            break;
+        default: FOpen.push_back({.Type = TJsonItemType::Number, .Number = ReadNumber()});
+        }
+    }
+
+    void ReadWord(std::string_view word)
+    {
+        for (const char c : word)
+            Expect(c);
+    }
+
+    TNode ReadStringNode()
+    {
+        const size_t first = FText->size();
+        AppendString(*FText);
+        return {.Type = TJsonItemType::String_, .Count = Count(FText->size() - first), .First = first};
+    }
+
+    void ReadElements()
+    {
+        const size_t first = FOpen.size();
+        for (bool more = AtMember(']'); more; more = SkipSeparator(']'))
+            ReadValue();
+        Close(TJsonItemType::Array_, first, FOpen.size() - first);
+    }
+
+    void ReadProperties()
+    {
+        const size_t first = FOpen.size();
+        for (bool more = AtMember('}'); more; more = SkipSeparator('}')) {
+            const size_t keyFirst = FText->size();
+            AppendKey(*FText);
+            FOpen.push_back(
+                {.Type = TJsonItemType::String_, .Count = Count(FText->size() - keyFirst), .First = keyFirst});
+            ReadValue();
+        }
+        Close(TJsonItemType::Object_, first, (FOpen.size() - first) / 2);
+    }
+
+    /// Moves the items of the container that ends here to their place, side by side, and leaves the container open
+    /// in their place as an item of its own container.
+    void Close(TJsonItemType type, size_t firstOpen, size_t count)
+    {
+        const size_t first = FNodes->size();
+        FNodes->insert(FNodes->end(), FOpen.begin() + firstOpen, FOpen.end());
+        FOpen.resize(firstOpen);
+        FOpen.push_back({.Type = type, .Count = Count(count), .First = first});
+    }
+
+    uint32_t Count(size_t count) const
+    {
+        if (count > std::numeric_limits<uint32_t>::max())
+            Fail();
+        return static_cast<uint32_t>(count);
+    }
+
+    std::vector<TNode>* FNodes = nullptr;
+    std::string* FText = nullptr;
+    /// The items of all containers that are still open.
+    std::vector<TNode> FOpen;
+};
+
+TJsonDocument TJsonDocument::Parse(std::string_view text, TJsonModeFlags flags, TJsonEncoding encoding)
+{
+    TJsonDocument document;
+    TParser(text, flags, encoding).ReadDocument(document);
+    return document;
+}
 
 TJsonItem TJson::Parse(std::string_view text, TJsonModeFlags flags, TJsonEncoding encoding)
 {

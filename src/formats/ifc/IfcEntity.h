@@ -3,6 +3,7 @@
 #include "formats/ifc/IfcSchema.h"
 #include "math/Vector.h"
 
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <variant>
@@ -24,7 +25,10 @@ using TIfcValue = std::variant<std::string, float, int64_t, bool, TVector3, std:
 /// The file that made it owns it (IfcFile.h); references to other entities do not own them.
 class TIfcEntity {
 public:
-    TIfcEntity(TIfcClassId id, uint32_t index) : FClass(id), FIndex(index) {}
+    /// The list of its attributes takes its memory from `memory`, which the file keeps for all its entities.
+    TIfcEntity(TIfcClassId id, uint32_t index, std::pmr::memory_resource* memory)
+        : FClass(id), FIndex(index), FValues(memory)
+    {}
 
     TIfcClassId ClassId() const { return FClass; }
     /// Its place among the entities of its file, from 0.
@@ -34,8 +38,6 @@ public:
 
     /// Empty when the object has none.
     std::string GlobalId;
-    /// Only on a stand-in that a reader made for an object it has not met yet: the identifier that it stands for.
-    std::string UnresolvedRef;
 
     std::string_view Text(TIfcAttributeId id) const { return Get<std::string>(id); }
     float Float(TIfcAttributeId id) const { return Get<float>(id); }
@@ -94,7 +96,7 @@ private:
 
     TIfcClassId FClass;
     uint32_t FIndex;
-    std::vector<TEntry> FValues;
+    std::pmr::vector<TEntry> FValues;
 };
 
 } // namespace tarn

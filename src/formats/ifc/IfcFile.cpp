@@ -13,7 +13,7 @@ TIfcEntity& TIfcFile::Add(TIfcClassId id)
     constexpr size_t EntitiesBetweenHints = 2048;
     if (FEntities.size() % EntitiesBetweenHints == EntitiesBetweenHints - 1)
         PreferHugePagesForHeap();
-    TIfcEntity& entity = FEntities.emplace_back(id, static_cast<uint32_t>(FEntities.size()));
+    TIfcEntity& entity = FEntities.emplace_back(id, static_cast<uint32_t>(FEntities.size()), &FMemory);
     if (entity.IsA(TIfcClassId::TextLiteral))
         entity.SetEnumeration(TIfcAttributeId::TextLiteral_Path,
                               *TIfcSchema::Get().FindEnumerationValue(TIfcEnumerationId::TextPath, "Right"));
@@ -96,16 +96,18 @@ std::string RandomGuidIfc()
     thread_local std::mt19937_64 generator{std::random_device()()};
     constexpr std::string_view digits = "0123456789abcdef";
 
+    // Sixteen digits from each of two draws: a model written from triangles wants an identifier for each object.
+    const uint64_t draws[] = {generator(), generator()};
     std::string guid;
     guid.reserve(36);
     for (int i = 0; i < 32; ++i) {
         if (i == 8 || i == 12 || i == 16 || i == 20)
             guid += '-';
-        guid += digits[generator() & 15];
+        guid += digits[(draws[i / 16] >> (4 * (i % 16))) & 15];
     }
     // The version and variant digits of a random identifier.
     guid[14] = '4';
-    guid[19] = digits[8 + (generator() & 3)];
+    guid[19] = digits[8 + (draws[1] & 3)];
     return guid;
 }
 

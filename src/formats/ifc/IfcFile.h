@@ -4,6 +4,7 @@
 #include "x3d/graph/NodeObserver.h"
 
 #include <deque>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     void ReplaceShownNodes(const std::unordered_map<TTransformNode*, TTransformNode*>& replacements);
 
 private:
+    /// What the entities' lists of attributes take, and give back only all together: a large model has millions of
+    /// them, which would otherwise cost an allocation each, and as many frees.
+    std::pmr::monotonic_buffer_resource FMemory;
     std::deque<TIfcEntity> FEntities;
     std::unordered_map<const TIfcEntity*, TNodeObserver<TTransformNode>> FShownNodes;
 };

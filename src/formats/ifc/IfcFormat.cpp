@@ -1,6 +1,6 @@
 #include "formats/ifc/IfcFormat.h"
 
-#include "base/json/Json.h"
+#include "base/json/JsonDocument.h"
 #include "base/url/MimeTypes.h"
 #include "formats/ifc/IfcJsonReader.h"
 #include "formats/ifc/IfcJsonWriter.h"
@@ -15,9 +15,9 @@ constexpr std::string_view MimeType = "application/x-ifc-json";
 
 TNodePtr<TX3DRootNode> LoadIfc(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
-    // The text and its tree go before the graph is made, which would otherwise need room beside them.
+    // The text and its document go before the graph is made, which would otherwise need room beside them.
     const std::unique_ptr<TIfcFile> file =
-        IfcJsonLoad(TJson::Parse(std::exchange(bytes, {}), TJsonModeFlag::Comments, TJsonEncoding::UTF8));
+        IfcJsonLoad(TJsonDocument::Parse(std::exchange(bytes, {}), TJsonModeFlag::Comments, TJsonEncoding::UTF8));
     return IfcToX3D(*file, baseUrl);
 }
 

@@ -1,7 +1,7 @@
 #include "formats/ifc/IfcJsonReader.h"
 
 #include "base/Log.h"
-#include "base/json/Json.h"
+#include "base/json/JsonDocument.h"
 
 #include <array>
 #include <bit>
@@ -17,22 +17,22 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> name
 }
 
 /// A member that is a string, else the empty text; without the copy of `StringOr`, as each object asks for two.
-std::string_view StringMember(const TJsonItemObject& object, std::string_view key)
+std::string_view StringMember(TJsonObjectView object, std::string_view key)
 {
-    const TJsonItem* member = object.GetProperty(key);
-    return member && member->IsString() ? std::string_view(member->AsString()) : std::string_view();
+    const std::optional<TJsonValueView> member = object.GetProperty(key);
+    return member && member->IsString() ? member->AsString() : std::string_view();
 }
 
-std::string_view TypeOf(const TJsonItemObject& object)
+std::string_view TypeOf(TJsonObjectView object)
 {
     return StringMember(object, "type");
 }
 
-std::string ReadText(const TJsonItem& value, std::string_view path)
+std::string ReadText(TJsonValueView value, std::string_view path)
 {
     if (!value.IsObject())
         return value.ToString();
-    const TJsonItemObject& object = value.AsObject();
+    TJsonObjectView object = value.AsObject();
     if (IsOneOf(TypeOf(object), {"IfcLabel", "IfcText", "IfcIdentifier", "IfcPresentableText", "IfcBoxAlignment"}) ||
         path == "IfcPropertySingleValue.nominalValue")
         return object.StringOr("value", "");
@@ -44,11 +44,11 @@ std::string ReadText(const TJsonItem& value, std::string_view path)
     return {};
 }
 
-int64_t ReadInteger(const TJsonItem& value, std::string_view path)
+int64_t ReadInteger(TJsonValueView value, std::string_view path)
 {
     if (!value.IsObject())
         return value.ToInt64();
-    const TJsonItemObject& object = value.AsObject();
+    TJsonObjectView object = value.AsObject();
     if (IsOneOf(TypeOf(object),
                 {"IfcTimeStamp", "IfcDimensionCount", "IfcCardinalPointReference", "IfcInteger", "IfcPositiveInteger"}))
         return object.Int64Or("value", 0);
@@ -58,22 +58,22 @@ int64_t ReadInteger(const TJsonItem& value, std::string_view path)
     return 0;
 }
 
-bool ReadBoolean(const TJsonItem& value, std::string_view path)
+bool ReadBoolean(TJsonValueView value, std::string_view path)
 {
     if (!value.IsObject())
         return value.ToBoolean();
-    const TJsonItemObject& object = value.AsObject();
+    TJsonObjectView object = value.AsObject();
     if (IsOneOf(TypeOf(object), {"IfcLogical", "IfcBoolean"}))
         return object.BooleanOr("value", false);
     WritelnWarning(Category, "IFC field \"{}\" is a JSON object, but not of type \"IfcLogical\", ignoring", path);
     return false;
 }
 
-float ReadFloat(const TJsonItem& value, std::string_view path)
+float ReadFloat(TJsonValueView value, std::string_view path)
 {
     if (!value.IsObject())
         return static_cast<float>(value.ToNumber());
-    const TJsonItemObject& object = value.AsObject();
+    TJsonObjectView object = value.AsObject();
     if (IsOneOf(TypeOf(object), {"IfcPositiveLengthMeasure", "IfcNonNegativeLengthMeasure", "IfcLengthMeasure",
                                  "IfcReal", "IfcAreaMeasure", "IfcParameterValue"}))
         return static_cast<float>(object.NumberOr("value", 0));
@@ -85,35 +85,35 @@ float ReadFloat(const TJsonItem& value, std::string_view path)
 }
 
 /// The array that holds a vector's components, or null after a warning.
-const TJsonItemArray* VectorItems(const TJsonItem& value, std::string_view path, std::string_view listMember,
-                                  std::string_view objectMessage)
+std::optional<TJsonArrayView> VectorItems(TJsonValueView value, std::string_view path, std::string_view listMember,
+                                          std::string_view objectMessage)
 {
     if (value.IsArray())
-        return &value.AsArray();
+        return value.AsArray();
     if (value.IsObject()) {
-        const TJsonItemObject& object = value.AsObject();
+        TJsonObjectView object = value.AsObject();
         const std::string_view type = TypeOf(object);
         if (type == "IfcCartesianPoint" && listMember == "parameterValues")
-            if (const TJsonItemArray* coordinates = object.FindArray("coordinates"))
+            if (std::optional<TJsonArrayView> coordinates = object.FindArray("coordinates"))
                 return coordinates;
         if (type.empty())
-            if (const TJsonItemArray* items = object.FindArray(listMember))
+            if (std::optional<TJsonArrayView> items = object.FindArray(listMember))
                 return items;
         WritelnWarning(Category, "Cannot read vector: IFC field \"{}\" is a JSON object, but not of type {}", path,
                        objectMessage);
-        return nullptr;
+        return std::nullopt;
     }
     WritelnWarning(Category, "Cannot read vector: IFC field \"{}\" is not a JSON array or object", path);
-    return nullptr;
+    return std::nullopt;
 }
 
 template <class TVector>
-TVector ReadVector(const TJsonItem& value, std::string_view path)
+TVector ReadVector(TJsonValueView value, std::string_view path)
 {
     TVector vector;
     using TScalar = typename TVector::TScalar;
     constexpr bool integers = std::is_integral_v<TScalar>;
-    const TJsonItemArray* items =
+    std::optional<TJsonArrayView> items =
         integers ? VectorItems(value, path, "positiveIntegers", "\"IfcCartesianPoint\"")
                  : VectorItems(value, path, "parameterValues", "\"IfcCartesianPoint\" or with \"parameterValues\"");
     if (!items)
@@ -193,11 +193,11 @@ private:
 
 class TIfcJsonReader {
 public:
-    std::unique_ptr<TIfcFile> Load(const TJsonItem& json)
+    std::unique_ptr<TIfcFile> Load(TJsonValueView json)
     {
         if (!json.IsObject())
             throw EInvalidIfc("Top-level JSON object expected");
-        const TJsonItemObject& top = json.AsObject();
+        TJsonObjectView top = json.AsObject();
 
         const std::string_view type = TypeOf(top);
         if (type == "IfcProject") {
@@ -216,7 +216,7 @@ public:
     }
 
 private:
-    void FillFile(const TJsonItemObject& top)
+    void FillFile(TJsonObjectView top)
     {
         const std::array<std::pair<std::string_view, std::string*>, 6> fields{{
             {"EncodingType", &FFile->EncodingType},
@@ -239,7 +239,7 @@ private:
         }
     }
 
-    void ReadData(const TJsonItemArray& items)
+    void ReadData(TJsonArrayView items)
     {
         if (FHasData)
             throw EInvalidIfc("Duplicate \"data\" field in IFC file");
@@ -273,7 +273,7 @@ private:
         --FDepth;
     }
 
-    void Fill(TIfcEntity& entity, const TJsonItemObject& object)
+    void Fill(TIfcEntity& entity, TJsonObjectView object)
     {
         const TIfcSchema& schema = TIfcSchema::Get();
         entity.Reserve(object.Count());
@@ -294,7 +294,7 @@ private:
             FIdentifiers.Insert(entity.GlobalId, entity);
     }
 
-    void ReadAttribute(TIfcEntity& entity, const TIfcAttribute& attribute, const TJsonItem& value,
+    void ReadAttribute(TIfcEntity& entity, const TIfcAttribute& attribute, TJsonValueView value,
                        const std::string& path)
     {
         const TIfcAttributeId id = attribute.Id;
@@ -320,7 +320,7 @@ private:
             break;
         case TIfcKind::TextList: ReadValues<std::string>(entity, id, value, path, ReadText); break;
         case TIfcKind::IntegerList:
-            ReadValues<int32_t>(entity, id, value, path, [](const TJsonItem& item, std::string_view itemPath) {
+            ReadValues<int32_t>(entity, id, value, path, [](TJsonValueView item, std::string_view itemPath) {
                 return static_cast<int32_t>(ReadInteger(item, itemPath));
             });
             break;
@@ -343,7 +343,7 @@ private:
     }
 
     template <class T, class TConvert>
-    static void ReadValues(TIfcEntity& entity, TIfcAttributeId id, const TJsonItem& value, const std::string& path,
+    static void ReadValues(TIfcEntity& entity, TIfcAttributeId id, TJsonValueView value, const std::string& path,
                            TConvert convert)
     {
         if (!value.IsArray()) {
@@ -353,20 +353,20 @@ private:
         auto& list = entity.Edit<std::vector<T>>(id);
         list.clear();
         list.reserve(value.AsArray().size());
-        for (const TJsonItem& item : value.AsArray())
+        for (TJsonValueView item : value.AsArray())
             list.push_back(convert(item, path));
     }
 
-    void ReadReference(TIfcEntity& entity, const TIfcAttribute& attribute, const TJsonItem& given,
+    void ReadReference(TIfcEntity& entity, const TIfcAttribute& attribute, TJsonValueView given,
                        const std::string& path)
     {
-        const TJsonItem* value = &given;
-        if (value->IsArray() && attribute.Class == TIfcClassId::CompoundPlaneAngleMeasure) {
-            entity.Set(attribute.Id, &ReadPlaneAngle(value->AsArray(), path));
+        TJsonValueView value = given;
+        if (value.IsArray() && attribute.Class == TIfcClassId::CompoundPlaneAngleMeasure) {
+            entity.Set(attribute.Id, &ReadPlaneAngle(value.AsArray(), path));
             return;
         }
-        if (value->IsArray()) {
-            const TJsonItemArray& items = value->AsArray();
+        if (value.IsArray()) {
+            TJsonArrayView items = value.AsArray();
             if (items.empty()) {
                 entity.Set(attribute.Id, static_cast<TIfcEntity*>(nullptr));
                 return;
@@ -375,21 +375,21 @@ private:
                 WritelnWarning(Category, "IFC field \"{}\" is a JSON array with more than 1 item, ignoring", path);
                 return;
             }
-            value = &items.front();
+            value = items.front();
         }
 
-        if (value->IsObject()) {
-            TIfcEntity* referenced = MakeEntity(value->AsObject(), attribute.Class, path);
+        if (value.IsObject()) {
+            TIfcEntity* referenced = MakeEntity(value.AsObject(), attribute.Class, path);
             if (referenced && referenced->IsA(attribute.Class))
                 entity.Set(attribute.Id, referenced);
-        } else if (value->IsString()) {
-            entity.Set(attribute.Id, ReferenceById(value->AsString(), attribute.Class));
+        } else if (value.IsString()) {
+            entity.Set(attribute.Id, ReferenceById(value.AsString(), attribute.Class));
         } else {
             WarnNotObject(path);
         }
     }
 
-    void ReadReferences(TIfcEntity& entity, const TIfcAttribute& attribute, const TJsonItem& value,
+    void ReadReferences(TIfcEntity& entity, const TIfcAttribute& attribute, TJsonValueView value,
                         const std::string& path)
     {
         auto& list = entity.Edit<std::vector<TIfcEntity*>>(attribute.Id);
@@ -418,7 +418,7 @@ private:
                        path);
     }
 
-    TIfcEntity& ReadPlaneAngle(const TJsonItemArray& items, std::string_view path)
+    TIfcEntity& ReadPlaneAngle(TJsonArrayView items, std::string_view path)
     {
         using enum TIfcAttributeId;
         constexpr TIfcAttributeId parts[] = {CompoundPlaneAngleMeasure_Degrees, CompoundPlaneAngleMeasure_Minutes,
@@ -429,12 +429,12 @@ private:
         return angle;
     }
 
-    void ReadListItems(std::vector<TIfcEntity*>& list, TIfcClassId itemClass, const TJsonItemArray& items,
+    void ReadListItems(std::vector<TIfcEntity*>& list, TIfcClassId itemClass, TJsonArrayView items,
                        std::string_view path)
     {
         list.reserve(list.size() + items.size());
         for (size_t i = 0; i < items.size(); ++i) {
-            const TJsonItem& value = items[i];
+            TJsonValueView value = items[i];
             TIfcEntity* item = nullptr;
             if (value.IsObject())
                 item = MakeEntity(value.AsObject(), std::nullopt, path);
@@ -456,7 +456,7 @@ private:
         }
     }
 
-    TIfcEntity* MakeEntity(const TJsonItemObject& object, std::optional<TIfcClassId> expected, std::string_view path)
+    TIfcEntity* MakeEntity(TJsonObjectView object, std::optional<TIfcClassId> expected, std::string_view path)
     {
         const std::string_view type = TypeOf(object);
         TIfcClassId classId;
@@ -496,7 +496,9 @@ private:
             return nullptr;
         }
         TIfcEntity& placeholder = FFile->Add(expected);
-        placeholder.UnresolvedRef.assign(id);
+        if (FStandIns.size() <= placeholder.Index())
+            FStandIns.resize(placeholder.Index() + 1);
+        FStandIns[placeholder.Index()] = id;
         return &placeholder;
     }
 
@@ -509,16 +511,17 @@ private:
     /// The object that a stand-in stands for, of the stand-in's class; else the stand-in, left empty.
     TIfcEntity* Resolve(TIfcEntity& placeholder)
     {
-        TIfcEntity* found = FIdentifiers.Find(placeholder.UnresolvedRef);
+        std::string_view& id = FStandIns[placeholder.Index()];
+        TIfcEntity* found = FIdentifiers.Find(id);
         if (!found) {
-            WritelnWarning(Category, "IFC reference \"{}\" (class \"{}\") not found, leaving unresolved",
-                           placeholder.UnresolvedRef, placeholder.Class().ClassName());
-            placeholder.UnresolvedRef.clear();
+            WritelnWarning(Category, "IFC reference \"{}\" (class \"{}\") not found, leaving unresolved", id,
+                           placeholder.Class().ClassName());
+            id = {};
             return &placeholder;
         }
         if (!found->IsA(placeholder.ClassId())) {
-            WarnNotOfClass(placeholder.UnresolvedRef, placeholder.ClassId());
-            placeholder.UnresolvedRef.clear();
+            WarnNotOfClass(id, placeholder.ClassId());
+            id = {};
             return nullptr;
         }
         return found;
@@ -534,7 +537,7 @@ private:
         };
         // An item is left as it is when it has been resolved already, or dropped when it cannot be.
         const auto resolved = [&](TIfcEntity* item) {
-            if (!item->UnresolvedRef.empty())
+            if (IsStandIn(*item))
                 item = Resolve(*item);
             if (item)
                 visit(item);
@@ -557,7 +560,7 @@ private:
                     if (auto* list = entity.Find(attribute->Id))
                         resolveList(std::get<std::vector<TIfcEntity*>>(*list));
                 } else if (attribute->Kind == TIfcKind::Reference) {
-                    if (TIfcEntity* item = entity.Reference(attribute->Id); item && !item->UnresolvedRef.empty()) {
+                    if (TIfcEntity* item = entity.Reference(attribute->Id); item && IsStandIn(*item)) {
                         // A target of another class leaves the empty stand-in where it was.
                         TIfcEntity* target = Resolve(*item);
                         entity.Set(attribute->Id, target ? target : item);
@@ -569,8 +572,17 @@ private:
         }
     }
 
+    /// Whether the entity stands for one that the document had not given when it was referred to.
+    bool IsStandIn(const TIfcEntity& entity) const
+    {
+        return entity.Index() < FStandIns.size() && !FStandIns[entity.Index()].empty();
+    }
+
     std::unique_ptr<TIfcFile> FFile = std::make_unique<TIfcFile>();
     TIdentifierTable FIdentifiers;
+    /// For each entity that stands in for another, the identifier of that; empty for the others, and for a stand-in
+    /// once it is known that there is nothing for it to stand for. These, like the document, last while it is read.
+    std::vector<std::string_view> FStandIns;
     bool FHasData = false;
     std::vector<TIfcEntity*> FData;
     std::vector<std::string> FPaths;
@@ -579,9 +591,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<TIfcFile> IfcJsonLoad(const TJsonItem& json)
+std::unique_ptr<TIfcFile> IfcJsonLoad(const TJsonDocument& json)
 {
-    return TIfcJsonReader().Load(json);
+    return TIfcJsonReader().Load(json.Root());
 }
 
 } // namespace tarn

@@ -113,10 +113,15 @@ private:
         FFirst = false;
     }
 
+    /// A line of a deep model starts with many levels, which go out as a few runs rather than two spaces at a time.
     void Indent()
     {
-        for (int i = 0; i < FLevel; ++i)
-            FOut.Write("  ");
+        constexpr std::string_view Spaces = "                                                                ";
+        for (size_t left = 2 * static_cast<size_t>(FLevel); left > 0;) {
+            const size_t run = std::min(left, Spaces.size());
+            FOut.Write(Spaces.substr(0, run));
+            left -= run;
+        }
     }
 
     /// Most texts of a model are plain and are written as they are; the others are escaped as JSON asks.
@@ -193,19 +198,20 @@ private:
         if (entity.GlobalId.empty() && entity.Class().WantsGlobalId)
             entity.GlobalId = RandomGuidIfc();
 
-        // GlobalId belongs to every class, and comes where its name puts it among the attributes.
-        bool globalIdWritten = entity.GlobalId.empty();
-        for (const TIfcAttribute* attribute : entity.Class().Attributes) {
-            if (!globalIdWritten && CompareText(attribute->Name, "GlobalId") > 0) {
+        // GlobalId belongs to every class, and comes where its name puts it among the attributes, which are sorted.
+        const auto& attributes = entity.Class().Attributes;
+        const auto globalIdAt = std::ranges::partition_point(
+            attributes, [](const TIfcAttribute* attribute) { return CompareText(attribute->Name, "GlobalId") <= 0; });
+        for (auto at = attributes.begin(); at != attributes.end(); ++at) {
+            if (at == globalIdAt && !entity.GlobalId.empty())
                 FJson.Member("globalId", std::string_view(entity.GlobalId));
-                globalIdWritten = true;
-            }
-            if (const TIfcValue* value = entity.Find(attribute->Id))
-                WriteAttribute(*attribute, *value);
-            else if (attribute->Presence == TIfcPresence::Always || attribute->IsValueHolder())
-                WriteAttribute(*attribute, TIfcEntity::EmptyValue(*attribute));
+            const TIfcAttribute& attribute = **at;
+            if (const TIfcValue* value = entity.Find(attribute.Id))
+                WriteAttribute(attribute, *value);
+            else if (attribute.Presence == TIfcPresence::Always || attribute.IsValueHolder())
+                WriteAttribute(attribute, TIfcEntity::EmptyValue(attribute));
         }
-        if (!globalIdWritten)
+        if (globalIdAt == attributes.end() && !entity.GlobalId.empty())
             FJson.Member("globalId", std::string_view(entity.GlobalId));
         FJson.EndObject();
     }

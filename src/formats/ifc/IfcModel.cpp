@@ -213,11 +213,14 @@ void AddMeshRepresentation(TIfcFile& file, TIfcEntity& product, TIfcEntity& cont
         while (end < indexes.size() && indexes[end] >= 0)
             ++end;
         if (end - begin >= 3) {
+            // A mesh makes very many faces: each gets its memory at once, where growing would allocate it again.
             TIfcEntity& face = file.Add(TIfcClassId::IndexedPolygonalFace);
-            auto& faceIndexes = face.Edit<std::vector<int32_t>>(IndexedPolygonalFace_CoordIndex);
-            for (size_t i = begin; i < end; ++i)
-                faceIndexes.push_back(indexes[i] + 1);
-            face.Append(IndexedPolygonalFace_ToFaceSet, &faceSet);
+            face.Reserve(2);
+            std::vector<int32_t> faceIndexes(indexes.begin() + begin, indexes.begin() + end);
+            for (int32_t& index : faceIndexes)
+                ++index;
+            face.Set(IndexedPolygonalFace_CoordIndex, std::move(faceIndexes));
+            face.Set(IndexedPolygonalFace_ToFaceSet, std::vector<TIfcEntity*>{&faceSet});
             faces.push_back(&face);
         } else if (end > begin) {
             WritelnWarning("IFC", "Degenerate face with less than 3 vertices");

@@ -238,12 +238,41 @@ private:
         return *transform;
     }
 
-    /// Whether `ancestor` is the node or one of the nodes above it.
+    /// Whether `ancestor` is the node or one of the nodes above it, as the moves decided so far leave them. It looks
+    /// up from the node and down from the ancestor by turns, and the walk that ends first answers: along a long chain
+    /// of placements, each relative to the one before, one of the two is always short.
     bool IsWithin(const TX3DNode* node, const TX3DNode* ancestor) const
     {
-        for (; node; node = ParentOf(node))
-            if (node == ancestor)
+        struct TChildren {
+            const TX3DNode* Parent;
+            TNodeSpan Nodes;
+        };
+        // Children not looked at yet, of nodes below the ancestor.
+        std::vector<TChildren> below;
+        const auto enter = [&](const TX3DNode& parent) {
+            if (const auto* group = NodeCast<TAbstractGroupingNode>(&parent))
+                below.push_back({&parent, group->FdChildren.Items()});
+            if (const auto moved = FMovedIn.find(&parent); moved != FMovedIn.end())
+                below.push_back({&parent, moved->second});
+        };
+        enter(*ancestor);
+        for (const TX3DNode* up = node; up; up = ParentOf(up)) {
+            if (up == ancestor)
                 return true;
+            while (!below.empty() && below.back().Nodes.empty())
+                below.pop_back();
+            if (below.empty())
+                return false;
+            TChildren& children = below.back();
+            TX3DNode* const child = children.Nodes.front();
+            children.Nodes = children.Nodes.subspan(1);
+            // A child moved elsewhere is still in the list of its old parent.
+            if (ParentOf(child) != children.Parent)
+                continue;
+            if (child == node)
+                return true;
+            enter(*child);
+        }
         return false;
     }
 
@@ -286,9 +315,10 @@ private:
                                relativeTo->GlobalId);
                 continue;
             }
-            // The move is known at once, for the walks up from later ones; the lists change all together below,
-            // as taking children out one at a time would go through a long list once for each.
+            // The move is known at once, for the walks from later ones; the lists change all together below, as
+            // taking children out one at a time would go through a long list once for each.
             FParents[transform] = &target;
+            FMovedIn[&target].push_back(transform);
             removals[parent].push_back(transform);
             additions.push_back({&target, transform});
         }
@@ -325,6 +355,8 @@ private:
     std::string FBaseUrl;
     TNodePtr<TX3DRootNode> FRoot;
     std::unordered_map<const TX3DNode*, TAbstractGroupingNode*> FParents;
+    /// The Transforms that are to move into each, which its list of children does not hold yet.
+    std::unordered_map<const TX3DNode*, std::vector<TX3DNode*>> FMovedIn;
     std::unordered_map<const TIfcEntity*, TTransformNode*> FPlacementNodes;
     std::vector<TRelativePlacement> FRelative;
 };

@@ -1,5 +1,6 @@
 #include "base/json/Json.h"
 
+#include "base/json/JsonDocument.h"
 #include "base/text/Strings.h"
 #include "support/Errors.h"
 
@@ -150,6 +151,75 @@ TEST(JsonItem, MergesIntoADeepCopy)
     EXPECT_EQ(TJson::Stringify(merged), R"({"x":1,"l":[1,2]})");
 
     EXPECT_ERROR(merged.Merge(1), EJsonMergeError, "Incompatible data type");
+}
+
+/// The tree that holds what the document holds.
+TJsonItem AsItem(TJsonValueView value)
+{
+    switch (value.ItemType()) {
+    case TJsonItemType::Null: return {};
+    case TJsonItemType::Boolean_: return value.AsBoolean();
+    case TJsonItemType::Number: return value.AsNumber();
+    case TJsonItemType::String_: return value.AsString();
+    case TJsonItemType::Array_: {
+        TJsonItemArray items;
+        for (const TJsonValueView item : value.AsArray())
+            items.push_back(AsItem(item));
+        return items;
+    }
+    case TJsonItemType::Object_: {
+        TJsonItemObject object;
+        for (const auto& [key, member] : value.AsObject())
+            object.Add(key, AsItem(member));
+        return object;
+    }
+    }
+    return {};
+}
+
+TEST(JsonDocument, ReadsWhatTheTreeReads)
+{
+    const std::pair<std::string_view, TJsonModeFlags> cases[] = {
+        {R"( {"b": [1E+2, -0, "x\u00e9\"", [], {}], "a": null, "b": {"c": [true, false, [[1], {"d": {}}]]}} )", {}},
+        {"7", {}},
+        {"\xFF\xFE[\0\"\0\xE9\0\"\0]\0"sv, {}},
+        {R"({a = 1 b = "x" /* c */} // d)", {UnquotedKeys, OptionalCommas, EqualsForColon, Comments}},
+        {R"("a": [0x1F], "a": 2)", {ImplicitRootObject, HexadecimalNumbers}},
+    };
+    for (const auto& [text, flags] : cases)
+        EXPECT_EQ(AsItem(TJsonDocument::Parse(text, flags).Root()), TJson::Parse(text, flags)) << text;
+
+    const std::string tooDeep(TJson::MaxDepth + 1, '[');
+    for (const std::string_view text : {""sv, "[1,]"sv, R"({"a":1,})"sv, "[1] x"sv, R"("\u12)"sv, "{a:1}"sv,
+                                        "\xFF\xFE[\0x\0]\0"sv, std::string_view(tooDeep)}) {
+        int64_t position = 0;
+        try {
+            TJsonDocument::Parse(text);
+        } catch (const EJsonSyntaxError& error) {
+            position = error.Position;
+        }
+        EXPECT_EQ(position, ErrorPosition(text)) << text;
+    }
+}
+
+TEST(JsonDocument, GettersAreThoseOfTheTree)
+{
+    const TJsonDocument document = TJsonDocument::Parse(R"({"n": -2.75, "s": "12", "a": [1, "2"], "n": 1})");
+    const TJsonObjectView object = document.Root().AsObject();
+
+    EXPECT_EQ(object.GetProperty("n")->ToInt64(), -2);
+    EXPECT_EQ(object.GetProperty("n")->ToString(), "-2.75");
+    EXPECT_EQ(object.GetProperty("s")->ToNumber(), 12);
+    EXPECT_FALSE(object.GetProperty("N"));
+    EXPECT_EQ(object.NumberOr("s", 7), 7);
+    EXPECT_EQ(object.StringOr("s", ""), "12");
+    EXPECT_EQ(object.Int64Or("n", 0), -2);
+    EXPECT_FALSE(object.FindArray("n"));
+    ASSERT_TRUE(object.FindArray("a"));
+    EXPECT_EQ(object.FindArray("a")->size(), 2u);
+    EXPECT_EQ((*object.FindArray("a"))[1].AsString(), "2");
+    EXPECT_ERROR(object.GetProperty("s")->AsNumber(), EJsonError, "Expected a number in JSON, but got a string");
+    EXPECT_ERROR(object.GetProperty("a")->ToString(), EJsonError, "Cannot convert an array in JSON to a string");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "base/json/Json.h"
+#include "base/json/JsonDocument.h"
 #include "base/stream/OutputStream.h"
 #include "formats/ExportedTriangles.h"
 #include "formats/Models.h"
@@ -24,6 +25,9 @@
 #include "x3d/nodes/text/FontStyleNode.h"
 #include "x3d/nodes/text/TextNode.h"
 
+#include <map>
+#include <set>
+
 namespace tarn {
 namespace {
 
@@ -32,7 +36,7 @@ using enum TIfcAttributeId;
 
 std::unique_ptr<TIfcFile> Load(std::string_view text)
 {
-    return IfcJsonLoad(TJson::Parse(text));
+    return IfcJsonLoad(TJsonDocument::Parse(text));
 }
 
 /// A document whose data are these entities.
@@ -71,6 +75,20 @@ TEST(IfcSchema, FindsRegisteredTypesByTheirExactName)
     EXPECT_FALSE(schema.Class(TIfcClassId::Direction).WantsGlobalId);
     // A redeclared attribute hides the inherited one.
     EXPECT_EQ(schema.FindAttribute(TIfcClassId::TriangulatedFaceSet, "layerassignment")->Kind, TIfcKind::References);
+}
+
+TEST(IfcFile, MakesRandomIdentifiersOfTheVersionFourForm)
+{
+    std::set<std::string> seen;
+    std::set<char> variants;
+    for (int i = 0; i < 200; ++i) {
+        const std::string guid = RandomGuidIfc();
+        EXPECT_THAT(guid, MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")) << guid;
+        seen.insert(guid);
+        variants.insert(guid[19]);
+    }
+    EXPECT_EQ(seen.size(), 200u);
+    EXPECT_EQ(variants.size(), 4u);
 }
 
 TEST(IfcJson, ReadsTheDataOfADocumentAndWarnsOfAnotherTopType)
@@ -217,6 +235,51 @@ TEST(IfcToX3D, NestsTransformsAsPlacementsAreRelative)
     EXPECT_EQ(free.FdTranslation.Value(), TVector3(5, 0, 0));
     ASSERT_EQ(free.FdChildren.Count(), 2u);
     EXPECT_EQ(Expect<TTransformNode>(free.FdChildren.Item(1)).MetadataString("IFC_ClassName"), "TIfcWall");
+}
+
+TEST(IfcToX3D, NestsChainsOfRelativePlacementsButNoCycle)
+{
+    // Walls of a storey, each placed as `relativeTo` says: by the number of another wall's placement, or 0 for none.
+    const auto build = [](std::vector<int> relativeTo) {
+        std::string walls;
+        std::string ids;
+        for (size_t i = 1; i <= relativeTo.size(); ++i) {
+            const std::string n = std::to_string(i);
+            const std::string relative =
+                relativeTo[i - 1] ? R"(, "placementRelTo": "pl)" + std::to_string(relativeTo[i - 1]) + "\"" : "";
+            walls += R"(, {"type": "IfcWall", "globalId": "w)" + n + R"(", "name": "w)" + n +
+                     R"(", "objectPlacement": {"type": "IfcLocalPlacement", "globalId": "pl)" + n + "\"" + relative +
+                     "}}";
+            ids += (i > 1 ? ", \"w" : "\"w") + n + "\"";
+        }
+        return IfcToX3D(*Load(Document(std::string(Project) + R"(, "isDecomposedBy": [{"type": "IfcRelAggregates",
+            "relatedObjects": [{"type": "IfcBuildingStorey", "globalId": "s1", "containsElements": [{"type":
+            "IfcRelContainedInSpatialStructure", "relatedElements": [)" +
+                                       ids + "]}]}]}]}" + walls)),
+                        "");
+    };
+    // The name of the wall whose Transform holds each wall's Transform, or "" for another node.
+    const auto holders = [](TX3DNode& root) {
+        std::map<std::string, std::string> holder;
+        for (TTransformNode* transform : Nodes<TTransformNode>(root))
+            for (TX3DNode* child : transform->FdChildren)
+                if (auto* wall = NodeCast<TTransformNode>(child); wall && wall->MetadataString("IFC_Name") != "")
+                    holder[wall->MetadataString("IFC_Name")] = transform->MetadataString("IFC_Name");
+        return holder;
+    };
+
+    const TCapturedWarnings warnings;
+    // Whichever way a chain runs, each wall is nested in the one that it is placed relative to.
+    using THolders = std::map<std::string, std::string>;
+    EXPECT_THAT(holders(*build({0, 1, 2, 3})), IsSupersetOf(THolders{{"w2", "w1"}, {"w3", "w2"}, {"w4", "w3"}}));
+    EXPECT_THAT(holders(*build({2, 3, 4, 0})), IsSupersetOf(THolders{{"w1", "w2"}, {"w2", "w3"}, {"w3", "w4"}}));
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+
+    // Of placements relative to each other in a ring, the last one met stays where its product is.
+    const auto cycle = build({3, 1, 2});
+    EXPECT_THAT(holders(*cycle), AllOf(testing::Contains(Pair("w1", "w3")), testing::Contains(Pair("w2", "w1")),
+                                       Not(testing::Contains(Pair("w3", "w2")))));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("(GUID \"pl2\") is placed relative to a placement below it")));
 }
 
 TEST(IfcToX3D, MapsPolygonalFacesThroughTheirPointIndex)
