@@ -52,7 +52,8 @@ struct TRoom {
     }
 };
 
-// The argument is the number of threads; compare the real times.
+// The argument is the number of threads; compare the real times. The processor time is that of all threads, so that
+// it shows how much work the threads add, even on a busy machine.
 
 void ClassicRayTracer(benchmark::State& state)
 {
@@ -63,7 +64,7 @@ void ClassicRayTracer(benchmark::State& state)
     for (auto _ : state)
         tracer.Execute();
 }
-BENCHMARK(ClassicRayTracer)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ClassicRayTracer)->Arg(1)->Arg(8)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void PathTracer(benchmark::State& state)
 {
@@ -78,7 +79,7 @@ void PathTracer(benchmark::State& state)
     for (auto _ : state)
         tracer.Execute();
 }
-BENCHMARK(PathTracer)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PathTracer)->Arg(1)->Arg(8)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tarn
