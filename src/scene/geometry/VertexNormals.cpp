@@ -141,9 +141,7 @@ void TVertexNormals::Fill(TElementWriter& writer, TGeometryArrays& arrays) const
     if (FBinding.Kind == TKind::PerPoint) {
         writer.CopyPerPoint("normals", target, FNormals);
     } else if (!FNormals.empty()) {
-        writer.Gather(target, FBinding, [&](int64_t number) {
-            return uint64_t(number) < FNormals.size() ? FNormals[number] : TVector3();
-        });
+        writer.Gather(target, FBinding, [&](int64_t number) { return Item(number); });
     }
 }
 
