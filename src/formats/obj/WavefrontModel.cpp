@@ -7,21 +7,47 @@
 #include "formats/obj/WavefrontLines.h"
 #include "math/VectorFromText.h"
 
+#include <charconv>
+
 namespace tarn {
 namespace {
 
 constexpr std::string_view Category = "Wavefront OBJ";
 
+// A large model holds millions of numbers, nearly all plain ones. These read those at once, and leave the rest, and
+// the message of an invalid one, to the general functions.
+
+int32_t ReadInteger(std::string_view text)
+{
+    int32_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, number);
+    return error == std::errc() && last == end ? number : StrToInt(text);
+}
+
+double ReadFloat(std::string_view text)
+{
+    // Unlike the general function, from_chars would take "nan" and "inf" too.
+    const size_t digit = text.starts_with('-') ? 1 : 0;
+    if (digit < text.size() && (IsDigit(text[digit]) || text[digit] == '.')) {
+        double number = 0;
+        const char* end = text.data() + text.size();
+        if (const auto [last, error] = std::from_chars(text.data(), end, number); error == std::errc() && last == end)
+            return number;
+    }
+    return StrToFloatDot(text);
+}
+
 /// Takes one part of a corner "v/vt/vn" and appends it, counted from 0; false for an empty part. A negative number
 /// counts back from the `count` items read so far.
 bool ReadIndex(std::string_view& corner, size_t count, TInt32List& indexes)
 {
-    const std::string_view part = corner.substr(0, CharsPos('/', corner));
+    const std::string_view part = corner.substr(0, corner.find('/'));
     corner.remove_prefix(std::min(part.size() + 1, corner.size()));
     if (part.empty())
         return false;
 
-    const int32_t number = StrToInt(part);
+    const int32_t number = ReadInteger(part);
     if (number == 0)
         throw EInvalidOBJFile("Invalid OBJ: Index is 0 (should be < 0 for relative and > 0 for absolute index)");
     const int64_t index = number > 0 ? number - 1 : static_cast<int64_t>(count) + number;
@@ -64,7 +90,7 @@ private:
     /// "x y z", "x y z w" or "x y z r g b".
     TVector3 ReadPosition(std::string_view text)
     {
-        const TVector3 position = TVector3::Generate([&](int) { return StrToFloatDot(NextToken(text)); });
+        const TVector3 position = TVector3::Generate([&](int) { return ReadFloat(NextToken(text)); });
         if (text.empty())
             return position;
 
