@@ -82,6 +82,9 @@ TSharedElements ShareElementsByNormal(const TMeshTopology& mesh, const TVertexNo
     std::vector<uint32_t> firstOfPoint(usedPoints, none);
     std::vector<uint32_t> nextOfPoint;
     std::vector<TVector3> normalOfElement;
+    // Untouched room costs no memory, and growing would copy.
+    nextOfPoint.reserve(mesh.Drawn.size());
+    normalOfElement.reserve(mesh.Drawn.size());
 
     mesh.ForEachDrawn([&](size_t vertex, uint32_t position, const TCoordRange& range) {
         const uint32_t point = mesh.PointNumber(position);
