@@ -91,6 +91,9 @@ public:
             auto* map = NodeCast<TGeneratedShadowMapNode>(node.Get());
             if (const std::optional<int> unit = Bind(map))
                 FShader.EnableShadowMap(*unit, *map);
+            else if (map && HasFreeUnit())
+                WritelnWarning("Shadow Map", "Shadow map \"{}\" has no renderer texture resource, cannot use it",
+                               map->NiceName());
         }
     }
 
