@@ -81,26 +81,24 @@ TSharedElements ShareElementsByNormal(const TMeshTopology& mesh, const TVertexNo
     // The elements of a point, newest first: the first in `firstOfPoint`, each next one in `nextOfPoint`.
     std::vector<uint32_t> firstOfPoint(usedPoints, none);
     std::vector<uint32_t> nextOfPoint;
-    std::vector<TVector3> normalOfElement;
     // Untouched room costs no memory, and growing would copy.
     nextOfPoint.reserve(mesh.Drawn.size());
-    normalOfElement.reserve(mesh.Drawn.size());
+    shared.Normals.reserve(mesh.Drawn.size());
 
     mesh.ForEachDrawn([&](size_t vertex, uint32_t position, const TCoordRange& range) {
         const uint32_t point = mesh.PointNumber(position);
         const TVector3 normal = normals.Normal(mesh, position, range);
         uint32_t element = firstOfPoint[point];
-        while (element != none && std::memcmp(&normalOfElement[element], &normal, sizeof(TVector3)) != 0)
+        while (element != none && std::memcmp(&shared.Normals[element], &normal, sizeof(TVector3)) != 0)
             element = nextOfPoint[element];
 
         if (element == none) {
-            element = uint32_t(normalOfElement.size());
-            normalOfElement.push_back(normal);
+            element = uint32_t(shared.Normals.size());
+            shared.Normals.push_back(normal);
             nextOfPoint.push_back(std::exchange(firstOfPoint[point], element));
         }
         shared.OfVertex[vertex] = element;
     });
-    shared.Count = normalOfElement.size();
     return shared;
 }
 

@@ -10,7 +10,8 @@ namespace tarn {
 struct TSharedElements {
     /// The element of each drawn vertex.
     std::vector<uint32_t> OfVertex;
-    size_t Count = 0;
+    /// The normal of each element, which its vertices have in common.
+    std::vector<TVector3> Normals;
 };
 
 /// Fills one component after another of the elements that a mesh has in its arrays.
@@ -23,9 +24,10 @@ public:
     {}
 
     const TMeshTopology& Mesh() const { return FMesh; }
+    const TSharedElements* Shared() const { return FShared; }
     size_t ElementCount() const
     {
-        return !FExpanded ? FMesh.Points.size() : FShared ? FShared->Count : FMesh.Drawn.size();
+        return !FExpanded ? FMesh.Points.size() : FShared ? FShared->Normals.size() : FMesh.Drawn.size();
     }
 
     /// Calls `visit(element, position, range)` for each vertex that is drawn.
