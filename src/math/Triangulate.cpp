@@ -302,7 +302,11 @@ void TriangulateFace(std::span<const TVector3> face, std::vector<TVector3Integer
 void TriangulateFace(std::span<const int32_t> faceIndices, std::span<const TVector3> vertices,
                      std::vector<TVector3Integer>& triangles, int32_t indexOffset)
 {
-    TriangulateFace(GatherFace(faceIndices, vertices), triangles, indexOffset);
+    // A triangle, by far the most common face, needs no points.
+    if (faceIndices.size() == 3)
+        triangles.emplace_back(indexOffset, indexOffset + 1, indexOffset + 2);
+    else
+        TriangulateFace(GatherFace(faceIndices, vertices), triangles, indexOffset);
 }
 
 } // namespace tarn

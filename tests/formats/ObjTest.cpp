@@ -45,6 +45,15 @@ TEST(Obj, FacesWithOtherKindsOfIndexBeginANewShape)
     EXPECT_EQ(FacesAt(*root, 0).FdCoord.Value(), FacesAt(*root, 2).FdCoord.Value());
 }
 
+TEST(Obj, NumbersReadAlikeHoweverTheyAreSpaced)
+{
+    const auto root = LoadModelBytes("a.obj", "v 1.5e1 -.5 2\nv\t0  1 \t-3\nv 0 0 1\nf 1  2\t-1\nf 3 1 2");
+    const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
+    EXPECT_THAT(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(TVector3(15, -0.5, 2), TVector3(0, 1, -3), TVector3(0, 0, 1)));
+    EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 2, 0, 1, -1));
+}
+
 TEST(Obj, UnusualVerticesWarnOnce)
 {
     const TCapturedWarnings warnings;
@@ -63,6 +72,7 @@ TEST(Obj, RefusesMalformedLines)
         {"f /1 2 3", "vertex indexes"},  {"f 1 2 x", "invalid integer"},
         {"v 1 2", "invalid float"},      {"v 1 2 3 0", "Expected W <> 0"},
         {"v 1 2 3 4 5", "5 components"}, {"v 1 2 3 4 5 6 7", "Expected end of data"},
+        {"f 1 2x 3", "invalid integer"}, {"v 1 2.5.5 3", "invalid float"},
     };
     for (const auto& [line, message] : cases)
         EXPECT_ERROR(LoadModelBytes("a.obj", Triangle + line), EError, message);

@@ -17,11 +17,10 @@ TTarnTextReader TTarnTextReader::FromUrl(std::string_view url)
 
 std::string_view TTarnTextReader::Readln()
 {
-    size_t length = 0;
-    while (length < FRest.size() && FRest[length] != '\n' && FRest[length] != '\r')
-        ++length;
-    const std::string_view line = FRest.substr(0, length);
-    FRest.remove_prefix(length);
+    // Two searches for one character each are quicker than one for either, on the long texts of large models.
+    const std::string_view untilNewline = FRest.substr(0, FRest.find('\n'));
+    const std::string_view line = untilNewline.substr(0, untilNewline.find('\r'));
+    FRest.remove_prefix(line.size());
 
     if (FRest.starts_with("\r\n") || FRest.starts_with("\n\r"))
         FRest.remove_prefix(2);

@@ -7,21 +7,68 @@
 #include "formats/obj/WavefrontLines.h"
 #include "math/VectorFromText.h"
 
+#include <charconv>
+#include <optional>
+
 namespace tarn {
 namespace {
 
 constexpr std::string_view Category = "Wavefront OBJ";
 
-/// Takes one part of a corner "v/vt/vn" and appends it, counted from 0; false for an empty part. A negative number
-/// counts back from the `count` items read so far.
-bool ReadIndex(std::string_view& corner, size_t count, TInt32List& indexes)
-{
-    const std::string_view part = corner.substr(0, CharsPos('/', corner));
-    corner.remove_prefix(std::min(part.size() + 1, corner.size()));
-    if (part.empty())
-        return false;
+// A large model holds millions of numbers, nearly all plain ones. These read those at once, and leave the rest, and
+// the message of an invalid one, to the general functions.
 
-    const int32_t number = StrToInt(part);
+int32_t ReadInteger(std::string_view text)
+{
+    int32_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, number);
+    return error == std::errc() && last == end ? number : StrToInt(text);
+}
+
+/// Unlike the general function, from_chars would take "nan" and "inf" too.
+bool StartsPlainFloat(std::string_view text)
+{
+    const size_t digit = text.starts_with('-') ? 1 : 0;
+    return digit < text.size() && (IsDigit(text[digit]) || text[digit] == '.');
+}
+
+double ReadFloat(std::string_view text)
+{
+    if (StartsPlainFloat(text)) {
+        double number = 0;
+        const char* end = text.data() + text.size();
+        if (const auto [last, error] = std::from_chars(text.data(), end, number); error == std::errc() && last == end)
+            return number;
+    }
+    return StrToFloatDot(text);
+}
+
+/// Removes a number that is all of the next token, and the delimiter that ends it, from the front of `text`, as
+/// `NextToken` would; nothing for a token of any other kind. This spares finding the end of the token first.
+template <class TNumber>
+std::optional<TNumber> TakeNumber(std::string_view& text)
+{
+    TNumber number = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || (last != end && !WhiteSpaces.Contains(*last)))
+        return std::nullopt;
+    text.remove_prefix(last - text.data() + (last != end ? 1 : 0));
+    return number;
+}
+
+double TakeFloat(std::string_view& text)
+{
+    if (StartsPlainFloat(text))
+        if (const std::optional<double> number = TakeNumber<double>(text))
+            return *number;
+    return ReadFloat(NextToken(text));
+}
+
+/// Appends the item `number`, counted from 0. A negative number counts back from the `count` items read so far.
+void AppendIndex(int32_t number, size_t count, TInt32List& indexes)
+{
     if (number == 0)
         throw EInvalidOBJFile("Invalid OBJ: Index is 0 (should be < 0 for relative and > 0 for absolute index)");
     const int64_t index = number > 0 ? number - 1 : static_cast<int64_t>(count) + number;
@@ -29,6 +76,17 @@ bool ReadIndex(std::string_view& corner, size_t count, TInt32List& indexes)
         throw EInvalidOBJFile("Invalid OBJ: Index is < 0 after summing with current count");
 
     indexes.push_back(static_cast<int32_t>(index));
+}
+
+/// Takes one part of a corner "v/vt/vn" and appends its item; false for an empty part.
+bool ReadIndex(std::string_view& corner, size_t count, TInt32List& indexes)
+{
+    const std::string_view part = corner.substr(0, corner.find('/'));
+    corner.remove_prefix(std::min(part.size() + 1, corner.size()));
+    if (part.empty())
+        return false;
+
+    AppendIndex(ReadInteger(part), count, indexes);
     return true;
 }
 
@@ -64,7 +122,7 @@ private:
     /// "x y z", "x y z w" or "x y z r g b".
     TVector3 ReadPosition(std::string_view text)
     {
-        const TVector3 position = TVector3::Generate([&](int) { return StrToFloatDot(NextToken(text)); });
+        const TVector3 position = TVector3::Generate([&](int) { return TakeFloat(text); });
         if (text.empty())
             return position;
 
@@ -103,7 +161,17 @@ private:
 
         bool hasTexCoords = true;
         bool hasNormals = true;
-        for (std::string_view token = NextToken(text); !token.empty(); token = NextToken(text)) {
+        while (!text.empty()) {
+            // The corners of a large model are mostly a vertex alone.
+            if (const std::optional<int32_t> vertex = TakeNumber<int32_t>(text)) {
+                AppendIndex(*vertex, FModel.Verts.size(), FFace.VertIndices);
+                hasTexCoords = hasNormals = false;
+                continue;
+            }
+
+            const std::string_view token = NextToken(text);
+            if (token.empty())
+                break;
             std::string_view corner = token;
             if (!ReadIndex(corner, FModel.Verts.size(), FFace.VertIndices))
                 throw EInvalidOBJFile("Invalid OBJ vertex indexes \"{}\"", token);

@@ -14,6 +14,8 @@
 #include "x3d/nodes/vrml1/IndexedLineSetNode_1.h"
 #include "x3d/nodes/vrml1/PointSetNode_1.h"
 
+#include <cstring>
+
 namespace tarn {
 namespace {
 
@@ -71,14 +73,45 @@ bool NeedsIndexes(const TMeshTopology& mesh)
     return mesh.IndexField || mesh.Wireframe || (!mesh.Drawn.empty() && mesh.Drawn.back() + 1 != mesh.Drawn.size());
 }
 
-/// Hands the order of drawing over to the arrays, which spoils the mesh.
-void MovePrimitives(TMeshTopology& mesh, TGeometryArrays& arrays)
+/// One element for the drawn vertices at each point that have the same normal, bit for bit.
+TSharedElements ShareElementsByNormal(const TMeshTopology& mesh, const TVertexNormals& normals, size_t usedPoints)
+{
+    constexpr uint32_t none = UINT32_MAX;
+    TSharedElements shared{.OfVertex = std::vector<uint32_t>(mesh.Drawn.size())};
+    // The elements of a point, newest first: the first in `firstOfPoint`, each next one in `nextOfPoint`.
+    std::vector<uint32_t> firstOfPoint(usedPoints, none);
+    std::vector<uint32_t> nextOfPoint;
+    // Untouched room costs no memory, and growing would copy.
+    nextOfPoint.reserve(mesh.Drawn.size());
+    shared.Normals.reserve(mesh.Drawn.size());
+
+    mesh.ForEachDrawn([&](size_t vertex, uint32_t position, const TCoordRange& range) {
+        const uint32_t point = mesh.PointNumber(position);
+        const TVector3 normal = normals.Normal(mesh, position, range);
+        uint32_t element = firstOfPoint[point];
+        while (element != none && std::memcmp(&shared.Normals[element], &normal, sizeof(TVector3)) != 0)
+            element = nextOfPoint[element];
+
+        if (element == none) {
+            element = uint32_t(shared.Normals.size());
+            shared.Normals.push_back(normal);
+            nextOfPoint.push_back(std::exchange(firstOfPoint[point], element));
+        }
+        shared.OfVertex[vertex] = element;
+    });
+    return shared;
+}
+
+/// Hands the order of drawing over to the arrays, which spoils the mesh and `shared`.
+void MovePrimitives(TMeshTopology& mesh, TGeometryArrays& arrays, std::optional<TSharedElements>& shared)
 {
     arrays.Primitive = mesh.Primitive;
     arrays.Counts = std::move(mesh.Counts);
     arrays.Faces = std::move(mesh.Faces);
 
-    if (arrays.CoordinatePreserveGeometryOrder && NeedsIndexes(mesh)) {
+    if (shared) {
+        arrays.SetIndexes(std::move(shared->OfVertex));
+    } else if (arrays.CoordinatePreserveGeometryOrder && NeedsIndexes(mesh)) {
         for (uint32_t& vertex : mesh.Drawn)
             vertex = mesh.PointNumber(vertex);
         arrays.SetIndexes(std::move(mesh.Drawn));
@@ -127,7 +160,14 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
 
     const bool followsPoints = texCoords.FollowsPoints() && colors.FollowsPoints() && normals.FollowsPoints();
     arrays.CoordinatePreserveGeometryOrder = followsPoints || !mesh.IndexField;
-    TElementWriter writer(mesh, !arrays.CoordinatePreserveGeometryOrder, *usedPoints);
+    // An element for each drawn vertex takes several times the memory, on the GPU too, of one for each point. So
+    // where the normals alone vary, as those smoothed within a crease angle do, the vertices of a point that have
+    // equal normals share one. Faces that meet at a point seldom share a flat normal, so that search would be wasted.
+    std::optional<TSharedElements> shared;
+    if (!arrays.CoordinatePreserveGeometryOrder && texCoords.FollowsPoints() && colors.FollowsPoints() &&
+        normals.MaySharePoints() && !arrays.TangentOffset())
+        shared = ShareElementsByNormal(mesh, normals, *usedPoints);
+    TElementWriter writer(mesh, !arrays.CoordinatePreserveGeometryOrder, *usedPoints, shared ? &*shared : nullptr);
     arrays.SetCount(writer.ElementCount());
     if (LogShapeDetails)
         LogLayout(source, followsPoints, arrays);
@@ -145,7 +185,7 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
         WritelnWarning("X3D", "Invalid number of items in an attribute array for shape \"{}\": {}", source.NiceName(),
                        writer.Problem());
 
-    MovePrimitives(mesh, arrays);
+    MovePrimitives(mesh, arrays, shared);
     return arrays;
 }
 

@@ -6,23 +6,35 @@
 
 namespace tarn {
 
+/// Drawn vertices that share elements, where they are neither one to an element nor one to each point.
+struct TSharedElements {
+    /// The element of each drawn vertex.
+    std::vector<uint32_t> OfVertex;
+    /// The normal of each element, which its vertices have in common.
+    std::vector<TVector3> Normals;
+};
+
 /// Fills one component after another of the elements that a mesh has in its arrays.
 class TElementWriter {
 public:
-    /// `expanded`: there is an element for each drawn vertex, rather than for each point. `usedPoints` is one more
-    /// than the highest point number that is drawn.
-    TElementWriter(const TMeshTopology& mesh, bool expanded, size_t usedPoints)
-        : FMesh(mesh), FExpanded(expanded), FUsedPoints(usedPoints)
+    /// `expanded`: there is an element for each drawn vertex, or else the `shared` one, rather than for each point.
+    /// `usedPoints` is one more than the highest point number that is drawn. `shared` must outlive the writer.
+    TElementWriter(const TMeshTopology& mesh, bool expanded, size_t usedPoints, const TSharedElements* shared = nullptr)
+        : FMesh(mesh), FExpanded(expanded), FUsedPoints(usedPoints), FShared(shared)
     {}
 
     const TMeshTopology& Mesh() const { return FMesh; }
-    size_t ElementCount() const { return FExpanded ? FMesh.Drawn.size() : FMesh.Points.size(); }
+    const TSharedElements* Shared() const { return FShared; }
+    size_t ElementCount() const
+    {
+        return !FExpanded ? FMesh.Points.size() : FShared ? FShared->Normals.size() : FMesh.Drawn.size();
+    }
 
     /// Calls `visit(element, position, range)` for each vertex that is drawn.
     void ForEachVertex(auto visit) const
     {
         FMesh.ForEachDrawn([&](size_t vertex, uint32_t position, const TCoordRange& range) {
-            visit(FExpanded ? vertex : FMesh.PointNumber(position), position, range);
+            visit(FExpanded ? ElementOfVertex(vertex) : FMesh.PointNumber(position), position, range);
         });
     }
 
@@ -40,11 +52,11 @@ public:
     void CopyPerPoint(std::string_view name, TInterleaved<T> target, std::type_identity_t<std::span<const T>> items)
     {
         if (FExpanded) {
-            for (size_t element = 0; element < FMesh.Drawn.size(); ++element) {
-                const uint32_t point = FMesh.PointNumber(FMesh.Drawn[element]);
+            for (size_t vertex = 0; vertex < FMesh.Drawn.size(); ++vertex) {
+                const uint32_t point = FMesh.PointNumber(FMesh.Drawn[vertex]);
                 if (point >= items.size())
                     return NoteInvalidIndex(name, point, items.size());
-                target[element] = items[point];
+                target[ElementOfVertex(vertex)] = items[point];
             }
         } else if (items.size() < FUsedPoints) {
             NoteTooFewItems(name, items.size());
@@ -70,12 +82,15 @@ public:
     const std::string& Problem() const { return FProblem; }
 
 private:
+    size_t ElementOfVertex(size_t vertex) const { return FShared ? FShared->OfVertex[vertex] : vertex; }
+
     void NoteInvalidIndex(std::string_view name, size_t index, size_t itemCount);
     void NoteTooFewItems(std::string_view name, size_t itemCount);
 
     const TMeshTopology& FMesh;
     bool FExpanded;
     size_t FUsedPoints;
+    const TSharedElements* FShared;
     std::string FProblem;
 };
 

@@ -140,10 +140,12 @@ void TVertexNormals::Fill(TElementWriter& writer, TGeometryArrays& arrays) const
     const auto target = arrays.Coordinates<TVector3>(TGeometryArrays::NormalOffset);
     if (FBinding.Kind == TKind::PerPoint) {
         writer.CopyPerPoint("normals", target, FNormals);
+    } else if (const TSharedElements* shared = writer.Shared()) {
+        // The elements were shared by their normals, so each has its own already.
+        for (size_t element = 0; element < shared->Normals.size(); ++element)
+            target[element] = shared->Normals[element];
     } else if (!FNormals.empty()) {
-        writer.Gather(target, FBinding, [&](int64_t number) {
-            return uint64_t(number) < FNormals.size() ? FNormals[number] : TVector3();
-        });
+        writer.Gather(target, FBinding, [&](int64_t number) { return Item(number); });
     }
 }
 

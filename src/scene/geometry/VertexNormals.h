@@ -15,12 +15,22 @@ public:
     bool FollowsPoints() const { return FBinding.FollowsPoints(); }
     /// One normal serves a whole face.
     bool NormalsFlat() const;
+    /// Smoothed or given ones, which the vertices at one point may share, rather than those of each polygon.
+    bool MaySharePoints() const { return !NormalsFlat() && FTriangleNormals.empty(); }
     /// They vary from vertex to vertex without an index of their own, as the items of a Tangent node do.
     bool SuitTangentNode() const;
 
     void Fill(TElementWriter& writer, TGeometryArrays& arrays) const;
 
+    /// The normal of the vertex at `position` of `range`; zero where a list is too short.
+    TVector3 Normal(const TMeshTopology& mesh, uint32_t position, const TCoordRange& range) const
+    {
+        return Item(FBinding.ItemNumber(mesh, position, range));
+    }
+
 private:
+    TVector3 Item(int64_t number) const { return uint64_t(number) < FNormals.size() ? FNormals[number] : TVector3(); }
+
     bool TakeGiven(const TArraysSource& source);
     void GenerateForFaces(const TArraysSource& source, const TFaceHints& hints);
     void GenerateForTriangles(const TMeshTopology& mesh, bool ccw);

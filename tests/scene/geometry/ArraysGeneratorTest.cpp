@@ -195,6 +195,29 @@ TEST_F(ArraysGenerator, KeepsTheIndexesWhileAllDataFollowsThem)
     }
 }
 
+TEST_F(ArraysGenerator, VerticesOfAPointWithEqualNormalsShareAnElement)
+{
+    // The middle face stands up at a right angle along the edge from point 0 to point 1.
+    const TGeometryArrays folded = Of("IndexedFaceSet { creaseAngle 1 coordIndex [0 1 2 -1 1 0 3 -1 0 2 4] "
+                                      "coord Coordinate { point [0 0 0, 1 0 0, 1 1 0, 0 0 1, 0 1 0] } }");
+    EXPECT_EQ(folded.Count(), 7u);
+    EXPECT_THAT(DrawnNormals(folded), ElementsAre(IsNear(Z), IsNear(Z), IsNear(Z), IsNear(Y), IsNear(Y), IsNear(Y),
+                                                  IsNear(Z), IsNear(Z), IsNear(Z)));
+
+    const TGeometryArrays flat = Of(TwoFaces + "creaseAngle 1 }");
+    EXPECT_FALSE(flat.CoordinatePreserveGeometryOrder);
+    ASSERT_TRUE(flat.HasIndexes());
+    EXPECT_EQ(flat.Count(), 4u);
+    EXPECT_THAT(flat.Indexes(), ElementsAre(0, 1, 2, 0, 2, 3));
+    EXPECT_THAT(DrawnNormals(flat), testing::Each(IsNear(Z)));
+    EXPECT_THAT(DrawnZigzagPoints(flat), ElementsAre(0, 1, 1, 0, 1, 0));
+
+    // Flat normals are not searched for equal ones.
+    const TGeometryArrays faceted = Of(TwoFaces + "creaseAngle 0 }");
+    EXPECT_FALSE(faceted.HasIndexes());
+    EXPECT_EQ(faceted.Count(), 6u);
+}
+
 TEST_F(ArraysGenerator, AShortListLeavesZerosAndSpoilsNothingElse)
 {
     const std::string threeColors = "color Color { color [1 1 1, 1 1 1, 1 1 1] } }";
