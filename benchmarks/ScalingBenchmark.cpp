@@ -114,14 +114,15 @@ std::string Animations(int count)
     return text;
 }
 
-/// One face with that many corners around the origin, every other one drawn in by the given share of the radius.
+/// One face with that many corners around the origin, every other one drawn in by the given share of the radius. They
+/// are some units apart, so that no three of them are in line within the tolerance of triangulation.
 std::string OneFace(int count, double notch, std::string_view convex)
 {
     std::string text =
         Header() + FormatDot("Shape {{ geometry IndexedFaceSet {{ convex {} coord Coordinate {{ point [\n", convex);
     for (int i = 0; i < count; ++i) {
         const double angle = 2 * std::numbers::pi * i / count;
-        const double radius = i % 2 == 0 ? 1 : 1 - notch;
+        const double radius = (i % 2 == 0 ? 1 : 1 - notch) * count;
         text += FormatDot("{} {} 0,\n", radius * std::cos(angle), radius * std::sin(angle));
     }
     text += "] } coordIndex [\n";

@@ -127,6 +127,29 @@ TEST(Triangulate, CoversJaggedStars)
     }
 }
 
+TEST(Triangulate, CoversFacesOfManyCorners)
+{
+    TOutline comb{{0, -1}, {20, -1}};
+    for (int tooth = 20; tooth > 0; --tooth)
+        comb.insert(comb.end(),
+                    {Vector2(tooth, 20), Vector2(tooth - 0.5F, 20), Vector2(tooth - 0.5F, 0), Vector2(tooth - 1, 0)});
+
+    // Two arms winding round each other, so that most ears have corners of the next turn near them.
+    TOutline spiral;
+    constexpr int ArmCorners = 50;
+    for (int i = 0; i < ArmCorners; ++i) {
+        const float angle = 4 * Pi * float(i) / ArmCorners;
+        spiral.push_back(Vector2(std::cos(angle), std::sin(angle)) * (2 + angle));
+    }
+    for (int i = ArmCorners - 1; i >= 0; --i) {
+        const float angle = 4 * Pi * float(i) / ArmCorners;
+        spiral.push_back(Vector2(std::cos(angle), std::sin(angle)) * (1 + angle));
+    }
+
+    for (const TOutline& outline : {comb, spiral})
+        ExpectExactCover(Face(outline));
+}
+
 TEST(Triangulate, CoversLargeTiltedFacesWhoseCornersAreInLine)
 {
     const TCapturedWarnings warnings;
