@@ -182,7 +182,7 @@ constexpr TScalingCase ScalingCases[] = {
     {"Materials", Materials, 10'000},
     {"SharedCoordinates", SharedCoordinates, 10'000},
     {"Animations", Animations, 5'000},
-    {"ConcaveFace", ConcaveFace, 1'000},
+    {"ConcaveFace", ConcaveFace, 10'000},
     {"ConvexFace", ConvexFace, 100'000},
 };
 
