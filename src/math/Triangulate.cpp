@@ -100,7 +100,8 @@ private:
 /// all the others.
 class TCornerTree {
 public:
-    void Assign(const TFaceOutline& outline, const TVector3Double& normal);
+    /// False, with the tree unusable, when a corner is not finite.
+    bool Assign(const TFaceOutline& outline, const TVector3Double& normal);
     void Remove(int corner);
 
     /// Appends, in no particular order, the corners that may touch the ear, with some others and some removed ones.
@@ -154,8 +155,6 @@ private:
     double FHighest = 0;
     /// Far more than the rounding errors of the coordinates.
     double FMargin = 0;
-    /// A corner that is not finite cannot be placed: then every corner is near every ear.
-    bool FFinite = true;
 
     std::vector<TVector2Double> FPoints;
     std::vector<int> FOrder;
@@ -165,7 +164,7 @@ private:
     std::vector<int> FLeft;
 };
 
-void TCornerTree::Assign(const TFaceOutline& outline, const TVector3Double& normal)
+bool TCornerTree::Assign(const TFaceOutline& outline, const TVector3Double& normal)
 {
     const TVector3Double axis = std::abs(normal.X) < 0.5 ? TVector3Double(1, 0, 0) : TVector3Double(0, 1, 0);
     FAcross[0] = CrossProduct(normal, axis).Normalize();
@@ -178,12 +177,11 @@ void TCornerTree::Assign(const TFaceOutline& outline, const TVector3Double& norm
     TBox all = Empty;
     FLowest = Infinity;
     FHighest = -Infinity;
-    FFinite = true;
     for (int corner = 0; corner < count; ++corner) {
         FPoints[corner] = Across(points[corner]);
         const double height = DotProduct(points[corner], normal);
-        FFinite =
-            FFinite && std::isfinite(FPoints[corner].X) && std::isfinite(FPoints[corner].Y) && std::isfinite(height);
+        if (!(std::isfinite(FPoints[corner].X) && std::isfinite(FPoints[corner].Y) && std::isfinite(height)))
+            return false;
         all.Add(FPoints[corner]);
         FLowest = std::min(FLowest, height);
         FHighest = std::max(FHighest, height);
@@ -195,11 +193,11 @@ void TCornerTree::Assign(const TFaceOutline& outline, const TVector3Double& norm
     std::iota(FOrder.begin(), FOrder.end(), 0);
     FBoxes.resize(count);
     FLeft.resize(count);
-    if (FFinite)
-        Build({0, count});
+    Build({0, count});
     FPlace.resize(count);
     for (int place = 0; place < count; ++place)
         FPlace[FOrder[place]] = place;
+    return true;
 }
 
 void TCornerTree::Build(TRange range)
@@ -226,9 +224,6 @@ void TCornerTree::Build(TRange range)
 
 void TCornerTree::Remove(int corner)
 {
-    if (!FFinite)
-        return;
-
     const int place = FPlace[corner];
     TRange range{0, int(FOrder.size())};
     while (true) {
@@ -263,10 +258,7 @@ TCornerTree::TBox TCornerTree::Reach(const TEarTriangle& ear) const
 
 void TCornerTree::AppendNear(const TEarTriangle& ear, std::vector<int>& corners) const
 {
-    if (FFinite)
-        AppendWithin({0, int(FOrder.size())}, Reach(ear), corners);
-    else
-        corners.insert(corners.end(), FOrder.begin(), FOrder.end());
+    AppendWithin({0, int(FOrder.size())}, Reach(ear), corners);
 }
 
 void TCornerTree::AppendWithin(TRange range, const TBox& box, std::vector<int>& corners) const
@@ -303,6 +295,8 @@ public:
 
 private:
     static constexpr int NoCorner = -1;
+    /// Below that, walking the outline is quicker.
+    static constexpr size_t CornersForTree = 200;
 
     enum class TVerdict { Ear, Collinear, NoEar };
 
@@ -319,7 +313,7 @@ private:
         if (!FindPolygonNormal())
             return true;
 
-        FCornerTree.Assign(FOutline, FNormal);
+        FTreeInUse = count >= CornersForTree && FCornerTree.Assign(FOutline, FNormal);
 
         bool complete = true;
         int start = int(count) - 1;
@@ -330,7 +324,8 @@ private:
             complete = complete && verdict != TVerdict::NoEar;
 
             FOutline.Remove(triangle.Y);
-            FCornerTree.Remove(triangle.Y);
+            if (FTreeInUse)
+                FCornerTree.Remove(triangle.Y);
             start = triangle.X;
         }
         return complete;
@@ -425,6 +420,13 @@ private:
             Obstructs(last, ear))
             return last;
 
+        if (!FTreeInUse) {
+            for (int corner = FOutline.Next(triangle.Z); corner != triangle.X; corner = FOutline.Next(corner))
+                if (Obstructs(corner, ear))
+                    return corner;
+            return NoCorner;
+        }
+
         // Only corners that touch the ear are looked at closer, which may write to the trace. They are taken in their
         // order along the outline after the ear, so that the same one is found whichever way they were gathered.
         FNear.clear();
@@ -467,6 +469,7 @@ private:
     /// For each corner, the one that kept it from being an ear when it was last tried.
     std::vector<int> FLastObstacle;
     TCornerTree FCornerTree;
+    bool FTreeInUse = false;
     std::vector<int> FNear;
 };
 
