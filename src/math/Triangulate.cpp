@@ -4,7 +4,11 @@
 #include "math/FaceOutline.h"
 #include "math/Triangle.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
+#include <numeric>
 #include <optional>
 
 namespace tarn {
@@ -23,10 +27,25 @@ constexpr std::string_view TraceText(bool value)
 class TEarTriangle {
 public:
     TEarTriangle(const TFaceOutline& outline, const TVector3Integer& corners, const TVector3Double& normal)
-        : FCorners{outline[corners.X], outline[corners.Y], outline[corners.Z]}
+        : FCorners{outline[corners.X], outline[corners.Y], outline[corners.Z]}, FNormal(normal)
     {
         for (int edge = 0; edge < 3; ++edge)
             FOutwards[edge] = CrossProduct(Edge(edge), normal);
+    }
+
+    const TVector3Double& Normal() const { return FNormal; }
+
+    /// The corners of the triangle that the points which touch it make, seen along its normal. How far a point may be
+    /// beyond an edge is the tolerance over the edge's length; as that is the same share of every height of the
+    /// triangle, the triangle grows from its centre.
+    std::array<TVector3Double, 3> ReachCorners() const
+    {
+        const double growth = 3 * Tolerance / CrossProduct(Edge(0), Edge(1)).Length();
+        const TVector3Double centre = (FCorners[0] + FCorners[1] + FCorners[2]) / 3;
+        std::array<TVector3Double, 3> corners;
+        for (int corner = 0; corner < 3; ++corner)
+            corners[corner] = FCorners[corner] + (FCorners[corner] - centre) * growth;
+        return corners;
     }
 
     /// Inside or on the border.
@@ -73,8 +92,188 @@ private:
     }
 
     std::array<TVector3Double, 3> FCorners;
+    TVector3Double FNormal;
     std::array<TVector3Double, 3> FOutwards;
 };
+
+/// The corners of a face in a tree of boxes across the face, so that those near an ear are found without looking at
+/// all the others.
+class TCornerTree {
+public:
+    /// False, with the tree unusable, when a corner is not finite.
+    bool Assign(const TFaceOutline& outline, const TVector3Double& normal);
+    void Remove(int corner);
+
+    /// Appends, in no particular order, the corners that may touch the ear, with some others and some removed ones.
+    void AppendNear(const TEarTriangle& ear, std::vector<int>& corners) const;
+
+private:
+    /// The corners in [Begin, End) of the order, in a box split at the middle one.
+    struct TRange {
+        int Begin;
+        int End;
+        int Middle() const { return Begin + (End - Begin) / 2; }
+    };
+
+    struct TBox {
+        TVector2Double Low;
+        TVector2Double High;
+
+        void Add(const TVector2Double& point)
+        {
+            Low = {std::min(Low.X, point.X), std::min(Low.Y, point.Y)};
+            High = {std::max(High.X, point.X), std::max(High.Y, point.Y)};
+        }
+        bool Contains(const TVector2Double& point) const
+        {
+            return point.X >= Low.X && point.X <= High.X && point.Y >= Low.Y && point.Y <= High.Y;
+        }
+        bool Meets(const TBox& other) const
+        {
+            return Low.X <= other.High.X && other.Low.X <= High.X && Low.Y <= other.High.Y && other.Low.Y <= High.Y;
+        }
+    };
+
+    static constexpr double Infinity = std::numeric_limits<double>::infinity();
+    static constexpr TBox Empty{{Infinity, Infinity}, {-Infinity, -Infinity}};
+    static constexpr TBox Everywhere{{-Infinity, -Infinity}, {Infinity, Infinity}};
+
+    /// The coordinates across the face.
+    TVector2Double Across(const TVector3Double& point) const
+    {
+        return {DotProduct(point, FAcross[0]), DotProduct(point, FAcross[1])};
+    }
+
+    void Build(TRange range);
+    void AppendWithin(TRange range, const TBox& box, std::vector<int>& corners) const;
+    TBox Reach(const TEarTriangle& ear) const;
+
+    std::array<TVector3Double, 2> FAcross;
+    TVector3Double FNormal;
+    /// Through the face, from the lowest corner to the highest.
+    double FLowest = 0;
+    double FHighest = 0;
+    /// Far more than the rounding errors of the coordinates.
+    double FMargin = 0;
+
+    std::vector<TVector2Double> FPoints;
+    std::vector<int> FOrder;
+    std::vector<int> FPlace;
+    /// For each range, by its middle, what its corners span and how many of them are left.
+    std::vector<TBox> FBoxes;
+    std::vector<int> FLeft;
+};
+
+bool TCornerTree::Assign(const TFaceOutline& outline, const TVector3Double& normal)
+{
+    const TVector3Double axis = std::abs(normal.X) < 0.5 ? TVector3Double(1, 0, 0) : TVector3Double(0, 1, 0);
+    FAcross[0] = CrossProduct(normal, axis).Normalize();
+    FAcross[1] = CrossProduct(normal, FAcross[0]);
+    FNormal = normal;
+
+    const std::span<const TVector3Double> points = outline.Points();
+    const int count = int(points.size());
+    FPoints.resize(count);
+    TBox all = Empty;
+    FLowest = Infinity;
+    FHighest = -Infinity;
+    for (int corner = 0; corner < count; ++corner) {
+        FPoints[corner] = Across(points[corner]);
+        const double height = DotProduct(points[corner], normal);
+        if (!(std::isfinite(FPoints[corner].X) && std::isfinite(FPoints[corner].Y) && std::isfinite(height)))
+            return false;
+        all.Add(FPoints[corner]);
+        FLowest = std::min(FLowest, height);
+        FHighest = std::max(FHighest, height);
+    }
+    const TVector2Double size = all.High - all.Low;
+    FMargin = 1e-9 * (1 + size.X + size.Y + FHighest - FLowest);
+
+    FOrder.resize(count);
+    std::iota(FOrder.begin(), FOrder.end(), 0);
+    FBoxes.resize(count);
+    FLeft.resize(count);
+    Build({0, count});
+    FPlace.resize(count);
+    for (int place = 0; place < count; ++place)
+        FPlace[FOrder[place]] = place;
+    return true;
+}
+
+void TCornerTree::Build(TRange range)
+{
+    if (range.Begin == range.End)
+        return;
+
+    const int middle = range.Middle();
+    TBox& box = FBoxes[middle];
+    box = Empty;
+    for (int place = range.Begin; place < range.End; ++place)
+        box.Add(FPoints[FOrder[place]]);
+    FLeft[middle] = range.End - range.Begin;
+
+    const TVector2Double size = box.High - box.Low;
+    const auto coordinate = [&, wide = size.X >= size.Y](int corner) {
+        return wide ? FPoints[corner].X : FPoints[corner].Y;
+    };
+    std::ranges::nth_element(FOrder.begin() + range.Begin, FOrder.begin() + middle, FOrder.begin() + range.End, {},
+                             coordinate);
+    Build({range.Begin, middle});
+    Build({middle + 1, range.End});
+}
+
+void TCornerTree::Remove(int corner)
+{
+    const int place = FPlace[corner];
+    TRange range{0, int(FOrder.size())};
+    while (true) {
+        const int middle = range.Middle();
+        --FLeft[middle];
+        if (place == middle)
+            return;
+        range = place < middle ? TRange{range.Begin, middle} : TRange{middle + 1, range.End};
+    }
+}
+
+TCornerTree::TBox TCornerTree::Reach(const TEarTriangle& ear) const
+{
+    // The points that touch the ear form a prism along its normal. Between the lowest and the highest corner of the
+    // face it has six corners, around which is all that can touch it.
+    const double facing = DotProduct(ear.Normal(), FNormal);
+    if (!(facing > 0.25))
+        return Everywhere;
+
+    TBox box = Empty;
+    for (const TVector3Double& corner : ear.ReachCorners())
+        for (const double height : {FLowest, FHighest}) {
+            const double lift = (height - DotProduct(corner, FNormal)) / facing;
+            box.Add(Across(corner + ear.Normal() * lift));
+        }
+    const TVector2Double margin(FMargin, FMargin);
+    box = {box.Low - margin, box.High + margin};
+    const bool finite =
+        std::isfinite(box.Low.X) && std::isfinite(box.Low.Y) && std::isfinite(box.High.X) && std::isfinite(box.High.Y);
+    return finite ? box : Everywhere;
+}
+
+void TCornerTree::AppendNear(const TEarTriangle& ear, std::vector<int>& corners) const
+{
+    AppendWithin({0, int(FOrder.size())}, Reach(ear), corners);
+}
+
+void TCornerTree::AppendWithin(TRange range, const TBox& box, std::vector<int>& corners) const
+{
+    if (range.Begin == range.End)
+        return;
+    const int middle = range.Middle();
+    if (FLeft[middle] == 0 || !FBoxes[middle].Meets(box))
+        return;
+
+    AppendWithin({range.Begin, middle}, box, corners);
+    if (box.Contains(FPoints[FOrder[middle]]))
+        corners.push_back(FOrder[middle]);
+    AppendWithin({middle + 1, range.End}, box, corners);
+}
 
 /// Cuts off, one after another, convex corners whose triangle holds no other corner.
 class TEarClipper {
@@ -96,6 +295,8 @@ public:
 
 private:
     static constexpr int NoCorner = -1;
+    /// Below that, walking the outline is quicker.
+    static constexpr size_t CornersForTree = 200;
 
     enum class TVerdict { Ear, Collinear, NoEar };
 
@@ -112,6 +313,8 @@ private:
         if (!FindPolygonNormal())
             return true;
 
+        FTreeInUse = count >= CornersForTree && FCornerTree.Assign(FOutline, FNormal);
+
         bool complete = true;
         int start = int(count) - 1;
         for (size_t corners = count; corners >= 3; --corners) {
@@ -121,6 +324,8 @@ private:
             complete = complete && verdict != TVerdict::NoEar;
 
             FOutline.Remove(triangle.Y);
+            if (FTreeInUse)
+                FCornerTree.Remove(triangle.Y);
             start = triangle.X;
         }
         return complete;
@@ -206,7 +411,7 @@ private:
         return obstacle == NoCorner;
     }
 
-    int FindObstacle(const TVector3Integer& triangle, const TEarTriangle& ear) const
+    int FindObstacle(const TVector3Integer& triangle, const TEarTriangle& ear)
     {
         // What was in the way before mostly still is. Trying it first spares a search for each blocked corner in each
         // round, which would make the whole work cubic.
@@ -215,7 +420,24 @@ private:
             Obstructs(last, ear))
             return last;
 
-        for (int corner = FOutline.Next(triangle.Z); corner != triangle.X; corner = FOutline.Next(corner))
+        if (!FTreeInUse) {
+            for (int corner = FOutline.Next(triangle.Z); corner != triangle.X; corner = FOutline.Next(corner))
+                if (Obstructs(corner, ear))
+                    return corner;
+            return NoCorner;
+        }
+
+        // Only corners that touch the ear are looked at closer, which may write to the trace. They are taken in their
+        // order along the outline after the ear, so that the same one is found whichever way they were gathered.
+        FNear.clear();
+        FCornerTree.AppendNear(ear, FNear);
+        std::erase_if(FNear, [&](int corner) {
+            return corner == triangle.X || corner == triangle.Y || corner == triangle.Z || FOutline.IsRemoved(corner) ||
+                   !ear.Touches(FOutline[corner]);
+        });
+        const int count = int(FOutline.Points().size());
+        std::ranges::sort(FNear, {}, [&](int corner) { return (corner - triangle.Z + count) % count; });
+        for (const int corner : FNear)
             if (Obstructs(corner, ear))
                 return corner;
         return NoCorner;
@@ -246,6 +468,9 @@ private:
     TVector3Double FNormal;
     /// For each corner, the one that kept it from being an ear when it was last tried.
     std::vector<int> FLastObstacle;
+    TCornerTree FCornerTree;
+    bool FTreeInUse = false;
+    std::vector<int> FNear;
 };
 
 /// The two halves of a quad, of which the first has its tip at the given corner.

@@ -50,14 +50,14 @@ int WindingNumber(const TCorners& outline, const TVector2Double& point)
 }
 
 /// Expects triangles of the face's winding that cover each point of a grid as often as the face does (once inside,
-/// never in a notch or a hole), whichever corner the face starts with and whichever way it runs.
-void ExpectExactCover(std::vector<TVector3> face, int samples = 16)
+/// never in a notch or a hole), whichever corner the face starts with (or every `step`-th) and whichever way it runs.
+void ExpectExactCover(std::vector<TVector3> face, int samples = 16, size_t step = 1)
 {
     const TBox3D box = TBox3D::FromPoints(face);
     const TCapturedWarnings warnings;
-    for (size_t turn = 0; turn < 2 * face.size(); ++turn) {
-        std::ranges::rotate(face, face.begin() + 1);
-        if (turn == face.size())
+    for (size_t turn = 0; turn < 2 * face.size(); turn += step) {
+        std::ranges::rotate(face, face.begin() + step % face.size());
+        if (turn >= face.size() && turn < face.size() + step)
             std::ranges::reverse(face);
 
         double area = 0;
@@ -125,6 +125,29 @@ TEST(Triangulate, CoversJaggedStars)
             star.push_back(Vector2(std::cos(2 * Pi * i / count), std::sin(2 * Pi * i / count)) * (1 + random() % 20));
         ExpectExactCover(Face(star), 6);
     }
+}
+
+TEST(Triangulate, CoversFacesOfManyCorners)
+{
+    TOutline comb{{0, -1}, {60, -1}};
+    for (int tooth = 60; tooth > 0; --tooth)
+        comb.insert(comb.end(),
+                    {Vector2(tooth, 20), Vector2(tooth - 0.5F, 20), Vector2(tooth - 0.5F, 0), Vector2(tooth - 1, 0)});
+
+    // Two arms winding round each other, so that most ears have corners of the next turn near them.
+    TOutline spiral;
+    constexpr int ArmCorners = 120;
+    for (int i = 0; i < ArmCorners; ++i) {
+        const float angle = 6 * Pi * float(i) / ArmCorners;
+        spiral.push_back(Vector2(std::cos(angle), std::sin(angle)) * (2 + angle));
+    }
+    for (int i = ArmCorners - 1; i >= 0; --i) {
+        const float angle = 6 * Pi * float(i) / ArmCorners;
+        spiral.push_back(Vector2(std::cos(angle), std::sin(angle)) * (1 + angle));
+    }
+
+    for (const TOutline& outline : {comb, spiral})
+        ExpectExactCover(Face(outline), 16, 37);
 }
 
 TEST(Triangulate, CoversLargeTiltedFacesWhoseCornersAreInLine)
