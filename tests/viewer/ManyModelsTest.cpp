@@ -5,22 +5,46 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 
 namespace tarn {
 namespace {
 
-/// What the process holds now: the heap in use, and the pages resident, in bytes.
+/// The address sanitizer has its own allocator, and keeps freed memory resident for a while to catch late uses.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ResidentMeansInUse = false;
+#else
+constexpr bool ResidentMeansInUse = true;
+#endif
+
+/// What the process holds: the heap in use, and the pages resident, in bytes.
 struct TMemory {
     size_t Heap = 0;
     size_t Resident = 0;
 
     static TMemory Now()
     {
-        const struct mallinfo2 info = mallinfo2();
         size_t pages = 0, resident = 0;
         std::ifstream("/proc/self/statm") >> pages >> resident;
-        return {info.uordblks + info.hblkhd, resident * static_cast<size_t>(sysconf(_SC_PAGESIZE))};
+#if defined(__SANITIZE_ADDRESS__)
+        const size_t heap = __sanitizer_get_current_allocated_bytes();
+#else
+        const struct mallinfo2 info = mallinfo2();
+        const size_t heap = info.uordblks + info.hblkhd;
+#endif
+        return {heap, resident * static_cast<size_t>(sysconf(_SC_PAGESIZE))};
+    }
+
+    /// Each of the two, the less of this one's and the other's.
+    TMemory Least(const TMemory& other) const
+    {
+        return {std::min(Heap, other.Heap), std::min(Resident, other.Resident)};
     }
 };
 
@@ -101,25 +125,40 @@ ROUTE Spin.value_changed TO Turn.set_rotation
 
 TEST_F(ManyModels, OpeningModelsOneAfterAnotherDoesNotGrowMemory)
 {
-    constexpr int Warm = 20, All = 200;
-    for (int i = 0; i < Warm; ++i)
+    // The driver frees a deleted texture only once no frame of its own uses it any more, so after any one model the
+    // heap may still hold some megabytes of an earlier model's textures, or not, as the driver's threads happen to run.
+    // What does not move with them is the least that the process holds over a stretch of models: a leak raises that.
+    constexpr int Stretch = 20, All = 200;
+    const auto floorOver = [&](int first) {
+        TMemory floor{SIZE_MAX, SIZE_MAX};
+        for (int i = first; i < first + Stretch; ++i) {
+            Show(i);
+            floor = floor.Least(TMemory::Now());
+        }
+        return floor;
+    };
+    // The first stretch fills the caches: fonts, shaders, the driver's own.
+    for (int i = 0; i < Stretch; ++i)
         Show(i);
-    const TMemory warm = TMemory::Now();
-    for (int i = Warm; i < All; ++i)
+    const TMemory warm = floorOver(Stretch);
+    for (int i = 2 * Stretch; i < All - Stretch; ++i)
         Show(i);
-    const TMemory all = TMemory::Now();
+    const TMemory all = floorOver(All - Stretch);
 
     constexpr size_t MB = 1 << 20;
     RecordProperty("heap_after_warm", std::to_string(warm.Heap));
     RecordProperty("heap_after_all", std::to_string(all.Heap));
     RecordProperty("resident_after_warm", std::to_string(warm.Resident));
     RecordProperty("resident_after_all", std::to_string(all.Resident));
-    // What each of the 180 models leaves behind, even a few kilobytes, adds up in the heap; the pages resident move
-    // with the allocator's and the driver's own choices, so they get a wider margin.
+    // What each of the 160 models between the two stretches leaves behind, even a few tens of kilobytes, adds up in
+    // the heap, which counts what the driver allocates too. The pages resident also count the driver's compiled
+    // shaders, and move by some megabytes with the allocator's choices, so they get a wider margin.
     EXPECT_LT(all.Heap, warm.Heap + 4 * MB)
-        << warm.Heap / MB << " MB after " << Warm << ", " << all.Heap / MB << " MB after " << All;
-    EXPECT_LT(all.Resident, warm.Resident + 20 * MB)
-        << warm.Resident / MB << " MB after " << Warm << ", " << all.Resident / MB << " MB after " << All;
+        << warm.Heap / MB << " MB at least on the second stretch, " << all.Heap / MB << " MB on the last";
+    if (ResidentMeansInUse) {
+        EXPECT_LT(all.Resident, warm.Resident + 32 * MB)
+            << warm.Resident / MB << " MB at least on the second stretch, " << all.Resident / MB << " MB on the last";
+    }
 }
 
 } // namespace
