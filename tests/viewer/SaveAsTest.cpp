@@ -1,3 +1,4 @@
+#include "ViewerFixture.h"
 #include "formats/Register.h"
 #include "support/Errors.h"
 #include "support/TemporaryFolder.h"
@@ -44,6 +45,23 @@ TEST_F(SaveAs, RefusesAFormatWithoutWriterBeforeTouchingTheFile)
 
     SaveModel(*root, folder.Path("house.x3dv"), house);
     EXPECT_THAT(folder.Read("house.x3dv"), testing::HasSubstr("\"source\" \"house.obj\""));
+}
+
+class SaveAsShown : public TViewerTest {};
+
+TEST_F(SaveAsShown, WritesAModelWhoseLightCastsShadows)
+{
+    Load("#X3D V4.0 utf8\nPROFILE Interchange\n"
+         "Shape { geometry Box { } } SpotLight { location 0 4 0 direction 0 -1 0 shadows TRUE }");
+    Capture();
+
+    const TTemporaryFolder folder;
+    for (const std::string name : {"shown.x3dv", "shown.x3d"}) {
+        SaveModel(*Viewer.Scene.RootNode(), folder.Path(name), "");
+        const std::string saved = Outline(*LoadNode(folder.Path(name)));
+        EXPECT_THAT(saved, testing::HasSubstr("Shape { geometry Box { } } SpotLight {")) << name;
+        EXPECT_THAT(saved, testing::HasSubstr("shadows TRUE")) << name;
+    }
 }
 
 } // namespace

@@ -12,9 +12,18 @@ namespace {
 
 using TItems = std::vector<TBodyItem>;
 
+/// A file refers to a node by its name alone. A weak link to a node without one could only be written as a copy of the
+/// node, and as one that holds itself when the node holds the link: a light holds the shadow map that looks from it.
+bool IsWeakLinkToUnnamedNode(const TX3DField& field)
+{
+    const auto* link = field.As<TSFNode>();
+    return link && link->WeakLink() && link->Value() && link->Value()->X3DName().empty();
+}
+
 bool HasValueToWrite(const TX3DField& field)
 {
-    return !field.IsInterfaceDeclaration() && !field.ValueFromIsClause() && !field.EqualsDefaultValue();
+    return !field.IsInterfaceDeclaration() && !field.ValueFromIsClause() && !field.EqualsDefaultValue() &&
+           !IsWeakLinkToUnnamedNode(field);
 }
 
 /// A prototype may stand between the items of a list, and be used by the later ones. The list is written in one piece,

@@ -30,7 +30,7 @@ struct TBodyItem {
 };
 
 /// In the order of the file that was read, after those that come from none. Left out are the fields that hold their
-/// default or a value from an IS clause, and internal routes.
+/// default or a value from an IS clause, weak links to nodes without a name, and internal routes.
 std::vector<TBodyItem> BodyItems(const TX3DNode& node);
 
 /// The same for the top level of a file, or the body of a prototype.

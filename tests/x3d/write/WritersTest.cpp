@@ -4,9 +4,11 @@
 #include "x3d/graph/statements/Route.h"
 #include "x3d/load/ModelOptions.h"
 #include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/lighting/SpotLightNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/shape/ShapeNode.h"
+#include "x3d/nodes/tarnengine/GeneratedShadowMapNode.h"
 #include "x3d/support/ModelText.h"
 
 #include <gmock/gmock.h>
@@ -279,6 +281,26 @@ TEST(Writers, KeepARouteThatComesBeforeItsImportOrWhoseInlineIsNotLoaded)
         ] } })");
     EXPECT_THAT(AfterBothEncodings(model),
                 testing::EndsWith("IMPORT Door.Timer AS Opening } ROUTE Button.touchTime TO Opening.startTime }"));
+}
+
+TEST(Writers, ReferToTheNodeOfAWeakLinkByItsNameOnly)
+{
+    struct TCase {
+        std::string Name, Classic, Xml;
+    };
+    for (const auto& [name, classic, xml] : {
+             TCase{"", "GeneratedShadowMap { }", R"(<GeneratedShadowMap containerField="defaultShadowMap" />)"},
+             TCase{"DEF Lamp ", "GeneratedShadowMap { light USE Lamp }",
+                   R"(<SpotLight USE="Lamp" containerField="light" />)"},
+         }) {
+        // As a scene that draws shadows links a light and its shadow map.
+        const auto root = ModelFromText(ClassicFile(name + "SpotLight { defaultShadowMap GeneratedShadowMap { } }"));
+        auto& light = *NodeCast<TSpotLightNode>(root->FdChildren.Item(0));
+        light.DefaultShadowMap()->FdLight.SetValue(&light);
+
+        EXPECT_EQ(Outline(*root), name + "SpotLight { defaultShadowMap " + classic + " }");
+        EXPECT_THAT(ModelToText(*root, XmlMime), HasSubstr(xml));
+    }
 }
 
 TEST(Writers, RefuseAGraphTooDeepToBeReadAgain)
