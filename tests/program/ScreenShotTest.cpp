@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -110,6 +111,17 @@ TEST(ScreenShot, TheHeadlightShinesFromTheCameraOnEveryPipeline)
         const std::unique_ptr<TTarnImage> image = Picture(folder, "side.png");
         EXPECT_GT(image->PixelPtr(image->Width() / 2, image->Height() / 2)[0], 150);
     }
+}
+
+TEST(ScreenShot, AModelThatUsesItsNodesAlongCountlessPathsIsShownInTime)
+{
+    const TTemporaryFolder folder;
+    const auto start = std::chrono::steady_clock::now();
+    const TRunResult result =
+        RunIn(folder, "'" + FixturePath("viewer/data/doubling-uses.x3dv") + "' --screenshot 0 deep.png");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_THAT(folder.Names(), ElementsAre("deep.png"));
 }
 
 TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
