@@ -36,13 +36,18 @@ std::unique_ptr<TTarnImage> Picture(const TTemporaryFolder& folder, std::string_
     return LoadImage(folder.Path(name));
 }
 
-size_t OpaquePixels(const TTarnImage& image)
+size_t CountPixels(const TTarnImage& image, auto isCounted)
 {
     size_t count = 0;
     for (int y = 0; y < static_cast<int>(image.Height()); ++y)
         for (int x = 0; x < static_cast<int>(image.Width()); ++x)
-            count += image.PixelPtr(x, y)[3] != 0;
+            count += isCounted(image.PixelPtr(x, y));
     return count;
+}
+
+size_t OpaquePixels(const TTarnImage& image)
+{
+    return CountPixels(image, [](const uint8_t* pixel) { return pixel[3] != 0; });
 }
 
 TEST(ScreenShot, RequestsShareOneCounterAndRangesFollowTheAnimation)
@@ -122,6 +127,18 @@ TEST(ScreenShot, AModelThatUsesItsNodesAlongCountlessPathsIsShownInTime)
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_THAT(folder.Names(), ElementsAre("deep.png"));
+}
+
+TEST(ScreenShot, AModelWithCoordinatesThatAreNotFiniteIsShownInTime)
+{
+    const TTemporaryFolder folder;
+    const auto start = std::chrono::steady_clock::now();
+    const TRunResult result =
+        RunIn(folder, "'" + FixturePath("viewer/data/not-finite.x3dv") + "' --screenshot 0 a.png");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // The camera sees the shapes that have a place.
+    EXPECT_GT(CountPixels(*Picture(folder, "a.png"), [](const uint8_t* pixel) { return pixel[0] > 150; }), 1000u);
 }
 
 TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
