@@ -1,6 +1,7 @@
 #include "base/zip/ZipFormat.h"
 
 #include "base/os/FileStreams.h"
+#include "base/stream/Gzip.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -107,6 +108,10 @@ public:
         CheckRead(unzGoToFilePos64(FArchive.get(), &FPlaces.at(index)) == UNZ_OK);
         const unz_file_info64 info = CurrentInfo();
         constexpr uLong EncryptedFlag = 1;
+        if (const size_t allowed = MaxExpandedSize(info.compressed_size); info.uncompressed_size > allowed)
+            throw EZipError(
+                "\"{}\" in the ZIP archive expands to more than {} MB, too much for its size; not reading it",
+                FNames.at(index), allowed >> 20);
         CheckRead((info.flag & EncryptedFlag) == 0 && unzOpenCurrentFile(FArchive.get()) == UNZ_OK);
 
         // The declared size is not believed: memory is taken only as the data comes.

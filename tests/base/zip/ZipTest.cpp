@@ -102,5 +102,15 @@ TEST(Zip, DamageIsAnErrorAndNeverOtherContent)
     }
 }
 
+TEST(Zip, AFileThatExpandsFarBeyondItsSizeIsNotRead)
+{
+    const std::string small(1000, 'a'), zeros(65 << 20, '\0');
+    const TZipEntry entries[] = {{"small", small}, {"bomb", zeros}};
+    const auto reader = TZipReader::FromBytes(WriteZip(entries));
+    EXPECT_EQ(reader->Read(0), entries[0].Bytes);
+    EXPECT_ERROR(reader->Read(1), EZipError, "\"bomb\" in the ZIP archive expands to more than 64 MB");
+    EXPECT_EQ(reader->Read(0), entries[0].Bytes);
+}
+
 } // namespace
 } // namespace tarn
