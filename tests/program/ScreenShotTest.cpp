@@ -23,11 +23,13 @@ using testing::HasSubstr;
 /// An animated model: its beams turn.
 const std::string Lighthouse = FixturePath("../examples/lighthouse.x3d");
 
-/// In the folder, with the search path led by `path` when it is given.
-TRunResult RunIn(const TTemporaryFolder& folder, const std::string& arguments, const std::string& path = {})
+/// In the folder, with the search path led by `path` when it is given, after the shell commands `before`.
+TRunResult RunIn(const TTemporaryFolder& folder, const std::string& arguments, const std::string& path = {},
+                 const std::string& before = {})
 {
     const std::string searchPath = path.empty() ? "" : "PATH='" + path + "':$PATH ";
-    return RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 " + searchPath + "marlo3d " + arguments);
+    return RunShell("cd '" + folder.Path() + "' && " + before + "LP_NUM_THREADS=4 " + searchPath + "marlo3d " +
+                    arguments);
 }
 
 std::unique_ptr<TTarnImage> Picture(const TTemporaryFolder& folder, std::string_view name)
@@ -158,6 +160,19 @@ TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
         EXPECT_THAT(result.Errors, testing::StartsWith(message)) << arguments;
         EXPECT_THAT(folder.Names(), testing::IsEmpty()) << arguments;
     }
+}
+
+TEST(ScreenShot, AnImageThatCannotBeWrittenWhollyLeavesTheOldOneAndExitsWithOne)
+{
+    const TTemporaryFolder folder;
+    folder.Write("a.png", "old");
+    // A limit on the size of files fails the writes as a full disk does, once its signal is ignored.
+    const TRunResult result =
+        RunIn(folder, "'" + Lighthouse + "' --screenshot 0 a.png", {}, "trap '' XFSZ; ulimit -f 1; ");
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_THAT(result.Errors, HasSubstr("File too large"));
+    EXPECT_THAT(folder.Names(), ElementsAre("a.png"));
+    EXPECT_EQ(folder.Read("a.png"), "old");
 }
 
 /// An encoder on the path that writes its arguments, one a line, beside itself, and ends with `exitCode`.
