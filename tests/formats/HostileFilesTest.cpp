@@ -191,7 +191,8 @@ TEST(HostileFiles, NestingAMillionDeepIsRefused)
 
 TEST(HostileFiles, ModelsThatReferToThemselvesOrDoubleAtEachLevelAreBounded)
 {
-    std::string classic = "#X3D V3.2 utf8\nPROFILE Interchange\nPROTO P0 [] { WorldInfo {} }\n";
+    const std::string header = "#X3D V3.2 utf8\nPROFILE Interchange\n";
+    std::string classic = header + "PROTO P0 [] { WorldInfo {} }\n";
     std::string xml = "<X3D profile='Interchange' version='3.2'><Scene>"
                       "<ProtoDeclare name='P0'><ProtoBody><WorldInfo/></ProtoBody></ProtoDeclare>";
     for (int level = 1; level <= 40; ++level) {
@@ -200,7 +201,6 @@ TEST(HostileFiles, ModelsThatReferToThemselvesOrDoubleAtEachLevelAreBounded)
                          "<ProtoInstance name='P{1}'/></Group></ProtoBody></ProtoDeclare>",
                          level, level - 1);
     }
-    const std::string header = "#X3D V3.2 utf8\nPROFILE Interchange\n";
     constexpr std::string_view framesOf = "<animations><animation><frame time='0' url='{}'/></animation></animations>";
     const THostileFile files[] = {
         {"prototypes, classic", "a.x3dv", classic + "P40 {}"},
@@ -217,6 +217,11 @@ TEST(HostileFiles, ModelsThatReferToThemselvesOrDoubleAtEachLevelAreBounded)
          "a.x3dv",
          header + "Inline { url \"b.tarn-anim-frames\" }",
          {{"b.tarn-anim-frames", FormatDot(framesOf, "a.x3dv")}}},
+        {"Tiled tileset",
+         "a.tmx",
+         "<map version='1.0' orientation='orthogonal' width='1' height='1' tilewidth='1' tileheight='1'>"
+         "<tileset firstgid='1' source='a.tsx'/></map>",
+         {{"a.tsx", "<tileset source='a.tsx'/>"}}},
     };
     for (const THostileFile& file : files)
         ExpectBounded(file, false);
