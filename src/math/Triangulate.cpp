@@ -79,16 +79,20 @@ private:
 /// Cuts off, one after another, convex corners whose triangle holds no other corner.
 class TEarClipper {
 public:
-    /// False when corners had to be dropped because no ear could be found.
+    /// False when corners had to be dropped because no ear could be found, or were left because the search took too
+    /// long.
     bool Clip(std::span<const TVector3> face, std::vector<TVector3Integer>& triangles)
     {
         const size_t firstNew = triangles.size();
+        // Most faces need a few candidates for each corner, a face that crosses itself may need all of them each
+        // time. A face of a thousand corners never runs out.
+        FCandidatesLeft = face.size() * CandidatesPerCorner;
         FOutline.Assign(face);
         if (ClipOutline(triangles))
             return true;
 
         // In a large, tilted face, corners that were meant to be in line miss it by more than the tolerance.
-        if (!FOutline.AssignShrunk(face))
+        if (FCandidatesLeft == 0 || !FOutline.AssignShrunk(face))
             return false;
         triangles.resize(firstNew);
         return ClipOutline(triangles);
@@ -96,8 +100,10 @@ public:
 
 private:
     static constexpr int NoCorner = -1;
+    /// Clipping may take time that grows as the cube of the corners, and this bounds it.
+    static constexpr size_t CandidatesPerCorner = 1000;
 
-    enum class TVerdict { Ear, Collinear, NoEar };
+    enum class TVerdict { Ear, Collinear, NoEar, OutOfTime };
 
     struct TCut {
         /// The corner to remove, between its neighbours.
@@ -116,6 +122,8 @@ private:
         int start = int(count) - 1;
         for (size_t corners = count; corners >= 3; --corners) {
             const auto [triangle, verdict] = FindEar(start);
+            if (verdict == TVerdict::OutOfTime)
+                return false;
             if (verdict == TVerdict::Ear)
                 triangles.push_back(triangle);
             complete = complete && verdict != TVerdict::NoEar;
@@ -163,6 +171,9 @@ private:
     TCut FindEar(int start)
     {
         for (int corner = FOutline.Next(start); corner != start; corner = FOutline.Next(corner)) {
+            if (FCandidatesLeft == 0)
+                return {TriangleFrom(start), TVerdict::OutOfTime};
+            --FCandidatesLeft;
             const TVector3Integer triangle = TriangleFrom(corner);
             const TVector3Double direction = FOutline.Direction(triangle.X, triangle.Y, triangle.Z);
             if (direction.IsZero(Tolerance)) {
@@ -246,6 +257,7 @@ private:
     TVector3Double FNormal;
     /// For each corner, the one that kept it from being an ear when it was last tried.
     std::vector<int> FLastObstacle;
+    size_t FCandidatesLeft = 0;
 };
 
 /// The two halves of a quad, of which the first has its tip at the given corner.

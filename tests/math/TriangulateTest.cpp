@@ -9,6 +9,7 @@
 #include "support/Warnings.h"
 
 #include <array>
+#include <chrono>
 #include <random>
 
 namespace tarn {
@@ -173,6 +174,20 @@ TEST(Triangulate, WarnsOnceForAFaceThatCrossesItself)
     const TOutline figureOfEight{{-9, 5}, {-9, -5}, {3, 2}, {5, 1}, {6, 0}, {5, -1}, {3, -2}};
     EXPECT_LT(Triangles(Face(figureOfEight)).size(), figureOfEight.size() - 2);
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Triangulator: Triangulation of concave polygon failed")));
+}
+
+TEST(Triangulate, GivesUpInTimeOnAHugeFaceThatCrossesItselfEverywhere)
+{
+    std::mt19937 random(1);
+    TOutline scribble(20'000);
+    for (TVector2& corner : scribble)
+        corner = {float(random() % 1000), float(random() % 1000)};
+    const TCapturedWarnings warnings;
+    const auto start = std::chrono::steady_clock::now();
+    Triangles(Face(scribble));
+    // Trying every corner each time took about 20 seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Triangulation of concave polygon failed")));
 }
 
 TEST(PolygonNormal, FollowsTheWindingOrFallsBack)
