@@ -1,5 +1,7 @@
 #include "math/Box.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -44,12 +46,14 @@ void TBox3D::RaiseEmpty(const char* message)
 
 TBox3D TBox3D::FromPoints(std::span<const TVector3> points)
 {
-    if (points.empty())
+    const auto finite = std::ranges::find_if(points, IsFinite);
+    if (finite == points.end())
         return Empty();
 
-    TBox3D box(points[0], points[0]);
-    for (const TVector3& point : points)
-        box.Widen(point, point);
+    TBox3D box(*finite, *finite);
+    for (const TVector3& point : std::span(finite, points.end()))
+        if (IsFinite(point))
+            box.Widen(point, point);
     return box;
 }
 

@@ -62,6 +62,7 @@ struct TBox3D {
         return size.Min() < 0 ? Empty() : TBox3D(center - size / 2, center + size / 2);
     }
 
+    /// Without the points that are not finite.
     static TBox3D FromPoints(std::span<const TVector3> points);
 
     constexpr bool IsEmpty() const { return Data[0].X > Data[1].X; }
@@ -182,9 +183,11 @@ struct TBox3D {
     /// infinity.
     [[nodiscard]] TBox3D Transform(const TMatrix4& matrix) const;
 
+    /// A box or a point with a coordinate that is not a finite number, which a model may hold, is left out: it would
+    /// make the whole box useless.
     constexpr void Include(const TBox3D& other)
     {
-        if (other.IsEmpty())
+        if (other.IsEmpty() || !IsFinite(other.Data[0]) || !IsFinite(other.Data[1]))
             return;
 
         if (IsEmpty())
@@ -301,6 +304,12 @@ private:
     constexpr bool Spans(int axis, float coordinate) const
     {
         return coordinate >= Data[0][axis] && coordinate <= Data[1][axis];
+    }
+
+    /// Infinities and NaN give NaN when subtracted from themselves.
+    static constexpr bool IsFinite(const TVector3& point)
+    {
+        return point.X - point.X == 0 && point.Y - point.Y == 0 && point.Z - point.Z == 0;
     }
 
     constexpr void Widen(const TVector3& min, const TVector3& max)

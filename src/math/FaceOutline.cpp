@@ -10,7 +10,7 @@ namespace {
 /// A power of two, so that scaling adds no rounding errors: what is in line stays in line.
 double ScaleToUnitSize(std::span<const TVector3> face)
 {
-    const float size = TBox3D::FromPoints(face).MaxSize();
+    const float size = TBox3D::FromPoints(face).MaxSize(true, 0);
     return size > 0 && size < 1 ? std::ldexp(1.0, -std::ilogb(size)) : 1;
 }
 
@@ -34,6 +34,8 @@ bool TFaceOutline::AssignShrunk(std::span<const TVector3> face)
 {
     // The tolerance is one of areas: of a corner's rounding error times the length of an edge.
     const TBox3D box = TBox3D::FromPoints(face);
+    if (box.IsEmpty())
+        return false;
     const double size = box.MaxSize();
     const double areaError = 2 * std::numeric_limits<float>::epsilon() * box.Radius() * size;
     const double scale = std::max(std::sqrt(Tolerance / areaError), 1 / size);

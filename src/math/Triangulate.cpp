@@ -297,6 +297,10 @@ private:
     static constexpr int NoCorner = -1;
     /// Below that, walking the outline is quicker.
     static constexpr size_t CornersForTree = 200;
+    /// Ears tried and corners tested against them, for each corner of the face. A proper face needs a few, a winding
+    /// one some dozens; a face whose corners lie on one another needs as many as it has corners, so that a small file
+    /// of such faces would take hours.
+    static constexpr size_t WorkPerCorner = 64;
 
     enum class TVerdict { Ear, Collinear, NoEar };
 
@@ -314,6 +318,7 @@ private:
             return true;
 
         FTreeInUse = count >= CornersForTree && FCornerTree.Assign(FOutline, FNormal);
+        FWorkLeft = WorkPerCorner * count;
 
         bool complete = true;
         int start = int(count) - 1;
@@ -328,7 +333,19 @@ private:
                 FCornerTree.Remove(triangle.Y);
             start = triangle.X;
         }
+        if (FWorkLeft == 0)
+            WritelnWarning(ProblemCategory,
+                           "Triangulation of concave polygon with {} vertexes takes too long, as they lie on one "
+                           "another; the rest of it is triangulated as if it were convex",
+                           count);
         return complete;
+    }
+
+    /// False once the work for the face is spent.
+    bool Spend(size_t work)
+    {
+        FWorkLeft -= std::min(work, FWorkLeft);
+        return FWorkLeft != 0;
     }
 
     std::optional<TFaceOutline::TEar> EarAround(int corner) const
@@ -369,6 +386,9 @@ private:
     {
         for (int corner = FOutline.Next(start); corner != start; corner = FOutline.Next(corner)) {
             const TVector3Integer triangle = TriangleFrom(corner);
+            // What is left becomes a fan around the next corner.
+            if (!Spend(1))
+                return {triangle, TVerdict::Ear};
             const TVector3Double direction = FOutline.Direction(triangle.X, triangle.Y, triangle.Z);
             if (direction.IsZero(Tolerance)) {
                 if (LogTriangulation)
@@ -421,7 +441,8 @@ private:
             return last;
 
         if (!FTreeInUse) {
-            for (int corner = FOutline.Next(triangle.Z); corner != triangle.X; corner = FOutline.Next(corner))
+            for (int corner = FOutline.Next(triangle.Z); corner != triangle.X && Spend(1);
+                 corner = FOutline.Next(corner))
                 if (Obstructs(corner, ear))
                     return corner;
             return NoCorner;
@@ -431,6 +452,8 @@ private:
         // order along the outline after the ear, so that the same one is found whichever way they were gathered.
         FNear.clear();
         FCornerTree.AppendNear(ear, FNear);
+        if (!Spend(FNear.size()))
+            return NoCorner;
         std::erase_if(FNear, [&](int corner) {
             return corner == triangle.X || corner == triangle.Y || corner == triangle.Z || FOutline.IsRemoved(corner) ||
                    !ear.Touches(FOutline[corner]);
@@ -470,6 +493,7 @@ private:
     std::vector<int> FLastObstacle;
     TCornerTree FCornerTree;
     bool FTreeInUse = false;
+    size_t FWorkLeft = 0;
     std::vector<int> FNear;
 };
 

@@ -116,11 +116,12 @@ void TMenuVector3Sliders::SetValue(const TVector3& value)
 TLightsMenu::TLightsMenu(TLightsEditor& editor, TTarnScene& scene) : TLumoOnScreenMenu(editor)
 {
     if (TX3DRootNode* root = scene.RootNode())
-        EnumerateNodes<TAbstractLightNode>(*root, [&](TAbstractLightNode& light) {
-            if (std::ranges::find(Lights, &light) == Lights.end()) {
-                Lights.push_back(&light);
-                Watch(light);
+        SearchNodes(*root, [&](TX3DNode& node) {
+            if (auto* light = NodeCast<TAbstractLightNode>(&node)) {
+                Lights.push_back(light);
+                Watch(*light);
             }
+            return false;
         });
 
     AddTitle("Işık Düzenleyici:");

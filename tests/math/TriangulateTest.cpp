@@ -198,6 +198,20 @@ TEST(Triangulate, WarnsOnceForAFaceThatCrossesItself)
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Triangulator: Triangulation of concave polygon failed")));
 }
 
+TEST(Triangulate, CutsShortAFaceWhoseCornersLieOnOneAnother)
+{
+    // A square walked round again and again: every ear touches a copy of each corner, and clipping would take time
+    // that grows with the cube of the corners. Such a face of 32,000 corners took minutes.
+    for (const size_t turns : {50, 400}) {
+        TOutline outline;
+        for (size_t turn = 0; turn < turns; ++turn)
+            outline.insert(outline.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        const TCapturedWarnings warnings;
+        EXPECT_EQ(Triangles(Face(outline)).size(), outline.size() - 2);
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("vertexes takes too long")));
+    }
+}
+
 TEST(PolygonNormal, FollowsTheWindingOrFallsBack)
 {
     const TVector3 up{0, 0, 1};

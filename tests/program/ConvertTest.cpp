@@ -77,6 +77,13 @@ TEST(Convert, FailuresGiveAMessageAndExitCodeOne)
     }
 }
 
+TEST(Convert, APipeClosedBeforeTheModelIsWrittenGivesAMessageAndExitCodeOne)
+{
+    const TRunResult result =
+        RunShell("(sleep 1; marlo3d --write '" + Example("table.wrl") + "'; echo \"exit $?\" >&2) | true");
+    EXPECT_THAT(result.Errors, testing::AllOf(HasSubstr("Broken pipe"), testing::EndsWith("exit 1\n")));
+}
+
 TEST(Convert, AnArgumentThatNamesAFileIsThatFile)
 {
     const TTemporaryFolder folder;

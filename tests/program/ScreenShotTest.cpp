@@ -25,11 +25,13 @@ using testing::HasSubstr;
 /// An animated model: its beams turn.
 const std::string Lighthouse = FixturePath("../examples/lighthouse.x3d");
 
-/// In the folder, with the search path led by `path` when it is given.
-TRunResult RunIn(const TTemporaryFolder& folder, const std::string& arguments, const std::string& path = {})
+/// In the folder, with the search path led by `path` when it is given, after the shell commands `before`.
+TRunResult RunIn(const TTemporaryFolder& folder, const std::string& arguments, const std::string& path = {},
+                 const std::string& before = {})
 {
     const std::string searchPath = path.empty() ? "" : "PATH='" + path + "':$PATH ";
-    return RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 " + searchPath + "marlo3d " + arguments);
+    return RunShell("cd '" + folder.Path() + "' && " + before + "LP_NUM_THREADS=4 " + searchPath + "marlo3d " +
+                    arguments);
 }
 
 std::unique_ptr<TTarnImage> Picture(const TTemporaryFolder& folder, std::string_view name)
@@ -38,13 +40,18 @@ std::unique_ptr<TTarnImage> Picture(const TTemporaryFolder& folder, std::string_
     return LoadImage(folder.Path(name));
 }
 
-size_t OpaquePixels(const TTarnImage& image)
+size_t CountPixels(const TTarnImage& image, auto isCounted)
 {
     size_t count = 0;
     for (int y = 0; y < static_cast<int>(image.Height()); ++y)
         for (int x = 0; x < static_cast<int>(image.Width()); ++x)
-            count += image.PixelPtr(x, y)[3] != 0;
+            count += isCounted(image.PixelPtr(x, y));
     return count;
+}
+
+size_t OpaquePixels(const TTarnImage& image)
+{
+    return CountPixels(image, [](const uint8_t* pixel) { return pixel[3] != 0; });
 }
 
 TEST(ScreenShot, RequestsShareOneCounterAndRangesFollowTheAnimation)
@@ -115,6 +122,25 @@ TEST(ScreenShot, TheHeadlightShinesFromTheCameraOnEveryPipeline)
     }
 }
 
+TEST(ScreenShot, AModelThatUsesItsNodesAlongCountlessPathsIsShown)
+{
+    const TTemporaryFolder folder;
+    const TRunResult result =
+        RunIn(folder, "'" + FixturePath("viewer/data/doubling-uses.x3dv") + "' --screenshot 0 deep.png");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_THAT(folder.Names(), ElementsAre("deep.png"));
+}
+
+TEST(ScreenShot, AModelWithCoordinatesThatAreNotFiniteIsShown)
+{
+    const TTemporaryFolder folder;
+    const TRunResult result =
+        RunIn(folder, "'" + FixturePath("viewer/data/not-finite.x3dv") + "' --screenshot 0 a.png");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    // The camera sees the shapes that have a place.
+    EXPECT_GT(CountPixels(*Picture(folder, "a.png"), [](const uint8_t* pixel) { return pixel[0] > 150; }), 1000u);
+}
+
 TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -132,6 +158,19 @@ TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
         EXPECT_THAT(result.Errors, testing::StartsWith(message)) << arguments;
         EXPECT_THAT(folder.Names(), testing::IsEmpty()) << arguments;
     }
+}
+
+TEST(ScreenShot, AnImageThatCannotBeWrittenWhollyLeavesTheOldOneAndExitsWithOne)
+{
+    const TTemporaryFolder folder;
+    folder.Write("a.png", "old");
+    // A limit on the size of files fails the writes as a full disk does, once its signal is ignored.
+    const TRunResult result =
+        RunIn(folder, "'" + Lighthouse + "' --screenshot 0 a.png", {}, "trap '' XFSZ; ulimit -f 1; ");
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_THAT(result.Errors, HasSubstr("File too large"));
+    EXPECT_THAT(folder.Names(), ElementsAre("a.png"));
+    EXPECT_EQ(folder.Read("a.png"), "old");
 }
 
 /// An encoder on the path that writes its arguments, one a line, beside itself, and ends with `exitCode`.

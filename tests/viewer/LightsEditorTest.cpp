@@ -2,6 +2,7 @@
 #include "base/text/Format.h"
 #include "glbase/RenderContext.h"
 #include "renderer/RootTransform.h"
+#include "support/Fixtures.h"
 #include "ui/Container.h"
 #include "ui/controls/Label.h"
 #include "ui/menu/OnScreenMenu.h"
@@ -120,6 +121,13 @@ TEST_F(LightsEditor, ListsEachLightOnceAndClosesFromEitherPlace)
     OpenEditor();
     EXPECT_FALSE(Editor().IsOpen());
     EXPECT_EQ(Editor().Gizmo(), nullptr);
+}
+
+TEST_F(LightsEditor, ListsALightOnceHoweverManyPathsLeadToIt)
+{
+    Viewer.LoadSceneCore(LoadNode(FixturePath("viewer/data/doubling-uses.x3dv")), "", false);
+    OpenEditor();
+    EXPECT_THAT(Lines(), testing::Contains(testing::StartsWith("Düzenle")).Times(1));
 }
 
 TEST_F(LightsEditor, AnotherModelClosesTheEditor)

@@ -2,6 +2,7 @@
 
 #include "base/text/Format.h"
 #include "scene/bindables/BindableStack.h"
+#include "support/Fixtures.h"
 #include "support/MathMatchers.h"
 #include "transform/camera/Camera.h"
 #include "viewer/Viewer.h"
@@ -111,6 +112,14 @@ TEST_F(ViewpointsMenu, ListsTwentyEntriesAndDisablesSteppingWithoutViewpoints)
         // The commands that need a viewpoint do nothing.
         Viewer.EventsHandler.RunCommand(67);
     }
+}
+
+TEST_F(ViewpointsMenu, AModelThatUsesItsNodesAlongCountlessPathsListsAsManyAsTheMenuHolds)
+{
+    Viewer.LoadSceneCore(LoadNode(FixturePath("viewer/data/doubling-uses.x3dv")), "", false);
+    ASSERT_EQ(Menu().Count(), TMenuViewpoints::MaxEntries + FixedEntries);
+    EXPECT_EQ(static_cast<TMenuItem&>(Menu().Entries(19)).Caption(), "19: Deep");
+    EXPECT_TRUE(Menu().ItemOf(Viewer.Scene.ViewpointStack().Top())->Checked());
 }
 
 TEST_F(ViewpointsMenu, StepsThroughTheViewpointsWithWrapAround)

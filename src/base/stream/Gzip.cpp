@@ -28,17 +28,15 @@ size_t ExpectedSize(std::string_view compressed)
     return std::min<size_t>(declared, compressed.size() * UsualMaxRatio);
 }
 
-/// Most content shrinks by far less than this. More is taken for a bomb: a small file that would fill the memory.
-constexpr size_t MaxRatio = 100;
-constexpr size_t MinAllowedSize = 64 << 20;
-constexpr size_t MaxAllowedSize = size_t(1) << 30;
-
-size_t AllowedSize(std::string_view compressed)
-{
-    return std::clamp(compressed.size() * MaxRatio, MinAllowedSize, MaxAllowedSize);
-}
-
 } // namespace
+
+size_t MaxExpandedSize(size_t compressedSize)
+{
+    constexpr size_t MaxRatio = 100;
+    constexpr size_t MinAllowedSize = 64 << 20;
+    constexpr size_t MaxAllowedSize = size_t(1) << 30;
+    return std::clamp(std::min(compressedSize, MaxAllowedSize) * MaxRatio, MinAllowedSize, MaxAllowedSize);
+}
 
 std::string GzipDecompress(std::string_view compressed)
 {
@@ -47,7 +45,7 @@ std::string GzipDecompress(std::string_view compressed)
         throw std::bad_alloc();
     const TScopeExit end([&] { inflateEnd(&stream); });
 
-    const size_t allowed = AllowedSize(compressed);
+    const size_t allowed = MaxExpandedSize(compressed.size());
     std::string content(std::min(ExpectedSize(compressed) + 64, allowed), '\0');
     for (size_t size = 0;;) {
         if (size == content.size()) {

@@ -1,12 +1,14 @@
 #include "base/zip/ZipFormat.h"
 
 #include "base/os/FileStreams.h"
+#include "base/stream/Gzip.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 
 namespace tarn {
 namespace {
@@ -83,10 +85,13 @@ class TArchiveReader : public TZipReader {
 public:
     void OpenFile(const std::string& fileName)
     {
-        if (const unzFile archive = unzOpen64(fileName.c_str()))
+        if (const unzFile archive = unzOpen64(fileName.c_str())) {
+            std::error_code unknown;
+            FMaxExpanded = MaxExpandedSize(std::filesystem::file_size(fileName, unknown));
             ReadDirectory(archive);
-        else
+        } else {
             OpenBytes(ReadFileBytes(fileName));
+        }
     }
 
     void OpenBytes(std::string bytes)
@@ -95,6 +100,7 @@ public:
         if (bytes.starts_with(EmptyArchiveStart))
             return;
 
+        FMaxExpanded = MaxExpandedSize(bytes.size());
         FMemory.Bytes = std::move(bytes);
         zlib_filefunc64_def functions = FMemory.Functions();
         ReadDirectory(unzOpen2_64("", &functions));
@@ -107,6 +113,7 @@ public:
         CheckRead(unzGoToFilePos64(FArchive.get(), &FPlaces.at(index)) == UNZ_OK);
         const unz_file_info64 info = CurrentInfo();
         constexpr uLong EncryptedFlag = 1;
+        CountExpanded(index, info.uncompressed_size);
         CheckRead((info.flag & EncryptedFlag) == 0 && unzOpenCurrentFile(FArchive.get()) == UNZ_OK);
 
         // The declared size is not believed: memory is taken only as the data comes.
@@ -122,6 +129,20 @@ public:
     }
 
 private:
+    /// Entries may share their compressed data, and so the whole archive is held to what its size allows. A file that
+    /// is read again is counted once.
+    void CountExpanded(size_t index, uint64_t size)
+    {
+        if (FExpanded.at(index))
+            return;
+        if (size > FMaxExpanded - FExpandedSize)
+            throw EZipError("\"{}\" would expand the ZIP archive to more than {} MB, too much for its size; not "
+                            "reading it",
+                            FNames[index], FMaxExpanded >> 20);
+        FExpandedSize += size;
+        FExpanded[index] = true;
+    }
+
     unz_file_info64 CurrentInfo(std::span<char> name = {})
     {
         unz_file_info64 info;
@@ -141,12 +162,17 @@ private:
             CheckRead(unzGetFilePos64(archive, &FPlaces.emplace_back()) == UNZ_OK);
             CurrentInfo(FNames.emplace_back(CurrentInfo().size_filename, '\0'));
         }
+        FExpanded.resize(FNames.size());
     }
 
     TMemoryFile FMemory;
     std::unique_ptr<void, decltype(&unzClose)> FArchive{nullptr, unzClose};
     std::vector<std::string> FNames;
     std::vector<unz64_file_pos> FPlaces;
+    /// Which entries were counted in FExpandedSize.
+    std::vector<bool> FExpanded;
+    size_t FExpandedSize = 0;
+    size_t FMaxExpanded = 0;
 };
 
 zip_fileinfo DatedNow()

@@ -23,12 +23,17 @@
 #include "x3d/nodes/tarnengine/ScreenEffectNode.h"
 #include "x3d/nodes/vrml1/AbstractGeometryNode_1.h"
 
+#include <set>
+
 namespace tarn {
 
 namespace {
 
 /// Shapes that USE can multiply past any memory; a model with this many real ones is far beyond what can be viewed.
 constexpr size_t MaxShapes = 250'000;
+/// Triangles of geometry shown again, as a glTF file may show one large mesh in thousands of places. The first use of
+/// each geometry is real content and is not counted.
+constexpr size_t MaxRepeatedTriangles = 20'000'000;
 
 /// Where in the shape tree the traversal is.
 struct TPlace {
@@ -79,6 +84,7 @@ private:
     bool TryAddLeaf(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place);
     bool TryAddGroup(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place);
     void AddShape(TAbstractGeometryNode& geometry, const TTraversingInfo* parentInfo, TPlace place);
+    bool TakeRepeatedTriangles(TAbstractGeometryNode& geometry, TShape& shape);
     void AddLight(TAbstractLightNode& light, TPlace place);
     void AddBindable(TAbstractBindableNode& node, TPlace place);
     void AddViewpoint(TAbstractViewpointNode& viewpoint, TPlace place);
@@ -102,6 +108,9 @@ private:
     uint32_t FCandidateViewpoints = 0;
     std::vector<TAbstractBindableNode*> FToBind;
     size_t FShapesLeft = MaxShapes;
+    /// What each shown geometry is made of: the node, or its coordinates and index, which copies share.
+    std::set<std::pair<const void*, const void*>> FShownGeometry;
+    size_t FRepeatedTrianglesLeft = MaxRepeatedTriangles;
 };
 
 /// The group of the place, or a new one in it that remembers how far VRML 1.0 nodes have moved the state.
@@ -160,6 +169,8 @@ void TShapeTreeBuilder::AddShape(TAbstractGeometryNode& geometry, const TTravers
     if (!geometry.Is<TAbstractGeometryNode_1>() && !(parentInfo && parentInfo->Node->Is<TAbstractShapeNode>()))
         return;
     std::unique_ptr<TShape> shape = FScene.CreateShape(geometry, FStack.Top(), parentInfo);
+    if (!TakeRepeatedTriangles(geometry, *shape))
+        return;
     shape->SetLocalFogGroup(LocalFogGroup(FStack.Top()));
     GroupFor(FStack.Top(), place).Add(std::move(shape));
     if (--FShapesLeft == 0)
@@ -167,6 +178,27 @@ void TShapeTreeBuilder::AddShape(TAbstractGeometryNode& geometry, const TTravers
                        "The model makes more than {} shapes, by using its nodes again and again; the scene "
                        "shows only the first ones",
                        MaxShapes);
+}
+
+bool TShapeTreeBuilder::TakeRepeatedTriangles(TAbstractGeometryNode& geometry, TShape& shape)
+{
+    const std::optional<TCoordinates> coordinates = geometry.InternalCoord(FStack.Top());
+    const TMFLong* index = geometry.CoordIndexField();
+    const void* made =
+        coordinates && !coordinates->Points.empty() ? coordinates->Points.data() : static_cast<const void*>(&geometry);
+    if (FShownGeometry.emplace(made, index && index->Count() > 0 ? index->Items().data() : nullptr).second)
+        return true;
+    const size_t triangles = shape.TrianglesCount();
+    if (triangles <= FRepeatedTrianglesLeft) {
+        FRepeatedTrianglesLeft -= triangles;
+        return true;
+    }
+    if (std::exchange(FRepeatedTrianglesLeft, 0) > 0)
+        WritelnWarning("X3D",
+                       "The model uses its geometry again so often that it would make more than {} triangles; the "
+                       "scene shows only the first ones",
+                       MaxRepeatedTriangles);
+    return false;
 }
 
 void TShapeTreeBuilder::AddLight(TAbstractLightNode& light, TPlace place)

@@ -7,6 +7,7 @@
 #include "scene/geometry/FaceHints.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -105,6 +106,22 @@ private:
     std::vector<uint32_t> FFaces;
 };
 
+/// Comparing each face at a vertex with each other takes time that grows as the square of their number, which a short
+/// file can make huge. Beyond this many, a face is compared with those nearest to it in the file, which are mostly
+/// its neighbours.
+constexpr size_t MaxComparedFaces = 4096;
+
+/// Those of `around`, which is sorted and holds `face`, that are compared with it.
+std::span<const uint32_t> NearestFaces(std::span<const uint32_t> around, uint32_t face)
+{
+    if (around.size() <= MaxComparedFaces)
+        return around;
+    const size_t position = std::ranges::lower_bound(around, face) - around.begin();
+    const size_t first =
+        std::min(position - std::min(position, MaxComparedFaces / 2), around.size() - MaxComparedFaces);
+    return around.subspan(first, MaxComparedFaces);
+}
+
 } // namespace
 
 TVector3List CreateNormals(std::span<const int32_t> coordIndex, std::span<const TVector3> vertices, float creaseAngle,
@@ -118,7 +135,7 @@ TVector3List CreateNormals(std::span<const int32_t> coordIndex, std::span<const 
     const auto smoothed = [&](uint32_t face, int32_t vertex) {
         const TVector3& own = faceNormals[face];
         TVector3 sum = own;
-        for (const uint32_t other : vertexFaces.Around(vertex)) {
+        for (const uint32_t other : NearestFaces(vertexFaces.Around(vertex), face)) {
             if (other != face && CosAngleBetweenNormals(own, faceNormals[other]) > cosCrease)
                 sum += faceNormals[other];
         }

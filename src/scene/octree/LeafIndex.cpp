@@ -17,11 +17,11 @@ struct TLeafIndex::TEntry {
     TBox3D Box;
     uint32_t Item = 0;
 
-    /// Never NaN, which would break the ordering.
+    /// Never NaN, which would break the ordering, nor infinite, which a box of the centres leaves out.
     float Center(int axis) const
     {
         const float center = Box.Data[0][axis] / 2 + Box.Data[1][axis] / 2;
-        return std::isnan(center) ? 0 : center;
+        return std::isfinite(center) ? center : 0;
     }
 };
 

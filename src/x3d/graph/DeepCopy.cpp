@@ -48,18 +48,22 @@ std::shared_ptr<TX3DExport> TX3DNodeDeepCopyState::DeepCopy(const TX3DExport& or
     return copy;
 }
 
-void TX3DNodeDeepCopyState::Finish()
+bool TX3DNodeDeepCopyState::Finish(size_t maxNodes)
 {
     // Both steps may ask for further nodes.
     while (FFinished < FPairs.size()) {
-        for (; FFilled < FPairs.size(); ++FFilled)
+        for (; FFilled < FPairs.size(); ++FFilled) {
+            if (FPairs.size() > maxNodes)
+                return false;
             CopyContent(*FPairs[FFilled].Original, *FPairs[FFilled].Copy);
+        }
         RedirectWeakLinks();
 
         for (; FFinished < FFilled; ++FFinished)
             FPairs[FFinished].Copy->DeepCopyFrom(*FPairs[FFinished].Original, *this);
     }
     RedirectWeakLinks();
+    return FPairs.size() <= maxNodes;
 }
 
 void TX3DNodeDeepCopyState::CopyContent(const TX3DNode& original, TX3DNode& copy)

@@ -35,7 +35,10 @@ public:
     void CopyField(const TX3DField& original, TX3DField& copy);
 
     /// Fills all the copies. A weak link to a node that is not among the copied keeps pointing to the original.
-    void Finish();
+    void Finish() { Finish(SIZE_MAX); }
+    /// As Finish, but gives up once more than `maxNodes` copies are made, and then returns false: the copies stay
+    /// unfinished, fit only to be freed.
+    bool Finish(size_t maxNodes);
 
     size_t NodeCount() const { return FPairs.size(); }
 

@@ -16,7 +16,8 @@ TNodePtr<TX3DRootNode> CopyBody(const TX3DPrototype& prototype, size_t& nodesLef
 {
     TX3DNodeDeepCopyState state(TX3DNodeDeepCopyState::TPrototypes::Share);
     TNodePtr<TX3DRootNode> body = state.DeepCopy(prototype.Node.Get());
-    state.Finish();
+    // Copying stops at the first bound that it passes.
+    state.Finish(std::min(MaxNodesInInstance, nodesLeft));
 
     if (state.NodeCount() > MaxNodesInInstance)
         throw EX3DError("Prototype \"{}\" expands to more than {} nodes", prototype.X3DName, MaxNodesInInstance);

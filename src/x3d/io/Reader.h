@@ -31,13 +31,14 @@ public:
     TX3DNode* ParentNode = nullptr;
 
     /// What the prototype instances of the file may still copy, shared with the readers of its prototype bodies.
-    /// Each prototype may use the one before it, so that without this bound a short file could fill any memory.
+    /// Each prototype may use the one before it, so that without this bound a short file could fill any memory; copying
+    /// this many takes seconds.
     size_t& InstanceNodesLeft() const { return *FInstanceNodesLeft; }
 
 private:
     TX3DVersion FVersion;
     std::string FBaseUrl;
-    size_t FOwnInstanceNodesLeft = 5'000'000;
+    size_t FOwnInstanceNodesLeft = 1'000'000;
     size_t* FInstanceNodesLeft = &FOwnInstanceNodesLeft;
 };
 

@@ -102,5 +102,22 @@ TEST(Zip, DamageIsAnErrorAndNeverOtherContent)
     }
 }
 
+TEST(Zip, FilesThatExpandFarBeyondTheSizeOfTheArchiveAreNotRead)
+{
+    const std::string small(1000, 'a'), zeros(40 << 20, '\0');
+    const TZipEntry entries[] = {{"small", small}, {"zeros", zeros}, {"more zeros", zeros}};
+    const TTemporaryFolder folder;
+    const std::string archive = WriteZip(entries);
+    const std::unique_ptr<TZipReader> readers[] = {TZipReader::FromBytes(archive),
+                                                   TZipReader::FromFile(folder.Write("a.zip", archive))};
+    for (const auto& reader : readers) {
+        EXPECT_EQ(reader->Read(0), small);
+        EXPECT_EQ(reader->Read(1).size(), zeros.size());
+        EXPECT_EQ(reader->Read(1).size(), zeros.size());
+        EXPECT_ERROR(reader->Read(2), EZipError, "\"more zeros\" would expand the ZIP archive to more than 64 MB");
+        EXPECT_EQ(reader->Read(0), small);
+    }
+}
+
 } // namespace
 } // namespace tarn

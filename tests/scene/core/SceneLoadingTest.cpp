@@ -42,6 +42,29 @@ TEST_F(SceneLoadingTest, ShapesThatUseMultipliesPastAnyMemoryAreShownOnlyInPart)
     EXPECT_EQ(Scene.ShapesActiveCount(), 250'000);
 }
 
+TEST_F(SceneLoadingTest, GeometryShownAgainIsShownOnlyInPartBeyondMillionsOfTriangles)
+{
+    // A grid of 180,000 triangles, and 119 more uses of it: 20 million triangles hold 111 of them.
+    constexpr int Side = 300;
+    std::string points, index;
+    for (int y = 0; y <= Side; ++y)
+        for (int x = 0; x <= Side; ++x)
+            points += FormatDot("{} {} 0,", x, y);
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+            const int corner = y * (Side + 1) + x;
+            index += FormatDot("{} {} {} {} -1 ", corner, corner + 1, corner + Side + 2, corner + Side + 1);
+        }
+    std::string text = "Shape { geometry DEF Grid IndexedFaceSet { coord Coordinate { point [" + points +
+                       "] } coordIndex [" + index + "] } }\n";
+    for (int use = 0; use < 119; ++use)
+        text += "Shape { geometry USE Grid }\n";
+    Load(text);
+
+    ExpectWarning("The model uses its geometry again so often that it would make more than 20000000 triangles");
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 112);
+}
+
 TEST_F(SceneLoadingTest, AFailedLoadLeavesTheSceneAndAnEmptyUrlClearsIt)
 {
     const TTemporaryFolder folder;

@@ -2,6 +2,9 @@
 
 #include "support/MathMatchers.h"
 
+#include <chrono>
+#include <cmath>
+
 namespace tarn {
 namespace {
 
@@ -31,6 +34,25 @@ TEST(Normals, AFaceCountsOnceAtAVertexAndWrongIndexesAreSkipped)
     const TVector3List normals = CreateNormals(index, Points, 2, true, true);
     EXPECT_THAT(normals[7], IsNear((Y + Z).Normalize()));
     EXPECT_EQ(normals[4], None);
+}
+
+TEST(Normals, AVertexOfCountlessFacesIsSmoothedInTime)
+{
+    constexpr int Count = 100'000;
+    TVector3List disc = {{0, 0, 0}};
+    std::vector<int32_t> index;
+    for (int i = 0; i < Count; ++i) {
+        const double angle = 2 * Pi * i / Count;
+        disc.push_back(Vector3(float(std::cos(angle)), float(std::sin(angle)), 0));
+        index.insert(index.end(), {0, i + 1, (i + 1) % Count + 1, -1});
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const TVector3List normals = CreateNormals(index, disc, 1, true, true);
+    // Comparing each face at the centre with every other took about 15 seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_THAT(normals[0], IsNear(Z));
+    EXPECT_THAT(normals[index.size() / 2], IsNear(Z));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
+#include "base/os/FileStreams.h"
 #include "base/time/FramesPerSecond.h"
 #include "scene/SceneInfo.h"
 #include "scene/spatial/ShapeOctree.h"
 #include "scene/support/ShapesFixture.h"
+#include "support/Fixtures.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 
 namespace tarn {
@@ -134,6 +136,20 @@ TEST_F(SceneCollisions, EachOfManyShapesIsFound)
         EXPECT_EQ(octree.SphereCollision(place(i), 0.5f).value().InternalShape, &Shape(i));
     }
     EXPECT_THAT(octree.Statistics(), HasSubstr("200 items (=Shapes) defined for octree"));
+}
+
+TEST_F(SceneCollisions, CoordinatesThatAreNotFiniteLeaveTheRestOfTheSceneUsable)
+{
+    Scene.SetPreciseCollisions(true);
+    Scene.Load(ModelFromText(ReadFileBytes(FixturePath("viewer/data/not-finite.x3dv"))));
+
+    const auto finite = [](const TVector3& v) { return std::isfinite(v.X + v.Y + v.Z); };
+    const TBox3D box = Scene.LocalBoundingBox();
+    ASSERT_FALSE(box.IsEmpty());
+    EXPECT_TRUE(finite(box.Min()) && finite(box.Max())) << box.ToString();
+    ASSERT_NE(Scene.InternalOctreeCollisions(), nullptr);
+    // The cone, beside the rest, is hit halfway up its side.
+    EXPECT_THAT(Scene.RayCollision({5, 0, 20}, Forward).value().Nodes[0].Point, IsNear(Vector3(5, 0, 0.5f)));
 }
 
 TEST_F(SceneCollisions, AnOctreeBuiltWhileTheSceneIsAbsentServesLater)

@@ -39,6 +39,24 @@ TEST_F(RouteTest, ALoopPassesOneEventForEachTimeStamp)
     EXPECT_EQ(B->Translation().X, 4);
 }
 
+TEST_F(RouteTest, RoutesBetweenTheSameEventsPassEachEventOnce)
+{
+    int received = 0;
+    const TListener listener(B->FdTranslation.EventOut(), [&](auto&, auto&) { ++received; });
+    const TX3DRoute& first = AddRoute(*A, A->FdTranslation, B->FdTranslation);
+    for (int i = 0; i < 3; ++i)
+        AddRoute(*A, A->FdTranslation, B->FdTranslation);
+    Move(1, {1, 0});
+    EXPECT_EQ(received, 1);
+
+    // Another takes the place of the first.
+    RemoveRoute(*A, first);
+    Move(2, {2, 0});
+    EXPECT_EQ(received, 2);
+    EXPECT_EQ(B->Translation().X, 2);
+    EXPECT_EQ(A->Statements().Routes.size(), 3u);
+}
+
 TEST_F(RouteTest, AnEndingThatDoesNotFitStaysEmptyWithAWarning)
 {
     TNameScopes names;

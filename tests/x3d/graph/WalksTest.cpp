@@ -1,4 +1,5 @@
 #include "support/Errors.h"
+#include "support/Warnings.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/ReplaceChildren.h"
 #include "x3d/graph/Search.h"
@@ -8,6 +9,8 @@
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/vrml1/GroupNode_1.h"
 #include "x3d/nodes/vrml1/MaterialNode_1.h"
+
+#include <gmock/gmock.h>
 
 namespace tarn {
 namespace {
@@ -125,6 +128,24 @@ TEST(Traverse, StateReachesLaterSiblingsUpToTheSeparator)
     EXPECT_TRUE(Traverse(*root, TGroupNode_1::ClassInfo, visit));
     EXPECT_EQ(seen, "/r:0 r/a:0 r/s:Red0 s/b:Blue0 r/c:Red1 r/skip:Red0 r/stop:Red0 ");
     EXPECT_EQ(TryFindNodeState<TMaterialNode_1>(*root)->Node->X3DName(), "Red");
+}
+
+TEST(Traverse, StopsWithAWarningWhereSharingMultipliesThePathsPastWhatCanBeWalked)
+{
+    TNodeRef top = Group("");
+    for (int i = 0; i < 40; ++i)
+        top = Group("", {top, top});
+
+    const TCapturedWarnings warnings;
+    size_t visits = 0;
+    const auto count = [&](auto&, auto&, auto*) {
+        ++visits;
+        return TTraversal::Continue;
+    };
+    EXPECT_TRUE(Traverse(*top, TX3DNode::ClassInfo, count));
+    EXPECT_EQ(visits, MaxTraverseVisits);
+    ASSERT_EQ(warnings.Texts().size(), 1);
+    EXPECT_THAT(warnings.Texts()[0], testing::HasSubstr("along more than 5000000 paths"));
 }
 
 TEST(Traverse, AnExceptionLeavesTheStackAsItWas)

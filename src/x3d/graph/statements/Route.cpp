@@ -1,12 +1,32 @@
 #include "x3d/graph/statements/Route.h"
 
+#include "base/Immortal.h"
 #include "base/Log.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/NameScopes.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace tarn {
 
 namespace {
+
+using TPath = std::pair<const TX3DEvent*, const TX3DEvent*>;
+
+struct TPathHash {
+    size_t operator()(const TPath& path) const
+    {
+        return std::hash<const void*>()(path.first) ^ std::hash<const void*>()(path.second) * 31;
+    }
+};
+
+/// The routes along each path, in the order they joined it. A file that repeats a route thousands of times would
+/// otherwise send each event thousands of times, and each event that follows from it as often again.
+struct TPaths {
+    std::mutex Mutex;
+    std::unordered_map<TPath, std::vector<TX3DRoute*>, TPathHash> Routes;
+};
 
 TX3DFieldOrEvent& FindMember(std::string_view ending, std::string_view nodeName, std::string_view memberName,
                              const TNameScopes& names)
@@ -140,18 +160,47 @@ void TX3DRoute::Attach(TEnding ending, TX3DEvent& event)
     if (ending == TEnding::Source)
         event.AddNotification(Bind<&TX3DRoute::Receive>(this));
     EventAt(ending) = &event;
+    JoinPath();
 }
 
 void TX3DRoute::Detach(TEnding ending)
 {
-    TX3DEvent* event = std::exchange(EventAt(ending), nullptr);
-    if (!event)
+    if (!EventAt(ending))
         return;
+    LeavePath();
+    TX3DEvent* event = std::exchange(EventAt(ending), nullptr);
 
     if (ending == TEnding::Source)
         event->RemoveNotification(Bind<&TX3DRoute::Receive>(this));
     event->ChangeInternalRouteCount(-1);
     event->ParentNode()->RemoveDestructionNotification(Bind<&TX3DRoute::NodeDestroyed>(this));
+}
+
+void TX3DRoute::JoinPath()
+{
+    if (!FSource || !FDestination)
+        return;
+    TPaths& paths = Immortal<TPaths>();
+    const std::lock_guard lock(paths.Mutex);
+    std::vector<TX3DRoute*>& routes = paths.Routes[{FSource, FDestination}];
+    FRedundant = !routes.empty();
+    routes.push_back(this);
+}
+
+void TX3DRoute::LeavePath()
+{
+    if (!FSource || !FDestination)
+        return;
+    TPaths& paths = Immortal<TPaths>();
+    const std::lock_guard lock(paths.Mutex);
+    const auto found = paths.Routes.find({FSource, FDestination});
+    std::vector<TX3DRoute*>& routes = found->second;
+    std::erase(routes, this);
+    if (routes.empty())
+        paths.Routes.erase(found);
+    else
+        routes.front()->FRedundant = false;
+    FRedundant = false;
 }
 
 void TX3DRoute::NodeDestroyed(TX3DNode& node)
@@ -164,6 +213,8 @@ void TX3DRoute::NodeDestroyed(TX3DNode& node)
 
 void TX3DRoute::Receive(TX3DEvent&, const TX3DField& value, const TX3DTime& time)
 {
+    if (FRedundant)
+        return;
     if (time > FLastEventTime) {
         FLastEventTime = time;
         if (FDestination)

@@ -18,7 +18,8 @@ struct TRouteEndingNames {
     std::string Member;
 };
 
-/// Passes the values of one event on to another, at most once for each time stamp, which ends loops of routes.
+/// Passes the values of one event on to another, at most once for each time stamp, which ends loops of routes. Of
+/// routes between the same two events only the first passes anything on: the others are redundant.
 ///
 /// It holds neither node. An ending is empty when its node is freed, and when it cannot be set, which is a warning.
 class TX3DRoute final : public TX3DFileItem {
@@ -68,6 +69,10 @@ private:
     void Attach(TEnding ending, TX3DEvent& event);
     void Detach(TEnding ending);
 
+    /// Enters and leaves the routes along the same path, once both endings are set.
+    void JoinPath();
+    void LeavePath();
+
     void NodeDestroyed(TX3DNode& node);
     void Receive(TX3DEvent& event, const TX3DField& value, const TX3DTime& time);
 
@@ -77,6 +82,7 @@ private:
     std::shared_ptr<const TRouteEndingNames> FUnboundDestination;
     TX3DTime FLastEventTime = TX3DTime::Oldest();
     bool FInternal;
+    bool FRedundant = false;
 };
 
 /// Makes a route between two members of nodes, and stores it among the statements of `owner`.

@@ -26,6 +26,8 @@ struct TTraverser {
 
     bool Enter(TX3DNode& node, bool wanted, const TTraversingInfo* parentInfo) const
     {
+        if (!Stack.CountVisit())
+            return true;
         const TWalkLevel level;
         unsigned& prototypes = Stack.Top().InsidePrototype;
         const TScopedValue inside(prototypes, prototypes + node.PrototypeInstance());

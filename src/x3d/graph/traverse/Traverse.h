@@ -19,7 +19,8 @@ enum class TTraversal { Continue, SkipChildren, Stop };
 using TTraversingFunc =
     TFunctionRef<TTraversal(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TTraversingInfo* parentInfo)>;
 
-/// Calls `visit` for the nodes of a class, beginning with a cleared state. Returns whether it stopped the walk.
+/// Calls `visit` for the nodes of a class, beginning with a cleared state. Returns whether the walk stopped early:
+/// because `visit` said so, or after `MaxTraverseVisits` visits, with a warning.
 /// Every node that had its `BeforeTraverse` gets its `AfterTraverse`, even when an exception passes.
 bool Traverse(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit);
 

@@ -1,5 +1,6 @@
 #include "x3d/graph/traverse/TraverseState.h"
 
+#include "base/Log.h"
 #include "x3d/nodes/instantreality/CommonSurfaceShaderNode.h"
 #include "x3d/nodes/shape/AbstractMaterialNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
@@ -60,6 +61,22 @@ void TX3DGraphTraverseStateStack::Push(const TX3DGraphTraverseState& state)
     else
         *FStates[FCount] = state;
     ++FCount;
+}
+
+bool TX3DGraphTraverseStateStack::CountVisit()
+{
+    if (FVisits < MaxTraverseVisits) {
+        ++FVisits;
+        return true;
+    }
+    if (FVisits == MaxTraverseVisits) {
+        ++FVisits;
+        WritelnWarning("X3D",
+                       "The model reaches its nodes along more than {} paths, by using them again and again; only the "
+                       "first ones are taken into account",
+                       MaxTraverseVisits);
+    }
+    return false;
 }
 
 } // namespace tarn

@@ -69,6 +69,10 @@ public:
     bool SkinnedAnimatedShape() const;
 };
 
+/// The visits that the walks over one stack make at most. USE within USE can lead along more paths than any walk can
+/// follow; a model with this many real nodes is far beyond what can be viewed.
+constexpr uint32_t MaxTraverseVisits = 5'000'000;
+
 /// One state for each open level of a traversal. A state keeps its address, and is reused after it is popped.
 class TX3DGraphTraverseStateStack {
 public:
@@ -83,9 +87,14 @@ public:
     TX3DGraphTraverseState& Top() { return *FStates[FCount - 1]; }
     TX3DGraphTraverseState& PreviousTop() { return *FStates[FCount - 2]; }
 
+    /// Counts one visit of a walk over this stack; false, with a warning the first time, once `MaxTraverseVisits`
+    /// have been made.
+    bool CountVisit();
+
 private:
     std::vector<std::unique_ptr<TX3DGraphTraverseState>> FStates;
     size_t FCount = 0;
+    uint32_t FVisits = 0;
 };
 
 } // namespace tarn

@@ -10,6 +10,8 @@
 #include "x3d/nodes/navigation/AbstractViewpointNode.h"
 #include "x3d/nodes/pointingdevicesensor/AbstractPointingDeviceSensorNode.h"
 
+#include <algorithm>
+
 namespace tarn {
 
 namespace {
@@ -46,6 +48,14 @@ std::optional<TAnchorTarget> LoadWorld(const std::string& address, std::string_v
     return target;
 }
 
+/// Beyond this computer, only what a web browser or a mail program shows is opened: the system hands any other
+/// protocol to whatever program claimed it, with the rest of the URL for its arguments.
+bool IsDocumentProtocol(std::string_view address)
+{
+    constexpr std::string_view Protocols[] = {"http", "https", "mailto"};
+    return std::ranges::any_of(Protocols, [&](std::string_view protocol) { return UriProtocolIs(address, protocol); });
+}
+
 std::optional<TAnchorTarget> OpenDocument(const std::string& address, const std::string& anchor)
 {
     const std::string fileName = UriToFilenameSafe(address);
@@ -54,7 +64,8 @@ std::optional<TAnchorTarget> OpenDocument(const std::string& address, const std:
     // The opener gets the very file that was examined, however it would have read the original spelling.
     const std::string url =
         (fileName.empty() ? address : FilenameToUriSafe(fileName)) + (anchor.empty() ? "" : "#" + anchor);
-    if (!(isLocal && MayBeProgram(fileName)) && AnchorDocumentOpener(url))
+    const bool mayOpen = isLocal ? !MayBeProgram(fileName) : IsDocumentProtocol(address);
+    if (mayOpen && AnchorDocumentOpener(url))
         return TAnchorTarget{};
 
     WritelnWarning("X3D", "Cannot open browser to handle document on this URL: {}", url);

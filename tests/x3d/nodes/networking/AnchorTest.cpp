@@ -55,7 +55,7 @@ TEST_F(Anchor, OpensDocuments)
     EXPECT_THAT(Opened, ElementsAre(Url("my manual.pdf") + "#page=2", "https://example.org/a.html;b?c#d"));
 }
 
-TEST_F(Anchor, NeverOpensALocalProgram)
+TEST_F(Anchor, NeverOpensAProgram)
 {
     namespace fs = std::filesystem;
     fs::permissions(Folder.Write("tool", "echo"), fs::perms::owner_all);
@@ -63,8 +63,10 @@ TEST_F(Anchor, NeverOpensALocalProgram)
     Folder.Write("script.txt", "#!/bin/sh");
     Folder.Write("launcher", "# Hello\n[Desktop Entry]\nExec=true");
 
+    // Other protocols are handed to the programs that claimed them.
     for (const std::string entry : {"tool", "tool#a#b", "tool?x", "t%6Fol", "setup.JAR", "link.pdf", "script.txt",
-                                    "launcher", "FILE://localhost/bin/sh"}) {
+                                    "launcher", "FILE://localhost/bin/sh", "ssh://host/", "vscode://file/etc/passwd",
+                                    "javascript:alert(1)", "smb://host/share/setup.pdf"}) {
         EXPECT_FALSE(Click({entry})) << entry;
         EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Cannot open browser"))) << entry;
     }

@@ -1,4 +1,5 @@
 #include "x3d/graph/DeepCopy.h"
+#include "x3d/graph/Search.h"
 #include "x3d/graph/traverse/Traverse.h"
 #include "x3d/nodes/core/WorldInfoNode.h"
 #include "x3d/nodes/networking/InlineLoadControlNode.h"
@@ -13,6 +14,7 @@
 namespace tarn {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -80,6 +82,21 @@ TEST_F(Inline, AFileCannotInlineItself)
         EXPECT_THAT(Depths(*Load(text + " WorldInfo {}")), ElementsAre(0)) << text;
         EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Model references itself"))) << text;
     }
+}
+
+TEST_F(Inline, FilesThatInlineTheNextTwiceStopDoublingTheModelWithAWarning)
+{
+    Write("level30.x3dv", "WorldInfo {}");
+    for (int level = 0; level < 30; ++level)
+        Write(FormatDot("level{}.x3dv", level),
+              FormatDot("Inline {{ url \"level{0}.x3dv\" }} Inline {{ url \"level{0}.x3dv\" }}", level + 1));
+
+    const auto root = Load("Inline { url \"level0.x3dv\" }");
+    const size_t shown = NodesCount(*root, TWorldInfoNode::ClassInfo);
+    EXPECT_GT(shown, 10'000u);
+    EXPECT_LT(shown, 250'000u);
+    EXPECT_THAT(Warnings.Take(),
+                Contains(HasSubstr("is inlined so many times that its copies would pass 250000 nodes")));
 }
 
 TEST_F(Inline, InAPrototypeLoadsWhatTheInstanceAsksFor)
