@@ -30,4 +30,12 @@ TNodePtr<TShapeNode> MakeShape(TAbstractGeometryNode& geometry, TAppearanceNode&
     return shape;
 }
 
+std::vector<float> EvenKeys(size_t count)
+{
+    std::vector<float> keys(count);
+    for (size_t i = 0; i < count; ++i)
+        keys[i] = static_cast<float>(i) / static_cast<float>(count);
+    return keys;
+}
+
 } // namespace tarn

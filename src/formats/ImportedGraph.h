@@ -3,6 +3,7 @@
 #include "x3d/graph/NodePtr.h"
 
 #include <string_view>
+#include <vector>
 
 // Pieces of graph that several importers make alike.
 
@@ -26,5 +27,9 @@ TNodePtr<TX3DRootNode> MakeImportedRoot(std::string_view baseUrl = {});
 TNodePtr<TAppearanceNode> MakeDefaultAppearance();
 
 TNodePtr<TShapeNode> MakeShape(TAbstractGeometryNode& geometry, TAppearanceNode& appearance);
+
+/// Interpolator keys 0, 1/count, 2/count and so on, short of 1: one for each of `count` frames that are shown for
+/// equal times.
+std::vector<float> EvenKeys(size_t count);
 
 } // namespace tarn

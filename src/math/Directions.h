@@ -7,7 +7,7 @@
 
 namespace tarn {
 
-/// Raise EVectorInvalidOp when a vector has length 0.
+/// These raise EVectorInvalidOp when a vector has length 0.
 float CosAngleBetweenVectors(const TVector3& v1, const TVector3& v2);
 float AngleRadBetweenVectors(const TVector3& v1, const TVector3& v2);
 

@@ -20,11 +20,6 @@ TVector<float, N> VectorFromStr(std::string_view text)
 
 } // namespace
 
-TVector2 Vector2FromStr(std::string_view text)
-{
-    return VectorFromStr<2>(text);
-}
-
 TVector3 Vector3FromStr(std::string_view text)
 {
     return VectorFromStr<3>(text);

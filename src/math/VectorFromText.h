@@ -10,9 +10,8 @@ namespace tarn {
 class TDOMElement;
 class TTarnTextReader;
 
-/// Read exactly as many numbers as the vector has, separated by white space. Raise EConvertError for a number that is
+/// Reads exactly as many numbers as the vector has, separated by white space. Raises EConvertError for a number that is
 /// missing, malformed or too many.
-TVector2 Vector2FromStr(std::string_view text);
 TVector3 Vector3FromStr(std::string_view text);
 TVector4 Vector4FromStr(std::string_view text);
 

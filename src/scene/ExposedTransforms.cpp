@@ -2,6 +2,7 @@
 
 #include "base/ApplicationProperties.h"
 #include "base/Log.h"
+#include "base/text/CharSet.h"
 #include "scene/SceneCore.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
@@ -11,10 +12,8 @@ namespace tarn {
 
 namespace {
 
-bool IsLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+constexpr TCharSet NameStartChars = AsciiLetters + '_';
+constexpr TCharSet NameChars = NameStartChars + DecimalDigits;
 
 bool ContinuesCharacter(char c)
 {
@@ -34,8 +33,8 @@ std::string X3dNameToComponentName(std::string_view prefix, std::string_view x3d
     std::string name(prefix);
     for (const char c : x3dName)
         if (!ContinuesCharacter(c))
-            name += IsLetter(c) || (c >= '0' && c <= '9') ? c : '_';
-    return IsLetter(name[0]) ? name : '_' + name;
+            name += NameChars.Contains(c) ? c : '_';
+    return NameStartChars.Contains(name[0]) ? name : '_' + name;
 }
 
 void TExposedTransforms::SetNodeNames(std::vector<std::string> names)

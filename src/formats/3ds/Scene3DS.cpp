@@ -3,6 +3,7 @@
 #include "base/os/Charsets.h"
 #include "base/stream/ByteReader.h"
 #include "base/text/StringMap.h"
+#include "math/Color.h"
 #include "math/Directions.h"
 
 namespace tarn {
@@ -84,10 +85,8 @@ TVector3 ReadColor(const TByteReader& parent, const TVector3& fallback)
     for (auto [id, data] : Subchunks(parent)) {
         if (id == ColorFloats || id == LinearColorFloats)
             return data.Read<TVector3>();
-        if (id == ColorBytes || id == LinearColorBytes) {
-            const auto bytes = data.Read<std::array<uint8_t, 3>>();
-            return TVector3::Generate([&](int i) { return bytes[i] / 255.0f; });
-        }
+        if (id == ColorBytes || id == LinearColorBytes)
+            return Vector3(data.Read<TVector3Byte>());
     }
     return fallback;
 }

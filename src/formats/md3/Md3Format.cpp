@@ -39,14 +39,6 @@ std::vector<int32_t> FaceIndexes(const TMd3Surface& surface)
     return indexes;
 }
 
-std::vector<float> EvenKeys(size_t count)
-{
-    std::vector<float> keys(count);
-    for (size_t i = 0; i < count; ++i)
-        keys[i] = static_cast<float>(i) / count;
-    return keys;
-}
-
 /// Makes a switch of the frames and a transform for each tag, and animations that drive both.
 class TMD3Converter {
 public:

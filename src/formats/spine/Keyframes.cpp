@@ -1,6 +1,7 @@
 #include "formats/spine/Keyframes.h"
 
 #include "base/Log.h"
+#include "base/Scalar.h"
 #include "base/json/Json.h"
 #include "formats/spine/SpineReadError.h"
 #include "math/Bezier.h"
@@ -14,15 +15,9 @@
 namespace tarn::spine {
 namespace {
 
-/// Equal within the tolerance of single precision.
-bool SameValue(double a, double b)
+double MapRangeTo01OrZero(double x, float begin, float end)
 {
-    return std::abs(a - b) <= std::max(std::min(std::abs(a), std::abs(b)) * 1e-4, 1e-4);
-}
-
-double MapRangeTo01OrZero(double x, double begin, double end)
-{
-    return SameValue(begin, end) ? 0 : (x - begin) / (end - begin);
+    return SameValue(begin, end) ? 0 : (x - begin) / (double{end} - begin);
 }
 
 TCurveControlPoint ReadCurveControlPoint(std::string_view label, const TJsonItemObject& keyframe, bool normalize,

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/text/Numbers.h"
+#include "base/text/Paths.h"
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
@@ -298,9 +299,7 @@ private:
     /// The frame's name without its number, which makes it a frame of that animation.
     static std::string AnimationName(std::string_view key)
     {
-        std::string_view name = key;
-        if (const size_t dot = name.rfind('.'); dot != std::string_view::npos && name.find('/', dot) == name.npos)
-            name = name.substr(0, dot);
+        std::string_view name = DeleteFileExt(key);
         name = name.substr(0, name.find_last_not_of("0123456789") + 1);
         if (name.size() > 1 && std::string_view("_-/\\").find(name.back()) != std::string_view::npos)
             name.remove_suffix(1);

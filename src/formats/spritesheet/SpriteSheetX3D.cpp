@@ -51,14 +51,6 @@ TQuadTexture FrameTexture(const TTarnSpriteSheetFrame& frame, const TTarnSpriteS
     return {TVector2(u0, v0), TVector2(u1, v0), TVector2(u1, v1), TVector2(u0, v1)};
 }
 
-std::vector<float> EvenKeys(size_t count)
-{
-    std::vector<float> keys(count);
-    for (size_t i = 0; i < count; ++i)
-        keys[i] = static_cast<float>(i) / static_cast<float>(count);
-    return keys;
-}
-
 class TTarnSpriteSheetX3DExporter {
 public:
     explicit TTarnSpriteSheetX3DExporter(const TTarnSpriteSheet& sheet)

@@ -3,6 +3,7 @@
 #include "base/Guards.h"
 #include "base/Log.h"
 #include "base/text/Numbers.h"
+#include "base/text/Paths.h"
 #include "base/text/Strings.h"
 #include "base/url/Download.h"
 #include "base/url/MimeTypes.h"
@@ -16,17 +17,9 @@
 namespace tarn {
 namespace {
 
-std::string_view DeleteNameExtension(std::string_view name)
-{
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos)
-        return name;
-    return name.substr(0, dot);
-}
-
 std::string AnimationName(std::string_view frameName, TAnimationNaming naming)
 {
-    std::string_view name = DeleteNameExtension(frameName);
+    std::string_view name = DeleteFileExt(frameName);
     if (naming == TAnimationNaming::StrictUnderscore) {
         const size_t underscore = name.rfind('_');
         if (underscore != std::string_view::npos && underscore + 1 < name.size() &&

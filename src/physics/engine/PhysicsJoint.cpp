@@ -238,11 +238,6 @@ void TPhysicsJoint::SetBreakable(bool breakable)
     FBreakable = breakable;
 }
 
-bool TPhysicsJoint::Attached() const
-{
-    return FBodyA != nullptr;
-}
-
 void TPhysicsJoint::Detach()
 {
     if (!FBodyA)

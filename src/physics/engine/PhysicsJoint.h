@@ -28,9 +28,6 @@ public:
     float BreakThresholdTorque = 0;
     bool Broken() const { return FBroken; }
 
-    /// Still holds both of its bodies.
-    bool Attached() const;
-
     TImpl& Impl() const { return *F; }
 
 protected:

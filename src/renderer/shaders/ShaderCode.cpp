@@ -1,6 +1,7 @@
 #include "renderer/shaders/ShaderCode.h"
 
 #include "base/Log.h"
+#include "base/text/Strings.h"
 #include "glbase/GLSLProgram.h"
 #include "glbase/GLVersion.h"
 #include "renderer/RendererShaders.h"
@@ -14,19 +15,13 @@ using enum TShaderType;
 
 constexpr size_t NotFound = std::string_view::npos;
 constexpr std::string_view PlugPrefix = "PLUG_";
-
-bool IsIdentifierAt(std::string_view code, size_t index)
-{
-    if (index >= code.size())
-        return false;
-    const char c = code[index];
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+constexpr TCharSet IdentifierChars = AsciiLetters + DecimalDigits + '_';
 
 void RenameIdentifier(std::string& code, std::string_view oldName, std::string_view newName)
 {
     for (size_t at = code.find(oldName); at != NotFound; at = code.find(oldName, at + 1))
-        if ((at == 0 || !IsIdentifierAt(code, at - 1)) && !IsIdentifierAt(code, at + oldName.size()))
+        if ((at == 0 || !SCharIs(code, at - 1, IdentifierChars)) &&
+            !SCharIs(code, at + oldName.size(), IdentifierChars))
             code.replace(at, oldName.size(), newName);
 }
 
@@ -188,7 +183,7 @@ std::optional<TShaderCode::TPlugFunction> TShaderCode::FindPlugFunction(std::str
     for (size_t at = code.find(PlugPrefix); at != NotFound; at = code.find(PlugPrefix, at + 1)) {
         const size_t begin = at + PlugPrefix.size();
         size_t end = begin;
-        while (IsIdentifierAt(code, end))
+        while (SCharIs(code, end, IdentifierChars))
             ++end;
         if (end == begin || (at != 0 && !WhiteSpaces.Contains(code[at - 1])))
             continue;

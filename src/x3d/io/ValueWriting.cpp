@@ -289,10 +289,4 @@ void SaveToStreamValue(const TX3DField& field, TX3DWriter& writer)
     VisitField(field, [&](const auto& typed) { WriteValue(typed, writer); });
 }
 
-std::string DoubleToX3DText(double value)
-{
-    char text[MaxFloatTextSize];
-    return {text, Format(text, value)};
-}
-
 } // namespace tarn

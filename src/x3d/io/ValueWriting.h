@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace tarn {
 
@@ -21,8 +20,5 @@ TSaveToXmlMethod SaveToXmlValue(const TX3DField& field);
 
 /// Writes the value, without the field's name, in the writer's encoding. Not for SFNode and MFNode.
 void SaveToStreamValue(const TX3DField& field, TX3DWriter& writer);
-
-/// The text of an SFDouble: 15 digits, or up to 17 when it takes them to read back the same number.
-std::string DoubleToX3DText(double value);
 
 } // namespace tarn
