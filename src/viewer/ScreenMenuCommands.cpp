@@ -69,7 +69,7 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
     try {
         viewer.MakeAllScreenShotsFBO(transparent);
     } catch (const EInvalidScreenShotURL& error) {
-        MessageOK(window, "Ekran görüntüsü alınamadı: \n\n" + ExceptMessage(error));
+        MessageOK(window, std::string("Ekran görüntüsü alınamadı: \n\n") + error.what());
     }
 }
 

@@ -95,7 +95,7 @@ void TViewer::ScreenShotImage(std::string title, bool transparent)
         try {
             SaveImage(*image, *url);
         } catch (const std::exception& error) {
-            MessageOK(Window, "Ekran kaydedilemedi: " + ExceptMessage(error));
+            MessageOK(Window, std::string("Ekran kaydedilemedi: ") + error.what());
         }
     }
 }

@@ -34,7 +34,7 @@ TNodePtr<TX3DRootNode> TitledEmptyScene(std::string_view title)
 
 std::string LoadErrorText(std::string_view url, const std::exception& error)
 {
-    return FormatDot("Sahne yüklenirken hata: \"{}\": {}", url, ExceptMessage(error));
+    return FormatDot("Sahne yüklenirken hata: \"{}\": {}", url, error.what());
 }
 
 } // namespace
@@ -198,7 +198,7 @@ void TViewer::SaveAs()
     try {
         SaveModel(*Scene.RootNode(), *url, SceneUrl);
     } catch (const std::exception& error) {
-        MessageOK(Window, FormatDot("Sahne kaydedilirken hata: \"{}\": {}", *url, ExceptMessage(error)));
+        MessageOK(Window, FormatDot("Sahne kaydedilirken hata: \"{}\": {}", *url, error.what()));
     }
 }
 
