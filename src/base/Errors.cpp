@@ -32,7 +32,7 @@ std::string ExceptClassName(const std::exception& error)
 
 std::string ExceptMessage(const std::exception& error)
 {
-    const std::string message = error.what();
+    std::string message = error.what();
     if (message.empty())
         return FormatDot("Exception \"{}\"", ExceptClassName(error));
     if (dynamic_cast<const EShortErrorMessage*>(&error))

@@ -46,6 +46,7 @@ private:
     }
 
     /// False when the parameter is not ours, and stays. It is a copy, because the list changes.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     bool ParseOption(const std::string parameter)
     {
         if (parameter.size() < 2 || parameter[0] != '-')

@@ -71,7 +71,7 @@ public:
     {
         const std::scoped_lock lock(FMutex);
         if (!FFailure)
-            FFailure = failure;
+            FFailure = std::move(failure);
         FStopped = true;
         FChanged.notify_all();
     }

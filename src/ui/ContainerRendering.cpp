@@ -135,7 +135,7 @@ std::string TTarnContainer::SaveScreenToDefaultFile()
     if (SaveScreenPath().empty())
         return {};
 
-    const std::string url = FilenameToUriSafe(FileNameAutoInc(SaveScreenPath() + ApplicationName(), "_screen_%d.png"));
+    std::string url = FilenameToUriSafe(FileNameAutoInc(SaveScreenPath() + ApplicationName(), "_screen_%d.png"));
     SaveScreen(url);
     WritelnLog("Screen saved to " + url);
     return url;

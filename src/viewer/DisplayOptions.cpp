@@ -106,6 +106,7 @@ void TDisplayOptions::SetMagnificationFilter(TAutoMagnificationFilter value, TTa
 void TDisplayOptions::MenuAppendFillModes(TMenu& menu, int base)
 {
     std::vector<std::string> captions;
+    captions.reserve(std::size(FillModes));
     for (const TFillModeInfo& info : FillModes)
         captions.emplace_back(info.Name);
     TMenuItemRadioGroup& group = *menu.AppendRadioGroup(captions, base, static_cast<int>(FFillMode), true);

@@ -62,13 +62,14 @@ TNamedAnimationsUi::TNamedAnimationsUi(TTarnSceneCore* scene, TNamedAnimationsSe
 
 void TNamedAnimationsUi::AddSettings()
 {
-    const auto checkbox = [this](std::string caption, bool& setting, std::function<void(TTimeSensorNode&)> apply) {
+    const auto checkbox = [this](const std::string& caption, bool& setting,
+                                 std::function<void(TTimeSensorNode&)> apply) {
         auto& box = Create<TTarnCheckbox>();
         box.SetCaption(caption);
         box.SetChecked(setting);
         box.SetTextColor(White);
         box.SetCheckboxColor(White);
-        box.OnChange = [this, &box, &setting, apply](TTarnUserInterface&) {
+        box.OnChange = [this, &box, &setting, apply = std::move(apply)](TTarnUserInterface&) {
             setting = box.Checked();
             if (TTimeSensorNode* current = FScene->CurrentAnimation(); current && apply)
                 apply(*current);
@@ -80,7 +81,7 @@ void TNamedAnimationsUi::AddSettings()
              [this](TTimeSensorNode& sensor) { sensor.SetFractionIncreasing(FSettings.Forward); });
     checkbox("Aynı Anda Birden Çok Animasyon", FSettings.MultipleAnimations, nullptr);
 
-    const auto sliderRow = [this](std::string caption, float& value, float max) {
+    const auto sliderRow = [this](std::string_view caption, float& value, float max) {
         auto& row = Create<TTarnHorizontalGroup>();
         row.SetSpacing(10);
         auto& label = Create<TTarnLabel>();
@@ -101,7 +102,7 @@ void TNamedAnimationsUi::AddAnimations()
         made.SetHeight(10);
         InsertFront(made);
     };
-    const auto label = [this](std::string caption) -> TTarnLabel& {
+    const auto label = [this](std::string_view caption) -> TTarnLabel& {
         auto& made = Create<TTarnLabel>();
         made.SetCaption(caption);
         made.SetColor(White);
@@ -129,10 +130,10 @@ void TNamedAnimationsUi::AddAnimations()
     }
 
     spacer();
-    const auto button = [this](std::string caption, std::function<void()> click) {
+    const auto button = [this](const std::string& caption, std::function<void()> click) {
         auto& made = Create<TTarnButton>();
         made.SetCaption(caption);
-        made.OnClick = [click](TTarnUserInterface&) { click(); };
+        made.OnClick = [click = std::move(click)](TTarnUserInterface&) { click(); };
         InsertFront(made);
     };
     button("Animasyonu Durdur", [this] { FScene->StopAnimation(); });

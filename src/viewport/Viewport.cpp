@@ -3,6 +3,7 @@
 #include "audio/RepoSoundEngine.h"
 #include "base/ApplicationProperties.h"
 #include "base/Guards.h"
+#include "base/Log.h"
 #include "base/component/ComponentNames.h"
 #include "base/component/Design.h"
 #include "base/component/Property.h"

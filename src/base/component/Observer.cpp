@@ -16,8 +16,10 @@ TFreeNotificationObserver::TFreeNotificationObserver(const TFreeNotificationObse
 
 TFreeNotificationObserver& TFreeNotificationObserver::operator=(const TFreeNotificationObserver& other)
 {
-    OnFreeNotification = other.OnFreeNotification;
-    SetObserved(other.FObserved);
+    if (this != &other) {
+        OnFreeNotification = other.OnFreeNotification;
+        SetObserved(other.FObserved);
+    }
     return *this;
 }
 

@@ -172,7 +172,7 @@ private:
 
 inline TJsonItem::TJsonItem(TJsonItem&& other) noexcept : FValue(std::move(other.FValue))
 {
-    other.FValue.emplace<std::monostate>();
+    other.FValue = std::monostate();
 }
 
 inline TJsonItem::~TJsonItem() = default;

@@ -37,6 +37,7 @@ using TStringStringMap = TStringMap<std::string>;
 
 /// Sets the entry `name`; a different value that it had is kept as "name-previous".
 template <class TMap>
+// NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved in, which Clang 14 does not see in a template.
 void PutPreserve(TMap& map, const std::string& name, std::string content)
 {
     if (const auto old = map.find(name); old != map.end() && old->second != content)

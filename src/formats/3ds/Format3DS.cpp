@@ -119,6 +119,7 @@ void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<T
     }
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
 TNodePtr<TX3DRootNode> Load3DS(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
     TScene3DS scene = ReadScene3DS(bytes);

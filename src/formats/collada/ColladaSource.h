@@ -3,6 +3,7 @@
 #include "base/xml/DOMElement.h"
 #include "math/Vector.h"
 
+#include <array>
 #include <vector>
 
 namespace tarn {

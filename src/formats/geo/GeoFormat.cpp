@@ -73,6 +73,7 @@ void AddPolygon(TInt32List& coordIndex, std::string_view line, int32_t firstInde
     }
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
 TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTarnSceneLoadOptions*)
 {
     TTarnTextReader reader(bytes);

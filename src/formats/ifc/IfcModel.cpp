@@ -247,6 +247,7 @@ void AddLinesRepresentation(TIfcFile& file, TIfcEntity& product, TIfcEntity& con
 void AddBoxRepresentation(TIfcFile& file, TIfcEntity& product, TIfcEntity& context, const TBox3D& box)
 {
     std::vector<TVector3> corners;
+    corners.reserve(8);
     for (int i = 0; i < 8; ++i)
         corners.push_back(
             {i & 1 ? box.Max().X : box.Min().X, i & 2 ? box.Max().Y : box.Min().Y, i & 4 ? box.Max().Z : box.Min().Z});

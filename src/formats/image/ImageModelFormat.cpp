@@ -86,6 +86,7 @@ TNodePtr<TAppearanceNode> MakeAppearance(std::unique_ptr<TEncodedImage> image, c
     return appearance;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
 TNodePtr<TX3DRootNode> LoadImageAsNode(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
     const std::string mimeType = UriMimeType(baseUrl);

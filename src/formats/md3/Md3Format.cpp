@@ -171,6 +171,7 @@ private:
     TBox3D FBox;
 };
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
 TNodePtr<TX3DRootNode> LoadMD3(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
     return TMD3Converter(bytes, baseUrl).ToX3D();

@@ -60,7 +60,7 @@ void TMd3Skin::ReadSkinFile(std::string_view url)
 /// Files name a texture by its place in the game's archive, and often with another extension than it has.
 std::string TMd3Skin::FixTextureUrl(std::string_view path) const
 {
-    const std::string name(ExtractFileName(FixRelativeUrl(path)));
+    std::string name(ExtractFileName(FixRelativeUrl(path)));
     const std::string stem(DeleteFileExt(name));
     for (const std::string& candidate : {name, stem + ".jpg", stem + ".tga"})
         if (UriFileExists(std::string(ExtractUriPath(FModelUrl)) + candidate))

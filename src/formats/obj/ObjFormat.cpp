@@ -130,6 +130,7 @@ private:
     TNodePtr<TNormalNode> FNormal = MakeNode<TNormalNode>("ObjNormals");
 };
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
 TNodePtr<TX3DRootNode> LoadWavefrontOBJ(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
     TWavefrontModel model = ReadWavefrontModel(bytes, baseUrl);

@@ -62,6 +62,7 @@ TNodePtr<TAbstractGeometryNode> MakeFacesOrPoints(TPlyMesh mesh)
     return faces;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
 TNodePtr<TX3DRootNode> LoadPLY(std::string bytes, const std::string&, const TTarnSceneLoadOptions*)
 {
     auto root = MakeNode<TX3DRootNode>();

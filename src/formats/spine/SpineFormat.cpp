@@ -78,6 +78,7 @@ std::unique_ptr<spine::TTextureLoader> CreateTextureLoader(const std::string& ur
     return std::make_unique<spine::TSimpleTextureLoader>(url);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
 TNodePtr<TX3DRootNode> LoadSpine(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
     const TSpineUrlOptions options = ReadUrlOptions(baseUrl);

@@ -249,13 +249,16 @@ private:
         if (!rectangle || !sourceSize)
             Fail("frame data incomplete");
         SetRectangle(frame, *rectangle);
-        if (anchor)
+        if (anchor) {
             frame.Anchor = *anchor;
-        else if (colorRect)
-            frame.Anchor = {static_cast<float>(sourceSize->X / 2 - colorRect->X) / static_cast<float>(frame.Width),
-                            static_cast<float>(sourceSize->Y / 2 - colorRect->Y) / static_cast<float>(frame.Height)};
-        else
+        } else if (colorRect) {
+            // The centre of the untrimmed frame is taken in whole pixels.
+            const TVector2Integer centre = {sourceSize->X / 2, sourceSize->Y / 2};
+            frame.Anchor = {static_cast<float>(centre.X - colorRect->X) / static_cast<float>(frame.Width),
+                            static_cast<float>(centre.Y - colorRect->Y) / static_cast<float>(frame.Height)};
+        } else {
             frame.Anchor = {0.5f, 0.5f};
+        }
         return frame;
     }
 

@@ -30,8 +30,11 @@ TQuad FrameQuad(const TTarnSpriteSheetFrame& frame)
     double anchorX = 0.5;
     double anchorY = 0.5;
     if (frame.Trimmed() && width != 0 && height != 0) {
-        anchorX = (frame.FrameWidth() / 2 + frame.LeftOffset()) / width;
-        anchorY = (frame.FrameHeight() / 2 + frame.TopOffset()) / height;
+        // The centre of the untrimmed frame is taken in whole pixels.
+        const int32_t centreX = frame.FrameWidth() / 2;
+        const int32_t centreY = frame.FrameHeight() / 2;
+        anchorX = (centreX + frame.LeftOffset()) / width;
+        anchorY = (centreY + frame.TopOffset()) / height;
     }
     const auto left = static_cast<float>(-width * anchorX);
     const auto right = static_cast<float>(width * (1 - anchorX));

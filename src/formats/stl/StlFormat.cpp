@@ -15,6 +15,7 @@
 namespace tarn {
 namespace {
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
 TNodePtr<TX3DRootNode> LoadSTL(std::string bytes, const std::string&, const TTarnSceneLoadOptions*)
 {
     TStlTriangles triangles = ReadStl(bytes);

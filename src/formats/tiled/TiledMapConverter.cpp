@@ -185,8 +185,10 @@ private:
         float imageHeight = 1;
         if (id < tileset.TileCount) {
             const TTilesetImageLayout& image = FTilesets.at(&tileset).Layout;
-            left = static_cast<float>(image.Margin + (id % tileset.Columns) * (tileset.TileWidth + image.Spacing));
-            top = static_cast<float>(image.Margin + (id / tileset.Columns) * (tileset.TileHeight + image.Spacing));
+            const uint32_t column = id % tileset.Columns;
+            const uint32_t row = id / tileset.Columns;
+            left = static_cast<float>(image.Margin + column * (tileset.TileWidth + image.Spacing));
+            top = static_cast<float>(image.Margin + row * (tileset.TileHeight + image.Spacing));
             imageWidth = static_cast<float>(image.Width);
             imageHeight = static_cast<float>(image.Height);
         } else {

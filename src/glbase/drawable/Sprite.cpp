@@ -71,8 +71,8 @@ void TSprite::SetFrame(uint32_t frame)
 
 TFloatRectangle TSprite::FrameRect() const
 {
-    const double column = FFrame % FColumns;
-    const double row = FFrame / FColumns;
+    const uint32_t column = FFrame % FColumns;
+    const uint32_t row = FFrame / FColumns;
     const double left = LeftMargin + column * (FrameWidth + HorizontalSpacing);
     const double belowTop =
         TopMargin + (row + 1) * (FrameHeight + VerticalSpacing) - (VerticalSpacingBottom ? VerticalSpacing : 0);

@@ -15,6 +15,7 @@ void UnpackRow(TByteReader packed, size_t rowSize, std::string& bytes)
 {
     const size_t end = bytes.size() + rowSize;
     while (bytes.size() < end) {
+        // A count of bytes is signed. NOLINTNEXTLINE(bugprone-signed-char-misuse)
         const int code = packed.Read<int8_t>();
         if (code >= 0)
             bytes += packed.ReadBytes(code + 1);

@@ -15,7 +15,7 @@ constexpr TTextureFilter NearestFilter = {TMinificationFilter::minNearest, TMagn
 
 bool IsFloatImage(const TEncodedImage& image)
 {
-    using enum TTarnImageClass;
+    using enum TEncodedImageClass;
     const auto imageClass = image.Class();
     return imageClass == GrayscaleFloat || imageClass == GrayscaleAlphaFloat || imageClass == RGBFloat ||
            imageClass == RGBAlphaFloat;

@@ -1,5 +1,6 @@
 #include "renderer/textures/TextureSampling.h"
 
+#include "base/Lists.h"
 #include "glbase/GLFeatures.h"
 #include "glbase/RenderOptions.h"
 #include "renderer/textures/TextureResource.h"

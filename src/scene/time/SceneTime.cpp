@@ -96,6 +96,7 @@ void TTarnSceneCore::SetAnimateSkipTicks(uint32_t count)
     FParts->Clock.SetSkipTicks(count);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): both are moved into the map.
 void TTarnSceneCore::RegisterCompiledScript(std::string handlerName, TCompiledScriptHandler handler)
 {
     FParts->CompiledScripts.try_emplace(std::move(handlerName), std::move(handler));
@@ -173,8 +174,10 @@ void TTarnSceneCore::ForceInitialAnimationPose()
 
 void TTarnSceneCore::SetAutoAnimation(std::string name)
 {
-    if (std::exchange(FAutoAnimation, name) != name)
-        UpdateAutoAnimation(true);
+    if (FAutoAnimation == name)
+        return;
+    FAutoAnimation = std::move(name);
+    UpdateAutoAnimation(true);
 }
 
 void TTarnSceneCore::SetAutoAnimationLoop(bool loop)

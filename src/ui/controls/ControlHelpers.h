@@ -14,6 +14,7 @@ void DrawUiImage(TTarnImagePersistent& image, const TFloatRectangle& rect, float
                  const TTarnColor& tint = White);
 
 /// Takes a copy of the handler, which may thus replace itself or destroy the sender.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 inline void CallHandler(TUiNotifyEvent handler, TTarnUserInterface& sender)
 {
     if (handler)

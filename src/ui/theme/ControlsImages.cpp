@@ -10,7 +10,7 @@ namespace tarn {
 namespace {
 
 using TPicture = std::unique_ptr<TTarnImage>;
-using enum TTarnImageClass;
+using enum TEncodedImageClass;
 
 constexpr TVector4Byte Gray(uint8_t level, uint8_t alpha = 255)
 {

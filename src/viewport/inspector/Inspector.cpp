@@ -398,6 +398,7 @@ void TTarnInspector::RenderProfilerGraph()
             DrawPrimitive2D(TPrimitiveMode::pmTriangles, triangles, colors[layer]);
     }
     std::vector<TVector2> strip;
+    strip.reserve(samples.size());
     for (const TDraw& sample : samples)
         strip.push_back({sample.X, sample.FpsHeight});
     if (strip.size() > 1)

@@ -16,7 +16,11 @@ struct TDesktopModule {
 
 std::unique_ptr<TDynLib> LoadModule()
 {
-    const auto path = std::filesystem::read_symlink("/proc/self/exe").replace_filename(TARN_DESKTOP_MODULE);
+    // Beside the program in the build tree, in a library folder once installed.
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    std::filesystem::path path = folder / TARN_DESKTOP_MODULE;
+    if (!std::filesystem::exists(path))
+        path = (folder / TARN_INSTALLED_DESKTOP_MODULE).lexically_normal();
     try {
         return TDynLib::Load(path, true);
     } catch (const EDynLibError& error) {

@@ -83,7 +83,7 @@ TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url)
     if (const auto known = load.Originals.find(url); known != load.Originals.end() && known->second)
         return Copy(*known->second, url);
 
-    const TNodePtr<TX3DRootNode> root = LoadReferencedModel(url);
+    TNodePtr<TX3DRootNode> root = LoadReferencedModel(url);
     const auto [entry, isFirstUse] = load.Originals.try_emplace(std::string(url));
     if (isFirstUse)
         return root;

@@ -27,6 +27,7 @@ void WarnOfNamesakes(std::string_view name, const TX3DNode& earlier, const TX3DN
 
 } // namespace
 
+// NOLINTBEGIN(performance-noexcept-move-constructor): see the header.
 TX3DNodeNames::TX3DNodeNames(TX3DNodeNames&& other)
 {
     *this = std::move(other);
@@ -40,6 +41,7 @@ TX3DNodeNames& TX3DNodeNames::operator=(TX3DNodeNames&& other)
     Watch();
     return *this;
 }
+// NOLINTEND(performance-noexcept-move-constructor)
 
 void TX3DNodeNames::Watch()
 {

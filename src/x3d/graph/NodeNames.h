@@ -18,8 +18,10 @@ struct TBoundNode {
 class TX3DNodeNames {
 public:
     TX3DNodeNames() = default;
+    // Moving subscribes to the end of nodes, which allocates. NOLINTBEGIN(performance-noexcept-move-constructor)
     TX3DNodeNames(TX3DNodeNames&& other);
     TX3DNodeNames& operator=(TX3DNodeNames&& other);
+    // NOLINTEND(performance-noexcept-move-constructor)
 
     /// The later binding of a name wins, with a warning if it is to another node. An empty name binds nothing.
     void Bind(TX3DNode& node, bool finished, std::string_view name);

@@ -14,7 +14,8 @@ public:
 
     TNodeObserver& operator=(const TNodeObserver& other)
     {
-        Observe(other.FNode);
+        if (this != &other)
+            Observe(other.FNode);
         return *this;
     }
 

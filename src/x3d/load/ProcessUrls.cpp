@@ -183,7 +183,7 @@ void ProcessUrls(TX3DNode& root, std::string_view targetBaseUrl, TUrlProcessing 
 std::string ExtractRelativePathCheck(std::string_view base, std::string_view target)
 {
     const std::filesystem::path directory = std::filesystem::path(ExpandFileNameFixed(base)).parent_path();
-    const std::string absolute = ExpandFileNameFixed(target);
+    std::string absolute = ExpandFileNameFixed(target);
     const std::filesystem::path relative = std::filesystem::path(absolute).lexically_relative(directory);
     if (!relative.empty())
         return relative.generic_string();

@@ -182,7 +182,7 @@ template <class TItem>
 std::vector<TItem> DecodeAccessor(const TDocument& document, const TAccessor& accessor, TElementAlignment alignment)
 {
     using TScalar = std::conditional_t<std::is_integral_v<TItem>, TItem, float>;
-    constexpr size_t ScalarsPerItem = sizeof(TItem) / sizeof(TScalar);
+    constexpr size_t ScalarsPerItem = sizeof(TItem) / sizeof(TScalar); // NOLINT(bugprone-sizeof-expression): 1 or more
 
     std::optional<TElements> elements;
     if (accessor.BufferView < 0)

@@ -51,7 +51,7 @@ TNodePtr<TPixelTextureNode> MakeJointTexture()
     properties->FdBoundaryModeT.Send("CLAMP_TO_EDGE");
     properties->SetGuiTexture(true);
 
-    const auto texture = MakeNode<TPixelTextureNode>();
+    auto texture = MakeNode<TPixelTextureNode>();
     texture->SetTextureProperties(properties);
     texture->FdImage.SetValue(std::make_shared<TRGBAlphaFloatImage>(1, 1));
     return texture;
