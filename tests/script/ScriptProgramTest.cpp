@@ -1,3 +1,6 @@
+#include "base/Guards.h"
+#include "base/text/Format.h"
+#include "script/ScriptLoopBudget.h"
 #include "script/ScriptParser.h"
 #include "support/Errors.h"
 
@@ -79,6 +82,33 @@ TEST_F(ScriptProgram, ParametersAreTheCallersValues)
     program->ExecuteFunction("missing", {}, true);
     EXPECT_ERROR(program->ExecuteFunction("missing", {}), ETarScriptMissingFunction, "\"missing\" is not defined");
     EXPECT_ERROR(program->ExecuteFunction("twice", {}), ETarScriptError, "requires 1 parameters, but passed 0");
+}
+
+TEST_F(ScriptProgram, LoopsThatMightNeverEndAreStoppedAfterTheirTurns)
+{
+    const auto program = Parse(R"(
+        function forever() i := 0; while(i < 3, i := i + i)
+        function nested() for(i, 1, 30, for(s, 1, 30, 0))
+        function shortOnes() while(i < 60, i := i + 1); for(s, 1, 40, 0)
+        function huge() for(i, 0, 2147483647, 0))");
+    const TScopedValue bound(ScriptMaxLoopTurns, 100);
+
+    for (const char* name : {"forever", "nested", "huge"})
+        EXPECT_ERROR(program->ExecuteFunction(name, {}), ETarScriptError,
+                     FormatDot("TarnScript function \"{}\" was stopped after 100 loop turns", name));
+    EXPECT_EQ(S.Value(), 6);
+
+    // Each call counts anew, and the turns of all its loops together.
+    I.SetValue(0);
+    program->ExecuteFunction("shortOnes", {});
+    program->ExecuteFunction("shortOnes", {});
+    EXPECT_EQ(I.Value(), 60);
+    ScriptMaxLoopTurns = 99;
+    I.SetValue(0);
+    EXPECT_ERROR(program->ExecuteFunction("shortOnes", {}), ETarScriptError, "after 99 loop turns");
+
+    const auto expression = ParseSimpleExpression("while(true, 1)");
+    EXPECT_ERROR(expression->Execute(), ETarScriptError, "TarnScript expression was stopped after 99 loop turns");
 }
 
 TEST_F(ScriptProgram, IsOnlyFunctions)
