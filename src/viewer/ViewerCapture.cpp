@@ -13,6 +13,7 @@
 #include "viewer/Viewer.h"
 #include "window/Messages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarn {
@@ -133,6 +134,9 @@ void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture&
     // No frame ran before, so the world has not learnt yet how its generated textures are rendered.
     Window.Container().EventUpdate();
     bool loadedNow = fromLoad;
+    const bool timeMoves = std::ranges::any_of(ScreenShots.Requests, [](const std::unique_ptr<TScreenShot>& request) {
+        return request->Count() > 0 && (request->UseTime(0) > 0 || request->UseTime(request->Count() - 1) > 0);
+    });
     const auto renderFrame = [&] {
         // Generated textures, such as mirrors and shadow maps, follow the time of each frame.
         if (const TTarnAbstractRootTransform* world = Scene.World())
@@ -150,7 +154,9 @@ void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture&
                 ReloadScene();
             loadedNow = false;
             // As the window's first frame does, the drawing loads the textures, and so tells the length of each movie.
-            renderFrame();
+            // Pictures of the moment of loading alone need no frame before their own.
+            if (timeMoves)
+                renderFrame();
             Scene.ResetTimeKeepingEndedRuns(std::min(0.0, time));
         } else if (time < Scene.Time()) {
             Scene.ResetTime(time);
