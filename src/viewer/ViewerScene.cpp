@@ -162,8 +162,13 @@ void TViewer::UpdateCaption()
 void TViewer::UpdateRadiusProjectionNear()
 {
     const float radius = Scene.LocalBoundingBox().AverageSize(false, 1.0f) * 0.005f;
+    // The model's own avatar keeps the walker that far from the walls; the near plane stays inside it, and no farther
+    // than the model's size allows.
+    const TNavigationInfoNode* info = Scene.NavigationInfoStack().Top();
+    const float avatar =
+        info && !info->AvatarSize().empty() && info->AvatarSize().front() > 0 ? info->AvatarSize().front() : radius;
     if (TTarnNavigation* navigation = MainViewport.Navigation())
-        navigation->SetRadius(radius);
+        navigation->SetRadius(avatar);
 
     TTarnCamera& camera = *MainViewport.Camera();
     const TAbstractViewpointNode* viewpoint = Scene.ViewpointStack().Top();
@@ -172,7 +177,7 @@ void TViewer::UpdateRadiusProjectionNear()
                              "Viewpoint.NearDistance",
                              radius, camera.ProjectionNear()));
     } else {
-        camera.SetProjectionNear(radius * 0.6f);
+        camera.SetProjectionNear(std::min(radius, avatar) * 0.6f);
         WritelnLog(FormatDot("Auto-calculated Radius {:.8f}, ProjectionNear {:.8f}", radius, camera.ProjectionNear()));
     }
 }
