@@ -33,12 +33,29 @@ void TScriptLoopBudget::CountTurn()
         --budget->FTurnsLeft;
         return;
     }
+    budget->Exhausted();
+}
 
-    if (budget->FFunctionName.empty())
+void TScriptLoopBudget::CountText(size_t bytes)
+{
+    TScriptLoopBudget* budget = CurrentBudget;
+    const uint64_t turns = bytes / ScriptTextBytesPerTurn;
+    if (!budget || turns == 0)
+        return;
+    if (budget->FTurnsLeft >= turns) {
+        budget->FTurnsLeft -= turns;
+        return;
+    }
+    budget->Exhausted();
+}
+
+void TScriptLoopBudget::Exhausted() const
+{
+    if (FFunctionName.empty())
         throw ETarScriptError("TarnScript expression was stopped after {} loop turns, as it might never end",
                               ScriptMaxLoopTurns);
     throw ETarScriptError("TarnScript function \"{}\" was stopped after {} loop turns, as it might never end",
-                          budget->FFunctionName, ScriptMaxLoopTurns);
+                          FFunctionName, ScriptMaxLoopTurns);
 }
 
 } // namespace tarn

@@ -15,6 +15,7 @@ protected:
         S.Name = "s";
         Divisor.Name = "divisor";
         Fixed.Name = "fixed";
+        Text2.Name = "text2";
     }
 
     std::unique_ptr<TTarScriptProgram> Parse(std::string_view text)
@@ -28,6 +29,7 @@ protected:
     TTarScriptInteger S{true};
     TTarScriptFloat Divisor{true};
     TTarScriptInteger Fixed{false};
+    TTarScriptString Text2{true};
 };
 
 TEST_F(ScriptProgram, ControlFunctionsChooseWhatRuns)
@@ -109,6 +111,35 @@ TEST_F(ScriptProgram, LoopsThatMightNeverEndAreStoppedAfterTheirTurns)
 
     const auto expression = ParseSimpleExpression("while(true, 1)");
     EXPECT_ERROR(expression->Execute(), ETarScriptError, "TarnScript expression was stopped after 99 loop turns");
+}
+
+TEST_F(ScriptProgram, TextThatGrowsInALoopCountsAsTurns)
+{
+    TTarScriptString text(true, "ab");
+    text.Name = "text";
+    const auto program = ParseProgram(R"(
+        function doubling() for(i, 1, 62, text := text + text)
+        function appending() for(i, 1, 200, text := text + text2)
+        function comparing() for(i, 1, 200, when(text = text2, s := s + 1))
+        function shortOnes() for(i, 1, 900, text := 'a few words' + text2))",
+                                      {&I, &S, &text, &Text2});
+    const TScopedValue bound(ScriptMaxLoopTurns, 1000);
+
+    // Each would pass the bound of turns by far in the memory or the time it takes.
+    EXPECT_ERROR(program->ExecuteFunction("doubling", {}), ETarScriptError,
+                 "TarnScript function \"doubling\" was stopped after 1000 loop turns");
+    EXPECT_LT(text.Value().size(), 1'000'000u);
+
+    Text2.SetValue(std::string(10'000, 'x'));
+    text.SetValue("");
+    EXPECT_ERROR(program->ExecuteFunction("appending", {}), ETarScriptError, "after 1000 loop turns");
+    text.SetValue(Text2.Value());
+    EXPECT_ERROR(program->ExecuteFunction("comparing", {}), ETarScriptError, "after 1000 loop turns");
+
+    // Short texts cost nothing beyond their turns.
+    Text2.SetValue(" and more");
+    program->ExecuteFunction("shortOnes", {});
+    EXPECT_EQ(text.Value(), "a few words and more");
 }
 
 TEST_F(ScriptProgram, IsOnlyFunctions)
