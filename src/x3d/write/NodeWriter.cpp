@@ -145,8 +145,8 @@ std::vector<TBodyItem>::iterator PutInSchemaOrder(std::vector<TBodyItem>& items,
         if (std::holds_alternative<TDeclaredMember>(item.Content) || (isPrototypeCall && item.Field()))
             return 0;
         if (item.Field() && item.Field()->X3DName() == "metadata")
-            return 2;
-        return 3;
+            return 1;
+        return 2;
     };
     if (!std::ranges::is_sorted(items, {}, rank))
         std::ranges::stable_sort(items, {}, rank);
