@@ -1,6 +1,7 @@
 #include "x3d/io/ValueWriting.h"
 
 #include "base/Parallel.h"
+#include "base/text/Strings.h"
 #include "images/Image.h"
 #include "x3d/fields/VisitField.h"
 #include "x3d/io/StringLiterals.h"
@@ -216,7 +217,14 @@ void WriteValue(const TSimpleSingleField<TMatrix<T, N>, Type>& field, TX3DWriter
 
 void WriteValue(const TSFString& field, TX3DWriter& writer)
 {
-    writer.Write(writer.IsXml() ? StringToX3DXml(field.Value()) : StringToX3DClassic(field.Value()));
+    const std::string& value = field.Value();
+    if (!writer.IsXml())
+        writer.Write(StringToX3DClassic(value));
+    // Readers take a pair of quotes around the whole value for a mistake and remove it. One more pair keeps it.
+    else if (IsPrefixSuffix("\"", "\"", value))
+        writer.Write(StringToX3DXml(std::string(1, '"').append(value).append(1, '"')));
+    else
+        writer.Write(StringToX3DXml(value));
 }
 
 void WriteValue(const TSFImage& field, TX3DWriter& writer)
