@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tarn {
 namespace {
@@ -187,6 +188,12 @@ void TViewer::ReloadScene()
     // Only a model read from a file can be read again; the others are as fresh as resetting the time makes them.
     // A copy, as loading forgets the name first.
     const std::string url = SceneUrl;
+    // Seen again from the viewpoint that the command line chose for it: loading takes that choice once.
+    const uint32_t index = Scene.InitialViewpointIndex;
+    Options.Viewpoint = TViewpointChoice{
+        index > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ? -1 : static_cast<int32_t>(index),
+        Scene.InitialViewpointName};
+    const TScopeExit forget([&] { Options.Viewpoint.reset(); });
     if (url.empty() || !LoadScene(url))
         Scene.ResetTime(Scene.TimeAtLoad());
 }
