@@ -70,7 +70,8 @@ void ParallelInOrder(size_t count, size_t ahead, TFunctionRef<void(size_t index)
 {
     ahead = std::max<size_t>(ahead, 1);
     std::mutex mutex;
-    std::condition_variable changed;
+    // Each wakes only the threads that can go on, so that a piece costs no more than a switch or two.
+    std::condition_variable roomToMake, nextMade;
     // Guarded by the mutex: indexes below `next` are handed out, below `taken` taken; `made` is by index % ahead.
     size_t next = 0;
     size_t taken = 0;
@@ -78,10 +79,15 @@ void ParallelInOrder(size_t count, size_t ahead, TFunctionRef<void(size_t index)
     bool stopped = false;
     std::exception_ptr failure;
 
+    const auto stop = [&] {
+        stopped = true;
+        roomToMake.notify_all();
+        nextMade.notify_all();
+    };
     const auto fail = [&] {
-        if (!std::exchange(stopped, true))
+        if (!stopped)
             failure = std::current_exception();
-        changed.notify_all();
+        stop();
     };
     const auto canMake = [&] { return next < count && next < taken + ahead; };
     // Called with the lock held, and returns with it held.
@@ -96,13 +102,14 @@ void ParallelInOrder(size_t count, size_t ahead, TFunctionRef<void(size_t index)
         }
         lock.lock();
         made[index % ahead] = true;
-        changed.notify_all();
+        if (index == taken)
+            nextMade.notify_one();
     };
 
     const auto run = [&] {
         std::unique_lock lock(mutex);
         for (;;) {
-            changed.wait(lock, [&] { return stopped || next >= count || canMake(); });
+            roomToMake.wait(lock, [&] { return stopped || next >= count || canMake(); });
             if (stopped || next >= count)
                 return;
             makeNext(lock);
@@ -117,7 +124,7 @@ void ParallelInOrder(size_t count, size_t ahead, TFunctionRef<void(size_t index)
                 if (canMake())
                     makeNext(lock);
                 else
-                    changed.wait(lock);
+                    nextMade.wait(lock);
             }
             if (stopped)
                 break;
@@ -132,10 +139,10 @@ void ParallelInOrder(size_t count, size_t ahead, TFunctionRef<void(size_t index)
             }
             lock.lock();
             taken = index + 1;
-            changed.notify_all();
+            if (canMake())
+                roomToMake.notify_one();
         }
-        stopped = true;
-        changed.notify_all();
+        stop();
     }
     others.clear();
 
