@@ -131,7 +131,8 @@ void LogLayout(const TArraysSource& source, bool followsPoints, const TGeometryA
 
 } // namespace
 
-TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, const TArraysOptions& options) const
+TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, const TArraysOptions& options,
+                                                 const TElementRoom& room) const
 {
     TGeometryArrays arrays;
     TAbstractGeometryNode& geometry = source.Geometry;
@@ -168,7 +169,7 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
         normals.MaySharePoints() && !arrays.TangentOffset())
         shared = ShareElementsByNormal(mesh, normals, *usedPoints);
     TElementWriter writer(mesh, !arrays.CoordinatePreserveGeometryOrder, *usedPoints, shared ? &*shared : nullptr);
-    arrays.SetCount(writer.ElementCount());
+    arrays.SetCount(writer.ElementCount(), room);
     if (LogShapeDetails)
         LogLayout(source, followsPoints, arrays);
 
