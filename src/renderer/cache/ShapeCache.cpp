@@ -112,6 +112,11 @@ public:
 
     std::span<std::byte> Map(TElementArray array, size_t bytes)
     {
+        // The heap serves a smaller block, as a copy in the driver's memory often is, from pages that the generator
+        // has just freed; mapped, it would take fresh ones while the generator still holds its own.
+        constexpr size_t MinimumMappedSize = 32 << 20;
+        if (bytes < MinimumMappedSize)
+            return {};
         const TVboType type = array == TElementArray::eaCoordinates ? TVboType::vtCoordinate : TVboType::vtAttribute;
         TBuffer& buffer = FCache.FBuffers[static_cast<size_t>(type)];
         if (!buffer.Name)
