@@ -19,6 +19,8 @@
 #include "x3d/nodes/navigation/AbstractViewpointNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -177,7 +179,11 @@ void TViewer::UpdateRadiusProjectionNear()
                              "Viewpoint.NearDistance",
                              radius, camera.ProjectionNear()));
     } else {
-        camera.SetProjectionNear(std::min(radius, avatar) * 0.6f);
+        // A small avatar in a vast model, such as the default one on a globe, would leave the depth buffer too
+        // coarse to tell the far surfaces apart, or to keep them at all: the avatar draws the near plane in from
+        // where the model's size puts it, but only so far.
+        constexpr float MostNearPlaneDrawnIn = 100;
+        camera.SetProjectionNear(std::max(std::min(radius, avatar), radius / MostNearPlaneDrawnIn) * 0.6f);
         WritelnLog(FormatDot("Auto-calculated Radius {:.8f}, ProjectionNear {:.8f}", radius, camera.ProjectionNear()));
     }
 }

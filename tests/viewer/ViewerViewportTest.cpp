@@ -383,6 +383,17 @@ TEST_F(ViewerViewport, TheModelsAvatarSetsHowCloseTheWalkerComes)
         // Inside the avatar, and no farther than so small a model allows.
         EXPECT_FLOAT_EQ(Viewer.MainViewport.Camera()->ProjectionNear(), 0.006f) << navigation;
     }
+
+    // The near plane comes in for the avatar of a large model, but not so far that the depth buffer loses a globe.
+    const struct {
+        std::string_view Size;
+        float Near;
+    } sizes[] = {{"2000 2000 2000", 0.15f}, {"20000000 20000000 20000000", 600}};
+    for (const auto& [size, near] : sizes) {
+        Show(std::string("NavigationInfo { } Shape { geometry Box { size ") + std::string(size) + " } }");
+        EXPECT_FLOAT_EQ(Viewer.MainViewport.Navigation()->Radius(), 0.25f) << size;
+        EXPECT_FLOAT_EQ(Viewer.MainViewport.Camera()->ProjectionNear(), near) << size;
+    }
 }
 
 TEST_F(ViewerViewport, BuildsTheOctreesOfTrianglesAtTheFirstQuery)
