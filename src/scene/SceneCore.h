@@ -187,13 +187,15 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     void SetTime(double time);
     void IncreaseTime(double increase);
     void ResetTime(double time);
-    /// As ResetTime, but the runs that had ended by the present time, without ever being seen, stay ended: a scene
-    /// whose clock began at the date can be shown from 0 without replaying what ended before it was loaded.
-    void ResetTimeKeepingEndedRuns(double time);
-
     /// Resets the time to the date, or to 0 if the bound NavigationInfo asks for that.
     void ResetTimeAtLoad();
     double TimeAtLoad() const { return FTimeAtLoad; }
+    /// Starts the clock at 0 also where it would start at the date, the runs that had ended by the date taken as
+    /// ended: the scene then shows the same on every day, and what its events start at load plays from 0.
+    bool TimeFromZeroAtLoad = false;
+
+    /// A frame of Update that moves the time to `time`: the nodes that follow the main camera first see where it went.
+    void UpdateTo(double time);
 
     TRemoveType Update(float secondsPassed) override;
 

@@ -67,6 +67,8 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
     Window.MainMenuVisible = !Options.HideMenu;
 
     if (MakingScreenShot()) {
+        // Pictures of a moment after loading are the same on every day.
+        Scene.TimeFromZeroAtLoad = true;
         Window.ResizeAllowed = TResizeAllowed::raNotAllowed;
         Window.Visible = false;
         SoundEngine().SetEnabled(false);

@@ -11,11 +11,13 @@
 #include "images/ImageFormats.h"
 #include "ui/Container.h"
 #include "viewer/Viewer.h"
+#include "viewport/navigation/WalkNavigation.h"
 #include "window/Messages.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tarn {
 namespace {
@@ -60,12 +62,29 @@ constexpr double CaptureMaxSteps = 25 * 60 * 10;
 
 /// Moves the scene forward to `time` in steps, as the window moves it frame by frame, so that what one run starts
 /// when another ends follows in time. The steps lie on a grid from 0: a frame shows the same whichever came before.
-void AdvanceInFrames(TTarnScene& scene, double time)
+/// `step` takes the scene to the time it is given.
+template <class TStep>
+void AdvanceInFrames(const TTarnScene& scene, double time, TStep step)
 {
-    const double step = std::max(CaptureStep, (time - scene.Time()) / CaptureMaxSteps);
-    for (double k = std::floor(scene.Time() / step) + 1; k * step < time; ++k)
-        scene.SetTime(k * step);
-    scene.SetTime(time);
+    const double length = std::max(CaptureStep, (time - scene.Time()) / CaptureMaxSteps);
+    for (double k = std::floor(scene.Time() / length) + 1; k * length < time; ++k)
+        step(k * length);
+    step(time);
+}
+
+/// Does to the navigation what one frame in the window does to it without the user: a walker falls to the ground,
+/// nothing moves as the keys would move it.
+void StepNavigation(TTarnAutoNavigationViewport& viewport, float secondsPassed)
+{
+    TTarnNavigation* navigation = viewport.Navigation();
+    if (!navigation || secondsPassed <= 0)
+        return;
+    // A long fall turns the walker a little to a side drawn by lot, and a picture should be the same on every run.
+    std::optional<TScopedValue<bool>> noTurn;
+    if (auto* walk = dynamic_cast<TTarnWalkNavigation*>(navigation))
+        noTurn.emplace(walk->FallingEffect, false);
+    bool handleInput = false;
+    navigation->Update(secondsPassed, handleInput);
 }
 
 TTarnImageClass CaptureImageClass(bool transparent)
@@ -158,11 +177,22 @@ void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture&
             // Pictures of the moment of loading alone need no frame before their own.
             if (timeMoves)
                 renderFrame();
-            Scene.ResetTimeKeepingEndedRuns(std::min(0.0, time));
+            // The runs that ended before the load are ended already, and what the load started starts again.
+            Scene.ResetTime(std::min(0.0, time));
         } else if (time < Scene.Time()) {
             Scene.ResetTime(time);
         }
-        AdvanceInFrames(Scene, time);
+        AdvanceInFrames(Scene, time, [&](double stepTime) {
+            // As in the window's frame, the navigation moves first, and then the scene sees the camera and the time.
+            // Pictures asked for in the window leave its camera where the user has it.
+            if (fromLoad) {
+                const auto seconds = static_cast<float>(stepTime - Scene.Time());
+                StepNavigation(MainViewport, seconds);
+                for (const std::unique_ptr<TTarnAutoNavigationViewport>& extra : Viewports.VisibleExtra())
+                    StepNavigation(*extra, seconds);
+            }
+            Scene.UpdateTo(stepTime);
+        });
     };
 
     ScreenShots.BeginCapture();
@@ -195,7 +225,15 @@ void TViewer::ReloadScene()
         Scene.InitialViewpointName};
     const TScopeExit forget([&] { Options.Viewpoint.reset(); });
     if (url.empty() || !LoadScene(url))
-        Scene.ResetTime(Scene.TimeAtLoad());
+        Scene.ResetTimeAtLoad();
+    // A walker put back at the viewpoint falls from there anew.
+    const auto land = [](TTarnAutoNavigationViewport& viewport) {
+        if (TTarnWalkNavigation* walk = viewport.WalkNavigation(false))
+            walk->CancelFalling();
+    };
+    land(MainViewport);
+    for (const std::unique_ptr<TTarnAutoNavigationViewport>& extra : Viewports.Extra())
+        land(*extra);
 }
 
 void TViewer::MakeCommandLineScreenShots()

@@ -98,6 +98,65 @@ TEST(ScreenShotTime, EachEventOfTheSceneHappensOnceForEachTimeItIsShown)
     EXPECT_THAT(lines, ElementsAre("Time: 0.00. Value: isActive TRUE", "Time: 2.04. Value: isActive FALSE"));
 }
 
+TEST(ScreenShotTime, WhatTheLoadStartsPlaysFromTheLoadAlsoWhenTheClockIsTheDate)
+{
+    const TTemporaryFolder folder;
+    // The clock is the date. A ProximitySensor around the viewer starts two animations of two seconds, once, from
+    // blue to green, as the model is loaded: on the left by its enterTime, on the right through a TimeTrigger that
+    // hears its isActive.
+    folder.Write("entered.x3dv",
+                 "#X3D V3.2 utf8\nPROFILE Immersive\n"
+                 "NavigationInfo { headlight FALSE type \"NONE\" }\nViewpoint { position 0 0 10 }\n"
+                 "Transform { translation -2 0 0 children Shape { geometry Box { size 3 3 1 }\n"
+                 "  appearance Appearance { material DEF M Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } } }\n"
+                 "Transform { translation 2 0 0 children Shape { geometry Box { size 3 3 1 }\n"
+                 "  appearance Appearance { material DEF N Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } } }\n"
+                 "DEF P ProximitySensor { size 100 100 100 }\n"
+                 "DEF T TimeSensor { cycleInterval 2 }\nDEF U TimeSensor { cycleInterval 2 }\n"
+                 "DEF G TimeTrigger {}\n"
+                 "DEF C ColorInterpolator { key [0 1] keyValue [0 0 1, 0 1 0] }\n"
+                 "DEF D ColorInterpolator { key [0 1] keyValue [0 0 1, 0 1 0] }\n"
+                 "ROUTE P.enterTime TO T.startTime\nROUTE P.isActive TO G.set_boolean\n"
+                 "ROUTE G.triggerTime TO U.startTime\n"
+                 "ROUTE T.fraction_changed TO C.set_fraction\nROUTE C.value_changed TO M.emissiveColor\n"
+                 "ROUTE U.fraction_changed TO D.set_fraction\nROUTE D.value_changed TO N.emissiveColor\n");
+    const TRunResult result = RunIn(folder, "entered.x3dv --geometry 200x100 --screenshot 3 end.png --screenshot 1 "
+                                            "half.png --screenshot-range 0 1 4 'r@counter(1).png'");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+
+    // Half way round from blue to green.
+    constexpr std::array<uint8_t, 3> cyan = {0, 255, 255};
+    EXPECT_THAT(Boxes(*Picture(folder, "r1.png")), ElementsAre(Blue, Blue));
+    EXPECT_THAT(Boxes(*Picture(folder, "half.png")), ElementsAre(cyan, cyan));
+    EXPECT_THAT(Boxes(*Picture(folder, "end.png")), ElementsAre(Green, Green));
+    EXPECT_EQ(folder.Read("half.png"), folder.Read("r2.png"));
+    EXPECT_EQ(folder.Read("end.png"), folder.Read("r4.png"));
+}
+
+TEST(ScreenShotTime, AWalkerFallsToTheFloorAsTheTimeGoesOn)
+{
+    const TTemporaryFolder folder;
+    // Standing 6 m above the floor, the walker looks at a wall, blue above 3 m and red below.
+    folder.Write("walk.x3dv",
+                 "#X3D V3.2 utf8\nPROFILE Interchange\n"
+                 "NavigationInfo { headlight FALSE type \"WALK\" avatarSize [0.25 1.6 0.75] }\n"
+                 "Viewpoint { position 0 6 10 }\n"
+                 "Transform { translation 0 -0.5 0 children Shape { geometry Box { size 100 1 100 }\n"
+                 "  appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0.5 0.5 0.5 } } } }\n"
+                 "Transform { translation 0 1.5 0 children Shape { geometry Box { size 60 3 1 }\n"
+                 "  appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } } }\n"
+                 "Transform { translation 0 8 0 children Shape { geometry Box { size 60 10 1 }\n"
+                 "  appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0 0 1 } } } }\n");
+    const TRunResult result = RunIn(folder, "walk.x3dv --geometry 100x100 --screenshot 3 floor.png "
+                                            "--screenshot-range 0 3 2 'r@counter(1).png'");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+
+    EXPECT_EQ(ColorAt(*Picture(folder, "r1.png"), 50, 50), Blue);
+    EXPECT_EQ(ColorAt(*Picture(folder, "floor.png"), 50, 50), Red);
+    // Read again for the range, the model falls the same way.
+    EXPECT_EQ(folder.Read("floor.png"), folder.Read("r2.png"));
+}
+
 TEST(ScreenShotTime, AnimationsThatNobodyPlaysStayStillAsInTheWindow)
 {
     const TTemporaryFolder folder;

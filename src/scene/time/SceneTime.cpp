@@ -79,16 +79,25 @@ void TTarnSceneCore::ResetTime(double time)
     FParts->Clock.Reset(time);
 }
 
-void TTarnSceneCore::ResetTimeKeepingEndedRuns(double time)
+void TTarnSceneCore::UpdateTo(double time)
 {
-    FParts->Clock.EndRunsOverBy(Time());
-    ResetTime(time);
+    if (FParts->CameraSensors.MainCameraMoved())
+        InternalCameraChanged();
+    SetTime(time);
 }
 
 void TTarnSceneCore::ResetTimeAtLoad()
 {
     const TNavigationInfoNode* info = NavigationInfoStack().Top();
-    FTimeAtLoad = info && info->TimeOriginAtLoad() ? 0 : LocalSecondsNow();
+    if (info && info->TimeOriginAtLoad()) {
+        FTimeAtLoad = 0;
+    } else if (TimeFromZeroAtLoad) {
+        // Before any event of the load, which then carries the time from 0.
+        FParts->Clock.EndRunsOverBy(LocalSecondsNow());
+        FTimeAtLoad = 0;
+    } else {
+        FTimeAtLoad = LocalSecondsNow();
+    }
     ResetTime(FTimeAtLoad);
 }
 

@@ -50,22 +50,28 @@ TEST_F(SceneTimeTest, ALoopMovesTheShapesAlsoAfterTheTimeIsSetBack)
     EXPECT_THAT(Center(), IsNear(Vector3(3, 0, 0)));
 }
 
-TEST_F(TLiveSceneTest, GoingBackCanKeepWhatEndedUnseenEnded)
+TEST_F(TLiveSceneTest, AClockFromZeroAtLoadShowsWhatTheClockOfTheDateShows)
 {
-    for (const bool keep : {false, true}) {
-        // An animation of the first four seconds, long over when the scene first looks at its time.
-        Load("DEF T Transform { children" + UnitBox +
-             "} DEF S TimeSensor { cycleInterval 4 } "
-             "DEF P PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0, 4 0 0 ] } "
-             "ROUTE S.fraction_changed TO P.set_fraction ROUTE P.value_changed TO T.translation");
-        Scene.SetTime(1000);
-        if (keep)
-            Scene.ResetTimeKeepingEndedRuns(2);
-        else
-            Scene.ResetTime(2);
-        Scene.IncreaseTime(1);
-        EXPECT_EQ(Scene.Time(), 3);
-        EXPECT_THAT(Center(), IsNear(Vector3(keep ? 0 : 3, 0, 0))) << keep;
+    // Two animations of four seconds: one from the start of the clock, long over on any day, and one that a
+    // ProximitySensor around the camera starts at the load.
+    const std::string model = "DEF T Transform { children" + UnitBox +
+                              "} DEF U Transform {} "
+                              "DEF S TimeSensor { cycleInterval 4 } DEF R TimeSensor { cycleInterval 4 } "
+                              "DEF P PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0, 4 0 0 ] } "
+                              "DEF Q PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0, 4 0 0 ] } "
+                              "DEF N ProximitySensor { size 100 100 100 } "
+                              "ROUTE S.fraction_changed TO P.set_fraction ROUTE P.value_changed TO T.translation "
+                              "ROUTE N.enterTime TO R.startTime "
+                              "ROUTE R.fraction_changed TO Q.set_fraction ROUTE Q.value_changed TO U.translation";
+    for (const bool fromZero : {false, true}) {
+        Scene.TimeFromZeroAtLoad = fromZero;
+        Scene.Load(ModelFromText(ClassicFile(model)));
+        const double load = Scene.Time();
+        EXPECT_EQ(load == 0, fromZero);
+        EXPECT_EQ(Scene.TimeAtLoad(), load);
+        Scene.SetTime(load + 1);
+        EXPECT_EQ(Transform("T").Translation(), Vector3(0, 0, 0)) << fromZero;
+        EXPECT_THAT(Transform("U").Translation(), IsNear(Vector3(1, 0, 0))) << fromZero;
     }
 }
 

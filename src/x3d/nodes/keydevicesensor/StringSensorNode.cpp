@@ -2,13 +2,27 @@
 
 #include "base/text/Unicode.h"
 
+#include <algorithm>
+
 namespace tarn {
+namespace {
+
+/// Escape, Tab and the other control characters that a key may type are no text.
+std::string TypedText(std::string_view keyString)
+{
+    std::string text(keyString);
+    std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7f'; });
+    return text;
+}
+
+} // namespace
 
 void TStringSensorNode::KeyDown(TKey key, std::string_view keyString, const TX3DTime& time)
 {
     const bool backSpace = key == TKey::keyBackSpace || keyString == "\b";
     const bool enter = key == TKey::keyEnter || keyString == "\r";
-    if (!Enabled() || !(backSpace || enter || !keyString.empty()))
+    const std::string text = TypedText(keyString);
+    if (!Enabled() || !(backSpace || enter || !text.empty()))
         return;
     const TNodeRef keepAlive = this;
 
@@ -20,7 +34,7 @@ void TStringSensorNode::KeyDown(TKey key, std::string_view keyString, const TX3D
     } else if (enter) {
         FinishEntry(time);
     } else {
-        FEnteredText += keyString;
+        FEnteredText += text;
         EventEnteredText.Send(FEnteredText, time);
     }
 }

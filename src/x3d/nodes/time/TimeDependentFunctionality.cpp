@@ -146,6 +146,11 @@ void TTimeDependentFunctionality::EndRunOverBy(double time)
         FState.NonLoopedStopped = start;
 }
 
+void TTimeDependentFunctionality::StartTimeReceived()
+{
+    FState.NonLoopedStopped.reset();
+}
+
 void TTimeDependentFunctionality::Publish(const TTimeMembers& members, const TTimeState& state,
                                           std::optional<double> cycleTime, bool started)
 {

@@ -41,6 +41,8 @@ public:
     /// Takes a run that would have ended with its cycle by `time`, before the node ever saw it, as ended, so that
     /// going back to an earlier time does not start it.
     void EndRunOverBy(double time);
+    /// A "startTime" that arrives asks for a run, also when it is the same as that of a run that ended.
+    void StartTimeReceived();
 
     bool IsActive() const { return FState.IsActive; }
     bool IsPaused() const { return FState.IsPaused; }
@@ -91,6 +93,13 @@ protected:
     bool IgnoresInput(TX3DField& field, const TX3DField& value, const TX3DTime& time) override
     {
         return IgnoresTimeInput(field, value) || TFields::IgnoresInput(field, value, time);
+    }
+
+    void FieldReceived(TX3DField& field, const TX3DField& value, const TX3DTime& time) override
+    {
+        TFields::FieldReceived(field, value, time);
+        if (&field == &this->FdStartTime)
+            StartTimeReceived();
     }
 };
 

@@ -111,6 +111,12 @@ TEST(StringSensor, CollectsAndDeletesWholeCharacters)
     sensor->KeyDown(TKey::keyBackSpace, "", {});
     EXPECT_EQ(log.Take(), "isActive TRUE, enteredText a, enteredText ağ, enteredText a");
 
+    // Keys that type control characters add no text, and so send nothing.
+    for (const auto& [key, typed] :
+         {std::pair(TKey::keyEscape, "\x1b"), {TKey::keyTab, "\t"}, {TKey::keyDelete, "\x7f"}, {TKey::keyNone, "\n"}})
+        sensor->KeyDown(key, typed, {});
+    EXPECT_EQ(log.Take(), "");
+
     sensor->SetDeletionAllowed(false);
     sensor->KeyDown(TKey::keyNone, "\b", {});
     sensor->KeyDown(TKey::keyEnter, "", {});
