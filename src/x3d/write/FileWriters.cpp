@@ -116,6 +116,7 @@ void WriteXmlFile(const TX3DRootNode& header, TX3DNode& node, TX3DWriterNames& w
     writer.Writeln("<Scene>");
     {
         const TIndentGuard indent(writer);
+        writer.Ids.SetGraph(node);
         WriteNameScope(node, writer);
     }
     writer.Writeln("</Scene>");

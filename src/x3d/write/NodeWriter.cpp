@@ -56,11 +56,11 @@ void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
         writer.WriteIndent("USE ", EncodeX3DName(*name));
         return;
     }
-    writer.NodeNames.Define(node);
+    const std::string_view name = writer.Define(node);
 
     writer.WriteIndent();
-    if (!node.X3DName().empty())
-        writer.Write("DEF ", EncodeX3DName(node.X3DName()), " ");
+    if (!name.empty())
+        writer.Write("DEF ", EncodeX3DName(name), " ");
     writer.Writeln(EncodeX3DIdentifier(node.X3DType(), writer.Version()), " {");
     {
         const TIndentGuard indent(writer);
@@ -137,16 +137,47 @@ void WriteIsElement(std::span<const TIsClause> clauses, TX3DWriterNames& writer)
     writer.WritelnIndent("</IS>");
 }
 
-/// The content model of every node element begins with the declarations of its fields (or the values of a prototype
-/// call's fields), then <IS>, then the node's metadata, and only then the rest. Returns where the rest begins.
-std::vector<TBodyItem>::iterator PutInSchemaOrder(std::vector<TBodyItem>& items, bool isPrototypeCall)
+constexpr std::string_view ContactOrder[] = {"body1", "body2", "geometry1", "geometry2"};
+constexpr std::string_view HAnimSegmentOrder[] = {"children", "displacers"};
+constexpr std::string_view ParticleSystemOrder[] = {"appearance", "geometry", "color",
+                                                    "emitter",    "physics",  "texCoord"};
+constexpr std::string_view PickSensorOrder[] = {"pickingGeometry", "pickTarget"};
+constexpr std::string_view Texture3DOrder[] = {"textureProperties", "texture"};
+
+struct TChildOrder {
+    std::string_view NodeType;
+    std::span<const std::string_view> Fields;
+};
+
+/// The nodes whose element the schema gives a fixed sequence of child nodes, with the fields of those in that order.
+/// Elsewhere the children keep the order of the file.
+constexpr TChildOrder ChildOrders[] = {
+    {"ComposedTexture3D", Texture3DOrder},    {"Contact", ContactOrder},
+    {"HAnimSegment", HAnimSegmentOrder},      {"LinePickSensor", PickSensorOrder},
+    {"ParticleSystem", ParticleSystemOrder},  {"PointPickSensor", PickSensorOrder},
+    {"PrimitivePickSensor", PickSensorOrder}, {"VolumePickSensor", PickSensorOrder},
+};
+
+std::span<const std::string_view> ChildOrderOf(const TX3DNode& node)
 {
-    const auto rank = [isPrototypeCall](const TBodyItem& item) {
+    const auto order = std::ranges::find(ChildOrders, node.X3DType(), &TChildOrder::NodeType);
+    return order != std::ranges::end(ChildOrders) ? order->Fields : std::span<const std::string_view>();
+}
+
+/// The content model of every node element begins with the declarations of its fields (or the values of a prototype
+/// call's fields), then <IS>, then the node's metadata, and only then the rest, in the order of `ChildOrders`, those of
+/// other fields after them. Returns where the rest begins.
+std::vector<TBodyItem>::iterator PutInSchemaOrder(const TX3DNode& node, std::vector<TBodyItem>& items,
+                                                  bool isPrototypeCall)
+{
+    const std::span<const std::string_view> order = ChildOrderOf(node);
+    const auto rank = [&](const TBodyItem& item) {
         if (std::holds_alternative<TDeclaredMember>(item.Content) || (isPrototypeCall && item.Field()))
-            return 0;
+            return size_t{0};
         if (item.Field() && item.Field()->X3DName() == "metadata")
-            return 1;
-        return 2;
+            return size_t{1};
+        const auto place = item.Field() ? std::ranges::find(order, item.Field()->X3DName()) : order.end();
+        return 2 + static_cast<size_t>(place - order.begin());
     };
     if (!std::ranges::is_sorted(items, {}, rank))
         std::ranges::stable_sort(items, {}, rank);
@@ -171,7 +202,7 @@ void WriteXmlBody(const TX3DNode& node, std::string_view elementName, TX3DWriter
     writer.Writeln(">");
     {
         const TIndentGuard indent(writer);
-        const auto rest = PutInSchemaOrder(items, isPrototypeCall);
+        const auto rest = PutInSchemaOrder(node, items, isPrototypeCall);
         for (const TBodyItem& item : std::span(items.begin(), rest)) {
             if (isPrototypeCall)
                 WriteFieldValueElement(*item.Field(), writer);
@@ -200,12 +231,12 @@ void WriteXmlNode(TX3DNode& node, std::string_view containerField, TX3DWriterNam
         writer.Writeln(" />");
         return;
     }
-    writer.NodeNames.Define(node);
+    const std::string_view name = writer.Define(node);
 
     if (node.Is<TX3DPrototypeNode>())
         writer.Write(" name=", MemberNameToXml(node.X3DType()));
-    if (!node.X3DName().empty())
-        writer.Write(" DEF=", NodeNameToXml(node.X3DName()));
+    if (!name.empty())
+        writer.Write(" DEF=", NodeNameToXml(name));
     WriteContainerField(node, containerField, writer);
     WriteXmlBody(node, elementName, writer);
 }

@@ -86,6 +86,7 @@ void WritePrototype(const TX3DPrototype& prototype, TX3DWriterNames& writer)
             WriteDeclaration(*member, writer, true);
     };
     const auto writeBody = [&] {
+        const TScopedValue inBody(writer.InPrototypeBody, true);
         if (prototype.Node)
             WriteNameScope(*prototype.Node, writer);
     };
@@ -219,6 +220,8 @@ void SaveToStream(const TX3DImport& statement, TX3DWriterNames& writer)
                            EncodeX3DName(statement.ImportedNodeName));
     WriteAlias(statement.ImportedNodeAlias, statement.ImportedNodeName, writer);
 
+    if (writer.IsXml())
+        writer.Ids.Use(statement.ImportedNodeAlias);
     writer.NodeNames.Import(statement.ImportedNode.Get(), statement.ImportedNodeAlias);
 }
 

@@ -1,13 +1,72 @@
 #include "x3d/write/WriterNames.h"
 
+#include "base/text/Numbers.h"
 #include "x3d/graph/PrototypeNode.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/WalkDepth.h"
+#include "x3d/graph/statements/ImportExport.h"
+#include "x3d/graph/statements/Prototype.h"
+
+#include <algorithm>
 
 namespace tarn {
 
-void TWrittenNames::Define(const TX3DNode& node)
+namespace {
+
+/// Every name that a DEF or an IMPORT of the graph gives, as written: a prototype instance as its call.
+class TNameGatherer {
+public:
+    TNameGatherer(std::unordered_set<std::string_view>& inGraph, std::unordered_set<std::string_view>& inFileScope)
+        : FInGraph(inGraph), FInFileScope(inFileScope)
+    {}
+
+    void Visit(TX3DNode& given, bool inFileScope)
+    {
+        TX3DNode& node = NodeAsWritten(given);
+        if (!FVisited.insert(&node).second)
+            return;
+        const TWalkLevel level;
+        Add(node.X3DName(), inFileScope);
+
+        const TNodeStatements& statements = node.Statements();
+        for (const auto& statement : statements.Imports)
+            Add(statement->ImportedNodeAlias, inFileScope);
+        for (const auto& prototype : statements.Prototypes)
+            if (!dynamic_cast<const TX3DExternalPrototype*>(prototype.get()))
+                if (const TX3DPrototype* definition = prototype->Definition(); definition && definition->Node)
+                    Visit(*definition->Node, false);
+
+        // An instance is written as its call, whose field values are all that it holds in this scope.
+        node.DirectEnumerateAll([&](TX3DNode& child) {
+            Visit(child, inFileScope);
+            return false;
+        });
+    }
+
+private:
+    void Add(std::string_view name, bool inFileScope)
+    {
+        if (name.empty())
+            return;
+        FInGraph.insert(name);
+        if (inFileScope)
+            FInFileScope.insert(name);
+    }
+
+    std::unordered_set<std::string_view>& FInGraph;
+    std::unordered_set<std::string_view>& FInFileScope;
+    std::unordered_set<const TX3DNode*> FVisited;
+};
+
+} // namespace
+
+void TWrittenNames::Define(const TX3DNode& node, std::string_view name)
 {
-    if (!node.X3DName().empty())
-        FDefined[node.X3DName()] = &node;
+    if (name.empty())
+        return;
+    FDefined[name] = &node;
+    if (name != node.X3DName())
+        FRenamed[&node] = name;
 }
 
 void TWrittenNames::Import(const TX3DNode* node, const std::string& alias)
@@ -22,14 +81,62 @@ std::optional<std::string_view> TWrittenNames::NameOf(const TX3DNode& node) cons
     const TX3DNode& written = NodeAsWritten(node);
     if (written.X3DName().empty())
         return std::nullopt;
-    if (const auto defined = FDefined.find(written.X3DName()); defined != FDefined.end() && defined->second == &written)
-        return written.X3DName();
+    const auto renamed = FRenamed.find(&written);
+    const std::string_view name = renamed != FRenamed.end() ? renamed->second : written.X3DName();
+    if (const auto defined = FDefined.find(name); defined != FDefined.end() && defined->second == &written)
+        return name;
 
     // Readers look among the DEF names first.
     const auto alias = FAliases.find(&written);
     if (alias != FAliases.end() && !IsDefined(alias->second))
         return alias->second;
     return std::nullopt;
+}
+
+std::string_view TDocumentIds::Claim(std::string_view name, bool inPrototypeBody)
+{
+    if (!FGathered && (inPrototypeBody || FUsed.contains(name)))
+        GatherNames();
+    if (!FUsed.contains(name) && !(inPrototypeBody && FInFileScope.contains(name))) {
+        FUsed.insert(name);
+        return name;
+    }
+    const std::string_view free = FreeName(name);
+    FUsed.insert(free);
+    return free;
+}
+
+void TDocumentIds::GatherNames()
+{
+    FGathered = true;
+    if (FGraph)
+        TNameGatherer(FInGraph, FInFileScope).Visit(*FGraph, true);
+}
+
+std::string_view TDocumentIds::FreeName(std::string_view taken)
+{
+    std::string prefix = std::string(taken) + "_";
+    int64_t number = 2;
+    if (const size_t mark = taken.rfind('_'); mark != std::string_view::npos)
+        if (const auto suffix = TryStrToInt(taken.substr(mark + 1)); suffix && *suffix >= 0) {
+            prefix = taken.substr(0, mark + 1);
+            number = int64_t{*suffix} + 1;
+        }
+
+    int64_t& last = FLastNumbers[prefix];
+    last = std::max(number, last + 1);
+    const auto isTaken = [this](const std::string& name) { return FUsed.contains(name) || FInGraph.contains(name); };
+    while (isTaken(prefix + std::to_string(last)))
+        ++last;
+    return FNewNames.emplace_back(prefix + std::to_string(last));
+}
+
+std::string_view TX3DWriterNames::Define(const TX3DNode& node)
+{
+    const std::string_view name = IsXml() && !node.X3DName().empty() ? Ids.Claim(node.X3DName(), InPrototypeBody)
+                                                                     : std::string_view(node.X3DName());
+    NodeNames.Define(node, name);
+    return name;
 }
 
 } // namespace tarn

@@ -3,8 +3,10 @@
 #include "base/text/StringMap.h"
 #include "x3d/io/Writer.h"
 
+#include <deque>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tarn {
@@ -14,8 +16,8 @@ class TX3DRoute;
 /// The names that a reader of the text written so far would know. The body of a prototype has its own.
 class TWrittenNames {
 public:
-    /// The node's DEF is about to be written.
-    void Define(const TX3DNode& node);
+    /// The node's DEF is about to be written, under `name`: its own, or the one that the document gave it instead.
+    void Define(const TX3DNode& node, std::string_view name);
     /// `node` is null when the inlined file was not loaded.
     void Import(const TX3DNode* node, const std::string& alias);
 
@@ -25,10 +27,39 @@ public:
     bool IsImported(std::string_view alias) const { return FImported.contains(alias) && !IsDefined(alias); }
 
 private:
-    /// The keys are the nodes' own strings: no node is renamed or freed during a save.
+    /// The keys are the nodes' own strings, or those of `TDocumentIds`: no node is renamed or freed during a save.
     std::unordered_map<std::string_view, const TX3DNode*> FDefined;
+    /// Only the nodes that are written under another name.
+    std::unordered_map<const TX3DNode*, std::string_view> FRenamed;
     std::unordered_map<const TX3DNode*, std::string> FAliases;
     TStringSet FImported;
+};
+
+/// The DEF names of an XML document are IDs, unique in the whole document, while the classic encoding lets a later DEF
+/// hide an earlier one and gives each prototype body names of its own. A node whose name is taken is written under
+/// another one, the next free name of the series that its name begins ("Text" becomes "Text_2", "Wheel_7"
+/// becomes "Wheel_8"), never one that a node or an import of the graph holds. The names of the file's own scope come
+/// first: one of them that a prototype body holds too is renamed there.
+class TDocumentIds {
+public:
+    /// The graph to be written. Its names are gathered only when a prototype body or a repeated name needs them.
+    void SetGraph(TX3DNode& graph) { FGraph = &graph; }
+
+    /// The name to write for a DEF of `name`: `name` itself when that is free. `name` must outlive the save.
+    std::string_view Claim(std::string_view name, bool inPrototypeBody);
+    /// The alias of an IMPORT, an ID too. The strings must outlive the save.
+    void Use(std::string_view name) { FUsed.insert(name); }
+
+private:
+    void GatherNames();
+    std::string_view FreeName(std::string_view taken);
+
+    TX3DNode* FGraph = nullptr;
+    bool FGathered = false;
+    /// Each holds views of the graph's strings or of `FNewNames`.
+    std::unordered_set<std::string_view> FUsed, FInGraph, FInFileScope;
+    std::deque<std::string> FNewNames;
+    TCaselessMap<int64_t> FLastNumbers;
 };
 
 /// The state of one save.
@@ -36,7 +67,13 @@ class TX3DWriterNames : public TX3DWriter {
 public:
     using TX3DWriter::TX3DWriter;
 
+    /// Binds the node in the current scope before its DEF is written, and returns the name to write for it.
+    std::string_view Define(const TX3DNode& node);
+
     TWrittenNames NodeNames;
+    /// Only in the XML encoding.
+    TDocumentIds Ids;
+    bool InPrototypeBody = false;
     /// Those that came before the file had a name for both their nodes.
     std::vector<const TX3DRoute*> PostponedRoutes;
 };

@@ -42,6 +42,16 @@ TEST(NameEncoding, XmlNamesComeBackAsTheyWere)
         {"a$b:c", "TarnEncoded_a.36.b.58.c", "TarnEncoded_a.36.b.58.c"},
         {"ş.😀", "TarnEncoded_ş.46..128512.", "TarnEncoded_ş.46..128512."},
         {"TarnEncoded_a.b", "TarnEncoded_TarnEncoded_a.46.b", "TarnEncoded_TarnEncoded_a.46.b"},
+        // Letters that newer XML allows in names but schema checkers of the older character classes refuse.
+        {"Ĳsel", "TarnEncoded_.306.sel", "TarnEncoded_.306.sel"},
+        {"ǅemal", "TarnEncoded_.453.emal", "TarnEncoded_.453.emal"},
+        {"Straẞe", "TarnEncoded_Stra.7838.e", "TarnEncoded_Stra.7838.e"},
+        {"a‿b", "TarnEncoded_a.8255.b", "TarnEncoded_a.8255.b"},
+        {"Ϳ", "TarnEncoded_.895.", "TarnEncoded_.895."},
+        // Those that both allow, some of them not first.
+        {"çağ·日本", "çağ·日本", "çağ·日本"},
+        {"\u0301a", "TarnEncoded_\u0301a", "\u0301a"},
+        {"·a", "TarnEncoded_·a", "·a"},
     };
     TCapturedWarnings warnings;
     for (const auto& [name, asId, asToken] : cases) {

@@ -13,6 +13,8 @@
 
 #include <gmock/gmock.h>
 
+#include <regex>
+
 namespace tarn {
 namespace {
 
@@ -93,7 +95,7 @@ const std::string Xml = R"(<?xml version="1.0" encoding="UTF-8"?>
 			<field accessType="inputOnly" type="SFRotation" name="turn" />
 		</ProtoInterface>
 		<ProtoBody>
-			<Transform DEF="Car">
+			<Transform DEF="Car_2">
 				<IS>
 					<connect nodeField="children" protoField="parts" />
 					<connect nodeField="set_rotation" protoField="turn" />
@@ -296,6 +298,85 @@ TEST(Writers, PutTheChildElementsOfANodeInTheOrderOfTheSchema)
     // The element of <field> or <fieldValue> says which field its nodes are the value of.
     EXPECT_THAT(xml, testing::Not(HasSubstr("containerField=\"look\"")));
     EXPECT_EQ(ModelToText(*ModelFromText(xml), XmlMime), xml);
+}
+
+/// The elements of `parts` in this order, each after the one before, in `text`.
+testing::AssertionResult InOrder(const std::string& text, std::span<const std::string_view> parts)
+{
+    size_t position = 0;
+    for (const std::string_view part : parts) {
+        const size_t found = text.find(part, position);
+        if (found == std::string::npos)
+            return testing::AssertionFailure() << part << " after " << parts.front() << " in\n" << text;
+        position = found + part.size();
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(Writers, PutTheChildNodesInTheSequenceThatTheSchemaFixesForTheirNode)
+{
+    const auto root = ModelFromText(ClassicFile(R"(
+        ParticleSystem {
+            physics [ WindPhysicsModel { } ]
+            texCoord TextureCoordinate { }
+            emitter PointEmitter { }
+            color Color { }
+            geometry Box { }
+            metadata MetadataString { }
+            appearance Appearance { }
+        }
+        PointPickSensor { pickTarget Group { } pickingGeometry PointSet { } }
+        Shape { geometry Sphere { } appearance Appearance { } })"));
+    const std::string xml = ModelToText(*root, XmlMime);
+
+    const std::vector<std::vector<std::string_view>> orders = {
+        {"<ParticleSystem>", "<MetadataString", "<Appearance", "<Box", "<Color", "<PointEmitter", "<WindPhysicsModel",
+         "<TextureCoordinate", "</ParticleSystem>"},
+        {"<PointPickSensor>", "<PointSet", "<Group", "</PointPickSensor>"},
+        // Where either order is valid, that of the file stays.
+        {"<Shape>", "<Sphere", "<Appearance", "</Shape>"},
+    };
+    for (const auto& order : orders)
+        EXPECT_TRUE(InOrder(xml, order));
+    EXPECT_EQ(ModelToText(*ModelFromText(xml), XmlMime), xml);
+}
+
+TEST(Writers, GiveEachNodeOfAnXmlDocumentANameOfItsOwn)
+{
+    TCapturedWarnings warnings;
+    const std::string classic = ClassicFile(R"(
+        PROTO Label [] { Group { children [
+            DEF Text Transform { }
+            DEF Text Transform { scale 2 2 2 }
+            USE Text
+            DEF Knob TouchSensor { }
+            ROUTE Knob.isActive TO Text.visible
+        ] } }
+        DEF Text Transform { }
+        DEF Text_2 Group { }
+        Label { })");
+    const auto root = ModelFromText(classic);
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("\"Text\" used multiple times")));
+    const std::string xml = ModelToText(*root, XmlMime);
+
+    // The file keeps its own names. In the prototype's body, a name that the file holds too, or that the body holds
+    // again, gives way to the next one that no node holds.
+    std::vector<std::string> names;
+    const std::regex def("DEF=\"([^\"]*)\"");
+    for (auto match = std::sregex_iterator(xml.begin(), xml.end(), def); match != std::sregex_iterator(); ++match)
+        names.push_back((*match)[1]);
+    EXPECT_THAT(names, ElementsAre("Text_3", "Text_4", "Knob", "Text", "Text_2"));
+    const std::string_view body[] = {R"(<Transform DEF="Text_4")", R"(scale="2 2 2")", R"(<Transform USE="Text_4" />)",
+                                     R"(toNode="Text_4")", "</ProtoBody>"};
+    EXPECT_TRUE(InOrder(xml, body));
+    EXPECT_EQ(ModelToText(*ModelFromText(xml), XmlMime), xml);
+
+    // The classic encoding lets a later DEF hide an earlier one.
+    const std::string classicAgain = ModelToText(*root, ClassicMime);
+    const std::string_view hiding[] = {"DEF Text Transform",  "DEF Text Transform", "USE Text",
+                                       "TO Text.set_visible", "DEF Text Transform", "DEF Text_2 Group"};
+    EXPECT_TRUE(InOrder(classicAgain, hiding));
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
 }
 
 TEST(Writers, GiveEachEncodingNamesThatItsReadersAccept)
