@@ -1,5 +1,6 @@
 #include "x3d/write/BodyItems.h"
 
+#include "x3d/Version.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Prototype.h"
@@ -20,10 +21,17 @@ bool IsWeakLinkToUnnamedNode(const TX3DField& field)
     return link && link->WeakLink() && link->Value() && link->Value()->X3DName().empty();
 }
 
+/// Without the engine's extensions the file holds standard X3D alone, which every browser reads: the fields that only
+/// this engine knows stay out, as if they kept their defaults.
+bool IsLeftOutExtension(const TX3DField& field)
+{
+    return !X3DExtensions && field.Info().Flags.Extension;
+}
+
 bool HasValueToWrite(const TX3DField& field)
 {
     return !field.IsInterfaceDeclaration() && !field.ValueFromIsClause() && !field.EqualsDefaultValue() &&
-           !IsWeakLinkToUnnamedNode(field);
+           !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field);
 }
 
 /// A prototype may stand between the items of a list, and be used by the later ones. The list is written in one piece,
