@@ -26,7 +26,8 @@ const TModel Models[] = {
     {"program/models/square.obj", true},      {"program/models/dancer.json", false},
     {"program/models/map.tmx", false},        {"program/models/quad.ply", true},
     {"program/models/red.png", false},        {"program/models/sheet.starling-xml", false},
-    {"program/models/triangle.gltf", false},  {"program/models/triangle.stl", true},
+    {"program/models/triangle.gltf", false},  {"program/models/skinned.gltf", false},
+    {"program/models/triangle.stl", true},    {"program/models/north.x3d", true},
     {"program/models/wall.ifcjson", false},
 };
 
