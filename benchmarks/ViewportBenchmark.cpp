@@ -1,5 +1,6 @@
 #include "base/ApplicationProperties.h"
 #include "base/text/Format.h"
+#include "formats/Register.h"
 #include "glbase/GLInformation.h"
 #include "glbase/RenderContext.h"
 #include "glbase/context/OffscreenContext.h"
@@ -18,6 +19,8 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace tarn {
 namespace {
@@ -74,28 +77,38 @@ private:
     TTimerResult FNow{TimerFrequency};
 };
 
-/// The terrain in a viewport that fills the container, drawn twice so that it has its buffers and its program.
-class TTerrainViewport {
+void RegisterLayers()
+{
+    RegisterX3D();
+    RegisterFormats();
+    RegisterTransform();
+    RegisterRenderer();
+    RegisterUI();
+    RegisterViewport();
+}
+
+/// A model in a viewport that fills the container, drawn twice so that it has its buffers and its program. Without a
+/// view it is seen whole, from the front.
+class TModelViewport {
 public:
-    TTerrainViewport()
+    explicit TModelViewport(TNodePtr<TX3DRootNode> root, std::optional<TViewVectors> view = std::nullopt)
     {
-        RegisterX3D();
-        RegisterTransform();
-        RegisterRenderer();
-        RegisterUI();
-        RegisterViewport();
         FViewport.SetFullSize(true);
         FContainer.Controls().InsertFront(FViewport);
         FScene.SetPreciseCollisions(true);
-        FScene.Load(LoadNode(TerrainText(), "", "model/x3d+vrml"));
+        FScene.Load(std::move(root));
         FViewport.Items().Add(FScene);
         FViewport.Items().SetMainScene(&FScene);
-        FViewport.Camera()->SetWorldView({{-20, 40, -20}, TVector3(1, -1, 1).Normalize(), {0, 1, 0}});
+        if (!view) {
+            const TBox3D box = FScene.BoundingBox();
+            view = TViewVectors{box.Center() + TVector3(0, 0, box.MaxSize() * 1.5f), {0, 0, -1}, {0, 1, 0}};
+        }
+        FViewport.Camera()->SetWorldView(*view);
         FContainer.Frame();
         FContainer.Frame();
     }
 
-    ~TTerrainViewport() { FContainer.Controls().Remove(FViewport); }
+    ~TModelViewport() { FContainer.Controls().Remove(FViewport); }
 
     TSurfaceContainer& Container() { return FContainer; }
     TTarnViewport& Viewport() { return FViewport; }
@@ -104,6 +117,15 @@ private:
     TSurfaceContainer FContainer;
     TTarnViewport FViewport{TTarnViewport::TDesignUse::Never};
     TTarnScene FScene;
+};
+
+/// The terrain, seen from above one corner.
+class TTerrainViewport : public TModelViewport {
+public:
+    TTerrainViewport()
+        : TModelViewport((RegisterLayers(), LoadNode(TerrainText(), "", "model/x3d+vrml")),
+                         TViewVectors{{-20, 40, -20}, TVector3(1, -1, 1).Normalize(), {0, 1, 0}})
+    {}
 };
 
 /// Update, projection, collection and both passes of one frame, with the world box asked for on the way.
@@ -131,6 +153,25 @@ void ViewportTerrainPointerMotion(benchmark::State& state)
     }
 }
 BENCHMARK(ViewportTerrainPointerMotion)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+/// A warm frame of a large model from the folder that TARN_LARGE_MODELS names, as the window draws it: "mesh.wrl",
+/// one mesh of two million triangles, "mesh.stl", the same as separate triangles, and "shapes.wrl", 10,000 boxes.
+void ViewportFrameOfFile(benchmark::State& state, std::string_view name)
+{
+    const char* folder = std::getenv("TARN_LARGE_MODELS");
+    const std::filesystem::path path = folder ? std::filesystem::path(folder) / name : std::filesystem::path();
+    if (!folder || !std::filesystem::exists(path)) {
+        state.SkipWithError("TARN_LARGE_MODELS names no folder with the large models");
+        return;
+    }
+    RegisterLayers();
+    TModelViewport model(LoadNode(path.string()));
+    for (auto _ : state)
+        model.Container().Frame();
+}
+BENCHMARK_CAPTURE(ViewportFrameOfFile, Mesh, "mesh.wrl")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(ViewportFrameOfFile, Stl, "mesh.stl")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(ViewportFrameOfFile, Shapes, "shapes.wrl")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 } // namespace tarn

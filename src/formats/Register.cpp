@@ -31,18 +31,18 @@ void RegisterFormats()
     RegisterModelFormat(Format3DS());
     RegisterModelFormat(ObjFormat());
     RegisterModelFormat(ColladaFormat());
+    RegisterModelFormat(SpineFormat());
     RegisterModelFormat(StlFormat());
     RegisterModelFormat(PlyFormat());
     RegisterModelFormat(Md3Format());
     RegisterModelFormat(GltfBinaryFormat());
     RegisterModelFormat(GltfJsonFormat());
-    RegisterModelFormat(SpineFormat());
+    RegisterModelFormat(ImageModelFormat());
+    RegisterModelFormat(Cocos2dFormat());
     RegisterModelFormat(TarnSpriteSheetFormat());
     RegisterModelFormat(StarlingSpriteSheetFormat());
-    RegisterModelFormat(Cocos2dFormat());
     RegisterModelFormat(TiledFormat());
     RegisterIfcJsonFormat();
-    RegisterModelFormat(ImageModelFormat());
 }
 
 } // namespace tarn

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -104,8 +105,13 @@ public:
     bool Assign(const TFaceOutline& outline, const TVector3Double& normal);
     void Remove(int corner);
 
-    /// Appends, in no particular order, the corners that may touch the ear, with some others and some removed ones.
-    void AppendNear(const TEarTriangle& ear, std::vector<int>& corners) const;
+    /// Gives `visit` the corners that may touch the ear, with some others and some removed ones, until it returns
+    /// true. Those near the given corner mostly come first.
+    template <class TVisit>
+    void VisitNear(const TEarTriangle& ear, int nearCorner, TVisit&& visit) const
+    {
+        VisitWithin({0, int(FOrder.size())}, Reach(ear), FPoints[nearCorner], visit);
+    }
 
 private:
     /// The corners in [Begin, End) of the order, in a box split at the middle one.
@@ -144,8 +150,27 @@ private:
         return {DotProduct(point, FAcross[0]), DotProduct(point, FAcross[1])};
     }
 
+    /// Split across its greater size.
+    static bool IsWide(const TBox& box) { return box.High.X - box.Low.X >= box.High.Y - box.Low.Y; }
+
     void Build(TRange range);
-    void AppendWithin(TRange range, const TBox& box, std::vector<int>& corners) const;
+    template <class TVisit>
+    bool VisitWithin(TRange range, const TBox& box, const TVector2Double& near, TVisit& visit) const
+    {
+        if (range.Begin == range.End)
+            return false;
+        const int middle = range.Middle();
+        if (FLeft[middle] == 0 || !FBoxes[middle].Meets(box))
+            return false;
+
+        const TVector2Double& split = FPoints[FOrder[middle]];
+        TRange nearer{range.Begin, middle};
+        TRange farther{middle + 1, range.End};
+        if (IsWide(FBoxes[middle]) ? near.X > split.X : near.Y > split.Y)
+            std::swap(nearer, farther);
+        return VisitWithin(nearer, box, near, visit) || (box.Contains(split) && visit(FOrder[middle])) ||
+               VisitWithin(farther, box, near, visit);
+    }
     TBox Reach(const TEarTriangle& ear) const;
 
     std::array<TVector3Double, 2> FAcross;
@@ -212,8 +237,7 @@ void TCornerTree::Build(TRange range)
         box.Add(FPoints[FOrder[place]]);
     FLeft[middle] = range.End - range.Begin;
 
-    const TVector2Double size = box.High - box.Low;
-    const auto coordinate = [&, wide = size.X >= size.Y](int corner) {
+    const auto coordinate = [&, wide = IsWide(box)](int corner) {
         return wide ? FPoints[corner].X : FPoints[corner].Y;
     };
     std::ranges::nth_element(FOrder.begin() + range.Begin, FOrder.begin() + middle, FOrder.begin() + range.End, {},
@@ -256,24 +280,73 @@ TCornerTree::TBox TCornerTree::Reach(const TEarTriangle& ear) const
     return finite ? box : Everywhere;
 }
 
-void TCornerTree::AppendNear(const TEarTriangle& ear, std::vector<int>& corners) const
-{
-    AppendWithin({0, int(FOrder.size())}, Reach(ear), corners);
-}
+/// Some of the corners of a face, by their positions, with a quick search for the next one along the face.
+class TCornerSet {
+public:
+    static constexpr int None = -1;
 
-void TCornerTree::AppendWithin(TRange range, const TBox& box, std::vector<int>& corners) const
-{
-    if (range.Begin == range.End)
-        return;
-    const int middle = range.Middle();
-    if (FLeft[middle] == 0 || !FBoxes[middle].Meets(box))
-        return;
+    void AssignAll(int count)
+    {
+        FCount = count;
+        FWords.assign((count + WordBits - 1) / WordBits, ~uint64_t(0));
+        if (count % WordBits != 0)
+            FWords.back() = ~uint64_t(0) >> (WordBits - count % WordBits);
+        FFilled.assign((FWords.size() + WordBits - 1) / WordBits, 0);
+        for (size_t word = 0; word < FWords.size(); ++word)
+            FFilled[word / WordBits] |= uint64_t(1) << (word % WordBits);
+    }
 
-    AppendWithin({range.Begin, middle}, box, corners);
-    if (box.Contains(FPoints[FOrder[middle]]))
-        corners.push_back(FOrder[middle]);
-    AppendWithin({middle + 1, range.End}, box, corners);
-}
+    void Insert(int corner)
+    {
+        FWords[corner / WordBits] |= uint64_t(1) << (corner % WordBits);
+        FFilled[corner / WordBits / WordBits] |= uint64_t(1) << (corner / WordBits % WordBits);
+    }
+
+    void Erase(int corner)
+    {
+        uint64_t& word = FWords[corner / WordBits];
+        word &= ~(uint64_t(1) << (corner % WordBits));
+        if (word == 0)
+            FFilled[corner / WordBits / WordBits] &= ~(uint64_t(1) << (corner / WordBits % WordBits));
+    }
+
+    /// The first at or after `from`, going on from the first corner after the last one.
+    int FirstFrom(int from) const
+    {
+        const int found = FirstAtOrAfter(from);
+        return found != None ? found : FirstAtOrAfter(0);
+    }
+
+private:
+    static constexpr int WordBits = 64;
+
+    int FirstAtOrAfter(int from) const
+    {
+        if (from >= FCount)
+            return None;
+        const size_t word = size_t(from) / WordBits;
+        if (const uint64_t rest = FWords[word] >> (from % WordBits); rest != 0)
+            return from + std::countr_zero(rest);
+
+        // Then the first word after it with a corner in it.
+        const size_t next = word + 1;
+        for (size_t filled = next / WordBits; filled < FFilled.size(); ++filled) {
+            const uint64_t mask = filled == next / WordBits && next % WordBits != 0
+                                      ? FFilled[filled] >> (next % WordBits) << (next % WordBits)
+                                      : FFilled[filled];
+            if (mask != 0) {
+                const size_t found = filled * WordBits + std::countr_zero(mask);
+                return int(found * WordBits) + std::countr_zero(FWords[found]);
+            }
+        }
+        return None;
+    }
+
+    int FCount = 0;
+    std::vector<uint64_t> FWords;
+    /// A bit for each word, set while the word holds a corner.
+    std::vector<uint64_t> FFilled;
+};
 
 /// Cuts off, one after another, convex corners whose triangle holds no other corner.
 class TEarClipper {
@@ -294,12 +367,12 @@ public:
     }
 
 private:
-    static constexpr int NoCorner = -1;
+    static constexpr int NoCorner = TCornerSet::None;
     /// Below that, walking the outline is quicker.
     static constexpr size_t CornersForTree = 200;
-    /// Ears tried and corners tested against them, for each corner of the face. A proper face needs a few, a winding
-    /// one some dozens; a face whose corners lie on one another needs as many as it has corners, so that a small file
-    /// of such faces would take hours.
+    /// Ears tested and the corners near them tested against them, for each corner of the face. A proper face needs a
+    /// few; a face whose corners lie on one another needs as many as it has corners, so that a small file of such faces
+    /// would take hours.
     static constexpr size_t WorkPerCorner = 64;
 
     enum class TVerdict { Ear, Collinear, NoEar };
@@ -319,6 +392,11 @@ private:
 
         FTreeInUse = count >= CornersForTree && FCornerTree.Assign(FOutline, FNormal);
         FWorkLeft = WorkPerCorner * count;
+        FWorthTrying.AssignAll(int(count));
+        FFirstBlocked.assign(count, NoCorner);
+        FBlocked.clear();
+        // The trace tells of every ear tried.
+        FSkipsEars = !LogTriangulation;
 
         bool complete = true;
         int start = int(count) - 1;
@@ -328,9 +406,7 @@ private:
                 triangles.push_back(triangle);
             complete = complete && verdict != TVerdict::NoEar;
 
-            FOutline.Remove(triangle.Y);
-            if (FTreeInUse)
-                FCornerTree.Remove(triangle.Y);
+            Remove(triangle.Y);
             start = triangle.X;
         }
         if (FWorkLeft == 0)
@@ -339,6 +415,21 @@ private:
                            "another; the rest of it is triangulated as if it were convex",
                            count);
         return complete;
+    }
+
+    void Remove(int corner)
+    {
+        // Its neighbours' ears change, and those that it was inside may now be empty.
+        FWorthTrying.Erase(corner);
+        FWorthTrying.Insert(FOutline.Previous(corner));
+        FWorthTrying.Insert(FOutline.Next(corner));
+        for (int blocked = FFirstBlocked[corner]; blocked != NoCorner; blocked = FBlocked[blocked].Next)
+            if (!FOutline.IsRemoved(FBlocked[blocked].Tip))
+                FWorthTrying.Insert(FBlocked[blocked].Tip);
+
+        FOutline.Remove(corner);
+        if (FTreeInUse)
+            FCornerTree.Remove(corner);
     }
 
     /// False once the work for the face is spent.
@@ -382,30 +473,75 @@ private:
         return {corner, FOutline.Next(corner), FOutline.Next(FOutline.Next(corner))};
     }
 
+    /// The first ear of the corners after `start`, the tip of an ear being the middle one of its three.
     TCut FindEar(int start)
     {
-        for (int corner = FOutline.Next(start); corner != start; corner = FOutline.Next(corner)) {
-            const TVector3Integer triangle = TriangleFrom(corner);
-            // What is left becomes a fan around the next corner.
+        // What is left becomes a fan.
+        if (FWorkLeft == 0)
+            return {TriangleFrom(FOutline.Next(start)), TVerdict::Ear};
+
+        // An ear that was not empty, or not turned like the face, stays so while its corners and what was inside it
+        // remain; as the same ears would be refused again, only the others are tested.
+        const int count = int(FOutline.Points().size());
+        const int firstTip = FOutline.Next(FOutline.Next(start));
+        const auto along = [&](int tip) { return tip >= firstTip ? tip - firstTip : tip - firstTip + count; };
+        const int lastAlong = along(start);
+        for (int tip = FWorthTrying.FirstFrom(firstTip), previousAlong = -1;
+             tip != NoCorner && along(tip) > previousAlong && along(tip) <= lastAlong;
+             previousAlong = along(tip), tip = FWorthTrying.FirstFrom(tip + 1)) {
+            const TVector3Integer triangle{FOutline.Previous(tip), tip, FOutline.Next(tip)};
             if (!Spend(1))
                 return {triangle, TVerdict::Ear};
-            const TVector3Double direction = FOutline.Direction(triangle.X, triangle.Y, triangle.Z);
-            if (direction.IsZero(Tolerance)) {
-                if (LogTriangulation)
-                    WritelnLog(TraceCategory, "Triangle {} - {} - {} is colinear, removing.", triangle.X, triangle.Y,
-                               triangle.Z);
-                return {triangle, TVerdict::Collinear};
-            }
-
-            const TVector3Double normal = direction.Normalize();
-            if (FacesLikePolygon(triangle, normal) && IsEmpty(triangle, normal))
-                return {triangle, TVerdict::Ear};
+            if (const auto verdict = TestEar(triangle))
+                return {triangle, *verdict};
         }
 
         if (LogTriangulation)
             WritelnLog(TraceCategory,
                        "Impossible to find an \"ear\" to cut off, this concave polygon cannot be triangulated.");
         return {TriangleFrom(start), TVerdict::NoEar};
+    }
+
+    /// Nothing when the triangle is no ear now.
+    std::optional<TVerdict> TestEar(const TVector3Integer& triangle)
+    {
+        const TVector3Double direction = FOutline.Direction(triangle.X, triangle.Y, triangle.Z);
+        if (direction.IsZero(Tolerance)) {
+            if (LogTriangulation)
+                WritelnLog(TraceCategory, "Triangle {} - {} - {} is colinear, removing.", triangle.X, triangle.Y,
+                           triangle.Z);
+            return TVerdict::Collinear;
+        }
+
+        const TVector3Double normal = direction.Normalize();
+        if (!FacesLikePolygon(triangle, normal)) {
+            SetAside(triangle.Y);
+            return std::nullopt;
+        }
+
+        const TEarTriangle ear(FOutline, triangle, normal);
+        const int obstacle = FindObstacle(triangle, ear);
+        FLastObstacle[triangle.Y] = obstacle;
+        if (obstacle == NoCorner)
+            return TVerdict::Ear;
+
+        if (LogTriangulation)
+            WritelnLog(TraceCategory, "Triangle {} - {} - {} would not be empty: point {} would be inside.", triangle.X,
+                       triangle.Y, triangle.Z, obstacle);
+        // One on the border is in the way by what is around it, which may change.
+        if (ear.Encloses(FOutline[obstacle]) && SetAside(triangle.Y)) {
+            FBlocked.push_back({triangle.Y, FFirstBlocked[obstacle]});
+            FFirstBlocked[obstacle] = int(FBlocked.size()) - 1;
+        }
+        return std::nullopt;
+    }
+
+    /// Leaves the ear at this tip untested until it changes. False when every ear is tested.
+    bool SetAside(int tip)
+    {
+        if (FSkipsEars)
+            FWorthTrying.Erase(tip);
+        return FSkipsEars;
     }
 
     /// Within 60 degrees, as faces are not always flat.
@@ -421,16 +557,6 @@ private:
         return alike;
     }
 
-    bool IsEmpty(const TVector3Integer& triangle, const TVector3Double& normal)
-    {
-        const int obstacle = FindObstacle(triangle, TEarTriangle(FOutline, triangle, normal));
-        FLastObstacle[triangle.Y] = obstacle;
-        if (obstacle != NoCorner && LogTriangulation)
-            WritelnLog(TraceCategory, "Triangle {} - {} - {} would not be empty: point {} would be inside.", triangle.X,
-                       triangle.Y, triangle.Z, obstacle);
-        return obstacle == NoCorner;
-    }
-
     int FindObstacle(const TVector3Integer& triangle, const TEarTriangle& ear)
     {
         // What was in the way before mostly still is. Trying it first spares a search for each blocked corner in each
@@ -441,23 +567,47 @@ private:
             return last;
 
         if (!FTreeInUse) {
-            for (int corner = FOutline.Next(triangle.Z); corner != triangle.X && Spend(1);
-                 corner = FOutline.Next(corner))
-                if (Obstructs(corner, ear))
+            // Around a face too small for the tree, a walk costs less than the tree's search, and as there only the
+            // corners that touch the ear count. A large face whose corners could not be placed pays for every step.
+            const bool paysEachStep = FOutline.Points().size() >= CornersForTree;
+            for (int corner = FOutline.Next(triangle.Z); corner != triangle.X; corner = FOutline.Next(corner)) {
+                const bool touches = ear.Touches(FOutline[corner]);
+                if ((touches || paysEachStep) && !Spend(1))
+                    return NoCorner;
+                if (touches && Obstructs(corner, ear))
                     return corner;
+            }
             return NoCorner;
         }
 
-        // Only corners that touch the ear are looked at closer, which may write to the trace. They are taken in their
+        const auto mayObstruct = [&](int corner) {
+            return corner != triangle.X && corner != triangle.Y && corner != triangle.Z &&
+                   !FOutline.IsRemoved(corner) && ear.Touches(FOutline[corner]);
+        };
+        if (!LogTriangulation) {
+            // Whichever is in the way, the ear is not one.
+            int obstacle = NoCorner;
+            size_t work = 0;
+            FCornerTree.VisitNear(ear, triangle.Y, [&](int corner) {
+                if (++work == FWorkLeft)
+                    return true;
+                if (mayObstruct(corner) && Obstructs(corner, ear))
+                    obstacle = corner;
+                return obstacle != NoCorner;
+            });
+            return Spend(work) ? obstacle : NoCorner;
+        }
+
+        // Only corners that touch the ear are looked at closer, which writes to the trace. They are taken in their
         // order along the outline after the ear, so that the same one is found whichever way they were gathered.
         FNear.clear();
-        FCornerTree.AppendNear(ear, FNear);
+        FCornerTree.VisitNear(ear, triangle.Y, [&](int corner) {
+            FNear.push_back(corner);
+            return false;
+        });
         if (!Spend(FNear.size()))
             return NoCorner;
-        std::erase_if(FNear, [&](int corner) {
-            return corner == triangle.X || corner == triangle.Y || corner == triangle.Z || FOutline.IsRemoved(corner) ||
-                   !ear.Touches(FOutline[corner]);
-        });
+        std::erase_if(FNear, [&](int corner) { return !mayObstruct(corner); });
         const int count = int(FOutline.Points().size());
         std::ranges::sort(FNear, {}, [&](int corner) { return (corner - triangle.Z + count) % count; });
         for (const int corner : FNear)
@@ -495,6 +645,17 @@ private:
     bool FTreeInUse = false;
     size_t FWorkLeft = 0;
     std::vector<int> FNear;
+
+    /// The tips of the ears that may have changed since they were refused.
+    TCornerSet FWorthTrying;
+    bool FSkipsEars = true;
+    /// For each corner, the first of a list of the ears that it was found inside.
+    struct TBlocked {
+        int Tip;
+        int Next;
+    };
+    std::vector<int> FFirstBlocked;
+    std::vector<TBlocked> FBlocked;
 };
 
 /// The two halves of a quad, of which the first has its tip at the given corner.

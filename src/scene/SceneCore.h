@@ -187,6 +187,9 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     void SetTime(double time);
     void IncreaseTime(double increase);
     void ResetTime(double time);
+    /// As ResetTime, but the runs that had ended by the present time, without ever being seen, stay ended: a scene
+    /// whose clock began at the date can be shown from 0 without replaying what ended before it was loaded.
+    void ResetTimeKeepingEndedRuns(double time);
 
     /// Resets the time to the date, or to 0 if the bound NavigationInfo asks for that.
     void ResetTimeAtLoad();

@@ -1,9 +1,11 @@
 #include "script/ScriptExpression.h"
 
 #include "base/Log.h"
+#include "script/ScriptLoopBudget.h"
 #include "script/ScriptValue.h"
 
 #include <cmath>
+#include <optional>
 
 namespace tarn {
 namespace {
@@ -25,6 +27,10 @@ T ExecuteAs(TTarScriptExpression& expression, T defaultValue, std::string_view k
 
 TTarScriptValue& TTarScriptExpression::Execute()
 {
+    std::optional<TScriptLoopBudget> budget;
+    if (!TScriptLoopBudget::Active())
+        budget.emplace();
+
     TTarScriptValue& result = CoreExecute();
     if (const TTarScriptFloat* number = result.As<double>(); number && !std::isfinite(number->Value()))
         throw ETarScriptAnyMathError("Floating point error");

@@ -1,6 +1,7 @@
 #include "script/ScriptFunction.h"
 
 #include "base/text/Strings.h"
+#include "script/ScriptLoopBudget.h"
 
 #include <algorithm>
 #include <utility>
@@ -71,7 +72,24 @@ TTarScriptValue& TTarScriptFunction::CoreExecute()
 
     if (!FHandler)
         FHandler = &ChooseHandler();
-    return FHandler->Handler(*this);
+    TTarScriptValue& result = FHandler->Handler(*this);
+    CountText(result);
+    return result;
+}
+
+void TTarScriptFunction::CountText(const TTarScriptValue& result) const
+{
+    // Each text of the arguments has been copied, compared or written at most once, and the result made once.
+    size_t bytes = 0;
+    bool resultCounted = false;
+    for (size_t i = 0; i < FValues.size(); ++i)
+        if (FKinds[i] == String) {
+            bytes += static_cast<const TTarScriptString*>(FValues[i])->Value().size();
+            resultCounted = resultCounted || FValues[i] == &result;
+        }
+    if (const TTarScriptString* text = result.As<std::string>(); text && !resultCounted)
+        bytes += text->Value().size();
+    TScriptLoopBudget::CountText(bytes);
 }
 
 const TTarScriptRegisteredHandler& TTarScriptFunction::ChooseHandler() const

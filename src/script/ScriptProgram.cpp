@@ -2,6 +2,7 @@
 
 #include "base/Guards.h"
 #include "base/text/Strings.h"
+#include "script/ScriptLoopBudget.h"
 
 namespace tarn {
 
@@ -32,6 +33,7 @@ void TTarScriptProgram::ExecuteFunction(std::string_view functionName, const TTa
             parameter->SourceValue = nullptr;
     });
 
+    const TScriptLoopBudget budget(function->Name);
     function->Body->Execute();
 }
 

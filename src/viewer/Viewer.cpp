@@ -7,6 +7,7 @@
 #include "base/url/Uri.h"
 #include "images/Image.h"
 #include "ui/Container.h"
+#include "ui/Theme.h"
 #include "viewer/ViewerImages.h"
 #include "window/Application.h"
 #include "window/menu/Menu.h"
@@ -39,6 +40,8 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
 
     FWarnings = ApplicationProperties().OnWarning.Subscribe(Bind<&TViewer::OnWarning>(this));
 
+    // Key sensors hear the keys whatever the navigation does with them.
+    Scene.SetListenPressRelease(true);
     Scene.SetCastGlobalLights(false);
     Scene.OnGeometryChanged = Bind<&TEventsHandler::GeometryChanged>(&EventsHandler);
     Scene.OnPointingDeviceSensorsChange = Bind<&TEventsHandler::PointingDeviceSensorsChange>(&EventsHandler);
@@ -51,6 +54,7 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
     Viewports.SetMainScene(Scene);
     // A valid scene before the window opens.
     LoadClearScene();
+    Theme().DialogsLight();
 
     Window.OnMenuItemClick = [this](TMenuItem& item) { EventsHandler.MenuClick(item); };
     Window.OnDropFiles = [this](TTarnContainer&, std::span<const std::string> fileNames) {

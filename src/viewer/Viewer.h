@@ -120,7 +120,10 @@ private:
     void LoadSimpleScene(TNodePtr<TX3DRootNode> root, bool useInitialViewpoint);
     void UpdateCaption();
     bool MakingScreenShot() const { return ScreenShots.MakingScreenShot(); }
-    void MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture& target, bool transparent);
+    /// Brings the scene to the time of each frame. `fromLoad` takes each frame at its time after the model was loaded,
+    /// reading the model again for a frame earlier than the one before; otherwise the scene goes on from where it is.
+    void MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture& target, bool transparent, bool fromLoad);
+    void ReloadScene();
     void AttributesLoadFromConfig();
     void AttributesSaveToConfig() const;
 

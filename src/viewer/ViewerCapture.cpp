@@ -13,6 +13,10 @@
 #include "viewer/Viewer.h"
 #include "window/Messages.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace tarn {
 namespace {
 
@@ -48,6 +52,21 @@ public:
 private:
     TViewports& FViewports;
 };
+
+/// A frame of a movie: the longest step of the scene's time on the way to a frame to capture.
+constexpr double CaptureStep = 1.0 / 25;
+/// However far away that frame is, the scene gets there in at most so many steps.
+constexpr double CaptureMaxSteps = 25 * 60 * 10;
+
+/// Moves the scene forward to `time` in steps, as the window moves it frame by frame, so that what one run starts
+/// when another ends follows in time. The steps lie on a grid from 0: a frame shows the same whichever came before.
+void AdvanceInFrames(TTarnScene& scene, double time)
+{
+    const double step = std::max(CaptureStep, (time - scene.Time()) / CaptureMaxSteps);
+    for (double k = std::floor(scene.Time() / step) + 1; k * step < time; ++k)
+        scene.SetTime(k * step);
+    scene.SetTime(time);
+}
 
 TTarnImageClass CaptureImageClass(bool transparent)
 {
@@ -103,32 +122,56 @@ void TViewer::ScreenShotImage(std::string title, bool transparent)
 void TViewer::MakeAllScreenShotsFBO(bool transparent)
 {
     TCaptureTarget capture(Window, FOpenedMultiSampling, Viewports, transparent);
-    MakeAllScreenShots(CaptureImageClass(transparent), capture.Target, transparent);
-}
-
-void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture& target, bool transparent)
-{
+    // The user goes on from the moment shown in the window.
     const double time = Scene.Time();
     const TScopeExit restoreTime([&] { Scene.ResetTime(time); });
+    MakeAllScreenShots(CaptureImageClass(transparent), capture.Target, transparent, false);
+}
 
+void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture& target, bool transparent,
+                                 bool fromLoad)
+{
     MainViewport.BeforeRender();
     // No frame ran before, so the world has not learnt yet how its generated textures are rendered.
     Window.Container().EventUpdate();
+    bool loadedNow = fromLoad;
+    const bool timeMoves = std::ranges::any_of(ScreenShots.Requests, [](const std::unique_ptr<TScreenShot>& request) {
+        return request->Count() > 0 && (request->UseTime(0) > 0 || request->UseTime(request->Count() - 1) > 0);
+    });
+    const auto renderFrame = [&] {
+        // Generated textures, such as mirrors and shadow maps, follow the time of each frame.
+        if (const TTarnAbstractRootTransform* world = Scene.World())
+            Scene.UpdateGeneratedTextures(world->InternalRenderEverythingEvent, world->InternalProjectionNear,
+                                          world->InternalProjectionFar);
+        Window.Container().EventBeforeRender();
+        // Transparent viewports clear no colour, and frames would pile up.
+        if (transparent)
+            RenderContext->Clear({TClearBuffer::cbColor}, {0, 0, 0, 0});
+        SaveScreenRender();
+    };
+    const auto bringSceneTo = [&](double time) {
+        if (fromLoad && (loadedNow || time < Scene.Time())) {
+            if (!loadedNow)
+                ReloadScene();
+            loadedNow = false;
+            // As the window's first frame does, the drawing loads the textures, and so tells the length of each movie.
+            // Pictures of the moment of loading alone need no frame before their own.
+            if (timeMoves)
+                renderFrame();
+            Scene.ResetTimeKeepingEndedRuns(std::min(0.0, time));
+        } else if (time < Scene.Time()) {
+            Scene.ResetTime(time);
+        }
+        AdvanceInFrames(Scene, time);
+    };
+
     ScreenShots.BeginCapture();
     for (const std::unique_ptr<TScreenShot>& request : ScreenShots.Requests) {
         request->BeginCapture();
         try {
             for (uint32_t frame = 0; frame < request->Count(); ++frame) {
-                Scene.ResetTime(request->UseTime(frame));
-                // Generated textures, such as mirrors and shadow maps, follow the time of each frame.
-                if (const TTarnAbstractRootTransform* world = Scene.World())
-                    Scene.UpdateGeneratedTextures(world->InternalRenderEverythingEvent, world->InternalProjectionNear,
-                                                  world->InternalProjectionFar);
-                Window.Container().EventBeforeRender();
-                // Transparent viewports clear no colour, and frames would pile up.
-                if (transparent)
-                    RenderContext->Clear({TClearBuffer::cbColor}, {0, 0, 0, 0});
-                SaveScreenRender();
+                bringSceneTo(request->UseTime(frame));
+                renderFrame();
                 const std::unique_ptr<TTarnImage> image = target.SaveScreen(imageClass, Window.Rect());
                 SaveImage(*image, request->UseURL(frame, ScreenShots.ScreenShotCounter));
             }
@@ -140,9 +183,27 @@ void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture&
     }
 }
 
+void TViewer::ReloadScene()
+{
+    // Only a model read from a file can be read again; the others are as fresh as resetting the time makes them.
+    // A copy, as loading forgets the name first.
+    const std::string url = SceneUrl;
+    // Seen again from the viewpoint that the command line chose for it: loading takes that choice once.
+    const uint32_t index = Scene.InitialViewpointIndex;
+    Options.Viewpoint = TViewpointChoice{
+        index > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ? -1 : static_cast<int32_t>(index),
+        Scene.InitialViewpointName};
+    const TScopeExit forget([&] { Options.Viewpoint.reset(); });
+    if (url.empty() || !LoadScene(url))
+        Scene.ResetTime(Scene.TimeAtLoad());
+}
+
 void TViewer::MakeCommandLineScreenShots()
 {
-    MakeAllScreenShotsFBO(Options.ScreenShotTransparent);
+    // The program ends after these, so the time is not set back: that would only run the scene once more.
+    TCaptureTarget capture(Window, FOpenedMultiSampling, Viewports, Options.ScreenShotTransparent);
+    MakeAllScreenShots(CaptureImageClass(Options.ScreenShotTransparent), capture.Target, Options.ScreenShotTransparent,
+                       true);
 }
 
 } // namespace tarn

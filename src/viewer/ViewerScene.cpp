@@ -19,6 +19,8 @@
 #include "x3d/nodes/navigation/AbstractViewpointNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -162,8 +164,13 @@ void TViewer::UpdateCaption()
 void TViewer::UpdateRadiusProjectionNear()
 {
     const float radius = Scene.LocalBoundingBox().AverageSize(false, 1.0f) * 0.005f;
+    // The model's own avatar keeps the walker that far from the walls; the near plane stays inside it, and no farther
+    // than the model's size allows.
+    const TNavigationInfoNode* info = Scene.NavigationInfoStack().Top();
+    const float avatar =
+        info && !info->AvatarSize().empty() && info->AvatarSize().front() > 0 ? info->AvatarSize().front() : radius;
     if (TTarnNavigation* navigation = MainViewport.Navigation())
-        navigation->SetRadius(radius);
+        navigation->SetRadius(avatar);
 
     TTarnCamera& camera = *MainViewport.Camera();
     const TAbstractViewpointNode* viewpoint = Scene.ViewpointStack().Top();
@@ -172,7 +179,11 @@ void TViewer::UpdateRadiusProjectionNear()
                              "Viewpoint.NearDistance",
                              radius, camera.ProjectionNear()));
     } else {
-        camera.SetProjectionNear(radius * 0.6f);
+        // A small avatar in a vast model, such as the default one on a globe, would leave the depth buffer too
+        // coarse to tell the far surfaces apart, or to keep them at all: the avatar draws the near plane in from
+        // where the model's size puts it, but only so far.
+        constexpr float MostNearPlaneDrawnIn = 100;
+        camera.SetProjectionNear(std::max(std::min(radius, avatar), radius / MostNearPlaneDrawnIn) * 0.6f);
         WritelnLog(FormatDot("Auto-calculated Radius {:.8f}, ProjectionNear {:.8f}", radius, camera.ProjectionNear()));
     }
 }

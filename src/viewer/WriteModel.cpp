@@ -2,6 +2,7 @@
 
 #include "base/ApplicationProperties.h"
 #include "base/Guards.h"
+#include "base/Immortal.h"
 #include "base/os/Console.h"
 #include "base/stream/OutputStream.h"
 #include "base/url/MimeTypes.h"
@@ -30,6 +31,20 @@ void SetSaveOptions(TTarnSceneSaveOptions& options, std::string_view sourceUrl)
     options.Source = UrlDecode(ExtractUriName(sourceUrl));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool CheckingLeaks = true;
+#else
+constexpr bool CheckingLeaks = false;
+#endif
+
+/// The process ends soon after, and the system takes its memory back at once, while freeing a graph of many nodes one
+/// by one takes a good part of the time that reading it took. A build that checks for leaks frees it, to find those.
+void KeepUntilExit(TNodeRef node)
+{
+    if constexpr (!CheckingLeaks)
+        Immortal<TNodeRefs>().push_back(std::move(node));
+}
+
 bool Writable(std::string_view url)
 {
     const TModelFormat* format = ModelFormats().FindMimeType(UriMimeType(url));
@@ -49,6 +64,7 @@ void WriteModel(std::string_view url, TX3DEncoding encoding)
     SetSaveOptions(options, url);
     SaveNode(*root, StdOutStream(), encoding == TX3DEncoding::xeXML ? "model/x3d+xml" : "model/x3d+vrml", &options);
     StdOutStream().Flush();
+    KeepUntilExit(root);
 }
 
 std::string ProposedSaveUrl(std::string_view modelUrl)

@@ -9,7 +9,8 @@ namespace tarn {
 
 class TX3DRootNode;
 
-/// Reads the model and writes it to standard output as X3D. Throws when either fails.
+/// Reads the model and writes it to standard output as X3D. Throws when either fails. For a process that ends soon
+/// after: the graph is not freed.
 void WriteModel(std::string_view url, TX3DEncoding encoding);
 
 /// The name that Save As proposes: the model's own when its format can be written, else the same with ".x3d".

@@ -21,17 +21,24 @@ void RegisterX3D()
     // From here on, textures go through the cache that also holds models.
     X3DCache();
 
-    RegisterModelFormat({{"application/x-inventor"}, "Inventor (*.iv)", {".iv"}, LoadX3DClassicInternal});
+    RegisterModelFormat({{"application/x-inventor"},
+                         "Inventor (*.iv)",
+                         {".iv"},
+                         LoadInMemory<LoadX3DClassicInternal>,
+                         nullptr,
+                         LoadX3DClassicInternal});
     RegisterModelFormat({{"model/vrml"},
                          "VRML (*.wrl, *.wrl.gz, *.wrz)",
                          {".wrl", ".wrl.gz", ".wrz"},
-                         LoadX3DClassicInternal,
-                         SaveX3DClassic});
+                         LoadInMemory<LoadX3DClassicInternal>,
+                         SaveX3DClassic,
+                         LoadX3DClassicInternal});
     RegisterModelFormat({{"model/x3d+vrml"},
                          "X3D classic (*.x3dv, *.x3dvz, *.x3dv.gz)",
                          {".x3dv", ".x3dvz", ".x3dv.gz"},
-                         LoadX3DClassicInternal,
-                         SaveX3DClassicForceX3D});
+                         LoadInMemory<LoadX3DClassicInternal>,
+                         SaveX3DClassicForceX3D,
+                         LoadX3DClassicInternal});
     RegisterModelFormat({{"model/x3d+xml"},
                          "X3D XML (*.x3d, *.x3dz, *.x3d.gz)",
                          {".x3d", ".x3dz", ".x3d.gz"},

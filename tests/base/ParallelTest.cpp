@@ -2,6 +2,10 @@
 
 #include "support/Errors.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+
 namespace tarn {
 namespace {
 
@@ -17,6 +21,52 @@ TEST(Parallel, CallsEachIndexOnce)
 TEST(Parallel, PassesAnErrorToTheCaller)
 {
     EXPECT_ERROR(ParallelFor(100, [](size_t index) { Check(index != 50, "fifty"); }), ECheckFailed, "fifty");
+}
+
+TEST(Parallel, TakesEachPieceInTurnOnceItIsMade)
+{
+    for (const size_t threads : {1, 8}) {
+        const TThreadLimit limit(threads);
+        constexpr size_t Ahead = 3;
+        // Slots shared by index % Ahead, as a writer's buffers are.
+        std::array<std::atomic<int>, Ahead> slots{};
+        std::vector<size_t> taken;
+        std::atomic<bool> overwritten = false;
+        ParallelInOrder(
+            100, Ahead,
+            [&](size_t index) {
+                if (slots[index % Ahead].exchange(static_cast<int>(index) + 1) != 0)
+                    overwritten = true;
+            },
+            [&](size_t index) {
+                EXPECT_EQ(slots[index % Ahead].exchange(0), static_cast<int>(index) + 1);
+                taken.push_back(index);
+            });
+        EXPECT_FALSE(overwritten);
+        EXPECT_EQ(taken.size(), 100u);
+        EXPECT_TRUE(std::ranges::is_sorted(taken) && std::ranges::adjacent_find(taken) == taken.end());
+    }
+}
+
+TEST(Parallel, InOrderPassesAnErrorOfEitherSide)
+{
+    for (const size_t threads : {1, 8}) {
+        const TThreadLimit limit(threads);
+        EXPECT_ERROR(ParallelInOrder(
+                         100, 4, [](size_t index) { Check(index != 50, "made fifty"); }, [](size_t) {}),
+                     ECheckFailed, "made fifty");
+        size_t takenAfter = 0;
+        EXPECT_ERROR(ParallelInOrder(
+                         100, 4, [](size_t) {},
+                         [&](size_t index) {
+                             takenAfter += index > 20;
+                             Check(index != 20, "took twenty");
+                         }),
+                     ECheckFailed, "took twenty");
+        EXPECT_EQ(takenAfter, 0u);
+    }
+    ParallelInOrder(
+        0, 4, [](size_t) { FAIL(); }, [](size_t) { FAIL(); });
 }
 
 } // namespace

@@ -65,6 +65,21 @@ TEST(Obj, UnusualVerticesWarnOnce)
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ignoring color"), HasSubstr("NaN")));
 }
 
+TEST(Obj, IgnoresAVertexColourThatIsNoNumber)
+{
+    for (const char* color : {"nan nan nan", "NaN 1 1", "1 1 x"}) {
+        const TCapturedWarnings warnings;
+        const auto root = LoadModelBytes("a.obj", "v 0.5 0.5 -0.5 " + std::string(color) + "\n" + Triangle +
+                                                      "v 0 0 1 nan nan nan\nf 1 2 3");
+        const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
+        EXPECT_THAT(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items(),
+                    ElementsAre(TVector3(0.5, 0.5, -0.5), TVector3(0, 0, 0), TVector3(1, 0, 0), TVector3(0, 1, 0),
+                                TVector3(0, 0, 1)))
+            << color;
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ignoring color"))) << color;
+    }
+}
+
 TEST(Obj, RefusesMalformedLines)
 {
     const std::pair<const char*, const char*> cases[] = {

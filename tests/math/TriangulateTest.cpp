@@ -41,51 +41,129 @@ int WindingNumber(const TCorners& outline, const TVector2Double& point)
 {
     int winding = 0;
     for (size_t i = 0; i < outline.size(); ++i) {
-        const TVector2Double a = outline[i].XY().template As<double>();
-        const TVector2Double b = outline[(i + 1) % outline.size()].XY().template As<double>();
+        const TVector2Double& a = outline[i];
+        const TVector2Double& b = outline[(i + 1) % outline.size()];
         if ((a.Y <= point.Y) != (b.Y <= point.Y) && a.X + (point.Y - a.Y) * (b.X - a.X) / (b.Y - a.Y) > point.X)
             winding += b.Y > a.Y ? 1 : -1;
     }
     return winding;
 }
 
-/// Expects triangles of the face's winding that cover each point of a grid as often as the face does (once inside,
-/// never in a notch or a hole), whichever corner the face starts with (or every `step`-th) and whichever way it runs.
+/// Expects triangles of the face's winding, together as large as the face, that cover each point of a grid as often as
+/// the face does (once inside, never in a notch or a hole).
+void ExpectCover(const std::vector<TVector3>& face, const std::vector<TVector3Integer>& triangles, int samples)
+{
+    double area = 0;
+    for (size_t i = 2; i < face.size(); ++i)
+        area += TriangleDirection(face[0], face[i - 1], face[i]).Z;
+
+    double covered = 0;
+    std::vector<std::pair<std::array<TVector2Double, 3>, TBox3D>> corners;
+    for (const TVector3Integer& triangle : triangles) {
+        const std::array<TVector3, 3> points{face[triangle.X], face[triangle.Y], face[triangle.Z]};
+        const double share = TriangleDirection(points[0], points[1], points[2]).Z / area;
+        ASSERT_GE(share, 0);
+        covered += share;
+        corners.push_back({{points[0].XY().As<double>(), points[1].XY().As<double>(), points[2].XY().As<double>()},
+                           TBox3D::FromPoints(points)});
+    }
+    ASSERT_NEAR(covered, 1, 1e-4);
+
+    // Away from the lines on which corners lie.
+    const TBox3D box = TBox3D::FromPoints(face);
+    std::vector<TVector2Double> outline;
+    for (const TVector3& corner : face)
+        outline.push_back(corner.XY().As<double>());
+    for (int x = 0; x < samples; ++x)
+        for (int y = 0; y < samples; ++y) {
+            const TVector2Double along((x + 0.381) / samples, (y + 0.617) / samples);
+            const TVector2Double point = box.Data[0].XY().As<double>() + along * box.Size().XY().As<double>();
+            int triangleWinding = 0;
+            for (const auto& [triangle, bounds] : corners)
+                if (point.Y >= bounds.Data[0].Y && point.Y <= bounds.Data[1].Y && point.X <= bounds.Data[1].X)
+                    triangleWinding += WindingNumber(triangle, point);
+            ASSERT_EQ(triangleWinding, WindingNumber(outline, point)) << "at " << point.ToString();
+        }
+}
+
+/// ExpectCover whichever corner the face starts with (or every `step`-th) and whichever way it runs, with no warning.
 void ExpectExactCover(std::vector<TVector3> face, int samples = 16, size_t step = 1)
 {
-    const TBox3D box = TBox3D::FromPoints(face);
     const TCapturedWarnings warnings;
     for (size_t turn = 0; turn < 2 * face.size(); turn += step) {
         std::ranges::rotate(face, face.begin() + step % face.size());
         if (turn >= face.size() && turn < face.size() + step)
             std::ranges::reverse(face);
-
-        double area = 0;
-        for (size_t i = 2; i < face.size(); ++i)
-            area += TriangleDirection(face[0], face[i - 1], face[i]).Z;
-
-        double covered = 0;
-        std::vector<std::array<TVector3, 3>> corners;
-        for (const TVector3Integer& triangle : Triangles(face)) {
-            const double share = TriangleDirection(face[triangle.X], face[triangle.Y], face[triangle.Z]).Z / area;
-            ASSERT_GE(share, 0) << "turn " << turn;
-            covered += share;
-            corners.push_back({face[triangle.X], face[triangle.Y], face[triangle.Z]});
-        }
-        ASSERT_NEAR(covered, 1, 1e-4) << "turn " << turn;
-
-        // Away from the lines on which corners lie.
-        for (int x = 0; x < samples; ++x)
-            for (int y = 0; y < samples; ++y) {
-                const TVector2Double along((x + 0.381) / samples, (y + 0.617) / samples);
-                const TVector2Double point = box.Data[0].XY().As<double>() + along * box.Size().XY().As<double>();
-                int triangleWinding = 0;
-                for (const auto& triangle : corners)
-                    triangleWinding += WindingNumber(triangle, point);
-                ASSERT_EQ(triangleWinding, WindingNumber(face, point)) << "turn " << turn << " at " << point.ToString();
-            }
+        SCOPED_TRACE(FormatDot("turn {}", turn));
+        ExpectCover(face, Triangles(face), samples);
+        if (testing::Test::HasFatalFailure())
+            return;
     }
     EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
+}
+
+/// A band of width 2 that winds outwards in right angles, its turns 2 apart; of about `count` corners.
+TOutline SquareSpiral(int count)
+{
+    // The corners of the band's middle line, and on each side of it one unit to its left and its right.
+    std::vector<TVector2> middle{{0, 0}};
+    const std::array<TVector2, 4> ways{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+    for (int leg = 0; int(middle.size()) < count / 2; ++leg)
+        middle.push_back(middle.back() + ways[leg % 4] * float(4 * (leg / 2 + 1)));
+
+    TOutline left;
+    TOutline right;
+    for (size_t i = 0; i < middle.size(); ++i) {
+        TVector2 side;
+        for (const size_t leg : {i - 1, i})
+            if (leg < middle.size() - 1) {
+                const TVector2 way = (middle[leg + 1] - middle[leg]).Normalize();
+                side += Vector2(-way.Y, way.X);
+            }
+        left.push_back(middle[i] + side);
+        right.push_back(middle[i] - side);
+    }
+    right.insert(right.end(), left.rbegin(), left.rend());
+    return right;
+}
+
+/// Two arms winding round each other, 40 corners to a turn, so that most ears have corners of the next turn near them.
+TOutline RoundSpiral(int count)
+{
+    const int armCorners = count / 2;
+    const float turns = std::max(1.0F, float(armCorners) / 40);
+    const auto arm = [&](int i, float radius) {
+        const float angle = 2 * Pi * turns * float(i) / float(armCorners - 1);
+        return Vector2(std::cos(angle), std::sin(angle)) * (radius + angle);
+    };
+    TOutline spiral;
+    for (int i = 0; i < armCorners; ++i)
+        spiral.push_back(arm(i, 2));
+    for (int i = armCorners - 1; i >= 0; --i)
+        spiral.push_back(arm(i, 1));
+    return spiral;
+}
+
+/// A thin strip going up and down steeply.
+TOutline Zigzag(int count)
+{
+    TOutline strip;
+    for (int i = 0; i < count / 2; ++i)
+        strip.push_back(Vector2(i, 10 * (i % 2)));
+    for (int i = count / 2 - 1; i >= 0; --i)
+        strip.push_back(Vector2(i, 10 * (i % 2) + 1));
+    return strip;
+}
+
+/// Narrow teeth on a bar; about `count` corners.
+TOutline Comb(int count)
+{
+    const int teeth = std::max(1, (count - 2) / 4);
+    TOutline comb{{0, -1}, {float(teeth), -1}};
+    for (int tooth = teeth; tooth > 0; --tooth)
+        comb.insert(comb.end(),
+                    {Vector2(tooth, 20), Vector2(tooth - 0.5F, 20), Vector2(tooth - 0.5F, 0), Vector2(tooth - 1, 0)});
+    return comb;
 }
 
 TEST(Triangulate, AppendsPositionsWithinTheFace)
@@ -129,25 +207,33 @@ TEST(Triangulate, CoversJaggedStars)
 
 TEST(Triangulate, CoversFacesOfManyCorners)
 {
-    TOutline comb{{0, -1}, {60, -1}};
-    for (int tooth = 60; tooth > 0; --tooth)
-        comb.insert(comb.end(),
-                    {Vector2(tooth, 20), Vector2(tooth - 0.5F, 20), Vector2(tooth - 0.5F, 0), Vector2(tooth - 1, 0)});
+    // Faces with few ears, whose clipping goes round and round them. Those of a hundred corners and more used to run
+    // out of work and be cut as if convex.
+    const std::pair<const char*, TOutline (*)(int)> shapes[] = {
+        {"square spiral", SquareSpiral}, {"round spiral", RoundSpiral}, {"zigzag", Zigzag}, {"comb", Comb}};
+    for (const auto& [name, shape] : shapes)
+        for (const int count : {10, 50, 114, 130, 150, 198, 202, 1000, 10'000}) {
+            SCOPED_TRACE(FormatDot("{} of {} corners", name, count));
+            std::vector<TVector3> face = Face(shape(count));
+            const TCapturedWarnings warnings;
+            for (const bool reversed : {false, true}) {
+                if (reversed)
+                    std::ranges::reverse(face);
+                const std::vector<TVector3Integer> triangles = Triangles(face);
+                ExpectCover(face, triangles, 16);
+                // The comb's bar has corners in line, which may be left out.
+                if (shape != Comb) {
+                    EXPECT_EQ(triangles.size(), face.size() - 2);
+                }
+            }
+            EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
+        }
 
-    // Two arms winding round each other, so that most ears have corners of the next turn near them.
-    TOutline spiral;
-    constexpr int ArmCorners = 120;
-    for (int i = 0; i < ArmCorners; ++i) {
-        const float angle = 6 * Pi * float(i) / ArmCorners;
-        spiral.push_back(Vector2(std::cos(angle), std::sin(angle)) * (2 + angle));
+    // Whichever corner they start with.
+    for (const auto& [name, shape] : shapes) {
+        SCOPED_TRACE(name);
+        ExpectExactCover(Face(shape(240)), 16, 37);
     }
-    for (int i = ArmCorners - 1; i >= 0; --i) {
-        const float angle = 6 * Pi * float(i) / ArmCorners;
-        spiral.push_back(Vector2(std::cos(angle), std::sin(angle)) * (1 + angle));
-    }
-
-    for (const TOutline& outline : {comb, spiral})
-        ExpectExactCover(Face(outline), 16, 37);
 }
 
 TEST(Triangulate, CoversLargeTiltedFacesWhoseCornersAreInLine)
@@ -202,7 +288,7 @@ TEST(Triangulate, CutsShortAFaceWhoseCornersLieOnOneAnother)
 {
     // A square walked round again and again: every ear touches a copy of each corner, and clipping would take time
     // that grows with the cube of the corners. Such a face of 32,000 corners took minutes.
-    for (const size_t turns : {50, 400}) {
+    for (const size_t turns : {400, 2000}) {
         TOutline outline;
         for (size_t turn = 0; turn < turns; ++turn)
             outline.insert(outline.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});

@@ -1,3 +1,6 @@
+#include "base/Guards.h"
+#include "base/text/Format.h"
+#include "script/ScriptLoopBudget.h"
 #include "script/ScriptParser.h"
 #include "support/Errors.h"
 
@@ -12,6 +15,7 @@ protected:
         S.Name = "s";
         Divisor.Name = "divisor";
         Fixed.Name = "fixed";
+        Text2.Name = "text2";
     }
 
     std::unique_ptr<TTarScriptProgram> Parse(std::string_view text)
@@ -25,6 +29,7 @@ protected:
     TTarScriptInteger S{true};
     TTarScriptFloat Divisor{true};
     TTarScriptInteger Fixed{false};
+    TTarScriptString Text2{true};
 };
 
 TEST_F(ScriptProgram, ControlFunctionsChooseWhatRuns)
@@ -79,6 +84,62 @@ TEST_F(ScriptProgram, ParametersAreTheCallersValues)
     program->ExecuteFunction("missing", {}, true);
     EXPECT_ERROR(program->ExecuteFunction("missing", {}), ETarScriptMissingFunction, "\"missing\" is not defined");
     EXPECT_ERROR(program->ExecuteFunction("twice", {}), ETarScriptError, "requires 1 parameters, but passed 0");
+}
+
+TEST_F(ScriptProgram, LoopsThatMightNeverEndAreStoppedAfterTheirTurns)
+{
+    const auto program = Parse(R"(
+        function forever() i := 0; while(i < 3, i := i + i)
+        function nested() for(i, 1, 30, for(s, 1, 30, 0))
+        function shortOnes() while(i < 60, i := i + 1); for(s, 1, 40, 0)
+        function huge() for(i, 0, 2147483647, 0))");
+    const TScopedValue bound(ScriptMaxLoopTurns, 100);
+
+    for (const char* name : {"forever", "nested", "huge"})
+        EXPECT_ERROR(program->ExecuteFunction(name, {}), ETarScriptError,
+                     FormatDot("TarnScript function \"{}\" was stopped after 100 loop turns", name));
+    EXPECT_EQ(S.Value(), 6);
+
+    // Each call counts anew, and the turns of all its loops together.
+    I.SetValue(0);
+    program->ExecuteFunction("shortOnes", {});
+    program->ExecuteFunction("shortOnes", {});
+    EXPECT_EQ(I.Value(), 60);
+    ScriptMaxLoopTurns = 99;
+    I.SetValue(0);
+    EXPECT_ERROR(program->ExecuteFunction("shortOnes", {}), ETarScriptError, "after 99 loop turns");
+
+    const auto expression = ParseSimpleExpression("while(true, 1)");
+    EXPECT_ERROR(expression->Execute(), ETarScriptError, "TarnScript expression was stopped after 99 loop turns");
+}
+
+TEST_F(ScriptProgram, TextThatGrowsInALoopCountsAsTurns)
+{
+    TTarScriptString text(true, "ab");
+    text.Name = "text";
+    const auto program = ParseProgram(R"(
+        function doubling() for(i, 1, 62, text := text + text)
+        function appending() for(i, 1, 200, text := text + text2)
+        function comparing() for(i, 1, 200, when(text = text2, s := s + 1))
+        function shortOnes() for(i, 1, 900, text := 'a few words' + text2))",
+                                      {&I, &S, &text, &Text2});
+    const TScopedValue bound(ScriptMaxLoopTurns, 1000);
+
+    // Each would pass the bound of turns by far in the memory or the time it takes.
+    EXPECT_ERROR(program->ExecuteFunction("doubling", {}), ETarScriptError,
+                 "TarnScript function \"doubling\" was stopped after 1000 loop turns");
+    EXPECT_LT(text.Value().size(), 1'000'000u);
+
+    Text2.SetValue(std::string(10'000, 'x'));
+    text.SetValue("");
+    EXPECT_ERROR(program->ExecuteFunction("appending", {}), ETarScriptError, "after 1000 loop turns");
+    text.SetValue(Text2.Value());
+    EXPECT_ERROR(program->ExecuteFunction("comparing", {}), ETarScriptError, "after 1000 loop turns");
+
+    // Short texts cost nothing beyond their turns.
+    Text2.SetValue(" and more");
+    program->ExecuteFunction("shortOnes", {});
+    EXPECT_EQ(text.Value(), "a few words and more");
 }
 
 TEST_F(ScriptProgram, IsOnlyFunctions)

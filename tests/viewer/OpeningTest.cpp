@@ -2,6 +2,7 @@
 #include "images/Image.h"
 #include "support/TemporaryFolder.h"
 #include "transform/camera/Camera.h"
+#include "ui/Theme.h"
 #include "viewer/Viewer.h"
 #include "viewer/ViewerImages.h"
 #include "viewer/ViewerLayers.h"
@@ -101,6 +102,13 @@ TEST_F(Opening, TheWindowShowsTheProgramsIconUpright)
     const uint8_t* top = &Backend.Icon.Pixels[(Row * 256 + 128) * 4];
     EXPECT_TRUE(std::equal(top, top + 4, image.PixelPtr(128, 255 - Row)));
     EXPECT_FALSE(std::equal(top, top + 4, image.PixelPtr(128, Row)));
+}
+
+TEST_F(Opening, MessagesAreDarkOnLight)
+{
+    Theme().MessageTextColor = {1, 1, 1, 1};
+    const TViewer viewer(Window, {});
+    EXPECT_EQ(Theme().MessageTextColor, TTarnColor(0, 0, 0, 1));
 }
 
 TEST_F(Opening, ReopeningKeepsTheViewAndTheWayOfMovingEvenWhenTheFileIsGone)

@@ -11,7 +11,9 @@
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/keydevicesensor/KeySensorNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
 #include "x3d/nodes/shape/ShapeNode.h"
@@ -350,6 +352,48 @@ TEST_F(ViewerViewport, KeepsTheLastWalkingViewForExamining)
     Application().ProcessAllMessages();
     ASSERT_TRUE(Viewer.WalkFrustum);
     EXPECT_EQ(Viewer.WalkFrustum->Planes, walking.Planes);
+}
+
+TEST_F(ViewerViewport, KeysReachTheKeySensorsWithEveryWayOfMoving)
+{
+    Show("DEF Keys KeySensor { } DEF Shown Switch { } ROUTE Keys.actionKeyPress TO Shown.whichChoice");
+    const std::pair<int, TKey> typesAndKeys[] = {
+        {1300, TKey::keyF2}, {1301, TKey::keyF3}, {1302, TKey::keyF4}, {1303, TKey::keyF6}, {1304, TKey::keyF7}};
+    for (const auto& [type, key] : typesAndKeys) {
+        Viewer.EventsHandler.RunCommand(type);
+        Window.Post(TKeyDownEvent{key});
+        Window.Post(TKeyUpEvent{key});
+        Application().ProcessAllMessages();
+        EXPECT_EQ(Find<TSwitchNode>("Shown").WhichChoice(), KeyToActionKey(key).value_or(-1)) << type;
+    }
+}
+
+TEST_F(ViewerViewport, TheModelsAvatarSetsHowCloseTheWalkerComes)
+{
+    // The box is 2 wide, for an automatic radius of 0.01.
+    const struct {
+        std::string_view Navigation;
+        float Radius;
+    } cases[] = {{"", 0.01f},
+                 {"NavigationInfo { type \"WALK\" avatarSize [0.25 1.6 0.75] }", 0.25f},
+                 {"NavigationInfo { type \"WALK\" avatarSize [0 1.6] }", 0.01f}};
+    for (const auto& [navigation, radius] : cases) {
+        Show(std::string(navigation) + " Shape { geometry Box { } }");
+        EXPECT_FLOAT_EQ(Viewer.MainViewport.Navigation()->Radius(), radius) << navigation;
+        // Inside the avatar, and no farther than so small a model allows.
+        EXPECT_FLOAT_EQ(Viewer.MainViewport.Camera()->ProjectionNear(), 0.006f) << navigation;
+    }
+
+    // The near plane comes in for the avatar of a large model, but not so far that the depth buffer loses a globe.
+    const struct {
+        std::string_view Size;
+        float Near;
+    } sizes[] = {{"2000 2000 2000", 0.15f}, {"20000000 20000000 20000000", 600}};
+    for (const auto& [size, near] : sizes) {
+        Show(std::string("NavigationInfo { } Shape { geometry Box { size ") + std::string(size) + " } }");
+        EXPECT_FLOAT_EQ(Viewer.MainViewport.Navigation()->Radius(), 0.25f) << size;
+        EXPECT_FLOAT_EQ(Viewer.MainViewport.Camera()->ProjectionNear(), near) << size;
+    }
 }
 
 TEST_F(ViewerViewport, BuildsTheOctreesOfTrianglesAtTheFirstQuery)

@@ -1,6 +1,8 @@
 #include "ViewportFixture.h"
 #include "base/ApplicationProperties.h"
 #include "base/Guards.h"
+#include "fonts/Font.h"
+#include "fonts/builtin/BuiltInFonts.h"
 #include "images/Image.h"
 #include "renderer/components/Background.h"
 #include "renderer/components/Fog.h"
@@ -105,6 +107,42 @@ TEST_F(ComponentsRendering, WritesTextFromItsBaselineRightwards)
     EXPECT_GT(yellowIn(100, 140, 75, 100), 50);
     EXPECT_EQ(yellowIn(0, 99, 0, 150), 0);
     EXPECT_EQ(yellowIn(100, 200, 0, 74), 0);
+}
+
+TEST_F(ComponentsRendering, GoesBackToTheFamilyFontWhenItsOwnFontIsDestroyed)
+{
+    auto& text = Put<TTarnText>({-2.5f, -0.5f, 0});
+    text.SetCaption("Wide");
+    text.SetColor({1, 1, 0, 1});
+    const auto ink = [this] {
+        Frame();
+        std::vector<bool> lit;
+        for (const TVector4Byte& pixel : ReadPixels({0, 0, 200, 150}))
+            lit.push_back(pixel.X > 128);
+        return lit;
+    };
+    const auto differing = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+        size_t count = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            count += a[i] != b[i];
+        return count;
+    };
+    const std::vector<bool> family = ink();
+    ASSERT_GT(differing(family, std::vector<bool>(family.size())), 200u);
+
+    {
+        TTarnFont font(Font_Default3D_MonoB());
+        text.SetCustomFont(&font);
+        EXPECT_GT(differing(ink(), family), 200u);
+    }
+    EXPECT_EQ(text.CustomFont(), nullptr);
+    SavePicture("components-text-font-gone");
+    EXPECT_EQ(differing(ink(), family), 0u);
+    // Measured and drawn from one atlas, also when the text changes.
+    text.SetCaption("W");
+    ink();
+    text.SetCaption("Wide");
+    EXPECT_EQ(differing(ink(), family), 0u);
 }
 
 TEST_F(ComponentsRendering, LightsTheWorldFromALightComponent)

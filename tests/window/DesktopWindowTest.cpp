@@ -48,11 +48,15 @@ std::string StartXServer()
 
 class DesktopWindow : public TWindowTest {
 protected:
-    void Open()
+    /// Qt takes its language from the first window of the process: by default English, whatever the desktop of the
+    /// one who runs the tests.
+    void Open(const char* locale = "C.UTF-8")
     {
         static const std::string display = StartXServer();
         setenv("DISPLAY", display.c_str(), true);
         setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", true);
+        setenv("LC_ALL", locale, true);
+        unsetenv("LANGUAGE");
         Window.Visible = true;
         Window.Open();
         ASSERT_TRUE(Await([&] { return Window.Focused(); }));
@@ -166,6 +170,19 @@ TEST_F(DesktopWindow, ColorDialogChangesOnlyWhatTheUserEdits)
     Open();
     const auto user = AnswerDialog("Select Color", "alt+g ctrl+a 2 5 5 Return");
     EXPECT_EQ(Window.ColorDialog(TTarnColor(1, 0, 0, 0.5f)), TTarnColor(1, 1, 0, 0.5f));
+}
+
+TEST_F(DesktopWindow, QtDialogsSpeakTheLanguageOfTheDesktop)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto chooseInTurkish = [&] {
+        Open("tr_TR.UTF-8");
+        // Only the dialog with the Turkish title is accepted; the English one is cancelled, so that either way it ends.
+        const auto turkish = AnswerDialog("Renk Se", "Return");
+        const auto english = AnswerDialog("Select Color", "Escape");
+        std::_Exit(Window.ColorDialog(TTarnColor(1, 0, 0, 1)) == TTarnColor(1, 0, 0, 1) ? 0 : 2);
+    };
+    EXPECT_EXIT(chooseInTurkish(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DesktopWindow, ReleasesItsKeysWhenAnotherWindowTakesTheFocus)

@@ -8,6 +8,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -76,14 +77,55 @@ char* Append(char* out, std::string_view text)
     return std::copy(text.begin(), text.end(), out);
 }
 
-/// Writes the digits with a point after the first `whole` of them, if any follow.
+/// The eight decimal digits of `value`, below 10^8, with leading zeros, each as a number in one byte, the first in the
+/// lowest. Both halves of four digits are split at once, then the two pairs of each, then the two digits of each pair.
+[[gnu::always_inline]] inline uint64_t EightDigitValues(uint32_t value)
+{
+    const uint64_t halves = value / 10000 | uint64_t{value % 10000} << 32;
+    // x * 10486 >> 20 is x / 100 below 10^4, and x * 103 >> 10 is x / 10 below 100.
+    const uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007F;
+    const uint64_t pairs = (halves - 100 * hundreds) << 16 | hundreds;
+    const uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
+    return (pairs - 10 * tens) << 8 | tens;
+}
+
+constexpr uint64_t EightZeros = 0x3030303030303030;
+constexpr uint32_t Above8 = 100'000'000;
+
+/// The digits of `value`; `out` must have room for seven bytes after them.
+char* WriteDigits(char* out, uint64_t value)
+{
+    if (value >= Above8) {
+        out = WriteDigits(out, value / Above8);
+        const uint64_t group = EightDigitValues(value % Above8) + EightZeros;
+        std::memcpy(out, &group, 8);
+        return out + 8;
+    }
+    // The lowest byte holds the first digit; only 0 has eight zeros.
+    const uint64_t digits = EightDigitValues(static_cast<uint32_t>(value));
+    const int leadingZeros = digits ? std::countr_zero(digits) / 8 : 7;
+    const uint64_t shown = (digits + EightZeros) >> (8 * leadingZeros);
+    std::memcpy(out, &shown, 8);
+    return out + 8 - leadingZeros;
+}
+
+/// Copies `size` bytes in blocks of eight: both sides must have room for seven more.
+char* CopyInBlocks(char* out, const char* from, size_t size)
+{
+    for (size_t i = 0; i < size; i += 8)
+        std::memcpy(out + i, from + i, 8);
+    return out + size;
+}
+
+/// Writes the digits with a point after the first `whole` of them, if any follow. Both sides must have room for seven
+/// bytes more.
 char* AppendWithPoint(char* out, std::string_view digits, size_t whole)
 {
-    out = Append(out, digits.substr(0, whole));
     if (digits.size() <= whole)
-        return std::fill_n(out, whole - digits.size(), '0');
+        return CopyInBlocks(out, digits.data(), whole);
+    out = CopyInBlocks(out, digits.data(), whole);
     *out++ = '.';
-    return Append(out, digits.substr(whole));
+    return CopyInBlocks(out, digits.data() + whole, digits.size() - whole);
 }
 
 /// Whether a number that double cannot hold is too small for it, rather than too large.
@@ -137,18 +179,37 @@ char* WriteFloatDot(char* out, double value, int precision)
     const std::optional<TDecimal> ordinary = RoundOrdinary(std::abs(value), precision);
     const TDecimal decimal = ordinary ? *ordinary : RoundAny(std::abs(value), precision);
 
-    char buffer[MaxFloatTextSize];
-    std::string_view digits(buffer, std::to_chars(buffer, std::end(buffer), decimal.Digits).ptr);
-    while (digits.ends_with('0'))
-        digits.remove_suffix(1);
+    // Seventeen places from index 7, the digits at their end, and zeros after them so that the copies may go in
+    // blocks. The view leaves the trailing zeros out; a whole number that needs them finds them in the text.
+    constexpr uint64_t Above16 = uint64_t{Above8} * Above8;
+    const uint64_t below16 = precision < 17 ? decimal.Digits : decimal.Digits % Above16;
+    const uint64_t high = EightDigitValues(static_cast<uint32_t>(below16 / Above8));
+    const uint64_t low = EightDigitValues(static_cast<uint32_t>(below16 % Above8));
+    const uint64_t places[] = {high + EightZeros, low + EightZeros, EightZeros};
+    char text[40];
+    text[7] = static_cast<char>('0' + decimal.Digits / Above16);
+    std::memcpy(text + 8, places, sizeof places);
+    // The most significant byte holds the last digit.
+    const int trailingZeros = low ? std::countl_zero(low) / 8 : high ? 8 + std::countl_zero(high) / 8 : 16;
+    const std::string_view digits(text + 24 - precision, precision - trailingZeros);
 
     if (decimal.Exponent < SmallestFixedExponent || decimal.Exponent >= precision) {
-        out = Append(AppendWithPoint(out, digits, 1), "E");
-        return std::to_chars(out, out + 4, decimal.Exponent).ptr;
+        out = AppendWithPoint(out, digits, 1);
+        *out++ = 'E';
+        return std::to_chars(out, out + 5, decimal.Exponent).ptr;
     }
     if (decimal.Exponent >= 0)
         return AppendWithPoint(out, digits, decimal.Exponent + 1);
-    return Append(std::fill_n(Append(out, "0."), -decimal.Exponent - 1, '0'), digits);
+    // "0." and at most four zeros.
+    std::memcpy(out, "0.000000", 8);
+    return CopyInBlocks(out + 1 - decimal.Exponent, digits.data(), digits.size());
+}
+
+char* WriteDecimal(char* out, int64_t value)
+{
+    if (value < 0)
+        *out++ = '-';
+    return WriteDigits(out, value < 0 ? 0 - static_cast<uint64_t>(value) : value);
 }
 
 std::string FloatToStrDot(double value, int precision)

@@ -21,6 +21,10 @@ std::string FloatToStrDot(double value, int precision = DefaultFloatPrecision);
 /// FloatToStrDot into `out`, which has room for MaxFloatTextSize characters. Returns the end of the text.
 char* WriteFloatDot(char* out, double value, int precision = DefaultFloatPrecision);
 
+/// The decimal text of `value` into `out`, which has room for MaxFloatTextSize characters. Returns the end of the
+/// text.
+char* WriteDecimal(char* out, int64_t value);
+
 /// Fixed form with exactly `decimals` decimals.
 std::string FloatToStrFixed(double value, int decimals);
 

@@ -10,13 +10,20 @@
 namespace tarn {
 namespace {
 
+/// Empty when the URL names no file.
+std::string FileToRead(std::string_view url)
+{
+    const std::string fileName = UriToFilenameSafe(url);
+    return fileName.empty() ? fileName : FindFileIgnoringCase(fileName).value_or(fileName);
+}
+
 TUrlContents ReadFile(std::string_view url)
 {
     CheckFileAccessSafe(url);
-    const std::string fileName = UriToFilenameSafe(url);
+    const std::string fileName = FileToRead(url);
     if (fileName.empty())
         throw EDownloadError("Cannot convert URL \"{}\" to filename", url);
-    return {ReadFileBytes(FindFileIgnoringCase(fileName).value_or(fileName)), UriMimeType(url)};
+    return {ReadFileBytes(fileName), UriMimeType(url)};
 }
 
 std::unique_ptr<TOutputStream> WriteFile(std::string_view url)
@@ -65,6 +72,21 @@ TFileInfoList ListFiles(std::string_view url, std::string_view mask)
 }
 
 } // namespace
+
+std::optional<TMappedFile> MapFileOfUrl(const TRegisteredProtocol& protocol, std::string_view url, size_t minimumSize)
+{
+    using TRead = TUrlContents (*)(std::string_view);
+    const TRead* read = protocol.ReadEvent.target<TRead>();
+    if (!read || *read != &ReadFile)
+        return std::nullopt;
+    const std::string fileName = FileToRead(url);
+    if (fileName.empty())
+        return std::nullopt;
+    std::optional<TMappedFile> file = TMappedFile::Open(fileName, minimumSize);
+    if (file)
+        CheckFileAccessSafe(url);
+    return file;
+}
 
 TRegisteredProtocol FileProtocol()
 {

@@ -130,8 +130,8 @@ private:
     TNodePtr<TNormalNode> FNormal = MakeNode<TNormalNode>("ObjNormals");
 };
 
-// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
-TNodePtr<TX3DRootNode> LoadWavefrontOBJ(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
+TNodePtr<TX3DRootNode> LoadWavefrontOBJ(std::string_view bytes, const std::string& baseUrl,
+                                        const TTarnSceneLoadOptions*)
 {
     TWavefrontModel model = ReadWavefrontModel(bytes, baseUrl);
     const TSharedVertices vertices(model);
@@ -155,7 +155,8 @@ TModelFormat ObjFormat()
     return {.MimeTypes = {"application/x-wavefront-obj"},
             .FileFilterName = "Wavefront (*.obj)",
             .Extensions = {".obj"},
-            .OnLoad = LoadWavefrontOBJ};
+            .OnLoad = LoadInMemory<LoadWavefrontOBJ>,
+            .OnLoadInPlace = LoadWavefrontOBJ};
 }
 
 } // namespace tarn

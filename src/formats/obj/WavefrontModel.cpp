@@ -131,6 +131,8 @@ private:
             ++more;
         if (more == 2)
             throw EConvertError("Unexpected 5 components in vertex position");
+        if (more > 3)
+            throw EConvertError("Expected end of data when reading vector from string");
         if (more == 1) {
             const auto w = static_cast<float>(StrToFloatDot(NextToken(text)));
             if (IsZero(w))
@@ -138,9 +140,23 @@ private:
             return position / w;
         }
 
-        if (!Equals(Vector3FromStr(text), TVector3(1, 1, 1)) && !std::exchange(FWarnedOfColors, true))
+        // Colours are not read, so one that is no number, such as "nan nan nan", is ignored like any other. Once
+        // the warning is given, they are not even looked at.
+        if (!FWarnedOfColors && !IsWhite(text)) {
+            FWarnedOfColors = true;
             WritelnWarning(Category, "Ignoring color components of vertex position, not supported");
+        }
         return position;
+    }
+
+    static bool IsWhite(std::string_view color)
+    {
+        for (int i = 0; i < 3; ++i) {
+            const std::optional<double> component = TryStrToFloatDot(NextToken(color));
+            if (!component || !SameValue(static_cast<float>(*component), 1.0f))
+                return false;
+        }
+        return true;
     }
 
     float ReadTexCoordComponent(std::string_view& text)

@@ -62,8 +62,7 @@ TNodePtr<TAbstractGeometryNode> MakeFacesOrPoints(TPlyMesh mesh)
     return faces;
 }
 
-// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
-TNodePtr<TX3DRootNode> LoadPLY(std::string bytes, const std::string&, const TTarnSceneLoadOptions*)
+TNodePtr<TX3DRootNode> LoadPLY(std::string_view bytes, const std::string&, const TTarnSceneLoadOptions*)
 {
     auto root = MakeNode<TX3DRootNode>();
     root->FdChildren.Add(MakeShape(*MakeFacesOrPoints(ReadPlyData(ReadPlyHeader(bytes))), *MakeDefaultAppearance()));
@@ -77,7 +76,8 @@ TModelFormat PlyFormat()
     return {.MimeTypes = {"model/ply", "application/x-ply"},
             .FileFilterName = "Polygon File Format (*.ply)",
             .Extensions = {".ply"},
-            .OnLoad = LoadPLY};
+            .OnLoad = LoadInMemory<LoadPLY>,
+            .OnLoadInPlace = LoadPLY};
 }
 
 } // namespace tarn

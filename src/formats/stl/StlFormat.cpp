@@ -15,8 +15,7 @@
 namespace tarn {
 namespace {
 
-// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
-TNodePtr<TX3DRootNode> LoadSTL(std::string bytes, const std::string&, const TTarnSceneLoadOptions*)
+TNodePtr<TX3DRootNode> LoadSTL(std::string_view bytes, const std::string&, const TTarnSceneLoadOptions*)
 {
     TStlTriangles triangles = ReadStl(bytes);
 
@@ -60,8 +59,9 @@ TModelFormat StlFormat()
                           "application/x-navistyle", "application/x-stl"},
             .FileFilterName = "STereo Lithography (*.stl)",
             .Extensions = {".stl"},
-            .OnLoad = LoadSTL,
-            .OnSave = SaveSTL};
+            .OnLoad = LoadInMemory<LoadSTL>,
+            .OnSave = SaveSTL,
+            .OnLoadInPlace = LoadSTL};
 }
 
 } // namespace tarn

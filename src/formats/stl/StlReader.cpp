@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
+#include "base/os/Memory.h"
 #include "base/stream/ByteReader.h"
 #include "base/stream/TextReader.h"
 #include "math/Triangle.h"
@@ -47,8 +48,8 @@ TStlTriangles ReadBinary(std::string_view bytes)
         throw EReadError("STL binary file declares too many triangles: {} (max supported is {})", count, MaxTriangles);
 
     TStlTriangles triangles;
-    triangles.Points.reserve(size_t{count} * 3);
-    triangles.Normals.reserve(size_t{count} * 3);
+    ReserveLarge(triangles.Points, size_t{count} * 3);
+    ReserveLarge(triangles.Normals, size_t{count} * 3);
 
     TByteReader in(bytes.substr(FacetsOffset));
     while (!in.AtEnd()) {

@@ -7,9 +7,16 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 namespace tarn {
 
 namespace {
+
+GLenum Usage(bool streamed)
+{
+    return streamed ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+}
 
 /// What arrays have to be made for to serve both. Otherwise two passes could have them regenerated in turn.
 TArraysOptions Combined(TArraysOptions needs, const TArraysOptions& earlier)
@@ -32,11 +39,12 @@ void TShapeCache::Update(TShape& shape, const TArraysGenerator& generator, const
     FArrays.reset();
     FOptions = Combined(needs, FOptions);
     FTransform = shape.Transformation().Transform;
-    FArrays = generator.GenerateArrays(shape.ArraysSource(), FOptions);
 
     // Even moved points alone may change the indexes, since a concave face is triangulated anew.
-    if (GLFeatures->VertexBufferObject)
-        LoadArraysToVbo(shape.DynamicGeometry());
+    if (!GLFeatures->VertexBufferObject)
+        FArrays = generator.GenerateArrays(shape.ArraysSource(), FOptions);
+    else if (!GLFeatures->Version_3_0 || !GenerateIntoVbo(shape, generator))
+        LoadArraysToVbo(shape, generator);
     FVboToReload = {};
     VaoSetup.ProgramSerial = 0;
 }
@@ -93,10 +101,89 @@ bool TShapeCache::FastUpdateArrays(TShape& shape)
     return true;
 }
 
-void TShapeCache::LoadArraysToVbo(bool dynamicGeometry)
+/// The buffers that a generator writes the elements into, mapped while it runs. Indexes too go in through the array
+/// target, which leaves the current vertex array object alone.
+class TShapeCache::TMappedRoom {
+public:
+    TMappedRoom(TShapeCache& cache, bool streamed) : FCache(cache), FStreamed(streamed) {}
+    TMappedRoom(const TMappedRoom&) = delete;
+    TMappedRoom& operator=(const TMappedRoom&) = delete;
+    ~TMappedRoom() { Unmap(); }
+
+    std::span<std::byte> Map(TElementArray array, size_t bytes)
+    {
+        // The heap serves a smaller block, as a copy in the driver's memory often is, from pages that the generator
+        // has just freed; mapped, it would take fresh ones while the generator still holds its own.
+        constexpr size_t MinimumMappedSize = 32 << 20;
+        if (bytes < MinimumMappedSize)
+            return {};
+        const TVboType type = array == TElementArray::eaCoordinates ? TVboType::vtCoordinate : TVboType::vtAttribute;
+        TBuffer& buffer = FCache.FBuffers[static_cast<size_t>(type)];
+        if (!buffer.Name)
+            buffer.Name = TGLBuffer::Create();
+        RenderContext->SetBoundBuffer(TBufferTarget::btArray, buffer.Name);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, Usage(FStreamed));
+        void* room = glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_READ_BIT | GL_MAP_WRITE_BIT);
+        RenderContext->SetBoundBuffer(TBufferTarget::btArray, 0);
+        buffer.Size = room ? bytes : 0;
+        buffer.Streamed = FStreamed;
+        if (!room)
+            return {};
+
+        FMapped.push_back(buffer.Name);
+        FFilled += type;
+        // The arrays start from zeros, and the driver promises nothing of the contents.
+        std::memset(room, 0, bytes);
+        return {static_cast<std::byte*>(room), bytes};
+    }
+
+    /// False when a buffer lost its contents while it was mapped, which a driver may report.
+    bool Unmap()
+    {
+        bool kept = true;
+        for (const uint32_t name : std::exchange(FMapped, {})) {
+            RenderContext->SetBoundBuffer(TBufferTarget::btArray, name);
+            kept = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE && kept;
+        }
+        RenderContext->SetBoundBuffer(TBufferTarget::btArray, 0);
+        return kept;
+    }
+
+    /// The buffers that the elements went into.
+    TVboTypes Filled() const { return FFilled; }
+
+private:
+    TShapeCache& FCache;
+    bool FStreamed;
+    std::vector<uint32_t> FMapped;
+    TVboTypes FFilled;
+};
+
+bool TShapeCache::GenerateIntoVbo(TShape& shape, const TArraysGenerator& generator)
 {
-    Upload(TVboType::vtCoordinate, FArrays->CoordinateArray(), dynamicGeometry);
-    if (FArrays->AttributeSize() > 0)
+    TMappedRoom room(*this, shape.DynamicGeometry());
+    FArrays = generator.GenerateArrays(shape.ArraysSource(), FOptions,
+                                       [&room](TElementArray array, size_t bytes) { return room.Map(array, bytes); });
+    if (!room.Unmap()) {
+        FArrays.reset();
+        return false;
+    }
+
+    UploadArrays(shape.DynamicGeometry(), room.Filled());
+    return true;
+}
+
+void TShapeCache::LoadArraysToVbo(TShape& shape, const TArraysGenerator& generator)
+{
+    FArrays = generator.GenerateArrays(shape.ArraysSource(), FOptions);
+    UploadArrays(shape.DynamicGeometry(), {});
+}
+
+void TShapeCache::UploadArrays(bool dynamicGeometry, TVboTypes filled)
+{
+    if (!filled.Contains(TVboType::vtCoordinate))
+        Upload(TVboType::vtCoordinate, FArrays->CoordinateArray(), dynamicGeometry);
+    if (FArrays->AttributeSize() > 0 && !filled.Contains(TVboType::vtAttribute))
         Upload(TVboType::vtAttribute, FArrays->AttributeArray(), dynamicGeometry);
     if (FArrays->HasIndexes())
         Upload(TVboType::vtIndex, std::as_bytes(FArrays->Indexes()), dynamicGeometry);
@@ -115,7 +202,7 @@ void TShapeCache::Upload(TVboType type, std::span<const std::byte> data, bool st
     if (reusable)
         glBufferSubData(GL_ARRAY_BUFFER, 0, data.size(), data.data());
     else
-        glBufferData(GL_ARRAY_BUFFER, data.size(), data.data(), streamed ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, data.size(), data.data(), Usage(streamed));
     RenderContext->SetBoundBuffer(TBufferTarget::btArray, 0);
 
     buffer.Size = data.size();

@@ -51,7 +51,13 @@ private:
     /// Rewrites positions, normals and tangents in place, if they are all that changed and the geometry has them
     /// ready.
     bool FastUpdateArrays(TShape& shape);
-    void LoadArraysToVbo(bool dynamicGeometry);
+    class TMappedRoom;
+
+    /// Has the elements written straight into the buffers; false when the driver lost them.
+    bool GenerateIntoVbo(TShape& shape, const TArraysGenerator& generator);
+    void LoadArraysToVbo(TShape& shape, const TArraysGenerator& generator);
+    /// Those arrays that are not yet in their buffers, and then frees them.
+    void UploadArrays(bool dynamicGeometry, TVboTypes filled);
     void Upload(TVboType type, std::span<const std::byte> data, bool streamed);
 
     std::optional<TGeometryArrays> FArrays;

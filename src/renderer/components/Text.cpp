@@ -38,6 +38,7 @@ TTarnText::TTarnText() : FTextNode(MakeNode<TTextNode>()), FFontStyle(MakeNode<T
     FTextNode->SetFontStyle(FFontStyle);
     FTextNode->SetSolid(!FDoubleSided);
     SetMaterial(TPrimitiveMaterial::pmUnlit);
+    FCustomFont.OnFreeNotification = Bind<&TTarnText::CustomFontFreed>(this);
 }
 
 TTarnText::~TTarnText()
@@ -113,6 +114,14 @@ void TTarnText::SetCustomFont(TTarnFont* font)
     if (font)
         font->AddFontSizeChangeNotification(listener);
     FFontStyle->SetCustomFont(font);
+    FontChanged();
+}
+
+void TTarnText::CustomFontFreed(TTarnComponent&)
+{
+    // Its atlas goes with it, and the shapes would go on drawing the old glyph quads from it. The font style node
+    // forgets the font through an observer of its own, which may be called after this one.
+    FFontStyle->SetCustomFont(nullptr);
     FontChanged();
 }
 

@@ -40,7 +40,8 @@ class TTarnText : public TTarnAbstractPrimitive {
     float Spacing() const { return FSpacing; }
     void SetSpacing(float spacing);
 
-    /// Used in place of the font family while it lives. Not owned.
+    /// Used in place of the font family while it lives; once it is destroyed, the text is drawn with the family
+    /// again. Not owned.
     TTarnFont* CustomFont() const { return FCustomFont; }
     void SetCustomFont(TTarnFont* font);
 
@@ -50,6 +51,7 @@ class TTarnText : public TTarnAbstractPrimitive {
 
 private:
     void FontSizeChanged(TTarnComponent&) { FontChanged(); }
+    void CustomFontFreed(TTarnComponent&);
     /// Makes the shapes measure their characters again.
     void FontChanged();
 

@@ -77,7 +77,9 @@ bool NeedsIndexes(const TMeshTopology& mesh)
 TSharedElements ShareElementsByNormal(const TMeshTopology& mesh, const TVertexNormals& normals, size_t usedPoints)
 {
     constexpr uint32_t none = UINT32_MAX;
-    TSharedElements shared{.OfVertex = std::vector<uint32_t>(mesh.Drawn.size())};
+    TSharedElements shared;
+    // The drawn vertices come in order, so each finds its place at the end.
+    shared.OfVertex.reserve(mesh.Drawn.size());
     // The elements of a point, newest first: the first in `firstOfPoint`, each next one in `nextOfPoint`.
     std::vector<uint32_t> firstOfPoint(usedPoints, none);
     std::vector<uint32_t> nextOfPoint;
@@ -85,7 +87,7 @@ TSharedElements ShareElementsByNormal(const TMeshTopology& mesh, const TVertexNo
     nextOfPoint.reserve(mesh.Drawn.size());
     shared.Normals.reserve(mesh.Drawn.size());
 
-    mesh.ForEachDrawn([&](size_t vertex, uint32_t position, const TCoordRange& range) {
+    mesh.ForEachDrawn([&](size_t, uint32_t position, const TCoordRange& range) {
         const uint32_t point = mesh.PointNumber(position);
         const TVector3 normal = normals.Normal(mesh, position, range);
         uint32_t element = firstOfPoint[point];
@@ -97,8 +99,10 @@ TSharedElements ShareElementsByNormal(const TMeshTopology& mesh, const TVertexNo
             shared.Normals.push_back(normal);
             nextOfPoint.push_back(std::exchange(firstOfPoint[point], element));
         }
-        shared.OfVertex[vertex] = element;
+        shared.OfVertex.push_back(element);
     });
+    // Vertices beyond the last face are not drawn.
+    shared.OfVertex.resize(mesh.Drawn.size());
     return shared;
 }
 
@@ -131,7 +135,8 @@ void LogLayout(const TArraysSource& source, bool followsPoints, const TGeometryA
 
 } // namespace
 
-TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, const TArraysOptions& options) const
+TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, const TArraysOptions& options,
+                                                 const TElementRoom& room) const
 {
     TGeometryArrays arrays;
     TAbstractGeometryNode& geometry = source.Geometry;
@@ -168,7 +173,7 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
         normals.MaySharePoints() && !arrays.TangentOffset())
         shared = ShareElementsByNormal(mesh, normals, *usedPoints);
     TElementWriter writer(mesh, !arrays.CoordinatePreserveGeometryOrder, *usedPoints, shared ? &*shared : nullptr);
-    arrays.SetCount(writer.ElementCount());
+    arrays.SetCount(writer.ElementCount(), room);
     if (LogShapeDetails)
         LogLayout(source, followsPoints, arrays);
 

@@ -54,7 +54,10 @@ public:
     ///
     /// Bad data gives warnings. After a wrong vertex index the arrays are empty, and a list that is too short leaves
     /// zeros; so the indexes and counts of the result always fit its elements.
-    TGeometryArrays GenerateArrays(const TArraysSource& source, const TArraysOptions& options) const;
+    ///
+    /// The elements go into the `room`, where it gives some.
+    TGeometryArrays GenerateArrays(const TArraysSource& source, const TArraysOptions& options,
+                                   const TElementRoom& room = {}) const;
 
 private:
     TFamily FFamily;

@@ -1,8 +1,11 @@
 #include "scene/geometry/GeometryArrays.h"
 
 #include "base/Errors.h"
+#include "base/os/Memory.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace tarn {
@@ -125,10 +128,35 @@ const TGeometryAttrib& TGeometryArrays::GLSLAttribute(std::string_view name) con
     return *attrib;
 }
 
-void TGeometryArrays::SetCount(size_t count)
+void TGeometryArrays::TFree::operator()(std::byte* block) const
 {
-    FCoordinateArray.resize(count * FCoordinateSize);
-    FAttributeArray.resize(count * FAttributeSize);
+    std::free(block);
+}
+
+void TGeometryArrays::TElementBlock::Allocate(TElementArray array, size_t bytes, const TElementRoom& room)
+{
+    if (bytes == 0)
+        return;
+    if (room)
+        Bytes = room(array, bytes);
+    if (Bytes.empty()) {
+        // A large block comes zeroed from the system, and so is touched first where it is filled.
+        Owned.reset(static_cast<std::byte*>(std::calloc(bytes, 1)));
+        if (!Owned)
+            throw std::bad_alloc();
+        PreferHugePages(Owned.get(), bytes);
+        Bytes = {Owned.get(), bytes};
+    } else if (Bytes.size() != bytes) {
+        throw EInternalError("Room of the wrong size given for elements");
+    }
+}
+
+void TGeometryArrays::SetCount(size_t count, const TElementRoom& room)
+{
+    if (FCount != 0 || FDataFreed)
+        throw EInternalError("The elements of arrays are made once");
+    FCoordinateArray.Allocate(TElementArray::eaCoordinates, count * FCoordinateSize, room);
+    FAttributeArray.Allocate(TElementArray::eaAttributes, count * FAttributeSize, room);
     FCount = count;
 }
 
@@ -159,8 +187,8 @@ TVector4 TGeometryArrays::TexCoord(size_t textureUnit, size_t element) const
 void TGeometryArrays::FreeData()
 {
     FDataFreed = true;
-    Release(FCoordinateArray);
-    Release(FAttributeArray);
+    FCoordinateArray = {};
+    FAttributeArray = {};
     Release(FIndexes);
     Release(Faces);
 }

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,6 +78,13 @@ struct TGeometryAttrib {
     uint32_t Offset = 0;
 };
 
+enum class TElementArray { eaCoordinates, eaAttributes };
+
+/// Room for `bytes` of one element array, or an empty span to have the arrays allocate it. The room holds zeros, is
+/// not the arrays', and must stay valid as long as they use it, until `FreeData`. A renderer thus has the elements
+/// written straight into the memory of its buffers.
+using TElementRoom = std::function<std::span<std::byte>(TElementArray array, size_t bytes)>;
+
 /// One component of all elements of an interleaved array.
 template <class T>
 struct TInterleaved {
@@ -143,8 +152,8 @@ public:
 
     // The elements and the indexes into them.
 
-    /// New elements are all zeros.
-    void SetCount(size_t count);
+    /// Makes the elements, all zeros, in room of their own or in that which `room` gives. Once only.
+    void SetCount(size_t count, const TElementRoom& room = {});
     size_t Count() const { return FCount; }
 
     void SetIndexes(std::vector<uint32_t> indexes);
@@ -158,19 +167,19 @@ public:
     size_t VerticesCount() const { return FIndexesCount.value_or(FCount); }
     size_t ElementOfVertex(size_t vertex) const { return HasIndexes() ? FIndexes[vertex] : vertex; }
 
-    std::span<const std::byte> CoordinateArray() const { return FCoordinateArray; }
-    std::span<const std::byte> AttributeArray() const { return FAttributeArray; }
+    std::span<const std::byte> CoordinateArray() const { return FCoordinateArray.Bytes; }
+    std::span<const std::byte> AttributeArray() const { return FAttributeArray.Bytes; }
 
     /// The component at an offset, for writing.
     template <class T>
     TInterleaved<T> Coordinates(uint32_t offset)
     {
-        return {FCount ? FCoordinateArray.data() + offset : nullptr, FCoordinateSize};
+        return {FCount ? FCoordinateArray.Bytes.data() + offset : nullptr, FCoordinateSize};
     }
     template <class T>
     TInterleaved<T> Attributes(uint32_t offset)
     {
-        return {FCount ? FAttributeArray.data() + offset : nullptr, FAttributeSize};
+        return {FCount ? FAttributeArray.Bytes.data() + offset : nullptr, FAttributeSize};
     }
 
     const TVector3& Position(size_t element) const { return Coordinate<TVector3>(PositionOffset, element); }
@@ -182,7 +191,7 @@ public:
     template <class T>
     const T& Attribute(uint32_t offset, size_t element) const
     {
-        return *reinterpret_cast<const T*>(&FAttributeArray[element * FAttributeSize + offset]);
+        return *reinterpret_cast<const T*>(&FAttributeArray.Bytes[element * FAttributeSize + offset]);
     }
 
     /// Drops the elements, indexes and faces once they are uploaded. The layout and all counts stay.
@@ -193,15 +202,26 @@ private:
     template <class T>
     const T& Coordinate(uint32_t offset, size_t element) const
     {
-        return *reinterpret_cast<const T*>(&FCoordinateArray[element * FCoordinateSize + offset]);
+        return *reinterpret_cast<const T*>(&FCoordinateArray.Bytes[element * FCoordinateSize + offset]);
     }
 
     /// Returns the offset of the new component.
     uint32_t AppendAttribute(size_t size);
 
+    struct TFree {
+        void operator()(std::byte* block) const;
+    };
+    /// Elements in memory of the arrays' own, or in room given to them.
+    struct TElementBlock {
+        std::unique_ptr<std::byte, TFree> Owned;
+        std::span<std::byte> Bytes;
+
+        void Allocate(TElementArray array, size_t bytes, const TElementRoom& room);
+    };
+
     size_t FCount = 0;
-    std::vector<std::byte> FCoordinateArray;
-    std::vector<std::byte> FAttributeArray;
+    TElementBlock FCoordinateArray;
+    TElementBlock FAttributeArray;
     std::vector<uint32_t> FIndexes;
     std::optional<size_t> FIndexesCount;
     bool FDataFreed = false;

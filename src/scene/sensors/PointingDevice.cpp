@@ -102,6 +102,10 @@ bool TPointingDevice::Press()
         if (answered)
             FScene.DoPointingDeviceSensorsChange();
     });
+    // A press that nothing answered goes on to the navigation, which then captures the pointer and takes the release
+    // alone; held down, the device would ignore every later press.
+    if (!answered)
+        FActive = false;
     return answered;
 }
 

@@ -19,7 +19,8 @@ public:
 
     void Move(const TRayCollisionNode& pick);
 
-    /// These tell whether any sensor or Anchor answered.
+    /// These tell whether any sensor or Anchor answered. The device is active only after a press that some answered:
+    /// the release of any other press goes to whoever took it instead.
     bool Press();
     bool Release(bool cancel);
 

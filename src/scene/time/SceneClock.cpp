@@ -61,6 +61,12 @@ void TSceneClock::UpdateNodesIfDue(double increase, bool reset, bool animationSt
     UpdateNodes(std::exchange(FGatheredTime, 0), reset);
 }
 
+void TSceneClock::EndRunsOverBy(double time)
+{
+    for (TTimeDependentFunctionality* clock : FScene.InternalParts().Nodes.TimeDependent)
+        clock->EndRunOverBy(time);
+}
+
 void TSceneClock::UpdateNodes(double increase, bool reset)
 {
     TSceneParts& parts = FScene.InternalParts();

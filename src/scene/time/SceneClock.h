@@ -26,6 +26,9 @@ public:
     uint32_t SkipTicks() const { return FSkipTicks; }
     void SetSkipTicks(uint32_t count);
 
+    /// Tells every time-dependent node that the runs which would have ended by `time` are over.
+    void EndRunsOverBy(double time);
+
     /// Gives the present time to every time-dependent node.
     void UpdateNodes(double increase, bool reset);
 

@@ -79,6 +79,12 @@ void TTarnSceneCore::ResetTime(double time)
     FParts->Clock.Reset(time);
 }
 
+void TTarnSceneCore::ResetTimeKeepingEndedRuns(double time)
+{
+    FParts->Clock.EndRunsOverBy(Time());
+    ResetTime(time);
+}
+
 void TTarnSceneCore::ResetTimeAtLoad()
 {
     const TNavigationInfoNode* info = NavigationInfoStack().Top();

@@ -1,3 +1,4 @@
+#include "script/ScriptLoopBudget.h"
 #include "script/library/Library.h"
 
 namespace tarn {
@@ -36,8 +37,10 @@ bool WhileConditionHolds(TTarScriptFunction& call)
 TTarScriptValue& HandleWhile(TTarScriptFunction& call)
 {
     TTarScriptValue* result = &call.Return(false);
-    while (WhileConditionHolds(call))
+    while (WhileConditionHolds(call)) {
+        TScriptLoopBudget::CountTurn();
         result = &call.Evaluate(1);
+    }
     return *result;
 }
 
@@ -49,6 +52,7 @@ TTarScriptValue& HandleFor(TTarScriptFunction& call)
 
     TTarScriptValue* result = &call.Return(false);
     for (int64_t i = first; i <= last; ++i) {
+        TScriptLoopBudget::CountTurn();
         variable.SetValue(i);
         result = &call.Evaluate(3);
     }

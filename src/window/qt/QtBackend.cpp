@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 #include <clocale>
 #include <cstdio>
 
@@ -28,6 +31,10 @@ public:
         QApplication::setQuitOnLastWindowClosed(false);
         // Qt has just switched the C library to the user's locale, with its decimal comma.
         std::setlocale(LC_NUMERIC, "C");
+        // The buttons and labels of Qt's own dialogs, in the desktop's language. Without a catalogue for it they
+        // stay in English.
+        if (FTranslator.load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QApplication::installTranslator(&FTranslator);
     }
 
     std::string_view Name() const override { return "Qt"; }
@@ -70,6 +77,7 @@ private:
     char* FArguments[4] = {FProgramName.data(), FPlatformOption, FPlatform, nullptr};
     int FArgumentCount = 3;
     QApplication FApplication;
+    QTranslator FTranslator;
 };
 
 } // namespace

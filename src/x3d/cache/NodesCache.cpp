@@ -19,13 +19,22 @@ void ThrowModelReferencesItself(std::string_view url)
     throw EX3DError("Model references itself (through EXTERNPROTO or Inline), cannot load: {}", url);
 }
 
+void ThrowModelsNestTooDeeply(std::string_view url)
+{
+    throw EX3DError("Models nest too deeply (more than {} within one another through EXTERNPROTO or Inline), cannot "
+                    "load: {}",
+                    MaxNestedModels, url);
+}
+
 TNodePtr<TX3DRootNode> LoadReferencedModel(std::string_view url)
 {
     static std::vector<std::string> beingLoaded;
 
     const std::string identity = ModelIdentity(url);
-    if (beingLoaded.size() >= MaxNestedModels || std::ranges::find(beingLoaded, identity) != beingLoaded.end())
+    if (std::ranges::find(beingLoaded, identity) != beingLoaded.end())
         ThrowModelReferencesItself(url);
+    if (beingLoaded.size() >= MaxNestedModels)
+        ThrowModelsNestTooDeeply(url);
 
     beingLoaded.push_back(identity);
     const TScopeExit done([] { beingLoaded.pop_back(); });

@@ -29,13 +29,16 @@ private:
     TReferenceTable<TNodePtr<TX3DRootNode>> FNodes;
 };
 
-/// A file can name itself in ever new spellings, which a comparison of URLs does not catch.
+/// How many models may lie within one another. A file can also name itself in ever new spellings, which a comparison
+/// of URLs does not catch.
 constexpr size_t MaxNestedModels = 40;
 
 [[noreturn]] void ThrowModelReferencesItself(std::string_view url);
+/// For the model that would lie deeper than `MaxNestedModels`.
+[[noreturn]] void ThrowModelsNestTooDeeply(std::string_view url);
 
 /// Loads a model that another one refers to, as Inline and EXTERNPROTO do. Throws `EX3DError` when the URL is already
-/// being loaded this way, or when such loads nest without end.
+/// being loaded this way, or when such loads nest deeper than `MaxNestedModels`.
 TNodePtr<TX3DRootNode> LoadReferencedModel(std::string_view url);
 
 } // namespace tarn

@@ -6,8 +6,7 @@
 
 namespace tarn {
 
-// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
-TNodePtr<TX3DRootNode> LoadX3DClassicInternal(std::string bytes, const std::string& baseUrl,
+TNodePtr<TX3DRootNode> LoadX3DClassicInternal(std::string_view bytes, const std::string& baseUrl,
                                               const TTarnSceneLoadOptions*)
 {
     TX3DLexer lexer(bytes);

@@ -15,7 +15,7 @@ constexpr std::string_view SkippedRestWarning = "Error when reading, will skip t
 
 /// Reads a file of classic X3D, VRML or Inventor. An error in a statement is a warning, and the graph has the
 /// statements before it; an error in the header throws `EX3DClassicReadError`, and packed data `EGzipCompressed`.
-TNodePtr<TX3DRootNode> LoadX3DClassicInternal(std::string bytes, const std::string& baseUrl,
+TNodePtr<TX3DRootNode> LoadX3DClassicInternal(std::string_view bytes, const std::string& baseUrl,
                                               const TTarnSceneLoadOptions* options = nullptr);
 
 } // namespace tarn

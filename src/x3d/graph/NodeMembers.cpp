@@ -84,19 +84,27 @@ TX3DEvent* TX3DNode::FindEvent(std::string_view name)
 
 TX3DEvent* TX3DNode::FindAnyEvent(std::string_view name)
 {
-    const bool inEvent = name.starts_with(InEventPrefix);
-    if (!inEvent && !name.ends_with(OutEventSuffix))
-        return FindEvent(name);
+    const auto exposedEvent = [&](bool inEvent) -> TX3DEvent* {
+        const bool named = inEvent ? name.starts_with(InEventPrefix) : name.ends_with(OutEventSuffix);
+        if (!named)
+            return nullptr;
+        const std::string_view fieldName =
+            inEvent ? name.substr(InEventPrefix.size()) : name.substr(0, name.size() - OutEventSuffix.size());
+        TX3DField* field = FindField(fieldName);
+        if (!field || !field->Exposed())
+            return nullptr;
 
-    const std::string_view fieldName =
-        inEvent ? name.substr(InEventPrefix.size()) : name.substr(0, name.size() - OutEventSuffix.size());
-    TX3DField* field = FindField(fieldName);
-    if (!field || !field->Exposed())
-        return FindEvent(name);
+        // An old name of a field hides no event: LOD has "level_changed", and its children were once called "level".
+        TX3DEvent* event = field->X3DName() != fieldName ? FindEvent(name) : nullptr;
+        return event ? event : &field->ExposedEvent(inEvent);
+    };
 
-    // An old name of a field hides no event: LOD has "level_changed", and its children were once called "level".
-    TX3DEvent* event = field->X3DName() != fieldName ? FindEvent(name) : nullptr;
-    return event ? event : &field->ExposedEvent(inEvent);
+    // Both readings are tried, since "set_x_changed" is the input of a field "x_changed" and the output of "set_x".
+    if (TX3DEvent* event = exposedEvent(true))
+        return event;
+    if (TX3DEvent* event = exposedEvent(false))
+        return event;
+    return FindEvent(name);
 }
 
 TX3DFieldOrEvent* TX3DNode::FindFieldOrEvent(std::string_view name)

@@ -16,7 +16,14 @@ std::string EncodeX3DName(std::string_view name);
 /// field, a profile or a component.
 std::string EncodeX3DIdentifier(std::string_view name, const TX3DVersion& version);
 
-/// The name that either of them was given.
+/// The same for the XML encoding, where a node name is an xs:ID: an XML name without a colon. One that is such already
+/// stays as it is.
+std::string EncodeX3DXmlName(std::string_view name);
+
+/// The same for the name of a field or a prototype, an xs:NMTOKEN in XML, which may also begin with a digit.
+std::string EncodeX3DXmlToken(std::string_view name);
+
+/// The name that any of them was given, also in the forms that earlier versions wrote.
 std::string DecodeX3DName(std::string_view name);
 
 } // namespace tarn

@@ -254,13 +254,15 @@ void ParseAttribute(TField& field, std::string_view text, const TX3DReader& read
 
 void ParseAttribute(TSFString& field, std::string_view text, const TX3DReader&)
 {
-    if (IsPrefixSuffix("\"", "\"", text))
+    const std::string_view unquoted = PrefixSuffixRemove("\"", "\"", text);
+    // A value that has quotes of its own was written in one more pair: no mistake to warn of.
+    if (unquoted.size() != text.size() && !IsPrefixSuffix("\"", "\"", unquoted))
         WritelnWarning("X3D",
                        "X3D XML: found extra quotes around SFString value. Assuming this is a mistake, and stripping "
                        "quotes from '{}'. Fix your model: SFString field values should not be enclosed in extra "
                        "quotes!",
                        text);
-    field.SetValue(PrefixSuffixRemove("\"", "\"", text));
+    field.SetValue(unquoted);
 }
 
 void ParseAttribute(TMFString& field, std::string_view text, const TX3DReader& reader)

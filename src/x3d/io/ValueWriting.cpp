@@ -1,6 +1,7 @@
 #include "x3d/io/ValueWriting.h"
 
 #include "base/Parallel.h"
+#include "base/text/Strings.h"
 #include "images/Image.h"
 #include "x3d/fields/VisitField.h"
 #include "x3d/io/StringLiterals.h"
@@ -28,7 +29,7 @@ char* Append(char* out, std::string_view text)
 
 char* Format(char* out, int32_t value)
 {
-    return std::to_chars(out, out + MaxFloatTextSize, value).ptr;
+    return WriteDecimal(out, value);
 }
 
 char* Format(char* out, float value)
@@ -148,23 +149,30 @@ private:
     void FormatChunk(TChunk& chunk, size_t first) const
     {
         char* out = chunk.Buffer.get();
-        for (size_t i = first; i < std::min(first + ChunkItems, FItems.size()); ++i)
-            out = Append(Format(out, FItems[i]), SeparatorAfter(i));
+        const size_t end = std::min(first + ChunkItems, FItems.size());
+        if (FXml) {
+            for (size_t i = first; i < end; ++i) {
+                out = Format(out, FItems[i]);
+                *out++ = ' ';
+            }
+            // The list's last item has nothing after it.
+            out -= end == FItems.size();
+        } else {
+            for (size_t i = first; i < end; ++i)
+                out = Append(Format(out, FItems[i]), SeparatorAfter(i));
+        }
         chunk.Text = {chunk.Buffer.get(), out};
     }
 
-    /// In rounds of a few chunks for each core, so that the memory needed does not grow with the list.
+    /// A few chunks for each core are made ahead of the one that is written, so that the memory needed does not grow
+    /// with the list.
     void WriteInParallel()
     {
         const size_t total = (FItems.size() + ChunkItems - 1) / ChunkItems;
         std::vector<TChunk> chunks(std::min(total, 2 * ProcessorCount()));
-
-        for (size_t done = 0; done < total; done += chunks.size()) {
-            const size_t count = std::min(chunks.size(), total - done);
-            ParallelFor(count, [&](size_t i) { FormatChunk(chunks[i], (done + i) * ChunkItems); });
-            for (size_t i = 0; i < count; ++i)
-                FWriter.Write(chunks[i].Text);
-        }
+        ParallelInOrder(
+            total, chunks.size(), [&](size_t i) { FormatChunk(chunks[i % chunks.size()], i * ChunkItems); },
+            [&](size_t i) { FWriter.Write(chunks[i % chunks.size()].Text); });
     }
 
     std::span<const T> FItems;
@@ -216,7 +224,14 @@ void WriteValue(const TSimpleSingleField<TMatrix<T, N>, Type>& field, TX3DWriter
 
 void WriteValue(const TSFString& field, TX3DWriter& writer)
 {
-    writer.Write(writer.IsXml() ? StringToX3DXml(field.Value()) : StringToX3DClassic(field.Value()));
+    const std::string& value = field.Value();
+    if (!writer.IsXml())
+        writer.Write(StringToX3DClassic(value));
+    // Readers take a pair of quotes around the whole value for a mistake and remove it. One more pair keeps it.
+    else if (IsPrefixSuffix("\"", "\"", value))
+        writer.Write(StringToX3DXml(std::string(1, '"').append(value).append(1, '"')));
+    else
+        writer.Write(StringToX3DXml(value));
 }
 
 void WriteValue(const TSFImage& field, TX3DWriter& writer)

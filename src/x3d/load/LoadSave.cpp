@@ -2,6 +2,7 @@
 
 #include "base/text/NameCounter.h"
 #include "base/url/Download.h"
+#include "base/url/DownloadInPlace.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "x3d/baking/NodeInterpolator.h"
@@ -22,14 +23,14 @@ const TModelFormat* FindFormat(std::string_view mimeType, std::string_view opera
     return ModelFormats().FindMimeType(mimeType);
 }
 
-TModelLoadEvent FindLoader(std::string_view mimeType, std::string_view baseUrl)
+const TModelFormat& FindLoaderFormat(std::string_view mimeType, std::string_view baseUrl)
 {
     const TModelFormat* format = FindFormat(mimeType, "LoadNode");
     if (!format)
         throw EError("Unrecognized file type \"{}\" for scene with base URL \"{}\"", mimeType, UriDisplay(baseUrl));
     if (!format->OnLoad)
         throw EError("Cannot load model format \"{}\"", mimeType);
-    return format->OnLoad;
+    return *format;
 }
 
 TModelSaveEvent FindSaver(std::string_view mimeType)
@@ -42,15 +43,21 @@ TModelSaveEvent FindSaver(std::string_view mimeType)
     return format->OnSave;
 }
 
-TNodePtr<TX3DRootNode> LoadWith(TModelLoadEvent load, std::string bytes, std::string_view baseUrl,
-                                const TTarnSceneLoadOptions* options)
+/// `load(absoluteUrl)` gives the graph.
+TNodePtr<TX3DRootNode> LoadWith(std::string_view baseUrl, auto load)
 {
     const std::string url = AbsoluteUri(baseUrl);
     const TModelLoadScope scope(url);
 
-    TNodePtr<TX3DRootNode> root = load(std::move(bytes), url, options);
+    TNodePtr<TX3DRootNode> root = load(url);
     root->InternalFixNodeNames();
     return root;
+}
+
+TNodePtr<TX3DRootNode> LoadWith(TModelLoadEvent load, std::string bytes, std::string_view baseUrl,
+                                const TTarnSceneLoadOptions* options)
+{
+    return LoadWith(baseUrl, [&](const std::string& url) { return load(std::move(bytes), url, options); });
 }
 
 TStreamOptions GzipIf(bool gzipped)
@@ -61,9 +68,15 @@ TStreamOptions GzipIf(bool gzipped)
 TNodePtr<TX3DRootNode> LoadFile(std::string_view url, const TTarnSceneLoadOptions* options)
 {
     const TMimeType mimeType = UriMimeTypeInfo(url);
-    const TModelLoadEvent load = FindLoader(mimeType.Name, url);
+    const TModelFormat& format = FindLoaderFormat(mimeType.Name, url);
     const auto attempt = [&](bool gzipped) {
-        return LoadWith(load, Download(UriDeleteAnchor(url), GzipIf(gzipped)), url, options);
+        if (format.OnLoadInPlace && !gzipped) {
+            const TUrlBytes bytes = DownloadInPlace(UriDeleteAnchor(url));
+            return LoadWith(url, [&](const std::string& absoluteUrl) {
+                return format.OnLoadInPlace(bytes.View(), absoluteUrl, options);
+            });
+        }
+        return LoadWith(format.OnLoad, Download(UriDeleteAnchor(url), GzipIf(gzipped)), url, options);
     };
 
     try {
@@ -85,7 +98,7 @@ TNodePtr<TX3DRootNode> LoadNode(std::string_view url, const TTarnSceneLoadOption
 TNodePtr<TX3DRootNode> LoadNode(std::string bytes, std::string_view baseUrl, std::string_view mimeType,
                                 const TTarnSceneLoadOptions* options)
 {
-    return LoadWith(FindLoader(mimeType, baseUrl), std::move(bytes), baseUrl, options);
+    return LoadWith(FindLoaderFormat(mimeType, baseUrl).OnLoad, std::move(bytes), baseUrl, options);
 }
 
 TNodePtr<TX3DRootNode> LoadSequenceUsingCounter(std::string_view url, const TTarnSceneLoadOptions* options)

@@ -18,6 +18,18 @@ class TX3DRootNode;
 using TModelLoadEvent = TNodePtr<TX3DRootNode> (*)(std::string bytes, const std::string& baseUrl,
                                                    const TTarnSceneLoadOptions* options);
 
+/// Makes a graph of bytes that stay valid during the call only, as those of a mapped file.
+using TModelInPlaceLoadEvent = TNodePtr<TX3DRootNode> (*)(std::string_view bytes, const std::string& baseUrl,
+                                                          const TTarnSceneLoadOptions* options);
+
+/// The OnLoad of a format whose reader reads in place.
+template <TModelInPlaceLoadEvent Load>
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
+TNodePtr<TX3DRootNode> LoadInMemory(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions* options)
+{
+    return Load(bytes, baseUrl, options);
+}
+
 /// Writes a graph, and leaves the stream open. The options may be null.
 using TModelSaveEvent = void (*)(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions* options);
 
@@ -31,6 +43,9 @@ struct TModelFormat {
     std::vector<std::string> Extensions = {};
     TModelLoadEvent OnLoad = nullptr;
     TModelSaveEvent OnSave = nullptr;
+    /// For a reader that only scans its bytes: a large local file is then mapped for it rather than read. Set
+    /// beside OnLoad (`LoadInMemory`), which does the same from bytes in memory.
+    TModelInPlaceLoadEvent OnLoadInPlace = nullptr;
 };
 
 /// Formats in the order of their adding, which is that of the file filters.

@@ -115,12 +115,12 @@ void WriteAttributes(std::vector<TBodyItem>& items, TX3DWriterNames& writer)
 void WriteFieldValueElement(const TX3DField& field, TX3DWriterNames& writer)
 {
     const bool asElements = IsWrittenAsElements(field);
-    writer.WritelnIndent("<fieldValue name=", StringToX3DXml(field.X3DName()), asElements ? ">" : "");
+    writer.WritelnIndent("<fieldValue name=", MemberNameToXml(field.X3DName()), asElements ? ">" : "");
     {
         const TIndentGuard indent(writer);
         if (!asElements)
             writer.WriteIndent("value=");
-        WriteFieldValue(field, writer);
+        WriteFieldElementValue(field, writer);
     }
     if (asElements)
         writer.WritelnIndent("</fieldValue>");
@@ -132,9 +132,25 @@ void WriteIsElement(std::span<const TIsClause> clauses, TX3DWriterNames& writer)
 {
     writer.WritelnIndent("<IS>");
     for (const TIsClause& clause : clauses)
-        writer.WritelnIndent("\t<connect nodeField=", StringToX3DXml(clause.NodeField),
-                             " protoField=", StringToX3DXml(clause.ProtoField), " />");
+        writer.WritelnIndent("\t<connect nodeField=", MemberNameToXml(clause.NodeField),
+                             " protoField=", MemberNameToXml(clause.ProtoField), " />");
     writer.WritelnIndent("</IS>");
+}
+
+/// The content model of every node element begins with the declarations of its fields (or the values of a prototype
+/// call's fields), then <IS>, then the node's metadata, and only then the rest. Returns where the rest begins.
+std::vector<TBodyItem>::iterator PutInSchemaOrder(std::vector<TBodyItem>& items, bool isPrototypeCall)
+{
+    const auto rank = [isPrototypeCall](const TBodyItem& item) {
+        if (std::holds_alternative<TDeclaredMember>(item.Content) || (isPrototypeCall && item.Field()))
+            return 0;
+        if (item.Field() && item.Field()->X3DName() == "metadata")
+            return 1;
+        return 2;
+    };
+    if (!std::ranges::is_sorted(items, {}, rank))
+        std::ranges::stable_sort(items, {}, rank);
+    return std::ranges::find_if(items, [&](const TBodyItem& item) { return rank(item) > 0; });
 }
 
 /// Goes on in the start tag, after the attributes that say which node this is.
@@ -155,14 +171,16 @@ void WriteXmlBody(const TX3DNode& node, std::string_view elementName, TX3DWriter
     writer.Writeln(">");
     {
         const TIndentGuard indent(writer);
-        for (const TBodyItem& item : items) {
-            if (isPrototypeCall && item.Field())
+        const auto rest = PutInSchemaOrder(items, isPrototypeCall);
+        for (const TBodyItem& item : std::span(items.begin(), rest)) {
+            if (isPrototypeCall)
                 WriteFieldValueElement(*item.Field(), writer);
             else
                 std::visit(TItemWriter{writer}, item.Content);
         }
         if (!clauses.empty())
             WriteIsElement(clauses, writer);
+        WriteItems(std::span(rest, items.end()), writer);
     }
     writer.WritelnIndent("</", elementName, ">");
 }
@@ -185,7 +203,7 @@ void WriteXmlNode(TX3DNode& node, std::string_view containerField, TX3DWriterNam
     writer.NodeNames.Define(node);
 
     if (node.Is<TX3DPrototypeNode>())
-        writer.Write(" name=", StringToX3DXml(node.X3DType()));
+        writer.Write(" name=", MemberNameToXml(node.X3DType()));
     if (!node.X3DName().empty())
         writer.Write(" DEF=", NodeNameToXml(node.X3DName()));
     WriteContainerField(node, containerField, writer);
@@ -202,10 +220,11 @@ void NodeSaveToStream(TX3DNode& node, std::string_view containerField, TX3DWrite
         WriteClassicNode(NodeAsWritten(node), writer);
 }
 
-void WriteNodeList(const TX3DField& field, TNodeSpan nodes, TX3DWriterNames& writer)
+/// `inFieldElement` when the nodes stand inside an element that names their field already.
+void WriteNodeList(const TX3DField& field, TNodeSpan nodes, TX3DWriterNames& writer, bool inFieldElement)
 {
     if (writer.IsXml()) {
-        const std::string containerField = field.NameForVersion(writer.Version());
+        const std::string containerField = inFieldElement ? std::string() : field.NameForVersion(writer.Version());
         for (TX3DNode* node : nodes)
             NodeSaveToStream(*node, containerField, writer);
     } else if (nodes.empty()) {
@@ -220,6 +239,24 @@ void WriteNodeList(const TX3DField& field, TNodeSpan nodes, TX3DWriterNames& wri
             writer.Writeln();
         }
         writer.WriteIndent("]");
+    }
+}
+
+void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldElement)
+{
+    if (const auto* list = field.As<TMFNode>()) {
+        WriteNodeList(field, list->Items(), writer, inFieldElement);
+    } else if (const auto* single = field.As<TSFNode>()) {
+        if (TX3DNode* node = single->Value())
+            WriteNodeList(field, {&node, 1}, writer, inFieldElement);
+        else
+            writer.Write(writer.IsXml() ? "\"NULL\"" : "NULL");
+    } else {
+        const bool needsQuotes = writer.IsXml() && SaveToXmlValue(field) == TSaveToXmlMethod::sxAttribute;
+        const std::string_view quote = needsQuotes ? "\"" : "";
+        writer.Write(quote);
+        SaveToStreamValue(field, writer);
+        writer.Write(quote);
     }
 }
 
@@ -240,20 +277,12 @@ void SaveToStream(TX3DNode& node, TX3DWriterNames& writer)
 
 void WriteFieldValue(const TX3DField& field, TX3DWriterNames& writer)
 {
-    if (const auto* list = field.As<TMFNode>()) {
-        WriteNodeList(field, list->Items(), writer);
-    } else if (const auto* single = field.As<TSFNode>()) {
-        if (TX3DNode* node = single->Value())
-            WriteNodeList(field, {&node, 1}, writer);
-        else
-            writer.Write(writer.IsXml() ? "\"NULL\"" : "NULL");
-    } else {
-        const bool needsQuotes = writer.IsXml() && SaveToXmlValue(field) == TSaveToXmlMethod::sxAttribute;
-        const std::string_view quote = needsQuotes ? "\"" : "";
-        writer.Write(quote);
-        SaveToStreamValue(field, writer);
-        writer.Write(quote);
-    }
+    WriteValue(field, writer, false);
+}
+
+void WriteFieldElementValue(const TX3DField& field, TX3DWriterNames& writer)
+{
+    WriteValue(field, writer, true);
 }
 
 } // namespace tarn

@@ -16,4 +16,8 @@ void SaveToStream(TX3DNode& node, TX3DWriterNames& writer);
 /// XML as the quoted text of an attribute or as whole elements.
 void WriteFieldValue(const TX3DField& field, TX3DWriterNames& writer);
 
+/// The same inside an XML element that names the field already, <field> or <fieldValue>: its nodes have no
+/// containerField there.
+void WriteFieldElementValue(const TX3DField& field, TX3DWriterNames& writer);
+
 } // namespace tarn

@@ -49,13 +49,13 @@ void WriteClassicDeclaration(const TX3DFieldOrEvent& member, const TX3DField* va
 void WriteXmlDeclaration(const TX3DFieldOrEvent& member, const TX3DField* value, TX3DWriterNames& writer)
 {
     writer.WriteIndent("<field accessType=\"", AccessName(member, writer), "\" type=\"", member.X3DType(),
-                       "\" name=", StringToX3DXml(member.X3DName()));
+                       "\" name=", MemberNameToXml(member.X3DName()));
 
     if (value && SaveToXmlValue(*value) == TSaveToXmlMethod::sxChildElement) {
         writer.Writeln(">");
         {
             const TIndentGuard indent(writer);
-            WriteFieldValue(*value, writer);
+            WriteFieldElementValue(*value, writer);
         }
         writer.WritelnIndent("</field>");
         return;
@@ -91,7 +91,7 @@ void WritePrototype(const TX3DPrototype& prototype, TX3DWriterNames& writer)
     };
 
     if (writer.IsXml()) {
-        WriteEnclosed("<ProtoDeclare name=" + StringToX3DXml(prototype.X3DName) + ">", "</ProtoDeclare>", writer, [&] {
+        WriteEnclosed("<ProtoDeclare name=" + MemberNameToXml(prototype.X3DName) + ">", "</ProtoDeclare>", writer, [&] {
             WriteEnclosed("<ProtoInterface>", "</ProtoInterface>", writer, writeInterface);
             WriteEnclosed("<ProtoBody>", "</ProtoBody>", writer, writeBody);
         });
@@ -110,7 +110,7 @@ void WriteExternalPrototype(const TX3DExternalPrototype& prototype, TX3DWriterNa
     };
 
     if (writer.IsXml()) {
-        writer.WriteIndent("<ExternProtoDeclare name=", StringToX3DXml(prototype.X3DName), " url=");
+        writer.WriteIndent("<ExternProtoDeclare name=", MemberNameToXml(prototype.X3DName), " url=");
         WriteFieldValue(prototype.UrlList, writer);
         writer.DiscardNextIndent();
         WriteEnclosed(">", "</ExternProtoDeclare>", writer, writeInterface);
@@ -151,8 +151,8 @@ void WriteRoute(const TX3DRoute& route, TX3DWriterNames& writer)
     const auto from = NamesOfEnding(route.SourceEvent(), route.UnboundSource(), "source", writer);
     const auto to = NamesOfEnding(route.DestinationEvent(), route.UnboundDestination(), "destination", writer);
     if (writer.IsXml())
-        writer.WritelnIndent("<ROUTE fromNode=", NodeNameToXml(from.Node), " fromField=", NodeNameToXml(from.Member),
-                             " toNode=", NodeNameToXml(to.Node), " toField=", NodeNameToXml(to.Member), " />");
+        writer.WritelnIndent("<ROUTE fromNode=", NodeNameToXml(from.Node), " fromField=", MemberNameToXml(from.Member),
+                             " toNode=", NodeNameToXml(to.Node), " toField=", MemberNameToXml(to.Member), " />");
     else
         writer.WritelnIndent("ROUTE ", EncodeX3DName(from.Node), ".", EncodeX3DName(from.Member), " TO ",
                              EncodeX3DName(to.Node), ".", EncodeX3DName(to.Member));
@@ -241,7 +241,12 @@ void SaveToStream(const TX3DExport& statement, TX3DWriterNames& writer)
 
 std::string NodeNameToXml(std::string_view name)
 {
-    return StringToX3DXml(EncodeX3DName(name));
+    return StringToX3DXml(EncodeX3DXmlName(name));
+}
+
+std::string MemberNameToXml(std::string_view name)
+{
+    return StringToX3DXml(EncodeX3DXmlToken(name));
 }
 
 } // namespace tarn

@@ -32,5 +32,7 @@ void WriteNameScope(TX3DNode& node, TX3DWriterNames& writer);
 
 /// The name of a node as the quoted value of an attribute.
 std::string NodeNameToXml(std::string_view name);
+/// The same for the name of a field, an event or a prototype.
+std::string MemberNameToXml(std::string_view name);
 
 } // namespace tarn

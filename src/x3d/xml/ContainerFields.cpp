@@ -6,7 +6,10 @@
 namespace tarn {
 namespace {
 
-TX3DField* FindContainer(TX3DNode& parent, const TX3DNode& child, std::string_view name)
+/// `named` tells whether the element had a containerField attribute. Without one, `name` is only the default in this
+/// context, and falling back to the node's usual field is no mistake of the file: X3D 4 leaves it out on a metadata
+/// node of any other node than a MetadataSet.
+TX3DField* FindContainer(TX3DNode& parent, const TX3DNode& child, std::string_view name, bool named)
 {
     if (TX3DField* field = parent.FindField(name))
         return field;
@@ -16,7 +19,7 @@ TX3DField* FindContainer(TX3DNode& parent, const TX3DNode& child, std::string_vi
         return parent.FindField(childClass.ContainerFieldWhenReading);
 
     TX3DField* usual = parent.FindField(childClass.ContainerField);
-    if (usual)
+    if (usual && named)
         WritelnWarning("X3D",
                        "X3D XML: containerField indicated unknown field name (\"{}\" by node \"{}\" inside node "
                        "\"{}\"), using the default containerField value \"{}\" succeeded",
@@ -50,7 +53,7 @@ void PlaceChild(TX3DNode& parent, const TNodeRef& child, std::optional<std::stri
     const std::string_view name =
         containerField ? *containerField : child->DefaultContainerFieldInContext(version, &parent);
 
-    TX3DField* field = FindContainer(parent, *child, name);
+    TX3DField* field = FindContainer(parent, *child, name, containerField.has_value());
     if (!field)
         WritelnWarning("X3D",
                        "Unknown X3D field name (indicated by containerField value) \"{}\" by node \"{}\" inside node "

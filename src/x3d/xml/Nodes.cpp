@@ -156,7 +156,8 @@ private:
 
     void ParseFieldValue(TDOMElement element)
     {
-        const auto name = element.TryAttributeString("name");
+        const auto attribute = element.TryAttributeString("name");
+        const auto name = attribute ? std::optional(DecodeX3DName(*attribute)) : std::nullopt;
         if (!name) {
             WritelnWarning("X3D", "X3D XML: missing \"name\" attribute for <fieldValue> element");
         } else if (TX3DField* field = FNode.FindField(*name)) {
@@ -183,7 +184,8 @@ private:
             else if (child.AttributeStringDef("protoField").empty()) // An empty name could not be written again.
                 WritelnWarning("X3D", "Missing \"protoField\" inside <connect> element");
             else
-                Connect(child.AttributeString("nodeField"), child.AttributeString("protoField"));
+                Connect(DecodeX3DName(child.AttributeString("nodeField")),
+                        DecodeX3DName(child.AttributeString("protoField")));
         }
     }
 
@@ -225,7 +227,7 @@ TNodeRef ParseInstance(TDOMElement element, std::string_view name, TX3DReaderNam
     const auto prototypeName = element.TryAttributeString("name");
     if (!prototypeName)
         throw EX3DXmlError("<ProtoInstance> doesn't specify \"name\" of the prototype");
-    const auto prototype = reader.Prototypes.Bound(*prototypeName);
+    const auto prototype = reader.Prototypes.Bound(DecodeX3DName(*prototypeName));
     if (!prototype)
         throw EX3DXmlError("<ProtoInstance> specifies unknown prototype name \"{}\"", *prototypeName);
 

@@ -46,7 +46,7 @@ std::shared_ptr<TX3DPrototypeBase> ParsePrototype(TDOMElement element, TX3DReade
 {
     auto prototype = std::make_shared<TX3DPrototype>();
     prototype->BaseUrl = reader.BaseUrl();
-    prototype->X3DName = RequiredAttribute(element, "name");
+    prototype->X3DName = DecodeX3DName(RequiredAttribute(element, "name"));
     if (const auto declarations = element.TryChild("ProtoInterface"))
         ParseInterface(*declarations, *prototype, true, reader);
 
@@ -65,7 +65,7 @@ std::shared_ptr<TX3DPrototypeBase> ParseExternalPrototype(TDOMElement element, T
 {
     auto prototype = std::make_shared<TX3DExternalPrototype>();
     prototype->BaseUrl = reader.BaseUrl();
-    prototype->X3DName = RequiredAttribute(element, "name");
+    prototype->X3DName = DecodeX3DName(RequiredAttribute(element, "name"));
     ParseInterface(element, *prototype, false, reader);
     ParseXMLAttribute(prototype->UrlList, RequiredAttribute(element, "url", true), reader);
 
@@ -186,8 +186,8 @@ std::unique_ptr<TX3DFieldOrEvent> ParseXMLDeclaration(TDOMElement element, bool 
     if (!type)
         throw EX3DXmlError("Field type \"{}\" unknown", typeName);
 
-    auto member =
-        CreateFieldOrEvent(*type, static_cast<TX3DAccessType>(*access), DeclarationAttribute(element, "name", "name"));
+    auto member = CreateFieldOrEvent(*type, static_cast<TX3DAccessType>(*access),
+                                     DecodeX3DName(DeclarationAttribute(element, "name", "name")));
     if (TX3DField* field = member->AsField(); field && withValue) {
         if (auto* link = field->As<TSFNode>())
             link->SetAutomaticWeakLink(true);

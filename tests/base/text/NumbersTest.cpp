@@ -2,6 +2,8 @@
 
 #include "support/Errors.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -49,6 +51,55 @@ TEST(FloatText, RoundsAsTheCLibraryDoes)
     }
 }
 
+/// The general form made from the C library's digits: the text that WriteFloatDot must give.
+std::string GeneralForm(double value, int precision)
+{
+    char scientific[40];
+    std::snprintf(scientific, sizeof scientific, "%.*e", precision - 1, std::abs(value));
+    std::string digits;
+    const char* at = scientific;
+    for (; *at != 'e'; ++at)
+        if (*at != '.')
+            digits += *at;
+    const int exponent = std::atoi(at + 1);
+    digits.erase(digits.find_last_not_of('0') + 1);
+
+    std::string text = value < 0 ? "-" : "";
+    if (exponent < -5 || exponent >= precision)
+        return text + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" +
+               std::to_string(exponent);
+    if (exponent < 0)
+        return text + "0." + std::string(-exponent - 1, '0') + digits;
+    const size_t whole = exponent + 1;
+    if (digits.size() <= whole)
+        return text + digits + std::string(whole - digits.size(), '0');
+    return text + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+TEST(FloatText, EveryPrecisionGivesTheDigitsOfTheCLibrary)
+{
+    std::mt19937_64 random(2);
+    std::uniform_real_distribution<double> exponents(-12, 25);
+    std::uniform_int_distribution<uint64_t> anyBits;
+    for (int i = 0; i < 50000; ++i) {
+        // Singles make the ties and the short texts, whole numbers the zeros before the point, any bits the extremes.
+        const double wide = std::pow(10, exponents(random)) * (i % 3 ? 1 : -1);
+        double value = i % 4 == 0 ? static_cast<float>(wide) : i % 4 == 1 ? std::round(wide) : wide;
+        if (i % 16 == 3)
+            value = std::bit_cast<double>(anyBits(random));
+        if (!std::isfinite(value) || value == 0)
+            continue;
+        const int precision = 1 + i % 17;
+
+        // Beyond the text, the room that the caller gives may be written over; nothing else.
+        char text[MaxFloatTextSize + 8];
+        std::fill(std::begin(text), std::end(text), '#');
+        const char* end = WriteFloatDot(text, value, precision);
+        ASSERT_EQ(std::string_view(text, end), GeneralForm(value, precision)) << value << " " << precision;
+        ASSERT_TRUE(std::all_of(text + MaxFloatTextSize, std::end(text), [](char c) { return c == '#'; }));
+    }
+}
+
 TEST(FloatText, FixedForms)
 {
     EXPECT_EQ(FormatDot("{} {:.2f} {:.1f} {}{}", 1e-6, 2.256f, -0.01, "x", 7), "1E-6 2.26 0.0 x7");
@@ -82,6 +133,21 @@ TEST(IntegerText, ReadsOnlyWhatFits)
     EXPECT_EQ(StrHexToInt("-fF"), -255);
     EXPECT_ERROR(StrHexToInt("+"), EConvertError, "no digits");
     EXPECT_ERROR(StrHexToInt("1g"), EConvertError, "Character \"g\" is not a hexadecimal digit");
+}
+
+TEST(IntegerText, WritesDecimals)
+{
+    std::vector<int64_t> values = {0, 1, -1, 9, 10, 99'999'999, 100'000'000, -100'000'001, INT64_MAX, INT64_MIN};
+    std::mt19937_64 random(3);
+    for (int i = 0; i < 10000; ++i)
+        values.push_back(static_cast<int64_t>(random()) >> (i % 64));
+
+    for (const int64_t value : values) {
+        char text[MaxFloatTextSize + 8];
+        std::fill(std::begin(text), std::end(text), '#');
+        ASSERT_EQ(std::string_view(text, WriteDecimal(text, value)), std::to_string(value));
+        ASSERT_TRUE(std::all_of(text + MaxFloatTextSize, std::end(text), [](char c) { return c == '#'; }));
+    }
 }
 
 TEST(IntegerText, Writes)

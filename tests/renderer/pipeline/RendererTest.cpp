@@ -152,6 +152,23 @@ TEST_P(TRendererPipelines, FollowsAnimatedPointsAndChangedTextures)
     EXPECT_TRUE(Shows(8, 0, 0, 255));
 }
 
+TEST_F(TRendererTest, ALargeShapeGoesStraightIntoItsBufferAndFollowsItsPoints)
+{
+    Load("Shape { geometry TriangleSet { coord DEF C Coordinate {} } }");
+    // Elements that large are written into the mapped buffer. All but two triangles are points, which draw nothing.
+    TVector3List points(1'500'000);
+    // From the third on they are rewritten in place.
+    for (const int columns : {8, 16, 24, 48}) {
+        const float right = columns / 32.0f - 1;
+        const TVector3 corners[] = {{-1, -1, 0}, {right, -1, 0}, {right, 1, 0}, {-1, 1, 0}};
+        std::ranges::copy(std::initializer_list{corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]},
+                          points.begin());
+        Scene.Node<TCoordinateNode>("C").SetPoint(points);
+        Draw();
+        EXPECT_EQ(CountPixels(Context.Rect(), {255, 255, 255, 255}), columns * 64u);
+    }
+}
+
 TEST_P(TRendererPipelines, RenderedTextureShowsWhatWasDrawnIntoIt)
 {
     Load(UnlitQuad("texture DEF R RenderedTexture { dimensions [16 16] }", Mapped));

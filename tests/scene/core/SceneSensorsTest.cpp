@@ -77,6 +77,26 @@ TEST_F(SceneSensorsTest, ADragGoesOnAfterARebuild)
     EXPECT_TRUE(Scene.PointingDeviceRelease(Pick(std::nullopt), 5, false));
 }
 
+// The release of a press that nothing answered goes to the navigation, never to the scene.
+TEST_F(SceneSensorsTest, APressThatNothingAnswersLeavesTheNextOneFree)
+{
+    Load(UnitBox + "Anchor { url \"#Nowhere\" children" + UnitBox + "} Group { children [ DEF Touch TouchSensor {}" +
+         UnitBox + "] }");
+    TEventLog log(&Scene.Node("Touch"));
+
+    for (const size_t unanswered : {0, 1}) {
+        SCOPED_TRACE(unanswered);
+        EXPECT_FALSE(Scene.PointingDevicePress(Pick(unanswered), 5));
+        EXPECT_FALSE(Scene.PointingDeviceActive());
+    }
+    ExpectWarning("Nowhere");
+    log.Take();
+    EXPECT_TRUE(Scene.PointingDevicePress(Pick(2), 5));
+    EXPECT_TRUE(Scene.PointingDeviceActive());
+    EXPECT_TRUE(Scene.PointingDeviceRelease(Pick(2), 5, false));
+    EXPECT_THAT(log.Take(), testing::HasSubstr("touchTime"));
+}
+
 TEST_F(SceneSensorsTest, AnAnchorReplacesTheModelAndKeepsTheTime)
 {
     const TTemporaryFolder folder;

@@ -50,6 +50,25 @@ TEST_F(SceneTimeTest, ALoopMovesTheShapesAlsoAfterTheTimeIsSetBack)
     EXPECT_THAT(Center(), IsNear(Vector3(3, 0, 0)));
 }
 
+TEST_F(TLiveSceneTest, GoingBackCanKeepWhatEndedUnseenEnded)
+{
+    for (const bool keep : {false, true}) {
+        // An animation of the first four seconds, long over when the scene first looks at its time.
+        Load("DEF T Transform { children" + UnitBox +
+             "} DEF S TimeSensor { cycleInterval 4 } "
+             "DEF P PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0, 4 0 0 ] } "
+             "ROUTE S.fraction_changed TO P.set_fraction ROUTE P.value_changed TO T.translation");
+        Scene.SetTime(1000);
+        if (keep)
+            Scene.ResetTimeKeepingEndedRuns(2);
+        else
+            Scene.ResetTime(2);
+        Scene.IncreaseTime(1);
+        EXPECT_EQ(Scene.Time(), 3);
+        EXPECT_THAT(Center(), IsNear(Vector3(keep ? 0 : 3, 0, 0))) << keep;
+    }
+}
+
 TEST_F(SceneTimeTest, UpdateStepsOnceInAFrameAtThePlayingSpeed)
 {
     TFramesPerSecond frames;

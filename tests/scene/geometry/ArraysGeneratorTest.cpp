@@ -26,7 +26,7 @@ const std::string TwoFaces = "IndexedFaceSet { coordIndex [0 1 2 -1 0 2 3]" + Sq
 
 class ArraysGenerator : public testing::Test {
 protected:
-    TGeometryArrays OfModel(const std::string& text, const TArraysOptions& options = {})
+    TGeometryArrays OfModel(const std::string& text, const TArraysOptions& options = {}, const TElementRoom& room = {})
     {
         FRoot = ModelFromText(text);
         const auto [geometry, state] = TryFindNodeState<TAbstractGeometryNode>(*FRoot).value();
@@ -36,7 +36,7 @@ protected:
         TNormalsCache normals;
         const TBox3D box = geometry->LocalBoundingBox(state, proxy);
         const TArraysSource source{drawn, proxy.StateOr(state), *geometry, box, normals, [] { return "S"; }};
-        return GetArraysGenerator(drawn).value().GenerateArrays(source, options);
+        return GetArraysGenerator(drawn).value().GenerateArrays(source, options, room);
     }
 
     TGeometryArrays Of(const std::string& geometry, const TArraysOptions& options = {}, const std::string& fields = "")
@@ -238,6 +238,34 @@ TEST_F(ArraysGenerator, AShortListLeavesZerosAndSpoilsNothingElse)
     const TGeometryArrays partly = Of("IndexedLineSet { coordIndex [0 1 2]" + Square + threeColors);
     EXPECT_THAT(DrawnAttribute<TVector3>(partly, 0), testing::Each(WhiteRGB)) << "an unused point needs no colour";
     EXPECT_THAT(Warnings.Take(), testing::IsEmpty());
+}
+
+TEST_F(ArraysGenerator, WritesTheElementsIntoTheRoomGivenOrElseItsOwn)
+{
+    const std::string model = ClassicFile("Shape { geometry IndexedFaceSet { coordIndex [0 1 2 -1 0 2 3] texCoord "
+                                          "TextureCoordinate { point [0 0, 1 0, 1 1, 0 1] }" +
+                                          Square + "} }");
+    const TArraysOptions options{.TexCoordsNeeded = 1};
+    const TGeometryArrays own = OfModel(model, options);
+
+    // As the memory of a buffer would, the room outlives the arrays.
+    std::vector<std::byte> rooms[2];
+    TGeometryArrays arrays = OfModel(model, options, [&](TElementArray array, size_t bytes) {
+        std::vector<std::byte>& room = rooms[size_t(array)];
+        room.resize(bytes);
+        return std::span(room);
+    });
+    EXPECT_EQ(arrays.CoordinateArray().data(), rooms[0].data());
+    EXPECT_EQ(arrays.AttributeArray().data(), rooms[1].data());
+    arrays.FreeData();
+    EXPECT_TRUE(std::ranges::equal(rooms[0], own.CoordinateArray()));
+    EXPECT_TRUE(std::ranges::equal(rooms[1], own.AttributeArray()));
+
+    const TGeometryArrays refused =
+        OfModel(model, options, [](TElementArray, size_t) { return std::span<std::byte>(); });
+    EXPECT_TRUE(std::ranges::equal(refused.CoordinateArray(), own.CoordinateArray()));
+    EXPECT_TRUE(std::ranges::equal(refused.AttributeArray(), own.AttributeArray()));
+    EXPECT_FALSE(own.CoordinateArray().empty());
 }
 
 TEST_F(ArraysGenerator, TextureCoordinatesFillAllUnitsThatAreNeeded)

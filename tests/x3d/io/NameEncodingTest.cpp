@@ -29,6 +29,32 @@ TEST(NameEncoding, NamesComeBackAsTheyWere)
     EXPECT_EQ(EncodeX3DName("caf\xE9"), "TarnEncoded_caf$233$");
 }
 
+TEST(NameEncoding, XmlNamesComeBackAsTheyWere)
+{
+    struct TCase {
+        const char *Name, *AsId, *AsToken;
+    };
+    const TCase cases[] = {
+        {"", "", ""},
+        {"kapı-1.png", "kapı-1.png", "kapı-1.png"},
+        {"My Box", "TarnEncoded_My.32.Box", "TarnEncoded_My.32.Box"},
+        {"1st", "TarnEncoded_1st", "1st"},
+        {"a$b:c", "TarnEncoded_a.36.b.58.c", "TarnEncoded_a.36.b.58.c"},
+        {"ş.😀", "TarnEncoded_ş.46..128512.", "TarnEncoded_ş.46..128512."},
+        {"TarnEncoded_a.b", "TarnEncoded_TarnEncoded_a.46.b", "TarnEncoded_TarnEncoded_a.46.b"},
+    };
+    TCapturedWarnings warnings;
+    for (const auto& [name, asId, asToken] : cases) {
+        EXPECT_EQ(EncodeX3DXmlName(name), asId);
+        EXPECT_EQ(EncodeX3DXmlToken(name), asToken);
+        EXPECT_EQ(DecodeX3DName(asId), name);
+        EXPECT_EQ(DecodeX3DName(asToken), name);
+    }
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("encode it twice"), HasSubstr("encode it twice")));
+    // Files of earlier versions hold the classic form in XML too.
+    EXPECT_EQ(DecodeX3DName("TarnEncoded_a$46$b_c-d"), "a.b_c-d");
+}
+
 TEST(NameEncoding, BadCodesOnlyLoseThePrefix)
 {
     TCapturedWarnings warnings;

@@ -1,3 +1,4 @@
+#include "base/Parallel.h"
 #include "support/Errors.h"
 #include "support/Warnings.h"
 #include "x3d/fields/VisitField.h"
@@ -102,6 +103,34 @@ TEST(ValueText, LargeListsKeepTheirOrder)
         text += std::to_string(i) + ", -1,\n";
     text += "]";
     EXPECT_TRUE(Written(Read(Node("IndexedFaceSet")->Field("coordIndex"), text)) == text);
+}
+
+TEST(ValueText, LargeListsAreTheSameOnAnyNumberOfThreads)
+{
+    // Many chunks of text, and more than a few for each core, so that the chunks are made ahead of the one written.
+    std::vector<TVector3> points(400'000);
+    std::vector<int32_t> indexes(points.size());
+    std::string xmlPoints, xmlIndexes;
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i] = {i * 0.37f, -static_cast<float>(i), 1.0f / (i + 1)};
+        indexes[i] = i % 4 == 3 ? -1 : static_cast<int32_t>(i * 7919);
+        for (int axis = 0; axis < 3; ++axis)
+            xmlPoints += FloatToStrDot(points[i][axis]) + " ";
+        xmlIndexes += std::to_string(indexes[i]) + " ";
+    }
+    xmlPoints.pop_back();
+    xmlIndexes.pop_back();
+
+    TMFVec3f pointField(points);
+    TX3DField& indexField = Node("IndexedFaceSet")->Field("coordIndex");
+    indexField.As<TMFInt32>()->SetValue(indexes);
+    std::vector<std::string> texts;
+    for (const size_t threads : {1, 64}) {
+        const TThreadLimit limit(threads);
+        texts.push_back(Written(pointField, xeXML) + Written(indexField, xeXML) + Written(indexField));
+    }
+    EXPECT_TRUE(texts[0] == xmlPoints + xmlIndexes + texts[0].substr(xmlPoints.size() + xmlIndexes.size()));
+    EXPECT_TRUE(texts[1] == texts[0]);
 }
 
 TEST(ValueText, BadValuesAreErrors)

@@ -1,6 +1,8 @@
 #include "x3d/load/ModelFormat.h"
 
+#include "base/url/DownloadInPlace.h"
 #include "support/Errors.h"
+#include "support/Program.h"
 #include "support/TemporaryFolder.h"
 #include "x3d/support/ModelText.h"
 
@@ -46,6 +48,24 @@ TEST(LoadNode, KeepsTheAnchorInTheBaseUrlAndMakesNamesUnique)
     const auto root = LoadNode(url);
     EXPECT_EQ(root->BaseUrl(), url);
     EXPECT_EQ(Outline(*root), "DEF A Group { } DEF A_2 Group { }");
+}
+
+TEST(LoadNode, ReadsLargeFilesInPlaceAndUnpacksThemToo)
+{
+    RegisterX3D();
+    const TTemporaryFolder folder;
+    // A comment of printable noise stays large when packed, so the packed file is mapped too.
+    std::string noise(MinimumMappedFileSize * 2, ' ');
+    for (uint32_t state = 1; char& c : noise) {
+        state = state * 1103515245 + 12345;
+        c = char('!' + (state >> 16) % 90);
+    }
+    const std::string plain = folder.Write("plain.wrl", "#VRML V2.0 utf8\n#" + noise + "\nDEF A Group {}\n");
+    const std::string packed = folder.Write("packed.wrl", RunShell("gzip < " + plain).Output);
+    ASSERT_GE(folder.Read("packed.wrl").size(), MinimumMappedFileSize);
+
+    for (const std::string& file : {plain, packed, "file://" + plain + "#view"})
+        EXPECT_EQ(Outline(*LoadNode(file)), "DEF A Group { }") << file;
 }
 
 TEST(LoadNode, PlaysNumberedFilesAsOneAnimation)

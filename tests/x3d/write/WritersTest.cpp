@@ -106,8 +106,8 @@ const std::string Xml = R"(<?xml version="1.0" encoding="UTF-8"?>
 		<fieldValue name="at"
 			value="0 2 0" />
 		<fieldValue name="parts">
-			<Shape DEF="TarnEncoded_My$32$Shape" containerField="parts" />
-			<Shape USE="TarnEncoded_My$32$Shape" containerField="parts" />
+			<Shape DEF="TarnEncoded_My.32.Shape" />
+			<Shape USE="TarnEncoded_My.32.Shape" />
 		</fieldValue>
 	</ProtoInstance>
 	<Script DEF="Logic"
@@ -254,6 +254,90 @@ TEST(Writers, WriteNamesThatOnlyTheOtherEncodingAllowsSoThatTheyCanBeRead)
     EXPECT_EQ(AfterBothEncodings(xml), Outline(*ModelFromText(xml)));
     EXPECT_THAT(warnings.Take(), IsEmpty());
     EXPECT_EQ(AfterBothEncodings(ClassicFile("a<b&c {}")), "a_b_c { }");
+}
+
+TEST(Writers, PutTheChildElementsOfANodeInTheOrderOfTheSchema)
+{
+    const auto root = ModelFromText(ClassicFile(R"(
+        PROTO Switchable [ inputOutput SFBool on TRUE inputOutput SFNode look NULL ] { Group { visible IS on } }
+        PROTO Lamp [ inputOutput SFVec3f at 0 0 0 inputOutput SFBool on TRUE inputOutput SFNode look NULL ] {
+            Transform {
+                children Shape { appearance Appearance { material Material { } } }
+                translation IS at
+                metadata MetadataString { value "lamp" }
+            }
+            Script {
+                url "ecmascript:"
+                inputOutput SFBool enabled IS on
+                inputOutput SFNode look Shape { }
+            }
+            Switchable { on IS on look Appearance { } }
+        })"));
+    const std::string xml = ModelToText(*root, XmlMime);
+
+    // Each list is the order of the elements inside one node's element.
+    const std::vector<std::vector<std::string_view>> orders = {
+        {"<Transform>", "<IS>", "<MetadataString", "<Shape>"},
+        {"<Script", "<field accessType=\"inputOutput\" type=\"SFBool\"",
+         "<field accessType=\"inputOutput\" "
+         "type=\"SFNode\"",
+         "<Shape />", "<IS>", "enabled", "</Script>"},
+        {"<ProtoInstance name=\"Switchable\">", "<fieldValue name=\"look\">", "<Appearance />", "<IS>",
+         "</ProtoInstance>"},
+    };
+    for (const auto& order : orders) {
+        size_t position = 0;
+        for (const std::string_view part : order) {
+            const size_t found = xml.find(part, position);
+            ASSERT_NE(found, std::string::npos) << part << " after " << order.front() << " in\n" << xml;
+            position = found + part.size();
+        }
+    }
+    // The element of <field> or <fieldValue> says which field its nodes are the value of.
+    EXPECT_THAT(xml, testing::Not(HasSubstr("containerField=\"look\"")));
+    EXPECT_EQ(ModelToText(*ModelFromText(xml), XmlMime), xml);
+}
+
+TEST(Writers, GiveEachEncodingNamesThatItsReadersAccept)
+{
+    TCapturedWarnings warnings;
+    const std::string classic = ClassicFile(R"(
+        PROTO Bulb$1 [ inputOutput SFBool on$ TRUE ] { Group { visible IS on$ } }
+        DEF TarnEncoded_Example1$46$png Transform { }
+        DEF TarnEncoded_My$32$Box Transform { }
+        DEF ışık@2 Bulb$1 { }
+        DEF kapı Group { }
+        ROUTE ışık@2.on$ TO kapı.visible)");
+    const std::string xml = ModelToText(*ModelFromText(classic), XmlMime);
+
+    for (const char* attribute :
+         {R"(DEF="Example1.png")", R"(DEF="TarnEncoded_My.32.Box")", R"(DEF="TarnEncoded_ışık.64.2")", R"(DEF="kapı")",
+          R"(name="TarnEncoded_Bulb.36.1")", R"(fromField="TarnEncoded_on.36._changed")",
+          R"(protoField="TarnEncoded_on.36.")", R"(fromNode="TarnEncoded_ışık.64.2")"})
+        EXPECT_THAT(xml, HasSubstr(attribute));
+    EXPECT_THAT(xml, testing::Not(HasSubstr("$")));
+
+    const std::string classicAgain = ModelToText(*ModelFromText(xml), ClassicMime);
+    EXPECT_THAT(classicAgain, HasSubstr("DEF TarnEncoded_Example1$46$png Transform"));
+    EXPECT_THAT(classicAgain, HasSubstr("ROUTE ışık@2.on$_changed TO kapı.set_visible"));
+    EXPECT_EQ(ModelToText(*ModelFromText(classicAgain), XmlMime), xml);
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
+TEST(Writers, KeepStringsThatHaveQuotesOfTheirOwn)
+{
+    TCapturedWarnings warnings;
+    const std::string model = ClassicFile(R"(
+        PROTO Sign [ inputOutput SFString text "\"a\"" inputOutput MFString lines [ "\"b\"" "\"" ] ] {
+            WorldInfo { title IS text info IS lines } }
+        WorldInfo { title "\"quoted\"" info [ "\"x\"" "\"\"" "" ] }
+        WorldInfo { title "\"" }
+        Sign { text "\"\"" lines "\"c\"" })");
+    const std::string expected = Outline(*ModelFromText(model));
+    EXPECT_THAT(expected, HasSubstr(R"(title "\"quoted\"")"));
+
+    EXPECT_EQ(AfterBothEncodings(model), expected);
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
 }
 
 TEST(Writers, KeepEveryValueOfARepeatedMeta)

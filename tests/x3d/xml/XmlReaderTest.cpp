@@ -134,6 +134,17 @@ TEST(XmlReader, PlacesNodesThatHaveNoUsableDefaultContainer)
     EXPECT_THAT(Outline(*root), HasSubstr("Group { children Lost { } }"));
 }
 
+TEST(XmlReader, PutsMetadataWithoutContainerFieldWhereX3D4ExpectsIt)
+{
+    TCapturedWarnings warnings;
+    const auto root = ModelFromText(XmlFile(R"(<Transform><MetadataSet name="s"><MetadataString name="a"/>
+        <MetadataInteger name="b"/></MetadataSet></Transform> <Shape><MetadataFloat name="c"/></Shape>)"));
+
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+    EXPECT_EQ(Outline(*root), "Transform { metadata MetadataSet { name \"s\" value [ MetadataString { name \"a\" } "
+                              "MetadataInteger { name \"b\" } ] } } Shape { metadata MetadataFloat { name \"c\" } }");
+}
+
 TEST(XmlReader, ReadsAScriptThatRefersToItsParent)
 {
     TCapturedWarnings warnings;

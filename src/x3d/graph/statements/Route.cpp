@@ -56,8 +56,15 @@ TX3DEvent& EventInCopy(std::string_view ending, const TX3DEvent& event, TX3DNode
 {
     TX3DNode& node = state.DeepCopy(*event.ParentNode());
 
-    // A script may have both an exposed field "x" and an event "set_x" of its own.
-    TX3DEvent* copy = event.ParentExposedField() ? node.FindAnyEvent(event.X3DName()) : node.FindEvent(event.X3DName());
+    // A script may have both an exposed field "x" and an event "set_x" of its own, and the name of an event of a field
+    // may read as that of another field ("set_x_changed" of "set_x" or of "x_changed"): the field is what is sought.
+    TX3DEvent* copy = nullptr;
+    if (const TX3DField* field = event.ParentExposedField()) {
+        if (TX3DField* copiedField = node.FindField(field->X3DName()); copiedField && copiedField->Exposed())
+            copy = &copiedField->ExposedEvent(event.InEvent());
+    } else {
+        copy = node.FindEvent(event.X3DName());
+    }
     if (!copy)
         throw EInternalError("Route {} node \"{}\" ({}) has event \"{}\", which is not found in this node's deep copy",
                              ending, node.X3DName(), node.X3DType(), event.X3DName());

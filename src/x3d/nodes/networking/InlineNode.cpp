@@ -66,10 +66,10 @@ void TInlineNode::BeforeTraverse(TX3DGraphTraverseStateStack& stack)
 {
     TInlineNodeFields::BeforeTraverse(stack);
     try {
-        if (stack.Top().InsideInline <= MaxNestedModels)
+        if (stack.Top().InsideInline < MaxNestedModels)
             EnsureLoaded();
         else if (BeginLoading(false))
-            LoadFirstInlineUrl(FdUrl, [](const std::string& url) { ThrowModelReferencesItself(url); });
+            LoadFirstInlineUrl(FdUrl, [](const std::string& url) { ThrowModelsNestTooDeeply(url); });
     } catch (...) {
         TInlineNodeFields::AfterTraverse(stack);
         throw;

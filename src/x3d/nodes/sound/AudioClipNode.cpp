@@ -87,13 +87,15 @@ void TAudioClipNode::LoadBuffer()
         try {
             sound.SetUrl(url);
             // Without an output no file has a duration, so a bad one cannot be told from a good one.
-            if (sound.Duration() >= 0 || !SoundEngine().IsContextOpenSuccess())
-                break;
+            if (sound.Duration() >= 0 || !SoundEngine().IsContextOpenSuccess()) {
+                EventDuration_changed.Send(sound.Duration());
+                return;
+            }
         } catch (const EError& error) {
             WritelnWarning("Audio", "{}", UrlLoadErrorText(error, "sound file", url));
         }
     }
-    EventDuration_changed.Send(sound.Duration());
+    // No entry loaded, so there is no duration to tell of.
 }
 
 void TAudioClipNode::SoundOpenClose(TSoundEngine& engine)

@@ -46,7 +46,7 @@ private:
 
     bool TryStart()
     {
-        const bool ranAlready = State.NonLoopedStopped != 0 && State.NonLoopedStopped == FStart;
+        const bool ranAlready = State.NonLoopedStopped == FStart;
         const bool hasTimeLeft = FLoop || (FNow - FStart <= FCycleInterval && !ranAlready);
         if (!(FNow >= FStart && !StopIsDue() && hasTimeLeft))
             return false;
@@ -136,6 +136,14 @@ bool TTimeDependentFunctionality::SetTime(double newTime, double timeIncrease, b
     const bool ran = step.Advance(timeIncrease);
     Publish(members, step.State, step.CycleTime, step.Started);
     return ran;
+}
+
+void TTimeDependentFunctionality::EndRunOverBy(double time)
+{
+    const TTimeMembers members = TimeMembers();
+    const double start = members.StartTime.Value();
+    if (!FState.IsActive && !members.Loop.Value() && start <= time && time - start > CycleInterval())
+        FState.NonLoopedStopped = start;
 }
 
 void TTimeDependentFunctionality::Publish(const TTimeMembers& members, const TTimeState& state,

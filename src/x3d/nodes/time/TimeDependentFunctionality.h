@@ -26,8 +26,8 @@ struct TTimeState {
     double ElapsedTimeInCycle = 0;
     /// The "startTime" of the latest run.
     double StartTimeUsed = 0;
-    /// That of the latest run which ended with its cycle, and so must not start again; 0 for none.
-    double NonLoopedStopped = 0;
+    /// That of the latest run which ended with its cycle, and so must not start again.
+    std::optional<double> NonLoopedStopped;
 };
 
 /// The clock of a node that starts, pauses and stops at the times in its fields. Times are in seconds.
@@ -38,6 +38,9 @@ public:
     /// Moves the clock, and sends what changed. `timeIncrease` is the scene's last step, or 0 when this is not a step;
     /// `resetTime` forgets the present run first. Returns whether the node ran in this call.
     bool SetTime(double newTime, double timeIncrease, bool resetTime);
+    /// Takes a run that would have ended with its cycle by `time`, before the node ever saw it, as ended, so that
+    /// going back to an earlier time does not start it.
+    void EndRunOverBy(double time);
 
     bool IsActive() const { return FState.IsActive; }
     bool IsPaused() const { return FState.IsPaused; }

@@ -1,3 +1,4 @@
+#include "x3d/cache/NodesCache.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/Search.h"
 #include "x3d/graph/traverse/Traverse.h"
@@ -81,6 +82,26 @@ TEST_F(Inline, AFileCannotInlineItself)
          }) {
         EXPECT_THAT(Depths(*Load(text + " WorldInfo {}")), ElementsAre(0)) << text;
         EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Model references itself"))) << text;
+    }
+}
+
+TEST_F(Inline, FilesNestedMoreThanFortyDeepAreRefusedAsTooDeep)
+{
+    // The second form loads when it is traversed, as its URL comes from a prototype.
+    for (const char* form :
+         {"Inline {{ url \"level{}.x3dv\" }}", "PROTO ByUrl [inputOutput MFString u []] {{ Inline {{ url IS u }} }} "
+                                               "ByUrl {{ u \"level{}.x3dv\" }}"}) {
+        for (int level = 0; level < 60; ++level)
+            Write(FormatDot("level{}.x3dv", level), "WorldInfo {} " + FormatDot(fmt::runtime(form), level + 1));
+
+        const auto root = Load(FormatDot(fmt::runtime(form), 0));
+        const std::vector<unsigned> depths = Depths(*root);
+        EXPECT_EQ(depths.size(), MaxNestedModels) << form;
+        EXPECT_THAT(Warnings.Take(),
+                    ElementsAre(HasSubstr(FormatDot("Models nest too deeply (more than 40 within one another through "
+                                                    "EXTERNPROTO or Inline), cannot load: file://{}",
+                                                    Folder.Path(FormatDot("level{}.x3dv", depths.size()))))))
+            << form;
     }
 }
 

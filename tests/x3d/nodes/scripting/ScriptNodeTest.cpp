@@ -92,6 +92,17 @@ TEST_F(ScriptNode, AFailedRunSendsNothing)
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Error when executing TarnScript: ")));
 }
 
+TEST_F(ScriptNode, ALoopThatNeverEndsStopsTheCallAndNotTheScene)
+{
+    Script->SetUrl({"tarnscript:function in(v, t) first := 1; while(v < 3, v := v + v)  "
+                    "function initialize(t) second := 'ready'"});
+    EXPECT_EQ(Log.Take(), "second ready");
+    EXPECT_EQ(Feed(0, 1), "");
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Error when executing TarnScript: TarnScript function \"in\" "
+                                                       "was stopped after 1000000 loop turns")));
+    EXPECT_EQ(Feed(1, 2), "first 1");
+}
+
 TEST_F(ScriptNode, MayBeReplacedByItsOwnOutput)
 {
     Script->SetUrl({"tarnscript:function in(v, t) first := 1; second := 'old'"});

@@ -58,6 +58,18 @@ TEST_F(SoundNodesTest, TheFirstReadableFileIsLoadedOnlyInAScene)
     EXPECT_THAT(Warnings.Take(), testing::ElementsAre(testing::HasSubstr("missing.wav")));
 }
 
+TEST_F(SoundNodesTest, WithoutAFileThatLoadsNoDurationIsSent)
+{
+    Folder.Write("noise.wav", "RIFF, but no sound");
+    const auto root = Read(R"(Sound { source DEF Clip AudioClip { url ["missing.wav", "noise.wav"] } })");
+    TEventLog events(&FindNode<TAudioClipNode>(*root));
+    Scene.Attach(root);
+    EXPECT_EQ(events.Take(), "");
+    EXPECT_EQ(Clip().CycleInterval(), 0);
+    EXPECT_THAT(Warnings.Take(),
+                testing::ElementsAre(testing::HasSubstr("missing.wav"), testing::HasSubstr("noise.wav")));
+}
+
 TEST_F(SoundNodesTest, PlaysAtItsPlaceWhileAllIsEnabled)
 {
     Scene.Attach(Read(R"(Transform { scale 2 2 2  children DEF Place Sound { location 1 0 0  intensity 0.5

@@ -1,0 +1,134 @@
+#include "images/Image.h"
+#include "images/ImageFiles.h"
+#include "images/Register.h"
+#include "support/Program.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+#include <sstream>
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+
+/// A scene whose clock starts at its load. On the left a box turns from blue to green in two seconds, once; on the
+/// right a movie of three frames, red, green and blue, plays once in 1.2 seconds. A log tells when the box's animation
+/// runs.
+void WriteTimedScene(const TTemporaryFolder& folder)
+{
+    const std::array<const char*, 3> frames = {"255 0 0", "0 255 0", "0 0 255"};
+    for (size_t i = 0; i < frames.size(); ++i)
+        folder.Write("frame" + std::to_string(i + 1) + ".ppm", std::string("P3 1 1 255 ") + frames[i] + "\n");
+    folder.Write("timed.x3dv",
+                 "#X3D V3.2 utf8\nPROFILE Interchange\n"
+                 "NavigationInfo { headlight FALSE timeOriginAtLoad TRUE }\nViewpoint { position 0 0 10 }\n"
+                 "Transform { translation -2 0 0 children Shape { geometry Box { size 3 3 1 }\n"
+                 "  appearance Appearance { material DEF M Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } } }\n"
+                 "Transform { translation 2 0 0 children Shape { geometry Box { size 3 3 1 }\n"
+                 "  appearance Appearance { texture MovieTexture { url \"frame@counter(1).ppm\" speed 0.1 } } } }\n"
+                 "DEF T TimeSensor { cycleInterval 2 }\n"
+                 "DEF C ColorInterpolator { key [0 1] keyValue [0 0 1, 0 1 0] }\n"
+                 "ROUTE T.fraction_changed TO C.set_fraction\nROUTE C.value_changed TO M.emissiveColor\n"
+                 "DEF L Logger { level 2 logFile \"run\" }\nROUTE T.isActive TO L.write\n");
+}
+
+TRunResult RunIn(const TTemporaryFolder& folder, const std::string& arguments)
+{
+    return RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 marlo3d " + arguments);
+}
+
+std::unique_ptr<TTarnImage> Picture(const TTemporaryFolder& folder, std::string_view name)
+{
+    RegisterImages();
+    return LoadImage(folder.Path(name));
+}
+
+std::array<uint8_t, 3> ColorAt(const TTarnImage& image, int x, int y)
+{
+    const uint8_t* pixel = image.PixelPtr(x, y);
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+/// The colours of the centres of the left and the right box, seen from (0, 0, 10) in a picture of 200 × 100.
+std::array<std::array<uint8_t, 3>, 2> Boxes(const TTarnImage& image)
+{
+    return {ColorAt(image, 58, 50), ColorAt(image, 142, 50)};
+}
+
+constexpr std::array<uint8_t, 3> Red = {255, 0, 0}, Green = {0, 255, 0}, Blue = {0, 0, 255};
+
+TEST(ScreenShotTime, AScreenshotShowsTheSceneAsItIsThatLongAfterLoadingInAnyOrder)
+{
+    const TTemporaryFolder folder;
+    WriteTimedScene(folder);
+    // Later times first, then earlier ones, and a range from the load through the end of both animations.
+    const TRunResult result =
+        RunIn(folder, "timed.x3dv --geometry 200x100 --screenshot 3 end.png --screenshot 0.5 half.png "
+                      "--screenshot-range 0 0.5 7 'r@counter(1).png' --screenshot 0.5 again.png");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+
+    const std::unique_ptr<TTarnImage> end = Picture(folder, "end.png");
+    const std::unique_ptr<TTarnImage> half = Picture(folder, "half.png");
+    // Both animations ran once and stopped at their ends; half a second in, the movie shows its second frame.
+    EXPECT_THAT(Boxes(*end), ElementsAre(Green, Blue));
+    EXPECT_THAT(Boxes(*half)[1], Green);
+    // The colour goes round through cyan.
+    EXPECT_THAT(Boxes(*half)[0], ElementsAre(0, testing::AllOf(testing::Ge(126), testing::Le(130)), 255));
+    EXPECT_THAT(Boxes(*Picture(folder, "r1.png")), ElementsAre(Blue, Red));
+
+    // A screenshot at a time is the range's frame at that time.
+    EXPECT_EQ(folder.Read("half.png"), folder.Read("r2.png"));
+    EXPECT_EQ(folder.Read("again.png"), folder.Read("r2.png"));
+    EXPECT_EQ(folder.Read("end.png"), folder.Read("r7.png"));
+}
+
+TEST(ScreenShotTime, EachEventOfTheSceneHappensOnceForEachTimeItIsShown)
+{
+    const TTemporaryFolder folder;
+    WriteTimedScene(folder);
+    ASSERT_EQ(RunIn(folder, "timed.x3dv --geometry 200x100 --screenshot 3 end.png").ExitCode, 0);
+
+    std::vector<std::string> lines;
+    std::istringstream log(folder.Read("marlo3d_logger_run_0.log"));
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line.substr(line.find("Time:"), line.find_last_not_of('\r') + 1 - line.find("Time:")));
+    EXPECT_THAT(lines, ElementsAre("Time: 0.00. Value: isActive TRUE", "Time: 2.04. Value: isActive FALSE"));
+}
+
+TEST(ScreenShotTime, AnimationsThatNobodyPlaysStayStillAsInTheWindow)
+{
+    const TTemporaryFolder folder;
+    // A skeleton with a red square on a bone and two named animations that move it, one of them still running at the
+    // last time asked for.
+    folder.Write("page.ppm", "P3 1 1 255 255 255 255\n");
+    folder.Write("model.atlas", "page.ppm\nsize: 1,1\nquad\n  xy: 0, 0\n  size: 1, 1\n");
+    folder.Write("model.json", R"({"skeleton": {"spine": "3.8.99"},
+        "bones": [{"name": "root"}, {"name": "b", "parent": "root"}],
+        "slots": [{"name": "s", "bone": "b", "attachment": "quad", "color": "ff0000ff"}],
+        "skins": {"default": {"s": {"quad": {"width": 100, "height": 100}}}},
+        "animations": {
+            "right": {"bones": {"b": {"translate": [{"time": 0, "x": 0}, {"time": 1, "x": 200}]}}},
+            "up": {"bones": {"b": {"translate": [{"time": 0, "y": 0}, {"time": 3, "y": 200}]}}}}})");
+    const TRunResult result = RunIn(
+        folder, "model.json --geometry 100x100 --screenshot 0 still.png --screenshot 0.5 a.png --screenshot 2 b.png");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_EQ(Boxes(*Picture(folder, "still.png"))[0], Red);
+    EXPECT_EQ(folder.Read("a.png"), folder.Read("still.png"));
+    EXPECT_EQ(folder.Read("b.png"), folder.Read("still.png"));
+}
+
+TEST(ScreenShotTime, ALongTimeIsReachedQuickly)
+{
+    const TTemporaryFolder folder;
+    WriteTimedScene(folder);
+    // A day of frames of a movie would take minutes.
+    const TRunResult result = RunIn(folder, "timed.x3dv --geometry 200x100 --screenshot 86400 day.png");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_THAT(Boxes(*Picture(folder, "day.png")), ElementsAre(Green, Blue));
+}
+
+} // namespace
+} // namespace tarn

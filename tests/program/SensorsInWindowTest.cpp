@@ -1,0 +1,147 @@
+#include "support/Fixtures.h"
+#include "support/Program.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace tarn {
+namespace {
+
+// A user drives the program's own window with the mouse and the keys, and each scene shows by the colour of its parts
+// that the sensors heard. The positions are in the window, menu bar included, as the window manager opens it.
+
+bool DesktopAvailable()
+{
+    return RunShell("command -v xvfb-run && command -v openbox && command -v xdotool && command -v import && command "
+                    "-v convert")
+               .ExitCode == 0;
+}
+
+/// Shell functions for the steps. `expect` waits for a colour, 8 seconds or as many as it is told at most, and writes
+/// what it saw otherwise.
+constexpr std::string_view SessionStart = R"sh(
+openbox >/dev/null 2>&1 &
+LP_NUM_THREADS=4 marlo3d "$1" &
+viewer=$!
+window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D")
+at() { xdotool mousemove --window "$window" "$1" "$2"; }
+colour() { import -window "$window" shot.png && convert shot.png -format "%[pixel:p{$1,$2}]" info:; }
+expect() {
+    until=$(( $(date +%s) + ${5:-8} ))
+    while [ "$(date +%s)" -le $until ]; do [ "$(colour $2 $3)" = "$4" ] && return; sleep 0.1; done
+    echo "$1: $(colour $2 $3) at $2,$3" >> failures
+}
+red=srgb\(255,0,0\) green=srgb\(0,255,0\) blue=srgb\(0,0,255\) yellow=srgb\(255,255,0\) dark=srgb\(26,26,26\)
+other() { if [ "$(colour $1 $2)" = $green ]; then echo $red; else echo $green; fi; }
+click() { at "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
+drag() {
+    at "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.1
+    at $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); sleep 0.1; at "$3" "$4"; sleep 0.2; xdotool mouseup 1
+}
+)sh";
+
+constexpr std::string_view SessionEnd = R"sh(
+xdotool windowactivate --sync "$window" key alt+F4
+wait $viewer
+)sh";
+
+/// Runs the steps on the model, and gives what they found amiss.
+std::string Drive(const std::string& model, std::string_view steps)
+{
+    const TTemporaryFolder folder;
+    const std::string session =
+        folder.Write("session.sh", std::string(SessionStart) + std::string(steps) + std::string(SessionEnd));
+    folder.Write("failures", "");
+    const TRunResult result =
+        RunShell("cd '" + folder.Path() + "' && timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' sh '" + session +
+                 "' '" + FixturePath("program/data/" + model) + "'");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    return folder.Read("failures");
+}
+
+TEST(SensorsInWindow, PointerSensorsAnswerAfterPressesThatNothingTook)
+{
+    if (!DesktopAvailable())
+        GTEST_SKIP() << "needs xvfb-run, openbox, xdotool and ImageMagick";
+
+    // Lamps: the touch sensors at (262, 193) and (760, 193). Anchors at (262, 380) to nowhere, at (760, 380) to a
+    // viewpoint from which a visibility sensor is seen. Bars: the plane sensor's at (262, 566), the cylinder
+    // sensor's ending at (580, 566), the sphere sensor's at (835, 566). A plain blue box from (437, 149) to
+    // (586, 236).
+    EXPECT_EQ(Drive("pointer-sensors.x3dv", R"sh(
+expect loaded 262 193 $red
+click 512 193
+click 262 193
+expect "touch after a press on a plain shape" 262 193 $green
+
+drag 512 193 600 220
+expect "the examine drag" 440 193 $dark
+xdotool key Home
+expect "back at the start" 440 193 $blue
+click 262 380
+click 760 193
+expect "touch after a drag and an Anchor to nowhere" 760 193 $green
+
+drag 262 566 362 566
+expect "plane sensor" 400 566 $yellow
+expect "plane sensor, not the navigation" 230 566 $dark
+drag 560 566 520 566
+expect "cylinder sensor" 580 566 $dark
+drag 820 566 780 566
+expect "sphere sensor" 835 566 $dark
+
+click 760 380
+expect "anchor, and the visibility sensor at its viewpoint" 512 380 $green
+)sh"),
+              "");
+}
+
+TEST(SensorsInWindow, KeysAndClicksReachTheSceneWithEachNavigationType)
+{
+    if (!DesktopAvailable())
+        GTEST_SKIP() << "needs xvfb-run, openbox, xdotool and ImageMagick";
+
+    // Lamps: the key sensor's at (220, 380) shows which function key came last, the touch sensor's at (512, 380)
+    // flips at each click, and the string sensor's at (803, 380) lights when Enter ends a line. Control+N goes on to
+    // the next navigation type: examine, fly, walk, 2D and none.
+    EXPECT_EQ(Drive("by-navigation.x3dv", R"sh(
+expect loaded 220 380 $red
+at 512 600
+for step in examine:F2:$green fly:F3:$red walk:F4:$green 2D:F6:$red none:F7:$green; do
+    navigation=${step%%:*} key=${step#*:} key=${key%%:*}
+    xdotool key $key
+    expect "key sensor with $navigation" 220 380 ${step##*:}
+    flipped=$(other 512 380)
+    click 512 380
+    expect "touch sensor with $navigation" 512 380 $flipped
+    at 512 600
+    xdotool key ctrl+n
+done
+xdotool type hi
+xdotool key Return
+expect "string sensor" 803 380 $green
+)sh"),
+              "");
+}
+
+TEST(SensorsInWindow, AWalkerStepsDownAndKeepsItsAvatarFromTheWall)
+{
+    if (!DesktopAvailable())
+        GTEST_SKIP() << "needs xvfb-run, openbox, xdotool and ImageMagick";
+
+    // Ahead, a wall whose lower half proximity sensors colour: green once the walker is on the lower floor, white
+    // within half a metre of the wall, magenta within 0.15 metres. At the upper floor's eye height the wall is blue.
+    EXPECT_EQ(Drive("walk.x3dv", R"sh(
+expect loaded 512 430 $red
+at 512 400
+xdotool keydown Up
+expect "down the step and at the wall" 512 400 srgb\(255,255,255\) 20
+sleep 1
+xdotool keyup Up
+expect "kept away from the wall" 512 400 srgb\(255,255,255\)
+)sh"),
+              "");
+}
+
+} // namespace
+} // namespace tarn
