@@ -15,7 +15,8 @@ struct TX3DVersion {
 /// For a file that does not say its version, and for a graph that comes from no X3D file.
 constexpr TX3DVersion DefaultX3DVersion{4, 1};
 
-/// Whether the converters of other formats may use fields and nodes that the X3D standard lacks.
+/// Whether the converters of other formats may use fields and nodes that the X3D standard lacks, and the writers the
+/// fields of them.
 inline bool X3DExtensions = true;
 
 } // namespace tarn

@@ -1,7 +1,9 @@
+#include "base/Guards.h"
 #include "formats/Models.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
+#include "x3d/Version.h"
 #include "x3d/graph/Search.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
@@ -156,6 +158,19 @@ TEST(Collada, TransformationsNestInOrderAroundTheContent)
     EXPECT_EQ(singular.FdMatrix.Value(), TMatrix4::Identity());
     EXPECT_EQ(singular.FdChildren.Item(0)->X3DName(), "inner");
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("has not enough items")));
+}
+
+TEST(Collada, WithoutExtensionsAMatrixIsTakenApartIntoAStandardTransform)
+{
+    const TScopedValue standardOnly(X3DExtensions, false);
+    const auto root = Load("", "<node id='inner'/><matrix>0 -2 0 4 2 0 0 5 0 0 2 6 0 0 0 1</matrix>");
+
+    const auto& top = FindNodeByName<TTransformNode>(*root, "top");
+    auto& matrix = Expect<TTransformNode>(top.FdChildren.Item(0));
+    EXPECT_THAT(matrix.FdTranslation.Value(), IsNear(Vector3(4, 5, 6)));
+    EXPECT_THAT(matrix.FdRotation.Value(), IsNear(Vector4(0, 0, 1, Pi / 2)));
+    EXPECT_THAT(matrix.FdScale.Value(), IsNear(Vector3(2, 2, 2)));
+    EXPECT_EQ(matrix.FdChildren.Item(0)->X3DName(), "inner");
 }
 
 TEST(Collada, LibraryNodesAreFoundAheadButNeverContainThemselves)

@@ -4,6 +4,7 @@
 #include "base/text/Strings.h"
 #include "math/TransformMatrices.h"
 #include "math/VectorFromText.h"
+#include "x3d/Version.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/nodes/grouping/GroupNode.h"
@@ -105,8 +106,18 @@ private:
         return *node;
     }
 
+    /// Standard X3D has no node that takes a whole matrix: without the engine's extensions the matrix is taken apart
+    /// into a Transform, and a shear, which a Transform cannot hold, is lost.
     TAbstractGroupingNode& AddMatrix(TAbstractGroupingNode& parent, const TMatrix4& matrix) const
     {
+        if (!X3DExtensions) {
+            const TDecomposedMatrix parts = MatrixDecompose(matrix);
+            auto& transform = Add<TTransformNode>(parent);
+            transform.FdTranslation.SetValue(parts.Translation);
+            transform.FdRotation.SetValue(parts.Rotation);
+            transform.FdScale.SetValue(parts.Scale);
+            return transform;
+        }
         auto& transform = Add<TMatrixTransformNode>(parent);
         transform.FdMatrix.SetValue(matrix);
         return transform;

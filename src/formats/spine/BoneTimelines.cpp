@@ -1,12 +1,15 @@
 #include "formats/spine/BoneTimelines.h"
 
 #include "formats/spine/Bones.h"
+#include "x3d/Version.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/interpolation/CubicBezier2DOrientationInterpolatorNode.h"
 #include "x3d/nodes/interpolation/CubicBezierPositionInterpolatorNode.h"
+#include "x3d/nodes/interpolation/OrientationInterpolatorNode.h"
 #include "x3d/nodes/interpolation/PositionInterpolatorNode.h"
 #include "x3d/nodes/tarnengine/OrientationInterpolator2DNode.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace tarn::spine {
@@ -46,6 +49,58 @@ TNodePtr<TAbstractInterpolatorNode> MakeInterpolator(const TBoneTimeline& timeli
     if (timeline.Curve)
         return MakeInterpolator<TCurved>(timeline, std::move(values), target);
     return MakeInterpolator<TLinear>(timeline, std::move(values), target);
+}
+
+/// A standard OrientationInterpolator turns the shorter way between two keys, so no two keys may lie half a turn apart.
+constexpr float LargestTurnDegrees = 90;
+
+struct TSample {
+    float Time;
+    TVector2 Value;
+};
+
+/// Standard X3D eases along no curve and turns about no fixed axis. Without the engine's extensions a timeline is
+/// therefore sampled: each curved segment at `StandardCurveSamples` points, and a turn in steps small enough that
+/// turning the shorter way between them goes the way of the angles.
+std::vector<TSample> StandardSamples(const TBoneTimeline& timeline)
+{
+    std::vector<TSample> samples;
+    const size_t count = timeline.Time.size();
+    for (size_t i = 0; i < count; ++i) {
+        samples.push_back({timeline.Time[i], timeline.Values[i]});
+        if (i + 1 == count || timeline.Time[i] == timeline.Time[i + 1])
+            continue;
+
+        int steps = 1;
+        if (timeline.Kind == TBoneTimelineKind::Rotate) {
+            const float turn = std::abs(timeline.Values[i + 1].X - timeline.Values[i].X);
+            steps = std::max(1, int(std::ceil(turn / LargestTurnDegrees)));
+        }
+        if (timeline.Curve && timeline.CurveControlPoints[i] != LinearCurve)
+            steps *= StandardCurveSamples;
+        for (int j = 1; j < steps; ++j) {
+            const float time = Lerp(float(j) / float(steps), timeline.Time[i], timeline.Time[i + 1]);
+            samples.push_back({time, timeline.ValueAt(time)});
+        }
+    }
+    return samples;
+}
+
+template <class TInterpolator, class TValue>
+TNodePtr<TAbstractInterpolatorNode> MakeStandardInterpolator(const TBoneTimeline& timeline,
+                                                             const TTimelineTarget& target, TValue toValue)
+{
+    std::vector<float> times;
+    std::vector<decltype(toValue(TVector2()))> values;
+    for (const TSample& sample : StandardSamples(timeline)) {
+        times.push_back(sample.Time);
+        values.push_back(toValue(sample.Value));
+    }
+    auto node = MakeNode<TInterpolator>(
+        FormatDot("BoneTimeline_{}_{}", KindNames[int(timeline.Kind)], timeline.Bone->Name), target.BaseUrl);
+    node->FdKey.SetValue(KeysOf(times, target.Length));
+    node->FdKeyValue.SetValue(std::move(values));
+    return node;
 }
 
 } // namespace
@@ -103,19 +158,35 @@ void TBoneTimeline::BuildNodes(const TTimelineTarget& target)
 {
     TTransformNode& transform = *Bone->Node;
     if (Kind == TBoneTimelineKind::Rotate) {
-        std::vector<float> values;
-        for (const TVector2& value : Values)
-            values.push_back(transform.Rotation().W + value.X * std::numbers::pi_v<float> / 180);
-        Node = MakeInterpolator<TOrientationInterpolator2DNode, TCubicBezier2DOrientationInterpolatorNode>(
-            *this, values, target);
+        const auto angle = [&](const TVector2& value) {
+            return transform.Rotation().W + value.X * std::numbers::pi_v<float> / 180;
+        };
+        if (!X3DExtensions)
+            Node = MakeStandardInterpolator<TOrientationInterpolatorNode>(
+                *this, target, [&](const TVector2& value) { return TVector4(0, 0, 1, angle(value)); });
+        else {
+            std::vector<float> values;
+            for (const TVector2& value : Values)
+                values.push_back(angle(value));
+            Node = MakeInterpolator<TOrientationInterpolator2DNode, TCubicBezier2DOrientationInterpolatorNode>(
+                *this, values, target);
+        }
     } else {
         const bool translate = Kind == TBoneTimelineKind::Translate;
         const TVector3 setup = translate ? transform.Translation() : transform.Scale();
-        std::vector<TVector3> values;
-        for (const TVector2& value : Values)
-            values.push_back(translate ? setup + TVector3(value.X, value.Y, 0)
-                                       : TVector3(setup.X * value.X, setup.Y * value.Y, 1));
-        Node = MakeInterpolator<TPositionInterpolatorNode, TCubicBezierPositionInterpolatorNode>(*this, values, target);
+        const auto toValue = [&](const TVector2& value) {
+            return translate ? setup + TVector3(value.X, value.Y, 0)
+                             : TVector3(setup.X * value.X, setup.Y * value.Y, 1);
+        };
+        if (!X3DExtensions && Curve)
+            Node = MakeStandardInterpolator<TPositionInterpolatorNode>(*this, target, toValue);
+        else {
+            std::vector<TVector3> values;
+            for (const TVector2& value : Values)
+                values.push_back(toValue(value));
+            Node = MakeInterpolator<TPositionInterpolatorNode, TCubicBezierPositionInterpolatorNode>(*this, values,
+                                                                                                     target);
+        }
     }
     target.Add(*Node, Node->EventSet_fraction);
     target.AddRoute(Node->AnyEvent("value_changed"), AnimatedField(transform, Kind));

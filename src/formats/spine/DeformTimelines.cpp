@@ -7,6 +7,7 @@
 #include "formats/spine/Bones.h"
 #include "formats/spine/Slots.h"
 #include "formats/spine/SpineReadError.h"
+#include "x3d/Version.h"
 #include "x3d/nodes/interpolation/CoordinateInterpolatorNode.h"
 #include "x3d/nodes/interpolation/CubicBezierCoordinateInterpolatorNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
@@ -97,18 +98,32 @@ void TDeformTimeline::BuildNodes(const TTimelineTarget& target) const
 {
     if (IsHandledByWeightedMeshTimeline || !Attachment->Coord)
         return;
+    std::vector<float> times = Time;
     std::vector<std::vector<TVector3>> frames;
-    for (const std::vector<float>& vertices : Vertices)
-        frames.push_back(ToPoints(vertices));
+    if (Curve && !X3DExtensions) {
+        times.clear();
+        for (size_t i = 0; i < Time.size(); ++i) {
+            times.push_back(Time[i]);
+            frames.push_back(ToPoints(Vertices[i]));
+            if (i + 1 == Time.size() || Time[i] == Time[i + 1] || CurveControlPoints[i] == LinearCurve)
+                continue;
+            for (int j = 1; j < StandardCurveSamples; ++j) {
+                times.push_back(Lerp(float(j) / StandardCurveSamples, Time[i], Time[i + 1]));
+                frames.push_back(ToPoints(ValueAt(times.back())));
+            }
+        }
+    } else
+        for (const std::vector<float>& vertices : Vertices)
+            frames.push_back(ToPoints(vertices));
 
     const std::string name = "DeformTimeline_" + Slot->Name;
-    if (Curve) {
+    if (Curve && X3DExtensions) {
         auto node = MakeNode<TCubicBezierCoordinateInterpolatorNode>(name, target.BaseUrl);
         node->FdControlPoints.SetValue(CurveControlPoints);
         node->OptimizeControlPoints();
-        BuildCoordinateInterpolator(*node, Time, frames, *Attachment->Coord, target);
+        BuildCoordinateInterpolator(*node, times, frames, *Attachment->Coord, target);
     } else {
-        BuildCoordinateInterpolator(*MakeNode<TCoordinateInterpolatorNode>(name, target.BaseUrl), Time, frames,
+        BuildCoordinateInterpolator(*MakeNode<TCoordinateInterpolatorNode>(name, target.BaseUrl), times, frames,
                                     *Attachment->Coord, target);
     }
 }

@@ -69,6 +69,10 @@ float EasedFraction(const TCurveControlPoint& controlPoint, float fraction);
 /// The index of the keyframe value that holds at `time`: the first before the first keyframe, the last after the last.
 size_t HeldKeyframe(std::span<const float> times, float time);
 
+/// Standard X3D has no interpolator that eases along a curve: without the engine's extensions a curved segment is
+/// sampled at this many points.
+constexpr int StandardCurveSamples = 10;
+
 /// The keys of an interpolator: the times as fractions of the animation's length.
 std::vector<float> KeysOf(std::span<const float> times, float length);
 

@@ -45,6 +45,7 @@ struct TFieldFlags {
     bool LineUptoNegative : 1 = false; ///< An index list, written with a line end after each negative item.
     bool ShapePart : 1 = false;        ///< The scene is told before the node is replaced, to move its associations.
     bool AllowsUrlNodes : 1 = false;   ///< Accepts the nodes that load a URL, whatever their class.
+    bool Obsolete : 1 = false;         ///< Dropped from the X3D standard in version 4.
 };
 
 /// All that is the same in a field or event of every node of a class. The generator makes these as constant tables.

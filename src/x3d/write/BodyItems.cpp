@@ -1,5 +1,6 @@
 #include "x3d/write/BodyItems.h"
 
+#include "x3d/Version.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Prototype.h"
@@ -20,10 +21,38 @@ bool IsWeakLinkToUnnamedNode(const TX3DField& field)
     return link && link->WeakLink() && link->Value() && link->Value()->X3DName().empty();
 }
 
+/// Without the engine's extensions the file holds standard X3D alone, which every browser reads: the fields that only
+/// this engine knows stay out, as if they kept their defaults.
+bool IsLeftOutExtension(const TX3DField& field)
+{
+    return !X3DExtensions && field.Info().Flags.Extension;
+}
+
+/// The same of an event, or of a field, which its IS clauses and routes share.
+bool IsLeftOutExtension(const TX3DFieldOrEvent* member)
+{
+    if (X3DExtensions || !member)
+        return false;
+    const TX3DEvent* event = member->AsEvent();
+    const TX3DField* exposedField = event ? event->ParentExposedField() : nullptr;
+    return member->Info().Flags.Extension || (exposedField && exposedField->Info().Flags.Extension);
+}
+
+/// A list whose default has several items is written even when it holds that default. A field that the standard has
+/// since dropped is left out then, for a file that says an earlier version is judged by later tools too. Only the lists
+/// of words are compared, the only such fields.
+bool IsObsoleteAtDefault(const TX3DField& field)
+{
+    if (!field.Info().Flags.Obsolete)
+        return false;
+    const TX3DField* defaultValue = field.DefaultValue();
+    return defaultValue && field.ValueCount() == defaultValue->ValueCount() && field.FastEqualsValue(*defaultValue);
+}
+
 bool HasValueToWrite(const TX3DField& field)
 {
     return !field.IsInterfaceDeclaration() && !field.ValueFromIsClause() && !field.EqualsDefaultValue() &&
-           !IsWeakLinkToUnnamedNode(field);
+           !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field) && !IsObsoleteAtDefault(field);
 }
 
 /// A prototype may stand between the items of a list, and be used by the later ones. The list is written in one piece,
@@ -48,7 +77,8 @@ void AddConnections(TItems& items, const TNodeStatements& statements)
     for (const auto& statement : statements.Imports)
         items.push_back({statement->PositionInParent(), statement.get()});
     for (const auto& route : statements.Routes)
-        if (!route->Internal())
+        if (!route->Internal() && !IsLeftOutExtension(route->SourceEvent()) &&
+            !IsLeftOutExtension(route->DestinationEvent()))
             items.push_back({route->PositionInParent(), route.get()});
     for (const auto& statement : statements.Exports)
         items.push_back({statement->PositionInParent(), statement.get()});
@@ -101,7 +131,7 @@ std::vector<TIsClause> IsClausesOf(const TX3DNode& node, const TX3DVersion& vers
 {
     std::vector<TIsClause> clauses;
     const auto collect = [&](const TX3DFieldOrEvent* member) {
-        if (member && (withDeclaredMembers || !member->IsInterfaceDeclaration()))
+        if (member && (withDeclaredMembers || !member->IsInterfaceDeclaration()) && !IsLeftOutExtension(member))
             for (const std::string& protoField : member->IsClauseNames())
                 clauses.push_back({member->NameForVersion(version), protoField});
     };

@@ -6,6 +6,7 @@
 #include "x3d/load/ModelOptions.h"
 #include "x3d/write/RestPose.h"
 #include "x3d/write/StatementWriters.h"
+#include "x3d/write/StepKeys.h"
 #include "x3d/write/WriterNames.h"
 
 #include <limits>
@@ -140,6 +141,7 @@ void InternalSaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSav
         header = MakeNode<TX3DRootNode>();
 
     const TRestPoseGuard atRest(node);
+    const TStepKeysGuard heldSteps(node);
     TX3DWriterNames writer(out, header->ForceVersion.value_or(DefaultX3DVersion), encoding);
     const bool isVrml = !writer.IsXml() && writer.Version().Major < 3;
     if (options && !isVrml)

@@ -381,5 +381,18 @@ TEST_F(GltfSkins, BrokenSkinsLeaveTheirShapesInPlace)
     }
 }
 
+TEST_F(GltfSkins, WithoutExtensionsTheShapesStayUnskinnedWithTheirMeshes)
+{
+    const TScopedValue standardOnly(X3DExtensions, false);
+    LoadSkins(Equivalent);
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre("glTF: Skin \"\" is left out of standard X3D: its meshes are not deformed "
+                            "by its joints"));
+    EXPECT_EQ(NodesCount(*Root, TSkinNode::ClassInfo), 0u);
+    EXPECT_EQ(NodesCount(*Root, TValueTriggerNode::ClassInfo), 0u);
+    EXPECT_EQ(Named<TGroupNode>("A").FdChildren.Count(), 1u);
+    EXPECT_EQ(Named<TGroupNode>("B").FdChildren.Count(), 1u);
+}
+
 } // namespace
 } // namespace tarn

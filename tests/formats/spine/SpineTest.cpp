@@ -1,3 +1,4 @@
+#include "base/Guards.h"
 #include "base/json/Json.h"
 #include "base/url/Uri.h"
 #include "formats/Models.h"
@@ -5,10 +6,12 @@
 #include "formats/spine/BoneTimelines.h"
 #include "formats/spine/Bones.h"
 #include "formats/spine/SpineReadError.h"
+#include "math/Directions.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
+#include "x3d/Version.h"
 #include "x3d/graph/Search.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/nodes/eventutilities/IntegerSequencerNode.h"
@@ -16,6 +19,7 @@
 #include "x3d/nodes/interpolation/CoordinateInterpolatorNode.h"
 #include "x3d/nodes/interpolation/CubicBezierCoordinateInterpolatorNode.h"
 #include "x3d/nodes/interpolation/CubicBezierPositionInterpolatorNode.h"
+#include "x3d/nodes/interpolation/OrientationInterpolatorNode.h"
 #include "x3d/nodes/interpolation/PositionInterpolatorNode.h"
 #include "x3d/nodes/interpolation/ScalarInterpolatorNode.h"
 #include "x3d/nodes/nurbs/NurbsCurveNode.h"
@@ -24,6 +28,7 @@
 #include "x3d/nodes/rendering/IndexedTriangleSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/UnlitMaterialNode.h"
+#include "x3d/nodes/tarnengine/OrientationInterpolator2DNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
@@ -391,6 +396,38 @@ TEST(Spine, EasesADeformationByTheFirstFourNumbersOfItsCurve)
     EXPECT_THAT(Named<TCubicBezierCoordinateInterpolatorNode>(*shorter, "a_DeformTimeline_s0").FdControlPoints.Items(),
                 ElementsAre(Vector4(0, 0, 1, 1), Vector4(0, 0, 1, 1)));
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("is an array with 3 elements")));
+}
+
+TEST(Spine, WithoutExtensionsSamplesCurvesAndTurnsForStandardInterpolators)
+{
+    const TScopedValue standardOnly(X3DExtensions, false);
+    TSpineFiles files;
+    const auto root = files.Load(Skeleton(1, R"(
+        "skins": {"default": {"s0": {"x": {"width": 2, "height": 2}}}},
+        "animations": {"walk": {"bones": {"root": {
+            "translate": [{"time": 0, "curve": [0.5, 0, 0.5, 10, 0.5, 0, 0.5, 20]}, {"time": 1, "x": 10, "y": 20},
+                          {"time": 2, "x": 0, "y": 0}],
+            "rotate": [{"time": 0}, {"time": 1, "value": 270}, {"time": 2, "value": 260}]}}}}
+    )",
+                                          "4.1.00"));
+
+    // The curved segment is sampled, the straight one is not.
+    const auto& translate = Named<TPositionInterpolatorNode>(*root, "walk_BoneTimeline_translate_root");
+    EXPECT_EQ(translate.Key().size(), size_t(spine::StandardCurveSamples + 2));
+    const spine::TCurveControlPoint curve(0.5, 0, 0.5, 1);
+    for (const float fraction : {0.13f, 0.5f, 0.77f})
+        EXPECT_THAT(translate.Interpolate(fraction / 2),
+                    IsNear(spine::EasedFraction(curve, fraction) * Vector3(10, 20, 0), 0.3f))
+            << fraction;
+    EXPECT_THAT(translate.Interpolate(0.75f), IsNear(Vector3(5, 10, 0)));
+
+    // Three quarters of a turn are taken in steps, so that they are not taken the shorter way back.
+    const auto& rotate = Named<TOrientationInterpolatorNode>(*root, "walk_BoneTimeline_rotate_root");
+    EXPECT_THAT(rotate.Key(), ElementsAre(0, 1 / 6.0f, 1 / 3.0f, 0.5f, 1));
+    const auto turned = [&](float fraction) { return RotatePointAroundAxis(rotate.Interpolate(fraction), {1, 0, 0}); };
+    EXPECT_THAT(turned(0.25f), IsNear(Vector3(std::cos(135 * Pi / 180), std::sin(135 * Pi / 180), 0)));
+    EXPECT_THAT(turned(0.75f), IsNear(Vector3(std::cos(265 * Pi / 180), std::sin(265 * Pi / 180), 0)));
+    EXPECT_EQ(TryFindNode(*root, TOrientationInterpolator2DNode::ClassInfo), nullptr);
 }
 
 TEST(Spine, SpreadsSlotsThatADrawOrderKeyframeMoves)

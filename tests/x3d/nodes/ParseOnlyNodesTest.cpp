@@ -98,8 +98,7 @@ TEST(ParseOnlyNodes, GeoViewpointKeepsItsPositionApartFromTheCamera)
     auto& viewpoint = FirstChild<TGeoViewpointNode>(*root);
     EXPECT_EQ(viewpoint.PositionField().Value(), TVector3(0, 0, 100'000));
     EXPECT_EQ(viewpoint.ProjectionType(), TProjectionType::ptPerspective);
-    EXPECT_EQ(Outline(*root),
-              "GeoViewpoint { navType [ \"EXAMINE\", \"ANY\", ] geoSystem [ \"GD\", \"WE\", ] position 10 20 30 }");
+    EXPECT_EQ(Outline(*root), "GeoViewpoint { geoSystem [ \"GD\", \"WE\", ] position 10 20 30 }");
 
     const auto copy = DeepCopy(viewpoint);
     auto& copied = *copy;

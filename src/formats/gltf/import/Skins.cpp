@@ -4,6 +4,7 @@
 #include "base/stream/ByteOrder.h"
 #include "formats/gltf/import/SkinnedBoxes.h"
 #include "formats/gltf/import/Values.h"
+#include "x3d/Version.h"
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
@@ -110,6 +111,15 @@ size_t TGltfSkins::FindOrAddEquivalent(const TGltf::TSkin& skin)
 
 void TGltfSkins::ReadSkins(const TGltfImportedScene& scene, std::span<const TGltfAnimation> animations) const
 {
+    // Standard X3D skins only a humanoid, whose joints are not Transforms and have no inverse bind matrices. The shapes
+    // then stay with their meshes, undeformed, as for a skin that cannot be completed.
+    if (!X3DExtensions) {
+        for (const TSkinToInitialize& skin : FSkins)
+            WritelnWarning("glTF", "Skin \"{}\" is left out of standard X3D: its meshes are not deformed by its joints",
+                           skin.GltfSkin->Name);
+        return;
+    }
+
     for (const TSkinToInitialize& skin : FSkins)
         if (TSkinNode* node = ReadSkin(skin, scene))
             CalculateSkinnedShapesBoundingBoxes(*node, *skin.GltfSkin, scene, animations);

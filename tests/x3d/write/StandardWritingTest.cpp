@@ -1,0 +1,75 @@
+#include "base/Guards.h"
+#include "support/Warnings.h"
+#include "x3d/Version.h"
+#include "x3d/graph/Search.h"
+#include "x3d/nodes/interpolation/CoordinateInterpolator2DNode.h"
+#include "x3d/nodes/interpolation/PositionInterpolatorNode.h"
+#include "x3d/support/ModelText.h"
+
+#include <gmock/gmock.h>
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+TEST(StandardWriting, StepsHoldEachValueUntilTheNextKey)
+{
+    const auto root = ModelFromText(ClassicFile(R"(
+        DEF Jump PositionInterpolator { interpolation "STEP" key [ 0 0.5 1 ] keyValue [ 1 0 0, 2 0 0, 3 0 0 ] }
+        DEF Frames CoordinateInterpolator2D { interpolation "STEP" key [ 0 1 ] keyValue [ 1 1, 2 2, 3 3, 4 4 ] }
+        DEF Slide PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0, 1 1 1 ] })"));
+    const std::string withExtensions = Outline(*root);
+
+    const TScopedValue standardOnly(X3DExtensions, false);
+    const std::string standard = Outline(*root);
+    EXPECT_EQ(standard, "DEF Jump PositionInterpolator { key [ 0, 0.5, 0.5, 1, 1, ] keyValue [ 1 0 0, 1 0 0, 2 0 0, "
+                        "2 0 0, 3 0 0, ] } DEF Frames CoordinateInterpolator2D { key [ 0, 1, 1, ] keyValue [ 1 1, 2 2, "
+                        "1 1, 2 2, 3 3, 4 4, ] } DEF Slide PositionInterpolator { key [ 0, 1, ] keyValue [ 0 0 0, "
+                        "1 1 1, ] }");
+
+    // What is read back moves in the steps, and the graph that was written is as it was.
+    const auto read = ModelFromText(ModelToText(*root, ClassicMime));
+    const auto& held = FindNodeByName<TPositionInterpolatorNode>(*read, "Jump");
+    for (const auto& [fraction, x] : {std::pair{0.0f, 1}, {0.25f, 1}, {0.49f, 1}, {0.75f, 2}, {0.99f, 2}, {1.0f, 3}})
+        EXPECT_EQ(held.Interpolate(fraction), TVector3(float(x), 0, 0)) << fraction;
+    const TScopedValue extensions(X3DExtensions, true);
+    EXPECT_EQ(Outline(*root), withExtensions);
+}
+
+TEST(StandardWriting, LeaveOutTheConnectionsOfFieldsThatAreLeftOut)
+{
+    const auto root = ModelFromText(ClassicFile(R"(
+        PROTO Turning [ initializeOnly SFBool quaternions FALSE inputOnly SFFloat fraction ] {
+            OrientationInterpolator { keyValueQuaternions IS quaternions set_fraction IS fraction } }
+        DEF Timer TimeSensor { }
+        DEF Turn OrientationInterpolator { }
+        ROUTE Timer.isActive TO Turn.set_keyValueQuaternions
+        ROUTE Timer.fraction_changed TO Turn.set_fraction)"));
+    const std::string withExtensions = Outline(*root);
+    EXPECT_THAT(withExtensions, HasSubstr("keyValueQuaternions IS quaternions"));
+    EXPECT_THAT(withExtensions, HasSubstr("ROUTE Timer.isActive TO Turn.set_keyValueQuaternions"));
+
+    const TScopedValue standardOnly(X3DExtensions, false);
+    const std::string standard = Outline(*root);
+    EXPECT_THAT(standard, HasSubstr("OrientationInterpolator { set_fraction IS fraction }"));
+    EXPECT_THAT(standard, Not(HasSubstr("keyValueQuaternions")));
+    EXPECT_THAT(standard, HasSubstr("ROUTE Timer.fraction_changed TO Turn.set_fraction"));
+}
+
+TEST(StandardWriting, LeaveOutFieldsDroppedSinceWhileTheyHoldTheirDefault)
+{
+    const auto root = ModelFromText(R"(<X3D profile='Full' version='3.3'><Scene>
+        <GeoViewpoint description='at default' />
+        <GeoViewpoint description='set' navType='"WALK"' headlight='false' />
+        </Scene></X3D>)");
+    const std::string xml = ModelToText(*root, XmlMime);
+    EXPECT_THAT(xml, HasSubstr("<GeoViewpoint\n\t\tgeoSystem='\"GD\" \"WE\"'\n\t\tdescription=\"at default\" />"));
+    EXPECT_THAT(xml, HasSubstr("navType='\"WALK\"'"));
+    EXPECT_THAT(xml, HasSubstr("headlight=\"false\""));
+}
+
+} // namespace
+} // namespace tarn
