@@ -21,6 +21,8 @@ TComponentClass::TComponentClass(const std::type_info& type, const TComponentCla
                                  std::initializer_list<TPropInfo> ownProperties)
     : FName(TypeName(type)), FParent(parent), FFactory(factory)
 {
+    // Room for the inherited properties and the own ones at once, since every class is described as the program starts.
+    FProperties.reserve((parent ? parent->FProperties.size() : 0) + ownProperties.size());
     if (parent)
         FProperties = parent->FProperties;
 
