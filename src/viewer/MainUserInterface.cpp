@@ -180,7 +180,8 @@ void TMainUserInterface::SetCollisions(bool value, bool updateMenuItem)
 
 void TMainUserInterface::AssignImages(bool doubled)
 {
-    if (FImagesDoubled == doubled)
+    // Screenshots show neither toolbar, and reading the pictures would take longer than drawing a small model.
+    if (FImagesDoubled == doubled || FViewer.ScreenShots.MakingScreenShot())
         return;
     FImagesDoubled = doubled;
     const float imageScale = doubled ? 0.5f : 1;

@@ -3,6 +3,7 @@
 #include "audio/Register.h"
 #include "audio/RepoSoundEngine.h"
 #include "base/ApplicationProperties.h"
+#include "base/KeepUntilExit.h"
 #include "base/Log.h"
 #include "base/Parameters.h"
 #include "base/Register.h"
@@ -81,8 +82,8 @@ int Run()
     UserConfig().Load();
     SoundEngine().SetDistanceModel(TSoundDistanceModel::dmLinear);
 
-    TTarnWindow window;
-    window.ParseParameters();
+    auto window = std::make_unique<TTarnWindow>();
+    window->ParseParameters();
     SoundEngine().ParseParameters();
     std::optional<TCommandLine> commandLine = ParseCommandLine(Parameters);
     if (!commandLine)
@@ -94,18 +95,21 @@ int Run()
     }
 
     Application().Initialize();
-    TViewer viewer(window, std::move(*commandLine));
+    auto viewer = std::make_unique<TViewer>(*window, std::move(*commandLine));
     // Pictures need only the shapes that they show, not every child of a Switch or frame of a baked animation.
-    PrepareShapesOnFirstDraw = viewer.ScreenShots.MakingScreenShot();
-    const bool shown = viewer.Open();
-    if (viewer.ScreenShots.MakingScreenShot()) {
+    PrepareShapesOnFirstDraw = viewer->ScreenShots.MakingScreenShot();
+    const bool shown = viewer->Open();
+    if (viewer->ScreenShots.MakingScreenShot()) {
         // The error is said already; an image of the empty scene would pass for a success.
         if (!shown)
             return 1;
-        viewer.MakeCommandLineScreenShots();
+        viewer->MakeCommandLineScreenShots();
+        // Nothing is saved in this mode, and closing the OpenGL context takes longer than drawing a small model.
+        KeepUntilExit(std::move(viewer));
+        KeepUntilExit(std::move(window));
         return 0;
     }
-    viewer.RunInteractive();
+    viewer->RunInteractive();
     return 0;
 }
 

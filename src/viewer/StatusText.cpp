@@ -6,7 +6,7 @@
 
 namespace tarn {
 
-TStatusText::TStatusText() : FFont(std::make_unique<TTarnFont>(Font_Default3D_MonoB()))
+TStatusText::TStatusText() : FFont(std::make_unique<TTarnFont>())
 {
     SetHtml(true);
     SetHorizontalAnchorSelf(THorizontalPosition::hpLeft);
@@ -41,13 +41,26 @@ void TStatusText::Update(float secondsPassed, bool& handleInput)
     FTime += secondsPassed;
 }
 
+void TStatusText::BeforeSizing()
+{
+    TTarnLabel::BeforeSizing();
+    LoadFont();
+}
+
 void TStatusText::BeforeRender()
 {
     TTarnLabel::BeforeRender();
+    LoadFont();
     TTarnStringList lines;
     CalculateText(lines);
     if (lines != Text())
         SetText(lines);
+}
+
+void TStatusText::LoadFont()
+{
+    if (!FFont->FontLoaded())
+        FFont->Load(Font_Default3D_MonoB());
 }
 
 void TStatusText::CalculateText(TTarnStringList& lines) const

@@ -19,6 +19,7 @@ public:
     void Flash(std::string text);
 
     void Update(float secondsPassed, bool& handleInput) override;
+    void BeforeSizing() override;
     void BeforeRender() override;
 
 protected:
@@ -27,6 +28,8 @@ protected:
 
 private:
     bool Flashing() const { return !FFlashText.empty() && FTime < FFlashTime + 1; }
+    /// On the first sizing, since screenshots never show the status text and the face takes a while to unpack.
+    void LoadFont();
 
     std::unique_ptr<TTarnFont> FFont;
     /// Seconds of updates since the text was made.

@@ -74,7 +74,9 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
         SoundEngine().SetEnabled(false);
     }
     Window.SetMainMenu(CreateMainMenu(*this, MenuItems));
-    Window.Icon = &ViewerImage(TViewerImage::Icon);
+    // A hidden window shows no icon.
+    if (!MakingScreenShot())
+        Window.Icon = &ViewerImage(TViewerImage::Icon);
     Window.FpsShowOnCaption = true;
     Window.Requirements.StencilBits = 8;
 }

@@ -3,6 +3,7 @@
 #include "base/ApplicationProperties.h"
 #include "base/Guards.h"
 #include "base/Immortal.h"
+#include "base/KeepUntilExit.h"
 #include "base/os/Console.h"
 #include "base/stream/OutputStream.h"
 #include "base/url/MimeTypes.h"
@@ -30,12 +31,6 @@ void SetSaveOptions(TTarnSceneSaveOptions& options, std::string_view sourceUrl)
     options.Generator = ViewerGenerator();
     options.Source = UrlDecode(ExtractUriName(sourceUrl));
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool CheckingLeaks = true;
-#else
-constexpr bool CheckingLeaks = false;
-#endif
 
 /// The process ends soon after, and the system takes its memory back at once, while freeing a graph of many nodes one
 /// by one takes a good part of the time that reading it took. A build that checks for leaks frees it, to find those.

@@ -269,5 +269,32 @@ TEST(Mouse3dTest, IsReadTwentyTimesASecond)
     EXPECT_THAT(log, ElementsAre("probe.Sensor 7 0.07", "probe.Sensor 7 0.06"));
 }
 
+TEST(Mouse3dTest, IsConnectedOnceAndOnlyWhenTheContainerIsUpdated)
+{
+    int connections = 0;
+    const TScopedValue factory(OnCreateMouse3d, [&](std::string_view name) {
+        EXPECT_EQ(name, "Tarn Control");
+        ++connections;
+        return std::unique_ptr<T3DConnexionDevice>();
+    });
+
+    {
+        // A converter makes a window and never updates it, and need not load the device's library.
+        struct TNeverUpdated : TTarnContainer {
+            int PixelsWidth() const override { return 400; }
+            int PixelsHeight() const override { return 300; }
+            bool Focused() const override { return false; }
+            void Invalidate() override {}
+            void SetInternalCursor(TMouseCursor) override {}
+        } unused;
+    }
+    EXPECT_EQ(connections, 0);
+
+    TInputContainer container;
+    container.Tick(0.02);
+    container.Tick(0.02);
+    EXPECT_EQ(connections, 1);
+}
+
 } // namespace
 } // namespace tarn

@@ -1,3 +1,5 @@
+#include "fonts/Font.h"
+#include "fonts/builtin/BuiltInFonts.h"
 #include "viewer/ExtendedStatusText.h"
 #include "x3d/Register.h"
 #include "x3d/nodes/networking/AnchorNode.h"
@@ -27,6 +29,28 @@ TEST(StatusText, FlashFadesOutOverASecond)
 
     text.Flash("");
     EXPECT_THAT(Shown(text, 0), testing::IsEmpty());
+}
+
+TEST(StatusText, IsMeasuredInItsOwnFaceBeforeItIsEverDrawn)
+{
+    TStatusText text;
+    text.SetText({"Kaydedildi, <b>İğ</b>"});
+
+    // The same label with the face given at once.
+    TTarnFont face(Font_Default3D_MonoB());
+    TTarnLabel label;
+    label.SetHtml(true);
+    label.SetPaddingHorizontal(5);
+    label.SetPaddingVertical(5);
+    label.SetFontSize(15);
+    label.SetFrame(true);
+    label.SetCustomFont(&face);
+    label.SetText(text.Text());
+
+    EXPECT_GT(text.EffectiveWidth(), 100);
+    EXPECT_EQ(text.EffectiveWidth(), label.EffectiveWidth());
+    EXPECT_EQ(text.EffectiveHeight(), label.EffectiveHeight());
+    label.SetCustomFont(nullptr);
 }
 
 TEST(StatusText, ShowsWhatTheModelSaysLiterally)

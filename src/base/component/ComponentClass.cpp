@@ -21,16 +21,29 @@ TComponentClass::TComponentClass(const std::type_info& type, const TComponentCla
                                  std::initializer_list<TPropInfo> ownProperties)
     : FName(TypeName(type)), FParent(parent), FFactory(factory)
 {
-    if (parent)
-        FProperties = parent->FProperties;
+    // Every class is described as the program starts, so the inherited list and the own one are merged, not inserted
+    // into one by one. A property replaces one of the same name that it inherits or that comes before it.
+    std::vector<const TPropInfo*> own;
+    own.reserve(ownProperties.size());
+    for (const TPropInfo& property : ownProperties)
+        own.push_back(&property);
+    std::ranges::stable_sort(own,
+                             [](const TPropInfo* a, const TPropInfo* b) { return CompareText(a->Name, b->Name) < 0; });
 
-    for (const TPropInfo& property : ownProperties) {
-        const auto place = PlaceOf(FProperties, property.Name);
-        if (place != FProperties.end() && SameText(place->Name, property.Name))
-            *place = property;
-        else
-            FProperties.insert(place, property);
+    const std::span<const TPropInfo> inherited = parent ? std::span(parent->FProperties) : std::span<const TPropInfo>();
+    FProperties.reserve(inherited.size() + own.size());
+    auto next = inherited.begin();
+    for (size_t i = 0; i < own.size(); ++i) {
+        const TPropInfo& property = *own[i];
+        if (i + 1 < own.size() && SameText(property.Name, own[i + 1]->Name))
+            continue;
+        for (; next != inherited.end() && CompareText(next->Name, property.Name) < 0; ++next)
+            FProperties.push_back(*next);
+        if (next != inherited.end() && SameText(next->Name, property.Name))
+            ++next;
+        FProperties.push_back(property);
     }
+    FProperties.insert(FProperties.end(), next, inherited.end());
 }
 
 TComponentClass::~TComponentClass() = default;

@@ -26,8 +26,11 @@ TInputPressRelease ControllerEvent(const TTarnContainer& container, size_t contr
 
 } // namespace
 
-TDevicePoller::TDevicePoller(TTarnContainer& container) : FContainer(container)
+TDevicePoller::TDevicePoller(TTarnContainer& container) : FContainer(container) {}
+
+void TDevicePoller::ConnectMouse3d()
 {
+    FMouse3dTried = true;
     try {
         if (OnCreateMouse3d)
             FMouse3d = OnCreateMouse3d("Tarn Control");
@@ -39,6 +42,8 @@ TDevicePoller::TDevicePoller(TTarnContainer& container) : FContainer(container)
 
 void TDevicePoller::Poll(float secondsPassed)
 {
+    if (!FMouse3dTried)
+        ConnectMouse3d();
     if (FMouse3d && FMouse3d->Loaded())
         PollMouse3d(secondsPassed);
     if (Controllers().Initialized())

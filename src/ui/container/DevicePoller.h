@@ -14,10 +14,14 @@ public:
     void Poll(float secondsPassed);
 
 private:
+    /// Connecting loads the device's library, which a program that never updates a window, such as a converter, does
+    /// without.
+    void ConnectMouse3d();
     void PollMouse3d(float secondsPassed);
     void PollControllers();
 
     TTarnContainer& FContainer;
+    bool FMouse3dTried = false;
     std::unique_ptr<T3DConnexionDevice> FMouse3d;
     /// Seconds until the next reading.
     float FMouse3dPollTimer = 0;

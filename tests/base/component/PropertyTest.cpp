@@ -1,5 +1,6 @@
 #include "base/component/Property.h"
 
+#include "base/text/Strings.h"
 #include "support/Errors.h"
 
 namespace tarn {
@@ -50,6 +51,26 @@ const TComponentClass& TDial::StaticClass()
     return description;
 }
 
+class TBigDial : public TDial {
+    TARN_COMPONENT
+
+    float Louder = 0.5f;
+    int Zoom = 0;
+    int Another = 0;
+};
+
+const TComponentClass& TBigDial::StaticClass()
+{
+    using T = TBigDial;
+    static const auto description = DescribeComponent<T, TDial>({
+        Property<&T::Zoom>("Zoom"),
+        Property<&T::Louder>("GAIN").WithDefault(0.5f),
+        Property<&T::Another>("Another"),
+        Property<&T::Another>("another"),
+    });
+    return description;
+}
+
 const TPropInfo& Info(std::string_view name)
 {
     return *TDial::StaticClass().FindProperty(name);
@@ -94,6 +115,25 @@ TEST(Property, ShowsWhatWasSet)
             shown += text->Name + "=" + text->Value + ",";
     EXPECT_EQ(shown, "Big=5,Enabled=False,gain=0.5,Level=0,Name=Dial1,Part=: TTarnComponent,Partner=Dial1: TDial,"
                      "Side=sdLeft,Undeclared=7,");
+}
+
+TEST(Property, ClassListsItsOwnAndInheritedPropertiesByName)
+{
+    const auto names = [](const TComponentClass& type) {
+        std::vector<std::string> result;
+        for (const TPropInfo& property : type.Properties())
+            result.emplace_back(property.Name);
+        return result;
+    };
+    std::vector<std::string> expected = names(TDial::StaticClass());
+    // Of two with one name, ignoring case, the later one counts.
+    std::erase(expected, "gain");
+    expected.insert(expected.end(), {"Zoom", "GAIN", "another"});
+    std::ranges::sort(expected, [](std::string_view a, std::string_view b) { return CompareText(a, b) < 0; });
+
+    EXPECT_EQ(names(TBigDial::StaticClass()), expected);
+    EXPECT_EQ(TBigDial::StaticClass().FindProperty("gain")->Default, TPropertyValue(0.5));
+    EXPECT_EQ(TDial::StaticClass().FindProperty("gain")->Default, TPropertyValue(double{0.1f}));
 }
 
 TEST(Property, RefusesValuesOfTheWrongKind)
