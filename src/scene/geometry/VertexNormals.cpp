@@ -1,5 +1,7 @@
 #include "scene/geometry/VertexNormals.h"
 
+#include "base/Log.h"
+#include "scene/ShapeLogging.h"
 #include "scene/geometry/ElementWriter.h"
 #include "scene/geometry/FaceHints.h"
 #include "scene/geometry/NormalsCache.h"
@@ -90,7 +92,13 @@ void TVertexNormals::GenerateForFaces(const TArraysSource& source, const TFaceHi
         FNormals = source.Normals.NormalsSmooth(source.Geometry, source.State, hints.Ccw);
         FBinding = TBinding::PerPoint();
     } else if (hints.CreaseAngle != 0) {
-        FNormals = source.Normals.NormalsCreaseAngle(source.Geometry, source.State, hints.Ccw, hints.CreaseAngle);
+        // One normal for each corner would take several times the memory of the points, and of the elements that the
+        // corners share; nothing needs them once these arrays are made.
+        if (LogShapeDetails)
+            WritelnLog("Normals", "Calculating shape CreaseAngle normals");
+        FCorners = CreateCornerNormals(source.Geometry.CoordIndexField()->Items(),
+                                       source.Geometry.InternalCoordinates(source.State).Points, hints.CreaseAngle,
+                                       hints.Ccw, hints.Convex);
         FBinding = TBinding::PerPosition();
     } else {
         FNormals = source.Normals.NormalsFlat(source.Geometry, source.State, hints.Ccw);
