@@ -152,7 +152,7 @@ void TVertexNormals::Fill(TElementWriter& writer, TGeometryArrays& arrays) const
         // The elements were shared by their normals, so each has its own already.
         for (size_t element = 0; element < shared->Normals.size(); ++element)
             target[element] = shared->Normals[element];
-    } else if (!FNormals.empty()) {
+    } else if (!FNormals.empty() || FCorners) {
         writer.Gather(target, FBinding, [&](int64_t number) { return Item(number); });
     }
 }

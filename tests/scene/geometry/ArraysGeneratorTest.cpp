@@ -245,8 +245,13 @@ TEST_F(ArraysGenerator, CreaseAngleNormalsAreThoseOfEachCorner)
     for (const int32_t item : index)
         text += std::to_string(item) + " ";
 
-    for (const float crease : {0.3f, 3.0f}) {
-        const TGeometryArrays arrays = Of(text + fmt::format("] creaseAngle {} }}", crease));
+    // Colours of the faces keep the vertices from sharing elements.
+    std::string colors = "colorPerVertex FALSE color Color { color [1 0 0] } colorIndex [";
+    for (size_t face = 0; face < index.size() / 5; ++face)
+        colors += "0 ";
+    colors += "]";
+    for (const auto& [crease, fields] : {std::pair(0.3f, ""), std::pair(3.0f, ""), std::pair(0.3f, colors.c_str())}) {
+        const TGeometryArrays arrays = Of(text + fmt::format("] creaseAngle {} {} }}", crease, fields));
         const TVector3List expected = CreateNormals(index, points, crease, true, true);
         // The two triangles of each quad, in order.
         std::vector<size_t> positions;
@@ -264,6 +269,8 @@ TEST_F(ArraysGenerator, CreaseAngleNormalsAreThoseOfEachCorner)
             const TVector3& normal = expected[position];
             distinct.insert({index[position], {normal.X, normal.Y, normal.Z}});
         }
+        if (*fields)
+            continue;
         // The corners of a point with equal normals share an element.
         EXPECT_EQ(arrays.Count(), distinct.size()) << crease;
         if (crease < 1) {
