@@ -4,6 +4,7 @@
 #include "scene/ShapeLogging.h"
 #include "scene/geometry/ElementWriter.h"
 #include "scene/geometry/FaceHints.h"
+#include "scene/geometry/NormalsCache.h"
 #include "scene/geometry/VertexAttributes.h"
 #include "scene/geometry/VertexColors.h"
 #include "scene/geometry/VertexNormals.h"
@@ -156,7 +157,7 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
     const TVertexTexCoords texCoords(source, mesh, geometry.Is<TPointSetNode_1>() ? 0 : options.TexCoordsNeeded,
                                      arrays);
     const TVertexColors colors(source, mesh, arrays);
-    const TVertexNormals normals(source, mesh);
+    TVertexNormals normals(source, mesh);
     std::optional<TVertexAttributes> attributes;
     if (FFamily != TFamily::Points)
         attributes.emplace(source, options, arrays);
@@ -170,8 +171,10 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
     // equal normals share one. Faces that meet at a point seldom share a flat normal, so that search would be wasted.
     std::optional<TSharedElements> shared;
     if (!arrays.CoordinatePreserveGeometryOrder && texCoords.FollowsPoints() && colors.FollowsPoints() &&
-        normals.MaySharePoints() && !arrays.TangentOffset())
+        normals.MaySharePoints() && !arrays.TangentOffset()) {
         shared = ShareElementsByNormal(mesh, normals, *usedPoints);
+        normals.FreeCorners();
+    }
     TElementWriter writer(mesh, !arrays.CoordinatePreserveGeometryOrder, *usedPoints, shared ? &*shared : nullptr);
     arrays.SetCount(writer.ElementCount(), room);
     if (LogShapeDetails)
@@ -185,6 +188,9 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
         attributes->Fill(writer);
     if (arrays.TangentOffset())
         FillTangents(writer, arrays, geometry, normals, texCoords, options.ShapeBumpMappingTextureCoordinatesId);
+
+    // The arrays hold the normals now; those of the shape are made anew should other arrays be asked for.
+    source.Normals.Clear();
 
     if (!writer.Problem().empty())
         WritelnWarning("X3D", "Invalid number of items in an attribute array for shape \"{}\": {}", source.NiceName(),

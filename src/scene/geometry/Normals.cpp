@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace tarn {
@@ -92,6 +93,10 @@ public:
         });
     }
 
+    int32_t FirstVertex() const { return FFirstVertex; }
+    /// The vertices from the first that is used to the last.
+    size_t VertexCount() const { return FBegins.empty() ? 0 : FBegins.size() - 1; }
+
     std::span<const uint32_t> Around(int32_t vertex) const
     {
         return {FFaces.data() + FBegins[Slot(vertex)], FFaces.data() + FEnds[Slot(vertex)]};
@@ -124,31 +129,90 @@ std::span<const uint32_t> NearestFaces(std::span<const uint32_t> around, uint32_
 
 } // namespace
 
+TCornerNormals CreateCornerNormals(std::span<const int32_t> coordIndex, std::span<const TVector3> vertices,
+                                   float creaseAngle, bool fromCcw, bool convex)
+{
+    TCornerNormals result;
+    std::vector<uint32_t>& ofPosition = result.OfPosition;
+    ofPosition.assign(coordIndex.size(), TCornerNormals::None);
+
+    // The points go in batches of a fixed size, each with a list of its own, so that the numbering does not depend on
+    // the threads.
+    constexpr size_t batch = 16384;
+    std::vector<std::vector<TVector3>> found;
+    int32_t firstVertex = 0;
+    {
+        const TFaceList faces(coordIndex);
+        const TVector3List faceNormals = faces.Normals(vertices, {0, 0, 1}, fromCcw, convex);
+        const TVertexFaces vertexFaces(faces, vertices);
+        const float cosCrease = std::cos(creaseAngle);
+        firstVertex = vertexFaces.FirstVertex();
+
+        const auto smoothed = [&](uint32_t face, int32_t vertex) {
+            const TVector3& own = faceNormals[face];
+            TVector3 sum = own;
+            for (const uint32_t other : NearestFaces(vertexFaces.Around(vertex), face)) {
+                if (other != face && CosAngleBetweenNormals(own, faceNormals[other]) > cosCrease)
+                    sum += faceNormals[other];
+            }
+            return sum.Normalize();
+        };
+
+        found.resize((vertexFaces.VertexCount() + batch - 1) / batch);
+        ParallelFor(found.size(), [&](size_t number) {
+            std::vector<TVector3>& normals = found[number];
+            const size_t end = std::min(vertexFaces.VertexCount(), (number + 1) * batch);
+            for (size_t slot = number * batch; slot < end; ++slot) {
+                const int32_t vertex = firstVertex + int32_t(slot);
+                const size_t firstOfPoint = normals.size();
+                for (const uint32_t face : vertexFaces.Around(vertex)) {
+                    const TVector3 normal = smoothed(face, vertex);
+                    // A few equal ones are found among the newest; one missed only costs an item.
+                    constexpr size_t searched = 16;
+                    const size_t oldest = std::max(firstOfPoint, normals.size() - std::min(normals.size(), searched));
+                    size_t item = normals.size();
+                    while (item > oldest && std::memcmp(&normals[item - 1], &normal, sizeof(TVector3)) != 0)
+                        --item;
+                    if (item == oldest) {
+                        normals.push_back(normal);
+                        item = normals.size();
+                    }
+
+                    const TCoordRange& range = faces.Faces()[face];
+                    for (uint32_t position = range.Begin; position < range.End; ++position) {
+                        if (coordIndex[position] == vertex)
+                            ofPosition[position] = uint32_t(item - 1);
+                    }
+                }
+            }
+        });
+    }
+
+    // Each batch numbered its items from zero.
+    std::vector<uint32_t> offsets(found.size());
+    size_t total = 0;
+    for (const std::vector<TVector3>& normals : found)
+        total += normals.size();
+    result.Normals.reserve(total);
+    for (size_t number = 0; number < found.size(); ++number) {
+        offsets[number] = uint32_t(result.Normals.size());
+        result.Normals.insert(result.Normals.end(), found[number].begin(), found[number].end());
+        found[number] = {};
+    }
+    for (size_t position = 0; position < ofPosition.size(); ++position) {
+        if (ofPosition[position] != TCornerNormals::None)
+            ofPosition[position] += offsets[size_t(coordIndex[position] - firstVertex) / batch];
+    }
+    return result;
+}
+
 TVector3List CreateNormals(std::span<const int32_t> coordIndex, std::span<const TVector3> vertices, float creaseAngle,
                            bool fromCcw, bool convex)
 {
-    const TFaceList faces(coordIndex);
-    const TVector3List faceNormals = faces.Normals(vertices, {0, 0, 1}, fromCcw, convex);
-    const TVertexFaces vertexFaces(faces, vertices);
-    const float cosCrease = std::cos(creaseAngle);
-
-    const auto smoothed = [&](uint32_t face, int32_t vertex) {
-        const TVector3& own = faceNormals[face];
-        TVector3 sum = own;
-        for (const uint32_t other : NearestFaces(vertexFaces.Around(vertex), face)) {
-            if (other != face && CosAngleBetweenNormals(own, faceNormals[other]) > cosCrease)
-                sum += faceNormals[other];
-        }
-        return sum.Normalize();
-    };
-
+    const TCornerNormals corners = CreateCornerNormals(coordIndex, vertices, creaseAngle, fromCcw, convex);
     TVector3List normals(coordIndex.size());
-    faces.ForEachInParallel([&](const TCoordRange& face) {
-        for (uint32_t position = face.Begin; position < face.End; ++position) {
-            if (IsVertexIndex(coordIndex[position], vertices))
-                normals[position] = smoothed(face.Number, coordIndex[position]);
-        }
-    });
+    for (size_t position = 0; position < normals.size(); ++position)
+        normals[position] = corners.Normal(position);
     return normals;
 }
 

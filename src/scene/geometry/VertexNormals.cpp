@@ -1,5 +1,7 @@
 #include "scene/geometry/VertexNormals.h"
 
+#include "base/Log.h"
+#include "scene/ShapeLogging.h"
 #include "scene/geometry/ElementWriter.h"
 #include "scene/geometry/FaceHints.h"
 #include "scene/geometry/NormalsCache.h"
@@ -90,7 +92,13 @@ void TVertexNormals::GenerateForFaces(const TArraysSource& source, const TFaceHi
         FNormals = source.Normals.NormalsSmooth(source.Geometry, source.State, hints.Ccw);
         FBinding = TBinding::PerPoint();
     } else if (hints.CreaseAngle != 0) {
-        FNormals = source.Normals.NormalsCreaseAngle(source.Geometry, source.State, hints.Ccw, hints.CreaseAngle);
+        // One normal for each corner would take several times the memory of the points, and of the elements that the
+        // corners share; nothing needs them once these arrays are made.
+        if (LogShapeDetails)
+            WritelnLog("Normals", "Calculating shape CreaseAngle normals");
+        FCorners = CreateCornerNormals(source.Geometry.CoordIndexField()->Items(),
+                                       source.Geometry.InternalCoordinates(source.State).Points, hints.CreaseAngle,
+                                       hints.Ccw, hints.Convex);
         FBinding = TBinding::PerPosition();
     } else {
         FNormals = source.Normals.NormalsFlat(source.Geometry, source.State, hints.Ccw);
@@ -144,7 +152,7 @@ void TVertexNormals::Fill(TElementWriter& writer, TGeometryArrays& arrays) const
         // The elements were shared by their normals, so each has its own already.
         for (size_t element = 0; element < shared->Normals.size(); ++element)
             target[element] = shared->Normals[element];
-    } else if (!FNormals.empty()) {
+    } else if (!FNormals.empty() || FCorners) {
         writer.Gather(target, FBinding, [&](int64_t number) { return Item(number); });
     }
 }

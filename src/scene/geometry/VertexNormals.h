@@ -1,6 +1,9 @@
 #pragma once
 
 #include "scene/geometry/Binding.h"
+#include "scene/geometry/Normals.h"
+
+#include <optional>
 
 namespace tarn {
 
@@ -21,6 +24,9 @@ public:
     bool SuitTangentNode() const;
 
     void Fill(TElementWriter& writer, TGeometryArrays& arrays) const;
+    /// Once the elements are shared, which keeps the normals that `Fill` writes, the crease-angle normals of the
+    /// corners are needed no more, and their memory may go before that of the arrays is taken.
+    void FreeCorners() { FCorners.reset(); }
 
     /// The normal of the vertex at `position` of `range`; zero where a list is too short.
     TVector3 Normal(const TMeshTopology& mesh, uint32_t position, const TCoordRange& range) const
@@ -29,7 +35,12 @@ public:
     }
 
 private:
-    TVector3 Item(int64_t number) const { return uint64_t(number) < FNormals.size() ? FNormals[number] : TVector3(); }
+    TVector3 Item(int64_t number) const
+    {
+        if (FCorners)
+            return FCorners->Normal(size_t(number));
+        return uint64_t(number) < FNormals.size() ? FNormals[number] : TVector3();
+    }
 
     bool TakeGiven(const TArraysSource& source);
     void GenerateForFaces(const TArraysSource& source, const TFaceHints& hints);
@@ -39,6 +50,8 @@ private:
     TBinding FBinding;
     /// For each position, the normal of the triangle or quad that it completes.
     std::vector<TVector3> FTriangleNormals;
+    /// Crease-angle normals, made for these arrays alone rather than kept by the shape.
+    std::optional<TCornerNormals> FCorners;
 };
 
 } // namespace tarn

@@ -1,11 +1,14 @@
 #include "scene/geometry/ArraysGenerator.h"
 
+#include "scene/geometry/Normals.h"
 #include "scene/geometry/NormalsCache.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
 #include "x3d/graph/traverse/Traverse.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/support/ModelText.h"
+
+#include <set>
 
 namespace tarn {
 namespace {
@@ -216,6 +219,64 @@ TEST_F(ArraysGenerator, VerticesOfAPointWithEqualNormalsShareAnElement)
     const TGeometryArrays faceted = Of(TwoFaces + "creaseAngle 0 }");
     EXPECT_FALSE(faceted.HasIndexes());
     EXPECT_EQ(faceted.Count(), 6u);
+}
+
+TEST_F(ArraysGenerator, CreaseAngleNormalsAreThoseOfEachCorner)
+{
+    // A wavy sheet of quads, with edges sharper than the smaller crease angle and others smoother.
+    constexpr int Side = 6;
+    TVector3List points;
+    std::vector<int32_t> index;
+    std::string text = "IndexedFaceSet { coord Coordinate { point [";
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            const std::string height = fmt::format("{:.3f}", std::sin(x * 0.9) * std::cos(y * 1.3));
+            points.push_back(Vector3(float(x), float(y), std::stof(height)));
+            text += fmt::format("{} {} {}, ", x, y, height);
+        }
+    }
+    text += "] } coordIndex [";
+    for (int y = 0; y + 1 < Side; ++y) {
+        for (int x = 0; x + 1 < Side; ++x) {
+            const int corner = y * Side + x;
+            index.insert(index.end(), {corner, corner + 1, corner + Side + 1, corner + Side, -1});
+        }
+    }
+    for (const int32_t item : index)
+        text += std::to_string(item) + " ";
+
+    // Colours of the faces keep the vertices from sharing elements.
+    std::string colors = "colorPerVertex FALSE color Color { color [1 0 0] } colorIndex [";
+    for (size_t face = 0; face < index.size() / 5; ++face)
+        colors += "0 ";
+    colors += "]";
+    for (const auto& [crease, fields] : {std::pair(0.3f, ""), std::pair(3.0f, ""), std::pair(0.3f, colors.c_str())}) {
+        const TGeometryArrays arrays = Of(text + fmt::format("] creaseAngle {} {} }}", crease, fields));
+        const TVector3List expected = CreateNormals(index, points, crease, true, true);
+        // The two triangles of each quad, in order.
+        std::vector<size_t> positions;
+        for (size_t face = 0; face < index.size() / 5; ++face) {
+            for (const size_t corner : {0, 1, 2, 0, 2, 3})
+                positions.push_back(face * 5 + corner);
+        }
+        ASSERT_EQ(arrays.VerticesCount(), positions.size()) << crease;
+        std::set<std::pair<int32_t, std::array<float, 3>>> distinct;
+        for (size_t vertex = 0; vertex < positions.size(); ++vertex) {
+            const size_t position = positions[vertex];
+            const size_t element = arrays.ElementOfVertex(vertex);
+            EXPECT_EQ(arrays.Position(element), points[size_t(index[position])]) << crease << " " << vertex;
+            EXPECT_EQ(arrays.Normal(element), expected[position]) << crease << " " << vertex;
+            const TVector3& normal = expected[position];
+            distinct.insert({index[position], {normal.X, normal.Y, normal.Z}});
+        }
+        if (*fields)
+            continue;
+        // The corners of a point with equal normals share an element.
+        EXPECT_EQ(arrays.Count(), distinct.size()) << crease;
+        if (crease < 1) {
+            EXPECT_GT(distinct.size(), points.size() * 2) << "no creases";
+        }
+    }
 }
 
 TEST_F(ArraysGenerator, AShortListLeavesZerosAndSpoilsNothingElse)

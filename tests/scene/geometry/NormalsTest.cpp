@@ -1,5 +1,6 @@
 #include "scene/geometry/Normals.h"
 
+#include "base/Parallel.h"
 #include "support/MathMatchers.h"
 
 #include <cmath>
@@ -50,6 +51,56 @@ TEST(Normals, AVertexOfCountlessFacesIsSmoothed)
     const TVector3List normals = CreateNormals(index, disc, 1, true, true);
     EXPECT_THAT(normals[0], IsNear(Z));
     EXPECT_THAT(normals[index.size() / 2], IsNear(Z));
+}
+
+/// A wavy sheet of `side` by `side` points in quads, wavy enough that some of its edges are creases at 0.3 radians.
+std::pair<TVector3List, std::vector<int32_t>> WavySheet(int side)
+{
+    TVector3List points;
+    std::vector<int32_t> index;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+            points.push_back(Vector3(float(x), float(y), float(std::sin(x * 0.9) * std::cos(y * 1.3))));
+    }
+    for (int y = 0; y + 1 < side; ++y) {
+        for (int x = 0; x + 1 < side; ++x) {
+            const int corner = y * side + x;
+            index.insert(index.end(), {corner, corner + 1, corner + side + 1, corner + side, -1});
+        }
+    }
+    return {points, index};
+}
+
+TEST(Normals, CornersOfAPointShareEqualNormalsWhateverTheThreads)
+{
+    // More points than one batch of the work takes.
+    const auto [points, index] = WavySheet(150);
+    for (const float crease : {0.3f, 3.0f}) {
+        const TCornerNormals corners = CreateCornerNormals(index, points, crease, true, false);
+        const TCornerNormals alone = [&] {
+            const TThreadLimit limit(1);
+            return CreateCornerNormals(index, points, crease, true, false);
+        }();
+        EXPECT_EQ(corners.OfPosition, alone.OfPosition) << crease;
+        EXPECT_EQ(corners.Normals, alone.Normals) << crease;
+
+        // Each point has as many items as it has different normals, bit for bit.
+        std::vector<std::vector<TVector3>> ofPoint(points.size());
+        for (size_t position = 0; position < index.size(); ++position) {
+            if (index[position] < 0) {
+                EXPECT_EQ(corners.OfPosition[position], TCornerNormals::None);
+                continue;
+            }
+            std::vector<TVector3>& distinct = ofPoint[size_t(index[position])];
+            const TVector3 normal = corners.Normal(position);
+            if (std::ranges::find(distinct, normal) == distinct.end())
+                distinct.push_back(normal);
+        }
+        size_t distinctCount = 0;
+        for (const auto& distinct : ofPoint)
+            distinctCount += distinct.size();
+        EXPECT_EQ(corners.Normals.size(), distinctCount) << crease;
+    }
 }
 
 } // namespace
