@@ -20,15 +20,16 @@ struct TModel {
 };
 
 const TModel Models[] = {
-    {"../examples/lighthouse.x3d", true},     {"../examples/pyramid.x3dv", true},
-    {"../examples/table.wrl", true},          {"raytracer/CornellBox.x3d", false},
-    {"viewer/data/doubling-uses.x3dv", true}, {"program/models/box.dae", false},
-    {"program/models/square.obj", true},      {"program/models/dancer.json", false},
-    {"program/models/map.tmx", false},        {"program/models/quad.ply", true},
-    {"program/models/red.png", false},        {"program/models/sheet.starling-xml", false},
-    {"program/models/triangle.gltf", false},  {"program/models/skinned.gltf", false},
-    {"program/models/triangle.stl", true},    {"program/models/north.x3d", true},
-    {"program/models/wall.ifcjson", false},
+    {"../examples/lighthouse.x3d", true},      {"../examples/pyramid.x3dv", true},
+    {"../examples/table.wrl", true},           {"raytracer/CornellBox.x3d", false},
+    {"viewer/data/doubling-uses.x3dv", true},  {"program/models/box.dae", false},
+    {"program/models/square.obj", true},       {"program/models/dancer.json", false},
+    {"program/models/map.tmx", false},         {"program/models/quad.ply", true},
+    {"program/models/red.png", false},         {"program/models/sheet.starling-xml", false},
+    {"program/models/triangle.gltf", false},   {"program/models/skinned.gltf", false},
+    {"program/models/triangle.stl", true},     {"program/models/north.x3d", true},
+    {"program/models/wall.ifcjson", false},    {"program/data/pointer-sensors.x3dv", true},
+    {"program/data/by-navigation.x3dv", true}, {"program/data/walk.x3dv", true},
 };
 
 std::string Quoted(const std::string& text)
