@@ -95,12 +95,13 @@ void TTarnSceneCore::Load(TNodePtr<TX3DRootNode> root, TSceneLoadOptions options
     FParts->Schedule.ShadowMapsChanged = true;
     {
         const TScopedValue teleport(FParts->Viewpoints.ForceTeleportTransitions, true);
+        // The clock starts when the stacks are known and before they bind, so that every event of the load
+        // carries its time.
+        const TScopedValue resetTime(FResetTimeWhenBinding, !options.Contains(TSceneLoadOption::slDisableResetTime));
         Rebuild(false);
         UpdateHeadlightOnFromNavigationInfo();
     }
 
-    if (!options.Contains(TSceneLoadOption::slDisableResetTime))
-        ResetTimeAtLoad();
     SetProcessEvents(processedEvents);
     UpdateAutoAnimation(false);
 }

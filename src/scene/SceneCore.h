@@ -433,6 +433,7 @@ private:
 
     void Rebuild(bool onlyAdditions);
     void BuildFromGraph();
+    void ResetTimeAtLoad(const TNavigationInfoNode* boundInfo);
     void PoseSkins();
     void SetUpShadowMaps();
     void CollectGeneratedTextures();
@@ -447,6 +448,8 @@ private:
 
     bool FProcessEvents = false;
     double FTimeAtLoad = 0;
+    /// Asks the rebuild of a load to start the clock before binding.
+    bool FResetTimeWhenBinding = false;
     int64_t FLastUpdateFrameId = 0;
     std::string FAutoAnimation;
     bool FAutoAnimationLoop = true;

@@ -133,6 +133,45 @@ TEST(ScreenShotTime, WhatTheLoadStartsPlaysFromTheLoadAlsoWhenTheClockIsTheDate)
     EXPECT_EQ(folder.Read("end.png"), folder.Read("r4.png"));
 }
 
+TEST(ScreenShotTime, WhatTheLoadBindsStartsAnimationsAtTheLoad)
+{
+    // The bindTime of the viewpoint (left) and of the NavigationInfo (right) that the load binds starts an
+    // animation of four seconds, once, from blue to green. The clock is the date, or starts at the load.
+    for (const char* origin : {"FALSE", "TRUE"}) {
+        SCOPED_TRACE(origin);
+        const TTemporaryFolder folder;
+        folder.Write(
+            "bound.x3dv",
+            "#X3D V3.2 utf8\nPROFILE Immersive\n"
+            "DEF N NavigationInfo { headlight FALSE type \"NONE\" timeOriginAtLoad " +
+                std::string(origin) +
+                " }\nDEF V Viewpoint { position 0 0 10 }\n"
+                "Transform { translation -2 0 0 children Shape { geometry Box { size 3 3 1 }\n"
+                "  appearance Appearance { material DEF M Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } } }\n"
+                "Transform { translation 2 0 0 children Shape { geometry Box { size 3 3 1 }\n"
+                "  appearance Appearance { material DEF O Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } } }\n"
+                "DEF T TimeSensor { cycleInterval 4 }\nDEF U TimeSensor { cycleInterval 4 }\n"
+                "DEF C ColorInterpolator { key [0 1] keyValue [0 0 1, 0 1 0] }\n"
+                "DEF D ColorInterpolator { key [0 1] keyValue [0 0 1, 0 1 0] }\n"
+                "ROUTE V.bindTime TO T.startTime\nROUTE N.bindTime TO U.startTime\n"
+                "ROUTE T.fraction_changed TO C.set_fraction\nROUTE C.value_changed TO M.emissiveColor\n"
+                "ROUTE U.fraction_changed TO D.set_fraction\nROUTE D.value_changed TO O.emissiveColor\n");
+        // The later time first, so that the model is read again for the earlier one.
+        const TRunResult result = RunIn(folder, "bound.x3dv --geometry 200x100 --screenshot 3 late.png --screenshot 1 "
+                                                "early.png --screenshot-range 0 1 4 'r@counter(1).png'");
+        ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+
+        // A quarter and three quarters of the way round from blue to green, through cyan.
+        const auto quarter = ElementsAre(0, testing::AllOf(testing::Ge(126), testing::Le(130)), 255);
+        const auto threeQuarters = ElementsAre(0, 255, testing::AllOf(testing::Ge(126), testing::Le(130)));
+        EXPECT_THAT(Boxes(*Picture(folder, "r1.png")), ElementsAre(Blue, Blue));
+        EXPECT_THAT(Boxes(*Picture(folder, "early.png")), ElementsAre(quarter, quarter));
+        EXPECT_THAT(Boxes(*Picture(folder, "late.png")), ElementsAre(threeQuarters, threeQuarters));
+        EXPECT_EQ(folder.Read("early.png"), folder.Read("r2.png"));
+        EXPECT_EQ(folder.Read("late.png"), folder.Read("r4.png"));
+    }
+}
+
 TEST(ScreenShotTime, AWalkerFallsToTheFloorAsTheTimeGoesOn)
 {
     const TTemporaryFolder folder;

@@ -117,14 +117,28 @@ TX3DBindableStack* TBindableStacks::StackFor(const TAbstractBindableNode& node)
     return node.Is<TAbstractViewpointNode>() ? &Viewpoint : nullptr;
 }
 
-void TBindableStacks::Update(std::span<TAbstractBindableNode* const> candidates)
+void TBindableStacks::DropDeleted()
 {
     for (TX3DBindableStack* stack : All())
         stack->CheckForDeletedNodes();
+}
 
+void TBindableStacks::BindFirst(std::span<TAbstractBindableNode* const> candidates)
+{
     for (TAbstractBindableNode* node : candidates)
         if (TX3DBindableStack* stack = StackFor(*node))
             stack->PushIfEmpty(*node);
+}
+
+const TNavigationInfoNode*
+TBindableStacks::NavigationInfoAfterBinding(std::span<TAbstractBindableNode* const> candidates) const
+{
+    if (const TNavigationInfoNode* top = NavigationInfo.Top())
+        return top;
+    for (const TAbstractBindableNode* node : candidates)
+        if (const auto* info = NodeCast<TNavigationInfoNode>(node))
+            return info;
+    return nullptr;
 }
 
 void TBindableStacks::InChangesSchedule(TFunctionRef<void()> changes)

@@ -66,8 +66,12 @@ public:
     TNavigationInfoStack NavigationInfo;
     TViewpointStack Viewpoint;
 
-    /// After a rebuild: drops the nodes that have gone, then binds each candidate whose stack is empty.
-    void Update(std::span<TAbstractBindableNode* const> candidates);
+    /// After a rebuild, first: drops the nodes that have gone.
+    void DropDeleted();
+    /// Then: binds each candidate whose stack is empty.
+    void BindFirst(std::span<TAbstractBindableNode* const> candidates);
+    /// The NavigationInfo that `BindFirst` leaves bound, but for what the events of binding do through routes.
+    const TNavigationInfoNode* NavigationInfoAfterBinding(std::span<TAbstractBindableNode* const> candidates) const;
 
     /// Runs `changes` in a schedule of each stack.
     void InChangesSchedule(TFunctionRef<void()> changes);

@@ -13,6 +13,7 @@
 #include "transform/AbstractRootTransform.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/tarnengine/SkinNode.h"
 #include "x3d/nodes/text/TextNode.h"
@@ -122,7 +123,18 @@ void TTarnSceneCore::BuildFromGraph()
     }
     PoseSkins();
 
-    FParts->Stacks.Update(toBind);
+    // The events of binding carry the time of the model they belong to: for a load, its clock starts first.
+    TBindableStacks& stacks = FParts->Stacks;
+    stacks.DropDeleted();
+    const bool resetTime = std::exchange(FResetTimeWhenBinding, false);
+    const TNavigationInfoNode* expected = resetTime ? stacks.NavigationInfoAfterBinding(toBind) : nullptr;
+    if (resetTime)
+        ResetTimeAtLoad(expected);
+    stacks.BindFirst(toBind);
+    // A route from those events may have bound another NavigationInfo, and the one bound has the say on the clock.
+    const auto originAtLoad = [](const TNavigationInfoNode* info) { return info && info->TimeOriginAtLoad(); };
+    if (resetTime && originAtLoad(stacks.NavigationInfo.Top()) != originAtLoad(expected))
+        ResetTimeAtLoad(stacks.NavigationInfo.Top());
     FParts->PointingDevice.DropDeletedSensors();
     if (!IsLoading())
         FParts->ExposedTransforms.Update();

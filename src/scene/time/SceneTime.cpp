@@ -88,8 +88,12 @@ void TTarnSceneCore::UpdateTo(double time)
 
 void TTarnSceneCore::ResetTimeAtLoad()
 {
-    const TNavigationInfoNode* info = NavigationInfoStack().Top();
-    if (info && info->TimeOriginAtLoad()) {
+    ResetTimeAtLoad(NavigationInfoStack().Top());
+}
+
+void TTarnSceneCore::ResetTimeAtLoad(const TNavigationInfoNode* boundInfo)
+{
+    if (boundInfo && boundInfo->TimeOriginAtLoad()) {
         FTimeAtLoad = 0;
     } else if (TimeFromZeroAtLoad) {
         // Before any event of the load, which then carries the time from 0.

@@ -1,6 +1,7 @@
 #include "base/time/FramesPerSecond.h"
 #include "scene/core/SceneFixture.h"
 #include "scene/time/PlayAnimationParameters.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
 namespace tarn {
@@ -73,6 +74,50 @@ TEST_F(TLiveSceneTest, AClockFromZeroAtLoadShowsWhatTheClockOfTheDateShows)
         EXPECT_EQ(Transform("T").Translation(), Vector3(0, 0, 0)) << fromZero;
         EXPECT_THAT(Transform("U").Translation(), IsNear(Vector3(1, 0, 0))) << fromZero;
     }
+}
+
+TEST_F(TLiveSceneTest, WhatALoadBindsIsBoundAtTheTimeOfThatLoad)
+{
+    // The bindTime of each node that the load binds starts a TimeSensor; the viewpoint's moves T a metre a second.
+    const auto model = [](bool originAtLoad) {
+        return FormatDot("DEF V Viewpoint {{}} DEF B Background {{}} DEF F Fog {{}} "
+                         "DEF N NavigationInfo {{ timeOriginAtLoad {} }} "
+                         "DEF TV TimeSensor {{ cycleInterval 4 }} DEF TB TimeSensor {{}} DEF TF TimeSensor {{}} "
+                         "DEF TN TimeSensor {{}} DEF T Transform {{ children {} }} "
+                         "DEF P PositionInterpolator {{ key [ 0 1 ] keyValue [ 0 0 0, 4 0 0 ] }} "
+                         "ROUTE V.bindTime TO TV.startTime ROUTE B.bindTime TO TB.startTime "
+                         "ROUTE F.bindTime TO TF.startTime ROUTE N.bindTime TO TN.startTime "
+                         "ROUTE TV.fraction_changed TO P.set_fraction ROUTE P.value_changed TO T.translation",
+                         originAtLoad ? "TRUE" : "FALSE", UnitBox);
+    };
+    for (const bool originAtLoad : {false, true}) {
+        for (const bool fromZero : {false, true}) {
+            SCOPED_TRACE(FormatDot("timeOriginAtLoad {}, from zero {}", originAtLoad, fromZero));
+            // The model open before had a clock far from both the date and 0.
+            Load("Viewpoint {} NavigationInfo {}");
+            Scene.ResetTime(1000);
+
+            Scene.TimeFromZeroAtLoad = fromZero;
+            Scene.Load(ModelFromText(ClassicFile(model(originAtLoad))));
+            const double load = Scene.TimeAtLoad();
+            EXPECT_EQ(load == 0, originAtLoad || fromZero);
+            EXPECT_EQ(Scene.Time(), load);
+            for (const char* sensor : {"TV", "TB", "TF", "TN"})
+                EXPECT_EQ(Scene.Node<TTimeSensorNode>(sensor).StartTime(), load) << sensor;
+            Scene.SetTime(load + 1);
+            EXPECT_THAT(Transform("T").Translation(), IsNear(Vector3(1, 0, 0)));
+        }
+    }
+}
+
+TEST_F(TLiveSceneTest, TheClockAtLoadFollowsTheNavigationInfoThatBindingBindsThroughARoute)
+{
+    Scene.Load(ModelFromText(ClassicFile("NavigationInfo {} DEF V Viewpoint {} "
+                                         "DEF Zero NavigationInfo { timeOriginAtLoad TRUE } "
+                                         "ROUTE V.isBound TO Zero.set_bind")));
+    EXPECT_EQ(Scene.NavigationInfoStack().Top(), &Scene.Node<TNavigationInfoNode>("Zero"));
+    EXPECT_EQ(Scene.TimeAtLoad(), 0);
+    EXPECT_EQ(Scene.Time(), 0);
 }
 
 TEST_F(SceneTimeTest, UpdateStepsOnceInAFrameAtThePlayingSpeed)
