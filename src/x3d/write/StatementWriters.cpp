@@ -159,12 +159,21 @@ void WriteRoute(const TX3DRoute& route, TX3DWriterNames& writer)
                              EncodeX3DName(to.Node), ".", EncodeX3DName(to.Member));
 }
 
-/// Ends the line of an IMPORT or EXPORT statement.
-void WriteAlias(std::string_view alias, std::string_view name, TX3DWriter& writer)
+/// Ends the line of an IMPORT or EXPORT statement whose other name is `name`, written as `writtenName`. In XML the
+/// two names are of different kinds, an ID and an NMTOKEN, and may be written apart even where they are the same: the
+/// alias is then written too, so that a reader that does not decode them finds the name that the file refers to.
+void WriteAlias(std::string_view alias, std::string_view name, std::string_view writtenName, TX3DWriter& writer,
+                std::string (*aliasToXml)(std::string_view))
 {
-    if (!alias.empty() && alias != name)
-        writer.Write(writer.IsXml() ? " AS=" + NodeNameToXml(alias) : " AS " + EncodeX3DName(alias));
-    writer.Writeln(writer.IsXml() ? " />" : "");
+    if (writer.IsXml()) {
+        if (const std::string written = aliasToXml(alias); !alias.empty() && written != writtenName)
+            writer.Write(" AS=", written);
+        writer.Writeln(" />");
+    } else {
+        if (!alias.empty() && alias != name)
+            writer.Write(" AS ", EncodeX3DName(alias));
+        writer.Writeln();
+    }
 }
 
 } // namespace
@@ -212,13 +221,14 @@ void WriteNameScope(TX3DNode& node, TX3DWriterNames& writer)
 
 void SaveToStream(const TX3DImport& statement, TX3DWriterNames& writer)
 {
+    // The imported name is one that the other file exports, an NMTOKEN; the alias is an ID of this file.
+    const std::string imported =
+        writer.IsXml() ? MemberNameToXml(statement.ImportedNodeName) : EncodeX3DName(statement.ImportedNodeName);
     if (writer.IsXml())
-        writer.WriteIndent("<IMPORT inlineDEF=", NodeNameToXml(statement.InlineNodeName),
-                           " importedDEF=", NodeNameToXml(statement.ImportedNodeName));
+        writer.WriteIndent("<IMPORT inlineDEF=", NodeNameToXml(statement.InlineNodeName), " importedDEF=", imported);
     else
-        writer.WriteIndent("IMPORT ", EncodeX3DName(statement.InlineNodeName), ".",
-                           EncodeX3DName(statement.ImportedNodeName));
-    WriteAlias(statement.ImportedNodeAlias, statement.ImportedNodeName, writer);
+        writer.WriteIndent("IMPORT ", EncodeX3DName(statement.InlineNodeName), ".", imported);
+    WriteAlias(statement.ImportedNodeAlias, statement.ImportedNodeName, imported, writer, NodeNameToXml);
 
     if (writer.IsXml())
         writer.Ids.Use(statement.ImportedNodeAlias);
@@ -238,8 +248,9 @@ void SaveToStream(const TX3DExport& statement, TX3DWriterNames& writer)
     }
 
     const std::string_view name = writer.NodeNames.NameOf(*node).value_or(node->X3DName());
-    writer.WriteIndent(writer.IsXml() ? "<EXPORT localDEF=" + NodeNameToXml(name) : "EXPORT " + EncodeX3DName(name));
-    WriteAlias(statement.ExportedName(), name, writer);
+    const std::string local = writer.IsXml() ? NodeNameToXml(name) : EncodeX3DName(name);
+    writer.WriteIndent(writer.IsXml() ? "<EXPORT localDEF=" : "EXPORT ", local);
+    WriteAlias(statement.ExportedName(), name, local, writer, MemberNameToXml);
 }
 
 std::string NodeNameToXml(std::string_view name)

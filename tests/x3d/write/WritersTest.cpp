@@ -405,6 +405,25 @@ TEST(Writers, GiveEachEncodingNamesThatItsReadersAccept)
     EXPECT_THAT(warnings.Texts(), IsEmpty());
 }
 
+TEST(Writers, WriteTheNamesThatFilesShareAsTheyWereAndAnAliasWhereTheirFormsDiffer)
+{
+    const TCapturedWarnings warnings; // Nothing is inlined.
+    // The exported names are NMTOKENs that other files import; the alias of an IMPORT is an ID of this one.
+    const std::string xml = XmlFile(R"(<Inline DEF="Door"/><IMPORT inlineDEF="Door" importedDEF="1st" AS="Guest"/>
+        <Transform DEF="Car"/><EXPORT localDEF="Car" AS="2nd"/>)");
+    const std::string written = ModelToText(*ModelFromText(xml), XmlMime);
+    EXPECT_THAT(written, HasSubstr(R"(importedDEF="1st" AS="Guest")"));
+    EXPECT_THAT(written, HasSubstr(R"(<EXPORT localDEF="Car" AS="2nd" />)"));
+
+    // Names that only the classic encoding holds as they are.
+    const std::string classic = ClassicFile(R"(DEF Door Inline {} IMPORT Door.TarnEncoded_1st
+        DEF TarnEncoded_3rd Transform {} EXPORT TarnEncoded_3rd)");
+    const std::string fromClassic = ModelToText(*ModelFromText(classic), XmlMime);
+    EXPECT_THAT(fromClassic, HasSubstr(R"(importedDEF="1st" AS="TarnEncoded_1st")"));
+    EXPECT_THAT(fromClassic, HasSubstr(R"(<EXPORT localDEF="TarnEncoded_3rd" AS="3rd" />)"));
+    EXPECT_EQ(AfterBothEncodings(classic), Outline(*ModelFromText(classic)));
+}
+
 TEST(Writers, KeepStringsThatHaveQuotesOfTheirOwn)
 {
     TCapturedWarnings warnings;
