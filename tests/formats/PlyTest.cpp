@@ -54,13 +54,15 @@ TEST(Ply, TheThreeEncodingsGiveTheSameMesh)
 
 TEST(Ply, SplatsWithoutFacesAreColouredPoints)
 {
-    const auto root = LoadModelBytes("a.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float f_dc_0\n"
+    const auto root = LoadModelBytes("a.ply", "ply\nformat ascii 1.0\nelement vertex 2\nproperty float f_dc_0\n"
                                               "property float f_dc_1\nproperty float f_dc_2\nproperty float opacity\n"
                                               "element face 0\nproperty list uchar int vertex_indices\nend_header\n"
-                                              "0 1 0 0");
+                                              "0 1 0 0\n-2 3 -1.8 0\n");
     const auto& points = Expect<TPointSetNode>(ShapeAt(*root, 0).Geometry());
-    EXPECT_THAT(Expect<TColorRGBANode>(points.FdColor.Value()).FdColor.Items().at(0),
-                IsNear(TVector4(0.5, 0.782095, 0.5, 0.5)));
+    const auto& colors = Expect<TColorRGBANode>(points.FdColor.Value()).FdColor.Items();
+    EXPECT_THAT(colors.at(0), IsNear(TVector4(0.5, 0.782095, 0.5, 0.5)));
+    // Beyond what a colour holds, as the harmonics may be.
+    EXPECT_EQ(colors.at(1), TVector4(0, 1, 0, 0.5));
 }
 
 TEST(Ply, RefusesBadHeaders)

@@ -4,6 +4,8 @@
 #include "base/stream/ByteReader.h"
 #include "base/stream/TextReader.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -83,10 +85,11 @@ double ColorComponent(double value, TPlyPropertyType type)
     });
 }
 
-/// From the coefficient of the spherical harmonic of order 0, which is the constant 1 / (2√π).
+/// From the coefficient of the spherical harmonic of order 0, which is the constant 1 / (2√π). The harmonics may
+/// reach past the colours that a plain colour can hold, a little below 0 or above 1; those take the nearest.
 double SplatColorComponent(double coefficient)
 {
-    return coefficient * (std::numbers::inv_sqrtpi / 2) + 0.5;
+    return std::clamp(coefficient * (std::numbers::inv_sqrtpi / 2) + 0.5, 0.0, 1.0);
 }
 
 struct TVertex {
