@@ -122,7 +122,8 @@ TEST(ValueText, LargeListsAreTheSameOnAnyNumberOfThreads)
     xmlIndexes.pop_back();
 
     TMFVec3f pointField(points);
-    TX3DField& indexField = Node("IndexedFaceSet")->Field("coordIndex");
+    const auto faces = Node("IndexedFaceSet");
+    TX3DField& indexField = faces->Field("coordIndex");
     indexField.As<TMFInt32>()->SetValue(indexes);
     std::vector<std::string> texts;
     for (const size_t threads : {1, 64}) {
