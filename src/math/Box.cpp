@@ -46,6 +46,28 @@ void TBox3D::RaiseEmpty(const char* message)
 
 TBox3D TBox3D::FromPoints(std::span<const TVector3> points)
 {
+    if (points.empty())
+        return Empty();
+
+    // One pass without branches, for the millions of points of a large mesh. A coordinate times zero is zero when it
+    // is finite and NaN otherwise, so `spoilt` ends as zero exactly when every point is finite; the box is then the
+    // one below bit for bit, zeros' signs included, since of equal values the first is kept, as by std::min and max.
+    TVector3 min = points[0];
+    TVector3 max = points[0];
+    float spoilt = 0;
+    for (const TVector3& point : points) {
+        min.X = point.X < min.X ? point.X : min.X;
+        min.Y = point.Y < min.Y ? point.Y : min.Y;
+        min.Z = point.Z < min.Z ? point.Z : min.Z;
+        max.X = max.X < point.X ? point.X : max.X;
+        max.Y = max.Y < point.Y ? point.Y : max.Y;
+        max.Z = max.Z < point.Z ? point.Z : max.Z;
+        spoilt += point.X * 0 + point.Y * 0 + point.Z * 0;
+    }
+    if (spoilt == 0)
+        return {min, max};
+
+    // Points that are not finite are left out whole, even their finite coordinates.
     const auto finite = std::ranges::find_if(points, IsFinite);
     if (finite == points.end())
         return Empty();

@@ -5,6 +5,9 @@
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 
+#include <array>
+#include <bit>
+#include <limits>
 #include <random>
 
 namespace tarn {
@@ -69,6 +72,38 @@ TEST(Box, GrowsAroundPoints)
 
     box.Include(std::vector<TVector3>{{2, 1, 4}, {3, 5, 3}});
     EXPECT_EQ(box.ToString(), "(Min: 1 1 3) - (Max: 3 5 4)");
+}
+
+TEST(Box, OfPointsLeavesOutThoseNotFinite)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<TVector3>> cases = {
+        {},
+        {{1, 2, 3}},
+        {{1, 2, 3}, {-4, 5, 0.5}, {2, -6, 7}},
+        {{nan, 0, 0}, {1, 2, 3}, {-1, 0, 9}},
+        {{1, 2, 3}, {100, nan, -100}, {-1, 0, 9}},
+        {{1, 2, 3}, {-1, 0, 9}, {0, 0, inf}},
+        {{-inf, 0, 0}, {1, 2, 3}, {2, -inf, 1}},
+        {{nan, nan, nan}, {inf, 0, 0}},
+        {{-0.0f, 0, -0.0f}, {0, -0.0f, 0}, {0, 0, 0}},
+        {{0, -0.0f, 0}, {nan, 1, 1}, {-0.0f, 0, -0.0f}},
+    };
+    for (const std::vector<TVector3>& points : cases) {
+        TBox3D expected;
+        for (const TVector3& point : points)
+            expected.Include(point);
+
+        const TBox3D box = TBox3D::FromPoints(points);
+        SCOPED_TRACE(expected.ToString());
+        EXPECT_EQ(box.IsEmpty(), expected.IsEmpty());
+        if (!expected.IsEmpty()) {
+            // Bit for bit, so that the sign of a zero counts too.
+            using TBits = std::array<uint32_t, 6>;
+            EXPECT_EQ(std::bit_cast<TBits>(box.Data), std::bit_cast<TBits>(expected.Data));
+        }
+    }
 }
 
 TEST(Box, HasMeasures)

@@ -1,5 +1,6 @@
 #include "renderer/cache/ShapeCache.h"
 
+#include "base/Parallel.h"
 #include "glbase/GLFeatures.h"
 #include "glbase/RenderContext.h"
 #include "scene/shapes/Shape.h"
@@ -132,9 +133,15 @@ public:
 
         FMapped.push_back(buffer.Name);
         FFilled += type;
-        // The arrays start from zeros, and the driver promises nothing of the contents.
-        std::memset(room, 0, bytes);
-        return {static_cast<std::byte*>(room), bytes};
+        // The arrays start from zeros, and the driver promises nothing of the contents. The buffer is large, and
+        // mostly fresh pages, so the system's work of handing them out is shared by all cores.
+        const std::span<std::byte> all(static_cast<std::byte*>(room), bytes);
+        constexpr size_t piece = 4 << 20;
+        ParallelFor((bytes + piece - 1) / piece, [&](size_t number) {
+            const std::span<std::byte> part = all.subspan(number * piece, std::min(piece, bytes - number * piece));
+            std::memset(part.data(), 0, part.size());
+        });
+        return all;
     }
 
     /// False when a buffer lost its contents while it was mapped, which a driver may report.

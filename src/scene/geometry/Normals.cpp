@@ -231,21 +231,48 @@ TVector3List CreateSmoothNormalsCoordinateNode(TAbstractGeometryNode& node, cons
     const bool convex = FaceHintsOf(node, state).Convex;
 
     TVector3List normals(points.size());
-    std::vector<int32_t> corners;
-    node.InternalCoordPolygons(state, [&](const TIndexedPolygon& polygon) {
+    const auto cornersOf = [&](const TIndexedPolygon& polygon, std::vector<int32_t>& corners) {
         corners.resize(polygon.Count);
         for (uint32_t corner = 0; corner < polygon.Count; ++corner)
             corners[corner] = index ? index[polygon[corner]] : int32_t(polygon[corner]);
+    };
 
-        const TVector3 normal = IndexedPolygonNormal(corners, points, {}, convex);
-        for (const int32_t vertex : corners) {
-            if (IsVertexIndex(vertex, points))
-                normals[vertex] += normal;
+    // The normals of the faces are made on all cores, a batch of faces at a time, and added to their vertices in
+    // the order of the faces, so that the sums do not depend on the number of threads.
+    constexpr size_t batch = 1 << 18;
+    constexpr size_t piece = 1 << 13;
+    std::vector<TIndexedPolygon> polygons;
+    std::vector<TVector3> faceNormals;
+    std::vector<int32_t> corners;
+    const auto addBatch = [&] {
+        faceNormals.resize(polygons.size());
+        ParallelFor((polygons.size() + piece - 1) / piece, [&](size_t number) {
+            std::vector<int32_t> pieceCorners;
+            for (size_t i = number * piece; i < std::min(polygons.size(), (number + 1) * piece); ++i) {
+                cornersOf(polygons[i], pieceCorners);
+                faceNormals[i] = IndexedPolygonNormal(pieceCorners, points, {}, convex);
+            }
+        });
+        for (size_t i = 0; i < polygons.size(); ++i) {
+            cornersOf(polygons[i], corners);
+            for (const int32_t vertex : corners) {
+                if (IsVertexIndex(vertex, points))
+                    normals[vertex] += faceNormals[i];
+            }
         }
+        polygons.clear();
+    };
+    node.InternalCoordPolygons(state, [&](const TIndexedPolygon& polygon) {
+        polygons.push_back(polygon);
+        if (polygons.size() == batch)
+            addBatch();
     });
+    addBatch();
 
-    for (TVector3& normal : normals)
-        normal = (fromCcw ? normal : -normal).Normalize();
+    ParallelFor((normals.size() + batch - 1) / batch, [&](size_t number) {
+        for (size_t i = number * batch; i < std::min(normals.size(), (number + 1) * batch); ++i)
+            normals[i] = (fromCcw ? normals[i] : -normals[i]).Normalize();
+    });
     return normals;
 }
 

@@ -1,7 +1,11 @@
 #include "scene/geometry/Normals.h"
 
 #include "base/Parallel.h"
+#include "math/PolygonNormal.h"
 #include "support/MathMatchers.h"
+#include "x3d/graph/traverse/TraverseState.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
 
 #include <cmath>
 
@@ -100,6 +104,37 @@ TEST(Normals, CornersOfAPointShareEqualNormalsWhateverTheThreads)
         for (const auto& distinct : ofPoint)
             distinctCount += distinct.size();
         EXPECT_EQ(corners.Normals.size(), distinctCount) << crease;
+    }
+}
+
+TEST(Normals, SmoothNormalsOfAShapeAreSummedInTheOrderOfItsFaces)
+{
+    // More faces than one batch of the work takes.
+    const auto [points, index] = WavySheet(520);
+    const auto coordinate = MakeNode<TCoordinateNode>();
+    coordinate->FdPoint.SetValue(points);
+    const auto faces = MakeNode<TIndexedFaceSetNode>();
+    faces->SetCoord(coordinate);
+    faces->FdCoordIndex.SetValue(index);
+    const TX3DGraphTraverseState state;
+
+    for (const bool convex : {true, false}) {
+        faces->FdConvex.SetValue(convex);
+        TVector3List expected(points.size());
+        for (size_t face = 0; face < index.size() / 5; ++face) {
+            const std::span<const int32_t> corners = std::span(index).subspan(face * 5, 4);
+            for (const int32_t vertex : corners)
+                expected[size_t(vertex)] += IndexedPolygonNormal(corners, points, {}, convex);
+        }
+        for (TVector3& normal : expected)
+            normal = (-normal).Normalize();
+
+        const TVector3List alone = [&] {
+            const TThreadLimit limit(1);
+            return CreateSmoothNormalsCoordinateNode(*faces, state, false);
+        }();
+        EXPECT_EQ(CreateSmoothNormalsCoordinateNode(*faces, state, false), expected) << convex;
+        EXPECT_EQ(alone, expected) << convex;
     }
 }
 
