@@ -1,6 +1,7 @@
 #include "formats/ply/PlyData.h"
 
 #include "base/Log.h"
+#include "base/os/PassedPages.h"
 #include "base/stream/ByteReader.h"
 #include "base/stream/TextReader.h"
 
@@ -29,9 +30,10 @@ auto WithType(TPlyPropertyType type, auto action)
 
 class TTextValues {
 public:
-    explicit TTextValues(std::string_view data) : FReader(data) {}
+    explicit TTextValues(std::string_view data) : FReader(data), FPassed(data) {}
 
     size_t Remaining() const { return FReader.Rest().size(); }
+    void ReleasePassed() { FPassed.Pass(FReader.Rest().data()); }
     double ReadFloat(TPlyPropertyType) { return StrToFloatDot(Token()); }
     int32_t ReadInteger(TPlyPropertyType) { return StrToInt(Token()); }
     void Skip(TPlyPropertyType) { Token(); }
@@ -46,13 +48,15 @@ private:
     }
 
     TTarnTextReader FReader;
+    TPassedPages FPassed;
 };
 
 class TBinaryValues {
 public:
-    TBinaryValues(std::string_view data, std::endian order) : FReader(data), FOrder(order) {}
+    TBinaryValues(std::string_view data, std::endian order) : FReader(data), FPassed(data), FOrder(order) {}
 
     size_t Remaining() const { return FReader.Remaining(); }
+    void ReleasePassed() { FPassed.Pass(FReader.Rest().data()); }
 
     double ReadFloat(TPlyPropertyType type)
     {
@@ -71,6 +75,7 @@ public:
 
 private:
     TByteReader FReader;
+    TPassedPages FPassed;
     std::endian FOrder;
 };
 
@@ -161,6 +166,7 @@ void ReadVertices(auto& values, const TPlyElement& element, TPlyMesh& mesh)
             mesh.ColorsWithAlpha[i] = vertex.Color;
         else if (mesh.HasColors)
             mesh.Colors[i] = vertex.Color.RGB();
+        values.ReleasePassed();
     }
 }
 
@@ -190,6 +196,7 @@ void ReadFaces(auto& values, const TPlyElement& element, TInt32List& indexes)
                 indexes.push_back(values.ReadInteger(property.PropertyType));
             indexes.push_back(-1);
         }
+        values.ReleasePassed();
     }
 }
 

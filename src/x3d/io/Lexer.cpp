@@ -62,7 +62,7 @@ const TX3DLexer::TCharClasses& TX3DLexer::CharClassesFor(const TX3DVersion& vers
 }
 
 TX3DLexer::TX3DLexer(std::string_view file)
-    : FStream(file), FVersion(ReadSignature(FStream)), FChars(CharClassesFor(FVersion))
+    : FStream(file), FPassed(file), FVersion(ReadSignature(FStream)), FChars(CharClassesFor(FVersion))
 {
     NextToken();
 }
@@ -127,6 +127,7 @@ inline TX3DToken TX3DLexer::ReadNumber()
 
 TX3DToken TX3DLexer::NextToken()
 {
+    FPassed.Pass(FStream.Rest().data());
     SkipWhitespace();
     const int next = FStream.PeekChar();
     return FToken = IsDigit(static_cast<char>(next)) || next == '-' ? ReadNumber() : ReadToken();

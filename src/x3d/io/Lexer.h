@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/os/PassedPages.h"
 #include "base/stream/PeekCharStream.h"
 #include "x3d/io/ReadErrors.h"
 #include "x3d/io/Token.h"
@@ -93,6 +94,8 @@ private:
     TX3DToken SetFloat(double value);
 
     TPeekCharStream FStream;
+    /// Of a whole file only; the text of an attribute stays.
+    TPassedPages FPassed;
     TX3DVersion FVersion;
     const TCharClasses& FChars;
 

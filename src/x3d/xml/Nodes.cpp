@@ -2,6 +2,7 @@
 
 #include "base/Guards.h"
 #include "base/Log.h"
+#include "base/os/Memory.h"
 #include "x3d/graph/NodesManager.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/UnknownNode.h"
@@ -15,6 +16,9 @@
 
 namespace tarn {
 namespace {
+
+/// Of an attribute whose text is forgotten once it is read; shorter ones cost too little to bother.
+constexpr size_t ForgottenValueSize = size_t{1} << 20;
 
 /// The node that the attribute of an SFNode or MFNode field names; null, with a warning, when it cannot be used.
 TX3DNode* FindNamedNode(const TX3DField& field, std::string_view name, const TX3DReaderNames& reader)
@@ -119,11 +123,21 @@ private:
             if (TX3DField* field = FNode.FindField(name)) {
                 ParseAttributeValue(*field, value, FReader);
                 field->SetPositionInParent(FPosition++);
+                if (FReader.ForgetsReadText && value.size() >= ForgottenValueSize)
+                    Forget(element, name, value);
             } else {
                 WritelnWarning("X3D", "Unknown X3D field name (unhandled X3D XML attribute) \"{}\" in node \"{}\"",
                                name, FNode.X3DType());
             }
         }
+    }
+
+    /// The memory of the text goes back to the system, and the attribute is left empty, so that the large text of
+    /// the file does not stay beside the values made of it.
+    static void Forget(TDOMElement element, std::string_view name, std::string_view value)
+    {
+        DiscardPagesWithin(value.data(), value.size());
+        element.AttributeSet(name, "");
     }
 
     void ParseChild(TDOMElement element)
