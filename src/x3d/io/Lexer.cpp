@@ -133,6 +133,35 @@ TX3DToken TX3DLexer::NextToken()
     return FToken = IsDigit(static_cast<char>(next)) || next == '-' ? ReadNumber() : ReadToken();
 }
 
+void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)
+{
+    if (FToken != vtInteger || FTokenIsHexadecimal || !std::in_range<int32_t>(FTokenInteger))
+        return;
+    items.push_back(static_cast<int32_t>(FTokenInteger));
+
+    constexpr ptrdiff_t MaxPlainDigits = 9;
+    std::string_view& rest = FStream.Rest();
+    const char* const end = rest.data() + rest.size();
+    const char* read = rest.data();
+    for (;;) {
+        FPassed.Pass(read);
+        const char* at = read;
+        while (at != end && FChars.Whitespace.Contains(*at))
+            ++at;
+        const bool negative = at != end && *at == '-';
+        const char* const start = at + negative;
+        uint64_t digits = 0;
+        at = AccumulateDigits(start, end, digits);
+        if (at == start || at - start > MaxPlainDigits || (at != end && !FChars.Whitespace.Contains(*at)))
+            break;
+        const auto value = static_cast<int32_t>(digits);
+        items.push_back(negative ? -value : value);
+        read = at;
+    }
+    rest = {read, end};
+    NextToken();
+}
+
 TX3DToken TX3DLexer::ReadToken()
 {
     if (FStream.Rest().empty())

@@ -5,6 +5,8 @@
 #include "x3d/io/ReadErrors.h"
 #include "x3d/io/Token.h"
 
+#include <vector>
+
 namespace tarn {
 
 /// Cuts text of the classic encoding into tokens: a whole file, or a value in an XML attribute. There is always a
@@ -25,6 +27,11 @@ public:
     std::string_view TextLeft() const { return FStream.Rest(); }
 
     TX3DToken NextToken();
+
+    /// Adds the current token and those after it to `items` while they are decimal integers of up to nine digits
+    /// between white space, as the bulk of a large model's indexes are, then reads the next token; all as reading
+    /// each with NextToken would.
+    void AppendPlainIntegers(std::vector<int32_t>& items);
     /// Reads a name that may hold nearly anything, as those after DEF and USE do.
     void NextTokenForceVTName();
     /// Reads a string whose quotes may be missing, as in VRML 1.0.
