@@ -16,6 +16,13 @@ public:
     TPassedPages() = default;
     explicit TPassedPages(std::string_view bytes);
 
+    /// For bytes in memory of the reader's own that nothing reads again once they are passed: their pages read as
+    /// zeros then. The pages that they share with other bytes stay.
+    static TPassedPages OfOwnBytes(std::string_view bytes);
+
+    /// Whether passing `position` would give pages back.
+    bool Due(const char* position) const { return reinterpret_cast<uintptr_t>(position) >= FNextRelease; }
+
     /// The reader needs no byte before `position`, which lies within the bytes or at their end.
     void Pass(const char* position)
     {

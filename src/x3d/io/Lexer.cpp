@@ -127,10 +127,18 @@ inline TX3DToken TX3DLexer::ReadNumber()
 
 TX3DToken TX3DLexer::NextToken()
 {
-    FPassed.Pass(FStream.Rest().data());
+    // Only a list of integers knows that no token behind it is looked at again.
+    if (!FForgetsText)
+        FPassed.Pass(FStream.Rest().data());
     SkipWhitespace();
     const int next = FStream.PeekChar();
     return FToken = IsDigit(static_cast<char>(next)) || next == '-' ? ReadNumber() : ReadToken();
+}
+
+void TX3DLexer::ForgetPassedText()
+{
+    FPassed = TPassedPages::OfOwnBytes(FStream.Rest());
+    FForgetsText = true;
 }
 
 void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)
@@ -144,7 +152,13 @@ void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)
     const char* const end = rest.data() + rest.size();
     const char* read = rest.data();
     for (;;) {
-        FPassed.Pass(read);
+        if (FPassed.Due(read)) {
+            rest = {read, end};
+            // Errors further on tell their line from what is counted here, as the text behind is gone.
+            if (FForgetsText)
+                FStream.TextPosition();
+            FPassed.Pass(read);
+        }
         const char* at = read;
         while (at != end && FChars.Whitespace.Contains(*at))
             ++at;

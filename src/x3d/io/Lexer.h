@@ -28,6 +28,10 @@ public:
 
     TX3DToken NextToken();
 
+    /// Lets a long list of integers give back the memory of the text it has passed, which must be the reader's own
+    /// and read only once: a list whose values are taken never needs it again.
+    void ForgetPassedText();
+
     /// Adds the current token and those after it to `items` while they are decimal integers of up to nine digits
     /// between white space, as the bulk of a large model's indexes are, then reads the next token; all as reading
     /// each with NextToken would.
@@ -101,8 +105,9 @@ private:
     TX3DToken SetFloat(double value);
 
     TPeekCharStream FStream;
-    /// Of a whole file only; the text of an attribute stays.
+    /// Of a whole file, or of text that the reader forgets.
     TPassedPages FPassed;
+    bool FForgetsText = false;
     TX3DVersion FVersion;
     const TCharClasses& FChars;
 

@@ -30,7 +30,7 @@ public:
     /// The node whose body is being read.
     TX3DNode* ParentNode = nullptr;
     /// Whether the text of the file is read only once, and belongs to the reader, so that a large value may be
-    /// forgotten once its field holds it.
+    /// forgotten as its field is given it.
     bool ForgetsReadText = false;
 
     /// What the prototype instances of the file may still copy, shared with the readers of its prototype bodies.

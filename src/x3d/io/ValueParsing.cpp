@@ -242,6 +242,8 @@ template <class TField>
 void ParseAttributeTokens(TField& field, std::string_view text, const TX3DReader& reader)
 {
     TX3DLexer lexer(text, reader.Version());
+    if (reader.ForgetsReadText)
+        lexer.ForgetPassedText();
     if constexpr (ListField<TField>)
         ParseItems(field, lexer, reader, vtEnd, false);
     else

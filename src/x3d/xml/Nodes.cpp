@@ -44,6 +44,16 @@ void AddReadNode(TMFNode& list, const TNodeRef& node)
     }
 }
 
+/// Where the reader may, the memory of a large value that was read goes back to the system, and the attribute is left
+/// empty, so that the text of the file does not stay beside the values made of it.
+void ForgetIfLarge(TDOMElement element, std::string_view name, std::string_view value, const TX3DReader& reader)
+{
+    if (reader.ForgetsReadText && value.size() >= ForgottenValueSize) {
+        DiscardPagesWithin(value.data(), value.size());
+        element.AttributeSet(name, "");
+    }
+}
+
 void ParseAttributeValue(TX3DField& field, std::string_view text, const TX3DReaderNames& reader)
 {
     if (auto* single = field.As<TSFNode>())
@@ -123,21 +133,12 @@ private:
             if (TX3DField* field = FNode.FindField(name)) {
                 ParseAttributeValue(*field, value, FReader);
                 field->SetPositionInParent(FPosition++);
-                if (FReader.ForgetsReadText && value.size() >= ForgottenValueSize)
-                    Forget(element, name, value);
+                ForgetIfLarge(element, name, value, FReader);
             } else {
                 WritelnWarning("X3D", "Unknown X3D field name (unhandled X3D XML attribute) \"{}\" in node \"{}\"",
                                name, FNode.X3DType());
             }
         }
-    }
-
-    /// The memory of the text goes back to the system, and the attribute is left empty, so that the large text of
-    /// the file does not stay beside the values made of it.
-    static void Forget(TDOMElement element, std::string_view name, std::string_view value)
-    {
-        DiscardPagesWithin(value.data(), value.size());
-        element.AttributeSet(name, "");
     }
 
     void ParseChild(TDOMElement element)
@@ -288,9 +289,10 @@ TNodeRef ParseXMLNode(TDOMElement element, TBadUse badUse, TX3DReaderNames& read
 
 void ParseXMLValue(TDOMElement element, TX3DField& field, TX3DReaderNames& reader)
 {
-    if (const auto text = element.TryAttributeString("value"))
+    if (const auto text = element.TryAttributeString("value")) {
         ParseAttributeValue(field, *text, reader);
-    else if (auto* single = field.As<TSFNode>())
+        ForgetIfLarge(element, "value", *text, reader);
+    } else if (auto* single = field.As<TSFNode>())
         ParseSingleChild(element, *single, reader);
     else if (auto* list = field.As<TMFNode>())
         ParseChildList(element, *list, reader);

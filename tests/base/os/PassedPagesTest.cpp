@@ -88,6 +88,27 @@ TEST(PassedPages, AReaderGoingThroughAMappedFileReadsItWholeAndLeavesLittleInMem
     EXPECT_TRUE(bytes == content);
 }
 
+TEST(PassedPages, OwnBytesArePassedOnlyWherePagesAreWhole)
+{
+    const std::string content = Pattern(size_t{12} << 20);
+    std::string bytes = content;
+    const std::string_view own = std::string_view(bytes).substr(100, 10 << 20);
+    TPassedPages passed = TPassedPages::OfOwnBytes(own);
+    const char* const position = own.data() + (5 << 20) + 3;
+    passed.Pass(position);
+
+    // Given back memory reads as zeros: a part behind the position, and nothing of what lies around `own` or after it.
+    const size_t kept = position - bytes.data();
+    const size_t firstZero = bytes.find('\0');
+    ASSERT_NE(firstZero, std::string::npos);
+    const size_t lastZero = bytes.rfind('\0');
+    EXPECT_GE(firstZero, 100u);
+    EXPECT_LT(firstZero, 100 + PageSize());
+    EXPECT_LT(lastZero, kept);
+    EXPECT_EQ(std::string_view(bytes).substr(kept), std::string_view(content).substr(kept));
+    EXPECT_EQ(std::string_view(bytes).substr(0, firstZero), std::string_view(content).substr(0, firstZero));
+}
+
 TEST(PassedPages, LeavesOtherMemoryAlone)
 {
     const std::string content = Pattern(size_t{12} << 20);

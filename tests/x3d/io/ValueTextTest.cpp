@@ -162,6 +162,31 @@ TEST(ValueText, LongListsOfIntegersReadEveryKindOfToken)
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Expected integer, got float 1.5")));
 }
 
+TEST(ValueText, AListThatForgetsTheTextItPassedReadsTheSameAndTellsTheSameLines)
+{
+    std::string text;
+    for (int32_t i = 0; i < 1'500'000; ++i)
+        text += std::to_string(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : " ");
+    text += "-1 \n  oops 5";
+
+    TCapturedWarnings warnings;
+    std::vector<std::vector<int32_t>> items;
+    for (const bool forgets : {false, true}) {
+        TX3DReader reader("", X3D);
+        reader.ForgetsReadText = forgets;
+        std::string copy = text;
+        TMFInt32 field;
+        ParseXMLAttribute(field, copy, reader);
+        items.push_back(field.Items());
+    }
+    EXPECT_EQ(items[0].size(), 1'500'001u);
+    EXPECT_TRUE(items[1] == items[0]);
+    const std::vector<std::string> texts = warnings.Take();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_THAT(texts[0], HasSubstr("line 1000002 column 7"));
+    EXPECT_EQ(texts[1], texts[0]);
+}
+
 TEST(ValueText, BadValuesAreErrors)
 {
     const std::tuple<TFieldType, const char*, const char*> cases[] = {
