@@ -36,7 +36,7 @@ TPassedPages TPassedPages::OfOwnBytes(std::string_view bytes)
     const auto start = reinterpret_cast<uintptr_t>(bytes.data());
     pages.FKept = (start + PageSize() - 1) / PageSize() * PageSize();
     pages.FEnd = start + bytes.size();
-    if (pages.FKept < pages.FEnd)
+    if (bytes.size() >= ReleaseStep)
         pages.FNextRelease = std::min(pages.FKept + ReleaseStep, pages.FEnd);
     return pages;
 }

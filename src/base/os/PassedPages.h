@@ -17,7 +17,7 @@ public:
     explicit TPassedPages(std::string_view bytes);
 
     /// For bytes in memory of the reader's own that nothing reads again once they are passed: their pages read as
-    /// zeros then. The pages that they share with other bytes stay.
+    /// zeros then. The pages that they share with other bytes stay, and so do all of fewer than 4 MB.
     static TPassedPages OfOwnBytes(std::string_view bytes);
 
     /// Whether passing `position` would give pages back.

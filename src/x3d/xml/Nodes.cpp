@@ -17,7 +17,8 @@
 namespace tarn {
 namespace {
 
-/// Of an attribute whose text is forgotten once it is read; shorter ones cost too little to bother.
+/// Of an attribute whose text is forgotten once it is read; shorter ones cost too little to bother. A long list gives
+/// back only the text of a larger one as it reads it, which is then emptied too.
 constexpr size_t ForgottenValueSize = size_t{1} << 20;
 
 /// The node that the attribute of an SFNode or MFNode field names; null, with a warning, when it cannot be used.

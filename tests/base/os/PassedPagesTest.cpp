@@ -107,6 +107,11 @@ TEST(PassedPages, OwnBytesArePassedOnlyWherePagesAreWhole)
     EXPECT_LT(lastZero, kept);
     EXPECT_EQ(std::string_view(bytes).substr(kept), std::string_view(content).substr(kept));
     EXPECT_EQ(std::string_view(bytes).substr(0, firstZero), std::string_view(content).substr(0, firstZero));
+
+    // Short bytes keep all their pages.
+    const std::string_view shortBytes = std::string_view(bytes).substr(11 << 20);
+    TPassedPages::OfOwnBytes(shortBytes).Pass(shortBytes.data() + shortBytes.size());
+    EXPECT_EQ(shortBytes, std::string_view(content).substr(11 << 20));
 }
 
 TEST(PassedPages, LeavesOtherMemoryAlone)
