@@ -32,6 +32,15 @@ public:
 
     std::string_view Bytes() const { return {static_cast<const char*>(FData), FSize}; }
 
+    /// All the bytes of the mapping, made by any thread, that holds `byte`, so long as it lasts; empty where `byte`
+    /// lies in no mapping of this class.
+    static std::string_view Containing(const char* byte);
+
+    /// Where `bytes` lie within a mapping of this class, gives its whole pages among them back to the system, which
+    /// reads them again from the file should they be touched; other bytes stay as they are. For a reader that is done
+    /// with a part of the file.
+    static void ReleasePages(std::string_view bytes);
+
 private:
     TMappedFile(void* data, size_t size) : FData(data), FSize(size) {}
 

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace tarn {
@@ -13,6 +14,16 @@ void PreferHugePages(void* block, size_t size)
     constexpr size_t HugePageSize = 2 << 20;
     if (std::align(HugePageSize, HugePageSize, block, size))
         madvise(block, size - size % HugePageSize, MADV_HUGEPAGE);
+}
+
+void DiscardPagesWithin(const void* block, size_t size)
+{
+    static const auto pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto start = uintptr_t(block);
+    const uintptr_t first = (start + pageSize - 1) / pageSize * pageSize;
+    const uintptr_t end = (start + size) / pageSize * pageSize;
+    if (first < end)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
 void PreferHugePagesForHeap()

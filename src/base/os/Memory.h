@@ -12,6 +12,11 @@ void PreferHugePages(void* block, size_t size);
 /// this now and then, on the main thread.
 void PreferHugePagesForHeap();
 
+/// Gives the system back the whole pages that lie within the block; the bytes of the pages that it only partly covers
+/// stay as they are. Pages of a read-only file mapping are read again from the file should they be touched; pages of
+/// other memory read as zeros then.
+void DiscardPagesWithin(const void* block, size_t size);
+
 /// `reserve`, for a string or vector that may be very large and is about to be filled.
 template <class TContainer>
 void ReserveLarge(TContainer& container, size_t count)

@@ -11,10 +11,20 @@
 namespace tarn {
 namespace {
 
+bool PhongMaterials(const TTarnSceneLoadOptions* options)
+{
+    return GltfMaterialsAsPhong || (options && options->GltfPhongMaterials);
+}
+
 TNodePtr<TX3DRootNode> LoadGltf(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions* options)
 {
-    const bool phongMaterials = GltfMaterialsAsPhong || (options && options->GltfPhongMaterials);
-    return ImportGltf(TGltf::LoadDocument(std::move(bytes), baseUrl), phongMaterials);
+    return ImportGltf(TGltf::LoadDocument(std::move(bytes), baseUrl), PhongMaterials(options));
+}
+
+TNodePtr<TX3DRootNode> LoadGltfInPlace(std::string_view bytes, const std::string& baseUrl,
+                                       const TTarnSceneLoadOptions* options)
+{
+    return ImportGltf(TGltf::LoadDocumentInPlace(bytes, baseUrl), PhongMaterials(options));
 }
 
 TGltf::TDocument DocumentToSave(TX3DRootNode& root, const TTarnSceneSaveOptions* options)
@@ -45,7 +55,8 @@ TModelFormat GltfBinaryFormat()
             .FileFilterName = "glTF Binary (*.glb)",
             .Extensions = {".glb"},
             .OnLoad = LoadGltf,
-            .OnSave = SaveGLTF_Binary};
+            .OnSave = SaveGLTF_Binary,
+            .OnLoadInPlace = LoadGltfInPlace};
 }
 
 TModelFormat GltfJsonFormat()
@@ -54,7 +65,8 @@ TModelFormat GltfJsonFormat()
             .FileFilterName = "glTF JSON (*.gltf)",
             .Extensions = {".gltf"},
             .OnLoad = LoadGltf,
-            .OnSave = SaveGLTF_Json};
+            .OnSave = SaveGLTF_Json,
+            .OnLoadInPlace = LoadGltfInPlace};
 }
 
 } // namespace tarn

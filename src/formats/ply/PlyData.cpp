@@ -1,7 +1,8 @@
 #include "formats/ply/PlyData.h"
 
 #include "base/Log.h"
-#include "base/stream/ByteReader.h"
+#include "base/os/PassedPages.h"
+#include "base/stream/ByteOrder.h"
 #include "base/stream/TextReader.h"
 
 #include <algorithm>
@@ -31,11 +32,17 @@ auto WithType(TPlyPropertyType type, auto action)
 
 class TTextValues {
 public:
-    explicit TTextValues(std::string_view data) : FReader(data) {}
+    explicit TTextValues(std::string_view data) : FReader(data), FPassed(data) {}
 
     size_t Remaining() const { return FReader.Rest().size(); }
+    void ReleasePassed() { FPassed.Pass(FReader.Rest().data()); }
     double ReadFloat(TPlyPropertyType) { return StrToFloatDot(Token()); }
     int32_t ReadInteger(TPlyPropertyType) { return StrToInt(Token()); }
+    template <class T>
+    int32_t ReadIntegerOf()
+    {
+        return StrToInt(Token());
+    }
     void Skip(TPlyPropertyType) { Token(); }
 
 private:
@@ -48,31 +55,54 @@ private:
     }
 
     TTarnTextReader FReader;
+    TPassedPages FPassed;
 };
 
+/// Reads each value inline, as the files hold tens of millions of them.
 class TBinaryValues {
 public:
-    TBinaryValues(std::string_view data, std::endian order) : FReader(data), FOrder(order) {}
+    TBinaryValues(std::string_view data, std::endian order)
+        : FNext(data.data()), FEnd(data.data() + data.size()), FPassed(data), FOrder(order)
+    {}
 
-    size_t Remaining() const { return FReader.Remaining(); }
+    size_t Remaining() const { return FEnd - FNext; }
+    void ReleasePassed() { FPassed.Pass(FNext); }
 
     double ReadFloat(TPlyPropertyType type)
     {
-        return WithType(type, [&]<class T>(T) { return static_cast<double>(FReader.Read<T>(FOrder)); });
+        return WithType(type, [&]<class T>(T) { return static_cast<double>(Read<T>()); });
     }
 
     int32_t ReadInteger(TPlyPropertyType type)
     {
-        return WithType(type, [&]<class T>(T) {
-            const T value = FReader.Read<T>(FOrder);
-            return std::is_floating_point_v<T> ? Round(value) : Trunc(value);
-        });
+        return WithType(type, [&]<class T>(T) { return ReadIntegerOf<T>(); });
+    }
+
+    template <class T>
+    int32_t ReadIntegerOf()
+    {
+        const T value = Read<T>();
+        return std::is_floating_point_v<T> ? Round(value) : Trunc(value);
     }
 
     void Skip(TPlyPropertyType type) { ReadFloat(type); }
 
 private:
-    TByteReader FReader;
+    template <class T>
+    T Read()
+    {
+        if (Remaining() < sizeof(T))
+            ThrowTooShort();
+        const auto value = LoadValue<T>(FNext);
+        FNext += sizeof(T);
+        return FOrder == std::endian::little ? value : SwapEndian(value);
+    }
+
+    [[noreturn]] static void ThrowTooShort() { throw EReadError("Stream read error"); }
+
+    const char* FNext;
+    const char* FEnd;
+    TPassedPages FPassed;
     std::endian FOrder;
 };
 
@@ -164,6 +194,19 @@ void ReadVertices(auto& values, const TPlyElement& element, TPlyMesh& mesh)
             mesh.ColorsWithAlpha[i] = vertex.Color;
         else if (mesh.HasColors)
             mesh.Colors[i] = vertex.Color.RGB();
+        values.ReleasePassed();
+    }
+}
+
+/// Faces that hold only their indexes, each list ended by -1.
+template <class TCount, class TIndex>
+void ReadIndexLists(auto& values, size_t faces, TInt32List& indexes)
+{
+    for (size_t i = 0; i < faces; ++i) {
+        for (int32_t count = values.template ReadIntegerOf<TCount>(); count > 0; --count)
+            indexes.push_back(values.template ReadIntegerOf<TIndex>());
+        indexes.push_back(-1);
+        values.ReleasePassed();
     }
 }
 
@@ -183,6 +226,18 @@ void ReadFaces(auto& values, const TPlyElement& element, TInt32List& indexes)
 
     constexpr size_t IndexesOfATriangle = 4;
     indexes.reserve(std::min(element.Count * IndexesOfATriangle, values.Remaining()));
+
+    // The usual face, a list of 32-bit indexes after a count of a byte, alone, is read with its types known.
+    if (const TPlyProperty& only = element.Properties.front();
+        element.Properties.size() == 1 && only.IsList && only.KnownName == pnVertexIndices &&
+        only.CountType == ptUInt8 && (only.PropertyType == ptInt32 || only.PropertyType == ptUInt32)) {
+        if (only.PropertyType == ptInt32)
+            ReadIndexLists<uint8_t, int32_t>(values, element.Count, indexes);
+        else
+            ReadIndexLists<uint8_t, uint32_t>(values, element.Count, indexes);
+        return;
+    }
+
     for (size_t i = 0; i < element.Count; ++i) {
         for (const TPlyProperty& property : element.Properties) {
             if (!property.IsList || property.KnownName != pnVertexIndices) {
@@ -193,6 +248,7 @@ void ReadFaces(auto& values, const TPlyElement& element, TInt32List& indexes)
                 indexes.push_back(values.ReadInteger(property.PropertyType));
             indexes.push_back(-1);
         }
+        values.ReleasePassed();
     }
 }
 

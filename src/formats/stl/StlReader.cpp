@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/Log.h"
 #include "base/os/Memory.h"
+#include "base/os/PassedPages.h"
 #include "base/stream/ByteReader.h"
 #include "base/stream/TextReader.h"
 #include "math/Triangle.h"
@@ -52,10 +53,12 @@ TStlTriangles ReadBinary(std::string_view bytes)
     ReserveLarge(triangles.Normals, size_t{count} * 3);
 
     TByteReader in(bytes.substr(FacetsOffset));
+    TPassedPages passed(bytes);
     while (!in.AtEnd()) {
         const auto normal = in.Read<TVector3>();
         AddTriangle(triangles, normal, in.Read<TCorners>());
         in.Skip(sizeof(uint16_t));
+        passed.Pass(bytes.data() + FacetsOffset + in.Position());
     }
     return triangles;
 }
@@ -90,12 +93,14 @@ bool ReadFacet(TTarnTextReader& reader, TStlTriangles& triangles)
 }
 
 /// Reads the facets of a solid whose first line is read; false when the text went astray before "endsolid".
-bool ReadSolid(TTarnTextReader& reader, TStlTriangles& triangles)
+bool ReadSolid(TTarnTextReader& reader, TStlTriangles& triangles, TPassedPages& passed)
 {
     std::string_view word = reader.Read();
-    for (; word == "facet"; word = reader.Read())
+    for (; word == "facet"; word = reader.Read()) {
         if (!ReadFacet(reader, triangles))
             return false;
+        passed.Pass(reader.Rest().data());
+    }
 
     if (word == "endsolid")
         return true;
@@ -108,8 +113,9 @@ TStlTriangles ReadText(std::string_view text)
 {
     TStlTriangles triangles;
     TTarnTextReader reader(text);
+    TPassedPages passed(text);
     reader.Readln();
-    while (ReadSolid(reader, triangles)) {
+    while (ReadSolid(reader, triangles, passed)) {
         // The names that follow "endsolid" and "solid" say nothing about the shape.
         reader.Readln();
         if (reader.Read() != "solid")

@@ -62,7 +62,7 @@ const TX3DLexer::TCharClasses& TX3DLexer::CharClassesFor(const TX3DVersion& vers
 }
 
 TX3DLexer::TX3DLexer(std::string_view file)
-    : FStream(file), FVersion(ReadSignature(FStream)), FChars(CharClassesFor(FVersion))
+    : FStream(file), FPassed(file), FVersion(ReadSignature(FStream)), FChars(CharClassesFor(FVersion))
 {
     NextToken();
 }
@@ -127,9 +127,53 @@ inline TX3DToken TX3DLexer::ReadNumber()
 
 TX3DToken TX3DLexer::NextToken()
 {
+    // Only a list of integers knows that no token behind it is looked at again.
+    if (!FForgetsText)
+        FPassed.Pass(FStream.Rest().data());
     SkipWhitespace();
     const int next = FStream.PeekChar();
     return FToken = IsDigit(static_cast<char>(next)) || next == '-' ? ReadNumber() : ReadToken();
+}
+
+void TX3DLexer::ForgetPassedText()
+{
+    FPassed = TPassedPages::OfOwnBytes(FStream.Rest());
+    FForgetsText = true;
+}
+
+void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)
+{
+    if (FToken != vtInteger || FTokenIsHexadecimal || !std::in_range<int32_t>(FTokenInteger))
+        return;
+    items.push_back(static_cast<int32_t>(FTokenInteger));
+
+    constexpr ptrdiff_t MaxPlainDigits = 9;
+    std::string_view& rest = FStream.Rest();
+    const char* const end = rest.data() + rest.size();
+    const char* read = rest.data();
+    for (;;) {
+        if (FPassed.Due(read)) {
+            rest = {read, end};
+            // Errors further on tell their line from what is counted here, as the text behind is gone.
+            if (FForgetsText)
+                FStream.TextPosition();
+            FPassed.Pass(read);
+        }
+        const char* at = read;
+        while (at != end && FChars.Whitespace.Contains(*at))
+            ++at;
+        const bool negative = at != end && *at == '-';
+        const char* const start = at + negative;
+        uint64_t digits = 0;
+        at = AccumulateDigits(start, end, digits);
+        if (at == start || at - start > MaxPlainDigits || (at != end && !FChars.Whitespace.Contains(*at)))
+            break;
+        const auto value = static_cast<int32_t>(digits);
+        items.push_back(negative ? -value : value);
+        read = at;
+    }
+    rest = {read, end};
+    NextToken();
 }
 
 TX3DToken TX3DLexer::ReadToken()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/os/PassedPages.h"
 #include "base/stream/PeekCharStream.h"
 #include "x3d/io/ReadErrors.h"
 #include "x3d/io/Token.h"
+
+#include <vector>
 
 namespace tarn {
 
@@ -24,6 +27,15 @@ public:
     std::string_view TextLeft() const { return FStream.Rest(); }
 
     TX3DToken NextToken();
+
+    /// Lets a long list of integers give back the memory of the text it has passed, which must be the reader's own
+    /// and read only once: a list whose values are taken never needs it again.
+    void ForgetPassedText();
+
+    /// Adds the current token and those after it to `items` while they are decimal integers of up to nine digits
+    /// between white space, as the bulk of a large model's indexes are, then reads the next token; all as reading
+    /// each with NextToken would.
+    void AppendPlainIntegers(std::vector<int32_t>& items);
     /// Reads a name that may hold nearly anything, as those after DEF and USE do.
     void NextTokenForceVTName();
     /// Reads a string whose quotes may be missing, as in VRML 1.0.
@@ -93,6 +105,9 @@ private:
     TX3DToken SetFloat(double value);
 
     TPeekCharStream FStream;
+    /// Of a whole file, or of text that the reader forgets.
+    TPassedPages FPassed;
+    bool FForgetsText = false;
     TX3DVersion FVersion;
     const TCharClasses& FChars;
 

@@ -6,7 +6,8 @@ namespace tarn {
 
 TX3DReader::TX3DReader(const TX3DReader& source)
     : AngleConversionFactor(source.AngleConversionFactor), LengthConversionFactor(source.LengthConversionFactor),
-      FVersion(source.FVersion), FBaseUrl(source.FBaseUrl), FInstanceNodesLeft(source.FInstanceNodesLeft)
+      ForgetsReadText(source.ForgetsReadText), FVersion(source.FVersion), FBaseUrl(source.FBaseUrl),
+      FInstanceNodesLeft(source.FInstanceNodesLeft)
 {}
 
 void TX3DReader::UnitConversion(std::string_view category, double conversionFactor)

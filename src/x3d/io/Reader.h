@@ -29,6 +29,9 @@ public:
     double LengthConversionFactor = 1;
     /// The node whose body is being read.
     TX3DNode* ParentNode = nullptr;
+    /// Whether the text of the file is read only once, and belongs to the reader, so that a large value may be
+    /// forgotten as its field is given it.
+    bool ForgetsReadText = false;
 
     /// What the prototype instances of the file may still copy, shared with the readers of its prototype bodies.
     /// Each prototype may use the one before it, so that without this bound a short file could fill any memory; copying

@@ -125,8 +125,14 @@ void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DT
     std::vector<TItem>& items = field.EditItems();
     const size_t start = lexer.Stream().Position();
     while (lexer.Token() != end) {
-        if (items.size() == SampleItems)
+        if (items.size() == SampleItems) {
             ReserveLarge(items, EstimateItemCount(lexer, start));
+            if constexpr (std::is_same_v<TItem, int32_t>)
+                if (!needsCommas)
+                    lexer.AppendPlainIntegers(items);
+            if (lexer.Token() == end)
+                break;
+        }
         items.push_back(ParseItem<TItem>(field, lexer, reader));
         if (needsCommas && lexer.Token() != end)
             lexer.Skip(vtComma);
@@ -236,6 +242,8 @@ template <class TField>
 void ParseAttributeTokens(TField& field, std::string_view text, const TX3DReader& reader)
 {
     TX3DLexer lexer(text, reader.Version());
+    if (reader.ForgetsReadText)
+        lexer.ForgetPassedText();
     if constexpr (ListField<TField>)
         ParseItems(field, lexer, reader, vtEnd, false);
     else

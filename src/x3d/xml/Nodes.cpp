@@ -2,6 +2,7 @@
 
 #include "base/Guards.h"
 #include "base/Log.h"
+#include "base/os/Memory.h"
 #include "x3d/graph/NodesManager.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/UnknownNode.h"
@@ -15,6 +16,10 @@
 
 namespace tarn {
 namespace {
+
+/// Of an attribute whose text is forgotten once it is read; shorter ones cost too little to bother. A long list gives
+/// back only the text of a larger one as it reads it, which is then emptied too.
+constexpr size_t ForgottenValueSize = size_t{1} << 20;
 
 /// The node that the attribute of an SFNode or MFNode field names; null, with a warning, when it cannot be used.
 TX3DNode* FindNamedNode(const TX3DField& field, std::string_view name, const TX3DReaderNames& reader)
@@ -37,6 +42,16 @@ void AddReadNode(TMFNode& list, const TNodeRef& node)
     if (node) {
         list.Add(node);
         list.WarningIfChildNotAllowed(node.Get());
+    }
+}
+
+/// Where the reader may, the memory of a large value that was read goes back to the system, and the attribute is left
+/// empty, so that the text of the file does not stay beside the values made of it.
+void ForgetIfLarge(TDOMElement element, std::string_view name, std::string_view value, const TX3DReader& reader)
+{
+    if (reader.ForgetsReadText && value.size() >= ForgottenValueSize) {
+        DiscardPagesWithin(value.data(), value.size());
+        element.AttributeSet(name, "");
     }
 }
 
@@ -119,6 +134,7 @@ private:
             if (TX3DField* field = FNode.FindField(name)) {
                 ParseAttributeValue(*field, value, FReader);
                 field->SetPositionInParent(FPosition++);
+                ForgetIfLarge(element, name, value, FReader);
             } else {
                 WritelnWarning("X3D", "Unknown X3D field name (unhandled X3D XML attribute) \"{}\" in node \"{}\"",
                                name, FNode.X3DType());
@@ -274,9 +290,10 @@ TNodeRef ParseXMLNode(TDOMElement element, TBadUse badUse, TX3DReaderNames& read
 
 void ParseXMLValue(TDOMElement element, TX3DField& field, TX3DReaderNames& reader)
 {
-    if (const auto text = element.TryAttributeString("value"))
+    if (const auto text = element.TryAttributeString("value")) {
         ParseAttributeValue(field, *text, reader);
-    else if (auto* single = field.As<TSFNode>())
+        ForgetIfLarge(element, "value", *text, reader);
+    } else if (auto* single = field.As<TSFNode>())
         ParseSingleChild(element, *single, reader);
     else if (auto* list = field.As<TMFNode>())
         ParseChildList(element, *list, reader);

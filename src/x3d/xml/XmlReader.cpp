@@ -77,6 +77,21 @@ void ParseHeader(TDOMElement x3d, TX3DRootNode& root, TX3DReader& reader)
     ApplyLengthUnit(root, reader);
 }
 
+/// `forgetsReadText` where the reader owns the document, which it reads only once.
+TNodePtr<TX3DRootNode> LoadX3DXml(TDOMElement x3d, const std::string& baseUrl, bool forgetsReadText)
+{
+    Check(x3d.TagName() == "X3D", "Root element of X3D file must be <X3D>");
+    TX3DReaderNames reader(baseUrl, ParseVersion(x3d));
+    reader.ForgetsReadText = forgetsReadText;
+    const TDOMElement scene = x3d.Child("Scene");
+
+    TNodePtr<TX3DRootNode> root = CreateRootNode(reader);
+    ParseHeader(x3d, *root, reader);
+    ParseXMLRootStatements(scene, *root, true, reader);
+    reader.ExtractNames(*root);
+    return root;
+}
+
 } // namespace
 
 TNodePtr<TX3DRootNode> LoadX3DXmlInternal(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
@@ -85,20 +100,12 @@ TNodePtr<TX3DRootNode> LoadX3DXmlInternal(std::string bytes, const std::string& 
         throw EGzipCompressed();
 
     const TXMLDocument document = ReadXMLFile(std::move(bytes));
-    return LoadX3DXmlInternalFromElement(document.DocumentElement(), baseUrl);
+    return LoadX3DXml(document.DocumentElement(), baseUrl, true);
 }
 
 TNodePtr<TX3DRootNode> LoadX3DXmlInternalFromElement(TDOMElement x3d, const std::string& baseUrl)
 {
-    Check(x3d.TagName() == "X3D", "Root element of X3D file must be <X3D>");
-    TX3DReaderNames reader(baseUrl, ParseVersion(x3d));
-    const TDOMElement scene = x3d.Child("Scene");
-
-    TNodePtr<TX3DRootNode> root = CreateRootNode(reader);
-    ParseHeader(x3d, *root, reader);
-    ParseXMLRootStatements(scene, *root, true, reader);
-    reader.ExtractNames(*root);
-    return root;
+    return LoadX3DXml(x3d, baseUrl, false);
 }
 
 } // namespace tarn

@@ -16,6 +16,7 @@
 #include "x3d/nodes/interpolation/ValueInterpolators.h"
 #include "x3d/nodes/lighting/SpotLightNode.h"
 #include "x3d/nodes/navigation/ViewpointNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/LineAndPointSets.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
@@ -188,6 +189,25 @@ TEST_F(GltfImport, UsesOfAMeshShareArraysButNotNodes)
     EXPECT_EQ(FindNode<TTextureCoordinateNode>(Named<TTransformNode>("Node1")).Point()[0], Vector2(0, 0.75));
     EXPECT_FALSE(FindNode<TImageTextureNode>(*Root).FlipVertically());
     EXPECT_FALSE(FindNode<TIndexedTriangleSetNode>(*Root).InternalTangent());
+}
+
+TEST_F(GltfImport, AccessorsOfALargeBinaryFileAreReadAgainWhole)
+{
+    // Large enough for the file to be mapped and its pages given back once an accessor is read.
+    std::vector<float> points(size_t{3} << 18);
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = float(i % 1000);
+    File.Floats("VEC3", points);
+    Root = File.LoadBinary(R"("nodes":[{"mesh":0,"children":[1]},{"mesh":1}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":1}}]},{"primitives":[{"attributes":{"POSITION":1},"mode":0}]}])");
+
+    const TCoordinateNode* coordinates[] = {&FindNode<TCoordinateNode>(Named<TTransformNode>("Node0")),
+                                            &FindNode<TCoordinateNode>(Named<TTransformNode>("Node1"))};
+    for (const TCoordinateNode* coordinate : coordinates) {
+        const auto& read = coordinate->Point();
+        ASSERT_EQ(read.size() * 3, points.size());
+        EXPECT_TRUE(std::equal(read.begin(), read.end(), reinterpret_cast<const TVector3*>(points.data())));
+    }
 }
 
 TEST_F(GltfImport, KindsOfMaterial)

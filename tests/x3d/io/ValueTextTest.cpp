@@ -134,6 +134,60 @@ TEST(ValueText, LargeListsAreTheSameOnAnyNumberOfThreads)
     EXPECT_TRUE(texts[1] == texts[0]);
 }
 
+TEST(ValueText, LongListsOfIntegersReadEveryKindOfToken)
+{
+    // The plain numbers after the first thousand are read in bulk; the others as always.
+    std::string plain;
+    std::vector<int32_t> expected;
+    for (int32_t i = 0; i < 1500; ++i) {
+        plain += std::to_string(i % 7 == 0 ? -i : i) + (i % 5 == 0 ? ",\n" : " ");
+        expected.push_back(i % 7 == 0 ? -i : i);
+    }
+    const std::string tail = "1234567890 -0 0x10 7#note\n8,9 2147483647 -2147483648 3000000000 -12";
+    for (const int32_t value : {1234567890, 0, 16, 7, 8, 9, 2147483647, INT32_MIN, -1, -12})
+        expected.push_back(value);
+
+    TCapturedWarnings warnings;
+    TMFInt32 classic, xml, cut;
+    Read(classic, "[" + plain + tail + "]");
+    ParseXMLAttribute(xml, plain + tail, {"", X3D});
+    EXPECT_TRUE(classic.Items() == expected);
+    EXPECT_TRUE(xml.Items() == expected);
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("out of 32-bit range: 3000000000"),
+                                             HasSubstr("out of 32-bit range: 3000000000")));
+
+    ParseXMLAttribute(cut, plain + "5 1.5 6", {"", X3D});
+    expected.resize(1500);
+    expected.push_back(5);
+    EXPECT_TRUE(cut.Items() == expected);
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Expected integer, got float 1.5")));
+}
+
+TEST(ValueText, AListThatForgetsTheTextItPassedReadsTheSameAndTellsTheSameLines)
+{
+    std::string text;
+    for (int32_t i = 0; i < 1'500'000; ++i)
+        text += std::to_string(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : " ");
+    text += "-1 \n  oops 5";
+
+    TCapturedWarnings warnings;
+    std::vector<std::vector<int32_t>> items;
+    for (const bool forgets : {false, true}) {
+        TX3DReader reader("", X3D);
+        reader.ForgetsReadText = forgets;
+        std::string copy = text;
+        TMFInt32 field;
+        ParseXMLAttribute(field, copy, reader);
+        items.push_back(field.Items());
+    }
+    EXPECT_EQ(items[0].size(), 1'500'001u);
+    EXPECT_TRUE(items[1] == items[0]);
+    const std::vector<std::string> texts = warnings.Take();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_THAT(texts[0], HasSubstr("line 1000002 column 7"));
+    EXPECT_EQ(texts[1], texts[0]);
+}
+
 TEST(ValueText, BadValuesAreErrors)
 {
     const std::tuple<TFieldType, const char*, const char*> cases[] = {

@@ -1,5 +1,6 @@
 #include "formats/gltf/document/Accessors.h"
 
+#include "base/os/MappedFile.h"
 #include "base/stream/ByteOrder.h"
 
 #include <cmath>
@@ -73,7 +74,8 @@ TElements LocateElements(const TDocument& document, TIndex viewIndex, uint64_t o
     if (count == 0)
         return {layout};
 
-    const uint64_t size = buffer->Data.size();
+    const std::string_view bytes = buffer->Bytes();
+    const uint64_t size = bytes.size();
     CheckData(view->ByteOffset <= size && offset <= size - view->ByteOffset);
     const uint64_t start = view->ByteOffset + offset;
     const uint64_t room = std::min(view->ByteLength, size - start);
@@ -84,7 +86,7 @@ TElements LocateElements(const TDocument& document, TIndex viewIndex, uint64_t o
         stride = AlignTo4(stride);
 
     CheckData(layout.Size() <= room && count - 1 <= (room - layout.Size()) / stride);
-    return {layout, buffer->Data.data() + start, stride, count};
+    return {layout, bytes.data() + start, stride, count};
 }
 
 /// An accessor without a view is all zeros, and no bytes vouch for its count. Those of compressed meshes are like
@@ -98,7 +100,7 @@ void CheckCountWithoutData(const TDocument& document, uint64_t count)
 
     uint64_t bytes = 0;
     for (const TBuffer& buffer : document.Buffers)
-        bytes += buffer.Data.size();
+        bytes += buffer.Bytes().size();
     CheckData(count / ElementsPerByte <= bytes);
 }
 
@@ -193,8 +195,13 @@ std::vector<TItem> DecodeAccessor(const TDocument& document, const TAccessor& ac
 
     const size_t scalars = accessor.Count * TAccessor::TypeComponentCountTable[size_t(accessor.Type)];
     std::vector<TItem> items((scalars + ScalarsPerItem - 1) / ScalarsPerItem);
-    if (elements)
+    if (elements) {
         ConvertElements<TScalar>(*elements, items.data());
+        // Few accessors share their bytes, and those that do find them again in the file.
+        if (elements->Count > 0)
+            TMappedFile::ReleasePages(
+                {elements->First, (elements->Count - 1) * elements->Stride + elements->Layout.Size()});
+    }
     if (accessor.Sparse.Count > 0)
         ApplySparse<TScalar>(document, accessor, alignment, items.data());
 

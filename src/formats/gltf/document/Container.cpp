@@ -7,6 +7,7 @@
 #include "formats/gltf/document/JsonWriter.h"
 
 #include <limits>
+#include <optional>
 
 namespace tarn::TGltf {
 namespace {
@@ -54,25 +55,26 @@ void LoadFromText(TDocument& document, std::string_view text, TJsonEncoding enco
         LoadFromJSON(document, *root);
 }
 
-void LoadFromBinary(TDocument& document, std::string bytes)
+/// Reads the JSON chunk, and gives the binary chunk, if there is one.
+std::optional<std::string_view> LoadFromBinary(TDocument& document, std::string_view bytes)
 {
     TByteReader in(bytes);
     const auto header = ReadHeader<TGLBHeader>(in);
     CheckGLB(header.JSONChunkHeader.ChunkLength >= 2);
     LoadFromText(document, ReadChunk(in, header.JSONChunkHeader, JSONChunkType, header.Length), TJsonEncoding::UTF8);
     if (in.AtEnd())
-        return;
+        return std::nullopt;
 
     const auto chunk = ReadHeader<TChunkHeader>(in);
-    const size_t start = in.Position();
-    ReadChunk(in, chunk, BinaryChunkType, header.Length);
-
-    // The chunk is nearly the whole file, so the buffer takes over the file's memory.
-    bytes.resize(start + chunk.ChunkLength);
-    bytes.erase(0, start);
+    const std::string_view data = ReadChunk(in, chunk, BinaryChunkType, header.Length);
     if (document.Buffers.empty())
         document.Buffers.emplace_back();
-    document.Buffers[0].Data = std::move(bytes);
+    return data;
+}
+
+bool IsBinary(std::string_view bytes)
+{
+    return TByteReader(bytes).Read<uint32_t>() == GLBMagic;
 }
 
 uint64_t PaddedSize(std::string_view chunk)
@@ -92,10 +94,26 @@ TDocument LoadDocument(std::string bytes, std::string_view baseUrl)
 {
     TDocument document;
     document.RootPath = baseUrl;
-    if (TByteReader(bytes).Read<uint32_t>() == GLBMagic)
-        LoadFromBinary(document, std::move(bytes));
-    else
+    if (!IsBinary(bytes)) {
         LoadFromText(document, bytes, TJsonEncoding::AutomaticDetection);
+    } else if (const auto data = LoadFromBinary(document, bytes)) {
+        // The chunk is nearly the whole file, so the buffer takes over the file's memory.
+        const size_t start = data->data() - bytes.data();
+        bytes.resize(start + data->size());
+        bytes.erase(0, start);
+        document.Buffers[0].Data = std::move(bytes);
+    }
+    return document;
+}
+
+TDocument LoadDocumentInPlace(std::string_view bytes, std::string_view baseUrl)
+{
+    TDocument document;
+    document.RootPath = baseUrl;
+    if (!IsBinary(bytes))
+        LoadFromText(document, bytes, TJsonEncoding::AutomaticDetection);
+    else if (const auto data = LoadFromBinary(document, bytes))
+        document.Buffers[0].InPlace = *data;
     return document;
 }
 

@@ -14,6 +14,9 @@ namespace TGltf {
 /// EJsonSyntaxError, EReadError or EDownloadError.
 TDocument LoadDocument(std::string bytes, std::string_view baseUrl);
 
+/// The same from bytes that outlive the document, which refers to them for the first buffer of a GLB container.
+TDocument LoadDocumentInPlace(std::string_view bytes, std::string_view baseUrl);
+
 /// Buffers after the first are only referred to. Raises EGltf for more than the 4 GiB that the container can hold.
 void SaveToBinary(const TDocument& document, TOutputStream& out);
 

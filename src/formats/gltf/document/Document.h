@@ -137,6 +137,11 @@ struct TBuffer : TBaseExtensionsExtrasObject {
     /// As the file declares it; only the size of `Data` can be trusted.
     uint64_t ByteLength = 0;
     std::string Data;
+    /// The bytes of the buffer where they are not in `Data` but in a file that is read in place, valid only while
+    /// it is read.
+    std::string_view InPlace;
+
+    std::string_view Bytes() const { return InPlace.data() ? InPlace : std::string_view(Data); }
 };
 
 struct TBufferView : TBaseExtensionsExtrasObject {

@@ -55,9 +55,10 @@ std::string_view BufferViewData(const TDocument& document, TIndex bufferView)
 {
     const TBufferView* view = Find(document.BufferViews, bufferView);
     const TBuffer* buffer = view ? Find(document.Buffers, view->Buffer) : nullptr;
-    if (!buffer || view->ByteOffset > buffer->Data.size() || view->ByteLength > buffer->Data.size() - view->ByteOffset)
+    const std::string_view bytes = buffer ? buffer->Bytes() : std::string_view();
+    if (!buffer || view->ByteOffset > bytes.size() || view->ByteLength > bytes.size() - view->ByteOffset)
         throw EReadError("I/O error");
-    return std::string_view(buffer->Data).substr(view->ByteOffset, view->ByteLength);
+    return bytes.substr(view->ByteOffset, view->ByteLength);
 }
 
 void SetEmbeddedResourceData(TBuffer& buffer)
