@@ -197,6 +197,14 @@ std::string FirstFrame(const std::string& pattern)
     return pattern.substr(0, pattern.find("%d")) + "1.png";
 }
 
+/// The program leaves the frames of a movie it could not make for the user, in a folder of its own; the test clears
+/// them away.
+void RemoveFramesFolder(const std::filesystem::path& frame)
+{
+    if (const std::filesystem::path folder = frame.parent_path(); folder.filename().string().starts_with("marlo3d-"))
+        std::filesystem::remove_all(folder);
+}
+
 TEST(ScreenShot, MoviesGoThroughTheEncoderWithTheirNameIntact)
 {
     const TTemporaryFolder folder;
@@ -231,7 +239,9 @@ TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)
     const TRunResult result = RunIn(folder, "'" + Lighthouse + "' --screenshot-range 0 0.1 3 m.mp4", bin.Path());
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_THAT(result.Errors, HasSubstr("Leaving generated temporary images"));
-    EXPECT_TRUE(std::filesystem::exists(FirstFrame(EncoderArguments(bin)[4])));
+    const std::filesystem::path frame = FirstFrame(EncoderArguments(bin)[4]);
+    EXPECT_TRUE(std::filesystem::exists(frame));
+    RemoveFramesFolder(frame);
 }
 
 TEST(ScreenShot, AMissingEncoderLeavesTheFramesAndFailsTheRun)
@@ -244,8 +254,10 @@ TEST(ScreenShot, AMissingEncoderLeavesTheFramesAndFailsTheRun)
     EXPECT_THAT(result.Errors, HasSubstr("You must have \"ffmpeg\" program from ["));
     const size_t start = result.Errors.rfind(" \"") + 2;
     const std::string pattern = result.Errors.substr(start, result.Errors.find('"', start) - start);
-    EXPECT_TRUE(std::filesystem::exists(FirstFrame(pattern))) << result.Errors;
+    const std::filesystem::path frame = FirstFrame(pattern);
+    EXPECT_TRUE(std::filesystem::exists(frame)) << result.Errors;
     EXPECT_THAT(folder.Names(), testing::IsEmpty());
+    RemoveFramesFolder(frame);
 }
 
 TEST(ScreenShot, LeavesTheConfigurationAlone)
