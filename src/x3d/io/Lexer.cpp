@@ -41,6 +41,37 @@ const char* AccumulateDigits(const char* at, const char* end, uint64_t& number)
     return at;
 }
 
+/// A decimal number of up to `MaxExactDigits` digits with or without a point among them, and with or without a minus
+/// sign, which the exact conversion takes.
+struct TPlainNumber {
+    /// Null where the text at the start is no such number, or it goes on as an exponent or a hexadecimal number.
+    const char* End = nullptr;
+    bool HasPoint = false;
+    int64_t Whole = 0;
+    double Float = 0;
+};
+
+inline TPlainNumber ReadPlainNumber(const char* const from, const char* const end)
+{
+    const bool negative = from != end && *from == '-';
+    const char* const start = from + negative;
+
+    uint64_t digits = 0;
+    const char* const point = AccumulateDigits(start, end, digits);
+    const bool hasPoint = point != end && *point == '.';
+    const char* const at = hasPoint ? AccumulateDigits(point + 1, end, digits) : point;
+
+    const ptrdiff_t count = at - start - hasPoint;
+    if (count == 0 || count > MaxExactDigits || (at != end && (*at == 'e' || *at == 'E' || *at == 'x')))
+        return {};
+
+    const auto whole = static_cast<int64_t>(digits);
+    if (!hasPoint)
+        return {at, false, negative ? -whole : whole, 0};
+    const double magnitude = static_cast<double>(whole) / PowersOfTen[at - point - 1];
+    return {at, true, 0, negative ? -magnitude : magnitude};
+}
+
 std::optional<double> NonFiniteValue(std::string_view word)
 {
     if (SameText(word, "INF"))
@@ -104,30 +135,17 @@ inline TX3DToken TX3DLexer::SetFloat(double value)
 inline TX3DToken TX3DLexer::ReadNumber()
 {
     std::string_view& rest = FStream.Rest();
-    const char* const end = rest.data() + rest.size();
-    const bool negative = rest.front() == '-';
-    const char* const start = rest.data() + negative;
-
-    uint64_t digits = 0;
-    const char* const point = AccumulateDigits(start, end, digits);
-    const bool hasPoint = point != end && *point == '.';
-    const char* const at = hasPoint ? AccumulateDigits(point + 1, end, digits) : point;
-
-    const ptrdiff_t count = at - start - hasPoint;
-    if (count == 0 || count > MaxExactDigits || (at != end && (*at == 'e' || *at == 'E' || *at == 'x')))
+    const TPlainNumber number = ReadPlainNumber(rest.data(), rest.data() + rest.size());
+    if (!number.End)
         return ReadUnusualNumber();
 
-    rest = {at, end};
-    const auto whole = static_cast<int64_t>(digits);
-    if (!hasPoint)
-        return SetInteger(negative ? -whole : whole);
-    const double magnitude = static_cast<double>(whole) / PowersOfTen[at - point - 1];
-    return SetFloat(negative ? -magnitude : magnitude);
+    rest = {number.End, rest.data() + rest.size()};
+    return number.HasPoint ? SetFloat(number.Float) : SetInteger(number.Whole);
 }
 
 TX3DToken TX3DLexer::NextToken()
 {
-    // Only a list of integers knows that no token behind it is looked at again.
+    // Only a long list of numbers knows that no token behind it is looked at again.
     if (!FForgetsText)
         FPassed.Pass(FStream.Rest().data());
     SkipWhitespace();
@@ -174,6 +192,38 @@ void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)
     }
     rest = {read, end};
     NextToken();
+}
+
+size_t TX3DLexer::TakePlainNumbers(std::span<double> values)
+{
+    if (!TokenNumbers.Contains(FToken) || values.empty())
+        return 0;
+    values[0] = FTokenFloat;
+
+    size_t count = 1;
+    std::string_view& rest = FStream.Rest();
+    const char* const end = rest.data() + rest.size();
+    const char* read = rest.data();
+    while (count != values.size()) {
+        if (FPassed.Due(read)) {
+            rest = {read, end};
+            // Errors further on tell their line from what is counted here, as the text behind is gone.
+            if (FForgetsText)
+                FStream.TextPosition();
+            FPassed.Pass(read);
+        }
+        const char* at = read;
+        while (at != end && FChars.Whitespace.Contains(*at))
+            ++at;
+        const TPlainNumber number = ReadPlainNumber(at, end);
+        if (!number.End || (number.End != end && !FChars.Whitespace.Contains(*number.End)))
+            break;
+        // As a token, an integer holds the same value as a float.
+        values[count++] = number.HasPoint ? number.Float : static_cast<double>(number.Whole);
+        read = number.End;
+    }
+    rest = {read, end};
+    return count;
 }
 
 TX3DToken TX3DLexer::ReadToken()

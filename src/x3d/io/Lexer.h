@@ -5,6 +5,7 @@
 #include "x3d/io/ReadErrors.h"
 #include "x3d/io/Token.h"
 
+#include <span>
 #include <vector>
 
 namespace tarn {
@@ -28,7 +29,7 @@ public:
 
     TX3DToken NextToken();
 
-    /// Lets a long list of integers give back the memory of the text it has passed, which must be the reader's own
+    /// Lets a long list of numbers give back the memory of the text it has passed, which must be the reader's own
     /// and read only once: a list whose values are taken never needs it again.
     void ForgetPassedText();
 
@@ -36,6 +37,11 @@ public:
     /// between white space, as the bulk of a large model's indexes are, then reads the next token; all as reading
     /// each with NextToken would.
     void AppendPlainIntegers(std::vector<int32_t>& items);
+    /// Puts the value of the current token, when it is a number, and of those after it while they are decimal numbers
+    /// without an exponent between white space, into `values` until it is full, and returns how many it took: the
+    /// values that ParseFloat would give. The lexer stands after the last of them then, and the caller reads the next
+    /// token with NextToken.
+    size_t TakePlainNumbers(std::span<double> values);
     /// Reads a name that may hold nearly anything, as those after DEF and USE do.
     void NextTokenForceVTName();
     /// Reads a string whose quotes may be missing, as in VRML 1.0.

@@ -8,6 +8,9 @@
 #include "x3d/io/Lexer.h"
 #include "x3d/io/Reader.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 
 namespace tarn {
@@ -82,9 +85,8 @@ T ParsePlain(TX3DLexer& lexer)
 
 /// One value for the field, or one item of it, with any angle in radians.
 template <class T, class TField>
-T ParseItem(const TField& field, TX3DLexer& lexer, const TX3DReader& reader)
+T ConvertAngles(const TField& field, T value, const TX3DReader& reader)
 {
-    T value = ParsePlain<T>(lexer);
     if constexpr (TField::StaticType == TFieldType::SFRotation || TField::StaticType == TFieldType::MFRotation) {
         value.W = static_cast<float>(value.W * reader.AngleConversionFactor);
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -92,6 +94,78 @@ T ParseItem(const TField& field, TX3DLexer& lexer, const TX3DReader& reader)
             value = static_cast<T>(value * reader.AngleConversionFactor);
     }
     return value;
+}
+
+template <class T, class TField>
+T ParseItem(const TField& field, TX3DLexer& lexer, const TX3DReader& reader)
+{
+    return ConvertAngles(field, ParsePlain<T>(lexer), reader);
+}
+
+/// How many floating-point numbers make an item that is read from plain numbers; none for any other item.
+template <class T>
+constexpr size_t PlainNumbersPerItem()
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return 1;
+    else if constexpr (requires { typename T::TColumn; })
+        return 0;
+    else if constexpr (requires { typename T::TScalar; })
+        return std::is_floating_point_v<typename T::TScalar> ? T::Dimensions : 0;
+    else
+        return 0;
+}
+
+/// The item of these numbers, and of those still to be read where fewer than an item's are given.
+template <class T>
+T ItemOfNumbers(std::span<const double> numbers, TX3DLexer& lexer)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        return numbers.empty() ? ParsePlain<T>(lexer) : static_cast<T>(numbers[0]);
+    } else {
+        T value;
+        for (int i = 0; i < T::Dimensions; ++i) {
+            using TScalar = typename T::TScalar;
+            value[i] = std::cmp_less(i, numbers.size()) ? static_cast<TScalar>(numbers[i]) : ParsePlain<TScalar>(lexer);
+        }
+        return value;
+    }
+}
+
+/// Adds the items of the plain numbers from the current token on, as reading them one by one would, and keeps reading
+/// them so past any other numbers and comments. Where an error stops the reading, the item in which it stands is
+/// lost, and those before are kept, as they would be.
+template <class TItem, class TField>
+void AppendPlainNumberItems(const TField& field, TX3DLexer& lexer, const TX3DReader& reader, std::vector<TItem>& items)
+{
+    constexpr size_t PerItem = PlainNumbersPerItem<TItem>();
+    std::array<double, 512 * PerItem> numbers;
+    size_t filled = 0;
+    const auto add = [&](size_t from, size_t to) {
+        for (size_t i = from; i != to; i += PerItem)
+            items.push_back(ConvertAngles(field, ItemOfNumbers<TItem>({&numbers[i], PerItem}, lexer), reader));
+    };
+
+    for (;;) {
+        const size_t count = lexer.TakePlainNumbers(std::span(numbers).subspan(filled));
+        if (count == 0) {
+            if (filled == 0)
+                return;
+            // The item goes on with a token of another kind.
+            items.push_back(ConvertAngles(field, ItemOfNumbers<TItem>({numbers.data(), filled}, lexer), reader));
+            filled = 0;
+            continue;
+        }
+        filled += count;
+        const size_t safe = (filled - 1) / PerItem * PerItem;
+        add(0, safe);
+        lexer.NextToken();
+        const size_t whole = filled / PerItem * PerItem;
+        add(safe, whole);
+        std::copy(numbers.begin() + static_cast<ptrdiff_t>(whole), numbers.begin() + static_cast<ptrdiff_t>(filled),
+                  numbers.begin());
+        filled -= whole;
+    }
 }
 
 template <class TField>
@@ -130,6 +204,9 @@ void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DT
             if constexpr (std::is_same_v<TItem, int32_t>)
                 if (!needsCommas)
                     lexer.AppendPlainIntegers(items);
+            if constexpr (PlainNumbersPerItem<TItem>() != 0)
+                if (!needsCommas)
+                    AppendPlainNumberItems(field, lexer, reader, items);
             if (lexer.Token() == end)
                 break;
         }

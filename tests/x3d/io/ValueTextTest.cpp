@@ -10,6 +10,8 @@
 #include "x3d/io/ValueWriting.h"
 #include "x3d/io/Writer.h"
 
+#include <bit>
+
 namespace tarn {
 namespace {
 
@@ -161,6 +163,89 @@ TEST(ValueText, LongListsOfIntegersReadEveryKindOfToken)
     expected.push_back(5);
     EXPECT_TRUE(cut.Items() == expected);
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Expected integer, got float 1.5")));
+}
+
+/// The bits of the numbers of a list read token by token with ParseFloat, without the item in which an error stands,
+/// and the error.
+std::pair<std::vector<uint32_t>, std::string> ReadByTokens(std::string_view text, size_t perItem, bool bracketed)
+{
+    TX3DLexer lexer(text, X3D);
+    std::vector<uint32_t> bits;
+    std::string error;
+    try {
+        if (bracketed)
+            lexer.NextToken();
+        while (lexer.Token() != (bracketed ? TX3DToken::vtCloseSqBracket : TX3DToken::vtEnd))
+            for (size_t i = 0; i < perItem; ++i)
+                bits.push_back(std::bit_cast<uint32_t>(static_cast<float>(ParseFloat(lexer))));
+    } catch (const EX3DClassicReadError& e) {
+        error = e.Message();
+        bits.resize(bits.size() / perItem * perItem);
+    }
+    return {bits, error};
+}
+
+template <class TField>
+std::vector<uint32_t> Bits(const TField& field)
+{
+    std::vector<uint32_t> bits;
+    for (const auto& item : field.Items()) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, float>)
+            bits.push_back(std::bit_cast<uint32_t>(item));
+        else
+            for (int i = 0; i < 3; ++i)
+                bits.push_back(std::bit_cast<uint32_t>(item[i]));
+    }
+    return bits;
+}
+
+template <class TField>
+void ExpectSameAsByTokens(std::string_view text, size_t perItem)
+{
+    TCapturedWarnings warnings;
+    TField xml;
+    ParseXMLAttribute(xml, text, {"", X3D});
+    const auto [xmlBits, xmlError] = ReadByTokens(text, perItem, false);
+    EXPECT_TRUE(Bits(xml) == xmlBits) << text.substr(text.size() - 60);
+    if (xmlError.empty())
+        EXPECT_THAT(warnings.Take(), IsEmpty());
+    else
+        EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr(xmlError)));
+
+    const std::string bracketed = "[" + std::string(text) + "]";
+    TField classic;
+    std::string classicError;
+    try {
+        TX3DLexer lexer(bracketed, X3D);
+        ParseValue(classic, lexer, {"", X3D});
+    } catch (const EX3DClassicReadError& e) {
+        classicError = e.Message();
+    }
+    const auto [classicBits, expectedError] = ReadByTokens(bracketed, perItem, true);
+    EXPECT_EQ(classicError, expectedError);
+    EXPECT_TRUE(Bits(classic) == classicBits) << text.substr(text.size() - 60);
+}
+
+TEST(ValueText, LongListsOfFloatsReadEveryKindOfToken)
+{
+    // The plain numbers after the first thousand items are read in bulk; the others as always.
+    std::string plain;
+    for (int i = 0; i < 3 * 1500; ++i)
+        plain += std::to_string(i % 7 == 0 ? -i : i) + "." + std::to_string(i % 1000) + (i % 3 == 2 ? ",\n" : " ");
+    const char* const tails[] = {
+        "1.5 -2.25 .5 5. -.5 -0 -0.0 1e-3 2E+2 +4 0x10 7#note\n8,9 12345678901234567 1.000000000000001 3",
+        "0.1 0.2 # a comment at the end\n",
+        "1 NAN 3 -INF 5 6",
+        "1.5 2.5 3.5 4.5 oops",
+        "1.5 2.5 3.5 4.5 5.5 6.5 '",
+        "1.5 2.5 3.5 4.5 5.5 '",
+        "1.5 2.5 3.5 1.2.5 6",
+        "1.5 2.5 3.5 1e",
+    };
+    for (const char* const tail : tails) {
+        ExpectSameAsByTokens<TMFVec3f>(plain + tail, 3);
+        ExpectSameAsByTokens<TMFFloat>(plain + tail, 1);
+    }
 }
 
 TEST(ValueText, AListThatForgetsTheTextItPassedReadsTheSameAndTellsTheSameLines)
