@@ -60,6 +60,36 @@ std::array<std::array<uint8_t, 3>, 2> Boxes(const TTarnImage& image)
 
 constexpr std::array<uint8_t, 3> Red = {255, 0, 0}, Green = {0, 255, 0}, Blue = {0, 0, 255};
 
+/// Two boxes, left and right, that the TimeSensors T and U turn from blue to green in `seconds` once started.
+std::string BoxesTurningGreen(int seconds)
+{
+    std::string scene;
+    for (const char* side : {"L", "R"})
+        scene += "Transform { translation " + std::string(side == std::string("L") ? "-2" : "2") +
+                 " 0 0 children Shape { geometry Box { size 3 3 1 }\n  appearance Appearance { material DEF " + side +
+                 " Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } } }\n";
+    const std::string cycle = std::to_string(seconds);
+    return scene + "DEF T TimeSensor { cycleInterval " + cycle + " }\nDEF U TimeSensor { cycleInterval " + cycle +
+           " }\nDEF C ColorInterpolator { key [0 1] keyValue [0 0 1, 0 1 0] }\n"
+           "DEF D ColorInterpolator { key [0 1] keyValue [0 0 1, 0 1 0] }\n"
+           "ROUTE T.fraction_changed TO C.set_fraction\nROUTE C.value_changed TO L.emissiveColor\n"
+           "ROUTE U.fraction_changed TO D.set_fraction\nROUTE D.value_changed TO R.emissiveColor\n";
+}
+
+/// The boxes at 0, 1 and 3 seconds. The picture at 3 s is asked for first, so that the model is read again for the
+/// one at 1 s, and both must be the frames of the range at their times.
+std::array<std::array<std::array<uint8_t, 3>, 2>, 3> BoxesAtZeroOneAndThree(const TTemporaryFolder& folder,
+                                                                            const std::string& model)
+{
+    const TRunResult result = RunIn(folder, model + " --geometry 200x100 --screenshot 3 late.png --screenshot 1 "
+                                                    "early.png --screenshot-range 0 1 4 'r@counter(1).png'");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_EQ(folder.Read("early.png"), folder.Read("r2.png"));
+    EXPECT_EQ(folder.Read("late.png"), folder.Read("r4.png"));
+    return {Boxes(*Picture(folder, "r1.png")), Boxes(*Picture(folder, "early.png")),
+            Boxes(*Picture(folder, "late.png"))};
+}
+
 TEST(ScreenShotTime, AScreenshotShowsTheSceneAsItIsThatLongAfterLoadingInAnyOrder)
 {
     const TTemporaryFolder folder;
@@ -104,33 +134,17 @@ TEST(ScreenShotTime, WhatTheLoadStartsPlaysFromTheLoadAlsoWhenTheClockIsTheDate)
     // The clock is the date. A ProximitySensor around the viewer starts two animations of two seconds, once, from
     // blue to green, as the model is loaded: on the left by its enterTime, on the right through a TimeTrigger that
     // hears its isActive.
-    folder.Write("entered.x3dv",
-                 "#X3D V3.2 utf8\nPROFILE Immersive\n"
-                 "NavigationInfo { headlight FALSE type \"NONE\" }\nViewpoint { position 0 0 10 }\n"
-                 "Transform { translation -2 0 0 children Shape { geometry Box { size 3 3 1 }\n"
-                 "  appearance Appearance { material DEF M Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } } }\n"
-                 "Transform { translation 2 0 0 children Shape { geometry Box { size 3 3 1 }\n"
-                 "  appearance Appearance { material DEF N Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } } }\n"
-                 "DEF P ProximitySensor { size 100 100 100 }\n"
-                 "DEF T TimeSensor { cycleInterval 2 }\nDEF U TimeSensor { cycleInterval 2 }\n"
-                 "DEF G TimeTrigger {}\n"
-                 "DEF C ColorInterpolator { key [0 1] keyValue [0 0 1, 0 1 0] }\n"
-                 "DEF D ColorInterpolator { key [0 1] keyValue [0 0 1, 0 1 0] }\n"
-                 "ROUTE P.enterTime TO T.startTime\nROUTE P.isActive TO G.set_boolean\n"
-                 "ROUTE G.triggerTime TO U.startTime\n"
-                 "ROUTE T.fraction_changed TO C.set_fraction\nROUTE C.value_changed TO M.emissiveColor\n"
-                 "ROUTE U.fraction_changed TO D.set_fraction\nROUTE D.value_changed TO N.emissiveColor\n");
-    const TRunResult result = RunIn(folder, "entered.x3dv --geometry 200x100 --screenshot 3 end.png --screenshot 1 "
-                                            "half.png --screenshot-range 0 1 4 'r@counter(1).png'");
-    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    folder.Write("entered.x3dv", "#X3D V3.2 utf8\nPROFILE Immersive\n"
+                                 "NavigationInfo { headlight FALSE type \"NONE\" }\nViewpoint { position 0 0 10 }\n" +
+                                     BoxesTurningGreen(2) +
+                                     "DEF P ProximitySensor { size 100 100 100 }\nDEF G TimeTrigger {}\n"
+                                     "ROUTE P.enterTime TO T.startTime\nROUTE P.isActive TO G.set_boolean\n"
+                                     "ROUTE G.triggerTime TO U.startTime\n");
 
     // Half way round from blue to green.
     constexpr std::array<uint8_t, 3> cyan = {0, 255, 255};
-    EXPECT_THAT(Boxes(*Picture(folder, "r1.png")), ElementsAre(Blue, Blue));
-    EXPECT_THAT(Boxes(*Picture(folder, "half.png")), ElementsAre(cyan, cyan));
-    EXPECT_THAT(Boxes(*Picture(folder, "end.png")), ElementsAre(Green, Green));
-    EXPECT_EQ(folder.Read("half.png"), folder.Read("r2.png"));
-    EXPECT_EQ(folder.Read("end.png"), folder.Read("r4.png"));
+    EXPECT_THAT(BoxesAtZeroOneAndThree(folder, "entered.x3dv"),
+                ElementsAre(ElementsAre(Blue, Blue), ElementsAre(cyan, cyan), ElementsAre(Green, Green)));
 }
 
 TEST(ScreenShotTime, WhatTheLoadBindsStartsAnimationsAtTheLoad)
@@ -140,35 +154,18 @@ TEST(ScreenShotTime, WhatTheLoadBindsStartsAnimationsAtTheLoad)
     for (const char* origin : {"FALSE", "TRUE"}) {
         SCOPED_TRACE(origin);
         const TTemporaryFolder folder;
-        folder.Write(
-            "bound.x3dv",
-            "#X3D V3.2 utf8\nPROFILE Immersive\n"
-            "DEF N NavigationInfo { headlight FALSE type \"NONE\" timeOriginAtLoad " +
-                std::string(origin) +
-                " }\nDEF V Viewpoint { position 0 0 10 }\n"
-                "Transform { translation -2 0 0 children Shape { geometry Box { size 3 3 1 }\n"
-                "  appearance Appearance { material DEF M Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } } }\n"
-                "Transform { translation 2 0 0 children Shape { geometry Box { size 3 3 1 }\n"
-                "  appearance Appearance { material DEF O Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } } }\n"
-                "DEF T TimeSensor { cycleInterval 4 }\nDEF U TimeSensor { cycleInterval 4 }\n"
-                "DEF C ColorInterpolator { key [0 1] keyValue [0 0 1, 0 1 0] }\n"
-                "DEF D ColorInterpolator { key [0 1] keyValue [0 0 1, 0 1 0] }\n"
-                "ROUTE V.bindTime TO T.startTime\nROUTE N.bindTime TO U.startTime\n"
-                "ROUTE T.fraction_changed TO C.set_fraction\nROUTE C.value_changed TO M.emissiveColor\n"
-                "ROUTE U.fraction_changed TO D.set_fraction\nROUTE D.value_changed TO O.emissiveColor\n");
-        // The later time first, so that the model is read again for the earlier one.
-        const TRunResult result = RunIn(folder, "bound.x3dv --geometry 200x100 --screenshot 3 late.png --screenshot 1 "
-                                                "early.png --screenshot-range 0 1 4 'r@counter(1).png'");
-        ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+        folder.Write("bound.x3dv", "#X3D V3.2 utf8\nPROFILE Immersive\n"
+                                   "DEF N NavigationInfo { headlight FALSE type \"NONE\" timeOriginAtLoad " +
+                                       std::string(origin) + " }\nDEF V Viewpoint { position 0 0 10 }\n" +
+                                       BoxesTurningGreen(4) +
+                                       "ROUTE V.bindTime TO T.startTime\nROUTE N.bindTime TO U.startTime\n");
 
         // A quarter and three quarters of the way round from blue to green, through cyan.
         const auto quarter = ElementsAre(0, testing::AllOf(testing::Ge(126), testing::Le(130)), 255);
         const auto threeQuarters = ElementsAre(0, 255, testing::AllOf(testing::Ge(126), testing::Le(130)));
-        EXPECT_THAT(Boxes(*Picture(folder, "r1.png")), ElementsAre(Blue, Blue));
-        EXPECT_THAT(Boxes(*Picture(folder, "early.png")), ElementsAre(quarter, quarter));
-        EXPECT_THAT(Boxes(*Picture(folder, "late.png")), ElementsAre(threeQuarters, threeQuarters));
-        EXPECT_EQ(folder.Read("early.png"), folder.Read("r2.png"));
-        EXPECT_EQ(folder.Read("late.png"), folder.Read("r4.png"));
+        EXPECT_THAT(BoxesAtZeroOneAndThree(folder, "bound.x3dv"),
+                    ElementsAre(ElementsAre(Blue, Blue), ElementsAre(quarter, quarter),
+                                ElementsAre(threeQuarters, threeQuarters)));
     }
 }
 

@@ -59,11 +59,17 @@ std::string Drive(const std::string& model, std::string_view steps)
     return folder.Read("failures");
 }
 
-TEST(SensorsInWindow, PointerSensorsAnswerAfterPressesThatNothingTook)
-{
-    if (!DesktopAvailable())
-        GTEST_SKIP() << "needs xvfb-run, openbox, xdotool and ImageMagick";
+class SensorsInWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!DesktopAvailable())
+            GTEST_SKIP() << "needs xvfb-run, openbox, xdotool and ImageMagick";
+    }
+};
 
+TEST_F(SensorsInWindow, PointerSensorsAnswerAfterPressesThatNothingTook)
+{
     // Lamps: the touch sensors at (262, 193) and (760, 193). Anchors at (262, 380) to nowhere, at (760, 380) to a
     // viewpoint from which a visibility sensor is seen. Bars: the plane sensor's at (262, 566), the cylinder
     // sensor's ending at (580, 566), the sphere sensor's at (835, 566). A plain blue box from (437, 149) to
@@ -96,11 +102,8 @@ expect "anchor, and the visibility sensor at its viewpoint" 512 380 $green
               "");
 }
 
-TEST(SensorsInWindow, KeysAndClicksReachTheSceneWithEachNavigationType)
+TEST_F(SensorsInWindow, KeysAndClicksReachTheSceneWithEachNavigationType)
 {
-    if (!DesktopAvailable())
-        GTEST_SKIP() << "needs xvfb-run, openbox, xdotool and ImageMagick";
-
     // Lamps: the key sensor's at (220, 380) shows which function key came last, the touch sensor's at (512, 380)
     // flips at each click, and the string sensor's at (803, 380) lights when Enter ends a line. Control+N goes on to
     // the next navigation type: examine, fly, walk, 2D and none.
@@ -124,11 +127,8 @@ expect "string sensor" 803 380 $green
               "");
 }
 
-TEST(SensorsInWindow, AWalkerStepsDownAndKeepsItsAvatarFromTheWall)
+TEST_F(SensorsInWindow, AWalkerStepsDownAndKeepsItsAvatarFromTheWall)
 {
-    if (!DesktopAvailable())
-        GTEST_SKIP() << "needs xvfb-run, openbox, xdotool and ImageMagick";
-
     // Ahead, a wall whose lower half proximity sensors colour: green once the walker is on the lower floor, white
     // within half a metre of the wall, magenta within 0.15 metres. At the upper floor's eye height the wall is blue.
     EXPECT_EQ(Drive("walk.x3dv", R"sh(
