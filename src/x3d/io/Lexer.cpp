@@ -159,6 +159,22 @@ void TX3DLexer::ForgetPassedText()
     FForgetsText = true;
 }
 
+const char* TX3DLexer::PassAndSkipWhitespace(const char* read)
+{
+    std::string_view& rest = FStream.Rest();
+    const char* const end = rest.data() + rest.size();
+    if (FPassed.Due(read)) {
+        rest = {read, end};
+        // Errors further on tell their line from what is counted here, as the text behind is gone.
+        if (FForgetsText)
+            FStream.TextPosition();
+        FPassed.Pass(read);
+    }
+    while (read != end && FChars.Whitespace.Contains(*read))
+        ++read;
+    return read;
+}
+
 void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)
 {
     if (FToken != vtInteger || FTokenIsHexadecimal || !std::in_range<int32_t>(FTokenInteger))
@@ -170,16 +186,7 @@ void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)
     const char* const end = rest.data() + rest.size();
     const char* read = rest.data();
     for (;;) {
-        if (FPassed.Due(read)) {
-            rest = {read, end};
-            // Errors further on tell their line from what is counted here, as the text behind is gone.
-            if (FForgetsText)
-                FStream.TextPosition();
-            FPassed.Pass(read);
-        }
-        const char* at = read;
-        while (at != end && FChars.Whitespace.Contains(*at))
-            ++at;
+        const char* at = PassAndSkipWhitespace(read);
         const bool negative = at != end && *at == '-';
         const char* const start = at + negative;
         uint64_t digits = 0;
@@ -205,16 +212,7 @@ size_t TX3DLexer::TakePlainNumbers(std::span<double> values)
     const char* const end = rest.data() + rest.size();
     const char* read = rest.data();
     while (count != values.size()) {
-        if (FPassed.Due(read)) {
-            rest = {read, end};
-            // Errors further on tell their line from what is counted here, as the text behind is gone.
-            if (FForgetsText)
-                FStream.TextPosition();
-            FPassed.Pass(read);
-        }
-        const char* at = read;
-        while (at != end && FChars.Whitespace.Contains(*at))
-            ++at;
+        const char* at = PassAndSkipWhitespace(read);
         const TPlainNumber number = ReadPlainNumber(at, end);
         if (!number.End || (number.End != end && !FChars.Whitespace.Contains(*number.End)))
             break;

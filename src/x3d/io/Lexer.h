@@ -99,6 +99,9 @@ private:
 
     void SkipWhitespace();
     TX3DToken ReadToken();
+    /// In a bulk read of plain numbers that has come to `read`: gives back the text passed when that is due (the
+    /// stream's rest then starts at `read`), and returns where the next word starts.
+    const char* PassAndSkipWhitespace(const char* read);
     std::optional<TX3DToken> Punctuation(char c) const;
     TX3DToken ReadWord();
     TX3DToken ReadString();

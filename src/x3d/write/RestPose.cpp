@@ -20,13 +20,6 @@ TRestPoseGuard::TRestPoseGuard(TX3DNode& root)
     });
 }
 
-TRestPoseGuard::~TRestPoseGuard()
-{
-    // Backwards, because a field that geometries share was substituted once for each.
-    for (auto undo = FUndo.rbegin(); undo != FUndo.rend(); ++undo)
-        (*undo)();
-}
-
 template <class TField>
 void TRestPoseGuard::Substitute(TField* field, const std::vector<typename TField::TItem>& atRest)
 {
@@ -34,7 +27,7 @@ void TRestPoseGuard::Substitute(TField* field, const std::vector<typename TField
         return;
 
     auto posed = std::exchange(field->EditItems(), atRest);
-    FUndo.push_back([field, posed = std::move(posed)]() mutable { field->EditItems() = std::move(posed); });
+    FUndo.Add([field, posed = std::move(posed)]() mutable { field->EditItems() = std::move(posed); });
 }
 
 void TRestPoseGuard::PutAtRest(TAbstractGeometryNode& geometry)
@@ -57,7 +50,7 @@ void TRestPoseGuard::PutAtRest(THAnimHumanoidNode& humanoid)
 void TRestPoseGuard::PutAtRest(THAnimJointNode& joint)
 {
     if (const TVector3* center = joint.OverwrittenRestCenter()) {
-        FUndo.push_back([&joint, posed = joint.Center()] { joint.FdCenter.SetValue(posed); });
+        FUndo.Add([&joint, posed = joint.Center()] { joint.FdCenter.SetValue(posed); });
         joint.FdCenter.SetValue(*center);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include "base/UndoList.h"
+
 #include <vector>
 
 namespace tarn {
@@ -18,7 +19,6 @@ public:
     explicit TRestPoseGuard(TX3DNode& root);
     TRestPoseGuard(const TRestPoseGuard&) = delete;
     TRestPoseGuard& operator=(const TRestPoseGuard&) = delete;
-    ~TRestPoseGuard();
 
 private:
     void PutAtRest(TAbstractGeometryNode& geometry);
@@ -28,7 +28,7 @@ private:
     template <class TField>
     void Substitute(TField* field, const std::vector<typename TField::TItem>& atRest);
 
-    std::vector<std::function<void()>> FUndo;
+    TUndoList FUndo;
 };
 
 } // namespace tarn

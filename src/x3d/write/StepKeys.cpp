@@ -69,8 +69,8 @@ TStepKeysGuard::TStepKeysGuard(TX3DNode& root)
                     return;
                 auto steppedKeys = std::exchange(interpolator->FdKey.EditItems(), std::move(keys));
                 auto steppedValues = std::exchange(values.EditItems(), std::move(items));
-                FUndo.push_back([interpolator, &values, steppedKeys = std::move(steppedKeys),
-                                 steppedValues = std::move(steppedValues)]() mutable {
+                FUndo.Add([interpolator, &values, steppedKeys = std::move(steppedKeys),
+                           steppedValues = std::move(steppedValues)]() mutable {
                     interpolator->FdKey.EditItems() = std::move(steppedKeys);
                     values.EditItems() = std::move(steppedValues);
                 });
@@ -78,12 +78,6 @@ TStepKeysGuard::TStepKeysGuard(TX3DNode& root)
         });
         return false;
     });
-}
-
-TStepKeysGuard::~TStepKeysGuard()
-{
-    for (auto undo = FUndo.rbegin(); undo != FUndo.rend(); ++undo)
-        (*undo)();
 }
 
 } // namespace tarn

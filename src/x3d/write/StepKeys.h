@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <vector>
+#include "base/UndoList.h"
 
 namespace tarn {
 
@@ -16,10 +15,9 @@ public:
     explicit TStepKeysGuard(TX3DNode& root);
     TStepKeysGuard(const TStepKeysGuard&) = delete;
     TStepKeysGuard& operator=(const TStepKeysGuard&) = delete;
-    ~TStepKeysGuard();
 
 private:
-    std::vector<std::function<void()>> FUndo;
+    TUndoList FUndo;
 };
 
 } // namespace tarn
