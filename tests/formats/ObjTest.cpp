@@ -1,5 +1,7 @@
+#include "base/Parallel.h"
 #include "formats/Models.h"
 #include "formats/obj/WavefrontLines.h"
+#include "formats/obj/WavefrontModel.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
@@ -126,6 +128,88 @@ TEST(Obj, AShortTextureOptionDoesNotSwallowTheFileName)
     EXPECT_THAT(texture.FdUrl.Items(), ElementsAre("a.png"));
     EXPECT_FALSE(texture.RepeatS());
     EXPECT_EQ(Expect<TTextureTransform3DNode>(appearance.TextureTransform()).Scale(), TVector3(2, 3, 1));
+}
+
+/// What reading a text gives: the model, or the message of its error, and the warnings on the way.
+struct TReading {
+    TWavefrontModel Model;
+    std::string Error;
+    std::vector<std::string> Warnings;
+};
+
+TReading ReadInPieces(const std::string& text, const std::string& baseUrl, size_t pieceBytes)
+{
+    const TCapturedWarnings warnings;
+    TReading reading;
+    try {
+        reading.Model = ReadWavefrontModel(text, baseUrl, pieceBytes);
+    } catch (const std::exception& error) {
+        reading.Error = error.what();
+    }
+    reading.Warnings = warnings.Texts();
+    return reading;
+}
+
+void ExpectSameReadings(const TReading& a, const TReading& b)
+{
+    EXPECT_EQ(a.Error, b.Error);
+    EXPECT_EQ(a.Warnings, b.Warnings);
+    EXPECT_TRUE(PerfectlyEquals(a.Model.Verts, b.Model.Verts));
+    EXPECT_TRUE(PerfectlyEquals(a.Model.TexCoords, b.Model.TexCoords));
+    EXPECT_TRUE(PerfectlyEquals(a.Model.Normals, b.Model.Normals));
+    EXPECT_EQ(a.Model.Materials.size(), b.Model.Materials.size());
+    ASSERT_EQ(a.Model.Runs.size(), b.Model.Runs.size());
+    for (size_t i = 0; i < a.Model.Runs.size(); ++i) {
+        const TWavefrontRun& runA = a.Model.Runs[i];
+        const TWavefrontRun& runB = b.Model.Runs[i];
+        EXPECT_EQ(runA.Material, runB.Material) << i;
+        EXPECT_EQ(runA.VertIndices, runB.VertIndices) << i;
+        EXPECT_EQ(runA.TexCoordIndices, runB.TexCoordIndices) << i;
+        EXPECT_EQ(runA.NormalIndices, runB.NormalIndices) << i;
+    }
+}
+
+TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
+{
+    const TTemporaryFolder folder;
+    folder.Write("lib.mtl", "newmtl A\nKd 1 0 0\nnewmtl B\nKd 0 1 0\n");
+    const std::string baseUrl = folder.Path("a.obj");
+    // Every kind of line, with the switches of state, the warnings given once and the indexes that count back.
+    const std::string block = "# a comment\nmtllib lib.mtl\nmtllib missing.mtl\n"
+                              "v 0 0 0\nv 1 0 0\r\nV 0 1 0 1 1 1\n\rv 2 4 6 2\nv 0 0 1 .5 0 0\nv 1.5e1 -.5 2\r"
+                              "v 0 0 1 0 0 0\nvt 0 0\nvt NaN 0.5 7\nvt 1 1\nvn 0 0 1 # up\nvn 0 1 0\n\n"
+                              "g group\no object\ns 1\nf 1 2 3\nf -1 -2 -3\nusemtl A\nf 1/1/1 2/2/2 3/-1/-2\n"
+                              "f 1//1 2//2 -3//-1\nf 1/1 2/2 3/3\nusemtl B\nf 1 2 3 4\nusemtl A\nf 1 2 3\n"
+                              "usemtl (null)\nf 5 6 7\n   \t\nusemtl C\nf 1 2 3\nl 1 2\nf\nF\t4 5 6\r\n";
+    const std::string text = "\xEF\xBB\xBF" + block + block + block;
+
+    const TReading whole = ReadInPieces(text, baseUrl, SIZE_MAX);
+    EXPECT_EQ(whole.Error, "");
+    EXPECT_EQ(whole.Model.Verts.size(), 21u);
+    EXPECT_EQ(whole.Model.Runs.size(), 25u);
+    EXPECT_THAT(whole.Warnings, ElementsAre(HasSubstr("missing.mtl"), HasSubstr("Ignoring color"), HasSubstr("NaN"),
+                                            HasSubstr("\"C\""), HasSubstr("\"C\""), HasSubstr("\"C\"")));
+
+    for (const size_t threads : {1, 4})
+        for (const size_t pieceBytes : {1, 7, 30, 100, 400}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, pieces of " << pieceBytes);
+            const TThreadLimit limit(threads);
+            ExpectSameReadings(whole, ReadInPieces(text, baseUrl, pieceBytes));
+        }
+
+    // A line in error ends the reading wherever it is, after the warnings of the lines before it.
+    for (const char* error : {"f 0 1 2", "f -22 1 2", "f /1 2 3", "f 1 2 x", "v 1 2", "v 1 2 3 0", "vt nan x", "vn 1 2",
+                              "usemtl A\nmtllib bad.mtl"}) {
+        folder.Write("bad.mtl", "Kd 1 1 1");
+        for (const std::string& wrong : {error + ("\n" + text), text + error + "\n" + block}) {
+            const TReading wholeWrong = ReadInPieces(wrong, baseUrl, SIZE_MAX);
+            EXPECT_NE(wholeWrong.Error, "") << error;
+            for (const size_t pieceBytes : {1, 30, 400}) {
+                SCOPED_TRACE(testing::Message() << error << ", pieces of " << pieceBytes);
+                ExpectSameReadings(wholeWrong, ReadInPieces(wrong, baseUrl, pieceBytes));
+            }
+        }
+    }
 }
 
 TEST(Obj, IsNeitherOfferedNorWrittenOverBySaving)

@@ -1,12 +1,16 @@
 #include "formats/obj/WavefrontModel.h"
 
 #include "base/Log.h"
+#include "base/Parallel.h"
+#include "base/os/PassedPages.h"
 #include "base/text/StringMap.h"
+#include "base/text/Unicode.h"
 #include "base/url/Download.h"
 #include "base/url/Uri.h"
 #include "formats/obj/WavefrontLines.h"
 #include "math/VectorFromText.h"
 
+#include <bit>
 #include <charconv>
 #include <optional>
 
@@ -66,8 +70,23 @@ double TakeFloat(std::string_view& text)
     return ReadFloat(NextToken(text));
 }
 
-/// Appends the item `number`, counted from 0. A negative number counts back from the `count` items read so far.
-void AppendIndex(int32_t number, size_t count, TInt32List& indexes)
+/// How many items of each kind were read before a line.
+struct TCounts {
+    size_t Verts = 0;
+    size_t TexCoords = 0;
+    size_t Normals = 0;
+};
+
+/// Where, in lists of indexes, a negative number was counted back from counts that were not yet the model's own.
+struct TRelativeIndexes {
+    std::vector<uint32_t> Verts;
+    std::vector<uint32_t> TexCoords;
+    std::vector<uint32_t> Normals;
+};
+
+/// Appends the item `number`, counted from 0. A negative number counts back from the `count` items read so far; it
+/// is listed in `relative` when that is given.
+void AppendIndex(int32_t number, size_t count, TInt32List& indexes, std::vector<uint32_t>* relative)
 {
     if (number == 0)
         throw EInvalidOBJFile("Invalid OBJ: Index is 0 (should be < 0 for relative and > 0 for absolute index)");
@@ -75,25 +94,250 @@ void AppendIndex(int32_t number, size_t count, TInt32List& indexes)
     if (index < 0)
         throw EInvalidOBJFile("Invalid OBJ: Index is < 0 after summing with current count");
 
+    if (number < 0 && relative)
+        relative->push_back(static_cast<uint32_t>(indexes.size()));
     indexes.push_back(static_cast<int32_t>(index));
 }
 
 /// Takes one part of a corner "v/vt/vn" and appends its item; false for an empty part.
-bool ReadIndex(std::string_view& corner, size_t count, TInt32List& indexes)
+bool ReadIndex(std::string_view& corner, size_t count, TInt32List& indexes, std::vector<uint32_t>* relative)
 {
     const std::string_view part = corner.substr(0, corner.find('/'));
     corner.remove_prefix(std::min(part.size() + 1, corner.size()));
     if (part.empty())
         return false;
 
-    AppendIndex(ReadInteger(part), count, indexes);
+    AppendIndex(ReadInteger(part), count, indexes, relative);
     return true;
+}
+
+/// The indexes of one face line. It is kept from face to face for its memory.
+struct TFace {
+    TInt32List VertIndices;
+    TInt32List TexCoordIndices;
+    TInt32List NormalIndices;
+    bool HasTexCoords = true;
+    bool HasNormals = true;
+    /// Filled only when asked for.
+    TRelativeIndexes Relative;
+};
+
+void ReadFace(std::string_view text, const TCounts& counts, TFace& face, bool listRelative)
+{
+    face.VertIndices.clear();
+    face.TexCoordIndices.clear();
+    face.NormalIndices.clear();
+    face.Relative.Verts.clear();
+    face.Relative.TexCoords.clear();
+    face.Relative.Normals.clear();
+    TRelativeIndexes* const relative = listRelative ? &face.Relative : nullptr;
+
+    bool hasTexCoords = true;
+    bool hasNormals = true;
+    while (!text.empty()) {
+        // The corners of a large model are mostly a vertex alone.
+        if (const std::optional<int32_t> vertex = TakeNumber<int32_t>(text)) {
+            AppendIndex(*vertex, counts.Verts, face.VertIndices, relative ? &relative->Verts : nullptr);
+            hasTexCoords = hasNormals = false;
+            continue;
+        }
+
+        const std::string_view token = NextToken(text);
+        if (token.empty())
+            break;
+        std::string_view corner = token;
+        if (!ReadIndex(corner, counts.Verts, face.VertIndices, relative ? &relative->Verts : nullptr))
+            throw EInvalidOBJFile("Invalid OBJ vertex indexes \"{}\"", token);
+        hasTexCoords &=
+            ReadIndex(corner, counts.TexCoords, face.TexCoordIndices, relative ? &relative->TexCoords : nullptr);
+        hasNormals &= ReadIndex(corner, counts.Normals, face.NormalIndices, relative ? &relative->Normals : nullptr);
+    }
+    face.HasTexCoords = hasTexCoords;
+    face.HasNormals = hasNormals;
 }
 
 void AppendFace(TInt32List& run, const TInt32List& face)
 {
     AddRange(run, face);
     run.push_back(-1);
+}
+
+/// Whether faces of these kinds of index may go on `run`.
+bool Continues(const TWavefrontRun& run, bool hasTexCoords, bool hasNormals)
+{
+    return run.TexCoordIndices.empty() != hasTexCoords && run.NormalIndices.empty() != hasNormals;
+}
+
+/// "x y z", "x y z w" or "x y z r g b". `color` becomes the colour of the last form, and empty for the others.
+TVector3 ReadPosition(std::string_view text, std::string_view& color)
+{
+    color = {};
+    const TVector3 position = TVector3::Generate([&](int) { return TakeFloat(text); });
+    if (text.empty())
+        return position;
+
+    size_t more = 0;
+    for (std::string_view rest = text; !NextToken(rest).empty();)
+        ++more;
+    if (more == 2)
+        throw EConvertError("Unexpected 5 components in vertex position");
+    if (more > 3)
+        throw EConvertError("Expected end of data when reading vector from string");
+    if (more == 1) {
+        const auto w = static_cast<float>(StrToFloatDot(NextToken(text)));
+        if (IsZero(w))
+            throw EConvertError("Expected W <> 0 in 4 components vertex position");
+        return position / w;
+    }
+    color = text;
+    return position;
+}
+
+/// Colours are not read, so one that is no number, such as "nan nan nan", is ignored like any other.
+bool IsWhite(std::string_view color)
+{
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<double> component = TryStrToFloatDot(NextToken(color));
+        if (!component || !SameValue(static_cast<float>(*component), 1.0f))
+            return false;
+    }
+    return true;
+}
+
+/// Sets `nan` for the token "nan", which counts as 0.
+float ReadTexCoordComponent(std::string_view& text, bool& nan)
+{
+    const std::string_view token = NextToken(text);
+    nan = SameText(token, "nan");
+    return nan ? 0 : static_cast<float>(StrToFloatDot(token));
+}
+
+/// Calls `handle(keyword, arguments, rest)` for each line of `text` that holds more than a comment, where `rest` is
+/// the text from the start of the line on, until `handle` returns false. Lines end as for TTarnTextReader.
+void ForEachLineIn(std::string_view text, auto handle)
+{
+    while (!text.empty()) {
+        const std::string_view rest = text;
+        // Two searches for one character each are quicker than one for either, on the long texts of large models.
+        const std::string_view untilNewline = text.substr(0, text.find('\n'));
+        std::string_view line = untilNewline.substr(0, untilNewline.find('\r'));
+        text.remove_prefix(line.size());
+        if (text.starts_with("\r\n") || text.starts_with("\n\r"))
+            text.remove_prefix(2);
+        else if (!text.empty())
+            text.remove_prefix(1);
+
+        line = STruncateHash(line);
+        if (const std::string_view keyword = NextToken(line); !keyword.empty())
+            if (!handle(keyword, Trim(line), rest))
+                return;
+    }
+}
+
+/// What a piece of the text holds, read without knowing the lines before it, so that the pieces of a large text can be
+/// read at once. What depends on those lines is kept as steps, to be taken in order: material switches and
+/// libraries, the first of each warning that is given once, and the faces between them.
+struct TPiece {
+    struct TStep {
+        enum class TKind : uint8_t { Faces, UseMaterial, Library, ColorWarning, NanWarning };
+        TKind Kind = TKind::Faces;
+        std::string_view Argument;
+        /// Its material is unknown here.
+        TWavefrontRun Faces;
+        /// Positions in the lists of `Faces` that count back from where the piece starts.
+        TRelativeIndexes Relative;
+    };
+
+    std::vector<TVector3> Verts;
+    std::vector<TVector2> TexCoords;
+    std::vector<TVector3> Normals;
+    std::vector<TStep> Steps;
+    /// The lines from the first one that could not be read without the lines before it, or that is in error, on.
+    std::string_view Rest;
+};
+
+void AppendShifted(TInt32List& list, const TInt32List& face, const std::vector<uint32_t>& relative,
+                   std::vector<uint32_t>& listRelative)
+{
+    for (const uint32_t position : relative)
+        listRelative.push_back(static_cast<uint32_t>(list.size()) + position);
+    AppendFace(list, face);
+}
+
+TPiece ReadPiece(std::string_view text)
+{
+    using TKind = TPiece::TStep::TKind;
+    TPiece piece;
+    TFace face;
+    bool warnedOfColors = false;
+    bool warnedOfNan = false;
+
+    ForEachLineIn(text, [&](std::string_view keyword, std::string_view arguments, std::string_view rest) {
+        // A line that fails is read again in order, which gives its error or, for an index that counts back past
+        // the start of the piece, reads it.
+        try {
+            if (SameText(keyword, "f")) {
+                ReadFace(arguments, {piece.Verts.size(), piece.TexCoords.size(), piece.Normals.size()}, face, true);
+                std::vector<TPiece::TStep>& steps = piece.Steps;
+                if (steps.empty() || steps.back().Kind != TKind::Faces ||
+                    !Continues(steps.back().Faces, face.HasTexCoords, face.HasNormals))
+                    steps.emplace_back();
+                TPiece::TStep& step = steps.back();
+                AppendShifted(step.Faces.VertIndices, face.VertIndices, face.Relative.Verts, step.Relative.Verts);
+                if (face.HasTexCoords)
+                    AppendShifted(step.Faces.TexCoordIndices, face.TexCoordIndices, face.Relative.TexCoords,
+                                  step.Relative.TexCoords);
+                if (face.HasNormals)
+                    AppendShifted(step.Faces.NormalIndices, face.NormalIndices, face.Relative.Normals,
+                                  step.Relative.Normals);
+            } else if (SameText(keyword, "v")) {
+                std::string_view color;
+                piece.Verts.push_back(ReadPosition(arguments, color));
+                if (!color.empty() && !warnedOfColors && !IsWhite(color)) {
+                    warnedOfColors = true;
+                    piece.Steps.push_back({.Kind = TKind::ColorWarning});
+                }
+            } else if (SameText(keyword, "vt")) {
+                bool nanU = false;
+                bool nanV = false;
+                const float u = ReadTexCoordComponent(arguments, nanU);
+                const float v = ReadTexCoordComponent(arguments, nanV);
+                piece.TexCoords.push_back({u, v});
+                if ((nanU || nanV) && !std::exchange(warnedOfNan, true))
+                    piece.Steps.push_back({.Kind = TKind::NanWarning});
+            } else if (SameText(keyword, "vn"))
+                piece.Normals.push_back(Vector3FromStr(arguments));
+            else if (SameText(keyword, "usemtl"))
+                piece.Steps.push_back({.Kind = TKind::UseMaterial, .Argument = arguments});
+            else if (SameText(keyword, "mtllib"))
+                piece.Steps.push_back({.Kind = TKind::Library, .Argument = arguments});
+            return true;
+        } catch (const std::exception&) {
+            piece.Rest = rest;
+            return false;
+        }
+    });
+    return piece;
+}
+
+/// Grows `list` to powers of two, as appending items one by one would: growing by doubling what a piece holds could
+/// leave half of a large list unused.
+template <class T>
+void Append(std::vector<T>& list, std::vector<T>&& items)
+{
+    if (list.empty()) {
+        list = std::move(items);
+        return;
+    }
+    if (list.capacity() < list.size() + items.size())
+        list.reserve(std::bit_ceil(list.size() + items.size()));
+    AddRange(list, items);
+}
+
+void Shift(TInt32List& list, const std::vector<uint32_t>& relative, size_t count)
+{
+    for (const uint32_t position : relative)
+        list[position] = static_cast<int32_t>(list[position] + static_cast<int64_t>(count));
 }
 
 class TModelReader {
@@ -106,9 +350,10 @@ public:
             ReadFace(arguments);
         else if (SameText(keyword, "v"))
             FModel.Verts.push_back(ReadPosition(arguments));
-        else if (SameText(keyword, "vt"))
-            FModel.TexCoords.push_back({ReadTexCoordComponent(arguments), ReadTexCoordComponent(arguments)});
-        else if (SameText(keyword, "vn"))
+        else if (SameText(keyword, "vt")) {
+            const float u = ReadTexCoord(arguments);
+            FModel.TexCoords.push_back({u, ReadTexCoord(arguments)});
+        } else if (SameText(keyword, "vn"))
             FModel.Normals.push_back(Vector3FromStr(arguments));
         else if (SameText(keyword, "usemtl"))
             UseMaterial(arguments);
@@ -116,110 +361,103 @@ public:
             ReadLibrary(arguments);
     }
 
+    /// Takes a piece that starts where the lines read so far end.
+    void Take(TPiece&& piece)
+    {
+        using TKind = TPiece::TStep::TKind;
+        const TCounts before = Counts();
+        Append(FModel.Verts, std::move(piece.Verts));
+        Append(FModel.TexCoords, std::move(piece.TexCoords));
+        Append(FModel.Normals, std::move(piece.Normals));
+
+        for (TPiece::TStep& step : piece.Steps)
+            switch (step.Kind) {
+            case TKind::Faces: {
+                TWavefrontRun& faces = step.Faces;
+                Shift(faces.VertIndices, step.Relative.Verts, before.Verts);
+                Shift(faces.TexCoordIndices, step.Relative.TexCoords, before.TexCoords);
+                Shift(faces.NormalIndices, step.Relative.Normals, before.Normals);
+                TWavefrontRun& run = RunFor(!faces.TexCoordIndices.empty(), !faces.NormalIndices.empty());
+                Append(run.VertIndices, std::move(faces.VertIndices));
+                Append(run.TexCoordIndices, std::move(faces.TexCoordIndices));
+                Append(run.NormalIndices, std::move(faces.NormalIndices));
+                break;
+            }
+            case TKind::UseMaterial: UseMaterial(step.Argument); break;
+            case TKind::Library: ReadLibrary(step.Argument); break;
+            case TKind::ColorWarning: WarnOfColors(); break;
+            case TKind::NanWarning: WarnOfNan(); break;
+            }
+
+        ForEachLineIn(piece.Rest, [&](std::string_view keyword, std::string_view arguments, std::string_view) {
+            ReadLine(keyword, arguments);
+            return true;
+        });
+    }
+
     TWavefrontModel TakeModel() { return std::move(FModel); }
 
 private:
-    /// "x y z", "x y z w" or "x y z r g b".
+    TCounts Counts() const { return {FModel.Verts.size(), FModel.TexCoords.size(), FModel.Normals.size()}; }
+
     TVector3 ReadPosition(std::string_view text)
     {
-        const TVector3 position = TVector3::Generate([&](int) { return TakeFloat(text); });
-        if (text.empty())
-            return position;
-
-        size_t more = 0;
-        for (std::string_view rest = text; !NextToken(rest).empty();)
-            ++more;
-        if (more == 2)
-            throw EConvertError("Unexpected 5 components in vertex position");
-        if (more > 3)
-            throw EConvertError("Expected end of data when reading vector from string");
-        if (more == 1) {
-            const auto w = static_cast<float>(StrToFloatDot(NextToken(text)));
-            if (IsZero(w))
-                throw EConvertError("Expected W <> 0 in 4 components vertex position");
-            return position / w;
-        }
-
-        // Colours are not read, so one that is no number, such as "nan nan nan", is ignored like any other. Once
-        // the warning is given, they are not even looked at.
-        if (!FWarnedOfColors && !IsWhite(text)) {
-            FWarnedOfColors = true;
-            WritelnWarning(Category, "Ignoring color components of vertex position, not supported");
-        }
+        std::string_view color;
+        const TVector3 position = tarn::ReadPosition(text, color);
+        // Once the warning is given, colours are not even looked at.
+        if (!color.empty() && !FWarnedOfColors && !IsWhite(color))
+            WarnOfColors();
         return position;
     }
 
-    static bool IsWhite(std::string_view color)
+    void WarnOfColors()
     {
-        for (int i = 0; i < 3; ++i) {
-            const std::optional<double> component = TryStrToFloatDot(NextToken(color));
-            if (!component || !SameValue(static_cast<float>(*component), 1.0f))
-                return false;
-        }
-        return true;
+        if (!std::exchange(FWarnedOfColors, true))
+            WritelnWarning(Category, "Ignoring color components of vertex position, not supported");
     }
 
-    float ReadTexCoordComponent(std::string_view& text)
+    float ReadTexCoord(std::string_view& text)
     {
-        const std::string_view token = NextToken(text);
-        if (!SameText(token, "nan"))
-            return static_cast<float>(StrToFloatDot(token));
+        bool nan = false;
+        const float component = ReadTexCoordComponent(text, nan);
+        if (nan)
+            WarnOfNan();
+        return component;
+    }
+
+    void WarnOfNan()
+    {
         if (!std::exchange(FWarnedOfNan, true))
             WritelnWarning(Category, "Ignoring invalid \"NaN\" values in OBJ file");
-        return 0;
     }
 
     void ReadFace(std::string_view text)
     {
-        FFace.VertIndices.clear();
-        FFace.TexCoordIndices.clear();
-        FFace.NormalIndices.clear();
-
-        bool hasTexCoords = true;
-        bool hasNormals = true;
-        while (!text.empty()) {
-            // The corners of a large model are mostly a vertex alone.
-            if (const std::optional<int32_t> vertex = TakeNumber<int32_t>(text)) {
-                AppendIndex(*vertex, FModel.Verts.size(), FFace.VertIndices);
-                hasTexCoords = hasNormals = false;
-                continue;
-            }
-
-            const std::string_view token = NextToken(text);
-            if (token.empty())
-                break;
-            std::string_view corner = token;
-            if (!ReadIndex(corner, FModel.Verts.size(), FFace.VertIndices))
-                throw EInvalidOBJFile("Invalid OBJ vertex indexes \"{}\"", token);
-            hasTexCoords &= ReadIndex(corner, FModel.TexCoords.size(), FFace.TexCoordIndices);
-            hasNormals &= ReadIndex(corner, FModel.Normals.size(), FFace.NormalIndices);
-        }
-
-        TWavefrontRun& run = RunFor(hasTexCoords, hasNormals);
+        tarn::ReadFace(text, Counts(), FFace, false);
+        TWavefrontRun& run = RunFor(FFace.HasTexCoords, FFace.HasNormals);
         AppendFace(run.VertIndices, FFace.VertIndices);
-        if (hasTexCoords)
+        if (FFace.HasTexCoords)
             AppendFace(run.TexCoordIndices, FFace.TexCoordIndices);
-        if (hasNormals)
+        if (FFace.HasNormals)
             AppendFace(run.NormalIndices, FFace.NormalIndices);
     }
 
     TWavefrontRun& RunFor(bool hasTexCoords, bool hasNormals)
     {
         std::vector<TWavefrontRun>& runs = FModel.Runs;
-        const bool continues = !runs.empty() && runs.back().Material == FFace.Material &&
-                               runs.back().TexCoordIndices.empty() != hasTexCoords &&
-                               runs.back().NormalIndices.empty() != hasNormals;
-        return continues ? runs.back() : runs.emplace_back(TWavefrontRun{.Material = FFace.Material});
+        const bool continues =
+            !runs.empty() && runs.back().Material == FMaterial && Continues(runs.back(), hasTexCoords, hasNormals);
+        return continues ? runs.back() : runs.emplace_back(TWavefrontRun{.Material = FMaterial});
     }
 
     void UseMaterial(std::string_view name)
     {
-        FFace.Material.reset();
+        FMaterial.reset();
         if (name == "(null)")
             return;
 
         if (const auto found = FMaterialsByName.find(name); found != FMaterialsByName.end())
-            FFace.Material = found->second;
+            FMaterial = found->second;
         else
             WritelnWarning(Category, "Unknown material name \"{}\"", name);
     }
@@ -244,8 +482,9 @@ private:
 
     std::string_view FBaseUrl;
     TWavefrontModel FModel;
-    /// The face being read, with the current material. It is kept from face to face for its memory.
-    TWavefrontRun FFace;
+    /// The current material.
+    std::optional<size_t> FMaterial;
+    TFace FFace;
     TStringMap<size_t> FMaterialsByName;
     TStringSet FLibrariesRead;
     bool FWarnedOfColors = false;
@@ -254,11 +493,28 @@ private:
 
 } // namespace
 
-TWavefrontModel ReadWavefrontModel(std::string_view text, std::string_view baseUrl)
+TWavefrontModel ReadWavefrontModel(std::string_view text, std::string_view baseUrl, size_t pieceBytes)
 {
+    TPassedPages passed(text);
+    text = PrefixRemove(Utf8ByteOrderMark, text);
+    pieceBytes = std::max<size_t>(pieceBytes, 1);
+    const size_t count = std::max<size_t>((text.size() + pieceBytes - 1) / pieceBytes, 1);
+
+    // Each piece but the first starts after the first line end at or after its share of the text.
+    std::vector<size_t> starts(count + 1, text.size());
+    starts[0] = 0;
+    for (size_t i = 1; i < count; ++i)
+        starts[i] = std::min(text.find('\n', i * pieceBytes), text.size() - 1) + 1;
+
     TModelReader reader(baseUrl);
-    ForEachWavefrontLine(
-        text, [&](std::string_view keyword, std::string_view arguments) { reader.ReadLine(keyword, arguments); });
+    std::vector<TPiece> pieces(count);
+    ParallelInOrder(
+        count, ProcessorCount(),
+        [&](size_t i) { pieces[i] = ReadPiece(text.substr(starts[i], starts[i + 1] - starts[i])); },
+        [&](size_t i) {
+            reader.Take(std::exchange(pieces[i], {}));
+            passed.Pass(text.data() + starts[i + 1]);
+        });
     return reader.TakeModel();
 }
 

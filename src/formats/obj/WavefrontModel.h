@@ -24,7 +24,9 @@ struct TWavefrontModel {
 };
 
 /// Reads an OBJ text, and the material libraries that it names relative to `baseUrl`. Raises EInvalidOBJFile or
-/// EConvertError.
-TWavefrontModel ReadWavefrontModel(std::string_view text, std::string_view baseUrl);
+/// EConvertError. A large text is read in pieces of about `pieceBytes` on all cores; the result does not depend on
+/// their size.
+TWavefrontModel ReadWavefrontModel(std::string_view text, std::string_view baseUrl,
+                                   size_t pieceBytes = size_t{1} << 19);
 
 } // namespace tarn

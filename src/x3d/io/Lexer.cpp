@@ -1,6 +1,8 @@
 #include "x3d/io/Lexer.h"
 
+#include "base/Lists.h"
 #include "base/Log.h"
+#include "base/Parallel.h"
 #include "base/text/Numbers.h"
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/Signature.h"
@@ -175,6 +177,154 @@ const char* TX3DLexer::PassAndSkipWhitespace(const char* read)
     return read;
 }
 
+namespace {
+
+/// A list at least twice this long is read in pieces of about this size on all cores.
+constexpr size_t PieceBytes = size_t{1} << 19;
+
+/// How far the reading of a piece came.
+struct TPieceEnd {
+    /// The end of the last word read, or where the reading started.
+    const char* Last = nullptr;
+    /// Whether a word that is no plain number came before the end of the piece.
+    bool Stopped = false;
+};
+
+/// Cuts `list` at white space into pieces, so that no word is cut, and reads them on all cores with
+/// `readPiece(from, until, values)`. Calls `take(values, end)` with each piece in turn until one has stopped.
+template <class TValue>
+void ReadInPieces(std::string_view list, const TCharSet& whitespace, auto readPiece, auto take)
+{
+    const size_t count = list.size() / PieceBytes;
+    const char* const end = list.data() + list.size();
+    std::vector<const char*> starts(count + 1, end);
+    starts[0] = list.data();
+    for (size_t i = 1; i < count; ++i) {
+        const char* at = list.data() + i * PieceBytes;
+        while (at != end && !whitespace.Contains(*at))
+            ++at;
+        starts[i] = at == end ? at : at + 1;
+    }
+
+    const size_t ahead = ProcessorCount();
+    // Room for the most that a piece can hold, which is never all touched; the memory goes back whole.
+    std::vector<std::vector<TValue>> values(ahead);
+    for (std::vector<TValue>& piece : values)
+        piece.reserve(PieceBytes / 2 + 1);
+    std::vector<TPieceEnd> ends(ahead);
+    bool stopped = false;
+    ParallelInOrder(
+        count, ahead,
+        [&](size_t i) {
+            values[i % ahead].clear();
+            ends[i % ahead] = readPiece(starts[i], starts[i + 1], values[i % ahead]);
+        },
+        [&](size_t i) {
+            if (!stopped)
+                take(std::as_const(values[i % ahead]), ends[i % ahead]);
+            stopped = stopped || ends[i % ahead].Stopped;
+        });
+}
+
+/// Adds the plain integers between white space from `read` on to `items`, as AppendPlainIntegers reads them, up to
+/// `until` or the first word that is no such integer; `end` is the end of the whole text.
+TPieceEnd ReadPlainIntegers(const char* read, const char* until, const char* end, const TCharSet& whitespace,
+                            std::vector<int32_t>& items)
+{
+    constexpr ptrdiff_t MaxPlainDigits = 9;
+    TPieceEnd found{.Last = read};
+    for (;;) {
+        const char* at = read;
+        while (at != until && whitespace.Contains(*at))
+            ++at;
+        if (at == until)
+            return found;
+        const bool negative = *at == '-';
+        const char* const start = at + negative;
+        uint64_t digits = 0;
+        at = AccumulateDigits(start, end, digits);
+        if (at == start || at - start > MaxPlainDigits || (at != end && !whitespace.Contains(*at))) {
+            found.Stopped = true;
+            return found;
+        }
+        const auto value = static_cast<int32_t>(digits);
+        items.push_back(negative ? -value : value);
+        read = found.Last = at;
+    }
+}
+
+/// As ReadPlainIntegers, for the plain numbers that TakePlainNumbers reads.
+TPieceEnd ReadPlainNumbers(const char* read, const char* until, const char* end, const TCharSet& whitespace,
+                           std::vector<double>& values)
+{
+    TPieceEnd found{.Last = read};
+    for (;;) {
+        const char* at = read;
+        while (at != until && whitespace.Contains(*at))
+            ++at;
+        if (at == until)
+            return found;
+        const TPlainNumber number = ReadPlainNumber(at, end);
+        if (!number.End || (number.End != end && !whitespace.Contains(*number.End))) {
+            found.Stopped = true;
+            return found;
+        }
+        values.push_back(number.HasPoint ? number.Float : static_cast<double>(number.Whole));
+        read = found.Last = number.End;
+    }
+}
+
+} // namespace
+
+const char* TX3DLexer::AppendPlainIntegersInParallel(const char* read, std::vector<int32_t>& items)
+{
+    const char* const end = FStream.Rest().data() + FStream.Rest().size();
+    const std::string_view rest(read, end - read);
+    // A list in the classic encoding ends at its bracket; numbers beyond are read as before.
+    const std::string_view list = rest.substr(0, rest.find(']'));
+    if (list.size() < 2 * PieceBytes)
+        return read;
+
+    ReadInPieces<int32_t>(
+        list, FChars.Whitespace,
+        [&](const char* from, const char* until, std::vector<int32_t>& values) {
+            return ReadPlainIntegers(from, until, end, FChars.Whitespace, values);
+        },
+        [&](const std::vector<int32_t>& values, const TPieceEnd& found) {
+            AddRange(items, values);
+            if (!values.empty())
+                read = found.Last;
+            PassAndSkipWhitespace(read);
+        });
+    return read;
+}
+
+bool TX3DLexer::TakePlainNumbersInParallel(TFunctionRef<void(std::span<const double> values)> take)
+{
+    std::string_view& rest = FStream.Rest();
+    const char* const end = rest.data() + rest.size();
+    const std::string_view list = rest.substr(0, rest.find(']'));
+    if (!TokenNumbers.Contains(FToken) || list.size() < 2 * PieceBytes)
+        return false;
+
+    const double first = FTokenFloat;
+    take({&first, 1});
+    const char* read = rest.data();
+    ReadInPieces<double>(
+        list, FChars.Whitespace,
+        [&](const char* from, const char* until, std::vector<double>& values) {
+            return ReadPlainNumbers(from, until, end, FChars.Whitespace, values);
+        },
+        [&](const std::vector<double>& values, const TPieceEnd& found) {
+            take(values);
+            if (!values.empty())
+                read = found.Last;
+            PassAndSkipWhitespace(read);
+        });
+    rest = {read, end};
+    return true;
+}
+
 void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)
 {
     if (FToken != vtInteger || FTokenIsHexadecimal || !std::in_range<int32_t>(FTokenInteger))
@@ -184,7 +334,7 @@ void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)
     constexpr ptrdiff_t MaxPlainDigits = 9;
     std::string_view& rest = FStream.Rest();
     const char* const end = rest.data() + rest.size();
-    const char* read = rest.data();
+    const char* read = AppendPlainIntegersInParallel(rest.data(), items);
     for (;;) {
         const char* at = PassAndSkipWhitespace(read);
         const bool negative = at != end && *at == '-';

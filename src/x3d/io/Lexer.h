@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FunctionRef.h"
 #include "base/os/PassedPages.h"
 #include "base/stream/PeekCharStream.h"
 #include "x3d/io/ReadErrors.h"
@@ -42,6 +43,10 @@ public:
     /// values that ParseFloat would give. The lexer stands after the last of them then, and the caller reads the next
     /// token with NextToken.
     size_t TakePlainNumbers(std::span<double> values);
+    /// For a long list, calls `take` with the value of the current token, when it is a number, and then with those of
+    /// the plain numbers after it, as TakePlainNumbers reads them, in pieces read on all cores, and returns true. The
+    /// lexer stands after the last of them then. False, having taken nothing, for a short list.
+    bool TakePlainNumbersInParallel(TFunctionRef<void(std::span<const double> values)> take);
     /// Reads a name that may hold nearly anything, as those after DEF and USE do.
     void NextTokenForceVTName();
     /// Reads a string whose quotes may be missing, as in VRML 1.0.
@@ -102,6 +107,9 @@ private:
     /// In a bulk read of plain numbers that has come to `read`: gives back the text passed when that is due (the
     /// stream's rest then starts at `read`), and returns where the next word starts.
     const char* PassAndSkipWhitespace(const char* read);
+    /// Adds the plain integers at `read` of a long list, on all cores, and returns the end of the last one; `read`
+    /// itself for a short list. The integers from there on are still to be read, if there are any.
+    const char* AppendPlainIntegersInParallel(const char* read, std::vector<int32_t>& items);
     std::optional<TX3DToken> Punctuation(char c) const;
     TX3DToken ReadWord();
     TX3DToken ReadString();
