@@ -40,9 +40,10 @@ void TShapeCache::Update(TShape& shape, const TArraysGenerator& generator, const
     FArrays.reset();
     FOptions = Combined(needs, FOptions);
     FTransform = shape.Transformation().Transform;
+    FDynamic = shape.DynamicGeometry();
 
     // Even moved points alone may change the indexes, since a concave face is triangulated anew.
-    if (!GLFeatures->VertexBufferObject)
+    if (!GLFeatures->ShapeVertexBuffers)
         FArrays = generator.GenerateArrays(shape.ArraysSource(), FOptions);
     else if (!GLFeatures->Version_3_0 || !GenerateIntoVbo(shape, generator))
         LoadArraysToVbo(shape, generator);
@@ -69,8 +70,7 @@ bool TShapeCache::Serves(const TShape& shape, const TArraysOptions& needs) const
 
 bool TShapeCache::FastUpdateArrays(TShape& shape)
 {
-    const TBuffer& buffer = FBuffers[static_cast<size_t>(TVboType::vtCoordinate)];
-    if (FVboToReload != TVboTypes(TVboType::vtCoordinate) || !buffer.Streamed || FOptions.FogVolumetric ||
+    if (FVboToReload != TVboTypes(TVboType::vtCoordinate) || !FDynamic || FOptions.FogVolumetric ||
         !FArrays->CoordinatePreserveGeometryOrder)
         return false;
 
@@ -86,18 +86,23 @@ bool TShapeCache::FastUpdateArrays(TShape& shape)
     if (count == 0 || points.size() != count || normals.size() != count || (tangentOffset && tangents.size() != count))
         return false;
 
-    // Kept for its memory: an animation comes here in every frame.
+    // Arrays drawn from memory are rewritten where they lie, those in a buffer through a block that is kept for its
+    // memory: an animation comes here in every frame.
     static std::vector<std::byte> block;
-    block.resize(buffer.Size);
+    const bool inMemory = !FArrays->DataFreed();
+    if (!inMemory)
+        block.resize(FBuffers[static_cast<size_t>(TVboType::vtCoordinate)].Size);
+    std::byte* const first = inMemory ? FArrays->Coordinates<std::byte>(0).First : block.data();
     for (size_t i = 0; i < count; ++i) {
-        std::byte* element = &block[i * FArrays->CoordinateSize()];
+        std::byte* element = first + i * FArrays->CoordinateSize();
         std::memcpy(element + TGeometryArrays::PositionOffset, &points[i], sizeof(TVector3));
         std::memcpy(element + TGeometryArrays::NormalOffset, &normals[i], sizeof(TVector3));
         if (tangentOffset)
             std::memcpy(element + *tangentOffset, &tangents[i], sizeof(TVector4));
     }
 
-    Upload(TVboType::vtCoordinate, block, true);
+    if (!inMemory)
+        Upload(TVboType::vtCoordinate, block, true);
     FVboToReload = {};
     return true;
 }

@@ -186,7 +186,9 @@ void ForEachClientUnit(const TGeometryArrays& arrays, auto visit)
 
 size_t DrawWithProgram(TShapeCache& cache, TX3DGLSLProgram& program)
 {
-    if (!GLFeatures->VertexArrayObject) {
+    // Arrays in memory go only to the default vertex array object: the driver takes no client arrays into others.
+    if (!GLFeatures->VertexArrayObject || !GLFeatures->ShapeVertexBuffers) {
+        RenderContext->SetCurrentVao(nullptr);
         uint64_t locations = 0;
         TAttributeSetup(cache, program, locations).EnableAll();
         const size_t runs = DrawPrimitives(cache);
