@@ -182,11 +182,15 @@ void PointAttributes(const TShapeCache& cache, const TVertexArrayObject& vao, in
     RenderContext->SetBoundBuffer(TBufferTarget::btArray, cache.Vbo(TVboType::vtCoordinate));
 
     const std::byte* base = inMemory ? arrays.CoordinateArray().data() : nullptr;
-    for (const auto& [location, offset] : {std::pair{positionLocation, TGeometryArrays::PositionOffset},
-                                           std::pair{normalLocation, TGeometryArrays::NormalOffset}}) {
+    const auto point = [&](int location, std::optional<uint32_t> offset, std::span<const TVector3> borrowed) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, arrays.CoordinateSize(), base + offset);
-    }
+        if (offset)
+            glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, arrays.CoordinateSize(), base + *offset);
+        else
+            glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, sizeof(TVector3), borrowed.data());
+    };
+    point(positionLocation, arrays.PositionOffset(), arrays.BorrowedPositions());
+    point(normalLocation, arrays.NormalOffset(), arrays.BorrowedNormals());
     RenderContext->SetBoundBuffer(TBufferTarget::btArray, 0);
     RenderContext->SetBoundBuffer(TBufferTarget::btElementArray, cache.Vbo(TVboType::vtIndex));
 }

@@ -39,6 +39,7 @@ void TShapeCache::Update(TShape& shape, const TArraysGenerator& generator, const
 
     FArrays.reset();
     FOptions = Combined(needs, FOptions);
+    FOptions.BorrowGeometryData = !GLFeatures->ShapeVertexBuffers;
     FTransform = shape.Transformation().Transform;
     FDynamic = shape.DynamicGeometry();
 
@@ -51,10 +52,14 @@ void TShapeCache::Update(TShape& shape, const TArraysGenerator& generator, const
     VaoSetup.ProgramSerial = 0;
 }
 
-bool TShapeCache::Serves(const TShape& shape, const TArraysOptions& needs) const
+bool TShapeCache::Serves(TShape& shape, const TArraysOptions& needs) const
 {
     const bool lostWithContext = FArrays && FArrays->DataFreed() && Vbo(TVboType::vtCoordinate) == 0;
     if (!FArrays || lostWithContext || needs.TexCoordsNeeded > FOptions.TexCoordsNeeded)
+        return false;
+    // A change that is yet to be heard of must not have the arrays read freed memory.
+    if ((!FArrays->PositionOffset() || !FArrays->NormalOffset()) &&
+        !BorrowedDataCurrent(shape.Geometry(), shape.State(), *FArrays))
         return false;
 
     const bool sameTangents = FOptions.ShapeBumpMappingUsed && needs.ShapeBumpMappingTextureCoordinatesId ==
@@ -70,8 +75,9 @@ bool TShapeCache::Serves(const TShape& shape, const TArraysOptions& needs) const
 
 bool TShapeCache::FastUpdateArrays(TShape& shape)
 {
+    // Borrowed positions or normals are taken anew from where they now lie.
     if (FVboToReload != TVboTypes(TVboType::vtCoordinate) || !FDynamic || FOptions.FogVolumetric ||
-        !FArrays->CoordinatePreserveGeometryOrder)
+        !FArrays->CoordinatePreserveGeometryOrder || !FArrays->PositionOffset() || !FArrays->NormalOffset())
         return false;
 
     TAbstractGeometryNode& geometry = shape.Geometry();
@@ -95,8 +101,8 @@ bool TShapeCache::FastUpdateArrays(TShape& shape)
     std::byte* const first = inMemory ? FArrays->Coordinates<std::byte>(0).First : block.data();
     for (size_t i = 0; i < count; ++i) {
         std::byte* element = first + i * FArrays->CoordinateSize();
-        std::memcpy(element + TGeometryArrays::PositionOffset, &points[i], sizeof(TVector3));
-        std::memcpy(element + TGeometryArrays::NormalOffset, &normals[i], sizeof(TVector3));
+        std::memcpy(element + *FArrays->PositionOffset(), &points[i], sizeof(TVector3));
+        std::memcpy(element + *FArrays->NormalOffset(), &normals[i], sizeof(TVector3));
         if (tangentOffset)
             std::memcpy(element + *tangentOffset, &tangents[i], sizeof(TVector4));
     }

@@ -47,7 +47,7 @@ private:
         bool Streamed = false;
     };
 
-    bool Serves(const TShape& shape, const TArraysOptions& needs) const;
+    bool Serves(TShape& shape, const TArraysOptions& needs) const;
     /// Rewrites positions, normals and tangents in place, if they are all that changed and the geometry has them
     /// ready.
     bool FastUpdateArrays(TShape& shape);
