@@ -176,8 +176,10 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
         normals.FreeCorners();
     }
     // Elements that are the points, in order, would copy the positions bit for bit, and given normals for each point
-    // too. A proxy is the shape's own, whereas the arrays may outlive the shape.
-    if (options.BorrowGeometryData && arrays.CoordinatePreserveGeometryOrder && &geometry == &source.OriginalGeometry) {
+    // too. A proxy is the shape's own, whereas the arrays may outlive the shape. Indexes would have the rasterizer
+    // fetch each vertex from two places at random, which is slower than from one interleaved element.
+    if (options.BorrowGeometryData && arrays.CoordinatePreserveGeometryOrder && !NeedsIndexes(mesh) &&
+        &geometry == &source.OriginalGeometry) {
         arrays.BorrowPositions(mesh.Points);
         if (const auto given = normals.GivenPerPoint(mesh.Points.size()); !given.empty())
             arrays.BorrowNormals(given);

@@ -452,18 +452,23 @@ TEST_F(ArraysGenerator, Vrml1GeometryReadsItsState)
 
 TEST_F(ArraysGenerator, BorrowsThePointsAndGivenNormalsOnlyWhereCopiesWouldBeTheSame)
 {
-    const std::string normals = " normal Normal { vector [0 0 1, 0 0 1, 0.6 0 0.8, 0 0 1] } ";
+    const std::string triangles = " coord Coordinate { point [0 0 0, 1 0 0, 1 1 0, 0 0 0, 1 1 0, 0 1 0] } ";
+    const auto normals = [](int count) {
+        std::string vectors;
+        for (int i = 0; i < count; ++i)
+            vectors += i == 2 ? "0.6 0 0.8, " : "0 0 1, ";
+        return " normal Normal { vector [" + vectors + "] } ";
+    };
     const struct {
         std::string Geometry;
         bool Positions, Normals;
     } cases[] = {
-        {"IndexedTriangleSet { index [0 1 2 0 2 3]" + Square + normals + "}", true, true},
-        {TwoFaces + normals + "}", true, true},
-        {TwoFaces + "creaseAngle 4 }", true, false},
-        {"IndexedTriangleSet { index [0 1 2 0 2 3]" + Square + "normal Normal { vector [0 0 1, 0 0 1, 0 0 1] } }", true,
-         false},
-        {TwoFaces + normals + "normalIndex [0 1 2 -1 0 2 3] }", false, false},
-        {TwoFaces + normals + "normalPerVertex FALSE }", false, false},
+        {"TriangleSet {" + triangles + normals(6) + "}", true, true},
+        {"TriangleSet {" + triangles + "}", true, false},
+        {"TriangleSet {" + triangles + normals(5) + "}", true, false},
+        // Indexes, or elements that are not the points.
+        {"IndexedTriangleSet { index [0 1 2 3 4 5]" + triangles + normals(6) + "}", false, false},
+        {TwoFaces + normals(4) + "normalIndex [0 1 2 -1 0 2 3] }", false, false},
         {"Box {}", false, false},
     };
     for (const auto& c : cases) {
