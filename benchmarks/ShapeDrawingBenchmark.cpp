@@ -172,6 +172,29 @@ void DrawBoxesWholeFrame(benchmark::State& state)
 }
 BENCHMARK(DrawBoxesWholeFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+/// Points two attributes at the positions and normals of the arrays: in their buffer, or where shapes draw from memory,
+/// where those lie, through the default vertex array object, which alone takes arrays in memory.
+void PointAttributes(const TShapeCache& cache, const TVertexArrayObject& vao, int positionLocation, int normalLocation)
+{
+    const TGeometryArrays& arrays = cache.Arrays();
+    const bool inMemory = !arrays.DataFreed();
+    RenderContext->SetCurrentVao(inMemory ? nullptr : &vao);
+    RenderContext->SetBoundBuffer(TBufferTarget::btArray, cache.Vbo(TVboType::vtCoordinate));
+
+    const std::byte* base = inMemory ? arrays.CoordinateArray().data() : nullptr;
+    const auto point = [&](int location, std::optional<uint32_t> offset, std::span<const TVector3> borrowed) {
+        glEnableVertexAttribArray(location);
+        if (offset)
+            glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, arrays.CoordinateSize(), base + *offset);
+        else
+            glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, sizeof(TVector3), borrowed.data());
+    };
+    point(positionLocation, arrays.PositionOffset(), arrays.BorrowedPositions());
+    point(normalLocation, arrays.NormalOffset(), arrays.BorrowedNormals());
+    RenderContext->SetBoundBuffer(TBufferTarget::btArray, 0);
+    RenderContext->SetBoundBuffer(TBufferTarget::btElementArray, cache.Vbo(TVboType::vtIndex));
+}
+
 /// For each box a ready matrix, a colour and a draw call, with the current program and vertex array object.
 void RunBareLoop(benchmark::State& state, TBoxesWorld& world, int modelViewLocation, int colorLocation)
 {
@@ -195,7 +218,7 @@ void RunBareLoop(benchmark::State& state, TBoxesWorld& world, int modelViewLocat
             glUniformMatrix4fv(modelViewLocation, 1, GL_FALSE, reinterpret_cast<const float*>(&box.ModelView));
             glUniform4fv(colorLocation, 1, box.Color.Data());
             if (arrays.HasIndexes())
-                glDrawElements(GL_TRIANGLES, arrays.IndexesCount(), GL_UNSIGNED_INT, nullptr);
+                glDrawElements(GL_TRIANGLES, arrays.IndexesCount(), GL_UNSIGNED_INT, arrays.IndexesPtr(0));
             else
                 glDrawArrays(GL_TRIANGLES, 0, arrays.Count());
         }
@@ -218,7 +241,8 @@ void DrawBoxesBareSameProgram(benchmark::State& state)
     TBoxesWorld world;
     TX3DGLSLProgram& program = *world.FirstShape().ProgramCache[0]->ShaderProgram;
     RenderContext->SetCurrentProgram(&program);
-    RenderContext->SetCurrentVao(&world.FirstBuffers().Vao);
+    PointAttributes(world.FirstBuffers(), world.FirstBuffers().Vao, program.AttributeTarn_Vertex.Location,
+                    program.AttributeTarn_Normal.Location);
     RunBareLoop(state, world, program.UniformTarn_ModelViewMatrix.Location,
                 program.UniformTarn_MaterialDiffuseAlpha.Location);
 }
@@ -243,13 +267,10 @@ void DrawBoxesBareLeastProgram(benchmark::State& state)
     program.Link();
     program.SetUniform("projection", RenderContext->ProjectionMatrix());
 
-    const TShapeCache& buffers = world.FirstBuffers();
-    const int stride = buffers.Arrays().CoordinateSize();
+    RenderContext->SetCurrentProgram(&program);
     const TVertexArrayObject vao;
-    RenderContext->SetBoundBuffer(TBufferTarget::btArray, buffers.Vbo(TVboType::vtCoordinate));
-    program.Attribute("position").EnableArrayVector3(vao, stride, TGeometryArrays::PositionOffset);
-    program.Attribute("normal").EnableArrayVector3(vao, stride, TGeometryArrays::NormalOffset);
-    RenderContext->SetBoundBuffer(TBufferTarget::btElementArray, buffers.Vbo(TVboType::vtIndex));
+    PointAttributes(world.FirstBuffers(), vao, program.Attribute("position").Location,
+                    program.Attribute("normal").Location);
     RunBareLoop(state, world, program.Uniform("modelView").Location, program.Uniform("color").Location);
 }
 BENCHMARK(DrawBoxesBareLeastProgram)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

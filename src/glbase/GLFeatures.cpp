@@ -188,6 +188,7 @@ void TGLFeatures::DetectPipeline()
     CoreProfile = Version_3_2 && (glGetInteger(GL_CONTEXT_PROFILE_MASK) & GL_CONTEXT_CORE_PROFILE_BIT);
     Shaders = !EnableFixedFunction;
     VertexBufferObject = !EnableFixedFunction;
+    ShapeVertexBuffers = VertexBufferObject && (CoreProfile || !GLVersion->SoftwareRasterizer);
     VertexArrayObject = !EnableFixedFunction && Version_3_0;
     TransformFeedbackVaryings = Shaders && Version_3_0;
     BlendConstant = Version_1_4;

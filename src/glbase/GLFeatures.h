@@ -51,6 +51,9 @@ public:
     bool CoreProfile = false;
     bool Shaders = false;
     bool VertexBufferObject = false;
+    /// Shapes upload their vertex arrays to buffers. Not under a software rasterizer in a compatibility context: it
+    /// reads the arrays where they lie, so a buffer would only be a second copy. A core profile has no other way.
+    bool ShapeVertexBuffers = false;
     bool VertexArrayObject = false;
     bool TransformFeedbackVaryings = false;
     bool BlendConstant = false;

@@ -122,6 +122,8 @@ TGLVersion::TGLVersion(std::string_view versionString, std::string_view vendor, 
         throw EError("Cannot initialize TGLVersion before OpenGL context is open");
 
     ParseVendorVersion(*this);
+    const auto rendererHas = [this](std::string_view name) { return Renderer.find(name) != std::string::npos; };
+    SoftwareRasterizer = rendererHas("llvmpipe") || rendererHas("softpipe");
     FindDefects(*this);
 }
 

@@ -33,6 +33,9 @@ struct TGLVersion : TGenericGLVersion {
     std::string Renderer;
     bool Fglrx = false;
     bool Mesa = false;
+    /// Mesa's rasterizer on the processor (llvmpipe or softpipe), which reads vertex arrays from the process's memory
+    /// as fast as from a buffer.
+    bool SoftwareRasterizer = false;
 
     /// The version of the driver itself.
     int VendorMajor = 0;

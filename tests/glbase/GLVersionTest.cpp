@@ -41,6 +41,19 @@ TEST(GLVersion, KnowsVendors)
         EXPECT_EQ(VendorTypeToStr(TGLVersion("2.0", vendor, "").VendorType), type);
 }
 
+TEST(GLVersion, KnowsMesasRasterizersOnTheProcessor)
+{
+    const std::tuple<std::string_view, std::string_view, bool> cases[] = {
+        {"4.5 (Compatibility Profile) Mesa 22.3.6", "llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"3.3 (Core Profile) Mesa 11.2.0", "Gallium 0.4 on llvmpipe (LLVM 3.8, 256 bits)", true},
+        {"3.3 (Compatibility Profile) Mesa 20.0.8", "softpipe", true},
+        {"4.6 (Compatibility Profile) Mesa 23.1.0", "AMD Radeon RX 6600 (navi23, LLVM 15.0.7, DRM 3.52)", false},
+        {"4.6.0 NVIDIA 456.71", "NVIDIA GeForce GTX 1050/PCIe/SSE2", false},
+    };
+    for (const auto& [version, renderer, software] : cases)
+        EXPECT_EQ(TGLVersion(version, "", renderer).SoftwareRasterizer, software) << renderer;
+}
+
 TEST(GLVersion, FindsDefectsOfOldDriversOnly)
 {
     const auto intel = [](std::string build) {

@@ -13,6 +13,7 @@
 #include "x3d/nodes/geometry3d/PrimitiveNodes.h"
 #include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/tarnengine/EffectNode.h"
 
@@ -66,6 +67,35 @@ TEST_P(Passes, BlendFromBackToFrontOverOpaqueShapes)
     EXPECT_EQ(Statistics.ShapesRendered, 3);
     EXPECT_EQ(Statistics.ShapesRenderedBlending, 2);
     EXPECT_TRUE(RenderContext->DepthBufferUpdate());
+}
+
+TEST_P(Passes, AnInterpolatorMovesTheTrianglesThatDrawTheirPointsWhereTheyLie)
+{
+    // A unit square, with normals of its own, that the interpolator moves from X = -3 to X = 2.
+    const auto square = [](float left) {
+        const std::string l = std::to_string(left), r = std::to_string(left + 1);
+        return l + " -0.5 0, " + r + " -0.5 0, " + r + " 0.5 0, " + l + " -0.5 0, " + r + " 0.5 0, " + l + " 0.5 0, ";
+    };
+    Scene.SetProcessEvents(true);
+    Load("DEF T TimeSensor { loop TRUE cycleInterval 2 } "
+         "DEF I CoordinateInterpolator { key [0 1] keyValue [" +
+         square(-3) + square(2) + "] } " +
+         Unlit("1 0 0", "TriangleSet { coord DEF C Coordinate { point [" + square(-3) +
+                            "] } normal Normal { vector [0 0 1, 0 0 1, 0 0 1, 0 0 1, 0 0 1, 0 0 1] } }") +
+         "ROUTE T.fraction_changed TO I.set_fraction ROUTE I.value_changed TO C.set_point");
+
+    const TMFVec3f& points = Scene.Node<TCoordinateNode>("C").FdPoint;
+    float farthest = -3;
+    for (int frame = 0; frame < 6; ++frame) {
+        Render(0.25f);
+        const float left = points.Items()[0].X;
+        farthest = std::max(farthest, left);
+        EXPECT_THAT(ColorAt({left + 0.5f, 0, 0}), IsRgb(255, 0, 0)) << frame;
+        if (left > -1.5f) {
+            EXPECT_THAT(ColorAt({-2.5f, 0, 0}), IsRgb(0, 0, 0)) << frame;
+        }
+    }
+    EXPECT_GT(farthest, 0);
 }
 
 TEST_P(Passes, BlendModeGivesFactorsAndConstantColor)

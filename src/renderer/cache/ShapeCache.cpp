@@ -39,10 +39,12 @@ void TShapeCache::Update(TShape& shape, const TArraysGenerator& generator, const
 
     FArrays.reset();
     FOptions = Combined(needs, FOptions);
+    FOptions.BorrowGeometryData = !GLFeatures->ShapeVertexBuffers;
     FTransform = shape.Transformation().Transform;
+    FDynamic = shape.DynamicGeometry();
 
     // Even moved points alone may change the indexes, since a concave face is triangulated anew.
-    if (!GLFeatures->VertexBufferObject)
+    if (!GLFeatures->ShapeVertexBuffers)
         FArrays = generator.GenerateArrays(shape.ArraysSource(), FOptions);
     else if (!GLFeatures->Version_3_0 || !GenerateIntoVbo(shape, generator))
         LoadArraysToVbo(shape, generator);
@@ -50,10 +52,14 @@ void TShapeCache::Update(TShape& shape, const TArraysGenerator& generator, const
     VaoSetup.ProgramSerial = 0;
 }
 
-bool TShapeCache::Serves(const TShape& shape, const TArraysOptions& needs) const
+bool TShapeCache::Serves(TShape& shape, const TArraysOptions& needs) const
 {
     const bool lostWithContext = FArrays && FArrays->DataFreed() && Vbo(TVboType::vtCoordinate) == 0;
     if (!FArrays || lostWithContext || needs.TexCoordsNeeded > FOptions.TexCoordsNeeded)
+        return false;
+    // A change that is yet to be heard of must not have the arrays read freed memory.
+    if ((!FArrays->PositionOffset() || !FArrays->NormalOffset()) &&
+        !BorrowedDataCurrent(shape.Geometry(), shape.State(), *FArrays))
         return false;
 
     const bool sameTangents = FOptions.ShapeBumpMappingUsed && needs.ShapeBumpMappingTextureCoordinatesId ==
@@ -69,9 +75,9 @@ bool TShapeCache::Serves(const TShape& shape, const TArraysOptions& needs) const
 
 bool TShapeCache::FastUpdateArrays(TShape& shape)
 {
-    const TBuffer& buffer = FBuffers[static_cast<size_t>(TVboType::vtCoordinate)];
-    if (FVboToReload != TVboTypes(TVboType::vtCoordinate) || !buffer.Streamed || FOptions.FogVolumetric ||
-        !FArrays->CoordinatePreserveGeometryOrder)
+    // Borrowed positions or normals are taken anew from where they now lie.
+    if (FVboToReload != TVboTypes(TVboType::vtCoordinate) || !FDynamic || FOptions.FogVolumetric ||
+        !FArrays->CoordinatePreserveGeometryOrder || !FArrays->PositionOffset() || !FArrays->NormalOffset())
         return false;
 
     TAbstractGeometryNode& geometry = shape.Geometry();
@@ -86,18 +92,23 @@ bool TShapeCache::FastUpdateArrays(TShape& shape)
     if (count == 0 || points.size() != count || normals.size() != count || (tangentOffset && tangents.size() != count))
         return false;
 
-    // Kept for its memory: an animation comes here in every frame.
+    // Arrays drawn from memory are rewritten where they lie, those in a buffer through a block that is kept for its
+    // memory: an animation comes here in every frame.
     static std::vector<std::byte> block;
-    block.resize(buffer.Size);
+    const bool inMemory = !FArrays->DataFreed();
+    if (!inMemory)
+        block.resize(FBuffers[static_cast<size_t>(TVboType::vtCoordinate)].Size);
+    std::byte* const first = inMemory ? FArrays->Coordinates<std::byte>(0).First : block.data();
     for (size_t i = 0; i < count; ++i) {
-        std::byte* element = &block[i * FArrays->CoordinateSize()];
-        std::memcpy(element + TGeometryArrays::PositionOffset, &points[i], sizeof(TVector3));
-        std::memcpy(element + TGeometryArrays::NormalOffset, &normals[i], sizeof(TVector3));
+        std::byte* element = first + i * FArrays->CoordinateSize();
+        std::memcpy(element + *FArrays->PositionOffset(), &points[i], sizeof(TVector3));
+        std::memcpy(element + *FArrays->NormalOffset(), &normals[i], sizeof(TVector3));
         if (tangentOffset)
             std::memcpy(element + *tangentOffset, &tangents[i], sizeof(TVector4));
     }
 
-    Upload(TVboType::vtCoordinate, block, true);
+    if (!inMemory)
+        Upload(TVboType::vtCoordinate, block, true);
     FVboToReload = {};
     return true;
 }

@@ -31,9 +31,9 @@ public:
     /// Generates and uploads the arrays if they are missing, are out of date, or lack something that `needs` asks for.
     void Update(TShape& shape, const TArraysGenerator& generator, const TArraysOptions& needs);
 
-    /// After `Update`. Where the context has buffers, only the layout is left of them.
+    /// After `Update`. Where shapes draw from buffers, only the layout is left of them.
     const TGeometryArrays& Arrays() const { return *FArrays; }
-    /// 0 where the context has no buffers.
+    /// 0 where shapes draw from memory.
     uint32_t Vbo(TVboType type) const { return FBuffers[static_cast<size_t>(type)].Name; }
 
     TVertexArrayObject Vao;
@@ -47,7 +47,7 @@ private:
         bool Streamed = false;
     };
 
-    bool Serves(const TShape& shape, const TArraysOptions& needs) const;
+    bool Serves(TShape& shape, const TArraysOptions& needs) const;
     /// Rewrites positions, normals and tangents in place, if they are all that changed and the geometry has them
     /// ready.
     bool FastUpdateArrays(TShape& shape);
@@ -64,6 +64,8 @@ private:
     /// What the arrays were made for. The transformation matters only to volumetric fog.
     TArraysOptions FOptions;
     TMatrix4 FTransform;
+    /// Made for a geometry that changes often, and so rewritten in place where it can be.
+    bool FDynamic = false;
 
     TVboTypes FVboToReload = AllVboTypes;
     std::array<TBuffer, 3> FBuffers;

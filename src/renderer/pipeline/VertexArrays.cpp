@@ -37,6 +37,15 @@ TArraySource BindArray(const TShapeCache& cache, TVboType type)
             GLsizei(coordinates ? arrays.CoordinateSize() : arrays.AttributeSize())};
 }
 
+/// Where a position or a normal lies: in the coordinate array, or borrowed, in memory, where the arrays draw from it.
+std::pair<GLsizei, const void*> VectorAt(const TArraySource& coordinates, std::optional<uint32_t> offset,
+                                         std::span<const TVector3> borrowed)
+{
+    if (offset)
+        return {coordinates.Stride, coordinates.At(*offset)};
+    return {GLsizei(sizeof(TVector3)), borrowed.data()};
+}
+
 int ColorComponents(const TGeometryArrays& arrays)
 {
     return arrays.ColorType() == TColorPerVertexType::ctRgbAlpha ? 4 : 3;
@@ -52,8 +61,8 @@ public:
     void EnableAll()
     {
         FSource = BindArray(FCache, TVboType::vtCoordinate);
-        Enable(FProgram.AttributeTarn_Vertex.Location, 3, TGeometryArrays::PositionOffset);
-        Enable(FProgram.AttributeTarn_Normal.Location, 3, TGeometryArrays::NormalOffset);
+        EnableVector(FProgram.AttributeTarn_Vertex.Location, FArrays.PositionOffset(), FArrays.BorrowedPositions());
+        EnableVector(FProgram.AttributeTarn_Normal.Location, FArrays.NormalOffset(), FArrays.BorrowedNormals());
         Enable(FProgram.AttributeTarn_Tangent.Location, 4, FArrays.TangentOffset());
 
         FSource = BindArray(FCache, TVboType::vtAttribute);
@@ -80,9 +89,22 @@ private:
         if (location < 0 || !offset)
             return;
 
+        EnableAt(location, components, FSource.Stride, FSource.At(*offset));
+    }
+
+    void EnableVector(int location, std::optional<uint32_t> offset, std::span<const TVector3> borrowed)
+    {
+        if (location >= 0) {
+            const auto [stride, pointer] = VectorAt(FSource, offset, borrowed);
+            EnableAt(location, 3, stride, pointer);
+        }
+    }
+
+    void EnableAt(int location, int components, GLsizei stride, const void* pointer)
+    {
         FEnabledLocations |= uint64_t{1} << location;
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, FSource.Stride, FSource.At(*offset));
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, pointer);
     }
 
     void EnableCustom(const TGeometryAttrib& attrib)
@@ -186,7 +208,9 @@ void ForEachClientUnit(const TGeometryArrays& arrays, auto visit)
 
 size_t DrawWithProgram(TShapeCache& cache, TX3DGLSLProgram& program)
 {
-    if (!GLFeatures->VertexArrayObject) {
+    // Arrays in memory go only to the default vertex array object: the driver takes no client arrays into others.
+    if (!GLFeatures->VertexArrayObject || !GLFeatures->ShapeVertexBuffers) {
+        RenderContext->SetCurrentVao(nullptr);
         uint64_t locations = 0;
         TAttributeSetup(cache, program, locations).EnableAll();
         const size_t runs = DrawPrimitives(cache);
@@ -214,10 +238,12 @@ size_t DrawFixedFunction(const TShapeCache& cache, bool needsNormals, bool needs
 
     const TArraySource coordinates = BindArray(cache, TVboType::vtCoordinate);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, coordinates.Stride, coordinates.At(TGeometryArrays::PositionOffset));
+    const auto [positionStride, positions] = VectorAt(coordinates, arrays.PositionOffset(), arrays.BorrowedPositions());
+    glVertexPointer(3, GL_FLOAT, positionStride, positions);
     if (needsNormals) {
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, coordinates.Stride, coordinates.At(TGeometryArrays::NormalOffset));
+        const auto [normalStride, normals] = VectorAt(coordinates, arrays.NormalOffset(), arrays.BorrowedNormals());
+        glNormalPointer(GL_FLOAT, normalStride, normals);
     }
 
     const TArraySource attributes = BindArray(cache, TVboType::vtAttribute);

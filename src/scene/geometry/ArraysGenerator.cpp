@@ -175,12 +175,22 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
         shared = ShareElementsByNormal(mesh, normals, *usedPoints);
         normals.FreeCorners();
     }
+    // Elements that are the points, in order, would copy the positions bit for bit, and given normals for each point
+    // too. A proxy is the shape's own, whereas the arrays may outlive the shape. Indexes would have the rasterizer
+    // fetch each vertex from two places at random, which is slower than from one interleaved element.
+    if (options.BorrowGeometryData && arrays.CoordinatePreserveGeometryOrder && !NeedsIndexes(mesh) &&
+        &geometry == &source.OriginalGeometry) {
+        arrays.BorrowPositions(mesh.Points);
+        if (const auto given = normals.GivenPerPoint(mesh.Points.size()); !given.empty())
+            arrays.BorrowNormals(given);
+    }
     TElementWriter writer(mesh, !arrays.CoordinatePreserveGeometryOrder, *usedPoints, shared ? &*shared : nullptr);
     arrays.SetCount(writer.ElementCount(), room);
     if (LogShapeDetails)
         LogLayout(source, followsPoints, arrays);
 
-    writer.CopyPerPoint("coordinates", arrays.Coordinates<TVector3>(TGeometryArrays::PositionOffset), mesh.Points);
+    if (const auto offset = arrays.PositionOffset())
+        writer.CopyPerPoint("coordinates", arrays.Coordinates<TVector3>(*offset), mesh.Points);
     texCoords.Fill(writer);
     colors.Fill(writer);
     normals.Fill(writer, arrays);
@@ -198,6 +208,17 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
 
     MovePrimitives(mesh, arrays, shared);
     return arrays;
+}
+
+bool BorrowedDataCurrent(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
+                         const TGeometryArrays& arrays)
+{
+    const auto current = [](std::span<const TVector3> borrowed, std::span<const TVector3> items) {
+        return borrowed.data() == items.data() && borrowed.size() <= items.size();
+    };
+    return (arrays.PositionOffset() ||
+            current(arrays.BorrowedPositions(), geometry.InternalCoordinates(state).Points)) &&
+           (arrays.NormalOffset() || current(arrays.BorrowedNormals(), GivenNormals(geometry, state)));
 }
 
 std::optional<TArraysGenerator> GetArraysGenerator(TAbstractGeometryNode& geometry)

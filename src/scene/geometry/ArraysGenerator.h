@@ -38,6 +38,10 @@ struct TArraysOptions {
     size_t ShapeBumpMappingTextureCoordinatesId = 0;
 
     bool FacesNeeded = false;
+
+    /// Elements that are the geometry's points may read its positions and given normals where it holds them, as a
+    /// renderer that draws from memory can, rather than have them copied.
+    bool BorrowGeometryData = false;
 };
 
 /// Turns one family of geometry nodes into arrays.
@@ -62,6 +66,11 @@ public:
 private:
     TFamily FFamily;
 };
+
+/// Whether what the arrays borrowed is still where the geometry holds its data. A field that was given new items has
+/// left them pointing at freed memory.
+bool BorrowedDataCurrent(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
+                         const TGeometryArrays& arrays);
 
 /// Nothing for a node that is drawn only through a proxy, or not at all.
 std::optional<TArraysGenerator> GetArraysGenerator(TAbstractGeometryNode& geometry);

@@ -120,6 +120,34 @@ const TGeometryAttrib& TGeometryArrays::AddGLSLAttribute(TGeometryAttribType typ
     return *existing;
 }
 
+void TGeometryArrays::BorrowPositions(std::span<const TVector3> items)
+{
+    Borrow(FPositionOffset, FBorrowedPositions, items);
+}
+
+void TGeometryArrays::BorrowNormals(std::span<const TVector3> items)
+{
+    Borrow(FNormalOffset, FBorrowedNormals, items);
+}
+
+void TGeometryArrays::Borrow(std::optional<uint32_t>& offset, std::span<const TVector3>& borrowed,
+                             std::span<const TVector3> items)
+{
+    if (FCount != 0 || FDataFreed)
+        throw EInternalError("Components are borrowed before the elements are made");
+    borrowed = items;
+    if (!offset)
+        return;
+
+    // The components after it move up into its room.
+    const uint32_t removed = *std::exchange(offset, std::nullopt);
+    for (std::optional<uint32_t>* other : {&FPositionOffset, &FNormalOffset, &FTangentOffset}) {
+        if (*other && **other > removed)
+            **other -= sizeof(TVector3);
+    }
+    FCoordinateSize -= sizeof(TVector3);
+}
+
 const TGeometryAttrib& TGeometryArrays::GLSLAttribute(std::string_view name) const
 {
     const auto attrib = std::ranges::find(FAttribs, name, &TGeometryAttrib::Name);
@@ -155,6 +183,8 @@ void TGeometryArrays::SetCount(size_t count, const TElementRoom& room)
 {
     if (FCount != 0 || FDataFreed)
         throw EInternalError("The elements of arrays are made once");
+    if ((!FPositionOffset && FBorrowedPositions.size() < count) || (!FNormalOffset && FBorrowedNormals.size() < count))
+        throw EInternalError("Fewer borrowed items than elements");
     FCoordinateArray.Allocate(TElementArray::eaCoordinates, count * FCoordinateSize, room);
     FAttributeArray.Allocate(TElementArray::eaAttributes, count * FAttributeSize, room);
     FCount = count;
@@ -191,6 +221,8 @@ void TGeometryArrays::FreeData()
     FAttributeArray = {};
     Release(FIndexes);
     Release(Faces);
+    FBorrowedPositions = {};
+    FBorrowedNormals = {};
 }
 
 } // namespace tarn

@@ -95,14 +95,12 @@ struct TInterleaved {
 };
 
 /// The vertices of a shape, laid out as OpenGL takes them: a coordinate array with position, normal and perhaps
-/// tangent, and an attribute array with all else.
+/// tangent, and an attribute array with all else. The positions and normals may instead be borrowed: read where the
+/// geometry holds them, one for each element, rather than copied.
 ///
 /// Components are added first; `SetCount` then makes the elements. Access to elements checks nothing.
 class TGeometryArrays {
 public:
-    static constexpr uint32_t PositionOffset = 0;
-    static constexpr uint32_t NormalOffset = sizeof(TVector3);
-
     TGeometryPrimitive Primitive = TGeometryPrimitive::gpTriangles;
     /// The lengths of the strips, fans or polylines, which follow each other in the indexes, or else in the elements.
     /// Without it all vertices are one run.
@@ -132,10 +130,16 @@ public:
     void AddTexCoordCopy(size_t newTextureUnit, size_t existingTextureUnit);
     /// Raises when the name exists in another form. The result is valid until the next attribute is added.
     const TGeometryAttrib& AddGLSLAttribute(TGeometryAttribType type, std::string_view name, bool internal);
+    /// Takes the component out of the elements, to be read from `items` where they lie, which must stay as they are
+    /// while the arrays are used and hold at least an item for each element. Before `SetCount`.
+    void BorrowPositions(std::span<const TVector3> items);
+    void BorrowNormals(std::span<const TVector3> items);
 
     // The layout, in bytes. An offset is missing when its component is.
 
     uint32_t CoordinateSize() const { return FCoordinateSize; }
+    std::optional<uint32_t> PositionOffset() const { return FPositionOffset; }
+    std::optional<uint32_t> NormalOffset() const { return FNormalOffset; }
     uint32_t AttributeSize() const { return FAttributeSize; }
     std::optional<uint32_t> TangentOffset() const { return FTangentOffset; }
     TColorPerVertexType ColorType() const { return FColorType; }
@@ -182,8 +186,18 @@ public:
         return {FCount ? FAttributeArray.Bytes.data() + offset : nullptr, FAttributeSize};
     }
 
-    const TVector3& Position(size_t element) const { return Coordinate<TVector3>(PositionOffset, element); }
-    const TVector3& Normal(size_t element) const { return Coordinate<TVector3>(NormalOffset, element); }
+    /// What the component was borrowed from; empty where it is in the elements.
+    std::span<const TVector3> BorrowedPositions() const { return FBorrowedPositions; }
+    std::span<const TVector3> BorrowedNormals() const { return FBorrowedNormals; }
+
+    const TVector3& Position(size_t element) const
+    {
+        return FPositionOffset ? Coordinate<TVector3>(*FPositionOffset, element) : FBorrowedPositions[element];
+    }
+    const TVector3& Normal(size_t element) const
+    {
+        return FNormalOffset ? Coordinate<TVector3>(*FNormalOffset, element) : FBorrowedNormals[element];
+    }
     const TVector4& Tangent(size_t element) const { return Coordinate<TVector4>(*FTangentOffset, element); }
     /// Widened to four dimensions; (0, 0, 0, 1) when the unit is missing or generated.
     TVector4 TexCoord(size_t textureUnit, size_t element) const;
@@ -207,6 +221,7 @@ private:
 
     /// Returns the offset of the new component.
     uint32_t AppendAttribute(size_t size);
+    void Borrow(std::optional<uint32_t>& offset, std::span<const TVector3>& borrowed, std::span<const TVector3> items);
 
     struct TFree {
         void operator()(std::byte* block) const;
@@ -227,6 +242,10 @@ private:
     bool FDataFreed = false;
 
     uint32_t FCoordinateSize = 2 * sizeof(TVector3);
+    std::optional<uint32_t> FPositionOffset = 0;
+    std::optional<uint32_t> FNormalOffset = sizeof(TVector3);
+    std::span<const TVector3> FBorrowedPositions;
+    std::span<const TVector3> FBorrowedNormals;
     uint32_t FAttributeSize = 0;
     std::optional<uint32_t> FTangentOffset;
     TColorPerVertexType FColorType = TColorPerVertexType::ctNone;

@@ -47,6 +47,14 @@ bool WantsSmoothNormals(const TAbstractGeometryNode& geometry)
 
 } // namespace
 
+std::span<const TVector3> GivenNormals(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state)
+{
+    if (geometry.Is<TAbstractIndexedNode_1>())
+        return state.VRML1State.Normal().FdVector.Items();
+    const TMFVec3f* normals = geometry.InternalNormal();
+    return normals && geometry.Is<TAbstractComposedGeometryNode>() ? normals->Items() : std::span<const TVector3>();
+}
+
 TVertexNormals::TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh)
 {
     if (TakeGiven(source) || mesh.Family == TFamily::Points || mesh.Family == TFamily::Lines)
@@ -73,6 +81,7 @@ bool TVertexNormals::TakeGiven(const TArraysSource& source)
 
         FNormals = state.Normal().FdVector.Items();
         FBinding = *binding;
+        FGiven = true;
         return true;
     }
 
@@ -83,6 +92,7 @@ bool TVertexNormals::TakeGiven(const TArraysSource& source)
     const auto* faces = NodeCast<TIndexedFaceSetNode>(&source.Geometry);
     FNormals = normals->Items();
     FBinding = faces ? TBinding::Of(faces->NormalPerVertex(), &faces->FdNormalIndex) : TBinding::PerPoint();
+    FGiven = true;
     return true;
 }
 
@@ -145,7 +155,9 @@ bool TVertexNormals::SuitTangentNode() const
 
 void TVertexNormals::Fill(TElementWriter& writer, TGeometryArrays& arrays) const
 {
-    const auto target = arrays.Coordinates<TVector3>(TGeometryArrays::NormalOffset);
+    if (!arrays.NormalOffset())
+        return;
+    const auto target = arrays.Coordinates<TVector3>(*arrays.NormalOffset());
     if (FBinding.Kind == TKind::PerPoint) {
         writer.CopyPerPoint("normals", target, FNormals);
     } else if (const TSharedElements* shared = writer.Shared()) {

@@ -10,6 +10,9 @@ namespace tarn {
 class TElementWriter;
 struct TFaceHints;
 
+/// The normals that the geometry gives itself, wherever it has them; empty without any.
+std::span<const TVector3> GivenNormals(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state);
+
 /// The normals of a mesh, given or generated. Lines and points without any keep zeros.
 class TVertexNormals {
 public:
@@ -23,6 +26,14 @@ public:
     /// They vary from vertex to vertex without an index of their own, as the items of a Tangent node do.
     bool SuitTangentNode() const;
 
+    /// The given normals, where elements that are the points, `elements` of them, get these same bits; else empty.
+    std::span<const TVector3> GivenPerPoint(size_t elements) const
+    {
+        const bool copied = FGiven && FBinding.Kind == TBinding::TKind::PerPoint && FNormals.size() >= elements;
+        return copied ? FNormals.first(elements) : std::span<const TVector3>();
+    }
+
+    /// Leaves borrowed normals alone.
     void Fill(TElementWriter& writer, TGeometryArrays& arrays) const;
     /// Once the elements are shared, which keeps the normals that `Fill` writes, the crease-angle normals of the
     /// corners are needed no more, and their memory may go before that of the arrays is taken.
@@ -47,6 +58,8 @@ private:
     void GenerateForTriangles(const TMeshTopology& mesh, bool ccw);
 
     std::span<const TVector3> FNormals;
+    /// `FNormals` are the geometry's own.
+    bool FGiven = false;
     TBinding FBinding;
     /// For each position, the normal of the triangle or quad that it completes.
     std::vector<TVector3> FTriangleNormals;

@@ -26,8 +26,8 @@ TGeometryArrays PlaceholderArrays(const TBox3D& box)
     arrays.Primitive = TGeometryPrimitive::gpTriangleFan;
     arrays.SetCount(corners.size());
     for (size_t i = 0; i < corners.size(); ++i) {
-        arrays.Coordinates<TVector3>(TGeometryArrays::PositionOffset)[i] = corners[i];
-        arrays.Coordinates<TVector3>(TGeometryArrays::NormalOffset)[i] = {0, 0, 1};
+        arrays.Coordinates<TVector3>(*arrays.PositionOffset())[i] = corners[i];
+        arrays.Coordinates<TVector3>(*arrays.NormalOffset())[i] = {0, 0, 1};
     }
     return arrays;
 }

@@ -32,7 +32,8 @@ protected:
     TGeometryArrays OfModel(const std::string& text, const TArraysOptions& options = {}, const TElementRoom& room = {})
     {
         FRoot = ModelFromText(text);
-        const auto [geometry, state] = TryFindNodeState<TAbstractGeometryNode>(*FRoot).value();
+        FFound = TryFindNodeState<TAbstractGeometryNode>(*FRoot).value();
+        const auto& [geometry, state] = *FFound;
         const TGeometryProxy proxy = geometry->Proxy(state);
         TAbstractGeometryNode& drawn = proxy ? *proxy.Geometry : *geometry;
 
@@ -54,10 +55,15 @@ protected:
                        options);
     }
 
+    /// Of the last model.
+    TAbstractGeometryNode& Geometry() { return *FFound->Node; }
+    const TX3DGraphTraverseState& State() { return FFound->State; }
+
     TCapturedWarnings Warnings;
 
 private:
     TNodePtr<TX3DRootNode> FRoot;
+    std::optional<TNodeWithState<TAbstractGeometryNode>> FFound;
 };
 
 /// `value(element)` for each vertex that is drawn.
@@ -442,6 +448,64 @@ TEST_F(ArraysGenerator, Vrml1GeometryReadsItsState)
                                          "ShapeHints { faceType UNKNOWN_FACE_TYPE creaseAngle 0 } "
                                          "IndexedFaceSet { coordIndex [0,1,2,3] }");
     EXPECT_THAT(DrawnNormals(dart), testing::Each(IsNear(Z)));
+}
+
+TEST_F(ArraysGenerator, BorrowsThePointsAndGivenNormalsOnlyWhereCopiesWouldBeTheSame)
+{
+    const std::string triangles = " coord Coordinate { point [0 0 0, 1 0 0, 1 1 0, 0 0 0, 1 1 0, 0 1 0] } ";
+    const auto normals = [](int count) {
+        std::string vectors;
+        for (int i = 0; i < count; ++i)
+            vectors += i == 2 ? "0.6 0 0.8, " : "0 0 1, ";
+        return " normal Normal { vector [" + vectors + "] } ";
+    };
+    const struct {
+        std::string Geometry;
+        bool Positions, Normals;
+    } cases[] = {
+        {"TriangleSet {" + triangles + normals(6) + "}", true, true},
+        {"TriangleSet {" + triangles + "}", true, false},
+        {"TriangleSet {" + triangles + normals(5) + "}", true, false},
+        // Indexes, or elements that are not the points.
+        {"IndexedTriangleSet { index [0 1 2 3 4 5]" + triangles + normals(6) + "}", false, false},
+        {TwoFaces + normals(4) + "normalIndex [0 1 2 -1 0 2 3] }", false, false},
+        {"Box {}", false, false},
+    };
+    for (const auto& c : cases) {
+        const TArraysOptions options{.TexCoordsNeeded = 1, .ShapeBumpMappingUsed = true};
+        const TGeometryArrays copied = Of(c.Geometry, options);
+        TArraysOptions borrowing = options;
+        borrowing.BorrowGeometryData = true;
+        const TGeometryArrays borrowed = Of(c.Geometry, borrowing);
+        Warnings.Take();
+
+        EXPECT_EQ(!borrowed.PositionOffset(), c.Positions) << c.Geometry;
+        EXPECT_EQ(!borrowed.NormalOffset(), c.Normals) << c.Geometry;
+        EXPECT_EQ(borrowed.CoordinateSize() + sizeof(TVector3) * (c.Positions + c.Normals), copied.CoordinateSize());
+        const auto vertices = [](const TGeometryArrays& arrays) {
+            return Drawn(arrays, [&](size_t element) {
+                return std::tuple(arrays.Position(element), arrays.Normal(element), arrays.Tangent(element));
+            });
+        };
+        EXPECT_EQ(vertices(borrowed), vertices(copied)) << c.Geometry;
+        EXPECT_TRUE(BorrowedDataCurrent(Geometry(), State(), borrowed)) << c.Geometry;
+    }
+}
+
+TEST_F(ArraysGenerator, BorrowedDataIsStaleOnceTheFieldHasOtherItems)
+{
+    const std::string geometry = "TriangleSet { coord Coordinate { point [0 0 0, 1 0 0, 1 1 0] } "
+                                 "normal Normal { vector [0 0 1, 0 0 1, 0 0 1] } }";
+    const TGeometryArrays arrays = Of(geometry, {.BorrowGeometryData = true});
+    ASSERT_TRUE(BorrowedDataCurrent(Geometry(), State(), arrays));
+
+    TMFVec3f& points = *Geometry().InternalCoordinates(State()).Field;
+    points.Send(TVector3List{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
+    EXPECT_FALSE(BorrowedDataCurrent(Geometry(), State(), arrays));
+
+    const TGeometryArrays again = Of(geometry, {.BorrowGeometryData = true});
+    Geometry().InternalNormal()->Send(TVector3List{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    EXPECT_FALSE(BorrowedDataCurrent(Geometry(), State(), again));
 }
 
 } // namespace
