@@ -55,6 +55,10 @@ public:
     void Clear(TClearBuffers buffers, const TTarnColor& color);
     /// Has Clear draw a rectangle for the colour, which unlike glClear obeys the stencil test.
     bool InternalClearColorsByDraw = false;
+    /// The frame is drawn once, into an image, rather than shown on the screen again and again. Long draws are then
+    /// split, so that a software rasterizer holds fewer triangles at a time, which would cost frames on the screen
+    /// time.
+    bool FrameForImage = false;
 
     bool ColorBufferHasAlpha() const;
 

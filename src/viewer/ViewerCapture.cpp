@@ -97,6 +97,7 @@ TTarnImageClass CaptureImageClass(bool transparent)
 void TViewer::SaveScreenRender()
 {
     TTarnContainer& container = Window.Container();
+    const TScopedValue forImage(RenderContext->FrameForImage, true);
     if (ControlsOnScreenshots) {
         container.EventBeforeRender();
         container.EventRender();

@@ -56,6 +56,45 @@ TEST_F(TSceneRenderingTest, EqualBoxesShareBuffersUntilOneChanges)
     EXPECT_THAT(ColorAt({-2, 2.5f, 0}), IsRgb(0, 0, 0));
 }
 
+TEST_F(TSceneRenderingTest, AFrameForAnImageDrawsALongDrawInPiecesToTheSamePicture)
+{
+    // Two layers of 105,800 small triangles each, so that a long draw is split within each of them. The second
+    // covers the left half of the first from in front of it and the right half from behind, so the depths and
+    // colours of the first pieces must have stayed for the later ones.
+    constexpr int Quads = 230;
+    std::string points, colors, index;
+    for (const int layer : {0, 1}) {
+        for (int row = 0; row <= Quads; ++row) {
+            for (int column = 0; column <= Quads; ++column) {
+                const float x = -3 + 6.0f * float(column) / Quads;
+                const float z = layer == 0 ? 0 : (x < 0 ? 0.5f : -0.5f);
+                points += std::to_string(x) + " " + std::to_string(-3 + 6.0f * float(row) / Quads) + " " +
+                          std::to_string(z) + ",";
+                colors += layer == 0 ? "1 0 0," : "0 1 0,";
+            }
+        }
+        const int first = layer * (Quads + 1) * (Quads + 1);
+        for (int row = 0; row < Quads; ++row) {
+            for (int column = 0; column < Quads; ++column) {
+                const int corner = first + row * (Quads + 1) + column, above = corner + Quads + 1;
+                for (const int point : {corner, corner + 1, above + 1, corner, above + 1, above})
+                    index += std::to_string(point) + " ";
+            }
+        }
+    }
+    Load(Unlit("0 0 0", "IndexedTriangleSet { index [" + index + "] coord Coordinate { point [" + points +
+                            "] } color Color { color [" + colors + "] } }"));
+
+    Render();
+    const std::vector<TVector4Byte> whole = Picture();
+    RenderContext->FrameForImage = true;
+    Render();
+    RenderContext->FrameForImage = false;
+    EXPECT_EQ(Picture(), whole);
+    EXPECT_THAT(ColorAt({-1.5f, 0, 0.5f}), IsRgb(0, 255, 0));
+    EXPECT_THAT(ColorAt({1.5f, 0, 0}), IsRgb(255, 0, 0));
+}
+
 TEST_ON_ALL_PIPELINES(Passes);
 
 TEST_P(Passes, BlendFromBackToFrontOverOpaqueShapes)

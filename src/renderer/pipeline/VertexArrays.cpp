@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "glbase/GLFeatures.h"
+#include "glbase/GLVersion.h"
 #include "glbase/RenderContext.h"
 #include "renderer/cache/ShapeCache.h"
 #include "renderer/cache/X3DGLSLProgram.h"
@@ -169,6 +170,33 @@ void DrawRuns(const TGeometryArrays& arrays, GLenum mode, std::span<const uint32
     }
 }
 
+/// Triangles drawn between two flushes of a long draw for an image.
+constexpr size_t SplitTriangles = 100'000;
+
+/// A software rasterizer sorts a draw's triangles by the tiles of the screen before it fills them, and sorts the next
+/// batch while it fills one, so two batches of some 36 MB each live at once while a large shape is drawn. A flush ends
+/// a batch: a long draw of culled triangles, half of which are never sorted, split by flushes keeps each batch to some
+/// 10 MB, at no cost that a frame drawn once shows. On the screen each flush would cost every frame a few
+/// milliseconds, and without culling batches that small cost more time than they save.
+bool SplitsDraw(const TGeometryArrays& arrays, GLenum mode, size_t count)
+{
+    return RenderContext->FrameForImage && mode == GL_TRIANGLES && !arrays.Counts && count > 3 * SplitTriangles &&
+           RenderContext->CullFace() && GLVersion->SoftwareRasterizer;
+}
+
+void DrawSplit(const TGeometryArrays& arrays, size_t count)
+{
+    for (size_t first = 0; first < count; first += 3 * SplitTriangles) {
+        if (first != 0)
+            glFlush();
+        const auto part = GLsizei(std::min(3 * SplitTriangles, count - first));
+        if (arrays.HasIndexes())
+            glDrawElements(GL_TRIANGLES, part, GL_UNSIGNED_INT, arrays.IndexesPtr(first));
+        else
+            glDrawArrays(GL_TRIANGLES, GLint(first), part);
+    }
+}
+
 size_t DrawPrimitives(const TShapeCache& cache)
 {
     // By TGeometryPrimitive.
@@ -180,12 +208,15 @@ size_t DrawPrimitives(const TShapeCache& cache)
     if (arrays.HasIndexes())
         BindBuffer(TBufferTarget::btElementArray, cache.Vbo(TVboType::vtIndex));
 
-    if (arrays.Counts)
+    const size_t count = arrays.VerticesCount();
+    if (SplitsDraw(arrays, mode, count))
+        DrawSplit(arrays, count);
+    else if (arrays.Counts)
         DrawRuns(arrays, mode, *arrays.Counts);
     else if (arrays.HasIndexes())
-        glDrawElements(mode, arrays.IndexesCount(), GL_UNSIGNED_INT, arrays.IndexesPtr(0));
+        glDrawElements(mode, GLsizei(count), GL_UNSIGNED_INT, arrays.IndexesPtr(0));
     else
-        glDrawArrays(mode, 0, arrays.Count());
+        glDrawArrays(mode, 0, GLsizei(count));
     return arrays.Counts ? arrays.Counts->size() : 1;
 }
 
