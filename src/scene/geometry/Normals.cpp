@@ -145,7 +145,7 @@ public:
         constexpr size_t piecePositions = 1 << 15;
         const size_t pieces = (index.size() + piecePositions - 1) / piecePositions;
         for (size_t first = 0; first < pieces; first += BatchPieces) {
-            AddBatch(std::min(BatchPieces, pieces - first), [&](size_t number, auto visit) {
+            AddBatch(std::min(BatchPieces, pieces - first), piecePositions, [&](size_t number, auto visit) {
                 // A piece holds the faces that begin in it.
                 const size_t begin = (first + number) * piecePositions;
                 const size_t end = std::min(index.size(), begin + piecePositions);
@@ -174,7 +174,7 @@ public:
         const size_t polygons = positions / corners;
         const size_t pieces = (polygons + Piece - 1) / Piece;
         for (size_t first = 0; first < pieces; first += BatchPieces) {
-            AddBatch(std::min(BatchPieces, pieces - first), [&](size_t number, auto visit) {
+            AddBatch(std::min(BatchPieces, pieces - first), Piece, [&](size_t number, auto visit) {
                 const size_t begin = (first + number) * Piece;
                 for (size_t polygon = begin; polygon < std::min(polygons, begin + Piece); ++polygon)
                     visit(TIndexedPolygon::Consecutive(uint32_t(polygon * corners), corners));
@@ -184,7 +184,7 @@ public:
 
     void AddPolygons(std::span<const TIndexedPolygon> polygons)
     {
-        AddBatch((polygons.size() + Piece - 1) / Piece, [&](size_t number, auto visit) {
+        AddBatch((polygons.size() + Piece - 1) / Piece, Piece, [&](size_t number, auto visit) {
             for (const TIndexedPolygon& polygon :
                  polygons.subspan(number * Piece).first(std::min(Piece, polygons.size() - number * Piece)))
                 visit(polygon);
@@ -219,11 +219,15 @@ private:
         return FIndex ? FIndex[polygon[corner]] : int32_t(polygon[corner]);
     }
 
-    /// `forEachOfPiece(number, visit)` calls `visit(const TIndexedPolygon&)` for each polygon of a piece, in order.
-    void AddBatch(size_t pieces, const auto& forEachOfPiece)
+    /// `forEachOfPiece(number, visit)` calls `visit(const TIndexedPolygon&)` for each polygon of a piece, in order,
+    /// and for at most `mostPolygons`.
+    void AddBatch(size_t pieces, size_t mostPolygons, const auto& forEachOfPiece)
     {
+        // Memory that the other threads took would stay with them, out of use.
         if (FPieces.size() < pieces)
             FPieces.resize(pieces);
+        for (TPiece& piece : std::span(FPieces).first(pieces))
+            piece.FaceNormals.reserve(mostPolygons);
         ParallelFor(pieces, [&](size_t number) {
             // The pieces lie close together, so each is filled on the stack and stored at the end.
             TPiece piece{std::move(FPieces[number].FaceNormals), INT32_MAX, 0};
