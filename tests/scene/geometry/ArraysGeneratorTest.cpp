@@ -1,11 +1,14 @@
 #include "scene/geometry/ArraysGenerator.h"
 
+#include "base/Parallel.h"
 #include "scene/geometry/Normals.h"
 #include "scene/geometry/NormalsCache.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
 #include "x3d/graph/traverse/Traverse.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/TriangleSets.h"
 #include "x3d/support/ModelText.h"
 
 #include <set>
@@ -327,6 +330,49 @@ TEST_F(ArraysGenerator, WritesTheElementsIntoTheRoomGivenOrElseItsOwn)
     EXPECT_TRUE(std::ranges::equal(refused.CoordinateArray(), own.CoordinateArray()));
     EXPECT_TRUE(std::ranges::equal(refused.AttributeArray(), own.AttributeArray()));
     EXPECT_FALSE(own.CoordinateArray().empty());
+}
+
+TEST_F(ArraysGenerator, ALargeMeshGivesTheSameArraysWhateverTheThreads)
+{
+    // More points and drawn vertices than one stretch of the work takes, drawn out of order.
+    constexpr int32_t Count = 300'000;
+    TVector3List points;
+    std::vector<int32_t> index;
+    for (int32_t i = 0; i < Count; ++i) {
+        points.push_back(Vector3(float(i % 1000), float(i / 1000), float(i % 7)));
+        index.insert(index.end(), {i, (i + 1) % Count, (i * 7 + 1000) % Count});
+    }
+    const auto coordinate = MakeNode<TCoordinateNode>();
+    coordinate->FdPoint.SetValue(points);
+    const auto triangles = MakeNode<TIndexedTriangleSetNode>();
+    triangles->SetCoord(coordinate);
+
+    const auto arraysOf = [&](const std::vector<int32_t>& drawn, size_t threads) {
+        triangles->FdIndex.SetValue(drawn);
+        const TThreadLimit limit(threads);
+        TNormalsCache normals;
+        return GetArraysGenerator(*triangles)->GenerateArrays({*triangles, {}, *triangles, {}, normals, {}}, {});
+    };
+    const TGeometryArrays alone = arraysOf(index, 1);
+    const TGeometryArrays arrays = arraysOf(index, SIZE_MAX);
+    EXPECT_TRUE(std::ranges::equal(arrays.CoordinateArray(), alone.CoordinateArray()));
+    EXPECT_TRUE(std::ranges::equal(arrays.AttributeArray(), alone.AttributeArray()));
+    std::vector<TVector3> positions;
+    for (size_t element = 0; element < arrays.Count(); ++element)
+        positions.push_back(arrays.Position(element));
+    EXPECT_EQ(positions, points);
+    std::vector<int32_t> elements;
+    for (size_t vertex = 0; vertex < arrays.VerticesCount(); ++vertex)
+        elements.push_back(int32_t(arrays.ElementOfVertex(vertex)));
+    EXPECT_EQ(elements, index);
+
+    // The one wrong index may be in any stretch.
+    for (const size_t threads : {size_t(1), SIZE_MAX}) {
+        std::vector<int32_t> wrong = index;
+        wrong[wrong.size() * 2 / 3] = Count;
+        EXPECT_EQ(arraysOf(wrong, threads).VerticesCount(), 0u) << threads;
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Wrong vertex index"))) << threads;
+    }
 }
 
 TEST_F(ArraysGenerator, TextureCoordinatesFillAllUnitsThatAreNeeded)
