@@ -148,22 +148,10 @@ public:
             AddBatch(std::min(BatchPieces, pieces - first), piecePositions, [&](size_t number, auto visit) {
                 // A piece holds the faces that begin in it.
                 const size_t begin = (first + number) * piecePositions;
-                const size_t end = std::min(index.size(), begin + piecePositions);
-                size_t position = begin;
-                if (begin > 0 && index[begin - 1] >= 0) {
-                    while (position < index.size() && index[position] >= 0)
-                        ++position;
-                }
-                for (;;) {
-                    while (position < end && index[position] < 0)
-                        ++position;
-                    if (position >= end)
-                        break;
-                    const size_t faceBegin = position;
-                    while (position < index.size() && index[position] >= 0)
-                        ++position;
-                    visit(TIndexedPolygon::Consecutive(uint32_t(faceBegin), uint32_t(position - faceBegin)));
-                }
+                ForEachIndexRunBeginningIn(index, begin, std::min(index.size(), begin + piecePositions),
+                                           [&](uint32_t faceBegin, uint32_t faceEnd) {
+                                               visit(TIndexedPolygon::Consecutive(faceBegin, faceEnd - faceBegin));
+                                           });
             });
         }
     }
