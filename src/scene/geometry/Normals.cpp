@@ -145,14 +145,16 @@ public:
         constexpr size_t piecePositions = 1 << 15;
         const size_t pieces = (index.size() + piecePositions - 1) / piecePositions;
         for (size_t first = 0; first < pieces; first += BatchPieces) {
-            AddBatch(std::min(BatchPieces, pieces - first), piecePositions, [&](size_t number, auto visit) {
-                // A piece holds the faces that begin in it.
-                const size_t begin = (first + number) * piecePositions;
-                ForEachIndexRunBeginningIn(index, begin, std::min(index.size(), begin + piecePositions),
-                                           [&](uint32_t faceBegin, uint32_t faceEnd) {
-                                               visit(TIndexedPolygon::Consecutive(faceBegin, faceEnd - faceBegin));
-                                           });
-            });
+            AddBatch(std::min(BatchPieces, pieces - first), std::min(piecePositions, index.size()),
+                     [&](size_t number, auto visit) {
+                         // A piece holds the faces that begin in it.
+                         const size_t begin = (first + number) * piecePositions;
+                         ForEachIndexRunBeginningIn(
+                             index, begin, std::min(index.size(), begin + piecePositions),
+                             [&](uint32_t faceBegin, uint32_t faceEnd) {
+                                 visit(TIndexedPolygon::Consecutive(faceBegin, faceEnd - faceBegin));
+                             });
+                     });
         }
     }
 
@@ -162,7 +164,7 @@ public:
         const size_t polygons = positions / corners;
         const size_t pieces = (polygons + Piece - 1) / Piece;
         for (size_t first = 0; first < pieces; first += BatchPieces) {
-            AddBatch(std::min(BatchPieces, pieces - first), Piece, [&](size_t number, auto visit) {
+            AddBatch(std::min(BatchPieces, pieces - first), std::min(Piece, polygons), [&](size_t number, auto visit) {
                 const size_t begin = (first + number) * Piece;
                 for (size_t polygon = begin; polygon < std::min(polygons, begin + Piece); ++polygon)
                     visit(TIndexedPolygon::Consecutive(uint32_t(polygon * corners), corners));
@@ -172,11 +174,12 @@ public:
 
     void AddPolygons(std::span<const TIndexedPolygon> polygons)
     {
-        AddBatch((polygons.size() + Piece - 1) / Piece, Piece, [&](size_t number, auto visit) {
-            for (const TIndexedPolygon& polygon :
-                 polygons.subspan(number * Piece).first(std::min(Piece, polygons.size() - number * Piece)))
-                visit(polygon);
-        });
+        AddBatch((polygons.size() + Piece - 1) / Piece, std::min(Piece, polygons.size()),
+                 [&](size_t number, auto visit) {
+                     for (const TIndexedPolygon& polygon :
+                          polygons.subspan(number * Piece).first(std::min(Piece, polygons.size() - number * Piece)))
+                         visit(polygon);
+                 });
     }
 
     TVector3List Normalized(bool fromCcw) &&
