@@ -220,7 +220,8 @@ private:
         for (TPiece& piece : std::span(FPieces).first(pieces))
             piece.FaceNormals.reserve(mostPolygons);
         ParallelFor(pieces, [&](size_t number) {
-            // The pieces lie close together, so each is filled on the stack and stored at the end.
+            // The pieces lie side by side, so each is filled apart and stored at the end, lest the threads contend
+            // for the cache lines that they share.
             TPiece piece{std::move(FPieces[number].FaceNormals), INT32_MAX, 0};
             piece.FaceNormals.clear();
             std::vector<int32_t> corners;
