@@ -1,5 +1,6 @@
 #include "math/TriangleQuery.h"
 #include "scene/geometry/ArraysGenerator.h"
+#include "scene/geometry/Normals.h"
 #include "scene/geometry/NormalsCache.h"
 #include "scene/octree/TriangleOctree.h"
 #include "x3d/graph/traverse/TraverseState.h"
@@ -75,6 +76,15 @@ void GenerateMeshArrays(benchmark::State& state)
         benchmark::DoNotOptimize(ArraysOf(*sheet));
 }
 BENCHMARK(GenerateMeshArrays)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+/// The smooth normals alone, in the time that the user waits.
+void SmoothNormals(benchmark::State& state)
+{
+    const auto sheet = WavySheet(SmoothCreaseAngle);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CreateSmoothNormalsCoordinateNode(*sheet, {}, true));
+}
+BENCHMARK(SmoothNormals)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BuildTriangleOctree(benchmark::State& state)
 {

@@ -15,6 +15,7 @@
 #include "x3d/nodes/vrml1/IndexedLineSetNode_1.h"
 #include "x3d/nodes/vrml1/PointSetNode_1.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace tarn {
@@ -48,9 +49,15 @@ std::optional<size_t> CountUsedPoints(const TMeshTopology& mesh, const TAbstract
         return mesh.Points.size();
 
     // As unsigned numbers the negative indexes are the highest. A list of triangles may have none, drawn or not.
-    uint32_t highest = 0;
-    for (const uint32_t position : mesh.Drawn)
-        highest = std::max(highest, uint32_t(mesh.Index[position]));
+    std::atomic<uint32_t> highestOfAll = 0;
+    ForEachStretchInParallel(mesh.Drawn.size(), [&](size_t begin, size_t end) {
+        uint32_t highest = 0;
+        for (const uint32_t position : std::span(mesh.Drawn).subspan(begin, end - begin))
+            highest = std::max(highest, uint32_t(mesh.Index[position]));
+        for (uint32_t known = highestOfAll; known < highest && !highestOfAll.compare_exchange_weak(known, highest);) {
+        }
+    });
+    uint32_t highest = highestOfAll;
     if (mesh.Family == TFamily::Triangles) {
         for (const int32_t leftOver : mesh.Index.last(mesh.Index.size() % 3)) {
             if (leftOver < 0)
@@ -117,8 +124,10 @@ void MovePrimitives(TMeshTopology& mesh, TGeometryArrays& arrays, std::optional<
     if (shared) {
         arrays.SetIndexes(std::move(shared->OfVertex));
     } else if (arrays.CoordinatePreserveGeometryOrder && NeedsIndexes(mesh)) {
-        for (uint32_t& vertex : mesh.Drawn)
-            vertex = mesh.PointNumber(vertex);
+        ForEachStretchInParallel(mesh.Drawn.size(), [&](size_t begin, size_t end) {
+            for (uint32_t& vertex : std::span(mesh.Drawn).subspan(begin, end - begin))
+                vertex = mesh.PointNumber(vertex);
+        });
         arrays.SetIndexes(std::move(mesh.Drawn));
     }
 }

@@ -1,10 +1,19 @@
 #pragma once
 
+#include "base/Parallel.h"
 #include "scene/geometry/Binding.h"
 
 #include <algorithm>
 
 namespace tarn {
+
+/// Calls `work(begin, end)` for stretches of the numbers below `count`, on all cores when there are many.
+void ForEachStretchInParallel(size_t count, auto work)
+{
+    constexpr size_t stretch = 1 << 18;
+    ParallelFor((count + stretch - 1) / stretch,
+                [&](size_t number) { work(number * stretch, std::min(count, (number + 1) * stretch)); });
+}
 
 /// Drawn vertices that share elements, where they are neither one to an element nor one to each point.
 struct TSharedElements {
@@ -61,9 +70,10 @@ public:
         } else if (items.size() < FUsedPoints) {
             NoteTooFewItems(name, items.size());
         } else {
-            const size_t count = std::min(items.size(), ElementCount());
-            for (size_t element = 0; element < count; ++element)
-                target[element] = items[element];
+            ForEachStretchInParallel(std::min(items.size(), ElementCount()), [&](size_t begin, size_t end) {
+                for (size_t element = begin; element < end; ++element)
+                    target[element] = items[element];
+            });
         }
     }
 

@@ -1,6 +1,7 @@
 #include "scene/geometry/MeshTopology.h"
 
 #include "base/Log.h"
+#include "base/Parallel.h"
 #include "math/Triangulate.h"
 #include "scene/geometry/FaceHints.h"
 #include "x3d/graph/traverse/TraverseState.h"
@@ -25,11 +26,79 @@ TGeometryPrimitive LinePrimitive(const TAbstractGeometryNode& geometry)
     return mode == TLineMode::lmLoop ? gpLineLoop : mode == TLineMode::lmPair ? gpLines : gpLineStrip;
 }
 
+/// Appends the vertices that are drawn, and the face of each, to lists of the mesh or of a piece of it.
+class TDrawing {
+public:
+    TDrawing(const TMeshTopology& mesh, std::vector<uint32_t>& drawn, std::vector<TFaceIndex>& faces, bool facesNeeded)
+        : FMesh(mesh), FDrawn(drawn), FFaces(faces), FFacesNeeded(facesNeeded)
+    {}
+
+    void Draw(auto... positions) { (FDrawn.push_back(positions), ...); }
+    void DrawTriangle(const TIndexedPolygon& triangle) { Draw(triangle[0], triangle[1], triangle[2]); }
+
+    void DrawOutline(const TIndexedPolygon& polygon)
+    {
+        for (uint32_t corner = 0; corner < polygon.Count; ++corner)
+            Draw(polygon[corner], polygon[(corner + 1) % polygon.Count]);
+    }
+
+    void DrawRun(const TCoordRange& range)
+    {
+        for (uint32_t position = range.Begin; position < range.End; ++position)
+            Draw(position);
+    }
+
+    void DrawConcaveFace(const TCoordRange& face)
+    {
+        FTriangles.clear();
+        TriangulateFace(FMesh.Index.subspan(face.Begin, face.Count()), FMesh.Points, FTriangles, int32_t(face.Begin));
+        for (const TVector3Integer& triangle : FTriangles)
+            Draw(uint32_t(triangle.X), uint32_t(triangle.Y), uint32_t(triangle.Z));
+    }
+
+    /// Applies to the vertices that were drawn since the last call.
+    void NameFace(uint32_t begin, uint32_t end)
+    {
+        if (!FFacesNeeded)
+            return;
+
+        FFaces.reserve(FDrawn.capacity());
+        FFaces.resize(FDrawn.size(), {int32_t(begin), int32_t(end)});
+    }
+
+    void DrawFace(const TCoordRange& face, bool convex)
+    {
+        if (FMesh.Wireframe)
+            DrawOutline(TIndexedPolygon::Consecutive(face.Begin, face.Count()));
+        else if (convex)
+            ForEachFanTriangle(face, [&](const TIndexedPolygon& triangle) { DrawTriangle(triangle); });
+        else
+            DrawConcaveFace(face);
+        NameFace(face.Begin, face.End);
+    }
+
+private:
+    const TMeshTopology& FMesh;
+    std::vector<uint32_t>& FDrawn;
+    std::vector<TFaceIndex>& FFaces;
+    bool FFacesNeeded;
+    std::vector<TVector3Integer> FTriangles;
+};
+
+/// The faces of a piece of an index, drawn apart from the others.
+struct TFacesPiece {
+    std::vector<uint32_t> Drawn;
+    std::vector<TFaceIndex> Faces;
+    /// Where the faces that are left to draw in order begin, or none.
+    std::optional<uint32_t> Rest;
+};
+
 class TTopologyBuilder {
 public:
     TTopologyBuilder(TMeshTopology& mesh, TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
                      bool facesNeeded)
-        : FMesh(mesh), FGeometry(geometry), FState(state), FFacesNeeded(facesNeeded)
+        : FMesh(mesh), FGeometry(geometry), FState(state), FFacesNeeded(facesNeeded),
+          FDrawing(mesh, mesh.Drawn, mesh.Faces, facesNeeded)
     {}
 
     void Build()
@@ -48,35 +117,16 @@ public:
     }
 
 private:
-    void Draw(auto... positions) { (FMesh.Drawn.push_back(positions), ...); }
-    void DrawTriangle(const TIndexedPolygon& triangle) { Draw(triangle[0], triangle[1], triangle[2]); }
-
-    void DrawOutline(const TIndexedPolygon& polygon)
-    {
-        for (uint32_t corner = 0; corner < polygon.Count; ++corner)
-            Draw(polygon[corner], polygon[(corner + 1) % polygon.Count]);
-    }
-
-    void DrawRun(const TCoordRange& range)
-    {
-        for (uint32_t position = range.Begin; position < range.End; ++position)
-            Draw(position);
-    }
+    void Draw(auto... positions) { FDrawing.Draw(positions...); }
+    void DrawTriangle(const TIndexedPolygon& triangle) { FDrawing.DrawTriangle(triangle); }
+    void DrawOutline(const TIndexedPolygon& polygon) { FDrawing.DrawOutline(polygon); }
+    void DrawRun(const TCoordRange& range) { FDrawing.DrawRun(range); }
+    void NameFace(uint32_t begin, uint32_t end) { FDrawing.NameFace(begin, end); }
 
     void DrawCountedRun(const TCoordRange& range)
     {
         DrawRun(range);
         FMesh.Counts->push_back(range.Count());
-    }
-
-    /// Applies to the vertices that were drawn since the last call.
-    void NameFace(uint32_t begin, uint32_t end)
-    {
-        if (!FFacesNeeded)
-            return;
-
-        FMesh.Faces.reserve(FMesh.Drawn.capacity());
-        FMesh.Faces.resize(FMesh.Drawn.size(), {int32_t(begin), int32_t(end)});
     }
 
     void ForEachRange(auto visit)
@@ -154,30 +204,64 @@ private:
     void AddFaces()
     {
         const bool convex = FaceHintsOf(FGeometry, FState).Convex;
-        ForEachRange([&](const TCoordRange& face) {
-            if (FMesh.Wireframe)
-                DrawOutline(TIndexedPolygon::Consecutive(face.Begin, face.Count()));
-            else if (convex)
-                ForEachFanTriangle(face, [&](const TIndexedPolygon& triangle) { DrawTriangle(triangle); });
-            else
-                DrawConcaveFace(face);
-            NameFace(face.Begin, face.End);
-        });
-    }
+        constexpr size_t piecePositions = 1 << 16;
+        if (!FMesh.IndexField || FMesh.Index.size() <= piecePositions) {
+            ForEachRange([&](const TCoordRange& face) { FDrawing.DrawFace(face, convex); });
+            return;
+        }
 
-    void DrawConcaveFace(const TCoordRange& face)
-    {
-        FTriangles.clear();
-        TriangulateFace(FMesh.Index.subspan(face.Begin, face.Count()), FMesh.Points, FTriangles, int32_t(face.Begin));
-        for (const TVector3Integer& triangle : FTriangles)
-            Draw(uint32_t(triangle.X), uint32_t(triangle.Y), uint32_t(triangle.Z));
+        // Pieces of the index are drawn on all cores and taken in order. A face that may give a warning, and those
+        // after it in its piece, are drawn when the piece is taken, so that the warnings come in order too.
+        const std::span<const int32_t> index = FMesh.Index;
+        const size_t pieces = (index.size() + piecePositions - 1) / piecePositions;
+        constexpr size_t ahead = 16;
+        // Enough for faces of up to eight corners, from this thread, as memory that the others took would stay with
+        // them.
+        std::vector<TFacesPiece> made(ahead);
+        for (TFacesPiece& piece : made) {
+            piece.Drawn.reserve(2 * piecePositions);
+            if (FFacesNeeded)
+                piece.Faces.reserve(2 * piecePositions);
+        }
+        const auto forEachFace = [&](size_t number, uint32_t first, auto visit) {
+            ForEachIndexRunBeginningIn(index, first, std::min(index.size(), (number + 1) * piecePositions),
+                                       [&](uint32_t begin, uint32_t end) {
+                                           visit(TCoordRange{0, begin, end});
+                                       });
+        };
+        const auto make = [&](size_t number) {
+            TFacesPiece& piece = made[number % ahead];
+            piece.Drawn.clear();
+            piece.Faces.clear();
+            piece.Rest.reset();
+            TDrawing drawing(FMesh, piece.Drawn, piece.Faces, FFacesNeeded);
+            forEachFace(number, uint32_t(number * piecePositions), [&](const TCoordRange& face) {
+                if (piece.Rest)
+                    return;
+                if (!FMesh.Wireframe && !convex && face.Count() > 4)
+                    piece.Rest = face.Begin;
+                else
+                    drawing.DrawFace(face, convex);
+            });
+        };
+        const auto take = [&](size_t number) {
+            const TFacesPiece& piece = made[number % ahead];
+            FMesh.Drawn.insert(FMesh.Drawn.end(), piece.Drawn.begin(), piece.Drawn.end());
+            if (FFacesNeeded) {
+                FMesh.Faces.reserve(FMesh.Drawn.capacity());
+                FMesh.Faces.insert(FMesh.Faces.end(), piece.Faces.begin(), piece.Faces.end());
+            }
+            if (piece.Rest)
+                forEachFace(number, *piece.Rest, [&](const TCoordRange& face) { FDrawing.DrawFace(face, convex); });
+        };
+        ParallelInOrder(pieces, ahead, make, take);
     }
 
     TMeshTopology& FMesh;
     TAbstractGeometryNode& FGeometry;
     const TX3DGraphTraverseState& FState;
     bool FFacesNeeded;
-    std::vector<TVector3Integer> FTriangles;
+    TDrawing FDrawing;
 };
 
 } // namespace

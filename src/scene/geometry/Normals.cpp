@@ -127,6 +127,154 @@ std::span<const uint32_t> NearestFaces(std::span<const uint32_t> around, uint32_
     return around.subspan(first, MaxComparedFaces);
 }
 
+/// Adds the normals of faces to their vertices on all cores. The normals of a batch of faces are made a piece at a
+/// time; then each core adds them to the vertices of its own stretch in the order of the faces, so that the sums do
+/// not depend on the number of threads.
+class TSmoothNormalsSum {
+public:
+    /// So many polygons that are gathered beforehand are added at once.
+    static constexpr size_t GatheredBatch = 1 << 18;
+
+    TSmoothNormalsSum(std::span<const TVector3> points, const int32_t* index, bool convex)
+        : FPoints(points), FIndex(index), FConvex(convex), FNormals(points.size())
+    {}
+
+    /// The runs of an index, which each hold a face.
+    void AddFaces(std::span<const int32_t> index)
+    {
+        constexpr size_t piecePositions = 1 << 15;
+        const size_t pieces = (index.size() + piecePositions - 1) / piecePositions;
+        for (size_t first = 0; first < pieces; first += BatchPieces) {
+            AddBatch(std::min(BatchPieces, pieces - first), std::min(piecePositions, index.size()),
+                     [&](size_t number, auto visit) {
+                         // A piece holds the faces that begin in it.
+                         const size_t begin = (first + number) * piecePositions;
+                         ForEachIndexRunBeginningIn(
+                             index, begin, std::min(index.size(), begin + piecePositions),
+                             [&](uint32_t faceBegin, uint32_t faceEnd) {
+                                 visit(TIndexedPolygon::Consecutive(faceBegin, faceEnd - faceBegin));
+                             });
+                     });
+        }
+    }
+
+    /// Polygons of `corners` each, one after the other; positions that are left over form nothing.
+    void AddSeparatePolygons(size_t positions, uint32_t corners)
+    {
+        const size_t polygons = positions / corners;
+        const size_t pieces = (polygons + Piece - 1) / Piece;
+        for (size_t first = 0; first < pieces; first += BatchPieces) {
+            AddBatch(std::min(BatchPieces, pieces - first), std::min(Piece, polygons), [&](size_t number, auto visit) {
+                const size_t begin = (first + number) * Piece;
+                for (size_t polygon = begin; polygon < std::min(polygons, begin + Piece); ++polygon)
+                    visit(TIndexedPolygon::Consecutive(uint32_t(polygon * corners), corners));
+            });
+        }
+    }
+
+    void AddPolygons(std::span<const TIndexedPolygon> polygons)
+    {
+        AddBatch((polygons.size() + Piece - 1) / Piece, std::min(Piece, polygons.size()),
+                 [&](size_t number, auto visit) {
+                     for (const TIndexedPolygon& polygon :
+                          polygons.subspan(number * Piece).first(std::min(Piece, polygons.size() - number * Piece)))
+                         visit(polygon);
+                 });
+    }
+
+    TVector3List Normalized(bool fromCcw) &&
+    {
+        constexpr size_t batch = 1 << 18;
+        ParallelFor((FNormals.size() + batch - 1) / batch, [&](size_t number) {
+            for (size_t i = number * batch; i < std::min(FNormals.size(), (number + 1) * batch); ++i)
+                FNormals[i] = (fromCcw ? FNormals[i] : -FNormals[i]).Normalize();
+        });
+        return std::move(FNormals);
+    }
+
+private:
+    /// Polygons in a piece, when they are not found by their positions.
+    static constexpr size_t Piece = 1 << 13;
+    static constexpr size_t BatchPieces = 32;
+
+    /// The normals of the faces of a piece, in order, and the lowest vertex that they use and the one after their
+    /// highest.
+    struct TPiece {
+        std::vector<TVector3> FaceNormals;
+        int32_t Lowest = 0;
+        int32_t End = 0;
+    };
+
+    int32_t VertexOf(const TIndexedPolygon& polygon, uint32_t corner) const
+    {
+        return FIndex ? FIndex[polygon[corner]] : int32_t(polygon[corner]);
+    }
+
+    /// `forEachOfPiece(number, visit)` calls `visit(const TIndexedPolygon&)` for each polygon of a piece, in order,
+    /// and for at most `mostPolygons`.
+    void AddBatch(size_t pieces, size_t mostPolygons, const auto& forEachOfPiece)
+    {
+        // Memory that the other threads took would stay with them, out of use.
+        if (FPieces.size() < pieces)
+            FPieces.resize(pieces);
+        for (TPiece& piece : std::span(FPieces).first(pieces))
+            piece.FaceNormals.reserve(mostPolygons);
+        ParallelFor(pieces, [&](size_t number) {
+            // The pieces lie side by side, so each is filled apart and stored at the end, lest the threads contend
+            // for the cache lines that they share.
+            TPiece piece{std::move(FPieces[number].FaceNormals), INT32_MAX, 0};
+            piece.FaceNormals.clear();
+            std::vector<int32_t> corners;
+            forEachOfPiece(number, [&](const TIndexedPolygon& polygon) {
+                corners.resize(polygon.Count);
+                for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
+                    const int32_t vertex = corners[corner] = VertexOf(polygon, corner);
+                    if (IsVertexIndex(vertex, FPoints)) {
+                        piece.Lowest = std::min(piece.Lowest, vertex);
+                        piece.End = std::max(piece.End, vertex + 1);
+                    }
+                }
+                piece.FaceNormals.push_back(IndexedPolygonNormal(corners, FPoints, {}, FConvex));
+            });
+            FPieces[number] = std::move(piece);
+        });
+
+        int32_t lowest = INT32_MAX, end = 0;
+        for (const TPiece& piece : std::span(FPieces).first(pieces)) {
+            lowest = std::min(lowest, piece.Lowest);
+            end = std::max(end, piece.End);
+        }
+        if (lowest >= end)
+            return;
+        const size_t stretches = std::min(pieces, ProcessorCount());
+        const size_t stretch = (size_t(end - lowest) + stretches - 1) / stretches;
+        ParallelFor(stretches, [&](size_t number) {
+            const int32_t first = lowest + int32_t(number * stretch);
+            const int32_t last = int32_t(std::min<size_t>(size_t(end), size_t(first) + stretch));
+            for (size_t pieceNumber = 0; pieceNumber < pieces; ++pieceNumber) {
+                const TPiece& piece = FPieces[pieceNumber];
+                if (piece.Lowest >= last || piece.End <= first)
+                    continue;
+                const TVector3* faceNormal = piece.FaceNormals.data();
+                forEachOfPiece(pieceNumber, [&](const TIndexedPolygon& polygon) {
+                    for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
+                        const int32_t vertex = VertexOf(polygon, corner);
+                        if (vertex >= first && vertex < last)
+                            FNormals[size_t(vertex)] += *faceNormal;
+                    }
+                    ++faceNormal;
+                });
+            }
+        });
+    }
+
+    std::span<const TVector3> FPoints;
+    const int32_t* FIndex;
+    bool FConvex;
+    TVector3List FNormals;
+    std::vector<TPiece> FPieces;
+};
+
 } // namespace
 
 TCornerNormals CreateCornerNormals(std::span<const int32_t> coordIndex, std::span<const TVector3> vertices,
@@ -225,55 +373,31 @@ TVector3List CreateFlatNormals(std::span<const int32_t> coordIndex, std::span<co
 TVector3List CreateSmoothNormalsCoordinateNode(TAbstractGeometryNode& node, const TX3DGraphTraverseState& state,
                                                bool fromCcw)
 {
-    const std::span<const TVector3> points = node.InternalCoordinates(state).Points;
+    const TCoordinates coordinates = node.InternalCoordinates(state);
     const TMFLong* indexField = node.CoordIndexField();
-    const int32_t* index = indexField ? indexField->Items().data() : nullptr;
-    const bool convex = FaceHintsOf(node, state).Convex;
+    TSmoothNormalsSum sum(coordinates.Points, indexField ? indexField->Items().data() : nullptr,
+                          FaceHintsOf(node, state).Convex);
 
-    TVector3List normals(points.size());
-    const auto cornersOf = [&](const TIndexedPolygon& polygon, std::vector<int32_t>& corners) {
-        corners.resize(polygon.Count);
-        for (uint32_t corner = 0; corner < polygon.Count; ++corner)
-            corners[corner] = index ? index[polygon[corner]] : int32_t(polygon[corner]);
-    };
-
-    // The normals of the faces are made on all cores, a batch of faces at a time, and added to their vertices in
-    // the order of the faces, so that the sums do not depend on the number of threads.
-    constexpr size_t batch = 1 << 18;
-    constexpr size_t piece = 1 << 13;
-    std::vector<TIndexedPolygon> polygons;
-    std::vector<TVector3> faceNormals;
-    std::vector<int32_t> corners;
-    const auto addBatch = [&] {
-        faceNormals.resize(polygons.size());
-        ParallelFor((polygons.size() + piece - 1) / piece, [&](size_t number) {
-            std::vector<int32_t> pieceCorners;
-            for (size_t i = number * piece; i < std::min(polygons.size(), (number + 1) * piece); ++i) {
-                cornersOf(polygons[i], pieceCorners);
-                faceNormals[i] = IndexedPolygonNormal(pieceCorners, points, {}, convex);
+    // Faces that lie in the index, and polygons of a fixed size, are found on all cores; any other polygons are
+    // gathered here first.
+    const TPolygonLayout layout = node.PolygonLayout();
+    if (indexField && coordinates.Field && layout == TPolygonLayout::Faces) {
+        sum.AddFaces(indexField->Items());
+    } else if (layout == TPolygonLayout::Triangles || layout == TPolygonLayout::Quads) {
+        const size_t positions = indexField && coordinates.Field ? indexField->Count() : coordinates.Points.size();
+        sum.AddSeparatePolygons(positions, layout == TPolygonLayout::Triangles ? 3 : 4);
+    } else {
+        std::vector<TIndexedPolygon> polygons;
+        node.InternalCoordPolygons(state, [&](const TIndexedPolygon& polygon) {
+            polygons.push_back(polygon);
+            if (polygons.size() == TSmoothNormalsSum::GatheredBatch) {
+                sum.AddPolygons(polygons);
+                polygons.clear();
             }
         });
-        for (size_t i = 0; i < polygons.size(); ++i) {
-            cornersOf(polygons[i], corners);
-            for (const int32_t vertex : corners) {
-                if (IsVertexIndex(vertex, points))
-                    normals[vertex] += faceNormals[i];
-            }
-        }
-        polygons.clear();
-    };
-    node.InternalCoordPolygons(state, [&](const TIndexedPolygon& polygon) {
-        polygons.push_back(polygon);
-        if (polygons.size() == batch)
-            addBatch();
-    });
-    addBatch();
-
-    ParallelFor((normals.size() + batch - 1) / batch, [&](size_t number) {
-        for (size_t i = number * batch; i < std::min(normals.size(), (number + 1) * batch); ++i)
-            normals[i] = (fromCcw ? normals[i] : -normals[i]).Normalize();
-    });
-    return normals;
+        sum.AddPolygons(polygons);
+    }
+    return std::move(sum).Normalized(fromCcw);
 }
 
 } // namespace tarn

@@ -1,11 +1,17 @@
 #include "scene/geometry/ArraysGenerator.h"
 
+#include "base/Parallel.h"
+#include "math/Triangulate.h"
+#include "scene/geometry/MeshTopology.h"
 #include "scene/geometry/Normals.h"
 #include "scene/geometry/NormalsCache.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
 #include "x3d/graph/traverse/Traverse.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/TriangleSets.h"
 #include "x3d/support/ModelText.h"
 
 #include <set>
@@ -333,6 +339,94 @@ TEST_F(ArraysGenerator, WritesTheElementsIntoTheRoomGivenOrElseItsOwn)
     EXPECT_TRUE(std::ranges::equal(refused.CoordinateArray(), own.CoordinateArray()));
     EXPECT_TRUE(std::ranges::equal(refused.AttributeArray(), own.AttributeArray()));
     EXPECT_FALSE(own.CoordinateArray().empty());
+}
+
+TEST_F(ArraysGenerator, ALargeMeshGivesTheSameArraysWhateverTheThreads)
+{
+    // More points and drawn vertices than one stretch of the work takes, drawn out of order.
+    constexpr int32_t Count = 300'000;
+    TVector3List points;
+    std::vector<int32_t> index;
+    for (int32_t i = 0; i < Count; ++i) {
+        points.push_back(Vector3(float(i % 1000), float(i / 1000), float(i % 7)));
+        index.insert(index.end(), {i, (i + 1) % Count, (i * 7 + 1000) % Count});
+    }
+    const auto coordinate = MakeNode<TCoordinateNode>();
+    coordinate->FdPoint.SetValue(points);
+    const auto triangles = MakeNode<TIndexedTriangleSetNode>();
+    triangles->SetCoord(coordinate);
+
+    const auto arraysOf = [&](const std::vector<int32_t>& drawn, size_t threads) {
+        triangles->FdIndex.SetValue(drawn);
+        const TThreadLimit limit(threads);
+        TNormalsCache normals;
+        return GetArraysGenerator(*triangles)->GenerateArrays({*triangles, {}, *triangles, {}, normals, {}}, {});
+    };
+    const TGeometryArrays alone = arraysOf(index, 1);
+    const TGeometryArrays arrays = arraysOf(index, SIZE_MAX);
+    EXPECT_TRUE(std::ranges::equal(arrays.CoordinateArray(), alone.CoordinateArray()));
+    EXPECT_TRUE(std::ranges::equal(arrays.AttributeArray(), alone.AttributeArray()));
+    std::vector<TVector3> positions;
+    for (size_t element = 0; element < arrays.Count(); ++element)
+        positions.push_back(arrays.Position(element));
+    EXPECT_EQ(positions, points);
+    std::vector<int32_t> elements;
+    for (size_t vertex = 0; vertex < arrays.VerticesCount(); ++vertex)
+        elements.push_back(int32_t(arrays.ElementOfVertex(vertex)));
+    EXPECT_EQ(elements, index);
+
+    // The one wrong index may be in any stretch.
+    for (const size_t threads : {size_t(1), SIZE_MAX}) {
+        std::vector<int32_t> wrong = index;
+        wrong[wrong.size() * 2 / 3] = Count;
+        EXPECT_EQ(arraysOf(wrong, threads).VerticesCount(), 0u) << threads;
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Wrong vertex index"))) << threads;
+    }
+}
+
+TEST_F(ArraysGenerator, ALargeIndexIsDrawnFaceAfterFace)
+{
+    // Many pieces of work, in faces of three to seven corners, each a regular polygon, with empty faces between them.
+    TVector3List points;
+    std::vector<int32_t> index;
+    for (int face = 0; face < 100'000; ++face) {
+        const int corners = 3 + face % 5;
+        for (int corner = 0; corner < corners; ++corner) {
+            const double angle = 2 * Pi * corner / corners;
+            index.push_back(int32_t(points.size()));
+            points.push_back(Vector3(float(face * 3 + std::cos(angle)), float(std::sin(angle)), 0));
+        }
+        index.insert(index.end(), face % 3 ? 1 : 2, -1);
+    }
+    const auto coordinate = MakeNode<TCoordinateNode>();
+    coordinate->FdPoint.SetValue(points);
+    const auto faces = MakeNode<TIndexedFaceSetNode>();
+    faces->SetCoord(coordinate);
+    faces->FdCoordIndex.SetValue(index);
+
+    for (const bool convex : {true, false}) {
+        faces->FdConvex.SetValue(convex);
+        TNumbers drawn;
+        std::vector<TFaceIndex> named;
+        ForEachIndexRun(index, [&](const TCoordRange& face) {
+            std::vector<TVector3Integer> triangles;
+            if (convex) {
+                for (uint32_t last = face.Begin + 2; last < face.End; ++last)
+                    triangles.emplace_back(int32_t(face.Begin), int32_t(last - 1), int32_t(last));
+            } else {
+                TriangulateFace(std::span(index).subspan(face.Begin, face.Count()), points, triangles,
+                                int32_t(face.Begin));
+            }
+            for (const TVector3Integer& triangle : triangles) {
+                drawn.insert(drawn.end(), {uint32_t(triangle.X), uint32_t(triangle.Y), uint32_t(triangle.Z)});
+                named.insert(named.end(), 3, {int32_t(face.Begin), int32_t(face.End)});
+            }
+        });
+
+        const TMeshTopology mesh = BuildTopology(TMeshTopology::TFamily::Faces, *faces, {}, true);
+        EXPECT_EQ(mesh.Drawn, drawn) << convex;
+        EXPECT_EQ(mesh.Faces, named) << convex;
+    }
 }
 
 TEST_F(ArraysGenerator, TextureCoordinatesFillAllUnitsThatAreNeeded)

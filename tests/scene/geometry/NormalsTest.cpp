@@ -6,6 +6,7 @@
 #include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/TriangleSets.h"
 
 #include <cmath>
 
@@ -107,35 +108,78 @@ TEST(Normals, CornersOfAPointShareEqualNormalsWhateverTheThreads)
     }
 }
 
+/// The smooth normals of a shape as the faces that it visits one after the other give them, from the first.
+TVector3List SmoothNormalsInOrder(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state, bool convex)
+{
+    const std::span<const TVector3> points = geometry.InternalCoordinates(state).Points;
+    const std::span<const int32_t> index = geometry.CoordIndexField()->Items();
+    TVector3List expected(points.size());
+    geometry.InternalCoordPolygons(state, [&](const TIndexedPolygon& polygon) {
+        std::vector<int32_t> corners;
+        for (uint32_t corner = 0; corner < polygon.Count; ++corner)
+            corners.push_back(index[polygon[corner]]);
+        const TVector3 normal = IndexedPolygonNormal(corners, points, {}, convex);
+        for (const int32_t vertex : corners) {
+            if (vertex >= 0 && size_t(vertex) < points.size())
+                expected[size_t(vertex)] += normal;
+        }
+    });
+    for (TVector3& normal : expected)
+        normal = (-normal).Normalize();
+    return expected;
+}
+
 TEST(Normals, SmoothNormalsOfAShapeAreSummedInTheOrderOfItsFaces)
 {
-    // More faces than one batch of the work takes.
-    const auto [points, index] = WavySheet(520);
+    // More faces than one batch of the work takes, in faces of several sizes, some with indexes out of range, and
+    // empty faces between them; as triangles; and as fans, which are gathered before their normals are made.
+    const auto [points, quads] = WavySheet(520);
+    std::vector<int32_t> faces, triangles, fans;
+    for (size_t quad = 0; quad < quads.size() / 5; ++quad) {
+        const int32_t* corner = &quads[quad * 5];
+        if (quad % 7 == 0)
+            faces.push_back(-1);
+        if (quad % 11 == 0)
+            faces.insert(faces.end(), {corner[0], corner[1], corner[2], -1});
+        else if (quad % 13 == 0)
+            faces.insert(faces.end(), {corner[0], 1 << 30, corner[1], corner[2], corner[3], -1});
+        else
+            faces.insert(faces.end(), corner, corner + 5);
+        triangles.insert(triangles.end(), {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]});
+        fans.insert(fans.end(), corner, corner + 5);
+    }
+    faces.pop_back();
+
     const auto coordinate = MakeNode<TCoordinateNode>();
     coordinate->FdPoint.SetValue(points);
-    const auto faces = MakeNode<TIndexedFaceSetNode>();
-    faces->SetCoord(coordinate);
-    faces->FdCoordIndex.SetValue(index);
+    const auto faceSet = MakeNode<TIndexedFaceSetNode>();
+    faceSet->SetCoord(coordinate);
+    faceSet->FdCoordIndex.SetValue(faces);
+    const auto triangleSet = MakeNode<TIndexedTriangleSetNode>();
+    triangleSet->SetCoord(coordinate);
+    triangleSet->FdIndex.SetValue(triangles);
+    const auto fanSet = MakeNode<TIndexedTriangleFanSetNode>();
+    fanSet->SetCoord(coordinate);
+    fanSet->FdIndex.SetValue(fans);
     const TX3DGraphTraverseState state;
 
-    for (const bool convex : {true, false}) {
-        faces->FdConvex.SetValue(convex);
-        TVector3List expected(points.size());
-        for (size_t face = 0; face < index.size() / 5; ++face) {
-            const std::span<const int32_t> corners = std::span(index).subspan(face * 5, 4);
-            for (const int32_t vertex : corners)
-                expected[size_t(vertex)] += IndexedPolygonNormal(corners, points, {}, convex);
-        }
-        for (TVector3& normal : expected)
-            normal = (-normal).Normalize();
-
+    const auto check = [&](TAbstractGeometryNode& geometry, bool convex) {
+        SCOPED_TRACE(geometry.Class().ClassName);
+        SCOPED_TRACE(convex);
+        const TVector3List expected = SmoothNormalsInOrder(geometry, state, convex);
         const TVector3List alone = [&] {
             const TThreadLimit limit(1);
-            return CreateSmoothNormalsCoordinateNode(*faces, state, false);
+            return CreateSmoothNormalsCoordinateNode(geometry, state, false);
         }();
-        EXPECT_EQ(CreateSmoothNormalsCoordinateNode(*faces, state, false), expected) << convex;
-        EXPECT_EQ(alone, expected) << convex;
+        EXPECT_EQ(CreateSmoothNormalsCoordinateNode(geometry, state, false), expected);
+        EXPECT_EQ(alone, expected);
+    };
+    for (const bool convex : {true, false}) {
+        faceSet->FdConvex.SetValue(convex);
+        check(*faceSet, convex);
     }
+    check(*triangleSet, true);
+    check(*fanSet, true);
 }
 
 } // namespace

@@ -65,6 +65,27 @@ void ForEachIndexRun(std::span<const int32_t> index, auto&& visit)
     }
 }
 
+/// Calls `visit(begin, end)` for each run, as ForEachIndexRun does, that begins from `first` up to `last`; so that
+/// stretches of one index can be read apart.
+void ForEachIndexRunBeginningIn(std::span<const int32_t> index, size_t first, size_t last, auto&& visit)
+{
+    size_t position = first;
+    if (first > 0 && index[first - 1] >= 0) {
+        while (position < index.size() && index[position] >= 0)
+            ++position;
+    }
+    for (;;) {
+        while (position < last && index[position] < 0)
+            ++position;
+        if (position >= last)
+            return;
+        const size_t begin = position;
+        while (position < index.size() && index[position] >= 0)
+            ++position;
+        visit(uint32_t(begin), uint32_t(position));
+    }
+}
+
 void ForEachFanTriangle(const TCoordRange& fan, auto&& visit)
 {
     for (uint32_t last = fan.Begin + 2; last < fan.End; ++last)
