@@ -179,60 +179,21 @@ const char* TX3DLexer::PassAndSkipWhitespace(const char* read)
 
 namespace {
 
-/// A list at least twice this long is read in pieces of about this size on all cores.
-constexpr size_t PieceBytes = size_t{1} << 19;
-
-/// How far the reading of a piece came.
-struct TPieceEnd {
-    /// The end of the last word read, or where the reading started.
+/// How far ReadPlainIntegers came.
+struct TPlainIntegers {
+    /// The end of the last integer read, or where the reading started.
     const char* Last = nullptr;
-    /// Whether a word that is no plain number came before the end of the piece.
+    /// Whether a word that is no plain integer came before `until`.
     bool Stopped = false;
 };
 
-/// Cuts `list` at white space into pieces, so that no word is cut, and reads them on all cores with
-/// `readPiece(from, until, values)`. Calls `take(values, end)` with each piece in turn until one has stopped.
-template <class TValue>
-void ReadInPieces(std::string_view list, const TCharSet& whitespace, auto readPiece, auto take)
-{
-    const size_t count = list.size() / PieceBytes;
-    const char* const end = list.data() + list.size();
-    std::vector<const char*> starts(count + 1, end);
-    starts[0] = list.data();
-    for (size_t i = 1; i < count; ++i) {
-        const char* at = list.data() + i * PieceBytes;
-        while (at != end && !whitespace.Contains(*at))
-            ++at;
-        starts[i] = at == end ? at : at + 1;
-    }
-
-    const size_t ahead = ProcessorCount();
-    // Room for the most that a piece can hold, which is never all touched; the memory goes back whole.
-    std::vector<std::vector<TValue>> values(ahead);
-    for (std::vector<TValue>& piece : values)
-        piece.reserve(PieceBytes / 2 + 1);
-    std::vector<TPieceEnd> ends(ahead);
-    bool stopped = false;
-    ParallelInOrder(
-        count, ahead,
-        [&](size_t i) {
-            values[i % ahead].clear();
-            ends[i % ahead] = readPiece(starts[i], starts[i + 1], values[i % ahead]);
-        },
-        [&](size_t i) {
-            if (!stopped)
-                take(std::as_const(values[i % ahead]), ends[i % ahead]);
-            stopped = stopped || ends[i % ahead].Stopped;
-        });
-}
-
 /// Adds the plain integers between white space from `read` on to `items`, as AppendPlainIntegers reads them, up to
 /// `until` or the first word that is no such integer; `end` is the end of the whole text.
-TPieceEnd ReadPlainIntegers(const char* read, const char* until, const char* end, const TCharSet& whitespace,
-                            std::vector<int32_t>& items)
+TPlainIntegers ReadPlainIntegers(const char* read, const char* until, const char* end, const TCharSet& whitespace,
+                                 std::vector<int32_t>& items)
 {
     constexpr ptrdiff_t MaxPlainDigits = 9;
-    TPieceEnd found{.Last = read};
+    TPlainIntegers found{.Last = read};
     for (;;) {
         const char* at = read;
         while (at != until && whitespace.Contains(*at))
@@ -253,76 +214,53 @@ TPieceEnd ReadPlainIntegers(const char* read, const char* until, const char* end
     }
 }
 
-/// As ReadPlainIntegers, for the plain numbers that TakePlainNumbers reads.
-TPieceEnd ReadPlainNumbers(const char* read, const char* until, const char* end, const TCharSet& whitespace,
-                           std::vector<double>& values)
-{
-    TPieceEnd found{.Last = read};
-    for (;;) {
-        const char* at = read;
-        while (at != until && whitespace.Contains(*at))
-            ++at;
-        if (at == until)
-            return found;
-        const TPlainNumber number = ReadPlainNumber(at, end);
-        if (!number.End || (number.End != end && !whitespace.Contains(*number.End))) {
-            found.Stopped = true;
-            return found;
-        }
-        values.push_back(number.HasPoint ? number.Float : static_cast<double>(number.Whole));
-        read = found.Last = number.End;
-    }
-}
-
 } // namespace
 
 const char* TX3DLexer::AppendPlainIntegersInParallel(const char* read, std::vector<int32_t>& items)
 {
-    const char* const end = FStream.Rest().data() + FStream.Rest().size();
-    const std::string_view rest(read, end - read);
+    // Pieces of about this size are read on all cores; a shorter list is read on the calling thread.
+    constexpr size_t PieceBytes = size_t{1} << 19;
+    const std::string_view rest(read, FStream.Rest().data() + FStream.Rest().size() - read);
     // A list in the classic encoding ends at its bracket; numbers beyond are read as before.
     const std::string_view list = rest.substr(0, rest.find(']'));
     if (list.size() < 2 * PieceBytes)
         return read;
 
-    ReadInPieces<int32_t>(
-        list, FChars.Whitespace,
-        [&](const char* from, const char* until, std::vector<int32_t>& values) {
-            return ReadPlainIntegers(from, until, end, FChars.Whitespace, values);
+    // Each piece but the first starts after white space, so that no word is cut.
+    const size_t count = list.size() / PieceBytes;
+    std::vector<const char*> starts(count + 1, list.data() + list.size());
+    starts[0] = read;
+    for (size_t i = 1; i < count; ++i) {
+        const char* at = list.data() + i * PieceBytes;
+        while (at != starts[count] && !FChars.Whitespace.Contains(*at))
+            ++at;
+        starts[i] = at == starts[count] ? at : at + 1;
+    }
+
+    const size_t ahead = ProcessorCount();
+    // Room for the most that a piece can hold, which is never all touched; the memory goes back whole.
+    std::vector<std::vector<int32_t>> values(ahead);
+    for (std::vector<int32_t>& piece : values)
+        piece.reserve(PieceBytes / 2 + 1);
+    std::vector<TPlainIntegers> found(ahead);
+    bool stopped = false;
+    ParallelInOrder(
+        count, ahead,
+        [&](size_t i) {
+            values[i % ahead].clear();
+            found[i % ahead] = ReadPlainIntegers(starts[i], starts[i + 1], rest.data() + rest.size(), FChars.Whitespace,
+                                                 values[i % ahead]);
         },
-        [&](const std::vector<int32_t>& values, const TPieceEnd& found) {
-            AddRange(items, values);
-            if (!values.empty())
-                read = found.Last;
+        [&](size_t i) {
+            if (stopped)
+                return;
+            AddRange(items, values[i % ahead]);
+            if (!values[i % ahead].empty())
+                read = found[i % ahead].Last;
+            stopped = found[i % ahead].Stopped;
             PassAndSkipWhitespace(read);
         });
     return read;
-}
-
-bool TX3DLexer::TakePlainNumbersInParallel(TFunctionRef<void(std::span<const double> values)> take)
-{
-    std::string_view& rest = FStream.Rest();
-    const char* const end = rest.data() + rest.size();
-    const std::string_view list = rest.substr(0, rest.find(']'));
-    if (!TokenNumbers.Contains(FToken) || list.size() < 2 * PieceBytes)
-        return false;
-
-    const double first = FTokenFloat;
-    take({&first, 1});
-    const char* read = rest.data();
-    ReadInPieces<double>(
-        list, FChars.Whitespace,
-        [&](const char* from, const char* until, std::vector<double>& values) {
-            return ReadPlainNumbers(from, until, end, FChars.Whitespace, values);
-        },
-        [&](const std::vector<double>& values, const TPieceEnd& found) {
-            take(values);
-            if (!values.empty())
-                read = found.Last;
-            PassAndSkipWhitespace(read);
-        });
-    rest = {read, end};
-    return true;
 }
 
 void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)

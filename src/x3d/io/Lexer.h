@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/FunctionRef.h"
 #include "base/os/PassedPages.h"
 #include "base/stream/PeekCharStream.h"
 #include "x3d/io/ReadErrors.h"
@@ -43,10 +42,6 @@ public:
     /// values that ParseFloat would give. The lexer stands after the last of them then, and the caller reads the next
     /// token with NextToken.
     size_t TakePlainNumbers(std::span<double> values);
-    /// For a long list, calls `take` with the value of the current token, when it is a number, and then with those of
-    /// the plain numbers after it, as TakePlainNumbers reads them, in pieces read on all cores, and returns true. The
-    /// lexer stands after the last of them then. False, having taken nothing, for a short list.
-    bool TakePlainNumbersInParallel(TFunctionRef<void(std::span<const double> values)> take);
     /// Reads a name that may hold nearly anything, as those after DEF and USE do.
     void NextTokenForceVTName();
     /// Reads a string whose quotes may be missing, as in VRML 1.0.

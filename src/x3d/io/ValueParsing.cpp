@@ -146,31 +146,6 @@ void AppendPlainNumberItems(const TField& field, TX3DLexer& lexer, const TX3DRea
             items.push_back(ConvertAngles(field, ItemOfNumbers<TItem>({&numbers[i], PerItem}, lexer), reader));
     };
 
-    // Ends as a call of TakePlainNumbers does, the last item always waiting for the token after its numbers.
-    const auto addUpToNextToken = [&] {
-        const size_t safe = (filled - 1) / PerItem * PerItem;
-        add(0, safe);
-        lexer.NextToken();
-        const size_t whole = filled / PerItem * PerItem;
-        add(safe, whole);
-        std::copy(numbers.begin() + static_cast<ptrdiff_t>(whole), numbers.begin() + static_cast<ptrdiff_t>(filled),
-                  numbers.begin());
-        filled -= whole;
-    };
-
-    const bool tookLongList = lexer.TakePlainNumbersInParallel([&](std::span<const double> piece) {
-        for (const double number : piece) {
-            numbers[filled++] = number;
-            if (filled == numbers.size()) {
-                add(0, filled - PerItem);
-                std::copy(numbers.end() - PerItem, numbers.end(), numbers.begin());
-                filled = PerItem;
-            }
-        }
-    });
-    if (tookLongList)
-        addUpToNextToken();
-
     for (;;) {
         const size_t count = lexer.TakePlainNumbers(std::span(numbers).subspan(filled));
         if (count == 0) {
@@ -182,7 +157,14 @@ void AppendPlainNumberItems(const TField& field, TX3DLexer& lexer, const TX3DRea
             continue;
         }
         filled += count;
-        addUpToNextToken();
+        const size_t safe = (filled - 1) / PerItem * PerItem;
+        add(0, safe);
+        lexer.NextToken();
+        const size_t whole = filled / PerItem * PerItem;
+        add(safe, whole);
+        std::copy(numbers.begin() + static_cast<ptrdiff_t>(whole), numbers.begin() + static_cast<ptrdiff_t>(filled),
+                  numbers.begin());
+        filled -= whole;
     }
 }
 

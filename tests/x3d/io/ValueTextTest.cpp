@@ -293,20 +293,6 @@ TEST(ValueText, LongListsOfFloatsReadEveryKindOfToken)
     }
 }
 
-TEST(ValueText, AListOfMegabytesOfFloatsReadsAsItsTokensWhereverAnUnusualOneIs)
-{
-    // A list this long is read in pieces on all cores, up to a token that is no plain number.
-    std::string plain;
-    for (int i = 0; plain.size() < 1'200'000; ++i)
-        plain += std::to_string(i % 7 == 0 ? -i : i) + "." + std::to_string(i % 1000) + (i % 3 == 2 ? ",\n" : " ");
-    const size_t cut = plain.find(' ', 530'000) + 1;
-    for (const char* const unusual : {"1e-3 2E+2 +4 0x10 7#note\n8,9 12345678901234567 ", "1.5 2.5 3.5 4.5 oops "})
-        for (const std::string& text : {plain.substr(0, cut) + unusual + plain.substr(cut), plain + unusual}) {
-            ExpectSameAsByTokens<TMFVec3f>(text, 3);
-            ExpectSameAsByTokens<TMFFloat>(text, 1);
-        }
-}
-
 TEST(ValueText, AListThatForgetsTheTextItPassedReadsTheSameAndTellsTheSameLines)
 {
     std::string text;
