@@ -1,8 +1,6 @@
 #include "x3d/io/Lexer.h"
 
-#include "base/Lists.h"
 #include "base/Log.h"
-#include "base/Parallel.h"
 #include "base/text/Numbers.h"
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/Signature.h"
@@ -177,92 +175,6 @@ const char* TX3DLexer::PassAndSkipWhitespace(const char* read)
     return read;
 }
 
-namespace {
-
-/// How far ReadPlainIntegers came.
-struct TPlainIntegers {
-    /// The end of the last integer read, or where the reading started.
-    const char* Last = nullptr;
-    /// Whether a word that is no plain integer came before `until`.
-    bool Stopped = false;
-};
-
-/// Adds the plain integers between white space from `read` on to `items`, as AppendPlainIntegers reads them, up to
-/// `until` or the first word that is no such integer; `end` is the end of the whole text.
-TPlainIntegers ReadPlainIntegers(const char* read, const char* until, const char* end, const TCharSet& whitespace,
-                                 std::vector<int32_t>& items)
-{
-    constexpr ptrdiff_t MaxPlainDigits = 9;
-    TPlainIntegers found{.Last = read};
-    for (;;) {
-        const char* at = read;
-        while (at != until && whitespace.Contains(*at))
-            ++at;
-        if (at == until)
-            return found;
-        const bool negative = *at == '-';
-        const char* const start = at + negative;
-        uint64_t digits = 0;
-        at = AccumulateDigits(start, end, digits);
-        if (at == start || at - start > MaxPlainDigits || (at != end && !whitespace.Contains(*at))) {
-            found.Stopped = true;
-            return found;
-        }
-        const auto value = static_cast<int32_t>(digits);
-        items.push_back(negative ? -value : value);
-        read = found.Last = at;
-    }
-}
-
-} // namespace
-
-const char* TX3DLexer::AppendPlainIntegersInParallel(const char* read, std::vector<int32_t>& items)
-{
-    // Pieces of about this size are read on all cores; a shorter list is read on the calling thread.
-    constexpr size_t PieceBytes = size_t{1} << 19;
-    const std::string_view rest(read, FStream.Rest().data() + FStream.Rest().size() - read);
-    // A list in the classic encoding ends at its bracket; numbers beyond are read as before.
-    const std::string_view list = rest.substr(0, rest.find(']'));
-    if (list.size() < 2 * PieceBytes)
-        return read;
-
-    // Each piece but the first starts after white space, so that no word is cut.
-    const size_t count = list.size() / PieceBytes;
-    std::vector<const char*> starts(count + 1, list.data() + list.size());
-    starts[0] = read;
-    for (size_t i = 1; i < count; ++i) {
-        const char* at = list.data() + i * PieceBytes;
-        while (at != starts[count] && !FChars.Whitespace.Contains(*at))
-            ++at;
-        starts[i] = at == starts[count] ? at : at + 1;
-    }
-
-    const size_t ahead = ProcessorCount();
-    // Room for the most that a piece can hold, which is never all touched; the memory goes back whole.
-    std::vector<std::vector<int32_t>> values(ahead);
-    for (std::vector<int32_t>& piece : values)
-        piece.reserve(PieceBytes / 2 + 1);
-    std::vector<TPlainIntegers> found(ahead);
-    bool stopped = false;
-    ParallelInOrder(
-        count, ahead,
-        [&](size_t i) {
-            values[i % ahead].clear();
-            found[i % ahead] = ReadPlainIntegers(starts[i], starts[i + 1], rest.data() + rest.size(), FChars.Whitespace,
-                                                 values[i % ahead]);
-        },
-        [&](size_t i) {
-            if (stopped)
-                return;
-            AddRange(items, values[i % ahead]);
-            if (!values[i % ahead].empty())
-                read = found[i % ahead].Last;
-            stopped = found[i % ahead].Stopped;
-            PassAndSkipWhitespace(read);
-        });
-    return read;
-}
-
 void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)
 {
     if (FToken != vtInteger || FTokenIsHexadecimal || !std::in_range<int32_t>(FTokenInteger))
@@ -272,7 +184,7 @@ void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)
     constexpr ptrdiff_t MaxPlainDigits = 9;
     std::string_view& rest = FStream.Rest();
     const char* const end = rest.data() + rest.size();
-    const char* read = AppendPlainIntegersInParallel(rest.data(), items);
+    const char* read = rest.data();
     for (;;) {
         const char* at = PassAndSkipWhitespace(read);
         const bool negative = at != end && *at == '-';

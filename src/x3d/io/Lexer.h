@@ -102,9 +102,6 @@ private:
     /// In a bulk read of plain numbers that has come to `read`: gives back the text passed when that is due (the
     /// stream's rest then starts at `read`), and returns where the next word starts.
     const char* PassAndSkipWhitespace(const char* read);
-    /// Adds the plain integers at `read` of a long list, on all cores, and returns the end of the last one; `read`
-    /// itself for a short list. The integers from there on are still to be read, if there are any.
-    const char* AppendPlainIntegersInParallel(const char* read, std::vector<int32_t>& items);
     std::optional<TX3DToken> Punctuation(char c) const;
     TX3DToken ReadWord();
     TX3DToken ReadString();

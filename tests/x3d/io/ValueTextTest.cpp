@@ -165,51 +165,6 @@ TEST(ValueText, LongListsOfIntegersReadEveryKindOfToken)
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Expected integer, got float 1.5")));
 }
 
-TEST(ValueText, AListOfMegabytesOfIntegersReadsAsItsTokensWhereverAnUnusualOneIs)
-{
-    // A list this long is read in pieces on all cores, up to a token that is no plain integer.
-    std::string plain;
-    for (int32_t i = 0; plain.size() < 1'600'000; ++i)
-        plain += std::to_string(i % 7 == 0 ? -i : i % 1000) + (i % 5 == 0 ? ",\n" : " ");
-    const auto listed = [](const std::string& text) {
-        std::vector<int32_t> items;
-        TX3DLexer lexer(text, X3D);
-        for (; lexer.Token() != TX3DToken::vtEnd; lexer.NextToken())
-            items.push_back(static_cast<int32_t>(lexer.TokenInteger()));
-        return items;
-    };
-
-    for (const size_t at : {size_t{5'000}, size_t{524'290}, size_t{1'599'990}})
-        for (const char* unusual : {"1234567890 ", "#note\n", ""}) {
-            const size_t cut = plain.find(' ', at) + 1;
-            const std::string text = plain.substr(0, cut) + unusual + plain.substr(cut);
-            const std::vector<int32_t> expected = listed(text);
-            for (const size_t threads : {1, 64}) {
-                SCOPED_TRACE(testing::Message() << at << " " << unusual << threads);
-                const TThreadLimit limit(threads);
-                TMFInt32 classic, xml;
-                Read(classic, "[" + text + "]");
-                ParseXMLAttribute(xml, text, {"", X3D});
-                EXPECT_TRUE(classic.Items() == expected);
-                EXPECT_TRUE(xml.Items() == expected);
-            }
-        }
-
-    // An error after the bulk of a list tells where it is.
-    const std::string wrong = "[" + plain + "\x01]";
-    std::string error;
-    try {
-        TX3DLexer lexer(wrong, X3D);
-        while (lexer.Token() != TX3DToken::vtEnd)
-            lexer.NextToken();
-    } catch (const EX3DClassicReadError& e) {
-        error = e.Message();
-    }
-    TMFInt32 field;
-    EXPECT_ERROR(Read(field, wrong), EX3DClassicReadError, error);
-    EXPECT_THAT(error, HasSubstr("Illegal character"));
-}
-
 /// The bits of the numbers of a list read token by token with ParseFloat, without the item in which an error stands,
 /// and the error.
 std::pair<std::vector<uint32_t>, std::string> ReadByTokens(std::string_view text, size_t perItem, bool bracketed)
