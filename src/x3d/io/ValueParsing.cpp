@@ -134,9 +134,10 @@ T ItemOfNumbers(std::span<const double> numbers, TX3DLexer& lexer)
 
 /// Adds the items of the plain numbers from the current token on, as reading them one by one would, and keeps reading
 /// them so past any other numbers and comments. Where an error stops the reading, the item in which it stands is
-/// lost, and those before are kept, as they would be.
+/// lost, and those before are kept, as they would be. The list does not go past the stream position `listEnd`.
 template <class TItem, class TField>
-void AppendPlainNumberItems(const TField& field, TX3DLexer& lexer, const TX3DReader& reader, std::vector<TItem>& items)
+void AppendPlainNumberItems(const TField& field, TX3DLexer& lexer, const TX3DReader& reader, std::vector<TItem>& items,
+                            size_t listEnd)
 {
     constexpr size_t PerItem = PlainNumbersPerItem<TItem>();
     std::array<double, 512 * PerItem> numbers;
@@ -145,7 +146,26 @@ void AppendPlainNumberItems(const TField& field, TX3DLexer& lexer, const TX3DRea
         for (size_t i = from; i != to; i += PerItem)
             items.push_back(ConvertAngles(field, ItemOfNumbers<TItem>({&numbers[i], PerItem}, lexer), reader));
     };
+    // Until the token after them is read, the last item may yet be lost, so the last number always stays.
+    const auto keepLast = [&] {
+        const size_t safe = (filled - 1) / PerItem * PerItem;
+        add(0, safe);
+        std::copy(numbers.begin() + static_cast<ptrdiff_t>(safe), numbers.begin() + static_cast<ptrdiff_t>(filled),
+                  numbers.begin());
+        filled -= safe;
+    };
+    const auto takeMore = [&](std::span<const double> more) {
+        while (!more.empty()) {
+            const size_t count = std::min(more.size(), numbers.size() - filled);
+            std::copy_n(more.begin(), count, numbers.begin() + static_cast<ptrdiff_t>(filled));
+            filled += count;
+            more = more.subspan(count);
+            if (filled == numbers.size())
+                keepLast();
+        }
+    };
 
+    bool inParallel = true;
     for (;;) {
         const size_t count = lexer.TakePlainNumbers(std::span(numbers).subspan(filled));
         if (count == 0) {
@@ -157,11 +177,14 @@ void AppendPlainNumberItems(const TField& field, TX3DLexer& lexer, const TX3DRea
             continue;
         }
         filled += count;
-        const size_t safe = (filled - 1) / PerItem * PerItem;
-        add(0, safe);
+        if (inParallel && filled == numbers.size()) {
+            keepLast();
+            inParallel = lexer.TakeMorePlainNumbers(listEnd, takeMore);
+        }
+        keepLast();
         lexer.NextToken();
         const size_t whole = filled / PerItem * PerItem;
-        add(safe, whole);
+        add(0, whole);
         std::copy(numbers.begin() + static_cast<ptrdiff_t>(whole), numbers.begin() + static_cast<ptrdiff_t>(filled),
                   numbers.begin());
         filled -= whole;
@@ -178,11 +201,12 @@ concept ListField = requires
 /// and touch twice the memory.
 constexpr size_t SampleItems = 1024;
 
-/// The length of the whole list, with a margin, if it goes on as it began at the position `start`.
-size_t EstimateItemCount(const TX3DLexer& lexer, size_t start)
+/// The length of the whole list, with a margin, if it goes on as it began at the position `start` and ends at
+/// `listEnd`.
+size_t EstimateItemCount(const TX3DLexer& lexer, size_t start, size_t listEnd)
 {
     const size_t sampleBytes = lexer.Stream().Position() - start;
-    const size_t restBytes = std::min(lexer.TextLeft().find(']'), lexer.TextLeft().size());
+    const size_t restBytes = listEnd - lexer.Stream().Position();
     return 2 * SampleItems + restBytes * (SampleItems + SampleItems / 8) / sampleBytes;
 }
 
@@ -200,13 +224,16 @@ void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DT
     const size_t start = lexer.Stream().Position();
     while (lexer.Token() != end) {
         if (items.size() == SampleItems) {
-            ReserveLarge(items, EstimateItemCount(lexer, start));
+            // The list goes no further than the next bracket that closes one.
+            const size_t listEnd =
+                lexer.Stream().Position() + std::min(lexer.TextLeft().find(']'), lexer.TextLeft().size());
+            ReserveLarge(items, EstimateItemCount(lexer, start, listEnd));
             if constexpr (std::is_same_v<TItem, int32_t>)
                 if (!needsCommas)
-                    lexer.AppendPlainIntegers(items);
+                    lexer.AppendPlainIntegers(items, listEnd);
             if constexpr (PlainNumbersPerItem<TItem>() != 0)
                 if (!needsCommas)
-                    AppendPlainNumberItems(field, lexer, reader, items);
+                    AppendPlainNumberItems(field, lexer, reader, items, listEnd);
             if (lexer.Token() == end)
                 break;
         }
