@@ -132,6 +132,20 @@ T ItemOfNumbers(std::span<const double> numbers, TX3DLexer& lexer)
     }
 }
 
+/// The item of the numbers from `numbers` on, which are all there.
+template <class T>
+T ItemOfWholeNumbers(const double* numbers)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<T>(numbers[0]);
+    } else {
+        T value;
+        for (int i = 0; i < T::Dimensions; ++i)
+            value[i] = static_cast<typename T::TScalar>(numbers[i]);
+        return value;
+    }
+}
+
 /// Adds the items of the plain numbers from the current token on, as reading them one by one would, and keeps reading
 /// them so past any other numbers and comments. Where an error stops the reading, the item in which it stands is
 /// lost, and those before are kept, as they would be. The list does not go past the stream position `listEnd`.
@@ -144,7 +158,7 @@ void AppendPlainNumberItems(const TField& field, TX3DLexer& lexer, const TX3DRea
     size_t filled = 0;
     const auto add = [&](size_t from, size_t to) {
         for (size_t i = from; i != to; i += PerItem)
-            items.push_back(ConvertAngles(field, ItemOfNumbers<TItem>({&numbers[i], PerItem}, lexer), reader));
+            items.push_back(ConvertAngles(field, ItemOfWholeNumbers<TItem>(&numbers[i]), reader));
     };
     // Until the token after them is read, the last item may yet be lost, so the last number always stays.
     const auto keepLast = [&] {
@@ -154,15 +168,22 @@ void AppendPlainNumberItems(const TField& field, TX3DLexer& lexer, const TX3DRea
                   numbers.begin());
         filled -= safe;
     };
+    // After keepLast: the items of the numbers kept and of `more`, but for the last number and those of its item.
     const auto takeMore = [&](std::span<const double> more) {
-        while (!more.empty()) {
-            const size_t count = std::min(more.size(), numbers.size() - filled);
-            std::copy_n(more.begin(), count, numbers.begin() + static_cast<ptrdiff_t>(filled));
-            filled += count;
-            more = more.subspan(count);
-            if (filled == numbers.size())
-                keepLast();
+        const size_t total = filled + more.size();
+        if (total <= PerItem) {
+            std::copy(more.begin(), more.end(), numbers.begin() + static_cast<ptrdiff_t>(filled));
+            filled = total;
+            return;
         }
+        const size_t keep = (total - 1) % PerItem + 1;
+        const size_t used = PerItem - filled;
+        std::copy_n(more.begin(), used, numbers.begin() + static_cast<ptrdiff_t>(filled));
+        add(0, PerItem);
+        for (size_t i = used; i + keep != more.size(); i += PerItem)
+            items.push_back(ConvertAngles(field, ItemOfWholeNumbers<TItem>(&more[i]), reader));
+        std::copy(more.end() - static_cast<ptrdiff_t>(keep), more.end(), numbers.begin());
+        filled = keep;
     };
 
     bool inParallel = true;
