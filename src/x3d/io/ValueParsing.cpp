@@ -1,6 +1,7 @@
 #include "x3d/io/ValueParsing.h"
 
 #include "base/Log.h"
+#include "base/Parallel.h"
 #include "base/os/Memory.h"
 #include "images/Image.h"
 #include "x3d/fields/PixelColor.h"
@@ -231,6 +232,30 @@ size_t EstimateItemCount(const TX3DLexer& lexer, size_t start, size_t listEnd)
     return 2 * SampleItems + restBytes * (SampleItems + SampleItems / 8) / sampleBytes;
 }
 
+/// Where the first closing bracket in the text stands, or its end. A long list is searched on all cores, in rounds of
+/// a megabyte for each, so that the search does not run far past the bracket.
+size_t FindClosingBracket(std::string_view text)
+{
+    constexpr size_t Block = size_t{1} << 20;
+    if (const size_t first = text.substr(0, Block).find(']'); first != text.npos || text.size() <= Block)
+        return std::min(first, text.size());
+
+    const size_t blocksPerRound = ProcessorCount();
+    std::vector<size_t> found(blocksPerRound);
+    for (size_t start = Block; start < text.size(); start += Block * blocksPerRound) {
+        const size_t count = std::min(blocksPerRound, (text.size() - start + Block - 1) / Block);
+        ParallelFor(count, [&](size_t index) {
+            const size_t from = start + index * Block;
+            const size_t at = text.substr(from, Block).find(']');
+            found[index] = at == text.npos ? at : from + at;
+        });
+        for (size_t index = 0; index != count; ++index)
+            if (found[index] != text.npos)
+                return found[index];
+    }
+    return text.size();
+}
+
 /// Replaces the items by those up to the token `end`. A field also keeps what came before an error.
 template <ListField TField>
 void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DToken end, bool needsCommas)
@@ -246,8 +271,7 @@ void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DT
     while (lexer.Token() != end) {
         if (items.size() == SampleItems) {
             // The list goes no further than the next bracket that closes one.
-            const size_t listEnd =
-                lexer.Stream().Position() + std::min(lexer.TextLeft().find(']'), lexer.TextLeft().size());
+            const size_t listEnd = lexer.Stream().Position() + FindClosingBracket(lexer.TextLeft());
             ReserveLarge(items, EstimateItemCount(lexer, start, listEnd));
             if constexpr (std::is_same_v<TItem, int32_t>)
                 if (!needsCommas)
