@@ -1,12 +1,15 @@
 #include "x3d/io/Lexer.h"
 
 #include "base/Log.h"
+#include "base/Parallel.h"
 #include "base/text/Numbers.h"
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/Signature.h"
 
 #include <array>
+#include <atomic>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace tarn {
@@ -70,6 +73,130 @@ inline TPlainNumber ReadPlainNumber(const char* const from, const char* const en
         return {at, false, negative ? -whole : whole, 0};
     const double magnitude = static_cast<double>(whole) / PowersOfTen[at - point - 1];
     return {at, true, 0, negative ? -magnitude : magnitude};
+}
+
+/// A plain number, as a bulk read takes it: it is followed by white space or by the end of the text.
+template <class T>
+struct TPlainWord {
+    /// Null where the word is none.
+    const char* End = nullptr;
+    T Value = 0;
+};
+
+/// A decimal integer of up to nine digits, with or without a minus sign.
+inline TPlainWord<int32_t> ReadPlainInteger(const char* const from, const char* const end, const TCharSet& whitespace)
+{
+    constexpr ptrdiff_t MaxPlainDigits = 9;
+    const bool negative = from != end && *from == '-';
+    const char* const start = from + negative;
+    uint64_t digits = 0;
+    const char* const at = AccumulateDigits(start, end, digits);
+    if (at == start || at - start > MaxPlainDigits || (at != end && !whitespace.Contains(*at)))
+        return {};
+    const auto value = static_cast<int32_t>(digits);
+    return {at, negative ? -value : value};
+}
+
+inline TPlainWord<double> ReadPlainFloat(const char* const from, const char* const end, const TCharSet& whitespace)
+{
+    const TPlainNumber number = ReadPlainNumber(from, end);
+    if (!number.End || (number.End != end && !whitespace.Contains(*number.End)))
+        return {};
+    // As a token, an integer holds the same value as a float.
+    return {number.End, number.HasPoint ? number.Float : static_cast<double>(number.Whole)};
+}
+
+/// A long list is cut into pieces of about this much text, each read on one core. Their number bounds the text and
+/// values held beside the list while it is read.
+constexpr size_t ChunkBytes = size_t{64} << 10;
+/// A shorter rest of a list is read on the calling thread alone, as starting threads would cost more than they save.
+constexpr size_t ParallelListBytes = size_t{1} << 20;
+
+/// How many chunks are read before the one that is taken; those after a chunk that stops the bulk read are wasted.
+size_t ChunksAhead()
+{
+    return ProcessorCount() + 1;
+}
+
+/// Where the words that `read` took, from the start of some text on, end, and how many there are.
+struct TPlainWordsEnd {
+    const char* Stop = nullptr;
+    size_t Count = 0;
+};
+
+/// Writes the words between `from` and `to`, which is white space or the end of the list, to `values` while `read`
+/// takes them and there is room. Stops at `to` when all were taken.
+template <class T, class TRead>
+TPlainWordsEnd ReadPlainWords(const char* from, const char* to, const TCharSet& whitespace, std::span<T> values,
+                              const TRead& read)
+{
+    size_t count = 0;
+    for (const char* taken = from;;) {
+        const char* at = taken;
+        while (at != to && whitespace.Contains(*at))
+            ++at;
+        if (at == to)
+            return {to, count};
+        const TPlainWord<T> word = read(at);
+        if (!word.End || count == values.size())
+            return {taken, count};
+        values[count++] = word.Value;
+        taken = word.End;
+    }
+}
+
+/// The bulk read of a list's plain numbers from `from` on, up to `listEnd` at the most, on all cores: the text, which
+/// starts at `text`, is cut into chunks at the first white space from each multiple of ChunkBytes on, each chunk is
+/// read into storage of its own, and `take` is given the values of each in turn, with where they end. Reading stops
+/// at the end of the first chunk that holds anything else, and the values after it are dropped, so that the caller
+/// reads on from there as it always would. Where the cuts fall, and so the values, does not depend on the number of
+/// threads. Returns where the values taken end.
+template <class T, class TRead>
+const char* ReadPlainWordsInChunks(const char* const text, const char* const from, const char* const listEnd,
+                                   const TCharSet& whitespace, const TRead& read,
+                                   TFunctionRef<void(std::span<const T>, const char*)> take)
+{
+    // The cuts are all found first, on this thread, as `take` may give back the pages of the text it has passed.
+    std::vector<const char*> cuts{from};
+    const auto listSize = static_cast<size_t>(listEnd - text);
+    for (size_t nominal = (static_cast<size_t>(from - text) / ChunkBytes + 1) * ChunkBytes; nominal < listSize;
+         nominal += ChunkBytes) {
+        const char* cut = std::max(text + nominal, cuts.back());
+        while (cut != listEnd && !whitespace.Contains(*cut))
+            ++cut;
+        if (cut != cuts.back())
+            cuts.push_back(cut);
+    }
+    if (cuts.back() != listEnd)
+        cuts.push_back(listEnd);
+
+    const size_t count = cuts.size() - 1;
+    const size_t ahead = std::min(count, ChunksAhead());
+    // A word takes a byte and its separator another. A chunk that the cut made longer may hold more, and is then read
+    // as any other text that stops the bulk read.
+    constexpr size_t ChunkValues = ChunkBytes / 2 + 1;
+    const auto values = std::make_unique_for_overwrite<T[]>(ahead * ChunkValues);
+    std::vector<TPlainWordsEnd> ends(ahead);
+    std::atomic<bool> stopped = false;
+    const char* taken = from;
+    ParallelInOrder(
+        count, ahead,
+        [&](size_t index) {
+            if (stopped.load(std::memory_order_relaxed))
+                return;
+            const std::span<T> room(&values[index % ahead * ChunkValues], ChunkValues);
+            ends[index % ahead] = ReadPlainWords(cuts[index], cuts[index + 1], whitespace, room, read);
+        },
+        [&](size_t index) {
+            if (stopped.load(std::memory_order_relaxed))
+                return;
+            const TPlainWordsEnd& chunk = ends[index % ahead];
+            take({&values[index % ahead * ChunkValues], chunk.Count}, chunk.Stop);
+            taken = chunk.Stop;
+            if (chunk.Stop != cuts[index + 1])
+                stopped = true;
+        });
+    return taken;
 }
 
 std::optional<double> NonFiniteValue(std::string_view word)
@@ -159,43 +286,74 @@ void TX3DLexer::ForgetPassedText()
     FForgetsText = true;
 }
 
+void TX3DLexer::PassTaken(const char* read)
+{
+    if (!FPassed.Due(read))
+        return;
+    std::string_view& rest = FStream.Rest();
+    rest = {read, rest.data() + rest.size()};
+    // Errors further on tell their line from what is counted here, as the text behind is gone.
+    if (FForgetsText)
+        FStream.TextPosition();
+    FPassed.Pass(read);
+}
+
 const char* TX3DLexer::PassAndSkipWhitespace(const char* read)
 {
-    std::string_view& rest = FStream.Rest();
-    const char* const end = rest.data() + rest.size();
-    if (FPassed.Due(read)) {
-        rest = {read, end};
-        // Errors further on tell their line from what is counted here, as the text behind is gone.
-        if (FForgetsText)
-            FStream.TextPosition();
-        FPassed.Pass(read);
-    }
+    PassTaken(read);
+    const char* const end = FStream.Rest().data() + FStream.Rest().size();
     while (read != end && FChars.Whitespace.Contains(*read))
         ++read;
     return read;
 }
 
-void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items)
+template <class T>
+bool TX3DLexer::ReadPlainInParallel(size_t listEnd, TFunctionRef<void(std::span<const T>)> take)
+{
+    std::string_view& rest = FStream.Rest();
+    const size_t restBytes = listEnd - std::min(listEnd, FStream.Position());
+    if (std::min(restBytes, rest.size()) < ParallelListBytes)
+        return false;
+
+    const char* const end = rest.data() + rest.size();
+    const TCharSet& whitespace = FChars.Whitespace;
+    const auto read = [end, &whitespace](const char* at) {
+        if constexpr (std::is_same_v<T, int32_t>)
+            return ReadPlainInteger(at, end, whitespace);
+        else
+            return ReadPlainFloat(at, end, whitespace);
+    };
+    const char* const from = rest.data();
+    const char* const text = from - FStream.Position();
+    const char* const stop = ReadPlainWordsInChunks<T>(text, from, from + restBytes, whitespace, read,
+                                                       [&](std::span<const T> values, const char* to) {
+                                                           take(values);
+                                                           PassTaken(to);
+                                                       });
+    rest = {stop, end};
+    // Only a read that went on for longer than the chunks it may waste is worth starting again after the token that
+    // stopped it.
+    return static_cast<size_t>(stop - from) >= ChunksAhead() * ChunkBytes;
+}
+
+void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items, size_t listEnd)
 {
     if (FToken != vtInteger || FTokenIsHexadecimal || !std::in_range<int32_t>(FTokenInteger))
         return;
     items.push_back(static_cast<int32_t>(FTokenInteger));
 
-    constexpr ptrdiff_t MaxPlainDigits = 9;
+    ReadPlainInParallel<int32_t>(
+        listEnd, [&](std::span<const int32_t> values) { items.insert(items.end(), values.begin(), values.end()); });
+
     std::string_view& rest = FStream.Rest();
     const char* const end = rest.data() + rest.size();
     const char* read = rest.data();
     for (;;) {
-        const char* at = PassAndSkipWhitespace(read);
-        const bool negative = at != end && *at == '-';
-        const char* const start = at + negative;
-        uint64_t digits = 0;
-        at = AccumulateDigits(start, end, digits);
-        if (at == start || at - start > MaxPlainDigits || (at != end && !FChars.Whitespace.Contains(*at)))
+        const TPlainWord<int32_t> word = ReadPlainInteger(PassAndSkipWhitespace(read), end, FChars.Whitespace);
+        if (!word.End)
             break;
-        const auto value = static_cast<int32_t>(digits);
-        items.push_back(negative ? -value : value);
-        read = at;
+        items.push_back(word.Value);
+        read = word.End;
     }
     rest = {read, end};
     NextToken();
@@ -212,16 +370,19 @@ size_t TX3DLexer::TakePlainNumbers(std::span<double> values)
     const char* const end = rest.data() + rest.size();
     const char* read = rest.data();
     while (count != values.size()) {
-        const char* at = PassAndSkipWhitespace(read);
-        const TPlainNumber number = ReadPlainNumber(at, end);
-        if (!number.End || (number.End != end && !FChars.Whitespace.Contains(*number.End)))
+        const TPlainWord<double> word = ReadPlainFloat(PassAndSkipWhitespace(read), end, FChars.Whitespace);
+        if (!word.End)
             break;
-        // As a token, an integer holds the same value as a float.
-        values[count++] = number.HasPoint ? number.Float : static_cast<double>(number.Whole);
-        read = number.End;
+        values[count++] = word.Value;
+        read = word.End;
     }
     rest = {read, end};
     return count;
+}
+
+bool TX3DLexer::TakeMorePlainNumbers(size_t listEnd, TFunctionRef<void(std::span<const double>)> take)
+{
+    return ReadPlainInParallel<double>(listEnd, take);
 }
 
 TX3DToken TX3DLexer::ReadToken()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FunctionRef.h"
 #include "base/os/PassedPages.h"
 #include "base/stream/PeekCharStream.h"
 #include "x3d/io/ReadErrors.h"
@@ -35,13 +36,18 @@ public:
 
     /// Adds the current token and those after it to `items` while they are decimal integers of up to nine digits
     /// between white space, as the bulk of a large model's indexes are, then reads the next token; all as reading
-    /// each with NextToken would.
-    void AppendPlainIntegers(std::vector<int32_t>& items);
+    /// each with NextToken would. The list does not go past the stream position `listEnd`; a long one is read on all
+    /// cores.
+    void AppendPlainIntegers(std::vector<int32_t>& items, size_t listEnd);
     /// Puts the value of the current token, when it is a number, and of those after it while they are decimal numbers
     /// without an exponent between white space, into `values` until it is full, and returns how many it took: the
     /// values that ParseFloat would give. The lexer stands after the last of them then, and the caller reads the next
     /// token with NextToken.
     size_t TakePlainNumbers(std::span<double> values);
+    /// Where TakePlainNumbers filled its span: when the list, which does not go past the stream position `listEnd`,
+    /// is long, reads on in the same way on all cores, and gives `take` the values in order, in several calls. The
+    /// lexer stands after the last of them then. Returns whether a later call for the same list may be worth it.
+    bool TakeMorePlainNumbers(size_t listEnd, TFunctionRef<void(std::span<const double>)> take);
     /// Reads a name that may hold nearly anything, as those after DEF and USE do.
     void NextTokenForceVTName();
     /// Reads a string whose quotes may be missing, as in VRML 1.0.
@@ -100,8 +106,12 @@ private:
     void SkipWhitespace();
     TX3DToken ReadToken();
     /// In a bulk read of plain numbers that has come to `read`: gives back the text passed when that is due (the
-    /// stream's rest then starts at `read`), and returns where the next word starts.
+    /// stream's rest then starts at `read`).
+    void PassTaken(const char* read);
+    /// As PassTaken, and returns where the next word starts.
     const char* PassAndSkipWhitespace(const char* read);
+    template <class T>
+    bool ReadPlainInParallel(size_t listEnd, TFunctionRef<void(std::span<const T>)> take);
     std::optional<TX3DToken> Punctuation(char c) const;
     TX3DToken ReadWord();
     TX3DToken ReadString();

@@ -1,6 +1,7 @@
 #include "x3d/io/ValueParsing.h"
 
 #include "base/Log.h"
+#include "base/Parallel.h"
 #include "base/os/Memory.h"
 #include "images/Image.h"
 #include "x3d/fields/PixelColor.h"
@@ -132,20 +133,61 @@ T ItemOfNumbers(std::span<const double> numbers, TX3DLexer& lexer)
     }
 }
 
+/// The item of the numbers from `numbers` on, which are all there.
+template <class T>
+T ItemOfWholeNumbers(const double* numbers)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<T>(numbers[0]);
+    } else {
+        T value;
+        for (int i = 0; i < T::Dimensions; ++i)
+            value[i] = static_cast<typename T::TScalar>(numbers[i]);
+        return value;
+    }
+}
+
 /// Adds the items of the plain numbers from the current token on, as reading them one by one would, and keeps reading
 /// them so past any other numbers and comments. Where an error stops the reading, the item in which it stands is
-/// lost, and those before are kept, as they would be.
+/// lost, and those before are kept, as they would be. The list does not go past the stream position `listEnd`.
 template <class TItem, class TField>
-void AppendPlainNumberItems(const TField& field, TX3DLexer& lexer, const TX3DReader& reader, std::vector<TItem>& items)
+void AppendPlainNumberItems(const TField& field, TX3DLexer& lexer, const TX3DReader& reader, std::vector<TItem>& items,
+                            size_t listEnd)
 {
     constexpr size_t PerItem = PlainNumbersPerItem<TItem>();
     std::array<double, 512 * PerItem> numbers;
     size_t filled = 0;
     const auto add = [&](size_t from, size_t to) {
         for (size_t i = from; i != to; i += PerItem)
-            items.push_back(ConvertAngles(field, ItemOfNumbers<TItem>({&numbers[i], PerItem}, lexer), reader));
+            items.push_back(ConvertAngles(field, ItemOfWholeNumbers<TItem>(&numbers[i]), reader));
+    };
+    // Until the token after them is read, the last item may yet be lost, so the last number always stays.
+    const auto keepLast = [&] {
+        const size_t safe = (filled - 1) / PerItem * PerItem;
+        add(0, safe);
+        std::copy(numbers.begin() + static_cast<ptrdiff_t>(safe), numbers.begin() + static_cast<ptrdiff_t>(filled),
+                  numbers.begin());
+        filled -= safe;
+    };
+    // After keepLast: the items of the numbers kept and of `more`, but for the last number and those of its item.
+    const auto takeMore = [&](std::span<const double> more) {
+        const size_t total = filled + more.size();
+        if (total <= PerItem) {
+            std::copy(more.begin(), more.end(), numbers.begin() + static_cast<ptrdiff_t>(filled));
+            filled = total;
+            return;
+        }
+        const size_t keep = (total - 1) % PerItem + 1;
+        const size_t used = PerItem - filled;
+        std::copy_n(more.begin(), used, numbers.begin() + static_cast<ptrdiff_t>(filled));
+        add(0, PerItem);
+        for (size_t i = used; i + keep != more.size(); i += PerItem)
+            items.push_back(ConvertAngles(field, ItemOfWholeNumbers<TItem>(&more[i]), reader));
+        std::copy(more.end() - static_cast<ptrdiff_t>(keep), more.end(), numbers.begin());
+        filled = keep;
     };
 
+    bool inParallel = true;
     for (;;) {
         const size_t count = lexer.TakePlainNumbers(std::span(numbers).subspan(filled));
         if (count == 0) {
@@ -157,11 +199,14 @@ void AppendPlainNumberItems(const TField& field, TX3DLexer& lexer, const TX3DRea
             continue;
         }
         filled += count;
-        const size_t safe = (filled - 1) / PerItem * PerItem;
-        add(0, safe);
+        if (inParallel && filled == numbers.size()) {
+            keepLast();
+            inParallel = lexer.TakeMorePlainNumbers(listEnd, takeMore);
+        }
+        keepLast();
         lexer.NextToken();
         const size_t whole = filled / PerItem * PerItem;
-        add(safe, whole);
+        add(0, whole);
         std::copy(numbers.begin() + static_cast<ptrdiff_t>(whole), numbers.begin() + static_cast<ptrdiff_t>(filled),
                   numbers.begin());
         filled -= whole;
@@ -178,12 +223,37 @@ concept ListField = requires
 /// and touch twice the memory.
 constexpr size_t SampleItems = 1024;
 
-/// The length of the whole list, with a margin, if it goes on as it began at the position `start`.
-size_t EstimateItemCount(const TX3DLexer& lexer, size_t start)
+/// The length of the whole list, with a margin, if it goes on as it began at the position `start` and ends at
+/// `listEnd`.
+size_t EstimateItemCount(const TX3DLexer& lexer, size_t start, size_t listEnd)
 {
     const size_t sampleBytes = lexer.Stream().Position() - start;
-    const size_t restBytes = std::min(lexer.TextLeft().find(']'), lexer.TextLeft().size());
+    const size_t restBytes = listEnd - lexer.Stream().Position();
     return 2 * SampleItems + restBytes * (SampleItems + SampleItems / 8) / sampleBytes;
+}
+
+/// Where the first closing bracket in the text stands, or its end. A long list is searched on all cores, in rounds of
+/// a megabyte for each, so that the search does not run far past the bracket.
+size_t FindClosingBracket(std::string_view text)
+{
+    constexpr size_t Block = size_t{1} << 20;
+    if (const size_t first = text.substr(0, Block).find(']'); first != text.npos || text.size() <= Block)
+        return std::min(first, text.size());
+
+    const size_t blocksPerRound = ProcessorCount();
+    std::vector<size_t> found(blocksPerRound);
+    for (size_t start = Block; start < text.size(); start += Block * blocksPerRound) {
+        const size_t count = std::min(blocksPerRound, (text.size() - start + Block - 1) / Block);
+        ParallelFor(count, [&](size_t index) {
+            const size_t from = start + index * Block;
+            const size_t at = text.substr(from, Block).find(']');
+            found[index] = at == text.npos ? at : from + at;
+        });
+        for (size_t index = 0; index != count; ++index)
+            if (found[index] != text.npos)
+                return found[index];
+    }
+    return text.size();
 }
 
 /// Replaces the items by those up to the token `end`. A field also keeps what came before an error.
@@ -200,13 +270,15 @@ void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DT
     const size_t start = lexer.Stream().Position();
     while (lexer.Token() != end) {
         if (items.size() == SampleItems) {
-            ReserveLarge(items, EstimateItemCount(lexer, start));
+            // The list goes no further than the next bracket that closes one.
+            const size_t listEnd = lexer.Stream().Position() + FindClosingBracket(lexer.TextLeft());
+            ReserveLarge(items, EstimateItemCount(lexer, start, listEnd));
             if constexpr (std::is_same_v<TItem, int32_t>)
                 if (!needsCommas)
-                    lexer.AppendPlainIntegers(items);
+                    lexer.AppendPlainIntegers(items, listEnd);
             if constexpr (PlainNumbersPerItem<TItem>() != 0)
                 if (!needsCommas)
-                    AppendPlainNumberItems(field, lexer, reader, items);
+                    AppendPlainNumberItems(field, lexer, reader, items, listEnd);
             if (lexer.Token() == end)
                 break;
         }

@@ -11,6 +11,7 @@
 #include "x3d/io/Writer.h"
 
 #include <bit>
+#include <cstring>
 
 namespace tarn {
 namespace {
@@ -165,65 +166,110 @@ TEST(ValueText, LongListsOfIntegersReadEveryKindOfToken)
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Expected integer, got float 1.5")));
 }
 
-/// The bits of the numbers of a list read token by token with ParseFloat, without the item in which an error stands,
-/// and the error.
-std::pair<std::vector<uint32_t>, std::string> ReadByTokens(std::string_view text, size_t perItem, bool bracketed)
+template <class TItem>
+struct TScalarOf {
+    using T = typename TItem::TScalar;
+};
+
+template <class TItem>
+requires std::is_arithmetic_v<TItem>
+struct TScalarOf<TItem> {
+    using T = TItem;
+};
+
+/// A list of numbers read token by token, as ParseFloat or, for integers, as a single value would be: the bits of the
+/// numbers, without the item in which an error stands, the warnings and the error.
+struct TTokenReading {
+    std::vector<uint32_t> Bits;
+    std::vector<std::string> Warnings;
+    std::string Error;
+};
+
+template <class TScalar>
+TTokenReading ReadByTokens(std::string_view text, size_t perItem, bool bracketed)
 {
     TX3DLexer lexer(text, X3D);
-    std::vector<uint32_t> bits;
-    std::string error;
+    TTokenReading reading;
     try {
         if (bracketed)
             lexer.NextToken();
-        while (lexer.Token() != (bracketed ? TX3DToken::vtCloseSqBracket : TX3DToken::vtEnd))
-            for (size_t i = 0; i < perItem; ++i)
-                bits.push_back(std::bit_cast<uint32_t>(static_cast<float>(ParseFloat(lexer))));
+        while (lexer.Token() != (bracketed ? TX3DToken::vtCloseSqBracket : TX3DToken::vtEnd)) {
+            for (size_t i = 0; i < perItem; ++i) {
+                if constexpr (std::is_same_v<TScalar, int32_t>) {
+                    lexer.CheckTokenIs(TX3DToken::vtInteger);
+                    int32_t value = static_cast<int32_t>(lexer.TokenInteger());
+                    if (!std::in_range<int32_t>(lexer.TokenInteger())) {
+                        reading.Warnings.push_back("out of 32-bit range: " + std::to_string(lexer.TokenInteger()));
+                        value = -1;
+                    }
+                    // As the bulk read of integers does, which reads the lists here up to their first other token, a
+                    // value is kept when the token after it is bad.
+                    reading.Bits.push_back(std::bit_cast<uint32_t>(value));
+                    lexer.NextToken();
+                } else {
+                    reading.Bits.push_back(std::bit_cast<uint32_t>(static_cast<float>(ParseFloat(lexer))));
+                }
+            }
+        }
     } catch (const EX3DClassicReadError& e) {
-        error = e.Message();
-        bits.resize(bits.size() / perItem * perItem);
+        reading.Error = e.Message();
+        reading.Bits.resize(reading.Bits.size() / perItem * perItem);
     }
-    return {bits, error};
+    return reading;
 }
 
 template <class TField>
 std::vector<uint32_t> Bits(const TField& field)
 {
-    std::vector<uint32_t> bits;
-    for (const auto& item : field.Items()) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, float>)
-            bits.push_back(std::bit_cast<uint32_t>(item));
-        else
-            for (int i = 0; i < 3; ++i)
-                bits.push_back(std::bit_cast<uint32_t>(item[i]));
-    }
+    using TItem = typename TField::TItem;
+    static_assert(sizeof(TItem) % sizeof(uint32_t) == 0);
+    std::vector<uint32_t> bits(field.Items().size() * sizeof(TItem) / sizeof(uint32_t));
+    std::memcpy(bits.data(), field.Items().data(), bits.size() * sizeof(uint32_t));
     return bits;
 }
 
+MATCHER_P(HasEachSubstr, parts, "")
+{
+    return arg.size() == parts.size() && std::ranges::equal(arg, parts, [](const auto& text, const auto& part) {
+               return text.find(part) != text.npos;
+           });
+}
+
+/// Reads the text as an XML attribute and, in brackets, as a classic value, on one thread and on many.
 template <class TField>
 void ExpectSameAsByTokens(std::string_view text, size_t perItem)
 {
-    TCapturedWarnings warnings;
-    TField xml;
-    ParseXMLAttribute(xml, text, {"", X3D});
-    const auto [xmlBits, xmlError] = ReadByTokens(text, perItem, false);
-    EXPECT_TRUE(Bits(xml) == xmlBits) << text.substr(text.size() - 60);
-    if (xmlError.empty())
-        EXPECT_THAT(warnings.Take(), IsEmpty());
-    else
-        EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr(xmlError)));
-
+    using TScalar = typename TScalarOf<typename TField::TItem>::T;
     const std::string bracketed = "[" + std::string(text) + "]";
-    TField classic;
-    std::string classicError;
-    try {
-        TX3DLexer lexer(bracketed, X3D);
-        ParseValue(classic, lexer, {"", X3D});
-    } catch (const EX3DClassicReadError& e) {
-        classicError = e.Message();
+    const TTokenReading xmlTokens = ReadByTokens<TScalar>(text, perItem, false);
+    const TTokenReading classicTokens = ReadByTokens<TScalar>(bracketed, perItem, true);
+
+    for (const size_t threads : {1, 64}) {
+        const TThreadLimit limit(threads);
+        TCapturedWarnings warnings;
+        TField xml;
+        ParseXMLAttribute(xml, text, {"", X3D});
+        EXPECT_TRUE(Bits(xml) == xmlTokens.Bits) << threads << " threads, " << Bits(xml).size() << " of "
+                                                 << xmlTokens.Bits.size() << ": " << text.substr(text.size() - 60);
+        std::vector<std::string> xmlWarnings = xmlTokens.Warnings;
+        if (!xmlTokens.Error.empty())
+            xmlWarnings.push_back(xmlTokens.Error);
+        EXPECT_THAT(warnings.Take(), HasEachSubstr(xmlWarnings)) << threads;
+
+        TField classic;
+        std::string classicError;
+        try {
+            TX3DLexer lexer(bracketed, X3D);
+            ParseValue(classic, lexer, {"", X3D});
+        } catch (const EX3DClassicReadError& e) {
+            classicError = e.Message();
+        }
+        EXPECT_EQ(classicError, classicTokens.Error) << threads;
+        EXPECT_TRUE(Bits(classic) == classicTokens.Bits)
+            << threads << " threads, " << Bits(classic).size() << " of " << classicTokens.Bits.size() << ": "
+            << text.substr(text.size() - 60);
+        EXPECT_THAT(warnings.Take(), HasEachSubstr(classicTokens.Warnings)) << threads;
     }
-    const auto [classicBits, expectedError] = ReadByTokens(bracketed, perItem, true);
-    EXPECT_EQ(classicError, expectedError);
-    EXPECT_TRUE(Bits(classic) == classicBits) << text.substr(text.size() - 60);
 }
 
 TEST(ValueText, LongListsOfFloatsReadEveryKindOfToken)
@@ -248,6 +294,63 @@ TEST(ValueText, LongListsOfFloatsReadEveryKindOfToken)
     }
 }
 
+TEST(ValueText, LongListsReadOnAllCoresAsTokenByToken)
+{
+    // Over a megabyte of a list is read in pieces on all cores, cut at the first white space from every 64 KB of the
+    // text on. Words of seven bytes and a separator, from the second byte on, put a cut just after word 8192 m - 1.
+    constexpr size_t Words = 150'000;
+    constexpr size_t Edge = 8192 * 10;
+    const auto word = [](bool integers, size_t i) {
+        const std::string digits = std::to_string(1'000'000 + i * 7919 % 9'000'000);
+        const std::string sign = i % 7 == 0 ? "-" : "";
+        if (integers)
+            return (sign.empty() ? digits.substr(0, 1) : sign) + digits.substr(1);
+        return sign + digits.substr(sign.size(), 1) + "." + digits.substr(sign.size() + 2);
+    };
+    const auto list = [&](bool integers) {
+        std::string text = " ";
+        for (size_t i = 0; i < Words; ++i)
+            text.append(word(integers, i)).push_back(" ,\n"[i % 3]);
+        text.pop_back();
+        return text;
+    };
+    const auto replaced = [](std::string text, size_t at, std::string_view replacement, bool ofSeparator = false) {
+        return text.replace(1 + 8 * at + (ofSeparator ? 7 : 0), ofSeparator ? 1 : 7, replacement);
+    };
+
+    const std::pair<size_t, const char*> cases[] = {
+        {Edge - 1, "0x10"},
+        {Edge, "0x10"},
+        {Edge - 1, "12345678901"},
+        {Edge, "0001234567890"},
+        {Edge - 1, "7#x ]\n8"},
+        {Edge, "#x ] y\n"},
+        {Edge - 1, "1e3"},
+        {Edge, "1.000000000000001"},
+        {Edge - 1, "1.5"},
+        {Edge, "NAN"},
+        {Edge, "oops"},
+        {Words - 1, "'"},
+        {Edge + 3, "-"},
+        {Words / 2, "1234.5e-2"},
+    };
+    for (const bool integers : {true, false}) {
+        const auto expect = [&](const std::string& text) {
+            if (integers)
+                ExpectSameAsByTokens<TMFInt32>(text, 1);
+            else
+                ExpectSameAsByTokens<TMFVec3f>(text, 3);
+        };
+        const std::string plain = list(integers);
+        expect(plain);
+        for (const auto& [at, replacement] : cases)
+            expect(replaced(plain, at, replacement));
+        // A separator at the cut that is missing or is a comment.
+        expect(replaced(plain, Edge - 1, "", true));
+        expect(replaced(plain, Edge - 1, "#c ] x\n", true));
+    }
+}
+
 TEST(ValueText, AListThatForgetsTheTextItPassedReadsTheSameAndTellsTheSameLines)
 {
     std::string text;
@@ -257,7 +360,8 @@ TEST(ValueText, AListThatForgetsTheTextItPassedReadsTheSameAndTellsTheSameLines)
 
     TCapturedWarnings warnings;
     std::vector<std::vector<int32_t>> items;
-    for (const bool forgets : {false, true}) {
+    for (const auto& [forgets, threads] : {std::pair{false, 64}, {true, 64}, {true, 1}}) {
+        const TThreadLimit limit(threads);
         TX3DReader reader("", X3D);
         reader.ForgetsReadText = forgets;
         std::string copy = text;
@@ -267,10 +371,12 @@ TEST(ValueText, AListThatForgetsTheTextItPassedReadsTheSameAndTellsTheSameLines)
     }
     EXPECT_EQ(items[0].size(), 1'500'001u);
     EXPECT_TRUE(items[1] == items[0]);
+    EXPECT_TRUE(items[2] == items[0]);
     const std::vector<std::string> texts = warnings.Take();
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
     EXPECT_THAT(texts[0], HasSubstr("line 1000002 column 7"));
     EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(texts[2], texts[0]);
 }
 
 TEST(ValueText, BadValuesAreErrors)
