@@ -1,6 +1,7 @@
 #include "formats/ply/PlyData.h"
 
 #include "base/Log.h"
+#include "base/os/Memory.h"
 #include "base/os/PassedPages.h"
 #include "base/stream/ByteOrder.h"
 #include "base/stream/TextReader.h"
@@ -173,10 +174,13 @@ void ReadVertices(auto& values, const TPlyElement& element, TPlyMesh& mesh)
         if (property.IsList)
             WritelnWarning("PLY", "Skipping list property in vertex element, which is unusual");
 
-    mesh.Points.resize(element.Count);
-    mesh.Normals.resize(mesh.HasNormals ? element.Count : 0);
-    mesh.Colors.resize(mesh.HasColors && !mesh.HasAlpha ? element.Count : 0);
-    mesh.ColorsWithAlpha.resize(mesh.HasColors && mesh.HasAlpha ? element.Count : 0);
+    ReserveLarge(mesh.Points, element.Count);
+    if (mesh.HasNormals)
+        ReserveLarge(mesh.Normals, element.Count);
+    if (mesh.HasColors && mesh.HasAlpha)
+        ReserveLarge(mesh.ColorsWithAlpha, element.Count);
+    else if (mesh.HasColors)
+        ReserveLarge(mesh.Colors, element.Count);
 
     for (size_t i = 0; i < element.Count; ++i) {
         TVertex vertex;
@@ -187,13 +191,13 @@ void ReadVertices(auto& values, const TPlyElement& element, TPlyMesh& mesh)
                 vertex.Set(property, values.ReadFloat(property.PropertyType));
         }
 
-        mesh.Points[i] = vertex.Position;
+        mesh.Points.push_back(vertex.Position);
         if (mesh.HasNormals)
-            mesh.Normals[i] = vertex.Normal;
+            mesh.Normals.push_back(vertex.Normal);
         if (mesh.HasColors && mesh.HasAlpha)
-            mesh.ColorsWithAlpha[i] = vertex.Color;
+            mesh.ColorsWithAlpha.push_back(vertex.Color);
         else if (mesh.HasColors)
-            mesh.Colors[i] = vertex.Color.RGB();
+            mesh.Colors.push_back(vertex.Color.RGB());
         values.ReleasePassed();
     }
 }
@@ -225,7 +229,7 @@ void ReadFaces(auto& values, const TPlyElement& element, TInt32List& indexes)
     }
 
     constexpr size_t IndexesOfATriangle = 4;
-    indexes.reserve(std::min(element.Count * IndexesOfATriangle, values.Remaining()));
+    ReserveLarge(indexes, std::min(element.Count * IndexesOfATriangle, values.Remaining()));
 
     // The usual face, a list of 32-bit indexes after a count of a byte, alone, is read with its types known.
     if (const TPlyProperty& only = element.Properties.front();

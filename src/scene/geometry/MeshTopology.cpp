@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Parallel.h"
+#include "base/os/Memory.h"
 #include "math/Triangulate.h"
 #include "scene/geometry/FaceHints.h"
 #include "x3d/graph/traverse/TraverseState.h"
@@ -104,7 +105,14 @@ public:
     void Build()
     {
         // Enough for quads, which draw six vertices from five positions.
-        FMesh.Drawn.reserve(FMesh.PositionCount() + FMesh.PositionCount() / 4);
+        const size_t positions = FMesh.PositionCount();
+        FMesh.Drawn.reserve(positions + positions / 4);
+        // Huge pages go only to what is surely drawn, as a page that is touched at all stays in memory whole.
+        // Faces of three corners, each ended by -1, draw three vertices for four positions, the fewest of common faces.
+        if (!FMesh.Wireframe && FMesh.Family == TFamily::Triangles)
+            PreferHugePages(FMesh.Drawn.data(), positions / 3 * 3 * sizeof(uint32_t));
+        else if (!FMesh.Wireframe && FMesh.Family == TFamily::Faces)
+            PreferHugePages(FMesh.Drawn.data(), positions / 4 * 3 * sizeof(uint32_t));
         switch (FMesh.Family) {
         case TFamily::Points: return AddPoints();
         case TFamily::Lines: return AddLines();

@@ -1,6 +1,7 @@
 #include "scene/geometry/Normals.h"
 
 #include "base/Parallel.h"
+#include "base/os/Memory.h"
 #include "math/Directions.h"
 #include "math/FaceOutline.h"
 #include "math/PolygonNormal.h"
@@ -136,8 +137,11 @@ public:
     static constexpr size_t GatheredBatch = 1 << 18;
 
     TSmoothNormalsSum(std::span<const TVector3> points, const int32_t* index, bool convex)
-        : FPoints(points), FIndex(index), FConvex(convex), FNormals(points.size())
-    {}
+        : FPoints(points), FIndex(index), FConvex(convex)
+    {
+        ReserveLarge(FNormals, points.size());
+        FNormals.resize(points.size());
+    }
 
     /// The runs of an index, which each hold a face.
     void AddFaces(std::span<const int32_t> index)

@@ -175,6 +175,30 @@ TEST(GltfAccessors, StridesAndPadding)
     EXPECT_THAT(TAccessorCase(bytes, TType::Mat3, SignedByte, 1).Decode(), ElementsAre(0, 1, 2, 4, 5, 6, 8, 9, 10));
 }
 
+TEST(GltfAccessors, ManyElementsAreAllDecodedInOrder)
+{
+    // Enough elements to be taken in several pieces, in a stride, into items that do not fit the elements.
+    constexpr size_t Count = 5001;
+    std::string bytes;
+    for (size_t element = 0; element < Count; ++element)
+        for (const uint16_t value :
+             {uint16_t(3 * element), uint16_t(3 * element + 1), uint16_t(3 * element + 2), uint16_t(0)})
+            bytes.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    TAccessorCase vectors(bytes, TType::Vec3, UnsignedShort, Count);
+
+    const auto items = vectors.Decode<TVector4>(TElementAlignment::Vertex);
+    ASSERT_EQ(items.size(), Count * 3 / 4);
+    for (size_t item = 0; item < items.size(); ++item)
+        ASSERT_EQ(items[item], Vector4(float(4 * item), float(4 * item + 1), float(4 * item + 2), float(4 * item + 3)))
+            << item;
+
+    vectors.Document.BufferViews[0].ByteStride = 8;
+    const auto scalars = vectors.Decode<int32_t>();
+    ASSERT_EQ(scalars.size(), Count * 3);
+    for (size_t scalar = 0; scalar < scalars.size(); ++scalar)
+        ASSERT_EQ(scalars[scalar], int32_t(scalar)) << scalar;
+}
+
 TEST(GltfAccessors, NormalizedIntegers)
 {
     TAccessorCase bytes("\x80\x81\x7f", TType::Scalar, SignedByte, 3);

@@ -1,8 +1,10 @@
 #include "formats/gltf/document/Accessors.h"
 
 #include "base/os/MappedFile.h"
+#include "base/os/Memory.h"
 #include "base/stream/ByteOrder.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -159,6 +161,35 @@ std::vector<TScalar> ScalarsOf(const TElements& elements)
     return scalars;
 }
 
+/// Appends the components of all elements to `items`, the last item filled up with zeros, so that the room is written
+/// only once. They pass through a small buffer, as a vector grows only by items that are already made.
+template <class TScalar, class TItem>
+void AppendElements(const TElements& elements, std::vector<TItem>& items)
+{
+    constexpr size_t ScalarsPerItem = sizeof(TItem) / sizeof(TScalar); // NOLINT(bugprone-sizeof-expression)
+    constexpr size_t BufferBytes = 12 << 10;
+    static_assert(BufferBytes % sizeof(TItem) == 0);
+    const size_t elementScalars = elements.Layout.Columns * elements.Layout.Rows;
+    // A whole number of items, so that only the last piece may end within one.
+    const size_t pieceElements =
+        std::max<size_t>(1, BufferBytes / (elementScalars * sizeof(TScalar) * ScalarsPerItem)) * ScalarsPerItem;
+    if (pieceElements * elementScalars * sizeof(TScalar) > BufferBytes)
+        throw EInternalError("Elements too large for their buffer");
+
+    std::array<TItem, BufferBytes / sizeof(TItem)> buffer;
+    for (size_t first = 0; first < elements.Count; first += pieceElements) {
+        TElements piece = elements;
+        piece.First += first * elements.Stride;
+        piece.Count = std::min(pieceElements, elements.Count - first);
+        ConvertElements<TScalar>(piece, buffer.data());
+
+        const size_t bytes = piece.Count * elementScalars * sizeof(TScalar);
+        const size_t count = (bytes + sizeof(TItem) - 1) / sizeof(TItem);
+        std::memset(reinterpret_cast<char*>(buffer.data()) + bytes, 0, count * sizeof(TItem) - bytes);
+        items.insert(items.end(), buffer.begin(), buffer.begin() + count);
+    }
+}
+
 template <class TScalar>
 void ApplySparse(const TDocument& document, const TAccessor& accessor, TElementAlignment alignment, void* target)
 {
@@ -194,14 +225,18 @@ std::vector<TItem> DecodeAccessor(const TDocument& document, const TAccessor& ac
                                   {accessor.Type, accessor.ComponentType, accessor.Normalized}, alignment);
 
     const size_t scalars = accessor.Count * TAccessor::TypeComponentCountTable[size_t(accessor.Type)];
-    std::vector<TItem> items((scalars + ScalarsPerItem - 1) / ScalarsPerItem);
+    const size_t itemCount = (scalars + ScalarsPerItem - 1) / ScalarsPerItem;
+    std::vector<TItem> items;
     if (elements) {
-        ConvertElements<TScalar>(*elements, items.data());
+        ReserveLarge(items, itemCount);
+        AppendElements<TScalar>(*elements, items);
         // Few accessors share their bytes, and those that do find them again in the file.
         if (elements->Count > 0)
             TMappedFile::ReleasePages(
                 {elements->First, (elements->Count - 1) * elements->Stride + elements->Layout.Size()});
     }
+    // A view holds all elements, so there are items to fill up only without one.
+    items.resize(itemCount);
     if (accessor.Sparse.Count > 0)
         ApplySparse<TScalar>(document, accessor, alignment, items.data());
 
