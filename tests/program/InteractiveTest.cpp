@@ -28,7 +28,8 @@ TEST(Interactive, OpensAModelTurnsItAndRemembersItAfterClosing)
 openbox >/dev/null 2>&1 &
 LP_NUM_THREADS=4 marlo3d "$1" &
 viewer=$!
-window=$(xdotool search --sync --name ' - Marlo3D')
+# A search ends with an X error when a window that it reads goes away meanwhile, as other windows open and close.
+until window=$(xdotool search --sync --name ' - Marlo3D' 2>/dev/null); do sleep 0.2; done
 sleep 2
 import -window root before.png
 xdotool mousemove 600 450 mousedown 1 mousemove 650 460 sleep 0.2 mousemove 750 480 mouseup 1

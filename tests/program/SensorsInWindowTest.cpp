@@ -23,7 +23,8 @@ constexpr std::string_view SessionStart = R"sh(
 openbox >/dev/null 2>&1 &
 LP_NUM_THREADS=4 marlo3d "$1" &
 viewer=$!
-window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D")
+# A search ends with an X error when a window that it reads goes away meanwhile, as other windows open and close.
+until window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D" 2>/dev/null); do sleep 0.2; done
 at() { xdotool mousemove --window "$window" "$1" "$2"; }
 colour() { import -window "$window" shot.png && convert shot.png -format "%[pixel:p{$1,$2}]" info:; }
 expect() {
