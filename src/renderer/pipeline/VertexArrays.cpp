@@ -171,17 +171,16 @@ void DrawRuns(const TGeometryArrays& arrays, GLenum mode, std::span<const uint32
 }
 
 /// Triangles drawn between two flushes of a long draw for an image.
-constexpr size_t SplitTriangles = 100'000;
+constexpr size_t SplitTriangles = 40'000;
 
 /// A software rasterizer sorts a draw's triangles by the tiles of the screen before it fills them, and sorts the next
 /// batch while it fills one, so two batches of some 36 MB each live at once while a large shape is drawn. A flush ends
-/// a batch: a long draw of culled triangles, half of which are never sorted, split by flushes keeps each batch to some
-/// 10 MB, at no cost that a frame drawn once shows. On the screen each flush would cost every frame a few
-/// milliseconds, and without culling batches that small cost more time than they save.
+/// a batch: a long draw split by flushes keeps each batch to a few megabytes, and the tiles are filled sooner, at no
+/// cost that a frame drawn once shows. On the screen each flush would cost every frame a few milliseconds.
 bool SplitsDraw(const TGeometryArrays& arrays, GLenum mode, size_t count)
 {
     return RenderContext->FrameForImage && mode == GL_TRIANGLES && !arrays.Counts && count > 3 * SplitTriangles &&
-           RenderContext->CullFace() && GLVersion->SoftwareRasterizer;
+           GLVersion->SoftwareRasterizer;
 }
 
 void DrawSplit(const TGeometryArrays& arrays, size_t count)
