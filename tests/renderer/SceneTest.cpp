@@ -82,17 +82,21 @@ TEST_F(TSceneRenderingTest, AFrameForAnImageDrawsALongDrawInPiecesToTheSamePictu
             }
         }
     }
-    Load(Unlit("0 0 0", "IndexedTriangleSet { index [" + index + "] coord Coordinate { point [" + points +
-                            "] } color Color { color [" + colors + "] } }"));
+    // Culled triangles are drawn in longer pieces than those of both sides.
+    for (const std::string solid : {"TRUE", "FALSE"}) {
+        Load(Unlit("0 0 0", "IndexedTriangleSet { solid " + solid + " index [" + index +
+                                "] coord Coordinate { point [" + points + "] } color Color { color [" + colors +
+                                "] } }"));
 
-    Render();
-    const std::vector<TVector4Byte> whole = Picture();
-    RenderContext->FrameForImage = true;
-    Render();
-    RenderContext->FrameForImage = false;
-    EXPECT_EQ(Picture(), whole);
-    EXPECT_THAT(ColorAt({-1.5f, 0, 0.5f}), IsRgb(0, 255, 0));
-    EXPECT_THAT(ColorAt({1.5f, 0, 0}), IsRgb(255, 0, 0));
+        Render();
+        const std::vector<TVector4Byte> whole = Picture();
+        RenderContext->FrameForImage = true;
+        Render();
+        RenderContext->FrameForImage = false;
+        EXPECT_EQ(Picture(), whole) << solid;
+        EXPECT_THAT(ColorAt({-1.5f, 0, 0.5f}), IsRgb(0, 255, 0)) << solid;
+        EXPECT_THAT(ColorAt({1.5f, 0, 0}), IsRgb(255, 0, 0)) << solid;
+    }
 }
 
 TEST_ON_ALL_PIPELINES(Passes);

@@ -170,25 +170,31 @@ void DrawRuns(const TGeometryArrays& arrays, GLenum mode, std::span<const uint32
     }
 }
 
-/// Triangles drawn between two flushes of a long draw for an image.
-constexpr size_t SplitTriangles = 40'000;
+/// Triangles drawn between two flushes of a long draw for an image: about as many are sorted either way, since the
+/// back half of culled ones never are.
+size_t SplitTriangles()
+{
+    return RenderContext->CullFace() ? 100'000 : 40'000;
+}
 
 /// A software rasterizer sorts a draw's triangles by the tiles of the screen before it fills them, and sorts the next
 /// batch while it fills one, so two batches of some 36 MB each live at once while a large shape is drawn. A flush ends
-/// a batch: a long draw split by flushes keeps each batch to a few megabytes, and the tiles are filled sooner, at no
-/// cost that a frame drawn once shows. On the screen each flush would cost every frame a few milliseconds.
+/// a batch: a long draw split by flushes keeps each batch to a few megabytes, at no cost that a frame drawn once
+/// shows, whereas pieces of fewer sorted triangles would cost time. On the screen each flush would cost every frame a
+/// few milliseconds.
 bool SplitsDraw(const TGeometryArrays& arrays, GLenum mode, size_t count)
 {
-    return RenderContext->FrameForImage && mode == GL_TRIANGLES && !arrays.Counts && count > 3 * SplitTriangles &&
+    return RenderContext->FrameForImage && mode == GL_TRIANGLES && !arrays.Counts && count > 3 * SplitTriangles() &&
            GLVersion->SoftwareRasterizer;
 }
 
 void DrawSplit(const TGeometryArrays& arrays, size_t count)
 {
-    for (size_t first = 0; first < count; first += 3 * SplitTriangles) {
+    const size_t piece = 3 * SplitTriangles();
+    for (size_t first = 0; first < count; first += piece) {
         if (first != 0)
             glFlush();
-        const auto part = GLsizei(std::min(3 * SplitTriangles, count - first));
+        const auto part = GLsizei(std::min(piece, count - first));
         if (arrays.HasIndexes())
             glDrawElements(GL_TRIANGLES, part, GL_UNSIGNED_INT, arrays.IndexesPtr(first));
         else
