@@ -212,6 +212,30 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
     }
 }
 
+TEST(Obj, AListOfMegabytesKeepsEveryItemAsItGrowsPieceByPiece)
+{
+    // Enough indexes that the list moves to larger room several times, megabytes at a time; the block does not repeat
+    // at any power of two.
+    std::string block;
+    TInt32List blockIndexes;
+    for (int32_t face = 1; face <= 1000; ++face) {
+        block += "f " + std::to_string(face) + ' ' + std::to_string(face + 1) + ' ' + std::to_string(face + 2) + '\n';
+        blockIndexes.insert(blockIndexes.end(), {face - 1, face, face + 1, -1});
+    }
+    std::string text;
+    TInt32List expected;
+    for (int i = 0; i < 600; ++i) {
+        text += block;
+        expected.insert(expected.end(), blockIndexes.begin(), blockIndexes.end());
+    }
+
+    const TThreadLimit limit(4);
+    const TReading reading = ReadInPieces(text, "", size_t{1} << 16);
+    EXPECT_EQ(reading.Error, "");
+    ASSERT_EQ(reading.Model.Runs.size(), 1u);
+    EXPECT_TRUE(reading.Model.Runs[0].VertIndices == expected);
+}
+
 TEST(Obj, IsNeitherOfferedNorWrittenOverBySaving)
 {
     const TTemporaryFolder folder;

@@ -13,6 +13,7 @@
 #include <bit>
 #include <charconv>
 #include <optional>
+#include <type_traits>
 
 namespace tarn {
 namespace {
@@ -320,6 +321,25 @@ TPiece ReadPiece(std::string_view text)
     return piece;
 }
 
+/// Moves `list` to room for `capacity` items. The pages of the old room are given back as they are copied, so that a
+/// large list is not held twice over while it moves.
+template <class T>
+void Regrow(std::vector<T>& list, size_t capacity)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    constexpr size_t Step = (size_t{1} << 20) / sizeof(T);
+    std::vector<T> grown;
+    grown.reserve(capacity);
+    const std::string_view bytes(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(T));
+    TPassedPages passed = TPassedPages::OfOwnBytes(bytes);
+    for (size_t start = 0; start < list.size(); start += Step) {
+        const size_t end = std::min(start + Step, list.size());
+        grown.insert(grown.end(), list.begin() + start, list.begin() + end);
+        passed.Pass(bytes.data() + end * sizeof(T));
+    }
+    list = std::move(grown);
+}
+
 /// Grows `list` to powers of two, as appending items one by one would: growing by doubling what a piece holds could
 /// leave half of a large list unused.
 template <class T>
@@ -330,7 +350,7 @@ void Append(std::vector<T>& list, std::vector<T>&& items)
         return;
     }
     if (list.capacity() < list.size() + items.size())
-        list.reserve(std::bit_ceil(list.size() + items.size()));
+        Regrow(list, std::bit_ceil(list.size() + items.size()));
     AddRange(list, items);
 }
 
@@ -500,20 +520,26 @@ TWavefrontModel ReadWavefrontModel(std::string_view text, std::string_view baseU
     pieceBytes = std::max<size_t>(pieceBytes, 1);
     const size_t count = std::max<size_t>((text.size() + pieceBytes - 1) / pieceBytes, 1);
 
-    // Each piece but the first starts after the first line end at or after its share of the text.
-    std::vector<size_t> starts(count + 1, text.size());
-    starts[0] = 0;
-    for (size_t i = 1; i < count; ++i)
-        starts[i] = std::min(text.find('\n', i * pieceBytes), text.size() - 1) + 1;
+    // Each piece but the first starts after the first line end at or after its share of the text. Each is found by the
+    // thread that reads the piece: looking for all of them at once would bring most pages of a mapped file in before
+    // the reading gets there.
+    const auto pieceStart = [&](size_t i) {
+        return i == 0 ? 0 : i >= count ? text.size() : std::min(text.find('\n', i * pieceBytes), text.size() - 1) + 1;
+    };
 
     TModelReader reader(baseUrl);
     std::vector<TPiece> pieces(count);
+    std::vector<size_t> ends(count);
     ParallelInOrder(
         count, ProcessorCount(),
-        [&](size_t i) { pieces[i] = ReadPiece(text.substr(starts[i], starts[i + 1] - starts[i])); },
+        [&](size_t i) {
+            const size_t start = pieceStart(i);
+            ends[i] = pieceStart(i + 1);
+            pieces[i] = ReadPiece(text.substr(start, ends[i] - start));
+        },
         [&](size_t i) {
             reader.Take(std::exchange(pieces[i], {}));
-            passed.Pass(text.data() + starts[i + 1]);
+            passed.Pass(text.data() + ends[i]);
         });
     return reader.TakeModel();
 }
