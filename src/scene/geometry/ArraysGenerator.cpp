@@ -134,9 +134,12 @@ TSharedElements ShareElementsByCorners(TMeshTopology& mesh, TCornerNormals corne
     // An item that no vertex draws, as those of faces of fewer than three corners are, gets no element.
     const size_t itemCount = corners.Normals().size();
     std::vector<uint64_t> drawn((itemCount + 63) / 64);
+    bool unknown = false;
     for (const uint32_t item : elements) {
         if (item < itemCount)
             drawn[item / 64] |= uint64_t(1) << (item % 64);
+        else
+            unknown = true;
     }
     std::vector<uint32_t> before(drawn.size() + 1);
     for (size_t word = 0; word < drawn.size(); ++word)
@@ -147,20 +150,25 @@ TSharedElements ShareElementsByCorners(TMeshTopology& mesh, TCornerNormals corne
         return before[item / 64] + uint32_t(std::popcount(drawn[item / 64] & lower));
     };
 
-    TZeroedArray<TVector3> normals = std::move(corners).TakeNormals();
+    const auto isDrawn = [&](uint32_t item) { return (drawn[item / 64] & (uint64_t(1) << (item % 64))) != 0; };
     shared.PointOfElement.reserve(count);
     for (uint32_t point = 0; point < usedPoints; ++point) {
         const auto [first, end] = corners.ItemsOfPoint(int32_t(point));
         for (uint32_t item = first; item < end; ++item) {
-            if (drawn[item / 64] & (uint64_t(1) << (item % 64))) {
-                normals[shared.PointOfElement.size()] = normals[item];
+            if (isDrawn(item))
                 shared.PointOfElement.push_back(point);
-            }
         }
     }
-    normals.Shrink(count);
-    shared.Normals = std::move(normals);
+    shared.Normals = std::move(corners).TakeNormals();
     if (count < itemCount) {
+        uint32_t kept = 0;
+        for (uint32_t item = 0; item < itemCount; ++item) {
+            if (isDrawn(item))
+                shared.Normals[kept++] = shared.Normals[item];
+        }
+        shared.Normals.Shrink(count);
+    }
+    if (count < itemCount || unknown) {
         ForEachStretchInParallel(elements.size(), [&](size_t begin, size_t end) {
             for (uint32_t& element : std::span(elements).subspan(begin, end - begin))
                 element = element < itemCount ? elementOf(element) : 0;

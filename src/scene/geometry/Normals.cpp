@@ -377,7 +377,8 @@ TCornerNormals CreateCornerNormals(std::span<const int32_t> coordIndex, std::spa
                 // The equal items of a point are found among all of its own, which are few but for a point of
                 // countless faces.
                 constexpr size_t searched = 16;
-                many.clear();
+                if (!many.empty())
+                    many = {};
                 const auto itemOf = [&](const TVector3& normal) {
                     if (next - first <= searched) {
                         for (uint32_t item = first; item < next; ++item) {
