@@ -185,10 +185,15 @@ void MoveSharedNormals(TSharedElements& shared, TGeometryArrays& arrays)
     if (!arrays.NormalOffset())
         return;
     const auto target = arrays.Coordinates<TVector3>(*arrays.NormalOffset());
+    // In small steps, as the threads all begin at once.
+    constexpr size_t step = 1 << 12;
     ForEachStretchInParallel(normals.size(), [&](size_t begin, size_t end) {
-        for (size_t element = begin; element < end; ++element)
-            target[element] = normals[element];
-        DiscardPagesWithin(normals.data() + begin, (end - begin) * sizeof(TVector3));
+        for (size_t first = begin; first < end; first += step) {
+            const size_t last = std::min(end, first + step);
+            for (size_t element = first; element < last; ++element)
+                target[element] = normals[element];
+            DiscardPagesWithin(normals.data() + first, (last - first) * sizeof(TVector3));
+        }
     });
 }
 
