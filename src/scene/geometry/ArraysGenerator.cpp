@@ -1,6 +1,7 @@
 #include "scene/geometry/ArraysGenerator.h"
 
 #include "base/Log.h"
+#include "base/os/Memory.h"
 #include "scene/ShapeLogging.h"
 #include "scene/geometry/ElementWriter.h"
 #include "scene/geometry/FaceHints.h"
@@ -16,6 +17,7 @@
 #include "x3d/nodes/vrml1/PointSetNode_1.h"
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 
 namespace tarn {
@@ -81,7 +83,8 @@ bool NeedsIndexes(const TMeshTopology& mesh)
     return mesh.IndexField || mesh.Wireframe || (!mesh.Drawn.empty() && mesh.Drawn.back() + 1 != mesh.Drawn.size());
 }
 
-/// One element for the drawn vertices at each point that have the same normal, bit for bit.
+/// One element for the drawn vertices at each point that have the same normal, bit for bit, in the order in which they
+/// are first drawn.
 TSharedElements ShareElementsByNormal(const TMeshTopology& mesh, const TVertexNormals& normals, size_t usedPoints)
 {
     constexpr uint32_t none = UINT32_MAX;
@@ -93,8 +96,10 @@ TSharedElements ShareElementsByNormal(const TMeshTopology& mesh, const TVertexNo
     std::vector<uint32_t> nextOfPoint;
     // Untouched room costs no memory, and growing would copy.
     nextOfPoint.reserve(mesh.Drawn.size());
-    shared.Normals.reserve(mesh.Drawn.size());
+    shared.PointOfElement.reserve(mesh.Drawn.size());
+    shared.Normals = TZeroedArray<TVector3>(mesh.Drawn.size());
 
+    uint32_t count = 0;
     mesh.ForEachDrawn([&](size_t, uint32_t position, const TCoordRange& range) {
         const uint32_t point = mesh.PointNumber(position);
         const TVector3 normal = normals.Normal(mesh, position, range);
@@ -103,15 +108,93 @@ TSharedElements ShareElementsByNormal(const TMeshTopology& mesh, const TVertexNo
             element = nextOfPoint[element];
 
         if (element == none) {
-            element = uint32_t(shared.Normals.size());
-            shared.Normals.push_back(normal);
+            element = count++;
+            shared.Normals[element] = normal;
+            shared.PointOfElement.push_back(point);
             nextOfPoint.push_back(std::exchange(firstOfPoint[point], element));
         }
         shared.OfVertex.push_back(element);
     });
     // Vertices beyond the last face are not drawn.
     shared.OfVertex.resize(mesh.Drawn.size());
+    shared.Normals.Shrink(count);
     return shared;
+}
+
+/// One element for each item of crease-angle normals that is drawn, those of each point together, the points in
+/// ascending order. The mesh's list of drawn vertices becomes that of their elements.
+TSharedElements ShareElementsByCorners(TMeshTopology& mesh, TCornerNormals corners, size_t usedPoints)
+{
+    TSharedElements shared;
+    std::vector<uint32_t>& elements = shared.OfVertex = std::move(mesh.Drawn);
+    mesh.Drawn = {};
+    corners.ReplacePositions(mesh.Index, elements);
+    corners.ForgetCorners();
+
+    // An item that no vertex draws, as those of faces of fewer than three corners are, gets no element.
+    const size_t itemCount = corners.Normals().size();
+    std::vector<uint64_t> drawn((itemCount + 63) / 64);
+    bool unknown = false;
+    for (const uint32_t item : elements) {
+        if (item < itemCount)
+            drawn[item / 64] |= uint64_t(1) << (item % 64);
+        else
+            unknown = true;
+    }
+    std::vector<uint32_t> before(drawn.size() + 1);
+    for (size_t word = 0; word < drawn.size(); ++word)
+        before[word + 1] = before[word] + uint32_t(std::popcount(drawn[word]));
+    const uint32_t count = before.back();
+    const auto elementOf = [&](uint32_t item) {
+        const uint64_t lower = (uint64_t(1) << (item % 64)) - 1;
+        return before[item / 64] + uint32_t(std::popcount(drawn[item / 64] & lower));
+    };
+
+    const auto isDrawn = [&](uint32_t item) { return (drawn[item / 64] & (uint64_t(1) << (item % 64))) != 0; };
+    shared.PointOfElement.reserve(count);
+    for (uint32_t point = 0; point < usedPoints; ++point) {
+        const auto [first, end] = corners.ItemsOfPoint(int32_t(point));
+        for (uint32_t item = first; item < end; ++item) {
+            if (isDrawn(item))
+                shared.PointOfElement.push_back(point);
+        }
+    }
+    shared.Normals = std::move(corners).TakeNormals();
+    if (count < itemCount) {
+        uint32_t kept = 0;
+        for (uint32_t item = 0; item < itemCount; ++item) {
+            if (isDrawn(item))
+                shared.Normals[kept++] = shared.Normals[item];
+        }
+        shared.Normals.Shrink(count);
+    }
+    if (count < itemCount || unknown) {
+        ForEachStretchInParallel(elements.size(), [&](size_t begin, size_t end) {
+            for (uint32_t& element : std::span(elements).subspan(begin, end - begin))
+                element = element < itemCount ? elementOf(element) : 0;
+        });
+    }
+    return shared;
+}
+
+/// Writes the normals that shared elements hold into the arrays, giving their memory back as it goes, so that the two
+/// are not needed at once.
+void MoveSharedNormals(TSharedElements& shared, TGeometryArrays& arrays)
+{
+    TZeroedArray<TVector3> normals = std::move(shared.Normals);
+    if (!arrays.NormalOffset())
+        return;
+    const auto target = arrays.Coordinates<TVector3>(*arrays.NormalOffset());
+    // In small steps, as the threads all begin at once.
+    constexpr size_t step = 1 << 12;
+    ForEachStretchInParallel(normals.size(), [&](size_t begin, size_t end) {
+        for (size_t first = begin; first < end; first += step) {
+            const size_t last = std::min(end, first + step);
+            for (size_t element = first; element < last; ++element)
+                target[element] = normals[element];
+            DiscardPagesWithin(normals.data() + first, (last - first) * sizeof(TVector3));
+        }
+    });
 }
 
 /// Hands the order of drawing over to the arrays, which spoils the mesh and `shared`.
@@ -153,6 +236,7 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
     if (!geometry.InternalCoordinates(source.State).Field)
         return arrays;
 
+    std::optional<TCornerNormals> corners = CreaseAngleCorners(source, FFamily);
     TMeshTopology mesh = BuildTopology(FFamily, geometry, source.State, options.FacesNeeded);
     const auto usedPoints = CountUsedPoints(mesh, geometry);
     if (!usedPoints)
@@ -166,7 +250,7 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
     const TVertexTexCoords texCoords(source, mesh, geometry.Is<TPointSetNode_1>() ? 0 : options.TexCoordsNeeded,
                                      arrays);
     const TVertexColors colors(source, mesh, arrays);
-    TVertexNormals normals(source, mesh);
+    TVertexNormals normals(source, mesh, std::move(corners));
     std::optional<TVertexAttributes> attributes;
     if (FFamily != TFamily::Points)
         attributes.emplace(source, options, arrays);
@@ -181,8 +265,13 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
     std::optional<TSharedElements> shared;
     if (!arrays.CoordinatePreserveGeometryOrder && texCoords.FollowsPoints() && colors.FollowsPoints() &&
         normals.MaySharePoints() && !arrays.TangentOffset()) {
-        shared = ShareElementsByNormal(mesh, normals, *usedPoints);
-        normals.FreeCorners();
+        // The crease-angle normals of the corners already give each point its own, each once.
+        if (auto taken = normals.TakeCorners())
+            shared = ShareElementsByCorners(mesh, std::move(*taken), *usedPoints);
+        else
+            shared = ShareElementsByNormal(mesh, normals, *usedPoints);
+    } else {
+        normals.FindCornersByPosition(mesh.Index);
     }
     // Elements that are the points, in order, would copy the positions bit for bit, and given normals for each point
     // too. A proxy is the shape's own, whereas the arrays may outlive the shape. Indexes would have the rasterizer
@@ -197,6 +286,8 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
     arrays.SetCount(writer.ElementCount(), room);
     if (LogShapeDetails)
         LogLayout(source, followsPoints, arrays);
+    if (shared)
+        MoveSharedNormals(*shared, arrays);
 
     if (const auto offset = arrays.PositionOffset())
         writer.CopyPerPoint("coordinates", arrays.Coordinates<TVector3>(*offset), mesh.Points);

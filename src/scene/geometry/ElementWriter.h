@@ -2,6 +2,7 @@
 
 #include "base/Parallel.h"
 #include "scene/geometry/Binding.h"
+#include "scene/geometry/ZeroedArray.h"
 
 #include <algorithm>
 
@@ -15,12 +16,15 @@ void ForEachStretchInParallel(size_t count, auto work)
                 [&](size_t number) { work(number * stretch, std::min(count, (number + 1) * stretch)); });
 }
 
-/// Drawn vertices that share elements, where they are neither one to an element nor one to each point.
+/// Drawn vertices that share elements, where they are neither one to an element nor one to each point. All that the
+/// vertices of an element have in common but their normal follows its point.
 struct TSharedElements {
     /// The element of each drawn vertex.
     std::vector<uint32_t> OfVertex;
-    /// The normal of each element, which its vertices have in common.
-    std::vector<TVector3> Normals;
+    /// The point of each element.
+    std::vector<uint32_t> PointOfElement;
+    /// The normal of each element; the arrays take it over, and its memory goes as they do.
+    TZeroedArray<TVector3> Normals;
 };
 
 /// Fills one component after another of the elements that a mesh has in its arrays.
@@ -36,14 +40,17 @@ public:
     const TSharedElements* Shared() const { return FShared; }
     size_t ElementCount() const
     {
-        return !FExpanded ? FMesh.Points.size() : FShared ? FShared->Normals.size() : FMesh.Drawn.size();
+        return !FExpanded ? FMesh.Points.size() : FShared ? FShared->PointOfElement.size() : FMesh.Drawn.size();
     }
 
-    /// Calls `visit(element, position, range)` for each vertex that is drawn.
+    /// Calls `visit(element, position, range)` for each vertex that is drawn. Not for shared elements, whose vertices
+    /// keep no positions.
     void ForEachVertex(auto visit) const
     {
+        if (FShared)
+            RefuseShared();
         FMesh.ForEachDrawn([&](size_t vertex, uint32_t position, const TCoordRange& range) {
-            visit(FExpanded ? ElementOfVertex(vertex) : FMesh.PointNumber(position), position, range);
+            visit(FExpanded ? vertex : FMesh.PointNumber(position), position, range);
         });
     }
 
@@ -51,6 +58,14 @@ public:
     template <class T>
     void Gather(TInterleaved<T> target, const TBinding& binding, auto item) const
     {
+        if (FShared) {
+            if (!binding.FollowsPoints())
+                RefuseShared();
+            const bool perPoint = binding.Kind == TBinding::TKind::PerPoint;
+            for (size_t element = 0; element < FShared->PointOfElement.size(); ++element)
+                target[element] = item(perPoint ? int64_t(FShared->PointOfElement[element]) : 0);
+            return;
+        }
         ForEachVertex([&](size_t element, uint32_t position, const TCoordRange& range) {
             target[element] = item(binding.ItemNumber(FMesh, position, range));
         });
@@ -60,12 +75,27 @@ public:
     template <class T>
     void CopyPerPoint(std::string_view name, TInterleaved<T> target, std::type_identity_t<std::span<const T>> items)
     {
-        if (FExpanded) {
+        if (FShared) {
+            const std::span<const uint32_t> points = FShared->PointOfElement;
+            if (items.size() >= FUsedPoints) {
+                ForEachStretchInParallel(points.size(), [&](size_t begin, size_t end) {
+                    for (size_t element = begin; element < end; ++element)
+                        target[element] = items[points[element]];
+                });
+                return;
+            }
+            // The vertices in order, up to the first that finds no item.
+            for (const uint32_t element : FShared->OfVertex) {
+                if (points[element] >= items.size())
+                    return NoteInvalidIndex(name, points[element], items.size());
+                target[element] = items[points[element]];
+            }
+        } else if (FExpanded) {
             for (size_t vertex = 0; vertex < FMesh.Drawn.size(); ++vertex) {
                 const uint32_t point = FMesh.PointNumber(FMesh.Drawn[vertex]);
                 if (point >= items.size())
                     return NoteInvalidIndex(name, point, items.size());
-                target[ElementOfVertex(vertex)] = items[point];
+                target[vertex] = items[point];
             }
         } else if (items.size() < FUsedPoints) {
             NoteTooFewItems(name, items.size());
@@ -92,7 +122,8 @@ public:
     const std::string& Problem() const { return FProblem; }
 
 private:
-    size_t ElementOfVertex(size_t vertex) const { return FShared ? FShared->OfVertex[vertex] : vertex; }
+    /// For what shared elements cannot do.
+    [[noreturn]] static void RefuseShared();
 
     void NoteInvalidIndex(std::string_view name, size_t index, size_t itemCount);
     void NoteTooFewItems(std::string_view name, size_t itemCount);

@@ -9,107 +9,94 @@
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <unordered_map>
 
 namespace tarn {
 namespace {
 
-/// Faces are ranges of the index, numbered in order.
-class TFaceList {
-public:
-    explicit TFaceList(std::span<const int32_t> index) : FIndex(index)
-    {
-        FFaces.reserve(index.size() / 4 + 1);
-        ForEachIndexRun(index, [&](const TCoordRange& face) { FFaces.push_back(face); });
-    }
+/// The normal of each face of an index, in order, found on all cores.
+TVector3List FaceNormals(std::span<const int32_t> index, std::span<const TVector3> vertices, const TVector3& fallback,
+                         bool fromCcw, bool convex)
+{
+    // A piece holds the faces that begin in it; the faces of those before are counted first.
+    constexpr size_t piecePositions = 1 << 16;
+    const size_t pieces = (index.size() + piecePositions - 1) / piecePositions;
+    const auto forEachFace = [&](size_t number, auto visit) {
+        const size_t begin = number * piecePositions;
+        ForEachIndexRunBeginningIn(index, begin, std::min(index.size(), begin + piecePositions), visit);
+    };
+    std::vector<size_t> firstFaces(pieces + 1);
+    ParallelFor(pieces, [&](size_t number) {
+        size_t count = 0;
+        forEachFace(number, [&](uint32_t, uint32_t) { ++count; });
+        firstFaces[number + 1] = count;
+    });
+    std::partial_sum(firstFaces.begin(), firstFaces.end(), firstFaces.begin());
 
-    std::span<const TCoordRange> Faces() const { return FFaces; }
-    std::span<const int32_t> Corners(const TCoordRange& face) const { return FIndex.subspan(face.Begin, face.Count()); }
-
-    void ForEachInParallel(auto visit) const
-    {
-        constexpr size_t batch = 32768;
-        const auto visitBatch = [&](size_t number) {
-            for (size_t i = number * batch; i < std::min(FFaces.size(), (number + 1) * batch); ++i)
-                visit(FFaces[i]);
-        };
-
-        if (FFaces.size() <= batch)
-            visitBatch(0);
-        else
-            ParallelFor((FFaces.size() + batch - 1) / batch, visitBatch);
-    }
-
-    TVector3List Normals(std::span<const TVector3> vertices, const TVector3& fallback, bool fromCcw, bool convex) const
-    {
-        TVector3List normals(FFaces.size());
-        ForEachInParallel([&](const TCoordRange& face) {
-            const TVector3 normal = IndexedPolygonNormal(Corners(face), vertices, fallback, convex);
-            normals[face.Number] = fromCcw ? normal : -normal;
+    TVector3List normals(firstFaces.back());
+    ParallelFor(pieces, [&](size_t number) {
+        size_t face = firstFaces[number];
+        forEachFace(number, [&](uint32_t begin, uint32_t end) {
+            const TVector3 normal = IndexedPolygonNormal(index.subspan(begin, end - begin), vertices, fallback, convex);
+            normals[face++] = fromCcw ? normal : -normal;
         });
-        return normals;
-    }
+    });
+    return normals;
+}
 
-private:
-    std::span<const int32_t> FIndex;
-    std::vector<TCoordRange> FFaces;
-};
-
-/// For each vertex the numbers of the faces that use it, each once.
-class TVertexFaces {
+/// For each point from the first that the index uses to the last, the face of each position that holds it, in order;
+/// so a face that uses a point twice is there twice.
+class TPointCorners {
 public:
-    TVertexFaces(const TFaceList& faces, std::span<const TVector3> vertices)
+    TPointCorners(std::span<const int32_t> index, std::span<const TVector3> vertices)
     {
-        const auto forEachCorner = [&](auto visit) {
-            for (const TCoordRange& face : faces.Faces()) {
-                for (const int32_t vertex : faces.Corners(face)) {
-                    if (IsVertexIndex(vertex, vertices))
-                        visit(vertex, face.Number);
-                }
-            }
-        };
-
         // Thousands of shapes may each use a short stretch of one long list of vertices.
         int32_t lastVertex = -1;
-        forEachCorner([&](int32_t vertex, uint32_t) {
-            FFirstVertex = std::min(FFirstVertex, vertex);
-            lastVertex = std::max(lastVertex, vertex);
-        });
-        if (lastVertex < 0)
+        for (const int32_t vertex : index) {
+            if (IsVertexIndex(vertex, vertices)) {
+                FFirstVertex = std::min(FFirstVertex, vertex);
+                lastVertex = std::max(lastVertex, vertex);
+            }
+        }
+        if (lastVertex < 0) {
+            FFirstVertex = 0;
             return;
+        }
 
-        FBegins.resize(Slot(lastVertex) + 2);
-        forEachCorner([&](int32_t vertex, uint32_t) { ++FBegins[Slot(vertex) + 1]; });
-        std::partial_sum(FBegins.begin(), FBegins.end(), FBegins.begin());
+        Begins.assign(Slot(lastVertex) + 2, 0);
+        for (const int32_t vertex : index) {
+            if (IsVertexIndex(vertex, vertices))
+                ++Begins[Slot(vertex) + 1];
+        }
+        std::partial_sum(Begins.begin(), Begins.end(), Begins.begin());
 
-        FEnds = FBegins;
-        FFaces.resize(FBegins.back());
-        forEachCorner([&](int32_t vertex, uint32_t face) {
-            // Faces come in order, so one that uses a vertex twice is the last in its list.
-            uint32_t& end = FEnds[Slot(vertex)];
-            if (end == FBegins[Slot(vertex)] || FFaces[end - 1] != face)
-                FFaces[end++] = face;
+        // Each point's begin moves on as its corners come, up to the next one's, and so is moved back afterwards.
+        Faces.resize(Begins.back());
+        ForEachIndexRun(index, [&](const TCoordRange& face) {
+            for (const int32_t vertex : index.subspan(face.Begin, face.Count())) {
+                if (IsVertexIndex(vertex, vertices))
+                    Faces[Begins[Slot(vertex)]++] = face.Number;
+            }
         });
+        std::copy_backward(Begins.begin(), Begins.end() - 1, Begins.end());
+        Begins[0] = 0;
     }
 
     int32_t FirstVertex() const { return FFirstVertex; }
-    /// The vertices from the first that is used to the last.
-    size_t VertexCount() const { return FBegins.empty() ? 0 : FBegins.size() - 1; }
+    size_t Slot(int32_t vertex) const { return size_t(vertex - FFirstVertex); }
+    size_t PointCount() const { return Begins.empty() ? 0 : Begins.size() - 1; }
 
-    std::span<const uint32_t> Around(int32_t vertex) const
-    {
-        return {FFaces.data() + FBegins[Slot(vertex)], FFaces.data() + FEnds[Slot(vertex)]};
-    }
+    /// Where the corners of each point begin, and one more for the end.
+    std::vector<uint32_t> Begins;
+    /// Sorted for each point.
+    std::vector<uint32_t> Faces;
 
 private:
-    size_t Slot(int32_t vertex) const { return size_t(vertex - FFirstVertex); }
-
     int32_t FFirstVertex = INT32_MAX;
-    std::vector<uint32_t> FBegins;
-    std::vector<uint32_t> FEnds;
-    std::vector<uint32_t> FFaces;
 };
 
 /// Comparing each face at a vertex with each other takes time that grows as the square of their number, which a short
@@ -279,82 +266,181 @@ private:
     std::vector<TPiece> FPieces;
 };
 
+/// The bits of a normal, by which the corners of a point share items.
+struct TNormalBits {
+    uint32_t X, Y, Z;
+
+    explicit TNormalBits(const TVector3& normal)
+        : X(std::bit_cast<uint32_t>(normal.X)), Y(std::bit_cast<uint32_t>(normal.Y)),
+          Z(std::bit_cast<uint32_t>(normal.Z))
+    {}
+    bool operator==(const TNormalBits&) const = default;
+};
+
+struct TNormalBitsHash {
+    size_t operator()(const TNormalBits& bits) const
+    {
+        return size_t((uint64_t(bits.X) * 0x9E3779B97F4A7C15u) ^ (uint64_t(bits.Y) * 0xC2B2AE3D27D4EB4Fu) ^ bits.Z);
+    }
+};
+
 } // namespace
+
+std::pair<uint32_t, uint32_t> TCornerNormals::ItemsOfPoint(int32_t point) const
+{
+    const size_t slot = size_t(int64_t(point) - FFirstVertex);
+    if (point < FFirstVertex || slot + 1 >= FFirstItems.size())
+        return {0, 0};
+    return {FFirstItems[slot], FFirstItems[slot + 1]};
+}
+
+void TCornerNormals::ForEachFace(std::span<const int32_t> index, auto visit) const
+{
+    // The corners of each point come in the order of the index.
+    std::vector<uint32_t> next(FCornerBegins.begin(), FCornerBegins.end() - (FCornerBegins.empty() ? 0 : 1));
+    std::vector<uint32_t> items;
+    ForEachIndexRun(index, [&](const TCoordRange& face) {
+        items.resize(face.Count());
+        for (uint32_t corner = 0; corner < face.Count(); ++corner) {
+            const int32_t vertex = index[face.Begin + corner];
+            const size_t slot = size_t(int64_t(vertex) - FFirstVertex);
+            items[corner] = vertex >= FFirstVertex && slot < next.size() ? FCornerItems[next[slot]++] : None;
+        }
+        visit(face, std::span<const uint32_t>(items));
+    });
+}
+
+std::vector<uint32_t> TCornerNormals::ItemsOfPositions(std::span<const int32_t> index) const
+{
+    std::vector<uint32_t> ofPosition(index.size(), None);
+    ForEachFace(index, [&](const TCoordRange& face, std::span<const uint32_t> items) {
+        std::ranges::copy(items, ofPosition.begin() + face.Begin);
+    });
+    return ofPosition;
+}
+
+void TCornerNormals::ReplacePositions(std::span<const int32_t> index, std::span<uint32_t> positions) const
+{
+    size_t next = 0;
+    ForEachFace(index, [&](const TCoordRange& face, std::span<const uint32_t> items) {
+        for (; next < positions.size() && positions[next] < face.End; ++next) {
+            const uint32_t corner = positions[next] - face.Begin;
+            positions[next] = corner < items.size() ? items[corner] : None;
+        }
+    });
+}
+
+void TCornerNormals::ForgetCorners()
+{
+    FCornerBegins = {};
+    FCornerItems = {};
+}
 
 TCornerNormals CreateCornerNormals(std::span<const int32_t> coordIndex, std::span<const TVector3> vertices,
                                    float creaseAngle, bool fromCcw, bool convex)
 {
     TCornerNormals result;
-    std::vector<uint32_t>& ofPosition = result.OfPosition;
-    ofPosition.assign(coordIndex.size(), TCornerNormals::None);
-
-    // The points go in batches of a fixed size, each with a list of its own, so that the numbering does not depend on
-    // the threads.
+    TPointCorners corners(coordIndex, vertices);
+    result.FFirstVertex = corners.FirstVertex();
+    const size_t pointCount = corners.PointCount();
+    // The points go in batches of a fixed size, so that the numbering does not depend on the threads. A batch has
+    // room for an item for each of its corners, of which the pages that it does not fill cost nothing; the items are
+    // moved together afterwards.
     constexpr size_t batch = 16384;
-    std::vector<std::vector<TVector3>> found;
-    int32_t firstVertex = 0;
+    const size_t batches = (pointCount + batch - 1) / batch;
+    const auto batchCorners = [&](size_t number) {
+        return std::pair(corners.Begins[number * batch], corners.Begins[std::min(pointCount, (number + 1) * batch)]);
+    };
+    TZeroedArray<TVector3>& normals = result.FNormals = TZeroedArray<TVector3>(corners.Faces.size());
+    std::vector<uint32_t>& firstItems = result.FFirstItems;
+    firstItems.resize(pointCount + 1);
+    std::vector<uint32_t> batchItems(batches);
     {
-        const TFaceList faces(coordIndex);
-        const TVector3List faceNormals = faces.Normals(vertices, {0, 0, 1}, fromCcw, convex);
-        const TVertexFaces vertexFaces(faces, vertices);
+        const TVector3List faceNormals = FaceNormals(coordIndex, vertices, {0, 0, 1}, fromCcw, convex);
         const float cosCrease = std::cos(creaseAngle);
-        firstVertex = vertexFaces.FirstVertex();
-
-        const auto smoothed = [&](uint32_t face, int32_t vertex) {
+        const auto smoothed = [&](uint32_t face, std::span<const uint32_t> around) {
             const TVector3& own = faceNormals[face];
             TVector3 sum = own;
-            for (const uint32_t other : NearestFaces(vertexFaces.Around(vertex), face)) {
+            for (const uint32_t other : NearestFaces(around, face)) {
                 if (other != face && CosAngleBetweenNormals(own, faceNormals[other]) > cosCrease)
                     sum += faceNormals[other];
             }
             return sum.Normalize();
         };
 
-        found.resize((vertexFaces.VertexCount() + batch - 1) / batch);
-        ParallelFor(found.size(), [&](size_t number) {
-            std::vector<TVector3>& normals = found[number];
-            const size_t end = std::min(vertexFaces.VertexCount(), (number + 1) * batch);
-            for (size_t slot = number * batch; slot < end; ++slot) {
-                const int32_t vertex = firstVertex + int32_t(slot);
-                const size_t firstOfPoint = normals.size();
-                for (const uint32_t face : vertexFaces.Around(vertex)) {
-                    const TVector3 normal = smoothed(face, vertex);
-                    // A few equal ones are found among the newest; one missed only costs an item.
-                    constexpr size_t searched = 16;
-                    const size_t oldest = std::max(firstOfPoint, normals.size() - std::min(normals.size(), searched));
-                    size_t item = normals.size();
-                    while (item > oldest && std::memcmp(&normals[item - 1], &normal, sizeof(TVector3)) != 0)
-                        --item;
-                    if (item == oldest) {
-                        normals.push_back(normal);
-                        item = normals.size();
+        ParallelFor(batches, [&](size_t number) {
+            std::vector<uint32_t> around;
+            std::unordered_map<TNormalBits, uint32_t, TNormalBitsHash> many;
+            uint32_t next = batchCorners(number).first;
+            for (size_t slot = number * batch; slot < std::min(pointCount, (number + 1) * batch); ++slot) {
+                const uint32_t first = firstItems[slot] = next;
+                // The equal items of a point are found among all of its own, which are few but for a point of
+                // countless faces.
+                constexpr size_t searched = 16;
+                if (!many.empty())
+                    many = {};
+                const auto itemOf = [&](const TVector3& normal) {
+                    if (next - first <= searched) {
+                        for (uint32_t item = first; item < next; ++item) {
+                            if (std::memcmp(&normals[item], &normal, sizeof(TVector3)) == 0)
+                                return item;
+                        }
+                    } else {
+                        if (many.empty()) {
+                            for (uint32_t item = first; item < next; ++item)
+                                many.emplace(TNormalBits(normals[item]), item);
+                        }
+                        if (const auto found = many.find(TNormalBits(normal)); found != many.end())
+                            return found->second;
+                        many.emplace(TNormalBits(normal), next);
                     }
+                    normals[next] = normal;
+                    return next++;
+                };
 
-                    const TCoordRange& range = faces.Faces()[face];
-                    for (uint32_t position = range.Begin; position < range.End; ++position) {
-                        if (coordIndex[position] == vertex)
-                            ofPosition[position] = uint32_t(item - 1);
-                    }
+                // Each face counts once at a point; its corners there are given their items in its place.
+                const std::span<uint32_t> cornerFaces =
+                    std::span(corners.Faces)
+                        .subspan(corners.Begins[slot], corners.Begins[slot + 1] - corners.Begins[slot]);
+                around.clear();
+                for (const uint32_t face : cornerFaces) {
+                    if (around.empty() || around.back() != face)
+                        around.push_back(face);
+                }
+                size_t corner = 0;
+                for (const uint32_t face : around) {
+                    const uint32_t item = itemOf(smoothed(face, around));
+                    for (; corner < cornerFaces.size() && cornerFaces[corner] == face; ++corner)
+                        cornerFaces[corner] = item;
                 }
             }
+            batchItems[number] = next - batchCorners(number).first;
         });
     }
 
-    // Each batch numbered its items from zero.
-    std::vector<uint32_t> offsets(found.size());
-    size_t total = 0;
-    for (const std::vector<TVector3>& normals : found)
-        total += normals.size();
-    result.Normals.reserve(total);
-    for (size_t number = 0; number < found.size(); ++number) {
-        offsets[number] = uint32_t(result.Normals.size());
-        result.Normals.insert(result.Normals.end(), found[number].begin(), found[number].end());
-        found[number] = {};
+    // Moves each batch's items down after those before, in order, giving back the pages that they leave.
+    uint32_t total = 0;
+    std::vector<uint32_t> shifts(batches);
+    for (size_t number = 0; number < batches; ++number) {
+        const uint32_t from = batchCorners(number).first, count = batchItems[number];
+        shifts[number] = from - total;
+        std::memmove(normals.data() + total, normals.data() + from, count * sizeof(TVector3));
+        const uint32_t kept = std::max(from, total + count);
+        DiscardPagesWithin(normals.data() + kept, (from + count - kept) * sizeof(TVector3));
+        total += count;
     }
-    for (size_t position = 0; position < ofPosition.size(); ++position) {
-        if (ofPosition[position] != TCornerNormals::None)
-            ofPosition[position] += offsets[size_t(coordIndex[position] - firstVertex) / batch];
-    }
+    normals.Shrink(total);
+    ParallelFor(batches, [&](size_t number) {
+        const auto [begin, end] = batchCorners(number);
+        for (uint32_t& item : std::span(corners.Faces).subspan(begin, end - begin))
+            item -= shifts[number];
+        for (size_t slot = number * batch; slot < std::min(pointCount, (number + 1) * batch); ++slot)
+            firstItems[slot] -= shifts[number];
+    });
+    firstItems[pointCount] = total;
+
+    result.FCornerBegins = std::move(corners.Begins);
+    result.FCornerItems = std::move(corners.Faces);
     return result;
 }
 
@@ -362,16 +448,19 @@ TVector3List CreateNormals(std::span<const int32_t> coordIndex, std::span<const 
                            bool fromCcw, bool convex)
 {
     const TCornerNormals corners = CreateCornerNormals(coordIndex, vertices, creaseAngle, fromCcw, convex);
+    const std::vector<uint32_t> items = corners.ItemsOfPositions(coordIndex);
     TVector3List normals(coordIndex.size());
-    for (size_t position = 0; position < normals.size(); ++position)
-        normals[position] = corners.Normal(position);
+    for (size_t position = 0; position < normals.size(); ++position) {
+        if (items[position] != TCornerNormals::None)
+            normals[position] = corners.Normals()[items[position]];
+    }
     return normals;
 }
 
 TVector3List CreateFlatNormals(std::span<const int32_t> coordIndex, std::span<const TVector3> vertices, bool fromCcw,
                                bool convex)
 {
-    return TFaceList(coordIndex).Normals(vertices, {}, fromCcw, convex);
+    return FaceNormals(coordIndex, vertices, {}, fromCcw, convex);
 }
 
 TVector3List CreateSmoothNormalsCoordinateNode(TAbstractGeometryNode& node, const TX3DGraphTraverseState& state,

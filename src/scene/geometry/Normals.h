@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/VectorLists.h"
+#include "scene/geometry/ZeroedArray.h"
 
 #include <cstdint>
 #include <span>
@@ -13,22 +14,42 @@ namespace tarn {
 class TAbstractGeometryNode;
 class TX3DGraphTraverseState;
 
-/// Crease-angle normals with the corners of a point whose normals are equal, bit for bit, sharing one: a smooth mesh
-/// has about one for each point rather than one for each corner.
-struct TCornerNormals {
+/// Crease-angle normals with the corners of a point whose normals are equal, bit for bit, sharing one item: a smooth
+/// mesh has about one for each point rather than one for each corner. The items of each point follow each other in the
+/// order in which its faces first give them, the points in ascending order.
+class TCornerNormals {
+public:
     static constexpr uint32_t None = UINT32_MAX;
 
-    /// For each position of the index, its item of `Normals`; `None` at the separators and wrong indexes.
-    std::vector<uint32_t> OfPosition;
-    /// Those of each point together, the points in ascending order.
-    std::vector<TVector3> Normals;
+    std::span<const TVector3> Normals() const { return FNormals; }
+    /// The items of a point, from the first up to, and without, the second.
+    std::pair<uint32_t, uint32_t> ItemsOfPoint(int32_t point) const;
 
-    /// Zero for a position that has none.
-    TVector3 Normal(size_t position) const
-    {
-        const uint32_t item = position < OfPosition.size() ? OfPosition[position] : None;
-        return item == None ? TVector3() : Normals[item];
-    }
+    /// The item of each position of the index that they were made for; `None` at the separators and wrong indexes.
+    std::vector<uint32_t> ItemsOfPositions(std::span<const int32_t> index) const;
+    /// Turns positions of the index into their items. They are those of faces in the order of the index, though in
+    /// any order within a face, as the vertices that a mesh draws are; each is the position of a vertex.
+    void ReplacePositions(std::span<const int32_t> index, std::span<uint32_t> positions) const;
+
+    /// Frees what the positions need to find their items; afterwards only the items of points are known.
+    void ForgetCorners();
+    TZeroedArray<TVector3> TakeNormals() && { return std::move(FNormals); }
+
+private:
+    friend TCornerNormals CreateCornerNormals(std::span<const int32_t>, std::span<const TVector3>, float, bool, bool);
+
+    /// Calls `visit(face, items)` for each face of the index, with the item of each of its positions.
+    void ForEachFace(std::span<const int32_t> index, auto visit) const;
+
+    /// The points below go without items.
+    int32_t FFirstVertex = 0;
+    /// For each point from the first, where its corners begin in `FCornerItems`, and one more for the end.
+    std::vector<uint32_t> FCornerBegins;
+    /// The item of each position that holds a point, those of each point together in the order of the index.
+    std::vector<uint32_t> FCornerItems;
+    /// For each point from the first, its first item, and one more for the end.
+    std::vector<uint32_t> FFirstItems;
+    TZeroedArray<TVector3> FNormals;
 };
 
 /// A corner is smoothed with the faces around it that differ from its own by less than the crease angle, in radians.

@@ -45,6 +45,44 @@ bool WantsSmoothNormals(const TAbstractGeometryNode& geometry)
     return composed && composed->NormalPerVertex() && !geometry.Is<TTriangleSetNode>() && !geometry.Is<TQuadSetNode>();
 }
 
+using TGiven = std::pair<std::span<const TVector3>, TBinding>;
+
+/// The normals that a geometry gives itself and how they are bound, where it gives any that it can use.
+std::optional<TGiven> GivenOf(const TArraysSource& source)
+{
+    if (const auto* indexed = NodeCast<TAbstractIndexedNode_1>(&source.Geometry)) {
+        const TVRML1State& state = source.State.VRML1State;
+        const auto binding = NormalBindingOf(state.NormalBinding().Value(), indexed->FdNormalIndex);
+        if (!binding || state.Normal().FdVector.Count() == 0)
+            return std::nullopt;
+        return TGiven(state.Normal().FdVector.Items(), *binding);
+    }
+
+    const TMFVec3f* normals = source.Geometry.InternalNormal();
+    if (!normals || !source.Geometry.Is<TAbstractComposedGeometryNode>())
+        return std::nullopt;
+
+    const auto* faces = NodeCast<TIndexedFaceSetNode>(&source.Geometry);
+    return TGiven(normals->Items(),
+                  faces ? TBinding::Of(faces->NormalPerVertex(), &faces->FdNormalIndex) : TBinding::PerPoint());
+}
+
+bool UsesCornerNormals(const TFaceHints& hints)
+{
+    return hints.CreaseAngle != 0 && hints.CreaseAngle < std::numbers::pi;
+}
+
+/// One normal for each corner would take several times the memory of the points, and of the elements that the corners
+/// share; nothing needs them once the arrays are made.
+TCornerNormals CreateCornerNormalsOf(const TArraysSource& source, const TFaceHints& hints)
+{
+    if (LogShapeDetails)
+        WritelnLog("Normals", "Calculating shape CreaseAngle normals");
+    return CreateCornerNormals(source.Geometry.CoordIndexField()->Items(),
+                               source.Geometry.InternalCoordinates(source.State).Points, hints.CreaseAngle, hints.Ccw,
+                               hints.Convex);
+}
+
 } // namespace
 
 std::span<const TVector3> GivenNormals(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state)
@@ -55,14 +93,25 @@ std::span<const TVector3> GivenNormals(TAbstractGeometryNode& geometry, const TX
     return normals && geometry.Is<TAbstractComposedGeometryNode>() ? normals->Items() : std::span<const TVector3>();
 }
 
-TVertexNormals::TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh)
+std::optional<TCornerNormals> CreaseAngleCorners(const TArraysSource& source, TFamily family)
+{
+    if (family != TFamily::Faces || GivenOf(source))
+        return std::nullopt;
+    const TFaceHints hints = FaceHintsOf(source.Geometry, source.State);
+    if (!UsesCornerNormals(hints))
+        return std::nullopt;
+    return CreateCornerNormalsOf(source, hints);
+}
+
+TVertexNormals::TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh,
+                               std::optional<TCornerNormals> corners)
 {
     if (TakeGiven(source) || mesh.Family == TFamily::Points || mesh.Family == TFamily::Lines)
         return;
 
     const TFaceHints hints = FaceHintsOf(source.Geometry, source.State);
     if (mesh.Family == TFamily::Faces) {
-        GenerateForFaces(source, hints);
+        GenerateForFaces(source, hints, std::move(corners));
     } else if (WantsSmoothNormals(source.Geometry)) {
         FNormals = source.Normals.NormalsSmooth(source.Geometry, source.State, hints.Ccw);
         FBinding = TBinding::PerPoint();
@@ -73,42 +122,22 @@ TVertexNormals::TVertexNormals(const TArraysSource& source, const TMeshTopology&
 
 bool TVertexNormals::TakeGiven(const TArraysSource& source)
 {
-    if (const auto* indexed = NodeCast<TAbstractIndexedNode_1>(&source.Geometry)) {
-        const TVRML1State& state = source.State.VRML1State;
-        const auto binding = NormalBindingOf(state.NormalBinding().Value(), indexed->FdNormalIndex);
-        if (!binding || state.Normal().FdVector.Count() == 0)
-            return false;
-
-        FNormals = state.Normal().FdVector.Items();
-        FBinding = *binding;
-        FGiven = true;
-        return true;
-    }
-
-    const TMFVec3f* normals = source.Geometry.InternalNormal();
-    if (!normals || !source.Geometry.Is<TAbstractComposedGeometryNode>())
+    const auto given = GivenOf(source);
+    if (!given)
         return false;
-
-    const auto* faces = NodeCast<TIndexedFaceSetNode>(&source.Geometry);
-    FNormals = normals->Items();
-    FBinding = faces ? TBinding::Of(faces->NormalPerVertex(), &faces->FdNormalIndex) : TBinding::PerPoint();
+    std::tie(FNormals, FBinding) = *given;
     FGiven = true;
     return true;
 }
 
-void TVertexNormals::GenerateForFaces(const TArraysSource& source, const TFaceHints& hints)
+void TVertexNormals::GenerateForFaces(const TArraysSource& source, const TFaceHints& hints,
+                                      std::optional<TCornerNormals> corners)
 {
     if (hints.CreaseAngle >= std::numbers::pi) {
         FNormals = source.Normals.NormalsSmooth(source.Geometry, source.State, hints.Ccw);
         FBinding = TBinding::PerPoint();
-    } else if (hints.CreaseAngle != 0) {
-        // One normal for each corner would take several times the memory of the points, and of the elements that the
-        // corners share; nothing needs them once these arrays are made.
-        if (LogShapeDetails)
-            WritelnLog("Normals", "Calculating shape CreaseAngle normals");
-        FCorners = CreateCornerNormals(source.Geometry.CoordIndexField()->Items(),
-                                       source.Geometry.InternalCoordinates(source.State).Points, hints.CreaseAngle,
-                                       hints.Ccw, hints.Convex);
+    } else if (UsesCornerNormals(hints)) {
+        FCorners = corners ? std::move(corners) : CreateCornerNormalsOf(source, hints);
         FBinding = TBinding::PerPosition();
     } else {
         FNormals = source.Normals.NormalsFlat(source.Geometry, source.State, hints.Ccw);
@@ -143,6 +172,14 @@ void TVertexNormals::GenerateForTriangles(const TMeshTopology& mesh, bool ccw)
     });
 }
 
+void TVertexNormals::FindCornersByPosition(std::span<const int32_t> index)
+{
+    if (!FCorners)
+        return;
+    FCornerItems = FCorners->ItemsOfPositions(index);
+    FCorners->ForgetCorners();
+}
+
 bool TVertexNormals::NormalsFlat() const
 {
     return FBinding.Kind == TKind::Overall || FBinding.Kind == TKind::PerRange;
@@ -160,11 +197,7 @@ void TVertexNormals::Fill(TElementWriter& writer, TGeometryArrays& arrays) const
     const auto target = arrays.Coordinates<TVector3>(*arrays.NormalOffset());
     if (FBinding.Kind == TKind::PerPoint) {
         writer.CopyPerPoint("normals", target, FNormals);
-    } else if (const TSharedElements* shared = writer.Shared()) {
-        // The elements were shared by their normals, so each has its own already.
-        for (size_t element = 0; element < shared->Normals.size(); ++element)
-            target[element] = shared->Normals[element];
-    } else if (!FNormals.empty() || FCorners) {
+    } else if (!writer.Shared() && (!FNormals.empty() || FCorners)) {
         writer.Gather(target, FBinding, [&](int64_t number) { return Item(number); });
     }
 }

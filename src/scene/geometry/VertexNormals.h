@@ -13,10 +13,16 @@ struct TFaceHints;
 /// The normals that the geometry gives itself, wherever it has them; empty without any.
 std::span<const TVector3> GivenNormals(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state);
 
+/// The crease-angle normals of the corners, where a geometry of `family` gets them. Made before the mesh lists its
+/// drawn vertices, they do not have to share with those the memory that they take while they are made.
+std::optional<TCornerNormals> CreaseAngleCorners(const TArraysSource& source, TArraysGenerator::TFamily family);
+
 /// The normals of a mesh, given or generated. Lines and points without any keep zeros.
 class TVertexNormals {
 public:
-    TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh);
+    /// `corners` are those of `CreaseAngleCorners`, where they were made already.
+    TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh,
+                   std::optional<TCornerNormals> corners = std::nullopt);
 
     bool FollowsPoints() const { return FBinding.FollowsPoints(); }
     /// One normal serves a whole face.
@@ -33,11 +39,13 @@ public:
         return copied ? FNormals.first(elements) : std::span<const TVector3>();
     }
 
-    /// Leaves borrowed normals alone.
+    /// Leaves borrowed normals alone, and shared elements, which hold their own.
     void Fill(TElementWriter& writer, TGeometryArrays& arrays) const;
-    /// Once the elements are shared, which keeps the normals that `Fill` writes, the crease-angle normals of the
-    /// corners are needed no more, and their memory may go before that of the arrays is taken.
-    void FreeCorners() { FCorners.reset(); }
+
+    /// The crease-angle normals of the corners, for elements that share them; the vertices get none from here then.
+    std::optional<TCornerNormals> TakeCorners() { return std::exchange(FCorners, std::nullopt); }
+    /// Else the vertices find theirs by their positions, which the mesh's index must be given for first.
+    void FindCornersByPosition(std::span<const int32_t> index);
 
     /// The normal of the vertex at `position` of `range`; zero where a list is too short.
     TVector3 Normal(const TMeshTopology& mesh, uint32_t position, const TCoordRange& range) const
@@ -48,13 +56,15 @@ public:
 private:
     TVector3 Item(int64_t number) const
     {
-        if (FCorners)
-            return FCorners->Normal(size_t(number));
+        if (FCorners) {
+            const uint32_t item = uint64_t(number) < FCornerItems.size() ? FCornerItems[number] : TCornerNormals::None;
+            return item == TCornerNormals::None ? TVector3() : FCorners->Normals()[item];
+        }
         return uint64_t(number) < FNormals.size() ? FNormals[number] : TVector3();
     }
 
     bool TakeGiven(const TArraysSource& source);
-    void GenerateForFaces(const TArraysSource& source, const TFaceHints& hints);
+    void GenerateForFaces(const TArraysSource& source, const TFaceHints& hints, std::optional<TCornerNormals> corners);
     void GenerateForTriangles(const TMeshTopology& mesh, bool ccw);
 
     std::span<const TVector3> FNormals;
@@ -65,6 +75,8 @@ private:
     std::vector<TVector3> FTriangleNormals;
     /// Crease-angle normals, made for these arrays alone rather than kept by the shape.
     std::optional<TCornerNormals> FCorners;
+    /// The item of `FCorners` for each position.
+    std::vector<uint32_t> FCornerItems;
 };
 
 } // namespace tarn

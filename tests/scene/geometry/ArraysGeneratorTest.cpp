@@ -233,6 +233,19 @@ TEST_F(ArraysGenerator, VerticesOfAPointWithEqualNormalsShareAnElement)
     EXPECT_EQ(faceted.Count(), 6u);
 }
 
+TEST_F(ArraysGenerator, CornersThatAreNotDrawnGetNoElement)
+{
+    // Two faces of the square seen from the back, whose points are drawn; a face of two corners, which is not drawn
+    // and whose normal is the front, at points 1 and 3; and one with an index beyond the points.
+    const TGeometryArrays arrays =
+        Of("IndexedFaceSet { creaseAngle 1 coordIndex [-1 0 2 1 -1 -1 0 3 2 -1 1 3 -1 2 9]" + Square + "}");
+    EXPECT_THAT(Warnings.Take(), testing::IsEmpty());
+    EXPECT_EQ(arrays.Count(), 4u);
+    EXPECT_THAT(arrays.Indexes(), ElementsAre(0, 2, 1, 0, 3, 2));
+    EXPECT_THAT(DrawnNormals(arrays), testing::Each(-Z));
+    EXPECT_THAT(DrawnZigzagPoints(arrays), ElementsAre(0, 1, 1, 0, 0, 1));
+}
+
 TEST_F(ArraysGenerator, CreaseAngleNormalsAreThoseOfEachCorner)
 {
     // A wavy sheet of quads, with edges sharper than the smaller crease angle and others smoother.
@@ -302,8 +315,14 @@ TEST_F(ArraysGenerator, AShortListLeavesZerosAndSpoilsNothingElse)
     EXPECT_THAT(DrawnAttribute<TVector3>(arrays, 0), testing::Each(TVector3()));
     EXPECT_THAT(DrawnNormals(arrays), testing::Each(Y));
 
-    Of(TwoFaces + threeColors);
-    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Invalid index: 3, but we have 3 items in colors")));
+    // The vertices that come before the first without a colour get theirs, whether they share elements or not.
+    for (const std::string crease : {"0", "1"}) {
+        const TGeometryArrays shortOfColors = Of(TwoFaces + "creaseAngle " + crease + " " + threeColors);
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Invalid index: 3, but we have 3 items in colors")));
+        EXPECT_THAT(DrawnAttribute<TVector3>(shortOfColors, shortOfColors.ColorOffset()),
+                    ElementsAre(WhiteRGB, WhiteRGB, WhiteRGB, WhiteRGB, WhiteRGB, TVector3()))
+            << crease;
+    }
 
     EXPECT_EQ(Of("PointSet {" + Square + threeColors).ColorType(), TColorPerVertexType::ctNone);
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Not enough colors specified for PointSet")));

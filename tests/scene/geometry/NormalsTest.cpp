@@ -1,10 +1,12 @@
 #include "scene/geometry/Normals.h"
 
 #include "base/Parallel.h"
+#include "math/Directions.h"
 #include "math/PolygonNormal.h"
 #include "support/MathMatchers.h"
 #include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/CoordRanges.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
 
@@ -76,6 +78,43 @@ std::pair<TVector3List, std::vector<int32_t>> WavySheet(int side)
     return {points, index};
 }
 
+/// Checks that each point has as many items as it has different normals, bit for bit, which lie among its own, and
+/// that the corners of a face, drawn in any order within it, find the same.
+void ExpectItemsOfPoints(const TCornerNormals& corners, std::span<const int32_t> index,
+                         std::span<const TVector3> points)
+{
+    const std::vector<uint32_t> items = corners.ItemsOfPositions(index);
+    ASSERT_EQ(items.size(), index.size());
+    std::vector<std::vector<TVector3>> ofPoint(points.size());
+    std::vector<uint32_t> drawn;
+    for (size_t position = 0; position < index.size(); ++position) {
+        if (index[position] < 0 || size_t(index[position]) >= points.size()) {
+            EXPECT_EQ(items[position], TCornerNormals::None) << position;
+            continue;
+        }
+        const auto [first, end] = corners.ItemsOfPoint(index[position]);
+        ASSERT_TRUE(items[position] >= first && items[position] < end) << position;
+        std::vector<TVector3>& distinct = ofPoint[size_t(index[position])];
+        const TVector3 normal = corners.Normals()[items[position]];
+        if (std::ranges::find(distinct, normal) == distinct.end())
+            distinct.push_back(normal);
+    }
+    size_t distinctCount = 0;
+    for (const auto& distinct : ofPoint)
+        distinctCount += distinct.size();
+    EXPECT_EQ(corners.Normals().size(), distinctCount);
+
+    std::vector<uint32_t> backwards, expected;
+    ForEachIndexRun(index, [&](const TCoordRange& face) {
+        for (uint32_t position = face.End; position-- > face.Begin;) {
+            backwards.push_back(position);
+            expected.push_back(items[position]);
+        }
+    });
+    corners.ReplacePositions(index, backwards);
+    EXPECT_EQ(backwards, expected);
+}
+
 TEST(Normals, CornersOfAPointShareEqualNormalsWhateverTheThreads)
 {
     // More points than one batch of the work takes.
@@ -86,25 +125,65 @@ TEST(Normals, CornersOfAPointShareEqualNormalsWhateverTheThreads)
             const TThreadLimit limit(1);
             return CreateCornerNormals(index, points, crease, true, false);
         }();
-        EXPECT_EQ(corners.OfPosition, alone.OfPosition) << crease;
-        EXPECT_EQ(corners.Normals, alone.Normals) << crease;
+        EXPECT_EQ(corners.ItemsOfPositions(index), alone.ItemsOfPositions(index)) << crease;
+        EXPECT_TRUE(std::ranges::equal(corners.Normals(), alone.Normals())) << crease;
+        ExpectItemsOfPoints(corners, index, points);
+    }
+}
 
-        // Each point has as many items as it has different normals, bit for bit.
-        std::vector<std::vector<TVector3>> ofPoint(points.size());
-        for (size_t position = 0; position < index.size(); ++position) {
-            if (index[position] < 0) {
-                EXPECT_EQ(corners.OfPosition[position], TCornerNormals::None);
-                continue;
+TEST(Normals, CornerNormalsAreTheirFacesSmoothedWithinTheCreaseAngle)
+{
+    // A fan of sharply folded faces around point 0, more than a point is searched through one by one for equal
+    // normals; the first faces again at the end, whose corners share the items of the first; a face that uses point
+    // 0 twice; a wrong index; and separators at the start and two in a row.
+    constexpr int Blades = 24;
+    TVector3List points = {{0, 0, 0}};
+    std::vector<int32_t> index = {-1, -1};
+    for (int blade = 0; blade < Blades; ++blade) {
+        const double angle = 2 * Pi * blade / Blades;
+        points.push_back(Vector3(float(std::cos(angle)), float(std::sin(angle)), blade % 2 ? 0.7f : -0.4f));
+    }
+    for (int blade = 0; blade < Blades + 5; ++blade)
+        index.insert(index.end(), {0, blade % Blades + 1, (blade + 1) % Blades + 1, -1});
+    index.insert(index.end(), {-1, 0, 3, 0, 7, -1, 2, 99, 5, -1, 4});
+
+    for (const float crease : {0.05f, 0.5f, 1.5f}) {
+        // The normal of each face, numbered in order, and the faces at each point, each once.
+        std::vector<TCoordRange> faces;
+        ForEachIndexRun(index, [&](const TCoordRange& face) { faces.push_back(face); });
+        std::vector<TVector3> faceNormals;
+        std::vector<std::vector<uint32_t>> around(points.size());
+        for (const TCoordRange& face : faces) {
+            const auto corners = std::span(index).subspan(face.Begin, face.Count());
+            faceNormals.push_back(IndexedPolygonNormal(corners, points, {0, 0, 1}, true));
+            for (const int32_t point : corners) {
+                if (point < int32_t(points.size()) && (around[point].empty() || around[point].back() != face.Number))
+                    around[point].push_back(face.Number);
             }
-            std::vector<TVector3>& distinct = ofPoint[size_t(index[position])];
-            const TVector3 normal = corners.Normal(position);
-            if (std::ranges::find(distinct, normal) == distinct.end())
-                distinct.push_back(normal);
         }
-        size_t distinctCount = 0;
-        for (const auto& distinct : ofPoint)
-            distinctCount += distinct.size();
-        EXPECT_EQ(corners.Normals.size(), distinctCount) << crease;
+        TVector3List expected(index.size());
+        for (const TCoordRange& face : faces) {
+            for (uint32_t position = face.Begin; position < face.End; ++position) {
+                const int32_t point = index[position];
+                if (point >= int32_t(points.size()))
+                    continue;
+                const TVector3& own = faceNormals[face.Number];
+                TVector3 sum = own;
+                for (const uint32_t other : around[point]) {
+                    if (other != face.Number && CosAngleBetweenNormals(own, faceNormals[other]) > std::cos(crease))
+                        sum += faceNormals[other];
+                }
+                expected[position] = sum.Normalize();
+            }
+        }
+        EXPECT_EQ(CreateNormals(index, points, crease, true, true), expected) << crease;
+
+        const TCornerNormals corners = CreateCornerNormals(index, points, crease, true, true);
+        ExpectItemsOfPoints(corners, index, points);
+        const auto [first, end] = corners.ItemsOfPoint(0);
+        if (crease < 0.1f) {
+            EXPECT_GT(end - first, 16u);
+        }
     }
 }
 
