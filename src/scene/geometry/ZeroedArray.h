@@ -7,6 +7,7 @@
 #include <new>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 namespace tarn {
 
@@ -22,6 +23,15 @@ public:
     {
         if (!FItems && count > 0)
             throw std::bad_alloc();
+    }
+    // What is moved from is left empty, rather than with a size and no items.
+    TZeroedArray(TZeroedArray&& other) noexcept : FItems(std::move(other.FItems)), FSize(std::exchange(other.FSize, 0))
+    {}
+    TZeroedArray& operator=(TZeroedArray&& other) noexcept
+    {
+        FItems = std::move(other.FItems);
+        FSize = std::exchange(other.FSize, 0);
+        return *this;
     }
 
     T* data() { return FItems.get(); }
