@@ -328,6 +328,8 @@ void TCornerNormals::ReplacePositions(std::span<const int32_t> index, std::span<
             positions[next] = corner < items.size() ? items[corner] : None;
         }
     });
+    // Those beyond the last face hold no point.
+    std::fill(positions.begin() + ptrdiff_t(next), positions.end(), None);
 }
 
 void TCornerNormals::ForgetCorners()

@@ -208,6 +208,19 @@ TVector3List SmoothNormalsInOrder(TAbstractGeometryNode& geometry, const TX3DGra
     return expected;
 }
 
+TEST(Normals, PositionsOutsideEveryFaceFindNoItem)
+{
+    // The separators after the faces, and before the second, are in no face.
+    const std::vector<int32_t> index = {0, 1, 2, -1, -1, 2, 1, 3, -1};
+    const TVector3List points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    const TCornerNormals corners = CreateCornerNormals(index, points, 0.5f, true, true);
+    std::vector<uint32_t> positions = {0, 3, 4, 5, 8};
+    corners.ReplacePositions(index, positions);
+    const std::vector<uint32_t> items = corners.ItemsOfPositions(index);
+    EXPECT_THAT(positions, testing::ElementsAre(items[0], TCornerNormals::None, TCornerNormals::None, items[5],
+                                                TCornerNormals::None));
+}
+
 TEST(Normals, SmoothNormalsOfAShapeAreSummedInTheOrderOfItsFaces)
 {
     // More faces than one batch of the work takes, in faces of several sizes, some with indexes out of range, and
