@@ -52,7 +52,8 @@ private:
     TZeroedArray<TVector3> FNormals;
 };
 
-/// A corner is smoothed with the faces around it that differ from its own by less than the crease angle, in radians.
+/// A corner is smoothed with the faces around it that differ from its own by less than the crease angle, in radians:
+/// their normals, its own among them, are added in the order of the faces.
 TCornerNormals CreateCornerNormals(std::span<const int32_t> coordIndex, std::span<const TVector3> vertices,
                                    float creaseAngle, bool fromCcw, bool convex);
 

@@ -129,6 +129,8 @@ TEST(Normals, CornersOfAPointShareEqualNormalsWhateverTheThreads)
         EXPECT_TRUE(std::ranges::equal(corners.Normals(), alone.Normals())) << crease;
         ExpectItemsOfPoints(corners, index, points);
     }
+    // With all of its faces smoothed together, each point has one normal.
+    EXPECT_EQ(CreateCornerNormals(index, points, 3, true, false).Normals().size(), points.size());
 }
 
 TEST(Normals, CornerNormalsAreTheirFacesSmoothedWithinTheCreaseAngle)
@@ -168,9 +170,9 @@ TEST(Normals, CornerNormalsAreTheirFacesSmoothedWithinTheCreaseAngle)
                 if (point >= int32_t(points.size()))
                     continue;
                 const TVector3& own = faceNormals[face.Number];
-                TVector3 sum = own;
+                TVector3 sum;
                 for (const uint32_t other : around[point]) {
-                    if (other != face.Number && CosAngleBetweenNormals(own, faceNormals[other]) > std::cos(crease))
+                    if (other == face.Number || CosAngleBetweenNormals(own, faceNormals[other]) > std::cos(crease))
                         sum += faceNormals[other];
                 }
                 expected[position] = sum.Normalize();
