@@ -128,14 +128,19 @@ TEST(Ply, BinaryRecordsGiveWhatTheirTextGivesOnAnyNumberOfThreads)
 
 TEST(Ply, FacesOfAnotherSizePartWayAreReadAsTheyCome)
 {
-    constexpr size_t QuadAt = 50'000;
-    const TReadMesh mesh = ReadMesh(ManyFacesFile("binary_little_endian", QuadAt));
-    ASSERT_EQ(mesh.Indexes.size(), 60'000u * 4 + 1);
     const auto corner = [](size_t number) { return int32_t(number * 7 % 20'000); };
-    EXPECT_THAT(std::span(mesh.Indexes).subspan((QuadAt - 1) * 4, 11),
-                ElementsAre(corner(149'997), corner(149'998), corner(149'999), -1, corner(150'000), corner(150'001),
-                            corner(150'002), corner(150'003), -1, corner(150'003), corner(150'004)));
-    EXPECT_EQ(mesh.Indexes.back(), -1);
+    // Soon, and far into the faces.
+    for (const size_t quadAt : {10, 50'000}) {
+        SCOPED_TRACE(quadAt);
+        const TReadMesh mesh = ReadMesh(ManyFacesFile("binary_little_endian", quadAt));
+        ASSERT_EQ(mesh.Indexes.size(), 60'000u * 4 + 1);
+        const size_t first = (quadAt - 1) * 3;
+        EXPECT_THAT(std::span(mesh.Indexes).subspan((quadAt - 1) * 4, 11),
+                    ElementsAre(corner(first), corner(first + 1), corner(first + 2), -1, corner(first + 3),
+                                corner(first + 4), corner(first + 5), corner(first + 6), -1, corner(first + 6),
+                                corner(first + 7)));
+        EXPECT_EQ(mesh.Indexes.back(), -1);
+    }
 }
 
 TEST(Ply, ShortBinaryRecordsFailAsTheyDid)

@@ -419,6 +419,11 @@ bool ReadFacesOfOneSize(TBinaryValues& values, const TPlyElement& element, TInt3
     const size_t size = SizeOf(list.CountType) + perFace * SizeOf(list.PropertyType);
     if (!values.Holds(element.Count, size))
         return false;
+    // Faces of several sizes mostly show it soon: before the list is made for all, and dropped again.
+    constexpr size_t FacesLookedAt = 4096;
+    for (size_t face = 1; face < std::min(element.Count, FacesLookedAt); ++face)
+        if (values.IntegerAt(list.CountType, face * size) != corners)
+            return false;
 
     // No more items than bytes, as the indexes take one at least and the count of a face one more than its -1.
     ReserveLarge(indexes, element.Count * (perFace + 1));
