@@ -128,19 +128,20 @@ public:
     bool ReadRecords(size_t count, size_t size, auto read)
     {
         // Small enough that the pages of a mapped file that are passed go back to the system soon after.
-        constexpr size_t PieceBytes = 1 << 19;
-        const size_t perPiece = std::max<size_t>(PieceBytes / size, 1);
+        constexpr size_t StretchBytes = 1 << 19;
+        const size_t perStretch = std::max<size_t>(StretchBytes / size, 1);
         const char* const first = FNext;
         const TPassedPages passedBefore = FPassed;
         std::atomic<bool> failed = false;
-        ParallelInOrder((count + perPiece - 1) / perPiece, ProcessorCount(),
-                        [&](size_t piece) {
-                            const size_t begin = piece * perPiece;
-                            if (!failed.load(std::memory_order_relaxed) &&
-                                !read(first + begin * size, begin, std::min(count, begin + perPiece)))
-                                failed = true;
-                        },
-                        [&](size_t piece) { FPassed.Pass(first + std::min(count, (piece + 1) * perPiece) * size); });
+        ParallelInOrder(
+            (count + perStretch - 1) / perStretch, ProcessorCount(),
+            [&](size_t stretch) {
+                const size_t begin = stretch * perStretch;
+                if (!failed.load(std::memory_order_relaxed) &&
+                    !read(first + begin * size, begin, std::min(count, begin + perStretch)))
+                    failed = true;
+            },
+            [&](size_t stretch) { FPassed.Pass(first + std::min(count, (stretch + 1) * perStretch) * size); });
 
         if (failed) {
             // The reading that follows goes over the same bytes, and gives their pages back as it goes.
