@@ -1,4 +1,5 @@
 #include "base/stream/OutputStream.h"
+#include "formats/Register.h"
 #include "math/TriangleQuery.h"
 #include "scene/SceneCore.h"
 #include "scene/geometry/GeometryArrays.h"
@@ -15,8 +16,8 @@
 #include <filesystem>
 
 // Speed on the large model files that users bring, read from the folder named by TARN_LARGE_MODELS
-// ("nodes.x3dv": 100,000 boxes in Transforms; "mesh.wrl": one mesh of two million triangles). Without it they are
-// skipped.
+// ("nodes.x3dv": 100,000 boxes in Transforms; "mesh.wrl" and the binary "mesh.ply": one mesh of two million triangles).
+// Without them they are skipped.
 
 namespace tarn {
 namespace {
@@ -29,6 +30,7 @@ std::optional<std::string> LargeModel(benchmark::State& state, std::string_view 
         state.SkipWithError("TARN_LARGE_MODELS names no folder with the large models");
         return std::nullopt;
     }
+    RegisterFormats();
     RegisterX3D();
     return path.string();
 }
@@ -56,6 +58,7 @@ void ReadFile(benchmark::State& state, std::string_view name)
         benchmark::DoNotOptimize(LoadNode(*path));
 }
 BENCHMARK_CAPTURE(ReadFile, Mesh, "mesh.wrl")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ReadFile, BinaryPly, "mesh.ply")->Unit(benchmark::kMillisecond)->Iterations(10);
 
 /// Building and freeing the scene; with the argument 1 also the arrays of every shape, with their generated normals.
 void BuildSceneOfFile(benchmark::State& state, std::string_view name)

@@ -1,4 +1,6 @@
+#include "base/Parallel.h"
 #include "base/stream/OutputStream.h"
+#include "base/text/Format.h"
 #include "formats/Models.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
@@ -50,6 +52,111 @@ TEST(Ply, TheThreeEncodingsGiveTheSameMesh)
 
         EXPECT_THROW(LoadModelBytes("cut.ply", file.substr(0, file.size() - 3)), EReadError);
     }
+}
+
+/// Enough vertices and faces that their reading is shared among threads, of values of many types. The faces are
+/// triangles but for a quad at `quadAt`, when given.
+std::string ManyFacesFile(const std::string& format, std::optional<size_t> quadAt = std::nullopt)
+{
+    constexpr size_t Vertices = 20'000;
+    constexpr size_t Faces = 60'000;
+    TMemoryStream out;
+    out.Write(FormatDot("ply\nformat {} 1.0\nelement vertex {}\nproperty double x\nproperty short y\n"
+                        "property float z\nproperty uchar red\nproperty float green\nproperty ushort blue\n"
+                        "property char alpha\nproperty float nx\nproperty float ny\nproperty float nz\n"
+                        "element face {}\nproperty list uchar int vertex_indices\nend_header\n",
+                        format, Vertices, Faces));
+
+    const auto put = [&](auto... values) {
+        if (format == "ascii")
+            ((out.WriteFloat(values), out.Write(' ')), ...);
+        else
+            (out.WriteLE(format == "binary_big_endian" ? SwapEndian(values) : values), ...);
+    };
+    for (size_t i = 0; i < Vertices; ++i) {
+        const auto step = [&](size_t period) { return float(i % period) * 0.125f; };
+        put(double(step(1000)) - 60, int16_t(i % 65536 - 32768), step(777), uint8_t(i % 256), step(9), uint16_t(i * 7),
+            int8_t(i % 256 - 128), step(3), step(5), -step(7));
+    }
+    for (size_t i = 0; i < Faces; ++i) {
+        const auto corner = [&](size_t k) { return int32_t((i * 3 + k) * 7 % Vertices); };
+        if (i == quadAt)
+            put(uint8_t{4}, corner(0), corner(1), corner(2), corner(3));
+        else
+            put(uint8_t{3}, corner(0), corner(1), corner(2));
+    }
+    return out.TakeContents();
+}
+
+struct TReadMesh {
+    std::vector<TVector3> Points;
+    std::vector<TVector3> Normals;
+    std::vector<TVector4> Colors;
+    std::vector<int32_t> Indexes;
+};
+
+TReadMesh ReadMesh(std::string_view file)
+{
+    const auto root = LoadModelBytes("a.ply", file);
+    const auto& faces = Expect<TIndexedFaceSetNode>(ShapeAt(*root, 0).Geometry());
+    return {Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items(),
+            Expect<TNormalNode>(faces.FdNormal.Value()).FdVector.Items(),
+            Expect<TColorRGBANode>(faces.FdColor.Value()).FdColor.Items(), faces.FdCoordIndex.Items()};
+}
+
+TEST(Ply, BinaryRecordsGiveWhatTheirTextGivesOnAnyNumberOfThreads)
+{
+    const TReadMesh text = ReadMesh(ManyFacesFile("ascii"));
+    ASSERT_EQ(text.Indexes.size(), 60'000u * 4);
+    EXPECT_EQ(text.Points.at(1001), TVector3(-59.875f, -31767, 28));
+    EXPECT_THAT(text.Colors.at(2), IsNear(TVector4(2 / 255.0f, 0.25f, 14 / 65535.0f, 2 / 255.0f)));
+
+    for (const char* format : {"binary_little_endian", "binary_big_endian"}) {
+        SCOPED_TRACE(format);
+        const std::string file = ManyFacesFile(format);
+        for (const size_t threads : {size_t{1}, size_t{4}, ProcessorCount()}) {
+            SCOPED_TRACE(threads);
+            const TThreadLimit limit(threads);
+            const TReadMesh binary = ReadMesh(file);
+            EXPECT_TRUE(binary.Points == text.Points);
+            EXPECT_TRUE(binary.Normals == text.Normals);
+            EXPECT_TRUE(binary.Colors == text.Colors);
+            EXPECT_TRUE(binary.Indexes == text.Indexes);
+        }
+    }
+}
+
+TEST(Ply, FacesOfAnotherSizePartWayAreReadAsTheyCome)
+{
+    const auto corner = [](size_t number) { return int32_t(number * 7 % 20'000); };
+    // Soon, and far into the faces.
+    for (const size_t quadAt : {10, 50'000}) {
+        SCOPED_TRACE(quadAt);
+        const TReadMesh mesh = ReadMesh(ManyFacesFile("binary_little_endian", quadAt));
+        ASSERT_EQ(mesh.Indexes.size(), 60'000u * 4 + 1);
+        const size_t first = (quadAt - 1) * 3;
+        EXPECT_THAT(std::span(mesh.Indexes).subspan((quadAt - 1) * 4, 11),
+                    ElementsAre(corner(first), corner(first + 1), corner(first + 2), -1, corner(first + 3),
+                                corner(first + 4), corner(first + 5), corner(first + 6), -1, corner(first + 6),
+                                corner(first + 7)));
+        EXPECT_EQ(mesh.Indexes.back(), -1);
+    }
+}
+
+TEST(Ply, ShortBinaryRecordsFailAsTheyDid)
+{
+    const std::string file = ManyFacesFile("binary_little_endian");
+    constexpr size_t FaceBytes = 60'000 * 13;
+    const std::pair<size_t, const char*> cases[] = {
+        {1, "Stream read error"},
+        {1000, "Stream read error"},
+        // Fewer bytes than faces.
+        {FaceBytes - 50'000, "too short for 60000 items of the element \"face\""},
+        {FaceBytes + 1, "Stream read error"},
+        {FaceBytes + 500'000, "too short for 20000 items of the element \"vertex\""},
+    };
+    for (const auto& [cut, message] : cases)
+        EXPECT_ERROR(LoadModelBytes("a.ply", file.substr(0, file.size() - cut)), EReadError, message) << cut;
 }
 
 TEST(Ply, SplatsWithoutFacesAreColouredPoints)

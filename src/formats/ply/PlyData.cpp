@@ -1,12 +1,14 @@
 #include "formats/ply/PlyData.h"
 
 #include "base/Log.h"
+#include "base/Parallel.h"
 #include "base/os/Memory.h"
 #include "base/os/PassedPages.h"
 #include "base/stream/ByteOrder.h"
 #include "base/stream/TextReader.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tarn {
 namespace {
@@ -27,6 +29,26 @@ auto WithType(TPlyPropertyType type, auto action)
     case ptFloat32: return action(float{});
     default: return action(double{});
     }
+}
+
+size_t SizeOf(TPlyPropertyType type)
+{
+    return WithType(type, []<class T>(T) { return sizeof(T); });
+}
+
+/// As a list's count or index is taken: a float is rounded, an integer truncated, and both saturate.
+template <class T>
+int32_t ToInteger(T value)
+{
+    return std::is_floating_point_v<T> ? Round(value) : Trunc(value);
+}
+
+/// The value at `at` in the file's order: swapped or not.
+template <class T, bool Swapped>
+T LoadAs(const char* at)
+{
+    const auto value = LoadValue<T>(at);
+    return Swapped ? SwapEndian(value) : value;
 }
 
 // The two sources of values. The readers below are made once for each, so that a value costs no indirect call.
@@ -82,11 +104,53 @@ public:
     template <class T>
     int32_t ReadIntegerOf()
     {
-        const T value = Read<T>();
-        return std::is_floating_point_v<T> ? Round(value) : Trunc(value);
+        return ToInteger(Read<T>());
     }
 
     void Skip(TPlyPropertyType type) { ReadFloat(type); }
+
+    bool Swapped() const { return FOrder != std::endian::little; }
+
+    /// Whether `count` records of `size` bytes each remain.
+    bool Holds(size_t count, size_t size) const { return size > 0 && count <= Remaining() / size; }
+
+    /// The integer of the type that lies `offset` bytes on, which must remain.
+    int32_t IntegerAt(TPlyPropertyType type, size_t offset) const
+    {
+        return WithType(type, [&]<class T>(T) {
+            return ToInteger(Swapped() ? LoadAs<T, true>(FNext + offset) : LoadAs<T, false>(FNext + offset));
+        });
+    }
+
+    /// Hands the next `count` records of `size` bytes each, which must remain, to `read(records, begin, end)` in
+    /// stretches on all cores: `records` points at the record `begin`, and the stretch ends before the record `end`.
+    /// Goes past them when every stretch returned true; otherwise stays, and returns false.
+    bool ReadRecords(size_t count, size_t size, auto read)
+    {
+        // Small enough that the pages of a mapped file that are passed go back to the system soon after.
+        constexpr size_t StretchBytes = 1 << 19;
+        const size_t perStretch = std::max<size_t>(StretchBytes / size, 1);
+        const char* const first = FNext;
+        const TPassedPages passedBefore = FPassed;
+        std::atomic<bool> failed = false;
+        ParallelInOrder(
+            (count + perStretch - 1) / perStretch, ProcessorCount(),
+            [&](size_t stretch) {
+                const size_t begin = stretch * perStretch;
+                if (!failed.load(std::memory_order_relaxed) &&
+                    !read(first + begin * size, begin, std::min(count, begin + perStretch)))
+                    failed = true;
+            },
+            [&](size_t stretch) { FPassed.Pass(first + std::min(count, (stretch + 1) * perStretch) * size); });
+
+        if (failed) {
+            // The reading that follows goes over the same bytes, and gives their pages back as it goes.
+            FPassed = passedBefore;
+            return false;
+        }
+        FNext += count * size;
+        return true;
+    }
 
 private:
     template <class T>
@@ -108,12 +172,21 @@ private:
 };
 
 /// The whole range of an integer type spans 0..1.
+template <class T>
+double ColorComponentOf(double value)
+{
+    using TLimits = std::numeric_limits<T>;
+    return std::is_floating_point_v<T> ? value : MapRangeTo01(value, TLimits::min(), TLimits::max());
+}
+
 double ColorComponent(double value, TPlyPropertyType type)
 {
-    return WithType(type, [&]<class T>(T) {
-        using TLimits = std::numeric_limits<T>;
-        return std::is_floating_point_v<T> ? value : MapRangeTo01(value, TLimits::min(), TLimits::max());
-    });
+    return WithType(type, [&]<class T>(T) { return ColorComponentOf<T>(value); });
+}
+
+double OpacityOfLogit(double value)
+{
+    return 1 / (1 + std::exp(-value));
 }
 
 /// From the coefficient of the spherical harmonic of order 0, which is the constant 1 / (2√π). The harmonics may
@@ -143,7 +216,7 @@ struct TVertex {
         else if (property.KnownName <= pnBlueSH)
             Color[from(pnRedSH)] = SplatColorComponent(value);
         else
-            Color.W = 1 / (1 + std::exp(-value));
+            Color.W = OpacityOfLogit(value);
     }
 };
 
@@ -167,12 +240,106 @@ void RequireItems(const auto& values, const TPlyElement& element)
         throw EReadError("PLY data is too short for {} items of the element \"{}\"", element.Count, element.Name);
 }
 
+int ComponentOf(TPlyPropertyKnownNames name, TPlyPropertyKnownNames first)
+{
+    return static_cast<int>(name) - static_cast<int>(first);
+}
+
+/// Sets, for the vertices from `begin` to `end`, what one property holds, as TVertex::Set does. `at` points at the
+/// property's value in the vertex `begin`.
+template <class T, bool Swapped>
+void ReadColumn(const TPlyProperty& property, const char* at, size_t stride, size_t begin, size_t end, TPlyMesh& mesh)
+{
+    const auto each = [&](auto set) {
+        for (size_t i = begin; i < end; ++i, at += stride)
+            set(i, static_cast<double>(LoadAs<T, Swapped>(at)));
+    };
+    const auto colors = [&](int component, auto convert) {
+        if (mesh.HasAlpha)
+            each([&](size_t i, double value) { mesh.ColorsWithAlpha[i][component] = convert(value); });
+        else if (component < 3)
+            each([&](size_t i, double value) { mesh.Colors[i][component] = convert(value); });
+    };
+
+    const TPlyPropertyKnownNames name = property.KnownName;
+    if (name == pnUnknown || name == pnVertexIndices)
+        return;
+    if (name <= pnZ)
+        each([&, component = ComponentOf(name, pnX)](size_t i, double value) { mesh.Points[i][component] = value; });
+    else if (name <= pnNormalZ) {
+        if (mesh.HasNormals)
+            each([&, component = ComponentOf(name, pnNormalX)](size_t i, double value) {
+                mesh.Normals[i][component] = value;
+            });
+    } else if (!mesh.HasColors)
+        return;
+    else if (name <= pnAlpha)
+        colors(ComponentOf(name, pnRed), ColorComponentOf<T>);
+    else if (name <= pnBlueSH)
+        colors(ComponentOf(name, pnRedSH), SplatColorComponent);
+    else
+        colors(3, OpacityOfLogit);
+}
+
+bool ReadFixedSizeVertices(TTextValues&, const TPlyElement&, TPlyMesh&)
+{
+    return false;
+}
+
+/// Vertices of scalars only take the same bytes each, so that stretches of them are read on all cores, one property
+/// after another, into lists sized at once. False when they are not such, or too few bytes remain.
+bool ReadFixedSizeVertices(TBinaryValues& values, const TPlyElement& element, TPlyMesh& mesh)
+{
+    size_t size = 0;
+    for (const TPlyProperty& property : element.Properties) {
+        if (property.IsList)
+            return false;
+        size += SizeOf(property.PropertyType);
+    }
+    if (!values.Holds(element.Count, size))
+        return false;
+
+    const auto resize = [&](auto& list) {
+        ReserveLarge(list, element.Count);
+        list.resize(element.Count);
+    };
+    resize(mesh.Points);
+    if (mesh.HasNormals)
+        resize(mesh.Normals);
+    if (mesh.HasColors && mesh.HasAlpha)
+        resize(mesh.ColorsWithAlpha);
+    else if (mesh.HasColors)
+        resize(mesh.Colors);
+
+    return values.ReadRecords(element.Count, size, [&](const char* records, size_t begin, size_t end) {
+        // As a TVertex starts.
+        if (mesh.HasColors && mesh.HasAlpha)
+            std::fill(mesh.ColorsWithAlpha.begin() + begin, mesh.ColorsWithAlpha.begin() + end, TVector4(1, 1, 1, 1));
+        else if (mesh.HasColors)
+            std::fill(mesh.Colors.begin() + begin, mesh.Colors.begin() + end, TVector3(1, 1, 1));
+
+        const char* at = records;
+        for (const TPlyProperty& property : element.Properties) {
+            WithType(property.PropertyType, [&]<class T>(T) {
+                if (values.Swapped())
+                    ReadColumn<T, true>(property, at, size, begin, end, mesh);
+                else
+                    ReadColumn<T, false>(property, at, size, begin, end, mesh);
+            });
+            at += SizeOf(property.PropertyType);
+        }
+        return true;
+    });
+}
+
 void ReadVertices(auto& values, const TPlyElement& element, TPlyMesh& mesh)
 {
     RequireItems(values, element);
     for (const TPlyProperty& property : element.Properties)
         if (property.IsList)
             WritelnWarning("PLY", "Skipping list property in vertex element, which is unusual");
+    if (ReadFixedSizeVertices(values, element, mesh))
+        return;
 
     ReserveLarge(mesh.Points, element.Count);
     if (mesh.HasNormals)
@@ -214,6 +381,65 @@ void ReadIndexLists(auto& values, size_t faces, TInt32List& indexes)
     }
 }
 
+template <class TIndex, bool Swapped>
+bool ReadFaceStretch(const char* records, size_t begin, size_t end, const TPlyProperty& list, int32_t corners,
+                     TInt32List& indexes)
+{
+    const size_t countSize = SizeOf(list.CountType);
+    const size_t perFace = std::max(corners, 0);
+    const size_t size = countSize + perFace * sizeof(TIndex);
+    int32_t* out = indexes.data() + begin * (perFace + 1);
+    for (size_t i = begin; i < end; ++i, records += size) {
+        if (WithType(list.CountType, [&]<class T>(T) { return ToInteger(LoadAs<T, Swapped>(records)); }) != corners)
+            return false;
+        for (size_t corner = 0; corner < perFace; ++corner)
+            *out++ = ToInteger(LoadAs<TIndex, Swapped>(records + countSize + corner * sizeof(TIndex)));
+        *out++ = -1;
+    }
+    return true;
+}
+
+bool ReadFacesOfOneSize(TTextValues&, const TPlyElement&, TInt32List&)
+{
+    return false;
+}
+
+/// Faces of nothing but their indexes, all with as many as the first, take the same bytes each: stretches of them are
+/// read on all cores into a list sized at once. False, with the list left empty, when they are not such, or too few
+/// bytes remain.
+bool ReadFacesOfOneSize(TBinaryValues& values, const TPlyElement& element, TInt32List& indexes)
+{
+    if (element.Properties.size() != 1)
+        return false;
+    const TPlyProperty& list = element.Properties.front();
+    if (!list.IsList || list.KnownName != pnVertexIndices || !values.Holds(1, SizeOf(list.CountType)))
+        return false;
+
+    const int32_t corners = values.IntegerAt(list.CountType, 0);
+    const size_t perFace = std::max(corners, 0);
+    const size_t size = SizeOf(list.CountType) + perFace * SizeOf(list.PropertyType);
+    if (!values.Holds(element.Count, size))
+        return false;
+    // Faces of several sizes mostly show it soon: before the list is made for all, and dropped again.
+    constexpr size_t FacesLookedAt = 4096;
+    for (size_t face = 1; face < std::min(element.Count, FacesLookedAt); ++face)
+        if (values.IntegerAt(list.CountType, face * size) != corners)
+            return false;
+
+    // No more items than bytes, as the indexes take one at least and the count of a face one more than its -1.
+    ReserveLarge(indexes, element.Count * (perFace + 1));
+    indexes.resize(element.Count * (perFace + 1));
+    const bool read = values.ReadRecords(element.Count, size, [&](const char* records, size_t begin, size_t end) {
+        return WithType(list.PropertyType, [&]<class TIndex>(TIndex) {
+            return values.Swapped() ? ReadFaceStretch<TIndex, true>(records, begin, end, list, corners, indexes)
+                                    : ReadFaceStretch<TIndex, false>(records, begin, end, list, corners, indexes);
+        });
+    });
+    if (!read)
+        indexes = {};
+    return read;
+}
+
 void ReadFaces(auto& values, const TPlyElement& element, TInt32List& indexes)
 {
     if (element.Properties.empty())
@@ -227,6 +453,9 @@ void ReadFaces(auto& values, const TPlyElement& element, TInt32List& indexes)
             WritelnWarning("PLY", "Face element has list property \"{}\" that is not vertex_indices, ignoring it",
                            property.Name);
     }
+
+    if (ReadFacesOfOneSize(values, element, indexes))
+        return;
 
     constexpr size_t IndexesOfATriangle = 4;
     ReserveLarge(indexes, std::min(element.Count * IndexesOfATriangle, values.Remaining()));
