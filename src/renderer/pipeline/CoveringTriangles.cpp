@@ -14,21 +14,23 @@ namespace {
 // A filled triangle, single-sampled, makes a fragment only at the centre of a pixel, (x + 0.5, y + 0.5) in window
 // coordinates, that lies inside it. When all three corners have a clip w above 0, clipping only cuts the triangle,
 // and the projection of what is left lies inside the triangle of the three projected corners; fragments outside the
-// viewport are clipped away. So a triangle whose box of projected corners holds no pixel centre of the viewport makes
-// no fragment: no colour, depth or stencil is written, and which of two equal fragments wins does not change.
+// viewport are clipped away. So a triangle that no pixel centre of the viewport lies in makes no fragment: no colour,
+// depth or stencil is written, and which of two equal fragments wins does not change.
 //
-// What the rasterizer computes differs from this in double in three ways, each far below the margin:
+// The rasterizer places each corner a little apart from where it lies in double here; when each lies within a
+// distance d of its place, every point of the triangle drawn lies within d of the triangle computed, so a centre
+// farther than d from it, on the outer side of one of its edges, is not covered. The corners stray for three reasons:
 // - the vertex stage multiplies in float: each of the two products of four terms rounds a few times, an error of at
 //   most some 5e-7 of the sum of the magnitudes of the terms. `RelativeError` is twenty times that, applied to the
 //   bound that the absolute values of the matrices give, and carried through the division by w;
 // - the division by w and the viewport transform in float: about 1e-7 of the coordinate, under 1/1000 of a pixel
 //   within `FarOutside`;
 // - snapping the corners to a grid of 1/256 of a pixel: at most 1/512.
-// `SnapMargin` of 1/16 of a pixel covers the last two many times over. A corner whose w is not clearly positive, whose
-// coordinates are not finite or lie so far out that float steps grow, keeps its triangle.
+// `SnapMargin` of 1/32 of a pixel is eight times the sum of the last two. A corner whose w is not clearly positive,
+// whose coordinates are not finite or lie so far out that float steps grow, keeps its triangle.
 
 constexpr double RelativeError = 1e-5;
-constexpr double SnapMargin = 1.0 / 16;
+constexpr double SnapMargin = 1.0 / 32;
 /// Pixels beyond the edges of the viewport.
 constexpr double FarOutside = 4096;
 
@@ -130,8 +132,7 @@ bool TWindowProjection::MayCover(std::span<const TWindowPoint, 3> points) const
     if (!a.Sure || !b.Sure || !c.Sure)
         return true;
 
-    // Each corner may lie up to its margin away along each axis, so each point of the triangle that is drawn lies
-    // within `reach` of this one: a centre farther from it than that, on the outer side of some edge, is not covered.
+    // Each corner may lie up to its margin away along each axis, so `reach` away.
     const double margin = std::max({a.Margin, b.Margin, c.Margin});
     double firstX, lastX, firstY, lastY;
     if (!CentresWithin(std::min({a.X, b.X, c.X}) - margin, std::max({a.X, b.X, c.X}) + margin, FPixelsWide, firstX,

@@ -260,14 +260,16 @@ void DrawCovering(const TShapeCache& cache, const TWindowProjection& projection,
             piece.Highest = highest;
         }
     };
-    // The flushes come after as many triangles as those of `DrawSplit`.
+    // Every triangle handed over now is sorted into tiles, where most of those of `DrawSplit` were dropped before: a
+    // batch of fewer of them holds as much.
+    const size_t betweenFlushes = pieceTriangles * 3 / 5;
     size_t sinceFlush = 0;
     const auto take = [&](size_t index) {
         const TPiece& piece = kept[index % ahead];
         const size_t drawn = piece.Vertices.size() / 3;
         if (drawn == 0)
             return;
-        if (sinceFlush != 0 && sinceFlush + drawn > pieceTriangles) {
+        if (sinceFlush != 0 && sinceFlush + drawn > betweenFlushes) {
             glFlush();
             sinceFlush = 0;
         }
