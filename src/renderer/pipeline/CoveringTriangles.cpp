@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace tarn {
@@ -41,8 +42,13 @@ constexpr double MostCentresTried = 16;
 /// numbers of the first and the last such pixel.
 bool CentresWithin(double low, double high, int pixels, double& first, double& last)
 {
-    first = std::max(std::ceil(low - 0.5), 0.0);
-    last = std::min(std::floor(high - 0.5), double(pixels - 1));
+    // Without a call to the library: the points lie within `FarOutside`.
+    const auto floor = [](double value) {
+        const double truncated = double(int64_t(value));
+        return truncated > value ? truncated - 1 : truncated;
+    };
+    first = std::max(-floor(0.5 - low), 0.0);
+    last = std::min(floor(high - 0.5), double(pixels - 1));
     return first <= last;
 }
 
@@ -95,9 +101,10 @@ TWindowProjection::TWindowPoint TWindowProjection::ToWindow(const TVector3& posi
     if (!(w > 2 * wError))
         return {0, 0, 0, false};
 
-    const double x = row(0) / w, y = row(1) / w;
-    const double xError = (bound(0) + std::abs(x) * wError) / (w - wError);
-    const double yError = (bound(1) + std::abs(y) * wError) / (w - wError);
+    const double inverse = 1 / w, inverseLeast = 1 / (w - wError);
+    const double x = row(0) * inverse, y = row(1) * inverse;
+    const double xError = (bound(0) + std::abs(x) * wError) * inverseLeast;
+    const double yError = (bound(1) + std::abs(y) * wError) * inverseLeast;
     const TWindowPoint point = {(x + 1) * FHalfWidth, (y + 1) * FHalfHeight,
                                 std::max(xError * FHalfWidth, yError * FHalfHeight) + SnapMargin, true};
     const bool near = std::abs(point.X - FHalfWidth) < FHalfWidth + FarOutside &&
@@ -108,19 +115,33 @@ TWindowProjection::TWindowPoint TWindowProjection::ToWindow(const TVector3& posi
 void TWindowProjection::AppendCovering(const TTriangleVertices& triangles, size_t first, size_t count,
                                        std::vector<uint32_t>& kept) const
 {
-    const auto vertex = [&](size_t number) {
-        return triangles.Indexes.empty() ? uint32_t(number) : triangles.Indexes[number];
-    };
-    const auto positionOf = [&](uint32_t vertexNumber) {
+    const bool indexed = !triangles.Indexes.empty();
+    const auto vertex = [&](size_t number) { return indexed ? triangles.Indexes[number] : uint32_t(number); };
+    const auto project = [&](uint32_t vertexNumber) {
         TVector3 position;
         std::memcpy(&position, triangles.Positions + vertexNumber * triangles.Stride, sizeof(position));
-        return position;
+        return ToWindow(position);
+    };
+
+    // Most vertices of a mesh are shared by some six triangles, mostly near each other in the list.
+    constexpr size_t CacheSize = 4096;
+    struct TCached {
+        uint32_t Vertex = std::numeric_limits<uint32_t>::max();
+        TWindowPoint Point;
+    };
+    std::vector<TCached> cache(indexed ? CacheSize : 0);
+    const auto point = [&](uint32_t vertexNumber) {
+        if (!indexed)
+            return project(vertexNumber);
+        TCached& cached = cache[vertexNumber % CacheSize];
+        if (cached.Vertex != vertexNumber)
+            cached = {vertexNumber, project(vertexNumber)};
+        return cached.Point;
     };
 
     for (size_t triangle = first; triangle < first + count; ++triangle) {
         const uint32_t corners[] = {vertex(3 * triangle), vertex(3 * triangle + 1), vertex(3 * triangle + 2)};
-        const TWindowPoint points[] = {ToWindow(positionOf(corners[0])), ToWindow(positionOf(corners[1])),
-                                       ToWindow(positionOf(corners[2]))};
+        const TWindowPoint points[] = {point(corners[0]), point(corners[1]), point(corners[2])};
         if (MayCover(points))
             kept.insert(kept.end(), std::begin(corners), std::end(corners));
     }
@@ -151,7 +172,7 @@ bool TWindowProjection::MayCover(std::span<const TWindowPoint, 3> points) const
     TEdge edges[3];
     for (int i = 0; i < 3; ++i) {
         const TWindowPoint &from = points[i], &to = points[(i + 1) % 3];
-        const double dx = to.X - from.X, dy = to.Y - from.Y, length = std::hypot(dx, dy);
+        const double dx = to.X - from.X, dy = to.Y - from.Y, length = std::sqrt(dx * dx + dy * dy);
         if (!(length > 0))
             return true;
         edges[i] = {from.X, from.Y, -dy * orientation / length, dx * orientation / length};
