@@ -35,6 +35,9 @@ constexpr double SnapMargin = 1.0 / 32;
 /// Pixels beyond the edges of the viewport.
 constexpr double FarOutside = 4096;
 
+/// Twice the area in square pixels, up to which a triangle is kept: far above the rounding of a triangle of a few
+/// pixels in double.
+constexpr double SliverArea = 1e-9;
 /// Centres beyond this many in the box of a triangle are not looked at one by one: such a triangle is kept.
 constexpr double MostCentresTried = 16;
 
@@ -164,8 +167,9 @@ bool TWindowProjection::MayCover(std::span<const TWindowPoint, 3> points) const
     if ((lastX - firstX + 1) * (lastY - firstY + 1) > MostCentresTried)
         return true;
 
+    // The sign of a sliver's area, and so which side of its edges is inside, may be lost to rounding.
     const double twiceArea = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
-    if (twiceArea == 0)
+    if (!(std::abs(twiceArea) > SliverArea))
         return true;
     const double orientation = twiceArea > 0 ? 1 : -1;
     const double reach = margin * std::numbers::sqrt2;

@@ -233,7 +233,7 @@ void DrawCovering(const TShapeCache& cache, const TWindowProjection& projection,
     const size_t pieceTriangles = SplitTriangles();
     const size_t triangles = count / 3;
     const size_t pieces = (triangles + pieceTriangles - 1) / pieceTriangles;
-    const size_t ahead = std::min(pieces, ProcessorCount() + 1);
+    const size_t ahead = std::min({pieces, ProcessorCount() + 1, size_t{16}});
 
     struct TPiece {
         std::vector<uint32_t> Vertices;
