@@ -1,3 +1,4 @@
+#include "base/text/Format.h"
 #include "images/CompositeImage.h"
 #include "images/Image.h"
 #include "images/ImageFiles.h"
@@ -97,6 +98,99 @@ TEST_F(TSceneRenderingTest, AFrameForAnImageDrawsALongDrawInPiecesToTheSamePictu
         EXPECT_THAT(ColorAt({-1.5f, 0, 0.5f}), IsRgb(0, 255, 0)) << solid;
         EXPECT_THAT(ColorAt({1.5f, 0, 0}), IsRgb(255, 0, 0)) << solid;
     }
+}
+
+/// More than 120,000 triangles a tenth of a pixel wide over the default picture, at Z = 0: in each pixel they lie
+/// around its centre, or between it and the next centres up and to the right, so that they fill no pixel. Those of
+/// every other layer lie around the centres of the pixels where `around` is true. Large triangles come before, among
+/// and after them: in white in front of them, in blue at their depth and in grey behind. With `indexed`, the triangles
+/// share their corners.
+std::string TinyTriangles(bool indexed, const std::function<bool(int, int)>& around, const std::string& appearance)
+{
+    constexpr int Pixels = 64, Layers = 30, Steps = 5;
+    // A point every fifth of a pixel, from the lower left corner of the picture.
+    std::vector<std::string> points, colors;
+    for (int row = 0; row <= Pixels * Steps; ++row)
+        for (int column = 0; column <= Pixels * Steps; ++column) {
+            points.push_back(FormatDot("{} {} 0", -4 + column / 40.0, -4 + row / 40.0));
+            colors.push_back(FormatDot("{} {} 0", column % 3 / 2.0, row % 2));
+        }
+    const auto point = [](int x, int y) { return y * (Pixels * Steps + 1) + x; };
+    const int large = int(points.size());
+    for (const char* corner : {"-4 -4 0.5", "-1 -4 0.5", "-4 4 0.5", "-2 -3 0", "3 -3 0", "-2 3 0", "-9 -9 -0.5",
+                               "20 -9 -0.5", "-9 20 -0.5"})
+        points.push_back(corner);
+    for (const char* color : {"1 1 1", "0 0 1", "0.5 0.5 0.5"})
+        colors.insert(colors.end(), 3, color);
+
+    std::vector<int> corners = {large, large + 1, large + 2};
+    for (int layer = 0; layer < Layers; ++layer) {
+        if (layer == Layers / 2)
+            corners.insert(corners.end(), {large + 3, large + 4, large + 5});
+        for (int y = 0; y < Pixels; ++y)
+            for (int x = 0; x < Pixels; ++x) {
+                // From 0.4 to 0.8 of the pixel, or from 0.6 to 1.
+                const int start = layer % 2 == 0 && around(x, y) ? 2 : 3;
+                const int left = x * Steps + start, bottom = y * Steps + start;
+                corners.insert(corners.end(), {point(left, bottom), point(left + 2, bottom), point(left, bottom + 2)});
+            }
+    }
+    corners.insert(corners.end(), {large + 6, large + 7, large + 8});
+
+    std::string geometry;
+    const auto list = [&](const auto& items) {
+        std::string text;
+        for (const auto& item : items)
+            text += FormatDot("{},", item);
+        return text;
+    };
+    if (indexed) {
+        geometry = "IndexedTriangleSet { index [" + list(corners) + "] coord Coordinate { point [" + list(points) +
+                   "] } color Color { color [" + list(colors) + "] } }";
+    } else {
+        std::vector<std::string> cornerPoints, cornerColors;
+        for (const int corner : corners) {
+            cornerPoints.push_back(points[corner]);
+            cornerColors.push_back(colors[corner]);
+        }
+        geometry = "TriangleSet { coord Coordinate { point [" + list(cornerPoints) + "] } color Color { color [" +
+                   list(cornerColors) + "] } }";
+    }
+    geometry.insert(geometry.find('{') + 1, " solid FALSE ");
+    return "Shape { appearance Appearance { material UnlitMaterial {} " + appearance + " } geometry " + geometry + " }";
+}
+
+TEST_F(TSceneRenderingTest, AFrameForAnImageLeavesOutOnlyTrianglesThatFillNoPixel)
+{
+    for (const bool indexed : {true, false}) {
+        Load(TinyTriangles(
+            indexed, [](int x, int y) { return (x + 2 * y) % 3 != 0; }, ""));
+        Render();
+        const std::vector<TVector4Byte> whole = Picture();
+        RenderContext->FrameForImage = true;
+        Render();
+        RenderContext->FrameForImage = false;
+        EXPECT_EQ(Picture(), whole) << indexed;
+        EXPECT_THAT(ColorAt({-3, 0, 0.5f}), IsRgb(255, 255, 255)) << indexed;
+        EXPECT_THAT(ColorAt({3.5f, 3.5f, 0}), IsRgb(128, 128, 128)) << indexed;
+    }
+}
+
+TEST_F(TSceneRenderingTest, AFrameForAnImageLeavesOutNoTriangleWhereAnEffectMovesTheVertices)
+{
+    // Four fifths of a pixel up and to the right, onto the centres that the triangles missed.
+    Load(TinyTriangles(
+        true, [](int, int) { return false; },
+        R"(effects Effect { language "GLSL" parts EffectPart { type "VERTEX" url "data:text/plain,
+                            void PLUG_vertex_object_space(inout vec4 vertex_object, inout vec3 normal_object)
+                            { vertex_object.xy += vec2(0.1); }" } })"));
+    Render();
+    const std::vector<TVector4Byte> whole = Picture();
+    EXPECT_NE(ColorAt({2.5f, 2.5f, 0}), TVector3Byte(128, 128, 128));
+    RenderContext->FrameForImage = true;
+    Render();
+    RenderContext->FrameForImage = false;
+    EXPECT_EQ(Picture(), whole);
 }
 
 TEST_ON_ALL_PIPELINES(Passes);

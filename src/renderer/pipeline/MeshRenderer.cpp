@@ -104,7 +104,7 @@ size_t TMeshRenderer::Draw()
     if (FProgram->UniformTarn_NormalMatrix.Location != -1)
         FProgram->UniformTarn_NormalMatrix.SetValue(ModelViewToNormalMatrix(FShapeModelView));
     SetMaterialUniforms();
-    return DrawWithProgram(FCache, *FProgram);
+    return DrawWithProgram(FCache, *FProgram, FShapeModelView);
 }
 
 bool TMeshRenderer::PerVertexColor() const

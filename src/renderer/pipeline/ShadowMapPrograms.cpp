@@ -22,6 +22,7 @@ std::unique_ptr<TX3DGLSLProgram> CreateProgram(bool variance, bool alphaTest)
         program->AttachVertexShader(defines + std::string(RendererShaders["ShadowMapGeneration.vert.glsl"]));
         program->AttachFragmentShader(defines + std::string(RendererShaders["ShadowMapGeneration.frag.glsl"]));
         program->Link();
+        program->PlainPosition = true;
     } catch (const EGLSLError& error) {
         WritelnWarning("Scene", "Error compiling/linking GLSL shaders for shadow maps: {}", error.what());
         program = std::make_unique<TX3DGLSLProgram>();

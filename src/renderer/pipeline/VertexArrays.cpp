@@ -1,11 +1,14 @@
 #include "renderer/pipeline/VertexArrays.h"
 
+#include "base/Guards.h"
 #include "base/Log.h"
+#include "base/Parallel.h"
 #include "glbase/GLFeatures.h"
 #include "glbase/GLVersion.h"
 #include "glbase/RenderContext.h"
 #include "renderer/cache/ShapeCache.h"
 #include "renderer/cache/X3DGLSLProgram.h"
+#include "renderer/pipeline/CoveringTriangles.h"
 
 #include <epoxy/gl.h>
 
@@ -202,7 +205,91 @@ void DrawSplit(const TGeometryArrays& arrays, size_t count)
     }
 }
 
-size_t DrawPrimitives(const TShapeCache& cache)
+/// Where the triangles of a draw by a program of plain positions land, when that alone tells which pixels they fill:
+/// none when the positions are not in memory, or a triangle may fill pixels whose centres it misses.
+std::optional<TWindowProjection> CullingProjection(const TGeometryArrays& arrays, const TMatrix4& modelView)
+{
+    // Transform feedback and gl_PrimitiveID, which would see the triangles left out, are used by no such program.
+    if (arrays.DataFreed() || GLFeatures->CoreProfile || !GLFeatures->Version_1_2 || glIsEnabled(GL_POLYGON_SMOOTH))
+        return std::nullopt;
+
+    GLint samples = 0;
+    GLint polygonModes[2] = {};
+    glGetIntegerv(GL_SAMPLES, &samples);
+    glGetIntegerv(GL_POLYGON_MODE, polygonModes);
+    if (samples > 1 || polygonModes[0] != GL_FILL || polygonModes[1] != GL_FILL)
+        return std::nullopt;
+
+    std::array<GLint, 4> viewport = {};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    return TWindowProjection(RenderContext->ProjectionMatrix(), modelView, viewport);
+}
+
+/// Draws as `DrawSplit` does, without the triangles that fill no pixel: the rasterizer would set up and sort each of
+/// them all the same. Pieces are sorted out on all cores, a few ahead of the one that is drawn.
+void DrawCovering(const TShapeCache& cache, const TWindowProjection& projection, size_t count)
+{
+    const TGeometryArrays& arrays = cache.Arrays();
+    const size_t pieceTriangles = SplitTriangles();
+    const size_t triangles = count / 3;
+    const size_t pieces = (triangles + pieceTriangles - 1) / pieceTriangles;
+    const size_t ahead = std::min({pieces, ProcessorCount() + 1, size_t{16}});
+
+    struct TPiece {
+        std::vector<uint32_t> Vertices;
+        uint32_t Lowest = 0, Highest = 0;
+    };
+    std::vector<TPiece> kept(ahead);
+    const std::optional<uint32_t> positionOffset = arrays.PositionOffset();
+    const TTriangleVertices vertices = {
+        .Positions = positionOffset ? arrays.CoordinateArray().data() + *positionOffset
+                                    : reinterpret_cast<const std::byte*>(arrays.BorrowedPositions().data()),
+        .Stride = positionOffset ? arrays.CoordinateSize() : sizeof(TVector3),
+        .Indexes = arrays.HasIndexes() ? arrays.Indexes().first(count) : std::span<const uint32_t>(),
+    };
+
+    const auto make = [&](size_t index) {
+        TPiece& piece = kept[index % ahead];
+        piece.Vertices.clear();
+        piece.Vertices.reserve(3 * pieceTriangles);
+        const size_t first = index * pieceTriangles;
+        projection.AppendCovering(vertices, first, std::min(pieceTriangles, triangles - first), piece.Vertices);
+        if (!piece.Vertices.empty()) {
+            const auto [lowest, highest] = std::ranges::minmax(piece.Vertices);
+            piece.Lowest = lowest;
+            piece.Highest = highest;
+        }
+    };
+    // Every triangle handed over now is sorted into tiles, where most of those of `DrawSplit` were dropped before: a
+    // batch of fewer of them holds as much.
+    const size_t betweenFlushes = pieceTriangles * 3 / 5;
+    size_t sinceFlush = 0;
+    const auto take = [&](size_t index) {
+        const TPiece& piece = kept[index % ahead];
+        const size_t drawn = piece.Vertices.size() / 3;
+        if (drawn == 0)
+            return;
+        if (sinceFlush != 0 && sinceFlush + drawn > betweenFlushes) {
+            glFlush();
+            sinceFlush = 0;
+        }
+        glDrawRangeElements(GL_TRIANGLES, piece.Lowest, piece.Highest, GLsizei(piece.Vertices.size()), GL_UNSIGNED_INT,
+                            piece.Vertices.data());
+        sinceFlush += drawn;
+    };
+
+    // The indexes are in memory: with a buffer bound, they would be taken for offsets into it.
+    BindBuffer(TBufferTarget::btElementArray, 0);
+    const TScopeExit rebind([&] {
+        if (arrays.HasIndexes())
+            BindBuffer(TBufferTarget::btElementArray, cache.Vbo(TVboType::vtIndex));
+    });
+    ParallelInOrder(pieces, ahead, make, take);
+}
+
+/// With the model view matrix of a program of plain positions, a long draw for an image leaves out the triangles that
+/// fill no pixel.
+size_t DrawPrimitives(const TShapeCache& cache, const TMatrix4* plainModelView = nullptr)
 {
     // By TGeometryPrimitive.
     constexpr GLenum Modes[] = {GL_TRIANGLES, GL_TRIANGLE_FAN, GL_TRIANGLE_STRIP, GL_LINE_STRIP,
@@ -214,14 +301,20 @@ size_t DrawPrimitives(const TShapeCache& cache)
         BindBuffer(TBufferTarget::btElementArray, cache.Vbo(TVboType::vtIndex));
 
     const size_t count = arrays.VerticesCount();
-    if (SplitsDraw(arrays, mode, count))
-        DrawSplit(arrays, count);
-    else if (arrays.Counts)
+    if (SplitsDraw(arrays, mode, count)) {
+        const std::optional<TWindowProjection> culling =
+            plainModelView ? CullingProjection(arrays, *plainModelView) : std::nullopt;
+        if (culling)
+            DrawCovering(cache, *culling, count);
+        else
+            DrawSplit(arrays, count);
+    } else if (arrays.Counts) {
         DrawRuns(arrays, mode, *arrays.Counts);
-    else if (arrays.HasIndexes())
+    } else if (arrays.HasIndexes()) {
         glDrawElements(mode, GLsizei(count), GL_UNSIGNED_INT, arrays.IndexesPtr(0));
-    else
+    } else {
         glDrawArrays(mode, 0, GLsizei(count));
+    }
     return arrays.Counts ? arrays.Counts->size() : 1;
 }
 
@@ -242,14 +335,15 @@ void ForEachClientUnit(const TGeometryArrays& arrays, auto visit)
 
 } // namespace
 
-size_t DrawWithProgram(TShapeCache& cache, TX3DGLSLProgram& program)
+size_t DrawWithProgram(TShapeCache& cache, TX3DGLSLProgram& program, const TMatrix4& modelView)
 {
+    const TMatrix4* plainModelView = program.PlainPosition ? &modelView : nullptr;
     // Arrays in memory go only to the default vertex array object: the driver takes no client arrays into others.
     if (!GLFeatures->VertexArrayObject || !GLFeatures->ShapeVertexBuffers) {
         RenderContext->SetCurrentVao(nullptr);
         uint64_t locations = 0;
         TAttributeSetup(cache, program, locations).EnableAll();
-        const size_t runs = DrawPrimitives(cache);
+        const size_t runs = DrawPrimitives(cache, plainModelView);
         DisableLocations(locations);
         BindBuffer(TBufferTarget::btElementArray, 0);
         return runs;
@@ -264,7 +358,7 @@ size_t DrawWithProgram(TShapeCache& cache, TX3DGLSLProgram& program)
         setup.Context = RenderContext;
         setup.ProgramSerial = program.Serial();
     }
-    return DrawPrimitives(cache);
+    return DrawPrimitives(cache, plainModelView);
 }
 
 size_t DrawFixedFunction(const TShapeCache& cache, bool needsNormals, bool needsColors)

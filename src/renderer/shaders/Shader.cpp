@@ -404,6 +404,7 @@ void TShader::LinkProgram(TX3DShaderProgram& program, std::string_view shapeName
     }
 
     reportValid(true);
+    program.PlainPosition = generated.PlainPosition;
     SetupUniformsOnce(program, generated);
 }
 
@@ -415,6 +416,7 @@ void TShader::LinkFallbackProgram(TX3DShaderProgram& program)
 
     program.Name = "TShader:Fallback";
     AttachAndLink(program, source);
+    program.PlainPosition = true;
 }
 
 void TShader::SetDynamicUniforms(TX3DShaderProgram& program) const

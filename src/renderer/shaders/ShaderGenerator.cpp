@@ -88,6 +88,9 @@ public:
         FCode.FinalizeGeometryShader();
         DefineSettings();
 
+        FResult.PlainPosition =
+            !FFeatures.SelectedNode && !FSettings.Skin && !FSettings.ScreenEffect && !FEffectsBeforeFragments;
+
         FResult.Source = std::move(FCode.Source);
         return std::move(FResult);
     }
@@ -167,8 +170,10 @@ private:
         }
 
         for (TX3DNode* node : effect.FdParts)
-            if (auto* part = NodeCast<TEffectPartNode>(node); part && !part->GetContents().empty())
+            if (auto* part = NodeCast<TEffectPartNode>(node); part && !part->GetContents().empty()) {
+                FEffectsBeforeFragments |= part->ShaderType() != stFragment;
                 FCode.Plug(part->ShaderType(), part->GetContents(), parts, declareInSource);
+            }
         AddUniformsNode(effect);
     }
 
@@ -455,6 +460,8 @@ private:
     const TShaderSettings& FSettings;
     TShaderCode FCode;
     std::vector<TShaderParts> FLights;
+    /// Some effect has code for the vertex or the geometry stage, which may move the vertices.
+    bool FEffectsBeforeFragments = false;
     TGeneratedShader FResult;
 };
 

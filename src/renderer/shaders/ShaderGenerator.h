@@ -20,6 +20,9 @@ struct TGeneratedShader {
     /// The nodes whose declared fields are uniforms, and the further fields whose textures the code samples.
     TX3DNodeList UniformsNodes;
     std::vector<TX3DField*> TextureFields;
+    /// The vertex stage puts each vertex at tarn_ProjectionMatrix * tarn_ModelViewMatrix * tarn_Vertex, and no code
+    /// of the model's own or of skinning moves it there or later.
+    bool PlainPosition = false;
 };
 
 /// Depends on nothing but the features, the nodes that they hold and the context. Raises EGLSLError.

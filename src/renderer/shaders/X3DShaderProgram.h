@@ -40,6 +40,10 @@ public:
     TGLSLAttribute AttributeTarn_SkinWeights0;
     TGLSLAttribute AttributeTarn_SkinJoints0;
 
+    /// Its vertex stage puts each vertex at tarn_ProjectionMatrix * tarn_ModelViewMatrix * tarn_Vertex, and no later
+    /// stage moves it, so the arrays and those two matrices tell where a triangle lands. Set by who attaches the code.
+    bool PlainPosition = false;
+
     void Link() override;
 };
 

@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 
 #include <deque>
+#include <functional>
 
 namespace tarn {
 namespace {
@@ -449,6 +450,54 @@ TEST_F(Shader, AnEffectOfALightReachesNoOtherLight)
     AddLights("DirectionalLight { color 0 1 0 } DirectionalLight { color 1 0 0 effects " +
               Effect("FRAGMENT", "void PLUG_light_scale(inout float s, vec3 n, vec3 l) { s *= 0.5; }") + "}");
     EXPECT_THAT(Draw(), IsRGB(0.4, 0.4, 0));
+}
+
+TEST_F(Shader, AProgramTellsWhetherItsVerticesLieWhereTheMatricesPutThem)
+{
+    const std::string moving = "void PLUG_vertex_object_space(inout vec4 v, inout vec3 n) { v.x += 0.0; }";
+    const TMatrix4 joints[] = {TMatrix4::Identity()};
+    const struct {
+        const char* Name;
+        std::function<void()> Enable;
+        bool Plain;
+    } cases[] = {
+        {"lights and fog",
+         [&] {
+             AddLights("DirectionalLight { }");
+             Builder.EnableFog(TFogType::ftLinear, TFogCoordinateSource::fcDepth, {1, 1, 1}, 1);
+         },
+         true},
+        {"an effect on the fragments",
+         [&] {
+             Builder.EnableAppearanceEffects(Nodes(Effect("FRAGMENT", "void PLUG_fragment_modify(inout vec4 c) {}")));
+         },
+         true},
+        {"an effect on the vertices", [&] { Builder.EnableGroupEffects(Nodes(Effect("VERTEX", moving))); }, false},
+        {"one of a light, lit at the vertices",
+         [&] {
+             Builder.Initialize(false);
+             AddLights("DirectionalLight { effects " + Effect("VERTEX", moving) + "}");
+         },
+         false},
+        {"skinning", [&] { Builder.EnableSkinnedAnimation(joints); }, false},
+    };
+    for (const auto& c : cases) {
+        Begin(lmPhong);
+        c.Enable();
+        Draw();
+        EXPECT_EQ(Program->PlainPosition, c.Plain) << c.Name;
+    }
+
+    Begin(lmUnlit);
+    Builder.EnableCustomShaderCode(Appearance(R"(shaders ComposedShader { parts [
+        ShaderPart { url "data:text/plain,attribute vec4 tarn_Vertex; void main() { gl_Position = tarn_Vertex; }" }
+        ShaderPart { type "FRAGMENT" url "data:text/plain,void main() { gl_FragColor = vec4(1.0); }" } ] })")
+                                       .FdShaders.Items());
+    Draw();
+    EXPECT_FALSE(Program->PlainPosition);
+    Program = std::make_unique<TX3DShaderProgram>();
+    TShader::LinkFallbackProgram(*Program);
+    EXPECT_TRUE(Program->PlainPosition);
 }
 
 TEST_F(Shader, FeaturesDifferJustWhenTheCodeDoes)

@@ -1,0 +1,192 @@
+#include "renderer/pipeline/CoveringTriangles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+
+namespace tarn {
+
+namespace {
+
+// Why a triangle that this leaves out draws nothing.
+//
+// A filled triangle, single-sampled, makes a fragment only at the centre of a pixel, (x + 0.5, y + 0.5) in window
+// coordinates, that lies inside it. When all three corners have a clip w above 0, clipping only cuts the triangle,
+// and the projection of what is left lies inside the triangle of the three projected corners; fragments outside the
+// viewport are clipped away. So a triangle that no pixel centre of the viewport lies in makes no fragment: no colour,
+// depth or stencil is written, and which of two equal fragments wins does not change.
+//
+// The rasterizer places each corner a little apart from where it lies in double here; when each lies within a
+// distance d of its place, every point of the triangle drawn lies within d of the triangle computed, so a centre
+// farther than d from it, on the outer side of one of its edges, is not covered. The corners stray for three reasons:
+// - the vertex stage multiplies in float: each of the two products of four terms rounds a few times, an error of at
+//   most some 5e-7 of the sum of the magnitudes of the terms. `RelativeError` is twenty times that, applied to the
+//   bound that the absolute values of the matrices give, and carried through the division by w;
+// - the division by w and the viewport transform in float: about 1e-7 of the coordinate, under 1/1000 of a pixel
+//   within `FarOutside`;
+// - snapping the corners to a grid of 1/256 of a pixel: at most 1/512.
+// `SnapMargin` of 1/32 of a pixel is eight times the sum of the last two. A corner whose w is not clearly positive,
+// whose coordinates are not finite or lie so far out that float steps grow, keeps its triangle.
+
+constexpr double RelativeError = 1e-5;
+constexpr double SnapMargin = 1.0 / 32;
+/// Pixels beyond the edges of the viewport.
+constexpr double FarOutside = 4096;
+
+/// Twice the area in square pixels, up to which a triangle is kept: far above the rounding of a triangle of a few
+/// pixels in double.
+constexpr double SliverArea = 1e-9;
+/// Centres beyond this many in the box of a triangle are not looked at one by one: such a triangle is kept.
+constexpr double MostCentresTried = 16;
+
+/// Whether the centre of one of a row of `pixels`, counted from the edge of the viewport, lies in [low, high]; the
+/// numbers of the first and the last such pixel.
+bool CentresWithin(double low, double high, int pixels, double& first, double& last)
+{
+    // Without a call to the library: the points lie within `FarOutside`.
+    const auto floor = [](double value) {
+        const double truncated = double(int64_t(value));
+        return truncated > value ? truncated - 1 : truncated;
+    };
+    first = std::max(-floor(0.5 - low), 0.0);
+    last = std::min(floor(high - 0.5), double(pixels - 1));
+    return first <= last;
+}
+
+struct TEdge {
+    double X, Y, NormalX, NormalY;
+
+    /// How far the point lies on the inner side.
+    double Inside(double x, double y) const { return (x - X) * NormalX + (y - Y) * NormalY; }
+};
+
+} // namespace
+
+struct TWindowProjection::TWindowPoint {
+    /// Relative to the viewport's lower left corner.
+    double X, Y;
+    /// How far the rasterizer may place it from here.
+    double Margin;
+    /// False when the margin cannot be trusted.
+    bool Sure;
+};
+
+TWindowProjection::TWindowProjection(const TMatrix4& projection, const TMatrix4& modelView,
+                                     std::span<const int, 4> viewport)
+    : FHalfWidth(viewport[2] / 2.0), FHalfHeight(viewport[3] / 2.0), FPixelsWide(viewport[2]), FPixelsHigh(viewport[3])
+{
+    const TMatrix4Double p = Matrix4Double(projection), m = Matrix4Double(modelView);
+    constexpr int Rows[] = {0, 1, 3};
+    for (int i = 0; i < 3; ++i) {
+        for (int column = 0; column < 4; ++column) {
+            double value = 0, magnitude = 0;
+            for (int k = 0; k < 4; ++k) {
+                value += p(Rows[i], k) * m(k, column);
+                magnitude += std::abs(p(Rows[i], k)) * std::abs(m(k, column));
+            }
+            FRows[i][column] = value;
+            FMagnitudeRows[i][column] = magnitude;
+        }
+    }
+}
+
+TWindowProjection::TWindowPoint TWindowProjection::ToWindow(const TVector3& position) const
+{
+    const TVector4Double v = {position.X, position.Y, position.Z, 1};
+    const TVector4Double size = {std::abs(v.X), std::abs(v.Y), std::abs(v.Z), 1};
+    const auto row = [&](int i) { return DotProduct(FRows[i], v); };
+    const auto bound = [&](int i) { return RelativeError * DotProduct(FMagnitudeRows[i], size); };
+
+    const double w = row(2), wError = bound(2);
+    // Also false for NaN.
+    if (!(w > 2 * wError))
+        return {0, 0, 0, false};
+
+    const double inverse = 1 / w, inverseLeast = 1 / (w - wError);
+    const double x = row(0) * inverse, y = row(1) * inverse;
+    const double xError = (bound(0) + std::abs(x) * wError) * inverseLeast;
+    const double yError = (bound(1) + std::abs(y) * wError) * inverseLeast;
+    const TWindowPoint point = {(x + 1) * FHalfWidth, (y + 1) * FHalfHeight,
+                                std::max(xError * FHalfWidth, yError * FHalfHeight) + SnapMargin, true};
+    const bool near = std::abs(point.X - FHalfWidth) < FHalfWidth + FarOutside &&
+                      std::abs(point.Y - FHalfHeight) < FHalfHeight + FarOutside && point.Margin < 1;
+    return near ? point : TWindowPoint{0, 0, 0, false};
+}
+
+void TWindowProjection::AppendCovering(const TTriangleVertices& triangles, size_t first, size_t count,
+                                       std::vector<uint32_t>& kept) const
+{
+    const bool indexed = !triangles.Indexes.empty();
+    const auto vertex = [&](size_t number) { return indexed ? triangles.Indexes[number] : uint32_t(number); };
+    const auto project = [&](uint32_t vertexNumber) {
+        TVector3 position;
+        std::memcpy(&position, triangles.Positions + vertexNumber * triangles.Stride, sizeof(position));
+        return ToWindow(position);
+    };
+
+    // Most vertices of a mesh are shared by some six triangles, mostly near each other in the list.
+    constexpr size_t CacheSize = 4096;
+    struct TCached {
+        uint32_t Vertex = std::numeric_limits<uint32_t>::max();
+        TWindowPoint Point;
+    };
+    std::vector<TCached> cache(indexed ? CacheSize : 0);
+    const auto point = [&](uint32_t vertexNumber) {
+        if (!indexed)
+            return project(vertexNumber);
+        TCached& cached = cache[vertexNumber % CacheSize];
+        if (cached.Vertex != vertexNumber)
+            cached = {vertexNumber, project(vertexNumber)};
+        return cached.Point;
+    };
+
+    for (size_t triangle = first; triangle < first + count; ++triangle) {
+        const uint32_t corners[] = {vertex(3 * triangle), vertex(3 * triangle + 1), vertex(3 * triangle + 2)};
+        const TWindowPoint points[] = {point(corners[0]), point(corners[1]), point(corners[2])};
+        if (MayCover(points))
+            kept.insert(kept.end(), std::begin(corners), std::end(corners));
+    }
+}
+
+bool TWindowProjection::MayCover(std::span<const TWindowPoint, 3> points) const
+{
+    const TWindowPoint &a = points[0], &b = points[1], &c = points[2];
+    if (!a.Sure || !b.Sure || !c.Sure)
+        return true;
+
+    // Each corner may lie up to its margin away along each axis, so `reach` away.
+    const double margin = std::max({a.Margin, b.Margin, c.Margin});
+    double firstX, lastX, firstY, lastY;
+    if (!CentresWithin(std::min({a.X, b.X, c.X}) - margin, std::max({a.X, b.X, c.X}) + margin, FPixelsWide, firstX,
+                       lastX) ||
+        !CentresWithin(std::min({a.Y, b.Y, c.Y}) - margin, std::max({a.Y, b.Y, c.Y}) + margin, FPixelsHigh, firstY,
+                       lastY))
+        return false;
+    if ((lastX - firstX + 1) * (lastY - firstY + 1) > MostCentresTried)
+        return true;
+
+    // The sign of a sliver's area, and so which side of its edges is inside, may be lost to rounding.
+    const double twiceArea = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
+    if (!(std::abs(twiceArea) > SliverArea))
+        return true;
+    const double orientation = twiceArea > 0 ? 1 : -1;
+    const double reach = margin * std::numbers::sqrt2;
+    TEdge edges[3];
+    for (int i = 0; i < 3; ++i) {
+        const TWindowPoint &from = points[i], &to = points[(i + 1) % 3];
+        const double dx = to.X - from.X, dy = to.Y - from.Y, length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 0))
+            return true;
+        edges[i] = {from.X, from.Y, -dy * orientation / length, dx * orientation / length};
+    }
+
+    for (double y = firstY; y <= lastY; ++y)
+        for (double x = firstX; x <= lastX; ++x)
+            if (std::ranges::all_of(edges, [&](const TEdge& edge) { return edge.Inside(x + 0.5, y + 0.5) >= -reach; }))
+                return true;
+    return false;
+}
+
+} // namespace tarn

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "math/Matrix.h"
+
+#include <span>
+#include <vector>
+
+namespace tarn {
+
+/// The triangles of a draw, three vertices each, with positions of three floats in memory.
+struct TTriangleVertices {
+    const std::byte* Positions;
+    size_t Stride;
+    /// Three for each triangle; empty when the vertices follow each other.
+    std::span<const uint32_t> Indexes;
+};
+
+/// Where a program that puts each vertex at projection * modelView * position lands the vertices in the window, and
+/// which triangles may fill a pixel there.
+class TWindowProjection {
+public:
+    /// The matrices as the program gets them; the viewport as x, y, width and height.
+    TWindowProjection(const TMatrix4& projection, const TMatrix4& modelView, std::span<const int, 4> viewport);
+
+    /// Appends the vertices of those of `count` triangles from `first` that may cover the centre of a pixel in the
+    /// viewport, in their order: as they are in `Indexes`, or the numbers of the vertices. A filled, single-sampled
+    /// triangle makes fragments at those centres alone, so the ones left out would draw nothing.
+    void AppendCovering(const TTriangleVertices& triangles, size_t first, size_t count,
+                        std::vector<uint32_t>& kept) const;
+
+private:
+    struct TWindowPoint;
+    TWindowPoint ToWindow(const TVector3& position) const;
+    bool MayCover(std::span<const TWindowPoint, 3> points) const;
+
+    /// Rows x, y and w of the product, and of the product of the absolute values, which bounds the rounding.
+    std::array<TVector4Double, 3> FRows;
+    std::array<TVector4Double, 3> FMagnitudeRows;
+    double FHalfWidth, FHalfHeight;
+    int FPixelsWide, FPixelsHigh;
+};
+
+} // namespace tarn

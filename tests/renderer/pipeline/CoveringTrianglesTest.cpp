@@ -1,0 +1,95 @@
+#include "renderer/pipeline/CoveringTriangles.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// A viewport of 16 by 8 pixels, where clip w is the position's Z, so that a point at Z = 1 lies where X and Y say.
+class CoveringTriangles : public testing::Test {
+protected:
+    static constexpr int Viewport[] = {0, 0, 16, 8};
+
+    static TMatrix4 Projection()
+    {
+        TMatrix4 projection = TMatrix4::Identity();
+        projection(2, 2) = 0;
+        projection(3, 3) = 0;
+        projection(3, 2) = 1;
+        return projection;
+    }
+
+    /// At a point of the window, in pixels; `w` scales it all, which leaves the point where it is.
+    static TVector3 At(float x, float y, float w = 1) { return {(x / 8 - 1) * w, (y / 4 - 1) * w, w}; }
+
+    /// The triangles kept of these, given as they follow each other.
+    std::vector<uint32_t> Kept(const std::vector<TVector3>& corners, const TMatrix4& modelView = TMatrix4::Identity())
+    {
+        std::vector<uint32_t> kept;
+        const TWindowProjection projection(Projection(), modelView, Viewport);
+        projection.AppendCovering({reinterpret_cast<const std::byte*>(corners.data()), sizeof(TVector3), {}}, 0,
+                                  corners.size() / 3, kept);
+        return kept;
+    }
+};
+
+TEST_F(CoveringTriangles, LeavesOutOnlyTrianglesThatMissEveryPixelCentreOfTheViewport)
+{
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* Name;
+        std::vector<TVector3> Corners;
+        bool Kept;
+    } cases[] = {
+        {"around a centre", {At(0.4f, 0.4f), At(0.8f, 0.4f), At(0.4f, 0.8f)}, true},
+        {"between centres", {At(0.6f, 0.6f), At(1.0f, 0.6f), At(0.6f, 1.0f)}, false},
+        {"a thin width between centres", {At(3.6f, 0), At(4.4f, 0), At(3.6f, 7)}, false},
+        {"touching a centre", {At(0.5f, 0.5f), At(0.9f, 0.5f), At(0.9f, 0.9f)}, true},
+        {"within the margin of a centre", {At(0.52f, 0.52f), At(0.9f, 0.52f), At(0.9f, 0.9f)}, true},
+        {"beside a centre, in the same box", {At(0.4f, 0.9f), At(0.9f, 0.4f), At(0.45f, 0.9f)}, false},
+        {"across many centres", {At(-5, -5), At(30, 2), At(3, 20)}, true},
+        {"left of the viewport", {At(-3, 1), At(-0.6f, 1), At(-2, 6)}, false},
+        {"above it", {At(2, 8.6f), At(12, 8.6f), At(7, 20)}, false},
+        {"around the last centre", {At(15.4f, 7.4f), At(15.8f, 7.4f), At(15.4f, 7.8f)}, true},
+        {"on a line", {At(0.6f, 0.6f), At(3.4f, 3.4f), At(2, 2)}, true},
+        {"a corner behind the eye", {At(0.6f, 0.6f, -1), At(1.0f, 0.6f), At(0.6f, 1.0f)}, true},
+        {"a corner at the eye", {At(0.6f, 0.6f, 0), At(1.0f, 0.6f), At(0.6f, 1.0f)}, true},
+        {"a corner far out", {At(0.6f, 0.6f), At(1.0f, 0.6f), At(1e6f, 1.0f)}, true},
+        {"a corner not a number", {At(0.6f, 0.6f), At(1.0f, 0.6f), {NAN, 0, 1}}, true},
+        {"a corner at infinity", {At(0.6f, 0.6f), At(1.0f, 0.6f), {Infinity, 0, 1}}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!Kept(c.Corners).empty(), c.Kept) << c.Name;
+}
+
+TEST_F(CoveringTriangles, KeepsTheOrderAndTheIndexesOfTheTrianglesThatStay)
+{
+    // The model view moves everything two pixels to the right.
+    TMatrix4 modelView = TMatrix4::Identity();
+    modelView(0, 3) = 2.0f / 8;
+    const std::vector<TVector3> corners = {At(0.4f, 0.4f),  At(0.8f, 0.4f),  At(0.4f, 0.8f),  // around a centre
+                                           At(-1.6f, 0.4f), At(-1.2f, 0.4f), At(-1.6f, 0.8f), // in at last
+                                           At(0.6f, 0.6f),  At(1.0f, 0.6f),  At(0.6f, 1.0f)}; // between centres
+    EXPECT_THAT(Kept(corners, modelView), ElementsAre(0, 1, 2, 3, 4, 5));
+
+    // An index list of the last and the first triangle, from its second triangle on.
+    const std::vector<uint32_t> indexes = {0, 1, 2, 8, 7, 6, 2, 1, 0};
+    std::vector<uint32_t> kept;
+    TWindowProjection(Projection(), TMatrix4::Identity(), Viewport)
+        .AppendCovering({reinterpret_cast<const std::byte*>(corners.data()), sizeof(TVector3), indexes}, 1, 2, kept);
+    EXPECT_THAT(kept, ElementsAre(2, 1, 0));
+
+    kept.clear();
+    TWindowProjection(Projection(), TMatrix4::Identity(), Viewport)
+        .AppendCovering({reinterpret_cast<const std::byte*>(corners.data()), sizeof(TVector3), indexes}, 1, 1, kept);
+    EXPECT_THAT(kept, IsEmpty());
+}
+
+} // namespace
+} // namespace tarn
