@@ -13,6 +13,15 @@ namespace {
 
 using namespace testing;
 
+/// Writes values as a file of the format holds them.
+void Put(TMemoryStream& out, const std::string& format, auto... values)
+{
+    if (format == "ascii")
+        ((out.WriteFloat(values), out.Write(' ')), ...);
+    else
+        (out.WriteLE(format == "binary_big_endian" ? SwapEndian(values) : values), ...);
+}
+
 /// One triangle, with an element and properties between its data that must be skipped.
 std::string TriangleFile(const std::string& format)
 {
@@ -23,12 +32,7 @@ std::string TriangleFile(const std::string& format)
               "element edge 1\nproperty list uchar ushort ends\n"
               "element face 1\nproperty int flags\nproperty list uchar uint vertex_index\nend_header\n");
 
-    const auto put = [&](auto... values) {
-        if (format == "ascii")
-            ((out.WriteFloat(values), out.Write(' ')), ...);
-        else
-            (out.WriteLE(format == "binary_big_endian" ? SwapEndian(values) : values), ...);
-    };
+    const auto put = [&](auto... values) { Put(out, format, values...); };
     for (int16_t i = 0; i < 3; ++i)
         put(0.5 * i, int16_t(-i), 9.0f, uint8_t{255}, int8_t{-128}, 0.25f);
     put(uint8_t{2}, uint16_t{0}, uint16_t{1});
@@ -67,12 +71,7 @@ std::string ManyFacesFile(const std::string& format, std::optional<size_t> quadA
                         "element face {}\nproperty list uchar int vertex_indices\nend_header\n",
                         format, Vertices, Faces));
 
-    const auto put = [&](auto... values) {
-        if (format == "ascii")
-            ((out.WriteFloat(values), out.Write(' ')), ...);
-        else
-            (out.WriteLE(format == "binary_big_endian" ? SwapEndian(values) : values), ...);
-    };
+    const auto put = [&](auto... values) { Put(out, format, values...); };
     for (size_t i = 0; i < Vertices; ++i) {
         const auto step = [&](size_t period) { return float(i % period) * 0.125f; };
         put(double(step(1000)) - 60, int16_t(i % 65536 - 32768), step(777), uint8_t(i % 256), step(9), uint16_t(i * 7),
@@ -161,15 +160,20 @@ TEST(Ply, ShortBinaryRecordsFailAsTheyDid)
 
 TEST(Ply, SplatsWithoutFacesAreColouredPoints)
 {
-    const auto root = LoadModelBytes("a.ply", "ply\nformat ascii 1.0\nelement vertex 2\nproperty float f_dc_0\n"
-                                              "property float f_dc_1\nproperty float f_dc_2\nproperty float opacity\n"
-                                              "element face 0\nproperty list uchar int vertex_indices\nend_header\n"
-                                              "0 1 0 0\n-2 3 -1.8 0\n");
-    const auto& points = Expect<TPointSetNode>(ShapeAt(*root, 0).Geometry());
-    const auto& colors = Expect<TColorRGBANode>(points.FdColor.Value()).FdColor.Items();
-    EXPECT_THAT(colors.at(0), IsNear(TVector4(0.5, 0.782095, 0.5, 0.5)));
-    // Beyond what a colour holds, as the harmonics may be.
-    EXPECT_EQ(colors.at(1), TVector4(0, 1, 0, 0.5));
+    for (const std::string format : {"ascii", "binary_little_endian", "binary_big_endian"}) {
+        SCOPED_TRACE(format);
+        TMemoryStream out;
+        out.Write("ply\nformat " + format +
+                  " 1.0\nelement vertex 2\nproperty float f_dc_0\nproperty float f_dc_1\nproperty float f_dc_2\n"
+                  "property float opacity\nelement face 0\nproperty list uchar int vertex_indices\nend_header\n");
+        Put(out, format, 0.0f, 1.0f, 0.0f, 0.0f, -2.0f, 3.0f, -1.8f, 2.0f);
+        const auto root = LoadModelBytes("a.ply", out.TakeContents());
+        const auto& points = Expect<TPointSetNode>(ShapeAt(*root, 0).Geometry());
+        const auto& colors = Expect<TColorRGBANode>(points.FdColor.Value()).FdColor.Items();
+        EXPECT_THAT(colors.at(0), IsNear(TVector4(0.5, 0.782095, 0.5, 0.5)));
+        // Beyond what a colour holds, as the harmonics may be.
+        EXPECT_THAT(colors.at(1), IsNear(TVector4(0, 1, 0, 0.880797)));
+    }
 }
 
 TEST(Ply, RefusesBadHeaders)

@@ -36,7 +36,7 @@ size_t SizeOf(TPlyPropertyType type)
     return WithType(type, []<class T>(T) { return sizeof(T); });
 }
 
-/// As a list's count or index is taken: a float is rounded, an integer truncated, and both saturate.
+/// As a list's count or index is taken: a float is rounded; both a float and an integer saturate at the ends of int32.
 template <class T>
 int32_t ToInteger(T value)
 {
@@ -49,6 +49,13 @@ T LoadAs(const char* at)
 {
     const auto value = LoadValue<T>(at);
     return Swapped ? SwapEndian(value) : value;
+}
+
+/// The count or index of the type at `at`.
+template <bool Swapped>
+int32_t IntegerAs(TPlyPropertyType type, const char* at)
+{
+    return WithType(type, [&]<class T>(T) { return ToInteger(LoadAs<T, Swapped>(at)); });
 }
 
 // The two sources of values. The readers below are made once for each, so that a value costs no indirect call.
@@ -117,9 +124,7 @@ public:
     /// The integer of the type that lies `offset` bytes on, which must remain.
     int32_t IntegerAt(TPlyPropertyType type, size_t offset) const
     {
-        return WithType(type, [&]<class T>(T) {
-            return ToInteger(Swapped() ? LoadAs<T, true>(FNext + offset) : LoadAs<T, false>(FNext + offset));
-        });
+        return Swapped() ? IntegerAs<true>(type, FNext + offset) : IntegerAs<false>(type, FNext + offset);
     }
 
     /// Hands the next `count` records of `size` bytes each, which must remain, to `read(records, begin, end)` in
@@ -179,11 +184,6 @@ double ColorComponentOf(double value)
     return std::is_floating_point_v<T> ? value : MapRangeTo01(value, TLimits::min(), TLimits::max());
 }
 
-double ColorComponent(double value, TPlyPropertyType type)
-{
-    return WithType(type, [&]<class T>(T) { return ColorComponentOf<T>(value); });
-}
-
 double OpacityOfLogit(double value)
 {
     return 1 / (1 + std::exp(-value));
@@ -196,6 +196,54 @@ double SplatColorComponent(double coefficient)
     return std::clamp(coefficient * (std::numbers::inv_sqrtpi / 2) + 0.5, 0.0, 1.0);
 }
 
+/// What a property of a vertex sets, by its name.
+enum class TVertexPart { vpNone, vpPosition, vpNormal, vpColor, vpSplatColor, vpOpacity };
+
+struct TVertexTarget {
+    TVertexPart Part;
+    /// Of the position, the normal or the colour, whose alpha is 3.
+    int Component;
+};
+
+TVertexTarget TargetOf(TPlyPropertyKnownNames name)
+{
+    using enum TVertexPart;
+    const auto from = [&](TPlyPropertyKnownNames first) { return static_cast<int>(name) - static_cast<int>(first); };
+    if (name == pnUnknown || name == pnVertexIndices)
+        return {vpNone, 0};
+    if (name <= pnZ)
+        return {vpPosition, from(pnX)};
+    if (name <= pnNormalZ)
+        return {vpNormal, from(pnNormalX)};
+    if (name <= pnAlpha)
+        return {vpColor, from(pnRed)};
+    if (name <= pnBlueSH)
+        return {vpSplatColor, from(pnRedSH)};
+    return {vpOpacity, 3};
+}
+
+/// A component of the colour of a target, from the value of a property of the type T.
+template <class T>
+double ColorOf(TVertexPart part, double value)
+{
+    using enum TVertexPart;
+    return part == vpColor        ? ColorComponentOf<T>(value)
+           : part == vpSplatColor ? SplatColorComponent(value)
+                                  : OpacityOfLogit(value);
+}
+
+/// The lists of the mesh that its vertices fill, in turn.
+void ForEachVertexList(TPlyMesh& mesh, auto visit)
+{
+    visit(mesh.Points);
+    if (mesh.HasNormals)
+        visit(mesh.Normals);
+    if (mesh.HasColors && mesh.HasAlpha)
+        visit(mesh.ColorsWithAlpha);
+    else if (mesh.HasColors)
+        visit(mesh.Colors);
+}
+
 struct TVertex {
     TVector3 Position;
     TVector3 Normal;
@@ -203,20 +251,14 @@ struct TVertex {
 
     void Set(const TPlyProperty& property, double value)
     {
-        const auto from = [&](TPlyPropertyKnownNames first) {
-            return static_cast<int>(property.KnownName) - static_cast<int>(first);
-        };
-
-        if (property.KnownName <= pnZ)
-            Position[from(pnX)] = value;
-        else if (property.KnownName <= pnNormalZ)
-            Normal[from(pnNormalX)] = value;
-        else if (property.KnownName <= pnAlpha)
-            Color[from(pnRed)] = ColorComponent(value, property.PropertyType);
-        else if (property.KnownName <= pnBlueSH)
-            Color[from(pnRedSH)] = SplatColorComponent(value);
-        else
-            Color.W = OpacityOfLogit(value);
+        switch (const TVertexTarget target = TargetOf(property.KnownName); target.Part) {
+        case TVertexPart::vpNone: break;
+        case TVertexPart::vpPosition: Position[target.Component] = value; break;
+        case TVertexPart::vpNormal: Normal[target.Component] = value; break;
+        default:
+            Color[target.Component] =
+                WithType(property.PropertyType, [&]<class T>(T) { return ColorOf<T>(target.Part, value); });
+        }
     }
 };
 
@@ -240,45 +282,32 @@ void RequireItems(const auto& values, const TPlyElement& element)
         throw EReadError("PLY data is too short for {} items of the element \"{}\"", element.Count, element.Name);
 }
 
-int ComponentOf(TPlyPropertyKnownNames name, TPlyPropertyKnownNames first)
-{
-    return static_cast<int>(name) - static_cast<int>(first);
-}
-
 /// Sets, for the vertices from `begin` to `end`, what one property holds, as TVertex::Set does. `at` points at the
 /// property's value in the vertex `begin`.
 template <class T, bool Swapped>
 void ReadColumn(const TPlyProperty& property, const char* at, size_t stride, size_t begin, size_t end, TPlyMesh& mesh)
 {
     const auto each = [&](auto set) {
-        for (size_t i = begin; i < end; ++i, at += stride)
-            set(i, static_cast<double>(LoadAs<T, Swapped>(at)));
-    };
-    const auto colors = [&](int component, auto convert) {
-        if (mesh.HasAlpha)
-            each([&](size_t i, double value) { mesh.ColorsWithAlpha[i][component] = convert(value); });
-        else if (component < 3)
-            each([&](size_t i, double value) { mesh.Colors[i][component] = convert(value); });
+        for (size_t i = begin; i < end; ++i)
+            set(i, static_cast<double>(LoadAs<T, Swapped>(at + (i - begin) * stride)));
     };
 
-    const TPlyPropertyKnownNames name = property.KnownName;
-    if (name == pnUnknown || name == pnVertexIndices)
-        return;
-    if (name <= pnZ)
-        each([&, component = ComponentOf(name, pnX)](size_t i, double value) { mesh.Points[i][component] = value; });
-    else if (name <= pnNormalZ) {
+    const TVertexTarget target = TargetOf(property.KnownName);
+    const int component = target.Component;
+    switch (target.Part) {
+    case TVertexPart::vpNone: return;
+    case TVertexPart::vpPosition: return each([&](size_t i, double value) { mesh.Points[i][component] = value; });
+    case TVertexPart::vpNormal:
         if (mesh.HasNormals)
-            each([&, component = ComponentOf(name, pnNormalX)](size_t i, double value) {
-                mesh.Normals[i][component] = value;
-            });
-    } else if (!mesh.HasColors)
+            each([&](size_t i, double value) { mesh.Normals[i][component] = value; });
         return;
-    else if (name <= pnAlpha)
-        colors(ComponentOf(name, pnRed), ColorComponentOf<T>);
-    else if (name <= pnBlueSH)
-        colors(ComponentOf(name, pnRedSH), SplatColorComponent);
-    else
-        colors(3, OpacityOfLogit);
+    default:
+        if (mesh.HasColors && mesh.HasAlpha)
+            each([&](size_t i, double value) { mesh.ColorsWithAlpha[i][component] = ColorOf<T>(target.Part, value); });
+        // Without an alpha among the properties, none sets the fourth component.
+        else if (mesh.HasColors && component < 3)
+            each([&](size_t i, double value) { mesh.Colors[i][component] = ColorOf<T>(target.Part, value); });
+    }
 }
 
 bool ReadFixedSizeVertices(TTextValues&, const TPlyElement&, TPlyMesh&)
@@ -299,24 +328,18 @@ bool ReadFixedSizeVertices(TBinaryValues& values, const TPlyElement& element, TP
     if (!values.Holds(element.Count, size))
         return false;
 
-    const auto resize = [&](auto& list) {
+    ForEachVertexList(mesh, [&](auto& list) {
         ReserveLarge(list, element.Count);
         list.resize(element.Count);
-    };
-    resize(mesh.Points);
-    if (mesh.HasNormals)
-        resize(mesh.Normals);
-    if (mesh.HasColors && mesh.HasAlpha)
-        resize(mesh.ColorsWithAlpha);
-    else if (mesh.HasColors)
-        resize(mesh.Colors);
+    });
 
     return values.ReadRecords(element.Count, size, [&](const char* records, size_t begin, size_t end) {
         // As a TVertex starts.
+        const TVector4 color = TVertex().Color;
         if (mesh.HasColors && mesh.HasAlpha)
-            std::fill(mesh.ColorsWithAlpha.begin() + begin, mesh.ColorsWithAlpha.begin() + end, TVector4(1, 1, 1, 1));
+            std::fill(mesh.ColorsWithAlpha.begin() + begin, mesh.ColorsWithAlpha.begin() + end, color);
         else if (mesh.HasColors)
-            std::fill(mesh.Colors.begin() + begin, mesh.Colors.begin() + end, TVector3(1, 1, 1));
+            std::fill(mesh.Colors.begin() + begin, mesh.Colors.begin() + end, color.RGB());
 
         const char* at = records;
         for (const TPlyProperty& property : element.Properties) {
@@ -341,13 +364,7 @@ void ReadVertices(auto& values, const TPlyElement& element, TPlyMesh& mesh)
     if (ReadFixedSizeVertices(values, element, mesh))
         return;
 
-    ReserveLarge(mesh.Points, element.Count);
-    if (mesh.HasNormals)
-        ReserveLarge(mesh.Normals, element.Count);
-    if (mesh.HasColors && mesh.HasAlpha)
-        ReserveLarge(mesh.ColorsWithAlpha, element.Count);
-    else if (mesh.HasColors)
-        ReserveLarge(mesh.Colors, element.Count);
+    ForEachVertexList(mesh, [&](auto& list) { ReserveLarge(list, element.Count); });
 
     for (size_t i = 0; i < element.Count; ++i) {
         TVertex vertex;
@@ -390,7 +407,7 @@ bool ReadFaceStretch(const char* records, size_t begin, size_t end, const TPlyPr
     const size_t size = countSize + perFace * sizeof(TIndex);
     int32_t* out = indexes.data() + begin * (perFace + 1);
     for (size_t i = begin; i < end; ++i, records += size) {
-        if (WithType(list.CountType, [&]<class T>(T) { return ToInteger(LoadAs<T, Swapped>(records)); }) != corners)
+        if (IntegerAs<Swapped>(list.CountType, records) != corners)
             return false;
         for (size_t corner = 0; corner < perFace; ++corner)
             *out++ = ToInteger(LoadAs<TIndex, Swapped>(records + countSize + corner * sizeof(TIndex)));

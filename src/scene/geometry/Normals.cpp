@@ -361,7 +361,8 @@ TCornerNormals CreateCornerNormals(std::span<const int32_t> coordIndex, std::spa
         const TVector3List faceNormals = FaceNormals(coordIndex, vertices, {0, 0, 1}, fromCcw, convex);
         const float cosCrease = std::cos(creaseAngle);
         // The faces that smooth a corner, its own among them, are added in the order of the point's faces, so that
-        // the corners of a point whose faces all smooth together get the same normal to the bit, and share an item.
+        // the corners of a point whose faces all smooth together get the same normal to the bit, and share an item;
+        // at a point of more faces than are compared, each corner has faces of its own nearby.
         const auto smoothed = [&](uint32_t face, std::span<const uint32_t> around) {
             const TVector3& own = faceNormals[face];
             TVector3 sum;
