@@ -26,11 +26,17 @@ namespace {
 //   bound that the absolute values of the matrices give, and carried through the division by w;
 // - the division by w and the viewport transform in float: about 1e-7 of the coordinate, under 1/1000 of a pixel
 //   within `FarOutside`;
-// - snapping the corners to a grid of 1/256 of a pixel: at most 1/512.
+// - snapping the corners to a grid of 1/256 of a pixel: at most 1/512;
+// - values below the smallest normal float, which the vertex stage takes for zero, in the position, the matrices or
+//   what they make: an error that is not relative to the values. `FlushedError` bounds it for each row, with room,
+//   from the absolute values of the two matrices; and values near the largest float, which would overflow there,
+//   make a corner unsure.
 // `SnapMargin` of 1/32 of a pixel is eight times the sum of the last two. A corner whose w is not clearly positive,
 // whose coordinates are not finite or lie so far out that float steps grow, keeps its triangle.
 
 constexpr double RelativeError = 1e-5;
+/// Above this, a product in float may overflow.
+constexpr double LargestSafe = 1e30;
 constexpr double SnapMargin = 1.0 / 32;
 /// Pixels beyond the edges of the viewport.
 constexpr double FarOutside = 4096;
@@ -78,8 +84,19 @@ TWindowProjection::TWindowProjection(const TMatrix4& projection, const TMatrix4&
     : FHalfWidth(viewport[2] / 2.0), FHalfHeight(viewport[3] / 2.0), FPixelsWide(viewport[2]), FPixelsHigh(viewport[3])
 {
     const TMatrix4Double p = Matrix4Double(projection), m = Matrix4Double(modelView);
+    double modelViewSum = 0;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            modelViewSum += std::abs(m(row, column));
+    FModelViewSum = modelViewSum;
     constexpr int Rows[] = {0, 1, 3};
     for (int i = 0; i < 3; ++i) {
+        double projectionSum = 0;
+        for (int k = 0; k < 4; ++k)
+            projectionSum += std::abs(p(Rows[i], k));
+        // Each flushed input, product or sum of either stage is off by less than the smallest normal float, times
+        // what multiplies it afterwards.
+        FFlushedError[i] = 16 * double(std::numeric_limits<float>::min()) * (1 + projectionSum) * (1 + modelViewSum);
         for (int column = 0; column < 4; ++column) {
             double value = 0, magnitude = 0;
             for (int k = 0; k < 4; ++k) {
@@ -97,7 +114,16 @@ TWindowProjection::TWindowPoint TWindowProjection::ToWindow(const TVector3& posi
     const TVector4Double v = {position.X, position.Y, position.Z, 1};
     const TVector4Double size = {std::abs(v.X), std::abs(v.Y), std::abs(v.Z), 1};
     const auto row = [&](int i) { return DotProduct(FRows[i], v); };
-    const auto bound = [&](int i) { return RelativeError * DotProduct(FMagnitudeRows[i], size); };
+    const double sizeSum = size.X + size.Y + size.Z + 1;
+    const auto bound = [&](int i) {
+        return RelativeError * DotProduct(FMagnitudeRows[i], size) + FFlushedError[i] * sizeSum;
+    };
+    // The products of either stage stay far from the largest float.
+    for (int i = 0; i < 3; ++i)
+        if (!(DotProduct(FMagnitudeRows[i], size) < LargestSafe))
+            return {0, 0, 0, false};
+    if (!(FModelViewSum * sizeSum < LargestSafe))
+        return {0, 0, 0, false};
 
     const double w = row(2), wError = bound(2);
     // Also false for NaN.

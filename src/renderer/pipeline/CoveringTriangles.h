@@ -36,6 +36,10 @@ private:
     /// Rows x, y and w of the product, and of the product of the absolute values, which bounds the rounding.
     std::array<TVector4Double, 3> FRows;
     std::array<TVector4Double, 3> FMagnitudeRows;
+    /// For each row, what values too small for a float can move it by, for a position of magnitudes summing to one.
+    std::array<double, 3> FFlushedError;
+    /// Of the absolute values of the model view matrix, which bounds the eye coordinates.
+    double FModelViewSum;
     double FHalfWidth, FHalfHeight;
     int FPixelsWide, FPixelsHigh;
 };

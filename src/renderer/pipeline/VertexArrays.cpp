@@ -209,7 +209,7 @@ void DrawSplit(const TGeometryArrays& arrays, size_t count)
 /// none when the positions are not in memory, or a triangle may fill pixels whose centres it misses.
 std::optional<TWindowProjection> CullingProjection(const TGeometryArrays& arrays, const TMatrix4& modelView)
 {
-    // Transform feedback and gl_PrimitiveID, which would see the triangles left out, are used by no such program.
+    // No such program uses transform feedback or gl_PrimitiveID, which would see the triangles left out.
     if (arrays.DataFreed() || GLFeatures->CoreProfile || !GLFeatures->Version_1_2 || glIsEnabled(GL_POLYGON_SMOOTH))
         return std::nullopt;
 

@@ -89,7 +89,7 @@ public:
         DefineSettings();
 
         FResult.PlainPosition =
-            !FFeatures.SelectedNode && !FSettings.Skin && !FSettings.ScreenEffect && !FEffectsBeforeFragments;
+            !FFeatures.SelectedNode && !FSettings.Skin && !FSettings.ScreenEffect && !FEffectsNeedEveryTriangle;
 
         FResult.Source = std::move(FCode.Source);
         return std::move(FResult);
@@ -171,7 +171,8 @@ private:
 
         for (TX3DNode* node : effect.FdParts)
             if (auto* part = NodeCast<TEffectPartNode>(node); part && !part->GetContents().empty()) {
-                FEffectsBeforeFragments |= part->ShaderType() != stFragment;
+                FEffectsNeedEveryTriangle |=
+                    part->ShaderType() != stFragment || part->GetContents().find("gl_PrimitiveID") != std::string::npos;
                 FCode.Plug(part->ShaderType(), part->GetContents(), parts, declareInSource);
             }
         AddUniformsNode(effect);
@@ -460,8 +461,9 @@ private:
     const TShaderSettings& FSettings;
     TShaderCode FCode;
     std::vector<TShaderParts> FLights;
-    /// Some effect has code for the vertex or the geometry stage, which may move the vertices.
-    bool FEffectsBeforeFragments = false;
+    /// Some effect has code for the vertex or the geometry stage, which may move the vertices, or numbers the
+    /// triangles (gl_PrimitiveID), whose numbers would change were some left out.
+    bool FEffectsNeedEveryTriangle = false;
     TGeneratedShader FResult;
 };
 

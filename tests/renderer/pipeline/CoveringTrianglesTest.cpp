@@ -68,6 +68,27 @@ TEST_F(CoveringTriangles, LeavesOutOnlyTrianglesThatMissEveryPixelCentreOfTheVie
         EXPECT_EQ(!Kept(c.Corners).empty(), c.Kept) << c.Name;
 }
 
+TEST_F(CoveringTriangles, KeepsTrianglesThatFloatInTheVertexStageMayMove)
+{
+    // Between centres, at x 0.85 to 1.33, where terms of a million cancel: float there rounds by a quarter of a pixel.
+    TMatrix4 cancelling = TMatrix4::Identity();
+    cancelling(0, 0) = 1e6f;
+    cancelling(0, 2) = -1e6f;
+    const float below = 1 - std::ldexp(1.0f, -24);
+    const auto nearOne = [&](int steps) { return 1 - float(steps) * (1 - below); };
+    EXPECT_THAT(Kept({{nearOne(15), -0.85f, 1}, {nearOne(14), -0.85f, 1}, {nearOne(15), -0.75f, 1}}, cancelling),
+                ElementsAre(0, 1, 2));
+
+    // So small that the vertex stage takes them for zero, scaled back to where they lie between centres.
+    TMatrix4 huge = TMatrix4::Identity();
+    for (int axis = 0; axis < 3; ++axis)
+        huge(axis, axis) = 1e38f;
+    const auto tiny = [](TVector3 point) { return point * 1e-38f; };
+    EXPECT_THAT(Kept({tiny(At(0.6f, 0.6f)), tiny(At(1.0f, 0.6f)), tiny(At(0.6f, 1.0f))}, huge), ElementsAre(0, 1, 2));
+    // And where a product would pass the largest float.
+    EXPECT_THAT(Kept({At(0.6f, 0.6f, 1e6f), At(1.0f, 0.6f, 1e6f), At(0.6f, 1.0f, 1e6f)}, huge), ElementsAre(0, 1, 2));
+}
+
 TEST_F(CoveringTriangles, KeepsTheOrderAndTheIndexesOfTheTrianglesThatStay)
 {
     // The model view moves everything two pixels to the right.

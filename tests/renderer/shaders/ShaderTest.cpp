@@ -472,6 +472,13 @@ TEST_F(Shader, AProgramTellsWhetherItsVerticesLieWhereTheMatricesPutThem)
              Builder.EnableAppearanceEffects(Nodes(Effect("FRAGMENT", "void PLUG_fragment_modify(inout vec4 c) {}")));
          },
          true},
+        {"an effect on the fragments that numbers the triangles",
+         [&] {
+             // Named in a comment, as the version of the code that this test links has not the number itself.
+             Builder.EnableAppearanceEffects(
+                 Nodes(Effect("FRAGMENT", "void PLUG_fragment_modify(inout vec4 c) { /* gl_PrimitiveID */ }")));
+         },
+         false},
         {"an effect on the vertices", [&] { Builder.EnableGroupEffects(Nodes(Effect("VERTEX", moving))); }, false},
         {"one of a light, lit at the vertices",
          [&] {
