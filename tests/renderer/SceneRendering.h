@@ -74,6 +74,14 @@ public:
 
     std::vector<TVector4Byte> Picture() const { return ReadPixels(Context.Rect()); }
 
+    /// The picture of a frame drawn once, for an image.
+    std::vector<TVector4Byte> PictureForImage()
+    {
+        const TScopedValue forImage(RenderContext->FrameForImage, true);
+        Render();
+        return Picture();
+    }
+
     TTestContext Context;
     TViewVectors View = {{0, 0, 10}, {0, 0, -1}, {0, 1, 0}};
     TProjection Projection = {.ProjectionType = TProjectionTypeCore::ptPerspective,

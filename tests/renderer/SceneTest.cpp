@@ -91,10 +91,7 @@ TEST_F(TSceneRenderingTest, AFrameForAnImageDrawsALongDrawInPiecesToTheSamePictu
 
         Render();
         const std::vector<TVector4Byte> whole = Picture();
-        RenderContext->FrameForImage = true;
-        Render();
-        RenderContext->FrameForImage = false;
-        EXPECT_EQ(Picture(), whole) << solid;
+        EXPECT_EQ(PictureForImage(), whole) << solid;
         EXPECT_THAT(ColorAt({-1.5f, 0, 0.5f}), IsRgb(0, 255, 0)) << solid;
         EXPECT_THAT(ColorAt({1.5f, 0, 0}), IsRgb(255, 0, 0)) << solid;
     }
@@ -167,10 +164,7 @@ TEST_F(TSceneRenderingTest, AFrameForAnImageLeavesOutOnlyTrianglesThatFillNoPixe
             indexed, [](int x, int y) { return (x + 2 * y) % 3 != 0; }, ""));
         Render();
         const std::vector<TVector4Byte> whole = Picture();
-        RenderContext->FrameForImage = true;
-        Render();
-        RenderContext->FrameForImage = false;
-        EXPECT_EQ(Picture(), whole) << indexed;
+        EXPECT_EQ(PictureForImage(), whole) << indexed;
         EXPECT_THAT(ColorAt({-3, 0, 0.5f}), IsRgb(255, 255, 255)) << indexed;
         EXPECT_THAT(ColorAt({3.5f, 3.5f, 0}), IsRgb(128, 128, 128)) << indexed;
     }
@@ -187,10 +181,7 @@ TEST_F(TSceneRenderingTest, AFrameForAnImageLeavesOutNoTriangleWhereAnEffectMove
     Render();
     const std::vector<TVector4Byte> whole = Picture();
     EXPECT_NE(ColorAt({2.5f, 2.5f, 0}), TVector3Byte(128, 128, 128));
-    RenderContext->FrameForImage = true;
-    Render();
-    RenderContext->FrameForImage = false;
-    EXPECT_EQ(Picture(), whole);
+    EXPECT_EQ(PictureForImage(), whole);
 }
 
 TEST_ON_ALL_PIPELINES(Passes);
