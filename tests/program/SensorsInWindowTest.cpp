@@ -103,6 +103,20 @@ expect "anchor, and the visibility sensor at its viewpoint" 512 380 $green
               "");
 }
 
+TEST_F(SensorsInWindow, ADraggedBoxStaysUnderThePointerUnderAScale)
+{
+    // A box 124 pixels wide centred at (324, 380), moved by a plane sensor inside a Transform that scales by 2. Moved
+    // by world units, it would land 200 pixels further right.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+drag 324 380 524 380
+expect "under the pointer" 524 380 $yellow
+expect "not beyond it" 700 380 $dark
+expect "not behind it" 380 380 $dark
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, KeysAndClicksReachTheSceneWithEachNavigationType)
 {
     // Lamps: the key sensor's at (220, 380) shows which function key came last, the touch sensor's at (512, 380)
