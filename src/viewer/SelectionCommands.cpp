@@ -48,9 +48,10 @@ public:
 void HideSelectedShape(TViewer& viewer)
 {
     if (const TTriangle* selected = SelectedOrSay(viewer)) {
-        if (TAbstractShapeNode* node = selected->InternalShape->Node())
+        if (TAbstractShapeNode* node = selected->InternalShape->Node()) {
             node->SetVisible(false);
-        else
+            Unselect(viewer);
+        } else
             MessageOK(viewer.Window, "VRML 1.0 şekli gizlenemez.");
     }
 }
