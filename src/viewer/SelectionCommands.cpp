@@ -48,10 +48,9 @@ public:
 void HideSelectedShape(TViewer& viewer)
 {
     if (const TTriangle* selected = SelectedOrSay(viewer)) {
-        if (TAbstractShapeNode* node = selected->InternalShape->Node()) {
+        if (TAbstractShapeNode* node = selected->InternalShape->Node())
             node->SetVisible(false);
-            Unselect(viewer);
-        } else
+        else
             MessageOK(viewer.Window, "VRML 1.0 şekli gizlenemez.");
     }
 }

@@ -120,7 +120,7 @@ expect "not behind it" 380 380 $dark
 TEST_F(SensorsInWindow, AHiddenShapeLeavesNoHighlight)
 {
     // A green square from (388, 255) to (636, 502). Control and the right button select its lower right triangle,
-    // which the highlight tints blue; Düzenle, then its first item, hides the shape.
+    // which the highlight tints blue; Düzenle, then its first item, hides the shape, which stays selected.
     EXPECT_EQ(Drive("hide-selected.x3dv", R"sh(
 expect loaded 512 400 $green
 at 560 450
