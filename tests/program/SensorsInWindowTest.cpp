@@ -103,6 +103,37 @@ expect "anchor, and the visibility sensor at its viewpoint" 512 380 $green
               "");
 }
 
+TEST_F(SensorsInWindow, ADraggedBoxStaysUnderThePointerUnderAScale)
+{
+    // A box 124 pixels wide centred at (324, 380), moved by a plane sensor inside a Transform that scales by 2. Moved
+    // by world units, it would land 200 pixels further right.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+drag 324 380 524 380
+expect "under the pointer" 524 380 $yellow
+expect "not beyond it" 700 380 $dark
+expect "not behind it" 380 380 $dark
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, AHiddenShapeLeavesNoHighlight)
+{
+    // A green square from (388, 255) to (636, 502). Control and the right button select its lower right triangle,
+    // which the highlight tints blue; Düzenle, then its first item, hides the shape, which stays selected.
+    EXPECT_EQ(Drive("hide-selected.x3dv", R"sh(
+expect loaded 512 400 $green
+at 560 450
+xdotool keydown ctrl click 3 keyup ctrl
+for i in $(seq 40); do [ "$(colour 560 450)" != $green ] && break; sleep 0.1; done
+xdotool key alt+z
+sleep 0.5
+xdotool key Return
+expect "hidden, with its highlight" 560 450 $dark
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, KeysAndClicksReachTheSceneWithEachNavigationType)
 {
     // Lamps: the key sensor's at (220, 380) shows which function key came last, the touch sensor's at (512, 380)
