@@ -209,7 +209,7 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
 
     // A line in error ends the reading wherever it is, after the warnings of the lines before it.
     for (const char* error : {"f 0 1 2", "f -22 1 2", "f /1 2 3", "f 1 2 x", "v 1 2", "v 1 2 3 0", "vt nan x", "vn 1 2",
-                              "usemtl A\nmtllib bad.mtl"}) {
+                              "usemtl A\nmtllib bad.mtl", "f -1 -1 -1\nv 0 0 0\nf 1 -1 -1\nv 1 1 1\nf -25 1 2"}) {
         folder.Write("bad.mtl", "Kd 1 1 1");
         for (const std::string& wrong : {error + ("\n" + text), text + error + "\n" + block}) {
             const TReading wholeWrong = ReadInPieces(wrong, baseUrl, SIZE_MAX);

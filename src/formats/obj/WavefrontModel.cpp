@@ -85,14 +85,15 @@ struct TRelativeIndexes {
     std::vector<uint32_t> Normals;
 };
 
-/// Appends the item `number`, counted from 0. A negative number counts back from the `count` items read so far; it
-/// is listed in `relative` when that is given.
+/// Appends the item `number`, counted from 0. A negative number counts back from the `count` items read so far. When
+/// `relative` is given, the count is that of a piece, and such an index is listed there, to be counted again from
+/// the items before the piece: it may count back past its start.
 void AppendIndex(int32_t number, size_t count, TInt32List& indexes, std::vector<uint32_t>* relative)
 {
     if (number == 0)
         throw EInvalidOBJFile("Invalid OBJ: Index is 0 (should be < 0 for relative and > 0 for absolute index)");
     const int64_t index = number > 0 ? number - 1 : static_cast<int64_t>(count) + number;
-    if (index < 0)
+    if (index < 0 && !relative)
         throw EInvalidOBJFile("Invalid OBJ: Index is < 0 after summing with current count");
 
     if (number < 0 && relative)
@@ -226,6 +227,9 @@ struct TPiece {
         TWavefrontRun Faces;
         /// Positions in the lists of `Faces` that count back from where the piece starts.
         TRelativeIndexes Relative;
+        /// Of faces: the text from their first line on, and the items of the piece before it.
+        std::string_view Text;
+        TCounts Before;
     };
 
     std::vector<TVector3> Verts;
@@ -234,8 +238,7 @@ struct TPiece {
     std::vector<TStep> Steps;
     /// Points and lines, which are not read.
     size_t PointsAndLines = 0;
-    /// Read without the lines before it: the lines from the first one that could not be read so, or that is in
-    /// error, on.
+    /// Read without the lines before it: the lines from the first one in error on.
     std::string_view Rest;
     /// Read in order: the error of a line, which ends the reading after the steps before it.
     std::exception_ptr Failure;
@@ -264,13 +267,14 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
         auto [keyword, arguments] = *line;
         try {
             if (SameText(keyword, "f")) {
-                const TCounts counts = {offset.Verts + piece.Verts.size(), offset.TexCoords + piece.TexCoords.size(),
-                                        offset.Normals + piece.Normals.size()};
-                ReadFace(arguments, counts, face, !before);
+                const TCounts read = {piece.Verts.size(), piece.TexCoords.size(), piece.Normals.size()};
+                ReadFace(arguments,
+                         {offset.Verts + read.Verts, offset.TexCoords + read.TexCoords, offset.Normals + read.Normals},
+                         face, !before);
                 std::vector<TPiece::TStep>& steps = piece.Steps;
                 if (steps.empty() || steps.back().Kind != TKind::Faces ||
                     !Continues(steps.back().Faces, face.HasTexCoords, face.HasNormals))
-                    steps.emplace_back();
+                    steps.push_back({.Kind = TKind::Faces, .Text = rest, .Before = read});
                 TPiece::TStep& step = steps.back();
                 AppendShifted(step.Faces.VertIndices, face.VertIndices, face.Relative.Verts, step.Relative.Verts);
                 if (face.HasTexCoords)
@@ -304,8 +308,7 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
             else if (SameText(keyword, "p") || SameText(keyword, "l"))
                 ++piece.PointsAndLines;
         } catch (const std::exception&) {
-            // Without the lines before it, a line that fails is read again in order, which gives its error or,
-            // for an index that counts back past the start of the piece, reads it.
+            // Without the lines before it, a line that fails is read again in order, after the steps before it.
             if (before)
                 piece.Failure = std::current_exception();
             else
@@ -349,10 +352,15 @@ void Append(std::vector<T>& list, std::vector<T>&& items)
     AddRange(list, items);
 }
 
-void Shift(TInt32List& list, const std::vector<uint32_t>& relative, size_t count)
+/// Counts the listed indexes from `count` items more; false when one still counts back past the first item.
+bool Shift(TInt32List& list, const std::vector<uint32_t>& relative, size_t count)
 {
-    for (const uint32_t position : relative)
+    bool inList = true;
+    for (const uint32_t position : relative) {
         list[position] = static_cast<int32_t>(list[position] + static_cast<int64_t>(count));
+        inList &= list[position] >= 0;
+    }
+    return inList;
 }
 
 class TModelReader {
@@ -362,12 +370,11 @@ public:
     /// Takes a piece that starts where the lines read so far end.
     void Take(TPiece&& piece)
     {
-        TakeSteps(piece);
-        if (!piece.Rest.empty()) {
-            TPiece rest = ReadPiece(piece.Rest, Counts());
-            TakeSteps(rest);
-            if (rest.Failure)
-                std::rethrow_exception(rest.Failure);
+        if (const std::optional<TLines> rest = TakeSteps(piece)) {
+            TPiece inOrder = ReadPiece(rest->Text, rest->Before);
+            TakeSteps(inOrder);
+            if (inOrder.Failure)
+                std::rethrow_exception(inOrder.Failure);
         }
     }
 
@@ -380,7 +387,14 @@ public:
     }
 
 private:
-    void TakeSteps(TPiece& piece)
+    struct TLines {
+        std::string_view Text;
+        /// The items before them.
+        TCounts Before;
+    };
+
+    /// Takes the steps of a piece up to one that needs its lines read again in order, and gives those lines.
+    std::optional<TLines> TakeSteps(TPiece& piece)
     {
         using TKind = TPiece::TStep::TKind;
         const TCounts before = Counts();
@@ -393,9 +407,15 @@ private:
             switch (step.Kind) {
             case TKind::Faces: {
                 TWavefrontRun& faces = step.Faces;
-                Shift(faces.VertIndices, step.Relative.Verts, before.Verts);
-                Shift(faces.TexCoordIndices, step.Relative.TexCoords, before.TexCoords);
-                Shift(faces.NormalIndices, step.Relative.Normals, before.Normals);
+                const bool inModel = Shift(faces.VertIndices, step.Relative.Verts, before.Verts) &&
+                                     Shift(faces.TexCoordIndices, step.Relative.TexCoords, before.TexCoords) &&
+                                     Shift(faces.NormalIndices, step.Relative.Normals, before.Normals);
+                // An index counts back past the start of the model: reading in order from the first of these faces
+                // on ends in its error, where it stands.
+                if (!inModel)
+                    return TLines{step.Text,
+                                  {before.Verts + step.Before.Verts, before.TexCoords + step.Before.TexCoords,
+                                   before.Normals + step.Before.Normals}};
                 TWavefrontRun& run = RunFor(!faces.TexCoordIndices.empty(), !faces.NormalIndices.empty());
                 Append(run.VertIndices, std::move(faces.VertIndices));
                 Append(run.TexCoordIndices, std::move(faces.TexCoordIndices));
@@ -407,6 +427,9 @@ private:
             case TKind::ColorWarning: WarnOfColors(); break;
             case TKind::NanWarning: WarnOfNan(); break;
             }
+        if (piece.Rest.empty())
+            return std::nullopt;
+        return TLines{piece.Rest, Counts()};
     }
 
     TCounts Counts() const { return {FModel.Verts.size(), FModel.TexCoords.size(), FModel.Normals.size()}; }
