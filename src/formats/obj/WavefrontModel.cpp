@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <charconv>
+#include <exception>
 #include <optional>
 #include <type_traits>
 
