@@ -193,14 +193,17 @@ TEST_F(SceneCollisions, ChildrenCountWhenTheyAreNearer)
 
 TEST_F(SceneCollisions, APointerPicksWhatIsDrawnWhateverACollisionSays)
 {
-    // What does not collide, at x = 0; what its proxy stands in for, at x = -4; the proxy, at x = 4.
+    // What does not collide, at x = 0; what its proxy stands in for, at x = -4; the proxy, at x = 4; a sphere that
+    // never collides, at x = 8.
     LoadPrecise(R"(
         Collision { collide FALSE children Shape { geometry Box {} } }
         Collision {
             proxy Transform { translation 4 0 0 children Shape { geometry Box {} } }
             children Transform { translation -4 0 0 children Shape { geometry Box {} } }
-        })");
-    for (const float x : {0.0f, -4.0f}) {
+        }
+        Transform { translation 8 0 0 children Shape { collision "NONE" geometry Sphere {} } })");
+    EXPECT_FALSE(Scene.RayCollision({8.9f, 0.9f, 5}, Forward));
+    for (const float x : {0.0f, -4.0f, 8.0f}) {
         const auto hit = Scene.RayCollision({x, 0, 5}, Forward);
         ASSERT_TRUE(hit) << x;
         EXPECT_NEAR(hit->Nodes[0].Point.X, x, 1e-5f);
