@@ -133,10 +133,10 @@ void TLumoViewport::RenderVisualizations(const TRenderingCamera& camera)
 
     if (FViewer.Display.ShowFrustum && !WalkNavigation(false))
         RenderFrustum(modelViewProjection, FViewer.Display.ShowFrustumAlwaysVisible);
-    // A shape that is hidden, however that came about, shows no highlight; it stays selected.
+    // A shape that is hidden, by the menu or by the model, shows no highlight; it stays selected.
     const TTriangle* selected = FViewer.Selection.Item();
     const TAbstractShapeNode* node = selected ? selected->InternalShape->Node() : nullptr;
-    if (selected && (!node || node->WasVisible()))
+    if (selected && (!node || node->Visible()))
         RenderSelected(modelViewProjection, selected->InternalShape->BoundingBox(), selected->SceneSpace.Triangle,
                        FViewer.Selection.PointWorld());
 }

@@ -127,19 +127,27 @@ expect "not behind it" 380 380 $dark
               "");
 }
 
-TEST_F(SensorsInWindow, AHiddenShapeLeavesNoHighlight)
+TEST_F(SensorsInWindow, AHiddenShapeLeavesNoHighlightAndCannotBePicked)
 {
     // A green square from (388, 255) to (636, 502). Control and the right button select its lower right triangle,
-    // which the highlight tints blue; Düzenle, then its first item, hides the shape, which stays selected.
+    // which the highlight tints, with a white mark where it was picked; the first item of Düzenle hides the shape,
+    // which stays selected. Once nothing is selected that item is disabled, and the menu starts at the next, which
+    // shows every shape again.
     EXPECT_EQ(Drive("hide-selected.x3dv", R"sh(
 expect loaded 512 400 $green
 at 560 450
 xdotool keydown ctrl click 3 keyup ctrl
-for i in $(seq 40); do [ "$(colour 560 450)" != $green ] && break; sleep 0.1; done
+expect "selected" 560 450 srgb\(255,255,255\)
 xdotool key alt+z
 sleep 0.5
 xdotool key Return
 expect "hidden, with its highlight" 560 450 $dark
+xdotool keydown ctrl click 3 keyup ctrl
+sleep 0.5
+xdotool key alt+z
+sleep 0.5
+xdotool key Return
+expect "shown again, with nothing picked while it was hidden" 560 450 $green
 )sh"),
               "");
 }

@@ -61,15 +61,15 @@ std::string FfmpegExecute(const std::string& executable, const std::vector<std::
     return result.Output;
 }
 
-std::optional<float> FfmpegInputFrameRate(std::string_view output)
+std::optional<float> FfmpegOutputFrameRate(std::string_view output)
 {
-    // The input is described first, with its streams on lines like
-    //   Stream #0:0: Video: mpeg4 (FMP4 / 0x34504D46), yuv420p, 320x240, 1152 kb/s, 29.97 fps, 29.97 tbr, 1k tbn
-    // where "fps" is the rate that the file gives, and "tbr" the one guessed from its frames.
-    const size_t input = output.find("Input #0");
-    if (input == std::string_view::npos)
+    // Each input and output is described with its streams, on lines like
+    //   Stream #0:0: Video: png, rgb24, 320x240, q=2-31, 200 kb/s, 29.97 fps, 29.97 tbn
+    // where "fps" is the rate of the frames, and "tbr" the one guessed from them where a stream gives none.
+    const size_t written = output.find("Output #0");
+    if (written == std::string_view::npos)
         return std::nullopt;
-    output = output.substr(input, output.find("Output #0", input) - input);
+    output.remove_prefix(written);
 
     for (std::string_view line : CreateTokens(output, "\r\n")) {
         line = Trim(line);

@@ -30,9 +30,10 @@ std::string FfmpegExecutable(bool exceptionWhenMissing);
 /// absolute, or the program may take them for options or protocols.
 std::string FfmpegExecute(const std::string& executable, const std::vector<std::string>& parameters);
 
-/// The frames per second of the first movie that the program read, as it described that movie's first video stream
-/// in what it wrote; nothing where it gave no rate.
-std::optional<float> FfmpegInputFrameRate(std::string_view output);
+/// The frames per second at which the program wrote the frames of its first output, as it described that output's
+/// first video stream in what it wrote; nothing where it gave no rate. For a movie of a varying rate, that is the
+/// steady rate of the frames that it made of it.
+std::optional<float> FfmpegOutputFrameRate(std::string_view output);
 
 /// Runs the program with the name of a temporary movie as one more parameter. That movie takes the place of
 /// `fileName` only when it is complete, so a failure leaves an older file as it was.

@@ -107,8 +107,7 @@ void TVideo::LoadFromFile(std::string_view url, uint32_t resizeToX, uint32_t res
 void TVideo::LoadMovie(std::string_view url)
 {
     const TTemporaryFrames files;
-    // Every frame is extracted, so the rate of the frames is that of the movie.
-    if (const auto rate = FfmpegInputFrameRate(ExtractFrames(url, files)))
+    if (const auto rate = FfmpegOutputFrameRate(ExtractFrames(url, files)))
         FramesPerSecond = *rate;
     else
         WritelnWarning("Video", "The frame rate of \"{}\" is not known; it is played at {} frames per second",

@@ -29,8 +29,10 @@ std::optional<TVector3> TAbstractDragSensorNode::LocalPoint(const TMatrix4& inve
 std::optional<TRay> TAbstractDragSensorNode::LocalRay(const TMatrix4& invertedTransform, const TRay& worldRay)
 {
     try {
-        // The matrices of a transform tree are affine, so the hits of the two rays lie equally far along them.
-        return TRay{invertedTransform.MultPoint(worldRay.Origin), invertedTransform.MultDirection(worldRay.Direction)};
+        // Of unit length, so that a large scale leaves a direction that the tests of surfaces can still tell apart
+        // from none.
+        return TRay{invertedTransform.MultPoint(worldRay.Origin),
+                    invertedTransform.MultDirection(worldRay.Direction).Normalize()};
     } catch (const ETransformedResultInvalid&) {
         WritelnLog("Drag sensor", "Sensor transformation matrix^-1 cannot transform points.");
         return std::nullopt;

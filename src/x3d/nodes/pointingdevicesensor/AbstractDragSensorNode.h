@@ -22,8 +22,10 @@ protected:
                                           const TVector4& axisRotation);
     /// Nothing, and a line in the log, when the matrix sends the point to infinity.
     static std::optional<TVector3> LocalPoint(const TMatrix4& invertedTransform, const TVector3& worldPoint);
-    /// The same for a ray of the world.
+    /// The same for a ray of the world; its direction has length 1, so distances along it are in local units.
     static std::optional<TRay> LocalRay(const TMatrix4& invertedTransform, const TRay& worldRay);
+    /// For a sensor whose matrices are not affine, as a projection makes them: its surface is then no plane or
+    /// cylinder of its own space.
     static void LogInvalidDirections();
 
     /// A maximum below the minimum leaves the value free.

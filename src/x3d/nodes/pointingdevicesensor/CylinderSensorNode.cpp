@@ -38,18 +38,12 @@ void TCylinderSensorNode::Activate(const TX3DTime& time, const TMatrix4& transfo
     FAngle.reset();
 
     const auto [toWorld, toLocal] = RotatedSpace(transform, invertedTransform, AxisRotation());
-    const auto localStart = LocalPoint(toLocal, overPoint);
-    if (!localStart)
-        return;
-
-    try {
-        toWorld.MultDirection(LocalAxis);
+    if (!toWorld.IsAffine() || !toLocal.IsAffine())
+        return LogInvalidDirections();
+    if (const auto localStart = LocalPoint(toLocal, overPoint))
         FGrab = {.InvertedTransform = toLocal,
                  .Start = *localStart,
                  .Caps = localStart->IsZero() || DiskAngle() > AngleRadBetweenVectors(*localStart, LocalAxis)};
-    } catch (const ETransformedResultInvalid&) {
-        LogInvalidDirections();
-    }
 }
 
 void TCylinderSensorNode::Drag(const TX3DTime& time, const TRay& ray)

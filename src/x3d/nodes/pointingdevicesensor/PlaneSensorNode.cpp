@@ -11,17 +11,13 @@ void TPlaneSensorNode::Activate(const TX3DTime& time, const TMatrix4& transform,
     TPlaneSensorNodeFields::Activate(time, transform, invertedTransform, overPoint);
     FTranslation.reset();
 
-    try {
-        const auto [toWorld, toLocal] = RotatedSpace(transform, invertedTransform, AxisRotation());
-        // Tells a matrix that cannot carry directions, as the fallback below needs.
-        toWorld.MultDirection(Vector3(0, 0, 1));
-        if (const auto origin = LocalPoint(toLocal, overPoint)) {
-            FInvertedTransform = toLocal;
-            FOrigin = *origin;
-            return;
-        }
-    } catch (const ETransformedResultInvalid&) {
+    const auto [toWorld, toLocal] = RotatedSpace(transform, invertedTransform, AxisRotation());
+    if (!toWorld.IsAffine() || !toLocal.IsAffine()) {
         LogInvalidDirections();
+    } else if (const auto origin = LocalPoint(toLocal, overPoint)) {
+        FInvertedTransform = toLocal;
+        FOrigin = *origin;
+        return;
     }
     // The world's XY plane through the point pressed.
     FInvertedTransform = TMatrix4::Identity();

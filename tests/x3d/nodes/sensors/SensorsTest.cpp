@@ -79,8 +79,8 @@ TEST(DragSensors, ASphereSensorTurnsAfterItsOffset)
 /// a parent that turns and scales each axis differently.
 class DragUnderAParent : public testing::Test {
 protected:
-    const TMatrix4 ToWorld = TranslationMatrix(Vector3(10, 0, 0)) * RotationMatrixRad(0.5f, Vector3(0, 0, 1)) *
-                             ScalingMatrix(Vector3(2, 3, 0.5f));
+    TMatrix4 ToWorld = TranslationMatrix(Vector3(10, 0, 0)) * RotationMatrixRad(0.5f, Vector3(0, 0, 1)) *
+                       ScalingMatrix(Vector3(2, 3, 0.5f));
 
     /// Presses at `start`, and drags to a ray from `from` to `target`, both in the sensor's space.
     void Drag(TAbstractDragSensorNode& sensor, const TVector3& start, const TVector3& from, const TVector3& target)
@@ -101,6 +101,11 @@ TEST_F(DragUnderAParent, APlaneSensorMovesByLocalUnits)
     Drag(*sensor, start, target + Vector3(0.4f, 0, 4), target);
     EXPECT_THAT(translation.Value(), IsNear(Vector3(1.5f, -0.7f, 0)));
     EXPECT_THAT(trackPoint.Value(), IsNear(target));
+
+    // Under a parent so large that a step of the pointer is a tiny one in the sensor's space.
+    ToWorld = ScalingMatrix(Vector3(20000, 20000, 20000));
+    Drag(*sensor, start, target + Vector3(0, 0, 4), target);
+    EXPECT_THAT(translation.Value(), IsNear(Vector3(1.5f, -0.7f, 0)));
 }
 
 TEST_F(DragUnderAParent, ACylinderSensorTurnsWhatItHoldsToThePointer)
