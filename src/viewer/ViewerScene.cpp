@@ -6,6 +6,7 @@
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "scene/bindables/BindableStack.h"
+#include "scene/bindables/CameraSetup.h"
 #include "viewer/Captions.h"
 #include "viewer/Viewer.h"
 #include "viewer/WriteModel.h"
@@ -166,9 +167,8 @@ void TViewer::UpdateRadiusProjectionNear()
     const float radius = Scene.LocalBoundingBox().AverageSize(false, 1.0f) * 0.005f;
     // The model's own avatar keeps the walker that far from the walls; the near plane stays inside it, and no farther
     // than the model's size allows.
-    const TNavigationInfoNode* info = Scene.NavigationInfoStack().Top();
     const float avatar =
-        info && !info->AvatarSize().empty() && info->AvatarSize().front() > 0 ? info->AvatarSize().front() : radius;
+        AvatarRadius(Scene.ViewpointStack().Top(), Scene.NavigationInfoStack().Top()).value_or(radius);
     if (TTarnNavigation* navigation = MainViewport.Navigation())
         navigation->SetRadius(avatar);
 

@@ -396,6 +396,32 @@ TEST_F(ViewerViewport, TheModelsAvatarSetsHowCloseTheWalkerComes)
     }
 }
 
+/// A terrain 10 km wide, green, and on it a red wall across the walker's way, whose face is at z = 0.
+std::string TerrainAndWall(std::string_view navigation, std::string_view viewpoint)
+{
+    return std::string(navigation) + "\n" + std::string(viewpoint) +
+           "\nTransform { translation 0 -0.5 0 children Shape { geometry Box { size 10000 1 10000 }"
+           " appearance Appearance { material UnlitMaterial { emissiveColor 0 1 0 } } } }"
+           "\nTransform { translation 0 5 -0.5 children Shape { geometry Box { size 200 100 1 }"
+           " appearance Appearance { material UnlitMaterial { emissiveColor 1 0 0 } } } }";
+}
+
+TEST_F(ViewerViewport, TheBoundViewpointsScaleSetsHowFastAndHowCloseTheWalkerComes)
+{
+    // Under a scale of 10, a speed of 1 walks 10 a second, and the avatar of 0.25 keeps the walker 2.5 off the wall.
+    Show(TerrainAndWall("NavigationInfo { type \"WALK\" avatarSize [0.25 1.6 0.75] speed 1 headBobbing 0 }",
+                        "Transform { scale 10 10 10 children Viewpoint { position 0 1.6 5 } }"));
+    TTarnWalkNavigation& walk = *Viewer.MainViewport.WalkNavigation(false);
+    TTarnCamera& camera = *Viewer.MainViewport.Camera();
+    ASSERT_FLOAT_EQ(camera.Translation().Z, 50);
+    walk.MoveHorizontal({0, 0, -1}, 0.5f);
+    EXPECT_NEAR(camera.Translation().Z, 45, 0.01f);
+
+    for (int step = 0; step < 100; ++step)
+        walk.MoveHorizontal({0, 0, -1}, 0.5f);
+    EXPECT_NEAR(camera.Translation().Z, 2.5f, 0.2f);
+}
+
 TEST_F(ViewerViewport, BuildsTheOctreesOfTrianglesAtTheFirstQuery)
 {
     Profiler().Enabled = true;

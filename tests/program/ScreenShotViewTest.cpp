@@ -1,0 +1,82 @@
+#include "images/Image.h"
+#include "images/ImageFiles.h"
+#include "images/Register.h"
+#include "support/Program.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+
+namespace tarn {
+namespace {
+
+// What the first picture of a model shows: all of it, as deep as it goes, and what the standard puts in place of the
+// parts that cannot be loaded.
+
+using TColor = std::array<uint8_t, 3>;
+
+constexpr TColor Red = {255, 0, 0};
+constexpr TColor Green = {0, 255, 0};
+constexpr TColor Blue = {0, 0, 255};
+constexpr TColor Yellow = {255, 255, 0};
+
+const std::string Header = "#X3D V3.2 utf8\nPROFILE Interchange\n";
+
+std::string UnlitBox(const std::string& translation, const std::string& size, const std::string& color)
+{
+    return "Transform { translation " + translation + " children Shape { geometry Box { size " + size +
+           " }\n  appearance Appearance { material UnlitMaterial { emissiveColor " + color + " } } } }\n";
+}
+
+/// The picture of the model, of that size and from that viewpoint when one is given.
+std::unique_ptr<TTarnImage> Screenshot(const std::string& model, const std::string& size = "200x200",
+                                       const std::string& viewpoint = {})
+{
+    const TTemporaryFolder folder;
+    folder.Write("model.x3dv", model);
+    folder.Write("blue.ppm", "P3 1 1 255 0 0 255\n");
+    const std::string choice = viewpoint.empty() ? "" : " --viewpoint " + viewpoint;
+    const TRunResult result = RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 marlo3d model.x3dv --geometry " +
+                                       size + choice + " --screenshot 0 a.png");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    RegisterImages();
+    return LoadImage(folder.Path("a.png"));
+}
+
+TColor ColorAt(const TTarnImage& image, int x, int y)
+{
+    const uint8_t* pixel = image.PixelPtr(x, y);
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+/// Of the pixels of that colour, how many lie on the picture's border, and how many in all.
+std::pair<size_t, size_t> Count(const TTarnImage& image, const TColor& color)
+{
+    size_t border = 0;
+    size_t all = 0;
+    for (int y = 0; y < int(image.Height()); ++y)
+        for (int x = 0; x < int(image.Width()); ++x)
+            if (ColorAt(image, x, y) == color) {
+                ++all;
+                border += x == 0 || y == 0 || x + 1 == int(image.Width()) || y + 1 == int(image.Height());
+            }
+    return {border, all};
+}
+
+TEST(ScreenShotView, TheBoundViewpointsScaleTakesTheVisibilityLimitIntoTheWorld)
+{
+    // The viewpoint stands under a scale of 10, so its limit of 10 reaches 100 in the world: the red box 50 away is
+    // seen, the green one 150 away is not.
+    const std::unique_ptr<TTarnImage> image =
+        Screenshot(Header +
+                       "NavigationInfo { visibilityLimit 10 }\n"
+                       "Transform { scale 10 10 10 children Viewpoint { position 0 0 0 } }\n" +
+                       UnlitBox("-15 0 -50", "10 10 10", "1 0 0") + UnlitBox("30 0 -150", "20 20 20", "0 1 0"),
+                   "200x100");
+    EXPECT_GT(Count(*image, Red).second, 200u);
+    EXPECT_EQ(Count(*image, Green).second, 0u);
+}
+
+} // namespace
+} // namespace tarn
