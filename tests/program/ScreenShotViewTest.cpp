@@ -64,6 +64,27 @@ std::pair<size_t, size_t> Count(const TTarnImage& image, const TColor& color)
     return {border, all};
 }
 
+TEST(ScreenShotView, ADeepSceneKeepsItsDepthWhileAWalkerStillSeesTheWallBeforeIt)
+{
+    // A terrain 10 km wide. Two panels stand 1 m apart on it, blue behind red; one viewpoint sees them from 3 km, the
+    // other stands as close to the red one as the avatar lets a walker come.
+    const std::string scene = UnlitBox("0 -0.5 0", "10000 1 10000", "0 0.5 0") +
+                              UnlitBox("0 250 0", "500 500 0.1", "0 0 1") +
+                              UnlitBox("0 250 1", "500 500 0.1", "1 0 0") +
+                              "DEF Far Viewpoint { position 0 250 3000 }\n"
+                              "DEF Wall Viewpoint { position 0 250 1.3 }\n";
+    for (const std::string navigation : {"NavigationInfo { }", "NavigationInfo { type \"WALK\" avatarSize 0.25 }"}) {
+        SCOPED_TRACE(navigation);
+        const std::unique_ptr<TTarnImage> far = Screenshot(Header + navigation + "\n" + scene, "200x200", "Far");
+        const size_t red = Count(*far, Red).second;
+        EXPECT_GT(red, 1000u);
+        EXPECT_EQ(Count(*far, Blue).second, 0u);
+
+        const std::unique_ptr<TTarnImage> wall = Screenshot(Header + navigation + "\n" + scene, "200x200", "Wall");
+        EXPECT_EQ(Count(*wall, Red).second, 200u * 200u);
+    }
+}
+
 TEST(ScreenShotView, TheBoundViewpointsScaleTakesTheVisibilityLimitIntoTheWorld)
 {
     // The viewpoint stands under a scale of 10, so its limit of 10 reaches 100 in the world: the red box 50 away is

@@ -383,17 +383,6 @@ TEST_F(ViewerViewport, TheModelsAvatarSetsHowCloseTheWalkerComes)
         // Inside the avatar, and no farther than so small a model allows.
         EXPECT_FLOAT_EQ(Viewer.MainViewport.Camera()->ProjectionNear(), 0.006f) << navigation;
     }
-
-    // The near plane comes in for the avatar of a large model, but not so far that the depth buffer loses a globe.
-    const struct {
-        std::string_view Size;
-        float Near;
-    } sizes[] = {{"2000 2000 2000", 0.15f}, {"20000000 20000000 20000000", 600}};
-    for (const auto& [size, near] : sizes) {
-        Show(std::string("NavigationInfo { } Shape { geometry Box { size ") + std::string(size) + " } }");
-        EXPECT_FLOAT_EQ(Viewer.MainViewport.Navigation()->Radius(), 0.25f) << size;
-        EXPECT_FLOAT_EQ(Viewer.MainViewport.Camera()->ProjectionNear(), near) << size;
-    }
 }
 
 /// A terrain 10 km wide, green, and on it a red wall across the walker's way, whose face is at z = 0.
@@ -404,6 +393,19 @@ std::string TerrainAndWall(std::string_view navigation, std::string_view viewpoi
            " appearance Appearance { material UnlitMaterial { emissiveColor 0 1 0 } } } }"
            "\nTransform { translation 0 5 -0.5 children Shape { geometry Box { size 200 100 1 }"
            " appearance Appearance { material UnlitMaterial { emissiveColor 1 0 0 } } } }";
+}
+
+TEST_F(ViewerViewport, AWalkerInADeepSceneStopsAtItsAvatarAndStillSeesTheWall)
+{
+    Show(TerrainAndWall("NavigationInfo { type \"WALK\" avatarSize [0.25 1.6 0.75] headBobbing 0 }",
+                        "Viewpoint { position 0 1.6 10 }"));
+    TTarnWalkNavigation& walk = *Viewer.MainViewport.WalkNavigation(false);
+    for (int step = 0; step < 300; ++step)
+        walk.MoveHorizontal({0, 0, -1}, 0.05f);
+    EXPECT_NEAR(Viewer.MainViewport.Camera()->Translation().Z, 0.25f, 0.03f);
+
+    const std::unique_ptr<TTarnImage> image = Capture();
+    EXPECT_EQ(ColorAt(*image, image->Width() / 2, image->Height() / 2), TVector3Byte(255, 0, 0));
 }
 
 TEST_F(ViewerViewport, TheBoundViewpointsScaleSetsHowFastAndHowCloseTheWalkerComes)
