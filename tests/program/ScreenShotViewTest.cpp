@@ -99,5 +99,22 @@ TEST(ScreenShotView, TheBoundViewpointsScaleTakesTheVisibilityLimitIntoTheWorld)
     EXPECT_EQ(Count(*image, Green).second, 0u);
 }
 
+TEST(ScreenShotView, TheFirstViewShowsAllOfALongModel)
+{
+    // Whichever way the model is long, it is all inside the wide picture, with a little room around it.
+    for (const std::string size : {"15 1 1", "1 15 1", "20 3 1"}) {
+        SCOPED_TRACE(size);
+        const auto [border, all] = Count(*Screenshot(Header + UnlitBox("0 0 0", size, "1 0 0"), "300x200"), Red);
+        EXPECT_GT(all, 1000u);
+        EXPECT_EQ(border, 0u);
+    }
+
+    // A cube is seen from twice its size away, as before.
+    const std::string cube = UnlitBox("0 0 0", "2 2 2", "1 0 0");
+    const std::unique_ptr<TTarnImage> first = Screenshot(Header + cube, "300x200");
+    const std::unique_ptr<TTarnImage> placed = Screenshot(Header + "Viewpoint { position 0 0 5 }\n" + cube, "300x200");
+    EXPECT_EQ(Count(*first, Red), Count(*placed, Red));
+}
+
 } // namespace
 } // namespace tarn
