@@ -50,6 +50,11 @@ TColor ColorAt(const TTarnImage& image, int x, int y)
     return {pixel[0], pixel[1], pixel[2]};
 }
 
+TColor Middle(const TTarnImage& image)
+{
+    return ColorAt(image, int(image.Width() / 2), int(image.Height() / 2));
+}
+
 /// Of the pixels of that colour, how many lie on the picture's border, and how many in all.
 std::pair<size_t, size_t> Count(const TTarnImage& image, const TColor& color)
 {
@@ -114,6 +119,26 @@ TEST(ScreenShotView, TheFirstViewShowsAllOfALongModel)
     const std::unique_ptr<TTarnImage> first = Screenshot(Header + cube, "300x200");
     const std::unique_ptr<TTarnImage> placed = Screenshot(Header + "Viewpoint { position 0 0 5 }\n" + cube, "300x200");
     EXPECT_EQ(Count(*first, Red), Count(*placed, Red));
+}
+
+TEST(ScreenShotView, AShapeWhoseShaderCannotBeUsedShowsItsMaterial)
+{
+    const std::string parts[] = {
+        // No part can be loaded.
+        "ShaderPart { type \"VERTEX\" url \"missing.vs\" } ShaderPart { type \"FRAGMENT\" url \"missing.fs\" }",
+        // The code does not compile.
+        "ShaderPart { type \"FRAGMENT\" url \"data:text/plain,void main() { not a shader }\" }",
+    };
+    for (const std::string& part : parts) {
+        SCOPED_TRACE(part);
+        const std::unique_ptr<TTarnImage> image =
+            Screenshot(Header +
+                       "NavigationInfo { headlight FALSE }\nShape { appearance Appearance {\n"
+                       "  material Material { diffuseColor 0 0 0 emissiveColor 0 1 0 }\n"
+                       "  shaders ComposedShader { language \"GLSL\" parts [ " +
+                       part + " ] } }\n  geometry Box { } }\n");
+        EXPECT_EQ(Middle(*image), Green);
+    }
 }
 
 } // namespace
