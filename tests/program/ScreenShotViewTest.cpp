@@ -141,5 +141,13 @@ TEST(ScreenShotView, AShapeWhoseShaderCannotBeUsedShowsItsMaterial)
     }
 }
 
+TEST(ScreenShotView, TheSkyShowsWhereABackgroundImageCannotBeLoaded)
+{
+    const std::string background = "Background { skyColor 1 1 0 frontUrl \"missing.png\" leftUrl \"blue.ppm\" }\n";
+    EXPECT_EQ(Middle(*Screenshot(Header + background, "100x100")), Yellow);
+    // The image that can be loaded is still drawn.
+    EXPECT_EQ(Middle(*Screenshot(Header + "Viewpoint { orientation 0 1 0 1.5708 }\n" + background, "100x100")), Blue);
+}
+
 } // namespace
 } // namespace tarn
