@@ -29,16 +29,17 @@ std::string UnlitBox(const std::string& translation, const std::string& size, co
            " }\n  appearance Appearance { material UnlitMaterial { emissiveColor " + color + " } } } }\n";
 }
 
-/// The picture of the model, of that size and from that viewpoint when one is given.
+/// The picture of the model, of that size and from that viewpoint when one is given. The model is classic X3D unless
+/// the name of its file says otherwise.
 std::unique_ptr<TTarnImage> Screenshot(const std::string& model, const std::string& size = "200x200",
-                                       const std::string& viewpoint = {})
+                                       const std::string& viewpoint = {}, const std::string& name = "model.x3dv")
 {
     const TTemporaryFolder folder;
-    folder.Write("model.x3dv", model);
+    folder.Write(name, model);
     folder.Write("blue.ppm", "P3 1 1 255 0 0 255\n");
     const std::string choice = viewpoint.empty() ? "" : " --viewpoint " + viewpoint;
-    const TRunResult result = RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 marlo3d model.x3dv --geometry " +
-                                       size + choice + " --screenshot 0 a.png");
+    const TRunResult result = RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 marlo3d " + name +
+                                       " --geometry " + size + choice + " --screenshot 0 a.png");
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
     RegisterImages();
     return LoadImage(folder.Path("a.png"));
@@ -102,6 +103,29 @@ TEST(ScreenShotView, TheBoundViewpointsScaleTakesTheVisibilityLimitIntoTheWorld)
                    "200x100");
     EXPECT_GT(Count(*image, Red).second, 200u);
     EXPECT_EQ(Count(*image, Green).second, 0u);
+
+    // A Collada camera whose far plane is at 10, under a scale of 37.5, sees the white triangle 200 away.
+    const std::string collada = R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <library_cameras><camera id="camera"><optics><technique_common><perspective>
+    <yfov>45</yfov><aspect_ratio>1</aspect_ratio><znear>0.1</znear><zfar>10</zfar>
+  </perspective></technique_common></optics></camera></library_cameras>
+  <library_geometries><geometry id="triangle"><mesh>
+    <source id="points"><float_array id="coordinates" count="9">-50 -50 -200 50 -50 -200 0 50 -200</float_array>
+      <technique_common><accessor source="#coordinates" count="3" stride="3">
+        <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+      </accessor></technique_common></source>
+    <vertices id="vertices"><input semantic="POSITION" source="#points"/></vertices>
+    <triangles count="1"><input semantic="VERTEX" source="#vertices" offset="0"/><p>0 1 2</p></triangles>
+  </mesh></geometry></library_geometries>
+  <library_visual_scenes><visual_scene id="scene">
+    <node id="eye"><scale>37.5 37.5 37.5</scale><instance_camera url="#camera"/></node>
+    <node id="far"><instance_geometry url="#triangle"/></node>
+  </visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)";
+    EXPECT_EQ(Middle(*Screenshot(collada, "100x100", {}, "camera.dae")), (TColor{255, 255, 255}));
 }
 
 TEST(ScreenShotView, TheFirstViewShowsAllOfALongModel)
