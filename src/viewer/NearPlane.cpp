@@ -36,20 +36,20 @@ float CornerDepthRatio(const TTarnCamera& camera)
 
 } // namespace
 
-float TNearPlane::AutomaticRadius(const TTarnSceneCore& scene)
+void TNearPlane::MeasureModel(const TTarnSceneCore& scene)
 {
-    return scene.LocalBoundingBox().AverageSize(false, 1.0f) * 0.005f;
+    FAutomaticRadius = scene.LocalBoundingBox().AverageSize(false, 1.0f) * 0.005f;
 }
 
-float TNearPlane::AvatarRadius(const TTarnSceneCore& scene)
+float TNearPlane::AvatarRadius(const TTarnSceneCore& scene) const
 {
     return tarn::AvatarRadius(scene.ViewpointStack().Top(), scene.NavigationInfoStack().Top())
-        .value_or(AutomaticRadius(scene));
+        .value_or(FAutomaticRadius);
 }
 
 float TNearPlane::Distance(TTarnSceneCore& scene, const TTarnCamera& camera)
 {
-    const float automatic = AutomaticRadius(scene);
+    const float automatic = FAutomaticRadius;
     const float farthest = automatic * RadiusToProjectionNear;
     const float nearest =
         std::max(std::min(automatic, AvatarRadius(scene)), automatic / MostNearPlaneDrawnIn) * RadiusToProjectionNear;

@@ -17,18 +17,21 @@ class TTarnSceneCore;
 /// keeps its depth. The plane never stands nearer than the avatar's, nor farther than the model's size allows.
 class TNearPlane {
 public:
-    /// The collision radius that the scene's size suggests, in world units.
-    static float AutomaticRadius(const TTarnSceneCore& scene);
+    /// Takes the size of the scene as it is now, as a load leaves it.
+    void MeasureModel(const TTarnSceneCore& scene);
+    /// The collision radius that the size of the model suggests, in world units.
+    float AutomaticRadius() const { return FAutomaticRadius; }
     /// The walker's radius: the bound NavigationInfo's avatar, in world units, else the automatic one.
-    static float AvatarRadius(const TTarnSceneCore& scene);
+    float AvatarRadius(const TTarnSceneCore& scene) const;
 
-    /// For the camera as it stands now. Remembers the last answer, for as long as the eye and the shapes stay.
+    /// For the camera as it stands now. Remembers the distance to the shapes, for as long as the eye and they stay.
     float Distance(TTarnSceneCore& scene, const TTarnCamera& camera);
 
 private:
     /// Of the eye from the nearest box of a shape that is drawn.
     float NearestShapeDistance(TTarnSceneCore& scene, const TVector3& eye);
 
+    float FAutomaticRadius = 0.005f;
     TVector3 FEye;
     uint64_t FGeometryStateId = 0;
     uint64_t FShapesHash = 0;

@@ -163,12 +163,13 @@ void TViewer::UpdateCaption()
 
 void TViewer::UpdateRadiusProjectionNear()
 {
+    NearPlane.MeasureModel(Scene);
     // The model's own avatar keeps the walker that far from the walls.
     if (TTarnNavigation* navigation = MainViewport.Navigation())
-        navigation->SetRadius(TNearPlane::AvatarRadius(Scene));
+        navigation->SetRadius(NearPlane.AvatarRadius(Scene));
 
     TTarnCamera& camera = *MainViewport.Camera();
-    const float radius = TNearPlane::AutomaticRadius(Scene);
+    const float radius = NearPlane.AutomaticRadius();
     if (FitNearPlane(camera))
         WritelnLog(FormatDot("Auto-calculated Radius {:.8f}, ProjectionNear {:.8f}", radius, camera.ProjectionNear()));
     else
