@@ -8,6 +8,8 @@
 #include "x3d/nodes/vrml1/OrthographicCameraNode_1.h"
 #include "x3d/nodes/vrml1/PerspectiveCameraNode_1.h"
 
+#include <cmath>
+
 namespace tarn {
 
 namespace {
@@ -93,7 +95,10 @@ bool AsksForTeleport(const TNavigationInfoNode& info)
 
 float NavigationScale(const TAbstractViewpointNode* viewpoint)
 {
-    return viewpoint ? viewpoint->TransformScale() : 1;
+    // A mirroring transformation scales sizes by its magnitude; one that flattens all, or overflows, leaves them in
+    // world units rather than at nothing.
+    const float scale = viewpoint ? std::abs(viewpoint->TransformScale()) : 1;
+    return std::isnormal(scale) ? scale : 1;
 }
 
 std::optional<float> AvatarRadius(const TAbstractViewpointNode* viewpoint, const TNavigationInfoNode* info)
