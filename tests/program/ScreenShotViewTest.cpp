@@ -93,16 +93,18 @@ TEST(ScreenShotView, ADeepSceneKeepsItsDepthWhileAWalkerStillSeesTheWallBeforeIt
 
 TEST(ScreenShotView, TheBoundViewpointsScaleTakesTheVisibilityLimitIntoTheWorld)
 {
-    // The viewpoint stands under a scale of 10, so its limit of 10 reaches 100 in the world: the red box 50 away is
-    // seen, the green one 150 away is not.
-    const std::unique_ptr<TTarnImage> image =
-        Screenshot(Header +
-                       "NavigationInfo { visibilityLimit 10 }\n"
-                       "Transform { scale 10 10 10 children Viewpoint { position 0 0 0 } }\n" +
-                       UnlitBox("-15 0 -50", "10 10 10", "1 0 0") + UnlitBox("30 0 -150", "20 20 20", "0 1 0"),
-                   "200x100");
-    EXPECT_GT(Count(*image, Red).second, 200u);
-    EXPECT_EQ(Count(*image, Green).second, 0u);
+    // The viewpoint stands under a scale of 10, mirrored or not, so its limit of 10 reaches 100 in the world: the red
+    // box 50 away is seen, the green one 150 away is not.
+    for (const std::string scale : {"10 10 10", "-10 10 10"}) {
+        SCOPED_TRACE(scale);
+        const std::unique_ptr<TTarnImage> image =
+            Screenshot(Header + "NavigationInfo { visibilityLimit 10 }\nTransform { scale " + scale +
+                           " children Viewpoint { position 0 0 0 } }\n" + UnlitBox("-15 0 -50", "10 10 10", "1 0 0") +
+                           UnlitBox("30 0 -150", "20 20 20", "0 1 0"),
+                       "200x100");
+        EXPECT_GT(Count(*image, Red).second, 200u);
+        EXPECT_EQ(Count(*image, Green).second, 0u);
+    }
 
     // A Collada camera whose far plane is at 10, under a scale of 37.5, sees the white triangle 200 away.
     const std::string collada = R"(<?xml version="1.0" encoding="utf-8"?>
