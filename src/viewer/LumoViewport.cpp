@@ -96,6 +96,14 @@ void TLumoViewport::GLContextClose()
     TTarnAutoNavigationViewport::GLContextClose();
 }
 
+void TLumoViewport::ApplyProjection()
+{
+    EnsureCameraDetected();
+    if (TTarnCamera* camera = InternalCamera(); camera && camera->ExistsInRoot())
+        FViewer.FitNearPlane(*camera);
+    TTarnAutoNavigationViewport::ApplyProjection();
+}
+
 void TLumoViewport::RenderFromView3D(TRenderParams& params)
 {
     FViewer.Visualizations.RenderView(*params.RenderingCamera,
