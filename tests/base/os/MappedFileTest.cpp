@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -152,7 +153,9 @@ TEST(MappedFileDeathTest, AFaultInAnotherMappingGoesToTheHandlerThatWasThereBefo
     // Each in a process started anew, where no mapping has installed the handler yet.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const TTemporaryFolder folder;
-    EXPECT_EXIT(FaultOutsideTheMappings(folder), testing::KilledBySignal(SIGBUS), "");
+    // Ended by the signal, or by the handler that a sanitizer installs for it: never carried on.
+    EXPECT_EXIT(
+        FaultOutsideTheMappings(folder), [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status); }, "");
     EXPECT_EXIT(
         {
             struct sigaction before = {};
