@@ -2,7 +2,6 @@
 
 #include "base/os/FileHandle.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,15 +54,8 @@ public:
     /// with a part of the file.
     static void ReleasePages(std::string_view bytes);
 
-    /// What tells that a file was written: its size and the time of its last change, in nanoseconds.
-    struct TStamp {
-        int64_t Size = 0;
-        int64_t Modified = 0;
-        bool operator==(const TStamp&) const = default;
-    };
-
 private:
-    TMappedFile(void* data, size_t size, size_t slot, TFileHandle file, std::string fileName, TStamp stamp)
+    TMappedFile(void* data, size_t size, size_t slot, TFileHandle file, std::string fileName, TFileStamp stamp)
         : FData(data), FSize(size), FSlot(slot), FFile(std::move(file)), FFileName(std::move(fileName)), FStamp(stamp)
     {}
 
@@ -75,7 +67,7 @@ private:
     /// name: a file replaced by renaming leaves the mapped one as it was.
     TFileHandle FFile;
     std::string FFileName;
-    TStamp FStamp;
+    TFileStamp FStamp;
 };
 
 } // namespace tarn
