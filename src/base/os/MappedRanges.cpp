@@ -121,7 +121,7 @@ void OnBusError(int signal, siginfo_t* info, void* context)
     if (slot) {
         // Zero pages from the lost one to the end of the range: a file that was cut has lost them all, and one fault
         // then stands for all of them. The reader may be reading any of them on another thread meanwhile, and sees
-        // zeros or what it saw before, never a hole.
+        // zeros or what it saw before, never a hole. mmap is a plain system call here, safe in a handler.
         const uintptr_t pageSize = Registry.PageSize.load(std::memory_order_relaxed);
         const uintptr_t first = address / pageSize * pageSize;
         const uintptr_t end = (range.Begin + range.Size + pageSize - 1) / pageSize * pageSize;
