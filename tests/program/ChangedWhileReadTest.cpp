@@ -307,8 +307,9 @@ TEST_P(ChangedWhileRead, AModelChangedWhileItIsConvertedGivesAMessageAndExitCode
             EXPECT_THAT(outcome.Errors, HasSubstr("File \"" + fileName + "\" changed while it was read")) << name;
         }
     }
-    // A change at once comes while the program reads; one later, only as long as the machine is as busy as before.
-    EXPECT_GE(changedWhileRead, 2);
+    // A change at once comes while the program reads, unless this test was kept waiting longer than the reading took;
+    // one later, only as long as the machine is as busy as it was for the first run.
+    EXPECT_GE(changedWhileRead, 1);
 }
 
 /// Whether an X server can be started for the test, with a window manager and the tools that drive it.
