@@ -174,11 +174,13 @@ enum class TChange {
     WriteInPlace,
 };
 
+/// The system names a file by the path with no links.
 bool Mapped(pid_t process, const std::string& fileName)
 {
+    const std::string path = std::filesystem::canonical(fileName);
     std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
     for (std::string line; std::getline(maps, line);)
-        if (line.ends_with(' ' + fileName))
+        if (line.ends_with(' ' + path))
             return true;
     return false;
 }
@@ -186,9 +188,10 @@ bool Mapped(pid_t process, const std::string& fileName)
 /// Whether the process holds the file open, as it does while it reads the mapped file.
 bool HoldsOpen(pid_t process, const std::string& fileName)
 {
+    const std::filesystem::path path = std::filesystem::canonical(fileName);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error))
-        if (std::filesystem::read_symlink(entry.path(), error) == fileName)
+        if (std::filesystem::read_symlink(entry.path(), error) == path)
             return true;
     return false;
 }
@@ -258,6 +261,8 @@ TOutcome ConvertWhileChanging(const TTemporaryFolder& folder, const std::string&
         if (std::chrono::steady_clock::now() - start > 60s) {
             ADD_FAILURE() << "The program did not end";
             kill(process, SIGKILL);
+            waitpid(process, &status, 0);
+            break;
         } else if (!mapped && Mapped(process, fileName)) {
             mapped = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(delay);
