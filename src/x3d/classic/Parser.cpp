@@ -300,8 +300,8 @@ void TClassicParser::SkipUnknownBody(const TX3DNode& node)
 
 bool TClassicParser::ParseBodyElement(TX3DNode& node, int position)
 {
-    if (FLexer.Token() == vtName)
-        return ParseNamedElement(node, position) || node.ParseNodeBodyElement(FLexer, FReader);
+    if (FLexer.Token() == vtName && (ParseNamedElement(node, position) || node.ParseNodeBodyElement(FLexer, FReader)))
+        return true;
 
     if (const auto access = DeclaredAccessType(FLexer); access && node.HasInterfaceDeclarations().Contains(*access)) {
         ParseNodeDeclaration(node, position);
