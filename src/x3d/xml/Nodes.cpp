@@ -10,6 +10,7 @@
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/ReaderNames.h"
 #include "x3d/io/ValueParsing.h"
+#include "x3d/io/VersionDefaults.h"
 #include "x3d/xml/ContainerFields.h"
 #include "x3d/xml/Statements.h"
 #include "x3d/xml/XmlReader.h"
@@ -263,6 +264,7 @@ TNodeRef ParseBuiltInNode(TDOMElement element, std::string_view name, TX3DReader
     }
 
     TNodeRef node = nodeClass->Create(name, reader.BaseUrl());
+    ApplyVersionDefaults(*node, reader.Version());
     reader.Nodes.Bind(*node, false);
     TBodyParser(*node, reader).ParseNodeBody(element);
     return node;

@@ -1,0 +1,81 @@
+#include "x3d/io/VersionDefaults.h"
+
+#include "x3d/fields/MultipleFields.h"
+#include "x3d/fields/SingleFields.h"
+#include "x3d/graph/Node.h"
+
+#include <algorithm>
+#include <limits>
+#include <numbers>
+
+namespace tarn {
+namespace {
+
+constexpr TX3DVersion Vrml97{2, 0};
+constexpr TX3DVersion X3D3{3, 0};
+constexpr TX3DVersion X3D4{4, 0};
+constexpr TX3DVersion Later{std::numeric_limits<int>::max(), 0};
+
+constexpr float HalfPi = std::numbers::pi_v<float> / 2;
+constexpr float QuarterPi = std::numbers::pi_v<float> / 4;
+
+constexpr std::string_view WalkFirst[] = {"WALK", "ANY"};
+
+/// The program takes for a SpotLight the cone of a soft 45 degrees, which neither standard does; VRML 97 lets its
+/// viewer walk by default; and before X3D 4 a light of an inlined file lit the whole world, which an Inline must say
+/// since. The entries of one node and version stand together.
+constexpr TVersionDefault VersionDefaults[] = {
+    {"Inline", "global", Vrml97, X3D4, 1},
+    {"NavigationInfo", "type", Vrml97, X3D3, 0, WalkFirst},
+    {"SpotLight", "beamWidth", Vrml97, X3D3, HalfPi},
+    {"SpotLight", "beamWidth", X3D3, Later, QuarterPi},
+    {"SpotLight", "cutOffAngle", X3D3, Later, HalfPi},
+};
+
+bool Holds(const TX3DField& field, const TVersionDefault& value)
+{
+    if (const auto* number = field.As<TSFFloat>())
+        return number->Value() == value.Number;
+    if (const auto* flag = field.As<TSFBool>())
+        return flag->Value() == (value.Number != 0);
+    if (const auto* words = field.As<TMFString>())
+        return std::ranges::equal(words->Items(), value.Words);
+    return false;
+}
+
+void Assign(TX3DField& field, const TVersionDefault& value)
+{
+    if (auto* number = field.As<TSFFloat>())
+        number->SetValue(value.Number);
+    else if (auto* flag = field.As<TSFBool>())
+        flag->SetValue(value.Number != 0);
+    else if (auto* words = field.As<TMFString>())
+        words->SetValue({value.Words.begin(), value.Words.end()});
+}
+
+} // namespace
+
+std::span<const TVersionDefault> VersionDefaultsOf(std::string_view nodeType, const TX3DVersion& version)
+{
+    const auto isOfNode = [&](const TVersionDefault& entry) {
+        return entry.Node == nodeType && entry.Since <= version && version < entry.Until;
+    };
+    const auto first = std::ranges::find_if(VersionDefaults, isOfNode);
+    const auto last = std::find_if_not(first, std::ranges::end(VersionDefaults), isOfNode);
+    return {first, last};
+}
+
+void ApplyVersionDefaults(TX3DNode& node, const TX3DVersion& version)
+{
+    for (const TVersionDefault& entry : VersionDefaultsOf(node.Class().X3DType, version))
+        if (TX3DField* field = node.FindField(entry.Field))
+            Assign(*field, entry);
+}
+
+bool IsImpliedInVersion(const TX3DField& field, std::span<const TVersionDefault> defaults)
+{
+    const auto own = std::ranges::find(defaults, field.X3DName(), &TVersionDefault::Field);
+    return own != defaults.end() ? Holds(field, *own) : field.EqualsDefaultValue();
+}
+
+} // namespace tarn
