@@ -81,7 +81,7 @@ TEST_F(ClassicReader, AnErrorKeepsTheStatementsBeforeIt)
         {"DEF A Group { children USE A }", "USE clause inside node \"A\" refers to the same node"},
         {"Group { children DEF A Shape {} children USE A }", "node name \"A\" undefined"},
         {"PROTO P [] { USE Kept } Group {}", "node name \"Kept\" undefined"},
-        {"PROTO P [ field SFBool b TRUE ] {}", "Expected interface declaration"},
+        {"PROTO P [ fields SFBool b TRUE ] {}", "Expected interface declaration"},
         {"PROTO P [ inputOnly sfbool b ] {}", "Expected field type name"},
         {"Group { inputOnly SFBool b }", "Invalid X3D node content"},
         {"Transform { scale IS }", "Expected name"},
