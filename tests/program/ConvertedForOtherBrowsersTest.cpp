@@ -203,5 +203,31 @@ TEST(ConvertedForOtherBrowsers, ReadTheDeclarationsOfVrml97InAnX3DFile)
     EXPECT_EQ(ElementsOf(converted).back().TagName(), "Box");
 }
 
+TEST(ConvertedForOtherBrowsers, KeepTheReferencesOfAScriptToTheNodesAroundIt)
+{
+    const TTemporaryFolder folder;
+    const std::string script = "<Script DEF='S'>"
+                               "<field accessType='initializeOnly' type='MFNode' name='nodes'>"
+                               "<Transform USE='T'/><Shape USE='Ball'/></field>"
+                               "<field accessType='initializeOnly' type='SFNode' name='node'><Transform USE='T'/>"
+                               "</field></Script>";
+    const std::string xml = "<X3D profile='Immersive' version='4.0'><Scene><Transform DEF='T'>"
+                            "<Shape DEF='Ball'><Sphere/></Shape>" +
+                            script + "</Transform></Scene></X3D>";
+    const std::string classic = "#X3D V4.0 utf8\nDEF T Transform { children [ DEF Ball Shape { geometry Sphere {} }\n"
+                                "  DEF S Script { initializeOnly MFNode nodes [ USE T USE Ball ]\n"
+                                "    initializeOnly SFNode node USE T } ] }\nShape { geometry Box {} }";
+    for (const auto& [name, model] : {std::pair{"script.x3d", xml}, {"script.x3dv", classic}}) {
+        const TConverted converted = ConvertedToXml(folder, name, model);
+        std::vector<std::string> referred;
+        for (const TDOMElement element : ElementsOf(converted))
+            if (element.TagName() == "field")
+                for (const TDOMElement node : element.ChildrenIterator())
+                    referred.push_back(std::string(element.AttributeString("name")) + " " +
+                                       std::string(node.AttributeString("USE")));
+        EXPECT_THAT(referred, ElementsAre("nodes T", "nodes Ball", "node T")) << name;
+    }
+}
+
 } // namespace
 } // namespace tarn

@@ -67,8 +67,10 @@ std::unique_ptr<TX3DFieldOrEvent> ParseDeclaration(TX3DLexer& lexer)
 
     auto member = CreateFieldOrEvent(type, *access, lexer.TokenX3DName());
     lexer.NextToken();
-    if (type == TFieldType::SFNode && member->AsField())
-        member->AsField()->As<TSFNode>()->SetAutomaticWeakLink(true);
+    if (TX3DField* field = member->AsField(); field && field->Is<TSFNode>())
+        field->As<TSFNode>()->SetAutomaticWeakLink(true);
+    else if (field && field->Is<TMFNode>())
+        field->As<TMFNode>()->SetAutomaticWeakLink(true);
     return member;
 }
 

@@ -393,9 +393,7 @@ void TClassicParser::ParseMFNodeItem(TMFNode& field)
             return;
     }
 
-    const TNodeRef node = ParseNode();
-    field.Add(node);
-    field.WarningIfChildNotAllowed(node.Get());
+    AddReadNode(field, ParseNode(field.AutomaticWeakLink() ? TBadUse::AllowUnfinished : TBadUse::Error), FReader);
 }
 
 } // namespace tarn

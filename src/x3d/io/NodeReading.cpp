@@ -64,6 +64,17 @@ TNodeRef FinishReadNode(TNodeRef node, TX3DReaderNames& reader)
     return node;
 }
 
+void AddReadNode(TMFNode& field, const TNodeRef& node, const TX3DReaderNames& reader)
+{
+    if (!node)
+        return;
+    if (field.AutomaticWeakLink() && reader.Nodes.NodeDuringReading(*node))
+        field.AddWeak(*node);
+    else
+        field.Add(node);
+    field.WarningIfChildNotAllowed(node.Get());
+}
+
 void SetReadNode(TSFNode& field, TNodeRef node, const TX3DReaderNames& reader)
 {
     if (!node)

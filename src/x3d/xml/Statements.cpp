@@ -195,6 +195,8 @@ std::unique_ptr<TX3DFieldOrEvent> ParseXMLDeclaration(TDOMElement element, bool 
     if (TX3DField* field = member->AsField(); field && withValue) {
         if (auto* link = field->As<TSFNode>())
             link->SetAutomaticWeakLink(true);
+        else if (auto* list = field->As<TMFNode>())
+            list->SetAutomaticWeakLink(true);
         ParseXMLValue(element, *field, reader);
     }
     return member;
