@@ -3,6 +3,7 @@
 #include "x3d/fields/MultipleFields.h"
 #include "x3d/fields/SingleFields.h"
 #include "x3d/graph/Node.h"
+#include "x3d/graph/NodeClass.h"
 
 #include <algorithm>
 #include <limits>
@@ -55,10 +56,12 @@ void Assign(TX3DField& field, const TVersionDefault& value)
 
 } // namespace
 
-std::span<const TVersionDefault> VersionDefaultsOf(std::string_view nodeType, const TX3DVersion& version)
+std::span<const TVersionDefault> VersionDefaultsOf(const TNodeClass& nodeClass, const TX3DVersion& version)
 {
+    if (!nodeClass.ForVRMLVersion(version))
+        return {};
     const auto isOfNode = [&](const TVersionDefault& entry) {
-        return entry.Node == nodeType && entry.Since <= version && version < entry.Until;
+        return entry.Node == nodeClass.X3DType && entry.Since <= version && version < entry.Until;
     };
     const auto first = std::ranges::find_if(VersionDefaults, isOfNode);
     const auto last = std::find_if_not(first, std::ranges::end(VersionDefaults), isOfNode);
@@ -67,7 +70,7 @@ std::span<const TVersionDefault> VersionDefaultsOf(std::string_view nodeType, co
 
 void ApplyVersionDefaults(TX3DNode& node, const TX3DVersion& version)
 {
-    for (const TVersionDefault& entry : VersionDefaultsOf(node.Class().X3DType, version))
+    for (const TVersionDefault& entry : VersionDefaultsOf(node.Class(), version))
         if (TX3DField* field = node.FindField(entry.Field))
             Assign(*field, entry);
 }

@@ -9,6 +9,7 @@ namespace tarn {
 
 class TX3DField;
 class TX3DNode;
+struct TNodeClass;
 
 /// A field that a version of the standard reads, when a file leaves it out, otherwise than the program's own default,
 /// or whose absence means there what a value means in another version.
@@ -24,8 +25,9 @@ struct TVersionDefault {
     std::span<const std::string_view> Words = {};
 };
 
-/// Those of one node type for files of this version; empty for most.
-std::span<const TVersionDefault> VersionDefaultsOf(std::string_view nodeType, const TX3DVersion& version);
+/// Those of a node class for files of this version; empty for most, and for a class that is not the standard's node of
+/// its name in that version.
+std::span<const TVersionDefault> VersionDefaultsOf(const TNodeClass& nodeClass, const TX3DVersion& version);
 
 /// For readers: gives a new node the values that a file of this version means by leaving its fields out.
 void ApplyVersionDefaults(TX3DNode& node, const TX3DVersion& version);

@@ -105,7 +105,7 @@ std::vector<TBodyItem> BodyItems(const TX3DNode& node, const TX3DVersion& versio
     for (const auto& prototype : statements.Prototypes)
         items.push_back({PositionBeforeUsers(prototype->PositionInParent(), node), prototype.get()});
 
-    const std::span<const TVersionDefault> versionDefaults = VersionDefaultsOf(node.Class().X3DType, version);
+    const std::span<const TVersionDefault> versionDefaults = VersionDefaultsOf(node.Class(), version);
     for (const TX3DField& field : node.Fields())
         if (HasValueToWrite(field, versionDefaults))
             items.push_back({field.PositionInParent(), &field});

@@ -411,11 +411,11 @@ private:
         level = std::max(level, need.Level);
     }
 
-    /// Of a node whose class gives its type.
+    /// Of a node whose class gives its type. The nodes of VRML 1.0 only share names with some of the standard's.
     const TStandardNode* StandardNodeOf(const TX3DNode& node)
     {
         const auto [place, isNew] = FClasses.try_emplace(&node.Class(), nullptr);
-        if (isNew)
+        if (isNew && node.Class().Versions != TNodeVersions::Vrml1)
             place->second = FindStandardNode(node.Class().X3DType);
         return place->second;
     }

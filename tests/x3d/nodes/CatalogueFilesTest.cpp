@@ -143,7 +143,7 @@ TEST(CatalogueFiles, AFreshNodeWritesNoField)
     ForEachClassAndEncoding([](const TNodeRef& node, const TEncoding& encoding) {
         const TNodeRef read = Read(Written(node, encoding), encoding);
         // Where the version's own default differs from the program's, the field is written too.
-        const auto versionDefaults = VersionDefaultsOf(node->Class().X3DType, encoding.Version);
+        const auto versionDefaults = VersionDefaultsOf(node->Class(), encoding.Version);
         for (const TX3DField& field : read->Fields()) {
             const bool alwaysWritten =
                 field.ValueCount() > 1 || field.Is<TSFImage>() || field.Is<TSFBitMask>() ||
