@@ -33,6 +33,27 @@ constexpr TVersionDefault VersionDefaults[] = {
     {"SpotLight", "cutOffAngle", X3D3, Later, HalfPi},
 };
 
+/// The lengths and the first letters of the names of those nodes, which rule out nearly every node at once.
+constexpr uint64_t NodeNameLengths = [] {
+    uint64_t lengths = 0;
+    for (const TVersionDefault& entry : VersionDefaults)
+        lengths |= uint64_t{1} << entry.Node.size();
+    return lengths;
+}();
+constexpr uint64_t NodeNameStarts = [] {
+    uint64_t letters = 0;
+    for (const TVersionDefault& entry : VersionDefaults)
+        letters |= uint64_t{1} << (entry.Node.front() - 'A');
+    return letters;
+}();
+
+bool MayHaveVersionDefaults(std::string_view nodeType)
+{
+    const size_t length = nodeType.size();
+    const auto start = static_cast<unsigned>(nodeType.empty() ? 0 : nodeType.front() - 'A');
+    return length < 64 && (NodeNameLengths >> length & 1) && start < 64 && (NodeNameStarts >> start & 1);
+}
+
 bool Holds(const TX3DField& field, const TVersionDefault& value)
 {
     if (const auto* number = field.As<TSFFloat>())
@@ -58,14 +79,15 @@ void Assign(TX3DField& field, const TVersionDefault& value)
 
 std::span<const TVersionDefault> VersionDefaultsOf(const TNodeClass& nodeClass, const TX3DVersion& version)
 {
-    if (!nodeClass.ForVRMLVersion(version))
+    if (!MayHaveVersionDefaults(nodeClass.X3DType))
         return {};
     const auto isOfNode = [&](const TVersionDefault& entry) {
         return entry.Node == nodeClass.X3DType && entry.Since <= version && version < entry.Until;
     };
     const auto first = std::ranges::find_if(VersionDefaults, isOfNode);
-    const auto last = std::find_if_not(first, std::ranges::end(VersionDefaults), isOfNode);
-    return {first, last};
+    if (first == std::ranges::end(VersionDefaults) || !nodeClass.ForVRMLVersion(version))
+        return {};
+    return {first, std::find_if_not(first, std::ranges::end(VersionDefaults), isOfNode)};
 }
 
 void ApplyVersionDefaults(TX3DNode& node, const TX3DVersion& version)

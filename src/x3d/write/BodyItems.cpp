@@ -52,9 +52,11 @@ bool IsObsoleteAtDefault(const TX3DField& field)
 
 bool HasValueToWrite(const TX3DField& field, std::span<const TVersionDefault> versionDefaults)
 {
-    return !field.IsInterfaceDeclaration() && !field.ValueFromIsClause() &&
-           !IsImpliedInVersion(field, versionDefaults) && !IsWeakLinkToUnnamedNode(field) &&
-           !IsLeftOutExtension(field) && !IsObsoleteAtDefault(field);
+    if (field.IsInterfaceDeclaration() || field.ValueFromIsClause())
+        return false;
+    const bool implied =
+        versionDefaults.empty() ? field.EqualsDefaultValue() : IsImpliedInVersion(field, versionDefaults);
+    return !implied && !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field) && !IsObsoleteAtDefault(field);
 }
 
 /// A prototype may stand between the items of a list, and be used by the later ones. The list is written in one piece,

@@ -6,7 +6,6 @@
 #include "x3d/graph/statements/Prototype.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -397,7 +396,8 @@ public:
         while (!FStack.empty()) {
             TX3DNode& node = NodeAsWritten(*FStack.back());
             FStack.pop_back();
-            if (FVisited.insert(&node).second)
+            // Only a node with several holders can come again.
+            if (node.UseCount() == 1 || FShared.insert(&node).second)
                 Visit(node);
         }
     }
@@ -411,29 +411,59 @@ private:
         level = std::max(level, need.Level);
     }
 
-    /// Of a node whose class gives its type. The nodes of VRML 1.0 only share names with some of the standard's.
-    const TStandardNode* StandardNodeOf(const TX3DNode& node)
+    /// What the nodes of a class need, and whether they have children to walk: unknown nodes have none.
+    struct TClassNeeds {
+        const TNodeClass* Class;
+        const TComponentLevel* Needs;
+        bool HasChildren;
+    };
+
+    /// The nodes of VRML 1.0 only share names with some of the standard's.
+    static TClassNeeds NeedsOf(const TX3DNode& node)
     {
-        const auto [place, isNew] = FClasses.try_emplace(&node.Class(), nullptr);
-        if (isNew && node.Class().Versions != TNodeVersions::Vrml1)
-            place->second = FindStandardNode(node.Class().X3DType);
-        return place->second;
+        const TNodeClass& nodeClass = node.Class();
+        if (node.Is<TX3DPrototypeNode>())
+            return {&nodeClass, &PrototypesNeed, true};
+        if (node.Is<TX3DUnknownNode>())
+            return {&nodeClass, nullptr, false};
+        const TStandardNode* standard =
+            nodeClass.Versions != TNodeVersions::Vrml1 ? FindStandardNode(nodeClass.X3DType) : nullptr;
+        return {&nodeClass, standard ? &standard->Needs : nullptr, true};
+    }
+
+    /// Few classes come in a graph, and those of one node often after each other.
+    const TClassNeeds& ClassNeedsOf(const TX3DNode& node)
+    {
+        const TNodeClass* nodeClass = &node.Class();
+        if (FLast < FClasses.size() && FClasses[FLast].Class == nodeClass)
+            return FClasses[FLast];
+        FLast = static_cast<size_t>(std::ranges::find(FClasses, nodeClass, &TClassNeeds::Class) - FClasses.begin());
+        if (FLast == FClasses.size()) {
+            FClasses.push_back(NeedsOf(node));
+            if (FClasses.back().Needs)
+                Need(*FClasses.back().Needs);
+        }
+        return FClasses[FLast];
     }
 
     void Visit(TX3DNode& node)
     {
-        if (node.Is<TX3DPrototypeNode>())
-            Need(PrototypesNeed);
-        else if (node.Is<TX3DUnknownNode>())
+        if (!ClassNeedsOf(node).HasChildren)
             return;
-        else if (const TStandardNode* standard = StandardNodeOf(node))
-            Need(standard->Needs);
 
         for (const TSFNode& field : node.SFNodeFields())
             if (field.Child())
                 FStack.push_back(field.Child());
-        for (const TMFNode& field : node.MFNodeFields())
-            FStack.insert(FStack.end(), field.begin(), field.end());
+        // A weak item is written as a USE of a node that is written elsewhere.
+        for (const TMFNode& field : node.MFNodeFields()) {
+            const TNodeSpan items = field.Items();
+            if (!field.HasWeakItems())
+                FStack.insert(FStack.end(), items.begin(), items.end());
+            else
+                for (size_t index = 0; index < items.size(); ++index)
+                    if (!field.WeakItem(index))
+                        FStack.push_back(items[index]);
+        }
         if (node.VRML1ChildrenInFile())
             for (TX3DNode* child : node.VRML1Children())
                 FStack.push_back(child);
@@ -449,9 +479,9 @@ private:
     }
 
     std::vector<TX3DNode*> FStack;
-    std::unordered_set<const TX3DNode*> FVisited;
-    /// Nodes of one class come many times.
-    std::unordered_map<const TNodeClass*, const TStandardNode*> FClasses;
+    std::unordered_set<const TX3DNode*> FShared;
+    std::vector<TClassNeeds> FClasses;
+    size_t FLast = 0;
     std::map<std::string_view, int> FLevels;
 };
 
