@@ -159,13 +159,16 @@ TEST_F(ClassicReader, PrototypesHideBuiltInTypesAndPassValuesOn)
 TEST_F(ClassicReader, AScriptMayReferToTheNodeAroundIt)
 {
     auto root = Read(X3D, R"(DEF T Transform { children Script {
-        initializeOnly SFNode around USE T  initializeOnly SFNode own Group {}  outputOnly SFTime done } })");
+        initializeOnly SFNode around USE T  initializeOnly SFNode own Group {}  outputOnly SFTime done
+        initializeOnly MFNode all [ USE T Group {} USE T ] } })");
     EXPECT_THAT(FWarnings.Texts(), IsEmpty());
 
     const TNodeObserver<TX3DNode> transform = root->FdChildren.Item(0);
     TX3DNode* script = FieldOf<TMFNode>(transform.Get(), "children").Item(0);
     EXPECT_EQ(FieldOf<TSFNode>(script, "around").Value(), transform.Get());
-    EXPECT_EQ(Tree(*script), "Group");
+    const TMFNode& all = FieldOf<TMFNode>(script, "all");
+    EXPECT_EQ(all.Item(2), transform.Get());
+    EXPECT_EQ(Tree(*script), "Group Group");
     EXPECT_TRUE(script->AnyEvent("done").IsInterfaceDeclaration());
 
     root = nullptr;
