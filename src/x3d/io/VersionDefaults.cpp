@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numbers>
 
 namespace tarn {
 namespace {
@@ -17,8 +16,12 @@ constexpr TX3DVersion X3D3{3, 0};
 constexpr TX3DVersion X3D4{4, 0};
 constexpr TX3DVersion Later{std::numeric_limits<int>::max(), 0};
 
-constexpr float HalfPi = std::numbers::pi_v<float> / 2;
-constexpr float QuarterPi = std::numbers::pi_v<float> / 4;
+// As the standard writes them, so that a file that gives these values explicitly holds the defaults. A beam as wide
+// as a right angle is written a little narrower, where the standard's largest angle is 1.570796 and the float
+// nearest to that exceeds it.
+constexpr float RightAngle = 1.570796f;
+constexpr float RightAngleWithin = 1.5707959f;
+constexpr float HalfRightAngle = 0.785398f;
 
 constexpr std::string_view WalkFirst[] = {"WALK", "ANY"};
 
@@ -28,9 +31,9 @@ constexpr std::string_view WalkFirst[] = {"WALK", "ANY"};
 constexpr TVersionDefault VersionDefaults[] = {
     {"Inline", "global", Vrml97, X3D4, 1},
     {"NavigationInfo", "type", Vrml97, X3D3, 0, WalkFirst},
-    {"SpotLight", "beamWidth", Vrml97, X3D3, HalfPi},
-    {"SpotLight", "beamWidth", X3D3, Later, QuarterPi},
-    {"SpotLight", "cutOffAngle", X3D3, Later, HalfPi},
+    {"SpotLight", "beamWidth", Vrml97, X3D3, RightAngleWithin},
+    {"SpotLight", "beamWidth", X3D3, Later, HalfRightAngle},
+    {"SpotLight", "cutOffAngle", X3D3, Later, RightAngle},
 };
 
 /// The lengths and the first letters of the names of those nodes, which rule out nearly every node at once.
