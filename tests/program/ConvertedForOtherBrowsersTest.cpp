@@ -190,17 +190,27 @@ TEST(ConvertedForOtherBrowsers, MeanWhatTheVersionReadMeansByAFieldLeftOut)
 TEST(ConvertedForOtherBrowsers, ReadTheDeclarationsOfVrml97InAnX3DFile)
 {
     const TTemporaryFolder folder;
-    const TConverted converted = ConvertedToXml(folder, "script.x3dv",
-                                                "#X3D V4.0 utf8\n"
-                                                "DEF S Script { eventIn SFBool go eventOut SFBool done\n"
-                                                "  exposedField SFInt32 count 2 field SFFloat size 1 }\n"
-                                                "Shape { geometry Box {} }");
-    std::vector<std::string> declared;
-    for (const TDOMElement element : ElementsOf(converted))
-        if (element.TagName() == "field")
-            declared.push_back(std::string(element.AttributeString("accessType")));
-    EXPECT_THAT(declared, ElementsAre("inputOnly", "outputOnly", "inputOutput", "initializeOnly"));
-    EXPECT_EQ(ElementsOf(converted).back().TagName(), "Box");
+    const std::pair<std::string, std::string> models[] = {
+        {"script.x3dv", "#X3D V4.0 utf8\n"
+                        "DEF S Script { eventIn SFBool go eventOut SFBool done\n"
+                        "  exposedField SFInt32 count 2 field SFFloat size 1 }\n"
+                        "Shape { geometry Box {} }"},
+        {"script.x3d", "<X3D profile='Immersive' version='4.0'><Scene><Script DEF='S'>"
+                       "<field accessType='eventIn' type='SFBool' name='go'/>"
+                       "<field accessType='eventOut' type='SFBool' name='done'/>"
+                       "<field accessType='exposedField' type='SFInt32' name='count' value='2'/>"
+                       "<field accessType='field' type='SFFloat' name='size' value='1'/>"
+                       "</Script><Shape><Box/></Shape></Scene></X3D>"},
+    };
+    for (const auto& [name, model] : models) {
+        const TConverted converted = ConvertedToXml(folder, name, model);
+        std::vector<std::string> declared;
+        for (const TDOMElement element : ElementsOf(converted))
+            if (element.TagName() == "field")
+                declared.push_back(std::string(element.AttributeString("accessType")));
+        EXPECT_THAT(declared, ElementsAre("inputOnly", "outputOnly", "inputOutput", "initializeOnly")) << name;
+        EXPECT_EQ(ElementsOf(converted).back().TagName(), "Box") << name;
+    }
 }
 
 TEST(ConvertedForOtherBrowsers, KeepTheReferencesOfAScriptToTheNodesAroundIt)
