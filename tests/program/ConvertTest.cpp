@@ -134,7 +134,7 @@ TEST(Convert, SaysThatAFileWasReadOnlyInPart)
 TEST(Convert, KeepsTheWholeGraphOfAModelTooBigToShow)
 {
     const TTemporaryFolder folder;
-    std::string text = "#X3D V4.0 utf8\nDEF G0 Shape { geometry Box {} }\n";
+    std::string text = "#X3D V4.0 utf8\nPROFILE Interchange\nDEF G0 Shape { geometry Box {} }\n";
     for (int level = 1; level <= 40; ++level)
         text += "DEF G" + std::to_string(level) + " Group { children [ USE G" + std::to_string(level - 1) + " USE G" +
                 std::to_string(level - 1) + " ] }\n";
