@@ -151,5 +151,16 @@ TEST(Convert, SaysThatVrml1HasNoX3DForm)
     EXPECT_THAT(result.Errors, HasSubstr("Converting VRML 1.0 or Inventor to X3D is not implemented"));
 }
 
+TEST(Convert, WritesALightBrighterThanOneWithItsColourWithinOne)
+{
+    const TTemporaryFolder folder;
+    std::string model = RunShell("cat '" + FixturePath("program/models/box.dae") + "'").Output;
+    const std::string white = "<color>1 1 1</color>";
+    model.replace(model.find(white), white.size(), "<color>3 1.5 0</color>");
+    const std::string xml = Converted(folder.Write("bright.dae", model), "xml");
+    EXPECT_THAT(
+        xml, HasSubstr("<SpotLight DEF=\"Lamp\"\r\n\t\t\t\t\t\tcolor=\"1 0.5 0\"\r\n\t\t\t\t\t\tintensity=\"3\"\r\n"));
+}
+
 } // namespace
 } // namespace tarn
