@@ -101,7 +101,13 @@ void TGltfSkins::ApplySkin(const TGltf::TSkin& skin, TGroupNode* meshGroup)
 
 size_t TGltfSkins::FindOrAddEquivalent(const TGltf::TSkin& skin)
 {
-    std::vector<TMatrix4> matrices = ReadAccessor<TMatrix4>(FDocument, skin.InverseBindMatrices);
+    std::vector<TMatrix4> matrices;
+    try {
+        matrices = ReadAccessor<TMatrix4>(FDocument, skin.InverseBindMatrices);
+    } catch (const EGltfMissingData& error) {
+        WritelnWarning("glTF", "{}/inverseBindMatrices are left out, as if they were all the identity: {}",
+                       TGltf::PathOf("skins", FDocument.Skins, skin), error.Message());
+    }
     const auto [entry, isNew] =
         FByContent.try_emplace({skin.Skeleton, skin.Joints, std::string(BytesOf(matrices))}, FSkins.size());
     if (isNew)
