@@ -306,6 +306,8 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     void PointingDeviceClear();
 
     TNotifyEvent OnPointingDeviceSensorsChange;
+    /// An Anchor has replaced the graph by the model at this URL, which the scene now shows.
+    TDelegate<void(TTarnSceneCore& sender, const std::string& url)> OnAnchorLoaded;
 
     // Transform nodes that are mirrored by children of the scene, so that things can be attached to them.
 
@@ -435,6 +437,8 @@ private:
     void BuildFromGraph();
     void ResetTimeAtLoad(const TNavigationInfoNode* boundInfo);
     void PoseSkins();
+    /// Stops the Scripts that left the graph, and starts those that came.
+    void UpdateScripts();
     void SetUpShadowMaps();
     void CollectGeneratedTextures();
     void FreeShapes();

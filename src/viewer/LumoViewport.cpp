@@ -11,6 +11,7 @@
 #include "viewer/Viewer.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "x3d/graph/traverse/SensorList.h"
+#include "x3d/nodes/shape/AbstractShapeNode.h"
 
 namespace tarn {
 namespace {
@@ -132,7 +133,10 @@ void TLumoViewport::RenderVisualizations(const TRenderingCamera& camera)
 
     if (FViewer.Display.ShowFrustum && !WalkNavigation(false))
         RenderFrustum(modelViewProjection, FViewer.Display.ShowFrustumAlwaysVisible);
-    if (const TTriangle* selected = FViewer.Selection.Item())
+    // A shape that is hidden, however that came about, shows no highlight; it stays selected.
+    const TTriangle* selected = FViewer.Selection.Item();
+    const TAbstractShapeNode* node = selected ? selected->InternalShape->Node() : nullptr;
+    if (selected && (!node || node->WasVisible()))
         RenderSelected(modelViewProjection, selected->InternalShape->BoundingBox(), selected->SceneSpace.Triangle,
                        FViewer.Selection.PointWorld());
 }

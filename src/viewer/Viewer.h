@@ -57,6 +57,8 @@ public:
     void LoadErrorMessage(std::string_view message);
 
     void Reopen();
+    /// The scene shows, by a way of its own such as an Anchor, the model read from this URL: the window names it.
+    void SceneShownFrom(const std::string& url);
     /// Asks for a file to save the model to. The name proposed is that of the model when its format can be written.
     void SaveAs();
 

@@ -183,6 +183,16 @@ void TViewer::UpdateRadiusProjectionNear()
     }
 }
 
+void TViewer::SceneShownFrom(const std::string& url)
+{
+    SceneUrl = url;
+    if (!MakingScreenShot())
+        RecentFiles.Add(url);
+    UpdateCaption();
+    UpdateSceneMenuItems(*this);
+    AnimationsPanel.Refresh();
+}
+
 void TViewer::Reopen()
 {
     const TNavigationType navigationType = MainViewport.NavigationType();

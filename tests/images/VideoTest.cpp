@@ -100,6 +100,43 @@ TEST_F(Video, GoesThroughAMovieFileOfAnyName)
     }
 }
 
+TEST_F(Video, PlaysAMovieAtItsOwnRateAndKeepsItWhenSaved)
+{
+    TVideo frames = LoadFrames({1, 2, 3, 4, 5});
+    for (const float rate : {10.0f, 30.0f}) {
+        frames.FramesPerSecond = rate;
+        frames.SaveToFile(Folder.Path("a.avi"));
+
+        TVideo video;
+        video.LoadFromFile(Folder.Path("a.avi"));
+        EXPECT_EQ(video.FramesPerSecond, rate);
+        EXPECT_EQ(video.Count(), 5);
+        EXPECT_DOUBLE_EQ(video.TimeDuration(), 5 / double{rate});
+    }
+}
+
+TEST(FfmpegOutput, GivesTheRateOfTheFirstInputsVideo)
+{
+    constexpr std::string_view Banner = "ffmpeg version 5\n  configuration: --enable-gpl\n";
+    const auto rate = [&](std::string_view description) {
+        return FfmpegInputFrameRate(std::string(Banner) + std::string(description));
+    };
+    EXPECT_EQ(rate("Input #0, avi, from 'a.avi':\n  Duration: 00:00:01.00\n"
+                   "  Stream #0:0: Audio: mp3, 44100 Hz\n"
+                   "  Stream #0:1: Video: mpeg4 (FMP4 / 0x34504D46), yuv420p, 16x16, 10 fps, 10 tbr, 10 tbn\n"
+                   "Output #0, image2, to 'f%d.png':\n  Stream #0:0: Video: png, 25 fps, 25 tbn\n"),
+              10.0f);
+    EXPECT_EQ(rate("Input #0, mov, from 'a.mp4':\n  Stream #0:0[0x1](und): Video: h264, yuv420p(tv), 640x480 [SAR "
+                   "1:1 DAR 4:3], 29.97 fps, 29.97 tbr, 30k tbn (default)\n"),
+              29.97f);
+    EXPECT_EQ(rate("Input #0, flv, from 'a.flv':\n  Stream #0:0: Video: flv1, yuv420p, 320x240, 1k tbr, 1k tbn\n"),
+              1000.0f);
+    EXPECT_EQ(rate("Input #0, avi, from 'a.avi':\n  Stream #0:0: Video: mpeg4, yuv420p, 16x16\nOutput #0, image2:\n"
+                   "  Stream #0:0: Video: png, 25 fps\n"),
+              std::nullopt);
+    EXPECT_EQ(rate("Output #0, image2:\n  Stream #0:0: Video: png, 25 fps\n"), std::nullopt);
+}
+
 TEST_F(Video, FramesThatWereNeverDecodedAreSavedAsDecodingWouldChangeThem)
 {
     TRGBImage frame(16, 16);

@@ -9,6 +9,9 @@
 #include "base/text/Paths.h"
 #include "base/text/Strings.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace tarn {
 namespace {
 
@@ -43,7 +46,7 @@ std::string FfmpegExecutable(bool exceptionWhenMissing)
     return executable;
 }
 
-void FfmpegExecute(const std::string& executable, const std::vector<std::string>& parameters)
+std::string FfmpegExecute(const std::string& executable, const std::vector<std::string>& parameters)
 {
     std::string commandLine = executable;
     for (const std::string& parameter : parameters)
@@ -55,6 +58,41 @@ void FfmpegExecute(const std::string& executable, const std::vector<std::string>
     if (result.ExitCode != 0)
         throw EFfmpegError("\"{}\" failed with exit status {}:\n{}", executable, result.ExitCode,
                            LastLines(result.Output));
+    return result.Output;
+}
+
+std::optional<float> FfmpegInputFrameRate(std::string_view output)
+{
+    // The input is described first, with its streams on lines like
+    //   Stream #0:0: Video: mpeg4 (FMP4 / 0x34504D46), yuv420p, 320x240, 1152 kb/s, 29.97 fps, 29.97 tbr, 1k tbn
+    // where "fps" is the rate that the file gives, and "tbr" the one guessed from its frames.
+    const size_t input = output.find("Input #0");
+    if (input == std::string_view::npos)
+        return std::nullopt;
+    output = output.substr(input, output.find("Output #0", input) - input);
+
+    for (std::string_view line : CreateTokens(output, "\r\n")) {
+        line = Trim(line);
+        if (!line.starts_with("Stream #") || line.find(": Video:") == std::string_view::npos)
+            continue;
+        for (const std::string_view unit : {" fps", " tbr"}) {
+            for (std::string_view part : CreateTokens(line, ",")) {
+                part = Trim(part);
+                if (!part.ends_with(unit))
+                    continue;
+                part.remove_suffix(unit.size());
+                const bool thousands = part.ends_with('k');
+                if (thousands)
+                    part.remove_suffix(1);
+                float rate = 0;
+                const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), rate);
+                if (error == std::errc() && end == part.data() + part.size() && std::isfinite(rate) && rate > 0)
+                    return thousands ? rate * 1000 : rate;
+            }
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void FfmpegEncode(const std::string& executable, std::vector<std::string> parameters, const std::string& fileName)

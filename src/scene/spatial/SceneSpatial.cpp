@@ -175,7 +175,8 @@ std::optional<TRayCollision> TSceneSpatial::RayCollision(const TRay& ray, TTrian
         return TRayCollision{{{&FScene, hit.Point, triangle, ray.Origin, ray.Direction}}, hit.Distance};
     };
 
-    if (const TShapeOctree* octree = OctreeDynamicCollisions()) {
+    // A pointing device picks what is drawn: the children of a Collision, never its proxy, whatever it collides with.
+    if (const TShapeOctree* octree = OctreeRendering()) {
         if (const auto hit = octree->RayCollision(ray, {.Ignored = {ignore}}))
             return collision(*hit, hit->Triangle);
     } else if (const auto entrance = FScene.LocalBoundingBoxNoChildren().TryRayEntrance(ray)) {

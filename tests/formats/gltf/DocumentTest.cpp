@@ -9,6 +9,7 @@
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
+#include "support/Warnings.h"
 
 namespace tarn::TGltf {
 namespace {
@@ -137,7 +138,39 @@ TEST(GltfDocument, BinaryContainerIsPaddedAndChecked)
         EXPECT_ERROR(LoadDocument(damaged, {}), EGltfInvalidDocument, "Invalid GLB document") << offset;
     }
     EXPECT_ERROR(LoadDocument(file.substr(0, 19), {}), EGltfInvalidDocument, "Invalid GLB document");
-    EXPECT_THROW(LoadDocument(file.substr(0, file.size() - 1), {}), EReadError);
+}
+
+TEST(GltfDocument, BinaryContainerCutShortIsReadAsFarAsTheBufferNeeds)
+{
+    TDocument document;
+    TBuffer& buffer = document.Buffers.emplace_back();
+    buffer.Data = "12345";
+    buffer.ByteLength = buffer.Data.size();
+    const std::string file = Binary(document);
+    const size_t binaryChunk = file.size() - 16;
+    const std::string damaged =
+        "The GLB file is damaged: its header gives a length of " + std::to_string(file.size()) + " bytes, but it has ";
+
+    // Only the padding is lost.
+    TCapturedWarnings warnings;
+    EXPECT_EQ(LoadDocument(file.substr(0, file.size() - 1), {}).Buffers[0].Data, "12345\0\0"s);
+    EXPECT_THAT(warnings.Take(), ElementsAre("glTF: " + damaged + std::to_string(file.size() - 1)));
+
+    std::string longer = file;
+    const auto length = static_cast<uint32_t>(file.size() + 8);
+    std::memcpy(&longer[8], &length, sizeof(length));
+    EXPECT_EQ(LoadDocumentInPlace(longer, {}).Buffers[0].Bytes(), "12345\0\0\0"s);
+    EXPECT_THAT(warnings.Take(), ElementsAre(testing::HasSubstr("its header gives a length of")));
+
+    const std::pair<size_t, const char*> cuts[] = {
+        {file.size() - 4, "it ends within the binary chunk, which holds 4 of the 5 bytes of buffer 0"},
+        {binaryChunk + 3, "it ends before the binary chunk that holds the 5 bytes of buffer 0"},
+        {binaryChunk - 1, "it ends within its JSON chunk"},
+    };
+    for (const auto& [size, message] : cuts) {
+        EXPECT_ERROR(LoadDocument(file.substr(0, size), {}), EGltfInvalidDocument, message) << size;
+        EXPECT_ERROR(LoadDocumentInPlace(std::string_view(file).substr(0, size), {}), EGltfInvalidDocument, message);
+    }
 }
 
 /// One accessor on a view of all the bytes.

@@ -26,6 +26,17 @@ std::optional<TVector3> TAbstractDragSensorNode::LocalPoint(const TMatrix4& inve
     }
 }
 
+std::optional<TRay> TAbstractDragSensorNode::LocalRay(const TMatrix4& invertedTransform, const TRay& worldRay)
+{
+    try {
+        // The matrices of a transform tree are affine, so the hits of the two rays lie equally far along them.
+        return TRay{invertedTransform.MultPoint(worldRay.Origin), invertedTransform.MultDirection(worldRay.Direction)};
+    } catch (const ETransformedResultInvalid&) {
+        WritelnLog("Drag sensor", "Sensor transformation matrix^-1 cannot transform points.");
+        return std::nullopt;
+    }
+}
+
 void TAbstractDragSensorNode::LogInvalidDirections()
 {
     WritelnLog("Drag sensor", "Sensor transformation matrix cannot transform directions.");
