@@ -101,9 +101,11 @@ void TGltfSkins::ApplySkin(const TGltf::TSkin& skin, TGroupNode* meshGroup)
 
 size_t TGltfSkins::FindOrAddEquivalent(const TGltf::TSkin& skin)
 {
-    std::vector<TMatrix4> matrices;
+    // Without them, each is the identity.
+    std::vector<TMatrix4> matrices(skin.Joints.size(), TMatrix4::Identity());
     try {
-        matrices = ReadAccessor<TMatrix4>(FDocument, skin.InverseBindMatrices);
+        if (skin.InverseBindMatrices != TGltf::NoIndex)
+            matrices = ReadAccessor<TMatrix4>(FDocument, skin.InverseBindMatrices);
     } catch (const EGltfMissingData& error) {
         WritelnWarning("glTF", "{}/inverseBindMatrices are left out, as if they were all the identity: {}",
                        TGltf::PathOf("skins", FDocument.Skins, skin), error.Message());
