@@ -188,12 +188,24 @@ private:
     static constexpr size_t Piece = 1 << 13;
     static constexpr size_t BatchPieces = 32;
 
+    /// A corner of a piece, by its vertex and its face's place in the piece.
+    struct TPieceCorner {
+        int32_t Vertex;
+        uint32_t Face;
+    };
+
     /// The normals of the faces of a piece, in order, and the lowest vertex that they use and the one after their
     /// highest.
     struct TPiece {
         std::vector<TVector3> FaceNormals;
         int32_t Lowest = 0;
         int32_t End = 0;
+        /// Whether its vertices are strewn over so many stretches that it is sorted out for them, rather than walked
+        /// by each: then its corners, by their stretches and in their order within each, and where each stretch's
+        /// begin.
+        bool Strewn = false;
+        std::vector<TPieceCorner> Corners;
+        std::vector<uint32_t> StretchBegins;
     };
 
     int32_t VertexOf(const TIndexedPolygon& polygon, uint32_t corner) const
@@ -213,7 +225,9 @@ private:
         ParallelFor(pieces, [&](size_t number) {
             // The pieces lie side by side, so each is filled apart and stored at the end, lest the threads contend
             // for the cache lines that they share.
-            TPiece piece{std::move(FPieces[number].FaceNormals), INT32_MAX, 0};
+            TPiece piece{
+                std::move(FPieces[number].FaceNormals),  INT32_MAX, 0, false, std::move(FPieces[number].Corners),
+                std::move(FPieces[number].StretchBegins)};
             piece.FaceNormals.clear();
             std::vector<int32_t> corners;
             forEachOfPiece(number, [&](const TIndexedPolygon& polygon) {
@@ -239,6 +253,35 @@ private:
             return;
         const size_t stretches = std::min(pieces, ProcessorCount());
         const size_t stretch = (size_t(end - lowest) + stretches - 1) / stretches;
+        const auto stretchOf = [&](int32_t vertex) { return size_t(vertex - lowest) / stretch; };
+
+        // Faces that do not follow the order of their vertices, as in a polygon soup, would have every stretch walk
+        // every piece.
+        ParallelFor(pieces, [&](size_t number) {
+            TPiece& piece = FPieces[number];
+            piece.Strewn = piece.Lowest < piece.End && stretchOf(piece.End - 1) - stretchOf(piece.Lowest) >= 2;
+            if (!piece.Strewn)
+                return;
+            piece.StretchBegins.assign(stretches + 1, 0);
+            forEachOfPiece(number, [&](const TIndexedPolygon& polygon) {
+                for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
+                    if (const int32_t vertex = VertexOf(polygon, corner); IsVertexIndex(vertex, FPoints))
+                        ++piece.StretchBegins[stretchOf(vertex) + 1];
+                }
+            });
+            std::partial_sum(piece.StretchBegins.begin(), piece.StretchBegins.end(), piece.StretchBegins.begin());
+            piece.Corners.resize(piece.StretchBegins.back());
+            std::vector<uint32_t> next(piece.StretchBegins.begin(), piece.StretchBegins.end() - 1);
+            uint32_t face = 0;
+            forEachOfPiece(number, [&](const TIndexedPolygon& polygon) {
+                for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
+                    if (const int32_t vertex = VertexOf(polygon, corner); IsVertexIndex(vertex, FPoints))
+                        piece.Corners[next[stretchOf(vertex)]++] = {vertex, face};
+                }
+                ++face;
+            });
+        });
+
         ParallelFor(stretches, [&](size_t number) {
             const int32_t first = lowest + int32_t(number * stretch);
             const int32_t last = int32_t(std::min<size_t>(size_t(end), size_t(first) + stretch));
@@ -246,6 +289,13 @@ private:
                 const TPiece& piece = FPieces[pieceNumber];
                 if (piece.Lowest >= last || piece.End <= first)
                     continue;
+                if (piece.Strewn) {
+                    for (const TPieceCorner& corner : std::span(piece.Corners)
+                                                          .first(piece.StretchBegins[number + 1])
+                                                          .subspan(piece.StretchBegins[number]))
+                        FNormals[size_t(corner.Vertex)] += piece.FaceNormals[corner.Face];
+                    continue;
+                }
                 const TVector3* faceNormal = piece.FaceNormals.data();
                 forEachOfPiece(pieceNumber, [&](const TIndexedPolygon& polygon) {
                     for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
