@@ -794,12 +794,13 @@ std::array<TVector3Integer, 2> QuadHalves(int tip)
 
 void SplitQuad(std::span<const TVector3> quad, std::vector<TVector3Integer>& triangles)
 {
+    // In double, where the corners of a float quad are nearly exact, so that a thin one is folded only truly.
     const auto direction = [&](const TVector3Integer& half) {
-        return TriangleDirection(quad[half.X], quad[half.Y], quad[half.Z]);
+        return TriangleDirection(Vector3Double(quad[half.X]), Vector3Double(quad[half.Y]), Vector3Double(quad[half.Z]));
     };
     const auto isFolded = [&](int tip) {
         const auto [first, second] = QuadHalves(tip);
-        return WideDotProduct(direction(first), direction(second)) < 0;
+        return DotProduct(direction(first), direction(second)) < 0;
     };
 
     // The halves of a concave quad face opposite ways when the diagonal runs outside it.

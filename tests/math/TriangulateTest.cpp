@@ -315,7 +315,8 @@ TEST(Triangulate, CutsWholeSimpleFacesOfAnyTiltSizeAndThinness)
                                                          {"zigzag band", unit(Zigzag(200))},
                                                          {"slots", unit(slots)},
                                                          {"star of 10,000 corners", unit(star(10'000))},
-                                                         {"spiral", unit(SquareSpiral(2000))}};
+                                                         {"spiral", unit(SquareSpiral(2000))},
+                                                         {"dart", {{0, 0}, {1, 0.01F}, {0.4F, 0.003F}, {1, -0.01F}}}};
 
     const TCapturedWarnings warnings;
     for (const auto& [name, outline] : outlines)
