@@ -60,7 +60,7 @@ int Sign(TWide value)
 /// None of them is zero; a sweep from a direction to the same one is empty.
 bool InSweep(const TPlanePoint& from, const TPlanePoint& to, const TPlanePoint& direction)
 {
-    // Quarters of the turn from `from`: on it, the half to its left, straight back, the half to its right.
+    // Where a direction lies from `from`: along it, in the half to its left, straight back, in the half to its right.
     const auto half = [&](const TPlanePoint& other) {
         const int side = Sign(Cross(from, other));
         if (side == 0)
