@@ -123,7 +123,8 @@ public:
     /// So many polygons that are gathered beforehand are added at once.
     static constexpr size_t GatheredBatch = 1 << 18;
 
-    TSmoothNormalsSum(std::span<const TVector3> points, const int32_t* index, bool convex)
+    /// `index` is empty when the polygons number the points themselves.
+    TSmoothNormalsSum(std::span<const TVector3> points, std::span<const int32_t> index, bool convex)
         : FPoints(points), FIndex(index), FConvex(convex)
     {
         ReserveLarge(FNormals, points.size());
@@ -187,6 +188,8 @@ private:
     /// Polygons in a piece, when they are not found by their positions.
     static constexpr size_t Piece = 1 << 13;
     static constexpr size_t BatchPieces = 32;
+    /// How far ahead the memory of points that are reached out of order is asked for.
+    static constexpr size_t PositionsAhead = 64;
 
     /// A corner of a piece, by its vertex and its face's place in the piece.
     struct TPieceCorner {
@@ -210,7 +213,7 @@ private:
 
     int32_t VertexOf(const TIndexedPolygon& polygon, uint32_t corner) const
     {
-        return FIndex ? FIndex[polygon[corner]] : int32_t(polygon[corner]);
+        return FIndex.data() ? FIndex[polygon[corner]] : int32_t(polygon[corner]);
     }
 
     /// `forEachOfPiece(number, visit)` calls `visit(const TIndexedPolygon&)` for each polygon of a piece, in order,
@@ -240,6 +243,14 @@ private:
                     }
                 }
                 piece.FaceNormals.push_back(IndexedPolygonNormal(corners, FPoints, {}, FConvex));
+                // Faces out of the order of their points, as in a polygon soup, reach them all over memory: those of
+                // the faces some positions ahead are asked for now.
+                for (uint32_t corner = 0; corner < polygon.Count && FIndex.data(); ++corner) {
+                    const size_t ahead = size_t(polygon[corner]) + PositionsAhead;
+                    if (const int32_t vertex = ahead < FIndex.size() ? FIndex[ahead] : -1;
+                        IsVertexIndex(vertex, FPoints))
+                        __builtin_prefetch(&FPoints[size_t(vertex)]);
+                }
             });
             FPieces[number] = std::move(piece);
         });
@@ -290,10 +301,14 @@ private:
                 if (piece.Lowest >= last || piece.End <= first)
                     continue;
                 if (piece.Strewn) {
-                    for (const TPieceCorner& corner : std::span(piece.Corners)
-                                                          .first(piece.StretchBegins[number + 1])
-                                                          .subspan(piece.StretchBegins[number]))
-                        FNormals[size_t(corner.Vertex)] += piece.FaceNormals[corner.Face];
+                    const std::span<const TPieceCorner> corners = std::span(piece.Corners)
+                                                                      .first(piece.StretchBegins[number + 1])
+                                                                      .subspan(piece.StretchBegins[number]);
+                    for (size_t corner = 0; corner < corners.size(); ++corner) {
+                        if (corner + PositionsAhead < corners.size())
+                            __builtin_prefetch(&FNormals[size_t(corners[corner + PositionsAhead].Vertex)]);
+                        FNormals[size_t(corners[corner].Vertex)] += piece.FaceNormals[corners[corner].Face];
+                    }
                     continue;
                 }
                 const TVector3* faceNormal = piece.FaceNormals.data();
@@ -310,7 +325,7 @@ private:
     }
 
     std::span<const TVector3> FPoints;
-    const int32_t* FIndex;
+    std::span<const int32_t> FIndex;
     bool FConvex;
     TVector3List FNormals;
     std::vector<TPiece> FPieces;
@@ -523,7 +538,7 @@ TVector3List CreateSmoothNormalsCoordinateNode(TAbstractGeometryNode& node, cons
 {
     const TCoordinates coordinates = node.InternalCoordinates(state);
     const TMFLong* indexField = node.CoordIndexField();
-    TSmoothNormalsSum sum(coordinates.Points, indexField ? indexField->Items().data() : nullptr,
+    TSmoothNormalsSum sum(coordinates.Points, indexField ? std::span(indexField->Items()) : std::span<const int32_t>(),
                           FaceHintsOf(node, state).Convex);
 
     // Faces that lie in the index, and polygons of a fixed size, are found on all cores; any other polygons are
