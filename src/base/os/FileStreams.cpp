@@ -75,6 +75,16 @@ std::string ReadFileBytes(const std::string& fileName)
     return bytes;
 }
 
+void ReadFileUnchanged(const std::string& fileName, TFunctionRef<void()> read)
+{
+    // Held open, so that the stamp is that of the file that was read, also when another takes its name meanwhile.
+    const TFileHandle file = Open(fileName, O_RDONLY);
+    const std::optional<TFileStamp> before = file ? FileStamp(file.Descriptor()) : std::nullopt;
+    read();
+    if (before && FileStamp(file.Descriptor()) != before)
+        throw EReadError("File \"{}\" changed while it was read", fileName);
+}
+
 void WriteFileBytes(const std::string& fileName, std::string_view bytes)
 {
     TFileWriter writer(fileName);

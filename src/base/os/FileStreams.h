@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FunctionRef.h"
 #include "base/os/FileHandle.h"
 #include "base/stream/OutputStream.h"
 
@@ -7,6 +8,10 @@ namespace tarn {
 
 /// The whole file. Raises EFOpenError or EReadError, also where another program wrote or cut the file meanwhile.
 std::string ReadFileBytes(const std::string& fileName);
+
+/// Calls `read`, which reads the file in a way of its own, as another program does, and raises EReadError when the
+/// file was written or cut meanwhile.
+void ReadFileUnchanged(const std::string& fileName, TFunctionRef<void()> read);
 
 /// Writes the whole file through a TFileWriter.
 void WriteFileBytes(const std::string& fileName, std::string_view bytes);

@@ -69,8 +69,13 @@ std::string ExtractFrames(std::string_view url, const TTemporaryFrames& frames)
     if (isCopy)
         WriteFileBytes(input, Download(url));
 
-    return FfmpegExecute(executable, {"-i", input, "-y", "-qscale", "1", "-vframes", std::to_string(MaximumVideoLength),
-                                      "-f", "image2", frames.Pattern()});
+    std::string output;
+    // A movie cut while the program reads it would give fewer frames, and no error.
+    ReadFileUnchanged(input, [&] {
+        output = FfmpegExecute(executable, {"-i", input, "-y", "-qscale", "1", "-vframes",
+                                            std::to_string(MaximumVideoLength), "-f", "image2", frames.Pattern()});
+    });
+    return output;
 }
 
 [[noreturn]] void ThrowNoFirstFrame(std::string_view name0, std::string_view name1)

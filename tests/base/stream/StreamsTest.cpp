@@ -105,6 +105,17 @@ TEST(FileWriter, WritesIntoAFileThatIsHeldOpen)
     EXPECT_EQ(ReadToEnd(held.Descriptor()), "earlier new");
 }
 
+TEST(FileReading, AFileReadByOtherMeansIsReportedWhenItChangedMeanwhile)
+{
+    const TTemporaryFolder folder;
+    const std::string name = folder.Write("movie", "frames");
+    ReadFileUnchanged(name, [] {});
+    EXPECT_ERROR(ReadFileUnchanged(name, [&] { ASSERT_EQ(truncate(name.c_str(), 2), 0); }), EReadError,
+                 "changed while it was read");
+    // What cannot be opened is left to the reader to report.
+    EXPECT_THROW(ReadFileUnchanged(folder.Path("missing"), [] { throw EFOpenError("no movie"); }), EFOpenError);
+}
+
 TEST(FileWriter, ReportsEveryFailure)
 {
     const TTemporaryFolder folder;
