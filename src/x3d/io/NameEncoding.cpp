@@ -157,6 +157,14 @@ std::string XmlEncoded(std::string_view name, bool asId)
     return Encoded(name, XmlMark, [](char32_t c) { return IsXmlNameChar(c, false); });
 }
 
+/// Only a code that the encoding could have written is decoded: a surrogate or a code beyond Unicode stands for no
+/// character.
+bool IsCharacterCode(int32_t code)
+{
+    return code >= 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
+/// Such a name is kept whole, prefix and all: what the file says is all there is to know of it.
 std::string LeftUndecoded(std::string_view problem, std::string_view name)
 {
     WritelnWarning("", "{} in encoded X3D name {}. Invalid encoding of X3D name, assuming not encoded at all.", problem,
@@ -192,17 +200,17 @@ std::string DecodeX3DName(std::string_view name)
 {
     if (!name.starts_with(EncodedPrefix))
         return std::string(name);
-    name.remove_prefix(EncodedPrefix.size());
+    const std::string_view encoded = name.substr(EncodedPrefix.size());
 
     // Plain text and character codes take turns.
-    const char mark = name.find(ClassicMark) != std::string_view::npos ? ClassicMark : XmlMark;
-    const std::vector<std::string_view> pieces = SplitString(name, mark);
+    const char mark = encoded.find(ClassicMark) != std::string_view::npos ? ClassicMark : XmlMark;
+    const std::vector<std::string_view> pieces = SplitString(encoded, mark);
     std::string decoded(pieces.front());
     for (size_t i = 1; i < pieces.size(); i += 2) {
         if (i + 1 == pieces.size())
             return LeftUndecoded(FormatDot("No matching {} found", mark), name);
         const auto code = TryStrToInt(pieces[i]);
-        if (!code)
+        if (!code || !IsCharacterCode(*code))
             return LeftUndecoded("Invalid UTF-8 code", name);
         AppendUtf8(decoded, static_cast<char32_t>(*code));
         decoded += pieces[i + 1];
