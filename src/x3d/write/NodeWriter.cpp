@@ -4,7 +4,6 @@
 #include "base/xml/XMLDocument.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
-#include "x3d/graph/UnknownNode.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/StringLiterals.h"
@@ -50,6 +49,22 @@ void WriteItems(std::span<const TBodyItem> items, TX3DWriterNames& writer)
         std::visit(TItemWriter{writer}, item.Content);
 }
 
+/// Says of each node inside this one that the writers leave out that it is not written, once for each such node.
+void ReportLeftOutChildren(const TX3DNode& node, TX3DWriterNames& writer)
+{
+    const auto report = [&](TNodeSpan nodes) {
+        for (const TX3DNode* child : nodes)
+            if (!IsWrittenNode(*child))
+                writer.LeaveOut(*child);
+    };
+    for (const TSFNode& field : node.SFNodeFields())
+        if (TX3DNode* child = field.Value())
+            report({&child, 1});
+    for (const TMFNode& field : node.MFNodeFields())
+        report(field.Items());
+    report(node.VRML1Children());
+}
+
 void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
 {
     if (const auto name = writer.NodeNames.NameOf(node)) {
@@ -62,6 +77,7 @@ void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
     if (!name.empty())
         writer.Write("DEF ", EncodeX3DName(name), " ");
     writer.Writeln(EncodeX3DIdentifier(node.X3DType(), writer.Version()), " {");
+    ReportLeftOutChildren(node, writer);
     {
         const TIndentGuard indent(writer);
         WriteItems(BodyItems(node), writer);
@@ -72,22 +88,9 @@ void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
     writer.WriteIndent("}");
 }
 
-std::string ElementName(const TX3DNode& node)
+std::string_view ElementName(const TX3DNode& node)
 {
-    if (node.Is<TX3DPrototypeNode>())
-        return "ProtoInstance";
-
-    std::string name(node.X3DType());
-    if (node.Is<TX3DUnknownNode>()) {
-        // The classic encoding allows far more in a name than XML does.
-        constexpr TCharSet First = TCharSet::Range('a', 'z') + TCharSet::Range('A', 'Z') + "_";
-        constexpr TCharSet Later = First + DecimalDigits + "-.";
-        std::ranges::replace_if(
-            name, [&](char c) { return !Later.Contains(c); }, '_');
-        if (!SCharIs(name, 0, First))
-            name.insert(0, 1, '_');
-    }
-    return name;
+    return node.Is<TX3DPrototypeNode>() ? "ProtoInstance" : node.X3DType();
 }
 
 void WriteContainerField(const TX3DNode& node, std::string_view containerField, TX3DWriterNames& writer)
@@ -191,6 +194,7 @@ void WriteXmlBody(const TX3DNode& node, std::string_view elementName, TX3DWriter
     const bool isPrototypeCall = node.Is<TX3DPrototypeNode>();
     const std::vector<TIsClause> clauses = IsClausesOf(node, writer.Version(), true);
     std::vector<TBodyItem> items = BodyItems(node);
+    ReportLeftOutChildren(node, writer);
 
     if (!isPrototypeCall)
         WriteAttributes(items, writer);
@@ -222,8 +226,11 @@ void WriteXmlNode(TX3DNode& node, std::string_view containerField, TX3DWriterNam
     if (writer.IndentLevel() + 1 >= MaxXMLDepth)
         throw EGraphTooDeep("Nodes are nested too deeply for the XML encoding");
 
-    const std::string elementName = ElementName(node);
+    const std::string_view elementName = ElementName(node);
     writer.WriteIndent("<", elementName);
+    // Tools expect the prototype's name on every ProtoInstance, also on one that is a USE.
+    if (node.Is<TX3DPrototypeNode>())
+        writer.Write(" name=", MemberNameToXml(node.X3DType()));
 
     if (const auto name = writer.NodeNames.NameOf(node)) {
         writer.Write(" USE=", NodeNameToXml(*name));
@@ -233,8 +240,6 @@ void WriteXmlNode(TX3DNode& node, std::string_view containerField, TX3DWriterNam
     }
     const std::string_view name = writer.Define(node);
 
-    if (node.Is<TX3DPrototypeNode>())
-        writer.Write(" name=", MemberNameToXml(node.X3DType()));
     if (!name.empty())
         writer.Write(" DEF=", NodeNameToXml(name));
     WriteContainerField(node, containerField, writer);
@@ -252,8 +257,15 @@ void NodeSaveToStream(TX3DNode& node, std::string_view containerField, TX3DWrite
 }
 
 /// `inFieldElement` when the nodes stand inside an element that names their field already.
-void WriteNodeList(const TX3DField& field, TNodeSpan nodes, TX3DWriterNames& writer, bool inFieldElement)
+void WriteNodeList(const TX3DField& field, TNodeSpan givenNodes, TX3DWriterNames& writer, bool inFieldElement)
 {
+    const auto isWritten = [](const TX3DNode* node) { return IsWrittenNode(*node); };
+    const bool allWritten = std::ranges::all_of(givenNodes, isWritten);
+    std::vector<TX3DNode*> written;
+    if (!allWritten)
+        std::ranges::copy_if(givenNodes, std::back_inserter(written), isWritten);
+    const TNodeSpan nodes = allWritten ? givenNodes : TNodeSpan(written);
+
     if (writer.IsXml()) {
         const std::string containerField = inFieldElement ? std::string() : field.NameForVersion(writer.Version());
         for (TX3DNode* node : nodes)
@@ -278,7 +290,8 @@ void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldEle
     if (const auto* list = field.As<TMFNode>()) {
         WriteNodeList(field, list->Items(), writer, inFieldElement);
     } else if (const auto* single = field.As<TSFNode>()) {
-        if (TX3DNode* node = single->Value())
+        TX3DNode* node = single->Value();
+        if (node && (IsWrittenNode(*node) || writer.IsXml()))
             WriteNodeList(field, {&node, 1}, writer, inFieldElement);
         else
             writer.Write(writer.IsXml() ? "\"NULL\"" : "NULL");
@@ -297,6 +310,7 @@ void SaveToStream(TX3DNode& node, TX3DWriterNames& writer)
 {
     if (const auto* root = NodeCast<TX3DRootNode>(&node); root && root->SaveAsRootNode) {
         const TWalkLevel level;
+        ReportLeftOutChildren(*root, writer);
         WriteItems(RootItems(*root), writer);
         return;
     }

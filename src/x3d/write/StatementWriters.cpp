@@ -10,6 +10,7 @@
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/StringLiterals.h"
 #include "x3d/io/ValueWriting.h"
+#include "x3d/write/BodyItems.h"
 #include "x3d/write/NodeWriter.h"
 #include "x3d/write/WriterNames.h"
 
@@ -244,6 +245,10 @@ void SaveToStream(const TX3DExport& statement, TX3DWriterNames& writer)
     }
     if (node->X3DName().empty()) {
         WritelnWarning("", "Cannot save EXPORT statement to X3D: Exported node {} has empty name", node->NiceName());
+        return;
+    }
+    if (!IsWrittenNode(*node)) {
+        WritelnWarning("", "Cannot save EXPORT statement to X3D: Exported node {} is not written", node->NiceName());
         return;
     }
 

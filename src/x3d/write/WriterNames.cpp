@@ -1,11 +1,13 @@
 #include "x3d/write/WriterNames.h"
 
+#include "base/Log.h"
 #include "base/text/Numbers.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Prototype.h"
+#include "x3d/write/BodyItems.h"
 
 #include <algorithm>
 
@@ -13,7 +15,8 @@ namespace tarn {
 
 namespace {
 
-/// Every name that a DEF or an IMPORT of the graph gives, as written: a prototype instance as its call.
+/// Every name that a DEF or an IMPORT of the graph gives, as written: a prototype instance as its call, whose field
+/// values are all that it holds in this scope.
 class TNameGatherer {
 public:
     TNameGatherer(std::unordered_set<std::string_view>& inGraph, std::unordered_set<std::string_view>& inFileScope)
@@ -36,11 +39,9 @@ public:
                 if (const TX3DPrototype* definition = prototype->Definition(); definition && definition->Node)
                     Visit(*definition->Node, false);
 
-        // An instance is written as its call, whose field values are all that it holds in this scope.
-        node.DirectEnumerateAll([&](TX3DNode& child) {
-            Visit(child, inFileScope);
-            return false;
-        });
+        // Only the names that are written count: a name that no node of the file holds once written would be
+        // avoided by this writing and not by the next, and every conversion would choose the names anew.
+        VisitWrittenChildren(node, [&](TX3DNode& child) { Visit(child, inFileScope); });
     }
 
 private:
@@ -137,6 +138,14 @@ std::string_view TX3DWriterNames::Define(const TX3DNode& node)
                                                                      : std::string_view(node.X3DName());
     NodeNames.Define(node, name);
     return name;
+}
+
+void TX3DWriterNames::LeaveOut(const TX3DNode& node)
+{
+    if (!FLeftOut.insert(&node).second)
+        return;
+    WritelnWarning("X3D", "Node of unknown type \"{}\"{} is left out, with its routes: its content was not read",
+                   node.X3DType(), node.X3DName().empty() ? "" : FormatDot(" (named \"{}\")", node.X3DName()));
 }
 
 } // namespace tarn

@@ -69,6 +69,8 @@ public:
 
     /// Binds the node in the current scope before its DEF is written, and returns the name to write for it.
     std::string_view Define(const TX3DNode& node);
+    /// Warns, once for each node, that the node is not written.
+    void LeaveOut(const TX3DNode& node);
 
     TWrittenNames NodeNames;
     /// Only in the XML encoding.
@@ -76,6 +78,9 @@ public:
     bool InPrototypeBody = false;
     /// Those that came before the file had a name for both their nodes.
     std::vector<const TX3DRoute*> PostponedRoutes;
+
+private:
+    std::unordered_set<const TX3DNode*> FLeftOut;
 };
 
 } // namespace tarn
