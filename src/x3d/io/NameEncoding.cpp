@@ -14,7 +14,6 @@ namespace tarn {
 
 namespace {
 
-constexpr std::string_view EncodedPrefix = "TarnEncoded_";
 constexpr TCharSet Unsafe = TCharSet::Range(0, ' ') + "\"#'(),.:[\\]{|}";
 constexpr TCharSet UnsafeFirst = Unsafe + DecimalDigits + "+-";
 
@@ -128,7 +127,7 @@ bool IsXmlSafe(std::string_view name, bool asId)
 /// Warns when the name begins like an encoded one: left as it is, it would be read back without its prefix.
 bool NeedsEncoding(std::string_view name, bool isSafe)
 {
-    if (name.starts_with(EncodedPrefix)) {
+    if (name.starts_with(EncodedNamePrefix)) {
         WritelnWarning("", "Encoding X3D name \"{}\", it seems like you encode it twice (EncodeX3DName)", name);
         return true;
     }
@@ -138,7 +137,7 @@ bool NeedsEncoding(std::string_view name, bool isSafe)
 template <class TIsLiteral>
 std::string Encoded(std::string_view name, char mark, TIsLiteral isLiteral)
 {
-    std::string encoded(EncodedPrefix);
+    std::string encoded(EncodedNamePrefix);
     while (!name.empty()) {
         const char32_t c = UnicodeStringNextChar(name);
         if (c != static_cast<char32_t>(mark) && isLiteral(c))
@@ -183,7 +182,7 @@ std::string EncodeX3DName(std::string_view name)
 
 std::string EncodeX3DIdentifier(std::string_view name, const TX3DVersion& version)
 {
-    return FindKeyword(name, version) ? std::string(EncodedPrefix).append(name) : EncodeX3DName(name);
+    return FindKeyword(name, version) ? std::string(EncodedNamePrefix).append(name) : EncodeX3DName(name);
 }
 
 std::string EncodeX3DXmlName(std::string_view name)
@@ -198,9 +197,9 @@ std::string EncodeX3DXmlToken(std::string_view name)
 
 std::string DecodeX3DName(std::string_view name)
 {
-    if (!name.starts_with(EncodedPrefix))
+    if (!name.starts_with(EncodedNamePrefix))
         return std::string(name);
-    const std::string_view encoded = name.substr(EncodedPrefix.size());
+    const std::string_view encoded = name.substr(EncodedNamePrefix.size());
 
     // Plain text and character codes take turns.
     const char mark = encoded.find(ClassicMark) != std::string_view::npos ? ClassicMark : XmlMark;

@@ -8,6 +8,7 @@
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/StringLiterals.h"
 #include "x3d/io/ValueWriting.h"
+#include "x3d/nodes/networking/AnchorNode.h"
 #include "x3d/write/BodyItems.h"
 #include "x3d/write/StatementWriters.h"
 #include "x3d/write/WriterNames.h"
@@ -285,6 +286,31 @@ void WriteNodeList(const TX3DField& field, TNodeSpan givenNodes, TX3DWriterNames
     }
 }
 
+/// An Anchor's link "#name" binds the viewpoint of that name in the model. Where the viewpoint is written under
+/// another name, or in another form, the link is written with that, so that it binds the viewpoint still.
+std::optional<std::vector<std::string>> LinksAsWritten(const TX3DField& field, TX3DWriterNames& writer)
+{
+    const auto* anchor = NodeCast<TAnchorNode>(field.ParentNode());
+    if (!anchor || &field != &anchor->FdUrl)
+        return std::nullopt;
+
+    std::optional<std::vector<std::string>> written;
+    for (size_t index = 0; index < anchor->FdUrl.Count(); ++index) {
+        const std::string& url = anchor->FdUrl.Items()[index];
+        const TX3DNode* viewpoint = url.starts_with('#') ? writer.LinkedViewpoint(url.substr(1)) : nullptr;
+        if (!viewpoint)
+            continue;
+        const std::string_view name = writer.NameToReferTo(*viewpoint);
+        std::string link = "#" + (writer.IsXml() ? EncodeX3DXmlName(name) : EncodeX3DName(name));
+        if (link == url)
+            continue;
+        if (!written)
+            written = anchor->FdUrl.Items();
+        (*written)[index] = std::move(link);
+    }
+    return written;
+}
+
 void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldElement)
 {
     if (const auto* list = field.As<TMFNode>()) {
@@ -299,7 +325,13 @@ void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldEle
         const bool needsQuotes = writer.IsXml() && SaveToXmlValue(field) == TSaveToXmlMethod::sxAttribute;
         const std::string_view quote = needsQuotes ? "\"" : "";
         writer.Write(quote);
-        SaveToStreamValue(field, writer);
+        if (auto links = LinksAsWritten(field, writer)) {
+            TMFString written;
+            written.SetValue(std::move(*links));
+            SaveToStreamValue(written, writer);
+        } else {
+            SaveToStreamValue(field, writer);
+        }
         writer.Write(quote);
     }
 }

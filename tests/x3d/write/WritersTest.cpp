@@ -422,6 +422,32 @@ TEST(Writers, GiveTheNamesOfNestedPrototypesOnceForAll)
                                                              R"(DEF="T_2")", R"(DEF="T")"}));
 }
 
+TEST(Writers, ReferToANodeByTheNameItIsWrittenUnder)
+{
+    TCapturedWarnings warnings;
+    const std::string classic = ClassicFile(R"(
+        Anchor { url [ "#Far%View" "#Near" "other.x3d#Far%View" "#Typo" ] }
+        DEF Far%View Viewpoint { }
+        DEF Near Viewpoint { } DEF Near Viewpoint { position 1 1 1 }
+        Anchor { url "#Near" })");
+    const std::string xml = ModelToText(*ModelFromText(classic), XmlMime);
+    const std::string_view order[] = {
+        R"(url='"#TarnEncoded_Far.37.View" "#Near" "other.x3d#Far%View" "#Typo"')",
+        R"(<Viewpoint DEF="TarnEncoded_Far.37.View" />)",
+        R"(<Viewpoint DEF="Near" />)",
+        R"(url='"#Near"')",
+    };
+    EXPECT_TRUE(InOrder(xml, order));
+    // A link that comes before its viewpoint gets the name that the viewpoint is written under.
+    EXPECT_THAT(
+        ModelToText(*ModelFromText(ClassicFile("DEF V Group {} Anchor { url \"#V\" } DEF V Viewpoint {}")), XmlMime),
+        HasSubstr(R"(url='"#V_2"')"));
+
+    const std::string again = ModelToText(*ModelFromText(xml), ClassicMime);
+    EXPECT_THAT(again, HasSubstr("\"#Far%View\",\n\t\t\"#Near\","));
+    EXPECT_EQ(ModelToText(*ModelFromText(again), XmlMime), xml);
+}
+
 TEST(Writers, GiveEachEncodingNamesThatItsReadersAccept)
 {
     TCapturedWarnings warnings;
