@@ -429,12 +429,15 @@ TEST(Writers, ReferToANodeByTheNameItIsWrittenUnder)
         Anchor { url [ "#Far%View" "#Near" "other.x3d#Far%View" "#Typo" ] }
         DEF Far%View Viewpoint { }
         DEF Near Viewpoint { } DEF Near Viewpoint { position 1 1 1 }
+        DEF Door Inline { } DEF Door Inline { } IMPORT Door.Timer
         Anchor { url "#Near" })");
     const std::string xml = ModelToText(*ModelFromText(classic), XmlMime);
     const std::string_view order[] = {
         R"(url='"#TarnEncoded_Far.37.View" "#Near" "other.x3d#Far%View" "#Typo"')",
         R"(<Viewpoint DEF="TarnEncoded_Far.37.View" />)",
         R"(<Viewpoint DEF="Near" />)",
+        R"(<Inline DEF="Door_2" />)",
+        R"(<IMPORT inlineDEF="Door_2" importedDEF="Timer" />)",
         R"(url='"#Near"')",
     };
     EXPECT_TRUE(InOrder(xml, order));
