@@ -17,8 +17,8 @@ protected:
     /// The output of converting the file; the warnings are those of the log.
     std::string Convert(const std::string& path, const std::string& encoding)
     {
-        const TRunResult result = RunShell("XDG_CONFIG_HOME=" + Home.Path() + " marlo3d '" + path +
-                                           "' --write --write-encoding " + encoding);
+        const TRunResult result =
+            RunShell("XDG_CONFIG_HOME=" + Home.Path() + " marlo3d '" + path + "' --write --write-encoding " + encoding);
         EXPECT_EQ(result.ExitCode, 0) << path;
         return result.Output;
     }
@@ -93,10 +93,10 @@ TEST_F(ConvertNames, KeepAsManyIntegersBeforeABadTokenInALongListAsInAShortOne)
         std::string indexes;
         for (int i = 0; i < count; ++i)
             indexes += std::to_string(i % 3) + " ";
-        const std::string classic = Convert(
-            Folder.Write("list.x3d", "<X3D version='4.0'><Scene><Shape><IndexedLineSet coordIndex='" + indexes +
-                                         "--1'/></Shape></Scene></X3D>"),
-            "classic");
+        const std::string classic =
+            Convert(Folder.Write("list.x3d", "<X3D version='4.0'><Scene><Shape><IndexedLineSet coordIndex='" + indexes +
+                                                 "--1'/></Shape></Scene></X3D>"),
+                    "classic");
         const size_t first = classic.find("coordIndex [");
         ASSERT_NE(first, std::string::npos);
         const std::string list = classic.substr(first, classic.find(']', first) - first);

@@ -290,6 +290,8 @@ void WriteNodeList(const TX3DField& field, TNodeSpan givenNodes, TX3DWriterNames
 /// another name, or in another form, the link is written with that, so that it binds the viewpoint still.
 std::optional<std::vector<std::string>> LinksAsWritten(const TX3DField& field, TX3DWriterNames& writer)
 {
+    if (field.Type() != TFieldType::MFString)
+        return std::nullopt;
     const auto* anchor = NodeCast<TAnchorNode>(field.ParentNode());
     if (!anchor || &field != &anchor->FdUrl)
         return std::nullopt;
