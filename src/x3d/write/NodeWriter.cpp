@@ -50,8 +50,9 @@ void WriteItems(std::span<const TBodyItem> items, TX3DWriterNames& writer)
         std::visit(TItemWriter{writer}, item.Content);
 }
 
-/// Says of each node inside this one that the writers leave out that it is not written, once for each such node.
-void ReportLeftOutChildren(const TX3DNode& node, TX3DWriterNames& writer)
+/// Says of each node inside this one that the writers leave out that it is not written, once for each such node. Kept
+/// out of the frames that nodes nest through.
+[[gnu::noinline]] void ReportLeftOutChildren(const TX3DNode& node, TX3DWriterNames& writer)
 {
     const auto report = [&](TNodeSpan nodes) {
         for (const TX3DNode* child : nodes)
@@ -257,31 +258,32 @@ void NodeSaveToStream(TX3DNode& node, std::string_view containerField, TX3DWrite
         WriteClassicNode(NodeAsWritten(node), writer);
 }
 
-/// `inFieldElement` when the nodes stand inside an element that names their field already.
-void WriteNodeList(const TX3DField& field, TNodeSpan givenNodes, TX3DWriterNames& writer, bool inFieldElement)
+/// `inFieldElement` when the nodes stand inside an element that names their field already. The nodes that are not
+/// written are passed over.
+void WriteNodeList(const TX3DField& field, TNodeSpan nodes, TX3DWriterNames& writer, bool inFieldElement)
 {
-    const auto isWritten = [](const TX3DNode* node) { return IsWrittenNode(*node); };
-    const bool allWritten = std::ranges::all_of(givenNodes, isWritten);
-    std::vector<TX3DNode*> written;
-    if (!allWritten)
-        std::ranges::copy_if(givenNodes, std::back_inserter(written), isWritten);
-    const TNodeSpan nodes = allWritten ? givenNodes : TNodeSpan(written);
-
     if (writer.IsXml()) {
         const std::string containerField = inFieldElement ? std::string() : field.NameForVersion(writer.Version());
         for (TX3DNode* node : nodes)
-            NodeSaveToStream(*node, containerField, writer);
-    } else if (nodes.empty()) {
+            if (IsWrittenNode(*node))
+                NodeSaveToStream(*node, containerField, writer);
+        return;
+    }
+
+    const auto written = std::ranges::count_if(nodes, [](const TX3DNode* node) { return IsWrittenNode(*node); });
+    if (written == 0) {
         writer.Write("[]");
-    } else if (nodes.size() == 1) {
+    } else if (written == 1) {
         writer.DiscardNextIndent();
-        NodeSaveToStream(*nodes.front(), {}, writer);
+        NodeSaveToStream(**std::ranges::find_if(nodes, [](const TX3DNode* node) { return IsWrittenNode(*node); }), {},
+                         writer);
     } else {
         writer.Writeln("[");
-        for (const TIndentGuard indent(writer); TX3DNode * node : nodes) {
-            NodeSaveToStream(*node, {}, writer);
-            writer.Writeln();
-        }
+        for (const TIndentGuard indent(writer); TX3DNode * node : nodes)
+            if (IsWrittenNode(*node)) {
+                NodeSaveToStream(*node, {}, writer);
+                writer.Writeln();
+            }
         writer.WriteIndent("]");
     }
 }
@@ -313,6 +315,18 @@ std::optional<std::vector<std::string>> LinksAsWritten(const TX3DField& field, T
     return written;
 }
 
+/// Kept out of the functions that nodes nest through, whose frames stay small.
+[[gnu::noinline]] void WritePlainValue(const TX3DField& field, TX3DWriterNames& writer)
+{
+    if (auto links = LinksAsWritten(field, writer)) {
+        TMFString written;
+        written.SetValue(std::move(*links));
+        SaveToStreamValue(written, writer);
+    } else {
+        SaveToStreamValue(field, writer);
+    }
+}
+
 void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldElement)
 {
     if (const auto* list = field.As<TMFNode>()) {
@@ -327,13 +341,7 @@ void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldEle
         const bool needsQuotes = writer.IsXml() && SaveToXmlValue(field) == TSaveToXmlMethod::sxAttribute;
         const std::string_view quote = needsQuotes ? "\"" : "";
         writer.Write(quote);
-        if (auto links = LinksAsWritten(field, writer)) {
-            TMFString written;
-            written.SetValue(std::move(*links));
-            SaveToStreamValue(written, writer);
-        } else {
-            SaveToStreamValue(field, writer);
-        }
+        WritePlainValue(field, writer);
         writer.Write(quote);
     }
 }
