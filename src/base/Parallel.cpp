@@ -5,7 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <system_error>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -13,16 +13,22 @@ namespace tarn {
 namespace {
 
 std::atomic<size_t> ThreadLimit = SIZE_MAX;
+std::atomic<size_t> StartableThreads = SIZE_MAX;
 
 /// Starts up to `wanted` threads that run `run`; those that did start are joined when the result is destroyed.
-std::vector<std::jthread> StartThreads(size_t wanted, const auto& run)
+/// Starting one fails for want of memory as well as of threads, and either way the threads that did start, with the
+/// calling one, share the work: it never waits for a thread that is not there.
+std::vector<std::jthread> StartThreads(size_t wanted, const auto& run) noexcept
 {
     std::vector<std::jthread> threads;
     try {
-        while (threads.size() < wanted)
+        threads.reserve(wanted);
+        while (threads.size() < wanted) {
+            if (threads.size() >= StartableThreads)
+                throw std::bad_alloc();
             threads.emplace_back(run);
-    } catch (const std::system_error&) {
-        // The threads that did start share the work.
+        }
+    } catch (...) {
     }
     return threads;
 }
@@ -155,6 +161,13 @@ TThreadLimit::TThreadLimit(size_t threads) : FBefore(ThreadLimit.exchange(std::m
 TThreadLimit::~TThreadLimit()
 {
     ThreadLimit = FBefore;
+}
+
+TThreadStartFailure::TThreadStartFailure(size_t started) : FBefore(StartableThreads.exchange(started)) {}
+
+TThreadStartFailure::~TThreadStartFailure()
+{
+    StartableThreads = FBefore;
 }
 
 } // namespace tarn

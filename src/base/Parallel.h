@@ -33,4 +33,16 @@ private:
     size_t FBefore;
 };
 
+/// While it lives, starting a thread for ParallelFor or ParallelInOrder fails as it does when memory runs out, once the
+/// call has started `started` of them: for tests that the work ends all the same.
+class [[nodiscard]] TThreadStartFailure {
+public:
+    explicit TThreadStartFailure(size_t started);
+    TThreadStartFailure(const TThreadStartFailure&) = delete;
+    ~TThreadStartFailure();
+
+private:
+    size_t FBefore;
+};
+
 } // namespace tarn

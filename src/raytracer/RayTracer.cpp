@@ -17,7 +17,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -189,8 +188,9 @@ void TRayTracer::RenderPixels(TSpaceFillingCurve& curve, const TRowTracerFactory
     try {
         while (threads.size() < threadsCount)
             threads.emplace_back(trace);
-    } catch (const std::system_error&) {
-        // The threads that did start share the work; without any, the caller does it all.
+    } catch (...) {
+        // For want of threads or of memory: the threads that did start share the work; without any, the caller does
+        // it all.
         if (threads.empty())
             trace();
     }

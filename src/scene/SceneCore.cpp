@@ -72,6 +72,7 @@ TTarnSceneCore::~TTarnSceneCore()
 
 void TTarnSceneCore::FreeRootNode()
 {
+    FParts->Scripts.StopAll();
     BeforeNodesFree();
     PointingDeviceClear();
     FreeShapes();

@@ -268,8 +268,10 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     /// Where a viewpoint of this scene puts the camera, in world coordinates, as of the last traversal.
     TViewWithGravity ViewpointWorldView(const TAbstractViewpointNode& viewpoint) const;
 
-    /// Sets the projection and the view from the bound nodes. Without a viewpoint, the camera shows all of `worldBox`.
-    void InternalUpdateCamera(TTarnCamera& camera, const TBox3D& worldBox, bool allowTransitionAnimate);
+    /// Sets the projection and the view from the bound nodes. Without a viewpoint, the camera shows all of `worldBox`,
+    /// in a viewport of that size when it is known.
+    void InternalUpdateCamera(TTarnCamera& camera, const TBox3D& worldBox, bool allowTransitionAnimate,
+                              TVector2 viewportSize = {});
     TNavigationSettings InternalNavigationSettings() const;
 
     /// Moves the camera in the way that the bound NavigationInfo asks for.
@@ -306,6 +308,8 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     void PointingDeviceClear();
 
     TNotifyEvent OnPointingDeviceSensorsChange;
+    /// An Anchor has replaced the graph by the model at this URL, which the scene now shows.
+    TDelegate<void(TTarnSceneCore& sender, const std::string& url)> OnAnchorLoaded;
 
     // Transform nodes that are mirrored by children of the scene, so that things can be attached to them.
 
@@ -435,6 +439,8 @@ private:
     void BuildFromGraph();
     void ResetTimeAtLoad(const TNavigationInfoNode* boundInfo);
     void PoseSkins();
+    /// Stops the Scripts that left the graph, and starts those that came.
+    void UpdateScripts();
     void SetUpShadowMaps();
     void CollectGeneratedTextures();
     void FreeShapes();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/ExposedTransforms.h"
+#include "scene/SceneScripts.h"
 #include "scene/SceneSource.h"
 #include "scene/bindables/BindableStack.h"
 #include "scene/bindables/Viewpoints.h"
@@ -24,9 +25,9 @@ namespace tarn {
 /// The collaborators of one `TTarnSceneCore`, each with its own state. For this layer only: others ask the scene.
 struct TSceneParts {
     explicit TSceneParts(TTarnSceneCore& scene)
-        : Source(scene), Nodes(scene), Transformations(scene), Clock(scene), Animations(scene), Stacks(scene),
-          Viewpoints(scene), PointingDevice(scene), CameraSensors(scene), ExposedTransforms(scene), Spatial(scene),
-          ShadowVolumes(scene)
+        : Source(scene), Nodes(scene), Transformations(scene), Clock(scene), Animations(scene), Scripts(scene),
+          Stacks(scene), Viewpoints(scene), PointingDevice(scene), CameraSensors(scene), ExposedTransforms(scene),
+          Spatial(scene), ShadowVolumes(scene)
     {}
 
     TSceneSource Source;
@@ -43,6 +44,7 @@ struct TSceneParts {
     TSceneClock Clock;
     TAnimations Animations;
     TStringMap<TCompiledScriptHandler> CompiledScripts;
+    TSceneScripts Scripts;
 
     TBindableStacks Stacks;
     TViewpoints Viewpoints;

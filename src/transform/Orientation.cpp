@@ -2,6 +2,9 @@
 
 #include "math/Directions.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarn {
 namespace {
 
@@ -44,14 +47,25 @@ TVector4 OrientationFromDirectionUp(const TVector3& direction, const TVector3& u
 }
 
 TViewVectors CameraViewpointForWholeScene(const TBox3D& box, int wantedDirection, int wantedUp,
-                                          bool wantedDirectionPositive, bool wantedUpPositive)
+                                          bool wantedDirectionPositive, bool wantedUpPositive,
+                                          std::optional<TVector2> fieldOfView)
 {
     TViewVectors view{
         {0, 0, 10}, SignedAxis(wantedDirection, wantedDirectionPositive), SignedAxis(wantedUp, wantedUpPositive)};
     if (box.IsEmpty())
         return view;
 
-    const float standOff = 2 * box.AverageSize();
+    float standOff = 2 * box.AverageSize();
+    if (fieldOfView && fieldOfView->X > 0 && fieldOfView->Y > 0) {
+        // The nearest face of the box is the widest in the view; a little room is left around it.
+        constexpr float Margin = 1.05f;
+        const int across = 3 - wantedDirection - wantedUp;
+        const TVector3 size = box.Size();
+        const float fitting = Margin * std::max(size[across] / 2 / std::tan(fieldOfView->X / 2),
+                                                size[wantedUp] / 2 / std::tan(fieldOfView->Y / 2));
+        if (std::isfinite(fitting))
+            standOff = std::max(standOff, fitting);
+    }
     view.Translation = box.Center();
     view.Translation[wantedDirection] =
         wantedDirectionPositive ? box.Min()[wantedDirection] - standOff : box.Max()[wantedDirection] + standOff;

@@ -4,6 +4,8 @@
 #include "math/Quaternion.h"
 #include "math/TransformMatrices.h"
 
+#include <optional>
+
 // Between rotations and the pair of a direction and an up vector.
 
 namespace tarn {
@@ -39,8 +41,11 @@ TVector4 OrientationFromDirectionUp(const TVector3& direction, const TVector3& u
                                     const TVector3& defaultDirection = DefaultCameraDirection,
                                     const TVector3& defaultUp = DefaultCameraUp);
 
-/// A view along one axis (0, 1 or 2) that shows the whole box. Its Up is also the up of gravity.
+/// A view along one axis (0, 1 or 2) that shows the whole box. Its Up is also the up of gravity. It stands back from
+/// the box twice the box's average size; given the angles of the view, across and up in radians, it stands back
+/// farther where that is needed for the whole box to be inside them.
 TViewVectors CameraViewpointForWholeScene(const TBox3D& box, int wantedDirection, int wantedUp,
-                                          bool wantedDirectionPositive, bool wantedUpPositive);
+                                          bool wantedDirectionPositive, bool wantedUpPositive,
+                                          std::optional<TVector2> fieldOfView = {});
 
 } // namespace tarn

@@ -121,6 +121,11 @@ void TEventsHandler::HeadlightOnChanged(TTarnComponent&)
         FViewer.MenuItems.Headlight->SetChecked(FViewer.Scene.HeadlightOn());
 }
 
+void TEventsHandler::AnchorLoaded(TTarnSceneCore&, const std::string& url)
+{
+    FViewer.SceneShownFrom(url);
+}
+
 void TEventsHandler::ClickNavigationTypeButton(TUserNavigationType type)
 {
     SetNavigationType(FViewer.Viewports, type);

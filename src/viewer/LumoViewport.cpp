@@ -11,6 +11,7 @@
 #include "viewer/Viewer.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "x3d/graph/traverse/SensorList.h"
+#include "x3d/nodes/shape/AbstractShapeNode.h"
 
 namespace tarn {
 namespace {
@@ -95,6 +96,14 @@ void TLumoViewport::GLContextClose()
     TTarnAutoNavigationViewport::GLContextClose();
 }
 
+void TLumoViewport::ApplyProjection()
+{
+    EnsureCameraDetected();
+    if (TTarnCamera* camera = InternalCamera(); camera && camera->ExistsInRoot())
+        FViewer.FitNearPlane(*camera);
+    TTarnAutoNavigationViewport::ApplyProjection();
+}
+
 void TLumoViewport::RenderFromView3D(TRenderParams& params)
 {
     FViewer.Visualizations.RenderView(*params.RenderingCamera,
@@ -132,7 +141,10 @@ void TLumoViewport::RenderVisualizations(const TRenderingCamera& camera)
 
     if (FViewer.Display.ShowFrustum && !WalkNavigation(false))
         RenderFrustum(modelViewProjection, FViewer.Display.ShowFrustumAlwaysVisible);
-    if (const TTriangle* selected = FViewer.Selection.Item())
+    // A shape that is hidden, by the menu or by the model, shows no highlight; it stays selected.
+    const TTriangle* selected = FViewer.Selection.Item();
+    const TAbstractShapeNode* node = selected ? selected->InternalShape->Node() : nullptr;
+    if (selected && (!node || node->Visible()))
         RenderSelected(modelViewProjection, selected->InternalShape->BoundingBox(), selected->SceneSpace.Triangle,
                        FViewer.Selection.PointWorld());
 }

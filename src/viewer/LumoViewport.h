@@ -27,6 +27,8 @@ public:
     void GLContextClose() override;
 
 protected:
+    /// The near plane follows the eye, as the viewer places it.
+    void ApplyProjection() override;
     void RenderFromView3D(TRenderParams& params) override;
     /// The single-colour fill modes draw what lies in a shadow volume grey, and the rest white.
     void RenderOnePass(TRenderParams& params, const TRenderOnePassParams& passParams) override;

@@ -10,6 +10,7 @@
 #include "viewer/LumoViewport.h"
 #include "viewer/MainMenu.h"
 #include "viewer/MainUserInterface.h"
+#include "viewer/NearPlane.h"
 #include "viewer/SceneWarnings.h"
 #include "viewer/ScreenEffectsMenu.h"
 #include "viewer/Selection.h"
@@ -57,12 +58,17 @@ public:
     void LoadErrorMessage(std::string_view message);
 
     void Reopen();
+    /// The scene shows, by a way of its own such as an Anchor, the model read from this URL: the window names it.
+    void SceneShownFrom(const std::string& url);
     /// Asks for a file to save the model to. The name proposed is that of the model when its format can be written.
     void SaveAs();
 
-    /// From the bounding box of the scene: the navigation's collision radius, and the camera's near plane unless the
-    /// bound viewpoint sets it.
+    /// From the bounding box of the scene and its avatar: the navigation's collision radius, and the camera's near
+    /// plane unless the bound viewpoint sets it.
     void UpdateRadiusProjectionNear();
+    /// Moves the camera's near plane to where the scene puts it for the camera's eye, unless the bound viewpoint sets
+    /// it. Answers whether it did.
+    bool FitNearPlane(TTarnCamera& camera);
 
     /// Gives every viewport the background colour of the display options.
     void BGColorChanged();
@@ -96,6 +102,7 @@ public:
     TMainMenuItems MenuItems;
     TScreenEffects ScreenEffects;
     TSelection Selection;
+    TNearPlane NearPlane;
     /// The view of the main camera when it last walked, drawn while the camera examines.
     std::optional<TFrustum> WalkFrustum;
     /// In front of the viewports; made after them and the events handler.

@@ -34,11 +34,6 @@ TNodePtr<TX3DRootNode> TitledEmptyScene(std::string_view title)
         "");
 }
 
-std::string LoadErrorText(std::string_view url, const std::exception& error)
-{
-    return FormatDot("Sahne yüklenirken hata: \"{}\": {}", url, error.what());
-}
-
 } // namespace
 
 bool TViewer::LoadScene(const std::string& url)
@@ -163,29 +158,38 @@ void TViewer::UpdateCaption()
 
 void TViewer::UpdateRadiusProjectionNear()
 {
-    const float radius = Scene.LocalBoundingBox().AverageSize(false, 1.0f) * 0.005f;
-    // The model's own avatar keeps the walker that far from the walls; the near plane stays inside it, and no farther
-    // than the model's size allows.
-    const TNavigationInfoNode* info = Scene.NavigationInfoStack().Top();
-    const float avatar =
-        info && !info->AvatarSize().empty() && info->AvatarSize().front() > 0 ? info->AvatarSize().front() : radius;
+    NearPlane.MeasureModel(Scene);
+    // The model's own avatar keeps the walker that far from the walls.
     if (TTarnNavigation* navigation = MainViewport.Navigation())
-        navigation->SetRadius(avatar);
+        navigation->SetRadius(NearPlane.AvatarRadius(Scene));
 
     TTarnCamera& camera = *MainViewport.Camera();
-    const TAbstractViewpointNode* viewpoint = Scene.ViewpointStack().Top();
-    if (viewpoint && viewpoint->NearDistance() > 0) {
+    const float radius = NearPlane.AutomaticRadius();
+    if (FitNearPlane(camera))
+        WritelnLog(FormatDot("Auto-calculated Radius {:.8f}, ProjectionNear {:.8f}", radius, camera.ProjectionNear()));
+    else
         WritelnLog(FormatDot("Auto-calculated Radius {:.8f}, not changing ProjectionNear {:.8f} set by "
                              "Viewpoint.NearDistance",
                              radius, camera.ProjectionNear()));
-    } else {
-        // A small avatar in a vast model, such as the default one on a globe, would leave the depth buffer too
-        // coarse to tell the far surfaces apart, or to keep them at all: the avatar draws the near plane in from
-        // where the model's size puts it, but only so far.
-        constexpr float MostNearPlaneDrawnIn = 100;
-        camera.SetProjectionNear(std::max(std::min(radius, avatar), radius / MostNearPlaneDrawnIn) * 0.6f);
-        WritelnLog(FormatDot("Auto-calculated Radius {:.8f}, ProjectionNear {:.8f}", radius, camera.ProjectionNear()));
-    }
+}
+
+bool TViewer::FitNearPlane(TTarnCamera& camera)
+{
+    const TAbstractViewpointNode* viewpoint = Scene.ViewpointStack().Top();
+    if (viewpoint && viewpoint->NearDistance() > 0)
+        return false;
+    camera.SetProjectionNear(NearPlane.Distance(Scene, camera));
+    return true;
+}
+
+void TViewer::SceneShownFrom(const std::string& url)
+{
+    SceneUrl = url;
+    if (!MakingScreenShot())
+        RecentFiles.Add(url);
+    UpdateCaption();
+    UpdateSceneMenuItems(*this);
+    AnimationsPanel.Refresh();
 }
 
 void TViewer::Reopen()

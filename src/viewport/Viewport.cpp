@@ -308,14 +308,14 @@ void TTarnViewport::CameraChanged(TTarnComponent& camera)
 void TTarnViewport::SceneBoundViewpointChanged(TTarnComponent&)
 {
     if (FAutoCamera && FCamera && MainScene())
-        MainScene()->InternalUpdateCamera(*FCamera, ItemsBoundingBox(), true);
+        MainScene()->InternalUpdateCamera(*FCamera, ItemsBoundingBox(), true, ViewSize());
     BoundViewpointChanged();
 }
 
 void TTarnViewport::SceneBoundViewpointVectorsChanged(TTarnComponent&)
 {
     if (FAutoCamera && FCamera && MainScene())
-        MainScene()->InternalUpdateCamera(*FCamera, ItemsBoundingBox(), false);
+        MainScene()->InternalUpdateCamera(*FCamera, ItemsBoundingBox(), false, ViewSize());
 }
 
 void TTarnViewport::SceneBoundNavigationInfoChanged(TTarnComponent&)
@@ -350,7 +350,7 @@ void TTarnViewport::AssignDefaultCamera()
         return;
     const TBox3D worldBox = ItemsBoundingBox();
     if (TTarnScene* scene = MainScene()) {
-        scene->InternalUpdateCamera(*FCamera, worldBox, false);
+        scene->InternalUpdateCamera(*FCamera, worldBox, false, ViewSize());
     } else {
         const TViewVectors view = CameraViewpointForWholeScene(worldBox, 2, 1, false, true);
         FCamera->SetWorldView(view);
@@ -368,13 +368,19 @@ void TTarnViewport::Setup2D()
     FAutoCamera = false;
 }
 
-TProjection TTarnViewport::CalculateProjection()
+TVector2 TTarnViewport::ViewSize()
 {
     const TTarnUserInterface* sizing = InternalOverride2DProjectionSizing();
     if (!sizing)
         sizing = this;
-    const float width = sizing->EffectiveWidthForChildren();
-    const float height = sizing->EffectiveHeightForChildren();
+    return {sizing->EffectiveWidthForChildren(), sizing->EffectiveHeightForChildren()};
+}
+
+TProjection TTarnViewport::CalculateProjection()
+{
+    const TVector2 size = ViewSize();
+    const float width = size.X;
+    const float height = size.Y;
 
     TTarnCamera* camera = InternalCamera();
     if (!camera || !camera->ExistsInRoot()) {

@@ -318,6 +318,8 @@ private:
     struct TDesign;
 
     void CreateDesignObjects();
+    /// The size that the projection is made for.
+    TVector2 ViewSize();
     /// The editor's, which the game's navigation neither is nor replaces.
     bool IsDesignNavigation(const TTarnNavigation& navigation) const;
     void DesignCameraLoaded(TTarnCamera& camera);

@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace tarn {
 namespace {
@@ -67,6 +73,46 @@ TEST(Parallel, InOrderPassesAnErrorOfEitherSide)
     }
     ParallelInOrder(
         0, 4, [](size_t) { FAIL(); }, [](size_t) { FAIL(); });
+}
+
+/// Runs `work` on a thread of its own and waits a while for it. A pool that hangs cannot be stopped, so then the test
+/// program ends.
+void ExpectEndsSoon(const std::function<void()>& work)
+{
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> result = ended->get_future();
+    std::thread([work, ended] {
+        try {
+            work();
+            ended->set_value();
+        } catch (...) {
+            ended->set_exception(std::current_exception());
+        }
+    }).detach();
+    if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "The work did not end";
+        std::abort();
+    }
+    result.get();
+}
+
+TEST(Parallel, ThreadsThatFailToStartLeaveTheWorkToTheOthers)
+{
+    const TThreadLimit limit(8);
+    for (const size_t started : {2, 0}) {
+        const TThreadStartFailure failure(started);
+        ExpectEndsSoon([] {
+            std::vector<size_t> taken;
+            ParallelInOrder(
+                1000, 4, [](size_t) {}, [&](size_t index) { taken.push_back(index); });
+            EXPECT_EQ(taken.size(), 1000u);
+            EXPECT_TRUE(std::ranges::is_sorted(taken));
+
+            std::vector<std::atomic<int>> calls(1000);
+            ParallelFor(calls.size(), [&](size_t index) { ++calls[index]; });
+            EXPECT_TRUE(std::ranges::all_of(calls, [](const std::atomic<int>& count) { return count == 1; }));
+        });
+    }
 }
 
 } // namespace

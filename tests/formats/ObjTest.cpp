@@ -67,6 +67,15 @@ TEST(Obj, UnusualVerticesWarnOnce)
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ignoring color"), HasSubstr("NaN")));
 }
 
+TEST(Obj, PointsAndLinesAreLeftOutWithOneWarning)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.obj", Triangle + "p 1 2\nl 1 2 3\nf 1 2 3\nL 2 3\n");
+    EXPECT_THAT(FacesAt(*root, 0).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Wavefront OBJ: Ignoring 3 point and line elements (\"p\" and \"l\"), not supported"));
+}
+
 TEST(Obj, IgnoresAVertexColourThatIsNoNumber)
 {
     for (const char* color : {"nan nan nan", "NaN 1 1", "1 1 x"}) {
@@ -180,15 +189,16 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
                               "v 0 0 1 0 0 0\nvt 0 0\nvt NaN 0.5 7\nvt 1 1\nvn 0 0 1 # up\nvn 0 1 0\n\n"
                               "g group\no object\ns 1\nf 1 2 3\nf -1 -2 -3\nusemtl A\nf 1/1/1 2/2/2 3/-1/-2\n"
                               "f 1//1 2//2 -3//-1\nf 1/1 2/2 3/3\nusemtl B\nf 1 2 3 4\nusemtl A\nf 1 2 3\n"
-                              "usemtl (null)\nf 5 6 7\n   \t\nusemtl C\nf 1 2 3\nl 1 2\nf\nF\t4 5 6\r\n";
+                              "usemtl (null)\nf 5 6 7\n   \t\nusemtl C\nf 1 2 3\nl 1 2\nf\nF\t4 5 6\r\np 1 2\nP 3\n";
     const std::string text = "\xEF\xBB\xBF" + block + block + block;
 
     const TReading whole = ReadInPieces(text, baseUrl, SIZE_MAX);
     EXPECT_EQ(whole.Error, "");
     EXPECT_EQ(whole.Model.Verts.size(), 21u);
     EXPECT_EQ(whole.Model.Runs.size(), 25u);
-    EXPECT_THAT(whole.Warnings, ElementsAre(HasSubstr("missing.mtl"), HasSubstr("Ignoring color"), HasSubstr("NaN"),
-                                            HasSubstr("\"C\""), HasSubstr("\"C\""), HasSubstr("\"C\"")));
+    EXPECT_THAT(whole.Warnings,
+                ElementsAre(HasSubstr("missing.mtl"), HasSubstr("Ignoring color"), HasSubstr("NaN"), HasSubstr("\"C\""),
+                            HasSubstr("\"C\""), HasSubstr("\"C\""), HasSubstr("Ignoring 9 point and line elements")));
 
     for (const size_t threads : {1, 4})
         for (const size_t pieceBytes : {1, 7, 30, 100, 400}) {
@@ -199,7 +209,7 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
 
     // A line in error ends the reading wherever it is, after the warnings of the lines before it.
     for (const char* error : {"f 0 1 2", "f -22 1 2", "f /1 2 3", "f 1 2 x", "v 1 2", "v 1 2 3 0", "vt nan x", "vn 1 2",
-                              "usemtl A\nmtllib bad.mtl"}) {
+                              "usemtl A\nmtllib bad.mtl", "f -1 -1 -1\nv 0 0 0\nf 1 -1 -1\nv 1 1 1\nf -25 1 2"}) {
         folder.Write("bad.mtl", "Kd 1 1 1");
         for (const std::string& wrong : {error + ("\n" + text), text + error + "\n" + block}) {
             const TReading wholeWrong = ReadInPieces(wrong, baseUrl, SIZE_MAX);

@@ -100,6 +100,62 @@ TEST_F(Video, GoesThroughAMovieFileOfAnyName)
     }
 }
 
+TEST_F(Video, PlaysAMovieAtItsOwnRateAndKeepsItWhenSaved)
+{
+    TVideo frames = LoadFrames({1, 2, 3, 4, 5});
+    for (const float rate : {10.0f, 30.0f}) {
+        frames.FramesPerSecond = rate;
+        frames.SaveToFile(Folder.Path("a.avi"));
+
+        TVideo video;
+        video.LoadFromFile(Folder.Path("a.avi"));
+        EXPECT_EQ(video.FramesPerSecond, rate);
+        EXPECT_EQ(video.Count(), 5);
+        EXPECT_DOUBLE_EQ(video.TimeDuration(), 5 / double{rate});
+    }
+}
+
+TEST_F(Video, PlaysAMovieOfAVaryingRateAsLongAsItLasts)
+{
+    // Frames of a tenth and of three tenths of a second in turn.
+    std::string list;
+    for (const int number : {1, 2, 3, 4})
+        list += FormatDot("file '{}'\nduration {}\n",
+                          SavePlain(FormatDot("frame{}.png", number), TVector4Byte(number * 60, 0, 0, 255), 16),
+                          number % 2 ? "0.1" : "0.3");
+    FfmpegExecute(FfmpegExecutable(true), {"-f", "concat", "-safe", "0", "-i", Folder.Write("list.txt", list), "-vsync",
+                                           "vfr", "-qscale", "1", Folder.Path("a.mp4")});
+
+    TVideo video;
+    video.LoadFromFile(Folder.Path("a.mp4"));
+    EXPECT_NEAR(video.TimeDuration(), 0.8, 0.25);
+    const auto redAt = [&](double time) { return video.ImageFromTime(time)->Bytes()[0]; };
+    EXPECT_NEAR(redAt(0.05), 60, 10);
+    EXPECT_NEAR(redAt(0.25), 120, 10);
+    EXPECT_NEAR(redAt(0.45), 180, 10);
+    EXPECT_NEAR(redAt(0.65), 240, 10);
+}
+
+TEST(FfmpegOutput, GivesTheRateAtWhichTheFramesWereWritten)
+{
+    const auto rate = [&](std::string_view streams) {
+        return FfmpegOutputFrameRate("ffmpeg version 5\n  configuration: --enable-gpl\n"
+                                     "Input #0, mov,mp4, from 'a.mp4':\n  Stream #0:0[0x1](und): Video: h264, "
+                                     "yuv420p, 64x64, 5.25 fps, 25 tbr, 12800 tbn (default)\n"
+                                     "Stream mapping:\n  Stream #0:0 -> #0:0 (h264 (native) -> png (native))\n"
+                                     "Output #0, image2, to 'f%d.png':\n" +
+                                     std::string(streams));
+    };
+    // A movie of a varying rate is written at the steady rate that the program guessed for it.
+    EXPECT_EQ(rate("  Stream #0:0(und): Video: png, rgb24, 64x64, q=2-31, 200 kb/s, 25 fps, 25 tbn (default)\n"),
+              25.0f);
+    EXPECT_EQ(rate("  Stream #0:0: Audio: pcm_s16le\n  Stream #0:1: Video: png, rgb24, 16x16, 29.97 fps, 30k tbn\n"),
+              29.97f);
+    EXPECT_EQ(rate("  Stream #0:0: Video: png, rgb24, 16x16, 1k tbr, 1k tbn\n"), 1000.0f);
+    EXPECT_EQ(rate("  Stream #0:0: Video: png, rgb24, 16x16, q=2-31\n"), std::nullopt);
+    EXPECT_EQ(FfmpegOutputFrameRate("Input #0, avi:\n  Stream #0:0: Video: mpeg4, 10 fps\n"), std::nullopt);
+}
+
 TEST_F(Video, FramesThatWereNeverDecodedAreSavedAsDecodingWouldChangeThem)
 {
     TRGBImage frame(16, 16);

@@ -115,6 +115,41 @@ TEST(ScreenShotTime, AScreenshotShowsTheSceneAsItIsThatLongAfterLoadingInAnyOrde
     EXPECT_EQ(folder.Read("end.png"), folder.Read("r7.png"));
 }
 
+TEST(ScreenShotTime, AMoviePlaysAtTheRateOfItsFile)
+{
+    const TTemporaryFolder folder;
+    // A movie of ten frames a second: red, green, blue and white, on a box that fills the picture.
+    const std::array<const char*, 4> frames = {"255 0 0", "0 255 0", "0 0 255", "255 255 255"};
+    for (size_t i = 0; i < frames.size(); ++i)
+        folder.Write(
+            "frame" + std::to_string(i + 1) + ".ppm", "P3 16 16 255\n" + [&] {
+                std::string pixels;
+                for (int pixel = 0; pixel < 16 * 16; ++pixel)
+                    pixels += std::string(frames[i]) + "\n";
+                return pixels;
+            }());
+    ASSERT_EQ(RunShell("cd '" + folder.Path() +
+                       "' && ffmpeg -loglevel error -framerate 10 -i frame%d.ppm -qscale 1 movie.avi")
+                  .ExitCode,
+              0);
+    folder.Write("movie.x3dv",
+                 "#X3D V3.2 utf8\nPROFILE Interchange\n"
+                 "NavigationInfo { headlight FALSE timeOriginAtLoad TRUE }\nViewpoint { position 0 0 10 }\n"
+                 "Shape { geometry Box { size 20 20 1 }\n"
+                 "  appearance Appearance { texture MovieTexture { url \"movie.avi\" } } }\n");
+
+    // Each frame shows for a tenth of a second: two pictures of the range.
+    const TRunResult result =
+        RunIn(folder, "movie.x3dv --geometry 100x100 --screenshot-range 0 0.05 8 'r@counter(1).png'");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    std::vector<char> shown;
+    for (int i = 1; i <= 8; ++i) {
+        const auto [red, green, blue] = ColorAt(*Picture(folder, "r" + std::to_string(i) + ".png"), 50, 50);
+        shown.push_back(std::min({red, green, blue}) > 200 ? 'W' : red > 200 ? 'R' : green > 200 ? 'G' : 'B');
+    }
+    EXPECT_EQ(std::string(shown.begin(), shown.end()), "RRGGBBWW");
+}
+
 TEST(ScreenShotTime, EachEventOfTheSceneHappensOnceForEachTimeItIsShown)
 {
     const TTemporaryFolder folder;

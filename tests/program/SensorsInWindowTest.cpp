@@ -18,8 +18,10 @@ bool DesktopAvailable()
 }
 
 /// Shell functions for the steps. `expect` waits for a colour, 8 seconds or as many as it is told at most, and writes
-/// what it saw otherwise.
+/// what it saw otherwise; `titled` waits so for the start of the window's title. The program keeps its settings in the
+/// session's folder.
 constexpr std::string_view SessionStart = R"sh(
+export XDG_CONFIG_HOME="$PWD/config"
 openbox >/dev/null 2>&1 &
 LP_NUM_THREADS=4 marlo3d "$1" &
 viewer=$!
@@ -31,6 +33,14 @@ expect() {
     until=$(( $(date +%s) + ${5:-8} ))
     while [ "$(date +%s)" -le $until ]; do [ "$(colour $2 $3)" = "$4" ] && return; sleep 0.1; done
     echo "$1: $(colour $2 $3) at $2,$3" >> failures
+}
+titled() {
+    until=$(( $(date +%s) + 8 ))
+    while [ "$(date +%s)" -le $until ]; do
+        case "$(xdotool getwindowname "$window")" in "$2"*) return ;; esac
+        sleep 0.1
+    done
+    echo "$1: $(xdotool getwindowname "$window")" >> failures
 }
 red=srgb\(255,0,0\) green=srgb\(0,255,0\) blue=srgb\(0,0,255\) yellow=srgb\(255,255,0\) dark=srgb\(26,26,26\)
 other() { if [ "$(colour $1 $2)" = $green ]; then echo $red; else echo $green; fi; }
@@ -46,12 +56,12 @@ xdotool windowactivate --sync "$window" key alt+F4
 wait $viewer
 )sh";
 
-/// Runs the steps on the model, and gives what they found amiss.
-std::string Drive(const std::string& model, std::string_view steps)
+/// Runs the steps on the model, and those of `afterwards` once the program has ended; gives what they found amiss.
+std::string Drive(const std::string& model, std::string_view steps, std::string_view afterwards = {})
 {
     const TTemporaryFolder folder;
-    const std::string session =
-        folder.Write("session.sh", std::string(SessionStart) + std::string(steps) + std::string(SessionEnd));
+    const std::string session = folder.Write("session.sh", std::string(SessionStart) + std::string(steps) +
+                                                               std::string(SessionEnd) + std::string(afterwards));
     folder.Write("failures", "");
     const TRunResult result =
         RunShell("cd '" + folder.Path() + "' && timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' sh '" + session +
@@ -103,6 +113,45 @@ expect "anchor, and the visibility sensor at its viewpoint" 512 380 $green
               "");
 }
 
+TEST_F(SensorsInWindow, ADraggedBoxStaysUnderThePointerUnderAScale)
+{
+    // A box 124 pixels wide centred at (324, 380), moved by a plane sensor inside a Transform that scales by 2. Moved
+    // by world units, it would land 200 pixels further right.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+drag 324 380 524 380
+expect "under the pointer" 524 380 $yellow
+expect "not beyond it" 700 380 $dark
+expect "not behind it" 380 380 $dark
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, AHiddenShapeLeavesNoHighlightAndCannotBePicked)
+{
+    // A green square from (388, 255) to (636, 502). Control and the right button select its lower right triangle,
+    // which the highlight tints, with a white mark where it was picked; the first item of Düzenle hides the shape,
+    // which stays selected. Once nothing is selected that item is disabled, and the menu starts at the next, which
+    // shows every shape again.
+    EXPECT_EQ(Drive("hide-selected.x3dv", R"sh(
+expect loaded 512 400 $green
+at 560 450
+xdotool keydown ctrl click 3 keyup ctrl
+expect "selected" 560 450 srgb\(255,255,255\)
+xdotool key alt+z
+sleep 0.5
+xdotool key Return
+expect "hidden, with its highlight" 560 450 $dark
+xdotool keydown ctrl click 3 keyup ctrl
+sleep 0.5
+xdotool key alt+z
+sleep 0.5
+xdotool key Return
+expect "shown again, with nothing picked while it was hidden" 560 450 $green
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, KeysAndClicksReachTheSceneWithEachNavigationType)
 {
     // Lamps: the key sensor's at (220, 380) shows which function key came last, the touch sensor's at (512, 380)
@@ -140,6 +189,97 @@ expect "down the step and at the wall" 512 400 srgb\(255,255,255\) 20
 sleep 1
 xdotool keyup Up
 expect "kept away from the wall" 512 400 srgb\(255,255,255\)
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, APointerPicksWhatIsDrawnWhateverACollisionSays)
+{
+    // Lamps: one that does not collide at (262, 193), one whose proxy lies elsewhere at (760, 193), and at (760, 566)
+    // one that this proxy stands in front of.
+    EXPECT_EQ(Drive("collision-pick.x3dv", R"sh(
+expect loaded 262 193 $red
+click 760 566
+expect "a lamp behind a proxy" 760 566 $green
+expect "the lamp whose proxy lies there" 760 193 $red 0
+click 262 193
+expect "a lamp that does not collide" 262 193 $green
+click 760 193
+expect "a lamp whose proxy lies elsewhere" 760 193 $green
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, AScriptOfTheModelRunsFromItsLoad)
+{
+    // Lamps that the script turns green: at (262, 380) as it is initialized, at (512, 380) when clicked, at (760, 380)
+    // from a clock.
+    EXPECT_EQ(Drive("scripts.x3dv", R"sh(
+expect "initialize" 262 380 $green
+expect "the clock" 760 380 $green
+expect "before the click" 512 380 $red 0
+click 512 380
+expect "the click" 512 380 $green
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, AKeySensorHearsAltAsLongAsItIsHeld)
+{
+    // Lamps that are green while Alt is held, at (262, 380), and while Shift is, at (760, 380).
+    EXPECT_EQ(Drive("modifier-keys.x3dv", R"sh(
+expect loaded 262 380 $red
+at 512 600
+xdotool keydown shift
+expect "Shift held" 760 380 $green
+xdotool keyup shift
+expect "Shift released" 760 380 $red
+xdotool keydown alt
+expect "Alt held" 262 380 $green
+xdotool keyup alt
+expect "Alt released" 262 380 $red
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, TheWindowNamesAndReopensWhatAnAnchorOpened)
+{
+    // The Anchor's box in the middle opens a model whose lamp there a click turns green. Alt+D then Y is Dosya, then
+    // Yeniden Aç.
+    EXPECT_EQ(Drive("anchor-from.x3dv", R"sh(
+expect loaded 512 380 srgb\(255,0,255\)
+click 512 380
+titled "the title after the Anchor" "anchor-to.x3dv - Marlo3D"
+expect "the model that the Anchor opened" 512 380 $red
+click 512 380
+expect "a click in it" 512 380 $green
+xdotool key alt+d
+sleep 0.5
+xdotool key y
+expect "read again" 512 380 $red
+titled "the title after reading it again" "anchor-to.x3dv - Marlo3D"
+)sh",
+                    R"sh(
+grep -q 'anchor-to[.]x3dv' config/marlo3d/marlo3d.conf || echo "recent files: $(cat config/marlo3d/marlo3d.conf)" >> failures
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, AnAnimationThatThePanelStoppedStartsFromTheModel)
+{
+    // The lamp at (760, 193) is green while the animation runs; a click at (760, 566) starts it. In the panel, which
+    // Ctrl+A shows, the animation's button is at (92, 301) and the one that stops it at (130, 358).
+    EXPECT_EQ(Drive("animation-and-touch.x3dv", R"sh(
+expect loaded 760 193 $red
+at 512 600
+xdotool key ctrl+a
+expect "the panel" 150 290 srgb\(250,250,250\)
+click 92 301
+expect "played from the panel" 760 193 $green
+click 130 358
+expect "stopped from the panel" 760 193 $red
+click 760 566
+expect "started by a click" 760 193 $green
 )sh"),
               "");
 }

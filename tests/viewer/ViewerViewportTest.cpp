@@ -383,17 +383,45 @@ TEST_F(ViewerViewport, TheModelsAvatarSetsHowCloseTheWalkerComes)
         // Inside the avatar, and no farther than so small a model allows.
         EXPECT_FLOAT_EQ(Viewer.MainViewport.Camera()->ProjectionNear(), 0.006f) << navigation;
     }
+}
 
-    // The near plane comes in for the avatar of a large model, but not so far that the depth buffer loses a globe.
-    const struct {
-        std::string_view Size;
-        float Near;
-    } sizes[] = {{"2000 2000 2000", 0.15f}, {"20000000 20000000 20000000", 600}};
-    for (const auto& [size, near] : sizes) {
-        Show(std::string("NavigationInfo { } Shape { geometry Box { size ") + std::string(size) + " } }");
-        EXPECT_FLOAT_EQ(Viewer.MainViewport.Navigation()->Radius(), 0.25f) << size;
-        EXPECT_FLOAT_EQ(Viewer.MainViewport.Camera()->ProjectionNear(), near) << size;
-    }
+/// A terrain 10 km wide, green, and on it a red wall across the walker's way, whose face is at z = 0.
+std::string TerrainAndWall(std::string_view navigation, std::string_view viewpoint)
+{
+    return std::string(navigation) + "\n" + std::string(viewpoint) +
+           "\nTransform { translation 0 -0.5 0 children Shape { geometry Box { size 10000 1 10000 }"
+           " appearance Appearance { material UnlitMaterial { emissiveColor 0 1 0 } } } }"
+           "\nTransform { translation 0 5 -0.5 children Shape { geometry Box { size 200 100 1 }"
+           " appearance Appearance { material UnlitMaterial { emissiveColor 1 0 0 } } } }";
+}
+
+TEST_F(ViewerViewport, AWalkerInADeepSceneStopsAtItsAvatarAndStillSeesTheWall)
+{
+    Show(TerrainAndWall("NavigationInfo { type \"WALK\" avatarSize [0.25 1.6 0.75] headBobbing 0 }",
+                        "Viewpoint { position 0 1.6 10 }"));
+    TTarnWalkNavigation& walk = *Viewer.MainViewport.WalkNavigation(false);
+    for (int step = 0; step < 300; ++step)
+        walk.MoveHorizontal({0, 0, -1}, 0.05f);
+    EXPECT_NEAR(Viewer.MainViewport.Camera()->Translation().Z, 0.25f, 0.03f);
+
+    const std::unique_ptr<TTarnImage> image = Capture();
+    EXPECT_EQ(ColorAt(*image, image->Width() / 2, image->Height() / 2), TVector3Byte(255, 0, 0));
+}
+
+TEST_F(ViewerViewport, TheBoundViewpointsScaleSetsHowFastAndHowCloseTheWalkerComes)
+{
+    // Under a scale of 10, a speed of 1 walks 10 a second, and the avatar of 0.25 keeps the walker 2.5 off the wall.
+    Show(TerrainAndWall("NavigationInfo { type \"WALK\" avatarSize [0.25 1.6 0.75] speed 1 headBobbing 0 }",
+                        "Transform { scale 10 10 10 children Viewpoint { position 0 1.6 5 } }"));
+    TTarnWalkNavigation& walk = *Viewer.MainViewport.WalkNavigation(false);
+    TTarnCamera& camera = *Viewer.MainViewport.Camera();
+    ASSERT_FLOAT_EQ(camera.Translation().Z, 50);
+    walk.MoveHorizontal({0, 0, -1}, 0.5f);
+    EXPECT_NEAR(camera.Translation().Z, 45, 0.01f);
+
+    for (int step = 0; step < 100; ++step)
+        walk.MoveHorizontal({0, 0, -1}, 0.5f);
+    EXPECT_NEAR(camera.Translation().Z, 2.5f, 0.2f);
 }
 
 TEST_F(ViewerViewport, BuildsTheOctreesOfTrianglesAtTheFirstQuery)

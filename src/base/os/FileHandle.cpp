@@ -52,6 +52,15 @@ bool ShouldRetry(int descriptor, short readiness)
 
 } // namespace
 
+std::optional<TFileStamp> FileStamp(int descriptor)
+{
+    struct stat status = {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return TFileStamp{.Size = status.st_size,
+                      .Modified = int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
 TFileHandle::~TFileHandle()
 {
     if (FDescriptor >= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +31,18 @@ public:
 private:
     int FDescriptor = -1;
 };
+
+/// What tells that a regular file was written: its size and the time of its last change, in nanoseconds. Not the time
+/// of the last change of the inode, which also moves when the file is renamed or another name of it goes.
+struct TFileStamp {
+    int64_t Size = 0;
+    int64_t Modified = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+
+/// Null for a descriptor that is not of a regular file, whose stamp tells nothing: a pipe's time moves as it is
+/// written.
+std::optional<TFileStamp> FileStamp(int descriptor);
 
 /// Everything up to the end of a file or pipe. Raises EReadError.
 std::string ReadToEnd(int descriptor);

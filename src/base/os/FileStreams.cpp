@@ -61,7 +61,18 @@ std::string ReadFileBytes(const std::string& fileName)
     if (fstat(file.Descriptor(), &status) == 0 && (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)))
         throw EFOpenError("Unable to open file \"{}\": It is a device", fileName);
 
-    return ReadToEnd(file.Descriptor());
+    const std::optional<TFileStamp> before = FileStamp(file.Descriptor());
+    std::string bytes;
+    try {
+        bytes = ReadToEnd(file.Descriptor());
+    } catch (EReadError& error) {
+        error.SetMessage(FormatDot("Unable to read file \"{}\": {}", fileName, error.Message()));
+        throw;
+    }
+    // Another program that saves over the file meanwhile leaves it cut short, or mixed with what it wrote.
+    if (before && FileStamp(file.Descriptor()) != before)
+        throw EReadError("File \"{}\" changed while it was read", fileName);
+    return bytes;
 }
 
 void WriteFileBytes(const std::string& fileName, std::string_view bytes)

@@ -5,7 +5,7 @@
 
 namespace tarn {
 
-/// The whole file. Raises EFOpenError or EReadError.
+/// The whole file. Raises EFOpenError or EReadError, also where another program wrote or cut the file meanwhile.
 std::string ReadFileBytes(const std::string& fileName);
 
 /// Writes the whole file through a TFileWriter.

@@ -15,18 +15,4 @@ TTarnTextReader TTarnTextReader::FromUrl(std::string_view url)
     return reader;
 }
 
-std::string_view TTarnTextReader::Readln()
-{
-    // Two searches for one character each are quicker than one for either, on the long texts of large models.
-    const std::string_view untilNewline = FRest.substr(0, FRest.find('\n'));
-    const std::string_view line = untilNewline.substr(0, untilNewline.find('\r'));
-    FRest.remove_prefix(line.size());
-
-    if (FRest.starts_with("\r\n") || FRest.starts_with("\n\r"))
-        FRest.remove_prefix(2);
-    else if (!FRest.empty())
-        FRest.remove_prefix(1);
-    return line;
-}
-
 } // namespace tarn

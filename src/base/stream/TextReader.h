@@ -7,6 +7,21 @@
 
 namespace tarn {
 
+/// Removes the next line, with its CR, LF, CR LF or LF CR, from the front of `text`, and gives it without them.
+inline std::string_view TakeLine(std::string_view& text)
+{
+    // Two searches for one character each are quicker than one for either, on the long texts of large models.
+    const std::string_view untilNewline = text.substr(0, text.find('\n'));
+    const std::string_view line = untilNewline.substr(0, untilNewline.find('\r'));
+    text.remove_prefix(line.size());
+
+    if (text.starts_with("\r\n") || text.starts_with("\n\r"))
+        text.remove_prefix(2);
+    else if (!text.empty())
+        text.remove_prefix(1);
+    return line;
+}
+
 /// Reads UTF-8 text by lines or by tokens, without copying. A byte order mark is skipped.
 class TTarnTextReader {
 public:
@@ -22,7 +37,7 @@ public:
     std::string_view Rest() const { return FRest; }
 
     /// The rest of the line, without its CR, LF, CR LF or LF CR.
-    std::string_view Readln();
+    std::string_view Readln() { return TakeLine(FRest); }
 
     /// The next token, or an empty one at the end. The white space after it stays unread.
     std::string_view Read()

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace tarn {
@@ -14,11 +15,23 @@ public:
     explicit TUrlBytes(std::string bytes) : FBytes(std::move(bytes)) {}
     explicit TUrlBytes(TMappedFile file) : FBytes(std::move(file)) {}
 
-    std::string_view View() const
+    /// What `read` makes of the bytes, which stay valid during the call only. The bytes of a mapped file may change
+    /// or be lost while `read` runs (see TMappedFile): where they did, this raises EReadError naming the file instead
+    /// of returning or of passing on an error of `read`, which then only tells what the damage made of them.
+    template <class TRead>
+    std::invoke_result_t<TRead&, std::string_view> Read(TRead&& read) const
     {
-        if (const auto* file = std::get_if<TMappedFile>(&FBytes))
-            return file->Bytes();
-        return std::get<std::string>(FBytes);
+        const auto* file = std::get_if<TMappedFile>(&FBytes);
+        if (!file)
+            return read(std::string_view(std::get<std::string>(FBytes)));
+        try {
+            auto result = read(file->Bytes());
+            file->CheckIntact();
+            return result;
+        } catch (...) {
+            file->CheckIntact();
+            throw;
+        }
     }
 
 private:

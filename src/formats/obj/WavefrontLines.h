@@ -3,6 +3,9 @@
 #include "base/Errors.h"
 #include "base/os/PassedPages.h"
 #include "base/stream/TextReader.h"
+#include "base/text/Unicode.h"
+
+#include <optional>
 
 namespace tarn {
 
@@ -10,16 +13,33 @@ struct EInvalidOBJFile : EError {
     using EError::EError;
 };
 
-/// Calls `handle(keyword, arguments)` for each line of an OBJ or MTL text that holds more than a comment, giving back
-/// the pages of a mapped text that it has passed.
+/// A line of an OBJ or MTL text that holds more than a comment: its first token, and the rest trimmed.
+struct TWavefrontLine {
+    std::string_view Keyword;
+    std::string_view Arguments;
+};
+
+/// Removes the lines up to and including the next one that holds more than a comment from the front of `text`, and
+/// gives that one; nothing when the text ends first. Every OBJ and MTL line is read by this.
+inline std::optional<TWavefrontLine> TakeWavefrontLine(std::string_view& text)
+{
+    while (!text.empty()) {
+        std::string_view line = STruncateHash(TakeLine(text));
+        if (const std::string_view keyword = NextToken(line); !keyword.empty())
+            return TWavefrontLine{keyword, Trim(line)};
+    }
+    return std::nullopt;
+}
+
+/// Calls `handle(keyword, arguments)` for each line of a whole text that holds more than a comment, in order,
+/// giving back the pages of a mapped text that it has passed.
 void ForEachWavefrontLine(std::string_view text, auto handle)
 {
     TPassedPages passed(text);
-    for (TTarnTextReader reader(text); !reader.Eof();) {
-        std::string_view line = STruncateHash(reader.Readln());
-        if (const std::string_view keyword = NextToken(line); !keyword.empty())
-            handle(keyword, Trim(line));
-        passed.Pass(reader.Rest().data());
+    text = PrefixRemove(Utf8ByteOrderMark, text);
+    while (const std::optional<TWavefrontLine> line = TakeWavefrontLine(text)) {
+        handle(line->Keyword, line->Arguments);
+        passed.Pass(text.data());
     }
 }
 

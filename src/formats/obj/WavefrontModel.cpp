@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <charconv>
+#include <exception>
 #include <optional>
 #include <type_traits>
 
@@ -85,14 +86,15 @@ struct TRelativeIndexes {
     std::vector<uint32_t> Normals;
 };
 
-/// Appends the item `number`, counted from 0. A negative number counts back from the `count` items read so far; it
-/// is listed in `relative` when that is given.
+/// Appends the item `number`, counted from 0. A negative number counts back from the `count` items read so far. When
+/// `relative` is given, the count is that of a piece, and such an index is listed there, to be counted again from
+/// the items before the piece: it may count back past its start.
 void AppendIndex(int32_t number, size_t count, TInt32List& indexes, std::vector<uint32_t>* relative)
 {
     if (number == 0)
         throw EInvalidOBJFile("Invalid OBJ: Index is 0 (should be < 0 for relative and > 0 for absolute index)");
     const int64_t index = number > 0 ? number - 1 : static_cast<int64_t>(count) + number;
-    if (index < 0)
+    if (index < 0 && !relative)
         throw EInvalidOBJFile("Invalid OBJ: Index is < 0 after summing with current count");
 
     if (number < 0 && relative)
@@ -213,31 +215,10 @@ float ReadTexCoordComponent(std::string_view& text, bool& nan)
     return nan ? 0 : static_cast<float>(StrToFloatDot(token));
 }
 
-/// Calls `handle(keyword, arguments, rest)` for each line of `text` that holds more than a comment, where `rest` is
-/// the text from the start of the line on, until `handle` returns false. Lines end as for TTarnTextReader.
-void ForEachLineIn(std::string_view text, auto handle)
-{
-    while (!text.empty()) {
-        const std::string_view rest = text;
-        // Two searches for one character each are quicker than one for either, on the long texts of large models.
-        const std::string_view untilNewline = text.substr(0, text.find('\n'));
-        std::string_view line = untilNewline.substr(0, untilNewline.find('\r'));
-        text.remove_prefix(line.size());
-        if (text.starts_with("\r\n") || text.starts_with("\n\r"))
-            text.remove_prefix(2);
-        else if (!text.empty())
-            text.remove_prefix(1);
-
-        line = STruncateHash(line);
-        if (const std::string_view keyword = NextToken(line); !keyword.empty())
-            if (!handle(keyword, Trim(line), rest))
-                return;
-    }
-}
-
-/// What a piece of the text holds, read without knowing the lines before it, so that the pieces of a large text can be
-/// read at once. What depends on those lines is kept as steps, to be taken in order: material switches and
-/// libraries, the first of each warning that is given once, and the faces between them.
+/// What a piece of the text holds. Read without knowing the lines before it, so that the pieces of a large text can be
+/// read at once, it keeps what depends on those lines as steps, to be taken in order: material switches and
+/// libraries, the first of each warning that is given once, and the faces between them. Read in order, it is the
+/// same with nothing left to depend on.
 struct TPiece {
     struct TStep {
         enum class TKind : uint8_t { Faces, UseMaterial, Library, ColorWarning, NanWarning };
@@ -247,14 +228,21 @@ struct TPiece {
         TWavefrontRun Faces;
         /// Positions in the lists of `Faces` that count back from where the piece starts.
         TRelativeIndexes Relative;
+        /// Of faces: the text from their first line on, and the items of the piece before it.
+        std::string_view Text;
+        TCounts Before;
     };
 
     std::vector<TVector3> Verts;
     std::vector<TVector2> TexCoords;
     std::vector<TVector3> Normals;
     std::vector<TStep> Steps;
-    /// The lines from the first one that could not be read without the lines before it, or that is in error, on.
+    /// Points and lines, which are not read.
+    size_t PointsAndLines = 0;
+    /// Read without the lines before it: the lines from the first one in error on.
     std::string_view Rest;
+    /// Read in order: the error of a line, which ends the reading after the steps before it.
+    std::exception_ptr Failure;
 };
 
 void AppendShifted(TInt32List& list, const TInt32List& face, const std::vector<uint32_t>& relative,
@@ -265,24 +253,29 @@ void AppendShifted(TInt32List& list, const TInt32List& face, const std::vector<u
     AppendFace(list, face);
 }
 
-TPiece ReadPiece(std::string_view text)
+/// Reads `text` in order after lines that hold the items of `before`, or without them when that is not given.
+TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nullopt)
 {
     using TKind = TPiece::TStep::TKind;
     TPiece piece;
     TFace face;
     bool warnedOfColors = false;
     bool warnedOfNan = false;
+    const TCounts offset = before.value_or(TCounts());
 
-    ForEachLineIn(text, [&](std::string_view keyword, std::string_view arguments, std::string_view rest) {
-        // A line that fails is read again in order, which gives its error or, for an index that counts back past
-        // the start of the piece, reads it.
+    for (std::string_view rest = text; const std::optional<TWavefrontLine> line = TakeWavefrontLine(text);
+         rest = text) {
+        auto [keyword, arguments] = *line;
         try {
             if (SameText(keyword, "f")) {
-                ReadFace(arguments, {piece.Verts.size(), piece.TexCoords.size(), piece.Normals.size()}, face, true);
+                const TCounts read = {piece.Verts.size(), piece.TexCoords.size(), piece.Normals.size()};
+                ReadFace(arguments,
+                         {offset.Verts + read.Verts, offset.TexCoords + read.TexCoords, offset.Normals + read.Normals},
+                         face, !before);
                 std::vector<TPiece::TStep>& steps = piece.Steps;
                 if (steps.empty() || steps.back().Kind != TKind::Faces ||
                     !Continues(steps.back().Faces, face.HasTexCoords, face.HasNormals))
-                    steps.emplace_back();
+                    steps.push_back({.Kind = TKind::Faces, .Text = rest, .Before = read});
                 TPiece::TStep& step = steps.back();
                 AppendShifted(step.Faces.VertIndices, face.VertIndices, face.Relative.Verts, step.Relative.Verts);
                 if (face.HasTexCoords)
@@ -294,6 +287,7 @@ TPiece ReadPiece(std::string_view text)
             } else if (SameText(keyword, "v")) {
                 std::string_view color;
                 piece.Verts.push_back(ReadPosition(arguments, color));
+                // Once the warning is given, colours are not even looked at.
                 if (!color.empty() && !warnedOfColors && !IsWhite(color)) {
                     warnedOfColors = true;
                     piece.Steps.push_back({.Kind = TKind::ColorWarning});
@@ -312,12 +306,17 @@ TPiece ReadPiece(std::string_view text)
                 piece.Steps.push_back({.Kind = TKind::UseMaterial, .Argument = arguments});
             else if (SameText(keyword, "mtllib"))
                 piece.Steps.push_back({.Kind = TKind::Library, .Argument = arguments});
-            return true;
+            else if (SameText(keyword, "p") || SameText(keyword, "l"))
+                ++piece.PointsAndLines;
         } catch (const std::exception&) {
-            piece.Rest = rest;
-            return false;
+            // Without the lines before it, a line that fails is read again in order, after the steps before it.
+            if (before)
+                piece.Failure = std::current_exception();
+            else
+                piece.Rest = rest;
+            break;
         }
-    });
+    }
     return piece;
 }
 
@@ -354,49 +353,70 @@ void Append(std::vector<T>& list, std::vector<T>&& items)
     AddRange(list, items);
 }
 
-void Shift(TInt32List& list, const std::vector<uint32_t>& relative, size_t count)
+/// Counts the listed indexes from `count` items more; false when one still counts back past the first item.
+bool Shift(TInt32List& list, const std::vector<uint32_t>& relative, size_t count)
 {
-    for (const uint32_t position : relative)
+    bool inList = true;
+    for (const uint32_t position : relative) {
         list[position] = static_cast<int32_t>(list[position] + static_cast<int64_t>(count));
+        inList &= list[position] >= 0;
+    }
+    return inList;
 }
 
 class TModelReader {
 public:
     explicit TModelReader(std::string_view baseUrl) : FBaseUrl(baseUrl) {}
 
-    void ReadLine(std::string_view keyword, std::string_view arguments)
-    {
-        if (SameText(keyword, "f"))
-            ReadFace(arguments);
-        else if (SameText(keyword, "v"))
-            FModel.Verts.push_back(ReadPosition(arguments));
-        else if (SameText(keyword, "vt")) {
-            const float u = ReadTexCoord(arguments);
-            FModel.TexCoords.push_back({u, ReadTexCoord(arguments)});
-        } else if (SameText(keyword, "vn"))
-            FModel.Normals.push_back(Vector3FromStr(arguments));
-        else if (SameText(keyword, "usemtl"))
-            UseMaterial(arguments);
-        else if (SameText(keyword, "mtllib"))
-            ReadLibrary(arguments);
-    }
-
     /// Takes a piece that starts where the lines read so far end.
     void Take(TPiece&& piece)
+    {
+        if (const std::optional<TLines> rest = TakeSteps(piece)) {
+            TPiece inOrder = ReadPiece(rest->Text, rest->Before);
+            TakeSteps(inOrder);
+            if (inOrder.Failure)
+                std::rethrow_exception(inOrder.Failure);
+        }
+    }
+
+    TWavefrontModel TakeModel()
+    {
+        if (FPointsAndLines > 0)
+            WritelnWarning(Category, "Ignoring {} point and line elements (\"p\" and \"l\"), not supported",
+                           FPointsAndLines);
+        return std::move(FModel);
+    }
+
+private:
+    struct TLines {
+        std::string_view Text;
+        /// The items before them.
+        TCounts Before;
+    };
+
+    /// Takes the steps of a piece up to one that needs its lines read again in order, and gives those lines.
+    std::optional<TLines> TakeSteps(TPiece& piece)
     {
         using TKind = TPiece::TStep::TKind;
         const TCounts before = Counts();
         Append(FModel.Verts, std::move(piece.Verts));
         Append(FModel.TexCoords, std::move(piece.TexCoords));
         Append(FModel.Normals, std::move(piece.Normals));
+        FPointsAndLines += piece.PointsAndLines;
 
         for (TPiece::TStep& step : piece.Steps)
             switch (step.Kind) {
             case TKind::Faces: {
                 TWavefrontRun& faces = step.Faces;
-                Shift(faces.VertIndices, step.Relative.Verts, before.Verts);
-                Shift(faces.TexCoordIndices, step.Relative.TexCoords, before.TexCoords);
-                Shift(faces.NormalIndices, step.Relative.Normals, before.Normals);
+                const bool inModel = Shift(faces.VertIndices, step.Relative.Verts, before.Verts) &&
+                                     Shift(faces.TexCoordIndices, step.Relative.TexCoords, before.TexCoords) &&
+                                     Shift(faces.NormalIndices, step.Relative.Normals, before.Normals);
+                // An index counts back past the start of the model: reading in order from the first of these faces
+                // on ends in its error, where it stands.
+                if (!inModel)
+                    return TLines{step.Text,
+                                  {before.Verts + step.Before.Verts, before.TexCoords + step.Before.TexCoords,
+                                   before.Normals + step.Before.Normals}};
                 TWavefrontRun& run = RunFor(!faces.TexCoordIndices.empty(), !faces.NormalIndices.empty());
                 Append(run.VertIndices, std::move(faces.VertIndices));
                 Append(run.TexCoordIndices, std::move(faces.TexCoordIndices));
@@ -408,27 +428,12 @@ public:
             case TKind::ColorWarning: WarnOfColors(); break;
             case TKind::NanWarning: WarnOfNan(); break;
             }
-
-        ForEachLineIn(piece.Rest, [&](std::string_view keyword, std::string_view arguments, std::string_view) {
-            ReadLine(keyword, arguments);
-            return true;
-        });
+        if (piece.Rest.empty())
+            return std::nullopt;
+        return TLines{piece.Rest, Counts()};
     }
 
-    TWavefrontModel TakeModel() { return std::move(FModel); }
-
-private:
     TCounts Counts() const { return {FModel.Verts.size(), FModel.TexCoords.size(), FModel.Normals.size()}; }
-
-    TVector3 ReadPosition(std::string_view text)
-    {
-        std::string_view color;
-        const TVector3 position = tarn::ReadPosition(text, color);
-        // Once the warning is given, colours are not even looked at.
-        if (!color.empty() && !FWarnedOfColors && !IsWhite(color))
-            WarnOfColors();
-        return position;
-    }
 
     void WarnOfColors()
     {
@@ -436,30 +441,10 @@ private:
             WritelnWarning(Category, "Ignoring color components of vertex position, not supported");
     }
 
-    float ReadTexCoord(std::string_view& text)
-    {
-        bool nan = false;
-        const float component = ReadTexCoordComponent(text, nan);
-        if (nan)
-            WarnOfNan();
-        return component;
-    }
-
     void WarnOfNan()
     {
         if (!std::exchange(FWarnedOfNan, true))
             WritelnWarning(Category, "Ignoring invalid \"NaN\" values in OBJ file");
-    }
-
-    void ReadFace(std::string_view text)
-    {
-        tarn::ReadFace(text, Counts(), FFace, false);
-        TWavefrontRun& run = RunFor(FFace.HasTexCoords, FFace.HasNormals);
-        AppendFace(run.VertIndices, FFace.VertIndices);
-        if (FFace.HasTexCoords)
-            AppendFace(run.TexCoordIndices, FFace.TexCoordIndices);
-        if (FFace.HasNormals)
-            AppendFace(run.NormalIndices, FFace.NormalIndices);
     }
 
     TWavefrontRun& RunFor(bool hasTexCoords, bool hasNormals)
@@ -504,11 +489,11 @@ private:
     TWavefrontModel FModel;
     /// The current material.
     std::optional<size_t> FMaterial;
-    TFace FFace;
     TStringMap<size_t> FMaterialsByName;
     TStringSet FLibrariesRead;
     bool FWarnedOfColors = false;
     bool FWarnedOfNan = false;
+    size_t FPointsAndLines = 0;
 };
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "base/text/Paths.h"
 #include "base/text/Strings.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace tarn {
 namespace {
 
@@ -43,7 +46,7 @@ std::string FfmpegExecutable(bool exceptionWhenMissing)
     return executable;
 }
 
-void FfmpegExecute(const std::string& executable, const std::vector<std::string>& parameters)
+std::string FfmpegExecute(const std::string& executable, const std::vector<std::string>& parameters)
 {
     std::string commandLine = executable;
     for (const std::string& parameter : parameters)
@@ -55,6 +58,41 @@ void FfmpegExecute(const std::string& executable, const std::vector<std::string>
     if (result.ExitCode != 0)
         throw EFfmpegError("\"{}\" failed with exit status {}:\n{}", executable, result.ExitCode,
                            LastLines(result.Output));
+    return result.Output;
+}
+
+std::optional<float> FfmpegOutputFrameRate(std::string_view output)
+{
+    // Each input and output is described with its streams, on lines like
+    //   Stream #0:0: Video: png, rgb24, 320x240, q=2-31, 200 kb/s, 29.97 fps, 29.97 tbn
+    // where "fps" is the rate of the frames, and "tbr" the one guessed from them where a stream gives none.
+    const size_t written = output.find("Output #0");
+    if (written == std::string_view::npos)
+        return std::nullopt;
+    output.remove_prefix(written);
+
+    for (std::string_view line : CreateTokens(output, "\r\n")) {
+        line = Trim(line);
+        if (!line.starts_with("Stream #") || line.find(": Video:") == std::string_view::npos)
+            continue;
+        for (const std::string_view unit : {" fps", " tbr"}) {
+            for (std::string_view part : CreateTokens(line, ",")) {
+                part = Trim(part);
+                if (!part.ends_with(unit))
+                    continue;
+                part.remove_suffix(unit.size());
+                const bool thousands = part.ends_with('k');
+                if (thousands)
+                    part.remove_suffix(1);
+                float rate = 0;
+                const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), rate);
+                if (error == std::errc() && end == part.data() + part.size() && std::isfinite(rate) && rate > 0)
+                    return thousands ? rate * 1000 : rate;
+            }
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void FfmpegEncode(const std::string& executable, std::vector<std::string> parameters, const std::string& fileName)

@@ -6,6 +6,7 @@
 #include "base/os/FileStreams.h"
 #include "base/os/Files.h"
 #include "base/text/NameCounter.h"
+#include "base/text/Numbers.h"
 #include "base/url/Download.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
@@ -52,7 +53,8 @@ std::string LocalMovieFile(std::string_view url)
     return found ? ExpandFileNameFixed(*found) : "";
 }
 
-void ExtractFrames(std::string_view url, const TTemporaryFrames& frames)
+/// Gives what the program wrote while it read the movie.
+std::string ExtractFrames(std::string_view url, const TTemporaryFrames& frames)
 {
     const std::string executable = FfmpegExecutable(true);
 
@@ -67,8 +69,8 @@ void ExtractFrames(std::string_view url, const TTemporaryFrames& frames)
     if (isCopy)
         WriteFileBytes(input, Download(url));
 
-    FfmpegExecute(executable, {"-i", input, "-y", "-qscale", "1", "-vframes", std::to_string(MaximumVideoLength), "-f",
-                               "image2", frames.Pattern()});
+    return FfmpegExecute(executable, {"-i", input, "-y", "-qscale", "1", "-vframes", std::to_string(MaximumVideoLength),
+                                      "-f", "image2", frames.Pattern()});
 }
 
 [[noreturn]] void ThrowNoFirstFrame(std::string_view name0, std::string_view name1)
@@ -105,7 +107,11 @@ void TVideo::LoadFromFile(std::string_view url, uint32_t resizeToX, uint32_t res
 void TVideo::LoadMovie(std::string_view url)
 {
     const TTemporaryFrames files;
-    ExtractFrames(url, files);
+    if (const auto rate = FfmpegOutputFrameRate(ExtractFrames(url, files)))
+        FramesPerSecond = *rate;
+    else
+        WritelnWarning("Video", "The frame rate of \"{}\" is not known; it is played at {} frames per second",
+                       UriDisplay(url), FloatToStrDot(FramesPerSecond));
 
     for (int i = 0; FileExists(files.FileName(i)); ++i)
         FFrames.push_back({nullptr, ReadFileBytes(files.FileName(i)), "image/png", UriDisplay(url)});
@@ -188,7 +194,10 @@ void TVideo::SaveMovie(std::string_view fileName) const
         else
             SaveImage(*Items(i), FilenameToUriSafe(files.FileName(i)));
     }
-    FfmpegEncode(executable, {"-f", "image2", "-i", files.Pattern(), "-y", "-qscale", "1"}, std::string(fileName));
+    FfmpegEncode(
+        executable,
+        {"-f", "image2", "-framerate", FloatToStrDot(FramesPerSecond), "-i", files.Pattern(), "-y", "-qscale", "1"},
+        std::string(fileName));
 }
 
 void TVideo::SaveImages(std::string_view pattern) const

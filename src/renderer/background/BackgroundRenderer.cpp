@@ -177,6 +177,9 @@ private:
         if (!texture)
             return;
         if (auto* flat = NodeCast<TAbstractTexture2DNode>(texture.Get())) {
+            // Where no image came, the sky and the ground show, as they do where no image was asked for.
+            if (!flat->IsTextureImage() && !flat->IsTextureVideo())
+                return;
             flat->FdRepeatS.SetValue(false);
             flat->FdRepeatT.SetValue(false);
         }

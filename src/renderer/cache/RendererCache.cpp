@@ -116,6 +116,9 @@ TProgramReference TRendererCache::Program(TShader& shader, const TShape& shape)
     return FPrograms.Acquire(shader.Features(), [&] {
         const std::string name = shape.NiceName();
         auto program = TryLink([&](TX3DGLSLProgram& made) { shader.LinkProgram(made, name); }, "GLSL shader", name);
+        if (!program && shader.Features().SelectedNode)
+            program = TryLink([&](TX3DGLSLProgram& made) { shader.LinkProgramWithoutOwnShader(made, name); },
+                              "GLSL shader of the material", name);
         if (!program)
             program = TryLink([](TX3DGLSLProgram& made) { TShader::LinkFallbackProgram(made); },
                               "even fallback GLSL shader", name);

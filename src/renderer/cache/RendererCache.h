@@ -66,7 +66,8 @@ public:
 
     /// Of `needs`, only the fog decides who shares, and whether a Box is a plain one.
     TShapeCacheReference Shape(TX3DRendererShape& shape, bool textures, const TArraysOptions& needs);
-    /// Links a program if the shader's features are new. A failure gives a warning, once, and a magenta program.
+    /// Links a program if the shader's features are new. A failure gives a warning, once, and the program of the shape
+    /// without its own shader; where even that fails, a magenta one.
     TProgramReference Program(TShader& shader, const TShape& shape);
 
     size_t ShapesCount() const { return FShapes.Count(); }

@@ -1,5 +1,6 @@
 #include "renderer/shaders/Shader.h"
 
+#include "base/Guards.h"
 #include "glbase/GLFeatures.h"
 #include "glbase/GLUtils.h"
 #include "glbase/RenderOptions.h"
@@ -10,6 +11,7 @@
 #include "x3d/nodes/lighting/EnvironmentLightNode.h"
 #include "x3d/nodes/lighting/SpotLightNode.h"
 #include "x3d/nodes/shaders/ComposedShaderNode.h"
+#include "x3d/nodes/shaders/ShaderPartNode.h"
 #include "x3d/nodes/tarnengine/EffectNode.h"
 #include "x3d/nodes/tarnengine/GeneratedShadowMapNode.h"
 #include "x3d/nodes/vrml1/Lights_1.h"
@@ -318,11 +320,24 @@ void TShader::EnableSkinnedAnimation(std::span<const TMatrix4> jointMatrix)
     FValues.JointMatrix = jointMatrix;
 }
 
+namespace {
+
+/// A shader none of whose parts could be loaded is one that cannot be used.
+bool HasSource(TComposedShaderNode& shader)
+{
+    for (TX3DNode* node : shader.FdParts)
+        if (auto* part = NodeCast<TShaderPartNode>(node); part && !part->GetContents().empty())
+            return true;
+    return false;
+}
+
+} // namespace
+
 TComposedShaderNode* TShader::EnableCustomShaderCode(TNodeSpan shaders)
 {
     for (TX3DNode* node : shaders) {
         auto* composed = NodeCast<TComposedShaderNode>(node);
-        const bool selected = composed && IsGLSL(composed->Language());
+        const bool selected = composed && IsGLSL(composed->Language()) && HasSource(*composed);
         if (auto* shader = NodeCast<TAbstractShaderNode>(node); shader && shader->EventIsSelected.SendNeeded())
             shader->EventIsSelected.Send(selected);
 
@@ -406,6 +421,12 @@ void TShader::LinkProgram(TX3DShaderProgram& program, std::string_view shapeName
     reportValid(true);
     program.PlainPosition = generated.PlainPosition;
     SetupUniformsOnce(program, generated);
+}
+
+void TShader::LinkProgramWithoutOwnShader(TX3DShaderProgram& program, std::string_view shapeName)
+{
+    const TScopedValue withoutOwn(FFeatures.SelectedNode, nullptr);
+    LinkProgram(program, shapeName);
 }
 
 void TShader::LinkFallbackProgram(TX3DShaderProgram& program)

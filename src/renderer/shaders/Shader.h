@@ -96,6 +96,9 @@ public:
 
     /// Generates the code and links it. Raises EGLSLError; a ComposedShader hears of the outcome through "isValid".
     void LinkProgram(TX3DShaderProgram& program, std::string_view shapeName);
+    /// Links the program that the shape would have without a ComposedShader of its own: X3D draws a shape whose
+    /// shaders cannot be used with its material.
+    void LinkProgramWithoutOwnShader(TX3DShaderProgram& program, std::string_view shapeName);
     /// Makes a program that draws in magenta.
     static void LinkFallbackProgram(TX3DShaderProgram& program);
     /// For a program that was linked for equal features, or is their fallback. Only changed values reach OpenGL.

@@ -8,6 +8,8 @@
 #include "x3d/nodes/vrml1/OrthographicCameraNode_1.h"
 #include "x3d/nodes/vrml1/PerspectiveCameraNode_1.h"
 
+#include <cmath>
+
 namespace tarn {
 
 namespace {
@@ -21,15 +23,12 @@ constexpr float DefaultHeadBobbing = 0.02f;
 constexpr float DefaultHeadBobbingTime = 0.5f;
 constexpr double DefaultTransitionTime = 1;
 
-std::optional<float> AvatarSize(const TNavigationInfoNode* info, size_t index)
+/// The NavigationInfo's sizes, in world units, as the bound viewpoint's transformation scales them.
+std::optional<float> AvatarSize(const TAbstractViewpointNode* viewpoint, const TNavigationInfoNode* info, size_t index)
 {
-    return info && index < info->AvatarSize().size() ? std::optional(info->AvatarSize()[index]) : std::nullopt;
-}
-
-std::optional<float> GivenRadius(const TNavigationInfoNode* info)
-{
-    const std::optional<float> radius = AvatarSize(info, 0);
-    return radius > 0.0f ? radius : std::nullopt;
+    if (!info || index >= info->AvatarSize().size())
+        return std::nullopt;
+    return info->AvatarSize()[index] * NavigationScale(viewpoint);
 }
 
 struct TLens {
@@ -72,14 +71,14 @@ float NearDistance(const TAbstractViewpointNode* viewpoint, const TNavigationInf
 {
     if (viewpoint && viewpoint->NearDistance() > 0)
         return viewpoint->NearDistance();
-    return GivenRadius(info).value_or(0) * RadiusToProjectionNear;
+    return AvatarRadius(viewpoint, info).value_or(0) * RadiusToProjectionNear;
 }
 
 float FarDistance(const TAbstractViewpointNode* viewpoint, const TNavigationInfoNode* info)
 {
     if (viewpoint && viewpoint->FarDistance() > 0)
         return viewpoint->FarDistance();
-    return info ? info->VisibilityLimit() : 0;
+    return info ? info->VisibilityLimit() * NavigationScale(viewpoint) : 0;
 }
 
 bool AsksForTeleport(const TNavigationInfoNode& info)
@@ -93,6 +92,20 @@ bool AsksForTeleport(const TNavigationInfoNode& info)
 }
 
 } // namespace
+
+float NavigationScale(const TAbstractViewpointNode* viewpoint)
+{
+    // A mirroring transformation scales sizes by its magnitude; one that flattens all, or overflows, leaves them in
+    // world units rather than at nothing.
+    const float scale = viewpoint ? std::abs(viewpoint->TransformScale()) : 1;
+    return std::isnormal(scale) ? scale : 1;
+}
+
+std::optional<float> AvatarRadius(const TAbstractViewpointNode* viewpoint, const TNavigationInfoNode* info)
+{
+    const std::optional<float> radius = AvatarSize(viewpoint, info, 0);
+    return radius > 0.0f ? radius : std::nullopt;
+}
 
 void SetProjectionFromNodes(TTarnCamera& camera, const TAbstractViewpointNode* viewpoint,
                             const TNavigationInfoNode* info)
@@ -125,15 +138,16 @@ void MoveCameraByTransition(TTarnCamera& camera, const TViewVectors& worldView, 
 TNavigationSettings NavigationSettingsFromNodes(const TAbstractViewpointNode* viewpoint,
                                                 const TNavigationInfoNode* info)
 {
-    const float radius = GivenRadius(info).value_or(DefaultRadius);
+    const float radius = AvatarRadius(viewpoint, info).value_or(DefaultRadius);
     const float fittingHeight = std::max(DefaultPreferredHeight, radius * RadiusToPreferredHeight);
 
     TNavigationSettings settings = {.Radius = radius,
-                                    .PreferredHeight = AvatarSize(info, 1).value_or(fittingHeight),
-                                    .ClimbHeight = std::max(AvatarSize(info, 2).value_or(0), 0.0f),
+                                    .PreferredHeight = AvatarSize(viewpoint, info, 1).value_or(fittingHeight),
+                                    .ClimbHeight = std::max(AvatarSize(viewpoint, info, 2).value_or(0), 0.0f),
                                     .HeadBobbing = info ? info->HeadBobbing() : DefaultHeadBobbing,
                                     .HeadBobbingTime = info ? info->HeadBobbingTime() : DefaultHeadBobbingTime,
-                                    .MoveSpeed = info ? info->Speed() : radius * RadiusToMoveSpeed};
+                                    .MoveSpeed =
+                                        info ? info->Speed() * NavigationScale(viewpoint) : radius * RadiusToMoveSpeed};
     if (viewpoint) {
         settings.AutoCenterOfRotation = viewpoint->AutoCenterOfRotation();
         settings.CenterOfRotation = viewpoint->Transform().MultPoint(viewpoint->CenterOfRotation());

@@ -2,6 +2,8 @@
 
 #include "scene/bindables/NavigationSettings.h"
 
+#include <optional>
+
 namespace tarn {
 
 class TAbstractViewpointNode;
@@ -9,6 +11,13 @@ class TNavigationInfoNode;
 struct TViewVectors;
 
 // What the bound viewpoint and NavigationInfo mean for a camera and a navigation. Either node may be null.
+
+/// What the NavigationInfo's sizes, speed and visibility limit are multiplied by to be in world units: the size of the
+/// scale of the bound viewpoint's transformation, 1 when none is bound.
+float NavigationScale(const TAbstractViewpointNode* viewpoint);
+
+/// The first of the NavigationInfo's avatar sizes, in world units, when it gives a positive one.
+std::optional<float> AvatarRadius(const TAbstractViewpointNode* viewpoint, const TNavigationInfoNode* info);
 
 /// Sets all of the camera but its view.
 void SetProjectionFromNodes(TTarnCamera& camera, const TAbstractViewpointNode* viewpoint,

@@ -12,11 +12,13 @@ namespace tarn {
 
 namespace {
 
-TViewWithGravity BoundViewInWorld(const TTarnSceneCore& scene, const TBox3D& worldBox)
+/// `fieldOfView` is that of the camera, when it is known.
+TViewWithGravity BoundViewInWorld(const TTarnSceneCore& scene, const TBox3D& worldBox,
+                                  std::optional<TVector2> fieldOfView)
 {
     const TAbstractViewpointNode* viewpoint = scene.ViewpointStack().Top();
     if (!viewpoint) {
-        const TViewVectors alongMinusZ = CameraViewpointForWholeScene(worldBox, 2, 1, false, true);
+        const TViewVectors alongMinusZ = CameraViewpointForWholeScene(worldBox, 2, 1, false, true, fieldOfView);
         return {alongMinusZ, alongMinusZ.Up};
     }
 
@@ -117,11 +119,16 @@ void TTarnSceneCore::AddViewpointFromNavigation(const TNavigationSnapshot& navig
 
 // The camera and the navigation.
 
-void TTarnSceneCore::InternalUpdateCamera(TTarnCamera& camera, const TBox3D& worldBox, bool allowTransitionAnimate)
+void TTarnSceneCore::InternalUpdateCamera(TTarnCamera& camera, const TBox3D& worldBox, bool allowTransitionAnimate,
+                                          TVector2 viewportSize)
 {
     SetProjectionFromNodes(camera, ViewpointStack().Top(), NavigationInfoStack().Top());
 
-    const TViewWithGravity view = BoundViewInWorld(*this, worldBox);
+    std::optional<TVector2> fieldOfView;
+    if (camera.ProjectionType() == TProjectionType::ptPerspective && viewportSize.X > 0 && viewportSize.Y > 0)
+        fieldOfView = InternalFieldOfView(camera.Perspective().FieldOfView(), camera.Perspective().FieldOfViewAxis(),
+                                          viewportSize.X, viewportSize.Y);
+    const TViewWithGravity view = BoundViewInWorld(*this, worldBox, fieldOfView);
     camera.SetGravityUp(view.GravityUp);
     if (allowTransitionAnimate && !FParts->Viewpoints.ForceTeleportTransitions)
         CameraTransition(camera, view);

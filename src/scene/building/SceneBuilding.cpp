@@ -101,6 +101,8 @@ void TTarnSceneCore::Rebuild(bool onlyAdditions)
         CollectGeneratedTextures();
         if (LogShapeDetails)
             WritelnLogMultiline("Shapes tree", FShapes->DebugInfo());
+        if (FProcessEvents)
+            UpdateScripts();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/keydevicesensor/AbstractKeyDeviceSensorNode.h"
 #include "x3d/nodes/lighting/AbstractPunctualLightNode.h"
+#include "x3d/nodes/scripting/AbstractScriptNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
@@ -63,6 +64,8 @@ void TSceneNodes::NoteRoles(TX3DNode& node)
         TimeDependent.push_back(clock);
         if (auto* timeSensor = NodeCast<TTimeSensorNode>(&node))
             TimeSensors.push_back(timeSensor);
+    } else if (auto* script = NodeCast<TAbstractScriptNode>(&node)) {
+        Scripts.push_back(script);
     } else if (node.GenTexFunctionality()) {
         HasGeneratedTextures = true;
     } else if (AsksForShadowMaps(node)) {
@@ -94,6 +97,7 @@ void TSceneNodes::Retire()
 void TSceneNodes::ClearRoles()
 {
     KeyDeviceSensors.clear();
+    Scripts.clear();
     TimeDependent.clear();
     TimeSensors.clear();
     HasGeneratedTextures = false;

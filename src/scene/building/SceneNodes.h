@@ -5,6 +5,7 @@
 namespace tarn {
 
 class TAbstractKeyDeviceSensorNode;
+class TAbstractScriptNode;
 class TTarnSceneCore;
 class TTimeDependentFunctionality;
 class TTimeSensorNode;
@@ -35,6 +36,7 @@ public:
 
     // In the order of the graph.
     std::vector<TAbstractKeyDeviceSensorNode*> KeyDeviceSensors;
+    std::vector<TAbstractScriptNode*> Scripts;
     std::vector<TTimeDependentFunctionality*> TimeDependent;
     std::vector<TTimeSensorNode*> TimeSensors;
 

@@ -131,8 +131,11 @@ std::optional<TAnchorTarget> TPointingDevice::ActivateSensors()
 void TPointingDevice::Follow(const TAnchorTarget& target)
 {
     FActiveSensors.clear();
-    if (target.NewRootNode)
+    if (target.NewRootNode) {
         FScene.Load(target.NewRootNode, TSceneLoadOption::slDisableResetTime);
+        if (FScene.OnAnchorLoaded)
+            FScene.OnAnchorLoaded(FScene, target.NewUrl);
+    }
     if (target.NewViewpoint)
         target.NewViewpoint->SetBound(true);
 }

@@ -189,7 +189,8 @@ bool TShape::Collidable() const
 
 bool TShape::CollidesAsBox() const
 {
-    return Node() && Node()->Collision() != TShapeCollision::scDefault;
+    // One that never collides keeps its triangles for the pointer, which picks what is drawn.
+    return Node() && Node()->Collision() == TShapeCollision::scBox;
 }
 
 bool TShape::ShadowCaster() const

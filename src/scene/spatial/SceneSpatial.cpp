@@ -10,6 +10,7 @@
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "scene/spatial/ShapeOctree.h"
+#include "x3d/nodes/shape/AbstractShapeNode.h"
 
 namespace tarn {
 
@@ -169,14 +170,32 @@ bool TSceneSpatial::BoxCollision(const TBox3D& box, TTriangleIgnoreFunc ignore)
     return FScene.LocalBoundingBoxNoChildren().Collides(box);
 }
 
+namespace {
+
+/// Passes through the shapes that are hidden, as well as through the triangles that the caller ignores.
+struct TDrawnTriangles {
+    TTriangleIgnoreFunc AlsoIgnored;
+
+    bool Ignores(const TTriangle& triangle) const
+    {
+        const TAbstractShapeNode* node = triangle.InternalShape->Node();
+        return (node && !node->Visible()) || (AlsoIgnored && AlsoIgnored(triangle));
+    }
+};
+
+} // namespace
+
 std::optional<TRayCollision> TSceneSpatial::RayCollision(const TRay& ray, TTriangleIgnoreFunc ignore)
 {
     const auto collision = [&](const auto& hit, const std::optional<TTriangle>& triangle) {
         return TRayCollision{{{&FScene, hit.Point, triangle, ray.Origin, ray.Direction}}, hit.Distance};
     };
 
-    if (const TShapeOctree* octree = OctreeDynamicCollisions()) {
-        if (const auto hit = octree->RayCollision(ray, {.Ignored = {ignore}}))
+    // A pointing device picks what is drawn: the children of a Collision, never its proxy, whatever it collides with,
+    // and no shape that is hidden.
+    if (const TShapeOctree* octree = OctreeRendering()) {
+        const TDrawnTriangles drawn{ignore};
+        if (const auto hit = octree->RayCollision(ray, {.Ignored = {Bind<&TDrawnTriangles::Ignores>(&drawn)}}))
             return collision(*hit, hit->Triangle);
     } else if (const auto entrance = FScene.LocalBoundingBoxNoChildren().TryRayEntrance(ray)) {
         return collision(*entrance, std::nullopt);

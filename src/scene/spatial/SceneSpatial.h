@@ -43,6 +43,7 @@ public:
     bool SphereCollision2D(const TVector2& center, float radius, TTriangleIgnoreFunc ignore);
     bool PointCollision2D(const TVector2& point, TTriangleIgnoreFunc ignore);
     bool BoxCollision(const TBox3D& box, TTriangleIgnoreFunc ignore);
+    /// Of the shapes that are drawn, as a pointing device picks.
     std::optional<TRayCollision> RayCollision(const TRay& ray, TTriangleIgnoreFunc ignore);
 
 private:

@@ -28,13 +28,24 @@ void TTarnSceneCore::SetProcessEvents(bool process)
     if (process == FProcessEvents)
         return;
 
+    // Scripts are ready before the first event, and say goodbye while events still go.
     if (process) {
         FProcessEvents = true;
+        UpdateScripts();
         InternalCameraChanged();
     } else {
+        FParts->Scripts.StopAll();
         PointingDeviceClear();
         FProcessEvents = false;
     }
+}
+
+void TTarnSceneCore::UpdateScripts()
+{
+    InChangesSchedule([&] {
+        FParts->Scripts.StopDeparted();
+        FParts->Scripts.Start(FParts->Nodes.Scripts);
+    });
 }
 
 TRemoveType TTarnSceneCore::Update(float secondsPassed)

@@ -100,8 +100,10 @@ QVariant TQtInputArea::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void TQtInputArea::KeyPressed(const QKeyEvent& event)
 {
-    // Alt belongs to the menu bar and the desktop.
-    if (event.modifiers().testFlag(Qt::AltModifier) && !event.modifiers().testFlag(Qt::ControlModifier))
+    // Keys with Alt belong to the menu bar and the desktop; Alt itself is the scene's as well, for as long as it is
+    // held. Should a tap on it give the bar the focus, the release comes as the bar takes the keys.
+    const bool isAlt = event.key() == Qt::Key_Alt;
+    if (!isAlt && event.modifiers().testFlag(Qt::AltModifier) && !event.modifiers().testFlag(Qt::ControlModifier))
         return;
 
     TKeyDownEvent press = TranslateKey(event);

@@ -16,7 +16,7 @@ struct TKeyName {
 constexpr TKeyName NamedKeys[] = {
     {Qt::Key_Backspace, keyBackSpace}, {Qt::Key_Tab, keyTab}, {Qt::Key_Backtab, keyTab},
     {Qt::Key_Clear, keyNumpadBegin}, {Qt::Key_Return, keyEnter}, {Qt::Key_Enter, keyEnter},
-    {Qt::Key_Shift, keyShift}, {Qt::Key_Control, keyCtrl}, {Qt::Key_Pause, keyPause},
+    {Qt::Key_Shift, keyShift}, {Qt::Key_Control, keyCtrl}, {Qt::Key_Alt, keyAlt}, {Qt::Key_Pause, keyPause},
     {Qt::Key_CapsLock, keyCapsLock}, {Qt::Key_NumLock, keyNumLock}, {Qt::Key_ScrollLock, keyScrollLock},
     {Qt::Key_Escape, keyEscape}, {Qt::Key_Space, keySpace}, {Qt::Key_Print, keyPrintScreen},
     {Qt::Key_PageUp, keyPageUp}, {Qt::Key_PageDown, keyPageDown}, {Qt::Key_End, keyEnd}, {Qt::Key_Home, keyHome},

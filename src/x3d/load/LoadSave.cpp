@@ -71,9 +71,10 @@ TNodePtr<TX3DRootNode> LoadFile(std::string_view url, const TTarnSceneLoadOption
     const TModelFormat& format = FindLoaderFormat(mimeType.Name, url);
     const auto attempt = [&](bool gzipped) {
         if (format.OnLoadInPlace && !gzipped) {
-            const TUrlBytes bytes = DownloadInPlace(UriDeleteAnchor(url));
-            return LoadWith(url, [&](const std::string& absoluteUrl) {
-                return format.OnLoadInPlace(bytes.View(), absoluteUrl, options);
+            return DownloadInPlace(UriDeleteAnchor(url)).Read([&](std::string_view bytes) {
+                return LoadWith(url, [&](const std::string& absoluteUrl) {
+                    return format.OnLoadInPlace(bytes, absoluteUrl, options);
+                });
             });
         }
         return LoadWith(format.OnLoad, Download(UriDeleteAnchor(url), GzipIf(gzipped)), url, options);

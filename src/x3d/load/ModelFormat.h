@@ -18,7 +18,9 @@ class TX3DRootNode;
 using TModelLoadEvent = TNodePtr<TX3DRootNode> (*)(std::string bytes, const std::string& baseUrl,
                                                    const TTarnSceneLoadOptions* options);
 
-/// Makes a graph of bytes that stay valid during the call only, as those of a mapped file.
+/// Makes a graph of bytes that stay valid during the call only, as those of a mapped file. Those may change while it
+/// reads them, or read as zeros from some point on, should another program write or cut the file: the reader checks
+/// what it uses as it would for any file, and the loading then reports the change instead of its result.
 using TModelInPlaceLoadEvent = TNodePtr<TX3DRootNode> (*)(std::string_view bytes, const std::string& baseUrl,
                                                           const TTarnSceneLoadOptions* options);
 

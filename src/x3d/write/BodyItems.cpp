@@ -6,6 +6,7 @@
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Prototype.h"
 #include "x3d/graph/statements/Route.h"
+#include "x3d/io/VersionDefaults.h"
 
 #include <algorithm>
 
@@ -60,10 +61,13 @@ bool HoldsOnlyLeftOutNodes(const TX3DField& field)
     return false;
 }
 
-bool HasValueToWrite(const TX3DField& field)
+bool HasValueToWrite(const TX3DField& field, std::span<const TVersionDefault> versionDefaults)
 {
-    return !field.IsInterfaceDeclaration() && !field.ValueFromIsClause() && !field.EqualsDefaultValue() &&
-           !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field) && !IsObsoleteAtDefault(field) &&
+    if (field.IsInterfaceDeclaration() || field.ValueFromIsClause())
+        return false;
+    const bool implied =
+        versionDefaults.empty() ? field.EqualsDefaultValue() : IsImpliedInVersion(field, versionDefaults);
+    return !implied && !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field) && !IsObsoleteAtDefault(field) &&
            !HoldsOnlyLeftOutNodes(field);
 }
 
@@ -73,9 +77,10 @@ bool HasDeclaredValueToWrite(const TX3DField& field)
     return field.IsClauseNames().empty() && !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field);
 }
 
-bool IsWrittenField(const TX3DField& field)
+/// A field of nodes holds the same default in every version.
+bool IsWrittenNodeField(const TX3DField& field)
 {
-    return field.IsInterfaceDeclaration() ? HasDeclaredValueToWrite(field) : HasValueToWrite(field);
+    return field.IsInterfaceDeclaration() ? HasDeclaredValueToWrite(field) : HasValueToWrite(field, {});
 }
 
 void VisitWrittenNodes(TNodeSpan nodes, TFunctionRef<void(TX3DNode&)> visit)
@@ -131,16 +136,16 @@ bool IsWrittenNode(const TX3DNode& node)
 void VisitWrittenChildren(const TX3DNode& node, TFunctionRef<void(TX3DNode&)> visit)
 {
     for (const TSFNode& field : node.SFNodeFields())
-        if (TX3DNode* child = field.Value(); child && IsWrittenField(field))
+        if (TX3DNode* child = field.Value(); child && IsWrittenNodeField(field))
             VisitWrittenNodes({&child, 1}, visit);
     for (const TMFNode& field : node.MFNodeFields())
-        if (IsWrittenField(field))
+        if (IsWrittenNodeField(field))
             VisitWrittenNodes(field.Items(), visit);
     if (node.VRML1ChildrenInFile())
         VisitWrittenNodes(node.VRML1Children(), visit);
 }
 
-std::vector<TBodyItem> BodyItems(const TX3DNode& node)
+std::vector<TBodyItem> BodyItems(const TX3DNode& node, const TX3DVersion& version)
 {
     TItems items;
     for (const auto& member : node.AddedMembers())
@@ -151,8 +156,9 @@ std::vector<TBodyItem> BodyItems(const TX3DNode& node)
     for (const auto& prototype : statements.Prototypes)
         items.push_back({PositionBeforeUsers(prototype->PositionInParent(), node), prototype.get()});
 
+    const std::span<const TVersionDefault> versionDefaults = VersionDefaultsOf(node.Class(), version);
     for (const TX3DField& field : node.Fields())
-        if (HasValueToWrite(field))
+        if (HasValueToWrite(field, versionDefaults))
             items.push_back({field.PositionInParent(), &field});
 
     if (node.VRML1ChildrenInFile() && node.VRML1ChildrenField())

@@ -5,6 +5,10 @@
 #include "support/Errors.h"
 #include "support/TemporaryFolder.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -50,7 +54,28 @@ TEST(DownloadInPlace, GivesWhatDownloadGives)
         "data:model/stl;base64,SGVsbG8=",
     };
     for (const std::string& url : urls)
-        EXPECT_TRUE(DownloadInPlace(url).View() == Download(url)) << url;
+        EXPECT_TRUE(DownloadInPlace(url).Read([](std::string_view bytes) { return std::string(bytes); }) ==
+                    Download(url))
+            << url;
+}
+
+TEST(DownloadInPlace, AReaderOfAFileThatWasCutMeanwhileEndsInThatError)
+{
+    const TTemporaryFolder folder;
+    const std::string file = folder.Write("large.stl", LargeContent());
+    const auto cut = [&](std::string_view bytes) {
+        truncate(file.c_str(), 100);
+        return std::count(bytes.begin(), bytes.end(), '\0');
+    };
+    EXPECT_ERROR(DownloadInPlace(file).Read(cut), EReadError, "File \"" + file + "\" changed while it was read");
+
+    // Whatever the reader made of the zeros that it found.
+    const auto cutAndFail = [&](std::string_view bytes) -> size_t {
+        cut(bytes);
+        throw EConvertError("Not a number");
+    };
+    folder.Write("large.stl", LargeContent());
+    EXPECT_ERROR(DownloadInPlace(file).Read(cutAndFail), EReadError, "changed while it was read");
 }
 
 TEST(DownloadInPlace, SaysWhyItCannotRead)

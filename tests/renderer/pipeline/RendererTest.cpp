@@ -329,10 +329,11 @@ TEST_F(TRendererTest, ShaderOfAShapeGetsItsTexturesOrElseWarnsOnce)
     EXPECT_TRUE(Shows(32, 0, 255, 255));
     EXPECT_THAT(Warnings.Take(), IsEmpty());
 
+    // A shader that does not compile leaves the shape as it would be without it.
     Load(model("nonsense"));
     Draw();
     Draw();
-    EXPECT_TRUE(Shows(32, 255, 0, 255));
+    EXPECT_TRUE(Shows(32, 255, 255, 255));
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Cannot use GLSL shader for shape")));
 }
 

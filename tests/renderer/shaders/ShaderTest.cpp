@@ -576,8 +576,9 @@ TEST_F(Shader, TheScreenEffectLibraryReadsPlainAndMultiSampledPictures)
     Draw();
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("number of samples (anti-aliasing): 3.")));
 
-    begin("");
-    EXPECT_THROW(Draw(), EGLSLError);
+    // Without code, the shader is none that can be used.
+    Begin(lmPhong);
+    EXPECT_EQ(Builder.EnableCustomShaderCode(Appearance("shaders ComposedShader { }").FdShaders.Items()), nullptr);
 }
 
 } // namespace

@@ -103,11 +103,17 @@ TEST_F(SceneSensorsTest, AnAnchorReplacesTheModelAndKeepsTheTime)
     folder.Write("next.x3dv", ClassicFile("Viewpoint {} DEF Door Viewpoint {}"));
     Load("Anchor { url \"next.x3dv#Door\" children" + UnitBox + "}", folder.Path("first.x3dv"));
     Scene.SetTime(5);
+    struct {
+        std::string Url;
+        void Shown(TTarnSceneCore&, const std::string& url) { Url = url; }
+    } shown;
+    Scene.OnAnchorLoaded = Bind<&decltype(shown)::Shown>(&shown);
 
     EXPECT_TRUE(Scene.PointingDevicePress(Pick(0), 5));
     EXPECT_EQ(Scene.ViewpointStack().Items().back()->X3DName(), "Door");
     EXPECT_EQ(Scene.Time(), 5);
     EXPECT_TRUE(Scene.ProcessEvents());
+    EXPECT_THAT(shown.Url, testing::EndsWith("/next.x3dv"));
 }
 
 TEST_F(SceneSensorsTest, KeysReachTheSensorsAndStayUnhandled)

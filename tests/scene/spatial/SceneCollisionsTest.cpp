@@ -191,6 +191,28 @@ TEST_F(SceneCollisions, ChildrenCountWhenTheyAreNearer)
     EXPECT_FALSE(Scene.SlidingMoveCollision({{0, 0, 5}, {0, 0, 1.8f}, 0.1f}));
 }
 
+TEST_F(SceneCollisions, APointerPicksWhatIsDrawnWhateverACollisionSays)
+{
+    // What does not collide, at x = 0; what its proxy stands in for, at x = -4; the proxy, at x = 4; a sphere that
+    // never collides, at x = 8.
+    LoadPrecise(R"(
+        Collision { collide FALSE children Shape { geometry Box {} } }
+        Collision {
+            proxy Transform { translation 4 0 0 children Shape { geometry Box {} } }
+            children Transform { translation -4 0 0 children Shape { geometry Box {} } }
+        }
+        Transform { translation 8 0 0 children Shape { collision "NONE" geometry Sphere {} } })");
+    EXPECT_FALSE(Scene.RayCollision({8.9f, 0.9f, 5}, Forward));
+    for (const float x : {0.0f, -4.0f, 8.0f}) {
+        const auto hit = Scene.RayCollision({x, 0, 5}, Forward);
+        ASSERT_TRUE(hit) << x;
+        EXPECT_NEAR(hit->Nodes[0].Point.X, x, 1e-5f);
+        EXPECT_FALSE(Scene.SphereCollision({x, 0, 1}, 0.1f)) << x;
+    }
+    EXPECT_FALSE(Scene.RayCollision({4, 0, 5}, Forward));
+    EXPECT_TRUE(Scene.SphereCollision({4, 0, 1}, 0.1f));
+}
+
 TEST_F(SceneCollisions, NoOctreeIsBuiltForCullingWhileShapesMove)
 {
     LoadPrecise("DEF Mover Transform { children Shape { geometry Box {} } }");

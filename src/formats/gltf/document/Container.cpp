@@ -1,11 +1,13 @@
 #include "formats/gltf/document/Container.h"
 
+#include "base/Log.h"
 #include "base/json/Json.h"
 #include "base/stream/ByteReader.h"
 #include "base/stream/OutputStream.h"
 #include "formats/gltf/document/JsonReader.h"
 #include "formats/gltf/document/JsonWriter.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -46,7 +48,7 @@ THeader ReadHeader(TByteReader& in)
 std::string_view ReadChunk(TByteReader& in, const TChunkHeader& chunk, uint32_t expectedType, uint32_t fileLength)
 {
     CheckGLB(chunk.ChunkType == expectedType && in.Position() + uint64_t{chunk.ChunkLength} <= fileLength);
-    return in.ReadBytes(chunk.ChunkLength);
+    return in.ReadBytes(std::min<uint64_t>(chunk.ChunkLength, in.Remaining()));
 }
 
 void LoadFromText(TDocument& document, std::string_view text, TJsonEncoding encoding)
@@ -55,19 +57,41 @@ void LoadFromText(TDocument& document, std::string_view text, TJsonEncoding enco
         LoadFromJSON(document, *root);
 }
 
-/// Reads the JSON chunk, and gives the binary chunk, if there is one.
+/// Reads the JSON chunk, and gives the binary chunk, if there is one. A file that is shorter than its header says,
+/// as one cut off while it was copied or saved, is read as far as it goes, with a warning; what it lacks is an
+/// error only where the document needs it.
 std::optional<std::string_view> LoadFromBinary(TDocument& document, std::string_view bytes)
 {
     TByteReader in(bytes);
     const auto header = ReadHeader<TGLBHeader>(in);
     CheckGLB(header.JSONChunkHeader.ChunkLength >= 2);
-    LoadFromText(document, ReadChunk(in, header.JSONChunkHeader, JSONChunkType, header.Length), TJsonEncoding::UTF8);
-    if (in.AtEnd())
-        return std::nullopt;
+    const bool cut = header.Length > bytes.size();
 
-    const auto chunk = ReadHeader<TChunkHeader>(in);
-    const std::string_view data = ReadChunk(in, chunk, BinaryChunkType, header.Length);
-    if (document.Buffers.empty())
+    const std::string_view json = ReadChunk(in, header.JSONChunkHeader, JSONChunkType, header.Length);
+    if (json.size() < header.JSONChunkHeader.ChunkLength)
+        throw EGltfInvalidDocument("Invalid GLB document: it ends within its JSON chunk, after {} of its {} bytes",
+                                   json.size(), header.JSONChunkHeader.ChunkLength);
+    LoadFromText(document, json, TJsonEncoding::UTF8);
+
+    std::optional<std::string_view> data;
+    if (in.Remaining() >= sizeof(TChunkHeader) || (!cut && !in.AtEnd()))
+        data = ReadChunk(in, ReadHeader<TChunkHeader>(in), BinaryChunkType, header.Length);
+
+    // The buffer that has no URI is the one whose bytes the binary chunk holds.
+    if (cut && !document.Buffers.empty() && document.Buffers[0].URI.empty()) {
+        const uint64_t needed = document.Buffers[0].ByteLength;
+        if (!data && needed > 0)
+            throw EGltfInvalidDocument(
+                "Invalid GLB document: it ends before the binary chunk that holds the {} bytes of buffer 0", needed);
+        if (data && needed > data->size())
+            throw EGltfInvalidDocument(
+                "Invalid GLB document: it ends within the binary chunk, which holds {} of the {} bytes of buffer 0",
+                data->size(), needed);
+    }
+    if (cut)
+        WritelnWarning("glTF", "The GLB file is damaged: its header gives a length of {} bytes, but it has {}",
+                       header.Length, bytes.size());
+    if (data && document.Buffers.empty())
         document.Buffers.emplace_back();
     return data;
 }

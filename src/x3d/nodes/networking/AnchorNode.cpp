@@ -39,7 +39,7 @@ std::optional<TAnchorTarget> GoToViewpoint(TX3DRootNode* root, std::string_view 
 
 std::optional<TAnchorTarget> LoadWorld(const std::string& address, std::string_view viewpointName)
 {
-    TAnchorTarget target;
+    TAnchorTarget target{.NewUrl = address};
     try {
         target.NewRootNode = LoadNode(address);
     } catch (const std::exception& error) {

@@ -15,6 +15,8 @@ inline bool (*AnchorDocumentOpener)(std::string_view url) = OpenUrl;
 struct TAnchorTarget {
     /// The model to show in place of the present one.
     TNodePtr<TX3DRootNode> NewRootNode = {};
+    /// Where the new model was read from.
+    std::string NewUrl;
     /// To be bound. It is in the new model if there is one, else in the present one.
     TAbstractViewpointNode* NewViewpoint = nullptr;
 };

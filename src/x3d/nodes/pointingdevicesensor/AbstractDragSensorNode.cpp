@@ -26,6 +26,19 @@ std::optional<TVector3> TAbstractDragSensorNode::LocalPoint(const TMatrix4& inve
     }
 }
 
+std::optional<TRay> TAbstractDragSensorNode::LocalRay(const TMatrix4& invertedTransform, const TRay& worldRay)
+{
+    try {
+        // Of unit length, so that a large scale leaves a direction that the tests of surfaces can still tell apart
+        // from none.
+        return TRay{invertedTransform.MultPoint(worldRay.Origin),
+                    invertedTransform.MultDirection(worldRay.Direction).Normalize()};
+    } catch (const ETransformedResultInvalid&) {
+        WritelnLog("Drag sensor", "Sensor transformation matrix^-1 cannot transform points.");
+        return std::nullopt;
+    }
+}
+
 void TAbstractDragSensorNode::LogInvalidDirections()
 {
     WritelnLog("Drag sensor", "Sensor transformation matrix cannot transform directions.");

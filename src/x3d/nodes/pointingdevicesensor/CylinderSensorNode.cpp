@@ -2,7 +2,6 @@
 
 #include "base/Errors.h"
 #include "math/Directions.h"
-#include "math/Line.h"
 #include "math/Plane.h"
 
 namespace tarn {
@@ -24,12 +23,11 @@ float TurnAngle(const TVector3& from, const TVector3& to)
 
 } // namespace
 
-std::optional<TRayHit> TCylinderSensorNode::TGrab::Hit(const TRay& ray) const
+std::optional<TRayHit> TCylinderSensorNode::TGrab::Hit(const TRay& localRay) const
 {
     if (Caps)
-        return TryPlaneRayIntersection(Vector4(Axis, -DotProduct(Axis, Start)), ray);
-    return TryCylinderRayIntersection(AxisOrigin, Axis, std::sqrt(PointToLineDistanceSqr(Start, AxisOrigin, Axis)),
-                                      ray);
+        return TryPlaneRayIntersection(Vector4(LocalAxis, -Start.Y), localRay);
+    return TryCylinderRayIntersection(TVector3{}, LocalAxis, Flattened(Start).Length(), localRay);
 }
 
 void TCylinderSensorNode::Activate(const TX3DTime& time, const TMatrix4& transform, const TMatrix4& invertedTransform,
@@ -40,30 +38,22 @@ void TCylinderSensorNode::Activate(const TX3DTime& time, const TMatrix4& transfo
     FAngle.reset();
 
     const auto [toWorld, toLocal] = RotatedSpace(transform, invertedTransform, AxisRotation());
-    const auto localStart = LocalPoint(toLocal, overPoint);
-    if (!localStart)
-        return;
-
-    try {
+    if (!toWorld.IsAffine() || !toLocal.IsAffine())
+        return LogInvalidDirections();
+    if (const auto localStart = LocalPoint(toLocal, overPoint))
         FGrab = {.InvertedTransform = toLocal,
-                 .Start = overPoint,
-                 .AxisOrigin = toWorld.MultPoint(TVector3{}),
-                 .Axis = toWorld.MultDirection(LocalAxis),
-                 .LocalStart = Flattened(*localStart),
+                 .Start = *localStart,
                  .Caps = localStart->IsZero() || DiskAngle() > AngleRadBetweenVectors(*localStart, LocalAxis)};
-    } catch (const ETransformedResultInvalid&) {
-        LogInvalidDirections();
-    }
 }
 
 void TCylinderSensorNode::Drag(const TX3DTime& time, const TRay& ray)
 {
-    const auto hit = FGrab ? FGrab->Hit(ray) : std::nullopt;
-    const auto point = hit ? LocalPoint(FGrab->InvertedTransform, hit->Point) : std::nullopt;
-    if (!point)
+    const auto localRay = FGrab ? LocalRay(FGrab->InvertedTransform, ray) : std::nullopt;
+    const auto hit = localRay ? FGrab->Hit(*localRay) : std::nullopt;
+    if (!hit)
         return;
-    const float turn = TurnAngle(FGrab->LocalStart, Flattened(*point));
-    EventTrackPoint_changed.Send(*point, time);
+    const float turn = TurnAngle(Flattened(FGrab->Start), Flattened(hit->Point));
+    EventTrackPoint_changed.Send(hit->Point, time);
 
     FAngle = Limit(turn + Offset(), MinAngle(), MaxAngle());
     EventRotation_changed.Send(Vector4(LocalAxis, *FAngle), time);

@@ -13,15 +13,14 @@ public:
     void Deactivate(const TX3DTime& time) override;
 
 private:
-    /// In the world, but for `LocalStart`.
+    /// In the sensor's space after its "axisRotation".
     struct TGrab {
         TMatrix4 InvertedTransform;
-        TVector3 Start, AxisOrigin, Axis;
-        /// Moved onto the local XZ plane.
-        TVector3 LocalStart;
+        /// The point pressed.
+        TVector3 Start;
         bool Caps;
 
-        std::optional<TRayHit> Hit(const TRay& ray) const;
+        std::optional<TRayHit> Hit(const TRay& localRay) const;
     };
 
     std::optional<TGrab> FGrab;

@@ -9,35 +9,30 @@ void TPlaneSensorNode::Activate(const TX3DTime& time, const TMatrix4& transform,
                                 const TVector3& overPoint)
 {
     TPlaneSensorNodeFields::Activate(time, transform, invertedTransform, overPoint);
-    FOrigin = overPoint;
     FTranslation.reset();
 
-    try {
-        const auto [toWorld, toLocal] = RotatedSpace(transform, invertedTransform, AxisRotation());
-        SetPlane(toWorld, toLocal);
-    } catch (const ETransformedResultInvalid&) {
+    const auto [toWorld, toLocal] = RotatedSpace(transform, invertedTransform, AxisRotation());
+    if (!toWorld.IsAffine() || !toLocal.IsAffine()) {
         LogInvalidDirections();
-        SetPlane(TMatrix4::Identity(), TMatrix4::Identity());
+    } else if (const auto origin = LocalPoint(toLocal, overPoint)) {
+        FInvertedTransform = toLocal;
+        FOrigin = *origin;
+        return;
     }
-}
-
-void TPlaneSensorNode::SetPlane(const TMatrix4& transform, const TMatrix4& invertedTransform)
-{
-    FInvertedTransform = invertedTransform;
-    FAxisX = transform.MultDirection(Vector3(1, 0, 0)).Normalize();
-    FAxisY = transform.MultDirection(Vector3(0, 1, 0)).Normalize();
-    FNormal = transform.MultDirection(Vector3(0, 0, 1));
+    // The world's XY plane through the point pressed.
+    FInvertedTransform = TMatrix4::Identity();
+    FOrigin = overPoint;
 }
 
 void TPlaneSensorNode::Drag(const TX3DTime& time, const TRay& ray)
 {
-    const auto hit = TryPlaneRayIntersection(Vector4(FNormal, -DotProduct(FNormal, FOrigin)), ray);
+    const auto localRay = LocalRay(FInvertedTransform, ray);
+    const auto hit = localRay ? TryPlaneRayIntersection(Vector4(0, 0, 1, -FOrigin.Z), *localRay) : std::nullopt;
     if (!hit)
         return;
-    EventTrackPoint_changed.Send(LocalPoint(FInvertedTransform, hit->Point).value_or(hit->Point), time);
+    EventTrackPoint_changed.Send(hit->Point, time);
 
-    const TVector3 moved = hit->Point - FOrigin;
-    TVector3 translation = Vector3(DotProduct(moved, FAxisX), DotProduct(moved, FAxisY), 0) + Offset();
+    TVector3 translation = Vector3((hit->Point - FOrigin).XY(), 0) + Offset();
     translation.X = Limit(translation.X, MinPosition().X, MaxPosition().X);
     translation.Y = Limit(translation.Y, MinPosition().Y, MaxPosition().Y);
 

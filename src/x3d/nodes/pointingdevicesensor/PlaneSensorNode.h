@@ -4,7 +4,7 @@
 
 namespace tarn {
 
-/// Moves along its local XY plane. The translation is in units of the world.
+/// Moves along its local XY plane (after its "axisRotation"), through the point where it was pressed.
 class TPlaneSensorNode : public TPlaneSensorNodeFields {
 public:
     void Activate(const TX3DTime& time, const TMatrix4& transform, const TMatrix4& invertedTransform,
@@ -13,11 +13,10 @@ public:
     void Deactivate(const TX3DTime& time) override;
 
 private:
-    void SetPlane(const TMatrix4& transform, const TMatrix4& invertedTransform);
-
+    /// From the world to the space of the plane, which is its XY plane at the height of `FOrigin`.
     TMatrix4 FInvertedTransform;
-    /// The plane, in the world. Its origin is where the drag began, and its axes have length 1.
-    TVector3 FOrigin, FNormal, FAxisX, FAxisY;
+    /// Where the drag began, in the space of the plane.
+    TVector3 FOrigin;
     /// The last one sent in this drag.
     std::optional<TVector3> FTranslation;
 };

@@ -29,22 +29,17 @@ void TSphereSensorNode::Activate(const TX3DTime& time, const TMatrix4& transform
     if (!localStart)
         return;
 
-    try {
-        const TVector3 center = transform.MultPoint(TVector3{});
-        FGrab = {invertedTransform, *localStart, center, (overPoint - center).Length()};
-    } catch (const ETransformedResultInvalid&) {
-        LogInvalidDirections();
-    }
+    FGrab = {invertedTransform, *localStart};
 }
 
 void TSphereSensorNode::Drag(const TX3DTime& time, const TRay& ray)
 {
-    const auto hit = FGrab ? TrySphereRayIntersection(FGrab->Center, FGrab->Radius, ray) : std::nullopt;
-    const auto point = hit ? LocalPoint(FGrab->InvertedTransform, hit->Point) : std::nullopt;
-    if (!point)
+    const auto localRay = FGrab ? LocalRay(FGrab->InvertedTransform, ray) : std::nullopt;
+    const auto hit = localRay ? TrySphereRayIntersection({}, FGrab->LocalStart.Length(), *localRay) : std::nullopt;
+    if (!hit)
         return;
-    const TQuaternion turn = RotationBetween(FGrab->LocalStart, *point);
-    EventTrackPoint_changed.Send(*point, time);
+    const TQuaternion turn = RotationBetween(FGrab->LocalStart, hit->Point);
+    EventTrackPoint_changed.Send(hit->Point, time);
 
     FRotation = (turn * QuatFromAxisAngle(Offset())).ToAxisAngle();
     EventRotation_changed.Send(*FRotation, time);

@@ -13,12 +13,10 @@ public:
     void Deactivate(const TX3DTime& time) override;
 
 private:
+    /// The sphere is centred on the local origin and passes through the point pressed.
     struct TGrab {
         TMatrix4 InvertedTransform;
         TVector3 LocalStart;
-        /// The sphere, in the world.
-        TVector3 Center;
-        float Radius;
     };
 
     std::optional<TGrab> FGrab;

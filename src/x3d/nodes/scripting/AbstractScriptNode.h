@@ -6,12 +6,14 @@ namespace tarn {
 
 class TLoadedScript;
 
-/// A node that runs code. Being read from a file does not initialize it; an event on "url" does.
+/// A node that runs code. Its scene initializes it once it processes events, and an event on "url" initializes it anew.
 class TAbstractScriptNode : public TAbstractScriptNodeFields {
 public:
     bool Initialized() const { return FScript != nullptr; }
     /// Loads the first entry of "url" that can be run and calls its "initialize"; or calls "shutdown" and drops it.
     void SetInitialized(bool initialized);
+    /// Drops the script without its "shutdown", as when the scene goes with it.
+    void Forget() { FScript.reset(); }
 
     /// Does nothing unless the node is initialized and in a scene. The value may be null.
     void ExecuteScript(std::string_view functionName, const TX3DField* receivedValue, const TX3DTime& time);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tarn {
 
@@ -30,9 +31,21 @@ void TTimeSensorNode::Start(bool loop, bool fractionIncreasing, double initialTi
     SetFractionIncreasing(fractionIncreasing);
     SetEnabled(true);
 
+    // The start comes first: the stop of an earlier run, once cleared, would let that run go on.
     const TScopedValue neverIgnore(FNeverIgnore, true);
-    SetStopTime(0);
     SetStartTime(startTime);
+    SetStopTime(0);
+}
+
+void TTimeSensorNode::Stop()
+{
+    if (!Scene())
+        return SetEnabled(false);
+
+    // A stop time counts only after the start time.
+    const double after = std::nextafter(StartTime(), std::numeric_limits<double>::infinity());
+    const TScopedValue neverIgnore(FNeverIgnore, true);
+    SetStopTime(std::max(Scene()->Time(), after));
 }
 
 void TTimeSensorNode::FakeTime(double timeInAnimation, bool loop, bool fractionIncreasing, TPartialSend* partialSend)

@@ -11,8 +11,9 @@ public:
 
     /// Plays as if started `initialTime` seconds ago. Throws outside a scene.
     void Start(bool loop, bool fractionIncreasing, double initialTime = 0);
-    /// Takes effect with the scene's next update.
-    void Stop() { SetEnabled(false); }
+    /// Takes effect with the scene's next update. The sensor stays enabled, so that a later "startTime", such as one
+    /// that a TouchSensor sends, starts it again.
+    void Stop();
 
     /// Sends the outputs of one moment of the animation, and leaves the clock alone. Needs no scene.
     void FakeTime(double timeInAnimation, bool loop, bool fractionIncreasing, TPartialSend* partialSend = nullptr);

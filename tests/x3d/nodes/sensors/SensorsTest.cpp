@@ -75,6 +75,64 @@ TEST(DragSensors, ASphereSensorTurnsAfterItsOffset)
     EXPECT_THAT(rotation.RotatedPoint({0, 0, 1}), IsNear(Vector3(1, 0, 0)));
 }
 
+/// What a drag sensor sends moves the point pressed, in the sensor's own space, to where the pointer is, also under
+/// a parent that turns and scales each axis differently.
+class DragUnderAParent : public testing::Test {
+protected:
+    TMatrix4 ToWorld = TranslationMatrix(Vector3(10, 0, 0)) * RotationMatrixRad(0.5f, Vector3(0, 0, 1)) *
+                       ScalingMatrix(Vector3(2, 3, 0.5f));
+
+    /// Presses at `start`, and drags to a ray from `from` to `target`, both in the sensor's space.
+    void Drag(TAbstractDragSensorNode& sensor, const TVector3& start, const TVector3& from, const TVector3& target)
+    {
+        const TVector3 worldFrom = ToWorld.MultPoint(from);
+        sensor.Activate({}, ToWorld, *ToWorld.TryInverse(), ToWorld.MultPoint(start));
+        sensor.Drag({}, {worldFrom, ToWorld.MultPoint(target) - worldFrom});
+    }
+};
+
+TEST_F(DragUnderAParent, APlaneSensorMovesByLocalUnits)
+{
+    const auto sensor = MakeNode<TPlaneSensorNode>();
+    const TLastValue translation(sensor->EventTranslation_changed);
+    const TLastValue trackPoint(sensor->EventTrackPoint_changed);
+
+    const TVector3 start = {1, 1, 0}, target = {2.5f, 0.3f, 0};
+    Drag(*sensor, start, target + Vector3(0.4f, 0, 4), target);
+    EXPECT_THAT(translation.Value(), IsNear(Vector3(1.5f, -0.7f, 0)));
+    EXPECT_THAT(trackPoint.Value(), IsNear(target));
+
+    // Under a parent so large that a step of the pointer is a tiny one in the sensor's space.
+    ToWorld = ScalingMatrix(Vector3(20000, 20000, 20000));
+    Drag(*sensor, start, target + Vector3(0, 0, 4), target);
+    EXPECT_THAT(translation.Value(), IsNear(Vector3(1.5f, -0.7f, 0)));
+}
+
+TEST_F(DragUnderAParent, ACylinderSensorTurnsWhatItHoldsToThePointer)
+{
+    const auto sensor = MakeNode<TCylinderSensorNode>();
+    const TLastValue rotation(sensor->EventRotation_changed);
+    const TVector3 start = {2, 1, 0};
+    const TMatrix4 turn = RotationMatrixRad(0.8f, Vector3(0, 1, 0));
+    const TVector3 target = turn.MultPoint(start);
+
+    // Aslant, from outside the cylinder, so that its first hit is the target.
+    Drag(*sensor, start, target + turn.MultDirection(Vector3(3, 2, 2)), target);
+    EXPECT_THAT(rotation.Value(), IsNear(Vector4(0, 1, 0, 0.8f)));
+}
+
+TEST_F(DragUnderAParent, ASphereSensorTurnsWhatItHoldsToThePointer)
+{
+    const auto sensor = MakeNode<TSphereSensorNode>();
+    const TLastValue rotation(sensor->EventRotation_changed);
+    const TVector3 start = {0, 0, 2};
+    const TMatrix4 turn = RotationMatrixRad(0.6f, Vector3(1, 1, 0).Normalize());
+    const TVector3 target = turn.MultPoint(start);
+
+    Drag(*sensor, start, target + turn.MultDirection(Vector3(2, 0, 3)), target);
+    EXPECT_THAT(rotation.RotatedPoint(start), IsNear(target));
+}
+
 TEST(TouchSensor, ATouchIsAClick)
 {
     const auto sensor = MakeNode<TTouchSensorNode>();

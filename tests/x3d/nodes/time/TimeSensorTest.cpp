@@ -50,6 +50,8 @@ TEST_F(TimeSensor, OnlyALoopJoinsARunThatBeganLongAgo)
 
     Sensor->Stop();
     EXPECT_EQ(At(105), "isActive FALSE");
+    Sensor->SetStartTime(106);
+    EXPECT_EQ(At(106), "isActive TRUE, fraction_changed 0, time 106, elapsedTime 0, cycleTime 106");
 }
 
 TEST_F(TimeSensor, PausesResumesAndStopsWithinAStep)

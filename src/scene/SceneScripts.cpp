@@ -1,0 +1,55 @@
+#include "scene/SceneScripts.h"
+
+#include "base/Guards.h"
+#include "scene/SceneCore.h"
+#include "x3d/nodes/scripting/AbstractScriptNode.h"
+
+#include <algorithm>
+
+namespace tarn {
+
+void TSceneScripts::Start(std::span<TAbstractScriptNode* const> scripts)
+{
+    // A script that starts may change the graph, and the list with it, or take the others out of it.
+    const std::vector<TNodePtr<TAbstractScriptNode>> pending(scripts.begin(), scripts.end());
+    for (const auto& script : pending) {
+        if (script->Scene() != &FScene || std::ranges::find(FStarted, script) != FStarted.end())
+            continue;
+        FStarted.push_back(script);
+        script->SetInitialized(true);
+    }
+}
+
+void TSceneScripts::StopDeparted()
+{
+    const auto departed =
+        std::ranges::partition(FStarted, [&](const auto& script) { return script->Scene() == &FScene; });
+    std::vector<TNodePtr<TAbstractScriptNode>> leaving(departed.begin(), departed.end());
+    FStarted.erase(departed.begin(), departed.end());
+    for (const auto& script : leaving)
+        Stop(*script);
+}
+
+void TSceneScripts::StopAll()
+{
+    for (const auto& script : std::exchange(FStarted, {}))
+        Stop(*script);
+}
+
+void TSceneScripts::Stop(TAbstractScriptNode& script)
+{
+    if (script.Scene() && script.Scene() != &FScene)
+        return;
+    // A scene that is being destroyed takes no more events.
+    if (FScene.IsDestroying())
+        return script.Forget();
+    if (script.Scene())
+        return script.SetInitialized(false);
+
+    // One that has left the graph still says goodbye through the scene it leaves.
+    script.SetScene(&FScene);
+    const TScopeExit leave([&] { script.SetScene(nullptr); });
+    script.SetInitialized(false);
+}
+
+} // namespace tarn

@@ -1,0 +1,73 @@
+#include "scene/core/SceneFixture.h"
+#include "x3d/nodes/grouping/GroupNode.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
+
+namespace tarn {
+namespace {
+
+/// A script that tells by the choice of the Switch "Lamp" which of its functions ran last: 1 for "initialize", 2 when
+/// the TimeSensor "Clock" begins a cycle at the time 1, and 3 for "shutdown". The Group "Holder" holds it.
+const std::string LampAndScript = R"(
+DEF Lamp Switch { whichChoice -1 }
+DEF Clock TimeSensor { cycleInterval 1 startTime 1 }
+DEF Holder Group { children DEF S Script {
+    inputOnly SFTime tick
+    outputOnly SFInt32 phase
+    url "tarnscript:
+function initialize(t) phase := 1
+function tick(value, t) phase := 2
+function shutdown(t) phase := 3"
+} }
+ROUTE Clock.cycleTime TO S.tick
+ROUTE S.phase TO Lamp.set_whichChoice
+)";
+
+struct SceneScriptsTest : TLiveSceneTest {
+    int32_t Phase() { return Lamp->WhichChoice(); }
+
+    void LoadLampAndScript()
+    {
+        Load(LampAndScript);
+        Lamp = &Scene.Node<TSwitchNode>("Lamp");
+    }
+
+    TNodePtr<TSwitchNode> Lamp;
+};
+
+TEST_F(SceneScriptsTest, AScriptOfTheModelRunsFromItsLoadUntilTheModelGoes)
+{
+    LoadLampAndScript();
+    EXPECT_EQ(Phase(), 1);
+    Scene.IncreaseTime(1.5);
+    EXPECT_EQ(Phase(), 2);
+
+    Load(UnitBox);
+    EXPECT_EQ(Phase(), 3);
+}
+
+TEST_F(SceneScriptsTest, AScriptWaitsForTheEventsOfItsSceneAndStopsWithThem)
+{
+    Scene.SetProcessEvents(false);
+    LoadLampAndScript();
+    EXPECT_EQ(Phase(), -1);
+
+    Scene.SetProcessEvents(true);
+    EXPECT_EQ(Phase(), 1);
+    Scene.SetProcessEvents(false);
+    EXPECT_EQ(Phase(), 3);
+    Scene.SetProcessEvents(true);
+    EXPECT_EQ(Phase(), 1);
+}
+
+TEST_F(SceneScriptsTest, AScriptThatLeavesTheGraphShutsDown)
+{
+    LoadLampAndScript();
+    TGroupNode& holder = Scene.Node<TGroupNode>("Holder");
+    holder.RemoveChildren(holder.FdChildren.Item(0));
+    EXPECT_EQ(Phase(), 3);
+    Scene.IncreaseTime(1.5);
+    EXPECT_EQ(Phase(), 3);
+}
+
+} // namespace
+} // namespace tarn
