@@ -281,6 +281,10 @@ TEST(Writers, LeaveOutNodesOfUnknownTypesWithWhatRefersToThem)
                             HasSubstr("Cannot save X3D route")));
     EXPECT_EQ(AfterBothEncodings(ModelToText(*root, ClassicMime)), outline);
     EXPECT_THAT(ModelToText(*root, XmlMime), testing::Not(testing::AnyOf(HasSubstr("Cam"), HasSubstr("a_b"))));
+
+    // An element of an unknown type stands in the usual field of the nodes, where a USE finds it.
+    const auto xml = ModelFromText(XmlFile("<Group><Bar DEF='B'/><Transform/></Group><Group><Bar USE='B'/></Group>"));
+    EXPECT_EQ(Outline(*xml), "Group { children Transform { } } Group { }");
 }
 
 TEST(Writers, PutTheChildElementsOfANodeInTheOrderOfTheSchema)
