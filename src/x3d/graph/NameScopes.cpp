@@ -20,13 +20,14 @@ TBoundNode TNameScopes::Bound(std::string_view name, bool logImported) const
 
 void TNameScopes::DoImport(TX3DImport& statement)
 {
+    // Known even where nothing is imported, the Inline keeps the statement's name for it when it is renamed.
+    statement.InlineNode.Set(Nodes.Bound(statement.InlineNodeName).Node);
     const auto offered = Importable.find(statement.InlineNodeName);
     if (offered == Importable.end()) {
         WritelnWarning("VRML/X3D", "Inline node name \"{}\" not found (or nothing was EXPORTed from it), cannot IMPORT",
                        statement.InlineNodeName);
         return;
     }
-    statement.InlineNode.Set(Nodes.Bound(statement.InlineNodeName).Node);
 
     TX3DNode* node = offered->second.Bound(statement.ImportedNodeName).Node;
     if (!node) {

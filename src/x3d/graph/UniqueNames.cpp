@@ -7,6 +7,8 @@
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Route.h"
+#include "x3d/nodes/navigation/AbstractViewpointNode.h"
+#include "x3d/nodes/networking/AnchorNode.h"
 
 #include <algorithm>
 
@@ -22,6 +24,8 @@ public:
         Visit(root);
         for (const TNodeStatements* statements : FImportsAndExports)
             FollowRenames(*statements);
+        for (TAnchorNode* anchor : FAnchors)
+            FollowRenames(*anchor);
     }
 
 private:
@@ -43,6 +47,8 @@ private:
         const TWalkLevel level;
         if (!node.X3DName().empty())
             MakeUnique(node);
+        if (auto* anchor = NodeCast<TAnchorNode>(&node))
+            FAnchors.push_back(anchor);
         HandleStatements(node.Statements());
 
         int below = 0;
@@ -89,6 +95,8 @@ private:
             return;
 
         FOldNames.emplace(&node, node.X3DName());
+        if (node.Is<TAbstractViewpointNode>())
+            FRenamedViewpoints.try_emplace(node.X3DName(), &node);
         Rename(node, FreeName(node.X3DName()));
         FHolders.emplace(node.X3DName(), &node);
     }
@@ -130,6 +138,33 @@ private:
         }
     }
 
+    /// A link "#name" binds the first viewpoint of that name. One that another node's name came before is renamed,
+    /// and the link follows it.
+    void FollowRenames(TAnchorNode& anchor) const
+    {
+        const auto followed = [&](const std::string& url) -> std::optional<std::string> {
+            if (!url.starts_with('#'))
+                return std::nullopt;
+            const std::string_view name = std::string_view(url).substr(1);
+            const auto holder = FHolders.find(name);
+            if (holder != FHolders.end() && holder->second->Is<TAbstractViewpointNode>())
+                return std::nullopt;
+            const auto renamed = FRenamedViewpoints.find(name);
+            if (renamed == FRenamedViewpoints.end())
+                return std::nullopt;
+            return "#" + renamed->second->X3DName();
+        };
+        std::vector<std::string> urls = anchor.Url();
+        bool changed = false;
+        for (std::string& url : urls)
+            if (auto link = followed(url)) {
+                url = std::move(*link);
+                changed = true;
+            }
+        if (changed)
+            anchor.FdUrl.SetValue(std::move(urls));
+    }
+
     const TX3DRootNode* FFile = nullptr;
     /// Only a node with several holders can be met twice.
     std::unordered_map<const TX3DNode*, int> FSharedHeights;
@@ -138,6 +173,9 @@ private:
     TCaselessMap<int64_t> FLastNumbers;
     std::unordered_map<const TX3DNode*, std::string> FOldNames;
     std::vector<const TNodeStatements*> FImportsAndExports;
+    std::vector<TAnchorNode*> FAnchors;
+    /// The first viewpoint renamed from each name.
+    TStringMap<const TX3DNode*> FRenamedViewpoints;
 };
 
 } // namespace

@@ -356,7 +356,13 @@ void TX3DLexer::AppendPlainIntegers(std::vector<int32_t>& items, size_t listEnd)
         read = word.End;
     }
     rest = {read, end};
-    NextToken();
+    // Read token by token, the last number is lost with the token after it when that does not read.
+    try {
+        NextToken();
+    } catch (...) {
+        items.pop_back();
+        throw;
+    }
 }
 
 size_t TX3DLexer::TakePlainNumbers(std::span<double> values)

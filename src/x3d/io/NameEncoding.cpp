@@ -14,7 +14,6 @@ namespace tarn {
 
 namespace {
 
-constexpr std::string_view EncodedPrefix = "TarnEncoded_";
 constexpr TCharSet Unsafe = TCharSet::Range(0, ' ') + "\"#'(),.:[\\]{|}";
 constexpr TCharSet UnsafeFirst = Unsafe + DecimalDigits + "+-";
 
@@ -128,7 +127,7 @@ bool IsXmlSafe(std::string_view name, bool asId)
 /// Warns when the name begins like an encoded one: left as it is, it would be read back without its prefix.
 bool NeedsEncoding(std::string_view name, bool isSafe)
 {
-    if (name.starts_with(EncodedPrefix)) {
+    if (name.starts_with(EncodedNamePrefix)) {
         WritelnWarning("", "Encoding X3D name \"{}\", it seems like you encode it twice (EncodeX3DName)", name);
         return true;
     }
@@ -138,7 +137,7 @@ bool NeedsEncoding(std::string_view name, bool isSafe)
 template <class TIsLiteral>
 std::string Encoded(std::string_view name, char mark, TIsLiteral isLiteral)
 {
-    std::string encoded(EncodedPrefix);
+    std::string encoded(EncodedNamePrefix);
     while (!name.empty()) {
         const char32_t c = UnicodeStringNextChar(name);
         if (c != static_cast<char32_t>(mark) && isLiteral(c))
@@ -157,6 +156,14 @@ std::string XmlEncoded(std::string_view name, bool asId)
     return Encoded(name, XmlMark, [](char32_t c) { return IsXmlNameChar(c, false); });
 }
 
+/// Only a code that the encoding could have written is decoded: a surrogate or a code beyond Unicode stands for no
+/// character.
+bool IsCharacterCode(int32_t code)
+{
+    return code >= 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
+/// Such a name is kept whole, prefix and all: what the file says is all there is to know of it.
 std::string LeftUndecoded(std::string_view problem, std::string_view name)
 {
     WritelnWarning("", "{} in encoded X3D name {}. Invalid encoding of X3D name, assuming not encoded at all.", problem,
@@ -175,7 +182,7 @@ std::string EncodeX3DName(std::string_view name)
 
 std::string EncodeX3DIdentifier(std::string_view name, const TX3DVersion& version)
 {
-    return FindKeyword(name, version) ? std::string(EncodedPrefix).append(name) : EncodeX3DName(name);
+    return FindKeyword(name, version) ? std::string(EncodedNamePrefix).append(name) : EncodeX3DName(name);
 }
 
 std::string EncodeX3DXmlName(std::string_view name)
@@ -190,19 +197,19 @@ std::string EncodeX3DXmlToken(std::string_view name)
 
 std::string DecodeX3DName(std::string_view name)
 {
-    if (!name.starts_with(EncodedPrefix))
+    if (!name.starts_with(EncodedNamePrefix))
         return std::string(name);
-    name.remove_prefix(EncodedPrefix.size());
+    const std::string_view encoded = name.substr(EncodedNamePrefix.size());
 
     // Plain text and character codes take turns.
-    const char mark = name.find(ClassicMark) != std::string_view::npos ? ClassicMark : XmlMark;
-    const std::vector<std::string_view> pieces = SplitString(name, mark);
+    const char mark = encoded.find(ClassicMark) != std::string_view::npos ? ClassicMark : XmlMark;
+    const std::vector<std::string_view> pieces = SplitString(encoded, mark);
     std::string decoded(pieces.front());
     for (size_t i = 1; i < pieces.size(); i += 2) {
         if (i + 1 == pieces.size())
             return LeftUndecoded(FormatDot("No matching {} found", mark), name);
         const auto code = TryStrToInt(pieces[i]);
-        if (!code)
+        if (!code || !IsCharacterCode(*code))
             return LeftUndecoded("Invalid UTF-8 code", name);
         AppendUtf8(decoded, static_cast<char32_t>(*code));
         decoded += pieces[i + 1];

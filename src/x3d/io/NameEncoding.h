@@ -9,6 +9,9 @@
 
 namespace tarn {
 
+/// Begins every encoded name.
+constexpr std::string_view EncodedNamePrefix = "TarnEncoded_";
+
 /// A name that every version can read. One that is such already stays as it is.
 std::string EncodeX3DName(std::string_view name);
 

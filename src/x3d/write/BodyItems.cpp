@@ -2,6 +2,7 @@
 
 #include "x3d/Version.h"
 #include "x3d/graph/RootNode.h"
+#include "x3d/graph/UnknownNode.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Prototype.h"
 #include "x3d/graph/statements/Route.h"
@@ -50,13 +51,43 @@ bool IsObsoleteAtDefault(const TX3DField& field)
     return defaultValue && field.ValueCount() == defaultValue->ValueCount() && field.FastEqualsValue(*defaultValue);
 }
 
+/// A field whose nodes are all left out says nothing, and stays out too.
+bool HoldsOnlyLeftOutNodes(const TX3DField& field)
+{
+    if (const auto* single = field.As<TSFNode>())
+        return single->Value() && !IsWrittenNode(*single->Value());
+    if (const auto* list = field.As<TMFNode>())
+        return std::ranges::none_of(list->Items(), [](const TX3DNode* node) { return IsWrittenNode(*node); });
+    return false;
+}
+
 bool HasValueToWrite(const TX3DField& field, std::span<const TVersionDefault> versionDefaults)
 {
     if (field.IsInterfaceDeclaration() || field.ValueFromIsClause())
         return false;
     const bool implied =
         versionDefaults.empty() ? field.EqualsDefaultValue() : IsImpliedInVersion(field, versionDefaults);
-    return !implied && !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field) && !IsObsoleteAtDefault(field);
+    return !implied && !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field) && !IsObsoleteAtDefault(field) &&
+           !HoldsOnlyLeftOutNodes(field);
+}
+
+/// The same of a declaration, which is written with its value unless an IS clause gives it.
+bool HasDeclaredValueToWrite(const TX3DField& field)
+{
+    return field.IsClauseNames().empty() && !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field);
+}
+
+/// A field of nodes holds the same default in every version.
+bool IsWrittenNodeField(const TX3DField& field)
+{
+    return field.IsInterfaceDeclaration() ? HasDeclaredValueToWrite(field) : HasValueToWrite(field, {});
+}
+
+void VisitWrittenNodes(TNodeSpan nodes, TFunctionRef<void(TX3DNode&)> visit)
+{
+    for (TX3DNode* node : nodes)
+        if (IsWrittenNode(*node))
+            visit(*node);
 }
 
 /// A prototype may stand between the items of a list, and be used by the later ones. The list is written in one piece,
@@ -73,7 +104,8 @@ int PositionBeforeUsers(int position, const TX3DNode& parent)
 void AddNodes(TItems& items, const TMFNode& nodes)
 {
     for (size_t index = 0; index < nodes.Count(); ++index)
-        items.push_back({nodes.ItemPosition(index), nodes.Item(index)});
+        if (IsWrittenNode(*nodes.Item(index)))
+            items.push_back({nodes.ItemPosition(index), nodes.Item(index)});
 }
 
 void AddConnections(TItems& items, const TNodeStatements& statements)
@@ -95,6 +127,23 @@ void SortByPosition(TItems& items)
 }
 
 } // namespace
+
+bool IsWrittenNode(const TX3DNode& node)
+{
+    return !node.Is<TX3DUnknownNode>();
+}
+
+void VisitWrittenChildren(const TX3DNode& node, TFunctionRef<void(TX3DNode&)> visit)
+{
+    for (const TSFNode& field : node.SFNodeFields())
+        if (TX3DNode* child = field.Value(); child && IsWrittenNodeField(field))
+            VisitWrittenNodes({&child, 1}, visit);
+    for (const TMFNode& field : node.MFNodeFields())
+        if (IsWrittenNodeField(field))
+            VisitWrittenNodes(field.Items(), visit);
+    if (node.VRML1ChildrenInFile())
+        VisitWrittenNodes(node.VRML1Children(), visit);
+}
 
 std::vector<TBodyItem> BodyItems(const TX3DNode& node, const TX3DVersion& version)
 {

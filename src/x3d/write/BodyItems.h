@@ -29,6 +29,14 @@ struct TBodyItem {
     }
 };
 
+/// Whether the writers put the node into a file. One of a type that no reader knew holds nothing of what the file gave
+/// it, and is left out, with what refers to it.
+bool IsWrittenNode(const TX3DNode& node);
+
+/// Offers each node that the writers put directly inside `node`, as they write it: in the values of its fields and
+/// declarations, and among its VRML 1.0 children. A prototype instance holds only the values of its call.
+void VisitWrittenChildren(const TX3DNode& node, TFunctionRef<void(TX3DNode&)> visit);
+
 /// In the order of the file that was read, after those that come from none. Left out are the fields that a reader of
 /// the version takes when they are absent, or that hold a value from an IS clause, weak links to nodes without a name,
 /// and internal routes.

@@ -4,11 +4,11 @@
 #include "base/xml/XMLDocument.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
-#include "x3d/graph/UnknownNode.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/StringLiterals.h"
 #include "x3d/io/ValueWriting.h"
+#include "x3d/nodes/networking/AnchorNode.h"
 #include "x3d/write/BodyItems.h"
 #include "x3d/write/StatementWriters.h"
 #include "x3d/write/WriterNames.h"
@@ -50,6 +50,23 @@ void WriteItems(std::span<const TBodyItem> items, TX3DWriterNames& writer)
         std::visit(TItemWriter{writer}, item.Content);
 }
 
+/// Says of each node inside this one that the writers leave out that it is not written, once for each such node. Kept
+/// out of the frames that nodes nest through.
+[[gnu::noinline]] void ReportLeftOutChildren(const TX3DNode& node, TX3DWriterNames& writer)
+{
+    const auto report = [&](TNodeSpan nodes) {
+        for (const TX3DNode* child : nodes)
+            if (!IsWrittenNode(*child))
+                writer.LeaveOut(*child);
+    };
+    for (const TSFNode& field : node.SFNodeFields())
+        if (TX3DNode* child = field.Value())
+            report({&child, 1});
+    for (const TMFNode& field : node.MFNodeFields())
+        report(field.Items());
+    report(node.VRML1Children());
+}
+
 void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
 {
     if (const auto name = writer.NodeNames.NameOf(node)) {
@@ -62,6 +79,7 @@ void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
     if (!name.empty())
         writer.Write("DEF ", EncodeX3DName(name), " ");
     writer.Writeln(EncodeX3DIdentifier(node.X3DType(), writer.Version()), " {");
+    ReportLeftOutChildren(node, writer);
     {
         const TIndentGuard indent(writer);
         WriteItems(BodyItems(node, writer.Version()), writer);
@@ -72,22 +90,9 @@ void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
     writer.WriteIndent("}");
 }
 
-std::string ElementName(const TX3DNode& node)
+std::string_view ElementName(const TX3DNode& node)
 {
-    if (node.Is<TX3DPrototypeNode>())
-        return "ProtoInstance";
-
-    std::string name(node.X3DType());
-    if (node.Is<TX3DUnknownNode>()) {
-        // The classic encoding allows far more in a name than XML does.
-        constexpr TCharSet First = TCharSet::Range('a', 'z') + TCharSet::Range('A', 'Z') + "_";
-        constexpr TCharSet Later = First + DecimalDigits + "-.";
-        std::ranges::replace_if(
-            name, [&](char c) { return !Later.Contains(c); }, '_');
-        if (!SCharIs(name, 0, First))
-            name.insert(0, 1, '_');
-    }
-    return name;
+    return node.Is<TX3DPrototypeNode>() ? "ProtoInstance" : node.X3DType();
 }
 
 void WriteContainerField(const TX3DNode& node, std::string_view containerField, TX3DWriterNames& writer)
@@ -191,6 +196,7 @@ void WriteXmlBody(const TX3DNode& node, std::string_view elementName, TX3DWriter
     const bool isPrototypeCall = node.Is<TX3DPrototypeNode>();
     const std::vector<TIsClause> clauses = IsClausesOf(node, writer.Version(), true);
     std::vector<TBodyItem> items = BodyItems(node, writer.Version());
+    ReportLeftOutChildren(node, writer);
 
     if (!isPrototypeCall)
         WriteAttributes(items, writer);
@@ -222,8 +228,11 @@ void WriteXmlNode(TX3DNode& node, std::string_view containerField, TX3DWriterNam
     if (writer.IndentLevel() + 1 >= MaxXMLDepth)
         throw EGraphTooDeep("Nodes are nested too deeply for the XML encoding");
 
-    const std::string elementName = ElementName(node);
+    const std::string_view elementName = ElementName(node);
     writer.WriteIndent("<", elementName);
+    // Tools expect the prototype's name on every ProtoInstance, also on one that is a USE.
+    if (node.Is<TX3DPrototypeNode>())
+        writer.Write(" name=", MemberNameToXml(node.X3DType()));
 
     if (const auto name = writer.NodeNames.NameOf(node)) {
         writer.Write(" USE=", NodeNameToXml(*name));
@@ -233,8 +242,6 @@ void WriteXmlNode(TX3DNode& node, std::string_view containerField, TX3DWriterNam
     }
     const std::string_view name = writer.Define(node);
 
-    if (node.Is<TX3DPrototypeNode>())
-        writer.Write(" name=", MemberNameToXml(node.X3DType()));
     if (!name.empty())
         writer.Write(" DEF=", NodeNameToXml(name));
     WriteContainerField(node, containerField, writer);
@@ -251,25 +258,72 @@ void NodeSaveToStream(TX3DNode& node, std::string_view containerField, TX3DWrite
         WriteClassicNode(NodeAsWritten(node), writer);
 }
 
-/// `inFieldElement` when the nodes stand inside an element that names their field already.
+/// `inFieldElement` when the nodes stand inside an element that names their field already. The nodes that are not
+/// written are passed over.
 void WriteNodeList(const TX3DField& field, TNodeSpan nodes, TX3DWriterNames& writer, bool inFieldElement)
 {
     if (writer.IsXml()) {
         const std::string containerField = inFieldElement ? std::string() : field.NameForVersion(writer.Version());
         for (TX3DNode* node : nodes)
-            NodeSaveToStream(*node, containerField, writer);
-    } else if (nodes.empty()) {
+            if (IsWrittenNode(*node))
+                NodeSaveToStream(*node, containerField, writer);
+        return;
+    }
+
+    const auto written = std::ranges::count_if(nodes, [](const TX3DNode* node) { return IsWrittenNode(*node); });
+    if (written == 0) {
         writer.Write("[]");
-    } else if (nodes.size() == 1) {
+    } else if (written == 1) {
         writer.DiscardNextIndent();
-        NodeSaveToStream(*nodes.front(), {}, writer);
+        NodeSaveToStream(**std::ranges::find_if(nodes, [](const TX3DNode* node) { return IsWrittenNode(*node); }), {},
+                         writer);
     } else {
         writer.Writeln("[");
-        for (const TIndentGuard indent(writer); TX3DNode * node : nodes) {
-            NodeSaveToStream(*node, {}, writer);
-            writer.Writeln();
-        }
+        for (const TIndentGuard indent(writer); TX3DNode * node : nodes)
+            if (IsWrittenNode(*node)) {
+                NodeSaveToStream(*node, {}, writer);
+                writer.Writeln();
+            }
         writer.WriteIndent("]");
+    }
+}
+
+/// An Anchor's link "#name" binds the viewpoint of that name in the model. Where the viewpoint is written under
+/// another name, or in another form, the link is written with that, so that it binds the viewpoint still.
+std::optional<std::vector<std::string>> LinksAsWritten(const TX3DField& field, TX3DWriterNames& writer)
+{
+    if (field.Type() != TFieldType::MFString)
+        return std::nullopt;
+    const auto* anchor = NodeCast<TAnchorNode>(field.ParentNode());
+    if (!anchor || &field != &anchor->FdUrl)
+        return std::nullopt;
+
+    std::optional<std::vector<std::string>> written;
+    for (size_t index = 0; index < anchor->FdUrl.Count(); ++index) {
+        const std::string& url = anchor->FdUrl.Items()[index];
+        const TX3DNode* viewpoint = url.starts_with('#') ? writer.LinkedViewpoint(url.substr(1)) : nullptr;
+        if (!viewpoint)
+            continue;
+        const std::string_view name = writer.NameToReferTo(*viewpoint);
+        std::string link = "#" + (writer.IsXml() ? EncodeX3DXmlName(name) : EncodeX3DName(name));
+        if (link == url)
+            continue;
+        if (!written)
+            written = anchor->FdUrl.Items();
+        (*written)[index] = std::move(link);
+    }
+    return written;
+}
+
+/// Kept out of the functions that nodes nest through, whose frames stay small.
+[[gnu::noinline]] void WritePlainValue(const TX3DField& field, TX3DWriterNames& writer)
+{
+    if (auto links = LinksAsWritten(field, writer)) {
+        TMFString written;
+        written.SetValue(std::move(*links));
+        SaveToStreamValue(written, writer);
+    } else {
+        SaveToStreamValue(field, writer);
     }
 }
 
@@ -278,7 +332,8 @@ void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldEle
     if (const auto* list = field.As<TMFNode>()) {
         WriteNodeList(field, list->Items(), writer, inFieldElement);
     } else if (const auto* single = field.As<TSFNode>()) {
-        if (TX3DNode* node = single->Value())
+        TX3DNode* node = single->Value();
+        if (node && (IsWrittenNode(*node) || writer.IsXml()))
             WriteNodeList(field, {&node, 1}, writer, inFieldElement);
         else
             writer.Write(writer.IsXml() ? "\"NULL\"" : "NULL");
@@ -286,7 +341,7 @@ void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldEle
         const bool needsQuotes = writer.IsXml() && SaveToXmlValue(field) == TSaveToXmlMethod::sxAttribute;
         const std::string_view quote = needsQuotes ? "\"" : "";
         writer.Write(quote);
-        SaveToStreamValue(field, writer);
+        WritePlainValue(field, writer);
         writer.Write(quote);
     }
 }
@@ -297,6 +352,7 @@ void SaveToStream(TX3DNode& node, TX3DWriterNames& writer)
 {
     if (const auto* root = NodeCast<TX3DRootNode>(&node); root && root->SaveAsRootNode) {
         const TWalkLevel level;
+        ReportLeftOutChildren(*root, writer);
         WriteItems(RootItems(*root), writer);
         return;
     }

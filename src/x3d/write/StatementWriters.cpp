@@ -10,6 +10,7 @@
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/StringLiterals.h"
 #include "x3d/io/ValueWriting.h"
+#include "x3d/write/BodyItems.h"
 #include "x3d/write/NodeWriter.h"
 #include "x3d/write/WriterNames.h"
 
@@ -206,6 +207,7 @@ void SaveToStream(const TX3DRoute& route, TX3DWriterNames& writer)
 
 void WriteNameScope(TX3DNode& node, TX3DWriterNames& writer)
 {
+    const TScopedValue scope(writer.Scope, &node);
     const TScopedValue names(writer.NodeNames, TWrittenNames());
     const TScopedValue routes(writer.PostponedRoutes, std::vector<const TX3DRoute*>());
     SaveToStream(node, writer);
@@ -224,10 +226,14 @@ void SaveToStream(const TX3DImport& statement, TX3DWriterNames& writer)
     // The imported name is one that the other file exports, an NMTOKEN; the alias is an ID of this file.
     const std::string imported =
         writer.IsXml() ? MemberNameToXml(statement.ImportedNodeName) : EncodeX3DName(statement.ImportedNodeName);
+    // The Inline is named as it was written.
+    const TX3DNode* inlineNode = statement.InlineNode.Get();
+    const std::string_view inlineName =
+        inlineNode ? writer.NodeNames.NameOf(*inlineNode).value_or(statement.InlineNodeName) : statement.InlineNodeName;
     if (writer.IsXml())
-        writer.WriteIndent("<IMPORT inlineDEF=", NodeNameToXml(statement.InlineNodeName), " importedDEF=", imported);
+        writer.WriteIndent("<IMPORT inlineDEF=", NodeNameToXml(inlineName), " importedDEF=", imported);
     else
-        writer.WriteIndent("IMPORT ", EncodeX3DName(statement.InlineNodeName), ".", imported);
+        writer.WriteIndent("IMPORT ", EncodeX3DName(inlineName), ".", imported);
     WriteAlias(statement.ImportedNodeAlias, statement.ImportedNodeName, imported, writer, NodeNameToXml);
 
     if (writer.IsXml())
@@ -244,6 +250,10 @@ void SaveToStream(const TX3DExport& statement, TX3DWriterNames& writer)
     }
     if (node->X3DName().empty()) {
         WritelnWarning("", "Cannot save EXPORT statement to X3D: Exported node {} has empty name", node->NiceName());
+        return;
+    }
+    if (!IsWrittenNode(*node)) {
+        WritelnWarning("", "Cannot save EXPORT statement to X3D: Exported node {} is not written", node->NiceName());
         return;
     }
 

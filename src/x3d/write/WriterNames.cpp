@@ -1,11 +1,15 @@
 #include "x3d/write/WriterNames.h"
 
+#include "base/Log.h"
 #include "base/text/Numbers.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Prototype.h"
+#include "x3d/io/NameEncoding.h"
+#include "x3d/nodes/navigation/AbstractViewpointNode.h"
+#include "x3d/write/BodyItems.h"
 
 #include <algorithm>
 
@@ -13,7 +17,8 @@ namespace tarn {
 
 namespace {
 
-/// Every name that a DEF or an IMPORT of the graph gives, as written: a prototype instance as its call.
+/// Every name that a DEF or an IMPORT of the graph gives, as written: a prototype instance as its call, whose field
+/// values are all that it holds in this scope.
 class TNameGatherer {
 public:
     TNameGatherer(std::unordered_set<std::string_view>& inGraph, std::unordered_set<std::string_view>& inFileScope)
@@ -36,11 +41,9 @@ public:
                 if (const TX3DPrototype* definition = prototype->Definition(); definition && definition->Node)
                     Visit(*definition->Node, false);
 
-        // An instance is written as its call, whose field values are all that it holds in this scope.
-        node.DirectEnumerateAll([&](TX3DNode& child) {
-            Visit(child, inFileScope);
-            return false;
-        });
+        // Only the names that are written count: a name that no node of the file holds once written would be
+        // avoided by this writing and not by the next, and every conversion would choose the names anew.
+        VisitWrittenChildren(node, [&](TX3DNode& child) { Visit(child, inFileScope); });
     }
 
 private:
@@ -133,10 +136,59 @@ std::string_view TDocumentIds::FreeName(std::string_view taken)
 
 std::string_view TX3DWriterNames::Define(const TX3DNode& node)
 {
-    const std::string_view name = IsXml() && !node.X3DName().empty() ? Ids.Claim(node.X3DName(), InPrototypeBody)
-                                                                     : std::string_view(node.X3DName());
+    std::string_view name = node.X3DName();
+    if (const auto claimed = FClaimed.find(&node); claimed != FClaimed.end())
+        name = claimed->second;
+    else if (IsXml() && !name.empty())
+        name = Ids.Claim(name, InPrototypeBody);
     NodeNames.Define(node, name);
     return name;
+}
+
+std::string_view TX3DWriterNames::NameToReferTo(const TX3DNode& node)
+{
+    if (const auto name = NodeNames.NameOf(node))
+        return *name;
+    if (!IsXml() || node.X3DName().empty())
+        return node.X3DName();
+    const auto [claimed, isNew] = FClaimed.try_emplace(&node);
+    if (isNew)
+        claimed->second = Ids.Claim(node.X3DName(), InPrototypeBody);
+    return claimed->second;
+}
+
+const TX3DNode* TX3DWriterNames::LinkedViewpoint(std::string_view name)
+{
+    if (FViewpointsScope != Scope) {
+        FViewpointsScope = Scope;
+        FViewpoints.clear();
+        std::unordered_set<const TX3DNode*> visited;
+        const auto gather = [&](const auto& self, TX3DNode& given) -> void {
+            TX3DNode& node = NodeAsWritten(given);
+            if (!visited.insert(&node).second)
+                return;
+            const TWalkLevel level;
+            if (node.Is<TAbstractViewpointNode>() && !node.X3DName().empty())
+                FViewpoints.try_emplace(node.X3DName(), &node);
+            VisitWrittenChildren(node, [&](TX3DNode& child) { self(self, child); });
+        };
+        if (Scope)
+            gather(gather, *Scope);
+    }
+    if (const auto found = FViewpoints.find(name); found != FViewpoints.end())
+        return found->second;
+    if (!name.starts_with(EncodedNamePrefix))
+        return nullptr;
+    const auto found = FViewpoints.find(DecodeX3DName(name));
+    return found != FViewpoints.end() ? found->second : nullptr;
+}
+
+void TX3DWriterNames::LeaveOut(const TX3DNode& node)
+{
+    if (!FLeftOut.insert(&node).second)
+        return;
+    WritelnWarning("X3D", "Node of unknown type \"{}\"{} is left out, with its routes: its content was not read",
+                   node.X3DType(), node.X3DName().empty() ? "" : FormatDot(" (named \"{}\")", node.X3DName()));
 }
 
 } // namespace tarn

@@ -69,13 +69,30 @@ public:
 
     /// Binds the node in the current scope before its DEF is written, and returns the name to write for it.
     std::string_view Define(const TX3DNode& node);
+    /// The name, not yet encoded, under which a reference written now finds the node: that of its DEF, if it came
+    /// already, else the one that its DEF will be written under.
+    std::string_view NameToReferTo(const TX3DNode& node);
+    /// The viewpoint of the current scope that a link "#name" binds, by its name in the graph or as a file encoded it.
+    const TX3DNode* LinkedViewpoint(std::string_view name);
+    /// Warns, once for each node, that the node is not written.
+    void LeaveOut(const TX3DNode& node);
 
     TWrittenNames NodeNames;
     /// Only in the XML encoding.
     TDocumentIds Ids;
     bool InPrototypeBody = false;
+    /// The top of the file, or of the prototype body that is being written.
+    TX3DNode* Scope = nullptr;
     /// Those that came before the file had a name for both their nodes.
     std::vector<const TX3DRoute*> PostponedRoutes;
+
+private:
+    std::unordered_set<const TX3DNode*> FLeftOut;
+    /// In the XML encoding, the IDs claimed for nodes that were referred to before their DEF.
+    std::unordered_map<const TX3DNode*, std::string_view> FClaimed;
+    /// The first viewpoint of each name in `FViewpointsScope`, as it is written; gathered at the first link.
+    const TX3DNode* FViewpointsScope = nullptr;
+    std::unordered_map<std::string_view, const TX3DNode*> FViewpoints;
 };
 
 } // namespace tarn

@@ -65,12 +65,17 @@ TEST(NameEncoding, XmlNamesComeBackAsTheyWere)
     EXPECT_EQ(DecodeX3DName("TarnEncoded_a$46$b_c-d"), "a.b_c-d");
 }
 
-TEST(NameEncoding, BadCodesOnlyLoseThePrefix)
+TEST(NameEncoding, ANameWhoseCodesDoNotDecodeIsKeptWhole)
 {
     TCapturedWarnings warnings;
-    EXPECT_EQ(DecodeX3DName("TarnEncoded_a$x$b"), "a$x$b");
-    EXPECT_EQ(DecodeX3DName("TarnEncoded_$32$a$32"), "$32$a$32");
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Invalid UTF-8 code"), HasSubstr("No matching $")));
+    for (const std::string name : {"TarnEncoded_a$x$b", "TarnEncoded_a.99999999999.b", "TarnEncoded_a.55296.b",
+                                   "TarnEncoded_a$1114112$b", "TarnEncoded_a.-1.b"})
+        EXPECT_EQ(DecodeX3DName(name), name);
+    EXPECT_EQ(DecodeX3DName("TarnEncoded_$32$a$32"), "TarnEncoded_$32$a$32");
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Invalid UTF-8 code in encoded X3D name TarnEncoded_a$x$b."),
+                                              HasSubstr("Invalid UTF-8 code"), HasSubstr("Invalid UTF-8 code"),
+                                              HasSubstr("Invalid UTF-8 code"), HasSubstr("Invalid UTF-8 code"),
+                                              HasSubstr("No matching $")));
 }
 
 } // namespace

@@ -164,6 +164,18 @@ TEST(ValueText, LongListsOfIntegersReadEveryKindOfToken)
     expected.push_back(5);
     EXPECT_TRUE(cut.Items() == expected);
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Expected integer, got float 1.5")));
+
+    // A token that does not read loses the number before it, in a short list as in a long one.
+    for (const size_t length : {1000, 2000}) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+            text += std::to_string(i) + " ";
+        TMFInt32 broken;
+        ParseXMLAttribute(broken, text + "--1", {"", X3D});
+        EXPECT_EQ(broken.Count(), length - 1);
+    }
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre(HasSubstr("\"-\" is an invalid integer"), HasSubstr("\"-\" is an invalid integer")));
 }
 
 template <class TItem>
@@ -202,10 +214,9 @@ TTokenReading ReadByTokens(std::string_view text, size_t perItem, bool bracketed
                         reading.Warnings.push_back("out of 32-bit range: " + std::to_string(lexer.TokenInteger()));
                         value = -1;
                     }
-                    // As the bulk read of integers does, which reads the lists here up to their first other token, a
-                    // value is kept when the token after it is bad.
-                    reading.Bits.push_back(std::bit_cast<uint32_t>(value));
+                    // As for a single value, a bad token after the number loses it.
                     lexer.NextToken();
+                    reading.Bits.push_back(std::bit_cast<uint32_t>(value));
                 } else {
                     reading.Bits.push_back(std::bit_cast<uint32_t>(static_cast<float>(ParseFloat(lexer))));
                 }

@@ -119,7 +119,7 @@ const std::string Xml = R"(<?xml version="1.0" encoding="UTF-8"?>
 		<field accessType="initializeOnly" type="SFNode" name="nothing" value="NULL" />
 	</Script>
 	<ROUTE fromNode="Logic" fromField="out" toNode="Car" toField="turn" />
-	<ProtoInstance USE="Car" />
+	<ProtoInstance name="Near" USE="Car" />
 	<EXPORT localDEF="Car" AS="Vehicle" />
 </Scene>
 </X3D>
@@ -255,7 +255,36 @@ TEST(Writers, WriteNamesThatOnlyTheOtherEncodingAllowsSoThatTheyCanBeRead)
 
     EXPECT_EQ(AfterBothEncodings(xml), Outline(*ModelFromText(xml)));
     EXPECT_THAT(warnings.Take(), IsEmpty());
-    EXPECT_EQ(AfterBothEncodings(ClassicFile("a<b&c {}")), "a_b_c { }");
+}
+
+TEST(Writers, LeaveOutNodesOfUnknownTypesWithWhatRefersToThem)
+{
+    TCapturedWarnings warnings;
+    const auto root = ModelFromText(ClassicFile(R"(
+        DEF Cam PerspectiveCamera { position 1 2 3 }
+        Shape { geometry USE Cam appearance Appearance { } }
+        Group { children [ USE Cam a<b&c { } Transform { } ] }
+        DEF Logic Script { initializeOnly SFNode one USE Cam initializeOnly MFNode all [ USE Cam ] }
+        DEF Clock TimeSensor { }
+        ROUTE Clock.fraction_changed TO Cam.set_position
+        EXPORT Cam)"));
+    warnings.Take();
+
+    const std::string outline = "Shape { appearance Appearance { } } Group { children Transform { } } "
+                                "DEF Logic Script { initializeOnly SFNode one NULL initializeOnly MFNode all [] } "
+                                "DEF Clock TimeSensor { }";
+    EXPECT_EQ(Outline(*root), outline);
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre("X3D: Node of unknown type \"PerspectiveCamera\" (named \"Cam\") is left out, with its "
+                            "routes: its content was not read",
+                            HasSubstr("\"a<b&c\" is left out"), HasSubstr("(Cam) is not written"),
+                            HasSubstr("Cannot save X3D route")));
+    EXPECT_EQ(AfterBothEncodings(ModelToText(*root, ClassicMime)), outline);
+    EXPECT_THAT(ModelToText(*root, XmlMime), testing::Not(testing::AnyOf(HasSubstr("Cam"), HasSubstr("a_b"))));
+
+    // An element of an unknown type stands in the usual field of the nodes, where a USE finds it.
+    const auto xml = ModelFromText(XmlFile("<Group><Bar DEF='B'/><Transform/></Group><Group><Bar USE='B'/></Group>"));
+    EXPECT_EQ(Outline(*xml), "Group { children Transform { } } Group { }");
 }
 
 TEST(Writers, PutTheChildElementsOfANodeInTheOrderOfTheSchema)
@@ -377,6 +406,53 @@ TEST(Writers, GiveEachNodeOfAnXmlDocumentANameOfItsOwn)
                                        "TO Text.set_visible", "DEF Text Transform", "DEF Text_2 Group"};
     EXPECT_TRUE(InOrder(classicAgain, hiding));
     EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
+TEST(Writers, GiveTheNamesOfNestedPrototypesOnceForAll)
+{
+    // The first node of a prototype's body stands for its instance, and the copies of the bodies hold their names.
+    const std::string classic = ClassicFile(R"(
+        DEF T_3 Transform { }
+        PROTO Outer [] {
+            PROTO Inner [] { DEF T Transform { } DEF T Transform { } }
+            DEF T_2 Inner { }
+        }
+        DEF T Transform { }
+        Outer { })");
+    const std::string xml = ModelToText(*ModelFromText(classic), XmlMime);
+    const std::string again = ModelToText(*ModelFromText(ModelToText(*ModelFromText(xml), ClassicMime)), XmlMime);
+    EXPECT_EQ(again, xml);
+    EXPECT_TRUE(InOrder(xml, std::array<std::string_view, 5>{R"(DEF="T_3")", R"(DEF="T_4")", R"(DEF="T_5")",
+                                                             R"(DEF="T_2")", R"(DEF="T")"}));
+}
+
+TEST(Writers, ReferToANodeByTheNameItIsWrittenUnder)
+{
+    TCapturedWarnings warnings;
+    const std::string classic = ClassicFile(R"(
+        Anchor { url [ "#Far%View" "#Near" "other.x3d#Far%View" "#Typo" ] }
+        DEF Far%View Viewpoint { }
+        DEF Near Viewpoint { } DEF Near Viewpoint { position 1 1 1 }
+        DEF Door Inline { } DEF Door Inline { } IMPORT Door.Timer
+        Anchor { url "#Near" })");
+    const std::string xml = ModelToText(*ModelFromText(classic), XmlMime);
+    const std::string_view order[] = {
+        R"(url='"#TarnEncoded_Far.37.View" "#Near" "other.x3d#Far%View" "#Typo"')",
+        R"(<Viewpoint DEF="TarnEncoded_Far.37.View" />)",
+        R"(<Viewpoint DEF="Near" />)",
+        R"(<Inline DEF="Door_2" />)",
+        R"(<IMPORT inlineDEF="Door_2" importedDEF="Timer" />)",
+        R"(url='"#Near"')",
+    };
+    EXPECT_TRUE(InOrder(xml, order));
+    // A link that comes before its viewpoint gets the name that the viewpoint is written under.
+    EXPECT_THAT(
+        ModelToText(*ModelFromText(ClassicFile("DEF V Group {} Anchor { url \"#V\" } DEF V Viewpoint {}")), XmlMime),
+        HasSubstr(R"(url='"#V_2"')"));
+
+    const std::string again = ModelToText(*ModelFromText(xml), ClassicMime);
+    EXPECT_THAT(again, HasSubstr("\"#Far%View\",\n\t\t\"#Near\","));
+    EXPECT_EQ(ModelToText(*ModelFromText(again), XmlMime), xml);
 }
 
 TEST(Writers, GiveEachEncodingNamesThatItsReadersAccept)

@@ -13,7 +13,8 @@ public:
     /// Equal to `ImportedNodeName` when the statement gives no other.
     std::string ImportedNodeAlias;
 
-    /// What the names led to; null when the import failed.
+    /// What the names led to: the node of that name, also when it offered nothing to import; null when the import
+    /// failed.
     TNodeObserver<TX3DNode> InlineNode;
     TNodeObserver<TX3DNode> ImportedNode;
 };

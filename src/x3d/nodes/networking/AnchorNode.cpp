@@ -5,6 +5,7 @@
 #include "images/FileFilters.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
+#include "x3d/io/NameEncoding.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/load/ModelFormat.h"
 #include "x3d/nodes/navigation/AbstractViewpointNode.h"
@@ -19,6 +20,9 @@ namespace {
 TAbstractViewpointNode* FindViewpoint(TX3DRootNode* root, std::string_view name)
 {
     auto* viewpoint = root ? TryFindNodeByName<TAbstractViewpointNode>(*root, name, TChildren::Active) : nullptr;
+    // A writer encodes the name of the link as that of the viewpoint, which its reader decodes.
+    if (!viewpoint && root && name.starts_with(EncodedNamePrefix))
+        viewpoint = TryFindNodeByName<TAbstractViewpointNode>(*root, DecodeX3DName(name), TChildren::Active);
     if (!viewpoint)
         WritelnWarning("X3D", "Viewpoint \"{}\" specified by Anchor not found", name);
     return viewpoint;

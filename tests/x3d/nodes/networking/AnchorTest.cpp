@@ -47,6 +47,17 @@ TEST_F(Anchor, LeadsToAViewpointOfThisOrAnotherModel)
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Loading world from Anchor URL"), HasSubstr("\"Here\"")));
 }
 
+TEST_F(Anchor, FindsAViewpointByTheNameThatAFileEncoded)
+{
+    Current = Load("DEF Far%View Viewpoint {} DEF Far$View Viewpoint {}");
+    for (const auto& [url, index] : {std::pair{"#TarnEncoded_Far.37.View", 0},
+                                     {"#TarnEncoded_Far$37$View", 0},
+                                     {"#Far%View", 0},
+                                     {"#TarnEncoded_Far.36.View", 1}})
+        EXPECT_EQ(Click({url}).value().NewViewpoint, Current->FdChildren.Item(index)) << url;
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+}
+
 TEST_F(Anchor, OpensDocuments)
 {
     Folder.Write("my manual.pdf", "%PDF-1.4");

@@ -1,0 +1,124 @@
+#include "support/Fixtures.h"
+#include "support/Program.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace tarn {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// Conversions of what a reader could not understand, or a writer must rename: the output is valid, says the same
+// as the input, and comes back the same when it is converted again.
+class ConvertNames : public testing::Test {
+protected:
+    /// The output of converting the file; the warnings are those of the log.
+    std::string Convert(const std::string& path, const std::string& encoding)
+    {
+        const TRunResult result =
+            RunShell("XDG_CONFIG_HOME=" + Home.Path() + " marlo3d '" + path + "' --write --write-encoding " + encoding);
+        EXPECT_EQ(result.ExitCode, 0) << path;
+        return result.Output;
+    }
+
+    std::string Log() const { return Home.Read("marlo3d/marlo3d.log"); }
+
+    /// Empty when the schema accepts the XML, which it judges as X3D 4.0.
+    std::string SchemaRefusal(std::string xml) const
+    {
+        if (RunShell("command -v xmllint").ExitCode != 0)
+            return {};
+        if (const size_t version = xml.find("version=\"4.1\""); version != std::string::npos)
+            xml.replace(version, 13, "version=\"4.0\"");
+        const TRunResult result = RunShell("xmllint --noout --schema '" + FixturePath("program/schema/x3d-4.0.xsd") +
+                                           "' " + Folder.Write("checked.x3d", xml) + " 2>&1");
+        return result.ExitCode == 0 ? std::string() : result.Output;
+    }
+
+    /// Converted to XML, then to the classic encoding and to XML again, which must be the same.
+    std::string StableXml(const std::string& path)
+    {
+        const std::string xml = Convert(path, "xml");
+        const std::string classic = Convert(Folder.Write("again.x3d", xml), "classic");
+        const std::string again = Convert(Folder.Write("again.x3dv", classic), "xml");
+        EXPECT_EQ(again.substr(again.find("<Scene>")), xml.substr(xml.find("<Scene>")));
+        EXPECT_EQ(SchemaRefusal(xml), "");
+        return xml;
+    }
+
+    TTemporaryFolder Home, Folder;
+};
+
+TEST_F(ConvertNames, LeaveOutANodeOfUnknownTypeWithAWarningThatNamesIt)
+{
+    const std::string path = Folder.Write("camera.wrl", R"(#VRML V2.0 utf8
+        DEF Cam PerspectiveCamera { position 1 2 3 }
+        DEF Clock TimeSensor { }
+        ROUTE Clock.fraction_changed TO Cam.set_position
+        Transform { children [ USE Cam Shape { geometry Box { } } ] })");
+    const std::string xml = StableXml(path);
+    EXPECT_THAT(xml, Not(HasSubstr("Cam")));
+    EXPECT_THAT(xml, HasSubstr("<Box />"));
+    EXPECT_THAT(Convert(path, "classic"), Not(HasSubstr("Cam")));
+    EXPECT_THAT(Log(), HasSubstr("Node of unknown type \"PerspectiveCamera\" (named \"Cam\") is left out"));
+}
+
+TEST_F(ConvertNames, GiveNestedPrototypesTheSameNamesOnEveryConversion)
+{
+    const std::string xml = StableXml(Folder.Write("nested.x3dv", R"(#X3D V4.0 utf8
+        DEF T_3 Transform { }
+        PROTO Outer [] {
+            PROTO Inner [] { DEF T Transform { } DEF T Transform { } }
+            DEF T_2 Inner { }
+        }
+        DEF T Transform { }
+        Outer { })"));
+    EXPECT_THAT(xml, HasSubstr("<ProtoInstance name=\"Inner\" DEF=\"T_2\" />"));
+}
+
+TEST_F(ConvertNames, KeepWholeANameWhoseCodesDoNotDecode)
+{
+    const std::string path =
+        Folder.Write("odd.x3d", "<X3D version='4.0'><Scene><Transform DEF='TarnEncoded_a.99999999999.b'/>"
+                                "<Group USE='TarnEncoded_a.99999999999.b'/></Scene></X3D>");
+    EXPECT_THAT(Convert(path, "classic"), HasSubstr("DEF TarnEncoded_TarnEncoded_a$46$99999999999$46$b Transform"));
+    EXPECT_THAT(StableXml(path), HasSubstr("<Transform DEF=\"TarnEncoded_TarnEncoded_a.46.99999999999.46.b\" />"));
+}
+
+TEST_F(ConvertNames, KeepAsManyIntegersBeforeABadTokenInALongListAsInAShortOne)
+{
+    for (const int count : {1000, 2000}) {
+        std::string indexes;
+        for (int i = 0; i < count; ++i)
+            indexes += std::to_string(i % 3) + " ";
+        const std::string classic =
+            Convert(Folder.Write("list.x3d", "<X3D version='4.0'><Scene><Shape><IndexedLineSet coordIndex='" + indexes +
+                                                 "--1'/></Shape></Scene></X3D>"),
+                    "classic");
+        const size_t first = classic.find("coordIndex [");
+        ASSERT_NE(first, std::string::npos);
+        const std::string list = classic.substr(first, classic.find(']', first) - first);
+        EXPECT_EQ(std::ranges::count(list, ','), count - 1) << count;
+    }
+}
+
+TEST_F(ConvertNames, LetLinksToAViewpointAndUsesOfAnInstanceFollowTheirNode)
+{
+    const std::string xml = StableXml(Folder.Write("links.x3dv", R"(#X3D V4.0 utf8
+        PROTO Lamp [] { Group { } }
+        Anchor { url [ "#Far%View" "#Near" ] }
+        DEF Far%View Viewpoint { position 0 0 100 }
+        DEF Near Group { }
+        DEF Near Viewpoint { }
+        DEF I Lamp { }
+        Group { children USE I })"));
+    EXPECT_THAT(xml, HasSubstr(R"(url='"#TarnEncoded_Far.37.View" "#Near_2"')"));
+    EXPECT_THAT(xml, HasSubstr(R"(<Viewpoint DEF="TarnEncoded_Far.37.View")"));
+    EXPECT_THAT(xml, HasSubstr(R"(<Viewpoint DEF="Near_2" />)"));
+    EXPECT_THAT(xml, HasSubstr(R"(<ProtoInstance name="Lamp" USE="I" containerField="children" />)"));
+}
+
+} // namespace
+} // namespace tarn
