@@ -31,7 +31,12 @@ at() { xdotool mousemove --window "$window" "$1" "$2"; }
 colour() { import -window "$window" shot.png && convert shot.png -format "%[pixel:p{$1,$2}]" info:; }
 expect() {
     until=$(( $(date +%s) + ${5:-8} ))
-    while [ "$(date +%s)" -le $until ]; do [ "$(colour $2 $3)" = "$4" ] && return; sleep 0.1; done
+    # Looks at least once, also when no time is given to wait.
+    while :; do
+        [ "$(colour $2 $3)" = "$4" ] && return
+        [ "$(date +%s)" -ge $until ] && break
+        sleep 0.1
+    done
     echo "$1: $(colour $2 $3) at $2,$3" >> failures
 }
 titled() {
