@@ -56,8 +56,15 @@ drag() {
 }
 )sh";
 
+/// Closes the window as a user does. The window manager may miss an activation or a key while it is busy, so both are
+/// bounded and tried again, and a window that never closes is a failure rather than a test that hangs.
 constexpr std::string_view SessionEnd = R"sh(
-xdotool windowactivate --sync "$window" key alt+F4
+for attempt in 1 2 3; do
+    timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    xdotool key alt+F4
+    for i in $(seq 50); do kill -0 $viewer 2>/dev/null || break 2; sleep 0.1; done
+done
+if kill -0 $viewer 2>/dev/null; then echo "the window did not close" >> failures; kill $viewer; fi
 wait $viewer
 )sh";
 
