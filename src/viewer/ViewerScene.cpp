@@ -92,6 +92,8 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
     try {
         SceneUrl = url;
         Viewpoints.SetInitialViewpoint(useInitialViewpoint);
+        // So that the model's scripts start before the first events of its load.
+        Scene.SetProcessEvents(ProcessEventsWanted);
         Scene.Load(std::move(root));
 
         MainViewport.AssignDefaultCamera();
@@ -102,9 +104,9 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
         UpdateCaption();
         UpdateSceneMenuItems(*this);
 
-        // The octrees are made by the first query that needs them, so a screenshot never pays for them.
-        if (Scene.Collides)
-            Scene.SetPreciseCollisions(true);
+        // The pointer picks what is drawn even while the viewer does not collide, which needs the octrees. They are
+        // made by the first query that needs them, so a screenshot never pays for them.
+        Scene.SetPreciseCollisions(true);
         Scene.SetProcessEvents(ProcessEventsWanted);
         AnimationsPanel.Refresh();
         Window.Invalidate();

@@ -195,10 +195,12 @@ expect "kept away from the wall" 512 400 srgb\(255,255,255\)
 
 TEST_F(SensorsInWindow, APointerPicksWhatIsDrawnWhateverACollisionSays)
 {
-    // Lamps: one that does not collide at (262, 193), one whose proxy lies elsewhere at (760, 193), and at (760, 566)
-    // one that this proxy stands in front of.
+    // Lamps: one that does not collide at (262, 193), one whose proxy lies elsewhere at (760, 193), at (760, 566)
+    // one that this proxy stands in front of, and at (262, 566) one before which stands the box of a frame of lines.
     EXPECT_EQ(Drive("collision-pick.x3dv", R"sh(
 expect loaded 262 193 $red
+click 262 566
+expect "a lamp behind the box of what collides as a box" 262 566 $green
 click 760 566
 expect "a lamp behind a proxy" 760 566 $green
 expect "the lamp whose proxy lies there" 760 193 $red 0
@@ -206,6 +208,26 @@ click 262 193
 expect "a lamp that does not collide" 262 193 $green
 click 760 193
 expect "a lamp whose proxy lies elsewhere" 760 193 $green
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, APointerPicksAModelOpenedWhileCollisionsAreOff)
+{
+    // The lamp at (262, 193) of the model above. The toolbar's button at (488, 43) switches collisions off; Alt+D then
+    // Y is Dosya, then Yeniden Aç.
+    EXPECT_EQ(Drive("collision-pick.x3dv", R"sh(
+expect loaded 262 193 $red
+click 488 43
+sleep 0.5
+at 512 380
+xdotool key alt+d
+sleep 0.5
+xdotool key y
+sleep 1
+expect "read again" 262 193 $red
+click 262 193
+expect "a lamp of the model read again" 262 193 $green
 )sh"),
               "");
 }
