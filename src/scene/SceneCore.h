@@ -456,6 +456,8 @@ private:
     double FTimeAtLoad = 0;
     /// Asks the rebuild of a load to start the clock before binding.
     bool FResetTimeWhenBinding = false;
+    /// Asks the rebuild of a load, during which events wait, to start the scripts of a scene that will process them.
+    bool FStartScriptsAtLoad = false;
     int64_t FLastUpdateFrameId = 0;
     std::string FAutoAnimation;
     bool FAutoAnimationLoop = true;

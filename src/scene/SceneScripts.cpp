@@ -11,12 +11,21 @@ namespace tarn {
 void TSceneScripts::Start(std::span<TAbstractScriptNode* const> scripts)
 {
     // A script that starts may change the graph, and the list with it, or take the others out of it.
-    const std::vector<TNodePtr<TAbstractScriptNode>> pending(scripts.begin(), scripts.end());
+    std::vector<TNodePtr<TAbstractScriptNode>> pending;
+    for (TAbstractScriptNode* script : scripts)
+        if (script->Scene() == &FScene && std::ranges::find(FStarted, script) == FStarted.end())
+            pending.emplace_back(script);
+
+    // All are loaded before any "initialize" runs, so that what one sends to another waits for the other's own.
     for (const auto& script : pending) {
-        if (script->Scene() != &FScene || std::ranges::find(FStarted, script) != FStarted.end())
-            continue;
         FStarted.push_back(script);
-        script->SetInitialized(true);
+        script->LoadForInitialize();
+    }
+    for (const auto& script : pending) {
+        if (script->Scene() == &FScene)
+            script->RunInitialize();
+        else
+            script->Forget();
     }
 }
 

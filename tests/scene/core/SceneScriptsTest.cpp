@@ -69,5 +69,40 @@ TEST_F(SceneScriptsTest, AScriptThatLeavesTheGraphShutsDown)
     EXPECT_EQ(Phase(), 3);
 }
 
+TEST_F(SceneScriptsTest, EachScriptIsInitializedBeforeTheEventsOfTheLoadReachIt)
+{
+    // "Late" counts its events from its "initialize" on: the binding of the Viewpoint, then what "Early", which comes
+    // first in the file, sends from its own "initialize". Their sum, 2, chooses the last child of the Switch.
+    Load(R"(
+DEF Lamp Switch { whichChoice -1 }
+DEF Early Script {
+    outputOnly SFInt32 hello
+    url "tarnscript:
+function initialize(t) hello := 1"
+}
+DEF View Viewpoint { }
+DEF Late Script {
+    inputOnly SFInt32 hello
+    inputOnly SFBool bound
+    outputOnly SFInt32 heard
+    initializeOnly SFInt32 count 5
+    url "tarnscript:
+function initialize(t) count := 0
+function hello(value, t) count := count + value; heard := count
+function bound(value, t) count := count + 1; heard := count"
+}
+ROUTE Early.hello TO Late.hello
+ROUTE View.isBound TO Late.bound
+ROUTE Late.heard TO Lamp.set_whichChoice
+)");
+    EXPECT_EQ(Scene.Node<TSwitchNode>("Lamp").WhichChoice(), 2);
+}
+
+TEST_F(SceneScriptsTest, AScriptOfAnotherLanguageIsOneWarning)
+{
+    Load(R"(Script { url "ecmascript: function initialize() { }" })");
+    ExpectWarning("ECMAScript is not yet implemented");
+}
+
 } // namespace
 } // namespace tarn
