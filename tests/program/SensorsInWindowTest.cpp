@@ -289,8 +289,9 @@ grep -q 'anchor-to[.]x3dv' config/marlo3d/marlo3d.conf || echo "recent files: $(
 
 TEST_F(SensorsInWindow, AnAnimationThatThePanelStoppedStartsFromTheModel)
 {
-    // The lamp at (760, 193) is green while the animation runs; a click at (760, 566) starts it. In the panel, which
-    // Ctrl+A shows, the animation's button is at (92, 301) and the one that stops it at (130, 358).
+    // The lamp at (760, 193) is green while the animation runs, three seconds unless the panel, which loops, plays it;
+    // a click at (760, 566) starts it. In the panel, which Ctrl+A shows, the animation's button is at (92, 301) and
+    // the one that stops it at (130, 358).
     EXPECT_EQ(Drive("animation-and-touch.x3dv", R"sh(
 expect loaded 760 193 $red
 at 512 600
@@ -302,6 +303,7 @@ click 130 358
 expect "stopped from the panel" 760 193 $red
 click 760 566
 expect "started by a click" 760 193 $green
+expect "ended as the model says" 760 193 $red
 )sh"),
               "");
 }
