@@ -308,6 +308,8 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     void PointingDeviceClear();
 
     TNotifyEvent OnPointingDeviceSensorsChange;
+    /// An Anchor is followed, which may read and load another model: what it warns of meanwhile is of that model.
+    TDelegate<void(TTarnSceneCore& sender)> OnAnchorFollowing;
     /// An Anchor has replaced the graph by the model at this URL, which the scene now shows.
     TDelegate<void(TTarnSceneCore& sender, const std::string& url)> OnAnchorLoaded;
 

@@ -95,25 +95,29 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
         // So that the model's scripts start before the first events of its load.
         Scene.SetProcessEvents(ProcessEventsWanted);
         Scene.Load(std::move(root));
-
-        MainViewport.AssignDefaultCamera();
-        MainViewport.AssignDefaultNavigation();
-        UpdateRadiusProjectionNear();
-        Viewports.AssignExtraFromMain();
-        Viewpoints.Recalculate();
-        UpdateCaption();
-        UpdateSceneMenuItems(*this);
-
-        // The pointer picks what is drawn even while the viewer does not collide, which needs the octrees. They are
-        // made by the first query that needs them, so a screenshot never pays for them.
-        Scene.SetPreciseCollisions(true);
-        Scene.SetProcessEvents(ProcessEventsWanted);
-        AnimationsPanel.Refresh();
-        Window.Invalidate();
+        ShowLoadedScene();
     } catch (...) {
         FreeScene();
         throw;
     }
+}
+
+void TViewer::ShowLoadedScene()
+{
+    MainViewport.AssignDefaultCamera();
+    MainViewport.AssignDefaultNavigation();
+    UpdateRadiusProjectionNear();
+    Viewports.AssignExtraFromMain();
+    Viewpoints.Recalculate();
+    UpdateCaption();
+    UpdateSceneMenuItems(*this);
+
+    // The pointer picks what is drawn even while the viewer does not collide, which needs the octrees. They are made
+    // by the first query that needs them, so a screenshot never pays for them.
+    Scene.SetPreciseCollisions(true);
+    Scene.SetProcessEvents(ProcessEventsWanted);
+    AnimationsPanel.Refresh();
+    Window.Invalidate();
 
     const TNavigationInfoNode* navigationInfo = Scene.NavigationInfoStack().Top();
     MainViewport.BlendingSort = navigationInfo ? navigationInfo->BlendingSort() : TShapeSort::sortAuto;
@@ -191,12 +195,18 @@ bool TViewer::FitNearPlane(TTarnCamera& camera)
 
 void TViewer::SceneShownFrom(const std::string& url)
 {
+    // The scene holds the new model already; the menus and panels still name nodes of the one before.
+    FreeScene();
+    SceneWarnings.DropBefore(WarningsOfShownModel);
     SceneUrl = url;
+    ShowLoadedScene();
     if (!MakingScreenShot())
         RecentFiles.Add(url);
-    UpdateCaption();
-    UpdateSceneMenuItems(*this);
-    AnimationsPanel.Refresh();
+    if (!Window.Closed())
+        MainViewport.PrepareResources({TPrepareResourcesOption::prRenderSelf, TPrepareResourcesOption::prRenderClones,
+                                       TPrepareResourcesOption::prBackground, TPrepareResourcesOption::prBoundingBox,
+                                       TPrepareResourcesOption::prScreenEffects});
+    ButtonWarningsEnabled = true;
 }
 
 void TViewer::Reopen()

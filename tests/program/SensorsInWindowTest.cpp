@@ -287,6 +287,18 @@ grep -q 'anchor-to[.]x3dv' config/marlo3d/marlo3d.conf || echo "recent files: $(
               "");
 }
 
+TEST_F(SensorsInWindow, AModelThatAnAnchorOpenedIsShownAsIfItWereOpened)
+{
+    // The Anchor at (262, 193) opens a model whose box, four millimetres wide, fills the middle of the window.
+    EXPECT_EQ(Drive("anchor-from.x3dv", R"sh(
+expect loaded 262 193 $blue
+click 262 193
+titled "the title after the Anchor" "anchor-to-tiny.x3dv - Marlo3D"
+expect "the small model, not cut away by the near plane of the one before" 512 380 $green
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, AnAnimationThatThePanelStoppedStartsFromTheModel)
 {
     // The lamp at (760, 193) is green while the animation runs, three seconds unless the panel, which loops, plays it;
