@@ -174,8 +174,13 @@ void WritelnLogMultiline(std::string_view category, std::string_view message)
 void WritelnWarning(std::string_view category, std::string_view message)
 {
     const std::lock_guard lock(State().Mutex);
-    WritelnLog(category.empty() ? "Warning" : FormatDot("Warning: {}", category), message);
+    WriteText(FormatDot("{}{}\n", TimePrefix(), WarningText(category, message)));
     ApplicationProperties().OnWarning.ExecuteAll(category, message);
+}
+
+std::string WarningText(std::string_view category, std::string_view message)
+{
+    return FormatDot("Warning: {}{}{}", category, category.empty() ? "" : ": ", message);
 }
 
 void WritelnWarning(std::string_view message)

@@ -39,6 +39,8 @@ void WritelnLogMultiline(std::string_view category, std::string_view message);
 
 /// Reports a problem that the work can go on after: to the log, then to the listeners of OnWarning.
 void WritelnWarning(std::string_view category, std::string_view message);
+/// A warning as the log writes it, without the time or the line end: "Warning: category: message".
+std::string WarningText(std::string_view category, std::string_view message);
 void WritelnWarning(std::string_view message);
 
 /// Warns unless `done` is set, and sets it.

@@ -2,7 +2,7 @@
 
 #include "math/Box.h"
 
-#include <limits>
+#include <cmath>
 
 namespace tarn {
 namespace {
@@ -30,22 +30,6 @@ void TFaceOutline::Assign(std::span<const TVector3> face)
     AssignScaled(face, ScaleToUnitSize(face));
 }
 
-bool TFaceOutline::AssignShrunk(std::span<const TVector3> face)
-{
-    // The tolerance is one of areas: of a corner's rounding error times the length of an edge.
-    const TBox3D box = TBox3D::FromPoints(face);
-    if (box.IsEmpty())
-        return false;
-    const double size = box.MaxSize();
-    const double areaError = 2 * std::numeric_limits<float>::epsilon() * box.Radius() * size;
-    const double scale = std::max(std::sqrt(Tolerance / areaError), 1 / size);
-    if (!(scale > 0 && scale < 1))
-        return false;
-
-    AssignScaled(face, scale);
-    return true;
-}
-
 void TFaceOutline::AssignScaled(std::span<const TVector3> face, double scale)
 {
     const int count = int(face.size());
@@ -59,14 +43,6 @@ void TFaceOutline::AssignScaled(std::span<const TVector3> face, double scale)
     }
     FLinks.front().Previous = count - 1;
     FLinks.back().Next = 0;
-}
-
-void TFaceOutline::Remove(int corner)
-{
-    const auto [previous, next] = FLinks[corner];
-    FLinks[previous].Next = next;
-    FLinks[next].Previous = previous;
-    FLinks[corner] = {corner, corner};
 }
 
 TFaceOutline::TEar TFaceOutline::EarAround(int corner, double flatness) const

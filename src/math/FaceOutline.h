@@ -40,7 +40,7 @@ int FarthestFromCentroid(std::span<const TVector<T, 3>> points)
     return farthest;
 }
 
-/// A ring of corners that can be cut off one by one, each known by its position in the face.
+/// The corners of a face, each known by its position in the face, with the nearest that make a corner with it.
 ///
 /// It holds a copy of the face, moved to the origin and enlarged if it is smaller than a unit, so that one fixed
 /// tolerance suits small faces and far-away ones alike.
@@ -60,19 +60,11 @@ public:
     /// The face is not empty. Memory is kept from one face to the next.
     void Assign(std::span<const TVector3> face);
 
-    /// Assign with a copy so small that the tolerance covers the rounding errors of the face's coordinates, though no
-    /// smaller than a unit. False, with nothing assigned, when that is no smaller than the usual copy.
-    bool AssignShrunk(std::span<const TVector3> face);
-
-    /// With those of the removed corners.
     std::span<const TVector3Double> Points() const { return FPoints; }
     const TVector3Double& operator[](int corner) const { return FPoints[corner]; }
 
     int Previous(int corner) const { return FLinks[corner].Previous; }
     int Next(int corner) const { return FLinks[corner].Next; }
-
-    void Remove(int corner);
-    bool IsRemoved(int corner) const { return Next(corner) == corner; }
 
     TVector3Double Direction(int a, int b, int c) const
     {

@@ -10,12 +10,10 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
-#include <optional>
 
 namespace tarn {
 namespace {
 
-constexpr double Tolerance = TFaceOutline::Tolerance;
 constexpr std::string_view TraceCategory = "Triangulation";
 constexpr std::string_view ProblemCategory = "Triangulator";
 
@@ -24,93 +22,208 @@ constexpr std::string_view TraceText(bool value)
     return value ? "True" : "False";
 }
 
-/// A triangle that may be cut off, prepared for testing many points against it.
-class TEarTriangle {
-public:
-    TEarTriangle(const TFaceOutline& outline, const TVector3Integer& corners, const TVector3Double& normal)
-        : FCorners{outline[corners.X], outline[corners.Y], outline[corners.Z]}, FNormal(normal)
-    {
-        for (int edge = 0; edge < 3; ++edge)
-            FOutwards[edge] = CrossProduct(Edge(edge), normal);
-    }
+/// Products of plane coordinates, which are exact in it.
+using TWide = __int128;
 
-    const TVector3Double& Normal() const { return FNormal; }
+/// A corner of a face seen along the face's normal, on a grid of 2^50 steps across the face. On it every test of
+/// the ear clipping is exact, so that a thin or tilted face is cut as surely as a broad flat one.
+struct TPlanePoint {
+    int64_t X = 0;
+    int64_t Y = 0;
 
-    /// The corners of the triangle that the points which touch it make, seen along its normal. How far a point may be
-    /// beyond an edge is the tolerance over the edge's length; as that is the same share of every height of the
-    /// triangle, the triangle grows from its centre.
-    std::array<TVector3Double, 3> ReachCorners() const
-    {
-        const double growth = 3 * Tolerance / CrossProduct(Edge(0), Edge(1)).Length();
-        const TVector3Double centre = (FCorners[0] + FCorners[1] + FCorners[2]) / 3;
-        std::array<TVector3Double, 3> corners;
-        for (int corner = 0; corner < 3; ++corner)
-            corners[corner] = FCorners[corner] + (FCorners[corner] - centre) * growth;
-        return corners;
-    }
-
-    /// Inside or on the border.
-    bool Touches(const TVector3Double& point) const
-    {
-        return Beyond(0, point) <= Tolerance && Beyond(1, point) <= Tolerance && Beyond(2, point) <= Tolerance;
-    }
-
-    /// Inside and clear of the border.
-    bool Encloses(const TVector3Double& point) const
-    {
-        return Beyond(0, point) <= -Tolerance && Beyond(1, point) <= -Tolerance && Beyond(2, point) <= -Tolerance;
-    }
-
-    /// Whether a ray from a point of the border passes through the triangle: it then leaves by another edge.
-    bool IsEnteredBy(const TVector3Double& origin, const TVector3Double& direction) const
-    {
-        for (int edge = 0; edge < 3; ++edge)
-            if (Beyond(edge, origin) <= -Tolerance && CrossesEdge(edge, origin, direction))
-                return true;
-        return false;
-    }
-
-private:
-    TVector3Double Edge(int edge) const { return FCorners[(edge + 1) % 3] - FCorners[edge]; }
-
-    /// The distance outside an edge, times the edge's length.
-    double Beyond(int edge, const TVector3Double& point) const
-    {
-        return DotProduct(FOutwards[edge], point - FCorners[edge]);
-    }
-
-    /// The origin is on the inner side of the edge.
-    bool CrossesEdge(int edge, const TVector3Double& origin, const TVector3Double& direction) const
-    {
-        const double approach = DotProduct(FOutwards[edge], direction);
-        const double depth = -Beyond(edge, FCorners[(edge + 2) % 3]);
-        if (approach <= Tolerance * depth)
-            return false;
-
-        const TVector3Double crossing = origin - direction * (Beyond(edge, origin) / approach);
-        const double along = DotProduct(crossing - FCorners[edge], Edge(edge));
-        return along >= 0 && along <= Edge(edge).LengthSqr();
-    }
-
-    std::array<TVector3Double, 3> FCorners;
-    TVector3Double FNormal;
-    std::array<TVector3Double, 3> FOutwards;
+    TPlanePoint operator-(const TPlanePoint& other) const { return {X - other.X, Y - other.Y}; }
+    bool IsZero() const { return X == 0 && Y == 0; }
 };
 
-/// The corners of a face in a tree of boxes across the face, so that those near an ear are found without looking at
-/// all the others.
+TWide Cross(const TPlanePoint& a, const TPlanePoint& b)
+{
+    return TWide(a.X) * b.Y - TWide(a.Y) * b.X;
+}
+
+TWide Dot(const TPlanePoint& a, const TPlanePoint& b)
+{
+    return TWide(a.X) * b.X + TWide(a.Y) * b.Y;
+}
+
+/// Positive when a, b, c turn counter-clockwise, zero when they are in line.
+TWide Turn(const TPlanePoint& a, const TPlanePoint& b, const TPlanePoint& c)
+{
+    return Cross(b - a, c - a);
+}
+
+int Sign(TWide value)
+{
+    return (value > 0) - (value < 0);
+}
+
+/// Whether `direction` lies in the sweep that turns counter-clockwise from `from` up to, but not including, `to`.
+/// None of them is zero; a sweep from a direction to the same one is empty.
+bool InSweep(const TPlanePoint& from, const TPlanePoint& to, const TPlanePoint& direction)
+{
+    // Where a direction lies from `from`: along it, in the half to its left, straight back, in the half to its right.
+    const auto half = [&](const TPlanePoint& other) {
+        const int side = Sign(Cross(from, other));
+        if (side == 0)
+            return Dot(from, other) > 0 ? 0 : 2;
+        return side > 0 ? 1 : 3;
+    };
+    const int directionHalf = half(direction);
+    const int toHalf = half(to);
+    if (directionHalf != toHalf)
+        return directionHalf < toHalf;
+    return (directionHalf == 1 || directionHalf == 3) && Cross(direction, to) > 0;
+}
+
+/// Whether two open sweeps, each from its first direction counter-clockwise to its second, share a direction.
+bool SweepsOverlap(const TPlanePoint& firstFrom, const TPlanePoint& firstTo, const TPlanePoint& secondFrom,
+                   const TPlanePoint& secondTo)
+{
+    return InSweep(firstFrom, firstTo, secondFrom) || InSweep(secondFrom, secondTo, firstFrom);
+}
+
+/// A ring of the corners of a face in its plane, that can be cut off one by one, each known by its position in the
+/// face.
+class TPlaneOutline {
+public:
+    enum class TShape { Proper, NotFinite, AllEqual, AllCollinear };
+
+    /// The face is turned so that its corners go counter-clockwise round its normal, which is the sum of its
+    /// corners' turns (so a nearly flat face is seen best). Memory is kept from one face to the next.
+    TShape Assign(std::span<const TVector3> face);
+
+    /// Of the corners as given; for the trace.
+    const TVector3Double& Normal() const { return FNormal; }
+
+    std::span<const TPlanePoint> Points() const { return FPoints; }
+    const TPlanePoint& operator[](int corner) const { return FPoints[corner]; }
+    int Count() const { return int(FPoints.size()); }
+
+    int Previous(int corner) const { return FLinks[corner].Previous; }
+    int Next(int corner) const { return FLinks[corner].Next; }
+
+    void Remove(int corner)
+    {
+        const auto [previous, next] = FLinks[corner];
+        FLinks[previous].Next = next;
+        FLinks[next].Previous = previous;
+        FLinks[corner] = {corner, corner};
+    }
+    bool IsRemoved(int corner) const { return Next(corner) == corner; }
+
+private:
+    struct TLinks {
+        int Previous;
+        int Next;
+    };
+
+    TVector3Double FNormal;
+    std::vector<TPlanePoint> FPoints;
+    std::vector<TLinks> FLinks;
+};
+
+TPlaneOutline::TShape TPlaneOutline::Assign(std::span<const TVector3> face)
+{
+    const int count = int(face.size());
+    const TVector3Double origin = Vector3Double(face[0]);
+    TVector3Double normal;
+    TVector3Double low = origin;
+    TVector3Double high = origin;
+    for (int i = 0; i < count; ++i) {
+        const TVector3Double point = Vector3Double(face[i]);
+        normal += CrossProduct(point - origin, Vector3Double(face[(i + 1) % count]) - origin);
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], point[axis]);
+            high[axis] = std::max(high[axis], point[axis]);
+        }
+    }
+    if (!(std::isfinite(normal.X) && std::isfinite(normal.Y) && std::isfinite(normal.Z)))
+        return TShape::NotFinite;
+    if (normal.IsPerfectlyZero())
+        return low == high ? TShape::AllEqual : TShape::AllCollinear;
+
+    FNormal = normal.Normalize();
+    const TVector3Double axis = std::abs(FNormal.X) < 0.5 ? TVector3Double(1, 0, 0) : TVector3Double(0, 1, 0);
+    const TVector3Double across = CrossProduct(FNormal, axis).Normalize();
+    const TVector3Double up = CrossProduct(FNormal, across);
+    const TVector3Double centre = (low + high) / 2;
+
+    thread_local std::vector<TVector2Double> plane;
+    plane.resize(count);
+    double largest = 0;
+    for (int i = 0; i < count; ++i) {
+        const TVector3Double point = Vector3Double(face[i]) - centre;
+        plane[i] = {DotProduct(point, across), DotProduct(point, up)};
+        largest = std::max({largest, std::abs(plane[i].X), std::abs(plane[i].Y)});
+    }
+    // A power of two, so that only the last rounding to the grid moves a corner.
+    const int exponent = 49 - std::ilogb(largest);
+    FPoints.resize(count);
+    FLinks.resize(count);
+    for (int i = 0; i < count; ++i) {
+        FPoints[i] = {std::llround(std::ldexp(plane[i].X, exponent)), std::llround(std::ldexp(plane[i].Y, exponent))};
+        FLinks[i] = {i - 1, i + 1};
+    }
+    FLinks.front().Previous = count - 1;
+    FLinks.back().Next = 0;
+    return TShape::Proper;
+}
+
+/// A triangle that may be cut off, counter-clockwise.
+struct TEar {
+    std::array<TPlanePoint, 3> Corners;
+
+    /// The sides on which a point lies: for each edge, positive on the inner side.
+    std::array<int, 3> Sides(const TPlanePoint& point) const
+    {
+        return {Sign(Turn(Corners[0], Corners[1], point)), Sign(Turn(Corners[1], Corners[2], point)),
+                Sign(Turn(Corners[2], Corners[0], point))};
+    }
+
+    TPlanePoint Low() const
+    {
+        return {std::min({Corners[0].X, Corners[1].X, Corners[2].X}),
+                std::min({Corners[0].Y, Corners[1].Y, Corners[2].Y})};
+    }
+    TPlanePoint High() const
+    {
+        return {std::max({Corners[0].X, Corners[1].X, Corners[2].X}),
+                std::max({Corners[0].Y, Corners[1].Y, Corners[2].Y})};
+    }
+
+    /// False only when the closed triangle surely misses the closed box; quick rather than exact.
+    bool MayMeet(const TPlanePoint& low, const TPlanePoint& high) const
+    {
+        for (int edge = 0; edge < 3; ++edge) {
+            // The corner of the box farthest on the inner side of the edge. Differences of coordinates are exact in
+            // double, and so the products but for a rounding each.
+            const TPlanePoint& from = Corners[edge];
+            const TPlanePoint along = Corners[(edge + 1) % 3] - from;
+            const TPlanePoint inmost = TPlanePoint{along.Y > 0 ? low.X : high.X, along.X > 0 ? high.Y : low.Y} - from;
+            const double first = double(along.X) * double(inmost.Y);
+            const double second = double(along.Y) * double(inmost.X);
+            if (first - second < -0x1p-50 * (std::abs(first) + std::abs(second)))
+                return false;
+        }
+        return true;
+    }
+};
+
+/// The corners of a face in a tree of boxes, so that those near an ear are found without looking at all the others.
 class TCornerTree {
 public:
-    /// False, with the tree unusable, when a corner is not finite.
-    bool Assign(const TFaceOutline& outline, const TVector3Double& normal);
+    /// Of the corners given.
+    void Assign(std::span<const TPlanePoint> points, std::span<const int> corners);
+    /// A corner of the tree.
     void Remove(int corner);
 
-    /// Gives `visit` the corners that may touch the ear, with some others and some removed ones, until it returns
-    /// true. Those near the given corner mostly come first.
+    /// Gives `visit` the corners left whose boxes meet the ear, until it returns true. Those near the given point
+    /// mostly come first. Returns the number of boxes looked at.
     template <class TVisit>
-    void VisitNear(const TEarTriangle& ear, int nearCorner, TVisit&& visit) const
+    size_t VisitNear(const TEar& ear, const TPlanePoint& near, TVisit&& visit) const
     {
-        VisitWithin({0, int(FOrder.size())}, Reach(ear), FPoints[nearCorner], visit);
+        size_t looked = 0;
+        VisitWithin({0, int(FNodes.size())}, {ear, {ear.Low(), ear.High()}}, near, visit, looked);
+        return looked;
     }
 
 private:
@@ -122,15 +235,15 @@ private:
     };
 
     struct TBox {
-        TVector2Double Low;
-        TVector2Double High;
+        TPlanePoint Low;
+        TPlanePoint High;
 
-        void Add(const TVector2Double& point)
+        void Add(const TPlanePoint& point)
         {
             Low = {std::min(Low.X, point.X), std::min(Low.Y, point.Y)};
             High = {std::max(High.X, point.X), std::max(High.Y, point.Y)};
         }
-        bool Contains(const TVector2Double& point) const
+        bool Contains(const TPlanePoint& point) const
         {
             return point.X >= Low.X && point.X <= High.X && point.Y >= Low.Y && point.Y <= High.Y;
         }
@@ -138,91 +251,64 @@ private:
         {
             return Low.X <= other.High.X && other.Low.X <= High.X && Low.Y <= other.High.Y && other.Low.Y <= High.Y;
         }
+        /// Split across its greater size.
+        bool IsWide() const { return High.X - Low.X >= High.Y - Low.Y; }
     };
 
-    static constexpr double Infinity = std::numeric_limits<double>::infinity();
-    static constexpr TBox Empty{{Infinity, Infinity}, {-Infinity, -Infinity}};
-    static constexpr TBox Everywhere{{-Infinity, -Infinity}, {Infinity, Infinity}};
+    /// A range, by its middle: what its corners span, the middle one, and how many of them are left.
+    struct TNode {
+        TBox Box;
+        TPlanePoint Point;
+        int Corner;
+        int Left;
+        bool IsLeft;
+    };
 
-    /// The coordinates across the face.
-    TVector2Double Across(const TVector3Double& point) const
-    {
-        return {DotProduct(point, FAcross[0]), DotProduct(point, FAcross[1])};
-    }
-
-    /// Split across its greater size.
-    static bool IsWide(const TBox& box) { return box.High.X - box.Low.X >= box.High.Y - box.Low.Y; }
+    struct TQuery {
+        const TEar& Ear;
+        TBox Box;
+    };
 
     void Build(TRange range);
+
     template <class TVisit>
-    bool VisitWithin(TRange range, const TBox& box, const TVector2Double& near, TVisit& visit) const
+    bool VisitWithin(TRange range, const TQuery& query, const TPlanePoint& near, TVisit& visit, size_t& looked) const
     {
         if (range.Begin == range.End)
             return false;
         const int middle = range.Middle();
-        if (FLeft[middle] == 0 || !FBoxes[middle].Meets(box))
+        const TNode& node = FNodes[middle];
+        if (node.Left == 0 || !node.Box.Meets(query.Box))
+            return false;
+        ++looked;
+        if (!query.Ear.MayMeet(node.Box.Low, node.Box.High))
             return false;
 
-        const TVector2Double& split = FPoints[FOrder[middle]];
         TRange nearer{range.Begin, middle};
         TRange farther{middle + 1, range.End};
-        if (IsWide(FBoxes[middle]) ? near.X > split.X : near.Y > split.Y)
+        if (node.Box.IsWide() ? near.X > node.Point.X : near.Y > node.Point.Y)
             std::swap(nearer, farther);
-        return VisitWithin(nearer, box, near, visit) || (box.Contains(split) && visit(FOrder[middle])) ||
-               VisitWithin(farther, box, near, visit);
+        return VisitWithin(nearer, query, near, visit, looked) ||
+               (node.IsLeft && query.Box.Contains(node.Point) && visit(node.Corner)) ||
+               VisitWithin(farther, query, near, visit, looked);
     }
-    TBox Reach(const TEarTriangle& ear) const;
 
-    std::array<TVector3Double, 2> FAcross;
-    TVector3Double FNormal;
-    /// Through the face, from the lowest corner to the highest.
-    double FLowest = 0;
-    double FHighest = 0;
-    /// Far more than the rounding errors of the coordinates.
-    double FMargin = 0;
-
-    std::vector<TVector2Double> FPoints;
+    std::span<const TPlanePoint> FPoints;
     std::vector<int> FOrder;
     std::vector<int> FPlace;
-    /// For each range, by its middle, what its corners span and how many of them are left.
-    std::vector<TBox> FBoxes;
-    std::vector<int> FLeft;
+    std::vector<TNode> FNodes;
 };
 
-bool TCornerTree::Assign(const TFaceOutline& outline, const TVector3Double& normal)
+void TCornerTree::Assign(std::span<const TPlanePoint> points, std::span<const int> corners)
 {
-    const TVector3Double axis = std::abs(normal.X) < 0.5 ? TVector3Double(1, 0, 0) : TVector3Double(0, 1, 0);
-    FAcross[0] = CrossProduct(normal, axis).Normalize();
-    FAcross[1] = CrossProduct(normal, FAcross[0]);
-    FNormal = normal;
-
-    const std::span<const TVector3Double> points = outline.Points();
-    const int count = int(points.size());
-    FPoints.resize(count);
-    TBox all = Empty;
-    FLowest = Infinity;
-    FHighest = -Infinity;
-    for (int corner = 0; corner < count; ++corner) {
-        FPoints[corner] = Across(points[corner]);
-        const double height = DotProduct(points[corner], normal);
-        if (!(std::isfinite(FPoints[corner].X) && std::isfinite(FPoints[corner].Y) && std::isfinite(height)))
-            return false;
-        all.Add(FPoints[corner]);
-        FLowest = std::min(FLowest, height);
-        FHighest = std::max(FHighest, height);
-    }
-    const TVector2Double size = all.High - all.Low;
-    FMargin = 1e-9 * (1 + size.X + size.Y + FHighest - FLowest);
-
-    FOrder.resize(count);
-    std::iota(FOrder.begin(), FOrder.end(), 0);
-    FBoxes.resize(count);
-    FLeft.resize(count);
+    FPoints = points;
+    FOrder.assign(corners.begin(), corners.end());
+    const int count = int(corners.size());
+    FNodes.resize(count);
     Build({0, count});
-    FPlace.resize(count);
+    FPlace.resize(points.size());
     for (int place = 0; place < count; ++place)
         FPlace[FOrder[place]] = place;
-    return true;
 }
 
 void TCornerTree::Build(TRange range)
@@ -231,17 +317,17 @@ void TCornerTree::Build(TRange range)
         return;
 
     const int middle = range.Middle();
-    TBox& box = FBoxes[middle];
-    box = Empty;
-    for (int place = range.Begin; place < range.End; ++place)
+    TBox box{FPoints[FOrder[range.Begin]], FPoints[FOrder[range.Begin]]};
+    for (int place = range.Begin + 1; place < range.End; ++place)
         box.Add(FPoints[FOrder[place]]);
-    FLeft[middle] = range.End - range.Begin;
 
-    const auto coordinate = [&, wide = IsWide(box)](int corner) {
+    const auto coordinate = [&, wide = box.IsWide()](int corner) {
         return wide ? FPoints[corner].X : FPoints[corner].Y;
     };
     std::ranges::nth_element(FOrder.begin() + range.Begin, FOrder.begin() + middle, FOrder.begin() + range.End, {},
                              coordinate);
+    const int corner = FOrder[middle];
+    FNodes[middle] = {box, FPoints[corner], corner, range.End - range.Begin, true};
     Build({range.Begin, middle});
     Build({middle + 1, range.End});
 }
@@ -249,35 +335,16 @@ void TCornerTree::Build(TRange range)
 void TCornerTree::Remove(int corner)
 {
     const int place = FPlace[corner];
-    TRange range{0, int(FOrder.size())};
+    TRange range{0, int(FNodes.size())};
     while (true) {
         const int middle = range.Middle();
-        --FLeft[middle];
-        if (place == middle)
+        --FNodes[middle].Left;
+        if (place == middle) {
+            FNodes[middle].IsLeft = false;
             return;
+        }
         range = place < middle ? TRange{range.Begin, middle} : TRange{middle + 1, range.End};
     }
-}
-
-TCornerTree::TBox TCornerTree::Reach(const TEarTriangle& ear) const
-{
-    // The points that touch the ear form a prism along its normal. Between the lowest and the highest corner of the
-    // face it has six corners, around which is all that can touch it.
-    const double facing = DotProduct(ear.Normal(), FNormal);
-    if (!(facing > 0.25))
-        return Everywhere;
-
-    TBox box = Empty;
-    for (const TVector3Double& corner : ear.ReachCorners())
-        for (const double height : {FLowest, FHighest}) {
-            const double lift = (height - DotProduct(corner, FNormal)) / facing;
-            box.Add(Across(corner + ear.Normal() * lift));
-        }
-    const TVector2Double margin(FMargin, FMargin);
-    box = {box.Low - margin, box.High + margin};
-    const bool finite =
-        std::isfinite(box.Low.X) && std::isfinite(box.Low.Y) && std::isfinite(box.High.X) && std::isfinite(box.High.Y);
-    return finite ? box : Everywhere;
 }
 
 /// Some of the corners of a face, by their positions, with a quick search for the next one along the face.
@@ -348,32 +415,44 @@ private:
     std::vector<uint64_t> FFilled;
 };
 
-/// Cuts off, one after another, convex corners whose triangle holds no other corner.
+/// Cuts off, one after another, convex corners whose triangle holds no other corner, in the plane of the face.
+///
+/// In a simple face an ear is always found, as every such polygon has two. A face whose corners lie on one another
+/// or on its edges, as where a bridge leads to a hole, is cut as well, a corner on an ear's border being in its way
+/// only where the face opens into the ear there.
 class TEarClipper {
 public:
     /// False when corners had to be dropped because no ear could be found.
     bool Clip(std::span<const TVector3> face, std::vector<TVector3Integer>& triangles)
     {
-        const size_t firstNew = triangles.size();
-        FOutline.Assign(face);
-        if (ClipOutline(triangles))
+        switch (FOutline.Assign(face)) {
+        case TPlaneOutline::TShape::Proper: break;
+        case TPlaneOutline::TShape::NotFinite: return true;
+        case TPlaneOutline::TShape::AllEqual:
+            WritelnLog(ProblemCategory, "All vertexes of given polygon are equal. So polygon doesn't contain any "
+                                        "non-empty triangles.");
             return true;
-
-        // In a large, tilted face, corners that were meant to be in line miss it by more than the tolerance.
-        if (!FOutline.AssignShrunk(face))
-            return false;
-        triangles.resize(firstNew);
+        case TPlaneOutline::TShape::AllCollinear:
+            WritelnLog(ProblemCategory, "All vertexes of given polygon are collinear. So polygon doesn't contain any "
+                                        "non-empty triangles.");
+            return true;
+        }
+        FFace = face;
+        if (LogTriangulation)
+            TraceNormal();
         return ClipOutline(triangles);
     }
 
 private:
     static constexpr int NoCorner = TCornerSet::None;
     /// Below that, walking the outline is quicker.
-    static constexpr size_t CornersForTree = 200;
-    /// Ears tested and the corners near them tested against them, for each corner of the face. A proper face needs a
-    /// few; a face whose corners lie on one another needs as many as it has corners, so that a small file of such faces
-    /// would take hours.
+    static constexpr int CornersForTree = 200;
+    /// Ears tested and corners found on their borders, for each corner of the face. A simple face needs a few; a face
+    /// whose corners lie on one another needs as many as it has corners, so that a small file of such faces would
+    /// take hours.
     static constexpr size_t WorkPerCorner = 64;
+    /// Boxes of the tree looked at for one unit of work: a thin ear across a large face passes many of them.
+    static constexpr size_t BoxesPerWork = 64;
 
     enum class TVerdict { Ear, Collinear, NoEar };
 
@@ -383,24 +462,40 @@ private:
         TVerdict Verdict;
     };
 
+    /// Whether a corner keeps an ear from being cut, and whether it does so from the ear's border, by what is around
+    /// it, which may change; or whether it only touches the ear.
+    enum class TObstruction { None, Touches, Inside, Border };
+
+    static bool IsInTheWay(TObstruction obstruction)
+    {
+        return obstruction == TObstruction::Inside || obstruction == TObstruction::Border;
+    }
+
     bool ClipOutline(std::vector<TVector3Integer>& triangles)
     {
-        const size_t count = FOutline.Points().size();
+        const int count = FOutline.Count();
         FLastObstacle.assign(count, NoCorner);
-        if (!FindPolygonNormal())
-            return true;
-
-        FTreeInUse = count >= CornersForTree && FCornerTree.Assign(FOutline, FNormal);
-        FWorkLeft = WorkPerCorner * count;
-        FWorthTrying.AssignAll(int(count));
+        FConvex.resize(count);
+        FNotConvex.clear();
+        for (int corner = 0; corner < count; ++corner) {
+            FConvex[corner] =
+                Turn(FOutline[FOutline.Previous(corner)], FOutline[corner], FOutline[FOutline.Next(corner)]) > 0;
+            if (!FConvex[corner])
+                FNotConvex.push_back(corner);
+        }
+        FTreeInUse = count >= CornersForTree;
+        if (FTreeInUse)
+            FCornerTree.Assign(FOutline.Points(), FNotConvex);
+        FWorkLeft = WorkPerCorner * size_t(count);
+        FBoxesLooked = 0;
+        FWorthTrying.AssignAll(count);
         FFirstBlocked.assign(count, NoCorner);
         FBlocked.clear();
-        // The trace tells of every ear tried.
-        FSkipsEars = !LogTriangulation;
+        FInLine.clear();
 
         bool complete = true;
-        int start = int(count) - 1;
-        for (size_t corners = count; corners >= 3; --corners) {
+        int start = count - 1;
+        for (int corners = count; corners >= 3; --corners) {
             const auto [triangle, verdict] = FindEar(start);
             if (verdict == TVerdict::Ear)
                 triangles.push_back(triangle);
@@ -417,19 +512,66 @@ private:
         return complete;
     }
 
+    void TraceNormal() const
+    {
+        const int farthest = FarthestFromCentroid(FFace);
+        WritelnLog(TraceCategory,
+                   "Most distant vertex: {}. Triangle for PolygonNormal: {} - {} - {}. Polygon normal: {}", farthest,
+                   FOutline.Previous(farthest), farthest, FOutline.Next(farthest), FOutline.Normal().ToString());
+    }
+
     void Remove(int corner)
     {
-        // Its neighbours' ears change, and those that it was inside may now be empty.
+        // Its neighbours' ears change, and so does what is around them; the ears that it was inside may now be empty.
+        const int previous = FOutline.Previous(corner);
+        const int next = FOutline.Next(corner);
         FWorthTrying.Erase(corner);
-        FWorthTrying.Insert(FOutline.Previous(corner));
-        FWorthTrying.Insert(FOutline.Next(corner));
-        for (int blocked = FFirstBlocked[corner]; blocked != NoCorner; blocked = FBlocked[blocked].Next)
-            if (!FOutline.IsRemoved(FBlocked[blocked].Tip))
-                FWorthTrying.Insert(FBlocked[blocked].Tip);
-
+        FWorthTrying.Insert(previous);
+        FWorthTrying.Insert(next);
+        Unblock(corner, false);
         FOutline.Remove(corner);
+        Unblock(previous, true);
+        Unblock(next, true);
+        if (FTreeInUse && !FConvex[corner])
+            FCornerTree.Remove(corner);
+        UpdateConvex(previous);
+        UpdateConvex(next);
+    }
+
+    /// Only a corner that is not convex can be in the way of an ear, for where the face goes into an ear it turns
+    /// away from it somewhere; and as ears are cut off, a corner only ever becomes more convex.
+    void UpdateConvex(int corner)
+    {
+        if (FConvex[corner] ||
+            Turn(FOutline[FOutline.Previous(corner)], FOutline[corner], FOutline[FOutline.Next(corner)]) <= 0)
+            return;
+        FConvex[corner] = true;
         if (FTreeInUse)
             FCornerTree.Remove(corner);
+    }
+
+    /// Makes worth trying again the ears that the corner was in the way of: only those that it touched from their
+    /// border when it stays.
+    void Unblock(int obstacle, bool stays)
+    {
+        int* link = &FFirstBlocked[obstacle];
+        while (*link != NoCorner) {
+            TBlocked& blocked = FBlocked[*link];
+            if (stays && !blocked.OnBorder) {
+                link = &blocked.Next;
+                continue;
+            }
+            if (!FOutline.IsRemoved(blocked.Tip))
+                FWorthTrying.Insert(blocked.Tip);
+            *link = blocked.Next;
+        }
+    }
+
+    void Block(int tip, int obstacle, TObstruction obstruction)
+    {
+        FWorthTrying.Erase(tip);
+        FBlocked.push_back({tip, FFirstBlocked[obstacle], obstruction == TObstruction::Border});
+        FFirstBlocked[obstacle] = int(FBlocked.size()) - 1;
     }
 
     /// False once the work for the face is spent.
@@ -437,35 +579,6 @@ private:
     {
         FWorkLeft -= std::min(work, FWorkLeft);
         return FWorkLeft != 0;
-    }
-
-    std::optional<TFaceOutline::TEar> EarAround(int corner) const
-    {
-        const TFaceOutline::TEar ear = FOutline.EarAround(corner);
-        if (ear.Shape == TFaceOutline::TEarShape::Proper)
-            return ear;
-
-        WritelnLog(ProblemCategory,
-                   ear.Shape == TFaceOutline::TEarShape::AllEqual
-                       ? "All vertexes of given polygon are equal. So polygon doesn't contain any non-empty triangles."
-                       : "All vertexes of given polygon are collinear. So polygon doesn't contain any non-empty "
-                         "triangles.");
-        return std::nullopt;
-    }
-
-    bool FindPolygonNormal()
-    {
-        const int farthest = FarthestFromCentroid(FOutline.Points());
-        const auto ear = EarAround(farthest);
-        if (!ear)
-            return false;
-
-        FNormal = ear->Direction.Normalize();
-        if (LogTriangulation)
-            WritelnLog(TraceCategory,
-                       "Most distant vertex: {}. Triangle for PolygonNormal: {} - {} - {}. Polygon normal: {}",
-                       farthest, ear->Previous, farthest, ear->Next, FNormal.ToString());
-        return true;
     }
 
     TVector3Integer TriangleFrom(int corner) const
@@ -480,9 +593,9 @@ private:
         if (FWorkLeft == 0)
             return {TriangleFrom(FOutline.Next(start)), TVerdict::Ear};
 
-        // An ear that was not empty, or not turned like the face, stays so while its corners and what was inside it
-        // remain; as the same ears would be refused again, only the others are tested.
-        const int count = int(FOutline.Points().size());
+        // An ear that was refused stays so while its corners and what was in its way remain; as the same ears would
+        // be refused again, only the others are tested.
+        const int count = FOutline.Count();
         const int firstTip = FOutline.Next(FOutline.Next(start));
         const auto along = [&](int tip) { return tip >= firstTip ? tip - firstTip : tip - firstTip + count; };
         const int lastAlong = along(start);
@@ -492,8 +605,20 @@ private:
             const TVector3Integer triangle{FOutline.Previous(tip), tip, FOutline.Next(tip)};
             if (!Spend(1))
                 return {triangle, TVerdict::Ear};
-            if (const auto verdict = TestEar(triangle))
+            if (const std::optional<TVerdict> verdict = TestEar(triangle))
                 return {triangle, *verdict};
+        }
+
+        // Where a face touches itself, as where a bridge leads to a hole, the ears may all be in the way of one
+        // another with corners in line left: these go first, for nothing of the face is lost with them.
+        while (!FInLine.empty()) {
+            const int tip = FInLine.back();
+            FInLine.pop_back();
+            if (FOutline.IsRemoved(tip))
+                continue;
+            const TVector3Integer triangle{FOutline.Previous(tip), tip, FOutline.Next(tip)};
+            if (Turn(FOutline[triangle.X], FOutline[triangle.Y], FOutline[triangle.Z]) == 0)
+                return {triangle, *Collinear(triangle)};
         }
 
         if (LogTriangulation)
@@ -502,160 +627,161 @@ private:
         return {TriangleFrom(start), TVerdict::NoEar};
     }
 
+    std::optional<TVerdict> Collinear(const TVector3Integer& triangle) const
+    {
+        if (LogTriangulation)
+            WritelnLog(TraceCategory, "Triangle {} - {} - {} is colinear, removing.", triangle.X, triangle.Y,
+                       triangle.Z);
+        return TVerdict::Collinear;
+    }
+
     /// Nothing when the triangle is no ear now.
     std::optional<TVerdict> TestEar(const TVector3Integer& triangle)
     {
-        const TVector3Double direction = FOutline.Direction(triangle.X, triangle.Y, triangle.Z);
-        if (direction.IsZero(Tolerance)) {
-            if (LogTriangulation)
-                WritelnLog(TraceCategory, "Triangle {} - {} - {} is colinear, removing.", triangle.X, triangle.Y,
-                           triangle.Z);
-            return TVerdict::Collinear;
+        const TEar ear{{FOutline[triangle.X], FOutline[triangle.Y], FOutline[triangle.Z]}};
+        const TWide turn = Turn(ear.Corners[0], ear.Corners[1], ear.Corners[2]);
+        if (turn == 0) {
+            // A corner on the straight line between its neighbours is a corner of triangles once they go. One at the
+            // tip of a spike, or on a neighbour, has nothing to give.
+            if (Dot(ear.Corners[0] - ear.Corners[1], ear.Corners[2] - ear.Corners[1]) < 0) {
+                FWorthTrying.Erase(triangle.Y);
+                FInLine.push_back(triangle.Y);
+                return std::nullopt;
+            }
+            return Collinear(triangle);
         }
 
-        const TVector3Double normal = direction.Normalize();
-        if (!FacesLikePolygon(triangle, normal)) {
-            SetAside(triangle.Y);
-            return std::nullopt;
-        }
-
-        const TEarTriangle ear(FOutline, triangle, normal);
-        const int obstacle = FindObstacle(triangle, ear);
-        FLastObstacle[triangle.Y] = obstacle;
-        if (obstacle == NoCorner)
-            return TVerdict::Ear;
-
-        if (LogTriangulation)
-            WritelnLog(TraceCategory, "Triangle {} - {} - {} would not be empty: point {} would be inside.", triangle.X,
-                       triangle.Y, triangle.Z, obstacle);
-        // One on the border is in the way by what is around it, which may change.
-        if (ear.Encloses(FOutline[obstacle]) && SetAside(triangle.Y)) {
-            FBlocked.push_back({triangle.Y, FFirstBlocked[obstacle]});
-            FFirstBlocked[obstacle] = int(FBlocked.size()) - 1;
-        }
-        return std::nullopt;
-    }
-
-    /// Leaves the ear at this tip untested until it changes. False when every ear is tested.
-    bool SetAside(int tip)
-    {
-        if (FSkipsEars)
-            FWorthTrying.Erase(tip);
-        return FSkipsEars;
-    }
-
-    /// Within 60 degrees, as faces are not always flat.
-    bool FacesLikePolygon(const TVector3Integer& triangle, const TVector3Double& normal) const
-    {
-        const double distanceSqr = PointsDistanceSqr(normal, FNormal);
-        const bool alike = distanceSqr <= 1;
-        if (LogTriangulation)
+        if (LogTriangulation) {
+            const TVector3Double normal =
+                TriangleDirection(Vector3Double(FFace[triangle.X]), Vector3Double(FFace[triangle.Y]),
+                                  Vector3Double(FFace[triangle.Z]))
+                    .Normalize();
             WritelnLog(TraceCategory,
                        "Does the ear {} - {} - {} have the same orientation as polygon? {}. (Ear normal: {}, distance "
                        "to polygon normal: {:.2f}.)",
-                       triangle.X, triangle.Y, triangle.Z, TraceText(alike), normal.ToString(), std::sqrt(distanceSqr));
-        return alike;
+                       triangle.X, triangle.Y, triangle.Z, TraceText(turn > 0), normal.ToString(),
+                       PointsDistance(normal, FOutline.Normal()));
+        }
+        if (turn < 0) {
+            // Until a neighbour goes.
+            FWorthTrying.Erase(triangle.Y);
+            return std::nullopt;
+        }
+
+        const auto [obstacle, obstruction] = FindObstacle(triangle, ear);
+        if (obstacle == NoCorner)
+            return TVerdict::Ear;
+
+        FLastObstacle[triangle.Y] = obstacle;
+        if (LogTriangulation)
+            WritelnLog(TraceCategory, "Triangle {} - {} - {} would not be empty: point {} would be inside.", triangle.X,
+                       triangle.Y, triangle.Z, obstacle);
+        Block(triangle.Y, obstacle, obstruction);
+        return std::nullopt;
     }
 
-    int FindObstacle(const TVector3Integer& triangle, const TEarTriangle& ear)
+    std::pair<int, TObstruction> FindObstacle(const TVector3Integer& triangle, const TEar& ear)
     {
+        const auto obstructs = [&](int corner) {
+            if (corner == triangle.X || corner == triangle.Y || corner == triangle.Z || FOutline.IsRemoved(corner) ||
+                FConvex[corner])
+                return TObstruction::None;
+            return Obstruction(corner, ear);
+        };
+
         // What was in the way before mostly still is. Trying it first spares a search for each blocked corner in each
         // round, which would make the whole work cubic.
-        const int last = FLastObstacle[triangle.Y];
-        if (last != NoCorner && last != triangle.X && last != triangle.Z && !FOutline.IsRemoved(last) &&
-            Obstructs(last, ear))
-            return last;
+        if (const int last = FLastObstacle[triangle.Y]; last != NoCorner)
+            if (const TObstruction obstruction = obstructs(last); IsInTheWay(obstruction))
+                return {last, obstruction};
+
+        int obstacle = NoCorner;
+        TObstruction found = TObstruction::None;
+        const auto visit = [&](int corner) {
+            found = obstructs(corner);
+            if (IsInTheWay(found))
+                obstacle = corner;
+            // A corner on the ear that is not in its way is what a face whose corners lie on one another is full of.
+            return obstacle != NoCorner || (found == TObstruction::Touches && !Spend(1));
+        };
 
         if (!FTreeInUse) {
-            // Around a face too small for the tree, a walk costs less than the tree's search, and as there only the
-            // corners that touch the ear count. A large face whose corners could not be placed pays for every step.
-            const bool paysEachStep = FOutline.Points().size() >= CornersForTree;
-            for (int corner = FOutline.Next(triangle.Z); corner != triangle.X; corner = FOutline.Next(corner)) {
-                const bool touches = ear.Touches(FOutline[corner]);
-                if ((touches || paysEachStep) && !Spend(1))
-                    return NoCorner;
-                if (touches && Obstructs(corner, ear))
-                    return corner;
-            }
-            return NoCorner;
+            // Around a face too small for the tree, a walk costs less than the tree's search.
+            for (int corner = FOutline.Next(triangle.Z); corner != triangle.X; corner = FOutline.Next(corner))
+                if (!FConvex[corner] && visit(corner))
+                    break;
+        } else {
+            FBoxesLooked += FCornerTree.VisitNear(ear, ear.Corners[1], visit);
+            Spend(FBoxesLooked / BoxesPerWork);
+            FBoxesLooked %= BoxesPerWork;
         }
-
-        const auto mayObstruct = [&](int corner) {
-            return corner != triangle.X && corner != triangle.Y && corner != triangle.Z &&
-                   !FOutline.IsRemoved(corner) && ear.Touches(FOutline[corner]);
-        };
-        if (!LogTriangulation) {
-            // Whichever is in the way, the ear is not one.
-            int obstacle = NoCorner;
-            size_t work = 0;
-            FCornerTree.VisitNear(ear, triangle.Y, [&](int corner) {
-                if (++work == FWorkLeft)
-                    return true;
-                if (mayObstruct(corner) && Obstructs(corner, ear))
-                    obstacle = corner;
-                return obstacle != NoCorner;
-            });
-            return Spend(work) ? obstacle : NoCorner;
-        }
-
-        // Only corners that touch the ear are looked at closer, which writes to the trace. They are taken in their
-        // order along the outline after the ear, so that the same one is found whichever way they were gathered.
-        FNear.clear();
-        FCornerTree.VisitNear(ear, triangle.Y, [&](int corner) {
-            FNear.push_back(corner);
-            return false;
-        });
-        if (!Spend(FNear.size()))
-            return NoCorner;
-        std::erase_if(FNear, [&](int corner) { return !mayObstruct(corner); });
-        const int count = int(FOutline.Points().size());
-        std::ranges::sort(FNear, {}, [&](int corner) { return (corner - triangle.Z + count) % count; });
-        for (const int corner : FNear)
-            if (Obstructs(corner, ear))
-                return corner;
-        return NoCorner;
+        return {obstacle, found};
     }
 
-    bool Obstructs(int corner, const TEarTriangle& ear) const
+    /// How a corner that is not one of the ear's keeps it from being cut.
+    TObstruction Obstruction(int corner, const TEar& ear) const
     {
-        return ear.Touches(FOutline[corner]) && (ear.Encloses(FOutline[corner]) || ReachesInto(corner, ear));
-    }
-
-    /// A corner on the border of an ear, as where a bridge leads to a hole, is in the way only if it opens into it.
-    bool ReachesInto(int corner, const TEarTriangle& ear) const
-    {
-        const auto own = EarAround(corner);
-        if (!own)
-            return true;
-
-        const TVector3Double& point = FOutline[corner];
-        const TVector3Double centroid = (point + FOutline[own->Previous] + FOutline[own->Next]) / 3;
-        const bool inside = ear.IsEnteredBy(point, centroid - point);
+        const std::array<int, 3> sides = ear.Sides(FOutline[corner]);
+        if (std::ranges::any_of(sides, [](int side) { return side < 0; }))
+            return TObstruction::None;
+        if (std::ranges::all_of(sides, [](int side) { return side > 0; }))
+            return TObstruction::Inside;
+        const bool inside = OpensInto(corner, ear, sides);
         if (LogTriangulation)
             WritelnLog(TraceCategory, "Border vertex {} (part of {} - {} - {}) considered inside triangle? {}.", corner,
-                       own->Previous, corner, own->Next, TraceText(inside));
-        return inside;
+                       FOutline.Previous(corner), corner, FOutline.Next(corner), TraceText(inside));
+        return inside ? TObstruction::Border : TObstruction::Touches;
     }
 
-    TFaceOutline FOutline;
-    TVector3Double FNormal;
+    /// Whether the face, at a corner on the border of an ear, reaches into the ear.
+    bool OpensInto(int corner, const TEar& ear, const std::array<int, 3>& sides) const
+    {
+        const TPlanePoint& point = FOutline[corner];
+        const TPlanePoint out = FOutline[FOutline.Next(corner)] - point;
+        const TPlanePoint in = FOutline[FOutline.Previous(corner)] - point;
+        // A corner on one of its neighbours, or at the tip of a spike, is taken out before long.
+        if (out.IsZero() || in.IsZero() || (Cross(out, in) == 0 && Dot(out, in) > 0))
+            return true;
+
+        // What of the ear is around the point: the angle of one of its corners, which lies on the lines of the two
+        // edges that meet there, or else the inner half of the one edge that it lies on.
+        const auto& corners = ear.Corners;
+        for (int corner = 0; corner < 3; ++corner) {
+            const int next = (corner + 1) % 3;
+            const int previous = (corner + 2) % 3;
+            if (sides[previous] == 0 && sides[corner] == 0)
+                return SweepsOverlap(out, in, corners[next] - corners[corner], corners[previous] - corners[corner]);
+        }
+        const int edge = int(std::ranges::find(sides, 0) - sides.begin());
+        const TPlanePoint along = corners[(edge + 1) % 3] - corners[edge];
+        return SweepsOverlap(out, in, along, {-along.X, -along.Y});
+    }
+
+    TPlaneOutline FOutline;
     /// For each corner, the one that kept it from being an ear when it was last tried.
     std::vector<int> FLastObstacle;
     TCornerTree FCornerTree;
     bool FTreeInUse = false;
+    /// For each corner, whether it turns like the face, which leaves it out of the tree.
+    std::vector<bool> FConvex;
+    std::vector<int> FNotConvex;
     size_t FWorkLeft = 0;
-    std::vector<int> FNear;
+    size_t FBoxesLooked = 0;
+    /// The face as given, for the trace.
+    std::span<const TVector3> FFace;
 
     /// The tips of the ears that may have changed since they were refused.
     TCornerSet FWorthTrying;
-    bool FSkipsEars = true;
-    /// For each corner, the first of a list of the ears that it was found inside.
+    /// For each corner, the first of a list of the ears that it was in the way of.
     struct TBlocked {
         int Tip;
         int Next;
+        bool OnBorder;
     };
     std::vector<int> FFirstBlocked;
     std::vector<TBlocked> FBlocked;
+    /// Corners that were passed over as they lay in line with their neighbours, some of which may have changed since.
+    std::vector<int> FInLine;
 };
 
 /// The two halves of a quad, of which the first has its tip at the given corner.
@@ -668,12 +794,13 @@ std::array<TVector3Integer, 2> QuadHalves(int tip)
 
 void SplitQuad(std::span<const TVector3> quad, std::vector<TVector3Integer>& triangles)
 {
+    // In double, where the corners of a float quad are nearly exact, so that a thin one is folded only truly.
     const auto direction = [&](const TVector3Integer& half) {
-        return TriangleDirection(quad[half.X], quad[half.Y], quad[half.Z]);
+        return TriangleDirection(Vector3Double(quad[half.X]), Vector3Double(quad[half.Y]), Vector3Double(quad[half.Z]));
     };
     const auto isFolded = [&](int tip) {
         const auto [first, second] = QuadHalves(tip);
-        return WideDotProduct(direction(first), direction(second)) < 0;
+        return DotProduct(direction(first), direction(second)) < 0;
     };
 
     // The halves of a concave quad face opposite ways when the diagonal runs outside it.

@@ -14,8 +14,9 @@ inline bool LogTriangulation = false;
 /// Cuts a polygon, which may be concave and may touch itself, into triangles of its own winding, and appends them to
 /// `triangles`. Their numbers are positions within the face plus `indexOffset`.
 ///
-/// Corners that are in line with their neighbours may be left out. A face that crosses itself may lose more, which
-/// gives one warning. Threads may triangulate in parallel.
+/// A simple face, however thin, large or tilted, gives as many triangles as it has corners less two, which cover it
+/// once. Where a face touches itself, corners on one another or at the tip of a spike may be left out; a face that
+/// crosses itself may lose more, which gives one warning. Threads may triangulate in parallel.
 void TriangulateFace(std::span<const TVector3> face, std::vector<TVector3Integer>& triangles, int32_t indexOffset = 0);
 
 /// The same for a face given by indexes; one that is outside `vertices` stands for the origin. The triangles still

@@ -73,11 +73,11 @@ TTarScriptValue& TTarScriptFunction::CoreExecute()
     if (!FHandler)
         FHandler = &ChooseHandler();
     TTarScriptValue& result = FHandler->Handler(*this);
-    CountText(result);
+    Count(result);
     return result;
 }
 
-void TTarScriptFunction::CountText(const TTarScriptValue& result) const
+void TTarScriptFunction::Count(const TTarScriptValue& result) const
 {
     // Each text of the arguments has been copied, compared or written at most once, and the result made once.
     size_t bytes = 0;
@@ -89,7 +89,7 @@ void TTarScriptFunction::CountText(const TTarScriptValue& result) const
         }
     if (const TTarScriptString* text = result.As<std::string>(); text && !resultCounted)
         bytes += text->Value().size();
-    TScriptLoopBudget::CountText(bytes);
+    TScriptLoopBudget::CountCall(bytes);
 }
 
 const TTarScriptRegisteredHandler& TTarScriptFunction::ChooseHandler() const

@@ -84,8 +84,8 @@ public:
 
 private:
     const TTarScriptRegisteredHandler& ChooseHandler() const;
-    /// Charges the texts of this call to the loop budget of the evaluation.
-    void CountText(const TTarScriptValue& result) const;
+    /// Charges this call, and the texts it took and made, to the budget of the evaluation.
+    void Count(const TTarScriptValue& result) const;
 
     const TTarScriptFunctionClass& FClass;
     TTarScriptExpressionList FArgs;

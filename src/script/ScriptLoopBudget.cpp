@@ -24,26 +24,13 @@ bool TScriptLoopBudget::Active()
     return CurrentBudget != nullptr;
 }
 
-void TScriptLoopBudget::CountTurn()
+void TScriptLoopBudget::CountSteps(uint64_t steps)
 {
     TScriptLoopBudget* budget = CurrentBudget;
     if (!budget)
         return;
-    if (budget->FTurnsLeft > 0) {
-        --budget->FTurnsLeft;
-        return;
-    }
-    budget->Exhausted();
-}
-
-void TScriptLoopBudget::CountText(size_t bytes)
-{
-    TScriptLoopBudget* budget = CurrentBudget;
-    const uint64_t turns = bytes / ScriptTextBytesPerTurn;
-    if (!budget || turns == 0)
-        return;
-    if (budget->FTurnsLeft >= turns) {
-        budget->FTurnsLeft -= turns;
+    if (budget->FStepsLeft >= steps) {
+        budget->FStepsLeft -= steps;
         return;
     }
     budget->Exhausted();
@@ -52,10 +39,10 @@ void TScriptLoopBudget::CountText(size_t bytes)
 void TScriptLoopBudget::Exhausted() const
 {
     if (FFunctionName.empty())
-        throw ETarScriptError("TarnScript expression was stopped after {} loop turns, as it might never end",
-                              ScriptMaxLoopTurns);
-    throw ETarScriptError("TarnScript function \"{}\" was stopped after {} loop turns, as it might never end",
-                          FFunctionName, ScriptMaxLoopTurns);
+        throw ETarScriptError("TarnScript expression was stopped after {} steps, as it might never end",
+                              ScriptMaxSteps);
+    throw ETarScriptError("TarnScript function \"{}\" was stopped after {} steps, as it might never end", FFunctionName,
+                          ScriptMaxSteps);
 }
 
 } // namespace tarn

@@ -5,16 +5,18 @@
 
 namespace tarn {
 
-/// How many turns all the loops of one evaluation may take together: of one call of a program's function, or of one
-/// expression evaluated on its own. A script that takes more is stopped with ETarScriptError, for it may never end.
-/// Turns are counted, not time, so that a loop costs no clock and a script stops at the same place on every machine.
-inline uint64_t ScriptMaxLoopTurns = 1'000'000;
+/// How many steps of work one evaluation may take: one call of a program's function, or one expression evaluated on
+/// its own. A step is a call of a function or an operator (each statement is one), a turn of a loop, or the copying or
+/// comparing of ScriptTextBytesPerStep bytes of text. A script that takes more is stopped with ETarScriptError, for it
+/// may never end. Steps are counted, not time, so that counting costs no clock and a script stops at the same place on
+/// every machine; the bound stops a call within about half a second on a desktop of today.
+inline uint64_t ScriptMaxSteps = 20'000'000;
 
-/// The text that an operation may copy or compare for the cost of one loop turn. A text that doubles in each turn would
-/// otherwise take all memory within a few dozen turns, and one that grows a little in each turn hours of copying.
-constexpr size_t ScriptTextBytesPerTurn = 256;
+/// A text that doubles in each turn would otherwise take all memory within a few dozen turns, and one that grows a
+/// little in each turn hours of copying.
+constexpr size_t ScriptTextBytesPerStep = 256;
 
-/// The count of loop turns for the evaluation under way on this thread. Scopes nest, and each has a count of its own.
+/// The count of steps for the evaluation under way on this thread. Scopes nest, and each has a count of its own.
 class [[nodiscard]] TScriptLoopBudget {
 public:
     /// The name of the function that is called goes into the message; empty for an expression alone.
@@ -24,17 +26,19 @@ public:
     ~TScriptLoopBudget();
 
     static bool Active();
-    /// Each loop calls it before each turn. Raises ETarScriptError when no turn is left; outside any scope, does
+    /// Each loop calls it before each turn.
+    static void CountTurn() { CountSteps(1); }
+    /// Each call of a function or an operator calls it, with the length of the texts it took and made, in bytes.
+    static void CountCall(size_t textBytes) { CountSteps(1 + textBytes / ScriptTextBytesPerStep); }
+    /// For a call that does much more than others. Raises ETarScriptError when fewer are left; outside any scope, does
     /// nothing.
-    static void CountTurn();
-    /// Each operation calls it with the length of the texts it took and made, in bytes.
-    static void CountText(size_t bytes);
+    static void CountSteps(uint64_t steps);
 
 private:
     [[noreturn]] void Exhausted() const;
 
     std::string_view FFunctionName;
-    uint64_t FTurnsLeft = ScriptMaxLoopTurns;
+    uint64_t FStepsLeft = ScriptMaxSteps;
     TScriptLoopBudget* FOuter;
 };
 

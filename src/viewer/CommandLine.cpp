@@ -7,6 +7,7 @@
 #include "base/os/Console.h"
 #include "base/os/Files.h"
 #include "base/text/Numbers.h"
+#include "base/text/Paths.h"
 #include "base/url/Uri.h"
 #include "glbase/GLFeatures.h"
 #include "glbase/GLSLProgram.h"
@@ -54,17 +55,8 @@ void SetSwitch(TCommandLine&, const TParsedOption&)
     Switch = Value;
 }
 
-void WarnDeprecated(std::string_view statement)
-{
-    WritelnWarning("",
-                   "{} Use tarn-model-converter for command-line model conversion, it has more features and simpler "
-                   "command-line options.",
-                   statement);
-}
-
 void SetWriteMode(TCommandLine& commandLine, const TParsedOption&)
 {
-    WarnDeprecated("Option --write is deprecated.");
     commandLine.WriteModelMode = true;
 }
 
@@ -106,7 +98,6 @@ void SetAntiAliasing(TCommandLine& commandLine, const TParsedOption& option)
 
 void SetWriteEncoding(TCommandLine& commandLine, const TParsedOption& option)
 {
-    WarnDeprecated("Option --write-encoding is deprecated.");
     if (SameText(*option.Argument, "classic"))
         commandLine.WriteEncoding = TX3DEncoding::xeClassic;
     else if (SameText(*option.Argument, "xml"))
@@ -139,6 +130,16 @@ constexpr TViewerOption Options[] = {
      .Description = "Do not use Tarn Game Engine extensions to X3D. Particularly useful when combined with --write, "
                     "to have X3D valid in all browsers (but less functional).",
      .Apply = SetSwitch<X3DExtensions, false>},
+    {.Syntax = {0, "write"},
+     .Section = THelpSection::General,
+     .Description = "Load the model and save it as X3D or VRML to the standard output, exit. Use --write-encoding to "
+                    "choose encoding.",
+     .Apply = SetWriteMode},
+    {.Syntax = {0, "write-encoding", oaRequired},
+     .Section = THelpSection::General,
+     .Arguments = "classic|xml",
+     .Description = "Choose X3D encoding to use with --write option. Default is \"classic\".",
+     .Apply = SetWriteEncoding},
     {.Syntax = {0, "screenshot", oaRequired2Separate},
      .Section = THelpSection::General,
      .Arguments = "TIME IMAGE-FILE-NAME",
@@ -208,24 +209,11 @@ constexpr TViewerOption Options[] = {
          }},
     {.Syntax = {0, "debug-log-textures"}, .Section = THelpSection::Unlisted, .Apply = SetSwitch<TexturesCacheLogging>},
 
-    {.Syntax = {0, "write"},
-     .Section = THelpSection::Deprecated,
-     .Description = "DEPRECATED. Load the model and save it as X3D or VRML to the standard output, exit. Use "
-                    "--write-encoding to choose encoding. Use instead tarn-model-converter for command-line "
-                    "conversions, it has more functionality with simpler options.",
-     .Apply = SetWriteMode},
-    {.Syntax = {0, "write-encoding", oaRequired},
-     .Section = THelpSection::Deprecated,
-     .Arguments = "classic|xml",
-     .Description = "DEPRECATED. Choose X3D encoding to use with --write option. Default is \"classic\". Use instead "
-                    "tarn-model-converter for command-line conversions, it has more functionality with simpler "
-                    "options.",
-     .Apply = SetWriteEncoding},
     {.Syntax = {0, "write-force-x3d"},
      .Section = THelpSection::Deprecated,
      .Description = "DEPRECATED. Ignored now.",
      .Apply = [](TCommandLine&,
-                 const TParsedOption&) { WarnDeprecated("Option --write-force-x3d is deprecated and ignored now."); }},
+                 const TParsedOption&) { WritelnWarning("Option --write-force-x3d is deprecated and ignored now."); }},
 };
 
 constexpr std::string_view Introduction = R"(Viewer for all 3D and 2D model formats supported by Tarn Game Engine:
@@ -235,7 +223,7 @@ with collision-checking, gravity, and a wealth of graphic effects.
 You can also convert models in other formats to X3D.
 
 Call as
-  tarn-model-viewer [OPTIONS]... [FILE-NAME-TO-OPEN]
+  {} [OPTIONS]... [FILE-NAME-TO-OPEN]
 
 You can provide FILE-NAME-TO-OPEN on the command-line.
 )";
@@ -260,7 +248,7 @@ std::string HelpSection(std::string_view title, THelpSection section)
 
 std::string HelpText()
 {
-    return std::string(Introduction) + HelpSection("Available options:", THelpSection::General) +
+    return FormatDot(Introduction, ProgramName()) + HelpSection("Available options:", THelpSection::General) +
            FormatDot("\nSound options:\n{}\n", SoundEngine().ParseParametersHelp()) +
            FormatDot("\nWindow options:\n{}\n", TTarnWindow::ParseParametersHelp()) +
            HelpSection("Debug options:", THelpSection::Debug) +
@@ -274,6 +262,11 @@ std::string UrlOfArgument(const std::string& argument)
 }
 
 } // namespace
+
+std::string ProgramName()
+{
+    return Parameters.empty() ? ApplicationName() : std::string(ExtractOnlyFilename(Parameters[0]));
+}
 
 std::optional<TCommandLine> ParseCommandLine(TParameters& parameters)
 {

@@ -41,6 +41,9 @@ struct TCommandLine {
     bool HideMenu = false;
 };
 
+/// The name by which the user ran this program.
+std::string ProgramName();
+
 /// Takes the viewer's options out of the parameters, after the window and the sound engine have taken theirs; those
 /// that are switches of the engine are set at once. Gives none when an option such as --help has done all that this
 /// run is for. Throws `EInvalidParams`.

@@ -19,6 +19,7 @@
 #include "ui/Container.h"
 #include "ui/Register.h"
 #include "viewer/CommandLine.h"
+#include "viewer/ConsoleWarnings.h"
 #include "viewer/Identity.h"
 #include "viewer/Viewer.h"
 #include "viewer/WriteModel.h"
@@ -75,6 +76,7 @@ void Convert(const TCommandLine& commandLine)
 int Run()
 {
     SetViewerIdentity();
+    TConsoleWarnings consoleWarnings;
     StartLog();
     RegisterLayers();
     FontsInitialize();
@@ -88,6 +90,10 @@ int Run()
     std::optional<TCommandLine> commandLine = ParseCommandLine(Parameters);
     if (!commandLine)
         return 0;
+    if (commandLine->WriteModelMode || commandLine->ScreenShots.MakingScreenShot())
+        consoleWarnings.Show();
+    else
+        consoleWarnings.Drop();
     if (commandLine->WriteModelMode) {
         // Nothing of the configuration changes in this mode.
         Convert(*commandLine);

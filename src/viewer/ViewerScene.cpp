@@ -34,11 +34,6 @@ TNodePtr<TX3DRootNode> TitledEmptyScene(std::string_view title)
         "");
 }
 
-std::string LoadErrorText(std::string_view url, const std::exception& error)
-{
-    return FormatDot("Sahne yüklenirken hata: \"{}\": {}", url, error.what());
-}
-
 } // namespace
 
 bool TViewer::LoadScene(const std::string& url)

@@ -1,7 +1,6 @@
 #include "viewer/WriteModel.h"
 
-#include "base/ApplicationProperties.h"
-#include "base/Guards.h"
+#include "base/Errors.h"
 #include "base/Immortal.h"
 #include "base/KeepUntilExit.h"
 #include "base/os/Console.h"
@@ -10,7 +9,6 @@
 #include "base/url/Uri.h"
 #include "base/url/UriParser.h"
 #include "viewer/Identity.h"
-#include "x3d/classic/ClassicReader.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/load/ModelFormat.h"
@@ -18,13 +16,6 @@
 
 namespace tarn {
 namespace {
-
-/// Said only in the log, these would pass for a success.
-void ReportUselessOutput(std::string_view, std::string_view warning)
-{
-    if (warning == Vrml1ConversionWarning || warning.starts_with(SkippedRestWarning))
-        WarningWrite(warning);
-}
 
 void SetSaveOptions(TTarnSceneSaveOptions& options, std::string_view sourceUrl)
 {
@@ -50,16 +41,23 @@ bool Writable(std::string_view url)
 
 void WriteModel(std::string_view url, TX3DEncoding encoding)
 {
-    ApplicationProperties().OnWarning.Add(ReportUselessOutput);
-    const TScopeExit done([] { ApplicationProperties().OnWarning.Remove(ReportUselessOutput); });
-
-    const TNodePtr<TX3DRootNode> root = LoadNode(url);
+    TNodePtr<TX3DRootNode> root;
+    try {
+        root = LoadNode(url);
+    } catch (const std::exception& error) {
+        throw EShortErrorMessage(LoadErrorText(url, error));
+    }
 
     TTarnSceneSaveOptions options;
     SetSaveOptions(options, url);
     SaveNode(*root, StdOutStream(), encoding == TX3DEncoding::xeXML ? "model/x3d+xml" : "model/x3d+vrml", &options);
     StdOutStream().Flush();
     KeepUntilExit(root);
+}
+
+std::string LoadErrorText(std::string_view url, const std::exception& error)
+{
+    return FormatDot("Sahne yüklenirken hata: \"{}\": {}", url, error.what());
 }
 
 std::string ProposedSaveUrl(std::string_view modelUrl)

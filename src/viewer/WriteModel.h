@@ -2,6 +2,7 @@
 
 #include "x3d/io/Encoding.h"
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ class TX3DRootNode;
 /// Reads the model and writes it to standard output as X3D. Throws when either fails. For a process that ends soon
 /// after: the graph is not freed.
 void WriteModel(std::string_view url, TX3DEncoding encoding);
+
+/// What the user reads of a model that cannot be read, whether it was to be shown, converted or drawn.
+std::string LoadErrorText(std::string_view url, const std::exception& error);
 
 /// The name that Save As proposes: the model's own when its format can be written, else the same with ".x3d".
 std::string ProposedSaveUrl(std::string_view modelUrl);

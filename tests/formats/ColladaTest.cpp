@@ -293,5 +293,32 @@ TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
     EXPECT_EQ(ambient.FdRadius.Value(), 25);
 }
 
+TEST(Collada, ALightBrighterThanOneKeepsItsColourWithinOneAndTheRestAsIntensity)
+{
+    const std::string lights = Nested({"light id='strong'", "technique_common", "point", "color"}, "3.02 1.51 0") +
+                               Nested({"light id='dim'", "technique_common", "directional", "color"}, "0.5 -1 0.25") +
+                               Nested({"light id='glow'", "technique_common", "ambient", "color"}, "0 4 2");
+    const TCapturedWarnings warnings;
+    const auto root = Load(Element("library_lights", lights),
+                           "<instance_light url='#strong'/><instance_light url='#dim'/><instance_light url='#glow'/>");
+
+    const std::tuple<const char*, TVector3, float> cases[] = {
+        {"strong", {1, 0.5f, 0}, 3.02f},
+        {"dim", {0.5f, 0, 0.25f}, 1},
+    };
+    for (const auto& [name, color, intensity] : cases) {
+        const auto& light = FindNodeByName<TAbstractLightNode>(*root, name);
+        EXPECT_THAT(light.FdColor.Value(), IsNear(color)) << name;
+        EXPECT_FLOAT_EQ(light.FdIntensity.Value(), intensity) << name;
+    }
+
+    // An ambient intensity has no room above 1.
+    const auto& glow = FindNodeByName<TPointLightNode>(*root, "glow");
+    EXPECT_EQ(glow.FdColor.Value(), Vector3(0, 1, 0.5f));
+    EXPECT_EQ(glow.FdAmbientIntensity.Value(), 1);
+    EXPECT_EQ(glow.FdIntensity.Value(), 0);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ambient light \"glow\" is 4 times brighter")));
+}
+
 } // namespace
 } // namespace tarn

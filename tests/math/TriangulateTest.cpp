@@ -61,8 +61,10 @@ void ExpectCover(const std::vector<TVector3>& face, const std::vector<TVector3In
     std::vector<std::pair<std::array<TVector2Double, 3>, TBox3D>> corners;
     for (const TVector3Integer& triangle : triangles) {
         const std::array<TVector3, 3> points{face[triangle.X], face[triangle.Y], face[triangle.Z]};
-        const double share = TriangleDirection(points[0], points[1], points[2]).Z / area;
-        ASSERT_GE(share, 0);
+        const double share =
+            TriangleDirection(Vector3Double(points[0]), Vector3Double(points[1]), Vector3Double(points[2])).Z / area;
+        // Within the rounding of a turned copy of the face.
+        ASSERT_GE(share, -1e-9);
         covered += share;
         corners.push_back({{points[0].XY().As<double>(), points[1].XY().As<double>(), points[2].XY().As<double>()},
                            TBox3D::FromPoints(points)});
@@ -284,18 +286,98 @@ TEST(Triangulate, WarnsOnceForAFaceThatCrossesItself)
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Triangulator: Triangulation of concave polygon failed")));
 }
 
-TEST(Triangulate, CutsShortAFaceWhoseCornersLieOnOneAnother)
+TEST(Triangulate, CutsWholeSimpleFacesOfAnyTiltSizeAndThinness)
 {
-    // A square walked round again and again: every ear touches a copy of each corner, and clipping would take time
-    // that grows with the cube of the corners. Such a face of 32,000 corners took minutes.
-    for (const size_t turns : {400, 2000}) {
+    // Each of about unit size, with no corners in line, and parts far thinner than the face.
+    const auto unit = [](TOutline outline) {
+        const TBox3D box = TBox3D::FromPoints(Face(outline));
+        for (TVector2& corner : outline)
+            corner = (corner - box.Data[0].XY()) / box.MaxSize();
+        return outline;
+    };
+    std::mt19937 random(1);
+    const auto star = [&](int count) {
+        TOutline star;
+        for (int i = 0; i < count; ++i) {
+            const double angle = 2 * Pi * i / count;
+            const float radius = i % 2 ? 0.05F + float(random() % 100) / 100 : 1.5F + float(random() % 100) / 100;
+            star.push_back(Vector2(float(std::cos(angle)), float(std::sin(angle))) * radius);
+        }
+        return star;
+    };
+    // A band a hundredth as wide as it is long, and teeth and slots a fortieth as wide as they are long.
+    TOutline slots{{0, 0}, {301, 0}, {301, 20}};
+    for (int slot = 300; slot > 0; --slot)
+        slots.insert(slots.end(),
+                     {Vector2(slot, 20), Vector2(slot, 1), Vector2(slot - 0.5F, 1), Vector2(slot - 0.5F, 20)});
+    slots.push_back({0, 20});
+    const std::pair<const char*, TOutline> outlines[] = {{"comb of 300 teeth", unit(Comb(1202))},
+                                                         {"zigzag band", unit(Zigzag(200))},
+                                                         {"slots", unit(slots)},
+                                                         {"star of 10,000 corners", unit(star(10'000))},
+                                                         {"spiral", unit(SquareSpiral(2000))},
+                                                         {"dart", {{0, 0}, {1, 0.01F}, {0.4F, 0.003F}, {1, -0.01F}}}};
+
+    const TCapturedWarnings warnings;
+    for (const auto& [name, outline] : outlines)
+        for (const auto& [tilt, axis, scale] : {std::tuple{0.0F, TVector3(1, 0, 0), 1.0F},
+                                                {0.3F, {1, 0, 0}, 1},
+                                                {1.0F, {1, 2, 3}, 1000},
+                                                {2.5F, {-3, 1, 2}, 1e-3F}}) {
+            SCOPED_TRACE(FormatDot("{} tilted by {} and scaled by {}", name, tilt, scale));
+            std::vector<TVector3> tilted;
+            for (const TVector3& corner : Face(outline, scale))
+                tilted.push_back(RotationMatrixRad(tilt, axis).MultPoint(corner));
+            const std::vector<TVector3Integer> triangles = Triangles(tilted);
+            EXPECT_EQ(triangles.size(), outline.size() - 2);
+            ExpectCover(Face(outline), triangles, 24);
+        }
+    EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
+}
+
+TEST(Triangulate, CutsAHugeStarFast)
+{
+    // Of 100,000 corners; a face is cut in a time that grows little more than its corners.
+    std::mt19937 random(2);
+    TOutline star;
+    constexpr int Count = 100'000;
+    for (int i = 0; i < Count; ++i) {
+        const double angle = 2 * Pi * i / Count;
+        const float radius = i % 2 ? 1 + float(random() % 100) / 100 : 3 + float(random() % 100) / 100;
+        star.push_back(Vector2(float(std::cos(angle)), float(std::sin(angle))) * radius);
+    }
+    std::vector<TVector3> tilted;
+    for (const TVector3& corner : Face(star))
+        tilted.push_back(RotationMatrixRad(0.3F, {1, 0, 0}).MultPoint(corner));
+    const TCapturedWarnings warnings;
+    const std::vector<TVector3Integer> triangles = Triangles(tilted);
+    EXPECT_EQ(triangles.size(), star.size() - 2);
+    ExpectCover(Face(star), triangles, 4);
+    EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
+}
+
+TEST(Triangulate, CutsSoonFacesThatLieOnThemselves)
+{
+    // A square walked round again and again: every ear touches a copy of each corner, which took time that grew with
+    // the cube of the corners; such a face of 32,000 corners took minutes. It is covered as often as it goes round.
+    for (const size_t turns : {400, 4000}) {
         TOutline outline;
         for (size_t turn = 0; turn < turns; ++turn)
             outline.insert(outline.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
         const TCapturedWarnings warnings;
-        EXPECT_EQ(Triangles(Face(outline)).size(), outline.size() - 2);
-        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("vertexes takes too long")));
+        const std::vector<TVector3> face = Face(outline);
+        ExpectCover(face, Triangles(face), 4);
+        EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
     }
+
+    // A scribble that crosses itself everywhere falls back, with the warning.
+    std::mt19937 random(1);
+    TOutline scribble(20'000);
+    for (TVector2& corner : scribble)
+        corner = {float(random() % 1000), float(random() % 1000)};
+    const TCapturedWarnings warnings;
+    EXPECT_LE(Triangles(Face(scribble)).size(), scribble.size() - 2);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Triangulator: Triangulation of concave polygon")));
 }
 
 TEST(PolygonNormal, FollowsTheWindingOrFallsBack)

@@ -33,6 +33,24 @@ TEST(CommandLine, HelpEndsTheRunBeforeLaterOptionsAreRead)
     EXPECT_THAT(result.Output, testing::HasSubstr("--write-encoding classic|xml\n"));
 }
 
+TEST(CommandLine, NamesOnlyItselfAndAsItWasRun)
+{
+    const TTemporaryFolder folder;
+    const TRunResult help = RunShell("ln -s \"$(command -v marlo3d)\" " + folder.Path("viewer3d") + " && " +
+                                     folder.Path("viewer3d") + " --help");
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_THAT(help.Output, testing::HasSubstr("\nCall as\n  viewer3d [OPTIONS]... [FILE-NAME-TO-OPEN]\n"));
+    EXPECT_THAT(help.Output, testing::Not(testing::HasSubstr("tarn-model")));
+
+    // Converting is what this program does, not something that another does better.
+    const std::string model = folder.Write("a.wrl", "#VRML V2.0 utf8\nGroup {}");
+    const TRunResult converted =
+        RunShell("XDG_CONFIG_HOME=" + folder.Path() + " marlo3d " + model + " --write --write-encoding xml");
+    EXPECT_EQ(converted.ExitCode, 0);
+    EXPECT_EQ(converted.Errors, "");
+    EXPECT_THAT(folder.Read("marlo3d/marlo3d.log"), testing::Not(testing::HasSubstr("deprecated")));
+}
+
 TEST(CommandLine, RefusesWhatItCannotDo)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -32,7 +32,7 @@ TEST(Convert, WritesClassicX3DAndNothingElseToStandardOutput)
 {
     const TRunResult result = RunShell("TARN_LOG=stdout marlo3d '" + Example("table.wrl") + "' --write");
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_THAT(result.Output, StartsWith("#X3D V4.1 utf8\r\n\r\nPROFILE Interchange\r\n"));
+    EXPECT_THAT(result.Output, StartsWith("#X3D V4.1 utf8\r\n\r\nPROFILE Immersive\r\n"));
     EXPECT_THAT(result.Output, HasSubstr("META \"generator\" \"Marlo3D (tarn-model-viewer), https://"));
     EXPECT_THAT(result.Output, HasSubstr("META \"source\" \"table.wrl\"\r\n"));
     EXPECT_THAT(result.Output, testing::EndsWith("\tchildren USE Leg\r\n}\r\n"));
@@ -134,7 +134,7 @@ TEST(Convert, SaysThatAFileWasReadOnlyInPart)
 TEST(Convert, KeepsTheWholeGraphOfAModelTooBigToShow)
 {
     const TTemporaryFolder folder;
-    std::string text = "#X3D V4.0 utf8\nDEF G0 Shape { geometry Box {} }\n";
+    std::string text = "#X3D V4.0 utf8\nPROFILE Interchange\nDEF G0 Shape { geometry Box {} }\n";
     for (int level = 1; level <= 40; ++level)
         text += "DEF G" + std::to_string(level) + " Group { children [ USE G" + std::to_string(level - 1) + " USE G" +
                 std::to_string(level - 1) + " ] }\n";
@@ -149,6 +149,70 @@ TEST(Convert, SaysThatVrml1HasNoX3DForm)
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_THAT(result.Output, HasSubstr("Cube {"));
     EXPECT_THAT(result.Errors, HasSubstr("Converting VRML 1.0 or Inventor to X3D is not implemented"));
+}
+
+TEST(Convert, WritesALightBrighterThanOneWithItsColourWithinOne)
+{
+    const TTemporaryFolder folder;
+    std::string model = RunShell("cat '" + FixturePath("program/models/box.dae") + "'").Output;
+    const std::string white = "<color>1 1 1</color>";
+    model.replace(model.find(white), white.size(), "<color>3 1.5 0</color>");
+    const std::string xml = Converted(folder.Write("bright.dae", model), "xml");
+    EXPECT_THAT(
+        xml, HasSubstr("<SpotLight DEF=\"Lamp\"\r\n\t\t\t\t\t\tcolor=\"1 0.5 0\"\r\n\t\t\t\t\t\tintensity=\"3\"\r\n"));
+}
+
+/// Three meshes: a triangle, one whose buffer has no "uri" and so no data, and one with a morph target. The glTF
+/// validator finds nothing wrong with it. `accessor` and `view` are the first accessor and buffer view.
+std::string PartialGltf(const std::string& accessor = R"({"bufferView":0,"count":3})",
+                        const std::string& view = R"({"buffer":0,"byteLength":36})")
+{
+    const std::string vectors = R"("componentType":5126,"type":"VEC3","min":[0,0,0],"max":[1,1,0])";
+    return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0,1,2]}],
+        "nodes":[{"name":"Kept","mesh":0},{"name":"Empty","mesh":1},{"name":"Morphed","mesh":2}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0}}]},{"primitives":[{"attributes":{"POSITION":1}}]},
+            {"primitives":[{"attributes":{"POSITION":0},"targets":[{"POSITION":2}]}],"weights":[0.5]}],
+        "accessors":[)" +
+           accessor.substr(0, accessor.size() - 1) + "," + vectors + R"(},{"bufferView":1,"count":3,)" + vectors +
+           R"(},{"bufferView":2,"count":3,)" + vectors + R"(}],
+        "bufferViews":[)" +
+           view + R"(,{"buffer":1,"byteLength":36},{"buffer":0,"byteLength":36}],
+        "buffers":[{"byteLength":36,"uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"},
+            {"byteLength":36}]})";
+}
+
+TEST(Convert, LeavesOutOfAGltfWhatHasNoDataAndSaysSo)
+{
+    const TTemporaryFolder folder;
+    const TRunResult result = RunShell("marlo3d --write " + folder.Write("partial.gltf", PartialGltf()));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Errors, "Warning: glTF: /meshes/1/primitives/0 is left out: Invalid document: /accessors/1 reads "
+                             "/buffers/1, which has no data, as it has no \"uri\"\n"
+                             "Warning: glTF: Morph targets are not applied: /meshes/2 is shown in its base shape, "
+                             "whatever its weights\n");
+    EXPECT_THAT(result.Output, HasSubstr("point [\r\n"));
+}
+
+TEST(Convert, RefusesAGltfNamingWhatIsWrongAndWhy)
+{
+    const TTemporaryFolder folder;
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {R"({"bufferView":5,"count":3})", R"({"buffer":0,"byteLength":36})",
+         "Invalid GLTF document: /accessors/0/bufferView is 5, but there are 3 buffer views"},
+        {R"({"bufferView":0,"count":4})", R"({"buffer":0,"byteLength":48})",
+         "Invalid document: /accessors/0 needs 4 elements of 12 bytes, 12 bytes apart, from byte 0 of /bufferViews/0, "
+         "which has room for 3 of them (its length is 48, and /buffers/0 holds 36 bytes)"},
+        {R"({"bufferView":0,"count":3})", R"({"buffer":0,"byteLength":36,"byteOffset":40})",
+         "Invalid document: /bufferViews/0 starts at byte 40 of /buffers/0, which holds 36 bytes"},
+        {R"({"bufferView":0,"count":3})", R"({"buffer":0})",
+         "Invalid GLTF document, missing \"byteLength\" field in /bufferViews/0"},
+    };
+    for (const auto& [accessor, view, message] : cases) {
+        const TRunResult result =
+            RunShell("marlo3d --write " + folder.Write("broken.gltf", PartialGltf(accessor, view)));
+        EXPECT_EQ(result.ExitCode, 1) << message;
+        EXPECT_THAT(result.Errors, HasSubstr(message));
+    }
 }
 
 } // namespace

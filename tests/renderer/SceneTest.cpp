@@ -20,6 +20,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
+#include <random>
+
 namespace tarn {
 namespace {
 
@@ -181,6 +184,36 @@ TEST_F(TSceneRenderingTest, AFrameForAnImageLeavesOutNoTriangleWhereAnEffectMove
     Render();
     const std::vector<TVector4Byte> whole = Picture();
     EXPECT_NE(ColorAt({2.5f, 2.5f, 0}), TVector3Byte(128, 128, 128));
+    EXPECT_EQ(PictureForImage(), whole);
+}
+
+TEST_F(TSceneRenderingTest, AFrameForAnImageKeepsEverySliverThatFillsAPixel)
+{
+    // Slivers a few pixels long whose third corner lies from a billionth of a pixel to half a pixel off the line
+    // through the other two, from corners on the pixel centres and between them, with both sides drawn. Where back
+    // faces are culled, the rasterizer itself may take a sliver whose area is within its rounding for a back face in
+    // one batch and not in another, so that its picture depends on how the draw is split.
+    std::mt19937 random(6);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::string points, colors;
+    constexpr double Pixel = 1.0 / 8;
+    for (int sliver = 0; sliver < 100'000; ++sliver) {
+        const double shift = unit(random) < 0.5 ? unit(random) - 0.5 : 0;
+        const double x = (std::floor(unit(random) * 64) + 0.5 + shift - 32) * Pixel;
+        const double y = (std::floor(unit(random) * 64) + 0.5 + shift - 32) * Pixel;
+        const double angle = 2 * Pi * unit(random), length = (0.3 + 12 * unit(random)) * Pixel;
+        const double off = std::pow(10, -9 + 8.7 * unit(random)) * Pixel, along = unit(random);
+        const double dx = length * std::cos(angle), dy = length * std::sin(angle), z = unit(random) - 0.5;
+        points += FormatDot("{} {} {},{} {} {},{} {} {},", x, y, z, x + dx, y + dy, z + 0.01 * (unit(random) - 0.5),
+                            x + along * dx - off * std::sin(angle), y + along * dy + off * std::cos(angle), z);
+        const std::string color = FormatDot("{} {} {},", unit(random), unit(random), unit(random));
+        colors += color + color + color;
+    }
+    Load("Shape { appearance Appearance { material UnlitMaterial {} } geometry TriangleSet { solid FALSE "
+         "coord Coordinate { point [" +
+         points + "] } color Color { color [" + colors + "] } } }");
+    Render();
+    const std::vector<TVector4Byte> whole = Picture();
     EXPECT_EQ(PictureForImage(), whole);
 }
 

@@ -86,34 +86,49 @@ TEST_F(ScriptProgram, ParametersAreTheCallersValues)
     EXPECT_ERROR(program->ExecuteFunction("twice", {}), ETarScriptError, "requires 1 parameters, but passed 0");
 }
 
-TEST_F(ScriptProgram, LoopsThatMightNeverEndAreStoppedAfterTheirTurns)
+TEST_F(ScriptProgram, LoopsThatMightNeverEndAreStoppedAfterTheirSteps)
 {
     const auto program = Parse(R"(
         function forever() i := 0; while(i < 3, i := i + i)
         function nested() for(i, 1, 30, for(s, 1, 30, 0))
-        function shortOnes() while(i < 60, i := i + 1); for(s, 1, 40, 0)
+        function shortOnes() while(i < 20, i := i + 1); for(s, 1, 40, 0)
         function huge() for(i, 0, 2147483647, 0))");
-    const TScopedValue bound(ScriptMaxLoopTurns, 100);
+    const TScopedValue bound(ScriptMaxSteps, 100);
 
     for (const char* name : {"forever", "nested", "huge"})
         EXPECT_ERROR(program->ExecuteFunction(name, {}), ETarScriptError,
-                     FormatDot("TarnScript function \"{}\" was stopped after 100 loop turns", name));
-    EXPECT_EQ(S.Value(), 6);
+                     FormatDot("TarnScript function \"{}\" was stopped after 100 steps", name));
 
-    // Each call counts anew, and the turns of all its loops together.
+    // Each call counts anew, and the steps of all its loops together: 20 turns of the while, each with its 3 calls,
+    // and the last condition; 40 turns of the for; the while, the for and the sequence.
+    ScriptMaxSteps = 20 * 4 + 1 + 40 + 3;
     I.SetValue(0);
     program->ExecuteFunction("shortOnes", {});
     program->ExecuteFunction("shortOnes", {});
-    EXPECT_EQ(I.Value(), 60);
-    ScriptMaxLoopTurns = 99;
+    EXPECT_EQ(I.Value(), 20);
+    ScriptMaxSteps -= 1;
     I.SetValue(0);
-    EXPECT_ERROR(program->ExecuteFunction("shortOnes", {}), ETarScriptError, "after 99 loop turns");
+    EXPECT_ERROR(program->ExecuteFunction("shortOnes", {}), ETarScriptError, "after 123 steps");
 
     const auto expression = ParseSimpleExpression("while(true, 1)");
-    EXPECT_ERROR(expression->Execute(), ETarScriptError, "TarnScript expression was stopped after 99 loop turns");
+    EXPECT_ERROR(expression->Execute(), ETarScriptError, "TarnScript expression was stopped after 123 steps");
 }
 
-TEST_F(ScriptProgram, TextThatGrowsInALoopCountsAsTurns)
+TEST_F(ScriptProgram, EachStatementOfALoopCountsAsAStep)
+{
+    std::string statements = "s := s + 1";
+    for (int i = 1; i < 1000; ++i)
+        statements += "; s := s + 1";
+    const auto program = Parse("function long() while(true, " + statements + ")");
+
+    // By the default bound, a turn that does much work is stopped after few turns, not after a great many.
+    S.SetValue(0);
+    EXPECT_ERROR(program->ExecuteFunction("long", {}), ETarScriptError, "was stopped after");
+    EXPECT_LE(uint64_t(S.Value()), ScriptMaxSteps / 2);
+    EXPECT_GT(uint64_t(S.Value()), ScriptMaxSteps / 3);
+}
+
+TEST_F(ScriptProgram, TextThatGrowsInALoopCountsAsSteps)
 {
     TTarScriptString text(true, "ab");
     text.Name = "text";
@@ -121,22 +136,22 @@ TEST_F(ScriptProgram, TextThatGrowsInALoopCountsAsTurns)
         function doubling() for(i, 1, 62, text := text + text)
         function appending() for(i, 1, 200, text := text + text2)
         function comparing() for(i, 1, 200, when(text = text2, s := s + 1))
-        function shortOnes() for(i, 1, 900, text := 'a few words' + text2))",
+        function shortOnes() for(i, 1, 300, text := 'a few words' + text2))",
                                       {&I, &S, &text, &Text2});
-    const TScopedValue bound(ScriptMaxLoopTurns, 1000);
+    const TScopedValue bound(ScriptMaxSteps, 1000);
 
-    // Each would pass the bound of turns by far in the memory or the time it takes.
+    // Each would pass the bound by far in the memory or the time it takes.
     EXPECT_ERROR(program->ExecuteFunction("doubling", {}), ETarScriptError,
-                 "TarnScript function \"doubling\" was stopped after 1000 loop turns");
+                 "TarnScript function \"doubling\" was stopped after 1000 steps");
     EXPECT_LT(text.Value().size(), 1'000'000u);
 
     Text2.SetValue(std::string(10'000, 'x'));
     text.SetValue("");
-    EXPECT_ERROR(program->ExecuteFunction("appending", {}), ETarScriptError, "after 1000 loop turns");
+    EXPECT_ERROR(program->ExecuteFunction("appending", {}), ETarScriptError, "after 1000 steps");
     text.SetValue(Text2.Value());
-    EXPECT_ERROR(program->ExecuteFunction("comparing", {}), ETarScriptError, "after 1000 loop turns");
+    EXPECT_ERROR(program->ExecuteFunction("comparing", {}), ETarScriptError, "after 1000 steps");
 
-    // Short texts cost nothing beyond their turns.
+    // Short texts cost nothing beyond their calls.
     Text2.SetValue(" and more");
     program->ExecuteFunction("shortOnes", {});
     EXPECT_EQ(text.Value(), "a few words and more");

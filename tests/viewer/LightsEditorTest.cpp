@@ -33,7 +33,7 @@ NavigationInfo { headlight FALSE }
 Viewpoint { position 0 0 6 }
 DEF Lamp PointLight { location -1.5 0 0.5 attenuation 0 0 1 }
 Transform { translation 0 1 0 children USE Lamp }
-DEF Spot SpotLight { location 0 0 4 on FALSE }
+DEF Spot SpotLight { location 0 0 4 cutOffAngle 0.785398 on FALSE }
 DEF Sun DirectionalLight { on FALSE }
 Shape { appearance Appearance { material Material { diffuseColor 1 1 1 } } geometry Box { size 4 3 0.1 } })";
 

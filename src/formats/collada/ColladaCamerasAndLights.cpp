@@ -10,6 +10,7 @@
 #include "x3d/nodes/navigation/OrthoViewpointNode.h"
 #include "x3d/nodes/navigation/ViewpointNode.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tarn {
@@ -78,14 +79,33 @@ void AddView(TGroupNode& camera, TDOMElement projection, const TColladaDocument&
     camera.FdChildren.Add(navigation);
 }
 
+/// A Collada colour holds the light's brightness as well, often above 1, while an X3D colour lies within [0, 1]: its
+/// brightest component is taken out as an intensity, so the light stays as bright.
+struct TLightColor {
+    TVector3 Color;
+    float Intensity = 1;
+};
+
+TLightColor SplitBrightness(const TVector3& color)
+{
+    const TVector3 lit = TVector3::Generate([&](int i) { return std::max(color[i], 0.0f); });
+    const float brightness = std::max({lit.X, lit.Y, lit.Z});
+    if (brightness <= 1)
+        return {lit};
+    return {lit / brightness, brightness};
+}
+
 /// `kind` is the element under <technique_common>.
 template <class TLight>
 TNodePtr<TLight> MakeLight(TDOMElement light, TDOMElement kind, const TColladaDocument& document)
 {
     auto node = document.Make<TLight>(light.AttributeStringDef("id"));
     node->SetGlobal(true);
-    if (const auto color = ReadChildVector(kind, "color"))
-        node->SetColor(*color);
+    if (const auto color = ReadChildVector(kind, "color")) {
+        const TLightColor split = SplitBrightness(*color);
+        node->SetColor(split.Color);
+        node->SetIntensity(split.Intensity);
+    }
     if constexpr (std::derived_from<TLight, TAbstractPositionalLightNode>)
         node->SetRadius(TryFloat(TryExtra(light, "blender", "dist")).value_or(std::numeric_limits<float>::max()));
     return node;
@@ -142,6 +162,12 @@ TNodeRef ReadColladaLight(TDOMElement light, const TColladaDocument& document)
     }
     if (const auto ambient = technique->TryChild("ambient")) {
         const auto node = MakeLight<TPointLightNode>(light, *ambient, document);
+        // An ambient intensity cannot pass 1.
+        if (node->Intensity() > 1)
+            ColladaWarning(
+                "Ambient light \"{}\" is {} times brighter than X3D can make an ambient light; it is written "
+                "as bright as X3D allows",
+                node->X3DName(), node->Intensity());
         node->SetIntensity(0);
         node->SetAmbientIntensity(1);
         return node;

@@ -56,9 +56,10 @@ bool BoundFramebufferWorks()
         throw EFramebufferInvalid("Framebuffer check failed: {} (FBO error number {})", FramebufferFailureText(status),
                                   status);
 
-    WritelnWarning("FBO", "Unsupported framebuffer configuration, will fallback to glCopyTexSubImage2D approach. If "
-                          "your window is invisible (like for \"tarn-model-viewer --screenshot\"), you may get only a "
-                          "black screen.");
+    WritelnWarning("FBO",
+                   "Unsupported framebuffer configuration, will fallback to glCopyTexSubImage2D approach. If your "
+                   "window is invisible (like for \"{} --screenshot\"), you may get only a black screen.",
+                   ApplicationName());
     return false;
 }
 

@@ -168,7 +168,13 @@ void TWindowProjection::AppendCovering(const TTriangleVertices& triangles, size_
         return cached.Point;
     };
 
+    // Faces out of the order of their vertices, as in a polygon soup, reach them all over memory: their positions are
+    // asked for some triangles ahead.
+    constexpr size_t Ahead = 16;
     for (size_t triangle = first; triangle < first + count; ++triangle) {
+        if (indexed && triangle + Ahead < first + count)
+            for (size_t corner = 0; corner < 3; ++corner)
+                __builtin_prefetch(triangles.Positions + vertex(3 * (triangle + Ahead) + corner) * triangles.Stride);
         const uint32_t corners[] = {vertex(3 * triangle), vertex(3 * triangle + 1), vertex(3 * triangle + 2)};
         const TWindowPoint points[] = {point(corners[0]), point(corners[1]), point(corners[2])};
         if (MayCover(points))

@@ -123,7 +123,8 @@ public:
     /// So many polygons that are gathered beforehand are added at once.
     static constexpr size_t GatheredBatch = 1 << 18;
 
-    TSmoothNormalsSum(std::span<const TVector3> points, const int32_t* index, bool convex)
+    /// `index` is empty when the polygons number the points themselves.
+    TSmoothNormalsSum(std::span<const TVector3> points, std::span<const int32_t> index, bool convex)
         : FPoints(points), FIndex(index), FConvex(convex)
     {
         ReserveLarge(FNormals, points.size());
@@ -187,6 +188,14 @@ private:
     /// Polygons in a piece, when they are not found by their positions.
     static constexpr size_t Piece = 1 << 13;
     static constexpr size_t BatchPieces = 32;
+    /// How far ahead the memory of points that are reached out of order is asked for.
+    static constexpr size_t PositionsAhead = 64;
+
+    /// A corner of a piece, by its vertex and its face's place in the piece.
+    struct TPieceCorner {
+        int32_t Vertex;
+        uint32_t Face;
+    };
 
     /// The normals of the faces of a piece, in order, and the lowest vertex that they use and the one after their
     /// highest.
@@ -194,11 +203,17 @@ private:
         std::vector<TVector3> FaceNormals;
         int32_t Lowest = 0;
         int32_t End = 0;
+        /// Whether its vertices are strewn over so many stretches that it is sorted out for them, rather than walked
+        /// by each: then its corners, by their stretches and in their order within each, and where each stretch's
+        /// begin.
+        bool Strewn = false;
+        std::vector<TPieceCorner> Corners;
+        std::vector<uint32_t> StretchBegins;
     };
 
     int32_t VertexOf(const TIndexedPolygon& polygon, uint32_t corner) const
     {
-        return FIndex ? FIndex[polygon[corner]] : int32_t(polygon[corner]);
+        return FIndex.data() ? FIndex[polygon[corner]] : int32_t(polygon[corner]);
     }
 
     /// `forEachOfPiece(number, visit)` calls `visit(const TIndexedPolygon&)` for each polygon of a piece, in order,
@@ -213,7 +228,9 @@ private:
         ParallelFor(pieces, [&](size_t number) {
             // The pieces lie side by side, so each is filled apart and stored at the end, lest the threads contend
             // for the cache lines that they share.
-            TPiece piece{std::move(FPieces[number].FaceNormals), INT32_MAX, 0};
+            TPiece piece{
+                std::move(FPieces[number].FaceNormals),  INT32_MAX, 0, false, std::move(FPieces[number].Corners),
+                std::move(FPieces[number].StretchBegins)};
             piece.FaceNormals.clear();
             std::vector<int32_t> corners;
             forEachOfPiece(number, [&](const TIndexedPolygon& polygon) {
@@ -226,6 +243,14 @@ private:
                     }
                 }
                 piece.FaceNormals.push_back(IndexedPolygonNormal(corners, FPoints, {}, FConvex));
+                // Faces out of the order of their points, as in a polygon soup, reach them all over memory: those of
+                // the faces some positions ahead are asked for now.
+                for (uint32_t corner = 0; corner < polygon.Count && FIndex.data(); ++corner) {
+                    const size_t ahead = size_t(polygon[corner]) + PositionsAhead;
+                    if (const int32_t vertex = ahead < FIndex.size() ? FIndex[ahead] : -1;
+                        IsVertexIndex(vertex, FPoints))
+                        __builtin_prefetch(&FPoints[size_t(vertex)]);
+                }
             });
             FPieces[number] = std::move(piece);
         });
@@ -239,6 +264,35 @@ private:
             return;
         const size_t stretches = std::min(pieces, ProcessorCount());
         const size_t stretch = (size_t(end - lowest) + stretches - 1) / stretches;
+        const auto stretchOf = [&](int32_t vertex) { return size_t(vertex - lowest) / stretch; };
+
+        // Faces that do not follow the order of their vertices, as in a polygon soup, would have every stretch walk
+        // every piece.
+        ParallelFor(pieces, [&](size_t number) {
+            TPiece& piece = FPieces[number];
+            piece.Strewn = piece.Lowest < piece.End && stretchOf(piece.End - 1) - stretchOf(piece.Lowest) >= 2;
+            if (!piece.Strewn)
+                return;
+            piece.StretchBegins.assign(stretches + 1, 0);
+            forEachOfPiece(number, [&](const TIndexedPolygon& polygon) {
+                for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
+                    if (const int32_t vertex = VertexOf(polygon, corner); IsVertexIndex(vertex, FPoints))
+                        ++piece.StretchBegins[stretchOf(vertex) + 1];
+                }
+            });
+            std::partial_sum(piece.StretchBegins.begin(), piece.StretchBegins.end(), piece.StretchBegins.begin());
+            piece.Corners.resize(piece.StretchBegins.back());
+            std::vector<uint32_t> next(piece.StretchBegins.begin(), piece.StretchBegins.end() - 1);
+            uint32_t face = 0;
+            forEachOfPiece(number, [&](const TIndexedPolygon& polygon) {
+                for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
+                    if (const int32_t vertex = VertexOf(polygon, corner); IsVertexIndex(vertex, FPoints))
+                        piece.Corners[next[stretchOf(vertex)]++] = {vertex, face};
+                }
+                ++face;
+            });
+        });
+
         ParallelFor(stretches, [&](size_t number) {
             const int32_t first = lowest + int32_t(number * stretch);
             const int32_t last = int32_t(std::min<size_t>(size_t(end), size_t(first) + stretch));
@@ -246,6 +300,17 @@ private:
                 const TPiece& piece = FPieces[pieceNumber];
                 if (piece.Lowest >= last || piece.End <= first)
                     continue;
+                if (piece.Strewn) {
+                    const std::span<const TPieceCorner> corners = std::span(piece.Corners)
+                                                                      .first(piece.StretchBegins[number + 1])
+                                                                      .subspan(piece.StretchBegins[number]);
+                    for (size_t corner = 0; corner < corners.size(); ++corner) {
+                        if (corner + PositionsAhead < corners.size())
+                            __builtin_prefetch(&FNormals[size_t(corners[corner + PositionsAhead].Vertex)]);
+                        FNormals[size_t(corners[corner].Vertex)] += piece.FaceNormals[corners[corner].Face];
+                    }
+                    continue;
+                }
                 const TVector3* faceNormal = piece.FaceNormals.data();
                 forEachOfPiece(pieceNumber, [&](const TIndexedPolygon& polygon) {
                     for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
@@ -260,7 +325,7 @@ private:
     }
 
     std::span<const TVector3> FPoints;
-    const int32_t* FIndex;
+    std::span<const int32_t> FIndex;
     bool FConvex;
     TVector3List FNormals;
     std::vector<TPiece> FPieces;
@@ -473,7 +538,7 @@ TVector3List CreateSmoothNormalsCoordinateNode(TAbstractGeometryNode& node, cons
 {
     const TCoordinates coordinates = node.InternalCoordinates(state);
     const TMFLong* indexField = node.CoordIndexField();
-    TSmoothNormalsSum sum(coordinates.Points, indexField ? indexField->Items().data() : nullptr,
+    TSmoothNormalsSum sum(coordinates.Points, indexField ? std::span(indexField->Items()) : std::span<const int32_t>(),
                           FaceHintsOf(node, state).Convex);
 
     // Faces that lie in the index, and polygons of a fixed size, are found on all cores; any other polygons are

@@ -3,6 +3,7 @@
 #include "base/text/Strings.h"
 #include "base/text/Unicode.h"
 #include "script/ScriptHooks.h"
+#include "script/ScriptLoopBudget.h"
 #include "script/library/Library.h"
 
 #include <cmath>
@@ -44,6 +45,10 @@ bool ParseBoolean(const std::string& text)
 
 TTarScriptValue& HandleWriteln(TTarScriptFunction& call)
 {
+    // A line that is written out and flushed at once costs some hundred times a call.
+    constexpr uint64_t StepsPerLine = 500;
+    TScriptLoopBudget::CountSteps(StepsPerLine);
+
     const std::string& text = call.Value<std::string>(0);
     if (OnScriptMessage)
         OnScriptMessage(text);

@@ -113,10 +113,18 @@ private:
         if (const auto* single = field1.As<TSFNode>())
             return NodeFieldsEqual(*single, *field2.As<TSFNode>());
         if (const auto* list = field1.As<TMFNode>())
-            return ListsEqual(list->Items(), field2.As<TMFNode>()->Items());
+            return ListFieldsEqual(*list, *field2.As<TMFNode>());
         if (const auto* image = field1.As<TSFImage>())
             return image->Value().IsEqual(field2.As<TSFImage>()->Value());
         return field1.CanAssignLerp() ? field1.ValueCount() == field2.ValueCount() : field1.Equals(field2);
+    }
+
+    /// As weak links, lists that hold weak items are not compared further.
+    bool ListFieldsEqual(const TMFNode& list1, const TMFNode& list2)
+    {
+        if (list1.HasWeakItems() || list2.HasWeakItems())
+            return list1.HasWeakItems() && list2.HasWeakItems() && list1.Count() == list2.Count();
+        return ListsEqual(list1.Items(), list2.Items());
     }
 
     bool NodeFieldsEqual(const TSFNode& field1, const TSFNode& field2)
@@ -155,7 +163,8 @@ private:
         if (auto* single = field1.As<TSFNode>())
             return MergeNodeFields(*single, *field2.As<TSFNode>());
         if (auto* list = field1.As<TMFNode>())
-            return MergeLists(*list, field2.As<TMFNode>()->Items());
+            return list->HasWeakItems() || field2.As<TMFNode>()->HasWeakItems() ||
+                   MergeLists(*list, field2.As<TMFNode>()->Items());
         return !field1.CanAssignLerp() || field1.Equals(field2);
     }
 
@@ -216,7 +225,9 @@ private:
     {
         if (auto* single = result.As<TSFNode>())
             LerpNodeFields(*single, *field1.As<TSFNode>(), *field2.As<TSFNode>());
-        else if (auto* list = result.As<TMFNode>())
+        else if (auto* list = result.As<TMFNode>(); list && field1.As<TMFNode>()->HasWeakItems())
+            list->AssignItemsOf(*field1.As<TMFNode>());
+        else if (list)
             LerpLists(*list, field1.As<TMFNode>()->Items(), field2.As<TMFNode>()->Items());
         else if (field1.CanAssignLerp() && !field1.Equals(field2))
             result.AssignLerp(FAmount, field1, field2);

@@ -1,6 +1,8 @@
 #include "x3d/classic/Declarations.h"
 
+#include "base/Log.h"
 #include "x3d/fields/NodeFields.h"
+#include "x3d/io/AccessNames.h"
 #include "x3d/io/Lexer.h"
 
 namespace tarn {
@@ -19,10 +21,23 @@ TFieldType CurrentFieldType(const TX3DLexer& lexer, std::string_view description
         lexer, FormatDot("Expected field type name (like SFVec2f etc.) but found {}", lexer.DescribeToken()));
 }
 
+/// X3D has other words for these, but many hand-written X3D files keep those of VRML 97, and other browsers read them.
+std::optional<TX3DAccessType> VrmlAccessTypeInX3D(const TX3DLexer& lexer)
+{
+    if (lexer.Token() != vtName || lexer.Version().Major < 3)
+        return std::nullopt;
+    const auto found = std::ranges::find(VrmlAccessNames, lexer.TokenName());
+    if (found == std::ranges::end(VrmlAccessNames))
+        return std::nullopt;
+    return static_cast<TX3DAccessType>(found - std::ranges::begin(VrmlAccessNames));
+}
+
 } // namespace
 
 std::optional<TX3DAccessType> DeclaredAccessType(const TX3DLexer& lexer)
 {
+    if (const auto access = VrmlAccessTypeInX3D(lexer))
+        return access;
     if (lexer.TokenIsKeyword({vkEventIn, vkInputOnly}))
         return TX3DAccessType::atInputOnly;
     if (lexer.TokenIsKeyword({vkEventOut, vkOutputOnly}))
@@ -42,6 +57,9 @@ std::unique_ptr<TX3DFieldOrEvent> ParseDeclaration(TX3DLexer& lexer)
                                                "or exposedField keyword; for X3D: inputOnly, outputOnly, "
                                                "initializeOnly or inputOutput keyword) but found {}",
                                                lexer.DescribeToken()));
+    if (VrmlAccessTypeInX3D(lexer))
+        WritelnWarning("VRML/X3D", "VRML 97 access type \"{}\" in an X3D file, read as \"{}\"", lexer.TokenName(),
+                       X3DAccessNames[static_cast<size_t>(*access)]);
     lexer.NextToken();
     const TFieldType type = CurrentFieldType(lexer, "field type (for interface declaration)");
     lexer.NextToken();
@@ -49,8 +67,10 @@ std::unique_ptr<TX3DFieldOrEvent> ParseDeclaration(TX3DLexer& lexer)
 
     auto member = CreateFieldOrEvent(type, *access, lexer.TokenX3DName());
     lexer.NextToken();
-    if (type == TFieldType::SFNode && member->AsField())
-        member->AsField()->As<TSFNode>()->SetAutomaticWeakLink(true);
+    if (TX3DField* field = member->AsField(); field && field->Is<TSFNode>())
+        field->As<TSFNode>()->SetAutomaticWeakLink(true);
+    else if (field && field->Is<TMFNode>())
+        field->As<TMFNode>()->SetAutomaticWeakLink(true);
     return member;
 }
 

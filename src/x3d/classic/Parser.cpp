@@ -14,6 +14,7 @@
 #include "x3d/io/NodeReading.h"
 #include "x3d/io/ReaderNames.h"
 #include "x3d/io/ValueParsing.h"
+#include "x3d/io/VersionDefaults.h"
 
 namespace tarn {
 
@@ -237,8 +238,11 @@ TNodeRef TClassicParser::CreateNode(std::string_view name, std::string_view type
     const std::string& baseUrl = FReader.BaseUrl();
     if (const auto prototype = FReader.Prototypes.Bound(type))
         return CreateNodeOfPrototype(prototype, name, FReader);
-    if (const TNodeClass* nodeClass = NodesManager().X3DTypeToClass(type, FReader.Version()))
-        return nodeClass->Create(name, baseUrl);
+    if (const TNodeClass* nodeClass = NodesManager().X3DTypeToClass(type, FReader.Version())) {
+        TNodeRef node = nodeClass->Create(name, baseUrl);
+        ApplyVersionDefaults(*node, FReader.Version());
+        return node;
+    }
     return TX3DUnknownNode::CreateUnknown(name, baseUrl, type);
 }
 
@@ -300,8 +304,8 @@ void TClassicParser::SkipUnknownBody(const TX3DNode& node)
 
 bool TClassicParser::ParseBodyElement(TX3DNode& node, int position)
 {
-    if (FLexer.Token() == vtName)
-        return ParseNamedElement(node, position) || node.ParseNodeBodyElement(FLexer, FReader);
+    if (FLexer.Token() == vtName && (ParseNamedElement(node, position) || node.ParseNodeBodyElement(FLexer, FReader)))
+        return true;
 
     if (const auto access = DeclaredAccessType(FLexer); access && node.HasInterfaceDeclarations().Contains(*access)) {
         ParseNodeDeclaration(node, position);
@@ -389,9 +393,7 @@ void TClassicParser::ParseMFNodeItem(TMFNode& field)
             return;
     }
 
-    const TNodeRef node = ParseNode();
-    field.Add(node);
-    field.WarningIfChildNotAllowed(node.Get());
+    AddReadNode(field, ParseNode(field.AutomaticWeakLink() ? TBadUse::AllowUnfinished : TBadUse::Error), FReader);
 }
 
 } // namespace tarn

@@ -120,12 +120,12 @@ void TSFNode::SetWeakLink(bool weak)
     NeedState().Flags.WeakLink = weak;
 }
 
-bool TSFNode::AutomaticWeakLink() const
+bool TNodeField::AutomaticWeakLink() const
 {
     return State() && State()->AutomaticWeakLink;
 }
 
-void TSFNode::SetAutomaticWeakLink(bool automatic)
+void TNodeField::SetAutomaticWeakLink(bool automatic)
 {
     NeedState().AutomaticWeakLink = automatic;
 }
@@ -189,6 +189,16 @@ void TMFNode::Insert(size_t index, const TNodeRef& node, int positionInParent)
 {
     CheckNotNull(node.Get());
     CheckIndex(index, Count() + 1);
+    InsertItem(index, *node, positionInParent, false);
+}
+
+void TMFNode::AddWeak(TX3DNode& node, int positionInParent)
+{
+    InsertItem(Count(), node, positionInParent, true);
+}
+
+void TMFNode::InsertItem(size_t index, TX3DNode& node, int positionInParent, bool weak)
+{
     if (!FList)
         FList = std::make_unique<TList>();
 
@@ -197,8 +207,49 @@ void TMFNode::Insert(size_t index, const TNodeRef& node, int positionInParent)
         positions.resize(Count(), NoPosition);
         positions.insert(positions.begin() + index, positionInParent);
     }
-    FList->Nodes.insert(FList->Nodes.begin() + index, node.Get());
-    Link(*node);
+    if (weak || HasWeakItems()) {
+        FList->Weak.resize(Count(), false);
+        FList->Weak.insert(FList->Weak.begin() + index, weak);
+    }
+    FList->Nodes.insert(FList->Nodes.begin() + index, &node);
+    LinkItem(node, weak);
+}
+
+void TMFNode::ReplaceWeak(size_t index, TX3DNode& node)
+{
+    CheckIndex(index, Count());
+    FList->Weak.resize(Count(), false);
+    LinkItem(node, true);
+    UnlinkItem(*std::exchange(FList->Nodes[index], &node), std::exchange(FList->Weak[index], true));
+}
+
+void TMFNode::LinkItem(TX3DNode& node, bool weak)
+{
+    if (weak)
+        node.AddDestructionNotification(Bind<&TMFNode::WeakItemDestroyed>(this));
+    else
+        Link(node);
+}
+
+void TMFNode::UnlinkItem(TX3DNode& node, bool weak)
+{
+    if (weak)
+        node.RemoveDestructionNotification(Bind<&TMFNode::WeakItemDestroyed>(this));
+    else
+        Unlink(node);
+}
+
+/// Called once for each weak item of the node.
+void TMFNode::WeakItemDestroyed(TX3DNode& node)
+{
+    for (size_t index = 0; index < Count(); ++index)
+        if (FList->Nodes[index] == &node && FList->Weak[index]) {
+            FList->Nodes.erase(FList->Nodes.begin() + index);
+            FList->Weak.erase(FList->Weak.begin() + index);
+            if (!FList->Positions.empty())
+                FList->Positions.erase(FList->Positions.begin() + index);
+            return;
+        }
 }
 
 void TMFNode::Replace(size_t index, const TNodeRef& node)
@@ -208,16 +259,22 @@ void TMFNode::Replace(size_t index, const TNodeRef& node)
         return;
 
     Link(*node);
-    Unlink(*std::exchange(FList->Nodes[index], node.Get()));
+    const bool wasWeak = WeakItem(index);
+    if (wasWeak)
+        FList->Weak[index] = false;
+    UnlinkItem(*std::exchange(FList->Nodes[index], node.Get()), wasWeak);
 }
 
 TNodeRef TMFNode::Extract(size_t index)
 {
     TNodeRef node = Item(index);
+    const bool weak = WeakItem(index);
     FList->Nodes.erase(FList->Nodes.begin() + index);
     if (!FList->Positions.empty())
         FList->Positions.erase(FList->Positions.begin() + index);
-    Unlink(*node);
+    if (HasWeakItems())
+        FList->Weak.erase(FList->Weak.begin() + index);
+    UnlinkItem(*node, weak);
     return node;
 }
 
@@ -239,22 +296,24 @@ void TMFNode::RemoveEach(TNodeSpan nodes)
         ++toRemove[node];
 
     TList kept;
-    TX3DNodeList removed;
+    std::vector<std::pair<TX3DNode*, bool>> removed;
     for (size_t i = 0; i < Count(); ++i) {
         TX3DNode* item = FList->Nodes[i];
         if (const auto found = toRemove.find(item); found != toRemove.end() && found->second > 0) {
             --found->second;
-            removed.push_back(item);
+            removed.emplace_back(item, WeakItem(i));
             continue;
         }
         kept.Nodes.push_back(item);
         if (!FList->Positions.empty())
             kept.Positions.push_back(FList->Positions[i]);
+        if (HasWeakItems())
+            kept.Weak.push_back(FList->Weak[i]);
     }
 
     *FList = std::move(kept);
-    for (TX3DNode* node : removed)
-        Unlink(*node);
+    for (const auto& [node, weak] : removed)
+        UnlinkItem(*node, weak);
 }
 
 void TMFNode::Clear()
@@ -274,17 +333,23 @@ void TMFNode::SetValue(const TNodeRefs& nodes)
     ReplaceItems(std::move(items));
 }
 
-void TMFNode::ReplaceItems(TX3DNodeList nodes)
+void TMFNode::AssignItemsOf(const TMFNode& source)
+{
+    ReplaceItems({source.begin(), source.end()}, source.HasWeakItems() ? source.FList->Weak : std::vector<uint8_t>());
+}
+
+void TMFNode::ReplaceItems(TX3DNodeList nodes, std::vector<uint8_t> weak)
 {
     for (const TX3DNode* node : nodes)
         CheckNotNull(node);
-    for (TX3DNode* node : nodes)
-        Link(*node);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        LinkItem(*nodes[i], !weak.empty() && weak[i]);
 
-    const auto old = std::exchange(FList, nodes.empty() ? nullptr : std::make_unique<TList>(TList{std::move(nodes)}));
+    const auto old = std::exchange(
+        FList, nodes.empty() ? nullptr : std::make_unique<TList>(TList{std::move(nodes), {}, std::move(weak)}));
     if (old)
-        for (TX3DNode* node : old->Nodes)
-            Unlink(*node);
+        for (size_t i = 0; i < old->Nodes.size(); ++i)
+            UnlinkItem(*old->Nodes[i], !old->Weak.empty() && old->Weak[i]);
 }
 
 void TMFNode::Send(const TNodeRefs& nodes)

@@ -14,6 +14,10 @@ public:
     /// For readers. A node that is not allowed stays in the field all the same.
     void WarningIfChildNotAllowed(const TX3DNode* child) const;
 
+    /// Whether a reader makes the reference weak when it is to a node that is still being read.
+    bool AutomaticWeakLink() const;
+    void SetAutomaticWeakLink(bool automatic);
+
 protected:
     using TX3DField::TX3DField;
     ~TNodeField() = default;
@@ -46,10 +50,6 @@ public:
     bool WeakLink() const { return Info().Flags.WeakLink; }
     /// Allowed only while the value is null.
     void SetWeakLink(bool weak);
-
-    /// Whether a reader makes the field a weak link when it refers to a node that is still being read.
-    bool AutomaticWeakLink() const;
-    void SetAutomaticWeakLink(bool automatic);
 
 private:
     friend class TX3DNode;
@@ -100,6 +100,17 @@ public:
 
     /// The new items are linked before the old are released, so the two may overlap.
     void AssignItems(TNodeSpan nodes);
+    /// The same items, held as the source holds them.
+    void AssignItemsOf(const TMFNode& source);
+
+    /// Adds a node that the list refers to without holding it, as a weak link does: the list is none of the node's
+    /// parents, a walk of the graph does not follow it there, and it leaves the list when the node is freed. A script
+    /// refers so to a node that contains it.
+    void AddWeak(TX3DNode& node, int positionInParent = NoPosition);
+    /// The item, held in the same way.
+    void ReplaceWeak(size_t index, TX3DNode& node);
+    bool WeakItem(size_t index) const { return HasWeakItems() && FList->Weak[index]; }
+    bool HasWeakItems() const { return FList && !FList->Weak.empty(); }
     void SetValue(const TNodeRefs& nodes);
 
     using TX3DField::Send;
@@ -110,11 +121,17 @@ private:
         TX3DNodeList Nodes;
         /// Empty until an item has a position; then one for each item.
         std::vector<int> Positions;
+        /// Empty until an item is weak; then one for each item.
+        std::vector<uint8_t> Weak;
     };
 
     void CheckIndex(size_t index, size_t limit) const;
     void CheckNotNull(const TX3DNode* node) const;
-    void ReplaceItems(TX3DNodeList nodes);
+    void ReplaceItems(TX3DNodeList nodes, std::vector<uint8_t> weak = {});
+    void InsertItem(size_t index, TX3DNode& node, int positionInParent, bool weak);
+    void LinkItem(TX3DNode& node, bool weak);
+    void UnlinkItem(TX3DNode& node, bool weak);
+    void WeakItemDestroyed(TX3DNode& node);
 
     std::unique_ptr<TList> FList;
 };

@@ -128,8 +128,14 @@ void TX3DNodeDeepCopyState::CopyNodes(const TX3DField& original, TX3DField& copy
     if (const TMFNode* list = original.As<TMFNode>()) {
         TMFNode& copiedList = *copy.As<TMFNode>();
         copiedList.Clear();
-        for (size_t i = 0; i < list->Count(); ++i)
-            copiedList.Add(DeepCopy(list->Item(i)), list->ItemPosition(i));
+        for (size_t i = 0; i < list->Count(); ++i) {
+            if (!list->WeakItem(i)) {
+                copiedList.Add(DeepCopy(list->Item(i)), list->ItemPosition(i));
+                continue;
+            }
+            copiedList.AddWeak(*list->Item(i), list->ItemPosition(i));
+            FWeakItems.emplace_back(&copiedList, i);
+        }
         return;
     }
 
@@ -147,6 +153,9 @@ void TX3DNodeDeepCopyState::RedirectWeakLinks()
     for (TSFNode* link : std::exchange(FWeakLinks, {}))
         if (const auto copied = FNodeOriginalToCopy.find(link->Value()); copied != FNodeOriginalToCopy.end())
             link->SetValue(copied->second);
+    for (const auto& [list, index] : std::exchange(FWeakItems, {}))
+        if (const auto copied = FNodeOriginalToCopy.find(list->Item(index)); copied != FNodeOriginalToCopy.end())
+            list->ReplaceWeak(index, *copied->second);
 }
 
 } // namespace tarn

@@ -58,6 +58,8 @@ private:
     std::unordered_map<const TX3DNode*, TX3DNode*> FNodeOriginalToCopy;
     std::unordered_map<const TX3DExport*, std::shared_ptr<TX3DExport>> FExportOriginalToCopy;
     std::vector<TSFNode*> FWeakLinks;
+    /// The weak items of copied lists, by their index.
+    std::vector<std::pair<TMFNode*, size_t>> FWeakItems;
     /// How many of `FPairs` have their content, and how many have run `DeepCopyFrom`.
     size_t FFilled = 0;
     size_t FFinished = 0;

@@ -180,9 +180,16 @@ bool TX3DNode::DirectEnumerateAll(TChildVisitor visit)
     for (const TSFNode& field : SFNodeFields())
         if (field.Child() && visit(*field.Child()))
             return true;
-    for (const TMFNode& field : MFNodeFields())
-        if (VisitNodes(field.Items(), visit))
-            return true;
+    for (const TMFNode& field : MFNodeFields()) {
+        if (!field.HasWeakItems()) {
+            if (VisitNodes(field.Items(), visit))
+                return true;
+            continue;
+        }
+        for (size_t index = 0; index < field.Count(); ++index)
+            if (!field.WeakItem(index) && visit(*field.Item(index)))
+                return true;
+    }
 
     if (!PrototypeInstance())
         return false;

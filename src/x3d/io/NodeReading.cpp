@@ -5,6 +5,7 @@
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/Prototype.h"
 #include "x3d/io/ReaderNames.h"
+#include "x3d/io/VersionDefaults.h"
 
 #include <cmath>
 
@@ -43,8 +44,11 @@ TUsedNode LookUpUse(std::string_view name, TBadUse badUse, const TX3DReaderNames
 TNodeRef CreateNodeOfPrototype(const std::shared_ptr<TX3DPrototypeBase>& prototype, std::string_view name,
                                const TX3DReaderNames& reader)
 {
-    if (const TNodeClass* builtIn = prototype->ReferencedClass())
-        return builtIn->Create(name, reader.BaseUrl());
+    if (const TNodeClass* builtIn = prototype->ReferencedClass()) {
+        TNodeRef node = builtIn->Create(name, reader.BaseUrl());
+        ApplyVersionDefaults(*node, reader.Version());
+        return node;
+    }
     return CreatePrototypeNode(name, reader.BaseUrl(), prototype);
 }
 
@@ -58,6 +62,17 @@ TNodeRef FinishReadNode(TNodeRef node, TX3DReaderNames& reader)
     }
     reader.Nodes.Bind(*node, true);
     return node;
+}
+
+void AddReadNode(TMFNode& field, const TNodeRef& node, const TX3DReaderNames& reader)
+{
+    if (!node)
+        return;
+    if (field.AutomaticWeakLink() && reader.Nodes.NodeDuringReading(*node))
+        field.AddWeak(*node);
+    else
+        field.Add(node);
+    field.WarningIfChildNotAllowed(node.Get());
 }
 
 void SetReadNode(TSFNode& field, TNodeRef node, const TX3DReaderNames& reader)

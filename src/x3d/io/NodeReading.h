@@ -49,5 +49,7 @@ TNodeRef FinishReadNode(TNodeRef node, TX3DReaderNames& reader);
 /// Gives the field a node from the file, which may be null, and warns of one that does not belong there. A node that is
 /// still being read encloses the field, so the link to it is made weak.
 void SetReadNode(TSFNode& field, TNodeRef node, const TX3DReaderNames& reader);
+/// The same for a list: adds the node unless it is null.
+void AddReadNode(TMFNode& field, const TNodeRef& node, const TX3DReaderNames& reader);
 
 } // namespace tarn

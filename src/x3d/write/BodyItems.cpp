@@ -5,6 +5,7 @@
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Prototype.h"
 #include "x3d/graph/statements/Route.h"
+#include "x3d/io/VersionDefaults.h"
 
 #include <algorithm>
 
@@ -49,10 +50,13 @@ bool IsObsoleteAtDefault(const TX3DField& field)
     return defaultValue && field.ValueCount() == defaultValue->ValueCount() && field.FastEqualsValue(*defaultValue);
 }
 
-bool HasValueToWrite(const TX3DField& field)
+bool HasValueToWrite(const TX3DField& field, std::span<const TVersionDefault> versionDefaults)
 {
-    return !field.IsInterfaceDeclaration() && !field.ValueFromIsClause() && !field.EqualsDefaultValue() &&
-           !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field) && !IsObsoleteAtDefault(field);
+    if (field.IsInterfaceDeclaration() || field.ValueFromIsClause())
+        return false;
+    const bool implied =
+        versionDefaults.empty() ? field.EqualsDefaultValue() : IsImpliedInVersion(field, versionDefaults);
+    return !implied && !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field) && !IsObsoleteAtDefault(field);
 }
 
 /// A prototype may stand between the items of a list, and be used by the later ones. The list is written in one piece,
@@ -92,7 +96,7 @@ void SortByPosition(TItems& items)
 
 } // namespace
 
-std::vector<TBodyItem> BodyItems(const TX3DNode& node)
+std::vector<TBodyItem> BodyItems(const TX3DNode& node, const TX3DVersion& version)
 {
     TItems items;
     for (const auto& member : node.AddedMembers())
@@ -103,8 +107,9 @@ std::vector<TBodyItem> BodyItems(const TX3DNode& node)
     for (const auto& prototype : statements.Prototypes)
         items.push_back({PositionBeforeUsers(prototype->PositionInParent(), node), prototype.get()});
 
+    const std::span<const TVersionDefault> versionDefaults = VersionDefaultsOf(node.Class(), version);
     for (const TX3DField& field : node.Fields())
-        if (HasValueToWrite(field))
+        if (HasValueToWrite(field, versionDefaults))
             items.push_back({field.PositionInParent(), &field});
 
     if (node.VRML1ChildrenInFile() && node.VRML1ChildrenField())

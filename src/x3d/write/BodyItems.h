@@ -29,9 +29,10 @@ struct TBodyItem {
     }
 };
 
-/// In the order of the file that was read, after those that come from none. Left out are the fields that hold their
-/// default or a value from an IS clause, weak links to nodes without a name, and internal routes.
-std::vector<TBodyItem> BodyItems(const TX3DNode& node);
+/// In the order of the file that was read, after those that come from none. Left out are the fields that a reader of
+/// the version takes when they are absent, or that hold a value from an IS clause, weak links to nodes without a name,
+/// and internal routes.
+std::vector<TBodyItem> BodyItems(const TX3DNode& node, const TX3DVersion& version);
 
 /// The same for the top level of a file, or the body of a prototype.
 std::vector<TBodyItem> RootItems(const TX3DRootNode& root);

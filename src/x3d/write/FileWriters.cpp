@@ -4,6 +4,7 @@
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/StringLiterals.h"
 #include "x3d/load/ModelOptions.h"
+#include "x3d/write/FileComponents.h"
 #include "x3d/write/RestPose.h"
 #include "x3d/write/StatementWriters.h"
 #include "x3d/write/StepKeys.h"
@@ -15,13 +16,10 @@ namespace tarn {
 namespace {
 
 constexpr std::string_view DefaultProfile = "Interchange";
+/// The profile that holds every node of VRML 97.
+constexpr std::string_view Vrml97Profile = "Immersive";
 /// Only the factor of a file's unit is kept, not its name.
 constexpr std::string_view LengthUnitName = "modelUnit";
-
-std::string_view ProfileOf(const TX3DRootNode& header)
-{
-    return header.Profile.empty() ? DefaultProfile : header.Profile;
-}
 
 /// As short as it can be and still read back the same.
 std::string ScaleText(float scale)
@@ -65,14 +63,14 @@ void WriteVrmlHeader(const TTarnSceneSaveOptions* options, TX3DWriter& writer)
     }
 }
 
-void WriteClassicHeader(const TX3DRootNode& header, TX3DWriter& writer)
+void WriteClassicHeader(const TX3DRootNode& header, const TFileComponents& components, TX3DWriter& writer)
 {
     writer.Writeln(FormatDot("#X3D V{}.{} utf8", writer.Version().Major, writer.Version().Minor), FileLineEnding);
-    writer.Writeln("PROFILE ", EncodeX3DIdentifier(ProfileOf(header), writer.Version()), FileLineEnding);
+    writer.Writeln("PROFILE ", EncodeX3DIdentifier(components.Profile, writer.Version()), FileLineEnding);
 
-    for (const auto& [name, level] : header.Components)
+    for (const auto& [name, level] : components.Components)
         writer.Writeln(FormatDot("COMPONENT {}:{}", EncodeX3DIdentifier(name, writer.Version()), level));
-    if (!header.Components.empty())
+    if (!components.Components.empty())
         writer.Writeln();
 
     if (header.Scale != 1)
@@ -84,22 +82,22 @@ void WriteClassicHeader(const TX3DRootNode& header, TX3DWriter& writer)
         writer.Writeln();
 }
 
-void WriteXmlPrologue(const TX3DRootNode& header, TX3DWriter& writer)
+void WriteXmlPrologue(const TFileComponents& components, TX3DWriter& writer)
 {
     const std::string version = FormatDot("{}.{}", writer.Version().Major, writer.Version().Minor);
     const std::string standard = "http://www.web3d.org/specifications/x3d-" + version;
 
     writer.Writeln(R"(<?xml version="1.0" encoding="UTF-8"?>)");
     writer.Writeln(FormatDot(R"(<!DOCTYPE X3D PUBLIC "ISO//Web3D//DTD X3D {}//EN" "{}.dtd">)", version, standard));
-    writer.Writeln(FormatDot(R"(<X3D profile={} version="{}")", StringToX3DXml(ProfileOf(header)), version));
+    writer.Writeln(FormatDot(R"(<X3D profile={} version="{}")", StringToX3DXml(components.Profile), version));
     writer.Writeln(R"(     xmlns:xsd="http://www.w3.org/2001/XMLSchema-instance")");
     writer.Writeln(FormatDot(R"(     xsd:noNamespaceSchemaLocation="{}.xsd">)", standard));
 }
 
-void WriteXmlHead(const TX3DRootNode& header, TX3DWriter& writer)
+void WriteXmlHead(const TX3DRootNode& header, const TFileComponents& components, TX3DWriter& writer)
 {
     writer.Writeln("<head>");
-    for (const auto& [name, level] : header.Components)
+    for (const auto& [name, level] : components.Components)
         writer.Writeln('\t', FormatDot(R"(<component name={} level="{}" />)", StringToX3DXml(name), level));
     if (header.Scale != 1)
         writer.Writeln('\t', FormatDot(R"(<unit category="length" name="{}" conversionFactor="{}" />)", LengthUnitName,
@@ -109,10 +107,11 @@ void WriteXmlHead(const TX3DRootNode& header, TX3DWriter& writer)
     writer.Writeln("</head>");
 }
 
-void WriteXmlFile(const TX3DRootNode& header, TX3DNode& node, TX3DWriterNames& writer)
+void WriteXmlFile(const TX3DRootNode& header, const TFileComponents& components, TX3DNode& node,
+                  TX3DWriterNames& writer)
 {
-    WriteXmlPrologue(header, writer);
-    WriteXmlHead(header, writer);
+    WriteXmlPrologue(components, writer);
+    WriteXmlHead(header, components, writer);
 
     writer.Writeln("<Scene>");
     {
@@ -127,7 +126,8 @@ void WriteXmlFile(const TX3DRootNode& header, TX3DNode& node, TX3DWriterNames& w
 void ForceX3D(TX3DRootNode& root)
 {
     if (root.ForceVersion)
-        root.ForceSaveAsX3D(DefaultX3DVersion.Major, DefaultX3DVersion.Minor, DefaultProfile);
+        root.ForceSaveAsX3D(DefaultX3DVersion.Major, DefaultX3DVersion.Minor,
+                            root.ForceVersion->Major == 2 ? Vrml97Profile : DefaultProfile);
 }
 
 } // namespace
@@ -147,15 +147,18 @@ void InternalSaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSav
     if (options && !isVrml)
         RecordOrigin(*header, *options);
 
-    if (writer.IsXml()) {
-        WriteXmlFile(*header, node, writer);
+    if (isVrml) {
+        WriteVrmlHeader(options, writer);
+        WriteNameScope(node, writer);
         return;
     }
 
-    if (isVrml)
-        WriteVrmlHeader(options, writer);
-    else
-        WriteClassicHeader(*header, writer);
+    const TFileComponents components = ComponentsToDeclare(*header, node, DefaultProfile);
+    if (writer.IsXml()) {
+        WriteXmlFile(*header, components, node, writer);
+        return;
+    }
+    WriteClassicHeader(*header, components, writer);
     WriteNameScope(node, writer);
 }
 

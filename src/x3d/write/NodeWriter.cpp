@@ -64,7 +64,7 @@ void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
     writer.Writeln(EncodeX3DIdentifier(node.X3DType(), writer.Version()), " {");
     {
         const TIndentGuard indent(writer);
-        WriteItems(BodyItems(node), writer);
+        WriteItems(BodyItems(node, writer.Version()), writer);
         for (const TIsClause& clause : IsClausesOf(node, writer.Version(), false))
             writer.WritelnIndent(EncodeX3DIdentifier(clause.NodeField, writer.Version()), " IS ",
                                  EncodeX3DIdentifier(clause.ProtoField, writer.Version()));
@@ -190,7 +190,7 @@ void WriteXmlBody(const TX3DNode& node, std::string_view elementName, TX3DWriter
     const TScopedValue parent(writer.ParentNode, &node);
     const bool isPrototypeCall = node.Is<TX3DPrototypeNode>();
     const std::vector<TIsClause> clauses = IsClausesOf(node, writer.Version(), true);
-    std::vector<TBodyItem> items = BodyItems(node);
+    std::vector<TBodyItem> items = BodyItems(node, writer.Version());
 
     if (!isPrototypeCall)
         WriteAttributes(items, writer);

@@ -10,6 +10,7 @@
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/ReaderNames.h"
 #include "x3d/io/ValueParsing.h"
+#include "x3d/io/VersionDefaults.h"
 #include "x3d/xml/ContainerFields.h"
 #include "x3d/xml/Statements.h"
 #include "x3d/xml/XmlReader.h"
@@ -22,11 +23,11 @@ namespace {
 constexpr size_t ForgottenValueSize = size_t{1} << 20;
 
 /// The node that the attribute of an SFNode or MFNode field names; null, with a warning, when it cannot be used.
-TX3DNode* FindNamedNode(const TX3DField& field, std::string_view name, const TX3DReaderNames& reader)
+TX3DNode* FindNamedNode(const TNodeField& field, std::string_view name, const TX3DReaderNames& reader)
 {
     const auto* single = field.As<TSFNode>();
     const TBoundNode bound = reader.Bound(name, true);
-    if (bound.Node && (bound.Finished || (single && single->AutomaticWeakLink())))
+    if (bound.Node && (bound.Finished || field.AutomaticWeakLink()))
         return bound.Node;
 
     if (bound.Node)
@@ -35,14 +36,6 @@ TX3DNode* FindNamedNode(const TX3DField& field, std::string_view name, const TX3
     else if (!single || name != "NULL")
         WritelnWarning("X3D", "Invalid node name for {} field: \"{}\"", field.X3DType(), name);
     return nullptr;
-}
-
-void AddReadNode(TMFNode& list, const TNodeRef& node)
-{
-    if (node) {
-        list.Add(node);
-        list.WarningIfChildNotAllowed(node.Get());
-    }
 }
 
 /// Where the reader may, the memory of a large value that was read goes back to the system, and the attribute is left
@@ -58,9 +51,9 @@ void ForgetIfLarge(TDOMElement element, std::string_view name, std::string_view 
 void ParseAttributeValue(TX3DField& field, std::string_view text, const TX3DReaderNames& reader)
 {
     if (auto* single = field.As<TSFNode>())
-        SetReadNode(*single, FindNamedNode(field, text, reader), reader);
+        SetReadNode(*single, FindNamedNode(*single, text, reader), reader);
     else if (auto* list = field.As<TMFNode>())
-        AddReadNode(*list, FindNamedNode(field, text, reader));
+        AddReadNode(*list, FindNamedNode(*list, text, reader), reader);
     else
         ParseXMLAttribute(field, text, reader);
 }
@@ -85,9 +78,10 @@ void ParseSingleChild(TDOMElement element, TSFNode& field, TX3DReaderNames& read
 void ParseChildList(TDOMElement element, TMFNode& field, TX3DReaderNames& reader)
 {
     field.Clear();
+    const TBadUse badUse = field.AutomaticWeakLink() ? TBadUse::AllowUnfinished : TBadUse::Warning;
     for (const TDOMElement child : element.ChildrenIterator())
         if (!field.ParentNode() || !ParseXMLStatement(child, *field.ParentNode(), field.PositionInParent(), reader))
-            AddReadNode(field, ParseXMLNode(child, TBadUse::Warning, reader));
+            AddReadNode(field, ParseXMLNode(child, badUse, reader), reader);
 }
 
 /// Reads the attributes and children of one element into its node, and counts them for their positions.
@@ -263,6 +257,7 @@ TNodeRef ParseBuiltInNode(TDOMElement element, std::string_view name, TX3DReader
     }
 
     TNodeRef node = nodeClass->Create(name, reader.BaseUrl());
+    ApplyVersionDefaults(*node, reader.Version());
     reader.Nodes.Bind(*node, false);
     TBodyParser(*node, reader).ParseNodeBody(element);
     return node;

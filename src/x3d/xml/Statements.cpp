@@ -177,7 +177,11 @@ bool ParseXMLStatement(TDOMElement element, TX3DNode& parent, int position, TX3D
 std::unique_ptr<TX3DFieldOrEvent> ParseXMLDeclaration(TDOMElement element, bool withValue, TX3DReaderNames& reader)
 {
     const std::string_view accessName = DeclarationAttribute(element, "accessType", "access type");
-    const auto access = ArrayPosText(accessName, X3DAccessNames, TCase::Sensitive);
+    auto access = ArrayPosText(accessName, X3DAccessNames, TCase::Sensitive);
+    // As in the classic encoding, the words of VRML 97 are read too.
+    if (!access && (access = ArrayPosText(accessName, VrmlAccessNames, TCase::Sensitive)))
+        WritelnWarning("X3D", "VRML 97 access type \"{}\" in an X3D file, read as \"{}\"", accessName,
+                       X3DAccessNames[*access]);
     if (!access)
         throw EX3DXmlError("Access type \"{}\" unknown", accessName);
 
@@ -191,6 +195,8 @@ std::unique_ptr<TX3DFieldOrEvent> ParseXMLDeclaration(TDOMElement element, bool 
     if (TX3DField* field = member->AsField(); field && withValue) {
         if (auto* link = field->As<TSFNode>())
             link->SetAutomaticWeakLink(true);
+        else if (auto* list = field->As<TMFNode>())
+            list->SetAutomaticWeakLink(true);
         ParseXMLValue(element, *field, reader);
     }
     return member;

@@ -76,21 +76,31 @@ TEST(GltfDocument, ValuesOfOtherKindsAreConvertedOrIgnored)
                 ElementsAre(testing::FieldsAre("A", 3), testing::FieldsAre("B", 2)));
 }
 
-TEST(GltfDocument, JsonOfTheWrongShapeIsRefused)
+TEST(GltfDocument, JsonOfTheWrongShapeIsRefusedNamingThePartAndWhy)
 {
-    const auto refusal = [](const char* message) { return testing::ThrowsMessage<EGltfInvalidDocument>(message); };
-    for (const char* text : {"[1, 2]", R"({"nodes":[]})"})
-        EXPECT_THAT([&] { LoadDocument(text, {}); }, refusal("Invalid GLTF document")) << text;
+    const auto refusal = [](const std::string& message) {
+        return testing::ThrowsMessage<EGltfInvalidDocument>("Invalid GLTF document" + message);
+    };
+    EXPECT_THAT([] { LoadDocument("[1, 2]", {}); }, refusal(": the document is not an object"));
+    EXPECT_THAT([] { LoadDocument(R"({"nodes":[]})", {}); }, refusal(": the document has no \"asset\""));
 
-    for (const char* members : {R"("nodes":{})", R"("nodes":[1])", R"("nodes":[{"rotation":[0,0,1]}])",
-                                R"("accessors":[{"componentType":5126,"count":1,"type":""}])",
-                                R"("accessors":[{"componentType":5126,"count":1,"type":"VEC2","min":["1"]}])",
-                                R"("animations":[{"channels":[]}])", R"("skins":[{}])",
-                                R"("materials":[{"alphaMode":true}])", R"("cameras":[{"type":"perspective"}])"})
-        EXPECT_THAT([&] { LoadMembers(members); }, refusal("Invalid GLTF document")) << members;
-
-    EXPECT_THAT([] { LoadMembers(R"("accessors":[{"componentType":5126}])"); },
-                refusal("Invalid GLTF document, missing \"count\" field"));
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("nodes":{})", ": /nodes is not an array"},
+        {R"("nodes":[1])", ": /nodes/0 is not an object"},
+        {R"("nodes":[{},{"rotation":[0,0,1]}])", ": /nodes/1/rotation has 3 items, not 4"},
+        {R"("accessors":[{"componentType":5126,"count":1,"type":""}])",
+         ": /accessors/0/type is \"\", which glTF does not know"},
+        {R"("accessors":[{"componentType":5126,"count":1,"type":"VEC2","min":["1"]}])",
+         ": /accessors/0/min holds something other than numbers"},
+        {R"("animations":[{"channels":[]}])", ": /animations/0 has no \"samplers\""},
+        {R"("skins":[{}])", ": /skins/0 has no \"joints\""},
+        {R"("materials":[{"alphaMode":true}])", ": /materials/0/alphaMode is not a text"},
+        {R"("cameras":[{"type":"perspective"}])", ": /cameras/0 has no \"perspective\""},
+        {R"("accessors":[{"componentType":5126}])", ", missing \"count\" field in /accessors/0"},
+        {R"("meshes":[{"primitives":[{"attributes":[]}]}])", ": /meshes/0/primitives/0/attributes is not an object"},
+    };
+    for (const auto& [members, message] : cases)
+        EXPECT_THAT([&] { LoadMembers(members); }, refusal(message)) << members;
 }
 
 TEST(GltfDocument, BuffersComeFromDataUrisAndFiles)
@@ -278,9 +288,21 @@ TEST(GltfAccessors, SizesFromTheFileAreNotBelieved)
 
     TAccessorCase empty("", TType::Vec3, Float, 0);
     EXPECT_TRUE(empty.Decode().empty());
+    empty.Document.Buffers[0].URI = "empty.bin";
     empty.Document.BufferViews[0].ByteOffset = Huge;
     empty.Document.BufferViews[0].ByteLength = 1;
     EXPECT_ERROR(BufferViewData(empty.Document, 0), EReadError, "I/O error");
+}
+
+TEST(GltfAccessors, ABufferWithoutUriHasNoData)
+{
+    TAccessorCase floats("", TType::Scalar, Float, 2);
+    floats.Document.BufferViews[0].ByteLength = 8;
+    EXPECT_ERROR(floats.Decode(), EGltfMissingData, "reads /buffers/0, which has no data, as it has no \"uri\"");
+    EXPECT_ERROR(BufferViewData(floats.Document, 0), EGltfMissingData, "/bufferViews/0 reads /buffers/0");
+
+    floats.Accessor.Count = 0;
+    EXPECT_TRUE(floats.Decode().empty());
 }
 
 } // namespace

@@ -22,6 +22,12 @@ public:
         return Add(type, 5121, values.size(), values, {});
     }
 
+    /// Float elements in a buffer without a "uri", which thus has no data.
+    TGltfFile& Missing(std::string_view type, size_t components)
+    {
+        return Add(type, 5126, components, std::string(components * sizeof(float), '\0'), {}, false);
+    }
+
     /// `members` are the further ones of the root object.
     std::string Text(std::string_view members) const
     {
@@ -61,14 +67,17 @@ private:
     }
 
     TGltfFile& Add(std::string_view type, int componentType, size_t components, std::string_view bytes,
-                   std::string_view moreMembers)
+                   std::string_view moreMembers, bool withData = true)
     {
         using TGltf::TAccessor;
         const size_t typeIndex = std::ranges::find(TAccessor::TypeNames, type) - TAccessor::TypeNames.begin();
         const char* comma = FCount == 0 ? "" : ",";
 
-        FBuffers +=
-            FormatDot(R"({}{{"byteLength":{},"uri":"data:;base64,{}"}})", comma, bytes.size(), EncodeBase64(bytes));
+        if (withData)
+            FBuffers +=
+                FormatDot(R"({}{{"byteLength":{},"uri":"data:;base64,{}"}})", comma, bytes.size(), EncodeBase64(bytes));
+        else
+            FBuffers += FormatDot(R"({}{{"byteLength":{}}})", comma, bytes.size());
         FViews += FormatDot(R"({}{{"buffer":{},"byteLength":{}}})", comma, FCount, bytes.size());
         FAccessors +=
             FormatDot(R"({}{{"bufferView":{},"componentType":{},"type":"{}","count":{}{}}})", comma, FCount,

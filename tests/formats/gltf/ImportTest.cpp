@@ -335,6 +335,33 @@ TEST_F(GltfImport, AnimationsDriveTheirNodes)
     }
 }
 
+TEST_F(GltfImport, WhatHasNoDataIsLeftOutAndTheRestRead)
+{
+    // Accessor 1 has no data: nor have the triangle of mesh 1, the keys of the animation, the image, the skin's
+    // matrices.
+    File.Missing("VEC3", 9).Floats("VEC3", {1, 1, 1, 2, 2, 2});
+    Load(R"("nodes":[{"mesh":0,"children":[1,2,3]},{"mesh":1},{"mesh":1,"skin":0},{}],
+            "meshes":[{"primitives":[{"attributes":{"POSITION":0}}]},
+                      {"primitives":[{"attributes":{"POSITION":1}},{"attributes":{"POSITION":0,"TEXCOORD_0":1}}]}],
+            "animations":[{"samplers":[{"input":1,"output":2}],
+                           "channels":[{"sampler":0,"target":{"node":3,"path":"translation"}}]}],
+            "skins":[{"joints":[3],"inverseBindMatrices":1}],
+            "images":[{"bufferView":1,"mimeType":"image/png"}])");
+
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre("glTF: /meshes/1/primitives/0 is left out: Invalid document: /accessors/1 reads "
+                            "/buffers/1, which has no data, as it has no \"uri\"",
+                            "glTF: /meshes/1/primitives/1 is left out: Invalid document: /accessors/1 reads "
+                            "/buffers/1, which has no data, as it has no \"uri\"",
+                            HasSubstr("glTF: /skins/0/inverseBindMatrices are left out, as if they were all the "
+                                      "identity: Invalid document: /accessors/1"),
+                            HasSubstr("glTF: /animations/0/channels/0 is left out: Invalid document: /accessors/1")));
+    EXPECT_THAT(FindNode<TSkinNode>(*Root).FdInverseBindMatrices.Items(), ElementsAre(TMatrix4::Identity()));
+    // The shapes that have their data are read, the second use of a mesh as the first.
+    EXPECT_EQ(Named<TTransformNode>("Node0").FdChildren.Count(), 4u);
+    EXPECT_EQ(FindNode<TCoordinateNode>(*Root).FdPoint.Count(), 3u);
+}
+
 /// Meshes A and B are skinned by skins 0 and 1. Node 2 is a joint, 10 above the skeleton's root, node 1.
 class GltfSkins : public GltfImport {
 protected:

@@ -10,7 +10,10 @@
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <random>
 
 namespace tarn {
 namespace {
@@ -226,11 +229,16 @@ TEST(Normals, PositionsOutsideEveryFaceFindNoItem)
 TEST(Normals, SmoothNormalsOfAShapeAreSummedInTheOrderOfItsFaces)
 {
     // More faces than one batch of the work takes, in faces of several sizes, some with indexes out of range, and
-    // empty faces between them; as triangles; and as fans, which are gathered before their normals are made.
+    // empty faces between them; as triangles; and as fans, which are gathered before their normals are made. The
+    // triangles are in no order, as in a polygon soup.
     const auto [points, quads] = WavySheet(520);
+    std::vector<size_t> soup(quads.size() / 5);
+    std::iota(soup.begin(), soup.end(), 0);
+    std::shuffle(soup.begin(), soup.end(), std::mt19937(1));
     std::vector<int32_t> faces, triangles, fans;
     for (size_t quad = 0; quad < quads.size() / 5; ++quad) {
         const int32_t* corner = &quads[quad * 5];
+        const int32_t* soupCorner = &quads[soup[quad] * 5];
         if (quad % 7 == 0)
             faces.push_back(-1);
         if (quad % 11 == 0)
@@ -239,7 +247,8 @@ TEST(Normals, SmoothNormalsOfAShapeAreSummedInTheOrderOfItsFaces)
             faces.insert(faces.end(), {corner[0], 1 << 30, corner[1], corner[2], corner[3], -1});
         else
             faces.insert(faces.end(), corner, corner + 5);
-        triangles.insert(triangles.end(), {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]});
+        triangles.insert(triangles.end(),
+                         {soupCorner[0], soupCorner[1], soupCorner[2], soupCorner[0], soupCorner[2], soupCorner[3]});
         fans.insert(fans.end(), corner, corner + 5);
     }
     faces.pop_back();

@@ -81,7 +81,7 @@ TEST_F(ClassicReader, AnErrorKeepsTheStatementsBeforeIt)
         {"DEF A Group { children USE A }", "USE clause inside node \"A\" refers to the same node"},
         {"Group { children DEF A Shape {} children USE A }", "node name \"A\" undefined"},
         {"PROTO P [] { USE Kept } Group {}", "node name \"Kept\" undefined"},
-        {"PROTO P [ field SFBool b TRUE ] {}", "Expected interface declaration"},
+        {"PROTO P [ fields SFBool b TRUE ] {}", "Expected interface declaration"},
         {"PROTO P [ inputOnly sfbool b ] {}", "Expected field type name"},
         {"Group { inputOnly SFBool b }", "Invalid X3D node content"},
         {"Transform { scale IS }", "Expected name"},
@@ -159,13 +159,16 @@ TEST_F(ClassicReader, PrototypesHideBuiltInTypesAndPassValuesOn)
 TEST_F(ClassicReader, AScriptMayReferToTheNodeAroundIt)
 {
     auto root = Read(X3D, R"(DEF T Transform { children Script {
-        initializeOnly SFNode around USE T  initializeOnly SFNode own Group {}  outputOnly SFTime done } })");
+        initializeOnly SFNode around USE T  initializeOnly SFNode own Group {}  outputOnly SFTime done
+        initializeOnly MFNode all [ USE T Group {} USE T ] } })");
     EXPECT_THAT(FWarnings.Texts(), IsEmpty());
 
     const TNodeObserver<TX3DNode> transform = root->FdChildren.Item(0);
     TX3DNode* script = FieldOf<TMFNode>(transform.Get(), "children").Item(0);
     EXPECT_EQ(FieldOf<TSFNode>(script, "around").Value(), transform.Get());
-    EXPECT_EQ(Tree(*script), "Group");
+    const TMFNode& all = FieldOf<TMFNode>(script, "all");
+    EXPECT_EQ(all.Item(2), transform.Get());
+    EXPECT_EQ(Tree(*script), "Group Group");
     EXPECT_TRUE(script->AnyEvent("done").IsInterfaceDeclaration());
 
     root = nullptr;

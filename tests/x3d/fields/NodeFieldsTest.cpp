@@ -103,6 +103,37 @@ TEST(NodeFields, AWeakLinkNeitherHoldsNorDangles)
     EXPECT_TRUE(link.EqualsDefaultValue());
 }
 
+TEST(NodeFields, AWeakItemNeitherHoldsNorDangles)
+{
+    const auto parent = MakeNode<TGroupNode>();
+    TMFNode& list = parent->AddCustomField(CreateField<TMFNode>("list", true, {}));
+    TNodeRef target = Named("target");
+    list.Add(Named("held"));
+    list.AddWeak(*target, 4);
+    list.AddWeak(*target);
+    list.Add(Named("later"));
+
+    EXPECT_EQ(target->UseCount(), 1);
+    EXPECT_THAT(target->ParentFields(), IsEmpty());
+    std::vector<std::string> visited;
+    parent->DirectEnumerateAll([&](TX3DNode& child) {
+        visited.emplace_back(child.X3DName());
+        return false;
+    });
+    EXPECT_THAT(visited, ElementsAre("held", "later"));
+
+    TMFNode copy;
+    copy.AssignItemsOf(list);
+    EXPECT_TRUE(copy.WeakItem(1));
+    EXPECT_EQ(target->UseCount(), 1);
+    copy.Delete(2);
+    EXPECT_EQ(Describe(copy), "held-1 target-1 later-1");
+
+    target = nullptr;
+    EXPECT_EQ(Describe(list), "held-1 later-1");
+    EXPECT_EQ(Describe(copy), "held-1 later-1");
+}
+
 TEST(NodeFields, WrongChildrenAreWarnedOfButKept)
 {
     TCapturedWarnings warnings;

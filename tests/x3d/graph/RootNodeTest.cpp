@@ -59,6 +59,7 @@ TEST(RootNode, ACopyKeepsSharingRoutesExportsAndScale)
     TSFNode& up = script->AddCustomField(CreateField<TSFNode>("up", false, nullptr));
     up.SetWeakLink(true);
     up.SetValue(root);
+    script->AddCustomField(CreateField<TMFNode>("around", false, {})).AddWeak(*root);
     AddRoute(*root, script->AddCustomField(CreateEvent(TFieldType::SFVec3f, "out", false)), shared->FdScale);
 
     const auto copy = DeepCopy(*root);
@@ -67,6 +68,8 @@ TEST(RootNode, ACopyKeepsSharingRoutesExportsAndScale)
     EXPECT_NE(sharedCopy, shared.Get());
     EXPECT_EQ(copy->FdChildren.Item(1), sharedCopy);
     EXPECT_EQ(scriptCopy->Field("up").As<TSFNode>()->Value(), copy.Get());
+    EXPECT_EQ(scriptCopy->Field("around").As<TMFNode>()->Item(0), copy.Get());
+    EXPECT_TRUE(scriptCopy->Field("around").As<TMFNode>()->WeakItem(0));
     EXPECT_TRUE(scriptCopy->Field("up").IsInterfaceDeclaration());
     EXPECT_EQ(copy->ExportedNames.at(0).lock(), copy->Statements().Exports.at(0));
     EXPECT_EQ(copy->Statements().Exports[0]->ExportedNode.Get(), sharedCopy);
@@ -79,6 +82,7 @@ TEST(RootNode, ACopyKeepsSharingRoutesExportsAndScale)
     EXPECT_EQ(transformation.InverseTransform.MultPoint({1, 0, 0}).X, 2);
 
     EXPECT_EQ(DeepCopy(*script)->Field("up").As<TSFNode>()->Value(), root.Get());
+    EXPECT_EQ(DeepCopy(*script)->Field("around").As<TMFNode>()->Item(0), root.Get());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "x3d/fields/VisitField.h"
 #include "x3d/graph/NodesManager.h"
 #include "x3d/graph/RootNode.h"
+#include "x3d/io/VersionDefaults.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/nodes/geospatial/GeoMetadataNode.h"
 
@@ -141,8 +142,12 @@ TEST(CatalogueFiles, AFreshNodeWritesNoField)
 {
     ForEachClassAndEncoding([](const TNodeRef& node, const TEncoding& encoding) {
         const TNodeRef read = Read(Written(node, encoding), encoding);
+        // Where the version's own default differs from the program's, the field is written too.
+        const auto versionDefaults = VersionDefaultsOf(node->Class(), encoding.Version);
         for (const TX3DField& field : read->Fields()) {
-            const bool alwaysWritten = field.ValueCount() > 1 || field.Is<TSFImage>() || field.Is<TSFBitMask>();
+            const bool alwaysWritten =
+                field.ValueCount() > 1 || field.Is<TSFImage>() || field.Is<TSFBitMask>() ||
+                std::ranges::find(versionDefaults, field.X3DName(), &TVersionDefault::Field) != versionDefaults.end();
             EXPECT_TRUE(alwaysWritten || field.PositionInParent() == NoPosition) << field.NiceName();
             ExpectSameValue(field, node->Field(field.X3DName()));
         }

@@ -167,7 +167,7 @@ TEST(Writers, ConvertNestedVrmlPrototypesAsTheirCalls)
     EXPECT_EQ(dynamic_cast<TMaterialNode&>(*shape.Appearance()->Material()).DiffuseColor(), TVector3(1, 0, 0));
 
     const std::string xml = ModelToText(*root, XmlMime);
-    EXPECT_THAT(xml, HasSubstr("<X3D profile=\"Interchange\" version=\"4.1\""));
+    EXPECT_THAT(xml, HasSubstr("<X3D profile=\"Immersive\" version=\"4.1\""));
     EXPECT_THAT(xml, HasSubstr("<field accessType=\"inputOutput\" type=\"SFColor\" name=\"col\" value=\"0 0 1\" />"));
     EXPECT_THAT(xml, HasSubstr("<ProtoInstance name=\"Inner\" containerField=\"children\">"));
     EXPECT_THAT(xml, testing::EndsWith("\t<ProtoInstance name=\"Outer\" DEF=\"Lamp\">\n\t\t<fieldValue name=\"col\"\n"

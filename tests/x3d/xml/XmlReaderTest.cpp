@@ -151,11 +151,15 @@ TEST(XmlReader, ReadsAScriptThatRefersToItsParent)
     const auto root = ModelFromText(XmlFile(R"(<Group DEF="G"><Script url='"a"'>
         <field accessType="initializeOnly" type="SFNode" name="one"><Group USE="G"/></field>
         <field accessType="inputOutput" type="SFNode" name="two" value="G"/>
+        <field accessType="initializeOnly" type="MFNode" name="three"><Group USE="G"/><Group USE="G"/></field>
+        <field accessType="inputOutput" type="MFNode" name="four" value="G"/>
         <![CDATA[b]]> <![CDATA[c]]></Script></Group>)"));
 
     TX3DNode& group = *root->FdChildren.Item(0);
     EXPECT_EQ(group.UseCount(), 1u);
-    EXPECT_THAT(Outline(*root), HasSubstr("initializeOnly SFNode one USE G inputOutput SFNode two USE G"));
+    EXPECT_THAT(Outline(*root), HasSubstr("initializeOnly SFNode one USE G inputOutput SFNode two USE G "
+                                          "initializeOnly MFNode three [ USE G USE G ] inputOutput MFNode four USE G"));
+    EXPECT_THAT(warnings.Take(), IsEmpty());
     EXPECT_THAT(group.Field("children").As<TMFNode>()->Item(0)->CDataField()->Items(), ElementsAre("a", "bc"));
 }
 

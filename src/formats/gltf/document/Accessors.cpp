@@ -13,10 +13,18 @@ namespace {
 
 using TComponentType = TAccessor::TComponentType;
 
-void CheckData(bool condition)
+/// `owner` is the JSON pointer of what reads the data, and `why` says what is wrong with it.
+void CheckData(bool condition, std::string_view owner, std::string_view why)
 {
     if (!condition)
-        throw EGltfInvalidDocument("Invalid document");
+        throw EGltfInvalidDocument("Invalid document: {} {}", owner, why);
+}
+
+bool KnownComponentType(TComponentType type)
+{
+    using enum TComponentType;
+    return type == SignedByte || type == UnsignedByte || type == SignedShort || type == UnsignedShort ||
+           type == UnsignedInt || type == Float;
 }
 
 /// Calls `visit` with a zero of the type in which the components are stored.
@@ -28,7 +36,7 @@ decltype(auto) VisitComponentType(TComponentType type, auto visit)
     case TComponentType::SignedShort: return visit(int16_t{});
     case TComponentType::UnsignedShort: return visit(uint16_t{});
     case TComponentType::UnsignedInt: return visit(uint32_t{});
-    default: CheckData(type == TComponentType::Float); return visit(float{});
+    default: return visit(float{});
     }
 }
 
@@ -40,13 +48,15 @@ struct TElementLayout {
     size_t Rows;
     size_t ColumnSize;
 
-    TElementLayout(TAccessor::TType type, TComponentType componentType, bool normalized)
+    TElementLayout(TAccessor::TType type, TComponentType componentType, bool normalized, std::string_view owner)
         : ComponentType(componentType), Normalized(normalized)
     {
+        CheckData(KnownComponentType(componentType), owner,
+                  FormatDot("has the component type {}, which glTF does not know", int(componentType)));
         if (type >= TAccessor::TType::Mat2)
             Columns = 2 + size_t(type) - size_t(TAccessor::TType::Mat2);
         Rows = TAccessor::TypeComponentCountTable[size_t(type)] / Columns;
-        CheckData(Rows > 0);
+        CheckData(Rows > 0, owner, "has no type");
 
         ColumnSize = Rows * VisitComponentType(componentType, [](auto stored) { return sizeof(stored); });
         if (Columns > 1)
@@ -64,21 +74,34 @@ struct TElements {
     size_t Count = 0;
 };
 
+/// `owner` is the JSON pointer of the object that names the view.
 TElements LocateElements(const TDocument& document, TIndex viewIndex, uint64_t offset, uint64_t count,
-                         const TElementLayout& layout, TElementAlignment alignment)
+                         const TElementLayout& layout, TElementAlignment alignment, std::string_view owner)
 {
     const TBufferView* view = Find(document.BufferViews, viewIndex);
     if (!view)
-        throw EGltfInvalidDocument("Invalid GLTF document");
+        throw EGltfInvalidDocument("Invalid GLTF document: {}/bufferView is {}, but there are {} buffer views", owner,
+                                   viewIndex, document.BufferViews.size());
+    const std::string viewPath = FormatDot("/bufferViews/{}", viewIndex);
     const TBuffer* buffer = Find(document.Buffers, view->Buffer);
     if (!buffer)
-        throw EListError("Out of index range");
+        throw EListError("Out of index range: {}/buffer is {}, but there are {} buffers", viewPath, view->Buffer,
+                         document.Buffers.size());
     if (count == 0)
         return {layout};
 
+    const std::string bufferPath = FormatDot("/buffers/{}", view->Buffer);
+    if (buffer->HasNoData())
+        throw EGltfMissingData("Invalid document: {} reads {}, which has no data, as it has no \"uri\"", owner,
+                               bufferPath);
+
     const std::string_view bytes = buffer->Bytes();
     const uint64_t size = bytes.size();
-    CheckData(view->ByteOffset <= size && offset <= size - view->ByteOffset);
+    CheckData(view->ByteOffset <= size, viewPath,
+              FormatDot("starts at byte {} of {}, which holds {} bytes", view->ByteOffset, bufferPath, size));
+    CheckData(offset <= size - view->ByteOffset, owner,
+              FormatDot("starts {} bytes into {}, past the end of {}, which holds {} bytes", offset, viewPath,
+                        bufferPath, size));
     const uint64_t start = view->ByteOffset + offset;
     const uint64_t room = std::min(view->ByteLength, size - start);
 
@@ -87,13 +110,18 @@ TElements LocateElements(const TDocument& document, TIndex viewIndex, uint64_t o
     if (alignment == TElementAlignment::Vertex)
         stride = AlignTo4(stride);
 
-    CheckData(layout.Size() <= room && count - 1 <= (room - layout.Size()) / stride);
+    CheckData(layout.Size() <= room && count - 1 <= (room - layout.Size()) / stride, owner,
+              FormatDot("needs {} elements of {} bytes, {} bytes apart, from byte {} of {}, which has room for {} of "
+                        "them (its length is {}, and {} holds {} bytes)",
+                        count, layout.Size(), stride, offset, viewPath,
+                        layout.Size() <= room ? (room - layout.Size()) / stride + 1 : 0, view->ByteLength, bufferPath,
+                        size));
     return {layout, bytes.data() + start, stride, count};
 }
 
 /// An accessor without a view is all zeros, and no bytes vouch for its count. Those of compressed meshes are like
 /// that, and the limit leaves room for them.
-void CheckCountWithoutData(const TDocument& document, uint64_t count)
+void CheckCountWithoutData(const TDocument& document, uint64_t count, std::string_view owner)
 {
     constexpr uint64_t AlwaysAllowed = 1 << 20;
     constexpr uint64_t ElementsPerByte = 16;
@@ -103,7 +131,9 @@ void CheckCountWithoutData(const TDocument& document, uint64_t count)
     uint64_t bytes = 0;
     for (const TBuffer& buffer : document.Buffers)
         bytes += buffer.Bytes().size();
-    CheckData(count / ElementsPerByte <= bytes);
+    CheckData(count / ElementsPerByte <= bytes, owner,
+              FormatDot("has {} elements and no buffer view, more than the {} bytes of all buffers can stand for",
+                        count, bytes));
 }
 
 /// An integer is truncated, and keeps its low bits.
@@ -191,20 +221,25 @@ void AppendElements(const TElements& elements, std::vector<TItem>& items)
 }
 
 template <class TScalar>
-void ApplySparse(const TDocument& document, const TAccessor& accessor, TElementAlignment alignment, void* target)
+void ApplySparse(const TDocument& document, const TAccessor& accessor, TElementAlignment alignment, void* target,
+                 std::string_view owner)
 {
     const TAccessor::TSparse& sparse = accessor.Sparse;
-    const auto indices = ScalarsOf<int32_t>(
-        LocateElements(document, sparse.Indices.BufferView, sparse.Indices.ByteOffset, sparse.Count,
-                       {TAccessor::TType::Scalar, sparse.Indices.ComponentType, false}, TElementAlignment::Packed));
-    const auto values =
-        ScalarsOf<TScalar>(LocateElements(document, sparse.Values.BufferView, sparse.Values.ByteOffset, sparse.Count,
-                                          {accessor.Type, accessor.ComponentType, accessor.Normalized}, alignment));
+    const std::string indicesPath = FormatDot("{}/sparse/indices", owner);
+    const std::string valuesPath = FormatDot("{}/sparse/values", owner);
+    const auto indices =
+        ScalarsOf<int32_t>(LocateElements(document, sparse.Indices.BufferView, sparse.Indices.ByteOffset, sparse.Count,
+                                          {TAccessor::TType::Scalar, sparse.Indices.ComponentType, false, indicesPath},
+                                          TElementAlignment::Packed, indicesPath));
+    const auto values = ScalarsOf<TScalar>(
+        LocateElements(document, sparse.Values.BufferView, sparse.Values.ByteOffset, sparse.Count,
+                       {accessor.Type, accessor.ComponentType, accessor.Normalized, owner}, alignment, valuesPath));
 
     const size_t components = TAccessor::TypeComponentCountTable[size_t(accessor.Type)];
     const size_t elementSize = components * sizeof(TScalar);
     for (size_t i = 0; i < indices.size(); ++i) {
-        CheckData(indices[i] >= 0 && uint64_t(indices[i]) < accessor.Count);
+        CheckData(indices[i] >= 0 && uint64_t(indices[i]) < accessor.Count, indicesPath,
+                  FormatDot("holds {}, outside the accessor's {} elements", indices[i], accessor.Count));
         std::memcpy(static_cast<char*>(target) + indices[i] * elementSize, &values[i * components], elementSize);
     }
 }
@@ -217,12 +252,14 @@ std::vector<TItem> DecodeAccessor(const TDocument& document, const TAccessor& ac
     using TScalar = std::conditional_t<std::is_integral_v<TItem>, TItem, float>;
     constexpr size_t ScalarsPerItem = sizeof(TItem) / sizeof(TScalar); // NOLINT(bugprone-sizeof-expression): 1 or more
 
+    const std::string owner = PathOf("accessors", document.Accessors, accessor);
     std::optional<TElements> elements;
     if (accessor.BufferView < 0)
-        CheckCountWithoutData(document, accessor.Count);
+        CheckCountWithoutData(document, accessor.Count, owner);
     else
-        elements = LocateElements(document, accessor.BufferView, accessor.ByteOffset, accessor.Count,
-                                  {accessor.Type, accessor.ComponentType, accessor.Normalized}, alignment);
+        elements =
+            LocateElements(document, accessor.BufferView, accessor.ByteOffset, accessor.Count,
+                           {accessor.Type, accessor.ComponentType, accessor.Normalized, owner}, alignment, owner);
 
     const size_t scalars = accessor.Count * TAccessor::TypeComponentCountTable[size_t(accessor.Type)];
     const size_t itemCount = (scalars + ScalarsPerItem - 1) / ScalarsPerItem;
@@ -238,7 +275,7 @@ std::vector<TItem> DecodeAccessor(const TDocument& document, const TAccessor& ac
     // A view holds all elements, so there are items to fill up only without one.
     items.resize(itemCount);
     if (accessor.Sparse.Count > 0)
-        ApplySparse<TScalar>(document, accessor, alignment, items.data());
+        ApplySparse<TScalar>(document, accessor, alignment, items.data(), owner);
 
     items.resize(scalars / ScalarsPerItem);
     return items;

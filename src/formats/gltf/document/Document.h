@@ -1,10 +1,12 @@
 #pragma once
 
 #include "base/json/JsonItem.h"
+#include "base/text/Format.h"
 #include "math/Matrix.h"
 #include "math/Vector.h"
 
 #include <array>
+#include <functional>
 
 // A glTF 2.0 asset as it stands in its file. Objects refer to one another by their positions in the lists of the
 // document. Nothing here checks those references: whoever follows one does.
@@ -19,6 +21,11 @@ struct EGltfInvalidDocument : EGltf {
     using EGltf::EGltf;
 };
 
+/// Data that a buffer without a "uri" was to hold. A reader may leave out what needs it, and read the rest.
+struct EGltfMissingData : EGltfInvalidDocument {
+    using EGltfInvalidDocument::EGltfInvalidDocument;
+};
+
 namespace TGltf {
 
 using TIndex = int64_t;
@@ -29,6 +36,15 @@ template <class TList>
 auto* Find(TList& list, TIndex index)
 {
     return index >= 0 && index < std::ssize(list) ? &list[index] : nullptr;
+}
+
+/// The JSON pointer of an item of one of the document's lists, such as "/accessors/3"; with "?" for an item that is
+/// not in the list.
+template <class T>
+std::string PathOf(std::string_view listName, const std::vector<T>& list, const T& item)
+{
+    const bool inList = !std::less<>()(&item, list.data()) && std::less<>()(&item, list.data() + list.size());
+    return inList ? FormatDot("/{}/{}", listName, &item - list.data()) : FormatDot("/{}/?", listName);
 }
 
 /// Appends an item, and tells its index.
@@ -142,6 +158,8 @@ struct TBuffer : TBaseExtensionsExtrasObject {
     std::string_view InPlace;
 
     std::string_view Bytes() const { return InPlace.data() ? InPlace : std::string_view(Data); }
+    /// A buffer may leave its data to an extension, or to a glb's binary chunk that is not there.
+    bool HasNoData() const { return URI.empty() && Bytes().empty(); }
 };
 
 struct TBufferView : TBaseExtensionsExtrasObject {

@@ -8,22 +8,71 @@
 namespace tarn::TGltf {
 namespace {
 
-[[noreturn]] void Fail()
+/// A part of the document of the wrong shape. It becomes an EGltfInvalidDocument that names where the part is, once
+/// the whole tree is at hand to find it in.
+struct TShapeError {
+    /// The TJsonItem, TJsonItemObject or TJsonItemArray that is wrong.
+    const void* Where;
+    /// The message is these around the part's JSON pointer.
+    std::string Before;
+    std::string After;
+};
+
+[[noreturn]] void Fail(const void* where, std::string after)
 {
-    throw EGltfInvalidDocument("Invalid GLTF document");
+    throw TShapeError{where, "Invalid GLTF document: ", std::move(after)};
+}
+
+/// A JSON pointer, such as "/meshes/0/primitives"; true when `where` is found below `item`, with `path` leading to
+/// it.
+bool FindPath(const TJsonItem& item, const void* where, std::string& path)
+{
+    if (&item == where)
+        return true;
+
+    const size_t length = path.size();
+    if (item.IsObject()) {
+        if (&item.AsObject() == where)
+            return true;
+        for (const auto& [key, value] : item.AsObject()) {
+            path += '/';
+            for (const char c : key)
+                path += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+            if (FindPath(value, where, path))
+                return true;
+            path.resize(length);
+        }
+    } else if (item.IsArray()) {
+        if (&item.AsArray() == where)
+            return true;
+        for (size_t i = 0; i < item.AsArray().size(); ++i) {
+            path += FormatDot("/{}", i);
+            if (FindPath(item.AsArray()[i], where, path))
+                return true;
+            path.resize(length);
+        }
+    }
+    return false;
+}
+
+EGltfInvalidDocument Explained(const TShapeError& error, const TJsonItem& root)
+{
+    std::string path;
+    FindPath(root, error.Where, path);
+    return EGltfInvalidDocument(error.Before + (path.empty() ? "the document" : path) + error.After);
 }
 
 const TJsonItemObject& ObjectOf(const TJsonItem& item)
 {
     if (!item.IsObject())
-        Fail();
+        Fail(&item, " is not an object");
     return item.AsObject();
 }
 
 const TJsonItemArray& ArrayOf(const TJsonItem& item)
 {
     if (!item.IsArray())
-        Fail();
+        Fail(&item, " is not an array");
     return item.AsArray();
 }
 
@@ -53,7 +102,7 @@ public:
     void Expected(std::string_view key, T& field) const
     {
         if (!Get(key))
-            Fail();
+            Fail(&FObject, FormatDot(" has no \"{}\"", key));
         Optional(key, field);
     }
 
@@ -61,10 +110,13 @@ public:
     template <class TEnum>
     void Word(std::string_view key, std::span<const std::string_view> names, TEnum& field) const
     {
-        const std::string word = TJson::GetString(&RequiredItem(key), "");
+        const TJsonItem& item = RequiredItem(key);
+        const std::string word = TJson::GetString(&item, "");
         const std::optional<size_t> index = IndexOf(names, word);
+        if (!item.IsString())
+            Fail(&item, " is not a text");
         if (word.empty() || !index)
-            Fail();
+            Fail(&item, FormatDot(" is \"{}\", which glTF does not know", word));
         field = TEnum(*index);
     }
 
@@ -72,7 +124,7 @@ public:
     void StrictNumbers(std::string_view key, std::vector<double>& field) const
     {
         if (const TJsonItem* item = Get(key); item && !std::ranges::all_of(ArrayOf(*item), &TJsonItem::IsNumber))
-            Fail();
+            Fail(item, " holds something other than numbers");
         Optional(key, field);
     }
 
@@ -85,7 +137,7 @@ private:
     {
         if (const TJsonItem* item = Get(key))
             return *item;
-        throw EGltfInvalidDocument("Invalid GLTF document, missing \"{}\" field", key);
+        throw TShapeError{&FObject, FormatDot("Invalid GLTF document, missing \"{}\" field in ", key), ""};
     }
 
     const TJsonItemObject& FObject;
@@ -338,7 +390,7 @@ void ReadFloats(const TJsonItemArray& items, T& field)
 {
     auto numbers = std::bit_cast<std::array<float, sizeof(T) / sizeof(float)>>(field);
     if (items.size() != numbers.size())
-        Fail();
+        Fail(&items, FormatDot(" has {} items, not {}", items.size(), numbers.size()));
 
     for (size_t i = 0; i < numbers.size(); ++i)
         TMembers::ReadValue(items[i], numbers[i]);
@@ -400,13 +452,16 @@ void ReadRootMember(const TJsonItemObjectProperty& member, TDocument& document)
 
 void LoadFromJSON(TDocument& document, const TJsonItem& root)
 {
-    const TJsonItemObject& object = ObjectOf(root);
-    ReadExtensionsAndExtras(object, document);
-    for (const TJsonItemObjectProperty& member : object)
-        ReadRootMember(member, document);
-
-    if (!object.GetProperty("asset"))
-        Fail();
+    try {
+        const TJsonItemObject& object = ObjectOf(root);
+        ReadExtensionsAndExtras(object, document);
+        for (const TJsonItemObjectProperty& member : object)
+            ReadRootMember(member, document);
+        if (!object.GetProperty("asset"))
+            Fail(&object, " has no \"asset\"");
+    } catch (const TShapeError& error) {
+        throw Explained(error, root);
+    }
     LoadURISources(document);
 }
 

@@ -54,11 +54,23 @@ void LoadURISources(TDocument& document)
 std::string_view BufferViewData(const TDocument& document, TIndex bufferView)
 {
     const TBufferView* view = Find(document.BufferViews, bufferView);
-    const TBuffer* buffer = view ? Find(document.Buffers, view->Buffer) : nullptr;
-    const std::string_view bytes = buffer ? buffer->Bytes() : std::string_view();
-    if (!buffer || view->ByteOffset > bytes.size() || view->ByteLength > bytes.size() - view->ByteOffset)
-        throw EReadError("I/O error");
-    return bytes.substr(view->ByteOffset, view->ByteLength);
+    if (!view)
+        throw EReadError("I/O error: /bufferViews/{} is not there, as there are {} buffer views", bufferView,
+                         document.BufferViews.size());
+    const TBuffer* buffer = Find(document.Buffers, view->Buffer);
+    if (!buffer)
+        throw EReadError("I/O error: /bufferViews/{}/buffer is {}, but there are {} buffers", bufferView, view->Buffer,
+                         document.Buffers.size());
+
+    const std::string_view bytes = buffer->Bytes();
+    if (view->ByteOffset <= bytes.size() && view->ByteLength <= bytes.size() - view->ByteOffset)
+        return bytes.substr(view->ByteOffset, view->ByteLength);
+    if (buffer->HasNoData())
+        throw EGltfMissingData("Invalid document: /bufferViews/{} reads /buffers/{}, which has no data, as it has no "
+                               "\"uri\"",
+                               bufferView, view->Buffer);
+    throw EReadError("I/O error: /bufferViews/{} has {} bytes from byte {} of /buffers/{}, which holds {} bytes",
+                     bufferView, view->ByteLength, view->ByteOffset, view->Buffer, bytes.size());
 }
 
 void SetEmbeddedResourceData(TBuffer& buffer)

@@ -12,7 +12,8 @@ std::string LoadURISource(const TDocument& document, std::string_view uri);
 /// Fills every buffer that has a URI.
 void LoadURISources(TDocument& document);
 
-/// The bytes of a view, whatever its stride. Raises EReadError when the view or its bytes do not exist.
+/// The bytes of a view, whatever its stride. Raises EReadError when the view or its bytes do not exist, and
+/// EGltfMissingData when its buffer has none.
 std::string_view BufferViewData(const TDocument& document, TIndex bufferView);
 
 /// Makes the buffer's URI a data URI that holds its bytes.

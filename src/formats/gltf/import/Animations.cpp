@@ -81,7 +81,14 @@ void ReadChannel(const TGltf::TAnimation::TChannel& channel, const TGltf::TAnima
     if (!path)
         return WritelnWarning("", "Animating \"{}\" not supported", pathName);
 
-    const auto interpolator = ReadSampler(scene.Document, *sampler, TGltfSamplerPath(*path));
+    TNodePtr<TAbstractInterpolatorNode> interpolator;
+    try {
+        interpolator = ReadSampler(scene.Document, *sampler, TGltfSamplerPath(*path));
+    } catch (const EGltfMissingData& error) {
+        return WritelnWarning("glTF", "{}/channels/{} is left out: {}",
+                              TGltf::PathOf("animations", scene.Document.Animations, source),
+                              &channel - source.Channels.data(), error.Message());
+    }
     interpolator->SetX3DName(FormatDot("Animate_{}_{}_{}", animationName, target->X3DName(), pathName));
     scene.RootNode.FdChildren.Add(interpolator);
     AddRoute(scene.RootNode, animation.TimeSensor->EventFraction_changed, interpolator->EventSet_fraction);

@@ -17,6 +17,8 @@
 #include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -118,12 +120,27 @@ TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh)
 {
     auto group = MakeNode<TGroupNode>(mesh.Name.empty() ? "Mesh0" : mesh.Name);
     ReadMetadata(mesh.Extras, *group);
+    const bool morphed = std::ranges::any_of(mesh.Primitives, [](const TPrimitive& p) { return !p.Targets.empty(); });
+    if (morphed && FToldOf.insert(&mesh).second)
+        WritelnWarning("glTF", "Morph targets are not applied: {} is shown in its base shape, whatever its weights",
+                       TGltf::PathOf("meshes", FDocument.Meshes, mesh));
     for (const TPrimitive& primitive : mesh.Primitives)
-        ReadPrimitive(primitive, *group);
+        ReadPrimitive(mesh, primitive, *group);
     return group;
 }
 
-void TGltfMeshes::ReadPrimitive(const TPrimitive& primitive, TGroupNode& group)
+void TGltfMeshes::ReadPrimitive(const TGltf::TMesh& mesh, const TPrimitive& primitive, TGroupNode& group)
+{
+    try {
+        ReadPrimitiveData(primitive, group);
+    } catch (const EGltfMissingData& error) {
+        if (FToldOf.insert(&primitive).second)
+            WritelnWarning("glTF", "{}/primitives/{} is left out: {}", TGltf::PathOf("meshes", FDocument.Meshes, mesh),
+                           &primitive - mesh.Primitives.data(), error.Message());
+    }
+}
+
+void TGltfMeshes::ReadPrimitiveData(const TPrimitive& primitive, TGroupNode& group)
 {
     const TGeometryPtr geometry = MakeGeometry(primitive);
     if (!geometry)
@@ -238,9 +255,13 @@ void TGltfMeshes::Fill(std::type_identity_t<TField>& field, TGltf::TIndex access
     if (!source)
         return;
 
-    const auto [entry, isNew] = decoded.try_emplace(accessor);
-    if (isNew)
-        entry->second.SetValue(TGltf::DecodeAccessor<typename TField::TItem>(FDocument, *source, alignment));
+    auto entry = decoded.find(accessor);
+    if (entry == decoded.end()) {
+        // Nothing is kept of an accessor whose data is not there.
+        auto items = TGltf::DecodeAccessor<typename TField::TItem>(FDocument, *source, alignment);
+        entry = decoded.try_emplace(accessor).first;
+        entry->second.SetValue(std::move(items));
+    }
     field.ShareValue(entry->second);
 }
 

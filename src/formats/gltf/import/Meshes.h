@@ -5,6 +5,7 @@
 #include "x3d/graph/NodePtr.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tarn {
 
@@ -30,7 +31,9 @@ private:
     template <class TField>
     using TDecoded = std::unordered_map<TGltf::TIndex, TField>;
 
-    void ReadPrimitive(const TGltf::TMesh::TPrimitive& primitive, TGroupNode& group);
+    /// Leaves out, with a warning, a primitive whose data is not in the file.
+    void ReadPrimitive(const TGltf::TMesh& mesh, const TGltf::TMesh::TPrimitive& primitive, TGroupNode& group);
+    void ReadPrimitiveData(const TGltf::TMesh::TPrimitive& primitive, TGroupNode& group);
     void ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShapeNode& shape);
     void ReadPositions(TGltf::TIndex accessor, TShapeNode& shape);
     void ReadColors(TGltf::TIndex accessor, TAbstractGeometryNode& geometry);
@@ -51,6 +54,8 @@ private:
     TDecoded<TMFVec3f> FVectors3;
     TDecoded<TMFVec4f> FVectors4;
     std::unordered_map<const TGltf::TMesh::TPrimitive*, TMFVec4f> FGeneratedTangents;
+    /// Each is told of once, though a mesh is read for each of its uses.
+    std::unordered_set<const void*> FToldOf;
 };
 
 } // namespace tarn

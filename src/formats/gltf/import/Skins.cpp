@@ -101,7 +101,15 @@ void TGltfSkins::ApplySkin(const TGltf::TSkin& skin, TGroupNode* meshGroup)
 
 size_t TGltfSkins::FindOrAddEquivalent(const TGltf::TSkin& skin)
 {
-    std::vector<TMatrix4> matrices = ReadAccessor<TMatrix4>(FDocument, skin.InverseBindMatrices);
+    // Without them, each is the identity.
+    std::vector<TMatrix4> matrices(skin.Joints.size(), TMatrix4::Identity());
+    try {
+        if (skin.InverseBindMatrices != TGltf::NoIndex)
+            matrices = ReadAccessor<TMatrix4>(FDocument, skin.InverseBindMatrices);
+    } catch (const EGltfMissingData& error) {
+        WritelnWarning("glTF", "{}/inverseBindMatrices are left out, as if they were all the identity: {}",
+                       TGltf::PathOf("skins", FDocument.Skins, skin), error.Message());
+    }
     const auto [entry, isNew] =
         FByContent.try_emplace({skin.Skeleton, skin.Joints, std::string(BytesOf(matrices))}, FSkins.size());
     if (isNew)

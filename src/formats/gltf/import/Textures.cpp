@@ -20,7 +20,8 @@
 namespace tarn {
 namespace {
 
-TBoundaryMode ReadTextureWrap(TGltf::TSampler::TWrappingMode wrap)
+/// `path` is the JSON pointer of the member, for the message.
+TBoundaryMode ReadTextureWrap(TGltf::TSampler::TWrappingMode wrap, std::string_view path)
 {
     using enum TGltf::TSampler::TWrappingMode;
     switch (wrap) {
@@ -28,10 +29,10 @@ TBoundaryMode ReadTextureWrap(TGltf::TSampler::TWrappingMode wrap)
     case ClampToEdge: return TBoundaryMode::bmClampToEdge;
     case MirroredRepeat: return TBoundaryMode::bmMirroredRepeat;
     }
-    throw EGltfInvalidDocument("Unexpected glTF wrap");
+    throw EGltfInvalidDocument("Unexpected glTF wrap: {} is {}", path, int(wrap));
 }
 
-TAutoMinificationFilter ReadMinificationFilter(TGltf::TSampler::TMinFilter filter)
+TAutoMinificationFilter ReadMinificationFilter(TGltf::TSampler::TMinFilter filter, std::string_view path)
 {
     using enum TGltf::TSampler::TMinFilter;
     using enum TAutoMinificationFilter;
@@ -44,10 +45,10 @@ TAutoMinificationFilter ReadMinificationFilter(TGltf::TSampler::TMinFilter filte
     case NearestMipMapLinear: return minNearestMipmapLinear;
     case LinearMipMapLinear: return minLinearMipmapLinear;
     }
-    throw EGltfInvalidDocument("Unexpected glTF minification filter");
+    throw EGltfInvalidDocument("Unexpected glTF minification filter: {} is {}", path, int(filter));
 }
 
-TAutoMagnificationFilter ReadMagnificationFilter(TGltf::TSampler::TMagFilter filter)
+TAutoMagnificationFilter ReadMagnificationFilter(TGltf::TSampler::TMagFilter filter, std::string_view path)
 {
     using enum TGltf::TSampler::TMagFilter;
     switch (filter) {
@@ -55,16 +56,17 @@ TAutoMagnificationFilter ReadMagnificationFilter(TGltf::TSampler::TMagFilter fil
     case Nearest: return TAutoMagnificationFilter::magNearest;
     case Linear: return TAutoMagnificationFilter::magLinear;
     }
-    throw EGltfInvalidDocument("Unexpected glTF magnification filter");
+    throw EGltfInvalidDocument("Unexpected glTF magnification filter: {} is {}", path, int(filter));
 }
 
-TNodePtr<TTexturePropertiesNode> ReadSampler(const TGltf::TSampler& sampler)
+TNodePtr<TTexturePropertiesNode> ReadSampler(const TGltf::TDocument& document, const TGltf::TSampler& sampler)
 {
+    const std::string path = TGltf::PathOf("samplers", document.Samplers, sampler);
     auto properties = MakeNode<TTexturePropertiesNode>();
-    properties->SetMinificationFilter(ReadMinificationFilter(sampler.MinFilter));
-    properties->SetMagnificationFilter(ReadMagnificationFilter(sampler.MagFilter));
-    properties->SetBoundaryModeS(ReadTextureWrap(sampler.WrapS));
-    properties->SetBoundaryModeT(ReadTextureWrap(sampler.WrapT));
+    properties->SetMinificationFilter(ReadMinificationFilter(sampler.MinFilter, path + "/minFilter"));
+    properties->SetMagnificationFilter(ReadMagnificationFilter(sampler.MagFilter, path + "/magFilter"));
+    properties->SetBoundaryModeS(ReadTextureWrap(sampler.WrapS, path + "/wrapS"));
+    properties->SetBoundaryModeT(ReadTextureWrap(sampler.WrapT, path + "/wrapT"));
     return properties;
 }
 
@@ -120,8 +122,17 @@ TNodePtr<TPixelTextureNode> MakePixelTexture(const TGltf::TImage& image, std::st
 
 TNodePtr<TAbstractTexture2DNode> ReadImage(const TGltf::TDocument& document, const TGltf::TImage& image)
 {
-    if (image.URI.empty())
-        return image.BufferView >= 0 ? MakePixelTexture(image, BufferViewData(document, image.BufferView)) : nullptr;
+    if (image.URI.empty() && image.BufferView < 0)
+        return nullptr;
+    if (image.URI.empty()) {
+        try {
+            return MakePixelTexture(image, BufferViewData(document, image.BufferView));
+        } catch (const EGltfMissingData& error) {
+            WritelnWarning("glTF", "{} is left out: {}", TGltf::PathOf("images", document.Images, image),
+                           error.Message());
+            return nullptr;
+        }
+    }
 
     if (!FfmpegVideoMimeType(UriMimeType(image.URI)))
         return MakeUrlTexture<TImageTextureNode>(image, document.RootPath);
@@ -153,7 +164,7 @@ TGltfTextureUse TGltfTextures::ReadTexture(const TGltf::TMaterial::TTexture& ref
 
     const TGltf::TSampler* sampler = TGltf::Find(FDocument.Samplers, texture->Sampler);
     if (sampler && !sampler->SamplesByDefault())
-        use.Texture->SetTextureProperties(ReadSampler(*sampler));
+        use.Texture->SetTextureProperties(ReadSampler(FDocument, *sampler));
 
     int64_t texCoord = reference.TexCoord;
     if (const TJsonItemObject* transform = reference.Extensions.FindObject(TGltf::TextureTransformExtension)) {

@@ -65,6 +65,14 @@ TEST(Lights, ProjectorsHaveUsableDefaults)
     const auto spot = MakeNode<TSpotLightNode>();
     spot->SetCutOffAngle(0.5f);
     EXPECT_THAT(spot->ProjectionMatrix(), IsNear(PerspectiveProjectionMatrixRad(1, 1, 1, 100)));
+    // A light on a half space still gives a projection that tells apart the points 30 and 75 degrees aside.
+    spot->SetCutOffAngle(1.570796f);
+    const auto projectedX = [&](float degrees) {
+        return spot->ProjectionMatrix().MultPoint(Vector3(std::tan(DegToRad(degrees)), 0, -1)).X;
+    };
+    EXPECT_GT(projectedX(30), 0.05f);
+    EXPECT_LT(projectedX(75), 1);
+    spot->SetCutOffAngle(0.5f);
 
     // The default up vector is parallel to this direction.
     spot->SetDirection({0, 3, 0});

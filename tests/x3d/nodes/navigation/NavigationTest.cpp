@@ -1,3 +1,4 @@
+#include "base/ApplicationProperties.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
 #include "x3d/graph/Search.h"
@@ -13,6 +14,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::HasSubstr;
 using testing::Pair;
 
 TViewWithGravity FirstView(TX3DNode& root)
@@ -142,6 +144,8 @@ TEST(CameraNodes, TextAndNodesGiveTheCameraBack)
 TEST(CameraNodes, TextHasOnlyTheFieldsThatDiffer)
 {
     TMakeX3DViewpoint camera = {.Xml = false, .PerspectiveFieldOfView = 0.7855f};
+    // The program that is named is this one.
+    EXPECT_THAT(camera.ToString(), HasSubstr("\n# Use " + ApplicationName() + " \"Clipboard -> Print Current"));
     EXPECT_THAT(camera.ToString(),
                 EndsWith("#   gravityUp 0 1 0\nViewpoint {\n  position 0 0 10\n  orientation 0 0 1 0\n}"));
 

@@ -99,7 +99,7 @@ TEST_F(ScriptNode, ALoopThatNeverEndsStopsTheCallAndNotTheScene)
     EXPECT_EQ(Log.Take(), "second ready");
     EXPECT_EQ(Feed(0, 1), "");
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Error when executing TarnScript: TarnScript function \"in\" "
-                                                       "was stopped after 1000000 loop turns")));
+                                                       "was stopped after 20000000 steps")));
     EXPECT_EQ(Feed(1, 2), "first 1");
 }
 

@@ -1,0 +1,243 @@
+#include "base/xml/XMLDocument.h"
+#include "support/Fixtures.h"
+#include "support/Program.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <vector>
+
+// A converted model is read here as another X3D browser reads it: by the standard alone, with its defaults for what
+// the file leaves out, and knowing only the nodes of the components that the file declares.
+
+namespace tarn {
+namespace {
+
+using testing::ElementsAre;
+
+using TLevels = std::map<std::string, int>;
+
+/// The components that the profiles of these tests hold, as the standard gives them.
+const std::map<std::string, TLevels> ProfileComponents = {
+    {"Interchange",
+     {{"Core", 1},
+      {"EnvironmentalEffects", 1},
+      {"Geometry3D", 2},
+      {"Grouping", 1},
+      {"Interpolation", 2},
+      {"Lighting", 1},
+      {"Navigation", 1},
+      {"Networking", 1},
+      {"Rendering", 3},
+      {"Shape", 1},
+      {"Texturing", 2},
+      {"Time", 1}}},
+    {"Immersive",
+     {{"Core", 2},
+      {"EnvironmentalEffects", 2},
+      {"EnvironmentalSensor", 2},
+      {"EventUtilities", 1},
+      {"Geometry2D", 1},
+      {"Geometry3D", 4},
+      {"Grouping", 2},
+      {"Interpolation", 2},
+      {"KeyDeviceSensor", 2},
+      {"Lighting", 2},
+      {"Navigation", 2},
+      {"Networking", 3},
+      {"PointingDeviceSensor", 1},
+      {"Rendering", 3},
+      {"Scripting", 1},
+      {"Shape", 2},
+      {"Sound", 1},
+      {"Text", 1},
+      {"Texturing", 3},
+      {"Time", 1}}},
+};
+
+/// The component and level of the nodes that these tests write.
+const std::map<std::string, std::pair<std::string, int>> NodeComponents = {
+    {"Disk2D", {"Geometry2D", 2}},  {"Inline", {"Networking", 2}}, {"NavigationInfo", {"Navigation", 1}},
+    {"Script", {"Scripting", 1}},   {"Shape", {"Shape", 1}},       {"Sphere", {"Geometry3D", 1}},
+    {"SpotLight", {"Lighting", 2}}, {"Text", {"Text", 1}},         {"Transform", {"Grouping", 1}},
+    {"Box", {"Geometry3D", 1}},
+};
+
+/// The standard's defaults of the fields that these tests read.
+const std::map<std::string, std::string> X3DDefaults = {
+    {"SpotLight.beamWidth", "0.7854"},
+    {"SpotLight.cutOffAngle", "1.5708"},
+    {"NavigationInfo.type", "\"EXAMINE\" \"ANY\""},
+    {"Inline.global", "false"},
+};
+
+struct TConverted {
+    std::string Text;
+    TXMLDocument Document;
+
+    TDOMElement Scene() const { return Document.DocumentElement().Child("Scene"); }
+};
+
+TConverted ConvertedToXml(const TTemporaryFolder& folder, const std::string& name, const std::string& model)
+{
+    const TRunResult result = RunShell("marlo3d '" + folder.Write(name, model) + "' --write --write-encoding xml");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    return {result.Output, ReadXMLFile(result.Output)};
+}
+
+void CollectElements(TDOMElement element, std::vector<TDOMElement>& elements)
+{
+    for (const TDOMElement child : element.ChildrenIterator()) {
+        elements.push_back(child);
+        CollectElements(child, elements);
+    }
+}
+
+std::vector<TDOMElement> ElementsOf(const TConverted& converted)
+{
+    std::vector<TDOMElement> elements;
+    CollectElements(converted.Scene(), elements);
+    return elements;
+}
+
+/// The nodes that the file holds and a browser would not know, by the profile and components that it declares.
+std::vector<std::string> UnknownToBrowser(const TConverted& converted)
+{
+    const TDOMElement x3d = converted.Document.DocumentElement();
+    const auto profile = ProfileComponents.find(std::string(x3d.AttributeString("profile")));
+    TLevels held = profile != ProfileComponents.end() ? profile->second : TLevels();
+    for (const TDOMElement component : x3d.Child("head").ChildrenIterator("component")) {
+        int& level = held[std::string(component.AttributeString("name"))];
+        level = std::max(level, component.AttributeInteger("level"));
+    }
+
+    std::vector<std::string> unknown;
+    for (const TDOMElement element : ElementsOf(converted)) {
+        const auto node = NodeComponents.find(std::string(element.TagName()));
+        if (node == NodeComponents.end())
+            continue;
+        const auto& [component, level] = node->second;
+        if (held[component] < level)
+            unknown.push_back(node->first);
+    }
+    return unknown;
+}
+
+/// What the schema says against the file; empty when it accepts it. The schema knows versions up to 4.0.
+std::string SchemaRefusal(const TTemporaryFolder& folder, std::string text)
+{
+    if (RunShell("command -v xmllint").ExitCode != 0)
+        return {};
+    if (const size_t version = text.find("version=\"4.1\""); version != std::string::npos)
+        text.replace(version, 13, "version=\"4.0\"");
+    const std::string path = folder.Write("checked.x3d", text);
+    const TRunResult result =
+        RunShell("xmllint --noout --schema '" + FixturePath("program/schema/x3d-4.0.xsd") + "' '" + path + "' 2>&1");
+    return result.ExitCode == 0 ? std::string() : result.Output;
+}
+
+/// The value that a browser takes for the field of the first such node.
+std::string FieldOfFirst(const TConverted& converted, const std::string& node, const std::string& field)
+{
+    for (const TDOMElement element : ElementsOf(converted))
+        if (element.TagName() == node)
+            return std::string(element.AttributeStringDef(field, X3DDefaults.at(node + "." + field)));
+    ADD_FAILURE() << "no " << node;
+    return {};
+}
+
+float NumberOfFirst(const TConverted& converted, const std::string& node, const std::string& field)
+{
+    return std::stof(FieldOfFirst(converted, node, field));
+}
+
+TEST(ConvertedForOtherBrowsers, DeclareTheComponentsOfEveryNodeWritten)
+{
+    const TTemporaryFolder folder;
+    const std::pair<std::string, std::string> models[] = {
+        {"text.wrl", "#VRML V2.0 utf8\n"
+                     "Transform { children [ Shape { geometry Text { string \"A\" } }\n"
+                     "  Script { url \"javascript: function initialize() {}\" field SFNode m DEF M Material {} } ] }"},
+        {"text.x3dv", "#X3D V4.0 utf8\nShape { geometry Text { string \"A\" } }"},
+        {"disk.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { geometry Sphere {} }\n"
+                      "Shape { geometry Disk2D {} }"},
+    };
+    for (const auto& [name, model] : models) {
+        const TConverted converted = ConvertedToXml(folder, name, model);
+        EXPECT_THAT(UnknownToBrowser(converted), ElementsAre()) << name;
+        EXPECT_EQ(SchemaRefusal(folder, converted.Text), "") << name;
+    }
+}
+
+TEST(ConvertedForOtherBrowsers, MeanWhatTheVersionReadMeansByAFieldLeftOut)
+{
+    const TTemporaryFolder folder;
+    const TConverted vrml = ConvertedToXml(
+        folder, "lights.wrl", "#VRML V2.0 utf8\nNavigationInfo {}\nSpotLight {}\nInline { url \"a.wrl\" }");
+    EXPECT_EQ(FieldOfFirst(vrml, "NavigationInfo", "type"), "\"WALK\" \"ANY\"");
+    EXPECT_NEAR(NumberOfFirst(vrml, "SpotLight", "beamWidth"), 1.5708, 1e-4);
+    EXPECT_NEAR(NumberOfFirst(vrml, "SpotLight", "cutOffAngle"), 0.7854, 1e-4);
+    // Before X3D 4 the lights of an inlined file lit the world that inlines it.
+    EXPECT_EQ(FieldOfFirst(vrml, "Inline", "global"), "true");
+
+    const TConverted x3d =
+        ConvertedToXml(folder, "lights.x3dv", "#X3D V4.0 utf8\nSpotLight { cutOffAngle 0.7853982 }\nSpotLight {}");
+    EXPECT_NEAR(NumberOfFirst(x3d, "SpotLight", "cutOffAngle"), 0.7854, 1e-4);
+    EXPECT_NEAR(NumberOfFirst(x3d, "SpotLight", "beamWidth"), 0.7854, 1e-4);
+}
+
+TEST(ConvertedForOtherBrowsers, ReadTheDeclarationsOfVrml97InAnX3DFile)
+{
+    const TTemporaryFolder folder;
+    const std::pair<std::string, std::string> models[] = {
+        {"script.x3dv", "#X3D V4.0 utf8\n"
+                        "DEF S Script { eventIn SFBool go eventOut SFBool done\n"
+                        "  exposedField SFInt32 count 2 field SFFloat size 1 }\n"
+                        "Shape { geometry Box {} }"},
+        {"script.x3d", "<X3D profile='Immersive' version='4.0'><Scene><Script DEF='S'>"
+                       "<field accessType='eventIn' type='SFBool' name='go'/>"
+                       "<field accessType='eventOut' type='SFBool' name='done'/>"
+                       "<field accessType='exposedField' type='SFInt32' name='count' value='2'/>"
+                       "<field accessType='field' type='SFFloat' name='size' value='1'/>"
+                       "</Script><Shape><Box/></Shape></Scene></X3D>"},
+    };
+    for (const auto& [name, model] : models) {
+        const TConverted converted = ConvertedToXml(folder, name, model);
+        std::vector<std::string> declared;
+        for (const TDOMElement element : ElementsOf(converted))
+            if (element.TagName() == "field")
+                declared.push_back(std::string(element.AttributeString("accessType")));
+        EXPECT_THAT(declared, ElementsAre("inputOnly", "outputOnly", "inputOutput", "initializeOnly")) << name;
+        EXPECT_EQ(ElementsOf(converted).back().TagName(), "Box") << name;
+    }
+}
+
+TEST(ConvertedForOtherBrowsers, KeepTheReferencesOfAScriptToTheNodesAroundIt)
+{
+    const TTemporaryFolder folder;
+    const std::string script = "<Script DEF='S'>"
+                               "<field accessType='initializeOnly' type='MFNode' name='nodes'>"
+                               "<Transform USE='T'/><Shape USE='Ball'/></field>"
+                               "<field accessType='initializeOnly' type='SFNode' name='node'><Transform USE='T'/>"
+                               "</field></Script>";
+    const std::string xml = "<X3D profile='Immersive' version='4.0'><Scene><Transform DEF='T'>"
+                            "<Shape DEF='Ball'><Sphere/></Shape>" +
+                            script + "</Transform></Scene></X3D>";
+    const std::string classic = "#X3D V4.0 utf8\nDEF T Transform { children [ DEF Ball Shape { geometry Sphere {} }\n"
+                                "  DEF S Script { initializeOnly MFNode nodes [ USE T USE Ball ]\n"
+                                "    initializeOnly SFNode node USE T } ] }\nShape { geometry Box {} }";
+    for (const auto& [name, model] : {std::pair{"script.x3d", xml}, {"script.x3dv", classic}}) {
+        const TConverted converted = ConvertedToXml(folder, name, model);
+        std::vector<std::string> referred;
+        for (const TDOMElement element : ElementsOf(converted))
+            if (element.TagName() == "field")
+                for (const TDOMElement node : element.ChildrenIterator())
+                    referred.push_back(std::string(element.AttributeString("name")) + " " +
+                                       std::string(node.AttributeString("USE")));
+        EXPECT_THAT(referred, ElementsAre("nodes T", "nodes Ball", "node T")) << name;
+    }
+}
+
+} // namespace
+} // namespace tarn
