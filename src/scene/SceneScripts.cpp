@@ -2,6 +2,7 @@
 
 #include "base/Guards.h"
 #include "scene/SceneCore.h"
+#include "script/ScriptLoopBudget.h"
 #include "x3d/nodes/scripting/AbstractScriptNode.h"
 
 #include <algorithm>
@@ -21,8 +22,11 @@ void TSceneScripts::Start(std::span<TAbstractScriptNode* const> scripts)
         FStarted.push_back(script);
         script->LoadForInitialize();
     }
+    // A model may have many scripts, each of which may take as long as one may: the viewer must not stand still for
+    // all of them. Once one is stopped for want of steps, the rest stay inert, with no warning each.
+    const TScriptSharedBudget budget("the scripts that a model starts", 2 * ScriptMaxSteps);
     for (const auto& script : pending) {
-        if (script->Scene() == &FScene)
+        if (script->Scene() == &FScene && !budget.Exhausted())
             script->RunInitialize();
         else
             script->Forget();

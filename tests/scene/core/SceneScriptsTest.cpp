@@ -1,4 +1,6 @@
+#include "base/Guards.h"
 #include "scene/core/SceneFixture.h"
+#include "script/ScriptLoopBudget.h"
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/grouping/SwitchNode.h"
 
@@ -96,6 +98,17 @@ ROUTE View.isBound TO Late.bound
 ROUTE Late.heard TO Lamp.set_whichChoice
 )");
     EXPECT_EQ(Scene.Node<TSwitchNode>("Lamp").WhichChoice(), 2);
+}
+
+TEST_F(SceneScriptsTest, TheScriptsOfAModelTakeABoundedTimeTogetherAtItsLoad)
+{
+    // Each of them alone would take as long as a script may.
+    const TScopedValue fewSteps(ScriptMaxSteps, uint64_t{100'000});
+    std::string statements;
+    for (int i = 0; i < 20; ++i)
+        statements += "Script { url \"tarnscript:\nfunction initialize(t) while(true, 0)\" }\n";
+    Load(statements);
+    ExpectWarning("as the scripts that a model starts took more than 200000 steps together");
 }
 
 TEST_F(SceneScriptsTest, AScriptOfAnotherLanguageIsOneWarning)
