@@ -56,6 +56,7 @@ public:
     void FreeScene();
     /// What the window does with a model that the scene has just loaded.
     void ShowLoadedScene();
+    void ShownFrom(const std::string& url);
     /// In the window, or on standard error when there is no window to see it.
     void LoadErrorMessage(std::string_view message);
 

@@ -62,13 +62,7 @@ bool TViewer::LoadScene(const std::string& url)
     }
     const TProcessTimerResult initialized = ProcessTimer();
 
-    if (!MakingScreenShot())
-        RecentFiles.Add(url);
-    if (!Window.Closed())
-        MainViewport.PrepareResources({TPrepareResourcesOption::prRenderSelf, TPrepareResourcesOption::prRenderClones,
-                                       TPrepareResourcesOption::prBackground, TPrepareResourcesOption::prBoundingBox,
-                                       TPrepareResourcesOption::prScreenEffects});
-    ButtonWarningsEnabled = true;
+    ShownFrom(url);
     const TProcessTimerResult prepared = ProcessTimer();
 
     WritelnLog("Loading",
@@ -95,6 +89,18 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
         FreeScene();
         throw;
     }
+}
+
+/// What a model that was read, by the viewer or by an Anchor, gets beyond what a scene built in gets.
+void TViewer::ShownFrom(const std::string& url)
+{
+    if (!MakingScreenShot())
+        RecentFiles.Add(url);
+    if (!Window.Closed())
+        MainViewport.PrepareResources({TPrepareResourcesOption::prRenderSelf, TPrepareResourcesOption::prRenderClones,
+                                       TPrepareResourcesOption::prBackground, TPrepareResourcesOption::prBoundingBox,
+                                       TPrepareResourcesOption::prScreenEffects});
+    ButtonWarningsEnabled = true;
 }
 
 void TViewer::ShowLoadedScene()
@@ -195,13 +201,7 @@ void TViewer::SceneShownFrom(const std::string& url)
     SceneWarnings.DropBefore(WarningsOfShownModel);
     SceneUrl = url;
     ShowLoadedScene();
-    if (!MakingScreenShot())
-        RecentFiles.Add(url);
-    if (!Window.Closed())
-        MainViewport.PrepareResources({TPrepareResourcesOption::prRenderSelf, TPrepareResourcesOption::prRenderClones,
-                                       TPrepareResourcesOption::prBackground, TPrepareResourcesOption::prBoundingBox,
-                                       TPrepareResourcesOption::prScreenEffects});
-    ButtonWarningsEnabled = true;
+    ShownFrom(url);
 }
 
 void TViewer::Reopen()
