@@ -99,6 +99,7 @@ void TTarnSceneCore::Load(TNodePtr<TX3DRootNode> root, TSceneLoadOptions options
         // The clock starts when the stacks are known and before they bind, so that every event of the load
         // carries its time.
         const TScopedValue resetTime(FResetTimeWhenBinding, !options.Contains(TSceneLoadOption::slDisableResetTime));
+        const TScopedValue startScripts(FStartScriptsAtLoad, processedEvents);
         Rebuild(false);
         UpdateHeadlightOnFromNavigationInfo();
     }

@@ -308,6 +308,8 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     void PointingDeviceClear();
 
     TNotifyEvent OnPointingDeviceSensorsChange;
+    /// An Anchor is followed, which may read and load another model: what it warns of meanwhile is of that model.
+    TDelegate<void(TTarnSceneCore& sender)> OnAnchorFollowing;
     /// An Anchor has replaced the graph by the model at this URL, which the scene now shows.
     TDelegate<void(TTarnSceneCore& sender, const std::string& url)> OnAnchorLoaded;
 
@@ -456,6 +458,8 @@ private:
     double FTimeAtLoad = 0;
     /// Asks the rebuild of a load to start the clock before binding.
     bool FResetTimeWhenBinding = false;
+    /// Asks the rebuild of a load, during which events wait, to start the scripts of a scene that will process them.
+    bool FStartScriptsAtLoad = false;
     int64_t FLastUpdateFrameId = 0;
     std::string FAutoAnimation;
     bool FAutoAnimationLoop = true;

@@ -2,6 +2,7 @@
 
 #include "base/Guards.h"
 #include "scene/SceneCore.h"
+#include "script/ScriptLoopBudget.h"
 #include "x3d/nodes/scripting/AbstractScriptNode.h"
 
 #include <algorithm>
@@ -11,12 +12,24 @@ namespace tarn {
 void TSceneScripts::Start(std::span<TAbstractScriptNode* const> scripts)
 {
     // A script that starts may change the graph, and the list with it, or take the others out of it.
-    const std::vector<TNodePtr<TAbstractScriptNode>> pending(scripts.begin(), scripts.end());
+    std::vector<TNodePtr<TAbstractScriptNode>> pending;
+    for (TAbstractScriptNode* script : scripts)
+        if (script->Scene() == &FScene && std::ranges::find(FStarted, script) == FStarted.end())
+            pending.emplace_back(script);
+
+    // All are loaded before any "initialize" runs, so that what one sends to another waits for the other's own.
     for (const auto& script : pending) {
-        if (script->Scene() != &FScene || std::ranges::find(FStarted, script) != FStarted.end())
-            continue;
         FStarted.push_back(script);
-        script->SetInitialized(true);
+        script->LoadForInitialize();
+    }
+    // A model may have many scripts, each of which may take as long as one may: the viewer must not stand still for
+    // all of them. Once one is stopped for want of steps, the rest stay inert, with no warning each.
+    const TScriptSharedBudget budget("the scripts that a model starts", 2 * ScriptMaxSteps);
+    for (const auto& script : pending) {
+        if (script->Scene() == &FScene && !budget.Exhausted())
+            script->RunInitialize();
+        else
+            script->Forget();
     }
 }
 

@@ -2,14 +2,19 @@
 
 #include "script/ScriptErrors.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
 thread_local TScriptLoopBudget* CurrentBudget = nullptr;
+thread_local TScriptSharedBudget* CurrentShared = nullptr;
 
 } // namespace
 
-TScriptLoopBudget::TScriptLoopBudget(std::string_view functionName) : FFunctionName(functionName), FOuter(CurrentBudget)
+TScriptLoopBudget::TScriptLoopBudget(std::string_view functionName)
+    : FFunctionName(functionName), FShared(CurrentShared), FSteps(FShared ? FShared->FStepsLeft : ScriptMaxSteps),
+      FStepsLeft(FSteps), FOuter(CurrentBudget)
 {
     CurrentBudget = this;
 }
@@ -17,6 +22,19 @@ TScriptLoopBudget::TScriptLoopBudget(std::string_view functionName) : FFunctionN
 TScriptLoopBudget::~TScriptLoopBudget()
 {
     CurrentBudget = FOuter;
+    if (FShared)
+        FShared->FStepsLeft -= std::min(FShared->FStepsLeft, FSteps - FStepsLeft);
+}
+
+TScriptSharedBudget::TScriptSharedBudget(std::string_view what, uint64_t steps)
+    : FWhat(what), FSteps(steps), FStepsLeft(steps), FOuter(CurrentShared)
+{
+    CurrentShared = this;
+}
+
+TScriptSharedBudget::~TScriptSharedBudget()
+{
+    CurrentShared = FOuter;
 }
 
 bool TScriptLoopBudget::Active()
@@ -36,8 +54,16 @@ void TScriptLoopBudget::CountSteps(uint64_t steps)
     budget->Exhausted();
 }
 
-void TScriptLoopBudget::Exhausted() const
+void TScriptLoopBudget::Exhausted()
 {
+    if (FShared) {
+        // The others would each be stopped at once, with a message of their own.
+        FStepsLeft = 0;
+        FShared->FStepsLeft = 0;
+        const std::string_view name = FFunctionName.empty() ? "expression" : FFunctionName;
+        throw ETarScriptError("TarnScript \"{}\" was stopped, as {} took more than {} steps together", name,
+                              FShared->FWhat, FShared->FSteps);
+    }
     if (FFunctionName.empty())
         throw ETarScriptError("TarnScript expression was stopped after {} steps, as it might never end",
                               ScriptMaxSteps);

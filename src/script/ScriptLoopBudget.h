@@ -16,6 +16,8 @@ inline uint64_t ScriptMaxSteps = 20'000'000;
 /// little in each turn hours of copying.
 constexpr size_t ScriptTextBytesPerStep = 256;
 
+class TScriptSharedBudget;
+
 /// The count of steps for the evaluation under way on this thread. Scopes nest, and each has a count of its own.
 class [[nodiscard]] TScriptLoopBudget {
 public:
@@ -35,11 +37,35 @@ public:
     static void CountSteps(uint64_t steps);
 
 private:
-    [[noreturn]] void Exhausted() const;
+    [[noreturn]] void Exhausted();
 
     std::string_view FFunctionName;
-    uint64_t FStepsLeft = ScriptMaxSteps;
+    TScriptSharedBudget* FShared;
+    uint64_t FSteps;
+    uint64_t FStepsLeft;
     TScriptLoopBudget* FOuter;
+};
+
+/// Bounds the steps of all evaluations on this thread within its scope together, as of all the scripts that a model
+/// starts at once: in place of its own bound, each may take what the others have left. Scopes nest, and the innermost
+/// counts.
+class [[nodiscard]] TScriptSharedBudget {
+public:
+    /// `what` names the evaluations in the message of the one that is stopped, and must outlive the scope.
+    TScriptSharedBudget(std::string_view what, uint64_t steps);
+    TScriptSharedBudget(const TScriptSharedBudget&) = delete;
+    TScriptSharedBudget& operator=(const TScriptSharedBudget&) = delete;
+    ~TScriptSharedBudget();
+
+    bool Exhausted() const { return FStepsLeft == 0; }
+
+private:
+    friend class TScriptLoopBudget;
+
+    std::string_view FWhat;
+    uint64_t FSteps;
+    uint64_t FStepsLeft;
+    TScriptSharedBudget* FOuter;
 };
 
 } // namespace tarn

@@ -121,6 +121,11 @@ void TEventsHandler::HeadlightOnChanged(TTarnComponent&)
         FViewer.MenuItems.Headlight->SetChecked(FViewer.Scene.HeadlightOn());
 }
 
+void TEventsHandler::AnchorFollowing(TTarnSceneCore&)
+{
+    FViewer.WarningsOfShownModel = FViewer.SceneWarnings.Mark();
+}
+
 void TEventsHandler::AnchorLoaded(TTarnSceneCore&, const std::string& url)
 {
     FViewer.SceneShownFrom(url);

@@ -42,6 +42,7 @@ public:
     void PointingDeviceSensorsChange(TTarnComponent& sender);
     void BoundNavigationInfoChanged(TTarnComponent& sender);
     void HeadlightOnChanged(TTarnComponent& sender);
+    void AnchorFollowing(TTarnSceneCore& scene);
     void AnchorLoaded(TTarnSceneCore& scene, const std::string& url);
 
 private:

@@ -4,6 +4,8 @@
 #include "base/text/Format.h"
 #include "base/text/Strings.h"
 
+#include <algorithm>
+
 namespace tarn {
 
 bool TSceneWarnings::Add(std::string_view warning)
@@ -25,6 +27,14 @@ void TSceneWarnings::Clear()
 {
     FLines.clear();
     FCount = 0;
+    FChanged = true;
+}
+
+void TSceneWarnings::DropBefore(TMark mark)
+{
+    mark.Lines = std::min(mark.Lines, FLines.size());
+    FLines.erase(FLines.begin(), FLines.begin() + static_cast<std::ptrdiff_t>(mark.Lines));
+    FCount -= std::min(mark.Count, FCount);
     FChanged = true;
 }
 

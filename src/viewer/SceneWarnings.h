@@ -17,6 +17,15 @@ public:
     bool Add(std::string_view warning);
     void Clear();
 
+    /// Where the list ends now, to drop later all that came before.
+    struct TMark {
+        size_t Count = 0;
+        size_t Lines = 0;
+    };
+    TMark Mark() const { return {FCount, FLines.size()}; }
+    /// Keeps only the warnings that came after the mark.
+    void DropBefore(TMark mark);
+
     const std::vector<std::string>& Lines() const { return FLines; }
     size_t Count() const { return FCount; }
     /// As the warnings button shows it.

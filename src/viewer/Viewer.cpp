@@ -46,6 +46,7 @@ TViewer::TViewer(TTarnWindow& window, TCommandLine options)
     Scene.OnGeometryChanged = Bind<&TEventsHandler::GeometryChanged>(&EventsHandler);
     Scene.OnPointingDeviceSensorsChange = Bind<&TEventsHandler::PointingDeviceSensorsChange>(&EventsHandler);
     Scene.OnHeadlightOnChanged = Bind<&TEventsHandler::HeadlightOnChanged>(&EventsHandler);
+    Scene.OnAnchorFollowing = Bind<&TEventsHandler::AnchorFollowing>(&EventsHandler);
     Scene.OnAnchorLoaded = Bind<&TEventsHandler::AnchorLoaded>(&EventsHandler);
     MainViewport.OnBoundNavigationInfoChanged = Bind<&TEventsHandler::BoundNavigationInfoChanged>(&EventsHandler);
     AttributesLoadFromConfig();
@@ -88,6 +89,7 @@ TViewer::~TViewer()
     Scene.OnGeometryChanged = {};
     Scene.OnPointingDeviceSensorsChange = {};
     Scene.OnHeadlightOnChanged = {};
+    Scene.OnAnchorFollowing = {};
     Scene.OnAnchorLoaded = {};
     for (const std::unique_ptr<TTarnAutoNavigationViewport>& extra : Viewports.Extra())
         Window.Controls().Remove(*extra);

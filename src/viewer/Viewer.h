@@ -54,12 +54,17 @@ public:
     void LoadWelcomeScene();
     /// Forgets all that belongs to the model shown.
     void FreeScene();
+    /// What the window does with a model that the scene has just loaded.
+    void ShowLoadedScene();
+    void ShownFrom(const std::string& url);
     /// In the window, or on standard error when there is no window to see it.
     void LoadErrorMessage(std::string_view message);
 
     void Reopen();
-    /// The scene shows, by a way of its own such as an Anchor, the model read from this URL: the window names it.
+    /// The scene shows, by a way of its own such as an Anchor, the model read from this URL: the window then shows it
+    /// as if it had opened it, with the warnings that came after `WarningsOfShownModel`.
     void SceneShownFrom(const std::string& url);
+    TSceneWarnings::TMark WarningsOfShownModel;
     /// Asks for a file to save the model to. The name proposed is that of the model when its format can be written.
     void SaveAs();
 

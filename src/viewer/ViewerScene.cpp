@@ -62,13 +62,7 @@ bool TViewer::LoadScene(const std::string& url)
     }
     const TProcessTimerResult initialized = ProcessTimer();
 
-    if (!MakingScreenShot())
-        RecentFiles.Add(url);
-    if (!Window.Closed())
-        MainViewport.PrepareResources({TPrepareResourcesOption::prRenderSelf, TPrepareResourcesOption::prRenderClones,
-                                       TPrepareResourcesOption::prBackground, TPrepareResourcesOption::prBoundingBox,
-                                       TPrepareResourcesOption::prScreenEffects});
-    ButtonWarningsEnabled = true;
+    ShownFrom(url);
     const TProcessTimerResult prepared = ProcessTimer();
 
     WritelnLog("Loading",
@@ -87,26 +81,44 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
     try {
         SceneUrl = url;
         Viewpoints.SetInitialViewpoint(useInitialViewpoint);
-        Scene.Load(std::move(root));
-
-        MainViewport.AssignDefaultCamera();
-        MainViewport.AssignDefaultNavigation();
-        UpdateRadiusProjectionNear();
-        Viewports.AssignExtraFromMain();
-        Viewpoints.Recalculate();
-        UpdateCaption();
-        UpdateSceneMenuItems(*this);
-
-        // The octrees are made by the first query that needs them, so a screenshot never pays for them.
-        if (Scene.Collides)
-            Scene.SetPreciseCollisions(true);
+        // So that the model's scripts start before the first events of its load.
         Scene.SetProcessEvents(ProcessEventsWanted);
-        AnimationsPanel.Refresh();
-        Window.Invalidate();
+        Scene.Load(std::move(root));
+        ShowLoadedScene();
     } catch (...) {
         FreeScene();
         throw;
     }
+}
+
+/// What a model that was read, by the viewer or by an Anchor, gets beyond what a scene built in gets.
+void TViewer::ShownFrom(const std::string& url)
+{
+    if (!MakingScreenShot())
+        RecentFiles.Add(url);
+    if (!Window.Closed())
+        MainViewport.PrepareResources({TPrepareResourcesOption::prRenderSelf, TPrepareResourcesOption::prRenderClones,
+                                       TPrepareResourcesOption::prBackground, TPrepareResourcesOption::prBoundingBox,
+                                       TPrepareResourcesOption::prScreenEffects});
+    ButtonWarningsEnabled = true;
+}
+
+void TViewer::ShowLoadedScene()
+{
+    MainViewport.AssignDefaultCamera();
+    MainViewport.AssignDefaultNavigation();
+    UpdateRadiusProjectionNear();
+    Viewports.AssignExtraFromMain();
+    Viewpoints.Recalculate();
+    UpdateCaption();
+    UpdateSceneMenuItems(*this);
+
+    // The pointer picks what is drawn even while the viewer does not collide, which needs the octrees. They are made
+    // by the first query that needs them, so a screenshot never pays for them.
+    Scene.SetPreciseCollisions(true);
+    Scene.SetProcessEvents(ProcessEventsWanted);
+    AnimationsPanel.Refresh();
+    Window.Invalidate();
 
     const TNavigationInfoNode* navigationInfo = Scene.NavigationInfoStack().Top();
     MainViewport.BlendingSort = navigationInfo ? navigationInfo->BlendingSort() : TShapeSort::sortAuto;
@@ -184,12 +196,12 @@ bool TViewer::FitNearPlane(TTarnCamera& camera)
 
 void TViewer::SceneShownFrom(const std::string& url)
 {
+    // The scene holds the new model already; the menus and panels still name nodes of the one before.
+    FreeScene();
+    SceneWarnings.DropBefore(WarningsOfShownModel);
     SceneUrl = url;
-    if (!MakingScreenShot())
-        RecentFiles.Add(url);
-    UpdateCaption();
-    UpdateSceneMenuItems(*this);
-    AnimationsPanel.Refresh();
+    ShowLoadedScene();
+    ShownFrom(url);
 }
 
 void TViewer::Reopen()

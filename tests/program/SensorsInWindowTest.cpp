@@ -207,10 +207,12 @@ expect "kept away from the wall" 512 400 srgb\(255,255,255\)
 
 TEST_F(SensorsInWindow, APointerPicksWhatIsDrawnWhateverACollisionSays)
 {
-    // Lamps: one that does not collide at (262, 193), one whose proxy lies elsewhere at (760, 193), and at (760, 566)
-    // one that this proxy stands in front of.
+    // Lamps: one that does not collide at (262, 193), one whose proxy lies elsewhere at (760, 193), at (760, 566)
+    // one that this proxy stands in front of, and at (262, 566) one before which stands the box of a frame of lines.
     EXPECT_EQ(Drive("collision-pick.x3dv", R"sh(
 expect loaded 262 193 $red
+click 262 566
+expect "a lamp behind the box of what collides as a box" 262 566 $green
 click 760 566
 expect "a lamp behind a proxy" 760 566 $green
 expect "the lamp whose proxy lies there" 760 193 $red 0
@@ -218,6 +220,26 @@ click 262 193
 expect "a lamp that does not collide" 262 193 $green
 click 760 193
 expect "a lamp whose proxy lies elsewhere" 760 193 $green
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, APointerPicksAModelOpenedWhileCollisionsAreOff)
+{
+    // The lamp at (262, 193) of the model above. The toolbar's button at (488, 43) switches collisions off; Alt+D then
+    // Y is Dosya, then Yeniden Aç.
+    EXPECT_EQ(Drive("collision-pick.x3dv", R"sh(
+expect loaded 262 193 $red
+click 488 43
+sleep 0.5
+at 512 380
+xdotool key alt+d
+sleep 0.5
+xdotool key y
+sleep 1
+expect "read again" 262 193 $red
+click 262 193
+expect "a lamp of the model read again" 262 193 $green
 )sh"),
               "");
 }
@@ -277,10 +299,23 @@ grep -q 'anchor-to[.]x3dv' config/marlo3d/marlo3d.conf || echo "recent files: $(
               "");
 }
 
+TEST_F(SensorsInWindow, AModelThatAnAnchorOpenedIsShownAsIfItWereOpened)
+{
+    // The Anchor at (262, 193) opens a model whose box, four millimetres wide, fills the middle of the window.
+    EXPECT_EQ(Drive("anchor-from.x3dv", R"sh(
+expect loaded 262 193 $blue
+click 262 193
+titled "the title after the Anchor" "anchor-to-tiny.x3dv - Marlo3D"
+expect "the small model, not cut away by the near plane of the one before" 512 380 $green
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, AnAnimationThatThePanelStoppedStartsFromTheModel)
 {
-    // The lamp at (760, 193) is green while the animation runs; a click at (760, 566) starts it. In the panel, which
-    // Ctrl+A shows, the animation's button is at (92, 301) and the one that stops it at (130, 358).
+    // The lamp at (760, 193) is green while the animation runs, three seconds unless the panel, which loops, plays it;
+    // a click at (760, 566) starts it. In the panel, which Ctrl+A shows, the animation's button is at (92, 301) and
+    // the one that stops it at (130, 358).
     EXPECT_EQ(Drive("animation-and-touch.x3dv", R"sh(
 expect loaded 760 193 $red
 at 512 600
@@ -292,6 +327,7 @@ click 130 358
 expect "stopped from the panel" 760 193 $red
 click 760 566
 expect "started by a click" 760 193 $green
+expect "ended as the model says" 760 193 $red
 )sh"),
               "");
 }

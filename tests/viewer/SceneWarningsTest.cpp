@@ -23,5 +23,16 @@ TEST(SceneWarnings, KeepsAThousandAndSaysThatThereWereMore)
     EXPECT_FALSE(warnings.TakeChanged());
 }
 
+TEST(SceneWarnings, DropsThoseOfTheModelBefore)
+{
+    TSceneWarnings warnings;
+    warnings.Add("old\nof two lines");
+    const TSceneWarnings::TMark mark = warnings.Mark();
+    warnings.Add("new");
+    warnings.DropBefore(mark);
+    EXPECT_EQ(warnings.Caption(), "1 uyarı");
+    EXPECT_THAT(warnings.Lines(), testing::ElementsAre("new"));
+}
+
 } // namespace
 } // namespace tarn

@@ -184,13 +184,12 @@ TEST_F(ViewerViewport, OnlyCtrlWithTheRightButtonOverATriangleSelects)
     EXPECT_EQ(Report(171), "Hiçbir şey seçili değil.\n");
 }
 
-TEST_F(ViewerViewport, NeedsCollisionsToPick)
+TEST_F(ViewerViewport, PicksWhatIsDrawnWhetherItCollidesOrNot)
 {
     Viewer.Interface.SetCollisions(false);
     Show(TwoFaces);
-    EXPECT_EQ(Viewer.Scene.InternalOctreeCollisions(), nullptr);
     RightClick();
-    EXPECT_EQ(Viewer.Selection.Item(), nullptr);
+    EXPECT_NE(Viewer.Selection.Item(), nullptr);
 
     Viewer.EventsHandler.RunCommand(123);
     EXPECT_TRUE(Viewer.Scene.Collides);

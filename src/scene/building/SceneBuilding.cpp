@@ -101,8 +101,6 @@ void TTarnSceneCore::Rebuild(bool onlyAdditions)
         CollectGeneratedTextures();
         if (LogShapeDetails)
             WritelnLogMultiline("Shapes tree", FShapes->DebugInfo());
-        if (FProcessEvents)
-            UpdateScripts();
     });
 }
 
@@ -132,6 +130,9 @@ void TTarnSceneCore::BuildFromGraph()
     const TNavigationInfoNode* expected = resetTime ? stacks.NavigationInfoAfterBinding(toBind) : nullptr;
     if (resetTime)
         ResetTimeAtLoad(expected);
+    // Each Script has run "initialize" before any event reaches it, the first of binding among them.
+    if (FProcessEvents || FStartScriptsAtLoad)
+        UpdateScripts();
     stacks.BindFirst(toBind);
     // A route from those events may have bound another NavigationInfo, and the one bound has the say on the clock.
     const auto originAtLoad = [](const TNavigationInfoNode* info) { return info && info->TimeOriginAtLoad(); };

@@ -116,6 +116,8 @@ std::optional<TAnchorTarget> TPointingDevice::ActivateSensors()
 
     for (const TNodeRef& node : TNodeRefs(FOverSensors)) {
         if (auto* anchor = NodeCast<TAnchorNode>(node)) {
+            if (FScene.OnAnchorFollowing)
+                FScene.OnAnchorFollowing(FScene);
             if (std::optional<TAnchorTarget> target = anchor->LoadAnchor(FScene.RootNode()))
                 return target;
         } else if (auto* sensor = NodeCast<TAbstractPointingDeviceSensorNode>(node)) {

@@ -284,7 +284,9 @@ void TShape::LocalGeometryChanged(bool coordinatesOnly)
         FDynamicGeometry = true;
 
     const bool octreeIsDeclaredBox = CollidesAsBox() && !Node()->BBox().IsEmpty();
-    if (!octreeIsDeclaredBox)
+    if (octreeIsDeclaredBox)
+        FreeDrawnTriangles();
+    else
         FreeOctreeTriangles();
 
     FNormals.Clear();

@@ -118,6 +118,9 @@ public:
     TTriangleOctree* InternalOctreeTriangles();
     /// The same for any shape.
     TTriangleOctree& RequireOctreeTriangles();
+    /// The triangles that are drawn, which a pointer picks: those of the collisions, unless the shape collides as its
+    /// box.
+    TTriangleOctree& RequireDrawnTriangles();
     void FreeOctreeTriangles();
     /// For the next octree that is built.
     TOctreeLimits InternalTriangleOctreeLimits = {.MaxDepth = 10, .LeafCapacity = 32};
@@ -140,6 +143,8 @@ private:
     std::string AncestorName(size_t generation) const;
     void AssociateOriginalNodes();
     bool CollidesAsBox() const;
+    void FreeDrawnTriangles();
+    void ForgetPointerOver();
 
     /// Empty for a geometry that needs none.
     const TGeometryProxy& Proxy();
@@ -168,6 +173,8 @@ private:
     std::optional<size_t> FTrianglesCount;
     TNormalsCache FNormals;
     std::unique_ptr<TTriangleOctree> FOctreeTriangles;
+    /// Only for a shape that collides as its box.
+    std::unique_ptr<TTriangleOctree> FDrawnTriangles;
     std::unique_ptr<TShapeShadowVolumes> FShadowVolumes;
 };
 

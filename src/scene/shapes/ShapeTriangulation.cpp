@@ -168,15 +168,38 @@ TTriangleOctree& TShape::RequireOctreeTriangles()
     return *FOctreeTriangles;
 }
 
+TTriangleOctree& TShape::RequireDrawnTriangles()
+{
+    if (!CollidesAsBox())
+        return RequireOctreeTriangles();
+    if (!FDrawnTriangles)
+        FDrawnTriangles = MeshOctree(*this);
+    return *FDrawnTriangles;
+}
+
 void TShape::FreeOctreeTriangles()
 {
+    FreeDrawnTriangles();
     if (!FOctreeTriangles)
         return;
+    ForgetPointerOver();
+    FOctreeTriangles.reset();
+}
 
+void TShape::FreeDrawnTriangles()
+{
+    if (!FDrawnTriangles)
+        return;
+    ForgetPointerOver();
+    FDrawnTriangles.reset();
+}
+
+// The triangle under the pointer lies in one of the octrees.
+void TShape::ForgetPointerOver()
+{
     const TTriangle* underPointer = ParentScene() ? ParentScene()->PointingDeviceOverItem() : nullptr;
     if (underPointer && underPointer->InternalShape == this)
         ParentScene()->PointingDeviceClear();
-    FOctreeTriangles.reset();
 }
 
 } // namespace tarn

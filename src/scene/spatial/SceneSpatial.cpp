@@ -21,7 +21,8 @@ constexpr TOctreeLimits ShapeOctreeLimits = {.MaxDepth = 5, .LeafCapacity = 10};
 /// For so many frames after a change a scene counts as animated. Animations need not advance in each frame.
 constexpr int64_t RestingFrames = 8;
 
-std::unique_ptr<TShapeOctree> CreateShapeOctree(TTarnSceneCore& scene, TShapeFilter filter, std::string_view name)
+std::unique_ptr<TShapeOctree> CreateShapeOctree(TTarnSceneCore& scene, TShapeFilter filter, std::string_view name,
+                                                bool drawnTriangles)
 {
     const TScopedValue dirty(scene.InternalDirty, scene.InternalDirty + 1);
 
@@ -30,7 +31,8 @@ std::unique_ptr<TShapeOctree> CreateShapeOctree(TTarnSceneCore& scene, TShapeFil
     for (TShape* shape : scene.Shapes().TraverseList(ActiveShapes))
         box.Include(shape->BoundingBox());
 
-    auto octree = std::make_unique<TShapeOctree>(ShapeOctreeLimits, box, scene.Shapes().TraverseList(filter));
+    auto octree =
+        std::make_unique<TShapeOctree>(ShapeOctreeLimits, box, scene.Shapes().TraverseList(filter), drawnTriangles);
     if (LogChanges)
         WritelnLog("X3D changes (octree)", "{} updated", name);
     return octree;
@@ -55,7 +57,7 @@ void TSceneSpatial::SetPreciseCollisions(bool precise)
 TShapeOctree* TSceneSpatial::OctreeRendering()
 {
     if (FUsesOctrees && !FOctreeRendering)
-        FOctreeRendering = CreateShapeOctree(FScene, ActiveVisibleShapes, "OctreeRendering");
+        FOctreeRendering = CreateShapeOctree(FScene, ActiveVisibleShapes, "OctreeRendering", true);
     return FOctreeRendering.get();
 }
 
@@ -68,7 +70,7 @@ TShapeOctree* TSceneSpatial::OctreeForCulling()
 TShapeOctree* TSceneSpatial::OctreeDynamicCollisions()
 {
     if (FUsesOctrees && !FOctreeDynamicCollisions)
-        FOctreeDynamicCollisions = CreateShapeOctree(FScene, ActiveCollidableShapes, "OctreeDynamicCollisions");
+        FOctreeDynamicCollisions = CreateShapeOctree(FScene, ActiveCollidableShapes, "OctreeDynamicCollisions", false);
     return FOctreeDynamicCollisions.get();
 }
 

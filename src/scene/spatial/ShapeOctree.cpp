@@ -58,8 +58,9 @@ private:
 
 } // namespace
 
-TShapeOctree::TShapeOctree(const TOctreeLimits& limits, const TBox3D& rootBox, TShapeList shapes)
-    : TBaseTrianglesOctree(limits, WithGlyphs(rootBox, shapes), true), FShapes(std::move(shapes))
+TShapeOctree::TShapeOctree(const TOctreeLimits& limits, const TBox3D& rootBox, TShapeList shapes, bool drawnTriangles)
+    : TBaseTrianglesOctree(limits, WithGlyphs(rootBox, shapes), true), FShapes(std::move(shapes)),
+      FDrawnTriangles(drawnTriangles)
 {
     FBoxes.reserve(FShapes.size());
     for (TShape* shape : FShapes)
@@ -73,7 +74,7 @@ TShapeOctree::TShapeOctree(const TOctreeLimits& limits, const TBox3D& rootBox, T
 void TShapeOctree::EnumerateTriangles(TEnumerateTriangleFunc visit) const
 {
     for (TShape* shape : FShapes)
-        shape->RequireOctreeTriangles().EnumerateTriangles([&](TTriangle triangle) {
+        Triangles(*shape).EnumerateTriangles([&](TTriangle triangle) {
             UpdateSceneSpace(triangle);
             visit(triangle);
         });
@@ -83,8 +84,13 @@ size_t TShapeOctree::TrianglesCount() const
 {
     size_t count = 0;
     for (TShape* shape : FShapes)
-        count += shape->RequireOctreeTriangles().TrianglesCount();
+        count += Triangles(*shape).TrianglesCount();
     return count;
+}
+
+TTriangleOctree& TShapeOctree::Triangles(TShape& shape) const
+{
+    return FDrawnTriangles ? shape.RequireDrawnTriangles() : shape.RequireOctreeTriangles();
 }
 
 std::optional<TTriangle> TShapeOctree::FindTouching(const TBox3D& box, auto ask) const
@@ -95,7 +101,7 @@ std::optional<TTriangle> TShapeOctree::FindTouching(const TBox3D& box, auto ask)
             return std::nullopt;
 
         TShape& shape = *FShapes[item];
-        return UnlessAtInfinity([&] { return ask(shape.RequireOctreeTriangles(), shape.Transformation()); });
+        return UnlessAtInfinity([&] { return ask(Triangles(shape), shape.Transformation()); });
     });
 
     if (found)
@@ -156,7 +162,7 @@ std::optional<TTriangleHit> TShapeOctree::LineCollision(const TLineQuery& query)
             const TMatrix4& inverse = shape.Transformation().InverseTransform;
             TLineQuery local = query;
             local.Ray = {inverse.MultPoint(query.Ray.Origin), inverse.MultDirection(query.Ray.Direction)};
-            return shape.RequireOctreeTriangles().LineCollision(local);
+            return Triangles(shape).LineCollision(local);
         });
     });
 

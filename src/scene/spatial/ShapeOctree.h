@@ -5,14 +5,17 @@
 
 namespace tarn {
 
+class TTriangleOctree;
+
 /// An octree of whole shapes in the scene's coordinates, for culling and for collisions. A query goes on in the
 /// triangle octree of each shape that it comes near, which is built then; so moving a shape leaves its triangles alone.
 ///
 /// The shapes must outlive it. Its items are indexes into `ShapesList`.
 class TShapeOctree final : public TBaseTrianglesOctree {
 public:
-    /// Shapes with an empty box are listed, but lie in no node.
-    TShapeOctree(const TOctreeLimits& limits, const TBox3D& rootBox, TShapeList shapes);
+    /// Shapes with an empty box are listed, but lie in no node. Queries go to the triangles that are drawn, or else
+    /// to those that collide, which differ for a shape that collides as its box.
+    TShapeOctree(const TOctreeLimits& limits, const TBox3D& rootBox, TShapeList shapes, bool drawnTriangles = false);
 
     const TShapeList& ShapesList() const { return FShapes; }
 
@@ -36,10 +39,12 @@ private:
 
     /// The first answer of `ask(triangles, transformation)` among the shapes that touch the box.
     std::optional<TTriangle> FindTouching(const TBox3D& box, auto ask) const;
+    TTriangleOctree& Triangles(TShape& shape) const;
 
     TShapeList FShapes;
     /// Those of the shapes, with a margin.
     std::vector<TBox3D> FBoxes;
+    bool FDrawnTriangles;
 };
 
 } // namespace tarn

@@ -122,6 +122,9 @@ bool TAnimations::StartRequested()
     TTimeSensorNode* old = FPlaying.Sensor;
     FPrevious = {};
     if (old) {
+        // As it played, which its stop gives back to the model.
+        const bool loop = old->Loop();
+        const bool forward = old->FractionIncreasing();
         End(*old);
         // The stop notification may have loaded another model.
         if (FPlaying.Sensor != old)
@@ -130,7 +133,7 @@ bool TAnimations::StartRequested()
         // A sensor that still runs would not start anew.
         if (request.Sensor == old)
             old->SetTime(FScene.Time(), 0, false);
-        FPrevious = {old, old->Loop(), old->FractionIncreasing(), old->ElapsedTime()};
+        FPrevious = {old, loop, forward, old->ElapsedTime()};
     }
 
     const bool isOther = request.Sensor && request.Sensor != old;

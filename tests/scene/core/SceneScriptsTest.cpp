@@ -1,4 +1,6 @@
+#include "base/Guards.h"
 #include "scene/core/SceneFixture.h"
+#include "script/ScriptLoopBudget.h"
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/grouping/SwitchNode.h"
 
@@ -67,6 +69,52 @@ TEST_F(SceneScriptsTest, AScriptThatLeavesTheGraphShutsDown)
     EXPECT_EQ(Phase(), 3);
     Scene.IncreaseTime(1.5);
     EXPECT_EQ(Phase(), 3);
+}
+
+TEST_F(SceneScriptsTest, EachScriptIsInitializedBeforeTheEventsOfTheLoadReachIt)
+{
+    // "Late" counts its events from its "initialize" on: the binding of the Viewpoint, then what "Early", which comes
+    // first in the file, sends from its own "initialize". Their sum, 2, chooses the last child of the Switch.
+    Load(R"(
+DEF Lamp Switch { whichChoice -1 }
+DEF Early Script {
+    outputOnly SFInt32 hello
+    url "tarnscript:
+function initialize(t) hello := 1"
+}
+DEF View Viewpoint { }
+DEF Late Script {
+    inputOnly SFInt32 hello
+    inputOnly SFBool bound
+    outputOnly SFInt32 heard
+    initializeOnly SFInt32 count 5
+    url "tarnscript:
+function initialize(t) count := 0
+function hello(value, t) count := count + value; heard := count
+function bound(value, t) count := count + 1; heard := count"
+}
+ROUTE Early.hello TO Late.hello
+ROUTE View.isBound TO Late.bound
+ROUTE Late.heard TO Lamp.set_whichChoice
+)");
+    EXPECT_EQ(Scene.Node<TSwitchNode>("Lamp").WhichChoice(), 2);
+}
+
+TEST_F(SceneScriptsTest, TheScriptsOfAModelTakeABoundedTimeTogetherAtItsLoad)
+{
+    // Each of them alone would take as long as a script may.
+    const TScopedValue fewSteps(ScriptMaxSteps, uint64_t{100'000});
+    std::string statements;
+    for (int i = 0; i < 20; ++i)
+        statements += "Script { url \"tarnscript:\nfunction initialize(t) while(true, 0)\" }\n";
+    Load(statements);
+    ExpectWarning("as the scripts that a model starts took more than 200000 steps together");
+}
+
+TEST_F(SceneScriptsTest, AScriptOfAnotherLanguageIsOneWarning)
+{
+    Load(R"(Script { url "ecmascript: function initialize() { }" })");
+    ExpectWarning("ECMAScript is not yet implemented");
 }
 
 } // namespace

@@ -13,21 +13,48 @@ void TAbstractScriptNode::SetInitialized(bool initialized)
 
     const TNodeRef keepAlive = this;
     if (initialized) {
-        Initialize();
+        LoadForInitialize();
+        RunInitialize();
     } else {
-        ExecuteNow("shutdown");
-        FScript.reset();
+        if (!FWaiting)
+            ExecuteNow("shutdown");
+        Forget();
     }
 }
 
-void TAbstractScriptNode::Initialize()
+void TAbstractScriptNode::LoadForInitialize()
 {
+    if (Initialized())
+        return;
+    // Each entry that cannot be run has said why.
+    if (Url().empty())
+        WritelnWarning("X3D", "Script node ignored: no supported protocol found");
     for (const std::string& entry : Url()) {
         FScript = LoadScript(*this, entry);
-        if (FScript)
-            return ExecuteNow("initialize");
+        if (FScript) {
+            FWaiting.emplace();
+            return;
+        }
     }
-    WritelnWarning("X3D", "Script node ignored: no supported protocol found");
+}
+
+void TAbstractScriptNode::RunInitialize()
+{
+    if (!FWaiting)
+        return;
+    const TNodeRef keepAlive = this;
+    const std::vector<TWaitingEvent> waited = std::move(*FWaiting);
+    FWaiting.reset();
+    ExecuteNow("initialize");
+    // In their order, unless "initialize" replaced or dropped the script.
+    for (const TWaitingEvent& event : waited)
+        ExecuteScript(event.FunctionName, event.Value.get(), event.Time);
+}
+
+void TAbstractScriptNode::Forget()
+{
+    FScript.reset();
+    FWaiting.reset();
 }
 
 void TAbstractScriptNode::ExecuteNow(std::string_view functionName)
@@ -40,6 +67,15 @@ void TAbstractScriptNode::ExecuteScript(std::string_view functionName, const TX3
                                         const TX3DTime& time)
 {
     const TNodeRef keepAlive = this;
+    if (FWaiting && FScript) {
+        std::unique_ptr<TX3DField> value;
+        if (receivedValue) {
+            value = CreateField(receivedValue->Type());
+            value->AssignValue(*receivedValue);
+        }
+        FWaiting->push_back({std::string(functionName), std::move(value), time});
+        return;
+    }
     if (const auto script = FScript; script && Scene())
         script->Execute(*Scene(), functionName, receivedValue, time);
 }

@@ -27,6 +27,8 @@ void TTimeSensorNode::Start(bool loop, bool fractionIncreasing, double initialTi
     Check(Scene() != nullptr, "TTimeSensorNode.Start can only be called when node is part of scene");
     const double startTime = Scene()->Time() - initialTime;
 
+    if (!FModelPlay)
+        FModelPlay.emplace(Loop(), FractionIncreasing());
     SetLoop(loop);
     SetFractionIncreasing(fractionIncreasing);
     SetEnabled(true);
@@ -39,6 +41,10 @@ void TTimeSensorNode::Start(bool loop, bool fractionIncreasing, double initialTi
 
 void TTimeSensorNode::Stop()
 {
+    if (const auto modelPlay = std::exchange(FModelPlay, std::nullopt)) {
+        SetLoop(modelPlay->first);
+        SetFractionIncreasing(modelPlay->second);
+    }
     if (!Scene())
         return SetEnabled(false);
 

@@ -2,6 +2,9 @@
 
 #include "x3d/nodes/time/TimeSensorNodeFields.h"
 
+#include <optional>
+#include <utility>
+
 namespace tarn {
 
 class TTimeSensorNode : public TTimeSensorNodeFields {
@@ -11,8 +14,9 @@ public:
 
     /// Plays as if started `initialTime` seconds ago. Throws outside a scene.
     void Start(bool loop, bool fractionIncreasing, double initialTime = 0);
-    /// Takes effect with the scene's next update. The sensor stays enabled, so that a later "startTime", such as one
-    /// that a TouchSensor sends, starts it again.
+    /// Takes effect with the scene's next update. The sensor stays enabled, and gets back the "loop" and
+    /// "fractionIncreasing" that it had before `Start`, so that a later "startTime", such as one that a TouchSensor
+    /// sends, starts it again as the model says.
     void Stop();
 
     /// Sends the outputs of one moment of the animation, and leaves the clock alone. Needs no scene.
@@ -31,6 +35,8 @@ private:
     float CurrentFraction(double now) const;
 
     bool FFakingTime = false;
+    /// The model's own "loop" and "fractionIncreasing", from the first `Start` until `Stop`.
+    std::optional<std::pair<bool, bool>> FModelPlay;
 };
 
 } // namespace tarn
