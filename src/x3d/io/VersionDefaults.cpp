@@ -61,25 +61,24 @@ constexpr TVersionDefault VersionDefaults[] = {
     {"TextureProperties", "minificationFilter", X3D3, Later, 0, Fastest, false},
 };
 
-/// The lengths and the first letters of the names of those nodes, which rule out nearly every node at once.
-constexpr uint64_t NodeNameLengths = [] {
-    uint64_t lengths = 0;
+/// The length and the first letter of a node's name, as one of 64 bits.
+constexpr uint64_t NameBit(std::string_view nodeType)
+{
+    const size_t key = nodeType.size() * 31 + static_cast<unsigned char>(nodeType.empty() ? 0 : nodeType.front());
+    return uint64_t{1} << key % 64;
+}
+
+/// Those of the names of the nodes in the table, which rule out nearly every node at once.
+constexpr uint64_t NodeNameBits = [] {
+    uint64_t bits = 0;
     for (const TVersionDefault& entry : VersionDefaults)
-        lengths |= uint64_t{1} << entry.Node.size();
-    return lengths;
-}();
-constexpr uint64_t NodeNameStarts = [] {
-    uint64_t letters = 0;
-    for (const TVersionDefault& entry : VersionDefaults)
-        letters |= uint64_t{1} << (entry.Node.front() - 'A');
-    return letters;
+        bits |= NameBit(entry.Node);
+    return bits;
 }();
 
 bool MayHaveVersionDefaults(std::string_view nodeType)
 {
-    const size_t length = nodeType.size();
-    const auto start = static_cast<unsigned>(nodeType.empty() ? 0 : nodeType.front() - 'A');
-    return length < 64 && (NodeNameLengths >> length & 1) && start < 64 && (NodeNameStarts >> start & 1);
+    return (NodeNameBits & NameBit(nodeType)) != 0;
 }
 
 bool Holds(const TX3DField& field, const TVersionDefault& value)

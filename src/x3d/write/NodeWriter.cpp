@@ -273,17 +273,24 @@ void WriteNodeList(const TX3DField& field, TNodeSpan nodes, TX3DWriterNames& wri
     }
 }
 
+/// As of a weak link, a weak item that has no name could only be written as a copy that holds itself. Apart from
+/// `WriteValue`, so that its frame in the writing of a deep graph stays small.
+[[gnu::noinline]] void WriteNamedItems(const TMFNode& list, TX3DWriterNames& writer, bool inFieldElement)
+{
+    TX3DNodeList named;
+    for (size_t index = 0; index < list.Count(); ++index)
+        if (!list.WeakItem(index) || !list.Item(index)->X3DName().empty())
+            named.push_back(list.Item(index));
+    WriteNodeList(list, named, writer, inFieldElement);
+}
+
 void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldElement)
 {
-    if (const auto* list = field.As<TMFNode>(); list && list->HasWeakItems()) {
-        // As of a weak link: a weak item that has no name could only be written as a copy that holds itself.
-        TX3DNodeList named;
-        for (size_t index = 0; index < list->Count(); ++index)
-            if (!list->WeakItem(index) || !list->Item(index)->X3DName().empty())
-                named.push_back(list->Item(index));
-        WriteNodeList(field, named, writer, inFieldElement);
-    } else if (list) {
-        WriteNodeList(field, list->Items(), writer, inFieldElement);
+    if (const auto* list = field.As<TMFNode>()) {
+        if (list->HasWeakItems())
+            WriteNamedItems(*list, writer, inFieldElement);
+        else
+            WriteNodeList(field, list->Items(), writer, inFieldElement);
     } else if (const auto* single = field.As<TSFNode>()) {
         if (TX3DNode* node = single->Value())
             WriteNodeList(field, {&node, 1}, writer, inFieldElement);
