@@ -70,6 +70,13 @@ const std::map<std::string, std::string> X3DDefaults = {
     {"SpotLight.cutOffAngle", "1.5708"},
     {"NavigationInfo.type", "\"EXAMINE\" \"ANY\""},
     {"Inline.global", "false"},
+    {"PositionDamper.tau", "0.3"},
+    {"PositionDamper.order", "3"},
+    {"PositionChaser.duration", "1"},
+    {"TextureProjector.global", "true"},
+    {"TextureProperties.minificationFilter", "FASTEST"},
+    {"TextureProperties.magnificationFilter", "FASTEST"},
+    {"HAnimMotion.enabled", "false"},
 };
 
 struct TConverted {
@@ -185,6 +192,33 @@ TEST(ConvertedForOtherBrowsers, MeanWhatTheVersionReadMeansByAFieldLeftOut)
         ConvertedToXml(folder, "lights.x3dv", "#X3D V4.0 utf8\nSpotLight { cutOffAngle 0.7853982 }\nSpotLight {}");
     EXPECT_NEAR(NumberOfFirst(x3d, "SpotLight", "cutOffAngle"), 0.7854, 1e-4);
     EXPECT_NEAR(NumberOfFirst(x3d, "SpotLight", "beamWidth"), 0.7854, 1e-4);
+}
+
+TEST(ConvertedForOtherBrowsers, WriteWhereTheProgramStartsOtherwiseThanTheStandard)
+{
+    const TTemporaryFolder folder;
+    const TConverted x3d = ConvertedToXml(folder, "followers.x3dv",
+                                          "#X3D V4.0 utf8\nPROFILE Full\n"
+                                          "PositionDamper { tau 0 order 0 } PositionChaser { duration 0 }\n"
+                                          "TextureProjector { global FALSE } HAnimMotion { enabled TRUE }\n"
+                                          "Shape { appearance Appearance { texture ImageTexture { "
+                                          "textureProperties TextureProperties { } } } geometry Box { } }");
+    EXPECT_EQ(FieldOfFirst(x3d, "PositionDamper", "tau"), "0");
+    EXPECT_EQ(FieldOfFirst(x3d, "PositionDamper", "order"), "0");
+    EXPECT_EQ(FieldOfFirst(x3d, "PositionChaser", "duration"), "0");
+    EXPECT_EQ(FieldOfFirst(x3d, "TextureProjector", "global"), "false");
+    EXPECT_EQ(FieldOfFirst(x3d, "HAnimMotion", "enabled"), "true");
+    // The program's own smoother filters, which it keeps for a file that leaves them out.
+    EXPECT_EQ(FieldOfFirst(x3d, "TextureProperties", "minificationFilter"), "DEFAULT");
+    EXPECT_EQ(FieldOfFirst(x3d, "TextureProperties", "magnificationFilter"), "DEFAULT");
+    EXPECT_EQ(SchemaRefusal(folder, x3d.Text), "");
+
+    // And where the file leaves them out, it means the standard's.
+    const TConverted fresh =
+        ConvertedToXml(folder, "fresh.x3dv", "#X3D V3.3 utf8\nPROFILE Full\nPositionDamper { } PositionChaser { }");
+    EXPECT_EQ(FieldOfFirst(fresh, "PositionDamper", "tau"), "0.3");
+    EXPECT_EQ(FieldOfFirst(fresh, "PositionDamper", "order"), "3");
+    EXPECT_EQ(FieldOfFirst(fresh, "PositionChaser", "duration"), "1");
 }
 
 TEST(ConvertedForOtherBrowsers, ReadTheDeclarationsOfVrml97InAnX3DFile)

@@ -95,7 +95,7 @@ void TX3DField::CopyValue(const TX3DField& source)
         else if constexpr (IsOneOf<TField, TSFImage>)
             field.SetValue(from.SharedValue());
         else if constexpr (IsOneOf<TField, TMFNode>)
-            field.AssignItemsOf(from);
+            field.AssignValueOf(from);
         else
             field.SetValue(from.Value());
     });

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tarn {
 
@@ -19,6 +20,21 @@ void SetWithoutCarrier(TField& field, const typename TField::TArgument& value)
 {
     field.SetValue(value);
     field.SetValueFromIsClause(false);
+}
+
+/// The node and those that hold it, through any number of fields.
+std::unordered_set<const TX3DNode*> NodeAndAncestors(const TX3DNode& node)
+{
+    std::unordered_set<const TX3DNode*> found{&node};
+    std::vector<const TX3DNode*> toVisit{&node};
+    while (!toVisit.empty()) {
+        const TX3DNode* current = toVisit.back();
+        toVisit.pop_back();
+        for (const TNodeField* field : current->ParentFields())
+            if (const TX3DNode* parent = field->ParentNode(); parent && found.insert(parent).second)
+                toVisit.push_back(parent);
+    }
+    return found;
 }
 
 } // namespace
@@ -323,19 +339,52 @@ void TMFNode::Clear()
 
 void TMFNode::AssignItems(TNodeSpan nodes)
 {
-    ReplaceItems({nodes.begin(), nodes.end()});
+    TX3DNodeList items(nodes.begin(), nodes.end());
+    std::vector<uint8_t> weak = OwnWeakness(items);
+    ReplaceItems(std::move(items), std::move(weak));
 }
 
 void TMFNode::SetValue(const TNodeRefs& nodes)
 {
     TX3DNodeList items(nodes.size());
     std::ranges::transform(nodes, items.begin(), &TNodeRef::Get);
-    ReplaceItems(std::move(items));
+    std::vector<uint8_t> weak = OwnWeakness(items);
+    ReplaceItems(std::move(items), std::move(weak));
 }
 
 void TMFNode::AssignItemsOf(const TMFNode& source)
 {
     ReplaceItems({source.begin(), source.end()}, source.HasWeakItems() ? source.FList->Weak : std::vector<uint8_t>());
+}
+
+void TMFNode::AssignValueOf(const TMFNode& source)
+{
+    if (!ParentNode())
+        return AssignItemsOf(source);
+
+    TX3DNodeList items(source.begin(), source.end());
+    std::vector<uint8_t> weak = OwnWeakness(items);
+    // The source may see more of what encloses it: a prototype's instance passes its values on to the body.
+    if (AutomaticWeakLink() && source.HasWeakItems()) {
+        weak.resize(items.size(), false);
+        for (size_t i = 0; i < items.size(); ++i)
+            weak[i] = weak[i] || source.FList->Weak[i];
+    }
+    ReplaceItems(std::move(items), std::move(weak));
+}
+
+std::vector<uint8_t> TMFNode::OwnWeakness(const TX3DNodeList& nodes) const
+{
+    const TX3DNode* parent = ParentNode();
+    if (!parent || !AutomaticWeakLink() || nodes.empty())
+        return {};
+
+    const auto enclosing = NodeAndAncestors(*parent);
+    std::vector<uint8_t> weak(nodes.size());
+    std::ranges::transform(nodes, weak.begin(), [&](const TX3DNode* node) { return enclosing.contains(node); });
+    if (std::ranges::find(weak, true) == weak.end())
+        weak.clear();
+    return weak;
 }
 
 void TMFNode::ReplaceItems(TX3DNodeList nodes, std::vector<uint8_t> weak)

@@ -98,10 +98,16 @@ public:
     void RemoveEach(TNodeSpan nodes);
     void Clear();
 
-    /// The new items are linked before the old are released, so the two may overlap.
+    /// The new items are linked before the old are released, so the two may overlap. In a list where a reader makes
+    /// references weak, so is each item that encloses the list's node, as a reader makes it, so that no value makes a
+    /// cycle; this holds for `SetValue` too.
     void AssignItems(TNodeSpan nodes);
     /// The same items, held as the source holds them.
     void AssignItemsOf(const TMFNode& source);
+    /// For a route, an IS clause or a copy of the field: a list of a node holds the items as `AssignItems` does, by the
+    /// node's own place in the graph, and where a reader would make them weak, keeps weak those that the source holds
+    /// so; a list outside every node holds them as the source does.
+    void AssignValueOf(const TMFNode& source);
 
     /// Adds a node that the list refers to without holding it, as a weak link does: the list is none of the node's
     /// parents, a walk of the graph does not follow it there, and it leaves the list when the node is freed. A script
@@ -127,6 +133,8 @@ private:
 
     void CheckIndex(size_t index, size_t limit) const;
     void CheckNotNull(const TX3DNode* node) const;
+    /// Which of these items the list would hold weakly; empty when none.
+    std::vector<uint8_t> OwnWeakness(const TX3DNodeList& nodes) const;
     void ReplaceItems(TX3DNodeList nodes, std::vector<uint8_t> weak = {});
     void InsertItem(size_t index, TX3DNode& node, int positionInParent, bool weak);
     void LinkItem(TX3DNode& node, bool weak);

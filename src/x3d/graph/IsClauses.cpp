@@ -107,6 +107,9 @@ private:
         }
 
         field.AssignValue(source);
+        // The same for the items of a list, whichever field of the body takes them.
+        if (TMFNode* list = field.As<TMFNode>(); list && source.As<TMFNode>()->HasWeakItems())
+            list->AssignItemsOf(*source.As<TMFNode>());
         field.SetValueFromIsClause(true);
         for (const std::string& outerName : source.IsClauseNames())
             field.IsClauseNamesAdd(outerName);

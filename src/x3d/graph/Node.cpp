@@ -173,6 +173,16 @@ void TX3DNode::MoveShapeAssociations(TSFNode& field, TX3DNode* newNode)
         FScene->InternalMoveShapeAssociations(field.Value(), newNode, FSceneShape);
 }
 
+bool VisitItems(const TMFNode& field, TChildVisitor visit)
+{
+    if (!field.HasWeakItems())
+        return VisitNodes(field.Items(), visit);
+    for (size_t index = 0; index < field.Count(); ++index)
+        if (!field.WeakItem(index) && visit(*field.Item(index)))
+            return true;
+    return false;
+}
+
 bool TX3DNode::DirectEnumerateAll(TChildVisitor visit)
 {
     if (VisitNodes(VRML1Children(), visit))
@@ -180,16 +190,9 @@ bool TX3DNode::DirectEnumerateAll(TChildVisitor visit)
     for (const TSFNode& field : SFNodeFields())
         if (field.Child() && visit(*field.Child()))
             return true;
-    for (const TMFNode& field : MFNodeFields()) {
-        if (!field.HasWeakItems()) {
-            if (VisitNodes(field.Items(), visit))
-                return true;
-            continue;
-        }
-        for (size_t index = 0; index < field.Count(); ++index)
-            if (!field.WeakItem(index) && visit(*field.Item(index)))
-                return true;
-    }
+    for (const TMFNode& field : MFNodeFields())
+        if (VisitItems(field, visit))
+            return true;
 
     if (!PrototypeInstance())
         return false;

@@ -24,45 +24,75 @@ constexpr float RightAngleWithin = 1.5707959f;
 constexpr float HalfRightAngle = 0.785398f;
 
 constexpr std::string_view WalkFirst[] = {"WALK", "ANY"};
+constexpr std::string_view Fastest[] = {"FASTEST"};
 
 /// The program takes for a SpotLight the cone of a soft 45 degrees, which neither standard does; VRML 97 lets its
-/// viewer walk by default; and before X3D 4 a light of an inlined file lit the whole world, which an Inline must say
-/// since. The entries of one node and version stand together.
+/// viewer walk by default; before X3D 4 a light of an inlined file lit the whole world, which an Inline must say
+/// since; the standard's followers start with 3 filters of 0.3 seconds or a chase of 1 second, its projectors reach
+/// the whole world and its motions wait to be enabled. The program draws the quickest texture filter with the nearest
+/// pixel, so a texture that leaves its filters out keeps the program's smoother default, and the writer says so. The
+/// entries of one node and version stand together.
 constexpr TVersionDefault VersionDefaults[] = {
+    {"ColorDamper", "order", X3D3, Later, 3},
+    {"ColorDamper", "tau", X3D3, Later, 0.3},
+    {"CoordinateDamper", "order", X3D3, Later, 3},
+    {"CoordinateDamper", "tau", X3D3, Later, 0.3},
+    {"HAnimMotion", "enabled", X3D4, Later, 0},
     {"Inline", "global", Vrml97, X3D4, 1},
     {"NavigationInfo", "type", Vrml97, X3D3, 0, WalkFirst},
+    {"OrientationChaser", "duration", X3D3, Later, 1},
+    {"OrientationDamper", "order", X3D3, Later, 3},
+    {"OrientationDamper", "tau", X3D3, Later, 0.3},
+    {"PositionChaser", "duration", X3D3, Later, 1},
+    {"PositionChaser2D", "duration", X3D3, Later, 1},
+    {"PositionDamper", "order", X3D3, Later, 3},
+    {"PositionDamper", "tau", X3D3, Later, 0.3},
+    {"PositionDamper2D", "order", X3D3, Later, 3},
+    {"PositionDamper2D", "tau", X3D3, Later, 0.3},
+    {"ScalarChaser", "duration", X3D3, Later, 1},
     {"SpotLight", "beamWidth", Vrml97, X3D3, RightAngleWithin},
     {"SpotLight", "beamWidth", X3D3, Later, HalfRightAngle},
     {"SpotLight", "cutOffAngle", X3D3, Later, RightAngle},
+    {"TexCoordDamper2D", "order", X3D3, Later, 3},
+    {"TexCoordDamper2D", "tau", X3D3, Later, 0.3},
+    {"TextureProjector", "global", X3D4, Later, 1},
+    {"TextureProjectorParallel", "global", X3D4, Later, 1},
+    {"TextureProperties", "magnificationFilter", X3D3, Later, 0, Fastest, false},
+    {"TextureProperties", "minificationFilter", X3D3, Later, 0, Fastest, false},
 };
 
-/// The lengths and the first letters of the names of those nodes, which rule out nearly every node at once.
-constexpr uint64_t NodeNameLengths = [] {
-    uint64_t lengths = 0;
+/// The length and the first letter of a node's name, as one of 64 bits.
+constexpr uint64_t NameBit(std::string_view nodeType)
+{
+    const size_t key = nodeType.size() * 31 + static_cast<unsigned char>(nodeType.empty() ? 0 : nodeType.front());
+    return uint64_t{1} << key % 64;
+}
+
+/// Those of the names of the nodes in the table, which rule out nearly every node at once.
+constexpr uint64_t NodeNameBits = [] {
+    uint64_t bits = 0;
     for (const TVersionDefault& entry : VersionDefaults)
-        lengths |= uint64_t{1} << entry.Node.size();
-    return lengths;
-}();
-constexpr uint64_t NodeNameStarts = [] {
-    uint64_t letters = 0;
-    for (const TVersionDefault& entry : VersionDefaults)
-        letters |= uint64_t{1} << (entry.Node.front() - 'A');
-    return letters;
+        bits |= NameBit(entry.Node);
+    return bits;
 }();
 
 bool MayHaveVersionDefaults(std::string_view nodeType)
 {
-    const size_t length = nodeType.size();
-    const auto start = static_cast<unsigned>(nodeType.empty() ? 0 : nodeType.front() - 'A');
-    return length < 64 && (NodeNameLengths >> length & 1) && start < 64 && (NodeNameStarts >> start & 1);
+    return (NodeNameBits & NameBit(nodeType)) != 0;
 }
 
 bool Holds(const TX3DField& field, const TVersionDefault& value)
 {
     if (const auto* number = field.As<TSFFloat>())
-        return number->Value() == value.Number;
+        return number->Value() == static_cast<float>(value.Number);
+    if (const auto* time = field.As<TSFTime>())
+        return time->Value() == value.Number;
+    if (const auto* integer = field.As<TSFInt32>())
+        return integer->Value() == static_cast<int32_t>(value.Number);
     if (const auto* flag = field.As<TSFBool>())
         return flag->Value() == (value.Number != 0);
+    if (const auto* word = field.As<TSFString>())
+        return value.Words.size() == 1 && word->Value() == value.Words.front();
     if (const auto* words = field.As<TMFString>())
         return std::ranges::equal(words->Items(), value.Words);
     return false;
@@ -71,9 +101,15 @@ bool Holds(const TX3DField& field, const TVersionDefault& value)
 void Assign(TX3DField& field, const TVersionDefault& value)
 {
     if (auto* number = field.As<TSFFloat>())
-        number->SetValue(value.Number);
+        number->SetValue(static_cast<float>(value.Number));
+    else if (auto* time = field.As<TSFTime>())
+        time->SetValue(value.Number);
+    else if (auto* integer = field.As<TSFInt32>())
+        integer->SetValue(static_cast<int32_t>(value.Number));
     else if (auto* flag = field.As<TSFBool>())
         flag->SetValue(value.Number != 0);
+    else if (auto* word = field.As<TSFString>())
+        word->SetValue(value.Words.front());
     else if (auto* words = field.As<TMFString>())
         words->SetValue({value.Words.begin(), value.Words.end()});
 }
@@ -96,7 +132,7 @@ std::span<const TVersionDefault> VersionDefaultsOf(const TNodeClass& nodeClass, 
 void ApplyVersionDefaults(TX3DNode& node, const TX3DVersion& version)
 {
     for (const TVersionDefault& entry : VersionDefaultsOf(node.Class(), version))
-        if (TX3DField* field = node.FindField(entry.Field))
+        if (TX3DField* field = entry.Read ? node.FindField(entry.Field) : nullptr)
             Assign(*field, entry);
 }
 

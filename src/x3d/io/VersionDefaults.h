@@ -19,10 +19,13 @@ struct TVersionDefault {
     /// The versions from `Since` up to, not including, `Until`.
     TX3DVersion Since;
     TX3DVersion Until;
-    /// Of an SFFloat or SFBool field.
-    float Number = 0;
-    /// Of an MFString field.
+    /// Of an SFFloat, SFTime, SFInt32 or SFBool field.
+    double Number = 0;
+    /// Of an MFString field, or the one word of an SFString field.
     std::span<const std::string_view> Words = {};
+    /// Whether a reader gives the value to a node whose file leaves the field out, or only the writer writes the
+    /// program's own value where it differs.
+    bool Read = true;
 };
 
 /// Those of a node class for files of this version; empty for most, and for a class that is not the standard's node of

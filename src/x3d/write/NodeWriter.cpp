@@ -327,10 +327,24 @@ std::optional<std::vector<std::string>> LinksAsWritten(const TX3DField& field, T
     }
 }
 
+/// As of a weak link, a weak item that has no name could only be written as a copy that holds itself. Apart from
+/// `WriteValue`, so that its frame in the writing of a deep graph stays small.
+[[gnu::noinline]] void WriteNamedItems(const TMFNode& list, TX3DWriterNames& writer, bool inFieldElement)
+{
+    TX3DNodeList named;
+    for (size_t index = 0; index < list.Count(); ++index)
+        if (!list.WeakItem(index) || !list.Item(index)->X3DName().empty())
+            named.push_back(list.Item(index));
+    WriteNodeList(list, named, writer, inFieldElement);
+}
+
 void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldElement)
 {
     if (const auto* list = field.As<TMFNode>()) {
-        WriteNodeList(field, list->Items(), writer, inFieldElement);
+        if (list->HasWeakItems())
+            WriteNamedItems(*list, writer, inFieldElement);
+        else
+            WriteNodeList(field, list->Items(), writer, inFieldElement);
     } else if (const auto* single = field.As<TSFNode>()) {
         TX3DNode* node = single->Value();
         if (node && (IsWrittenNode(*node) || writer.IsXml()))

@@ -156,6 +156,23 @@ TEST_F(ClassicReader, PrototypesHideBuiltInTypesAndPassValuesOn)
     EXPECT_TRUE(root->PrototypeNames.Bound("Box"));
 }
 
+TEST_F(ClassicReader, AFieldLeftOutMeansTheStandardsDefault)
+{
+    const auto root = Read("#X3D V3.3 utf8\nPROFILE Full\n",
+                           "PositionDamper { } PositionChaser { } TextureProperties { } PositionDamper { tau 0 }");
+    TX3DNode* damper = root->FdChildren.Item(0);
+    EXPECT_EQ(FieldOf<TSFTime>(damper, "tau").Value(), 0.3);
+    EXPECT_EQ(FieldOf<TSFInt32>(damper, "order").Value(), 3);
+    EXPECT_EQ(FieldOf<TSFTime>(root->FdChildren.Item(1), "duration").Value(), 1);
+    // The standard's quickest filter would be drawn with the nearest pixel: the program's smoother own stays.
+    EXPECT_EQ(FieldOf<TSFString>(root->FdChildren.Item(2), "minificationFilter").Value(), "DEFAULT");
+    EXPECT_EQ(FieldOf<TSFTime>(root->FdChildren.Item(3), "tau").Value(), 0);
+
+    const auto later = Read(X3D, "TextureProjector { } HAnimMotion { }");
+    EXPECT_TRUE(FieldOf<TSFBool>(later->FdChildren.Item(0), "global").Value());
+    EXPECT_FALSE(FieldOf<TSFBool>(later->FdChildren.Item(1), "enabled").Value());
+}
+
 TEST_F(ClassicReader, AScriptMayReferToTheNodeAroundIt)
 {
     auto root = Read(X3D, R"(DEF T Transform { children Script {

@@ -5,6 +5,7 @@
 #include "x3d/nodes/core/CoreNodes.h"
 #include "x3d/nodes/grouping/GroupingNodes.h"
 #include "x3d/nodes/networking/NetworkingNodes.h"
+#include "x3d/support/ModelText.h"
 #include "x3d/support/RecordingScene.h"
 
 namespace tarn {
@@ -132,6 +133,36 @@ TEST(NodeFields, AWeakItemNeitherHoldsNorDangles)
     target = nullptr;
     EXPECT_EQ(Describe(list), "held-1 later-1");
     EXPECT_EQ(Describe(copy), "held-1 later-1");
+}
+
+TEST(NodeFields, ANewValueKeepsWeakWhatEnclosesTheListAndNothingElse)
+{
+    const auto root = ModelFromText(ClassicFile("DEF T Transform { children [ DEF S Script { "
+                                                "field MFNode around [ USE T ] } ] } DEF G Group { }"));
+    TX3DNode* transform = root->FdChildren.Item(0);
+    TX3DNode* script = transform->Field("children").As<TMFNode>()->Item(0);
+    auto& group = *NodeCast<TGroupNode>(root->FdChildren.Item(1));
+    TMFNode& around = *script->Field("around").As<TMFNode>();
+    ASSERT_TRUE(around.WeakItem(0));
+
+    // A script that writes the field back, and then a route from it.
+    const TNodeRef other = Named("Other");
+    around.SetValue({transform, script, other});
+    EXPECT_EQ(Describe(around), "T-1 S-1 Other-1");
+    EXPECT_TRUE(around.WeakItem(0));
+    EXPECT_TRUE(around.WeakItem(1));
+    EXPECT_FALSE(around.WeakItem(2));
+    EXPECT_EQ(transform->UseCount(), 1);
+
+    group.FdChildren.AssignValue(around);
+    EXPECT_FALSE(group.FdChildren.HasWeakItems());
+    EXPECT_THAT(transform->ParentFields(), ElementsAre(&root->FdChildren, &group.FdChildren));
+    group.FdChildren.Clear();
+
+    // Nothing holds itself, so the whole model is freed.
+    const TNodeRef kept = transform;
+    root->FdChildren.Clear();
+    EXPECT_EQ(kept->UseCount(), 1);
 }
 
 TEST(NodeFields, WrongChildrenAreWarnedOfButKept)

@@ -9,6 +9,7 @@
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/vrml1/GroupNode_1.h"
 #include "x3d/nodes/vrml1/MaterialNode_1.h"
+#include "x3d/support/ModelText.h"
 
 #include <gmock/gmock.h>
 
@@ -107,6 +108,15 @@ TEST(Walks, ReplaceAndRemoveChildren)
     };
     EXPECT_EQ(EnumerateReplaceChildren(*root, swap), 1);
     EXPECT_EQ(NamesOf(*root), "Root Kept New Swap ");
+}
+
+TEST(Walks, ReplacingPassesOverAListItemThatNamesAnEnclosingNode)
+{
+    const auto root = ModelFromText(ClassicFile("DEF T Transform { children [ DEF S Script { "
+                                                "field MFNode around [ USE T DEF Inner Group { } ] } ] }"));
+    EXPECT_EQ(RemoveChildrenWithMatchingName(*root, "Nothing", TCase::Sensitive), 0);
+    EXPECT_EQ(RemoveChildrenWithMatchingName(*root, "Inner", TCase::Sensitive), 1);
+    EXPECT_EQ(NamesOf(*root), " T S ");
 }
 
 TEST(Traverse, StateReachesLaterSiblingsUpToTheSeparator)

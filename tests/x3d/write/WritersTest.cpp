@@ -563,6 +563,26 @@ TEST(Writers, ReferToTheNodeOfAWeakLinkByItsNameOnly)
     }
 }
 
+TEST(Writers, WriteAListItemThatNamesAnEnclosingNodeByItsNameOnly)
+{
+    for (const std::string name : {"", "DEF T "}) {
+        const auto root = ModelFromText(
+            ClassicFile(name + "Transform { children Script { inputOutput MFNode around [ Group { } ] } }"));
+        TX3DNode* transform = root->FdChildren.Item(0);
+        TX3DNode* script = transform->Field("children").As<TMFNode>()->Item(0);
+        TMFNode& around = *script->Field("around").As<TMFNode>();
+        // As a script that adds the node around it.
+        around.SetValue({around.Item(0), transform});
+
+        // Without a name, the item could only be written as a copy that holds itself, and is left out.
+        for (const std::string_view mime : {ClassicMime, XmlMime}) {
+            std::string text;
+            ASSERT_NO_THROW(text = ModelToText(*root, mime));
+            EXPECT_EQ(text.find("USE") != std::string::npos, !name.empty()) << text;
+        }
+    }
+}
+
 TEST(Writers, RefuseAGraphTooDeepToBeReadAgain)
 {
     const auto root = MakeNode<TX3DRootNode>();
