@@ -76,7 +76,8 @@ void Convert(const TCommandLine& commandLine)
 int Run()
 {
     SetViewerIdentity();
-    TConsoleWarnings consoleWarnings;
+    // The viewer's and the window's threads may warn for as long as they live.
+    auto consoleWarnings = std::make_unique<TConsoleWarnings>();
     StartLog();
     RegisterLayers();
     FontsInitialize();
@@ -91,9 +92,9 @@ int Run()
     if (!commandLine)
         return 0;
     if (commandLine->WriteModelMode || commandLine->ScreenShots.MakingScreenShot())
-        consoleWarnings.Show();
+        consoleWarnings->Show();
     else
-        consoleWarnings.Drop();
+        consoleWarnings->Drop();
     if (commandLine->WriteModelMode) {
         // Nothing of the configuration changes in this mode.
         Convert(*commandLine);
@@ -113,6 +114,7 @@ int Run()
         // Nothing is saved in this mode, and closing the OpenGL context takes longer than drawing a small model.
         KeepUntilExit(std::move(viewer));
         KeepUntilExit(std::move(window));
+        KeepUntilExit(std::move(consoleWarnings));
         return 0;
     }
     viewer->RunInteractive();

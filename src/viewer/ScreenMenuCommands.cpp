@@ -12,6 +12,7 @@
 #include "math/TransformMatrices.h"
 #include "renderer/CubeMapCapture.h"
 #include "ui/Container.h"
+#include "viewer/CommandLine.h"
 #include "viewer/MenuCommands.h"
 #include "viewer/RayTracerMode.h"
 #include "viewer/Viewer.h"
@@ -47,10 +48,11 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
         return;
     const std::optional<double> timeStep = MessageInputQuery(
         window,
-        "Time step between capturing movie frames:\n\nNote that if you later choose to record to a single movie file, "
-        "like \"output.avi\", then we'll generate a movie with 25 frames per second. So if you want your movie to play "
-        "with the same speed as animation in tarn-model-viewer then the default value, 1/25, is good.\n\nInput time "
-        "step between capturing movie frames:",
+        FormatDot("Time step between capturing movie frames:\n\nNote that if you later choose to record to a single "
+                  "movie file, like \"output.avi\", then we'll generate a movie with 25 frames per second. So if you "
+                  "want your movie to play with the same speed as animation in {} then the default value, 1/25, is "
+                  "good.\n\nInput time step between capturing movie frames:",
+                  ProgramName()),
         0.04);
     if (!timeStep)
         return;

@@ -78,6 +78,43 @@ TEST_F(ConvertNames, GiveNestedPrototypesTheSameNamesOnEveryConversion)
     EXPECT_THAT(xml, HasSubstr("<ProtoInstance name=\"Inner\" DEF=\"T_2\" />"));
 }
 
+// A copy of a prototype's body is not written, so it must not take the names or the numbers that the file's nodes
+// are given: those would be free at the next reading, and the names written would change again.
+TEST_F(ConvertNames, GiveTheSameNamesOnEveryConversionWhateverTheInstancesOfNestedPrototypes)
+{
+    const std::string nested = R"(
+        PROTO Outer [ inputOutput MFNode given [ ] ] {
+            PROTO Inner [ ] { DEF T Transform { } }
+            Group { children [ DEF T Transform { } Inner { } Group { children IS given } ] }
+        }
+        )";
+    const std::string deeper = R"(
+        PROTO Outer [ ] {
+            PROTO Middle [ ] {
+                PROTO Inner [ ] { DEF T Transform { } }
+                DEF T Group { children [ Inner { } Inner { } ] }
+            }
+            DEF T Group { children [ Middle { } DEF T Transform { } ] }
+        }
+        )";
+    const std::string instances[] = {
+        nested + "DEF T Outer { } DEF T Outer { } Transform { children [ DEF T Transform { } ] }",
+        nested + "Outer { } DEF T Outer { } DEF T_2 Outer { given DEF T Outer { } } DEF T_3 Transform { }",
+        nested + "DEF T Transform { } Outer { given [ DEF T Transform { } USE T ] } DEF T_2 Outer { }",
+        deeper + "DEF T Outer { } DEF T Outer { } DEF T Outer { } Transform { children [ DEF T Transform { } ] }",
+    };
+    const auto classicScene = [](const std::string& classic) { return classic.substr(classic.find("PROTO")); };
+    for (const std::string& scene : instances) {
+        const std::string xml = Convert(Folder.Write("instances.x3dv", "#X3D V4.0 utf8\n" + scene), "xml");
+        const std::string classic = Convert(Folder.Write("instances.x3d", xml), "classic");
+        const std::string xmlAgain = Convert(Folder.Write("again.x3dv", classic), "xml");
+        const std::string classicAgain = Convert(Folder.Write("again.x3d", xmlAgain), "classic");
+        EXPECT_EQ(xmlAgain.substr(xmlAgain.find("<Scene>")), xml.substr(xml.find("<Scene>"))) << scene;
+        EXPECT_EQ(classicScene(classicAgain), classicScene(classic)) << scene;
+        EXPECT_EQ(SchemaRefusal(xml), "") << scene;
+    }
+}
+
 TEST_F(ConvertNames, KeepWholeANameWhoseCodesDoNotDecode)
 {
     const std::string path =

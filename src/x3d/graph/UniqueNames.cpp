@@ -21,6 +21,12 @@ public:
     void Run(TX3DNode& root)
     {
         FFile = NodeCast<TX3DRootNode>(&root);
+        // The nodes that files hold choose their names first, so that the copies of prototype bodies, which are not
+        // written, take no name or number from them: a file read again is then given the same names.
+        FWrittenOnly = true;
+        Visit(root);
+        FWrittenOnly = false;
+        FSharedHeights.clear();
         Visit(root);
         for (const TNodeStatements* statements : FImportsAndExports)
             FollowRenames(*statements);
@@ -47,12 +53,14 @@ private:
         const TWalkLevel level;
         if (!node.X3DName().empty())
             MakeUnique(node);
-        if (auto* anchor = NodeCast<TAnchorNode>(&node))
+        if (auto* anchor = NodeCast<TAnchorNode>(&node); anchor && !FWrittenOnly)
             FAnchors.push_back(anchor);
         HandleStatements(node.Statements());
 
+        // An instance is written as its call, which holds only the values given to it.
+        TX3DNode& parent = FWrittenOnly ? NodeAsWritten(node) : node;
         int below = 0;
-        node.DirectEnumerateAll([&](TX3DNode& child) {
+        parent.DirectEnumerateAll([&](TX3DNode& child) {
             below = std::max(below, Visit(child));
             return false;
         });
@@ -67,7 +75,7 @@ private:
                 EnsureNamed(route->SourceNode());
                 EnsureNamed(route->DestinationNode());
             }
-        if (!statements.Imports.empty() || !statements.Exports.empty())
+        if (!FWrittenOnly && (!statements.Imports.empty() || !statements.Exports.empty()))
             FImportsAndExports.push_back(&statements);
     }
 
@@ -166,6 +174,7 @@ private:
     }
 
     const TX3DRootNode* FFile = nullptr;
+    bool FWrittenOnly = false;
     /// Only a node with several holders can be met twice.
     std::unordered_map<const TX3DNode*, int> FSharedHeights;
     /// The keys are the nodes' own strings: a node that holds a name is not renamed again.

@@ -90,6 +90,8 @@ TEST(GltfDocument, JsonOfTheWrongShapeIsRefusedNamingThePartAndWhy)
         {R"("nodes":[{},{"rotation":[0,0,1]}])", ": /nodes/1/rotation has 3 items, not 4"},
         {R"("accessors":[{"componentType":5126,"count":1,"type":""}])",
          ": /accessors/0/type is \"\", which glTF does not know"},
+        {R"("accessors":[{"componentType":"x","count":1,"type":"VEC3"}])",
+         ": /accessors/0/componentType is not a number"},
         {R"("accessors":[{"componentType":5126,"count":1,"type":"VEC2","min":["1"]}])",
          ": /accessors/0/min holds something other than numbers"},
         {R"("animations":[{"channels":[]}])", ": /animations/0 has no \"samplers\""},

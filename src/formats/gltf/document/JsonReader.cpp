@@ -97,6 +97,16 @@ public:
         ReadValue(RequiredItem(key), field);
     }
 
+    /// A required number, whose value says what the others mean: a value of another kind is not passed over.
+    template <class T>
+    void RequiredNumber(std::string_view key, T& field) const
+    {
+        const TJsonItem& item = RequiredItem(key);
+        if (!item.IsNumber())
+            Fail(&item, " is not a number");
+        ReadValue(item, field);
+    }
+
     /// Its absence is an error like any other of the document's shape.
     template <class T>
     void Expected(std::string_view key, T& field) const
@@ -154,7 +164,7 @@ void Read(const TMembers& in, TAsset& asset)
 void Read(const TMembers& in, TAccessor::TSparse::TIndices& indices)
 {
     in.Required("bufferView", indices.BufferView);
-    in.Required("componentType", indices.ComponentType);
+    in.RequiredNumber("componentType", indices.ComponentType);
     in.Optional("byteOffset", indices.ByteOffset);
 }
 
@@ -173,7 +183,7 @@ void Read(const TMembers& in, TAccessor::TSparse& sparse)
 
 void Read(const TMembers& in, TAccessor& accessor)
 {
-    in.Required("componentType", accessor.ComponentType);
+    in.RequiredNumber("componentType", accessor.ComponentType);
     in.Required("count", accessor.Count);
     in.Word("type", TAccessor::TypeNames, accessor.Type);
     in.Optional("bufferView", accessor.BufferView);
