@@ -164,15 +164,26 @@ TEST(ScreenShotView, AShapeWhoseShaderCannotBeUsedShowsItsMaterial)
         // The code does not compile.
         "ShaderPart { type \"FRAGMENT\" url \"data:text/plain,void main() { not a shader }\" }",
     };
+    const auto picture = [](const std::string& shaders) {
+        return Screenshot(Header +
+                          "NavigationInfo { headlight FALSE }\nShape { appearance Appearance {\n"
+                          "  material Material { diffuseColor 0 0 0 emissiveColor 0 1 0 }\n"
+                          "  shaders [ " +
+                          shaders + " ] }\n  geometry Box { } }\n");
+    };
+    const std::string blue =
+        "ComposedShader { language \"GLSL\" parts [\n"
+        "  ShaderPart { type \"VERTEX\" url \"data:text/plain,attribute vec4 tarn_Vertex; uniform mat4 "
+        "tarn_ModelViewMatrix; uniform mat4 tarn_ProjectionMatrix; void main() { gl_Position = tarn_ProjectionMatrix * "
+        "tarn_ModelViewMatrix * tarn_Vertex; }\" }\n"
+        "  ShaderPart { type \"FRAGMENT\" url \"data:text/plain,void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); "
+        "}\" } ] }\n";
     for (const std::string& part : parts) {
         SCOPED_TRACE(part);
-        const std::unique_ptr<TTarnImage> image =
-            Screenshot(Header +
-                       "NavigationInfo { headlight FALSE }\nShape { appearance Appearance {\n"
-                       "  material Material { diffuseColor 0 0 0 emissiveColor 0 1 0 }\n"
-                       "  shaders ComposedShader { language \"GLSL\" parts [ " +
-                       part + " ] } }\n  geometry Box { } }\n");
-        EXPECT_EQ(Middle(*image), Green);
+        const std::string unusable = "ComposedShader { language \"GLSL\" parts [ " + part + " ] }\n";
+        EXPECT_EQ(Middle(*picture(unusable)), Green);
+        // The first shader that can be used draws.
+        EXPECT_EQ(Middle(*picture(unusable + blue)), Blue);
     }
 }
 
