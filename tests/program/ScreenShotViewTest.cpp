@@ -191,6 +191,12 @@ TEST(ScreenShotView, TheSkyShowsWhereABackgroundImageCannotBeLoaded)
 {
     const std::string background = "Background { skyColor 1 1 0 frontUrl \"missing.png\" leftUrl \"blue.ppm\" }\n";
     EXPECT_EQ(Middle(*Screenshot(Header + background, "100x100")), Yellow);
+    // Nor does a face whose textures are all missing.
+    EXPECT_EQ(Middle(*Screenshot(
+                  Header + "TextureBackground { skyColor 1 1 0\n"
+                           "  frontTexture MultiTexture { texture [ ImageTexture { url \"missing.png\" } ] } }\n",
+                  "100x100")),
+              Yellow);
     // The image that can be loaded is still drawn.
     EXPECT_EQ(Middle(*Screenshot(Header + "Viewpoint { orientation 0 1 0 1.5708 }\n" + background, "100x100")), Blue);
 }
