@@ -2,7 +2,7 @@
 
 #include "input/InputEvents.h"
 #include "transform/Orientation.h"
-#include "transform/camera/Camera.h"
+#include "transform/camera/SeenFieldOfView.h"
 #include "viewer/Viewer.h"
 
 namespace tarn {
@@ -37,8 +37,9 @@ void ShowAxisView(TViewer& viewer, TAxisView view)
     if (!camera)
         return;
     const TAxes& axes = ViewAxes[static_cast<size_t>(view)];
-    const TViewVectors wanted = CameraViewpointForWholeScene(viewer.Scene.BoundingBox(), axes.Direction, axes.Up,
-                                                             axes.DirectionPositive, axes.UpPositive);
+    const TViewVectors wanted =
+        CameraViewpointForWholeScene(viewer.Scene.BoundingBox(), axes.Direction, axes.Up, axes.DirectionPositive,
+                                     axes.UpPositive, SeenFieldOfView(*camera));
     camera->AnimateTo(wanted, 0.5);
     camera->SetGravityUp(wanted.Up);
 }

@@ -3,6 +3,7 @@
 #include "scene/SceneCore.h"
 #include "scene/bindables/BindableStack.h"
 #include "scene/bindables/CameraSetup.h"
+#include "scene/octree/TriangleOctree.h"
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "transform/camera/Camera.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace tarn {
 
@@ -32,6 +32,41 @@ float CornerDepthRatio(const TTarnCamera& camera)
     const float x = std::tan(angles.X / 2);
     const float y = std::tan(angles.Y / 2);
     return 1 / std::sqrt(1 + x * x + y * y);
+}
+
+/// Whether a triangle of the shape comes within the radius of the point, both in the scene's coordinates.
+bool TriangleWithin(TShape& shape, const TVector3& point, float radius)
+{
+    const TTriangleOctree& triangles = shape.RequireOctreeTriangles();
+    const TTransformation& transformation = shape.Transformation();
+    try {
+        if (!transformation.UniformScale)
+            return triangles
+                .BoxCollision(BoundingBox3DFromSphere(point, radius).Transform(transformation.InverseTransform))
+                .has_value();
+        return triangles
+            .SphereCollision(transformation.InverseTransform.MultPoint(point), radius / std::abs(transformation.Scale))
+            .has_value();
+    } catch (const ETransformedResultInvalid&) {
+        return false;
+    }
+}
+
+/// How far from the point the shape's triangles stay, told between `from` and `to`: never farther than they are, and
+/// within a few percent of it. The search is bounded by `to`, so a vast mesh around the eye costs only the few
+/// triangles near it.
+float TriangleDistance(TShape& shape, const TVector3& point, float from, float to)
+{
+    if (TriangleWithin(shape, point, from))
+        return from;
+    if (!TriangleWithin(shape, point, to))
+        return to;
+    // Halving the ratio of the bounds six times leaves them within 8 % of each other over the widest span.
+    for (int step = 0; step < 6; ++step) {
+        const float middle = std::sqrt(from * to);
+        (TriangleWithin(shape, point, middle) ? to : from) = middle;
+    }
+    return from;
 }
 
 } // namespace
@@ -58,25 +93,41 @@ float TNearPlane::Distance(TTarnSceneCore& scene, const TTarnCamera& camera)
         return nearest;
 
     const TVector3 eye = camera.WorldView().Translation;
-    const float fitting = NearestShapeDistance(scene, eye) * CornerDepthRatio(camera);
+    const float ratio = CornerDepthRatio(camera);
+    const float fitting = NearestShapeDistance(scene, eye, nearest / ratio, farthest / ratio) * ratio;
     return std::isnan(fitting) ? nearest : std::clamp(fitting, nearest, farthest);
 }
 
-float TNearPlane::NearestShapeDistance(TTarnSceneCore& scene, const TVector3& eye)
+float TNearPlane::NearestShapeDistance(TTarnSceneCore& scene, const TVector3& eye, float from, float to)
 {
-    if (eye == FEye && scene.InternalGeometryStateId() == FGeometryStateId && scene.InternalShapesHash() == FShapesHash)
+    if (eye == FEye && from == FFrom && to == FTo && scene.InternalGeometryStateId() == FGeometryStateId &&
+        scene.InternalShapesHash() == FShapesHash)
         return FNearestShape;
 
-    const TVector3 eyeInScene = scene.HasWorldTransform() ? scene.WorldToLocal(eye) : eye;
-    float nearestSquared = std::numeric_limits<float>::infinity();
-    for (TShape* shape : scene.Shapes().TraverseList(ActiveVisibleShapes))
-        if (const TBox3D& box = shape->BoundingBox(); !box.IsEmpty())
-            nearestSquared = std::min(nearestSquared, box.PointDistanceSqr(eyeInScene));
-    float nearest = std::sqrt(nearestSquared);
-    if (scene.HasWorldTransform())
+    const bool transformed = scene.HasWorldTransform();
+    const TVector3 eyeInScene = transformed ? scene.WorldToLocal(eye) : eye;
+    const float fromInScene = transformed ? scene.WorldToLocalDistance(from) : from;
+    float nearest = transformed ? scene.WorldToLocalDistance(to) : to;
+    // A box tells only how near the shape may be: the eye stands inside the box of a terrain that it looks along. The
+    // triangles of a shape are asked only when its box comes nearer than what was found so far.
+    for (TShape* shape : scene.Shapes().TraverseList(ActiveVisibleShapes)) {
+        if (nearest <= fromInScene)
+            break;
+        if (const TBox3D& box = shape->BoundingBox(); !box.IsEmpty()) {
+            const float boxDistance = std::sqrt(box.PointDistanceSqr(eyeInScene));
+            // A geometry that changes all the time would have its triangles sorted anew at each frame.
+            if (boxDistance < nearest)
+                nearest = shape->DynamicGeometry()
+                              ? boxDistance
+                              : TriangleDistance(*shape, eyeInScene, std::max(boxDistance, fromInScene), nearest);
+        }
+    }
+    if (transformed)
         nearest = scene.LocalToWorldDistance(nearest);
 
     FEye = eye;
+    FFrom = from;
+    FTo = to;
     FGeometryStateId = scene.InternalGeometryStateId();
     FShapesHash = scene.InternalShapesHash();
     FNearestShape = nearest;

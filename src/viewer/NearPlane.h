@@ -28,11 +28,14 @@ public:
     float Distance(TTarnSceneCore& scene, const TTarnCamera& camera);
 
 private:
-    /// Of the eye from the nearest box of a shape that is drawn.
-    float NearestShapeDistance(TTarnSceneCore& scene, const TVector3& eye);
+    /// Of the eye from the nearest triangle of a shape that is drawn, told only between `from` and `to` (world units):
+    /// a nearer one gives `from`, none as near gives `to`.
+    float NearestShapeDistance(TTarnSceneCore& scene, const TVector3& eye, float from, float to);
 
     float FAutomaticRadius = 0.005f;
     TVector3 FEye;
+    float FFrom = 0;
+    float FTo = 0;
     uint64_t FGeometryStateId = 0;
     uint64_t FShapesHash = 0;
     float FNearestShape = 0;

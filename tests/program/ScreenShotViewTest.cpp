@@ -73,22 +73,31 @@ std::pair<size_t, size_t> Count(const TTarnImage& image, const TColor& color)
 TEST(ScreenShotView, ADeepSceneKeepsItsDepthWhileAWalkerStillSeesTheWallBeforeIt)
 {
     // A terrain 10 km wide. Two panels stand 1 m apart on it, blue behind red; one viewpoint sees them from 3 km, the
-    // other stands as close to the red one as the avatar lets a walker come.
-    const std::string scene = UnlitBox("0 -0.5 0", "10000 1 10000", "0 0.5 0") +
-                              UnlitBox("0 250 0", "500 500 0.1", "0 0 1") +
-                              UnlitBox("0 250 1", "500 500 0.1", "1 0 0") +
-                              "DEF Far Viewpoint { position 0 250 3000 }\n"
-                              "DEF Wall Viewpoint { position 0 250 1.3 }\n";
-    for (const std::string navigation : {"NavigationInfo { }", "NavigationInfo { type \"WALK\" avatarSize 0.25 }"}) {
-        SCOPED_TRACE(navigation);
-        const std::unique_ptr<TTarnImage> far = Screenshot(Header + navigation + "\n" + scene, "200x200", "Far");
-        const size_t red = Count(*far, Red).second;
-        EXPECT_GT(red, 1000u);
-        EXPECT_EQ(Count(*far, Blue).second, 0u);
+    // other stands as close to the red one as the avatar lets a walker come. The terrain is a slab, or one mesh whose
+    // hill at an edge puts both viewpoints inside its box.
+    const std::string terrains[] = {
+        UnlitBox("0 -0.5 0", "10000 1 10000", "0 0.5 0"),
+        "Shape { appearance Appearance { material UnlitMaterial { emissiveColor 0 0.5 0 } }\n"
+        "  geometry IndexedFaceSet { solid FALSE coordIndex [ 0 1 2 3 -1 2 3 4 -1 ]\n"
+        "    coord Coordinate { point [ -5000 0 -5000, 5000 0 -5000, 5000 0 5000, -5000 0 5000, 0 300 4900 ] } } }\n",
+    };
+    const std::string panels = UnlitBox("0 250 0", "500 500 0.1", "0 0 1") +
+                               UnlitBox("0 250 1", "500 500 0.1", "1 0 0") +
+                               "DEF Far Viewpoint { position 0 250 3000 }\n"
+                               "DEF Wall Viewpoint { position 0 250 1.3 }\n";
+    for (const std::string& terrain : terrains)
+        for (const std::string navigation :
+             {"NavigationInfo { }", "NavigationInfo { type \"WALK\" avatarSize 0.25 }"}) {
+            SCOPED_TRACE(terrain + navigation);
+            const std::string scene = Header + navigation + "\n" + terrain + panels;
+            const std::unique_ptr<TTarnImage> far = Screenshot(scene, "200x200", "Far");
+            const size_t red = Count(*far, Red).second;
+            EXPECT_GT(red, 1000u);
+            EXPECT_EQ(Count(*far, Blue).second, 0u);
 
-        const std::unique_ptr<TTarnImage> wall = Screenshot(Header + navigation + "\n" + scene, "200x200", "Wall");
-        EXPECT_EQ(Count(*wall, Red).second, 200u * 200u);
-    }
+            const std::unique_ptr<TTarnImage> wall = Screenshot(scene, "200x200", "Wall");
+            EXPECT_EQ(Count(*wall, Red).second, 200u * 200u);
+        }
 }
 
 TEST(ScreenShotView, TheBoundViewpointsScaleTakesTheVisibilityLimitIntoTheWorld)
@@ -155,15 +164,26 @@ TEST(ScreenShotView, AShapeWhoseShaderCannotBeUsedShowsItsMaterial)
         // The code does not compile.
         "ShaderPart { type \"FRAGMENT\" url \"data:text/plain,void main() { not a shader }\" }",
     };
+    const auto picture = [](const std::string& shaders) {
+        return Screenshot(Header +
+                          "NavigationInfo { headlight FALSE }\nShape { appearance Appearance {\n"
+                          "  material Material { diffuseColor 0 0 0 emissiveColor 0 1 0 }\n"
+                          "  shaders [ " +
+                          shaders + " ] }\n  geometry Box { } }\n");
+    };
+    const std::string blue =
+        "ComposedShader { language \"GLSL\" parts [\n"
+        "  ShaderPart { type \"VERTEX\" url \"data:text/plain,attribute vec4 tarn_Vertex; uniform mat4 "
+        "tarn_ModelViewMatrix; uniform mat4 tarn_ProjectionMatrix; void main() { gl_Position = tarn_ProjectionMatrix * "
+        "tarn_ModelViewMatrix * tarn_Vertex; }\" }\n"
+        "  ShaderPart { type \"FRAGMENT\" url \"data:text/plain,void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); "
+        "}\" } ] }\n";
     for (const std::string& part : parts) {
         SCOPED_TRACE(part);
-        const std::unique_ptr<TTarnImage> image =
-            Screenshot(Header +
-                       "NavigationInfo { headlight FALSE }\nShape { appearance Appearance {\n"
-                       "  material Material { diffuseColor 0 0 0 emissiveColor 0 1 0 }\n"
-                       "  shaders ComposedShader { language \"GLSL\" parts [ " +
-                       part + " ] } }\n  geometry Box { } }\n");
-        EXPECT_EQ(Middle(*image), Green);
+        const std::string unusable = "ComposedShader { language \"GLSL\" parts [ " + part + " ] }\n";
+        EXPECT_EQ(Middle(*picture(unusable)), Green);
+        // The first shader that can be used draws.
+        EXPECT_EQ(Middle(*picture(unusable + blue)), Blue);
     }
 }
 
@@ -171,6 +191,12 @@ TEST(ScreenShotView, TheSkyShowsWhereABackgroundImageCannotBeLoaded)
 {
     const std::string background = "Background { skyColor 1 1 0 frontUrl \"missing.png\" leftUrl \"blue.ppm\" }\n";
     EXPECT_EQ(Middle(*Screenshot(Header + background, "100x100")), Yellow);
+    // Nor does a face whose textures are all missing.
+    EXPECT_EQ(Middle(*Screenshot(
+                  Header + "TextureBackground { skyColor 1 1 0\n"
+                           "  frontTexture MultiTexture { texture [ ImageTexture { url \"missing.png\" } ] } }\n",
+                  "100x100")),
+              Yellow);
     // The image that can be loaded is still drawn.
     EXPECT_EQ(Middle(*Screenshot(Header + "Viewpoint { orientation 0 1 0 1.5708 }\n" + background, "100x100")), Blue);
 }

@@ -4,8 +4,10 @@
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "support/TemporaryFolder.h"
 #include "ui/text/Clipboard.h"
+#include "viewer/AxisViews.h"
 #include "viewer/ViewerFixture.h"
 #include "viewer/WriteModel.h"
+#include "viewport/navigation/ExamineNavigation.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "window/backend/WindowEvents.h"
 #include "x3d/graph/RootNode.h"
@@ -475,6 +477,39 @@ TEST_F(ViewerViewport, ShowsTheSpeedThatTheWheelSetsWhileLookingAround)
     Viewer.EventsHandler.RunCommand(1300);
     Application().ProcessAllMessages();
     EXPECT_FALSE(label->Exists());
+}
+
+TEST_F(ViewerViewport, TheAxisViewsAndHomeShowAllOfALongModel)
+{
+    // Red, 15 wide: all of it is inside the window, which is 200 by 150, with room around it.
+    const auto showsAll = [&](std::string_view view) {
+        const std::unique_ptr<TTarnImage> image = Capture();
+        size_t red = 0;
+        size_t border = 0;
+        for (int y = 0; y < int(image->Height()); ++y)
+            for (int x = 0; x < int(image->Width()); ++x)
+                if (ColorAt(*image, x, y) == TVector3Byte(255, 0, 0)) {
+                    ++red;
+                    border += x == 0 || y == 0 || x + 1 == int(image->Width()) || y + 1 == int(image->Height());
+                }
+        EXPECT_GT(red, 500u) << view;
+        EXPECT_EQ(border, 0u) << view;
+    };
+    Show("Shape { geometry Box { size 15 1 1 } appearance Appearance { material UnlitMaterial { emissiveColor 1 0 0 } "
+         "} }");
+    TTarnCamera& camera = *Viewer.MainViewport.Camera();
+    for (const TAxisView view : {TAxisView::Front, TAxisView::Top}) {
+        ShowAxisView(Viewer, view);
+        camera.Update(1);
+        showsAll(view == TAxisView::Front ? "front" : "top");
+    }
+
+    TTarnExamineNavigation& examine = *Viewer.MainViewport.ExamineNavigation(false);
+    camera.SetWorldView({{1, 2, 3}, {0, 0, -1}, {0, 1, 0}});
+    // The viewer gives the Home key to its first viewpoint; the navigation's own Home is there for other programs.
+    examine.Input_Home().Assign(TKey::keyHome);
+    EXPECT_TRUE(examine.Press(InputKey({}, TKey::keyHome, "")));
+    showsAll("home");
 }
 
 } // namespace

@@ -18,12 +18,26 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/texturing/AbstractTexture2DNode.h"
+#include "x3d/nodes/texturing/MultiTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace tarn {
 namespace {
+
+/// Whether the texture has a picture for a face: a flat image or video that loaded, or one made while drawing. A
+/// MultiTexture has one when any of its textures has.
+bool ShowsPicture(TX3DNode& texture, bool insideMulti = false)
+{
+    if (auto* flat = NodeCast<TAbstractTexture2DNode>(&texture))
+        return flat->IsTextureImage() || flat->IsTextureVideo();
+    if (auto* multi = NodeCast<TMultiTextureNode>(&texture))
+        return !insideMulti &&
+               std::ranges::any_of(multi->Texture(), [](TX3DNode* node) { return node && ShowsPicture(*node, true); });
+    return texture.GenTexFunctionality() != nullptr;
+}
 
 constexpr float SkyNear = 1;
 constexpr float SkyFar = 100;
@@ -174,12 +188,10 @@ private:
     void AddPanoramaSide(const TAbstract3DBackgroundNode& node, TBackgroundSide side, float halfSize)
     {
         const TNodePtr<TAbstractTextureNode> texture = node.Texture(side);
-        if (!texture)
+        // Where no picture came, the sky and the ground show, as they do where none was asked for.
+        if (!texture || !ShowsPicture(*texture))
             return;
         if (auto* flat = NodeCast<TAbstractTexture2DNode>(texture.Get())) {
-            // Where no image came, the sky and the ground show, as they do where no image was asked for.
-            if (!flat->IsTextureImage() && !flat->IsTextureVideo())
-                return;
             flat->FdRepeatS.SetValue(false);
             flat->FdRepeatT.SetValue(false);
         }

@@ -116,6 +116,15 @@ TProgramReference TRendererCache::Program(TShader& shader, const TShape& shape)
     return FPrograms.Acquire(shader.Features(), [&] {
         const std::string name = shape.NiceName();
         auto program = TryLink([&](TX3DGLSLProgram& made) { shader.LinkProgram(made, name); }, "GLSL shader", name);
+        // X3D draws with the first of the shape's shaders that can be used, and with its material when none can.
+        if (const TAppearanceNode* appearance = shape.OriginalState().Appearance;
+            !program && appearance && shader.Features().SelectedNode)
+            for (TComposedShaderNode* next : shader.LaterCustomShaders(appearance->FdShaders.Items())) {
+                program = TryLink([&](TX3DGLSLProgram& made) { shader.LinkProgramWithShader(made, name, *next); },
+                                  "next GLSL shader", name);
+                if (program)
+                    break;
+            }
         if (!program && shader.Features().SelectedNode)
             program = TryLink([&](TX3DGLSLProgram& made) { shader.LinkProgramWithoutOwnShader(made, name); },
                               "GLSL shader of the material", name);

@@ -331,13 +331,19 @@ bool HasSource(TComposedShaderNode& shader)
     return false;
 }
 
+TComposedShaderNode* AsCustomShader(TX3DNode* node)
+{
+    auto* composed = NodeCast<TComposedShaderNode>(node);
+    return composed && IsGLSL(composed->Language()) && HasSource(*composed) ? composed : nullptr;
+}
+
 } // namespace
 
 TComposedShaderNode* TShader::EnableCustomShaderCode(TNodeSpan shaders)
 {
     for (TX3DNode* node : shaders) {
-        auto* composed = NodeCast<TComposedShaderNode>(node);
-        const bool selected = composed && IsGLSL(composed->Language()) && HasSource(*composed);
+        TComposedShaderNode* composed = AsCustomShader(node);
+        const bool selected = composed != nullptr;
         if (auto* shader = NodeCast<TAbstractShaderNode>(node); shader && shader->EventIsSelected.SendNeeded())
             shader->EventIsSelected.Send(selected);
 
@@ -421,6 +427,23 @@ void TShader::LinkProgram(TX3DShaderProgram& program, std::string_view shapeName
     reportValid(true);
     program.PlainPosition = generated.PlainPosition;
     SetupUniformsOnce(program, generated);
+}
+
+std::vector<TComposedShaderNode*> TShader::LaterCustomShaders(TNodeSpan shaders) const
+{
+    std::vector<TComposedShaderNode*> later;
+    const auto selected = std::ranges::find(shaders, FFeatures.SelectedNode.Get());
+    if (selected != shaders.end())
+        for (TX3DNode* node : std::span(std::next(selected), shaders.end()))
+            if (TComposedShaderNode* composed = AsCustomShader(node))
+                later.push_back(composed);
+    return later;
+}
+
+void TShader::LinkProgramWithShader(TX3DShaderProgram& program, std::string_view shapeName, TComposedShaderNode& custom)
+{
+    const TScopedValue instead(FFeatures.SelectedNode, TNodePtr<TComposedShaderNode>(&custom));
+    LinkProgram(program, shapeName);
 }
 
 void TShader::LinkProgramWithoutOwnShader(TX3DShaderProgram& program, std::string_view shapeName)

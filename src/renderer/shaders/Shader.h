@@ -96,6 +96,10 @@ public:
 
     /// Generates the code and links it. Raises EGLSLError; a ComposedShader hears of the outcome through "isValid".
     void LinkProgram(TX3DShaderProgram& program, std::string_view shapeName);
+    /// The ComposedShaders of `shaders` after the selected one that could take its place, in their order.
+    std::vector<TComposedShaderNode*> LaterCustomShaders(TNodeSpan shaders) const;
+    /// Links the program with `custom` in place of the selected ComposedShader, when that one cannot be used.
+    void LinkProgramWithShader(TX3DShaderProgram& program, std::string_view shapeName, TComposedShaderNode& custom);
     /// Links the program that the shape would have without a ComposedShader of its own: X3D draws a shape whose
     /// shaders cannot be used with its material.
     void LinkProgramWithoutOwnShader(TX3DShaderProgram& program, std::string_view shapeName);

@@ -3,9 +3,15 @@
 #include "base/Guards.h"
 #include "base/component/Property.h"
 #include "renderer/Scene.h"
+#include "scene/bindables/BindableStack.h"
+#include "scene/bindables/CameraSetup.h"
 #include "scene/bindables/NavigationSettings.h"
 #include "viewport/navigation/Navigation2D.h"
 #include "viewport/navigation/WalkNavigation.h"
+#include "x3d/nodes/navigation/AbstractViewpointNode.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
+
+#include <utility>
 
 namespace tarn {
 
@@ -172,6 +178,7 @@ void TTarnAutoNavigationViewport::AssignDefaultNavigation()
     SetNavigationType(type);
 
     const TNavigationSettings settings = scene->InternalNavigationSettings();
+    FViewpointScale = NavigationScale(scene->ViewpointStack().Top());
     UpdateFromScene(InternalExamineNavigation(), settings);
     UpdateFromScene(InternalWalkNavigation(), settings);
     UpdateFromScene(Internal2DNavigation(), settings);
@@ -193,6 +200,34 @@ void TTarnAutoNavigationViewport::ApplyProjection()
     TTarnViewport::ApplyProjection();
 }
 
+void TTarnAutoNavigationViewport::BoundViewpointChanged()
+{
+    if (FAutoNavigation && Navigation() && MainScene())
+        RescaleToBoundViewpoint();
+    TTarnViewport::BoundViewpointChanged();
+}
+
+void TTarnAutoNavigationViewport::RescaleToBoundViewpoint()
+{
+    const TTarnScene& scene = *MainScene();
+    const float scale = NavigationScale(scene.ViewpointStack().Top());
+    // Without a NavigationInfo the sizes are the viewer's own, in world units, whatever the viewpoint.
+    if (!scene.NavigationInfoStack().Top() || scale == FViewpointScale)
+        return;
+    // What the user changed since, such as the speed, keeps its part of the scene's value.
+    const float factor = scale / std::exchange(FViewpointScale, scale);
+    for (TTarnNavigation* navigation : std::initializer_list<TTarnNavigation*>{
+             &InternalWalkNavigation(), &InternalExamineNavigation(), &Internal2DNavigation()}) {
+        navigation->SetRadius(navigation->Radius() * factor);
+        if (auto* walk = dynamic_cast<TTarnWalkNavigation*>(navigation)) {
+            walk->SetPreferredHeight(walk->PreferredHeight() * factor);
+            walk->SetClimbHeight(walk->ClimbHeight() * factor);
+            walk->SetMoveSpeed(walk->MoveSpeed() * factor);
+            walk->CorrectPreferredHeight();
+        }
+    }
+}
+
 void TTarnAutoNavigationViewport::BoundNavigationInfoChanged()
 {
     if (FInsideBoundNavigationInfoChanged)
@@ -203,6 +238,7 @@ void TTarnAutoNavigationViewport::BoundNavigationInfoChanged()
         if (FAutoNavigation && Navigation() && scene) {
             SetNavigationType(NavigationTypeFromNavigationInfo(*scene));
             const TNavigationSettings settings = scene->InternalNavigationSettings();
+            FViewpointScale = NavigationScale(scene->ViewpointStack().Top());
             TTarnNavigation* current = Navigation();
             UpdateFromScene(*current, settings);
             for (TTarnNavigation* kept : std::initializer_list<TTarnNavigation*>{

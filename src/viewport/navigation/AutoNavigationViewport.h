@@ -44,6 +44,7 @@ class TTarnAutoNavigationViewport : public TTarnViewport {
     void ApplyProjection() override;
 
 protected:
+    void BoundViewpointChanged() override;
     void BoundNavigationInfoChanged() override;
 
 private:
@@ -52,6 +53,8 @@ private:
     /// Makes the navigation current, with the common settings of the one before.
     void SwitchTo(TTarnNavigation& navigation);
     void UpdateFromScene(TTarnNavigation& navigation, const TNavigationSettings& settings);
+    /// Brings the sizes and speed that the kept navigations took from the scene to the bound viewpoint's scale.
+    void RescaleToBoundViewpoint();
 
     TObserver<TTarnExamineNavigation> FExamineNavigation;
     TObserver<TTarnWalkNavigation> FWalkNavigation;
@@ -59,6 +62,8 @@ private:
     bool FAutoNavigation = false;
     bool FWithinSetNavigationType = false;
     bool FInsideBoundNavigationInfoChanged = false;
+    /// That of the viewpoint under which the navigations last took the NavigationInfo's sizes and speed.
+    float FViewpointScale = 1;
 };
 
 } // namespace tarn

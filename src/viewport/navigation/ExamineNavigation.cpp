@@ -2,6 +2,7 @@
 
 #include "base/component/Property.h"
 #include "transform/Orientation.h"
+#include "transform/camera/SeenFieldOfView.h"
 #include "ui/Container.h"
 #include "viewport/Viewport.h"
 
@@ -154,7 +155,7 @@ void TTarnExamineNavigation::Init(const TBox3D& box, float radius)
     SetModelBox(box);
     SetRadius(radius);
     TTarnCamera& camera = Camera();
-    const TViewVectors view = CameraViewpointForWholeScene(box, 2, 1, false, true);
+    const TViewVectors view = CameraViewpointForWholeScene(box, 2, 1, false, true, SeenFieldOfView(camera));
     camera.SetWorldView(view, true);
     camera.SetGravityUp(view.Up);
     camera.SetProjectionNear(radius * 0.6f);
@@ -271,7 +272,9 @@ bool TTarnExamineNavigation::Press(const TInputPressRelease& event)
     if (FInputStopRotating.IsEvent(event))
         return StopRotating();
     if (FInputHome.IsEvent(event)) {
-        Camera().SetWorldView(CameraViewpointForWholeScene(ModelBox(), 2, 1, false, true), true);
+        TTarnCamera& camera = Camera();
+        camera.SetWorldView(CameraViewpointForWholeScene(GoodModelBox(), 2, 1, false, true, SeenFieldOfView(camera)),
+                            true);
         return true;
     }
     return false;

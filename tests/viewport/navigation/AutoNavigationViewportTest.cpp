@@ -136,5 +136,30 @@ TEST_F(AutoNavigationViewport, FollowsAChangeOfTheBoundNavigationInfo)
     EXPECT_EQ(Viewport.NavigationType(), ntFly);
 }
 
+TEST_F(AutoNavigationViewport, BindingAViewpointUnderAnotherScaleScalesTheWalkersSizesAndSpeed)
+{
+    Load("NavigationInfo { type \"WALK\" avatarSize [0.25, 1.6, 0.75] speed 1 headBobbing 0 }\n"
+         "DEF A Viewpoint { position 0 1.6 100 }\n"
+         "Transform { scale 10 10 10 children DEF B Viewpoint { position 0 0.16 10 } }\n" +
+         Floor());
+    Viewport.SetAutoNavigation(true);
+    TTarnWalkNavigation& walk = static_cast<TTarnWalkNavigation&>(Viewport.RequiredNavigation());
+    ASSERT_EQ(&walk, &Viewport.InternalWalkNavigation());
+    // The user made the walk twice as fast: that stays twice the scene's speed under every viewpoint.
+    walk.SetMoveSpeed(2);
+
+    Scene.Node<TAbstractBindableNode>("B").SetBound(true);
+    EXPECT_FLOAT_EQ(walk.Radius(), 2.5f);
+    EXPECT_FLOAT_EQ(walk.PreferredHeight(), 16);
+    EXPECT_FLOAT_EQ(walk.ClimbHeight(), 7.5f);
+    EXPECT_FLOAT_EQ(walk.MoveSpeed(), 20);
+    EXPECT_FLOAT_EQ(Viewport.InternalExamineNavigation().Radius(), 2.5f);
+    EXPECT_EQ(Viewport.NavigationType(), ntWalk);
+
+    Scene.Node<TAbstractBindableNode>("A").SetBound(true);
+    EXPECT_FLOAT_EQ(walk.Radius(), 0.25f);
+    EXPECT_FLOAT_EQ(walk.MoveSpeed(), 2);
+}
+
 } // namespace
 } // namespace tarn
