@@ -6,7 +6,14 @@
 #include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 
+#include <algorithm>
+
 namespace tarn {
+
+float ShininessOfExponent(float exponent)
+{
+    return std::clamp(exponent / MaxSpecularExponent, 0.0f, 1.0f);
+}
 
 TNodePtr<TX3DRootNode> MakeImportedRoot(std::string_view baseUrl)
 {

@@ -20,6 +20,10 @@ constexpr float NiceCreaseAngle = 0.5f;
 /// The specular exponent that a shininess of 1 stands for.
 constexpr float MaxSpecularExponent = 128;
 
+/// The shininess of a specular exponent. X3D allows no shininess above 1, and a larger exponent looks no sharper here:
+/// the renderer stops the exponent at the largest one anyway.
+float ShininessOfExponent(float exponent);
+
 /// An empty root that is saved as the newest X3D version.
 TNodePtr<TX3DRootNode> MakeImportedRoot(std::string_view baseUrl = {});
 

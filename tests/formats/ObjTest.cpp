@@ -129,6 +129,18 @@ TEST(Obj, ShapesOfOneMaterialShareItsAppearance)
                                               HasSubstr("Unknown material name \"C\""), HasSubstr("missing.mtl")));
 }
 
+TEST(Obj, AColourOfOneNumberIsGreyAndShininessStopsAtOne)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadWithLibrary("newmtl A\nKs 0.25\nKa 0\nKd .5 \nNs 1000\n", "usemtl A\nf 1 2 3\n");
+    const auto& material = Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material());
+    EXPECT_EQ(material.SpecularColor(), TVector3(0.25f, 0.25f, 0.25f));
+    EXPECT_EQ(material.DiffuseColor(), TVector3(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(material.AmbientIntensity(), 0);
+    EXPECT_EQ(material.Shininess(), 1);
+    EXPECT_THAT(warnings.Texts(), ElementsAre());
+}
+
 TEST(Obj, AShortTextureOptionDoesNotSwallowTheFileName)
 {
     const auto root = LoadWithLibrary("newmtl A\nmap_Kd -mm 0 1 -clamp ON -s 2 3 a.png", "usemtl A\nf 1 2 3");

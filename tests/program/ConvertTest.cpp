@@ -162,6 +162,17 @@ TEST(Convert, WritesALightBrighterThanOneWithItsColourWithinOne)
         xml, HasSubstr("<SpotLight DEF=\"Lamp\"\r\n\t\t\t\t\t\tcolor=\"1 0.5 0\"\r\n\t\t\t\t\t\tintensity=\"3\"\r\n"));
 }
 
+TEST(Convert, KeepsAnObjMaterialWithGreyColoursAndASharpHighlightWithinX3D)
+{
+    const TTemporaryFolder folder;
+    folder.Write("grey.mtl", "newmtl grey\nKd 0.5\nKs 0.25\nNs 500\n");
+    const std::string xml = Converted(
+        folder.Write("grey.obj", "mtllib grey.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl grey\nf 1 2 3\n"), "xml");
+    EXPECT_THAT(xml, HasSubstr("diffuseColor=\"0.5 0.5 0.5\"\r\n"));
+    EXPECT_THAT(xml, HasSubstr("shininess=\"1\"\r\n"));
+    EXPECT_THAT(xml, HasSubstr("specularColor=\"0.25 0.25 0.25\""));
+}
+
 /// Three meshes: a triangle, one whose buffer has no "uri" and so no data, and one with a morph target. The glTF
 /// validator finds nothing wrong with it. `accessor` and `view` are the first accessor and buffer view.
 std::string PartialGltf(const std::string& accessor = R"({"bufferView":0,"count":3})",

@@ -105,7 +105,7 @@ private:
             else if (tag == "specular")
                 FMaterial.SetSpecularColor(ReadColor(child).XYZ());
             else if (tag == "shininess")
-                FMaterial.SetShininess(ReadFloatOrParam(child) / MaxSpecularExponent);
+                FMaterial.SetShininess(ShininessOfExponent(ReadFloatOrParam(child)));
             else if (tag == "reflectivity")
                 FMaterial.SetMirror(ReadFloatOrParam(child));
             else if (tag == "transparent") {
@@ -181,7 +181,7 @@ void ReadProgramParam(TDOMElement param, TMaterialNode& material)
     else if (name == "SPECULAR")
         material.SetSpecularColor(ReadParamAsVector3(param));
     else if (name == "SHININESS")
-        material.SetShininess(ReadParamAsFloat(param) / MaxSpecularExponent);
+        material.SetShininess(ShininessOfExponent(ReadParamAsFloat(param)));
     else if (name == "REFLECTIVITY")
         material.SetMirror(ReadParamAsFloat(param));
     else if (name == "TRANSPARENCY")

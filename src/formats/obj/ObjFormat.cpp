@@ -58,7 +58,7 @@ TNodePtr<TMaterialNode> MakePhongMaterial(const TWavefrontMaterial& material, co
     node->SetDiffuseColor(material.DiffuseColor);
     node->SetSpecularColor(material.SpecularColor);
     node->SetTransparency(OpacityToTransparency(material.Opacity));
-    node->SetShininess(material.SpecularExponent / MaxSpecularExponent);
+    node->SetShininess(ShininessOfExponent(material.SpecularExponent));
     node->SetDiffuseTexture(MakeTexture(material.DiffuseTexture, baseUrl));
     node->SetNormalTexture(MakeTexture(material.NormalTexture, baseUrl));
     return node;

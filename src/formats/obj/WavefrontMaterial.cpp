@@ -18,6 +18,9 @@ TVector3 ReadRGBColor(std::string_view text)
     const std::string_view first = NextToken(rest);
     if (SameText(first, "xyz") || SameText(first, "spectral"))
         return {1, 1, 1};
+    // A colour of one number is grey: the format repeats it for the other two components.
+    if (const std::optional<double> grey = TryStrToFloatDot(first); grey && TrimLeft(rest).empty())
+        return static_cast<float>(*grey) * TVector3(1, 1, 1);
 
     // Some exporters leave a stray character right after the last number.
     constexpr TCharSet NumberChars = DecimalDigits + "+-.Ee";
