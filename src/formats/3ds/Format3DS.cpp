@@ -65,7 +65,7 @@ TNodePtr<TAppearanceNode> MaterialToX3D(const TMaterial3ds& material, const std:
     const auto phong = MakeNode<TMaterialNode>({}, baseUrl);
     phong->SetDiffuseColor(material.DiffuseColor);
     phong->SetAmbientIntensity(AmbientIntensity(material.AmbientColor, material.DiffuseColor));
-    phong->SetSpecularColor(material.SpecularColor);
+    phong->SetSpecularColor(material.SpecularColor * material.ShininessStrength);
     phong->SetShininess(material.Shininess);
     phong->SetTransparency(material.Transparency);
 
