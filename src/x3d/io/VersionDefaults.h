@@ -23,6 +23,8 @@ struct TVersionDefault {
     double Number = 0;
     /// Of an MFString field, or the one word of an SFString field.
     std::span<const std::string_view> Words = {};
+    /// Of a field of vectors or of a list of numbers or vectors: the components of its items, in order.
+    std::span<const double> Components = {};
     /// Whether a reader gives the value to a node whose file leaves the field out, or only the writer writes the
     /// program's own value where it differs.
     bool Read = true;
