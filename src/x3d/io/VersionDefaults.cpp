@@ -39,13 +39,12 @@ constexpr double FlatSquare[] = {0, 0, 0, 0};
 /// viewer walk by default; before X3D 4 a light of an inlined file lit the whole world, which an Inline must say
 /// since; the standard's followers start with 3 filters of 0.3 seconds or a chase of 1 second, its projectors reach
 /// the whole world and its motions wait to be enabled; its wind blows along x and a body's finite rotation turns about
-/// y. X3D 4 gives a humanoid the version 2.0 of humanoid animation and a value to each of its binding lists and joint
-/// limits, and DIS applications the number 0 where X3D 3 gave 1; a humanoid of an older file is one of version 1.0.
-/// The program draws the quickest texture filter with the nearest pixel, so a texture that leaves its filters out
-/// keeps the program's smoother default, and the writer says so. An elevation grid that a file leaves without heights
-/// is empty in the program, as the standard's node table has it, while the X3D 4 schema gives it 2 × 2 heights of
-/// zero: the writer writes its dimensions and heights, which both then read alike. The entries of one node and version
-/// stand together.
+/// y. X3D 4 gives a humanoid the version 2.0 of humanoid animation and a value to each of its binding lists, and DIS
+/// applications the number 0 where X3D 3 gave 1; a humanoid of an older file is one of version 1.0. The program draws
+/// the quickest texture filter with the nearest pixel, so a texture that leaves its filters out keeps the program's
+/// smoother default, and the writer says so. An elevation grid that a file leaves without heights is empty in the
+/// program, as the standard's node table has it, while the X3D 4 schema gives it 2 × 2 heights of zero: the writer
+/// writes its dimensions and heights, which both then read alike. The entries of one node and version stand together.
 constexpr TVersionDefault VersionDefaults[] = {
     {"ColorDamper", "order", X3D3, Later, 3},
     {"ColorDamper", "tau", X3D3, Later, 0.3},
@@ -66,8 +65,6 @@ constexpr TVersionDefault VersionDefaults[] = {
     {"HAnimHumanoid", "jointBindingRotations", X3D4, Later, 0, {}, NoTurn},
     {"HAnimHumanoid", "jointBindingScales", X3D4, Later, 0, {}, Origin},
     {"HAnimHumanoid", "version", X3D4, Later, 0, HAnim2},
-    {"HAnimJoint", "llimit", X3D4, Later, 0, {}, Origin},
-    {"HAnimJoint", "ulimit", X3D4, Later, 0, {}, Origin},
     {"HAnimMotion", "enabled", X3D4, Later, 0},
     {"Inline", "global", Vrml97, X3D4, 1},
     {"NavigationInfo", "type", Vrml97, X3D3, 0, WalkFirst},
@@ -126,7 +123,10 @@ struct TComponents {
 };
 
 template <class T>
-requires requires { typename T::TScalar; }
+requires requires
+{
+    typename T::TScalar;
+}
 struct TComponents<T> {
     using TScalar = typename T::TScalar;
     static constexpr size_t Count = sizeof(T) / sizeof(TScalar);
@@ -154,13 +154,18 @@ std::vector<T> ItemsOf(std::span<const double> components)
 }
 
 template <class TField>
-concept VectorField = requires(const TField& field) {
+concept VectorField = requires(const TField& field)
+{
     requires Numeric<typename TField::TValue>;
-    requires TComponents<typename TField::TValue>::Count > 1;
+    requires TComponents<typename TField::TValue>::Count >
+    1;
 };
 
 template <class TField>
-concept NumberListField = requires { requires Numeric<typename TField::TItem>; };
+concept NumberListField = requires
+{
+    requires Numeric<typename TField::TItem>;
+};
 
 bool Holds(const TX3DField& field, const TVersionDefault& value)
 {
@@ -238,7 +243,9 @@ void ApplyVersionDefaults(TX3DNode& node, const TX3DVersion& version)
 bool IsImpliedInVersion(const TX3DField& field, std::span<const TVersionDefault> defaults)
 {
     const auto own = std::ranges::find(defaults, field.X3DName(), &TVersionDefault::Field);
-    return own != defaults.end() ? Holds(field, *own) : field.EqualsDefaultValue();
+    if (own == defaults.end())
+        return field.EqualsDefaultValue();
+    return own->Read && Holds(field, *own);
 }
 
 } // namespace tarn

@@ -23,13 +23,14 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace tarn {
 namespace {
 
-/// The defaults of each node's attributes; an attribute that the schema gives no default has none here.
-using TAttributeDefaults = std::map<std::string, std::string, std::less<>>;
+/// The defaults of a node's attributes, by name; none where the schema gives none.
+using TAttributeDefaults = std::map<std::string, std::optional<std::string>, std::less<>>;
 
 /// The attributes of the schema's node elements, with those of the types they extend.
 class TSchemaDefaults {
@@ -72,10 +73,9 @@ private:
         for (const TDOMElement item : type.ChildrenIterator()) {
             const std::string_view tag = item.TagName();
             if (tag == "xs:attribute") {
-                if (const auto value = item.TryAttributeString("default"))
-                    defaults.emplace(item.AttributeString("name"), *value);
-                else
-                    defaults.emplace(item.AttributeString("name"), NoDefault);
+                const auto value = item.TryAttributeString("default");
+                defaults.emplace(item.AttributeString("name"),
+                                 value ? std::optional<std::string>(*value) : std::nullopt);
             } else if (tag == "xs:attributeGroup") {
                 if (const auto group = FGroups.find(item.AttributeStringDef("ref")); group != FGroups.end())
                     Collect(group->second, defaults);
@@ -91,10 +91,6 @@ private:
 
     TXMLDocument FDocument;
     std::map<std::string, TDOMElement, std::less<>> FTypes, FGroups, FElements;
-
-public:
-    /// Stands for an attribute without a default, which no default text can be.
-    static constexpr std::string_view NoDefault = "\x01";
 };
 
 const TSchemaDefaults& Schema()
@@ -105,18 +101,19 @@ const TSchemaDefaults& Schema()
 
 /// Where the program reads a field left out otherwise than the schema says, on purpose. The writer must still write
 /// what keeps its meaning.
-const std::map<std::string, std::string, std::less<>> KnownDeviations = {
+const std::set<std::string, std::less<>> KnownDeviations = {
     // The standard leaves the quickest filter to the browser; the program's is the nearest pixel, so a texture that
     // leaves its filters out keeps the program's smoother one.
-    {"TextureProperties.magnificationFilter", "the program's own filter"},
-    {"TextureProperties.minificationFilter", "the program's own filter"},
-    // The standard's node table has a grid without heights empty; the schema gives it 2 x 2 heights of zero.
-    {"ElevationGrid.height", "an empty grid"},
-    {"ElevationGrid.xDimension", "an empty grid"},
-    {"ElevationGrid.zDimension", "an empty grid"},
-    {"GeoElevationGrid.height", "an empty grid"},
-    {"GeoElevationGrid.xDimension", "an empty grid"},
-    {"GeoElevationGrid.zDimension", "an empty grid"},
+    "TextureProperties.magnificationFilter",
+    "TextureProperties.minificationFilter",
+    // The standard's node table has a grid without heights empty, as VRML 97 does; the schema gives it 2 x 2 heights
+    // of zero.
+    "ElevationGrid.height",
+    "ElevationGrid.xDimension",
+    "ElevationGrid.zDimension",
+    "GeoElevationGrid.height",
+    "GeoElevationGrid.xDimension",
+    "GeoElevationGrid.zDimension",
 };
 
 /// Where the schema cannot say the standard's default, with the default that it stands for.
@@ -124,6 +121,10 @@ const std::map<std::string, std::string, std::less<>> SchemaCannotSay = {
     // The schema's UnlitMaterial extends the one-sided material and so keeps its black, which it cannot override; the
     // standard's unlit material is white.
     {"UnlitMaterial.emissiveColor", "1 1 1"},
+    // A joint without limits: the schema writes that as three zeros and has no text for the empty list that older
+    // versions and the program have, which means the same.
+    {"HAnimJoint.llimit", ""},
+    {"HAnimJoint.ulimit", ""},
 };
 
 /// The standard's default of a field that `Compared` accepts, in the schema's text. The schema writes some words in
@@ -132,7 +133,7 @@ std::string DefaultOf(const TX3DField& field, std::string_view node, const TAttr
 {
     if (const auto own = SchemaCannotSay.find(FormatDot("{}.{}", node, field.X3DName())); own != SchemaCannotSay.end())
         return own->second;
-    const std::string& text = schema.find(field.X3DName())->second;
+    const std::string& text = *schema.find(field.X3DName())->second;
     const TWordTable* words = field.Info().Words;
     const bool upper = words && std::ranges::all_of(words->Words, [](auto word) { return word == UpperCase(word); });
     return upper ? UpperCase(text) : text;
@@ -143,7 +144,7 @@ bool Compared(const TX3DField& field, const TAttributeDefaults& schema)
     if (field.Is<TSFNode>() || field.Is<TMFNode>())
         return false;
     const auto attribute = schema.find(field.X3DName());
-    return attribute != schema.end() && attribute->second != TSchemaDefaults::NoDefault;
+    return attribute != schema.end() && attribute->second;
 }
 
 std::string Escaped(std::string_view text)
@@ -162,17 +163,11 @@ std::string Escaped(std::string_view text)
     return escaped;
 }
 
-/// The node of one element with these attributes, as a reader of X3D 4 makes it. Warnings fail the test.
-TNodeRef ReadElement(std::string_view type, const std::map<std::string, std::string, std::less<>>& attributes)
+/// The one node in the data of the file's first node. Warnings fail the test.
+TNodeRef ReadNode(const std::string& text, std::string_view mimeType)
 {
-    std::string element = FormatDot("<{} containerField='data'", type);
-    for (const auto& [name, value] : attributes)
-        element += FormatDot(" {}='{}'", name, Escaped(value));
-    const std::string text = FormatDot("<X3D version='4.0' profile='Full'><Scene><GeoMetadata>{}/></GeoMetadata>"
-                                       "</Scene></X3D>",
-                                       element);
     const TCapturedWarnings warnings;
-    const auto root = LoadNode(text, "file:///missing/model", "model/x3d+xml");
+    const auto root = LoadNode(text, "file:///missing/model", mimeType);
     EXPECT_THAT(warnings.Texts(), testing::ElementsAre()) << text;
     const auto* data = root->FdChildren.Count() ? root->FdChildren.Item(0)->Field("data").As<TMFNode>() : nullptr;
     if (!data || data->Count() != 1)
@@ -180,8 +175,24 @@ TNodeRef ReadElement(std::string_view type, const std::map<std::string, std::str
     return data->Item(0);
 }
 
-std::map<std::string, std::string, std::less<>> ExplicitDefaults(const TX3DNode& node,
-                                                                 const TAttributeDefaults& schema)
+/// The node of one element with these attributes, as a reader of X3D 4 makes it.
+TNodeRef ReadElement(std::string_view type, const std::map<std::string, std::string, std::less<>>& attributes)
+{
+    std::string element = FormatDot("<{} containerField='data'", type);
+    for (const auto& [name, value] : attributes)
+        element += FormatDot(" {}='{}'", name, Escaped(value));
+    return ReadNode(
+        FormatDot("<X3D version='4.0' profile='Full'><Scene><GeoMetadata>{}/></GeoMetadata></Scene></X3D>", element),
+        "model/x3d+xml");
+}
+
+/// The node with these fields, as a reader of VRML 97 makes it.
+TNodeRef ReadVrml97(std::string_view type, std::string_view fields = {})
+{
+    return ReadNode(FormatDot("#VRML V2.0 utf8\nGeoMetadata {{ data {} {{ {} }} }}", type, fields), "model/vrml");
+}
+
+std::map<std::string, std::string, std::less<>> ExplicitDefaults(const TX3DNode& node, const TAttributeDefaults& schema)
 {
     std::map<std::string, std::string, std::less<>> attributes;
     for (const TX3DField& field : node.Fields())
@@ -203,7 +214,7 @@ bool SameValue(const TX3DField& a, const TX3DField& b)
 
 /// The attributes of the first element of the type in the written X3D 4 file.
 std::optional<std::map<std::string, std::string, std::less<>>> WrittenAttributes(TDOMElement parent,
-                                                                                  std::string_view type)
+                                                                                 std::string_view type)
 {
     for (const TDOMElement child : parent.ChildrenIterator()) {
         if (child.TagName() == type) {
@@ -245,14 +256,20 @@ template <class TCheck>
 void ForEachStandardNode(TCheck check)
 {
     RegisterX3D();
+    size_t checked = 0;
     for (const TNodeClass* nodeClass : NodesManager().Registered()) {
         if (NodesManager().X3DTypeToClass(nodeClass->X3DType, {4, 0}) != nodeClass)
             continue;
         if (const std::optional<TAttributeDefaults> schema = Schema().Of(nodeClass->X3DType)) {
             SCOPED_TRACE(nodeClass->X3DType);
             EXPECT_NO_THROW(check(*nodeClass, *schema));
+            ++checked;
         }
     }
+    // Nearly all of the standard's nodes, which the schema holds with the attributes of their types.
+    EXPECT_GT(checked, 240u);
+    EXPECT_EQ(Schema().Of("SpotLight")->at("beamWidth"), "0.7854");
+    EXPECT_EQ(Schema().Of("Box")->at("size"), "2 2 2");
 }
 
 TEST(StandardDefaults, AFieldLeftOutOfAnX3D4FileHasTheSchemasDefault)
@@ -273,8 +290,11 @@ TEST(StandardDefaults, AFieldLeftOutOfAnX3D4FileHasTheSchemasDefault)
 TEST(StandardDefaults, TheX3D4WriterKeepsTheMeaningOfEveryField)
 {
     ForEachStandardNode([](const TNodeClass& nodeClass, const TAttributeDefaults& schema) {
-        // A node of another format or version has the program's own defaults; one read from X3D 4, the standard's.
-        for (const TNodeRef& node : {nodeClass.Create(), ReadElement(nodeClass.X3DType, {})}) {
+        // A node of another format has the program's own defaults; one read from a file, its version's standard's.
+        std::vector<TNodeRef> nodes = {nodeClass.Create(), ReadElement(nodeClass.X3DType, {})};
+        if (NodesManager().X3DTypeToClass(nodeClass.X3DType, {2, 0}) == &nodeClass)
+            nodes.push_back(ReadVrml97(nodeClass.X3DType));
+        for (const TNodeRef& node : nodes) {
             const TNodeRef read = AsAnotherBrowserReadsIt(node, schema);
             for (const TX3DField& field : node->Fields()) {
                 if (Compared(field, schema)) {
@@ -285,6 +305,25 @@ TEST(StandardDefaults, TheX3D4WriterKeepsTheMeaningOfEveryField)
             }
         }
     });
+}
+
+TEST(StandardDefaults, AFieldLeftOutOfAVrml97FileHasItsStandardsDefault)
+{
+    RegisterX3D();
+    // Those of the VRML 97 node table that differ from the X3D 4 schema's.
+    const std::pair<std::string_view, std::string_view> defaults[] = {
+        {"SpotLight", "beamWidth 1.570796"},
+        {"SpotLight", "cutOffAngle 0.785398"},
+        {"NavigationInfo", "type [\"WALK\", \"ANY\"]"},
+        {"ElevationGrid", "height []"},
+        {"ElevationGrid", "xDimension 0"},
+        {"ElevationGrid", "zDimension 0"},
+    };
+    for (const auto& [type, field] : defaults) {
+        const std::string_view name = field.substr(0, field.find(' '));
+        EXPECT_TRUE(SameValue(ReadVrml97(type)->Field(name), ReadVrml97(type, field)->Field(name)))
+            << type << "." << field;
+    }
 }
 
 } // namespace
