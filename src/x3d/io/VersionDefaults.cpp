@@ -153,19 +153,18 @@ std::vector<T> ItemsOf(std::span<const double> components)
     return items;
 }
 
-template <class TField>
-concept VectorField = requires(const TField& field)
+/// A vector, or a matrix, of numbers.
+template <class T>
+concept Vector = Numeric<T> && requires
 {
-    requires Numeric<typename TField::TValue>;
-    requires TComponents<typename TField::TValue>::Count >
-    1;
+    typename T::TScalar;
 };
 
 template <class TField>
-concept NumberListField = requires
-{
-    requires Numeric<typename TField::TItem>;
-};
+concept VectorField = Vector<typename TField::TValue>;
+
+template <class TField>
+concept NumberListField = Numeric<typename TField::TItem>;
 
 bool Holds(const TX3DField& field, const TVersionDefault& value)
 {
