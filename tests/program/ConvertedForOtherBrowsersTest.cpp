@@ -250,10 +250,9 @@ std::vector<TConverted> ConvertedBothWays(const TTemporaryFolder& folder, const 
 {
     const TRunResult classic = RunShell("marlo3d '" + folder.Write(name, model) + "' --write --write-encoding classic");
     EXPECT_EQ(classic.ExitCode, 0) << classic.Errors;
-    const std::string classicName = classic.Output.starts_with("#VRML") ? "classic.wrl" : "classic.x3dv";
     std::vector<TConverted> converted;
     converted.push_back(ConvertedToXml(folder, name, model));
-    converted.push_back(ConvertedToXml(folder, classicName, classic.Output));
+    converted.push_back(ConvertedToXml(folder, "classic.x3dv", classic.Output));
     return converted;
 }
 
@@ -270,7 +269,7 @@ TEST(ConvertedForOtherBrowsers, WriteWhatTheStandardsDefaultsWouldChange)
                             "Shape { appearance Appearance { texture ImageTexture { textureProperties\n"
                             "  TextureProperties { minificationFilter \"FASTEST\" } } } geometry Box { } }";
     for (const TConverted& converted : ConvertedBothWays(folder, "defaults.x3dv", x3d)) {
-        // The program draws a grid without dimensions empty, as the node table has it.
+        // The program draws a grid without dimensions empty, as the standard's node table has it.
         EXPECT_THAT(NumbersOfAll(converted, "ElevationGrid", "xDimension"), ElementsAre(TNumbers{0}));
         EXPECT_THAT(NumbersOfAll(converted, "ElevationGrid", "height"), ElementsAre(TNumbers{}));
         EXPECT_EQ(FieldOfFirst(converted, "HAnimHumanoid", "version"), "2.0");
