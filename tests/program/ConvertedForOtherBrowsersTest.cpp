@@ -5,7 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <vector>
 
 // A converted model is read here as another X3D browser reads it: by the standard alone, with its defaults for what
@@ -77,6 +79,13 @@ const std::map<std::string, std::string> X3DDefaults = {
     {"TextureProperties.minificationFilter", "FASTEST"},
     {"TextureProperties.magnificationFilter", "FASTEST"},
     {"HAnimMotion.enabled", "false"},
+    {"ElevationGrid.xDimension", "2"},
+    {"ElevationGrid.zDimension", "2"},
+    {"ElevationGrid.height", "0 0 0 0"},
+    {"HAnimHumanoid.version", "2.0"},
+    {"HAnimHumanoid.jointBindingPositions", "0 0 0"},
+    {"EspduTransform.applicationID", "0"},
+    {"RigidBody.finiteRotationAxis", "0 1 0"},
 };
 
 struct TConverted {
@@ -154,6 +163,20 @@ std::string FieldOfFirst(const TConverted& converted, const std::string& node, c
     return {};
 }
 
+/// The numbers that a browser takes for the field of each such node, in the order of the file.
+std::vector<std::vector<double>> NumbersOfAll(const TConverted& converted, const std::string& node,
+                                              const std::string& field)
+{
+    std::vector<std::vector<double>> all;
+    for (const TDOMElement element : ElementsOf(converted)) {
+        if (element.TagName() == node) {
+            std::istringstream text(std::string(element.AttributeStringDef(field, X3DDefaults.at(node + "." + field))));
+            all.emplace_back(std::istream_iterator<double>(text), std::istream_iterator<double>());
+        }
+    }
+    return all;
+}
+
 float NumberOfFirst(const TConverted& converted, const std::string& node, const std::string& field)
 {
     return std::stof(FieldOfFirst(converted, node, field));
@@ -219,6 +242,59 @@ TEST(ConvertedForOtherBrowsers, WriteWhereTheProgramStartsOtherwiseThanTheStanda
     EXPECT_EQ(FieldOfFirst(fresh, "PositionDamper", "tau"), "0.3");
     EXPECT_EQ(FieldOfFirst(fresh, "PositionDamper", "order"), "3");
     EXPECT_EQ(FieldOfFirst(fresh, "PositionChaser", "duration"), "1");
+}
+
+/// The model converted to XML, and to the classic encoding and from that to XML.
+std::vector<TConverted> ConvertedBothWays(const TTemporaryFolder& folder, const std::string& name,
+                                          const std::string& model)
+{
+    const TRunResult classic = RunShell("marlo3d '" + folder.Write(name, model) + "' --write --write-encoding classic");
+    EXPECT_EQ(classic.ExitCode, 0) << classic.Errors;
+    std::vector<TConverted> converted;
+    converted.push_back(ConvertedToXml(folder, name, model));
+    converted.push_back(ConvertedToXml(folder, "classic.x3dv", classic.Output));
+    return converted;
+}
+
+TEST(ConvertedForOtherBrowsers, WriteWhatTheStandardsDefaultsWouldChange)
+{
+    using TNumbers = std::vector<double>;
+    const TTemporaryFolder folder;
+    // Each node left at its defaults, and then given the value that the program once took for its default.
+    const std::string x3d = "#X3D V4.0 utf8\nPROFILE Full\n"
+                            "Shape { geometry ElevationGrid { } }\n"
+                            "HAnimHumanoid { } HAnimHumanoid { jointBindingPositions [ ] }\n"
+                            "EspduTransform { } EspduTransform { applicationID 1 }\n"
+                            "RigidBodyCollection { bodies [ RigidBody { } RigidBody { finiteRotationAxis 0 0 0 } ] }\n"
+                            "Shape { appearance Appearance { texture ImageTexture { textureProperties\n"
+                            "  TextureProperties { minificationFilter \"FASTEST\" } } } geometry Box { } }";
+    for (const TConverted& converted : ConvertedBothWays(folder, "defaults.x3dv", x3d)) {
+        // The program draws a grid without dimensions empty, as the standard's node table has it.
+        EXPECT_THAT(NumbersOfAll(converted, "ElevationGrid", "xDimension"), ElementsAre(TNumbers{0}));
+        EXPECT_THAT(NumbersOfAll(converted, "ElevationGrid", "height"), ElementsAre(TNumbers{}));
+        EXPECT_EQ(FieldOfFirst(converted, "HAnimHumanoid", "version"), "2.0");
+        EXPECT_THAT(NumbersOfAll(converted, "HAnimHumanoid", "jointBindingPositions"),
+                    ElementsAre(TNumbers{0, 0, 0}, TNumbers{}));
+        EXPECT_THAT(NumbersOfAll(converted, "EspduTransform", "applicationID"), ElementsAre(TNumbers{0}, TNumbers{1}));
+        EXPECT_THAT(NumbersOfAll(converted, "RigidBody", "finiteRotationAxis"),
+                    ElementsAre(TNumbers{0, 1, 0}, TNumbers{0, 0, 0}));
+        // The standard's quickest filter, which the program would read as its own if it were left out.
+        for (const TDOMElement element : ElementsOf(converted)) {
+            if (element.TagName() == "TextureProperties") {
+                EXPECT_EQ(element.TryAttributeString("minificationFilter"), "FASTEST");
+            }
+        }
+        EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
+    }
+
+    const std::string vrml = "#VRML V2.0 utf8\nShape { geometry ElevationGrid { } }\n"
+                             "Shape { geometry ElevationGrid { xDimension 2 zDimension 2 height [ 0 0 0 0 ] } }";
+    for (const TConverted& converted : ConvertedBothWays(folder, "grids.wrl", vrml)) {
+        EXPECT_THAT(NumbersOfAll(converted, "ElevationGrid", "xDimension"), ElementsAre(TNumbers{0}, TNumbers{2}));
+        EXPECT_THAT(NumbersOfAll(converted, "ElevationGrid", "zDimension"), ElementsAre(TNumbers{0}, TNumbers{2}));
+        EXPECT_THAT(NumbersOfAll(converted, "ElevationGrid", "height"), ElementsAre(TNumbers{}, TNumbers{0, 0, 0, 0}));
+        EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
+    }
 }
 
 TEST(ConvertedForOtherBrowsers, ReadTheDeclarationsOfVrml97InAnX3DFile)
