@@ -1,5 +1,6 @@
 #include "x3d/write/TexturedMaterials.h"
 
+#include "base/Guards.h"
 #include "base/Log.h"
 #include "images/Image.h"
 #include "x3d/graph/PrototypeNode.h"
@@ -93,8 +94,10 @@ public:
                 FRouted[target].push_back(route->DestinationEvent());
         for (const auto& prototype : statements.Prototypes)
             if (!dynamic_cast<const TX3DExternalPrototype*>(prototype.get()))
-                if (const TX3DPrototype* definition = prototype->Definition(); definition && definition->Node)
+                if (const TX3DPrototype* definition = prototype->Definition(); definition && definition->Node) {
+                    const TScopedValue inside(FPrototype, std::string_view(prototype->X3DName));
                     Gather(*definition->Node);
+                }
 
         if (auto* appearance = NodeCast<TAppearanceNode>(&node))
             Consider(*appearance);
@@ -118,9 +121,9 @@ public:
 
             if (ReceivesValues(*material, routed))
                 WritelnWarning("X3D",
-                               "{} is written as it is for the nodes that hold it, and as a copy with its texture "
-                               "shown as in {} for the others; what is sent to it does not reach the copy",
-                               material->NiceName(), VersionName(FRead));
+                               "{} is shared by textured shapes and others: the textured ones are given a copy "
+                               "that shows their texture as {} did, which what is sent to {} does not reach",
+                               material->NiceName(), VersionName(FRead), material->NiceName());
             std::vector<std::pair<TChange, TNodeRef>> copies;
             for (const TChangedAppearance& one : appearances) {
                 auto copy = std::ranges::find(copies, one.Change, &std::pair<TChange, TNodeRef>::first);
@@ -173,12 +176,12 @@ private:
 
     void CannotKeep(const TAppearanceNode& appearance, std::string_view given)
     {
-        WritelnWarning(
-            "X3D",
-            "The texture of {} may look otherwise in X3D {}, which multiplies it by the material where "
-            "{} shows a texture of colour alone: the {} comes from the prototype's interface, and is written "
-            "as it is",
-            appearance.NiceName(), FormatDot("{}.{}", FWritten.Major, FWritten.Minor), VersionName(FRead), given);
+        WritelnWarning("X3D",
+                       "The texture of {} in prototype \"{}\" may look otherwise in X3D {}, which multiplies it "
+                       "by the material where {} shows a texture of colour alone: the {} comes from the prototype's "
+                       "interface, and is written as it is",
+                       appearance.NiceName(), FPrototype, FormatDot("{}.{}", FWritten.Major, FWritten.Minor),
+                       VersionName(FRead), given);
     }
 
     /// Those of the image that the texture shows, or none where that cannot be told: movies and other kinds are not
@@ -236,6 +239,8 @@ private:
 
     TX3DVersion FRead;
     TX3DVersion FWritten;
+    /// Whose body the walk is in.
+    std::string_view FPrototype;
     std::unordered_set<const TX3DNode*> FVisited;
     /// How many written fields hold each material.
     std::unordered_map<const TX3DNode*, size_t> FHoldings;
