@@ -346,7 +346,7 @@ void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldEle
         else
             WriteNodeList(field, list->Items(), writer, inFieldElement);
     } else if (const auto* single = field.As<TSFNode>()) {
-        TX3DNode* node = single->Value();
+        TX3DNode* node = writer.NodeToWrite(*single);
         if (node && (IsWrittenNode(*node) || writer.IsXml()))
             WriteNodeList(field, {&node, 1}, writer, inFieldElement);
         else
