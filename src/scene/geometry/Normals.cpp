@@ -115,6 +115,30 @@ std::span<const uint32_t> NearestFaces(std::span<const uint32_t> around, uint32_
     return around.subspan(first, MaxComparedFaces);
 }
 
+/// Which of the stretches of `size` vertices from `lowest` a vertex lies in: a product in place of a division for each
+/// corner, which took much of the time of sorting out the corners of a polygon soup.
+class TStretchOf {
+public:
+    TStretchOf(int32_t lowest, size_t size) : FLowest(lowest), FSize(size), FInverse(1 / double(size)) {}
+
+    size_t operator()(int32_t vertex) const
+    {
+        const size_t offset = size_t(vertex - FLowest);
+        // The product is off by at most one across a boundary.
+        size_t stretch = size_t(double(offset) * FInverse);
+        if (stretch * FSize > offset)
+            --stretch;
+        else if ((stretch + 1) * FSize <= offset)
+            ++stretch;
+        return stretch;
+    }
+
+private:
+    int32_t FLowest;
+    size_t FSize;
+    double FInverse;
+};
+
 /// Adds the normals of faces to their vertices on all cores. The normals of a batch of faces are made a piece at a
 /// time; then each core adds them to the vertices of its own stretch in the order of the faces, so that the sums do
 /// not depend on the number of threads.
@@ -264,7 +288,7 @@ private:
             return;
         const size_t stretches = std::min(pieces, ProcessorCount());
         const size_t stretch = (size_t(end - lowest) + stretches - 1) / stretches;
-        const auto stretchOf = [&](int32_t vertex) { return size_t(vertex - lowest) / stretch; };
+        const TStretchOf stretchOf(lowest, stretch);
 
         // Faces that do not follow the order of their vertices, as in a polygon soup, would have every stretch walk
         // every piece.
