@@ -108,13 +108,14 @@ void SmoothNormalsOfShuffledFaces(benchmark::State& state)
 }
 BENCHMARK(SmoothNormalsOfShuffledFaces)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// The argument is the crease angle: creased and smooth normals.
 void GenerateMeshArraysOfShuffledFaces(benchmark::State& state)
 {
-    const auto sheet = WavySheet(SmoothCreaseAngle, true);
+    const auto sheet = WavySheet(float(state.range()), true);
     for (auto _ : state)
         benchmark::DoNotOptimize(ArraysOf(*sheet));
 }
-BENCHMARK(GenerateMeshArraysOfShuffledFaces)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(GenerateMeshArraysOfShuffledFaces)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BuildTriangleOctree(benchmark::State& state)
 {
