@@ -31,11 +31,11 @@ const std::string BlueFace = "IndexedFaceSet { solid FALSE coordIndex [ 0 1 2 3 
                              "  color Color { color 0 0 1 }\n"
                              "  coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } }";
 
-/// A red Material, of that transparency, under a texture of one pixel.
-std::string Textured(const std::string& image, const std::string& geometry = Box, const std::string& transparency = "0")
+/// A Material, red unless said otherwise, of that transparency, under a texture of one pixel.
+std::string Textured(const std::string& image, const std::string& geometry = Box, const std::string& transparency = "0",
+                     const std::string& color = "1 0 0")
 {
-    return "Shape { appearance Appearance {\n"
-           "  material Material { diffuseColor 1 0 0 transparency " +
+    return "Shape { appearance Appearance {\n  material Material { diffuseColor " + color + " transparency " +
            transparency + " }\n  texture PixelTexture { image " + image + " } }\n  geometry " + geometry + " }\n";
 }
 
@@ -88,6 +88,8 @@ TEST(ScreenShotTexture, EachFileVersionKeepsItsRuleForTheMaterialUnderATexture)
         {Vrml97 + Textured(Green, Face), {}, LitGreen},
         {Vrml97 + Textured(Green, BlueFace), {}, LitGreen},
         {X3D3 + Textured(Green), {}, LitGreen},
+        // Under a texture, a material that would only glow reflects the light.
+        {Vrml97 + Textured(Green, Box, "0", "0 0 0"), {}, LitGreen},
         // An intensity multiplies the colour.
         {Vrml97 + Textured(Grey), {}, HalfRed},
         {Vrml97 + Textured(Grey, Face), {}, HalfRed},
