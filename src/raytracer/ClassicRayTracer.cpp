@@ -53,7 +53,7 @@ TTarnColorRGB TClassicRayTracer::Trace(const TRay& ray, uint32_t depth, const TT
     const TTarnColorRGB mirror = phong ? phong->ReflectionColor() : TTarnColorRGB{};
 
     TVector4 textureColor = {1, 1, 1, 1};
-    TTextureReplacement replaced;
+    TTextureReplaces replaced;
     if (TAbstractTextureNode* texture = state.MainTexture().Texture) {
         textureColor = texture->Color(triangle.ITexCoord(point));
         replaced = state.MaterialReplacedBy(*texture);

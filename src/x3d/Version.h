@@ -15,13 +15,6 @@ struct TX3DVersion {
 /// For a file that does not say its version, and for a graph that comes from no X3D file.
 constexpr TX3DVersion DefaultX3DVersion{4, 1};
 
-/// Whether a texture with colour takes the place of a Material's diffuse colour in this version, and one with alpha
-/// that of its transparency, as in VRML 97 and X3D 3; otherwise the texture multiplies them, as in X3D 4.
-constexpr bool TexturesReplaceMaterialColor(const TX3DVersion& version)
-{
-    return version.Major == 2 || version.Major == 3;
-}
-
 /// Whether the converters of other formats may use fields and nodes that the X3D standard lacks, and the writers the
 /// fields of them.
 inline bool X3DExtensions = true;

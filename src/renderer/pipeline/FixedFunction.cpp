@@ -21,7 +21,7 @@ void ActivateFirstUnit()
         glClientActiveTexture(GL_TEXTURE0);
 }
 
-void SetLitMaterial(const TMaterialInfo& material, const TPhongMaterialInfo* phong, TTextureReplacement replaced)
+void SetLitMaterial(const TMaterialInfo& material, const TPhongMaterialInfo* phong, TTextureReplaces replaced)
 {
     const auto set = [&](GLenum parameter, const TTarnColorRGB& color) {
         glMaterialv(GL_FRONT_AND_BACK, parameter, Vector4(color, material.OpacityUnder(replaced)));

@@ -30,7 +30,7 @@ float OcclusionStrength(const TAppearanceNode* appearance)
     return physical ? physical->OcclusionStrength() : 1;
 }
 
-void SetPhongUniforms(const TX3DGLSLProgram& program, const TPhongMaterialInfo& material, TTextureReplacement replaced)
+void SetPhongUniforms(const TX3DGLSLProgram& program, const TPhongMaterialInfo& material, TTextureReplaces replaced)
 {
     const float opacity = material.OpacityUnder(replaced);
     const TTarnColorRGB emissive = material.EmissiveColor();

@@ -173,7 +173,7 @@ TAlphaChannel TShape::AlphaChannel()
 
     // A texture may take the place of the material's transparency, and of the colours of the vertices.
     const TAbstractTextureNode* main = state.MainTexture().Texture;
-    const TTextureReplacement replaced = main ? state.MaterialReplacedBy(*main) : TTextureReplacement{};
+    const TTextureReplaces replaced = main ? state.MaterialReplacedBy(*main) : TTextureReplaces{};
     if ((HasTransparentMaterial(state) && !replaced.Transparency) ||
         (Geometry().InternalColorRGBA() && !replaced.DiffuseColor))
         return TAlphaChannel::acBlending;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/Color.h"
+#include "x3d/nodes/shape/TextureInLighting.h"
 
 namespace tarn {
 
@@ -15,13 +16,6 @@ struct TMainTexture {
     TAbstractTextureNode* Texture = nullptr;
     /// Which of the geometry's texture coordinates map it; -1 for the default ones.
     int TexCoordIndex = -1;
-};
-
-/// What of a Phong material its texture takes the place of, where it does not multiply it.
-struct TTextureReplacement {
-    /// The diffuse colour, and the ambient colour made of it.
-    bool DiffuseColor = false;
-    bool Transparency = false;
 };
 
 /// What all kinds of material can answer. Each material node owns one that reads and writes its fields.
@@ -42,11 +36,11 @@ public:
     void SetOpacity(float opacity) { SetTransparency(OpacityToTransparency(opacity)); }
 
     /// What drawing starts from where the texture takes the place of the colour or the transparency.
-    TTarnColorRGB MainColorUnder(TTextureReplacement replaced) const
+    TTarnColorRGB MainColorUnder(TTextureReplaces replaced) const
     {
         return replaced.DiffuseColor ? WhiteRGB : MainColor();
     }
-    float OpacityUnder(TTextureReplacement replaced) const { return replaced.Transparency ? 1 : Opacity(); }
+    float OpacityUnder(TTextureReplaces replaced) const { return replaced.Transparency ? 1 : Opacity(); }
 
     /// The appearance may be null. So may the geometry, when the index of the coordinates is not needed.
     virtual TMainTexture MainTexture(const TAppearanceNode* appearance, const TVRML1State& vrml1State,
@@ -65,7 +59,7 @@ public:
     virtual TTarnColorRGB AmbientColor() const = 0;
     /// What it is with a white diffuse colour, as a texture that takes the diffuse colour's place leaves it.
     virtual TTarnColorRGB AmbientColorOfWhite() const { return AmbientColor(); }
-    TTarnColorRGB AmbientColorUnder(TTextureReplacement replaced) const
+    TTarnColorRGB AmbientColorUnder(TTextureReplaces replaced) const
     {
         return replaced.DiffuseColor ? AmbientColorOfWhite() : AmbientColor();
     }

@@ -43,7 +43,7 @@ TVector4 TLightInstance::Position() const
 
 TTarnColorRGB TLightInstance::Contribution(const TVector3& point, const TVector4& pointPlane,
                                            const TMaterialInfo* material, const TVector3& cameraPosition,
-                                           const TTarnColorRGB& textureColor, TTextureReplacement replaced) const
+                                           const TTarnColorRGB& textureColor, TTextureReplaces replaced) const
 {
     const auto* phong = dynamic_cast<const TPhongMaterialInfo*>(material);
     const bool lit = phong || dynamic_cast<const TPhysicalMaterialInfo*>(material);

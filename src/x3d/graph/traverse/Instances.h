@@ -36,7 +36,7 @@ struct TLightInstance {
     /// texture's colour multiplies the material's, or takes its place as `replaced` says.
     TTarnColorRGB Contribution(const TVector3& point, const TVector4& pointPlane, const TMaterialInfo* material,
                                const TVector3& cameraPosition, const TTarnColorRGB& textureColor,
-                               TTextureReplacement replaced = {}) const;
+                               TTextureReplaces replaced = {}) const;
 };
 
 struct TClipPlane {

@@ -46,17 +46,14 @@ TMainTexture TX3DGraphTraverseState::MainTexture(TAbstractGeometryNode* geometry
     return material ? material->MainTexture(Appearance, VRML1State, geometry) : TMainTexture{};
 }
 
-TTextureReplacement TX3DGraphTraverseState::MaterialReplacedBy(const TAbstractTextureNode& texture) const
+TTextureReplaces TX3DGraphTraverseState::MaterialReplacedBy(const TAbstractTextureNode& texture) const
 {
     // Only the older versions' own materials: VRML 1.0 and the materials that came with X3D 4 always multiply.
     const TX3DNode* material = Appearance ? Appearance->FdMaterial.Value() : nullptr;
-    if (!TexturesReplaceMaterialColor(Version) || !ShapeNode || !material ||
-        Appearance->InternalCommonSurfaceShader() ||
+    if (!ShapeNode || !material || Appearance->InternalCommonSurfaceShader() ||
         !(material->Is<TMaterialNode>() || material->Is<TTwoSidedMaterialNode>()))
         return {};
-
-    const int components = texture.ComponentsData();
-    return {.DiffuseColor = components >= 3, .Transparency = components == 2 || components == 4};
+    return TextureReplaces(Version, texture.ComponentsData());
 }
 
 TBlendModeNode* TX3DGraphTraverseState::BlendMode() const

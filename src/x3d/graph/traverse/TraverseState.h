@@ -68,7 +68,7 @@ public:
     /// The geometry is needed only for the index of the texture coordinates.
     TMainTexture MainTexture(TAbstractGeometryNode* geometry = nullptr) const;
     /// What the main texture, which is drawn, takes the place of in the Material, by the rule of the file's version.
-    TTextureReplacement MaterialReplacedBy(const TAbstractTextureNode& texture) const;
+    TTextureReplaces MaterialReplacedBy(const TAbstractTextureNode& texture) const;
     /// May be null.
     TBlendModeNode* BlendMode() const;
 
