@@ -51,15 +51,20 @@ TTarnColorRGB TClassicRayTracer::Trace(const TRay& ray, uint32_t depth, const TT
     const TMaterialInfo* material = state.MaterialInfo();
     const auto* phong = dynamic_cast<const TPhongMaterialInfo*>(material);
     const TTarnColorRGB mirror = phong ? phong->ReflectionColor() : TTarnColorRGB{};
-    const float transparency = phong ? phong->Transparency() : 0;
 
-    TTarnColorRGB textureColor = {1, 1, 1};
-    if (TAbstractTextureNode* texture = state.MainTexture().Texture)
-        textureColor = texture->Color(triangle.ITexCoord(point)).XYZ();
+    TVector4 textureColor = {1, 1, 1, 1};
+    TTextureReplaces replaced;
+    if (TAbstractTextureNode* texture = state.MainTexture().Texture) {
+        textureColor = texture->Color(triangle.ITexCoord(point));
+        replaced = state.MaterialReplacedBy(*texture);
+    }
+    const float transparency = !phong ? 0 : replaced.Transparency ? 1 - textureColor.W : phong->Transparency();
 
     TTarnColorRGB color;
     if (InitialDepth == 0)
-        color = material ? material->MainColor() : TTarnColorRGB{0.8f, 0.8f, 0.8f};
+        color = !material               ? TTarnColorRGB{0.8f, 0.8f, 0.8f}
+                : replaced.DiffuseColor ? textureColor.XYZ()
+                                        : material->MainColor();
     else if (material)
         color = material->EmissiveColor();
 
@@ -70,7 +75,7 @@ TTarnColorRGB TClassicRayTracer::Trace(const TRay& ray, uint32_t depth, const TT
             return OctreeLightNotBlocked(*Octree, light, point, normal, -direction, &triangle, true);
         };
         const auto shine = [&](const TLightInstance& light) {
-            color += light.Contribution(point, plane, material, CamPosition, textureColor);
+            color += light.Contribution(point, plane, material, CamPosition, textureColor.XYZ(), replaced);
         };
 
         for (const TLightInstance& light : state.Lights)

@@ -112,6 +112,42 @@ TEST_F(TClassicRayTracerTest, SeesThroughGlassAtASteepAngle)
     EXPECT_THAT(Center(), IsNear(TVector3{0, 1, 0}));
 }
 
+TEST_F(TClassicRayTracerTest, AnOlderModelsTextureTakesThePlaceOfTheMaterialsColourAndTransparency)
+{
+    // A red Material, lit head-on, before a blue sky: VRML 97 shows a texture with colour or alpha in place of the
+    // material's, X3D 4 multiplies.
+    const auto face = [](std::string_view image, std::string_view transparency) {
+        return FormatDot(
+            "DirectionalLight {{ direction 0 0 -1 }} Shape {{ appearance Appearance {{ "
+            "material Material {{ diffuseColor 1 0 0 transparency {} }} "
+            "texture PixelTexture {{ image {} }} }} geometry IndexedFaceSet {{ solid FALSE "
+            "coordIndex [ 0 1 2 3 -1 ] coord Coordinate {{ point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] }} }} }}",
+            transparency, image);
+    };
+    const std::string vrml97 = "#VRML V2.0 utf8\n";
+    const std::string x3d4 = "#X3D V4.0 utf8\nPROFILE Full\n";
+    const struct {
+        std::string Model;
+        TVector3 Expected;
+    } cases[] = {
+        {vrml97 + face("1 1 3 0x00FF00", "0"), {0, 1, 0}},
+        {vrml97 + face("1 1 1 0x80", "0"), {0.5f, 0, 0}},
+        {vrml97 + face("1 1 4 0x00FF0040", "0.8"), {0, 0.25f, 0.75f}},
+        {x3d4 + face("1 1 3 0x00FF00", "0"), {0, 0, 0}},
+        {x3d4 + face("1 1 4 0x00FF0040", "0.8"), {0, 0, 0.8f}},
+    };
+    Tracer.SceneBGColor = {0, 0, 1};
+    Tracer.InitialDepth = 2;
+    for (const auto& [model, expected] : cases) {
+        SCOPED_TRACE(model);
+        Scene.Load(ModelFromText(model));
+        Octree = CreateOctreeVisibleTrianglesForScene(Scene);
+        Aim(Tracer, {0, 0, 5}, {0, 0, -1}, {0, 1, 0});
+        Tracer.Execute();
+        EXPECT_THAT(Center(), IsNear(expected, 0.01f));
+    }
+}
+
 TEST_F(TClassicRayTracerTest, ResumesAfterTheFirstPixelsAndNotifiesTheCaller)
 {
     Load("Shape { appearance Appearance { material Material { emissiveColor 1 1 1 } } geometry Box { size 9 9 9 } }");

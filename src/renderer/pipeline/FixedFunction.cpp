@@ -21,14 +21,14 @@ void ActivateFirstUnit()
         glClientActiveTexture(GL_TEXTURE0);
 }
 
-void SetLitMaterial(const TMaterialInfo& material, const TPhongMaterialInfo* phong)
+void SetLitMaterial(const TMaterialInfo& material, const TPhongMaterialInfo* phong, TTextureReplaces replaced)
 {
     const auto set = [&](GLenum parameter, const TTarnColorRGB& color) {
-        glMaterialv(GL_FRONT_AND_BACK, parameter, Vector4(color, material.Opacity()));
+        glMaterialv(GL_FRONT_AND_BACK, parameter, Vector4(color, material.OpacityUnder(replaced)));
     };
 
-    set(GL_DIFFUSE, material.MainColor());
-    set(GL_AMBIENT, phong ? phong->AmbientColor() : BlackRGB);
+    set(GL_DIFFUSE, material.MainColorUnder(replaced));
+    set(GL_AMBIENT, phong ? phong->AmbientColorUnder(replaced) : BlackRGB);
     set(GL_SPECULAR, phong ? phong->SpecularColor() : BlackRGB);
     set(GL_EMISSION, phong ? phong->EmissiveColor() : BlackRGB);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, phong ? phong->ShininessExp() : 0);
@@ -74,10 +74,11 @@ void SetFixedFunctionMaterial(const TShapeDrawing& drawing)
     if (!material)
         glColorv(WhiteRGB);
     else if (drawing.Lighting)
-        SetLitMaterial(*material, phong);
+        SetLitMaterial(*material, phong, drawing.TextureReplaces);
     else
-        glColorv(Vector4(phong && phong->PureEmissive() ? phong->EmissiveColor() : material->MainColor(),
-                         material->Opacity()));
+        glColorv(Vector4(phong && phong->PureEmissive() ? phong->EmissiveColor()
+                                                        : material->MainColorUnder(drawing.TextureReplaces),
+                         material->OpacityUnder(drawing.TextureReplaces)));
 }
 
 void SetFixedFunctionFog(const std::optional<TShapeFog>& fog)

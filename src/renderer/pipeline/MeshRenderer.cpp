@@ -30,14 +30,14 @@ float OcclusionStrength(const TAppearanceNode* appearance)
     return physical ? physical->OcclusionStrength() : 1;
 }
 
-void SetPhongUniforms(const TX3DGLSLProgram& program, const TPhongMaterialInfo& material)
+void SetPhongUniforms(const TX3DGLSLProgram& program, const TPhongMaterialInfo& material, TTextureReplaces replaced)
 {
-    const float opacity = material.Opacity();
+    const float opacity = material.OpacityUnder(replaced);
     const TTarnColorRGB emissive = material.EmissiveColor();
 
-    program.UniformTarn_MaterialDiffuseAlpha.SetValue(Vector4(material.DiffuseColor(), opacity));
+    program.UniformTarn_MaterialDiffuseAlpha.SetValue(Vector4(material.MainColorUnder(replaced), opacity));
     program.UniformTarn_MaterialShininess.SetValue(material.ShininessExp());
-    program.UniformTarn_MaterialAmbient.SetValue(material.AmbientColor());
+    program.UniformTarn_MaterialAmbient.SetValue(material.AmbientColorUnder(replaced));
     program.UniformTarn_MaterialSpecular.SetValue(material.SpecularColor());
     program.UniformTarn_MaterialEmissive.SetValue(emissive);
     program.UniformTarn_GlobalAmbient.SetValue(RenderContext->GlobalAmbient());
@@ -109,7 +109,9 @@ size_t TMeshRenderer::Draw()
 
 bool TMeshRenderer::PerVertexColor() const
 {
-    return FDrawing.Options.Mode() == TRenderingMode::rmFull && FArrays.ColorType() != TColorPerVertexType::ctNone;
+    // A texture that takes the place of the diffuse colour takes that of the colours of the vertices too.
+    return FDrawing.Options.Mode() == TRenderingMode::rmFull && FArrays.ColorType() != TColorPerVertexType::ctNone &&
+           !FDrawing.TextureReplaces.DiffuseColor;
 }
 
 std::optional<TVector4> TMeshRenderer::FlatColor() const
@@ -123,7 +125,8 @@ std::optional<TVector4> TMeshRenderer::FlatColor() const
     if (options.Mode() == TRenderingMode::rmSolidColor)
         return Vector4(options.SolidColor(), 1.0f);
     if (material && !options.Lighting())
-        return Vector4(material->MainColor(), material->Opacity());
+        return Vector4(material->MainColorUnder(FDrawing.TextureReplaces),
+                       material->OpacityUnder(FDrawing.TextureReplaces));
     if (FArrays.ForcedUnlitColor)
         return FArrays.ForcedUnlitColor;
     if (!material)
@@ -178,7 +181,8 @@ void TMeshRenderer::SetMaterialUniforms() const
     if (const std::optional<TVector4> color = FlatColor())
         FProgram->UniformTarn_MaterialEmissiveAlpha.SetValue(*color);
     else if (FDrawing.MaterialModel == TLightingModel::lmPhong)
-        SetPhongUniforms(*FProgram, static_cast<const TPhongMaterialInfo&>(*FShader.Material));
+        SetPhongUniforms(*FProgram, static_cast<const TPhongMaterialInfo&>(*FShader.Material),
+                         FDrawing.TextureReplaces);
     else
         SetPhysicalUniforms(*FProgram, static_cast<const TPhysicalMaterialInfo&>(*FShader.Material));
 

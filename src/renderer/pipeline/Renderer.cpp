@@ -90,7 +90,11 @@ void ApplyMaterial(TShapeDrawing& drawing)
     bool reflectsLight = false;
     if (const auto* phong = dynamic_cast<const TPhongMaterialInfo*>(material)) {
         drawing.MaterialModel = TLightingModel::lmPhong;
-        reflectsLight = !phong->PureEmissive() || geometry.InternalColor() || geometry.InternalColorRGBA();
+        if (TAbstractTextureNode* texture = drawing.State.MainTexture().Texture; texture && drawing.Options.Textures())
+            drawing.TextureReplaces = drawing.State.MaterialReplacedBy(*texture);
+        // A texture in place of the diffuse colour reflects the light, whatever the material's colour.
+        reflectsLight = !phong->PureEmissive() || drawing.TextureReplaces.DiffuseColor || geometry.InternalColor() ||
+                        geometry.InternalColorRGBA();
     } else if (dynamic_cast<const TPhysicalMaterialInfo*>(material)) {
         drawing.MaterialModel = TLightingModel::lmPhysical;
         reflectsLight = true;

@@ -17,6 +17,9 @@ struct TShapeDrawing {
 
     /// Which kind the material of the shader is of; `lmUnlit` when it has none.
     TLightingModel MaterialModel = TLightingModel::lmUnlit;
+    /// What the main texture takes the place of in a Phong material, where the shape's file version has it so. Before
+    /// the textures are enabled, what it would take if the texture were drawn.
+    TTextureReplaces TextureReplaces = {};
     /// Whether lights affect the shape.
     bool Lighting = false;
     /// The first texture unit that is free.

@@ -80,9 +80,9 @@ public:
 
         if (const auto* multi = NodeCast<TMultiTextureNode>(mainTexture))
             EnableMulti(*multi);
-        else
-            EnableSingle(mainTexture,
-                         FDrawing.BoundTextureUnits > 0 ? TColorSource::csPreviousTexture : TColorSource::csMaterial);
+        else if (EnableSingle(mainTexture, FDrawing.BoundTextureUnits > 0 ? TColorSource::csPreviousTexture
+                                                                          : TColorSource::csMaterial))
+            FDrawing.TextureReplaces = FDrawing.State.MaterialReplacedBy(*mainTexture);
     }
 
     void EnableShadowMaps()
@@ -178,15 +178,17 @@ private:
         return resource && resource->Enable(*single, FDrawing.BoundTextureUnits, FShader, env);
     }
 
-    void EnableSingle(TAbstractTextureNode* node, TColorSource source)
+    /// False when the texture is not drawn.
+    bool EnableSingle(TAbstractTextureNode* node, TColorSource source)
     {
         TTextureEnv env = TTextureEnv::Init(TCombine::coModulate);
         env.RGB.Source = env.Alpha.Source = source;
         if (!node || !HasFreeUnit() || !EnableOnFreeUnit(node, env))
-            return;
+            return false;
 
         SetModulatingCombiner();
         RequireTexCoord(FDrawing.BoundTextureUnits++);
+        return true;
     }
 
     /// Each item has its unit, whether or not it can be shown: the texture coordinates go by the same numbers.
@@ -334,6 +336,7 @@ void EnableShapeTextures(TShapeDrawing& drawing, bool bumpMappingAllowed)
         appearance ? drawing.Shader.EnableCustomShaderCode(appearance->FdShaders.Items()) : nullptr;
 
     TTextureUnits units(drawing);
+    drawing.TextureReplaces = {};
     bool textured = false;
     if (drawing.Options.Mode() != TRenderingMode::rmSolidColor) {
         const TMainTexture mainTexture = drawing.State.MainTexture(&drawing.Geometry);

@@ -171,11 +171,15 @@ TAlphaChannel TShape::AlphaChannel()
     if (const auto requested = state.Appearance ? RequestedAlphaChannel(*state.Appearance) : std::nullopt)
         return *requested;
 
-    if (HasTransparentMaterial(state) || Geometry().InternalColorRGBA())
+    // A texture may take the place of the material's transparency, and of the colours of the vertices.
+    const TAbstractTextureNode* main = state.MainTexture().Texture;
+    const TTextureReplaces replaced = main ? state.MaterialReplacedBy(*main) : TTextureReplaces{};
+    if ((HasTransparentMaterial(state) && !replaced.Transparency) ||
+        (Geometry().InternalColorRGBA() && !replaced.DiffuseColor))
         return TAlphaChannel::acBlending;
 
     TAlphaChannel needed = TAlphaChannel::acNone;
-    if (const TAbstractTextureNode* main = state.MainTexture().Texture)
+    if (main)
         AlphaMaxVar(needed, main->AlphaChannelFinal());
     if (const TAbstractTextureNode* font = OriginalGeometry().FontTextureNode())
         AlphaMaxVar(needed, font->AlphaChannelFinal());

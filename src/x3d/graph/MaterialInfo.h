@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/Color.h"
+#include "x3d/nodes/shape/TextureInLighting.h"
 
 namespace tarn {
 
@@ -34,6 +35,13 @@ public:
     float Opacity() const { return 1 - Transparency(); }
     void SetOpacity(float opacity) { SetTransparency(OpacityToTransparency(opacity)); }
 
+    /// What drawing starts from where the texture takes the place of the colour or the transparency.
+    TTarnColorRGB MainColorUnder(TTextureReplaces replaced) const
+    {
+        return replaced.DiffuseColor ? WhiteRGB : MainColor();
+    }
+    float OpacityUnder(TTextureReplaces replaced) const { return replaced.Transparency ? 1 : Opacity(); }
+
     /// The appearance may be null. So may the geometry, when the index of the coordinates is not needed.
     virtual TMainTexture MainTexture(const TAppearanceNode* appearance, const TVRML1State& vrml1State,
                                      TAbstractGeometryNode* geometry) const = 0;
@@ -49,6 +57,12 @@ public:
     virtual TTarnColorRGB SpecularColor() const = 0;
     virtual void SetSpecularColor(const TTarnColorRGB& color) = 0;
     virtual TTarnColorRGB AmbientColor() const = 0;
+    /// What it is with a white diffuse colour, as a texture that takes the diffuse colour's place leaves it.
+    virtual TTarnColorRGB AmbientColorOfWhite() const { return AmbientColor(); }
+    TTarnColorRGB AmbientColorUnder(TTextureReplaces replaced) const
+    {
+        return replaced.DiffuseColor ? AmbientColorOfWhite() : AmbientColor();
+    }
     /// From 0 to 1.
     virtual float Shininess() const = 0;
     virtual TTarnColorRGB ReflectionColor() const = 0;

@@ -5,6 +5,7 @@
 #include "math/Transformation.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/UniqueNames.h"
+#include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/core/AbstractMetadataNode.h"
 #include "x3d/nodes/geospatial/GeoOriginNode.h"
 #include "x3d/nodes/layering/LayerSetNode.h"
@@ -95,6 +96,11 @@ void TX3DRootNode::ApplyTransform(TTransformation& transformation)
     transformation.Transform = transformation.Transform * scaling;
     transformation.InverseTransform = inverse * transformation.InverseTransform;
     transformation.Scale *= Scale;
+}
+
+void TX3DRootNode::AddOwnState(TX3DGraphTraverseState& state, bool&)
+{
+    state.Version = ForceVersion.value_or(DefaultX3DVersion);
 }
 
 void TX3DRootNode::DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopyState& state)

@@ -65,6 +65,8 @@ public:
 
 protected:
     bool SeparateGroup(TX3DGraphTraverseStateStack&) override { return false; }
+    /// Gives the nodes below the version of this file, or the newest for a graph that no X3D file made.
+    void AddOwnState(TX3DGraphTraverseState& state, bool& wasPointingDeviceSensor) override;
 
 private:
     TMFNode FTopLevelMetadata;

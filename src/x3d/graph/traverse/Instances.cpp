@@ -43,7 +43,7 @@ TVector4 TLightInstance::Position() const
 
 TTarnColorRGB TLightInstance::Contribution(const TVector3& point, const TVector4& pointPlane,
                                            const TMaterialInfo* material, const TVector3& cameraPosition,
-                                           const TTarnColorRGB& textureColor) const
+                                           const TTarnColorRGB& textureColor, TTextureReplaces replaced) const
 {
     const auto* phong = dynamic_cast<const TPhongMaterialInfo*>(material);
     const bool lit = phong || dynamic_cast<const TPhysicalMaterialInfo*>(material);
@@ -55,11 +55,12 @@ TTarnColorRGB TLightInstance::Contribution(const TVector3& point, const TVector4
     const TVector3 toLight = positional ? (Location - point).Normalize() : -Direction;
     const TVector3 normal = PlaneDirInDirection(pointPlane.XYZ(), toLight);
 
-    TTarnColorRGB reflected = material->MainColor() * textureColor * (Node->Intensity() * DotProduct(normal, toLight));
+    TTarnColorRGB reflected =
+        material->MainColorUnder(replaced) * textureColor * (Node->Intensity() * DotProduct(normal, toLight));
     if (phong) {
         const TVector3 halfway = (toLight + (cameraPosition - point).Normalize()).Normalize();
         const double highlight = std::pow<double>(std::max(DotProduct(normal, halfway), 0.0f), phong->ShininessExp());
-        reflected = phong->AmbientColor() * Node->AmbientIntensity() + reflected +
+        reflected = phong->AmbientColorUnder(replaced) * Node->AmbientIntensity() + reflected +
                     phong->SpecularColor() * static_cast<float>(Node->Intensity() * highlight);
     }
     return Node->Color() * (attenuation * SpotFactor(*Node, DotProduct(-toLight, Direction))) * reflected;

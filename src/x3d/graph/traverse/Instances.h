@@ -4,6 +4,7 @@
 
 #include "math/Color.h"
 #include "math/Matrix.h"
+#include "x3d/graph/MaterialInfo.h"
 #include "x3d/graph/traverse/SharedList.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ namespace tarn {
 
 class TAbstractLightNode;
 class TClipPlaneNode;
-class TMaterialInfo;
 
 struct TLightInstance {
     TAbstractLightNode* Node = nullptr;
@@ -32,9 +32,11 @@ struct TLightInstance {
     TVector4 Position() const;
 
     /// The light that a camera sees added at a point of a surface, if nothing shades it. `material` is the
-    /// `MaterialInfo` of the surface's state, and may be null; the normal of `pointPlane` is of unit length.
+    /// `MaterialInfo` of the surface's state, and may be null; the normal of `pointPlane` is of unit length. The
+    /// texture's colour multiplies the material's, or takes its place as `replaced` says.
     TTarnColorRGB Contribution(const TVector3& point, const TVector4& pointPlane, const TMaterialInfo* material,
-                               const TVector3& cameraPosition, const TTarnColorRGB& textureColor) const;
+                               const TVector3& cameraPosition, const TTarnColorRGB& textureColor,
+                               TTextureReplaces replaced = {}) const;
 };
 
 struct TClipPlane {

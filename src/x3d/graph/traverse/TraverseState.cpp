@@ -5,7 +5,9 @@
 #include "x3d/nodes/shape/AbstractMaterialNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/tarnengine/SkinNode.h"
+#include "x3d/nodes/texturing/AbstractTextureNode.h"
 #include "x3d/nodes/vrml1/MaterialNode_1.h"
 
 namespace tarn {
@@ -42,6 +44,16 @@ TMainTexture TX3DGraphTraverseState::MainTexture(TAbstractGeometryNode* geometry
 {
     const TMaterialInfo* material = MaterialInfo();
     return material ? material->MainTexture(Appearance, VRML1State, geometry) : TMainTexture{};
+}
+
+TTextureReplaces TX3DGraphTraverseState::MaterialReplacedBy(const TAbstractTextureNode& texture) const
+{
+    // Only the older versions' own materials: VRML 1.0 and the materials that came with X3D 4 always multiply.
+    const TX3DNode* material = Appearance ? Appearance->FdMaterial.Value() : nullptr;
+    if (!ShapeNode || !material || Appearance->InternalCommonSurfaceShader() ||
+        !(material->Is<TMaterialNode>() || material->Is<TTwoSidedMaterialNode>()))
+        return {};
+    return TextureReplaces(Version, texture.ComponentsData());
 }
 
 TBlendModeNode* TX3DGraphTraverseState::BlendMode() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "x3d/Version.h"
 #include "x3d/graph/MaterialInfo.h"
 #include "x3d/graph/traverse/Instances.h"
 #include "x3d/graph/traverse/SensorList.h"
@@ -11,6 +12,7 @@
 namespace tarn {
 
 class TAbstractShapeNode;
+class TAbstractTextureNode;
 class TAppearanceNode;
 class TBlendModeNode;
 class THAnimHumanoidNode;
@@ -41,6 +43,9 @@ public:
     /// scale is only that of the place last traversed. Unset where the node's own is to be used.
     std::optional<float> LocalFogScale;
 
+    /// Of the file that the nodes come from: an Inline's content may be of another version than the model around it.
+    TX3DVersion Version = DefaultX3DVersion;
+
     unsigned InsideInline = 0;
     unsigned InsidePrototype = 0;
     /// Counts the enclosing places where collisions are off.
@@ -62,6 +67,8 @@ public:
     TMaterialInfo* MaterialInfo() const;
     /// The geometry is needed only for the index of the texture coordinates.
     TMainTexture MainTexture(TAbstractGeometryNode* geometry = nullptr) const;
+    /// What the main texture, which is drawn, takes the place of in the Material, by the rule of the file's version.
+    TTextureReplaces MaterialReplacedBy(const TAbstractTextureNode& texture) const;
     /// May be null.
     TBlendModeNode* BlendMode() const;
 

@@ -50,6 +50,11 @@ public:
     TTarnColorRGB SpecularColor() const override { return this->FNode.SpecularColor(); }
     void SetSpecularColor(const TTarnColorRGB& color) override { this->FNode.SetSpecularColor(color); }
     TTarnColorRGB AmbientColor() const override { return this->FNode.DiffuseColor() * this->FNode.AmbientIntensity(); }
+    TTarnColorRGB AmbientColorOfWhite() const override
+    {
+        const float intensity = this->FNode.AmbientIntensity();
+        return {intensity, intensity, intensity};
+    }
     float Shininess() const override { return this->FNode.Shininess(); }
 };
 

@@ -28,6 +28,7 @@ public:
     /// Where the data that was loaded last came from; empty when not from a URL.
     const std::string& TextureUsedFullUrl() const { return FData.FullUrl; }
     TAlphaChannel AlphaChannelData() const override { return FData.AlphaChannel; }
+    int ComponentsData() const override { return FData.Components; }
 
 protected:
     /// Reports failures by warnings. The version here loads nothing.

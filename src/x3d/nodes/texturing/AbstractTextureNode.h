@@ -10,6 +10,9 @@ class TAbstractTextureNode : public TAbstractTextureNodeFields, public TRenderer
 public:
     /// What was found in the data that was loaded last. Asking loads nothing.
     virtual TAlphaChannel AlphaChannelData() const { return TAlphaChannel::acNone; }
+    /// Of the data that was loaded last: 1 for an intensity, 2 with alpha, 3 for RGB, 4 for RGBA; 0 when there is none
+    /// or it has no such number. Asking loads nothing.
+    virtual int ComponentsData() const { return 0; }
     /// What drawing goes by; the file may overrule the data.
     virtual TAlphaChannel AlphaChannelFinal() const { return AlphaChannelData(); }
 

@@ -1,9 +1,29 @@
 #include "x3d/nodes/texturing/TextureData.h"
 
-#include "images/EncodedImage.h"
+#include "images/Image.h"
+#include "images/video/Video.h"
 #include "x3d/cache/X3DCache.h"
 
 namespace tarn {
+
+namespace {
+
+int ComponentsOf(const TEncodedImage* image)
+{
+    if (!image)
+        return 0;
+    // Blocks for the GPU carry colour.
+    if (image->Class() == TEncodedImageClass::GPUCompressed)
+        return image->HasAlpha() ? 4 : 3;
+    return ImageClassComponentsCount(image->Class());
+}
+
+int ComponentsOf(const TVideo* video)
+{
+    return video && video->Count() > 0 ? video->Items(0)->ColorComponentsCount() : 0;
+}
+
+} // namespace
 
 TTextureData TTextureData::FromImage(std::shared_ptr<const TEncodedImage> image)
 {
@@ -11,7 +31,8 @@ TTextureData TTextureData::FromImage(std::shared_ptr<const TEncodedImage> image)
         return {};
 
     const TAlphaChannel alphaChannel = image->AlphaChannel();
-    return {.Image = std::move(image), .AlphaChannel = alphaChannel};
+    const int components = ComponentsOf(image.get());
+    return {.Image = std::move(image), .AlphaChannel = alphaChannel, .Components = components};
 }
 
 TTextureData TTextureData::LoadImage(std::string fullUrl, TLoadImageOptions options)
@@ -23,6 +44,7 @@ TTextureData TTextureData::LoadImage(std::string fullUrl, TLoadImageOptions opti
     return {.Image = {reference.Image, giveBack},
             .Composite = reference.Composite,
             .AlphaChannel = reference.AlphaChannel,
+            .Components = ComponentsOf(reference.Image),
             .FullUrl = std::move(fullUrl)};
 }
 
@@ -30,8 +52,10 @@ TTextureData TTextureData::LoadVideo(std::string fullUrl, TLoadImageOptions opti
 {
     TVideoReference reference = X3DCache().Video_IncReference(fullUrl, options);
     const auto giveBack = [reference](const TVideo*) mutable { X3DCache().Video_DecReference(reference); };
-    return {
-        .Video = {reference.Video, giveBack}, .AlphaChannel = reference.AlphaChannel, .FullUrl = std::move(fullUrl)};
+    return {.Video = {reference.Video, giveBack},
+            .AlphaChannel = reference.AlphaChannel,
+            .Components = ComponentsOf(reference.Video),
+            .FullUrl = std::move(fullUrl)};
 }
 
 void TTextureData::Release()

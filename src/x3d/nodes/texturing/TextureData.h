@@ -20,6 +20,8 @@ struct TTextureData {
     const TCompositeImage* Composite = nullptr;
     std::shared_ptr<const TVideo> Video = {};
     TAlphaChannel AlphaChannel = TAlphaChannel::acNone;
+    /// Of each pixel, alpha included: 1 to 4, or 0 when there is no data.
+    int Components = 0;
     /// Absolute; empty when the data has no URL.
     std::string FullUrl = {};
 
@@ -30,7 +32,8 @@ struct TTextureData {
     static TTextureData LoadImage(std::string fullUrl, TLoadImageOptions options = {});
     static TTextureData LoadVideo(std::string fullUrl, TLoadImageOptions options = {});
 
-    /// Lets go of the pixels. The alpha channel and the URL stay, as they still describe the texture on the GPU.
+    /// Lets go of the pixels. The alpha channel, the components and the URL stay, as they still describe the texture on
+    /// the GPU.
     void Release();
 };
 
