@@ -119,6 +119,11 @@ TEST_F(GltfImport, EndlessTreesAreRefused)
     };
     EXPECT_THROW(Load(chain(MaxGraphDepth, false)), EGraphTooDeep);
     EXPECT_ERROR(Load(chain(60, true)), EGltfInvalidDocument, "nodes are repeated");
+    // A node that is met again is named once at most, not each of the 100,000 times.
+    EXPECT_LE(std::ranges::count_if(
+                  Warnings.Take(),
+                  [](const std::string& text) { return text.find("read multiple times") != std::string::npos; }),
+              60);
 }
 
 TEST_F(GltfImport, ExtrasBecomeMetadata)

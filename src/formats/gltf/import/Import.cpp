@@ -58,6 +58,7 @@ public:
         FRoot->FdChildren.Add(FSceneGroup);
         FScene.Nodes.resize(document.Nodes.size());
         FIsBeingRead.resize(document.Nodes.size());
+        FWarnedOfRepeat.resize(document.Nodes.size());
     }
 
     TNodePtr<TX3DRootNode> Import()
@@ -136,7 +137,10 @@ private:
             return;
         }
 
-        WritelnWarning("glTF", "Node {} read multiple times (impossible if glTF is a strict tree)", index);
+        // Once for each node: a node shared by many parents would otherwise flood the warnings.
+        if (!FWarnedOfRepeat[index])
+            WritelnWarning("glTF", "Node {} read multiple times (impossible if glTF is a strict tree)", index);
+        FWarnedOfRepeat[index] = true;
         if (++FRepeatedNodes > MaxRepeatedNodes)
             throw EGltfInvalidDocument("Invalid GLTF document, nodes are repeated more than {} times",
                                        MaxRepeatedNodes);
@@ -206,6 +210,7 @@ private:
 
     /// For each glTF node, whether it is on the path to the one at hand.
     std::vector<bool> FIsBeingRead;
+    std::vector<bool> FWarnedOfRepeat;
     size_t FRepeatedNodes = 0;
 };
 
