@@ -287,5 +287,36 @@ TEST(Convert, NamesEachGltfMemberOfTheWrongKindAndRefusesOnlyWhatNeedsIt)
     }
 }
 
+TEST(Convert, WritesNoInfinityOrNaNThatAGltfHolds)
+{
+    const TTemporaryFolder folder;
+    std::string model = TriangleGltf;
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        model.replace(model.find(from), from.size(), to);
+    };
+    // The second point is (1, NaN, infinity).
+    replace("AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAA=",
+            "AAAAAAAAAAAAAAAAAACAPwAAwH8AAIB/AAAAAAAAgD8AAAAAAAABAAIAAAA=");
+    replace(R"("max":[1,1,0])", R"("max":[1,1e39,0])");
+    replace(R"("translation":[0,0,1])", R"("translation":[0,0,-1e300])");
+
+    const TRunResult result = RunShell("marlo3d --write " + folder.Write("infinite.gltf", model));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Errors,
+              "Warning: glTF: /nodes/1/translation/2 is -1e+300, beyond the range of a 32-bit float; "
+              "/nodes/1/translation is left out\n"
+              "Warning: glTF: /accessors/0/max/1 is 1e+39, beyond the range of a 32-bit float; /accessors/0/max is "
+              "left out\n"
+              "Warning: glTF: /accessors/0 holds 2 numbers that are infinite or not a number; they are read as 0\n");
+    EXPECT_THAT(result.Output, HasSubstr("1 0 0,"));
+    EXPECT_THAT(result.Output, testing::Not(testing::ContainsRegex("INF|NAN")));
+
+    // Each bound is finite, but the width between them is not.
+    model = TriangleGltf;
+    replace(R"("min":[0,0,0],"max":[1,1,0])", R"("min":[-3e38,0,0],"max":[3e38,1,0])");
+    const std::string output = Converted(folder.Write("wide.gltf", model), "classic");
+    EXPECT_THAT(output, testing::Not(HasSubstr("bbox")));
+}
+
 } // namespace
 } // namespace tarn

@@ -275,6 +275,22 @@ TEST(GltfAccessors, NormalizedIntegers)
     EXPECT_THAT(words.Decode(), ElementsAre(1));
 }
 
+TEST(GltfAccessors, FloatsThatAreNotFiniteAreReadAsZeroWithAWarning)
+{
+    const std::array<float, 6> values = {1,
+                                         std::numeric_limits<float>::quiet_NaN(),
+                                         2,
+                                         std::numeric_limits<float>::infinity(),
+                                         -std::numeric_limits<float>::infinity(),
+                                         3};
+    TAccessorCase floats(std::string(reinterpret_cast<const char*>(values.data()), sizeof(values)), TType::Vec3, Float,
+                         2);
+    TCapturedWarnings warnings;
+    EXPECT_THAT(floats.Decode<TVector3>(), ElementsAre(Vector3(1, 0, 2), Vector3(0, 0, 3)));
+    EXPECT_THAT(warnings.Take(), ElementsAre(testing::EndsWith(
+                                     "holds 3 numbers that are infinite or not a number; they are read as 0")));
+}
+
 TEST(GltfAccessors, SparseElementsReplaceOthers)
 {
     TAccessorCase sparse("\7\10", TType::Vec2, UnsignedByte, 3);

@@ -1,12 +1,15 @@
 #include "formats/gltf/document/Accessors.h"
 
+#include "base/Log.h"
 #include "base/os/MappedFile.h"
 #include "base/os/Memory.h"
 #include "base/stream/ByteOrder.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace tarn::TGltf {
 namespace {
@@ -244,6 +247,27 @@ void ApplySparse(const TDocument& document, const TAccessor& accessor, TElementA
     }
 }
 
+/// glTF has no infinities or NaNs, and a model written with them could not be read again: they become 0, with a
+/// warning. The first pass only looks, so that the common case costs little.
+void ReplaceNonFinite(std::span<float> values, std::string_view owner)
+{
+    bool any = false;
+    for (const float value : values)
+        any |= (std::bit_cast<uint32_t>(value) & 0x7F800000u) == 0x7F800000u;
+    if (!any)
+        return;
+
+    size_t replaced = 0;
+    for (float& value : values) {
+        if (!std::isfinite(value)) {
+            value = 0;
+            ++replaced;
+        }
+    }
+    WritelnWarning("glTF", "{} holds {} numbers that are infinite or not a number; they are read as 0", owner,
+                   replaced);
+}
+
 } // namespace
 
 template <class TItem>
@@ -278,6 +302,10 @@ std::vector<TItem> DecodeAccessor(const TDocument& document, const TAccessor& ac
         ApplySparse<TScalar>(document, accessor, alignment, items.data(), owner);
 
     items.resize(scalars / ScalarsPerItem);
+    if constexpr (!std::is_integral_v<TScalar>) {
+        if (accessor.ComponentType == TComponentType::Float)
+            ReplaceNonFinite({reinterpret_cast<float*>(items.data()), items.size() * ScalarsPerItem}, owner);
+    }
     return items;
 }
 

@@ -159,6 +159,18 @@ T IntegerOf(const TJsonItem& item)
     return T(TUnderlying(value));
 }
 
+/// The value of a number field. Every number of glTF stands for a 32-bit float or integer, so one beyond the range of a
+/// float is out of range, even in a field of double precision.
+double NumberOf(const TJsonItem& item)
+{
+    if (!item.IsNumber())
+        Mismatch(item, " is not a number");
+    const double value = item.AsNumber();
+    if (std::abs(value) > std::numeric_limits<float>::max())
+        Mismatch(item, FormatDot(" is {}, beyond the range of a 32-bit float", TJson::Stringify(item)));
+    return value;
+}
+
 /// Numbers, texts, flags, and lists of them: each of one kind of JSON value. An optional member of the wrong kind is
 /// left out, where a wrong object or array refuses the document.
 template <class T>
@@ -518,11 +530,8 @@ void ReadFloats(const TJsonItemArray& items, T& field)
     if (items.size() != numbers.size())
         Fail(&items, FormatDot(" has {} items, not {}", items.size(), numbers.size()));
 
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        if (!items[i].IsNumber())
-            Mismatch(items[i], " is not a number");
-        numbers[i] = float(items[i].AsNumber());
-    }
+    for (size_t i = 0; i < numbers.size(); ++i)
+        numbers[i] = float(NumberOf(items[i]));
     field = std::bit_cast<T>(numbers);
 }
 
@@ -534,9 +543,7 @@ void TMembers::ReadValue(const TJsonItem& item, T& field) const
             Mismatch(item, " is not true or false");
         field = item.AsBoolean();
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!item.IsNumber())
-            Mismatch(item, " is not a number");
-        field = T(item.AsNumber());
+        field = T(NumberOf(item));
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
         field = IntegerOf<T>(item);
     } else if constexpr (std::is_same_v<T, std::string>) {
