@@ -340,6 +340,16 @@ TEST_F(GltfImport, AnimationsDriveTheirNodes)
     }
 }
 
+TEST_F(GltfImport, TimesOutOfOrderStillBecomeFractionsOfTheCycle)
+{
+    // The last time is not the latest, and the cycle is too short for -1 to be a fraction of it.
+    File.Floats("SCALAR", {1e-39f, 3e-39f, -1, 2e-39f}).Floats("VEC3", {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3});
+    Load(R"("nodes":[{}],"animations":[{"name":"Walk","samplers":[{"input":1,"output":2}],
+            "channels":[{"sampler":0,"target":{"node":0,"path":"translation"}}]}])");
+    EXPECT_THAT(Named<TPositionInterpolatorNode>("Animate_Walk_Node0_translation").Key(),
+                ElementsAre(testing::FloatNear(1 / 3.0f, 1e-3f), 1, 0, testing::FloatNear(2 / 3.0f, 1e-3f)));
+}
+
 TEST_F(GltfImport, WhatHasNoDataIsLeftOutAndTheRestRead)
 {
     // Accessor 1 has no data: nor have the triangle of mesh 1, the keys of the animation, the image, the skin's
