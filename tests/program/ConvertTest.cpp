@@ -261,6 +261,12 @@ TEST(Convert, NamesEachGltfMemberOfTheWrongKindAndRefusesOnlyWhatNeedsIt)
          "Invalid GLTF document: /meshes/0/primitives/0/mode is 300, which is more than 255"},
 
         {R"("mesh":0)", R"("mesh":{})", 0, "Warning: glTF: /nodes/1/mesh is not a whole number; it is left out\n"},
+        {R"("mesh":0)", R"("mesh":-1)", 0,
+         "Warning: glTF: /nodes/1/mesh is -1, which is less than 0; it is left out\n"},
+        // A negative index that something needs is one more outside its list, as where it is used says.
+        {R"("children":[1])", R"("children":[-1])", 0, "Warning: glTF: Node index invalid: -1\n"},
+        {R"("POSITION":0)", R"("POSITION":-1)", 0,
+         "Warning: glTF: Missing glTF accessor (index -1, but we only have 2 accessors)\n"},
         {R"("children":[1])", R"("children":["1"])", 0,
          "Warning: glTF: /nodes/0/children/0 is not a whole number; /nodes/0/children is left out\n"},
         {R"("translation":[0,0,1])", R"("translation":[0,"0",1])", 0,

@@ -138,22 +138,23 @@ const TJsonItemArray& ArrayOf(const TJsonItem& item)
 /// The largest integer that a JSON number holds exactly.
 constexpr double MaxExactInteger = 9007199254740991.0;
 
-/// The value of an integer field. glTF has no negative integers: indices, counts, sizes and the numbers of its
-/// enumerations are all at least 0.
+/// The value of an integer field. Counts, sizes, offsets and the numbers of enumerations are at least 0. An index
+/// (a signed field) below 0 is one more that is outside its list, which is checked where the index is used.
 template <class T>
 T IntegerOf(const TJsonItem& item)
 {
     using TUnderlying =
         typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     constexpr double Max = std::min(double(std::numeric_limits<TUnderlying>::max()), MaxExactInteger);
+    constexpr double Min = std::is_signed_v<TUnderlying> ? -Max : 0;
 
     if (!item.IsNumber())
         Mismatch(item, " is not a whole number");
     const double value = item.AsNumber();
     if (value != std::trunc(value))
         Mismatch(item, FormatDot(" is {}, not a whole number", TJson::Stringify(item)));
-    if (value < 0)
-        Mismatch(item, FormatDot(" is {}, which is less than 0", TJson::Stringify(item)));
+    if (value < Min)
+        Mismatch(item, FormatDot(" is {}, which is less than {}", TJson::Stringify(item), int64_t(Min)));
     if (value > Max)
         Mismatch(item, FormatDot(" is {}, which is more than {}", TJson::Stringify(item), uint64_t(Max)));
     return T(TUnderlying(value));
@@ -169,6 +170,13 @@ double NumberOf(const TJsonItem& item)
     if (std::abs(value) > std::numeric_limits<float>::max())
         Mismatch(item, FormatDot(" is {}, beyond the range of a 32-bit float", TJson::Stringify(item)));
     return value;
+}
+
+/// An optional index below 0 would read as if it were not there.
+void RequireNotNegative(const TJsonItem& item, TIndex index)
+{
+    if (index < 0)
+        Mismatch(item, FormatDot(" is {}, which is less than 0", index));
 }
 
 /// Numbers, texts, flags, and lists of them: each of one kind of JSON value. An optional member of the wrong kind is
@@ -208,6 +216,8 @@ public:
             try {
                 T value = field;
                 ReadValue(item, value);
+                if constexpr (std::is_same_v<T, TIndex>)
+                    RequireNotNegative(item, value);
                 field = std::move(value);
             } catch (const TMismatch& mismatch) {
                 FLeftOut.resize(leftOutBefore);
@@ -404,6 +414,8 @@ void Read(const TMembers& in, TImage& image)
 void Read(const TMembers& in, TMaterial::TTexture& texture)
 {
     in.Required("index", texture.Index);
+    // A reference to a texture with a negative index refers to none.
+    RequireNotNegative(*in.Get("index"), texture.Index);
     in.Optional("texCoord", texture.TexCoord);
 }
 
