@@ -126,6 +126,18 @@ TEST_F(GltfImport, EndlessTreesAreRefused)
               60);
 }
 
+TEST_F(GltfImport, AccessorsWithoutDataAddUpToNoMoreThanTheBuffersStandFor)
+{
+    // Each is all zeros, and small enough to pass alone; a file of many such would fill the memory.
+    const std::string zeros = R"({"componentType":5126,"count":1048576,"type":"VEC3"})";
+    const std::string mesh = R"("nodes":[{"mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":1}}]}],)";
+    Load(mesh + R"("accessors":[)" + zeros + "]");
+    EXPECT_EQ(FindNode<TCoordinateNode>(*Root).Point().size(), 1u << 20);
+    EXPECT_ERROR(Load(mesh + R"("accessors":[)" + zeros + "," + zeros + "]"), EGltfInvalidDocument,
+                 "the accessors without a buffer view have 2097152 elements in all, more than the 36 bytes of all "
+                 "buffers can stand for");
+}
+
 TEST_F(GltfImport, ExtrasBecomeMetadata)
 {
     Load(

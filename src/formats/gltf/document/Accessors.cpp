@@ -124,16 +124,23 @@ TElements LocateElements(const TDocument& document, TIndex viewIndex, uint64_t o
 
 /// An accessor without a view is all zeros, and no bytes vouch for its count. Those of compressed meshes are like
 /// that, and the limit leaves room for them.
-void CheckCountWithoutData(const TDocument& document, uint64_t count, std::string_view owner)
-{
-    constexpr uint64_t AlwaysAllowed = 1 << 20;
-    constexpr uint64_t ElementsPerByte = 16;
-    if (count <= AlwaysAllowed)
-        return;
+constexpr uint64_t AlwaysAllowedWithoutData = 1 << 20;
+constexpr uint64_t ElementsPerByte = 16;
 
+uint64_t BytesOfAllBuffers(const TDocument& document)
+{
     uint64_t bytes = 0;
     for (const TBuffer& buffer : document.Buffers)
         bytes += buffer.Bytes().size();
+    return bytes;
+}
+
+void CheckCountWithoutData(const TDocument& document, uint64_t count, std::string_view owner)
+{
+    if (count <= AlwaysAllowedWithoutData)
+        return;
+
+    const uint64_t bytes = BytesOfAllBuffers(document);
     CheckData(count / ElementsPerByte <= bytes, owner,
               FormatDot("has {} elements and no buffer view, more than the {} bytes of all buffers can stand for",
                         count, bytes));
@@ -269,6 +276,24 @@ void ReplaceNonFinite(std::span<float> values, std::string_view owner)
 }
 
 } // namespace
+
+void CheckAccessorsWithoutData(const TDocument& document)
+{
+    constexpr uint64_t Unbounded = std::numeric_limits<uint64_t>::max();
+    uint64_t count = 0;
+    for (const TAccessor& accessor : document.Accessors)
+        if (accessor.BufferView < 0)
+            count = accessor.Count > Unbounded - count ? Unbounded : count + accessor.Count;
+    if (count <= AlwaysAllowedWithoutData)
+        return;
+
+    const uint64_t bytes = BytesOfAllBuffers(document);
+    if (count / ElementsPerByte > bytes)
+        throw EGltfInvalidDocument(
+            "Invalid document: the accessors without a buffer view have {} elements in all, more "
+            "than the {} bytes of all buffers can stand for",
+            count, bytes);
+}
 
 template <class TItem>
 std::vector<TItem> DecodeAccessor(const TDocument& document, const TAccessor& accessor, TElementAlignment alignment)

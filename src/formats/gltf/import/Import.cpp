@@ -3,6 +3,7 @@
 #include "base/Lists.h"
 #include "base/Log.h"
 #include "formats/gltf/Extensions.h"
+#include "formats/gltf/document/Accessors.h"
 #include "formats/gltf/import/Appearances.h"
 #include "formats/gltf/import/Cameras.h"
 #include "formats/gltf/import/Meshes.h"
@@ -219,6 +220,7 @@ private:
 TNodePtr<TX3DRootNode> ImportGltf(const TGltf::TDocument& document, bool phongMaterials)
 {
     WarnOfUnsupportedExtensions(document);
+    TGltf::CheckAccessorsWithoutData(document);
     return TGltfImportContext(document, phongMaterials).Import();
 }
 
