@@ -226,5 +226,114 @@ TEST(Convert, RefusesAGltfNamingWhatIsWrongAndWhy)
     }
 }
 
+/// A triangle, indexed, under a parent node; the glTF validator finds nothing wrong with it.
+const std::string TriangleGltf = R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+    "nodes":[{"name":"Parent","children":[1]},{"name":"Kept","mesh":0,"translation":[0,0,1]}],
+    "meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1,"material":0,"mode":4}]}],
+    "materials":[{"doubleSided":true}],
+    "accessors":[{"bufferView":0,"byteOffset":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},
+        {"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"}],
+    "bufferViews":[{"buffer":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":6}],
+    "buffers":[{"byteLength":44,"uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAA="}]})";
+
+TEST(Convert, NamesEachGltfMemberOfTheWrongKindAndRefusesOnlyWhatNeedsIt)
+{
+    const TTemporaryFolder folder;
+    EXPECT_EQ(RunShell("marlo3d --write " + folder.Write("triangle.gltf", TriangleGltf)).Errors, "");
+
+    struct TCase {
+        std::string Member, Replacement;
+        int ExitCode;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {R"("count":3,"type":"VEC3")", R"("count":"3","type":"VEC3")", 1,
+         "Invalid GLTF document: /accessors/0/count is not a whole number"},
+        {R"("count":3,"type":"VEC3")", R"("count":1e20,"type":"VEC3")", 1,
+         "Invalid GLTF document: /accessors/0/count is 100000000000000000000, which is more than 9007199254740991"},
+        {R"("componentType":5123)", R"("componentType":5123.5)", 1,
+         "Invalid GLTF document: /accessors/1/componentType is 5123.5, not a whole number"},
+        {R"("byteLength":44)", R"("byteLength":"44")", 1,
+         "Invalid GLTF document: /buffers/0/byteLength is not a whole number"},
+        {R"("type":"SCALAR")", R"("type":5)", 1, "Invalid GLTF document: /accessors/1/type is not a text"},
+        {R"("version":"2.0")", R"("version":2)", 1, "Invalid GLTF document: /asset/version is not a text"},
+        {R"("children":[1])", R"("children":1)", 1, "Invalid GLTF document: /nodes/0/children is not an array"},
+        {R"("translation":[0,0,1])", R"("matrix":[1,0,0,0,0,1,0,0,0,0,1,0,0,0,1])", 1,
+         "Invalid GLTF document: /nodes/1/matrix has 15 items, not 16"},
+
+        // Without these the data would be read otherwise than the file means.
+        {R"("byteOffset":0,)", R"("byteOffset":-4,)", 1,
+         "Invalid GLTF document: /accessors/0/byteOffset is -4, which is less than 0"},
+        {R"("bufferView":1,)", R"("bufferView":1.5,)", 1,
+         "Invalid GLTF document: /accessors/1/bufferView is 1.5, not a whole number"},
+        {R"("indices":1)", R"("indices":"1")", 1,
+         "Invalid GLTF document: /meshes/0/primitives/0/indices is not a whole number"},
+        {R"("mode":4)", R"("mode":300)", 1,
+         "Invalid GLTF document: /meshes/0/primitives/0/mode is 300, which is more than 255"},
+
+        {R"("mesh":0)", R"("mesh":{})", 0, "Warning: glTF: /nodes/1/mesh is not a whole number; it is left out\n"},
+        {R"("mesh":0)", R"("mesh":-1)", 0,
+         "Warning: glTF: /nodes/1/mesh is -1, which is less than 0; it is left out\n"},
+        // A negative index that something needs is one more outside its list, as where it is used says.
+        {R"("children":[1])", R"("children":[-1])", 0, "Warning: glTF: Node index invalid: -1\n"},
+        {R"("POSITION":0)", R"("POSITION":-1)", 0,
+         "Warning: glTF: Missing glTF accessor (index -1, but we only have 2 accessors)\n"},
+        {R"("children":[1])", R"("children":["1"])", 0,
+         "Warning: glTF: /nodes/0/children/0 is not a whole number; /nodes/0/children is left out\n"},
+        {R"("translation":[0,0,1])", R"("translation":[0,"0",1])", 0,
+         "Warning: glTF: /nodes/1/translation/1 is not a number; /nodes/1/translation is left out\n"},
+        {R"("doubleSided":true)", R"("doubleSided":"yes")", 0,
+         "Warning: glTF: /materials/0/doubleSided is not true or false; it is left out\n"},
+        {R"("doubleSided":true)", R"("emissiveTexture":{"index":-1,"texCoord":"0"})", 0,
+         "Warning: glTF: /materials/0/emissiveTexture/index is -1, which is less than 0; /materials/0/emissiveTexture "
+         "is left out\n"},
+        {R"("name":"Kept")", R"("name":7)", 0, "Warning: glTF: /nodes/1/name is not a text; it is left out\n"},
+        {R"("scene":0)", R"("scene":"0")", 0,
+         "Warning: glTF: /scene is not a whole number; it is left out\nWarning: glTF does not specify a default scene "
+         "to render. We will import the 1st scene, if available.\n"},
+    };
+    for (const TCase& test : cases) {
+        std::string model = TriangleGltf;
+        model.replace(model.find(test.Member), test.Member.size(), test.Replacement);
+        const TRunResult result = RunShell("marlo3d --write " + folder.Write("wrong.gltf", model));
+        EXPECT_EQ(result.ExitCode, test.ExitCode) << test.Replacement;
+        if (test.ExitCode == 0)
+            EXPECT_EQ(result.Errors, test.Message);
+        else
+            EXPECT_THAT(result.Errors, HasSubstr(test.Message));
+    }
+}
+
+TEST(Convert, WritesNoInfinityOrNaNThatAGltfHolds)
+{
+    const TTemporaryFolder folder;
+    std::string model = TriangleGltf;
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        model.replace(model.find(from), from.size(), to);
+    };
+    // The second point is (1, NaN, infinity).
+    replace("AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAA=",
+            "AAAAAAAAAAAAAAAAAACAPwAAwH8AAIB/AAAAAAAAgD8AAAAAAAABAAIAAAA=");
+    replace(R"("max":[1,1,0])", R"("max":[1,1e39,0])");
+    replace(R"("translation":[0,0,1])", R"("translation":[0,0,-1e300])");
+
+    const TRunResult result = RunShell("marlo3d --write " + folder.Write("infinite.gltf", model));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Errors,
+              "Warning: glTF: /nodes/1/translation/2 is -1e+300, beyond the range of a 32-bit float; "
+              "/nodes/1/translation is left out\n"
+              "Warning: glTF: /accessors/0/max/1 is 1e+39, beyond the range of a 32-bit float; /accessors/0/max is "
+              "left out\n"
+              "Warning: glTF: /accessors/0 holds 2 numbers that are infinite or not a number; they are read as 0\n");
+    EXPECT_THAT(result.Output, HasSubstr("1 0 0,"));
+    EXPECT_THAT(result.Output, testing::Not(testing::ContainsRegex("INF|NAN")));
+
+    // Each bound is finite, but the width between them is not.
+    model = TriangleGltf;
+    replace(R"("min":[0,0,0],"max":[1,1,0])", R"("min":[-3e38,0,0],"max":[3e38,1,0])");
+    const std::string output = Converted(folder.Write("wide.gltf", model), "classic");
+    EXPECT_THAT(output, testing::Not(HasSubstr("bbox")));
+}
+
 } // namespace
 } // namespace tarn

@@ -66,14 +66,28 @@ TEST(GltfDocument, EverythingThatIsReadIsWrittenAgain)
     EXPECT_EQ(SaveToJSON({}, false), R"({"asset":{"version":"2.0"}})");
 }
 
-TEST(GltfDocument, ValuesOfOtherKindsAreConvertedOrIgnored)
+TEST(GltfDocument, OptionalValuesOfOtherKindsAreLeftOutWithAWarning)
 {
-    const TDocument document = LoadMembers(R"("unknown":1,"nodes":[{"children":["3"],"mesh":{},"extras":[1]}],
+    TCapturedWarnings warnings;
+    const TDocument document = LoadMembers(R"("unknown":1,"nodes":[{"children":[1,"3"],"mesh":{},"extras":[1]}],
         "meshes":[{"primitives":[{"attributes":{"A":1,"B":2,"A":3}}]}])");
-    EXPECT_THAT(document.Nodes[0].Children, ElementsAre(3));
+    EXPECT_TRUE(document.Nodes[0].Children.empty());
     EXPECT_EQ(document.Nodes[0].Mesh, NoIndex);
     EXPECT_THAT(document.Meshes[0].Primitives[0].Attributes,
                 ElementsAre(testing::FieldsAre("A", 3), testing::FieldsAre("B", 2)));
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre("glTF: /nodes/0/children/1 is not a whole number; /nodes/0/children is left out",
+                            "glTF: /nodes/0/mesh is not a whole number; it is left out"));
+
+    // Past the first few, they are counted.
+    std::string nodes = R"({"mesh":"0"})";
+    for (int i = 0; i < 11; ++i)
+        nodes += R"(,{"mesh":"0"})";
+    EXPECT_EQ(LoadMembers(R"("nodes":[)" + nodes + "]").Nodes.size(), 12u);
+    const std::vector<std::string> texts = warnings.Take();
+    ASSERT_EQ(texts.size(), 11u);
+    EXPECT_EQ(texts[9], "glTF: /nodes/9/mesh is not a whole number; it is left out");
+    EXPECT_EQ(texts[10], "glTF: 2 more members of the wrong kind are left out");
 }
 
 TEST(GltfDocument, JsonOfTheWrongShapeIsRefusedNamingThePartAndWhy)
@@ -91,7 +105,12 @@ TEST(GltfDocument, JsonOfTheWrongShapeIsRefusedNamingThePartAndWhy)
         {R"("accessors":[{"componentType":5126,"count":1,"type":""}])",
          ": /accessors/0/type is \"\", which glTF does not know"},
         {R"("accessors":[{"componentType":"x","count":1,"type":"VEC3"}])",
-         ": /accessors/0/componentType is not a number"},
+         ": /accessors/0/componentType is not a whole number"},
+        {R"("accessors":[{"componentType":5126,"count":-1,"type":"VEC3"}])",
+         ": /accessors/0/count is -1, which is less than 0"},
+        {R"("meshes":[{"primitives":[{"attributes":{"POSITION":"0"}}]}])",
+         ": /meshes/0/primitives/0/attributes/POSITION is not a whole number"},
+        {R"("skins":[{"joints":[0,1.5]}])", ": /skins/0/joints/1 is 1.5, not a whole number"},
         {R"("accessors":[{"componentType":5126,"count":1,"type":"VEC2","min":["1"]}])",
          ": /accessors/0/min holds something other than numbers"},
         {R"("animations":[{"channels":[]}])", ": /animations/0 has no \"samplers\""},
@@ -254,6 +273,22 @@ TEST(GltfAccessors, NormalizedIntegers)
     EXPECT_THAT(words.Decode(), ElementsAre(65535));
     words.Accessor.Normalized = true;
     EXPECT_THAT(words.Decode(), ElementsAre(1));
+}
+
+TEST(GltfAccessors, FloatsThatAreNotFiniteAreReadAsZeroWithAWarning)
+{
+    const std::array<float, 6> values = {1,
+                                         std::numeric_limits<float>::quiet_NaN(),
+                                         2,
+                                         std::numeric_limits<float>::infinity(),
+                                         -std::numeric_limits<float>::infinity(),
+                                         3};
+    TAccessorCase floats(std::string(reinterpret_cast<const char*>(values.data()), sizeof(values)), TType::Vec3, Float,
+                         2);
+    TCapturedWarnings warnings;
+    EXPECT_THAT(floats.Decode<TVector3>(), ElementsAre(Vector3(1, 0, 2), Vector3(0, 0, 3)));
+    EXPECT_THAT(warnings.Take(), ElementsAre(testing::EndsWith(
+                                     "holds 3 numbers that are infinite or not a number; they are read as 0")));
 }
 
 TEST(GltfAccessors, SparseElementsReplaceOthers)

@@ -119,6 +119,23 @@ TEST_F(GltfImport, EndlessTreesAreRefused)
     };
     EXPECT_THROW(Load(chain(MaxGraphDepth, false)), EGraphTooDeep);
     EXPECT_ERROR(Load(chain(60, true)), EGltfInvalidDocument, "nodes are repeated");
+    // A node that is met again is named once at most, not each of the 100,000 times.
+    EXPECT_LE(std::ranges::count_if(
+                  Warnings.Take(),
+                  [](const std::string& text) { return text.find("read multiple times") != std::string::npos; }),
+              60);
+}
+
+TEST_F(GltfImport, AccessorsWithoutDataAddUpToNoMoreThanTheBuffersStandFor)
+{
+    // Each is all zeros, and small enough to pass alone; a file of many such would fill the memory.
+    const std::string zeros = R"({"componentType":5126,"count":1048576,"type":"VEC3"})";
+    const std::string mesh = R"("nodes":[{"mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":1}}]}],)";
+    Load(mesh + R"("accessors":[)" + zeros + "]");
+    EXPECT_EQ(FindNode<TCoordinateNode>(*Root).Point().size(), 1u << 20);
+    EXPECT_ERROR(Load(mesh + R"("accessors":[)" + zeros + "," + zeros + "]"), EGltfInvalidDocument,
+                 "the accessors without a buffer view have 2097152 elements in all, more than the 36 bytes of all "
+                 "buffers can stand for");
 }
 
 TEST_F(GltfImport, ExtrasBecomeMetadata)
@@ -333,6 +350,16 @@ TEST_F(GltfImport, AnimationsDriveTheirNodes)
         EXPECT_EQ(Named<TTransformNode>("Node0").Translation(), Vector3(1, 0, 0));
         EXPECT_THAT(Named<TTransformNode>("Node0").Rotation(), IsNear(Vector4(0, 1, 0, 3.141593f)));
     }
+}
+
+TEST_F(GltfImport, TimesOutOfOrderStillBecomeFractionsOfTheCycle)
+{
+    // The last time is not the latest, and the cycle is too short for -1 to be a fraction of it.
+    File.Floats("SCALAR", {1e-39f, 3e-39f, -1, 2e-39f}).Floats("VEC3", {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3});
+    Load(R"("nodes":[{}],"animations":[{"name":"Walk","samplers":[{"input":1,"output":2}],
+            "channels":[{"sampler":0,"target":{"node":0,"path":"translation"}}]}])");
+    EXPECT_THAT(Named<TPositionInterpolatorNode>("Animate_Walk_Node0_translation").Key(),
+                ElementsAre(testing::FloatNear(1 / 3.0f, 1e-3f), 1, 0, testing::FloatNear(2 / 3.0f, 1e-3f)));
 }
 
 TEST_F(GltfImport, WhatHasNoDataIsLeftOutAndTheRestRead)

@@ -1,12 +1,15 @@
 #include "formats/gltf/document/Accessors.h"
 
+#include "base/Log.h"
 #include "base/os/MappedFile.h"
 #include "base/os/Memory.h"
 #include "base/stream/ByteOrder.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace tarn::TGltf {
 namespace {
@@ -121,16 +124,23 @@ TElements LocateElements(const TDocument& document, TIndex viewIndex, uint64_t o
 
 /// An accessor without a view is all zeros, and no bytes vouch for its count. Those of compressed meshes are like
 /// that, and the limit leaves room for them.
-void CheckCountWithoutData(const TDocument& document, uint64_t count, std::string_view owner)
-{
-    constexpr uint64_t AlwaysAllowed = 1 << 20;
-    constexpr uint64_t ElementsPerByte = 16;
-    if (count <= AlwaysAllowed)
-        return;
+constexpr uint64_t AlwaysAllowedWithoutData = 1 << 20;
+constexpr uint64_t ElementsPerByte = 16;
 
+uint64_t BytesOfAllBuffers(const TDocument& document)
+{
     uint64_t bytes = 0;
     for (const TBuffer& buffer : document.Buffers)
         bytes += buffer.Bytes().size();
+    return bytes;
+}
+
+void CheckCountWithoutData(const TDocument& document, uint64_t count, std::string_view owner)
+{
+    if (count <= AlwaysAllowedWithoutData)
+        return;
+
+    const uint64_t bytes = BytesOfAllBuffers(document);
     CheckData(count / ElementsPerByte <= bytes, owner,
               FormatDot("has {} elements and no buffer view, more than the {} bytes of all buffers can stand for",
                         count, bytes));
@@ -244,7 +254,46 @@ void ApplySparse(const TDocument& document, const TAccessor& accessor, TElementA
     }
 }
 
+/// glTF has no infinities or NaNs, and a model written with them could not be read again: they become 0, with a
+/// warning. The first pass only looks, so that the common case costs little.
+void ReplaceNonFinite(std::span<float> values, std::string_view owner)
+{
+    bool any = false;
+    for (const float value : values)
+        any |= (std::bit_cast<uint32_t>(value) & 0x7F800000u) == 0x7F800000u;
+    if (!any)
+        return;
+
+    size_t replaced = 0;
+    for (float& value : values) {
+        if (!std::isfinite(value)) {
+            value = 0;
+            ++replaced;
+        }
+    }
+    WritelnWarning("glTF", "{} holds {} numbers that are infinite or not a number; they are read as 0", owner,
+                   replaced);
+}
+
 } // namespace
+
+void CheckAccessorsWithoutData(const TDocument& document)
+{
+    constexpr uint64_t Unbounded = std::numeric_limits<uint64_t>::max();
+    uint64_t count = 0;
+    for (const TAccessor& accessor : document.Accessors)
+        if (accessor.BufferView < 0)
+            count = accessor.Count > Unbounded - count ? Unbounded : count + accessor.Count;
+    if (count <= AlwaysAllowedWithoutData)
+        return;
+
+    const uint64_t bytes = BytesOfAllBuffers(document);
+    if (count / ElementsPerByte > bytes)
+        throw EGltfInvalidDocument(
+            "Invalid document: the accessors without a buffer view have {} elements in all, more "
+            "than the {} bytes of all buffers can stand for",
+            count, bytes);
+}
 
 template <class TItem>
 std::vector<TItem> DecodeAccessor(const TDocument& document, const TAccessor& accessor, TElementAlignment alignment)
@@ -278,6 +327,10 @@ std::vector<TItem> DecodeAccessor(const TDocument& document, const TAccessor& ac
         ApplySparse<TScalar>(document, accessor, alignment, items.data(), owner);
 
     items.resize(scalars / ScalarsPerItem);
+    if constexpr (!std::is_integral_v<TScalar>) {
+        if (accessor.ComponentType == TComponentType::Float)
+            ReplaceNonFinite({reinterpret_cast<float*>(items.data()), items.size() * ScalarsPerItem}, owner);
+    }
     return items;
 }
 

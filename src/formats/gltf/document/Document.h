@@ -102,7 +102,7 @@ struct TAccessor : TBaseExtensionsExtrasObject {
             TComponentType ComponentType = TComponentType::None;
         };
 
-        int64_t Count = 0;
+        uint64_t Count = 0;
         TIndices Indices;
         TValues Values;
 

@@ -1,9 +1,16 @@
 #include "formats/gltf/document/JsonReader.h"
 
 #include "base/Lists.h"
+#include "base/Log.h"
 #include "base/json/Json.h"
 #include "base/text/StringMap.h"
 #include "formats/gltf/document/Resources.h"
+
+#include <cmath>
+#include <limits>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace tarn::TGltf {
 namespace {
@@ -18,48 +25,100 @@ struct TShapeError {
     std::string After;
 };
 
+/// A plain value (a number, a text, a flag, or a list of them) of the wrong kind, or out of its field's range. The
+/// document is refused for it where the member is required; an optional member is left out.
+struct TMismatch : TShapeError {};
+
 [[noreturn]] void Fail(const void* where, std::string after)
 {
     throw TShapeError{where, "Invalid GLTF document: ", std::move(after)};
 }
 
-/// A JSON pointer, such as "/meshes/0/primitives"; true when `where` is found below `item`, with `path` leading to
-/// it.
-bool FindPath(const TJsonItem& item, const void* where, std::string& path)
+[[noreturn]] void Mismatch(const TJsonItem& item, std::string after)
 {
-    if (&item == where)
-        return true;
+    throw TMismatch{{&item, "Invalid GLTF document: ", std::move(after)}};
+}
+
+void AppendKey(std::string& path, std::string_view key)
+{
+    path += '/';
+    for (const char c : key)
+        path += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+}
+
+/// Adds to `paths` the JSON pointer, such as "/meshes/0/primitives", of each part of `item` that `wanted` holds.
+/// `path` leads to `item`.
+void FindPaths(const TJsonItem& item, const std::unordered_set<const void*>& wanted, std::string& path,
+               std::unordered_map<const void*, std::string>& paths)
+{
+    const void* const container = item.IsObject()  ? static_cast<const void*>(&item.AsObject())
+                                  : item.IsArray() ? static_cast<const void*>(&item.AsArray())
+                                                   : nullptr;
+    for (const void* part : {static_cast<const void*>(&item), container})
+        if (part && wanted.contains(part))
+            paths.emplace(part, path.empty() ? "the document" : path);
 
     const size_t length = path.size();
     if (item.IsObject()) {
-        if (&item.AsObject() == where)
-            return true;
         for (const auto& [key, value] : item.AsObject()) {
-            path += '/';
-            for (const char c : key)
-                path += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-            if (FindPath(value, where, path))
-                return true;
+            AppendKey(path, key);
+            FindPaths(value, wanted, path, paths);
             path.resize(length);
         }
     } else if (item.IsArray()) {
-        if (&item.AsArray() == where)
-            return true;
         for (size_t i = 0; i < item.AsArray().size(); ++i) {
             path += FormatDot("/{}", i);
-            if (FindPath(item.AsArray()[i], where, path))
-                return true;
+            FindPaths(item.AsArray()[i], wanted, path, paths);
             path.resize(length);
         }
     }
-    return false;
+}
+
+/// The JSON pointers of `parts` within `root`, in one walk of the tree.
+std::unordered_map<const void*, std::string> PathsOf(const TJsonItem& root, std::span<const void* const> parts)
+{
+    std::unordered_map<const void*, std::string> paths;
+    std::string path;
+    FindPaths(root, {parts.begin(), parts.end()}, path, paths);
+    return paths;
 }
 
 EGltfInvalidDocument Explained(const TShapeError& error, const TJsonItem& root)
 {
-    std::string path;
-    FindPath(root, error.Where, path);
-    return EGltfInvalidDocument(error.Before + (path.empty() ? "the document" : path) + error.After);
+    const void* const where = error.Where;
+    const auto paths = PathsOf(root, {&where, 1});
+    const auto path = paths.find(where);
+    return EGltfInvalidDocument(error.Before + (path == paths.end() ? "the document" : path->second) + error.After);
+}
+
+/// An optional member that was of the wrong kind, and so was left out.
+struct TLeftOut {
+    const TJsonItem* Member;
+    /// The member itself, or the item of its list that is wrong.
+    const TJsonItem* Where;
+    std::string Why;
+};
+
+/// Warns of what was left out, naming the first few and counting the rest, so that a file made of wrong values
+/// does not bury the other warnings.
+void WarnOfLeftOut(const std::vector<TLeftOut>& leftOut, const TJsonItem& root)
+{
+    constexpr size_t MaxNamed = 10;
+    const size_t named = std::min(leftOut.size(), MaxNamed);
+    std::vector<const void*> parts;
+    for (const TLeftOut& member : std::span(leftOut).first(named))
+        parts.insert(parts.end(), {member.Member, member.Where});
+    const auto paths = PathsOf(root, parts);
+    const auto pathOf = [&](const void* part) {
+        const auto path = paths.find(part);
+        return path == paths.end() ? std::string("?") : path->second;
+    };
+
+    for (const TLeftOut& member : std::span(leftOut).first(named))
+        WritelnWarning("glTF", "{}{}; {} is left out", pathOf(member.Where), member.Why,
+                       member.Where == member.Member ? "it" : pathOf(member.Member));
+    if (leftOut.size() > named)
+        WritelnWarning("glTF", "{} more members of the wrong kind are left out", leftOut.size() - named);
 }
 
 const TJsonItemObject& ObjectOf(const TJsonItem& item)
@@ -76,15 +135,103 @@ const TJsonItemArray& ArrayOf(const TJsonItem& item)
     return item.AsArray();
 }
 
+/// The largest integer that a JSON number holds exactly.
+constexpr double MaxExactInteger = 9007199254740991.0;
+
+/// The value of an integer field. Counts, sizes, offsets and the numbers of enumerations are at least 0. An index
+/// (a signed field) below 0 is one more that is outside its list, which is checked where the index is used.
+template <class T>
+T IntegerOf(const TJsonItem& item)
+{
+    using TUnderlying =
+        typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    constexpr double Max = std::min(double(std::numeric_limits<TUnderlying>::max()), MaxExactInteger);
+    constexpr double Min = std::is_signed_v<TUnderlying> ? -Max : 0;
+
+    if (!item.IsNumber())
+        Mismatch(item, " is not a whole number");
+    const double value = item.AsNumber();
+    if (value != std::trunc(value))
+        Mismatch(item, FormatDot(" is {}, not a whole number", TJson::Stringify(item)));
+    if (value < Min)
+        Mismatch(item, FormatDot(" is {}, which is less than {}", TJson::Stringify(item), int64_t(Min)));
+    if (value > Max)
+        Mismatch(item, FormatDot(" is {}, which is more than {}", TJson::Stringify(item), uint64_t(Max)));
+    return T(TUnderlying(value));
+}
+
+/// The value of a number field. Every number of glTF stands for a 32-bit float or integer, so one beyond the range of a
+/// float is out of range, even in a field of double precision.
+double NumberOf(const TJsonItem& item)
+{
+    if (!item.IsNumber())
+        Mismatch(item, " is not a number");
+    const double value = item.AsNumber();
+    if (std::abs(value) > std::numeric_limits<float>::max())
+        Mismatch(item, FormatDot(" is {}, beyond the range of a 32-bit float", TJson::Stringify(item)));
+    return value;
+}
+
+/// An optional index below 0 would read as if it were not there.
+void RequireNotNegative(const TJsonItem& item, TIndex index)
+{
+    if (index < 0)
+        Mismatch(item, FormatDot(" is {}, which is less than 0", index));
+}
+
+/// Numbers, texts, flags, and lists of them: each of one kind of JSON value. An optional member of the wrong kind is
+/// left out, where a wrong object or array refuses the document.
+template <class T>
+constexpr bool IsPlain = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                         std::is_same_v<T, TVector3> || std::is_same_v<T, TVector4> || std::is_same_v<T, TMatrix4>;
+
+template <class T>
+constexpr bool IsPlain<std::vector<T>> = IsPlain<T>;
+
+/// A material shows without a texture, so a reference to one that is wrong leaves out only the texture.
+template <class T>
+constexpr bool CanBeLeftOut = IsPlain<T> || std::is_base_of_v<TMaterial::TTexture, T>;
+
 /// The members of one JSON object, to be read into fields that hold their defaults.
 class TMembers {
 public:
-    explicit TMembers(const TJsonItemObject& object) : FObject(object) {}
+    TMembers(const TJsonItemObject& object, std::vector<TLeftOut>& leftOut) : FObject(object), FLeftOut(leftOut) {}
 
     const TJsonItem* Get(std::string_view key) const { return FObject.GetProperty(key); }
 
+    /// A plain value or a texture reference of the wrong kind is left out, and remembered for a warning.
     template <class T>
     void Optional(std::string_view key, T& field) const
+    {
+        if (const TJsonItem* item = Get(key))
+            OptionalValue(*item, field);
+    }
+
+    /// As Optional, for a member that is at hand.
+    template <class T>
+    void OptionalValue(const TJsonItem& item, T& field) const
+    {
+        if constexpr (CanBeLeftOut<T>) {
+            const size_t leftOutBefore = FLeftOut.size();
+            try {
+                T value = field;
+                ReadValue(item, value);
+                if constexpr (std::is_same_v<T, TIndex>)
+                    RequireNotNegative(item, value);
+                field = std::move(value);
+            } catch (const TMismatch& mismatch) {
+                FLeftOut.resize(leftOutBefore);
+                FLeftOut.push_back({&item, static_cast<const TJsonItem*>(mismatch.Where), mismatch.After});
+            }
+        } else {
+            ReadValue(item, field);
+        }
+    }
+
+    /// An optional member that says where or how bytes are read. It has a default, but one of the wrong kind refuses
+    /// the document, since the default would read other bytes than the file means.
+    template <class T>
+    void Layout(std::string_view key, T& field) const
     {
         if (const TJsonItem* item = Get(key))
             ReadValue(*item, field);
@@ -97,23 +244,14 @@ public:
         ReadValue(RequiredItem(key), field);
     }
 
-    /// A required number, whose value says what the others mean: a value of another kind is not passed over.
-    template <class T>
-    void RequiredNumber(std::string_view key, T& field) const
-    {
-        const TJsonItem& item = RequiredItem(key);
-        if (!item.IsNumber())
-            Fail(&item, " is not a number");
-        ReadValue(item, field);
-    }
-
-    /// Its absence is an error like any other of the document's shape.
+    /// Required, but its absence is an error like any other of the document's shape.
     template <class T>
     void Expected(std::string_view key, T& field) const
     {
-        if (!Get(key))
+        const TJsonItem* item = Get(key);
+        if (!item)
             Fail(&FObject, FormatDot(" has no \"{}\"", key));
-        Optional(key, field);
+        ReadValue(*item, field);
     }
 
     /// A required text that is one of the names of an enumeration.
@@ -130,7 +268,7 @@ public:
         field = TEnum(*index);
     }
 
-    /// Unlike other lists of numbers, this takes no strings or Booleans.
+    /// Unlike other lists of numbers, this refuses the document for a value of another kind.
     void StrictNumbers(std::string_view key, std::vector<double>& field) const
     {
         if (const TJsonItem* item = Get(key); item && !std::ranges::all_of(ArrayOf(*item), &TJsonItem::IsNumber))
@@ -138,9 +276,8 @@ public:
         Optional(key, field);
     }
 
-    /// A plain value of an unusable kind leaves the field as it is.
     template <class T>
-    static void ReadValue(const TJsonItem& item, T& field);
+    void ReadValue(const TJsonItem& item, T& field) const;
 
 private:
     const TJsonItem& RequiredItem(std::string_view key) const
@@ -151,6 +288,7 @@ private:
     }
 
     const TJsonItemObject& FObject;
+    std::vector<TLeftOut>& FLeftOut;
 };
 
 void Read(const TMembers& in, TAsset& asset)
@@ -164,14 +302,14 @@ void Read(const TMembers& in, TAsset& asset)
 void Read(const TMembers& in, TAccessor::TSparse::TIndices& indices)
 {
     in.Required("bufferView", indices.BufferView);
-    in.RequiredNumber("componentType", indices.ComponentType);
-    in.Optional("byteOffset", indices.ByteOffset);
+    in.Required("componentType", indices.ComponentType);
+    in.Layout("byteOffset", indices.ByteOffset);
 }
 
 void Read(const TMembers& in, TAccessor::TSparse::TValues& values)
 {
     in.Required("bufferView", values.BufferView);
-    in.Optional("byteOffset", values.ByteOffset);
+    in.Layout("byteOffset", values.ByteOffset);
 }
 
 void Read(const TMembers& in, TAccessor::TSparse& sparse)
@@ -183,15 +321,15 @@ void Read(const TMembers& in, TAccessor::TSparse& sparse)
 
 void Read(const TMembers& in, TAccessor& accessor)
 {
-    in.RequiredNumber("componentType", accessor.ComponentType);
+    in.Required("componentType", accessor.ComponentType);
     in.Required("count", accessor.Count);
     in.Word("type", TAccessor::TypeNames, accessor.Type);
-    in.Optional("bufferView", accessor.BufferView);
-    in.Optional("byteOffset", accessor.ByteOffset);
+    in.Layout("bufferView", accessor.BufferView);
+    in.Layout("byteOffset", accessor.ByteOffset);
     in.StrictNumbers("min", accessor.MinArray);
     in.StrictNumbers("max", accessor.MaxArray);
     in.Optional("name", accessor.Name);
-    in.Optional("normalized", accessor.Normalized);
+    in.Layout("normalized", accessor.Normalized);
     in.Optional("sparse", accessor.Sparse);
 }
 
@@ -233,8 +371,8 @@ void Read(const TMembers& in, TBufferView& view)
 {
     in.Required("buffer", view.Buffer);
     in.Required("byteLength", view.ByteLength);
-    in.Optional("byteOffset", view.ByteOffset);
-    in.Optional("byteStride", view.ByteStride);
+    in.Layout("byteOffset", view.ByteOffset);
+    in.Layout("byteStride", view.ByteStride);
     in.Optional("name", view.Name);
     in.Optional("target", view.Target);
 }
@@ -267,7 +405,7 @@ void Read(const TMembers& in, TCamera& camera)
 
 void Read(const TMembers& in, TImage& image)
 {
-    in.Optional("bufferView", image.BufferView);
+    in.Layout("bufferView", image.BufferView);
     in.Optional("mimeType", image.MimeType);
     in.Optional("name", image.Name);
     in.Optional("uri", image.URI);
@@ -276,6 +414,8 @@ void Read(const TMembers& in, TImage& image)
 void Read(const TMembers& in, TMaterial::TTexture& texture)
 {
     in.Required("index", texture.Index);
+    // A reference to a texture with a negative index refers to none.
+    RequireNotNegative(*in.Get("index"), texture.Index);
     in.Optional("texCoord", texture.TexCoord);
 }
 
@@ -317,9 +457,9 @@ void Read(const TMembers& in, TMaterial& material)
 void Read(const TMembers& in, TMesh::TPrimitive& primitive)
 {
     in.Required("attributes", primitive.Attributes);
-    in.Optional("indices", primitive.Indices);
+    in.Layout("indices", primitive.Indices);
     in.Optional("material", primitive.Material);
-    in.Optional("mode", primitive.Mode);
+    in.Layout("mode", primitive.Mode);
     in.Optional("targets", primitive.Targets);
 }
 
@@ -390,7 +530,7 @@ void ReadAttributes(const TJsonItemObject& object, TMesh::TAttributes& attribute
         const auto [place, isNew] = places.try_emplace(semantic, attributes.size());
         if (isNew)
             attributes.push_back({.Semantic = semantic});
-        attributes[place->second].Accessor = TJson::GetInt64(&accessor, 0);
+        attributes[place->second].Accessor = IntegerOf<TIndex>(accessor);
     }
 }
 
@@ -403,26 +543,30 @@ void ReadFloats(const TJsonItemArray& items, T& field)
         Fail(&items, FormatDot(" has {} items, not {}", items.size(), numbers.size()));
 
     for (size_t i = 0; i < numbers.size(); ++i)
-        TMembers::ReadValue(items[i], numbers[i]);
+        numbers[i] = float(NumberOf(items[i]));
     field = std::bit_cast<T>(numbers);
 }
 
 template <class T>
-void TMembers::ReadValue(const TJsonItem& item, T& field)
+void TMembers::ReadValue(const TJsonItem& item, T& field) const
 {
     if constexpr (std::is_same_v<T, bool>) {
-        field = TJson::GetBoolean(&item, field);
+        if (!item.IsBoolean())
+            Mismatch(item, " is not true or false");
+        field = item.AsBoolean();
     } else if constexpr (std::is_floating_point_v<T>) {
-        field = T(TJson::GetNumber(&item, field));
+        field = T(NumberOf(item));
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-        field = T(TJson::GetInt64(&item, int64_t(field)));
+        field = IntegerOf<T>(item);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        field = TJson::GetString(&item, field);
+        if (!item.IsString())
+            Mismatch(item, " is not a text");
+        field = item.AsString();
     } else if constexpr (std::is_same_v<T, TMesh::TAttributes>) {
         ReadAttributes(ObjectOf(item), field);
     } else if constexpr (std::is_base_of_v<TBaseExtensionsExtrasObject, T>) {
         ReadExtensionsAndExtras(ObjectOf(item), field);
-        Read(TMembers(item.AsObject()), field);
+        Read(TMembers(item.AsObject(), FLeftOut), field);
     } else if constexpr (requires { field.emplace_back(); }) {
         field.reserve(ArrayOf(item).size());
         for (const TJsonItem& element : item.AsArray())
@@ -432,11 +576,16 @@ void TMembers::ReadValue(const TJsonItem& item, T& field)
     }
 }
 
-void ReadRootMember(const TJsonItemObjectProperty& member, TDocument& document)
+/// A list or an object of the root is read whole; the other members are read as in any object.
+void ReadRootMember(const TJsonItemObjectProperty& member, const TMembers& in, TDocument& document)
 {
     const auto read = [&](std::string_view key, auto& field) {
         if (member.Key == key)
-            TMembers::ReadValue(member.Value, field);
+            in.ReadValue(member.Value, field);
+    };
+    const auto optional = [&](std::string_view key, auto& field) {
+        if (member.Key == key)
+            in.OptionalValue(member.Value, field);
     };
 
     read("accessors", document.Accessors);
@@ -450,28 +599,31 @@ void ReadRootMember(const TJsonItemObjectProperty& member, TDocument& document)
     read("meshes", document.Meshes);
     read("nodes", document.Nodes);
     read("samplers", document.Samplers);
-    read("scene", document.Scene);
+    optional("scene", document.Scene);
     read("scenes", document.Scenes);
     read("skins", document.Skins);
     read("textures", document.Textures);
-    read("extensionsUsed", document.ExtensionsUsed);
-    read("extensionsRequired", document.ExtensionsRequired);
+    optional("extensionsUsed", document.ExtensionsUsed);
+    optional("extensionsRequired", document.ExtensionsRequired);
 }
 
 } // namespace
 
 void LoadFromJSON(TDocument& document, const TJsonItem& root)
 {
+    std::vector<TLeftOut> leftOut;
     try {
         const TJsonItemObject& object = ObjectOf(root);
+        const TMembers members(object, leftOut);
         ReadExtensionsAndExtras(object, document);
         for (const TJsonItemObjectProperty& member : object)
-            ReadRootMember(member, document);
+            ReadRootMember(member, members, document);
         if (!object.GetProperty("asset"))
             Fail(&object, " has no \"asset\"");
     } catch (const TShapeError& error) {
         throw Explained(error, root);
     }
+    WarnOfLeftOut(leftOut, root);
     LoadURISources(document);
 }
 

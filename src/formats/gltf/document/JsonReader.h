@@ -4,8 +4,9 @@
 
 namespace tarn::TGltf {
 
-/// Adds what the JSON holds to the document, and loads its buffers. Raises EGltfInvalidDocument for JSON of the wrong
-/// shape; the references between objects are not checked.
+/// Adds what the JSON holds to the document, and loads its buffers. Raises EGltfInvalidDocument, naming the member, for
+/// JSON of the wrong shape and for a value of the wrong kind that the document cannot do without; an optional value of
+/// the wrong kind is left out with a warning. The references between objects are not checked.
 void LoadFromJSON(TDocument& document, const TJsonItem& root);
 
 } // namespace tarn::TGltf

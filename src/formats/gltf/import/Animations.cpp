@@ -96,20 +96,22 @@ void ReadChannel(const TGltf::TAnimation::TChannel& channel, const TGltf::TAnima
     animation.Interpolators.push_back({interpolator.Get(), channel.Target.Node, TGltfSamplerPath(*path)});
 }
 
-/// Makes the time of the last key the length of the cycle, and all keys fractions of it.
+/// Makes the time of the latest key the length of the cycle, and all keys fractions of it. Times should rise from 0;
+/// those of a file where they do not still become fractions from 0 to 1, which a float can hold however short the
+/// cycle.
 void NormalizeKeys(const TGltfAnimation& animation)
 {
     float duration = 0;
     for (const TGltfAnimation::TInterpolator& interpolator : animation.Interpolators)
-        if (!interpolator.Node->Key().empty())
-            duration = std::max(duration, interpolator.Node->Key().back());
+        for (const float key : interpolator.Node->Key())
+            duration = std::max(duration, key);
     if (duration == 0)
         return;
 
     animation.TimeSensor->SetCycleInterval(duration);
     for (const TGltfAnimation::TInterpolator& interpolator : animation.Interpolators)
         for (float& key : interpolator.Node->FdKey.EditItems())
-            key /= duration;
+            key = std::max(key / duration, 0.0f);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/Lists.h"
 #include "base/Log.h"
 #include "formats/gltf/Extensions.h"
+#include "formats/gltf/document/Accessors.h"
 #include "formats/gltf/import/Appearances.h"
 #include "formats/gltf/import/Cameras.h"
 #include "formats/gltf/import/Meshes.h"
@@ -58,6 +59,7 @@ public:
         FRoot->FdChildren.Add(FSceneGroup);
         FScene.Nodes.resize(document.Nodes.size());
         FIsBeingRead.resize(document.Nodes.size());
+        FWarnedOfRepeat.resize(document.Nodes.size());
     }
 
     TNodePtr<TX3DRootNode> Import()
@@ -136,7 +138,10 @@ private:
             return;
         }
 
-        WritelnWarning("glTF", "Node {} read multiple times (impossible if glTF is a strict tree)", index);
+        // Once for each node: a node shared by many parents would otherwise flood the warnings.
+        if (!FWarnedOfRepeat[index])
+            WritelnWarning("glTF", "Node {} read multiple times (impossible if glTF is a strict tree)", index);
+        FWarnedOfRepeat[index] = true;
         if (++FRepeatedNodes > MaxRepeatedNodes)
             throw EGltfInvalidDocument("Invalid GLTF document, nodes are repeated more than {} times",
                                        MaxRepeatedNodes);
@@ -206,6 +211,7 @@ private:
 
     /// For each glTF node, whether it is on the path to the one at hand.
     std::vector<bool> FIsBeingRead;
+    std::vector<bool> FWarnedOfRepeat;
     size_t FRepeatedNodes = 0;
 };
 
@@ -214,6 +220,7 @@ private:
 TNodePtr<TX3DRootNode> ImportGltf(const TGltf::TDocument& document, bool phongMaterials)
 {
     WarnOfUnsupportedExtensions(document);
+    TGltf::CheckAccessorsWithoutData(document);
     return TGltfImportContext(document, phongMaterials).Import();
 }
 

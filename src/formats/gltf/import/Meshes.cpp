@@ -18,6 +18,7 @@
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarn {
 namespace {
@@ -198,7 +199,13 @@ void TGltfMeshes::ReadPositions(TGltf::TIndex accessor, TShapeNode& shape)
 
     const TGltf::TAccessor* source = TGltf::Find(FDocument.Accessors, accessor);
     const std::optional<TBox3D> declared = source ? DeclaredBox(*source) : std::nullopt;
-    shape.SetBBox(declared ? *declared : points.PointsBox());
+    const TBox3D box = declared ? *declared : points.PointsBox();
+    // A box wider than a float can say is left for the shape to work out, so that what is written reads again.
+    const auto finite = [](const TVector3& size) {
+        return std::isfinite(size.X) && std::isfinite(size.Y) && std::isfinite(size.Z);
+    };
+    if (box.IsEmpty() || finite(box.Size()))
+        shape.SetBBox(box);
 }
 
 void TGltfMeshes::ReadColors(TGltf::TIndex accessor, TAbstractGeometryNode& geometry)
