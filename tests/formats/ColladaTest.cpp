@@ -243,6 +243,33 @@ TEST(Collada, TransparencyAloneIsAnOpacity)
     }
 }
 
+TEST(Collada, ANumberThatDoesNotReadIsToldWithItsElementAndLine)
+{
+    // Decimal commas, as some exporters write them: nothing in the file says what they mean.
+    const std::pair<TNodePtr<TX3DRootNode> (*)(), std::string> cases[] = {
+        {[] { return LoadMesh("\n" + Source("p", "3", "1 2,5 3", "count='1' stride='3'", Xyz) + Vertices); },
+         "\"2,5\" is an invalid float in <float_array> at line 2"},
+        {[] {
+             return Load(Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong", "diffuse"},
+                                "\n\n<color>0,5 0 0 1</color>"),
+                         "");
+         },
+         "in <color> at line 3"},
+        {[] {
+             return Load(
+                 Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong", "shininess"},
+                        "\n<float>\n2,5</float>"),
+                 "");
+         },
+         "\"2,5\" is an invalid float in <float> at line 2"},
+        {[] { return Load("", "\n<translate>1 0,5 0</translate>"); }, "in <translate> at line 2"},
+        {[] { return Load("", "\n\n\n<matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1,0</matrix>"); },
+         "\"1,0\" is an invalid float in <matrix> at line 4"},
+    };
+    for (const auto& [load, message] : cases)
+        EXPECT_ERROR(load(), EConvertError, message);
+}
+
 TEST(Collada, OldVersionHasTypedLibrariesAndNoOffsets)
 {
     const std::string file =

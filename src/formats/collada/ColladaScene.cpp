@@ -29,7 +29,7 @@ TMatrix4 ReadLookAt(TDOMElement lookAt)
             ColladaWarning("Unexpected end of data of <lookat>");
             return TMatrix4::Identity();
         }
-        vectors[i / 3][i % 3] = static_cast<float>(StrToFloatDot(token));
+        vectors[i / 3][i % 3] = ReadNumbers(lookAt, [&] { return static_cast<float>(StrToFloatDot(token)); });
     }
 
     const auto& [eye, point, up] = vectors;
@@ -170,15 +170,18 @@ private:
         if (tag == "lookat")
             return AddMatrix(group, ReadLookAt(element));
 
+        const auto read = [&](auto fromText) {
+            return ReadNumbers(element, [&] { return fromText(element.TextData()); });
+        };
         if (tag == "rotate") {
-            if (const TVector4 rotation = Vector4FromStr(element.TextData()); rotation.W != 0)
+            if (const TVector4 rotation = read(Vector4FromStr); rotation.W != 0)
                 return addTransform(&TTransformNode::FdRotation,
                                     Vector4(rotation.XYZ(), static_cast<float>(DegToRad(rotation.W))));
         } else if (tag == "scale") {
-            if (const TVector3 scale = Vector3FromStr(element.TextData()); scale != TVector3(1, 1, 1))
+            if (const TVector3 scale = read(Vector3FromStr); scale != TVector3(1, 1, 1))
                 return addTransform(&TTransformNode::FdScale, scale);
         } else if (tag == "translate") {
-            if (const TVector3 shift = Vector3FromStr(element.TextData()); shift != TVector3())
+            if (const TVector3 shift = read(Vector3FromStr); shift != TVector3())
                 return addTransform(&TTransformNode::FdTranslation, shift);
         }
         return group;
