@@ -224,6 +224,34 @@ TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
     }
 }
 
+TEST(Collada, FacesWithoutAMaterialGetTheDefaultOneAndLinesNone)
+{
+    const auto root = Load(
+        Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+            Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong", "diffuse", "color"},
+                   "1 0 0 1") +
+            Geometries(Points + Vertices + Element("triangles", VertexInput) +
+                       Element("triangles material='unknown'", VertexInput) +
+                       Element("triangles material='s'", VertexInput) + Element("lines", VertexInput)),
+        Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+               "<instance_material symbol='s' target='#m'/>"));
+
+    std::vector<TAppearanceNode*> appearances;
+    SearchNodes(*root, [&](TX3DNode& node) {
+        if (const auto* shape = NodeCast<TShapeNode>(&node))
+            appearances.push_back(shape->Appearance());
+        return false;
+    });
+    ASSERT_EQ(appearances.size(), 4u);
+    ASSERT_NE(appearances[0], nullptr);
+    EXPECT_EQ(appearances[1], appearances[0]);
+    EXPECT_THAT(Expect<TMaterialNode>(appearances[0]->Material()).FdDiffuseColor.Value(),
+                IsNear(Vector3(0.8f, 0.8f, 0.8f)));
+    EXPECT_EQ(Expect<TMaterialNode>(appearances[2]->Material()).FdDiffuseColor.Value(), Vector3(1, 0, 0));
+    // A default material would draw lines in its black emissive colour; without one they are white.
+    EXPECT_EQ(appearances[3], nullptr);
+}
+
 TEST(Collada, TransparencyAloneIsAnOpacity)
 {
     const std::pair<std::string, float> cases[] = {

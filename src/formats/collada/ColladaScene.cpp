@@ -2,6 +2,7 @@
 
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
+#include "formats/ImportedGraph.h"
 #include "math/TransformMatrices.h"
 #include "math/VectorFromText.h"
 #include "x3d/Version.h"
@@ -11,6 +12,8 @@
 #include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/instantreality/MatrixTransformNode.h"
+#include "x3d/nodes/rendering/IndexedLineSetNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 
 #include <unordered_set>
@@ -209,7 +212,11 @@ private:
         for (const TColladaPrimitive& primitive : geometry) {
             auto& shape = Add<TShapeNode>(group);
             shape.SetGeometry(primitive.X3DGeometry);
-            shape.SetAppearance(FLibraries.MaterialToX3D(primitive.Material, instance));
+            const TNodePtr<TAppearanceNode> appearance = FLibraries.MaterialToX3D(primitive.Material, instance);
+            // Faces without a material are lit, as in every other format, rather than drawn in flat white. Lines stay
+            // without one: a default material would draw them black.
+            const bool lines = primitive.X3DGeometry->Is<TIndexedLineSetNode>();
+            shape.SetAppearance(appearance || lines ? appearance : FDefaultAppearance);
         }
     }
 
@@ -269,6 +276,8 @@ private:
     const TColladaLibraries& FLibraries;
     TX3DRootNode& FRoot;
     TColladaIds<TNodeRef> FVisualScenes;
+    /// Shared by all faces without a material.
+    TNodePtr<TAppearanceNode> FDefaultAppearance = MakeDefaultAppearance();
 
     TSwitchNode* FLibrarySwitch = nullptr;
     /// The nodes of the libraries met so far. One is read when its turn comes, or earlier when an instance needs it.
