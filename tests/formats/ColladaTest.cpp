@@ -224,6 +224,34 @@ TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
     }
 }
 
+TEST(Collada, FacesWithoutAMaterialGetTheDefaultOneAndLinesNone)
+{
+    const auto root = Load(
+        Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+            Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong", "diffuse", "color"},
+                   "1 0 0 1") +
+            Geometries(Points + Vertices + Element("triangles", VertexInput) +
+                       Element("triangles material='unknown'", VertexInput) +
+                       Element("triangles material='s'", VertexInput) + Element("lines", VertexInput)),
+        Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+               "<instance_material symbol='s' target='#m'/>"));
+
+    std::vector<TAppearanceNode*> appearances;
+    SearchNodes(*root, [&](TX3DNode& node) {
+        if (const auto* shape = NodeCast<TShapeNode>(&node))
+            appearances.push_back(shape->Appearance());
+        return false;
+    });
+    ASSERT_EQ(appearances.size(), 4u);
+    ASSERT_NE(appearances[0], nullptr);
+    EXPECT_EQ(appearances[1], appearances[0]);
+    EXPECT_THAT(Expect<TMaterialNode>(appearances[0]->Material()).FdDiffuseColor.Value(),
+                IsNear(Vector3(0.8f, 0.8f, 0.8f)));
+    EXPECT_EQ(Expect<TMaterialNode>(appearances[2]->Material()).FdDiffuseColor.Value(), Vector3(1, 0, 0));
+    // A default material would draw lines in its black emissive colour; without one they are white.
+    EXPECT_EQ(appearances[3], nullptr);
+}
+
 TEST(Collada, TransparencyAloneIsAnOpacity)
 {
     const std::pair<std::string, float> cases[] = {
@@ -241,6 +269,33 @@ TEST(Collada, TransparencyAloneIsAnOpacity)
                         "<instance_material symbol='s' target='#m'/>"));
         EXPECT_FLOAT_EQ(FindNode<TMaterialNode>(*root).FdTransparency.Value(), transparency) << shading;
     }
+}
+
+TEST(Collada, ANumberThatDoesNotReadIsToldWithItsElementAndLine)
+{
+    // Decimal commas, as some exporters write them: nothing in the file says what they mean.
+    const std::pair<TNodePtr<TX3DRootNode> (*)(), std::string> cases[] = {
+        {[] { return LoadMesh("\n" + Source("p", "3", "1 2,5 3", "count='1' stride='3'", Xyz) + Vertices); },
+         "\"2,5\" is an invalid float in <float_array> at line 2"},
+        {[] {
+             return Load(Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong", "diffuse"},
+                                "\n\n<color>0,5 0 0 1</color>"),
+                         "");
+         },
+         "in <color> at line 3"},
+        {[] {
+             return Load(
+                 Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong", "shininess"},
+                        "\n<float>\n2,5</float>"),
+                 "");
+         },
+         "\"2,5\" is an invalid float in <float> at line 2"},
+        {[] { return Load("", "\n<translate>1 0,5 0</translate>"); }, "in <translate> at line 2"},
+        {[] { return Load("", "\n\n\n<matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1,0</matrix>"); },
+         "\"1,0\" is an invalid float in <matrix> at line 4"},
+    };
+    for (const auto& [load, message] : cases)
+        EXPECT_ERROR(load(), EConvertError, message);
 }
 
 TEST(Collada, OldVersionHasTypedLibrariesAndNoOffsets)

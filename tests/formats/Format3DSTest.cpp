@@ -64,7 +64,10 @@ TEST(Format3DS, RunsOfOneMaterialBecomeShapes)
     ASSERT_EQ(root->FdChildren.Count(), 4u);
     EXPECT_EQ(ShapeAt(*root, 0).Appearance(), ShapeAt(*root, 2).Appearance());
     EXPECT_EQ(ShapeAt(*root, 1).Appearance()->X3DName(), "Material_B");
-    EXPECT_EQ(ShapeAt(*root, 3).Appearance(), nullptr);
+    // Faces without a material are lit, with the default material, as in every other format: with no appearance at
+    // all they would be drawn in flat white.
+    EXPECT_THAT(FindNode<TMaterialNode>(ShapeAt(*root, 3)).FdDiffuseColor.Value(), IsNear(Vector3(0.8f, 0.8f, 0.8f)));
+    EXPECT_EQ(ShapeAt(*root, 3).Appearance()->Texture(), nullptr);
 
     TShapeNode& first = ShapeAt(*root, 0);
     EXPECT_THAT(FindNode<TIndexedFaceSetNode>(first).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 3, 4, 5, -1));

@@ -1,4 +1,5 @@
 #include "base/Parallel.h"
+#include "formats/BinaryFiles.h"
 #include "formats/Models.h"
 #include "formats/obj/WavefrontLines.h"
 #include "formats/obj/WavefrontModel.h"
@@ -45,6 +46,21 @@ TEST(Obj, FacesWithOtherKindsOfIndexBeginANewShape)
     EXPECT_FALSE(FacesAt(*root, 2).TexCoord());
     EXPECT_EQ(FacesAt(*root, 2).FdNormalIndex.Count(), 8u);
     EXPECT_EQ(FacesAt(*root, 0).FdCoord.Value(), FacesAt(*root, 2).FdCoord.Value());
+}
+
+TEST(Obj, Utf16ReadsAsUtf8InEitherByteOrder)
+{
+    for (const std::endian order : {std::endian::little, std::endian::big}) {
+        const TTemporaryFolder folder;
+        const std::string library = folder.Write("m.mtl", Utf16("newmtl taş\r\nKd 1 0 0\r\n", order));
+        const auto root = LoadModelBytes(
+            "a.obj", Utf16("mtllib " + library + "\r\n" + Triangle + "usemtl taş\r\nf 1 2 3\r\n", order));
+
+        ASSERT_EQ(root->FdChildren.Count(), 1u);
+        EXPECT_THAT(FacesAt(*root, 0).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+        EXPECT_EQ(ShapeAt(*root, 0).Appearance()->X3DName(), "Material_taş");
+        EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material()).DiffuseColor(), TVector3(1, 0, 0));
+    }
 }
 
 TEST(Obj, NumbersReadAlikeHoweverTheyAreSpaced)

@@ -1,4 +1,5 @@
 #include "base/stream/OutputStream.h"
+#include "formats/BinaryFiles.h"
 #include "formats/Models.h"
 #include "formats/stl/StlReader.h"
 #include "scene/SceneCore.h"
@@ -54,6 +55,18 @@ TEST(Stl, ATextThatGoesAstrayKeepsItsWholeFacets)
         EXPECT_EQ(warnings.Texts(), warning ? std::vector<std::string>{warning} : std::vector<std::string>());
     }
     EXPECT_THROW(LoadModelBytes("a.stl", start + "facet normal 0 x"), EConvertError);
+}
+
+TEST(Stl, AUtf16TextIsReadAsText)
+{
+    const std::string text =
+        "solid a\r\nfacet normal 0 0 1 outer loop\r\nvertex 0 0 0 vertex 1 0 0 vertex 0 1 0 endloop endfacet\r\n"
+        "endsolid a\r\n";
+    for (const std::endian order : {std::endian::little, std::endian::big}) {
+        const TCapturedWarnings warnings;
+        EXPECT_THAT(ReadStl(Utf16(text, order)).Points, ElementsAre(TVector3(), TVector3(1, 0, 0), TVector3(0, 1, 0)));
+        EXPECT_THAT(warnings.Texts(), ElementsAre());
+    }
 }
 
 TEST(Stl, AFacetFacesTheSideItsCornersRunCounterClockwiseFrom)

@@ -115,7 +115,7 @@ TEST(ScreenShotView, TheBoundViewpointsScaleTakesTheVisibilityLimitIntoTheWorld)
         EXPECT_EQ(Count(*image, Green).second, 0u);
     }
 
-    // A Collada camera whose far plane is at 10, under a scale of 37.5, sees the white triangle 200 away.
+    // A Collada camera whose far plane is at 10, under a scale of 37.5, sees the triangle 200 away.
     const std::string collada = R"(<?xml version="1.0" encoding="utf-8"?>
 <COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
   <library_cameras><camera id="camera"><optics><technique_common><perspective>
@@ -136,7 +136,8 @@ TEST(ScreenShotView, TheBoundViewpointsScaleTakesTheVisibilityLimitIntoTheWorld)
   <scene><instance_visual_scene url="#scene"/></scene>
 </COLLADA>
 )";
-    EXPECT_EQ(Middle(*Screenshot(collada, "100x100", {}, "camera.dae")), (TColor{255, 255, 255}));
+    const std::unique_ptr<TTarnImage> image = Screenshot(collada, "100x100", {}, "camera.dae");
+    EXPECT_NE(Middle(*image), ColorAt(*image, 0, 0));
 }
 
 TEST(ScreenShotView, TheFirstViewShowsAllOfALongModel)

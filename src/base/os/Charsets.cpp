@@ -10,6 +10,25 @@
 #include <cstdint>
 
 namespace tarn {
+namespace {
+
+using namespace std::string_view_literals;
+
+struct TMarkedCharset {
+    const char* Name;
+    std::string_view ByteOrderMark;
+    size_t UnitSize;
+};
+
+/// UTF-32 comes first, because its little-endian mark begins like that of UTF-16.
+constexpr TMarkedCharset MarkedCharsets[] = {
+    {"UTF-32LE", "\xFF\xFE\0\0"sv, 4},
+    {"UTF-32BE", "\0\0\xFE\xFF"sv, 4},
+    {"UTF-16LE", "\xFF\xFE"sv, 2},
+    {"UTF-16BE", "\xFE\xFF"sv, 2},
+};
+
+} // namespace
 
 std::optional<std::string> TryConvertToUtf8(std::string_view bytes, const std::string& charset, size_t unitSize)
 {
@@ -36,6 +55,14 @@ std::optional<std::string> TryConvertToUtf8(std::string_view bytes, const std::s
         }
     }
     return text;
+}
+
+std::optional<std::string> TryMarkedUnicodeToUtf8(std::string_view bytes)
+{
+    for (const TMarkedCharset& charset : MarkedCharsets)
+        if (bytes.starts_with(charset.ByteOrderMark))
+            return TryConvertToUtf8(bytes, charset.Name, charset.UnitSize);
+    return std::nullopt;
 }
 
 std::string EightBitToUtf8(std::string_view bytes)

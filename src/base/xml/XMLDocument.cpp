@@ -5,6 +5,7 @@
 #include "base/xml/XMLEncoding.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace tarn {
@@ -92,6 +93,8 @@ private:
 struct TXMLDocument::TTree {
     /// The text that was read; the nodes point into it.
     std::string Source;
+    /// Kept only when asked for.
+    std::optional<TLineIndex> Lines;
     pugi::xml_document Document;
 
     void AddPlaceForDetachedNodes() { Allocated(Document.prepend_child(pugi::node_element)); }
@@ -147,6 +150,12 @@ void TXMLDocument::AppendChild(TDOMNode child)
         throw EDOMHierarchyRequest("EDOMHierarchyRequest in Document.AppendChild");
 }
 
+ptrdiff_t TXMLDocument::LineOf(TDOMNode node) const
+{
+    const ptrdiff_t offset = Unwrap(node).offset_debug();
+    return offset < 0 || !FTree->Lines ? 0 : FTree->Lines->LineAt(offset);
+}
+
 void TXMLDocument::ReplaceDocumentElement(TDOMElement element)
 {
     const pugi::xml_node oldRoot = Unwrap(DocumentElement());
@@ -155,16 +164,18 @@ void TXMLDocument::ReplaceDocumentElement(TDOMElement element)
     DetachedNodes(oldRoot).append_move(oldRoot);
 }
 
-TXMLDocument ReadXMLFile(std::string bytes)
+TXMLDocument ReadXMLFile(std::string bytes, TXMLLines lines)
 {
     TXMLDocument document;
     TXMLDocument::TTree& tree = *document.FTree;
     tree.Source = XMLToUtf8(std::move(bytes));
 
-    const TLineIndex lines(tree.Source);
+    TLineIndex index(tree.Source);
     if (const auto problem = ParseInPlace(tree.Document, tree.Source))
         throw EXMLReadError("Error when reading XML: {} at line {}", problem->Description,
-                            lines.LineAt(problem->Offset));
+                            index.LineAt(problem->Offset));
+    if (lines == TXMLLines::Keep)
+        tree.Lines = std::move(index);
 
     tree.AddPlaceForDetachedNodes();
     return document;

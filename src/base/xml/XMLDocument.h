@@ -15,6 +15,9 @@ struct EXMLReadError : EError {
 /// A file whose elements nest deeper is refused, so that readers may walk a document by recursion.
 constexpr int MaxXMLDepth = 2000;
 
+/// Whether a document that is read keeps where its lines begin, which takes a bit for each byte of the text.
+enum class TXMLLines { Forget, Keep };
+
 /// Owns a tree of XML nodes. Moving the document keeps its nodes valid.
 class TXMLDocument {
 public:
@@ -34,11 +37,15 @@ public:
 
     /// Adds a comment or the root element at the end of the document. Raises for a second root, and for other nodes.
     void AppendChild(TDOMNode child);
+    /// Where the node begins in the text that was read, counting from 1; 0 for a node that was made later, and for
+    /// all when the lines were not kept.
+    ptrdiff_t LineOf(TDOMNode node) const;
+
     /// Puts another element of this document in the place of the root, which stays valid, attached nowhere.
     void ReplaceDocumentElement(TDOMElement element);
 
 private:
-    friend TXMLDocument ReadXMLFile(std::string bytes);
+    friend TXMLDocument ReadXMLFile(std::string bytes, TXMLLines lines);
     friend void WriteXMLFile(const TXMLDocument& document, TOutputStream& out);
     struct TTree;
 
@@ -48,7 +55,7 @@ private:
 /// Parses the bytes where they lie, so move them in. They are UTF-8, UTF-16, UTF-32, or in an ISO 8859 or Windows
 /// code page that the declaration names; all texts come out as UTF-8. A DTD is skipped, and nothing is fetched.
 /// Raises EXMLReadError, which tells the line.
-TXMLDocument ReadXMLFile(std::string bytes);
+TXMLDocument ReadXMLFile(std::string bytes, TXMLLines lines = TXMLLines::Forget);
 
 /// Writes indented UTF-8. The caller closes the stream.
 void WriteXMLFile(const TXMLDocument& document, TOutputStream& out);

@@ -12,16 +12,15 @@ using namespace std::string_view_literals;
 
 struct TWideEncoding {
     const char* Charset;
-    std::string_view ByteOrderMark;
     std::string_view LessThanSign;
 };
 
-/// UTF-32 comes first, because it begins like UTF-16.
+/// How a file without a byte-order mark begins in each. UTF-32 comes first, because it begins like UTF-16.
 constexpr TWideEncoding WideEncodings[] = {
-    {"UTF-32LE", "\xFF\xFE\0\0"sv, "<\0\0\0"sv},
-    {"UTF-32BE", "\0\0\xFE\xFF"sv, "\0\0\0<"sv},
-    {"UTF-16LE", "\xFF\xFE"sv, "<\0"sv},
-    {"UTF-16BE", "\xFE\xFF"sv, "\0<"sv},
+    {"UTF-32LE", "<\0\0\0"sv},
+    {"UTF-32BE", "\0\0\0<"sv},
+    {"UTF-16LE", "<\0"sv},
+    {"UTF-16BE", "\0<"sv},
 };
 
 std::string_view DeclaredEncoding(std::string_view bytes)
@@ -52,8 +51,10 @@ bool IsAscii(std::string_view bytes)
 
 std::optional<std::string> TryConvert(std::string_view bytes)
 {
+    if (auto marked = TryMarkedUnicodeToUtf8(bytes))
+        return marked;
     for (const TWideEncoding& wide : WideEncodings)
-        if (bytes.starts_with(wide.ByteOrderMark) || bytes.starts_with(wide.LessThanSign))
+        if (bytes.starts_with(wide.LessThanSign))
             return TryConvertToUtf8(bytes, wide.Charset, wide.LessThanSign.size());
 
     const std::string_view declared = DeclaredEncoding(bytes);

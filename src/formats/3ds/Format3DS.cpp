@@ -90,7 +90,8 @@ TNodePtr<TIndexedFaceSetNode> MakeFaces(std::span<const TFace3ds> run)
     return faces;
 }
 
-/// A shape for each run of faces with one material; all of them share the vertices.
+/// A shape for each run of faces with one material; all of them share the vertices. Faces without a material get the
+/// last appearance, which is the default one.
 void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<TAppearanceNode>> appearances)
 {
     const auto coord = MakeNode<TCoordinateNode>("Coord_Trimesh_" + mesh.Name);
@@ -113,7 +114,7 @@ void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<T
 
         const auto shape = MakeNode<TShapeNode>();
         shape->SetGeometry(faces);
-        shape->SetAppearance(material ? appearances[*material] : nullptr);
+        shape->SetAppearance(appearances[material.value_or(appearances.size() - 1)]);
         root.FdChildren.Add(shape);
         start = end;
     }
@@ -133,6 +134,8 @@ TNodePtr<TX3DRootNode> Load3DS(std::string bytes, const std::string& baseUrl, co
     std::vector<TNodePtr<TAppearanceNode>> appearances;
     for (const TMaterial3ds& material : scene.Materials)
         appearances.push_back(MaterialToX3D(material, baseUrl));
+    // Faces without a material are meant to be lit as those of every other format are, not drawn in flat white.
+    appearances.push_back(MakeDefaultAppearance());
     for (TTrimesh3ds& mesh : scene.Trimeshes)
         AddTrimesh(*root, std::move(mesh), appearances);
     return root;

@@ -41,6 +41,10 @@ std::string ReadChildText(TDOMElement element, std::string_view name)
     return child ? std::string(Trim(child->TextContent())) : std::string();
 }
 
+EColladaNumbers::EColladaNumbers(const EConvertError& error, TDOMElement element)
+    : EConvertError("{} in <{}>", error.Message(), element.TagName()), Element(element)
+{}
+
 TMatrix4 ReadColladaMatrix(TDOMElement element)
 {
     TMatrix4 matrix = TMatrix4::Identity();
@@ -52,7 +56,7 @@ TMatrix4 ReadColladaMatrix(TDOMElement element)
                 ColladaWarning("Matrix (<matrix> or <bind_shape_matrix> element) has not enough items");
                 break;
             }
-            matrix(row, column) = static_cast<float>(StrToFloatDot(token));
+            matrix(row, column) = ReadNumbers(element, [&] { return static_cast<float>(StrToFloatDot(token)); });
         }
     }
     return matrix;

@@ -56,6 +56,26 @@ void ColladaWarning(TFormat<TFirst, TRest...> format, const TFirst& first, const
     ColladaWarning(FormatDot(format, first, rest...));
 }
 
+/// Numbers of an element that do not read. The load adds the line of the element, and raises an EConvertError.
+struct EColladaNumbers : EConvertError {
+    EColladaNumbers(const EConvertError& error, TDOMElement element);
+    TDOMElement Element;
+};
+
+/// What `read()` gives of the numbers of `element`, of its text or its attributes. A number that does not read is
+/// told with the element.
+template <class TRead>
+auto ReadNumbers(TDOMElement element, TRead read)
+{
+    try {
+        return read();
+    } catch (const EColladaNumbers&) {
+        throw;
+    } catch (const EConvertError& error) {
+        throw EColladaNumbers(error, element);
+    }
+}
+
 /// The id that an attribute of the form "#id" refers to.
 std::optional<std::string_view> TryReferencedId(TDOMElement element, std::string_view attribute);
 

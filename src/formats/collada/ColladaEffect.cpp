@@ -14,14 +14,14 @@ namespace {
 
 float ReadFloat(TDOMElement element)
 {
-    return static_cast<float>(StrToFloatDot(Trim(element.TextData())));
+    return ReadNumbers(element, [&] { return static_cast<float>(StrToFloatDot(Trim(element.TextData()))); });
 }
 
 /// White where there is a texture or a parameter instead.
 TVector4 ReadColor(TDOMElement element)
 {
     const auto color = element.TryChild("color");
-    return color ? Vector4FromStr(color->TextData()) : TVector4(1, 1, 1, 1);
+    return color ? ReadNumbers(*color, [&] { return Vector4FromStr(color->TextData()); }) : TVector4(1, 1, 1, 1);
 }
 
 float ReadFloatOrParam(TDOMElement element)
@@ -161,7 +161,9 @@ bool CheckParamType(TDOMElement param, std::string_view expected)
 
 TVector3 ReadParamAsVector3(TDOMElement param)
 {
-    return CheckParamType(param, "float3") ? Vector3FromStr(param.TextData()) : TVector3();
+    if (!CheckParamType(param, "float3"))
+        return TVector3();
+    return ReadNumbers(param, [&] { return Vector3FromStr(param.TextData()); });
 }
 
 float ReadParamAsFloat(TDOMElement param)

@@ -21,12 +21,16 @@ TColladaDocument ReadDocumentProperties(TDOMElement collada, std::string_view ba
 
 TNodePtr<TX3DRootNode> LoadCollada(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
-    const TXMLDocument xml = ReadXMLFile(std::move(bytes));
+    const TXMLDocument xml = ReadXMLFile(std::move(bytes), TXMLLines::Keep);
     const TDOMElement collada = xml.DocumentElement();
     const TColladaDocument document = ReadDocumentProperties(collada, baseUrl);
 
     auto root = MakeImportedRoot(document.BaseUrl);
-    ReadColladaScenes(collada, document, TColladaLibraries(collada, document), *root);
+    try {
+        ReadColladaScenes(collada, document, TColladaLibraries(collada, document), *root);
+    } catch (const EColladaNumbers& error) {
+        throw EConvertError("{} at line {}", error.Message(), xml.LineOf(error.Element));
+    }
 
     PutPreserve(root->Meta, "source", std::string(ExtractUriName(document.BaseUrl)));
     root->Meta["source-collada-version"] = document.Version;

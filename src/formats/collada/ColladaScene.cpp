@@ -2,6 +2,7 @@
 
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
+#include "formats/ImportedGraph.h"
 #include "math/TransformMatrices.h"
 #include "math/VectorFromText.h"
 #include "x3d/Version.h"
@@ -11,6 +12,8 @@
 #include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/instantreality/MatrixTransformNode.h"
+#include "x3d/nodes/rendering/IndexedLineSetNode.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 
 #include <unordered_set>
@@ -29,7 +32,7 @@ TMatrix4 ReadLookAt(TDOMElement lookAt)
             ColladaWarning("Unexpected end of data of <lookat>");
             return TMatrix4::Identity();
         }
-        vectors[i / 3][i % 3] = static_cast<float>(StrToFloatDot(token));
+        vectors[i / 3][i % 3] = ReadNumbers(lookAt, [&] { return static_cast<float>(StrToFloatDot(token)); });
     }
 
     const auto& [eye, point, up] = vectors;
@@ -170,15 +173,18 @@ private:
         if (tag == "lookat")
             return AddMatrix(group, ReadLookAt(element));
 
+        const auto read = [&](auto fromText) {
+            return ReadNumbers(element, [&] { return fromText(element.TextData()); });
+        };
         if (tag == "rotate") {
-            if (const TVector4 rotation = Vector4FromStr(element.TextData()); rotation.W != 0)
+            if (const TVector4 rotation = read(Vector4FromStr); rotation.W != 0)
                 return addTransform(&TTransformNode::FdRotation,
                                     Vector4(rotation.XYZ(), static_cast<float>(DegToRad(rotation.W))));
         } else if (tag == "scale") {
-            if (const TVector3 scale = Vector3FromStr(element.TextData()); scale != TVector3(1, 1, 1))
+            if (const TVector3 scale = read(Vector3FromStr); scale != TVector3(1, 1, 1))
                 return addTransform(&TTransformNode::FdScale, scale);
         } else if (tag == "translate") {
-            if (const TVector3 shift = Vector3FromStr(element.TextData()); shift != TVector3())
+            if (const TVector3 shift = read(Vector3FromStr); shift != TVector3())
                 return addTransform(&TTransformNode::FdTranslation, shift);
         }
         return group;
@@ -206,7 +212,11 @@ private:
         for (const TColladaPrimitive& primitive : geometry) {
             auto& shape = Add<TShapeNode>(group);
             shape.SetGeometry(primitive.X3DGeometry);
-            shape.SetAppearance(FLibraries.MaterialToX3D(primitive.Material, instance));
+            const TNodePtr<TAppearanceNode> appearance = FLibraries.MaterialToX3D(primitive.Material, instance);
+            // Faces without a material are lit, as in every other format, rather than drawn in flat white. Lines stay
+            // without one: a default material would draw them black.
+            const bool lines = primitive.X3DGeometry->Is<TIndexedLineSetNode>();
+            shape.SetAppearance(appearance || lines ? appearance : FDefaultAppearance);
         }
     }
 
@@ -266,6 +276,8 @@ private:
     const TColladaLibraries& FLibraries;
     TX3DRootNode& FRoot;
     TColladaIds<TNodeRef> FVisualScenes;
+    /// Shared by all faces without a material.
+    TNodePtr<TAppearanceNode> FDefaultAppearance = MakeDefaultAppearance();
 
     TSwitchNode* FLibrarySwitch = nullptr;
     /// The nodes of the libraries met so far. One is read when its turn comes, or earlier when an instance needs it.

@@ -11,7 +11,7 @@ namespace {
 
 size_t ReadSize(TDOMElement element, std::string_view attribute, int32_t fallback)
 {
-    const int32_t value = element.AttributeIntegerDef(attribute, fallback);
+    const int32_t value = ReadNumbers(element, [&] { return element.AttributeIntegerDef(attribute, fallback); });
     if (value < 0)
         throw EError("Negative \"{}\" of Collada element <{}>: {}", attribute, element.TagName(), value);
     return static_cast<size_t>(value);
@@ -32,7 +32,7 @@ std::vector<float> ReadFloatArray(TDOMElement array)
             ColladaWarning("Actual number of tokens in <float_array> less than declated in the count attribute");
             break;
         }
-        floats[i] = static_cast<float>(StrToFloatDot(token));
+        floats[i] = ReadNumbers(array, [&] { return static_cast<float>(StrToFloatDot(token)); });
     }
     return floats;
 }

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Parallel.h"
+#include "base/os/Charsets.h"
 #include "base/os/PassedPages.h"
 #include "base/text/StringMap.h"
 #include "base/text/Unicode.h"
@@ -479,6 +480,8 @@ private:
         } catch (const std::exception& error) {
             WritelnWarning("Wavefront OBJ Material", error.what());
         }
+        if (auto utf8 = TryMarkedUnicodeToUtf8(text))
+            text = *std::move(utf8);
 
         for (TWavefrontMaterial& material : ReadWavefrontMaterials(text))
             if (FMaterialsByName.emplace(material.Name, FModel.Materials.size()).second)
@@ -500,6 +503,10 @@ private:
 
 TWavefrontModel ReadWavefrontModel(std::string_view text, std::string_view baseUrl, size_t pieceBytes)
 {
+    // Some editors save UTF-16, in which a scan for the bytes of line ends and keywords would find nothing.
+    if (const auto utf8 = TryMarkedUnicodeToUtf8(text))
+        return ReadWavefrontModel(*utf8, baseUrl, pieceBytes);
+
     TPassedPages passed(text);
     text = PrefixRemove(Utf8ByteOrderMark, text);
     pieceBytes = std::max<size_t>(pieceBytes, 1);

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
+#include "base/os/Charsets.h"
 #include "base/os/Memory.h"
 #include "base/os/PassedPages.h"
 #include "base/stream/ByteReader.h"
@@ -135,6 +136,9 @@ TStlTriangles ReadStl(std::string_view bytes)
 {
     if (IsBinary(bytes))
         return ReadBinary(bytes);
+    // Some editors save text as UTF-16, whose zero bytes would make it pass for a broken binary file.
+    if (const auto utf8 = TryMarkedUnicodeToUtf8(bytes))
+        return ReadText(*utf8);
 
     // No text holds a zero byte. Read as one, a binary file that was cut short would pass for an empty model.
     if (bytes.size() >= FacetsOffset && bytes.substr(0, FacetsOffset + FacetSize).find('\0') != std::string_view::npos)

@@ -60,6 +60,21 @@ TEST(XMLDocument, MalformedFileIsReportedWithItsLine)
     }
 }
 
+TEST(XMLDocument, TellsTheLineOfAnElementThatWasRead)
+{
+    // Parsing in place rewrites line ends within texts and attributes, and escapes.
+    const std::string text = "<a>\r\n<b v='1\r\n2'>&amp;\r\n\r\n</b>\r\n<c\r\n/></a>";
+    const TXMLDocument forgetting = ReadXMLFile(text);
+    EXPECT_EQ(forgetting.LineOf(forgetting.DocumentElement()), 0);
+
+    TXMLDocument document = ReadXMLFile(text, TXMLLines::Keep);
+    const TDOMElement a = document.DocumentElement();
+    EXPECT_EQ(document.LineOf(a), 1);
+    EXPECT_EQ(document.LineOf(*a.TryChild("b")), 2);
+    EXPECT_EQ(document.LineOf(*a.TryChild("c")), 6);
+    EXPECT_EQ(document.LineOf(document.CreateElement("d")), 0);
+}
+
 TEST(XMLDocument, NestingIsBounded)
 {
     const auto nested = [](int depth) {
