@@ -10,6 +10,7 @@
 
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <tuple>
@@ -493,6 +494,76 @@ TEST(ConvertedForOtherBrowsers, KeepTheReferencesOfAScriptToTheNodesAroundIt)
                                        std::string(node.AttributeString("USE")));
         EXPECT_THAT(referred, ElementsAre("nodes T", "nodes Ball", "node T")) << name;
     }
+}
+
+/// The numbers that the file gives the field of each such node, in the order of the file; none where it leaves it out.
+std::vector<std::vector<double>> GivenNumbersOfAll(const TConverted& converted, const std::string& node,
+                                                   const std::string& field)
+{
+    std::vector<std::vector<double>> all;
+    for (const TDOMElement element : ElementsOf(converted)) {
+        if (element.TagName() == node) {
+            std::istringstream text(std::string(element.TryAttributeString(field).value_or("")));
+            all.emplace_back(std::istream_iterator<double>(text), std::istream_iterator<double>());
+        }
+    }
+    return all;
+}
+
+TEST(ConvertedForOtherBrowsers, MeanByEveryAngleWhatTheFileUnitMeant)
+{
+    struct TAngle {
+        std::string Node, Field;
+        std::vector<double> Degrees;
+    };
+    const std::vector<TAngle> angles = {
+        {"SpotLight", "beamWidth", {30}},
+        {"SpotLight", "cutOffAngle", {60}},
+        {"Viewpoint", "fieldOfView", {90}},
+        {"TextureProjector", "fieldOfView", {50}},
+        {"CylinderSensor", "diskAngle", {20}},
+        {"CylinderSensor", "minAngle", {-90}},
+        {"CylinderSensor", "maxAngle", {90}},
+        {"CylinderSensor", "offset", {45}},
+        {"ConeEmitter", "angle", {10}},
+        {"SpatialSound", "coneInnerAngle", {120}},
+        {"SingleAxisHingeJoint", "minAngle", {-45}},
+        {"DoubleAxisHingeJoint", "maxAngle1", {45}},
+        {"MotorJoint", "axis1Angle", {15}},
+        {"HAnimJoint", "llimit", {-30, 0, -60}},
+        {"Background", "skyAngle", {80}},
+    };
+    const std::string nodes =
+        "SpotLight { beamWidth 30 cutOffAngle 60 } Viewpoint { fieldOfView 90 }\n"
+        "TextureProjector { fieldOfView 50 }\n"
+        "Transform { children [ CylinderSensor { diskAngle 20 minAngle -90 maxAngle 90 offset 45 }\n"
+        "  Shape { geometry Box { } } ] }\n"
+        "ParticleSystem { emitter ConeEmitter { angle 10 } }\n"
+        "SpatialSound { coneInnerAngle 120 }\n"
+        "RigidBodyCollection { joints [ SingleAxisHingeJoint { minAngle -45 } DoubleAxisHingeJoint { maxAngle1 45 }\n"
+        "  MotorJoint { axis1Angle 15 } ] }\n"
+        "HAnimHumanoid { skeleton HAnimJoint { name \"humanoid_root\" llimit [ -30 0 -60 ] } }\n"
+        "Background { skyAngle 80 skyColor [ 0 0 1, 1 1 1 ] }\n";
+    const TTemporaryFolder folder;
+    const TConverted degrees = ConvertedToXml(
+        folder, "degrees.x3dv", "#X3D V4.0 utf8\nPROFILE Full\nUNIT angle degree 0.017453292519943295\n" + nodes);
+    const TConverted radians = ConvertedToXml(folder, "radians.x3dv", "#X3D V4.0 utf8\nPROFILE Full\n" + nodes);
+    for (const TAngle& angle : angles) {
+        std::vector<double> expected;
+        for (const double degree : angle.Degrees)
+            expected.push_back(degree * std::numbers::pi / 180);
+        // The first of each, which a humanoid may use again.
+        const auto written = GivenNumbersOfAll(degrees, angle.Node, angle.Field);
+        ASSERT_FALSE(written.empty()) << angle.Node;
+        EXPECT_THAT(written[0], testing::Pointwise(testing::DoubleNear(1e-6), expected))
+            << angle.Node << "." << angle.Field;
+        // Without the statement the same numbers are radians already.
+        EXPECT_EQ(GivenNumbersOfAll(radians, angle.Node, angle.Field)[0], angle.Degrees)
+            << angle.Node << "." << angle.Field;
+    }
+    // The output holds radians, and so no statement of the unit.
+    EXPECT_EQ(degrees.Document.DocumentElement().Child("head").TryChild("unit"), std::nullopt);
+    EXPECT_EQ(SchemaRefusal(folder, degrees.Text), "");
 }
 
 } // namespace

@@ -61,7 +61,8 @@ TEST(ParseOnlyNodes, AnAngleUnitScalesOnlyAngleFields)
         SingleAxisHingeJoint { maxAngle 3 })"));
     const TX3DNode* grid = root->FdChildren.Item(0)->Field("geometry").As<TSFNode>()->Value();
     EXPECT_EQ(NodeCast<TGeoElevationGridNode>(grid)->CreaseAngle(), 1.5);
-    EXPECT_EQ(NodeCast<TSingleAxisHingeJointNode>(root->FdChildren.Item(1))->MaxAngle(), 3);
+    // The standard counts the joints' limits as angles, and so did the author of the file.
+    EXPECT_EQ(NodeCast<TSingleAxisHingeJointNode>(root->FdChildren.Item(1))->MaxAngle(), 1.5);
 }
 
 TEST(ParseOnlyNodes, LayersAndGeographicOriginsMayStandAtTheTop)
