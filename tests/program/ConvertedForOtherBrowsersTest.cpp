@@ -566,5 +566,91 @@ TEST(ConvertedForOtherBrowsers, MeanByEveryAngleWhatTheFileUnitMeant)
     EXPECT_EQ(SchemaRefusal(folder, degrees.Text), "");
 }
 
+/// The interface declarations that the file holds, as "Script size" or "Proto size", in the order of the file.
+std::vector<std::string> DeclaredFields(const TConverted& converted)
+{
+    std::vector<std::string> declared;
+    const auto add = [&](const std::string& owner, TDOMElement holder) {
+        for (const TDOMElement field : holder.ChildrenIterator("field"))
+            declared.push_back(owner + " " + std::string(field.AttributeString("name")));
+    };
+    for (const TDOMElement element : ElementsOf(converted)) {
+        if (element.TagName() == "ProtoInterface" || element.TagName() == "ExternProtoDeclare")
+            add("Proto", element);
+        else if (element.TagName() == "Script" || element.TagName() == "ComposedShader")
+            add(std::string(element.TagName()), element);
+    }
+    return declared;
+}
+
+TEST(ConvertedForOtherBrowsers, LoseOnlyTheDeclarationsOfATypeTheProgramDoesNotKnow)
+{
+    const TTemporaryFolder folder;
+    const std::pair<std::string, std::string> models[] = {
+        {"pictures.x3dv",
+         "#X3D V4.0 utf8\nPROFILE Full\n"
+         "PROTO Pictures [ inputOnly MFImage set_pictures initializeOnly MFImage pictures [ 1 1 1 0xFF, 1 1 1 0 ]\n"
+         "  inputOutput SFFloat size 2 ] { Transform { } }\n"
+         "EXTERNPROTO Remote [ initializeOnly MFImage pictures inputOutput SFFloat size ] \"remote.x3dv\"\n"
+         "DEF S Script { inputOnly MFImage set_pictures initializeOnly MFImage pictures [ 1 1 1 0xFF ]\n"
+         "  initializeOnly MFImage one 1 1 1 0xFF \"text\" initializeOnly SFInt32 count 3 }\n"
+         "PROTO Holder [ inputOutput MFImage outer [ ] ] {\n"
+         "  Script { inputOutput MFImage inner IS outer initializeOnly SFBool kept TRUE } }\n"
+         "Shape { appearance Appearance { shaders ComposedShader {\n"
+         "  inputOutput MFImage pictures [ ] inputOutput SFFloat scale 2 } } geometry Sphere { } }\n"
+         "Pictures { pictures [ 1 1 1 0xFF ] size 3 } Holder { outer [ ] }\n"
+         "DEF T TimeSensor { } ROUTE T.cycleTime TO S.set_pictures\n"
+         "Shape { geometry Box { } }"},
+        {"pictures.x3d",
+         "<X3D profile='Full' version='4.0'><Scene>"
+         "<ProtoDeclare name='Pictures'><ProtoInterface>"
+         "<field accessType='inputOnly' type='MFImage' name='set_pictures'/>"
+         "<field accessType='initializeOnly' type='MFImage' name='pictures' value='1 1 1 0xFF, 1 1 1 0'/>"
+         "<field accessType='inputOutput' type='SFFloat' name='size' value='2'/>"
+         "</ProtoInterface><ProtoBody><Transform/></ProtoBody></ProtoDeclare>"
+         "<ExternProtoDeclare name='Remote' url='\"remote.x3d\"'>"
+         "<field accessType='initializeOnly' type='MFImage' name='pictures'/>"
+         "<field accessType='inputOutput' type='SFFloat' name='size'/></ExternProtoDeclare>"
+         "<Script DEF='S'><field accessType='inputOnly' type='MFImage' name='set_pictures'/>"
+         "<field accessType='initializeOnly' type='MFImage' name='pictures' value='1 1 1 0xFF'/>"
+         "<field accessType='initializeOnly' type='MFImage' name='one' value='1 1 1 0xFF'/>"
+         "<field accessType='initializeOnly' type='SFInt32' name='count' value='3'/></Script>"
+         "<ProtoDeclare name='Holder'><ProtoInterface>"
+         "<field accessType='inputOutput' type='MFImage' name='outer'/></ProtoInterface>"
+         "<ProtoBody><Script><field accessType='inputOutput' type='MFImage' name='inner'/>"
+         "<field accessType='initializeOnly' type='SFBool' name='kept' value='true'/>"
+         "<IS><connect nodeField='inner' protoField='outer'/></IS></Script></ProtoBody></ProtoDeclare>"
+         "<Shape><Appearance><ComposedShader>"
+         "<field accessType='inputOutput' type='MFImage' name='pictures'/>"
+         "<field accessType='inputOutput' type='SFFloat' name='scale' value='2'/>"
+         "</ComposedShader></Appearance><Sphere/></Shape>"
+         "<ProtoInstance name='Pictures'><fieldValue name='pictures' value='1 1 1 0xFF'/>"
+         "<fieldValue name='size' value='3'/></ProtoInstance>"
+         "<ProtoInstance name='Holder'><fieldValue name='outer'/></ProtoInstance>"
+         "<TimeSensor DEF='T'/><ROUTE fromNode='T' fromField='cycleTime' toNode='S' toField='set_pictures'/>"
+         "<Shape><Box/></Shape></Scene></X3D>"},
+    };
+    for (const auto& [name, model] : models) {
+        const TRunResult result = RunShell("marlo3d '" + folder.Write(name, model) + "' --write --write-encoding xml");
+        EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+        EXPECT_THAT(result.Errors, HasSubstr("Field type \"MFImage\" unknown, the declaration of \"one\" is left out"))
+            << name;
+        // One warning for each declaration, and none for the values, IS clauses and routes that go with them.
+        std::vector<std::string> warnings;
+        std::istringstream lines(result.Errors);
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("Warning:") && line.find("external prototype") == std::string::npos)
+                warnings.push_back(line.find("\" is left out") != std::string::npos ? "left out" : line);
+        EXPECT_THAT(warnings, testing::Each("left out")) << name;
+        EXPECT_EQ(warnings.size(), 9) << name;
+        const TConverted converted{result.Output, ReadXMLFile(result.Output)};
+        EXPECT_THAT(DeclaredFields(converted),
+                    ElementsAre("Proto size", "Proto size", "Script count", "Script kept", "ComposedShader scale"))
+            << name;
+        EXPECT_EQ(ElementsOf(converted).back().TagName(), "Box") << name;
+        EXPECT_EQ(SchemaRefusal(folder, converted.Text), "") << name;
+    }
+}
+
 } // namespace
 } // namespace tarn
