@@ -652,5 +652,34 @@ TEST(ConvertedForOtherBrowsers, LoseOnlyTheDeclarationsOfATypeTheProgramDoesNotK
     }
 }
 
+TEST(ConvertedForOtherBrowsers, WriteTheSoundWordsAsTheStandardSpellsThem)
+{
+    const TTemporaryFolder folder;
+    const std::string x3d = "#X3D V4.0 utf8\nPROFILE Full\n"
+                            "AudioDestination { channelCountMode \"clamped-max\" channelInterpretation \"DISCRETE\"\n"
+                            "  children BiquadFilter { type \"HIGHPASS\" channelCountMode \"MAX\" } }\n"
+                            "SpatialSound { distanceModel \"EXPONENTIAL\" } WaveShaper { oversample \"4X\" }";
+    const std::pair<std::string, std::string> written[] = {
+        {"AudioDestination", "channelCountMode=clamped-max"},
+        {"AudioDestination", "channelInterpretation=discrete"},
+        {"BiquadFilter", "type=highpass"},
+        // The standard's default, as the upper-case word means.
+        {"BiquadFilter", "channelCountMode="},
+        {"SpatialSound", "distanceModel=exponential"},
+        {"WaveShaper", "oversample=4x"},
+    };
+    for (const TConverted& converted : ConvertedBothWays(folder, "sound.x3dv", x3d)) {
+        for (const auto& [node, field] : written) {
+            const std::string name = field.substr(0, field.find('='));
+            std::vector<std::string> values;
+            for (const TDOMElement element : ElementsOf(converted))
+                if (element.TagName() == node)
+                    values.push_back(name + "=" + std::string(element.TryAttributeString(name).value_or("")));
+            EXPECT_THAT(values, ElementsAre(field)) << node;
+        }
+        EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
+    }
+}
+
 } // namespace
 } // namespace tarn
