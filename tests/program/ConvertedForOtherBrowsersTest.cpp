@@ -10,6 +10,7 @@
 
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <tuple>
@@ -492,6 +493,191 @@ TEST(ConvertedForOtherBrowsers, KeepTheReferencesOfAScriptToTheNodesAroundIt)
                     referred.push_back(std::string(element.AttributeString("name")) + " " +
                                        std::string(node.AttributeString("USE")));
         EXPECT_THAT(referred, ElementsAre("nodes T", "nodes Ball", "node T")) << name;
+    }
+}
+
+/// The numbers that the file gives the field of each such node, in the order of the file; none where it leaves it out.
+std::vector<std::vector<double>> GivenNumbersOfAll(const TConverted& converted, const std::string& node,
+                                                   const std::string& field)
+{
+    std::vector<std::vector<double>> all;
+    for (const TDOMElement element : ElementsOf(converted)) {
+        if (element.TagName() == node) {
+            std::istringstream text(std::string(element.TryAttributeString(field).value_or("")));
+            all.emplace_back(std::istream_iterator<double>(text), std::istream_iterator<double>());
+        }
+    }
+    return all;
+}
+
+TEST(ConvertedForOtherBrowsers, MeanByEveryAngleWhatTheFileUnitMeant)
+{
+    struct TAngle {
+        std::string Node, Field;
+        std::vector<double> Degrees;
+    };
+    const std::vector<TAngle> angles = {
+        {"SpotLight", "beamWidth", {30}},
+        {"SpotLight", "cutOffAngle", {60}},
+        {"Viewpoint", "fieldOfView", {90}},
+        {"TextureProjector", "fieldOfView", {50}},
+        {"CylinderSensor", "diskAngle", {20}},
+        {"CylinderSensor", "minAngle", {-90}},
+        {"CylinderSensor", "maxAngle", {90}},
+        {"CylinderSensor", "offset", {45}},
+        {"ConeEmitter", "angle", {10}},
+        {"SpatialSound", "coneInnerAngle", {120}},
+        {"SingleAxisHingeJoint", "minAngle", {-45}},
+        {"DoubleAxisHingeJoint", "maxAngle1", {45}},
+        {"MotorJoint", "axis1Angle", {15}},
+        {"HAnimJoint", "llimit", {-30, 0, -60}},
+        {"Background", "skyAngle", {80}},
+    };
+    const std::string nodes =
+        "SpotLight { beamWidth 30 cutOffAngle 60 } Viewpoint { fieldOfView 90 }\n"
+        "TextureProjector { fieldOfView 50 }\n"
+        "Transform { children [ CylinderSensor { diskAngle 20 minAngle -90 maxAngle 90 offset 45 }\n"
+        "  Shape { geometry Box { } } ] }\n"
+        "ParticleSystem { emitter ConeEmitter { angle 10 } }\n"
+        "SpatialSound { coneInnerAngle 120 }\n"
+        "RigidBodyCollection { joints [ SingleAxisHingeJoint { minAngle -45 } DoubleAxisHingeJoint { maxAngle1 45 }\n"
+        "  MotorJoint { axis1Angle 15 } ] }\n"
+        "HAnimHumanoid { skeleton HAnimJoint { name \"humanoid_root\" llimit [ -30 0 -60 ] } }\n"
+        "Background { skyAngle 80 skyColor [ 0 0 1, 1 1 1 ] }\n";
+    const TTemporaryFolder folder;
+    const TConverted degrees = ConvertedToXml(
+        folder, "degrees.x3dv", "#X3D V4.0 utf8\nPROFILE Full\nUNIT angle degree 0.017453292519943295\n" + nodes);
+    const TConverted radians = ConvertedToXml(folder, "radians.x3dv", "#X3D V4.0 utf8\nPROFILE Full\n" + nodes);
+    for (const TAngle& angle : angles) {
+        std::vector<double> expected;
+        for (const double degree : angle.Degrees)
+            expected.push_back(degree * std::numbers::pi / 180);
+        // The first of each, which a humanoid may use again.
+        const auto written = GivenNumbersOfAll(degrees, angle.Node, angle.Field);
+        ASSERT_FALSE(written.empty()) << angle.Node;
+        EXPECT_THAT(written[0], testing::Pointwise(testing::DoubleNear(1e-6), expected))
+            << angle.Node << "." << angle.Field;
+        // Without the statement the same numbers are radians already.
+        EXPECT_EQ(GivenNumbersOfAll(radians, angle.Node, angle.Field)[0], angle.Degrees)
+            << angle.Node << "." << angle.Field;
+    }
+    // The output holds radians, and so no statement of the unit.
+    EXPECT_EQ(degrees.Document.DocumentElement().Child("head").TryChild("unit"), std::nullopt);
+    EXPECT_EQ(SchemaRefusal(folder, degrees.Text), "");
+}
+
+/// The interface declarations that the file holds, as "Script size" or "Proto size", in the order of the file.
+std::vector<std::string> DeclaredFields(const TConverted& converted)
+{
+    std::vector<std::string> declared;
+    const auto add = [&](const std::string& owner, TDOMElement holder) {
+        for (const TDOMElement field : holder.ChildrenIterator("field"))
+            declared.push_back(owner + " " + std::string(field.AttributeString("name")));
+    };
+    for (const TDOMElement element : ElementsOf(converted)) {
+        if (element.TagName() == "ProtoInterface" || element.TagName() == "ExternProtoDeclare")
+            add("Proto", element);
+        else if (element.TagName() == "Script" || element.TagName() == "ComposedShader")
+            add(std::string(element.TagName()), element);
+    }
+    return declared;
+}
+
+TEST(ConvertedForOtherBrowsers, LoseOnlyTheDeclarationsOfATypeTheProgramDoesNotKnow)
+{
+    const TTemporaryFolder folder;
+    const std::pair<std::string, std::string> models[] = {
+        {"pictures.x3dv",
+         "#X3D V4.0 utf8\nPROFILE Full\n"
+         "PROTO Pictures [ inputOnly MFImage set_pictures initializeOnly MFImage pictures [ 1 1 1 0xFF, 1 1 1 0 ]\n"
+         "  inputOutput SFFloat size 2 ] { Transform { } }\n"
+         "EXTERNPROTO Remote [ initializeOnly MFImage pictures inputOutput SFFloat size ] \"remote.x3dv\"\n"
+         "DEF S Script { inputOnly MFImage set_pictures initializeOnly MFImage pictures [ 1 1 1 0xFF ]\n"
+         "  initializeOnly MFImage one 1 1 1 0xFF \"text\" initializeOnly SFInt32 count 3 }\n"
+         "PROTO Holder [ inputOutput MFImage outer [ ] ] {\n"
+         "  Script { inputOutput MFImage inner IS outer initializeOnly SFBool kept TRUE } }\n"
+         "Shape { appearance Appearance { shaders ComposedShader {\n"
+         "  inputOutput MFImage pictures [ ] inputOutput SFFloat scale 2 } } geometry Sphere { } }\n"
+         "Pictures { pictures [ 1 1 1 0xFF ] size 3 } Holder { outer [ ] }\n"
+         "DEF T TimeSensor { } ROUTE T.cycleTime TO S.set_pictures\n"
+         "Shape { geometry Box { } }"},
+        {"pictures.x3d",
+         "<X3D profile='Full' version='4.0'><Scene>"
+         "<ProtoDeclare name='Pictures'><ProtoInterface>"
+         "<field accessType='inputOnly' type='MFImage' name='set_pictures'/>"
+         "<field accessType='initializeOnly' type='MFImage' name='pictures' value='1 1 1 0xFF, 1 1 1 0'/>"
+         "<field accessType='inputOutput' type='SFFloat' name='size' value='2'/>"
+         "</ProtoInterface><ProtoBody><Transform/></ProtoBody></ProtoDeclare>"
+         "<ExternProtoDeclare name='Remote' url='\"remote.x3d\"'>"
+         "<field accessType='initializeOnly' type='MFImage' name='pictures'/>"
+         "<field accessType='inputOutput' type='SFFloat' name='size'/></ExternProtoDeclare>"
+         "<Script DEF='S'><field accessType='inputOnly' type='MFImage' name='set_pictures'/>"
+         "<field accessType='initializeOnly' type='MFImage' name='pictures' value='1 1 1 0xFF'/>"
+         "<field accessType='initializeOnly' type='MFImage' name='one' value='1 1 1 0xFF'/>"
+         "<field accessType='initializeOnly' type='SFInt32' name='count' value='3'/></Script>"
+         "<ProtoDeclare name='Holder'><ProtoInterface>"
+         "<field accessType='inputOutput' type='MFImage' name='outer'/></ProtoInterface>"
+         "<ProtoBody><Script><field accessType='inputOutput' type='MFImage' name='inner'/>"
+         "<field accessType='initializeOnly' type='SFBool' name='kept' value='true'/>"
+         "<IS><connect nodeField='inner' protoField='outer'/></IS></Script></ProtoBody></ProtoDeclare>"
+         "<Shape><Appearance><ComposedShader>"
+         "<field accessType='inputOutput' type='MFImage' name='pictures'/>"
+         "<field accessType='inputOutput' type='SFFloat' name='scale' value='2'/>"
+         "</ComposedShader></Appearance><Sphere/></Shape>"
+         "<ProtoInstance name='Pictures'><fieldValue name='pictures' value='1 1 1 0xFF'/>"
+         "<fieldValue name='size' value='3'/></ProtoInstance>"
+         "<ProtoInstance name='Holder'><fieldValue name='outer'/></ProtoInstance>"
+         "<TimeSensor DEF='T'/><ROUTE fromNode='T' fromField='cycleTime' toNode='S' toField='set_pictures'/>"
+         "<Shape><Box/></Shape></Scene></X3D>"},
+    };
+    for (const auto& [name, model] : models) {
+        const TRunResult result = RunShell("marlo3d '" + folder.Write(name, model) + "' --write --write-encoding xml");
+        EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+        EXPECT_THAT(result.Errors, HasSubstr("Field type \"MFImage\" unknown, the declaration of \"one\" is left out"))
+            << name;
+        // One warning for each declaration, and none for the values, IS clauses and routes that go with them.
+        std::vector<std::string> warnings;
+        std::istringstream lines(result.Errors);
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("Warning:") && line.find("external prototype") == std::string::npos)
+                warnings.push_back(line.find("\" is left out") != std::string::npos ? "left out" : line);
+        EXPECT_THAT(warnings, testing::Each("left out")) << name;
+        EXPECT_EQ(warnings.size(), 9) << name;
+        const TConverted converted{result.Output, ReadXMLFile(result.Output)};
+        EXPECT_THAT(DeclaredFields(converted),
+                    ElementsAre("Proto size", "Proto size", "Script count", "Script kept", "ComposedShader scale"))
+            << name;
+        EXPECT_EQ(ElementsOf(converted).back().TagName(), "Box") << name;
+        EXPECT_EQ(SchemaRefusal(folder, converted.Text), "") << name;
+    }
+}
+
+TEST(ConvertedForOtherBrowsers, WriteTheSoundWordsAsTheStandardSpellsThem)
+{
+    const TTemporaryFolder folder;
+    const std::string x3d = "#X3D V4.0 utf8\nPROFILE Full\n"
+                            "AudioDestination { channelCountMode \"clamped-max\" channelInterpretation \"DISCRETE\"\n"
+                            "  children BiquadFilter { type \"HIGHPASS\" channelCountMode \"MAX\" } }\n"
+                            "SpatialSound { distanceModel \"EXPONENTIAL\" } WaveShaper { oversample \"4X\" }";
+    const std::pair<std::string, std::string> written[] = {
+        {"AudioDestination", "channelCountMode=clamped-max"},
+        {"AudioDestination", "channelInterpretation=discrete"},
+        {"BiquadFilter", "type=highpass"},
+        // The standard's default, as the upper-case word means.
+        {"BiquadFilter", "channelCountMode="},
+        {"SpatialSound", "distanceModel=exponential"},
+        {"WaveShaper", "oversample=4x"},
+    };
+    for (const TConverted& converted : ConvertedBothWays(folder, "sound.x3dv", x3d)) {
+        for (const auto& [node, field] : written) {
+            const std::string name = field.substr(0, field.find('='));
+            std::vector<std::string> values;
+            for (const TDOMElement element : ElementsOf(converted))
+                if (element.TagName() == node)
+                    values.push_back(name + "=" + std::string(element.TryAttributeString(name).value_or("")));
+            EXPECT_THAT(values, ElementsAre(field)) << node;
+        }
+        EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
     }
 }
 

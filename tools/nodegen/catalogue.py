@@ -42,6 +42,7 @@ class Enum:
     generated: bool
     enumerators: list
     words: list
+    standard_words: list  # Where the standard spells the words otherwise: its spelling, which files are written in.
 
 
 @dataclass
@@ -63,6 +64,10 @@ class Member:
     @property
     def words(self):
         return self.enum.words if self.enum else self.listed("words")
+
+    @property
+    def standard_words(self):
+        return self.enum.standard_words if self.enum else []
 
     def listed(self, option):
         return [word.strip('"') for word in self.options[option].split(",")] if option in self.options else []
@@ -124,9 +129,12 @@ def read_options(place, tokens, known):
 def read_enum(place, tokens, folder):
     name, *pairs = tokens
     header = pairs.pop(0).removeprefix("from=") if pairs[0].startswith("from=") else None
-    enumerators, words = zip(*(pair.split("=") for pair in pairs))
-    return Enum(place, name, header or f"{folder}/{name[1:]}.h", not header, list(enumerators),
-                [word.strip('"') for word in words])
+    parts = [pair.split("=") for pair in pairs]
+    if any(len(each) not in (2, 3) for each in parts) or len({len(each) for each in parts}) > 1:
+        raise TableError(place, "expected enumerator=WORD for each word, or enumerator=WORD=standard for all of them")
+    enumerators, words = [each[0] for each in parts], [each[1].strip('"') for each in parts]
+    standard_words = [each[2].strip('"') for each in parts if len(each) == 3]
+    return Enum(place, name, header or f"{folder}/{name[1:]}.h", not header, enumerators, words, standard_words)
 
 
 def read_class(place, tokens, folder):

@@ -207,6 +207,8 @@ def member_descriptor(member, owner, constants):
     if member.words:
         table = [constants.array("std::string_view", map(quoted, member.words)),
                  quoted(member.options.get("none", "")), quoted(member.options.get("all", ""))]
+        if member.standard_words:
+            table.append(constants.array("std::string_view", map(quoted, member.standard_words)))
         parts.append(f".Words = &{constants.value('TWordTable', braced(table))}")
     return f"    {braced(parts)},"
 

@@ -21,6 +21,21 @@ TFieldType CurrentFieldType(const TX3DLexer& lexer, std::string_view description
         lexer, FormatDot("Expected field type name (like SFVec2f etc.) but found {}", lexer.DescribeToken()));
 }
 
+/// Moves past the rest of a declaration whose type the program does not know, which is left out; returns its name.
+std::string SkipUnknownDeclaration(TX3DLexer& lexer, TX3DAccessType access, bool withValue)
+{
+    const std::string typeName(lexer.TokenName());
+    lexer.NextToken();
+    lexer.CheckTokenIs(vtName, "name (for interface declaration)");
+    std::string name = lexer.TokenX3DName();
+    WritelnWarning("VRML/X3D", "Field type \"{}\" unknown, the declaration of \"{}\" is left out", typeName, name);
+    lexer.NextToken();
+    const bool valued = access == TX3DAccessType::atInitializeOnly || access == TX3DAccessType::atInputOutput;
+    if (lexer.TokenIsKeyword(vkIS) || (withValue && valued))
+        SkipUnknownValue(lexer);
+    return name;
+}
+
 /// X3D has other words for these, but many hand-written X3D files keep those of VRML 97, and other browsers read them.
 std::optional<TX3DAccessType> VrmlAccessTypeInX3D(const TX3DLexer& lexer)
 {
@@ -33,6 +48,29 @@ std::optional<TX3DAccessType> VrmlAccessTypeInX3D(const TX3DLexer& lexer)
 }
 
 } // namespace
+
+void SkipUnknownValue(TX3DLexer& lexer)
+{
+    if (lexer.TokenIsKeyword(vkIS)) {
+        lexer.NextToken();
+        lexer.CheckTokenIs(vtName);
+        lexer.NextToken();
+        return;
+    }
+    if (lexer.Token() != vtOpenSqBracket) {
+        while (TokenNumbers.Contains(lexer.Token()) || lexer.Token() == vtString ||
+               lexer.TokenIsKeyword({vkTRUE, vkFALSE, vkNULL}))
+            lexer.NextToken();
+        return;
+    }
+    int depth = 0;
+    do {
+        if (lexer.Token() == vtEnd)
+            lexer.CheckTokenIs(vtCloseSqBracket);
+        depth += lexer.Token() == vtOpenSqBracket ? 1 : lexer.Token() == vtCloseSqBracket ? -1 : 0;
+        lexer.NextToken();
+    } while (depth > 0);
+}
 
 std::optional<TX3DAccessType> DeclaredAccessType(const TX3DLexer& lexer)
 {
@@ -49,7 +87,7 @@ std::optional<TX3DAccessType> DeclaredAccessType(const TX3DLexer& lexer)
     return std::nullopt;
 }
 
-std::unique_ptr<TX3DFieldOrEvent> ParseDeclaration(TX3DLexer& lexer)
+TClassicDeclaration ParseDeclaration(TX3DLexer& lexer, bool withValue)
 {
     const auto access = DeclaredAccessType(lexer);
     if (!access)
@@ -61,6 +99,9 @@ std::unique_ptr<TX3DFieldOrEvent> ParseDeclaration(TX3DLexer& lexer)
         WritelnWarning("VRML/X3D", "VRML 97 access type \"{}\" in an X3D file, read as \"{}\"", lexer.TokenName(),
                        X3DAccessNames[static_cast<size_t>(*access)]);
     lexer.NextToken();
+    lexer.CheckTokenIs(vtName, "field type (for interface declaration)");
+    if (!FindFieldType(lexer.TokenName()))
+        return {.LeftOutName = SkipUnknownDeclaration(lexer, *access, withValue)};
     const TFieldType type = CurrentFieldType(lexer, "field type (for interface declaration)");
     lexer.NextToken();
     lexer.CheckTokenIs(vtName, "name (for interface declaration)");
@@ -71,7 +112,7 @@ std::unique_ptr<TX3DFieldOrEvent> ParseDeclaration(TX3DLexer& lexer)
         field->As<TSFNode>()->SetAutomaticWeakLink(true);
     else if (field && field->Is<TMFNode>())
         field->As<TMFNode>()->SetAutomaticWeakLink(true);
-    return member;
+    return {.Member = std::move(member)};
 }
 
 bool ParseIsClause(TX3DFieldOrEvent& member, TX3DLexer& lexer)

@@ -6,6 +6,7 @@
 #include "x3d/classic/Declarations.h"
 #include "x3d/classic/Header.h"
 #include "x3d/graph/NodesManager.h"
+#include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/UnknownNode.h"
 #include "x3d/graph/WalkDepth.h"
@@ -106,7 +107,12 @@ void TClassicParser::ParsePrototypeInterface(TX3DPrototypeBase& prototype, bool 
 
     FLexer.Skip(vtOpenSqBracket);
     while (FLexer.Token() != vtCloseSqBracket) {
-        TX3DField* field = prototype.InterfaceDeclarations.emplace_back(ParseDeclaration(FLexer))->AsField();
+        auto [member, leftOut] = ParseDeclaration(FLexer, withValues);
+        if (!member) {
+            prototype.LeftOutNames.push_back(std::move(leftOut));
+            continue;
+        }
+        TX3DField* field = prototype.InterfaceDeclarations.emplace_back(std::move(member))->AsField();
         if (field && withValues)
             ParseFieldValue(*field);
     }
@@ -163,6 +169,8 @@ void TClassicParser::ParseRoute(TX3DNode& parent, int position)
     const auto [destinationNode, destinationMember] = nextEnding();
     SkipLastToken();
 
+    if (FReader.IsLeftOut(sourceNode, sourceMember) || FReader.IsLeftOut(destinationNode, destinationMember))
+        return;
     const auto route = std::make_shared<TX3DRoute>();
     route->SetSource(sourceNode, sourceMember, FReader);
     route->SetDestination(destinationNode, destinationMember, FReader);
@@ -330,6 +338,10 @@ bool TClassicParser::ParseNamedElement(TX3DNode& node, int position)
         FLexer.NextToken();
         event->SetPositionInParent(position);
         ParseIsClause(*event, FLexer);
+    } else if (const auto* instance = NodeCast<TX3DPrototypeNode>(&node);
+               instance && instance->Prototype().IsLeftOut(name)) {
+        FLexer.NextToken();
+        SkipUnknownValue(FLexer);
     } else if (name == "fields") {
         FLexer.NextToken();
         SkipFieldDescriptions(FLexer);
@@ -344,7 +356,11 @@ bool TClassicParser::ParseNamedElement(TX3DNode& node, int position)
 
 void TClassicParser::ParseNodeDeclaration(TX3DNode& node, int position)
 {
-    auto member = ParseDeclaration(FLexer);
+    auto [member, leftOut] = ParseDeclaration(FLexer, true);
+    if (!member) {
+        FReader.LeaveOut(node, leftOut);
+        return;
+    }
     if (!ParseIsClause(*member, FLexer) && member->AsField())
         ParseFieldValue(*member->AsField());
     member->SetPositionInParent(position);

@@ -48,9 +48,20 @@ void SetFromInfo(TField& field, const TFieldInfo& info)
 
 } // namespace
 
+std::optional<size_t> TWordTable::FindAnySpelling(std::string_view text) const
+{
+    const auto folded = [](char c) { return c == '-' ? '_' : c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    const auto names = [&](std::string_view word) { return std::ranges::equal(word, text, {}, folded, folded); };
+    for (size_t i = 0; i < StandardWords.size(); ++i)
+        if (names(Words[i]) || names(StandardWords[i]))
+            return i;
+    return std::nullopt;
+}
+
 bool TWordTable::operator==(const TWordTable& other) const
 {
-    return std::ranges::equal(Words, other.Words) && NoneWord == other.NoneWord && AllWord == other.AllWord;
+    return std::ranges::equal(Words, other.Words) && NoneWord == other.NoneWord && AllWord == other.AllWord &&
+           std::ranges::equal(StandardWords, other.StandardWords);
 }
 
 const TX3DField& TFieldInfo::MakeDefault() const

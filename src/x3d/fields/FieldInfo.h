@@ -4,6 +4,7 @@
 #include "x3d/fields/Change.h"
 #include "x3d/fields/FieldType.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -33,6 +34,12 @@ struct TWordTable {
     std::span<const std::string_view> Words;
     std::string_view NoneWord; ///< Of a bit mask: no flag.
     std::string_view AllWord;  ///< Of a bit mask: every flag. May be empty.
+    /// Where the standard spells the words otherwise, its spelling of each, which files are written in. A file's word
+    /// in either spelling, in any case and with '-' or '_', then names the same.
+    std::span<const std::string_view> StandardWords;
+
+    /// The word that the text names in either spelling, when there are standard words.
+    std::optional<size_t> FindAnySpelling(std::string_view text) const;
 
     bool operator==(const TWordTable& other) const;
 };

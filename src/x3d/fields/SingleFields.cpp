@@ -110,9 +110,14 @@ void TSFString::UpdateWordIndex()
     if (!Info().Words)
         return;
     const auto words = Info().Words->Words;
+    if (const auto standard = Info().Words->FindAnySpelling(Value())) {
+        FWordIndex = static_cast<int32_t>(*standard);
+        return;
+    }
 
     auto found = std::ranges::find(words, Value());
-    if (found == words.end() && std::ranges::all_of(words, [](auto word) { return word == UpperCase(word); })) {
+    if (found == words.end() && Info().Words->StandardWords.empty() &&
+        std::ranges::all_of(words, [](auto word) { return word == UpperCase(word); })) {
         const std::string upper = UpperCase(Value());
         if (upper != Value())
             WritelnWarning("X3D", "Field \"{}\" value should be uppercase, but is not: \"{}\"", X3DName(), Value());

@@ -13,8 +13,16 @@ public:
     /// For the body of a prototype: the same file, units and prototypes, and no other names. Must not outlive this.
     TX3DReaderNames CreateCopy() const { return TX3DReaderNames(this); }
 
+    /// Records a declaration on the node of a type that the program does not know, which is left out with a warning.
+    void LeaveOut(const TX3DNode& node, std::string_view member) { FLeftOut.emplace_back(&node, member); }
+    /// Whether the member of the named node was left out so: a route to it goes with it.
+    bool IsLeftOut(std::string_view nodeName, std::string_view member) const;
+    bool IsLeftOut(const TX3DNode& node, std::string_view member) const;
+
 private:
     explicit TX3DReaderNames(const TX3DReaderNames* outer) : TX3DReader(*outer), TNameScopes(outer) {}
+
+    std::vector<std::pair<const TX3DNode*, std::string>> FLeftOut;
 };
 
 } // namespace tarn

@@ -222,9 +222,18 @@ void WriteValue(const TSimpleSingleField<TMatrix<T, N>, Type>& field, TX3DWriter
     }
 }
 
+/// The text of the field, or the standard's spelling of the word that it names.
+std::string_view WrittenText(const TSFString& field)
+{
+    if (const TWordTable* words = field.Info().Words)
+        if (const auto standard = words->FindAnySpelling(field.Value()))
+            return words->StandardWords[*standard];
+    return field.Value();
+}
+
 void WriteValue(const TSFString& field, TX3DWriter& writer)
 {
-    const std::string& value = field.Value();
+    const std::string_view value = WrittenText(field);
     if (!writer.IsXml())
         writer.Write(StringToX3DClassic(value));
     // Readers take a pair of quotes around the whole value for a mistake and remove it. One more pair keeps it.

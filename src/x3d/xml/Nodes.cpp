@@ -7,6 +7,7 @@
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/UnknownNode.h"
 #include "x3d/graph/WalkDepth.h"
+#include "x3d/graph/statements/Prototype.h"
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/ReaderNames.h"
 #include "x3d/io/ValueParsing.h"
@@ -156,6 +157,10 @@ private:
     void ParseDeclaration(TDOMElement element)
     {
         auto member = ParseXMLDeclaration(element, true, FReader);
+        if (!member) {
+            FReader.LeaveOut(FNode, DecodeX3DName(element.AttributeStringDef("name", "")));
+            return;
+        }
         member->SetPositionInParent(FPosition);
         if (FNode.HasInterfaceDeclarations().Contains(member->AccessType()))
             FNode.AddCustomFieldOrEvent(std::move(member));
@@ -173,6 +178,8 @@ private:
         } else if (TX3DField* field = FNode.FindField(*name)) {
             field->SetPositionInParent(FPosition);
             ParseXMLValue(element, *field, FReader);
+        } else if (IsLeftOut(*name)) {
+            // Warned of with its declaration.
         } else if (FNode.FindEvent(*name)) {
             WritelnWarning("X3D",
                            "X3D XML: <fieldValue> references an event name \"{}\". This is invalid, as only fields "
@@ -202,6 +209,9 @@ private:
     void Connect(std::string_view nodeField, std::string_view protoField)
     {
         TX3DFieldOrEvent* member = FNode.FindFieldOrEvent(nodeField);
+        // That of a declaration left out goes with it, warned of already.
+        if (!member && IsLeftOut(nodeField))
+            return;
         if (!member) {
             WritelnWarning("X3D", "<connect> element \"nodeField\" doesn't indicate any known field/event name: \"{}\"",
                            nodeField);
@@ -212,6 +222,13 @@ private:
         // A declaration keeps the place of its own element.
         if (!member->IsInterfaceDeclaration())
             member->SetPositionInParent(FPosition++);
+    }
+
+    /// Whether the member is one of a type that the program does not know, warned of already.
+    bool IsLeftOut(std::string_view name) const
+    {
+        const auto* instance = NodeCast<TX3DPrototypeNode>(&FNode);
+        return FReader.IsLeftOut(FNode, name) || (instance && instance->Prototype().IsLeftOut(name));
     }
 
     void ParseCData(TDOMElement element)

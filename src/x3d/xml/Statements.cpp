@@ -35,10 +35,12 @@ std::string_view DeclarationAttribute(TDOMElement element, std::string_view name
 void ParseInterface(TDOMElement element, TX3DPrototypeBase& prototype, bool withValues, TX3DReaderNames& reader)
 {
     for (const TDOMElement child : element.ChildrenIterator()) {
-        if (child.TagName() == "field")
-            prototype.InterfaceDeclarations.push_back(ParseXMLDeclaration(child, withValues, reader));
-        else
+        if (child.TagName() != "field")
             WritelnWarning("VRML/X3D", "X3D XML: only <field> elements expected in prototype interface");
+        else if (auto member = ParseXMLDeclaration(child, withValues, reader))
+            prototype.InterfaceDeclarations.push_back(std::move(member));
+        else
+            prototype.LeftOutNames.push_back(DecodeX3DName(child.AttributeStringDef("name", "")));
     }
 }
 
@@ -74,6 +76,7 @@ std::shared_ptr<TX3DPrototypeBase> ParseExternalPrototype(TDOMElement element, T
     return prototype;
 }
 
+/// Null for a route to a declaration that was left out.
 std::shared_ptr<TX3DRoute> ParseRoute(TDOMElement element, const TX3DReaderNames& reader)
 {
     const auto name = [&](std::string_view attribute) {
@@ -86,6 +89,9 @@ std::shared_ptr<TX3DRoute> ParseRoute(TDOMElement element, const TX3DReaderNames
     const std::string toNode = name("toNode");
     const std::string toField = name("toField");
 
+    // A route to a declaration that was left out goes with it.
+    if (reader.IsLeftOut(fromNode, fromField) || reader.IsLeftOut(toNode, toField))
+        return nullptr;
     auto route = std::make_shared<TX3DRoute>();
     route->SetSource(fromNode, fromField, reader);
     route->SetDestination(toNode, toField, reader);
@@ -186,12 +192,14 @@ std::unique_ptr<TX3DFieldOrEvent> ParseXMLDeclaration(TDOMElement element, bool 
         throw EX3DXmlError("Access type \"{}\" unknown", accessName);
 
     const std::string_view typeName = DeclarationAttribute(element, "type", "field type");
+    const std::string name = DecodeX3DName(DeclarationAttribute(element, "name", "name"));
     const auto type = FindFieldType(typeName);
-    if (!type)
-        throw EX3DXmlError("Field type \"{}\" unknown", typeName);
+    if (!type) {
+        WritelnWarning("X3D", "Field type \"{}\" unknown, the declaration of \"{}\" is left out", typeName, name);
+        return nullptr;
+    }
 
-    auto member = CreateFieldOrEvent(*type, static_cast<TX3DAccessType>(*access),
-                                     DecodeX3DName(DeclarationAttribute(element, "name", "name")));
+    auto member = CreateFieldOrEvent(*type, static_cast<TX3DAccessType>(*access), name);
     if (TX3DField* field = member->AsField(); field && withValue) {
         if (auto* link = field->As<TSFNode>())
             link->SetAutomaticWeakLink(true);

@@ -19,7 +19,7 @@ void ParseXMLRootStatements(TDOMElement element, TX3DRootNode& root, bool topLev
 /// Reads a prototype, ROUTE, IMPORT or EXPORT into `parent`; false for any other element.
 bool ParseXMLStatement(TDOMElement element, TX3DNode& parent, int position, TX3DReaderNames& reader);
 
-/// Reads a <field> element.
+/// Reads a <field> element; null, with a warning, for one of a type that this program does not know.
 std::unique_ptr<TX3DFieldOrEvent> ParseXMLDeclaration(TDOMElement element, bool withValue, TX3DReaderNames& reader);
 
 } // namespace tarn

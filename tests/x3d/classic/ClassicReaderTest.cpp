@@ -82,7 +82,6 @@ TEST_F(ClassicReader, AnErrorKeepsTheStatementsBeforeIt)
         {"Group { children DEF A Shape {} children USE A }", "node name \"A\" undefined"},
         {"PROTO P [] { USE Kept } Group {}", "node name \"Kept\" undefined"},
         {"PROTO P [ fields SFBool b TRUE ] {}", "Expected interface declaration"},
-        {"PROTO P [ inputOnly sfbool b ] {}", "Expected field type name"},
         {"Group { inputOnly SFBool b }", "Invalid X3D node content"},
         {"Transform { scale IS }", "Expected name"},
         {"ROUTE Kept.a Kept.b", "Expected keyword \"TO\""},

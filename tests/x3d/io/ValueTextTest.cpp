@@ -452,10 +452,10 @@ TEST(ValueText, TheAngleUnitScalesOnlyAngles)
     EXPECT_EQ(Written(Read(Node("Background")->Field("skyAngle"), "[2]", reader)), "1");
     EXPECT_EQ(Written(Read(Node("Sphere")->Field("radius"), "2", reader)), "2");
 
-    // The cone of a spot light is given in radians whatever the file's unit; only its projection follows the unit.
+    // The cone of a spot light is an angle to the standard, and so to the author of the file.
     const TNodeRef spot = Node("SpotLight");
-    EXPECT_EQ(Written(Read(spot->Field("cutOffAngle"), "0.5", reader)), "0.5");
-    EXPECT_EQ(Written(Read(spot->Field("beamWidth"), "0.5", reader)), "0.5");
+    EXPECT_EQ(Written(Read(spot->Field("cutOffAngle"), "0.5", reader)), "0.25");
+    EXPECT_EQ(Written(Read(spot->Field("beamWidth"), "0.5", reader)), "0.25");
     EXPECT_EQ(Written(Read(spot->Field("projectionAngle"), "2", reader)), "1");
 }
 

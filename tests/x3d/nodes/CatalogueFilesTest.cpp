@@ -96,6 +96,11 @@ void ExpectSameValue(const TX3DField& read, const TX3DField& written)
         EXPECT_EQ(ChildTypes(read), ChildTypes(written)) << read.NiceName();
     else if (const auto* image = read.As<TSFImage>())
         EXPECT_TRUE(image->Value().IsEqual(written.As<TSFImage>()->Value())) << read.NiceName();
+    else if (const TWordTable* words = read.Info().Words; words && !words->StandardWords.empty())
+        // Written in the standard's spelling.
+        EXPECT_EQ(words->FindAnySpelling(read.As<TSFString>()->Value()),
+                  words->FindAnySpelling(written.As<TSFString>()->Value()))
+            << read.NiceName();
     else
         EXPECT_TRUE(read.Equals(written)) << read.NiceName();
 }

@@ -11,6 +11,8 @@
 #include "x3d/nodes/layout/ScreenFontStyleNode.h"
 #include "x3d/nodes/picking/LinePickSensorNode.h"
 #include "x3d/nodes/rigidbodyphysics/SingleAxisHingeJointNode.h"
+#include "x3d/nodes/sound/BiquadFilterNode.h"
+#include "x3d/nodes/sound/WaveShaperNode.h"
 #include "x3d/support/ModelText.h"
 
 #include <gmock/gmock.h>
@@ -61,7 +63,30 @@ TEST(ParseOnlyNodes, AnAngleUnitScalesOnlyAngleFields)
         SingleAxisHingeJoint { maxAngle 3 })"));
     const TX3DNode* grid = root->FdChildren.Item(0)->Field("geometry").As<TSFNode>()->Value();
     EXPECT_EQ(NodeCast<TGeoElevationGridNode>(grid)->CreaseAngle(), 1.5);
-    EXPECT_EQ(NodeCast<TSingleAxisHingeJointNode>(root->FdChildren.Item(1))->MaxAngle(), 3);
+    // The standard counts the joints' limits as angles, and so did the author of the file.
+    EXPECT_EQ(NodeCast<TSingleAxisHingeJointNode>(root->FdChildren.Item(1))->MaxAngle(), 1.5);
+}
+
+TEST(ParseOnlyNodes, SoundWordsAreReadInAnySpellingAndWrittenInTheStandards)
+{
+    const TCapturedWarnings warnings;
+    const auto root = ModelFromText(ClassicFile(R"(BiquadFilter { type "highpass" channelCountMode "clamped-max" }
+        WaveShaper { oversample "4X" channelInterpretation "Discrete" }
+        BiquadFilter { channelCountMode "CLAMPED_MAX" type "notch" } BiquadFilter { type "band" })"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("X3D: Unknown \"type\" field value: \"band\""));
+
+    const auto& filter = FirstChild<TBiquadFilterNode>(*root);
+    EXPECT_EQ(filter.Type(), TBiquadFilterType::bftHighpass);
+    EXPECT_EQ(filter.ChannelCountMode(), TChannelCountMode::ccmClampedMax);
+    const auto& shaper = *NodeCast<TWaveShaperNode>(root->FdChildren.Item(1));
+    EXPECT_EQ(shaper.Oversample(), TOversample::os4x);
+    EXPECT_EQ(shaper.ChannelInterpretation(), TChannelInterpretation::ciDiscrete);
+    EXPECT_EQ(NodeCast<TBiquadFilterNode>(root->FdChildren.Item(2))->ChannelCountMode(),
+              TChannelCountMode::ccmClampedMax);
+    EXPECT_EQ(Outline(*root), "BiquadFilter { type \"highpass\" channelCountMode \"clamped-max\" } "
+                              "WaveShaper { oversample \"4x\" channelInterpretation \"discrete\" } "
+                              "BiquadFilter { channelCountMode \"clamped-max\" type \"notch\" } "
+                              "BiquadFilter { type \"band\" }");
 }
 
 TEST(ParseOnlyNodes, LayersAndGeographicOriginsMayStandAtTheTop)

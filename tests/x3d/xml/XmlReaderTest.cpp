@@ -60,7 +60,6 @@ TEST(XmlReader, StructuralErrorsFailTheLoad)
         {XmlFile("<ExternProtoDeclare name='P'/>"), "Missing \"url\""},
         {XmlFile("<Script><field/></Script>"), "Missing access type"},
         {XmlFile("<Script><field accessType='InputOutput'/></Script>"), "Access type \"InputOutput\" unknown"},
-        {XmlFile("<Script><field accessType='inputOnly' type='SFFoo'/></Script>"), "Field type \"SFFoo\" unknown"},
         {XmlFile("<Script><field accessType='inputOnly' type='SFBool'/></Script>"), "Missing name"},
         {XmlFile("<Script><field accessType='inputOnly' type='SFBool' name=''/></Script>"), "Missing name"},
     };

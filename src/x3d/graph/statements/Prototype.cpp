@@ -18,11 +18,17 @@ const TX3DField* TX3DPrototypeBase::TryFindFieldName(std::string_view name) cons
     return nullptr;
 }
 
+bool TX3DPrototypeBase::IsLeftOut(std::string_view name) const
+{
+    return std::ranges::find(LeftOutNames, name) != LeftOutNames.end();
+}
+
 void TX3DPrototypeBase::CopyInterfaceTo(TX3DPrototypeBase& copy, TX3DNodeDeepCopyState& state) const
 {
     copy.SetPositionInParent(PositionInParent());
     copy.X3DName = X3DName;
     copy.BaseUrl = BaseUrl;
+    copy.LeftOutNames = LeftOutNames;
 
     for (const auto& member : InterfaceDeclarations) {
         TX3DFieldOrEvent& declared = *copy.InterfaceDeclarations.emplace_back(member->Clone());

@@ -19,9 +19,13 @@ public:
     std::string X3DName;
     std::string BaseUrl;
     TX3DInterfaceDeclarationList InterfaceDeclarations;
+    /// The declarations of the file that are of types this program does not know, warned of already. A value or IS
+    /// clause given to one of them is skipped without another warning.
+    std::vector<std::string> LeftOutNames;
 
     /// The first declared field of this name, or null.
     const TX3DField* TryFindFieldName(std::string_view name) const;
+    bool IsLeftOut(std::string_view name) const;
 
     /// The prototype that has the body; null for an external one that was not resolved to any.
     virtual const TX3DPrototype* Definition() const = 0;
