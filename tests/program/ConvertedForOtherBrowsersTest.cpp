@@ -131,6 +131,14 @@ std::vector<std::string> UnknownToBrowser(const TConverted& converted)
     return unknown;
 }
 
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 /// What the schema says against the file; empty when it accepts it. The schema knows versions up to 4.0.
 std::string SchemaRefusal(const TTemporaryFolder& folder, std::string text)
 {
@@ -270,6 +278,40 @@ TEST(ConvertedForOtherBrowsers, KeepTheReferencesOfAScriptToTheNodesAroundIt)
                     referred.push_back(std::string(element.AttributeString("name")) + " " +
                                        std::string(node.AttributeString("USE")));
         EXPECT_THAT(referred, ElementsAre("nodes T", "nodes Ball", "node T")) << name;
+    }
+}
+
+TEST(ConvertedForOtherBrowsers, HoldNoNodeWhereTheStandardAllowsNone)
+{
+    // The reader keeps each misplaced node with a warning; the writer leaves it out, unless it is written elsewhere.
+    const TTemporaryFolder folder;
+    const std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\n"
+                              "PROTO Look [] { Material {} }\n"
+                              "Transform {\n"
+                              "  metadata MetadataSet { name \"set\" value [\n"
+                              "    MetadataString { name \"kept\" value \"yes\" }\n"
+                              "    DEF Moved Transform { children Shape { geometry Box {} } }\n"
+                              "    ImageTexture { url \"a.png\" }\n"
+                              "  ] }\n"
+                              "  children Shape { geometry Sphere {} }\n"
+                              "}\n"
+                              "USE Moved\n"
+                              "TextureTransform { scale 2 2 }\n"
+                              "FogCoordinate { depth [ 1 ] }\n"
+                              "Look {}\n";
+    for (const std::string options : {"", " --no-x3d-extensions"}) {
+        const TRunResult result =
+            RunShell("marlo3d '" + folder.Write("misplaced.x3dv", model) + "' --write --write-encoding xml" + options);
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(SchemaRefusal(folder, result.Output), "") << options;
+        for (const std::string element :
+             {"<MetadataString", "<Transform DEF=\"Moved\"", "<Sphere", "<Box", "<ProtoInstance name=\"Look\""})
+            EXPECT_THAT(result.Output, testing::HasSubstr(element)) << options;
+        for (const std::string element : {"<ImageTexture", "<TextureTransform", "<FogCoordinate", "USE=\"Moved\""})
+            EXPECT_THAT(result.Output, testing::Not(testing::HasSubstr(element))) << options;
+        // One warning for each node, the reader's, which names it and its place.
+        for (const std::string node : {"Transform", "ImageTexture", "TextureTransform", "FogCoordinate"})
+            EXPECT_EQ(Count(result.Errors, "\"" + node + "\""), 1) << node << options << "\n" << result.Errors;
     }
 }
 
