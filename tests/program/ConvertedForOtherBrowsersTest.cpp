@@ -315,5 +315,31 @@ TEST(ConvertedForOtherBrowsers, HoldNoNodeWhereTheStandardAllowsNone)
     }
 }
 
+TEST(ConvertedForOtherBrowsers, LeaveOutTheRoutesOfANodeLeftOutWithIt)
+{
+    const TTemporaryFolder folder;
+    const std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\n"
+                              "DEF Clock TimeSensor { loop TRUE }\n"
+                              "DEF Tone Gizmo { frequency 440 }\n"
+                              "DEF Held Transform {\n"
+                              "  metadata MetadataSet { value DEF Misplaced Transform {\n"
+                              "    children DEF Inner PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0 1 1 1 ] }\n"
+                              "  } }\n"
+                              "}\n"
+                              "ROUTE Clock.fraction_changed TO Tone.set_fraction\n"
+                              "ROUTE Clock.fraction_changed TO Inner.set_fraction\n"
+                              "ROUTE Inner.value_changed TO Misplaced.set_translation\n"
+                              "ROUTE Clock.fraction_changed TO Held.set_nothing\n";
+    const TRunResult result =
+        RunShell("marlo3d '" + folder.Write("routes.x3dv", model) + "' --write --write-encoding xml");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(SchemaRefusal(folder, result.Output), "");
+    EXPECT_THAT(result.Output, testing::Not(testing::HasSubstr("<ROUTE")));
+    // The nodes left out say that their routes go with them; the route that is lost for another reason is named.
+    EXPECT_EQ(Count(result.Errors, "Cannot save X3D route"), 1) << result.Errors;
+    EXPECT_THAT(result.Errors, testing::HasSubstr("Cannot save X3D route from \"Clock.fraction_changed\" to "
+                                                  "\"Held.set_nothing\": destination node not assigned"));
+}
+
 } // namespace
 } // namespace tarn
