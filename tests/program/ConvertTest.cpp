@@ -151,6 +151,25 @@ TEST(Convert, SaysThatVrml1HasNoX3DForm)
     EXPECT_THAT(result.Errors, HasSubstr("Converting VRML 1.0 or Inventor to X3D is not implemented"));
 }
 
+TEST(Convert, SaysThatAFileEndsEarlyAndWhere)
+{
+    const TTemporaryFolder folder;
+    const std::string plyHeader =
+        "ply\nformat binary_little_endian 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+        "property float z\nend_header\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.Write("empty.3ds", ""), "The file ends early: it has 0 bytes"},
+        {folder.Write("short.3ds", std::string("MM\x20\0\0\0", 6)), "26 bytes are needed at byte 6, where 0 remain"},
+        {folder.Write("short.ply", plyHeader + std::string(20, '\0')),
+         "The file ends early: its PLY data stops after 20 bytes, in the element \"vertex\""},
+    };
+    for (const auto& [path, message] : cases) {
+        const TRunResult result = RunShell("marlo3d --write '" + path + "'");
+        EXPECT_EQ(result.ExitCode, 1) << path;
+        EXPECT_THAT(result.Errors, HasSubstr(message)) << path;
+    }
+}
+
 TEST(Convert, RefusesToWriteVrml1OrInventorAsXml)
 {
     const TTemporaryFolder folder;
