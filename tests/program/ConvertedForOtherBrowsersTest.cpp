@@ -341,5 +341,40 @@ TEST(ConvertedForOtherBrowsers, LeaveOutTheRoutesOfANodeLeftOutWithIt)
                                                   "\"Held.set_nothing\": destination node not assigned"));
 }
 
+/// Little-endian, as 3DS files are.
+template <class T>
+std::string Bytes(std::initializer_list<T> values)
+{
+    std::string bytes;
+    for (const T value : values)
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof(T));
+    return bytes;
+}
+
+std::string Chunk3ds(uint16_t id, const std::string& content)
+{
+    return Bytes<uint16_t>({id}) + Bytes<uint32_t>({static_cast<uint32_t>(content.size() + 6)}) + content;
+}
+
+TEST(ConvertedForOtherBrowsers, KeepA3dsAmbientColourBrighterThanItsDiffuseWithinX3D)
+{
+    const auto colour = [](uint16_t id, const std::string& rgb) { return Chunk3ds(id, Chunk3ds(0x0011, rgb)); };
+    const std::string material =
+        Chunk3ds(0xAFFF, Chunk3ds(0xA000, std::string("dim\0", 4)) + colour(0xA010, "\x99\x99\x99") +
+                             colour(0xA020, std::string("\x66\x00\x05", 3)));
+    const std::string faces =
+        Bytes<uint16_t>({1, 0, 1, 2, 7}) + Chunk3ds(0x4130, std::string("dim\0", 4) + Bytes<uint16_t>({1, 0}));
+    const std::string mesh =
+        Chunk3ds(0x4110, Bytes<uint16_t>({3}) + Bytes<float>({0, 0, 0, 1, 0, 0, 0, 1, 0})) + Chunk3ds(0x4120, faces);
+    const std::string object = Chunk3ds(0x4000, std::string("tri\0", 4) + Chunk3ds(0x4100, mesh));
+    const TTemporaryFolder folder;
+    const TRunResult result = RunShell("marlo3d --write --write-encoding xml " +
+                                       folder.Write("dim.3ds", Chunk3ds(0x4D4D, Chunk3ds(0x3D3D, material + object))));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(SchemaRefusal(folder, result.Output), "");
+    EXPECT_THAT(result.Output, testing::HasSubstr("ambientIntensity=\"1\""));
+    EXPECT_THAT(result.Errors, testing::HasSubstr("The ambient colour of the material \"dim\" is"));
+}
+
 } // namespace
 } // namespace tarn
