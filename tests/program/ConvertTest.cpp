@@ -33,7 +33,7 @@ TEST(Convert, WritesClassicX3DAndNothingElseToStandardOutput)
     const TRunResult result = RunShell("TARN_LOG=stdout marlo3d '" + Example("table.wrl") + "' --write");
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_THAT(result.Output, StartsWith("#X3D V4.1 utf8\r\n\r\nPROFILE Immersive\r\n"));
-    EXPECT_THAT(result.Output, HasSubstr("META \"generator\" \"Marlo3D (tarn-model-viewer), https://"));
+    EXPECT_THAT(result.Output, HasSubstr("META \"generator\" \"Marlo3D (marlo3d), https://"));
     EXPECT_THAT(result.Output, HasSubstr("META \"source\" \"table.wrl\"\r\n"));
     EXPECT_THAT(result.Output, testing::EndsWith("\tchildren USE Leg\r\n}\r\n"));
 }
