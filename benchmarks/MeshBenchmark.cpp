@@ -8,26 +8,39 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
+
 namespace tarn {
 namespace {
 
 /// Squares along each side of a wavy sheet, which so has two million triangles.
 constexpr int Side = 1000;
 
-TNodePtr<TIndexedFaceSetNode> WavySheet(float creaseAngle)
+/// With `shuffled`, its faces come in no order, as those of a polygon soup do.
+TNodePtr<TIndexedFaceSetNode> WavySheet(float creaseAngle, bool shuffled = false)
 {
     TVector3List points;
-    std::vector<int32_t> index;
+    std::vector<std::array<int32_t, 4>> faces;
     for (int row = 0; row <= Side; ++row) {
         for (int column = 0; column <= Side; ++column) {
             points.emplace_back(column * 0.1f, 3 * std::sin(column * 0.02f) * std::cos(row * 0.03f), row * 0.1f);
 
             const int here = row * (Side + 1) + column;
             const int below = here + Side + 1;
-            if (row < Side && column < Side)
-                index.insert(index.end(), {here, below, here + 1, -1, here + 1, below, below + 1, -1});
+            if (row < Side && column < Side) {
+                faces.push_back({here, below, here + 1, -1});
+                faces.push_back({here + 1, below, below + 1, -1});
+            }
         }
     }
+    if (shuffled)
+        std::ranges::shuffle(faces, std::mt19937(1));
+    std::vector<int32_t> index;
+    index.reserve(4 * faces.size());
+    for (const auto& face : faces)
+        index.insert(index.end(), face.begin(), face.end());
 
     auto coordinate = MakeNode<TCoordinateNode>();
     coordinate->FdPoint.SetValue(std::move(points));
@@ -85,6 +98,24 @@ void SmoothNormals(benchmark::State& state)
         benchmark::DoNotOptimize(CreateSmoothNormalsCoordinateNode(*sheet, {}, true));
 }
 BENCHMARK(SmoothNormals)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The same, and the arrays with them, with the faces shuffled: to hold against the sheet in order.
+void SmoothNormalsOfShuffledFaces(benchmark::State& state)
+{
+    const auto sheet = WavySheet(SmoothCreaseAngle, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CreateSmoothNormalsCoordinateNode(*sheet, {}, true));
+}
+BENCHMARK(SmoothNormalsOfShuffledFaces)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The argument is the crease angle: creased and smooth normals.
+void GenerateMeshArraysOfShuffledFaces(benchmark::State& state)
+{
+    const auto sheet = WavySheet(float(state.range()), true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ArraysOf(*sheet));
+}
+BENCHMARK(GenerateMeshArraysOfShuffledFaces)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BuildTriangleOctree(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 #include "base/url/MimeTypes.h"
 #include "images/Astc.h"
 #include "images/CompositeImage.h"
+#include "images/codecs/Codecs.h"
 #include "images/codecs/Imaging.h"
 #include "images/codecs/Png.h"
 
@@ -38,9 +39,30 @@ std::unique_ptr<TEncodedImage> LoadAstcBlocks(std::string_view data, TImageClass
     return LoadASTC(data);
 }
 
-std::optional<TEncodedImageClass> DetectClassJPG(std::string_view)
+/// Without libpng the slower codec reads a palette as RGBA, whatever it holds.
+std::optional<TEncodedImageClass> DetectClassPNG(std::string_view data)
 {
-    return TEncodedImageClass::RGB;
+    return TarnPngInitialized() ? InternalDetectClassPNG(data) : std::nullopt;
+}
+
+/// Those of the formats that `Load_Imaging` tells apart by their content, as it does, that are easy to tell.
+std::optional<TEncodedImageClass> DetectClassByContent(std::string_view data)
+{
+    using enum TEncodedImageClass;
+    if (IsPng(data))
+        return DetectClassPNG(data);
+    if (IsJpeg(data))
+        return DetectJpegClass(data);
+    // Palettes become RGBA.
+    if (IsGif(data))
+        return RGBAlpha;
+    if (IsPsd(data))
+        return std::nullopt;
+    if (IsXpm(data))
+        return RGBAlpha;
+    if (IsPnm(data))
+        return data[1] == '3' || data[1] == '6' ? RGB : Grayscale;
+    return std::nullopt;
 }
 
 /// In the order of TImageFormat.
@@ -48,31 +70,41 @@ std::span<const TImageFormatInfo> Formats()
 {
     using enum TImageFormat;
     static const TImageFormatInfo formats[] = {
-        {"PNG image", {"image/png"}, {"png"}, LoadPNG, SavePNG, InternalDetectClassPNG},
-        {"Windows BMP image", {"image/bmp"}, {"bmp"}, LoadByContent, SaveByImaging<ifBMP>},
+        {"PNG image", {"image/png"}, {"png"}, LoadPNG, SavePNG, DetectClassPNG},
+        {"Windows BMP image", {"image/bmp"}, {"bmp"}, LoadByContent, SaveByImaging<ifBMP>, DetectClassByContent},
         {"JPEG image",
          {"image/jpeg", "image/jpg"},
          {"jpg", "jpeg", "jpe"},
          LoadByContent,
          SaveByImaging<ifJPEG>,
-         DetectClassJPG},
-        {"GIF image", {"image/gif"}, {"gif"}, LoadByContent, SaveByImaging<ifGIF>},
-        {"TarGA image", {"image/x-targa", "image/x-tga"}, {"tga", "tpic"}, LoadByContent, SaveByImaging<ifTGA>},
-        {"XPM image", {"image/x-xpixmap"}, {"xpm"}, LoadByContent, SaveByImaging<ifXPM>},
+         DetectClassByContent},
+        {"GIF image", {"image/gif"}, {"gif"}, LoadByContent, SaveByImaging<ifGIF>, DetectClassByContent},
+        {"TarGA image",
+         {"image/x-targa", "image/x-tga"},
+         {"tga", "tpic"},
+         LoadByContent,
+         SaveByImaging<ifTGA>,
+         DetectClassByContent},
+        {"XPM image", {"image/x-xpixmap"}, {"xpm"}, LoadByContent, SaveByImaging<ifXPM>, DetectClassByContent},
         {"PSD image",
          {"image/photoshop", "image/x-photoshop", "image/psd", "application/photoshop"},
          {"psd"},
-         LoadByContent},
+         LoadByContent,
+         nullptr,
+         DetectClassByContent},
         {"ZSoft PCX image",
          {"image/pcx", "application/pcx", "application/x-pcx", "image/x-pc-paintbrush", "image/x-pcx"},
          {"pcx"},
-         LoadByContent},
+         LoadByContent,
+         nullptr,
+         DetectClassByContent},
         {"PNM image",
          {"image/x-portable-anymap", "image/x-portable-graymap", "image/x-pgm", "image/x-portable-bitmap", "image/pbm",
           "image/x-pbm", "image/x-portable-pixmap"},
          {"pnm", "pgm", "pbm", "ppm"},
          LoadByContent,
-         SaveByImaging<ifPNM>},
+         SaveByImaging<ifPNM>,
+         DetectClassByContent},
         {"DDS image", {DDSMimeType}, {"dds"}, LoadFirstImage<DDSMimeType>, SaveOnlyImage<DDSMimeType>},
         {"Khronos KTX image", {KTXMimeType}, {"ktx"}, LoadFirstImage<KTXMimeType>, SaveOnlyImage<KTXMimeType>},
         {"ASTC image", {"image/astc"}, {"astc"}, LoadAstcBlocks},
@@ -80,7 +112,8 @@ std::span<const TImageFormatInfo> Formats()
          {"image/vnd.radiance"},
          {"rgbe", "pic", "hdr"},
          LoadByContent,
-         SaveByImaging<ifRGBE>}};
+         SaveByImaging<ifRGBE>,
+         DetectClassByContent}};
     return formats;
 }
 

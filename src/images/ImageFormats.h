@@ -39,7 +39,8 @@ struct TImageFormatInfo {
     std::unique_ptr<TEncodedImage> (*Load)(std::string_view data, TImageClasses allowedClasses) = nullptr;
     /// Null when the format is only read.
     void (*Save)(const TEncodedImage& image, TOutputStream& stream) = nullptr;
-    /// Tells the class without decoding. Null for most formats.
+    /// Tells the class without decoding, or at least its channels: where the file's samples are wider than a byte, the
+    /// loaded image may have floats. None where the data does not tell; null for a format that has no such reading.
     std::optional<TEncodedImageClass> (*DetectClass)(std::string_view data) = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/Immortal.h"
 #include "base/KeepUntilExit.h"
+#include "base/Log.h"
 #include "base/os/Console.h"
 #include "base/stream/OutputStream.h"
 #include "base/url/MimeTypes.h"
@@ -10,9 +11,13 @@
 #include "base/url/UriParser.h"
 #include "viewer/Identity.h"
 #include "x3d/graph/RootNode.h"
+#include "x3d/graph/Search.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/load/ModelFormat.h"
 #include "x3d/load/ModelOptions.h"
+#include "x3d/nodes/texturing/ImageTextureNode.h"
+
+#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -31,6 +36,18 @@ void KeepUntilExit(TNodeRef node)
         Immortal<TNodeRefs>().push_back(std::move(node));
 }
 
+/// A conversion loads no texture. Of each whose files cannot be opened, it says what showing the model would say.
+void WarnOfTexturesNotFound(TX3DNode& root)
+{
+    std::unordered_set<std::string> given;
+    SearchNodes(root, [&](TX3DNode& node) {
+        if (const auto* texture = NodeCast<TImageTextureNode>(&node))
+            if (std::string message = texture->MessageIfNoUrlOpens(); !message.empty() && given.insert(message).second)
+                WritelnWarning("Texture", message);
+        return false;
+    });
+}
+
 bool Writable(std::string_view url)
 {
     const TModelFormat* format = ModelFormats().FindMimeType(UriMimeType(url));
@@ -47,6 +64,7 @@ void WriteModel(std::string_view url, TX3DEncoding encoding)
     } catch (const std::exception& error) {
         throw EShortErrorMessage(LoadErrorText(url, error));
     }
+    WarnOfTexturesNotFound(*root);
 
     TTarnSceneSaveOptions options;
     SetSaveOptions(options, url);

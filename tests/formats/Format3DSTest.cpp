@@ -75,6 +75,24 @@ TEST(Format3DS, RunsOfOneMaterialBecomeShapes)
     EXPECT_EQ(FindNode<TTextureTransformNode>(first).FdScale.Value(), Vector2(2, 1));
 }
 
+TEST(Format3DS, TheHighlightIsAsStrongAsTheMaterialSays)
+{
+    const std::string white = Chunk(0xA030, Chunk(0x0011, {'\xFF', '\xFF', '\xFF'}));
+    // A strength of 0 is how 3D Studio saves a material without a highlight: over a texture, a full one paints it
+    // white.
+    const std::pair<std::string, float> cases[] = {{white, 1},
+                                                   {white + Chunk(0xA041, Chunk(0x0030, Words({0}))), 0},
+                                                   {white + Chunk(0xA041, Chunk(0x0030, Words({40}))), 0.4f},
+                                                   {white + Chunk(0xA041, Chunk(0x0030, Words({250}))), 1}};
+    for (const auto& [properties, specular] : cases) {
+        const auto root =
+            LoadModelBytes("a.3ds", File(FiveFaces(FacesOf("A", {0, 1, 2, 3, 4})) + Material("A", properties)));
+        EXPECT_THAT(FindNode<TMaterialNode>(ShapeAt(*root, 0)).FdSpecularColor.Value(),
+                    IsNear(Vector3(specular, specular, specular)))
+            << specular;
+    }
+}
+
 TEST(Format3DS, CamerasComeBeforeLightsAndAreBanked)
 {
     const std::string file = File(Object("lamp", 0x4600, Floats({1, 2, 3}) + Chunk(0x0010, Floats({0, 1, 0}))) +

@@ -56,6 +56,32 @@ TEST(Stl, ATextThatGoesAstrayKeepsItsWholeFacets)
     EXPECT_THROW(LoadModelBytes("a.stl", start + "facet normal 0 x"), EConvertError);
 }
 
+TEST(Stl, AFacetFacesTheSideItsCornersRunCounterClockwiseFrom)
+{
+    // The normal given, the corners, the normal read.
+    const std::tuple<std::string, std::string, TVector3> cases[] = {
+        {"0 0 2", "0 0 0 vertex 1 0 0 vertex 0 1 0", TVector3(0, 0, 2)},
+        {"0 0 0", "0 0 0 vertex 2 0 0 vertex 0 2 0", TVector3(0, 0, 1)},
+        {"0 0 -1", "0 0 0 vertex 2 0 0 vertex 0 2 0", TVector3(0, 0, 1)},
+        {"0.1 0.2 -0.9", "0 0 0 vertex 0 2 0 vertex 2 0 0", TVector3(0.1f, 0.2f, -0.9f)},
+        {"0 -1 0", "0 0 0 vertex 1 0 0 vertex 2 0 0", TVector3(0, -1, 0)},
+    };
+    for (const auto& [normal, corners, read] : cases) {
+        const std::string text =
+            "solid\nfacet normal " + normal + " outer loop vertex " + corners + " endloop endfacet endsolid";
+        EXPECT_THAT(ReadStl(text).Normals, Each(IsNear(read))) << normal << ", " << corners;
+    }
+
+    // A whole file written with its normals inwards, as some tools do.
+    TMemoryStream out;
+    out.Write(std::string(StlHeaderSize, ' '));
+    out.WriteLE(uint32_t{1});
+    for (const TVector3& vector : {TVector3(0, 0, -1), TVector3(), TVector3(1, 0, 0), TVector3(0, 1, 0)})
+        out.WriteLE(vector);
+    out.WriteLE(uint16_t{0});
+    EXPECT_THAT(ReadStl(out.Contents()).Normals, Each(TVector3(0, 0, 1)));
+}
+
 TEST(Stl, SavesActiveShapesInWorldCoordinatesWithTheirFrontOutwards)
 {
     const auto root = LoadModelBytes("a.wrl", R"(#VRML V2.0 utf8

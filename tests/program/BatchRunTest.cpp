@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <vector>
+
 namespace tarn {
 namespace {
 
@@ -37,14 +39,53 @@ TEST(BatchRun, WritesEachWarningOfTheLogOnStandardErrorOnce)
         const std::string profile = "Warning: VRML/X3D: X3D PROFILE statement missing\n";
         EXPECT_THAT(result.Errors, testing::StartsWith(option + profile)) << mode;
         EXPECT_EQ(CountOf(result.Errors, profile), 1u) << mode;
+        EXPECT_EQ(CountOf(result.Errors, "Warning: Texture: Cannot load the texture:\n"), 1u) << mode;
         const std::string log = folder.Read("config/marlo3d/marlo3d.log");
         EXPECT_THAT(log, HasSubstr(option));
         EXPECT_THAT(log, HasSubstr(profile));
     }
+}
 
-    // Textures are loaded only to be drawn.
-    const TRunResult drawn = RunShell("cd " + folder.Path() + " && marlo3d a.x3dv " + BatchModes[1]);
-    EXPECT_EQ(CountOf(drawn.Errors, "Warning: Texture: Cannot load the texture:\n"), 1u) << drawn.Errors;
+/// The warnings of the texture loader, each with its lines.
+std::vector<std::string> TextureWarnings(const std::string& errors)
+{
+    const std::string start = "Warning: Texture: ";
+    std::vector<std::string> warnings;
+    for (size_t at = errors.find(start); at != std::string::npos; at = errors.find(start, at + 1)) {
+        std::string warning = errors.substr(at, errors.find("\nWarning: ", at) - at);
+        while (warning.ends_with('\n'))
+            warning.pop_back();
+        warnings.push_back(std::move(warning));
+    }
+    return warnings;
+}
+
+TEST(BatchRun, AConversionWarnsOfTheTexturesThatCannotBeOpenedAsShowingThemDoes)
+{
+    const TTemporaryFolder folder;
+    folder.Write("here.png", "opened, though not a picture");
+    folder.Write("a.wrl",
+                 "#VRML V2.0 utf8\n"
+                 "Shape { appearance DEF A Appearance { texture ImageTexture { url [ \"missing.png\" "
+                 "\"gone.jpg\" ] } } geometry Box {} }\n"
+                 "Shape { appearance USE A geometry Sphere {} }\n"
+                 "Shape { appearance Appearance { texture ImageTexture { url \"missing.png\" } } "
+                 "geometry Cone {} }\n"
+                 "Shape { appearance Appearance { texture ImageTexture { url [ \"gone.jpg\" \"here.png\" ] } } "
+                 "geometry Cylinder {} }\n");
+
+    const TRunResult drawn = RunShell("cd " + folder.Path() + " && marlo3d a.wrl " + BatchModes[1]);
+    const TRunResult converted = RunShell("cd " + folder.Path() + " && marlo3d a.wrl --write");
+    EXPECT_EQ(converted.ExitCode, 0);
+    EXPECT_THAT(converted.Output, HasSubstr("\"missing.png\""));
+
+    // The picture that opens is no texture, which only decoding it tells.
+    const std::vector<std::string> given = TextureWarnings(converted.Errors);
+    ASSERT_EQ(given.size(), 2u) << converted.Errors;
+    EXPECT_THAT(given[0], HasSubstr("gone.jpg"));
+    EXPECT_THAT(given[1], testing::Not(HasSubstr("gone.jpg")));
+    for (const std::string& warning : given)
+        EXPECT_THAT(TextureWarnings(drawn.Errors), testing::Contains(warning)) << drawn.Errors;
 }
 
 TEST(BatchRun, ALoadErrorReadsTheSameInEveryMode)

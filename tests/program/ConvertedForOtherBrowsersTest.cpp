@@ -1,11 +1,18 @@
 #include "base/xml/XMLDocument.h"
+#include "images/Image.h"
+#include "images/ImageFiles.h"
+#include "images/Register.h"
 #include "support/Fixtures.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <iterator>
 #include <map>
+#include <optional>
+#include <sstream>
+#include <tuple>
 #include <vector>
 
 // A converted model is read here as another X3D browser reads it: by the standard alone, with its defaults for what
@@ -15,6 +22,7 @@ namespace tarn {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 using TLevels = std::map<std::string, int>;
 
@@ -77,11 +85,22 @@ const std::map<std::string, std::string> X3DDefaults = {
     {"TextureProperties.minificationFilter", "FASTEST"},
     {"TextureProperties.magnificationFilter", "FASTEST"},
     {"HAnimMotion.enabled", "false"},
+    {"ElevationGrid.xDimension", "2"},
+    {"ElevationGrid.zDimension", "2"},
+    {"ElevationGrid.height", "0 0 0 0"},
+    {"HAnimHumanoid.version", "2.0"},
+    {"HAnimHumanoid.jointBindingPositions", "0 0 0"},
+    {"EspduTransform.applicationID", "0"},
+    {"RigidBody.finiteRotationAxis", "0 1 0"},
+    {"Material.diffuseColor", "0.8 0.8 0.8"},
+    {"Material.transparency", "0"},
+    {"Material.shininess", "0.2"},
 };
 
 struct TConverted {
     std::string Text;
     TXMLDocument Document;
+    std::string Errors;
 
     TDOMElement Scene() const { return Document.DocumentElement().Child("Scene"); }
 };
@@ -90,7 +109,7 @@ TConverted ConvertedToXml(const TTemporaryFolder& folder, const std::string& nam
 {
     const TRunResult result = RunShell("marlo3d '" + folder.Write(name, model) + "' --write --write-encoding xml");
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
-    return {result.Output, ReadXMLFile(result.Output)};
+    return {result.Output, ReadXMLFile(result.Output), result.Errors};
 }
 
 void CollectElements(TDOMElement element, std::vector<TDOMElement>& elements)
@@ -162,9 +181,66 @@ std::string FieldOfFirst(const TConverted& converted, const std::string& node, c
     return {};
 }
 
+/// The numbers that a browser takes for the field of each such node, in the order of the file.
+std::vector<std::vector<double>> NumbersOfAll(const TConverted& converted, const std::string& node,
+                                              const std::string& field)
+{
+    std::vector<std::vector<double>> all;
+    for (const TDOMElement element : ElementsOf(converted)) {
+        if (element.TagName() == node) {
+            std::istringstream text(std::string(element.AttributeStringDef(field, X3DDefaults.at(node + "." + field))));
+            all.emplace_back(std::istream_iterator<double>(text), std::istream_iterator<double>());
+        }
+    }
+    return all;
+}
+
 float NumberOfFirst(const TConverted& converted, const std::string& node, const std::string& field)
 {
     return std::stof(FieldOfFirst(converted, node, field));
+}
+
+std::optional<TDOMElement> FindElement(TDOMElement parent, std::string_view tagName)
+{
+    for (const TDOMElement child : parent.ChildrenIterator()) {
+        if (child.TagName() == tagName)
+            return child;
+        if (auto found = FindElement(child, tagName))
+            return found;
+    }
+    return std::nullopt;
+}
+
+/// The diffuse colour and the transparency that a browser takes for the material of the shape of that name, and
+/// whether the shape holds it by USE.
+std::tuple<std::string, std::string, bool> MaterialOfShape(const TConverted& converted, std::string_view shape)
+{
+    for (const TDOMElement element : ElementsOf(converted)) {
+        if (element.TagName() != "Shape" || element.AttributeStringDef("DEF") != shape)
+            continue;
+        std::optional<TDOMElement> material = FindElement(element, "Material");
+        if (!material)
+            break;
+        const std::string_view use = material->AttributeStringDef("USE");
+        for (const TDOMElement defined : ElementsOf(converted))
+            if (!use.empty() && defined.AttributeStringDef("DEF") == use)
+                material = defined;
+        const auto field = [&](const std::string& name) {
+            return std::string(material->AttributeStringDef(name, X3DDefaults.at("Material." + name)));
+        };
+        return {field("diffuseColor"), field("transparency"), !use.empty()};
+    }
+    ADD_FAILURE() << "no material of " << shape;
+    return {};
+}
+
+/// A picture of one colour, with that many components.
+void WriteImage(const TTemporaryFolder& folder, const std::string& name, int components)
+{
+    RegisterImages();
+    const auto image = CreateImage(ByteImageClass(components), 2, 2);
+    image->Clear(TVector4Byte{40, 120, 200, 128});
+    SaveImage(*image, folder.Path(name));
 }
 
 TEST(ConvertedForOtherBrowsers, DeclareTheComponentsOfEveryNodeWritten)
@@ -227,6 +303,152 @@ TEST(ConvertedForOtherBrowsers, WriteWhereTheProgramStartsOtherwiseThanTheStanda
     EXPECT_EQ(FieldOfFirst(fresh, "PositionDamper", "tau"), "0.3");
     EXPECT_EQ(FieldOfFirst(fresh, "PositionDamper", "order"), "3");
     EXPECT_EQ(FieldOfFirst(fresh, "PositionChaser", "duration"), "1");
+}
+
+/// The model converted to XML, and to the classic encoding and from that to XML.
+std::vector<TConverted> ConvertedBothWays(const TTemporaryFolder& folder, const std::string& name,
+                                          const std::string& model)
+{
+    const TRunResult classic = RunShell("marlo3d '" + folder.Write(name, model) + "' --write --write-encoding classic");
+    EXPECT_EQ(classic.ExitCode, 0) << classic.Errors;
+    std::vector<TConverted> converted;
+    converted.push_back(ConvertedToXml(folder, name, model));
+    converted.push_back(ConvertedToXml(folder, "classic.x3dv", classic.Output));
+    return converted;
+}
+
+TEST(ConvertedForOtherBrowsers, WriteWhatTheStandardsDefaultsWouldChange)
+{
+    using TNumbers = std::vector<double>;
+    const TTemporaryFolder folder;
+    // Each node left at its defaults, and then given the value that the program once took for its default.
+    const std::string x3d = "#X3D V4.0 utf8\nPROFILE Full\n"
+                            "Shape { geometry ElevationGrid { } }\n"
+                            "HAnimHumanoid { } HAnimHumanoid { jointBindingPositions [ ] }\n"
+                            "EspduTransform { } EspduTransform { applicationID 1 }\n"
+                            "RigidBodyCollection { bodies [ RigidBody { } RigidBody { finiteRotationAxis 0 0 0 } ] }\n"
+                            "Shape { appearance Appearance { texture ImageTexture { textureProperties\n"
+                            "  TextureProperties { minificationFilter \"FASTEST\" } } } geometry Box { } }";
+    for (const TConverted& converted : ConvertedBothWays(folder, "defaults.x3dv", x3d)) {
+        // The program draws a grid without dimensions empty, as the standard's node table has it.
+        EXPECT_THAT(NumbersOfAll(converted, "ElevationGrid", "xDimension"), ElementsAre(TNumbers{0}));
+        EXPECT_THAT(NumbersOfAll(converted, "ElevationGrid", "height"), ElementsAre(TNumbers{}));
+        EXPECT_EQ(FieldOfFirst(converted, "HAnimHumanoid", "version"), "2.0");
+        EXPECT_THAT(NumbersOfAll(converted, "HAnimHumanoid", "jointBindingPositions"),
+                    ElementsAre(TNumbers{0, 0, 0}, TNumbers{}));
+        EXPECT_THAT(NumbersOfAll(converted, "EspduTransform", "applicationID"), ElementsAre(TNumbers{0}, TNumbers{1}));
+        EXPECT_THAT(NumbersOfAll(converted, "RigidBody", "finiteRotationAxis"),
+                    ElementsAre(TNumbers{0, 1, 0}, TNumbers{0, 0, 0}));
+        // The standard's quickest filter, which the program would read as its own if it were left out.
+        for (const TDOMElement element : ElementsOf(converted)) {
+            if (element.TagName() == "TextureProperties") {
+                EXPECT_EQ(element.TryAttributeString("minificationFilter"), "FASTEST");
+            }
+        }
+        EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
+    }
+
+    const std::string vrml = "#VRML V2.0 utf8\nShape { geometry ElevationGrid { } }\n"
+                             "Shape { geometry ElevationGrid { xDimension 2 zDimension 2 height [ 0 0 0 0 ] } }";
+    for (const TConverted& converted : ConvertedBothWays(folder, "grids.wrl", vrml)) {
+        EXPECT_THAT(NumbersOfAll(converted, "ElevationGrid", "xDimension"), ElementsAre(TNumbers{0}, TNumbers{2}));
+        EXPECT_THAT(NumbersOfAll(converted, "ElevationGrid", "zDimension"), ElementsAre(TNumbers{0}, TNumbers{2}));
+        EXPECT_THAT(NumbersOfAll(converted, "ElevationGrid", "height"), ElementsAre(TNumbers{}, TNumbers{0, 0, 0, 0}));
+        EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
+    }
+}
+
+TEST(ConvertedForOtherBrowsers, ShowTheTexturesOfAnOlderModelAsItDid)
+{
+    const TTemporaryFolder folder;
+    WriteImage(folder, "rgb.png", 3);
+    WriteImage(folder, "gray.png", 1);
+    WriteImage(folder, "rgba.png", 4);
+    folder.Write("bad.png", "not a picture");
+
+    // A texture of colour takes the place of the diffuse colour in VRML 97, one with alpha that of the transparency.
+    const struct {
+        std::string Shape, Texture, Diffuse, Transparency;
+    } cases[] = {
+        {"Rgb", "ImageTexture { url \"rgb.png\" }", "1 1 1", "0.5"},
+        {"Gray", "ImageTexture { url \"gray.png\" }", "1 0 0", "0.5"},
+        {"Rgba", "ImageTexture { url [ \"missing.png\" \"rgba.png\" ] }", "1 1 1", "0"},
+        {"GrayAlpha", "PixelTexture { image 1 1 2 0x80FF }", "1 0 0", "0"},
+        {"Pixels", "PixelTexture { image 1 1 3 0xFF8000 }", "1 1 1", "0.5"},
+        {"Unread", "ImageTexture { url [ \"missing.png\" \"bad.png\" ] }", "1 0 0", "0.5"},
+        {"Multi", "MultiTexture { texture ImageTexture { url \"rgb.png\" } }", "1 0 0", "0.5"},
+    };
+    std::string shapes;
+    for (const auto& one : cases)
+        shapes += "DEF " + one.Shape + " Shape { appearance Appearance { material Material { diffuseColor 1 0 0 " +
+                  "transparency 0.5 } texture " + one.Texture + " } geometry Box {} }\n";
+
+    const TConverted vrml = ConvertedToXml(folder, "textured.wrl", "#VRML V2.0 utf8\n" + shapes);
+    for (const auto& one : cases)
+        EXPECT_EQ(MaterialOfShape(vrml, one.Shape), std::tuple(one.Diffuse, one.Transparency, false)) << one.Shape;
+    EXPECT_EQ(SchemaRefusal(folder, vrml.Text), "");
+
+    // X3D 4 multiplies, as does the X3D 4 written; X3D 3 is written as X3D 3.
+    for (const std::string version : {"4.0", "3.3"}) {
+        const TConverted x3d =
+            ConvertedToXml(folder, "textured.x3dv", "#X3D V" + version + " utf8\nPROFILE Full\n" + shapes);
+        for (const auto& one : cases)
+            EXPECT_EQ(MaterialOfShape(x3d, one.Shape), std::tuple("1 0 0", "0.5", false)) << version << one.Shape;
+    }
+}
+
+TEST(ConvertedForOtherBrowsers, GiveATexturedShapeItsOwnMaterialWhereOthersShareIt)
+{
+    const TTemporaryFolder folder;
+    WriteImage(folder, "rgb.png", 3);
+    const TConverted converted =
+        ConvertedToXml(folder, "shared.wrl",
+                       "#VRML V2.0 utf8\n"
+                       "DEF Textured Shape { appearance Appearance { material DEF M Material { diffuseColor 1 0 0 "
+                       "shininess 0.7 } texture ImageTexture { url \"rgb.png\" } } geometry Box {} }\n"
+                       "DEF Plain Shape { appearance Appearance { material USE M } geometry Sphere {} }\n"
+                       "DEF Both Shape { appearance Appearance { material DEF N Material { diffuseColor 0 1 0 } "
+                       "texture ImageTexture { url \"rgb.png\" } } geometry Box {} }\n"
+                       "DEF Also Shape { appearance Appearance { material USE N "
+                       "texture PixelTexture { image 1 1 3 0xFF8000 } } geometry Cone {} }\n"
+                       "DEF C ColorInterpolator { key [ 0 1 ] keyValue [ 1 0 0, 0 0 1 ] }\n"
+                       "ROUTE C.value_changed TO M.set_diffuseColor\n");
+
+    // The shape without a texture keeps the material that the route changes, written where it comes first now; the
+    // other has a copy.
+    EXPECT_EQ(MaterialOfShape(converted, "Textured"), std::tuple("1 1 1", "0", false));
+    EXPECT_NEAR(NumberOfFirst(converted, "Material", "shininess"), 0.7, 1e-6);
+    EXPECT_EQ(MaterialOfShape(converted, "Plain"), std::tuple("1 0 0", "0", false));
+    const TDOMElement route = converted.Scene().Child("ROUTE");
+    EXPECT_EQ(route.AttributeString("toNode"), "M");
+    EXPECT_THAT(converted.Errors, HasSubstr("Material(M) is shared by textured shapes and others"));
+
+    // Shared by textured shapes alone, it stays shared.
+    EXPECT_EQ(MaterialOfShape(converted, "Both"), std::tuple("1 1 1", "0", false));
+    EXPECT_EQ(MaterialOfShape(converted, "Also"), std::tuple("1 1 1", "0", true));
+    EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
+}
+
+TEST(ConvertedForOtherBrowsers, ShowTheTexturesOfPrototypesAsTheyDidWhereTheBodyTellsIt)
+{
+    const TTemporaryFolder folder;
+    WriteImage(folder, "rgb.png", 3);
+    const std::string texture = "texture ImageTexture { url \"rgb.png\" } } geometry Box {} } }\n";
+    const TConverted converted = ConvertedToXml(
+        folder, "prototypes.wrl",
+        "#VRML V2.0 utf8\n"
+        "PROTO Own [] { DEF Own Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } " +
+            texture +
+            "PROTO Given [ field SFColor color 1 0 0 ] { DEF Given Shape { appearance Appearance { "
+            "material Material { diffuseColor IS color } " +
+            texture + "Own {}\nGiven { color 0 1 0 }\n");
+
+    EXPECT_EQ(MaterialOfShape(converted, "Own"), std::tuple("1 1 1", "0", false));
+    // The colour of each instance is not in the body, which is written as it is.
+    const auto connect = FindElement(*FindElement(converted.Scene(), "IS"), "connect");
+    EXPECT_EQ(connect->AttributeString("nodeField"), "diffuseColor");
+    EXPECT_THAT(converted.Errors, HasSubstr("The texture of Appearance in prototype \"Given\" may look otherwise"));
+    EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
 }
 
 TEST(ConvertedForOtherBrowsers, ReadTheDeclarationsOfVrml97InAnX3DFile)

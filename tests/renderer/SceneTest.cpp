@@ -20,7 +20,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace tarn {
@@ -104,8 +107,9 @@ TEST_F(TSceneRenderingTest, AFrameForAnImageDrawsALongDrawInPiecesToTheSamePictu
 /// around its centre, or between it and the next centres up and to the right, so that they fill no pixel. Those of
 /// every other layer lie around the centres of the pixels where `around` is true. Large triangles come before, among
 /// and after them: in white in front of them, in blue at their depth and in grey behind. With `indexed`, the triangles
-/// share their corners.
-std::string TinyTriangles(bool indexed, const std::function<bool(int, int)>& around, const std::string& appearance)
+/// share their corners; with `shuffled` too, they come in no order, as those of a polygon soup do.
+std::string TinyTriangles(bool indexed, const std::function<bool(int, int)>& around, const std::string& appearance,
+                          bool shuffled = false)
 {
     constexpr int Pixels = 64, Layers = 30, Steps = 5;
     // A point every fifth of a pixel, from the lower left corner of the picture.
@@ -136,6 +140,12 @@ std::string TinyTriangles(bool indexed, const std::function<bool(int, int)>& aro
             }
     }
     corners.insert(corners.end(), {large + 6, large + 7, large + 8});
+    if (shuffled) {
+        std::vector<std::array<int, 3>> triangles(corners.size() / 3);
+        std::memcpy(triangles.data(), corners.data(), corners.size() * sizeof(int));
+        std::ranges::shuffle(triangles, std::mt19937(5));
+        std::memcpy(corners.data(), triangles.data(), corners.size() * sizeof(int));
+    }
 
     std::string geometry;
     const auto list = [&](const auto& items) {
@@ -162,14 +172,15 @@ std::string TinyTriangles(bool indexed, const std::function<bool(int, int)>& aro
 
 TEST_F(TSceneRenderingTest, AFrameForAnImageLeavesOutOnlyTrianglesThatFillNoPixel)
 {
-    for (const bool indexed : {true, false}) {
+    // Shuffled, each vertex is placed in the window once beforehand.
+    for (const auto& [indexed, shuffled] : {std::pair(true, false), std::pair(false, false), std::pair(true, true)}) {
         Load(TinyTriangles(
-            indexed, [](int x, int y) { return (x + 2 * y) % 3 != 0; }, ""));
+            indexed, [](int x, int y) { return (x + 2 * y) % 3 != 0; }, "", shuffled));
         Render();
         const std::vector<TVector4Byte> whole = Picture();
-        EXPECT_EQ(PictureForImage(), whole) << indexed;
-        EXPECT_THAT(ColorAt({-3, 0, 0.5f}), IsRgb(255, 255, 255)) << indexed;
-        EXPECT_THAT(ColorAt({3.5f, 3.5f, 0}), IsRgb(128, 128, 128)) << indexed;
+        EXPECT_EQ(PictureForImage(), whole) << indexed << shuffled;
+        EXPECT_THAT(ColorAt({-3, 0, 0.5f}), IsRgb(255, 255, 255)) << indexed << shuffled;
+        EXPECT_THAT(ColorAt({3.5f, 3.5f, 0}), IsRgb(128, 128, 128)) << indexed << shuffled;
     }
 }
 

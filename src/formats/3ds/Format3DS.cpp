@@ -73,7 +73,7 @@ TNodePtr<TAppearanceNode> MaterialToX3D(const TMaterial3ds& material, const std:
                        "more than X3D can hold: it is taken as bright as the diffuse colour",
                        material.Name, ambientIntensity);
     phong->SetAmbientIntensity(std::min(ambientIntensity, 1.0f));
-    phong->SetSpecularColor(material.SpecularColor);
+    phong->SetSpecularColor(material.SpecularColor * material.ShininessStrength);
     phong->SetShininess(material.Shininess);
     phong->SetTransparency(material.Transparency);
 

@@ -30,6 +30,7 @@ enum class TChunkId : uint16_t {
     Diffuse = 0xA020,
     Specular = 0xA030,
     Shininess = 0xA040,
+    ShininessStrength = 0xA041,
     Transparency = 0xA050,
     TextureMap1 = 0xA200,
     BumpMap = 0xA230,
@@ -122,6 +123,8 @@ void ReadMaterialProperties(const TByteReader& in, TMaterial3ds& material)
             material.SpecularColor = ReadColor(data, material.SpecularColor);
         else if (id == Shininess)
             material.Shininess = ReadPercentage(data, material.Shininess);
+        else if (id == ShininessStrength)
+            material.ShininessStrength = ReadPercentage(data, material.ShininessStrength);
         else if (id == Transparency)
             material.Transparency = ReadPercentage(data, material.Transparency);
         else if (id == TextureMap1)

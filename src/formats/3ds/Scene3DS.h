@@ -34,6 +34,8 @@ struct TMaterial3ds {
     TVector3 DiffuseColor = {0.8f, 0.8f, 0.8f};
     TVector3 SpecularColor;
     float Shininess = 0.2f;
+    /// How much of the specular colour the highlight shows; 0 for a material without one.
+    float ShininessStrength = 1;
     float Transparency = 0;
     std::optional<TMaterialMap3ds> TextureMap1;
     std::optional<TMaterialMap3ds> TextureMapBump;

@@ -21,10 +21,14 @@ constexpr size_t FacetSize = sizeof(TVector3) + sizeof(TCorners) + sizeof(uint16
 /// So that every point has a 32-bit index.
 constexpr uint32_t MaxTriangles = INT32_MAX / 3;
 
+/// The front of a facet is the side from which its corners run counter-clockwise, and that is the side the renderer
+/// draws and lights. A stored normal that points to the other side (files whose normals all point inwards exist)
+/// would leave every facet dark, so it gives way to the corners' own; so does a missing one.
 void AddTriangle(TStlTriangles& triangles, TVector3 normal, const TCorners& corners)
 {
-    if (normal.IsPerfectlyZero())
-        normal = TriangleNormal(corners[0], corners[1], corners[2]);
+    const TVector3 front = TriangleDirection(corners[0], corners[1], corners[2]);
+    if (normal.IsPerfectlyZero() || WideDotProduct(normal, front) < 0)
+        normal = front.Normalize();
     for (const TVector3& corner : corners) {
         triangles.Points.push_back(corner);
         triangles.Normals.push_back(normal);

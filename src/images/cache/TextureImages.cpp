@@ -2,9 +2,13 @@
 
 #include "base/Log.h"
 #include "base/text/Numbers.h"
+#include "base/url/Download.h"
+#include "base/url/DownloadInPlace.h"
+#include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "images/CompositeImage.h"
 #include "images/ImageFiles.h"
+#include "images/ImageFormats.h"
 
 #include <utility>
 
@@ -28,6 +32,34 @@ TTextureImage LoadTextureImage(std::string_view url, TLoadImageOptions loadOptio
     auto composite = std::make_unique<TCompositeImage>();
     composite->LoadFromFile(url, loadOptions);
     return TTextureImage(std::move(composite));
+}
+
+void OpenTextureFile(std::string_view url)
+{
+    // Both ways of loading download the URL that the listeners give. Where that is a file, it can be opened.
+    const std::string finalUrl = ProcessImageUrl(url);
+    if (UriExists(finalUrl) != TUriExists::ueFile)
+        DownloadWithMimeType(finalUrl);
+}
+
+std::optional<int> TextureImageComponents(std::string_view url)
+{
+    try {
+        if (!TCompositeImage::MatchesUrl(url)) {
+            const std::string finalUrl = ProcessImageUrl(url);
+            const auto format = MimeTypeToImageFormat(UriMimeType(finalUrl));
+            const auto detect = format ? ImageFormatInfo(*format).DetectClass : nullptr;
+            if (const auto detected = detect ? DownloadInPlace(finalUrl).Read(detect) : std::nullopt)
+                return ImageClassComponentsCount(*detected);
+        }
+        const TTextureImage images = LoadTextureImage(url);
+        const TEncodedImageClass imageClass = images.Image().Class();
+        if (imageClass == TEncodedImageClass::GPUCompressed)
+            return std::nullopt;
+        return ImageClassComponentsCount(imageClass);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 TTextureReference TTexturesVideosCache::TextureImage_IncReference(std::string_view url, TLoadImageOptions loadOptions)

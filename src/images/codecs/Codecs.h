@@ -1,6 +1,9 @@
 #pragma once
 
+#include "images/ImageClass.h"
+
 #include <memory>
+#include <optional>
 #include <string_view>
 
 // The file formats behind Load_Imaging and Save_Imaging.
@@ -28,6 +31,8 @@ void EncodeGif(const TTarnImage& image, TOutputStream& stream);
 
 bool IsJpeg(std::string_view data);
 std::unique_ptr<TTarnImage> DecodeJpeg(std::string_view data);
+/// The class that the decoder gives, from the headers alone. None for what it cannot read.
+std::optional<TEncodedImageClass> DetectJpegClass(std::string_view data);
 void EncodeJpeg(const TTarnImage& image, TOutputStream& stream);
 
 bool IsPcx(std::string_view data);

@@ -113,6 +113,40 @@ private:
     JOCTET FBuffer[BufferSize];
 };
 
+/// A decoder that has read the headers of the data, up to the first scan.
+class TJpegDecoder {
+public:
+    explicit TJpegDecoder(std::string_view data)
+    {
+        jpeg_std_error(&FErrors);
+        FErrors.error_exit = [](j_common_ptr codec) { throw EInvalidImageFormat(LastMessage(codec)); };
+        FErrors.emit_message = OnDecoderMessage;
+        FDecoder.err = &FErrors;
+        jpeg_create_decompress(&FDecoder);
+        FDecoder.progress = &FProgress;
+        jpeg_mem_src(&FDecoder, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+        try {
+            jpeg_read_header(&FDecoder, TRUE);
+        } catch (...) {
+            jpeg_destroy_decompress(&FDecoder);
+            throw;
+        }
+    }
+    TJpegDecoder(const TJpegDecoder&) = delete;
+    TJpegDecoder& operator=(const TJpegDecoder&) = delete;
+    ~TJpegDecoder() { jpeg_destroy_decompress(&FDecoder); }
+
+    jpeg_decompress_struct& operator*() { return FDecoder; }
+
+    /// One channel for gray pictures, three for all others, CMYK among them.
+    int Channels() const { return FDecoder.out_color_space == JCS_GRAYSCALE ? 1 : 3; }
+
+private:
+    jpeg_error_mgr FErrors;
+    jpeg_progress_mgr FProgress{.progress_monitor = LimitScans};
+    jpeg_decompress_struct FDecoder{};
+};
+
 } // namespace
 
 bool IsJpeg(std::string_view data)
@@ -122,30 +156,30 @@ bool IsJpeg(std::string_view data)
 
 std::unique_ptr<TTarnImage> DecodeJpeg(std::string_view data)
 {
-    jpeg_error_mgr errors;
-    jpeg_std_error(&errors);
-    errors.error_exit = [](j_common_ptr codec) { throw EInvalidImageFormat(LastMessage(codec)); };
-    errors.emit_message = OnDecoderMessage;
-    jpeg_progress_mgr progress{.progress_monitor = LimitScans};
-
-    jpeg_decompress_struct decoder{.err = &errors};
-    const TScopeExit destroy([&] { jpeg_destroy_decompress(&decoder); });
-    jpeg_create_decompress(&decoder);
-    decoder.progress = &progress;
-    jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(data.data()), data.size());
-    jpeg_read_header(&decoder, TRUE);
+    TJpegDecoder reader(data);
+    jpeg_decompress_struct& decoder = *reader;
 
     // A Huffman code spends at least one bit on a block of 64 pixels; an arithmetic one can spend far less.
     CheckClaimedSize(decoder.image_width, decoder.image_height, data.size(), decoder.arith_code ? 1 << 16 : 8 * 64);
-    const bool isGray = decoder.out_color_space == JCS_GRAYSCALE;
     const bool isCmyk = decoder.out_color_space == JCS_CMYK;
-    if (!isGray && !isCmyk)
+    if (reader.Channels() == 3 && !isCmyk)
         decoder.out_color_space = JCS_RGB;
     jpeg_start_decompress(&decoder);
 
-    auto image = NewByteImage(isGray ? 1 : 3, decoder.output_width, decoder.output_height);
+    auto image = NewByteImage(reader.Channels(), decoder.output_width, decoder.output_height);
     (isCmyk ? ReadCmykRows : ReadRows)(decoder, *image);
     return image;
+}
+
+std::optional<TEncodedImageClass> DetectJpegClass(std::string_view data)
+{
+    if (!IsJpeg(data))
+        return std::nullopt;
+    try {
+        return TJpegDecoder(data).Channels() == 1 ? TEncodedImageClass::Grayscale : TEncodedImageClass::RGB;
+    } catch (const EError&) {
+        return std::nullopt;
+    }
 }
 
 void EncodeJpeg(const TTarnImage& image, TOutputStream& stream)

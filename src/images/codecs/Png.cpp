@@ -274,7 +274,9 @@ std::optional<TEncodedImageClass> InternalDetectClassPNG(std::string_view data)
     if (in.ReadBE<uint32_t>() != 13 || in.ReadBytes(4) != "IHDR")
         return std::nullopt;
     in.Skip(9); // Width, height and bit depth
-    const auto colorType = std::ranges::find(ColorTypes, in.Read<uint8_t>());
+    // A palette is read as RGB, as RGBA with a transparency chunk.
+    const uint8_t type = in.Read<uint8_t>();
+    const auto colorType = std::ranges::find(ColorTypes, type == PNG_COLOR_TYPE_PALETTE ? PNG_COLOR_TYPE_RGB : type);
     if (colorType == std::end(ColorTypes))
         return std::nullopt;
 

@@ -36,7 +36,7 @@ std::unique_ptr<TEncodedImage> LoadPNG(std::string_view data, TImageClasses allo
 void SavePNG(const TEncodedImage& image, TOutputStream& stream);
 void SavePNG_LibPng(const TEncodedImage& image, TOutputStream& stream, bool interlaced);
 
-/// The byte class that has the file's channels. None for a picture with a palette, and for what is no PNG.
+/// The byte class that has the channels that libpng gives for the file. None for what is no PNG.
 std::optional<TEncodedImageClass> InternalDetectClassPNG(std::string_view data);
 
 } // namespace tarn

@@ -1,5 +1,7 @@
 #include "renderer/pipeline/CoveringTriangles.h"
 
+#include "base/Parallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -47,6 +49,10 @@ constexpr double SliverArea = 1e-9;
 /// Centres beyond this many in the box of a triangle are not looked at one by one: such a triangle is kept.
 constexpr double MostCentresTried = 16;
 
+/// The vertices last projected, by their number modulo this: most vertices of a mesh are shared by some six
+/// triangles, mostly near each other in the list.
+constexpr size_t VertexCacheSize = 4096;
+
 /// Whether the centre of one of a row of `pixels`, counted from the edge of the viewport, lies in [low, high]; the
 /// numbers of the first and the last such pixel.
 bool CentresWithin(double low, double high, int pixels, double& first, double& last)
@@ -77,7 +83,44 @@ struct TWindowProjection::TWindowPoint {
     double Margin;
     /// False when the margin cannot be trusted.
     bool Sure;
+
+    TPlacedVertex Placed() const
+    {
+        if (!Sure)
+            return {0, 0, std::numeric_limits<float>::quiet_NaN()};
+        // A sure point lies within `FarOutside` of the viewport, where a float is off by a few thousandths of a pixel
+        // at most: the margin takes that in, rounded up.
+        const float x = float(X), y = float(Y);
+        const double margin = Margin + std::max(std::abs(double(x) - X), std::abs(double(y) - Y));
+        float placedMargin = float(margin);
+        if (double(placedMargin) < margin)
+            placedMargin = std::nextafter(placedMargin, std::numeric_limits<float>::infinity());
+        return {x, y, placedMargin};
+    }
+
+    static TWindowPoint Of(const TPlacedVertex& placed)
+    {
+        return {placed.X, placed.Y, placed.Margin, !std::isnan(placed.Margin)};
+    }
 };
+
+bool ReachesVerticesAllOver(std::span<const uint32_t> indexes)
+{
+    // Pairs of triangles a few apart, from all over the list: those of a mesh reach vertices near each other, and
+    // those of a soup do not, though the two triangles of a quad may follow each other there.
+    constexpr size_t Pairs = 4096, Distance = 32;
+    const size_t triangles = indexes.size() / 3;
+    if (triangles <= Distance)
+        return false;
+    size_t apart = 0;
+    const size_t pairs = std::min(Pairs, triangles - Distance);
+    for (size_t pair = 0; pair < pairs; ++pair) {
+        const size_t triangle = Distance + pair * (triangles - Distance) / pairs;
+        const uint32_t vertex = indexes[3 * triangle], before = indexes[3 * (triangle - Distance)];
+        apart += (vertex > before ? vertex - before : before - vertex) >= VertexCacheSize;
+    }
+    return apart * 2 > pairs;
+}
 
 TWindowProjection::TWindowProjection(const TMatrix4& projection, const TMatrix4& modelView,
                                      std::span<const int, 4> viewport)
@@ -152,34 +195,53 @@ void TWindowProjection::AppendCovering(const TTriangleVertices& triangles, size_
         return ToWindow(position);
     };
 
-    // Most vertices of a mesh are shared by some six triangles, mostly near each other in the list.
-    constexpr size_t CacheSize = 4096;
     struct TCached {
         uint32_t Vertex = std::numeric_limits<uint32_t>::max();
         TWindowPoint Point;
     };
-    std::vector<TCached> cache(indexed ? CacheSize : 0);
+    const std::span<const TPlacedVertex> placed = triangles.Placed;
+    std::vector<TCached> cache(indexed && placed.empty() ? VertexCacheSize : 0);
     const auto point = [&](uint32_t vertexNumber) {
-        if (!indexed)
+        if (vertexNumber < placed.size())
+            return TWindowPoint::Of(placed[vertexNumber]);
+        if (cache.empty())
             return project(vertexNumber);
-        TCached& cached = cache[vertexNumber % CacheSize];
+        TCached& cached = cache[vertexNumber % VertexCacheSize];
         if (cached.Vertex != vertexNumber)
             cached = {vertexNumber, project(vertexNumber)};
         return cached.Point;
     };
 
-    // Faces out of the order of their vertices, as in a polygon soup, reach them all over memory: their positions are
-    // asked for some triangles ahead.
+    // Faces out of the order of their vertices, as in a polygon soup, reach them all over memory: their places or
+    // positions are asked for some triangles ahead.
     constexpr size_t Ahead = 16;
     for (size_t triangle = first; triangle < first + count; ++triangle) {
-        if (indexed && triangle + Ahead < first + count)
-            for (size_t corner = 0; corner < 3; ++corner)
-                __builtin_prefetch(triangles.Positions + vertex(3 * (triangle + Ahead) + corner) * triangles.Stride);
+        if (indexed && triangle + Ahead < first + count) {
+            for (size_t corner = 0; corner < 3; ++corner) {
+                const uint32_t ahead = vertex(3 * (triangle + Ahead) + corner);
+                if (ahead < placed.size())
+                    __builtin_prefetch(&placed[ahead]);
+                else
+                    __builtin_prefetch(triangles.Positions + ahead * triangles.Stride);
+            }
+        }
         const uint32_t corners[] = {vertex(3 * triangle), vertex(3 * triangle + 1), vertex(3 * triangle + 2)};
         const TWindowPoint points[] = {point(corners[0]), point(corners[1]), point(corners[2])};
         if (MayCover(points))
             kept.insert(kept.end(), std::begin(corners), std::end(corners));
     }
+}
+
+void TWindowProjection::PlaceVertices(const TTriangleVertices& triangles, std::span<TPlacedVertex> placed) const
+{
+    constexpr size_t Batch = 1 << 16;
+    ParallelFor((placed.size() + Batch - 1) / Batch, [&](size_t number) {
+        for (size_t vertex = number * Batch; vertex < std::min(placed.size(), (number + 1) * Batch); ++vertex) {
+            TVector3 position;
+            std::memcpy(&position, triangles.Positions + vertex * triangles.Stride, sizeof(position));
+            placed[vertex] = ToWindow(position).Placed();
+        }
+    });
 }
 
 bool TWindowProjection::MayCover(std::span<const TWindowPoint, 3> points) const

@@ -7,13 +7,25 @@
 
 namespace tarn {
 
+/// Where the window projection puts a vertex, in floats, with a margin that holds their rounding too; the margin is
+/// not a number where the place is not sure.
+struct TPlacedVertex {
+    float X, Y, Margin;
+};
+
 /// The triangles of a draw, three vertices each, with positions of three floats in memory.
 struct TTriangleVertices {
     const std::byte* Positions;
     size_t Stride;
     /// Three for each triangle; empty when the vertices follow each other.
     std::span<const uint32_t> Indexes;
+    /// Where each vertex lands, when `TWindowProjection::PlaceVertices` found them beforehand.
+    std::span<const TPlacedVertex> Placed = {};
 };
+
+/// Whether triangles reach their vertices so far apart, as those of a polygon soup do, that projecting each vertex of
+/// the draw once beforehand costs less than projecting most of them again for each of their triangles.
+bool ReachesVerticesAllOver(std::span<const uint32_t> indexes);
 
 /// Where a program that puts each vertex at projection * modelView * position lands the vertices in the window, and
 /// which triangles may fill a pixel there.
@@ -27,6 +39,9 @@ public:
     /// triangle makes fragments at those centres alone, so the ones left out would draw nothing.
     void AppendCovering(const TTriangleVertices& triangles, size_t first, size_t count,
                         std::vector<uint32_t>& kept) const;
+
+    /// Projects each of the vertices, on all cores, for `TTriangleVertices::Placed`.
+    void PlaceVertices(const TTriangleVertices& triangles, std::span<TPlacedVertex> placed) const;
 
 private:
     struct TWindowPoint;

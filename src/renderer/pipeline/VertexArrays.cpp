@@ -12,6 +12,8 @@
 
 #include <epoxy/gl.h>
 
+#include <memory>
+
 namespace tarn {
 
 namespace {
@@ -241,12 +243,19 @@ void DrawCovering(const TShapeCache& cache, const TWindowProjection& projection,
     };
     std::vector<TPiece> kept(ahead);
     const std::optional<uint32_t> positionOffset = arrays.PositionOffset();
-    const TTriangleVertices vertices = {
+    TTriangleVertices vertices = {
         .Positions = positionOffset ? arrays.CoordinateArray().data() + *positionOffset
                                     : reinterpret_cast<const std::byte*>(arrays.BorrowedPositions().data()),
         .Stride = positionOffset ? arrays.CoordinateSize() : sizeof(TVector3),
         .Indexes = arrays.HasIndexes() ? arrays.Indexes().first(count) : std::span<const uint32_t>(),
     };
+    std::unique_ptr<TPlacedVertex[]> placed;
+    if (ReachesVerticesAllOver(vertices.Indexes)) {
+        const size_t vertexCount = positionOffset ? arrays.Count() : arrays.BorrowedPositions().size();
+        placed = std::make_unique_for_overwrite<TPlacedVertex[]>(vertexCount);
+        projection.PlaceVertices(vertices, std::span(placed.get(), vertexCount));
+        vertices.Placed = std::span(placed.get(), vertexCount);
+    }
 
     const auto make = [&](size_t index) {
         TPiece& piece = kept[index % ahead];

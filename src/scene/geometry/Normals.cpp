@@ -18,9 +18,34 @@
 namespace tarn {
 namespace {
 
+/// How far ahead in an index the memory of what its positions reach out of order is asked for.
+constexpr size_t PositionsAhead = 32;
+
+/// Whether the faces of an index reach their points so far apart, as those of a polygon soup do, that what belongs
+/// to the points of the positions ahead is worth asking for before it is needed: of pairs of positions a little
+/// apart, from all over the index, more than half hold points far apart.
+bool ReachesPointsAllOver(std::span<const int32_t> index)
+{
+    constexpr size_t Pairs = 4096, Distance = 32;
+    constexpr int64_t Far = 4096;
+    if (index.size() <= Distance)
+        return false;
+    size_t apart = 0, pairs = 0;
+    const size_t tried = std::min(Pairs, index.size() - Distance);
+    for (size_t pair = 0; pair < tried; ++pair) {
+        const size_t position = Distance + pair * (index.size() - Distance) / tried;
+        const int32_t vertex = index[position], before = index[position - Distance];
+        if (vertex >= 0 && before >= 0) {
+            ++pairs;
+            apart += std::abs(int64_t(vertex) - before) >= Far;
+        }
+    }
+    return apart * 2 > pairs;
+}
+
 /// The normal of each face of an index, in order, found on all cores.
 TVector3List FaceNormals(std::span<const int32_t> index, std::span<const TVector3> vertices, const TVector3& fallback,
-                         bool fromCcw, bool convex)
+                         bool fromCcw, bool convex, bool strewn)
 {
     // A piece holds the faces that begin in it; the faces of those before are counted first.
     constexpr size_t piecePositions = 1 << 16;
@@ -41,6 +66,13 @@ TVector3List FaceNormals(std::span<const int32_t> index, std::span<const TVector
     ParallelFor(pieces, [&](size_t number) {
         size_t face = firstFaces[number];
         forEachFace(number, [&](uint32_t begin, uint32_t end) {
+            // Faces out of the order of their points, as in a polygon soup, reach them all over memory: those of the
+            // positions some way ahead are asked for.
+            for (size_t ahead = begin + PositionsAhead;
+                 strewn && ahead < std::min<size_t>(end + PositionsAhead, index.size()); ++ahead) {
+                if (IsVertexIndex(index[ahead], vertices))
+                    __builtin_prefetch(&vertices[size_t(index[ahead])]);
+            }
             const TVector3 normal = IndexedPolygonNormal(index.subspan(begin, end - begin), vertices, fallback, convex);
             normals[face++] = fromCcw ? normal : -normal;
         });
@@ -52,7 +84,8 @@ TVector3List FaceNormals(std::span<const int32_t> index, std::span<const TVector
 /// so a face that uses a point twice is there twice.
 class TPointCorners {
 public:
-    TPointCorners(std::span<const int32_t> index, std::span<const TVector3> vertices)
+    /// `strewn` as `ReachesPointsAllOver` tells.
+    TPointCorners(std::span<const int32_t> index, std::span<const TVector3> vertices, bool strewn)
     {
         // Thousands of shapes may each use a short stretch of one long list of vertices.
         int32_t lastVertex = -1;
@@ -67,19 +100,31 @@ public:
             return;
         }
 
+        // Where the faces do not follow the order of their points, as in a polygon soup, the points' counts lie all
+        // over memory: those of the positions some way ahead are asked for before they are needed.
+        const auto aheadSlot = [&](size_t position) {
+            const int32_t vertex = strewn && position < index.size() ? index[position] : -1;
+            return IsVertexIndex(vertex, vertices) ? Slot(vertex) : SIZE_MAX;
+        };
         Begins.assign(Slot(lastVertex) + 2, 0);
-        for (const int32_t vertex : index) {
-            if (IsVertexIndex(vertex, vertices))
-                ++Begins[Slot(vertex) + 1];
+        for (size_t position = 0; position < index.size(); ++position) {
+            if (const size_t ahead = aheadSlot(position + PositionsAhead); ahead != SIZE_MAX)
+                __builtin_prefetch(&Begins[ahead + 1]);
+            if (IsVertexIndex(index[position], vertices))
+                ++Begins[Slot(index[position]) + 1];
         }
         std::partial_sum(Begins.begin(), Begins.end(), Begins.begin());
 
         // Each point's begin moves on as its corners come, up to the next one's, and so is moved back afterwards.
         Faces.resize(Begins.back());
         ForEachIndexRun(index, [&](const TCoordRange& face) {
-            for (const int32_t vertex : index.subspan(face.Begin, face.Count())) {
-                if (IsVertexIndex(vertex, vertices))
-                    Faces[Begins[Slot(vertex)]++] = face.Number;
+            for (uint32_t position = face.Begin; position < face.End; ++position) {
+                if (const size_t ahead = aheadSlot(position + 2 * PositionsAhead); ahead != SIZE_MAX)
+                    __builtin_prefetch(&Begins[ahead]);
+                if (const size_t ahead = aheadSlot(position + PositionsAhead); ahead != SIZE_MAX)
+                    __builtin_prefetch(&Faces[std::min<size_t>(Begins[ahead], Faces.size() - 1)]);
+                if (IsVertexIndex(index[position], vertices))
+                    Faces[Begins[Slot(index[position])]++] = face.Number;
             }
         });
         std::copy_backward(Begins.begin(), Begins.end() - 1, Begins.end());
@@ -114,6 +159,30 @@ std::span<const uint32_t> NearestFaces(std::span<const uint32_t> around, uint32_
         std::min(position - std::min(position, MaxComparedFaces / 2), around.size() - MaxComparedFaces);
     return around.subspan(first, MaxComparedFaces);
 }
+
+/// Which of the stretches of `size` vertices from `lowest` a vertex lies in: a product in place of a division for each
+/// corner, which took much of the time of sorting out the corners of a polygon soup.
+class TStretchOf {
+public:
+    TStretchOf(int32_t lowest, size_t size) : FLowest(lowest), FSize(size), FInverse(1 / double(size)) {}
+
+    size_t operator()(int32_t vertex) const
+    {
+        const size_t offset = size_t(vertex - FLowest);
+        // The product is off by at most one across a boundary.
+        size_t stretch = size_t(double(offset) * FInverse);
+        if (stretch * FSize > offset)
+            --stretch;
+        else if ((stretch + 1) * FSize <= offset)
+            ++stretch;
+        return stretch;
+    }
+
+private:
+    int32_t FLowest;
+    size_t FSize;
+    double FInverse;
+};
 
 /// Adds the normals of faces to their vertices on all cores. The normals of a batch of faces are made a piece at a
 /// time; then each core adds them to the vertices of its own stretch in the order of the faces, so that the sums do
@@ -264,7 +333,7 @@ private:
             return;
         const size_t stretches = std::min(pieces, ProcessorCount());
         const size_t stretch = (size_t(end - lowest) + stretches - 1) / stretches;
-        const auto stretchOf = [&](int32_t vertex) { return size_t(vertex - lowest) / stretch; };
+        const TStretchOf stretchOf(lowest, stretch);
 
         // Faces that do not follow the order of their vertices, as in a polygon soup, would have every stretch walk
         // every piece.
@@ -364,12 +433,23 @@ void TCornerNormals::ForEachFace(std::span<const int32_t> index, auto visit) con
     // The corners of each point come in the order of the index.
     std::vector<uint32_t> next(FCornerBegins.begin(), FCornerBegins.end() - (FCornerBegins.empty() ? 0 : 1));
     std::vector<uint32_t> items;
+    const auto slotOf = [&](size_t position) {
+        const int32_t vertex = position < index.size() ? index[position] : -1;
+        const size_t slot = size_t(int64_t(vertex) - FFirstVertex);
+        return vertex >= FFirstVertex && slot < next.size() ? slot : SIZE_MAX;
+    };
     ForEachIndexRun(index, [&](const TCoordRange& face) {
         items.resize(face.Count());
         for (uint32_t corner = 0; corner < face.Count(); ++corner) {
-            const int32_t vertex = index[face.Begin + corner];
-            const size_t slot = size_t(int64_t(vertex) - FFirstVertex);
-            items[corner] = vertex >= FFirstVertex && slot < next.size() ? FCornerItems[next[slot]++] : None;
+            // Faces out of the order of their points, as in a polygon soup, reach these all over memory.
+            if (FStrewn) {
+                if (const size_t ahead = slotOf(face.Begin + corner + 2 * PositionsAhead); ahead != SIZE_MAX)
+                    __builtin_prefetch(&next[ahead]);
+                if (const size_t ahead = slotOf(face.Begin + corner + PositionsAhead); ahead != SIZE_MAX)
+                    __builtin_prefetch(&FCornerItems[std::min<size_t>(next[ahead], FCornerItems.size() - 1)]);
+            }
+            const size_t slot = slotOf(face.Begin + corner);
+            items[corner] = slot != SIZE_MAX ? FCornerItems[next[slot]++] : None;
         }
         visit(face, std::span<const uint32_t>(items));
     });
@@ -407,7 +487,8 @@ TCornerNormals CreateCornerNormals(std::span<const int32_t> coordIndex, std::spa
                                    float creaseAngle, bool fromCcw, bool convex)
 {
     TCornerNormals result;
-    TPointCorners corners(coordIndex, vertices);
+    const bool strewn = result.FStrewn = ReachesPointsAllOver(coordIndex);
+    TPointCorners corners(coordIndex, vertices, strewn);
     result.FFirstVertex = corners.FirstVertex();
     const size_t pointCount = corners.PointCount();
     // The points go in batches of a fixed size, so that the numbering does not depend on the threads. A batch has
@@ -423,7 +504,7 @@ TCornerNormals CreateCornerNormals(std::span<const int32_t> coordIndex, std::spa
     firstItems.resize(pointCount + 1);
     std::vector<uint32_t> batchItems(batches);
     {
-        const TVector3List faceNormals = FaceNormals(coordIndex, vertices, {0, 0, 1}, fromCcw, convex);
+        const TVector3List faceNormals = FaceNormals(coordIndex, vertices, {0, 0, 1}, fromCcw, convex, strewn);
         const float cosCrease = std::cos(creaseAngle);
         // The faces that smooth a corner, its own among them, are added in the order of the point's faces, so that
         // the corners of a point whose faces all smooth together get the same normal to the bit, and share an item;
@@ -443,6 +524,14 @@ TCornerNormals CreateCornerNormals(std::span<const int32_t> coordIndex, std::spa
             std::unordered_map<TNormalBits, uint32_t, TNormalBitsHash> many;
             uint32_t next = batchCorners(number).first;
             for (size_t slot = number * batch; slot < std::min(pointCount, (number + 1) * batch); ++slot) {
+                // The faces of a point in a polygon soup lie all over the list: those of a point ahead in the batch,
+                // whose corners still hold them, are asked for.
+                if (constexpr size_t pointsAhead = 4;
+                    strewn && slot + pointsAhead < std::min(pointCount, (number + 1) * batch)) {
+                    const size_t ahead = slot + pointsAhead;
+                    for (uint32_t corner = corners.Begins[ahead]; corner < corners.Begins[ahead + 1]; ++corner)
+                        __builtin_prefetch(&faceNormals[corners.Faces[corner]]);
+                }
                 const uint32_t first = firstItems[slot] = next;
                 // The equal items of a point are found among all of its own, which are few but for a point of
                 // countless faces.
@@ -530,7 +619,7 @@ TVector3List CreateNormals(std::span<const int32_t> coordIndex, std::span<const 
 TVector3List CreateFlatNormals(std::span<const int32_t> coordIndex, std::span<const TVector3> vertices, bool fromCcw,
                                bool convex)
 {
-    return FaceNormals(coordIndex, vertices, {}, fromCcw, convex);
+    return FaceNormals(coordIndex, vertices, {}, fromCcw, convex, ReachesPointsAllOver(coordIndex));
 }
 
 TVector3List CreateSmoothNormalsCoordinateNode(TAbstractGeometryNode& node, const TX3DGraphTraverseState& state,

@@ -43,6 +43,8 @@ private:
 
     /// The points below go without items.
     int32_t FFirstVertex = 0;
+    /// Whether the faces reach their points all over memory.
+    bool FStrewn = false;
     /// For each point from the first, where its corners begin in `FCornerItems`, and one more for the end.
     std::vector<uint32_t> FCornerBegins;
     /// The item of each position that holds a point, those of each point together in the order of the index.

@@ -1,11 +1,12 @@
 #include "x3d/io/VersionDefaults.h"
 
-#include "x3d/fields/MultipleFields.h"
-#include "x3d/fields/SingleFields.h"
+#include "x3d/fields/VisitField.h"
 #include "x3d/graph/Node.h"
 #include "x3d/graph/NodeClass.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <limits>
 
 namespace tarn {
@@ -25,18 +26,45 @@ constexpr float HalfRightAngle = 0.785398f;
 
 constexpr std::string_view WalkFirst[] = {"WALK", "ANY"};
 constexpr std::string_view Fastest[] = {"FASTEST"};
+constexpr std::string_view HAnim1[] = {"1.0"};
+constexpr std::string_view HAnim2[] = {"2.0"};
+
+constexpr double Origin[] = {0, 0, 0};
+constexpr double NoTurn[] = {0, 0, 1, 0};
+constexpr double AlongX[] = {1, 0, 0};
+constexpr double AlongY[] = {0, 1, 0};
+constexpr double FlatSquare[] = {0, 0, 0, 0};
 
 /// The program takes for a SpotLight the cone of a soft 45 degrees, which neither standard does; VRML 97 lets its
 /// viewer walk by default; before X3D 4 a light of an inlined file lit the whole world, which an Inline must say
 /// since; the standard's followers start with 3 filters of 0.3 seconds or a chase of 1 second, its projectors reach
-/// the whole world and its motions wait to be enabled. The program draws the quickest texture filter with the nearest
-/// pixel, so a texture that leaves its filters out keeps the program's smoother default, and the writer says so. The
-/// entries of one node and version stand together.
+/// the whole world and its motions wait to be enabled; its wind blows along x and a body's finite rotation turns about
+/// y. X3D 4 gives a humanoid the version 2.0 of humanoid animation and a value to each of its binding lists, and DIS
+/// applications the number 0 where X3D 3 gave 1; a humanoid of an older file is one of version 1.0. The program draws
+/// the quickest texture filter with the nearest pixel, so a texture that leaves its filters out keeps the program's
+/// smoother default, and the writer says so. An elevation grid that a file leaves without heights is empty in the
+/// program, as the standard's node table has it, while the X3D 4 schema gives it 2 × 2 heights of zero: the writer
+/// writes its dimensions and heights, which both then read alike. The entries of one node and version stand together.
 constexpr TVersionDefault VersionDefaults[] = {
     {"ColorDamper", "order", X3D3, Later, 3},
     {"ColorDamper", "tau", X3D3, Later, 0.3},
     {"CoordinateDamper", "order", X3D3, Later, 3},
     {"CoordinateDamper", "tau", X3D3, Later, 0.3},
+    {"DISEntityManager", "applicationID", X3D4, Later, 0},
+    {"ElevationGrid", "height", X3D4, Later, 0, {}, FlatSquare, false},
+    {"ElevationGrid", "xDimension", X3D4, Later, 2, {}, {}, false},
+    {"ElevationGrid", "zDimension", X3D4, Later, 2, {}, {}, false},
+    {"EspduTransform", "applicationID", X3D4, Later, 0},
+    {"EspduTransform", "eventApplicationID", X3D4, Later, 0},
+    {"EspduTransform", "munitionApplicationID", X3D4, Later, 0},
+    {"GeoElevationGrid", "height", X3D4, Later, 0, {}, FlatSquare, false},
+    {"GeoElevationGrid", "xDimension", X3D4, Later, 2, {}, {}, false},
+    {"GeoElevationGrid", "zDimension", X3D4, Later, 2, {}, {}, false},
+    {"HAnimHumanoid", "version", Vrml97, X3D4, 0, HAnim1},
+    {"HAnimHumanoid", "jointBindingPositions", X3D4, Later, 0, {}, Origin},
+    {"HAnimHumanoid", "jointBindingRotations", X3D4, Later, 0, {}, NoTurn},
+    {"HAnimHumanoid", "jointBindingScales", X3D4, Later, 0, {}, Origin},
+    {"HAnimHumanoid", "version", X3D4, Later, 0, HAnim2},
     {"HAnimMotion", "enabled", X3D4, Later, 0},
     {"Inline", "global", Vrml97, X3D4, 1},
     {"NavigationInfo", "type", Vrml97, X3D3, 0, WalkFirst},
@@ -49,7 +77,11 @@ constexpr TVersionDefault VersionDefaults[] = {
     {"PositionDamper", "tau", X3D3, Later, 0.3},
     {"PositionDamper2D", "order", X3D3, Later, 3},
     {"PositionDamper2D", "tau", X3D3, Later, 0.3},
+    {"ReceiverPdu", "applicationID", X3D4, Later, 0},
+    {"ReceiverPdu", "transmitterApplicationID", X3D4, Later, 0},
+    {"RigidBody", "finiteRotationAxis", X3D3, Later, 0, {}, AlongY},
     {"ScalarChaser", "duration", X3D3, Later, 1},
+    {"SignalPdu", "applicationID", X3D4, Later, 0},
     {"SpotLight", "beamWidth", Vrml97, X3D3, RightAngleWithin},
     {"SpotLight", "beamWidth", X3D3, Later, HalfRightAngle},
     {"SpotLight", "cutOffAngle", X3D3, Later, RightAngle},
@@ -57,8 +89,10 @@ constexpr TVersionDefault VersionDefaults[] = {
     {"TexCoordDamper2D", "tau", X3D3, Later, 0.3},
     {"TextureProjector", "global", X3D4, Later, 1},
     {"TextureProjectorParallel", "global", X3D4, Later, 1},
-    {"TextureProperties", "magnificationFilter", X3D3, Later, 0, Fastest, false},
-    {"TextureProperties", "minificationFilter", X3D3, Later, 0, Fastest, false},
+    {"TextureProperties", "magnificationFilter", X3D3, Later, 0, Fastest, {}, false},
+    {"TextureProperties", "minificationFilter", X3D3, Later, 0, Fastest, {}, false},
+    {"TransmitterPdu", "applicationID", X3D4, Later, 0},
+    {"WindPhysicsModel", "direction", X3D3, Later, 0, {}, AlongX},
 };
 
 /// The length and the first letter of a node's name, as one of 64 bits.
@@ -81,6 +115,57 @@ bool MayHaveVersionDefaults(std::string_view nodeType)
     return (NodeNameBits & NameBit(nodeType)) != 0;
 }
 
+/// The number type of a value and how many of them make it: one for a number, three for a vector of three.
+template <class T>
+struct TComponents {
+    using TScalar = T;
+    static constexpr size_t Count = 1;
+};
+
+template <class T>
+requires requires
+{
+    typename T::TScalar;
+}
+struct TComponents<T> {
+    using TScalar = typename T::TScalar;
+    static constexpr size_t Count = sizeof(T) / sizeof(TScalar);
+};
+
+template <class T>
+concept Numeric = std::is_arithmetic_v<typename TComponents<T>::TScalar> && !std::is_same_v<T, bool>;
+
+/// The items that the components make; none when they do not fill whole items.
+template <Numeric T>
+std::vector<T> ItemsOf(std::span<const double> components)
+{
+    using TScalar = typename TComponents<T>::TScalar;
+    constexpr size_t count = TComponents<T>::Count;
+    std::vector<T> items;
+    if (components.size() % count != 0)
+        return items;
+    for (size_t first = 0; first < components.size(); first += count) {
+        std::array<TScalar, count> scalars;
+        for (size_t index = 0; index < count; ++index)
+            scalars[index] = static_cast<TScalar>(components[first + index]);
+        items.push_back(std::bit_cast<T>(scalars));
+    }
+    return items;
+}
+
+/// A vector, or a matrix, of numbers.
+template <class T>
+concept Vector = Numeric<T> && requires
+{
+    typename T::TScalar;
+};
+
+template <class TField>
+concept VectorField = Vector<typename TField::TValue>;
+
+template <class TField>
+concept NumberListField = Numeric<typename TField::TItem>;
+
 bool Holds(const TX3DField& field, const TVersionDefault& value)
 {
     if (const auto* number = field.As<TSFFloat>())
@@ -95,7 +180,16 @@ bool Holds(const TX3DField& field, const TVersionDefault& value)
         return value.Words.size() == 1 && word->Value() == value.Words.front();
     if (const auto* words = field.As<TMFString>())
         return std::ranges::equal(words->Items(), value.Words);
-    return false;
+    return VisitField(field, [&]<class TField>(const TField& typed) {
+        if constexpr (VectorField<TField>) {
+            const auto items = ItemsOf<typename TField::TValue>(value.Components);
+            return items.size() == 1 && typed.Value() == items.front();
+        } else if constexpr (NumberListField<TField>) {
+            return std::ranges::equal(typed.Items(), ItemsOf<typename TField::TItem>(value.Components));
+        } else {
+            return false;
+        }
+    });
 }
 
 void Assign(TX3DField& field, const TVersionDefault& value)
@@ -112,6 +206,15 @@ void Assign(TX3DField& field, const TVersionDefault& value)
         word->SetValue(value.Words.front());
     else if (auto* words = field.As<TMFString>())
         words->SetValue({value.Words.begin(), value.Words.end()});
+    else
+        VisitField(field, [&]<class TField>(TField& typed) {
+            if constexpr (VectorField<TField>) {
+                if (const auto items = ItemsOf<typename TField::TValue>(value.Components); items.size() == 1)
+                    typed.SetValue(items.front());
+            } else if constexpr (NumberListField<TField>) {
+                typed.SetValue(ItemsOf<typename TField::TItem>(value.Components));
+            }
+        });
 }
 
 } // namespace
@@ -139,7 +242,9 @@ void ApplyVersionDefaults(TX3DNode& node, const TX3DVersion& version)
 bool IsImpliedInVersion(const TX3DField& field, std::span<const TVersionDefault> defaults)
 {
     const auto own = std::ranges::find(defaults, field.X3DName(), &TVersionDefault::Field);
-    return own != defaults.end() ? Holds(field, *own) : field.EqualsDefaultValue();
+    if (own == defaults.end())
+        return field.EqualsDefaultValue();
+    return own->Read && Holds(field, *own);
 }
 
 } // namespace tarn

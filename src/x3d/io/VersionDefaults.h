@@ -23,8 +23,10 @@ struct TVersionDefault {
     double Number = 0;
     /// Of an MFString field, or the one word of an SFString field.
     std::span<const std::string_view> Words = {};
-    /// Whether a reader gives the value to a node whose file leaves the field out, or only the writer writes the
-    /// program's own value where it differs.
+    /// Of a field of vectors or of a list of numbers or vectors: the components of its items, in order.
+    std::span<const double> Components = {};
+    /// Whether a reader gives the value to a node whose file leaves the field out, or keeps the program's own; the
+    /// writer then writes the field whatever its value, for the readers of both kinds.
     bool Read = true;
 };
 
@@ -35,8 +37,9 @@ std::span<const TVersionDefault> VersionDefaultsOf(const TNodeClass& nodeClass, 
 /// For readers: gives a new node the values that a file of this version means by leaving its fields out.
 void ApplyVersionDefaults(TX3DNode& node, const TX3DVersion& version);
 
-/// Whether a reader of the version takes the field's value when the field is left out: it equals the version's own
-/// default from `defaults` (those of its node), or else the program's.
+/// Whether every reader of the version takes the field's value when the field is left out: it equals the version's own
+/// default from `defaults` (those of its node), or else the program's. Never where the program reads the field left out
+/// otherwise than the version does.
 bool IsImpliedInVersion(const TX3DField& field, std::span<const TVersionDefault> defaults);
 
 } // namespace tarn

@@ -8,6 +8,7 @@
 #include "x3d/write/RestPose.h"
 #include "x3d/write/StatementWriters.h"
 #include "x3d/write/StepKeys.h"
+#include "x3d/write/TexturedMaterials.h"
 #include "x3d/write/WriterNames.h"
 
 #include <limits>
@@ -123,17 +124,35 @@ void WriteXmlFile(const TX3DRootNode& header, const TFileComponents& components,
     writer.Writeln("</X3D>");
 }
 
-void ForceX3D(TX3DRootNode& root)
-{
-    if (root.ForceVersion)
-        root.ForceSaveAsX3D(DefaultX3DVersion.Major, DefaultX3DVersion.Minor,
-                            root.ForceVersion->Major == 2 ? Vrml97Profile : DefaultProfile);
-}
+/// While it lives, the root is to be written as X3D. The graph keeps the version that it was read in, which says how
+/// it is shown.
+class TForceX3DGuard {
+public:
+    explicit TForceX3DGuard(TX3DRootNode& root) : FRoot(root), FVersion(root.ForceVersion), FProfile(root.Profile)
+    {
+        if (root.ForceVersion)
+            root.ForceSaveAsX3D(DefaultX3DVersion.Major, DefaultX3DVersion.Minor,
+                                root.ForceVersion->Major == 2 ? Vrml97Profile : DefaultProfile);
+    }
+    TForceX3DGuard(const TForceX3DGuard&) = delete;
+    TForceX3DGuard& operator=(const TForceX3DGuard&) = delete;
+    ~TForceX3DGuard()
+    {
+        FRoot.ForceVersion = FVersion;
+        FRoot.Profile = std::move(FProfile);
+    }
 
-} // namespace
+    const std::optional<TX3DVersion>& ReadVersion() const { return FVersion; }
 
-void InternalSaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSaveOptions* options,
-                         TX3DEncoding encoding)
+private:
+    TX3DRootNode& FRoot;
+    std::optional<TX3DVersion> FVersion;
+    std::string FProfile;
+};
+
+/// `readVersion` is that of the file that the graph comes from, which the version written may read otherwise.
+void SaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSaveOptions* options, TX3DEncoding encoding,
+                 const std::optional<TX3DVersion>& readVersion)
 {
     // Any other node gets the header of an empty root.
     TNodePtr<TX3DRootNode> header = NodeCast<TX3DRootNode>(&node);
@@ -143,6 +162,8 @@ void InternalSaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSav
     const TRestPoseGuard atRest(node);
     const TStepKeysGuard heldSteps(node);
     TX3DWriterNames writer(out, header->ForceVersion.value_or(DefaultX3DVersion), encoding);
+    const TTexturedMaterialsGuard texturedMaterials(node, readVersion.value_or(writer.Version()), writer.Version(),
+                                                    writer.NodesInPlace);
     const bool isVrml = !writer.IsXml() && writer.Version().Major < 3;
     if (options && !isVrml)
         RecordOrigin(*header, *options);
@@ -162,6 +183,15 @@ void InternalSaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSav
     WriteNameScope(node, writer);
 }
 
+} // namespace
+
+void InternalSaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSaveOptions* options,
+                         TX3DEncoding encoding)
+{
+    const auto* root = NodeCast<TX3DRootNode>(&node);
+    SaveVrmlX3D(node, out, options, encoding, root ? root->ForceVersion : std::nullopt);
+}
+
 void SaveX3DClassic(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions* options)
 {
     InternalSaveVrmlX3D(root, out, options, TX3DEncoding::xeClassic);
@@ -169,8 +199,8 @@ void SaveX3DClassic(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSave
 
 void SaveX3DClassicForceX3D(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions* options)
 {
-    ForceX3D(root);
-    InternalSaveVrmlX3D(root, out, options, TX3DEncoding::xeClassic);
+    const TForceX3DGuard asX3D(root);
+    SaveVrmlX3D(root, out, options, TX3DEncoding::xeClassic, asX3D.ReadVersion());
 }
 
 void SaveX3DXml(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions* options)
@@ -180,8 +210,8 @@ void SaveX3DXml(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOpti
     if (root.ForceVersion && root.ForceVersion->Major <= 1)
         throw EX3DXmlCannotHold("Converting VRML 1.0 or Inventor to X3D is not implemented, and a VRML 1.0 or Inventor "
                                 "model cannot be written in the XML encoding. Write it in the classic encoding.");
-    ForceX3D(root);
-    InternalSaveVrmlX3D(root, out, options, TX3DEncoding::xeXML);
+    const TForceX3DGuard asX3D(root);
+    SaveVrmlX3D(root, out, options, TX3DEncoding::xeXML, asX3D.ReadVersion());
 }
 
 } // namespace tarn

@@ -347,7 +347,7 @@ void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldEle
         else
             WriteNodeList(*list, list->Items(), writer, inFieldElement);
     } else if (const auto* single = field.As<TSFNode>()) {
-        TX3DNode* node = single->Value();
+        TX3DNode* node = writer.NodeToWrite(*single);
         if (node && (IsWrittenIn(*single, *node) || writer.IsXml()))
             WriteNodeList(*single, {&node, 1}, writer, inFieldElement);
         else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/text/StringMap.h"
+#include "x3d/fields/NodeFields.h"
 #include "x3d/io/Writer.h"
 
 #include <deque>
@@ -62,6 +63,9 @@ private:
     TCaselessMap<int64_t> FLastNumbers;
 };
 
+/// The nodes that the writers put in place of the values of some SFNode fields, and own meanwhile.
+using TNodesInPlace = std::unordered_map<const TSFNode*, TNodeRef>;
+
 /// The state of one save.
 class TX3DWriterNames : public TX3DWriter {
 public:
@@ -90,6 +94,16 @@ public:
     TX3DNode* Scope = nullptr;
     /// Those that came before the file had a name for both their nodes.
     std::vector<const TX3DRoute*> PostponedRoutes;
+    TNodesInPlace NodesInPlace;
+
+    /// The node to write as the value of the field.
+    TX3DNode* NodeToWrite(const TSFNode& field) const
+    {
+        if (NodesInPlace.empty())
+            return field.Value();
+        const auto found = NodesInPlace.find(&field);
+        return found != NodesInPlace.end() ? found->second.Get() : field.Value();
+    }
 
 private:
     std::unordered_set<const TX3DNode*> FLeftOut;

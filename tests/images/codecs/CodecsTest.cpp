@@ -6,6 +6,7 @@
 #include "base/url/MimeTypes.h"
 #include "images/GPUCompressedImage.h"
 #include "images/ImageFilesFixture.h"
+#include "images/ImageFormats.h"
 #include "images/codecs/Png.h"
 #include "support/Warnings.h"
 
@@ -116,6 +117,15 @@ TEST_F(Codecs, ReadWhatAnotherProgramWrites)
         const auto image = LoadImage(file);
         EXPECT_EQ(image->ClassName(), ImageClassName(foreign.Class));
         EXPECT_LT(LargestDifference(*image, *Reference(file + "[0]", foreign.ReferenceOptions)), 1.5);
+
+        // Where the header tells the channels, they are those of the image loaded.
+        const auto detect = ImageFormatInfo(*MimeTypeToImageFormat(UriMimeType(file))).DetectClass;
+        const auto detected = detect(ReadFileBytes(file));
+        const bool told = std::string_view("png jpg gif xpm ppm pgm pbm").find(foreign.Extension) != std::string::npos;
+        EXPECT_EQ(detected.has_value(), told);
+        if (detected) {
+            EXPECT_EQ(ImageClassComponentsCount(*detected), image->ColorComponentsCount());
+        }
     }
 }
 
@@ -287,7 +297,7 @@ TEST_F(Codecs, PngTransparencyChunkBecomesAlphaAndBackgroundReplacesIt)
     EXPECT_EQ(LoadImage(onRed, RGB)->GetColors(0, 0), TTarnColor(1, 0, 0, 1));
 
     EXPECT_EQ(InternalDetectClassPNG(ReadFileBytes(Convert(Source, "-alpha off", "a.png", "PNG24:"))), RGB);
-    EXPECT_EQ(InternalDetectClassPNG(ReadFileBytes(Convert(Source, "", "a.png", "PNG8:"))), std::nullopt);
+    EXPECT_EQ(InternalDetectClassPNG(ReadFileBytes(Convert(Source, "", "a.png", "PNG8:"))), RGBAlpha);
     EXPECT_EQ(InternalDetectClassPNG("GIF89a"), std::nullopt);
 }
 

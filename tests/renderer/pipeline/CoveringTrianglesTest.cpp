@@ -28,13 +28,21 @@ protected:
     /// At a point of the window, in pixels; `w` scales it all, which leaves the point where it is.
     static TVector3 At(float x, float y, float w = 1) { return {(x / 8 - 1) * w, (y / 4 - 1) * w, w}; }
 
-    /// The triangles kept of these, given as they follow each other.
+    /// The triangles kept of these, given as they follow each other; the same when each vertex is placed beforehand,
+    /// as those of a polygon soup are.
     std::vector<uint32_t> Kept(const std::vector<TVector3>& corners, const TMatrix4& modelView = TMatrix4::Identity())
     {
-        std::vector<uint32_t> kept;
         const TWindowProjection projection(Projection(), modelView, Viewport);
-        projection.AppendCovering({reinterpret_cast<const std::byte*>(corners.data()), sizeof(TVector3), {}}, 0,
-                                  corners.size() / 3, kept);
+        TTriangleVertices triangles = {reinterpret_cast<const std::byte*>(corners.data()), sizeof(TVector3), {}};
+        std::vector<uint32_t> kept;
+        projection.AppendCovering(triangles, 0, corners.size() / 3, kept);
+
+        std::vector<TPlacedVertex> placed(corners.size());
+        projection.PlaceVertices(triangles, placed);
+        triangles.Placed = placed;
+        std::vector<uint32_t> keptWhenPlaced;
+        projection.AppendCovering(triangles, 0, corners.size() / 3, keptWhenPlaced);
+        EXPECT_EQ(keptWhenPlaced, kept);
         return kept;
     }
 };

@@ -11,7 +11,9 @@
 #include "x3d/nodes/rendering/TriangleSets.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <random>
 
@@ -120,20 +122,29 @@ void ExpectItemsOfPoints(const TCornerNormals& corners, std::span<const int32_t>
 
 TEST(Normals, CornersOfAPointShareEqualNormalsWhateverTheThreads)
 {
-    // More points than one batch of the work takes.
-    const auto [points, index] = WavySheet(150);
-    for (const float crease : {0.3f, 3.0f}) {
-        const TCornerNormals corners = CreateCornerNormals(index, points, crease, true, false);
-        const TCornerNormals alone = [&] {
-            const TThreadLimit limit(1);
-            return CreateCornerNormals(index, points, crease, true, false);
-        }();
-        EXPECT_EQ(corners.ItemsOfPositions(index), alone.ItemsOfPositions(index)) << crease;
-        EXPECT_TRUE(std::ranges::equal(corners.Normals(), alone.Normals())) << crease;
-        ExpectItemsOfPoints(corners, index, points);
+    // More points than one batch of the work takes; and the same faces shuffled, as those of a polygon soup are,
+    // which reach their points all over the list.
+    const auto [points, sheet] = WavySheet(150);
+    std::vector<std::array<int32_t, 5>> faces(sheet.size() / 5);
+    std::memcpy(faces.data(), sheet.data(), sheet.size() * sizeof(int32_t));
+    std::ranges::shuffle(faces, std::mt19937(2));
+    std::vector<int32_t> soup(sheet.size());
+    std::memcpy(soup.data(), faces.data(), soup.size() * sizeof(int32_t));
+
+    for (const std::vector<int32_t>& index : {sheet, soup}) {
+        for (const float crease : {0.3f, 3.0f}) {
+            const TCornerNormals corners = CreateCornerNormals(index, points, crease, true, false);
+            const TCornerNormals alone = [&] {
+                const TThreadLimit limit(1);
+                return CreateCornerNormals(index, points, crease, true, false);
+            }();
+            EXPECT_EQ(corners.ItemsOfPositions(index), alone.ItemsOfPositions(index)) << crease;
+            EXPECT_TRUE(std::ranges::equal(corners.Normals(), alone.Normals())) << crease;
+            ExpectItemsOfPoints(corners, index, points);
+        }
+        // With all of its faces smoothed together, each point has one normal.
+        EXPECT_EQ(CreateCornerNormals(index, points, 3, true, false).Normals().size(), points.size());
     }
-    // With all of its faces smoothed together, each point has one normal.
-    EXPECT_EQ(CreateCornerNormals(index, points, 3, true, false).Normals().size(), points.size());
 }
 
 TEST(Normals, CornerNormalsAreTheirFacesSmoothedWithinTheCreaseAngle)

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/url/Uri.h"
 #include "images/ImageFiles.h"
+#include "images/cache/TextureImages.h"
 #include "x3d/graph/EventsEngine.h"
 #include "x3d/io/UrlMessages.h"
 
@@ -32,35 +33,78 @@ std::string TImageTextureNode::TextureDescription() const
                                         : FormatDot("image from file \"{}\"", UriDisplay(TextureUsedFullUrl()));
 }
 
-TTextureData TImageTextureNode::LoadTextureData()
+std::string TImageTextureNode::MessageIfNoUrlOpens() const
 {
-    TTextureData data;
-    std::string errors;
+    const TUrlAttempts attempts = TryUrls([](const std::string& fullUrl) {
+        OpenTextureFile(fullUrl);
+        return true;
+    });
+    return attempts.Entry || attempts.Errors.empty() ? std::string() : CannotLoadMessage(attempts.Errors);
+}
+
+std::optional<int> TImageTextureNode::ImageComponents()
+{
+    if (IsTextureLoaded()) {
+        const TEncodedImage* image = TextureImage();
+        if (!image || image->Class() == TEncodedImageClass::GPUCompressed)
+            return std::nullopt;
+        return ImageClassComponentsCount(image->Class());
+    }
+
+    std::optional<int> components;
+    TryUrls([&](const std::string& fullUrl) {
+        components = TextureImageComponents(fullUrl);
+        return components.has_value();
+    });
+    return components;
+}
+
+TImageTextureNode::TUrlAttempts TImageTextureNode::TryUrls(TFunctionRef<bool(const std::string&)> attempt) const
+{
+    TUrlAttempts attempts;
     for (const std::string& entry : Url()) {
         if (entry.empty()) {
-            errors += "\n  Empty URL ignored";
+            attempts.Errors += "\n  Empty URL ignored";
             continue;
         }
 
         const std::string fullUrl = PathFromBaseUrl(entry);
         try {
-            data = TTextureData::LoadImage(fullUrl, LoadOptions());
+            if (!attempt(fullUrl))
+                continue;
         } catch (const std::exception& error) {
-            errors += "\n  " + UrlLoadErrorText(error, "texture", fullUrl);
+            attempts.Errors += "\n  " + UrlLoadErrorText(error, "texture", fullUrl);
             continue;
         }
-        WarnIfAbsoluteFileName(entry);
+        attempts.Entry = &entry;
         break;
     }
+    return attempts;
+}
 
-    if (errors.empty())
+std::string TImageTextureNode::CannotLoadMessage(std::string_view errors)
+{
+    return FormatDot("Cannot load the texture:{}", errors);
+}
+
+TTextureData TImageTextureNode::LoadTextureData()
+{
+    TTextureData data;
+    const TUrlAttempts attempts = TryUrls([&](const std::string& fullUrl) {
+        data = TTextureData::LoadImage(fullUrl, LoadOptions());
+        return true;
+    });
+    if (attempts.Entry)
+        WarnIfAbsoluteFileName(*attempts.Entry);
+
+    if (attempts.Errors.empty())
         return data;
 
     if (data.Image)
         WritelnLog("Texture", "Some of the texture URLs failed to load, although we found one URL that succeeded:{}",
-                   errors);
+                   attempts.Errors);
     else
-        WritelnWarning("Texture", "Cannot load the texture:{}", errors);
+        WritelnWarning("Texture", CannotLoadMessage(attempts.Errors));
     return data;
 }
 

@@ -1,0 +1,266 @@
+#include "x3d/write/TexturedMaterials.h"
+
+#include "base/Guards.h"
+#include "base/Log.h"
+#include "images/Image.h"
+#include "x3d/graph/PrototypeNode.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/WalkDepth.h"
+#include "x3d/graph/statements/Prototype.h"
+#include "x3d/graph/statements/Route.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/MaterialNode.h"
+#include "x3d/nodes/shape/TextureInLighting.h"
+#include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/MultiTextureNode.h"
+#include "x3d/nodes/texturing/PixelTextureNode.h"
+#include "x3d/write/BodyItems.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace tarn {
+namespace {
+
+const TVector3 White(1, 1, 1);
+
+/// What a Material is to be written with for one of the appearances that hold it.
+struct TChange {
+    bool WhiteDiffuse = false;
+    bool NoTransparency = false;
+
+    bool Any() const { return WhiteDiffuse || NoTransparency; }
+    friend bool operator==(const TChange&, const TChange&) = default;
+};
+
+/// An appearance whose material is to be written changed.
+struct TChangedAppearance {
+    TAppearanceNode* Appearance;
+    TChange Change;
+};
+
+/// Where the material's colour comes from besides its file: the prototype's interface or a route.
+bool IsGivenByInterface(const TX3DField& field)
+{
+    return !field.IsClauseNames().empty();
+}
+
+/// Whether routes, or the prototype's interface, send values to the field.
+bool ReceivesValues(const TX3DField& field, std::span<const TX3DEvent* const> routed)
+{
+    const TX3DEvent* input = field.ExistingExposedEvent(true);
+    return (input && !input->IsClauseNames().empty()) ||
+           std::ranges::any_of(routed, [&](const TX3DEvent* event) { return event->ParentExposedField() == &field; });
+}
+
+/// The same of any of the node's fields.
+bool ReceivesValues(const TX3DNode& node, std::span<const TX3DEvent* const> routed)
+{
+    if (!routed.empty())
+        return true;
+    for (const TX3DField& field : node.Fields())
+        if (ReceivesValues(field, routed))
+            return true;
+    return false;
+}
+
+std::string VersionName(const TX3DVersion& version)
+{
+    return version.Major == 2 ? std::string("VRML 97") : FormatDot("X3D {}.{}", version.Major, version.Minor);
+}
+
+/// A material whose diffuse colour or transparency a texture could take the place of.
+bool MayBeReplaced(const TMaterialNode& material)
+{
+    return material.DiffuseColor() != White || material.Transparency() != 0;
+}
+
+/// The written nodes, as the writers walk them.
+class TTexturedMaterials {
+public:
+    TTexturedMaterials(const TX3DVersion& read, const TX3DVersion& written) : FRead(read), FWritten(written) {}
+
+    void Gather(TX3DNode& given)
+    {
+        TX3DNode& node = NodeAsWritten(given);
+        // Only a node with several holders can come again.
+        if (node.UseCount() > 1 && !FVisited.insert(&node).second)
+            return;
+        const TWalkLevel level;
+
+        const TNodeStatements& statements = node.Statements();
+        for (const auto& route : statements.Routes)
+            if (TX3DNode* target = route->DestinationNode(); target && target->Is<TMaterialNode>())
+                FRouted[target].push_back(route->DestinationEvent());
+        for (const auto& prototype : statements.Prototypes)
+            if (!dynamic_cast<const TX3DExternalPrototype*>(prototype.get()))
+                if (const TX3DPrototype* definition = prototype->Definition(); definition && definition->Node) {
+                    const TScopedValue inside(FPrototype, std::string_view(prototype->X3DName));
+                    Gather(*definition->Node);
+                }
+
+        if (auto* appearance = NodeCast<TAppearanceNode>(&node))
+            Consider(*appearance);
+        VisitWrittenChildren(node, [&](TX3DNode& child) {
+            if (child.Is<TMaterialNode>())
+                ++FHoldings[&child];
+            Gather(child);
+        });
+    }
+
+    void Apply(TUndoList& undo, TNodesInPlace& inPlace)
+    {
+        for (auto& [material, appearances] : FChanged) {
+            const std::span<const TX3DEvent* const> routed = FRouted[material];
+            const bool allAlike =
+                std::ranges::all_of(appearances, [&](const auto& one) { return one.Change == appearances[0].Change; });
+            if (allAlike && appearances.size() == FHoldings[material]) {
+                ChangeInPlace(*material, appearances[0].Change, routed, undo);
+                continue;
+            }
+
+            if (ReceivesValues(*material, routed))
+                WritelnWarning("X3D",
+                               "{} is shared by textured shapes and others: the textured ones are given a copy "
+                               "that shows their texture as {} did, which what is sent to {} does not reach",
+                               material->NiceName(), VersionName(FRead), material->NiceName());
+            std::vector<std::pair<TChange, TNodeRef>> copies;
+            for (const TChangedAppearance& one : appearances) {
+                auto copy = std::ranges::find(copies, one.Change, &std::pair<TChange, TNodeRef>::first);
+                if (copy == copies.end())
+                    copy = copies.insert(copies.end(), {one.Change, ChangedCopy(*material, one.Change)});
+                inPlace[&one.Appearance->FdMaterial] = copy->second;
+            }
+        }
+    }
+
+private:
+    void Consider(TAppearanceNode& appearance)
+    {
+        const bool materialByInterface = IsGivenByInterface(appearance.FdMaterial);
+        const bool textureByInterface = IsGivenByInterface(appearance.FdTexture);
+        auto* material = NodeCast<TMaterialNode>(appearance.FdMaterial.Value());
+        TX3DNode* texture = appearance.FdTexture.Value();
+        if ((!material && !materialByInterface) || (!texture && !textureByInterface) ||
+            (texture && texture->Is<TMultiTextureNode>()))
+            return;
+        // Where the material holds textures of its own, those are what X3D 4 shows.
+        if (material && (material->FdDiffuseTexture.Value() || !MayBeReplaced(*material)))
+            return;
+
+        const std::optional<int> components = texture && !textureByInterface ? Components(*texture) : std::nullopt;
+        const TTextureReplaces replaces = components ? TextureReplaces(FRead, *components) : TTextureReplaces();
+        if (components && !replaces.Any())
+            return;
+        if (materialByInterface || textureByInterface) {
+            CannotKeep(appearance, materialByInterface ? "material" : "texture");
+            return;
+        }
+        if (!components)
+            return;
+
+        const TChange change{replaces.DiffuseColor && material->DiffuseColor() != White,
+                             replaces.Transparency && material->Transparency() != 0};
+        if ((change.WhiteDiffuse && IsGivenByInterface(material->FdDiffuseColor)) ||
+            (change.NoTransparency && IsGivenByInterface(material->FdTransparency))) {
+            CannotKeep(appearance, "colour of the material");
+            return;
+        }
+        if (!change.Any())
+            return;
+        const auto [index, isNew] = FChangedIndex.try_emplace(material, FChanged.size());
+        if (isNew)
+            FChanged.emplace_back(material, std::vector<TChangedAppearance>());
+        FChanged[index->second].second.push_back({&appearance, change});
+    }
+
+    void CannotKeep(const TAppearanceNode& appearance, std::string_view given)
+    {
+        WritelnWarning("X3D",
+                       "The texture of {} in prototype \"{}\" may look otherwise in X3D {}, which multiplies it "
+                       "by the material where {} shows a texture of colour alone: the {} comes from the prototype's "
+                       "interface, and is written as it is",
+                       appearance.NiceName(), FPrototype, FormatDot("{}.{}", FWritten.Major, FWritten.Minor),
+                       VersionName(FRead), given);
+    }
+
+    /// Those of the image that the texture shows, or none where that cannot be told: movies and other kinds are not
+    /// read, nor what the prototype's interface gives.
+    std::optional<int> Components(TX3DNode& texture)
+    {
+        const auto [known, isNew] = FComponents.try_emplace(&texture);
+        if (!isNew)
+            return known->second;
+        if (const auto* pixels = NodeCast<TPixelTextureNode>(&texture)) {
+            const TTarnImage& image = pixels->FdImage.Value();
+            if (!IsGivenByInterface(pixels->FdImage) && !image.IsEmpty())
+                known->second = image.ColorComponentsCount();
+        } else if (auto* image = NodeCast<TImageTextureNode>(&texture); image && !IsGivenByInterface(image->FdUrl)) {
+            known->second = image->ImageComponents();
+        }
+        return known->second;
+    }
+
+    void ChangeInPlace(TMaterialNode& material, const TChange& change, std::span<const TX3DEvent* const> routed,
+                       TUndoList& undo)
+    {
+        if ((change.WhiteDiffuse && ReceivesValues(material.FdDiffuseColor, routed)) ||
+            (change.NoTransparency && ReceivesValues(material.FdTransparency, routed)))
+            WritelnWarning("X3D",
+                           "{} is written with its texture shown as in {}, but what is sent to it later is "
+                           "multiplied by the texture",
+                           material.NiceName(), VersionName(FRead));
+        if (change.WhiteDiffuse) {
+            undo.Add([&material, was = material.DiffuseColor()] { material.FdDiffuseColor.SetValue(was); });
+            material.FdDiffuseColor.SetValue(White);
+        }
+        if (change.NoTransparency) {
+            undo.Add([&material, was = material.Transparency()] { material.FdTransparency.SetValue(was); });
+            material.FdTransparency.SetValue(0);
+        }
+    }
+
+    /// Without a name, so that routes and other references keep to the original.
+    static TNodeRef ChangedCopy(const TMaterialNode& material, const TChange& change)
+    {
+        TNodeRef copy = material.DeepCopyCreate();
+        copy->SetX3DName({});
+        const TMemberRange<TX3DField> fields = copy->Fields();
+        const TMemberRange<const TX3DField> sources = material.Fields();
+        for (size_t index = 0; index < fields.size(); ++index)
+            fields[index].Assign(sources[index]);
+        auto& changed = static_cast<TMaterialNode&>(*copy);
+        if (change.WhiteDiffuse)
+            changed.FdDiffuseColor.SetValue(White);
+        if (change.NoTransparency)
+            changed.FdTransparency.SetValue(0);
+        return copy;
+    }
+
+    TX3DVersion FRead;
+    TX3DVersion FWritten;
+    /// Whose body the walk is in.
+    std::string_view FPrototype;
+    std::unordered_set<const TX3DNode*> FVisited;
+    /// How many written fields hold each material.
+    std::unordered_map<const TX3DNode*, size_t> FHoldings;
+    std::unordered_map<const TX3DNode*, std::vector<const TX3DEvent*>> FRouted;
+    std::unordered_map<TX3DNode*, std::optional<int>> FComponents;
+    /// In the order in which the walk met them, so that the warnings come in the order of the file.
+    std::vector<std::pair<TMaterialNode*, std::vector<TChangedAppearance>>> FChanged;
+    std::unordered_map<const TMaterialNode*, size_t> FChangedIndex;
+};
+
+} // namespace
+
+TTexturedMaterialsGuard::TTexturedMaterialsGuard(TX3DNode& graph, const TX3DVersion& read, const TX3DVersion& written,
+                                                 TNodesInPlace& inPlace)
+{
+    if (!TextureReplaces(read, 4).Any() || TextureReplaces(written, 4).Any())
+        return;
+    TTexturedMaterials materials(read, written);
+    materials.Gather(graph);
+    materials.Apply(FUndo, inPlace);
+}
+
+} // namespace tarn
