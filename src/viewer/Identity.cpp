@@ -3,12 +3,13 @@
 #include "base/ApplicationProperties.h"
 #include "base/WebAddresses.h"
 #include "base/text/Format.h"
+#include "viewer/CommandLine.h"
 
 namespace tarn {
 
 std::string ViewerGenerator()
 {
-    return FormatDot("Marlo3D (tarn-model-viewer), {}", ViewerWebAddress);
+    return FormatDot("Marlo3D ({}), {}", ProgramName(), ViewerWebAddress);
 }
 
 void SetViewerIdentity()

@@ -126,7 +126,7 @@ TEST(Format3DS, RefusesBrokenFiles)
 
     const std::string whole = File(FiveFaces(""));
     for (size_t size = 0; size < whole.size(); ++size)
-        EXPECT_THROW(ReadScene3DS(whole.substr(0, size)), EReadError) << size;
+        EXPECT_ERROR(ReadScene3DS(whole.substr(0, size)), EReadError, "ends early") << size;
 }
 
 } // namespace

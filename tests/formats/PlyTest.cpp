@@ -147,11 +147,11 @@ TEST(Ply, ShortBinaryRecordsFailAsTheyDid)
     const std::string file = ManyFacesFile("binary_little_endian");
     constexpr size_t FaceBytes = 60'000 * 13;
     const std::pair<size_t, const char*> cases[] = {
-        {1, "Stream read error"},
-        {1000, "Stream read error"},
+        {1, "The file ends early: its PLY data stops after"},
+        {1000, "The file ends early: its PLY data stops after"},
         // Fewer bytes than faces.
         {FaceBytes - 50'000, "too short for 60000 items of the element \"face\""},
-        {FaceBytes + 1, "Stream read error"},
+        {FaceBytes + 1, "in the element \"vertex\""},
         {FaceBytes + 500'000, "too short for 20000 items of the element \"vertex\""},
     };
     for (const auto& [cut, message] : cases)
@@ -184,7 +184,7 @@ TEST(Ply, RefusesBadHeaders)
         {"ply\nelement vertex 0\nproperty long x\n", "Unknown PLY property type \"long\""},
         {"ply\nelement vertex 0\nend_header\n", "missing \"format\""},
         {"ply\nformat ascii\nend_header\n", "missing \"vertex\""},
-        {"ply\nformat ascii\nelement vertex 0\n", "Stream read error"},
+        {"ply\nformat ascii\nelement vertex 0\n", "the text that begins at byte 34 has no end"},
         {"ply\nformat ascii\nelement vertex 2000000000\nend_header\n", "too short"},
     };
     for (const auto& [file, message] : cases)

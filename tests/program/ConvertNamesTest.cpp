@@ -124,6 +124,26 @@ TEST_F(ConvertNames, KeepWholeANameWhoseCodesDoNotDecode)
     EXPECT_THAT(StableXml(path), HasSubstr("<Transform DEF=\"TarnEncoded_TarnEncoded_a.46.99999999999.46.b\" />"));
 }
 
+TEST_F(ConvertNames, WriteANameThatIsNotUtf8AsTheCharactersThatItIsReadAs)
+{
+    // A material named in Latin-1, which the OBJ reader keeps byte for byte.
+    Folder.Write("deck.mtl", "newmtl Terraind\xE6k\nKd 1 0 0\n");
+    const std::string path =
+        Folder.Write("deck.obj", "mtllib deck.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Terraind\xE6k\nf 1 2 3\n");
+    const std::string xml = StableXml(path);
+    EXPECT_THAT(xml, HasSubstr("<Appearance DEF=\"Material_Terraind\u00E6k\">"));
+
+    // Each encoding gives the name that the other reads back, and writes it so again.
+    const auto body = [](const std::string& classic) {
+        return classic.substr(classic.find("\r\n\r\n", classic.rfind("META ")));
+    };
+    EXPECT_THAT(Convert(path, "classic"), HasSubstr("DEF Material_Terraind\u00E6k Appearance"));
+    const std::string classic = Convert(Folder.Write("deck.x3d", xml), "classic");
+    const std::string again =
+        Convert(Folder.Write("deck.x3d", Convert(Folder.Write("deck.x3dv", classic), "xml")), "classic");
+    EXPECT_EQ(body(again), body(classic));
+}
+
 TEST_F(ConvertNames, KeepAsManyIntegersBeforeABadTokenInALongListAsInAShortOne)
 {
     for (const int count : {1000, 2000}) {

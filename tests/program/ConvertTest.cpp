@@ -33,7 +33,7 @@ TEST(Convert, WritesClassicX3DAndNothingElseToStandardOutput)
     const TRunResult result = RunShell("TARN_LOG=stdout marlo3d '" + Example("table.wrl") + "' --write");
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_THAT(result.Output, StartsWith("#X3D V4.1 utf8\r\n\r\nPROFILE Immersive\r\n"));
-    EXPECT_THAT(result.Output, HasSubstr("META \"generator\" \"Marlo3D (tarn-model-viewer), https://"));
+    EXPECT_THAT(result.Output, HasSubstr("META \"generator\" \"Marlo3D (marlo3d), https://"));
     EXPECT_THAT(result.Output, HasSubstr("META \"source\" \"table.wrl\"\r\n"));
     EXPECT_THAT(result.Output, testing::EndsWith("\tchildren USE Leg\r\n}\r\n"));
 }
@@ -149,6 +149,40 @@ TEST(Convert, SaysThatVrml1HasNoX3DForm)
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_THAT(result.Output, HasSubstr("Cube {"));
     EXPECT_THAT(result.Errors, HasSubstr("Converting VRML 1.0 or Inventor to X3D is not implemented"));
+}
+
+TEST(Convert, SaysThatAFileEndsEarlyAndWhere)
+{
+    const TTemporaryFolder folder;
+    const std::string plyHeader =
+        "ply\nformat binary_little_endian 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+        "property float z\nend_header\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.Write("empty.3ds", ""), "The file ends early: it has 0 bytes"},
+        {folder.Write("short.3ds", std::string("MM\x20\0\0\0", 6)), "26 bytes are needed at byte 6, where 0 remain"},
+        {folder.Write("short.ply", plyHeader + std::string(20, '\0')),
+         "The file ends early: its PLY data stops after 20 bytes, in the element \"vertex\""},
+    };
+    for (const auto& [path, message] : cases) {
+        const TRunResult result = RunShell("marlo3d --write '" + path + "'");
+        EXPECT_EQ(result.ExitCode, 1) << path;
+        EXPECT_THAT(result.Errors, HasSubstr(message)) << path;
+    }
+}
+
+TEST(Convert, RefusesToWriteVrml1OrInventorAsXml)
+{
+    const TTemporaryFolder folder;
+    for (const auto& [name, model] : {std::pair{"a.wrl", "#VRML V1.0 ascii\nSeparator { Cube {} }"},
+                                      {"a.iv", "#Inventor V1.0 ascii\nSeparator { Cone { parts ALL } }"}}) {
+        const TRunResult result = RunShell("marlo3d --write --write-encoding xml " + folder.Write(name, model));
+        EXPECT_EQ(result.ExitCode, 1) << name;
+        EXPECT_EQ(result.Output, "") << name;
+        EXPECT_EQ(result.Errors, "Converting VRML 1.0 or Inventor to X3D is not implemented, and a VRML 1.0 or "
+                                 "Inventor model cannot be written in the XML encoding. Write it in the classic "
+                                 "encoding.\n")
+            << name;
+    }
 }
 
 TEST(Convert, WritesALightBrighterThanOneWithItsColourWithinOne)

@@ -151,6 +151,14 @@ std::vector<std::string> UnknownToBrowser(const TConverted& converted)
     return unknown;
 }
 
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 /// What the schema says against the file; empty when it accepts it. The schema knows versions up to 4.0.
 std::string SchemaRefusal(const TTemporaryFolder& folder, std::string text)
 {
@@ -679,6 +687,101 @@ TEST(ConvertedForOtherBrowsers, WriteTheSoundWordsAsTheStandardSpellsThem)
         }
         EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
     }
+}
+
+TEST(ConvertedForOtherBrowsers, HoldNoNodeWhereTheStandardAllowsNone)
+{
+    // The reader keeps each misplaced node with a warning; the writer leaves it out, unless it is written elsewhere.
+    const TTemporaryFolder folder;
+    const std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\n"
+                              "PROTO Look [] { Material {} }\n"
+                              "Transform {\n"
+                              "  metadata MetadataSet { name \"set\" value [\n"
+                              "    MetadataString { name \"kept\" value \"yes\" }\n"
+                              "    DEF Moved Transform { children Shape { geometry Box {} } }\n"
+                              "    ImageTexture { url \"a.png\" }\n"
+                              "  ] }\n"
+                              "  children Shape { geometry Sphere {} }\n"
+                              "}\n"
+                              "USE Moved\n"
+                              "TextureTransform { scale 2 2 }\n"
+                              "FogCoordinate { depth [ 1 ] }\n"
+                              "Look {}\n";
+    for (const std::string options : {"", " --no-x3d-extensions"}) {
+        const TRunResult result =
+            RunShell("marlo3d '" + folder.Write("misplaced.x3dv", model) + "' --write --write-encoding xml" + options);
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(SchemaRefusal(folder, result.Output), "") << options;
+        for (const std::string element :
+             {"<MetadataString", "<Transform DEF=\"Moved\"", "<Sphere", "<Box", "<ProtoInstance name=\"Look\""})
+            EXPECT_THAT(result.Output, testing::HasSubstr(element)) << options;
+        for (const std::string element : {"<ImageTexture", "<TextureTransform", "<FogCoordinate", "USE=\"Moved\""})
+            EXPECT_THAT(result.Output, testing::Not(testing::HasSubstr(element))) << options;
+        // One warning for each node, the reader's, which names it and its place.
+        for (const std::string node : {"Transform", "ImageTexture", "TextureTransform", "FogCoordinate"})
+            EXPECT_EQ(Count(result.Errors, "\"" + node + "\""), 1) << node << options << "\n" << result.Errors;
+    }
+}
+
+TEST(ConvertedForOtherBrowsers, LeaveOutTheRoutesOfANodeLeftOutWithIt)
+{
+    const TTemporaryFolder folder;
+    const std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\n"
+                              "DEF Clock TimeSensor { loop TRUE }\n"
+                              "DEF Tone Gizmo { frequency 440 }\n"
+                              "DEF Held Transform {\n"
+                              "  metadata MetadataSet { value DEF Misplaced Transform {\n"
+                              "    children DEF Inner PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0 1 1 1 ] }\n"
+                              "  } }\n"
+                              "}\n"
+                              "ROUTE Clock.fraction_changed TO Tone.set_fraction\n"
+                              "ROUTE Clock.fraction_changed TO Inner.set_fraction\n"
+                              "ROUTE Inner.value_changed TO Misplaced.set_translation\n"
+                              "ROUTE Clock.fraction_changed TO Held.set_nothing\n";
+    const TRunResult result =
+        RunShell("marlo3d '" + folder.Write("routes.x3dv", model) + "' --write --write-encoding xml");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(SchemaRefusal(folder, result.Output), "");
+    EXPECT_THAT(result.Output, testing::Not(testing::HasSubstr("<ROUTE")));
+    // The nodes left out say that their routes go with them; the route that is lost for another reason is named.
+    EXPECT_EQ(Count(result.Errors, "Cannot save X3D route"), 1) << result.Errors;
+    EXPECT_THAT(result.Errors, testing::HasSubstr("Cannot save X3D route from \"Clock.fraction_changed\" to "
+                                                  "\"Held.set_nothing\": destination node not assigned"));
+}
+
+/// Little-endian, as 3DS files are.
+template <class T>
+std::string Bytes(std::initializer_list<T> values)
+{
+    std::string bytes;
+    for (const T value : values)
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof(T));
+    return bytes;
+}
+
+std::string Chunk3ds(uint16_t id, const std::string& content)
+{
+    return Bytes<uint16_t>({id}) + Bytes<uint32_t>({static_cast<uint32_t>(content.size() + 6)}) + content;
+}
+
+TEST(ConvertedForOtherBrowsers, KeepA3dsAmbientColourBrighterThanItsDiffuseWithinX3D)
+{
+    const auto colour = [](uint16_t id, const std::string& rgb) { return Chunk3ds(id, Chunk3ds(0x0011, rgb)); };
+    const std::string material =
+        Chunk3ds(0xAFFF, Chunk3ds(0xA000, std::string("dim\0", 4)) + colour(0xA010, "\x99\x99\x99") +
+                             colour(0xA020, std::string("\x66\x00\x05", 3)));
+    const std::string faces =
+        Bytes<uint16_t>({1, 0, 1, 2, 7}) + Chunk3ds(0x4130, std::string("dim\0", 4) + Bytes<uint16_t>({1, 0}));
+    const std::string mesh =
+        Chunk3ds(0x4110, Bytes<uint16_t>({3}) + Bytes<float>({0, 0, 0, 1, 0, 0, 0, 1, 0})) + Chunk3ds(0x4120, faces);
+    const std::string object = Chunk3ds(0x4000, std::string("tri\0", 4) + Chunk3ds(0x4100, mesh));
+    const TTemporaryFolder folder;
+    const TRunResult result = RunShell("marlo3d --write --write-encoding xml " +
+                                       folder.Write("dim.3ds", Chunk3ds(0x4D4D, Chunk3ds(0x3D3D, material + object))));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(SchemaRefusal(folder, result.Output), "");
+    EXPECT_THAT(result.Output, testing::HasSubstr("ambientIntensity=\"1\""));
+    EXPECT_THAT(result.Errors, testing::HasSubstr("The ambient colour of the material \"dim\" is"));
 }
 
 } // namespace

@@ -8,7 +8,8 @@ namespace tarn {
 void TByteReader::Seek(uint64_t position)
 {
     if (position > Size())
-        ThrowReadError();
+        throw EReadError("The data ends early: byte {} is sought, and it ends at byte {}", FOrigin + position,
+                         FOrigin + Size());
     FPosition = position;
 }
 
@@ -16,7 +17,7 @@ std::string_view TByteReader::ReadUpto(const TCharSet& endingChars)
 {
     const size_t size = CharsPos(endingChars, Rest());
     if (size == std::string_view::npos)
-        ThrowReadError();
+        throw EReadError("The data ends early: the text that begins at byte {} has no end", FOrigin + FPosition);
     return ReadBytes(size);
 }
 
@@ -27,9 +28,10 @@ std::string_view TByteReader::ReadZeroEndString()
     return text;
 }
 
-void TByteReader::ThrowReadError()
+void TByteReader::ThrowReadError(uint64_t size) const
 {
-    throw EReadError("Stream read error");
+    throw EReadError("The data ends early: {} bytes are needed at byte {}, where {} remain", size, FOrigin + FPosition,
+                     Remaining());
 }
 
 } // namespace tarn

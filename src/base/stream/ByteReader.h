@@ -8,10 +8,12 @@
 
 namespace tarn {
 
-/// A cursor over binary data that someone else owns. Going past the end raises EReadError and moves nothing.
+/// A cursor over binary data that someone else owns. Going past the end raises EReadError, which says where, and moves
+/// nothing.
 class TByteReader {
 public:
-    explicit TByteReader(std::string_view data) : FData(data) {}
+    /// `origin` is where the data begins in what messages count bytes of, the file as a rule.
+    explicit TByteReader(std::string_view data, uint64_t origin = 0) : FData(data), FOrigin(origin) {}
 
     size_t Size() const { return FData.size(); }
     size_t Position() const { return FPosition; }
@@ -24,13 +26,13 @@ public:
     void Require(uint64_t size) const
     {
         if (size > Remaining())
-            ThrowReadError();
+            ThrowReadError(size);
     }
 
     void Require(uint64_t count, uint64_t itemSize) const
     {
         if (itemSize != 0 && count > Remaining() / itemSize)
-            ThrowReadError();
+            ThrowReadError(count * itemSize);
     }
 
     void Seek(uint64_t position);
@@ -41,6 +43,13 @@ public:
         Require(size);
         FPosition += size;
         return {FData.data() + FPosition - size, size};
+    }
+
+    /// The next `size` bytes, as a reader that counts bytes as this one does.
+    TByteReader ReadPart(uint64_t size)
+    {
+        const uint64_t origin = FOrigin + FPosition;
+        return TByteReader(ReadBytes(size), origin);
     }
 
     /// Little-endian.
@@ -78,9 +87,11 @@ public:
     std::string_view ReadZeroEndString();
 
 private:
-    [[noreturn]] static void ThrowReadError();
+    /// `size` is a count of bytes, which may exceed what a size_t holds.
+    [[noreturn]] void ThrowReadError(uint64_t size) const;
 
     std::string_view FData;
+    uint64_t FOrigin;
     size_t FPosition = 0;
 };
 

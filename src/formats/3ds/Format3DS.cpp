@@ -64,7 +64,15 @@ TNodePtr<TAppearanceNode> MaterialToX3D(const TMaterial3ds& material, const std:
 {
     const auto phong = MakeNode<TMaterialNode>({}, baseUrl);
     phong->SetDiffuseColor(material.DiffuseColor);
-    phong->SetAmbientIntensity(AmbientIntensity(material.AmbientColor, material.DiffuseColor));
+    // X3D holds an ambient intensity within 1, and so cannot say that the ambient colour is brighter than the diffuse
+    // one. Nothing else holds the rest: a brighter ambient shows as bright as X3D allows, here as in other browsers.
+    const float ambientIntensity = AmbientIntensity(material.AmbientColor, material.DiffuseColor);
+    if (ambientIntensity > 1)
+        WritelnWarning("3DS",
+                       "The ambient colour of the material \"{}\" is {:.1f} times as bright as its diffuse colour, "
+                       "more than X3D can hold: it is taken as bright as the diffuse colour",
+                       material.Name, ambientIntensity);
+    phong->SetAmbientIntensity(std::min(ambientIntensity, 1.0f));
     phong->SetSpecularColor(material.SpecularColor * material.ShininessStrength);
     phong->SetShininess(material.Shininess);
     phong->SetTransparency(material.Transparency);

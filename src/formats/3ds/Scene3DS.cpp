@@ -63,7 +63,7 @@ std::vector<TChunk> Subchunks(TByteReader parent)
     while (parent.Remaining() >= ChunkHeaderSize) {
         const auto id = parent.Read<TChunkId>();
         const size_t size = ReadContentSize(parent);
-        chunks.push_back({id, TByteReader(parent.ReadBytes(std::min(size, parent.Remaining())))});
+        chunks.push_back({id, parent.ReadPart(std::min(size, parent.Remaining()))});
     }
     return chunks;
 }
@@ -270,10 +270,13 @@ TVector3 TCamera3ds::Up() const
 
 TScene3DS ReadScene3DS(std::string_view bytes)
 {
+    if (bytes.size() < ChunkHeaderSize)
+        throw EReadError("The file ends early: it has {} bytes, fewer than the {} that begin the main chunk",
+                         bytes.size(), ChunkHeaderSize);
     TByteReader in(bytes);
     if (in.Read<TChunkId>() != Main)
         throw EInvalid3dsFile("First chunk id <> CHUNK_MAIN");
-    return TSceneReader().Read(TByteReader(in.ReadBytes(ReadContentSize(in))));
+    return TSceneReader().Read(in.ReadPart(ReadContentSize(in)));
 }
 
 } // namespace tarn

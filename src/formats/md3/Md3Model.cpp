@@ -103,7 +103,7 @@ TMd3Surface ReadSurface(TByteReader& file, int32_t modelFrames, bool isLast)
                           modelFrames);
 
     // Surfaces that overlapped could make any amount of data out of a small file.
-    const TByteReader in(file.ReadBytes(isLast ? file.Remaining() : ToSize(header.OffsetEnd)));
+    const TByteReader in = file.ReadPart(isLast ? file.Remaining() : ToSize(header.OffsetEnd));
     in.Require(sizeof header);
 
     TMd3Surface surface;

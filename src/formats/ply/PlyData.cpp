@@ -92,8 +92,11 @@ private:
 class TBinaryValues {
 public:
     TBinaryValues(std::string_view data, std::endian order)
-        : FNext(data.data()), FEnd(data.data() + data.size()), FPassed(data), FOrder(order)
+        : FStart(data.data()), FNext(data.data()), FEnd(data.data() + data.size()), FPassed(data), FOrder(order)
     {}
+
+    /// The element whose values are read now, which messages name.
+    void SetElement(std::string_view name) { FElement = name; }
 
     size_t Remaining() const { return FEnd - FNext; }
     void ReleasePassed() { FPassed.Pass(FNext); }
@@ -168,8 +171,14 @@ private:
         return FOrder == std::endian::little ? value : SwapEndian(value);
     }
 
-    [[noreturn]] static void ThrowTooShort() { throw EReadError("Stream read error"); }
+    [[noreturn]] void ThrowTooShort() const
+    {
+        throw EReadError("The file ends early: its PLY data stops after {} bytes, in the element \"{}\"", FEnd - FStart,
+                         FElement);
+    }
 
+    std::string_view FElement;
+    const char* FStart;
     const char* FNext;
     const char* FEnd;
     TPassedPages FPassed;
@@ -515,6 +524,8 @@ TPlyMesh ReadElements(auto values, const TPlyHeader& header)
     mesh.HasAlpha = known.Intersects({pnAlpha, pnOpacityLogit});
 
     for (const TPlyElement& element : header.Elements) {
+        if constexpr (requires { values.SetElement(element.Name); })
+            values.SetElement(element.Name);
         if (&element == vertices)
             ReadVertices(values, element, mesh);
         else if (&element == faces)

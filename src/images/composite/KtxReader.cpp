@@ -115,7 +115,7 @@ void TKTXReader::ReadHeader()
 
 void TKTXReader::ReadKeyValues()
 {
-    TByteReader pairs(FIn.ReadBytes(FHeader.BytesOfKeyValueData));
+    TByteReader pairs = FIn.ReadPart(FHeader.BytesOfKeyValueData);
     while (!pairs.AtEnd()) {
         const std::string_view pair = pairs.ReadBytes(pairs.Read<uint32_t>(FByteOrder));
         pairs.Skip(std::min<uint64_t>(PaddingAfter(pair.size()), pairs.Remaining()));

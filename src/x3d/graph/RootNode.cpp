@@ -13,15 +13,11 @@
 
 namespace tarn {
 
-namespace {
-
 bool AllowedAtTopLevel(const TX3DNode& node)
 {
     return node.Is<TAbstractChildNode>() || node.Is<TAbstractGeometryNode_1>() || node.Is<TLayerSetNode>() ||
            node.Is<TGeoOriginNode>();
 }
-
-} // namespace
 
 void TX3DRootNode::AddMeta(const std::string& name, std::string_view content)
 {

@@ -15,6 +15,9 @@ constexpr std::string_view Vrml1ConversionWarning =
     "Converting VRML 1.0 or Inventor to X3D is not implemented. You will get VRML 1.0/Inventor nodes encoded like for "
     "X3D, which is not much useful, nothing will be able to read this combination.";
 
+/// Whether the node may stand at the top level of a file; readers keep one that may not, with a warning.
+bool AllowedAtTopLevel(const TX3DNode& node);
+
 /// The top of a model, or of a prototype's body: a group that also carries what belongs to the file.
 class TX3DRootNode : public TX3DRootNodeFields, public TTransformFunctionality {
 public:

@@ -148,8 +148,21 @@ std::string Encoded(std::string_view name, char mark, TIsLiteral isLiteral)
     return encoded;
 }
 
+/// A name that is not valid UTF-8 stands for the characters that its bytes are read as, a stray byte for its Latin-1
+/// character. A reader of the encoded name decodes those characters, so writing them is what makes the name come back
+/// the same, in either encoding.
+std::string AsCharacters(std::string_view name)
+{
+    std::string characters;
+    while (!name.empty())
+        AppendUtf8(characters, UnicodeStringNextChar(name));
+    return characters;
+}
+
 std::string XmlEncoded(std::string_view name, bool asId)
 {
+    if (!IsValidUtf8(name))
+        return XmlEncoded(AsCharacters(name), asId);
     if (!NeedsEncoding(name, IsXmlSafe(name, asId)))
         return std::string(name);
     // After the prefix, any name character may come first.
@@ -175,6 +188,8 @@ std::string LeftUndecoded(std::string_view problem, std::string_view name)
 
 std::string EncodeX3DName(std::string_view name)
 {
+    if (!IsValidUtf8(name))
+        return EncodeX3DName(AsCharacters(name));
     if (!NeedsEncoding(name, IsSafe(name)))
         return std::string(name);
     return Encoded(name, ClassicMark, [](char32_t c) { return c < 128 && !Unsafe.Contains(static_cast<char>(c)); });

@@ -1,12 +1,14 @@
 #include "x3d/write/BodyItems.h"
 
 #include "x3d/Version.h"
+#include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/UnknownNode.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Prototype.h"
 #include "x3d/graph/statements/Route.h"
 #include "x3d/io/VersionDefaults.h"
+#include "x3d/nodes/core/AbstractMetadataNode.h"
 
 #include <algorithm>
 
@@ -55,9 +57,9 @@ bool IsObsoleteAtDefault(const TX3DField& field)
 bool HoldsOnlyLeftOutNodes(const TX3DField& field)
 {
     if (const auto* single = field.As<TSFNode>())
-        return single->Value() && !IsWrittenNode(*single->Value());
+        return single->Value() && !IsWrittenIn(*single, *single->Value());
     if (const auto* list = field.As<TMFNode>())
-        return std::ranges::none_of(list->Items(), [](const TX3DNode* node) { return IsWrittenNode(*node); });
+        return std::ranges::none_of(list->Items(), [&](const TX3DNode* node) { return IsWrittenIn(*list, *node); });
     return false;
 }
 
@@ -83,10 +85,11 @@ bool IsWrittenNodeField(const TX3DField& field)
     return field.IsInterfaceDeclaration() ? HasDeclaredValueToWrite(field) : HasValueToWrite(field, {});
 }
 
-void VisitWrittenNodes(TNodeSpan nodes, TFunctionRef<void(TX3DNode&)> visit)
+/// `field` is null for VRML 1.0 children, which any node may be.
+void VisitWrittenNodes(const TNodeField* field, TNodeSpan nodes, TFunctionRef<void(TX3DNode&)> visit, bool topLevel)
 {
     for (TX3DNode* node : nodes)
-        if (IsWrittenNode(*node))
+        if (field ? IsWrittenIn(*field, *node, topLevel) : IsWrittenNode(*node))
             visit(*node);
 }
 
@@ -101,11 +104,11 @@ int PositionBeforeUsers(int position, const TX3DNode& parent)
     return earliest;
 }
 
-void AddNodes(TItems& items, const TMFNode& nodes)
+void AddNodes(TItems& items, const TMFNode& nodes, bool checkPlace, bool topLevel = false)
 {
     for (size_t index = 0; index < nodes.Count(); ++index)
-        if (IsWrittenNode(*nodes.Item(index)))
-            items.push_back({nodes.ItemPosition(index), nodes.Item(index)});
+        if (TX3DNode* node = nodes.Item(index); checkPlace ? IsWrittenIn(nodes, *node, topLevel) : IsWrittenNode(*node))
+            items.push_back({nodes.ItemPosition(index), node});
 }
 
 void AddConnections(TItems& items, const TNodeStatements& statements)
@@ -133,16 +136,32 @@ bool IsWrittenNode(const TX3DNode& node)
     return !node.Is<TX3DUnknownNode>();
 }
 
-void VisitWrittenChildren(const TX3DNode& node, TFunctionRef<void(TX3DNode&)> visit)
+bool IsWrittenIn(const TNodeField& field, const TX3DNode& node, bool topLevel)
 {
+    if (!IsWrittenNode(node))
+        return false;
+    // Written as a prototype instance, which the standard takes in the place of any node.
+    if (node.PrototypeInstance() || node.Is<TX3DPrototypeNode>())
+        return true;
+    if (topLevel)
+        return AllowedAtTopLevel(node) || node.Is<TAbstractMetadataNode>();
+    // The body of a prototype may begin with a node of any kind, and hold others of any kind after it.
+    if (const auto* root = NodeCast<TX3DRootNode>(field.ParentNode()); root && root->SaveAsRootNode)
+        return true;
+    return field.ChildAllowed(&node);
+}
+
+void VisitWrittenChildren(const TX3DNode& node, TFunctionRef<void(TX3DNode&)> visit, bool topLevel)
+{
+    const auto* root = NodeCast<TX3DRootNode>(&node);
     for (const TSFNode& field : node.SFNodeFields())
         if (TX3DNode* child = field.Value(); child && IsWrittenNodeField(field))
-            VisitWrittenNodes({&child, 1}, visit);
+            VisitWrittenNodes(&field, {&child, 1}, visit, false);
     for (const TMFNode& field : node.MFNodeFields())
         if (IsWrittenNodeField(field))
-            VisitWrittenNodes(field.Items(), visit);
+            VisitWrittenNodes(&field, field.Items(), visit, topLevel && root && &field == &root->FdChildren);
     if (node.VRML1ChildrenInFile())
-        VisitWrittenNodes(node.VRML1Children(), visit);
+        VisitWrittenNodes(nullptr, node.VRML1Children(), visit, false);
 }
 
 std::vector<TBodyItem> BodyItems(const TX3DNode& node, const TX3DVersion& version)
@@ -162,20 +181,20 @@ std::vector<TBodyItem> BodyItems(const TX3DNode& node, const TX3DVersion& versio
             items.push_back({field.PositionInParent(), &field});
 
     if (node.VRML1ChildrenInFile() && node.VRML1ChildrenField())
-        AddNodes(items, *node.VRML1ChildrenField());
+        AddNodes(items, *node.VRML1ChildrenField(), false);
 
     AddConnections(items, statements);
     SortByPosition(items);
     return items;
 }
 
-std::vector<TBodyItem> RootItems(const TX3DRootNode& root)
+std::vector<TBodyItem> RootItems(const TX3DRootNode& root, bool topLevel)
 {
     TItems items;
     for (const auto& prototype : root.Statements().Prototypes)
         items.push_back({prototype->PositionInParent(), prototype.get()});
-    AddNodes(items, root.TopLevelMetadata());
-    AddNodes(items, root.FdChildren);
+    AddNodes(items, root.TopLevelMetadata(), false);
+    AddNodes(items, root.FdChildren, true, topLevel);
     AddConnections(items, root.Statements());
     SortByPosition(items);
     return items;

@@ -33,17 +33,23 @@ struct TBodyItem {
 /// it, and is left out, with what refers to it.
 bool IsWrittenNode(const TX3DNode& node);
 
+/// The same of the node as the value of `field`. Readers keep a node where the standard does not allow it, with a
+/// warning that names the node and the place; the standard has no form for it there, and it is left out too. Where
+/// `field` holds the top level of a file, the nodes that may stand there are allowed.
+bool IsWrittenIn(const TNodeField& field, const TX3DNode& node, bool topLevel = false);
+
 /// Offers each node that the writers put directly inside `node`, as they write it: in the values of its fields and
-/// declarations, and among its VRML 1.0 children. A prototype instance holds only the values of its call.
-void VisitWrittenChildren(const TX3DNode& node, TFunctionRef<void(TX3DNode&)> visit);
+/// declarations, and among its VRML 1.0 children. A prototype instance holds only the values of its call. `topLevel`
+/// when `node` is the root of the file.
+void VisitWrittenChildren(const TX3DNode& node, TFunctionRef<void(TX3DNode&)> visit, bool topLevel = false);
 
 /// In the order of the file that was read, after those that come from none. Left out are the fields that a reader of
 /// the version takes when they are absent, or that hold a value from an IS clause, weak links to nodes without a name,
 /// and internal routes.
 std::vector<TBodyItem> BodyItems(const TX3DNode& node, const TX3DVersion& version);
 
-/// The same for the top level of a file, or the body of a prototype.
-std::vector<TBodyItem> RootItems(const TX3DRootNode& root);
+/// The same for the top level of a file (`topLevel`), or the body of a prototype.
+std::vector<TBodyItem> RootItems(const TX3DRootNode& root, bool topLevel);
 
 struct TIsClause {
     std::string NodeField;

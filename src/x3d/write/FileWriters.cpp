@@ -205,6 +205,11 @@ void SaveX3DClassicForceX3D(TX3DRootNode& root, TOutputStream& out, const TTarnS
 
 void SaveX3DXml(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions* options)
 {
+    // The classic encoding can still carry these nodes as they were read; an XML element of one would be refused by
+    // every reader, ours too.
+    if (root.ForceVersion && root.ForceVersion->Major <= 1)
+        throw EX3DXmlCannotHold("Converting VRML 1.0 or Inventor to X3D is not implemented, and a VRML 1.0 or Inventor "
+                                "model cannot be written in the XML encoding. Write it in the classic encoding.");
     const TForceX3DGuard asX3D(root);
     SaveVrmlX3D(root, out, options, TX3DEncoding::xeXML, asX3D.ReadVersion());
 }

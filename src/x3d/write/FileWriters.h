@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Errors.h"
 #include "x3d/io/Encoding.h"
 
 // Whole files of VRML and X3D. The options may be null; their generator and source stay in the meta data of a root
@@ -18,8 +19,14 @@ void InternalSaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSav
 
 void SaveX3DClassic(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions* options);
 
+/// A model that the XML encoding cannot hold. The message says what the user can do instead.
+struct EX3DXmlCannotHold : EShortErrorMessage {
+    using EShortErrorMessage::EShortErrorMessage;
+};
+
 /// These two turn a root of VRML into one of X3D first.
 void SaveX3DClassicForceX3D(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions* options);
+/// Throws `EX3DXmlCannotHold` for a root of VRML 1.0 or Inventor, before anything is written.
 void SaveX3DXml(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions* options);
 
 } // namespace tarn

@@ -51,20 +51,21 @@ void WriteItems(std::span<const TBodyItem> items, TX3DWriterNames& writer)
 }
 
 /// Says of each node inside this one that the writers leave out that it is not written, once for each such node. Kept
-/// out of the frames that nodes nest through.
-[[gnu::noinline]] void ReportLeftOutChildren(const TX3DNode& node, TX3DWriterNames& writer)
+/// out of the frames that nodes nest through. `topLevel` when `node` is the root of the file.
+[[gnu::noinline]] void ReportLeftOutChildren(const TX3DNode& node, TX3DWriterNames& writer, bool topLevel = false)
 {
-    const auto report = [&](TNodeSpan nodes) {
+    const auto report = [&](const TNodeField* field, TNodeSpan nodes, bool childrenAtTopLevel) {
         for (const TX3DNode* child : nodes)
-            if (!IsWrittenNode(*child))
+            if (field ? !IsWrittenIn(*field, *child, childrenAtTopLevel) : !IsWrittenNode(*child))
                 writer.LeaveOut(*child);
     };
+    const auto* root = NodeCast<TX3DRootNode>(&node);
     for (const TSFNode& field : node.SFNodeFields())
         if (TX3DNode* child = field.Value())
-            report({&child, 1});
+            report(&field, {&child, 1}, false);
     for (const TMFNode& field : node.MFNodeFields())
-        report(field.Items());
-    report(node.VRML1Children());
+        report(&field, field.Items(), topLevel && root && &field == &root->FdChildren);
+    report(nullptr, node.VRML1Children(), false);
 }
 
 void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
@@ -260,27 +261,27 @@ void NodeSaveToStream(TX3DNode& node, std::string_view containerField, TX3DWrite
 
 /// `inFieldElement` when the nodes stand inside an element that names their field already. The nodes that are not
 /// written are passed over.
-void WriteNodeList(const TX3DField& field, TNodeSpan nodes, TX3DWriterNames& writer, bool inFieldElement)
+void WriteNodeList(const TNodeField& field, TNodeSpan nodes, TX3DWriterNames& writer, bool inFieldElement)
 {
+    const auto isWritten = [&](const TX3DNode* node) { return IsWrittenIn(field, *node); };
     if (writer.IsXml()) {
         const std::string containerField = inFieldElement ? std::string() : field.NameForVersion(writer.Version());
         for (TX3DNode* node : nodes)
-            if (IsWrittenNode(*node))
+            if (isWritten(node))
                 NodeSaveToStream(*node, containerField, writer);
         return;
     }
 
-    const auto written = std::ranges::count_if(nodes, [](const TX3DNode* node) { return IsWrittenNode(*node); });
+    const auto written = std::ranges::count_if(nodes, isWritten);
     if (written == 0) {
         writer.Write("[]");
     } else if (written == 1) {
         writer.DiscardNextIndent();
-        NodeSaveToStream(**std::ranges::find_if(nodes, [](const TX3DNode* node) { return IsWrittenNode(*node); }), {},
-                         writer);
+        NodeSaveToStream(**std::ranges::find_if(nodes, isWritten), {}, writer);
     } else {
         writer.Writeln("[");
         for (const TIndentGuard indent(writer); TX3DNode * node : nodes)
-            if (IsWrittenNode(*node)) {
+            if (isWritten(node)) {
                 NodeSaveToStream(*node, {}, writer);
                 writer.Writeln();
             }
@@ -344,11 +345,11 @@ void WriteValue(const TX3DField& field, TX3DWriterNames& writer, bool inFieldEle
         if (list->HasWeakItems())
             WriteNamedItems(*list, writer, inFieldElement);
         else
-            WriteNodeList(field, list->Items(), writer, inFieldElement);
+            WriteNodeList(*list, list->Items(), writer, inFieldElement);
     } else if (const auto* single = field.As<TSFNode>()) {
         TX3DNode* node = writer.NodeToWrite(*single);
-        if (node && (IsWrittenNode(*node) || writer.IsXml()))
-            WriteNodeList(field, {&node, 1}, writer, inFieldElement);
+        if (node && (IsWrittenIn(*single, *node) || writer.IsXml()))
+            WriteNodeList(*single, {&node, 1}, writer, inFieldElement);
         else
             writer.Write(writer.IsXml() ? "\"NULL\"" : "NULL");
     } else {
@@ -366,8 +367,8 @@ void SaveToStream(TX3DNode& node, TX3DWriterNames& writer)
 {
     if (const auto* root = NodeCast<TX3DRootNode>(&node); root && root->SaveAsRootNode) {
         const TWalkLevel level;
-        ReportLeftOutChildren(*root, writer);
-        WriteItems(RootItems(*root), writer);
+        ReportLeftOutChildren(*root, writer, !writer.InPrototypeBody);
+        WriteItems(RootItems(*root, !writer.InPrototypeBody), writer);
         return;
     }
 

@@ -21,6 +21,11 @@ struct EX3DRouteSaveError : EX3DError {
     using EX3DError::EX3DError;
 };
 
+/// The route goes with a node that is left out, whose warning says so.
+struct EX3DRouteLeftOut : EX3DRouteSaveError {
+    EX3DRouteLeftOut() : EX3DRouteSaveError("its node is left out") {}
+};
+
 std::string_view AccessName(const TX3DFieldOrEvent& member, const TX3DWriter& writer)
 {
     const auto& names = writer.IsXml() || writer.Version().Major >= 3 ? X3DAccessNames : VrmlAccessNames;
@@ -125,19 +130,25 @@ void WriteExternalPrototype(const TX3DExternalPrototype& prototype, TX3DWriterNa
     }
 }
 
-TRouteEndingNames NamesOfEnding(const TX3DEvent* event, const TRouteEndingNames* unbound, std::string_view role,
-                                const TX3DWriterNames& writer)
+TRouteEndingNames NamesOfEnding(const TX3DEvent* event, const TRouteEndingNames* unbound,
+                                const TRouteEndingNames* unset, std::string_view role, const TX3DWriterNames& writer)
 {
     if (!event && unbound && writer.NodeNames.IsImported(unbound->Node))
         return *unbound;
 
     const TX3DNode* node = event ? event->ParentNode() : nullptr;
-    if (!node)
+    if (!node) {
+        // A node of an unknown type has no events to set an ending to.
+        if (unset && writer.IsLeftOutName(unset->Node))
+            throw EX3DRouteLeftOut();
         throw EX3DRouteSaveError("{} node not assigned (look for warnings when reading this VRML file)", role);
+    }
     if (node->X3DName().empty())
         throw EX3DRouteSaveError("{} node not named", role);
 
     const auto nodeName = writer.NodeNames.NameOf(*node);
+    if (!nodeName && writer.IsLeftOut(*node))
+        throw EX3DRouteLeftOut();
     if (!nodeName)
         throw EX3DRouteSaveError("{} node name \"{}\" not bound{}", role, node->X3DName(),
                                  writer.NodeNames.IsDefined(node->X3DName()) ? " (another node bound to the same name)"
@@ -147,11 +158,20 @@ TRouteEndingNames NamesOfEnding(const TX3DEvent* event, const TRouteEndingNames*
     return {std::string(*nodeName), event->NameForVersion(writer.Version())};
 }
 
+/// An ending as the file that was read named it, for messages.
+std::string EndingText(const TX3DEvent* event, const TRouteEndingNames* unset)
+{
+    if (event && event->ParentNode())
+        return FormatDot("{}.{}", event->ParentNode()->X3DName(), event->X3DName());
+    return unset ? FormatDot("{}.{}", unset->Node, unset->Member) : "?";
+}
+
 /// Throws `EX3DRouteSaveError` before anything is written.
 void WriteRoute(const TX3DRoute& route, TX3DWriterNames& writer)
 {
-    const auto from = NamesOfEnding(route.SourceEvent(), route.UnboundSource(), "source", writer);
-    const auto to = NamesOfEnding(route.DestinationEvent(), route.UnboundDestination(), "destination", writer);
+    const auto from = NamesOfEnding(route.SourceEvent(), route.UnboundSource(), route.UnsetSource(), "source", writer);
+    const auto to = NamesOfEnding(route.DestinationEvent(), route.UnboundDestination(), route.UnsetDestination(),
+                                  "destination", writer);
     if (writer.IsXml())
         writer.WritelnIndent("<ROUTE fromNode=", NodeNameToXml(from.Node), " fromField=", MemberNameToXml(from.Member),
                              " toNode=", NodeNameToXml(to.Node), " toField=", MemberNameToXml(to.Member), " />");
@@ -215,8 +235,11 @@ void WriteNameScope(TX3DNode& node, TX3DWriterNames& writer)
     for (const TX3DRoute* route : writer.PostponedRoutes) {
         try {
             WriteRoute(*route, writer);
+        } catch (const EX3DRouteLeftOut&) {
         } catch (const EX3DRouteSaveError& error) {
-            WritelnWarning("X3D", "Cannot save X3D route: {}", error.Message());
+            WritelnWarning("X3D", "Cannot save X3D route from \"{}\" to \"{}\": {}",
+                           EndingText(route->SourceEvent(), route->UnsetSource()),
+                           EndingText(route->DestinationEvent(), route->UnsetDestination()), error.Message());
         }
     }
 }
@@ -252,7 +275,7 @@ void SaveToStream(const TX3DExport& statement, TX3DWriterNames& writer)
         WritelnWarning("", "Cannot save EXPORT statement to X3D: Exported node {} has empty name", node->NiceName());
         return;
     }
-    if (!IsWrittenNode(*node)) {
+    if (!IsWrittenNode(*node) || writer.IsLeftOut(*node)) {
         WritelnWarning("", "Cannot save EXPORT statement to X3D: Exported node {} is not written", node->NiceName());
         return;
     }

@@ -4,6 +4,7 @@
 #include "base/text/Numbers.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
+#include "x3d/graph/UnknownNode.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Prototype.h"
@@ -21,8 +22,9 @@ namespace {
 /// values are all that it holds in this scope.
 class TNameGatherer {
 public:
-    TNameGatherer(std::unordered_set<std::string_view>& inGraph, std::unordered_set<std::string_view>& inFileScope)
-        : FInGraph(inGraph), FInFileScope(inFileScope)
+    TNameGatherer(const TX3DNode& file, std::unordered_set<std::string_view>& inGraph,
+                  std::unordered_set<std::string_view>& inFileScope)
+        : FFile(file), FInGraph(inGraph), FInFileScope(inFileScope)
     {}
 
     void Visit(TX3DNode& given, bool inFileScope)
@@ -43,7 +45,8 @@ public:
 
         // Only the names that are written count: a name that no node of the file holds once written would be
         // avoided by this writing and not by the next, and every conversion would choose the names anew.
-        VisitWrittenChildren(node, [&](TX3DNode& child) { Visit(child, inFileScope); });
+        VisitWrittenChildren(
+            node, [&](TX3DNode& child) { Visit(child, inFileScope); }, &node == &FFile);
     }
 
 private:
@@ -56,6 +59,7 @@ private:
             FInFileScope.insert(name);
     }
 
+    const TX3DNode& FFile;
     std::unordered_set<std::string_view>& FInGraph;
     std::unordered_set<std::string_view>& FInFileScope;
     std::unordered_set<const TX3DNode*> FVisited;
@@ -113,7 +117,7 @@ void TDocumentIds::GatherNames()
 {
     FGathered = true;
     if (FGraph)
-        TNameGatherer(FInGraph, FInFileScope).Visit(*FGraph, true);
+        TNameGatherer(*FGraph, FInGraph, FInFileScope).Visit(*FGraph, true);
 }
 
 std::string_view TDocumentIds::FreeName(std::string_view taken)
@@ -170,7 +174,8 @@ const TX3DNode* TX3DWriterNames::LinkedViewpoint(std::string_view name)
             const TWalkLevel level;
             if (node.Is<TAbstractViewpointNode>() && !node.X3DName().empty())
                 FViewpoints.try_emplace(node.X3DName(), &node);
-            VisitWrittenChildren(node, [&](TX3DNode& child) { self(self, child); });
+            VisitWrittenChildren(
+                node, [&](TX3DNode& child) { self(self, child); }, &node == Scope && !InPrototypeBody);
         };
         if (Scope)
             gather(gather, *Scope);
@@ -187,8 +192,32 @@ void TX3DWriterNames::LeaveOut(const TX3DNode& node)
 {
     if (!FLeftOut.insert(&node).second)
         return;
+    // Routes and EXPORTs refer to the prototype node of an instance.
+    FLeftOut.insert(&NodeAsWritten(node));
+    if (!node.X3DName().empty())
+        FLeftOutNames.insert(node.X3DName());
+    if (!node.Is<TX3DUnknownNode>())
+        return;
     WritelnWarning("X3D", "Node of unknown type \"{}\"{} is left out, with its routes: its content was not read",
                    node.X3DType(), node.X3DName().empty() ? "" : FormatDot(" (named \"{}\")", node.X3DName()));
+}
+
+bool TX3DWriterNames::IsLeftOut(const TX3DNode& node) const
+{
+    if (FLeftOut.empty() || NodeNames.NameOf(node))
+        return false;
+    std::unordered_set<const TX3DNode*> visited{&node};
+    std::vector<const TX3DNode*> toVisit{&node};
+    while (!toVisit.empty()) {
+        const TX3DNode* current = toVisit.back();
+        toVisit.pop_back();
+        if (FLeftOut.contains(current))
+            return true;
+        for (const TNodeField* field : current->ParentFields())
+            if (const TX3DNode* parent = field->ParentNode(); parent && visited.insert(parent).second)
+                toVisit.push_back(parent);
+    }
+    return false;
 }
 
 } // namespace tarn

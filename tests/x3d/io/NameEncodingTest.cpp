@@ -26,7 +26,9 @@ TEST(NameEncoding, NamesComeBackAsTheyWere)
         EXPECT_EQ(DecodeX3DName(encoded), name);
     }
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("encode it twice")));
-    EXPECT_EQ(EncodeX3DName("caf\xE9"), "TarnEncoded_caf$233$");
+    // A stray byte is its Latin-1 character, which is what a reader of an encoded name would decode.
+    EXPECT_EQ(EncodeX3DName("caf\xE9"), "café");
+    EXPECT_EQ(EncodeX3DXmlName("caf\xE9 1"), "TarnEncoded_café.32.1");
 }
 
 TEST(NameEncoding, XmlNamesComeBackAsTheyWere)

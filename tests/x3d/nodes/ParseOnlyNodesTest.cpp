@@ -96,8 +96,10 @@ TEST(ParseOnlyNodes, LayersAndGeographicOriginsMayStandAtTheTop)
         LayerSet { layers Layer { isPickable FALSE children Shape {} } }
         Contact {})"));
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("\"Contact\" is not allowed at the top level")));
+    // The reader keeps the node that may not stand there; the writers leave it out.
+    EXPECT_EQ(root->FdChildren.Count(), 3u);
     EXPECT_EQ(Outline(*root), "GeoOrigin { geoSystem [ \"UTM\", \"Z10\", ] } "
-                              "LayerSet { layers Layer { pickable FALSE children Shape { } } } Contact { }");
+                              "LayerSet { layers Layer { pickable FALSE children Shape { } } }");
 }
 
 TEST(ParseOnlyNodes, GeographicGeometryGivesNothingToDraw)

@@ -241,7 +241,8 @@ TEST(Writers, SkipARouteThatCannotBeNamed)
     const TNodeRef outside = root->FdChildren.Extract(1);
 
     EXPECT_EQ(Outline(*root), "DEF A Transform { }");
-    EXPECT_THAT(warnings.Texts(), ElementsAre("X3D: Cannot save X3D route: destination node name \"B\" not bound"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("X3D: Cannot save X3D route from \"A.scale_changed\" to "
+                                              "\"B.set_scale\": destination node name \"B\" not bound"));
 }
 
 TEST(Writers, WriteNamesThatOnlyTheOtherEncodingAllowsSoThatTheyCanBeRead)
@@ -277,8 +278,7 @@ TEST(Writers, LeaveOutNodesOfUnknownTypesWithWhatRefersToThem)
     EXPECT_THAT(warnings.Take(),
                 ElementsAre("X3D: Node of unknown type \"PerspectiveCamera\" (named \"Cam\") is left out, with its "
                             "routes: its content was not read",
-                            HasSubstr("\"a<b&c\" is left out"), HasSubstr("(Cam) is not written"),
-                            HasSubstr("Cannot save X3D route")));
+                            HasSubstr("\"a<b&c\" is left out"), HasSubstr("(Cam) is not written")));
     EXPECT_EQ(AfterBothEncodings(ModelToText(*root, ClassicMime)), outline);
     EXPECT_THAT(ModelToText(*root, XmlMime), testing::Not(testing::AnyOf(HasSubstr("Cam"), HasSubstr("a_b"))));
 

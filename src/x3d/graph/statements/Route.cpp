@@ -91,28 +91,41 @@ std::string_view TX3DRoute::NameOf(TEnding ending)
 
 void TX3DRoute::SetSource(std::string_view nodeName, std::string_view memberName, const TNameScopes& names)
 {
-    const TEnding ending = TEnding::Source;
     FUnboundSource = NamesIfUnbound(nodeName, memberName, names);
-    SetEnding(
-        ending, [&]() -> auto& { return FindMember(NameOf(ending), nodeName, memberName, names); });
+    SetEndingByNames(TEnding::Source, nodeName, memberName, names);
 }
 
 void TX3DRoute::SetDestination(std::string_view nodeName, std::string_view memberName, const TNameScopes& names)
 {
-    const TEnding ending = TEnding::Destination;
     FUnboundDestination = NamesIfUnbound(nodeName, memberName, names);
+    SetEndingByNames(TEnding::Destination, nodeName, memberName, names);
+}
+
+void TX3DRoute::SetEndingByNames(TEnding ending, std::string_view nodeName, std::string_view memberName,
+                                 const TNameScopes& names)
+{
     SetEnding(
         ending, [&]() -> auto& { return FindMember(NameOf(ending), nodeName, memberName, names); });
+    auto& unset = ending == TEnding::Source ? FUnsetSource : FUnsetDestination;
+    const auto& unbound = ending == TEnding::Source ? FUnboundSource : FUnboundDestination;
+    if (EventAt(ending))
+        unset = nullptr;
+    else
+        unset = unbound ? unbound
+                        : std::make_shared<TRouteEndingNames>(
+                              TRouteEndingNames{std::string(nodeName), std::string(memberName)});
 }
 
 void TX3DRoute::SetSourceDirectly(TX3DFieldOrEvent& member)
 {
+    FUnsetSource = nullptr;
     SetEnding(
         TEnding::Source, [&]() -> auto& { return member; });
 }
 
 void TX3DRoute::SetDestinationDirectly(TX3DFieldOrEvent& member)
 {
+    FUnsetDestination = nullptr;
     SetEnding(
         TEnding::Destination, [&]() -> auto& { return member; });
 }
@@ -242,6 +255,8 @@ std::shared_ptr<TX3DRoute> TX3DRoute::DeepCopy(TX3DNodeDeepCopyState& state) con
     copy->SetPositionInParent(PositionInParent());
     copy->FUnboundSource = FUnboundSource;
     copy->FUnboundDestination = FUnboundDestination;
+    copy->FUnsetSource = FUnsetSource;
+    copy->FUnsetDestination = FUnsetDestination;
     if (FSource)
         copy->SetSourceDirectly(EventInCopy(NameOf(TEnding::Source), *FSource, state));
     if (FDestination)

@@ -47,6 +47,9 @@ public:
     /// an IMPORT from a file that was not loaded.
     const TRouteEndingNames* UnboundSource() const { return FUnboundSource.get(); }
     const TRouteEndingNames* UnboundDestination() const { return FUnboundDestination.get(); }
+    /// The names that an ending was to be set by, when it could not be; else null. Messages name the route by them.
+    const TRouteEndingNames* UnsetSource() const { return FUnsetSource.get(); }
+    const TRouteEndingNames* UnsetDestination() const { return FUnsetDestination.get(); }
 
     /// An event or an exposed field. It must be a member of a node.
     void SetSourceDirectly(TX3DFieldOrEvent& member);
@@ -64,6 +67,8 @@ private:
     TX3DEvent*& EventAt(TEnding ending) { return ending == TEnding::Source ? FSource : FDestination; }
 
     void SetEnding(TEnding ending, TFunctionRef<TX3DFieldOrEvent&()> findMember);
+    void SetEndingByNames(TEnding ending, std::string_view nodeName, std::string_view memberName,
+                          const TNameScopes& names);
     TX3DEvent& EventOf(TEnding ending, TX3DFieldOrEvent& member) const;
     void CheckFits(TEnding ending, const TX3DEvent& event) const;
     void Attach(TEnding ending, TX3DEvent& event);
@@ -80,6 +85,8 @@ private:
     TX3DEvent* FDestination = nullptr;
     std::shared_ptr<const TRouteEndingNames> FUnboundSource;
     std::shared_ptr<const TRouteEndingNames> FUnboundDestination;
+    std::shared_ptr<const TRouteEndingNames> FUnsetSource;
+    std::shared_ptr<const TRouteEndingNames> FUnsetDestination;
     TX3DTime FLastEventTime = TX3DTime::Oldest();
     bool FInternal;
     bool FRedundant = false;
