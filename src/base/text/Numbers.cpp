@@ -162,30 +162,33 @@ T RequireInteger(std::optional<T> value, std::string_view text)
     return *value;
 }
 
-} // namespace
-
-char* WriteFloatDot(char* out, double value, int precision)
+/// The text of what is neither a finite number nor zero, or the sign of a number: the end of the text, and whether
+/// the number's digits are still to come.
+[[gnu::always_inline]] inline std::pair<char*, bool> WriteSpecialOrSign(char* out, double value)
 {
     if (std::isnan(value))
-        return Append(out, "NAN");
+        return {Append(out, "NAN"), false};
     if (value == 0)
-        return Append(out, "0");
+        return {Append(out, "0"), false};
     if (value < 0)
         *out++ = '-';
     if (std::isinf(value))
-        return Append(out, "INF");
+        return {Append(out, "INF"), false};
+    return {out, true};
+}
 
-    precision = std::clamp(precision, 1, std::numeric_limits<double>::max_digits10);
-    const std::optional<TDecimal> ordinary = RoundOrdinary(std::abs(value), precision);
-    const TDecimal decimal = ordinary ? *ordinary : RoundAny(std::abs(value), precision);
-
+/// The general form of `decimal`, which has `precision` digits (1 to 17), trailing zeros included; it is fixed up to
+/// `fixedDigits` integer digits (at most 17).
+[[gnu::always_inline]] inline char* WriteGeneralForm(char* out, TDecimal decimal, int precision, int fixedDigits)
+{
     // Seventeen places from index 7, the digits at their end, and zeros after them so that the copies may go in
-    // blocks. The view leaves the trailing zeros out; a whole number that needs them finds them in the text.
+    // blocks. The view leaves the trailing zeros out; a whole number that needs them finds them in the text, up to
+    // fifteen integer digits after a single one.
     constexpr uint64_t Above16 = uint64_t{Above8} * Above8;
     const uint64_t below16 = precision < 17 ? decimal.Digits : decimal.Digits % Above16;
     const uint64_t high = EightDigitValues(static_cast<uint32_t>(below16 / Above8));
     const uint64_t low = EightDigitValues(static_cast<uint32_t>(below16 % Above8));
-    const uint64_t places[] = {high + EightZeros, low + EightZeros, EightZeros};
+    const uint64_t places[] = {high + EightZeros, low + EightZeros, EightZeros, EightZeros};
     char text[40];
     text[7] = static_cast<char>('0' + decimal.Digits / Above16);
     std::memcpy(text + 8, places, sizeof places);
@@ -193,7 +196,7 @@ char* WriteFloatDot(char* out, double value, int precision)
     const int trailingZeros = low ? std::countl_zero(low) / 8 : high ? 8 + std::countl_zero(high) / 8 : 16;
     const std::string_view digits(text + 24 - precision, precision - trailingZeros);
 
-    if (decimal.Exponent < SmallestFixedExponent || decimal.Exponent >= precision) {
+    if (decimal.Exponent < SmallestFixedExponent || decimal.Exponent >= fixedDigits) {
         out = AppendWithPoint(out, digits, 1);
         *out++ = 'E';
         return std::to_chars(out, out + 5, decimal.Exponent).ptr;
@@ -203,6 +206,49 @@ char* WriteFloatDot(char* out, double value, int precision)
     // "0." and at most four zeros.
     std::memcpy(out, "0.000000", 8);
     return CopyInBlocks(out + 1 - decimal.Exponent, digits.data(), digits.size());
+}
+
+} // namespace
+
+char* WriteFloatDot(char* out, double value, int precision)
+{
+    const auto [end, isNumber] = WriteSpecialOrSign(out, value);
+    if (!isNumber)
+        return end;
+
+    precision = std::clamp(precision, 1, std::numeric_limits<double>::max_digits10);
+    const std::optional<TDecimal> ordinary = RoundOrdinary(std::abs(value), precision);
+    return WriteGeneralForm(end, ordinary ? *ordinary : RoundAny(std::abs(value), precision), precision, precision);
+}
+
+char* WriteShortestFloatDot(char* out, float value)
+{
+    const auto [end, isNumber] = WriteSpecialOrSign(out, value);
+    if (!isNumber)
+        return end;
+
+    // The library finds the fewest digits that read back as the same float, here as "d.ddde-XX". Our readers take a
+    // number as a double and then narrow it: of all floats, only this one's shortest text is then rounded twice to
+    // its neighbour, and one digit more reads back.
+    constexpr uint32_t TwiceRoundedBits = 0x15AE43FD;
+    const float magnitude = std::abs(value);
+    char text[MaxFloatTextSize];
+    const char* textEnd =
+        std::bit_cast<uint32_t>(magnitude) == TwiceRoundedBits
+            ? std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific, 7).ptr
+            : std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific).ptr;
+    TDecimal decimal{static_cast<uint64_t>(text[0] - '0'), 0};
+    int precision = 1;
+    const char* at = text + 1;
+    if (*at == '.')
+        for (++at; *at != 'e'; ++at, ++precision)
+            decimal.Digits = decimal.Digits * 10 + (*at - '0');
+    const bool negative = at[1] == '-';
+    for (at += 2; at != textEnd; ++at)
+        decimal.Exponent = decimal.Exponent * 10 + (*at - '0');
+    if (negative)
+        decimal.Exponent = -decimal.Exponent;
+    return WriteGeneralForm(end, decimal, precision, DefaultFloatPrecision);
 }
 
 char* WriteDecimal(char* out, int64_t value)
