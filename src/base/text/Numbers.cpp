@@ -92,6 +92,95 @@ char* Append(char* out, std::string_view text)
 constexpr uint64_t EightZeros = 0x3030303030303030;
 constexpr uint32_t Above8 = 100'000'000;
 
+/// The digits of a float and how many they are.
+struct TFloatDigits {
+    TDecimal Decimal;
+    int Precision;
+};
+
+/// The fewest digits that read back as the float, the nearest to it of those (ties to even digits): the same as the
+/// library's shortest form, for the magnitudes that models are made of, in a few wide multiplications. The float's
+/// rounding interval is measured in units of its ninth digit; the number in it with the most trailing zeros is the
+/// answer.
+std::optional<TFloatDigits> ShortestOrdinary(float magnitude)
+{
+    using TWide = __uint128_t;
+    constexpr int MostDigits = 9;
+
+    const auto bits = std::bit_cast<uint64_t>(double{magnitude});
+    const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
+    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = 52 - binaryExponent;
+    // Half the step to each neighbour in units of the double's mantissa, of which a normal float uses 24 bits. Below a
+    // power of two the step is half as long. A number just halfway reads back as the float with an even mantissa.
+    constexpr uint64_t HalfStep = uint64_t{1} << 28;
+    const uint64_t halfStepBelow = mantissa == uint64_t{1} << 52 ? HalfStep / 2 : HalfStep;
+    const bool halfwayReadsBack = (mantissa & 2 * HalfStep) == 0;
+
+    for (int exponent = (binaryExponent * 1233) >> 12;; ++exponent) {
+        const int scale = MostDigits - 1 - exponent;
+        if (scale < 0 || scale >= std::ssize(PowersOfTen) || shift <= 0)
+            return std::nullopt;
+
+        const uint64_t power = PowersOfTen[scale];
+        const TWide exact = TWide{mantissa} * power;
+        const auto whole = static_cast<uint64_t>(exact >> shift);
+        if (whole >= PowersOfTen[MostDigits])
+            continue;
+
+        const TWide fraction = (TWide{1} << shift) - 1;
+        const TWide low = TWide{mantissa - halfStepBelow} * power;
+        const TWide high = TWide{mantissa + HalfStep} * power;
+        // Below 2 * 10^9, which narrow divisions serve.
+        const auto first = static_cast<uint32_t>((low >> shift) + ((low & fraction) != 0 || !halfwayReadsBack));
+        const auto last = static_cast<uint32_t>((high >> shift) - ((high & fraction) == 0 && !halfwayReadsBack));
+
+        int dropped = 0;
+        while (dropped < MostDigits) {
+            const auto coarser = static_cast<uint32_t>(PowersOfTen[dropped + 1]);
+            if (last / coarser * coarser < first)
+                break;
+            ++dropped;
+        }
+
+        const auto unit = static_cast<uint32_t>(PowersOfTen[dropped]);
+        uint64_t digits = static_cast<uint32_t>(whole) / unit;
+        const TWide rest = TWide{static_cast<uint32_t>(whole) % unit} << shift | (exact & fraction);
+        const TWide half = TWide{unit} << (shift - 1);
+        digits += rest > half || (rest == half && digits % 2 == 1);
+        if (digits * unit < first)
+            ++digits;
+        else if (digits * unit > last)
+            --digits;
+
+        const int precision = MostDigits - dropped;
+        if (digits == PowersOfTen[precision])
+            return TFloatDigits{{1, exponent + 1}, 1};
+        return TFloatDigits{{digits, exponent}, precision};
+    }
+}
+
+/// The library's shortest form, for any float.
+TFloatDigits ShortestAny(float magnitude)
+{
+    // Our readers take a number as a double and then narrow it: of all floats, only this one's shortest text is then
+    // rounded twice to its neighbour, and one digit more reads back.
+    constexpr uint32_t TwiceRoundedBits = 0x15AE43FD;
+    char text[MaxFloatTextSize];
+    const char* end = std::bit_cast<uint32_t>(magnitude) == TwiceRoundedBits
+                          ? std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific, 7).ptr
+                          : std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific).ptr;
+
+    // "d.ddde-XX"
+    TFloatDigits result{{static_cast<uint64_t>(text[0] - '0'), 0}, 1};
+    const char* at = text + 1;
+    if (*at == '.')
+        for (++at; *at != 'e'; ++at, ++result.Precision)
+            result.Decimal.Digits = result.Decimal.Digits * 10 + (*at - '0');
+    result.Decimal.Exponent = StrToInt(std::string_view(at + 1, end));
+    return result;
+}
+
 /// The digits of `value`; `out` must have room for seven bytes after them.
 char* WriteDigits(char* out, uint64_t value)
 {
@@ -227,27 +316,9 @@ char* WriteShortestFloatDot(char* out, float value)
     if (!isNumber)
         return end;
 
-    // The library finds the fewest digits that read back as the same float, here as "d.ddde-XX". Our readers take a
-    // number as a double and then narrow it: of all floats, only this one's shortest text is then rounded twice to
-    // its neighbour, and one digit more reads back.
-    constexpr uint32_t TwiceRoundedBits = 0x15AE43FD;
     const float magnitude = std::abs(value);
-    char text[MaxFloatTextSize];
-    const char* textEnd =
-        std::bit_cast<uint32_t>(magnitude) == TwiceRoundedBits
-            ? std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific, 7).ptr
-            : std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific).ptr;
-    TDecimal decimal{static_cast<uint64_t>(text[0] - '0'), 0};
-    int precision = 1;
-    const char* at = text + 1;
-    if (*at == '.')
-        for (++at; *at != 'e'; ++at, ++precision)
-            decimal.Digits = decimal.Digits * 10 + (*at - '0');
-    const bool negative = at[1] == '-';
-    for (at += 2; at != textEnd; ++at)
-        decimal.Exponent = decimal.Exponent * 10 + (*at - '0');
-    if (negative)
-        decimal.Exponent = -decimal.Exponent;
+    const std::optional<TFloatDigits> ordinary = ShortestOrdinary(magnitude);
+    const auto [decimal, precision] = ordinary ? *ordinary : ShortestAny(magnitude);
     return WriteGeneralForm(end, decimal, precision, DefaultFloatPrecision);
 }
 
