@@ -131,27 +131,31 @@ std::optional<TFloatDigits> ShortestOrdinary(float magnitude)
         const TWide fraction = (TWide{1} << shift) - 1;
         const TWide low = TWide{mantissa - halfStepBelow} * power;
         const TWide high = TWide{mantissa + HalfStep} * power;
-        // Below 2 * 10^9, which narrow divisions serve.
-        const auto first = static_cast<uint32_t>((low >> shift) + ((low & fraction) != 0 || !halfwayReadsBack));
-        const auto last = static_cast<uint32_t>((high >> shift) - ((high & fraction) == 0 && !halfwayReadsBack));
+        // Below 2 * 10^9. The numbers within are those above `below` up to `last`.
+        auto below = static_cast<uint32_t>((low >> shift) + ((low & fraction) != 0 || !halfwayReadsBack)) - 1;
+        auto last = static_cast<uint32_t>((high >> shift) - ((high & fraction) == 0 && !halfwayReadsBack));
 
+        // A digit may go while a number with one zero more still lies within; the digits that went round the rest.
+        auto digits = static_cast<uint32_t>(whole);
+        uint32_t lastDropped = 0;
+        bool restBelowLastDropped = (exact & fraction) != 0;
         int dropped = 0;
-        while (dropped < MostDigits) {
-            const auto coarser = static_cast<uint32_t>(PowersOfTen[dropped + 1]);
-            if (last / coarser * coarser < first)
-                break;
-            ++dropped;
+        for (; last / 10 > below / 10; ++dropped) {
+            restBelowLastDropped |= lastDropped != 0;
+            lastDropped = digits % 10;
+            digits /= 10;
+            last /= 10;
+            below /= 10;
         }
-
-        const auto unit = static_cast<uint32_t>(PowersOfTen[dropped]);
-        uint64_t digits = static_cast<uint32_t>(whole) / unit;
-        const TWide rest = TWide{static_cast<uint32_t>(whole) % unit} << shift | (exact & fraction);
-        const TWide half = TWide{unit} << (shift - 1);
-        digits += rest > half || (rest == half && digits % 2 == 1);
-        if (digits * unit < first)
-            ++digits;
-        else if (digits * unit > last)
-            --digits;
+        if (dropped == 0) {
+            const TWide rest = exact & fraction;
+            const TWide half = TWide{1} << (shift - 1);
+            digits += rest > half || (rest == half && digits % 2 == 1);
+        } else {
+            digits += lastDropped > 5 || (lastDropped == 5 && (restBelowLastDropped || digits % 2 == 1));
+        }
+        // The nearest may lie just outside; then the one beside it is within.
+        digits = std::clamp(digits, below + 1, last);
 
         const int precision = MostDigits - dropped;
         if (digits == PowersOfTen[precision])
