@@ -117,5 +117,28 @@ TEST(Schema, EveryModelIsWrittenAsValidX3DThatSurvivesTheClassicEncoding)
         ADD_FAILURE() << checked[path] << " is refused by the schema:" << refusal;
 }
 
+TEST(Schema, SingleValuesAreWrittenAsTheirFileGaveThemAndStayWithinTheSchemasBounds)
+{
+    if (!HasXmllint())
+        GTEST_SKIP() << "xmllint (Debian package libxml2-utils) is not installed: the written X3D is not validated";
+
+    // A single-precision value written with the digits of its double is just above the bound of a right angle.
+    const TTemporaryFolder folder;
+    const std::string model = folder.Write("spot.wrl", "#VRML V2.0 utf8\n"
+                                                       "SpotLight { cutOffAngle 1.570796 beamWidth 1.570796 }\n"
+                                                       "Shape { appearance Appearance { material Material {\n"
+                                                       "  diffuseColor 0.8 0.1 0.3 transparency 0.8 } }\n"
+                                                       "  geometry Box { size 0.8 0.8 0.8 } }");
+    const std::string xml = Converted(model, "--write-encoding xml");
+    EXPECT_THAT(xml, testing::HasSubstr(R"(beamWidth="1.570796")"));
+    EXPECT_THAT(xml, testing::HasSubstr(R"(diffuseColor="0.8 0.1 0.3")"));
+    EXPECT_THAT(xml, testing::HasSubstr(R"(transparency="0.8")"));
+    EXPECT_THAT(xml, testing::HasSubstr(R"(size="0.8 0.8 0.8")"));
+
+    const std::string path = folder.Write("spot.x3d", AsVersion40(xml));
+    for (const auto& [refused, refusal] : SchemaRefusals({path}))
+        ADD_FAILURE() << "The schema refuses the light:" << refusal;
+}
+
 } // namespace
 } // namespace tarn

@@ -250,7 +250,7 @@ TEST_F(TViewportTest, BuildsTheNodesOfItsWorldAndItsNavigation)
     // The camera becomes a viewpoint; without a climbing height, the avatar has two sizes.
     const std::string outline = Outline(*root);
     EXPECT_THAT(outline, testing::HasSubstr("Viewpoint {"));
-    EXPECT_THAT(outline, testing::EndsWith("NavigationInfo { avatarSize [ 0.25, 1.60000002384186, ] type [ \"WALK\", "
+    EXPECT_THAT(outline, testing::EndsWith("NavigationInfo { avatarSize [ 0.25, 1.6, ] type [ \"WALK\", "
                                            "\"ANY\", ] }"));
 }
 

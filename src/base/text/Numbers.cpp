@@ -92,6 +92,99 @@ char* Append(char* out, std::string_view text)
 constexpr uint64_t EightZeros = 0x3030303030303030;
 constexpr uint32_t Above8 = 100'000'000;
 
+/// The digits of a float and how many they are.
+struct TFloatDigits {
+    TDecimal Decimal;
+    int Precision;
+};
+
+/// The fewest digits that read back as the float, the nearest to it of those (ties to even digits): the same as the
+/// library's shortest form, for the magnitudes that models are made of, in a few wide multiplications. The float's
+/// rounding interval is measured in units of its ninth digit; the number in it with the most trailing zeros is the
+/// answer.
+std::optional<TFloatDigits> ShortestOrdinary(float magnitude)
+{
+    using TWide = __uint128_t;
+    constexpr int MostDigits = 9;
+
+    const auto bits = std::bit_cast<uint64_t>(double{magnitude});
+    const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
+    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = 52 - binaryExponent;
+    // Half the step to each neighbour in units of the double's mantissa, of which a normal float uses 24 bits. Below a
+    // power of two the step is half as long. A number just halfway reads back as the float with an even mantissa.
+    constexpr uint64_t HalfStep = uint64_t{1} << 28;
+    const uint64_t halfStepBelow = mantissa == uint64_t{1} << 52 ? HalfStep / 2 : HalfStep;
+    const bool halfwayReadsBack = (mantissa & 2 * HalfStep) == 0;
+
+    for (int exponent = (binaryExponent * 1233) >> 12;; ++exponent) {
+        const int scale = MostDigits - 1 - exponent;
+        if (scale < 0 || scale >= std::ssize(PowersOfTen) || shift <= 0)
+            return std::nullopt;
+
+        const uint64_t power = PowersOfTen[scale];
+        const TWide exact = TWide{mantissa} * power;
+        const auto whole = static_cast<uint64_t>(exact >> shift);
+        if (whole >= PowersOfTen[MostDigits])
+            continue;
+
+        const TWide fraction = (TWide{1} << shift) - 1;
+        const TWide low = TWide{mantissa - halfStepBelow} * power;
+        const TWide high = TWide{mantissa + HalfStep} * power;
+        // Below 2 * 10^9. The numbers within are those above `below` up to `last`.
+        auto below = static_cast<uint32_t>((low >> shift) + ((low & fraction) != 0 || !halfwayReadsBack)) - 1;
+        auto last = static_cast<uint32_t>((high >> shift) - ((high & fraction) == 0 && !halfwayReadsBack));
+
+        // A digit may go while a number with one zero more still lies within; the digits that went round the rest.
+        auto digits = static_cast<uint32_t>(whole);
+        uint32_t lastDropped = 0;
+        bool restBelowLastDropped = (exact & fraction) != 0;
+        int dropped = 0;
+        for (; last / 10 > below / 10; ++dropped) {
+            restBelowLastDropped |= lastDropped != 0;
+            lastDropped = digits % 10;
+            digits /= 10;
+            last /= 10;
+            below /= 10;
+        }
+        if (dropped == 0) {
+            const TWide rest = exact & fraction;
+            const TWide half = TWide{1} << (shift - 1);
+            digits += rest > half || (rest == half && digits % 2 == 1);
+        } else {
+            digits += lastDropped > 5 || (lastDropped == 5 && (restBelowLastDropped || digits % 2 == 1));
+        }
+        // The nearest may lie just outside; then the one beside it is within.
+        digits = std::clamp(digits, below + 1, last);
+
+        const int precision = MostDigits - dropped;
+        if (digits == PowersOfTen[precision])
+            return TFloatDigits{{1, exponent + 1}, 1};
+        return TFloatDigits{{digits, exponent}, precision};
+    }
+}
+
+/// The library's shortest form, for any float.
+TFloatDigits ShortestAny(float magnitude)
+{
+    // Our readers take a number as a double and then narrow it: of all floats, only this one's shortest text is then
+    // rounded twice to its neighbour, and one digit more reads back.
+    constexpr uint32_t TwiceRoundedBits = 0x15AE43FD;
+    char text[MaxFloatTextSize];
+    const char* end = std::bit_cast<uint32_t>(magnitude) == TwiceRoundedBits
+                          ? std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific, 7).ptr
+                          : std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific).ptr;
+
+    // "d.ddde-XX"
+    TFloatDigits result{{static_cast<uint64_t>(text[0] - '0'), 0}, 1};
+    const char* at = text + 1;
+    if (*at == '.')
+        for (++at; *at != 'e'; ++at, ++result.Precision)
+            result.Decimal.Digits = result.Decimal.Digits * 10 + (*at - '0');
+    result.Decimal.Exponent = StrToInt(std::string_view(at + 1, end));
+    return result;
+}
+
 /// The digits of `value`; `out` must have room for seven bytes after them.
 char* WriteDigits(char* out, uint64_t value)
 {
@@ -162,30 +255,33 @@ T RequireInteger(std::optional<T> value, std::string_view text)
     return *value;
 }
 
-} // namespace
-
-char* WriteFloatDot(char* out, double value, int precision)
+/// The text of what is neither a finite number nor zero, or the sign of a number: the end of the text, and whether
+/// the number's digits are still to come.
+[[gnu::always_inline]] inline std::pair<char*, bool> WriteSpecialOrSign(char* out, double value)
 {
     if (std::isnan(value))
-        return Append(out, "NAN");
+        return {Append(out, "NAN"), false};
     if (value == 0)
-        return Append(out, "0");
+        return {Append(out, "0"), false};
     if (value < 0)
         *out++ = '-';
     if (std::isinf(value))
-        return Append(out, "INF");
+        return {Append(out, "INF"), false};
+    return {out, true};
+}
 
-    precision = std::clamp(precision, 1, std::numeric_limits<double>::max_digits10);
-    const std::optional<TDecimal> ordinary = RoundOrdinary(std::abs(value), precision);
-    const TDecimal decimal = ordinary ? *ordinary : RoundAny(std::abs(value), precision);
-
+/// The general form of `decimal`, which has `precision` digits (1 to 17), trailing zeros included; it is fixed up to
+/// `fixedDigits` integer digits (at most 17).
+[[gnu::always_inline]] inline char* WriteGeneralForm(char* out, TDecimal decimal, int precision, int fixedDigits)
+{
     // Seventeen places from index 7, the digits at their end, and zeros after them so that the copies may go in
-    // blocks. The view leaves the trailing zeros out; a whole number that needs them finds them in the text.
+    // blocks. The view leaves the trailing zeros out; a whole number that needs them finds them in the text, up to
+    // fifteen integer digits after a single one.
     constexpr uint64_t Above16 = uint64_t{Above8} * Above8;
     const uint64_t below16 = precision < 17 ? decimal.Digits : decimal.Digits % Above16;
     const uint64_t high = EightDigitValues(static_cast<uint32_t>(below16 / Above8));
     const uint64_t low = EightDigitValues(static_cast<uint32_t>(below16 % Above8));
-    const uint64_t places[] = {high + EightZeros, low + EightZeros, EightZeros};
+    const uint64_t places[] = {high + EightZeros, low + EightZeros, EightZeros, EightZeros};
     char text[40];
     text[7] = static_cast<char>('0' + decimal.Digits / Above16);
     std::memcpy(text + 8, places, sizeof places);
@@ -193,7 +289,7 @@ char* WriteFloatDot(char* out, double value, int precision)
     const int trailingZeros = low ? std::countl_zero(low) / 8 : high ? 8 + std::countl_zero(high) / 8 : 16;
     const std::string_view digits(text + 24 - precision, precision - trailingZeros);
 
-    if (decimal.Exponent < SmallestFixedExponent || decimal.Exponent >= precision) {
+    if (decimal.Exponent < SmallestFixedExponent || decimal.Exponent >= fixedDigits) {
         out = AppendWithPoint(out, digits, 1);
         *out++ = 'E';
         return std::to_chars(out, out + 5, decimal.Exponent).ptr;
@@ -203,6 +299,31 @@ char* WriteFloatDot(char* out, double value, int precision)
     // "0." and at most four zeros.
     std::memcpy(out, "0.000000", 8);
     return CopyInBlocks(out + 1 - decimal.Exponent, digits.data(), digits.size());
+}
+
+} // namespace
+
+char* WriteFloatDot(char* out, double value, int precision)
+{
+    const auto [end, isNumber] = WriteSpecialOrSign(out, value);
+    if (!isNumber)
+        return end;
+
+    precision = std::clamp(precision, 1, std::numeric_limits<double>::max_digits10);
+    const std::optional<TDecimal> ordinary = RoundOrdinary(std::abs(value), precision);
+    return WriteGeneralForm(end, ordinary ? *ordinary : RoundAny(std::abs(value), precision), precision, precision);
+}
+
+char* WriteShortestFloatDot(char* out, float value)
+{
+    const auto [end, isNumber] = WriteSpecialOrSign(out, value);
+    if (!isNumber)
+        return end;
+
+    const float magnitude = std::abs(value);
+    const std::optional<TFloatDigits> ordinary = ShortestOrdinary(magnitude);
+    const auto [decimal, precision] = ordinary ? *ordinary : ShortestAny(magnitude);
+    return WriteGeneralForm(end, decimal, precision, DefaultFloatPrecision);
 }
 
 char* WriteDecimal(char* out, int64_t value)

@@ -21,6 +21,11 @@ std::string FloatToStrDot(double value, int precision = DefaultFloatPrecision);
 /// FloatToStrDot into `out`, which has room for MaxFloatTextSize characters. Returns the end of the text.
 char* WriteFloatDot(char* out, double value, int precision = DefaultFloatPrecision);
 
+/// The general form of FloatToStrDot with the fewest significant digits that read back as the same single-precision
+/// `value`, read as a double and narrowed, into `out`, which has room for MaxFloatTextSize characters: 0.8f is "0.8",
+/// not the "0.800000011920929" of its double. Returns the end of the text.
+char* WriteShortestFloatDot(char* out, float value);
+
 /// The decimal text of `value` into `out`, which has room for MaxFloatTextSize characters. Returns the end of the
 /// text.
 char* WriteDecimal(char* out, int64_t value);

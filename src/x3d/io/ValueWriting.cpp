@@ -34,7 +34,7 @@ char* Format(char* out, int32_t value)
 
 char* Format(char* out, float value)
 {
-    return WriteFloatDot(out, value);
+    return WriteShortestFloatDot(out, value);
 }
 
 char* Format(char* out, double value)

@@ -1,5 +1,6 @@
 #include "x3d/write/FileWriters.h"
 
+#include "base/text/Numbers.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/StringLiterals.h"
@@ -11,8 +12,6 @@
 #include "x3d/write/TexturedMaterials.h"
 #include "x3d/write/WriterNames.h"
 
-#include <limits>
-
 namespace tarn {
 namespace {
 
@@ -22,13 +21,10 @@ constexpr std::string_view Vrml97Profile = "Immersive";
 /// Only the factor of a file's unit is kept, not its name.
 constexpr std::string_view LengthUnitName = "modelUnit";
 
-/// As short as it can be and still read back the same.
 std::string ScaleText(float scale)
 {
-    std::string text = FloatToStrDot(scale, std::numeric_limits<float>::digits10);
-    if (static_cast<float>(TryStrToFloatDot(text).value_or(0)) != scale)
-        text = FloatToStrDot(scale, std::numeric_limits<float>::max_digits10);
-    return text;
+    char text[MaxFloatTextSize];
+    return {text, WriteShortestFloatDot(text, scale)};
 }
 
 void RecordOrigin(TX3DRootNode& header, const TTarnSceneSaveOptions& options)

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 
 namespace tarn {
@@ -51,21 +53,20 @@ TEST(FloatText, RoundsAsTheCLibraryDoes)
     }
 }
 
-/// The general form made from the C library's digits: the text that WriteFloatDot must give.
-std::string GeneralForm(double value, int precision)
+/// The general form of a magnitude in the C library's scientific form ("1.25e-07"), fixed up to `fixedDigits` integer
+/// digits.
+std::string GeneralForm(std::string_view scientific, bool negative, int fixedDigits)
 {
-    char scientific[40];
-    std::snprintf(scientific, sizeof scientific, "%.*e", precision - 1, std::abs(value));
     std::string digits;
-    const char* at = scientific;
-    for (; *at != 'e'; ++at)
-        if (*at != '.')
-            digits += *at;
-    const int exponent = std::atoi(at + 1);
+    size_t at = 0;
+    for (; scientific[at] != 'e'; ++at)
+        if (scientific[at] != '.')
+            digits += scientific[at];
+    const int exponent = std::stoi(std::string(scientific.substr(at + 1)));
     digits.erase(digits.find_last_not_of('0') + 1);
 
-    std::string text = value < 0 ? "-" : "";
-    if (exponent < -5 || exponent >= precision)
+    std::string text = negative ? "-" : "";
+    if (exponent < -5 || exponent >= fixedDigits)
         return text + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" +
                std::to_string(exponent);
     if (exponent < 0)
@@ -74,6 +75,14 @@ std::string GeneralForm(double value, int precision)
     if (digits.size() <= whole)
         return text + digits + std::string(whole - digits.size(), '0');
     return text + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+/// The general form made from the C library's digits: the text that WriteFloatDot must give.
+std::string GeneralForm(double value, int precision)
+{
+    char scientific[40];
+    std::snprintf(scientific, sizeof scientific, "%.*e", precision - 1, std::abs(value));
+    return GeneralForm(scientific, value < 0, precision);
 }
 
 TEST(FloatText, EveryPrecisionGivesTheDigitsOfTheCLibrary)
@@ -97,6 +106,70 @@ TEST(FloatText, EveryPrecisionGivesTheDigitsOfTheCLibrary)
         const char* end = WriteFloatDot(text, value, precision);
         ASSERT_EQ(std::string_view(text, end), GeneralForm(value, precision)) << value << " " << precision;
         ASSERT_TRUE(std::all_of(text + MaxFloatTextSize, std::end(text), [](char c) { return c == '#'; }));
+    }
+}
+
+TEST(FloatText, ShortestSingleForm)
+{
+    const std::pair<float, const char*> cases[] = {
+        {0.8f, "0.8"},
+        {0.1f, "0.1"},
+        {-2.5f, "-2.5"},
+        {1.570796f, "1.570796"},
+        {0.00001f, "0.00001"},
+        {1e-6f, "1E-6"},
+        {1e14f, "100000000000000"},
+        {1e15f, "1E15"},
+        {1e20f, "1E20"},
+        {16777216.f, "16777216"},
+        {0.100000024f, "0.100000024"},
+        {1000.00006f, "1000.00006"},
+        {std::numeric_limits<float>::denorm_min(), "1E-45"},
+        {std::numeric_limits<float>::min(), "1.1754944E-38"},
+        {std::numeric_limits<float>::max(), "3.4028235E38"},
+        {-std::numeric_limits<float>::max(), "-3.4028235E38"},
+        // The shortest text of this one, "7.038531E-26", is read as a double and then narrowed to its neighbour.
+        {7.0385307e-26f, "7.0385307E-26"},
+        {0.f, "0"},
+        {-0.f, "0"},
+        {INFINITY, "INF"},
+        {-INFINITY, "-INF"},
+        {NAN, "NAN"},
+    };
+    for (const auto& [value, expected] : cases) {
+        char text[MaxFloatTextSize];
+        const std::string_view written(text, WriteShortestFloatDot(text, value));
+        EXPECT_EQ(written, expected);
+        if (std::isfinite(value)) {
+            EXPECT_EQ(static_cast<float>(StrToFloatDot(written)), value) << written;
+        }
+    }
+}
+
+TEST(FloatText, ShortestSingleFormHasTheLibrarysDigitsAndReadsBack)
+{
+    std::mt19937 random(3);
+    std::uniform_int_distribution<uint32_t> anyBits;
+    std::uniform_real_distribution<float> coordinates(-1000, 1000);
+    for (int i = 0; i < 100000; ++i) {
+        // Any bits reach the extremes, coordinates the ordinary magnitudes; the powers of two have uneven neighbours.
+        float value = i % 2 ? std::bit_cast<float>(anyBits(random)) : coordinates(random);
+        if (i % 100 == 0)
+            value = std::ldexp(1.f, i / 100 % 250 - 125);
+        if (!std::isfinite(value) || value == 0)
+            continue;
+
+        char text[MaxFloatTextSize + 8];
+        std::fill(std::begin(text), std::end(text), '#');
+        const std::string_view written(text, WriteShortestFloatDot(text, value));
+        ASSERT_EQ(std::bit_cast<uint32_t>(static_cast<float>(StrToFloatDot(written))), std::bit_cast<uint32_t>(value))
+            << written;
+        ASSERT_TRUE(std::all_of(text + MaxFloatTextSize, std::end(text), [](char c) { return c == '#'; }));
+
+        char shortest[40];
+        const char* end =
+            std::to_chars(shortest, std::end(shortest), std::abs(value), std::chars_format::scientific).ptr;
+        ASSERT_EQ(written, GeneralForm({shortest, end}, value < 0, DefaultFloatPrecision)) << shortest;
     }
 }
 

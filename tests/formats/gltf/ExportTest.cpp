@@ -242,5 +242,19 @@ TEST(GltfExport, MaterialsAreSharedAndClamped)
     EXPECT_EQ(physical.AlphaMode, TGltf::TMaterial::TAlphaMode::Mask);
 }
 
+TEST(GltfExport, SingleValuesAreWrittenAsTheirFileGaveThem)
+{
+    const std::string json = SaveAs(*LoadX3D("Transform { translation 0.1 -2.5 1e-7 children Shape { geometry Box {} "
+                                             "appearance Appearance { material Material { diffuseColor 0.8 0.1 0.3 "
+                                             "transparency 0.7 } } } }"),
+                                    "model/gltf+json");
+    EXPECT_THAT(json, testing::HasSubstr(R"("baseColorFactor":[0.8,0.1,0.3,0.3])"));
+    EXPECT_THAT(json, testing::HasSubstr(R"("translation":[0.1,-2.5,1e-7])"));
+
+    const TGltf::TDocument document = TGltf::LoadDocument(json, {});
+    EXPECT_EQ(document.Materials.at(0).PBRMetallicRoughness.BaseColorFactor, Vector4(0.8f, 0.1f, 0.3f, 1 - 0.7f));
+    EXPECT_EQ(document.Nodes.at(0).Translation, TVector3(0.1f, -2.5f, 1e-7f));
+}
+
 } // namespace
 } // namespace tarn

@@ -1,4 +1,5 @@
 #include "base/Parallel.h"
+#include "base/text/Numbers.h"
 #include "support/Errors.h"
 #include "support/Warnings.h"
 #include "x3d/fields/VisitField.h"
@@ -52,7 +53,7 @@ TEST(ValueText, EveryKindOfValueIsWrittenAndReadAgain)
     const std::tuple<TFieldType, const char*, const char*, const char*> cases[] = {
         {SFBool, "true", "TRUE", "true"},
         {SFInt32, "0xFF0000FF", "-16776961", "-16776961"},
-        {SFVec3f, "0.1 0.00002 1e20", "0.100000001490116 0.0000199999994947575 1.00000002004088E20", nullptr},
+        {SFVec3f, "0.1 0.00002 1e20", "0.1 0.00002 1E20", nullptr},
         {SFColorRGBA, "1e40 -1e40 NaN 1e-50", "INF -INF NAN 0", nullptr},
         {SFVec3d, "0.1 0.30000000000000004 1.7976931348623157e308", "0.1 0.30000000000000004 1.7976931348623157E308",
          nullptr},
@@ -117,8 +118,10 @@ TEST(ValueText, LargeListsAreTheSameOnAnyNumberOfThreads)
     for (size_t i = 0; i < points.size(); ++i) {
         points[i] = {i * 0.37f, -static_cast<float>(i), 1.0f / (i + 1)};
         indexes[i] = i % 4 == 3 ? -1 : static_cast<int32_t>(i * 7919);
-        for (int axis = 0; axis < 3; ++axis)
-            xmlPoints += FloatToStrDot(points[i][axis]) + " ";
+        for (int axis = 0; axis < 3; ++axis) {
+            char text[MaxFloatTextSize];
+            xmlPoints.append(text, WriteShortestFloatDot(text, points[i][axis])) += ' ';
+        }
         xmlIndexes += std::to_string(indexes[i]) + " ";
     }
     xmlPoints.pop_back();

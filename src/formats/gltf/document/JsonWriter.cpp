@@ -1,7 +1,9 @@
 #include "formats/gltf/document/JsonWriter.h"
 
 #include "base/json/Json.h"
+#include "base/text/Numbers.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace tarn::TGltf {
@@ -326,6 +328,11 @@ TJsonItem ToJson(const T& value)
 {
     if constexpr (std::is_enum_v<T>) {
         return int(value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        // The double that the float's shortest text names, which JSON writes as that text: 0.8f is 0.8, not the
+        // 0.800000011920929 of the float's own double. It reads back as the same float.
+        char text[MaxFloatTextSize];
+        return std::isfinite(value) ? StrToFloatDot({text, WriteShortestFloatDot(text, value)}) : double{value};
     } else if constexpr (std::is_arithmetic_v<T> || std::is_convertible_v<T, std::string_view>) {
         return value;
     } else if constexpr (std::is_same_v<T, TMesh::TAttributes>) {
