@@ -4,12 +4,9 @@
 #include "base/os/Files.h"
 #include "base/text/Format.h"
 #include "base/text/NameCounter.h"
-#include "base/text/Numbers.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "images/video/Ffmpeg.h"
-
-#include <cmath>
 
 namespace tarn {
 
@@ -59,14 +56,8 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
 
     // Absolute, so that the encoder cannot take a name that starts with "-" for an option.
     const std::string movie = ExpandFileNameFixed(UriToFilenameSafe(MakeScreenShotURL(URLPattern, sharedCounter)));
-    // The movie plays as fast as the scene ran: a frame for each time step. Frames all taken at one time have no rate
-    // of their own, and keep the encoder's.
-    std::vector<std::string> arguments = {"-f", "image2"};
-    if (const double rate = 1 / std::abs(TimeStep); std::isfinite(rate))
-        arguments.insert(arguments.end(), {"-framerate", FloatToStrDot(rate)});
-    arguments.insert(arguments.end(), {"-i", FTemporaryImagesPattern, "-y", "-qscale", "1", movie});
     try {
-        FfmpegExecute(encoder, arguments);
+        FfmpegExecute(encoder, {"-f", "image2", "-i", FTemporaryImagesPattern, "-y", "-qscale", "1", movie});
     } catch (const EError& error) {
         throw EMovieNotMade("{}\nLeaving generated temporary images \"{}\"", error.what(), FTemporaryImagesPattern);
     }

@@ -1,7 +1,6 @@
 #include "images/Image.h"
 #include "images/ImageFiles.h"
 #include "images/Register.h"
-#include "images/video/Video.h"
 #include "support/Fixtures.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
@@ -221,33 +220,15 @@ TEST(ScreenShot, MoviesGoThroughTheEncoderWithTheirNameIntact)
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
 
     const std::vector<std::string> arguments = EncoderArguments(bin);
-    ASSERT_EQ(arguments.size(), 11u);
-    EXPECT_EQ(arguments[0], "10");
-    EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.begin() + 6),
-                ElementsAre("-f", "image2", "-framerate", "10", "-i"));
-    EXPECT_THAT(arguments[6], testing::EndsWith("%d.png"));
-    EXPECT_THAT(std::vector(arguments.begin() + 7, arguments.end()),
+    ASSERT_EQ(arguments.size(), 9u);
+    EXPECT_EQ(arguments[0], "8");
+    EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.begin() + 4), ElementsAre("-f", "image2", "-i"));
+    EXPECT_THAT(arguments[4], testing::EndsWith("%d.png"));
+    EXPECT_THAT(std::vector(arguments.begin() + 5, arguments.end()),
                 ElementsAre("-y", "-qscale", "1", folder.Path("a \"b\"3.avi")));
     EXPECT_EQ(folder.Read("a \"b\"3.avi"), "movie\n");
     EXPECT_THAT(folder.Names(), ElementsAre("a \"b\"3.avi", "i1.png", "i2.png"));
-    EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[6])));
-}
-
-TEST(ScreenShot, AMovieOfARangePlaysAsLongAsTheRange)
-{
-    if (RunShell("command -v ffmpeg").ExitCode != 0)
-        GTEST_SKIP() << "ffmpeg is not installed: no movie is made";
-
-    // Half a second of the scene, a frame every tenth of a second.
-    const TTemporaryFolder folder;
-    const TRunResult result = RunIn(folder, "'" + Lighthouse + "' --geometry 64x48 --screenshot-range 0 0.1 5 m.mp4");
-    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
-
-    RegisterImages();
-    TVideo movie;
-    movie.LoadFromFile(folder.Path("m.mp4"));
-    EXPECT_EQ(movie.Count(), 5);
-    EXPECT_FLOAT_EQ(movie.FramesPerSecond, 10);
+    EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[4])));
 }
 
 TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)
@@ -258,7 +239,7 @@ TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)
     const TRunResult result = RunIn(folder, "'" + Lighthouse + "' --screenshot-range 0 0.1 3 m.mp4", bin.Path());
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_THAT(result.Errors, HasSubstr("Leaving generated temporary images"));
-    const std::filesystem::path frame = FirstFrame(EncoderArguments(bin)[6]);
+    const std::filesystem::path frame = FirstFrame(EncoderArguments(bin)[4]);
     EXPECT_TRUE(std::filesystem::exists(frame));
     RemoveFramesFolder(frame);
 }
