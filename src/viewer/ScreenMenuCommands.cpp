@@ -89,7 +89,7 @@ void ScreenShotToVideoTransparent(TViewer& viewer)
 std::string NameAfterModel(const TViewer& viewer, std::string_view suffix)
 {
     if (viewer.SceneUrl.empty())
-        return "tarn-model-viewer" + std::string(suffix);
+        return ProgramName() + std::string(suffix);
     return UrlDecode(DeleteUriExt(ExtractUriName(viewer.SceneUrl))) + std::string(suffix);
 }
 

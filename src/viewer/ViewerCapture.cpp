@@ -10,6 +10,7 @@
 #include "images/ImageFiles.h"
 #include "images/ImageFormats.h"
 #include "ui/Container.h"
+#include "viewer/CommandLine.h"
 #include "viewer/Viewer.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "window/Messages.h"
@@ -127,7 +128,7 @@ void TViewer::ScreenShotImage(std::string title, bool transparent)
 {
     const std::unique_ptr<TTarnImage> image = CaptureScreen(transparent);
     const std::string prefix =
-        SceneUrl.empty() ? "tarn-model-viewer_screenshot" : UrlDecode(DeleteUriExt(ExtractUriName(SceneUrl)));
+        SceneUrl.empty() ? ProgramName() + "_screenshot" : UrlDecode(DeleteUriExt(ExtractUriName(SceneUrl)));
     const std::string proposed = FileNameAutoInc(prefix, "_%d.png");
     if (const std::optional<std::string> url =
             Window.FileDialog(std::move(title), proposed, false, SaveImage_FileFilters())) {

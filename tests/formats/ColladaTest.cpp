@@ -342,6 +342,7 @@ TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
     EXPECT_EQ(spot.FdColor.Value(), Vector3(1, 1, 1));
     EXPECT_EQ(spot.FdAttenuation.Value(), Vector3(1, 2, 0));
     EXPECT_GT(spot.FdRadius.Value(), 1e38f);
+    EXPECT_EQ(spot.FdCutOffAngle.Value(), 1.570796f);
     const auto& ambient = FindNode<TPointLightNode>(*root);
     EXPECT_EQ(ambient.FdColor.Value(), Vector3(0, 1, 0));
     EXPECT_EQ(ambient.FdIntensity.Value(), 0);

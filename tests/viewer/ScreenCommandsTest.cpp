@@ -2,6 +2,7 @@
 #include "images/Image.h"
 #include "images/ImageFiles.h"
 #include "support/TemporaryFolder.h"
+#include "viewer/CommandLine.h"
 #include "viewer/Viewer.h"
 #include "viewer/ViewerLayers.h"
 #include "window/headless/HeadlessBackend.h"
@@ -135,7 +136,8 @@ TEST_F(ScreenCommands, CubeMapSidesGoWhereTheNameSays)
     Viewer.EventsHandler.RunCommand(550);
     Viewer.EventsHandler.RunCommand(550);
     EXPECT_EQ(Folder.Names().size(), 12u);
-    EXPECT_EQ(Backend.Proposed.back(), "tarn-model-viewer_cubemap_@side.png");
+    // With no model, the name is that of the program as it was run.
+    EXPECT_EQ(Backend.Proposed.back(), ProgramName() + "_cubemap_@side.png");
     // Left-handed, up and down trade places.
     EXPECT_EQ(Folder.Read("dx_positive_y.png"), Folder.Read("gl_negative_y.png"));
     EXPECT_EQ(Folder.Read("dx_positive_x.png"), Folder.Read("gl_positive_x.png"));

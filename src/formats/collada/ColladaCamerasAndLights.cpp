@@ -157,7 +157,10 @@ TNodeRef ReadColladaLight(TDOMElement light, const TColladaDocument& document)
     if (const auto spot = technique->TryChild("spot")) {
         const auto node = MakeLight<TSpotLightNode>(light, *spot, document);
         node->SetAttenuation(ReadAttenuation(*spot));
-        node->SetCutOffAngle(static_cast<float>(DegToRad(ReadChildFloat(*spot, "falloff_angle").value_or(180))));
+        // X3D cuts a spot light off at a right angle at most, which the default falloff of 180 degrees reaches.
+        constexpr float WidestCutOff = 1.570796f;
+        node->SetCutOffAngle(
+            std::min(static_cast<float>(DegToRad(ReadChildFloat(*spot, "falloff_angle").value_or(180))), WidestCutOff));
         return node;
     }
     if (const auto ambient = technique->TryChild("ambient")) {
