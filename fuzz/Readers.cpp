@@ -15,6 +15,7 @@
 #include "script/ScriptParser.h"
 #include "x3d/Register.h"
 #include "x3d/load/LoadSave.h"
+#include "x3d/write/FileWriters.h"
 
 #include <array>
 #include <cstdint>
@@ -51,7 +52,11 @@ void ReadModel(std::string_view bytes, std::string_view mimeType)
 
     for (const std::string_view writtenType : {"model/x3d+vrml", "model/x3d+xml"}) {
         TMemoryStream out;
-        SaveNode(*root, out, writtenType);
+        try {
+            SaveNode(*root, out, writtenType);
+        } catch (const EX3DXmlCannotHold&) {
+            // The XML encoding has no form for some models, and says so before it writes anything.
+        }
         out.Close();
     }
 }
