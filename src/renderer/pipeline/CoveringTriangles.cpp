@@ -104,24 +104,6 @@ struct TWindowProjection::TWindowPoint {
     }
 };
 
-bool ReachesVerticesAllOver(std::span<const uint32_t> indexes)
-{
-    // Pairs of triangles a few apart, from all over the list: those of a mesh reach vertices near each other, and
-    // those of a soup do not, though the two triangles of a quad may follow each other there.
-    constexpr size_t Pairs = 4096, Distance = 32;
-    const size_t triangles = indexes.size() / 3;
-    if (triangles <= Distance)
-        return false;
-    size_t apart = 0;
-    const size_t pairs = std::min(Pairs, triangles - Distance);
-    for (size_t pair = 0; pair < pairs; ++pair) {
-        const size_t triangle = Distance + pair * (triangles - Distance) / pairs;
-        const uint32_t vertex = indexes[3 * triangle], before = indexes[3 * (triangle - Distance)];
-        apart += (vertex > before ? vertex - before : before - vertex) >= VertexCacheSize;
-    }
-    return apart * 2 > pairs;
-}
-
 TWindowProjection::TWindowProjection(const TMatrix4& projection, const TMatrix4& modelView,
                                      std::span<const int, 4> viewport)
     : FHalfWidth(viewport[2] / 2.0), FHalfHeight(viewport[3] / 2.0), FPixelsWide(viewport[2]), FPixelsHigh(viewport[3])

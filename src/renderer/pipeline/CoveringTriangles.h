@@ -23,10 +23,6 @@ struct TTriangleVertices {
     std::span<const TPlacedVertex> Placed = {};
 };
 
-/// Whether triangles reach their vertices so far apart, as those of a polygon soup do, that projecting each vertex of
-/// the draw once beforehand costs less than projecting most of them again for each of their triangles.
-bool ReachesVerticesAllOver(std::span<const uint32_t> indexes);
-
 /// Where a program that puts each vertex at projection * modelView * position lands the vertices in the window, and
 /// which triangles may fill a pixel there.
 class TWindowProjection {

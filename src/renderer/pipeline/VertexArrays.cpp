@@ -9,6 +9,7 @@
 #include "renderer/cache/ShapeCache.h"
 #include "renderer/cache/X3DGLSLProgram.h"
 #include "renderer/pipeline/CoveringTriangles.h"
+#include "scene/geometry/IndexSpread.h"
 
 #include <epoxy/gl.h>
 
@@ -250,7 +251,9 @@ void DrawCovering(const TShapeCache& cache, const TWindowProjection& projection,
         .Indexes = arrays.HasIndexes() ? arrays.Indexes().first(count) : std::span<const uint32_t>(),
     };
     std::unique_ptr<TPlacedVertex[]> placed;
-    if (ReachesVerticesAllOver(vertices.Indexes)) {
+    // Where the triangles reach their vertices all over, as those of a polygon soup do, projecting each vertex once
+    // beforehand costs less than projecting most of them again for each of their triangles.
+    if (ReachesPointsAllOver(vertices.Indexes, 3)) {
         const size_t vertexCount = positionOffset ? arrays.Count() : arrays.BorrowedPositions().size();
         placed = std::make_unique_for_overwrite<TPlacedVertex[]>(vertexCount);
         projection.PlaceVertices(vertices, std::span(placed.get(), vertexCount));

@@ -6,6 +6,7 @@
 #include "math/FaceOutline.h"
 #include "math/PolygonNormal.h"
 #include "scene/geometry/FaceHints.h"
+#include "scene/geometry/IndexSpread.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
 #include <algorithm>
@@ -20,28 +21,6 @@ namespace {
 
 /// How far ahead in an index the memory of what its positions reach out of order is asked for.
 constexpr size_t PositionsAhead = 32;
-
-/// Whether the faces of an index reach their points so far apart, as those of a polygon soup do, that what belongs
-/// to the points of the positions ahead is worth asking for before it is needed: of pairs of positions a little
-/// apart, from all over the index, more than half hold points far apart.
-bool ReachesPointsAllOver(std::span<const int32_t> index)
-{
-    constexpr size_t Pairs = 4096, Distance = 32;
-    constexpr int64_t Far = 4096;
-    if (index.size() <= Distance)
-        return false;
-    size_t apart = 0, pairs = 0;
-    const size_t tried = std::min(Pairs, index.size() - Distance);
-    for (size_t pair = 0; pair < tried; ++pair) {
-        const size_t position = Distance + pair * (index.size() - Distance) / tried;
-        const int32_t vertex = index[position], before = index[position - Distance];
-        if (vertex >= 0 && before >= 0) {
-            ++pairs;
-            apart += std::abs(int64_t(vertex) - before) >= Far;
-        }
-    }
-    return apart * 2 > pairs;
-}
 
 /// The normal of each face of an index, in order, found on all cores.
 TVector3List FaceNormals(std::span<const int32_t> index, std::span<const TVector3> vertices, const TVector3& fallback,
