@@ -24,6 +24,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 using TLevels = std::map<std::string, int>;
 
@@ -419,6 +420,32 @@ TEST(ConvertedForOtherBrowsers, GiveATexturedShapeItsOwnMaterialWhereOthersShare
     // Shared by textured shapes alone, it stays shared.
     EXPECT_EQ(MaterialOfShape(converted, "Both"), std::tuple("1 1 1", "0", false));
     EXPECT_EQ(MaterialOfShape(converted, "Also"), std::tuple("1 1 1", "0", true));
+    EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
+}
+
+TEST(ConvertedForOtherBrowsers, KeepTheNameOfAMaterialThatEveryHolderChangesOtherwise)
+{
+    const TTemporaryFolder folder;
+    WriteImage(folder, "rgb.png", 3);
+    WriteImage(folder, "rgba.png", 4);
+    const TConverted converted =
+        ConvertedToXml(folder, "differing.wrl",
+                       "#VRML V2.0 utf8\n"
+                       "DEF Colour Shape { appearance Appearance { material DEF M Material { diffuseColor 1 0 0 "
+                       "transparency 0.5 } texture ImageTexture { url \"rgb.png\" } } geometry Box {} }\n"
+                       "DEF Alpha Shape { appearance Appearance { material USE M "
+                       "texture ImageTexture { url \"rgba.png\" } } geometry Sphere {} }\n"
+                       "DEF C ColorInterpolator { key [ 0 1 ] keyValue [ 1 0 0, 0 0 1 ] }\n"
+                       "ROUTE C.value_changed TO M.set_diffuseColor\n");
+
+    // The first holder keeps the named original, which the route still reaches; the other has a copy.
+    EXPECT_EQ(MaterialOfShape(converted, "Colour"), std::tuple("1 1 1", "0.5", false));
+    EXPECT_EQ(MaterialOfShape(converted, "Alpha"), std::tuple("1 1 1", "0", false));
+    EXPECT_EQ(FindElement(converted.Scene(), "Material")->AttributeString("DEF"), "M");
+    EXPECT_EQ(converted.Scene().Child("ROUTE").AttributeString("toNode"), "M");
+    EXPECT_THAT(converted.Errors, Not(HasSubstr("not bound")));
+    EXPECT_THAT(converted.Errors, Not(HasSubstr("textured shapes and others")));
+    EXPECT_THAT(converted.Errors, HasSubstr("Material(M) is shared by shapes whose textures differ"));
     EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
 }
 

@@ -112,25 +112,34 @@ public:
     {
         for (auto& [material, appearances] : FChanged) {
             const std::span<const TX3DEvent* const> routed = FRouted[material];
-            const bool allAlike =
-                std::ranges::all_of(appearances, [&](const auto& one) { return one.Change == appearances[0].Change; });
-            if (allAlike && appearances.size() == FHoldings[material]) {
+            // Where every holder needs a change, the original takes the first one, so that it is still written,
+            // with its name, where it first comes and routes and other references still find it; only holders that
+            // need another change are given a copy, made before the original changes.
+            const bool allChanged = appearances.size() == FHoldings[material];
+            const auto keepsOriginal = [&](const TChangedAppearance& one) {
+                return allChanged && one.Change == appearances[0].Change;
+            };
+            if (!std::ranges::all_of(appearances, keepsOriginal)) {
+                if (ReceivesValues(*material, routed))
+                    WritelnWarning("X3D",
+                                   "{} is shared by {} given a copy that shows their texture as {} did, which what is "
+                                   "sent to {} does not reach",
+                                   material->NiceName(),
+                                   allChanged ? "shapes whose textures differ: some are"
+                                              : "textured shapes and others: the textured ones are",
+                                   VersionName(FRead), material->NiceName());
+                std::vector<std::pair<TChange, TNodeRef>> copies;
+                for (const TChangedAppearance& one : appearances) {
+                    if (keepsOriginal(one))
+                        continue;
+                    auto copy = std::ranges::find(copies, one.Change, &std::pair<TChange, TNodeRef>::first);
+                    if (copy == copies.end())
+                        copy = copies.insert(copies.end(), {one.Change, ChangedCopy(*material, one.Change)});
+                    inPlace[&one.Appearance->FdMaterial] = copy->second;
+                }
+            }
+            if (allChanged)
                 ChangeInPlace(*material, appearances[0].Change, routed, undo);
-                continue;
-            }
-
-            if (ReceivesValues(*material, routed))
-                WritelnWarning("X3D",
-                               "{} is shared by textured shapes and others: the textured ones are given a copy "
-                               "that shows their texture as {} did, which what is sent to {} does not reach",
-                               material->NiceName(), VersionName(FRead), material->NiceName());
-            std::vector<std::pair<TChange, TNodeRef>> copies;
-            for (const TChangedAppearance& one : appearances) {
-                auto copy = std::ranges::find(copies, one.Change, &std::pair<TChange, TNodeRef>::first);
-                if (copy == copies.end())
-                    copy = copies.insert(copies.end(), {one.Change, ChangedCopy(*material, one.Change)});
-                inPlace[&one.Appearance->FdMaterial] = copy->second;
-            }
         }
     }
 
