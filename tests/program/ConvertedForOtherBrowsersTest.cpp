@@ -391,6 +391,35 @@ TEST(ConvertedForOtherBrowsers, ShowTheTexturesOfAnOlderModelAsItDid)
     }
 }
 
+TEST(ConvertedForOtherBrowsers, ShowTheTexturesOnATwoSidedMaterialOfAnOlderModelAsItDid)
+{
+    const TTemporaryFolder folder;
+    WriteImage(folder, "rgb.png", 3);
+    WriteImage(folder, "rgba.png", 4);
+    const std::string material = "TwoSidedMaterial { diffuseColor 1 0 0 backDiffuseColor 0 1 0 transparency 0.5 "
+                                 "backTransparency 0.25 separateBackColor TRUE }";
+    const TConverted converted = ConvertedToXml(folder, "two-sided.wrl",
+                                                "#VRML V2.0 utf8\n"
+                                                "Shape { appearance Appearance { material " +
+                                                    material +
+                                                    " texture ImageTexture { url \"rgb.png\" } } "
+                                                    "geometry Box {} }\n"
+                                                    "Shape { appearance Appearance { material " +
+                                                    material +
+                                                    " texture ImageTexture { url \"rgba.png\" } } "
+                                                    "geometry Box {} }\n");
+
+    std::vector<std::tuple<std::string, std::string, std::string, std::string>> written;
+    for (const TDOMElement element : ElementsOf(converted))
+        if (element.TagName() == "TwoSidedMaterial")
+            written.emplace_back(element.AttributeStringDef("diffuseColor", "0.8 0.8 0.8"),
+                                 element.AttributeStringDef("backDiffuseColor", "0.8 0.8 0.8"),
+                                 element.AttributeStringDef("transparency", "0"),
+                                 element.AttributeStringDef("backTransparency", "0"));
+    EXPECT_THAT(written,
+                ElementsAre(std::tuple("1 1 1", "1 1 1", "0.5", "0.25"), std::tuple("1 1 1", "1 1 1", "0", "0")));
+}
+
 TEST(ConvertedForOtherBrowsers, GiveATexturedShapeItsOwnMaterialWhereOthersShareIt)
 {
     const TTemporaryFolder folder;
