@@ -352,6 +352,31 @@ TEST(ConvertedForOtherBrowsers, WriteWhatTheStandardsDefaultsWouldChange)
     }
 }
 
+/// A 4 by 4 picture of one block compressed for the GPU, in the code that `fourCC` names.
+void WriteBlocks(const TTemporaryFolder& folder, const std::string& name, std::string_view fourCC, int blockSize)
+{
+    std::string file = "DDS ";
+    const auto add = [&](uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            file += char(value >> shift & 0xFF);
+    };
+    // Size, flags (caps, height, width, pixel format, linear size), height, width, linear size, depth, mipmaps.
+    for (const uint32_t value : {124u, 0x81007u, 4u, 4u, uint32_t(blockSize), 0u, 0u})
+        add(value);
+    for (int reserved = 0; reserved < 11; ++reserved)
+        add(0);
+    add(32);  // The pixel format's size
+    add(0x4); // and flags: a code
+    file += fourCC;
+    for (int mask = 0; mask < 5; ++mask)
+        add(0);
+    add(0x1000); // A texture
+    for (int caps = 0; caps < 4; ++caps)
+        add(0);
+    file += std::string(size_t(blockSize), char(0x55));
+    folder.Write(name, file);
+}
+
 TEST(ConvertedForOtherBrowsers, ShowTheTexturesOfAnOlderModelAsItDid)
 {
     const TTemporaryFolder folder;
@@ -359,6 +384,8 @@ TEST(ConvertedForOtherBrowsers, ShowTheTexturesOfAnOlderModelAsItDid)
     WriteImage(folder, "gray.png", 1);
     WriteImage(folder, "rgba.png", 4);
     folder.Write("bad.png", "not a picture");
+    WriteBlocks(folder, "blocks.dds", "ATC ", 8);
+    WriteBlocks(folder, "blocks-alpha.dds", "DXT5", 16);
 
     // A texture of colour takes the place of the diffuse colour in VRML 97, one with alpha that of the transparency.
     const struct {
@@ -371,6 +398,8 @@ TEST(ConvertedForOtherBrowsers, ShowTheTexturesOfAnOlderModelAsItDid)
         {"Pixels", "PixelTexture { image 1 1 3 0xFF8000 }", "1 1 1", "0.5"},
         {"Unread", "ImageTexture { url [ \"missing.png\" \"bad.png\" ] }", "1 0 0", "0.5"},
         {"Multi", "MultiTexture { texture ImageTexture { url \"rgb.png\" } }", "1 0 0", "0.5"},
+        {"Blocks", "ImageTexture { url \"blocks.dds\" }", "1 1 1", "0.5"},
+        {"BlocksWithAlpha", "ImageTexture { url \"blocks-alpha.dds\" }", "1 1 1", "0"},
     };
     std::string shapes;
     for (const auto& one : cases)

@@ -52,11 +52,7 @@ std::optional<int> TextureImageComponents(std::string_view url)
             if (const auto detected = detect ? DownloadInPlace(finalUrl).Read(detect) : std::nullopt)
                 return ImageClassComponentsCount(*detected);
         }
-        const TTextureImage images = LoadTextureImage(url);
-        const TEncodedImageClass imageClass = images.Image().Class();
-        if (imageClass == TEncodedImageClass::GPUCompressed)
-            return std::nullopt;
-        return ImageClassComponentsCount(imageClass);
+        return LoadTextureImage(url).Image().ShownComponents();
     } catch (const std::exception&) {
         return std::nullopt;
     }

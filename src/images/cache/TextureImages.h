@@ -36,8 +36,7 @@ TTextureImage LoadTextureImage(std::string_view url, TLoadImageOptions loadOptio
 void OpenTextureFile(std::string_view url);
 
 /// The colour components, 1 to 4, of the image that `LoadTextureImage` gives for the URL: told by the header of its
-/// file where the format allows, else by loading it. None when it cannot be loaded, and for an image compressed for
-/// the GPU.
+/// file where the format allows, else by loading it. None when it cannot be loaded.
 std::optional<int> TextureImageComponents(std::string_view url);
 
 /// One counted reference to a texture that the cache owns. Others share the images, so they are not to be changed.
