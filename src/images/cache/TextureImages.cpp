@@ -38,6 +38,10 @@ void OpenTextureFile(std::string_view url)
 {
     // Both ways of loading download the URL that the listeners give. Where that is a file, it can be opened.
     const std::string finalUrl = ProcessImageUrl(url);
+    // A data URL holds its picture: it is not decoded just to see that it is there. A remote one is fetched only
+    // where downloads are enabled, as showing the model fetches it.
+    if (UriProtocolIs(finalUrl, "data"))
+        return;
     if (UriExists(finalUrl) != TUriExists::ueFile)
         DownloadWithMimeType(finalUrl);
 }

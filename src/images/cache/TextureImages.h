@@ -32,7 +32,8 @@ private:
 
 TTextureImage LoadTextureImage(std::string_view url, TLoadImageOptions loadOptions = {});
 
-/// Raises what `LoadTextureImage` raises when the URL cannot be opened, and decodes nothing.
+/// Raises what `LoadTextureImage` raises when the URL cannot be opened, and decodes nothing. A data URL is taken as
+/// it is.
 void OpenTextureFile(std::string_view url);
 
 /// The colour components, 1 to 4, of the image that `LoadTextureImage` gives for the URL: told by the header of its
