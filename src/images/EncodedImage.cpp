@@ -46,4 +46,11 @@ void TEncodedImage::NotImplemented(std::string_view methodName) const
     throw EInternalError("{} method not implemented for the image class {}", methodName, ClassName());
 }
 
+int TEncodedImage::ShownComponents() const
+{
+    if (FClass == TEncodedImageClass::GPUCompressed)
+        return HasAlpha() ? 4 : 3;
+    return ImageClassComponentsCount(FClass);
+}
+
 } // namespace tarn

@@ -45,6 +45,9 @@ public:
     std::span<const uint8_t> Bytes() const { return {RawPixels(), FSize}; }
 
     virtual bool HasAlpha() const = 0;
+    /// Those that a texture of the image shows, 1 to 4: blocks for the GPU carry colour, with alpha where their format
+    /// has it.
+    int ShownComponents() const;
     virtual TAlphaChannel AlphaChannel(uint8_t alphaTolerance = DefaultAlphaTolerance) const = 0;
 
     virtual std::unique_ptr<TEncodedImage> CreateCopy() const = 0;

@@ -24,6 +24,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 using TLevels = std::map<std::string, int>;
 
@@ -359,6 +360,31 @@ TEST(ConvertedForOtherBrowsers, WriteWhatTheStandardsDefaultsWouldChange)
     }
 }
 
+/// A 4 by 4 picture of one block compressed for the GPU, in the code that `fourCC` names.
+void WriteBlocks(const TTemporaryFolder& folder, const std::string& name, std::string_view fourCC, int blockSize)
+{
+    std::string file = "DDS ";
+    const auto add = [&](uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            file += char(value >> shift & 0xFF);
+    };
+    // Size, flags (caps, height, width, pixel format, linear size), height, width, linear size, depth, mipmaps.
+    for (const uint32_t value : {124u, 0x81007u, 4u, 4u, uint32_t(blockSize), 0u, 0u})
+        add(value);
+    for (int reserved = 0; reserved < 11; ++reserved)
+        add(0);
+    add(32);  // The pixel format's size
+    add(0x4); // and flags: a code
+    file += fourCC;
+    for (int mask = 0; mask < 5; ++mask)
+        add(0);
+    add(0x1000); // A texture
+    for (int caps = 0; caps < 4; ++caps)
+        add(0);
+    file += std::string(size_t(blockSize), char(0x55));
+    folder.Write(name, file);
+}
+
 TEST(ConvertedForOtherBrowsers, ShowTheTexturesOfAnOlderModelAsItDid)
 {
     const TTemporaryFolder folder;
@@ -366,6 +392,8 @@ TEST(ConvertedForOtherBrowsers, ShowTheTexturesOfAnOlderModelAsItDid)
     WriteImage(folder, "gray.png", 1);
     WriteImage(folder, "rgba.png", 4);
     folder.Write("bad.png", "not a picture");
+    WriteBlocks(folder, "blocks.dds", "ATC ", 8);
+    WriteBlocks(folder, "blocks-alpha.dds", "DXT5", 16);
 
     // A texture of colour takes the place of the diffuse colour in VRML 97, one with alpha that of the transparency.
     const struct {
@@ -378,6 +406,8 @@ TEST(ConvertedForOtherBrowsers, ShowTheTexturesOfAnOlderModelAsItDid)
         {"Pixels", "PixelTexture { image 1 1 3 0xFF8000 }", "1 1 1", "0.5"},
         {"Unread", "ImageTexture { url [ \"missing.png\" \"bad.png\" ] }", "1 0 0", "0.5"},
         {"Multi", "MultiTexture { texture ImageTexture { url \"rgb.png\" } }", "1 0 0", "0.5"},
+        {"Blocks", "ImageTexture { url \"blocks.dds\" }", "1 1 1", "0.5"},
+        {"BlocksWithAlpha", "ImageTexture { url \"blocks-alpha.dds\" }", "1 1 1", "0"},
     };
     std::string shapes;
     for (const auto& one : cases)
@@ -396,6 +426,35 @@ TEST(ConvertedForOtherBrowsers, ShowTheTexturesOfAnOlderModelAsItDid)
         for (const auto& one : cases)
             EXPECT_EQ(MaterialOfShape(x3d, one.Shape), std::tuple("1 0 0", "0.5", false)) << version << one.Shape;
     }
+}
+
+TEST(ConvertedForOtherBrowsers, ShowTheTexturesOnATwoSidedMaterialOfAnOlderModelAsItDid)
+{
+    const TTemporaryFolder folder;
+    WriteImage(folder, "rgb.png", 3);
+    WriteImage(folder, "rgba.png", 4);
+    const std::string material = "TwoSidedMaterial { diffuseColor 1 0 0 backDiffuseColor 0 1 0 transparency 0.5 "
+                                 "backTransparency 0.25 separateBackColor TRUE }";
+    const TConverted converted = ConvertedToXml(folder, "two-sided.wrl",
+                                                "#VRML V2.0 utf8\n"
+                                                "Shape { appearance Appearance { material " +
+                                                    material +
+                                                    " texture ImageTexture { url \"rgb.png\" } } "
+                                                    "geometry Box {} }\n"
+                                                    "Shape { appearance Appearance { material " +
+                                                    material +
+                                                    " texture ImageTexture { url \"rgba.png\" } } "
+                                                    "geometry Box {} }\n");
+
+    std::vector<std::tuple<std::string, std::string, std::string, std::string>> written;
+    for (const TDOMElement element : ElementsOf(converted))
+        if (element.TagName() == "TwoSidedMaterial")
+            written.emplace_back(element.AttributeStringDef("diffuseColor", "0.8 0.8 0.8"),
+                                 element.AttributeStringDef("backDiffuseColor", "0.8 0.8 0.8"),
+                                 element.AttributeStringDef("transparency", "0"),
+                                 element.AttributeStringDef("backTransparency", "0"));
+    EXPECT_THAT(written,
+                ElementsAre(std::tuple("1 1 1", "1 1 1", "0.5", "0.25"), std::tuple("1 1 1", "1 1 1", "0", "0")));
 }
 
 TEST(ConvertedForOtherBrowsers, GiveATexturedShapeItsOwnMaterialWhereOthersShareIt)
@@ -427,6 +486,32 @@ TEST(ConvertedForOtherBrowsers, GiveATexturedShapeItsOwnMaterialWhereOthersShare
     // Shared by textured shapes alone, it stays shared.
     EXPECT_EQ(MaterialOfShape(converted, "Both"), std::tuple("1 1 1", "0", false));
     EXPECT_EQ(MaterialOfShape(converted, "Also"), std::tuple("1 1 1", "0", true));
+    EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
+}
+
+TEST(ConvertedForOtherBrowsers, KeepTheNameOfAMaterialThatEveryHolderChangesOtherwise)
+{
+    const TTemporaryFolder folder;
+    WriteImage(folder, "rgb.png", 3);
+    WriteImage(folder, "rgba.png", 4);
+    const TConverted converted =
+        ConvertedToXml(folder, "differing.wrl",
+                       "#VRML V2.0 utf8\n"
+                       "DEF Colour Shape { appearance Appearance { material DEF M Material { diffuseColor 1 0 0 "
+                       "transparency 0.5 } texture ImageTexture { url \"rgb.png\" } } geometry Box {} }\n"
+                       "DEF Alpha Shape { appearance Appearance { material USE M "
+                       "texture ImageTexture { url \"rgba.png\" } } geometry Sphere {} }\n"
+                       "DEF C ColorInterpolator { key [ 0 1 ] keyValue [ 1 0 0, 0 0 1 ] }\n"
+                       "ROUTE C.value_changed TO M.set_diffuseColor\n");
+
+    // The first holder keeps the named original, which the route still reaches; the other has a copy.
+    EXPECT_EQ(MaterialOfShape(converted, "Colour"), std::tuple("1 1 1", "0.5", false));
+    EXPECT_EQ(MaterialOfShape(converted, "Alpha"), std::tuple("1 1 1", "0", false));
+    EXPECT_EQ(FindElement(converted.Scene(), "Material")->AttributeString("DEF"), "M");
+    EXPECT_EQ(converted.Scene().Child("ROUTE").AttributeString("toNode"), "M");
+    EXPECT_THAT(converted.Errors, Not(HasSubstr("not bound")));
+    EXPECT_THAT(converted.Errors, Not(HasSubstr("textured shapes and others")));
+    EXPECT_THAT(converted.Errors, HasSubstr("Material(M) is shared by shapes whose textures differ"));
     EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
 }
 

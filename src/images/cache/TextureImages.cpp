@@ -38,6 +38,10 @@ void OpenTextureFile(std::string_view url)
 {
     // Both ways of loading download the URL that the listeners give. Where that is a file, it can be opened.
     const std::string finalUrl = ProcessImageUrl(url);
+    // A data URL holds its picture: it is not decoded just to see that it is there. A remote one is fetched only
+    // where downloads are enabled, as showing the model fetches it.
+    if (UriProtocolIs(finalUrl, "data"))
+        return;
     if (UriExists(finalUrl) != TUriExists::ueFile)
         DownloadWithMimeType(finalUrl);
 }
@@ -52,11 +56,7 @@ std::optional<int> TextureImageComponents(std::string_view url)
             if (const auto detected = detect ? DownloadInPlace(finalUrl).Read(detect) : std::nullopt)
                 return ImageClassComponentsCount(*detected);
         }
-        const TTextureImage images = LoadTextureImage(url);
-        const TEncodedImageClass imageClass = images.Image().Class();
-        if (imageClass == TEncodedImageClass::GPUCompressed)
-            return std::nullopt;
-        return ImageClassComponentsCount(imageClass);
+        return LoadTextureImage(url).Image().ShownComponents();
     } catch (const std::exception&) {
         return std::nullopt;
     }

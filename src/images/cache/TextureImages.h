@@ -32,12 +32,12 @@ private:
 
 TTextureImage LoadTextureImage(std::string_view url, TLoadImageOptions loadOptions = {});
 
-/// Raises what `LoadTextureImage` raises when the URL cannot be opened, and decodes nothing.
+/// Raises what `LoadTextureImage` raises when the URL cannot be opened, and decodes nothing. A data URL is taken as
+/// it is.
 void OpenTextureFile(std::string_view url);
 
 /// The colour components, 1 to 4, of the image that `LoadTextureImage` gives for the URL: told by the header of its
-/// file where the format allows, else by loading it. None when it cannot be loaded, and for an image compressed for
-/// the GPU.
+/// file where the format allows, else by loading it. None when it cannot be loaded.
 std::optional<int> TextureImageComponents(std::string_view url);
 
 /// One counted reference to a texture that the cache owns. Others share the images, so they are not to be changed.

@@ -9,10 +9,14 @@
 #include "x3d/nodes/shape/AbstractMaterialNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/TextureInLighting.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/texturing/TexturePropertiesNode.h"
 #include "x3d/nodes/vrml1/Texture2Node_1.h"
+
+#include <algorithm>
+#include <array>
 
 namespace tarn {
 namespace {
@@ -122,7 +126,13 @@ bool SurroundingsMatch(const TCollectedShape& a, const TCollectedShape& b)
 {
     const TX3DGraphTraverseState& first = a.Shape->State();
     const TX3DGraphTraverseState& second = b.Shape->State();
-    return a.Shape->Fog == b.Shape->Fog && first.LocalFogScale == second.LocalFogScale &&
+    // Files of different versions may light a texture by different rules.
+    const bool sameTextureRule = std::ranges::all_of(std::array{1, 2, 3, 4}, [&](int components) {
+        const TTextureReplaces one = TextureReplaces(first.Version, components);
+        const TTextureReplaces other = TextureReplaces(second.Version, components);
+        return one.DiffuseColor == other.DiffuseColor && one.Transparency == other.Transparency;
+    });
+    return sameTextureRule && a.Shape->Fog == b.Shape->Fog && first.LocalFogScale == second.LocalFogScale &&
            first.Lights.Equals(second.Lights) && first.ClipPlanes.Equals(second.ClipPlanes) &&
            (!IsBoundToScene(a) || PerfectlyEquals(a.SceneTransform, b.SceneTransform));
 }

@@ -69,10 +69,36 @@ std::string VersionName(const TX3DVersion& version)
     return version.Major == 2 ? std::string("VRML 97") : FormatDot("X3D {}.{}", version.Major, version.Minor);
 }
 
-/// A material whose diffuse colour or transparency a texture could take the place of.
-bool MayBeReplaced(const TMaterialNode& material)
+/// The fields of a material that a texture of colour, or one with alpha, takes the place of: on both sides of a
+/// two-sided one, as the older versions draw it.
+struct TReplaceableFields {
+    std::vector<TSFColor*> Colors;
+    std::vector<TSFFloat*> Transparencies;
+
+    bool AnyColored() const
+    {
+        return std::ranges::any_of(Colors, [](const TSFColor* field) { return field->Value() != White; });
+    }
+    bool AnyTransparent() const
+    {
+        return std::ranges::any_of(Transparencies, [](const TSFFloat* field) { return field->Value() != 0; });
+    }
+};
+
+/// None for the materials that came with X3D 4, which multiply a texture in every version.
+std::optional<TReplaceableFields> ReplaceableFields(TX3DNode& material)
 {
-    return material.DiffuseColor() != White || material.Transparency() != 0;
+    if (auto* one = NodeCast<TMaterialNode>(&material))
+        return TReplaceableFields{{&one->FdDiffuseColor}, {&one->FdTransparency}};
+    if (auto* two = NodeCast<TTwoSidedMaterialNode>(&material))
+        return TReplaceableFields{{&two->FdDiffuseColor, &two->FdBackDiffuseColor},
+                                  {&two->FdTransparency, &two->FdBackTransparency}};
+    return std::nullopt;
+}
+
+bool MayBeReplaced(TX3DNode& node)
+{
+    return ReplaceableFields(node).has_value();
 }
 
 /// The written nodes, as the writers walk them.
@@ -90,7 +116,7 @@ public:
 
         const TNodeStatements& statements = node.Statements();
         for (const auto& route : statements.Routes)
-            if (TX3DNode* target = route->DestinationNode(); target && target->Is<TMaterialNode>())
+            if (TX3DNode* target = route->DestinationNode(); target && MayBeReplaced(*target))
                 FRouted[target].push_back(route->DestinationEvent());
         for (const auto& prototype : statements.Prototypes)
             if (!dynamic_cast<const TX3DExternalPrototype*>(prototype.get()))
@@ -102,7 +128,7 @@ public:
         if (auto* appearance = NodeCast<TAppearanceNode>(&node))
             Consider(*appearance);
         VisitWrittenChildren(node, [&](TX3DNode& child) {
-            if (child.Is<TMaterialNode>())
+            if (MayBeReplaced(child))
                 ++FHoldings[&child];
             Gather(child);
         });
@@ -112,25 +138,34 @@ public:
     {
         for (auto& [material, appearances] : FChanged) {
             const std::span<const TX3DEvent* const> routed = FRouted[material];
-            const bool allAlike =
-                std::ranges::all_of(appearances, [&](const auto& one) { return one.Change == appearances[0].Change; });
-            if (allAlike && appearances.size() == FHoldings[material]) {
+            // Where every holder needs a change, the original takes the first one, so that it is still written,
+            // with its name, where it first comes and routes and other references still find it; only holders that
+            // need another change are given a copy, made before the original changes.
+            const bool allChanged = appearances.size() == FHoldings[material];
+            const auto keepsOriginal = [&](const TChangedAppearance& one) {
+                return allChanged && one.Change == appearances[0].Change;
+            };
+            if (!std::ranges::all_of(appearances, keepsOriginal)) {
+                if (ReceivesValues(*material, routed))
+                    WritelnWarning("X3D",
+                                   "{} is shared by {} given a copy that shows their texture as {} did, which what is "
+                                   "sent to {} does not reach",
+                                   material->NiceName(),
+                                   allChanged ? "shapes whose textures differ: some are"
+                                              : "textured shapes and others: the textured ones are",
+                                   VersionName(FRead), material->NiceName());
+                std::vector<std::pair<TChange, TNodeRef>> copies;
+                for (const TChangedAppearance& one : appearances) {
+                    if (keepsOriginal(one))
+                        continue;
+                    auto copy = std::ranges::find(copies, one.Change, &std::pair<TChange, TNodeRef>::first);
+                    if (copy == copies.end())
+                        copy = copies.insert(copies.end(), {one.Change, ChangedCopy(*material, one.Change)});
+                    inPlace[&one.Appearance->FdMaterial] = copy->second;
+                }
+            }
+            if (allChanged)
                 ChangeInPlace(*material, appearances[0].Change, routed, undo);
-                continue;
-            }
-
-            if (ReceivesValues(*material, routed))
-                WritelnWarning("X3D",
-                               "{} is shared by textured shapes and others: the textured ones are given a copy "
-                               "that shows their texture as {} did, which what is sent to {} does not reach",
-                               material->NiceName(), VersionName(FRead), material->NiceName());
-            std::vector<std::pair<TChange, TNodeRef>> copies;
-            for (const TChangedAppearance& one : appearances) {
-                auto copy = std::ranges::find(copies, one.Change, &std::pair<TChange, TNodeRef>::first);
-                if (copy == copies.end())
-                    copy = copies.insert(copies.end(), {one.Change, ChangedCopy(*material, one.Change)});
-                inPlace[&one.Appearance->FdMaterial] = copy->second;
-            }
         }
     }
 
@@ -139,13 +174,18 @@ private:
     {
         const bool materialByInterface = IsGivenByInterface(appearance.FdMaterial);
         const bool textureByInterface = IsGivenByInterface(appearance.FdTexture);
-        auto* material = NodeCast<TMaterialNode>(appearance.FdMaterial.Value());
+        TX3DNode* material = appearance.FdMaterial.Value();
+        const std::optional<TReplaceableFields> fields = material ? ReplaceableFields(*material) : std::nullopt;
+        if (material && !fields)
+            return;
         TX3DNode* texture = appearance.FdTexture.Value();
         if ((!material && !materialByInterface) || (!texture && !textureByInterface) ||
             (texture && texture->Is<TMultiTextureNode>()))
             return;
         // Where the material holds textures of its own, those are what X3D 4 shows.
-        if (material && (material->FdDiffuseTexture.Value() || !MayBeReplaced(*material)))
+        if (const auto* own = NodeCast<TMaterialNode>(material); own && own->FdDiffuseTexture.Value())
+            return;
+        if (fields && !fields->AnyColored() && !fields->AnyTransparent())
             return;
 
         const std::optional<int> components = texture && !textureByInterface ? Components(*texture) : std::nullopt;
@@ -159,10 +199,13 @@ private:
         if (!components)
             return;
 
-        const TChange change{replaces.DiffuseColor && material->DiffuseColor() != White,
-                             replaces.Transparency && material->Transparency() != 0};
-        if ((change.WhiteDiffuse && IsGivenByInterface(material->FdDiffuseColor)) ||
-            (change.NoTransparency && IsGivenByInterface(material->FdTransparency))) {
+        const TChange change{replaces.DiffuseColor && fields->AnyColored(),
+                             replaces.Transparency && fields->AnyTransparent()};
+        const auto byInterface = [](const auto& changed) {
+            return std::ranges::any_of(changed, [](const TX3DField* field) { return IsGivenByInterface(*field); });
+        };
+        if ((change.WhiteDiffuse && byInterface(fields->Colors)) ||
+            (change.NoTransparency && byInterface(fields->Transparencies))) {
             CannotKeep(appearance, "colour of the material");
             return;
         }
@@ -201,27 +244,33 @@ private:
         return known->second;
     }
 
-    void ChangeInPlace(TMaterialNode& material, const TChange& change, std::span<const TX3DEvent* const> routed,
+    void ChangeInPlace(TX3DNode& material, const TChange& change, std::span<const TX3DEvent* const> routed,
                        TUndoList& undo)
     {
-        if ((change.WhiteDiffuse && ReceivesValues(material.FdDiffuseColor, routed)) ||
-            (change.NoTransparency && ReceivesValues(material.FdTransparency, routed)))
+        const TReplaceableFields fields = *ReplaceableFields(material);
+        const auto receive = [&](const auto& changed) {
+            return std::ranges::any_of(changed, [&](const TX3DField* field) { return ReceivesValues(*field, routed); });
+        };
+        if ((change.WhiteDiffuse && receive(fields.Colors)) ||
+            (change.NoTransparency && receive(fields.Transparencies)))
             WritelnWarning("X3D",
                            "{} is written with its texture shown as in {}, but what is sent to it later is "
                            "multiplied by the texture",
                            material.NiceName(), VersionName(FRead));
-        if (change.WhiteDiffuse) {
-            undo.Add([&material, was = material.DiffuseColor()] { material.FdDiffuseColor.SetValue(was); });
-            material.FdDiffuseColor.SetValue(White);
-        }
-        if (change.NoTransparency) {
-            undo.Add([&material, was = material.Transparency()] { material.FdTransparency.SetValue(was); });
-            material.FdTransparency.SetValue(0);
-        }
+        if (change.WhiteDiffuse)
+            for (TSFColor* field : fields.Colors) {
+                undo.Add([field, was = field->Value()] { field->SetValue(was); });
+                field->SetValue(White);
+            }
+        if (change.NoTransparency)
+            for (TSFFloat* field : fields.Transparencies) {
+                undo.Add([field, was = field->Value()] { field->SetValue(was); });
+                field->SetValue(0);
+            }
     }
 
     /// Without a name, so that routes and other references keep to the original.
-    static TNodeRef ChangedCopy(const TMaterialNode& material, const TChange& change)
+    static TNodeRef ChangedCopy(const TX3DNode& material, const TChange& change)
     {
         TNodeRef copy = material.DeepCopyCreate();
         copy->SetX3DName({});
@@ -229,11 +278,13 @@ private:
         const TMemberRange<const TX3DField> sources = material.Fields();
         for (size_t index = 0; index < fields.size(); ++index)
             fields[index].Assign(sources[index]);
-        auto& changed = static_cast<TMaterialNode&>(*copy);
+        const TReplaceableFields changed = *ReplaceableFields(*copy);
         if (change.WhiteDiffuse)
-            changed.FdDiffuseColor.SetValue(White);
+            for (TSFColor* field : changed.Colors)
+                field->SetValue(White);
         if (change.NoTransparency)
-            changed.FdTransparency.SetValue(0);
+            for (TSFFloat* field : changed.Transparencies)
+                field->SetValue(0);
         return copy;
     }
 
@@ -247,8 +298,8 @@ private:
     std::unordered_map<const TX3DNode*, std::vector<const TX3DEvent*>> FRouted;
     std::unordered_map<TX3DNode*, std::optional<int>> FComponents;
     /// In the order in which the walk met them, so that the warnings come in the order of the file.
-    std::vector<std::pair<TMaterialNode*, std::vector<TChangedAppearance>>> FChanged;
-    std::unordered_map<const TMaterialNode*, size_t> FChangedIndex;
+    std::vector<std::pair<TX3DNode*, std::vector<TChangedAppearance>>> FChanged;
+    std::unordered_map<const TX3DNode*, size_t> FChangedIndex;
 };
 
 } // namespace

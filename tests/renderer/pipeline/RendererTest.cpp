@@ -1,6 +1,7 @@
 #include "base/Guards.h"
 #include "base/text/Format.h"
 #include "images/Image.h"
+#include "renderer/batching/Mergeability.h"
 #include "renderer/pipeline/CollectedShape.h"
 #include "renderer/pipeline/PipelineFixture.h"
 #include "renderer/textures/GeneratedTextureResources.h"
@@ -392,6 +393,27 @@ TEST_F(TRendererTest, MirrorCameraLooksFromBehindThePlaneThroughTheShape)
 
     const TVector3 corner = (camera->Projection * camera->View.Matrix()).MultPoint(TVector3{1, 1, 0});
     EXPECT_NEAR((corner - TVector3{-1, 1, -1}).Length(), 0, 1e-5);
+}
+
+TEST_F(TRendererTest, MergesLookAlikeTexturedShapesOnlyOfFilesThatLightTexturesAlike)
+{
+    // One red pixel.
+    const std::string shape =
+        "Shape { appearance Appearance { material Material { diffuseColor 0 1 0 } texture ImageTexture { url "
+        "\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/"
+        "pLvAAAAAElFTkSuQmCC\" "
+        "} }" +
+        Quad(Mapped) + "}\n";
+    Load(shape + shape);
+    TBareScene older;
+    older.Load(ModelFromText("#VRML V2.0 utf8\n" + shape));
+    Draw();
+    auto& olderShape = static_cast<TGLShape&>(*older.Shapes().TraverseList().at(0));
+    olderShape.PrepareResources();
+
+    const TCollectedShape current{&Shape(0), &Scene.Options};
+    EXPECT_TRUE(Mergeable(current, {&Shape(1), &Scene.Options}));
+    EXPECT_FALSE(Mergeable(current, {&olderShape, &Scene.Options}));
 }
 
 TEST_F(TRendererTest, SortsByEachModeAndKeepsTheOrderOfEqualShapes)

@@ -46,9 +46,7 @@ std::optional<int> TImageTextureNode::ImageComponents()
 {
     if (IsTextureLoaded()) {
         const TEncodedImage* image = TextureImage();
-        if (!image || image->Class() == TEncodedImageClass::GPUCompressed)
-            return std::nullopt;
-        return ImageClassComponentsCount(image->Class());
+        return image ? std::optional(image->ShownComponents()) : std::nullopt;
     }
 
     std::optional<int> components;

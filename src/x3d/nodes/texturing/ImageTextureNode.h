@@ -24,7 +24,7 @@ public:
     /// image; empty when one can.
     std::string MessageIfNoUrlOpens() const;
     /// Of the image that loading shows, 1 to 4, told by the header of its file where its format allows. None when no
-    /// entry can be read, and for an image compressed for the GPU.
+    /// entry can be read.
     std::optional<int> ImageComponents();
 
 protected:

@@ -10,12 +10,7 @@ namespace {
 
 int ComponentsOf(const TEncodedImage* image)
 {
-    if (!image)
-        return 0;
-    // Blocks for the GPU carry colour.
-    if (image->Class() == TEncodedImageClass::GPUCompressed)
-        return image->HasAlpha() ? 4 : 3;
-    return ImageClassComponentsCount(image->Class());
+    return image ? image->ShownComponents() : 0;
 }
 
 int ComponentsOf(const TVideo* video)
