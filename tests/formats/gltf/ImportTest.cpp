@@ -154,25 +154,42 @@ TEST_F(GltfImport, ExtrasBecomeMetadata)
 
 TEST_F(GltfImport, PrimitiveModes)
 {
-    File.Bytes("SCALAR", "\2\1\0"s);
+    File.Bytes("SCALAR", "\2\1\0"s).Bytes("SCALAR", "\0\1\1\2"s);
     std::string primitives = R"({"attributes":{},"mode":7})";
     for (int mode = 0; mode <= 6; ++mode)
         primitives += FormatDot(R"(,{{"attributes":{{"POSITION":0}},"mode":{0}}},
                                     {{"attributes":{{"POSITION":0}},"mode":{0},"indices":1}})",
                                 mode);
+    primitives += R"(,{"attributes":{"POSITION":0},"mode":1,"indices":2})";
     Load(R"("nodes":[{"mesh":0}],"meshes":[{"name":"M","extras":{"TarnCollision":"box"},"primitives":[)" + primitives +
          "]}]");
 
     std::string types;
     for (TX3DNode* shape : Named<TGroupNode>("M").FdChildren)
         types.append(Expect<TShapeNode>(shape).Geometry()->X3DType()) += ' ';
-    EXPECT_EQ(types,
-              "PointSet PointSet LineSet IndexedLineSet LineSet IndexedLineSet LineSet IndexedLineSet TriangleSet "
-              "IndexedTriangleSet TriangleStripSet IndexedTriangleStripSet TriangleFanSet IndexedTriangleFanSet ");
+    EXPECT_EQ(
+        types,
+        "PointSet PointSet LineSet IndexedLineSet IndexedLineSet IndexedLineSet LineSet IndexedLineSet TriangleSet "
+        "IndexedTriangleSet TriangleStripSet IndexedTriangleStripSet TriangleFanSet IndexedTriangleFanSet "
+        "IndexedLineSet ");
 
-    EXPECT_THAT(GeometryOf<TLineSetNode>("M_Primitive2").VertexCount(), IsEmpty());
-    EXPECT_EQ(GeometryOf<TIndexedLineSetNode>("M_Primitive5").Mode(), TLineMode::lmLoop);
+    // Lines are standard polylines, drawn the same by any browser.
+    for (TX3DNode* shape : Named<TGroupNode>("M").FdChildren) {
+        TX3DNode* geometry = Expect<TShapeNode>(shape).Geometry();
+        if (const auto* lines = NodeCast<TLineSetNode>(geometry)) {
+            EXPECT_EQ(lines->Mode(), TLineMode::lmStrip);
+        }
+        if (const auto* indexed = NodeCast<TIndexedLineSetNode>(geometry)) {
+            EXPECT_EQ(indexed->Mode(), TLineMode::lmStrip);
+        }
+    }
+    EXPECT_THAT(GeometryOf<TLineSetNode>("M_Primitive2").VertexCount(), ElementsAre(2));
+    EXPECT_THAT(GeometryOf<TIndexedLineSetNode>("M_Primitive3").FdCoordIndex.Items(), ElementsAre(2, 1));
+    EXPECT_THAT(GeometryOf<TIndexedLineSetNode>("M_Primitive4").FdCoordIndex.Items(), ElementsAre(0, 1, 2, 0));
+    EXPECT_THAT(GeometryOf<TIndexedLineSetNode>("M_Primitive5").FdCoordIndex.Items(), ElementsAre(2, 1, 0, 2));
     EXPECT_THAT(GeometryOf<TLineSetNode>("M_Primitive6").VertexCount(), ElementsAre(3));
+    EXPECT_THAT(GeometryOf<TIndexedLineSetNode>("M_Primitive7").FdCoordIndex.Items(), ElementsAre(2, 1, 0));
+    EXPECT_THAT(GeometryOf<TIndexedLineSetNode>("M_Primitive14").FdCoordIndex.Items(), ElementsAre(0, 1, -1, 1, 2));
     EXPECT_THAT(GeometryOf<TIndexedTriangleSetNode>("M_Primitive9").FdIndex.Items(), ElementsAre(2, 1, 0));
     EXPECT_THAT(GeometryOf<TTriangleStripSetNode>("M_Primitive10").StripCount(), ElementsAre(3));
     EXPECT_THAT(GeometryOf<TTriangleFanSetNode>("M_Primitive12").FanCount(), ElementsAre(3));
