@@ -259,6 +259,15 @@ TEST_F(GltfImport, KindsOfMaterial)
          factors + "}]");
     EXPECT_EQ(FindNode<TPhysicalMaterialNode>(*Root).EmissiveColor(), Vector3(1, 0, 0));
 
+    // Without a material, the default one is white; no light reaches the points, though it does the triangle.
+    Load(R"("nodes":[{"mesh":0}],"meshes":[{"name":"M","primitives":[{"attributes":{"POSITION":0},"mode":0},
+                                                                     {"attributes":{"POSITION":0}}]}])");
+    const auto emissive = [&](std::string_view shape) {
+        return Expect<TPhysicalMaterialNode>(Named<TShapeNode>(shape).Appearance()->Material()).EmissiveColor();
+    };
+    EXPECT_EQ(emissive("M_Primitive0"), Vector3(1, 1, 1));
+    EXPECT_EQ(emissive("M_Primitive1"), Vector3(0, 0, 0));
+
     const TScopedValue phong(GltfMaterialsAsPhong, true);
     EXPECT_EQ(Expect<TMaterialNode>(LoadMaterial("{" + factors + "}").Material()).DiffuseColor(), Vector3(1, 0, 0));
     LoadMaterial(R"({"extensions":{"KHR_materials_unlit":{}},)" + factors + "}");
