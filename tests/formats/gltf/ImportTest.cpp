@@ -152,6 +152,22 @@ TEST_F(GltfImport, ExtrasBecomeMetadata)
                 ElementsAre(HasSubstr("\"b\" index 1"), HasSubstr("\"c\", unexpected type TJsonItemNull")));
 }
 
+TEST_F(GltfImport, WhatIsInTheFileButNotShownIsWarnedOfOnce)
+{
+    Root = LoadModelBytes("model.gltf", File.Text(R"("scene":1,"scenes":[{"name":"A"},{},{"name":"C"}],
+        "extensionsUsed":["KHR_texture_transform","KHR_materials_clearcoat","EXT_unknown","KHR_draco"],
+        "extensionsRequired":["KHR_draco"])"));
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre(HasSubstr("\"KHR_draco\" not supported"),
+                            HasSubstr("not applied, it is shown without them: KHR_materials_clearcoat, EXT_unknown"),
+                            HasSubstr("Only the default scene is read; 2 other scenes of the model are left out: "
+                                      "\"A\", \"C\"")));
+
+    Warnings.Take();
+    Load(R"("nodes":[{}],"extensionsUsed":["KHR_texture_transform"])");
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
 TEST_F(GltfImport, PrimitiveModes)
 {
     File.Bytes("SCALAR", "\2\1\0"s).Bytes("SCALAR", "\0\1\1\2"s);
