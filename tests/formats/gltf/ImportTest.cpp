@@ -23,6 +23,7 @@
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/tarnengine/SkinNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/texturing/TexturePropertiesNode.h"
@@ -239,6 +240,32 @@ TEST_F(GltfImport, UsesOfAMeshShareArraysButNotNodes)
     EXPECT_EQ(FindNode<TTextureCoordinateNode>(Named<TTransformNode>("Node1")).Point()[0], Vector2(0, 0.75));
     EXPECT_FALSE(FindNode<TImageTextureNode>(*Root).FlipVertically());
     EXPECT_FALSE(FindNode<TIndexedTriangleSetNode>(*Root).InternalTangent());
+}
+
+TEST_F(GltfImport, PrimitivesShareTheNodesOfTheAccessorsTheyShare)
+{
+    File.Floats("VEC2", {0, 0, 1, 0, 0, 1});
+    Load(R"("nodes":[{"mesh":0,"children":[1]},{"mesh":1}],
+        "meshes":[{"name":"A","primitives":[{"attributes":{"POSITION":0,"NORMAL":0,"TEXCOORD_0":1}},
+                                            {"attributes":{"POSITION":0,"TEXCOORD_1":1},"mode":1}]},
+                  {"name":"B","primitives":[{"attributes":{"POSITION":0,"NORMAL":0,"TEXCOORD_0":1}}]}])");
+    const auto& first = GeometryOf<TTriangleSetNode>("A_Primitive0");
+    const auto& lines = GeometryOf<TLineSetNode>("A_Primitive1");
+    const auto& second = GeometryOf<TTriangleSetNode>("B_Primitive0");
+    ASSERT_TRUE(first.FdCoord.Value() && first.FdNormal.Value());
+    EXPECT_EQ(first.FdCoord.Value(), lines.FdCoord.Value());
+    EXPECT_EQ(first.FdCoord.Value(), second.FdCoord.Value());
+    EXPECT_EQ(first.FdNormal.Value(), second.FdNormal.Value());
+    EXPECT_NE(first.FdNormal.Value(), first.FdCoord.Value());
+    // The DEF that lets the output name them again.
+    EXPECT_EQ(first.FdCoord.Value()->X3DName(), "Accessor0_Coordinate");
+
+    const auto texCoords = [](const TTriangleSetNode& geometry) {
+        return Expect<TMultiTextureCoordinateNode>(geometry.FdTexCoord.Value()).FdTexCoord.Items();
+    };
+    ASSERT_EQ(texCoords(first).size(), 1u);
+    EXPECT_EQ(texCoords(first)[0], texCoords(second)[0]);
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 
 TEST_F(GltfImport, AccessorsOfALargeBinaryFileAreReadAgainWhole)

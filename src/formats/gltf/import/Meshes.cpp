@@ -220,9 +220,11 @@ void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShap
     else if (semantic == "WEIGHTS_0")
         Fill(*geometry.Field("skinWeights0").As<TMFVec4f>(), accessor, FVectors4);
     else if (triangles && semantic == "NORMAL")
-        Fill(AddNodeTo<TNormalNode>(triangles->FdNormal).FdVector, accessor, FVectors3);
+        SetShared<TNormalNode>(triangles->FdNormal, "Normal", accessor,
+                               [&](TNormalNode& normal) { Fill(normal.FdVector, accessor, FVectors3); });
     else if (triangles && semantic == "TANGENT")
-        Fill(AddNodeTo<TTangentNode>(triangles->FdTangent).FdVector, accessor, FVectors4);
+        SetShared<TTangentNode>(triangles->FdTangent, "Tangent", accessor,
+                                [&](TTangentNode& tangent) { Fill(tangent.FdVector, accessor, FVectors4); });
     else if (triangles && semantic.starts_with("TEXCOORD_"))
         ReadTexCoords(attribute, *triangles);
     else
@@ -232,8 +234,10 @@ void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShap
 void TGltfMeshes::ReadPositions(TGltf::TIndex accessor, TShapeNode& shape)
 {
     TAbstractGeometryNode& geometry = *shape.Geometry();
-    TMFVec3f& points = AddNodeTo<TCoordinateNode>(*geometry.CoordField()).FdPoint;
-    Fill(points, accessor, FPositions, TGltf::TElementAlignment::Vertex);
+    SetShared<TCoordinateNode>(*geometry.CoordField(), "Coordinate", accessor, [&](TCoordinateNode& coordinate) {
+        Fill(coordinate.FdPoint, accessor, FPositions, TGltf::TElementAlignment::Vertex);
+    });
+    const TMFVec3f& points = NodeCast<TCoordinateNode>(geometry.CoordField()->Value())->FdPoint;
     JoinAllPoints(geometry, int32_t(points.Count()));
 
     const TGltf::TAccessor* source = TGltf::Find(FDocument.Accessors, accessor);
@@ -254,27 +258,35 @@ void TGltfMeshes::ReadColors(TGltf::TIndex accessor, TAbstractGeometryNode& geom
         return;
 
     if (source->Type == TGltf::TAccessor::TType::Vec4)
-        Fill(AddNodeTo<TColorRGBANode>(*geometry.ColorField()).FdColor, accessor, FVectors4);
+        SetShared<TColorRGBANode>(*geometry.ColorField(), "ColorRGBA", accessor, [&](TColorRGBANode& colors) {
+            Fill(colors.FdColor, accessor, FVectors4);
+            colors.SetMode(TColorMode::cmModulate);
+        });
     else
-        Fill(AddNodeTo<TColorNode>(*geometry.ColorField()).FdColor, accessor, FVectors3);
-    geometry.InternalColorNode()->SetMode(TColorMode::cmModulate);
+        SetShared<TColorNode>(*geometry.ColorField(), "Color", accessor, [&](TColorNode& colors) {
+            Fill(colors.FdColor, accessor, FVectors3);
+            colors.SetMode(TColorMode::cmModulate);
+        });
 }
 
 void TGltfMeshes::ReadTexCoords(const TGltf::TMesh::TAttribute& attribute, TAbstractComposedGeometryNode& geometry)
 {
-    const auto texCoord = MakeNode<TTextureCoordinateNode>();
-    texCoord->SetMapping(attribute.Semantic);
-    Fill(texCoord->FdPoint, attribute.Accessor, FTexCoords);
+    TSFNode texCoord;
+    SetShared<TTextureCoordinateNode>(texCoord, attribute.Semantic, attribute.Accessor,
+                                      [&](TTextureCoordinateNode& coordinates) {
+                                          coordinates.SetMapping(attribute.Semantic);
+                                          Fill(coordinates.FdPoint, attribute.Accessor, FTexCoords);
 
-    // Standard X3D cannot flip the images, whose rows glTF counts from the top.
-    if (!X3DExtensions)
-        for (TVector2& point : texCoord->FdPoint.EditItems())
-            point.Y = 1 - point.Y;
+                                          // Standard X3D cannot flip the images, whose rows glTF counts from the top.
+                                          if (!X3DExtensions)
+                                              for (TVector2& point : coordinates.FdPoint.EditItems())
+                                                  point.Y = 1 - point.Y;
+                                      });
 
     auto* all = NodeCast<TMultiTextureCoordinateNode>(geometry.FdTexCoord.Value());
     if (!all)
         all = &AddNodeTo<TMultiTextureCoordinateNode>(geometry.FdTexCoord);
-    all->FdTexCoord.Add(texCoord);
+    all->FdTexCoord.Add(texCoord.Value());
 }
 
 void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shape)
@@ -291,6 +303,24 @@ void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shap
     shape.GenerateTangents();
     if (const TMFVec4f* tangents = geometry.InternalTangent())
         FGeneratedTangents[&primitive].ShareValue(*tangents);
+}
+
+template <class TNode, class TFill>
+void TGltfMeshes::SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill)
+{
+    auto key = std::pair(std::string(purpose), accessor);
+    if (const auto earlier = FShared.find(key); earlier != FShared.end()) {
+        if (earlier->second->X3DName().empty())
+            earlier->second->SetX3DName(FormatDot("Accessor{}_{}", accessor, purpose));
+        field.SetValue(earlier->second);
+        return;
+    }
+
+    // Kept only once it is filled: an accessor whose data is not there leaves nothing behind.
+    const auto node = MakeNode<TNode>();
+    fill(*node);
+    field.SetValue(node);
+    FShared.emplace(std::move(key), node);
 }
 
 template <class TField>
