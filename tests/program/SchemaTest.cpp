@@ -30,6 +30,7 @@ const TModel Models[] = {
     {"program/models/triangle.stl", true},     {"program/models/north.x3d", true},
     {"program/models/wall.ifcjson", false},    {"program/data/pointer-sensors.x3dv", true},
     {"program/data/by-navigation.x3dv", true}, {"program/data/walk.x3dv", true},
+    {"program/models/lines.gltf", true},
 };
 
 std::string Quoted(const std::string& text)

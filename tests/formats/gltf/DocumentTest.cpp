@@ -124,6 +124,23 @@ TEST(GltfDocument, JsonOfTheWrongShapeIsRefusedNamingThePartAndWhy)
         EXPECT_THAT([&] { LoadMembers(members); }, refusal(message)) << members;
 }
 
+TEST(GltfDocument, FirstVersionIsRefusedBeforeAnythingElse)
+{
+    const auto refusal = [](const std::string& message) {
+        return testing::ThrowsMessage<EGltfInvalidDocument>("glTF version 1.0 is not read, only 2.0: " + message);
+    };
+    // Laid out as the first version has it, which would otherwise fail on its accessors.
+    const std::string_view firstVersion = R"({"accessors":{"a":{}},"asset":{"version":)";
+    EXPECT_THAT([&] { LoadDocument(std::string(firstVersion) + R"("1.0"}})", {}); },
+                refusal("/asset/version is \"1.0\""));
+    EXPECT_THAT([&] { LoadDocument(std::string(firstVersion) + "1}}", {}); }, refusal("/asset/version is 1"));
+    EXPECT_NO_THROW(LoadDocument(R"({"asset":{"version":"2.1"}})", {}));
+
+    std::string glb = Binary({});
+    glb[4] = 1;
+    EXPECT_THAT([&] { LoadDocument(glb, {}); }, refusal("the GLB header gives version 1"));
+}
+
 TEST(GltfDocument, BuffersComeFromDataUrisAndFiles)
 {
     const TTemporaryFolder folder;

@@ -23,6 +23,7 @@
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/tarnengine/SkinNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/texturing/TexturePropertiesNode.h"
@@ -152,27 +153,60 @@ TEST_F(GltfImport, ExtrasBecomeMetadata)
                 ElementsAre(HasSubstr("\"b\" index 1"), HasSubstr("\"c\", unexpected type TJsonItemNull")));
 }
 
+TEST_F(GltfImport, WhatIsInTheFileButNotShownIsWarnedOfOnce)
+{
+    Root = LoadModelBytes("model.gltf", File.Text(R"("scene":1,"scenes":[{"name":"A"},{},{"name":"C"}],
+        "extensionsUsed":["KHR_texture_transform","KHR_materials_clearcoat","EXT_unknown","KHR_draco"],
+        "extensionsRequired":["KHR_draco"])"));
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre(HasSubstr("\"KHR_draco\" not supported"),
+                            HasSubstr("not applied, it is shown without them: KHR_materials_clearcoat, EXT_unknown"),
+                            HasSubstr("Only the default scene is read; 2 other scenes of the model are left out: "
+                                      "\"A\", \"C\"")));
+
+    Warnings.Take();
+    Load(R"("nodes":[{}],"extensionsUsed":["KHR_texture_transform"])");
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
 TEST_F(GltfImport, PrimitiveModes)
 {
-    File.Bytes("SCALAR", "\2\1\0"s);
+    File.Bytes("SCALAR", "\2\1\0"s).Bytes("SCALAR", "\0\1\1\2"s);
     std::string primitives = R"({"attributes":{},"mode":7})";
     for (int mode = 0; mode <= 6; ++mode)
         primitives += FormatDot(R"(,{{"attributes":{{"POSITION":0}},"mode":{0}}},
                                     {{"attributes":{{"POSITION":0}},"mode":{0},"indices":1}})",
                                 mode);
+    primitives += R"(,{"attributes":{"POSITION":0},"mode":1,"indices":2})";
     Load(R"("nodes":[{"mesh":0}],"meshes":[{"name":"M","extras":{"TarnCollision":"box"},"primitives":[)" + primitives +
          "]}]");
 
     std::string types;
     for (TX3DNode* shape : Named<TGroupNode>("M").FdChildren)
         types.append(Expect<TShapeNode>(shape).Geometry()->X3DType()) += ' ';
-    EXPECT_EQ(types,
-              "PointSet PointSet LineSet IndexedLineSet LineSet IndexedLineSet LineSet IndexedLineSet TriangleSet "
-              "IndexedTriangleSet TriangleStripSet IndexedTriangleStripSet TriangleFanSet IndexedTriangleFanSet ");
+    EXPECT_EQ(
+        types,
+        "PointSet PointSet LineSet IndexedLineSet IndexedLineSet IndexedLineSet LineSet IndexedLineSet TriangleSet "
+        "IndexedTriangleSet TriangleStripSet IndexedTriangleStripSet TriangleFanSet IndexedTriangleFanSet "
+        "IndexedLineSet ");
 
-    EXPECT_THAT(GeometryOf<TLineSetNode>("M_Primitive2").VertexCount(), IsEmpty());
-    EXPECT_EQ(GeometryOf<TIndexedLineSetNode>("M_Primitive5").Mode(), TLineMode::lmLoop);
+    // Lines are standard polylines, drawn the same by any browser.
+    for (TX3DNode* shape : Named<TGroupNode>("M").FdChildren) {
+        TX3DNode* geometry = Expect<TShapeNode>(shape).Geometry();
+        if (const auto* lines = NodeCast<TLineSetNode>(geometry)) {
+            EXPECT_EQ(lines->Mode(), TLineMode::lmStrip);
+        }
+        if (const auto* indexed = NodeCast<TIndexedLineSetNode>(geometry)) {
+            EXPECT_EQ(indexed->Mode(), TLineMode::lmStrip);
+        }
+    }
+    EXPECT_THAT(GeometryOf<TLineSetNode>("M_Primitive2").VertexCount(), ElementsAre(2));
+    EXPECT_THAT(GeometryOf<TIndexedLineSetNode>("M_Primitive3").FdCoordIndex.Items(), ElementsAre(2, 1));
+    EXPECT_THAT(GeometryOf<TIndexedLineSetNode>("M_Primitive4").FdCoordIndex.Items(), ElementsAre(0, 1, 2, 0));
+    EXPECT_THAT(GeometryOf<TIndexedLineSetNode>("M_Primitive5").FdCoordIndex.Items(), ElementsAre(2, 1, 0, 2));
     EXPECT_THAT(GeometryOf<TLineSetNode>("M_Primitive6").VertexCount(), ElementsAre(3));
+    EXPECT_THAT(GeometryOf<TIndexedLineSetNode>("M_Primitive7").FdCoordIndex.Items(), ElementsAre(2, 1, 0));
+    EXPECT_THAT(GeometryOf<TIndexedLineSetNode>("M_Primitive14").FdCoordIndex.Items(), ElementsAre(0, 1, -1, 1, 2));
     EXPECT_THAT(GeometryOf<TIndexedTriangleSetNode>("M_Primitive9").FdIndex.Items(), ElementsAre(2, 1, 0));
     EXPECT_THAT(GeometryOf<TTriangleStripSetNode>("M_Primitive10").StripCount(), ElementsAre(3));
     EXPECT_THAT(GeometryOf<TTriangleFanSetNode>("M_Primitive12").FanCount(), ElementsAre(3));
@@ -208,6 +242,32 @@ TEST_F(GltfImport, UsesOfAMeshShareArraysButNotNodes)
     EXPECT_FALSE(FindNode<TIndexedTriangleSetNode>(*Root).InternalTangent());
 }
 
+TEST_F(GltfImport, PrimitivesShareTheNodesOfTheAccessorsTheyShare)
+{
+    File.Floats("VEC2", {0, 0, 1, 0, 0, 1});
+    Load(R"("nodes":[{"mesh":0,"children":[1]},{"mesh":1}],
+        "meshes":[{"name":"A","primitives":[{"attributes":{"POSITION":0,"NORMAL":0,"TEXCOORD_0":1}},
+                                            {"attributes":{"POSITION":0,"TEXCOORD_1":1},"mode":1}]},
+                  {"name":"B","primitives":[{"attributes":{"POSITION":0,"NORMAL":0,"TEXCOORD_0":1}}]}])");
+    const auto& first = GeometryOf<TTriangleSetNode>("A_Primitive0");
+    const auto& lines = GeometryOf<TLineSetNode>("A_Primitive1");
+    const auto& second = GeometryOf<TTriangleSetNode>("B_Primitive0");
+    ASSERT_TRUE(first.FdCoord.Value() && first.FdNormal.Value());
+    EXPECT_EQ(first.FdCoord.Value(), lines.FdCoord.Value());
+    EXPECT_EQ(first.FdCoord.Value(), second.FdCoord.Value());
+    EXPECT_EQ(first.FdNormal.Value(), second.FdNormal.Value());
+    EXPECT_NE(first.FdNormal.Value(), first.FdCoord.Value());
+    // The DEF that lets the output name them again.
+    EXPECT_EQ(first.FdCoord.Value()->X3DName(), "Accessor0_Coordinate");
+
+    const auto texCoords = [](const TTriangleSetNode& geometry) {
+        return Expect<TMultiTextureCoordinateNode>(geometry.FdTexCoord.Value()).FdTexCoord.Items();
+    };
+    ASSERT_EQ(texCoords(first).size(), 1u);
+    EXPECT_EQ(texCoords(first)[0], texCoords(second)[0]);
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
 TEST_F(GltfImport, AccessorsOfALargeBinaryFileAreReadAgainWhole)
 {
     // Large enough for the file to be mapped and its pages given back once an accessor is read.
@@ -241,6 +301,15 @@ TEST_F(GltfImport, KindsOfMaterial)
     Load(R"("nodes":[{"mesh":0}],"meshes":[{"primitives":[{"attributes":{},"mode":1,"material":0}]}],"materials":[{)" +
          factors + "}]");
     EXPECT_EQ(FindNode<TPhysicalMaterialNode>(*Root).EmissiveColor(), Vector3(1, 0, 0));
+
+    // Without a material, the default one is white; no light reaches the points, though it does the triangle.
+    Load(R"("nodes":[{"mesh":0}],"meshes":[{"name":"M","primitives":[{"attributes":{"POSITION":0},"mode":0},
+                                                                     {"attributes":{"POSITION":0}}]}])");
+    const auto emissive = [&](std::string_view shape) {
+        return Expect<TPhysicalMaterialNode>(Named<TShapeNode>(shape).Appearance()->Material()).EmissiveColor();
+    };
+    EXPECT_EQ(emissive("M_Primitive0"), Vector3(1, 1, 1));
+    EXPECT_EQ(emissive("M_Primitive1"), Vector3(0, 0, 0));
 
     const TScopedValue phong(GltfMaterialsAsPhong, true);
     EXPECT_EQ(Expect<TMaterialNode>(LoadMaterial("{" + factors + "}").Material()).DiffuseColor(), Vector3(1, 0, 0));

@@ -63,6 +63,8 @@ void LoadFromText(TDocument& document, std::string_view text, TJsonEncoding enco
 std::optional<std::string_view> LoadFromBinary(TDocument& document, std::string_view bytes)
 {
     TByteReader in(bytes);
+    if (bytes.size() >= 2 * sizeof(uint32_t) && TByteReader(bytes.substr(sizeof(uint32_t))).Read<uint32_t>() == 1)
+        throw EGltfInvalidDocument("glTF version 1.0 is not read, only 2.0: the GLB header gives version 1");
     const auto header = ReadHeader<TGLBHeader>(in);
     CheckGLB(header.JSONChunkHeader.ChunkLength >= 2);
     const bool cut = header.Length > bytes.size();

@@ -6,6 +6,7 @@
 #include "base/text/StringMap.h"
 #include "formats/gltf/document/Resources.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -607,6 +608,30 @@ void ReadRootMember(const TJsonItemObjectProperty& member, const TMembers& in, T
     optional("extensionsRequired", document.ExtensionsRequired);
 }
 
+/// A document of the first version is laid out otherwise throughout: told first, for whatever else would fail in it
+/// says nothing to the point.
+void RefuseFirstVersion(const TJsonItemObject& root)
+{
+    const TJsonItem* asset = root.GetProperty("asset");
+    const TJsonItem* version = asset && asset->IsObject() ? asset->AsObject().GetProperty("version") : nullptr;
+    if (!version)
+        return;
+
+    double major = 2;
+    if (version->IsNumber()) {
+        major = version->AsNumber();
+    } else if (version->IsString()) {
+        const std::string& text = version->AsString();
+        int number = 0;
+        if (const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+            error == std::errc() && (end == text.data() + text.size() || *end == '.'))
+            major = number;
+    }
+    if (major < 2)
+        throw EGltfInvalidDocument("glTF version 1.0 is not read, only 2.0: /asset/version is {}",
+                                   version->IsString() ? '"' + version->AsString() + '"' : version->ToString());
+}
+
 } // namespace
 
 void LoadFromJSON(TDocument& document, const TJsonItem& root)
@@ -614,6 +639,7 @@ void LoadFromJSON(TDocument& document, const TJsonItem& root)
     std::vector<TLeftOut> leftOut;
     try {
         const TJsonItemObject& object = ObjectOf(root);
+        RefuseFirstVersion(object);
         const TMembers members(object, leftOut);
         ReadExtensionsAndExtras(object, document);
         for (const TJsonItemObjectProperty& member : object)

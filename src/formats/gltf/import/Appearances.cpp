@@ -11,6 +11,8 @@
 #include "x3d/nodes/texturing/AbstractTexture2DNode.h"
 #include "x3d/nodes/texturing/TextureTransformNode.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -123,9 +125,11 @@ private:
 } // namespace
 
 TGltfAppearances::TGltfAppearances(const TGltf::TDocument& document, bool phongMaterials)
-    : FDefault{MakeNode<TAppearanceNode>()}
 {
-    FDefault.Node->SetMaterial(MakeNode<TPhysicalMaterialNode>());
+    for (TGltfAppearance& appearance : FDefaults) {
+        appearance.Node = MakeNode<TAppearanceNode>();
+        appearance.Node->SetMaterial(MakeNode<TPhysicalMaterialNode>());
+    }
 
     TGltfTextures textures(document);
     for (const TGltf::TMaterial& material : document.Materials)
@@ -138,7 +142,7 @@ const TGltfAppearance& TGltfAppearances::Use(TGltf::TIndex material, bool possib
     if (!appearance) {
         if (material != TGltf::NoIndex)
             WritelnWarning("glTF", "Primitive specifies invalid material index {}", material);
-        return FDefault;
+        appearance = &FDefaults[possiblyLit];
     }
 
     appearance->Used = true;
@@ -148,11 +152,13 @@ const TGltfAppearance& TGltfAppearances::Use(TGltf::TIndex material, bool possib
 
 void TGltfAppearances::FixAppearances()
 {
-    for (const TGltfAppearance& appearance : FItems) {
+    const auto fix = [](const TGltfAppearance& appearance) {
         auto* material = NodeCast<TPhysicalMaterialNode>(appearance.Node->Material());
         if (material && appearance.Used && !appearance.UsedAsLit)
             material->SetEmissiveColor(material->EmissiveColor() + material->BaseColor());
-    }
+    };
+    std::ranges::for_each(FItems, fix);
+    fix(FDefaults[false]);
 }
 
 } // namespace tarn

@@ -31,7 +31,8 @@ public:
 
 private:
     std::vector<TGltfAppearance> FItems;
-    TGltfAppearance FDefault;
+    /// glTF's default material, white; apart for points and lines, which no light reaches, and those that it does.
+    TGltfAppearance FDefaults[2];
 };
 
 } // namespace tarn

@@ -31,6 +31,28 @@ void WarnOfUnsupportedExtensions(const TGltf::TDocument& document)
     for (const std::string& name : document.ExtensionsRequired)
         if (!Contains(TGltf::SupportedExtensions, name))
             WritelnWarning("", "Required extension \"{}\" not supported by glTF reader", name);
+
+    // What the file may do without is told of in one line, for a model that shows much less than it holds.
+    std::string ignored;
+    for (const std::string& name : document.ExtensionsUsed)
+        if (!Contains(TGltf::SupportedExtensions, name) && !Contains(document.ExtensionsRequired, name))
+            ignored += (ignored.empty() ? "" : ", ") + name;
+    if (!ignored.empty())
+        WritelnWarning("glTF", "Extensions used by the model are not applied, it is shown without them: {}", ignored);
+}
+
+/// All but the default scene are left out: a user should know that the model holds more than is shown.
+void WarnOfOtherScenes(const TGltf::TDocument& document, const TGltf::TScene& shown)
+{
+    const size_t others = document.Scenes.size() - 1;
+    if (others == 0)
+        return;
+    std::string names;
+    for (const TGltf::TScene& scene : document.Scenes)
+        if (&scene != &shown && !scene.Name.empty())
+            names += FormatDot("{}\"{}\"", names.empty() ? ": " : ", ", scene.Name);
+    WritelnWarning("glTF", "Only the default scene is read; {} other scene{} of the model {} left out{}", others,
+                   others == 1 ? "" : "s", others == 1 ? "is" : "are", names);
 }
 
 TNodePtr<TTransformNode> MakeTransform(const TGltf::TNode& node, TGltf::TIndex index)
@@ -87,6 +109,7 @@ private:
         if (!scene)
             return WritelnWarning("glTF", "Scene index invalid: {}", index);
 
+        WarnOfOtherScenes(FDocument, *scene);
         FScene.SceneRoots = scene->Nodes;
         for (const TGltf::TIndex node : scene->Nodes)
             ReadNode(node, *FSceneGroup);

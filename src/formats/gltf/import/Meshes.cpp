@@ -8,6 +8,7 @@
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/ColorRGBANode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/LineAndPointSets.h"
 #include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/rendering/TangentNode.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace tarn {
 namespace {
@@ -26,17 +28,12 @@ namespace {
 using TGeometryPtr = TNodePtr<TAbstractGeometryNode>;
 using TPrimitive = TGltf::TMesh::TPrimitive;
 
-template <class TLines>
-TGeometryPtr MakeLineSet(TLineMode mode)
+/// Standard X3D lines, with no mode: a loop needs indices to come back to its first point.
+TGeometryPtr MakeLines(const TPrimitive& primitive)
 {
-    const auto lines = MakeNode<TLines>();
-    lines->SetMode(mode);
-    return lines;
-}
-
-TGeometryPtr MakeLines(bool indexed, TLineMode mode)
-{
-    return indexed ? MakeLineSet<TIndexedLineSetNode>(mode) : MakeLineSet<TLineSetNode>(mode);
+    if (primitive.Indices != TGltf::NoIndex || primitive.Mode == TPrimitive::TMode::LineLoop)
+        return MakeNode<TIndexedLineSetNode>();
+    return MakeNode<TLineSetNode>();
 }
 
 template <class TIndexed, class TPlain>
@@ -53,9 +50,9 @@ TGeometryPtr MakeGeometry(const TPrimitive& primitive)
     using enum TPrimitive::TMode;
     switch (primitive.Mode) {
     case Points: return MakeNode<TPointSetNode>();
-    case Lines: return MakeLines(indexed, TLineMode::lmPair);
-    case LineLoop: return MakeLines(indexed, TLineMode::lmLoop);
-    case LineStrip: return MakeLines(indexed, TLineMode::lmStrip);
+    case Lines:
+    case LineLoop:
+    case LineStrip: return MakeLines(primitive);
     case Triangles: return MakeTriangles<TIndexedTriangleSetNode, TTriangleSetNode>(indexed);
     case TriangleStrip: return MakeTriangles<TIndexedTriangleStripSetNode, TTriangleStripSetNode>(indexed);
     case TriangleFan: return MakeTriangles<TIndexedTriangleFanSetNode, TTriangleFanSetNode>(indexed);
@@ -68,15 +65,56 @@ TGeometryPtr MakeGeometry(const TPrimitive& primitive)
     return nullptr;
 }
 
-/// Without indices, a primitive is one polyline, strip or fan through all its points.
+/// Without indices, a primitive is one strip or fan through all its points.
 void JoinAllPoints(TAbstractGeometryNode& geometry, int32_t pointCount)
 {
-    if (auto* lines = NodeCast<TLineSetNode>(&geometry); lines && lines->Mode() != TLineMode::lmPair)
-        lines->FdVertexCount.SetValue({pointCount});
-    else if (auto* strips = NodeCast<TTriangleStripSetNode>(&geometry))
+    if (auto* strips = NodeCast<TTriangleStripSetNode>(&geometry))
         strips->FdStripCount.SetValue({pointCount});
     else if (auto* fans = NodeCast<TTriangleFanSetNode>(&geometry))
         fans->FdFanCount.SetValue({pointCount});
+}
+
+/// Separate segments and a closed loop become polylines of their own, so that any X3D browser draws them.
+void ArrangeLines(TPrimitive::TMode mode, TAbstractGeometryNode& geometry)
+{
+    if (!geometry.Is<TLineSetNode>() && !geometry.Is<TIndexedLineSetNode>())
+        return;
+    const auto* coordinate = NodeCast<TCoordinateNode>(geometry.CoordField()->Value());
+    const int32_t pointCount = coordinate ? int32_t(coordinate->FdPoint.Count()) : 0;
+
+    using enum TPrimitive::TMode;
+    if (auto* lines = NodeCast<TLineSetNode>(&geometry)) {
+        if (mode == LineStrip)
+            lines->FdVertexCount.SetValue({pointCount});
+        else
+            lines->FdVertexCount.SetValue(std::vector<int32_t>(size_t(pointCount / 2), 2));
+        return;
+    }
+
+    auto* indexed = NodeCast<TIndexedLineSetNode>(&geometry);
+    if (!indexed || mode == LineStrip)
+        return;
+    // A loop without indices is read here through indices of its own.
+    std::vector<int32_t> points = indexed->FdCoordIndex.Items();
+    if (points.empty()) {
+        points.resize(size_t(pointCount));
+        std::iota(points.begin(), points.end(), 0);
+    }
+
+    std::vector<int32_t> polylines;
+    if (mode == LineLoop) {
+        polylines = points;
+        if (!points.empty())
+            polylines.push_back(points.front());
+    } else {
+        polylines.reserve(points.size() / 2 * 3);
+        for (size_t i = 0; i + 1 < points.size(); i += 2) {
+            if (i != 0)
+                polylines.push_back(-1);
+            polylines.insert(polylines.end(), {points[i], points[i + 1]});
+        }
+    }
+    indexed->FdCoordIndex.SetValue(std::move(polylines));
 }
 
 std::optional<TVector3> ReadBoxCorner(const std::vector<double>& numbers, std::string_view name)
@@ -149,10 +187,11 @@ void TGltfMeshes::ReadPrimitiveData(const TPrimitive& primitive, TGroupNode& gro
 
     const auto shape = MakeNode<TShapeNode>(FormatDot("{}_Primitive{}", group.X3DName(), group.FdChildren.Count()));
     shape->SetGeometry(geometry);
-    if (TMFLong* indices = geometry->CoordIndexField())
+    if (TMFLong* indices = geometry->CoordIndexField(); indices && primitive.Indices != TGltf::NoIndex)
         Fill(*indices, primitive.Indices, FIntegers);
     for (const TGltf::TMesh::TAttribute& attribute : primitive.Attributes)
         ReadAttribute(attribute, *shape);
+    ArrangeLines(primitive.Mode, *geometry);
 
     const TGltfAppearance& appearance =
         FAppearances.Use(primitive.Material, geometry->Is<TAbstractComposedGeometryNode>());
@@ -181,9 +220,11 @@ void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShap
     else if (semantic == "WEIGHTS_0")
         Fill(*geometry.Field("skinWeights0").As<TMFVec4f>(), accessor, FVectors4);
     else if (triangles && semantic == "NORMAL")
-        Fill(AddNodeTo<TNormalNode>(triangles->FdNormal).FdVector, accessor, FVectors3);
+        SetShared<TNormalNode>(triangles->FdNormal, "Normal", accessor,
+                               [&](TNormalNode& normal) { Fill(normal.FdVector, accessor, FVectors3); });
     else if (triangles && semantic == "TANGENT")
-        Fill(AddNodeTo<TTangentNode>(triangles->FdTangent).FdVector, accessor, FVectors4);
+        SetShared<TTangentNode>(triangles->FdTangent, "Tangent", accessor,
+                                [&](TTangentNode& tangent) { Fill(tangent.FdVector, accessor, FVectors4); });
     else if (triangles && semantic.starts_with("TEXCOORD_"))
         ReadTexCoords(attribute, *triangles);
     else
@@ -193,8 +234,10 @@ void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShap
 void TGltfMeshes::ReadPositions(TGltf::TIndex accessor, TShapeNode& shape)
 {
     TAbstractGeometryNode& geometry = *shape.Geometry();
-    TMFVec3f& points = AddNodeTo<TCoordinateNode>(*geometry.CoordField()).FdPoint;
-    Fill(points, accessor, FPositions, TGltf::TElementAlignment::Vertex);
+    SetShared<TCoordinateNode>(*geometry.CoordField(), "Coordinate", accessor, [&](TCoordinateNode& coordinate) {
+        Fill(coordinate.FdPoint, accessor, FPositions, TGltf::TElementAlignment::Vertex);
+    });
+    const TMFVec3f& points = NodeCast<TCoordinateNode>(geometry.CoordField()->Value())->FdPoint;
     JoinAllPoints(geometry, int32_t(points.Count()));
 
     const TGltf::TAccessor* source = TGltf::Find(FDocument.Accessors, accessor);
@@ -215,27 +258,35 @@ void TGltfMeshes::ReadColors(TGltf::TIndex accessor, TAbstractGeometryNode& geom
         return;
 
     if (source->Type == TGltf::TAccessor::TType::Vec4)
-        Fill(AddNodeTo<TColorRGBANode>(*geometry.ColorField()).FdColor, accessor, FVectors4);
+        SetShared<TColorRGBANode>(*geometry.ColorField(), "ColorRGBA", accessor, [&](TColorRGBANode& colors) {
+            Fill(colors.FdColor, accessor, FVectors4);
+            colors.SetMode(TColorMode::cmModulate);
+        });
     else
-        Fill(AddNodeTo<TColorNode>(*geometry.ColorField()).FdColor, accessor, FVectors3);
-    geometry.InternalColorNode()->SetMode(TColorMode::cmModulate);
+        SetShared<TColorNode>(*geometry.ColorField(), "Color", accessor, [&](TColorNode& colors) {
+            Fill(colors.FdColor, accessor, FVectors3);
+            colors.SetMode(TColorMode::cmModulate);
+        });
 }
 
 void TGltfMeshes::ReadTexCoords(const TGltf::TMesh::TAttribute& attribute, TAbstractComposedGeometryNode& geometry)
 {
-    const auto texCoord = MakeNode<TTextureCoordinateNode>();
-    texCoord->SetMapping(attribute.Semantic);
-    Fill(texCoord->FdPoint, attribute.Accessor, FTexCoords);
+    TSFNode texCoord;
+    SetShared<TTextureCoordinateNode>(texCoord, attribute.Semantic, attribute.Accessor,
+                                      [&](TTextureCoordinateNode& coordinates) {
+                                          coordinates.SetMapping(attribute.Semantic);
+                                          Fill(coordinates.FdPoint, attribute.Accessor, FTexCoords);
 
-    // Standard X3D cannot flip the images, whose rows glTF counts from the top.
-    if (!X3DExtensions)
-        for (TVector2& point : texCoord->FdPoint.EditItems())
-            point.Y = 1 - point.Y;
+                                          // Standard X3D cannot flip the images, whose rows glTF counts from the top.
+                                          if (!X3DExtensions)
+                                              for (TVector2& point : coordinates.FdPoint.EditItems())
+                                                  point.Y = 1 - point.Y;
+                                      });
 
     auto* all = NodeCast<TMultiTextureCoordinateNode>(geometry.FdTexCoord.Value());
     if (!all)
         all = &AddNodeTo<TMultiTextureCoordinateNode>(geometry.FdTexCoord);
-    all->FdTexCoord.Add(texCoord);
+    all->FdTexCoord.Add(texCoord.Value());
 }
 
 void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shape)
@@ -252,6 +303,24 @@ void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shap
     shape.GenerateTangents();
     if (const TMFVec4f* tangents = geometry.InternalTangent())
         FGeneratedTangents[&primitive].ShareValue(*tangents);
+}
+
+template <class TNode, class TFill>
+void TGltfMeshes::SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill)
+{
+    auto key = std::pair(std::string(purpose), accessor);
+    if (const auto earlier = FShared.find(key); earlier != FShared.end()) {
+        if (earlier->second->X3DName().empty())
+            earlier->second->SetX3DName(FormatDot("Accessor{}_{}", accessor, purpose));
+        field.SetValue(earlier->second);
+        return;
+    }
+
+    // Kept only once it is filled: an accessor whose data is not there leaves nothing behind.
+    const auto node = MakeNode<TNode>();
+    fill(*node);
+    field.SetValue(node);
+    FShared.emplace(std::move(key), node);
 }
 
 template <class TField>

@@ -4,6 +4,7 @@
 #include "x3d/fields/MultipleFields.h"
 #include "x3d/graph/NodePtr.h"
 
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,8 +16,8 @@ class TGltfAppearances;
 class TGroupNode;
 class TShapeNode;
 
-/// Makes new nodes for each use of a mesh, because a skin takes the shapes away from their group. Their arrays are
-/// decoded once, and shared.
+/// Makes new shapes and geometry for each use of a mesh, because a skin takes the shapes away from their group. The
+/// arrays are decoded once, and the nodes that hold an accessor's data are shared by all that use it.
 class TGltfMeshes {
 public:
     TGltfMeshes(const TGltf::TDocument& document, TGltfAppearances& appearances)
@@ -40,6 +41,11 @@ private:
     void ReadTexCoords(const TGltf::TMesh::TAttribute& attribute, TAbstractComposedGeometryNode& geometry);
     void GenerateTangents(const TGltf::TMesh::TPrimitive& primitive, TShapeNode& shape);
 
+    /// The node that holds an accessor for one purpose, made on its first use and shared by the later ones, so that
+    /// what is written grows with the file and not with the uses of its data. A node that is shared gets a name.
+    template <class TNode, class TFill>
+    void SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill);
+
     /// Leaves the field empty, with a warning, when there is no such accessor.
     template <class TField>
     void Fill(std::type_identity_t<TField>& field, TGltf::TIndex accessor, TDecoded<TField>& decoded,
@@ -54,6 +60,7 @@ private:
     TDecoded<TMFVec3f> FVectors3;
     TDecoded<TMFVec4f> FVectors4;
     std::unordered_map<const TGltf::TMesh::TPrimitive*, TMFVec4f> FGeneratedTangents;
+    std::map<std::pair<std::string, TGltf::TIndex>, TNodePtr<TX3DNode>> FShared;
     /// Each is told of once, though a mesh is read for each of its uses.
     std::unordered_set<const void*> FToldOf;
 };
