@@ -163,7 +163,7 @@ void SaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSaveOptions
     const TTexturedMaterialsGuard texturedMaterials(node, readVersion.value_or(writer.Version()), writer.Version(),
                                                     writer.NodesInPlace);
     const bool isVrml = !writer.IsXml() && writer.Version().Major < 3;
-    // VRML 1.0 is written as it was read.
+    // A file of VRML 1.0 holds the nodes of VRML 1.0.
     const TStandardNodesOnlyGuard standardOnly(!X3DExtensions && writer.Version().Major >= 2);
     if (options && !isVrml)
         RecordOrigin(*header, *options);
