@@ -834,6 +834,92 @@ TEST(ConvertedForOtherBrowsers, LeaveOutTheRoutesOfANodeLeftOutWithIt)
                                                   "\"Held.set_nothing\": destination node not assigned"));
 }
 
+TEST(ConvertedForOtherBrowsers, WriteStandardNodesAloneWithoutTheEnginesExtensions)
+{
+    // The nodes that only this engine knows go with their uses, routes and exports, each type named once; a matrix
+    // is taken apart into a Transform, which keeps its children.
+    const TTemporaryFolder folder;
+    const std::string model = "#X3D V3.3 utf8\nPROFILE Immersive\n"
+                              "Shape { geometry DEF Pot Teapot { } }\n"
+                              "Shape { appearance Appearance { texture GeneratedShadowMap { } } geometry USE Pot }\n"
+                              "Shape { appearance Appearance { texture RenderedTexture { } } geometry Sphere { } }\n"
+                              "DEF Log Logger { }\n"
+                              "Toggler { } ImageBackground { } ScreenEffect { } Effect { }\n"
+                              "DEF Turn OrientationInterpolator2D { key [ 0 1 ] keyValue [ 0 1 ] }\n"
+                              "DEF Clock TimeSensor { loop TRUE }\n"
+                              "DEF Moved MatrixTransform { matrix 2 0 0 0 0 2 0 0 0 0 2 0 1 2 3 1\n"
+                              "  children Shape { geometry Cone { } } }\n"
+                              "ROUTE Clock.fraction_changed TO Turn.set_fraction\n"
+                              "ROUTE Clock.isActive TO Log.write\n"
+                              "EXPORT Turn\n";
+    const std::string path = folder.Write("engine.x3dv", model);
+    const std::string leftOut[] = {
+        "Teapot", "GeneratedShadowMap",       "RenderedTexture", "Logger", "Toggler", "ImageBackground", "ScreenEffect",
+        "Effect", "OrientationInterpolator2D"};
+
+    const TRunResult standard = RunShell("marlo3d '" + path + "' --write --write-encoding xml --no-x3d-extensions");
+    EXPECT_EQ(standard.ExitCode, 0);
+    EXPECT_EQ(SchemaRefusal(folder, standard.Output), "");
+    const TConverted converted{standard.Output, ReadXMLFile(standard.Output), standard.Errors};
+    std::vector<std::string> elements;
+    for (const TDOMElement element : ElementsOf(converted))
+        elements.emplace_back(element.TagName());
+    for (const std::string& node : leftOut) {
+        EXPECT_THAT(elements, testing::Not(testing::Contains(node))) << node;
+        EXPECT_EQ(Count(standard.Errors, "\"" + node + "\""), 1) << node << "\n" << standard.Errors;
+    }
+    for (const std::string kept : {"Sphere", "TimeSensor", "Cone", "Transform"})
+        EXPECT_THAT(elements, testing::Contains(kept)) << kept;
+    for (const std::string gone : {"MatrixTransform", "ROUTE", "EXPORT"})
+        EXPECT_THAT(elements, testing::Not(testing::Contains(gone))) << gone;
+    EXPECT_THAT(standard.Output, testing::Not(HasSubstr("USE=\"Pot\"")));
+    for (const TDOMElement element : ElementsOf(converted))
+        if (element.TagName() == "Transform") {
+            EXPECT_EQ(element.AttributeStringDef("DEF", ""), "Moved");
+            EXPECT_EQ(element.AttributeStringDef("translation", ""), "1 2 3");
+            EXPECT_EQ(element.AttributeStringDef("scale", ""), "2 2 2");
+        }
+
+    // The classic encoding leaves out the same.
+    const TRunResult classic = RunShell("marlo3d '" + path + "' --write --write-encoding classic --no-x3d-extensions");
+    EXPECT_EQ(classic.ExitCode, 0);
+    for (const std::string gone : {"Teapot", "Logger", "MatrixTransform", "ROUTE", "EXPORT"})
+        EXPECT_THAT(classic.Output, testing::Not(HasSubstr(gone))) << gone;
+    EXPECT_THAT(ConvertedToXml(folder, "classic.x3dv", classic.Output).Text, HasSubstr("<Transform DEF=\"Moved\""));
+
+    // With the extensions they stay.
+    const TRunResult extended = RunShell("marlo3d '" + path + "' --write --write-encoding xml");
+    EXPECT_EQ(extended.ExitCode, 0);
+    for (const std::string kept : {"<Teapot", "<MatrixTransform", "<Logger", "<ROUTE", "<EXPORT"})
+        EXPECT_THAT(extended.Output, HasSubstr(kept)) << kept;
+}
+
+TEST(ConvertedForOtherBrowsers, ReadAndWriteTheOscillatorUnderTheStandardsName)
+{
+    const TTemporaryFolder folder;
+    const std::string x3d =
+        "#X3D V4.0 utf8\nPROFILE Full\n"
+        "AudioDestination { children [ OscillatorSource { frequency 100 } Oscillator { frequency 200 } ] }";
+    for (const TConverted& converted : ConvertedBothWays(folder, "tone.x3dv", x3d)) {
+        std::vector<std::string> frequencies;
+        for (const TDOMElement element : ElementsOf(converted)) {
+            EXPECT_NE(element.TagName(), "Oscillator");
+            if (element.TagName() == "OscillatorSource")
+                frequencies.emplace_back(element.AttributeStringDef("frequency", ""));
+        }
+        EXPECT_THAT(frequencies, ElementsAre("100", "200"));
+        EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
+    }
+    // Files of earlier versions may use the standard's name too.
+    const TRunResult earlier = RunShell("marlo3d '" +
+                                        folder.Write("earlier.x3dv", "#X3D V3.3 utf8\nPROFILE Full\n"
+                                                                     "OscillatorSource { frequency 300 }") +
+                                        "' --write --write-encoding classic");
+    EXPECT_EQ(earlier.ExitCode, 0);
+    EXPECT_THAT(earlier.Output, HasSubstr("frequency 300"));
+    EXPECT_THAT(earlier.Errors, testing::Not(HasSubstr("OscillatorSource"))) << earlier.Errors;
+}
+
 /// Little-endian, as 3DS files are.
 template <class T>
 std::string Bytes(std::initializer_list<T> values)

@@ -1,6 +1,7 @@
 #include "x3d/graph/NodesManager.h"
 
 #include "base/Lists.h"
+#include "x3d/graph/StandardNames.h"
 
 namespace tarn {
 
@@ -51,6 +52,8 @@ const TNodeClass* TNodesManager::X3DTypeToClass(std::string_view typeName, const
         for (const TNodeClass* nodeClass : namesakes->second)
             if (nodeClass->ForVRMLVersion(version))
                 return nodeClass;
+    if (const TRenamedNodeType* renamed = FindStandardNodeType(typeName))
+        return X3DTypeToClass(renamed->Engine, version);
     return nullptr;
 }
 

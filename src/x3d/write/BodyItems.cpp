@@ -9,6 +9,8 @@
 #include "x3d/graph/statements/Route.h"
 #include "x3d/io/VersionDefaults.h"
 #include "x3d/nodes/core/AbstractMetadataNode.h"
+#include "x3d/nodes/instantreality/MatrixTransformNode.h"
+#include "x3d/write/FileComponents.h"
 
 #include <algorithm>
 
@@ -16,6 +18,9 @@ namespace tarn {
 namespace {
 
 using TItems = std::vector<TBodyItem>;
+
+/// Set while a save writes standard nodes alone.
+thread_local bool StandardNodesOnly = false;
 
 /// A file refers to a node by its name alone. A weak link to a node without one could only be written as a copy of the
 /// node, and as one that holds itself when the node holds the link: a light holds the shadow map that looks from it.
@@ -32,14 +37,18 @@ bool IsLeftOutExtension(const TX3DField& field)
     return !X3DExtensions && field.Info().Flags.Extension;
 }
 
-/// The same of an event, or of a field, which its IS clauses and routes share.
+/// The same of an event, or of a field, which its IS clauses and routes share. The matrix of a node written as a
+/// Transform has no place there either.
 bool IsLeftOutExtension(const TX3DFieldOrEvent* member)
 {
     if (X3DExtensions || !member)
         return false;
     const TX3DEvent* event = member->AsEvent();
-    const TX3DField* exposedField = event ? event->ParentExposedField() : nullptr;
-    return member->Info().Flags.Extension || (exposedField && exposedField->Info().Flags.Extension);
+    const TX3DField* field = event ? event->ParentExposedField() : member->AsField();
+    if (const auto* matrix = NodeCast<TMatrixTransformNode>(member->ParentNode());
+        matrix && IsWrittenAsTransform(*matrix) && field == &matrix->FdMatrix)
+        return true;
+    return member->Info().Flags.Extension || (field && field->Info().Flags.Extension);
 }
 
 /// A list whose default has several items is written even when it holds that default. A field that the standard has
@@ -131,9 +140,32 @@ void SortByPosition(TItems& items)
 
 } // namespace
 
+TStandardNodesOnlyGuard::TStandardNodesOnlyGuard(bool standardOnly) : FWas(StandardNodesOnly)
+{
+    StandardNodesOnly = standardOnly;
+}
+
+TStandardNodesOnlyGuard::~TStandardNodesOnlyGuard()
+{
+    StandardNodesOnly = FWas;
+}
+
+bool IsWrittenAsTransform(const TX3DNode& node)
+{
+    return StandardNodesOnly && node.Is<TMatrixTransformNode>() && !node.PrototypeInstance();
+}
+
+bool IsEngineNodeLeftOut(const TX3DNode& node)
+{
+    // An instance is written as such, and its prototype's body on its own.
+    return StandardNodesOnly && !node.Is<TX3DPrototypeNode>() && !node.PrototypeInstance() &&
+           !node.Is<TX3DRootNode>() && !node.Is<TX3DUnknownNode>() && !IsStandardNodeClass(node.Class()) &&
+           !IsWrittenAsTransform(node);
+}
+
 bool IsWrittenNode(const TX3DNode& node)
 {
-    return !node.Is<TX3DUnknownNode>();
+    return !node.Is<TX3DUnknownNode>() && !IsEngineNodeLeftOut(node);
 }
 
 bool IsWrittenIn(const TNodeField& field, const TX3DNode& node, bool topLevel)

@@ -29,8 +29,28 @@ struct TBodyItem {
     }
 };
 
+/// While it lives, the saves of this thread write only the nodes of the standard, when `standardOnly`: those that only
+/// this engine knows are left out, with what refers to them.
+class TStandardNodesOnlyGuard {
+public:
+    explicit TStandardNodesOnlyGuard(bool standardOnly);
+    TStandardNodesOnlyGuard(const TStandardNodesOnlyGuard&) = delete;
+    TStandardNodesOnlyGuard& operator=(const TStandardNodesOnlyGuard&) = delete;
+    ~TStandardNodesOnlyGuard();
+
+private:
+    bool FWas;
+};
+
+/// Whether the node is written as the Transform that its matrix takes apart into, while standard nodes alone are
+/// written. A shear, which a Transform cannot hold, is lost.
+bool IsWrittenAsTransform(const TX3DNode& node);
+
+/// Whether the node is left out as one that only this engine knows.
+bool IsEngineNodeLeftOut(const TX3DNode& node);
+
 /// Whether the writers put the node into a file. One of a type that no reader knew holds nothing of what the file gave
-/// it, and is left out, with what refers to it.
+/// it, and is left out, with what refers to it; so is one of the engine's own while standard nodes alone are written.
 bool IsWrittenNode(const TX3DNode& node);
 
 /// The same of the node as the value of `field`. Readers keep a node where the standard does not allow it, with a

@@ -2,8 +2,10 @@
 
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
-#include "x3d/graph/UnknownNode.h"
+#include "x3d/graph/StandardNames.h"
 #include "x3d/graph/statements/Prototype.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/write/BodyItems.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -22,7 +24,7 @@ struct TStandardNode {
     TComponentLevel Needs;
 };
 
-/// The component and level of each node of the standard, by name.
+/// The component and level of each node of X3D 4, by name.
 constexpr TStandardNode StandardNodes[] = {
     {"AcousticProperties", {"Shape", 5}},
     {"Analyser", {"Sound", 2}},
@@ -381,8 +383,12 @@ constexpr std::string_view FullProfile = "Full";
 constexpr TComponentLevel PrototypesNeed = {"Core", 2};
 constexpr TComponentLevel ImportsNeed = {"Networking", 3};
 
-const TStandardNode* FindStandardNode(std::string_view name)
+/// Null for the classes that no component of the standard holds.
+const TStandardNode* FindStandardNode(const TNodeClass& nodeClass)
 {
+    if (nodeClass.Versions == TNodeVersions::Vrml1)
+        return nullptr;
+    const std::string_view name = NodeTypeForVersion(nodeClass.X3DType, 4);
     const auto found = std::ranges::lower_bound(StandardNodes, name, {}, &TStandardNode::Node);
     return found != std::ranges::end(StandardNodes) && found->Node == name ? &*found : nullptr;
 }
@@ -424,10 +430,10 @@ private:
         const TNodeClass& nodeClass = node.Class();
         if (node.Is<TX3DPrototypeNode>())
             return {&nodeClass, &PrototypesNeed, true};
-        if (node.Is<TX3DUnknownNode>())
+        if (!IsWrittenNode(node))
             return {&nodeClass, nullptr, false};
         const TStandardNode* standard =
-            nodeClass.Versions != TNodeVersions::Vrml1 ? FindStandardNode(nodeClass.X3DType) : nullptr;
+            FindStandardNode(IsWrittenAsTransform(node) ? TTransformNode::ClassInfo : nodeClass);
         return {&nodeClass, standard ? &standard->Needs : nullptr, true};
     }
 
@@ -486,6 +492,11 @@ private:
 };
 
 } // namespace
+
+bool IsStandardNodeClass(const TNodeClass& nodeClass)
+{
+    return FindStandardNode(nodeClass) != nullptr;
+}
 
 TFileComponents ComponentsToDeclare(const TX3DRootNode& header, TX3DNode& graph, std::string_view profile)
 {

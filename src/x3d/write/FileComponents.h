@@ -6,6 +6,7 @@
 
 namespace tarn {
 
+class TNodeClass;
 class TX3DNode;
 class TX3DRootNode;
 
@@ -15,6 +16,9 @@ struct TFileComponents {
     /// The level of each component beyond those of the profile.
     std::map<std::string, int> Components;
 };
+
+/// Whether a component of X3D 4 holds the nodes of the class, under the name that X3D 4 gives them.
+bool IsStandardNodeClass(const TNodeClass& nodeClass);
 
 /// The profile and components of `header`, or `profile` when the header names none, with a component added, or its
 /// level raised, for each node of `graph` that they do not hold. Nodes that no component of the standard holds (those

@@ -1,10 +1,12 @@
 #include "x3d/write/FileWriters.h"
 
 #include "base/text/Numbers.h"
+#include "x3d/Version.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/StringLiterals.h"
 #include "x3d/load/ModelOptions.h"
+#include "x3d/write/BodyItems.h"
 #include "x3d/write/FileComponents.h"
 #include "x3d/write/RestPose.h"
 #include "x3d/write/StatementWriters.h"
@@ -161,6 +163,8 @@ void SaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSaveOptions
     const TTexturedMaterialsGuard texturedMaterials(node, readVersion.value_or(writer.Version()), writer.Version(),
                                                     writer.NodesInPlace);
     const bool isVrml = !writer.IsXml() && writer.Version().Major < 3;
+    // A file of VRML 1.0 holds the nodes of VRML 1.0.
+    const TStandardNodesOnlyGuard standardOnly(!X3DExtensions && writer.Version().Major >= 2);
     if (options && !isVrml)
         RecordOrigin(*header, *options);
 

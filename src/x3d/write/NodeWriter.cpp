@@ -2,12 +2,16 @@
 
 #include "base/Guards.h"
 #include "base/xml/XMLDocument.h"
+#include "math/TransformMatrices.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
+#include "x3d/graph/StandardNames.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/StringLiterals.h"
 #include "x3d/io/ValueWriting.h"
+#include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/instantreality/MatrixTransformNode.h"
 #include "x3d/nodes/networking/AnchorNode.h"
 #include "x3d/write/BodyItems.h"
 #include "x3d/write/StatementWriters.h"
@@ -50,6 +54,40 @@ void WriteItems(std::span<const TBodyItem> items, TX3DWriterNames& writer)
         std::visit(TItemWriter{writer}, item.Content);
 }
 
+/// The name of the node's type in the file.
+std::string_view WrittenType(const TX3DNode& node, const TX3DVersion& version)
+{
+    if (IsWrittenAsTransform(node))
+        return TTransformNode::ClassInfo.X3DType;
+    return NodeTypeForVersion(node.X3DType(), version.Major);
+}
+
+/// What goes inside the node. A matrix written as a Transform puts the parts of its matrix in the place of the
+/// matrix, as the fields of `transform`, which has to outlive the items.
+std::vector<TBodyItem> ItemsToWrite(const TX3DNode& node, const TX3DVersion& version,
+                                    TNodePtr<TTransformNode>& transform)
+{
+    std::vector<TBodyItem> items = BodyItems(node, version);
+    const auto* matrix = NodeCast<TMatrixTransformNode>(&node);
+    if (!matrix || !IsWrittenAsTransform(node))
+        return items;
+    std::erase_if(items, [&](const TBodyItem& item) { return item.Field() == &matrix->FdMatrix; });
+    const TDecomposedMatrix parts = MatrixDecompose(matrix->FdMatrix.Value());
+    transform = MakeNode<TTransformNode>();
+    transform->FdTranslation.SetValue(parts.Translation);
+    transform->FdRotation.SetValue(parts.Rotation);
+    transform->FdScale.SetValue(parts.Scale);
+    const int position = matrix->FdMatrix.PositionInParent();
+    std::vector<TBodyItem> all;
+    for (const TX3DField* field :
+         {static_cast<const TX3DField*>(&transform->FdTranslation),
+          static_cast<const TX3DField*>(&transform->FdRotation), static_cast<const TX3DField*>(&transform->FdScale)})
+        if (!field->EqualsDefaultValue())
+            all.push_back({position, field});
+    all.insert(all.end(), items.begin(), items.end());
+    return all;
+}
+
 /// Says of each node inside this one that the writers leave out that it is not written, once for each such node. Kept
 /// out of the frames that nodes nest through. `topLevel` when `node` is the root of the file.
 [[gnu::noinline]] void ReportLeftOutChildren(const TX3DNode& node, TX3DWriterNames& writer, bool topLevel = false)
@@ -79,11 +117,12 @@ void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
     writer.WriteIndent();
     if (!name.empty())
         writer.Write("DEF ", EncodeX3DName(name), " ");
-    writer.Writeln(EncodeX3DIdentifier(node.X3DType(), writer.Version()), " {");
+    writer.Writeln(EncodeX3DIdentifier(WrittenType(node, writer.Version()), writer.Version()), " {");
     ReportLeftOutChildren(node, writer);
     {
         const TIndentGuard indent(writer);
-        WriteItems(BodyItems(node, writer.Version()), writer);
+        TNodePtr<TTransformNode> transform;
+        WriteItems(ItemsToWrite(node, writer.Version(), transform), writer);
         for (const TIsClause& clause : IsClausesOf(node, writer.Version(), false))
             writer.WritelnIndent(EncodeX3DIdentifier(clause.NodeField, writer.Version()), " IS ",
                                  EncodeX3DIdentifier(clause.ProtoField, writer.Version()));
@@ -91,9 +130,9 @@ void WriteClassicNode(TX3DNode& node, TX3DWriterNames& writer)
     writer.WriteIndent("}");
 }
 
-std::string_view ElementName(const TX3DNode& node)
+std::string_view ElementName(const TX3DNode& node, const TX3DVersion& version)
 {
-    return node.Is<TX3DPrototypeNode>() ? "ProtoInstance" : node.X3DType();
+    return node.Is<TX3DPrototypeNode>() ? "ProtoInstance" : WrittenType(node, version);
 }
 
 void WriteContainerField(const TX3DNode& node, std::string_view containerField, TX3DWriterNames& writer)
@@ -196,7 +235,8 @@ void WriteXmlBody(const TX3DNode& node, std::string_view elementName, TX3DWriter
     const TScopedValue parent(writer.ParentNode, &node);
     const bool isPrototypeCall = node.Is<TX3DPrototypeNode>();
     const std::vector<TIsClause> clauses = IsClausesOf(node, writer.Version(), true);
-    std::vector<TBodyItem> items = BodyItems(node, writer.Version());
+    TNodePtr<TTransformNode> transform;
+    std::vector<TBodyItem> items = ItemsToWrite(node, writer.Version(), transform);
     ReportLeftOutChildren(node, writer);
 
     if (!isPrototypeCall)
@@ -229,7 +269,7 @@ void WriteXmlNode(TX3DNode& node, std::string_view containerField, TX3DWriterNam
     if (writer.IndentLevel() + 1 >= MaxXMLDepth)
         throw EGraphTooDeep("Nodes are nested too deeply for the XML encoding");
 
-    const std::string_view elementName = ElementName(node);
+    const std::string_view elementName = ElementName(node, writer.Version());
     writer.WriteIndent("<", elementName);
     // Tools expect the prototype's name on every ProtoInstance, also on one that is a USE.
     if (node.Is<TX3DPrototypeNode>())

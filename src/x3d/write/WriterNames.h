@@ -78,7 +78,8 @@ public:
     std::string_view NameToReferTo(const TX3DNode& node);
     /// The viewpoint of the current scope that a link "#name" binds, by its name in the graph or as a file encoded it.
     const TX3DNode* LinkedViewpoint(std::string_view name);
-    /// Records that the node is not written, and warns of one of an unknown type, once for each node. One that its
+    /// Records that the node is not written, and warns of one of an unknown type, once for each node, and of the
+    /// engine's own types, once for each type. One that its
     /// place does not allow was warned of by its reader already, which named the node and the place.
     void LeaveOut(const TX3DNode& node);
     /// Whether the node, or one that holds it, is left out. A node that is written elsewhere too is not.
@@ -108,6 +109,8 @@ public:
 private:
     std::unordered_set<const TX3DNode*> FLeftOut;
     std::unordered_set<std::string_view> FLeftOutNames;
+    /// The types of the engine's own nodes that were left out, each warned of once.
+    std::unordered_set<std::string_view> FWarnedEngineTypes;
     /// In the XML encoding, the IDs claimed for nodes that were referred to before their DEF.
     std::unordered_map<const TX3DNode*, std::string_view> FClaimed;
     /// The first viewpoint of each name in `FViewpointsScope`, as it is written; gathered at the first link.
