@@ -10,16 +10,25 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // Conversions of what a reader could not understand, or a writer must rename: the output is valid, says the same
 // as the input, and comes back the same when it is converted again.
 class ConvertNames : public testing::Test {
 protected:
-    /// The output of converting the file; the warnings are those of the log.
+    /// The output of converting the file; its warnings are kept in `Errors`.
     std::string Convert(const std::string& path, const std::string& encoding)
     {
         const TRunResult result =
             RunShell("XDG_CONFIG_HOME=" + Home.Path() + " marlo3d '" + path + "' --write --write-encoding " + encoding);
         EXPECT_EQ(result.ExitCode, 0) << path;
+        Errors = result.Errors;
         return result.Output;
     }
 
@@ -49,6 +58,7 @@ protected:
     }
 
     TTemporaryFolder Home, Folder;
+    std::string Errors;
 };
 
 TEST_F(ConvertNames, LeaveOutANodeOfUnknownTypeWithAWarningThatNamesIt)
@@ -63,6 +73,20 @@ TEST_F(ConvertNames, LeaveOutANodeOfUnknownTypeWithAWarningThatNamesIt)
     EXPECT_THAT(xml, HasSubstr("<Box />"));
     EXPECT_THAT(Convert(path, "classic"), Not(HasSubstr("Cam")));
     EXPECT_THAT(Log(), HasSubstr("Node of unknown type \"PerspectiveCamera\" (named \"Cam\") is left out"));
+}
+
+TEST_F(ConvertNames, LeaveOutOnlyTheUseOfANodeNamedInsideANodeOfUnknownType)
+{
+    for (const std::string header : {"#X3D V4.0 utf8\nPROFILE Immersive\n", "#VRML V2.0 utf8\n"}) {
+        const std::string path = Folder.Write("inside.x3dv", header + R"(
+            Frob { children [ DEF K Shape { geometry Box { } } ] }
+            Transform { children USE K }
+            Shape { geometry Sphere { } })");
+        EXPECT_THAT(Convert(path, "xml"), HasSubstr("<Sphere />")) << header;
+        EXPECT_THAT(Errors, Not(HasSubstr("skip the rest"))) << header;
+        EXPECT_EQ(Count(Errors, "Incorrect USE clause: node name \"K\" undefined"), 1U) << Errors;
+        EXPECT_THAT(StableXml(path), HasSubstr("<Sphere />")) << header;
+    }
 }
 
 TEST_F(ConvertNames, GiveNestedPrototypesTheSameNamesOnEveryConversion)
