@@ -143,9 +143,17 @@ TEST_F(ConvertNames, KeepWholeANameWhoseCodesDoNotDecode)
 {
     const std::string path =
         Folder.Write("odd.x3d", "<X3D version='4.0'><Scene><Transform DEF='TarnEncoded_a.99999999999.b'/>"
-                                "<Group USE='TarnEncoded_a.99999999999.b'/></Scene></X3D>");
+                                "<Group USE='TarnEncoded_a.99999999999.b'/><PositionInterpolator DEF='P'/>"
+                                "<ROUTE fromNode='P' fromField='value_changed' toNode='TarnEncoded_a.99999999999.b' "
+                                "toField='set_translation'/></Scene></X3D>");
+    // The classic encoding does not allow its dots, so it is encoded again there, and read back whole.
     EXPECT_THAT(Convert(path, "classic"), HasSubstr("DEF TarnEncoded_TarnEncoded_a$46$99999999999$46$b Transform"));
-    EXPECT_THAT(StableXml(path), HasSubstr("<Transform DEF=\"TarnEncoded_TarnEncoded_a.46.99999999999.46.b\" />"));
+    EXPECT_EQ(Count(Errors, "encode it twice"), 1U) << Errors;
+    const std::string xml = Convert(path, "xml");
+    EXPECT_THAT(Errors, Not(HasSubstr("encode it twice")));
+    EXPECT_THAT(xml, HasSubstr("<Transform DEF=\"TarnEncoded_a.99999999999.b\" />"));
+    EXPECT_THAT(xml, HasSubstr("toNode=\"TarnEncoded_a.99999999999.b\""));
+    EXPECT_EQ(StableXml(path), xml);
 }
 
 TEST_F(ConvertNames, WriteANameThatIsNotUtf8AsTheCharactersThatItIsReadAs)
