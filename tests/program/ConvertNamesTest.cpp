@@ -209,5 +209,35 @@ TEST_F(ConvertNames, LetLinksToAViewpointAndUsesOfAnInstanceFollowTheirNode)
     EXPECT_THAT(xml, HasSubstr(R"(<ProtoInstance name="Lamp" USE="I" containerField="children" />)"));
 }
 
+TEST_F(ConvertNames, LetLinksThroughAPrototypeAndToAnImportFollowTheNamesAsWritten)
+{
+    const std::string xml = StableXml(Folder.Write("prototype.x3dv", R"(#X3D V4.0 utf8
+        DEF O%V OrthoViewpoint { }
+        DEF Vp%1 Viewpoint { }
+        PROTO Link [ inputOutput MFString u "#Vp%1" ] { Anchor { url IS u } }
+        PROTO Deeper [ inputOutput MFString v [ ] ] { Group { children Link { u IS v } } }
+        PROTO Note [ inputOutput MFString u "#O%V" ] { WorldInfo { info IS u } }
+        Link { u "#O%V" }
+        Deeper { v [ "#Vp%1" "#Elsewhere" ] }
+        Note { u "#Vp%1" })"));
+    EXPECT_THAT(xml, HasSubstr(R"(name="u" value='"#TarnEncoded_Vp.37.1"' />)"));
+    EXPECT_THAT(xml, HasSubstr(R"(value='"#TarnEncoded_O.37.V"' />)"));
+    EXPECT_THAT(xml, HasSubstr(R"(value='"#TarnEncoded_Vp.37.1" "#Elsewhere"' />)"));
+    // A text that reaches no Anchor is not a link.
+    EXPECT_THAT(xml, HasSubstr(R"(name="u" value='"#O%V"' />)"));
+    EXPECT_THAT(xml, HasSubstr(R"(value='"#Vp%1"' />)"));
+
+    Folder.Write("sub.x3dv", "#X3D V4.0 utf8\nDEF Vp%1 Viewpoint { }\nEXPORT Vp%1\n");
+    const std::string imported = StableXml(Folder.Write("imported.x3dv", R"(#X3D V4.0 utf8
+        Anchor { url "#Far%2" }
+        DEF My%Inline Inline { url "sub.x3dv" }
+        IMPORT My%Inline.Vp%1
+        IMPORT My%Inline.Vp%1 AS Far%2
+        Anchor { url "#Vp%1" })"));
+    EXPECT_THAT(imported, HasSubstr(R"(importedDEF="TarnEncoded_Vp.37.1")"));
+    EXPECT_THAT(imported, HasSubstr(R"(url='"#TarnEncoded_Vp.37.1"' />)"));
+    EXPECT_THAT(imported, HasSubstr(R"(url='"#TarnEncoded_Far.37.2"' />)"));
+}
+
 } // namespace
 } // namespace tarn

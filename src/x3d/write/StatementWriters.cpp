@@ -88,6 +88,7 @@ void WriteEnclosed(std::string_view open, std::string_view close, TX3DWriter& wr
 void WritePrototype(const TX3DPrototype& prototype, TX3DWriterNames& writer)
 {
     const auto writeInterface = [&] {
+        const TScopedValue declaring(writer.Interface, &prototype);
         for (const auto& member : prototype.InterfaceDeclarations)
             WriteDeclaration(*member, writer, true);
     };
