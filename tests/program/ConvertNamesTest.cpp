@@ -239,5 +239,17 @@ TEST_F(ConvertNames, LetLinksThroughAPrototypeAndToAnImportFollowTheNamesAsWritt
     EXPECT_THAT(imported, HasSubstr(R"(url='"#TarnEncoded_Far.37.2"' />)"));
 }
 
+// The file that an IMPORT names is not written, so nothing of it is left out: neither is a route to its node.
+TEST_F(ConvertNames, KeepARouteToAnImportedNodeOfUnknownType)
+{
+    Folder.Write("door.x3dv", "#X3D V4.0 utf8\nDEF Door Frob { }\nEXPORT Door\n");
+    const std::string xml = StableXml(Folder.Write("main.x3dv", R"(#X3D V4.0 utf8
+        DEF IN Inline { url "door.x3dv" }
+        IMPORT IN.Door AS D
+        DEF T TimeSensor { }
+        ROUTE T.fraction_changed TO D.set_fraction)"));
+    EXPECT_THAT(xml, HasSubstr(R"(toNode="D" toField="set_fraction" />)"));
+}
+
 } // namespace
 } // namespace tarn
