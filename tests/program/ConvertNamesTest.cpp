@@ -10,16 +10,25 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // Conversions of what a reader could not understand, or a writer must rename: the output is valid, says the same
 // as the input, and comes back the same when it is converted again.
 class ConvertNames : public testing::Test {
 protected:
-    /// The output of converting the file; the warnings are those of the log.
+    /// The output of converting the file; its warnings are kept in `Errors`.
     std::string Convert(const std::string& path, const std::string& encoding)
     {
         const TRunResult result =
             RunShell("XDG_CONFIG_HOME=" + Home.Path() + " marlo3d '" + path + "' --write --write-encoding " + encoding);
         EXPECT_EQ(result.ExitCode, 0) << path;
+        Errors = result.Errors;
         return result.Output;
     }
 
@@ -49,6 +58,7 @@ protected:
     }
 
     TTemporaryFolder Home, Folder;
+    std::string Errors;
 };
 
 TEST_F(ConvertNames, LeaveOutANodeOfUnknownTypeWithAWarningThatNamesIt)
@@ -63,6 +73,20 @@ TEST_F(ConvertNames, LeaveOutANodeOfUnknownTypeWithAWarningThatNamesIt)
     EXPECT_THAT(xml, HasSubstr("<Box />"));
     EXPECT_THAT(Convert(path, "classic"), Not(HasSubstr("Cam")));
     EXPECT_THAT(Log(), HasSubstr("Node of unknown type \"PerspectiveCamera\" (named \"Cam\") is left out"));
+}
+
+TEST_F(ConvertNames, LeaveOutOnlyTheUseOfANodeNamedInsideANodeOfUnknownType)
+{
+    for (const std::string header : {"#X3D V4.0 utf8\nPROFILE Immersive\n", "#VRML V2.0 utf8\n"}) {
+        const std::string path = Folder.Write("inside.x3dv", header + R"(
+            Frob { children [ DEF K Shape { geometry Box { } } ] }
+            Transform { children USE K }
+            Shape { geometry Sphere { } })");
+        EXPECT_THAT(Convert(path, "xml"), HasSubstr("<Sphere />")) << header;
+        EXPECT_THAT(Errors, Not(HasSubstr("skip the rest"))) << header;
+        EXPECT_EQ(Count(Errors, "Incorrect USE clause: node name \"K\" undefined"), 1U) << Errors;
+        EXPECT_THAT(StableXml(path), HasSubstr("<Sphere />")) << header;
+    }
 }
 
 TEST_F(ConvertNames, GiveNestedPrototypesTheSameNamesOnEveryConversion)
@@ -119,9 +143,17 @@ TEST_F(ConvertNames, KeepWholeANameWhoseCodesDoNotDecode)
 {
     const std::string path =
         Folder.Write("odd.x3d", "<X3D version='4.0'><Scene><Transform DEF='TarnEncoded_a.99999999999.b'/>"
-                                "<Group USE='TarnEncoded_a.99999999999.b'/></Scene></X3D>");
+                                "<Group USE='TarnEncoded_a.99999999999.b'/><PositionInterpolator DEF='P'/>"
+                                "<ROUTE fromNode='P' fromField='value_changed' toNode='TarnEncoded_a.99999999999.b' "
+                                "toField='set_translation'/></Scene></X3D>");
+    // The classic encoding does not allow its dots, so it is encoded again there, and read back whole.
     EXPECT_THAT(Convert(path, "classic"), HasSubstr("DEF TarnEncoded_TarnEncoded_a$46$99999999999$46$b Transform"));
-    EXPECT_THAT(StableXml(path), HasSubstr("<Transform DEF=\"TarnEncoded_TarnEncoded_a.46.99999999999.46.b\" />"));
+    EXPECT_EQ(Count(Errors, "encode it twice"), 1U) << Errors;
+    const std::string xml = Convert(path, "xml");
+    EXPECT_THAT(Errors, Not(HasSubstr("encode it twice")));
+    EXPECT_THAT(xml, HasSubstr("<Transform DEF=\"TarnEncoded_a.99999999999.b\" />"));
+    EXPECT_THAT(xml, HasSubstr("toNode=\"TarnEncoded_a.99999999999.b\""));
+    EXPECT_EQ(StableXml(path), xml);
 }
 
 TEST_F(ConvertNames, WriteANameThatIsNotUtf8AsTheCharactersThatItIsReadAs)
@@ -175,6 +207,48 @@ TEST_F(ConvertNames, LetLinksToAViewpointAndUsesOfAnInstanceFollowTheirNode)
     EXPECT_THAT(xml, HasSubstr(R"(<Viewpoint DEF="TarnEncoded_Far.37.View")"));
     EXPECT_THAT(xml, HasSubstr(R"(<Viewpoint DEF="Near_2" />)"));
     EXPECT_THAT(xml, HasSubstr(R"(<ProtoInstance name="Lamp" USE="I" containerField="children" />)"));
+}
+
+TEST_F(ConvertNames, LetLinksThroughAPrototypeAndToAnImportFollowTheNamesAsWritten)
+{
+    const std::string xml = StableXml(Folder.Write("prototype.x3dv", R"(#X3D V4.0 utf8
+        DEF O%V OrthoViewpoint { }
+        DEF Vp%1 Viewpoint { }
+        PROTO Link [ inputOutput MFString u "#Vp%1" ] { Anchor { url IS u } }
+        PROTO Deeper [ inputOutput MFString v [ ] ] { Group { children Link { u IS v } } }
+        PROTO Note [ inputOutput MFString u "#O%V" ] { WorldInfo { info IS u } }
+        Link { u "#O%V" }
+        Deeper { v [ "#Vp%1" "#Elsewhere" ] }
+        Note { u "#Vp%1" })"));
+    EXPECT_THAT(xml, HasSubstr(R"(name="u" value='"#TarnEncoded_Vp.37.1"' />)"));
+    EXPECT_THAT(xml, HasSubstr(R"(value='"#TarnEncoded_O.37.V"' />)"));
+    EXPECT_THAT(xml, HasSubstr(R"(value='"#TarnEncoded_Vp.37.1" "#Elsewhere"' />)"));
+    // A text that reaches no Anchor is not a link.
+    EXPECT_THAT(xml, HasSubstr(R"(name="u" value='"#O%V"' />)"));
+    EXPECT_THAT(xml, HasSubstr(R"(value='"#Vp%1"' />)"));
+
+    Folder.Write("sub.x3dv", "#X3D V4.0 utf8\nDEF Vp%1 Viewpoint { }\nEXPORT Vp%1\n");
+    const std::string imported = StableXml(Folder.Write("imported.x3dv", R"(#X3D V4.0 utf8
+        Anchor { url "#Far%2" }
+        DEF My%Inline Inline { url "sub.x3dv" }
+        IMPORT My%Inline.Vp%1
+        IMPORT My%Inline.Vp%1 AS Far%2
+        Anchor { url "#Vp%1" })"));
+    EXPECT_THAT(imported, HasSubstr(R"(importedDEF="TarnEncoded_Vp.37.1")"));
+    EXPECT_THAT(imported, HasSubstr(R"(url='"#TarnEncoded_Vp.37.1"' />)"));
+    EXPECT_THAT(imported, HasSubstr(R"(url='"#TarnEncoded_Far.37.2"' />)"));
+}
+
+// The file that an IMPORT names is not written, so nothing of it is left out: neither is a route to its node.
+TEST_F(ConvertNames, KeepARouteToAnImportedNodeOfUnknownType)
+{
+    Folder.Write("door.x3dv", "#X3D V4.0 utf8\nDEF Door Frob { }\nEXPORT Door\n");
+    const std::string xml = StableXml(Folder.Write("main.x3dv", R"(#X3D V4.0 utf8
+        DEF IN Inline { url "door.x3dv" }
+        IMPORT IN.Door AS D
+        DEF T TimeSensor { }
+        ROUTE T.fraction_changed TO D.set_fraction)"));
+    EXPECT_THAT(xml, HasSubstr(R"(toNode="D" toField="set_fraction" />)"));
 }
 
 } // namespace

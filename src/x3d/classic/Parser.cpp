@@ -231,8 +231,10 @@ TNodeRef TClassicParser::ParseNode(TBadUse badUse)
 TNodeRef TClassicParser::ParseUse(TBadUse badUse)
 {
     FLexer.NextTokenForceVTName();
-    const TUsedNode use = LookUpUse(FLexer.TokenX3DName(), badUse, FReader);
-    if (!use.Node && badUse == TBadUse::Error)
+    const std::string name = FLexer.TokenX3DName();
+    const TUsedNode use = LookUpUse(name, badUse, FReader);
+    // A node named inside a skipped one is known to be missing: leaving out its use loses nothing more.
+    if (!use.Node && badUse == TBadUse::Error && !FNamesInSkippedNodes.contains(name))
         throw EX3DParserError(FLexer, use.Problem);
     if (!use.Node)
         WritelnWarning("VRML/X3D", use.Problem);
@@ -293,8 +295,12 @@ void TClassicParser::SkipUnknownBody(const TX3DNode& node)
 {
     FLexer.CheckTokenIs(vtOpenCurlyBracket);
     for (int64_t curly = 1, square = 0; curly > 0 || square > 0;) {
-        if (FLexer.TokenIsKeyword({vkDEF, vkUSE}))
+        if (FLexer.TokenIsKeyword({vkDEF, vkUSE})) {
+            const bool named = FLexer.TokenIsKeyword(vkDEF);
             FLexer.NextTokenForceVTName();
+            if (named)
+                FNamesInSkippedNodes.insert(FLexer.TokenX3DName());
+        }
 
         switch (FLexer.NextToken()) {
         case vtOpenCurlyBracket: ++curly; break;

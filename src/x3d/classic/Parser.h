@@ -5,6 +5,8 @@
 #include "x3d/io/NodeReading.h"
 
 #include <exception>
+#include <string>
+#include <unordered_set>
 
 namespace tarn {
 
@@ -60,6 +62,8 @@ private:
     bool FInFile = false;
     /// An error in the token after a top-level statement, to be thrown once that statement is in the graph.
     std::exception_ptr FErrorAfterStatement;
+    /// The names given inside the nodes of unknown types, whose content is not read.
+    std::unordered_set<std::string> FNamesInSkippedNodes;
     /// How many node bodies and prototype interfaces are open.
     int FDepth = 0;
 };

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
+#include <set>
 #include <span>
 
 namespace tarn {
@@ -124,14 +126,29 @@ bool IsXmlSafe(std::string_view name, bool asId)
     return true;
 }
 
-/// Warns when the name begins like an encoded one: left as it is, it would be read back without its prefix.
+struct TDecoded {
+    std::string Name;
+    /// Why the name stands for no other, and so is kept whole.
+    std::string Problem;
+};
+
+TDecoded Decoded(std::string_view name);
+
+/// Warns, once for each name, when the name begins like an encoded one and is encoded again: left as it is, it would
+/// be read back as another name. One that does not decode is read back whole, and is written as it is where it can be.
 bool NeedsEncoding(std::string_view name, bool isSafe)
 {
-    if (name.starts_with(EncodedNamePrefix)) {
-        WritelnWarning("", "Encoding X3D name \"{}\", it seems like you encode it twice (EncodeX3DName)", name);
+    if (!name.starts_with(EncodedNamePrefix))
+        return !isSafe;
+    if (isSafe && !Decoded(name).Problem.empty())
+        return false;
+
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> warned;
+    if (const std::lock_guard lock(mutex); !warned.emplace(name).second)
         return true;
-    }
-    return !isSafe;
+    WritelnWarning("", "Encoding X3D name \"{}\", it seems like you encode it twice (EncodeX3DName)", name);
+    return true;
 }
 
 template <class TIsLiteral>
@@ -176,12 +193,24 @@ bool IsCharacterCode(int32_t code)
     return code >= 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
 }
 
-/// Such a name is kept whole, prefix and all: what the file says is all there is to know of it.
-std::string LeftUndecoded(std::string_view problem, std::string_view name)
+TDecoded Decoded(std::string_view name)
 {
-    WritelnWarning("", "{} in encoded X3D name {}. Invalid encoding of X3D name, assuming not encoded at all.", problem,
-                   name);
-    return std::string(name);
+    const std::string_view encoded = name.substr(EncodedNamePrefix.size());
+
+    // Plain text and character codes take turns.
+    const char mark = encoded.find(ClassicMark) != std::string_view::npos ? ClassicMark : XmlMark;
+    const std::vector<std::string_view> pieces = SplitString(encoded, mark);
+    std::string decoded(pieces.front());
+    for (size_t i = 1; i < pieces.size(); i += 2) {
+        if (i + 1 == pieces.size())
+            return {.Problem = FormatDot("No matching {} found", mark)};
+        const auto code = TryStrToInt(pieces[i]);
+        if (!code || !IsCharacterCode(*code))
+            return {.Problem = "Invalid UTF-8 code"};
+        AppendUtf8(decoded, static_cast<char32_t>(*code));
+        decoded += pieces[i + 1];
+    }
+    return {.Name = std::move(decoded)};
 }
 
 } // namespace
@@ -214,22 +243,13 @@ std::string DecodeX3DName(std::string_view name)
 {
     if (!name.starts_with(EncodedNamePrefix))
         return std::string(name);
-    const std::string_view encoded = name.substr(EncodedNamePrefix.size());
-
-    // Plain text and character codes take turns.
-    const char mark = encoded.find(ClassicMark) != std::string_view::npos ? ClassicMark : XmlMark;
-    const std::vector<std::string_view> pieces = SplitString(encoded, mark);
-    std::string decoded(pieces.front());
-    for (size_t i = 1; i < pieces.size(); i += 2) {
-        if (i + 1 == pieces.size())
-            return LeftUndecoded(FormatDot("No matching {} found", mark), name);
-        const auto code = TryStrToInt(pieces[i]);
-        if (!code || !IsCharacterCode(*code))
-            return LeftUndecoded("Invalid UTF-8 code", name);
-        AppendUtf8(decoded, static_cast<char32_t>(*code));
-        decoded += pieces[i + 1];
-    }
-    return decoded;
+    TDecoded decoded = Decoded(name);
+    if (decoded.Problem.empty())
+        return std::move(decoded.Name);
+    // Such a name is kept whole, prefix and all: what the file says is all there is to know of it.
+    WritelnWarning("", "{} in encoded X3D name {}. Invalid encoding of X3D name, assuming not encoded at all.",
+                   decoded.Problem, name);
+    return std::string(name);
 }
 
 } // namespace tarn

@@ -7,6 +7,7 @@
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/StandardNames.h"
 #include "x3d/graph/WalkDepth.h"
+#include "x3d/graph/statements/Prototype.h"
 #include "x3d/io/NameEncoding.h"
 #include "x3d/io/StringLiterals.h"
 #include "x3d/io/ValueWriting.h"
@@ -18,6 +19,7 @@
 #include "x3d/write/WriterNames.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -329,28 +331,72 @@ void WriteNodeList(const TNodeField& field, TNodeSpan nodes, TX3DWriterNames& wr
     }
 }
 
+/// Whether a value given to the field of this name on an instance of the prototype reaches the url of an Anchor in
+/// its body, through IS clauses, also those of the instances of other prototypes there.
+bool ReachesAnchorUrl(const TX3DPrototypeBase& prototype, std::string_view fieldName)
+{
+    const TX3DPrototype* definition = prototype.Definition();
+    if (!definition || !definition->Node)
+        return false;
+    const auto connects = [&](const TX3DField& field) {
+        return std::ranges::find(field.IsClauseNames(), fieldName) != field.IsClauseNames().end();
+    };
+    bool reaches = false;
+    std::unordered_set<const TX3DNode*> visited;
+    const auto visit = [&](const auto& self, TX3DNode& given) -> void {
+        TX3DNode& node = NodeAsWritten(given);
+        if (reaches || !visited.insert(&node).second)
+            return;
+        const TWalkLevel level;
+        if (const auto* anchor = NodeCast<TAnchorNode>(&node))
+            reaches = connects(anchor->FdUrl);
+        else if (const auto* instance = NodeCast<TX3DPrototypeNode>(&node))
+            for (const TX3DField& field : instance->Fields())
+                reaches = reaches || (field.Type() == TFieldType::MFString && connects(field) &&
+                                      ReachesAnchorUrl(instance->Prototype(), field.X3DName()));
+        VisitWrittenChildren(node, [&](TX3DNode& child) { self(self, child); });
+    };
+    visit(visit, *definition->Node);
+    return reaches;
+}
+
+/// Whether the field holds the links of an Anchor: its url, or a field of a prototype whose value reaches one.
+bool HoldsAnchorLinks(const TX3DField& field, const TX3DWriterNames& writer)
+{
+    if (const auto* anchor = NodeCast<TAnchorNode>(field.ParentNode()))
+        return &field == &anchor->FdUrl;
+    if (const auto* instance = NodeCast<TX3DPrototypeNode>(field.ParentNode()))
+        return ReachesAnchorUrl(instance->Prototype(), field.X3DName());
+    return !field.ParentNode() && writer.Interface && ReachesAnchorUrl(*writer.Interface, field.X3DName());
+}
+
 /// An Anchor's link "#name" binds the viewpoint of that name in the model. Where the viewpoint is written under
-/// another name, or in another form, the link is written with that, so that it binds the viewpoint still.
+/// another name, or in another form, the link is written with that, so that it binds the viewpoint still; so is one
+/// that names the alias of an IMPORT.
 std::optional<std::vector<std::string>> LinksAsWritten(const TX3DField& field, TX3DWriterNames& writer)
 {
-    if (field.Type() != TFieldType::MFString)
-        return std::nullopt;
-    const auto* anchor = NodeCast<TAnchorNode>(field.ParentNode());
-    if (!anchor || &field != &anchor->FdUrl)
+    const auto* urls = field.As<TMFString>();
+    if (!urls || std::ranges::none_of(urls->Items(), [](const std::string& url) { return url.starts_with('#'); }) ||
+        !HoldsAnchorLinks(field, writer))
         return std::nullopt;
 
     std::optional<std::vector<std::string>> written;
-    for (size_t index = 0; index < anchor->FdUrl.Count(); ++index) {
-        const std::string& url = anchor->FdUrl.Items()[index];
-        const TX3DNode* viewpoint = url.starts_with('#') ? writer.LinkedViewpoint(url.substr(1)) : nullptr;
-        if (!viewpoint)
+    for (size_t index = 0; index < urls->Count(); ++index) {
+        const std::string& url = urls->Items()[index];
+        if (!url.starts_with('#'))
             continue;
-        const std::string_view name = writer.NameToReferTo(*viewpoint);
+        std::string_view name;
+        if (const TX3DNode* viewpoint = writer.LinkedViewpoint(url.substr(1)))
+            name = writer.NameToReferTo(*viewpoint);
+        else if (const std::string* alias = writer.LinkedImport(url.substr(1)))
+            name = *alias;
+        else
+            continue;
         std::string link = "#" + (writer.IsXml() ? EncodeX3DXmlName(name) : EncodeX3DName(name));
         if (link == url)
             continue;
         if (!written)
-            written = anchor->FdUrl.Items();
+            written = urls->Items();
         (*written)[index] = std::move(link);
     }
     return written;

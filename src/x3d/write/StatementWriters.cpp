@@ -88,6 +88,7 @@ void WriteEnclosed(std::string_view open, std::string_view close, TX3DWriter& wr
 void WritePrototype(const TX3DPrototype& prototype, TX3DWriterNames& writer)
 {
     const auto writeInterface = [&] {
+        const TScopedValue declaring(writer.Interface, &prototype);
         for (const auto& member : prototype.InterfaceDeclarations)
             WriteDeclaration(*member, writer, true);
     };
@@ -133,8 +134,11 @@ void WriteExternalPrototype(const TX3DExternalPrototype& prototype, TX3DWriterNa
 TRouteEndingNames NamesOfEnding(const TX3DEvent* event, const TRouteEndingNames* unbound,
                                 const TRouteEndingNames* unset, std::string_view role, const TX3DWriterNames& writer)
 {
-    if (!event && unbound && writer.NodeNames.IsImported(unbound->Node))
-        return *unbound;
+    // A node of another file is not written here: the route keeps the names that it was given, also where that file
+    // was not loaded, or its node was of a type without such an event.
+    if (const TRouteEndingNames* given = unbound ? unbound : unset;
+        !event && given && writer.NodeNames.IsImported(given->Node))
+        return *given;
 
     const TX3DNode* node = event ? event->ParentNode() : nullptr;
     if (!node) {

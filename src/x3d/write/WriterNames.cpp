@@ -161,31 +161,50 @@ std::string_view TX3DWriterNames::NameToReferTo(const TX3DNode& node)
     return claimed->second;
 }
 
+void TX3DWriterNames::GatherLinkTargets()
+{
+    if (FViewpointsScope == Scope)
+        return;
+    FViewpointsScope = Scope;
+    FViewpoints.clear();
+    FImportAliases.clear();
+    std::unordered_set<const TX3DNode*> visited;
+    const auto gather = [&](const auto& self, TX3DNode& given) -> void {
+        TX3DNode& node = NodeAsWritten(given);
+        if (!visited.insert(&node).second)
+            return;
+        const TWalkLevel level;
+        if (node.Is<TAbstractViewpointNode>() && !node.X3DName().empty())
+            FViewpoints.try_emplace(node.X3DName(), &node);
+        for (const auto& statement : node.Statements().Imports)
+            FImportAliases.try_emplace(statement->ImportedNodeAlias, &statement->ImportedNodeAlias);
+        VisitWrittenChildren(
+            node, [&](TX3DNode& child) { self(self, child); }, &node == Scope && !InPrototypeBody);
+    };
+    if (Scope)
+        gather(gather, *Scope);
+}
+
 const TX3DNode* TX3DWriterNames::LinkedViewpoint(std::string_view name)
 {
-    if (FViewpointsScope != Scope) {
-        FViewpointsScope = Scope;
-        FViewpoints.clear();
-        std::unordered_set<const TX3DNode*> visited;
-        const auto gather = [&](const auto& self, TX3DNode& given) -> void {
-            TX3DNode& node = NodeAsWritten(given);
-            if (!visited.insert(&node).second)
-                return;
-            const TWalkLevel level;
-            if (node.Is<TAbstractViewpointNode>() && !node.X3DName().empty())
-                FViewpoints.try_emplace(node.X3DName(), &node);
-            VisitWrittenChildren(
-                node, [&](TX3DNode& child) { self(self, child); }, &node == Scope && !InPrototypeBody);
-        };
-        if (Scope)
-            gather(gather, *Scope);
-    }
+    GatherLinkTargets();
     if (const auto found = FViewpoints.find(name); found != FViewpoints.end())
         return found->second;
     if (!name.starts_with(EncodedNamePrefix))
         return nullptr;
     const auto found = FViewpoints.find(DecodeX3DName(name));
     return found != FViewpoints.end() ? found->second : nullptr;
+}
+
+const std::string* TX3DWriterNames::LinkedImport(std::string_view name)
+{
+    GatherLinkTargets();
+    if (const auto found = FImportAliases.find(name); found != FImportAliases.end())
+        return found->second;
+    if (!name.starts_with(EncodedNamePrefix))
+        return nullptr;
+    const auto found = FImportAliases.find(DecodeX3DName(name));
+    return found != FImportAliases.end() ? found->second : nullptr;
 }
 
 void TX3DWriterNames::LeaveOut(const TX3DNode& node)

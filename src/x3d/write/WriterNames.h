@@ -12,6 +12,7 @@
 
 namespace tarn {
 
+class TX3DPrototypeBase;
 class TX3DRoute;
 
 /// The names that a reader of the text written so far would know. The body of a prototype has its own.
@@ -78,6 +79,8 @@ public:
     std::string_view NameToReferTo(const TX3DNode& node);
     /// The viewpoint of the current scope that a link "#name" binds, by its name in the graph or as a file encoded it.
     const TX3DNode* LinkedViewpoint(std::string_view name);
+    /// The alias of an IMPORT of the current scope that a link "#name" names, in either form; null when none does.
+    const std::string* LinkedImport(std::string_view name);
     /// Records that the node is not written, and warns of one of an unknown type, once for each node, and of the
     /// engine's own types, once for each type. One that its
     /// place does not allow was warned of by its reader already, which named the node and the place.
@@ -93,6 +96,8 @@ public:
     bool InPrototypeBody = false;
     /// The top of the file, or of the prototype body that is being written.
     TX3DNode* Scope = nullptr;
+    /// The prototype whose interface is being written, whose fields belong to no node.
+    const TX3DPrototypeBase* Interface = nullptr;
     /// Those that came before the file had a name for both their nodes.
     std::vector<const TX3DRoute*> PostponedRoutes;
     TNodesInPlace NodesInPlace;
@@ -116,6 +121,9 @@ private:
     /// The first viewpoint of each name in `FViewpointsScope`, as it is written; gathered at the first link.
     const TX3DNode* FViewpointsScope = nullptr;
     std::unordered_map<std::string_view, const TX3DNode*> FViewpoints;
+    std::unordered_map<std::string_view, const std::string*> FImportAliases;
+
+    void GatherLinkTargets();
 };
 
 } // namespace tarn

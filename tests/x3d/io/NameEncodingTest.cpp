@@ -43,7 +43,7 @@ TEST(NameEncoding, XmlNamesComeBackAsTheyWere)
         {"1st", "TarnEncoded_1st", "1st"},
         {"a$b:c", "TarnEncoded_a.36.b.58.c", "TarnEncoded_a.36.b.58.c"},
         {"ş.😀", "TarnEncoded_ş.46..128512.", "TarnEncoded_ş.46..128512."},
-        {"TarnEncoded_a.b", "TarnEncoded_TarnEncoded_a.46.b", "TarnEncoded_TarnEncoded_a.46.b"},
+        {"TarnEncoded_a.46.b", "TarnEncoded_TarnEncoded_a.46.46.46.b", "TarnEncoded_TarnEncoded_a.46.46.46.b"},
         // Letters that newer XML allows in names but schema checkers of the older character classes refuse.
         {"Ĳsel", "TarnEncoded_.306.sel", "TarnEncoded_.306.sel"},
         {"ǅemal", "TarnEncoded_.453.emal", "TarnEncoded_.453.emal"},
@@ -62,7 +62,8 @@ TEST(NameEncoding, XmlNamesComeBackAsTheyWere)
         EXPECT_EQ(DecodeX3DName(asId), name);
         EXPECT_EQ(DecodeX3DName(asToken), name);
     }
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("encode it twice"), HasSubstr("encode it twice")));
+    // Once for each name.
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("encode it twice")));
     // Files of earlier versions hold the classic form in XML too.
     EXPECT_EQ(DecodeX3DName("TarnEncoded_a$46$b_c-d"), "a.b_c-d");
 }
@@ -78,6 +79,19 @@ TEST(NameEncoding, ANameWhoseCodesDoNotDecodeIsKeptWhole)
                                               HasSubstr("Invalid UTF-8 code"), HasSubstr("Invalid UTF-8 code"),
                                               HasSubstr("Invalid UTF-8 code"), HasSubstr("Invalid UTF-8 code"),
                                               HasSubstr("No matching $")));
+}
+
+TEST(NameEncoding, ANameThatDoesNotDecodeIsWrittenAsItIsWhereTheEncodingAllowsIt)
+{
+    TCapturedWarnings warnings;
+    EXPECT_EQ(EncodeX3DName("TarnEncoded_a$x$b"), "TarnEncoded_a$x$b");
+    EXPECT_EQ(EncodeX3DXmlName("TarnEncoded_a.99999999999.b"), "TarnEncoded_a.99999999999.b");
+    EXPECT_EQ(EncodeX3DXmlToken("TarnEncoded_a.-1.b"), "TarnEncoded_a.-1.b");
+    EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
+    // Elsewhere it is encoded again, which gives it back whole, with one warning.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(EncodeX3DName("TarnEncoded_a.99999999999.b"), "TarnEncoded_TarnEncoded_a$46$99999999999$46$b");
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("encode it twice")));
 }
 
 } // namespace
