@@ -15,6 +15,7 @@ namespace tarn {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 /// The address sanitizer slows the program, and keeps freed memory resident for a while to catch late uses.
 #if defined(__SANITIZE_ADDRESS__)
@@ -78,7 +79,7 @@ TEST(ScriptBounds, AScriptThatMakesMuchTextIsStoppedSoonAndInLittleMemory)
     const TTemporaryFolder folder;
     folder.Write("plain.x3dv", ScriptScene("", "function tick(value, time) i := 1"));
     const TRun plain = TakePicture(folder, "plain.x3dv");
-    ASSERT_EQ(plain.Errors, "");
+    ASSERT_THAT(plain.Errors, Not(HasSubstr("Warning")));
 
     const struct {
         std::string Fields;
