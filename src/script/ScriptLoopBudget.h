@@ -13,8 +13,9 @@ namespace tarn {
 inline uint64_t ScriptMaxSteps = 20'000'000;
 
 /// A text that doubles in each turn would otherwise take all memory within a few dozen turns, and one that grows a
-/// little in each turn hours of copying.
-constexpr size_t ScriptTextBytesPerStep = 256;
+/// little in each turn seconds of copying. Copying a few bytes costs far less time than a call, but charging them as
+/// much keeps the texts that one evaluation can make to some tens of megabytes, while a short text costs a step or two.
+constexpr size_t ScriptTextBytesPerStep = 4;
 
 class TScriptSharedBudget;
 

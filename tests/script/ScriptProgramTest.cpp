@@ -151,10 +151,22 @@ TEST_F(ScriptProgram, TextThatGrowsInALoopCountsAsSteps)
     text.SetValue(Text2.Value());
     EXPECT_ERROR(program->ExecuteFunction("comparing", {}), ETarScriptError, "after 1000 steps");
 
-    // Short texts cost nothing beyond their calls.
+    // Short texts cost a few steps beyond their calls: in each turn, the addition and the assignment take and make
+    // some 80 bytes.
     Text2.SetValue(" and more");
+    ScriptMaxSteps = 300 * (3 + 2 * 80 / ScriptTextBytesPerStep);
     program->ExecuteFunction("shortOnes", {});
     EXPECT_EQ(text.Value(), "a few words and more");
+
+    // By the default bound, a text that doubles stops within a few dozen megabytes, and so does one that grows.
+    ScriptMaxSteps = 20'000'000;
+    text.SetValue("ab");
+    EXPECT_ERROR(program->ExecuteFunction("doubling", {}), ETarScriptError, "after 20000000 steps");
+    EXPECT_LT(text.Value().size(), 32'000'000u);
+    Text2.SetValue(std::string(10'000, 'x'));
+    text.SetValue("");
+    EXPECT_ERROR(program->ExecuteFunction("appending", {}), ETarScriptError, "after 20000000 steps");
+    EXPECT_LT(text.Value().size(), 2'000'000u);
 }
 
 TEST_F(ScriptProgram, IsOnlyFunctions)
