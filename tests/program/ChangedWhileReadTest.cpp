@@ -1,11 +1,8 @@
-#include "base/os/Platform.h"
-#include "base/text/Paths.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +13,6 @@
 #include <fstream>
 #include <optional>
 #include <thread>
-
-extern char** environ;
 
 namespace tarn {
 namespace {
@@ -237,21 +232,10 @@ struct TOutcome {
 TOutcome ConvertWhileChanging(const TTemporaryFolder& folder, const std::string& fileName, std::string_view model,
                               TChange change, std::chrono::milliseconds delay)
 {
-    const std::string program = std::string(ExtractFilePath(ExeNameFromGetModule())) + "../marlo3d";
-    const std::string errors = folder.Path("errors");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string arguments[] = {program, fileName, "--write"};
-    char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), nullptr};
-    pid_t process = 0;
-    const int spawned = posix_spawn(&process, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << std::strerror(spawned);
-    if (spawned != 0)
+    const std::optional<pid_t> started = StartProgram({fileName, "--write"}, folder.Path("errors"));
+    if (!started)
         return {};
+    const pid_t process = *started;
 
     TOutcome outcome;
     int status = 0;

@@ -1,15 +1,11 @@
-#include "base/os/Platform.h"
-#include "base/text/Paths.h"
+#include "support/Program.h"
 #include "support/TemporaryFolder.h"
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstring>
 
 namespace tarn {
 namespace {
@@ -36,30 +32,15 @@ struct TRun {
 /// Takes a picture of the model at its start.
 TRun TakePicture(const TTemporaryFolder& folder, const std::string& model)
 {
-    const std::string program = std::string(ExtractFilePath(ExeNameFromGetModule())) + "../marlo3d";
-    const std::string errors = folder.Path("errors");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string arguments[] = {program, folder.Path(model),      "--geometry", "100x100", "--screenshot",
-                               "0",     folder.Path("start.png")};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
     const auto start = std::chrono::steady_clock::now();
-    pid_t process = 0;
-    const int spawned = posix_spawn(&process, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << std::strerror(spawned);
-    if (spawned != 0)
+    const std::optional<pid_t> process =
+        StartProgram({folder.Path(model), "--geometry", "100x100", "--screenshot", "0", folder.Path("start.png")},
+                     folder.Path("errors"));
+    if (!process)
         return {};
     int status = 0;
     struct rusage usage = {};
-    wait4(process, &status, 0, &usage);
+    wait4(*process, &status, 0, &usage);
     TRun run{std::chrono::steady_clock::now() - start, usage.ru_maxrss, folder.Read("errors")};
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run.Errors;
     return run;

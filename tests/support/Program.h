@@ -1,6 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tarn {
 
@@ -13,5 +17,9 @@ struct TRunResult {
 
 /// Runs a line of shell, in which `marlo3d` is the program that was built with this test.
 TRunResult RunShell(const std::string& commandLine);
+
+/// Starts the program that was built with this test with these arguments, reading nothing, its output thrown away and
+/// its standard error written to the file `errors`. None, and a failure of the test, when it cannot start.
+std::optional<pid_t> StartProgram(const std::vector<std::string>& arguments, const std::string& errors);
 
 } // namespace tarn

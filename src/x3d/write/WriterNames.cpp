@@ -65,6 +65,18 @@ private:
     std::unordered_set<const TX3DNode*> FVisited;
 };
 
+/// What a link "#name" names in `targets`, by the name as it is or as a file encoded it; null when nothing.
+template <class T>
+const T* FoundByLink(const std::unordered_map<std::string_view, const T*>& targets, std::string_view name)
+{
+    if (const auto found = targets.find(name); found != targets.end())
+        return found->second;
+    if (!name.starts_with(EncodedNamePrefix))
+        return nullptr;
+    const auto found = targets.find(DecodeX3DName(name));
+    return found != targets.end() ? found->second : nullptr;
+}
+
 } // namespace
 
 void TWrittenNames::Define(const TX3DNode& node, std::string_view name)
@@ -188,23 +200,13 @@ void TX3DWriterNames::GatherLinkTargets()
 const TX3DNode* TX3DWriterNames::LinkedViewpoint(std::string_view name)
 {
     GatherLinkTargets();
-    if (const auto found = FViewpoints.find(name); found != FViewpoints.end())
-        return found->second;
-    if (!name.starts_with(EncodedNamePrefix))
-        return nullptr;
-    const auto found = FViewpoints.find(DecodeX3DName(name));
-    return found != FViewpoints.end() ? found->second : nullptr;
+    return FoundByLink(FViewpoints, name);
 }
 
 const std::string* TX3DWriterNames::LinkedImport(std::string_view name)
 {
     GatherLinkTargets();
-    if (const auto found = FImportAliases.find(name); found != FImportAliases.end())
-        return found->second;
-    if (!name.starts_with(EncodedNamePrefix))
-        return nullptr;
-    const auto found = FImportAliases.find(DecodeX3DName(name));
-    return found != FImportAliases.end() ? found->second : nullptr;
+    return FoundByLink(FImportAliases, name);
 }
 
 void TX3DWriterNames::LeaveOut(const TX3DNode& node)
