@@ -24,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <random>
 
 namespace tarn {
@@ -223,6 +224,45 @@ TEST_F(TSceneRenderingTest, AFrameForAnImageKeepsEverySliverThatFillsAPixel)
     Load("Shape { appearance Appearance { material UnlitMaterial {} } geometry TriangleSet { solid FALSE "
          "coord Coordinate { point [" +
          points + "] } color Color { color [" + colors + "] } } }");
+    Render();
+    const std::vector<TVector4Byte> whole = Picture();
+    EXPECT_EQ(PictureForImage(), whole);
+}
+
+TEST_F(TSceneRenderingTest, AFrameForAnImageKeepsTheOrderOfTrianglesThatMayShareAPixel)
+{
+    // Half transparent triangles of a few pixels and some of a few dozen, over one another in no order, in a soup whose
+    // corners lie all over its list: where two of them share a pixel, which was drawn first changes its colour.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    constexpr int Triangles = 50'000;
+    constexpr double Pixel = 1.0 / 8;
+    std::vector<uint32_t> placeOf(3 * Triangles);
+    std::iota(placeOf.begin(), placeOf.end(), 0);
+    std::ranges::shuffle(placeOf, random);
+    std::vector<std::string> points(placeOf.size()), colors(placeOf.size());
+    std::string index;
+    for (int triangle = 0; triangle < Triangles; ++triangle) {
+        const double size = (triangle % 50 == 0 ? 40 : 3) * Pixel;
+        const double x = (unit(random) * 64 - 32) * Pixel, y = (unit(random) * 64 - 32) * Pixel;
+        const std::string color = FormatDot("{} {} {}", unit(random), unit(random), unit(random));
+        for (int corner = 0; corner < 3; ++corner) {
+            const uint32_t place = placeOf[3 * triangle + corner];
+            points[place] = FormatDot("{} {} 0", x + size * unit(random), y + size * unit(random));
+            colors[place] = color;
+            index += FormatDot("{},", place);
+        }
+    }
+    const auto list = [](const std::vector<std::string>& items) {
+        std::string text;
+        for (const std::string& item : items)
+            text += item + ",";
+        return text;
+    };
+    Load("Shape { appearance Appearance { material UnlitMaterial { transparency 0.5 } } geometry IndexedTriangleSet { "
+         "solid FALSE index [" +
+         index + "] coord Coordinate { point [" + list(points) + "] } color Color { color [" + list(colors) +
+         "] } } }");
     Render();
     const std::vector<TVector4Byte> whole = Picture();
     EXPECT_EQ(PictureForImage(), whole);

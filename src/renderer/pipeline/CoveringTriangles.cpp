@@ -167,7 +167,7 @@ TWindowProjection::TWindowPoint TWindowProjection::ToWindow(const TVector3& posi
 }
 
 void TWindowProjection::AppendCovering(const TTriangleVertices& triangles, size_t first, size_t count,
-                                       std::vector<uint32_t>& kept) const
+                                       std::vector<uint32_t>& kept, std::vector<TPixelBox>* boxes) const
 {
     const bool indexed = !triangles.Indexes.empty();
     const auto vertex = [&](size_t number) { return indexed ? triangles.Indexes[number] : uint32_t(number); };
@@ -209,8 +209,11 @@ void TWindowProjection::AppendCovering(const TTriangleVertices& triangles, size_
         }
         const uint32_t corners[] = {vertex(3 * triangle), vertex(3 * triangle + 1), vertex(3 * triangle + 2)};
         const TWindowPoint points[] = {point(corners[0]), point(corners[1]), point(corners[2])};
-        if (MayCover(points))
+        if (TPixelBox box; MayCover(points, box)) {
             kept.insert(kept.end(), std::begin(corners), std::end(corners));
+            if (boxes)
+                boxes->push_back(box);
+        }
     }
 }
 
@@ -226,9 +229,97 @@ void TWindowProjection::PlaceVertices(const TTriangleVertices& triangles, std::s
     });
 }
 
-bool TWindowProjection::MayCover(std::span<const TWindowPoint, 3> points) const
+// Why `OrderByPlace` keeps the picture.
+//
+// What a pixel ends up with depends only on the fragments made there and their order. Every fragment of a triangle
+// lies at a pixel centre within the box of its corners, widened by their margins, and so within the cells of that
+// box; two triangles that share no cell share no pixel, and may be drawn in either order. The triangles are given
+// layers, in their order: one that lies in a single cell takes that cell's layer, one that spans cells takes the
+// highest layer of its cells and raises each of them above it, and one whose place is not sure, or whose box is
+// large, takes the highest layer of all and raises every cell above it. They are then drawn by layer, in each layer
+// first those of a single cell, then those that span cells, then the one that lies everywhere; those of a single
+// cell by cell, in their order within each. Two triangles that share a cell keep their order: the later one lies in a
+// higher layer, or in the same one after it, and two that span cells in one layer share none.
+
+namespace {
+
+/// The side of a cell, in pixels; cells are taken by squares of `TileCells` by `TileCells`, as the rasterizer takes
+/// its tiles of 64 pixels.
+constexpr int CellPixels = 8;
+constexpr int TileCells = 8;
+/// A triangle whose box holds more cells than this is taken to lie everywhere.
+constexpr int MostSpannedCells = 64;
+
+enum class TPlaceKind : uint64_t { OneCell, Cells, Everywhere };
+
+} // namespace
+
+void TWindowProjection::OrderByPlace(std::span<const TPixelBox> boxes, std::vector<uint32_t>& triangles) const
+{
+    // Each triangle's key holds its layer, its kind, its cell and its place, from the highest bits down.
+    constexpr int PlaceBits = 20, CellBits = 22, KindBits = 2, LayerBits = 64 - PlaceBits - CellBits - KindBits;
+    const size_t count = triangles.size() / 3;
+    if (boxes.size() != count)
+        return;
+    const int tilesWide = (FPixelsWide + CellPixels * TileCells - 1) / (CellPixels * TileCells);
+    const int tilesHigh = (FPixelsHigh + CellPixels * TileCells - 1) / (CellPixels * TileCells);
+    const size_t cells = size_t(tilesWide) * size_t(tilesHigh) * TileCells * TileCells;
+    if (count < 2 || count >= (size_t{1} << PlaceBits) || cells >= (size_t{1} << CellBits))
+        return;
+
+    // Cells are numbered tile by tile, so that those of a tile follow each other.
+    const auto cellOf = [&](int x, int y) {
+        const int tile = y / TileCells * tilesWide + x / TileCells;
+        return uint64_t(tile) * TileCells * TileCells + uint64_t(y % TileCells * TileCells + x % TileCells);
+    };
+    std::vector<uint32_t> cellLayers(cells, 0);
+    // No cell's layer is below `floor`; none is above `highest`.
+    uint64_t floor = 0, highest = 0;
+    std::vector<uint64_t> keys(count);
+    for (size_t triangle = 0; triangle < count; ++triangle) {
+        const TPixelBox& box = boxes[triangle];
+        const int cellX = box.FirstX / CellPixels, cellY = box.FirstY / CellPixels;
+        const int lastCellX = box.LastX / CellPixels, lastCellY = box.LastY / CellPixels;
+        const bool sure = box.Known() && (lastCellX - cellX + 1) * (lastCellY - cellY + 1) <= MostSpannedCells;
+
+        uint64_t layer = floor;
+        TPlaceKind kind = TPlaceKind::Everywhere;
+        if (!sure) {
+            layer = highest;
+            floor = highest = layer + 1;
+        } else if (cellX == lastCellX && cellY == lastCellY) {
+            kind = TPlaceKind::OneCell;
+            layer = std::max<uint64_t>(floor, cellLayers[cellOf(cellX, cellY)]);
+        } else {
+            kind = TPlaceKind::Cells;
+            for (int y = cellY; y <= lastCellY; ++y)
+                for (int x = cellX; x <= lastCellX; ++x)
+                    layer = std::max<uint64_t>(layer, cellLayers[cellOf(x, y)]);
+            for (int y = cellY; y <= lastCellY; ++y)
+                for (int x = cellX; x <= lastCellX; ++x)
+                    cellLayers[cellOf(x, y)] = uint32_t(layer + 1);
+            highest = std::max(highest, layer + 1);
+        }
+        if (layer >= (uint64_t{1} << LayerBits))
+            return;
+        const uint64_t cell = kind == TPlaceKind::Everywhere ? 0 : cellOf(cellX, cellY);
+        keys[triangle] = layer << (KindBits + CellBits + PlaceBits) |
+                         static_cast<uint64_t>(kind) << (CellBits + PlaceBits) | cell << PlaceBits | triangle;
+    }
+
+    std::ranges::sort(keys);
+    std::vector<uint32_t> ordered(triangles.size());
+    for (size_t place = 0; place < count; ++place) {
+        const size_t from = 3 * (keys[place] & ((uint64_t{1} << PlaceBits) - 1));
+        std::copy_n(triangles.begin() + ptrdiff_t(from), 3, ordered.begin() + ptrdiff_t(3 * place));
+    }
+    triangles.swap(ordered);
+}
+
+bool TWindowProjection::MayCover(std::span<const TWindowPoint, 3> points, TPixelBox& box) const
 {
     const TWindowPoint &a = points[0], &b = points[1], &c = points[2];
+    box = {};
     if (!a.Sure || !b.Sure || !c.Sure)
         return true;
 
@@ -240,6 +331,7 @@ bool TWindowProjection::MayCover(std::span<const TWindowPoint, 3> points) const
         !CentresWithin(std::min({a.Y, b.Y, c.Y}) - margin, std::max({a.Y, b.Y, c.Y}) + margin, FPixelsHigh, firstY,
                        lastY))
         return false;
+    box = {int32_t(firstX), int32_t(lastX), int32_t(firstY), int32_t(lastY)};
     if ((lastX - firstX + 1) * (lastY - firstY + 1) > MostCentresTried)
         return true;
 

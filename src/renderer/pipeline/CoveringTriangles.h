@@ -23,6 +23,14 @@ struct TTriangleVertices {
     std::span<const TPlacedVertex> Placed = {};
 };
 
+/// The pixels whose centres a triangle may fill, from first to last along each axis of the window; none, the first
+/// past the last, where that is not known.
+struct TPixelBox {
+    int32_t FirstX = 1, LastX = 0, FirstY = 1, LastY = 0;
+
+    bool Known() const { return FirstX <= LastX; }
+};
+
 /// Where a program that puts each vertex at projection * modelView * position lands the vertices in the window, and
 /// which triangles may fill a pixel there.
 class TWindowProjection {
@@ -33,16 +41,22 @@ public:
     /// Appends the vertices of those of `count` triangles from `first` that may cover the centre of a pixel in the
     /// viewport, in their order: as they are in `Indexes`, or the numbers of the vertices. A filled, single-sampled
     /// triangle makes fragments at those centres alone, so the ones left out would draw nothing.
-    void AppendCovering(const TTriangleVertices& triangles, size_t first, size_t count,
-                        std::vector<uint32_t>& kept) const;
+    /// With `boxes`, appends the box of each triangle kept.
+    void AppendCovering(const TTriangleVertices& triangles, size_t first, size_t count, std::vector<uint32_t>& kept,
+                        std::vector<TPixelBox>* boxes = nullptr) const;
 
     /// Projects each of the vertices, on all cores, for `TTriangleVertices::Placed`.
     void PlaceVertices(const TTriangleVertices& triangles, std::span<TPlacedVertex> placed) const;
 
+    /// Reorders `triangles`, three vertex numbers each, with the box of each, so that those that land near each other
+    /// in the window follow each other, as a software rasterizer fills them fastest; any two that may fill a pixel in
+    /// common keep their order, so the picture is the same to the bit.
+    void OrderByPlace(std::span<const TPixelBox> boxes, std::vector<uint32_t>& triangles) const;
+
 private:
     struct TWindowPoint;
     TWindowPoint ToWindow(const TVector3& position) const;
-    bool MayCover(std::span<const TWindowPoint, 3> points) const;
+    bool MayCover(std::span<const TWindowPoint, 3> points, TPixelBox& box) const;
 
     /// Rows x, y and w of the product, and of the product of the absolute values, which bounds the rounding.
     std::array<TVector4Double, 3> FRows;

@@ -240,6 +240,7 @@ void DrawCovering(const TShapeCache& cache, const TWindowProjection& projection,
 
     struct TPiece {
         std::vector<uint32_t> Vertices;
+        std::vector<TPixelBox> Boxes;
         uint32_t Lowest = 0, Highest = 0;
     };
     std::vector<TPiece> kept(ahead);
@@ -265,7 +266,11 @@ void DrawCovering(const TShapeCache& cache, const TWindowProjection& projection,
         piece.Vertices.clear();
         piece.Vertices.reserve(3 * pieceTriangles);
         const size_t first = index * pieceTriangles;
-        projection.AppendCovering(vertices, first, std::min(pieceTriangles, triangles - first), piece.Vertices);
+        piece.Boxes.clear();
+        projection.AppendCovering(vertices, first, std::min(pieceTriangles, triangles - first), piece.Vertices,
+                                  placed ? &piece.Boxes : nullptr);
+        if (placed)
+            projection.OrderByPlace(piece.Boxes, piece.Vertices);
         if (!piece.Vertices.empty()) {
             const auto [lowest, highest] = std::ranges::minmax(piece.Vertices);
             piece.Lowest = lowest;

@@ -120,5 +120,42 @@ TEST_F(CoveringTriangles, KeepsTheOrderAndTheIndexesOfTheTrianglesThatStay)
     EXPECT_THAT(kept, IsEmpty());
 }
 
+TEST(CoveringTrianglesOrder, GroupsTrianglesByPlaceAndKeepsTheOrderOfAnyThatMayShareAPixel)
+{
+    // A window of 128 by 16 pixels: two tiles of 64, each of eight cells of 8 by 8 along and two up.
+    constexpr int Viewport[] = {0, 0, 128, 16};
+    const TWindowProjection projection(TMatrix4::Identity(), TMatrix4::Identity(), Viewport);
+    const TPixelBox left = {1, 2, 1, 2}, right = {100, 101, 1, 2}, leftAbove = {1, 2, 9, 10};
+    const TPixelBox acrossLeftCells = {6, 9, 1, 2}, acrossTiles = {60, 101, 1, 2}, unknown = {};
+    const struct {
+        const char* Name;
+        std::vector<TPixelBox> Boxes;
+        std::vector<uint32_t> Order;
+    } cases[] = {
+        {"one cell each, by tile and by cell within it", {right, left, leftAbove, right, left}, {1, 4, 2, 0, 3}},
+        {"a triangle across cells comes after those of its cells before it, and before those after it",
+         {left, right, acrossLeftCells, left, right},
+         {0, 1, 4, 2, 3}},
+        {"across the tiles, after those of one cell in its layer", {right, acrossTiles, right, left}, {3, 0, 1, 2}},
+        {"two triangles across cells that share none may change places",
+         {acrossTiles, left, acrossLeftCells},
+         {1, 2, 0}},
+        {"one whose place is not known keeps its place among all",
+         {right, left, unknown, right, left},
+         {1, 0, 2, 4, 3}},
+        {"a box too large to look at is taken for everywhere", {right, {0, 127, 0, 15}, left}, {0, 1, 2}},
+    };
+    for (const auto& [name, boxes, order] : cases) {
+        std::vector<uint32_t> triangles;
+        for (uint32_t triangle = 0; triangle < boxes.size(); ++triangle)
+            triangles.insert(triangles.end(), {3 * triangle, 3 * triangle + 1, 3 * triangle + 2});
+        projection.OrderByPlace(boxes, triangles);
+        std::vector<uint32_t> expected;
+        for (const uint32_t triangle : order)
+            expected.insert(expected.end(), {3 * triangle, 3 * triangle + 1, 3 * triangle + 2});
+        EXPECT_EQ(triangles, expected) << name;
+    }
+}
+
 } // namespace
 } // namespace tarn
