@@ -3,6 +3,7 @@
 #include "base/Parallel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -167,7 +168,7 @@ TWindowProjection::TWindowPoint TWindowProjection::ToWindow(const TVector3& posi
 }
 
 void TWindowProjection::AppendCovering(const TTriangleVertices& triangles, size_t first, size_t count,
-                                       std::vector<uint32_t>& kept, std::vector<TPixelBox>* boxes) const
+                                       std::vector<uint32_t>& kept, TPlaceOrder* order) const
 {
     const bool indexed = !triangles.Indexes.empty();
     const auto vertex = [&](size_t number) { return indexed ? triangles.Indexes[number] : uint32_t(number); };
@@ -211,8 +212,8 @@ void TWindowProjection::AppendCovering(const TTriangleVertices& triangles, size_
         const TWindowPoint points[] = {point(corners[0]), point(corners[1]), point(corners[2])};
         if (TPixelBox box; MayCover(points, box)) {
             kept.insert(kept.end(), std::begin(corners), std::end(corners));
-            if (boxes)
-                boxes->push_back(box);
+            if (order)
+                order->Add(box);
         }
     }
 }
@@ -229,7 +230,7 @@ void TWindowProjection::PlaceVertices(const TTriangleVertices& triangles, std::s
     });
 }
 
-// Why `OrderByPlace` keeps the picture.
+// Why `TPlaceOrder` keeps the picture.
 //
 // What a pixel ends up with depends only on the fragments made there and their order. Every fragment of a triangle
 // lies at a pixel centre within the box of its corners, widened by their margins, and so within the cells of that
@@ -252,68 +253,96 @@ constexpr int MostSpannedCells = 64;
 
 enum class TPlaceKind : uint64_t { OneCell, Cells, Everywhere };
 
+constexpr int PlaceBits = 20, CellBits = 22, KindBits = 2, LayerBits = 64 - PlaceBits - CellBits - KindBits;
+constexpr uint64_t PlaceMask = (uint64_t{1} << PlaceBits) - 1;
+
 } // namespace
 
-void TWindowProjection::OrderByPlace(std::span<const TPixelBox> boxes, std::vector<uint32_t>& triangles) const
+TPlaceOrder::TPlaceOrder(int pixelsWide, int pixelsHigh)
+    : FTilesWide((pixelsWide + CellPixels * TileCells - 1) / (CellPixels * TileCells))
 {
-    // Each triangle's key holds its layer, its kind, its cell and its place, from the highest bits down.
-    constexpr int PlaceBits = 20, CellBits = 22, KindBits = 2, LayerBits = 64 - PlaceBits - CellBits - KindBits;
-    const size_t count = triangles.size() / 3;
-    if (boxes.size() != count)
-        return;
-    const int tilesWide = (FPixelsWide + CellPixels * TileCells - 1) / (CellPixels * TileCells);
-    const int tilesHigh = (FPixelsHigh + CellPixels * TileCells - 1) / (CellPixels * TileCells);
-    const size_t cells = size_t(tilesWide) * size_t(tilesHigh) * TileCells * TileCells;
-    if (count < 2 || count >= (size_t{1} << PlaceBits) || cells >= (size_t{1} << CellBits))
-        return;
+    const int tilesHigh = (pixelsHigh + CellPixels * TileCells - 1) / (CellPixels * TileCells);
+    const size_t cells = size_t(FTilesWide) * size_t(tilesHigh) * TileCells * TileCells;
+    FFits = FCellsFit = cells > 0 && cells < (size_t{1} << CellBits);
+    FCellLayers.resize(FCellsFit ? cells : 0);
+}
 
-    // Cells are numbered tile by tile, so that those of a tile follow each other.
-    const auto cellOf = [&](int x, int y) {
-        const int tile = y / TileCells * tilesWide + x / TileCells;
-        return uint64_t(tile) * TileCells * TileCells + uint64_t(y % TileCells * TileCells + x % TileCells);
-    };
-    std::vector<uint32_t> cellLayers(cells, 0);
-    // No cell's layer is below `floor`; none is above `highest`.
-    uint64_t floor = 0, highest = 0;
-    std::vector<uint64_t> keys(count);
-    for (size_t triangle = 0; triangle < count; ++triangle) {
-        const TPixelBox& box = boxes[triangle];
-        const int cellX = box.FirstX / CellPixels, cellY = box.FirstY / CellPixels;
-        const int lastCellX = box.LastX / CellPixels, lastCellY = box.LastY / CellPixels;
-        const bool sure = box.Known() && (lastCellX - cellX + 1) * (lastCellY - cellY + 1) <= MostSpannedCells;
+void TPlaceOrder::Clear()
+{
+    FFits = FCellsFit;
+    std::ranges::fill(FCellLayers, 0);
+    FFloor = FHighest = 0;
+    FKeys.clear();
+}
 
-        uint64_t layer = floor;
-        TPlaceKind kind = TPlaceKind::Everywhere;
-        if (!sure) {
-            layer = highest;
-            floor = highest = layer + 1;
-        } else if (cellX == lastCellX && cellY == lastCellY) {
-            kind = TPlaceKind::OneCell;
-            layer = std::max<uint64_t>(floor, cellLayers[cellOf(cellX, cellY)]);
-        } else {
-            kind = TPlaceKind::Cells;
-            for (int y = cellY; y <= lastCellY; ++y)
-                for (int x = cellX; x <= lastCellX; ++x)
-                    layer = std::max<uint64_t>(layer, cellLayers[cellOf(x, y)]);
-            for (int y = cellY; y <= lastCellY; ++y)
-                for (int x = cellX; x <= lastCellX; ++x)
-                    cellLayers[cellOf(x, y)] = uint32_t(layer + 1);
-            highest = std::max(highest, layer + 1);
+/// Cells are numbered tile by tile, so that those of a tile follow each other.
+uint64_t TPlaceOrder::CellOf(int x, int y) const
+{
+    const int tile = y / TileCells * FTilesWide + x / TileCells;
+    return uint64_t(tile) * TileCells * TileCells + uint64_t(y % TileCells * TileCells + x % TileCells);
+}
+
+void TPlaceOrder::Add(const TPixelBox& box)
+{
+    if (!FFits)
+        return;
+    const int cellX = box.FirstX / CellPixels, cellY = box.FirstY / CellPixels;
+    const int lastCellX = box.LastX / CellPixels, lastCellY = box.LastY / CellPixels;
+    const bool placed = box.Known() && (lastCellX - cellX + 1) * (lastCellY - cellY + 1) <= MostSpannedCells;
+
+    uint64_t layer = FFloor;
+    TPlaceKind kind = TPlaceKind::Everywhere;
+    if (!placed) {
+        layer = FHighest;
+        FFloor = FHighest = layer + 1;
+    } else if (cellX == lastCellX && cellY == lastCellY) {
+        kind = TPlaceKind::OneCell;
+        layer = std::max<uint64_t>(layer, FCellLayers[CellOf(cellX, cellY)]);
+    } else {
+        kind = TPlaceKind::Cells;
+        for (int y = cellY; y <= lastCellY; ++y)
+            for (int x = cellX; x <= lastCellX; ++x)
+                layer = std::max<uint64_t>(layer, FCellLayers[CellOf(x, y)]);
+        for (int y = cellY; y <= lastCellY; ++y)
+            for (int x = cellX; x <= lastCellX; ++x)
+                FCellLayers[CellOf(x, y)] = uint32_t(layer + 1);
+        FHighest = std::max(FHighest, layer + 1);
+    }
+    const uint64_t place = FKeys.size();
+    FFits = FFits && place <= PlaceMask && FHighest < (uint64_t{1} << LayerBits);
+    if (!FFits)
+        return;
+    const uint64_t cell = kind == TPlaceKind::Everywhere ? 0 : CellOf(cellX, cellY);
+    FKeys.push_back(layer << (KindBits + CellBits + PlaceBits) | static_cast<uint64_t>(kind) << (CellBits + PlaceBits) |
+                    cell << PlaceBits | place);
+}
+
+void TPlaceOrder::Apply(std::span<uint32_t> triangles)
+{
+    if (FFits && FKeys.size() * 3 == triangles.size()) {
+        std::ranges::sort(FKeys);
+        // The triangle at each place comes from the place its key names: each cycle of that is followed once, and
+        // the keys it passed are marked.
+        constexpr uint64_t Moved = UINT64_MAX;
+        for (size_t start = 0; start < FKeys.size(); ++start) {
+            if (FKeys[start] == Moved)
+                continue;
+            std::array<uint32_t, 3> first;
+            std::copy_n(triangles.begin() + ptrdiff_t(3 * start), 3, first.begin());
+            size_t place = start;
+            for (;;) {
+                const size_t from = FKeys[place] & PlaceMask;
+                FKeys[place] = Moved;
+                if (from == start) {
+                    std::ranges::copy(first, triangles.begin() + ptrdiff_t(3 * place));
+                    break;
+                }
+                std::copy_n(triangles.begin() + ptrdiff_t(3 * from), 3, triangles.begin() + ptrdiff_t(3 * place));
+                place = from;
+            }
         }
-        if (layer >= (uint64_t{1} << LayerBits))
-            return;
-        const uint64_t cell = kind == TPlaceKind::Everywhere ? 0 : cellOf(cellX, cellY);
-        keys[triangle] = layer << (KindBits + CellBits + PlaceBits) |
-                         static_cast<uint64_t>(kind) << (CellBits + PlaceBits) | cell << PlaceBits | triangle;
     }
-
-    std::ranges::sort(keys);
-    std::vector<uint32_t> ordered(triangles.size());
-    for (size_t place = 0; place < count; ++place) {
-        const size_t from = 3 * (keys[place] & ((uint64_t{1} << PlaceBits) - 1));
-        std::copy_n(triangles.begin() + ptrdiff_t(from), 3, ordered.begin() + ptrdiff_t(3 * place));
-    }
-    triangles.swap(ordered);
+    Clear();
 }
 
 bool TWindowProjection::MayCover(std::span<const TWindowPoint, 3> points, TPixelBox& box) const

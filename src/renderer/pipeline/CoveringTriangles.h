@@ -31,6 +31,35 @@ struct TPixelBox {
     bool Known() const { return FirstX <= LastX; }
 };
 
+/// An order of the triangles of a draw in which those that land near each other in the window follow each other, as a
+/// software rasterizer fills them fastest, while any two that may fill a pixel in common keep their order, so that
+/// the picture is the same to the bit.
+class TPlaceOrder {
+public:
+    TPlaceOrder(int pixelsWide, int pixelsHigh);
+
+    /// Forgets the triangles added.
+    void Clear();
+    /// The box of the next triangle.
+    void Add(const TPixelBox& box);
+    /// Reorders `triangles`, three vertex numbers for each one added, and forgets them; leaves them as they are where
+    /// there are too many to order.
+    void Apply(std::span<uint32_t> triangles);
+
+private:
+    uint64_t CellOf(int x, int y) const;
+
+    int FTilesWide = 0;
+    bool FCellsFit = false;
+    /// Whether the triangles added so far fit in their keys.
+    bool FFits = false;
+    /// No cell's layer is below `FFloor`; none is above `FHighest`.
+    uint64_t FFloor = 0, FHighest = 0;
+    std::vector<uint32_t> FCellLayers;
+    /// Of each triangle, its layer, its kind, its cell and its place, from the highest bits down.
+    std::vector<uint64_t> FKeys;
+};
+
 /// Where a program that puts each vertex at projection * modelView * position lands the vertices in the window, and
 /// which triangles may fill a pixel there.
 class TWindowProjection {
@@ -41,17 +70,15 @@ public:
     /// Appends the vertices of those of `count` triangles from `first` that may cover the centre of a pixel in the
     /// viewport, in their order: as they are in `Indexes`, or the numbers of the vertices. A filled, single-sampled
     /// triangle makes fragments at those centres alone, so the ones left out would draw nothing.
-    /// With `boxes`, appends the box of each triangle kept.
+    /// With `order`, adds the box of each triangle kept to it.
     void AppendCovering(const TTriangleVertices& triangles, size_t first, size_t count, std::vector<uint32_t>& kept,
-                        std::vector<TPixelBox>* boxes = nullptr) const;
+                        TPlaceOrder* order = nullptr) const;
 
     /// Projects each of the vertices, on all cores, for `TTriangleVertices::Placed`.
     void PlaceVertices(const TTriangleVertices& triangles, std::span<TPlacedVertex> placed) const;
 
-    /// Reorders `triangles`, three vertex numbers each, with the box of each, so that those that land near each other
-    /// in the window follow each other, as a software rasterizer fills them fastest; any two that may fill a pixel in
-    /// common keep their order, so the picture is the same to the bit.
-    void OrderByPlace(std::span<const TPixelBox> boxes, std::vector<uint32_t>& triangles) const;
+    int PixelsWide() const { return FPixelsWide; }
+    int PixelsHigh() const { return FPixelsHigh; }
 
 private:
     struct TWindowPoint;

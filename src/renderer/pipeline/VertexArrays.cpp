@@ -233,17 +233,6 @@ std::optional<TWindowProjection> CullingProjection(const TGeometryArrays& arrays
 void DrawCovering(const TShapeCache& cache, const TWindowProjection& projection, size_t count)
 {
     const TGeometryArrays& arrays = cache.Arrays();
-    const size_t pieceTriangles = SplitTriangles();
-    const size_t triangles = count / 3;
-    const size_t pieces = (triangles + pieceTriangles - 1) / pieceTriangles;
-    const size_t ahead = std::min({pieces, ProcessorCount() + 1, size_t{16}});
-
-    struct TPiece {
-        std::vector<uint32_t> Vertices;
-        std::vector<TPixelBox> Boxes;
-        uint32_t Lowest = 0, Highest = 0;
-    };
-    std::vector<TPiece> kept(ahead);
     const std::optional<uint32_t> positionOffset = arrays.PositionOffset();
     TTriangleVertices vertices = {
         .Positions = positionOffset ? arrays.CoordinateArray().data() + *positionOffset
@@ -251,26 +240,41 @@ void DrawCovering(const TShapeCache& cache, const TWindowProjection& projection,
         .Stride = positionOffset ? arrays.CoordinateSize() : sizeof(TVector3),
         .Indexes = arrays.HasIndexes() ? arrays.Indexes().first(count) : std::span<const uint32_t>(),
     };
-    std::unique_ptr<TPlacedVertex[]> placed;
     // Where the triangles reach their vertices all over, as those of a polygon soup do, projecting each vertex once
-    // beforehand costs less than projecting most of them again for each of their triangles.
-    if (ReachesPointsAllOver(vertices.Indexes, 3)) {
+    // beforehand costs less than projecting most of them again for each of their triangles; and the rasterizer, which
+    // fills them in their order, is given those of each piece by where they land. Long pieces give it more that land
+    // together, and more that share their vertices, at the cost of the memory of fewer pieces sorted out at once.
+    constexpr size_t StrewnPieceTriangles = 320'000;
+    const bool strewn = ReachesPointsAllOver(vertices.Indexes, 3);
+    const size_t pieceTriangles = strewn ? StrewnPieceTriangles : SplitTriangles();
+    const size_t triangles = count / 3;
+    const size_t pieces = (triangles + pieceTriangles - 1) / pieceTriangles;
+    const size_t ahead = std::min({pieces, ProcessorCount() + 1, size_t{strewn ? 8u : 16u}});
+    std::unique_ptr<TPlacedVertex[]> placed;
+    if (strewn) {
         const size_t vertexCount = positionOffset ? arrays.Count() : arrays.BorrowedPositions().size();
         placed = std::make_unique_for_overwrite<TPlacedVertex[]>(vertexCount);
         projection.PlaceVertices(vertices, std::span(placed.get(), vertexCount));
         vertices.Placed = std::span(placed.get(), vertexCount);
     }
 
+    struct TPiece {
+        std::vector<uint32_t> Vertices;
+        std::optional<TPlaceOrder> Order;
+        uint32_t Lowest = 0, Highest = 0;
+    };
+    std::vector<TPiece> kept(ahead);
     const auto make = [&](size_t index) {
         TPiece& piece = kept[index % ahead];
         piece.Vertices.clear();
         piece.Vertices.reserve(3 * pieceTriangles);
+        if (strewn && !piece.Order)
+            piece.Order.emplace(projection.PixelsWide(), projection.PixelsHigh());
         const size_t first = index * pieceTriangles;
-        piece.Boxes.clear();
         projection.AppendCovering(vertices, first, std::min(pieceTriangles, triangles - first), piece.Vertices,
-                                  placed ? &piece.Boxes : nullptr);
-        if (placed)
-            projection.OrderByPlace(piece.Boxes, piece.Vertices);
+                                  piece.Order ? &*piece.Order : nullptr);
+        if (piece.Order)
+            piece.Order->Apply(piece.Vertices);
         if (!piece.Vertices.empty()) {
             const auto [lowest, highest] = std::ranges::minmax(piece.Vertices);
             piece.Lowest = lowest;
@@ -279,20 +283,21 @@ void DrawCovering(const TShapeCache& cache, const TWindowProjection& projection,
     };
     // Every triangle handed over now is sorted into tiles, where most of those of `DrawSplit` were dropped before: a
     // batch of fewer of them holds as much.
-    const size_t betweenFlushes = pieceTriangles * 3 / 5;
+    const size_t betweenFlushes = SplitTriangles() * 3 / 5;
     size_t sinceFlush = 0;
     const auto take = [&](size_t index) {
         const TPiece& piece = kept[index % ahead];
         const size_t drawn = piece.Vertices.size() / 3;
-        if (drawn == 0)
-            return;
-        if (sinceFlush != 0 && sinceFlush + drawn > betweenFlushes) {
-            glFlush();
-            sinceFlush = 0;
+        for (size_t from = 0; from < drawn; from += betweenFlushes) {
+            const size_t part = std::min(betweenFlushes, drawn - from);
+            if (sinceFlush != 0 && sinceFlush + part > betweenFlushes) {
+                glFlush();
+                sinceFlush = 0;
+            }
+            glDrawRangeElements(GL_TRIANGLES, piece.Lowest, piece.Highest, GLsizei(3 * part), GL_UNSIGNED_INT,
+                                piece.Vertices.data() + 3 * from);
+            sinceFlush += part;
         }
-        glDrawRangeElements(GL_TRIANGLES, piece.Lowest, piece.Highest, GLsizei(piece.Vertices.size()), GL_UNSIGNED_INT,
-                            piece.Vertices.data());
-        sinceFlush += drawn;
     };
 
     // The indexes are in memory: with a buffer bound, they would be taken for offsets into it.

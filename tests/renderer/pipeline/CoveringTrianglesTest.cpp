@@ -123,8 +123,7 @@ TEST_F(CoveringTriangles, KeepsTheOrderAndTheIndexesOfTheTrianglesThatStay)
 TEST(CoveringTrianglesOrder, GroupsTrianglesByPlaceAndKeepsTheOrderOfAnyThatMayShareAPixel)
 {
     // A window of 128 by 16 pixels: two tiles of 64, each of eight cells of 8 by 8 along and two up.
-    constexpr int Viewport[] = {0, 0, 128, 16};
-    const TWindowProjection projection(TMatrix4::Identity(), TMatrix4::Identity(), Viewport);
+    TPlaceOrder byPlace(128, 16);
     const TPixelBox left = {1, 2, 1, 2}, right = {100, 101, 1, 2}, leftAbove = {1, 2, 9, 10};
     const TPixelBox acrossLeftCells = {6, 9, 1, 2}, acrossTiles = {60, 101, 1, 2}, unknown = {};
     const struct {
@@ -149,7 +148,9 @@ TEST(CoveringTrianglesOrder, GroupsTrianglesByPlaceAndKeepsTheOrderOfAnyThatMayS
         std::vector<uint32_t> triangles;
         for (uint32_t triangle = 0; triangle < boxes.size(); ++triangle)
             triangles.insert(triangles.end(), {3 * triangle, 3 * triangle + 1, 3 * triangle + 2});
-        projection.OrderByPlace(boxes, triangles);
+        for (const TPixelBox& box : boxes)
+            byPlace.Add(box);
+        byPlace.Apply(triangles);
         std::vector<uint32_t> expected;
         for (const uint32_t triangle : order)
             expected.insert(expected.end(), {3 * triangle, 3 * triangle + 1, 3 * triangle + 2});
