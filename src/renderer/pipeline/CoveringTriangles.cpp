@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace tarn {
 
@@ -253,8 +255,11 @@ constexpr int MostSpannedCells = 64;
 
 enum class TPlaceKind : uint64_t { OneCell, Cells, Everywhere };
 
-constexpr int PlaceBits = 20, CellBits = 22, KindBits = 2, LayerBits = 64 - PlaceBits - CellBits - KindBits;
+/// Of a key, from the lowest bits up: the triangle's place, its cell, its kind and its layer.
+constexpr int PlaceBits = 20, KindBits = 2;
 constexpr uint64_t PlaceMask = (uint64_t{1} << PlaceBits) - 1;
+/// The most bits that the cells and the layers take.
+constexpr int CellAndLayerBits = 64 - PlaceBits - KindBits;
 
 } // namespace
 
@@ -263,7 +268,8 @@ TPlaceOrder::TPlaceOrder(int pixelsWide, int pixelsHigh)
 {
     const int tilesHigh = (pixelsHigh + CellPixels * TileCells - 1) / (CellPixels * TileCells);
     const size_t cells = size_t(FTilesWide) * size_t(tilesHigh) * TileCells * TileCells;
-    FFits = FCellsFit = cells > 0 && cells < (size_t{1} << CellBits);
+    FCellBits = int(std::bit_width(cells));
+    FFits = FCellsFit = cells > 0 && FCellBits < CellAndLayerBits / 2;
     FCellLayers.resize(FCellsFit ? cells : 0);
 }
 
@@ -309,18 +315,40 @@ void TPlaceOrder::Add(const TPixelBox& box)
         FHighest = std::max(FHighest, layer + 1);
     }
     const uint64_t place = FKeys.size();
-    FFits = FFits && place <= PlaceMask && FHighest < (uint64_t{1} << LayerBits);
+    FFits = FFits && place <= PlaceMask && int(std::bit_width(FHighest)) <= CellAndLayerBits - FCellBits;
     if (!FFits)
         return;
     const uint64_t cell = kind == TPlaceKind::Everywhere ? 0 : CellOf(cellX, cellY);
-    FKeys.push_back(layer << (KindBits + CellBits + PlaceBits) | static_cast<uint64_t>(kind) << (CellBits + PlaceBits) |
-                    cell << PlaceBits | place);
+    FKeys.push_back(layer << (KindBits + FCellBits + PlaceBits) |
+                    static_cast<uint64_t>(kind) << (FCellBits + PlaceBits) | cell << PlaceBits | place);
+}
+
+/// By all but their places, which the keys hold in order already: a digit at a time from the lowest, each pass keeping
+/// the order of those before.
+void TPlaceOrder::SortKeys()
+{
+    constexpr int DigitBits = 11;
+    constexpr uint64_t DigitMask = (uint64_t{1} << DigitBits) - 1;
+    const int end = PlaceBits + FCellBits + KindBits + int(std::bit_width(FHighest));
+    FSorted.resize(FKeys.size());
+    std::array<uint32_t, DigitMask + 1> starts;
+    for (int shift = PlaceBits; shift < end; shift += DigitBits) {
+        starts.fill(0);
+        for (const uint64_t key : FKeys)
+            ++starts[(key >> shift) & DigitMask];
+        uint32_t start = 0;
+        for (uint32_t& digitStart : starts)
+            start += std::exchange(digitStart, start);
+        for (const uint64_t key : FKeys)
+            FSorted[starts[(key >> shift) & DigitMask]++] = key;
+        FKeys.swap(FSorted);
+    }
 }
 
 void TPlaceOrder::Apply(std::span<uint32_t> triangles)
 {
     if (FFits && FKeys.size() * 3 == triangles.size()) {
-        std::ranges::sort(FKeys);
+        SortKeys();
         // The triangle at each place comes from the place its key names: each cycle of that is followed once, and
         // the keys it passed are marked.
         constexpr uint64_t Moved = UINT64_MAX;

@@ -48,8 +48,10 @@ public:
 
 private:
     uint64_t CellOf(int x, int y) const;
+    void SortKeys();
 
     int FTilesWide = 0;
+    int FCellBits = 0;
     bool FCellsFit = false;
     /// Whether the triangles added so far fit in their keys.
     bool FFits = false;
@@ -57,7 +59,7 @@ private:
     uint64_t FFloor = 0, FHighest = 0;
     std::vector<uint32_t> FCellLayers;
     /// Of each triangle, its layer, its kind, its cell and its place, from the highest bits down.
-    std::vector<uint64_t> FKeys;
+    std::vector<uint64_t> FKeys, FSorted;
 };
 
 /// Where a program that puts each vertex at projection * modelView * position lands the vertices in the window, and
