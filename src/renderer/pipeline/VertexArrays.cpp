@@ -3,6 +3,7 @@
 #include "base/Guards.h"
 #include "base/Log.h"
 #include "base/Parallel.h"
+#include "base/os/Memory.h"
 #include "glbase/GLFeatures.h"
 #include "glbase/GLVersion.h"
 #include "glbase/RenderContext.h"
@@ -254,6 +255,8 @@ void DrawCovering(const TShapeCache& cache, const TWindowProjection& projection,
     if (strewn) {
         const size_t vertexCount = positionOffset ? arrays.Count() : arrays.BorrowedPositions().size();
         placed = std::make_unique_for_overwrite<TPlacedVertex[]>(vertexCount);
+        // They are read all over, so that the translation of nearly every read misses its cache on small pages.
+        PreferHugePages(placed.get(), vertexCount * sizeof(TPlacedVertex));
         projection.PlaceVertices(vertices, std::span(placed.get(), vertexCount));
         vertices.Placed = std::span(placed.get(), vertexCount);
     }
