@@ -139,33 +139,10 @@ std::span<const uint32_t> NearestFaces(std::span<const uint32_t> around, uint32_
     return around.subspan(first, MaxComparedFaces);
 }
 
-/// Which of the stretches of `size` vertices from `lowest` a vertex lies in: a product in place of a division for each
-/// corner, which took much of the time of sorting out the corners of a polygon soup.
-class TStretchOf {
-public:
-    TStretchOf(int32_t lowest, size_t size) : FLowest(lowest), FSize(size), FInverse(1 / double(size)) {}
-
-    size_t operator()(int32_t vertex) const
-    {
-        const size_t offset = size_t(vertex - FLowest);
-        // The product is off by at most one across a boundary.
-        size_t stretch = size_t(double(offset) * FInverse);
-        if (stretch * FSize > offset)
-            --stretch;
-        else if ((stretch + 1) * FSize <= offset)
-            ++stretch;
-        return stretch;
-    }
-
-private:
-    int32_t FLowest;
-    size_t FSize;
-    double FInverse;
-};
-
 /// Adds the normals of faces to their vertices on all cores. The normals of a batch of faces are made a piece at a
 /// time; then each core adds them to the vertices of its own stretch in the order of the faces, so that the sums do
-/// not depend on the number of threads.
+/// not depend on the number of threads. A stretch holds whole blocks of points, by which the corners of a piece that
+/// reaches far are sorted out beforehand, so that each stretch reads only its own of them.
 class TSmoothNormalsSum {
 public:
     /// So many polygons that are gathered beforehand are added at once.
@@ -173,10 +150,15 @@ public:
 
     /// `index` is empty when the polygons number the points themselves.
     TSmoothNormalsSum(std::span<const TVector3> points, std::span<const int32_t> index, bool convex)
-        : FPoints(points), FIndex(index), FConvex(convex)
+        : FPoints(points), FIndex(index), FConvex(convex), FStrewn(ReachesPointsAllOver(index))
     {
         ReserveLarge(FNormals, points.size());
         FNormals.resize(points.size());
+        // At most 4,096 blocks, few enough for each piece to count its corners in each, of at least 4,096 points, so
+        // that a shape that uses part of a long list of points still spans many.
+        const size_t usable = std::min<size_t>(points.size(), INT32_MAX);
+        FBlockShift = std::max(12, int(std::bit_width(usable >> 12)));
+        FBlocks = (usable >> FBlockShift) + 1;
     }
 
     /// The runs of an index, which each hold a face.
@@ -239,10 +221,11 @@ private:
     /// How far ahead the memory of points that are reached out of order is asked for.
     static constexpr size_t PositionsAhead = 64;
 
-    /// A corner of a piece, by its vertex and its face's place in the piece.
+    /// A corner of a piece, by its vertex and its face's normal: reading the normal from the face of each corner of
+    /// a soup, which lies anywhere in another core's piece, took longer than having it here.
     struct TPieceCorner {
         int32_t Vertex;
-        uint32_t Face;
+        TVector3 Normal;
     };
 
     /// The normals of the faces of a piece, in order, and the lowest vertex that they use and the one after their
@@ -251,17 +234,47 @@ private:
         std::vector<TVector3> FaceNormals;
         int32_t Lowest = 0;
         int32_t End = 0;
-        /// Whether its vertices are strewn over so many stretches that it is sorted out for them, rather than walked
-        /// by each: then its corners, by their stretches and in their order within each, and where each stretch's
-        /// begin.
-        bool Strewn = false;
+        /// Whether its vertices are strewn over so many blocks that it is sorted out for them, rather than walked by
+        /// each stretch: then its corners, by their blocks and in their order within each, and where each block's
+        /// begin, and one more for the end. While its faces are walked, the number of its corners in each block.
+        bool Sorted = false;
         std::vector<TPieceCorner> Corners;
-        std::vector<uint32_t> StretchBegins;
+        std::vector<uint32_t> BlockBegins;
     };
 
     int32_t VertexOf(const TIndexedPolygon& polygon, uint32_t corner) const
     {
         return FIndex.data() ? FIndex[polygon[corner]] : int32_t(polygon[corner]);
+    }
+
+    size_t BlockOf(int32_t vertex) const { return size_t(vertex >> FBlockShift); }
+
+    /// Sorts the corners of a piece out by their blocks; `counted` when its number of corners in each are known.
+    void SortOut(TPiece& piece, size_t number, bool counted, const auto& forEachOfPiece) const
+    {
+        if (!counted) {
+            piece.BlockBegins.assign(FBlocks + 1, 0);
+            forEachOfPiece(number, [&](const TIndexedPolygon& polygon) {
+                for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
+                    if (const int32_t vertex = VertexOf(polygon, corner); IsVertexIndex(vertex, FPoints))
+                        ++piece.BlockBegins[BlockOf(vertex) + 1];
+                }
+            });
+        }
+        std::partial_sum(piece.BlockBegins.begin(), piece.BlockBegins.end(), piece.BlockBegins.begin());
+        piece.Corners.resize(piece.BlockBegins.back());
+        uint32_t face = 0;
+        forEachOfPiece(number, [&](const TIndexedPolygon& polygon) {
+            for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
+                if (const int32_t vertex = VertexOf(polygon, corner); IsVertexIndex(vertex, FPoints))
+                    piece.Corners[piece.BlockBegins[BlockOf(vertex)]++] = {vertex, piece.FaceNormals[face]};
+            }
+            ++face;
+        });
+        // Each block's begin has moved on to the next one's.
+        std::copy_backward(piece.BlockBegins.begin(), piece.BlockBegins.end() - 1, piece.BlockBegins.end());
+        piece.BlockBegins[0] = 0;
+        piece.Sorted = true;
     }
 
     /// `forEachOfPiece(number, visit)` calls `visit(const TIndexedPolygon&)` for each polygon of a piece, in order,
@@ -277,9 +290,15 @@ private:
             // The pieces lie side by side, so each is filled apart and stored at the end, lest the threads contend
             // for the cache lines that they share.
             TPiece piece{
-                std::move(FPieces[number].FaceNormals),  INT32_MAX, 0, false, std::move(FPieces[number].Corners),
-                std::move(FPieces[number].StretchBegins)};
+                std::move(FPieces[number].FaceNormals), INT32_MAX, 0, false, std::move(FPieces[number].Corners),
+                std::move(FPieces[number].BlockBegins)};
             piece.FaceNormals.clear();
+            // Faces that do not follow the order of their vertices, as in a polygon soup, would have every stretch
+            // walk every piece: their corners are counted by blocks as they come, and sorted out while the piece's
+            // index is still at hand in the cache. Keeping the corners as they come instead, to be sorted out from
+            // there, took longer.
+            if (FStrewn)
+                piece.BlockBegins.assign(FBlocks + 1, 0);
             std::vector<int32_t> corners;
             forEachOfPiece(number, [&](const TIndexedPolygon& polygon) {
                 corners.resize(polygon.Count);
@@ -288,6 +307,8 @@ private:
                     if (IsVertexIndex(vertex, FPoints)) {
                         piece.Lowest = std::min(piece.Lowest, vertex);
                         piece.End = std::max(piece.End, vertex + 1);
+                        if (FStrewn)
+                            ++piece.BlockBegins[BlockOf(vertex) + 1];
                     }
                 }
                 piece.FaceNormals.push_back(IndexedPolygonNormal(corners, FPoints, {}, FConvex));
@@ -300,6 +321,8 @@ private:
                         __builtin_prefetch(&FPoints[size_t(vertex)]);
                 }
             });
+            if (FStrewn && piece.Lowest < piece.End && BlockOf(piece.End - 1) > BlockOf(piece.Lowest))
+                SortOut(piece, number, true, forEachOfPiece);
             FPieces[number] = std::move(piece);
         });
 
@@ -310,52 +333,41 @@ private:
         }
         if (lowest >= end)
             return;
+        // Each core's stretch holds whole blocks.
+        lowest = int32_t(BlockOf(lowest) << FBlockShift);
         const size_t stretches = std::min(pieces, ProcessorCount());
-        const size_t stretch = (size_t(end - lowest) + stretches - 1) / stretches;
-        const TStretchOf stretchOf(lowest, stretch);
+        const size_t stretchBlocks = (BlockOf(end - 1) - BlockOf(lowest) + stretches) / stretches;
+        const size_t stretch = stretchBlocks << FBlockShift;
 
-        // Faces that do not follow the order of their vertices, as in a polygon soup, would have every stretch walk
-        // every piece.
-        ParallelFor(pieces, [&](size_t number) {
-            TPiece& piece = FPieces[number];
-            piece.Strewn = piece.Lowest < piece.End && stretchOf(piece.End - 1) - stretchOf(piece.Lowest) >= 2;
-            if (!piece.Strewn)
-                return;
-            piece.StretchBegins.assign(stretches + 1, 0);
-            forEachOfPiece(number, [&](const TIndexedPolygon& polygon) {
-                for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
-                    if (const int32_t vertex = VertexOf(polygon, corner); IsVertexIndex(vertex, FPoints))
-                        ++piece.StretchBegins[stretchOf(vertex) + 1];
-                }
+        // Even faces that mostly follow the order of their points may reach far, as those around one point do.
+        if (!FStrewn) {
+            std::vector<size_t> farReaching;
+            for (size_t number = 0; number < pieces; ++number) {
+                const TPiece& piece = FPieces[number];
+                if (piece.Lowest < piece.End &&
+                    size_t(piece.End - 1 - lowest) / stretch - size_t(piece.Lowest - lowest) / stretch >= 2)
+                    farReaching.push_back(number);
+            }
+            ParallelFor(farReaching.size(), [&](size_t number) {
+                SortOut(FPieces[farReaching[number]], farReaching[number], false, forEachOfPiece);
             });
-            std::partial_sum(piece.StretchBegins.begin(), piece.StretchBegins.end(), piece.StretchBegins.begin());
-            piece.Corners.resize(piece.StretchBegins.back());
-            std::vector<uint32_t> next(piece.StretchBegins.begin(), piece.StretchBegins.end() - 1);
-            uint32_t face = 0;
-            forEachOfPiece(number, [&](const TIndexedPolygon& polygon) {
-                for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
-                    if (const int32_t vertex = VertexOf(polygon, corner); IsVertexIndex(vertex, FPoints))
-                        piece.Corners[next[stretchOf(vertex)]++] = {vertex, face};
-                }
-                ++face;
-            });
-        });
+        }
 
-        ParallelFor(stretches, [&](size_t number) {
+        ParallelFor((size_t(end - lowest) + stretch - 1) / stretch, [&](size_t number) {
             const int32_t first = lowest + int32_t(number * stretch);
             const int32_t last = int32_t(std::min<size_t>(size_t(end), size_t(first) + stretch));
             for (size_t pieceNumber = 0; pieceNumber < pieces; ++pieceNumber) {
                 const TPiece& piece = FPieces[pieceNumber];
                 if (piece.Lowest >= last || piece.End <= first)
                     continue;
-                if (piece.Strewn) {
-                    const std::span<const TPieceCorner> corners = std::span(piece.Corners)
-                                                                      .first(piece.StretchBegins[number + 1])
-                                                                      .subspan(piece.StretchBegins[number]);
+                if (piece.Sorted) {
+                    const uint32_t begin = piece.BlockBegins[BlockOf(first)];
+                    const std::span<const TPieceCorner> corners =
+                        std::span(piece.Corners).subspan(begin, piece.BlockBegins[BlockOf(last - 1) + 1] - begin);
                     for (size_t corner = 0; corner < corners.size(); ++corner) {
                         if (corner + PositionsAhead < corners.size())
                             __builtin_prefetch(&FNormals[size_t(corners[corner + PositionsAhead].Vertex)]);
-                        FNormals[size_t(corners[corner].Vertex)] += piece.FaceNormals[corners[corner].Face];
+                        FNormals[size_t(corners[corner].Vertex)] += corners[corner].Normal;
                     }
                     continue;
                 }
@@ -375,6 +387,12 @@ private:
     std::span<const TVector3> FPoints;
     std::span<const int32_t> FIndex;
     bool FConvex;
+    /// Whether the faces reach their points all over memory, as `ReachesPointsAllOver` tells; then nearly every
+    /// piece is sorted out.
+    bool FStrewn;
+    /// The points go in blocks of 1 << FBlockShift, of which there are FBlocks.
+    int FBlockShift;
+    size_t FBlocks;
     TVector3List FNormals;
     std::vector<TPiece> FPieces;
 };

@@ -239,9 +239,9 @@ TEST(Normals, PositionsOutsideEveryFaceFindNoItem)
 
 TEST(Normals, SmoothNormalsOfAShapeAreSummedInTheOrderOfItsFaces)
 {
-    // More faces than one batch of the work takes, in faces of several sizes, some with indexes out of range, and
-    // empty faces between them; as triangles; and as fans, which are gathered before their normals are made. The
-    // triangles are in no order, as in a polygon soup.
+    // More faces than one batch of the work takes, in faces of several sizes, some with indexes out of range, a few
+    // that reach back to the first point from far on, and empty faces between them; as triangles; and as fans, which
+    // are gathered before their normals are made. The triangles are in no order, as in a polygon soup.
     const auto [points, quads] = WavySheet(520);
     std::vector<size_t> soup(quads.size() / 5);
     std::iota(soup.begin(), soup.end(), 0);
@@ -256,6 +256,8 @@ TEST(Normals, SmoothNormalsOfAShapeAreSummedInTheOrderOfItsFaces)
             faces.insert(faces.end(), {corner[0], corner[1], corner[2], -1});
         else if (quad % 13 == 0)
             faces.insert(faces.end(), {corner[0], 1 << 30, corner[1], corner[2], corner[3], -1});
+        else if (quad % 1009 == 0)
+            faces.insert(faces.end(), {0, corner[1], corner[2], corner[3], -1});
         else
             faces.insert(faces.end(), corner, corner + 5);
         triangles.insert(triangles.end(),
