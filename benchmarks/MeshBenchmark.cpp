@@ -97,7 +97,7 @@ void SmoothNormals(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(CreateSmoothNormalsCoordinateNode(*sheet, {}, true));
 }
-BENCHMARK(SmoothNormals)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SmoothNormals)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 /// The same, and the arrays with them, with the faces shuffled: to hold against the sheet in order.
 void SmoothNormalsOfShuffledFaces(benchmark::State& state)
@@ -106,7 +106,7 @@ void SmoothNormalsOfShuffledFaces(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(CreateSmoothNormalsCoordinateNode(*sheet, {}, true));
 }
-BENCHMARK(SmoothNormalsOfShuffledFaces)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SmoothNormalsOfShuffledFaces)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 /// The argument is the crease angle: creased and smooth normals.
 void GenerateMeshArraysOfShuffledFaces(benchmark::State& state)
