@@ -296,6 +296,20 @@ TEST(Normals, SmoothNormalsOfAShapeAreSummedInTheOrderOfItsFaces)
     }
     check(*triangleSet, true);
     check(*fanSet, true);
+
+    // The same soup in the far end of a longer list of points, which its faces alone use.
+    constexpr int32_t Unused = 1'000'000;
+    TVector3List longer(Unused, TVector3(1, 2, 3));
+    longer.insert(longer.end(), points.begin(), points.end());
+    const auto longerCoordinate = MakeNode<TCoordinateNode>();
+    longerCoordinate->FdPoint.SetValue(longer);
+    std::vector<int32_t> farTriangles = triangles;
+    for (int32_t& vertex : farTriangles)
+        vertex += Unused;
+    const auto farTriangleSet = MakeNode<TIndexedTriangleSetNode>();
+    farTriangleSet->SetCoord(longerCoordinate);
+    farTriangleSet->FdIndex.SetValue(farTriangles);
+    check(*farTriangleSet, true);
 }
 
 } // namespace
