@@ -139,26 +139,16 @@ std::span<const uint32_t> NearestFaces(std::span<const uint32_t> around, uint32_
     return around.subspan(first, MaxComparedFaces);
 }
 
-/// The lowest point that an index uses and the one after the highest, on all cores.
-std::pair<int32_t, int32_t> UsedPoints(std::span<const int32_t> index, std::span<const TVector3> points)
+/// The lowest point and the one after the highest that some thousands of entries from all over an index use.
+std::pair<int32_t, int32_t> SampledPoints(std::span<const int32_t> index, std::span<const TVector3> points)
 {
-    constexpr size_t Piece = 1 << 20;
-    const size_t pieces = (index.size() + Piece - 1) / Piece;
-    std::vector<std::pair<int32_t, int32_t>> ranges(pieces, {INT32_MAX, 0});
-    ParallelFor(pieces, [&](size_t number) {
-        // Kept apart from the others' until the end, lest the threads contend for the cache lines that they share;
-        // and without branches, which take most of the time where most entries are points.
-        int32_t lowest = INT32_MAX, highest = -1;
-        for (const int32_t vertex : index.subspan(number * Piece, std::min(Piece, index.size() - number * Piece))) {
-            const bool point = IsVertexIndex(vertex, points);
-            lowest = std::min(lowest, point ? vertex : INT32_MAX);
-            highest = std::max(highest, point ? vertex : -1);
-        }
-        ranges[number] = {lowest, highest + 1};
-    });
+    constexpr size_t Samples = 4096;
+    const size_t step = std::max<size_t>(1, index.size() / Samples);
     std::pair<int32_t, int32_t> used = {INT32_MAX, 0};
-    for (const auto& [lowest, end] : ranges)
-        used = {std::min(used.first, lowest), std::max(used.second, end)};
+    for (size_t position = 0; position < index.size(); position += step) {
+        if (const int32_t vertex = index[position]; IsVertexIndex(vertex, points))
+            used = {std::min(used.first, vertex), std::max(used.second, vertex + 1)};
+    }
     return used;
 }
 
@@ -177,21 +167,18 @@ public:
     {
         ReserveLarge(FNormals, points.size());
         FNormals.resize(points.size());
+        // At most 4,096 blocks, few enough for each piece to count its corners in each, of at least 4,096 points,
+        // so that a shape that uses part of a long list of points still spans many.
+        const size_t usable = std::min<size_t>(points.size(), INT32_MAX);
+        FBlockShift = std::max(12, int(std::bit_width(usable >> 12)));
         if (FStrewn) {
             // Nearly every corner is sorted out by its block: a few blocks for each core, over the points that the
-            // faces use, give it few places to go to.
-            const auto [lowest, end] = UsedPoints(index, points);
+            // faces seem to use, give it few places to go to.
+            const auto [lowest, end] = SampledPoints(index, points);
             const size_t span = lowest < end ? size_t(end - lowest) : 1;
-            FBlockBase = lowest < end ? lowest : 0;
-            FBlockShift = int(std::bit_width((span - 1) / (2 * ProcessorCount())));
-            FBlocks = ((span - 1) >> FBlockShift) + 1;
-        } else {
-            // At most 4,096 blocks, few enough for each piece to count its corners in each, of at least 4,096
-            // points, so that a shape that uses part of a long list of points still spans many.
-            const size_t usable = std::min<size_t>(points.size(), INT32_MAX);
-            FBlockShift = std::max(12, int(std::bit_width(usable >> 12)));
-            FBlocks = (usable >> FBlockShift) + 1;
+            FBlockShift = std::max(FBlockShift, int(std::bit_width((span - 1) / (2 * ProcessorCount()))));
         }
+        FBlocks = (usable >> FBlockShift) + 1;
     }
 
     /// The runs of an index, which each hold a face.
@@ -280,7 +267,7 @@ private:
         return FIndex.data() ? FIndex[polygon[corner]] : int32_t(polygon[corner]);
     }
 
-    size_t BlockOf(int32_t vertex) const { return size_t(vertex - FBlockBase) >> FBlockShift; }
+    size_t BlockOf(int32_t vertex) const { return size_t(vertex >> FBlockShift); }
 
     /// Sorts the corners of a piece out by their blocks; `counted` when its number of corners in each are known.
     void SortOut(TPiece& piece, size_t number, bool counted, const auto& forEachOfPiece) const
@@ -367,7 +354,7 @@ private:
         if (lowest >= end)
             return;
         // Each core's stretch holds whole blocks.
-        lowest = FBlockBase + int32_t(BlockOf(lowest) << FBlockShift);
+        lowest = int32_t(BlockOf(lowest) << FBlockShift);
         const size_t stretches = std::min(pieces, ProcessorCount());
         const size_t stretchBlocks = (BlockOf(end - 1) - BlockOf(lowest) + stretches) / stretches;
         const size_t stretch = stretchBlocks << FBlockShift;
@@ -423,8 +410,7 @@ private:
     /// Whether the faces reach their points all over memory, as `ReachesPointsAllOver` tells; then nearly every
     /// piece is sorted out.
     bool FStrewn;
-    /// The points from `FBlockBase` on go in blocks of 1 << FBlockShift, of which there are FBlocks.
-    int32_t FBlockBase = 0;
+    /// The points go in blocks of 1 << FBlockShift, of which there are FBlocks.
     int FBlockShift;
     size_t FBlocks;
     TVector3List FNormals;
