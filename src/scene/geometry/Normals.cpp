@@ -333,7 +333,7 @@ private:
                 }
                 piece.FaceNormals.push_back(IndexedPolygonNormal(corners, FPoints, {}, FConvex));
                 // Faces out of the order of their points, as in a polygon soup, reach them all over memory: those of
-                // the faces some positions ahead are asked for now.
+                // the faces some positions ahead are asked for before they are needed.
                 for (uint32_t corner = 0; corner < polygon.Count && FIndex.data(); ++corner) {
                     const size_t ahead = size_t(polygon[corner]) + PositionsAhead;
                     if (const int32_t vertex = ahead < FIndex.size() ? FIndex[ahead] : -1;
