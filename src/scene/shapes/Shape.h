@@ -111,7 +111,8 @@ public:
     TGeometryArrays GeometryArrays();
 
     void LocalTriangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw = false);
-    /// The same with positions, but not normals, in the scene's coordinates.
+    /// The same with positions, but not normals, in the scene's coordinates; there, with `frontFaceAlwaysCcw`, front
+    /// faces are counter-clockwise also under a mirroring transformation.
     void Triangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw = false);
 
     /// In local coordinates. Null unless the shape is collidable and its scene has precise collisions.

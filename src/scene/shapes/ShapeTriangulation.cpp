@@ -61,10 +61,13 @@ void ForEachTriangle(const TGeometryArrays& arrays, bool flip, auto visit)
     }
 }
 
-/// Calls `visit` like a `TTriangleEvent`.
-void TriangulateArrays(TShape& shape, const TGeometryArrays& arrays, bool frontFaceAlwaysCcw, const auto& visit)
+/// Calls `visit` like a `TTriangleEvent`. A mirroring `placement` turns the winding of the triangles that it places.
+void TriangulateArrays(TShape& shape, const TGeometryArrays& arrays, bool frontFaceAlwaysCcw, const auto& visit,
+                       const TMatrix4* placement = nullptr)
 {
-    ForEachTriangle(arrays, frontFaceAlwaysCcw && !arrays.FrontFaceCcw, [&](size_t first, size_t second, size_t third) {
+    const bool mirrored = placement && placement->UpperLeft().Determinant() < 0;
+    const bool flip = frontFaceAlwaysCcw && arrays.FrontFaceCcw == mirrored;
+    ForEachTriangle(arrays, flip, [&](size_t first, size_t second, size_t third) {
         const size_t a = arrays.ElementOfVertex(first);
         const size_t b = arrays.ElementOfVertex(second);
         const size_t c = arrays.ElementOfVertex(third);
@@ -143,10 +146,11 @@ void TShape::LocalTriangulate(const TTriangleEvent& visit, bool frontFaceAlwaysC
 
 void TShape::Triangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw)
 {
+    const TMatrix4& placement = Transformation().Transform;
     const auto visitMoved = [&](TShape* shape, const TTriangle3& position, const auto&... rest) {
-        visit(shape, position.Transform(Transformation().Transform), rest...);
+        visit(shape, position.Transform(placement), rest...);
     };
-    TriangulateArrays(*this, GeometryArrays(), frontFaceAlwaysCcw, visitMoved);
+    TriangulateArrays(*this, GeometryArrays(), frontFaceAlwaysCcw, visitMoved, &placement);
 }
 
 TTriangleOctree* TShape::InternalOctreeTriangles()
