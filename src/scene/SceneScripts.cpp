@@ -37,10 +37,10 @@ void TSceneScripts::Start(std::span<TAbstractScriptNode* const> scripts)
 
 void TSceneScripts::StopDeparted()
 {
-    const auto departed =
-        std::ranges::partition(FStarted, [&](const auto& script) { return script->Scene() == &FScene; });
-    std::vector<TNodePtr<TAbstractScriptNode>> leaving(departed.begin(), departed.end());
-    FStarted.erase(departed.begin(), departed.end());
+    const auto departed = std::partition(FStarted.begin(), FStarted.end(),
+                                         [&](const auto& script) { return script->Scene() == &FScene; });
+    std::vector<TNodePtr<TAbstractScriptNode>> leaving(departed, FStarted.end());
+    FStarted.erase(departed, FStarted.end());
     for (const auto& script : leaving)
         Stop(*script);
 }

@@ -207,7 +207,8 @@ void TGltfMeshes::ReadPrimitiveData(const TPrimitive& primitive, TGroupNode& gro
 
 void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShapeNode& shape)
 {
-    const auto& [semantic, accessor] = attribute;
+    const std::string& semantic = attribute.Semantic;
+    const TGltf::TIndex accessor = attribute.Accessor;
     TAbstractGeometryNode& geometry = *shape.Geometry();
     auto* triangles = NodeCast<TAbstractComposedGeometryNode>(&geometry);
 
