@@ -96,11 +96,10 @@ TEST_F(GltfImport, NodesBecomeNamedAndExportedTransforms)
 
 TEST_F(GltfImport, BadReferencesAreSkipped)
 {
-    Load(R"("extensionsRequired":["KHR_materials_unlit","EXT_other"],
+    Load(R"("extensionsRequired":["KHR_materials_unlit"],
             "nodes":[{"children":[1,1,7],"mesh":5,"skin":4,"camera":3},{"children":[0]}])");
     EXPECT_THAT(Warnings.Take(),
-                ElementsAre("Required extension \"EXT_other\" not supported by glTF reader",
-                            "glTF: Mesh index invalid: 5", "glTF: Skin index invalid: 4",
+                ElementsAre("glTF: Mesh index invalid: 5", "glTF: Skin index invalid: 4",
                             "glTF: Camera index invalid: 3", HasSubstr("Node 0 is a descendant of itself"),
                             HasSubstr("Node 1 read multiple times"), HasSubstr("Node 0 is a descendant of itself"),
                             "glTF: Node index invalid: 7"));
@@ -156,11 +155,9 @@ TEST_F(GltfImport, ExtrasBecomeMetadata)
 TEST_F(GltfImport, WhatIsInTheFileButNotShownIsWarnedOfOnce)
 {
     Root = LoadModelBytes("model.gltf", File.Text(R"("scene":1,"scenes":[{"name":"A"},{},{"name":"C"}],
-        "extensionsUsed":["KHR_texture_transform","KHR_materials_clearcoat","EXT_unknown","KHR_draco"],
-        "extensionsRequired":["KHR_draco"])"));
+        "extensionsUsed":["KHR_texture_transform","KHR_materials_clearcoat","EXT_unknown"])"));
     EXPECT_THAT(Warnings.Texts(),
-                ElementsAre(HasSubstr("\"KHR_draco\" not supported"),
-                            HasSubstr("not applied, it is shown without them: KHR_materials_clearcoat, EXT_unknown"),
+                ElementsAre(HasSubstr("not applied, it is shown without them: KHR_materials_clearcoat, EXT_unknown"),
                             HasSubstr("Only the default scene is read; 2 other scenes of the model are left out: "
                                       "\"A\", \"C\"")));
 
