@@ -135,9 +135,11 @@ public:
     TNodePtr<TX3DRootNode> Import()
     {
         ReadDefaultScene();
+        FMeshes.WarnOfLeftOutFaces();
         FAppearances.FixAppearances();
-        for (const TGltf::TAnimation& animation : FDocument.Animations)
-            FAnimations.push_back(ReadAnimation(animation, FScene));
+        const std::vector<std::string> names = AnimationNames(FDocument.Animations);
+        for (size_t i = 0; i < names.size(); ++i)
+            FAnimations.push_back(ReadAnimation(FDocument.Animations[i], FScene, names[i]));
         FSkins.ReadSkins(FScene, FAnimations);
         ExportNodes();
         return FRoot;
