@@ -138,25 +138,27 @@ private:
 
 TGltfAppearances::TGltfAppearances(const TGltf::TDocument& document, bool phongMaterials)
 {
+    for (auto& defaults : FDefaults)
+        for (TGltfAppearance& appearance : defaults) {
+            appearance.Node = MakeNode<TAppearanceNode>();
+            appearance.Node->SetMaterial(MakeNode<TPhysicalMaterialNode>());
+        }
     // glTF's default material is opaque, whatever alpha the colours of the vertexes hold.
-    for (TGltfAppearance& appearance : FDefaults) {
-        appearance.Node = MakeNode<TAppearanceNode>();
-        appearance.Node->SetMaterial(MakeNode<TPhysicalMaterialNode>());
+    for (TGltfAppearance& appearance : FDefaults[true])
         appearance.Node->SetAlphaMode(TAlphaMode::amOpaque);
-    }
 
     TGltfTextures textures(document);
     for (const TGltf::TMaterial& material : document.Materials)
         FItems.push_back({TMaterialReader(material, textures).ReadAppearance(phongMaterials), material.DoubleSided});
 }
 
-const TGltfAppearance& TGltfAppearances::Use(TGltf::TIndex material, bool possiblyLit)
+const TGltfAppearance& TGltfAppearances::Use(TGltf::TIndex material, bool possiblyLit, bool alphaColors)
 {
     TGltfAppearance* appearance = TGltf::Find(FItems, material);
     if (!appearance) {
         if (material != TGltf::NoIndex)
             WritelnWarning("glTF", "Primitive specifies invalid material index {}", material);
-        appearance = &FDefaults[possiblyLit];
+        appearance = &FDefaults[alphaColors][possiblyLit];
     }
 
     appearance->Used = true;
@@ -172,7 +174,8 @@ void TGltfAppearances::FixAppearances()
             material->SetEmissiveColor(material->EmissiveColor() + material->BaseColor());
     };
     std::ranges::for_each(FItems, fix);
-    fix(FDefaults[false]);
+    fix(FDefaults[false][false]);
+    fix(FDefaults[true][false]);
 }
 
 } // namespace tarn

@@ -210,7 +210,8 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
     ArrangeLines(mode, *geometry);
 
     const TGltfAppearance& appearance =
-        FAppearances.Use(primitive.Material, geometry->Is<TAbstractComposedGeometryNode>());
+        FAppearances.Use(primitive.Material, geometry->Is<TAbstractComposedGeometryNode>(),
+                         geometry->ColorField() && NodeCast<TColorRGBANode>(geometry->ColorField()->Value()));
     shape->SetAppearance(appearance.Node);
     geometry->SetSolid(!appearance.DoubleSided);
     if (X3DExtensions)
