@@ -28,6 +28,9 @@ public:
     /// own, as the skin rewrites them.
     TNodePtr<TGroupNode> ReadMesh(const TGltf::TMesh& mesh, bool skinned = false);
 
+    /// Once for a model, after all its meshes: how many faces were left out because of the points they name.
+    void WarnOfLeftOutFaces() const;
+
 private:
     /// By the index of the accessor.
     template <class TField>
@@ -35,7 +38,10 @@ private:
 
     /// Leaves out, with a warning, a primitive whose data is not in the file.
     void ReadPrimitive(const TGltf::TMesh& mesh, const TGltf::TMesh::TPrimitive& primitive, TGroupNode& group);
-    void ReadPrimitiveData(const TGltf::TMesh::TPrimitive& primitive, TGroupNode& group);
+    void ReadPrimitiveData(const TGltf::TMesh& mesh, const TGltf::TMesh::TPrimitive& primitive, TGroupNode& group);
+    /// Null when every face of the primitive names points that are there, and else the indices of those that do, in the
+    /// mode of `FSoundModes`.
+    const TMFLong* SoundIndices(const TGltf::TMesh& mesh, const TGltf::TMesh::TPrimitive& primitive);
     void ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShapeNode& shape);
     void ReadPositions(TGltf::TIndex accessor, TShapeNode& shape);
     void ReadColors(TGltf::TIndex accessor, TAbstractGeometryNode& geometry);
@@ -63,6 +69,16 @@ private:
     TDecoded<TMFVec4f> FVectors4;
     std::unordered_map<const TGltf::TMesh::TPrimitive*, TMFVec4f> FGeneratedTangents;
     std::map<std::pair<std::string, TGltf::TIndex>, TNodePtr<TX3DNode>> FShared;
+    /// By primitive, once it was checked: none when its faces are all sound.
+    std::unordered_map<const TGltf::TMesh::TPrimitive*, std::optional<TMFLong>> FSoundIndices;
+    std::unordered_map<const TGltf::TMesh::TPrimitive*, TGltf::TMesh::TPrimitive::TMode> FSoundModes;
+    struct TLeftOutFaces {
+        size_t Count = 0;
+        /// The primitive of the first.
+        std::string First;
+        int32_t Value = 0;
+    };
+    TLeftOutFaces FRestarting, FPastThePoints;
     /// Each is told of once, though a mesh is read for each of its uses.
     std::unordered_set<const void*> FToldOf;
     /// Whether a skin deforms the use of the mesh being read.
