@@ -95,10 +95,10 @@ int Run()
         consoleWarnings->Show();
     else
         consoleWarnings->Drop();
-    if (commandLine->Url)
-        consoleWarnings->SetModel(*commandLine->Url, commandLine->ModelName);
     if (commandLine->WriteModelMode) {
         // Nothing of the configuration changes in this mode.
+        if (commandLine->Url)
+            consoleWarnings->SetModel(*commandLine->Url, commandLine->ModelName);
         Convert(*commandLine);
         return 0;
     }

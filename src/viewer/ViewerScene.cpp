@@ -85,6 +85,7 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
         // So that the model's scripts start before the first events of its load.
         Scene.SetProcessEvents(ProcessEventsWanted);
         Scene.Load(std::move(root));
+        Viewpoints.CheckInitialViewpoint();
         ShowLoadedScene();
     } catch (...) {
         FreeScene();

@@ -91,19 +91,30 @@ TEST(ScreenShot, TheViewpointOptionChoosesWhereTheCameraStands)
 {
     const TTemporaryFolder folder;
     folder.Write("two.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nDEF Near Viewpoint { position 0 0 4 }\n"
-                             "DEF Far Viewpoint { position 0 0 40 }\nShape { geometry Box { } }\n");
-    for (const auto& [option, image] : {std::pair("", "first.png"),
-                                        {"--viewpoint 1", "index.png"},
-                                        {"--viewpoint Far", "name.png"},
-                                        {"--viewpoint Attic", "none.png"}}) {
+                             "DEF Far Viewpoint { position 0 0 40 }\nViewpoint { position 0 0 9 }\n"
+                             "Shape { geometry Box { } }\n");
+    for (const auto& [option, image] :
+         {std::pair("", "first.png"), {"--viewpoint 1", "index.png"}, {"--viewpoint Far", "name.png"}}) {
         const TRunResult result = RunIn(folder, std::string("two.x3dv ") + option + " --screenshot 0 " + image);
         ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+        EXPECT_EQ(result.Errors, "");
     }
     EXPECT_EQ(folder.Read("index.png"), folder.Read("name.png"));
     EXPECT_NE(folder.Read("index.png"), folder.Read("first.png"));
-    // Without a viewpoint of that name, the camera shows the whole scene.
-    EXPECT_NE(folder.Read("none.png"), folder.Read("first.png"));
-    EXPECT_NE(folder.Read("none.png"), folder.Read("index.png"));
+
+    // A picture from another camera would pass for the one asked for.
+    const std::string known = "\"Near\", \"Far\" and 1 without a name";
+    for (const auto& [option, message] :
+         {std::pair<std::string, std::string>{"Attic", "--viewpoint \"Attic\" names no viewpoint of \"two.x3dv\": it "
+                                                       "has 3: " +
+                                                           known},
+          {"3", "--viewpoint 3 names no viewpoint of \"two.x3dv\": it has 3, counted from 0: " + known},
+          {"-1", "--viewpoint -1 names no viewpoint of \"two.x3dv\": it has 3, counted from 0: " + known}}) {
+        const TRunResult result = RunIn(folder, "two.x3dv --viewpoint " + option + " --screenshot 0 none.png");
+        EXPECT_EQ(result.ExitCode, 1) << option;
+        EXPECT_EQ(result.Errors, message + "\n");
+        EXPECT_NE(RunShell("test -e " + folder.Path("none.png")).ExitCode, 0) << option;
+    }
 }
 
 TEST(ScreenShot, TheHeadlightShinesFromTheCameraOnEveryPipeline)
