@@ -276,8 +276,15 @@ std::optional<TCommandLine> ParseCommandLine(TParameters& parameters)
 
     TCommandLine commandLine;
     try {
-        parameters.Parse(syntax,
-                         [&](const TParsedOption& option) { Options[option.OptionNum].Apply(commandLine, option); });
+        parameters.Parse(syntax, [&](const TParsedOption& option) {
+            const TViewerOption& viewerOption = Options[option.OptionNum];
+            try {
+                viewerOption.Apply(commandLine, option);
+            } catch (const EConvertError& error) {
+                // The number alone does not say which option it was given to.
+                throw EInvalidParams("Invalid argument of --{}: {}", viewerOption.Syntax.Long, error.Message());
+            }
+        });
     } catch (const TRunFinished&) {
         return std::nullopt;
     }

@@ -1,4 +1,5 @@
 #include "base/Parameters.h"
+#include "base/PlainMessage.h"
 #include "base/os/Console.h"
 #include "viewer/Run.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
         Parameters.assign(argv, argv + argc);
         return Run();
     } catch (const std::exception& error) {
-        ErrorWrite(ExceptMessage(error));
+        ErrorWrite(PlainMessage(error));
         return 1;
     }
 }

@@ -68,7 +68,7 @@ void Convert(const TCommandLine& commandLine)
     if (!commandLine.Url)
         throw EInvalidParams("You used --write option, this means that you want to convert some 3D model file to "
                              "VRML/X3D. But you didn't provide any URL on command-line to load.");
-    WriteModel(*commandLine.Url, commandLine.WriteEncoding);
+    WriteModel(*commandLine.Url, commandLine.ModelName, commandLine.WriteEncoding);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ bool TViewer::LoadScene(const std::string& url)
     try {
         root = LoadNode(url);
     } catch (const std::exception& error) {
-        LoadErrorMessage(LoadErrorText(url, error));
+        LoadErrorMessage(LoadErrorText(ModelName(url), error));
         SceneWarnings = std::move(previousWarnings);
         return false;
     }
@@ -58,7 +58,7 @@ bool TViewer::LoadScene(const std::string& url)
         LoadSceneCore(std::move(root), url, true);
     } catch (const std::exception& error) {
         LoadClearScene();
-        LoadErrorMessage(LoadErrorText(url, error));
+        LoadErrorMessage(LoadErrorText(ModelName(url), error));
         return false;
     }
     const TProcessTimerResult initialized = ProcessTimer();

@@ -66,6 +66,11 @@ TEST(CommandLine, RefusesWhatItCannotDo)
         {"a.x3d --geometry 0x0 --screenshot 0 a.png",
          "Invalid --geometry parameter : WIDTH and HEIGHT must be at least 1"},
         {"a.x3d --geometry 640x0 --screenshot 0 a.png", "WIDTH and HEIGHT must be at least 1"},
+        // A number that cannot be read names its option.
+        {"a.x3d --screenshot abc a.png", "Invalid argument of --screenshot: \"abc\" is an invalid float"},
+        {"a.x3d --screenshot-range 0 0.1 z 'f@counter(1).png'",
+         "Invalid argument of --screenshot-range: \"z\" is an invalid integer"},
+        {"a.x3d --anti-alias many --screenshot 0 a.png", "Invalid argument of --anti-alias: \"many\""},
     };
     for (const auto& [arguments, message] : cases) {
         const TRunResult result = RunShell("marlo3d " + arguments);
