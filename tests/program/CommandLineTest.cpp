@@ -36,6 +36,18 @@ TEST(CommandLine, HelpEndsTheRunBeforeLaterOptionsAreRead)
     EXPECT_THAT(result.Output, testing::HasSubstr("--write-encoding classic|xml\n"));
 }
 
+TEST(CommandLine, HelpSaysHowLargeAScreenshotIsAndGivesExamples)
+{
+    const TRunResult result = RunShell("marlo3d --help");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_THAT(result.Output, testing::HasSubstr("with --geometry WIDTHxHEIGHT; by default it is 4/5"));
+    EXPECT_THAT(result.Output, testing::HasSubstr("1536x864 without a display"));
+    EXPECT_THAT(result.Output, testing::HasSubstr("\nExamples:\n  marlo3d model.gltf\n"));
+    EXPECT_THAT(result.Output, testing::HasSubstr("  marlo3d model.gltf --write > model.x3dv\n"));
+    EXPECT_THAT(result.Output,
+                testing::HasSubstr("  marlo3d model.gltf --geometry 800x600 --screenshot 0 model.png\n"));
+}
+
 TEST(CommandLine, NamesOnlyItselfAndAsItWasRun)
 {
     const TTemporaryFolder folder;
@@ -66,6 +78,8 @@ TEST(CommandLine, RefusesWhatItCannotDo)
         {"a.x3d --geometry 0x0 --screenshot 0 a.png",
          "Invalid --geometry parameter : WIDTH and HEIGHT must be at least 1"},
         {"a.x3d --geometry 640x0 --screenshot 0 a.png", "WIDTH and HEIGHT must be at least 1"},
+        // Else the conversion would be all that the run does.
+        {"a.x3d --write --screenshot 0 a.png", "--write writes the model to standard output and shows nothing"},
         // A number that cannot be read names its option.
         {"a.x3d --screenshot abc a.png", "Invalid argument of --screenshot: \"abc\" is an invalid float"},
         {"a.x3d --screenshot-range 0 0.1 z 'f@counter(1).png'",
