@@ -74,6 +74,8 @@ TEST(ScreenShot, TransparentFramesKeepOnlyWhatEachOneShows)
     const TRunResult result =
         RunIn(folder, "'" + Lighthouse + "' --screenshot-transparent --screenshot-range 0 0.5 3 't_@counter(1).png'");
     ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    // The pictures have their alpha, which no warning may deny.
+    EXPECT_THAT(result.Errors, testing::Not(HasSubstr("alpha"))) << result.Errors;
 
     std::vector<size_t> opaque;
     for (const std::string name : {"t_1.png", "t_2.png", "t_3.png"}) {
@@ -230,16 +232,18 @@ TEST(ScreenShot, MoviesGoThroughTheEncoderWithTheirNameIntact)
               bin.Path());
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
 
+    // Frames 0.1 seconds apart play at 10 a second, as fast as the scene went.
     const std::vector<std::string> arguments = EncoderArguments(bin);
-    ASSERT_EQ(arguments.size(), 9u);
-    EXPECT_EQ(arguments[0], "8");
-    EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.begin() + 4), ElementsAre("-f", "image2", "-i"));
-    EXPECT_THAT(arguments[4], testing::EndsWith("%d.png"));
-    EXPECT_THAT(std::vector(arguments.begin() + 5, arguments.end()),
+    ASSERT_EQ(arguments.size(), 11u);
+    EXPECT_EQ(arguments[0], "10");
+    EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.begin() + 6),
+                ElementsAre("-f", "image2", "-framerate", "10", "-i"));
+    EXPECT_THAT(arguments[6], testing::EndsWith("%d.png"));
+    EXPECT_THAT(std::vector(arguments.begin() + 7, arguments.end()),
                 ElementsAre("-y", "-qscale", "1", folder.Path("a \"b\"3.avi")));
     EXPECT_EQ(folder.Read("a \"b\"3.avi"), "movie\n");
     EXPECT_THAT(folder.Names(), ElementsAre("a \"b\"3.avi", "i1.png", "i2.png"));
-    EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[4])));
+    EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[6])));
 }
 
 TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)
@@ -250,7 +254,7 @@ TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)
     const TRunResult result = RunIn(folder, "'" + Lighthouse + "' --screenshot-range 0 0.1 3 m.mp4", bin.Path());
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_THAT(result.Errors, HasSubstr("Leaving generated temporary images"));
-    const std::filesystem::path frame = FirstFrame(EncoderArguments(bin)[4]);
+    const std::filesystem::path frame = FirstFrame(EncoderArguments(bin)[6]);
     EXPECT_TRUE(std::filesystem::exists(frame));
     RemoveFramesFolder(frame);
 }
