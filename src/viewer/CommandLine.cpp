@@ -145,7 +145,8 @@ constexpr TViewerOption Options[] = {
      .Arguments = "TIME IMAGE-FILE-NAME",
      .Description = "Take a screenshot of the loaded scene at given TIME, and save it to IMAGE-FILE-NAME. You most "
                     "definitely want to pass 3D model file to load at command-line too, otherwise we'll just make a "
-                    "screenshot of the default black scene.",
+                    "screenshot of the default black scene. The screenshot is as large as the window: set its size "
+                    "with --geometry WIDTHxHEIGHT; by default it is 4/5 of the screen, 1536x864 without a display.",
      .Apply = AddScreenShot},
     {.Syntax = {0, "screenshot-range", oaRequired4Separate},
      .Section = THelpSection::General,
@@ -228,6 +229,21 @@ Call as
 You can provide FILE-NAME-TO-OPEN on the command-line.
 )";
 
+constexpr std::string_view Examples = R"(
+Examples:
+  {0} model.gltf
+                        Show the model in a window.
+  {0} model.gltf --write > model.x3dv
+                        Convert it to X3D, in the classic encoding; add
+                        --write-encoding xml for the XML one.
+  {0} model.gltf --geometry 800x600 --screenshot 0 model.png
+                        Save a picture of it, 800 by 600 pixels, as it is
+                        at the time 0.
+  {0} model.x3d --screenshot-range 0 0.04 50 'frame_@counter(3).png'
+                        Save 2 seconds of its animation, 25 frames a
+                        second, as frame_001.png to frame_050.png.
+)";
+
 std::string HelpName(const TViewerOption& option)
 {
     std::string name = option.Syntax.Short ? FormatDot("-{} / ", option.Syntax.Short) : "";
@@ -252,7 +268,8 @@ std::string HelpText()
            FormatDot("\nSound options:\n{}\n", SoundEngine().ParseParametersHelp()) +
            FormatDot("\nWindow options:\n{}\n", TTarnWindow::ParseParametersHelp()) +
            HelpSection("Debug options:", THelpSection::Debug) +
-           HelpSection("Deprecated options:", THelpSection::Deprecated) + "\n" + ApplicationProperties().Description();
+           HelpSection("Deprecated options:", THelpSection::Deprecated) + FormatDot(Examples, ProgramName()) + "\n" +
+           ApplicationProperties().Description();
 }
 
 /// The name of a file may look like a URL with a protocol or an anchor.
@@ -276,8 +293,15 @@ std::optional<TCommandLine> ParseCommandLine(TParameters& parameters)
 
     TCommandLine commandLine;
     try {
-        parameters.Parse(syntax,
-                         [&](const TParsedOption& option) { Options[option.OptionNum].Apply(commandLine, option); });
+        parameters.Parse(syntax, [&](const TParsedOption& option) {
+            const TViewerOption& viewerOption = Options[option.OptionNum];
+            try {
+                viewerOption.Apply(commandLine, option);
+            } catch (const EConvertError& error) {
+                // The number alone does not say which option it was given to.
+                throw EInvalidParams("Invalid argument of --{}: {}", viewerOption.Syntax.Long, error.Message());
+            }
+        });
     } catch (const TRunFinished&) {
         return std::nullopt;
     }

@@ -1,6 +1,10 @@
 #include "base/Parameters.h"
+#include "base/PlainMessage.h"
+#include "base/os/BrokenPipe.h"
 #include "base/os/Console.h"
 #include "viewer/Run.h"
+
+#include <csignal>
 
 int main(int argc, char** argv)
 {
@@ -10,8 +14,13 @@ int main(int argc, char** argv)
     try {
         Parameters.assign(argv, argv + argc);
         return Run();
+    } catch (const EBrokenPipe&) {
+        // The reader of the output has all that it wanted, as `head` does; the shell tells this end from others.
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+        return 128 + SIGPIPE;
     } catch (const std::exception& error) {
-        ErrorWrite(ExceptMessage(error));
+        ErrorWrite(PlainMessage(error));
         return 1;
     }
 }

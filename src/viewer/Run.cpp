@@ -65,10 +65,13 @@ void RegisterLayers()
 
 void Convert(const TCommandLine& commandLine)
 {
+    if (commandLine.ScreenShots.MakingScreenShot())
+        throw EInvalidParams("--write writes the model to standard output and shows nothing, so it takes no "
+                             "--screenshot or --screenshot-range: run the program once for each");
     if (!commandLine.Url)
         throw EInvalidParams("You used --write option, this means that you want to convert some 3D model file to "
                              "VRML/X3D. But you didn't provide any URL on command-line to load.");
-    WriteModel(*commandLine.Url, commandLine.WriteEncoding);
+    WriteModel(*commandLine.Url, commandLine.ModelName, commandLine.WriteEncoding);
 }
 
 } // namespace
@@ -95,10 +98,10 @@ int Run()
         consoleWarnings->Show();
     else
         consoleWarnings->Drop();
-    if (commandLine->Url)
-        consoleWarnings->SetModel(*commandLine->Url, commandLine->ModelName);
     if (commandLine->WriteModelMode) {
         // Nothing of the configuration changes in this mode.
+        if (commandLine->Url)
+            consoleWarnings->SetModel(*commandLine->Url, commandLine->ModelName);
         Convert(*commandLine);
         return 0;
     }

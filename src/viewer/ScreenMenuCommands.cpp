@@ -49,9 +49,9 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
     const std::optional<double> timeStep = MessageInputQuery(
         window,
         FormatDot("Time step between capturing movie frames:\n\nNote that if you later choose to record to a single "
-                  "movie file, like \"output.avi\", then we'll generate a movie with 25 frames per second. So if you "
-                  "want your movie to play with the same speed as animation in {} then the default value, 1/25, is "
-                  "good.\n\nInput time step between capturing movie frames:",
+                  "movie file, like \"output.avi\", then we'll generate a movie with a frame for each time step, so "
+                  "that it plays with the same speed as animation in {}. The default value, 1/25, makes 25 frames "
+                  "per second.\n\nInput time step between capturing movie frames:",
                   ProgramName()),
         0.04);
     if (!timeStep)

@@ -4,9 +4,12 @@
 #include "base/os/Files.h"
 #include "base/text/Format.h"
 #include "base/text/NameCounter.h"
+#include "base/text/Numbers.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "images/video/Ffmpeg.h"
+
+#include <cmath>
 
 namespace tarn {
 
@@ -57,11 +60,19 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
     // Absolute, so that the encoder cannot take a name that starts with "-" for an option.
     const std::string movie = ExpandFileNameFixed(UriToFilenameSafe(MakeScreenShotURL(URLPattern, sharedCounter)));
     try {
-        FfmpegExecute(encoder, {"-f", "image2", "-i", FTemporaryImagesPattern, "-y", "-qscale", "1", movie});
+        FfmpegExecute(encoder, {"-f", "image2", "-framerate", FloatToStrDot(FramesPerSecond()), "-i",
+                                FTemporaryImagesPattern, "-y", "-qscale", "1", movie});
     } catch (const EError& error) {
         throw EMovieNotMade("{}\nLeaving generated temporary images \"{}\"", error.what(), FTemporaryImagesPattern);
     }
     DeleteTemporaryImages();
+}
+
+double TRangeScreenShot::FramesPerSecond() const
+{
+    // Frames of one moment make a still picture, at whatever rate.
+    constexpr double StillRate = 25;
+    return TimeStep == 0 ? StillRate : 1 / std::abs(TimeStep);
 }
 
 void TRangeScreenShot::DeleteTemporaryImages()

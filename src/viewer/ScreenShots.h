@@ -78,6 +78,8 @@ public:
 
     /// Decided by BeginCapture.
     bool SingleMovieFile() const { return FSingleMovieFile; }
+    /// A movie plays as fast as the scene's time went between its frames.
+    double FramesPerSecond() const;
 
 private:
     void DeleteTemporaryImages();

@@ -8,6 +8,7 @@
 #include "images/Image.h"
 #include "ui/Container.h"
 #include "ui/Theme.h"
+#include "viewer/ConsoleWarnings.h"
 #include "viewer/ViewerImages.h"
 #include "window/Application.h"
 #include "window/menu/Menu.h"
@@ -104,8 +105,22 @@ bool TViewer::Open()
         LoadWelcomeScene();
         return true;
     }
+    // What the window said is about the program; what comes now is about the model.
+    if (ConsoleWarnings)
+        ConsoleWarnings->SetModel(*Options.Url, Options.ModelName);
     // An empty URL leaves the empty scene.
-    return *Options.Url == SceneUrl || LoadScene(*Options.Url);
+    if (*Options.Url != SceneUrl && !LoadScene(*Options.Url))
+        return false;
+    if (MakingScreenShot() && !Viewpoints.MissingViewpoint().empty()) {
+        LoadErrorMessage(Viewpoints.MissingViewpoint());
+        return false;
+    }
+    return true;
+}
+
+std::string TViewer::ModelName(const std::string& url) const
+{
+    return Options.Url && url == *Options.Url ? Options.ModelName : UriDisplay(url);
 }
 
 bool TViewer::RetryOpen(TTarnWindow& window)

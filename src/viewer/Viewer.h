@@ -60,6 +60,8 @@ public:
     void ShownFrom(const std::string& url);
     /// In the window, or on standard error when there is no window to see it.
     void LoadErrorMessage(std::string_view message);
+    /// The model at `url` as the user knows it: as named on the command line, or else as a URL is shown.
+    std::string ModelName(const std::string& url) const;
 
     void Reopen();
     /// The scene shows, by a way of its own such as an Anchor, the model read from this URL: the window then shows it

@@ -7,6 +7,7 @@
 #include "glbase/GLFeatures.h"
 #include "glbase/RenderContext.h"
 #include "glbase/framebuffer/RenderToTexture.h"
+#include "glbase/framebuffer/SaveScreen.h"
 #include "images/ImageFiles.h"
 #include "images/ImageFormats.h"
 #include "ui/Container.h"
@@ -37,7 +38,9 @@ public:
         Target.GLContextOpen();
         Target.RenderBegin();
         FViewports.SetTransparent(transparent);
-        if (transparent && GLFeatures->AlphaBits == 0)
+        // A framebuffer of our own has the alpha asked for, whatever the window's buffer lacks.
+        const bool alpha = Target.ColorBuffer() == TColorBuffer::cbColorAttachment0 || GLFeatures->AlphaBits > 0;
+        if (transparent && !alpha)
             WritelnWarning("OpenGL", "We did not manage to create a render buffer with alpha channel. This means that "
                                      "screenshot will not capture the transparency. You need a better GPU for this to "
                                      "work.");

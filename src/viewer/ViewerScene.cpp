@@ -48,7 +48,7 @@ bool TViewer::LoadScene(const std::string& url)
     try {
         root = LoadNode(url);
     } catch (const std::exception& error) {
-        LoadErrorMessage(LoadErrorText(url, error));
+        LoadErrorMessage(LoadErrorText(ModelName(url), error));
         SceneWarnings = std::move(previousWarnings);
         return false;
     }
@@ -58,7 +58,7 @@ bool TViewer::LoadScene(const std::string& url)
         LoadSceneCore(std::move(root), url, true);
     } catch (const std::exception& error) {
         LoadClearScene();
-        LoadErrorMessage(LoadErrorText(url, error));
+        LoadErrorMessage(LoadErrorText(ModelName(url), error));
         return false;
     }
     const TProcessTimerResult initialized = ProcessTimer();
@@ -85,6 +85,7 @@ void TViewer::LoadSceneCore(TNodePtr<TX3DRootNode> root, const std::string& url,
         // So that the model's scripts start before the first events of its load.
         Scene.SetProcessEvents(ProcessEventsWanted);
         Scene.Load(std::move(root));
+        Viewpoints.CheckInitialViewpoint();
         ShowLoadedScene();
     } catch (...) {
         FreeScene();

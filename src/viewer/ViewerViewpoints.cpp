@@ -1,5 +1,6 @@
 #include "viewer/ViewerViewpoints.h"
 
+#include "base/Log.h"
 #include "scene/bindables/BindableStack.h"
 #include "transform/camera/Camera.h"
 #include "viewer/AxisViews.h"
@@ -8,6 +9,7 @@
 #include "viewer/ViewpointsMenu.h"
 #include "x3d/nodes/navigation/AbstractViewpointNode.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tarn {
@@ -113,11 +115,51 @@ void TViewerViewpoints::SetInitialViewpoint(bool useCommandLine)
     std::optional<TViewpointChoice> choice;
     if (useCommandLine)
         choice = std::exchange(FViewer.Options.Viewpoint, std::nullopt);
+    FAsked = choice;
     const TViewpointChoice wanted = choice.value_or(TViewpointChoice{});
     // A negative index is beyond every viewpoint.
     FViewer.Scene.InitialViewpointIndex =
         wanted.Index < 0 ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(wanted.Index);
     FViewer.Scene.InitialViewpointName = wanted.Name;
+}
+
+void TViewerViewpoints::CheckInitialViewpoint()
+{
+    const std::optional<TViewpointChoice> asked = std::exchange(FAsked, std::nullopt);
+    if (!asked)
+        return;
+    const TTarnScene& scene = FViewer.Scene;
+    const size_t count = scene.ViewpointsCount();
+    std::vector<std::string> names;
+    size_t unnamed = 0;
+    size_t matching = 0;
+    for (size_t index = 0; index < count; ++index) {
+        const std::string& name = scene.GetViewpointNode(static_cast<int>(index))->X3DName();
+        matching += asked->Name.empty() || name == asked->Name;
+        if (name.empty())
+            ++unnamed;
+        else if (std::ranges::find(names, name) == names.end())
+            names.push_back(name);
+    }
+    if (asked->Index >= 0 && static_cast<size_t>(asked->Index) < matching)
+        return;
+
+    std::string known;
+    for (const std::string& name : names)
+        known += FormatDot("{}\"{}\"", known.empty() ? "" : ", ", name);
+    if (unnamed > 0)
+        known += FormatDot("{}{} without a name", known.empty() ? "" : " and ", unnamed);
+    const std::string asking = asked->Name.empty() ? FormatDot("{}", asked->Index) : "\"" + asked->Name + "\"";
+    FMissing =
+        FormatDot("--viewpoint {} names no viewpoint of \"{}\": it has ", asking, FViewer.ModelName(FViewer.SceneUrl));
+    FMissing += count == 0 ? std::string("none")
+                           : FormatDot("{}{}: {}", count, asked->Name.empty() ? ", counted from 0" : "", known);
+    // A picture from another camera than the one asked for would pass for it: the run ends there.
+    if (FViewer.ScreenShots.MakingScreenShot())
+        return;
+    WritelnWarning(FMissing);
+    // As if nothing were asked; the scene binds no viewpoint by a choice that names none.
+    FViewer.Scene.MoveToViewpoint(0, false);
 }
 
 void TViewerViewpoints::JumpToViewpoint(TTarnViewport& viewport, TAbstractViewpointNode& viewpoint)

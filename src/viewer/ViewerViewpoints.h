@@ -1,8 +1,11 @@
 #pragma once
 
 #include "base/component/Observer.h"
+#include "viewer/CommandLine.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace tarn {
 
@@ -33,6 +36,11 @@ public:
     /// Before a model loads: the viewpoint it binds first is the command line's choice, if `useCommandLine` and that
     /// was not used yet, or else its first.
     void SetInitialViewpoint(bool useCommandLine);
+    /// After that model loaded: when the choice names none of its viewpoints, says so with those it has, and starts
+    /// from its first. The text stays for MissingViewpoint().
+    void CheckInitialViewpoint();
+    /// What CheckInitialViewpoint said of the choice that names no viewpoint; empty when it named one.
+    const std::string& MissingViewpoint() const { return FMissing; }
 
     /// Glides the viewport's camera back to the viewpoint when it is the bound one, and binds it otherwise.
     void JumpToViewpoint(TTarnViewport& viewport, TAbstractViewpointNode& viewpoint);
@@ -45,6 +53,9 @@ private:
 
     TViewer& FViewer;
     TObserver<TMenuViewpoints> FMenu;
+    /// The command line's choice while the model that it is for loads.
+    std::optional<TViewpointChoice> FAsked;
+    std::string FMissing;
 };
 
 } // namespace tarn

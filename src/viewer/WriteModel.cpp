@@ -4,6 +4,7 @@
 #include "base/Immortal.h"
 #include "base/KeepUntilExit.h"
 #include "base/Log.h"
+#include "base/PlainMessage.h"
 #include "base/os/Console.h"
 #include "base/stream/OutputStream.h"
 #include "base/url/MimeTypes.h"
@@ -56,13 +57,13 @@ bool Writable(std::string_view url)
 
 } // namespace
 
-void WriteModel(std::string_view url, TX3DEncoding encoding)
+void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encoding)
 {
     TNodePtr<TX3DRootNode> root;
     try {
         root = LoadNode(url);
     } catch (const std::exception& error) {
-        throw EShortErrorMessage(LoadErrorText(url, error));
+        throw EShortErrorMessage(LoadErrorText(name, error));
     }
     WarnOfTexturesNotFound(*root);
 
@@ -73,9 +74,9 @@ void WriteModel(std::string_view url, TX3DEncoding encoding)
     KeepUntilExit(root);
 }
 
-std::string LoadErrorText(std::string_view url, const std::exception& error)
+std::string LoadErrorText(std::string_view name, const std::exception& error)
 {
-    return FormatDot("Sahne yüklenirken hata: \"{}\": {}", url, error.what());
+    return FormatDot("Sahne yüklenirken hata: \"{}\": {}", name, PlainMessage(error));
 }
 
 std::string ProposedSaveUrl(std::string_view modelUrl)

@@ -10,12 +10,13 @@ namespace tarn {
 
 class TX3DRootNode;
 
-/// Reads the model and writes it to standard output as X3D. Throws when either fails. For a process that ends soon
-/// after: the graph is not freed.
-void WriteModel(std::string_view url, TX3DEncoding encoding);
+/// Reads the model and writes it to standard output as X3D. Throws when either fails, naming the model as `name`. For
+/// a process that ends soon after: the graph is not freed.
+void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encoding);
 
-/// What the user reads of a model that cannot be read, whether it was to be shown, converted or drawn.
-std::string LoadErrorText(std::string_view url, const std::exception& error);
+/// What the user reads of a model that cannot be read, whether it was to be shown, converted or drawn; `name` is the
+/// model as the user knows it.
+std::string LoadErrorText(std::string_view name, const std::exception& error);
 
 /// The name that Save As proposes: the model's own when its format can be written, else the same with ".x3d".
 std::string ProposedSaveUrl(std::string_view modelUrl);

@@ -34,7 +34,11 @@ TPixelSize ConsumeSize(std::string_view& text)
     if (!text.starts_with('x') && !text.starts_with('X'))
         RaiseInvalidGeometry("expected \"x\" between WIDTH and HEIGHT");
     text.remove_prefix(1);
-    return {width, ConsumeNumber(text, false)};
+    const int height = ConsumeNumber(text, false);
+    // A window with no pixels would be made some size that nobody asked for.
+    if (width == 0 || height == 0)
+        RaiseInvalidGeometry("WIDTH and HEIGHT must be at least 1");
+    return {width, height};
 }
 
 TScreenOffset ConsumeOffset(std::string_view& text, std::string_view name)

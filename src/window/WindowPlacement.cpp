@@ -103,8 +103,13 @@ void TTarnWindow::ChangeGeometry(int& setting, int value, std::string_view name)
 
 void TTarnWindow::ResolveGeometry(TPixelSize screen)
 {
+    const TPixelSize asked = {FWidth, FHeight};
     FWidth = Limited(FWidth == WindowGeometryUnset ? screen.Width * 4 / 5 : FWidth, MinWidth, MaxWidth);
     FHeight = Limited(FHeight == WindowGeometryUnset ? screen.Height * 4 / 5 : FHeight, MinHeight, MaxHeight);
+    if ((asked.Width != WindowGeometryUnset && asked.Width != FWidth) ||
+        (asked.Height != WindowGeometryUnset && asked.Height != FHeight))
+        WritelnWarning("Window", "The window cannot be {}x{} pixels; it is {}x{}", asked.Width, asked.Height, FWidth,
+                       FHeight);
     FLeft = ResolvePosition(FLeft, std::exchange(FOffsetX, {}), FWidth, screen.Width);
     FTop = ResolvePosition(FTop, std::exchange(FOffsetY, {}), FHeight, screen.Height);
     FRealSize = {FWidth, FHeight};

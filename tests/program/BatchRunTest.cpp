@@ -112,17 +112,25 @@ TEST(BatchRun, AConversionWarnsOfTheTexturesThatCannotBeOpenedAsShowingThemDoes)
         EXPECT_THAT(TextureWarnings(drawn.Errors), testing::Contains(warning)) << drawn.Errors;
 }
 
-TEST(BatchRun, ALoadErrorReadsTheSameInEveryMode)
+TEST(BatchRun, ALoadErrorReadsTheSameInEveryModeInPlainWords)
 {
     const TTemporaryFolder folder;
     folder.Write("cut.x3d", "<X3D><Scene>");
+    folder.Write("models/boş dosya.x3d", "<X3D><Scene>");
+    // The model as it was named, a file that is read and not downloaded, and no name of a class of errors.
+    const std::pair<std::string, std::string> cases[] = {
+        {"missing.x3d", "\"missing.x3d\": Unable to open file \"missing.x3d\": No such file or directory\n"},
+        {"cut.x3d", "\"cut.x3d\": Error when reading XML: Start-end tags mismatch at line 1\n"},
+        {"'models/boş dosya.x3d'",
+         "\"models/boş dosya.x3d\": Error when reading XML: Start-end tags mismatch at line 1\n"},
+        {"'models/gone dosya.x3d'",
+         "\"models/gone dosya.x3d\": Unable to open file \"models/gone dosya.x3d\": No such file or directory\n"},
+    };
     for (const std::string& mode : BatchModes)
-        for (const auto& [name, reason] : {std::pair{"missing.x3d", "Error when downloading \"missing.x3d\": "},
-                                           {"cut.x3d", "Error when reading XML"}}) {
+        for (const auto& [name, message] : cases) {
             const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d " + name + " " + mode);
             EXPECT_EQ(result.ExitCode, 1) << mode;
-            EXPECT_THAT(result.Errors, testing::StartsWith("Sahne yüklenirken hata: \"")) << mode;
-            EXPECT_THAT(result.Errors, HasSubstr(reason)) << mode;
+            EXPECT_EQ(result.Errors, "Sahne yüklenirken hata: " + message) << mode;
             EXPECT_EQ(result.Output, "") << mode;
         }
 }

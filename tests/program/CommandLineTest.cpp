@@ -1,7 +1,10 @@
+#include "support/Fixtures.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
 
 namespace tarn {
 namespace {
@@ -33,6 +36,18 @@ TEST(CommandLine, HelpEndsTheRunBeforeLaterOptionsAreRead)
     EXPECT_THAT(result.Output, testing::HasSubstr("--write-encoding classic|xml\n"));
 }
 
+TEST(CommandLine, HelpSaysHowLargeAScreenshotIsAndGivesExamples)
+{
+    const TRunResult result = RunShell("marlo3d --help");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_THAT(result.Output, testing::HasSubstr("with --geometry WIDTHxHEIGHT; by default it is 4/5"));
+    EXPECT_THAT(result.Output, testing::HasSubstr("1536x864 without a display"));
+    EXPECT_THAT(result.Output, testing::HasSubstr("\nExamples:\n  marlo3d model.gltf\n"));
+    EXPECT_THAT(result.Output, testing::HasSubstr("  marlo3d model.gltf --write > model.x3dv\n"));
+    EXPECT_THAT(result.Output,
+                testing::HasSubstr("  marlo3d model.gltf --geometry 800x600 --screenshot 0 model.png\n"));
+}
+
 TEST(CommandLine, NamesOnlyItselfAndAsItWasRun)
 {
     const TTemporaryFolder folder;
@@ -59,6 +74,17 @@ TEST(CommandLine, RefusesWhatItCannotDo)
         {"--write", "you didn't provide any URL"},
         {"a.x3d --write --write-encoding x3d", "Invalid --write-encoding argument \"x3d\""},
         {"a.x3d --write --project nowhere", "nowhere/TarnEngineManifest.xml\" does not exist"},
+        // Else a window of the least size would be drawn.
+        {"a.x3d --geometry 0x0 --screenshot 0 a.png",
+         "Invalid --geometry parameter : WIDTH and HEIGHT must be at least 1"},
+        {"a.x3d --geometry 640x0 --screenshot 0 a.png", "WIDTH and HEIGHT must be at least 1"},
+        // Else the conversion would be all that the run does.
+        {"a.x3d --write --screenshot 0 a.png", "--write writes the model to standard output and shows nothing"},
+        // A number that cannot be read names its option.
+        {"a.x3d --screenshot abc a.png", "Invalid argument of --screenshot: \"abc\" is an invalid float"},
+        {"a.x3d --screenshot-range 0 0.1 z 'f@counter(1).png'",
+         "Invalid argument of --screenshot-range: \"z\" is an invalid integer"},
+        {"a.x3d --anti-alias many --screenshot 0 a.png", "Invalid argument of --anti-alias: \"many\""},
     };
     for (const auto& [arguments, message] : cases) {
         const TRunResult result = RunShell("marlo3d " + arguments);
@@ -66,6 +92,35 @@ TEST(CommandLine, RefusesWhatItCannotDo)
         EXPECT_EQ(result.Output, "");
         EXPECT_THAT(result.Errors, testing::HasSubstr(message));
     }
+}
+
+TEST(CommandLine, TheReadmesCommandsThatShowNoWindowRunAsWritten)
+{
+    const TTemporaryFolder folder;
+    std::ifstream readme(FixturePath("../README.md"));
+    int commands = 0;
+    for (std::string line; std::getline(readme, line);) {
+        const std::string_view run = "    ./run ";
+        if (!line.starts_with(run) ||
+            (line.find("--write") == std::string::npos && line.find("--screenshot") == std::string::npos))
+            continue;
+        ++commands;
+        const TRunResult result = RunShell("cd " + folder.Path() + " && ln -sfn '" + FixturePath("../examples") +
+                                           "' examples && marlo3d " + line.substr(run.size()));
+        EXPECT_EQ(result.ExitCode, 0) << line << "\n" << result.Errors;
+    }
+    EXPECT_GE(commands, 4);
+    EXPECT_EQ(folder.Read("frame_10.png").substr(1, 3), "PNG");
+}
+
+TEST(CommandLine, SaysWhenAScreenshotCannotHaveTheSizeAskedFor)
+{
+    const TTemporaryFolder folder;
+    folder.Write("a.wrl", "#VRML V2.0 utf8\nShape { geometry Box {} }\n");
+    const TRunResult result =
+        RunShell("cd " + folder.Path() + " && marlo3d a.wrl --geometry 50x30 --screenshot 0 a.png");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Errors, "marlo3d: Warning: Window: The window cannot be 50x30 pixels; it is 100x100\n");
 }
 
 TEST(CommandLine, ProjectResolvesDataUrls)

@@ -77,11 +77,23 @@ TEST(Convert, FailuresGiveAMessageAndExitCodeOne)
     }
 }
 
-TEST(Convert, APipeClosedBeforeTheModelIsWrittenGivesAMessageAndExitCodeOne)
+TEST(Convert, EndsQuietlyWhenTheReaderOfItsOutputGoesAway)
 {
-    const TRunResult result =
-        RunShell("(sleep 1; marlo3d --write '" + Example("table.wrl") + "'; echo \"exit $?\" >&2) | true");
-    EXPECT_THAT(result.Errors, testing::AllOf(HasSubstr("Broken pipe"), testing::EndsWith("exit 1\n")));
+    // As other programs do: ended by the signal of a broken pipe, which a shell does not report.
+    const TTemporaryFolder folder;
+    std::string model = "#VRML V2.0 utf8\n";
+    for (int i = 0; i < 20000; ++i)
+        model += "Transform { translation " + std::to_string(i) + " 0 0 children Shape { geometry Box {} } }\n";
+    const std::string big = folder.Write("big.wrl", model);
+    for (const std::string reader : {"head -n 3", "true"}) {
+        const TRunResult result =
+            RunShell("(sleep 1; marlo3d --write '" + big + "'; echo \"exit $?\" >&2) | " + reader);
+        EXPECT_EQ(result.Errors, "exit 141\n") << reader;
+    }
+    const TRunResult head = RunShell("marlo3d --write '" + big + "' | head -n 3");
+    EXPECT_EQ(head.ExitCode, 0);
+    EXPECT_EQ(head.Errors, "");
+    EXPECT_THAT(head.Output, testing::StartsWith("#X3D"));
 }
 
 TEST(Convert, AnArgumentThatNamesAFileIsThatFile)

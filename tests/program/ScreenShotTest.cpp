@@ -74,6 +74,8 @@ TEST(ScreenShot, TransparentFramesKeepOnlyWhatEachOneShows)
     const TRunResult result =
         RunIn(folder, "'" + Lighthouse + "' --screenshot-transparent --screenshot-range 0 0.5 3 't_@counter(1).png'");
     ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    // The pictures have their alpha, which no warning may deny.
+    EXPECT_THAT(result.Errors, testing::Not(HasSubstr("alpha"))) << result.Errors;
 
     std::vector<size_t> opaque;
     for (const std::string name : {"t_1.png", "t_2.png", "t_3.png"}) {
@@ -91,19 +93,30 @@ TEST(ScreenShot, TheViewpointOptionChoosesWhereTheCameraStands)
 {
     const TTemporaryFolder folder;
     folder.Write("two.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nDEF Near Viewpoint { position 0 0 4 }\n"
-                             "DEF Far Viewpoint { position 0 0 40 }\nShape { geometry Box { } }\n");
-    for (const auto& [option, image] : {std::pair("", "first.png"),
-                                        {"--viewpoint 1", "index.png"},
-                                        {"--viewpoint Far", "name.png"},
-                                        {"--viewpoint Attic", "none.png"}}) {
+                             "DEF Far Viewpoint { position 0 0 40 }\nViewpoint { position 0 0 9 }\n"
+                             "Shape { geometry Box { } }\n");
+    for (const auto& [option, image] :
+         {std::pair("", "first.png"), {"--viewpoint 1", "index.png"}, {"--viewpoint Far", "name.png"}}) {
         const TRunResult result = RunIn(folder, std::string("two.x3dv ") + option + " --screenshot 0 " + image);
         ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+        EXPECT_EQ(result.Errors, "");
     }
     EXPECT_EQ(folder.Read("index.png"), folder.Read("name.png"));
     EXPECT_NE(folder.Read("index.png"), folder.Read("first.png"));
-    // Without a viewpoint of that name, the camera shows the whole scene.
-    EXPECT_NE(folder.Read("none.png"), folder.Read("first.png"));
-    EXPECT_NE(folder.Read("none.png"), folder.Read("index.png"));
+
+    // A picture from another camera would pass for the one asked for.
+    const std::string known = "\"Near\", \"Far\" and 1 without a name";
+    for (const auto& [option, message] :
+         {std::pair<std::string, std::string>{"Attic", "--viewpoint \"Attic\" names no viewpoint of \"two.x3dv\": it "
+                                                       "has 3: " +
+                                                           known},
+          {"3", "--viewpoint 3 names no viewpoint of \"two.x3dv\": it has 3, counted from 0: " + known},
+          {"-1", "--viewpoint -1 names no viewpoint of \"two.x3dv\": it has 3, counted from 0: " + known}}) {
+        const TRunResult result = RunIn(folder, "two.x3dv --viewpoint " + option + " --screenshot 0 none.png");
+        EXPECT_EQ(result.ExitCode, 1) << option;
+        EXPECT_EQ(result.Errors, message + "\n");
+        EXPECT_NE(RunShell("test -e " + folder.Path("none.png")).ExitCode, 0) << option;
+    }
 }
 
 TEST(ScreenShot, TheHeadlightShinesFromTheCameraOnEveryPipeline)
@@ -145,7 +158,7 @@ TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"missing.x3d --screenshot 0 a.png",
-         "Sahne yüklenirken hata: \"missing.x3d\": Error when downloading \"missing.x3d\": "},
+         "Sahne yüklenirken hata: \"missing.x3d\": Unable to open file \"missing.x3d\": "},
         {"a.x3d b.x3d --screenshot 0 a.png", "Excessive command-line parameters. Expected at most one URL to load"},
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 3 f.png",
          "--screenshot-range invalid filename \"f.png\": not recognized as movie filename"},
@@ -219,16 +232,18 @@ TEST(ScreenShot, MoviesGoThroughTheEncoderWithTheirNameIntact)
               bin.Path());
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
 
+    // Frames 0.1 seconds apart play at 10 a second, as fast as the scene went.
     const std::vector<std::string> arguments = EncoderArguments(bin);
-    ASSERT_EQ(arguments.size(), 9u);
-    EXPECT_EQ(arguments[0], "8");
-    EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.begin() + 4), ElementsAre("-f", "image2", "-i"));
-    EXPECT_THAT(arguments[4], testing::EndsWith("%d.png"));
-    EXPECT_THAT(std::vector(arguments.begin() + 5, arguments.end()),
+    ASSERT_EQ(arguments.size(), 11u);
+    EXPECT_EQ(arguments[0], "10");
+    EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.begin() + 6),
+                ElementsAre("-f", "image2", "-framerate", "10", "-i"));
+    EXPECT_THAT(arguments[6], testing::EndsWith("%d.png"));
+    EXPECT_THAT(std::vector(arguments.begin() + 7, arguments.end()),
                 ElementsAre("-y", "-qscale", "1", folder.Path("a \"b\"3.avi")));
     EXPECT_EQ(folder.Read("a \"b\"3.avi"), "movie\n");
     EXPECT_THAT(folder.Names(), ElementsAre("a \"b\"3.avi", "i1.png", "i2.png"));
-    EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[4])));
+    EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[6])));
 }
 
 TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)
@@ -239,7 +254,7 @@ TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)
     const TRunResult result = RunIn(folder, "'" + Lighthouse + "' --screenshot-range 0 0.1 3 m.mp4", bin.Path());
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_THAT(result.Errors, HasSubstr("Leaving generated temporary images"));
-    const std::filesystem::path frame = FirstFrame(EncoderArguments(bin)[4]);
+    const std::filesystem::path frame = FirstFrame(EncoderArguments(bin)[6]);
     EXPECT_TRUE(std::filesystem::exists(frame));
     RemoveFramesFolder(frame);
 }

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Guards.h"
+#include "base/os/BrokenPipe.h"
 #include "base/os/Memory.h"
 
 #include <poll.h>
@@ -16,6 +17,8 @@ namespace {
 
 [[noreturn]] void ThrowWriteError()
 {
+    if (errno == EPIPE)
+        throw EBrokenPipe("Stream write error: {}", LastOSErrorText());
     throw EWriteError("Stream write error: {}", LastOSErrorText());
 }
 

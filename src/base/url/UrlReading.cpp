@@ -2,6 +2,7 @@
 
 #include "base/ApplicationProperties.h"
 #include "base/Log.h"
+#include "base/PlainMessage.h"
 #include "base/stream/Gzip.h"
 #include "base/url/DataDirectories.h"
 #include "base/url/Uri.h"
@@ -43,7 +44,10 @@ std::string ApplyStreamOptions(std::string bytes, TStreamOptions options)
 
 std::string DownloadErrorMessage(std::string_view url, const std::exception& cause)
 {
-    return FormatDot("Error when downloading \"{}\": {}", UriDisplay(url), ExceptMessage(cause));
+    // A file is not downloaded, and what failed to open or read it says which it is.
+    if (const std::string protocol = UriProtocol(url); protocol.empty() || protocol == "file")
+        return PlainMessage(cause);
+    return FormatDot("Error when downloading \"{}\": {}", UriDisplay(url), PlainMessage(cause));
 }
 
 void CheckFileAccessSafe(std::string_view url)

@@ -35,7 +35,7 @@ TEST(Download, SaysWhyItCannotRead)
     const std::pair<std::string, std::string> cases[] = {
         {"ftp://h/x", "Downloading from protocol \"ftp\" is not supported"},
         {"", "Cannot convert URL \"\" to filename"},
-        {"data:xyz", "Error when downloading \"data:xyz\": Exception \"EDownloadError\":\nInvalid data: URI scheme"},
+        {"data:xyz", "Error when downloading \"data:xyz\": Invalid data: URI scheme"},
         {"tarn-config:/missing", "No such file"},
         {folder.Path(), "Is a directory"},
         {"/dev/null", "It is a device"},
