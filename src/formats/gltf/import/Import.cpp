@@ -197,7 +197,7 @@ private:
         Register(index, *transform);
 
         if (node->Mesh != TGltf::NoIndex)
-            ApplySkin(node->Skin, AddMesh(node->Mesh, *transform));
+            ApplySkin(node->Skin, AddMesh(node->Mesh, *transform, TGltf::Find(FDocument.Skins, node->Skin) != nullptr));
         if (node->Camera != TGltf::NoIndex)
             AddCamera(node->Camera, *transform);
         FLights.ReadNode(*node, *transform);
@@ -220,7 +220,7 @@ private:
                                        MaxRepeatedNodes);
     }
 
-    TGroupNode* AddMesh(TGltf::TIndex index, TTransformNode& parent)
+    TGroupNode* AddMesh(TGltf::TIndex index, TTransformNode& parent, bool skinned)
     {
         const TGltf::TMesh* mesh = TGltf::Find(FDocument.Meshes, index);
         if (!mesh) {
@@ -228,7 +228,7 @@ private:
             return nullptr;
         }
 
-        const TNodePtr<TGroupNode> group = FMeshes.ReadMesh(*mesh);
+        const TNodePtr<TGroupNode> group = FMeshes.ReadMesh(*mesh, skinned);
         parent.FdChildren.Add(group);
         FMeshesAndCameras.push_back(group.Get());
         return group.Get();

@@ -1,5 +1,6 @@
 #include "formats/gltf/import/Meshes.h"
 
+#include "base/Guards.h"
 #include "base/Log.h"
 #include "formats/gltf/import/Appearances.h"
 #include "formats/gltf/import/Faces.h"
@@ -154,8 +155,9 @@ TNode& AddNodeTo(TSFNode& field)
 
 } // namespace
 
-TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh)
+TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh, bool skinned)
 {
+    const TScopedValue deformed(FSkinned, skinned);
     auto group = MakeNode<TGroupNode>(mesh.Name.empty() ? "Mesh0" : mesh.Name);
     ReadMetadata(mesh.Extras, *group);
     const bool morphed = std::ranges::any_of(mesh.Primitives, [](const TPrimitive& p) { return !p.Targets.empty(); });
@@ -224,7 +226,8 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
 
 void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShapeNode& shape)
 {
-    const auto& [semantic, accessor] = attribute;
+    const std::string& semantic = attribute.Semantic;
+    const TGltf::TIndex accessor = attribute.Accessor;
     TAbstractGeometryNode& geometry = *shape.Geometry();
     auto* triangles = NodeCast<TAbstractComposedGeometryNode>(&geometry);
 
@@ -237,11 +240,13 @@ void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShap
     else if (semantic == "WEIGHTS_0")
         Fill(*geometry.Field("skinWeights0").As<TMFVec4f>(), accessor, FVectors4);
     else if (triangles && semantic == "NORMAL")
-        SetShared<TNormalNode>(triangles->FdNormal, "Normal", accessor,
-                               [&](TNormalNode& normal) { Fill(normal.FdVector, accessor, FVectors3); });
+        SetShared<TNormalNode>(
+            triangles->FdNormal, "Normal", accessor,
+            [&](TNormalNode& normal) { Fill(normal.FdVector, accessor, FVectors3); }, FSkinned);
     else if (triangles && semantic == "TANGENT")
-        SetShared<TTangentNode>(triangles->FdTangent, "Tangent", accessor,
-                                [&](TTangentNode& tangent) { Fill(tangent.FdVector, accessor, FVectors4); });
+        SetShared<TTangentNode>(
+            triangles->FdTangent, "Tangent", accessor,
+            [&](TTangentNode& tangent) { Fill(tangent.FdVector, accessor, FVectors4); }, FSkinned);
     else if (triangles && semantic.starts_with("TEXCOORD_"))
         ReadTexCoords(attribute, *triangles);
     else
@@ -251,9 +256,12 @@ void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShap
 void TGltfMeshes::ReadPositions(TGltf::TIndex accessor, TShapeNode& shape)
 {
     TAbstractGeometryNode& geometry = *shape.Geometry();
-    SetShared<TCoordinateNode>(*geometry.CoordField(), "Coordinate", accessor, [&](TCoordinateNode& coordinate) {
-        Fill(coordinate.FdPoint, accessor, FPositions, TGltf::TElementAlignment::Vertex);
-    });
+    SetShared<TCoordinateNode>(
+        *geometry.CoordField(), "Coordinate", accessor,
+        [&](TCoordinateNode& coordinate) {
+            Fill(coordinate.FdPoint, accessor, FPositions, TGltf::TElementAlignment::Vertex);
+        },
+        FSkinned);
     const TMFVec3f& points = NodeCast<TCoordinateNode>(geometry.CoordField()->Value())->FdPoint;
     JoinAllPoints(geometry, int32_t(points.Count()));
 
@@ -376,8 +384,15 @@ void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shap
 }
 
 template <class TNode, class TFill>
-void TGltfMeshes::SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill)
+void TGltfMeshes::SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill, bool deformed)
 {
+    if (deformed) {
+        const auto node = MakeNode<TNode>();
+        fill(*node);
+        field.SetValue(node);
+        return;
+    }
+
     auto key = std::pair(std::string(purpose), accessor);
     if (const auto earlier = FShared.find(key); earlier != FShared.end()) {
         if (earlier->second->X3DName().empty())

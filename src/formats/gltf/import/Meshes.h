@@ -24,8 +24,9 @@ public:
         : FDocument(document), FAppearances(appearances)
     {}
 
-    /// A group with a shape for each primitive.
-    TNodePtr<TGroupNode> ReadMesh(const TGltf::TMesh& mesh);
+    /// A group with a shape for each primitive. The points, normals and tangents of a use that a skin deforms are its
+    /// own, as the skin rewrites them.
+    TNodePtr<TGroupNode> ReadMesh(const TGltf::TMesh& mesh, bool skinned = false);
 
     /// Once for a model, after all its meshes: how many faces were left out because of the points they name.
     void WarnOfLeftOutFaces() const;
@@ -48,9 +49,10 @@ private:
     void GenerateTangents(const TGltf::TMesh::TPrimitive& primitive, TShapeNode& shape);
 
     /// The node that holds an accessor for one purpose, made on its first use and shared by the later ones, so that
-    /// what is written grows with the file and not with the uses of its data. A node that is shared gets a name.
+    /// what is written grows with the file and not with the uses of its data. A node that is shared gets a name. One
+    /// that a skin deforms is made anew for each use, its values still shared until the skin changes them.
     template <class TNode, class TFill>
-    void SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill);
+    void SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill, bool deformed = false);
 
     /// Leaves the field empty, with a warning, when there is no such accessor.
     template <class TField>
@@ -79,6 +81,8 @@ private:
     TLeftOutFaces FRestarting, FPastThePoints;
     /// Each is told of once, though a mesh is read for each of its uses.
     std::unordered_set<const void*> FToldOf;
+    /// Whether a skin deforms the use of the mesh being read.
+    bool FSkinned = false;
 };
 
 } // namespace tarn
