@@ -14,8 +14,9 @@ using testing::HasSubstr;
 using testing::Not;
 
 /// A square of two triangles facing the camera, on indices of one byte each in a buffer of their own. The accessors
-/// after the first two are there to be used by a case: 2 colours of 4 components, 3 of 3, 4 texture coordinates, 5
-/// tangents, 6 and 7 the keys and values of a move. The glTF validator finds nothing wrong with it.
+/// after the first two are there to be used by a case: 2 blue colours with an alpha of 0.2, 3 the same blue without
+/// alpha and the normals, 4 texture coordinates, 5 tangents, 6 and 7 the keys and values of a move. The glTF validator
+/// finds nothing wrong with it.
 const std::string Square =
     R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
     R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],)"
@@ -34,8 +35,8 @@ const std::string Square =
     R"({"buffer":0,"byteOffset":192,"byteLength":64,"target":34962},{"buffer":0,"byteOffset":256,"byteLength":8},)"
     R"({"buffer":0,"byteOffset":264,"byteLength":24}],)"
     R"("buffers":[{"byteLength":288,"uri":"data:application/octet-stream;base64,)"
-    "AACAvwAAgL8AAAAAAACAPwAAgL8AAAAAAACAPwAAgD8AAAAAAACAvwAAgD8AAAAAAACAPwAAAD8AAAAAzcxMPgAAgD8AAAA/AAAAAM3MTD4AAIA/"
-    "AAAAPwAAAADNzEw+AACAPwAAAD8AAAAAzcxMPgAAgD8AAAA/AAAAAAAAgD8AAAA/AAAAAAAAgD8AAAA/AAAAAAAAgD8AAAA/AAAAAAAAAAAAAIA/"
+    "AACAvwAAgL8AAAAAAACAPwAAgL8AAAAAAACAPwAAgD8AAAAAAACAvwAAgD8AAAAAAAAAAAAAAAAAAIA/zcxMPgAAAAAAAAAAAACAP83MTD4AAAAA"
+    "AAAAAAAAgD/NzEw+AAAAAAAAAAAAAIA/zcxMPgAAAAAAAAAAAACAPwAAAAAAAAAAAACAPwAAAAAAAAAAAACAPwAAAAAAAAAAAACAPwAAAAAAAIA/"
     "AACAPwAAgD8AAIA/AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAACAPwAAgD8AAAAAAAAAAAAAgD8AAIA/AAAAAAAAAAAAAIA/AACAPwAAAAAAAAAA"
     "AACAPwAAAAAAAIA/AAAAAAAAAAAAAAAAAAAAAAAAgD8AAAAA"
     R"("},{"byteLength":6,"uri":"data:application/octet-stream;base64,AAECAAID"}]})";
@@ -209,7 +210,7 @@ TEST(ReadGltf, MaterialsLookAsGltfMeansThem)
     // Without a material the square is opaque: the alpha of its colours changes nothing.
     folder.Write("rgba.gltf", SquareWith({{R"("POSITION":0})", R"("POSITION":0,"COLOR_0":2})"}}));
     folder.Write("rgb.gltf", SquareWith({{R"("POSITION":0})", R"("POSITION":0,"COLOR_0":3})"}}));
-    EXPECT_EQ(PictureFile(folder, "rgba.gltf"), PictureFile(folder, "rgb.gltf"));
+    EXPECT_TRUE(PictureFile(folder, "rgba.gltf") == PictureFile(folder, "rgb.gltf")) << "the pictures differ";
 
     // Specular-glossiness is the material, and the red of metallic-roughness only what other readers show.
     folder.Write("glossy.gltf",
@@ -233,7 +234,7 @@ TEST(ReadGltf, MaterialsLookAsGltfMeansThem)
             name,
             SquareWith(
                 {{R"("indices":1)", R"("indices":1,"material":0)"},
-                 {R"("POSITION":0})", R"("POSITION":0,"TEXCOORD_0":4,"TANGENT":5})"},
+                 {R"("POSITION":0})", R"("POSITION":0,"NORMAL":3,"TEXCOORD_0":4,"TANGENT":5})"},
                  {R"("scene":0,)",
                   R"("scene":0,"images":[{"uri":"data:image/png;base64,)"
                   R"(iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEElEQVR4nGN41rAFiBggFAA7rghp3m5NEgAAAABJRU5ErkJggg==)"
@@ -242,8 +243,8 @@ TEST(ReadGltf, MaterialsLookAsGltfMeansThem)
         return PictureFile(folder, name);
     };
     const std::string weak = bumped("0.2");
-    EXPECT_NE(weak, bumped("1"));
-    EXPECT_EQ(weak, bumped("0.2"));
+    EXPECT_TRUE(weak != bumped("1")) << "the pictures are the same";
+    EXPECT_TRUE(weak == bumped("0.2")) << "the pictures differ";
 }
 
 TEST(ReadGltf, ASkinnedModelUnderATransformMovesByItOnce)
@@ -261,7 +262,7 @@ TEST(ReadGltf, ASkinnedModelUnderATransformMovesByItOnce)
                                          name + ".gltf\" } }\n");
     const std::unique_ptr<TTarnImage> moved = Picture(folder, "skinned.x3dv");
     EXPECT_GT(CoveredPixels(*moved), 100u);
-    EXPECT_EQ(folder.Read("skinned.x3dv.png"), PictureFile(folder, "unskinned.x3dv"));
+    EXPECT_TRUE(folder.Read("skinned.x3dv.png") == PictureFile(folder, "unskinned.x3dv")) << "the pictures differ";
 }
 
 TEST(ReadGltf, EachAnimationIsKeptUnderANameOfItsOwn)
