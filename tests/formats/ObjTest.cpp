@@ -260,7 +260,10 @@ TEST(Obj, AListOfMegabytesKeepsEveryItemAsItGrowsPieceByPiece)
         block += "f " + std::to_string(face) + ' ' + std::to_string(face + 1) + ' ' + std::to_string(face + 2) + '\n';
         blockIndexes.insert(blockIndexes.end(), {face - 1, face, face + 1, -1});
     }
+    // The points that the faces name: faces of points that are not there are left out.
     std::string text;
+    for (int point = 0; point < 1002; ++point)
+        text += "v 0 0 0\n";
     TInt32List expected;
     for (int i = 0; i < 600; ++i) {
         text += block;

@@ -44,10 +44,10 @@ TEST(Stl, ATextThatGoesAstrayKeepsItsWholeFacets)
     const std::tuple<std::string, size_t, const char*> cases[] = {
         {"endsolid a b\n", 1, nullptr},
         {"endsolid a\n  solid c\n" + facet + facet + "endsolid c\nnot a solid", 3, nullptr},
-        {"endsolid\nsolid c\n", 1, "STL: Unexpected word \"\" in file, expected \"facet\" or \"endsolid\""},
-        {"", 1, "STL: Unexpected word \"\" in file, expected \"facet\" or \"endsolid\""},
+        {"endsolid\nsolid c\n", 1, "STL: Unexpected end of the file, expected \"facet\" or \"endsolid\""},
+        {"", 1, "STL: Unexpected end of the file, expected \"facet\" or \"endsolid\""},
         {"facet normal 0 0 1 outer", 1, "STL: Unexpected end of the file, expected \"loop\""},
-        {"facet NORMAL", 1, "STL: Unexpected word \"NORMAL\" in file, expected \"normal\""},
+        {"facet NORMAL", 1, "STL: Unexpected word \"NORMAL\" at line 4, expected \"normal\""},
     };
     for (const auto& [ending, triangles, warning] : cases) {
         const TCapturedWarnings warnings;

@@ -83,6 +83,8 @@ const std::map<std::string, std::string> X3DDefaults = {
     {"PositionDamper.tau", "0.3"},
     {"PositionDamper.order", "3"},
     {"PositionChaser.duration", "1"},
+    {"ColorDamper.tau", "0.3"},
+    {"ColorDamper.order", "3"},
     {"TextureProjector.global", "true"},
     {"TextureProperties.minificationFilter", "FASTEST"},
     {"TextureProperties.magnificationFilter", "FASTEST"},
@@ -273,6 +275,13 @@ TEST(ConvertedForOtherBrowsers, MeanWhatTheVersionReadMeansByAFieldLeftOut)
     EXPECT_NEAR(NumberOfFirst(vrml, "SpotLight", "cutOffAngle"), 0.7854, 1e-4);
     // Before X3D 4 the lights of an inlined file lit the world that inlines it.
     EXPECT_EQ(FieldOfFirst(vrml, "Inline", "global"), "true");
+
+    // VRML 97 had no followers: its files mean by them what every X3D file does.
+    const TConverted followers =
+        ConvertedToXml(folder, "followers.wrl", "#VRML V2.0 utf8\nColorDamper {}\nPositionChaser {}");
+    EXPECT_EQ(FieldOfFirst(followers, "ColorDamper", "tau"), "0.3");
+    EXPECT_EQ(FieldOfFirst(followers, "ColorDamper", "order"), "3");
+    EXPECT_EQ(FieldOfFirst(followers, "PositionChaser", "duration"), "1");
 
     const TConverted x3d =
         ConvertedToXml(folder, "lights.x3dv", "#X3D V4.0 utf8\nSpotLight { cutOffAngle 0.7853982 }\nSpotLight {}");

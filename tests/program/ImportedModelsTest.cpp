@@ -1,6 +1,7 @@
 #include "images/Image.h"
 #include "images/ImageFiles.h"
 #include "images/Register.h"
+#include "support/Fixtures.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
 
@@ -219,6 +220,171 @@ TEST(ImportedModels, ColladaAnimationsThatAreNotReadAreSaidOnce)
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_THAT(result.Errors, HasSubstr("2 animations (<animation>) are not read"));
     EXPECT_EQ(result.Errors.find("not read"), result.Errors.rfind("not read"));
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+// Wavefront OBJ
+
+/// A square facing the camera, with texture coordinates, in the material "m" of the library `library`.
+std::string ObjSquare(const std::string& library)
+{
+    return "mtllib " + library +
+           "\nv -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+           "usemtl m\nf 1/1 2/2 3/3 4/4\n";
+}
+
+TEST(ImportedModels, ObjTexturesAreFoundByNamesWithSpacesAndBesideTheirLibrary)
+{
+    const std::string red = RunShell("cat '" + FixturePath("program/models/red.png") + "'").Output;
+    // Each case: the library's name, the texture's, and the line of the library that names it.
+    const std::array<std::string, 3> cases[] = {
+        {"square.mtl", "doku ı.png", "map_Kd doku ı.png"},
+        {"square.mtl", "two  spaces.png", "map_Kd -s 1 1 1 -clamp on two  spaces.png "},
+        {"materials/square.mtl", "materials/red.png", "map_Kd red.png"},
+        {"materials/square.mtl", "materials/textures/red.png", "map_Kd red.png"},
+    };
+    for (const auto& [library, texture, line] : cases) {
+        const TTemporaryFolder models;
+        models.Write("my models/a.obj", ObjSquare(library));
+        models.Write("my models/" + library, "newmtl m\nKd 1 1 1\n" + line + "\n");
+        models.Write("my models/" + texture, red);
+        const TPicture picture = PictureOf(models, "my models/a.obj");
+        EXPECT_TRUE(IsRed(picture.Middle())) << line;
+        EXPECT_THAT(picture.Errors, Not(HasSubstr("more than one URL"))) << line;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+// What no reader can use
+
+bool XmllintFound()
+{
+    return RunShell("command -v xmllint").ExitCode == 0;
+}
+
+/// The written XML texts are valid X3D. The schema at hand is that of version 4.0, which has all the nodes written
+/// here.
+void ExpectValidX3D(const TTemporaryFolder& folder, std::vector<std::string> texts)
+{
+    if (!XmllintFound())
+        return;
+    std::string paths;
+    for (std::string& xml : texts) {
+        const std::string later = "version=\"4.1\"";
+        if (const size_t at = xml.find(later); at < xml.find("<head"))
+            xml.replace(at, later.size(), "version=\"4.0\"");
+        paths += " '" + folder.Write("written" + std::to_string(paths.size()) + ".x3d", xml) + "'";
+    }
+    const TRunResult result =
+        RunShell("xmllint --noout --schema '" + FixturePath("program/schema/x3d-4.0.xsd") + "'" + paths);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+}
+
+TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
+{
+    const TTemporaryFolder folder;
+    const std::string plyHeader =
+        "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
+        "property float z\nelement face 4\nproperty list uchar int vertex_indices\nend_header\n";
+    // Each model: a square of two triangles, and two faces that name points past the four.
+    const std::pair<std::string, std::string> models[] = {
+        {"square.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3\nf 1 3 4\nf 1 3 9\nf 5 1 2 3\n"},
+        {"square.ply", plyHeader + "-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 8\n4 4 0 1 2\n"},
+    };
+    std::vector<std::string> written;
+    for (const auto& [name, model] : models) {
+        const std::string path = folder.Write(name, model);
+        const TRunResult converted = RunShell("marlo3d '" + path + "' --write --write-encoding xml");
+        EXPECT_EQ(converted.ExitCode, 0) << name;
+        EXPECT_THAT(converted.Errors, HasSubstr("Left out 2 faces")) << name;
+        EXPECT_EQ(converted.Errors.find("Left out"), converted.Errors.rfind("Left out")) << name;
+        EXPECT_THAT(converted.Output, HasSubstr("coordIndex=\"0 1 2 -1 0 2 3 -1\"")) << name;
+        written.push_back(converted.Output);
+
+        const TPicture picture = PictureOf(folder, name);
+        EXPECT_NE(picture.Middle(), picture.At(0, 0)) << name;
+        EXPECT_THAT(picture.Errors, HasSubstr("Left out 2 faces")) << name;
+    }
+    ExpectValidX3D(folder, written);
+}
+
+TEST(ImportedModels, AnIndexedFaceSetWithAFaceOfMissingPointsShowsTheRest)
+{
+    const TTemporaryFolder folder;
+    folder.Write("square.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { appearance Appearance { material "
+                                "Material { } } geometry IndexedFaceSet { coord Coordinate { point [ -1 -1 0, 1 -1 0, "
+                                "1 1 0, -1 1 0 ] } coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 1000000 -1 ] } }\n");
+    const TPicture picture = PictureOf(folder, "square.x3dv");
+    EXPECT_NE(picture.Middle(), picture.At(0, 0));
+    const auto [width, height] = picture.DrawnSize();
+    EXPECT_GT(height, 100);
+    EXPECT_THAT(picture.Errors, HasSubstr("Left out 1 face of IndexedFaceSet"));
+    EXPECT_EQ(picture.Errors.find("Left out"), picture.Errors.rfind("Left out"));
+}
+
+/// The bytes of a 3DS chunk.
+std::string Chunk3ds(uint16_t id, const std::string& content)
+{
+    std::string chunk(6, '\0');
+    const uint32_t size = uint32_t(content.size() + 6);
+    for (int i = 0; i < 2; ++i)
+        chunk[i] = char(id >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        chunk[2 + i] = char(size >> (8 * i));
+    return chunk + content;
+}
+
+TEST(ImportedModels, WhatAReaderLeavesOutIsSaidOnce)
+{
+    const TTemporaryFolder folder;
+    // A track of the key-frame data: flags, eight bytes, the count of keys, and keys that are not read.
+    const auto track = [](char keys) { return Chunk3ds(0xB020, std::string(10, '\0') + keys + std::string(40, '\0')); };
+    const auto model3ds = [&](char keys) {
+        return Chunk3ds(0x4D4D, Chunk3ds(0x3D3D, "") + Chunk3ds(0xB000, Chunk3ds(0xB002, track(keys) + track(keys))));
+    };
+    const std::string verticesOnly = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    const std::string plyIndexes = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                                   "property float z\nproperty list uchar int vertex_indices\nend_header\n"
+                                   "0 0 0 3 0 1 2\n1 0 0 0\n0 1 0 2 1.5 2\n";
+    // Each case: the file, and what is said of it; none for a file that leaves out nothing.
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.Write("moving.3ds", model3ds(2)), "The key-frame animation (2 animated tracks) is not read"},
+        {folder.Write("still.3ds", model3ds(1)), ""},
+        {folder.Write("points.obj", verticesOnly), "The file has 3 vertices but no faces"},
+        {folder.Write("indexes.ply", plyIndexes), "Vertex element should not have vertex_indices property"},
+    };
+    for (const auto& [path, said] : cases) {
+        const TRunResult result = Converted(path);
+        EXPECT_EQ(result.ExitCode, 0) << path;
+        if (said.empty()) {
+            EXPECT_EQ(result.Errors, "") << path;
+            continue;
+        }
+        EXPECT_THAT(result.Errors, HasSubstr(said)) << path;
+        EXPECT_EQ(std::count(result.Errors.begin(), result.Errors.end(), '\n'), 1) << path << ": " << result.Errors;
+    }
+}
+
+TEST(ImportedModels, ErrorsOfTextFormatsNameTheirLine)
+{
+    const TTemporaryFolder folder;
+    const std::string plyHeader = "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+                                  "property float z\nend_header\n";
+    folder.Write("bad.mtl", "newmtl m\nKd 1 1 1\n\nNs high\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.Write("a.obj", "# points\nv 0 0 0\nv 1 0 0\n\nv 0 1 z\nf 1 2 3\n"), "Error at line 5: \"z\""},
+        {folder.Write("b.obj", "v 0 0 0\r\nv 1 0 0\r\nf 1 2 0\r\n"), "Error at line 3: Invalid OBJ: Index is 0"},
+        {folder.Write("c.obj", "mtllib bad.mtl\nv 0 0 0\n"), "Error at line 4 of \"bad.mtl\": \"high\""},
+        {folder.Write("a.stl", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 x 0\n"),
+         "Error at line 5: \"x\""},
+        {folder.Write("a.ply", plyHeader + "0 0 0\n1 0 y\n"), "Error at line 9: \"y\""},
+        {folder.Write("b.ply", "ply\nformat ascii 1.0\nelement vertex two\nend_header\n"), "Error at line 3: \"two\""},
+    };
+    for (const auto& [path, message] : cases) {
+        const TRunResult result = Converted(path);
+        EXPECT_EQ(result.ExitCode, 1) << path;
+        EXPECT_THAT(result.Errors, HasSubstr(message)) << path;
+    }
 }
 
 } // namespace

@@ -1,9 +1,14 @@
+#include "images/Image.h"
+#include "images/ImageFiles.h"
+#include "images/Register.h"
 #include "support/Fixtures.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -139,6 +144,78 @@ TEST(Schema, SingleValuesAreWrittenAsTheirFileGaveThemAndStayWithinTheSchemasBou
     const std::string path = folder.Write("spot.x3d", AsVersion40(xml));
     for (const auto& [refused, refusal] : SchemaRefusals({path}))
         ADD_FAILURE() << "The schema refuses the light:" << refusal;
+}
+
+/// The pixels of a picture of the model that are nearly of the colour.
+size_t PixelsOf(const std::string& model, const std::array<int, 3>& colour)
+{
+    const TTemporaryFolder folder;
+    const TRunResult result = RunShell("marlo3d " + Quoted(model) + " --geometry 200x100 --screenshot 0 " +
+                                       Quoted(folder.Path("picture.png")));
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    RegisterImages();
+    const std::unique_ptr<TTarnImage> picture = LoadImage(folder.Path("picture.png"));
+    size_t count = 0;
+    for (int y = 0; y < static_cast<int>(picture->Height()); ++y)
+        for (int x = 0; x < static_cast<int>(picture->Width()); ++x) {
+            const uint8_t* pixel = picture->PixelPtr(x, y);
+            count +=
+                std::abs(pixel[0] - colour[0]) + std::abs(pixel[1] - colour[1]) + std::abs(pixel[2] - colour[2]) < 30;
+        }
+    return count;
+}
+
+TEST(Schema, AnX3D4FileIsReadWholeAndItsStandardFieldsAreKeptInBothEncodings)
+{
+    // Fields that X3D 4 gave nodes of earlier versions, on several kinds of node; the hidden group and the shape that
+    // casts no shadow are drawn as the standard says, the rest draws as before.
+    const TTemporaryFolder folder;
+    const std::string classic = folder.Write("fields.x3dv", R"(#X3D V4.0 utf8
+PROFILE Full
+Viewpoint { position 0 0 8 viewAll TRUE }
+NavigationInfo { headlight FALSE }
+Shape { castShadow FALSE bboxDisplay TRUE
+  appearance Appearance { material UnlitMaterial { emissiveColor 1 0 0 } texture ImageTexture { load FALSE } }
+  geometry Box {} }
+StaticGroup { visible FALSE children Transform { translation -3 0 0 children Shape {
+  appearance Appearance { material UnlitMaterial { emissiveColor 0 0 1 } } geometry Box {} } } }
+HAnimHumanoid { bboxDisplay TRUE }
+LinePickSensor { matchCriterion "MATCH_EVERY" }
+Script { description "nothing to do" autoRefresh 5 }
+Transform { translation 3 0 0 children Shape {
+  appearance Appearance { material UnlitMaterial { emissiveColor 0 1 0 } } geometry Box {} } }
+)");
+    const std::vector<std::string> kept = {"viewAll", "castShadow",     "bboxDisplay", "load",
+                                           "visible", "matchCriterion", "description", "autoRefresh"};
+
+    const std::string written = Converted(classic, "");
+    const std::string xml = folder.Write("fields.x3d", Converted(classic, "--write-encoding xml"));
+    const std::string again = Converted(xml, "--write-encoding classic");
+    const std::string xmlText = RunShell("cat " + Quoted(xml)).Output;
+    for (const std::string& field : kept) {
+        EXPECT_THAT(written, testing::HasSubstr("\t" + field + " ")) << field;
+        EXPECT_THAT(xmlText, testing::HasSubstr("\t" + field + "=")) << field;
+    }
+    EXPECT_EQ(again.substr(again.find("Viewpoint")), written.substr(written.find("Viewpoint")));
+
+    for (const std::string& model : {classic, xml}) {
+        SCOPED_TRACE(model);
+        EXPECT_GT(PixelsOf(model, {255, 0, 0}), 100u);
+        EXPECT_GT(PixelsOf(model, {0, 255, 0}), 100u);
+        EXPECT_EQ(PixelsOf(model, {0, 0, 255}), 0u);
+    }
+
+    // One warning for each field that nothing here acts on, naming it; not for those that are applied.
+    const std::string errors = RunShell("marlo3d " + Quoted(classic) + " --write 2>&1 >/dev/null").Output;
+    EXPECT_THAT(errors, testing::HasSubstr("\"Shape.bboxDisplay\""));
+    EXPECT_THAT(errors, testing::HasSubstr("\"Script.autoRefresh\""));
+    EXPECT_THAT(errors, testing::Not(testing::HasSubstr("castShadow")));
+    EXPECT_THAT(errors, testing::Not(testing::HasSubstr("visible")));
+
+    if (!HasXmllint())
+        GTEST_SKIP() << "xmllint (Debian package libxml2-utils) is not installed: the written X3D is not validated";
+    for (const auto& [refused, refusal] : SchemaRefusals({xml}))
+        ADD_FAILURE() << "refused by the schema:" << refusal;
 }
 
 } // namespace

@@ -7,7 +7,7 @@ ACCESS = {"in": "atInputOnly", "out": "atOutputOnly", "init": "atInitializeOnly"
 VERSIONS = {"all": "All", "vrml1": "Vrml1", "vrml2+": "Vrml2AndX3D", "x3d": "X3D"}
 VRML1_CHILDREN = {None: "None", "": "InFile", "hidden": "Hidden"}
 MEMBER_FLAGS = {"nonnegative": "Nonnegative", "angle": "Angle", "extension": "Extension", "weak": "WeakLink",
-                "lines": "LineUptoNegative", "shapePart": "ShapePart", "obsolete": "Obsolete"}
+                "lines": "LineUptoNegative", "shapePart": "ShapePart", "obsolete": "Obsolete", "noEffect": "NoEffect"}
 MEMBER_OPTIONS = {*MEMBER_FLAGS, "allows", "alias", "accessor", "enum", "words", "none", "all"}
 CLASS_OPTIONS = {"name", "versions", "container", "readContainer", "behaviour", "extension", "url", "vrml1Children",
                  "declarations", "cdata"}

@@ -1,5 +1,6 @@
 #include "formats/3ds/Scene3DS.h"
 
+#include "base/Log.h"
 #include "base/os/Charsets.h"
 #include "base/stream/ByteReader.h"
 #include "base/text/StringMap.h"
@@ -37,7 +38,12 @@ enum class TChunkId : uint16_t {
     MapFile = 0xA300,
     MapVScale = 0xA354,
     MapUScale = 0xA356,
-    Material = 0xAFFF
+    Material = 0xAFFF,
+    Keyframer = 0xB000,
+    FirstNode = 0xB001,
+    LastNode = 0xB007,
+    FirstTrack = 0xB020,
+    LastTrack = 0xB029
 };
 using enum TChunkId;
 
@@ -143,13 +149,37 @@ uint16_t ReadVertsCount(TByteReader& in, const TTrimesh3ds& mesh)
     return count;
 }
 
+/// How many tracks of the key-frame data have more than one key, and so move something. A track begins with flags,
+/// eight bytes that mean nothing to us, and the count of its keys.
+size_t CountAnimatedTracks(const TByteReader& keyframer)
+{
+    size_t count = 0;
+    for (const auto& [nodeId, node] : Subchunks(keyframer))
+        if (nodeId >= FirstNode && nodeId <= LastNode)
+            for (auto [trackId, track] : Subchunks(node))
+                if (trackId >= FirstTrack && trackId <= LastTrack && track.Remaining() >= 14) {
+                    track.Skip(10);
+                    count += track.Read<uint32_t>() > 1;
+                }
+    return count;
+}
+
 class TSceneReader {
 public:
     TScene3DS Read(const TByteReader& main)
     {
-        for (const auto& [id, data] : Subchunks(main))
+        size_t animatedTracks = 0;
+        for (const auto& [id, data] : Subchunks(main)) {
             if (id == Editor)
                 ReadEditor(data);
+            else if (id == Keyframer)
+                animatedTracks += CountAnimatedTracks(data);
+        }
+        if (animatedTracks > 0)
+            WritelnWarning("3DS",
+                           "The key-frame animation ({} animated {}) is not read: the model is shown without its "
+                           "motion",
+                           animatedTracks, animatedTracks == 1 ? "track" : "tracks");
 
         for (const TMaterial3ds& material : FScene.Materials)
             if (!material.Initialized)

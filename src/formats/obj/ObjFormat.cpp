@@ -1,6 +1,7 @@
 #include "formats/obj/ObjFormat.h"
 
 #include "base/Log.h"
+#include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
 #include "formats/obj/WavefrontModel.h"
 #include "math/Color.h"
@@ -17,13 +18,23 @@
 namespace tarn {
 namespace {
 
-TNodePtr<TImageTextureNode> MakeTexture(const TWavefrontTexture& texture, const std::string& baseUrl)
+/// A material library in another folder has its textures beside it; some models have them beside the model instead.
+std::string TextureUrl(const std::string& baseUrl, const std::string& folder, std::string_view name)
+{
+    if (!folder.empty())
+        if (const auto found = TrySearchTextureFile(CombineUri(baseUrl, folder), name))
+            return folder + *found;
+    return SearchTextureFile(baseUrl, name);
+}
+
+TNodePtr<TImageTextureNode> MakeTexture(const TWavefrontTexture& texture, const std::string& baseUrl,
+                                        const std::string& folder)
 {
     if (texture.URL.empty())
         return nullptr;
 
     auto node = MakeNode<TImageTextureNode>({}, baseUrl);
-    node->FdUrl.SetValue({SearchTextureFile(baseUrl, texture.URL)});
+    node->FdUrl.SetValue({TextureUrl(baseUrl, folder, texture.URL)});
     node->SetRepeatS(!texture.Clamp);
     node->SetRepeatT(!texture.Clamp);
     return node;
@@ -59,8 +70,8 @@ TNodePtr<TMaterialNode> MakePhongMaterial(const TWavefrontMaterial& material, co
     node->SetSpecularColor(material.SpecularColor);
     node->SetTransparency(OpacityToTransparency(material.Opacity));
     node->SetShininess(ShininessOfExponent(material.SpecularExponent));
-    node->SetDiffuseTexture(MakeTexture(material.DiffuseTexture, baseUrl));
-    node->SetNormalTexture(MakeTexture(material.NormalTexture, baseUrl));
+    node->SetDiffuseTexture(MakeTexture(material.DiffuseTexture, baseUrl, material.Folder));
+    node->SetNormalTexture(MakeTexture(material.NormalTexture, baseUrl, material.Folder));
     return node;
 }
 
@@ -69,9 +80,9 @@ TNodePtr<TPhysicalMaterialNode> MakePhysicalMaterial(const TWavefrontMaterial& m
     auto node = MakeNode<TPhysicalMaterialNode>({}, baseUrl);
     node->SetBaseColor(material.DiffuseColor);
     node->SetTransparency(OpacityToTransparency(material.Opacity));
-    node->SetBaseTexture(MakeTexture(material.DiffuseTexture, baseUrl));
-    node->SetNormalTexture(MakeTexture(material.NormalTexture, baseUrl));
-    node->SetMetallicRoughnessTexture(MakeTexture(material.RoughnessTexture, baseUrl));
+    node->SetBaseTexture(MakeTexture(material.DiffuseTexture, baseUrl, material.Folder));
+    node->SetNormalTexture(MakeTexture(material.NormalTexture, baseUrl, material.Folder));
+    node->SetMetallicRoughnessTexture(MakeTexture(material.RoughnessTexture, baseUrl, material.Folder));
     return node;
 }
 

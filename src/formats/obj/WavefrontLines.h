@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/os/PassedPages.h"
 #include "base/stream/TextReader.h"
+#include "base/text/Format.h"
 #include "base/text/Unicode.h"
 
 #include <optional>
@@ -29,6 +30,29 @@ inline std::optional<TWavefrontLine> TakeWavefrontLine(std::string_view& text)
             return TWavefrontLine{keyword, Trim(line)};
     }
     return std::nullopt;
+}
+
+/// The number, from 1, of the line of `text` that `position` lies on.
+inline size_t WavefrontLineNumber(std::string_view text, const char* position)
+{
+    size_t number = 1;
+    for (text = text.substr(0, static_cast<size_t>(position - text.data())); !text.empty(); ++number)
+        TakeLine(text);
+    return number;
+}
+
+/// Runs `read()`; an error of ours that it raises is raised again with the number of the line of `text` at
+/// `position`, and what else it adds to the message.
+template <class TRead>
+void ReadWavefrontLineAt(std::string_view text, const char* position, std::string_view where, TRead read)
+{
+    try {
+        read();
+    } catch (EError& error) {
+        error.SetMessage(
+            FormatDot("Error at line {}{}: {}", WavefrontLineNumber(text, position), where, error.Message()));
+        throw;
+    }
 }
 
 /// Calls `handle(keyword, arguments)` for each line of a whole text that holds more than a comment, in order,

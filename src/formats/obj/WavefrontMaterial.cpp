@@ -76,10 +76,9 @@ TWavefrontTexture ReadTexture(std::string_view options)
             NextToken(options);
             NextToken(options);
         } else {
-            if (!texture.URL.empty())
-                WritelnWarning("", "Texture line contains more than one URL (submit a Tarn bug): \"{}\", \"{}\"",
-                               texture.URL, token);
-            texture.URL = token;
+            // Exporters write a name with spaces as it is: the name is all the rest of the line.
+            texture.URL = TrimRight(std::string_view(token.data(), options.data() + options.size() - token.data()));
+            break;
         }
     }
     return texture;
@@ -133,20 +132,23 @@ constexpr TStatement Statements[] = {
 
 } // namespace
 
-std::vector<TWavefrontMaterial> ReadWavefrontMaterials(std::string_view text)
+std::vector<TWavefrontMaterial> ReadWavefrontMaterials(std::string_view text, std::string_view name)
 {
     std::vector<TWavefrontMaterial> materials;
+    const std::string where = name.empty() ? std::string() : FormatDot(" of \"{}\"", name);
     ForEachWavefrontLine(text, [&](std::string_view keyword, std::string_view arguments) {
         if (SameText(keyword, "newmtl"))
             return materials.push_back({.Name = std::string(arguments)});
 
-        for (const TStatement& statement : Statements) {
-            if (!SameText(keyword, statement.Keyword))
-                continue;
-            if (materials.empty())
-                throw EInvalidOBJFile("Material not named yet, but it's {} specified", statement.Description);
-            statement.Read(materials.back(), arguments);
-        }
+        ReadWavefrontLineAt(text, keyword.data(), where, [&] {
+            for (const TStatement& statement : Statements) {
+                if (!SameText(keyword, statement.Keyword))
+                    continue;
+                if (materials.empty())
+                    throw EInvalidOBJFile("Material not named yet, but it's {} specified", statement.Description);
+                statement.Read(materials.back(), arguments);
+            }
+        });
     });
     return materials;
 }

@@ -19,6 +19,9 @@ struct TWavefrontTexture {
 
 struct TWavefrontMaterial {
     std::string Name;
+    /// The folder of the library that holds the material, relative to the model; empty beside it. Its textures are
+    /// looked for there first.
+    std::string Folder;
     TVector3 AmbientColor{0.2f, 0.2f, 0.2f};
     TVector3 DiffuseColor{0.8f, 0.8f, 0.8f};
     TVector3 SpecularColor;
@@ -29,7 +32,8 @@ struct TWavefrontMaterial {
     TWavefrontTexture RoughnessTexture;
 };
 
-/// The materials of an MTL text. Raises EInvalidOBJFile or EConvertError.
-std::vector<TWavefrontMaterial> ReadWavefrontMaterials(std::string_view text);
+/// The materials of an MTL text. Raises EInvalidOBJFile or EConvertError, whose message names the line, and the
+/// library's `name` when it is given.
+std::vector<TWavefrontMaterial> ReadWavefrontMaterials(std::string_view text, std::string_view name = {});
 
 } // namespace tarn

@@ -10,7 +10,9 @@
 #include "base/url/Uri.h"
 #include "formats/obj/WavefrontLines.h"
 #include "math/VectorFromText.h"
+#include "x3d/io/ImportUtils.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <exception>
@@ -242,8 +244,9 @@ struct TPiece {
     size_t PointsAndLines = 0;
     /// Read without the lines before it: the lines from the first one in error on.
     std::string_view Rest;
-    /// Read in order: the error of a line, which ends the reading after the steps before it.
+    /// Read in order: the error of a line, which ends the reading after the steps before it, and where that line is.
     std::exception_ptr Failure;
+    const char* FailedLine = nullptr;
 };
 
 void AppendShifted(TInt32List& list, const TInt32List& face, const std::vector<uint32_t>& relative,
@@ -311,9 +314,10 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
                 ++piece.PointsAndLines;
         } catch (const std::exception&) {
             // Without the lines before it, a line that fails is read again in order, after the steps before it.
-            if (before)
+            if (before) {
                 piece.Failure = std::current_exception();
-            else
+                piece.FailedLine = line->Keyword.data();
+            } else
                 piece.Rest = rest;
             break;
         }
@@ -365,9 +369,68 @@ bool Shift(TInt32List& list, const std::vector<uint32_t>& relative, size_t count
     return inList;
 }
 
+/// Whether a face, from `start` up to its -1, names only items below `count`; `end` becomes the position after the -1.
+bool FaceInList(const TInt32List& list, size_t start, size_t& end, size_t count)
+{
+    bool inList = true;
+    for (end = start; list[end] >= 0; ++end)
+        inList &= static_cast<size_t>(list[end]) < count;
+    ++end;
+    return inList;
+}
+
+/// Removes from a run the faces that name an item past the end of its list; gives how many.
+size_t LeaveOutFaces(TWavefrontRun& run, const TCounts& counts)
+{
+    const auto past = [](const TInt32List& list, size_t count) {
+        return std::ranges::any_of(list, [count](int32_t index) { return index >= 0 && size_t(index) >= count; });
+    };
+    if (!past(run.VertIndices, counts.Verts) && !past(run.TexCoordIndices, counts.TexCoords) &&
+        !past(run.NormalIndices, counts.Normals))
+        return 0;
+
+    // The lists of a run that are not empty hold the same faces, of the same sizes.
+    size_t leftOut = 0;
+    size_t kept = 0;
+    for (size_t start = 0; start < run.VertIndices.size();) {
+        size_t end = 0;
+        bool inLists = FaceInList(run.VertIndices, start, end, counts.Verts);
+        if (!run.TexCoordIndices.empty())
+            inLists &= FaceInList(run.TexCoordIndices, start, end, counts.TexCoords);
+        if (!run.NormalIndices.empty())
+            inLists &= FaceInList(run.NormalIndices, start, end, counts.Normals);
+        if (inLists) {
+            for (TInt32List* list : {&run.VertIndices, &run.TexCoordIndices, &run.NormalIndices})
+                if (!list->empty())
+                    std::copy(list->begin() + start, list->begin() + end, list->begin() + kept);
+            kept += end - start;
+        } else
+            ++leftOut;
+        start = end;
+    }
+    for (TInt32List* list : {&run.VertIndices, &run.TexCoordIndices, &run.NormalIndices})
+        if (!list->empty())
+            list->resize(kept);
+    return leftOut;
+}
+
+/// Leaves out the faces that name vertices, texture coordinates or normals that the model does not have, and the runs
+/// that have no faces left; gives how many faces.
+size_t LeaveOutFacesOfMissingItems(TWavefrontModel& model)
+{
+    const TCounts counts{model.Verts.size(), model.TexCoords.size(), model.Normals.size()};
+    size_t leftOut = 0;
+    for (TWavefrontRun& run : model.Runs)
+        leftOut += LeaveOutFaces(run, counts);
+    if (leftOut > 0)
+        std::erase_if(model.Runs, [](const TWavefrontRun& run) { return run.VertIndices.empty(); });
+    return leftOut;
+}
+
 class TModelReader {
 public:
-    explicit TModelReader(std::string_view baseUrl) : FBaseUrl(baseUrl) {}
+    /// `text` is the whole text, which the pieces are parts of.
+    TModelReader(std::string_view text, std::string_view baseUrl) : FText(text), FBaseUrl(baseUrl) {}
 
     /// Takes a piece that starts where the lines read so far end.
     void Take(TPiece&& piece)
@@ -376,15 +439,22 @@ public:
             TPiece inOrder = ReadPiece(rest->Text, rest->Before);
             TakeSteps(inOrder);
             if (inOrder.Failure)
-                std::rethrow_exception(inOrder.Failure);
+                ReadWavefrontLineAt(FText, inOrder.FailedLine, {}, [&] { std::rethrow_exception(inOrder.Failure); });
         }
     }
 
     TWavefrontModel TakeModel()
     {
+        const size_t leftOut = LeaveOutFacesOfMissingItems(FModel);
+        if (leftOut > 0)
+            WritelnWarning(Category,
+                           "Left out {} {} vertices, texture coordinates or normals that the file does not have",
+                           leftOut, leftOut == 1 ? "face that names" : "faces that name");
         if (FPointsAndLines > 0)
             WritelnWarning(Category, "Ignoring {} point and line elements (\"p\" and \"l\"), not supported",
                            FPointsAndLines);
+        else if (FModel.Runs.empty() && leftOut == 0 && !FModel.Verts.empty())
+            WritelnWarning(Category, "The file has {} vertices but no faces: it shows nothing", FModel.Verts.size());
         return std::move(FModel);
     }
 
@@ -483,11 +553,16 @@ private:
         if (auto utf8 = TryMarkedUnicodeToUtf8(text))
             text = *std::move(utf8);
 
-        for (TWavefrontMaterial& material : ReadWavefrontMaterials(text))
-            if (FMaterialsByName.emplace(material.Name, FModel.Materials.size()).second)
+        const std::string url = FixRelativeUrl(relativeUrl);
+        const std::string folder = url.substr(0, url.rfind('/') + 1);
+        for (TWavefrontMaterial& material : ReadWavefrontMaterials(text, relativeUrl))
+            if (FMaterialsByName.emplace(material.Name, FModel.Materials.size()).second) {
+                material.Folder = folder;
                 FModel.Materials.push_back(std::move(material));
+            }
     }
 
+    std::string_view FText;
     std::string_view FBaseUrl;
     TWavefrontModel FModel;
     /// The current material.
@@ -519,7 +594,7 @@ TWavefrontModel ReadWavefrontModel(std::string_view text, std::string_view baseU
         return i == 0 ? 0 : i >= count ? text.size() : std::min(text.find('\n', i * pieceBytes), text.size() - 1) + 1;
     };
 
-    TModelReader reader(baseUrl);
+    TModelReader reader(text, baseUrl);
     std::vector<TPiece> pieces(count);
     std::vector<size_t> ends(count);
     ParallelInOrder(

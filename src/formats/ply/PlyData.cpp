@@ -6,9 +6,11 @@
 #include "base/os/PassedPages.h"
 #include "base/stream/ByteOrder.h"
 #include "base/stream/TextReader.h"
+#include "base/text/Format.h"
 
 #include <algorithm>
 #include <atomic>
+#include <type_traits>
 
 namespace tarn {
 namespace {
@@ -62,20 +64,37 @@ int32_t IntegerAs(TPlyPropertyType type, const char* at)
 
 class TTextValues {
 public:
-    explicit TTextValues(std::string_view data) : FReader(data), FPassed(data) {}
+    /// `firstLine` is the number of the line that `data` begins on.
+    TTextValues(std::string_view data, size_t firstLine)
+        : FData(data), FFirstLine(firstLine), FReader(data), FPassed(data)
+    {}
 
     size_t Remaining() const { return FReader.Rest().size(); }
     void ReleasePassed() { FPassed.Pass(FReader.Rest().data()); }
-    double ReadFloat(TPlyPropertyType) { return StrToFloatDot(Token()); }
-    int32_t ReadInteger(TPlyPropertyType) { return StrToInt(Token()); }
+    double ReadFloat(TPlyPropertyType) { return Read(StrToFloatDot); }
+    int32_t ReadInteger(TPlyPropertyType) { return Read(StrToInt); }
     template <class T>
     int32_t ReadIntegerOf()
     {
-        return StrToInt(Token());
+        return Read(StrToInt);
     }
     void Skip(TPlyPropertyType) { Token(); }
 
 private:
+    /// A value that does not read is told with its line.
+    template <class TParse>
+    std::invoke_result_t<TParse, std::string_view> Read(TParse parse)
+    {
+        const std::string_view token = Token();
+        try {
+            return parse(token);
+        } catch (EConvertError& error) {
+            const auto lines = std::count(FData.data(), token.data(), '\n');
+            error.SetMessage(FormatDot("Error at line {}: {}", FFirstLine + size_t(lines), error.Message()));
+            throw;
+        }
+    }
+
     std::string_view Token()
     {
         const std::string_view token = FReader.Read();
@@ -84,6 +103,8 @@ private:
         return token;
     }
 
+    std::string_view FData;
+    size_t FFirstLine;
     TTarnTextReader FReader;
     TPassedPages FPassed;
 };
@@ -367,8 +388,9 @@ bool ReadFixedSizeVertices(TBinaryValues& values, const TPlyElement& element, TP
 void ReadVertices(auto& values, const TPlyElement& element, TPlyMesh& mesh)
 {
     RequireItems(values, element);
+    // The header has said that vertex indexes are not read here.
     for (const TPlyProperty& property : element.Properties)
-        if (property.IsList)
+        if (property.IsList && property.KnownName != pnVertexIndices)
             WritelnWarning("PLY", "Skipping list property in vertex element, which is unusual");
     if (ReadFixedSizeVertices(values, element, mesh))
         return;
@@ -541,7 +563,7 @@ TPlyMesh ReadElements(auto values, const TPlyHeader& header)
 TPlyMesh ReadPlyData(const TPlyHeader& header)
 {
     if (header.PlyFormat == TPlyFormat::pfAscii)
-        return ReadElements(TTextValues(header.Data), header);
+        return ReadElements(TTextValues(header.Data, header.DataLine), header);
 
     const bool little = header.PlyFormat == TPlyFormat::pfBinaryLittleEndian;
     return ReadElements(TBinaryValues(header.Data, little ? std::endian::little : std::endian::big), header);

@@ -1,5 +1,6 @@
 #include "formats/ply/PlyFormat.h"
 
+#include "base/Log.h"
 #include "formats/ImportedGraph.h"
 #include "formats/ply/PlyData.h"
 #include "x3d/graph/RootNode.h"
@@ -11,6 +12,8 @@
 #include "x3d/nodes/rendering/PointSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
+
+#include <algorithm>
 
 namespace tarn {
 namespace {
@@ -49,8 +52,37 @@ TNodePtr<TGeometry> MakeGeometry(TPlyMesh& mesh)
     return geometry;
 }
 
+/// Removes the faces that name a vertex that is not there, and says how many. Each face ends in -1, and only there
+/// is an index negative.
+void LeaveOutFacesOfMissingVertices(TInt32List& indexes, size_t vertexCount)
+{
+    const auto missing = [vertexCount](int32_t index) { return index >= 0 && size_t(index) >= vertexCount; };
+    if (std::ranges::none_of(indexes, missing))
+        return;
+
+    size_t kept = 0;
+    size_t leftOut = 0;
+    for (size_t start = 0; start < indexes.size();) {
+        size_t end = start;
+        bool inList = true;
+        for (; end < indexes.size() && indexes[end] >= 0; ++end)
+            inList &= !missing(indexes[end]);
+        end = std::min(end + 1, indexes.size());
+        if (inList) {
+            std::copy(indexes.begin() + start, indexes.begin() + end, indexes.begin() + kept);
+            kept += end - start;
+        } else
+            ++leftOut;
+        start = end;
+    }
+    indexes.resize(kept);
+    WritelnWarning("PLY", "Left out {} {} vertices past the {} that the file has", leftOut,
+                   leftOut == 1 ? "face that names" : "faces that name", vertexCount);
+}
+
 TNodePtr<TAbstractGeometryNode> MakeFacesOrPoints(TPlyMesh mesh)
 {
+    LeaveOutFacesOfMissingVertices(mesh.FaceIndexes, mesh.Points.size());
     if (mesh.FaceIndexes.empty())
         return MakeGeometry<TPointSetNode>(mesh);
 

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/Log.h"
 #include "base/stream/ByteReader.h"
+#include "base/text/Format.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 
@@ -104,19 +105,26 @@ TPlyHeader ReadPlyHeader(std::string_view bytes)
 
     TPlyHeader header;
     std::optional<TPlyFormat> format;
-    for (std::string_view line = ReadLine(in); line != "end_header"; line = ReadLine(in)) {
-        const std::string_view keyword = NextToken(line);
-        if (keyword == "format")
-            format = ParseFormat(NextToken(line));
-        else if (keyword == "element")
-            header.Elements.push_back(ParseElement(line));
-        else if (keyword == "property" && header.Elements.empty())
-            WritelnWarning("PLY", "Property declaration before any element, ignoring");
-        else if (keyword == "property")
-            AddProperty(header.Elements.back(), ParseProperty(line));
-        else if (!keyword.empty() && keyword != "comment" && keyword != "obj_info")
-            WritelnWarning("PLY", "Unknown PLY header keyword \"{}\", ignoring", keyword);
+    size_t number = 2;
+    for (std::string_view line = ReadLine(in); line != "end_header"; line = ReadLine(in), ++number) {
+        try {
+            const std::string_view keyword = NextToken(line);
+            if (keyword == "format")
+                format = ParseFormat(NextToken(line));
+            else if (keyword == "element")
+                header.Elements.push_back(ParseElement(line));
+            else if (keyword == "property" && header.Elements.empty())
+                WritelnWarning("PLY", "Property declaration before any element, ignoring");
+            else if (keyword == "property")
+                AddProperty(header.Elements.back(), ParseProperty(line));
+            else if (!keyword.empty() && keyword != "comment" && keyword != "obj_info")
+                WritelnWarning("PLY", "Unknown PLY header keyword \"{}\", ignoring", keyword);
+        } catch (EError& error) {
+            error.SetMessage(FormatDot("Error at line {}: {}", number, error.Message()));
+            throw;
+        }
     }
+    header.DataLine = number + 1;
 
     if (!format)
         throw EReadError("PLY header missing \"format\" declaration");

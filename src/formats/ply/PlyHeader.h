@@ -52,14 +52,16 @@ struct TPlyElement {
 struct TPlyHeader {
     TPlyFormat PlyFormat = TPlyFormat::pfAscii;
     std::vector<TPlyElement> Elements;
-    /// All that follows the header.
+    /// All that follows the header, and the number of the line it begins on.
     std::string_view Data;
+    size_t DataLine = 1;
 
     /// The last element of that name, or null.
     const TPlyElement* FindElement(std::string_view name) const;
 };
 
-/// Raises EReadError unless the header is whole, and declares a format and a "vertex" element.
+/// Raises EReadError unless the header is whole, and declares a format and a "vertex" element. An error of a line
+/// names it.
 TPlyHeader ReadPlyHeader(std::string_view bytes);
 
 } // namespace tarn

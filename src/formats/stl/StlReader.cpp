@@ -7,9 +7,11 @@
 #include "base/os/PassedPages.h"
 #include "base/stream/ByteReader.h"
 #include "base/stream/TextReader.h"
+#include "base/text/Format.h"
 #include "math/Triangle.h"
 #include "math/VectorFromText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tarn {
@@ -68,67 +70,88 @@ TStlTriangles ReadBinary(std::string_view bytes)
     return triangles;
 }
 
-bool ReadExpect(TTarnTextReader& reader, std::string_view expected)
-{
-    const std::string_view word = reader.Read();
-    if (word.empty())
-        WritelnWarning("STL", "Unexpected end of the file, expected \"{}\"", expected);
-    else if (word != expected)
-        WritelnWarning("STL", "Unexpected word \"{}\" in file, expected \"{}\"", word, expected);
-    return word == expected;
-}
+/// Reads a text, and tells where in it a message is.
+class TTextStl {
+public:
+    explicit TTextStl(std::string_view text) : FText(text), FReader(text), FPassed(text) {}
 
-/// Reads what follows the word "facet"; false when it was not all there.
-bool ReadFacet(TTarnTextReader& reader, TStlTriangles& triangles)
-{
-    if (!ReadExpect(reader, "normal"))
-        return false;
-    const TVector3 normal = ReadVector3(reader);
-    if (!ReadExpect(reader, "outer") || !ReadExpect(reader, "loop"))
-        return false;
+    /// Tools that save several bodies into one file write a solid for each, one after another.
+    TStlTriangles Read()
+    {
+        try {
+            FReader.Readln();
+            while (ReadSolid()) {
+                // The names that follow "endsolid" and "solid" say nothing about the shape.
+                FReader.Readln();
+                if (FReader.Read() != "solid")
+                    break;
+                FReader.Readln();
+            }
+        } catch (EError& error) {
+            error.SetMessage(FormatDot("Error at line {}: {}", Line(), error.Message()));
+            throw;
+        }
+        return std::move(FTriangles);
+    }
 
-    TCorners corners;
-    for (TVector3& corner : corners) {
-        if (!ReadExpect(reader, "vertex"))
+private:
+    /// The number of the line that the reading is on, from 1.
+    size_t Line() const { return size_t(std::count(FText.data(), FReader.Rest().data(), '\n')) + 1; }
+
+    bool ReadExpect(std::string_view expected)
+    {
+        const std::string_view word = FReader.Read();
+        if (word.empty())
+            WritelnWarning("STL", "Unexpected end of the file, expected \"{}\"", expected);
+        else if (word != expected)
+            WritelnWarning("STL", "Unexpected word \"{}\" at line {}, expected \"{}\"", word, Line(), expected);
+        return word == expected;
+    }
+
+    /// Reads what follows the word "facet"; false when it was not all there.
+    bool ReadFacet()
+    {
+        if (!ReadExpect("normal"))
             return false;
-        corner = ReadVector3(reader);
-    }
-    AddTriangle(triangles, normal, corners);
-    return ReadExpect(reader, "endloop") && ReadExpect(reader, "endfacet");
-}
-
-/// Reads the facets of a solid whose first line is read; false when the text went astray before "endsolid".
-bool ReadSolid(TTarnTextReader& reader, TStlTriangles& triangles, TPassedPages& passed)
-{
-    std::string_view word = reader.Read();
-    for (; word == "facet"; word = reader.Read()) {
-        if (!ReadFacet(reader, triangles))
+        const TVector3 normal = ReadVector3(FReader);
+        if (!ReadExpect("outer") || !ReadExpect("loop"))
             return false;
-        passed.Pass(reader.Rest().data());
+
+        TCorners corners;
+        for (TVector3& corner : corners) {
+            if (!ReadExpect("vertex"))
+                return false;
+            corner = ReadVector3(FReader);
+        }
+        AddTriangle(FTriangles, normal, corners);
+        return ReadExpect("endloop") && ReadExpect("endfacet");
     }
 
-    if (word == "endsolid")
-        return true;
-    WritelnWarning("STL", "Unexpected word \"{}\" in file, expected \"facet\" or \"endsolid\"", word);
-    return false;
-}
+    /// Reads the facets of a solid whose first line is read; false when the text went astray before "endsolid".
+    bool ReadSolid()
+    {
+        std::string_view word = FReader.Read();
+        for (; word == "facet"; word = FReader.Read()) {
+            if (!ReadFacet())
+                return false;
+            FPassed.Pass(FReader.Rest().data());
+        }
 
-/// Tools that save several bodies into one file write a solid for each, one after another.
-TStlTriangles ReadText(std::string_view text)
-{
-    TStlTriangles triangles;
-    TTarnTextReader reader(text);
-    TPassedPages passed(text);
-    reader.Readln();
-    while (ReadSolid(reader, triangles, passed)) {
-        // The names that follow "endsolid" and "solid" say nothing about the shape.
-        reader.Readln();
-        if (reader.Read() != "solid")
-            break;
-        reader.Readln();
+        if (word == "endsolid")
+            return true;
+        if (word.empty())
+            WritelnWarning("STL", "Unexpected end of the file, expected \"facet\" or \"endsolid\"");
+        else
+            WritelnWarning("STL", "Unexpected word \"{}\" at line {}, expected \"facet\" or \"endsolid\"", word,
+                           Line());
+        return false;
     }
-    return triangles;
-}
+
+    std::string_view FText;
+    TTarnTextReader FReader;
+    TPassedPages FPassed;
+    TStlTriangles FTriangles;
+};
 
 } // namespace
 
@@ -138,13 +161,13 @@ TStlTriangles ReadStl(std::string_view bytes)
         return ReadBinary(bytes);
     // Some editors save text as UTF-16, whose zero bytes would make it pass for a broken binary file.
     if (const auto utf8 = TryMarkedUnicodeToUtf8(bytes))
-        return ReadText(*utf8);
+        return TTextStl(*utf8).Read();
 
     // No text holds a zero byte. Read as one, a binary file that was cut short would pass for an empty model.
     if (bytes.size() >= FacetsOffset && bytes.substr(0, FacetsOffset + FacetSize).find('\0') != std::string_view::npos)
         throw EReadError("STL binary file declares {} triangles, which does not match its size of {} bytes",
                          DeclaredCount(bytes), bytes.size());
-    return ReadText(bytes);
+    return TTextStl(bytes).Read();
 }
 
 } // namespace tarn

@@ -44,8 +44,42 @@ std::optional<TFamily> FamilyOf(const TAbstractGeometryNode& geometry)
     return std::nullopt;
 }
 
-/// One more than the highest point number that is drawn; nothing, after a warning, when an index is wrong.
-std::optional<size_t> CountUsedPoints(const TMeshTopology& mesh, const TAbstractGeometryNode& geometry)
+/// Takes out of what is drawn the faces that name a point that is not there; gives how many.
+size_t LeaveOutFacesPastThePoints(TMeshTopology& mesh)
+{
+    std::vector<TCoordRange> leftOut;
+    ForEachIndexRun(mesh.Index, [&](const TCoordRange& face) {
+        for (const int32_t point : mesh.Index.subspan(face.Begin, face.Count()))
+            if (uint32_t(point) >= mesh.Points.size())
+                return leftOut.push_back(face);
+    });
+    if (leftOut.empty())
+        return 0;
+
+    // The vertices of each face are drawn together, from its own positions, the faces in order.
+    const bool withFaces = mesh.Faces.size() == mesh.Drawn.size();
+    size_t kept = 0;
+    auto next = leftOut.begin();
+    for (size_t vertex = 0; vertex < mesh.Drawn.size(); ++vertex) {
+        const uint32_t position = mesh.Drawn[vertex];
+        while (next != leftOut.end() && next->End <= position)
+            ++next;
+        if (next != leftOut.end() && next->Begin <= position)
+            continue;
+        mesh.Drawn[kept] = position;
+        if (withFaces)
+            mesh.Faces[kept] = mesh.Faces[vertex];
+        ++kept;
+    }
+    mesh.Drawn.resize(kept);
+    if (withFaces)
+        mesh.Faces.resize(kept);
+    return leftOut.size();
+}
+
+/// One more than the highest point number that is drawn; nothing, after a warning, when an index is wrong. Faces that
+/// name a point that is not there are left out, after a warning, and the rest is drawn.
+std::optional<size_t> CountUsedPoints(TMeshTopology& mesh, const TAbstractGeometryNode& geometry)
 {
     if (!mesh.IndexField)
         return mesh.Points.size();
@@ -72,6 +106,13 @@ std::optional<size_t> CountUsedPoints(const TMeshTopology& mesh, const TAbstract
     if (highest < mesh.Points.size())
         return highest + 1;
 
+    if (mesh.Family == TFamily::Faces)
+        if (const size_t leftOut = LeaveOutFacesPastThePoints(mesh)) {
+            WritelnWarning("X3D", "Left out {} {} of {} that {} points past its {} points", leftOut,
+                           leftOut == 1 ? "face" : "faces", geometry.X3DType(), leftOut == 1 ? "names" : "name",
+                           mesh.Points.size());
+            return CountUsedPoints(mesh, geometry);
+        }
     mesh.IndexField->WarnWrongVertexIndex(geometry.X3DType(), int32_t(highest), mesh.Points.size());
     return std::nullopt;
 }

@@ -195,6 +195,8 @@ bool TShape::CollidesAsBox() const
 
 bool TShape::ShadowCaster() const
 {
+    if (Node() && !Node()->CastShadow())
+        return false;
     const TAppearanceNode* appearance = Node() ? Node()->Appearance() : nullptr;
     return !appearance || appearance->ShadowCaster();
 }

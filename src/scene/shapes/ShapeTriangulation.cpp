@@ -8,6 +8,7 @@
 #include "scene/octree/TriangleOctree.h"
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/TextureUnits.h"
+#include "x3d/nodes/pointingdevicesensor/TouchSensorNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
 namespace tarn {
@@ -104,10 +105,18 @@ std::unique_ptr<TTriangleOctree> BoxOctree(TShape& shape)
     return octree;
 }
 
+/// A TouchSensor tells where on its shapes they are touched in their texture coordinates, textured or not. Other
+/// shapes keep none in their triangles unless a texture asks for them.
+bool TouchedForTexCoords(const TShape& shape)
+{
+    return std::ranges::any_of(shape.OriginalState().PointingDeviceSensors.Items(),
+                               [](const TX3DNode* sensor) { return sensor->Is<TTouchSensorNode>(); });
+}
+
 std::unique_ptr<TTriangleOctree> MeshOctree(TShape& shape)
 {
     // Vertices may lie outside the shape's box: that of a text leaves out overhangs, and a declared one may be wrong.
-    const TGeometryArrays arrays = shape.GeometryArrays();
+    const TGeometryArrays arrays = shape.GeometryArrays(TouchedForTexCoords(shape) ? 1 : 0);
     const TBox3D box = shape.LocalBoundingBox() +
                        CalculateBoundingBox(arrays.Count(), [&](size_t element) { return arrays.Position(element); });
 
@@ -130,13 +139,14 @@ TArraysSource TShape::ArraysSource()
     return {Geometry(), State(), OriginalGeometry(), LocalBoundingBox(), FNormals, [this] { return NiceName(); }};
 }
 
-TGeometryArrays TShape::GeometryArrays()
+TGeometryArrays TShape::GeometryArrays(size_t leastTexCoords)
 {
     const std::optional<TArraysGenerator> generator = GetArraysGenerator(Geometry());
     if (!generator)
         return PlaceholderArrays(LocalBoundingBox());
 
-    return generator->GenerateArrays(ArraysSource(), {.TexCoordsNeeded = TexCoordsNeeded(*this), .FacesNeeded = true});
+    return generator->GenerateArrays(
+        ArraysSource(), {.TexCoordsNeeded = std::max(TexCoordsNeeded(*this), leastTexCoords), .FacesNeeded = true});
 }
 
 void TShape::LocalTriangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw)

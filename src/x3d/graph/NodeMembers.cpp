@@ -69,9 +69,15 @@ TMemberRange<TX3DEvent> TX3DNode::Events()
 TX3DField* TX3DNode::FindField(std::string_view name)
 {
     const auto& indexes = Class().Layout().FieldIndexes;
-    if (const auto found = indexes.find(name); found != indexes.end())
-        return &Fields()[found->second];
-    return FExtras ? static_cast<TX3DField*>(FExtras->Fields.Find(name)) : nullptr;
+    const auto declared = [&] { return FExtras ? static_cast<TX3DField*>(FExtras->Fields.Find(name)) : nullptr; };
+    if (const auto found = indexes.find(name); found != indexes.end()) {
+        // A Script or shader of an older file may declare a field of a name that the standard gave one of its own
+        // fields later; where nothing acts on that one, the declaration keeps the meaning that the file gave it.
+        TX3DField& own = Fields()[found->second];
+        TX3DField* same = own.Info().Flags.NoEffect ? declared() : nullptr;
+        return same ? same : &own;
+    }
+    return declared();
 }
 
 TX3DEvent* TX3DNode::FindEvent(std::string_view name)

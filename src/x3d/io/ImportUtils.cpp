@@ -23,7 +23,7 @@ std::string FixRelativeUrl(std::string_view url)
     return SReplaceChars(url, '\\', '/');
 }
 
-std::string SearchTextureFile(std::string_view baseUrl, std::string_view textureName)
+std::optional<std::string> TrySearchTextureFile(std::string_view baseUrl, std::string_view textureName)
 {
     const std::string path(ExtractUriPath(baseUrl));
     const std::string name = FixRelativeUrl(textureName);
@@ -34,7 +34,12 @@ std::string SearchTextureFile(std::string_view baseUrl, std::string_view texture
 
     if (found && *found != name)
         WritelnWarning("Texture", "Exact texture URL \"{}\" not found, using instead \"{}\"", name, *found);
-    return found.value_or(name);
+    return found;
+}
+
+std::string SearchTextureFile(std::string_view baseUrl, std::string_view textureName)
+{
+    return TrySearchTextureFile(baseUrl, textureName).value_or(FixRelativeUrl(textureName));
 }
 
 float AmbientIntensity(const TVector3& ambientColor, const TVector3& diffuseColor)

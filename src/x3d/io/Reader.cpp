@@ -1,14 +1,32 @@
 #include "x3d/io/Reader.h"
 
 #include "base/Log.h"
+#include "base/text/Format.h"
+#include "x3d/fields/Field.h"
+#include "x3d/graph/Node.h"
 
 namespace tarn {
 
 TX3DReader::TX3DReader(const TX3DReader& source)
     : AngleConversionFactor(source.AngleConversionFactor), LengthConversionFactor(source.LengthConversionFactor),
       ForgetsReadText(source.ForgetsReadText), FVersion(source.FVersion), FBaseUrl(source.FBaseUrl),
-      FInstanceNodesLeft(source.FInstanceNodesLeft)
+      FInstanceNodesLeft(source.FInstanceNodesLeft), FNoEffectWarned(source.FNoEffectWarned)
 {}
+
+void TX3DReader::NoteValueRead(const TX3DField& field) const
+{
+    if (!field.Info().Flags.NoEffect)
+        return;
+    // Compared as a writer leaves such a field out, also when its default is a list of several words.
+    const TX3DField* defaultValue = field.DefaultValue();
+    if (field.EqualsDefaultValue() ||
+        (defaultValue && field.ValueCount() == defaultValue->ValueCount() && field.FastEqualsValue(*defaultValue)))
+        return;
+    const TX3DNode* node = field.ParentNode();
+    std::string name = FormatDot("{}.{}", node ? node->X3DType() : std::string_view(), field.X3DName());
+    if (FNoEffectWarned->insert(name).second)
+        WritelnWarning("X3D", "The field \"{}\" is kept and written, but has no effect here", name);
+}
 
 void TX3DReader::UnitConversion(std::string_view category, double conversionFactor)
 {

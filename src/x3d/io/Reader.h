@@ -2,11 +2,13 @@
 
 #include "x3d/Version.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 
 namespace tarn {
 
+class TX3DField;
 class TX3DNode;
 
 /// What fields and nodes need to know of the file that they are read from, in either encoding.
@@ -38,11 +40,18 @@ public:
     /// this many takes seconds.
     size_t& InstanceNodesLeft() const { return *FInstanceNodesLeft; }
 
+    /// Warns, once for each node type and field in the file, that a field the program keeps but does not act on was
+    /// given another value than its default. Nothing for any other field.
+    void NoteValueRead(const TX3DField& field) const;
+
 private:
     TX3DVersion FVersion;
     std::string FBaseUrl;
     size_t FOwnInstanceNodesLeft = 1'000'000;
     size_t* FInstanceNodesLeft = &FOwnInstanceNodesLeft;
+    /// "Type.field" of what `NoteValueRead` warned of, shared with the readers of the file's prototype bodies.
+    std::set<std::string, std::less<>> FOwnNoEffectWarned;
+    std::set<std::string, std::less<>>* FNoEffectWarned = &FOwnNoEffectWarned;
 };
 
 } // namespace tarn

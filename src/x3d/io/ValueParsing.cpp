@@ -440,11 +440,13 @@ void ParseAttribute(TMFString& field, std::string_view text, const TX3DReader& r
 void ParseValue(TX3DField& field, TX3DLexer& lexer, const TX3DReader& reader)
 {
     VisitField(field, [&](auto& typed) { Parse(typed, lexer, reader); });
+    reader.NoteValueRead(field);
 }
 
 void ParseXMLAttribute(TX3DField& field, std::string_view text, const TX3DReader& reader)
 {
     VisitField(field, [&](auto& typed) { ParseAttribute(typed, text, reader); });
+    reader.NoteValueRead(field);
 }
 
 uint32_t ParseBitMask(TX3DLexer& lexer, const TWordTable& flags)

@@ -52,11 +52,12 @@ bool IsLeftOutExtension(const TX3DFieldOrEvent* member)
 }
 
 /// A list whose default has several items is written even when it holds that default. A field that the standard has
-/// since dropped is left out then, for a file that says an earlier version is judged by later tools too. Only the lists
-/// of words are compared, the only such fields.
-bool IsObsoleteAtDefault(const TX3DField& field)
+/// since dropped is left out then, for a file that says an earlier version is judged by later tools too; so is one that
+/// nothing here acts on, which a file of an earlier version could not have held. Only the lists of words are compared,
+/// the only such fields.
+bool IsLeftOutAtDefault(const TX3DField& field)
 {
-    if (!field.Info().Flags.Obsolete)
+    if (!field.Info().Flags.Obsolete && !field.Info().Flags.NoEffect)
         return false;
     const TX3DField* defaultValue = field.DefaultValue();
     return defaultValue && field.ValueCount() == defaultValue->ValueCount() && field.FastEqualsValue(*defaultValue);
@@ -78,7 +79,7 @@ bool HasValueToWrite(const TX3DField& field, std::span<const TVersionDefault> ve
         return false;
     const bool implied =
         versionDefaults.empty() ? field.EqualsDefaultValue() : IsImpliedInVersion(field, versionDefaults);
-    return !implied && !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field) && !IsObsoleteAtDefault(field) &&
+    return !implied && !IsWeakLinkToUnnamedNode(field) && !IsLeftOutExtension(field) && !IsLeftOutAtDefault(field) &&
            !HoldsOnlyLeftOutNodes(field);
 }
 

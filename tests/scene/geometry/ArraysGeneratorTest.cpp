@@ -155,10 +155,21 @@ TEST_F(ArraysGenerator, NamesFacesAndCutsConcaveOnes)
         EXPECT_EQ(TriangleNormal(arrays.Position(first), arrays.Position(first + 1), arrays.Position(first + 2)), Z);
 }
 
-TEST_F(ArraysGenerator, AWrongVertexIndexLeavesNothingToDraw)
+TEST_F(ArraysGenerator, AFaceThatNamesAMissingPointIsLeftOut)
 {
-    for (const std::string geometry : {"IndexedFaceSet { coordIndex [0 1 5]", "IndexedTriangleStripSet { index [0 1 9]",
-                                       "IndexedTriangleSet { index [0 -1 2]", "IndexedQuadSet { index [0 1 2 -1]"}) {
+    const TGeometryArrays arrays =
+        Of("IndexedFaceSet { coordIndex [0 1 2 -1 0 1 9 -1 0 -2 1 -1 0 2 3]" + Square + "}", {.FacesNeeded = true});
+    EXPECT_EQ(arrays.VerticesCount(), 6u);
+    ASSERT_EQ(arrays.Faces.size(), 6u);
+    EXPECT_EQ(arrays.Faces[2], (TFaceIndex{0, 3}));
+    EXPECT_EQ(arrays.Faces[3], (TFaceIndex{12, 15}));
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face of IndexedFaceSet")));
+}
+
+TEST_F(ArraysGenerator, AWrongVertexIndexOfOtherSetsLeavesNothingToDraw)
+{
+    for (const std::string geometry : {"IndexedTriangleStripSet { index [0 1 9]", "IndexedTriangleSet { index [0 -1 2]",
+                                       "IndexedQuadSet { index [0 1 2 -1]"}) {
         const TGeometryArrays arrays = Of(geometry + Square + "}");
         EXPECT_EQ(arrays.VerticesCount(), 0u) << geometry;
         EXPECT_FALSE(arrays.Counts) << geometry;

@@ -40,6 +40,7 @@ TEST_F(ShadowVolumes, EdgesPairWhenRunInOppositeDirections)
         {Faces("0 1 2, 2 1 3, 2 1 3"), 1, 7},
         {Faces("0 1 2, 2 1 1"), 0, 3},
         {Faces("0 1 2") + " appearance Appearance { shadowCaster FALSE }", 0, 0},
+        {Faces("0 1 2") + " castShadow FALSE", 0, 0},
     };
     for (const auto& [fields, manifold, border] : cases) {
         TShapeShadowVolumes& volumes = LoadShape(fields).InternalShadowVolumes();

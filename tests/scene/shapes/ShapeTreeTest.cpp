@@ -46,6 +46,19 @@ TEST_F(ShapeTree, FiltersFollowTheGraph)
     EXPECT_EQ(Scene.Shapes().FindShapeWithParentNamed("Mover"), &Shape(4));
 }
 
+TEST_F(ShapeTree, NodesThatShowWhatTheyHoldHideItWhenNotVisible)
+{
+    for (const std::string holder : {"StaticGroup { children", "CADFace { shape", "HAnimHumanoid { skin"}) {
+        SCOPED_TRACE(holder);
+        Load("DEF Holder " + holder +
+             " Shape { geometry DEF A Box {} } visible FALSE } Shape { geometry DEF B Box {} }");
+        EXPECT_EQ(Scene.Shapes().MaxShapesCount(), 2u);
+        EXPECT_EQ(Listed(ActiveVisibleShapes), "B");
+        Scene.Field("Holder", "visible").Send(TSFBool(true));
+        EXPECT_EQ(Listed(ActiveVisibleShapes), "AB");
+    }
+}
+
 TEST_F(ShapeTree, OnlyShapeNodesAndActiveGroupsShowGeometry)
 {
     const std::string box = "Shape { geometry Box {} }";

@@ -307,6 +307,18 @@ TEST(StandardDefaults, TheX3D4WriterKeepsTheMeaningOfEveryField)
     });
 }
 
+TEST(StandardDefaults, EveryAttributeThatTheSchemaGivesANodeIsOneOfItsFields)
+{
+    // What the schema gives every element besides its fields. It also lists an output of HAnimMotion, which the
+    // standard makes an event.
+    const std::set<std::string, std::less<>> notFields = {"DEF", "USE", "class", "id", "style", "containerField"};
+    ForEachStandardNode([&](const TNodeClass& nodeClass, const TAttributeDefaults& schema) {
+        const TNodeRef node = nodeClass.Create();
+        for (const auto& [name, value] : schema)
+            EXPECT_TRUE(notFields.contains(name) || node->FindFieldOrEvent(name)) << name;
+    });
+}
+
 TEST(StandardDefaults, AFieldLeftOutOfAVrml97FileHasItsStandardsDefault)
 {
     RegisterX3D();

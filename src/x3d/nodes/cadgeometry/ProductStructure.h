@@ -4,6 +4,7 @@
 #include "x3d/nodes/cadgeometry/CADFaceNodeFields.h"
 #include "x3d/nodes/cadgeometry/CADLayerNodeFields.h"
 #include "x3d/nodes/cadgeometry/CADPartNodeFields.h"
+#include "x3d/nodes/grouping/BoundedNode.h"
 #include "x3d/nodes/grouping/TransformingNode.h"
 
 namespace tarn {
@@ -23,7 +24,7 @@ public:
     bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdChildren); }
 };
 
-class TCADFaceNode : public TCADFaceNodeFields {
+class TCADFaceNode : public TBoundedNode<TCADFaceNodeFields> {
 public:
     bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdShape); }
 };

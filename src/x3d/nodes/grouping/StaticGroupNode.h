@@ -1,10 +1,11 @@
 #pragma once
 
+#include "x3d/nodes/grouping/BoundedNode.h"
 #include "x3d/nodes/grouping/StaticGroupNodeFields.h"
 
 namespace tarn {
 
-class TStaticGroupNode : public TStaticGroupNodeFields {
+class TStaticGroupNode : public TBoundedNode<TStaticGroupNodeFields> {
 public:
     bool DirectEnumerateActive(TChildVisitor visit) override { return VisitNodes(FdChildren.Items(), visit); }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "x3d/nodes/grouping/BoundedNode.h"
 #include "x3d/nodes/grouping/TransformingNode.h"
 #include "x3d/nodes/hanim/HAnimHumanoidNodeFields.h"
 
@@ -8,7 +9,7 @@ namespace tarn {
 class THumanoidSkin;
 
 /// A skeleton of joints, and a skin that follows them by having its Coordinate node rewritten.
-class THAnimHumanoidNode : public TTransformingNode<THAnimHumanoidNodeFields> {
+class THAnimHumanoidNode : public TTransformingNode<TBoundedNode<THAnimHumanoidNodeFields>> {
 public:
     THAnimHumanoidNode();
 
