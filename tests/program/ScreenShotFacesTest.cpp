@@ -113,8 +113,8 @@ TEST(ScreenShotFaces, AMirroredCopyShowsTheSameFacesLitTheSame)
 
 TEST(ScreenShotFaces, AMirroredGltfNodeShowsTheSameFacesLitTheSame)
 {
-    // A closed cube, and an open one of double-sided material, each beside a copy mirrored along X: by a scale of one
-    // axis for the cube, of all three and a half turn for the open one.
+    // A closed cube, and an open one of double-sided material, each beside a copy mirrored along X: by a matrix that
+    // turns one axis for the cube, by a scale of all three and a half turn for the open one.
     const TTemporaryFolder folder;
     ExpectSymmetric(*Screenshot(folder, FixturePath("program/models/mirrored.gltf"), "400x300"), TSymmetry::Mirror);
 }
