@@ -255,6 +255,49 @@ TEST(ImportedModels, ObjTexturesAreFoundByNamesWithSpacesAndBesideTheirLibrary)
 }
 
 // ---------------------------------------------------------------------------------------------------------------------
+// Images
+
+TEST(ImportedModels, AJpegWhoseDataEndsEarlyShowsWhatItHoldsWithAWarning)
+{
+    const TTemporaryFolder folder;
+    // Red above, blue below (rows count from the bottom), with a grain that the data must spend bytes on: a cut
+    // within the last scan keeps the red.
+    constexpr int Size = 256;
+    TRGBImage whole(Size, Size);
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            const auto grain = uint8_t((x * 7 + y * 13) % 40);
+            *whole.PixelPtr(x, y) =
+                y >= Size / 2 ? TVector3Byte(215 + grain, grain, grain) : TVector3Byte(grain, grain, 215 + grain);
+        }
+    RegisterImages();
+    SaveImage(whole, folder.Path("whole.jpg"));
+    const std::string bytes = folder.Read("whole.jpg");
+
+    for (const std::string progressive : {"", "-interlace JPEG"}) {
+        std::string jpeg = bytes;
+        if (!progressive.empty()) {
+            if (RunShell("command -v convert").ExitCode != 0)
+                continue;
+            RunShell("convert '" + folder.Path("whole.jpg") + "' " + progressive + " '" + folder.Path("p.jpg") + "'");
+            jpeg = folder.Read("p.jpg");
+        }
+        // Within the data of the last scan, after its header.
+        const size_t scan = jpeg.rfind("\xFF\xDA");
+        const size_t scanData = scan + 2 + (uint8_t(jpeg[scan + 2]) << 8 | uint8_t(jpeg[scan + 3]));
+        folder.Write("cut.jpg", jpeg.substr(0, scanData + (jpeg.size() - scanData) / 2));
+        folder.Write("cut.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { appearance Appearance { texture "
+                                 "ImageTexture { url \"cut.jpg\" } } geometry IndexedFaceSet { coord Coordinate "
+                                 "{ point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } coordIndex [ 0 1 2 3 ] } }\n");
+        const TPicture picture = PictureOf(folder, "cut.x3dv");
+        EXPECT_THAT(picture.Errors, HasSubstr("ends before the picture does")) << progressive;
+        EXPECT_EQ(picture.Errors.find("JPEG"), picture.Errors.rfind("JPEG")) << picture.Errors;
+        const auto [width, height] = picture.DrawnSize();
+        EXPECT_TRUE(IsRed(picture.At(200, 150 + height / 4))) << progressive;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
 // What no reader can use
 
 bool XmllintFound()

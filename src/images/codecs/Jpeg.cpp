@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 // Needs the settings of the header above.
 #include <jerror.h>
 
@@ -33,19 +34,29 @@ bool AwaitsMoreScans(const jpeg_decompress_struct& decoder)
     return std::any_of(missingBits, missingBits + DCTSIZE2, [](int bits) { return bits != 0; });
 }
 
+/// What the library tells, and whether the user is told of data that ends early.
+struct TDecoderErrors : jpeg_error_mgr {
+    bool WarnOfEnd = true;
+};
+
 /// The library paints what is missing from a file gray, and goes on. That passes for a damaged stretch within a
-/// picture and for a missing end marker, but not for data that is over before the picture is.
+/// picture and for a missing end marker. Data that is over before the picture is shows what it holds too, as other
+/// programs show it, but the user is told, once.
 void OnDecoderMessage(j_common_ptr codec, int level)
 {
     if (level >= 0)
         return;
 
     const auto& decoder = *reinterpret_cast<j_decompress_ptr>(codec);
-    const int code = codec->err->msg_code;
+    auto& errors = *static_cast<TDecoderErrors*>(codec->err);
+    const int code = errors.msg_code;
     if ((code == JWRN_HIT_MARKER && decoder.unread_marker == JPEG_EOI) ||
-        (code == JWRN_JPEG_EOF && AwaitsMoreScans(decoder)))
-        throw EReadError(LastMessage(codec));
-    if (codec->err->num_warnings++ == 0)
+        (code == JWRN_JPEG_EOF && AwaitsMoreScans(decoder))) {
+        if (std::exchange(errors.WarnOfEnd, false))
+            WritelnWarning("JPEG", "The data ends before the picture does: it is shown as far as it goes");
+        return;
+    }
+    if (errors.num_warnings++ == 0)
         WritelnLog("JPEG", LastMessage(codec));
 }
 
@@ -116,9 +127,11 @@ private:
 /// A decoder that has read the headers of the data, up to the first scan.
 class TJpegDecoder {
 public:
-    explicit TJpegDecoder(std::string_view data)
+    /// A quiet decoder tells the user nothing.
+    explicit TJpegDecoder(std::string_view data, bool quiet = false)
     {
         jpeg_std_error(&FErrors);
+        FErrors.WarnOfEnd = !quiet;
         FErrors.error_exit = [](j_common_ptr codec) { throw EInvalidImageFormat(LastMessage(codec)); };
         FErrors.emit_message = OnDecoderMessage;
         FDecoder.err = &FErrors;
@@ -142,7 +155,7 @@ public:
     int Channels() const { return FDecoder.out_color_space == JCS_GRAYSCALE ? 1 : 3; }
 
 private:
-    jpeg_error_mgr FErrors;
+    TDecoderErrors FErrors;
     jpeg_progress_mgr FProgress{.progress_monitor = LimitScans};
     jpeg_decompress_struct FDecoder{};
 };
@@ -176,7 +189,7 @@ std::optional<TEncodedImageClass> DetectJpegClass(std::string_view data)
     if (!IsJpeg(data))
         return std::nullopt;
     try {
-        return TJpegDecoder(data).Channels() == 1 ? TEncodedImageClass::Grayscale : TEncodedImageClass::RGB;
+        return TJpegDecoder(data, true).Channels() == 1 ? TEncodedImageClass::Grayscale : TEncodedImageClass::RGB;
     } catch (const EError&) {
         return std::nullopt;
     }

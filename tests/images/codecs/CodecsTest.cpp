@@ -185,9 +185,9 @@ TEST_F(Codecs, S3tcIsSavedAsPixels)
     }
 }
 
-TEST_F(Codecs, CutFilesAreRefusedAndDamagedOnesDoNoHarm)
+TEST_F(Codecs, CutFilesAreRefusedButJpegOnesShowWhatTheyHoldAndDamagedOnesDoNoHarm)
 {
-    const TCapturedWarnings warnings;
+    TCapturedWarnings warnings;
     std::minstd_rand random;
     for (const TForeignFile& foreign : ForeignFiles) {
         SCOPED_TRACE(foreign.Extension + " "s + foreign.Options);
@@ -195,7 +195,21 @@ TEST_F(Codecs, CutFilesAreRefusedAndDamagedOnesDoNoHarm)
         const std::string data = ReadFileBytes(file);
         const std::string mimeType = UriMimeType(file);
 
-        // Some formats keep a palette at the end: cutting into it is as bad as cutting into the pixels.
+        // Some formats keep a palette at the end: cutting into it is as bad as cutting into the pixels. A JPEG holds
+        // its picture from the top down, or coarse to fine, and one cut within its last scan shows what it holds, as
+        // other programs show it.
+        warnings.Take();
+        if (foreign.Extension == "jpg"s) {
+            // After the header of the last scan, and before the end marker.
+            const size_t scan = data.rfind("\xFF\xDA");
+            const size_t scanData = scan + 2 + (uint8_t(data[scan + 2]) << 8 | uint8_t(data[scan + 3]));
+            for (const size_t cut : {scanData + (data.size() - 2 - scanData) / 2, data.size() - 3}) {
+                EXPECT_EQ(LoadImage(data.substr(0, cut), mimeType)->Width(), LoadImage(data, mimeType)->Width());
+                EXPECT_THAT(warnings.Take(), testing::ElementsAre(testing::HasSubstr("ends before the picture does")))
+                    << cut;
+            }
+            continue;
+        }
         for (const size_t cut : {data.size() / 2, data.size() - std::min<size_t>(data.size() / 4, 24)})
             EXPECT_THROW(LoadImage(data.substr(0, cut), mimeType), EError) << cut;
 
