@@ -261,51 +261,45 @@ private:
     {
         if (!FOlderVersionNeeded.empty())
             return;
-        bool mayBe = IsGivenByInterface(shape.FdGeometry);
-        const auto* geometry = NodeCast<TAbstractGeometryNode>(shape.FdGeometry.Value());
-        if (TSFNode* colors = geometry ? const_cast<TAbstractGeometryNode*>(geometry)->ColorField() : nullptr) {
-            if (colors->Value())
-                mayBe = false;
-            else if (IsGivenByInterface(*colors))
-                mayBe = true;
-            else if (!mayBe)
-                return;
-        } else if (!mayBe) {
+        // Whether the geometry holds colours, or may where the prototype's interface gives it or them.
+        auto* geometry = NodeCast<TAbstractGeometryNode>(shape.FdGeometry.Value());
+        const TSFNode* colors = geometry ? geometry->ColorField() : nullptr;
+        const bool holdsColors = colors && colors->Value();
+        if (!holdsColors && !IsGivenByInterface(shape.FdGeometry) && !(colors && IsGivenByInterface(*colors)))
             return;
-        }
 
+        // Whether a texture of colour takes the place of the material, or may.
         const auto* appearance = NodeCast<TAppearanceNode>(shape.FdAppearance.Value());
         if (!appearance || IsGivenByInterface(shape.FdAppearance)) {
             if (IsGivenByInterface(shape.FdAppearance))
-                NeedColorsShownAlone(shape, true);
+                NeedColorsShownAlone(shape, holdsColors, false);
             return;
         }
         TX3DNode* material = appearance->FdMaterial.Value();
+        bool replaces = true;
         if (IsGivenByInterface(appearance->FdMaterial))
-            mayBe = true;
+            replaces = false;
         else if (!material || !MayBeReplaced(*material))
             return;
         TX3DNode* texture = appearance->FdTexture.Value();
-        if (IsGivenByInterface(appearance->FdTexture)) {
-            mayBe = true;
+        if (IsGivenByInterface(appearance->FdTexture) || (texture && TextureGivenByInterface(*texture))) {
+            replaces = false;
         } else if (!texture || texture->Is<TMultiTextureNode>()) {
             return;
-        } else if (TextureGivenByInterface(*texture)) {
-            mayBe = true;
         } else {
             const std::optional<int> components = Components(*texture);
             if (!components || !TextureReplaces(FRead, *components).DiffuseColor)
                 return;
         }
-        NeedColorsShownAlone(shape, mayBe);
+        NeedColorsShownAlone(shape, holdsColors, replaces);
     }
 
-    void NeedColorsShownAlone(const TAbstractShapeNode& shape, bool mayBe)
+    void NeedColorsShownAlone(const TAbstractShapeNode& shape, bool holdsColors, bool replaces)
     {
-        NeedOlderVersion(FormatDot("{}{} {} colours of its vertices under a texture of colour, which {} leaves out and "
-                                   "{} would multiply by the texture",
-                                   shape.NiceName(), InPrototype(), mayBe ? "may hold" : "holds", VersionName(FRead),
-                                   VersionName(FWritten)));
+        NeedOlderVersion(FormatDot("{}{} {} colours of its vertices under {} texture of colour, which {} leaves out "
+                                   "and {} would multiply by the texture",
+                                   shape.NiceName(), InPrototype(), holdsColors ? "holds" : "may hold",
+                                   replaces ? "a" : "what may be a", VersionName(FRead), VersionName(FWritten)));
     }
 
     static bool TextureGivenByInterface(TX3DNode& texture)
