@@ -806,12 +806,17 @@ TEST(ConvertedForOtherBrowsers, LoseOnlyTheDeclarationsOfATypeTheProgramDoesNotK
         EXPECT_EQ(result.ExitCode, 0) << result.Errors;
         EXPECT_THAT(result.Errors, HasSubstr("Field type \"MFImage\" unknown, the declaration of \"one\" is left out"))
             << name;
-        // One warning for each declaration, and none for the values, IS clauses and routes that go with them.
+        // One warning for each declaration, and none for the values, IS clauses and routes that go with them. Those
+        // of one text are written once, with their number.
         std::vector<std::string> warnings;
         std::istringstream lines(result.Errors);
-        for (std::string line; std::getline(lines, line);)
-            if (line.starts_with("Warning:") && line.find("external prototype") == std::string::npos)
-                warnings.push_back(line.find("\" is left out") != std::string::npos ? "left out" : line);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(": Warning:") == std::string::npos || line.find("external prototype") != std::string::npos)
+                continue;
+            const size_t times = line.ends_with(" times)") ? std::stoul(line.substr(line.rfind(" (") + 2)) : 1;
+            warnings.insert(warnings.end(), times,
+                            line.find("\" is left out") != std::string::npos ? "left out" : line);
+        }
         EXPECT_THAT(warnings, testing::Each("left out")) << name;
         EXPECT_EQ(warnings.size(), 9) << name;
         const TConverted converted{result.Output, ReadXMLFile(result.Output)};
