@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <iterator>
 #include <map>
 #include <numbers>
@@ -533,17 +534,85 @@ TEST(ConvertedForOtherBrowsers, ShowTheTexturesOfPrototypesAsTheyDidWhereTheBody
         folder, "prototypes.wrl",
         "#VRML V2.0 utf8\n"
         "PROTO Own [] { DEF Own Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } " +
-            texture +
-            "PROTO Given [ field SFColor color 1 0 0 ] { DEF Given Shape { appearance Appearance { "
-            "material Material { diffuseColor IS color } " +
-            texture + "Own {}\nGiven { color 0 1 0 }\n");
+            texture + "Own {}\n");
 
     EXPECT_EQ(MaterialOfShape(converted, "Own"), std::tuple("1 1 1", "0", false));
-    // The colour of each instance is not in the body, which is written as it is.
-    const auto connect = FindElement(*FindElement(converted.Scene(), "IS"), "connect");
-    EXPECT_EQ(connect->AttributeString("nodeField"), "diffuseColor");
-    EXPECT_THAT(converted.Errors, HasSubstr("The texture of Appearance in prototype \"Given\" may look otherwise"));
+    EXPECT_EQ(converted.Document.DocumentElement().AttributeString("version"), "4.1");
     EXPECT_EQ(SchemaRefusal(folder, converted.Text), "");
+}
+
+/// The middle of the picture of the file.
+std::array<int, 3> Middle(const TTemporaryFolder& folder, const std::string& name)
+{
+    const TRunResult result = RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 marlo3d '" + name +
+                                       "' --geometry 100x100 --screenshot 0 middle.png");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    RegisterImages();
+    const std::unique_ptr<TTarnImage> image = LoadImage(folder.Path("middle.png"));
+    const uint8_t* pixel = image->PixelPtr(50, 50);
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+testing::Matcher<std::array<int, 3>> NearColor(const std::array<int, 3>& color)
+{
+    using testing::Ge;
+    using testing::Le;
+    return testing::ElementsAre(testing::AllOf(Ge(color[0] - 12), Le(color[0] + 12)),
+                                testing::AllOf(Ge(color[1] - 12), Le(color[1] + 12)),
+                                testing::AllOf(Ge(color[2] - 12), Le(color[2] + 12)));
+}
+
+TEST(ConvertedForOtherBrowsers, ShowTheTexturesOverColoursAndPrototypesOfAnOlderModelAsItDid)
+{
+    const TTemporaryFolder folder;
+    WriteImage(folder, "rgb.png", 3);
+    WriteImage(folder, "gray.png", 1);
+    const auto face = [](const std::string& texture) {
+        return "Shape { appearance Appearance { material Material { } texture ImageTexture { url \"" + texture +
+               "\" } }\n  geometry IndexedFaceSet { coordIndex [ 0 1 2 3 -1 ] colorPerVertex FALSE "
+               "color Color { color 1 0 0 }\n"
+               "    coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } } }\n";
+    };
+    // Under a texture of colour VRML 97 leaves out the colours of the vertices, where X3D 4 multiplies them by the
+    // texture; nor can X3D 4 show a texture over the material of a prototype's instance as VRML 97 does, where the
+    // interface gives the texture or the colour. Such a model is written as X3D 3.3, whose rule is that of VRML 97.
+    // Under a texture of intensity, both multiply.
+    const struct {
+        std::string Name, Model, Version;
+    } cases[] = {
+        {"colours", face("rgb.png"), "3.3"},
+        {"intensity", face("gray.png"), "4.1"},
+        {"url",
+         "PROTO P [ field MFString url [ ] ] { Shape { appearance Appearance { material Material { "
+         "diffuseColor 1 0 0 } texture ImageTexture { url IS url } } geometry Box { } } }\n"
+         "P { url \"rgb.png\" }\n",
+         "3.3"},
+        {"colour",
+         "PROTO P [ field SFColor color 1 0 0 ] { Shape { appearance Appearance { material Material { "
+         "diffuseColor IS color } texture ImageTexture { url \"rgb.png\" } } geometry Box { } } }\nP { }\n",
+         "3.3"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.Name);
+        const std::string original = one.Name + ".wrl";
+        folder.Write(original, "#VRML V2.0 utf8\n" + one.Model);
+        const TConverted xml = ConvertedToXml(folder, original, "#VRML V2.0 utf8\n" + one.Model);
+        EXPECT_EQ(xml.Document.DocumentElement().AttributeString("version"), one.Version);
+        EXPECT_EQ(xml.Errors.find("The model is written as X3D 3.3, which shows textures as VRML 97 does") !=
+                      std::string::npos,
+                  one.Version == "3.3")
+            << xml.Errors;
+        EXPECT_EQ(SchemaRefusal(folder, xml.Text), "");
+        folder.Write(one.Name + ".x3d", xml.Text);
+
+        const TRunResult classic = RunShell("marlo3d '" + folder.Path(original) + "' --write");
+        EXPECT_THAT(classic.Output, HasSubstr("#X3D V" + one.Version + " utf8"));
+        folder.Write(one.Name + ".x3dv", classic.Output);
+
+        const std::array<int, 3> shown = Middle(folder, original);
+        EXPECT_THAT(Middle(folder, one.Name + ".x3d"), NearColor(shown));
+        EXPECT_THAT(Middle(folder, one.Name + ".x3dv"), NearColor(shown));
+    }
 }
 
 TEST(ConvertedForOtherBrowsers, ReadTheDeclarationsOfVrml97InAnX3DFile)

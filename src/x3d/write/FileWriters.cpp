@@ -20,6 +20,8 @@ namespace {
 constexpr std::string_view DefaultProfile = "Interchange";
 /// The profile that holds every node of VRML 97.
 constexpr std::string_view Vrml97Profile = "Immersive";
+/// The last version whose textures take the place of the colours of their materials and vertices.
+constexpr TX3DVersion OlderTexturesVersion{3, 3};
 /// Only the factor of a file's unit is kept, not its name.
 constexpr std::string_view LengthUnitName = "modelUnit";
 
@@ -159,9 +161,16 @@ void SaveVrmlX3D(TX3DNode& node, TOutputStream& out, const TTarnSceneSaveOptions
 
     const TRestPoseGuard atRest(node);
     const TStepKeysGuard heldSteps(node);
-    TX3DWriterNames writer(out, header->ForceVersion.value_or(DefaultX3DVersion), encoding);
-    const TTexturedMaterialsGuard texturedMaterials(node, readVersion.value_or(writer.Version()), writer.Version(),
-                                                    writer.NodesInPlace);
+    TX3DVersion version = header->ForceVersion.value_or(DefaultX3DVersion);
+    const TX3DVersion read = readVersion.value_or(version);
+    TTexturedMaterialsGuard texturedMaterials(node, read, version);
+    if (const std::string& why = texturedMaterials.OlderVersionNeeded(); !why.empty()) {
+        version = OlderTexturesVersion;
+        WritelnWarning("X3D", "The model is written as {}, which shows textures as {} does: {}", VersionName(version),
+                       VersionName(read), why);
+    }
+    TX3DWriterNames writer(out, version, encoding);
+    texturedMaterials.Apply(writer.NodesInPlace);
     const bool isVrml = !writer.IsXml() && writer.Version().Major < 3;
     // A file of VRML 1.0 holds the nodes of VRML 1.0.
     const TStandardNodesOnlyGuard standardOnly(!X3DExtensions && writer.Version().Major >= 2);

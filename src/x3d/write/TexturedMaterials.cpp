@@ -8,6 +8,8 @@
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/statements/Prototype.h"
 #include "x3d/graph/statements/Route.h"
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
+#include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/shape/TextureInLighting.h"
@@ -22,7 +24,8 @@
 namespace tarn {
 namespace {
 
-const TVector3 White(1, 1, 1);
+/// The diffuse colour under which X3D 4 shows a texture of colour as it is.
+const TVector3 ShownTextureDiffuse(1, 1, 1);
 
 /// What a Material is to be written with for one of the appearances that hold it.
 struct TChange {
@@ -64,10 +67,14 @@ bool ReceivesValues(const TX3DNode& node, std::span<const TX3DEvent* const> rout
     return false;
 }
 
+} // namespace
+
 std::string VersionName(const TX3DVersion& version)
 {
     return version.Major == 2 ? std::string("VRML 97") : FormatDot("X3D {}.{}", version.Major, version.Minor);
 }
+
+namespace {
 
 /// The fields of a material that a texture of colour, or one with alpha, takes the place of: on both sides of a
 /// two-sided one, as the older versions draw it.
@@ -77,7 +84,7 @@ struct TReplaceableFields {
 
     bool AnyColored() const
     {
-        return std::ranges::any_of(Colors, [](const TSFColor* field) { return field->Value() != White; });
+        return std::ranges::any_of(Colors, [](const TSFColor* field) { return field->Value() != ShownTextureDiffuse; });
     }
     bool AnyTransparent() const
     {
@@ -100,6 +107,8 @@ bool MayBeReplaced(TX3DNode& node)
 {
     return ReplaceableFields(node).has_value();
 }
+
+} // namespace
 
 /// The written nodes, as the writers walk them.
 class TTexturedMaterials {
@@ -127,12 +136,17 @@ public:
 
         if (auto* appearance = NodeCast<TAppearanceNode>(&node))
             Consider(*appearance);
+        if (auto* shape = NodeCast<TAbstractShapeNode>(&node))
+            ConsiderColors(*shape);
         VisitWrittenChildren(node, [&](TX3DNode& child) {
             if (MayBeReplaced(child))
                 ++FHoldings[&child];
             Gather(child);
         });
     }
+
+    /// Why X3D 4 cannot show the textures as the version read did; empty where it can.
+    const std::string& OlderVersionNeeded() const { return FOlderVersionNeeded; }
 
     void Apply(TUndoList& undo, TNodesInPlace& inPlace)
     {
@@ -198,8 +212,11 @@ private:
             CannotKeep(appearance, materialByInterface ? "material" : "texture");
             return;
         }
-        if (!components)
+        if (!components) {
+            if (TextureGivenByInterface(*texture))
+                CannotKeep(appearance, "image of the texture");
             return;
+        }
 
         const TChange change{replaces.DiffuseColor && fields->AnyColored(),
                              replaces.Transparency && fields->AnyTransparent()};
@@ -221,12 +238,76 @@ private:
 
     void CannotKeep(const TAppearanceNode& appearance, std::string_view given)
     {
-        WritelnWarning("X3D",
-                       "The texture of {} in prototype \"{}\" may look otherwise in X3D {}, which multiplies it "
-                       "by the material where {} shows a texture of colour alone: the {} comes from the prototype's "
-                       "interface, and is written as it is",
-                       appearance.NiceName(), FPrototype, FormatDot("{}.{}", FWritten.Major, FWritten.Minor),
-                       VersionName(FRead), given);
+        NeedOlderVersion(FormatDot("the {} of {}{} comes from the prototype's interface, and {} multiplies its "
+                                   "texture by the material where {} may show a texture of colour alone",
+                                   given, appearance.NiceName(), InPrototype(), VersionName(FWritten),
+                                   VersionName(FRead)));
+    }
+
+    void NeedOlderVersion(std::string reason)
+    {
+        if (FOlderVersionNeeded.empty())
+            FOlderVersionNeeded = std::move(reason);
+    }
+
+    std::string InPrototype() const
+    {
+        return FPrototype.empty() ? std::string() : FormatDot(" in prototype \"{}\"", FPrototype);
+    }
+
+    /// Colours of vertices under a texture of colour, which the older versions leave out and X3D 4 multiplies by the
+    /// texture. What the prototype's interface gives may be either.
+    void ConsiderColors(const TAbstractShapeNode& shape)
+    {
+        if (!FOlderVersionNeeded.empty())
+            return;
+        // Whether the geometry holds colours, or may where the prototype's interface gives it or them.
+        auto* geometry = NodeCast<TAbstractGeometryNode>(shape.FdGeometry.Value());
+        const TSFNode* colors = geometry ? geometry->ColorField() : nullptr;
+        const bool holdsColors = colors && colors->Value();
+        if (!holdsColors && !IsGivenByInterface(shape.FdGeometry) && !(colors && IsGivenByInterface(*colors)))
+            return;
+
+        // Whether a texture of colour takes the place of the material, or may.
+        const auto* appearance = NodeCast<TAppearanceNode>(shape.FdAppearance.Value());
+        if (!appearance || IsGivenByInterface(shape.FdAppearance)) {
+            if (IsGivenByInterface(shape.FdAppearance))
+                NeedColorsShownAlone(shape, holdsColors, false);
+            return;
+        }
+        TX3DNode* material = appearance->FdMaterial.Value();
+        bool replaces = true;
+        if (IsGivenByInterface(appearance->FdMaterial))
+            replaces = false;
+        else if (!material || !MayBeReplaced(*material))
+            return;
+        TX3DNode* texture = appearance->FdTexture.Value();
+        if (IsGivenByInterface(appearance->FdTexture) || (texture && TextureGivenByInterface(*texture))) {
+            replaces = false;
+        } else if (!texture || texture->Is<TMultiTextureNode>()) {
+            return;
+        } else {
+            const std::optional<int> components = Components(*texture);
+            if (!components || !TextureReplaces(FRead, *components).DiffuseColor)
+                return;
+        }
+        NeedColorsShownAlone(shape, holdsColors, replaces);
+    }
+
+    void NeedColorsShownAlone(const TAbstractShapeNode& shape, bool holdsColors, bool replaces)
+    {
+        NeedOlderVersion(FormatDot("{}{} {} colours of its vertices under {} texture of colour, which {} leaves out "
+                                   "and {} would multiply by the texture",
+                                   shape.NiceName(), InPrototype(), holdsColors ? "holds" : "may hold",
+                                   replaces ? "a" : "what may be a", VersionName(FRead), VersionName(FWritten)));
+    }
+
+    static bool TextureGivenByInterface(TX3DNode& texture)
+    {
+        if (const auto* pixels = NodeCast<TPixelTextureNode>(&texture))
+            return IsGivenByInterface(pixels->FdImage);
+        const auto* image = NodeCast<TImageTextureNode>(&texture);
+        return image && IsGivenByInterface(image->FdUrl);
     }
 
     /// Those of the image that the texture shows, or none where that cannot be told: movies and other kinds are not
@@ -262,7 +343,7 @@ private:
         if (change.WhiteDiffuse)
             for (TSFColor* field : fields.Colors) {
                 undo.Add([field, was = field->Value()] { field->SetValue(was); });
-                field->SetValue(White);
+                field->SetValue(ShownTextureDiffuse);
             }
         if (change.NoTransparency)
             for (TSFFloat* field : fields.Transparencies) {
@@ -283,7 +364,7 @@ private:
         const TReplaceableFields changed = *ReplaceableFields(*copy);
         if (change.WhiteDiffuse)
             for (TSFColor* field : changed.Colors)
-                field->SetValue(White);
+                field->SetValue(ShownTextureDiffuse);
         if (change.NoTransparency)
             for (TSFFloat* field : changed.Transparencies)
                 field->SetValue(0);
@@ -302,18 +383,29 @@ private:
     /// In the order in which the walk met them, so that the warnings come in the order of the file.
     std::vector<std::pair<TX3DNode*, std::vector<TChangedAppearance>>> FChanged;
     std::unordered_map<const TX3DNode*, size_t> FChangedIndex;
+    std::string FOlderVersionNeeded;
 };
 
-} // namespace
-
-TTexturedMaterialsGuard::TTexturedMaterialsGuard(TX3DNode& graph, const TX3DVersion& read, const TX3DVersion& written,
-                                                 TNodesInPlace& inPlace)
+TTexturedMaterialsGuard::TTexturedMaterialsGuard(TX3DNode& graph, const TX3DVersion& read, const TX3DVersion& written)
 {
     if (!TextureReplaces(read, 4).Any() || TextureReplaces(written, 4).Any())
         return;
-    TTexturedMaterials materials(read, written);
-    materials.Gather(graph);
-    materials.Apply(FUndo, inPlace);
+    FMaterials = std::make_unique<TTexturedMaterials>(read, written);
+    FMaterials->Gather(graph);
+}
+
+TTexturedMaterialsGuard::~TTexturedMaterialsGuard() = default;
+
+const std::string& TTexturedMaterialsGuard::OlderVersionNeeded() const
+{
+    static const std::string none;
+    return FMaterials ? FMaterials->OlderVersionNeeded() : none;
+}
+
+void TTexturedMaterialsGuard::Apply(TNodesInPlace& inPlace)
+{
+    if (FMaterials && FMaterials->OlderVersionNeeded().empty())
+        FMaterials->Apply(FUndo, inPlace);
 }
 
 } // namespace tarn
