@@ -6,7 +6,7 @@ namespace tarn {
 
 class TStaticGroupNode : public TStaticGroupNodeFields {
 public:
-    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitNodes(FdChildren.Items(), visit); }
+    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdChildren); }
 };
 
 } // namespace tarn
