@@ -79,7 +79,8 @@ class TTarnRenderOptions : public TTarnComponent {
     float SilhouetteBias() const { return FValues.SilhouetteBias; }
     void SetSilhouetteBias(float value) { FValues.SilhouetteBias = value; }
 
-    /// Faces stay the right way out under a mirroring transformation.
+    /// Faces stay the right way out under a mirroring transformation: the winding of front faces follows the sign of
+    /// the determinant of the whole transformation. On unless asked otherwise, as a mirrored half of a model is common.
     bool RobustNegativeScale() const { return FValues.RobustNegativeScale; }
     void SetRobustNegativeScale(bool value) { FValues.RobustNegativeScale = value; }
     /// The shapes are closed together, though not each on its own, and so can cast shadow volumes.
@@ -131,7 +132,7 @@ private:
         float SilhouetteScale = 5;
         float SilhouetteBias = 5;
 
-        bool RobustNegativeScale = false;
+        bool RobustNegativeScale = true;
         bool WholeSceneManifold = false;
         bool SkinnedAnimationShaders = true;
 

@@ -23,10 +23,12 @@ void TSceneScripts::Start(std::span<TAbstractScriptNode* const> scripts)
         script->LoadForInitialize();
     }
     // A model may have many scripts, each of which may take as long as one may: the viewer must not stand still for
-    // all of them. Once one is stopped for want of steps, the rest stay inert, with no warning each.
+    // all of them. Each keeps its own bound, and the scripts that start after the first few have used up the load's
+    // take only a short one, so that only those that loop are stopped, each with a warning of its own. Every script
+    // answers its events afterwards, whatever its start took.
     const TScriptSharedBudget budget("the scripts that a model starts", 2 * ScriptMaxSteps);
     for (const auto& script : pending) {
-        if (script->Scene() == &FScene && !budget.Exhausted())
+        if (script->Scene() == &FScene)
             script->RunInitialize();
         else
             script->Forget();
@@ -35,10 +37,10 @@ void TSceneScripts::Start(std::span<TAbstractScriptNode* const> scripts)
 
 void TSceneScripts::StopDeparted()
 {
-    const auto departed =
-        std::ranges::partition(FStarted, [&](const auto& script) { return script->Scene() == &FScene; });
-    std::vector<TNodePtr<TAbstractScriptNode>> leaving(departed.begin(), departed.end());
-    FStarted.erase(departed.begin(), departed.end());
+    const auto departed = std::partition(FStarted.begin(), FStarted.end(),
+                                         [&](const auto& script) { return script->Scene() == &FScene; });
+    std::vector<TNodePtr<TAbstractScriptNode>> leaving(departed, FStarted.end());
+    FStarted.erase(departed, FStarted.end());
     for (const auto& script : leaving)
         Stop(*script);
 }

@@ -13,7 +13,9 @@ thread_local TScriptSharedBudget* CurrentShared = nullptr;
 } // namespace
 
 TScriptLoopBudget::TScriptLoopBudget(std::string_view functionName)
-    : FFunctionName(functionName), FShared(CurrentShared), FSteps(FShared ? FShared->FStepsLeft : ScriptMaxSteps),
+    : FFunctionName(functionName), FShared(CurrentShared),
+      FSteps(FShared && FShared->Exhausted() ? std::max<uint64_t>(ScriptMaxSteps / ScriptStepsAfterSharedDivisor, 1)
+                                             : ScriptMaxSteps),
       FStepsLeft(FSteps), FOuter(CurrentBudget)
 {
     CurrentBudget = this;
@@ -56,19 +58,15 @@ void TScriptLoopBudget::CountSteps(uint64_t steps)
 
 void TScriptLoopBudget::Exhausted()
 {
-    if (FShared) {
-        // The others would each be stopped at once, with a message of their own.
-        FStepsLeft = 0;
-        FShared->FStepsLeft = 0;
-        const std::string_view name = FFunctionName.empty() ? "expression" : FFunctionName;
-        throw ETarScriptError("TarnScript \"{}\" was stopped, as {} took more than {} steps together", name,
-                              FShared->FWhat, FShared->FSteps);
-    }
+    FStepsLeft = 0;
     if (FFunctionName.empty())
-        throw ETarScriptError("TarnScript expression was stopped after {} steps, as it might never end",
-                              ScriptMaxSteps);
+        throw ETarScriptError("TarnScript expression was stopped after {} steps, as it might never end", FSteps);
+    if (FShared && FSteps < ScriptMaxSteps)
+        throw ETarScriptError("TarnScript function \"{}\" was stopped after {} steps, as it might never end and {} "
+                              "had taken more than {} steps together",
+                              FFunctionName, FSteps, FShared->FWhat, FShared->FSteps);
     throw ETarScriptError("TarnScript function \"{}\" was stopped after {} steps, as it might never end", FFunctionName,
-                          ScriptMaxSteps);
+                          FSteps);
 }
 
 } // namespace tarn

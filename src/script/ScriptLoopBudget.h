@@ -17,6 +17,9 @@ inline uint64_t ScriptMaxSteps = 20'000'000;
 /// much keeps the texts that one evaluation can make to some tens of megabytes, while a short text costs a step or two.
 constexpr size_t ScriptTextBytesPerStep = 4;
 
+/// How much smaller the bound of an evaluation is once a shared bound is spent.
+constexpr uint64_t ScriptStepsAfterSharedDivisor = 50;
+
 class TScriptSharedBudget;
 
 /// The count of steps for the evaluation under way on this thread. Scopes nest, and each has a count of its own.
@@ -48,8 +51,10 @@ private:
 };
 
 /// Bounds the steps of all evaluations on this thread within its scope together, as of all the scripts that a model
-/// starts at once: in place of its own bound, each may take what the others have left. Scopes nest, and the innermost
-/// counts.
+/// starts at once. Each evaluation keeps its own bound, ScriptMaxSteps, while the steps of the scope last, so that a
+/// script that keeps within it never fails for what others took; once they are spent, each further one may take only
+/// ScriptMaxSteps / ScriptStepsAfterSharedDivisor, enough for what a script does at its start and little for one that
+/// loops. Scopes nest, and the innermost counts.
 class [[nodiscard]] TScriptSharedBudget {
 public:
     /// `what` names the evaluations in the message of the one that is stopped, and must outlive the scope.

@@ -284,8 +284,10 @@ std::optional<TCommandLine> ParseCommandLine(TParameters& parameters)
 
     if (parameters.High() > 1)
         throw EInvalidParams("Excessive command-line parameters. Expected at most one URL to load");
-    if (parameters.High() == 1)
+    if (parameters.High() == 1) {
         commandLine.Url = UrlOfArgument(parameters[1]);
+        commandLine.ModelName = parameters[1];
+    }
     return commandLine;
 }
 

@@ -23,6 +23,8 @@ struct TViewpointChoice {
 struct TCommandLine {
     /// The model to open.
     std::optional<std::string> Url;
+    /// The model as the user named it, for what the program says of it.
+    std::string ModelName;
     /// Write the model to standard output, and show nothing.
     bool WriteModelMode = false;
     TX3DEncoding WriteEncoding = TX3DEncoding::xeClassic;

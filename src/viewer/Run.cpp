@@ -95,6 +95,8 @@ int Run()
         consoleWarnings->Show();
     else
         consoleWarnings->Drop();
+    if (commandLine->Url)
+        consoleWarnings->SetModel(*commandLine->Url, commandLine->ModelName);
     if (commandLine->WriteModelMode) {
         // Nothing of the configuration changes in this mode.
         Convert(*commandLine);
@@ -103,6 +105,7 @@ int Run()
 
     Application().Initialize();
     auto viewer = std::make_unique<TViewer>(*window, std::move(*commandLine));
+    viewer->ConsoleWarnings = consoleWarnings.get();
     // Pictures need only the shapes that they show, not every child of a Switch or frame of a baked animation.
     PrepareShapesOnFirstDraw = viewer->ScreenShots.MakingScreenShot();
     const bool shown = viewer->Open();
@@ -111,6 +114,7 @@ int Run()
         if (!shown)
             return 1;
         viewer->MakeCommandLineScreenShots();
+        consoleWarnings->Finish();
         // Nothing is saved in this mode, and closing the OpenGL context takes longer than drawing a small model.
         KeepUntilExit(std::move(viewer));
         KeepUntilExit(std::move(window));

@@ -23,6 +23,7 @@
 
 namespace tarn {
 
+class TConsoleWarnings;
 class TGLRenderToTexture;
 class TTarnImage;
 
@@ -125,6 +126,8 @@ public:
     bool ControlsOnScreenshots = false;
     /// Set only while a screenshot draws without the controls; visualizations stay out of it then.
     bool HideExtrasForScreenshot = false;
+    /// Where the warnings of a run without a window go; they come before an error that it writes. Not owned.
+    TConsoleWarnings* ConsoleWarnings = nullptr;
 
 private:
     static bool RetryOpen(TTarnWindow& window);

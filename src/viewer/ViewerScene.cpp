@@ -7,6 +7,7 @@
 #include "base/url/Uri.h"
 #include "scene/bindables/BindableStack.h"
 #include "viewer/Captions.h"
+#include "viewer/ConsoleWarnings.h"
 #include "viewer/Viewer.h"
 #include "viewer/WriteModel.h"
 #include "viewport/navigation/Navigation.h"
@@ -154,9 +155,11 @@ void TViewer::LoadWelcomeScene()
 
 void TViewer::LoadErrorMessage(std::string_view message)
 {
-    if (MakingScreenShot())
+    if (MakingScreenShot()) {
+        if (ConsoleWarnings)
+            ConsoleWarnings->Flush();
         ErrorWrite(message);
-    else
+    } else
         MessageOK(Window, message);
 }
 

@@ -24,6 +24,7 @@ class TGLSLProgram;
 class TInputShortcut;
 class TTarnNavigation;
 class TTarnRectangleControl;
+class TTarnSceneCore;
 class TX3DRootNode;
 struct TRenderOnePassParams;
 
@@ -345,6 +346,9 @@ private:
     TVector2 ContainerPosition(const TVector2& position, bool containerCoordinates) const;
 
     bool PressOnHit(const TRayCollision& hit);
+    /// Whether the pointer, held since a press that the scene's sensors took, has gone far enough for the navigation
+    /// to take the drag over.
+    bool DragMeansNavigation(TTarnNavigation& navigation, const TTarnSceneCore& scene, const TVector2& position);
     void CancelSensor(TTarnTransform& transform);
     TRayCollisionNode FakeRayCollisionNode(TTarnTransform& transform) const;
 

@@ -102,13 +102,9 @@ bool TTarnViewport::Motion(const TInputMotion& event)
     ClearMouseRayHit();
     const TScopedValue<std::optional<TVector2>> moving(FMotionPosition, event.Position);
 
-    // A drag that starts on a TouchSensor and goes far enough is meant to move the camera.
     if (TTarnNavigation* navigation = Navigation(); navigation && FLastPressEvent && Container()) {
-        auto* scene = dynamic_cast<TTarnSceneCore*>(TransformUnderMouse());
-        const float threshold = 480 / Container()->Dpi();
-        if (scene && (event.Position - FLastPressEvent->Position).Length() > threshold &&
-            std::ranges::any_of(scene->PointingDeviceActiveSensors(),
-                                [](const TNodeRef& sensor) { return sensor->Is<TTouchSensorNode>(); })) {
+        auto* scene = dynamic_cast<TTarnSceneCore*>(FCapturePointingDevice.Get());
+        if (scene && DragMeansNavigation(*navigation, *scene, event.Position)) {
             CancelSensor(*scene);
             // The sensor is done with, and the navigation would not start a drag while it held the pointer.
             InternalPointingDeviceDragging = false;
@@ -120,6 +116,26 @@ bool TTarnViewport::Motion(const TInputMotion& event)
     }
     PointingDeviceMove();
     return handled;
+}
+
+bool TTarnViewport::DragMeansNavigation(TTarnNavigation& navigation, const TTarnSceneCore& scene,
+                                        const TVector2& position)
+{
+    // Only the TouchSensors of a press that slipped by no more than this keep it: a click with a shaking hand stays a
+    // click.
+    const float slip = Container()->Dpi() / 6;
+    if ((position - FLastPressEvent->Position).Length() <= slip ||
+        !navigation.UsingInput().Contains(TNavigationInput::niMouseDragging))
+        return false;
+
+    // A drag sensor is there to be dragged, and the TouchSensors beside it go with it.
+    bool touched = false;
+    for (const TNodeRef& sensor : scene.PointingDeviceActiveSensors()) {
+        if (!sensor->Is<TTouchSensorNode>())
+            return false;
+        touched = true;
+    }
+    return touched;
 }
 
 void TTarnViewport::CancelSensor(TTarnTransform& transform)

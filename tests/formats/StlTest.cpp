@@ -116,5 +116,30 @@ TEST(Stl, SavesActiveShapesInWorldCoordinatesWithTheirFrontOutwards)
     EXPECT_EQ(root->Scene(), &shown);
 }
 
+TEST(Stl, SavesTheFrontOutwardsUnderAMirror)
+{
+    for (const std::string scale : {"-1 1 1", "-1 -1 -1", "-1 -1 1"}) {
+        SCOPED_TRACE(scale);
+        const auto root = LoadModelBytes("a.wrl", "#VRML V2.0 utf8\nTransform { scale " + scale +
+                                                      " children [ Shape { geometry Box {} }\n"
+                                                      "Transform { translation 0 0 5 children Shape { geometry "
+                                                      "IndexedFaceSet { ccw FALSE coord Coordinate { point "
+                                                      "[0 0 0, 1 0 0, 1 1 0, 0 1 0] } coordIndex [0 1 2 3] } } } ] }");
+        TMemoryStream out;
+        SaveNode(*root, out, "model/stl");
+
+        const TStlTriangles triangles = ReadStl(out.Contents());
+        // One normal for each corner.
+        ASSERT_EQ(triangles.Normals.size(), 42u);
+        for (size_t i = 0; i < 12; ++i) {
+            const TVector3 centre =
+                (triangles.Points[3 * i] + triangles.Points[3 * i + 1] + triangles.Points[3 * i + 2]) / 3;
+            EXPECT_GT(DotProduct(triangles.Normals[3 * i], centre), 0) << i;
+        }
+        const float towardsZ = scale == "-1 -1 -1" ? 1 : -1;
+        EXPECT_THAT(std::span(triangles.Normals).subspan(36), Each(IsNear(TVector3(0, 0, towardsZ))));
+    }
+}
+
 } // namespace
 } // namespace tarn

@@ -34,25 +34,49 @@ TEST(BatchRun, WritesEachWarningOfTheLogOnStandardErrorOnce)
                                            " marlo3d a.x3dv --write-force-x3d " + mode + " >/dev/null");
         EXPECT_EQ(result.ExitCode, 0) << mode;
 
-        // The options are read before the run knows that it shows no window; their warnings are not lost.
+        // The options are read before the run knows that it shows no window; their warnings are not lost. They are
+        // about the program, not the model.
         const std::string option = "Warning: Option --write-force-x3d is deprecated and ignored now.\n";
         const std::string profile = "Warning: VRML/X3D: X3D PROFILE statement missing\n";
-        EXPECT_THAT(result.Errors, testing::StartsWith(option + profile)) << mode;
+        EXPECT_THAT(result.Errors, testing::StartsWith("marlo3d: " + option + "a.x3dv: " + profile)) << mode;
         EXPECT_EQ(CountOf(result.Errors, profile), 1u) << mode;
-        EXPECT_EQ(CountOf(result.Errors, "Warning: Texture: Cannot load the texture:\n"), 1u) << mode;
+        EXPECT_EQ(CountOf(result.Errors, "a.x3dv: Warning: Texture: Cannot load the texture:\n"), 1u) << mode;
+        // The log has no run of its own, and says each as it comes.
         const std::string log = folder.Read("config/marlo3d/marlo3d.log");
-        EXPECT_THAT(log, HasSubstr(option));
-        EXPECT_THAT(log, HasSubstr(profile));
+        EXPECT_THAT(log, HasSubstr("\n" + option));
+        EXPECT_THAT(log, HasSubstr("\n" + profile));
     }
 }
 
-/// The warnings of the texture loader, each with its lines.
+TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNumber)
+{
+    const TTemporaryFolder folder;
+    folder.Write("models/a.wrl", "#VRML V2.0 utf8\nInline { url \"parts/b.wrl\" }\n"
+                                 "Shape { geometry USE K }\nShape { geometry USE K }\nShape { geometry USE K }\n");
+    folder.Write("models/parts/b.wrl", "#VRML V2.0 utf8\nShape { geometry USE Q }\n");
+    const auto undefined = [](const std::string& name) {
+        return "Warning: VRML/X3D: Incorrect USE clause: node name \"" + name +
+               "\" undefined (possibly the USE clause appears before the DEF for this node name)";
+    };
+    for (const std::string& mode : BatchModes)
+        for (const std::string& model : {std::string("models/a.wrl"), folder.Path("models/a.wrl")}) {
+            const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d " + model + " " + mode);
+            EXPECT_EQ(result.ExitCode, 0) << mode;
+            // The inlined file as the model was named, as a compiler names a file that another includes.
+            const std::string inlined = model.substr(0, model.size() - 5) + "parts/b.wrl";
+            EXPECT_THAT(result.Errors, HasSubstr(inlined + ": " + undefined("Q") + "\n")) << mode;
+            EXPECT_THAT(result.Errors, HasSubstr(model + ": " + undefined("K") + " (3 times)\n")) << mode;
+            EXPECT_EQ(CountOf(result.Errors, "\"K\""), 1u) << mode << result.Errors;
+        }
+}
+
+/// The warnings of the texture loader about a.wrl, each with its lines.
 std::vector<std::string> TextureWarnings(const std::string& errors)
 {
-    const std::string start = "Warning: Texture: ";
+    const std::string start = "a.wrl: Warning: Texture: ";
     std::vector<std::string> warnings;
     for (size_t at = errors.find(start); at != std::string::npos; at = errors.find(start, at + 1)) {
-        std::string warning = errors.substr(at, errors.find("\nWarning: ", at) - at);
+        std::string warning = errors.substr(at, errors.find("\na.wrl: Warning: ", at) - at);
         while (warning.ends_with('\n'))
             warning.pop_back();
         warnings.push_back(std::move(warning));

@@ -229,12 +229,14 @@ std::string PartialGltf(const std::string& accessor = R"({"bufferView":0,"count"
 TEST(Convert, LeavesOutOfAGltfWhatHasNoDataAndSaysSo)
 {
     const TTemporaryFolder folder;
-    const TRunResult result = RunShell("marlo3d --write " + folder.Write("partial.gltf", PartialGltf()));
+    const std::string model = folder.Write("partial.gltf", PartialGltf());
+    const TRunResult result = RunShell("marlo3d --write " + model);
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Errors, "Warning: glTF: /meshes/1/primitives/0 is left out: Invalid document: /accessors/1 reads "
-                             "/buffers/1, which has no data, as it has no \"uri\"\n"
-                             "Warning: glTF: Morph targets are not applied: /meshes/2 is shown in its base shape, "
-                             "whatever its weights\n");
+    EXPECT_EQ(result.Errors,
+              WarningsAbout(model, "Warning: glTF: /meshes/1/primitives/0 is left out: Invalid document: /accessors/1 "
+                                   "reads /buffers/1, which has no data, as it has no \"uri\"\n"
+                                   "Warning: glTF: Morph targets are not applied: /meshes/2 is shown in its base "
+                                   "shape, whatever its weights\n"));
     EXPECT_THAT(result.Output, HasSubstr("point [\r\n"));
 }
 
@@ -329,10 +331,11 @@ TEST(Convert, NamesEachGltfMemberOfTheWrongKindAndRefusesOnlyWhatNeedsIt)
     for (const TCase& test : cases) {
         std::string model = TriangleGltf;
         model.replace(model.find(test.Member), test.Member.size(), test.Replacement);
-        const TRunResult result = RunShell("marlo3d --write " + folder.Write("wrong.gltf", model));
+        const std::string file = folder.Write("wrong.gltf", model);
+        const TRunResult result = RunShell("marlo3d --write " + file);
         EXPECT_EQ(result.ExitCode, test.ExitCode) << test.Replacement;
         if (test.ExitCode == 0)
-            EXPECT_EQ(result.Errors, test.Message);
+            EXPECT_EQ(result.Errors, WarningsAbout(file, test.Message));
         else
             EXPECT_THAT(result.Errors, HasSubstr(test.Message));
     }
@@ -351,14 +354,16 @@ TEST(Convert, WritesNoInfinityOrNaNThatAGltfHolds)
     replace(R"("max":[1,1,0])", R"("max":[1,1e39,0])");
     replace(R"("translation":[0,0,1])", R"("translation":[0,0,-1e300])");
 
-    const TRunResult result = RunShell("marlo3d --write " + folder.Write("infinite.gltf", model));
+    const std::string file = folder.Write("infinite.gltf", model);
+    const TRunResult result = RunShell("marlo3d --write " + file);
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Errors,
-              "Warning: glTF: /nodes/1/translation/2 is -1e+300, beyond the range of a 32-bit float; "
-              "/nodes/1/translation is left out\n"
-              "Warning: glTF: /accessors/0/max/1 is 1e+39, beyond the range of a 32-bit float; /accessors/0/max is "
-              "left out\n"
-              "Warning: glTF: /accessors/0 holds 2 numbers that are infinite or not a number; they are read as 0\n");
+              WarningsAbout(file, "Warning: glTF: /nodes/1/translation/2 is -1e+300, beyond the range of a 32-bit "
+                                  "float; /nodes/1/translation is left out\n"
+                                  "Warning: glTF: /accessors/0/max/1 is 1e+39, beyond the range of a 32-bit float; "
+                                  "/accessors/0/max is left out\n"
+                                  "Warning: glTF: /accessors/0 holds 2 numbers that are infinite or not a number; "
+                                  "they are read as 0\n"));
     EXPECT_THAT(result.Output, HasSubstr("1 0 0,"));
     EXPECT_THAT(result.Output, testing::Not(testing::ContainsRegex("INF|NAN")));
 

@@ -83,6 +83,8 @@ const std::map<std::string, std::string> X3DDefaults = {
     {"PositionDamper.tau", "0.3"},
     {"PositionDamper.order", "3"},
     {"PositionChaser.duration", "1"},
+    {"ColorDamper.tau", "0.3"},
+    {"ColorDamper.order", "3"},
     {"TextureProjector.global", "true"},
     {"TextureProperties.minificationFilter", "FASTEST"},
     {"TextureProperties.magnificationFilter", "FASTEST"},
@@ -273,6 +275,13 @@ TEST(ConvertedForOtherBrowsers, MeanWhatTheVersionReadMeansByAFieldLeftOut)
     EXPECT_NEAR(NumberOfFirst(vrml, "SpotLight", "cutOffAngle"), 0.7854, 1e-4);
     // Before X3D 4 the lights of an inlined file lit the world that inlines it.
     EXPECT_EQ(FieldOfFirst(vrml, "Inline", "global"), "true");
+
+    // VRML 97 had no followers: its files mean by them what every X3D file does.
+    const TConverted followers =
+        ConvertedToXml(folder, "followers.wrl", "#VRML V2.0 utf8\nColorDamper {}\nPositionChaser {}");
+    EXPECT_EQ(FieldOfFirst(followers, "ColorDamper", "tau"), "0.3");
+    EXPECT_EQ(FieldOfFirst(followers, "ColorDamper", "order"), "3");
+    EXPECT_EQ(FieldOfFirst(followers, "PositionChaser", "duration"), "1");
 
     const TConverted x3d =
         ConvertedToXml(folder, "lights.x3dv", "#X3D V4.0 utf8\nSpotLight { cutOffAngle 0.7853982 }\nSpotLight {}");
@@ -728,12 +737,17 @@ TEST(ConvertedForOtherBrowsers, LoseOnlyTheDeclarationsOfATypeTheProgramDoesNotK
         EXPECT_EQ(result.ExitCode, 0) << result.Errors;
         EXPECT_THAT(result.Errors, HasSubstr("Field type \"MFImage\" unknown, the declaration of \"one\" is left out"))
             << name;
-        // One warning for each declaration, and none for the values, IS clauses and routes that go with them.
+        // One warning for each declaration, and none for the values, IS clauses and routes that go with them. Those
+        // of one text are written once, with their number.
         std::vector<std::string> warnings;
         std::istringstream lines(result.Errors);
-        for (std::string line; std::getline(lines, line);)
-            if (line.starts_with("Warning:") && line.find("external prototype") == std::string::npos)
-                warnings.push_back(line.find("\" is left out") != std::string::npos ? "left out" : line);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(": Warning:") == std::string::npos || line.find("external prototype") != std::string::npos)
+                continue;
+            const size_t times = line.ends_with(" times)") ? std::stoul(line.substr(line.rfind(" (") + 2)) : 1;
+            warnings.insert(warnings.end(), times,
+                            line.find("\" is left out") != std::string::npos ? "left out" : line);
+        }
         EXPECT_THAT(warnings, testing::Each("left out")) << name;
         EXPECT_EQ(warnings.size(), 9) << name;
         const TConverted converted{result.Output, ReadXMLFile(result.Output)};

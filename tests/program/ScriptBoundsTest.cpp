@@ -70,12 +70,10 @@ TEST(ScriptBounds, AScriptThatMakesMuchTextIsStoppedSoonAndInLittleMemory)
         // A text that doubles in each turn: all memory within a few dozen turns.
         {"initializeOnly SFString text \"ab\"", "function tick(value, time) for(i, 1, 62, text := text + text)",
          "TarnScript function \"tick\" was stopped after 20000000 steps, as it might never end"},
-        // A text to which each turn adds a little: gigabytes of copying. The scripts that start with the model share
-        // twice the bound of a call.
+        // A text to which each turn adds a little: gigabytes of copying, at the start of the model.
         {"initializeOnly SFString text \"\" initializeOnly SFString part \"" + std::string(10'000, 'x') + "\"",
          "function initialize(time) for(i, 1, 1000000, text := text + part)",
-         "TarnScript \"initialize\" was stopped, as the scripts that a model starts took more than 40000000 steps "
-         "together"},
+         "TarnScript function \"initialize\" was stopped after 20000000 steps, as it might never end"},
     };
     for (const auto& [fields, function, warning] : cases) {
         SCOPED_TRACE(function);

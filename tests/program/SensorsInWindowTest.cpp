@@ -50,10 +50,12 @@ titled() {
 red=srgb\(255,0,0\) green=srgb\(0,255,0\) blue=srgb\(0,0,255\) yellow=srgb\(255,255,0\) dark=srgb\(26,26,26\)
 other() { if [ "$(colour $1 $2)" = $green ]; then echo $red; else echo $green; fi; }
 click() { at "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
-drag() {
+# Presses and goes there in two steps, holding the button.
+hold() {
     at "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.1
-    at $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); sleep 0.1; at "$3" "$4"; sleep 0.2; xdotool mouseup 1
+    at $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); sleep 0.1; at "$3" "$4"; sleep 0.2
 }
+drag() { hold "$@"; xdotool mouseup 1; }
 )sh";
 
 /// Closes the window as a user does. The window manager may miss an activation or a key while it is busy, so both are
@@ -328,6 +330,96 @@ expect "stopped from the panel" 760 193 $red
 click 760 566
 expect "started by a click" 760 193 $green
 expect "ended as the model says" 760 193 $red
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, TheSensorThatAPressActivatedKeepsThePointerUntilTheRelease)
+{
+    // Above, the lamp at (220, 197) is yellow while its sensor is held, green after a click and red after a release
+    // elsewhere; the one at (512, 197) is blue while the pointer is over it. The model asks for no navigation; Ctrl+N
+    // goes on to Examine. A slip of 8 pixels is a click in both; a drag in Examine turns the model from 16 pixels on,
+    // which moves the box below away from (265, 605).
+    EXPECT_EQ(Drive("held-pointer.x3dv", R"sh(
+expect loaded 220 197 $red
+drag 220 197 228 197
+expect "a click that slipped" 220 197 $green
+hold 220 197 512 197
+expect "the pressed sensor, held" 220 197 $yellow
+sleep 0.3
+expect "the other sensor, while the first is held" 512 197 $red 0
+xdotool mouseup 1
+expect "released elsewhere" 220 197 $red
+expect "the other sensor, once released" 512 197 $blue
+at 512 600
+xdotool key ctrl+n
+sleep 0.5
+drag 220 197 228 197
+expect "a click that slipped, in Examine" 220 197 $green
+drag 220 197 420 197
+until=$(( $(date +%s) + 8 ))
+while [ "$(colour 265 605)" = $yellow ]; do
+    [ "$(date +%s)" -ge $until ] && { echo "a drag from the sensor does not turn the model" >> failures; break; }
+    sleep 0.1
+done
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, TheSensorsOfAGroupAreHeldTogether)
+{
+    // Below, a box at (220, 562) that a plane sensor moves, beside a touch sensor whose lamp at (803, 562) is green
+    // while it is held. The model asks for no navigation; Ctrl+N goes on to Examine.
+    EXPECT_EQ(Drive("held-pointer.x3dv", R"sh(
+expect loaded 220 562 $yellow
+for navigation in none examine; do
+    hold 220 562 320 562
+    expect "the touch sensor held beside the drag, with $navigation" 803 562 $green
+    xdotool mouseup 1
+    expect "the box dragged, with $navigation" 320 562 $yellow
+    expect "the touch sensor released, with $navigation" 803 562 $red
+    drag 320 562 220 562
+    expect "the box dragged back, with $navigation" 220 562 $yellow
+    at 512 600
+    xdotool key ctrl+n
+done
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, ATouchSensorReportsWhereInItsOwnCoordinates)
+{
+    // Above, from left to right: a box that its own Transform doubles, a box, a rectangle and faces whose texture
+    // coordinates run from right to left, each with a TouchSensor. Below each: a yellow marker moved to the hit point
+    // of the first, then lamps that are red while the texture coordinate of the shape above is below a half across,
+    // green past it.
+    EXPECT_EQ(Drive("touch-reports.x3dv", R"sh(
+expect loaded 185 487 $yellow
+at 258 234
+expect "the hit point where the pointer is" 258 487 $yellow
+expect "not half way to it" 222 487 $dark
+for shape in box:402:50 rectangle:621:50 faces:838:-50; do
+    name=${shape%%:*} x=${shape#*:} x=${x%%:*} d=${shape##*:}
+    at $(( x + d )) 234
+    expect "the texture coordinate of the $name, past a half" $x 487 $green
+    at $(( x - d )) 234
+    expect "the texture coordinate of the $name, below a half" $x 487 $red
+done
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, ANavigationInfoHearsOfTheEndOfEveryGlide)
+{
+    // The lamp in the middle counts the NavigationInfo's transitionComplete: red, green, blue. Page Down glides to
+    // the next viewpoint for a second; the box at (760, 380) binds the first again.
+    EXPECT_EQ(Drive("transitions.x3dv", R"sh(
+expect loaded 512 380 $red
+at 512 600
+xdotool key Next
+expect "the end of a glide to the next viewpoint" 512 380 $green
+click 760 380
+expect "the end of a glide to a viewpoint that the model bound" 512 380 $blue
 )sh"),
               "");
 }

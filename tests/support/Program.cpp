@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +25,17 @@ TRunResult RunShell(const std::string& commandLine)
     const int status = std::system(script.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), folder.Read("output"),
             folder.Read("errors")};
+}
+
+std::string WarningsAbout(const std::string& file, const std::string& lines)
+{
+    std::string result;
+    for (size_t start = 0; start < lines.size();) {
+        const size_t end = std::min(lines.find('\n', start), lines.size() - 1) + 1;
+        result += file + ": " + lines.substr(start, end - start);
+        start = end;
+    }
+    return result;
 }
 
 std::optional<pid_t> StartProgram(const std::vector<std::string>& arguments, const std::string& errors)

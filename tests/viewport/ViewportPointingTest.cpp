@@ -1,6 +1,7 @@
 #include "ViewportFixture.h"
 #include "support/MathMatchers.h"
 #include "viewport/navigation/ExamineNavigation.h"
+#include "x3d/support/EventLog.h"
 
 namespace tarn {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(TViewportPointingTest, TurnsALongDragOnATouchSensorIntoNavigation)
     TTarnExamineNavigation& examine = Viewport.Create<TTarnExamineNavigation>();
     Viewport.SetNavigation(&examine);
     const TViewVectors before = Viewport.Camera()->WorldView();
-    const float threshold = 480 / Container.Dpi();
+    const float threshold = Container.Dpi() / 6;
 
     Container.MoveMouse({100, 75});
     EXPECT_TRUE(Container.PressMouse({100, 75}));
@@ -132,6 +133,31 @@ TEST_F(TViewportPointingTest, TurnsALongDragOnATouchSensorIntoNavigation)
     EXPECT_FALSE(SensorActive());
     EXPECT_THAT(Viewport.Camera()->WorldView().Direction, testing::Not(IsNear(before.Direction, 1e-3)));
     Container.ReleaseMouse({100 + threshold + 20, 75});
+}
+
+TEST_F(TViewportPointingTest, LeavesALongDragToTheSensorsWhenTheNavigationDragsNothingOrADragSensorIsThere)
+{
+    TTarnExamineNavigation& examine = Viewport.Create<TTarnExamineNavigation>();
+    Viewport.SetNavigation(&examine);
+    const std::pair<TNavigationInputs, std::string> cases[] = {
+        {{}, "DEF S TouchSensor {}"}, {AllNavigationInputs, "DEF S TouchSensor {} PlaneSensor {}"}};
+
+    for (const auto& [input, sensors] : cases) {
+        SCOPED_TRACE(sensors);
+        examine.SetInput(input);
+        Scene.Load(ModelFromText(ClassicFile("Group { children [ " + sensors + " Shape { geometry Box { } } ] }")));
+        TEventLog log(&Scene.Node("S"));
+        Container.MoveMouse({100, 75});
+        EXPECT_TRUE(Container.PressMouse({100, 75}));
+        for (float x = 100; x < 100 + Container.Dpi() / 6 + 20; x += 5) {
+            Container.MoveMouse({x, 75});
+            Container.Tick();
+        }
+        Container.MoveMouse({100, 75});
+        EXPECT_TRUE(SensorActive());
+        Container.ReleaseMouse({100, 75});
+        EXPECT_THAT(log.Take(), testing::HasSubstr("isActive FALSE, touchTime"));
+    }
 }
 
 } // namespace

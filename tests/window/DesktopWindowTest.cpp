@@ -122,15 +122,17 @@ TEST_F(DesktopWindow, TellsShortcutsFromKeysWithoutAMenuBar)
 
 TEST_F(DesktopWindow, RepeatsAHeldKeyWithoutReleasingIt)
 {
+    // The server repeats a held key as a release and a press, which the window tells from a real release only when
+    // both have come in; on a busy machine the press of one may come late, and the window sees a release and a new
+    // press. So the test waits for a press that the window takes for a repeat, not for the first ones to be.
     Open();
     XDo("keydown w");
-    const bool repeated = Await([&] { return Presses.size() >= 3; });
+    const bool repeated = Await([&] { return std::ranges::any_of(Presses, &TInputPressRelease::KeyRepeated); });
     XDo("keyup w");
     ASSERT_TRUE(repeated && Await([&] { return !Window.Pressed()[keyW]; }));
 
     EXPECT_FALSE(Presses[0].KeyRepeated);
-    EXPECT_TRUE(Presses[1].KeyRepeated);
-    EXPECT_EQ(Releases[0].KeyString, "w");
+    EXPECT_EQ(Releases.back().KeyString, "w");
 }
 
 TEST_F(DesktopWindow, MnemonicsReachAnItemAddedLater)

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/xml/DOMElement.h"
 #include "math/Matrix.h"
+#include "math/Vector.h"
 #include "x3d/graph/Node.h"
 
 #include <unordered_map>
@@ -11,10 +12,21 @@
 
 namespace tarn {
 
+/// How the axes and the unit of a file stand to those of X3D, where Y is up and a unit is a metre.
+struct TColladaFrame {
+    /// Turns the file's up axis to +Y.
+    TVector4 Rotation{0, 0, 1, 0};
+    /// Metres in the file's unit.
+    float Meter = 1;
+
+    bool IsIdentity() const { return Rotation.W == 0 && Meter == 1; }
+};
+
 struct TColladaDocument {
     std::string_view BaseUrl;
     /// Empty when the file does not say.
     std::string_view Version;
+    TColladaFrame Frame;
 
     /// Whether the file has the elements of Collada 1.4 and 1.5, rather than those of 1.3.
     bool Is14() const { return Version.starts_with("1.4.") || Version.starts_with("1.5."); }

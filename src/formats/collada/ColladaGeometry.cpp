@@ -6,6 +6,7 @@
 #include "formats/collada/ColladaIndexes.h"
 #include "formats/collada/ColladaSource.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/rendering/NormalNode.h"
@@ -38,6 +39,8 @@ TColladaVertexLayout ReadVertexLayout(TDOMElement primitive)
             layout.TexCoordOffset = *offset;
         else if (semantic == "NORMAL")
             layout.NormalOffset = *offset;
+        else if (semantic == "COLOR" && layout.ColorOffset < 0)
+            layout.ColorOffset = *offset;
     }
 
     // Collada 1.3 has no offsets.
@@ -76,6 +79,11 @@ private:
             ColladaWarning("<vertices> specified multiple times within a geometry");
         FCoord = FDocument.Make<TCoordinateNode>(vertices.AttributeStringDef("id"));
         FVerticesValid = true;
+
+        FVertexColor = nullptr;
+        for (const TDOMElement input : vertices.ChildrenIterator("input"))
+            if (input.AttributeStringDef("semantic") == "COLOR" && !FVertexColor)
+                FVertexColor = ReadColor(input);
 
         for (const TDOMElement input : vertices.ChildrenIterator("input")) {
             const auto sourceId = TryReferencedId(input, "source");
@@ -125,6 +133,11 @@ private:
         faces->FdCoordIndex.SetValue(std::move(indexes.Coord));
         faces->FdTexCoordIndex.SetValue(std::move(indexes.TexCoord));
         faces->FdNormalIndex.SetValue(std::move(indexes.Normal));
+        // Colours of the <vertices> go with the points; those of the primitive have their own indexes.
+        if (!faces->FdColor.Value() && FVertexColor && FVerticesValid)
+            faces->FdColor.SetValue(FVertexColor);
+        else if (faces->FdColor.Value())
+            faces->FdColorIndex.SetValue(std::move(indexes.Color));
         return faces;
     }
 
@@ -139,7 +152,26 @@ private:
                 ReadTexCoordInput(input, *faces);
             else if (faces && semantic == "NORMAL")
                 ReadNormalInput(input, *faces);
+            else if (faces && semantic == "COLOR" && !faces->FdColor.Value())
+                faces->FdColor.SetValue(ReadColor(input));
         }
+    }
+
+    /// Null, after a warning, without a source.
+    TNodePtr<TColorNode> ReadColor(TDOMElement input)
+    {
+        const std::string_view id = ReferencedId(input, "source");
+        if (const TNodePtr<TColorNode>* known = FColors.Find(id))
+            return *known;
+        const TColladaSource* source = FSources.Find(id);
+        if (!source) {
+            ColladaWarning("<source> with id \"{}\" for colors not found", id);
+            return nullptr;
+        }
+        auto color = FDocument.Make<TColorNode>(id);
+        color->FdColor.SetValue(source->VectorsRGB().Items);
+        FColors.Add(id, color);
+        return color;
     }
 
     void CheckVertexInput(TDOMElement input) const
@@ -192,6 +224,8 @@ private:
     bool FVerticesValid = false;
     TNodePtr<TTextureCoordinateNode> FLastTexCoord;
     TNodePtr<TNormalNode> FLastNormal;
+    TNodePtr<TColorNode> FVertexColor;
+    TColladaIds<TNodePtr<TColorNode>> FColors;
 };
 
 } // namespace

@@ -38,6 +38,7 @@ struct TIndex {
     int32_t Coord = -1;
     int32_t TexCoord = -1;
     int32_t Normal = -1;
+    int32_t Color = -1;
 };
 
 class TIndexesReader {
@@ -117,6 +118,8 @@ private:
                 index.TexCoord = *value;
             if (position == FLayout.NormalOffset)
                 index.Normal = *value;
+            if (position == FLayout.ColorOffset)
+                index.Color = *value;
         }
         return index;
     }
@@ -139,6 +142,8 @@ private:
             FIndexes.TexCoord.push_back(index.TexCoord);
         if (FLayout.NormalOffset >= 0)
             FIndexes.Normal.push_back(index.Normal);
+        if (FLayout.ColorOffset >= 0)
+            FIndexes.Color.push_back(index.Color);
     }
 
     void PolygonEnd() { AddVertex({}); }

@@ -17,6 +17,7 @@ struct TColladaVertexLayout {
     int32_t CoordOffset = 0;
     int32_t TexCoordOffset = -1;
     int32_t NormalOffset = -1;
+    int32_t ColorOffset = -1;
 };
 
 /// As X3D has them, with -1 after each face or line. The list of an absent index is empty.
@@ -24,6 +25,7 @@ struct TColladaIndexes {
     std::vector<int32_t> Coord;
     std::vector<int32_t> TexCoord;
     std::vector<int32_t> Normal;
+    std::vector<int32_t> Color;
 };
 
 /// Reads the <p> children of a primitive; fans and strips become triangles. Bad data warns and ends its <p>.

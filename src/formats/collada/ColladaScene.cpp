@@ -1,5 +1,6 @@
 #include "formats/collada/ColladaScene.h"
 
+#include "base/Guards.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
@@ -69,6 +70,7 @@ public:
         for (const TDOMElement node : library.ChildrenIterator("node"))
             if (const std::string_view id = node.AttributeStringDef("id"); !id.empty())
                 FLibraryElements.Add(id, node);
+        const TScopedValue reading(FReadingLibrary, true);
         for (const TDOMElement node : library.ChildrenIterator("node"))
             ReadLibraryNodeOnce(node);
     }
@@ -86,7 +88,7 @@ public:
     void ReadSceneElement(TDOMElement scene)
     {
         if (!FDocument.Is14()) {
-            ReadNodesSequence(scene, FRoot);
+            ReadNodesSequence(scene, SceneParent());
             return;
         }
 
@@ -95,12 +97,27 @@ public:
         if (!id)
             return;
         if (const TNodeRef* group = FVisualScenes.Find(*id))
-            FRoot.FdChildren.Add(*group);
+            SceneParent().FdChildren.Add(*group);
         else
             ColladaWarning("<instance_visual_scene> instantiates non-existing <visual_scene> element \"{}\"", *id);
     }
 
 private:
+    /// Where the scene that is shown goes: under a Transform that stands the file's up axis up and scales its unit to
+    /// metres, where these are not already those of X3D.
+    TAbstractGroupingNode& SceneParent()
+    {
+        const TColladaFrame& frame = FDocument.Frame;
+        if (frame.IsIdentity())
+            return FRoot;
+        if (!FFrame) {
+            FFrame = &Add<TTransformNode>(FRoot);
+            FFrame->FdRotation.SetValue(frame.Rotation);
+            FFrame->FdScale.SetValue(TVector3(frame.Meter, frame.Meter, frame.Meter));
+        }
+        return *FFrame;
+    }
+
     template <class T>
     T& Add(TAbstractGroupingNode& parent, std::string_view name = {}) const
     {
@@ -149,12 +166,18 @@ private:
         // Library nodes that name one another nest deeper than the XML does.
         const TWalkLevel level;
 
-        auto& outermost = Add<TTransformNode>(parent, node.AttributeStringDef("id"));
+        const std::string_view id = node.AttributeStringDef("id");
+        auto& outermost = Add<TTransformNode>(parent, id);
+        const bool opened = !id.empty() && FOpenNodes.insert(id).second;
         TAbstractGroupingNode* innermost = &outermost;
         for (const TDOMElement child : node.ChildrenIterator())
             innermost = &ReadTransformation(child, *innermost);
         for (const TDOMElement child : node.ChildrenIterator())
             ReadContent(child, *innermost);
+        if (opened) {
+            FOpenNodes.erase(id);
+            FCompleteNodes.Add(id, &outermost);
+        }
         return outermost;
     }
 
@@ -266,25 +289,83 @@ private:
             ReadLibraryNodeOnce(*element);
 
         const TNodeRef* node = FLibraryNodes.Find(*id);
-        if (element && !node)
-            ColladaWarning("<node> \"{}\" instantiates itself, ignoring this <instance_node>", *id);
+        if (!node && !element)
+            node = FCompleteNodes.Find(*id);
+        if (node)
+            group.FdChildren.Add(*node);
+        else if (element || FOpenNodes.contains(*id))
+            SelfInstanceWarning(*id);
+        else if (FReadingLibrary)
+            AddInstance(group, nullptr, *id);
         else
-            AddInstance(group, node, *id);
+            FLaterInstances.push_back({&group, *id});
+    }
+
+    static void SelfInstanceWarning(std::string_view id)
+    {
+        ColladaWarning("<node> \"{}\" instantiates itself, ignoring this <instance_node>", id);
+    }
+
+public:
+    /// Gives the instances of nodes of the visual scenes that were read after them, once all are read.
+    void AddLaterInstances()
+    {
+        for (const auto& [group, id] : FLaterInstances) {
+            const TNodeRef* node = FCompleteNodes.Find(id);
+            if (!node)
+                ColladaWarning("<node> instantiates non-existing element \"{}\"", id);
+            else if (Contains(**node, *group))
+                SelfInstanceWarning(id);
+            else
+                group->FdChildren.Add(*node);
+        }
+        FLaterInstances.clear();
+    }
+
+private:
+    /// Whether `group` is `node` or lies within it.
+    static bool Contains(const TX3DNode& node, const TX3DNode& group)
+    {
+        std::unordered_set<const TX3DNode*> seen;
+        std::vector<const TX3DNode*> ahead{&node};
+        while (!ahead.empty()) {
+            const TX3DNode* next = ahead.back();
+            ahead.pop_back();
+            if (next == &group)
+                return true;
+            if (const auto* grouping = NodeCast<TAbstractGroupingNode>(next); grouping && seen.insert(next).second)
+                for (const TX3DNode* child : grouping->FdChildren)
+                    ahead.push_back(child);
+        }
+        return false;
     }
 
     const TColladaDocument& FDocument;
     const TColladaLibraries& FLibraries;
     TX3DRootNode& FRoot;
     TColladaIds<TNodeRef> FVisualScenes;
+    TTransformNode* FFrame = nullptr;
     /// Shared by all faces without a material.
     TNodePtr<TAppearanceNode> FDefaultAppearance = MakeDefaultAppearance();
 
     TSwitchNode* FLibrarySwitch = nullptr;
+    /// A library finds only its own nodes and those of the libraries before it.
+    bool FReadingLibrary = false;
     /// The nodes of the libraries met so far. One is read when its turn comes, or earlier when an instance needs it.
     TColladaIds<TDOMElement> FLibraryElements;
     std::unordered_set<const void*> FStartedLibraryNodes;
     /// Only those that are complete, so that none can come to contain itself.
     TColladaIds<TNodeRef> FLibraryNodes;
+
+    /// Nodes of libraries and scenes by their id: those being read, and those read whole.
+    std::unordered_set<std::string_view> FOpenNodes;
+    TColladaIds<TNodeRef> FCompleteNodes;
+    /// Instances of nodes that were not read yet, in visual scenes.
+    struct TLaterInstance {
+        TAbstractGroupingNode* Group;
+        std::string_view Id;
+    };
+    std::vector<TLaterInstance> FLaterInstances;
 };
 
 } // namespace
@@ -302,6 +383,7 @@ void ReadColladaScenes(TDOMElement collada, const TColladaDocument& document, co
         else if (child.TagName() == "scene")
             reader.ReadSceneElement(child);
     }
+    reader.AddLaterInstances();
 }
 
 } // namespace tarn

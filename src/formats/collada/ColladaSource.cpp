@@ -146,4 +146,10 @@ TColladaVectors<2> TColladaSource::VectorsST() const
     return Vectors<2>(positions);
 }
 
+TColladaVectors<3> TColladaSource::VectorsRGB() const
+{
+    const TPositions<3> named = {FindParam("R"), FindParam("G"), FindParam("B")};
+    return Vectors<3>(std::ranges::count(named, std::optional<size_t>()) == 0 ? named : TPositions<3>{0, 1, 2});
+}
+
 } // namespace tarn

@@ -23,6 +23,8 @@ public:
 
     TColladaVectors<3> VectorsXYZ() const;
     TColladaVectors<2> VectorsST() const;
+    /// Red, green and blue; a source that does not name them by R, G and B has them first in each item.
+    TColladaVectors<3> VectorsRGB() const;
 
 private:
     /// Where each component stands among the numbers of an item.

@@ -122,16 +122,22 @@ void SetProjectionFromNodes(TTarnCamera& camera, const TAbstractViewpointNode* v
     camera.Orthographic().SetStretch(false);
 }
 
-void MoveCameraByTransition(TTarnCamera& camera, const TViewVectors& worldView, TNavigationInfoNode* info)
+bool MoveCameraByTransition(TTarnCamera& camera, const TViewVectors& worldView, TNavigationInfoNode* info)
 {
     if (!info) {
         camera.AnimateTo(worldView, DefaultTransitionTime);
-    } else if (!AsksForTeleport(*info) && info->TransitionTime() > 0) {
+        return false;
+    }
+    if (!AsksForTeleport(*info) && info->TransitionTime() > 0) {
         camera.AnimateTo(worldView, info->TransitionTime());
+        // A camera that stands there already has nothing to glide.
+        if (camera.Animation())
+            return true;
     } else {
         camera.SetWorldView(worldView);
-        info->EventTransitionComplete.Send(true);
     }
+    info->EventTransitionComplete.Send(true);
+    return false;
 }
 
 TNavigationSettings NavigationSettingsFromNodes(const TAbstractViewpointNode* viewpoint,

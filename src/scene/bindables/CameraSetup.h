@@ -26,8 +26,9 @@ std::optional<float> AvatarRadius(const TAbstractViewpointNode* viewpoint, const
 void SetProjectionFromNodes(TTarnCamera& camera, const TAbstractViewpointNode* viewpoint,
                             const TNavigationInfoNode* info);
 
-/// Glides or jumps, as the NavigationInfo asks.
-void MoveCameraByTransition(TTarnCamera& camera, const TViewVectors& worldView, TNavigationInfoNode* info);
+/// Glides or jumps, as the NavigationInfo asks. True when the camera glides to a NavigationInfo's view, whose
+/// transitionComplete is then for the caller to send once the camera is there; a jump sends it at once.
+bool MoveCameraByTransition(TTarnCamera& camera, const TViewVectors& worldView, TNavigationInfoNode* info);
 
 TNavigationSettings NavigationSettingsFromNodes(const TAbstractViewpointNode* viewpoint,
                                                 const TNavigationInfoNode* info);

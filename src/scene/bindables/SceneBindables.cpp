@@ -155,7 +155,7 @@ void TTarnSceneCore::CameraTransition(TTarnCamera& camera, const TViewVectors& w
 {
     if (gravityUp)
         camera.SetGravityUp(*gravityUp);
-    MoveCameraByTransition(camera, worldView, NavigationInfoStack().Top());
+    FParts->Viewpoints.Transition(camera, worldView);
 }
 
 // The headlight.

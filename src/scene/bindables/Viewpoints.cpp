@@ -3,6 +3,7 @@
 #include "base/Guards.h"
 #include "base/Random.h"
 #include "scene/SceneParts.h"
+#include "scene/bindables/CameraSetup.h"
 #include "scene/bindables/NavigationSettings.h"
 #include "scene/bindables/SceneView.h"
 #include "transform/camera/Camera.h"
@@ -59,6 +60,25 @@ void TViewpoints::MoveTo(int index, bool animated)
     if (viewpoint == FScene.ViewpointStack().Top())
         viewpoint->SetBound(false);
     viewpoint->SetBound(true);
+}
+
+void TViewpoints::Transition(TTarnCamera& camera, const TViewVectors& worldView)
+{
+    TNavigationInfoNode* info = FScene.NavigationInfoStack().Top();
+    const bool gliding = MoveCameraByTransition(camera, worldView, info);
+    FGlidingCamera = gliding ? &camera : nullptr;
+    FGlideAwaiter = gliding ? info : nullptr;
+}
+
+void TViewpoints::TransitionGoesOn()
+{
+    if (!FGlideAwaiter || (FGlidingCamera && FGlidingCamera->Animation()))
+        return;
+    const TNodePtr<TNavigationInfoNode> info = std::exchange(FGlideAwaiter, nullptr);
+    FGlidingCamera = nullptr;
+    // Neither a camera that went nor a NavigationInfo that left the scene has ended a move.
+    if (info->Scene() == &FScene)
+        FScene.InChangesSchedule([&] { info->EventTransitionComplete.Send(true, FScene.NextEventTime()); });
 }
 
 void TViewpoints::AddFromNavigation(const TNavigationSnapshot& navigation, std::string_view name)

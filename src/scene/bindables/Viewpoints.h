@@ -1,11 +1,16 @@
 #pragma once
 
+#include "base/component/Observer.h"
+#include "transform/camera/Camera.h"
+#include "x3d/graph/NodePtr.h"
+
 #include <string_view>
 #include <vector>
 
 namespace tarn {
 
 class TAbstractViewpointNode;
+class TNavigationInfoNode;
 class TTarnSceneCore;
 struct TNavigationSnapshot;
 struct TSceneView;
@@ -31,9 +36,18 @@ public:
     /// While set, a camera jumps to the bound viewpoint.
     bool ForceTeleportTransitions = false;
 
+    /// Moves the camera to a view as the bound NavigationInfo asks, which hears of the end of the move, also of a
+    /// glide that later updates finish.
+    void Transition(TTarnCamera& camera, const TViewVectors& worldView);
+    /// For every update: sends what a finished glide owes.
+    void TransitionGoesOn();
+
 private:
     TTarnSceneCore& FScene;
     std::vector<TAbstractViewpointNode*> FList;
+    /// The glide under way, whose end the NavigationInfo awaits. A camera that goes ends it.
+    TObserver<TTarnCamera> FGlidingCamera;
+    TNodePtr<TNavigationInfoNode> FGlideAwaiter;
 };
 
 } // namespace tarn

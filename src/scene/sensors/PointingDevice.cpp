@@ -65,17 +65,24 @@ void TPointingDevice::SendIsOver(TX3DNode& node, bool isOver)
 
 void TPointingDevice::SendHit(const TTriangle& triangle)
 {
+    // What the sensors report is in their own coordinates, those of their group, which may lie above the shape's
+    // own transformations.
     const TVector3 point = FOverPoint;
+    const TTransformation& sensorSpace = FOverList.Transformation();
     const TMatrix4 sceneToShape = triangle.InternalShape->OriginalState().InvertedTransform();
+    // Normals go by the inverse transpose of the shape's coordinates to the sensors'.
+    const TMatrix4 shapeToSensorNormals = (sceneToShape * sensorSpace.Transform).Transpose();
 
     for (const TNodeRef& node : TNodeRefs(FOverSensors)) {
         auto* sensor = NodeCast<TTouchSensorNode>(node);
-        if (!sensor || !sensor->Enabled())
+        // While a press holds the pointer, the sensors that it did not activate stay silent.
+        if (!sensor || !sensor->Enabled() || (!FActiveSensors.empty() && !Contains(FActiveSensors, node)))
             continue;
 
-        sensor->EventHitPoint_changed.Send(sceneToShape.MultPoint(point), FScene.NextEventTime());
+        sensor->EventHitPoint_changed.Send(sensorSpace.InverseTransform.MultPoint(point), FScene.NextEventTime());
         if (sensor->EventHitNormal_changed.SendNeeded())
-            sensor->EventHitNormal_changed.Send(triangle.INormal(point), FScene.NextEventTime());
+            sensor->EventHitNormal_changed.Send(shapeToSensorNormals.MultDirection(triangle.INormal(point)).Normalize(),
+                                                FScene.NextEventTime());
         if (sensor->EventHitTexCoord_changed.SendNeeded())
             sensor->EventHitTexCoord_changed.Send(triangle.ITexCoord2D(point), FScene.NextEventTime());
     }
@@ -148,13 +155,18 @@ bool TPointingDevice::Release(bool cancel)
         return false;
 
     FScene.InChangesSchedule([&] {
-        for (const TNodeRef& node : std::exchange(FActiveSensors, {})) {
+        const TNodeRefs released = std::exchange(FActiveSensors, {});
+        for (const TNodeRef& node : released) {
             NodeCast<TAbstractPointingDeviceSensorNode>(node)->Deactivate(FScene.NextEventTime());
 
             auto* touchSensor = NodeCast<TTouchSensorNode>(node);
             if (touchSensor && !cancel && Contains(FOverSensors, node))
                 touchSensor->EventTouchTime.Send(FScene.Time(), FScene.NextEventTime());
         }
+        // The sensors that the pointer came to while the others held it were kept silent until now.
+        for (const TNodeRef& node : TNodeRefs(FOverSensors))
+            if (!Contains(released, node))
+                SendIsOver(*node, true);
         FScene.DoPointingDeviceSensorsChange();
     });
     return true;

@@ -107,11 +107,13 @@ public:
 
     /// What an arrays generator needs of the shape, its cached normals included. Valid until the geometry changes.
     TArraysSource ArraysSource();
-    /// With faces and texture coordinates. Geometry that has no generator gives one side of its box.
-    TGeometryArrays GeometryArrays();
+    /// With faces and texture coordinates: as many sets as its textures need, and at least `leastTexCoords`.
+    /// Geometry that has no generator gives one side of its box.
+    TGeometryArrays GeometryArrays(size_t leastTexCoords = 0);
 
     void LocalTriangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw = false);
-    /// The same with positions, but not normals, in the scene's coordinates.
+    /// The same with positions, but not normals, in the scene's coordinates; there, with `frontFaceAlwaysCcw`, front
+    /// faces are counter-clockwise also under a mirroring transformation.
     void Triangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw = false);
 
     /// In local coordinates. Null unless the shape is collidable and its scene has precise collisions.

@@ -8,6 +8,7 @@
 #include "scene/octree/TriangleOctree.h"
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/TextureUnits.h"
+#include "x3d/nodes/pointingdevicesensor/TouchSensorNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
 namespace tarn {
@@ -61,10 +62,13 @@ void ForEachTriangle(const TGeometryArrays& arrays, bool flip, auto visit)
     }
 }
 
-/// Calls `visit` like a `TTriangleEvent`.
-void TriangulateArrays(TShape& shape, const TGeometryArrays& arrays, bool frontFaceAlwaysCcw, const auto& visit)
+/// Calls `visit` like a `TTriangleEvent`. A mirroring `placement` turns the winding of the triangles that it places.
+void TriangulateArrays(TShape& shape, const TGeometryArrays& arrays, bool frontFaceAlwaysCcw, const auto& visit,
+                       const TMatrix4* placement = nullptr)
 {
-    ForEachTriangle(arrays, frontFaceAlwaysCcw && !arrays.FrontFaceCcw, [&](size_t first, size_t second, size_t third) {
+    const bool mirrored = placement && placement->UpperLeft().Determinant() < 0;
+    const bool flip = frontFaceAlwaysCcw && arrays.FrontFaceCcw == mirrored;
+    ForEachTriangle(arrays, flip, [&](size_t first, size_t second, size_t third) {
         const size_t a = arrays.ElementOfVertex(first);
         const size_t b = arrays.ElementOfVertex(second);
         const size_t c = arrays.ElementOfVertex(third);
@@ -101,10 +105,18 @@ std::unique_ptr<TTriangleOctree> BoxOctree(TShape& shape)
     return octree;
 }
 
+/// A TouchSensor tells where on its shapes they are touched in their texture coordinates, textured or not. Other
+/// shapes keep none in their triangles unless a texture asks for them.
+bool TouchedForTexCoords(const TShape& shape)
+{
+    return std::ranges::any_of(shape.OriginalState().PointingDeviceSensors.Items(),
+                               [](const TX3DNode* sensor) { return sensor->Is<TTouchSensorNode>(); });
+}
+
 std::unique_ptr<TTriangleOctree> MeshOctree(TShape& shape)
 {
     // Vertices may lie outside the shape's box: that of a text leaves out overhangs, and a declared one may be wrong.
-    const TGeometryArrays arrays = shape.GeometryArrays();
+    const TGeometryArrays arrays = shape.GeometryArrays(TouchedForTexCoords(shape) ? 1 : 0);
     const TBox3D box = shape.LocalBoundingBox() +
                        CalculateBoundingBox(arrays.Count(), [&](size_t element) { return arrays.Position(element); });
 
@@ -127,13 +139,14 @@ TArraysSource TShape::ArraysSource()
     return {Geometry(), State(), OriginalGeometry(), LocalBoundingBox(), FNormals, [this] { return NiceName(); }};
 }
 
-TGeometryArrays TShape::GeometryArrays()
+TGeometryArrays TShape::GeometryArrays(size_t leastTexCoords)
 {
     const std::optional<TArraysGenerator> generator = GetArraysGenerator(Geometry());
     if (!generator)
         return PlaceholderArrays(LocalBoundingBox());
 
-    return generator->GenerateArrays(ArraysSource(), {.TexCoordsNeeded = TexCoordsNeeded(*this), .FacesNeeded = true});
+    return generator->GenerateArrays(
+        ArraysSource(), {.TexCoordsNeeded = std::max(TexCoordsNeeded(*this), leastTexCoords), .FacesNeeded = true});
 }
 
 void TShape::LocalTriangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw)
@@ -143,10 +156,11 @@ void TShape::LocalTriangulate(const TTriangleEvent& visit, bool frontFaceAlwaysC
 
 void TShape::Triangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw)
 {
+    const TMatrix4& placement = Transformation().Transform;
     const auto visitMoved = [&](TShape* shape, const TTriangle3& position, const auto&... rest) {
-        visit(shape, position.Transform(Transformation().Transform), rest...);
+        visit(shape, position.Transform(placement), rest...);
     };
-    TriangulateArrays(*this, GeometryArrays(), frontFaceAlwaysCcw, visitMoved);
+    TriangulateArrays(*this, GeometryArrays(), frontFaceAlwaysCcw, visitMoved, &placement);
 }
 
 TTriangleOctree* TShape::InternalOctreeTriangles()

@@ -60,6 +60,7 @@ TRemoveType TTarnSceneCore::Update(float secondsPassed)
     const TFrameMetricScope metric(TFrameMetric::fmUpdateScene);
     if (FParts->CameraSensors.MainCameraMoved())
         InternalCameraChanged();
+    FParts->Viewpoints.TransitionGoesOn();
     if (TimePlaying)
         IncreaseTime(TimePlayingSpeed * secondsPassed);
     return removal;

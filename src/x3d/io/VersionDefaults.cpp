@@ -16,6 +16,8 @@ constexpr TX3DVersion Vrml97{2, 0};
 constexpr TX3DVersion X3D3{3, 0};
 constexpr TX3DVersion X3D4{4, 0};
 constexpr TX3DVersion Later{std::numeric_limits<int>::max(), 0};
+/// For the nodes that X3D brought: a VRML 97 file that uses one means by it what X3D does.
+constexpr TX3DVersion Always{0, 0};
 
 // As the standard writes them, so that a file that gives these values explicitly holds the defaults. A beam as wide
 // as a right angle is written a little narrower, where the standard's largest angle is 1.570796 and the float
@@ -46,10 +48,10 @@ constexpr double FlatSquare[] = {0, 0, 0, 0};
 /// program, as the standard's node table has it, while the X3D 4 schema gives it 2 × 2 heights of zero: the writer
 /// writes its dimensions and heights, which both then read alike. The entries of one node and version stand together.
 constexpr TVersionDefault VersionDefaults[] = {
-    {"ColorDamper", "order", X3D3, Later, 3},
-    {"ColorDamper", "tau", X3D3, Later, 0.3},
-    {"CoordinateDamper", "order", X3D3, Later, 3},
-    {"CoordinateDamper", "tau", X3D3, Later, 0.3},
+    {"ColorDamper", "order", Always, Later, 3},
+    {"ColorDamper", "tau", Always, Later, 0.3},
+    {"CoordinateDamper", "order", Always, Later, 3},
+    {"CoordinateDamper", "tau", Always, Later, 0.3},
     {"DISEntityManager", "applicationID", X3D4, Later, 0},
     {"ElevationGrid", "height", X3D4, Later, 0, {}, FlatSquare, false},
     {"ElevationGrid", "xDimension", X3D4, Later, 2, {}, {}, false},
@@ -68,31 +70,31 @@ constexpr TVersionDefault VersionDefaults[] = {
     {"HAnimMotion", "enabled", X3D4, Later, 0},
     {"Inline", "global", Vrml97, X3D4, 1},
     {"NavigationInfo", "type", Vrml97, X3D3, 0, WalkFirst},
-    {"OrientationChaser", "duration", X3D3, Later, 1},
-    {"OrientationDamper", "order", X3D3, Later, 3},
-    {"OrientationDamper", "tau", X3D3, Later, 0.3},
-    {"PositionChaser", "duration", X3D3, Later, 1},
-    {"PositionChaser2D", "duration", X3D3, Later, 1},
-    {"PositionDamper", "order", X3D3, Later, 3},
-    {"PositionDamper", "tau", X3D3, Later, 0.3},
-    {"PositionDamper2D", "order", X3D3, Later, 3},
-    {"PositionDamper2D", "tau", X3D3, Later, 0.3},
+    {"OrientationChaser", "duration", Always, Later, 1},
+    {"OrientationDamper", "order", Always, Later, 3},
+    {"OrientationDamper", "tau", Always, Later, 0.3},
+    {"PositionChaser", "duration", Always, Later, 1},
+    {"PositionChaser2D", "duration", Always, Later, 1},
+    {"PositionDamper", "order", Always, Later, 3},
+    {"PositionDamper", "tau", Always, Later, 0.3},
+    {"PositionDamper2D", "order", Always, Later, 3},
+    {"PositionDamper2D", "tau", Always, Later, 0.3},
     {"ReceiverPdu", "applicationID", X3D4, Later, 0},
     {"ReceiverPdu", "transmitterApplicationID", X3D4, Later, 0},
-    {"RigidBody", "finiteRotationAxis", X3D3, Later, 0, {}, AlongY},
-    {"ScalarChaser", "duration", X3D3, Later, 1},
+    {"RigidBody", "finiteRotationAxis", Always, Later, 0, {}, AlongY},
+    {"ScalarChaser", "duration", Always, Later, 1},
     {"SignalPdu", "applicationID", X3D4, Later, 0},
     {"SpotLight", "beamWidth", Vrml97, X3D3, RightAngleWithin},
     {"SpotLight", "beamWidth", X3D3, Later, HalfRightAngle},
     {"SpotLight", "cutOffAngle", X3D3, Later, RightAngle},
-    {"TexCoordDamper2D", "order", X3D3, Later, 3},
-    {"TexCoordDamper2D", "tau", X3D3, Later, 0.3},
+    {"TexCoordDamper2D", "order", Always, Later, 3},
+    {"TexCoordDamper2D", "tau", Always, Later, 0.3},
     {"TextureProjector", "global", X3D4, Later, 1},
     {"TextureProjectorParallel", "global", X3D4, Later, 1},
-    {"TextureProperties", "magnificationFilter", X3D3, Later, 0, Fastest, {}, false},
-    {"TextureProperties", "minificationFilter", X3D3, Later, 0, Fastest, {}, false},
+    {"TextureProperties", "magnificationFilter", Always, Later, 0, Fastest, {}, false},
+    {"TextureProperties", "minificationFilter", Always, Later, 0, Fastest, {}, false},
     {"TransmitterPdu", "applicationID", X3D4, Later, 0},
-    {"WindPhysicsModel", "direction", X3D3, Later, 0, {}, AlongX},
+    {"WindPhysicsModel", "direction", Always, Later, 0, {}, AlongX},
 };
 
 /// The length and the first letter of a node's name, as one of 64 bits.

@@ -1,5 +1,6 @@
 #include "x3d/load/LoadSave.h"
 
+#include "base/WarningSource.h"
 #include "base/text/NameCounter.h"
 #include "base/url/Download.h"
 #include "base/url/DownloadInPlace.h"
@@ -48,6 +49,7 @@ TNodePtr<TX3DRootNode> LoadWith(std::string_view baseUrl, auto load)
 {
     const std::string url = AbsoluteUri(baseUrl);
     const TModelLoadScope scope(url);
+    const TWarningSourceScope warningSource(url);
 
     TNodePtr<TX3DRootNode> root = load(url);
     root->InternalFixNodeNames();

@@ -136,7 +136,9 @@ public:
 
     void Apply(TUndoList& undo, TNodesInPlace& inPlace)
     {
-        for (auto& [material, appearances] : FChanged) {
+        for (auto& changed : FChanged) {
+            TX3DNode* const material = changed.first;
+            const std::vector<TChangedAppearance>& appearances = changed.second;
             const std::span<const TX3DEvent* const> routed = FRouted[material];
             // Where every holder needs a change, the original takes the first one, so that it is still written,
             // with its name, where it first comes and routes and other references still find it; only holders that

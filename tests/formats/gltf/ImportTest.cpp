@@ -77,7 +77,7 @@ TEST_F(GltfImport, NodesBecomeNamedAndExportedTransforms)
     Load(R"("nodes":[{"name":"Top","children":[1],"translation":[1,2,3],"rotation":[0,1,0,0],"mesh":0},
                      {"matrix":[0,2,0,0, 3,0,0,0, 0,0,4,0, 5,6,7,1],"scale":[9,9,9],
                       "extensions":{"KHR_node_visibility":{"visible":false}}}, {"name":"Unused"}],
-            "meshes":[{"primitives":[{"attributes":{},"material":1}]}],"materials":[{"name":"Idle"},{"name":"Paint"}])");
+            "meshes":[{"primitives":[{"attributes":{"POSITION":0},"material":1}]}],"materials":[{"name":"Idle"},{"name":"Paint"}])");
     EXPECT_EQ(Named<TTransformNode>("Top").Translation(), Vector3(1, 2, 3));
     EXPECT_THAT(Named<TTransformNode>("Top").Rotation(), IsNear(Vector4(0, 1, 0, 3.141593f)));
 
@@ -96,11 +96,10 @@ TEST_F(GltfImport, NodesBecomeNamedAndExportedTransforms)
 
 TEST_F(GltfImport, BadReferencesAreSkipped)
 {
-    Load(R"("extensionsRequired":["KHR_materials_unlit","EXT_other"],
+    Load(R"("extensionsRequired":["KHR_materials_unlit"],
             "nodes":[{"children":[1,1,7],"mesh":5,"skin":4,"camera":3},{"children":[0]}])");
     EXPECT_THAT(Warnings.Take(),
-                ElementsAre("Required extension \"EXT_other\" not supported by glTF reader",
-                            "glTF: Mesh index invalid: 5", "glTF: Skin index invalid: 4",
+                ElementsAre("glTF: Mesh index invalid: 5", "glTF: Skin index invalid: 4",
                             "glTF: Camera index invalid: 3", HasSubstr("Node 0 is a descendant of itself"),
                             HasSubstr("Node 1 read multiple times"), HasSubstr("Node 0 is a descendant of itself"),
                             "glTF: Node index invalid: 7"));
@@ -156,11 +155,9 @@ TEST_F(GltfImport, ExtrasBecomeMetadata)
 TEST_F(GltfImport, WhatIsInTheFileButNotShownIsWarnedOfOnce)
 {
     Root = LoadModelBytes("model.gltf", File.Text(R"("scene":1,"scenes":[{"name":"A"},{},{"name":"C"}],
-        "extensionsUsed":["KHR_texture_transform","KHR_materials_clearcoat","EXT_unknown","KHR_draco"],
-        "extensionsRequired":["KHR_draco"])"));
+        "extensionsUsed":["KHR_texture_transform","KHR_materials_clearcoat","EXT_unknown"])"));
     EXPECT_THAT(Warnings.Texts(),
-                ElementsAre(HasSubstr("\"KHR_draco\" not supported"),
-                            HasSubstr("not applied, it is shown without them: KHR_materials_clearcoat, EXT_unknown"),
+                ElementsAre(HasSubstr("not applied, it is shown without them: KHR_materials_clearcoat, EXT_unknown"),
                             HasSubstr("Only the default scene is read; 2 other scenes of the model are left out: "
                                       "\"A\", \"C\"")));
 
@@ -172,7 +169,7 @@ TEST_F(GltfImport, WhatIsInTheFileButNotShownIsWarnedOfOnce)
 TEST_F(GltfImport, PrimitiveModes)
 {
     File.Bytes("SCALAR", "\2\1\0"s).Bytes("SCALAR", "\0\1\1\2"s);
-    std::string primitives = R"({"attributes":{},"mode":7})";
+    std::string primitives = R"({"attributes":{"POSITION":0},"mode":7})";
     for (int mode = 0; mode <= 6; ++mode)
         primitives += FormatDot(R"(,{{"attributes":{{"POSITION":0}},"mode":{0}}},
                                     {{"attributes":{{"POSITION":0}},"mode":{0},"indices":1}})",
@@ -298,8 +295,9 @@ TEST_F(GltfImport, KindsOfMaterial)
     EXPECT_EQ(physical.Roughness(), 0.5);
     EXPECT_EQ(physical.EmissiveColor(), Vector3(0, 0, 0));
 
-    Load(R"("nodes":[{"mesh":0}],"meshes":[{"primitives":[{"attributes":{},"mode":1,"material":0}]}],"materials":[{)" +
-         factors + "}]");
+    Load(
+        R"("nodes":[{"mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":0},"mode":1,"material":0}]}],"materials":[{)" +
+        factors + "}]");
     EXPECT_EQ(FindNode<TPhysicalMaterialNode>(*Root).EmissiveColor(), Vector3(1, 0, 0));
 
     // Without a material, the default one is white; no light reaches the points, though it does the triangle.

@@ -1,3 +1,4 @@
+#include "base/time/FramesPerSecond.h"
 #include "scene/bindables/NavigationSettings.h"
 #include "scene/bindables/SceneView.h"
 #include "scene/core/SceneFixture.h"
@@ -95,6 +96,36 @@ TEST_F(SceneBindablesTest, TheCameraGoesToTheViewpointInWorldCoordinates)
     EXPECT_TRUE(Camera.Animation());
     EXPECT_EQ(Camera.ProjectionNear(), 0);
     EXPECT_EQ(Scene.InternalNavigationSettings().MoveSpeed, 2);
+}
+
+TEST_F(SceneBindablesTest, AGlideEndsInTransitionCompleteOnceTheCameraIsThere)
+{
+    Load("DEF A Viewpoint {} DEF B Viewpoint { position 5 0 10 } "
+         "DEF N NavigationInfo { transitionType \"LINEAR\" transitionTime 1 }");
+    Scene.InternalUpdateCamera(Camera, {}, false);
+    TEventLog log(&Bindable("N"));
+    TFramesPerSecond frames;
+    const auto step = [&](float seconds) {
+        frames.InternalUpdateBegin();
+        Camera.Update(seconds);
+        Scene.Update(0);
+        return log.Take();
+    };
+
+    Bindable("B").SetBound(true);
+    Scene.InternalUpdateCamera(Camera, {}, true);
+    EXPECT_EQ(step(0.5f), "");
+    EXPECT_EQ(step(0.6f), "transitionComplete TRUE");
+    EXPECT_THAT(Camera.Translation(), IsNear(Vector3(5, 0, 10)));
+    EXPECT_EQ(step(1), "");
+
+    // A glide that another replaces never ends; a camera already there has ended it.
+    Bindable("A").SetBound(true);
+    Scene.InternalUpdateCamera(Camera, {}, true);
+    Bindable("B").SetBound(true);
+    Scene.InternalUpdateCamera(Camera, {}, true);
+    EXPECT_EQ(log.Take(), "transitionComplete TRUE");
+    EXPECT_EQ(step(2), "");
 }
 
 TEST_F(SceneBindablesTest, AnAddedViewpointBringsBackTheCameraAndItsNavigation)

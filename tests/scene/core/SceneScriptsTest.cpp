@@ -7,6 +7,8 @@
 namespace tarn {
 namespace {
 
+using testing::HasSubstr;
+
 /// A script that tells by the choice of the Switch "Lamp" which of its functions ran last: 1 for "initialize", 2 when
 /// the TimeSensor "Clock" begins a cycle at the time 1, and 3 for "shutdown". The Group "Holder" holds it.
 const std::string LampAndScript = R"(
@@ -102,13 +104,35 @@ ROUTE Late.heard TO Lamp.set_whichChoice
 
 TEST_F(SceneScriptsTest, TheScriptsOfAModelTakeABoundedTimeTogetherAtItsLoad)
 {
-    // Each of them alone would take as long as a script may.
+    // Each of them alone would take as long as a script may; once two have, the others may take only a little each.
     const TScopedValue fewSteps(ScriptMaxSteps, uint64_t{100'000});
     std::string statements;
     for (int i = 0; i < 20; ++i)
-        statements += "Script { url \"tarnscript:\nfunction initialize(t) while(true, 0)\" }\n";
+        statements += "DEF Endless" + std::to_string(i) +
+                      " Script { url \"tarnscript:\nfunction initialize(t) while(true, 0)\" }\n";
     Load(statements);
-    ExpectWarning("as the scripts that a model starts took more than 200000 steps together");
+    const std::vector<std::string> warnings = Warnings.Take();
+    ASSERT_EQ(warnings.size(), 20u);
+    EXPECT_THAT(warnings[1], HasSubstr("Script(Endless1): Error when executing TarnScript: TarnScript function "
+                                       "\"initialize\" was stopped after 100000 steps, as it might never end"));
+    EXPECT_THAT(warnings[19], HasSubstr("Script(Endless19): Error when executing TarnScript: TarnScript function "
+                                        "\"initialize\" was stopped after 2000 steps, as it might never end and the "
+                                        "scripts that a model starts had taken more than 200000 steps together"));
+}
+
+TEST_F(SceneScriptsTest, AScriptWithinItsOwnBoundAnswersItsEventsWhateverTheOthersTook)
+{
+    // Three scripts that each take most of what one may at their start, and more than the load's bound together.
+    const TScopedValue fewSteps(ScriptMaxSteps, uint64_t{100'000});
+    std::string statements;
+    for (int i = 0; i < 3; ++i)
+        statements += "Script { initializeOnly SFInt32 i 0 url \"tarnscript:\n"
+                      "function initialize(t) for(i, 1, 70000, 0)\" }\n";
+    Load(statements + LampAndScript);
+    Lamp = &Scene.Node<TSwitchNode>("Lamp");
+    EXPECT_EQ(Phase(), 1);
+    Scene.IncreaseTime(1.5);
+    EXPECT_EQ(Phase(), 2);
 }
 
 TEST_F(SceneScriptsTest, AScriptOfAnotherLanguageIsOneWarning)

@@ -63,6 +63,36 @@ TEST_F(SceneSensorsTest, ATouchEndsInTouchTimeUnlessItIsCancelledOrHasLeft)
     EXPECT_EQ(click(std::nullopt, false), "isActive FALSE");
 }
 
+TEST_F(SceneSensorsTest, AHeldPointerIsHeardOnlyByWhatItsPressActivatedUntilTheRelease)
+{
+    Load("Group { children [ DEF A TouchSensor {}" + UnitBox + "] } Group { children [ DEF B TouchSensor {}" + UnitBox +
+         "] }");
+    TEventLog a(&Scene.Node("A")), b(&Scene.Node("B"));
+    EXPECT_TRUE(Scene.PointingDevicePress(Pick(0), 5));
+    a.Take();
+
+    Scene.PointingDeviceMove(Pick(1), 5);
+    EXPECT_EQ(a.Take(), "isOver FALSE");
+    EXPECT_EQ(b.Take(), "");
+    EXPECT_TRUE(Scene.PointingDeviceRelease(Pick(1), 5, false));
+    EXPECT_EQ(a.Take(), "isActive FALSE");
+    EXPECT_EQ(b.Take(), "isOver TRUE");
+}
+
+TEST_F(SceneSensorsTest, ATouchIsReportedInTheCoordinatesOfTheSensor)
+{
+    // The sensor's group lies one unit along X, and its shape is doubled and turned below it.
+    Load("Transform { translation 1 0 0 children [ DEF Touch TouchSensor {} Transform { scale 2 2 2 rotation 0 1 0 "
+         "1.5707963 children" +
+         UnitBox +
+         "} ] } DEF Point Transform {} DEF Normal Transform {}"
+         "ROUTE Touch.hitPoint_changed TO Point.set_translation ROUTE Touch.hitNormal_changed TO "
+         "Normal.set_translation");
+    Scene.PointingDeviceMove(Pick(0, {3, 1}), 5);
+    EXPECT_THAT(Transform("Point").Translation(), IsNear(Vector3(2, 1, 0)));
+    EXPECT_THAT(Transform("Normal").Translation(), IsNear(Vector3(1, 0, 0)));
+}
+
 TEST_F(SceneSensorsTest, ADragGoesOnAfterARebuild)
 {
     Load("DEF Drag PlaneSensor {} DEF T Transform { children" + UnitBox +

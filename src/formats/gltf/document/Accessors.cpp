@@ -25,7 +25,7 @@ void CheckData(bool condition, std::string_view owner, std::string_view why)
 
 bool KnownComponentType(TComponentType type)
 {
-    using enum TComponentType;
+    using enum TAccessor::TComponentType;
     return type == SignedByte || type == UnsignedByte || type == SignedShort || type == UnsignedShort ||
            type == UnsignedInt || type == Float;
 }

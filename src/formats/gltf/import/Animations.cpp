@@ -10,6 +10,8 @@
 #include "x3d/nodes/interpolation/ValueInterpolators.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
+#include <unordered_set>
+
 namespace tarn {
 namespace {
 
@@ -116,9 +118,33 @@ void NormalizeKeys(const TGltfAnimation& animation)
 
 } // namespace
 
-TGltfAnimation ReadAnimation(const TGltf::TAnimation& source, const TGltfImportedScene& scene)
+std::vector<std::string> AnimationNames(std::span<const TGltf::TAnimation> animations)
 {
-    const auto timeSensor = MakeNode<TTimeSensorNode>(source.Name.empty() ? "unnamed" : source.Name);
+    const auto given = [](const TGltf::TAnimation& animation) {
+        return animation.Name.empty() ? std::string("unnamed") : animation.Name;
+    };
+    std::unordered_set<std::string> taken;
+    for (const TGltf::TAnimation& animation : animations)
+        taken.insert(given(animation));
+
+    std::vector<std::string> names;
+    std::unordered_set<std::string> used;
+    for (const TGltf::TAnimation& animation : animations) {
+        std::string name = given(animation);
+        // A later one of a name already used takes the first number that no animation bears.
+        for (int number = 2; used.contains(name); ++number)
+            if (const std::string numbered = FormatDot("{}_{}", given(animation), number); !taken.contains(numbered))
+                name = numbered;
+        used.insert(name);
+        taken.insert(name);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+TGltfAnimation ReadAnimation(const TGltf::TAnimation& source, const TGltfImportedScene& scene, const std::string& name)
+{
+    const auto timeSensor = MakeNode<TTimeSensorNode>(name);
     scene.RootNode.FdChildren.Add(timeSensor);
 
     TGltfAnimation animation{timeSensor.Get()};

@@ -23,7 +23,11 @@ struct TGltfAnimation {
     std::vector<TInterpolator> Interpolators = {};
 };
 
-/// Adds to the root a time sensor, and for each channel an interpolator with its routes.
-TGltfAnimation ReadAnimation(const TGltf::TAnimation& source, const TGltfImportedScene& scene);
+/// The names of the animations, by which a user plays them: each of its own, so that none is hidden by another of the
+/// same name or of none. The first to bear a name keeps it.
+std::vector<std::string> AnimationNames(std::span<const TGltf::TAnimation> animations);
+
+/// Adds to the root a time sensor of that name, and for each channel an interpolator with its routes.
+TGltfAnimation ReadAnimation(const TGltf::TAnimation& source, const TGltfImportedScene& scene, const std::string& name);
 
 } // namespace tarn

@@ -66,7 +66,7 @@ private:
         material->SetOcclusionStrength(FSource.OcclusionTexture.Strength);
 
         ReadTexture(pbr.BaseColorTexture, material->FdBaseTexture, material->FdBaseTextureMapping);
-        ReadTexture(FSource.NormalTexture, material->FdNormalTexture, material->FdNormalTextureMapping);
+        ReadNormalTexture(*material);
         ReadTexture(FSource.EmissiveTexture, material->FdEmissiveTexture, material->FdEmissiveTextureMapping);
         ReadTexture(pbr.MetallicRoughnessTexture, material->FdMetallicRoughnessTexture,
                     material->FdMetallicRoughnessTextureMapping);
@@ -81,11 +81,9 @@ private:
         material->SetDiffuseColor(pbr.BaseColorFactor.XYZ());
         material->SetTransparency(OpacityToTransparency(pbr.BaseColorFactor.W));
         material->SetEmissiveColor(FSource.EmissiveFactor);
-        if (!FSource.NormalTexture.Empty())
-            material->SetNormalScale(FSource.NormalTexture.Scale);
 
         ReadTexture(pbr.BaseColorTexture, material->FdDiffuseTexture, material->FdDiffuseTextureMapping);
-        ReadTexture(FSource.NormalTexture, material->FdNormalTexture, material->FdNormalTextureMapping);
+        ReadNormalTexture(*material);
         ReadTexture(FSource.EmissiveTexture, material->FdEmissiveTexture, material->FdEmissiveTextureMapping);
         return material;
     }
@@ -98,8 +96,22 @@ private:
         material->SetTransparency(OpacityToTransparency(pbr.BaseColorFactor.W));
 
         ReadTexture(pbr.BaseColorTexture, material->FdEmissiveTexture, material->FdEmissiveTextureMapping);
-        ReadTexture(FSource.NormalTexture, material->FdNormalTexture, material->FdNormalTextureMapping);
+        ReadNormalTexture(*material);
         return material;
+    }
+
+    /// With the strength of its bumps, which X3D holds only as a number of 0 or more.
+    void ReadNormalTexture(TAbstractOneSidedMaterialNode& material)
+    {
+        const TGltf::TMaterial::TNormalTexture& normal = FSource.NormalTexture;
+        ReadTexture(normal, material.FdNormalTexture, material.FdNormalTextureMapping);
+        if (normal.Empty())
+            return;
+        if (normal.Scale >= 0)
+            material.SetNormalScale(normal.Scale);
+        else
+            WritelnWarning("glTF", "The normal texture of material \"{}\" has a scale of {}, below 0: it is read as 1",
+                           FSource.Name, normal.Scale);
     }
 
     void ReadTexture(const TGltf::TMaterial::TTexture& reference, TSFNode& textureField, TSFString& mappingField)
@@ -126,23 +138,27 @@ private:
 
 TGltfAppearances::TGltfAppearances(const TGltf::TDocument& document, bool phongMaterials)
 {
-    for (TGltfAppearance& appearance : FDefaults) {
-        appearance.Node = MakeNode<TAppearanceNode>();
-        appearance.Node->SetMaterial(MakeNode<TPhysicalMaterialNode>());
-    }
+    for (auto& defaults : FDefaults)
+        for (TGltfAppearance& appearance : defaults) {
+            appearance.Node = MakeNode<TAppearanceNode>();
+            appearance.Node->SetMaterial(MakeNode<TPhysicalMaterialNode>());
+        }
+    // glTF's default material is opaque, whatever alpha the colours of the vertexes hold.
+    for (TGltfAppearance& appearance : FDefaults[true])
+        appearance.Node->SetAlphaMode(TAlphaMode::amOpaque);
 
     TGltfTextures textures(document);
     for (const TGltf::TMaterial& material : document.Materials)
         FItems.push_back({TMaterialReader(material, textures).ReadAppearance(phongMaterials), material.DoubleSided});
 }
 
-const TGltfAppearance& TGltfAppearances::Use(TGltf::TIndex material, bool possiblyLit)
+const TGltfAppearance& TGltfAppearances::Use(TGltf::TIndex material, bool possiblyLit, bool alphaColors)
 {
     TGltfAppearance* appearance = TGltf::Find(FItems, material);
     if (!appearance) {
         if (material != TGltf::NoIndex)
             WritelnWarning("glTF", "Primitive specifies invalid material index {}", material);
-        appearance = &FDefaults[possiblyLit];
+        appearance = &FDefaults[alphaColors][possiblyLit];
     }
 
     appearance->Used = true;
@@ -158,7 +174,8 @@ void TGltfAppearances::FixAppearances()
             material->SetEmissiveColor(material->EmissiveColor() + material->BaseColor());
     };
     std::ranges::for_each(FItems, fix);
-    fix(FDefaults[false]);
+    fix(FDefaults[false][false]);
+    fix(FDefaults[true][false]);
 }
 
 } // namespace tarn

@@ -21,8 +21,9 @@ class TGltfAppearances {
 public:
     TGltfAppearances(const TGltf::TDocument& document, bool phongMaterials);
 
-    /// Notes the use by a primitive. One without a valid material gets the default appearance.
-    const TGltfAppearance& Use(TGltf::TIndex material, bool possiblyLit);
+    /// Notes the use by a primitive. One without a valid material gets the default appearance, which is opaque also
+    /// where the colours of its vertexes have alpha.
+    const TGltfAppearance& Use(TGltf::TIndex material, bool possiblyLit, bool alphaColors);
 
     /// For when all uses are known: makes the materials that no light will reach glow in their base colour.
     void FixAppearances();
@@ -31,8 +32,9 @@ public:
 
 private:
     std::vector<TGltfAppearance> FItems;
-    /// glTF's default material, white; apart for points and lines, which no light reaches, and those that it does.
-    TGltfAppearance FDefaults[2];
+    /// glTF's default material, white; apart for points and lines, which no light reaches, and those that it does; and
+    /// apart for colours with alpha, which would otherwise be seen through.
+    TGltfAppearance FDefaults[2][2];
 };
 
 } // namespace tarn

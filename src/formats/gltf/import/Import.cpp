@@ -20,18 +20,66 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
+#include <cctype>
+#include <charconv>
+#include <optional>
+
 namespace tarn {
 namespace {
 
 /// A node with two parents is read twice, so a chain of a few such nodes would be read without end.
 constexpr size_t MaxRepeatedNodes = 100'000;
 
-void WarnOfUnsupportedExtensions(const TGltf::TDocument& document)
+/// The version that this reader follows, as major and minor number.
+constexpr std::pair<int, int> ReadVersion{2, 0};
+
+/// Major and minor number of a version written "2.0"; none for a text of another form.
+std::optional<std::pair<int, int>> ParseVersion(std::string_view text)
 {
+    const size_t dot = text.find('.');
+    if (dot == std::string_view::npos)
+        return std::nullopt;
+    const auto number = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || !std::isdigit(static_cast<unsigned char>(digits.front())) || error != std::errc() ||
+            end != digits.data() + digits.size())
+            return std::nullopt;
+        return value;
+    };
+    const std::optional<int> major = number(text.substr(0, dot));
+    const std::optional<int> minor = number(text.substr(dot + 1));
+    if (!major || !minor)
+        return std::nullopt;
+    return std::pair(*major, *minor);
+}
+
+/// A file that needs more than is read here would be shown wrong: it is not read at all, as glTF asks.
+void RefuseWhatIsNotRead(const TGltf::TDocument& document)
+{
+    const std::optional<std::pair<int, int>> version = ParseVersion(document.Asset.Version);
+    if (version && version->first > ReadVersion.first)
+        throw EGltfInvalidDocument("glTF version {} is not read, only 2.0: /asset/version is \"{}\"",
+                                   document.Asset.Version, document.Asset.Version);
+    const std::optional<std::pair<int, int>> minVersion = ParseVersion(document.Asset.MinVersion);
+    if (minVersion && *minVersion > ReadVersion)
+        throw EGltfInvalidDocument("glTF version {} is needed to read the model, and only 2.0 is read: "
+                                   "/asset/minVersion is \"{}\"",
+                                   document.Asset.MinVersion, document.Asset.MinVersion);
+
+    std::string missing;
+    size_t count = 0;
     for (const std::string& name : document.ExtensionsRequired)
         if (!Contains(TGltf::SupportedExtensions, name))
-            WritelnWarning("", "Required extension \"{}\" not supported by glTF reader", name);
+            missing += FormatDot("{}\"{}\"", count++ == 0 ? "" : ", ", name);
+    if (count != 0)
+        throw EGltfInvalidDocument("Required extension{} {} not supported by glTF reader: the model cannot be read "
+                                   "without {}",
+                                   count == 1 ? "" : "s", missing, count == 1 ? "it" : "them");
+}
 
+void WarnOfUnsupportedExtensions(const TGltf::TDocument& document)
+{
     // What the file may do without is told of in one line, for a model that shows much less than it holds.
     std::string ignored;
     for (const std::string& name : document.ExtensionsUsed)
@@ -87,9 +135,11 @@ public:
     TNodePtr<TX3DRootNode> Import()
     {
         ReadDefaultScene();
+        FMeshes.WarnOfLeftOutFaces();
         FAppearances.FixAppearances();
-        for (const TGltf::TAnimation& animation : FDocument.Animations)
-            FAnimations.push_back(ReadAnimation(animation, FScene));
+        const std::vector<std::string> names = AnimationNames(FDocument.Animations);
+        for (size_t i = 0; i < names.size(); ++i)
+            FAnimations.push_back(ReadAnimation(FDocument.Animations[i], FScene, names[i]));
         FSkins.ReadSkins(FScene, FAnimations);
         ExportNodes();
         return FRoot;
@@ -147,7 +197,7 @@ private:
         Register(index, *transform);
 
         if (node->Mesh != TGltf::NoIndex)
-            ApplySkin(node->Skin, AddMesh(node->Mesh, *transform));
+            ApplySkin(node->Skin, AddMesh(node->Mesh, *transform, TGltf::Find(FDocument.Skins, node->Skin) != nullptr));
         if (node->Camera != TGltf::NoIndex)
             AddCamera(node->Camera, *transform);
         FLights.ReadNode(*node, *transform);
@@ -170,7 +220,7 @@ private:
                                        MaxRepeatedNodes);
     }
 
-    TGroupNode* AddMesh(TGltf::TIndex index, TTransformNode& parent)
+    TGroupNode* AddMesh(TGltf::TIndex index, TTransformNode& parent, bool skinned)
     {
         const TGltf::TMesh* mesh = TGltf::Find(FDocument.Meshes, index);
         if (!mesh) {
@@ -178,7 +228,7 @@ private:
             return nullptr;
         }
 
-        const TNodePtr<TGroupNode> group = FMeshes.ReadMesh(*mesh);
+        const TNodePtr<TGroupNode> group = FMeshes.ReadMesh(*mesh, skinned);
         parent.FdChildren.Add(group);
         FMeshesAndCameras.push_back(group.Get());
         return group.Get();
@@ -242,6 +292,7 @@ private:
 
 TNodePtr<TX3DRootNode> ImportGltf(const TGltf::TDocument& document, bool phongMaterials)
 {
+    RefuseWhatIsNotRead(document);
     WarnOfUnsupportedExtensions(document);
     TGltf::CheckAccessorsWithoutData(document);
     return TGltfImportContext(document, phongMaterials).Import();

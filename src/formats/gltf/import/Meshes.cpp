@@ -1,7 +1,9 @@
 #include "formats/gltf/import/Meshes.h"
 
+#include "base/Guards.h"
 #include "base/Log.h"
 #include "formats/gltf/import/Appearances.h"
+#include "formats/gltf/import/Faces.h"
 #include "formats/gltf/import/Metadata.h"
 #include "formats/gltf/import/Values.h"
 #include "x3d/Version.h"
@@ -29,9 +31,9 @@ using TGeometryPtr = TNodePtr<TAbstractGeometryNode>;
 using TPrimitive = TGltf::TMesh::TPrimitive;
 
 /// Standard X3D lines, with no mode: a loop needs indices to come back to its first point.
-TGeometryPtr MakeLines(const TPrimitive& primitive)
+TGeometryPtr MakeLines(TPrimitive::TMode mode, bool indexed)
 {
-    if (primitive.Indices != TGltf::NoIndex || primitive.Mode == TPrimitive::TMode::LineLoop)
+    if (indexed || mode == TPrimitive::TMode::LineLoop)
         return MakeNode<TIndexedLineSetNode>();
     return MakeNode<TLineSetNode>();
 }
@@ -43,25 +45,23 @@ TGeometryPtr MakeTriangles(bool indexed)
 }
 
 /// Null, with a warning, for an unknown mode.
-TGeometryPtr MakeGeometry(const TPrimitive& primitive)
+TGeometryPtr MakeGeometry(TPrimitive::TMode mode, bool indexed)
 {
-    const bool indexed = primitive.Indices != TGltf::NoIndex;
-
     using enum TPrimitive::TMode;
-    switch (primitive.Mode) {
+    switch (mode) {
     case Points: return MakeNode<TPointSetNode>();
     case Lines:
     case LineLoop:
-    case LineStrip: return MakeLines(primitive);
+    case LineStrip: return MakeLines(mode, indexed);
     case Triangles: return MakeTriangles<TIndexedTriangleSetNode, TTriangleSetNode>(indexed);
     case TriangleStrip: return MakeTriangles<TIndexedTriangleStripSetNode, TTriangleStripSetNode>(indexed);
     case TriangleFan: return MakeTriangles<TIndexedTriangleFanSetNode, TTriangleFanSetNode>(indexed);
     }
 
     if (indexed)
-        WritelnWarning("glTF", "Primitive mode not implemented (in indexed mode): {}", int(primitive.Mode));
+        WritelnWarning("glTF", "Primitive mode not implemented (in indexed mode): {}", int(mode));
     else
-        WritelnWarning("glTF", "Primitive mode not implemented (in non-indexed) mode: {}", int(primitive.Mode));
+        WritelnWarning("glTF", "Primitive mode not implemented (in non-indexed) mode: {}", int(mode));
     return nullptr;
 }
 
@@ -155,8 +155,9 @@ TNode& AddNodeTo(TSFNode& field)
 
 } // namespace
 
-TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh)
+TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh, bool skinned)
 {
+    const TScopedValue deformed(FSkinned, skinned);
     auto group = MakeNode<TGroupNode>(mesh.Name.empty() ? "Mesh0" : mesh.Name);
     ReadMetadata(mesh.Extras, *group);
     const bool morphed = std::ranges::any_of(mesh.Primitives, [](const TPrimitive& p) { return !p.Targets.empty(); });
@@ -170,8 +171,19 @@ TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh)
 
 void TGltfMeshes::ReadPrimitive(const TGltf::TMesh& mesh, const TPrimitive& primitive, TGroupNode& group)
 {
+    // glTF leaves such a primitive undrawn.
+    const bool placed = std::ranges::any_of(primitive.Attributes, [](const TGltf::TMesh::TAttribute& attribute) {
+        return attribute.Semantic == "POSITION";
+    });
+    if (!placed) {
+        if (FToldOf.insert(&primitive).second)
+            WritelnWarning("glTF", "{}/primitives/{} is left out: it has no POSITION attribute",
+                           TGltf::PathOf("meshes", FDocument.Meshes, mesh), &primitive - mesh.Primitives.data());
+        return;
+    }
+
     try {
-        ReadPrimitiveData(primitive, group);
+        ReadPrimitiveData(mesh, primitive, group);
     } catch (const EGltfMissingData& error) {
         if (FToldOf.insert(&primitive).second)
             WritelnWarning("glTF", "{}/primitives/{} is left out: {}", TGltf::PathOf("meshes", FDocument.Meshes, mesh),
@@ -179,22 +191,29 @@ void TGltfMeshes::ReadPrimitive(const TGltf::TMesh& mesh, const TPrimitive& prim
     }
 }
 
-void TGltfMeshes::ReadPrimitiveData(const TPrimitive& primitive, TGroupNode& group)
+void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& primitive, TGroupNode& group)
 {
-    const TGeometryPtr geometry = MakeGeometry(primitive);
+    const TMFLong* soundIndices = SoundIndices(mesh, primitive);
+    const TPrimitive::TMode mode = soundIndices ? FSoundModes.at(&primitive) : primitive.Mode;
+    const TGeometryPtr geometry = MakeGeometry(mode, primitive.Indices != TGltf::NoIndex);
     if (!geometry)
         return;
 
     const auto shape = MakeNode<TShapeNode>(FormatDot("{}_Primitive{}", group.X3DName(), group.FdChildren.Count()));
     shape->SetGeometry(geometry);
-    if (TMFLong* indices = geometry->CoordIndexField(); indices && primitive.Indices != TGltf::NoIndex)
-        Fill(*indices, primitive.Indices, FIntegers);
+    if (TMFLong* indices = geometry->CoordIndexField(); indices && primitive.Indices != TGltf::NoIndex) {
+        if (soundIndices)
+            indices->ShareValue(*soundIndices);
+        else
+            Fill(*indices, primitive.Indices, FIntegers);
+    }
     for (const TGltf::TMesh::TAttribute& attribute : primitive.Attributes)
         ReadAttribute(attribute, *shape);
-    ArrangeLines(primitive.Mode, *geometry);
+    ArrangeLines(mode, *geometry);
 
     const TGltfAppearance& appearance =
-        FAppearances.Use(primitive.Material, geometry->Is<TAbstractComposedGeometryNode>());
+        FAppearances.Use(primitive.Material, geometry->Is<TAbstractComposedGeometryNode>(),
+                         geometry->ColorField() && NodeCast<TColorRGBANode>(geometry->ColorField()->Value()));
     shape->SetAppearance(appearance.Node);
     geometry->SetSolid(!appearance.DoubleSided);
     if (X3DExtensions)
@@ -207,7 +226,8 @@ void TGltfMeshes::ReadPrimitiveData(const TPrimitive& primitive, TGroupNode& gro
 
 void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShapeNode& shape)
 {
-    const auto& [semantic, accessor] = attribute;
+    const std::string& semantic = attribute.Semantic;
+    const TGltf::TIndex accessor = attribute.Accessor;
     TAbstractGeometryNode& geometry = *shape.Geometry();
     auto* triangles = NodeCast<TAbstractComposedGeometryNode>(&geometry);
 
@@ -220,11 +240,13 @@ void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShap
     else if (semantic == "WEIGHTS_0")
         Fill(*geometry.Field("skinWeights0").As<TMFVec4f>(), accessor, FVectors4);
     else if (triangles && semantic == "NORMAL")
-        SetShared<TNormalNode>(triangles->FdNormal, "Normal", accessor,
-                               [&](TNormalNode& normal) { Fill(normal.FdVector, accessor, FVectors3); });
+        SetShared<TNormalNode>(
+            triangles->FdNormal, "Normal", accessor,
+            [&](TNormalNode& normal) { Fill(normal.FdVector, accessor, FVectors3); }, FSkinned);
     else if (triangles && semantic == "TANGENT")
-        SetShared<TTangentNode>(triangles->FdTangent, "Tangent", accessor,
-                                [&](TTangentNode& tangent) { Fill(tangent.FdVector, accessor, FVectors4); });
+        SetShared<TTangentNode>(
+            triangles->FdTangent, "Tangent", accessor,
+            [&](TTangentNode& tangent) { Fill(tangent.FdVector, accessor, FVectors4); }, FSkinned);
     else if (triangles && semantic.starts_with("TEXCOORD_"))
         ReadTexCoords(attribute, *triangles);
     else
@@ -234,9 +256,12 @@ void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShap
 void TGltfMeshes::ReadPositions(TGltf::TIndex accessor, TShapeNode& shape)
 {
     TAbstractGeometryNode& geometry = *shape.Geometry();
-    SetShared<TCoordinateNode>(*geometry.CoordField(), "Coordinate", accessor, [&](TCoordinateNode& coordinate) {
-        Fill(coordinate.FdPoint, accessor, FPositions, TGltf::TElementAlignment::Vertex);
-    });
+    SetShared<TCoordinateNode>(
+        *geometry.CoordField(), "Coordinate", accessor,
+        [&](TCoordinateNode& coordinate) {
+            Fill(coordinate.FdPoint, accessor, FPositions, TGltf::TElementAlignment::Vertex);
+        },
+        FSkinned);
     const TMFVec3f& points = NodeCast<TCoordinateNode>(geometry.CoordField()->Value())->FdPoint;
     JoinAllPoints(geometry, int32_t(points.Count()));
 
@@ -289,6 +314,59 @@ void TGltfMeshes::ReadTexCoords(const TGltf::TMesh::TAttribute& attribute, TAbst
     all->FdTexCoord.Add(texCoord.Value());
 }
 
+const TMFLong* TGltfMeshes::SoundIndices(const TGltf::TMesh& mesh, const TPrimitive& primitive)
+{
+    if (const auto known = FSoundIndices.find(&primitive); known != FSoundIndices.end())
+        return known->second ? &*known->second : nullptr;
+
+    std::optional<TMFLong>& sound = FSoundIndices[&primitive];
+    const TGltf::TAccessor* indices = TGltf::Find(FDocument.Accessors, primitive.Indices);
+    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
+    const TGltf::TAccessor* points =
+        position == primitive.Attributes.end() ? nullptr : TGltf::Find(FDocument.Accessors, position->Accessor);
+    // Without either, there are no faces to check: the warnings of the missing accessor say what is wrong.
+    if (!indices || !points)
+        return nullptr;
+
+    TMFLong decoded;
+    Fill(decoded, primitive.Indices, FIntegers);
+    std::optional<TGltfSoundFaces> faces =
+        SoundFaces(primitive.Mode, decoded.Items(), points->Count, RestartIndex(indices->ComponentType));
+    if (!faces)
+        return nullptr;
+
+    const std::string path = FormatDot("{}/primitives/{}", TGltf::PathOf("meshes", FDocument.Meshes, mesh),
+                                       &primitive - mesh.Primitives.data());
+    const auto count = [&](TLeftOutFaces& leftOut, size_t faceCount) {
+        if (faceCount != 0 && leftOut.Count == 0)
+            leftOut.First = path;
+        leftOut.Count += faceCount;
+    };
+    count(FRestarting, faces->Restarting);
+    count(FPastThePoints, faces->PastThePoints);
+    if (faces->Restarting != 0 && FRestarting.Value == 0)
+        FRestarting.Value = *RestartIndex(indices->ComponentType);
+
+    FSoundModes[&primitive] = faces->Mode;
+    sound.emplace().SetValue(std::move(faces->Indices));
+    return &*sound;
+}
+
+void TGltfMeshes::WarnOfLeftOutFaces() const
+{
+    // Each face is counted once, however many nodes use its mesh.
+    const auto warn = [](const TLeftOutFaces& faces, const std::string& named) {
+        if (faces.Count == 1)
+            WritelnWarning("glTF", "1 face names {}, and is left out (in {})", named, faces.First);
+        else if (faces.Count != 0)
+            WritelnWarning("glTF", "{} faces name {}, and are left out (the first in {})", faces.Count, named,
+                           faces.First);
+    };
+    warn(FPastThePoints, "points that the model does not have");
+    warn(FRestarting, FormatDot("the index {}, which glTF keeps for restarting a primitive and no point may have",
+                                uint32_t(FRestarting.Value)));
+}
+
 void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shape)
 {
     TAbstractGeometryNode& geometry = *shape.Geometry();
@@ -306,8 +384,15 @@ void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shap
 }
 
 template <class TNode, class TFill>
-void TGltfMeshes::SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill)
+void TGltfMeshes::SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill, bool deformed)
 {
+    if (deformed) {
+        const auto node = MakeNode<TNode>();
+        fill(*node);
+        field.SetValue(node);
+        return;
+    }
+
     auto key = std::pair(std::string(purpose), accessor);
     if (const auto earlier = FShared.find(key); earlier != FShared.end()) {
         if (earlier->second->X3DName().empty())

@@ -24,8 +24,12 @@ public:
         : FDocument(document), FAppearances(appearances)
     {}
 
-    /// A group with a shape for each primitive.
-    TNodePtr<TGroupNode> ReadMesh(const TGltf::TMesh& mesh);
+    /// A group with a shape for each primitive. The points, normals and tangents of a use that a skin deforms are its
+    /// own, as the skin rewrites them.
+    TNodePtr<TGroupNode> ReadMesh(const TGltf::TMesh& mesh, bool skinned = false);
+
+    /// Once for a model, after all its meshes: how many faces were left out because of the points they name.
+    void WarnOfLeftOutFaces() const;
 
 private:
     /// By the index of the accessor.
@@ -34,7 +38,10 @@ private:
 
     /// Leaves out, with a warning, a primitive whose data is not in the file.
     void ReadPrimitive(const TGltf::TMesh& mesh, const TGltf::TMesh::TPrimitive& primitive, TGroupNode& group);
-    void ReadPrimitiveData(const TGltf::TMesh::TPrimitive& primitive, TGroupNode& group);
+    void ReadPrimitiveData(const TGltf::TMesh& mesh, const TGltf::TMesh::TPrimitive& primitive, TGroupNode& group);
+    /// Null when every face of the primitive names points that are there, and else the indices of those that do, in the
+    /// mode of `FSoundModes`.
+    const TMFLong* SoundIndices(const TGltf::TMesh& mesh, const TGltf::TMesh::TPrimitive& primitive);
     void ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShapeNode& shape);
     void ReadPositions(TGltf::TIndex accessor, TShapeNode& shape);
     void ReadColors(TGltf::TIndex accessor, TAbstractGeometryNode& geometry);
@@ -42,9 +49,10 @@ private:
     void GenerateTangents(const TGltf::TMesh::TPrimitive& primitive, TShapeNode& shape);
 
     /// The node that holds an accessor for one purpose, made on its first use and shared by the later ones, so that
-    /// what is written grows with the file and not with the uses of its data. A node that is shared gets a name.
+    /// what is written grows with the file and not with the uses of its data. A node that is shared gets a name. One
+    /// that a skin deforms is made anew for each use, its values still shared until the skin changes them.
     template <class TNode, class TFill>
-    void SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill);
+    void SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill, bool deformed = false);
 
     /// Leaves the field empty, with a warning, when there is no such accessor.
     template <class TField>
@@ -61,8 +69,20 @@ private:
     TDecoded<TMFVec4f> FVectors4;
     std::unordered_map<const TGltf::TMesh::TPrimitive*, TMFVec4f> FGeneratedTangents;
     std::map<std::pair<std::string, TGltf::TIndex>, TNodePtr<TX3DNode>> FShared;
+    /// By primitive, once it was checked: none when its faces are all sound.
+    std::unordered_map<const TGltf::TMesh::TPrimitive*, std::optional<TMFLong>> FSoundIndices;
+    std::unordered_map<const TGltf::TMesh::TPrimitive*, TGltf::TMesh::TPrimitive::TMode> FSoundModes;
+    struct TLeftOutFaces {
+        size_t Count = 0;
+        /// The primitive of the first.
+        std::string First;
+        int32_t Value = 0;
+    };
+    TLeftOutFaces FRestarting, FPastThePoints;
     /// Each is told of once, though a mesh is read for each of its uses.
     std::unordered_set<const void*> FToldOf;
+    /// Whether a skin deforms the use of the mesh being read.
+    bool FSkinned = false;
 };
 
 } // namespace tarn

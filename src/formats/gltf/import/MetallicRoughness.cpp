@@ -71,14 +71,16 @@ TPbrMetallicRoughness ReadSpecularGlossiness(const TJsonItemObject& extension)
 
 TPbrMetallicRoughness ReadMetallicRoughness(const TGltf::TMaterial& material)
 {
+    // Where a file gives both, the metallic-roughness parameters are there for readers that lack the extension.
     const TJsonItemObject* extension = material.Extensions.FindObject(TGltf::SpecularGlossinessExtension);
-    if (!extension || !material.PBRMetallicRoughness.Empty())
+    if (!extension)
         return material.PBRMetallicRoughness;
 
-    WritelnWarning("",
-                   "Material \"{}\" has only PBR specular-glossiness parameters. We support it only partially (in "
-                   "particular specularGlossinessTexture is ignored). Better use metallic-roughness model.",
-                   material.Name);
+    if (material.PBRMetallicRoughness.Empty())
+        WritelnWarning("",
+                       "Material \"{}\" has only PBR specular-glossiness parameters. We support it only partially (in "
+                       "particular specularGlossinessTexture is ignored). Better use metallic-roughness model.",
+                       material.Name);
     return ReadSpecularGlossiness(*extension);
 }
 

@@ -4,6 +4,8 @@
 #include "x3d/nodes/rendering/ProxyBuilding.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
 
+#include <numbers>
+
 namespace tarn {
 
 namespace {
@@ -46,7 +48,8 @@ TInt32List GridTriangles(const THeightGrid& grid, const TVector3List& points, bo
     return index;
 }
 
-/// Unlike a triangle set, a face set can give both halves of a square the same colour and normal.
+/// Unlike a triangle set, a face set can give both halves of a square the same colour and normal, and its normals
+/// follow a crease angle.
 TNodePtr<TIndexedFaceSetNode> FacesWithSquareData(const TIndexedTriangleSetNode& triangles,
                                                   const TElevationGridNode& grid)
 {
@@ -62,7 +65,7 @@ TNodePtr<TIndexedFaceSetNode> FacesWithSquareData(const TIndexedTriangleSetNode&
     faces->FdCoord.SetValue(triangles.FdCoord.Value());
     faces->FdTexCoord.SetValue(triangles.FdTexCoord.Value());
     faces->FdCoordIndex.SetValue(std::move(coordIndex));
-    faces->FdCreaseAngle.SetValue(grid.NormalPerVertex() ? SmoothCreaseAngle : 0);
+    faces->FdCreaseAngle.SetValue(grid.NormalPerVertex() ? grid.CreaseAngle() : 0);
     if (!grid.ColorPerVertex())
         faces->FdColorIndex.SetValue(squareOfFace);
     if (!grid.NormalPerVertex())
@@ -103,8 +106,10 @@ TGeometryProxy TElevationGridNode::Proxy(const TX3DGraphTraverseState&)
         WarnGeometryTooLarge(*this);
 
     const auto triangles = InternalCreateTriangles(Grid(), TexCoord(), false);
+    // A triangle set smooths all its normals, which a grid does only from a crease angle of half a turn on.
+    const bool creased = !FdNormal.Value() && NormalPerVertex() && CreaseAngle() < std::numbers::pi_v<float>;
     TNodePtr<TAbstractComposedGeometryNode> proxy = triangles;
-    if ((FdColor.Value() && !ColorPerVertex()) || (FdNormal.Value() && !NormalPerVertex()))
+    if ((FdColor.Value() && !ColorPerVertex()) || (FdNormal.Value() && !NormalPerVertex()) || creased)
         proxy = FacesWithSquareData(*triangles, *this);
 
     proxy->SetX3DName(X3DName());

@@ -30,7 +30,8 @@ public:
     static TNodePtr<TIndexedTriangleSetNode> InternalCreateTriangles(const THeightGrid& grid, TX3DNode* texCoord,
                                                                      bool triangulationIgnoreHeights);
 
-    /// An IndexedTriangleSet; an IndexedFaceSet when colours or normals are given for each square.
+    /// An IndexedTriangleSet; an IndexedFaceSet when colours or normals are given for each square, or when the normals
+    /// it makes keep the edges sharper than its crease angle (all of them by default).
     TGeometryProxy Proxy(const TX3DGraphTraverseState& state) override;
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, const TGeometryProxy& proxy) override;
     size_t VerticesCount(const TX3DGraphTraverseState&, const TGeometryProxy&) override { return Grid().PointCount(); }

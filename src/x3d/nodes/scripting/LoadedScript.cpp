@@ -15,7 +15,7 @@ namespace {
 
 class TTarnScriptCode final : public TLoadedScript {
 public:
-    TTarnScriptCode(TX3DNode& node, std::string_view text)
+    TTarnScriptCode(TX3DNode& node, std::string_view text) : FNode(node)
     {
         for (TX3DField& field : node.Fields())
             if (field.IsInterfaceDeclaration())
@@ -45,7 +45,8 @@ public:
         try {
             FProgram->ExecuteFunction(functionName, parameters, true);
         } catch (const ETarScriptError& error) {
-            WritelnWarning("X3D", "Error when executing TarnScript: {}", error.Message());
+            // Under the node's name, so that of many scripts the one that failed is known.
+            WritelnWarning(FNode.NiceName(), "Error when executing TarnScript: {}", error.Message());
             return;
         }
         FVariables.AfterExecute(time);
@@ -54,6 +55,7 @@ public:
     void ResetLastEventTimes() override { FVariables.ResetLastEventTimes(); }
 
 private:
+    const TX3DNode& FNode;
     TTarScriptX3DValueList FVariables;
     std::unique_ptr<TTarScriptProgram> FProgram;
 };

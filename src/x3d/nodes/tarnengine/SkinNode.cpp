@@ -222,12 +222,36 @@ TMatrix4 TSkinNode::JointTransform(TX3DNode& joint)
     return transformation.Transform;
 }
 
+/// A node that moves nothing itself, such as a Group, has no place of its own in the scene. Its children that do stand
+/// where it stands, as do those of its children of the same kind.
+const TTransformation* TSkinNode::PlacementBelow(const TAbstractGroupingNode& group, int depth)
+{
+    if (!Scene() || depth > 64)
+        return nullptr;
+    for (TX3DNode* child : group.FdChildren) {
+        if (!child)
+            continue;
+        if (child->TransformFunctionality()) {
+            if (const TNodePlacements placements = Scene()->InternalPlacements(*child); placements.First)
+                return placements.First;
+        } else if (const auto* inner = NodeCast<TAbstractGroupingNode>(child)) {
+            if (const TTransformation* found = PlacementBelow(*inner, depth + 1))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 void TSkinNode::PrepareJointMatrix()
 {
+    // The joints are placed in the whole scene, and the shapes below the skin: what lies above the skin is taken away
+    // from the joints, so that it moves the shapes once.
     TAbstractGroupingNode* skeleton = Skeleton();
-    const TMatrix4 sceneToSkin = skeleton && skeleton->TransformFunctionality()
-                                     ? JointParentTransform(*skeleton).InverseTransform
-                                     : TMatrix4::Identity();
+    TMatrix4 sceneToSkin = TMatrix4::Identity();
+    if (skeleton && skeleton->TransformFunctionality())
+        sceneToSkin = JointParentTransform(*skeleton).InverseTransform;
+    else if (const TTransformation* placement = skeleton ? PlacementBelow(*skeleton) : nullptr)
+        sceneToSkin = placement->InverseTransform;
 
     const std::vector<TMatrix4>& inverseBind = FdInverseBindMatrices.Items();
     const bool useInverseBind = inverseBind.size() == FdJoints.Count();

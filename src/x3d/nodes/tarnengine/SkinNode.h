@@ -4,6 +4,7 @@
 
 namespace tarn {
 
+class TAbstractGroupingNode;
 class TAbstractShapeNode;
 class TPixelTextureNode;
 struct TTransformation;
@@ -49,6 +50,8 @@ private:
 
     TTransformation JointParentTransform(const TX3DNode& joint);
     TMatrix4 JointTransform(TX3DNode& joint);
+    /// Null when no node that has a transformation of its own stands where the group does.
+    const TTransformation* PlacementBelow(const TAbstractGroupingNode& group, int depth = 0);
     void PrepareJointMatrix();
     void DeformShapes();
     void RestoreShapes();

@@ -99,7 +99,7 @@ TEST_F(Solids, GridIsCutAlongShortDiagonalsAndColouredBySquares)
     grid->SetXDimension(2);
     grid->SetZDimension(2);
     grid->SetHeight({0, 0, 0, 1, 7, 7});
-    EXPECT_THAT(NodeCast<TIndexedTriangleSetNode>(grid->Proxy(State).Geometry)->Index(), ElementsAre(1, 0, 2, 2, 3, 1));
+    EXPECT_THAT(grid->Proxy(State).Geometry->CoordIndexField()->Items(), ElementsAre(1, 0, 2, -1, 2, 3, 1, -1));
     EXPECT_EQ(grid->LocalBoundingBox(State, {}), TBox3D({0, 0, 0}, {1, 1, 1}));
 
     grid->SetZDimension(3);

@@ -1,0 +1,294 @@
+#include "images/Image.h"
+#include "images/ImageFiles.h"
+#include "images/Register.h"
+#include "support/Fixtures.h"
+#include "support/Program.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace tarn {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// A square of two triangles facing the camera, on indices of one byte each in a buffer of their own. The accessors
+/// after the first two are there to be used by a case: 2 colours of 4 components, 3 of 3, 4 texture coordinates, 5
+/// tangents, 6 and 7 the keys and values of a move. The glTF validator finds nothing wrong with it.
+const std::string Square =
+    R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
+    R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],)"
+    R"("accessors":[{"bufferView":0,"componentType":5126,"count":4,"type":"VEC3","min":[-1,-1,0],"max":[1,1,0]},)"
+    R"({"bufferView":1,"componentType":5121,"count":6,"type":"SCALAR"},)"
+    R"({"bufferView":2,"componentType":5126,"count":4,"type":"VEC4"},)"
+    R"({"bufferView":3,"componentType":5126,"count":4,"type":"VEC3"},)"
+    R"({"bufferView":4,"componentType":5126,"count":4,"type":"VEC2"},)"
+    R"({"bufferView":5,"componentType":5126,"count":4,"type":"VEC4"},)"
+    R"({"bufferView":6,"componentType":5126,"count":2,"type":"SCALAR","min":[0],"max":[1]},)"
+    R"({"bufferView":7,"componentType":5126,"count":2,"type":"VEC3"}],)"
+    R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":48,"target":34962},)"
+    R"({"buffer":1,"byteLength":6,"target":34963},{"buffer":0,"byteOffset":48,"byteLength":64,"target":34962},)"
+    R"({"buffer":0,"byteOffset":112,"byteLength":48,"target":34962},)"
+    R"({"buffer":0,"byteOffset":160,"byteLength":32,"target":34962},)"
+    R"({"buffer":0,"byteOffset":192,"byteLength":64,"target":34962},{"buffer":0,"byteOffset":256,"byteLength":8},)"
+    R"({"buffer":0,"byteOffset":264,"byteLength":24}],)"
+    R"("buffers":[{"byteLength":288,"uri":"data:application/octet-stream;base64,)"
+    "AACAvwAAgL8AAAAAAACAPwAAgL8AAAAAAACAPwAAgD8AAAAAAACAvwAAgD8AAAAAAACAPwAAAD8AAAAAzcxMPgAAgD8AAAA/AAAAAM3MTD4AAIA/"
+    "AAAAPwAAAADNzEw+AACAPwAAAD8AAAAAzcxMPgAAgD8AAAA/AAAAAAAAgD8AAAA/AAAAAAAAgD8AAAA/AAAAAAAAgD8AAAA/AAAAAAAAAAAAAIA/"
+    "AACAPwAAgD8AAIA/AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAACAPwAAgD8AAAAAAAAAAAAAgD8AAIA/AAAAAAAAAAAAAIA/AACAPwAAAAAAAAAA"
+    "AACAPwAAAAAAAIA/AAAAAAAAAAAAAAAAAAAAAAAAgD8AAAAA"
+    R"("},{"byteLength":6,"uri":"data:application/octet-stream;base64,AAECAAID"}]})";
+
+/// The square with each replacement made once.
+std::string SquareWith(std::initializer_list<std::pair<std::string_view, std::string_view>> replacements)
+{
+    std::string model = Square;
+    for (const auto& [from, to] : replacements) {
+        const size_t at = model.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            model.replace(at, from.size(), to);
+    }
+    return model;
+}
+
+/// The buffer of the square's indices as a data URL holds them.
+std::string Base64(const std::vector<uint8_t>& bytes)
+{
+    static constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const uint32_t group = uint32_t(bytes[i]) << 16 | (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0) |
+                               (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+        for (size_t digit = 0; digit < 4; ++digit)
+            text += digit <= bytes.size() - i ? Digits[(group >> (18 - 6 * digit)) & 63] : '=';
+    }
+    return text;
+}
+
+TRunResult RunIn(const TTemporaryFolder& folder, const std::string& arguments)
+{
+    return RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 marlo3d " + arguments);
+}
+
+/// The bytes of the model's picture, which is left in the folder by the model's name with ".png" added.
+std::string PictureFile(const TTemporaryFolder& folder, const std::string& model)
+{
+    const TRunResult result = RunIn(folder, model + " --geometry 120x90 --screenshot 0 " + model + ".png");
+    EXPECT_EQ(result.ExitCode, 0) << model << ": " << result.Errors;
+    return folder.Read(model + ".png");
+}
+
+std::unique_ptr<TTarnImage> Picture(const TTemporaryFolder& folder, const std::string& model)
+{
+    PictureFile(folder, model);
+    RegisterImages();
+    return LoadImage(folder.Path(model + ".png"));
+}
+
+/// The pixels that are not the colour of the corner, where the square is not.
+size_t CoveredPixels(const TTarnImage& image)
+{
+    size_t count = 0;
+    for (int y = 0; y < int(image.Height()); ++y)
+        for (int x = 0; x < int(image.Width()); ++x)
+            count += !std::equal(image.PixelPtr(x, y), image.PixelPtr(x, y) + 3, image.PixelPtr(0, 0));
+    return count;
+}
+
+TEST(ReadGltf, AModelThatNeedsWhatIsNotReadIsRefusedNamingIt)
+{
+    const TTemporaryFolder folder;
+    struct TCase {
+        std::string_view From, To;
+        int ExitCode;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {R"("scene":0,)",
+         R"("scene":0,"extensionsUsed":["KHR_draco_mesh_compression"],"extensionsRequired":["KHR_draco_mesh_compression"],)",
+         1, R"(extension "KHR_draco_mesh_compression")"},
+        {R"("scene":0,)",
+         R"("scene":0,"extensionsUsed":["KHR_texture_transform","EXT_made_up"],"extensionsRequired":["KHR_texture_transform","EXT_made_up"],)",
+         1, R"(extension "EXT_made_up")"},
+        {R"("version":"2.0")", R"("version":"2.0","minVersion":"2.1")", 1, R"(/asset/minVersion is "2.1")"},
+        {R"("version":"2.0")", R"("version":"3.0")", 1, R"(/asset/version is "3.0")"},
+        // What the program reads passes.
+        {R"("scene":0,)",
+         R"("scene":0,"extensionsUsed":["KHR_texture_transform"],"extensionsRequired":["KHR_texture_transform"],)", 0,
+         ""},
+        {R"("version":"2.0")", R"("version":"2.1","minVersion":"2.0")", 0, ""},
+    };
+    for (const TCase& test : cases) {
+        folder.Write("needs.gltf", SquareWith({{test.From, test.To}}));
+        const TRunResult result = RunIn(folder, "needs.gltf --write");
+        EXPECT_EQ(result.ExitCode, test.ExitCode) << test.To;
+        if (test.ExitCode == 0) {
+            EXPECT_EQ(result.Errors, "");
+            EXPECT_THAT(result.Output, HasSubstr("0, 1, 2, 0, 2, 3,"));
+        } else {
+            EXPECT_THAT(result.Errors, HasSubstr(test.Message));
+            EXPECT_EQ(result.Output, "");
+        }
+    }
+}
+
+TEST(ReadGltf, FacesThatNameMissingPointsAreLeftOutWithOneWarning)
+{
+    const TTemporaryFolder folder;
+    std::string validated;
+    struct TCase {
+        int Mode;
+        std::vector<uint8_t> Indices;
+        std::string Geometry, Written, Warning;
+    };
+    const TCase cases[] = {
+        {4,
+         {0, 1, 2, 0, 2, 9},
+         "IndexedTriangleSet",
+         R"(index="0 1 2">)",
+         "1 face names points that the model does not"},
+        // The value that an index of one byte keeps for restarting.
+        {4, {0, 1, 2, 0, 2, 255}, "IndexedTriangleSet", R"(index="0 1 2">)", "the index 255, which glTF keeps for"},
+        {4, {7, 1, 2, 0, 2, 8}, "IndexedTriangleSet", "<IndexedTriangleSet>", "2 faces name points"},
+        // The triangles of a strip that remain keep the way they face.
+        {5, {0, 1, 3, 2, 9, 1}, "IndexedTriangleSet", R"(index="0 1 3 3 1 2">)", "2 faces name points"},
+        {6, {0, 1, 2, 3, 9, 1}, "IndexedTriangleSet", R"(index="0 1 2 0 2 3">)", "2 faces name points"},
+        {3, {0, 1, 2, 9, 3, 0}, "IndexedLineSet", R"(coordIndex="0 1 -1 1 2 -1 3 0">)", "2 faces name points"},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Written);
+        const std::string mode = R"("indices":1,"mode":)" + std::to_string(test.Mode);
+        folder.Write("holes.gltf", SquareWith({{R"("indices":1)", mode}, {"AAECAAID", Base64(test.Indices)}}));
+        const TRunResult result = RunIn(folder, "holes.gltf --write --write-encoding xml");
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_THAT(result.Errors, HasSubstr(test.Warning));
+        EXPECT_THAT(result.Errors, HasSubstr(" /meshes/0/primitives/0)\n"));
+        EXPECT_EQ(std::ranges::count(result.Errors, '\n'), 1) << result.Errors;
+        EXPECT_THAT(result.Output, HasSubstr("<" + test.Geometry));
+        EXPECT_THAT(result.Output, HasSubstr(test.Written));
+
+        // The schema knows the versions up to 4.0.
+        std::string xml = result.Output;
+        if (const size_t version = xml.find(R"(version="4.1")"); version != std::string::npos)
+            xml.replace(version, 13, R"(version="4.0")");
+        validated += " " + folder.Write("holes-" + std::to_string(&test - cases) + ".x3d", xml);
+    }
+    if (RunShell("command -v xmllint").ExitCode == 0) {
+        const TRunResult schema =
+            RunShell("xmllint --noout --schema '" + FixturePath("program/schema/x3d-4.0.xsd") + "'" + validated);
+        EXPECT_EQ(schema.ExitCode, 0) << schema.Errors;
+    }
+
+    // The viewer draws what remains of the square: one of its two triangles.
+    folder.Write("whole.gltf", Square);
+    folder.Write("half.gltf", SquareWith({{"AAECAAID", Base64({0, 1, 2, 0, 2, 200})}}));
+    const size_t whole = CoveredPixels(*Picture(folder, "whole.gltf"));
+    const size_t half = CoveredPixels(*Picture(folder, "half.gltf"));
+    EXPECT_GT(whole, 1000u);
+    EXPECT_NEAR(double(half), whole / 2.0, whole / 10.0);
+}
+
+TEST(ReadGltf, APrimitiveWithoutPointsIsLeftOutWithAWarning)
+{
+    const TTemporaryFolder folder;
+    folder.Write("unplaced.gltf",
+                 SquareWith({{R"("indices":1}]}])", R"("indices":1},{"attributes":{"COLOR_0":3},"indices":1}]}])"}}));
+    const TRunResult result = RunIn(folder, "unplaced.gltf --write");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_THAT(result.Errors, HasSubstr("/meshes/0/primitives/1 is left out: it has no POSITION attribute"));
+    EXPECT_THAT(result.Output, HasSubstr("Mesh0_Primitive0"));
+    EXPECT_THAT(result.Output, Not(HasSubstr("Mesh0_Primitive1")));
+}
+
+TEST(ReadGltf, MaterialsLookAsGltfMeansThem)
+{
+    const TTemporaryFolder folder;
+
+    // Without a material the square is opaque: the alpha of its colours changes nothing.
+    folder.Write("rgba.gltf", SquareWith({{R"("POSITION":0})", R"("POSITION":0,"COLOR_0":2})"}}));
+    folder.Write("rgb.gltf", SquareWith({{R"("POSITION":0})", R"("POSITION":0,"COLOR_0":3})"}}));
+    EXPECT_EQ(PictureFile(folder, "rgba.gltf"), PictureFile(folder, "rgb.gltf"));
+
+    // Specular-glossiness is the material, and the red of metallic-roughness only what other readers show.
+    folder.Write("glossy.gltf",
+                 SquareWith({{R"("indices":1)", R"("indices":1,"material":0)"},
+                             {R"("scene":0,)",
+                              R"("scene":0,"extensionsUsed":["KHR_materials_pbrSpecularGlossiness"],"materials":[{)"
+                              R"("pbrMetallicRoughness":{"baseColorFactor":[1,0,0,1]},"extensions":{)"
+                              R"("KHR_materials_pbrSpecularGlossiness":{"diffuseFactor":[0,0,1,1],)"
+                              R"("specularFactor":[0,0,0]}}}],)"}}));
+    const std::unique_ptr<TTarnImage> glossy = Picture(folder, "glossy.gltf");
+    const uint8_t* middle = glossy->PixelPtr(glossy->Width() / 2, glossy->Height() / 2);
+    EXPECT_GT(middle[2], 100);
+    EXPECT_LT(middle[0], 20);
+    EXPECT_EQ(RunIn(folder, "glossy.gltf --write").Errors, "");
+
+    // The scale of a normal texture makes its bumps stronger or weaker. The texture is 2 by 2 pixels of a slanted
+    // normal.
+    const auto bumped = [&](std::string_view scale) {
+        const std::string name = "bumped-" + std::string(scale) + ".gltf";
+        folder.Write(
+            name,
+            SquareWith(
+                {{R"("indices":1)", R"("indices":1,"material":0)"},
+                 {R"("POSITION":0})", R"("POSITION":0,"TEXCOORD_0":4,"TANGENT":5})"},
+                 {R"("scene":0,)",
+                  R"("scene":0,"images":[{"uri":"data:image/png;base64,)"
+                  R"(iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEElEQVR4nGN41rAFiBggFAA7rghp3m5NEgAAAABJRU5ErkJggg==)"
+                  R"("}],"textures":[{"source":0}],"materials":[{"normalTexture":{"index":0,"scale":)" +
+                      std::string(scale) + "}}],"}}));
+        return PictureFile(folder, name);
+    };
+    const std::string weak = bumped("0.2");
+    EXPECT_NE(weak, bumped("1"));
+    EXPECT_EQ(weak, bumped("0.2"));
+}
+
+TEST(ReadGltf, ASkinnedModelUnderATransformMovesByItOnce)
+{
+    const TTemporaryFolder folder;
+    const std::string skinned = RunShell("cat '" + FixturePath("program/models/skinned.gltf") + "'").Output;
+    std::string unskinned = skinned;
+    const std::string skin = ",\n   \"skin\": 0";
+    unskinned.replace(unskinned.find(skin), skin.size(), "");
+    folder.Write("skinned.gltf", skinned);
+    folder.Write("unskinned.gltf", unskinned);
+    for (const std::string name : {"skinned", "unskinned"})
+        folder.Write(name + ".x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nViewpoint { position 1 0.5 6 }\n"
+                                     "Transform { translation 1 0 0 children Inline { url \"" +
+                                         name + ".gltf\" } }\n");
+    const std::unique_ptr<TTarnImage> moved = Picture(folder, "skinned.x3dv");
+    EXPECT_GT(CoveredPixels(*moved), 100u);
+    EXPECT_EQ(folder.Read("skinned.x3dv.png"), PictureFile(folder, "unskinned.x3dv"));
+}
+
+TEST(ReadGltf, EachAnimationIsKeptUnderANameOfItsOwn)
+{
+    const TTemporaryFolder folder;
+    const std::string move =
+        R"({"samplers":[{"input":6,"output":7}],"channels":[{"sampler":0,"target":{"node":0,"path":"translation"}}]})";
+    const std::string named = move.substr(0, move.size() - 1) + R"(,"name":"Hop"})";
+    folder.Write("moves.gltf",
+                 SquareWith({{R"("nodes":[{"mesh":0}])", R"("nodes":[{"mesh":0}],"animations":[)" + move + "," + named +
+                                                             "," + move + "," + named + "]"}}));
+
+    const TRunResult written = RunIn(folder, "moves.gltf --write");
+    EXPECT_EQ(written.Errors, "");
+    for (const std::string name : {"unnamed", "unnamed_2", "Hop", "Hop_2"})
+        EXPECT_THAT(written.Output, HasSubstr("DEF " + name + " TimeSensor"));
+
+    // A model that inlines it can play each.
+    folder.Write("player.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\nDEF I Inline { url \"moves.gltf\" }\n"
+                                "IMPORT I.unnamed AS First\nIMPORT I.unnamed_2 AS Second\n"
+                                "IMPORT I.Hop AS Third\nIMPORT I.Hop_2 AS Fourth\n"
+                                "ROUTE First.isActive TO Second.set_enabled\n"
+                                "ROUTE Third.isActive TO Fourth.set_enabled\n");
+    const TRunResult played = RunIn(folder, "player.x3dv --write");
+    EXPECT_EQ(played.ExitCode, 0);
+    EXPECT_EQ(played.Errors, "");
+}
+
+} // namespace
+} // namespace tarn
