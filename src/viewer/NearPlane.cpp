@@ -17,7 +17,6 @@ namespace tarn {
 
 namespace {
 
-constexpr float RadiusToProjectionNear = 0.6f;
 /// A small avatar in a vast model, such as the default one on a globe, would leave the depth buffer too coarse to
 /// keep the far surfaces at all: the plane comes no nearer than this part of where the model's size puts it.
 constexpr float MostNearPlaneDrawnIn = 100;

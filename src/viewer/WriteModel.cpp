@@ -69,7 +69,15 @@ void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encodi
 
     TTarnSceneSaveOptions options;
     SetSaveOptions(options, url);
-    SaveNode(*root, StdOutStream(), encoding == TX3DEncoding::xeXML ? "model/x3d+xml" : "model/x3d+vrml", &options);
+    try {
+        SaveNode(*root, StdOutStream(), encoding == TX3DEncoding::xeXML ? "model/x3d+xml" : "model/x3d+vrml", &options);
+    } catch (const EStreamError&) {
+        throw; // Of the output, which the model has no part in.
+    } catch (const EShortErrorMessage&) {
+        throw; // Says what cannot be written, and how to write it instead.
+    } catch (const EError& error) {
+        throw EShortErrorMessage(FormatDot("Sahne kaydedilirken hata: \"{}\": {}", url, error.what()));
+    }
     StdOutStream().Flush();
     KeepUntilExit(root);
 }

@@ -156,6 +156,28 @@ TEST_F(ConvertNames, KeepWholeANameWhoseCodesDoNotDecode)
     EXPECT_EQ(StableXml(path), xml);
 }
 
+TEST_F(ConvertNames, KeepAsItIsANameThatIsThePrefixOfEncodedNamesAlone)
+{
+    Folder.Write("sub.x3dv",
+                 "#X3D V3.3 utf8\nPROFILE Interchange\nDEF TarnEncoded_ Transform { }\nEXPORT TarnEncoded_\n");
+    const std::string path = Folder.Write("prefix.x3dv", R"(#X3D V3.3 utf8
+        PROFILE Immersive
+        PROTO TarnEncoded_ [ inputOutput MFNode TarnEncoded_ [ ] ] { Group { children IS TarnEncoded_ } }
+        TarnEncoded_ { TarnEncoded_ Shape { geometry Box { } } }
+        DEF S Script { initializeOnly SFInt32 TarnEncoded_ 3 }
+        DEF I Inline { url "sub.x3dv" }
+        IMPORT I.TarnEncoded_ AS TarnEncoded_)");
+    const std::string classic = Convert(path, "classic");
+    for (const std::string part :
+         {"PROTO TarnEncoded_ [", "inputOutput MFNode TarnEncoded_ [", "children IS TarnEncoded_",
+          "\tTarnEncoded_ Shape {", "initializeOnly SFInt32 TarnEncoded_ 3", "IMPORT I.TarnEncoded_"})
+        EXPECT_THAT(classic, HasSubstr(part));
+    const std::string xml = StableXml(path);
+    EXPECT_THAT(xml, HasSubstr(R"(<connect nodeField="children" protoField="TarnEncoded_" />)"));
+    EXPECT_THAT(xml, HasSubstr(R"(importedDEF="TarnEncoded_")"));
+    EXPECT_EQ(Errors, "");
+}
+
 TEST_F(ConvertNames, WriteANameThatIsNotUtf8AsTheCharactersThatItIsReadAs)
 {
     // A material named in Latin-1, which the OBJ reader keeps byte for byte.

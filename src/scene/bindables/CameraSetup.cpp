@@ -15,7 +15,6 @@ namespace tarn {
 namespace {
 
 constexpr float DefaultRadius = 0.1f;
-constexpr float RadiusToProjectionNear = 0.6f;
 constexpr float RadiusToPreferredHeight = 4;
 constexpr float RadiusToMoveSpeed = 20;
 constexpr float DefaultPreferredHeight = 1.6f;

@@ -12,6 +12,9 @@ struct TViewVectors;
 
 // What the bound viewpoint and NavigationInfo mean for a camera and a navigation. Either node may be null.
 
+/// Where the near plane stands, as a part of the avatar's radius, unless the viewpoint gives its own distance.
+constexpr float RadiusToProjectionNear = 0.6f;
+
 /// What the NavigationInfo's sizes, speed and visibility limit are multiplied by to be in world units: the size of the
 /// scale of the bound viewpoint's transformation, 1 when none is bound.
 float NavigationScale(const TAbstractViewpointNode* viewpoint);

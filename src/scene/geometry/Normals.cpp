@@ -238,8 +238,9 @@ private:
     /// Polygons in a piece, when they are not found by their positions.
     static constexpr size_t Piece = 1 << 13;
     static constexpr size_t BatchPieces = 32;
-    /// How far ahead the memory of points that are reached out of order is asked for.
-    static constexpr size_t PositionsAhead = 64;
+    /// How far ahead the memory of points that are reached out of order is asked for while normals are summed; further
+    /// than `PositionsAhead`, which serves the faces' own normals.
+    static constexpr size_t SummedPositionsAhead = 64;
 
     /// A corner of a piece, by its vertex and its face's normal: reading the normal from the face of each corner of
     /// a soup, which lies anywhere in another core's piece, took longer than having it here.
@@ -335,7 +336,7 @@ private:
                 // Faces out of the order of their points, as in a polygon soup, reach them all over memory: those of
                 // the faces some positions ahead are asked for before they are needed.
                 for (uint32_t corner = 0; corner < polygon.Count && FIndex.data(); ++corner) {
-                    const size_t ahead = size_t(polygon[corner]) + PositionsAhead;
+                    const size_t ahead = size_t(polygon[corner]) + SummedPositionsAhead;
                     if (const int32_t vertex = ahead < FIndex.size() ? FIndex[ahead] : -1;
                         IsVertexIndex(vertex, FPoints))
                         __builtin_prefetch(&FPoints[size_t(vertex)]);
@@ -385,8 +386,8 @@ private:
                     const std::span<const TPieceCorner> corners =
                         std::span(piece.Corners).subspan(begin, piece.BlockBegins[BlockOf(last - 1) + 1] - begin);
                     for (size_t corner = 0; corner < corners.size(); ++corner) {
-                        if (corner + PositionsAhead < corners.size())
-                            __builtin_prefetch(&FNormals[size_t(corners[corner + PositionsAhead].Vertex)]);
+                        if (corner + SummedPositionsAhead < corners.size())
+                            __builtin_prefetch(&FNormals[size_t(corners[corner + SummedPositionsAhead].Vertex)]);
                         FNormals[size_t(corners[corner].Vertex)] += corners[corner].Normal;
                     }
                     continue;

@@ -226,7 +226,7 @@ private:
         if (auto* single = result.As<TSFNode>())
             LerpNodeFields(*single, *field1.As<TSFNode>(), *field2.As<TSFNode>());
         else if (auto* list = result.As<TMFNode>(); list && field1.As<TMFNode>()->HasWeakItems())
-            list->AssignItemsOf(*field1.As<TMFNode>());
+            list->AssignItems(field1.As<TMFNode>()->Items(), field1.As<TMFNode>());
         else if (list)
             LerpLists(*list, field1.As<TMFNode>()->Items(), field2.As<TMFNode>()->Items());
         else if (field1.CanAssignLerp() && !field1.Equals(field2))

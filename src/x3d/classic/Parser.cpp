@@ -391,12 +391,14 @@ void TClassicParser::ParseSFNode(TSFNode& field)
         return;
     }
 
-    SetReadNode(field, ParseNode(field.AutomaticWeakLink() ? TBadUse::AllowUnfinished : TBadUse::Warning), FReader);
+    const TScopedValue inside(FReader.DeclaredFieldsOpen, FReader.DeclaredFieldsOpen + int{field.AutomaticWeakLink()});
+    SetReadNode(field, ParseNode(BadUseIn(field, FReader, TBadUse::Warning)), FReader);
 }
 
 void TClassicParser::ParseMFNode(TMFNode& field)
 {
     field.Clear();
+    const TScopedValue inside(FReader.DeclaredFieldsOpen, FReader.DeclaredFieldsOpen + int{field.AutomaticWeakLink()});
     if (FLexer.Token() != vtOpenSqBracket)
         return ParseMFNodeItem(field);
 
@@ -415,7 +417,7 @@ void TClassicParser::ParseMFNodeItem(TMFNode& field)
             return;
     }
 
-    AddReadNode(field, ParseNode(field.AutomaticWeakLink() ? TBadUse::AllowUnfinished : TBadUse::Error), FReader);
+    AddReadNode(field, ParseNode(BadUseIn(field, FReader, TBadUse::Error)), FReader);
 }
 
 } // namespace tarn

@@ -337,10 +337,20 @@ void TMFNode::Clear()
     ReplaceItems({});
 }
 
-void TMFNode::AssignItems(TNodeSpan nodes)
+TFieldNodes TNodeField::NodesOf(bool heldOnly) const
+{
+    static constexpr uint8_t Weak = 1;
+    if (const auto* link = As<TSFNode>())
+        return {&link->FValue, link->FValue ? 1U : 0U, heldOnly && link->WeakLink() ? &Weak : nullptr};
+    const auto& list = *As<TMFNode>();
+    const TNodeSpan items = list.Items();
+    return {items.data(), items.size(), heldOnly && list.HasWeakItems() ? list.FList->Weak.data() : nullptr};
+}
+
+void TMFNode::AssignItems(TNodeSpan nodes, const TMFNode* inPlaceOf)
 {
     TX3DNodeList items(nodes.begin(), nodes.end());
-    std::vector<uint8_t> weak = OwnWeakness(items);
+    std::vector<uint8_t> weak = Weakness(items, inPlaceOf);
     ReplaceItems(std::move(items), std::move(weak));
 }
 
@@ -348,40 +358,21 @@ void TMFNode::SetValue(const TNodeRefs& nodes)
 {
     TX3DNodeList items(nodes.size());
     std::ranges::transform(nodes, items.begin(), &TNodeRef::Get);
-    std::vector<uint8_t> weak = OwnWeakness(items);
-    ReplaceItems(std::move(items), std::move(weak));
+    AssignItems(items);
 }
 
-void TMFNode::AssignItemsOf(const TMFNode& source)
+std::vector<uint8_t> TMFNode::Weakness(const TX3DNodeList& nodes, const TMFNode* inPlaceOf) const
 {
-    ReplaceItems({source.begin(), source.end()}, source.HasWeakItems() ? source.FList->Weak : std::vector<uint8_t>());
-}
-
-void TMFNode::AssignValueOf(const TMFNode& source)
-{
-    if (!ParentNode())
-        return AssignItemsOf(source);
-
-    TX3DNodeList items(source.begin(), source.end());
-    std::vector<uint8_t> weak = OwnWeakness(items);
-    // The source may see more of what encloses it: a prototype's instance passes its values on to the body.
-    if (AutomaticWeakLink() && source.HasWeakItems()) {
-        weak.resize(items.size(), false);
-        for (size_t i = 0; i < items.size(); ++i)
-            weak[i] = weak[i] || source.FList->Weak[i];
+    std::vector<uint8_t> weak;
+    const bool inherits = inPlaceOf && inPlaceOf->HasWeakItems() && inPlaceOf->Count() == nodes.size();
+    if (inherits)
+        weak = inPlaceOf->FList->Weak;
+    if (const TX3DNode* parent = ParentNode(); parent && !nodes.empty()) {
+        const auto enclosing = NodeAndAncestors(*parent);
+        weak.resize(nodes.size(), false);
+        for (size_t i = 0; i < nodes.size(); ++i)
+            weak[i] = weak[i] || enclosing.contains(nodes[i]);
     }
-    ReplaceItems(std::move(items), std::move(weak));
-}
-
-std::vector<uint8_t> TMFNode::OwnWeakness(const TX3DNodeList& nodes) const
-{
-    const TX3DNode* parent = ParentNode();
-    if (!parent || !AutomaticWeakLink() || nodes.empty())
-        return {};
-
-    const auto enclosing = NodeAndAncestors(*parent);
-    std::vector<uint8_t> weak(nodes.size());
-    std::ranges::transform(nodes, weak.begin(), [&](const TX3DNode* node) { return enclosing.contains(node); });
     if (std::ranges::find(weak, true) == weak.end())
         weak.clear();
     return weak;

@@ -5,6 +5,59 @@
 
 namespace tarn {
 
+/// The nodes that a field names, in order: all of them, or only those that it holds. A field holds a node unless it
+/// names it by a weak link or a weak item, which a walk of the graph does not follow.
+class TFieldNodes {
+public:
+    class TIterator {
+    public:
+        using value_type = TX3DNode*;
+        using difference_type = std::ptrdiff_t;
+
+        TIterator() = default;
+        TX3DNode* operator*() const { return FOwner->FNodes[FIndex]; }
+        TIterator& operator++()
+        {
+            ++FIndex;
+            SkipWeak();
+            return *this;
+        }
+        TIterator operator++(int)
+        {
+            TIterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const TIterator& other) const { return FIndex == other.FIndex; }
+
+    private:
+        friend class TFieldNodes;
+        TIterator(const TFieldNodes& owner, size_t index) : FOwner(&owner), FIndex(index) { SkipWeak(); }
+        void SkipWeak()
+        {
+            if (FOwner->FWeak)
+                while (FIndex < FOwner->FCount && FOwner->FWeak[FIndex])
+                    ++FIndex;
+        }
+
+        const TFieldNodes* FOwner = nullptr;
+        size_t FIndex = 0;
+    };
+
+    /// `weak` has one flag for each node, and is null where every node counts.
+    TFieldNodes(TX3DNode* const* nodes, size_t count, const uint8_t* weak) : FNodes(nodes), FCount(count), FWeak(weak)
+    {}
+
+    TIterator begin() const { return {*this, 0}; }
+    TIterator end() const { return {*this, FCount}; }
+    bool empty() const { return begin() == end(); }
+
+private:
+    TX3DNode* const* FNodes;
+    size_t FCount;
+    const uint8_t* FWeak;
+};
+
 /// What the two fields that hold nodes have in common. They are the edges of the graph: each holding keeps the node
 /// alive, and lists the field among the node's parents.
 class TNodeField : public TX3DField {
@@ -13,6 +66,11 @@ public:
     bool ChildAllowed(const TX3DNode* child) const;
     /// For readers. A node that is not allowed stays in the field all the same.
     void WarningIfChildNotAllowed(const TX3DNode* child) const;
+
+    /// The nodes that the field holds: what a walk of the graph follows.
+    TFieldNodes Children() const { return NodesOf(true); }
+    /// Every node that the field names, also those that it refers to weakly: what a file writes, as USE for those.
+    TFieldNodes Nodes() const { return NodesOf(false); }
 
     /// Whether a reader makes the reference weak when it is to a node that is still being read.
     bool AutomaticWeakLink() const;
@@ -25,6 +83,9 @@ protected:
     void Link(TX3DNode& child);
     /// May free the child.
     void Unlink(TX3DNode& child);
+
+private:
+    TFieldNodes NodesOf(bool heldOnly) const;
 };
 
 class TSFNode : public TNodeField {
@@ -53,6 +114,7 @@ public:
 
 private:
     friend class TX3DNode;
+    friend class TNodeField;
 
     void Replace(TX3DNode* node);
     void WeakValueDestroyed(TX3DNode& node);
@@ -98,16 +160,16 @@ public:
     void RemoveEach(TNodeSpan nodes);
     void Clear();
 
-    /// The new items are linked before the old are released, so the two may overlap. In a list where a reader makes
-    /// references weak, so is each item that encloses the list's node, as a reader makes it, so that no value makes a
-    /// cycle; this holds for `SetValue` too.
-    void AssignItems(TNodeSpan nodes);
-    /// The same items, held as the source holds them.
-    void AssignItemsOf(const TMFNode& source);
-    /// For a route, an IS clause or a copy of the field: a list of a node holds the items as `AssignItems` does, by the
-    /// node's own place in the graph, and where a reader would make them weak, keeps weak those that the source holds
-    /// so; a list outside every node holds them as the source does.
-    void AssignValueOf(const TMFNode& source);
+    /// The one way to set all the items, which `SetValue`, `Clear` and the copy of a value take too. The new items are
+    /// linked before the old are released, so the two may overlap. An item that encloses the list's node is held
+    /// weakly, for holding it would close a cycle. `inPlaceOf` is a list whose node this list's node is to stand in the
+    /// place of, as the body of a prototype's instance takes the instance's values before it stands where the instance
+    /// did: what that list holds weakly encloses this one too. A list outside every node holds the items as `inPlaceOf`
+    /// does.
+    void AssignItems(TNodeSpan nodes, const TMFNode* inPlaceOf = nullptr);
+    /// For a route or a copy of the field: the same items, held by the rule of `AssignItems`; by a list outside every
+    /// node, as the source holds them.
+    void AssignValueOf(const TMFNode& source) { AssignItems(source.Items(), ParentNode() ? nullptr : &source); }
 
     /// Adds a node that the list refers to without holding it, as a weak link does: the list is none of the node's
     /// parents, a walk of the graph does not follow it there, and it leaves the list when the node is freed. A script
@@ -116,6 +178,8 @@ public:
     /// The item, held in the same way.
     void ReplaceWeak(size_t index, TX3DNode& node);
     bool WeakItem(size_t index) const { return HasWeakItems() && FList->Weak[index]; }
+    /// The item unless it is weak: what a walk of the graph follows.
+    TX3DNode* Child(size_t index) const { return WeakItem(index) ? nullptr : Item(index); }
     bool HasWeakItems() const { return FList && !FList->Weak.empty(); }
     void SetValue(const TNodeRefs& nodes);
 
@@ -133,8 +197,10 @@ private:
 
     void CheckIndex(size_t index, size_t limit) const;
     void CheckNotNull(const TX3DNode* node) const;
-    /// Which of these items the list would hold weakly; empty when none.
-    std::vector<uint8_t> OwnWeakness(const TX3DNodeList& nodes) const;
+    friend class TNodeField;
+
+    /// Which of these items the list holds weakly by the rule of `AssignItems`; empty when none.
+    std::vector<uint8_t> Weakness(const TX3DNodeList& nodes, const TMFNode* inPlaceOf) const;
     void ReplaceItems(TX3DNodeList nodes, std::vector<uint8_t> weak = {});
     void InsertItem(size_t index, TX3DNode& node, int positionInParent, bool weak);
     void LinkItem(TX3DNode& node, bool weak);

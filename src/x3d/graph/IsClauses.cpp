@@ -106,10 +106,11 @@ private:
             link->SetWeakLink(true);
         }
 
-        field.AssignValue(source);
-        // The same for the items of a list, whichever field of the body takes them.
-        if (TMFNode* list = field.As<TMFNode>(); list && source.As<TMFNode>()->HasWeakItems())
-            list->AssignItemsOf(*source.As<TMFNode>());
+        // The body stands where the instance does, so what encloses the instance encloses the body too.
+        if (TMFNode* list = field.As<TMFNode>(); list && source.Is<TMFNode>())
+            list->AssignItems(source.As<TMFNode>()->Items(), source.As<TMFNode>());
+        else
+            field.AssignValue(source);
         field.SetValueFromIsClause(true);
         for (const std::string& outerName : source.IsClauseNames())
             field.IsClauseNamesAdd(outerName);

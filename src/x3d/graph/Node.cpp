@@ -173,12 +173,10 @@ void TX3DNode::MoveShapeAssociations(TSFNode& field, TX3DNode* newNode)
         FScene->InternalMoveShapeAssociations(field.Value(), newNode, FSceneShape);
 }
 
-bool VisitItems(const TMFNode& field, TChildVisitor visit)
+bool VisitChildren(const TNodeField& field, TChildVisitor visit)
 {
-    if (!field.HasWeakItems())
-        return VisitNodes(field.Items(), visit);
-    for (size_t index = 0; index < field.Count(); ++index)
-        if (!field.WeakItem(index) && visit(*field.Item(index)))
+    for (TX3DNode* child : field.Children())
+        if (visit(*child))
             return true;
     return false;
 }
@@ -188,10 +186,10 @@ bool TX3DNode::DirectEnumerateAll(TChildVisitor visit)
     if (VisitNodes(VRML1Children(), visit))
         return true;
     for (const TSFNode& field : SFNodeFields())
-        if (field.Child() && visit(*field.Child()))
+        if (VisitChildren(field, visit))
             return true;
     for (const TMFNode& field : MFNodeFields())
-        if (VisitItems(field, visit))
+        if (VisitChildren(field, visit))
             return true;
 
     if (!PrototypeInstance())

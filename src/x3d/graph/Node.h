@@ -299,20 +299,14 @@ inline bool VisitNodes(TNodeSpan nodes, TChildVisitor visit)
     return false;
 }
 
-/// Offers the items of the list that it holds, passing over its weak items; true when the visitor stopped.
-bool VisitItems(const TMFNode& field, TChildVisitor visit);
+/// Offers the nodes that the field holds, passing over weak links and items; true when the visitor stopped.
+bool VisitChildren(const TNodeField& field, TChildVisitor visit);
 
-/// Offers the nodes of these fields in order, passing over weak links; true when the visitor stopped.
+/// The same of these fields, in order.
 template <class... TFields>
 bool VisitFields(TChildVisitor visit, const TFields&... fields)
 {
-    const auto visitField = [&]<class TField>(const TField& field) {
-        if constexpr (std::is_same_v<TField, TMFNode>)
-            return VisitItems(field, visit);
-        else
-            return field.Child() && visit(*field.Child());
-    };
-    return (visitField(fields) || ...);
+    return (VisitChildren(fields, visit) || ...);
 }
 
 } // namespace tarn

@@ -24,11 +24,11 @@ size_t ReplaceItems(TX3DNode& parent, TMFNode& field, TChildReplacer replace)
     size_t changes = 0;
     for (size_t i = 0; i < field.Count();) {
         // A weak item names a node that encloses the list, which the walk has passed already.
-        if (field.WeakItem(i)) {
+        TX3DNode* child = field.Child(i);
+        if (!child) {
             ++i;
             continue;
         }
-        TX3DNode* child = field.Item(i);
         const TNodeRef replacement = replace(parent, *child);
         changes += replacement == child ? EnumerateReplaceChildren(*child, replace) : 1;
 

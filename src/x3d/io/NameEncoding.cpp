@@ -210,6 +210,9 @@ TDecoded Decoded(std::string_view name)
         AppendUtf8(decoded, static_cast<char32_t>(*code));
         decoded += pieces[i + 1];
     }
+    // No name is encoded so, for the empty one is written as it is.
+    if (decoded.empty())
+        return {.Problem = "Nothing after the prefix"};
     return {.Name = std::move(decoded)};
 }
 
@@ -241,7 +244,8 @@ std::string EncodeX3DXmlToken(std::string_view name)
 
 std::string DecodeX3DName(std::string_view name)
 {
-    if (!name.starts_with(EncodedNamePrefix))
+    // The prefix alone is plainly no encoded name.
+    if (!name.starts_with(EncodedNamePrefix) || name == EncodedNamePrefix)
         return std::string(name);
     TDecoded decoded = Decoded(name);
     if (decoded.Problem.empty())

@@ -64,14 +64,24 @@ TNodeRef FinishReadNode(TNodeRef node, TX3DReaderNames& reader)
     return node;
 }
 
+bool ReadsEnclosingWeakly(const TNodeField& field, const TX3DReader& reader)
+{
+    return field.AutomaticWeakLink() || reader.DeclaredFieldsOpen > 0;
+}
+
+TBadUse BadUseIn(const TNodeField& field, const TX3DReader& reader, TBadUse otherwise)
+{
+    return ReadsEnclosingWeakly(field, reader) ? TBadUse::AllowUnfinished : otherwise;
+}
+
 void AddReadNode(TMFNode& field, const TNodeRef& node, const TX3DReaderNames& reader)
 {
     if (!node)
         return;
-    if (field.AutomaticWeakLink() && reader.Nodes.NodeDuringReading(*node))
-        field.AddWeak(*node);
-    else
-        field.Add(node);
+    // A node that is still being read takes its type only at its end, as the instance of a prototype.
+    if (ReadsEnclosingWeakly(field, reader) && reader.Nodes.NodeDuringReading(*node))
+        return field.AddWeak(*node);
+    field.Add(node);
     field.WarningIfChildNotAllowed(node.Get());
 }
 
@@ -80,12 +90,15 @@ void SetReadNode(TSFNode& field, TNodeRef node, const TX3DReaderNames& reader)
     if (!node)
         return field.SetValue(nullptr);
 
-    if (field.AutomaticWeakLink() && reader.Nodes.NodeDuringReading(*node)) {
+    const bool enclosing = ReadsEnclosingWeakly(field, reader) && reader.Nodes.NodeDuringReading(*node);
+    if (enclosing) {
         field.SetValue(nullptr);
         field.SetWeakLink(true);
     }
     field.SetValue(node);
-    field.WarningIfChildNotAllowed(node.Get());
+    // A node that is still being read takes its type only at its end, as the instance of a prototype.
+    if (!enclosing)
+        field.WarningIfChildNotAllowed(node.Get());
 
     // A weak link turns null here unless something else holds the node.
     node = nullptr;

@@ -10,6 +10,8 @@
 
 namespace tarn {
 
+class TNodeField;
+class TMFNode;
 class TSFNode;
 class TX3DPrototypeBase;
 class TX3DReader;
@@ -46,8 +48,14 @@ TNodeRef CreateNodeOfPrototype(const std::shared_ptr<TX3DPrototypeBase>& prototy
 /// For a node whose body has been read: expands it if it uses a prototype, and binds the result as finished.
 TNodeRef FinishReadNode(TNodeRef node, TX3DReaderNames& reader);
 
+/// Whether a USE in the field of a node that is still being read refers to it weakly: in a field that a script or a
+/// prototype declares, or anywhere inside the value of one. Elsewhere such a USE would close a cycle.
+bool ReadsEnclosingWeakly(const TNodeField& field, const TX3DReader& reader);
+/// What becomes of a USE in the field that names an unfinished node, by the rule of `ReadsEnclosingWeakly`.
+TBadUse BadUseIn(const TNodeField& field, const TX3DReader& reader, TBadUse otherwise);
+
 /// Gives the field a node from the file, which may be null, and warns of one that does not belong there. A node that is
-/// still being read encloses the field, so the link to it is made weak.
+/// still being read encloses the field, so the link to it is made weak where `ReadsEnclosingWeakly` allows.
 void SetReadNode(TSFNode& field, TNodeRef node, const TX3DReaderNames& reader);
 /// The same for a list: adds the node unless it is null.
 void AddReadNode(TMFNode& field, const TNodeRef& node, const TX3DReaderNames& reader);

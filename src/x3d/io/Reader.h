@@ -31,6 +31,10 @@ public:
     double LengthConversionFactor = 1;
     /// The node whose body is being read.
     TX3DNode* ParentNode = nullptr;
+    /// How many fields that a script or a prototype declares are being read, one inside another. The transformation
+    /// hierarchy does not pass through them, so that a USE inside one, at any depth, of a node that is still being read
+    /// closes no cycle of it: the reference is made weak.
+    int DeclaredFieldsOpen = 0;
     /// Whether the text of the file is read only once, and belongs to the reader, so that a large value may be
     /// forgotten as its field is given it.
     bool ForgetsReadText = false;

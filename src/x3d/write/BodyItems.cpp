@@ -96,7 +96,8 @@ bool IsWrittenNodeField(const TX3DField& field)
 }
 
 /// `field` is null for VRML 1.0 children, which any node may be.
-void VisitWrittenNodes(const TNodeField* field, TNodeSpan nodes, TFunctionRef<void(TX3DNode&)> visit, bool topLevel)
+template <class TNodes>
+void VisitWrittenNodes(const TNodeField* field, const TNodes& nodes, TFunctionRef<void(TX3DNode&)> visit, bool topLevel)
 {
     for (TX3DNode* node : nodes)
         if (field ? IsWrittenIn(*field, *node, topLevel) : IsWrittenNode(*node))
@@ -188,11 +189,11 @@ void VisitWrittenChildren(const TX3DNode& node, TFunctionRef<void(TX3DNode&)> vi
 {
     const auto* root = NodeCast<TX3DRootNode>(&node);
     for (const TSFNode& field : node.SFNodeFields())
-        if (TX3DNode* child = field.Value(); child && IsWrittenNodeField(field))
-            VisitWrittenNodes(&field, {&child, 1}, visit, false);
+        if (field.Child() && IsWrittenNodeField(field))
+            VisitWrittenNodes(&field, field.Children(), visit, false);
     for (const TMFNode& field : node.MFNodeFields())
         if (IsWrittenNodeField(field))
-            VisitWrittenNodes(&field, field.Items(), visit, topLevel && root && &field == &root->FdChildren);
+            VisitWrittenNodes(&field, field.Children(), visit, topLevel && root && &field == &root->FdChildren);
     if (node.VRML1ChildrenInFile())
         VisitWrittenNodes(nullptr, node.VRML1Children(), visit, false);
 }

@@ -59,8 +59,9 @@ bool IsWrittenNode(const TX3DNode& node);
 bool IsWrittenIn(const TNodeField& field, const TX3DNode& node, bool topLevel = false);
 
 /// Offers each node that the writers put directly inside `node`, as they write it: in the values of its fields and
-/// declarations, and among its VRML 1.0 children. A prototype instance holds only the values of its call. `topLevel`
-/// when `node` is the root of the file.
+/// declarations, and among its VRML 1.0 children. A prototype instance holds only the values of its call. A node that a
+/// field names weakly encloses it, and is written as a USE of it: such a node is not offered. `topLevel` when `node` is
+/// the root of the file.
 void VisitWrittenChildren(const TX3DNode& node, TFunctionRef<void(TX3DNode&)> visit, bool topLevel = false);
 
 /// In the order of the file that was read, after those that come from none. Left out are the fields that a reader of

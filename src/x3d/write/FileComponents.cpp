@@ -8,6 +8,7 @@
 #include "x3d/write/BodyItems.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 #include <vector>
 
@@ -457,19 +458,11 @@ private:
         if (!ClassNeedsOf(node).HasChildren)
             return;
 
+        // A node named weakly is written as a USE of a node that is written elsewhere.
         for (const TSFNode& field : node.SFNodeFields())
-            if (field.Child())
-                FStack.push_back(field.Child());
-        // A weak item is written as a USE of a node that is written elsewhere.
-        for (const TMFNode& field : node.MFNodeFields()) {
-            const TNodeSpan items = field.Items();
-            if (!field.HasWeakItems())
-                FStack.insert(FStack.end(), items.begin(), items.end());
-            else
-                for (size_t index = 0; index < items.size(); ++index)
-                    if (!field.WeakItem(index))
-                        FStack.push_back(items[index]);
-        }
+            std::ranges::copy(field.Children(), std::back_inserter(FStack));
+        for (const TMFNode& field : node.MFNodeFields())
+            std::ranges::copy(field.Children(), std::back_inserter(FStack));
         if (node.VRML1ChildrenInFile())
             for (TX3DNode* child : node.VRML1Children())
                 FStack.push_back(child);

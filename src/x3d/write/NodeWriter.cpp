@@ -420,7 +420,7 @@ std::optional<std::vector<std::string>> LinksAsWritten(const TX3DField& field, T
 {
     TX3DNodeList named;
     for (size_t index = 0; index < list.Count(); ++index)
-        if (!list.WeakItem(index) || !list.Item(index)->X3DName().empty())
+        if (list.Child(index) || !list.Item(index)->X3DName().empty())
             named.push_back(list.Item(index));
     WriteNodeList(list, named, writer, inFieldElement);
 }

@@ -27,20 +27,28 @@ TX3DField* FindContainer(TX3DNode& parent, const TX3DNode& child, std::string_vi
     return usual;
 }
 
-void SetChild(TSFNode& field, const TNodeRef& child, int position)
+void SetChild(TSFNode& field, const TNodeRef& child, int position, bool enclosing)
 {
     if (field.Value())
         WritelnWarning("X3D", "X3D XML: More than one value specified for SFNode field {}", field.NiceName());
     field.SetPositionInParent(position);
+    if (enclosing) {
+        field.SetValue(nullptr);
+        field.SetWeakLink(true);
+    }
     field.SetValue(child);
-    field.WarningIfChildNotAllowed(child.Get());
+    // A node that is still being read takes its type only at its end, as the instance of a prototype.
+    if (!enclosing)
+        field.WarningIfChildNotAllowed(child.Get());
 }
 
-void AddChild(TMFNode& field, const TNodeRef& child, int position)
+void AddChild(TMFNode& field, const TNodeRef& child, int position, bool enclosing)
 {
     const bool isFirstElement = field.Count() == 0 || field.ItemPosition(field.Count() - 1) == NoPosition;
     if (isFirstElement)
         field.SetPositionInParent(position);
+    if (enclosing)
+        return field.AddWeak(*child, position);
     field.Add(child, position);
     field.WarningIfChildNotAllowed(child.Get());
 }
@@ -48,7 +56,7 @@ void AddChild(TMFNode& field, const TNodeRef& child, int position)
 } // namespace
 
 void PlaceChild(TX3DNode& parent, const TNodeRef& child, std::optional<std::string_view> containerField, int position,
-                const TX3DVersion& version)
+                const TX3DVersion& version, bool encloses)
 {
     const std::string_view name =
         containerField ? *containerField : child->DefaultContainerFieldInContext(version, &parent);
@@ -60,9 +68,9 @@ void PlaceChild(TX3DNode& parent, const TNodeRef& child, std::optional<std::stri
                        "\"{}\"",
                        name, child->NiceName(), parent.NiceName());
     else if (auto* single = field->As<TSFNode>())
-        SetChild(*single, child, position);
+        SetChild(*single, child, position, encloses);
     else if (auto* list = field->As<TMFNode>())
-        AddChild(*list, child, position);
+        AddChild(*list, child, position, encloses);
     else
         WritelnWarning("X3D", "X3D field \"{}\" is not SFNode or MFNode, but a node value (XML element) is specified",
                        name);

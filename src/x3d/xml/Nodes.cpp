@@ -28,7 +28,7 @@ TX3DNode* FindNamedNode(const TNodeField& field, std::string_view name, const TX
 {
     const auto* single = field.As<TSFNode>();
     const TBoundNode bound = reader.Bound(name, true);
-    if (bound.Node && (bound.Finished || field.AutomaticWeakLink()))
+    if (bound.Node && (bound.Finished || ReadsEnclosingWeakly(field, reader)))
         return bound.Node;
 
     if (bound.Node)
@@ -65,8 +65,8 @@ void ParseSingleChild(TDOMElement element, TSFNode& field, TX3DReaderNames& read
     if (child.IsEmpty())
         return;
 
-    const TBadUse badUse = field.AutomaticWeakLink() ? TBadUse::AllowUnfinished : TBadUse::Warning;
-    if (TNodeRef node = ParseXMLNode(*child, badUse, reader))
+    const TScopedValue inside(reader.DeclaredFieldsOpen, reader.DeclaredFieldsOpen + int{field.AutomaticWeakLink()});
+    if (TNodeRef node = ParseXMLNode(*child, BadUseIn(field, reader, TBadUse::Warning), reader))
         SetReadNode(field, std::move(node), reader);
 
     if (++child; !child.IsEmpty())
@@ -79,7 +79,8 @@ void ParseSingleChild(TDOMElement element, TSFNode& field, TX3DReaderNames& read
 void ParseChildList(TDOMElement element, TMFNode& field, TX3DReaderNames& reader)
 {
     field.Clear();
-    const TBadUse badUse = field.AutomaticWeakLink() ? TBadUse::AllowUnfinished : TBadUse::Warning;
+    const TScopedValue inside(reader.DeclaredFieldsOpen, reader.DeclaredFieldsOpen + int{field.AutomaticWeakLink()});
+    const TBadUse badUse = BadUseIn(field, reader, TBadUse::Warning);
     for (const TDOMElement child : element.ChildrenIterator())
         if (!field.ParentNode() || !ParseXMLStatement(child, *field.ParentNode(), field.PositionInParent(), reader))
             AddReadNode(field, ParseXMLNode(child, badUse, reader), reader);
@@ -150,8 +151,10 @@ private:
 
     void ParseChildNode(TDOMElement element)
     {
-        if (const TNodeRef child = ParseXMLNode(element, TBadUse::Warning, FReader))
-            PlaceChild(FNode, child, element.TryAttributeString("containerField"), FPosition, FReader.Version());
+        const TBadUse badUse = FReader.DeclaredFieldsOpen > 0 ? TBadUse::AllowUnfinished : TBadUse::Warning;
+        if (const TNodeRef child = ParseXMLNode(element, badUse, FReader))
+            PlaceChild(FNode, child, element.TryAttributeString("containerField"), FPosition, FReader.Version(),
+                       FReader.Nodes.NodeDuringReading(*child));
     }
 
     void ParseDeclaration(TDOMElement element)

@@ -124,7 +124,7 @@ TEST(NodeFields, AWeakItemNeitherHoldsNorDangles)
     EXPECT_THAT(visited, ElementsAre("held", "later"));
 
     TMFNode copy;
-    copy.AssignItemsOf(list);
+    copy.AssignValueOf(list);
     EXPECT_TRUE(copy.WeakItem(1));
     EXPECT_EQ(target->UseCount(), 1);
     copy.Delete(2);
@@ -163,6 +163,33 @@ TEST(NodeFields, ANewValueKeepsWeakWhatEnclosesTheListAndNothingElse)
     const TNodeRef kept = transform;
     root->FdChildren.Clear();
     EXPECT_EQ(kept->UseCount(), 1);
+}
+
+TEST(NodeFields, AnyListHoldsWeaklyWhatEnclosesItAndWalksPassItOver)
+{
+    const auto root = ModelFromText(ClassicFile("DEF T Transform { children DEF G Group { } }"));
+    TX3DNode* transform = root->FdChildren.Item(0);
+    auto& group = *NodeCast<TGroupNode>(transform->Field("children").As<TMFNode>()->Item(0));
+
+    // A route or a script gives the group the node around it.
+    const TNodeRef other = Named("Other");
+    group.FdChildren.AssignItems(std::vector<TX3DNode*>{transform, other.Get()});
+    EXPECT_TRUE(group.FdChildren.WeakItem(0));
+    EXPECT_EQ(transform->UseCount(), 1);
+    const auto names = [](const TFieldNodes& nodes) {
+        std::vector<std::string> found;
+        for (const TX3DNode* node : nodes)
+            found.emplace_back(node->X3DName());
+        return found;
+    };
+    EXPECT_THAT(names(group.FdChildren.Nodes()), ElementsAre("T", "Other"));
+    EXPECT_THAT(names(group.FdChildren.Children()), ElementsAre("Other"));
+    std::vector<std::string> drawn;
+    group.DirectEnumerateActive([&](TX3DNode& child) {
+        drawn.emplace_back(child.X3DName());
+        return false;
+    });
+    EXPECT_THAT(drawn, ElementsAre("Other"));
 }
 
 TEST(NodeFields, WrongChildrenAreWarnedOfButKept)

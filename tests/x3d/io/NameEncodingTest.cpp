@@ -75,6 +75,8 @@ TEST(NameEncoding, ANameWhoseCodesDoNotDecodeIsKeptWhole)
                                    "TarnEncoded_a$1114112$b", "TarnEncoded_a.-1.b"})
         EXPECT_EQ(DecodeX3DName(name), name);
     EXPECT_EQ(DecodeX3DName("TarnEncoded_$32$a$32"), "TarnEncoded_$32$a$32");
+    // The prefix alone: a name that decodes to nothing would be written as none, and the file would end there.
+    EXPECT_EQ(DecodeX3DName(EncodedNamePrefix), EncodedNamePrefix);
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Invalid UTF-8 code in encoded X3D name TarnEncoded_a$x$b."),
                                               HasSubstr("Invalid UTF-8 code"), HasSubstr("Invalid UTF-8 code"),
                                               HasSubstr("Invalid UTF-8 code"), HasSubstr("Invalid UTF-8 code"),
@@ -87,6 +89,8 @@ TEST(NameEncoding, ANameThatDoesNotDecodeIsWrittenAsItIsWhereTheEncodingAllowsIt
     EXPECT_EQ(EncodeX3DName("TarnEncoded_a$x$b"), "TarnEncoded_a$x$b");
     EXPECT_EQ(EncodeX3DXmlName("TarnEncoded_a.99999999999.b"), "TarnEncoded_a.99999999999.b");
     EXPECT_EQ(EncodeX3DXmlToken("TarnEncoded_a.-1.b"), "TarnEncoded_a.-1.b");
+    for (const auto& encode : {EncodeX3DName, EncodeX3DXmlName, EncodeX3DXmlToken})
+        EXPECT_EQ(encode(EncodedNamePrefix), EncodedNamePrefix);
     EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
     // Elsewhere it is encoded again, which gives it back whole, with one warning.
     for (int i = 0; i < 2; ++i)

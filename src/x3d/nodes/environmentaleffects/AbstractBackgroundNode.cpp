@@ -13,7 +13,7 @@ TVector4 TAbstractBackgroundNode::TransformRotation() const
 
 bool TAbstractBackgroundNode::DirectEnumerateActive(TChildVisitor visit)
 {
-    return VisitNodes(Effects(), visit) || VisitNodes(Shaders(), visit);
+    return VisitFields(visit, FdEffects, FdShaders);
 }
 
 void TAbstractBackgroundNode::EventReceived(TX3DEvent& event, const TX3DField& value, const TX3DTime& time)

@@ -8,7 +8,7 @@ class TGroupNode : public TGroupNodeFields {
 public:
     bool DirectEnumerateActive(TChildVisitor visit) override
     {
-        return TGroupNodeFields::DirectEnumerateActive(visit) || VisitNodes(FdChildren.Items(), visit);
+        return TGroupNodeFields::DirectEnumerateActive(visit) || VisitFields(visit, FdChildren);
     }
 };
 

@@ -7,7 +7,7 @@ namespace tarn {
 
 class TTransformNode : public TTransformingNode<TTransformNodeFields> {
 public:
-    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitNodes(FdChildren.Items(), visit); }
+    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdChildren); }
 };
 
 } // namespace tarn

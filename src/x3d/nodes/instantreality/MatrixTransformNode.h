@@ -7,7 +7,7 @@ namespace tarn {
 
 class TMatrixTransformNode : public TMatrixTransformNodeFields, public TTransformFunctionality {
 public:
-    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitNodes(FdChildren.Items(), visit); }
+    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdChildren); }
 
     TTransformFunctionality* TransformFunctionality() override { return this; }
     void ApplyTransform(TTransformation& transformation) override { transformation.MultiplyMatrix(Matrix()); }

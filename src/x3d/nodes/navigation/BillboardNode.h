@@ -11,7 +11,7 @@ public:
     /// In the scene's coordinates. The scene then updates the transformations under the node.
     void InternalCameraChanged(const TViewVectors& camera) { FCamera = camera; }
 
-    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitNodes(FdChildren.Items(), visit); }
+    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdChildren); }
 
     TTransformFunctionality* TransformFunctionality() override { return this; }
     void ApplyTransform(TTransformation& transformation) override;

@@ -33,7 +33,7 @@ void TCollisionNode::CollideAsBox(const TNodeRef& visibleNode, const TBox3D& box
 bool TCollisionNode::DirectEnumerateActive(TChildVisitor visit)
 {
     TX3DNode* proxy = FdProxy.Child();
-    return (proxy && visit(*proxy)) || VisitNodes(FdChildren.Items(), visit);
+    return (proxy && visit(*proxy)) || VisitFields(visit, FdChildren);
 }
 
 bool TCollisionNode::DirectEnumerateActiveForTraverse(TChildVisitor visit, TX3DGraphTraverseStateStack& stack)
@@ -48,7 +48,7 @@ bool TCollisionNode::DirectEnumerateActiveForTraverse(TChildVisitor visit, TX3DG
 
     const bool childrenCollide = Enabled() && !proxy;
     const TScopedValue ignored(state.InsideIgnoreCollision, state.InsideIgnoreCollision + !childrenCollide);
-    return VisitNodes(FdChildren.Items(), visit);
+    return VisitFields(visit, FdChildren);
 }
 
 } // namespace tarn

@@ -9,7 +9,7 @@ class TLODNode : public TLODNodeFields {
 public:
     bool DirectEnumerateActive(TChildVisitor visit) override
     {
-        return FdChildren.Count() > 0 && visit(*FdChildren.Item(0));
+        return FdChildren.Count() > 0 && FdChildren.Child(0) && visit(*FdChildren.Child(0));
     }
 };
 

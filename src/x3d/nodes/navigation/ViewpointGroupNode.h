@@ -11,7 +11,7 @@ public:
     /// A caption that is never empty.
     std::string SmartDescription() const { return DescriptionOrName(Description(), *this); }
 
-    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitNodes(FdChildren.Items(), visit); }
+    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdChildren); }
 };
 
 } // namespace tarn

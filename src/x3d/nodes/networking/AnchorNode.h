@@ -28,7 +28,7 @@ public:
     /// never a local program. `currentRootNode` may be null.
     std::optional<TAnchorTarget> LoadAnchor(TX3DRootNode* currentRootNode) const;
 
-    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitNodes(FdChildren.Items(), visit); }
+    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdChildren); }
 
 protected:
     void AddOwnState(TX3DGraphTraverseState& state, bool& wasPointingDeviceSensor) override;

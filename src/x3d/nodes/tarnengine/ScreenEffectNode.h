@@ -8,7 +8,7 @@ namespace tarn {
 /// A shader that is run over the rendered picture. Its renderer resource is the linked program.
 class TScreenEffectNode : public TScreenEffectNodeFields, public TRendererResourceOwner {
 public:
-    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitNodes(FdShaders.Items(), visit); }
+    bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdShaders); }
 };
 
 } // namespace tarn
