@@ -1,0 +1,82 @@
+#include "base/stream/Base64.h"
+#include "base/text/Format.h"
+#include "images/Image.h"
+#include "images/ImageFiles.h"
+#include "images/Register.h"
+#include "support/Program.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+namespace tarn {
+namespace {
+
+template <class T>
+void Append(std::string& bytes, std::initializer_list<T> values)
+{
+    for (const T value : values) {
+        char raw[sizeof(T)];
+        std::memcpy(raw, &value, sizeof(T));
+        bytes.append(raw, sizeof(T));
+    }
+}
+
+/// A triangle about the origin, used by two nodes whose skins have their joints 2 to the right and 2 to the left of
+/// where they were bound, seen from 10 in front.
+std::string TwoSkinsOfOneMesh()
+{
+    std::string bytes;
+    Append<float>(bytes, {-0.5f, 0, 0, 0.5f, 0, 0, 0, 1, 0});
+    Append<float>(bytes, {0, 0, 1, 0, 0, 1, 0, 0, 1});
+    bytes.append(12, '\0');
+    Append<float>(bytes, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
+    Append<float>(bytes, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    return FormatDot(
+        R"({{"asset":{{"version":"2.0"}},"scene":0,"scenes":[{{"nodes":[0]}}],
+"nodes":[{{"children":[1,2,3,4,5]}},{{"mesh":0,"skin":0}},{{"mesh":0,"skin":1}},{{"children":[6]}},{{"children":[7]}},
+  {{"camera":0,"translation":[0,0,10]}},{{"translation":[2,0,0]}},{{"translation":[-2,0,0]}}],
+"cameras":[{{"type":"perspective","perspective":{{"yfov":0.8,"znear":1,"zfar":100}}}}],
+"meshes":[{{"primitives":[{{"attributes":{{"POSITION":0,"NORMAL":1,"JOINTS_0":2,"WEIGHTS_0":3}}}}]}}],
+"skins":[{{"skeleton":3,"joints":[6],"inverseBindMatrices":4}},{{"skeleton":4,"joints":[7],"inverseBindMatrices":4}}],
+"buffers":[{{"byteLength":{},"uri":"data:application/octet-stream;base64,{}"}}],
+"bufferViews":[{{"buffer":0,"byteOffset":0,"byteLength":36}},{{"buffer":0,"byteOffset":36,"byteLength":36}},
+  {{"buffer":0,"byteOffset":72,"byteLength":12}},{{"buffer":0,"byteOffset":84,"byteLength":48}},
+  {{"buffer":0,"byteOffset":132,"byteLength":64}}],
+"accessors":[{{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"}},
+  {{"bufferView":1,"componentType":5126,"count":3,"type":"VEC3"}},
+  {{"bufferView":2,"componentType":5121,"count":3,"type":"VEC4"}},
+  {{"bufferView":3,"componentType":5126,"count":3,"type":"VEC4"}},
+  {{"bufferView":4,"componentType":5126,"count":1,"type":"MAT4"}}]}})",
+        bytes.size(), EncodeBase64(bytes));
+}
+
+TEST(ScreenShotSkins, TwoSkinsOfOneMeshBothShowWhereTheProcessorSkins)
+{
+    // Without shaders the skins rewrite the points of their shapes.
+    const TTemporaryFolder folder;
+    folder.Write("skins.gltf", TwoSkinsOfOneMesh());
+    const TRunResult result =
+        RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 marlo3d skins.gltf --geometry 400x300 " +
+                 "--capabilities force-fixed-function --screenshot 0 skins.png");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+
+    RegisterImages();
+    const std::unique_ptr<TTarnImage> image = LoadImage(folder.Path("skins.png"));
+    // What is drawn in a band of columns.
+    const auto drawnIn = [&](int fromX, int toX) {
+        int count = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = fromX; x < toX; ++x)
+                count += std::memcmp(image->PixelPtr(x, y), image->PixelPtr(0, 0), 3) != 0;
+        return count;
+    };
+    // Each triangle, 2 from the middle, covers some hundreds of pixels, and nothing lies between them.
+    EXPECT_GT(drawnIn(0, 180), 200);
+    EXPECT_GT(drawnIn(220, 400), 200);
+    EXPECT_EQ(drawnIn(180, 220), 0);
+}
+
+} // namespace
+} // namespace tarn
