@@ -59,6 +59,17 @@ TEST(Convert, UnpacksGzipWhateverTheName)
     }
 }
 
+TEST(Convert, GivesTheSameTextEachTime)
+{
+    // The solid's points are named for it, though it has no identifier of its own in the file.
+    const std::string model = FixturePath("program/models/wall.ifcjson");
+    for (const std::string encoding : {"classic", "xml"}) {
+        const std::string text = Converted(model, encoding);
+        EXPECT_THAT(text, HasSubstr("ExtrudedAreaSolid_Coordinate_"));
+        EXPECT_EQ(Converted(model, encoding), text) << encoding;
+    }
+}
+
 TEST(Convert, FailuresGiveAMessageAndExitCodeOne)
 {
     const TTemporaryFolder folder;
