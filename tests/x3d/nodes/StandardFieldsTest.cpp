@@ -20,14 +20,15 @@ const char* const NoEffect[] = {"Shape.bboxDisplay",
                                 "ImageTexture.load",
                                 "ImageTexture.autoRefresh",
                                 "LinePickSensor.matchCriterion",
-                                "EspduTransform.geoSystem"};
+                                "EspduTransform.geoSystem",
+                                "StaticGroup.bboxDisplay"};
 
 const std::string Model = ClassicFile(R"(
     Viewpoint { viewAll TRUE }
     Shape { castShadow FALSE bboxDisplay TRUE
       appearance Appearance { texture ImageTexture { load FALSE autoRefresh 2 } } geometry Box {} }
     Shape { bboxDisplay TRUE geometry Box {} }
-    StaticGroup { visible FALSE children Shape { geometry Sphere {} } }
+    StaticGroup { visible FALSE bboxDisplay TRUE children Shape { geometry Sphere {} } }
     LinePickSensor { matchCriterion "MATCH_EVERY" }
     EspduTransform { geoSystem "UTM" entitySubcategory 3 }
     Transform { translation 1 2 3 })");
@@ -42,9 +43,10 @@ TEST(StandardFields, AreReadAndWrittenInBothEncodingsWithOneWarningForEachThatNo
     const auto root = ModelFromText(Model);
     EXPECT_THAT(warnings.Take(), UnorderedElementsAreArray(warned));
     const std::string outline = Outline(*root);
-    for (const char* given : {"viewAll TRUE", "castShadow FALSE bboxDisplay TRUE", "load FALSE autoRefresh 2",
-                              "bboxDisplay TRUE geometry", "visible FALSE", "matchCriterion \"MATCH_EVERY\"",
-                              "geoSystem \"UTM\"", "entitySubcategory 3", "Transform { translation 1 2 3 }"})
+    for (const char* given :
+         {"viewAll TRUE", "castShadow FALSE bboxDisplay TRUE", "load FALSE autoRefresh 2", "bboxDisplay TRUE geometry",
+          "visible FALSE bboxDisplay TRUE", "matchCriterion \"MATCH_EVERY\"", "geoSystem \"UTM\"",
+          "entitySubcategory 3", "Transform { translation 1 2 3 }"})
         EXPECT_THAT(outline, HasSubstr(given));
 
     for (const std::string_view mime : {ClassicMime, XmlMime}) {
