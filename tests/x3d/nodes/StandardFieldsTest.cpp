@@ -72,13 +72,26 @@ TEST(StandardFields, AreLeftOutAtTheirDefaultsAndWarnOfNothingThen)
 
 TEST(StandardFields, ADeclarationOfAnOlderFileKeepsItsMeaningBesideAFieldOfTheSameName)
 {
+    // A field, an input and an output named as fields or events that X3D 4 gave the Script later, routed as the
+    // file declared them.
+    const std::string routes = "ROUTE Clock.fraction_changed TO Code.load ROUTE Code.autoRefresh_changed TO "
+                               "Clock.set_enabled";
+    TCapturedWarnings warnings;
     const auto root = ModelFromText("#X3D V3.3 utf8\nPROFILE Full\n"
-                                    "DEF Code Script { initializeOnly SFString description \"hello\" }");
-    const TX3DField* description = root->FdChildren.Item(0)->FindField("description");
-    ASSERT_TRUE(description);
-    EXPECT_TRUE(description->IsInterfaceDeclaration());
-    EXPECT_EQ(description->As<TSFString>()->Value(), "hello");
-    EXPECT_EQ(Outline(*root), "DEF Code Script { initializeOnly SFString description \"hello\" }");
+                                    "DEF Code Script { initializeOnly SFString description \"hello\" inputOnly SFFloat "
+                                    "load outputOnly SFBool autoRefresh_changed } DEF Clock TimeSensor { } " +
+                                    routes);
+    EXPECT_THAT(warnings.Texts(), ElementsAre());
+    TX3DNode& code = *root->FdChildren.Item(0);
+    for (const char* name : {"description", "load", "autoRefresh_changed"}) {
+        const TX3DFieldOrEvent* member = code.FindFieldOrEvent(name);
+        ASSERT_TRUE(member) << name;
+        EXPECT_TRUE(member->IsInterfaceDeclaration()) << name;
+    }
+    EXPECT_EQ(code.Field("description").As<TSFString>()->Value(), "hello");
+    EXPECT_EQ(Outline(*root), "DEF Code Script { initializeOnly SFString description \"hello\" inputOnly SFFloat load "
+                              "outputOnly SFBool autoRefresh_changed } DEF Clock TimeSensor { } " +
+                                  routes);
 }
 
 } // namespace
