@@ -193,6 +193,24 @@ TEST(Convert, SaysThatAFileEndsEarlyAndWhere)
     }
 }
 
+TEST(Convert, PlacesAnErrorInAnXmlAttributeOnTheLineOfTheFile)
+{
+    // The value's line ends were read as spaces, and its references as the characters that they stand for.
+    const std::string model = "<X3D version='4.0' profile='Immersive'><Scene>\n<Shape><IndexedFaceSet>\n"
+                              "<Coordinate point='0 0 0\n 1 0 0\n 1 x 1'/></IndexedFaceSet></Shape>\n"
+                              "<Transform translation='1&#10;&#x1F600;&amp; q'/>\n</Scene></X3D>\n";
+    std::string crlf;
+    for (const char c : model)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const TTemporaryFolder folder;
+    for (const std::string& text : {model, crlf}) {
+        const TRunResult result = RunShell("marlo3d --write '" + folder.Write("a.x3d", text) + "'");
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_THAT(result.Errors, HasSubstr("\"point\" value: Error at line 5 column 5: Expected float number"));
+        EXPECT_THAT(result.Errors, HasSubstr("\"translation\" value: Error at line 6 column 45: Expected float"));
+    }
+}
+
 TEST(Convert, RefusesToWriteVrml1OrInventorAsXml)
 {
     const TTemporaryFolder folder;
