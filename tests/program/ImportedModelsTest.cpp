@@ -351,18 +351,26 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
     ExpectValidX3D(folder, written);
 }
 
-TEST(ImportedModels, AnIndexedFaceSetWithAFaceOfMissingPointsShowsTheRest)
+TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
 {
     const TTemporaryFolder folder;
-    folder.Write("square.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { appearance Appearance { material "
-                                "Material { } } geometry IndexedFaceSet { coord Coordinate { point [ -1 -1 0, 1 -1 0, "
-                                "1 1 0, -1 1 0 ] } coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 1000000 -1 ] } }\n");
-    const TPicture picture = PictureOf(folder, "square.x3dv");
-    EXPECT_NE(picture.Middle(), picture.At(0, 0));
-    const auto [width, height] = picture.DrawnSize();
-    EXPECT_GT(height, 100);
-    EXPECT_THAT(picture.Errors, HasSubstr("Left out 1 face of IndexedFaceSet"));
-    EXPECT_EQ(picture.Errors.find("Left out"), picture.Errors.rfind("Left out"));
+    // Each: a square of two faces, and a third face that names a point past the four.
+    const std::pair<std::string, std::string> geometries[] = {
+        {"IndexedFaceSet", "coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 1000000 -1 ]"},
+        {"IndexedTriangleSet", "index [ 0 1 2 0 2 3 0 2 1000000 ]"},
+    };
+    for (const auto& [node, index] : geometries) {
+        folder.Write("square.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { appearance Appearance { material "
+                                    "Material { } } geometry " +
+                                        node + " { coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } " +
+                                        index + " } }\n");
+        const TPicture picture = PictureOf(folder, "square.x3dv");
+        EXPECT_NE(picture.Middle(), picture.At(0, 0)) << node;
+        const auto [width, height] = picture.DrawnSize();
+        EXPECT_GT(height, 100) << node;
+        EXPECT_THAT(picture.Errors, HasSubstr("Left out 1 face of " + node));
+        EXPECT_EQ(picture.Errors.find("Left out"), picture.Errors.rfind("Left out")) << node;
+    }
 }
 
 /// The bytes of a 3DS chunk.
