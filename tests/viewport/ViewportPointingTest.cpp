@@ -1,6 +1,7 @@
 #include "ViewportFixture.h"
 #include "support/MathMatchers.h"
 #include "viewport/navigation/ExamineNavigation.h"
+#include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/support/EventLog.h"
 
 namespace tarn {
@@ -157,6 +158,23 @@ TEST_F(TViewportPointingTest, LeavesALongDragToTheSensorsWhenTheNavigationDragsN
         EXPECT_TRUE(SensorActive());
         Container.ReleaseMouse({100, 75});
         EXPECT_THAT(log.Take(), testing::HasSubstr("isActive FALSE, touchTime"));
+    }
+}
+
+TEST_F(TViewportPointingTest, ReportsTheNormalOfAMirroredShapeOutward)
+{
+    // A sensor beside the mirrored box reports in the world's coordinates, one within in the box's own.
+    const std::pair<std::string, TVector3> cases[] = {
+        {"Group { children [ DEF S TouchSensor { } Transform { scale -1 1 1 children Shape { geometry Box { } } } ] }",
+         {0, 0, 1}},
+        {"Transform { scale 1 1 -1 children [ DEF S TouchSensor { } Shape { geometry Box { } } ] }", {0, 0, -1}},
+    };
+    for (const auto& [scene, normal] : cases) {
+        Scene.Load(
+            ModelFromText(ClassicFile(scene + " DEF N Transform { } ROUTE S.hitNormal_changed TO N.translation")));
+        Container.MoveMouse({110, 80});
+        Container.Tick();
+        EXPECT_THAT(Scene.Node<TTransformNode>("N").Translation(), IsNear(normal)) << scene;
     }
 }
 
