@@ -389,12 +389,17 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
 TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
 {
     const TTemporaryFolder folder;
-    // Each: a square of two faces, and a third face that names a point past the four.
-    const std::pair<std::string, std::string> geometries[] = {
-        {"IndexedFaceSet", "coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 1000000 -1 ]"},
-        {"IndexedTriangleSet", "index [ 0 1 2 0 2 3 0 2 1000000 ]"},
+    // Each: a square of two faces, or of a strip or a fan, and a third face, strip or fan that names a point past the
+    // four; and what is said of it.
+    const std::tuple<std::string, std::string, std::string> geometries[] = {
+        {"IndexedFaceSet", "coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 1000000 -1 ]", "1 face"},
+        {"IndexedTriangleSet", "index [ 0 1 2 0 2 3 0 2 1000000 ]", "1 face"},
+        // The -1 of a face set, which has no place here, ends no whole triangle.
+        {"IndexedTriangleSet", "index [ 0 1 2 0 2 3 0 2 1000000 -1 ]", "2 faces"},
+        {"IndexedTriangleStripSet", "index [ 0 1 3 2 -1 0 2 1000000 ]", "1 strip"},
+        {"IndexedTriangleFanSet", "index [ 0 1 2 3 -1 0 2 1000000 ]", "1 fan"},
     };
-    for (const auto& [node, index] : geometries) {
+    for (const auto& [node, index, said] : geometries) {
         folder.Write("square.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { appearance Appearance { material "
                                     "Material { } } geometry " +
                                         node + " { coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } " +
@@ -403,8 +408,8 @@ TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
         EXPECT_NE(picture.Middle(), picture.At(0, 0)) << node;
         const auto [width, height] = picture.DrawnSize();
         EXPECT_GT(height, 100) << node;
-        EXPECT_THAT(picture.Errors, HasSubstr("Left out 1 face of " + node));
-        EXPECT_EQ(picture.Errors.find("Left out"), picture.Errors.rfind("Left out")) << node;
+        EXPECT_THAT(picture.Errors, HasSubstr("Left out " + said + " of " + node)) << index;
+        EXPECT_EQ(picture.Errors.find("Left out"), picture.Errors.rfind("Left out")) << index;
     }
 }
 

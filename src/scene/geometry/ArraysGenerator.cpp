@@ -44,14 +44,19 @@ std::optional<TFamily> FamilyOf(const TAbstractGeometryNode& geometry)
     return std::nullopt;
 }
 
-/// Whether each face, triangle or quad is drawn from its own positions alone, so that one can be left out.
-bool DrawsSeparateFaces(TFamily family)
+/// What one run of the index between its -1 is, in the warnings.
+std::string_view RunName(TFamily family)
 {
-    return family == TFamily::Faces || family == TFamily::Triangles || family == TFamily::Quads;
+    switch (family) {
+    case TFamily::Lines: return "line";
+    case TFamily::Fans: return "fan";
+    case TFamily::Strips: return "strip";
+    default: return "face";
+    }
 }
 
-/// Takes out of what is drawn the faces that name a point that is not there; gives how many.
-size_t LeaveOutFacesPastThePoints(TMeshTopology& mesh)
+/// Takes out of what is drawn the faces, lines, fans or strips that name a point that is not there; gives how many.
+size_t LeaveOutRunsPastThePoints(TMeshTopology& mesh)
 {
     std::vector<TCoordRange> leftOut;
     mesh.ForEachRange([&](const TCoordRange& face) {
@@ -62,15 +67,31 @@ size_t LeaveOutFacesPastThePoints(TMeshTopology& mesh)
     if (leftOut.empty())
         return 0;
 
-    // The vertices of each face are drawn together, from its own positions, the faces in order.
+    // The vertices of each run are drawn together, from its own positions, the runs in order.
+    const auto inLeftOut = [&](auto& next, uint32_t position) {
+        while (next != leftOut.end() && next->End <= position)
+            ++next;
+        return next != leftOut.end() && next->Begin <= position;
+    };
+    // A counted run is drawn whole, from the vertices that its count takes in turn.
+    if (mesh.Counts) {
+        std::vector<uint32_t> counts;
+        size_t vertex = 0;
+        auto next = leftOut.begin();
+        for (const uint32_t count : *mesh.Counts) {
+            if (count == 0 || !inLeftOut(next, mesh.Drawn[vertex]))
+                counts.push_back(count);
+            vertex += count;
+        }
+        *mesh.Counts = std::move(counts);
+    }
+
     const bool withFaces = mesh.Faces.size() == mesh.Drawn.size();
     size_t kept = 0;
     auto next = leftOut.begin();
     for (size_t vertex = 0; vertex < mesh.Drawn.size(); ++vertex) {
         const uint32_t position = mesh.Drawn[vertex];
-        while (next != leftOut.end() && next->End <= position)
-            ++next;
-        if (next != leftOut.end() && next->Begin <= position)
+        if (inLeftOut(next, position))
             continue;
         mesh.Drawn[kept] = position;
         if (withFaces)
@@ -83,14 +104,9 @@ size_t LeaveOutFacesPastThePoints(TMeshTopology& mesh)
     return leftOut.size();
 }
 
-/// One more than the highest point number that is drawn; nothing, after a warning, when an index is wrong. Faces that
-/// name a point that is not there are left out, after a warning, and the rest is drawn.
-std::optional<size_t> CountUsedPoints(TMeshTopology& mesh, const TAbstractGeometryNode& geometry)
+/// The highest point number that is drawn, as an unsigned number, so that the negative indexes are the highest.
+uint32_t HighestDrawnPoint(const TMeshTopology& mesh)
 {
-    if (!mesh.IndexField)
-        return mesh.Points.size();
-
-    // As unsigned numbers the negative indexes are the highest. A list of triangles may have none, drawn or not.
     std::atomic<uint32_t> highestOfAll = 0;
     ForEachStretchInParallel(mesh.Drawn.size(), [&](size_t begin, size_t end) {
         uint32_t highest = 0;
@@ -99,26 +115,34 @@ std::optional<size_t> CountUsedPoints(TMeshTopology& mesh, const TAbstractGeomet
         for (uint32_t known = highestOfAll; known < highest && !highestOfAll.compare_exchange_weak(known, highest);) {
         }
     });
-    uint32_t highest = highestOfAll;
-    if (mesh.Family == TFamily::Triangles) {
-        for (const int32_t leftOver : mesh.Index.last(mesh.Index.size() % 3)) {
-            if (leftOver < 0)
-                highest = uint32_t(leftOver);
-        }
-    }
+    return highestOfAll;
+}
 
-    if (mesh.Drawn.empty() && highest == 0)
+/// One more than the highest point number that is drawn. Faces, lines, fans and strips that name a point that is not
+/// there are left out, after a warning, and the rest is drawn.
+std::optional<size_t> CountUsedPoints(TMeshTopology& mesh, const TAbstractGeometryNode& geometry)
+{
+    if (!mesh.IndexField)
+        return mesh.Points.size();
+
+    uint32_t highest = HighestDrawnPoint(mesh);
+    // A list of triangles may have no negative index, even among the last ones, which make no whole triangle and are
+    // not drawn: they are told of as one more face left out.
+    const bool wrongLeftOver =
+        mesh.Family == TFamily::Triangles &&
+        std::ranges::any_of(mesh.Index.last(mesh.Index.size() % 3), [](int32_t index) { return index < 0; });
+    if (highest >= mesh.Points.size() || wrongLeftOver) {
+        const size_t leftOut = LeaveOutRunsPastThePoints(mesh) + (wrongLeftOver ? 1 : 0);
+        WritelnWarning("X3D", "Left out {} {}{} of {} that {} points past its {} points", leftOut, RunName(mesh.Family),
+                       leftOut == 1 ? "" : "s", geometry.X3DType(), leftOut == 1 ? "names" : "name",
+                       mesh.Points.size());
+        highest = HighestDrawnPoint(mesh);
+    }
+    if (mesh.Drawn.empty())
         return 0;
     if (highest < mesh.Points.size())
         return highest + 1;
 
-    if (DrawsSeparateFaces(mesh.Family))
-        if (const size_t leftOut = LeaveOutFacesPastThePoints(mesh)) {
-            WritelnWarning("X3D", "Left out {} {} of {} that {} points past its {} points", leftOut,
-                           leftOut == 1 ? "face" : "faces", geometry.X3DType(), leftOut == 1 ? "names" : "name",
-                           mesh.Points.size());
-            return CountUsedPoints(mesh, geometry);
-        }
     mesh.IndexField->WarnWrongVertexIndex(geometry.X3DType(), int32_t(highest), mesh.Points.size());
     return std::nullopt;
 }

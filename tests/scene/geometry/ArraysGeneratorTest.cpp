@@ -173,12 +173,42 @@ TEST_F(ArraysGenerator, AFaceThatNamesAMissingPointIsLeftOut)
     }
 }
 
-TEST_F(ArraysGenerator, AWrongVertexIndexOfStripsLeavesNothingToDraw)
+TEST_F(ArraysGenerator, AStripFanOrLineThatNamesAMissingPointIsLeftOut)
 {
-    const TGeometryArrays arrays = Of("IndexedTriangleStripSet { index [0 1 9]" + Square + "}");
-    EXPECT_EQ(arrays.VerticesCount(), 0u);
-    EXPECT_FALSE(arrays.Counts);
-    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Wrong vertex index")));
+    const struct {
+        std::string Geometry;
+        TNumbers Points;
+        std::optional<TNumbers> Counts;
+        std::string Warning;
+    } cases[] = {
+        {"IndexedTriangleStripSet { index [0 1 2 3 -1 4 5 9 -1 4 5 6 7]",
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         TNumbers{4, 4},
+         "X3D: Left out 1 strip of IndexedTriangleStripSet that names points past its 8 points"},
+        {"IndexedTriangleFanSet { index [9 1 2 -1 0 1 2 3 -1 3 4 99]",
+         {0, 1, 2, 3},
+         TNumbers{4},
+         "X3D: Left out 2 fans of IndexedTriangleFanSet that name points past its 8 points"},
+        {"IndexedLineSet { coordIndex [7 -1 1 9 -1 1 2]",
+         {7, 1, 2},
+         TNumbers{1, 2},
+         "X3D: Left out 1 line of IndexedLineSet that names points past its 8 points"},
+        // The last indexes, which make no whole triangle, are not drawn, but may not be negative either.
+        {"IndexedTriangleSet { index [0 1 2 0 1 9 -1]",
+         {0, 1, 2},
+         std::nullopt,
+         "X3D: Left out 2 faces of IndexedTriangleSet that name points past its 8 points"},
+        {"IndexedTriangleSet { index [0 1 2 -1]",
+         {0, 1, 2},
+         std::nullopt,
+         "X3D: Left out 1 face of IndexedTriangleSet that names points past its 8 points"},
+    };
+    for (const auto& c : cases) {
+        const TGeometryArrays arrays = Of(c.Geometry + Zigzag + "}");
+        EXPECT_EQ(DrawnZigzagPoints(arrays), c.Points) << c.Geometry;
+        EXPECT_EQ(arrays.Counts, c.Counts) << c.Geometry;
+        EXPECT_THAT(Warnings.Take(), ElementsAre(c.Warning)) << c.Geometry;
+    }
 }
 
 TEST_F(ArraysGenerator, GeneratedNormalsPointToTheFront)

@@ -99,7 +99,8 @@ TEST_F(Shapes, TriangulateEachPrimitive)
         {"TriangleFanSet { fanCount [4] ccw FALSE", false, "012 023 "},
         {"TriangleFanSet { fanCount [4] ccw FALSE", true, "021 032 "},
         {"IndexedTriangleSet { index [6 5 4 0 1 2] ccw FALSE", true, "564 102 "},
-        {"IndexedTriangleStripSet { index [0 1 2 -1 3 4 9]", false, ""},
+        // The strip that names a missing point is left out.
+        {"IndexedTriangleStripSet { index [0 1 2 -1 3 4 9]", false, "012 "},
         {"LineSet { vertexCount [4]", false, ""},
     };
     for (const auto& [geometry, alwaysCcw, expected] : cases) {
