@@ -30,8 +30,9 @@ std::string Name(std::string text)
     return text;
 }
 
-/// One tag, which is at X = frame number, and two surfaces of one vertex, which has that X too.
-std::string Model(int frames)
+/// One tag, which is at X = frame number, and two surfaces of one vertex, which has that X too, and one triangle of
+/// `corners`.
+std::string Model(int frames, const std::array<int32_t, 3>& corners = {0, 0, 0})
 {
     std::string tags;
     std::string vertices;
@@ -39,9 +40,10 @@ std::string Model(int frames)
         tags += Name("tag") + Packed<float>({static_cast<float>(frame), 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1});
         vertices += Packed<int16_t>({static_cast<int16_t>(64 * frame), 128, -64, 0});
     }
-    const std::string surface =
-        "IDP3" + Name("body") + Integers({0, frames, 1, 1, 1, 108, 120, 188, 196, 196 + 8 * frames}) +
-        Integers({0, 1, 2}) + Name("Shader") + Integers({0}) + Packed<float>({0.5f, 0.25f}) + vertices;
+    const std::string surface = "IDP3" + Name("body") +
+                                Integers({0, frames, 1, 1, 1, 108, 120, 188, 196, 196 + 8 * frames}) +
+                                Integers({corners[0], corners[1], corners[2]}) + Name("Shader") + Integers({0}) +
+                                Packed<float>({0.5f, 0.25f}) + vertices;
     return "IDP3" + Integers({15}) + Name("lower") + Integers({0, frames, 1, 2, 0, 0, 108, 108 + 112 * frames, 0}) +
            tags + surface + surface;
 }
@@ -58,10 +60,21 @@ TEST(Md3, FramesAreSwitchedAndTexturedByTheSkin)
     TX3DNode& frame = *Expect<TSwitchNode>(root->FdChildren.Item(0)).FdChildren.Item(1);
     EXPECT_THAT(FindNode<TCoordinateNode>(frame).FdPoint.Items(), ElementsAre(Vector3(1, 2, -1)));
     EXPECT_THAT(FindNode<TTextureCoordinateNode>(frame).FdPoint.Items(), ElementsAre(Vector2(0.5, 0.75)));
-    EXPECT_THAT(FindNode<TIndexedFaceSetNode>(frame).FdTexCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_THAT(FindNode<TIndexedFaceSetNode>(frame).FdTexCoordIndex.Items(), ElementsAre(0, 0, 0, -1));
     EXPECT_THAT(FindNode<TImageTextureNode>(frame).FdUrl.Items(), ElementsAre("red.jpg"));
     EXPECT_EQ(&FindNode<TImageTextureNode>(frame), &FindNode<TImageTextureNode>(*root));
     EXPECT_THAT(warnings.Texts(), ElementsAre("MD3: Unexpected line in MD3 .skin file (no comma): no comma"));
+}
+
+TEST(Md3, TrianglesThatNameMissingVerticesAreLeftOutOnce)
+{
+    for (const std::array<int32_t, 3>& corners : {std::array{0, 0, 1}, std::array{-1, 0, 0}}) {
+        const TCapturedWarnings warnings;
+        const auto root = LoadModelBytes("a.md3", Model(1, corners));
+        EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Items(), IsEmpty());
+        EXPECT_THAT(warnings.Texts(),
+                    ElementsAre("MD3: Left out 2 faces that name vertices that the file does not have"));
+    }
 }
 
 TEST(Md3, ConfiguredAnimationsAreShiftedForLegsAndKeptWithinTheFrames)

@@ -367,6 +367,7 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
         {"square.ply", plyHeader + "-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 8\n4 -1 0 1 2\n"},
         {"square.dae", Collada("", daeSquare, "<node id='n'><instance_geometry url='#square'/></node>")},
         {"square.3ds", square3ds},
+        {"square.geo", "3DG1\n4\n-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 9\n4 -7 0 1 2\n"},
     };
     std::vector<std::string> written;
     for (const auto& [name, model] : models) {

@@ -44,8 +44,9 @@ TGeoHeader ReadHeader(TTarnTextReader& reader)
     return {ParseCount(counts[0]), ParseCount(counts[1]), 1};
 }
 
-/// Appends the polygon of one line as a fan of triangles.
-void AddPolygon(TInt32List& coordIndex, std::string_view line, int32_t firstIndex)
+/// Appends the polygon of one line as a fan of triangles. A polygon that names a vertex that the file does not have is
+/// left out, and counted in `leftOut`.
+void AddPolygon(TInt32List& coordIndex, std::string_view line, const TGeoHeader& header, size_t& leftOut)
 {
     const std::string_view countText = NextToken(line);
     if (countText.empty())
@@ -55,6 +56,7 @@ void AddPolygon(TInt32List& coordIndex, std::string_view line, int32_t firstInde
         return WritelnWarning("GEO", "Polygon with less than 3 vertexes");
 
     const size_t sizeBefore = coordIndex.size();
+    bool missing = false;
     int32_t first = 0;
     int32_t previous = 0;
     for (int32_t corner = 0; corner < count; ++corner) {
@@ -64,12 +66,18 @@ void AddPolygon(TInt32List& coordIndex, std::string_view line, int32_t firstInde
             return WritelnWarning("GEO", "Not enough vertex indexes on line");
         }
 
-        const auto index = static_cast<int32_t>(int64_t{StrToInt(indexText)} - firstIndex);
+        const int64_t number = int64_t{StrToInt(indexText)} - header.FirstIndex;
+        missing |= number < 0 || number >= header.VertexCount;
+        const auto index = static_cast<int32_t>(number);
         if (corner == 0)
             first = index;
         else if (corner >= 2)
             coordIndex.insert(coordIndex.end(), {first, previous, index, -1});
         previous = index;
+    }
+    if (missing) {
+        coordIndex.resize(sizeBefore);
+        ++leftOut;
     }
 }
 
@@ -85,11 +93,13 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
         points.push_back(Vector3FromStr(reader.Readln()));
 
     TInt32List coordIndex;
+    size_t leftOut = 0;
     for (int64_t i = 0; header.PolygonCount ? i < *header.PolygonCount : !reader.Eof(); ++i) {
         if (reader.Eof())
             throw EReadError("GEO file ends after {} of {} polygons", i, *header.PolygonCount);
-        AddPolygon(coordIndex, reader.Readln(), header.FirstIndex);
+        AddPolygon(coordIndex, reader.Readln(), header, leftOut);
     }
+    WarnOfFacesLeftOut("GEO", leftOut, "vertices");
 
     auto faces = MakeNode<TIndexedFaceSetNode>();
     faces->SetCreaseAngle(NiceCreaseAngle);
