@@ -48,6 +48,9 @@ public:
     bool Enter(const TIfcEntity& entity);
     void Leave(const TIfcEntity& entity) { FOnPath.erase(&entity); }
 
+    /// The faces of the file that were left out, as they name vertices that their face set does not have.
+    size_t LeftOutFaces() const;
+
 private:
     TNodeRef BuildItemNode(const TIfcEntity& item, TAppearanceNode& lit, TAppearanceNode& unlit);
     TNodePtr<TShapeNode> MakeShape(const TIfcEntity& item, TAbstractGeometryNode& geometry,
@@ -60,6 +63,8 @@ private:
     TTarnIfcMapping* FMapping;
     const TIfcEntity* FProduct = nullptr;
     std::unordered_set<const TIfcEntity*> FOnPath;
+    /// Of each face set, however many times it is shown.
+    std::unordered_map<const TIfcEntity*, size_t> FLeftOutFaces;
 };
 
 /// The BoxAlignment of an IfcTextLiteralWithExtent; empty for a plain IfcTextLiteral.

@@ -21,6 +21,8 @@
 #include "x3d/nodes/text/FontStyleNode.h"
 #include "x3d/nodes/text/TextNode.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -70,8 +72,8 @@ TNodePtr<TCoordinateNode> MakeCoordinate(std::vector<TVector3> points, const std
 /// A 1-based vertex number of a face set, through its PnIndex where it has one, counted from 0; -1 when invalid.
 int32_t FaceVertex(int32_t value, std::span<const int32_t> pnIndex, size_t pointCount)
 {
-    if (!pnIndex.empty() && value >= 1 && static_cast<size_t>(value) <= pnIndex.size())
-        value = pnIndex[value - 1];
+    if (!pnIndex.empty())
+        value = value >= 1 && static_cast<size_t>(value) <= pnIndex.size() ? pnIndex[value - 1] : 0;
     --value;
     return value >= 0 && static_cast<size_t>(value) < pointCount ? value : -1;
 }
@@ -240,6 +242,14 @@ bool TIfcConversion::Enter(const TIfcEntity& entity)
     return true;
 }
 
+size_t TIfcConversion::LeftOutFaces() const
+{
+    size_t count = 0;
+    for (const auto& [faceSet, faces] : FLeftOutFaces)
+        count += faces;
+    return count;
+}
+
 TNodeRef TIfcConversion::BuildItems(const TIfcEntity& representation, TAppearanceNode& lit, TAppearanceNode& unlit)
 {
     auto group = MakeNode<TGroupNode>("", FBaseUrl);
@@ -344,17 +354,22 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
         const bool polygonal = item.IsA(TId::PolygonalFaceSet);
         const auto pnIndex = item.List<int32_t>(polygonal ? PolygonalFaceSet_PnIndex : TriangulatedFaceSet_PnIndex);
         std::vector<int32_t> indexes;
-        bool invalid = false;
-        const auto vertex = [&](int32_t value) {
-            const int32_t index = FaceVertex(value, pnIndex, count);
-            invalid |= index < 0;
-            return std::max(index, 0);
+        // A face that names a vertex that is not there is left out.
+        size_t leftOut = 0;
+        const auto vertex = [&](int32_t value) { return FaceVertex(value, pnIndex, count); };
+        const auto allThere = [&](const auto& values) {
+            const bool there = std::ranges::all_of(values, [&](int32_t value) { return vertex(value) >= 0; });
+            leftOut += there ? 0 : 1;
+            return there;
         };
 
         TNodePtr<TAbstractComposedGeometryNode> geometry;
         if (polygonal) {
             for (const TIfcEntity* face : item.References(PolygonalFaceSet_Faces)) {
-                for (const int32_t value : face->List<int32_t>(IndexedPolygonalFace_CoordIndex))
+                const std::vector<int32_t>& values = face->List<int32_t>(IndexedPolygonalFace_CoordIndex);
+                if (!allThere(values))
+                    continue;
+                for (const int32_t value : values)
                     indexes.push_back(vertex(value));
                 indexes.push_back(-1);
             }
@@ -365,16 +380,16 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
             geometry = faceSet;
         } else {
             for (const TVector3Integer& triangle : item.List<TVector3Integer>(TriangulatedFaceSet_CoordIndex))
-                indexes.insert(indexes.end(), {vertex(triangle.X), vertex(triangle.Y), vertex(triangle.Z)});
+                if (allThere(std::array{triangle.X, triangle.Y, triangle.Z}))
+                    indexes.insert(indexes.end(), {vertex(triangle.X), vertex(triangle.Y), vertex(triangle.Z)});
             auto triangleSet = MakeNode<TIndexedTriangleSetNode>("", FBaseUrl);
             triangleSet->FdIndex.SetValue(std::move(indexes));
             triangleSet->FdNormalPerVertex.SetValue(false);
             triangleSet->FdSolid.SetValue(item.Boolean(TriangulatedFaceSet_Closed));
             geometry = triangleSet;
         }
-        if (invalid)
-            WritelnWarning(Category, "{} (GUID \"{}\") refers to vertices that it does not have, using the first one",
-                           item.Class().ClassName(), item.GlobalId);
+        if (leftOut > 0)
+            FLeftOutFaces.emplace(&item, leftOut);
         geometry->SetCoord(MakeCoordinate(std::move(points), FBaseUrl));
         return MakeShape(item, *geometry, lit);
     }

@@ -1,6 +1,7 @@
 #include "formats/ifc/IfcToX3D.h"
 
 #include "base/Log.h"
+#include "formats/ImportedGraph.h"
 #include "formats/ifc/IfcConversion.h"
 #include "formats/ifc/IfcFile.h"
 #include "formats/ifc/IfcMapping.h"
@@ -94,6 +95,7 @@ public:
         if (file.Project)
             Add(*FRoot, BuildObject(*file.Project));
         FixParents();
+        WarnOfFacesLeftOut("IFC", FItems.LeftOutFaces(), "vertices");
         return FRoot;
     }
 

@@ -299,6 +299,15 @@ TEST(IfcToX3D, MapsPolygonalFacesThroughTheirPointIndex)
     };
     EXPECT_THAT(faces(R"("pnIndex": [5, 6, 7])"), ElementsAre(4, 5, 6, -1));
     EXPECT_THAT(faces(R"("pnIndex": [])"), ElementsAre(0, 1, 2, -1));
+
+    // A face that names a point past the seven, through the point index or not, is left out.
+    for (const std::string_view pnIndex : {R"("pnIndex": [5, 6, 8])", R"("pnIndex": [5, 6])"}) {
+        const TCapturedWarnings warnings;
+        EXPECT_THAT(faces(pnIndex), IsEmpty()) << pnIndex;
+        EXPECT_THAT(warnings.Texts(),
+                    ElementsAre("IFC: Left out 1 face that names vertices that the file does not have"))
+            << pnIndex;
+    }
 }
 
 TEST(IfcPlacement, GivesOrthonormalAxesAndPlainRotations)
