@@ -39,6 +39,8 @@ public:
     virtual void BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader) = 0;
     /// For messages.
     virtual std::string_view ClassName() const = 0;
+    /// The triangles of the file that were left out, as they name vertices that the attachment does not have.
+    virtual size_t LeftOutTriangles() const { return 0; }
 
     /// The keys under which the skin lists it.
     std::string SlotName;
@@ -109,12 +111,18 @@ public:
     int Hull = 0;
     std::vector<TMeshVertex> Weights;
 
+    size_t LeftOutTriangles() const override { return FLeftOutTriangles; }
+
 protected:
     void Parse(const TJsonItemObject& json, const TBoneList& bones) override;
     TNodePtr<TAbstractGeometryNode> BuildGeometry(std::string_view baseUrl, const TTextureUse& texture) override;
 
 private:
     void ReadWeights(const TJsonItemArray& json, const TBoneList& bones);
+    /// Leaves out the triangles that name a vertex or a texture coordinate past those there are.
+    void LeaveOutTrianglesOfMissingVertices();
+
+    size_t FLeftOutTriangles = 0;
 };
 
 /// The mesh of older files, always weighted.

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/json/JsonItem.h"
+#include "formats/ImportedGraph.h"
 #include "formats/spine/SpineReadError.h"
 
 namespace tarn::spine {
@@ -85,9 +86,13 @@ void TSkinList::Parse(const TJsonItemObject& document, const TBoneList& bones, b
 
 void TSkinList::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader)
 {
+    size_t leftOut = 0;
     for (const auto& skin : FSkins)
-        for (const auto& attachment : skin->Attachments)
+        for (const auto& attachment : skin->Attachments) {
             attachment->BuildNodes(baseUrl, textureLoader);
+            leftOut += attachment->LeftOutTriangles();
+        }
+    WarnOfFacesLeftOut("Spine", leftOut, "vertices", "triangle");
 }
 
 TSkin* TSkinList::Named(std::string_view name) const

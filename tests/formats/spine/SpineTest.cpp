@@ -374,6 +374,17 @@ TEST(Spine, AnimatesBonesAndSlotsFromTheSensorOfEachAnimation)
                 ElementsAre(testing::FloatNear(1 - 128 / 255.0f, 1e-6f)));
 }
 
+TEST(Spine, TrianglesThatNameMissingVerticesAreLeftOutOnce)
+{
+    TSpineFiles files;
+    const TCapturedWarnings warnings;
+    const auto root = files.Load(Skeleton(1, R"("skins": {"default": {"s0": {"x": {"type": "mesh",
+        "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2, 0, 2, 5, -1, 0, 1], "vertices": [0, 0, 1, 0, 0, 1]}}}})"));
+    EXPECT_THAT(FindNode<TIndexedTriangleSetNode>(*root).FdIndex.Items(), ElementsAre(0, 1, 2));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Spine: Left out 2 triangles that name vertices that the file does not have"));
+}
+
 TEST(Spine, EasesADeformationByTheFirstFourNumbersOfItsCurve)
 {
     const auto deform = [](std::string_view curve) {
