@@ -53,7 +53,9 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
     const TTemporaryFolder folder;
     folder.Write("models/a.wrl", "#VRML V2.0 utf8\nInline { url \"parts/b.wrl\" }\n"
                                  "Shape { geometry USE K }\nShape { geometry USE K }\nShape { geometry USE K }\n");
-    folder.Write("models/parts/b.wrl", "#VRML V2.0 utf8\nShape { geometry USE Q }\n");
+    folder.Write("models/parts/b.wrl", "#VRML V2.0 utf8\nShape { geometry USE Q }\n"
+                                       "Shape { appearance Appearance { texture ImageTexture { url \"gone.png\" } } "
+                                       "geometry Box { } }\n");
     const auto undefined = [](const std::string& name) {
         return "Warning: VRML/X3D: Incorrect USE clause: node name \"" + name +
                "\" undefined (possibly the USE clause appears before the DEF for this node name)";
@@ -66,6 +68,8 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
             const std::string inlined = model.substr(0, model.size() - 5) + "parts/b.wrl";
             EXPECT_THAT(result.Errors, HasSubstr(inlined + ": " + undefined("Q") + "\n")) << mode;
             EXPECT_THAT(result.Errors, HasSubstr(model + ": " + undefined("K") + " (3 times)\n")) << mode;
+            // Also what is warned of once the file is read, as its texture is loaded.
+            EXPECT_THAT(result.Errors, HasSubstr(inlined + ": Warning: Texture: Cannot load the texture:\n")) << mode;
             EXPECT_EQ(CountOf(result.Errors, "\"K\""), 1u) << mode << result.Errors;
         }
 }
