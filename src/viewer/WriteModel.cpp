@@ -81,7 +81,7 @@ void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encodi
     } catch (const EShortErrorMessage&) {
         throw; // Says what cannot be written, and how to write it instead.
     } catch (const EError& error) {
-        throw EShortErrorMessage(FormatDot("Sahne kaydedilirken hata: \"{}\": {}", url, error.what()));
+        throw EShortErrorMessage(FormatDot("Sahne kaydedilirken hata: \"{}\": {}", name, PlainMessage(error)));
     }
     StdOutStream().Flush();
     KeepUntilExit(root);

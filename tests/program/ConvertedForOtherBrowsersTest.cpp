@@ -576,7 +576,14 @@ TEST(ConvertedForOtherBrowsers, ShowTheTexturesOverColoursAndPrototypesOfAnOlder
     // Under a texture of colour VRML 97 leaves out the colours of the vertices, where X3D 4 multiplies them by the
     // texture; nor can X3D 4 show a texture over the material of a prototype's instance as VRML 97 does, where the
     // interface gives the texture or the colour. Such a model is written as X3D 3.3, whose rule is that of VRML 97.
-    // Under a texture of intensity, both multiply.
+    // Under a texture of intensity, both multiply. The body of an external prototype is drawn by the rule of the model
+    // that uses it, and is not written.
+    folder.Write("lib.wrl",
+                 "#VRML V2.0 utf8\n"
+                 "PROTO Own [ ] { Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } "
+                 "texture ImageTexture { url \"rgb.png\" } } geometry Box { } } }\n"
+                 "PROTO Given [ field MFString url [ ] ] { Shape { appearance Appearance { material "
+                 "Material { diffuseColor 1 0 0 } texture ImageTexture { url IS url } } geometry Box { } } }\n");
     const struct {
         std::string Name, Model, Version;
     } cases[] = {
@@ -590,6 +597,9 @@ TEST(ConvertedForOtherBrowsers, ShowTheTexturesOverColoursAndPrototypesOfAnOlder
         {"colour",
          "PROTO P [ field SFColor color 1 0 0 ] { Shape { appearance Appearance { material Material { "
          "diffuseColor IS color } texture ImageTexture { url \"rgb.png\" } } geometry Box { } } }\nP { }\n",
+         "3.3"},
+        {"external", "EXTERNPROTO Own [ ] \"lib.wrl#Own\"\nOwn { }\n", "3.3"},
+        {"external-url", "EXTERNPROTO Given [ field MFString url ] \"lib.wrl#Given\"\nGiven { url \"rgb.png\" }\n",
          "3.3"},
     };
     for (const auto& one : cases) {

@@ -120,7 +120,9 @@ TEST(Convert, AConversionThatFailsNamesTheFile)
     const std::string path = folder.Write("deep.wrl", model);
     const TRunResult result = RunShell("marlo3d '" + path + "' --write --write-encoding xml");
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_THAT(result.Errors, HasSubstr("deep.wrl\": Nodes are nested too deeply for the XML encoding"));
+    // As it was typed, as a load that fails names it.
+    EXPECT_THAT(result.Errors, HasSubstr("Sahne kaydedilirken hata: \"" + path +
+                                         "\": Nodes are nested too deeply for the XML encoding"));
     EXPECT_THAT(result.Errors, Not(HasSubstr("Exception")));
 }
 

@@ -119,6 +119,10 @@ TEST(ReadGltf, AModelThatNeedsWhatIsNotReadIsRefusedNamingIt)
         {R"("scene":0,)",
          R"("scene":0,"extensionsUsed":["KHR_texture_transform"],"extensionsRequired":["KHR_texture_transform"],)", 0,
          ""},
+        // Attributes of integers are read as all others are.
+        {R"("scene":0,)",
+         R"("scene":0,"extensionsUsed":["KHR_mesh_quantization"],"extensionsRequired":["KHR_mesh_quantization"],)", 0,
+         ""},
         {R"("version":"2.0")", R"("version":"2.1","minVersion":"2.0")", 0, ""},
     };
     for (const TCase& test : cases) {

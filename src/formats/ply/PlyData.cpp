@@ -80,6 +80,14 @@ public:
     }
     void Skip(TPlyPropertyType) { Token(); }
 
+    /// Whether the line of the values read last holds no more: each item of an element takes a line of its own.
+    bool LineEnded() const
+    {
+        const std::string_view rest = FReader.Rest();
+        const size_t next = rest.find_first_not_of(" \t\r");
+        return next == std::string_view::npos || rest[next] == '\n';
+    }
+
 private:
     /// A value that does not read is told with its line.
     template <class TParse>
@@ -139,6 +147,9 @@ public:
     }
 
     void Skip(TPlyPropertyType type) { ReadFloat(type); }
+
+    /// The data has no lines.
+    bool LineEnded() const { return false; }
 
     bool Swapped() const { return FOrder != std::endian::little; }
 
@@ -397,9 +408,16 @@ void ReadVertices(auto& values, const TPlyElement& element, TPlyMesh& mesh)
 
     ForEachVertexList(mesh, [&](auto& list) { ReserveLarge(list, element.Count); });
 
+    // Some exporters declare the indexes of faces last among the properties of vertices, and then write none.
+    const TPlyProperty* indexesLast = element.Properties.size() > 1 && element.Properties.back().IsList &&
+                                              element.Properties.back().KnownName == pnVertexIndices
+                                          ? &element.Properties.back()
+                                          : nullptr;
     for (size_t i = 0; i < element.Count; ++i) {
         TVertex vertex;
         for (const TPlyProperty& property : element.Properties) {
+            if (&property == indexesLast && values.LineEnded())
+                continue;
             if (property.IsList || property.KnownName == pnUnknown || property.KnownName == pnVertexIndices)
                 SkipProperty(values, property);
             else

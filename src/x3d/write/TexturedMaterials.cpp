@@ -117,7 +117,8 @@ public:
 
     void Gather(TX3DNode& given)
     {
-        TX3DNode& node = NodeAsWritten(given);
+        // The body of an external prototype is drawn as it is, and not written: its instances are walked as drawn.
+        TX3DNode& node = FExternal ? given : NodeAsWritten(given);
         // Only a node with several holders can come again.
         if (node.UseCount() > 1 && !FVisited.insert(&node).second)
             return;
@@ -128,11 +129,12 @@ public:
             if (TX3DNode* target = route->DestinationNode(); target && MayBeReplaced(*target))
                 FRouted[target].push_back(route->DestinationEvent());
         for (const auto& prototype : statements.Prototypes)
-            if (!dynamic_cast<const TX3DExternalPrototype*>(prototype.get()))
-                if (const TX3DPrototype* definition = prototype->Definition(); definition && definition->Node) {
-                    const TScopedValue inside(FPrototype, std::string_view(prototype->X3DName));
-                    Gather(*definition->Node);
-                }
+            if (const TX3DPrototype* definition = prototype->Definition(); definition && definition->Node) {
+                const TScopedValue inside(FPrototype, std::string_view(prototype->X3DName));
+                const TScopedValue external(
+                    FExternal, FExternal || dynamic_cast<const TX3DExternalPrototype*>(prototype.get()) != nullptr);
+                Gather(*definition->Node);
+            }
 
         if (auto* appearance = NodeCast<TAppearanceNode>(&node))
             Consider(*appearance);
@@ -230,6 +232,14 @@ private:
         }
         if (!change.Any())
             return;
+        if (FExternal) {
+            NeedOlderVersion(FormatDot("{}{} shows a texture of colour over the colour of its material, which {} "
+                                       "multiplies where {} shows the texture alone, and the file of the prototype is "
+                                       "not written",
+                                       appearance.NiceName(), InPrototype(), VersionName(FWritten),
+                                       VersionName(FRead)));
+            return;
+        }
         const auto [index, isNew] = FChangedIndex.try_emplace(material, FChanged.size());
         if (isNew)
             FChanged.emplace_back(material, std::vector<TChangedAppearance>());
@@ -375,6 +385,8 @@ private:
     TX3DVersion FWritten;
     /// Whose body the walk is in.
     std::string_view FPrototype;
+    /// Whether that body comes from the file of an external prototype, which the conversion leaves as it is.
+    bool FExternal = false;
     std::unordered_set<const TX3DNode*> FVisited;
     /// How many written fields hold each material.
     std::unordered_map<const TX3DNode*, size_t> FHoldings;

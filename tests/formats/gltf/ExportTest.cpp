@@ -201,6 +201,18 @@ TEST(GltfExport, WhatASwitchOnlyStoresIsNotSavedTwice)
     EXPECT_THAT(names, ElementsAre("Store", "Spare", "Place", "Used"));
 }
 
+TEST(GltfExport, AListThatNamesTheGroupAroundItIsSavedWithoutIt)
+{
+    // The prototype's list holds the Transform around the instance weakly: the Transform is saved once, where it is.
+    const TGltf::TDocument document =
+        Exported("PROTO P [ initializeOnly MFNode n [ ] ] { Group { children IS n } }"
+                 "DEF A Transform { children [ DEF I P { n USE A } Shape { geometry Box {} } ] }");
+    std::vector<std::string> names;
+    for (const TGltf::TNode& node : document.Nodes)
+        names.push_back(node.Name);
+    EXPECT_THAT(names, ElementsAre("A", "I", ""));
+}
+
 TEST(GltfExport, WhatCannotBeSavedGivesWarningsAndNoEmptyData)
 {
     TCapturedWarnings warnings;

@@ -99,7 +99,8 @@ private:
         const bool isStore = switchNode && !switchNode->CurrentChoice();
 
         std::vector<TIndex> nodes;
-        for (TX3DNode* child : parent.FdChildren) {
+        // A node that the list names weakly encloses it, and is saved where it stands.
+        for (TX3DNode* child : parent.FdChildren.Children()) {
             if (isStore && IsShown(*child))
                 continue;
             if (auto* shape = NodeCast<TShapeNode>(child))

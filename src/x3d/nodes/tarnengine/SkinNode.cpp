@@ -228,9 +228,7 @@ const TTransformation* TSkinNode::PlacementBelow(const TAbstractGroupingNode& gr
 {
     if (!Scene() || depth > 64)
         return nullptr;
-    for (TX3DNode* child : group.FdChildren) {
-        if (!child)
-            continue;
+    for (TX3DNode* child : group.FdChildren.Children()) {
         if (child->TransformFunctionality()) {
             if (const TNodePlacements placements = Scene()->InternalPlacements(*child); placements.First)
                 return placements.First;
