@@ -74,12 +74,12 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
         }
 }
 
-TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLine)
+TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
 {
     const TTemporaryFolder folder;
     folder.Write("a.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\nShape { geometry Box { } }\n"
                            "DEF F Frob { a 1 }\nTransform { children [\n Frob { } ] }\n");
-    folder.Write("a.x3d", "<X3D version='4.0' profile='Immersive'><Scene>\n<Shape><Box/></Shape>\n"
+    folder.Write("a.x3d", "<X3D version='4.0' profile='Immersive'><Scene>\n<Shape odd='1'><Box/></Shape>\n"
                           "<Frob DEF='F' a='1'/>\n<Transform>\n<Frob/></Transform></Scene></X3D>\n");
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"a.x3dv",
@@ -89,7 +89,10 @@ TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLine)
           "was not read\n"}},
         {"a.x3d",
          {"a.x3d: Warning: X3D: Unknown X3D node type \"Frob\" at line 3 is left out: its content was not read\n",
-          "a.x3d: Warning: X3D: Unknown X3D node type \"Frob\" at line 5 is left out: its content was not read\n"}},
+          "a.x3d: Warning: X3D: Unknown X3D node type \"Frob\" at line 5 is left out: its content was not read\n",
+          // An attribute of no field, as the classic encoding's reader would refuse one, with its line.
+          "a.x3d: Warning: X3D: Unknown X3D field name (unhandled X3D XML attribute) \"odd\" in node \"Shape\" at line "
+          "2\n"}},
     };
     for (const std::string& mode : BatchModes)
         for (const auto& [model, warnings] : cases) {
