@@ -329,10 +329,10 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
     const std::string plyHeader =
         "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
         "property float z\nelement face 4\nproperty list uchar int vertex_indices\nend_header\n";
-    // Each model: a square of two triangles, and two faces that name points past the four.
+    // Each model: a square of two triangles, and two faces that name points past the four, or before the first.
     const std::pair<std::string, std::string> models[] = {
         {"square.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3\nf 1 3 4\nf 1 3 9\nf 5 1 2 3\n"},
-        {"square.ply", plyHeader + "-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 8\n4 4 0 1 2\n"},
+        {"square.ply", plyHeader + "-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 8\n4 -1 0 1 2\n"},
     };
     std::vector<std::string> written;
     for (const auto& [name, model] : models) {

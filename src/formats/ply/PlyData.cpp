@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <type_traits>
 
 namespace tarn {
@@ -435,13 +436,19 @@ void ReadVertices(auto& values, const TPlyElement& element, TPlyMesh& mesh)
     }
 }
 
+/// A negative index names no vertex, like one past the last; it must not pass for the -1 that ends a face.
+int32_t FaceIndex(int32_t index)
+{
+    return index < 0 ? INT32_MAX : index;
+}
+
 /// Faces that hold only their indexes, each list ended by -1.
 template <class TCount, class TIndex>
 void ReadIndexLists(auto& values, size_t faces, TInt32List& indexes)
 {
     for (size_t i = 0; i < faces; ++i) {
         for (int32_t count = values.template ReadIntegerOf<TCount>(); count > 0; --count)
-            indexes.push_back(values.template ReadIntegerOf<TIndex>());
+            indexes.push_back(FaceIndex(values.template ReadIntegerOf<TIndex>()));
         indexes.push_back(-1);
         values.ReleasePassed();
     }
@@ -459,7 +466,7 @@ bool ReadFaceStretch(const char* records, size_t begin, size_t end, const TPlyPr
         if (IntegerAs<Swapped>(list.CountType, records) != corners)
             return false;
         for (size_t corner = 0; corner < perFace; ++corner)
-            *out++ = ToInteger(LoadAs<TIndex, Swapped>(records + countSize + corner * sizeof(TIndex)));
+            *out++ = FaceIndex(ToInteger(LoadAs<TIndex, Swapped>(records + countSize + corner * sizeof(TIndex))));
         *out++ = -1;
     }
     return true;
@@ -544,7 +551,7 @@ void ReadFaces(auto& values, const TPlyElement& element, TInt32List& indexes)
                 continue;
             }
             for (int32_t count = values.ReadInteger(property.CountType); count > 0; --count)
-                indexes.push_back(values.ReadInteger(property.PropertyType));
+                indexes.push_back(FaceIndex(values.ReadInteger(property.PropertyType)));
             indexes.push_back(-1);
         }
         values.ReleasePassed();
