@@ -76,8 +76,9 @@ void AddScreenShotRange(TCommandLine& commandLine, const TParsedOption& option)
 {
     const TTarnStringList& arguments = option.SeparateArgs;
     const int32_t framesCount = StrToInt(arguments[2]);
-    if (framesCount < 0)
-        throw EInvalidParams("Invalid --screenshot-range FRAMES-COUNT \"{}\": it cannot be negative", arguments[2]);
+    // No frame would make no file and say nothing, or fail in the encoder of a movie.
+    if (framesCount < 1)
+        throw EInvalidParams("Invalid --screenshot-range FRAMES-COUNT \"{}\": it must be at least 1", arguments[2]);
     commandLine.ScreenShots.Requests.push_back(std::make_unique<TRangeScreenShot>(
         TimeArgument(arguments[0]), TimeArgument(arguments[1]), static_cast<uint32_t>(framesCount), arguments[3]));
 }

@@ -13,7 +13,7 @@ using testing::HasSubstr;
 // Runs that show no window tell on standard error what the log tells, and fail alike.
 
 /// Each batch mode, by the arguments that follow the model.
-const std::string BatchModes[] = {"--write", "--screenshot 0 a.png"};
+const std::string BatchModes[] = {"--write", "--screenshot 0 a.png", "--screenshot-range 0 1 2 'a@counter(1).png'"};
 
 size_t CountOf(const std::string& text, const std::string& part)
 {
@@ -67,6 +67,33 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
             EXPECT_THAT(result.Errors, HasSubstr(inlined + ": " + undefined("Q") + "\n")) << mode;
             EXPECT_THAT(result.Errors, HasSubstr(model + ": " + undefined("K") + " (3 times)\n")) << mode;
             EXPECT_EQ(CountOf(result.Errors, "\"K\""), 1u) << mode << result.Errors;
+        }
+}
+
+TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLine)
+{
+    const TTemporaryFolder folder;
+    folder.Write("a.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\nShape { geometry Box { } }\n"
+                           "DEF F Frob { a 1 }\nTransform { children [\n Frob { } ] }\n");
+    folder.Write("a.x3d", "<X3D version='4.0' profile='Immersive'><Scene>\n<Shape><Box/></Shape>\n"
+                          "<Frob DEF='F' a='1'/>\n<Transform>\n<Frob/></Transform></Scene></X3D>\n");
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"a.x3dv",
+         {"a.x3dv: Warning: VRML/X3D: Unknown node of type \"Frob\" (named \"F\") at line 4 is left out: its content "
+          "was not read\n",
+          "a.x3dv: Warning: VRML/X3D: Unknown node of type \"Frob\" (named \"\") at line 6 is left out: its content "
+          "was not read\n"}},
+        {"a.x3d",
+         {"a.x3d: Warning: X3D: Unknown X3D node type \"Frob\" at line 3 is left out: its content was not read\n",
+          "a.x3d: Warning: X3D: Unknown X3D node type \"Frob\" at line 5 is left out: its content was not read\n"}},
+    };
+    for (const std::string& mode : BatchModes)
+        for (const auto& [model, warnings] : cases) {
+            const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d " + model + " " + mode);
+            EXPECT_EQ(result.ExitCode, 0) << mode;
+            EXPECT_EQ(CountOf(result.Errors, "Frob"), 2u) << mode << result.Errors;
+            for (const std::string& warning : warnings)
+                EXPECT_THAT(result.Errors, HasSubstr(warning)) << mode;
         }
 }
 

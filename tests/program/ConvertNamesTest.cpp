@@ -72,7 +72,7 @@ TEST_F(ConvertNames, LeaveOutANodeOfUnknownTypeWithAWarningThatNamesIt)
     EXPECT_THAT(xml, Not(HasSubstr("Cam")));
     EXPECT_THAT(xml, HasSubstr("<Box />"));
     EXPECT_THAT(Convert(path, "classic"), Not(HasSubstr("Cam")));
-    EXPECT_THAT(Log(), HasSubstr("Node of unknown type \"PerspectiveCamera\" (named \"Cam\") is left out"));
+    EXPECT_THAT(Log(), HasSubstr("Unknown node of type \"PerspectiveCamera\" (named \"Cam\") at line 2 is left out"));
 }
 
 TEST_F(ConvertNames, LeaveOutOnlyTheUseOfANodeNamedInsideANodeOfUnknownType)

@@ -59,6 +59,17 @@ TEST(Convert, UnpacksGzipWhateverTheName)
     }
 }
 
+TEST(Convert, GivesTheSameTextEachTime)
+{
+    // The solid's points are named for it, though it has no identifier of its own in the file.
+    const std::string model = FixturePath("program/models/wall.ifcjson");
+    for (const std::string encoding : {"classic", "xml"}) {
+        const std::string text = Converted(model, encoding);
+        EXPECT_THAT(text, HasSubstr("ExtrudedAreaSolid_Coordinate_"));
+        EXPECT_EQ(Converted(model, encoding), text) << encoding;
+    }
+}
+
 TEST(Convert, FailuresGiveAMessageAndExitCodeOne)
 {
     const TTemporaryFolder folder;
@@ -179,6 +190,24 @@ TEST(Convert, SaysThatAFileEndsEarlyAndWhere)
         const TRunResult result = RunShell("marlo3d --write '" + path + "'");
         EXPECT_EQ(result.ExitCode, 1) << path;
         EXPECT_THAT(result.Errors, HasSubstr(message)) << path;
+    }
+}
+
+TEST(Convert, PlacesAnErrorInAnXmlAttributeOnTheLineOfTheFile)
+{
+    // The value's line ends were read as spaces, and its references as the characters that they stand for.
+    const std::string model = "<X3D version='4.0' profile='Immersive'><Scene>\n<Shape><IndexedFaceSet>\n"
+                              "<Coordinate point='0 0 0\n 1 0 0\n 1 x 1'/></IndexedFaceSet></Shape>\n"
+                              "<Transform translation='1&#10;&#x1F600;&amp; q'/>\n</Scene></X3D>\n";
+    std::string crlf;
+    for (const char c : model)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const TTemporaryFolder folder;
+    for (const std::string& text : {model, crlf}) {
+        const TRunResult result = RunShell("marlo3d --write '" + folder.Write("a.x3d", text) + "'");
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_THAT(result.Errors, HasSubstr("\"point\" value: Error at line 5 column 5: Expected float number"));
+        EXPECT_THAT(result.Errors, HasSubstr("\"translation\" value: Error at line 6 column 45: Expected float"));
     }
 }
 

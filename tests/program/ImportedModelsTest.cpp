@@ -329,10 +329,10 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
     const std::string plyHeader =
         "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
         "property float z\nelement face 4\nproperty list uchar int vertex_indices\nend_header\n";
-    // Each model: a square of two triangles, and two faces that name points past the four.
+    // Each model: a square of two triangles, and two faces that name points past the four, or before the first.
     const std::pair<std::string, std::string> models[] = {
         {"square.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3\nf 1 3 4\nf 1 3 9\nf 5 1 2 3\n"},
-        {"square.ply", plyHeader + "-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 8\n4 4 0 1 2\n"},
+        {"square.ply", plyHeader + "-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 8\n4 -1 0 1 2\n"},
     };
     std::vector<std::string> written;
     for (const auto& [name, model] : models) {
@@ -351,18 +351,26 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
     ExpectValidX3D(folder, written);
 }
 
-TEST(ImportedModels, AnIndexedFaceSetWithAFaceOfMissingPointsShowsTheRest)
+TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
 {
     const TTemporaryFolder folder;
-    folder.Write("square.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { appearance Appearance { material "
-                                "Material { } } geometry IndexedFaceSet { coord Coordinate { point [ -1 -1 0, 1 -1 0, "
-                                "1 1 0, -1 1 0 ] } coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 1000000 -1 ] } }\n");
-    const TPicture picture = PictureOf(folder, "square.x3dv");
-    EXPECT_NE(picture.Middle(), picture.At(0, 0));
-    const auto [width, height] = picture.DrawnSize();
-    EXPECT_GT(height, 100);
-    EXPECT_THAT(picture.Errors, HasSubstr("Left out 1 face of IndexedFaceSet"));
-    EXPECT_EQ(picture.Errors.find("Left out"), picture.Errors.rfind("Left out"));
+    // Each: a square of two faces, and a third face that names a point past the four.
+    const std::pair<std::string, std::string> geometries[] = {
+        {"IndexedFaceSet", "coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 1000000 -1 ]"},
+        {"IndexedTriangleSet", "index [ 0 1 2 0 2 3 0 2 1000000 ]"},
+    };
+    for (const auto& [node, index] : geometries) {
+        folder.Write("square.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { appearance Appearance { material "
+                                    "Material { } } geometry " +
+                                        node + " { coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } " +
+                                        index + " } }\n");
+        const TPicture picture = PictureOf(folder, "square.x3dv");
+        EXPECT_NE(picture.Middle(), picture.At(0, 0)) << node;
+        const auto [width, height] = picture.DrawnSize();
+        EXPECT_GT(height, 100) << node;
+        EXPECT_THAT(picture.Errors, HasSubstr("Left out 1 face of " + node));
+        EXPECT_EQ(picture.Errors.find("Left out"), picture.Errors.rfind("Left out")) << node;
+    }
 }
 
 /// The bytes of a 3DS chunk.
@@ -389,12 +397,16 @@ TEST(ImportedModels, WhatAReaderLeavesOutIsSaidOnce)
     const std::string plyIndexes = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
                                    "property float z\nproperty list uchar int vertex_indices\nend_header\n"
                                    "0 0 0 3 0 1 2\n1 0 0 0\n0 1 0 2 1.5 2\n";
+    // As one exporter writes it: the indexes are declared, and no line holds them.
+    const std::string plyDeclared =
+        plyIndexes.substr(0, plyIndexes.find("end_header\n") + 11) + "0.5 0 0\n1.5 0 0\n0.5 1 0\n";
     // Each case: the file, and what is said of it; none for a file that leaves out nothing.
     const std::pair<std::string, std::string> cases[] = {
         {folder.Write("moving.3ds", model3ds(2)), "The key-frame animation (2 animated tracks) is not read"},
         {folder.Write("still.3ds", model3ds(1)), ""},
         {folder.Write("points.obj", verticesOnly), "The file has 3 vertices but no faces"},
         {folder.Write("indexes.ply", plyIndexes), "Vertex element should not have vertex_indices property"},
+        {folder.Write("declared.ply", plyDeclared), "Vertex element should not have vertex_indices property"},
     };
     for (const auto& [path, said] : cases) {
         const TRunResult result = Converted(path);
@@ -406,6 +418,7 @@ TEST(ImportedModels, WhatAReaderLeavesOutIsSaidOnce)
         EXPECT_THAT(result.Errors, HasSubstr(said)) << path;
         EXPECT_EQ(std::count(result.Errors.begin(), result.Errors.end(), '\n'), 1) << path << ": " << result.Errors;
     }
+    EXPECT_THAT(Converted(folder.Path("declared.ply")).Output, HasSubstr("0.5 1 0"));
 }
 
 TEST(ImportedModels, ErrorsOfTextFormatsNameTheirLine)

@@ -119,6 +119,10 @@ TEST(ReadGltf, AModelThatNeedsWhatIsNotReadIsRefusedNamingIt)
         {R"("scene":0,)",
          R"("scene":0,"extensionsUsed":["KHR_texture_transform"],"extensionsRequired":["KHR_texture_transform"],)", 0,
          ""},
+        // Attributes of integers are read as all others are.
+        {R"("scene":0,)",
+         R"("scene":0,"extensionsUsed":["KHR_mesh_quantization"],"extensionsRequired":["KHR_mesh_quantization"],)", 0,
+         ""},
         {R"("version":"2.0")", R"("version":"2.1","minVersion":"2.0")", 0, ""},
     };
     for (const TCase& test : cases) {
@@ -224,7 +228,10 @@ TEST(ReadGltf, MaterialsLookAsGltfMeansThem)
     const uint8_t* middle = glossy->PixelPtr(glossy->Width() / 2, glossy->Height() / 2);
     EXPECT_GT(middle[2], 100);
     EXPECT_LT(middle[0], 20);
-    EXPECT_EQ(RunIn(folder, "glossy.gltf --write").Errors, "");
+    const TRunResult glossyWritten = RunIn(folder, "glossy.gltf --write");
+    EXPECT_EQ(glossyWritten.Errors, "");
+    // Within the colours that there are.
+    EXPECT_THAT(glossyWritten.Output, HasSubstr("baseColor 0 0 1\r\n"));
 
     // The scale of a normal texture makes its bumps stronger or weaker. The texture is 2 by 2 pixels of a slanted
     // normal.

@@ -19,10 +19,10 @@ namespace {
 
 /// A picture of the model, taken by the program at time 0.
 std::unique_ptr<TTarnImage> Screenshot(const TTemporaryFolder& folder, const std::string& model,
-                                       const std::string& size)
+                                       const std::string& size, const std::string& options = {})
 {
     const TRunResult result = RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 marlo3d '" + model +
-                                       "' --geometry " + size + " --screenshot 0 picture.png");
+                                       "' --geometry " + size + " " + options + " --screenshot 0 picture.png");
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
     RegisterImages();
     return LoadImage(folder.Path("picture.png"));
@@ -109,6 +109,17 @@ TEST(ScreenShotFaces, AMirroredCopyShowsTheSameFacesLitTheSame)
         const std::string model = folder.Write("solids.x3dv", std::string(Solids) + std::string(copy.Transform) + "\n");
         ExpectSymmetric(*Screenshot(folder, model, "400x300"), copy.Symmetry);
     }
+
+    // The same without shaders, and with the shadows that a light in the middle casts on a floor.
+    const std::string mirrored = std::string(Solids) + "Transform { scale -1 1 1 children USE S }\n";
+    ExpectSymmetric(
+        *Screenshot(folder, folder.Write("solids.x3dv", mirrored), "400x300", "--capabilities force-fixed-function"),
+        TSymmetry::Mirror);
+    const std::string floor = "SpotLight { location 0 6 3 direction 0 -1 -0.3 cutOffAngle 1.3 beamWidth 1.3 "
+                              "shadows TRUE }\nShape { appearance Appearance { material Material { } } geometry "
+                              "IndexedFaceSet { coord Coordinate { point [-7 -4 -3, 7 -4 -3, 7 -4 3, -7 -4 3] } "
+                              "coordIndex [3 2 1 0] } }\n";
+    ExpectSymmetric(*Screenshot(folder, folder.Write("shadows.x3dv", mirrored + floor), "400x300"), TSymmetry::Mirror);
 }
 
 TEST(ScreenShotFaces, AMirroredGltfNodeShowsTheSameFacesLitTheSame)

@@ -164,6 +164,9 @@ TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
          "--screenshot-range invalid filename \"f.png\": not recognized as movie filename"},
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 -2 'f@counter(1).png'",
          "Invalid --screenshot-range FRAMES-COUNT \"-2\""},
+        {"'" + Lighthouse + "' --screenshot-range 0 0.1 0 'f@counter(1).png'",
+         "Invalid --screenshot-range FRAMES-COUNT \"0\": it must be at least 1"},
+        {"'" + Lighthouse + "' --screenshot-range 0 0.1 0 f.avi", "Invalid --screenshot-range FRAMES-COUNT \"0\""},
     };
     for (const auto& [arguments, message] : cases) {
         const TTemporaryFolder folder;

@@ -39,8 +39,9 @@ TEST(ViewerOptions, ScreenshotsAreQueuedInTheOrderGiven)
     EXPECT_EQ(range->Count(), 3u);
     EXPECT_EQ(commandLine.Url, "model.x3d");
 
-    EXPECT_ERROR(Parse({"--screenshot-range", "0", "1", "-1", "f@counter(1).png"}), EInvalidParams,
-                 "Invalid --screenshot-range FRAMES-COUNT \"-1\": it cannot be negative");
+    for (const std::string count : {"-1", "0"})
+        EXPECT_ERROR(Parse({"--screenshot-range", "0", "1", count, "f@counter(1).png"}), EInvalidParams,
+                     "Invalid --screenshot-range FRAMES-COUNT \"" + count + "\": it must be at least 1");
 }
 
 TEST(ViewerOptions, WriteEncodingIgnoresCaseAndNamesWhatItRefuses)

@@ -171,10 +171,11 @@ DEF Plain Viewpoint { position 0 0 20 })");
 
 TEST_F(ViewpointsMenu, TheCommandLineChoiceAppliesToTheFirstModelLoadedAsModelsAre)
 {
+    // A choice that names no viewpoint is warned of, and the model starts from its first one.
     const std::string model = "DEF Hall Viewpoint { } DEF Kitchen Viewpoint { } DEF Cellar Viewpoint { }";
     const std::pair<TViewpointChoice, std::string> cases[] = {
-        {{2, ""}, "Cellar"}, {{0, "Kitchen"}, "Kitchen"}, {{3, ""}, "none"},
-        {{-1, ""}, "none"},  {{0, "Attic"}, "none"},      {{1, "Kitchen"}, "none"},
+        {{2, ""}, "Cellar"}, {{0, "Kitchen"}, "Kitchen"}, {{3, ""}, "Hall"},
+        {{-1, ""}, "Hall"},  {{0, "Attic"}, "Hall"},      {{1, "Kitchen"}, "Hall"},
     };
     for (const auto& [choice, bound] : cases) {
         Viewer.Options.Viewpoint = choice;

@@ -1,6 +1,7 @@
 #include "ViewportFixture.h"
 #include "support/MathMatchers.h"
 #include "viewport/navigation/ExamineNavigation.h"
+#include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/support/EventLog.h"
 
 namespace tarn {
@@ -157,6 +158,63 @@ TEST_F(TViewportPointingTest, LeavesALongDragToTheSensorsWhenTheNavigationDragsN
         EXPECT_TRUE(SensorActive());
         Container.ReleaseMouse({100, 75});
         EXPECT_THAT(log.Take(), testing::HasSubstr("isActive FALSE, touchTime"));
+    }
+}
+
+TEST_F(TViewportPointingTest, ReportsTheNormalOfAMirroredShapeOutward)
+{
+    // A sensor beside the mirrored box reports in the world's coordinates, one within in the box's own.
+    const std::pair<std::string, TVector3> cases[] = {
+        {"Group { children [ DEF S TouchSensor { } Transform { scale -1 1 1 children Shape { geometry Box { } } } ] }",
+         {0, 0, 1}},
+        {"Transform { scale 1 1 -1 children [ DEF S TouchSensor { } Shape { geometry Box { } } ] }", {0, 0, -1}},
+    };
+    for (const auto& [scene, normal] : cases) {
+        Scene.Load(
+            ModelFromText(ClassicFile(scene + " DEF N Transform { } ROUTE S.hitNormal_changed TO N.translation")));
+        Container.MoveMouse({110, 80});
+        Container.Tick();
+        EXPECT_THAT(Scene.Node<TTransformNode>("N").Translation(), IsNear(normal)) << scene;
+    }
+}
+
+TEST_F(TViewportPointingTest, ReportsTheTextureCoordinatesOfEveryGeometryWhereItIsTouched)
+{
+    // Each spans the middle of the view, where it is touched half way across: its own coordinates, or those that a
+    // texture would get, also without one. The faces with their own coordinates run them from right to left, and the
+    // grid lies turned up to face the camera, its rows going down.
+    const std::string square = "coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } coordIndex [ 0 1 2 3 ]";
+    const std::tuple<std::string, float, float> cases[] = {
+        {"Shape { geometry Box { } }", 1, 1},
+        {"Shape { appearance Appearance { texture PixelTexture { image 1 1 1 0xFF } } geometry Box { } }", 1, 1},
+        {"Shape { geometry Sphere { } }", 1, 1},
+        {"Shape { geometry Cone { bottomRadius 2 } }", 1, 1},
+        {"Shape { geometry Cylinder { } }", 1, 1},
+        {"Shape { geometry IndexedFaceSet { " + square + " } }", 1, 1},
+        {"Shape { appearance Appearance { texture PixelTexture { image 1 1 1 0xFF } } geometry IndexedFaceSet { " +
+             square + " } }",
+         1, 1},
+        {"Shape { geometry IndexedFaceSet { " + square +
+             " texCoord TextureCoordinate { point [ 1 0, 0 0, 0 1, 1 1 ] } } }",
+         -1, 1},
+        {"Shape { geometry Rectangle2D { size 2 2 } }", 1, 1},
+        {"Transform { rotation 1 0 0 1.5707963 translation -1 1 0 children Shape { geometry ElevationGrid { "
+         "xDimension 3 zDimension 3 height [ 0 0 0 0 0 0 0 0 0 ] solid FALSE } } }",
+         1, -1},
+    };
+    for (const auto& [shape, alongRight, alongUp] : cases) {
+        SCOPED_TRACE(shape);
+        Scene.Load(ModelFromText(
+            ClassicFile("Group { children [ DEF S TouchSensor { } " + shape +
+                        " ] } Shape { appearance Appearance { textureTransform DEF Hit TextureTransform { } } } "
+                        "ROUTE S.hitTexCoord_changed TO Hit.set_translation")));
+        const auto touched = [&](const TVector2& position) {
+            Container.MoveMouse(position);
+            return Scene.Node("Hit").Field("translation").As<TSFVec2f>()->Value();
+        };
+        EXPECT_THAT(touched({100, 75}), IsNear(Vector2(0.5f, 0.5f), 0.02f));
+        EXPECT_GT((touched({120, 75}).X - 0.5f) * alongRight, 0.05f);
+        EXPECT_GT((touched({100, 95}).Y - 0.5f) * alongUp, 0.05f);
     }
 }
 

@@ -5,31 +5,149 @@
 #include "base/xml/XMLEncoding.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <optional>
 #include <vector>
 
 namespace tarn {
 namespace {
 
-/// Where the lines of a text end. Parsing in place overwrites line ends, so they are noted before.
+/// One bit for each byte of a text, with the number of bits set before each block of words, so that counting them up
+/// to any byte takes a few steps.
+class TByteFlags {
+public:
+    TByteFlags() = default;
+    explicit TByteFlags(size_t size) : FWords((size + 63) / 64) {}
+
+    bool Empty() const { return FWords.empty(); }
+    void Set(size_t at) { FWords[at / 64] |= uint64_t{1} << (at % 64); }
+    bool Test(size_t at) const { return at / 64 < FWords.size() && (FWords[at / 64] >> (at % 64) & 1); }
+
+    /// After the last `Set`.
+    void Count()
+    {
+        FBlockCounts.assign(FWords.size() / WordsInBlock + 1, 0);
+        size_t count = 0;
+        for (size_t word = 0; word < FWords.size(); ++word) {
+            if (word % WordsInBlock == 0)
+                FBlockCounts[word / WordsInBlock] = count;
+            count += std::popcount(FWords[word]);
+        }
+    }
+
+    /// How many bytes before `end` are set.
+    size_t CountBefore(size_t end) const
+    {
+        end = std::min(end, FWords.size() * 64);
+        const size_t word = end / 64;
+        size_t count = FBlockCounts.empty() ? 0 : FBlockCounts[word / WordsInBlock];
+        for (size_t at = word / WordsInBlock * WordsInBlock; at < word; ++at)
+            count += std::popcount(FWords[at]);
+        if (end % 64 != 0)
+            count += std::popcount(FWords[word] & ((uint64_t{1} << (end % 64)) - 1));
+        return count;
+    }
+
+    /// The last byte before `end` that is set, if any.
+    std::optional<size_t> LastBefore(size_t end) const
+    {
+        for (size_t at = std::min(end, FWords.size() * 64); at-- > 0;) {
+            const uint64_t below = at % 64 == 63 ? FWords[at / 64] : FWords[at / 64] & ((uint64_t{2} << (at % 64)) - 1);
+            if (below != 0)
+                return at / 64 * 64 + (63 - std::countl_zero(below));
+            at = at / 64 * 64;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr size_t WordsInBlock = 16;
+    std::vector<uint64_t> FWords;
+    std::vector<size_t> FBlockCounts;
+};
+
+/// The UTF-8 length of the character that the reference at the start of `text` ("&lt;", "&#10;", "&#x1F600;")
+/// stands for, and the reference's own length; none for what reading leaves as it is.
+std::optional<std::pair<size_t, size_t>> ReferenceAt(std::string_view text)
+{
+    const size_t end = text.substr(0, 12).find(';');
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view name = text.substr(1, end - 1);
+    if (name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot")
+        return std::pair(size_t{1}, end + 1);
+    if (name.size() < 2 || name[0] != '#')
+        return std::nullopt;
+    const bool hexadecimal = name[1] == 'x';
+    const std::string_view digits = name.substr(hexadecimal ? 2 : 1);
+    uint32_t code = 0;
+    const auto [rest, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), code, hexadecimal ? 16 : 10);
+    if (digits.empty() || error != std::errc() || rest != digits.data() + digits.size())
+        return std::nullopt;
+    const size_t length = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    return std::pair(length, end + 1);
+}
+
+/// Where the lines of a text end, and, when asked, which of its bytes reading an attribute's value takes away: the LF
+/// of a CR LF, and those of a reference beyond the character it stands for. Parsing in place overwrites both, so they
+/// are noted before.
 class TLineIndex {
 public:
-    explicit TLineIndex(std::string_view text) : FIsLineEnd(text.size())
+    TLineIndex(std::string_view text, bool noteTakenAway) : FLineEnds(text.size())
     {
         const char lineEnd = text.find('\n') == text.npos ? '\r' : '\n';
         for (size_t at = text.find(lineEnd); at != text.npos; at = text.find(lineEnd, at + 1))
-            FIsLineEnd[at] = true;
+            FLineEnds.Set(at);
+        FLineEnds.Count();
+        if (!noteTakenAway)
+            return;
+
+        for (size_t at = text.find('\r'); at != text.npos; at = text.find('\r', at + 1))
+            if (at + 1 < text.size() && text[at + 1] == '\n')
+                TakeAway(at + 1, 1, text.size());
+        for (size_t at = text.find('&'); at != text.npos; at = text.find('&', at + 1))
+            if (const auto reference = ReferenceAt(text.substr(at)))
+                TakeAway(at + reference->first, reference->second - reference->first, text.size());
+        if (!FTakenAway.Empty())
+            FTakenAway.Count();
     }
 
     /// Counted from 1.
     ptrdiff_t LineAt(ptrdiff_t offset) const
     {
-        const auto end = FIsLineEnd.begin() + std::clamp<ptrdiff_t>(offset, 0, std::ssize(FIsLineEnd));
-        return 1 + std::count(FIsLineEnd.begin(), end, true);
+        return 1 + static_cast<ptrdiff_t>(FLineEnds.CountBefore(static_cast<size_t>(std::max<ptrdiff_t>(offset, 0))));
+    }
+
+    /// The line and column, from 1, of the byte that stood `offset` bytes of an attribute's value after its first one,
+    /// at `start`, before reading turned the value into what it is.
+    TTextPosition ValuePosition(size_t start, size_t offset) const
+    {
+        size_t at = start + offset;
+        // Each byte taken away within the value puts the one sought a byte further on.
+        for (size_t counted = start; !FTakenAway.Empty() && counted < at;) {
+            const size_t more = FTakenAway.CountBefore(at) - FTakenAway.CountBefore(counted);
+            counted = at;
+            at += more;
+        }
+        while (FTakenAway.Test(at))
+            ++at;
+        const auto lineEnd = FLineEnds.LastBefore(at);
+        return {LineAt(static_cast<ptrdiff_t>(at)), static_cast<int64_t>(lineEnd ? at - *lineEnd : at + 1)};
     }
 
 private:
-    std::vector<bool> FIsLineEnd;
+    void TakeAway(size_t at, size_t count, size_t size)
+    {
+        if (FTakenAway.Empty())
+            FTakenAway = TByteFlags(size);
+        for (size_t i = at; i < at + count && i < size; ++i)
+            FTakenAway.Set(i);
+    }
+
+    TByteFlags FLineEnds;
+    TByteFlags FTakenAway;
 };
 
 struct TParseProblem {
@@ -156,6 +274,16 @@ ptrdiff_t TXMLDocument::LineOf(TDOMNode node) const
     return offset < 0 || !FTree->Lines ? 0 : FTree->Lines->LineAt(offset);
 }
 
+std::optional<TTextPosition> TXMLDocument::SourcePosition(std::string_view value, size_t offset) const
+{
+    const std::string& source = FTree->Source;
+    // The values of a document that was read lie within its text, where parsing in place left them.
+    if (!FTree->Lines || value.data() < source.data() || value.data() > source.data() + source.size() ||
+        offset > value.size())
+        return std::nullopt;
+    return FTree->Lines->ValuePosition(static_cast<size_t>(value.data() - source.data()), offset);
+}
+
 void TXMLDocument::ReplaceDocumentElement(TDOMElement element)
 {
     const pugi::xml_node oldRoot = Unwrap(DocumentElement());
@@ -170,7 +298,7 @@ TXMLDocument ReadXMLFile(std::string bytes, TXMLLines lines)
     TXMLDocument::TTree& tree = *document.FTree;
     tree.Source = XMLToUtf8(std::move(bytes));
 
-    TLineIndex index(tree.Source);
+    TLineIndex index(tree.Source, lines == TXMLLines::Keep);
     if (const auto problem = ParseInPlace(tree.Document, tree.Source))
         throw EXMLReadError("Error when reading XML: {} at line {}", problem->Description,
                             index.LineAt(problem->Offset));

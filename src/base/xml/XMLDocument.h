@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/stream/PeekCharStream.h"
 #include "base/xml/DOMElement.h"
 
 #include <memory>
+#include <optional>
 
 namespace tarn {
 
@@ -40,6 +42,10 @@ public:
     /// Where the node begins in the text that was read, counting from 1; 0 for a node that was made later, and for
     /// all when the lines were not kept.
     ptrdiff_t LineOf(TDOMNode node) const;
+    /// Where the byte at `offset` of an attribute's value, as the document gives it, stood in the text that was read;
+    /// none when the lines were not kept, or the value lies elsewhere. Line ends and references within the value count
+    /// as they were written.
+    std::optional<TTextPosition> SourcePosition(std::string_view value, size_t offset) const;
 
     /// Puts another element of this document in the place of the root, which stays valid, attached nowhere.
     void ReplaceDocumentElement(TDOMElement element);

@@ -13,6 +13,7 @@ namespace tarn {
 class TAbstractGeometryNode;
 class TAbstractGroupingNode;
 class TAppearanceNode;
+class TIfcFile;
 class TShapeNode;
 class TTarnIfcMapping;
 class TTransformNode;
@@ -21,9 +22,9 @@ class TX3DNode;
 /// What one conversion of a model into a graph shares among its steps.
 class TIfcConversion {
 public:
-    /// The mapping, when given, learns which product each shape shows.
-    explicit TIfcConversion(const std::string& baseUrl, TTarnIfcMapping* mapping = nullptr)
-        : FBaseUrl(baseUrl), FMapping(mapping)
+    /// The items are the file's. The mapping, when given, learns which product each shape shows.
+    TIfcConversion(const TIfcFile& file, const std::string& baseUrl, TTarnIfcMapping* mapping = nullptr)
+        : FFile(file), FBaseUrl(baseUrl), FMapping(mapping)
     {}
 
     const std::string& BaseUrl() const { return FBaseUrl; }
@@ -54,6 +55,7 @@ private:
     TNodeRef BuildTextLiteral(const TIfcEntity& literal, TAppearanceNode& lit);
     void AppendCurveSection(const TIfcEntity& curve, TVector2List& outline, bool& convex);
 
+    const TIfcFile& FFile;
     std::string FBaseUrl;
     TTarnIfcMapping* FMapping;
     const TIfcEntity* FProduct = nullptr;

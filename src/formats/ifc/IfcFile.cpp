@@ -1,9 +1,8 @@
 #include "formats/ifc/IfcFile.h"
 
 #include "base/os/Memory.h"
+#include "base/text/Format.h"
 #include "x3d/nodes/grouping/TransformNode.h"
-
-#include <random>
 
 namespace tarn {
 
@@ -35,6 +34,9 @@ std::vector<TIfcEntity*> TIfcFile::CreateDataList()
     if (!Project)
         return data;
 
+    // The identifiers that the file has are gathered again for each written file, as they may have changed since.
+    FTakenIds.clear();
+    FTakenIdsGathered = false;
     // Depth first, as a recursive walk would go: the references of an object are pushed last to first.
     TIfcEntitySet visited(*this);
     std::vector<TIfcEntity*> stack{Project};
@@ -46,7 +48,7 @@ std::vector<TIfcEntity*> TIfcFile::CreateDataList()
             continue;
         if (entity->Class().WantsGlobalId) {
             if (entity->GlobalId.empty())
-                entity->GlobalId = RandomGuidIfc();
+                entity->GlobalId = NewGlobalId(*entity);
             data.push_back(entity);
         }
         referenced.clear();
@@ -54,6 +56,39 @@ std::vector<TIfcEntity*> TIfcFile::CreateDataList()
         stack.insert(stack.end(), referenced.rbegin(), referenced.rend());
     }
     return data;
+}
+
+namespace {
+
+/// What the identifiers of a file's entities are made from, with the entity's place and the number of the attempt.
+std::string IdentifierName(const TIfcFile& file, const TIfcEntity& entity, int attempt)
+{
+    const std::string_view project = file.Project ? std::string_view(file.Project->GlobalId) : std::string_view();
+    return attempt == 0 ? FormatDot("{}/{}", project, entity.Index())
+                        : FormatDot("{}/{}/{}", project, entity.Index(), attempt);
+}
+
+} // namespace
+
+std::string TIfcFile::NewGlobalId(const TIfcEntity& entity)
+{
+    if (!FTakenIdsGathered) {
+        for (const TIfcEntity& other : FEntities)
+            if (!other.GlobalId.empty())
+                FTakenIds.insert(other.GlobalId);
+        FTakenIdsGathered = true;
+    }
+    // Another entity may have the identifier already, where the file was made so; then the next attempt gives another.
+    for (int attempt = 0;; ++attempt) {
+        std::string id = NameBasedGuidIfc(IdentifierName(*this, entity, attempt));
+        if (FTakenIds.insert(id).second)
+            return id;
+    }
+}
+
+std::string TIfcFile::DerivedId(const TIfcEntity& entity) const
+{
+    return NameBasedGuidIfc(IdentifierName(*this, entity, 0));
 }
 
 TTransformNode* TIfcFile::ShownNode(const TIfcEntity& product) const
@@ -91,23 +126,37 @@ TIfcEntity& ProjectFromDataList(std::span<TIfcEntity* const> data)
     return *project;
 }
 
-std::string RandomGuidIfc()
-{
-    thread_local std::mt19937_64 generator{std::random_device()()};
-    constexpr std::string_view digits = "0123456789abcdef";
+namespace {
 
-    // Sixteen digits from each of two draws: a model written from triangles wants an identifier for each object.
-    const uint64_t draws[] = {generator(), generator()};
+/// FNV-1a, spread over all bits of the result so that names that differ only at their end differ in every digit.
+uint64_t NameHash(std::string_view name, uint64_t hash)
+{
+    for (const char c : name)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3;
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCD;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+} // namespace
+
+std::string NameBasedGuidIfc(std::string_view name)
+{
+    constexpr std::string_view digits = "0123456789abcdef";
+    const uint64_t halves[] = {NameHash(name, 0xCBF29CE484222325), NameHash(name, 0x84222325CBF29CE4)};
     std::string guid;
     guid.reserve(36);
     for (int i = 0; i < 32; ++i) {
         if (i == 8 || i == 12 || i == 16 || i == 20)
             guid += '-';
-        guid += digits[(draws[i / 16] >> (4 * (i % 16))) & 15];
+        guid += digits[(halves[i / 16] >> (4 * (i % 16))) & 15];
     }
-    // The version and variant digits of a random identifier.
-    guid[14] = '4';
-    guid[19] = digits[8 + (draws[1] & 3)];
+    // The version digit of an identifier of one's own making, and the variant of the usual layout.
+    guid[14] = '8';
+    guid[19] = digits[8 + (halves[1] & 3)];
     return guid;
 }
 

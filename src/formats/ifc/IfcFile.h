@@ -6,7 +6,9 @@
 #include <deque>
 #include <memory_resource>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tarn {
@@ -42,6 +44,13 @@ public:
     /// Gives a new GlobalId to each of them that has none.
     std::vector<TIfcEntity*> CreateDataList();
 
+    /// A GlobalId for one of this file's entities that has none, and no other entity has: derived from the project's
+    /// GlobalId and the entity's place in the file, so that a model written twice gives the same text.
+    std::string NewGlobalId(const TIfcEntity& entity);
+    /// The identifier that `NewGlobalId` would first try, for an entity that wants no GlobalId but needs a name that
+    /// stays the same from one reading of the file to the next.
+    std::string DerivedId(const TIfcEntity& entity) const;
+
     /// The Transform that shows a product in a graph made from this model, where the mapping was asked to keep it
     /// (IfcMapping.h); null for none, and once the node is freed.
     TTransformNode* ShownNode(const TIfcEntity& product) const;
@@ -55,6 +64,9 @@ private:
     std::pmr::monotonic_buffer_resource FMemory;
     std::deque<TIfcEntity> FEntities;
     std::unordered_map<const TIfcEntity*, TNodeObserver<TTransformNode>> FShownNodes;
+    /// The GlobalIds of the entities, gathered when `NewGlobalId` is first asked for one while a file is written.
+    std::unordered_set<std::string> FTakenIds;
+    bool FTakenIdsGathered = false;
 };
 
 /// Entities of one file, held as a flag for each: walks that visit most of a model mark it here rather than in a
@@ -82,8 +94,9 @@ private:
 /// The one IfcProject among these. Throws EInvalidIfc for none, and for more.
 TIfcEntity& ProjectFromDataList(std::span<TIfcEntity* const> data);
 
-/// A new random identifier: 36 lower-case hexadecimal digits and hyphens, in the groups 8-4-4-4-12.
-std::string RandomGuidIfc();
+/// An identifier made of `name`, the same each time: 36 lower-case hexadecimal digits and hyphens, in the groups
+/// 8-4-4-4-12, with the version digit of one made of a name by a hash of its own.
+std::string NameBasedGuidIfc(std::string_view name);
 
 /// Calls `visit` with each entity that one refers to, in the order of the attributes, list items in order.
 template <class TVisit>

@@ -301,7 +301,7 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
                     points.push_back({point.X, point.Y, 0});
                     points.push_back(points.back() + extrusion);
                 }
-                const std::string id = item.GlobalId.empty() ? RandomGuidIfc() : item.GlobalId;
+                const std::string id = item.GlobalId.empty() ? FFile.DerivedId(item) : item.GlobalId;
                 auto coord = MakeCoordinate(std::move(points), FBaseUrl, "ExtrudedAreaSolid_Coordinate_" + id);
                 sides->SetCoord(coord);
                 caps->SetCoord(coord);

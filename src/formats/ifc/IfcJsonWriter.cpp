@@ -196,7 +196,7 @@ private:
                               "  Report a bug with testcase either way.",
                               entity.Class().ClassName(), entity.GlobalId);
         if (entity.GlobalId.empty() && entity.Class().WantsGlobalId)
-            entity.GlobalId = RandomGuidIfc();
+            entity.GlobalId = FFile.NewGlobalId(entity);
 
         // GlobalId belongs to every class, and comes where its name puts it among the attributes, which are sorted.
         const auto& attributes = entity.Class().Attributes;

@@ -74,7 +74,7 @@ constexpr std::string_view Category = "IFC";
 class TStructureBuilder {
 public:
     TStructureBuilder(TIfcFile& file, const std::string& baseUrl, TTarnIfcMapping& mapping)
-        : FFile(file), FMapping(mapping), FItems(baseUrl, &mapping), FBaseUrl(baseUrl)
+        : FFile(file), FMapping(mapping), FItems(file, baseUrl, &mapping), FBaseUrl(baseUrl)
     {}
 
     TNodePtr<TX3DRootNode> Build()

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <type_traits>
 
 namespace tarn {
@@ -80,6 +81,14 @@ public:
     }
     void Skip(TPlyPropertyType) { Token(); }
 
+    /// Whether the line of the values read last holds no more: each item of an element takes a line of its own.
+    bool LineEnded() const
+    {
+        const std::string_view rest = FReader.Rest();
+        const size_t next = rest.find_first_not_of(" \t\r");
+        return next == std::string_view::npos || rest[next] == '\n';
+    }
+
 private:
     /// A value that does not read is told with its line.
     template <class TParse>
@@ -139,6 +148,9 @@ public:
     }
 
     void Skip(TPlyPropertyType type) { ReadFloat(type); }
+
+    /// The data has no lines.
+    bool LineEnded() const { return false; }
 
     bool Swapped() const { return FOrder != std::endian::little; }
 
@@ -397,9 +409,16 @@ void ReadVertices(auto& values, const TPlyElement& element, TPlyMesh& mesh)
 
     ForEachVertexList(mesh, [&](auto& list) { ReserveLarge(list, element.Count); });
 
+    // Some exporters declare the indexes of faces last among the properties of vertices, and then write none.
+    const TPlyProperty* indexesLast = element.Properties.size() > 1 && element.Properties.back().IsList &&
+                                              element.Properties.back().KnownName == pnVertexIndices
+                                          ? &element.Properties.back()
+                                          : nullptr;
     for (size_t i = 0; i < element.Count; ++i) {
         TVertex vertex;
         for (const TPlyProperty& property : element.Properties) {
+            if (&property == indexesLast && values.LineEnded())
+                continue;
             if (property.IsList || property.KnownName == pnUnknown || property.KnownName == pnVertexIndices)
                 SkipProperty(values, property);
             else
@@ -417,13 +436,19 @@ void ReadVertices(auto& values, const TPlyElement& element, TPlyMesh& mesh)
     }
 }
 
+/// A negative index names no vertex, like one past the last; it must not pass for the -1 that ends a face.
+int32_t FaceIndex(int32_t index)
+{
+    return index < 0 ? INT32_MAX : index;
+}
+
 /// Faces that hold only their indexes, each list ended by -1.
 template <class TCount, class TIndex>
 void ReadIndexLists(auto& values, size_t faces, TInt32List& indexes)
 {
     for (size_t i = 0; i < faces; ++i) {
         for (int32_t count = values.template ReadIntegerOf<TCount>(); count > 0; --count)
-            indexes.push_back(values.template ReadIntegerOf<TIndex>());
+            indexes.push_back(FaceIndex(values.template ReadIntegerOf<TIndex>()));
         indexes.push_back(-1);
         values.ReleasePassed();
     }
@@ -441,7 +466,7 @@ bool ReadFaceStretch(const char* records, size_t begin, size_t end, const TPlyPr
         if (IntegerAs<Swapped>(list.CountType, records) != corners)
             return false;
         for (size_t corner = 0; corner < perFace; ++corner)
-            *out++ = ToInteger(LoadAs<TIndex, Swapped>(records + countSize + corner * sizeof(TIndex)));
+            *out++ = FaceIndex(ToInteger(LoadAs<TIndex, Swapped>(records + countSize + corner * sizeof(TIndex))));
         *out++ = -1;
     }
     return true;
@@ -526,7 +551,7 @@ void ReadFaces(auto& values, const TPlyElement& element, TInt32List& indexes)
                 continue;
             }
             for (int32_t count = values.ReadInteger(property.CountType); count > 0; --count)
-                indexes.push_back(values.ReadInteger(property.PropertyType));
+                indexes.push_back(FaceIndex(values.ReadInteger(property.PropertyType)));
             indexes.push_back(-1);
         }
         values.ReleasePassed();

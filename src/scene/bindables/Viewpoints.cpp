@@ -75,9 +75,10 @@ void TViewpoints::TransitionGoesOn()
     if (!FGlideAwaiter || (FGlidingCamera && FGlidingCamera->Animation()))
         return;
     const TNodePtr<TNavigationInfoNode> info = std::exchange(FGlideAwaiter, nullptr);
+    const bool cameraStayed = FGlidingCamera.Get() != nullptr;
     FGlidingCamera = nullptr;
     // Neither a camera that went nor a NavigationInfo that left the scene has ended a move.
-    if (info->Scene() == &FScene)
+    if (cameraStayed && info->Scene() == &FScene)
         FScene.InChangesSchedule([&] { info->EventTransitionComplete.Send(true, FScene.NextEventTime()); });
 }
 

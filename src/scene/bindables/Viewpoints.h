@@ -45,7 +45,7 @@ public:
 private:
     TTarnSceneCore& FScene;
     std::vector<TAbstractViewpointNode*> FList;
-    /// The glide under way, whose end the NavigationInfo awaits. A camera that goes ends it.
+    /// The glide under way, whose end the NavigationInfo awaits. A camera that goes ends it unfinished.
     TObserver<TTarnCamera> FGlidingCamera;
     TNodePtr<TNavigationInfoNode> FGlideAwaiter;
 };

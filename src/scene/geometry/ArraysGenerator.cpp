@@ -44,11 +44,17 @@ std::optional<TFamily> FamilyOf(const TAbstractGeometryNode& geometry)
     return std::nullopt;
 }
 
+/// Whether each face, triangle or quad is drawn from its own positions alone, so that one can be left out.
+bool DrawsSeparateFaces(TFamily family)
+{
+    return family == TFamily::Faces || family == TFamily::Triangles || family == TFamily::Quads;
+}
+
 /// Takes out of what is drawn the faces that name a point that is not there; gives how many.
 size_t LeaveOutFacesPastThePoints(TMeshTopology& mesh)
 {
     std::vector<TCoordRange> leftOut;
-    ForEachIndexRun(mesh.Index, [&](const TCoordRange& face) {
+    mesh.ForEachRange([&](const TCoordRange& face) {
         for (const int32_t point : mesh.Index.subspan(face.Begin, face.Count()))
             if (uint32_t(point) >= mesh.Points.size())
                 return leftOut.push_back(face);
@@ -106,7 +112,7 @@ std::optional<size_t> CountUsedPoints(TMeshTopology& mesh, const TAbstractGeomet
     if (highest < mesh.Points.size())
         return highest + 1;
 
-    if (mesh.Family == TFamily::Faces)
+    if (DrawsSeparateFaces(mesh.Family))
         if (const size_t leftOut = LeaveOutFacesPastThePoints(mesh)) {
             WritelnWarning("X3D", "Left out {} {} of {} that {} points past its {} points", leftOut,
                            leftOut == 1 ? "face" : "faces", geometry.X3DType(), leftOut == 1 ? "names" : "name",

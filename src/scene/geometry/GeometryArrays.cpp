@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/os/Memory.h"
+#include "math/Plane.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -207,9 +208,22 @@ TVector4 TGeometryArrays::TexCoord(size_t textureUnit, size_t element) const
     if (textureUnit >= FTexCoords.size())
         return result;
 
-    if (const auto& unit = FTexCoords[textureUnit]; unit && unit->IsExplicit()) {
+    const auto& unit = FTexCoords[textureUnit];
+    if (!unit)
+        return result;
+    using enum TTextureCoordinateGeneration;
+    switch (unit->Generation) {
+    case tgExplicit:
         for (int i = 0; i < unit->Dimensions; ++i)
             result[i] = Attribute<float>(uint32_t(unit->Offset + i * sizeof(float)), element);
+        break;
+    case tgBounds2d:
+    case tgBounds3d:
+        for (int i = 0; i < (unit->Generation == tgBounds2d ? 2 : 3); ++i)
+            result[i] = float(PlaneValue(unit->GenerationBoundsVector[i], Position(element)));
+        break;
+    case tgCoord: result = Vector4(Position(element), 1); break;
+    default: break;
     }
     return result;
 }

@@ -199,7 +199,8 @@ public:
         return FNormalOffset ? Coordinate<TVector3>(*FNormalOffset, element) : FBorrowedNormals[element];
     }
     const TVector4& Tangent(size_t element) const { return Coordinate<TVector4>(*FTangentOffset, element); }
-    /// Widened to four dimensions; (0, 0, 0, 1) when the unit is missing or generated.
+    /// Widened to four dimensions. A unit generated from the shape's box or coordinates is computed from the position,
+    /// as the renderer does; (0, 0, 0, 1) when the unit is missing or generated otherwise.
     TVector4 TexCoord(size_t textureUnit, size_t element) const;
 
     template <class T>

@@ -294,6 +294,7 @@ void TClassicParser::ParseBody(TX3DNode& node)
 void TClassicParser::SkipUnknownBody(const TX3DNode& node)
 {
     FLexer.CheckTokenIs(vtOpenCurlyBracket);
+    const int64_t line = FLexer.Stream().TextPosition().Line;
     for (int64_t curly = 1, square = 0; curly > 0 || square > 0;) {
         if (FLexer.TokenIsKeyword({vkDEF, vkUSE})) {
             const bool named = FLexer.TokenIsKeyword(vkDEF);
@@ -313,7 +314,9 @@ void TClassicParser::SkipUnknownBody(const TX3DNode& node)
     }
     SkipLastToken();
 
-    WritelnWarning("VRML/X3D", "Unknown node of type \"{}\" (named \"{}\")", node.X3DType(), node.X3DName());
+    WritelnWarning("VRML/X3D",
+                   "Unknown node of type \"{}\" (named \"{}\") at line {} is left out: its content was not read",
+                   node.X3DType(), node.X3DName(), line);
 }
 
 bool TClassicParser::ParseBodyElement(TX3DNode& node, int position)

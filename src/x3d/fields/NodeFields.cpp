@@ -5,6 +5,7 @@
 #include "x3d/Errors.h"
 #include "x3d/fields/MemberState.h"
 #include "x3d/graph/Node.h"
+#include "x3d/graph/UnknownNode.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -70,7 +71,8 @@ bool TNodeField::ChildAllowed(const TX3DNode* child) const
 
 void TNodeField::WarningIfChildNotAllowed(const TX3DNode* child) const
 {
-    if (ChildAllowed(child))
+    // A node of a type that the reader did not know was warned of as it was read.
+    if (ChildAllowed(child) || child->Is<TX3DUnknownNode>())
         return;
 
     std::string message = FormatDot("Node \"{}\" is not allowed in the field \"{}\"", child->X3DType(), X3DName());

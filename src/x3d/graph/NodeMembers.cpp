@@ -71,11 +71,15 @@ TX3DField* TX3DNode::FindField(std::string_view name)
     const auto& indexes = Class().Layout().FieldIndexes;
     const auto declared = [&] { return FExtras ? static_cast<TX3DField*>(FExtras->Fields.Find(name)) : nullptr; };
     if (const auto found = indexes.find(name); found != indexes.end()) {
-        // A Script or shader of an older file may declare a field of a name that the standard gave one of its own
-        // fields later; where nothing acts on that one, the declaration keeps the meaning that the file gave it.
+        // A Script or shader of an older file may declare a field or an event of a name that the standard gave one
+        // of its own fields later; where nothing acts on that one, the declaration keeps the meaning that the file
+        // gave it.
         TX3DField& own = Fields()[found->second];
-        TX3DField* same = own.Info().Flags.NoEffect ? declared() : nullptr;
-        return same ? same : &own;
+        if (!own.Info().Flags.NoEffect || !FExtras)
+            return &own;
+        if (TX3DField* same = declared())
+            return same;
+        return FExtras->Events.Find(name) ? nullptr : &own;
     }
     return declared();
 }
@@ -99,6 +103,9 @@ TX3DEvent* TX3DNode::FindAnyEvent(std::string_view name)
         TX3DField* field = FindField(fieldName);
         if (!field || !field->Exposed())
             return nullptr;
+        // So does an event that a file declared beside a field that nothing here acts on.
+        if (TX3DFieldOrEvent* declared = field->Info().Flags.NoEffect && FExtras ? FExtras->Events.Find(name) : nullptr)
+            return static_cast<TX3DEvent*>(declared);
 
         // An old name of a field hides no event: LOD has "level_changed", and its children were once called "level".
         TX3DEvent* event = field->X3DName() != fieldName ? FindEvent(name) : nullptr;

@@ -5,6 +5,7 @@
 #include "math/Transformation.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/UniqueNames.h"
+#include "x3d/graph/UnknownNode.h"
 #include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/core/AbstractMetadataNode.h"
 #include "x3d/nodes/geospatial/GeoOriginNode.h"
@@ -36,7 +37,8 @@ void TX3DRootNode::AddRootNode(const TNodeRef& node, bool topLevel, int position
     }
 
     FdChildren.Add(node, positionInParent);
-    if (topLevel && !AllowedAtTopLevel(*node))
+    // A node of a type that the reader did not know was warned of as it was read.
+    if (topLevel && !AllowedAtTopLevel(*node) && !node->Is<TX3DUnknownNode>())
         WritelnWarning("VRML/X3D", "Node \"{}\" is not allowed at the top level of the X3D file", node->X3DType());
 }
 

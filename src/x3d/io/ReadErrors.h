@@ -11,6 +11,14 @@ class TX3DLexer;
 struct EX3DClassicReadError : EX3DError {
     EX3DClassicReadError(const TPeekCharStream& stream, std::string_view message);
     EX3DClassicReadError(const TX3DLexer& lexer, std::string_view message);
+
+    /// Where in the lexer's text the error was found, in bytes, and what it is, without the place.
+    size_t Offset() const { return FOffset; }
+    const std::string& Problem() const { return FProblem; }
+
+private:
+    size_t FOffset;
+    std::string FProblem;
 };
 
 /// Bytes that make no token, or a bad signature line.

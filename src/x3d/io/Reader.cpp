@@ -9,8 +9,8 @@ namespace tarn {
 
 TX3DReader::TX3DReader(const TX3DReader& source)
     : AngleConversionFactor(source.AngleConversionFactor), LengthConversionFactor(source.LengthConversionFactor),
-      ForgetsReadText(source.ForgetsReadText), FVersion(source.FVersion), FBaseUrl(source.FBaseUrl),
-      FInstanceNodesLeft(source.FInstanceNodesLeft), FNoEffectWarned(source.FNoEffectWarned)
+      ForgetsReadText(source.ForgetsReadText), SourceDocument(source.SourceDocument), FVersion(source.FVersion),
+      FBaseUrl(source.FBaseUrl), FInstanceNodesLeft(source.FInstanceNodesLeft), FNoEffectWarned(source.FNoEffectWarned)
 {}
 
 void TX3DReader::NoteValueRead(const TX3DField& field) const

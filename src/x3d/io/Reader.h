@@ -10,6 +10,7 @@ namespace tarn {
 
 class TX3DField;
 class TX3DNode;
+class TXMLDocument;
 
 /// What fields and nodes need to know of the file that they are read from, in either encoding.
 class TX3DReader {
@@ -38,6 +39,9 @@ public:
     /// Whether the text of the file is read only once, and belongs to the reader, so that a large value may be
     /// forgotten as its field is given it.
     bool ForgetsReadText = false;
+    /// The document of a file in the XML encoding, which tells on which of the file's lines an error in an attribute's
+    /// value is; null when there is none to ask.
+    const TXMLDocument* SourceDocument = nullptr;
 
     /// What the prototype instances of the file may still copy, shared with the readers of its prototype bodies.
     /// Each prototype may use the one before it, so that without this bound a short file could fill any memory; copying

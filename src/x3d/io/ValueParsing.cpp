@@ -3,6 +3,8 @@
 #include "base/Log.h"
 #include "base/Parallel.h"
 #include "base/os/Memory.h"
+#include "base/text/Format.h"
+#include "base/xml/XMLDocument.h"
 #include "images/Image.h"
 #include "x3d/fields/PixelColor.h"
 #include "x3d/fields/VisitField.h"
@@ -399,13 +401,23 @@ void ParseAttributeTokens(TField& field, std::string_view text, const TX3DReader
         Parse(field, lexer, reader);
 }
 
+/// The error, placed on the line of the file where it is rather than on one of the attribute's value.
+std::string PlacedMessage(const EX3DClassicReadError& error, std::string_view text, const TX3DReader& reader)
+{
+    const auto position =
+        reader.SourceDocument ? reader.SourceDocument->SourcePosition(text, error.Offset()) : std::nullopt;
+    return position ? FormatDot("Error at line {} column {}: {}", position->Line, position->Column, error.Problem())
+                    : error.Message();
+}
+
 template <class TField>
 void ParseAttribute(TField& field, std::string_view text, const TX3DReader& reader)
 {
     try {
         ParseAttributeTokens(field, text, reader);
     } catch (const EX3DClassicReadError& error) {
-        WritelnWarning("VRML/X3D", "Error when reading field \"{}\" value: {}", field.X3DName(), error.Message());
+        WritelnWarning("VRML/X3D", "Error when reading field \"{}\" value: {}", field.X3DName(),
+                       PlacedMessage(error, text, reader));
     }
 }
 
@@ -430,7 +442,7 @@ void ParseAttribute(TMFString& field, std::string_view text, const TX3DReader& r
         WritelnWarning("X3D",
                        "Error when reading MFString field \"{}\" value. Possibly missing double quotes (treating as a "
                        "single string): {}",
-                       field.X3DName(), error.Message());
+                       field.X3DName(), PlacedMessage(error, text, reader));
         field.SetValue({std::string(text)});
     }
 }

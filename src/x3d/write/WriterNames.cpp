@@ -217,17 +217,12 @@ void TX3DWriterNames::LeaveOut(const TX3DNode& node)
     FLeftOut.insert(&NodeAsWritten(node));
     if (!node.X3DName().empty())
         FLeftOutNames.insert(node.X3DName());
-    if (IsEngineNodeLeftOut(node)) {
-        if (FWarnedEngineTypes.insert(node.X3DType()).second)
-            WritelnWarning(
-                "X3D", "Nodes of type \"{}\" are left out, with their uses and routes: only standard X3D is written",
-                node.X3DType());
-        return;
-    }
-    if (!node.Is<TX3DUnknownNode>())
-        return;
-    WritelnWarning("X3D", "Node of unknown type \"{}\"{} is left out, with its routes: its content was not read",
-                   node.X3DType(), node.X3DName().empty() ? "" : FormatDot(" (named \"{}\")", node.X3DName()));
+    // A node of a type that the reader did not know goes without a word here: it was warned of, with its line, as it
+    // was read.
+    if (IsEngineNodeLeftOut(node) && FWarnedEngineTypes.insert(node.X3DType()).second)
+        WritelnWarning("X3D",
+                       "Nodes of type \"{}\" are left out, with their uses and routes: only standard X3D is written",
+                       node.X3DType());
 }
 
 bool TX3DWriterNames::IsLeftOut(const TX3DNode& node) const

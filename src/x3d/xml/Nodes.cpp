@@ -3,6 +3,8 @@
 #include "base/Guards.h"
 #include "base/Log.h"
 #include "base/os/Memory.h"
+#include "base/text/Format.h"
+#include "base/xml/XMLDocument.h"
 #include "x3d/graph/NodesManager.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/UnknownNode.h"
@@ -272,7 +274,9 @@ TNodeRef ParseBuiltInNode(TDOMElement element, std::string_view name, TX3DReader
     const std::string_view type = element.TagName();
     const TNodeClass* nodeClass = NodesManager().X3DTypeToClass(type, reader.Version());
     if (!nodeClass) {
-        WritelnWarning("X3D", "Unknown X3D node type \"{}\"", type);
+        const ptrdiff_t line = reader.SourceDocument ? reader.SourceDocument->LineOf(element) : 0;
+        WritelnWarning("X3D", "Unknown X3D node type \"{}\"{} is left out: its content was not read", type,
+                       line > 0 ? FormatDot(" at line {}", line) : std::string());
         return TX3DUnknownNode::CreateUnknown(name, reader.BaseUrl(), type);
     }
 

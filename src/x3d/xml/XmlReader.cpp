@@ -77,12 +77,15 @@ void ParseHeader(TDOMElement x3d, TX3DRootNode& root, TX3DReader& reader)
     ApplyLengthUnit(root, reader);
 }
 
-/// `forgetsReadText` where the reader owns the document, which it reads only once.
-TNodePtr<TX3DRootNode> LoadX3DXml(TDOMElement x3d, const std::string& baseUrl, bool forgetsReadText)
+/// `forgetsReadText` where the reader owns the document, which it reads only once. The document, when given, is the
+/// element's, and tells the lines of errors.
+TNodePtr<TX3DRootNode> LoadX3DXml(TDOMElement x3d, const std::string& baseUrl, bool forgetsReadText,
+                                  const TXMLDocument* document)
 {
     Check(x3d.TagName() == "X3D", "Root element of X3D file must be <X3D>");
     TX3DReaderNames reader(baseUrl, ParseVersion(x3d));
     reader.ForgetsReadText = forgetsReadText;
+    reader.SourceDocument = document;
     const TDOMElement scene = x3d.Child("Scene");
 
     TNodePtr<TX3DRootNode> root = CreateRootNode(reader);
@@ -99,13 +102,13 @@ TNodePtr<TX3DRootNode> LoadX3DXmlInternal(std::string bytes, const std::string& 
     if (HasGzipSignature(bytes))
         throw EGzipCompressed();
 
-    const TXMLDocument document = ReadXMLFile(std::move(bytes));
-    return LoadX3DXml(document.DocumentElement(), baseUrl, true);
+    const TXMLDocument document = ReadXMLFile(std::move(bytes), TXMLLines::Keep);
+    return LoadX3DXml(document.DocumentElement(), baseUrl, true, &document);
 }
 
 TNodePtr<TX3DRootNode> LoadX3DXmlInternalFromElement(TDOMElement x3d, const std::string& baseUrl)
 {
-    return LoadX3DXml(x3d, baseUrl, false);
+    return LoadX3DXml(x3d, baseUrl, false, nullptr);
 }
 
 } // namespace tarn

@@ -75,6 +75,25 @@ TEST(XMLDocument, TellsTheLineOfAnElementThatWasRead)
     EXPECT_EQ(document.LineOf(document.CreateElement("d")), 0);
 }
 
+TEST(XMLDocument, TellsWhereAByteOfAnAttributeStoodInTheText)
+{
+    // Reading makes a space of each line end, and a character of each reference.
+    const std::string text = "<a v='1\r\n2\r\n3'>\r\n<b w=\"&lt;&#x1F600;x\" u='&unknown; y'/></a>";
+    TXMLDocument document = ReadXMLFile(text, TXMLLines::Keep);
+    const TDOMElement a = document.DocumentElement();
+    const TDOMElement b = *a.TryChild("b");
+    const std::tuple<std::string_view, size_t, TTextPosition> cases[] = {
+        {a.AttributeString("v"), 0, {1, 7}},   {a.AttributeString("v"), 2, {2, 1}},
+        {a.AttributeString("v"), 4, {3, 1}},   {b.AttributeString("w"), 5, {4, 20}},
+        {b.AttributeString("u"), 10, {4, 36}},
+    };
+    for (const auto& [value, offset, position] : cases)
+        EXPECT_EQ(document.SourcePosition(value, offset), position) << value << " " << offset;
+
+    EXPECT_EQ(ReadXMLFile(text).SourcePosition(a.AttributeString("v"), 0), std::nullopt);
+    EXPECT_EQ(document.SourcePosition(std::string_view("1 2 3"), 0), std::nullopt);
+}
+
 TEST(XMLDocument, NestingIsBounded)
 {
     const auto nested = [](int depth) {

@@ -324,7 +324,8 @@ TEST_F(GltfImport, SpecularGlossinessIsApproximated)
     };
 
     const auto& plastic = convert(R"("diffuseFactor":[1,0,0,1],"specularFactor":[0,0,0])");
-    EXPECT_THAT(plastic.BaseColor(), IsNear(Vector3(1.0417f, 0, 0), 1e-4));
+    // The diffuse colour divided by 0.96 would pass the brightest red that a colour holds.
+    EXPECT_EQ(plastic.BaseColor(), Vector3(1, 0, 0));
     EXPECT_EQ(plastic.Metallic(), 0);
     EXPECT_EQ(plastic.Roughness(), 0);
 

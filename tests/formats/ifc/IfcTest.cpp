@@ -26,6 +26,7 @@
 #include "x3d/nodes/text/TextNode.h"
 
 #include <map>
+#include <regex>
 #include <set>
 
 namespace tarn {
@@ -77,13 +78,14 @@ TEST(IfcSchema, FindsRegisteredTypesByTheirExactName)
     EXPECT_EQ(schema.FindAttribute(TIfcClassId::TriangulatedFaceSet, "layerassignment")->Kind, TIfcKind::References);
 }
 
-TEST(IfcFile, MakesRandomIdentifiersOfTheVersionFourForm)
+TEST(IfcFile, MakesIdentifiersOfNamesInTheUsualForm)
 {
     std::set<std::string> seen;
     std::set<char> variants;
     for (int i = 0; i < 200; ++i) {
-        const std::string guid = RandomGuidIfc();
-        EXPECT_THAT(guid, MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")) << guid;
+        const std::string guid = NameBasedGuidIfc("p/" + std::to_string(i));
+        EXPECT_THAT(guid, MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-8[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")) << guid;
+        EXPECT_EQ(NameBasedGuidIfc("p/" + std::to_string(i)), guid);
         seen.insert(guid);
         variants.insert(guid[19]);
     }
@@ -421,6 +423,43 @@ std::string Saved(TIfcFile& file)
     return out.TakeContents();
 }
 
+/// The GlobalIds of a written file, in their order.
+std::vector<std::string> GlobalIds(const std::string& text)
+{
+    std::vector<std::string> ids;
+    const std::regex member(R"re("globalId": "([^"]*)")re");
+    for (auto at = std::sregex_iterator(text.begin(), text.end(), member); at != std::sregex_iterator(); ++at)
+        ids.push_back((*at)[1]);
+    return ids;
+}
+
+TEST(IfcJson, GivesTheObjectsWithoutIdentifiersTheSameOnesEachTimeAndNoneTwice)
+{
+    // The relationships and the representations have none, and are given their own, the same in each reading.
+    const std::string text = Saved(*Load(WallModel));
+    EXPECT_EQ(Saved(*Load(WallModel)), text);
+    const std::vector<std::string> ids = GlobalIds(text);
+    EXPECT_EQ(std::set(ids.begin(), ids.end()).size(), ids.size()) << text;
+    EXPECT_GT(ids.size(), 3u);
+
+    // Another project, other identifiers.
+    std::string other = WallModel;
+    other.replace(other.find("\"p1\""), 4, "\"p2\"");
+    const std::vector<std::string> otherIds = GlobalIds(Saved(*Load(other)));
+    ASSERT_EQ(otherIds.size(), ids.size());
+    EXPECT_NE(otherIds[1], ids[1]);
+
+    // An identifier that another object has already is not given again.
+    const auto file = Load(WallModel);
+    const TIfcEntity& relation = *file->Project->References(ObjectDefinition_IsDecomposedBy)[0];
+    std::string taken = WallModel;
+    for (size_t at; (at = taken.find("\"w1\"")) != std::string::npos;)
+        taken.replace(at, 4, "\"" + file->DerivedId(relation) + "\"");
+    const std::vector<std::string> takenIds = GlobalIds(Saved(*Load(taken)));
+    EXPECT_EQ(std::set(takenIds.begin(), takenIds.end()).size(), ids.size());
+    EXPECT_THAT(takenIds, testing::Contains(file->DerivedId(relation)));
+}
+
 TEST(IfcJson, WritesWhatItReadsInThePlainLayout)
 {
     const auto file = Load(WallModel);
@@ -466,6 +505,12 @@ TEST(IfcFormat, SavesTrianglesThatLoadWithTheSameBox)
     TMemoryStream out;
     SaveNode(*root, out, "application/x-ifc-json");
     const std::string text = out.TakeContents();
+    // The same model gives the same text, and another model other identifiers.
+    SaveNode(*root, out, "application/x-ifc-json");
+    EXPECT_EQ(out.TakeContents(), text);
+    const auto moved = LoadModelBytes("a.wrl", "#VRML V2.0 utf8\nShape { geometry Box { size 2 4 6 } }");
+    SaveNode(*moved, out, "application/x-ifc-json");
+    EXPECT_NE(GlobalIds(out.TakeContents()).at(0), GlobalIds(text).at(0));
     const auto file = Load(text);
     const auto graph = IfcToX3D(*file, "");
     const auto faceSets = Nodes<TIndexedFaceSetNode>(*graph);

@@ -164,17 +164,21 @@ TEST_F(ArraysGenerator, AFaceThatNamesAMissingPointIsLeftOut)
     EXPECT_EQ(arrays.Faces[2], (TFaceIndex{0, 3}));
     EXPECT_EQ(arrays.Faces[3], (TFaceIndex{12, 15}));
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face of IndexedFaceSet")));
+
+    // So are a triangle and a quad of sets of them.
+    for (const std::string geometry :
+         {"IndexedTriangleSet { index [0 1 2 0 -1 2 0 2 3]", "IndexedQuadSet { index [0 1 2 9 0 1 2 3]"}) {
+        EXPECT_EQ(Of(geometry + Square + "}").VerticesCount(), 6u) << geometry;
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face of"))) << geometry;
+    }
 }
 
-TEST_F(ArraysGenerator, AWrongVertexIndexOfOtherSetsLeavesNothingToDraw)
+TEST_F(ArraysGenerator, AWrongVertexIndexOfStripsLeavesNothingToDraw)
 {
-    for (const std::string geometry : {"IndexedTriangleStripSet { index [0 1 9]", "IndexedTriangleSet { index [0 -1 2]",
-                                       "IndexedQuadSet { index [0 1 2 -1]"}) {
-        const TGeometryArrays arrays = Of(geometry + Square + "}");
-        EXPECT_EQ(arrays.VerticesCount(), 0u) << geometry;
-        EXPECT_FALSE(arrays.Counts) << geometry;
-        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Wrong vertex index"))) << geometry;
-    }
+    const TGeometryArrays arrays = Of("IndexedTriangleStripSet { index [0 1 9]" + Square + "}");
+    EXPECT_EQ(arrays.VerticesCount(), 0u);
+    EXPECT_FALSE(arrays.Counts);
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Wrong vertex index")));
 }
 
 TEST_F(ArraysGenerator, GeneratedNormalsPointToTheFront)
@@ -405,12 +409,12 @@ TEST_F(ArraysGenerator, ALargeMeshGivesTheSameArraysWhateverTheThreads)
         elements.push_back(int32_t(arrays.ElementOfVertex(vertex)));
     EXPECT_EQ(elements, index);
 
-    // The one wrong index may be in any stretch.
+    // The one wrong index may be in any stretch: its triangle alone is left out.
     for (const size_t threads : {size_t(1), SIZE_MAX}) {
         std::vector<int32_t> wrong = index;
         wrong[wrong.size() * 2 / 3] = Count;
-        EXPECT_EQ(arraysOf(wrong, threads).VerticesCount(), 0u) << threads;
-        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Wrong vertex index"))) << threads;
+        EXPECT_EQ(arraysOf(wrong, threads).VerticesCount(), index.size() - 3) << threads;
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face"))) << threads;
     }
 }
 

@@ -309,13 +309,20 @@ TEST(StandardDefaults, TheX3D4WriterKeepsTheMeaningOfEveryField)
 
 TEST(StandardDefaults, EveryAttributeThatTheSchemaGivesANodeIsOneOfItsFields)
 {
-    // What the schema gives every element besides its fields. It also lists an output of HAnimMotion, which the
-    // standard makes an event.
+    // What the schema gives every element besides its fields. A reader takes an attribute only for a field, so an
+    // event of that name would not do; but the schema also lists an output of HAnimMotion, which the standard makes
+    // an event.
     const std::set<std::string, std::less<>> notFields = {"DEF", "USE", "class", "id", "style", "containerField"};
+    const std::set<std::string, std::less<>> events = {"HAnimMotion.frameCount"};
     ForEachStandardNode([&](const TNodeClass& nodeClass, const TAttributeDefaults& schema) {
         const TNodeRef node = nodeClass.Create();
-        for (const auto& [name, value] : schema)
-            EXPECT_TRUE(notFields.contains(name) || node->FindFieldOrEvent(name)) << name;
+        for (const auto& [name, value] : schema) {
+            const std::string member = FormatDot("{}.{}", nodeClass.X3DType, name);
+            if (events.contains(member))
+                EXPECT_TRUE(node->FindFieldOrEvent(name)) << member;
+            else
+                EXPECT_TRUE(notFields.contains(name) || node->FindField(name)) << member;
+        }
     });
 }
 

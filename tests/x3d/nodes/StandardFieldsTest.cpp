@@ -20,14 +20,15 @@ const char* const NoEffect[] = {"Shape.bboxDisplay",
                                 "ImageTexture.load",
                                 "ImageTexture.autoRefresh",
                                 "LinePickSensor.matchCriterion",
-                                "EspduTransform.geoSystem"};
+                                "EspduTransform.geoSystem",
+                                "StaticGroup.bboxDisplay"};
 
 const std::string Model = ClassicFile(R"(
     Viewpoint { viewAll TRUE }
     Shape { castShadow FALSE bboxDisplay TRUE
       appearance Appearance { texture ImageTexture { load FALSE autoRefresh 2 } } geometry Box {} }
     Shape { bboxDisplay TRUE geometry Box {} }
-    StaticGroup { visible FALSE children Shape { geometry Sphere {} } }
+    StaticGroup { visible FALSE bboxDisplay TRUE children Shape { geometry Sphere {} } }
     LinePickSensor { matchCriterion "MATCH_EVERY" }
     EspduTransform { geoSystem "UTM" entitySubcategory 3 }
     Transform { translation 1 2 3 })");
@@ -42,9 +43,10 @@ TEST(StandardFields, AreReadAndWrittenInBothEncodingsWithOneWarningForEachThatNo
     const auto root = ModelFromText(Model);
     EXPECT_THAT(warnings.Take(), UnorderedElementsAreArray(warned));
     const std::string outline = Outline(*root);
-    for (const char* given : {"viewAll TRUE", "castShadow FALSE bboxDisplay TRUE", "load FALSE autoRefresh 2",
-                              "bboxDisplay TRUE geometry", "visible FALSE", "matchCriterion \"MATCH_EVERY\"",
-                              "geoSystem \"UTM\"", "entitySubcategory 3", "Transform { translation 1 2 3 }"})
+    for (const char* given :
+         {"viewAll TRUE", "castShadow FALSE bboxDisplay TRUE", "load FALSE autoRefresh 2", "bboxDisplay TRUE geometry",
+          "visible FALSE bboxDisplay TRUE", "matchCriterion \"MATCH_EVERY\"", "geoSystem \"UTM\"",
+          "entitySubcategory 3", "Transform { translation 1 2 3 }"})
         EXPECT_THAT(outline, HasSubstr(given));
 
     for (const std::string_view mime : {ClassicMime, XmlMime}) {
@@ -70,13 +72,26 @@ TEST(StandardFields, AreLeftOutAtTheirDefaultsAndWarnOfNothingThen)
 
 TEST(StandardFields, ADeclarationOfAnOlderFileKeepsItsMeaningBesideAFieldOfTheSameName)
 {
+    // A field, an input and an output named as fields or events that X3D 4 gave the Script later, routed as the
+    // file declared them.
+    const std::string routes = "ROUTE Clock.fraction_changed TO Code.load ROUTE Code.autoRefresh_changed TO "
+                               "Clock.set_enabled";
+    TCapturedWarnings warnings;
     const auto root = ModelFromText("#X3D V3.3 utf8\nPROFILE Full\n"
-                                    "DEF Code Script { initializeOnly SFString description \"hello\" }");
-    const TX3DField* description = root->FdChildren.Item(0)->FindField("description");
-    ASSERT_TRUE(description);
-    EXPECT_TRUE(description->IsInterfaceDeclaration());
-    EXPECT_EQ(description->As<TSFString>()->Value(), "hello");
-    EXPECT_EQ(Outline(*root), "DEF Code Script { initializeOnly SFString description \"hello\" }");
+                                    "DEF Code Script { initializeOnly SFString description \"hello\" inputOnly SFFloat "
+                                    "load outputOnly SFBool autoRefresh_changed } DEF Clock TimeSensor { } " +
+                                    routes);
+    EXPECT_THAT(warnings.Texts(), ElementsAre());
+    TX3DNode& code = *root->FdChildren.Item(0);
+    for (const char* name : {"description", "load", "autoRefresh_changed"}) {
+        const TX3DFieldOrEvent* member = code.FindFieldOrEvent(name);
+        ASSERT_TRUE(member) << name;
+        EXPECT_TRUE(member->IsInterfaceDeclaration()) << name;
+    }
+    EXPECT_EQ(code.Field("description").As<TSFString>()->Value(), "hello");
+    EXPECT_EQ(Outline(*root), "DEF Code Script { initializeOnly SFString description \"hello\" inputOnly SFFloat load "
+                              "outputOnly SFBool autoRefresh_changed } DEF Clock TimeSensor { } " +
+                                  routes);
 }
 
 } // namespace

@@ -269,16 +269,17 @@ TEST(Writers, LeaveOutNodesOfUnknownTypesWithWhatRefersToThem)
         DEF Clock TimeSensor { }
         ROUTE Clock.fraction_changed TO Cam.set_position
         EXPORT Cam)"));
-    warnings.Take();
+    // Of the unknown types, which are warned of as they are read, and only then.
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Unknown node of type \"PerspectiveCamera\" (named \"Cam\") at "
+                                                       "line 4 is left out"),
+                                             HasSubstr("\"a<b&c\" (named \"\") at line 6"),
+                                             HasSubstr("Route destination field/event name \"set_position\"")));
 
     const std::string outline = "Shape { appearance Appearance { } } Group { children Transform { } } "
                                 "DEF Logic Script { initializeOnly SFNode one NULL initializeOnly MFNode all [] } "
                                 "DEF Clock TimeSensor { }";
     EXPECT_EQ(Outline(*root), outline);
-    EXPECT_THAT(warnings.Take(),
-                ElementsAre("X3D: Node of unknown type \"PerspectiveCamera\" (named \"Cam\") is left out, with its "
-                            "routes: its content was not read",
-                            HasSubstr("\"a<b&c\" is left out"), HasSubstr("(Cam) is not written")));
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("(Cam) is not written")));
     EXPECT_EQ(AfterBothEncodings(ModelToText(*root, ClassicMime)), outline);
     EXPECT_THAT(ModelToText(*root, XmlMime), testing::Not(testing::AnyOf(HasSubstr("Cam"), HasSubstr("a_b"))));
 

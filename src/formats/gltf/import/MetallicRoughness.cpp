@@ -4,6 +4,7 @@
 #include "formats/gltf/Extensions.h"
 #include "formats/gltf/import/Values.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarn {
@@ -55,8 +56,11 @@ TPbrMetallicRoughness ReadSpecularGlossiness(const TJsonItemObject& extension)
     const TVector3 fromSpecular =
         (specular - Vector3(1, 1, 1) * (DielectricSpecular * (1 - metallic))) / std::max(metallic, Epsilon);
 
+    // The division by the dielectric's share may pass the brightest colour there is.
+    const TVector3 base = Lerp(Sqr(metallic), fromDiffuse, fromSpecular);
     TPbrMetallicRoughness result;
-    result.BaseColorFactor = Vector4(Lerp(Sqr(metallic), fromDiffuse, fromSpecular), diffuse.W);
+    result.BaseColorFactor =
+        Vector4(TVector3::Generate([&](int i) { return std::clamp(base[i], 0.0f, 1.0f); }), diffuse.W);
     result.BaseColorTexture = TextureMember(extension, "diffuseTexture");
     result.MetallicFactor = metallic;
     result.RoughnessFactor = 1 - FloatMember(extension, "glossinessFactor", 1);
