@@ -330,8 +330,10 @@ TEST(Collada, OldVersionHasTypedLibrariesAndNoOffsets)
             {"library type='GEOMETRY'", "geometry id='g'", "mesh"},
             Source("p", "9", "1 2 3 4 5 6 7 8 9", "count='3' stride='3'", Xyz) + Vertices +
                 "<polygons material='#m'><input semantic='VERTEX' source='#v'/><input/><p>0 9 1 9 2 9</p></polygons>") +
-        Nested({"scene", "node"}, "<instance url='#g'/>");
+        Nested({"scene", "node"}, "<instance url='#g'/>") + "<library type='ANIMATION'><animation id='a'/></library>";
+    const TCapturedWarnings warnings;
     const auto root = LoadModelBytes("old.dae", Element("COLLADA version='1.3.1'", file));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("1 animation (<animation>) is not read")));
 
     EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
     EXPECT_EQ(FindNode<TMaterialNode>(*root).FdDiffuseColor.Value(), Vector3(1, 0, 0));
