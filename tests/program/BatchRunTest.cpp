@@ -169,5 +169,51 @@ TEST(BatchRun, ALoadErrorReadsTheSameInEveryModeInPlainWords)
         }
 }
 
+TEST(BatchRun, WhatCannotBeLoadedIsNamedAsTheModelNamesItAndWhyInPlainWords)
+{
+    const TTemporaryFolder folder;
+    folder.Write("broken.png", "not a picture");
+    folder.Write("a.x3dv",
+                 "#X3D V4.0 utf8\nPROFILE Immersive\n"
+                 "EXTERNPROTO Part [ ] \"no proto.x3dv#Part\"\nPart { }\n"
+                 "Inline { url \"no inline.x3d\" }\n"
+                 "Shape { appearance Appearance { texture ImageTexture { url [ \"no tex.png\" \"broken.png\" ] } "
+                 "shaders ComposedShader { language \"GLSL\" parts ShaderPart { url \"no shader.glsl\" } } } "
+                 "geometry Box { } }\n"
+                 "Shape { appearance Appearance { texture MovieTexture { url \"no movie.mp4\" } } "
+                 "geometry Sphere { } }\n"
+                 "Script { url \"no script.tarnscript\" }\n");
+    const auto missing = [&](const std::string& category, const std::string& what, const std::string& name) {
+        return "a.x3dv: Warning: " + category + ": Cannot load " + what + " \"" + name + "\": Unable to open file \"" +
+               folder.Path(name) + "\": No such file or directory\n";
+    };
+    // A conversion loads what makes up the graph; showing the model loads the rest.
+    const std::vector<std::string> always = {
+        missing("X3D", "inline file", "no inline.x3d"),
+        missing("VRML/X3D", "external prototype", "no proto.x3dv"),
+    };
+    const std::vector<std::string> shown = {
+        "a.x3dv: Warning: Texture: Cannot load the texture:\n  \"no tex.png\": Unable to open file \"" +
+            folder.Path("no tex.png") + "\": No such file or directory\n  \"broken.png\": Cannot load image \"" +
+            folder.Path("broken.png") + "\": PNG error Not a PNG file\n",
+        missing("VRML/X3D", "shader source", "no shader.glsl"),
+        missing("Video", "video", "no movie.mp4"),
+        missing("X3D", "Script", "no script.tarnscript"),
+    };
+    for (const std::string& mode : BatchModes) {
+        const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d a.x3dv " + mode + " >/dev/null");
+        EXPECT_EQ(result.ExitCode, 0) << mode;
+        for (const std::string& warning : always)
+            EXPECT_THAT(result.Errors, HasSubstr(warning)) << mode;
+        if (mode != "--write") {
+            for (const std::string& warning : shown)
+                EXPECT_THAT(result.Errors, HasSubstr(warning)) << mode;
+        }
+        // A local file is not downloaded, nor named as a URL, and the class of an error is no word of its message.
+        for (const char* word : {"file:", "%20", "download", "Error E", "Exception"})
+            EXPECT_THAT(result.Errors, testing::Not(HasSubstr(word))) << mode;
+    }
+}
+
 } // namespace
 } // namespace tarn
