@@ -60,7 +60,10 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
         return "Warning: VRML/X3D: Incorrect USE clause: node name \"" + name +
                "\" undefined (possibly the USE clause appears before the DEF for this node name)";
     };
-    for (const std::string& mode : BatchModes)
+    // Pictures that go back in time read the model again, which does not make a warning of it come twice.
+    std::vector<std::string> modes(std::begin(BatchModes), std::end(BatchModes));
+    modes.push_back("--screenshot 1 b.png --screenshot 0 a.png");
+    for (const std::string& mode : modes)
         for (const std::string& model : {std::string("models/a.wrl"), folder.Path("models/a.wrl")}) {
             const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d " + model + " " + mode);
             EXPECT_EQ(result.ExitCode, 0) << mode;
@@ -71,6 +74,7 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
             // Also what is warned of once the file is read, as its texture is loaded.
             EXPECT_THAT(result.Errors, HasSubstr(inlined + ": Warning: Texture: Cannot load the texture:\n")) << mode;
             EXPECT_EQ(CountOf(result.Errors, "\"K\""), 1u) << mode << result.Errors;
+            EXPECT_EQ(CountOf(result.Errors, " times)"), 1u) << mode << result.Errors;
         }
 }
 
