@@ -99,6 +99,15 @@ void SetAntiAliasing(TCommandLine& commandLine, const TParsedOption& option)
     commandLine.AntiAliasing = static_cast<TAntiAliasing>(std::clamp(StrToInt(*option.Argument), 0, Best));
 }
 
+void SetCapabilities(TCommandLine&, const TParsedOption& option)
+{
+    try {
+        TGLFeatures::SetRequestCapabilities(StrToCapabilities(*option.Argument));
+    } catch (const EError&) {
+        throw EInvalidParams("Invalid --capabilities argument \"{}\"", *option.Argument);
+    }
+}
+
 /// A transparent picture saved so would lose its alpha, and show a black background that nobody asked for.
 void WarnIfOpaque(const TScreenShot& request)
 {
@@ -218,10 +227,7 @@ constexpr TViewerOption Options[] = {
      .Section = THelpSection::Debug,
      .Arguments = "automatic|force-fixed-function|force-modern",
      .Description = "Force OpenGL context to have specific capabilities, to test rendering on modern or ancient GPUs.",
-     .Apply =
-         [](TCommandLine&, const TParsedOption& option) {
-             TGLFeatures::SetRequestCapabilities(StrToCapabilities(*option.Argument));
-         }},
+     .Apply = SetCapabilities},
     {.Syntax = {0, "debug-log-textures"}, .Section = THelpSection::Unlisted, .Apply = SetSwitch<TexturesCacheLogging>},
 
     {.Syntax = {0, "write-force-x3d"},
