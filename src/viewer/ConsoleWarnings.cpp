@@ -105,8 +105,13 @@ std::string TConsoleWarnings::SourceName(std::string_view url) const
     const std::filesystem::path file(UriToFilenameSafe(url));
     if (UriProtocol(FModelUrl) == "file") {
         const std::filesystem::path modelFolder = std::filesystem::path(UriToFilenameSafe(FModelUrl)).parent_path();
+        const std::filesystem::path modelName(FModelName);
         if (std::filesystem::path inside; Within(file, modelFolder, inside))
-            return (std::filesystem::path(FModelName).parent_path() / inside).string();
+            return (modelName.parent_path() / inside).string();
+        // Elsewhere, from where the model was named relatively, as the model's reference leads there.
+        if (UriProtocol(FModelName).empty() && modelName.is_relative())
+            if (const std::filesystem::path fromModel = file.lexically_relative(modelFolder); !fromModel.empty())
+                return (modelName.parent_path() / fromModel).lexically_normal().string();
     }
     return file.string();
 }
