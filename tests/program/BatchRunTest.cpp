@@ -192,21 +192,21 @@ TEST(BatchRun, WhatCannotBeLoadedIsNamedAsTheModelNamesItAndWhyInPlainWords)
                  "geometry Sphere { } }\n"
                  "Script { url \"no script.tarnscript\" }\n");
     const auto missing = [&](const std::string& category, const std::string& what, const std::string& name) {
-        return "a.x3dv: Warning: " + category + ": Cannot load " + what + " \"" + name + "\": Unable to open file \"" +
+        return "Warning: " + category + ": Cannot load " + what + " \"" + name + "\": Unable to open file \"" +
                folder.Path(name) + "\": No such file or directory\n";
     };
     // A conversion loads what makes up the graph; showing the model loads the rest.
     const std::vector<std::string> always = {
-        missing("X3D", "inline file", "no inline.x3d"),
-        missing("VRML/X3D", "external prototype", "no proto.x3dv"),
+        "a.x3dv: " + missing("X3D", "inline file", "no inline.x3d"),
+        "a.x3dv: " + missing("VRML/X3D", "external prototype", "no proto.x3dv"),
     };
     const std::vector<std::string> shown = {
         "a.x3dv: Warning: Texture: Cannot load the texture:\n  \"no tex.png\": Unable to open file \"" +
             folder.Path("no tex.png") + "\": No such file or directory\n  \"broken.png\": Cannot load image \"" +
             folder.Path("broken.png") + "\": PNG error Not a PNG file\n",
-        missing("VRML/X3D", "shader source", "no shader.glsl"),
-        missing("Video", "video", "no movie.mp4"),
-        missing("X3D", "Script", "no script.tarnscript"),
+        "a.x3dv: " + missing("VRML/X3D", "shader source", "no shader.glsl"),
+        "a.x3dv: " + missing("Video", "video", "no movie.mp4"),
+        "a.x3dv: " + missing("X3D", "Script", "no script.tarnscript"),
     };
     for (const std::string& mode : BatchModes) {
         const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d a.x3dv " + mode + " >/dev/null");
@@ -220,6 +220,22 @@ TEST(BatchRun, WhatCannotBeLoadedIsNamedAsTheModelNamesItAndWhyInPlainWords)
         // A local file is not downloaded, nor named as a URL, and the class of an error is no word of its message.
         for (const char* word : {"file:", "%20", "download", "Error E", "Exception"})
             EXPECT_THAT(result.Errors, testing::Not(HasSubstr(word))) << mode;
+    }
+
+    // The files that other formats name, alike.
+    folder.Write("a.obj", "mtllib no lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    folder.Write("a.tmx", "<map version='1.10' orientation='orthogonal' width='1' height='1' tilewidth='8' "
+                          "tileheight='8'><tileset firstgid='1' name='t' tilewidth='8' tileheight='8'>"
+                          "<image source='no tiles.png'/></tileset></map>");
+    const std::pair<std::string, std::string> others[] = {
+        {"a.obj", "a.obj: " + missing("Wavefront OBJ Material", "material library", "no lib.mtl")},
+        {"a.tmx", "a.tmx: Warning: Tiled: Cannot load tileset image \"" + folder.Path("no tiles.png") +
+                      "\": Unable to open file \"" + folder.Path("no tiles.png") + "\": No such file or directory\n"},
+    };
+    for (const auto& [model, warning] : others) {
+        const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d " + model + " --write >/dev/null");
+        EXPECT_EQ(result.ExitCode, 0) << model;
+        EXPECT_THAT(result.Errors, HasSubstr(warning)) << model;
     }
 }
 
