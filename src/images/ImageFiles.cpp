@@ -4,6 +4,7 @@
 #include "base/ListenerList.h"
 #include "base/time/Profiler.h"
 #include "base/url/Download.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "images/GPUCompressedImage.h"
@@ -99,8 +100,7 @@ std::unique_ptr<TEncodedImage> LoadEncodedImage(std::string_view url, TImageClas
         return image;
     } catch (EError& error) {
         if (IsAboutImageData(error))
-            error.SetMessage(
-                FormatDot("Error loading image from URL \"{}\": {}", UriDisplay(finalUrl), error.Message()));
+            error.SetMessage(FormatDot("Cannot load image {}", UrlFailureText(finalUrl, error)));
         throw;
     }
 }

@@ -77,7 +77,8 @@ std::span<const TImageFormatInfo> Formats()
          {"jpg", "jpeg", "jpe"},
          LoadByContent,
          SaveByImaging<ifJPEG>,
-         DetectClassByContent},
+         DetectClassByContent,
+         false},
         {"GIF image", {"image/gif"}, {"gif"}, LoadByContent, SaveByImaging<ifGIF>, DetectClassByContent},
         {"TarGA image",
          {"image/x-targa", "image/x-tga"},
@@ -104,7 +105,8 @@ std::span<const TImageFormatInfo> Formats()
          {"pnm", "pgm", "pbm", "ppm"},
          LoadByContent,
          SaveByImaging<ifPNM>,
-         DetectClassByContent},
+         DetectClassByContent,
+         false},
         {"DDS image", {DDSMimeType}, {"dds"}, LoadFirstImage<DDSMimeType>, SaveOnlyImage<DDSMimeType>},
         {"Khronos KTX image", {KTXMimeType}, {"ktx"}, LoadFirstImage<KTXMimeType>, SaveOnlyImage<KTXMimeType>},
         {"ASTC image", {"image/astc"}, {"astc"}, LoadAstcBlocks},
@@ -113,7 +115,8 @@ std::span<const TImageFormatInfo> Formats()
          {"rgbe", "pic", "hdr"},
          LoadByContent,
          SaveByImaging<ifRGBE>,
-         DetectClassByContent}};
+         DetectClassByContent,
+         false}};
     return formats;
 }
 

@@ -42,6 +42,8 @@ struct TImageFormatInfo {
     /// Tells the class without decoding, or at least its channels: where the file's samples are wider than a byte, the
     /// loaded image may have floats. None where the data does not tell; null for a format that has no such reading.
     std::optional<TEncodedImageClass> (*DetectClass)(std::string_view data) = nullptr;
+    /// Whether a saved image keeps its transparency, at least where it is whole.
+    bool SavesAlpha = true;
 };
 
 const TImageFormatInfo& ImageFormatInfo(TImageFormat format);

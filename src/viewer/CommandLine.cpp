@@ -8,10 +8,12 @@
 #include "base/os/Files.h"
 #include "base/text/Numbers.h"
 #include "base/text/Paths.h"
+#include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "glbase/GLFeatures.h"
 #include "glbase/GLSLProgram.h"
 #include "glbase/textures/TextureMemoryProfiler.h"
+#include "images/ImageFormats.h"
 #include "images/cache/TextureImages.h"
 #include "images/cache/VideosCache.h"
 #include "renderer/cache/CacheTable.h"
@@ -95,6 +97,26 @@ void SetAntiAliasing(TCommandLine& commandLine, const TParsedOption& option)
 {
     constexpr int Best = static_cast<int>(TAntiAliasing::aa16SamplesNicer);
     commandLine.AntiAliasing = static_cast<TAntiAliasing>(std::clamp(StrToInt(*option.Argument), 0, Best));
+}
+
+void SetCapabilities(TCommandLine&, const TParsedOption& option)
+{
+    try {
+        TGLFeatures::SetRequestCapabilities(StrToCapabilities(*option.Argument));
+    } catch (const EError&) {
+        throw EInvalidParams("Invalid --capabilities argument \"{}\"", *option.Argument);
+    }
+}
+
+/// A transparent picture saved so would lose its alpha, and show a black background that nobody asked for.
+void WarnIfOpaque(const TScreenShot& request)
+{
+    const std::optional<TImageFormat> format = MimeTypeToImageFormat(UriMimeType(request.URLPattern), TImageUse::Save);
+    if (format && !ImageFormatInfo(*format).SavesAlpha)
+        WritelnWarning("",
+                       "--screenshot-transparent: the format of \"{}\" ({}) cannot be transparent, so its "
+                       "background is black",
+                       request.URLPattern, ImageFormatInfo(*format).FormatName);
 }
 
 void SetWriteEncoding(TCommandLine& commandLine, const TParsedOption& option)
@@ -205,10 +227,7 @@ constexpr TViewerOption Options[] = {
      .Section = THelpSection::Debug,
      .Arguments = "automatic|force-fixed-function|force-modern",
      .Description = "Force OpenGL context to have specific capabilities, to test rendering on modern or ancient GPUs.",
-     .Apply =
-         [](TCommandLine&, const TParsedOption& option) {
-             TGLFeatures::SetRequestCapabilities(StrToCapabilities(*option.Argument));
-         }},
+     .Apply = SetCapabilities},
     {.Syntax = {0, "debug-log-textures"}, .Section = THelpSection::Unlisted, .Apply = SetSwitch<TexturesCacheLogging>},
 
     {.Syntax = {0, "write-force-x3d"},
@@ -306,6 +325,10 @@ std::optional<TCommandLine> ParseCommandLine(TParameters& parameters)
     } catch (const TRunFinished&) {
         return std::nullopt;
     }
+
+    if (commandLine.ScreenShotTransparent)
+        for (const std::unique_ptr<TScreenShot>& request : commandLine.ScreenShots.Requests)
+            WarnIfOpaque(*request);
 
     if (parameters.High() > 1)
         throw EInvalidParams("Excessive command-line parameters. Expected at most one URL to load");

@@ -8,7 +8,9 @@
 #include "base/url/Uri.h"
 #include "viewer/CommandLine.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace tarn {
 namespace {
@@ -58,6 +60,13 @@ void TConsoleWarnings::Drop()
     FKeptIndex = {};
 }
 
+void TConsoleWarnings::ReadAgain()
+{
+    const std::lock_guard lock(FMutex);
+    for (TKept& kept : FKept)
+        kept.Count = std::max(kept.Count, std::exchange(kept.Current, 0));
+}
+
 void TConsoleWarnings::Flush()
 {
     const std::lock_guard lock(FMutex);
@@ -76,8 +85,10 @@ void TConsoleWarnings::FlushLocked()
 {
     if (FState != TState::Keeping)
         return;
-    for (const TKept& kept : FKept)
-        WarningWrite(kept.Count == 1 ? kept.Text : FormatDot("{} ({} times)", kept.Text, kept.Count));
+    for (const TKept& kept : FKept) {
+        const size_t count = std::max(kept.Count, kept.Current);
+        WarningWrite(count == 1 ? kept.Text : FormatDot("{} ({} times)", kept.Text, count));
+    }
     FKept = {};
     FKeptIndex = {};
 }
@@ -94,8 +105,13 @@ std::string TConsoleWarnings::SourceName(std::string_view url) const
     const std::filesystem::path file(UriToFilenameSafe(url));
     if (UriProtocol(FModelUrl) == "file") {
         const std::filesystem::path modelFolder = std::filesystem::path(UriToFilenameSafe(FModelUrl)).parent_path();
+        const std::filesystem::path modelName(FModelName);
         if (std::filesystem::path inside; Within(file, modelFolder, inside))
-            return (std::filesystem::path(FModelName).parent_path() / inside).string();
+            return (modelName.parent_path() / inside).string();
+        // Elsewhere, from where the model was named relatively, as the model's reference leads there.
+        if (UriProtocol(FModelName).empty() && modelName.is_relative())
+            if (const std::filesystem::path fromModel = file.lexically_relative(modelFolder); !fromModel.empty())
+                return (modelName.parent_path() / fromModel).lexically_normal().string();
     }
     return file.string();
 }
@@ -115,7 +131,7 @@ void TConsoleWarnings::OnWarning(std::string_view category, std::string_view mes
     if (isNew)
         FKept.push_back({std::move(text)});
     else
-        ++FKept[known->second].Count;
+        ++FKept[known->second].Current;
 }
 
 } // namespace tarn

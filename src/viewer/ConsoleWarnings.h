@@ -29,6 +29,10 @@ public:
     /// Forgets those that waited and writes none: the window lists them.
     void Drop();
 
+    /// The model is read again, as when pictures go back in time: what it warns of anew is not counted twice. A warning
+    /// is then said with the number of times that one reading gave it at most.
+    void ReadAgain();
+
     /// Writes the warnings kept so far.
     void Flush();
     /// Writes the warnings kept so far, and from now on each as it comes.
@@ -44,7 +48,10 @@ private:
 
     struct TKept {
         std::string Text;
-        size_t Count = 1;
+        /// The most that one of the readings before gave.
+        size_t Count = 0;
+        /// In the reading now.
+        size_t Current = 1;
     };
 
     /// Warnings may come from any thread.

@@ -4,6 +4,7 @@
 #include "base/Parameters.h"
 #include "base/url/DataDirectories.h"
 #include "base/url/Download.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 
 namespace tarn {
@@ -16,8 +17,9 @@ void SetProject(std::string_view directoryOrManifest)
     if (ExtractUriName(manifest) != ManifestName)
         manifest = UriIncludeSlash(manifest).append(ManifestName);
     if (!UriFileExists(manifest))
-        throw EInvalidParams("Tarn Game Engine project not recognized in this directory, \"{}\" does not exist",
-                             manifest);
+        throw EInvalidParams("Invalid --project argument: Tarn Game Engine project not recognized in this directory, "
+                             "\"{}\" does not exist",
+                             UrlInMessage(manifest));
 
     ApplicationDataOverride = std::string(ExtractUriPath(manifest)) + "data/";
 
@@ -26,7 +28,7 @@ void SetProject(std::string_view directoryOrManifest)
         WritelnWarning("",
                        "Tarn Game Engine project found, but \"data\" subdirectory does not exist (\"{}\"). "
                        "Effectively, nothing will resolve to \"tarn-data:/\" protocol.",
-                       ApplicationDataOverride);
+                       UrlInMessage(ApplicationDataOverride));
 }
 
 } // namespace tarn

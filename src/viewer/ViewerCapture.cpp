@@ -12,6 +12,7 @@
 #include "images/ImageFormats.h"
 #include "ui/Container.h"
 #include "viewer/CommandLine.h"
+#include "viewer/ConsoleWarnings.h"
 #include "viewer/Viewer.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "window/Messages.h"
@@ -175,8 +176,11 @@ void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture&
     };
     const auto bringSceneTo = [&](double time) {
         if (fromLoad && (loadedNow || time < Scene.Time())) {
-            if (!loadedNow)
+            if (!loadedNow) {
+                if (ConsoleWarnings)
+                    ConsoleWarnings->ReadAgain();
                 ReloadScene();
+            }
             loadedNow = false;
             // As the window's first frame does, the drawing loads the textures, and so tells the length of each movie.
             // Pictures of the moment of loading alone need no frame before their own.

@@ -19,7 +19,10 @@ bool StartsWithSign(std::string_view text)
 int ConsumeNumber(std::string_view& text, bool allowSign)
 {
     const size_t firstDigit = allowSign && StartsWithSign(text) ? 1 : 0;
-    const std::string_view number = text.substr(0, text.find_first_not_of("0123456789", firstDigit));
+    std::string_view number = text.substr(0, text.find_first_not_of("0123456789", firstDigit));
+    // Where no digit stands, the message quotes what does, up to what may follow a number.
+    if (number.size() == firstDigit)
+        number = text.substr(0, text.find_first_of("xX+-", firstDigit));
     text.remove_prefix(number.size());
     try {
         return StrToInt(number);

@@ -90,8 +90,8 @@ TEST_F(SoundOutput, UnplayableFilesWarnAndEndAtOnce)
             TTarnPlayingSound& playback = PlayLoop(MakeSound(url, stream));
             RunWhilePlaying(playback);
             EXPECT_FALSE(playback.Playing());
-            EXPECT_THAT(Warnings.Take(),
-                        ElementsAre(HasSubstr(stream ? "cannot be loaded (with streaming): " : "cannot be loaded: ")));
+            EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr(stream ? "Cannot load streamed sound file \""
+                                                                      : "Cannot load sound file \"")));
             playback.Sound()->Free();
         }
 }
@@ -101,7 +101,8 @@ TEST_F(SoundOutput, StreamedFileThatCannotBeReadHasNoDuration)
     const TTarnSound& sound = MakeSound(Folder.Path("missing.ogg"), true);
     EXPECT_EQ(sound.Duration(), -1);
     EXPECT_EQ(sound.Channels(), 0u);
-    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("missing.ogg\" cannot be loaded: ")));
+    EXPECT_THAT(Warnings.Take(),
+                ElementsAre(HasSubstr("Cannot load sound file \"" + Folder.Path("missing.ogg") + "\": ")));
 }
 
 TEST_F(SoundOutput, UnknownDeviceMeansSilenceUntilAnotherIsChosen)

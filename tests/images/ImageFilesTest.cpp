@@ -73,7 +73,7 @@ TEST_F(ImageFiles, LoadErrorsKeepTheirClassAndNameTheUrl)
 {
     EXPECT_ERROR(LoadImage(Folder.Write("a.txt", "")), EImageFormatNotSupported,
                  "a.txt\": Unrecognized image MIME type: \"text/plain\"");
-    EXPECT_ERROR(LoadImage(Folder.Write("a.png", "\x89PNG")), EReadError, "Error loading image from URL");
+    EXPECT_ERROR(LoadImage(Folder.Write("a.png", "\x89PNG")), EReadError, "Cannot load image \"");
     EXPECT_ERROR(LoadImage(Folder.Write("b.png", "not a picture")), EInvalidImageFormat,
                  "b.png\": PNG error Not a PNG");
     EXPECT_ERROR(LoadImage(Folder.Write("a.jpg", "")), EImageLoadError, "unknown or unsupported format");

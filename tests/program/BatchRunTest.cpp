@@ -51,26 +51,34 @@ TEST(BatchRun, WritesEachWarningOfTheLogOnStandardErrorOnce)
 TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNumber)
 {
     const TTemporaryFolder folder;
-    folder.Write("models/a.wrl", "#VRML V2.0 utf8\nInline { url \"parts/b.wrl\" }\n"
+    folder.Write("models/a.wrl", "#VRML V2.0 utf8\nInline { url \"parts/b.wrl\" }\nInline { url \"../shared/c.wrl\" }\n"
                                  "Shape { geometry USE K }\nShape { geometry USE K }\nShape { geometry USE K }\n");
     folder.Write("models/parts/b.wrl", "#VRML V2.0 utf8\nShape { geometry USE Q }\n"
                                        "Shape { appearance Appearance { texture ImageTexture { url \"gone.png\" } } "
                                        "geometry Box { } }\n");
+    folder.Write("shared/c.wrl", "#VRML V2.0 utf8\nShape { geometry USE R }\n");
     const auto undefined = [](const std::string& name) {
         return "Warning: VRML/X3D: Incorrect USE clause: node name \"" + name +
                "\" undefined (possibly the USE clause appears before the DEF for this node name)";
     };
-    for (const std::string& mode : BatchModes)
+    // Pictures that go back in time read the model again, which does not make a warning of it come twice.
+    std::vector<std::string> modes(std::begin(BatchModes), std::end(BatchModes));
+    modes.push_back("--screenshot 1 b.png --screenshot 0 a.png");
+    for (const std::string& mode : modes)
         for (const std::string& model : {std::string("models/a.wrl"), folder.Path("models/a.wrl")}) {
             const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d " + model + " " + mode);
             EXPECT_EQ(result.ExitCode, 0) << mode;
             // The inlined file as the model was named, as a compiler names a file that another includes.
             const std::string inlined = model.substr(0, model.size() - 5) + "parts/b.wrl";
             EXPECT_THAT(result.Errors, HasSubstr(inlined + ": " + undefined("Q") + "\n")) << mode;
+            // One outside the model's folder as the model's reference leads there.
+            const std::string outside = model.starts_with('/') ? folder.Path("shared/c.wrl") : "shared/c.wrl";
+            EXPECT_THAT(result.Errors, HasSubstr(outside + ": " + undefined("R") + "\n")) << mode;
             EXPECT_THAT(result.Errors, HasSubstr(model + ": " + undefined("K") + " (3 times)\n")) << mode;
             // Also what is warned of once the file is read, as its texture is loaded.
             EXPECT_THAT(result.Errors, HasSubstr(inlined + ": Warning: Texture: Cannot load the texture:\n")) << mode;
             EXPECT_EQ(CountOf(result.Errors, "\"K\""), 1u) << mode << result.Errors;
+            EXPECT_EQ(CountOf(result.Errors, " times)"), 1u) << mode << result.Errors;
         }
 }
 
@@ -167,6 +175,68 @@ TEST(BatchRun, ALoadErrorReadsTheSameInEveryModeInPlainWords)
             EXPECT_EQ(result.Errors, "Sahne yüklenirken hata: " + message) << mode;
             EXPECT_EQ(result.Output, "") << mode;
         }
+}
+
+TEST(BatchRun, WhatCannotBeLoadedIsNamedAsTheModelNamesItAndWhyInPlainWords)
+{
+    const TTemporaryFolder folder;
+    folder.Write("broken.png", "not a picture");
+    folder.Write("a.x3dv",
+                 "#X3D V4.0 utf8\nPROFILE Immersive\n"
+                 "EXTERNPROTO Part [ ] \"no proto.x3dv#Part\"\nPart { }\n"
+                 "Inline { url \"no inline.x3d\" }\n"
+                 "Shape { appearance Appearance { texture ImageTexture { url [ \"no tex.png\" \"broken.png\" ] } "
+                 "shaders ComposedShader { language \"GLSL\" parts ShaderPart { url \"no shader.glsl\" } } } "
+                 "geometry Box { } }\n"
+                 "Shape { appearance Appearance { texture MovieTexture { url \"no movie.mp4\" } } "
+                 "geometry Sphere { } }\n"
+                 "Script { url \"no script.tarnscript\" }\n");
+    const auto missing = [&](const std::string& category, const std::string& what, const std::string& name) {
+        return "Warning: " + category + ": Cannot load " + what + " \"" + name + "\": Unable to open file \"" +
+               folder.Path(name) + "\": No such file or directory\n";
+    };
+    // A conversion loads what makes up the graph; showing the model loads the rest.
+    const std::vector<std::string> always = {
+        "a.x3dv: " + missing("X3D", "inline file", "no inline.x3d"),
+        "a.x3dv: " + missing("VRML/X3D", "external prototype", "no proto.x3dv"),
+    };
+    const std::vector<std::string> shown = {
+        "a.x3dv: Warning: Texture: Cannot load the texture:\n  \"no tex.png\": Unable to open file \"" +
+            folder.Path("no tex.png") + "\": No such file or directory\n  \"broken.png\": Cannot load image \"" +
+            folder.Path("broken.png") + "\": PNG error Not a PNG file\n",
+        "a.x3dv: " + missing("VRML/X3D", "shader source", "no shader.glsl"),
+        "a.x3dv: " + missing("Video", "video", "no movie.mp4"),
+        "a.x3dv: " + missing("X3D", "Script", "no script.tarnscript"),
+    };
+    for (const std::string& mode : BatchModes) {
+        const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d a.x3dv " + mode + " >/dev/null");
+        EXPECT_EQ(result.ExitCode, 0) << mode;
+        for (const std::string& warning : always)
+            EXPECT_THAT(result.Errors, HasSubstr(warning)) << mode;
+        if (mode != "--write") {
+            for (const std::string& warning : shown)
+                EXPECT_THAT(result.Errors, HasSubstr(warning)) << mode;
+        }
+        // A local file is not downloaded, nor named as a URL, and the class of an error is no word of its message.
+        for (const char* word : {"file:", "%20", "download", "Error E", "Exception"})
+            EXPECT_THAT(result.Errors, testing::Not(HasSubstr(word))) << mode;
+    }
+
+    // The files that other formats name, alike.
+    folder.Write("a.obj", "mtllib no lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    folder.Write("a.tmx", "<map version='1.10' orientation='orthogonal' width='1' height='1' tilewidth='8' "
+                          "tileheight='8'><tileset firstgid='1' name='t' tilewidth='8' tileheight='8'>"
+                          "<image source='no tiles.png'/></tileset></map>");
+    const std::pair<std::string, std::string> others[] = {
+        {"a.obj", "a.obj: " + missing("Wavefront OBJ Material", "material library", "no lib.mtl")},
+        {"a.tmx", "a.tmx: Warning: Tiled: Cannot load tileset image \"" + folder.Path("no tiles.png") +
+                      "\": Unable to open file \"" + folder.Path("no tiles.png") + "\": No such file or directory\n"},
+    };
+    for (const auto& [model, warning] : others) {
+        const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d " + model + " --write >/dev/null");
+        EXPECT_EQ(result.ExitCode, 0) << model;
+        EXPECT_THAT(result.Errors, HasSubstr(warning)) << model;
+    }
 }
 
 } // namespace

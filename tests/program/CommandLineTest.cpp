@@ -74,6 +74,11 @@ TEST(CommandLine, RefusesWhatItCannotDo)
         {"--write", "you didn't provide any URL"},
         {"a.x3d --write --write-encoding x3d", "Invalid --write-encoding argument \"x3d\""},
         {"a.x3d --write --project nowhere", "nowhere/TarnEngineManifest.xml\" does not exist"},
+        // The file as a path, not as a URL.
+        {"a.x3d --write --project '/no where'",
+         "Invalid --project argument: Tarn Game Engine project not recognized in this directory, \"/no "
+         "where/TarnEngineManifest.xml\" does not exist"},
+        {"a.x3d --write --capabilities fast", "Invalid --capabilities argument \"fast\""},
         // Else a window of the least size would be drawn.
         {"a.x3d --geometry 0x0 --screenshot 0 a.png",
          "Invalid --geometry parameter : WIDTH and HEIGHT must be at least 1"},
@@ -85,6 +90,7 @@ TEST(CommandLine, RefusesWhatItCannotDo)
         {"a.x3d --screenshot-range 0 0.1 z 'f@counter(1).png'",
          "Invalid argument of --screenshot-range: \"z\" is an invalid integer"},
         {"a.x3d --anti-alias many --screenshot 0 a.png", "Invalid argument of --anti-alias: \"many\""},
+        {"a.x3d --geometry big --screenshot 0 a.png", "Invalid --geometry parameter : \"big\" is an invalid integer"},
     };
     for (const auto& [arguments, message] : cases) {
         const TRunResult result = RunShell("marlo3d " + arguments);

@@ -75,7 +75,9 @@ TEST(Convert, FailuresGiveAMessageAndExitCodeOne)
     const TTemporaryFolder folder;
     const std::pair<std::string, std::string> cases[] = {
         {folder.Path("missing.x3d"), "missing.x3d"},
-        {folder.Write("model.unheard", ""), "Unrecognized file type"},
+        // The file by its name, not as a URL.
+        {folder.Write("model.unheard", ""),
+         "Unrecognized file type \"\" for scene with base URL \"" + folder.Path("model.unheard") + "\"\n"},
         {folder.Write("cut.x3d", "<X3D><Scene>"), "Error when reading XML"},
         {"'" + Example("table.wrl") + "' >/dev/full", "No space left"},
         {"'" + Example("table.wrl") + "' >&-", "Bad file descriptor"},

@@ -36,6 +36,10 @@ TEST_F(HiddenWindow, OpensWithTheGeometryOfTheCommandLine)
     EXPECT_ERROR(ParseWindowGeometry("640*480"), EInvalidParams, "expected \"x\" between WIDTH and HEIGHT");
     EXPECT_ERROR(ParseWindowGeometry("640x480+10"), EInvalidParams, "before YOFF");
     EXPECT_ERROR(ParseWindowGeometry("1x1+1+-2x"), EInvalidParams, "expected end of parameter");
+    // What stands where a number should, and not the nothing before its first letter.
+    EXPECT_ERROR(ParseWindowGeometry("abc"), EInvalidParams, "\"abc\" is an invalid integer");
+    EXPECT_ERROR(ParseWindowGeometry("640xo0"), EInvalidParams, "\"o0\" is an invalid integer");
+    EXPECT_ERROR(ParseWindowGeometry("x480"), EInvalidParams, "\"\" is an invalid integer");
 }
 
 TEST_F(HiddenWindow, GivesUpAfterFourAttempts)

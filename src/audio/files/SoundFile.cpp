@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/time/Profiler.h"
 #include "base/url/Download.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 
 namespace tarn {
@@ -14,7 +15,7 @@ constexpr double LongSoundDuration = 10;
 /// Does the loading as a section of the profiler, and makes the errors of streams name the file.
 void Load(std::string_view url, std::string_view className, const auto& loading)
 {
-    const std::string shownUrl = UriDisplay(url);
+    const std::string shownUrl = UrlInMessage(url);
     const TProfilerScope profiled(FormatDot("Loading \"{}\" ({})", shownUrl, className));
     try {
         loading();

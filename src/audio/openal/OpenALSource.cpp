@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Scalar.h"
 #include "base/TypeName.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 
 namespace tarn {
@@ -133,8 +134,7 @@ void TOpenALSoundSourceBackend::StartStreaming(TSoundBufferBackendFromStreamedFi
     try {
         FStreaming = std::make_unique<TOpenALStreaming>(FSource, buffer.Url(), FLoop);
     } catch (const EError& error) {
-        WritelnWarning("Sound", "Sound file \"{}\" cannot be loaded (with streaming): {}", UriDisplay(buffer.Url()),
-                       error.Message());
+        WritelnWarning("Sound", LoadFailureText("streamed sound file", buffer.Url(), error));
         return;
     }
     buffer.ReadStreamConfig(FStreaming->File());

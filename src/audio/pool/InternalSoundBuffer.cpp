@@ -1,7 +1,7 @@
 #include "audio/pool/InternalSoundBuffer.h"
 
 #include "base/Log.h"
-#include "base/url/Uri.h"
+#include "base/url/LoadFailure.h"
 
 namespace tarn {
 
@@ -15,7 +15,7 @@ void TInternalSoundBuffer::ContextOpen(TSoundEngineBackend& output, bool excepti
     } catch (const std::exception& error) {
         if (exceptionOnError)
             throw;
-        WritelnWarning("Sound", "Sound file \"{}\" cannot be loaded: {}", UriDisplay(FUrl), error.what());
+        WritelnWarning("Sound", LoadFailureText("sound file", FUrl, error));
     }
 }
 
@@ -35,7 +35,7 @@ const TSoundDescription* TInternalSoundBuffer::Description()
         return &FBackend->Description();
     } catch (const EError& error) {
         FUnreadable = true;
-        WritelnWarning("Sound", "Sound file \"{}\" cannot be loaded: {}", UriDisplay(FUrl), error.Message());
+        WritelnWarning("Sound", LoadFailureText("sound file", FUrl, error));
         return nullptr;
     }
 }

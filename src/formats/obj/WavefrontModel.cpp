@@ -7,6 +7,7 @@
 #include "base/text/StringMap.h"
 #include "base/text/Unicode.h"
 #include "base/url/Download.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
 #include "formats/obj/WavefrontLines.h"
@@ -546,7 +547,7 @@ private:
         try {
             text = Download(CombineUri(FBaseUrl, relativeUrl));
         } catch (const std::exception& error) {
-            WritelnWarning("Wavefront OBJ Material", error.what());
+            WritelnWarning("Wavefront OBJ Material", LoadFailureText("material library", relativeUrl, error));
         }
         if (auto utf8 = TryMarkedUnicodeToUtf8(text))
             text = *std::move(utf8);

@@ -1,6 +1,7 @@
 #include "formats/spritesheet/SpriteSheet.h"
 
 #include "base/Log.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "images/ImageFiles.h"
 
@@ -261,8 +262,7 @@ TTarnSpriteSheetFrame* TTarnSpriteSheetAnimation::AddFrame(std::string_view imag
     try {
         image = LoadImage(imageUrl);
     } catch (const EError& error) {
-        WritelnWarning(
-            fmt::format("Cannot add the sprite sheet frame \"{}\": {}", UriDisplay(imageUrl), ExceptMessage(error)));
+        WritelnWarning(LoadFailureText("sprite sheet frame", imageUrl, error));
         return nullptr;
     }
     auto frame = std::make_unique<TTarnSpriteSheetFrame>(*this);

@@ -3,6 +3,7 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "base/url/Download.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
@@ -285,8 +286,7 @@ private:
             image.Width = loaded->Width();
             image.Height = loaded->Height();
         } catch (const EError& error) {
-            WritelnWarning("Tiled", "Cannot read the tileset image \"{}\": {}", UriDisplay(image.Url),
-                           ExceptMessage(error));
+            WritelnWarning("Tiled", LoadFailureText("tileset image", image.Url, error));
         }
     }
 

@@ -8,6 +8,7 @@
 #include "base/text/NameCounter.h"
 #include "base/text/Numbers.h"
 #include "base/url/Download.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "images/ImageFiles.h"
@@ -116,7 +117,7 @@ void TVideo::LoadMovie(std::string_view url)
         FramesPerSecond = *rate;
     else
         WritelnWarning("Video", "The frame rate of \"{}\" is not known; it is played at {} frames per second",
-                       UriDisplay(url), FloatToStrDot(FramesPerSecond));
+                       UrlInMessage(url), FloatToStrDot(FramesPerSecond));
 
     for (int i = 0; FileExists(files.FileName(i)); ++i)
         FFrames.push_back({nullptr, ReadFileBytes(files.FileName(i)), "image/png", UriDisplay(url)});

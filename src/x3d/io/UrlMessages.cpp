@@ -1,16 +1,9 @@
 #include "x3d/io/UrlMessages.h"
 
-#include "base/Errors.h"
 #include "base/Log.h"
 #include "base/url/Uri.h"
 
 namespace tarn {
-
-std::string UrlLoadErrorText(const std::exception& error, std::string_view subject, std::string_view url)
-{
-    return FormatDot("Error {} when loading {} from URL \"{}\": {}", ExceptClassName(error), subject, UriDisplay(url),
-                     error.what());
-}
 
 void WarnIfAbsoluteFileName(std::string_view entry)
 {

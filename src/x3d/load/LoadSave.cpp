@@ -4,6 +4,7 @@
 #include "base/text/NameCounter.h"
 #include "base/url/Download.h"
 #include "base/url/DownloadInPlace.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "x3d/baking/NodeInterpolator.h"
@@ -28,7 +29,7 @@ const TModelFormat& FindLoaderFormat(std::string_view mimeType, std::string_view
 {
     const TModelFormat* format = FindFormat(mimeType, "LoadNode");
     if (!format)
-        throw EError("Unrecognized file type \"{}\" for scene with base URL \"{}\"", mimeType, UriDisplay(baseUrl));
+        throw EError("Unrecognized file type \"{}\" for scene with base URL \"{}\"", mimeType, UrlInMessage(baseUrl));
     if (!format->OnLoad)
         throw EError("Cannot load model format \"{}\"", mimeType);
     return *format;

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/text/Strings.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "x3d/cache/X3DCache.h"
 #include "x3d/graph/DeepCopy.h"
@@ -84,6 +85,8 @@ bool TX3DExternalPrototype::LoadFromFile(std::string_view relativeUrl)
 {
     std::string url = CombineUri(BaseUrl, relativeUrl);
     const std::string anchor = UriExtractAnchor(url);
+    std::string shownUrl(relativeUrl);
+    UriExtractAnchor(shownUrl);
     try {
         FReferencedFile = X3DCache().LoadNode(url);
         FReferencedPrototype = FReferencedFile->PrototypeNames.FindDefinition(anchor);
@@ -92,7 +95,7 @@ bool TX3DExternalPrototype::LoadFromFile(std::string_view relativeUrl)
         return true;
     } catch (const std::exception& error) {
         UnloadReferenced();
-        WritelnWarning("VRML/X3D", "Cannot load external prototype from URL \"{}\": {}", UriDisplay(url), error.what());
+        WritelnWarning("VRML/X3D", LoadFailureText("external prototype", shownUrl, error));
         return false;
     }
 }

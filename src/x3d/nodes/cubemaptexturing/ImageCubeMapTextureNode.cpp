@@ -2,19 +2,21 @@
 
 #include "base/Log.h"
 #include "base/WarningSource.h"
+#include "base/url/LoadFailure.h"
 #include "images/CompositeImage.h"
 
 namespace tarn {
 
 namespace {
 
-/// Null, after a warning, unless the file holds a whole cube map.
-std::unique_ptr<TCompositeImage> TryLoadCubeMap(const std::string& url)
+/// Null, after a warning, unless the file holds a whole cube map. The warnings name the file as the model does.
+std::unique_ptr<TCompositeImage> TryLoadCubeMap(const std::string& url, std::string_view entry)
 {
     if (!TCompositeImage::MatchesUrl(url)) {
         WritelnWarning(
             "VRML/X3D",
-            "Only composite (DDS, KTX...) format is supported for ImageCubeMapTexture node, but URL is \"{}\"", url);
+            "Only composite (DDS, KTX...) format is supported for ImageCubeMapTexture node, but URL is \"{}\"",
+            UrlInMessage(entry));
         return nullptr;
     }
 
@@ -22,16 +24,18 @@ std::unique_ptr<TCompositeImage> TryLoadCubeMap(const std::string& url)
     try {
         composite->LoadFromFile(url);
     } catch (const std::exception& error) {
-        WritelnWarning("VRML/X3D", "Error when loading composite file \"{}\": {}", url, error.what());
+        WritelnWarning("VRML/X3D", LoadFailureText("composite file", entry, error));
         return nullptr;
     }
 
     if (composite->CompositeType != TCompositeType::ctCubeMap || composite->Images.empty())
         WritelnWarning("VRML/X3D",
-                       "Composite image \"{}\" given for ImageCubeMapTexture doesn't describe a cube map texture", url);
+                       "Composite image \"{}\" given for ImageCubeMapTexture doesn't describe a cube map texture",
+                       UrlInMessage(entry));
     else if (composite->CubeMapSides != AllCubeMapSides)
         WritelnWarning("VRML/X3D",
-                       "Composite image \"{}\" given for ImageCubeMapTexture doesn't contain all cube map sides", url);
+                       "Composite image \"{}\" given for ImageCubeMapTexture doesn't contain all cube map sides",
+                       UrlInMessage(entry));
     else
         return composite;
     return nullptr;
@@ -45,7 +49,7 @@ std::unique_ptr<TCompositeImage> TImageCubeMapTextureNode::LoadImage()
     const TWarningSourceScope source(BaseUrl());
     FAlphaChannelData = TAlphaChannel::acNone;
     for (const std::string& entry : Url()) {
-        if (auto cubeMap = TryLoadCubeMap(PathFromBaseUrl(entry))) {
+        if (auto cubeMap = TryLoadCubeMap(PathFromBaseUrl(entry), entry)) {
             FAlphaChannelData = cubeMap->Images.front()->AlphaChannel();
             return cubeMap;
         }

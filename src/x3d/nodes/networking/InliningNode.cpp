@@ -1,8 +1,7 @@
 #include "x3d/nodes/networking/InliningNode.h"
 
-#include "base/Errors.h"
 #include "base/Log.h"
-#include "base/url/Uri.h"
+#include "base/url/LoadFailure.h"
 
 namespace tarn {
 
@@ -12,13 +11,10 @@ void LoadFirstInlineUrl(const TMFString& urls, TFunctionRef<void(const std::stri
         if (entry.empty())
             continue;
 
-        std::string url = entry;
         try {
-            url = urls.ParentNode()->PathFromBaseUrl(entry);
-            return load(url);
+            return load(urls.ParentNode()->PathFromBaseUrl(entry));
         } catch (const std::exception& error) {
-            WritelnWarning("X3D", "Error {} when loading inline file from URL \"{}\": {}", ExceptClassName(error),
-                           UriDisplay(url), error.what());
+            WritelnWarning("X3D", LoadFailureText("inline file", entry, error));
         }
     }
 }

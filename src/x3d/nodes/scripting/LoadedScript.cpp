@@ -5,6 +5,7 @@
 #include "base/text/StringMap.h"
 #include "base/text/Strings.h"
 #include "base/url/Download.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "script/ScriptParser.h"
 #include "x3d/graph/EventsEngine.h"
@@ -113,8 +114,7 @@ std::unique_ptr<TLoadedScript> LoadScript(TX3DNode& node, std::string_view urlEn
         else
             WritelnWarning("X3D", "Script MIME type not recognized in URL \"{}\": {}", UriDisplay(urlEntry), mimeType);
     } catch (const std::exception& error) {
-        WritelnWarning("X3D", "Exception {} when loading Script from URL \"{}\": {}", ExceptClassName(error),
-                       UriDisplay(urlEntry), error.what());
+        WritelnWarning("X3D", LoadFailureText("Script", urlEntry, error));
     }
     return nullptr;
 }

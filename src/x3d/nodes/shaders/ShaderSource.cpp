@@ -3,8 +3,8 @@
 #include "base/Log.h"
 #include "base/WarningSource.h"
 #include "base/url/Download.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
-#include "x3d/io/UrlMessages.h"
 
 namespace tarn {
 
@@ -40,7 +40,7 @@ std::string ShaderLoadContents(const TX3DNode& node, std::span<const std::string
         try {
             return DownloadSource(fullUrl);
         } catch (const std::exception& error) {
-            WritelnWarning("VRML/X3D", UrlLoadErrorText(error, "shader source", fullUrl));
+            WritelnWarning("VRML/X3D", LoadFailureText("shader source", entry, error));
         }
     }
     return {};

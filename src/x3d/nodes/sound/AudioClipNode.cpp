@@ -5,7 +5,7 @@
 #include "audio/behaviors/SoundSource.h"
 #include "base/Log.h"
 #include "base/WarningSource.h"
-#include "x3d/io/UrlMessages.h"
+#include "base/url/LoadFailure.h"
 #include "x3d/nodes/sound/SoundNode.h"
 
 #include <algorithm>
@@ -95,7 +95,7 @@ void TAudioClipNode::LoadBuffer()
                 return;
             }
         } catch (const EError& error) {
-            WritelnWarning("Audio", "{}", UrlLoadErrorText(error, "sound file", url));
+            WritelnWarning("Audio", LoadFailureText("sound file", entry, error));
         }
     }
     // No entry loaded, so there is no duration to tell of.

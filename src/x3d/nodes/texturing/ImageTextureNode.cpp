@@ -1,6 +1,7 @@
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
 #include "base/Log.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "images/ImageFiles.h"
 #include "images/cache/TextureImages.h"
@@ -71,7 +72,7 @@ TImageTextureNode::TUrlAttempts TImageTextureNode::TryUrls(TFunctionRef<bool(con
             if (!attempt(fullUrl))
                 continue;
         } catch (const std::exception& error) {
-            attempts.Errors += "\n  " + UrlLoadErrorText(error, "texture", fullUrl);
+            attempts.Errors += "\n  " + UrlFailureText(entry, error);
             continue;
         }
         attempts.Entry = &entry;

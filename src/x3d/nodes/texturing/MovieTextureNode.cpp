@@ -1,8 +1,8 @@
 #include "x3d/nodes/texturing/MovieTextureNode.h"
 
 #include "base/Log.h"
+#include "base/url/LoadFailure.h"
 #include "images/video/Video.h"
-#include "x3d/io/UrlMessages.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ TTextureData TMovieTextureNode::LoadTextureData()
         try {
             return TTextureData::LoadVideo(fullUrl, FlipOptions(FlipVertically()));
         } catch (const std::exception& error) {
-            WritelnWarning("Video", UrlLoadErrorText(error, "video", fullUrl));
+            WritelnWarning("Video", LoadFailureText("video", entry, error));
         }
     }
     return {};

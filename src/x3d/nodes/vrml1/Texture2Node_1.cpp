@@ -1,8 +1,8 @@
 #include "x3d/nodes/vrml1/Texture2Node_1.h"
 
 #include "base/Log.h"
+#include "base/url/LoadFailure.h"
 #include "images/Image.h"
-#include "x3d/io/UrlMessages.h"
 
 namespace tarn {
 
@@ -47,7 +47,7 @@ TTextureData TTexture2Node_1::LoadTextureData()
         try {
             return TTextureData::LoadImage(fullUrl);
         } catch (const std::exception& error) {
-            WritelnWarning("Texture", UrlLoadErrorText(error, "texture", fullUrl));
+            WritelnWarning("Texture", LoadFailureText("texture", Filename(), error));
         }
     }
     return TTextureData::FromImage(FdImage.SharedValue());

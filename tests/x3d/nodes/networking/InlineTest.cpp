@@ -40,7 +40,7 @@ TEST_F(Inline, LoadsTheFirstEntryThatWorksAndDoesNotRetry)
     const auto root = Load(R"(Inline { url ["" "missing.x3dv" "part.x3dv" "unused.x3dv"] }
                               Inline { url "missing.x3dv" } WorldInfo {})");
     EXPECT_THAT(Warnings.Take(),
-                ElementsAre(HasSubstr("when loading inline file from URL"), HasSubstr("missing.x3dv")));
+                ElementsAre(HasSubstr("Cannot load inline file \"missing.x3dv\": "), HasSubstr("\"missing.x3dv\"")));
     EXPECT_THAT(Depths(*root), ElementsAre(1, 0));
     EXPECT_THAT(Depths(*DeepCopy(*root)), ElementsAre(1, 0));
     EXPECT_THAT(Warnings.Take(), IsEmpty());

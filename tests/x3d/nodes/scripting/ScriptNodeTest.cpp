@@ -46,7 +46,8 @@ TEST_F(ScriptNode, IsInertUntilItsUrlGetsAnEventAndShutsDownBeforeTheNext)
     Script->SetUrl({"javascript:x", "tarnscript:function (", "data:image/png,x",
                     "tarnscript:\nfunction initialize(t) second := 'a#b %20 ../c?'"});
     EXPECT_EQ(Log.Take(), "second bye, second a#b %20 ../c?");
-    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("ECMAScript is not yet"), HasSubstr("when loading Script"),
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("ECMAScript is not yet"),
+                                             HasSubstr("Cannot load Script \"tarnscript:function (\": "),
                                              HasSubstr("MIME type not recognized")));
 
     Script->SetUrl({});

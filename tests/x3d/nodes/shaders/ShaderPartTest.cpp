@@ -18,7 +18,7 @@ TEST(ShaderPart, TakesTheFirstEntryThatIsSourceOrLeadsToIt)
     const auto part = MakeNode<TShaderPartNode>();
     part->SetUrl({"void main() {}", "void main()\n{}", "never.txt"});
     EXPECT_EQ(part->GetContents(), "void main()\n{}");
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("when loading shader source")));
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Cannot load shader source \"void main() {}\": ")));
 
     part->SetUrl({"data:text/html,a\nb"});
     EXPECT_EQ(part->GetContents(), "a\nb");

@@ -135,7 +135,7 @@ TEST_F(Textures, AMovieTakesItsCycleFromTheVideo)
     EXPECT_EQ(movie->Duration(), -1);
 
     ASSERT_TRUE(movie->IsTextureVideo());
-    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("when loading video")));
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Cannot load video \"missing.png\": ")));
     EXPECT_DOUBLE_EQ(movie->CycleInterval(), 0.02);
     EXPECT_DOUBLE_EQ(movie->VideoTime(), 0.04);
     movie->SetSpeed(0);
@@ -278,8 +278,8 @@ TEST_F(Textures, VolumesAndCubeMapsTakeTheFirstFileOfTheirKind)
     const auto volume = WithUrl<TImageTexture3DNode>({"missing.dds", "glass.png", "cube.dds", "volume.dds"});
     volume->SetTextureLoaded(true);
     EXPECT_TRUE(volume->TextureComposite());
-    EXPECT_THAT(Warnings.Take(),
-                ElementsAre(HasSubstr("Error when"), HasSubstr("Only composite"), HasSubstr("describe a volume")));
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Cannot load ImageTexture3D file"), HasSubstr("Only composite"),
+                                             HasSubstr("describe a volume")));
     volume->SetTextureLoaded(false);
     EXPECT_TRUE(X3DCache().Empty());
 
@@ -287,7 +287,7 @@ TEST_F(Textures, VolumesAndCubeMapsTakeTheFirstFileOfTheirKind)
         WithUrl<TImageCubeMapTextureNode>({"missing.dds", "glass.png", "volume.dds", "side.dds", "cube.dds"});
     EXPECT_TRUE(cube->LoadImage());
     EXPECT_EQ(cube->AlphaChannelFinal(), acBlending);
-    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Error when"), HasSubstr("Only composite"),
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Cannot load composite file"), HasSubstr("Only composite"),
                                              HasSubstr("describe a cube map"), HasSubstr("all cube map sides")));
 }
 

@@ -118,7 +118,7 @@ TEST(VRML1, TextureFallsBackOnItsPixelsAndSavesNoForeignField)
 
     EXPECT_EQ(cube.State.MainTexture().Texture, &texture);
     EXPECT_TRUE(texture.IsTextureImage());
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("when loading texture from URL")));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Cannot load texture \"missing.png\": ")));
     EXPECT_THAT(texture.TextureDescription(),
                 testing::EndsWith("missing.png\" (and inlined (width = 2; height = 1; with alpha = False))"));
 
