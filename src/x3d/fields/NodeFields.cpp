@@ -38,6 +38,24 @@ std::unordered_set<const TX3DNode*> NodeAndAncestors(const TX3DNode& node)
     return found;
 }
 
+/// Whether `outer` is the node or one of those that hold it, through any number of fields.
+bool Encloses(const TX3DNode& outer, const TX3DNode& node)
+{
+    // Most nodes have one holder, and a node being read none yet: their line is followed without a table.
+    const TX3DNode* current = &node;
+    for (int step = 0; step < 256; ++step) {
+        if (current == &outer)
+            return true;
+        const auto parents = current->ParentFields();
+        if (parents.size() != 1)
+            return !parents.empty() && NodeAndAncestors(*current).contains(&outer);
+        current = parents.front()->ParentNode();
+        if (!current)
+            return false;
+    }
+    return NodeAndAncestors(*current).contains(&outer);
+}
+
 } // namespace
 
 bool TNodeField::ChildAllowed(const TX3DNode* child) const
@@ -217,6 +235,7 @@ void TMFNode::AddWeak(TX3DNode& node, int positionInParent)
 
 void TMFNode::InsertItem(size_t index, TX3DNode& node, int positionInParent, bool weak)
 {
+    weak = weak || HeldWeakly(node);
     if (!FList)
         FList = std::make_unique<TList>();
 
@@ -276,11 +295,26 @@ void TMFNode::Replace(size_t index, const TNodeRef& node)
     if (node == Item(index))
         return;
 
-    Link(*node);
+    const bool weak = HeldWeakly(*node);
+    LinkItem(*node, weak);
     const bool wasWeak = WeakItem(index);
-    if (wasWeak)
-        FList->Weak[index] = false;
+    if (weak || wasWeak) {
+        FList->Weak.resize(Count(), false);
+        FList->Weak[index] = weak;
+    }
     UnlinkItem(*std::exchange(FList->Nodes[index], node.Get()), wasWeak);
+}
+
+bool TMFNode::HeldWeakly(TX3DNode& node) const
+{
+    const TX3DNode* parent = ParentNode();
+    if (!parent || &node == parent)
+        return parent != nullptr;
+    // Nothing else encloses a node that nothing holds yet, as one being read, and a node that holds nothing, as one
+    // just made, encloses none: so a graph that is read, or built from the top down, is not walked up for each item.
+    if (parent->ParentFields().empty() || !node.DirectEnumerateAll([](TX3DNode&) { return true; }))
+        return false;
+    return Encloses(node, *parent);
 }
 
 TNodeRef TMFNode::Extract(size_t index)

@@ -148,6 +148,7 @@ public:
     /// The first item with this name; null for an empty name.
     TX3DNode* FindName(std::string_view name) const;
 
+    /// These hold weakly a node that encloses the list's node, by the rule of `AssignItems`.
     void Add(const TNodeRef& node, int positionInParent = NoPosition);
     void Insert(size_t index, const TNodeRef& node, int positionInParent = NoPosition);
     /// The new node takes over the position.
@@ -199,6 +200,8 @@ private:
     void CheckNotNull(const TX3DNode* node) const;
     friend class TNodeField;
 
+    /// Whether the list holds the node weakly by the rule of `AssignItems`, as it encloses the list's node.
+    bool HeldWeakly(TX3DNode& node) const;
     /// Which of these items the list holds weakly by the rule of `AssignItems`; empty when none.
     std::vector<uint8_t> Weakness(const TX3DNodeList& nodes, const TMFNode* inPlaceOf) const;
     void ReplaceItems(TX3DNodeList nodes, std::vector<uint8_t> weak = {});

@@ -190,6 +190,18 @@ TEST(NodeFields, AnyListHoldsWeaklyWhatEnclosesItAndWalksPassItOver)
         return false;
     });
     EXPECT_THAT(drawn, ElementsAre("Other"));
+
+    // So does every other way of putting a node into the list: an addChildren event, a replacement.
+    group.FdChildren.Clear();
+    group.AddChildren(TNodeRef(transform));
+    group.FdChildren.Insert(0, other);
+    group.FdChildren.Replace(0, transform);
+    EXPECT_EQ(Describe(group.FdChildren), "T-1 T-1");
+    EXPECT_TRUE(group.FdChildren.WeakItem(0));
+    EXPECT_TRUE(group.FdChildren.WeakItem(1));
+    group.FdChildren.Replace(1, other);
+    EXPECT_FALSE(group.FdChildren.WeakItem(1));
+    EXPECT_EQ(transform->UseCount(), 1);
 }
 
 TEST(NodeFields, WrongChildrenAreWarnedOfButKept)

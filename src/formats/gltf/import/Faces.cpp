@@ -17,7 +17,7 @@ bool ForEachFace(TMode mode, std::span<const int32_t> indices, TFace face)
     const auto triangle = [&](size_t a, size_t b, size_t c) { face(std::array{indices[a], indices[b], indices[c]}); };
     const auto segment = [&](size_t a, size_t b) { face(std::array{indices[a], indices[b]}); };
 
-    using enum TMode;
+    using enum TGltf::TMesh::TPrimitive::TMode;
     switch (mode) {
     case Triangles:
         for (size_t i = 0; i + 2 < count; i += 3)
