@@ -110,16 +110,22 @@ TEST(ScreenShotFaces, AMirroredCopyShowsTheSameFacesLitTheSame)
         ExpectSymmetric(*Screenshot(folder, model, "400x300"), copy.Symmetry);
     }
 
-    // The same without shaders, and with the shadows that a light in the middle casts on a floor.
+    // The same without shaders, and with the shadows that a light in the middle casts on a floor: from a shadow map,
+    // and from shadow volumes, which stand on the faces turned to the light.
     const std::string mirrored = std::string(Solids) + "Transform { scale -1 1 1 children USE S }\n";
     ExpectSymmetric(
         *Screenshot(folder, folder.Write("solids.x3dv", mirrored), "400x300", "--capabilities force-fixed-function"),
         TSymmetry::Mirror);
-    const std::string floor = "SpotLight { location 0 6 3 direction 0 -1 -0.3 cutOffAngle 1.3 beamWidth 1.3 "
-                              "shadows TRUE }\nShape { appearance Appearance { material Material { } } geometry "
-                              "IndexedFaceSet { coord Coordinate { point [-7 -4 -3, 7 -4 -3, 7 -4 3, -7 -4 3] } "
-                              "coordIndex [3 2 1 0] } }\n";
-    ExpectSymmetric(*Screenshot(folder, folder.Write("shadows.x3dv", mirrored + floor), "400x300"), TSymmetry::Mirror);
+    const std::string floor =
+        "Shape { appearance Appearance { material Material { } } geometry IndexedFaceSet { "
+        "coord Coordinate { point [-7 -4 -3, 7 -4 -3, 7 -4 3, -7 -4 3] } coordIndex [3 2 1 0] } }\n";
+    for (const std::string light :
+         {"SpotLight { location 0 6 3 direction 0 -1 -0.3 cutOffAngle 1.3 beamWidth 1.3 shadows TRUE }\n",
+          "PointLight { location 0 6 3 shadowVolumes TRUE shadowVolumesMain TRUE }\n"}) {
+        SCOPED_TRACE(light);
+        ExpectSymmetric(*Screenshot(folder, folder.Write("shadows.x3dv", mirrored + light + floor), "400x300"),
+                        TSymmetry::Mirror);
+    }
 }
 
 TEST(ScreenShotFaces, AMirroredGltfNodeShowsTheSameFacesLitTheSame)
