@@ -1,5 +1,6 @@
 #include "formats/ImportedGraph.h"
 
+#include "base/Log.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
@@ -43,6 +44,14 @@ std::vector<float> EvenKeys(size_t count)
     for (size_t i = 0; i < count; ++i)
         keys[i] = static_cast<float>(i) / static_cast<float>(count);
     return keys;
+}
+
+void WarnOfFacesLeftOut(std::string_view category, size_t count, std::string_view items, std::string_view face)
+{
+    if (count == 1)
+        WritelnWarning(category, "Left out 1 {} that names {} that the file does not have", face, items);
+    else if (count > 1)
+        WritelnWarning(category, "Left out {} {}s that name {} that the file does not have", count, face, items);
 }
 
 } // namespace tarn

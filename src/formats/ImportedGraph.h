@@ -36,4 +36,9 @@ TNodePtr<TShapeNode> MakeShape(TAbstractGeometryNode& geometry, TAppearanceNode&
 /// equal times.
 std::vector<float> EvenKeys(size_t count);
 
+/// Says, in one warning of the file, that `count` of its faces (or of what `face` names) were left out because they
+/// name `items`, such as "vertices", that the file does not have. Says nothing when there were none.
+void WarnOfFacesLeftOut(std::string_view category, size_t count, std::string_view items,
+                        std::string_view face = "face");
+
 } // namespace tarn

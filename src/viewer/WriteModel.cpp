@@ -5,6 +5,7 @@
 #include "base/KeepUntilExit.h"
 #include "base/Log.h"
 #include "base/PlainMessage.h"
+#include "base/WarningSource.h"
 #include "base/os/Console.h"
 #include "base/stream/OutputStream.h"
 #include "base/url/MimeTypes.h"
@@ -43,8 +44,12 @@ void WarnOfTexturesNotFound(TX3DNode& root)
     std::unordered_set<std::string> given;
     SearchNodes(root, [&](TX3DNode& node) {
         if (const auto* texture = NodeCast<TImageTextureNode>(&node))
-            if (std::string message = texture->MessageIfNoUrlOpens(); !message.empty() && given.insert(message).second)
+            if (std::string message = texture->MessageIfNoUrlOpens();
+                !message.empty() && given.insert(message).second) {
+                // About the file that holds the texture, as when the texture is shown.
+                const TWarningSourceScope source(texture->BaseUrl());
                 WritelnWarning("Texture", message);
+            }
         return false;
     });
 }

@@ -54,7 +54,9 @@ std::string Source(const std::string& id, const std::string& count, const std::s
                        Nested({"technique_common", "accessor source='#a' " + accessor}, params));
 }
 
-const std::string Points = Source("p", "3", "1 2 3", "count='1' stride='3'", Xyz);
+/// Nine points, from 1 2 3 on.
+const std::string Points =
+    Source("p", "27", "1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9", "count='9' stride='3'", Xyz);
 const std::string Vertices = "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>";
 const std::string VertexInput = "<input semantic='VERTEX' source='#v' offset='0'/>";
 
@@ -101,14 +103,34 @@ TEST(Collada, InputsMayShareAnOffsetAndPrimitivesASource)
                                            "<input semantic='TEXCOORD' source='#t' offset='1'/>"
                                            "<p>0 5 1 6 2 7</p>");
     const auto root =
-        LoadMesh(Points + Source("t", "2", "0.5 1", "count='1' stride='2'", Uv) + Vertices + triangles + triangles);
+        LoadMesh(Points + Source("t", "16", "0 0 0 0 0 0 0 0 0 0 0.5 1 0 0 0 0", "count='8' stride='2'", Uv) +
+                 Vertices + triangles + triangles);
 
     const auto& faces = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_2");
     EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
     EXPECT_THAT(faces.FdNormalIndex.Items(), ElementsAre(0, 1, 2, -1));
     EXPECT_THAT(faces.FdTexCoordIndex.Items(), ElementsAre(5, 6, 7, -1));
-    EXPECT_THAT(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items(), ElementsAre(Vector2(0.5, 1)));
+    EXPECT_EQ(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items().at(5), Vector2(0.5, 1));
     EXPECT_EQ(faces.FdNormal.Value(), &FindNode<TNormalNode>(*root));
+}
+
+TEST(Collada, FacesAndLinesThatNameMissingItemsAreLeftOut)
+{
+    const TCapturedWarnings warnings;
+    // A face of known items; a face of a normal past the one there is; a face of a point before the first.
+    const std::string triangles = Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' offset='1'/>"
+                                                                     "<p>0 0 1 0 2 0 0 0 1 1 2 0 0 0 -1 0 2 0</p>");
+    const auto root = LoadMesh(Points + Source("n", "3", "0 0 1", "count='1' stride='3'", Xyz) + Vertices + triangles +
+                               Element("lines", VertexInput + "<p>0 1 1 9 2 3</p>"));
+
+    const auto& faces = FindNode<TIndexedFaceSetNode>(*root);
+    EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_THAT(faces.FdNormalIndex.Items(), ElementsAre(0, 0, 0, -1));
+    EXPECT_THAT(FindNode<TIndexedLineSetNode>(*root).FdCoordIndex.Items(), ElementsAre(0, 1, -1, 2, 3, -1));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: Left out 2 faces that name points, texture coordinates, "
+                            "normals or colours that the file does not have",
+                            "Collada: Left out 1 line that names points that the file does not have"));
 }
 
 TEST(Collada, PrimitiveWithoutUsableInputsHasNoFaces)
@@ -306,10 +328,12 @@ TEST(Collada, OldVersionHasTypedLibrariesAndNoOffsets)
                "1 0 0") +
         Nested(
             {"library type='GEOMETRY'", "geometry id='g'", "mesh"},
-            Points + Vertices +
+            Source("p", "9", "1 2 3 4 5 6 7 8 9", "count='3' stride='3'", Xyz) + Vertices +
                 "<polygons material='#m'><input semantic='VERTEX' source='#v'/><input/><p>0 9 1 9 2 9</p></polygons>") +
-        Nested({"scene", "node"}, "<instance url='#g'/>");
+        Nested({"scene", "node"}, "<instance url='#g'/>") + "<library type='ANIMATION'><animation id='a'/></library>";
+    const TCapturedWarnings warnings;
     const auto root = LoadModelBytes("old.dae", Element("COLLADA version='1.3.1'", file));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("1 animation (<animation>) is not read")));
 
     EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
     EXPECT_EQ(FindNode<TMaterialNode>(*root).FdDiffuseColor.Value(), Vector3(1, 0, 0));

@@ -46,11 +46,15 @@ std::string FacesOf(const std::string& material, std::initializer_list<uint16_t>
 
 const std::string OneVertex = Chunk(0x4110, Words({1}) + Floats({1, 2, 3}));
 
+/// Of six vertices, the first at 1 2 3.
 std::string FiveFaces(const std::string& materials)
 {
+    const std::string vertices =
+        Chunk(0x4110, Words({6}) + Floats({1, 2, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1}));
     const std::string faces = Words({5, 0, 1, 2, 7, 3, 4, 5, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     return Object("box", 0x4100,
-                  Chunk(0x4140, Words({1}) + Floats({0, 1})) + OneVertex + Chunk(0x4120, faces + materials));
+                  Chunk(0x4140, Words({6}) + Floats({0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0.5f, 0.5f})) + vertices +
+                      Chunk(0x4120, faces + materials));
 }
 
 TEST(Format3DS, RunsOfOneMaterialBecomeShapes)
@@ -71,7 +75,7 @@ TEST(Format3DS, RunsOfOneMaterialBecomeShapes)
 
     TShapeNode& first = ShapeAt(*root, 0);
     EXPECT_THAT(FindNode<TIndexedFaceSetNode>(first).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 3, 4, 5, -1));
-    EXPECT_THAT(FindNode<TCoordinateNode>(first).FdPoint.Items(), ElementsAre(Vector3(1, 2, 3)));
+    EXPECT_EQ(FindNode<TCoordinateNode>(first).FdPoint.Items().at(0), Vector3(1, 2, 3));
     EXPECT_THAT(FindNode<TMaterialNode>(first).FdDiffuseColor.Value(), IsNear(Vector3(1, 0, 0.2f)));
     EXPECT_EQ(FindNode<TMaterialNode>(first).FdTransparency.Value(), 0.25f);
     EXPECT_THAT(FindNode<TImageTextureNode>(first).FdUrl.Items(), ElementsAre("taş.png"));

@@ -53,7 +53,9 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
     const TTemporaryFolder folder;
     folder.Write("models/a.wrl", "#VRML V2.0 utf8\nInline { url \"parts/b.wrl\" }\n"
                                  "Shape { geometry USE K }\nShape { geometry USE K }\nShape { geometry USE K }\n");
-    folder.Write("models/parts/b.wrl", "#VRML V2.0 utf8\nShape { geometry USE Q }\n");
+    folder.Write("models/parts/b.wrl", "#VRML V2.0 utf8\nShape { geometry USE Q }\n"
+                                       "Shape { appearance Appearance { texture ImageTexture { url \"gone.png\" } } "
+                                       "geometry Box { } }\n");
     const auto undefined = [](const std::string& name) {
         return "Warning: VRML/X3D: Incorrect USE clause: node name \"" + name +
                "\" undefined (possibly the USE clause appears before the DEF for this node name)";
@@ -66,16 +68,18 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
             const std::string inlined = model.substr(0, model.size() - 5) + "parts/b.wrl";
             EXPECT_THAT(result.Errors, HasSubstr(inlined + ": " + undefined("Q") + "\n")) << mode;
             EXPECT_THAT(result.Errors, HasSubstr(model + ": " + undefined("K") + " (3 times)\n")) << mode;
+            // Also what is warned of once the file is read, as its texture is loaded.
+            EXPECT_THAT(result.Errors, HasSubstr(inlined + ": Warning: Texture: Cannot load the texture:\n")) << mode;
             EXPECT_EQ(CountOf(result.Errors, "\"K\""), 1u) << mode << result.Errors;
         }
 }
 
-TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLine)
+TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
 {
     const TTemporaryFolder folder;
     folder.Write("a.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\nShape { geometry Box { } }\n"
                            "DEF F Frob { a 1 }\nTransform { children [\n Frob { } ] }\n");
-    folder.Write("a.x3d", "<X3D version='4.0' profile='Immersive'><Scene>\n<Shape><Box/></Shape>\n"
+    folder.Write("a.x3d", "<X3D version='4.0' profile='Immersive'><Scene>\n<Shape odd='1'><Box/></Shape>\n"
                           "<Frob DEF='F' a='1'/>\n<Transform>\n<Frob/></Transform></Scene></X3D>\n");
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"a.x3dv",
@@ -85,7 +89,10 @@ TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLine)
           "was not read\n"}},
         {"a.x3d",
          {"a.x3d: Warning: X3D: Unknown X3D node type \"Frob\" at line 3 is left out: its content was not read\n",
-          "a.x3d: Warning: X3D: Unknown X3D node type \"Frob\" at line 5 is left out: its content was not read\n"}},
+          "a.x3d: Warning: X3D: Unknown X3D node type \"Frob\" at line 5 is left out: its content was not read\n",
+          // An attribute of no field, as the classic encoding's reader would refuse one, with its line.
+          "a.x3d: Warning: X3D: Unknown X3D field name (unhandled X3D XML attribute) \"odd\" in node \"Shape\" at line "
+          "2\n"}},
     };
     for (const std::string& mode : BatchModes)
         for (const auto& [model, warnings] : cases) {

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <bit>
 #include <climits>
 #include <functional>
 
@@ -17,6 +18,7 @@ namespace tarn {
 namespace {
 
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::Not;
 
 using TRgb = std::array<int, 3>;
@@ -323,24 +325,57 @@ void ExpectValidX3D(const TTemporaryFolder& folder, std::vector<std::string> tex
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
 }
 
+/// The bytes of a 3DS chunk.
+std::string Chunk3ds(uint16_t id, const std::string& content)
+{
+    std::string chunk(6, '\0');
+    const uint32_t size = uint32_t(content.size() + 6);
+    for (int i = 0; i < 2; ++i)
+        chunk[i] = char(id >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        chunk[2 + i] = char(size >> (8 * i));
+    return chunk + content;
+}
+
 TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
 {
     const TTemporaryFolder folder;
     const std::string plyHeader =
         "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
         "property float z\nelement face 4\nproperty list uchar int vertex_indices\nend_header\n";
+    const std::string daeSquare =
+        "<geometry id='square'><mesh><source id='points'><float_array id='pa' count='12'>-1 -1 0 1 -1 0 1 1 0 -1 1 0"
+        "</float_array><technique_common><accessor source='#pa' count='4' stride='3'><param name='X' type='float'/>"
+        "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
+        "<vertices id='v'><input semantic='POSITION' source='#points'/></vertices><triangles count='4'>"
+        "<input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2 0 2 3 0 2 9 -1 0 "
+        "1</p></triangles></mesh></geometry>";
+    // Vertices, and faces of three indexes and a word of flags each.
+    std::string points3ds = {4, 0}, faces3ds = {4, 0};
+    for (const float coordinate : {-1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.0f, -1.0f, 1.0f, 0.0f})
+        for (int i = 0; i < 4; ++i)
+            points3ds += char(std::bit_cast<uint32_t>(coordinate) >> (8 * i));
+    for (const char index : {0, 1, 2, 0, 0, 2, 3, 0, 0, 2, 9, 0, 4, 0, 1, 0})
+        faces3ds += std::string{index, '\0'};
+    const std::string square3ds = Chunk3ds(
+        0x4D4D,
+        Chunk3ds(0x3D3D, Chunk3ds(0x4000, std::string("sq", 3) + Chunk3ds(0x4100, Chunk3ds(0x4110, points3ds) +
+                                                                                      Chunk3ds(0x4120, faces3ds)))));
     // Each model: a square of two triangles, and two faces that name points past the four, or before the first.
     const std::pair<std::string, std::string> models[] = {
         {"square.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3\nf 1 3 4\nf 1 3 9\nf 5 1 2 3\n"},
         {"square.ply", plyHeader + "-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 8\n4 -1 0 1 2\n"},
+        {"square.dae", Collada("", daeSquare, "<node id='n'><instance_geometry url='#square'/></node>")},
+        {"square.3ds", square3ds},
     };
     std::vector<std::string> written;
     for (const auto& [name, model] : models) {
         const std::string path = folder.Write(name, model);
         const TRunResult converted = RunShell("marlo3d '" + path + "' --write --write-encoding xml");
         EXPECT_EQ(converted.ExitCode, 0) << name;
-        EXPECT_THAT(converted.Errors, HasSubstr("Left out 2 faces")) << name;
-        EXPECT_EQ(converted.Errors.find("Left out"), converted.Errors.rfind("Left out")) << name;
+        EXPECT_THAT(converted.Errors, MatchesRegex(path + ": Warning: [^:]+: Left out 2 faces that name [a-z ,]*"
+                                                          "that the file does not have\n"))
+            << name;
         EXPECT_THAT(converted.Output, HasSubstr("coordIndex=\"0 1 2 -1 0 2 3 -1\"")) << name;
         written.push_back(converted.Output);
 
@@ -371,18 +406,6 @@ TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
         EXPECT_THAT(picture.Errors, HasSubstr("Left out 1 face of " + node));
         EXPECT_EQ(picture.Errors.find("Left out"), picture.Errors.rfind("Left out")) << node;
     }
-}
-
-/// The bytes of a 3DS chunk.
-std::string Chunk3ds(uint16_t id, const std::string& content)
-{
-    std::string chunk(6, '\0');
-    const uint32_t size = uint32_t(content.size() + 6);
-    for (int i = 0; i < 2; ++i)
-        chunk[i] = char(id >> (8 * i));
-    for (int i = 0; i < 4; ++i)
-        chunk[2 + i] = char(size >> (8 * i));
-    return chunk + content;
 }
 
 TEST(ImportedModels, WhatAReaderLeavesOutIsSaidOnce)
@@ -435,6 +458,10 @@ TEST(ImportedModels, ErrorsOfTextFormatsNameTheirLine)
          "Error at line 5: \"x\""},
         {folder.Write("a.ply", plyHeader + "0 0 0\n1 0 y\n"), "Error at line 9: \"y\""},
         {folder.Write("b.ply", "ply\nformat ascii 1.0\nelement vertex two\nend_header\n"), "Error at line 3: \"two\""},
+        {folder.Write("a.gltf", "{\"asset\": {\"version\": \"2.0\"},\n \"scenes\": [\n {\"nodes\": [0,]}\n]}\n"),
+         "(line 3 column 15)"},
+        {folder.Write("a.ifcjson", "{\"type\": \"ifcJSON\", \"data\": [\n{\"type\": \"IfcProject\",\n \"name\": }]}\n"),
+         "(line 3 column 10)"},
     };
     for (const auto& [path, message] : cases) {
         const TRunResult result = Converted(path);

@@ -113,6 +113,9 @@ TEST(ReadGltf, AModelThatNeedsWhatIsNotReadIsRefusedNamingIt)
         {R"("scene":0,)",
          R"("scene":0,"extensionsUsed":["KHR_texture_transform","EXT_made_up"],"extensionsRequired":["KHR_texture_transform","EXT_made_up"],)",
          1, R"(extension "EXT_made_up")"},
+        {R"("scene":0,)",
+         R"("scene":0,"extensionsUsed":["KHR_draco_mesh_compression"],"extensionsRequired":[5,"KHR_draco_mesh_compression"],)",
+         1, "/extensionsRequired/0 is not a text"},
         {R"("version":"2.0")", R"("version":"2.0","minVersion":"2.1")", 1, R"(/asset/minVersion is "2.1")"},
         {R"("version":"2.0")", R"("version":"3.0")", 1, R"(/asset/version is "3.0")"},
         // What the program reads passes.

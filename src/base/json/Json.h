@@ -24,8 +24,9 @@ using TJsonModeFlags = TEnumSet<TJsonModeFlag>;
 enum class TJsonEncoding { AutomaticDetection, Latin1, UTF8, UTF16LE, UTF16BE, UTF32LE, UTF32BE };
 
 struct EJsonSyntaxError : EJsonError {
-    explicit EJsonSyntaxError(int64_t position)
-        : EJsonError("Parser error at byte position {}", position), Position(position)
+    /// The line and column, from 1, are those of the offending character, for the reader of a text that has lines.
+    EJsonSyntaxError(int64_t position, int64_t line, int64_t column)
+        : EJsonError("Parser error at byte position {} (line {} column {})", position, line, column), Position(position)
     {}
 
     /// Of the byte after the offending character, counted from 1.

@@ -4,6 +4,7 @@
 #include "base/json/JsonDocument.h"
 #include "base/json/JsonSource.h"
 #include "base/os/Memory.h"
+#include "base/stream/PeekCharStream.h"
 #include "base/text/Numbers.h"
 #include "base/text/Unicode.h"
 
@@ -42,7 +43,9 @@ public:
 protected:
     [[noreturn]] void Fail() const
     {
-        throw EJsonSyntaxError(static_cast<int64_t>(FSource.BytesThrough(FAt - FSource.Text().data())) + 1);
+        const size_t offset = static_cast<size_t>(FAt - FSource.Text().data());
+        const TTextPosition place = TextPositionAt(FSource.Text(), offset);
+        throw EJsonSyntaxError(static_cast<int64_t>(FSource.BytesThrough(offset)) + 1, place.Line, place.Column);
     }
 
     std::string_view Rest() const { return {FAt, FEnd}; }

@@ -84,12 +84,18 @@ TNodePtr<TAppearanceNode> MaterialToX3D(const TMaterial3ds& material, const std:
     return appearance;
 }
 
-TNodePtr<TIndexedFaceSetNode> MakeFaces(std::span<const TFace3ds> run)
+/// Leaves out, counting them in `leftOut`, the faces that name a vertex past the `pointCount` of their object.
+TNodePtr<TIndexedFaceSetNode> MakeFaces(std::span<const TFace3ds> run, size_t pointCount, size_t& leftOut)
 {
     std::vector<int32_t> coordIndex;
     coordIndex.reserve(run.size() * 4);
-    for (const TFace3ds& face : run)
+    for (const TFace3ds& face : run) {
+        if (std::ranges::any_of(face.VertsIndices, [&](const auto index) { return size_t(index) >= pointCount; })) {
+            ++leftOut;
+            continue;
+        }
         coordIndex.insert(coordIndex.end(), {face.VertsIndices[0], face.VertsIndices[1], face.VertsIndices[2], -1});
+    }
 
     auto faces = MakeNode<TIndexedFaceSetNode>();
     faces->SetCreaseAngle(NiceCreaseAngle);
@@ -99,9 +105,12 @@ TNodePtr<TIndexedFaceSetNode> MakeFaces(std::span<const TFace3ds> run)
 }
 
 /// A shape for each run of faces with one material; all of them share the vertices. Faces without a material get the
-/// last appearance, which is the default one.
-void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<TAppearanceNode>> appearances)
+/// last appearance, which is the default one. Gives how many faces were left out; a run that has none left gets no
+/// shape.
+size_t AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<TAppearanceNode>> appearances)
 {
+    size_t leftOut = 0;
+    const size_t pointCount = mesh.Positions.size();
     const auto coord = MakeNode<TCoordinateNode>("Coord_Trimesh_" + mesh.Name);
     coord->FdPoint.SetValue(std::move(mesh.Positions));
 
@@ -116,7 +125,10 @@ void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<T
         const auto end = std::find_if(start, mesh.Faces.end(),
                                       [&](const TFace3ds& face) { return face.FaceMaterialIndex != material; });
 
-        const auto faces = MakeFaces({start, end});
+        const auto faces = MakeFaces({start, end}, pointCount, leftOut);
+        start = end;
+        if (faces->FdCoordIndex.Count() == 0)
+            continue;
         faces->FdTexCoord.SetValue(texCoord);
         faces->SetCoord(coord);
 
@@ -124,8 +136,8 @@ void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<T
         shape->SetGeometry(faces);
         shape->SetAppearance(appearances[material.value_or(appearances.size() - 1)]);
         root.FdChildren.Add(shape);
-        start = end;
     }
+    return leftOut;
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
@@ -144,8 +156,10 @@ TNodePtr<TX3DRootNode> Load3DS(std::string bytes, const std::string& baseUrl, co
         appearances.push_back(MaterialToX3D(material, baseUrl));
     // Faces without a material are meant to be lit as those of every other format are, not drawn in flat white.
     appearances.push_back(MakeDefaultAppearance());
+    size_t leftOut = 0;
     for (TTrimesh3ds& mesh : scene.Trimeshes)
-        AddTrimesh(*root, std::move(mesh), appearances);
+        leftOut += AddTrimesh(*root, std::move(mesh), appearances);
+    WarnOfFacesLeftOut("3DS", leftOut, "vertices");
     return root;
 }
 

@@ -49,8 +49,12 @@ TColladaFrame ReadFrame(TDOMElement collada)
 void WarnOfAnimations(TDOMElement collada)
 {
     size_t count = 0;
-    for (const TDOMElement library : collada.ChildrenIterator("library_animations"))
-        count += library.ChildrenIterator("animation").Count();
+    for (const TDOMElement library : collada.ChildrenIterator()) {
+        // Collada 1.3 has typed libraries.
+        const std::string_view tag = library.TagName();
+        if (tag == "library_animations" || (tag == "library" && library.AttributeStringDef("type") == "ANIMATION"))
+            count += library.ChildrenIterator("animation").Count();
+    }
     if (count != 0)
         ColladaWarning("{} {} not read: the model is shown without its motion", count,
                        count == 1 ? "animation (<animation>) is" : "animations (<animation>) are");

@@ -107,21 +107,30 @@ private:
     {
         const std::string name = FormatDot("{}_collada_primitive_{}", FId, number);
         const bool isLines = kind == TColladaPrimitiveKind::Lines || kind == TColladaPrimitiveKind::Linestrips;
-        return {.Material =
-                    FDocument.Is14() ? primitive.AttributeStringDef("material") : ReferencedId(primitive, "material"),
-                .X3DGeometry = isLines ? ReadLines(primitive, kind, name) : ReadFaces(primitive, kind, name)};
+        TColladaPrimitive result{.Material = FDocument.Is14() ? primitive.AttributeStringDef("material")
+                                                              : ReferencedId(primitive, "material")};
+        result.X3DGeometry = isLines ? ReadLines(primitive, kind, name, result.LeftOutLines)
+                                     : ReadFaces(primitive, kind, name, result.LeftOutFaces);
+        return result;
     }
 
-    TNodePtr<TAbstractGeometryNode> ReadLines(TDOMElement primitive, TColladaPrimitiveKind kind, std::string_view name)
+    /// The points that a primitive can name; none, when the mesh gives no <vertices>.
+    size_t PointCount() const { return FCoord ? FCoord->FdPoint.Count() : 0; }
+
+    TNodePtr<TAbstractGeometryNode> ReadLines(TDOMElement primitive, TColladaPrimitiveKind kind, std::string_view name,
+                                              size_t& leftOut)
     {
         auto lines = FDocument.Make<TIndexedLineSetNode>(name);
         lines->SetCoord(FCoord);
         ReadInputSources(primitive, nullptr);
-        lines->FdCoordIndex.SetValue(ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive)).Coord);
+        TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive));
+        leftOut = LeaveOutFacesOfMissingItems(indexes, {.Coord = PointCount()});
+        lines->FdCoordIndex.SetValue(std::move(indexes.Coord));
         return lines;
     }
 
-    TNodePtr<TAbstractGeometryNode> ReadFaces(TDOMElement primitive, TColladaPrimitiveKind kind, std::string_view name)
+    TNodePtr<TAbstractGeometryNode> ReadFaces(TDOMElement primitive, TColladaPrimitiveKind kind, std::string_view name,
+                                              size_t& leftOut)
     {
         auto faces = FDocument.Make<TIndexedFaceSetNode>(name);
         faces->SetSolid(!FDoubleSided);
@@ -130,6 +139,20 @@ private:
         ReadInputSources(primitive, FVerticesValid ? faces.Get() : nullptr);
 
         TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive));
+        // The indexes of items that could not be read name nothing, and leave out no face.
+        const auto* texCoord = NodeCast<TTextureCoordinateNode>(faces->FdTexCoord.Value());
+        const auto* normal = NodeCast<TNormalNode>(faces->FdNormal.Value());
+        const auto* color = NodeCast<TColorNode>(faces->FdColor.Value());
+        if (!texCoord)
+            indexes.TexCoord.clear();
+        if (!normal)
+            indexes.Normal.clear();
+        if (!color)
+            indexes.Color.clear();
+        leftOut = LeaveOutFacesOfMissingItems(indexes, {.Coord = PointCount(),
+                                                        .TexCoord = texCoord ? texCoord->FdPoint.Count() : 0,
+                                                        .Normal = normal ? normal->FdVector.Count() : 0,
+                                                        .Color = color ? color->FdColor.Count() : 0});
         faces->FdCoordIndex.SetValue(std::move(indexes.Coord));
         faces->FdTexCoordIndex.SetValue(std::move(indexes.TexCoord));
         faces->FdNormalIndex.SetValue(std::move(indexes.Normal));

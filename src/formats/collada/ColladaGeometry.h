@@ -10,6 +10,9 @@ struct TColladaPrimitive {
     /// A symbol that each instance binds to a material; may be empty.
     std::string_view Material;
     TNodePtr<TAbstractGeometryNode> X3DGeometry;
+    /// Faces and lines of the file that are not in the geometry, as they name items that are not there.
+    size_t LeftOutFaces = 0;
+    size_t LeftOutLines = 0;
 };
 
 using TColladaGeometry = std::vector<TColladaPrimitive>;

@@ -112,14 +112,16 @@ private:
                 return std::nullopt;
             }
 
+            // A negative index names nothing, like one past the end; it must not pass for the -1 that ends a face.
+            const int32_t item = *value < 0 ? INT32_MAX : *value;
             if (position == FLayout.CoordOffset)
-                index.Coord = *value;
+                index.Coord = item;
             if (position == FLayout.TexCoordOffset)
-                index.TexCoord = *value;
+                index.TexCoord = item;
             if (position == FLayout.NormalOffset)
-                index.Normal = *value;
+                index.Normal = item;
             if (position == FLayout.ColorOffset)
-                index.Color = *value;
+                index.Color = item;
         }
         return index;
     }
@@ -152,7 +154,43 @@ private:
     TColladaIndexes FIndexes;
 };
 
+/// Whether the items of a face, from `start` up to its -1, are all below `count`; an empty list names none.
+bool FaceInList(const std::vector<int32_t>& list, size_t start, size_t end, size_t count)
+{
+    return list.empty() || std::all_of(list.begin() + start, list.begin() + end,
+                                       [count](int32_t item) { return size_t(item) < count; });
+}
+
 } // namespace
+
+size_t LeaveOutFacesOfMissingItems(TColladaIndexes& indexes, const TColladaItemCounts& counts)
+{
+    const std::pair<std::vector<int32_t>*, size_t> lists[] = {{&indexes.Coord, counts.Coord},
+                                                              {&indexes.TexCoord, counts.TexCoord},
+                                                              {&indexes.Normal, counts.Normal},
+                                                              {&indexes.Color, counts.Color}};
+    size_t leftOut = 0;
+    size_t kept = 0;
+    // The lists that are not empty have their -1 at the same places.
+    for (size_t start = 0; start < indexes.Coord.size();) {
+        const size_t end = std::find(indexes.Coord.begin() + start, indexes.Coord.end(), -1) - indexes.Coord.begin();
+        const size_t next = std::min(end + 1, indexes.Coord.size());
+        if (std::ranges::all_of(lists,
+                                [&](const auto& list) { return FaceInList(*list.first, start, end, list.second); })) {
+            for (const auto& [list, count] : lists)
+                if (!list->empty() && kept != start)
+                    std::copy(list->begin() + start, list->begin() + next, list->begin() + kept);
+            kept += next - start;
+        } else {
+            ++leftOut;
+        }
+        start = next;
+    }
+    for (const auto& [list, count] : lists)
+        if (!list->empty())
+            list->resize(kept);
+    return leftOut;
+}
 
 std::optional<TColladaPrimitiveKind> TryColladaPrimitiveKind(std::string_view tagName)
 {

@@ -2,6 +2,7 @@
 
 #include "base/xml/DOMElement.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace tarn {
@@ -27,6 +28,17 @@ struct TColladaIndexes {
     std::vector<int32_t> Normal;
     std::vector<int32_t> Color;
 };
+
+/// How many items each list can name; those that are not known are not checked.
+struct TColladaItemCounts {
+    size_t Coord = SIZE_MAX;
+    size_t TexCoord = SIZE_MAX;
+    size_t Normal = SIZE_MAX;
+    size_t Color = SIZE_MAX;
+};
+
+/// Removes from all the lists each face or line that names an item past the end of its list; gives how many.
+size_t LeaveOutFacesOfMissingItems(TColladaIndexes& indexes, const TColladaItemCounts& counts);
 
 /// Reads the <p> children of a primitive; fans and strips become triangles. Bad data warns and ends its <p>.
 TColladaIndexes ReadColladaIndexes(TDOMElement primitive, TColladaPrimitiveKind kind,

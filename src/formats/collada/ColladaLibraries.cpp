@@ -1,6 +1,7 @@
 #include "formats/collada/ColladaLibraries.h"
 
 #include "base/text/Strings.h"
+#include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaCamerasAndLights.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
@@ -28,6 +29,9 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
 
     for (const TDOMElement child : collada.ChildrenIterator())
         ReadLibrary(child);
+
+    WarnOfFacesLeftOut("Collada", FLeftOutFaces, "points, texture coordinates, normals or colours");
+    WarnOfFacesLeftOut("Collada", FLeftOutLines, "points", "line");
 }
 
 void TColladaLibraries::ReadLibrary(TDOMElement library)
@@ -87,7 +91,12 @@ void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
 
 void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)
 {
-    FGeometries.Add(id, ReadColladaGeometry(geometry, FDocument));
+    TColladaGeometry primitives = ReadColladaGeometry(geometry, FDocument);
+    for (const TColladaPrimitive& primitive : primitives) {
+        FLeftOutFaces += primitive.LeftOutFaces;
+        FLeftOutLines += primitive.LeftOutLines;
+    }
+    FGeometries.Add(id, std::move(primitives));
 }
 
 void TColladaLibraries::ReadController(TDOMElement controller, std::string_view id)

@@ -48,6 +48,9 @@ private:
     TColladaIds<TColladaController> FControllers;
     TColladaIds<TNodeRef> FCameras;
     TColladaIds<TNodeRef> FLights;
+    /// Over all the geometries, which are told of together.
+    size_t FLeftOutFaces = 0;
+    size_t FLeftOutLines = 0;
 };
 
 } // namespace tarn

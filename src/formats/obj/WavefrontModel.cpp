@@ -8,6 +8,7 @@
 #include "base/text/Unicode.h"
 #include "base/url/Download.h"
 #include "base/url/Uri.h"
+#include "formats/ImportedGraph.h"
 #include "formats/obj/WavefrontLines.h"
 #include "math/VectorFromText.h"
 #include "x3d/io/ImportUtils.h"
@@ -446,10 +447,7 @@ public:
     TWavefrontModel TakeModel()
     {
         const size_t leftOut = LeaveOutFacesOfMissingItems(FModel);
-        if (leftOut > 0)
-            WritelnWarning(Category,
-                           "Left out {} {} vertices, texture coordinates or normals that the file does not have",
-                           leftOut, leftOut == 1 ? "face that names" : "faces that name");
+        WarnOfFacesLeftOut(Category, leftOut, "vertices, texture coordinates or normals");
         if (FPointsAndLines > 0)
             WritelnWarning(Category, "Ignoring {} point and line elements (\"p\" and \"l\"), not supported",
                            FPointsAndLines);

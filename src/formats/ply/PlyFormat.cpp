@@ -76,8 +76,7 @@ void LeaveOutFacesOfMissingVertices(TInt32List& indexes, size_t vertexCount)
         start = end;
     }
     indexes.resize(kept);
-    WritelnWarning("PLY", "Left out {} {} vertices past the {} that the file has", leftOut,
-                   leftOut == 1 ? "face that names" : "faces that name", vertexCount);
+    WarnOfFacesLeftOut("PLY", leftOut, "vertices");
 }
 
 TNodePtr<TAbstractGeometryNode> MakeFacesOrPoints(TPlyMesh mesh)

@@ -51,6 +51,13 @@ void ForgetIfLarge(TDOMElement element, std::string_view name, std::string_view 
     }
 }
 
+/// " at line 12", where the element begins in the file; nothing when the reader cannot tell.
+std::string AtLine(TDOMElement element, const TX3DReader& reader)
+{
+    const ptrdiff_t line = reader.SourceDocument ? reader.SourceDocument->LineOf(element) : 0;
+    return line > 0 ? FormatDot(" at line {}", line) : std::string();
+}
+
 void ParseAttributeValue(TX3DField& field, std::string_view text, const TX3DReaderNames& reader)
 {
     if (auto* single = field.As<TSFNode>())
@@ -134,8 +141,8 @@ private:
                 field->SetPositionInParent(FPosition++);
                 ForgetIfLarge(element, name, value, FReader);
             } else {
-                WritelnWarning("X3D", "Unknown X3D field name (unhandled X3D XML attribute) \"{}\" in node \"{}\"",
-                               name, FNode.X3DType());
+                WritelnWarning("X3D", "Unknown X3D field name (unhandled X3D XML attribute) \"{}\" in node \"{}\"{}",
+                               name, FNode.X3DType(), AtLine(element, FReader));
             }
         }
     }
@@ -274,9 +281,8 @@ TNodeRef ParseBuiltInNode(TDOMElement element, std::string_view name, TX3DReader
     const std::string_view type = element.TagName();
     const TNodeClass* nodeClass = NodesManager().X3DTypeToClass(type, reader.Version());
     if (!nodeClass) {
-        const ptrdiff_t line = reader.SourceDocument ? reader.SourceDocument->LineOf(element) : 0;
         WritelnWarning("X3D", "Unknown X3D node type \"{}\"{} is left out: its content was not read", type,
-                       line > 0 ? FormatDot(" at line {}", line) : std::string());
+                       AtLine(element, reader));
         return TX3DUnknownNode::CreateUnknown(name, reader.BaseUrl(), type);
     }
 

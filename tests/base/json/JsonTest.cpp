@@ -45,7 +45,10 @@ TEST(Json, ReportsThePositionOfAnError)
     for (const auto& [text, position] : cases)
         EXPECT_EQ(ErrorPosition(text), position) << text;
 
-    EXPECT_ERROR(TJson::Parse("?"), EJsonSyntaxError, "Parser error at byte position 2");
+    EXPECT_ERROR(TJson::Parse("?"), EJsonSyntaxError, "Parser error at byte position 2 (line 1 column 1)");
+    // A text in lines tells on which the error is.
+    EXPECT_ERROR(TJson::Parse("{\"a\": [1,\r\n  2,\n  ]}"), EJsonSyntaxError,
+                 "Parser error at byte position 20 (line 3 column 3)");
     EXPECT_FALSE(TJson::ParseOptional(" // nothing", Comments));
 }
 

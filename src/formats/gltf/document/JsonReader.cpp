@@ -605,7 +605,8 @@ void ReadRootMember(const TJsonItemObjectProperty& member, const TMembers& in, T
     read("skins", document.Skins);
     read("textures", document.Textures);
     optional("extensionsUsed", document.ExtensionsUsed);
-    optional("extensionsRequired", document.ExtensionsRequired);
+    // Left out, a list with one wrong item would let in the extensions that its others name as required.
+    read("extensionsRequired", document.ExtensionsRequired);
 }
 
 /// A document of the first version is laid out otherwise throughout: told first, for whatever else would fail in it

@@ -1,6 +1,7 @@
 #include "x3d/nodes/cubemaptexturing/ImageCubeMapTextureNode.h"
 
 #include "base/Log.h"
+#include "base/WarningSource.h"
 #include "images/CompositeImage.h"
 
 namespace tarn {
@@ -40,6 +41,8 @@ std::unique_ptr<TCompositeImage> TryLoadCubeMap(const std::string& url)
 
 std::unique_ptr<TCompositeImage> TImageCubeMapTextureNode::LoadImage()
 {
+    // What loading warns of is about the file that holds the node, which may be one that the model inlines.
+    const TWarningSourceScope source(BaseUrl());
     FAlphaChannelData = TAlphaChannel::acNone;
     for (const std::string& entry : Url()) {
         if (auto cubeMap = TryLoadCubeMap(PathFromBaseUrl(entry))) {

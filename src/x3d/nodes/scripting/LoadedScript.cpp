@@ -1,6 +1,7 @@
 #include "x3d/nodes/scripting/LoadedScript.h"
 
 #include "base/Log.h"
+#include "base/WarningSource.h"
 #include "base/text/StringMap.h"
 #include "base/text/Strings.h"
 #include "base/url/Download.h"
@@ -98,6 +99,8 @@ bool IsEcmaScript(std::string_view mimeType)
 
 std::unique_ptr<TLoadedScript> LoadScript(TX3DNode& node, std::string_view urlEntry)
 {
+    // What loading warns of is about the file that holds the node, which may be one that the model inlines.
+    const TWarningSourceScope source(node.BaseUrl());
     try {
         const auto [text, mimeType] = DownloadWithMimeType(node.PathFromBaseUrl(urlEntry));
         if (mimeType == "text/x-tarnscript")

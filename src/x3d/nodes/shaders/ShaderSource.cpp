@@ -1,6 +1,7 @@
 #include "x3d/nodes/shaders/ShaderSource.h"
 
 #include "base/Log.h"
+#include "base/WarningSource.h"
 #include "base/url/Download.h"
 #include "base/url/Uri.h"
 #include "x3d/io/UrlMessages.h"
@@ -29,6 +30,8 @@ std::string DownloadSource(std::string_view url)
 
 std::string ShaderLoadContents(const TX3DNode& node, std::span<const std::string> urls)
 {
+    // What loading warns of is about the file that holds the node, which may be one that the model inlines.
+    const TWarningSourceScope source(node.BaseUrl());
     for (const std::string& entry : urls) {
         if (IsInlineSource(entry))
             return entry;

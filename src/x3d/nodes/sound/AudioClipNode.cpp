@@ -4,6 +4,7 @@
 #include "audio/RepoSoundEngine.h"
 #include "audio/behaviors/SoundSource.h"
 #include "base/Log.h"
+#include "base/WarningSource.h"
 #include "x3d/io/UrlMessages.h"
 #include "x3d/nodes/sound/SoundNode.h"
 
@@ -81,6 +82,8 @@ void TAudioClipNode::LoadBuffer()
 {
     TTarnSound& sound = FPlayback->Sound;
     sound.SetUrl("");
+    // What loading warns of is about the file that holds the node, which may be one that the model inlines.
+    const TWarningSourceScope source(BaseUrl());
 
     for (const std::string& entry : FdUrl.Items()) {
         const std::string url = PathFromBaseUrl(entry);

@@ -1,6 +1,7 @@
 #include "x3d/nodes/texturing/AbstractTexture2DNode.h"
 
 #include "base/Log.h"
+#include "base/WarningSource.h"
 #include "images/video/Video.h"
 
 namespace tarn {
@@ -11,6 +12,8 @@ void TAbstractTexture2DNode::SetIsTextureLoaded(bool loaded)
         return;
 
     if (loaded) {
+        // What loading warns of is about the file that holds the node, which may be one that the model inlines.
+        const TWarningSourceScope source(BaseUrl());
         SetTextureData(LoadTextureData());
         AfterTextureLoaded();
     } else {
