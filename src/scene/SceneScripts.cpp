@@ -24,8 +24,9 @@ void TSceneScripts::Start(std::span<TAbstractScriptNode* const> scripts)
     }
     // A model may have many scripts, each of which may take as long as one may: the viewer must not stand still for
     // all of them. Each keeps its own bound, and the scripts that start after the first few have used up the load's
-    // take only a short one, so that only those that loop are stopped, each with a warning of its own. Every script
-    // answers its events afterwards, whatever its start took.
+    // take only a short one, and after many more have used up the short ones too, one of a few statements: only those
+    // that loop are stopped, each with a warning of its own, and a model of thousands of looping scripts opens in about
+    // a second. Every script answers its events afterwards, whatever its start took.
     const TScriptSharedBudget budget("the scripts that a model starts", 2 * ScriptMaxSteps);
     for (const auto& script : pending) {
         if (script->Scene() == &FScene)

@@ -13,9 +13,7 @@ thread_local TScriptSharedBudget* CurrentShared = nullptr;
 } // namespace
 
 TScriptLoopBudget::TScriptLoopBudget(std::string_view functionName)
-    : FFunctionName(functionName), FShared(CurrentShared),
-      FSteps(FShared && FShared->Exhausted() ? std::max<uint64_t>(ScriptMaxSteps / ScriptStepsAfterSharedDivisor, 1)
-                                             : ScriptMaxSteps),
+    : FFunctionName(functionName), FShared(CurrentShared), FSteps(FShared ? FShared->NextBound() : ScriptMaxSteps),
       FStepsLeft(FSteps), FOuter(CurrentBudget)
 {
     CurrentBudget = this;
@@ -25,7 +23,7 @@ TScriptLoopBudget::~TScriptLoopBudget()
 {
     CurrentBudget = FOuter;
     if (FShared)
-        FShared->FStepsLeft -= std::min(FShared->FStepsLeft, FSteps - FStepsLeft);
+        FShared->Spend(FSteps - FStepsLeft);
 }
 
 TScriptSharedBudget::TScriptSharedBudget(std::string_view what, uint64_t steps)
@@ -37,6 +35,21 @@ TScriptSharedBudget::TScriptSharedBudget(std::string_view what, uint64_t steps)
 TScriptSharedBudget::~TScriptSharedBudget()
 {
     CurrentShared = FOuter;
+}
+
+uint64_t TScriptSharedBudget::NextBound() const
+{
+    if (!Exhausted())
+        return ScriptMaxSteps;
+    const uint64_t divisor = FOverdrawn < FSteps / 2 ? ScriptStepsAfterSharedDivisor : ScriptStepsAfterOverdraftDivisor;
+    return std::max<uint64_t>(ScriptMaxSteps / divisor, 1);
+}
+
+void TScriptSharedBudget::Spend(uint64_t steps)
+{
+    const uint64_t fromScope = std::min(FStepsLeft, steps);
+    FStepsLeft -= fromScope;
+    FOverdrawn += steps - fromScope;
 }
 
 bool TScriptLoopBudget::Active()

@@ -19,6 +19,9 @@ constexpr size_t ScriptTextBytesPerStep = 4;
 
 /// How much smaller the bound of an evaluation is once a shared bound is spent.
 constexpr uint64_t ScriptStepsAfterSharedDivisor = 50;
+/// How much smaller still once the evaluations that took that shorter bound have spent half as much again: enough for
+/// a few statements, so that the time of many more grows with their number as reading them does, and no faster.
+constexpr uint64_t ScriptStepsAfterOverdraftDivisor = 20'000;
 
 class TScriptSharedBudget;
 
@@ -54,7 +57,8 @@ private:
 /// starts at once. Each evaluation keeps its own bound, ScriptMaxSteps, while the steps of the scope last, so that a
 /// script that keeps within it never fails for what others took; once they are spent, each further one may take only
 /// ScriptMaxSteps / ScriptStepsAfterSharedDivisor, enough for what a script does at its start and little for one that
-/// loops. Scopes nest, and the innermost counts.
+/// loops, and once those have taken half the scope's steps again, ScriptMaxSteps / ScriptStepsAfterOverdraftDivisor.
+/// Scopes nest, and the innermost counts.
 class [[nodiscard]] TScriptSharedBudget {
 public:
     /// `what` names the evaluations in the message of the one that is stopped, and must outlive the scope.
@@ -68,9 +72,15 @@ public:
 private:
     friend class TScriptLoopBudget;
 
+    /// The bound of the evaluation that starts now.
+    uint64_t NextBound() const;
+    void Spend(uint64_t steps);
+
     std::string_view FWhat;
     uint64_t FSteps;
     uint64_t FStepsLeft;
+    /// What the evaluations took after the steps were spent.
+    uint64_t FOverdrawn = 0;
     TScriptSharedBudget* FOuter;
 };
 

@@ -104,20 +104,27 @@ ROUTE Late.heard TO Lamp.set_whichChoice
 
 TEST_F(SceneScriptsTest, TheScriptsOfAModelTakeABoundedTimeTogetherAtItsLoad)
 {
-    // Each of them alone would take as long as a script may; once two have, the others may take only a little each.
+    // Each of them alone would take as long as a script may; once two have, the others may take only a little each,
+    // and once fifty of those have, less still: however many there are, they take little more than reading them.
     const TScopedValue fewSteps(ScriptMaxSteps, uint64_t{100'000});
     std::string statements;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 100; ++i)
         statements += "DEF Endless" + std::to_string(i) +
                       " Script { url \"tarnscript:\nfunction initialize(t) while(true, 0)\" }\n";
     Load(statements);
     const std::vector<std::string> warnings = Warnings.Take();
-    ASSERT_EQ(warnings.size(), 20u);
+    ASSERT_EQ(warnings.size(), 100u);
     EXPECT_THAT(warnings[1], HasSubstr("Script(Endless1): Error when executing TarnScript: TarnScript function "
                                        "\"initialize\" was stopped after 100000 steps, as it might never end"));
     EXPECT_THAT(warnings[19], HasSubstr("Script(Endless19): Error when executing TarnScript: TarnScript function "
                                         "\"initialize\" was stopped after 2000 steps, as it might never end and the "
                                         "scripts that a model starts had taken more than 200000 steps together"));
+    EXPECT_THAT(warnings[51], HasSubstr("Script(Endless51): Error when executing TarnScript: TarnScript function "
+                                        "\"initialize\" was stopped after 2000 steps"));
+    EXPECT_THAT(warnings[52], HasSubstr("Script(Endless52): Error when executing TarnScript: TarnScript function "
+                                        "\"initialize\" was stopped after 5 steps"));
+    EXPECT_THAT(warnings[99], HasSubstr("Script(Endless99): Error when executing TarnScript: TarnScript function "
+                                        "\"initialize\" was stopped after 5 steps"));
 }
 
 TEST_F(SceneScriptsTest, AScriptWithinItsOwnBoundAnswersItsEventsWhateverTheOthersTook)
