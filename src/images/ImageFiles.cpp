@@ -114,8 +114,8 @@ std::unique_ptr<TTarnImage> LoadImage(std::string_view url, TImageClasses allowe
                                       uint32_t resizeHeight, TResizeInterpolation interpolation,
                                       TLoadImageOptions options)
 {
-    auto image =
-        RequireUncompressed(LoadEncodedImage(url, allowedClasses, options), FormatDot("Image \"{}\"", UriDisplay(url)));
+    auto image = RequireUncompressed(LoadEncodedImage(url, allowedClasses, options),
+                                     FormatDot("Image \"{}\"", UrlInMessage(url)));
     image->Resize(resizeWidth, resizeHeight, interpolation);
     return image;
 }

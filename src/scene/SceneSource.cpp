@@ -2,6 +2,7 @@
 
 #include "base/ApplicationProperties.h"
 #include "base/Log.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "scene/SceneCore.h"
 #include "x3d/cache/X3DCache.h"
@@ -44,7 +45,7 @@ TSceneSource::TModel TSceneSource::Read(std::string_view url, bool keepInCache)
     } catch (const std::exception& error) {
         if (!TarnDesignMode())
             throw;
-        WritelnWarning("TTarnSceneCore", "Failed to load scene \"{}\": {}", UriDisplay(url), error.what());
+        WritelnWarning("TTarnSceneCore", "Failed to load scene \"{}\": {}", UrlInMessage(url), error.what());
         return {};
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/text/Numbers.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
@@ -41,7 +42,7 @@ TRegion ReadRegion(const std::string& url, TVector2 imageSize)
         else if (SameText(name, "height"))
             region.Height = StrToInt(value);
         else
-            WritelnWarning("LoadNode(Image)", "Unknown setting ({}) in \"{}\" anchor.", name, UriDisplay(url));
+            WritelnWarning("LoadNode(Image)", "Unknown setting ({}) in \"{}\" anchor.", name, UrlInMessage(url));
     }
 
     if (region.Width == 0)

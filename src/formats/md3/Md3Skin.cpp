@@ -5,6 +5,7 @@
 #include "base/stream/TextReader.h"
 #include "base/text/Paths.h"
 #include "base/url/Download.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "x3d/io/ImportUtils.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
@@ -21,7 +22,7 @@ std::string SkinNameFromAnchor(std::string_view url)
         if (SameText(name, "skin"))
             skinName = value;
         else
-            WritelnWarning("MD3", "Unknown setting ({}) in \"{}\" anchor.", name, UriDisplay(url));
+            WritelnWarning("MD3", "Unknown setting ({}) in \"{}\" anchor.", name, UrlInMessage(url));
     }
     return skinName;
 }

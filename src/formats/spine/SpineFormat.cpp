@@ -4,6 +4,7 @@
 #include "base/json/Json.h"
 #include "base/text/Strings.h"
 #include "base/url/Download.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
 #include "formats/spine/Atlas.h"
@@ -24,14 +25,14 @@ TSpineUrlOptions ReadUrlOptions(std::string_view url)
     TSpineUrlOptions options;
     const auto setSkin = [&](std::string_view name) {
         if (!options.SkinName.empty())
-            WritelnWarning("", "Multiple skin names given in Spine URL \"{}\"", UriDisplay(url));
+            WritelnWarning("", "Multiple skin names given in Spine URL \"{}\"", UrlInMessage(url));
         options.SkinName = name;
     };
     for (const std::string_view part : CreateTokens(UriGetAnchor(url), TCharSet(','))) {
         const size_t colon = part.find(':');
         if (colon == std::string_view::npos) {
             WritelnWarning("", "Spine URL \"{}\" names the skin \"{}\" without \"skin:\"; write \"#skin:{}\" instead",
-                           UriDisplay(url), part, part);
+                           UrlInMessage(url), part, part);
             setSkin(part);
             continue;
         }
@@ -41,10 +42,10 @@ TSpineUrlOptions ReadUrlOptions(std::string_view url)
             setSkin(value);
         } else if (key == "atlas") {
             if (!options.AtlasName.empty())
-                WritelnWarning("", "Multiple atlas names given in Spine URL \"{}\"", UriDisplay(url));
+                WritelnWarning("", "Multiple atlas names given in Spine URL \"{}\"", UrlInMessage(url));
             options.AtlasName = value;
         } else {
-            WritelnWarning("", "Not recognized part name \"{}\" in Spine URL \"{}\"", key, UriDisplay(url));
+            WritelnWarning("", "Not recognized part name \"{}\" in Spine URL \"{}\"", key, UrlInMessage(url));
         }
     }
     return options;
@@ -96,7 +97,7 @@ TNodePtr<TX3DRootNode> LoadSpine(std::string bytes, const std::string& baseUrl, 
         return root;
     } catch (ESpineReadError& e) {
         // Also an error of the atlas names the skeleton, through which it was found.
-        e.SetMessage(e.Message() + " (inside " + UriDisplay(baseUrl) + ")");
+        e.SetMessage(e.Message() + " (inside " + UrlInMessage(baseUrl) + ")");
         throw;
     }
 }

@@ -4,6 +4,7 @@
 #include "base/text/Numbers.h"
 #include "base/text/Paths.h"
 #include "base/text/Strings.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
 #include "formats/ImportedGraph.h"
@@ -103,7 +104,7 @@ struct TCocosFrame {
 class TCocos2dLoader {
 public:
     TCocos2dLoader(std::string bytes, const std::string& baseUrl)
-        : FBaseUrl(baseUrl), FDisplayUrl(UriDisplay(baseUrl)), FDocument(ReadXMLFile(std::move(bytes))),
+        : FBaseUrl(baseUrl), FDisplayUrl(UrlInMessage(baseUrl)), FDocument(ReadXMLFile(std::move(bytes))),
           FRoot(MakeImportedRoot(UriDeleteAnchor(baseUrl)))
     {}
 

@@ -6,6 +6,7 @@
 #include "base/text/Paths.h"
 #include "base/text/Strings.h"
 #include "base/url/Download.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "formats/spritesheet/FramesPerSecond.h"
@@ -52,7 +53,7 @@ bool SameFile(std::string_view url1, std::string_view url2)
 class TTarnSpriteSheetLoader {
 public:
     TTarnSpriteSheetLoader(TTarnSpriteSheet& sheet, const std::string& baseUrl)
-        : FSheet(sheet), FBaseUrl(baseUrl), FDisplayUrl(UriDisplay(baseUrl))
+        : FSheet(sheet), FBaseUrl(baseUrl), FDisplayUrl(UrlInMessage(baseUrl))
     {
         const std::string mimeType = UriMimeType(baseUrl);
         FStarling = mimeType == "application/x-starling-sprite-sheet" || mimeType == "application/xml";
@@ -235,7 +236,7 @@ void TTarnSpriteSheet::Save(std::string_view url, bool saveCopy)
         SaveImage(*FGeneratedAtlas, atlasUrl);
     else if (SameFile(FLoadedAtlasPath, atlasUrl))
         WritelnLog(fmt::format("Trying to copying contents between the same URLs: {} -> {}, ignoring",
-                               UriDisplay(FLoadedAtlasPath), UriDisplay(atlasUrl)));
+                               UrlInMessage(FLoadedAtlasPath), UrlInMessage(atlasUrl)));
     else
         StreamSaveToFile(Download(FLoadedAtlasPath), atlasUrl);
 

@@ -131,7 +131,7 @@ private:
     {
         if (std::find(FTilesetFiles.begin(), FTilesetFiles.end(), url) != FTilesetFiles.end() ||
             FTilesetFiles.size() >= MaxTilesetNesting)
-            throw EError("Tileset \"{}\" refers to itself through its \"source\"", UriDisplay(url));
+            throw EError("Tileset \"{}\" refers to itself through its \"source\"", UrlInMessage(url));
         FTilesetFiles.push_back(url);
         const TXMLDocument document = UrlReadXML(url);
         const TDOMElement root = document.DocumentElement();

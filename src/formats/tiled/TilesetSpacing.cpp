@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Log.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "images/ImageFiles.h"
 
@@ -27,8 +28,8 @@ TSpacedTilesetImage AddTilesetSpacing(const TTarnTiledMapData::TTileset& tileset
     const int32_t columns = TilesAlong(source->Width(), tileset.TileWidth, tileset.Spacing, tileset.Margin);
     const int32_t rows = TilesAlong(source->Height(), tileset.TileHeight, tileset.Spacing, tileset.Margin);
     if (tileWidth <= 0 || tileHeight <= 0 || columns == 0 || rows == 0)
-        throw EError("The tileset image \"{}\" ({} x {}) holds no whole tile of {} x {}", UriDisplay(tileset.Image.Url),
-                     source->Width(), source->Height(), tileWidth, tileHeight);
+        throw EError("The tileset image \"{}\" ({} x {}) holds no whole tile of {} x {}",
+                     UrlInMessage(tileset.Image.Url), source->Width(), source->Height(), tileWidth, tileHeight);
 
     TSpacedTilesetImage result;
     const int32_t width = (tileWidth + 2) * columns;
@@ -65,8 +66,8 @@ TSpacedTilesetImage AddTilesetSpacing(const TTarnTiledMapData::TTileset& tileset
         "Tiled",
         "Added spacing to tileset image \"{}\", new margin {}, new spacing {}, old size {} x {} -> new size {} x "
         "{}",
-        UriDisplay(tileset.Image.Url), result.Margin, result.Spacing, tileset.Image.Width, tileset.Image.Height, width,
-        height);
+        UrlInMessage(tileset.Image.Url), result.Margin, result.Spacing, tileset.Image.Width, tileset.Image.Height,
+        width, height);
     return result;
 }
 

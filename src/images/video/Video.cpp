@@ -216,7 +216,7 @@ void TVideo::SaveImages(std::string_view pattern) const
     } else {
         throw EError("Single image URL detected (\"{}\"), but saved video doesn't have exactly one frame (it has {} "
                      "frames). Cannot save",
-                     UriDisplay(pattern), Count());
+                     UrlInMessage(pattern), Count());
     }
 }
 

@@ -285,8 +285,10 @@ TEST(Spine, LoadsNothingWithoutADefaultSkin)
 
 TEST(Spine, RefusesBrokenSkeletonsNamingTheFile)
 {
+    TSpineFiles files;
     const std::pair<std::string, std::string> cases[] = {
-        {"[1]", "Expected JSONObject at root (inside file:"},
+        // The file by its name, not as a URL.
+        {"[1]", "Expected JSONObject at root (inside " + files.Folder.Path("model.json") + ")"},
         {R"({"slots": []})", "Missing \"bones\" array"},
         {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}], "slots": []})", "Bone name \"b\" not found"},
         {R"({"bones": [{"name": "a"}, {"name": "b"}], "slots": []})", "Parent for bone \"b\" expected"},
@@ -301,7 +303,6 @@ TEST(Spine, RefusesBrokenSkeletonsNamingTheFile)
         {Skeleton(1, R"("skins": {"default": {"s0": {"x": {"type": "mesh", "uvs": [0, 0], "vertices": [0, 0]}}}},
              "animations": {"a": {"deform": {"default": {"s0": {"x": [{"offset": 1, "vertices": [1, 1]}]}}}}})"),
          "Deformation of \"x\" goes past its 2 numbers"}};
-    TSpineFiles files;
     for (const auto& [skeleton, message] : cases)
         EXPECT_ERROR(files.Load(skeleton), ESpineReadError, message);
 
@@ -310,7 +311,8 @@ TEST(Spine, RefusesBrokenSkeletonsNamingTheFile)
     EXPECT_ERROR(files.Load(whole.substr(0, whole.size() / 2)), EError, "Parser error");
 
     files.Folder.Write("model.atlas", "page.png\nrepeat: xy\n");
-    EXPECT_ERROR(files.Load(whole), ESpineReadError, "Unsupported repeat mode \"xy\" (inside file:");
+    EXPECT_ERROR(files.Load(whole), ESpineReadError,
+                 "Unsupported repeat mode \"xy\" (inside " + files.Folder.Path("model.json") + ")");
 }
 
 TEST(Spine, KeepsPathsAsInvisibleCurvesAndClippingAsPlanes)
