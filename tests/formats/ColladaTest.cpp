@@ -78,7 +78,7 @@ std::vector<TVector3> ReadPoints(const std::string& source)
 TEST(Collada, EachPrimitiveBecomesFacesOrLines)
 {
     const std::tuple<std::string, std::string, TIndexes> cases[] = {
-        {"triangles", "<p>0 1 2 3 4 5 6</p>", {0, 1, 2, -1, 3, 4, 5, -1, 6}},
+        {"triangles", "<p>0 1 2 3 4 5 6</p>", {0, 1, 2, -1, 3, 4, 5, -1}},
         {"polylist", "<vcount>4 0 3</vcount><p>0 1 2 3 4 5 6</p>", {0, 1, 2, 3, -1, -1, 4, 5, 6, -1}},
         {"polygons", "<p>0 1 2</p><ph/><p>3 4 5 x 6</p>", {0, 1, 2, -1, 3, 4, 5, -1}},
         {"trifans", "<p>7 8</p><p>0 1 2 3 4</p>", {0, 1, 2, -1, 0, 2, 3, -1, 0, 3, 4, -1}},

@@ -337,19 +337,25 @@ std::string Chunk3ds(uint16_t id, const std::string& content)
     return chunk + content;
 }
 
+/// A Collada model of a square of four points, and the faces or lines that `primitive` gives of it.
+std::string ColladaSquare(const std::string& primitive)
+{
+    return Collada(
+        "",
+        "<geometry id='square'><mesh><source id='points'><float_array id='pa' count='12'>-1 -1 0 1 -1 0 1 1 0 -1 1 0"
+        "</float_array><technique_common><accessor source='#pa' count='4' stride='3'><param name='X' type='float'/>"
+        "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
+        "<vertices id='v'><input semantic='POSITION' source='#points'/></vertices>" +
+            primitive + "</mesh></geometry>",
+        "<node id='n'><instance_geometry url='#square'/></node>");
+}
+
 TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
 {
     const TTemporaryFolder folder;
     const std::string plyHeader =
         "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
         "property float z\nelement face 4\nproperty list uchar int vertex_indices\nend_header\n";
-    const std::string daeSquare =
-        "<geometry id='square'><mesh><source id='points'><float_array id='pa' count='12'>-1 -1 0 1 -1 0 1 1 0 -1 1 0"
-        "</float_array><technique_common><accessor source='#pa' count='4' stride='3'><param name='X' type='float'/>"
-        "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
-        "<vertices id='v'><input semantic='POSITION' source='#points'/></vertices><triangles count='4'>"
-        "<input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2 0 2 3 0 2 9 -1 0 "
-        "1</p></triangles></mesh></geometry>";
     // Vertices, and faces of three indexes and a word of flags each.
     std::string points3ds = {4, 0}, faces3ds = {4, 0};
     for (const float coordinate : {-1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.0f, -1.0f, 1.0f, 0.0f})
@@ -365,7 +371,8 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
     const std::pair<std::string, std::string> models[] = {
         {"square.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3\nf 1 3 4\nf 1 3 9\nf 5 1 2 3\n"},
         {"square.ply", plyHeader + "-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 8\n4 -1 0 1 2\n"},
-        {"square.dae", Collada("", daeSquare, "<node id='n'><instance_geometry url='#square'/></node>")},
+        {"square.dae", ColladaSquare("<triangles count='4'><input semantic='VERTEX' source='#v' offset='0'/>"
+                                     "<p>0 1 2 0 2 3 0 2 9 -1 0 1</p></triangles>")},
         {"square.3ds", square3ds},
         {"square.geo", "3DG1\n4\n-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 9\n4 -7 0 1 2\n"},
     };
@@ -383,6 +390,37 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
         const TPicture picture = PictureOf(folder, name);
         EXPECT_NE(picture.Middle(), picture.At(0, 0)) << name;
         EXPECT_THAT(picture.Errors, HasSubstr("Left out 2 faces")) << name;
+    }
+    ExpectValidX3D(folder, written);
+}
+
+TEST(ImportedModels, ColladaFacesThatTheirDataEndsWithinAreLeftOut)
+{
+    const TTemporaryFolder folder;
+    const std::string vertex = "<input semantic='VERTEX' source='#v' offset='0'/>";
+    // Each: a primitive whose data ends after two whole faces or lines, what is written of it and what is said.
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"<triangles count='3'>" + vertex + "<p>0 1 2 0 2 3 0 1</p></triangles>", "0 1 2 -1 0 2 3 -1",
+         "Left out 1 face that names points, texture coordinates, normals or colours that the file does not have"},
+        {"<lines count='3'>" + vertex + "<p>0 1 2 3 0</p></lines>", "0 1 -1 2 3 -1",
+         "Left out 1 line that names points that the file does not have"},
+        // Where the data is said to be wrong, that is all that is said.
+        {"<triangles count='3'>" + vertex + "<input semantic='NORMAL' source='#points' offset='1'/>" +
+             "<p>0 0 1 0 2 0 0 0 2 0 3 0 0 0 1</p></triangles>",
+         "0 1 2 -1 0 2 3 -1", "Indexes in <p> suddenly end, in the middle of a vertex"},
+        {"<triangles count='3'>" + vertex + "<p>0 1 2 0 2 3 0 1 x</p></triangles>", "0 1 2 -1 0 2 3 -1",
+         "Invalid integer: \"x\" is an invalid integer"},
+        {"<polylist count='3'>" + vertex + "<vcount>3 3 3</vcount><p>0 1 2 0 2 3 0 1</p></polylist>",
+         "0 1 2 -1 0 2 3 -1", "Unexpected end of <p> data in <polylist>"},
+    };
+    std::vector<std::string> written;
+    for (const auto& [primitive, indexes, said] : cases) {
+        const std::string path = folder.Write("cut.dae", ColladaSquare(primitive));
+        const TRunResult converted = RunShell("marlo3d '" + path + "' --write --write-encoding xml");
+        EXPECT_EQ(converted.ExitCode, 0) << primitive;
+        EXPECT_EQ(converted.Errors, path + ": Warning: Collada: " + said + "\n") << primitive;
+        EXPECT_THAT(converted.Output, HasSubstr("coordIndex=\"" + indexes + "\"")) << primitive;
+        written.push_back(converted.Output);
     }
     ExpectValidX3D(folder, written);
 }

@@ -118,6 +118,9 @@ TEST(ReadGltf, AModelThatNeedsWhatIsNotReadIsRefusedNamingIt)
          1, "/extensionsRequired/0 is not a text"},
         {R"("version":"2.0")", R"("version":"2.0","minVersion":"2.1")", 1, R"(/asset/minVersion is "2.1")"},
         {R"("version":"2.0")", R"("version":"3.0")", 1, R"(/asset/version is "3.0")"},
+        {R"("version":"2.0")", R"("version":"x")", 1, R"(must be given as "major.minor": /asset/version is "x")"},
+        {R"("version":"2.0")", R"("version":"2.0","minVersion":"2")", 1,
+         R"(must be given as "major.minor": /asset/minVersion is "2")"},
         // What the program reads passes.
         {R"("scene":0,)",
          R"("scene":0,"extensionsUsed":["KHR_texture_transform"],"extensionsRequired":["KHR_texture_transform"],)", 0,

@@ -124,7 +124,7 @@ private:
         lines->SetCoord(FCoord);
         ReadInputSources(primitive, nullptr);
         TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive));
-        leftOut = LeaveOutFacesOfMissingItems(indexes, {.Coord = PointCount()});
+        leftOut = indexes.CutShort + LeaveOutFacesOfMissingItems(indexes, {.Coord = PointCount()});
         lines->FdCoordIndex.SetValue(std::move(indexes.Coord));
         return lines;
     }
@@ -149,7 +149,8 @@ private:
             indexes.Normal.clear();
         if (!color)
             indexes.Color.clear();
-        leftOut = LeaveOutFacesOfMissingItems(indexes, {.Coord = PointCount(),
+        leftOut = indexes.CutShort +
+                  LeaveOutFacesOfMissingItems(indexes, {.Coord = PointCount(),
                                                         .TexCoord = texCoord ? texCoord->FdPoint.Count() : 0,
                                                         .Normal = normal ? normal->FdVector.Count() : 0,
                                                         .Color = color ? color->FdColor.Count() : 0});

@@ -10,7 +10,8 @@ struct TColladaPrimitive {
     /// A symbol that each instance binds to a material; may be empty.
     std::string_view Material;
     TNodePtr<TAbstractGeometryNode> X3DGeometry;
-    /// Faces and lines of the file that are not in the geometry, as they name items that are not there.
+    /// Faces and lines of the file that are not in the geometry, as they name items that are not there, or the data
+    /// ends before their last vertex without a warning of its own.
     size_t LeftOutFaces = 0;
     size_t LeftOutLines = 0;
 };

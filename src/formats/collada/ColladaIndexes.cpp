@@ -23,15 +23,29 @@ public:
         try {
             return static_cast<int32_t>(std::clamp<int64_t>(StrToInt64(token), INT32_MIN, INT32_MAX));
         } catch (const EConvertError& error) {
-            ColladaWarning("Invalid integer: {}", error.Message());
-            FRest = {};
+            Stop(FormatDot("Invalid integer: {}", error.Message()));
             return std::nullopt;
         }
     }
 
+    /// Warns, and ends the data here.
+    void Stop(std::string_view message)
+    {
+        ColladaWarning(message);
+        FRest = {};
+        FStopped = true;
+    }
+
+    /// Whether a warning ended the data before its end.
+    bool Stopped() const { return FStopped; }
+
 private:
     std::string_view FRest;
+    bool FStopped = false;
 };
+
+/// Whether all the vertices of a face were read, none as the data had ended, or only some.
+enum class TFaceRead { Whole, AtEnd, CutShort };
 
 /// One vertex. As it starts out, it ends a face.
 struct TIndex {
@@ -47,12 +61,18 @@ public:
 
     TColladaIndexes Take() { return std::move(FIndexes); }
 
-    /// Separate triangles or segments.
+    /// Separate triangles or segments. One that the data ends in the middle of is left out, and counted unless a
+    /// warning told of the bad data.
     void ReadFixedSize(TDOMElement primitive, int vertexCount)
     {
-        if (const auto p = primitive.TryChild("p"))
-            for (TIntegersParser integers(*p); ReadAddVertices(integers, vertexCount);)
+        if (const auto p = primitive.TryChild("p")) {
+            TIntegersParser integers(*p);
+            TFaceRead read;
+            while ((read = ReadAddVertices(integers, vertexCount)) == TFaceRead::Whole)
                 PolygonEnd();
+            if (read == TFaceRead::CutShort && !integers.Stopped())
+                ++FIndexes.CutShort;
+        }
     }
 
     void ReadPolylist(TDOMElement primitive)
@@ -65,7 +85,7 @@ public:
         TIntegersParser counts(*vcount);
         TIntegersParser integers(*p);
         while (const auto count = counts.GetNext()) {
-            if (!ReadAddVertices(integers, *count))
+            if (ReadAddVertices(integers, *count) != TFaceRead::Whole)
                 return ColladaWarning("Unexpected end of <p> data in <polylist>");
             PolygonEnd();
         }
@@ -107,8 +127,8 @@ private:
         for (int64_t position = 0; position < FLayout.IntegerCount; ++position) {
             const auto value = integers.GetNext();
             if (!value) {
-                if (position > 0)
-                    ColladaWarning("Indexes in <p> suddenly end, in the middle of a vertex");
+                if (position > 0 && !integers.Stopped())
+                    integers.Stop("Indexes in <p> suddenly end, in the middle of a vertex");
                 return std::nullopt;
             }
 
@@ -126,15 +146,26 @@ private:
         return index;
     }
 
-    bool ReadAddVertices(TIntegersParser& integers, int32_t count)
+    /// Adds the vertices of a face, or none when the data ends first.
+    TFaceRead ReadAddVertices(TIntegersParser& integers, int32_t count)
     {
+        const size_t start = FIndexes.Coord.size();
         for (int32_t i = 0; i < count; ++i) {
             const auto vertex = ReadVertex(integers);
-            if (!vertex)
-                return false;
+            if (!vertex) {
+                TakeBackFrom(start);
+                return i == 0 ? TFaceRead::AtEnd : TFaceRead::CutShort;
+            }
             AddVertex(*vertex);
         }
-        return true;
+        return TFaceRead::Whole;
+    }
+
+    void TakeBackFrom(size_t start)
+    {
+        for (std::vector<int32_t>* list : {&FIndexes.Coord, &FIndexes.TexCoord, &FIndexes.Normal, &FIndexes.Color})
+            if (!list->empty())
+                list->resize(start);
     }
 
     void AddVertex(const TIndex& index)

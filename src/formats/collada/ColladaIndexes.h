@@ -27,6 +27,8 @@ struct TColladaIndexes {
     std::vector<int32_t> TexCoord;
     std::vector<int32_t> Normal;
     std::vector<int32_t> Color;
+    /// Faces or lines that the data ends in the middle of, left out without a warning of their own.
+    size_t CutShort = 0;
 };
 
 /// How many items each list can name; those that are not known are not checked.
@@ -40,7 +42,8 @@ struct TColladaItemCounts {
 /// Removes from all the lists each face or line that names an item past the end of its list; gives how many.
 size_t LeaveOutFacesOfMissingItems(TColladaIndexes& indexes, const TColladaItemCounts& counts);
 
-/// Reads the <p> children of a primitive; fans and strips become triangles. Bad data warns and ends its <p>.
+/// Reads the <p> children of a primitive; fans and strips become triangles. Bad data warns and ends its <p>. A face or
+/// line of a fixed number of vertices that its data ends in the middle of is left out.
 TColladaIndexes ReadColladaIndexes(TDOMElement primitive, TColladaPrimitiveKind kind,
                                    const TColladaVertexLayout& layout);
 

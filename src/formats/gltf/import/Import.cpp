@@ -57,11 +57,20 @@ std::optional<std::pair<int, int>> ParseVersion(std::string_view text)
 /// A file that needs more than is read here would be shown wrong: it is not read at all, as glTF asks.
 void RefuseWhatIsNotRead(const TGltf::TDocument& document)
 {
-    const std::optional<std::pair<int, int>> version = ParseVersion(document.Asset.Version);
-    if (version && version->first > ReadVersion.first)
+    // A version of another form may be of any glTF to come, which this reader cannot tell from its own.
+    const auto read = [](std::string_view property, const std::string& text) {
+        const std::optional<std::pair<int, int>> version = ParseVersion(text);
+        if (!version)
+            throw EGltfInvalidDocument("A glTF version must be given as \"major.minor\": /asset/{} is \"{}\"", property,
+                                       text);
+        return *version;
+    };
+    const std::pair<int, int> version = read("version", document.Asset.Version);
+    if (version.first > ReadVersion.first)
         throw EGltfInvalidDocument("glTF version {} is not read, only 2.0: /asset/version is \"{}\"",
                                    document.Asset.Version, document.Asset.Version);
-    const std::optional<std::pair<int, int>> minVersion = ParseVersion(document.Asset.MinVersion);
+    const std::optional<std::pair<int, int>> minVersion =
+        document.Asset.MinVersion.empty() ? std::nullopt : std::optional(read("minVersion", document.Asset.MinVersion));
     if (minVersion && *minVersion > ReadVersion)
         throw EGltfInvalidDocument("glTF version {} is needed to read the model, and only 2.0 is read: "
                                    "/asset/minVersion is \"{}\"",
