@@ -370,6 +370,8 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
     // Each model: a square of two triangles, and two faces that name points past the four, or before the first.
     const std::pair<std::string, std::string> models[] = {
         {"square.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3\nf 1 3 4\nf 1 3 9\nf 5 1 2 3\n"},
+        // Numbers of no vertex: 0, and one that counts back past the first.
+        {"numbers.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3\nf 1 3 4\nf 1 3 0\nf -5 1 2 3\n"},
         {"square.ply", plyHeader + "-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 8\n4 -1 0 1 2\n"},
         {"square.dae", ColladaSquare("<triangles count='4'><input semantic='VERTEX' source='#v' offset='0'/>"
                                      "<p>0 1 2 0 2 3 0 2 9 -1 0 1</p></triangles>")},
@@ -496,7 +498,7 @@ TEST(ImportedModels, ErrorsOfTextFormatsNameTheirLine)
     folder.Write("bad.mtl", "newmtl m\nKd 1 1 1\n\nNs high\n");
     const std::pair<std::string, std::string> cases[] = {
         {folder.Write("a.obj", "# points\nv 0 0 0\nv 1 0 0\n\nv 0 1 z\nf 1 2 3\n"), "Error at line 5: \"z\""},
-        {folder.Write("b.obj", "v 0 0 0\r\nv 1 0 0\r\nf 1 2 0\r\n"), "Error at line 3: Invalid OBJ: Index is 0"},
+        {folder.Write("b.obj", "v 0 0 0\r\nv 1 0 0\r\nf 1 2 /3\r\n"), "Error at line 3: Invalid OBJ vertex indexes"},
         {folder.Write("c.obj", "mtllib bad.mtl\nv 0 0 0\n"), "Error at line 4 of \"bad.mtl\": \"high\""},
         {folder.Write("a.stl", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 x 0\n"),
          "Error at line 5: \"x\""},
