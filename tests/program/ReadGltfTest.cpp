@@ -121,6 +121,7 @@ TEST(ReadGltf, AModelThatNeedsWhatIsNotReadIsRefusedNamingIt)
         {R"("version":"2.0")", R"("version":"x")", 1, R"(must be given as "major.minor": /asset/version is "x")"},
         {R"("version":"2.0")", R"("version":"2.0","minVersion":"2")", 1,
          R"(must be given as "major.minor": /asset/minVersion is "2")"},
+        {R"("version":"2.0")", R"("version":"2.0","minVersion":2.1)", 1, "/asset/minVersion is not a text"},
         // What the program reads passes.
         {R"("scene":0,)",
          R"("scene":0,"extensionsUsed":["KHR_texture_transform"],"extensionsRequired":["KHR_texture_transform"],)", 0,
