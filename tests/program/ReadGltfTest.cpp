@@ -214,6 +214,22 @@ TEST(ReadGltf, APrimitiveWithoutPointsIsLeftOutWithAWarning)
     EXPECT_THAT(result.Output, Not(HasSubstr("Mesh0_Primitive1")));
 }
 
+TEST(ReadGltf, AnAttributeOfFewerItemsThanPointsIsLeftOutWithAWarning)
+{
+    const TTemporaryFolder folder;
+    folder.Write("short.gltf", SquareWith({{R"("attributes":{"POSITION":0})",
+                                            R"("attributes":{"POSITION":0,"NORMAL":3,"TEXCOORD_0":4})"},
+                                           {R"("bufferView":3,"componentType":5126,"count":4)",
+                                            R"("bufferView":3,"componentType":5126,"count":2)"}}));
+    const TRunResult result = RunIn(folder, "short.gltf --write --write-encoding xml");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Errors,
+              "short.gltf: Warning: glTF: /meshes/0/primitives/0/attributes/NORMAL is left out: it has 2 "
+              "items for 4 points\n");
+    EXPECT_THAT(result.Output, Not(HasSubstr("<Normal")));
+    EXPECT_THAT(result.Output, HasSubstr("<TextureCoordinate"));
+}
+
 TEST(ReadGltf, MaterialsLookAsGltfMeansThem)
 {
     const TTemporaryFolder folder;
