@@ -3,6 +3,7 @@
 #include "formats/Models.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
+#include "support/Warnings.h"
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/lighting/PointLightNode.h"
@@ -111,6 +112,16 @@ TEST(Format3DS, CamerasComeBeforeLightsAndAreBanked)
     const auto& light = Expect<TPointLightNode>(root->FdChildren.Item(1));
     EXPECT_EQ(light.FdLocation.Value(), Vector3(1, 2, 3));
     EXPECT_EQ(light.FdColor.Value(), Vector3(0, 1, 0));
+}
+
+TEST(Format3DS, AMeshOfTextureCoordinatesAloneHasNoPointsForItsFaces)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.3ds", File(Object("x", 0x4100,
+                                                          Chunk(0x4140, Words({3}) + Floats({0, 0, 1, 0, 1, 1})) +
+                                                              Chunk(0x4120, Words({1, 0, 1, 2, 0})))));
+    EXPECT_EQ(root->FdChildren.Count(), 0u);
+    EXPECT_THAT(warnings.Texts(), ElementsAre("3DS: Left out 1 face that names vertices that the file does not have"));
 }
 
 TEST(Format3DS, RefusesBrokenFiles)

@@ -110,11 +110,9 @@ TEST(Obj, IgnoresAVertexColourThatIsNoNumber)
 TEST(Obj, RefusesMalformedLines)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"f 0 1 2", "Index is 0"},       {"f -4 1 2", "Index is < 0"},
-        {"f /1 2 3", "vertex indexes"},  {"f 1 2 x", "invalid integer"},
-        {"v 1 2", "invalid float"},      {"v 1 2 3 0", "Expected W <> 0"},
-        {"v 1 2 3 4 5", "5 components"}, {"v 1 2 3 4 5 6 7", "Expected end of data"},
-        {"f 1 2x 3", "invalid integer"}, {"v 1 2.5.5 3", "invalid float"},
+        {"f /1 2 3", "vertex indexes"},   {"f 1 2 x", "invalid integer"},   {"v 1 2", "invalid float"},
+        {"v 1 2 3 0", "Expected W <> 0"}, {"v 1 2 3 4 5", "5 components"},  {"v 1 2 3 4 5 6 7", "Expected end of data"},
+        {"f 1 2x 3", "invalid integer"},  {"v 1 2.5.5 3", "invalid float"},
     };
     for (const auto& [line, message] : cases)
         EXPECT_ERROR(LoadModelBytes("a.obj", Triangle + line), EError, message);
@@ -235,13 +233,27 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
             ExpectSameReadings(whole, ReadInPieces(text, baseUrl, pieceBytes));
         }
 
-    // A line in error ends the reading wherever it is, after the warnings of the lines before it.
-    for (const char* error : {"f 0 1 2", "f -22 1 2", "f /1 2 3", "f 1 2 x", "v 1 2", "v 1 2 3 0", "vt nan x", "vn 1 2",
-                              "usemtl A\nmtllib bad.mtl", "f -1 -1 -1\nv 0 0 0\nf 1 -1 -1\nv 1 1 1\nf -25 1 2"}) {
-        folder.Write("bad.mtl", "Kd 1 1 1");
+    // A line in error ends the reading wherever it is, after the warnings of the lines before it. A face of an index
+    // that names no item, 0 or one that counts back past the first item, is left out, wherever the pieces start.
+    folder.Write("bad.mtl", "Kd 1 1 1");
+    for (const auto& [error, refused] : std::initializer_list<std::pair<const char*, bool>>{
+             {"f /1 2 3", true},
+             {"f 1 2 x", true},
+             {"v 1 2", true},
+             {"v 1 2 3 0", true},
+             {"vt nan x", true},
+             {"vn 1 2", true},
+             {"usemtl A\nmtllib bad.mtl", true},
+             {"f 0 1 2", false},
+             {"f 1/0 2/1 3/1", false},
+             {"f -22 1 2", false},
+             {"f -1 -1 -1\nv 0 0 0\nf 1 -1 -1\nv 1 1 1\nf -25 1 2", false}}) {
         for (const std::string& wrong : {error + ("\n" + text), text + error + "\n" + block}) {
             const TReading wholeWrong = ReadInPieces(wrong, baseUrl, SIZE_MAX);
-            EXPECT_NE(wholeWrong.Error, "") << error;
+            EXPECT_EQ(wholeWrong.Error != "", refused) << error;
+            if (!refused) {
+                EXPECT_THAT(wholeWrong.Warnings, Contains(StartsWith("Wavefront OBJ: Left out "))) << error;
+            }
             for (const size_t pieceBytes : {1, 30, 400}) {
                 SCOPED_TRACE(testing::Message() << error << ", pieces of " << pieceBytes);
                 ExpectSameReadings(wholeWrong, ReadInPieces(wrong, baseUrl, pieceBytes));

@@ -350,6 +350,62 @@ std::string ColladaSquare(const std::string& primitive)
         "<node id='n'><instance_geometry url='#square'/></node>");
 }
 
+/// The four bytes of a number, the lowest first.
+std::string Bytes32(uint32_t value)
+{
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (8 * i));
+    return bytes;
+}
+
+/// An MD3 model of one frame, with one surface of the square's four points and of `triangles`.
+std::string SquareMd3(std::initializer_list<std::array<int32_t, 3>> triangles)
+{
+    const auto integers = [](std::initializer_list<int32_t> values) {
+        std::string bytes;
+        for (const int32_t value : values)
+            bytes += Bytes32(uint32_t(value));
+        return bytes;
+    };
+    const auto floats = [](std::initializer_list<float> values) {
+        std::string bytes;
+        for (const float value : values)
+            bytes += Bytes32(std::bit_cast<uint32_t>(value));
+        return bytes;
+    };
+    const auto name = [](std::string text) {
+        text.resize(64);
+        return text;
+    };
+    const auto count = int32_t(triangles.size());
+    const int32_t shaders = 108 + 12 * count, texCoords = shaders + 68, points = texCoords + 32;
+    std::string surface =
+        "IDP3" + name("square") + integers({0, 1, 1, 4, count, 108, shaders, texCoords, points, points + 32});
+    for (const auto& corners : triangles)
+        surface += integers({corners[0], corners[1], corners[2]});
+    // A shader of that name gives no texture. The points are in 64ths, each with a normal of two bytes, on the plane
+    // that the model's camera looks at.
+    surface += name("none") + integers({0}) + floats({0, 0, 1, 0, 1, 1, 0, 1});
+    for (const int16_t coordinate : {0, -64, -64, 0, 0, 64, -64, 0, 0, 64, 64, 0, 0, -64, 64, 0})
+        surface += std::string{char(coordinate), char(coordinate >> 8)};
+    return "IDP3" + integers({15}) + name("square") + integers({0, 1, 1, 1, 0, 0, 108, 108 + 112, 0}) + name("tag") +
+           floats({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}) + surface;
+}
+
+/// The text of X3D classic encoding without what it says of the files that it was converted from.
+std::string WithoutSources(const std::string& text)
+{
+    std::string kept;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (const std::string_view line(text.data() + start, end - start); !line.starts_with("META \"source"))
+            kept.append(line).append("\n");
+        start = end + 1;
+    }
+    return kept;
+}
+
 TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
 {
     const TTemporaryFolder folder;
@@ -367,29 +423,67 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
         0x4D4D,
         Chunk3ds(0x3D3D, Chunk3ds(0x4000, std::string("sq", 3) + Chunk3ds(0x4100, Chunk3ds(0x4110, points3ds) +
                                                                                       Chunk3ds(0x4120, faces3ds)))));
+    const std::string ifcFaces = R"({"type": "ifcJSON", "data": [{"type": "IfcProject", "globalId": "p",
+        "isDecomposedBy": [{"type": "IfcRelAggregates", "relatedObjects": [{"type": "IfcBuildingElementProxy",
+        "globalId": "b", "representation": {"type": "IfcProductDefinitionShape", "representations": [{"type":
+        "IfcShapeRepresentation", "items": [{"type": "IfcPolygonalFaceSet", "coordinates": {"type":
+        "IfcCartesianPointList3D", "coordList": [[-1, -1, 0], [1, -1, 0], [1, 1, 0], [-1, 1, 0]]}, "faces": [
+        {"type": "IfcIndexedPolygonalFace", "coordIndex": [1, 2, 3]}, {"type": "IfcIndexedPolygonalFace",
+        "coordIndex": [1, 3, 4]}, {"type": "IfcIndexedPolygonalFace", "coordIndex": [1, 3, 5]},
+        {"type": "IfcIndexedPolygonalFace", "coordIndex": [0, 1, 2]}]}]}]}}]}]}]})";
+    folder.Write("square.atlas", "red.png\nsize: 2,2\nfilter: Linear,Linear\nx\n  xy: 0, 0\n  size: 1, 1\n");
+    folder.Write("red.png", RunShell("cat '" + FixturePath("program/models/red.png") + "'").Output);
+    const std::string spineMesh =
+        R"({"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root",
+        "attachment": "x"}], "skins": {"default": {"s": {"x": {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1, 0, 1],
+        "triangles": [0, 1, 2, 0, 2, 3, 0, 2, 4, -1, 0, 1], "vertices": [-1, -1, 1, -1, 1, 1, -1, 1]}}}}})";
+    struct TModel {
+        std::string Name, Text;
+        std::string Written = R"(coordIndex="0 1 2 -1 0 2 3 -1")";
+        std::string Faces = "faces";
+        /// What is written is all of standard X3D.
+        bool Standard = true;
+    };
     // Each model: a square of two triangles, and two faces that name points past the four, or before the first.
-    const std::pair<std::string, std::string> models[] = {
+    const TModel models[] = {
         {"square.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3\nf 1 3 4\nf 1 3 9\nf 5 1 2 3\n"},
+        // Numbers of no vertex: 0, and one that counts back past the first.
+        {"numbers.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3\nf 1 3 4\nf 1 3 0\nf -5 1 2 3\n"},
         {"square.ply", plyHeader + "-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 8\n4 -1 0 1 2\n"},
         {"square.dae", ColladaSquare("<triangles count='4'><input semantic='VERTEX' source='#v' offset='0'/>"
                                      "<p>0 1 2 0 2 3 0 2 9 -1 0 1</p></triangles>")},
         {"square.3ds", square3ds},
         {"square.geo", "3DG1\n4\n-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n3 0 1 2\n3 0 2 3\n3 0 2 9\n4 -7 0 1 2\n"},
+        {"square.ifcjson", ifcFaces},
+        // These write fields that only this engine reads.
+        {"square.md3", SquareMd3({{0, 1, 2}, {0, 2, 3}, {0, 2, 4}, {-1, 0, 1}}), R"(coordIndex="0 1 2 -1 0 2 3 -1")",
+         "faces", false},
+        {"square.json", spineMesh, R"(index="0 1 2 0 2 3")", "triangles", false},
     };
     std::vector<std::string> written;
-    for (const auto& [name, model] : models) {
-        const std::string path = folder.Write(name, model);
+    for (const TModel& model : models) {
+        SCOPED_TRACE(model.Name);
+        const std::string path = folder.Write(model.Name, model.Text);
         const TRunResult converted = RunShell("marlo3d '" + path + "' --write --write-encoding xml");
-        EXPECT_EQ(converted.ExitCode, 0) << name;
-        EXPECT_THAT(converted.Errors, MatchesRegex(path + ": Warning: [^:]+: Left out 2 faces that name [a-z ,]*"
-                                                          "that the file does not have\n"))
-            << name;
-        EXPECT_THAT(converted.Output, HasSubstr("coordIndex=\"0 1 2 -1 0 2 3 -1\"")) << name;
-        written.push_back(converted.Output);
+        EXPECT_EQ(converted.ExitCode, 0);
+        EXPECT_THAT(converted.Errors, MatchesRegex(path + ": Warning: [^:]+: Left out 2 " + model.Faces +
+                                                   " that name [a-z ,]*that the file does not have\n"));
+        EXPECT_THAT(converted.Output, HasSubstr(model.Written));
+        if (model.Standard)
+            written.push_back(converted.Output);
 
-        const TPicture picture = PictureOf(folder, name);
-        EXPECT_NE(picture.Middle(), picture.At(0, 0)) << name;
-        EXPECT_THAT(picture.Errors, HasSubstr("Left out 2 faces")) << name;
+        // The other encoding writes the same, which reads again as it was written, with nothing to say.
+        const TRunResult classic = RunShell("marlo3d '" + path + "' --write --write-encoding classic");
+        EXPECT_EQ(classic.Errors, converted.Errors);
+        const std::string again = folder.Write("again.x3dv", classic.Output);
+        const TRunResult convertedAgain = RunShell("marlo3d '" + again + "' --write --write-encoding classic");
+        EXPECT_EQ(convertedAgain.ExitCode, 0);
+        EXPECT_EQ(convertedAgain.Errors, "");
+        EXPECT_EQ(WithoutSources(convertedAgain.Output), WithoutSources(classic.Output));
+
+        const TPicture picture = PictureOf(folder, model.Name);
+        EXPECT_NE(picture.Middle(), picture.At(0, 0));
+        EXPECT_THAT(picture.Errors, HasSubstr("Left out 2 " + model.Faces));
     }
     ExpectValidX3D(folder, written);
 }
@@ -496,7 +590,7 @@ TEST(ImportedModels, ErrorsOfTextFormatsNameTheirLine)
     folder.Write("bad.mtl", "newmtl m\nKd 1 1 1\n\nNs high\n");
     const std::pair<std::string, std::string> cases[] = {
         {folder.Write("a.obj", "# points\nv 0 0 0\nv 1 0 0\n\nv 0 1 z\nf 1 2 3\n"), "Error at line 5: \"z\""},
-        {folder.Write("b.obj", "v 0 0 0\r\nv 1 0 0\r\nf 1 2 0\r\n"), "Error at line 3: Invalid OBJ: Index is 0"},
+        {folder.Write("b.obj", "v 0 0 0\r\nv 1 0 0\r\nf 1 2 /3\r\n"), "Error at line 3: Invalid OBJ vertex indexes"},
         {folder.Write("c.obj", "mtllib bad.mtl\nv 0 0 0\n"), "Error at line 4 of \"bad.mtl\": \"high\""},
         {folder.Write("a.stl", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 x 0\n"),
          "Error at line 5: \"x\""},

@@ -121,6 +121,7 @@ TEST(ReadGltf, AModelThatNeedsWhatIsNotReadIsRefusedNamingIt)
         {R"("version":"2.0")", R"("version":"x")", 1, R"(must be given as "major.minor": /asset/version is "x")"},
         {R"("version":"2.0")", R"("version":"2.0","minVersion":"2")", 1,
          R"(must be given as "major.minor": /asset/minVersion is "2")"},
+        {R"("version":"2.0")", R"("version":"2.0","minVersion":2.1)", 1, "/asset/minVersion is not a text"},
         // What the program reads passes.
         {R"("scene":0,)",
          R"("scene":0,"extensionsUsed":["KHR_texture_transform"],"extensionsRequired":["KHR_texture_transform"],)", 0,
@@ -211,6 +212,22 @@ TEST(ReadGltf, APrimitiveWithoutPointsIsLeftOutWithAWarning)
     EXPECT_THAT(result.Errors, HasSubstr("/meshes/0/primitives/1 is left out: it has no POSITION attribute"));
     EXPECT_THAT(result.Output, HasSubstr("Mesh0_Primitive0"));
     EXPECT_THAT(result.Output, Not(HasSubstr("Mesh0_Primitive1")));
+}
+
+TEST(ReadGltf, AnAttributeOfFewerItemsThanPointsIsLeftOutWithAWarning)
+{
+    const TTemporaryFolder folder;
+    folder.Write("short.gltf", SquareWith({{R"("attributes":{"POSITION":0})",
+                                            R"("attributes":{"POSITION":0,"NORMAL":3,"TEXCOORD_0":4})"},
+                                           {R"("bufferView":3,"componentType":5126,"count":4)",
+                                            R"("bufferView":3,"componentType":5126,"count":2)"}}));
+    const TRunResult result = RunIn(folder, "short.gltf --write --write-encoding xml");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Errors,
+              "short.gltf: Warning: glTF: /meshes/0/primitives/0/attributes/NORMAL is left out: it has 2 "
+              "items for 4 points\n");
+    EXPECT_THAT(result.Output, Not(HasSubstr("<Normal")));
+    EXPECT_THAT(result.Output, HasSubstr("<TextureCoordinate"));
 }
 
 TEST(ReadGltf, MaterialsLookAsGltfMeansThem)

@@ -144,7 +144,8 @@ void ReadMaterialProperties(const TByteReader& in, TMaterial3ds& material)
 uint16_t ReadVertsCount(TByteReader& in, const TTrimesh3ds& mesh)
 {
     const auto count = in.Read<uint16_t>();
-    if (!mesh.Positions.empty() && count != mesh.Positions.size())
+    const size_t known = !mesh.Positions.empty() ? mesh.Positions.size() : mesh.TexCoords ? mesh.TexCoords->size() : 0;
+    if (known != 0 && count != known)
         throw EInvalid3dsFile("Different VertexCount info for 3ds object {}", mesh.Name);
     return count;
 }
@@ -222,7 +223,6 @@ private:
                 mesh.Positions = data.ReadArray<TVector3>(ReadVertsCount(data, mesh));
             } else if (id == TexCoordList) {
                 mesh.TexCoords = data.ReadArray<TVector2>(ReadVertsCount(data, mesh));
-                mesh.Positions.resize(mesh.TexCoords->size());
             } else if (id == FaceList) {
                 ReadFacelist(data, mesh);
             }

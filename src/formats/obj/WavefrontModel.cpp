@@ -91,16 +91,20 @@ struct TRelativeIndexes {
     std::vector<uint32_t> Normals;
 };
 
+/// The index of an item that no list has: 0, which is no number of an item, or a number that counts back past the
+/// first item. Its face is left out with those that name an item past the last.
+constexpr int32_t NoItem = INT32_MAX;
+
 /// Appends the item `number`, counted from 0. A negative number counts back from the `count` items read so far. When
 /// `relative` is given, the count is that of a piece, and such an index is listed there, to be counted again from
 /// the items before the piece: it may count back past its start.
 void AppendIndex(int32_t number, size_t count, TInt32List& indexes, std::vector<uint32_t>* relative)
 {
-    if (number == 0)
-        throw EInvalidOBJFile("Invalid OBJ: Index is 0 (should be < 0 for relative and > 0 for absolute index)");
     const int64_t index = number > 0 ? number - 1 : static_cast<int64_t>(count) + number;
-    if (index < 0 && !relative)
-        throw EInvalidOBJFile("Invalid OBJ: Index is < 0 after summing with current count");
+    if (number == 0 || (index < 0 && !relative)) {
+        indexes.push_back(NoItem);
+        return;
+    }
 
     if (number < 0 && relative)
         relative->push_back(static_cast<uint32_t>(indexes.size()));
@@ -233,9 +237,6 @@ struct TPiece {
         TWavefrontRun Faces;
         /// Positions in the lists of `Faces` that count back from where the piece starts.
         TRelativeIndexes Relative;
-        /// Of faces: the text from their first line on, and the items of the piece before it.
-        std::string_view Text;
-        TCounts Before;
     };
 
     std::vector<TVector3> Verts;
@@ -281,7 +282,7 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
                 std::vector<TPiece::TStep>& steps = piece.Steps;
                 if (steps.empty() || steps.back().Kind != TKind::Faces ||
                     !Continues(steps.back().Faces, face.HasTexCoords, face.HasNormals))
-                    steps.push_back({.Kind = TKind::Faces, .Text = rest, .Before = read});
+                    steps.push_back({.Kind = TKind::Faces});
                 TPiece::TStep& step = steps.back();
                 AppendShifted(step.Faces.VertIndices, face.VertIndices, face.Relative.Verts, step.Relative.Verts);
                 if (face.HasTexCoords)
@@ -360,15 +361,13 @@ void Append(std::vector<T>& list, std::vector<T>&& items)
     AddRange(list, items);
 }
 
-/// Counts the listed indexes from `count` items more; false when one still counts back past the first item.
-bool Shift(TInt32List& list, const std::vector<uint32_t>& relative, size_t count)
+/// Counts the listed indexes from `count` items more. One that still counts back past the first item names none.
+void Shift(TInt32List& list, const std::vector<uint32_t>& relative, size_t count)
 {
-    bool inList = true;
     for (const uint32_t position : relative) {
-        list[position] = static_cast<int32_t>(list[position] + static_cast<int64_t>(count));
-        inList &= list[position] >= 0;
+        const int64_t index = list[position] + static_cast<int64_t>(count);
+        list[position] = index >= 0 ? static_cast<int32_t>(index) : NoItem;
     }
-    return inList;
 }
 
 /// Whether a face, from `start` up to its -1, names only items below `count`; `end` becomes the position after the -1.
@@ -464,7 +463,8 @@ private:
         TCounts Before;
     };
 
-    /// Takes the steps of a piece up to one that needs its lines read again in order, and gives those lines.
+    /// Takes the steps of a piece, and gives the lines from the one that failed, read without the lines before it, to
+    /// be read again in order.
     std::optional<TLines> TakeSteps(TPiece& piece)
     {
         using TKind = TPiece::TStep::TKind;
@@ -478,15 +478,9 @@ private:
             switch (step.Kind) {
             case TKind::Faces: {
                 TWavefrontRun& faces = step.Faces;
-                const bool inModel = Shift(faces.VertIndices, step.Relative.Verts, before.Verts) &&
-                                     Shift(faces.TexCoordIndices, step.Relative.TexCoords, before.TexCoords) &&
-                                     Shift(faces.NormalIndices, step.Relative.Normals, before.Normals);
-                // An index counts back past the start of the model: reading in order from the first of these faces
-                // on ends in its error, where it stands.
-                if (!inModel)
-                    return TLines{step.Text,
-                                  {before.Verts + step.Before.Verts, before.TexCoords + step.Before.TexCoords,
-                                   before.Normals + step.Before.Normals}};
+                Shift(faces.VertIndices, step.Relative.Verts, before.Verts);
+                Shift(faces.TexCoordIndices, step.Relative.TexCoords, before.TexCoords);
+                Shift(faces.NormalIndices, step.Relative.Normals, before.Normals);
                 TWavefrontRun& run = RunFor(!faces.TexCoordIndices.empty(), !faces.NormalIndices.empty());
                 Append(run.VertIndices, std::move(faces.VertIndices));
                 Append(run.TexCoordIndices, std::move(faces.TexCoordIndices));

@@ -182,8 +182,10 @@ void TMeshAttachment::Parse(const TJsonItemObject& json, const TBoneList& bones)
     Triangles = ReadNumbers<int32_t>(json, "triangles");
     Edges = ReadNumbers<int32_t>(json, "edges");
     Hull = json.IntegerOr("hull", 0);
-    if (Triangles.size() % 3 != 0)
-        WritelnWarning("Spine", "Triangles list ends in the middle of the triangle");
+    if (Triangles.size() % 3 != 0) {
+        WritelnWarning("Spine", "Triangles list ends in the middle of the triangle, which is left out");
+        Triangles.resize(Triangles.size() / 3 * 3);
+    }
     if (Triangles.empty())
         WritelnWarning("Spine", "Triangles empty, mesh is empty");
 

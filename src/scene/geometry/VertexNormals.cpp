@@ -45,7 +45,7 @@ bool WantsSmoothNormals(const TAbstractGeometryNode& geometry)
     return composed && composed->NormalPerVertex() && !geometry.Is<TTriangleSetNode>() && !geometry.Is<TQuadSetNode>();
 }
 
-using TGiven = std::pair<std::span<const TVector3>, TBinding>;
+using TGiven = std::pair<const TMFVec3f*, TBinding>;
 
 /// The normals that a geometry gives itself and how they are bound, where it gives any that it can use.
 std::optional<TGiven> GivenOf(const TArraysSource& source)
@@ -55,7 +55,7 @@ std::optional<TGiven> GivenOf(const TArraysSource& source)
         const auto binding = NormalBindingOf(state.NormalBinding().Value(), indexed->FdNormalIndex);
         if (!binding || state.Normal().FdVector.Count() == 0)
             return std::nullopt;
-        return TGiven(state.Normal().FdVector.Items(), *binding);
+        return TGiven(&state.Normal().FdVector, *binding);
     }
 
     const TMFVec3f* normals = source.Geometry.InternalNormal();
@@ -63,7 +63,7 @@ std::optional<TGiven> GivenOf(const TArraysSource& source)
         return std::nullopt;
 
     const auto* faces = NodeCast<TIndexedFaceSetNode>(&source.Geometry);
-    return TGiven(normals->Items(),
+    return TGiven(normals,
                   faces ? TBinding::Of(faces->NormalPerVertex(), &faces->FdNormalIndex) : TBinding::PerPoint());
 }
 
@@ -125,7 +125,8 @@ bool TVertexNormals::TakeGiven(const TArraysSource& source)
     const auto given = GivenOf(source);
     if (!given)
         return false;
-    std::tie(FNormals, FBinding) = *given;
+    std::tie(FGivenField, FBinding) = *given;
+    FNormals = FGivenField->Items();
     FGiven = true;
     return true;
 }

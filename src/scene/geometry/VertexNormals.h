@@ -60,7 +60,10 @@ private:
             const uint32_t item = uint64_t(number) < FCornerItems.size() ? FCornerItems[number] : TCornerNormals::None;
             return item == TCornerNormals::None ? TVector3() : FCorners->Normals()[item];
         }
-        return uint64_t(number) < FNormals.size() ? FNormals[number] : TVector3();
+        if (uint64_t(number) < FNormals.size())
+            return FNormals[number];
+        // An index past the normals that the file gives is told of, as those of its other lists are.
+        return FGivenField ? FGivenField->ItemSafe(number) : TVector3();
     }
 
     bool TakeGiven(const TArraysSource& source);
@@ -70,6 +73,8 @@ private:
     std::span<const TVector3> FNormals;
     /// `FNormals` are the geometry's own.
     bool FGiven = false;
+    /// The field of the geometry's own.
+    const TMFVec3f* FGivenField = nullptr;
     TBinding FBinding;
     /// For each position, the normal of the triangle or quad that it completes.
     std::vector<TVector3> FTriangleNormals;

@@ -385,6 +385,14 @@ TEST(Spine, TrianglesThatNameMissingVerticesAreLeftOutOnce)
     EXPECT_THAT(FindNode<TIndexedTriangleSetNode>(*root).FdIndex.Items(), ElementsAre(0, 1, 2));
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre("Spine: Left out 2 triangles that name vertices that the file does not have"));
+
+    // The indexes of a last triangle that the list ends within are no triangle.
+    const auto cut = files.Load(Skeleton(1, R"("skins": {"default": {"s0": {"x": {"type": "mesh",
+        "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2, 0, 2], "vertices": [0, 0, 1, 0, 0, 1]}}}})"));
+    EXPECT_THAT(FindNode<TIndexedTriangleSetNode>(*cut).FdIndex.Items(), ElementsAre(0, 1, 2));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(HasSubstr("Left out 2 triangles"),
+                            "Spine: Triangles list ends in the middle of the triangle, which is left out"));
 }
 
 TEST(Spine, EasesADeformationByTheFirstFourNumbersOfItsCurve)

@@ -369,6 +369,13 @@ TEST_F(ArraysGenerator, AShortListLeavesZerosAndSpoilsNothingElse)
             << crease;
     }
 
+    // An index past the given normals is told of as one past the other lists.
+    const TGeometryArrays pastTheNormals =
+        Of(TwoFaces + "normal Normal { vector [0 0 1] } normalIndex [0 0 0 -1 0 0 5] }");
+    EXPECT_THAT(DrawnNormals(pastTheNormals), ElementsAre(Z, Z, Z, Z, Z, TVector3()));
+    EXPECT_THAT(Warnings.Take(), ElementsAre("X3D: Invalid index 5 (should be less than count 1) for field "
+                                             "Normal.vector (type: MFVec3f)"));
+
     EXPECT_EQ(Of("PointSet {" + Square + threeColors).ColorType(), TColorPerVertexType::ctNone);
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Not enough colors specified for PointSet")));
 

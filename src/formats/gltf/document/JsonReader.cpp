@@ -296,7 +296,9 @@ void Read(const TMembers& in, TAsset& asset)
 {
     in.Optional("copyright", asset.Copyright);
     in.Optional("generator", asset.Generator);
-    in.Optional("minVersion", asset.MinVersion);
+    // Left out, a minVersion of the wrong kind would let in a model of a version that is not read.
+    if (const TJsonItem* minVersion = in.Get("minVersion"))
+        in.ReadValue(*minVersion, asset.MinVersion);
     in.Required("version", asset.Version);
 }
 

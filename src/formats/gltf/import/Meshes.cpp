@@ -208,7 +208,8 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
             Fill(*indices, primitive.Indices, FIntegers);
     }
     for (const TGltf::TMesh::TAttribute& attribute : primitive.Attributes)
-        ReadAttribute(attribute, *shape);
+        if (!ShortOfPoints(mesh, primitive, attribute))
+            ReadAttribute(attribute, *shape);
     ArrangeLines(mode, *geometry);
 
     const TGltfAppearance& appearance =
@@ -222,6 +223,22 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
     shape->SetCollision(ReadCollision(group));
     ReadMetadata(primitive.Extras, *shape);
     group.FdChildren.Add(shape);
+}
+
+bool TGltfMeshes::ShortOfPoints(const TGltf::TMesh& mesh, const TPrimitive& primitive,
+                                const TGltf::TMesh::TAttribute& attribute)
+{
+    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
+    const TGltf::TAccessor* points =
+        position == primitive.Attributes.end() ? nullptr : TGltf::Find(FDocument.Accessors, position->Accessor);
+    const TGltf::TAccessor* items = TGltf::Find(FDocument.Accessors, attribute.Accessor);
+    if (!points || !items || items->Count >= points->Count)
+        return false;
+    if (FToldOf.insert(&attribute).second)
+        WritelnWarning("glTF", "{}/primitives/{}/attributes/{} is left out: it has {} items for {} points",
+                       TGltf::PathOf("meshes", FDocument.Meshes, mesh), &primitive - mesh.Primitives.data(),
+                       attribute.Semantic, items->Count, points->Count);
+    return true;
 }
 
 void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShapeNode& shape)
