@@ -177,6 +177,10 @@ TEST(BatchRun, ALoadErrorReadsTheSameInEveryModeInPlainWords)
          "\"models/boş dosya.x3d\": Error when reading XML: Start-end tags mismatch at line 1\n"},
         {"'models/gone dosya.x3d'",
          "\"models/gone dosya.x3d\": Unable to open file \"models/gone dosya.x3d\": No such file or directory\n"},
+        // What the file is not said before its type, which its name cannot tell.
+        {"gone.unheard", "\"gone.unheard\": Unable to open file \"gone.unheard\": No such file or directory\n"},
+        {"models", "\"models\": Unable to open file \"models\": It is a folder\n"},
+        {"models/", "\"models/\": Unable to open file \"models/\": It is a folder\n"},
     };
     for (const std::string& mode : BatchModes)
         for (const auto& [name, message] : cases) {
