@@ -16,6 +16,7 @@
 #include "images/ImageFormats.h"
 #include "images/cache/TextureImages.h"
 #include "images/cache/VideosCache.h"
+#include "images/video/Ffmpeg.h"
 #include "renderer/cache/CacheTable.h"
 #include "scene/changes/ChangeLog.h"
 #include "viewer/Project.h"
@@ -115,12 +116,16 @@ void SetCapabilities(TCommandLine&, const TParsedOption& option)
 /// A transparent picture saved so would lose its alpha, and show a black background that nobody asked for.
 void WarnIfOpaque(const TScreenShot& request)
 {
-    const std::optional<TImageFormat> format = MimeTypeToImageFormat(UriMimeType(request.URLPattern), TImageUse::Save);
-    if (format && !ImageFormatInfo(*format).SavesAlpha)
+    const std::string mimeType = UriMimeType(request.URLPattern);
+    const std::optional<TImageFormat> format = MimeTypeToImageFormat(mimeType, TImageUse::Save);
+    // The encoder makes each movie of colours alone, whatever the frames hold.
+    const auto* range = dynamic_cast<const TRangeScreenShot*>(&request);
+    const bool movie = range && FfmpegVideoMimeType(mimeType);
+    if (movie || (format && !ImageFormatInfo(*format).SavesAlpha))
         WritelnWarning("",
                        "--screenshot-transparent: the format of \"{}\" ({}) cannot be transparent, so its "
                        "background is black",
-                       request.URLPattern, ImageFormatInfo(*format).FormatName);
+                       request.URLPattern, movie ? "movie" : ImageFormatInfo(*format).FormatName);
 }
 
 void SetWriteEncoding(TCommandLine& commandLine, const TParsedOption& option)

@@ -94,13 +94,17 @@ TEST(ScreenShot, ATransparentPictureInAFormatWithoutAlphaIsWarnedOf)
     const TTemporaryFolder folder;
     const TRunResult result = RunIn(folder, "'" + Lighthouse +
                                                 "' --screenshot-transparent --screenshot 0 a.jpg --screenshot 0 b.png "
-                                                "--screenshot-range 0 1 2 'c@counter(1).ppm'");
+                                                "--screenshot-range 0 1 2 'c@counter(1).ppm' --screenshot-range 0 1 2 "
+                                                "d.avi");
     ASSERT_EQ(result.ExitCode, 0) << result.Errors;
-    EXPECT_EQ(result.Errors,
-              "marlo3d: Warning: --screenshot-transparent: the format of \"a.jpg\" (JPEG image) cannot be transparent, "
-              "so its background is black\n"
-              "marlo3d: Warning: --screenshot-transparent: the format of \"c@counter(1).ppm\" (PNM image) cannot be "
-              "transparent, so its background is black\n");
+    EXPECT_EQ(
+        result.Errors,
+        "marlo3d: Warning: --screenshot-transparent: the format of \"a.jpg\" (JPEG image) cannot be transparent, "
+        "so its background is black\n"
+        "marlo3d: Warning: --screenshot-transparent: the format of \"c@counter(1).ppm\" (PNM image) cannot be "
+        "transparent, so its background is black\n"
+        "marlo3d: Warning: --screenshot-transparent: the format of \"d.avi\" (movie) cannot be transparent, so its "
+        "background is black\n");
     EXPECT_EQ(Picture(folder, "b.png")->Class(), TTarnImageClass::RGBAlpha);
 }
 
