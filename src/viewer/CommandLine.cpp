@@ -16,6 +16,7 @@
 #include "images/ImageFormats.h"
 #include "images/cache/TextureImages.h"
 #include "images/cache/VideosCache.h"
+#include "images/video/Ffmpeg.h"
 #include "renderer/cache/CacheTable.h"
 #include "scene/changes/ChangeLog.h"
 #include "viewer/Project.h"
@@ -96,7 +97,11 @@ void SetViewpoint(TCommandLine& commandLine, const TParsedOption& option)
 void SetAntiAliasing(TCommandLine& commandLine, const TParsedOption& option)
 {
     constexpr int Best = static_cast<int>(TAntiAliasing::aa16SamplesNicer);
-    commandLine.AntiAliasing = static_cast<TAntiAliasing>(std::clamp(StrToInt(*option.Argument), 0, Best));
+    const int32_t amount = StrToInt(*option.Argument);
+    // Else taken for none without a word; more than the best is the best.
+    if (amount < 0)
+        throw EInvalidParams("Invalid argument of --anti-alias: \"{}\" is less than 0", *option.Argument);
+    commandLine.AntiAliasing = static_cast<TAntiAliasing>(std::min(amount, Best));
 }
 
 void SetCapabilities(TCommandLine&, const TParsedOption& option)
@@ -111,12 +116,16 @@ void SetCapabilities(TCommandLine&, const TParsedOption& option)
 /// A transparent picture saved so would lose its alpha, and show a black background that nobody asked for.
 void WarnIfOpaque(const TScreenShot& request)
 {
-    const std::optional<TImageFormat> format = MimeTypeToImageFormat(UriMimeType(request.URLPattern), TImageUse::Save);
-    if (format && !ImageFormatInfo(*format).SavesAlpha)
+    const std::string mimeType = UriMimeType(request.URLPattern);
+    const std::optional<TImageFormat> format = MimeTypeToImageFormat(mimeType, TImageUse::Save);
+    // The encoder makes each movie of colours alone, whatever the frames hold.
+    const auto* range = dynamic_cast<const TRangeScreenShot*>(&request);
+    const bool movie = range && FfmpegVideoMimeType(mimeType);
+    if (movie || (format && !ImageFormatInfo(*format).SavesAlpha))
         WritelnWarning("",
                        "--screenshot-transparent: the format of \"{}\" ({}) cannot be transparent, so its "
                        "background is black",
-                       request.URLPattern, ImageFormatInfo(*format).FormatName);
+                       request.URLPattern, movie ? "movie" : ImageFormatInfo(*format).FormatName);
 }
 
 void SetWriteEncoding(TCommandLine& commandLine, const TParsedOption& option)

@@ -9,6 +9,7 @@
 #include "base/url/Uri.h"
 #include "images/video/Ffmpeg.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarn {
@@ -59,9 +60,21 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
 
     // Absolute, so that the encoder cannot take a name that starts with "-" for an option.
     const std::string movie = ExpandFileNameFixed(UriToFilenameSafe(MakeScreenShotURL(URLPattern, sharedCounter)));
+    std::vector<std::string> parameters = {
+        "-f", "image2", "-framerate", FloatToStrDot(FramesPerSecond()), "-i", FTemporaryImagesPattern};
+    // MPEG-1 and MPEG-2 know only a few rates, and refuse others: the encoder repeats or drops frames to the first that
+    // is about as fast, which keeps the pace of the scene.
+    if (UriMimeType(URLPattern) == "video/mpeg") {
+        constexpr double MpegRates[] = {24, 25, 30, 50, 60};
+        const double* rate =
+            std::ranges::find_if(MpegRates, [&](double each) { return each >= FramesPerSecond() * 0.999; });
+        parameters.insert(
+            parameters.end(),
+            {"-r", FloatToStrDot(rate == std::end(MpegRates) ? MpegRates[std::size(MpegRates) - 1] : *rate)});
+    }
+    parameters.insert(parameters.end(), {"-y", "-qscale", "1", movie});
     try {
-        FfmpegExecute(encoder, {"-f", "image2", "-framerate", FloatToStrDot(FramesPerSecond()), "-i",
-                                FTemporaryImagesPattern, "-y", "-qscale", "1", movie});
+        FfmpegExecute(encoder, parameters);
     } catch (const EError& error) {
         throw EMovieNotMade("{}\nLeaving generated temporary images \"{}\"", error.what(), FTemporaryImagesPattern);
     }

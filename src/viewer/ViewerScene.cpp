@@ -46,7 +46,7 @@ bool TViewer::LoadScene(const std::string& url)
     SceneWarnings.Clear();
     TNodePtr<TX3DRootNode> root;
     try {
-        root = LoadNode(url);
+        root = LoadModel(url);
     } catch (const std::exception& error) {
         LoadErrorMessage(LoadErrorText(ModelName(url), error));
         SceneWarnings = std::move(previousWarnings);

@@ -8,6 +8,7 @@
 #include "base/WarningSource.h"
 #include "base/os/Console.h"
 #include "base/stream/OutputStream.h"
+#include "base/text/NameCounter.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "base/url/UriParser.h"
@@ -19,6 +20,7 @@
 #include "x3d/load/ModelOptions.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
+#include <filesystem>
 #include <unordered_set>
 
 namespace tarn {
@@ -62,11 +64,26 @@ bool Writable(std::string_view url)
 
 } // namespace
 
+TNodePtr<TX3DRootNode> LoadModel(std::string_view url)
+{
+    // Else the type of the file, which its name does not tell, would be all that the user is told.
+    if (const std::string fileName = UriToFilenameSafe(UriDeleteAnchor(url));
+        !fileName.empty() && !HasNameCounter(url)) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+        if (status.type() == std::filesystem::file_type::not_found)
+            throw EFOpenError("Unable to open file \"{}\": {}", fileName, error.message());
+        if (status.type() == std::filesystem::file_type::directory)
+            throw EFOpenError("Unable to open file \"{}\": It is a folder", fileName);
+    }
+    return LoadNode(url);
+}
+
 void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encoding)
 {
     TNodePtr<TX3DRootNode> root;
     try {
-        root = LoadNode(url);
+        root = LoadModel(url);
     } catch (const std::exception& error) {
         throw EShortErrorMessage(LoadErrorText(name, error));
     }

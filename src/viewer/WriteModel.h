@@ -1,5 +1,6 @@
 #pragma once
 
+#include "x3d/graph/NodePtr.h"
 #include "x3d/io/Encoding.h"
 
 #include <exception>
@@ -9,6 +10,9 @@
 namespace tarn {
 
 class TX3DRootNode;
+
+/// Reads the model, saying first of a local file that is missing or a folder that it cannot be read.
+TNodePtr<TX3DRootNode> LoadModel(std::string_view url);
 
 /// Reads the model and writes it to standard output as X3D. Throws when either fails, naming the model as `name`. For
 /// a process that ends soon after: the graph is not freed.

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tarn {
@@ -87,8 +88,12 @@ TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
     const TTemporaryFolder folder;
     folder.Write("a.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\nShape { geometry Box { } }\n"
                            "DEF F Frob { a 1 }\nTransform { children [\n Frob { } ] }\n");
+    // One in a node that has no field for it, where only a containerField would say which field it is in.
     folder.Write("a.x3d", "<X3D version='4.0' profile='Immersive'><Scene>\n<Shape odd='1'><Box/></Shape>\n"
-                          "<Frob DEF='F' a='1'/>\n<Transform>\n<Frob/></Transform></Scene></X3D>\n");
+                          "<Frob DEF='F' a='1'/>\n<Transform>\n<Frob/></Transform>\n"
+                          "<Shape><Appearance><Frob DEF='G'/></Appearance></Shape>\n"
+                          "<Shape><Appearance><Frob USE='G'/></Appearance></Shape>\n"
+                          "</Scene></X3D>\n");
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"a.x3dv",
          {"a.x3dv: Warning: VRML/X3D: Unknown node of type \"Frob\" (named \"F\") at line 4 is left out: its content "
@@ -98,6 +103,7 @@ TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
         {"a.x3d",
          {"a.x3d: Warning: X3D: Unknown X3D node type \"Frob\" at line 3 is left out: its content was not read\n",
           "a.x3d: Warning: X3D: Unknown X3D node type \"Frob\" at line 5 is left out: its content was not read\n",
+          "a.x3d: Warning: X3D: Unknown X3D node type \"Frob\" at line 6 is left out: its content was not read\n",
           // An attribute of no field, as the classic encoding's reader would refuse one, with its line.
           "a.x3d: Warning: X3D: Unknown X3D field name (unhandled X3D XML attribute) \"odd\" in node \"Shape\" at line "
           "2\n"}},
@@ -106,7 +112,11 @@ TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
         for (const auto& [model, warnings] : cases) {
             const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d " + model + " " + mode);
             EXPECT_EQ(result.ExitCode, 0) << mode;
-            EXPECT_EQ(CountOf(result.Errors, "Frob"), 2u) << mode << result.Errors;
+            // The node is left out, and a use of it with it, without a word more.
+            const auto frobs = std::ranges::count_if(
+                warnings, [](const std::string& warning) { return warning.find("Frob") != std::string::npos; });
+            EXPECT_EQ(CountOf(result.Errors, "Frob"), static_cast<size_t>(frobs)) << mode << result.Errors;
+            EXPECT_EQ(CountOf(result.Errors, "\"G\""), 0u) << mode << result.Errors;
             for (const std::string& warning : warnings)
                 EXPECT_THAT(result.Errors, HasSubstr(warning)) << mode;
         }
@@ -167,6 +177,10 @@ TEST(BatchRun, ALoadErrorReadsTheSameInEveryModeInPlainWords)
          "\"models/boş dosya.x3d\": Error when reading XML: Start-end tags mismatch at line 1\n"},
         {"'models/gone dosya.x3d'",
          "\"models/gone dosya.x3d\": Unable to open file \"models/gone dosya.x3d\": No such file or directory\n"},
+        // What the file is not said before its type, which its name cannot tell.
+        {"gone.unheard", "\"gone.unheard\": Unable to open file \"gone.unheard\": No such file or directory\n"},
+        {"models", "\"models\": Unable to open file \"models\": It is a folder\n"},
+        {"models/", "\"models/\": Unable to open file \"models/\": It is a folder\n"},
     };
     for (const std::string& mode : BatchModes)
         for (const auto& [name, message] : cases) {

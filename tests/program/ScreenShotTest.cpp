@@ -94,13 +94,17 @@ TEST(ScreenShot, ATransparentPictureInAFormatWithoutAlphaIsWarnedOf)
     const TTemporaryFolder folder;
     const TRunResult result = RunIn(folder, "'" + Lighthouse +
                                                 "' --screenshot-transparent --screenshot 0 a.jpg --screenshot 0 b.png "
-                                                "--screenshot-range 0 1 2 'c@counter(1).ppm'");
+                                                "--screenshot-range 0 1 2 'c@counter(1).ppm' --screenshot-range 0 1 2 "
+                                                "d.avi");
     ASSERT_EQ(result.ExitCode, 0) << result.Errors;
-    EXPECT_EQ(result.Errors,
-              "marlo3d: Warning: --screenshot-transparent: the format of \"a.jpg\" (JPEG image) cannot be transparent, "
-              "so its background is black\n"
-              "marlo3d: Warning: --screenshot-transparent: the format of \"c@counter(1).ppm\" (PNM image) cannot be "
-              "transparent, so its background is black\n");
+    EXPECT_EQ(
+        result.Errors,
+        "marlo3d: Warning: --screenshot-transparent: the format of \"a.jpg\" (JPEG image) cannot be transparent, "
+        "so its background is black\n"
+        "marlo3d: Warning: --screenshot-transparent: the format of \"c@counter(1).ppm\" (PNM image) cannot be "
+        "transparent, so its background is black\n"
+        "marlo3d: Warning: --screenshot-transparent: the format of \"d.avi\" (movie) cannot be transparent, so its "
+        "background is black\n");
     EXPECT_EQ(Picture(folder, "b.png")->Class(), TTarnImageClass::RGBAlpha);
 }
 
@@ -262,6 +266,23 @@ TEST(ScreenShot, MoviesGoThroughTheEncoderWithTheirNameIntact)
     EXPECT_EQ(folder.Read("a \"b\"3.avi"), "movie\n");
     EXPECT_THAT(folder.Names(), ElementsAre("a \"b\"3.avi", "i1.png", "i2.png"));
     EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[6])));
+}
+
+TEST(ScreenShot, AnMpegMovieIsMadeAtAnyStep)
+{
+    // MPEG knows a few rates, such as 25 frames a second, and no other: the frames of a step of 0.1 or 0.5 seconds
+    // are shown longer, at the pace of the scene.
+    const TTemporaryFolder folder;
+    for (const auto& [step, frames] : {std::pair{"0.1", 7}, {"0.5", 36}, {"0.04", 3}}) {
+        const TRunResult result =
+            RunIn(folder, "'" + Lighthouse + "' --geometry 64x48 --screenshot-range 0 " + step + " 3 m.mpg");
+        ASSERT_EQ(result.ExitCode, 0) << step << result.Errors;
+        const TRunResult probe = RunShell("cd '" + folder.Path() +
+                                          "' && ffprobe -v error -count_frames -select_streams v -show_entries "
+                                          "stream=nb_read_frames -of csv=p=0 m.mpg");
+        ASSERT_EQ(probe.ExitCode, 0) << probe.Errors;
+        EXPECT_NEAR(std::stoi(probe.Output), frames, 1) << step;
+    }
 }
 
 TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)

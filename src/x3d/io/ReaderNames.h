@@ -19,10 +19,15 @@ public:
     bool IsLeftOut(std::string_view nodeName, std::string_view member) const;
     bool IsLeftOut(const TX3DNode& node, std::string_view member) const;
 
+    /// Keeps for the rest of the reading a node of an unknown type that no field took, so that a USE of its name is
+    /// left out as quietly as the node itself, as when a field holds it.
+    void KeepLeftOut(TNodeRef node) { FLeftOutNodes.push_back(std::move(node)); }
+
 private:
     explicit TX3DReaderNames(const TX3DReaderNames* outer) : TX3DReader(*outer), TNameScopes(outer) {}
 
     std::vector<std::pair<const TX3DNode*, std::string>> FLeftOut;
+    TNodeRefs FLeftOutNodes;
 };
 
 } // namespace tarn

@@ -96,10 +96,11 @@ TX3DVersion ReadSignature(TPeekCharStream& stream)
         throw EX3DLexerError(stream, "Unexpected end of file on the signature line");
     if (HasGzipSignature(line))
         throw EGzipCompressed();
+    // Before the line's end is passed, so that what is wrong with it is said to be on its line.
+    const TX3DVersion version = TSignatureParser(stream, PrefixRemove(Utf8ByteOrderMark, line)).Parse();
     if (stream.ReadChar() == TPeekCharStream::EndOfText)
         throw EX3DLexerError(stream, "Unexpected end of file on the 1st line");
-
-    return TSignatureParser(stream, PrefixRemove(Utf8ByteOrderMark, line)).Parse();
+    return version;
 }
 
 } // namespace tarn

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "x3d/graph/Node.h"
+#include "x3d/graph/UnknownNode.h"
 
 namespace tarn {
 namespace {
@@ -62,6 +63,9 @@ void PlaceChild(TX3DNode& parent, const TNodeRef& child, std::optional<std::stri
         containerField ? *containerField : child->DefaultContainerFieldInContext(version, &parent);
 
     TX3DField* field = FindContainer(parent, *child, name, containerField.has_value());
+    // A node of an unknown type has no field of its own to go to, and is warned of already as left out.
+    if (!field && child->Is<TX3DUnknownNode>())
+        return;
     if (!field)
         WritelnWarning("X3D",
                        "Unknown X3D field name (indicated by containerField value) \"{}\" by node \"{}\" inside node "

@@ -161,9 +161,13 @@ private:
     void ParseChildNode(TDOMElement element)
     {
         const TBadUse badUse = FReader.DeclaredFieldsOpen > 0 ? TBadUse::AllowUnfinished : TBadUse::Warning;
-        if (const TNodeRef child = ParseXMLNode(element, badUse, FReader))
-            PlaceChild(FNode, child, element.TryAttributeString("containerField"), FPosition, FReader.Version(),
-                       FReader.Nodes.NodeDuringReading(*child));
+        const TNodeRef child = ParseXMLNode(element, badUse, FReader);
+        if (!child)
+            return;
+        PlaceChild(FNode, child, element.TryAttributeString("containerField"), FPosition, FReader.Version(),
+                   FReader.Nodes.NodeDuringReading(*child));
+        if (child->Is<TX3DUnknownNode>())
+            FReader.KeepLeftOut(child);
     }
 
     void ParseDeclaration(TDOMElement element)

@@ -52,6 +52,9 @@ TEST(Lexer, RefusesBadSignatures)
     for (const auto& each : cases)
         EXPECT_ERROR(TX3DLexer{each.first}, EX3DLexerError, each.second);
     EXPECT_THROW(TX3DLexer("\x1F\x8B\x08"), EGzipCompressed);
+    // What is wrong with the signature is on its line, not on the next.
+    for (const char* file : {"#VRML V2.0 UTF8\nGroup {}\n", "#Inventor V2.1 ascii\r\n\r\n", "<X3D>\n"})
+        EXPECT_ERROR(TX3DLexer{file}, EX3DLexerError, "Error at line 1 column ");
 }
 
 TEST(Lexer, TokensDependOnTheVersion)
