@@ -1,3 +1,6 @@
+#include "images/Image.h"
+#include "images/ImageFiles.h"
+#include "images/Register.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
 
@@ -83,6 +86,41 @@ TEST(ScriptBounds, AScriptThatMakesMuchTextIsStoppedSoonAndInLittleMemory)
         EXPECT_LT(run.Time - plain.Time, ExtraTime);
         EXPECT_LT(run.PeakKilobytes - plain.PeakKilobytes, ExtraKilobytes);
     }
+}
+
+TEST(ScriptBounds, AQuietScriptAnswersItsClockWhateverTheScriptsBeforeItTookAtTheStart)
+{
+    // Each busy script keeps within the bound of one, and together they take more than the load's; the endless one
+    // comes after them. The quiet one lights the lamp at the clock's first cycle.
+    std::string model = "#X3D V3.2 utf8\nPROFILE Immersive\nViewpoint { position 0 0 6 }\n"
+                        "DEF Clock TimeSensor { loop TRUE cycleInterval 0.1 }\n"
+                        "DEF Lamp Switch { whichChoice -1 choice Shape { appearance Appearance { material Material { "
+                        "emissiveColor 1 1 1 } } geometry Box { } } }\n";
+    const std::string busy =
+        "initializeOnly SFInt32 i 0 url \"tarnscript:\nfunction initialize(t) for(i, 1, 16000000, 0)\"";
+    for (int i = 0; i < 3; ++i)
+        model += "DEF Busy" + std::to_string(i) + " Script { " + busy + " }\n";
+    model += "DEF Endless Script { url \"tarnscript:\nfunction initialize(t) while(true, 0)\" }\n"
+             "DEF Quiet Script { inputOnly SFTime tick outputOnly SFInt32 on url \"tarnscript:\n"
+             "function tick(value, t) on := 0\" }\n"
+             "ROUTE Clock.cycleTime TO Quiet.tick\nROUTE Quiet.on TO Lamp.set_whichChoice\n";
+    const TTemporaryFolder folder;
+    const std::string path = folder.Write("lamp.x3dv", model);
+    const std::string picture = folder.Path("lamp.png");
+    const TRunResult result =
+        RunShell("LP_NUM_THREADS=4 marlo3d '" + path + "' --geometry 200x150 --screenshot 1 '" + picture + "'");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_THAT(result.Errors, HasSubstr("Script(Endless): Error when executing TarnScript: TarnScript function "
+                                         "\"initialize\" was stopped"));
+    EXPECT_THAT(result.Errors, Not(HasSubstr("Busy")));
+
+    RegisterImages();
+    const std::unique_ptr<TTarnImage> image = LoadImage(picture);
+    size_t lit = 0;
+    for (int y = 0; y < static_cast<int>(image->Height()); ++y)
+        for (int x = 0; x < static_cast<int>(image->Width()); ++x)
+            lit += image->PixelPtr(x, y)[0] > 150;
+    EXPECT_GT(lit, 1000U);
 }
 
 } // namespace
