@@ -7,7 +7,9 @@
 namespace tarn {
 namespace {
 
+using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 std::string Example(const std::string& name)
@@ -167,13 +169,25 @@ TEST(Convert, KeepsTheWholeGraphOfAModelTooBigToShow)
     EXPECT_THAT(converted, HasSubstr("DEF G40 Group {\r\n\tchildren [\r\n\t\tUSE G39\r\n\t\tUSE G39"));
 }
 
-TEST(Convert, SaysThatVrml1HasNoX3DForm)
+TEST(Convert, WritesVrml1OrInventorInTheClassicEncodingAsVrml1)
 {
+    // Under an X3D header, no reader would take these nodes.
     const TTemporaryFolder folder;
-    const TRunResult result = RunShell("marlo3d --write " + folder.Write("a.wrl", "#VRML V1.0 ascii\nCube {}"));
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_THAT(result.Output, HasSubstr("Cube {"));
-    EXPECT_THAT(result.Errors, HasSubstr("Converting VRML 1.0 or Inventor to X3D is not implemented"));
+    for (const auto& [name, model] : {std::pair{"a.wrl", "#VRML V1.0 ascii\nSeparator { Cube {} }"},
+                                      {"a.iv", "#Inventor V1.0 ascii\nSeparator { Cone { parts SIDES } }"}}) {
+        const TRunResult result = RunShell("marlo3d --write " + folder.Write(name, model));
+        EXPECT_EQ(result.ExitCode, 0) << name;
+        EXPECT_THAT(result.Output, StartsWith("#VRML V1.0 ascii")) << name;
+        EXPECT_THAT(result.Errors, HasSubstr("Converting VRML 1.0 or Inventor to X3D is not implemented: the model is "
+                                             "written as VRML 1.0"))
+            << name;
+
+        const std::string again = folder.Write("again.wrl", result.Output);
+        const TRunResult reread = RunShell("marlo3d --write " + again);
+        const std::string body = result.Output.substr(result.Output.find("Separator"));
+        EXPECT_THAT(reread.Output, EndsWith(body)) << name;
+        EXPECT_THAT(reread.Errors, Not(HasSubstr("Unknown"))) << name;
+    }
 }
 
 TEST(Convert, SaysThatAFileEndsEarlyAndWhere)

@@ -208,6 +208,12 @@ void SaveX3DClassic(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSave
 
 void SaveX3DClassicForceX3D(TX3DRootNode& root, TOutputStream& out, const TTarnSceneSaveOptions* options)
 {
+    // Under an X3D header these nodes would be read by no program, ours neither: the model is written as it was read.
+    if (root.ForceVersion && root.ForceVersion->Major <= 1) {
+        WritelnWarning("Converting VRML 1.0 or Inventor to X3D is not implemented: the model is written as VRML 1.0");
+        InternalSaveVrmlX3D(root, out, options, TX3DEncoding::xeClassic);
+        return;
+    }
     const TForceX3DGuard asX3D(root);
     SaveVrmlX3D(root, out, options, TX3DEncoding::xeClassic, asX3D.ReadVersion());
 }
