@@ -14,6 +14,7 @@
 #include "script/ScriptErrors.h"
 #include "script/ScriptParser.h"
 #include "x3d/Register.h"
+#include "x3d/graph/WalkDepth.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/write/FileWriters.h"
 
@@ -56,6 +57,8 @@ void ReadModel(std::string_view bytes, std::string_view mimeType)
             SaveNode(*root, out, writtenType);
         } catch (const EX3DXmlCannotHold&) {
             // The XML encoding has no form for some models, and says so before it writes anything.
+        } catch (const EGraphTooDeep&) {
+            // Nor for nodes nested deeper than its documents may be, which a model read in the classic encoding may.
         }
         out.Close();
     }

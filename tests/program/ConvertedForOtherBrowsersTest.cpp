@@ -567,17 +567,17 @@ TEST(ConvertedForOtherBrowsers, ShowTheTexturesOverColoursAndPrototypesOfAnOlder
     const TTemporaryFolder folder;
     WriteImage(folder, "rgb.png", 3);
     WriteImage(folder, "gray.png", 1);
-    const auto face = [](const std::string& texture) {
-        return "Shape { appearance Appearance { material Material { } texture ImageTexture { url \"" + texture +
+    const auto face = [](const std::string& texture, const std::string& material = "material Material { } ") {
+        return "Shape { appearance Appearance { " + material + "texture ImageTexture { url \"" + texture +
                "\" } }\n  geometry IndexedFaceSet { coordIndex [ 0 1 2 3 -1 ] colorPerVertex FALSE "
                "color Color { color 1 0 0 }\n"
                "    coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } } }\n";
     };
-    // Under a texture of colour VRML 97 leaves out the colours of the vertices, where X3D 4 multiplies them by the
-    // texture; nor can X3D 4 show a texture over the material of a prototype's instance as VRML 97 does, where the
-    // interface gives the texture or the colour. Such a model is written as X3D 3.3, whose rule is that of VRML 97.
-    // Under a texture of intensity, both multiply. The body of an external prototype is drawn by the rule of the model
-    // that uses it, and is not written.
+    // Under a texture of colour VRML 97 leaves out the colours of the vertices, lit or unlit, where X3D 4 multiplies
+    // them by the texture; nor can X3D 4 show a texture over the material of a prototype's instance as VRML 97 does,
+    // where the interface gives the texture or the colour. Such a model is written as X3D 3.3, whose rule is that of
+    // VRML 97. Under a texture of intensity, both multiply. The body of an external prototype is drawn by the rule of
+    // the model that uses it, and is not written.
     folder.Write("lib.wrl",
                  "#VRML V2.0 utf8\n"
                  "PROTO Own [ ] { Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } "
@@ -589,6 +589,9 @@ TEST(ConvertedForOtherBrowsers, ShowTheTexturesOverColoursAndPrototypesOfAnOlder
     } cases[] = {
         {"colours", face("rgb.png"), "3.3"},
         {"intensity", face("gray.png"), "4.1"},
+        // Unlit, the same.
+        {"unlit", face("rgb.png", ""), "3.3"},
+        {"unlit-intensity", face("gray.png", ""), "4.1"},
         {"url",
          "PROTO P [ field MFString url [ ] ] { Shape { appearance Appearance { material Material { "
          "diffuseColor 1 0 0 } texture ImageTexture { url IS url } } geometry Box { } } }\n"

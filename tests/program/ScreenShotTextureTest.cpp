@@ -39,6 +39,13 @@ std::string Textured(const std::string& image, const std::string& geometry = Box
            transparency + " }\n  texture PixelTexture { image " + image + " } }\n  geometry " + geometry + " }\n";
 }
 
+/// The same without a Material, which leaves the shape unlit.
+std::string Unlit(const std::string& image, const std::string& geometry)
+{
+    return "Shape { appearance Appearance { texture PixelTexture { image " + image + " } }\n  geometry " + geometry +
+           " }\n";
+}
+
 const std::string Green = "1 1 3 0x00FF00";
 const std::string Grey = "1 1 1 0x80";
 const std::string OpaqueGreen = "1 1 4 0x00FF00FF";
@@ -96,7 +103,12 @@ TEST(ScreenShotTexture, EachFileVersionKeepsItsRuleForTheMaterialUnderATexture)
         // The alpha of the texture is the shape's, whatever the material's transparency.
         {Vrml97 + Textured(OpaqueGreen, Box, "0.8"), {}, LitGreen},
         {X3D3 + Textured(OpaqueWhite, Face, "0.8"), {}, LitRed},
+        // Unlit, an RGB texture takes the place of the colours of the faces.
+        {Vrml97 + Unlit(Green, BlueFace), {}, {0, 255, 0}},
+        {X3D3 + Unlit(Green, BlueFace), {}, {0, 255, 0}},
+        {Vrml97 + Unlit(Grey, BlueFace), {}, {0, 0, 128}},
         // X3D 4 multiplies all.
+        {X3D4 + Unlit(Green, BlueFace), {}, {0, 0, 0}},
         {X3D4 + Textured(Green), {}, DarkRed},
         {X3D4 + Textured(Green, Face), {}, DarkRed},
         {X3D4 + Textured(OpaqueGreen, Box, "0.8"), {}, {23, 21, 21}},

@@ -123,5 +123,21 @@ TEST(ScriptBounds, AQuietScriptAnswersItsClockWhateverTheScriptsBeforeItTookAtTh
     EXPECT_GT(lit, 1000U);
 }
 
+TEST(ScriptBounds, AStoppedScriptOfAnInlinedFileIsNamedWithThatFile)
+{
+    const TTemporaryFolder folder;
+    folder.Write("inner/looping.x3dv",
+                 "#X3D V3.2 utf8\nPROFILE Immersive\n"
+                 "DEF Endless Script { url \"tarnscript:\nfunction initialize(t) while(true, 0)\" }\n");
+    folder.Write("model.x3dv", "#X3D V3.2 utf8\nPROFILE Immersive\nShape { geometry Box { } }\n"
+                               "Inline { url \"inner/looping.x3dv\" }\n");
+    const TRunResult result = RunShell(
+        "cd '" + folder.Path() + "' && LP_NUM_THREADS=4 marlo3d model.x3dv --geometry 100x100 --screenshot 0 a.png");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_THAT(result.Errors,
+                HasSubstr("inner/looping.x3dv: Warning: Script(Endless): Error when executing TarnScript: "
+                          "TarnScript function \"initialize\" was stopped"));
+}
+
 } // namespace
 } // namespace tarn

@@ -285,11 +285,12 @@ private:
                 NeedColorsShownAlone(shape, holdsColors, false);
             return;
         }
+        // Unlit, a texture of colour takes the place of the colours of the vertices too.
         TX3DNode* material = appearance->FdMaterial.Value();
         bool replaces = true;
         if (IsGivenByInterface(appearance->FdMaterial))
             replaces = false;
-        else if (!material || !MayBeReplaced(*material))
+        else if (material && !MayBeReplaced(*material))
             return;
         TX3DNode* texture = appearance->FdTexture.Value();
         if (IsGivenByInterface(appearance->FdTexture) || (texture && TextureGivenByInterface(*texture))) {

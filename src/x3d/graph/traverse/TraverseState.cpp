@@ -50,8 +50,12 @@ TTextureReplaces TX3DGraphTraverseState::MaterialReplacedBy(const TAbstractTextu
 {
     // Only the older versions' own materials: VRML 1.0 and the materials that came with X3D 4 always multiply.
     const TX3DNode* material = Appearance ? Appearance->FdMaterial.Value() : nullptr;
-    if (!ShapeNode || !material || Appearance->InternalCommonSurfaceShader() ||
-        !(material->Is<TMaterialNode>() || material->Is<TTwoSidedMaterialNode>()))
+    if (!ShapeNode || !Appearance || Appearance->InternalCommonSurfaceShader())
+        return {};
+    // Unlit, the older versions show a texture of colour in place of the colours of the vertices alone.
+    if (!material)
+        return {.DiffuseColor = TextureReplaces(Version, texture.ComponentsData()).DiffuseColor};
+    if (!(material->Is<TMaterialNode>() || material->Is<TTwoSidedMaterialNode>()))
         return {};
     return TextureReplaces(Version, texture.ComponentsData());
 }

@@ -47,7 +47,9 @@ public:
         try {
             FProgram->ExecuteFunction(functionName, parameters, true);
         } catch (const ETarScriptError& error) {
-            // Under the node's name, so that of many scripts the one that failed is known.
+            // Under the node's name and about the file that holds it, which may be one that the model inlines, so that
+            // of many scripts the one that failed is known.
+            const TWarningSourceScope source(FNode.BaseUrl());
             WritelnWarning(FNode.NiceName(), "Error when executing TarnScript: {}", error.Message());
             return;
         }
