@@ -171,14 +171,16 @@ TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh, bool skinne
 
 void TGltfMeshes::ReadPrimitive(const TGltf::TMesh& mesh, const TPrimitive& primitive, TGroupNode& group)
 {
-    // glTF leaves such a primitive undrawn.
-    const bool placed = std::ranges::any_of(primitive.Attributes, [](const TGltf::TMesh::TAttribute& attribute) {
-        return attribute.Semantic == "POSITION";
-    });
-    if (!placed) {
+    // glTF leaves such a primitive undrawn. Without the points, its indices would name what is not there.
+    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
+    if (position == primitive.Attributes.end() || !TGltf::Find(FDocument.Accessors, position->Accessor)) {
         if (FToldOf.insert(&primitive).second)
-            WritelnWarning("glTF", "{}/primitives/{} is left out: it has no POSITION attribute",
-                           TGltf::PathOf("meshes", FDocument.Meshes, mesh), &primitive - mesh.Primitives.data());
+            WritelnWarning(
+                "glTF", "{}/primitives/{} is left out: {}", TGltf::PathOf("meshes", FDocument.Meshes, mesh),
+                &primitive - mesh.Primitives.data(),
+                position == primitive.Attributes.end()
+                    ? std::string("it has no POSITION attribute")
+                    : FormatDot("its POSITION is /accessors/{}, which the file does not have", position->Accessor));
         return;
     }
 
