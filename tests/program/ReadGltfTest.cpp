@@ -218,6 +218,32 @@ TEST(ReadGltf, APrimitiveWithoutPointsIsLeftOutWithAWarning)
     EXPECT_THAT(result.Output, Not(HasSubstr("Mesh0_Primitive1")));
 }
 
+TEST(ReadGltf, IndicesOfPointsThatNameOthersThanAllArePassedOverWithAWarning)
+{
+    const TTemporaryFolder folder;
+    // Each: the indices, and whether they show other points than all the four once.
+    const std::pair<std::vector<uint8_t>, bool> cases[] = {
+        {{0, 1, 2, 0, 2, 3}, false}, {{3, 2, 1, 0}, false}, {{0, 1, 2, 0, 2, 2}, true}, {{0, 1, 2, 3, 9, 1}, true}};
+    for (const auto& [indices, said] : cases) {
+        folder.Write("points.gltf",
+                     SquareWith({{R"("indices":1)", R"("indices":1,"mode":0)"},
+                                 {R"("componentType":5121,"count":6)",
+                                  R"("componentType":5121,"count":)" + std::to_string(indices.size())},
+                                 {R"("byteLength":6,"target")",
+                                  R"("byteLength":)" + std::to_string(indices.size()) + R"(,"target")"},
+                                 {R"("byteLength":6,"uri":"data:application/octet-stream;base64,AAECAAID")",
+                                  R"("byteLength":)" + std::to_string(indices.size()) +
+                                      R"(,"uri":"data:application/octet-stream;base64,)" + Base64(indices) + "\""}}));
+        const TRunResult result = RunIn(folder, "points.gltf --write --write-encoding xml");
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(result.Errors, said ? "points.gltf: Warning: glTF: /meshes/0/primitives/0/indices are not read: all "
+                                        "the points of the primitive are shown, rather than those that the indices "
+                                        "name\n"
+                                      : "");
+        EXPECT_THAT(result.Output, HasSubstr("<PointSet"));
+    }
+}
+
 TEST(ReadGltf, AnAttributeOfFewerItemsThanPointsIsLeftOutWithAWarning)
 {
     const TTemporaryFolder folder;

@@ -200,6 +200,13 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
     const TGeometryPtr geometry = MakeGeometry(mode, primitive.Indices != TGltf::NoIndex);
     if (!geometry)
         return;
+    // A PointSet has no index: it shows each point once, which is what indices that name each point mean too.
+    if (mode == TPrimitive::TMode::Points && primitive.Indices != TGltf::NoIndex && !IndicesNameEachPoint(primitive) &&
+        FToldOf.insert(&primitive.Indices).second)
+        WritelnWarning("glTF",
+                       "{}/primitives/{}/indices are not read: all the points of the primitive are shown, rather than "
+                       "those that the indices name",
+                       TGltf::PathOf("meshes", FDocument.Meshes, mesh), &primitive - mesh.Primitives.data());
 
     const auto shape = MakeNode<TShapeNode>(FormatDot("{}_Primitive{}", group.X3DName(), group.FdChildren.Count()));
     shape->SetGeometry(geometry);
@@ -225,6 +232,28 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
     shape->SetCollision(ReadCollision(group));
     ReadMetadata(primitive.Extras, *shape);
     group.FdChildren.Add(shape);
+}
+
+bool TGltfMeshes::IndicesNameEachPoint(const TPrimitive& primitive)
+{
+    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
+    const TGltf::TAccessor* points =
+        position == primitive.Attributes.end() ? nullptr : TGltf::Find(FDocument.Accessors, position->Accessor);
+    if (!points)
+        return false;
+    TMFLong indices;
+    Fill(indices, primitive.Indices, FIntegers);
+    std::vector<bool> named(size_t(points->Count));
+    size_t count = 0;
+    for (const int32_t index : indices.Items()) {
+        if (index < 0 || uint64_t(index) >= points->Count)
+            return false;
+        if (!named[index]) {
+            named[index] = true;
+            ++count;
+        }
+    }
+    return count == named.size();
 }
 
 bool TGltfMeshes::ShortOfPoints(const TGltf::TMesh& mesh, const TPrimitive& primitive,
