@@ -207,13 +207,16 @@ TEST(ReadGltf, APrimitiveWithoutPointsIsLeftOutWithAWarning)
     const TTemporaryFolder folder;
     folder.Write("unplaced.gltf",
                  SquareWith({{R"("indices":1}]}])", R"("indices":1},{"attributes":{"COLOR_0":3},"indices":1},)"
-                                                    R"({"attributes":{"POSITION":9},"indices":1}]}])"}}));
+                                                    R"({"attributes":{"POSITION":9},"indices":1},)"
+                                                    R"({"attributes":{"POSITION":0},"indices":2}]}])"}}));
     const TRunResult result = RunIn(folder, "unplaced.gltf --write");
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Errors,
               "unplaced.gltf: Warning: glTF: /meshes/0/primitives/1 is left out: it has no POSITION attribute\n"
               "unplaced.gltf: Warning: glTF: /meshes/0/primitives/2 is left out: its POSITION is /accessors/9, which "
-              "the file does not have\n");
+              "the file does not have\n"
+              "unplaced.gltf: Warning: glTF: /meshes/0/primitives/3 is left out: its indices, /accessors/2, are not a "
+              "SCALAR of unsigned integers, which glTF requires\n");
     EXPECT_THAT(result.Output, HasSubstr("Mesh0_Primitive0"));
     EXPECT_THAT(result.Output, Not(HasSubstr("Mesh0_Primitive1")));
 }

@@ -153,6 +153,27 @@ TNode& AddNodeTo(TSFNode& field)
     return *node;
 }
 
+/// Why a primitive cannot be drawn as glTF means it, if it cannot.
+std::optional<std::string> Undrawable(const TGltf::TDocument& document, const TPrimitive& primitive)
+{
+    // glTF leaves such a primitive undrawn. Without the points, its indices would name what is not there.
+    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
+    if (position == primitive.Attributes.end())
+        return "it has no POSITION attribute";
+    if (!TGltf::Find(document.Accessors, position->Accessor))
+        return FormatDot("its POSITION is /accessors/{}, which the file does not have", position->Accessor);
+
+    // Indices of another kind would be read as numbers of points that the file does not mean.
+    using enum TGltf::TAccessor::TComponentType;
+    const TGltf::TAccessor* indices = TGltf::Find(document.Accessors, primitive.Indices);
+    if (indices && (indices->Type != TGltf::TAccessor::TType::Scalar ||
+                    (indices->ComponentType != UnsignedByte && indices->ComponentType != UnsignedShort &&
+                     indices->ComponentType != UnsignedInt)))
+        return FormatDot("its indices, /accessors/{}, are not a SCALAR of unsigned integers, which glTF requires",
+                         primitive.Indices);
+    return std::nullopt;
+}
+
 } // namespace
 
 TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh, bool skinned)
@@ -171,16 +192,10 @@ TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh, bool skinne
 
 void TGltfMeshes::ReadPrimitive(const TGltf::TMesh& mesh, const TPrimitive& primitive, TGroupNode& group)
 {
-    // glTF leaves such a primitive undrawn. Without the points, its indices would name what is not there.
-    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
-    if (position == primitive.Attributes.end() || !TGltf::Find(FDocument.Accessors, position->Accessor)) {
+    if (const std::optional<std::string> why = Undrawable(FDocument, primitive)) {
         if (FToldOf.insert(&primitive).second)
-            WritelnWarning(
-                "glTF", "{}/primitives/{} is left out: {}", TGltf::PathOf("meshes", FDocument.Meshes, mesh),
-                &primitive - mesh.Primitives.data(),
-                position == primitive.Attributes.end()
-                    ? std::string("it has no POSITION attribute")
-                    : FormatDot("its POSITION is /accessors/{}, which the file does not have", position->Accessor));
+            WritelnWarning("glTF", "{}/primitives/{} is left out: {}", TGltf::PathOf("meshes", FDocument.Meshes, mesh),
+                           &primitive - mesh.Primitives.data(), *why);
         return;
     }
 
