@@ -133,6 +133,15 @@ TEST(Collada, FacesAndLinesThatNameMissingItemsAreLeftOut)
                             "Collada: Left out 1 line that names points that the file does not have"));
 }
 
+TEST(Collada, PolygonsWithHolesAreLeftOutWithAWarning)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadMesh(Points + Vertices +
+                               Element("polygons", VertexInput + "<p>0 1 2</p><ph><p>0 1 2 3</p><h>4 5 6</h></ph>"));
+    EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: Left out 1 polygon with holes (<ph>), which is not read"));
+}
+
 TEST(Collada, PrimitiveWithoutUsableInputsHasNoFaces)
 {
     for (const std::string inputs : {"", "<input semantic='VERTEX' source='#v' offset='-1'/>"}) {
