@@ -54,4 +54,12 @@ void WarnOfFacesLeftOut(std::string_view category, size_t count, std::string_vie
         WritelnWarning(category, "Left out {} {}s that name {} that the file does not have", count, face, items);
 }
 
+void WarnOfNonFinite(std::string_view category, size_t count)
+{
+    if (count == 1)
+        WritelnWarning(category, "1 number of the file is infinite or not a number, and is read as 0");
+    else if (count > 1)
+        WritelnWarning(category, "{} numbers of the file are infinite or not a number; they are read as 0", count);
+}
+
 } // namespace tarn

@@ -2,7 +2,9 @@
 
 #include "x3d/graph/NodePtr.h"
 
+#include <cmath>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // Pieces of graph that several importers make alike.
@@ -40,5 +42,24 @@ std::vector<float> EvenKeys(size_t count);
 /// name `items`, such as "vertices", that the file does not have. Says nothing when there were none.
 void WarnOfFacesLeftOut(std::string_view category, size_t count, std::string_view items,
                         std::string_view face = "face");
+
+/// Makes 0 each component of `items` that is infinite or not a number, which X3D cannot hold, as glTF asks a reader to
+/// do; gives how many there were.
+template <class TItems>
+size_t ZeroNonFinite(TItems&& items)
+{
+    size_t count = 0;
+    for (auto& item : items)
+        for (int i = 0; i < std::decay_t<decltype(item)>::Dimensions; ++i)
+            if (!std::isfinite(item[i])) {
+                item[i] = 0;
+                ++count;
+            }
+    return count;
+}
+
+/// Says, in one warning of the file, that `count` of its numbers were infinite or not a number, and are read as 0.
+/// Says nothing when there were none.
+void WarnOfNonFinite(std::string_view category, size_t count);
 
 } // namespace tarn

@@ -133,6 +133,15 @@ TEST(Collada, FacesAndLinesThatNameMissingItemsAreLeftOut)
                             "Collada: Left out 1 line that names points that the file does not have"));
 }
 
+TEST(Collada, PolygonsWithHolesAreLeftOutWithAWarning)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadMesh(Points + Vertices +
+                               Element("polygons", VertexInput + "<p>0 1 2</p><ph><p>0 1 2 3</p><h>4 5 6</h></ph>"));
+    EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: Left out 1 polygon with holes (<ph>), which is not read"));
+}
+
 TEST(Collada, PrimitiveWithoutUsableInputsHasNoFaces)
 {
     for (const std::string inputs : {"", "<input semantic='VERTEX' source='#v' offset='-1'/>"}) {
@@ -152,6 +161,11 @@ TEST(Collada, AccessorPicksComponentsAndIsHeldAgainstItsArray)
 
     EXPECT_THAT(ReadPoints(Source("p", "8", "1 2 3 4 5 6 7 8", "count='3' stride='3'", Xyz)), SizeIs(2));
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("at least 9 float values in <float_array>, but only 8")));
+    // An array that holds fewer numbers than its count has no others, which would be points that are not in the file.
+    EXPECT_THAT(ReadPoints(Source("p", "9", "1 2 3 4 5 6", "count='3' stride='3'", Xyz)),
+                ElementsAre(Vector3(1, 2, 3), Vector3(4, 5, 6)));
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("less than declared in the count attribute"),
+                                             HasSubstr("at least 9 float values in <float_array>, but only 6")));
 
     for (const std::string accessor : {"stride='0'", "stride='2000000000'", "offset='2000000000'"})
         for (const std::string& params : {Xyz, Uv})

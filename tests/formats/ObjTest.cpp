@@ -92,6 +92,15 @@ TEST(Obj, PointsAndLinesAreLeftOutWithOneWarning)
                 ElementsAre("Wavefront OBJ: Ignoring 3 point and line elements (\"p\" and \"l\"), not supported"));
 }
 
+TEST(Obj, AFaceOfNoCornersIsNone)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.obj", Triangle + "f 1 2 3\nf\nf 3 2 1\n");
+    ASSERT_EQ(root->FdChildren.Count(), 1u);
+    EXPECT_THAT(FacesAt(*root, 0).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 2, 1, 0, -1));
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
 TEST(Obj, IgnoresAVertexColourThatIsNoNumber)
 {
     for (const char* color : {"nan nan nan", "NaN 1 1", "1 1 x"}) {
@@ -221,7 +230,7 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
     const TReading whole = ReadInPieces(text, baseUrl, SIZE_MAX);
     EXPECT_EQ(whole.Error, "");
     EXPECT_EQ(whole.Model.Verts.size(), 21u);
-    EXPECT_EQ(whole.Model.Runs.size(), 25u);
+    EXPECT_EQ(whole.Model.Runs.size(), 19u);
     EXPECT_THAT(whole.Warnings,
                 ElementsAre(HasSubstr("missing.mtl"), HasSubstr("Ignoring color"), HasSubstr("NaN"), HasSubstr("\"C\""),
                             HasSubstr("\"C\""), HasSubstr("\"C\""), HasSubstr("Ignoring 9 point and line elements")));

@@ -370,7 +370,8 @@ TEST(Convert, NamesEachGltfMemberOfTheWrongKindAndRefusesOnlyWhatNeedsIt)
         // A negative index that something needs is one more outside its list, as where it is used says.
         {R"("children":[1])", R"("children":[-1])", 0, "Warning: glTF: Node index invalid: -1\n"},
         {R"("POSITION":0)", R"("POSITION":-1)", 0,
-         "Warning: glTF: Missing glTF accessor (index -1, but we only have 2 accessors)\n"},
+         "Warning: glTF: /meshes/0/primitives/0 is left out: its POSITION is /accessors/-1, which the file does not "
+         "have\n"},
         {R"("children":[1])", R"("children":["1"])", 0,
          "Warning: glTF: /nodes/0/children/0 is not a whole number; /nodes/0/children is left out\n"},
         {R"("translation":[0,0,1])", R"("translation":[0,"0",1])", 0,

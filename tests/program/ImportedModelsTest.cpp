@@ -11,6 +11,7 @@
 #include <bit>
 #include <climits>
 #include <functional>
+#include <limits>
 
 // Models of other formats, as the program shows and converts them.
 
@@ -484,6 +485,45 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
         const TPicture picture = PictureOf(folder, model.Name);
         EXPECT_NE(picture.Middle(), picture.At(0, 0));
         EXPECT_THAT(picture.Errors, HasSubstr("Left out 2 " + model.Faces));
+    }
+    ExpectValidX3D(folder, written);
+}
+
+TEST(ImportedModels, NumbersOfBinaryFilesThatAreNotFiniteAreReadAsZeroWithAWarning)
+{
+    const TTemporaryFolder folder;
+    const auto floats = [](std::initializer_list<float> values) {
+        std::string bytes;
+        for (const float value : values)
+            bytes += Bytes32(std::bit_cast<uint32_t>(value));
+        return bytes;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    // A triangle, one of whose points is not a number and another infinite.
+    const std::string corners = floats({0, 0, 0, nan, 0, 0, 0, infinity, 0});
+    const std::string ply = "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\n"
+                            "property float y\nproperty float z\nelement face 1\nproperty list uchar int "
+                            "vertex_indices\nend_header\n" +
+                            corners + std::string{3} + Bytes32(0) + Bytes32(1) + Bytes32(2);
+    const std::string stl = std::string(80, ' ') + Bytes32(1) + floats({0, 0, 1}) + corners + std::string(2, '\0');
+    const std::string model3ds = Chunk3ds(
+        0x4D4D,
+        Chunk3ds(0x3D3D, Chunk3ds(0x4000, std::string("t", 2) +
+                                              Chunk3ds(0x4100, Chunk3ds(0x4110, std::string{3, 0} + corners) +
+                                                                   Chunk3ds(0x4120, std::string{1, 0, 0, 0, 1, 0, 2, 0,
+                                                                                                0, 0})))));
+    std::vector<std::string> written;
+    for (const auto& [name, bytes] : {std::pair{"nan.ply", ply}, {"nan.stl", stl}, {"nan.3ds", model3ds}}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.Write(name, bytes);
+        const TRunResult converted = RunShell("marlo3d '" + path + "' --write --write-encoding xml");
+        EXPECT_EQ(converted.ExitCode, 0);
+        EXPECT_THAT(converted.Errors,
+                    MatchesRegex(path + ": Warning: [^:]+: 2 numbers of the file are infinite or not a number; they "
+                                        "are read as 0\n"));
+        EXPECT_THAT(converted.Output, HasSubstr("point=\"0 0 0 0 0 0 0 0 0\""));
+        written.push_back(converted.Output);
     }
     ExpectValidX3D(folder, written);
 }

@@ -206,12 +206,45 @@ TEST(ReadGltf, APrimitiveWithoutPointsIsLeftOutWithAWarning)
 {
     const TTemporaryFolder folder;
     folder.Write("unplaced.gltf",
-                 SquareWith({{R"("indices":1}]}])", R"("indices":1},{"attributes":{"COLOR_0":3},"indices":1}]}])"}}));
+                 SquareWith({{R"("indices":1}]}])", R"("indices":1},{"attributes":{"COLOR_0":3},"indices":1},)"
+                                                    R"({"attributes":{"POSITION":9},"indices":1},)"
+                                                    R"({"attributes":{"POSITION":0},"indices":2}]}])"}}));
     const TRunResult result = RunIn(folder, "unplaced.gltf --write");
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_THAT(result.Errors, HasSubstr("/meshes/0/primitives/1 is left out: it has no POSITION attribute"));
+    EXPECT_EQ(result.Errors,
+              "unplaced.gltf: Warning: glTF: /meshes/0/primitives/1 is left out: it has no POSITION attribute\n"
+              "unplaced.gltf: Warning: glTF: /meshes/0/primitives/2 is left out: its POSITION is /accessors/9, which "
+              "the file does not have\n"
+              "unplaced.gltf: Warning: glTF: /meshes/0/primitives/3 is left out: its indices, /accessors/2, are not a "
+              "SCALAR of unsigned integers, which glTF requires\n");
     EXPECT_THAT(result.Output, HasSubstr("Mesh0_Primitive0"));
     EXPECT_THAT(result.Output, Not(HasSubstr("Mesh0_Primitive1")));
+}
+
+TEST(ReadGltf, IndicesOfPointsThatNameOthersThanAllArePassedOverWithAWarning)
+{
+    const TTemporaryFolder folder;
+    // Each: the indices, and whether they show other points than all the four once.
+    const std::pair<std::vector<uint8_t>, bool> cases[] = {
+        {{0, 1, 2, 0, 2, 3}, false}, {{3, 2, 1, 0}, false}, {{0, 1, 2, 0, 2, 2}, true}, {{0, 1, 2, 3, 9, 1}, true}};
+    for (const auto& [indices, said] : cases) {
+        folder.Write("points.gltf",
+                     SquareWith({{R"("indices":1)", R"("indices":1,"mode":0)"},
+                                 {R"("componentType":5121,"count":6)",
+                                  R"("componentType":5121,"count":)" + std::to_string(indices.size())},
+                                 {R"("byteLength":6,"target")",
+                                  R"("byteLength":)" + std::to_string(indices.size()) + R"(,"target")"},
+                                 {R"("byteLength":6,"uri":"data:application/octet-stream;base64,AAECAAID")",
+                                  R"("byteLength":)" + std::to_string(indices.size()) +
+                                      R"(,"uri":"data:application/octet-stream;base64,)" + Base64(indices) + "\""}}));
+        const TRunResult result = RunIn(folder, "points.gltf --write --write-encoding xml");
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(result.Errors, said ? "points.gltf: Warning: glTF: /meshes/0/primitives/0/indices are not read: all "
+                                        "the points of the primitive are shown, rather than those that the indices "
+                                        "name\n"
+                                      : "");
+        EXPECT_THAT(result.Output, HasSubstr("<PointSet"));
+    }
 }
 
 TEST(ReadGltf, AnAttributeOfFewerItemsThanPointsIsLeftOutWithAWarning)

@@ -157,8 +157,12 @@ TNodePtr<TX3DRootNode> Load3DS(std::string bytes, const std::string& baseUrl, co
     // Faces without a material are meant to be lit as those of every other format are, not drawn in flat white.
     appearances.push_back(MakeDefaultAppearance());
     size_t leftOut = 0;
-    for (TTrimesh3ds& mesh : scene.Trimeshes)
+    size_t nonFinite = 0;
+    for (TTrimesh3ds& mesh : scene.Trimeshes) {
+        nonFinite += ZeroNonFinite(mesh.Positions) + (mesh.TexCoords ? ZeroNonFinite(*mesh.TexCoords) : 0);
         leftOut += AddTrimesh(*root, std::move(mesh), appearances);
+    }
+    WarnOfNonFinite("3DS", nonFinite);
     WarnOfFacesLeftOut("3DS", leftOut, "vertices");
     return root;
 }

@@ -110,7 +110,7 @@ private:
         TColladaPrimitive result{.Material = FDocument.Is14() ? primitive.AttributeStringDef("material")
                                                               : ReferencedId(primitive, "material")};
         result.X3DGeometry = isLines ? ReadLines(primitive, kind, name, result.LeftOutLines)
-                                     : ReadFaces(primitive, kind, name, result.LeftOutFaces);
+                                     : ReadFaces(primitive, kind, name, result.LeftOutFaces, result.WithHoles);
         return result;
     }
 
@@ -130,7 +130,7 @@ private:
     }
 
     TNodePtr<TAbstractGeometryNode> ReadFaces(TDOMElement primitive, TColladaPrimitiveKind kind, std::string_view name,
-                                              size_t& leftOut)
+                                              size_t& leftOut, size_t& withHoles)
     {
         auto faces = FDocument.Make<TIndexedFaceSetNode>(name);
         faces->SetSolid(!FDoubleSided);
@@ -139,6 +139,7 @@ private:
         ReadInputSources(primitive, FVerticesValid ? faces.Get() : nullptr);
 
         TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive));
+        withHoles = indexes.WithHoles;
         // The indexes of items that could not be read name nothing, and leave out no face.
         const auto* texCoord = NodeCast<TTextureCoordinateNode>(faces->FdTexCoord.Value());
         const auto* normal = NodeCast<TNormalNode>(faces->FdNormal.Value());

@@ -14,6 +14,8 @@ struct TColladaPrimitive {
     /// ends before their last vertex without a warning of its own.
     size_t LeftOutFaces = 0;
     size_t LeftOutLines = 0;
+    /// Polygons with holes, which are not read.
+    size_t WithHoles = 0;
 };
 
 using TColladaGeometry = std::vector<TColladaPrimitive>;

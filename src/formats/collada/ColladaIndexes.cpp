@@ -94,6 +94,8 @@ public:
     /// A polygon or a polyline for each <p>.
     void ReadOutlines(TDOMElement primitive)
     {
+        for ([[maybe_unused]] const TDOMElement withHoles : primitive.ChildrenIterator("ph"))
+            ++FIndexes.WithHoles;
         for (const TDOMElement p : primitive.ChildrenIterator("p")) {
             TIntegersParser integers(p);
             while (const auto vertex = ReadVertex(integers))

@@ -29,6 +29,8 @@ struct TColladaIndexes {
     std::vector<int32_t> Color;
     /// Faces or lines that the data ends in the middle of, left out without a warning of their own.
     size_t CutShort = 0;
+    /// Polygons with holes, which are not read.
+    size_t WithHoles = 0;
 };
 
 /// How many items each list can name; those that are not known are not checked.

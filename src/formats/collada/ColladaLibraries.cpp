@@ -32,6 +32,9 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
 
     WarnOfFacesLeftOut("Collada", FLeftOutFaces, "points, texture coordinates, normals or colours");
     WarnOfFacesLeftOut("Collada", FLeftOutLines, "points", "line");
+    if (FWithHoles > 0)
+        ColladaWarning("Left out {} polygon{} with holes (<ph>), which {} not read", FWithHoles,
+                       FWithHoles == 1 ? "" : "s", FWithHoles == 1 ? "is" : "are");
 }
 
 void TColladaLibraries::ReadLibrary(TDOMElement library)
@@ -95,6 +98,7 @@ void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)
     for (const TColladaPrimitive& primitive : primitives) {
         FLeftOutFaces += primitive.LeftOutFaces;
         FLeftOutLines += primitive.LeftOutLines;
+        FWithHoles += primitive.WithHoles;
     }
     FGeometries.Add(id, std::move(primitives));
 }

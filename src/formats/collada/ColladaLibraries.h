@@ -51,6 +51,7 @@ private:
     /// Over all the geometries, which are told of together.
     size_t FLeftOutFaces = 0;
     size_t FLeftOutLines = 0;
+    size_t FWithHoles = 0;
 };
 
 } // namespace tarn

@@ -24,12 +24,14 @@ std::vector<float> ReadFloatArray(TDOMElement array)
     const size_t count = ReadSize(array, "count", 0);
 
     std::string_view text = array.TextData();
-    // Missing numbers are zeros, but the count alone must not decide how much memory is taken.
+    // The count alone must not decide how much memory is taken. Numbers that are missing are not made up: the array
+    // holds those that are there, and what needs more is told of and left out.
     std::vector<float> floats(std::min(count, text.size()));
     for (size_t i = 0; i < count; ++i) {
         const std::string_view token = NextToken(text);
         if (token.empty()) {
-            ColladaWarning("Actual number of tokens in <float_array> less than declated in the count attribute");
+            ColladaWarning("Actual number of tokens in <float_array> less than declared in the count attribute");
+            floats.resize(i);
             break;
         }
         floats[i] = ReadNumbers(array, [&] { return static_cast<float>(StrToFloatDot(token)); });

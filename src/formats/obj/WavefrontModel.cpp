@@ -279,6 +279,9 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
                 ReadFace(arguments,
                          {offset.Verts + read.Verts, offset.TexCoords + read.TexCoords, offset.Normals + read.Normals},
                          face, !before);
+                // A line of no corners is no face, and would begin a shape of its own kind of nothing.
+                if (face.VertIndices.empty())
+                    continue;
                 std::vector<TPiece::TStep>& steps = piece.Steps;
                 if (steps.empty() || steps.back().Kind != TKind::Faces ||
                     !Continues(steps.back().Faces, face.HasTexCoords, face.HasNormals))

@@ -81,6 +81,8 @@ void LeaveOutFacesOfMissingVertices(TInt32List& indexes, size_t vertexCount)
 
 TNodePtr<TAbstractGeometryNode> MakeFacesOrPoints(TPlyMesh mesh)
 {
+    WarnOfNonFinite("PLY", ZeroNonFinite(mesh.Points) + ZeroNonFinite(mesh.Normals) + ZeroNonFinite(mesh.Colors) +
+                               ZeroNonFinite(mesh.ColorsWithAlpha));
     LeaveOutFacesOfMissingVertices(mesh.FaceIndexes, mesh.Points.size());
     if (mesh.FaceIndexes.empty())
         return MakeGeometry<TPointSetNode>(mesh);

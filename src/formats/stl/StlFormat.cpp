@@ -18,6 +18,7 @@ namespace {
 TNodePtr<TX3DRootNode> LoadSTL(std::string_view bytes, const std::string&, const TTarnSceneLoadOptions*)
 {
     TStlTriangles triangles = ReadStl(bytes);
+    WarnOfNonFinite("STL", triangles.NonFinite);
 
     auto coord = MakeNode<TCoordinateNode>();
     coord->FdPoint.SetValue(std::move(triangles.Points));

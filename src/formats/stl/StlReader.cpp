@@ -8,11 +8,13 @@
 #include "base/stream/ByteReader.h"
 #include "base/stream/TextReader.h"
 #include "base/text/Format.h"
+#include "formats/ImportedGraph.h"
 #include "math/Triangle.h"
 #include "math/VectorFromText.h"
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace tarn {
 namespace {
@@ -27,8 +29,9 @@ constexpr uint32_t MaxTriangles = INT32_MAX / 3;
 /// The front of a facet is the side from which its corners run counter-clockwise, and that is the side the renderer
 /// draws and lights. A stored normal that points to the other side (files whose normals all point inwards exist)
 /// would leave every facet dark, so it gives way to the corners' own; so does a missing one.
-void AddTriangle(TStlTriangles& triangles, TVector3 normal, const TCorners& corners)
+void AddTriangle(TStlTriangles& triangles, TVector3 normal, TCorners corners)
 {
+    triangles.NonFinite += ZeroNonFinite(corners) + ZeroNonFinite(std::span(&normal, 1));
     const TVector3 front = TriangleDirection(corners[0], corners[1], corners[2]);
     if (normal.IsPerfectlyZero() || WideDotProduct(normal, front) < 0)
         normal = front.Normalize();

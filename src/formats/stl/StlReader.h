@@ -13,6 +13,8 @@ constexpr size_t StlHeaderSize = 80;
 struct TStlTriangles {
     std::vector<TVector3> Points;
     std::vector<TVector3> Normals;
+    /// Numbers of the file that were infinite or not a number, which are read as 0.
+    size_t NonFinite = 0;
 };
 
 /// Reads either encoding. A text that goes astray gives a warning and the triangles before that place.

@@ -153,6 +153,27 @@ TNode& AddNodeTo(TSFNode& field)
     return *node;
 }
 
+/// Why a primitive cannot be drawn as glTF means it, if it cannot.
+std::optional<std::string> Undrawable(const TGltf::TDocument& document, const TPrimitive& primitive)
+{
+    // glTF leaves such a primitive undrawn. Without the points, its indices would name what is not there.
+    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
+    if (position == primitive.Attributes.end())
+        return "it has no POSITION attribute";
+    if (!TGltf::Find(document.Accessors, position->Accessor))
+        return FormatDot("its POSITION is /accessors/{}, which the file does not have", position->Accessor);
+
+    // Indices of another kind would be read as numbers of points that the file does not mean.
+    using enum TGltf::TAccessor::TComponentType;
+    const TGltf::TAccessor* indices = TGltf::Find(document.Accessors, primitive.Indices);
+    if (indices && (indices->Type != TGltf::TAccessor::TType::Scalar ||
+                    (indices->ComponentType != UnsignedByte && indices->ComponentType != UnsignedShort &&
+                     indices->ComponentType != UnsignedInt)))
+        return FormatDot("its indices, /accessors/{}, are not a SCALAR of unsigned integers, which glTF requires",
+                         primitive.Indices);
+    return std::nullopt;
+}
+
 } // namespace
 
 TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh, bool skinned)
@@ -171,14 +192,10 @@ TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh, bool skinne
 
 void TGltfMeshes::ReadPrimitive(const TGltf::TMesh& mesh, const TPrimitive& primitive, TGroupNode& group)
 {
-    // glTF leaves such a primitive undrawn.
-    const bool placed = std::ranges::any_of(primitive.Attributes, [](const TGltf::TMesh::TAttribute& attribute) {
-        return attribute.Semantic == "POSITION";
-    });
-    if (!placed) {
+    if (const std::optional<std::string> why = Undrawable(FDocument, primitive)) {
         if (FToldOf.insert(&primitive).second)
-            WritelnWarning("glTF", "{}/primitives/{} is left out: it has no POSITION attribute",
-                           TGltf::PathOf("meshes", FDocument.Meshes, mesh), &primitive - mesh.Primitives.data());
+            WritelnWarning("glTF", "{}/primitives/{} is left out: {}", TGltf::PathOf("meshes", FDocument.Meshes, mesh),
+                           &primitive - mesh.Primitives.data(), *why);
         return;
     }
 
@@ -198,6 +215,13 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
     const TGeometryPtr geometry = MakeGeometry(mode, primitive.Indices != TGltf::NoIndex);
     if (!geometry)
         return;
+    // A PointSet has no index: it shows each point once, which is what indices that name each point mean too.
+    if (mode == TPrimitive::TMode::Points && primitive.Indices != TGltf::NoIndex && !IndicesNameEachPoint(primitive) &&
+        FToldOf.insert(&primitive.Indices).second)
+        WritelnWarning("glTF",
+                       "{}/primitives/{}/indices are not read: all the points of the primitive are shown, rather than "
+                       "those that the indices name",
+                       TGltf::PathOf("meshes", FDocument.Meshes, mesh), &primitive - mesh.Primitives.data());
 
     const auto shape = MakeNode<TShapeNode>(FormatDot("{}_Primitive{}", group.X3DName(), group.FdChildren.Count()));
     shape->SetGeometry(geometry);
@@ -223,6 +247,28 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
     shape->SetCollision(ReadCollision(group));
     ReadMetadata(primitive.Extras, *shape);
     group.FdChildren.Add(shape);
+}
+
+bool TGltfMeshes::IndicesNameEachPoint(const TPrimitive& primitive)
+{
+    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
+    const TGltf::TAccessor* points =
+        position == primitive.Attributes.end() ? nullptr : TGltf::Find(FDocument.Accessors, position->Accessor);
+    if (!points)
+        return false;
+    TMFLong indices;
+    Fill(indices, primitive.Indices, FIntegers);
+    std::vector<bool> named(size_t(points->Count));
+    size_t count = 0;
+    for (const int32_t index : indices.Items()) {
+        if (index < 0 || uint64_t(index) >= points->Count)
+            return false;
+        if (!named[index]) {
+            named[index] = true;
+            ++count;
+        }
+    }
+    return count == named.size();
 }
 
 bool TGltfMeshes::ShortOfPoints(const TGltf::TMesh& mesh, const TPrimitive& primitive,

@@ -42,6 +42,8 @@ private:
     /// Null when every face of the primitive names points that are there, and else the indices of those that do, in the
     /// mode of `FSoundModes`.
     const TMFLong* SoundIndices(const TGltf::TMesh& mesh, const TGltf::TMesh::TPrimitive& primitive);
+    /// Whether the indices of a primitive name each of its points, and nothing else.
+    bool IndicesNameEachPoint(const TGltf::TMesh::TPrimitive& primitive);
     /// Whether an attribute has fewer items than the primitive has points, which would give the last points values
     /// that are not in the file: it is left out then, with a warning.
     bool ShortOfPoints(const TGltf::TMesh& mesh, const TGltf::TMesh::TPrimitive& primitive,
