@@ -97,11 +97,7 @@ void SetViewpoint(TCommandLine& commandLine, const TParsedOption& option)
 void SetAntiAliasing(TCommandLine& commandLine, const TParsedOption& option)
 {
     constexpr int Best = static_cast<int>(TAntiAliasing::aa16SamplesNicer);
-    const int32_t amount = StrToInt(*option.Argument);
-    // Else taken for none without a word; more than the best is the best.
-    if (amount < 0)
-        throw EInvalidParams("Invalid argument of --anti-alias: \"{}\" is less than 0", *option.Argument);
-    commandLine.AntiAliasing = static_cast<TAntiAliasing>(std::min(amount, Best));
+    commandLine.AntiAliasing = static_cast<TAntiAliasing>(std::clamp(StrToInt(*option.Argument), 0, Best));
 }
 
 void SetCapabilities(TCommandLine&, const TParsedOption& option)

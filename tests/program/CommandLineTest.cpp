@@ -91,7 +91,6 @@ TEST(CommandLine, RefusesWhatItCannotDo)
         {"a.x3d --screenshot-range 0 0.1 z 'f@counter(1).png'",
          "Invalid argument of --screenshot-range: \"z\" is an invalid integer"},
         {"a.x3d --anti-alias many --screenshot 0 a.png", "Invalid argument of --anti-alias: \"many\""},
-        {"a.x3d --anti-alias -2 --screenshot 0 a.png", "Invalid argument of --anti-alias: \"-2\" is less than 0"},
         {"a.x3d --geometry big --screenshot 0 a.png", "Invalid --geometry parameter : \"big\" is an invalid integer"},
     };
     for (const auto& [arguments, message] : cases) {
