@@ -171,10 +171,11 @@ constexpr TViewerOption Options[] = {
     {.Syntax = {0, "screenshot", oaRequired2Separate},
      .Section = THelpSection::General,
      .Arguments = "TIME IMAGE-FILE-NAME",
-     .Description = "Take a screenshot of the loaded scene at given TIME, and save it to IMAGE-FILE-NAME. You most "
-                    "definitely want to pass 3D model file to load at command-line too, otherwise we'll just make a "
-                    "screenshot of the default black scene. The screenshot is as large as the window: set its size "
-                    "with --geometry WIDTHxHEIGHT; by default it is 4/5 of the screen, 1536x864 without a display.",
+     .Description =
+         "Take a screenshot of the loaded scene at given TIME, and save it to IMAGE-FILE-NAME. You most "
+         "definitely want to pass 3D model file to load at command-line too, otherwise we'll just make a "
+         "screenshot of the default black scene. The screenshot is as large as the window: set its size "
+         "with --geometry WIDTHxHEIGHT; by default it is 1536x864, whatever the screen, as the window is hidden.",
      .Apply = AddScreenShot},
     {.Syntax = {0, "screenshot-range", oaRequired4Separate},
      .Section = THelpSection::General,

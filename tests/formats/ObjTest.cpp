@@ -76,10 +76,12 @@ TEST(Obj, UnusualVerticesWarnOnce)
 {
     const TCapturedWarnings warnings;
     const auto root = LoadModelBytes("a.obj", "v 2 4 6 2\nv 1 0 0 1 1 1\nv 0 1 0 .5 0 0\nv 0 0 1 0 0 0\n"
-                                              "vt NaN 0.5 7\nvt nan nan\nf 1/1 2/1 3/2");
+                                              "vt NaN 0.5 7\nvt nan nan\nvt 0.25\nf 1/1 2/1 3/3");
     const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
     EXPECT_EQ(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items()[0], TVector3(1, 2, 3));
     EXPECT_EQ(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items()[0], TVector2(0, 0.5));
+    // Only u is required.
+    EXPECT_EQ(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items().back(), TVector2(0.25, 0));
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ignoring color"), HasSubstr("NaN")));
 }
 

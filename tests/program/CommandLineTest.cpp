@@ -40,8 +40,9 @@ TEST(CommandLine, HelpSaysHowLargeAScreenshotIsAndGivesExamples)
 {
     const TRunResult result = RunShell("marlo3d --help");
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_THAT(result.Output, testing::HasSubstr("with --geometry WIDTHxHEIGHT; by default it is 4/5"));
-    EXPECT_THAT(result.Output, testing::HasSubstr("1536x864 without a display"));
+    // The hidden window is as large as 4/5 of a screen of 1920x1080, whatever the screen there is.
+    EXPECT_THAT(result.Output, testing::HasSubstr("with --geometry WIDTHxHEIGHT; by default it is"));
+    EXPECT_THAT(result.Output, testing::HasSubstr("1536x864, whatever the screen,"));
     EXPECT_THAT(result.Output, testing::HasSubstr("\nExamples:\n  marlo3d model.gltf\n"));
     EXPECT_THAT(result.Output, testing::HasSubstr("  marlo3d model.gltf --write > model.x3dv\n"));
     EXPECT_THAT(result.Output,

@@ -1,6 +1,7 @@
 #include "base/url/HttpReader.h"
 
 #include "base/Log.h"
+#include "base/PlainMessage.h"
 #include "base/url/Download.h"
 #include "base/url/HttpClient.h"
 #include "base/url/MimeTypes.h"
@@ -82,7 +83,7 @@ private:
         try {
             PerformHttpRequest(FRequest, *this);
         } catch (const std::exception& error) {
-            failure = FormatDot("Exception when downloading \"{}\": {}", FDisplayUrl, ExceptMessage(error));
+            failure = FormatDot("Exception when downloading \"{}\": {}", FDisplayUrl, PlainMessage(error));
         }
 
         const std::lock_guard lock(FMutex);

@@ -17,9 +17,19 @@ pugi::xml_attribute FindAttribute(TDOMElement element, std::string_view name)
 }
 
 template <class T, class TConvert>
-std::optional<T> Converted(std::optional<std::string_view> text, TConvert convert)
+std::optional<T> Converted(TDOMElement element, std::string_view name, TConvert convert)
 {
-    return text ? std::optional(static_cast<T>(convert(*text))) : std::nullopt;
+    const std::optional<std::string_view> text = element.TryAttributeString(name);
+    if (!text)
+        return std::nullopt;
+    try {
+        return static_cast<T>(convert(*text));
+    } catch (EConvertError& error) {
+        // The value alone does not tell where it stands in the file.
+        error.SetMessage(FormatDot("Invalid value of attribute \"{}\" on element \"{}\": {}", name, element.TagName(),
+                                   error.Message()));
+        throw;
+    }
 }
 
 template <class T>
@@ -47,27 +57,27 @@ std::optional<std::string_view> TDOMElement::TryAttributeString(std::string_view
 
 std::optional<uint32_t> TDOMElement::TryAttributeCardinal(std::string_view name) const
 {
-    return Converted<uint32_t>(TryAttributeString(name), StrToInt64);
+    return Converted<uint32_t>(*this, name, StrToInt64);
 }
 
 std::optional<int32_t> TDOMElement::TryAttributeInteger(std::string_view name) const
 {
-    return Converted<int32_t>(TryAttributeString(name), StrToInt);
+    return Converted<int32_t>(*this, name, StrToInt);
 }
 
 std::optional<uint64_t> TDOMElement::TryAttributeQWord(std::string_view name) const
 {
-    return Converted<uint64_t>(TryAttributeString(name), StrToQWord);
+    return Converted<uint64_t>(*this, name, StrToQWord);
 }
 
 std::optional<float> TDOMElement::TryAttributeSingle(std::string_view name) const
 {
-    return Converted<float>(TryAttributeString(name), StrToFloatDot);
+    return Converted<float>(*this, name, StrToFloatDot);
 }
 
 std::optional<double> TDOMElement::TryAttributeFloat(std::string_view name) const
 {
-    return Converted<double>(TryAttributeString(name), StrToFloatDot);
+    return Converted<double>(*this, name, StrToFloatDot);
 }
 
 std::optional<bool> TDOMElement::TryAttributeBoolean(std::string_view name) const

@@ -306,7 +306,8 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
                 bool nanU = false;
                 bool nanV = false;
                 const float u = ReadTexCoordComponent(arguments, nanU);
-                const float v = ReadTexCoordComponent(arguments, nanV);
+                // Only u is required: a texture of one dimension gives no v, which is then 0.
+                const float v = Trim(arguments).empty() ? 0 : ReadTexCoordComponent(arguments, nanV);
                 piece.TexCoords.push_back({u, v});
                 if ((nanU || nanV) && !std::exchange(warnedOfNan, true))
                     piece.Steps.push_back({.Kind = TKind::NanWarning});

@@ -132,6 +132,13 @@ TEST_F(HttpTest, ReportsEveryFailure)
         EXPECT_ERROR(Download(Url("a"), TStreamOption::soGzip), EDownloadError, row.second);
         Requests.wait();
     }
+
+    // What the client says, in its own words, without the name of its class of errors.
+    Serve({cases[2].first});
+    EXPECT_THAT([&] { Download(Url("a")); },
+                ThrowsMessage<EDownloadError>(AllOf(HasSubstr("Exception when downloading \"" + Url("a") + "\": "),
+                                                    Not(HasSubstr("Exception \"")))));
+    Requests.wait();
 }
 
 TEST_F(HttpTest, PostsAForm)

@@ -19,7 +19,9 @@ TEST(DOMElement, TypedAttributes)
     EXPECT_TRUE(element.AttributeBoolean("flag"));
     EXPECT_TRUE(element.AttributeBooleanDef("word", true));
 
-    EXPECT_THROW(element.AttributeIntegerDef("word", 0), EConvertError);
+    // A value that is not a number is named by its attribute, as the number alone does not tell where it is.
+    EXPECT_ERROR(element.AttributeIntegerDef("word", 0), EConvertError,
+                 "Invalid value of attribute \"word\" on element \"e\": \"yes\" is an invalid integer");
     EXPECT_ERROR(element.AttributeBoolean("word"), EDOMAttributeMissing, "(or has an invalid value)");
     EXPECT_ERROR(element.AttributeInteger("n"), EDOMAttributeMissing,
                  "Missing required (integer) attribute \"n\" on element \"e\"");
