@@ -70,8 +70,9 @@ void TPointingDevice::SendHit(const TTriangle& triangle)
     const TVector3 point = FOverPoint;
     const TTransformation& sensorSpace = FOverList.Transformation();
     const TMatrix4 sceneToShape = triangle.InternalShape->OriginalState().InvertedTransform();
-    // Normals go by the inverse transpose of the shape's coordinates to the sensors'.
-    const TMatrix4 shapeToSensorNormals = (sceneToShape * sensorSpace.Transform).Transpose();
+    // Normals go by the inverse transpose of the shape's coordinates to the sensors', of which only the turn and
+    // scale act on a direction: a shape moved within the group moves none of its normals.
+    const TMatrix4 sensorToShape = sceneToShape * sensorSpace.Transform;
 
     for (const TNodeRef& node : TNodeRefs(FOverSensors)) {
         auto* sensor = NodeCast<TTouchSensorNode>(node);
@@ -81,8 +82,9 @@ void TPointingDevice::SendHit(const TTriangle& triangle)
 
         sensor->EventHitPoint_changed.Send(sensorSpace.InverseTransform.MultPoint(point), FScene.NextEventTime());
         if (sensor->EventHitNormal_changed.SendNeeded())
-            sensor->EventHitNormal_changed.Send(shapeToSensorNormals.MultDirection(triangle.INormal(point)).Normalize(),
-                                                FScene.NextEventTime());
+            sensor->EventHitNormal_changed.Send(
+                sensorToShape.TransposeMultiply(Vector4(triangle.INormal(point), 0)).XYZ().Normalize(),
+                FScene.NextEventTime());
         if (sensor->EventHitTexCoord_changed.SendNeeded())
             sensor->EventHitTexCoord_changed.Send(triangle.ITexCoord2D(point), FScene.NextEventTime());
     }

@@ -81,8 +81,9 @@ TEST_F(SceneSensorsTest, AHeldPointerIsHeardOnlyByWhatItsPressActivatedUntilTheR
 
 TEST_F(SceneSensorsTest, ATouchIsReportedInTheCoordinatesOfTheSensor)
 {
-    // The sensor's group lies one unit along X, and its shape is doubled and turned below it.
-    Load("Transform { translation 1 0 0 children [ DEF Touch TouchSensor {} Transform { scale 2 2 2 rotation 0 1 0 "
+    // The sensor's group lies one unit along X, and its shape is moved, doubled and turned below it.
+    Load("Transform { translation 1 0 0 children [ DEF Touch TouchSensor {} Transform { translation 1 0 0 scale 2 2 2 "
+         "rotation 0 1 0 "
          "1.5707963 children" +
          UnitBox +
          "} ] } DEF Point Transform {} DEF Normal Transform {}"
