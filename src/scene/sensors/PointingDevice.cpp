@@ -3,6 +3,8 @@
 #include "base/Lists.h"
 #include "scene/SceneCore.h"
 #include "scene/shapes/Shape.h"
+#include "x3d/fields/NodeFields.h"
+#include "x3d/graph/Functionalities.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/navigation/AbstractViewpointNode.h"
 #include "x3d/nodes/networking/AnchorNode.h"
@@ -12,6 +14,31 @@
 namespace tarn {
 
 // Any event may change the lists of sensors, so the loops that send go over copies.
+
+namespace {
+
+/// The coordinates of the list's sensors as they are now. A list keeps those of the moment its shapes were found, but
+/// the node that moves them, the nearest above them, may have moved since without a rebuild. Where that node is not
+/// one node in one place, or is the root of a file, the list's own are taken.
+TTransformation SensorSpace(const TTarnSceneCore& scene, const TPointingDeviceSensorList& list)
+{
+    TX3DNode* node = list.Items().empty() ? nullptr : list.Items().front();
+    while (node) {
+        const std::vector<TNodeField*> parents = node->ParentFields();
+        node = parents.size() == 1 ? parents.front()->ParentNode() : nullptr;
+        if (node && node->TransformFunctionality()) {
+            const TNodePlacements placements = scene.InternalPlacements(*node);
+            if (placements.Count != 1 || node->Is<TX3DRootNode>())
+                break;
+            TTransformation inside = *placements.First;
+            node->TransformFunctionality()->ApplyTransform(inside);
+            return inside;
+        }
+    }
+    return list.Transformation();
+}
+
+} // namespace
 
 void TPointingDevice::Move(const TRayCollisionNode& pick)
 {
@@ -68,7 +95,7 @@ void TPointingDevice::SendHit(const TTriangle& triangle)
     // What the sensors report is in their own coordinates, those of their group, which may lie above the shape's
     // own transformations.
     const TVector3 point = FOverPoint;
-    const TTransformation& sensorSpace = FOverList.Transformation();
+    const TTransformation sensorSpace = SensorSpace(FScene, FOverList);
     const TMatrix4 sceneToShape = triangle.InternalShape->OriginalState().InvertedTransform();
     // Normals go by the inverse transpose of the shape's coordinates to the sensors', of which only the turn and
     // scale act on a direction: a shape moved within the group moves none of its normals.
