@@ -148,7 +148,7 @@ bool TPointingDevice::Press()
 /// Goes as far as the first Anchor that leads somewhere.
 std::optional<TAnchorTarget> TPointingDevice::ActivateSensors()
 {
-    const TTransformation space = FOverList.Transformation();
+    const TTransformation space = SensorSpace(FScene, FOverList);
 
     for (const TNodeRef& node : TNodeRefs(FOverSensors)) {
         if (auto* anchor = NodeCast<TAnchorNode>(node)) {

@@ -100,6 +100,20 @@ TEST_F(SceneSensorsTest, ATouchIsReportedInTheCoordinatesOfTheSensor)
     EXPECT_THAT(Transform("Normal").Translation(), IsNear(Vector3(1, 0, 0)));
 }
 
+TEST_F(SceneSensorsTest, ADragIsInTheCoordinatesOfTheSensorAsTheyAreWhenItStarts)
+{
+    Load("DEF Group Transform { children [ DEF Drag PlaneSensor {}" + UnitBox +
+         "] } DEF T Transform {} ROUTE Drag.translation_changed TO T.translation");
+    // Turned after the shapes were found, a quarter to the left.
+    Send<TSFRotation>("Group", "rotation", {0, 0, 1, 1.5707963f});
+    Scene.FinishTransformationChanges();
+
+    Scene.PointingDevicePress(Pick(0), 5);
+    Scene.PointingDeviceMove(Pick(std::nullopt, {2, 1}), 5);
+    EXPECT_THAT(Transform("T").Translation(), IsNear(Vector3(1, -2, 0), 1e-4f));
+    EXPECT_TRUE(Scene.PointingDeviceRelease(Pick(std::nullopt), 5, false));
+}
+
 TEST_F(SceneSensorsTest, ADragGoesOnAfterARebuild)
 {
     Load("DEF Drag PlaneSensor {} DEF T Transform { children" + UnitBox +
