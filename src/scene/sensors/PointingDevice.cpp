@@ -3,6 +3,8 @@
 #include "base/Lists.h"
 #include "scene/SceneCore.h"
 #include "scene/shapes/Shape.h"
+#include "x3d/fields/NodeFields.h"
+#include "x3d/graph/Functionalities.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/navigation/AbstractViewpointNode.h"
 #include "x3d/nodes/networking/AnchorNode.h"
@@ -12,6 +14,31 @@
 namespace tarn {
 
 // Any event may change the lists of sensors, so the loops that send go over copies.
+
+namespace {
+
+/// The coordinates of the list's sensors as they are now. A list keeps those of the moment its shapes were found, but
+/// the node that moves them, the nearest above them, may have moved since without a rebuild. Where that node is not
+/// one node in one place, or is the root of a file, the list's own are taken.
+TTransformation SensorSpace(const TTarnSceneCore& scene, const TPointingDeviceSensorList& list)
+{
+    TX3DNode* node = list.Items().empty() ? nullptr : list.Items().front();
+    while (node) {
+        const std::vector<TNodeField*> parents = node->ParentFields();
+        node = parents.size() == 1 ? parents.front()->ParentNode() : nullptr;
+        if (node && node->TransformFunctionality()) {
+            const TNodePlacements placements = scene.InternalPlacements(*node);
+            if (placements.Count != 1 || node->Is<TX3DRootNode>())
+                break;
+            TTransformation inside = *placements.First;
+            node->TransformFunctionality()->ApplyTransform(inside);
+            return inside;
+        }
+    }
+    return list.Transformation();
+}
+
+} // namespace
 
 void TPointingDevice::Move(const TRayCollisionNode& pick)
 {
@@ -68,10 +95,11 @@ void TPointingDevice::SendHit(const TTriangle& triangle)
     // What the sensors report is in their own coordinates, those of their group, which may lie above the shape's
     // own transformations.
     const TVector3 point = FOverPoint;
-    const TTransformation& sensorSpace = FOverList.Transformation();
+    const TTransformation sensorSpace = SensorSpace(FScene, FOverList);
     const TMatrix4 sceneToShape = triangle.InternalShape->OriginalState().InvertedTransform();
-    // Normals go by the inverse transpose of the shape's coordinates to the sensors'.
-    const TMatrix4 shapeToSensorNormals = (sceneToShape * sensorSpace.Transform).Transpose();
+    // Normals go by the inverse transpose of the shape's coordinates to the sensors', of which only the turn and
+    // scale act on a direction: a shape moved within the group moves none of its normals.
+    const TMatrix4 sensorToShape = sceneToShape * sensorSpace.Transform;
 
     for (const TNodeRef& node : TNodeRefs(FOverSensors)) {
         auto* sensor = NodeCast<TTouchSensorNode>(node);
@@ -81,8 +109,9 @@ void TPointingDevice::SendHit(const TTriangle& triangle)
 
         sensor->EventHitPoint_changed.Send(sensorSpace.InverseTransform.MultPoint(point), FScene.NextEventTime());
         if (sensor->EventHitNormal_changed.SendNeeded())
-            sensor->EventHitNormal_changed.Send(shapeToSensorNormals.MultDirection(triangle.INormal(point)).Normalize(),
-                                                FScene.NextEventTime());
+            sensor->EventHitNormal_changed.Send(
+                sensorToShape.TransposeMultiply(Vector4(triangle.INormal(point), 0)).XYZ().Normalize(),
+                FScene.NextEventTime());
         if (sensor->EventHitTexCoord_changed.SendNeeded())
             sensor->EventHitTexCoord_changed.Send(triangle.ITexCoord2D(point), FScene.NextEventTime());
     }
@@ -119,7 +148,7 @@ bool TPointingDevice::Press()
 /// Goes as far as the first Anchor that leads somewhere.
 std::optional<TAnchorTarget> TPointingDevice::ActivateSensors()
 {
-    const TTransformation space = FOverList.Transformation();
+    const TTransformation space = SensorSpace(FScene, FOverList);
 
     for (const TNodeRef& node : TNodeRefs(FOverSensors)) {
         if (auto* anchor = NodeCast<TAnchorNode>(node)) {

@@ -81,9 +81,9 @@ TEST_F(SceneSensorsTest, AHeldPointerIsHeardOnlyByWhatItsPressActivatedUntilTheR
 
 TEST_F(SceneSensorsTest, ATouchIsReportedInTheCoordinatesOfTheSensor)
 {
-    // The sensor's group lies one unit along X, and its shape is doubled and turned below it.
-    Load("Transform { translation 1 0 0 children [ DEF Touch TouchSensor {} Transform { scale 2 2 2 rotation 0 1 0 "
-         "1.5707963 children" +
+    // The sensor's group lies one unit along X, and its shape is moved, doubled and turned below it.
+    Load("DEF Group Transform { translation 1 0 0 children [ DEF Touch TouchSensor {} "
+         "Transform { translation 1 0 0 scale 2 2 2 rotation 0 1 0 1.5707963 children" +
          UnitBox +
          "} ] } DEF Point Transform {} DEF Normal Transform {}"
          "ROUTE Touch.hitPoint_changed TO Point.set_translation ROUTE Touch.hitNormal_changed TO "
@@ -91,6 +91,27 @@ TEST_F(SceneSensorsTest, ATouchIsReportedInTheCoordinatesOfTheSensor)
     Scene.PointingDeviceMove(Pick(0, {3, 1}), 5);
     EXPECT_THAT(Transform("Point").Translation(), IsNear(Vector3(2, 1, 0)));
     EXPECT_THAT(Transform("Normal").Translation(), IsNear(Vector3(1, 0, 0)));
+
+    // The group moves on under the pointer, which stays on the same triangle.
+    Send<TSFVec3f>("Group", "translation", {2, 0, 0});
+    Scene.FinishTransformationChanges();
+    Scene.PointingDeviceMove(Pick(0, {3, 1}), 5);
+    EXPECT_THAT(Transform("Point").Translation(), IsNear(Vector3(1, 1, 0)));
+    EXPECT_THAT(Transform("Normal").Translation(), IsNear(Vector3(1, 0, 0)));
+}
+
+TEST_F(SceneSensorsTest, ADragIsInTheCoordinatesOfTheSensorAsTheyAreWhenItStarts)
+{
+    Load("DEF Group Transform { children [ DEF Drag PlaneSensor {}" + UnitBox +
+         "] } DEF T Transform {} ROUTE Drag.translation_changed TO T.translation");
+    // Turned after the shapes were found, a quarter to the left.
+    Send<TSFRotation>("Group", "rotation", {0, 0, 1, 1.5707963f});
+    Scene.FinishTransformationChanges();
+
+    Scene.PointingDevicePress(Pick(0), 5);
+    Scene.PointingDeviceMove(Pick(std::nullopt, {2, 1}), 5);
+    EXPECT_THAT(Transform("T").Translation(), IsNear(Vector3(1, -2, 0), 1e-4f));
+    EXPECT_TRUE(Scene.PointingDeviceRelease(Pick(std::nullopt), 5, false));
 }
 
 TEST_F(SceneSensorsTest, ADragGoesOnAfterARebuild)

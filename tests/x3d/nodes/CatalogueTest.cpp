@@ -63,6 +63,9 @@ TEST(Catalogue, AlternativeNamesAreAlwaysReadAndWrittenInOneVersion)
         {"Collision", "enabled", "collide", Vrml2},
         {"Polyline2D", "lineSegments", "point", Vrml2},
         {"ComposedCubeMapTexture", "back", "backTexture", X3D4},
+        {"ParticleSystem", "color", "colorRamp", X3D3},
+        {"ParticleSystem", "texCoord", "texCoordRamp", X3D3},
+        {"DISEntityManager", "children", "mapping", X3D3},
         {"Shape", "visible", "render", Inventor},
         {"Humanoid", "skeleton", "humanoidBody", Inventor},
         {"WWWInline", "url", "name", Vrml1},
@@ -71,7 +74,7 @@ TEST(Catalogue, AlternativeNamesAreAlwaysReadAndWrittenInOneVersion)
         const TNodeRef node = Create(each.Type, each.Version);
         const TX3DField& field = node->Field(each.Alternative);
         EXPECT_EQ(field.NameForVersion(each.Version), each.Alternative);
-        EXPECT_EQ(field.NameForVersion(X3D3), each.Name);
+        EXPECT_EQ(field.NameForVersion(each.Version.Major == 3 ? X3D4 : X3D3), each.Name);
     }
 }
 
