@@ -120,6 +120,7 @@ private:
     void PrepareBackground();
     void PrepareScreenEffects();
 
+    void UseShadowVolumes(bool use);
     void UpdateVisibilitySensors(const TFrustum& frustum);
     void CollectShapes(TRenderParams& params);
 
