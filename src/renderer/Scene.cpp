@@ -272,11 +272,12 @@ bool TTarnScene::InternalCastingShadowVolumesNow() const
 
 void TTarnScene::UseShadowVolumes(bool use)
 {
-    // Shadow volumes are built from the meshes as the processor has them, so a skin that casts them is deformed there
-    // rather than by the shaders: a change of the one for the other poses the skins again, before they are drawn.
-    const bool before = InternalCastingShadowVolumesNow();
     FRenderUsingShadowVolumes = use;
-    if (InternalCastingShadowVolumesNow() != before)
+    // Shadow volumes are built from the meshes as the processor has them, so a skin that casts them is deformed there
+    // rather than by the shaders, as is every skin where the options leave shaders out: a change of the one way for
+    // the other poses the skins again, before they are drawn.
+    const std::pair skinning(InternalCastingShadowVolumesNow(), CollectedRenderOptions().SkinnedAnimationShaders());
+    if (std::exchange(FSkinning, skinning) != skinning)
         PoseSkins();
 }
 

@@ -4,6 +4,8 @@
 #include "scene/SceneCore.h"
 #include "transform/render/RenderingCamera.h"
 
+#include <utility>
+
 namespace tarn {
 
 class TBackgroundRenderer;
@@ -129,6 +131,8 @@ private:
 
     bool FCastGlobalLights = false;
     bool FRenderUsingShadowVolumes = false;
+    /// Whether shadow volumes were cast, and skins allowed shaders, when the skins were last posed.
+    std::pair<bool, bool> FSkinning{false, true};
     int64_t FWasVisibleFrameId = -1;
     int64_t FGeneratedTexturesFrameId = -1;
 
