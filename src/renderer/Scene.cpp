@@ -202,7 +202,7 @@ void TTarnScene::LocalRender(TRenderParams& params)
     if (counted && params.Frustum && params.RenderingCamera->Target == TRenderTarget::rtScreen)
         UpdateVisibilitySensors(*params.Frustum);
 
-    FRenderUsingShadowVolumes = params.UsingShadowVolumes;
+    UseShadowVolumes(params.UsingShadowVolumes);
     if (!TSceneCulling(*this, params).ScenePossiblyVisible())
         return;
 
@@ -270,13 +270,24 @@ bool TTarnScene::InternalCastingShadowVolumesNow() const
     return FRenderUsingShadowVolumes && EffectiveCastShadowVolumes();
 }
 
+void TTarnScene::UseShadowVolumes(bool use)
+{
+    FRenderUsingShadowVolumes = use;
+    // Shadow volumes are built from the meshes as the processor has them, so a skin that casts them is deformed there
+    // rather than by the shaders, as is every skin where the options leave shaders out: a change of the one way for
+    // the other poses the skins again, before they are drawn.
+    const std::pair skinning(InternalCastingShadowVolumesNow(), CollectedRenderOptions().SkinnedAnimationShaders());
+    if (std::exchange(FSkinning, skinning) != skinning)
+        PoseSkins();
+}
+
 void TTarnScene::LocalRenderShadowVolume(TRenderParams& params, TBaseShadowVolumeRenderer& renderer)
 {
     TTarnSceneCore::LocalRenderShadowVolume(params, renderer);
     if (!EffectiveCastShadowVolumes())
         return;
 
-    FRenderUsingShadowVolumes = params.UsingShadowVolumes;
+    UseShadowVolumes(params.UsingShadowVolumes);
     auto& volumes = dynamic_cast<TGLShadowVolumeRenderer&>(renderer);
     const TMatrix4& toWorld = params.Transformation->Transform;
     const TSceneCulling culling(*this, params);

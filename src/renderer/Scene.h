@@ -4,6 +4,8 @@
 #include "scene/SceneCore.h"
 #include "transform/render/RenderingCamera.h"
 
+#include <utility>
+
 namespace tarn {
 
 class TBackgroundRenderer;
@@ -120,6 +122,7 @@ private:
     void PrepareBackground();
     void PrepareScreenEffects();
 
+    void UseShadowVolumes(bool use);
     void UpdateVisibilitySensors(const TFrustum& frustum);
     void CollectShapes(TRenderParams& params);
 
@@ -128,6 +131,8 @@ private:
 
     bool FCastGlobalLights = false;
     bool FRenderUsingShadowVolumes = false;
+    /// Whether shadow volumes were cast, and skins allowed shaders, when the skins were last posed.
+    std::pair<bool, bool> FSkinning{false, true};
     int64_t FWasVisibleFrameId = -1;
     int64_t FGeneratedTexturesFrameId = -1;
 

@@ -411,6 +411,8 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
 protected:
     /// Leaves the scene empty, without a rebuild.
     void FreeRootNode();
+    /// Gives the meshes of each skin the pose of its joints, deformed where the skin is now drawn from.
+    void PoseSkins();
 
     void Loaded() override;
     void ChangeWorld(TTarnAbstractRootTransform* world) override;
@@ -440,7 +442,6 @@ private:
     void Rebuild(bool onlyAdditions);
     void BuildFromGraph();
     void ResetTimeAtLoad(const TNavigationInfoNode* boundInfo);
-    void PoseSkins();
     /// Stops the Scripts that left the graph, and starts those that came.
     void UpdateScripts();
     void SetUpShadowMaps();

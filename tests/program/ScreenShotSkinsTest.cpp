@@ -54,28 +54,34 @@ std::string TwoSkinsOfOneMesh()
 
 TEST(ScreenShotSkins, TwoSkinsOfOneMeshBothShowWhereTheProcessorSkins)
 {
-    // Without shaders the skins rewrite the points of their shapes.
+    // Without shaders the skins rewrite the points of their shapes; so do they with shaders for shadow volumes, which
+    // are built from those points, and which are known to be cast only once the first frame is drawn.
     const TTemporaryFolder folder;
     folder.Write("skins.gltf", TwoSkinsOfOneMesh());
-    const TRunResult result =
-        RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 marlo3d skins.gltf --geometry 400x300 " +
-                 "--capabilities force-fixed-function --screenshot 0 skins.png");
-    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    folder.Write("shadows.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nViewpoint { position 0 0 10 fieldOfView 0.8 }\n"
+                                 "DirectionalLight { direction 0 0 -1 shadowVolumes TRUE shadowVolumesMain TRUE }\n"
+                                 "Inline { url \"skins.gltf\" }\n");
+    for (const char* run : {"skins.gltf --capabilities force-fixed-function", "shadows.x3dv"}) {
+        SCOPED_TRACE(run);
+        const TRunResult result = RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 marlo3d " + run +
+                                           " --geometry 400x300 --screenshot 0 skins.png");
+        ASSERT_EQ(result.ExitCode, 0) << result.Errors;
 
-    RegisterImages();
-    const std::unique_ptr<TTarnImage> image = LoadImage(folder.Path("skins.png"));
-    // What is drawn in a band of columns.
-    const auto drawnIn = [&](int fromX, int toX) {
-        int count = 0;
-        for (int y = 0; y < 300; ++y)
-            for (int x = fromX; x < toX; ++x)
-                count += std::memcmp(image->PixelPtr(x, y), image->PixelPtr(0, 0), 3) != 0;
-        return count;
-    };
-    // Each triangle, 2 from the middle, covers some hundreds of pixels, and nothing lies between them.
-    EXPECT_GT(drawnIn(0, 180), 200);
-    EXPECT_GT(drawnIn(220, 400), 200);
-    EXPECT_EQ(drawnIn(180, 220), 0);
+        RegisterImages();
+        const std::unique_ptr<TTarnImage> image = LoadImage(folder.Path("skins.png"));
+        // What is drawn in a band of columns.
+        const auto drawnIn = [&](int fromX, int toX) {
+            int count = 0;
+            for (int y = 0; y < 300; ++y)
+                for (int x = fromX; x < toX; ++x)
+                    count += std::memcmp(image->PixelPtr(x, y), image->PixelPtr(0, 0), 3) != 0;
+            return count;
+        };
+        // Each triangle, 2 from the middle, covers some hundreds of pixels, and nothing lies between them.
+        EXPECT_GT(drawnIn(0, 180), 200);
+        EXPECT_GT(drawnIn(220, 400), 200);
+        EXPECT_EQ(drawnIn(180, 220), 0);
+    }
 }
 
 } // namespace

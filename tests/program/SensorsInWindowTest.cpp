@@ -424,5 +424,25 @@ expect "the end of a glide to a viewpoint that the model bound" 512 380 $blue
               "");
 }
 
+TEST_F(SensorsInWindow, TwoSkinsOfOneMeshKeepTheirPoseWhenTheShadersLeaveSkinningToTheProcessor)
+{
+    // A triangle that each skin moves to one side, where (300, 440) is, from the middle, where (512, 440) is. The
+    // last item of Animasyon turns skinning in shaders off.
+    EXPECT_EQ(Drive("two-skins.gltf", R"sh(
+drawn() { [ "$(colour $2 $3)" != $dark ] || echo "$1: nothing at $2,$3" >> failures; }
+until=$(( $(date +%s) + 8 ))
+while [ "$(colour 300 440)" = $dark ] && [ "$(date +%s)" -lt $until ]; do sleep 0.1; done
+drawn "a skin at the start" 300 440
+expect "the middle at the start" 512 440 $dark 0
+xdotool key alt+a
+sleep 0.5
+xdotool key Up Return
+sleep 1
+expect "the middle once the processor skins" 512 440 $dark
+drawn "a skin once the processor skins" 300 440
+)sh"),
+              "");
+}
+
 } // namespace
 } // namespace tarn
