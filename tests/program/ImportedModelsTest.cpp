@@ -562,8 +562,8 @@ TEST(ImportedModels, ColladaFacesThatTheirDataEndsWithinAreLeftOut)
 TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
 {
     const TTemporaryFolder folder;
-    // Each: a square of two faces, or of a strip or a fan, and a third face, strip or fan that names a point past the
-    // four; and what is said of it.
+    // Each: a square of two faces, or of a strip, a fan or a quad, and a third face, strip, fan or quad that names a
+    // point past the four; and what is said of it.
     const std::tuple<std::string, std::string, std::string> geometries[] = {
         {"IndexedFaceSet", "coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 1000000 -1 ]", "1 face"},
         {"IndexedTriangleSet", "index [ 0 1 2 0 2 3 0 2 1000000 ]", "1 face"},
@@ -571,6 +571,9 @@ TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
         {"IndexedTriangleSet", "index [ 0 1 2 0 2 3 0 2 1000000 -1 ]", "2 faces"},
         {"IndexedTriangleStripSet", "index [ 0 1 3 2 -1 0 2 1000000 ]", "1 strip"},
         {"IndexedTriangleFanSet", "index [ 0 1 2 3 -1 0 2 1000000 ]", "1 fan"},
+        {"IndexedQuadSet", "index [ 0 1 2 3 0 1 2 1000000 ]", "1 face"},
+        // The outline of the square, and a line to a missing point.
+        {"IndexedLineSet", "coordIndex [ 0 1 2 3 0 -1 1 1000000 -1 ]", "1 line"},
     };
     for (const auto& [node, index, said] : geometries) {
         folder.Write("square.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { appearance Appearance { material "
@@ -578,7 +581,9 @@ TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
                                         node + " { coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } " +
                                         index + " } }\n");
         const TPicture picture = PictureOf(folder, "square.x3dv");
-        EXPECT_NE(picture.Middle(), picture.At(0, 0)) << node;
+        if (node != "IndexedLineSet") {
+            EXPECT_NE(picture.Middle(), picture.At(0, 0)) << node;
+        }
         const auto [width, height] = picture.DrawnSize();
         EXPECT_GT(height, 100) << node;
         EXPECT_THAT(picture.Errors, HasSubstr("Left out " + said + " of " + node)) << index;
