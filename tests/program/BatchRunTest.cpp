@@ -164,6 +164,24 @@ TEST(BatchRun, AConversionWarnsOfTheTexturesThatCannotBeOpenedAsShowingThemDoes)
         EXPECT_THAT(TextureWarnings(drawn.Errors), testing::Contains(warning)) << drawn.Errors;
 }
 
+TEST(BatchRun, EveryModeDownloadsWhatThePreferencesLetItDownload)
+{
+    // Nothing listens on the port: the download is tried, and fails alike in every mode.
+    const TTemporaryFolder folder;
+    folder.Write("config/marlo3d/marlo3d.conf", "<?xml version=\"1.0\"?>\n<CONFIG network=\"true\"/>\n");
+    folder.Write("a.wrl", "#VRML V2.0 utf8\nInline { url \"http://127.0.0.1:1/b.wrl\" }\n");
+    for (const std::string& mode : BatchModes) {
+        const TRunResult result = RunShell("cd " + folder.Path() + " && XDG_CONFIG_HOME=" + folder.Path("config") +
+                                           " marlo3d a.wrl " + mode + " >/dev/null");
+        EXPECT_EQ(result.ExitCode, 0) << mode;
+        EXPECT_THAT(result.Errors,
+                    HasSubstr("a.wrl: Warning: X3D: Cannot load inline file \"http://127.0.0.1:1/b.wrl\": "
+                              "Exception when downloading \"http://127.0.0.1:1/b.wrl\": "))
+            << mode;
+        EXPECT_THAT(result.Errors, testing::Not(HasSubstr("not enabled"))) << mode;
+    }
+}
+
 TEST(BatchRun, ALoadErrorReadsTheSameInEveryModeInPlainWords)
 {
     const TTemporaryFolder folder;
