@@ -259,11 +259,16 @@ TEST(BatchRun, WhatCannotBeLoadedIsNamedAsTheModelNamesItAndWhyInPlainWords)
     folder.Write("a.tmx", "<map version='1.10' orientation='orthogonal' width='1' height='1' tilewidth='8' "
                           "tileheight='8'><tileset firstgid='1' name='t' tilewidth='8' tileheight='8'>"
                           "<image source='no tiles.png'/></tileset></map>");
-    const std::pair<std::string, std::string> others[] = {
+    std::vector<std::pair<std::string, std::string>> others = {
         {"a.obj", "a.obj: " + missing("Wavefront OBJ Material", "material library", "no lib.mtl")},
         {"a.tmx", "a.tmx: Warning: Tiled: Cannot load tileset image \"" + folder.Path("no tiles.png") +
                       "\": Unable to open file \"" + folder.Path("no tiles.png") + "\": No such file or directory\n"},
     };
+    // What a material library warns of is in the library.
+    folder.Write("lib/m.mtl", "newmtl shiny\nNs 0\n");
+    folder.Write("b.obj", "mtllib lib/m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl shiny\nf 1 2 3\n");
+    others.push_back({"b.obj", "lib/m.mtl: Warning: Wavefront material \"shiny\" specifies specular exponent (Ns) as "
+                               "zero, ignoring\n"});
     for (const auto& [model, warning] : others) {
         const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d " + model + " --write >/dev/null");
         EXPECT_EQ(result.ExitCode, 0) << model;
