@@ -269,6 +269,12 @@ TEST(BatchRun, WhatCannotBeLoadedIsNamedAsTheModelNamesItAndWhyInPlainWords)
     folder.Write("b.obj", "mtllib lib/m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl shiny\nf 1 2 3\n");
     others.push_back({"b.obj", "lib/m.mtl: Warning: Wavefront material \"shiny\" specifies specular exponent (Ns) as "
                                "zero, ignoring\n"});
+    // And so does a tileset's own file.
+    folder.Write("ts/t.tsx", "<tileset name='t' tilewidth='8' tileheight='8'><image source='t.png' width='8' "
+                             "height='8'/><tile id='500'/></tileset>");
+    folder.Write("c.tmx", "<map version='1.10' orientation='orthogonal' width='1' height='1' tilewidth='8' "
+                          "tileheight='8'><tileset firstgid='1' source='ts/t.tsx'/></map>");
+    others.push_back({"c.tmx", "ts/t.tsx: Warning: Tiled: Tile id 500 is outside of allowed range 0..0\n"});
     for (const auto& [model, warning] : others) {
         const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d " + model + " --write >/dev/null");
         EXPECT_EQ(result.ExitCode, 0) << model;
