@@ -58,9 +58,14 @@ void TDisplayOptions::LoadFromConfig(const TTarnConfig& config, TTarnWindow& win
     InitialShowBBox = config.GetValue(InitialShowBBoxKey, true);
     InitialShowStatus = config.GetValue(InitialShowStatusKey, true);
     ApplicationProperties().LimitFPS = static_cast<float>(config.GetFloat(LimitFPSKey, DefaultLimitFPS));
-    EnableBlockingDownloads = config.GetValue(NetworkKey, false);
+    LoadNetworkFromConfig(config);
     ShowBBox = InitialShowBBox;
     ShowStatus = InitialShowStatus;
+}
+
+void TDisplayOptions::LoadNetworkFromConfig(const TTarnConfig& config)
+{
+    EnableBlockingDownloads = config.GetValue(NetworkKey, false);
 }
 
 void TDisplayOptions::SaveToConfig(TTarnConfig& config, const TTarnWindow& window) const

@@ -38,6 +38,8 @@ public:
     /// The background colour, the anti-aliasing of the window, what shows at start, the frame-rate limit and whether
     /// resources may be downloaded.
     void LoadFromConfig(const TTarnConfig& config, TTarnWindow& window);
+    /// Only whether files are downloaded from the network, which a conversion needs as much as showing the model.
+    static void LoadNetworkFromConfig(const TTarnConfig& config);
     void SaveToConfig(TTarnConfig& config, const TTarnWindow& window) const;
 
     /// Sets the render options of the mode, unless it draws through its own scene.

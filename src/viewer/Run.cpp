@@ -20,6 +20,7 @@
 #include "ui/Register.h"
 #include "viewer/CommandLine.h"
 #include "viewer/ConsoleWarnings.h"
+#include "viewer/DisplayOptions.h"
 #include "viewer/Identity.h"
 #include "viewer/Viewer.h"
 #include "viewer/WriteModel.h"
@@ -99,7 +100,8 @@ int Run()
     else
         consoleWarnings->Drop();
     if (commandLine->WriteModelMode) {
-        // Nothing of the configuration changes in this mode.
+        // Nothing of the configuration changes in this mode, but it reads what the preferences let it download.
+        TDisplayOptions::LoadNetworkFromConfig(UserConfig());
         if (commandLine->Url)
             consoleWarnings->SetModel(*commandLine->Url, commandLine->ModelName);
         Convert(*commandLine);

@@ -164,6 +164,24 @@ TEST(BatchRun, AConversionWarnsOfTheTexturesThatCannotBeOpenedAsShowingThemDoes)
         EXPECT_THAT(TextureWarnings(drawn.Errors), testing::Contains(warning)) << drawn.Errors;
 }
 
+TEST(BatchRun, EveryModeDownloadsWhatThePreferencesLetItDownload)
+{
+    // Nothing listens on the port: the download is tried, and fails alike in every mode.
+    const TTemporaryFolder folder;
+    folder.Write("config/marlo3d/marlo3d.conf", "<?xml version=\"1.0\"?>\n<CONFIG network=\"true\"/>\n");
+    folder.Write("a.wrl", "#VRML V2.0 utf8\nInline { url \"http://127.0.0.1:1/b.wrl\" }\n");
+    for (const std::string& mode : BatchModes) {
+        const TRunResult result = RunShell("cd " + folder.Path() + " && XDG_CONFIG_HOME=" + folder.Path("config") +
+                                           " marlo3d a.wrl " + mode + " >/dev/null");
+        EXPECT_EQ(result.ExitCode, 0) << mode;
+        EXPECT_THAT(result.Errors,
+                    HasSubstr("a.wrl: Warning: X3D: Cannot load inline file \"http://127.0.0.1:1/b.wrl\": "
+                              "Exception when downloading \"http://127.0.0.1:1/b.wrl\": "))
+            << mode;
+        EXPECT_THAT(result.Errors, testing::Not(HasSubstr("not enabled"))) << mode;
+    }
+}
+
 TEST(BatchRun, ALoadErrorReadsTheSameInEveryModeInPlainWords)
 {
     const TTemporaryFolder folder;
@@ -241,11 +259,22 @@ TEST(BatchRun, WhatCannotBeLoadedIsNamedAsTheModelNamesItAndWhyInPlainWords)
     folder.Write("a.tmx", "<map version='1.10' orientation='orthogonal' width='1' height='1' tilewidth='8' "
                           "tileheight='8'><tileset firstgid='1' name='t' tilewidth='8' tileheight='8'>"
                           "<image source='no tiles.png'/></tileset></map>");
-    const std::pair<std::string, std::string> others[] = {
+    std::vector<std::pair<std::string, std::string>> others = {
         {"a.obj", "a.obj: " + missing("Wavefront OBJ Material", "material library", "no lib.mtl")},
         {"a.tmx", "a.tmx: Warning: Tiled: Cannot load tileset image \"" + folder.Path("no tiles.png") +
                       "\": Unable to open file \"" + folder.Path("no tiles.png") + "\": No such file or directory\n"},
     };
+    // What a material library warns of is in the library.
+    folder.Write("lib/m.mtl", "newmtl shiny\nNs 0\n");
+    folder.Write("b.obj", "mtllib lib/m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl shiny\nf 1 2 3\n");
+    others.push_back({"b.obj", "lib/m.mtl: Warning: Wavefront material \"shiny\" specifies specular exponent (Ns) as "
+                               "zero, ignoring\n"});
+    // And so does a tileset's own file.
+    folder.Write("ts/t.tsx", "<tileset name='t' tilewidth='8' tileheight='8'><image source='t.png' width='8' "
+                             "height='8'/><tile id='500'/></tileset>");
+    folder.Write("c.tmx", "<map version='1.10' orientation='orthogonal' width='1' height='1' tilewidth='8' "
+                          "tileheight='8'><tileset firstgid='1' source='ts/t.tsx'/></map>");
+    others.push_back({"c.tmx", "ts/t.tsx: Warning: Tiled: Tile id 500 is outside of allowed range 0..0\n"});
     for (const auto& [model, warning] : others) {
         const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d " + model + " --write >/dev/null");
         EXPECT_EQ(result.ExitCode, 0) << model;

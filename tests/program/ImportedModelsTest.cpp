@@ -641,6 +641,8 @@ TEST(ImportedModels, ErrorsOfTextFormatsNameTheirLine)
          "Error at line 5: \"x\""},
         {folder.Write("a.ply", plyHeader + "0 0 0\n1 0 y\n"), "Error at line 9: \"y\""},
         {folder.Write("b.ply", "ply\nformat ascii 1.0\nelement vertex two\nend_header\n"), "Error at line 3: \"two\""},
+        {folder.Write("a.geo", "3DG1\n3\n0 0 0\n1 0 0\n0 x 0\n3 0 1 2 15\n"), "Error at line 5: \"x\""},
+        {folder.Write("b.geo", "3 1 3\n0 0 0\n1 0 0\n0 1 0\n3 1 2 q\n"), "Error at line 5: \"q\""},
         {folder.Write("a.gltf", "{\"asset\": {\"version\": \"2.0\"},\n \"scenes\": [\n {\"nodes\": [0,]}\n]}\n"),
          "(line 3 column 15)"},
         {folder.Write("a.ifcjson", "{\"type\": \"ifcJSON\", \"data\": [\n{\"type\": \"IfcProject\",\n \"name\": }]}\n"),

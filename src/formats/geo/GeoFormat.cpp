@@ -30,7 +30,26 @@ int32_t ParseCount(std::string_view text)
     return count;
 }
 
-TGeoHeader ReadHeader(TTarnTextReader& reader)
+/// Reads by lines, counting them, so that an error can say on which one it is.
+class TGeoLines {
+public:
+    explicit TGeoLines(std::string_view text) : FReader(text) {}
+
+    bool Eof() const { return FReader.Eof(); }
+    std::string_view Readln()
+    {
+        ++FLine;
+        return FReader.Readln();
+    }
+    /// Of the line read last, from 1.
+    size_t Line() const { return FLine; }
+
+private:
+    TTarnTextReader FReader;
+    size_t FLine = 0;
+};
+
+TGeoHeader ReadHeader(TGeoLines& reader)
 {
     const std::string_view line = Trim(reader.Readln());
     if (SameText(line, "3DG1") || SameText(line, "GOUR"))
@@ -84,20 +103,25 @@ void AddPolygon(TInt32List& coordIndex, std::string_view line, const TGeoHeader&
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
 TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTarnSceneLoadOptions*)
 {
-    TTarnTextReader reader(bytes);
-    const TGeoHeader header = ReadHeader(reader);
-
+    TGeoLines reader(bytes);
     auto coord = MakeNode<TCoordinateNode>();
     std::vector<TVector3>& points = coord->FdPoint.EditItems();
-    for (int32_t i = 0; i < header.VertexCount; ++i)
-        points.push_back(Vector3FromStr(reader.Readln()));
-
     TInt32List coordIndex;
     size_t leftOut = 0;
-    for (int64_t i = 0; header.PolygonCount ? i < *header.PolygonCount : !reader.Eof(); ++i) {
-        if (reader.Eof())
-            throw EReadError("GEO file ends after {} of {} polygons", i, *header.PolygonCount);
-        AddPolygon(coordIndex, reader.Readln(), header, leftOut);
+    try {
+        const TGeoHeader header = ReadHeader(reader);
+        for (int32_t i = 0; i < header.VertexCount; ++i)
+            points.push_back(Vector3FromStr(reader.Readln()));
+
+        for (int64_t i = 0; header.PolygonCount ? i < *header.PolygonCount : !reader.Eof(); ++i) {
+            if (reader.Eof())
+                throw EReadError("GEO file ends after {} of {} polygons", i, *header.PolygonCount);
+            AddPolygon(coordIndex, reader.Readln(), header, leftOut);
+        }
+    } catch (EConvertError& error) {
+        // A number that cannot be read says nothing of where it is, in a file of thousands of lines.
+        error.SetMessage(FormatDot("Error at line {}: {}", reader.Line(), error.Message()));
+        throw;
     }
     WarnOfFacesLeftOut("GEO", leftOut, "vertices");
 

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Parallel.h"
+#include "base/WarningSource.h"
 #include "base/os/Charsets.h"
 #include "base/os/PassedPages.h"
 #include "base/text/StringMap.h"
@@ -552,6 +553,8 @@ private:
 
         const std::string url = FixRelativeUrl(relativeUrl);
         const std::string folder = url.substr(0, url.rfind('/') + 1);
+        // What the library warns of is in the library.
+        const TWarningSourceScope source(CombineUri(FBaseUrl, relativeUrl));
         for (TWavefrontMaterial& material : ReadWavefrontMaterials(text, relativeUrl))
             if (FMaterialsByName.emplace(material.Name, FModel.Materials.size()).second) {
                 material.Folder = folder;

@@ -1,6 +1,7 @@
 #include "formats/spine/SpineFormat.h"
 
 #include "base/Log.h"
+#include "base/WarningSource.h"
 #include "base/json/Json.h"
 #include "base/text/Strings.h"
 #include "base/url/Download.h"
@@ -69,7 +70,16 @@ std::unique_ptr<spine::TTextureLoader> CreateTextureLoader(const std::string& ur
     for (const std::string& candidate : candidates)
         if (UriFileExists(candidate)) {
             auto atlas = std::make_unique<spine::TAtlas>();
-            atlas->Parse(Download(candidate));
+            {
+                // What is wrong in the atlas is there, not in the skeleton.
+                const TWarningSourceScope source(candidate);
+                try {
+                    atlas->Parse(Download(candidate));
+                } catch (ESpineReadError& e) {
+                    e.SetMessage(FormatDot("{}, in the atlas \"{}\"", e.Message(), UrlInMessage(candidate)));
+                    throw;
+                }
+            }
             atlas->BuildNodes(url);
             return atlas;
         }

@@ -1,4 +1,5 @@
 #include "base/Log.h"
+#include "base/WarningSource.h"
 #include "base/stream/Base64.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
@@ -133,6 +134,8 @@ private:
             FTilesetFiles.size() >= MaxTilesetNesting)
             throw EError("Tileset \"{}\" refers to itself through its \"source\"", UrlInMessage(url));
         FTilesetFiles.push_back(url);
+        // What the tileset's own file warns of is in that file.
+        const TWarningSourceScope source(url);
         const TXMLDocument document = UrlReadXML(url);
         const TDOMElement root = document.DocumentElement();
         Check(TagIs(root, "tileset"), "Root element of TSX file must be <tileset>");

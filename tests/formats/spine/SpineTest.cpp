@@ -310,9 +310,11 @@ TEST(Spine, RefusesBrokenSkeletonsNamingTheFile)
     const std::string whole = Skeleton(1, R"("skins": {"default": {}})");
     EXPECT_ERROR(files.Load(whole.substr(0, whole.size() / 2)), EError, "Parser error");
 
+    // What is wrong in the atlas is said to be there, and the skeleton that led to it.
     files.Folder.Write("model.atlas", "page.png\nrepeat: xy\n");
     EXPECT_ERROR(files.Load(whole), ESpineReadError,
-                 "Unsupported repeat mode \"xy\" (inside " + files.Folder.Path("model.json") + ")");
+                 "Unsupported repeat mode \"xy\", in the atlas \"" + files.Folder.Path("model.atlas") + "\" (inside " +
+                     files.Folder.Path("model.json") + ")");
 }
 
 TEST(Spine, KeepsPathsAsInvisibleCurvesAndClippingAsPlanes)
