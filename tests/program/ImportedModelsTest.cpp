@@ -258,6 +258,37 @@ TEST(ImportedModels, ObjTexturesAreFoundByNamesWithSpacesAndBesideTheirLibrary)
 }
 
 // ---------------------------------------------------------------------------------------------------------------------
+// PLY
+
+TEST(ImportedModels, PlyPointsShowAgainstTheBackground)
+{
+    const TTemporaryFolder folder;
+    const std::string header = "ply\nformat ascii 1.0\nelement vertex 9\nproperty float x\nproperty float y\n"
+                               "property float z\n";
+    std::string points, redPoints;
+    for (int i = 0; i < 9; ++i) {
+        points += std::to_string(i % 3) + " " + std::to_string(i / 3) + " 0\n";
+        redPoints += std::to_string(i % 3) + " " + std::to_string(i / 3) + " 0 255 0 0\n";
+    }
+    // Each case: the file, and whether its points are to be white rather than red.
+    const std::pair<std::string, bool> cases[] = {
+        {header + "end_header\n" + points, true},
+        {header + "property uchar red\nproperty uchar green\nproperty uchar blue\nend_header\n" + redPoints, false},
+    };
+    for (const auto& [file, white] : cases) {
+        folder.Write("points.ply", file);
+        const TPicture picture = PictureOf(folder, "points.ply");
+        bool shown = false;
+        for (int y = 0; y < int(picture.Image->Height()); ++y)
+            for (int x = 0; x < int(picture.Image->Width()); ++x) {
+                const TRgb color = picture.At(x, y);
+                shown |= white ? color[0] > 200 && color[1] > 200 && color[2] > 200 : IsRed(color);
+            }
+        EXPECT_TRUE(shown) << file;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
 // Images
 
 TEST(ImportedModels, AJpegWhoseDataEndsEarlyShowsWhatItHoldsWithAWarning)

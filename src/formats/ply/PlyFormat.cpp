@@ -97,8 +97,16 @@ TNodePtr<TAbstractGeometryNode> MakeFacesOrPoints(TPlyMesh mesh)
 
 TNodePtr<TX3DRootNode> LoadPLY(std::string_view bytes, const std::string&, const TTarnSceneLoadOptions*)
 {
+    TPlyMesh mesh = ReadPlyData(ReadPlyHeader(bytes));
+    const bool hasNormals = mesh.HasNormals;
+    const auto geometry = MakeFacesOrPoints(std::move(mesh));
+    // Points without normals are unlit: under a material they take its emissive colour, black, and do not show
+    // against the background. Without one they are white, or of their own colours.
+    const bool unlit = !hasNormals && dynamic_cast<const TPointSetNode*>(geometry.Get()) != nullptr;
+    const auto appearance = unlit ? MakeNode<TAppearanceNode>() : MakeDefaultAppearance();
+
     auto root = MakeNode<TX3DRootNode>();
-    root->FdChildren.Add(MakeShape(*MakeFacesOrPoints(ReadPlyData(ReadPlyHeader(bytes))), *MakeDefaultAppearance()));
+    root->FdChildren.Add(MakeShape(*geometry, *appearance));
     return root;
 }
 
