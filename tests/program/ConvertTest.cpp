@@ -190,6 +190,28 @@ TEST(Convert, WritesVrml1OrInventorInTheClassicEncodingAsVrml1)
     }
 }
 
+TEST(Convert, KeepsWhatFollowsAUseThatNamesNothingOrItsOwnNode)
+{
+    // Such a USE was the end of a classic file, and of the whole XML one where it stood among the statements.
+    const TTemporaryFolder folder;
+    const std::pair<std::string, std::string> models[] = {
+        {"a.x3dv", "#X3D V3.3 utf8\nPROFILE Interchange\nDEF G Group { children [ Shape { geometry Box {} } USE G "
+                   "USE Later ] }\nUSE Nothing\nShape { geometry Sphere {} }\n"},
+        {"a.x3d", "<X3D version='3.3' profile='Interchange'><Scene><Group DEF='G'><Shape><Box/></Shape>"
+                  "<Group USE='G'/><Group USE='Later'/></Group><Group USE='Nothing'/><Shape><Sphere/></Shape>"
+                  "</Scene></X3D>"},
+    };
+    for (const auto& [name, model] : models) {
+        const TRunResult result = RunShell("marlo3d --write " + folder.Write(name, model));
+        EXPECT_EQ(result.ExitCode, 0) << name;
+        EXPECT_THAT(result.Output, HasSubstr("Box")) << name;
+        EXPECT_THAT(result.Output, HasSubstr("Sphere")) << name;
+        EXPECT_THAT(result.Errors, HasSubstr("refers to the same node")) << name;
+        EXPECT_THAT(result.Errors, HasSubstr("node name \"Nothing\" undefined")) << name;
+        EXPECT_THAT(result.Errors, Not(HasSubstr("skip the rest"))) << name;
+    }
+}
+
 TEST(Convert, SaysThatAFileEndsEarlyAndWhere)
 {
     const TTemporaryFolder folder;

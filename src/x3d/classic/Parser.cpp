@@ -60,7 +60,8 @@ void TClassicParser::ParseRootStatements(TX3DRootNode& root, TX3DToken end)
 {
     for (int position = 0; FLexer.Token() != end; ++position) {
         if (!ParseStatement(root, position))
-            root.AddRootNode(ParseNode(), FInFile, position);
+            if (const TNodeRef node = ParseNode(TBadUse::Warning))
+                root.AddRootNode(node, FInFile, position);
         if (FErrorAfterStatement)
             std::rethrow_exception(FErrorAfterStatement);
     }
@@ -233,9 +234,6 @@ TNodeRef TClassicParser::ParseUse(TBadUse badUse)
     FLexer.NextTokenForceVTName();
     const std::string name = FLexer.TokenX3DName();
     const TUsedNode use = LookUpUse(name, badUse, FReader);
-    // A node named inside a skipped one is known to be missing: leaving out its use loses nothing more.
-    if (!use.Node && badUse == TBadUse::Error && !FNamesInSkippedNodes.contains(name))
-        throw EX3DParserError(FLexer, use.Problem);
     if (!use.Node)
         WritelnWarning("VRML/X3D", use.Problem);
 
@@ -284,7 +282,8 @@ void TClassicParser::ParseBody(TX3DNode& node)
             continue;
         if (!node.VRML1ChildrenInFile())
             RaiseInvalidContent(node, FLexer);
-        node.VRML1ChildAdd(ParseNode(), position);
+        if (const TNodeRef child = ParseNode(TBadUse::Warning))
+            node.VRML1ChildAdd(child, position);
     }
     SkipLastToken();
 
@@ -296,12 +295,9 @@ void TClassicParser::SkipUnknownBody(const TX3DNode& node)
     FLexer.CheckTokenIs(vtOpenCurlyBracket);
     const int64_t line = FLexer.Stream().TextPosition().Line;
     for (int64_t curly = 1, square = 0; curly > 0 || square > 0;) {
-        if (FLexer.TokenIsKeyword({vkDEF, vkUSE})) {
-            const bool named = FLexer.TokenIsKeyword(vkDEF);
+        // A name after these may be spelled as any other token.
+        if (FLexer.TokenIsKeyword({vkDEF, vkUSE}))
             FLexer.NextTokenForceVTName();
-            if (named)
-                FNamesInSkippedNodes.insert(FLexer.TokenX3DName());
-        }
 
         switch (FLexer.NextToken()) {
         case vtOpenCurlyBracket: ++curly; break;
@@ -420,7 +416,7 @@ void TClassicParser::ParseMFNodeItem(TMFNode& field)
             return;
     }
 
-    AddReadNode(field, ParseNode(BadUseIn(field, FReader, TBadUse::Error)), FReader);
+    AddReadNode(field, ParseNode(BadUseIn(field, FReader, TBadUse::Warning)), FReader);
 }
 
 } // namespace tarn

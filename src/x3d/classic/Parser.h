@@ -6,7 +6,6 @@
 
 #include <exception>
 #include <string>
-#include <unordered_set>
 
 namespace tarn {
 
@@ -42,7 +41,7 @@ private:
     // Nodes and their members.
 
     /// Null after a warning.
-    TNodeRef ParseNode(TBadUse badUse = TBadUse::Error);
+    TNodeRef ParseNode(TBadUse badUse);
     TNodeRef ParseUse(TBadUse badUse);
     TNodeRef ParseNewNode(std::string_view name);
     TNodeRef CreateNode(std::string_view name, std::string_view type) const;
@@ -62,8 +61,6 @@ private:
     bool FInFile = false;
     /// An error in the token after a top-level statement, to be thrown once that statement is in the graph.
     std::exception_ptr FErrorAfterStatement;
-    /// The names given inside the nodes of unknown types, whose content is not read.
-    std::unordered_set<std::string> FNamesInSkippedNodes;
     /// How many node bodies and prototype interfaces are open.
     int FDepth = 0;
 };

@@ -25,9 +25,9 @@ TNodePtr<TX3DRootNode> CreateRootNode(const TX3DReaderNames& reader);
 /// file that the model is saved in could not be read again.
 void ApplyLengthUnit(TX3DRootNode& root, const TX3DReader& reader);
 
-/// What becomes of a USE that names no finished node.
+/// What becomes of a USE that names no finished node. It is left out, as a file's other faults of one node are: the
+/// rest of the file is read.
 enum class TBadUse {
-    Error,
     Warning,
     AllowUnfinished, ///< A warning only when the name is unknown.
 };

@@ -303,8 +303,6 @@ TNodeRef ParseXMLNode(TDOMElement element, TBadUse badUse, TX3DReaderNames& read
 {
     if (const auto used = element.TryAttributeString("USE")) {
         const TUsedNode use = LookUpUse(DecodeX3DName(*used), badUse, reader);
-        if (!use.Node && badUse == TBadUse::Error)
-            throw EX3DXmlNotAllowedError(use.Problem);
         if (!use.Node)
             WritelnWarning("X3D", use.Problem);
         return use.Node;

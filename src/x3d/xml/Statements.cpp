@@ -150,7 +150,8 @@ void ParseXMLRootStatements(TDOMElement element, TX3DRootNode& root, bool topLev
     int position = 0;
     for (const TDOMElement child : element.ChildrenIterator()) {
         if (!ParseXMLStatement(child, root, position, reader))
-            root.AddRootNode(ParseXMLNode(child, TBadUse::Error, reader), topLevel, position);
+            if (const TNodeRef node = ParseXMLNode(child, TBadUse::Warning, reader))
+                root.AddRootNode(node, topLevel, position);
         ++position;
     }
 }

@@ -50,7 +50,6 @@ TEST(XmlReader, StructuralErrorsFailTheLoad)
         {"<X3D version='3'><Scene/></X3D>", "expected at least 2 components"},
         {"<X3D version='3.-1'><Scene/></X3D>", "the minor number is negative"},
         {"<X3D version='3.0'/>", "Child \"Scene\" not found"},
-        {XmlFile("<Group USE='A'/>"), "node name \"A\" undefined"},
         {XmlFile("<ProtoInstance/>"), "doesn't specify \"name\""},
         {XmlFile("<ProtoInstance name='P'/>"), "unknown prototype name \"P\""},
         {XmlFile("<ProtoDeclare/>"), "Missing \"name\" for <ProtoDeclare>"},
@@ -75,6 +74,7 @@ TEST(XmlReader, SkipsWhatItCannotUseWithOneWarning)
     const TCase cases[] = {
         {"<Group odd='1'/>", "(unhandled X3D XML attribute) \"odd\" in node \"Group\"", "Group { }"},
         {"<Group><Group USE='A'/></Group>", "\"A\" undefined", "Group { }"},
+        {"<Group USE='A'/><Group/>", "\"A\" undefined", "Group { }"},
         {"<Group DEF='A'><Group USE='A'/></Group>", "Cycles in VRML/X3D graph", "DEF A Group { }"},
         {"<Group><Shape containerField='odd'/></Group>", "value \"children\" succeeded",
          "Group { children Shape { } }"},
