@@ -86,11 +86,12 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
 TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
 {
     const TTemporaryFolder folder;
-    // Its routes go with it.
+    // Its routes and its export go with it.
     folder.Write("a.x3dv",
                  "#X3D V4.0 utf8\nPROFILE Immersive\nShape { geometry Box { } }\n"
                  "DEF F Frob { a 1 }\nTransform { children [\n Frob { } ] }\n"
-                 "DEF T TimeSensor { }\nROUTE T.fraction_changed TO F.set_a\nROUTE F.a_changed TO T.set_loop\n");
+                 "DEF T TimeSensor { }\nROUTE T.fraction_changed TO F.set_a\nROUTE F.a_changed TO T.set_loop\n"
+                 "EXPORT F\n");
     // One in a node that has no field for it, where only a containerField would say which field it is in.
     folder.Write("a.x3d", "<X3D version='4.0' profile='Immersive'><Scene>\n<Shape odd='1'><Box/></Shape>\n"
                           "<Frob DEF='F' a='1'/>\n<Transform>\n<Frob/></Transform>\n"
@@ -123,6 +124,7 @@ TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
             EXPECT_EQ(CountOf(result.Errors, "Frob"), static_cast<size_t>(frobs)) << mode << result.Errors;
             EXPECT_EQ(CountOf(result.Errors, "\"G\""), 0u) << mode << result.Errors;
             EXPECT_EQ(CountOf(result.Errors, "oute"), 0u) << mode << result.Errors;
+            EXPECT_EQ(CountOf(result.Errors, "EXPORT"), 0u) << mode << result.Errors;
             for (const std::string& warning : warnings)
                 EXPECT_THAT(result.Errors, HasSubstr(warning)) << mode;
         }

@@ -278,7 +278,8 @@ TEST(Writers, LeaveOutNodesOfUnknownTypesWithWhatRefersToThem)
                                 "DEF Logic Script { initializeOnly SFNode one NULL initializeOnly MFNode all [] } "
                                 "DEF Clock TimeSensor { }";
     EXPECT_EQ(Outline(*root), outline);
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("(Cam) is not written")));
+    // Its export too goes with it, without a word more.
+    EXPECT_THAT(warnings.Take(), testing::IsEmpty());
     EXPECT_EQ(AfterBothEncodings(ModelToText(*root, ClassicMime)), outline);
     EXPECT_THAT(ModelToText(*root, XmlMime), testing::Not(testing::AnyOf(HasSubstr("Cam"), HasSubstr("a_b"))));
     EXPECT_THAT(ModelToText(*root, ClassicMime), testing::Not(HasSubstr("ROUTE")));
