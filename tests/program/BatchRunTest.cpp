@@ -86,13 +86,19 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
 TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
 {
     const TTemporaryFolder folder;
-    folder.Write("a.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\nShape { geometry Box { } }\n"
-                           "DEF F Frob { a 1 }\nTransform { children [\n Frob { } ] }\n");
+    // Its routes and its export go with it.
+    folder.Write("a.x3dv",
+                 "#X3D V4.0 utf8\nPROFILE Immersive\nShape { geometry Box { } }\n"
+                 "DEF F Frob { a 1 }\nTransform { children [\n Frob { } ] }\n"
+                 "DEF T TimeSensor { }\nROUTE T.fraction_changed TO F.set_a\nROUTE F.a_changed TO T.set_loop\n"
+                 "EXPORT F\n");
     // One in a node that has no field for it, where only a containerField would say which field it is in.
     folder.Write("a.x3d", "<X3D version='4.0' profile='Immersive'><Scene>\n<Shape odd='1'><Box/></Shape>\n"
                           "<Frob DEF='F' a='1'/>\n<Transform>\n<Frob/></Transform>\n"
                           "<Shape><Appearance><Frob DEF='G'/></Appearance></Shape>\n"
                           "<Shape><Appearance><Frob USE='G'/></Appearance></Shape>\n"
+                          "<TimeSensor DEF='T'/><ROUTE fromNode='T' fromField='fraction_changed' toNode='G' "
+                          "toField='set_a'/>\n"
                           "</Scene></X3D>\n");
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"a.x3dv",
@@ -117,6 +123,8 @@ TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
                 warnings, [](const std::string& warning) { return warning.find("Frob") != std::string::npos; });
             EXPECT_EQ(CountOf(result.Errors, "Frob"), static_cast<size_t>(frobs)) << mode << result.Errors;
             EXPECT_EQ(CountOf(result.Errors, "\"G\""), 0u) << mode << result.Errors;
+            EXPECT_EQ(CountOf(result.Errors, "oute"), 0u) << mode << result.Errors;
+            EXPECT_EQ(CountOf(result.Errors, "EXPORT"), 0u) << mode << result.Errors;
             for (const std::string& warning : warnings)
                 EXPECT_THAT(result.Errors, HasSubstr(warning)) << mode;
         }

@@ -15,7 +15,8 @@ public:
 
     /// Records a declaration on the node of a type that the program does not know, which is left out with a warning.
     void LeaveOut(const TX3DNode& node, std::string_view member) { FLeftOut.emplace_back(&node, member); }
-    /// Whether the member of the named node was left out so: a route to it goes with it.
+    /// Whether the member of the named node was left out so, or the node of this file itself for its unknown type: a
+    /// route to it goes with it.
     bool IsLeftOut(std::string_view nodeName, std::string_view member) const;
     bool IsLeftOut(const TX3DNode& node, std::string_view member) const;
 

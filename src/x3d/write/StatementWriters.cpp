@@ -3,6 +3,7 @@
 #include "base/Guards.h"
 #include "base/Log.h"
 #include "x3d/graph/RootNode.h"
+#include "x3d/graph/UnknownNode.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Prototype.h"
 #include "x3d/graph/statements/Route.h"
@@ -279,6 +280,9 @@ void SaveToStream(const TX3DExport& statement, TX3DWriterNames& writer)
         WritelnWarning("", "Cannot save EXPORT statement to X3D: Exported node {} has empty name", node->NiceName());
         return;
     }
+    // A node of an unknown type is left out with its uses, as its reader said.
+    if (node->Is<TX3DUnknownNode>())
+        return;
     if (!IsWrittenNode(*node) || writer.IsLeftOut(*node)) {
         WritelnWarning("", "Cannot save EXPORT statement to X3D: Exported node {} is not written", node->NiceName());
         return;

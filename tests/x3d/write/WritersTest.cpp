@@ -269,19 +269,20 @@ TEST(Writers, LeaveOutNodesOfUnknownTypesWithWhatRefersToThem)
         DEF Clock TimeSensor { }
         ROUTE Clock.fraction_changed TO Cam.set_position
         EXPORT Cam)"));
-    // Of the unknown types, which are warned of as they are read, and only then.
+    // Of the unknown types, which are warned of as they are read, and only then; the route goes with its node.
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Unknown node of type \"PerspectiveCamera\" (named \"Cam\") at "
                                                        "line 4 is left out"),
-                                             HasSubstr("\"a<b&c\" (named \"\") at line 6"),
-                                             HasSubstr("Route destination field/event name \"set_position\"")));
+                                             HasSubstr("\"a<b&c\" (named \"\") at line 6")));
 
     const std::string outline = "Shape { appearance Appearance { } } Group { children Transform { } } "
                                 "DEF Logic Script { initializeOnly SFNode one NULL initializeOnly MFNode all [] } "
                                 "DEF Clock TimeSensor { }";
     EXPECT_EQ(Outline(*root), outline);
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("(Cam) is not written")));
+    // Its export too goes with it, without a word more.
+    EXPECT_THAT(warnings.Take(), testing::IsEmpty());
     EXPECT_EQ(AfterBothEncodings(ModelToText(*root, ClassicMime)), outline);
     EXPECT_THAT(ModelToText(*root, XmlMime), testing::Not(testing::AnyOf(HasSubstr("Cam"), HasSubstr("a_b"))));
+    EXPECT_THAT(ModelToText(*root, ClassicMime), testing::Not(HasSubstr("ROUTE")));
 
     // An element of an unknown type stands in the usual field of the nodes, where a USE finds it.
     const auto xml = ModelFromText(XmlFile("<Group><Bar DEF='B'/><Transform/></Group><Group><Bar USE='B'/></Group>"));
