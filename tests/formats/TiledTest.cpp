@@ -136,6 +136,24 @@ TEST(Tiled, CellsNameTheirTilesetAndFlips)
     EXPECT_EQ(flipped->Frame, 4u);
 }
 
+TEST(Tiled, HexagonalTilesTurnedByAThirdOfATurnAreShownUnturnedWithAWarning)
+{
+    const TCapturedWarnings warnings;
+    // Tile 1 as it is, turned by 120 degrees, and also flipped horizontally.
+    std::string map = Map(R"(hexsidelength="8" width="3" height="1")", CsvLayer("1,268435457,2415919105"));
+    map.replace(map.find("orthogonal"), std::string_view("orthogonal").size(), "hexagonal");
+    const TMap read = ReadMap(map);
+    const auto turned = read.TileRenderData({2, 0}, read.Layers.at(0));
+    EXPECT_EQ(turned->Frame, 0u);
+    EXPECT_TRUE(turned->HexagonalTurn && turned->HorizontalFlip);
+    EXPECT_FALSE(read.TileRenderData({0, 0}, read.Layers.at(0))->HexagonalTurn);
+
+    const auto root = LoadModelBytes("map.tmx", map);
+    EXPECT_EQ(Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*root).FdCoord.Value()).FdPoint.Count(), 12u);
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Tiled: 2 tiles of the hexagonal map turned by 120 degrees are shown unturned"));
+}
+
 TEST(Tiled, TilesAreIndexedByIdWithDefaultsBetween)
 {
     const TCapturedWarnings warnings;

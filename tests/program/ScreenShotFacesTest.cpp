@@ -173,5 +173,39 @@ TEST(ScreenShotFaces, AnElevationGridKeepsTheEdgesSharperThanItsCreaseAngle)
     }
 }
 
+TEST(ScreenShotFaces, LinesAndPointsGivenNormalsTakeTheLight)
+{
+    // A red square of lines, or the points at its corners; the normals, where given, face the eye or away.
+    const std::string lines = "IndexedLineSet { coordIndex [0 1 2 3 0] ", points = "PointSet { ";
+    const std::string toEye = "normal Normal { vector [0 0 1, 0 0 1, 0 0 1, 0 0 1] }";
+    const std::string away = "normal Normal { vector [0 0 -1, 0 0 -1, 0 0 -1, 0 0 -1] }";
+    struct TCase {
+        std::string Geometry, Normals;
+        bool Red;
+    };
+    const TCase cases[] = {
+        {lines, toEye, true},
+        {points, toEye, true},
+        {lines, away, false},
+        {points, away, false},
+        // Without normals they are not lit: drawn in the material's emission, which is black.
+        {lines, "", false},
+    };
+    const TTemporaryFolder folder;
+    for (const TCase& test : cases) {
+        const std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\nShape { appearance Appearance { material "
+                                  "Material { diffuseColor 1 0 0 } } geometry " +
+                                  test.Geometry + "coord Coordinate { point [-1 -1 0, 1 -1 0, 1 1 0, -1 1 0] } " +
+                                  test.Normals + " } }\n";
+        SCOPED_TRACE(model);
+        const std::unique_ptr<TTarnImage> image = Screenshot(folder, folder.Write("lines.x3dv", model), "200x200");
+        int brightestRed = 0;
+        for (int y = 0; y < int(image->Height()); ++y)
+            for (int x = 0; x < int(image->Width()); ++x)
+                brightestRed = std::max<int>(brightestRed, image->PixelPtr(x, y)[0]);
+        EXPECT_EQ(brightestRed > 128, test.Red) << brightestRed;
+    }
+}
+
 } // namespace
 } // namespace tarn

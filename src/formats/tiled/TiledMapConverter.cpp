@@ -119,6 +119,9 @@ public:
             transform->SetTranslation({layer.Offset.X, -layer.Offset.Y, z});
             z += FOptions.LayersZDistance;
         }
+        if (FUnturnedTiles != 0)
+            WritelnWarning("Tiled", "{} {} of the hexagonal map turned by 120 degrees {} shown unturned",
+                           FUnturnedTiles, FUnturnedTiles == 1 ? "tile" : "tiles", FUnturnedTiles == 1 ? "is" : "are");
         return FRoot;
     }
 
@@ -263,6 +266,7 @@ private:
                 continue;
             }
             depth += depthStep;
+            FUnturnedTiles += cell->HexagonalTurn ? 1 : 0;
 
             const TFlips flips{cell->HorizontalFlip, cell->VerticalFlip, cell->DiagonalFlip};
             const TMap::TTile& definition = tileset.Tiles[cell->Frame];
@@ -389,6 +393,7 @@ private:
     TNodePtr<TX3DRootNode> FRoot;
     TNodePtr<TTransformNode> FMapNode;
     std::unordered_map<const TMap::TTileset*, TTilesetNodes> FTilesets;
+    size_t FUnturnedTiles = 0;
 };
 
 } // namespace

@@ -10,7 +10,9 @@ namespace {
 constexpr uint32_t HorizontalFlipBit = 1u << 31;
 constexpr uint32_t VerticalFlipBit = 1u << 30;
 constexpr uint32_t DiagonalFlipBit = 1u << 29;
-constexpr uint32_t TileNumberMask = DiagonalFlipBit - 1;
+/// Of a hexagonal map: the tile is turned by a third of a full turn.
+constexpr uint32_t HexagonalTurnBit = 1u << 28;
+constexpr uint32_t TileNumberMask = HexagonalTurnBit - 1;
 
 int32_t Floor(float value)
 {
@@ -127,7 +129,8 @@ std::optional<TTarnTiledMapData::TCell> TTarnTiledMapData::CellAt(size_t index, 
                  .Frame = tileNumber - tileset.FirstGid,
                  .HorizontalFlip = (gid & HorizontalFlipBit) != 0,
                  .VerticalFlip = (gid & VerticalFlipBit) != 0,
-                 .DiagonalFlip = (gid & DiagonalFlipBit) != 0};
+                 .DiagonalFlip = (gid & DiagonalFlipBit) != 0,
+                 .HexagonalTurn = (gid & HexagonalTurnBit) != 0};
 }
 
 std::optional<TTarnTiledMapData::TCell> TTarnTiledMapData::TileRenderData(TVector2Integer tile,

@@ -139,6 +139,8 @@ public:
         bool HorizontalFlip = false;
         bool VerticalFlip = false;
         bool DiagonalFlip = false;
+        /// Turned by 120 degrees, which a hexagonal map may ask; it is not drawn so.
+        bool HexagonalTurn = false;
     };
 
     std::string Version;

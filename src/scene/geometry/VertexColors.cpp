@@ -26,6 +26,9 @@ std::optional<TVector4> UnlitColorOf(const TArraysSource& source, const TMeshTop
     const bool unlitLines = mesh.Family == TFamily::Lines && !source.Geometry.Is<TAbstractIndexedNode_1>();
     if (!mesh.Wireframe && mesh.Family != TFamily::Points && !unlitLines)
         return std::nullopt;
+    // Lines and points given normals take the light as faces do, and are not drawn in their emission alone.
+    if (!mesh.Wireframe && source.Geometry.Lit(source.State))
+        return std::nullopt;
 
     const TMaterialInfo* material = source.State.MaterialInfo();
     return material ? Vector4(material->EmissiveColor(), material->Opacity()) : White;

@@ -8,6 +8,7 @@
 #include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/cadgeometry/QuadSets.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/LineAndPointSets.h"
 #include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
 #include "x3d/nodes/vrml1/AbstractIndexedNode_1.h"
@@ -58,8 +59,11 @@ std::optional<TGiven> GivenOf(const TArraysSource& source)
         return TGiven(&state.Normal().FdVector, *binding);
     }
 
+    // Lines and points have a normal of their own for each point.
     const TMFVec3f* normals = source.Geometry.InternalNormal();
-    if (!normals || !source.Geometry.Is<TAbstractComposedGeometryNode>())
+    const bool linesOrPoints = source.Geometry.Is<TIndexedLineSetNode>() || source.Geometry.Is<TLineSetNode>() ||
+                               source.Geometry.Is<TPointSetNode>();
+    if (!normals || !(source.Geometry.Is<TAbstractComposedGeometryNode>() || linesOrPoints))
         return std::nullopt;
 
     const auto* faces = NodeCast<TIndexedFaceSetNode>(&source.Geometry);
