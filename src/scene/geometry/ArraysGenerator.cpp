@@ -133,9 +133,10 @@ std::optional<size_t> CountUsedPoints(TMeshTopology& mesh, const TAbstractGeomet
         std::ranges::any_of(mesh.Index.last(mesh.Index.size() % 3), [](int32_t index) { return index < 0; });
     if (highest >= mesh.Points.size() || wrongLeftOver) {
         const size_t leftOut = LeaveOutRunsPastThePoints(mesh) + (wrongLeftOver ? 1 : 0);
-        WritelnWarning("X3D", "Left out {} {}{} of {} that {} points past its {} points", leftOut, RunName(mesh.Family),
-                       leftOut == 1 ? "" : "s", geometry.X3DType(), leftOut == 1 ? "names" : "name",
-                       mesh.Points.size());
+        if (mesh.IndexField->FirstFoundPastThePoints())
+            WritelnWarning("X3D", "Left out {} {}{} of {} that {} points past its {} points", leftOut,
+                           RunName(mesh.Family), leftOut == 1 ? "" : "s", geometry.X3DType(),
+                           leftOut == 1 ? "names" : "name", mesh.Points.size());
         highest = HighestDrawnPoint(mesh);
     }
     if (mesh.Drawn.empty())
