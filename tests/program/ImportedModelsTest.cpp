@@ -594,21 +594,26 @@ TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
 TEST(ImportedModels, AMovingMeshWithAFaceOfMissingPointsSaysSoOnce)
 {
     const TTemporaryFolder folder;
-    // The points move in every frame, and the mesh is made again.
-    folder.Write(
-        "moving.x3dv",
-        "#X3D V4.0 utf8\nPROFILE Interchange\nShape { geometry IndexedFaceSet { coord DEF C Coordinate { "
-        "point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 9 -1 ] } }\n"
-        "DEF T TimeSensor { loop TRUE }\nDEF I CoordinateInterpolator { key [ 0 1 ] keyValue [ -1 -1 0, 1 -1 0, "
-        "1 1 0, -1 1 0, -2 -2 0, 2 -2 0, 2 2 0, -2 2 0 ] }\nROUTE T.fraction_changed TO I.set_fraction\n"
-        "ROUTE I.value_changed TO C.set_point\n");
-    const TRunResult result = RunShell("cd '" + folder.Path() +
-                                       "' && LP_NUM_THREADS=4 marlo3d moving.x3dv --geometry "
-                                       "100x100 --screenshot-range 0 0.1 5 'frame@counter(1).png'");
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Errors,
-              "moving.x3dv: Warning: X3D: Left out 1 face of IndexedFaceSet that names points past its 4 "
-              "points\n");
+    // Each: a mesh that names a point past its four, and what is said of it.
+    const std::pair<std::string, std::string> meshes[] = {
+        {"IndexedFaceSet { coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 9 -1 ]",
+         "X3D: Left out 1 face of IndexedFaceSet that names points past its 4 points"},
+        {"TriangleFanSet { fanCount [ 4 3 ]", "VRML/X3D: Too much fans (not enough coordinates) in TriangleFanSet"},
+    };
+    for (const auto& [mesh, said] : meshes) {
+        // The points move in every frame, and the mesh is made again.
+        folder.Write("moving.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { geometry " + mesh +
+                                        " coord DEF C Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } } }\n"
+                                        "DEF T TimeSensor { loop TRUE }\nDEF I CoordinateInterpolator { key [ 0 1 ] "
+                                        "keyValue [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0, -2 -2 0, 2 -2 0, 2 2 0, -2 2 0 ] "
+                                        "}\nROUTE T.fraction_changed TO I.set_fraction\n"
+                                        "ROUTE I.value_changed TO C.set_point\n");
+        const TRunResult result = RunShell("cd '" + folder.Path() +
+                                           "' && LP_NUM_THREADS=4 marlo3d moving.x3dv "
+                                           "--geometry 100x100 --screenshot-range 0 0.1 5 'frame@counter(1).png'");
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(result.Errors, "moving.x3dv: Warning: " + said + "\n");
+    }
 }
 
 TEST(ImportedModels, WhatAReaderLeavesOutIsSaidOnce)
