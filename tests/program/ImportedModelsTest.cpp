@@ -594,11 +594,14 @@ TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
 TEST(ImportedModels, AMovingMeshWithAFaceOfMissingPointsSaysSoOnce)
 {
     const TTemporaryFolder folder;
-    // Each: a mesh that names a point past its four, and what is said of it.
+    // Each: a mesh that names a point past its four, or has too few normals for them, and what is said of it.
     const std::pair<std::string, std::string> meshes[] = {
         {"IndexedFaceSet { coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 9 -1 ]",
          "X3D: Left out 1 face of IndexedFaceSet that names points past its 4 points"},
         {"TriangleFanSet { fanCount [ 4 3 ]", "VRML/X3D: Too much fans (not enough coordinates) in TriangleFanSet"},
+        {"IndexedFaceSet { coordIndex [ 0 1 2 -1 0 2 3 -1 ] normal Normal { vector [ 0 0 1 ] }",
+         "X3D: Invalid number of items in an attribute array for shape \"//IndexedFaceSet\": Not enough items in "
+         "normals: 1, but at least 4 required"},
     };
     for (const auto& [mesh, said] : meshes) {
         // The points move in every frame, and the mesh is made again.

@@ -374,7 +374,7 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
     // The arrays hold the normals now; those of the shape are made anew should other arrays be asked for.
     source.Normals.Clear();
 
-    if (!writer.Problem().empty())
+    if (!writer.Problem().empty() && source.OriginalGeometry.FirstFoundShortList())
         WritelnWarning("X3D", "Invalid number of items in an attribute array for shape \"{}\": {}", source.NiceName(),
                        writer.Problem());
 
