@@ -89,8 +89,11 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
 
     auto coord = MakeNode<TCoordinateNode>();
     std::vector<TVector3>& points = coord->FdPoint.EditItems();
-    for (int32_t i = 0; i < header.VertexCount; ++i)
+    for (int32_t i = 0; i < header.VertexCount; ++i) {
+        if (reader.Eof())
+            throw EReadError("GEO file ends after {} of {} vertices", i, header.VertexCount);
         points.push_back(Vector3FromStr(reader.Readln()));
+    }
 
     TInt32List coordIndex;
     size_t leftOut = 0;
