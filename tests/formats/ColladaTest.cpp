@@ -133,6 +133,26 @@ TEST(Collada, FacesAndLinesThatNameMissingItemsAreLeftOut)
                             "Collada: Left out 1 line that names points that the file does not have"));
 }
 
+TEST(Collada, NormalsAndTextureCoordinatesOfTheVerticesGoWithThePoints)
+{
+    const TCapturedWarnings warnings;
+    // Of three points alone: a face that names the fourth is left out.
+    const auto root =
+        LoadMesh(Points + Source("n", "9", "0 0 1 0 1 0 1 0 0", "count='3' stride='3'", Xyz) +
+                 Source("t", "8", "0 0 1 0 1 1 0 1", "count='4' stride='2'", Uv) +
+                 "<vertices id='v'><input semantic='POSITION' source='#p'/><input semantic='NORMAL' source='#n'/>"
+                 "<input semantic='TEXCOORD' source='#t'/></vertices>" +
+                 Element("triangles", VertexInput + "<p>0 1 2 0 2 3</p>"));
+    const auto& faces = FindNode<TIndexedFaceSetNode>(*root);
+    EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_THAT(FindNode<TNormalNode>(*root).FdVector.Items(),
+                ElementsAre(Vector3(0, 0, 1), Vector3(0, 1, 0), Vector3(1, 0, 0)));
+    EXPECT_THAT(FindNode<TTextureCoordinateNode>(*root).FdPoint.Items(), SizeIs(4));
+    EXPECT_THAT(faces.FdNormalIndex.Items(), IsEmpty());
+    EXPECT_THAT(faces.FdTexCoordIndex.Items(), IsEmpty());
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Left out 1 face that names points")));
+}
+
 TEST(Collada, PolygonsWithHolesAreLeftOutWithAWarning)
 {
     const TCapturedWarnings warnings;

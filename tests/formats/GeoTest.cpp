@@ -39,6 +39,7 @@ TEST(Geo, RefusesCountsThatTheFileCannotFill)
     EXPECT_ERROR(CoordIndex("4 1\n"), EError, "First GEO line should contain 3 numbers");
     for (const char* header : {"3DG1\n2000000000\n", "3DG1\n-1\n", "4 2000000000 2000000000\n"})
         EXPECT_THROW(CoordIndex(header + Square), EError) << header;
+    EXPECT_ERROR(CoordIndex("3DG1\n5\n" + Square), EError, "GEO file ends after 4 of 5 vertices");
 }
 
 } // namespace

@@ -47,7 +47,12 @@ TEST(Stl, ATextThatGoesAstrayKeepsItsWholeFacets)
         {"endsolid\nsolid c\n", 1, "STL: Unexpected end of the file, expected \"facet\" or \"endsolid\""},
         {"", 1, "STL: Unexpected end of the file, expected \"facet\" or \"endsolid\""},
         {"facet normal 0 0 1 outer", 1, "STL: Unexpected end of the file, expected \"loop\""},
-        {"facet NORMAL", 1, "STL: Unexpected word \"NORMAL\" at line 4, expected \"normal\""},
+        // The facets after the place are not read.
+        {"facet NORMAL\n" + facet, 1,
+         "STL: Unexpected word \"NORMAL\" at line 4, expected \"normal\"; the text is read no further"},
+        {"endloop\n" + facet, 1,
+         "STL: Unexpected word \"endloop\" at line 4, expected \"facet\" or \"endsolid\"; the text is read no "
+         "further"},
     };
     for (const auto& [ending, triangles, warning] : cases) {
         const TCapturedWarnings warnings;

@@ -622,6 +622,34 @@ TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
     }
 }
 
+TEST(ImportedModels, AMovingMeshWithAFaceOfMissingPointsSaysSoOnce)
+{
+    const TTemporaryFolder folder;
+    // Each: a mesh that names a point past its four, or has too few normals for them, and what is said of it.
+    const std::pair<std::string, std::string> meshes[] = {
+        {"IndexedFaceSet { coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 9 -1 ]",
+         "X3D: Left out 1 face of IndexedFaceSet that names points past its 4 points"},
+        {"TriangleFanSet { fanCount [ 4 3 ]", "VRML/X3D: Too much fans (not enough coordinates) in TriangleFanSet"},
+        {"IndexedFaceSet { coordIndex [ 0 1 2 -1 0 2 3 -1 ] normal Normal { vector [ 0 0 1 ] }",
+         "X3D: Invalid number of items in an attribute array for shape \"//IndexedFaceSet\": Not enough items in "
+         "normals: 1, but at least 4 required"},
+    };
+    for (const auto& [mesh, said] : meshes) {
+        // The points move in every frame, and the mesh is made again.
+        folder.Write("moving.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { geometry " + mesh +
+                                        " coord DEF C Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } } }\n"
+                                        "DEF T TimeSensor { loop TRUE }\nDEF I CoordinateInterpolator { key [ 0 1 ] "
+                                        "keyValue [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0, -2 -2 0, 2 -2 0, 2 2 0, -2 2 0 ] "
+                                        "}\nROUTE T.fraction_changed TO I.set_fraction\n"
+                                        "ROUTE I.value_changed TO C.set_point\n");
+        const TRunResult result = RunShell("cd '" + folder.Path() +
+                                           "' && LP_NUM_THREADS=4 marlo3d moving.x3dv "
+                                           "--geometry 100x100 --screenshot-range 0 0.1 5 'frame@counter(1).png'");
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(result.Errors, "moving.x3dv: Warning: " + said + "\n");
+    }
+}
+
 TEST(ImportedModels, WhatAReaderLeavesOutIsSaidOnce)
 {
     const TTemporaryFolder folder;

@@ -81,9 +81,17 @@ private:
         FVerticesValid = true;
 
         FVertexColor = nullptr;
-        for (const TDOMElement input : vertices.ChildrenIterator("input"))
-            if (input.AttributeStringDef("semantic") == "COLOR" && !FVertexColor)
+        FVertexNormal.reset();
+        FVertexTexCoord.reset();
+        for (const TDOMElement input : vertices.ChildrenIterator("input")) {
+            const std::string_view semantic = input.AttributeStringDef("semantic");
+            if (semantic == "COLOR" && !FVertexColor)
                 FVertexColor = ReadColor(input);
+            else if (semantic == "NORMAL" && !FVertexNormal)
+                FVertexNormal = input;
+            else if (semantic == "TEXCOORD" && !FVertexTexCoord)
+                FVertexTexCoord = input;
+        }
 
         for (const TDOMElement input : vertices.ChildrenIterator("input")) {
             const auto sourceId = TryReferencedId(input, "source");
@@ -137,8 +145,19 @@ private:
         faces->SetCreaseAngle(NiceCreaseAngle);
         faces->SetCoord(FCoord);
         ReadInputSources(primitive, FVerticesValid ? faces.Get() : nullptr);
+        // Normals and texture coordinates of the <vertices>, where the primitive gives none, go with the points.
+        const bool vertexNormals = FVerticesValid && FVertexNormal && !faces->FdNormal.Value();
+        if (vertexNormals)
+            ReadNormalInput(*FVertexNormal, *faces);
+        const bool vertexTexCoords = FVerticesValid && FVertexTexCoord && !faces->FdTexCoord.Value();
+        if (vertexTexCoords)
+            ReadTexCoordInput(*FVertexTexCoord, *faces);
 
         TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive));
+        if (vertexNormals)
+            indexes.Normal = indexes.Coord;
+        if (vertexTexCoords)
+            indexes.TexCoord = indexes.Coord;
         withHoles = indexes.WithHoles;
         // The indexes of items that could not be read name nothing, and leave out no face.
         const auto* texCoord = NodeCast<TTextureCoordinateNode>(faces->FdTexCoord.Value());
@@ -155,6 +174,11 @@ private:
                                                         .TexCoord = texCoord ? texCoord->FdPoint.Count() : 0,
                                                         .Normal = normal ? normal->FdVector.Count() : 0,
                                                         .Color = color ? color->FdColor.Count() : 0});
+        // Those that go with the points need no index of their own.
+        if (vertexNormals)
+            indexes.Normal.clear();
+        if (vertexTexCoords)
+            indexes.TexCoord.clear();
         faces->FdCoordIndex.SetValue(std::move(indexes.Coord));
         faces->FdTexCoordIndex.SetValue(std::move(indexes.TexCoord));
         faces->FdNormalIndex.SetValue(std::move(indexes.Normal));
@@ -250,6 +274,8 @@ private:
     TNodePtr<TTextureCoordinateNode> FLastTexCoord;
     TNodePtr<TNormalNode> FLastNormal;
     TNodePtr<TColorNode> FVertexColor;
+    std::optional<TDOMElement> FVertexNormal;
+    std::optional<TDOMElement> FVertexTexCoord;
     TColladaIds<TNodePtr<TColorNode>> FColors;
 };
 

@@ -110,8 +110,11 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
     size_t leftOut = 0;
     try {
         const TGeoHeader header = ReadHeader(reader);
-        for (int32_t i = 0; i < header.VertexCount; ++i)
+        for (int32_t i = 0; i < header.VertexCount; ++i) {
+            if (reader.Eof())
+                throw EReadError("GEO file ends after {} of {} vertices", i, header.VertexCount);
             points.push_back(Vector3FromStr(reader.Readln()));
+        }
 
         for (int64_t i = 0; header.PolygonCount ? i < *header.PolygonCount : !reader.Eof(); ++i) {
             if (reader.Eof())

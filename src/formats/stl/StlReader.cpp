@@ -107,7 +107,8 @@ private:
         if (word.empty())
             WritelnWarning("STL", "Unexpected end of the file, expected \"{}\"", expected);
         else if (word != expected)
-            WritelnWarning("STL", "Unexpected word \"{}\" at line {}, expected \"{}\"", word, Line(), expected);
+            WritelnWarning("STL", "Unexpected word \"{}\" at line {}, expected \"{}\"; the text is read no further",
+                           word, Line(), expected);
         return word == expected;
     }
 
@@ -145,8 +146,10 @@ private:
         if (word.empty())
             WritelnWarning("STL", "Unexpected end of the file, expected \"facet\" or \"endsolid\"");
         else
-            WritelnWarning("STL", "Unexpected word \"{}\" at line {}, expected \"facet\" or \"endsolid\"", word,
-                           Line());
+            WritelnWarning("STL",
+                           "Unexpected word \"{}\" at line {}, expected \"facet\" or \"endsolid\"; the text is read no "
+                           "further",
+                           word, Line());
         return false;
     }
 

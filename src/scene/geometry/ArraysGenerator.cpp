@@ -133,9 +133,10 @@ std::optional<size_t> CountUsedPoints(TMeshTopology& mesh, const TAbstractGeomet
         std::ranges::any_of(mesh.Index.last(mesh.Index.size() % 3), [](int32_t index) { return index < 0; });
     if (highest >= mesh.Points.size() || wrongLeftOver) {
         const size_t leftOut = LeaveOutRunsPastThePoints(mesh) + (wrongLeftOver ? 1 : 0);
-        WritelnWarning("X3D", "Left out {} {}{} of {} that {} points past its {} points", leftOut, RunName(mesh.Family),
-                       leftOut == 1 ? "" : "s", geometry.X3DType(), leftOut == 1 ? "names" : "name",
-                       mesh.Points.size());
+        if (mesh.IndexField->FirstFoundPastThePoints())
+            WritelnWarning("X3D", "Left out {} {}{} of {} that {} points past its {} points", leftOut,
+                           RunName(mesh.Family), leftOut == 1 ? "" : "s", geometry.X3DType(),
+                           leftOut == 1 ? "names" : "name", mesh.Points.size());
         highest = HighestDrawnPoint(mesh);
     }
     if (mesh.Drawn.empty())
@@ -373,7 +374,7 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
     // The arrays hold the normals now; those of the shape are made anew should other arrays be asked for.
     source.Normals.Clear();
 
-    if (!writer.Problem().empty())
+    if (!writer.Problem().empty() && source.OriginalGeometry.FirstFoundShortList())
         WritelnWarning("X3D", "Invalid number of items in an attribute array for shape \"{}\": {}", source.NiceName(),
                        writer.Problem());
 

@@ -90,6 +90,14 @@ template class TSimpleMultField<TMatrix4, TFieldType::MFMatrix4f>;
 template class TSimpleMultField<TMatrix3Double, TFieldType::MFMatrix3d>;
 template class TSimpleMultField<TMatrix4Double, TFieldType::MFMatrix4d>;
 
+bool TMFLong::FirstFoundPastThePoints() const
+{
+    if (FWrongVertexIndexWarnings != 0)
+        return false;
+    FWrongVertexIndexWarnings = 1;
+    return true;
+}
+
 void TMFLong::WarnWrongVertexIndex(std::string_view geometryType, int64_t index, size_t coordinateCount) const
 {
     constexpr int MaxWarnings = 10;

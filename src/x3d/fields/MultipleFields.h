@@ -60,6 +60,9 @@ public:
 
     /// For geometry that finds an index of this list beyond its coordinates. Falls silent after ten calls.
     void WarnWrongVertexIndex(std::string_view geometryType, int64_t index, size_t coordinateCount) const;
+    /// Whether geometry finds for the first time that this list names points past its coordinates. Geometry that is
+    /// made again, each time its points move, tells of the same faces once.
+    bool FirstFoundPastThePoints() const;
 };
 
 /// One byte an item, 0 or 1, so that the items can be viewed by a span.

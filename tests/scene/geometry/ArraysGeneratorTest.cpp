@@ -446,13 +446,14 @@ TEST_F(ArraysGenerator, ALargeMeshGivesTheSameArraysWhateverTheThreads)
         elements.push_back(int32_t(arrays.ElementOfVertex(vertex)));
     EXPECT_EQ(elements, index);
 
-    // The one wrong index may be in any stretch: its triangle alone is left out.
+    // The one wrong index may be in any stretch: its triangle alone is left out, and told of once, however often the
+    // arrays are made.
     for (const size_t threads : {size_t(1), SIZE_MAX}) {
         std::vector<int32_t> wrong = index;
         wrong[wrong.size() * 2 / 3] = Count;
         EXPECT_EQ(arraysOf(wrong, threads).VerticesCount(), index.size() - 3) << threads;
-        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face"))) << threads;
     }
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face")));
 }
 
 TEST_F(ArraysGenerator, ALargeIndexIsDrawnFaceAfterFace)

@@ -146,7 +146,9 @@ std::vector<TCoordRange> TAbstractGeometryNode::CountedRanges(size_t pointCount)
         const int32_t count = counts->Counts[number];
         const uint64_t end = uint64_t{begin} + std::max(count, 0);
         if (end > pointCount) {
-            WritelnWarning("VRML/X3D", "Too much {} (not enough coordinates) in {}", counts->RangesNoun, X3DType());
+            // Geometry that is made again, each time its points move, tells of the same counts once.
+            if (!counts->Field || counts->Field->FirstFoundPastThePoints())
+                WritelnWarning("VRML/X3D", "Too much {} (not enough coordinates) in {}", counts->RangesNoun, X3DType());
             break;
         }
 

@@ -6,6 +6,8 @@
 #include "x3d/nodes/rendering/AbstractGeometryNodeFields.h"
 #include "x3d/nodes/rendering/CoordRanges.h"
 
+#include <utility>
+
 namespace tarn {
 
 class TAbstractColorNode;
@@ -141,6 +143,9 @@ public:
     virtual bool AutoGenerate3DTexCoords() { return false; }
     /// The texture coordinates that a material names; the first for an empty name. Warns at most once for a node.
     TTextureMapping FindTextureMapping(std::string_view mapping, bool makeWarning = true);
+    /// Whether the arrays of the node find for the first time that a list of it is too short for its points or names
+    /// items that it lacks. Geometry that is made again, each time its points move, tells of the same list once.
+    bool FirstFoundShortList() { return !std::exchange(FShortListWarningDone, true); }
     /// The two longest axes at the first call. They stay, so that a texture does not jump on an animated mesh.
     TTextureAxes GetTextureBounds2DST(const TVector3& localBoxSizes);
 
@@ -166,6 +171,7 @@ private:
     bool FIgnoredSolid = true;
     bool FIgnoredConvex = true;
     bool FMappingWarningDone = false;
+    bool FShortListWarningDone = false;
 };
 
 template <class TVisitor>

@@ -9,6 +9,8 @@
 
 namespace tarn {
 
+class TMFLong;
+
 /// The positions from `Begin` up to, and without, `End`.
 struct TCoordRange {
     /// Counts the non-empty runs of an index; for a list of counts it is the place in that list.
@@ -26,6 +28,8 @@ struct TCoordRangeCounts {
     std::string_view RangesNoun;
     std::string_view CountName;
     int MinimumCount = 0;
+    /// The field of the counts, where they are one, which tells of counts past the points once.
+    const TMFLong* Field = nullptr;
 };
 
 enum class TPolygonLayout : uint8_t {

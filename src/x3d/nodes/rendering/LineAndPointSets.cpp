@@ -18,7 +18,7 @@ std::optional<TCoordRangeCounts> TLineSetNode::InternalCoordRangesCounts()
         FVertexCountForPair = int32_t(TCoordinates::Of(CoordinatePoints(FdCoord)).Points.size());
         counts = {&FVertexCountForPair, FVertexCountForPair > 0 ? 1u : 0u};
     }
-    return TCoordRangeCounts{counts, "lines", "Vertex count", 2};
+    return TCoordRangeCounts{counts, "lines", "Vertex count", 2, &FdVertexCount};
 }
 
 } // namespace tarn

@@ -27,7 +27,7 @@ public:
 
     std::optional<TCoordRangeCounts> InternalCoordRangesCounts() override
     {
-        return TCoordRangeCounts{FanCount(), "fans", "Fan count", 3};
+        return TCoordRangeCounts{FanCount(), "fans", "Fan count", 3, &FdFanCount};
     }
 };
 
@@ -37,7 +37,7 @@ public:
 
     std::optional<TCoordRangeCounts> InternalCoordRangesCounts() override
     {
-        return TCoordRangeCounts{StripCount(), "strips", "Strip count", 3};
+        return TCoordRangeCounts{StripCount(), "strips", "Strip count", 3, &FdStripCount};
     }
 };
 
