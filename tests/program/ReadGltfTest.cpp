@@ -310,6 +310,22 @@ TEST(ReadGltf, MaterialsLookAsGltfMeansThem)
     EXPECT_TRUE(weak == bumped("0.2")) << "the pictures differ";
 }
 
+TEST(ReadGltf, AnOrthographicCameraSeesAsFarAsItsMagnificationsSay)
+{
+    const TTemporaryFolder folder;
+    // Each: the half width and height that the camera sees, and the pixels of the square of 2 in the picture.
+    const std::tuple<std::string, std::string, double> cases[] = {{"2", "1.5", 60 * 60}, {"4", "3", 30 * 30}};
+    for (const auto& [xmag, ymag, pixels] : cases) {
+        folder.Write(
+            "ortho.gltf",
+            SquareWith({{R"("scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}])",
+                         R"("scenes":[{"nodes":[0,1]}],"nodes":[{"mesh":0},{"camera":0,"translation":[0,0,4]}],)"
+                         R"("cameras":[{"type":"orthographic","orthographic":{"xmag":)" +
+                             xmag + R"(,"ymag":)" + ymag + R"(,"znear":0.1,"zfar":100}}])"}}));
+        EXPECT_NEAR(double(CoveredPixels(*Picture(folder, "ortho.gltf"))), pixels, pixels / 10) << xmag;
+    }
+}
+
 TEST(ReadGltf, ASkinnedModelUnderATransformMovesByItOnce)
 {
     const TTemporaryFolder folder;
