@@ -326,6 +326,26 @@ TEST(ReadGltf, AnOrthographicCameraSeesAsFarAsItsMagnificationsSay)
     }
 }
 
+TEST(ReadGltf, PointsOfNormalizedIntegersAreFramedAsTheyStand)
+{
+    const TTemporaryFolder folder;
+    // The square's corners as shorts of the largest size, whose bounds are given as stored.
+    folder.Write("whole.gltf", Square);
+    folder.Write(
+        "quantized.gltf",
+        SquareWith({{R"("scene":0,)", R"("scene":0,"extensionsUsed":["KHR_mesh_quantization"],)"
+                                      R"("extensionsRequired":["KHR_mesh_quantization"],)"},
+                    {R"("bufferView":0,"componentType":5126,"count":4,"type":"VEC3","min":[-1,-1,0],"max":[1,1,0])",
+                     R"("bufferView":8,"componentType":5122,"normalized":true,"count":4,"type":"VEC3",)"
+                     R"("min":[-32767,-32767,0],"max":[32767,32767,0])"},
+                    {R"("byteLength":24}],)",
+                     R"("byteLength":24},{"buffer":2,"byteLength":32,"byteStride":8,"target":34962}],)"},
+                    {R"(base64,AAECAAID"}]})", R"(base64,AAECAAID"},{"byteLength":32,"uri":)"
+                                               R"("data:application/octet-stream;base64,)"
+                                               R"(AYABgAAAAAD/fwGAAAAAAP9//38AAAAAAYD/fwAAAAA="}]})"}}));
+    EXPECT_TRUE(PictureFile(folder, "quantized.gltf") == PictureFile(folder, "whole.gltf")) << "the pictures differ";
+}
+
 TEST(ReadGltf, ASkinnedModelUnderATransformMovesByItOnce)
 {
     const TTemporaryFolder folder;
