@@ -310,6 +310,42 @@ TEST(ReadGltf, MaterialsLookAsGltfMeansThem)
     EXPECT_TRUE(weak == bumped("0.2")) << "the pictures differ";
 }
 
+TEST(ReadGltf, AnOrthographicCameraSeesAsFarAsItsMagnificationsSay)
+{
+    const TTemporaryFolder folder;
+    // Each: the half width and height that the camera sees, and the pixels of the square of 2 in the picture.
+    const std::tuple<std::string, std::string, double> cases[] = {{"2", "1.5", 60 * 60}, {"4", "3", 30 * 30}};
+    for (const auto& [xmag, ymag, pixels] : cases) {
+        folder.Write(
+            "ortho.gltf",
+            SquareWith({{R"("scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}])",
+                         R"("scenes":[{"nodes":[0,1]}],"nodes":[{"mesh":0},{"camera":0,"translation":[0,0,4]}],)"
+                         R"("cameras":[{"type":"orthographic","orthographic":{"xmag":)" +
+                             xmag + R"(,"ymag":)" + ymag + R"(,"znear":0.1,"zfar":100}}])"}}));
+        EXPECT_NEAR(double(CoveredPixels(*Picture(folder, "ortho.gltf"))), pixels, pixels / 10) << xmag;
+    }
+}
+
+TEST(ReadGltf, PointsOfNormalizedIntegersAreFramedAsTheyStand)
+{
+    const TTemporaryFolder folder;
+    // The square's corners as shorts of the largest size, whose bounds are given as stored.
+    folder.Write("whole.gltf", Square);
+    folder.Write(
+        "quantized.gltf",
+        SquareWith({{R"("scene":0,)", R"("scene":0,"extensionsUsed":["KHR_mesh_quantization"],)"
+                                      R"("extensionsRequired":["KHR_mesh_quantization"],)"},
+                    {R"("bufferView":0,"componentType":5126,"count":4,"type":"VEC3","min":[-1,-1,0],"max":[1,1,0])",
+                     R"("bufferView":8,"componentType":5122,"normalized":true,"count":4,"type":"VEC3",)"
+                     R"("min":[-32767,-32767,0],"max":[32767,32767,0])"},
+                    {R"("byteLength":24}],)",
+                     R"("byteLength":24},{"buffer":2,"byteLength":32,"byteStride":8,"target":34962}],)"},
+                    {R"(base64,AAECAAID"}]})", R"(base64,AAECAAID"},{"byteLength":32,"uri":)"
+                                               R"("data:application/octet-stream;base64,)"
+                                               R"(AYABgAAAAAD/fwGAAAAAAP9//38AAAAAAYD/fwAAAAA="}]})"}}));
+    EXPECT_TRUE(PictureFile(folder, "quantized.gltf") == PictureFile(folder, "whole.gltf")) << "the pictures differ";
+}
+
 TEST(ReadGltf, ASkinnedModelUnderATransformMovesByItOnce)
 {
     const TTemporaryFolder folder;

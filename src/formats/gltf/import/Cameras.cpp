@@ -5,6 +5,8 @@
 #include "x3d/nodes/navigation/OrthoViewpointNode.h"
 #include "x3d/nodes/navigation/ViewpointNode.h"
 
+#include <cmath>
+
 namespace tarn {
 namespace {
 
@@ -25,8 +27,18 @@ TNodePtr<TViewpoint> MakeViewpoint(const TGltf::TCamera& camera)
 
 TNodePtr<TAbstractViewpointNode> ReadCamera(const TGltf::TCamera& camera)
 {
-    if (camera.Type == TGltf::TCamera::TCameraType::Orthographic)
-        return MakeViewpoint<TOrthoViewpointNode>(camera);
+    if (camera.Type == TGltf::TCamera::TCameraType::Orthographic) {
+        const auto viewpoint = MakeViewpoint<TOrthoViewpointNode>(camera);
+        // The magnifications are half the width and height of what the camera sees.
+        const TGltf::TCamera::TOrthographic& sides = camera.Orthographic;
+        const auto given = [](float magnification) {
+            return magnification != 0 && magnification != TGltf::TCamera::TOrthographic::NotSet;
+        };
+        if (given(sides.XMag) && given(sides.YMag))
+            for (size_t i = 0; i < 4; ++i)
+                viewpoint->SetFieldOfView(i, (i < 2 ? -1 : 1) * std::abs(i % 2 == 0 ? sides.XMag : sides.YMag));
+        return viewpoint;
+    }
 
     const auto viewpoint = MakeViewpoint<TViewpointNode>(camera);
     if (camera.Perspective.YFov != 0)

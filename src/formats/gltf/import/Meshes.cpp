@@ -117,10 +117,27 @@ void ArrangeLines(TPrimitive::TMode mode, TAbstractGeometryNode& geometry)
     indexed->FdCoordIndex.SetValue(std::move(polylines));
 }
 
-std::optional<TVector3> ReadBoxCorner(const std::vector<double>& numbers, std::string_view name)
+/// The bounds of normalized integers are given as they are stored, and mean the numbers that the points are.
+double BoundOfPoints(double bound, const TGltf::TAccessor& accessor)
+{
+    if (!accessor.Normalized)
+        return bound;
+    using enum TGltf::TAccessor::TComponentType;
+    switch (accessor.ComponentType) {
+    case SignedByte: return std::max(bound / 127, -1.0);
+    case UnsignedByte: return bound / 255;
+    case SignedShort: return std::max(bound / 32767, -1.0);
+    case UnsignedShort: return bound / 65535;
+    default: return bound;
+    }
+}
+
+std::optional<TVector3> ReadBoxCorner(const TGltf::TAccessor& accessor, const std::vector<double>& numbers,
+                                      std::string_view name)
 {
     if (numbers.size() == 3)
-        return Vector3(Vector3Double(numbers[0], numbers[1], numbers[2]));
+        return Vector3(Vector3Double(BoundOfPoints(numbers[0], accessor), BoundOfPoints(numbers[1], accessor),
+                                     BoundOfPoints(numbers[2], accessor)));
     if (!numbers.empty())
         WritelnWarning("glTF", "Accessor.{} has unexpected length {}, expected 0 or 3", name, numbers.size());
     return std::nullopt;
@@ -128,8 +145,8 @@ std::optional<TVector3> ReadBoxCorner(const std::vector<double>& numbers, std::s
 
 std::optional<TBox3D> DeclaredBox(const TGltf::TAccessor& accessor)
 {
-    const std::optional<TVector3> min = ReadBoxCorner(accessor.MinArray, "MinArray");
-    const std::optional<TVector3> max = ReadBoxCorner(accessor.MaxArray, "MaxArray");
+    const std::optional<TVector3> min = ReadBoxCorner(accessor, accessor.MinArray, "MinArray");
+    const std::optional<TVector3> max = ReadBoxCorner(accessor, accessor.MaxArray, "MaxArray");
     return min && max ? std::optional(TBox3D(*min, *max)) : std::nullopt;
 }
 
