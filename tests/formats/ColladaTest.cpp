@@ -133,15 +133,17 @@ TEST(Collada, FacesAndLinesThatNameMissingItemsAreLeftOut)
                             "Collada: Left out 1 line that names points that the file does not have"));
 }
 
-TEST(Collada, NormalsAndTextureCoordinatesOfTheVerticesGoWithThePoints)
+TEST(Collada, NormalsTextureCoordinatesAndColoursOfTheVerticesGoWithThePoints)
 {
-    const TCapturedWarnings warnings;
+    TCapturedWarnings warnings;
     // Of three points alone: a face that names the fourth is left out.
     const auto root =
         LoadMesh(Points + Source("n", "9", "0 0 1 0 1 0 1 0 0", "count='3' stride='3'", Xyz) +
                  Source("t", "8", "0 0 1 0 1 1 0 1", "count='4' stride='2'", Uv) +
+                 Source("c", "12", "1 0 0 1 0 0 1 0 0 1 0 0", "count='4' stride='3'",
+                        "<param name='R' type='float'/><param name='G' type='float'/><param name='B' type='float'/>") +
                  "<vertices id='v'><input semantic='POSITION' source='#p'/><input semantic='NORMAL' source='#n'/>"
-                 "<input semantic='TEXCOORD' source='#t'/></vertices>" +
+                 "<input semantic='TEXCOORD' source='#t'/><input semantic='COLOR' source='#c'/></vertices>" +
                  Element("triangles", VertexInput + "<p>0 1 2 0 2 3</p>"));
     const auto& faces = FindNode<TIndexedFaceSetNode>(*root);
     EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
@@ -150,7 +152,20 @@ TEST(Collada, NormalsAndTextureCoordinatesOfTheVerticesGoWithThePoints)
     EXPECT_THAT(FindNode<TTextureCoordinateNode>(*root).FdPoint.Items(), SizeIs(4));
     EXPECT_THAT(faces.FdNormalIndex.Items(), IsEmpty());
     EXPECT_THAT(faces.FdTexCoordIndex.Items(), IsEmpty());
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Left out 1 face that names points")));
+    EXPECT_THAT(FindNode<TColorNode>(*root).FdColor.Items(), SizeIs(4));
+    EXPECT_THAT(faces.FdColorIndex.Items(), IsEmpty());
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Left out 1 face that names points")));
+
+    // As with colours of three points alone.
+    const auto colored = LoadMesh(Points +
+                                  Source("c", "9", "1 0 0 1 0 0 1 0 0", "count='3' stride='3'",
+                                         "<param name='R' type='float'/><param name='G' type='float'/>"
+                                         "<param name='B' type='float'/>") +
+                                  "<vertices id='v'><input semantic='POSITION' source='#p'/>"
+                                  "<input semantic='COLOR' source='#c'/></vertices>" +
+                                  Element("triangles", VertexInput + "<p>0 1 2 0 2 3</p>"));
+    EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*colored).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Left out 1 face that names points")));
 }
 
 TEST(Collada, PolygonsWithHolesAreLeftOutWithAWarning)

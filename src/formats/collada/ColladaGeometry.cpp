@@ -145,7 +145,11 @@ private:
         faces->SetCreaseAngle(NiceCreaseAngle);
         faces->SetCoord(FCoord);
         ReadInputSources(primitive, FVerticesValid ? faces.Get() : nullptr);
-        // Normals and texture coordinates of the <vertices>, where the primitive gives none, go with the points.
+        // Normals, texture coordinates and colours of the <vertices>, where the primitive gives none, go with the
+        // points.
+        const bool vertexColors = FVerticesValid && FVertexColor && !faces->FdColor.Value();
+        if (vertexColors)
+            faces->FdColor.SetValue(FVertexColor);
         const bool vertexNormals = FVerticesValid && FVertexNormal && !faces->FdNormal.Value();
         if (vertexNormals)
             ReadNormalInput(*FVertexNormal, *faces);
@@ -158,6 +162,8 @@ private:
             indexes.Normal = indexes.Coord;
         if (vertexTexCoords)
             indexes.TexCoord = indexes.Coord;
+        if (vertexColors)
+            indexes.Color = indexes.Coord;
         withHoles = indexes.WithHoles;
         // The indexes of items that could not be read name nothing, and leave out no face.
         const auto* texCoord = NodeCast<TTextureCoordinateNode>(faces->FdTexCoord.Value());
@@ -179,13 +185,12 @@ private:
             indexes.Normal.clear();
         if (vertexTexCoords)
             indexes.TexCoord.clear();
+        if (vertexColors)
+            indexes.Color.clear();
         faces->FdCoordIndex.SetValue(std::move(indexes.Coord));
         faces->FdTexCoordIndex.SetValue(std::move(indexes.TexCoord));
         faces->FdNormalIndex.SetValue(std::move(indexes.Normal));
-        // Colours of the <vertices> go with the points; those of the primitive have their own indexes.
-        if (!faces->FdColor.Value() && FVertexColor && FVerticesValid)
-            faces->FdColor.SetValue(FVertexColor);
-        else if (faces->FdColor.Value())
+        if (faces->FdColor.Value())
             faces->FdColorIndex.SetValue(std::move(indexes.Color));
         return faces;
     }
