@@ -416,5 +416,27 @@ TEST(ReadGltf, EachAnimationIsKeptUnderANameOfItsOwn)
     EXPECT_EQ(played.Errors, "");
 }
 
+TEST(ReadGltf, ANameOfANodeItsMeshAndMaterialIsExportedOnceForTheNode)
+{
+    const TTemporaryFolder folder;
+    folder.Write("named.gltf", SquareWith({{R"("nodes":[{"mesh":0}])", R"("nodes":[{"mesh":0,"name":"Sq"}])"},
+                                           {R"("meshes":[{"primitives")", R"("meshes":[{"name":"Sq","primitives")"},
+                                           {R"("indices":1)", R"("indices":1,"material":0)"},
+                                           {R"("scene":0,)", R"("scene":0,"materials":[{"name":"Sq"}],)"}}));
+    const TRunResult written = RunIn(folder, "named.gltf --write");
+    EXPECT_EQ(written.Errors, "");
+    EXPECT_THAT(written.Output, HasSubstr("EXPORT Sq\r\n"));
+    EXPECT_THAT(written.Output, Not(HasSubstr(" AS Sq")));
+
+    // A model that inlines it moves the node by that name.
+    folder.Write("mover.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\nDEF I Inline { url \"named.gltf\" }\n"
+                               "IMPORT I.Sq AS Moved\n"
+                               "DEF P PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0 1 0 0 ] }\n"
+                               "ROUTE P.value_changed TO Moved.set_translation\n");
+    const TRunResult played = RunIn(folder, "mover.x3dv --write");
+    EXPECT_EQ(played.ExitCode, 0);
+    EXPECT_EQ(played.Errors, "");
+}
+
 } // namespace
 } // namespace tarn
