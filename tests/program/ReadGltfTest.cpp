@@ -329,6 +329,21 @@ TEST(ReadGltf, AnOrthographicCameraSeesAsFarAsItsMagnificationsSay)
     }
 }
 
+TEST(ReadGltf, APerspectiveCameraSeesItsAngleInHeightAlsoInAWindowHigherThanWide)
+{
+    const TTemporaryFolder folder;
+    // From 4 away, the angle sees 4 in height: the square fills half the height of the window and all its width.
+    folder.Write("high.gltf",
+                 SquareWith({{R"("scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}])",
+                              R"("scenes":[{"nodes":[0,1]}],"nodes":[{"mesh":0},{"camera":0,"translation":[0,0,4]}],)"
+                              R"("cameras":[{"type":"perspective","perspective":{"yfov":0.9273,"znear":0.1}}])"}}));
+    const TRunResult result = RunIn(folder, "high.gltf --geometry 100x200 --screenshot 0 high.png");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    RegisterImages();
+    const std::unique_ptr<TTarnImage> picture = LoadImage(folder.Path("high.png"));
+    EXPECT_NEAR(double(CoveredPixels(*picture)), 100 * 100, 1000);
+}
+
 TEST(ReadGltf, PointsOfNormalizedIntegersAreFramedAsTheyStand)
 {
     const TTemporaryFolder folder;
