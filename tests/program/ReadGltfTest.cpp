@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <set>
+
 namespace tarn {
 namespace {
 
@@ -163,7 +166,7 @@ TEST(ReadGltf, FacesThatNameMissingPointsAreLeftOutWithOneWarning)
          "1 face names points that the model does not"},
         // The value that an index of one byte keeps for restarting.
         {4, {0, 1, 2, 0, 2, 255}, "IndexedTriangleSet", R"(index="0 1 2">)", "the index 255, which glTF keeps for"},
-        {4, {7, 1, 2, 0, 2, 8}, "IndexedTriangleSet", "<IndexedTriangleSet>", "2 faces name points"},
+        {4, {7, 1, 2, 0, 2, 8}, "IndexedTriangleSet", R"(normalPerVertex="false">)", "2 faces name points"},
         // The triangles of a strip that remain keep the way they face.
         {5, {0, 1, 3, 2, 9, 1}, "IndexedTriangleSet", R"(index="0 1 3 3 1 2">)", "2 faces name points"},
         {6, {0, 1, 2, 3, 9, 1}, "IndexedTriangleSet", R"(index="0 1 2 0 2 3">)", "2 faces name points"},
@@ -326,6 +329,21 @@ TEST(ReadGltf, AnOrthographicCameraSeesAsFarAsItsMagnificationsSay)
     }
 }
 
+TEST(ReadGltf, APerspectiveCameraSeesItsAngleInHeightAlsoInAWindowHigherThanWide)
+{
+    const TTemporaryFolder folder;
+    // From 4 away, the angle sees 4 in height: the square fills half the height of the window and all its width.
+    folder.Write("high.gltf",
+                 SquareWith({{R"("scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}])",
+                              R"("scenes":[{"nodes":[0,1]}],"nodes":[{"mesh":0},{"camera":0,"translation":[0,0,4]}],)"
+                              R"("cameras":[{"type":"perspective","perspective":{"yfov":0.9273,"znear":0.1}}])"}}));
+    const TRunResult result = RunIn(folder, "high.gltf --geometry 100x200 --screenshot 0 high.png");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    RegisterImages();
+    const std::unique_ptr<TTarnImage> picture = LoadImage(folder.Path("high.png"));
+    EXPECT_NEAR(double(CoveredPixels(*picture)), 100 * 100, 1000);
+}
+
 TEST(ReadGltf, PointsOfNormalizedIntegersAreFramedAsTheyStand)
 {
     const TTemporaryFolder folder;
@@ -344,6 +362,29 @@ TEST(ReadGltf, PointsOfNormalizedIntegersAreFramedAsTheyStand)
                                                R"("data:application/octet-stream;base64,)"
                                                R"(AYABgAAAAAD/fwGAAAAAAP9//38AAAAAAYD/fwAAAAA="}]})"}}));
     EXPECT_TRUE(PictureFile(folder, "quantized.gltf") == PictureFile(folder, "whole.gltf")) << "the pictures differ";
+}
+
+TEST(ReadGltf, FacesWithoutNormalsAreShadedFlat)
+{
+    const TTemporaryFolder folder;
+    // The square folded: the corner at the top left raised towards the camera, which tilts one triangle. Of a material
+    // that is no metal, as metals hardly show which way they face.
+    folder.Write(
+        "folded.gltf",
+        SquareWith({{R"("max":[1,1,0])", R"("max":[1,1,3])"},
+                    {R"("indices":1)", R"("indices":1,"material":0)"},
+                    {R"("scene":0,)", R"("scene":0,"materials":[{"pbrMetallicRoughness":{"metallicFactor":0}}],)"},
+                    {"AACAvwAAgL8AAAAAAACAPwAAgL8AAAAAAACAPwAAgD8AAAAAAACAvwAAgD8AAAAA",
+                     "AACAvwAAgL8AAAAAAACAPwAAgL8AAAAAAACAPwAAgD8AAAAAAACAvwAAgD8AAEBA"}}));
+    // Each triangle is of one colour, and the two differ.
+    const std::unique_ptr<TTarnImage> folded = Picture(folder, "folded.gltf");
+    std::set<std::array<uint8_t, 3>> colors;
+    for (int y = 0; y < int(folded->Height()); ++y)
+        for (int x = 0; x < int(folded->Width()); ++x) {
+            const uint8_t* pixel = folded->PixelPtr(x, y);
+            colors.insert({pixel[0], pixel[1], pixel[2]});
+        }
+    EXPECT_EQ(colors.size(), 3u);
 }
 
 TEST(ReadGltf, ASkinnedModelUnderATransformMovesByItOnce)
@@ -386,6 +427,28 @@ TEST(ReadGltf, EachAnimationIsKeptUnderANameOfItsOwn)
                                 "ROUTE First.isActive TO Second.set_enabled\n"
                                 "ROUTE Third.isActive TO Fourth.set_enabled\n");
     const TRunResult played = RunIn(folder, "player.x3dv --write");
+    EXPECT_EQ(played.ExitCode, 0);
+    EXPECT_EQ(played.Errors, "");
+}
+
+TEST(ReadGltf, ANameOfANodeItsMeshAndMaterialIsExportedOnceForTheNode)
+{
+    const TTemporaryFolder folder;
+    folder.Write("named.gltf", SquareWith({{R"("nodes":[{"mesh":0}])", R"("nodes":[{"mesh":0,"name":"Sq"}])"},
+                                           {R"("meshes":[{"primitives")", R"("meshes":[{"name":"Sq","primitives")"},
+                                           {R"("indices":1)", R"("indices":1,"material":0)"},
+                                           {R"("scene":0,)", R"("scene":0,"materials":[{"name":"Sq"}],)"}}));
+    const TRunResult written = RunIn(folder, "named.gltf --write");
+    EXPECT_EQ(written.Errors, "");
+    EXPECT_THAT(written.Output, HasSubstr("EXPORT Sq\r\n"));
+    EXPECT_THAT(written.Output, Not(HasSubstr(" AS Sq")));
+
+    // A model that inlines it moves the node by that name.
+    folder.Write("mover.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\nDEF I Inline { url \"named.gltf\" }\n"
+                               "IMPORT I.Sq AS Moved\n"
+                               "DEF P PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0 1 0 0 ] }\n"
+                               "ROUTE P.value_changed TO Moved.set_translation\n");
+    const TRunResult played = RunIn(folder, "mover.x3dv --write");
     EXPECT_EQ(played.ExitCode, 0);
     EXPECT_EQ(played.Errors, "");
 }

@@ -420,6 +420,23 @@ TEST_F(GltfImport, AnimationsDriveTheirNodes)
     }
 }
 
+TEST_F(GltfImport, ACubicSplineIsFollowedBetweenItsKeys)
+{
+    // In 2 seconds, leaving and arriving still: from x = -2 to 2, and from no turn to half a turn about z. A quarter
+    // of the way in time is 5/32 of the way.
+    File.Floats("SCALAR", {0, 2})
+        .Floats("VEC3", {0, 0, 0, -2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0})
+        .Floats("VEC4", {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
+    Load(R"("nodes":[{}],"animations":[{"name":"Walk","samplers":[
+            {"input":1,"output":2,"interpolation":"CUBICSPLINE"},{"input":1,"output":3,"interpolation":"CUBICSPLINE"}],
+            "channels":[{"sampler":0,"target":{"node":0,"path":"translation"}},
+                        {"sampler":1,"target":{"node":0,"path":"rotation"}}]}])");
+    EXPECT_THAT(Warnings.Take(), ElementsAre());
+    Named<TTimeSensorNode>("Walk").EventFraction_changed.Send(0.25f, TX3DTime{1});
+    EXPECT_THAT(Named<TTransformNode>("Node0").Translation(), IsNear(Vector3(-2 + 4 * 5 / 32.0f, 0, 0)));
+    EXPECT_THAT(Named<TTransformNode>("Node0").Rotation(), IsNear(Vector4(0, 0, 1, 2 * std::atan(5 / 27.0f))));
+}
+
 TEST_F(GltfImport, TimesOutOfOrderStillBecomeFractionsOfTheCycle)
 {
     // The last time is not the latest, and the cycle is too short for -1 to be a fraction of it.

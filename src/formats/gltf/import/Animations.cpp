@@ -20,19 +20,43 @@ using TSamplerType = TGltf::TAnimation::TSampler::TSamplerType;
 /// By `TGltfSamplerPath`. They are the names of the fields of a Transform as well.
 constexpr std::string_view PathNames[] = {"translation", "rotation", "scale"};
 
-/// Each key of a spline has its value between two tangents. Only the values are kept, and joined by straight lines.
+/// Between two keys, a spline is followed by straight lines through this many points or one less.
+constexpr size_t SplineSteps = 8;
+
+/// Each key of a spline has its value between two tangents. The keys become those of straight lines near the curve,
+/// which X3D interpolates. A rotation is a quaternion, of length 1 on the curve.
 template <class TValue>
-void DropTangents(std::vector<TValue>& values, size_t keyCount)
+void FollowSpline(std::vector<float>& keys, std::vector<TValue>& values)
 {
+    const size_t keyCount = keys.size();
     if (values.size() != 3 * keyCount) {
         WritelnWarning("", "For \"CubicSpline\", expected 3 output values for each input time, got {} for {}",
                        values.size(), keyCount);
         return;
     }
 
-    for (size_t i = 0; i < keyCount; ++i)
-        values[i] = values[3 * i + 1];
-    values.resize(keyCount);
+    std::vector<float> lineKeys;
+    std::vector<TValue> lineValues;
+    for (size_t i = 0; i < keyCount; ++i) {
+        lineKeys.push_back(keys[i]);
+        lineValues.push_back(values[3 * i + 1]);
+        const float span = i + 1 < keyCount ? keys[i + 1] - keys[i] : 0;
+        if (!(span > 0))
+            continue;
+        const TValue &from = values[3 * i + 1], &leaving = values[3 * i + 2];
+        const TValue &to = values[3 * i + 4], &arriving = values[3 * i + 3];
+        for (size_t step = 1; step < SplineSteps; ++step) {
+            const float t = float(step) / SplineSteps, t2 = t * t, t3 = t2 * t;
+            TValue point = from * (2 * t3 - 3 * t2 + 1) + leaving * (span * (t3 - 2 * t2 + t)) +
+                           to * (3 * t2 - 2 * t3) + arriving * (span * (t3 - t2));
+            if constexpr (std::is_same_v<TValue, TVector4>)
+                point = point.Normalize();
+            lineKeys.push_back(keys[i] + t * span);
+            lineValues.push_back(point);
+        }
+    }
+    keys = std::move(lineKeys);
+    values = std::move(lineValues);
 }
 
 /// The keys are in seconds.
@@ -42,7 +66,7 @@ TNodePtr<TInterpolator> ReadKeys(const TGltf::TDocument& document, const TGltf::
     auto values = ReadAccessor<typename decltype(TInterpolator::FdKeyValue)::TItem>(document, sampler.Output);
     auto keys = ReadAccessor<float>(document, sampler.Input);
     if (sampler.Interpolation == TSamplerType::CubicSpline)
-        DropTangents(values, keys.size());
+        FollowSpline(keys, values);
 
     auto interpolator = MakeNode<TInterpolator>();
     interpolator->FdKey.SetValue(std::move(keys));

@@ -41,8 +41,12 @@ TNodePtr<TAbstractViewpointNode> ReadCamera(const TGltf::TCamera& camera)
     }
 
     const auto viewpoint = MakeViewpoint<TViewpointNode>(camera);
-    if (camera.Perspective.YFov != 0)
+    if (camera.Perspective.YFov != 0) {
         viewpoint->SetFieldOfView(camera.Perspective.YFov);
+        // The angle is the height's, also in a window higher than wide.
+        if (X3DExtensions)
+            viewpoint->SetFieldOfViewForceVertical(true);
+    }
     return viewpoint;
 }
 

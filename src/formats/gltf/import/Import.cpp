@@ -23,6 +23,8 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <ranges>
+#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -265,9 +267,10 @@ private:
     /// Lets a model that inlines this one import its parts by name.
     void ExportNodes()
     {
+        std::vector<TX3DNode*> named;
         const auto exportNamed = [&](TX3DNode* node) {
             if (node && !node->X3DName().empty())
-                FRoot->ExportNode(*node);
+                named.push_back(node);
         };
 
         std::ranges::for_each(FMeshesAndCameras, exportNamed);
@@ -277,6 +280,16 @@ private:
         std::ranges::for_each(FScene.Nodes, exportNamed);
         for (const TGltfAnimation& animation : FAnimations)
             exportNamed(animation.TimeSensor);
+
+        // A name is exported once, so that a model which inlines this one imports by it what it means: of a mesh, a
+        // material and a node of one name, the node.
+        std::unordered_set<std::string_view> taken;
+        std::vector<TX3DNode*> last;
+        for (TX3DNode* node : named | std::views::reverse)
+            if (taken.insert(node->X3DName()).second)
+                last.push_back(node);
+        for (TX3DNode* node : last | std::views::reverse)
+            FRoot->ExportNode(*node);
     }
 
     const TGltf::TDocument& FDocument;
