@@ -23,7 +23,6 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
-#include <ranges>
 #include <unordered_set>
 
 namespace tarn {
@@ -285,11 +284,11 @@ private:
         // material and a node of one name, the node.
         std::unordered_set<std::string_view> taken;
         std::vector<TX3DNode*> last;
-        for (TX3DNode* node : named | std::views::reverse)
-            if (taken.insert(node->X3DName()).second)
-                last.push_back(node);
-        for (TX3DNode* node : last | std::views::reverse)
-            FRoot->ExportNode(*node);
+        for (auto node = named.rbegin(); node != named.rend(); ++node)
+            if (taken.insert((*node)->X3DName()).second)
+                last.push_back(*node);
+        for (auto node = last.rbegin(); node != last.rend(); ++node)
+            FRoot->ExportNode(**node);
     }
 
     const TGltf::TDocument& FDocument;
