@@ -272,7 +272,10 @@ TEST_P(ChangedWhileRead, AModelChangedWhileItIsConvertedGivesAMessageAndExitCode
     const std::string fileName = folder.Path("model") + GetParam().Extension;
     // Unchanged, the model reads; the changes come within the time that the reading took.
     std::ofstream(fileName, std::ios::binary) << model;
-    const TOutcome unchanged = ConvertWhileChanging(folder, fileName, model, TChange::None, 0ms);
+    // On a busy machine the whole reading may fall between two looks at the process, and is looked for again.
+    TOutcome unchanged;
+    for (int attempt = 0; attempt < 5 && unchanged.Reading == 0ms; ++attempt)
+        unchanged = ConvertWhileChanging(folder, fileName, model, TChange::None, 0ms);
     ASSERT_EQ(unchanged.ExitCode, 0);
     EXPECT_EQ(unchanged.Errors, "");
     ASSERT_GT(unchanged.Reading, 0ms) << "The file was never seen mapped";
