@@ -52,12 +52,13 @@ TEST(BatchRun, WritesEachWarningOfTheLogOnStandardErrorOnce)
 TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNumber)
 {
     const TTemporaryFolder folder;
-    folder.Write("models/a.wrl", "#VRML V2.0 utf8\nInline { url \"parts/b.wrl\" }\nInline { url \"../shared/c.wrl\" }\n"
-                                 "Shape { geometry USE K }\nShape { geometry USE K }\nShape { geometry USE K }\n");
+    folder.Write("models/a.wrl",
+                 "#VRML V2.0 utf8\nInline { url \"parts/b.wrl\" }\nInline { url \"../library/c.wrl\" }\n"
+                 "Shape { geometry USE K }\nShape { geometry USE K }\nShape { geometry USE K }\n");
     folder.Write("models/parts/b.wrl", "#VRML V2.0 utf8\nShape { geometry USE Q }\n"
                                        "Shape { appearance Appearance { texture ImageTexture { url \"gone.png\" } } "
                                        "geometry Box { } }\n");
-    folder.Write("shared/c.wrl", "#VRML V2.0 utf8\nShape { geometry USE R }\n");
+    folder.Write("library/c.wrl", "#VRML V2.0 utf8\nShape { geometry USE R }\n");
     const auto undefined = [](const std::string& name) {
         return "Warning: VRML/X3D: Incorrect USE clause: node name \"" + name +
                "\" undefined (possibly the USE clause appears before the DEF for this node name)";
@@ -73,7 +74,7 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
             const std::string inlined = model.substr(0, model.size() - 5) + "parts/b.wrl";
             EXPECT_THAT(result.Errors, HasSubstr(inlined + ": " + undefined("Q") + "\n")) << mode;
             // One outside the model's folder as the model's reference leads there.
-            const std::string outside = model.starts_with('/') ? folder.Path("shared/c.wrl") : "shared/c.wrl";
+            const std::string outside = model.starts_with('/') ? folder.Path("library/c.wrl") : "library/c.wrl";
             EXPECT_THAT(result.Errors, HasSubstr(outside + ": " + undefined("R") + "\n")) << mode;
             EXPECT_THAT(result.Errors, HasSubstr(model + ": " + undefined("K") + " (3 times)\n")) << mode;
             // Also what is warned of once the file is read, as its texture is loaded.

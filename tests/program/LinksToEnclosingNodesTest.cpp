@@ -1,6 +1,4 @@
-#include "images/Image.h"
-#include "images/ImageFiles.h"
-#include "images/Register.h"
+#include "program/LitPixels.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
 
@@ -72,13 +70,7 @@ protected:
         const TRunResult result =
             RunShell("LP_NUM_THREADS=4 marlo3d '" + path + "' --geometry 200x150 --screenshot 0 '" + picture + "'");
         EXPECT_EQ(result.ExitCode, 0) << path << ": " << result.Errors;
-        RegisterImages();
-        const std::unique_ptr<TTarnImage> image = LoadImage(picture);
-        size_t lit = 0;
-        for (int y = 0; y < static_cast<int>(image->Height()); ++y)
-            for (int x = 0; x < static_cast<int>(image->Width()); ++x)
-                lit += image->PixelPtr(x, y)[0] > 150;
-        return lit;
+        return LitPixels(picture);
     }
 
     TTemporaryFolder Folder;

@@ -73,6 +73,15 @@ TRunResult RunIn(const TTemporaryFolder& folder, const std::string& arguments)
     return RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=4 marlo3d " + arguments);
 }
 
+/// Converts an X3D model of these statements, which inlines a model of `folder`, and expects it to read without a word.
+void ExpectReadQuietly(const TTemporaryFolder& folder, const std::string& statements)
+{
+    folder.Write("inlining.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\n" + statements);
+    const TRunResult result = RunIn(folder, "inlining.x3dv --write");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Errors, "");
+}
+
 /// The bytes of the model's picture, which is left in the folder by the model's name with ".png" added.
 std::string PictureFile(const TTemporaryFolder& folder, const std::string& model)
 {
@@ -395,14 +404,11 @@ TEST(ReadGltf, EachAnimationIsKeptUnderANameOfItsOwn)
         EXPECT_THAT(written.Output, HasSubstr("DEF " + name + " TimeSensor"));
 
     // A model that inlines it can play each.
-    folder.Write("player.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\nDEF I Inline { url \"moves.gltf\" }\n"
-                                "IMPORT I.unnamed AS First\nIMPORT I.unnamed_2 AS Second\n"
-                                "IMPORT I.Hop AS Third\nIMPORT I.Hop_2 AS Fourth\n"
-                                "ROUTE First.isActive TO Second.set_enabled\n"
-                                "ROUTE Third.isActive TO Fourth.set_enabled\n");
-    const TRunResult played = RunIn(folder, "player.x3dv --write");
-    EXPECT_EQ(played.ExitCode, 0);
-    EXPECT_EQ(played.Errors, "");
+    ExpectReadQuietly(folder, "DEF I Inline { url \"moves.gltf\" }\n"
+                              "IMPORT I.unnamed AS First\nIMPORT I.unnamed_2 AS Second\n"
+                              "IMPORT I.Hop AS Third\nIMPORT I.Hop_2 AS Fourth\n"
+                              "ROUTE First.isActive TO Second.set_enabled\n"
+                              "ROUTE Third.isActive TO Fourth.set_enabled\n");
 }
 
 TEST(ReadGltf, ANameOfANodeItsMeshAndMaterialIsExportedOnceForTheNode)
@@ -418,13 +424,9 @@ TEST(ReadGltf, ANameOfANodeItsMeshAndMaterialIsExportedOnceForTheNode)
     EXPECT_THAT(written.Output, Not(HasSubstr(" AS Sq")));
 
     // A model that inlines it moves the node by that name.
-    folder.Write("mover.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\nDEF I Inline { url \"named.gltf\" }\n"
-                               "IMPORT I.Sq AS Moved\n"
-                               "DEF P PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0 1 0 0 ] }\n"
-                               "ROUTE P.value_changed TO Moved.set_translation\n");
-    const TRunResult played = RunIn(folder, "mover.x3dv --write");
-    EXPECT_EQ(played.ExitCode, 0);
-    EXPECT_EQ(played.Errors, "");
+    ExpectReadQuietly(folder, "DEF I Inline { url \"named.gltf\" }\nIMPORT I.Sq AS Moved\n"
+                              "DEF P PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0 1 0 0 ] }\n"
+                              "ROUTE P.value_changed TO Moved.set_translation\n");
 }
 
 } // namespace

@@ -1,6 +1,4 @@
-#include "images/Image.h"
-#include "images/ImageFiles.h"
-#include "images/Register.h"
+#include "program/LitPixels.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
 
@@ -114,13 +112,7 @@ TEST(ScriptBounds, AQuietScriptAnswersItsClockWhateverTheScriptsBeforeItTookAtTh
                                          "\"initialize\" was stopped"));
     EXPECT_THAT(result.Errors, Not(HasSubstr("Busy")));
 
-    RegisterImages();
-    const std::unique_ptr<TTarnImage> image = LoadImage(picture);
-    size_t lit = 0;
-    for (int y = 0; y < static_cast<int>(image->Height()); ++y)
-        for (int x = 0; x < static_cast<int>(image->Width()); ++x)
-            lit += image->PixelPtr(x, y)[0] > 150;
-    EXPECT_GT(lit, 1000U);
+    EXPECT_GT(LitPixels(picture), 1000U);
 }
 
 TEST(ScriptBounds, AStoppedScriptOfAnInlinedFileIsNamedWithThatFile)
