@@ -8,42 +8,10 @@
 #include "formats/collada/ColladaScene.h"
 #include "x3d/graph/RootNode.h"
 
-#include <cmath>
-#include <numbers>
+#include <algorithm>
 
 namespace tarn {
 namespace {
-
-/// A file says in its <asset> which axis is up and how long its unit is. What cannot be used warns, and leaves Y up
-/// and metres.
-TColladaFrame ReadFrame(TDOMElement collada)
-{
-    TColladaFrame frame;
-    const auto asset = collada.TryChild("asset");
-    if (!asset)
-        return frame;
-
-    constexpr float quarterTurn = std::numbers::pi_v<float> / 2;
-    if (const auto upAxis = asset->TryChild("up_axis")) {
-        const std::string_view axis = Trim(upAxis->TextData());
-        if (axis == "Z_UP")
-            frame.Rotation = TVector4(1, 0, 0, -quarterTurn);
-        else if (axis == "X_UP")
-            frame.Rotation = TVector4(0, 0, 1, quarterTurn);
-        else if (axis != "Y_UP")
-            ColladaWarning("Unknown <up_axis> \"{}\", Y is up", axis);
-    }
-
-    if (const auto unit = asset->TryChild("unit"); unit && unit->HasAttribute("meter")) {
-        const std::string_view meter = unit->AttributeStringDef("meter");
-        const std::optional<double> value = TryStrToFloatDot(Trim(meter));
-        if (value && std::isfinite(*value) && *value > 0)
-            frame.Meter = static_cast<float>(*value);
-        else
-            ColladaWarning("Invalid length of the unit <unit meter=\"{}\">, the unit is a metre", meter);
-    }
-    return frame;
-}
 
 /// Animations are not read; a model that moves in the file is shown still, which the user must know.
 void WarnOfAnimations(TDOMElement collada)
@@ -67,9 +35,23 @@ TColladaDocument ReadDocumentProperties(TDOMElement collada, std::string_view ba
         ColladaWarning("<COLLADA> element misses \"version\" attribute");
 
     const std::string_view base = collada.AttributeStringDef("base");
-    return {.BaseUrl = IsAbsoluteURI(base) ? base : baseUrl,
-            .Version = collada.AttributeStringDef("version"),
-            .Frame = ReadFrame(collada)};
+    TColladaDocument document{.Url = baseUrl,
+                              .BaseUrl = IsAbsoluteURI(base) ? base : baseUrl,
+                              .Version = collada.AttributeStringDef("version"),
+                              .Frame = ReadColladaFrame(collada)};
+    // Without recursion, as the XML may nest deeper than the stack allows.
+    std::vector<TDOMElement> ahead{collada};
+    while (!ahead.empty()) {
+        const TDOMElement element = ahead.back();
+        ahead.pop_back();
+        if (const auto id = element.TryAttributeString("id"))
+            document.Elements.Add(*id, element);
+        const size_t first = ahead.size();
+        for (const TDOMElement child : element.ChildrenIterator())
+            ahead.push_back(child);
+        std::reverse(ahead.begin() + static_cast<ptrdiff_t>(first), ahead.end());
+    }
+    return document;
 }
 
 TNodePtr<TX3DRootNode> LoadCollada(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
@@ -86,6 +68,7 @@ TNodePtr<TX3DRootNode> LoadCollada(std::string bytes, const std::string& baseUrl
     }
 
     WarnOfAnimations(collada);
+    WarnOfNonFinite("Collada", document.NonFiniteNumbers);
     PutPreserve(root->Meta, "source", std::string(ExtractUriName(document.BaseUrl)));
     root->Meta["source-collada-version"] = document.Version;
     return root;

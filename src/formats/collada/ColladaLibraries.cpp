@@ -17,6 +17,15 @@ std::string ReadImageUrl(TDOMElement image)
     return std::string(Trim(from->TryChild("ref").value_or(*from).TextContent()));
 }
 
+/// The id that an attribute names, which may also be written bare, without a "#".
+std::optional<std::string_view> ReadReference(TDOMElement element, std::string_view attribute,
+                                              const TColladaDocument& document)
+{
+    if (const std::string_view value = element.AttributeStringDef(attribute); value.find('#') == std::string_view::npos)
+        return value;
+    return ReadReferencedId(element, attribute, document);
+}
+
 } // namespace
 
 TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument& document) : FDocument(document)
@@ -32,6 +41,9 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
 
     WarnOfFacesLeftOut("Collada", FLeftOutFaces, "points, texture coordinates, normals or colours");
     WarnOfFacesLeftOut("Collada", FLeftOutLines, "points", "line");
+    if (FMorphs > 0)
+        ColladaWarning("Morphing is not applied: {} morph controller{} (<morph>) show{} {} base mesh", FMorphs,
+                       FMorphs == 1 ? "" : "s", FMorphs == 1 ? "s" : "", FMorphs == 1 ? "its" : "their");
     if (FWithHoles > 0)
         ColladaWarning("Left out {} polygon{} with holes (<ph>), which {} not read", FWithHoles,
                        FWithHoles == 1 ? "" : "s", FWithHoles == 1 ? "is" : "are");
@@ -82,8 +94,10 @@ void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
         return FMaterials.Replace(id, ReadCollada13Material(material, FDocument));
 
     const auto instance = material.TryChild("instance_effect");
-    const auto effectId = instance ? TryReferencedId(*instance, "url") : std::nullopt;
-    if (id.empty() || !effectId)
+    if (id.empty() || !instance)
+        return;
+    const auto effectId = ReadReferencedId(*instance, "url", FDocument);
+    if (!effectId)
         return;
 
     if (const auto* effect = FEffects.Find(*effectId))
@@ -107,17 +121,36 @@ void TColladaLibraries::ReadController(TDOMElement controller, std::string_view 
 {
     TColladaController result;
     if (const auto skin = controller.TryChild("skin")) {
-        result.Source = ReferencedId(*skin, "source");
+        result.Source = ReadReference(*skin, "source", FDocument).value_or("");
         if (const auto matrix = skin->TryChild("bind_shape_matrix"))
             result.BoundShapeMatrix = ReadColladaMatrix(*matrix);
+    } else if (const auto morph = controller.TryChild("morph")) {
+        result.Source = ReadReference(*morph, "source", FDocument).value_or("");
+        ++FMorphs;
     }
     FControllers.Add(id, result);
+}
+
+const TColladaGeometry* TColladaLibraries::ControlledGeometry(const TColladaController& controller) const
+{
+    // A skin may be made of a morph, which is made of a geometry; a file may also make a controller of itself.
+    constexpr int MaxControllers = 64;
+    const TColladaController* current = &controller;
+    for (int i = 0; i < MaxControllers; ++i) {
+        if (const TColladaGeometry* geometry = FGeometries.Find(current->Source))
+            return geometry;
+        current = FControllers.Find(current->Source);
+        if (!current)
+            break;
+    }
+    ColladaWarning("<controller> references non-existing <geometry> element \"{}\"", controller.Source);
+    return nullptr;
 }
 
 void TColladaLibraries::ReadCamera(TDOMElement camera, std::string_view id)
 {
     if (!id.empty())
-        FCameras.Add(id, ReadColladaCamera(camera, FDocument));
+        FCameras.Add(id, camera);
 }
 
 void TColladaLibraries::ReadLight(TDOMElement light, std::string_view id)
@@ -133,8 +166,12 @@ TNodePtr<TAppearanceNode> TColladaLibraries::MaterialToX3D(std::string_view name
 
     if (const auto bindings = TryDescendant(instance, {"bind_material", "technique_common"}))
         for (const TDOMElement binding : bindings->ChildrenIterator("instance_material"))
-            if (binding.TryAttributeString("symbol") == name && binding.HasAttribute("target"))
-                name = ReferencedId(binding, "target");
+            if (binding.TryAttributeString("symbol") == name && binding.HasAttribute("target")) {
+                const auto target = ReadReference(binding, "target", FDocument);
+                if (!target)
+                    return nullptr;
+                name = *target;
+            }
 
     if (const auto* appearance = FMaterials.Find(name))
         return *appearance;

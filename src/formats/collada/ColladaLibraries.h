@@ -5,9 +5,9 @@
 
 namespace tarn {
 
-/// Of a skin only the placing of its geometry is read.
+/// Of a skin only the placing of its geometry is read, which shows it in its bind pose; of a morph only its base mesh.
 struct TColladaController {
-    /// The id of the geometry.
+    /// The id of the geometry, or of the controller that makes it, such as a morph under a skin.
     std::string_view Source;
     std::optional<TMatrix4> BoundShapeMatrix;
 };
@@ -19,7 +19,11 @@ public:
 
     const TColladaIds<TColladaGeometry>& Geometries() const { return FGeometries; }
     const TColladaIds<TColladaController>& Controllers() const { return FControllers; }
-    const TColladaIds<TNodeRef>& Cameras() const { return FCameras; }
+    /// The geometry that a controller shows, through the controllers that it is made of; null, after a warning, when
+    /// there is none.
+    const TColladaGeometry* ControlledGeometry(const TColladaController& controller) const;
+    /// The <camera> elements, of which each instance makes its own viewpoint.
+    const TColladaIds<TDOMElement>& Cameras() const { return FCameras; }
     const TColladaIds<TNodeRef>& Lights() const { return FLights; }
 
     /// The appearance that an instance binds to the material of a primitive. Null for an empty name and, after a
@@ -46,12 +50,13 @@ private:
     TColladaIds<TNodePtr<TAppearanceNode>> FMaterials;
     TColladaIds<TColladaGeometry> FGeometries;
     TColladaIds<TColladaController> FControllers;
-    TColladaIds<TNodeRef> FCameras;
+    TColladaIds<TDOMElement> FCameras;
     TColladaIds<TNodeRef> FLights;
     /// Over all the geometries, which are told of together.
     size_t FLeftOutFaces = 0;
     size_t FLeftOutLines = 0;
     size_t FWithHoles = 0;
+    size_t FMorphs = 0;
 };
 
 } // namespace tarn

@@ -4,6 +4,7 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
+#include "formats/collada/ColladaCamerasAndLights.h"
 #include "math/TransformMatrices.h"
 #include "math/VectorFromText.h"
 #include "x3d/Version.h"
@@ -38,14 +39,6 @@ TMatrix4 ReadLookAt(TDOMElement lookAt)
 
     const auto& [eye, point, up] = vectors;
     return LookAtMatrix(eye, point, up).TryInverse().value_or(TMatrix4::Identity());
-}
-
-std::optional<std::string_view> ReadInstanceId(TDOMElement instance)
-{
-    const auto id = TryReferencedId(instance, "url");
-    if (!id)
-        ColladaWarning("Element <{}> missing url attribute (that has to start with #)", instance.TagName());
-    return id;
 }
 
 void AddInstance(TAbstractGroupingNode& group, const TNodeRef* node, std::string_view id)
@@ -93,7 +86,7 @@ public:
         }
 
         const auto instance = scene.TryChild("instance_visual_scene");
-        const auto id = instance ? TryReferencedId(*instance, "url") : std::nullopt;
+        const auto id = instance ? ReadInstanceId(*instance) : std::nullopt;
         if (!id)
             return;
         if (const TNodeRef* group = FVisualScenes.Find(*id))
@@ -103,6 +96,24 @@ public:
     }
 
 private:
+    std::optional<std::string_view> ReadInstanceId(TDOMElement instance) const
+    {
+        return ReadReferencedId(instance, "url", FDocument);
+    }
+
+    /// The group for what stands in `frame`, within `group` that stands in the frame in force.
+    TAbstractGroupingNode& AddFrame(TAbstractGroupingNode& group, const TColladaFrame& frame) const
+    {
+        const TVector4 turn = frame.RotationWithin(FFrameInForce);
+        const float scale = frame.Meter / FFrameInForce.Meter;
+        if (turn.W == 0 && scale == 1)
+            return group;
+        auto& transform = Add<TTransformNode>(group);
+        transform.FdRotation.SetValue(turn);
+        transform.FdScale.SetValue(TVector3(scale, scale, scale));
+        return transform;
+    }
+
     /// Where the scene that is shown goes: under a Transform that stands the file's up axis up and scales its unit to
     /// metres, where these are not already those of X3D.
     TAbstractGroupingNode& SceneParent()
@@ -146,8 +157,11 @@ private:
     TGroupNode& ReadNodesSequence(TDOMElement scene, TAbstractGroupingNode& parent)
     {
         auto& group = Add<TGroupNode>(parent, scene.AttributeStringDef("id"));
+        const TColladaFrame frame = ReadColladaFrame(scene, FFrameInForce);
+        TAbstractGroupingNode& content = AddFrame(group, frame);
+        const TScopedValue inFrame(FFrameInForce, frame);
         for (const TDOMElement node : scene.ChildrenIterator("node"))
-            ReadNodeElement(node, group);
+            ReadNodeElement(node, content);
         return group;
     }
 
@@ -169,7 +183,10 @@ private:
         const std::string_view id = node.AttributeStringDef("id");
         auto& outermost = Add<TTransformNode>(parent, id);
         const bool opened = !id.empty() && FOpenNodes.insert(id).second;
-        TAbstractGroupingNode* innermost = &outermost;
+        // A node may say in its own <asset> how long its unit is and which axis is up, for all that it holds.
+        const TColladaFrame frame = ReadColladaFrame(node, FFrameInForce);
+        TAbstractGroupingNode* innermost = &AddFrame(outermost, frame);
+        const TScopedValue inFrame(FFrameInForce, frame);
         for (const TDOMElement child : node.ChildrenIterator())
             innermost = &ReadTransformation(child, *innermost);
         for (const TDOMElement child : node.ChildrenIterator())
@@ -223,7 +240,7 @@ private:
         else if (tag == "instance_controller")
             ReadInstanceController(element, group);
         else if (tag == "instance_camera")
-            ReadInstance(element, FLibraries.Cameras(), group);
+            ReadInstanceCamera(element, group);
         else if (tag == "instance_light")
             ReadInstance(element, FLibraries.Lights(), group);
         else if (tag == "instance_node")
@@ -264,18 +281,32 @@ private:
         const TColladaController* controller = FLibraries.Controllers().Find(*id);
         if (!controller)
             return ColladaWarning("<node> instantiates non-existing <controller> element \"{}\"", *id);
-        const TColladaGeometry* geometry = FLibraries.Geometries().Find(controller->Source);
+        const TColladaGeometry* geometry = FLibraries.ControlledGeometry(*controller);
         if (!geometry)
-            return ColladaWarning("<controller> references non-existing <geometry> element \"{}\"", controller->Source);
+            return;
 
         const auto& matrix = controller->BoundShapeMatrix;
         AddGeometryInstance(matrix ? AddMatrix(group, *matrix) : Add<TGroupNode>(group), *geometry, instance);
     }
 
-    static void ReadInstance(TDOMElement instance, const TColladaIds<TNodeRef>& nodes, TAbstractGroupingNode& group)
+    void ReadInstance(TDOMElement instance, const TColladaIds<TNodeRef>& nodes, TAbstractGroupingNode& group) const
     {
         if (const auto id = ReadInstanceId(instance))
             AddInstance(group, nodes.Find(*id), *id);
+    }
+
+    /// The first instance of a camera is named by its id, the next ones by the id and their number.
+    void ReadInstanceCamera(TDOMElement instance, TAbstractGroupingNode& group)
+    {
+        const auto id = ReadInstanceId(instance);
+        if (!id)
+            return;
+        const TDOMElement* camera = FLibraries.Cameras().Find(*id);
+        if (!camera)
+            return AddInstance(group, nullptr, *id);
+        const int number = ++FCameraInstances[*id];
+        const std::string name = number == 1 ? std::string(*id) : FormatDot("{}_{}", *id, number);
+        group.FdChildren.Add(ReadColladaCamera(*camera, name, FDocument, FFrameInForce));
     }
 
     void ReadInstanceNode(TDOMElement instance, TAbstractGroupingNode& group)
@@ -345,6 +376,9 @@ private:
     TX3DRootNode& FRoot;
     TColladaIds<TNodeRef> FVisualScenes;
     TTransformNode* FFrame = nullptr;
+    /// The frame of what is being read, which the file's <asset> gives and those of the nodes around it change.
+    TColladaFrame FFrameInForce = FDocument.Frame;
+    std::unordered_map<std::string_view, int> FCameraInstances;
     /// Shared by all faces without a material.
     TNodePtr<TAppearanceNode> FDefaultAppearance = MakeDefaultAppearance();
 
