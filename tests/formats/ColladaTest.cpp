@@ -3,10 +3,12 @@
 #include "math/Quaternion.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
+#include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
 #include "x3d/Version.h"
 #include "x3d/graph/Search.h"
 #include "x3d/graph/WalkDepth.h"
+#include "x3d/load/LoadSave.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/grouping/GroupingNodes.h"
 #include "x3d/nodes/instantreality/MatrixTransformNode.h"
@@ -543,7 +545,7 @@ TEST(Collada, AssetOfANodeOrCameraHoldsForWhatIsWithinIt)
                 IsNear(Vector3(0, 1, 0)));
 }
 
-TEST(Collada, ReferencesToThisFileAreFollowedAndToOthersSaidInPlainWords)
+TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
 {
     // The accessor of the normals takes the array of the points.
     const std::string normals = "<source id='n'>" +
@@ -566,10 +568,43 @@ TEST(Collada, ReferencesToThisFileAreFollowedAndToOthersSaidInPlainWords)
     EXPECT_THAT(geometries, SizeIs(2));
     EXPECT_EQ(FindNode<TNormalNode>(*root).FdVector.Items().at(2), Vector3(7, 8, 9));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Collada: References to other files are not read: library_geometries.dae#cube",
+                ElementsAre(StartsWith("Collada: Cannot load Collada file \"library_geometries.dae\": "),
                             "Collada: Element <instance_geometry> refers to \"g\", which names no element (that "
                             "would follow a #)",
                             "Collada: Element <instance_geometry> missing url attribute (that has to start with #)"));
+}
+
+TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
+{
+    // The other file, in centimetres, instances the first again, which instances the other's node that is being read.
+    const TTemporaryFolder folder;
+    folder.Write("parts/other.dae",
+                 Element("COLLADA version='1.4.1'",
+                         "<asset><unit meter='0.01'/></asset>" +
+                             Nested({"library_geometries", "geometry id='g2'", "mesh"},
+                                    Points + Vertices + Element("triangles", VertexInput + "<p>0 1 2</p>")) +
+                             Nested({"library_nodes", "node id='n'"}, "<instance_node url='../a.dae#top'/>")));
+    const std::string scene =
+        Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"},
+               "<instance_geometry url='parts/other.dae#g2'/><instance_node url='parts/other.dae#n'/>"
+               "<instance_geometry url='parts/other.dae#g2'/><instance_geometry url='missing.dae#x'/>") +
+        "<scene><instance_visual_scene url='#s'/></scene>";
+    const TCapturedWarnings warnings;
+    const auto root = LoadNode(folder.Write("a.dae", Element("COLLADA version='1.4.1'", scene)));
+
+    const auto& top = FindNodeByName<TTransformNode>(*root, "top");
+    ASSERT_EQ(top.FdChildren.Count(), 3u);
+    for (const TX3DNode* child : top.FdChildren) {
+        const auto& frame = Expect<TTransformNode>(const_cast<TX3DNode*>(child));
+        EXPECT_THAT(frame.FdScale.Value(), IsNear(Vector3(0.01f, 0.01f, 0.01f)));
+    }
+    const auto& first = Expect<TShapeNode>(Expect<TTransformNode>(top.FdChildren.Item(0)).FdChildren.Item(0));
+    const auto& again = Expect<TShapeNode>(Expect<TTransformNode>(top.FdChildren.Item(2)).FdChildren.Item(0));
+    EXPECT_EQ(first.Geometry(), again.Geometry());
+    EXPECT_EQ(Expect<TTransformNode>(top.FdChildren.Item(1)).FdChildren.Item(0)->X3DName(), "n");
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: <node> \"n\" instantiates itself, ignoring this <instance_node>",
+                            StartsWith("Collada: Cannot load Collada file \"missing.dae\": ")));
 }
 
 } // namespace

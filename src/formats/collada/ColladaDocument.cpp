@@ -1,10 +1,14 @@
 #include "formats/collada/ColladaDocument.h"
 
+#include "base/Errors.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
+#include "base/url/UriParser.h"
+#include "formats/collada/ColladaFiles.h"
 #include "math/Quaternion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -70,8 +74,8 @@ bool NamesItself(std::string_view file, const TColladaDocument& document)
 
 } // namespace
 
-std::optional<std::string_view> ReadReferencedId(TDOMElement element, std::string_view attribute,
-                                                 const TColladaDocument& document)
+std::optional<TColladaReference> ReadReference(TDOMElement element, std::string_view attribute,
+                                               const TColladaDocument& document)
 {
     const auto url = element.TryAttributeString(attribute);
     if (!url || url->empty()) {
@@ -84,11 +88,41 @@ std::optional<std::string_view> ReadReferencedId(TDOMElement element, std::strin
                        element.TagName(), *url);
         return std::nullopt;
     }
+    const std::string_view id = url->substr(hash + 1);
     if (hash == 0 || NamesItself(url->substr(0, hash), document))
-        return url->substr(hash + 1);
-    if (document.OtherFiles.insert(*url).second)
+        return TColladaReference{.Id = id};
+    if (!document.Files) {
         ColladaWarning("References to other files are not read: {}", *url);
-    return std::nullopt;
+        return std::nullopt;
+    }
+    TColladaFile* file = document.Files->Open(CombineUri(document.BaseUrl, url->substr(0, hash)), url->substr(0, hash));
+    return file ? std::optional(TColladaReference{file, id}) : std::nullopt;
+}
+
+TColladaDocument ReadColladaDocument(TDOMElement collada, std::string_view url)
+{
+    Check(collada.TagName() == "COLLADA", "Root node of Collada file must be <COLLADA>");
+    if (!collada.HasAttribute("version"))
+        ColladaWarning("<COLLADA> element misses \"version\" attribute");
+
+    const std::string_view base = collada.AttributeStringDef("base");
+    TColladaDocument document{.Url = url,
+                              .BaseUrl = IsAbsoluteURI(base) ? base : url,
+                              .Version = collada.AttributeStringDef("version"),
+                              .Frame = ReadColladaFrame(collada)};
+    // Without recursion, as the XML may nest deeper than the stack allows.
+    std::vector<TDOMElement> ahead{collada};
+    while (!ahead.empty()) {
+        const TDOMElement element = ahead.back();
+        ahead.pop_back();
+        if (const auto id = element.TryAttributeString("id"))
+            document.Elements.Add(*id, element);
+        const size_t first = ahead.size();
+        for (const TDOMElement child : element.ChildrenIterator())
+            ahead.push_back(child);
+        std::reverse(ahead.begin() + static_cast<ptrdiff_t>(first), ahead.end());
+    }
+    return document;
 }
 
 std::string_view ReferencedId(TDOMElement element, std::string_view attribute)

@@ -7,7 +7,6 @@
 #include "x3d/graph/Node.h"
 
 #include <unordered_map>
-#include <unordered_set>
 
 // What the readers of all Collada elements share. Every view here points into the XML document.
 
@@ -49,6 +48,9 @@ private:
     std::unordered_map<std::string_view, T> FItems;
 };
 
+class TColladaFiles;
+struct TColladaFile;
+
 struct TColladaDocument {
     /// The URL that the file was read from.
     std::string_view Url;
@@ -60,8 +62,8 @@ struct TColladaDocument {
     TColladaIds<TDOMElement> Elements;
     /// Numbers of the arrays that are infinite or not a number, read as 0 and told of once for the file.
     mutable size_t NonFiniteNumbers = 0;
-    /// The references to other files that were told of.
-    mutable std::unordered_set<std::string_view> OtherFiles;
+    /// The other files that the files of the load reference.
+    TColladaFiles* Files = nullptr;
 
     /// Whether the file has the elements of Collada 1.4 and 1.5, rather than those of 1.3.
     bool Is14() const { return Version.starts_with("1.4.") || Version.starts_with("1.5."); }
@@ -107,11 +109,22 @@ auto ReadNumbers(TDOMElement element, TRead read)
 /// The id that an attribute of the form "#id" refers to.
 std::optional<std::string_view> TryReferencedId(TDOMElement element, std::string_view attribute);
 
-/// The id of this document that a URL attribute, such as the "url" of an instance, refers to: "#id", or a name of this
-/// file followed by "#id". Nothing, after a warning, when the attribute is missing, names no element, or names one of
-/// another file, which is not read.
-std::optional<std::string_view> ReadReferencedId(TDOMElement element, std::string_view attribute,
-                                                 const TColladaDocument& document);
+/// The document (the root element of a file), its URL and what it says of itself. Raises when the root is no
+/// <COLLADA>.
+TColladaDocument ReadColladaDocument(TDOMElement collada, std::string_view url);
+
+/// What a URL attribute, such as the "url" of an instance, refers to: "#id" an element of this file, as does a name of
+/// this file followed by "#id"; another file's name followed by "#id" one of that file.
+struct TColladaReference {
+    /// Null for this file.
+    TColladaFile* File = nullptr;
+    std::string_view Id;
+};
+
+/// Nothing, after a warning, when the attribute is missing, names no element, or names one of a file that cannot be
+/// read.
+std::optional<TColladaReference> ReadReference(TDOMElement element, std::string_view attribute,
+                                               const TColladaDocument& document);
 
 /// The same where the "#" may be left out; empty without the attribute.
 std::string_view ReferencedId(TDOMElement element, std::string_view attribute);

@@ -5,10 +5,9 @@
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
 #include "formats/ImportedGraph.h"
+#include "formats/collada/ColladaFiles.h"
 #include "formats/collada/ColladaScene.h"
 #include "x3d/graph/RootNode.h"
-
-#include <algorithm>
 
 namespace tarn {
 namespace {
@@ -28,37 +27,13 @@ void WarnOfAnimations(TDOMElement collada)
                        count == 1 ? "animation (<animation>) is" : "animations (<animation>) are");
 }
 
-TColladaDocument ReadDocumentProperties(TDOMElement collada, std::string_view baseUrl)
-{
-    Check(collada.TagName() == "COLLADA", "Root node of Collada file must be <COLLADA>");
-    if (!collada.HasAttribute("version"))
-        ColladaWarning("<COLLADA> element misses \"version\" attribute");
-
-    const std::string_view base = collada.AttributeStringDef("base");
-    TColladaDocument document{.Url = baseUrl,
-                              .BaseUrl = IsAbsoluteURI(base) ? base : baseUrl,
-                              .Version = collada.AttributeStringDef("version"),
-                              .Frame = ReadColladaFrame(collada)};
-    // Without recursion, as the XML may nest deeper than the stack allows.
-    std::vector<TDOMElement> ahead{collada};
-    while (!ahead.empty()) {
-        const TDOMElement element = ahead.back();
-        ahead.pop_back();
-        if (const auto id = element.TryAttributeString("id"))
-            document.Elements.Add(*id, element);
-        const size_t first = ahead.size();
-        for (const TDOMElement child : element.ChildrenIterator())
-            ahead.push_back(child);
-        std::reverse(ahead.begin() + static_cast<ptrdiff_t>(first), ahead.end());
-    }
-    return document;
-}
-
 TNodePtr<TX3DRootNode> LoadCollada(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
     const TXMLDocument xml = ReadXMLFile(std::move(bytes), TXMLLines::Keep);
     const TDOMElement collada = xml.DocumentElement();
-    const TColladaDocument document = ReadDocumentProperties(collada, baseUrl);
+    TColladaDocument document = ReadColladaDocument(collada, baseUrl);
+    TColladaFiles files;
+    document.Files = &files;
 
     auto root = MakeImportedRoot(document.BaseUrl);
     try {

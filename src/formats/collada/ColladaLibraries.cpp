@@ -3,6 +3,7 @@
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaCamerasAndLights.h"
+#include "formats/collada/ColladaFiles.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
 namespace tarn {
@@ -17,13 +18,13 @@ std::string ReadImageUrl(TDOMElement image)
     return std::string(Trim(from->TryChild("ref").value_or(*from).TextContent()));
 }
 
-/// The id that an attribute names, which may also be written bare, without a "#".
-std::optional<std::string_view> ReadReference(TDOMElement element, std::string_view attribute,
-                                              const TColladaDocument& document)
+/// What an attribute names, which may also be written as a bare id, without a "#".
+std::optional<TColladaReference> ReadReferenceOrId(TDOMElement element, std::string_view attribute,
+                                                   const TColladaDocument& document)
 {
     if (const std::string_view value = element.AttributeStringDef(attribute); value.find('#') == std::string_view::npos)
-        return value;
-    return ReadReferencedId(element, attribute, document);
+        return TColladaReference{.Id = value};
+    return ReadReference(element, attribute, document);
 }
 
 } // namespace
@@ -96,14 +97,14 @@ void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
     const auto instance = material.TryChild("instance_effect");
     if (id.empty() || !instance)
         return;
-    const auto effectId = ReadReferencedId(*instance, "url", FDocument);
-    if (!effectId)
+    const auto effect = ReadReference(*instance, "url", FDocument);
+    if (!effect)
         return;
 
-    if (const auto* effect = FEffects.Find(*effectId))
-        FMaterials.Replace(id, *effect);
+    if (const auto* found = Of(effect->File).FEffects.Find(effect->Id))
+        FMaterials.Replace(id, *found);
     else
-        ColladaWarning("Material \"{}\" references non-existing effect \"{}\"", id, *effectId);
+        ColladaWarning("Material \"{}\" references non-existing effect \"{}\"", id, effect->Id);
 }
 
 void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)
@@ -120,12 +121,18 @@ void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)
 void TColladaLibraries::ReadController(TDOMElement controller, std::string_view id)
 {
     TColladaController result;
+    const auto readSource = [&](TDOMElement element) {
+        if (const auto source = ReadReferenceOrId(element, "source", FDocument)) {
+            result.Source = source->Id;
+            result.SourceLibraries = source->File ? &Of(source->File) : nullptr;
+        }
+    };
     if (const auto skin = controller.TryChild("skin")) {
-        result.Source = ReadReference(*skin, "source", FDocument).value_or("");
+        readSource(*skin);
         if (const auto matrix = skin->TryChild("bind_shape_matrix"))
             result.BoundShapeMatrix = ReadColladaMatrix(*matrix);
     } else if (const auto morph = controller.TryChild("morph")) {
-        result.Source = ReadReference(*morph, "source", FDocument).value_or("");
+        readSource(*morph);
         ++FMorphs;
     }
     FControllers.Add(id, result);
@@ -136,12 +143,13 @@ const TColladaGeometry* TColladaLibraries::ControlledGeometry(const TColladaCont
     // A skin may be made of a morph, which is made of a geometry; a file may also make a controller of itself.
     constexpr int MaxControllers = 64;
     const TColladaController* current = &controller;
-    for (int i = 0; i < MaxControllers; ++i) {
-        if (const TColladaGeometry* geometry = FGeometries.Find(current->Source))
+    const TColladaLibraries* libraries = this;
+    for (int i = 0; i < MaxControllers && current; ++i) {
+        if (current->SourceLibraries)
+            libraries = current->SourceLibraries;
+        if (const TColladaGeometry* geometry = libraries->FGeometries.Find(current->Source))
             return geometry;
-        current = FControllers.Find(current->Source);
-        if (!current)
-            break;
+        current = libraries->FControllers.Find(current->Source);
     }
     ColladaWarning("<controller> references non-existing <geometry> element \"{}\"", controller.Source);
     return nullptr;
@@ -159,21 +167,28 @@ void TColladaLibraries::ReadLight(TDOMElement light, std::string_view id)
         FLights.Add(id, node);
 }
 
+const TColladaLibraries& TColladaLibraries::Of(const TColladaFile* file) const
+{
+    return file ? *file->Libraries : *this;
+}
+
 TNodePtr<TAppearanceNode> TColladaLibraries::MaterialToX3D(std::string_view name, TDOMElement instance) const
 {
     if (name.empty())
         return nullptr;
 
+    const TColladaLibraries* libraries = this;
     if (const auto bindings = TryDescendant(instance, {"bind_material", "technique_common"}))
         for (const TDOMElement binding : bindings->ChildrenIterator("instance_material"))
             if (binding.TryAttributeString("symbol") == name && binding.HasAttribute("target")) {
-                const auto target = ReadReference(binding, "target", FDocument);
+                const auto target = ReadReferenceOrId(binding, "target", FDocument);
                 if (!target)
                     return nullptr;
-                name = *target;
+                name = target->Id;
+                libraries = &Of(target->File);
             }
 
-    if (const auto* appearance = FMaterials.Find(name))
+    if (const auto* appearance = libraries->FMaterials.Find(name))
         return *appearance;
     ColladaWarning("Referencing non-existing material name \"{}\"", name);
     return nullptr;

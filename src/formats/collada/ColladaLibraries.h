@@ -5,10 +5,14 @@
 
 namespace tarn {
 
+class TColladaLibraries;
+
 /// Of a skin only the placing of its geometry is read, which shows it in its bind pose; of a morph only its base mesh.
 struct TColladaController {
     /// The id of the geometry, or of the controller that makes it, such as a morph under a skin.
     std::string_view Source;
+    /// Those of the file that `Source` is in, when that is another.
+    const TColladaLibraries* SourceLibraries = nullptr;
     std::optional<TMatrix4> BoundShapeMatrix;
 };
 
@@ -29,6 +33,9 @@ public:
     /// The appearance that an instance binds to the material of a primitive. Null for an empty name and, after a
     /// warning, for an unknown one.
     TNodePtr<TAppearanceNode> MaterialToX3D(std::string_view name, TDOMElement instance) const;
+
+    /// Those of `file`, or these for none.
+    const TColladaLibraries& Of(const TColladaFile* file) const;
 
 private:
     using TItemReader = void (TColladaLibraries::*)(TDOMElement item, std::string_view id);

@@ -5,6 +5,7 @@
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaCamerasAndLights.h"
+#include "formats/collada/ColladaFiles.h"
 #include "math/TransformMatrices.h"
 #include "math/VectorFromText.h"
 #include "x3d/Version.h"
@@ -49,10 +50,21 @@ void AddInstance(TAbstractGroupingNode& group, const TNodeRef* node, std::string
         ColladaWarning("<node> instantiates non-existing element \"{}\"", id);
 }
 
+class TSceneReader;
+
+/// The reader of another file, and the root that holds what it reads until it is instanced.
+struct TOtherScene {
+    TNodePtr<TX3DRootNode> Root;
+    std::unique_ptr<TSceneReader> Reader;
+};
+/// Those of all the files of a load.
+using TOtherScenes = std::unordered_map<const TColladaFile*, TOtherScene>;
+
 class TSceneReader {
 public:
-    TSceneReader(const TColladaDocument& document, const TColladaLibraries& libraries, TX3DRootNode& root)
-        : FDocument(document), FLibraries(libraries), FRoot(root)
+    TSceneReader(const TColladaDocument& document, const TColladaLibraries& libraries, TX3DRootNode& root,
+                 TOtherScenes& others)
+        : FDocument(document), FLibraries(libraries), FRoot(root), FOthers(others)
     {}
 
     void ReadLibraryNodes(TDOMElement library)
@@ -86,19 +98,90 @@ public:
         }
 
         const auto instance = scene.TryChild("instance_visual_scene");
-        const auto id = instance ? ReadInstanceId(*instance) : std::nullopt;
-        if (!id)
+        const auto target = instance ? ReadTarget(*instance) : std::nullopt;
+        if (!target)
             return;
-        if (const TNodeRef* group = FVisualScenes.Find(*id))
-            SceneParent().FdChildren.Add(*group);
+        if (const TNodeRef* group = target->Reader.VisualScene(target->Id))
+            Within(SceneParent(), target->Reader).FdChildren.Add(*group);
         else
-            ColladaWarning("<instance_visual_scene> instantiates non-existing <visual_scene> element \"{}\"", *id);
+            ColladaWarning("<instance_visual_scene> instantiates non-existing <visual_scene> element \"{}\"",
+                           target->Id);
     }
 
 private:
-    std::optional<std::string_view> ReadInstanceId(TDOMElement instance) const
+    /// The reader of the file that an instance refers to, and the id there.
+    struct TTarget {
+        TSceneReader& Reader;
+        std::string_view Id;
+    };
+
+    std::optional<TTarget> ReadTarget(TDOMElement instance)
     {
-        return ReadReferencedId(instance, "url", FDocument);
+        const auto reference = ReadReference(instance, "url", FDocument);
+        if (!reference)
+            return std::nullopt;
+        return TTarget{reference->File ? ReaderOf(*reference->File) : *this, reference->Id};
+    }
+
+    TSceneReader& ReaderOf(const TColladaFile& file)
+    {
+        auto [found, added] = FOthers.try_emplace(&file);
+        TOtherScene& other = found->second;
+        if (added) {
+            other.Root = MakeImportedRoot(file.Document.BaseUrl);
+            other.Reader = std::make_unique<TSceneReader>(file.Document, *file.Libraries, *other.Root, FOthers);
+            other.Reader->FOnDemand = true;
+            for (const TDOMElement library : file.Xml.DocumentElement().ChildrenIterator("library_nodes"))
+                other.Reader->ReadLibraryNodes(library);
+        }
+        return *other.Reader;
+    }
+
+    /// The frame in which `reader` reads what it gives.
+    const TColladaFrame& FrameOf(const TSceneReader& reader) const
+    {
+        return &reader == this ? FFrameInForce : reader.FDocument.Frame;
+    }
+
+    /// The group for what `reader` gives, within `group`.
+    TAbstractGroupingNode& Within(TAbstractGroupingNode& group, const TSceneReader& reader) const
+    {
+        return &reader == this ? group : AddFrame(group, reader.FDocument.Frame);
+    }
+
+    TSwitchNode& Hidden()
+    {
+        if (!FLibrarySwitch)
+            FLibrarySwitch = &Add<TSwitchNode>(FRoot, "collada_library_nodes");
+        return *FLibrarySwitch;
+    }
+
+    const TNodeRef* VisualScene(std::string_view id)
+    {
+        if (const TNodeRef* group = FVisualScenes.Find(id))
+            return group;
+        // Another file's, which is read once something instances it.
+        const TDOMElement* element = FDocument.Elements.Find(id);
+        if (!element || element->TagName() != "visual_scene" || !FOnDemand)
+            return nullptr;
+        FVisualScenes.Add(id, &ReadNodesSequence(*element, Hidden()));
+        AddLaterInstances();
+        return FVisualScenes.Find(id);
+    }
+
+    /// A node of another file, read once something instances it.
+    const TNodeRef* OtherNode(std::string_view id)
+    {
+        if (const TNodeRef* node = FLibraryNodes.Find(id))
+            return node;
+        if (const TNodeRef* node = FCompleteNodes.Find(id))
+            return node;
+        const TDOMElement* element = FDocument.Elements.Find(id);
+        if (!element || element->TagName() != "node" || FOpenNodes.contains(id))
+            return nullptr;
+        ReadNodeElement(*element, Hidden());
+        AddLaterInstances();
+        return FCompleteNodes.Find(id);
     }
 
     /// The group for what stands in `frame`, within `group` that stands in the frame in force.
@@ -242,7 +325,7 @@ private:
         else if (tag == "instance_camera")
             ReadInstanceCamera(element, group);
         else if (tag == "instance_light")
-            ReadInstance(element, FLibraries.Lights(), group);
+            ReadInstanceLight(element, group);
         else if (tag == "instance_node")
             ReadInstanceNode(element, group);
     }
@@ -260,60 +343,73 @@ private:
         }
     }
 
-    void ReadInstanceGeometry(TDOMElement instance, TAbstractGroupingNode& group) const
+    void ReadInstanceGeometry(TDOMElement instance, TAbstractGroupingNode& group)
     {
-        const auto id = ReadInstanceId(instance);
-        if (!id)
+        const auto target = ReadTarget(instance);
+        if (!target)
             return;
 
-        if (const TColladaGeometry* geometry = FLibraries.Geometries().Find(*id))
-            AddGeometryInstance(group, *geometry, instance);
+        if (const TColladaGeometry* geometry = target->Reader.FLibraries.Geometries().Find(target->Id))
+            AddGeometryInstance(Within(group, target->Reader), *geometry, instance);
         else
-            ColladaWarning("<node> instantiates non-existing <geometry> element \"{}\"", *id);
+            ColladaWarning("<node> instantiates non-existing <geometry> element \"{}\"", target->Id);
     }
 
-    void ReadInstanceController(TDOMElement instance, TAbstractGroupingNode& group) const
+    void ReadInstanceController(TDOMElement instance, TAbstractGroupingNode& group)
     {
-        const auto id = ReadInstanceId(instance);
-        if (!id)
+        const auto target = ReadTarget(instance);
+        if (!target)
             return;
 
-        const TColladaController* controller = FLibraries.Controllers().Find(*id);
+        const TColladaLibraries& libraries = target->Reader.FLibraries;
+        const TColladaController* controller = libraries.Controllers().Find(target->Id);
         if (!controller)
-            return ColladaWarning("<node> instantiates non-existing <controller> element \"{}\"", *id);
-        const TColladaGeometry* geometry = FLibraries.ControlledGeometry(*controller);
+            return ColladaWarning("<node> instantiates non-existing <controller> element \"{}\"", target->Id);
+        const TColladaGeometry* geometry = libraries.ControlledGeometry(*controller);
         if (!geometry)
             return;
 
+        TAbstractGroupingNode& within = Within(group, target->Reader);
         const auto& matrix = controller->BoundShapeMatrix;
-        AddGeometryInstance(matrix ? AddMatrix(group, *matrix) : Add<TGroupNode>(group), *geometry, instance);
+        AddGeometryInstance(matrix ? AddMatrix(within, *matrix) : Add<TGroupNode>(within), *geometry, instance);
     }
 
-    void ReadInstance(TDOMElement instance, const TColladaIds<TNodeRef>& nodes, TAbstractGroupingNode& group) const
+    void ReadInstanceLight(TDOMElement instance, TAbstractGroupingNode& group)
     {
-        if (const auto id = ReadInstanceId(instance))
-            AddInstance(group, nodes.Find(*id), *id);
+        const auto target = ReadTarget(instance);
+        if (!target)
+            return;
+        const TNodeRef* light = target->Reader.FLibraries.Lights().Find(target->Id);
+        AddInstance(light ? Within(group, target->Reader) : group, light, target->Id);
     }
 
     /// The first instance of a camera is named by its id, the next ones by the id and their number.
     void ReadInstanceCamera(TDOMElement instance, TAbstractGroupingNode& group)
     {
-        const auto id = ReadInstanceId(instance);
-        if (!id)
+        const auto target = ReadTarget(instance);
+        if (!target)
             return;
-        const TDOMElement* camera = FLibraries.Cameras().Find(*id);
+        const TDOMElement* camera = target->Reader.FLibraries.Cameras().Find(target->Id);
         if (!camera)
-            return AddInstance(group, nullptr, *id);
-        const int number = ++FCameraInstances[*id];
-        const std::string name = number == 1 ? std::string(*id) : FormatDot("{}_{}", *id, number);
-        group.FdChildren.Add(ReadColladaCamera(*camera, name, FDocument, FFrameInForce));
+            return AddInstance(group, nullptr, target->Id);
+        const int number = ++FCameraInstances[target->Id];
+        const std::string name = number == 1 ? std::string(target->Id) : FormatDot("{}_{}", target->Id, number);
+        Within(group, target->Reader)
+            .FdChildren.Add(ReadColladaCamera(*camera, name, target->Reader.FDocument, FrameOf(target->Reader)));
     }
 
     void ReadInstanceNode(TDOMElement instance, TAbstractGroupingNode& group)
     {
-        const auto id = ReadInstanceId(instance);
-        if (!id)
+        const auto target = ReadTarget(instance);
+        if (!target)
             return;
+        if (&target->Reader != this) {
+            if (target->Reader.FOpenNodes.contains(target->Id))
+                return SelfInstanceWarning(target->Id);
+            const TNodeRef* node = target->Reader.OtherNode(target->Id);
+            return AddInstance(node ? Within(group, target->Reader) : group, node, target->Id);
+        }
+        const std::optional<std::string_view> id = target->Id;
 
         const TDOMElement* element = FLibraryElements.Find(*id);
         if (element)
@@ -374,6 +470,9 @@ private:
     const TColladaDocument& FDocument;
     const TColladaLibraries& FLibraries;
     TX3DRootNode& FRoot;
+    TOtherScenes& FOthers;
+    /// Whether this reads the scenes and nodes of its file only once something instances them, as for another file.
+    bool FOnDemand = false;
     TColladaIds<TNodeRef> FVisualScenes;
     TTransformNode* FFrame = nullptr;
     /// The frame of what is being read, which the file's <asset> gives and those of the nodes around it change.
@@ -407,7 +506,8 @@ private:
 void ReadColladaScenes(TDOMElement collada, const TColladaDocument& document, const TColladaLibraries& libraries,
                        TX3DRootNode& root)
 {
-    TSceneReader reader(document, libraries, root);
+    TOtherScenes others;
+    TSceneReader reader(document, libraries, root, others);
     for (const TDOMElement library : collada.ChildrenIterator("library_nodes"))
         reader.ReadLibraryNodes(library);
 
