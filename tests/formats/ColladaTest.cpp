@@ -543,6 +543,15 @@ TEST(Collada, AssetOfANodeOrCameraHoldsForWhatIsWithinIt)
     }
     EXPECT_THAT(upOf(Expect<TTransformNode>(FindNodeByName<TGroupNode>(*root, "c").FdChildren.Item(0))),
                 IsNear(Vector3(0, 1, 0)));
+
+    const auto doubled = Load(Nested({"library_geometries", "geometry id='g'"},
+                                     "<asset><unit meter='2'/></asset>" +
+                                         Element("mesh", Points + Vertices + Element("triangles", VertexInput))),
+                              "<instance_geometry url='#g'/>");
+    const auto& geometryFrame =
+        Expect<TTransformNode>(FindNodeByName<TTransformNode>(*doubled, "top").FdChildren.Item(0));
+    EXPECT_EQ(geometryFrame.FdScale.Value(), Vector3(2, 2, 2));
+    EXPECT_THAT(geometryFrame.FdChildren.Items(), ElementsAre(&FindNode<TShapeNode>(*doubled)));
 }
 
 TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)

@@ -184,17 +184,24 @@ private:
         return FCompleteNodes.Find(id);
     }
 
-    /// The group for what stands in `frame`, within `group` that stands in the frame in force.
-    TAbstractGroupingNode& AddFrame(TAbstractGroupingNode& group, const TColladaFrame& frame) const
+    /// The group for what stands in `frame`, within `group` that stands in `outer`.
+    TAbstractGroupingNode& AddFrame(TAbstractGroupingNode& group, const TColladaFrame& frame,
+                                    const TColladaFrame& outer) const
     {
-        const TVector4 turn = frame.RotationWithin(FFrameInForce);
-        const float scale = frame.Meter / FFrameInForce.Meter;
+        const TVector4 turn = frame.RotationWithin(outer);
+        const float scale = frame.Meter / outer.Meter;
         if (turn.W == 0 && scale == 1)
             return group;
         auto& transform = Add<TTransformNode>(group);
         transform.FdRotation.SetValue(turn);
         transform.FdScale.SetValue(TVector3(scale, scale, scale));
         return transform;
+    }
+
+    /// The same within a group that stands in the frame in force.
+    TAbstractGroupingNode& AddFrame(TAbstractGroupingNode& group, const TColladaFrame& frame) const
+    {
+        return AddFrame(group, frame, FFrameInForce);
     }
 
     /// Where the scene that is shown goes: under a Transform that stands the file's up axis up and scales its unit to
@@ -349,9 +356,15 @@ private:
         if (!target)
             return;
 
-        if (const TColladaGeometry* geometry = target->Reader.FLibraries.Geometries().Find(target->Id))
-            AddGeometryInstance(Within(group, target->Reader), *geometry, instance);
-        else
+        const TSceneReader& reader = target->Reader;
+        if (const TColladaGeometry* geometry = reader.FLibraries.Geometries().Find(target->Id)) {
+            // A geometry too may say in its own <asset> how long its unit is and which axis is up.
+            const TColladaFrame& outer = FrameOf(reader);
+            const TDOMElement* element = reader.FDocument.Elements.Find(target->Id);
+            const bool own = element && element->TagName() == "geometry";
+            const TColladaFrame frame = own ? ReadColladaFrame(*element, outer) : outer;
+            AddGeometryInstance(AddFrame(Within(group, reader), frame, outer), *geometry, instance);
+        } else
             ColladaWarning("<node> instantiates non-existing <geometry> element \"{}\"", target->Id);
     }
 
