@@ -587,12 +587,17 @@ TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
 {
     // The other file, in centimetres, instances the first again, which instances the other's node that is being read.
     const TTemporaryFolder folder;
-    folder.Write("parts/other.dae",
-                 Element("COLLADA version='1.4.1'",
-                         "<asset><unit meter='0.01'/></asset>" +
-                             Nested({"library_geometries", "geometry id='g2'", "mesh"},
-                                    Points + Vertices + Element("triangles", VertexInput + "<p>0 1 2</p>")) +
-                             Nested({"library_nodes", "node id='n'"}, "<instance_node url='../a.dae#top'/>")));
+    folder.Write(
+        "parts/other.dae",
+        Element(
+            "COLLADA version='1.4.1'",
+            "<asset><unit meter='0.01'/></asset>" +
+                Nested({"library_materials", "material id='red'"}, "<instance_effect url='#e'/>") +
+                Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong", "diffuse", "color"},
+                       "1 0 0 1") +
+                Nested({"library_geometries", "geometry id='g2'", "mesh"},
+                       Points + Vertices + Element("triangles material='red'", VertexInput + "<p>0 1 2</p>")) +
+                Nested({"library_nodes", "node id='n'"}, "<instance_node url='../a.dae#top'/>")));
     const std::string scene =
         Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"},
                "<instance_geometry url='parts/other.dae#g2'/><instance_node url='parts/other.dae#n'/>"
@@ -610,6 +615,8 @@ TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
     const auto& first = Expect<TShapeNode>(Expect<TTransformNode>(top.FdChildren.Item(0)).FdChildren.Item(0));
     const auto& again = Expect<TShapeNode>(Expect<TTransformNode>(top.FdChildren.Item(2)).FdChildren.Item(0));
     EXPECT_EQ(first.Geometry(), again.Geometry());
+    // A material that the instance does not bind is one of the geometry's file.
+    EXPECT_EQ(Expect<TMaterialNode>(first.Appearance()->Material()).FdDiffuseColor.Value(), Vector3(1, 0, 0));
     EXPECT_EQ(Expect<TTransformNode>(top.FdChildren.Item(1)).FdChildren.Item(0)->X3DName(), "n");
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre("Collada: <node> \"n\" instantiates itself, ignoring this <instance_node>",

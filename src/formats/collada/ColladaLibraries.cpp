@@ -172,12 +172,13 @@ const TColladaLibraries& TColladaLibraries::Of(const TColladaFile* file) const
     return file ? *file->Libraries : *this;
 }
 
-TNodePtr<TAppearanceNode> TColladaLibraries::MaterialToX3D(std::string_view name, TDOMElement instance) const
+TNodePtr<TAppearanceNode> TColladaLibraries::MaterialToX3D(std::string_view name, TDOMElement instance,
+                                                           const TColladaLibraries& unbound) const
 {
     if (name.empty())
         return nullptr;
 
-    const TColladaLibraries* libraries = this;
+    const TColladaLibraries* libraries = &unbound;
     if (const auto bindings = TryDescendant(instance, {"bind_material", "technique_common"}))
         for (const TDOMElement binding : bindings->ChildrenIterator("instance_material"))
             if (binding.TryAttributeString("symbol") == name && binding.HasAttribute("target")) {

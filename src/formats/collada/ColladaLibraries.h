@@ -32,7 +32,9 @@ public:
 
     /// The appearance that an instance binds to the material of a primitive. Null for an empty name and, after a
     /// warning, for an unknown one.
-    TNodePtr<TAppearanceNode> MaterialToX3D(std::string_view name, TDOMElement instance) const;
+    /// A name that the instance does not bind is a material of `unbound`: of the file of the geometry.
+    TNodePtr<TAppearanceNode> MaterialToX3D(std::string_view name, TDOMElement instance,
+                                            const TColladaLibraries& unbound) const;
 
     /// Those of `file`, or these for none.
     const TColladaLibraries& Of(const TColladaFile* file) const;

@@ -337,12 +337,15 @@ private:
             ReadInstanceNode(element, group);
     }
 
-    void AddGeometryInstance(TAbstractGroupingNode& group, const TColladaGeometry& geometry, TDOMElement instance) const
+    /// `reader` is that of the file of the geometry.
+    void AddGeometryInstance(TAbstractGroupingNode& group, const TColladaGeometry& geometry, TDOMElement instance,
+                             const TSceneReader& reader) const
     {
         for (const TColladaPrimitive& primitive : geometry) {
             auto& shape = Add<TShapeNode>(group);
             shape.SetGeometry(primitive.X3DGeometry);
-            const TNodePtr<TAppearanceNode> appearance = FLibraries.MaterialToX3D(primitive.Material, instance);
+            const TNodePtr<TAppearanceNode> appearance =
+                FLibraries.MaterialToX3D(primitive.Material, instance, reader.FLibraries);
             // Faces without a material are lit, as in every other format, rather than drawn in flat white. Lines stay
             // without one: a default material would draw them black.
             const bool lines = primitive.X3DGeometry->Is<TIndexedLineSetNode>();
@@ -363,7 +366,7 @@ private:
             const TDOMElement* element = reader.FDocument.Elements.Find(target->Id);
             const bool own = element && element->TagName() == "geometry";
             const TColladaFrame frame = own ? ReadColladaFrame(*element, outer) : outer;
-            AddGeometryInstance(AddFrame(Within(group, reader), frame, outer), *geometry, instance);
+            AddGeometryInstance(AddFrame(Within(group, reader), frame, outer), *geometry, instance, reader);
         } else
             ColladaWarning("<node> instantiates non-existing <geometry> element \"{}\"", target->Id);
     }
@@ -384,7 +387,8 @@ private:
 
         TAbstractGroupingNode& within = Within(group, target->Reader);
         const auto& matrix = controller->BoundShapeMatrix;
-        AddGeometryInstance(matrix ? AddMatrix(within, *matrix) : Add<TGroupNode>(within), *geometry, instance);
+        AddGeometryInstance(matrix ? AddMatrix(within, *matrix) : Add<TGroupNode>(within), *geometry, instance,
+                            target->Reader);
     }
 
     void ReadInstanceLight(TDOMElement instance, TAbstractGroupingNode& group)
