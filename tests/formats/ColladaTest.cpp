@@ -1,11 +1,14 @@
 #include "base/Guards.h"
 #include "formats/Models.h"
+#include "math/Quaternion.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
+#include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
 #include "x3d/Version.h"
 #include "x3d/graph/Search.h"
 #include "x3d/graph/WalkDepth.h"
+#include "x3d/load/LoadSave.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/grouping/GroupingNodes.h"
 #include "x3d/nodes/instantreality/MatrixTransformNode.h"
@@ -447,6 +450,177 @@ TEST(Collada, ALightBrighterThanOneKeepsItsColourWithinOneAndTheRestAsIntensity)
     EXPECT_EQ(glow.FdAmbientIntensity.Value(), 1);
     EXPECT_EQ(glow.FdIntensity.Value(), 0);
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ambient light \"glow\" is 4 times brighter")));
+}
+
+TEST(Collada, MorphShowsItsBaseMeshAndASkinOfItItsBindPose)
+{
+    const std::string controllers = Element(
+        "library_controllers", Nested({"controller id='morph'", "morph source='#g' method='NORMALIZED'", "targets"},
+                                      "<input semantic='MORPH_TARGET' source='#targets'/>") +
+                                   Nested({"controller id='skin'", "skin source='#morph'", "bind_shape_matrix"},
+                                          "1 0 0 5 0 1 0 0 0 0 1 0 0 0 0 1") +
+                                   Nested({"controller id='loop'", "skin source='#loop'"}, ""));
+    const TCapturedWarnings warnings;
+    const auto root =
+        Load(controllers + Geometries(Points + Vertices + Element("triangles", VertexInput + "<p>0 1 2</p>")),
+             "<instance_controller url='#morph'/><instance_controller url='#skin'/>"
+             "<instance_controller url='#loop'/>");
+
+    std::vector<const TIndexedFaceSetNode*> shown;
+    SearchNodes(*root, [&](TX3DNode& node) {
+        if (const auto* shape = NodeCast<TShapeNode>(&node))
+            shown.push_back(&Expect<TIndexedFaceSetNode>(shape->Geometry()));
+        return false;
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_THAT(shown[0]->FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_EQ(FindNode<TMatrixTransformNode>(*root).FdMatrix.Value().MultPoint(TVector3()), Vector3(5, 0, 0));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: Morphing is not applied: 1 morph controller (<morph>) shows its base mesh",
+                            "Collada: <controller> references non-existing <geometry> element \"loop\""));
+}
+
+TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
+{
+    const TCapturedWarnings warnings;
+    EXPECT_THAT(ReadPoints(Source("p", "9", "INF 1 -INF NaN 2 1e39 inf 3 nan", "count='3' stride='3'", Xyz)),
+                ElementsAre(Vector3(0, 1, 0), Vector3(0, 2, 0), Vector3(0, 3, 0)));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: 6 numbers of the file are infinite or not a number; they are read as 0"));
+}
+
+TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
+{
+    const std::pair<std::string, std::vector<float>> cases[] = {
+        {"<xmag>4</xmag><aspect_ratio>2</aspect_ratio>", {-4, -2, 4, 2}},
+        {"<ymag>3</ymag><aspect_ratio>2</aspect_ratio>", {-6, -3, 6, 3}},
+        {"<xmag>4</xmag><ymag>1</ymag><aspect_ratio>2</aspect_ratio>", {-4, -1, 4, 1}},
+        {"<ymag>3</ymag>", {-1, -3, 1, 3}},
+    };
+    for (const auto& [optics, fieldOfView] : cases) {
+        const auto root =
+            Load(Nested({"library_cameras", "camera id='o'", "optics", "technique_common", "orthographic"}, optics),
+                 "<instance_camera url='#o'/>");
+        EXPECT_EQ(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), fieldOfView) << optics;
+    }
+}
+
+TEST(Collada, AssetOfANodeOrCameraHoldsForWhatIsWithinIt)
+{
+    const std::string centimetresZUp = "<asset><unit meter='0.01'/><up_axis>Z_UP</up_axis></asset>";
+    const std::string camera = Nested({"library_cameras", "camera id='c'"},
+                                      centimetresZUp + Nested({"optics", "technique_common", "perspective"},
+                                                              "<yfov>45</yfov><znear>10</znear><zfar>1000</zfar>"));
+    const std::string library = Nested({"library_nodes", "node id='lib'"}, "<instance_camera url='#c'/>");
+    // The node in centimetres holds a node that says so again, and an instance of a node without an asset.
+    const auto root =
+        Load(camera + library,
+             Element("node id='cm'", centimetresZUp +
+                                         Element("node id='inner'", centimetresZUp + "<translate>0 0 100</translate>") +
+                                         "<instance_node url='#lib'/>") +
+                 "<instance_camera url='#c'/>");
+
+    const auto& frame = Expect<TTransformNode>(FindNodeByName<TTransformNode>(*root, "cm").FdChildren.Item(0));
+    EXPECT_THAT(frame.FdScale.Value(), IsNear(Vector3(0.01f, 0.01f, 0.01f)));
+    const auto upOf = [](const TTransformNode& transform) {
+        return QuatFromAxisAngle(transform.FdRotation.Value()).Rotate(TVector3(0, 0, 1));
+    };
+    EXPECT_THAT(upOf(frame), IsNear(Vector3(0, 1, 0)));
+    const auto& inner = FindNodeByName<TTransformNode>(*root, "inner");
+    EXPECT_EQ(Expect<TTransformNode>(inner.FdChildren.Item(0)).FdTranslation.Value(), Vector3(0, 0, 100));
+    EXPECT_THAT(frame.FdChildren.Items(), testing::Contains(&FindNodeByName<TTransformNode>(*root, "lib")));
+
+    // Each instance of the camera is a viewpoint of its own. That of the library node stands in the document's
+    // frame, that of the top node too: both turn and scale the camera's lengths to it.
+    const auto& first = FindNodeByName<TNavigationInfoNode>(*root, "c_navigation_info");
+    const auto& second = FindNodeByName<TNavigationInfoNode>(*root, "c_2_navigation_info");
+    EXPECT_NE(&FindNodeByName<TViewpointNode>(*root, "c_viewpoint"),
+              &FindNodeByName<TViewpointNode>(*root, "c_2_viewpoint"));
+    for (const TNavigationInfoNode* navigation : {&first, &second}) {
+        EXPECT_FLOAT_EQ(navigation->FdAvatarSize.Items()[0], 0.2f);
+        EXPECT_FLOAT_EQ(navigation->FdVisibilityLimit.Value(), 10);
+    }
+    EXPECT_THAT(upOf(Expect<TTransformNode>(FindNodeByName<TGroupNode>(*root, "c").FdChildren.Item(0))),
+                IsNear(Vector3(0, 1, 0)));
+
+    const auto doubled = Load(Nested({"library_geometries", "geometry id='g'"},
+                                     "<asset><unit meter='2'/></asset>" +
+                                         Element("mesh", Points + Vertices + Element("triangles", VertexInput))),
+                              "<instance_geometry url='#g'/>");
+    const auto& geometryFrame =
+        Expect<TTransformNode>(FindNodeByName<TTransformNode>(*doubled, "top").FdChildren.Item(0));
+    EXPECT_EQ(geometryFrame.FdScale.Value(), Vector3(2, 2, 2));
+    EXPECT_THAT(geometryFrame.FdChildren.Items(), ElementsAre(&FindNode<TShapeNode>(*doubled)));
+}
+
+TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
+{
+    // The accessor of the normals takes the array of the points.
+    const std::string normals = "<source id='n'>" +
+                                Nested({"technique_common", "accessor source='#a' count='9' stride='3'"}, Xyz) +
+                                "</source>";
+    const TCapturedWarnings warnings;
+    const auto root = Load(Geometries(Points + normals + Vertices +
+                                      Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' "
+                                                                         "offset='0'/><p>0 1 2</p>")),
+                           "<instance_geometry url='a.dae#g'/><instance_geometry url='./a.dae#g'/>"
+                           "<instance_geometry url='library_geometries.dae#cube'/><instance_geometry url='g'/>"
+                           "<instance_geometry/>");
+
+    std::vector<const TX3DNode*> geometries;
+    SearchNodes(*root, [&](TX3DNode& node) {
+        if (const auto* shape = NodeCast<TShapeNode>(&node))
+            geometries.push_back(shape->Geometry());
+        return false;
+    });
+    EXPECT_THAT(geometries, SizeIs(2));
+    EXPECT_EQ(FindNode<TNormalNode>(*root).FdVector.Items().at(2), Vector3(7, 8, 9));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(StartsWith("Collada: Cannot load Collada file \"library_geometries.dae\": "),
+                            "Collada: Element <instance_geometry> refers to \"g\", which names no element (that "
+                            "would follow a #)",
+                            "Collada: Element <instance_geometry> missing url attribute (that has to start with #)"));
+}
+
+TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
+{
+    // The other file, in centimetres, instances the first again, which instances the other's node that is being read.
+    const TTemporaryFolder folder;
+    folder.Write(
+        "parts/other.dae",
+        Element(
+            "COLLADA version='1.4.1'",
+            "<asset><unit meter='0.01'/></asset>" +
+                Nested({"library_materials", "material id='red'"}, "<instance_effect url='#e'/>") +
+                Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong", "diffuse", "color"},
+                       "1 0 0 1") +
+                Nested({"library_geometries", "geometry id='g2'", "mesh"},
+                       Points + Vertices + Element("triangles material='red'", VertexInput + "<p>0 1 2</p>")) +
+                Nested({"library_nodes", "node id='n'"}, "<instance_node url='../a.dae#top'/>")));
+    const std::string scene =
+        Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"},
+               "<instance_geometry url='parts/other.dae#g2'/><instance_node url='parts/other.dae#n'/>"
+               "<instance_geometry url='parts/other.dae#g2'/><instance_geometry url='missing.dae#x'/>") +
+        "<scene><instance_visual_scene url='#s'/></scene>";
+    const TCapturedWarnings warnings;
+    const auto root = LoadNode(folder.Write("a.dae", Element("COLLADA version='1.4.1'", scene)));
+
+    const auto& top = FindNodeByName<TTransformNode>(*root, "top");
+    ASSERT_EQ(top.FdChildren.Count(), 3u);
+    for (const TX3DNode* child : top.FdChildren) {
+        const auto& frame = Expect<TTransformNode>(const_cast<TX3DNode*>(child));
+        EXPECT_THAT(frame.FdScale.Value(), IsNear(Vector3(0.01f, 0.01f, 0.01f)));
+    }
+    const auto& first = Expect<TShapeNode>(Expect<TTransformNode>(top.FdChildren.Item(0)).FdChildren.Item(0));
+    const auto& again = Expect<TShapeNode>(Expect<TTransformNode>(top.FdChildren.Item(2)).FdChildren.Item(0));
+    EXPECT_EQ(first.Geometry(), again.Geometry());
+    // A material that the instance does not bind is one of the geometry's file.
+    EXPECT_EQ(Expect<TMaterialNode>(first.Appearance()->Material()).FdDiffuseColor.Value(), Vector3(1, 0, 0));
+    EXPECT_EQ(Expect<TTransformNode>(top.FdChildren.Item(1)).FdChildren.Item(0)->X3DName(), "n");
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: <node> \"n\" instantiates itself, ignoring this <instance_node>",
+                            StartsWith("Collada: Cannot load Collada file \"missing.dae\": ")));
 }
 
 } // namespace

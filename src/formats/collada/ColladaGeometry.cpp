@@ -61,7 +61,7 @@ public:
         for (const TDOMElement child : mesh.ChildrenIterator()) {
             const std::string_view tag = child.TagName();
             if (tag == "source")
-                FSources.Add(child.AttributeStringDef("id"), TColladaSource(child));
+                FSources.Add(child.AttributeStringDef("id"), TColladaSource(child, FDocument));
             else if (tag == "vertices")
                 ReadVertices(child);
             else if (const auto kind = TryColladaPrimitiveKind(tag))

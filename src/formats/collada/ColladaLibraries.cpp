@@ -3,6 +3,7 @@
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaCamerasAndLights.h"
+#include "formats/collada/ColladaFiles.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
 namespace tarn {
@@ -15,6 +16,15 @@ std::string ReadImageUrl(TDOMElement image)
         return {};
     // Collada 1.5 wraps the URL in one more element.
     return std::string(Trim(from->TryChild("ref").value_or(*from).TextContent()));
+}
+
+/// What an attribute names, which may also be written as a bare id, without a "#".
+std::optional<TColladaReference> ReadReferenceOrId(TDOMElement element, std::string_view attribute,
+                                                   const TColladaDocument& document)
+{
+    if (const std::string_view value = element.AttributeStringDef(attribute); value.find('#') == std::string_view::npos)
+        return TColladaReference{.Id = value};
+    return ReadReference(element, attribute, document);
 }
 
 } // namespace
@@ -32,6 +42,9 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
 
     WarnOfFacesLeftOut("Collada", FLeftOutFaces, "points, texture coordinates, normals or colours");
     WarnOfFacesLeftOut("Collada", FLeftOutLines, "points", "line");
+    if (FMorphs > 0)
+        ColladaWarning("Morphing is not applied: {} morph controller{} (<morph>) show{} {} base mesh", FMorphs,
+                       FMorphs == 1 ? "" : "s", FMorphs == 1 ? "s" : "", FMorphs == 1 ? "its" : "their");
     if (FWithHoles > 0)
         ColladaWarning("Left out {} polygon{} with holes (<ph>), which {} not read", FWithHoles,
                        FWithHoles == 1 ? "" : "s", FWithHoles == 1 ? "is" : "are");
@@ -82,14 +95,16 @@ void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
         return FMaterials.Replace(id, ReadCollada13Material(material, FDocument));
 
     const auto instance = material.TryChild("instance_effect");
-    const auto effectId = instance ? TryReferencedId(*instance, "url") : std::nullopt;
-    if (id.empty() || !effectId)
+    if (id.empty() || !instance)
+        return;
+    const auto effect = ReadReference(*instance, "url", FDocument);
+    if (!effect)
         return;
 
-    if (const auto* effect = FEffects.Find(*effectId))
-        FMaterials.Replace(id, *effect);
+    if (const auto* found = Of(effect->File).FEffects.Find(effect->Id))
+        FMaterials.Replace(id, *found);
     else
-        ColladaWarning("Material \"{}\" references non-existing effect \"{}\"", id, *effectId);
+        ColladaWarning("Material \"{}\" references non-existing effect \"{}\"", id, effect->Id);
 }
 
 void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)
@@ -106,18 +121,44 @@ void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)
 void TColladaLibraries::ReadController(TDOMElement controller, std::string_view id)
 {
     TColladaController result;
+    const auto readSource = [&](TDOMElement element) {
+        if (const auto source = ReadReferenceOrId(element, "source", FDocument)) {
+            result.Source = source->Id;
+            result.SourceLibraries = source->File ? &Of(source->File) : nullptr;
+        }
+    };
     if (const auto skin = controller.TryChild("skin")) {
-        result.Source = ReferencedId(*skin, "source");
+        readSource(*skin);
         if (const auto matrix = skin->TryChild("bind_shape_matrix"))
             result.BoundShapeMatrix = ReadColladaMatrix(*matrix);
+    } else if (const auto morph = controller.TryChild("morph")) {
+        readSource(*morph);
+        ++FMorphs;
     }
     FControllers.Add(id, result);
+}
+
+const TColladaGeometry* TColladaLibraries::ControlledGeometry(const TColladaController& controller) const
+{
+    // A skin may be made of a morph, which is made of a geometry; a file may also make a controller of itself.
+    constexpr int MaxControllers = 64;
+    const TColladaController* current = &controller;
+    const TColladaLibraries* libraries = this;
+    for (int i = 0; i < MaxControllers && current; ++i) {
+        if (current->SourceLibraries)
+            libraries = current->SourceLibraries;
+        if (const TColladaGeometry* geometry = libraries->FGeometries.Find(current->Source))
+            return geometry;
+        current = libraries->FControllers.Find(current->Source);
+    }
+    ColladaWarning("<controller> references non-existing <geometry> element \"{}\"", controller.Source);
+    return nullptr;
 }
 
 void TColladaLibraries::ReadCamera(TDOMElement camera, std::string_view id)
 {
     if (!id.empty())
-        FCameras.Add(id, ReadColladaCamera(camera, FDocument));
+        FCameras.Add(id, camera);
 }
 
 void TColladaLibraries::ReadLight(TDOMElement light, std::string_view id)
@@ -126,17 +167,29 @@ void TColladaLibraries::ReadLight(TDOMElement light, std::string_view id)
         FLights.Add(id, node);
 }
 
-TNodePtr<TAppearanceNode> TColladaLibraries::MaterialToX3D(std::string_view name, TDOMElement instance) const
+const TColladaLibraries& TColladaLibraries::Of(const TColladaFile* file) const
+{
+    return file ? *file->Libraries : *this;
+}
+
+TNodePtr<TAppearanceNode> TColladaLibraries::MaterialToX3D(std::string_view name, TDOMElement instance,
+                                                           const TColladaLibraries& unbound) const
 {
     if (name.empty())
         return nullptr;
 
+    const TColladaLibraries* libraries = &unbound;
     if (const auto bindings = TryDescendant(instance, {"bind_material", "technique_common"}))
         for (const TDOMElement binding : bindings->ChildrenIterator("instance_material"))
-            if (binding.TryAttributeString("symbol") == name && binding.HasAttribute("target"))
-                name = ReferencedId(binding, "target");
+            if (binding.TryAttributeString("symbol") == name && binding.HasAttribute("target")) {
+                const auto target = ReadReferenceOrId(binding, "target", FDocument);
+                if (!target)
+                    return nullptr;
+                name = target->Id;
+                libraries = &Of(target->File);
+            }
 
-    if (const auto* appearance = FMaterials.Find(name))
+    if (const auto* appearance = libraries->FMaterials.Find(name))
         return *appearance;
     ColladaWarning("Referencing non-existing material name \"{}\"", name);
     return nullptr;
