@@ -603,6 +603,7 @@ TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
                "<instance_geometry url='parts/other.dae#g2'/><instance_node url='parts/other.dae#n'/>"
                "<instance_geometry url='parts/other.dae#g2'/><instance_geometry url='missing.dae#x'/>") +
         "<scene><instance_visual_scene url='#s'/></scene>";
+    RegisterAllFormats();
     const TCapturedWarnings warnings;
     const auto root = LoadNode(folder.Write("a.dae", Element("COLLADA version='1.4.1'", scene)));
 
