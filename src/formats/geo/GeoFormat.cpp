@@ -3,6 +3,7 @@
 #include "base/Lists.h"
 #include "base/Log.h"
 #include "base/stream/TextReader.h"
+#include "base/text/TextPosition.h"
 #include "formats/ImportedGraph.h"
 #include "math/VectorFromText.h"
 #include "x3d/graph/RootNode.h"
@@ -30,23 +31,24 @@ int32_t ParseCount(std::string_view text)
     return count;
 }
 
-/// Reads by lines, counting them, so that an error can say on which one it is.
+/// Reads by lines, noting where the last one starts, so that an error can say on which one it is.
 class TGeoLines {
 public:
-    explicit TGeoLines(std::string_view text) : FReader(text) {}
+    explicit TGeoLines(std::string_view text) : FText(text), FReader(text), FLastLine(FReader.Rest().data()) {}
 
     bool Eof() const { return FReader.Eof(); }
     std::string_view Readln()
     {
-        ++FLine;
+        FLastLine = FReader.Rest().data();
         return FReader.Readln();
     }
-    /// Of the line read last, from 1.
-    size_t Line() const { return FLine; }
+    /// Of the line read last.
+    TTextPosition Position() const { return TextPositionAt(FText, static_cast<size_t>(FLastLine - FText.data())); }
 
 private:
+    std::string_view FText;
     TTarnTextReader FReader;
-    size_t FLine = 0;
+    const char* FLastLine;
 };
 
 TGeoHeader ReadHeader(TGeoLines& reader)
@@ -123,7 +125,7 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
         }
     } catch (EConvertError& error) {
         // A number that cannot be read says nothing of where it is, in a file of thousands of lines.
-        error.SetMessage(FormatDot("Error at line {}: {}", reader.Line(), error.Message()));
+        error.SetMessage(FormatDot("Error at line {}: {}", reader.Position().ShownLine(), error.Message()));
         throw;
     }
     WarnOfFacesLeftOut("GEO", leftOut, "vertices");

@@ -4,6 +4,7 @@
 #include "base/os/PassedPages.h"
 #include "base/stream/TextReader.h"
 #include "base/text/Format.h"
+#include "base/text/TextPosition.h"
 #include "base/text/Unicode.h"
 
 #include <optional>
@@ -32,15 +33,6 @@ inline std::optional<TWavefrontLine> TakeWavefrontLine(std::string_view& text)
     return std::nullopt;
 }
 
-/// The number, from 1, of the line of `text` that `position` lies on.
-inline size_t WavefrontLineNumber(std::string_view text, const char* position)
-{
-    size_t number = 1;
-    for (text = text.substr(0, static_cast<size_t>(position - text.data())); !text.empty(); ++number)
-        TakeLine(text);
-    return number;
-}
-
 /// Runs `read()`; an error of ours that it raises is raised again with the number of the line of `text` at
 /// `position`, and what else it adds to the message.
 template <class TRead>
@@ -49,8 +41,8 @@ void ReadWavefrontLineAt(std::string_view text, const char* position, std::strin
     try {
         read();
     } catch (EError& error) {
-        error.SetMessage(
-            FormatDot("Error at line {}{}: {}", WavefrontLineNumber(text, position), where, error.Message()));
+        const TTextPosition place = TextPositionAt(text, static_cast<size_t>(position - text.data()));
+        error.SetMessage(FormatDot("Error at line {}{}: {}", place.ShownLine(), where, error.Message()));
         throw;
     }
 }

@@ -20,6 +20,9 @@ class TShapeNode;
 /// arrays are decoded once, and the nodes that hold an accessor's data are shared by all that use it.
 class TGltfMeshes {
 public:
+    /// Attributes of integer components, which are read as every accessor is.
+    static constexpr std::string_view QuantizationExtension = "KHR_mesh_quantization";
+
     TGltfMeshes(const TGltf::TDocument& document, TGltfAppearances& appearances)
         : FDocument(document), FAppearances(appearances)
     {}
