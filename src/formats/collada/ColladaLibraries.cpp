@@ -30,8 +30,8 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
     for (const TDOMElement child : collada.ChildrenIterator())
         ReadLibrary(child);
 
-    WarnOfFacesLeftOut("Collada", FLeftOutFaces, "points, texture coordinates, normals or colours");
-    WarnOfFacesLeftOut("Collada", FLeftOutLines, "points", "line");
+    WarnOfFacesLeftOut("Collada", FLeftOutFaces);
+    WarnOfFacesLeftOut("Collada", FLeftOutLines, {.Face = "line"});
     if (FWithHoles > 0)
         ColladaWarning("Left out {} polygon{} with holes (<ph>), which {} not read", FWithHoles,
                        FWithHoles == 1 ? "" : "s", FWithHoles == 1 ? "is" : "are");

@@ -49,8 +49,8 @@ private:
     TColladaIds<TNodeRef> FCameras;
     TColladaIds<TNodeRef> FLights;
     /// Over all the geometries, which are told of together.
-    size_t FLeftOutFaces = 0;
-    size_t FLeftOutLines = 0;
+    TFaceCheck FLeftOutFaces;
+    TFaceCheck FLeftOutLines;
     size_t FWithHoles = 0;
 };
 
