@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-// The one rule for the numbers that the corners of faces give, which every reader of a model follows, and the X3D
-// geometry too: a face that names a point that is not there is left out; one whose points are all there, but that
-// names a texture coordinate, a normal or a colour that is not, keeps its points and loses only that kind of item.
-// A negative number names nothing, as one past the last item does.
+// The one rule for the numbers that the corners of faces give, which every reader of a model follows: a face that names
+// a point that is not there is left out; one whose points are all there, but that names a texture coordinate, a normal
+// or a colour that is not, keeps its points and loses only that kind of item. A negative number names nothing, as one
+// past the last item does. The X3D geometry leaves out the faces of missing points by the same rule.
 
 namespace tarn {
 

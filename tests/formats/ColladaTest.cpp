@@ -141,6 +141,29 @@ TEST(Collada, FacesAndLinesThatNameMissingPointsAreLeftOutAndFacesOfMissingItems
                             "Collada: Left out 1 line that names points that the file does not have"));
 }
 
+TEST(Collada, FacesThatLoseItemsOfDifferentKindsKeepTheOthers)
+{
+    const TCapturedWarnings warnings;
+    // A face of a normal past the one there is, and a face of a texture coordinate past the one there is.
+    const std::string triangles =
+        Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' offset='1'/>"
+                                           "<input semantic='TEXCOORD' source='#t' offset='2'/>"
+                                           "<p>0 1 0 1 0 0 2 0 0 0 0 0 1 0 1 2 0 0</p>");
+    const auto root = LoadMesh(Points + Source("n", "3", "0 0 1", "count='1' stride='3'", Xyz) +
+                               Source("t", "2", "0.5 0.5", "count='1' stride='2'", Uv) + Vertices + triangles);
+
+    const auto& withoutNormals = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1");
+    EXPECT_FALSE(withoutNormals.FdNormal.Value());
+    EXPECT_TRUE(withoutNormals.FdTexCoord.Value());
+    EXPECT_THAT(withoutNormals.FdTexCoordIndex.Items(), ElementsAre(0, 0, 0, -1));
+    const auto& withoutTexCoords = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1_1");
+    EXPECT_TRUE(withoutTexCoords.FdNormal.Value());
+    EXPECT_FALSE(withoutTexCoords.FdTexCoord.Value());
+    EXPECT_THAT(withoutTexCoords.FdNormalIndex.Items(), ElementsAre(0, 0, 0, -1));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Left out the texture coordinates of 1 face"),
+                                              HasSubstr("Left out the normals of 1 face")));
+}
+
 TEST(Collada, NormalsTextureCoordinatesAndColoursOfTheVerticesGoWithThePoints)
 {
     TCapturedWarnings warnings;

@@ -199,6 +199,11 @@ private:
         if (kept.empty())
             kept.emplace_back();
 
+        // What each part keeps of these, the first part in `faces` itself.
+        const TNodeRef texCoords = faces->FdTexCoord.Value();
+        const TNodeRef normals = faces->FdNormal.Value();
+        const TNodeRef colors = faces->FdColor.Value();
+        std::vector<TNodePtr<TIndexedFaceSetNode>> geometries;
         for (size_t i = 0; i < kept.size(); ++i) {
             TFaceLists& part = kept[i];
             const auto lost = [&](TCornerItem item) { return named[static_cast<size_t>(item)] && part[item].empty(); };
@@ -208,9 +213,9 @@ private:
                 geometry->SetCreaseAngle(faces->CreaseAngle());
                 geometry->SetCoord(FCoord);
             }
-            geometry->FdTexCoord.SetValue(lost(TexCoord) ? nullptr : faces->FdTexCoord.Value());
-            geometry->FdNormal.SetValue(lost(Normal) ? nullptr : faces->FdNormal.Value());
-            geometry->FdColor.SetValue(lost(Color) ? nullptr : faces->FdColor.Value());
+            geometry->FdTexCoord.SetValue(lost(TexCoord) ? nullptr : texCoords);
+            geometry->FdNormal.SetValue(lost(Normal) ? nullptr : normals);
+            geometry->FdColor.SetValue(lost(Color) ? nullptr : colors);
 
             // Those that go with the points need no index of their own.
             if (vertexNormals)
@@ -225,12 +230,14 @@ private:
             if (geometry->FdColor.Value())
                 geometry->FdColorIndex.SetValue(std::move(part[Color]));
 
-            if (i == 0) {
-                result.X3DGeometry = geometry;
-                primitives.push_back(std::move(result));
-            } else
-                primitives.push_back({.Material = primitives.back().Material, .X3DGeometry = geometry});
+            geometries.push_back(geometry);
         }
+
+        const std::string_view material = result.Material;
+        result.X3DGeometry = geometries.front();
+        primitives.push_back(std::move(result));
+        for (size_t i = 1; i < geometries.size(); ++i)
+            primitives.push_back({.Material = material, .X3DGeometry = geometries[i]});
     }
 
     /// `faces` gets the texture coordinates and the normals; it is null when they are not wanted.

@@ -3,6 +3,7 @@
 #include "formats/gltf/document/Accessors.h"
 #include "math/FaceCheck.h"
 #include "x3d/fields/MultipleFields.h"
+#include "x3d/fields/NodeFields.h"
 #include "x3d/graph/NodePtr.h"
 
 #include <map>
