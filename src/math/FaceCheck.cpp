@@ -21,6 +21,15 @@ bool NamesOnly(const std::vector<int32_t>& list, size_t count)
     return std::ranges::all_of(list, [count](int32_t number) { return number < 0 || size_t(number) < count; });
 }
 
+/// The same for a list of items that goes with the points: only where a face ends may it hold a negative number.
+bool NamesOnly(const std::vector<int32_t>& items, size_t count, const std::vector<int32_t>& points)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        if (points[i] >= 0 && !Names(items[i], count))
+            return false;
+    return true;
+}
+
 /// The kinds of item that a face loses, a bit for each; or that it is left out.
 using TVerdict = uint8_t;
 constexpr TVerdict LeftOut = 0xFF;
@@ -45,7 +54,8 @@ std::vector<TFaceLists> TFaceCheck::Apply(TFaceLists faces, const TCornerCounts&
 
     // Most files name only what they have: that is seen without finding where each face ends.
     const auto itemsNamed = [&](size_t kind) {
-        return faces.Items[kind].empty() || (!wholeListLost[kind] && NamesOnly(faces.Items[kind], counts.Items[kind]));
+        return faces.Items[kind].empty() ||
+               (!wholeListLost[kind] && NamesOnly(faces.Items[kind], counts.Items[kind], points));
     };
     if (NamesOnly(points, counts.Points) && itemsNamed(0) && itemsNamed(1) && itemsNamed(2)) {
         std::vector<TFaceLists> kept;

@@ -74,6 +74,14 @@ TEST(FaceCheck, FacesThatNameWhatThereIsAreGivenBackAsTheyAre)
     EXPECT_EQ(kept[0][Normal], faces[Normal]);
     EXPECT_TRUE(check.TookNothing());
 
+    // A negative number names no item, where the face goes on.
+    TFaceLists negative{.Points = {0, 1, 2, -1}};
+    negative[Normal] = {0, -1, 2, -1};
+    const std::vector<TFaceLists> lost = check.Apply(negative, {.Points = 3, .Items = {0, 3, 0}});
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_THAT(lost[0][Normal], IsEmpty());
+    EXPECT_EQ(check.LostItems(Normal), 1u);
+
     EXPECT_THAT(check.Apply({}, {}), IsEmpty());
     EXPECT_THAT(check.Apply({.Points = {-1, -1}}, {}), IsEmpty());
     EXPECT_THAT(check.Apply({.Points = {5, -1}}, {.Points = 3}), IsEmpty());
