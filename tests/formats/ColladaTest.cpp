@@ -117,29 +117,61 @@ TEST(Collada, InputsMayShareAnOffsetAndPrimitivesASource)
     EXPECT_EQ(faces.FdNormal.Value(), &FindNode<TNormalNode>(*root));
 }
 
-TEST(Collada, FacesAndLinesThatNameMissingItemsAreLeftOut)
+TEST(Collada, FacesAndLinesThatNameMissingPointsAreLeftOutAndFacesOfMissingItemsLoseThose)
 {
     const TCapturedWarnings warnings;
-    // A face of known items; a face of a normal past the one there is; a face of a point before the first.
-    const std::string triangles = Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' offset='1'/>"
-                                                                     "<p>0 0 1 0 2 0 0 0 1 1 2 0 0 0 -1 0 2 0</p>");
+    // A face of known items; a face of a normal past the one there is; a face of a point before the first; a face of
+    // a normal before the first.
+    const std::string triangles =
+        Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' offset='1'/>"
+                                           "<p>0 0 1 0 2 0 0 0 1 1 2 0 0 0 -1 0 2 0 2 0 1 -1 0 0</p>");
     const auto root = LoadMesh(Points + Source("n", "3", "0 0 1", "count='1' stride='3'", Xyz) + Vertices + triangles +
                                Element("lines", VertexInput + "<p>0 1 1 9 2 3</p>"));
 
-    const auto& faces = FindNode<TIndexedFaceSetNode>(*root);
+    // The faces that lose their normals are a primitive of their own, of the same material.
+    const auto& faces = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1");
     EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
     EXPECT_THAT(faces.FdNormalIndex.Items(), ElementsAre(0, 0, 0, -1));
+    const auto& withoutNormals = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1_1");
+    EXPECT_THAT(withoutNormals.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 2, 1, 0, -1));
+    EXPECT_THAT(withoutNormals.FdNormalIndex.Items(), IsEmpty());
+    EXPECT_FALSE(withoutNormals.FdNormal.Value());
+    EXPECT_EQ(withoutNormals.FdCoord.Value(), faces.FdCoord.Value());
     EXPECT_THAT(FindNode<TIndexedLineSetNode>(*root).FdCoordIndex.Items(), ElementsAre(0, 1, -1, 2, 3, -1));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Collada: Left out 2 faces that name points, texture coordinates, "
-                            "normals or colours that the file does not have",
+                ElementsAre("Collada: Left out 1 face that names points that the file does not have",
+                            "Collada: Left out the normals of 2 faces that name normals that the file does not have",
                             "Collada: Left out 1 line that names points that the file does not have"));
+}
+
+TEST(Collada, FacesThatLoseItemsOfDifferentKindsKeepTheOthers)
+{
+    const TCapturedWarnings warnings;
+    // A face of a normal past the one there is, and a face of a texture coordinate past the one there is.
+    const std::string triangles =
+        Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' offset='1'/>"
+                                           "<input semantic='TEXCOORD' source='#t' offset='2'/>"
+                                           "<p>0 1 0 1 0 0 2 0 0 0 0 0 1 0 1 2 0 0</p>");
+    const auto root = LoadMesh(Points + Source("n", "3", "0 0 1", "count='1' stride='3'", Xyz) +
+                               Source("t", "2", "0.5 0.5", "count='1' stride='2'", Uv) + Vertices + triangles);
+
+    const auto& withoutNormals = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1");
+    EXPECT_FALSE(withoutNormals.FdNormal.Value());
+    EXPECT_TRUE(withoutNormals.FdTexCoord.Value());
+    EXPECT_THAT(withoutNormals.FdTexCoordIndex.Items(), ElementsAre(0, 0, 0, -1));
+    const auto& withoutTexCoords = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1_1");
+    EXPECT_TRUE(withoutTexCoords.FdNormal.Value());
+    EXPECT_FALSE(withoutTexCoords.FdTexCoord.Value());
+    EXPECT_THAT(withoutTexCoords.FdNormalIndex.Items(), ElementsAre(0, 0, 0, -1));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Left out the texture coordinates of 1 face"),
+                                              HasSubstr("Left out the normals of 1 face")));
 }
 
 TEST(Collada, NormalsTextureCoordinatesAndColoursOfTheVerticesGoWithThePoints)
 {
     TCapturedWarnings warnings;
-    // Of three points alone: a face that names the fourth is left out.
+    // Of three points alone: a face that names the fourth loses its normals, and keeps the texture coordinates and the
+    // colours of its points.
     const auto root =
         LoadMesh(Points + Source("n", "9", "0 0 1 0 1 0 1 0 0", "count='3' stride='3'", Xyz) +
                  Source("t", "8", "0 0 1 0 1 1 0 1", "count='4' stride='2'", Uv) +
@@ -157,7 +189,14 @@ TEST(Collada, NormalsTextureCoordinatesAndColoursOfTheVerticesGoWithThePoints)
     EXPECT_THAT(faces.FdTexCoordIndex.Items(), IsEmpty());
     EXPECT_THAT(FindNode<TColorNode>(*root).FdColor.Items(), SizeIs(4));
     EXPECT_THAT(faces.FdColorIndex.Items(), IsEmpty());
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Left out 1 face that names points")));
+    const auto& withoutNormals = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1_1");
+    EXPECT_THAT(withoutNormals.FdCoordIndex.Items(), ElementsAre(0, 2, 3, -1));
+    EXPECT_FALSE(withoutNormals.FdNormal.Value());
+    EXPECT_EQ(withoutNormals.FdTexCoord.Value(), faces.FdTexCoord.Value());
+    EXPECT_EQ(withoutNormals.FdColor.Value(), faces.FdColor.Value());
+    EXPECT_THAT(withoutNormals.FdTexCoordIndex.Items(), IsEmpty());
+    EXPECT_THAT(warnings.Take(), ElementsAre("Collada: Left out the normals of 1 face that names normals that the file "
+                                             "does not have"));
 
     // As with colours of three points alone.
     const auto colored = LoadMesh(Points +
@@ -167,8 +206,12 @@ TEST(Collada, NormalsTextureCoordinatesAndColoursOfTheVerticesGoWithThePoints)
                                   "<vertices id='v'><input semantic='POSITION' source='#p'/>"
                                   "<input semantic='COLOR' source='#c'/></vertices>" +
                                   Element("triangles", VertexInput + "<p>0 1 2 0 2 3</p>"));
-    EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*colored).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Left out 1 face that names points")));
+    EXPECT_THAT(FindNodeByName<TIndexedFaceSetNode>(*colored, "g_collada_primitive_1").FdCoordIndex.Items(),
+                ElementsAre(0, 1, 2, -1));
+    const auto& uncolored = FindNodeByName<TIndexedFaceSetNode>(*colored, "g_collada_primitive_1_1");
+    EXPECT_THAT(uncolored.FdCoordIndex.Items(), ElementsAre(0, 2, 3, -1));
+    EXPECT_FALSE(uncolored.FdColor.Value());
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Left out the colours of 1 face that names colours")));
 }
 
 TEST(Collada, PolygonsWithHolesAreLeftOutWithAWarning)

@@ -40,8 +40,8 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
     for (const TDOMElement child : collada.ChildrenIterator())
         ReadLibrary(child);
 
-    WarnOfFacesLeftOut("Collada", FLeftOutFaces, "points, texture coordinates, normals or colours");
-    WarnOfFacesLeftOut("Collada", FLeftOutLines, "points", "line");
+    WarnOfFacesLeftOut("Collada", FLeftOutFaces);
+    WarnOfFacesLeftOut("Collada", FLeftOutLines, {.Face = "line"});
     if (FMorphs > 0)
         ColladaWarning("Morphing is not applied: {} morph controller{} (<morph>) show{} {} base mesh", FMorphs,
                        FMorphs == 1 ? "" : "s", FMorphs == 1 ? "s" : "", FMorphs == 1 ? "its" : "their");

@@ -62,8 +62,8 @@ private:
     TColladaIds<TDOMElement> FCameras;
     TColladaIds<TNodeRef> FLights;
     /// Over all the geometries, which are told of together.
-    size_t FLeftOutFaces = 0;
-    size_t FLeftOutLines = 0;
+    TFaceCheck FLeftOutFaces;
+    TFaceCheck FLeftOutLines;
     size_t FWithHoles = 0;
     size_t FMorphs = 0;
 };

@@ -431,7 +431,9 @@ const TMFLong* TGltfMeshes::SoundIndices(const TGltf::TMesh& mesh, const TPrimit
         leftOut.Count += faceCount;
     };
     count(FRestarting, faces->Restarting);
-    count(FPastThePoints, faces->PastThePoints);
+    if (FPastThePoints.TookNothing() && !faces->PastThePoints.TookNothing())
+        FFirstPastThePoints = path;
+    FPastThePoints += faces->PastThePoints;
     if (faces->Restarting != 0 && FRestarting.Value == 0)
         FRestarting.Value = *RestartIndex(indices->ComponentType);
 
@@ -443,16 +445,14 @@ const TMFLong* TGltfMeshes::SoundIndices(const TGltf::TMesh& mesh, const TPrimit
 void TGltfMeshes::WarnOfLeftOutFaces() const
 {
     // Each face is counted once, however many nodes use its mesh.
-    const auto warn = [](const TLeftOutFaces& faces, const std::string& named) {
-        if (faces.Count == 1)
-            WritelnWarning("glTF", "1 face names {}, and is left out (in {})", named, faces.First);
-        else if (faces.Count != 0)
-            WritelnWarning("glTF", "{} faces name {}, and are left out (the first in {})", faces.Count, named,
-                           faces.First);
-    };
-    warn(FPastThePoints, "points that the model does not have");
-    warn(FRestarting, FormatDot("the index {}, which glTF keeps for restarting a primitive and no point may have",
-                                uint32_t(FRestarting.Value)));
+    WarnOfFacesLeftOut("glTF", FPastThePoints, {.First = FFirstPastThePoints});
+    if (const size_t count = FRestarting.Count; count > 0)
+        WritelnWarning(
+            "glTF",
+            "Left out {} face{} that name{} the index {}, which glTF keeps for restarting a primitive and no "
+            "point may have ({}in {})",
+            count, count == 1 ? "" : "s", count == 1 ? "s" : "", uint32_t(FRestarting.Value),
+            count == 1 ? "" : "the first ", FRestarting.First);
 }
 
 void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shape)
