@@ -447,6 +447,8 @@ TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
     // The profile, the libraries beside the effects, and what the effect has beside its profile.
     const std::tuple<std::string, std::string, std::string> cases[] = {
         {surface + sampler + diffuse, library, ""},
+        {surface + sampler + diffuse, Nested({"library_images", "image id='other'", "init_from"}, "b.png") + library,
+         ""},
         {ownImage + surface + sampler + diffuse, "", ""},
         {surface + sampler +
              Element("technique", ownImage + Nested({"phong", "diffuse"}, "<texture texture='sampler'/>")),

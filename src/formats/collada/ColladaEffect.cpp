@@ -358,13 +358,20 @@ void ReadProgramParam(TDOMElement param, TMaterialNode& material)
 
 TNodePtr<TImageTextureNode> ReadColladaImage(TDOMElement image, const TColladaDocument& document)
 {
-    auto texture = document.Make<TImageTextureNode>(image.AttributeStringDef("id"));
-    if (const auto from = image.TryChild("init_from")) {
-        // Collada 1.5 wraps the URL in one more element.
-        const std::string url(Trim(from->TryChild("ref").value_or(*from).TextContent()));
-        if (!url.empty())
-            texture->FdUrl.SetValue({url});
+    const std::string_view id = image.AttributeStringDef("id");
+    auto texture = document.Make<TImageTextureNode>(id);
+    const auto from = image.TryChild("init_from");
+    if (!from)
+        return texture;
+
+    if (from->TryChild("hex")) {
+        ColladaWarning("The pixels of <image> \"{}\" are in the file (<hex>), which is not read", id);
+        return texture;
     }
+    // Collada 1.5 wraps the URL in one more element.
+    const std::string url(Trim(from->TryChild("ref").value_or(*from).TextContent()));
+    if (!url.empty())
+        texture->FdUrl.SetValue({url});
     return texture;
 }
 

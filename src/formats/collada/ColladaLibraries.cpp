@@ -22,14 +22,14 @@ std::optional<TColladaReference> ReadReferenceOrId(TDOMElement element, std::str
 
 TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument& document) : FDocument(document)
 {
-    // Materials need the effects, and those the images, wherever they stand in the file.
-    if (const auto images = collada.TryChild("library_images"))
-        ReadItems(*images, "image", &TColladaLibraries::ReadImage);
-    const auto effects = collada.TryChild("library_effects");
-    if (effects) {
-        ReadItems(*effects, "effect", &TColladaLibraries::ReadEffectImages);
-        ReadItems(*effects, "effect", &TColladaLibraries::ReadEffect);
-    }
+    // Materials need the effects, and those the images, wherever they stand in the file; a file may have several
+    // libraries of each.
+    for (const TDOMElement images : collada.ChildrenIterator("library_images"))
+        ReadItems(images, "image", &TColladaLibraries::ReadImage);
+    for (const TDOMElement effects : collada.ChildrenIterator("library_effects"))
+        ReadItems(effects, "effect", &TColladaLibraries::ReadEffectImages);
+    for (const TDOMElement effects : collada.ChildrenIterator("library_effects"))
+        ReadItems(effects, "effect", &TColladaLibraries::ReadEffect);
 
     for (const TDOMElement child : collada.ChildrenIterator())
         ReadLibrary(child);
