@@ -337,7 +337,8 @@ TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
         const auto& material = FindNode<TMaterialNode>(placed);
         EXPECT_EQ(material.FdDiffuseColor.Value(), Vector3(1, 1, 1));
         EXPECT_FLOAT_EQ(material.FdShininess.Value(), 0.5f);
-        EXPECT_FLOAT_EQ(material.FdTransparency.Value(), 0.3f);
+        // An opacity of 0.4 × 0.5.
+        EXPECT_FLOAT_EQ(material.FdTransparency.Value(), 0.8f);
     }
 }
 
@@ -369,6 +370,18 @@ TEST(Collada, FacesWithoutAMaterialGetTheDefaultOneAndLinesNone)
     EXPECT_EQ(appearances[3], nullptr);
 }
 
+/// Triangles bound to material "m" of effect "e", whose <profile_COMMON> holds `profile`. `more` holds more libraries
+/// and may give the effect more content.
+TNodePtr<TX3DRootNode> LoadEffect(const std::string& profile, const std::string& more = {},
+                                  const std::string& effect = {})
+{
+    return Load(Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+                    Nested({"library_effects", "effect id='e'"}, effect + Element("profile_COMMON", profile)) + more +
+                    Geometries(Points + Vertices + Element("triangles material='s'", VertexInput)),
+                Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+                       "<instance_material symbol='s' target='#m'/>"));
+}
+
 TEST(Collada, TransparencyAloneIsAnOpacity)
 {
     const std::pair<std::string, float> cases[] = {
@@ -376,16 +389,134 @@ TEST(Collada, TransparencyAloneIsAnOpacity)
         {Nested({"transparency", "float"}, "0.25"), 0.75f},
         {Nested({"transparency", "float"}, "0.5") + Nested({"transparent opaque='RGB_ZERO'", "color"}, "0.2 0.4 0.6 1"),
          0.2f},
+        // The other modes, each with its factor.
+        {Nested({"transparent", "color"}, "0 0 0 0.4"), 0.6f},
+        {Nested({"transparent opaque='A_ZERO'", "color"}, "0 0 0 0.4") + Nested({"transparency", "float"}, "0.5"),
+         0.2f},
+        {Nested({"transparent opaque='RGB_ONE'", "color"}, "0.2 0.4 0.6 1") + Nested({"transparency", "float"}, "0.5"),
+         0.8f},
+        // Exporters that mean a transparency write 0 for opaque surfaces.
+        {Nested({"transparent", "color"}, "1 1 1 1") + Nested({"transparency", "float"}, "0"), 0},
+        // A colour that a missing parameter gives hides nothing.
+        {"<transparent opaque='RGB_ZERO'><param ref='missing'/></transparent>", 0},
+        // What a texture gives is the alpha of the texture shown.
+        {Nested({"transparent opaque='RGB_ZERO'", "texture texture='image'"}, "") +
+             Nested({"transparency", "float"}, "0.75"),
+         0.25f},
     };
     for (const auto& [shading, transparency] : cases) {
-        const auto root =
-            Load(Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
-                     Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong"}, shading) +
-                     Geometries(Points + Vertices + Element("triangles material='s'", VertexInput)),
-                 Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
-                        "<instance_material symbol='s' target='#m'/>"));
+        const auto root = LoadEffect(Nested({"technique", "phong"}, shading),
+                                     Nested({"library_images", "image id='image'", "init_from"}, "a.png"));
         EXPECT_FLOAT_EQ(FindNode<TMaterialNode>(*root).FdTransparency.Value(), transparency) << shading;
     }
+}
+
+TEST(Collada, ConstantShadingIsUnlitInItsEmission)
+{
+    const std::string image = Nested({"library_images", "image id='image'", "init_from"}, "a.png");
+    const std::tuple<std::string, TVector3, float, std::string> cases[] = {
+        {Nested({"emission", "color"}, "1 0 1 1"), Vector3(1, 0, 1), 0, ""},
+        {Nested({"emission", "color"}, "0 1 0 1") + Nested({"transparency", "float"}, "0.25"), Vector3(0, 1, 0), 0.75f,
+         ""},
+        {Nested({"emission", "texture texture='image'"}, ""), Vector3(1, 1, 1), 0, "a.png"},
+        {Nested({"transparent", "color"}, "0 0 0 0.5"), Vector3(0, 0, 0), 0.5f, ""},
+        {"<emission><param ref='missing'/></emission>", Vector3(0, 0, 0), 0, ""},
+    };
+    for (const auto& [shading, emission, transparency, url] : cases) {
+        const auto root = LoadEffect(Nested({"technique", "constant"}, shading), image);
+        const auto& material = FindNode<TUnlitMaterialNode>(*root);
+        EXPECT_EQ(material.FdEmissiveColor.Value(), emission) << shading;
+        EXPECT_FLOAT_EQ(material.FdTransparency.Value(), transparency) << shading;
+        const auto* texture = NodeCast<TImageTextureNode>(material.EmissiveTexture());
+        EXPECT_EQ(texture ? texture->FdUrl.Items().at(0) : "", url) << shading;
+        EXPECT_EQ(TryFindNode<TMaterialNode>(*root), nullptr);
+    }
+}
+
+TEST(Collada, ValuesByReferenceComeFromTheEffectItsProfileOrTheMaterial)
+{
+    const std::string effect = Nested({"newparam sid='diffuse'", "float3"}, "0 0 1") +
+                               Nested({"newparam sid='emission'", "float4"}, "0 1 0 1") +
+                               Nested({"newparam sid='opacity'", "float"}, "1");
+    const std::string profile = Nested({"newparam sid='opacity'", "float"}, "0.4") +
+                                Nested({"technique", "lambert"}, "<emission><param ref='emission'/></emission>"
+                                                                 "<diffuse><param ref='diffuse'/></diffuse>"
+                                                                 "<transparency><param ref='opacity'/></transparency>"
+                                                                 "<ambient><param ref='missing'/></ambient>");
+    const std::string materials = Nested(
+        {"library_materials"},
+        Element("material id='plain'", "<instance_effect url='#e'/>") +
+            Nested({"material id='red'", "instance_effect url='#e'", "setparam ref='emission'", "float4"}, "1 0 0 1"));
+    const std::string file =
+        Element("library_effects", Element("effect id='e'", effect + Element("profile_COMMON", profile))) + materials +
+        Geometries(Points + Vertices + Element("triangles material='a'", VertexInput) +
+                   Element("triangles material='b'", VertexInput) + Element("triangles material='c'", VertexInput));
+    const std::string bindings = "<instance_material symbol='a' target='#plain'/>"
+                                 "<instance_material symbol='b' target='#red'/>"
+                                 "<instance_material symbol='c' target='#plain'/>";
+
+    const TCapturedWarnings warnings;
+    const auto root = Load(file, Nested({"instance_geometry url='#g'", "bind_material", "technique_common"}, bindings));
+    // Once for the effect, and once as the material sets it.
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: <ambient> refers to missing parameter \"missing\"",
+                                              "Collada: <ambient> refers to missing parameter \"missing\""));
+
+    std::vector<TShapeNode*> shapes;
+    SearchNodes(*root, [&](TX3DNode& node) {
+        if (auto* shape = NodeCast<TShapeNode>(&node))
+            shapes.push_back(shape);
+        return false;
+    });
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_EQ(shapes[0]->Appearance(), shapes[2]->Appearance());
+    const auto& plain = Expect<TMaterialNode>(shapes[0]->Appearance()->Material());
+    const auto& red = Expect<TMaterialNode>(shapes[1]->Appearance()->Material());
+    EXPECT_EQ(plain.FdEmissiveColor.Value(), Vector3(0, 1, 0));
+    EXPECT_EQ(red.FdEmissiveColor.Value(), Vector3(1, 0, 0));
+    for (const TMaterialNode* material : {&plain, &red}) {
+        EXPECT_EQ(material->FdDiffuseColor.Value(), Vector3(0, 0, 1));
+        EXPECT_FLOAT_EQ(material->FdTransparency.Value(), 0.6f);
+        EXPECT_FLOAT_EQ(material->FdAmbientIntensity.Value(), 0.2f);
+    }
+}
+
+TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
+{
+    const std::string surface = Nested({"newparam sid='surface'", "surface type='2D'", "init_from"}, "image");
+    const std::string sampler = Nested({"newparam sid='sampler'", "sampler2D", "source"}, "surface");
+    const std::string diffuse = Nested({"technique", "phong", "diffuse"}, "<texture texture='sampler'/>");
+    const std::string library = Nested({"library_images", "image id='image'", "init_from", "ref"}, "a.png");
+    const std::string ownImage = Nested({"image id='image'", "init_from"}, "a.png");
+    // The profile, the libraries beside the effects, and what the effect has beside its profile.
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {surface + sampler + diffuse, library, ""},
+        {surface + sampler + diffuse, Nested({"library_images", "image id='other'", "init_from"}, "b.png") + library,
+         ""},
+        {ownImage + surface + sampler + diffuse, "", ""},
+        {surface + sampler +
+             Element("technique", ownImage + Nested({"phong", "diffuse"}, "<texture texture='sampler'/>")),
+         "", ""},
+        {sampler + diffuse, "", ownImage + surface},
+        {Nested({"newparam sid='sampler'", "sampler2D"}, "<instance_image url='#image'/>") + diffuse, library, ""},
+    };
+    for (const auto& [profile, more, effect] : cases) {
+        const TCapturedWarnings warnings;
+        const auto root = LoadEffect(profile, more, effect);
+        EXPECT_THAT(warnings.Texts(), IsEmpty()) << profile;
+        EXPECT_THAT(Expect<TImageTextureNode>(FindNode<TAppearanceNode>(*root).Texture()).FdUrl.Items(),
+                    ElementsAre("a.png"))
+            << profile;
+    }
+
+    const auto lit = LoadEffect(
+        Nested({"newparam sid='sampler'", "sampler2D"}, "<instance_image url='#image'/>") +
+            Nested({"technique", "blinn"},
+                   "<emission><texture texture='sampler'/></emission><diffuse><texture texture='other'/></diffuse>"),
+        library);
+    const auto& material = FindNode<TMaterialNode>(*lit);
+    EXPECT_THAT(Expect<TImageTextureNode>(material.EmissiveTexture()).FdUrl.Items(), ElementsAre("a.png"));
+    EXPECT_EQ(material.FdEmissiveColor.Value(), Vector3(1, 1, 1));
+    EXPECT_EQ(FindNode<TAppearanceNode>(*lit).Texture(), nullptr);
 }
 
 TEST(Collada, ANumberThatDoesNotReadIsToldWithItsElementAndLine)

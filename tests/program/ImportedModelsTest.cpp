@@ -216,6 +216,27 @@ TEST(ImportedModels, ColladaColoursOfVerticesColourTheFaces)
     }
 }
 
+TEST(ImportedModels, ColladaConstantShadingShowsItsEmissionFlat)
+{
+    const TTemporaryFolder folder;
+    std::string box = ColladaBox({1, 1, 1});
+    box.replace(box.find("<triangles "), 10, "<triangles material='s' ");
+    const std::string node = "<node id='post'><instance_geometry url='#box'><bind_material><technique_common>"
+                             "<instance_material symbol='s' target='#m'/></technique_common></bind_material>"
+                             "</instance_geometry></node>";
+    const std::string libraries =
+        "<library_effects><effect id='e'><profile_COMMON><technique sid='common'><constant>"
+        "<emission><color>1 0 1 1</color></emission></constant></technique></profile_COMMON></effect>"
+        "</library_effects><library_materials><material id='m'><instance_effect url='#e'/></material>"
+        "</library_materials>";
+    folder.Write("flat.dae", Collada("", box, node, libraries));
+    EXPECT_EQ(PictureOf(folder, "flat.dae").Middle(), (TRgb{255, 0, 255}));
+
+    const TRunResult converted = Converted(folder.Path("flat.dae"));
+    folder.Write("flat.x3dv", converted.Output);
+    EXPECT_EQ(PictureOf(folder, "flat.x3dv").Middle(), (TRgb{255, 0, 255}));
+}
+
 TEST(ImportedModels, ColladaAnimationsThatAreNotReadAreSaidOnce)
 {
     const TTemporaryFolder folder;

@@ -9,15 +9,6 @@
 namespace tarn {
 namespace {
 
-std::string ReadImageUrl(TDOMElement image)
-{
-    const auto from = image.TryChild("init_from");
-    if (!from)
-        return {};
-    // Collada 1.5 wraps the URL in one more element.
-    return std::string(Trim(from->TryChild("ref").value_or(*from).TextContent()));
-}
-
 /// What an attribute names, which may also be written as a bare id, without a "#".
 std::optional<TColladaReference> ReadReferenceOrId(TDOMElement element, std::string_view attribute,
                                                    const TColladaDocument& document)
@@ -31,11 +22,14 @@ std::optional<TColladaReference> ReadReferenceOrId(TDOMElement element, std::str
 
 TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument& document) : FDocument(document)
 {
-    // Materials need the effects, and those the images, wherever they stand in the file.
-    if (const auto images = collada.TryChild("library_images"))
-        ReadItems(*images, "image", &TColladaLibraries::ReadImage);
-    if (const auto effects = collada.TryChild("library_effects"))
-        ReadItems(*effects, "effect", &TColladaLibraries::ReadEffect);
+    // Materials need the effects, and those the images, wherever they stand in the file; a file may have several
+    // libraries of each.
+    for (const TDOMElement images : collada.ChildrenIterator("library_images"))
+        ReadItems(images, "image", &TColladaLibraries::ReadImage);
+    for (const TDOMElement effects : collada.ChildrenIterator("library_effects"))
+        ReadItems(effects, "effect", &TColladaLibraries::ReadEffectImages);
+    for (const TDOMElement effects : collada.ChildrenIterator("library_effects"))
+        ReadItems(effects, "effect", &TColladaLibraries::ReadEffect);
 
     for (const TDOMElement child : collada.ChildrenIterator())
         ReadLibrary(child);
@@ -78,15 +72,24 @@ void TColladaLibraries::ReadImage(TDOMElement image, std::string_view id)
     if (id.empty())
         return;
 
-    const auto texture = FDocument.Make<TImageTextureNode>(id);
-    if (const std::string url = ReadImageUrl(image); !url.empty())
-        texture->FdUrl.SetValue({url});
-    FImages.Add(id, texture);
+    FImages.Add(id, ReadColladaImage(image, FDocument));
+}
+
+void TColladaLibraries::ReadEffectImages(TDOMElement effect, std::string_view)
+{
+    // Collada 1.4 lets an effect, its profile and its technique declare images of their own, which are named by
+    // their ids as those of the library are.
+    ReadItems(effect, "image", &TColladaLibraries::ReadImage);
+    if (const auto profile = effect.TryChild("profile_COMMON")) {
+        ReadItems(*profile, "image", &TColladaLibraries::ReadImage);
+        for (const TDOMElement technique : profile->ChildrenIterator("technique"))
+            ReadItems(technique, "image", &TColladaLibraries::ReadImage);
+    }
 }
 
 void TColladaLibraries::ReadEffect(TDOMElement effect, std::string_view id)
 {
-    FEffects.Add(id, ReadColladaEffect(effect, FImages, FDocument));
+    FEffects.Add(id, {effect, ReadColladaEffect(effect, std::nullopt, id, FImages, FDocument)});
 }
 
 void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
@@ -101,10 +104,15 @@ void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
     if (!effect)
         return;
 
-    if (const auto* found = Of(effect->File).FEffects.Find(effect->Id))
-        FMaterials.Replace(id, *found);
-    else
+    const TColladaLibraries& libraries = Of(effect->File);
+    const TColladaEffect* found = libraries.FEffects.Find(effect->Id);
+    if (!found)
         ColladaWarning("Material \"{}\" references non-existing effect \"{}\"", id, effect->Id);
+    else if (instance->ChildrenIterator("setparam").Count() != 0)
+        // The effect as the material sets it is the material's own.
+        FMaterials.Replace(id, ReadColladaEffect(found->Element, instance, id, libraries.FImages, libraries.FDocument));
+    else
+        FMaterials.Replace(id, found->Appearance);
 }
 
 void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)

@@ -16,6 +16,12 @@ struct TColladaController {
     std::optional<TMatrix4> BoundShapeMatrix;
 };
 
+/// An effect, and its appearance where a material sets none of its parameters.
+struct TColladaEffect {
+    TDOMElement Element;
+    TNodePtr<TAppearanceNode> Appearance;
+};
+
 /// All that the nodes of a document can instantiate, except other nodes.
 class TColladaLibraries {
 public:
@@ -46,6 +52,7 @@ private:
     void ReadItems(TDOMElement library, std::string_view tagName, TItemReader read);
 
     void ReadImage(TDOMElement image, std::string_view id);
+    void ReadEffectImages(TDOMElement effect, std::string_view id);
     void ReadEffect(TDOMElement effect, std::string_view id);
     void ReadMaterial(TDOMElement material, std::string_view id);
     void ReadGeometry(TDOMElement geometry, std::string_view id);
@@ -55,7 +62,7 @@ private:
 
     const TColladaDocument& FDocument;
     TColladaTextures FImages;
-    TColladaIds<TNodePtr<TAppearanceNode>> FEffects;
+    TColladaIds<TColladaEffect> FEffects;
     TColladaIds<TNodePtr<TAppearanceNode>> FMaterials;
     TColladaIds<TColladaGeometry> FGeometries;
     TColladaIds<TColladaController> FControllers;
