@@ -20,6 +20,7 @@
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/IndexedTriangleSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/text/FontStyleNode.h"
@@ -345,7 +346,7 @@ TEST(IfcModel, MakesFacesOfRunsOfThreeOrMoreIndexes)
         *proxy.Reference(Product_Representation)->References(ProductRepresentation_Representations)[0];
     const auto faces = shape.References(Representation_Items)[0]->References(PolygonalFaceSet_Faces);
     ASSERT_EQ(faces.size(), 2u);
-    EXPECT_THAT(faces[1]->List<int32_t>(IndexedPolygonalFace_CoordIndex), ElementsAre(6, 7, 8, 9));
+    EXPECT_THAT(faces[1]->List<TIfcInteger>(IndexedPolygonalFace_CoordIndex), ElementsAre(6, 7, 8, 9));
     EXPECT_THAT(warnings.Texts(), ElementsAre("IFC: Degenerate face with less than 3 vertices"));
 
     TIfcEntity& storey = file.Add(TIfcClassId::BuildingStorey);
@@ -547,6 +548,49 @@ std::string ItemModel(std::string_view items)
         [{"type": "IfcWall", "globalId": "w1", "representation": {"type": "IfcProductDefinitionShape",
         "representations": [{"type": "IfcShapeRepresentation", "items": [)" +
                     std::string(items) + "]}]}}]}]}");
+}
+
+TEST(IfcToX3D, LeavesOutTheFacesOfNumbersPastWhat32BitsHold)
+{
+    // Four points; a number past 32 bits would name one of them once cut to its low bits (2^32 + 3 is 3).
+    constexpr std::string_view points =
+        R"("coordinates": {"type": "IfcCartesianPointList3D", "coordList": [[0,0,0],[1,0,0],[0,1,0],[1,1,0]]})";
+    const auto polygonal = [&](std::string_view first, std::string_view pnIndex = "[]") {
+        return R"({"type": "IfcPolygonalFaceSet", )" + std::string(points) + R"(, "pnIndex": )" + std::string(pnIndex) +
+               R"(, "faces": [{"type": "IfcIndexedPolygonalFace", "coordIndex": [)" + std::string(first) +
+               R"(, 1, 2]}, {"type": "IfcIndexedPolygonalFace", "coordIndex": [4, 2, 1]}]})";
+    };
+    const auto triangulated = [&](std::string_view first) {
+        return R"({"type": "IfcTriangulatedFaceSet", )" + std::string(points) + R"(, "coordIndex": [[)" +
+               std::string(first) + ", 1, 2], [4, 2, 1]]}";
+    };
+    const std::string items[] = {
+        polygonal("4294967299"),
+        polygonal("2147483648"),
+        polygonal("-4294967293"),
+        polygonal("3", "[1, 2, 4294967299, 4]"),
+        polygonal("4294967299", "[1, 2, 3, 4]"),
+        triangulated("4294967299"),
+        triangulated("2147483648"),
+        triangulated("-4294967293"),
+    };
+    for (const std::string& item : items) {
+        const auto file = Load(ItemModel(item));
+        const TCapturedWarnings warnings;
+        const auto root = IfcToX3D(*file, "");
+        TAbstractGeometryNode* geometry = Nodes<TShapeNode>(*root).at(0)->Geometry();
+        if (const auto* faces = dynamic_cast<TIndexedFaceSetNode*>(geometry))
+            EXPECT_THAT(faces->FdCoordIndex.Items(), ElementsAre(3, 1, 0, -1)) << item;
+        else
+            EXPECT_THAT(Expect<TIndexedTriangleSetNode>(geometry).FdIndex.Items(), ElementsAre(3, 1, 0)) << item;
+        EXPECT_THAT(warnings.Texts(),
+                    ElementsAre("IFC: Left out 1 face that names vertices that the file does not have"))
+            << item;
+    }
+
+    // What is written again is the number that was read.
+    EXPECT_THAT(Saved(*Load(ItemModel(polygonal("4294967299")))), HasSubstr("4294967299,"));
+    EXPECT_THAT(Saved(*Load(ItemModel(triangulated("-2147483649")))), HasSubstr("-2147483649,"));
 }
 
 TEST(IfcToX3D, ShowsTextLiteralsAlignedInTheirBox)
