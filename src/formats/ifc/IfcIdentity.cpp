@@ -76,7 +76,9 @@ uint64_t OwnContent(const TIfcEntity& entity)
 {
     uint64_t hash = MixText(MixText(0, entity.Class().IfcName), entity.GlobalId);
     for (const TIfcAttribute* attribute : entity.Class().Attributes) {
-        if (attribute->Kind >= TIfcKind::Objects)
+        // What it refers to is walked, and objects of any class are not written.
+        if (attribute->Kind == TIfcKind::Reference || attribute->Kind == TIfcKind::References ||
+            attribute->Kind == TIfcKind::Objects)
             continue;
         const TIfcValue* value = entity.Find(attribute->Id);
         // A value that a file may leave out is the same as none.
