@@ -662,6 +662,17 @@ TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
                 ElementsAre(Vector3(0, 1, 0), Vector3(0, 2, 0), Vector3(0, 3, 0)));
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre("Collada: 6 numbers of the file are infinite or not a number; they are read as 0"));
+
+    // An array that the normals share with the points, and that misses numbers, is told of once.
+    const TCapturedWarnings shared;
+    const std::string normals = "<source id='n'>" +
+                                Nested({"technique_common", "accessor source='#a' count='1' stride='3'"}, Xyz) +
+                                "</source>";
+    LoadMesh(Source("p", "6", "INF 1 2", "count='1' stride='3'", Xyz) + normals + Vertices +
+             Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' offset='0'/><p>0 0 0</p>"));
+    EXPECT_THAT(shared.Texts(),
+                ElementsAre(HasSubstr("less than declared"),
+                            "Collada: 1 number of the file is infinite or not a number, and is read as 0"));
 }
 
 TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
@@ -736,7 +747,7 @@ TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
                                 "</source>";
     const TCapturedWarnings warnings;
     const auto root = Load(Geometries(Points + normals + Vertices +
-                                      Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' "
+                                      Element("triangles", VertexInput + "<input semantic='NORMAL' source='a.dae#n' "
                                                                          "offset='0'/><p>0 1 2</p>")),
                            "<instance_geometry url='a.dae#g'/><instance_geometry url='./a.dae#g'/>"
                            "<instance_geometry url='library_geometries.dae#cube'/><instance_geometry url='g'/>"
@@ -761,17 +772,17 @@ TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
 {
     // The other file, in centimetres, instances the first again, which instances the other's node that is being read.
     const TTemporaryFolder folder;
-    folder.Write(
-        "parts/other.dae",
-        Element(
-            "COLLADA version='1.4.1'",
-            "<asset><unit meter='0.01'/></asset>" +
-                Nested({"library_materials", "material id='red'"}, "<instance_effect url='#e'/>") +
-                Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong", "diffuse", "color"},
-                       "1 0 0 1") +
-                Nested({"library_geometries", "geometry id='g2'", "mesh"},
-                       Points + Vertices + Element("triangles material='red'", VertexInput + "<p>0 1 2</p>")) +
-                Nested({"library_nodes", "node id='n'"}, "<instance_node url='../a.dae#top'/>")));
+    folder.Write("parts/other.dae",
+                 Element("COLLADA version='1.4.1'",
+                         "<asset><unit meter='0.01'/></asset>" +
+                             Nested({"library_materials", "material id='red'"}, "<instance_effect url='#e'/>") +
+                             Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong",
+                                     "diffuse", "color"},
+                                    "1 0 0 1") +
+                             Nested({"library_geometries", "geometry id='g2'", "mesh"},
+                                    Source("p", "9", "NaN 0 0 1 0 0 0 1 0", "count='3' stride='3'", Xyz) + Vertices +
+                                        Element("triangles material='red'", VertexInput + "<p>0 1 2</p>")) +
+                             Nested({"library_nodes", "node id='n'"}, "<instance_node url='../a.dae#top'/>")));
     const std::string scene =
         Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"},
                "<instance_geometry url='parts/other.dae#g2'/><instance_node url='parts/other.dae#n'/>"
@@ -794,7 +805,8 @@ TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
     EXPECT_EQ(Expect<TMaterialNode>(first.Appearance()->Material()).FdDiffuseColor.Value(), Vector3(1, 0, 0));
     EXPECT_EQ(Expect<TTransformNode>(top.FdChildren.Item(1)).FdChildren.Item(0)->X3DName(), "n");
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Collada: <node> \"n\" instantiates itself, ignoring this <instance_node>",
+                ElementsAre("Collada: 1 number of the file is infinite or not a number, and is read as 0",
+                            "Collada: <node> \"n\" instantiates itself, ignoring this <instance_node>",
                             StartsWith("Collada: Cannot load Collada file \"missing.dae\": ")));
 }
 
