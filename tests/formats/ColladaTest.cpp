@@ -739,6 +739,33 @@ TEST(Collada, AssetOfANodeOrCameraHoldsForWhatIsWithinIt)
     EXPECT_THAT(geometryFrame.FdChildren.Items(), ElementsAre(&FindNode<TShapeNode>(*doubled)));
 }
 
+TEST(Collada, AssetOfALightOrALibraryNodeHoldsWhereverItIsInstanced)
+{
+    const std::string lights =
+        Nested({"library_lights", "light id='sun'"}, "<asset><unit meter='1'/><up_axis>Z_UP</up_axis></asset>" +
+                                                         Nested({"technique_common", "directional"}, ""));
+    // The lamp, in metres, is read early by an instance in a node of tens of metres, and is instanced in centimetres.
+    const std::string library = Element(
+        "library_nodes", Element("node id='big'", "<asset><unit meter='10'/></asset><instance_node url='#lamp'/>") +
+                             Element("node id='lamp'", "<asset><unit meter='1'/></asset><instance_light url='#sun'/>"));
+    const auto root = Load(lights + library,
+                           Element("node id='cm'", "<asset><unit meter='0.01'/></asset><instance_node url='#lamp'/>"));
+
+    const auto& lamp = FindNodeByName<TTransformNode>(*root, "lamp");
+    const auto& sun = Expect<TTransformNode>(lamp.FdChildren.Item(0));
+    EXPECT_THAT(QuatFromAxisAngle(sun.FdRotation.Value()).Rotate(TVector3(0, 0, 1)), IsNear(Vector3(0, 1, 0)));
+    EXPECT_EQ(sun.FdScale.Value(), Vector3(1, 1, 1));
+    EXPECT_THAT(sun.FdChildren.Items(), ElementsAre(&FindNode<TDirectionalLightNode>(*root)));
+
+    // Within each node, a Transform takes the node's unit to the lamp's metres.
+    for (const auto& [name, scale] : {std::pair("cm", 100.0f), std::pair("big", 0.1f)}) {
+        const auto& frame = Expect<TTransformNode>(FindNodeByName<TTransformNode>(*root, name).FdChildren.Item(0));
+        const auto& toMetres = Expect<TTransformNode>(frame.FdChildren.Item(0));
+        EXPECT_THAT(toMetres.FdScale.Value(), IsNear(Vector3(scale, scale, scale))) << name;
+        EXPECT_THAT(toMetres.FdChildren.Items(), ElementsAre(&lamp)) << name;
+    }
+}
+
 TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
 {
     // The accessor of the normals takes the array of the points.

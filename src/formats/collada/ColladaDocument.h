@@ -21,6 +21,7 @@ struct TColladaFrame {
     float Meter = 1;
 
     bool IsIdentity() const { return Rotation.W == 0 && Meter == 1; }
+    bool operator==(const TColladaFrame&) const = default;
 
     /// The rotation that takes what stands in this frame to where it stands in `outer`.
     TVector4 RotationWithin(const TColladaFrame& outer) const;
