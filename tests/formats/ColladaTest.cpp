@@ -583,7 +583,7 @@ TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
                            "<instance_light url='#spot'/><instance_light url='#ambient'/>");
 
     EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdFieldOfView.Value(), 0.6981317f);
-    EXPECT_THAT(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), ElementsAre(-2, -1, 2, 1));
+    EXPECT_THAT(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), ElementsAre(-2, -2, 2, 2));
     const auto& navigation = FindNodeByName<TNavigationInfoNode>(*root, "p_navigation_info");
     EXPECT_THAT(navigation.FdAvatarSize.Items(), ElementsAre(0.2f, 1.6f, 0.75f));
     EXPECT_EQ(navigation.FdVisibilityLimit.Value(), 900);
@@ -681,7 +681,7 @@ TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
         {"<xmag>4</xmag><aspect_ratio>2</aspect_ratio>", {-4, -2, 4, 2}},
         {"<ymag>3</ymag><aspect_ratio>2</aspect_ratio>", {-6, -3, 6, 3}},
         {"<xmag>4</xmag><ymag>1</ymag><aspect_ratio>2</aspect_ratio>", {-4, -1, 4, 1}},
-        {"<ymag>3</ymag>", {-1, -3, 1, 3}},
+        {"<ymag>3</ymag>", {-3, -3, 3, 3}},
     };
     for (const auto& [optics, fieldOfView] : cases) {
         const auto root =
