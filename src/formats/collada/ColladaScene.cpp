@@ -1,6 +1,7 @@
 #include "formats/collada/ColladaScene.h"
 
 #include "base/Guards.h"
+#include "base/WarningSource.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
@@ -131,6 +132,7 @@ private:
             other.Root = MakeImportedRoot(file.Document.BaseUrl);
             other.Reader = std::make_unique<TSceneReader>(file.Document, *file.Libraries, *other.Root, FOthers);
             other.Reader->FOnDemand = true;
+            const TWarningSourceScope source(file.Document.Url);
             for (const TDOMElement library : file.Xml.DocumentElement().ChildrenIterator("library_nodes"))
                 other.Reader->ReadLibraryNodes(library);
         }
@@ -177,6 +179,7 @@ private:
         if (!element || element->TagName() != "visual_scene" || !FOnDemand)
             return nullptr;
         const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
+        const TWarningSourceScope source(FDocument.Url);
         FVisualScenes.Add(id, &ReadNodesSequence(*element, Hidden()));
         AddLaterInstances();
         return FVisualScenes.Find(id);
@@ -193,6 +196,7 @@ private:
         if (!element || element->TagName() != "node" || FOpenNodes.contains(id))
             return nullptr;
         const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
+        const TWarningSourceScope source(FDocument.Url);
         ReadNodeElement(*element, Hidden());
         AddLaterInstances();
         return FCompleteNodes.Find(id);
