@@ -583,7 +583,7 @@ TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
                            "<instance_light url='#spot'/><instance_light url='#ambient'/>");
 
     EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdFieldOfView.Value(), 0.6981317f);
-    EXPECT_THAT(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), ElementsAre(-2, -1, 2, 1));
+    EXPECT_THAT(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), ElementsAre(-2, -2, 2, 2));
     const auto& navigation = FindNodeByName<TNavigationInfoNode>(*root, "p_navigation_info");
     EXPECT_THAT(navigation.FdAvatarSize.Items(), ElementsAre(0.2f, 1.6f, 0.75f));
     EXPECT_EQ(navigation.FdVisibilityLimit.Value(), 900);
@@ -662,6 +662,17 @@ TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
                 ElementsAre(Vector3(0, 1, 0), Vector3(0, 2, 0), Vector3(0, 3, 0)));
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre("Collada: 6 numbers of the file are infinite or not a number; they are read as 0"));
+
+    // An array that the normals share with the points, and that misses numbers, is told of once.
+    const TCapturedWarnings shared;
+    const std::string normals = "<source id='n'>" +
+                                Nested({"technique_common", "accessor source='#a' count='1' stride='3'"}, Xyz) +
+                                "</source>";
+    LoadMesh(Source("p", "6", "INF 1 2", "count='1' stride='3'", Xyz) + normals + Vertices +
+             Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' offset='0'/><p>0 0 0</p>"));
+    EXPECT_THAT(shared.Texts(),
+                ElementsAre(HasSubstr("less than declared"),
+                            "Collada: 1 number of the file is infinite or not a number, and is read as 0"));
 }
 
 TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
@@ -670,7 +681,7 @@ TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
         {"<xmag>4</xmag><aspect_ratio>2</aspect_ratio>", {-4, -2, 4, 2}},
         {"<ymag>3</ymag><aspect_ratio>2</aspect_ratio>", {-6, -3, 6, 3}},
         {"<xmag>4</xmag><ymag>1</ymag><aspect_ratio>2</aspect_ratio>", {-4, -1, 4, 1}},
-        {"<ymag>3</ymag>", {-1, -3, 1, 3}},
+        {"<ymag>3</ymag>", {-3, -3, 3, 3}},
     };
     for (const auto& [optics, fieldOfView] : cases) {
         const auto root =
@@ -728,6 +739,33 @@ TEST(Collada, AssetOfANodeOrCameraHoldsForWhatIsWithinIt)
     EXPECT_THAT(geometryFrame.FdChildren.Items(), ElementsAre(&FindNode<TShapeNode>(*doubled)));
 }
 
+TEST(Collada, AssetOfALightOrALibraryNodeHoldsWhereverItIsInstanced)
+{
+    const std::string lights =
+        Nested({"library_lights", "light id='sun'"}, "<asset><unit meter='1'/><up_axis>Z_UP</up_axis></asset>" +
+                                                         Nested({"technique_common", "directional"}, ""));
+    // The lamp, in metres, is read early by an instance in a node of tens of metres, and is instanced in centimetres.
+    const std::string library = Element(
+        "library_nodes", Element("node id='big'", "<asset><unit meter='10'/></asset><instance_node url='#lamp'/>") +
+                             Element("node id='lamp'", "<asset><unit meter='1'/></asset><instance_light url='#sun'/>"));
+    const auto root = Load(lights + library,
+                           Element("node id='cm'", "<asset><unit meter='0.01'/></asset><instance_node url='#lamp'/>"));
+
+    const auto& lamp = FindNodeByName<TTransformNode>(*root, "lamp");
+    const auto& sun = Expect<TTransformNode>(lamp.FdChildren.Item(0));
+    EXPECT_THAT(QuatFromAxisAngle(sun.FdRotation.Value()).Rotate(TVector3(0, 0, 1)), IsNear(Vector3(0, 1, 0)));
+    EXPECT_EQ(sun.FdScale.Value(), Vector3(1, 1, 1));
+    EXPECT_THAT(sun.FdChildren.Items(), ElementsAre(&FindNode<TDirectionalLightNode>(*root)));
+
+    // Within each node, a Transform takes the node's unit to the lamp's metres.
+    for (const auto& [name, scale] : {std::pair("cm", 100.0f), std::pair("big", 0.1f)}) {
+        const auto& frame = Expect<TTransformNode>(FindNodeByName<TTransformNode>(*root, name).FdChildren.Item(0));
+        const auto& toMetres = Expect<TTransformNode>(frame.FdChildren.Item(0));
+        EXPECT_THAT(toMetres.FdScale.Value(), IsNear(Vector3(scale, scale, scale))) << name;
+        EXPECT_THAT(toMetres.FdChildren.Items(), ElementsAre(&lamp)) << name;
+    }
+}
+
 TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
 {
     // The accessor of the normals takes the array of the points.
@@ -736,7 +774,7 @@ TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
                                 "</source>";
     const TCapturedWarnings warnings;
     const auto root = Load(Geometries(Points + normals + Vertices +
-                                      Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' "
+                                      Element("triangles", VertexInput + "<input semantic='NORMAL' source='a.dae#n' "
                                                                          "offset='0'/><p>0 1 2</p>")),
                            "<instance_geometry url='a.dae#g'/><instance_geometry url='./a.dae#g'/>"
                            "<instance_geometry url='library_geometries.dae#cube'/><instance_geometry url='g'/>"
@@ -761,17 +799,17 @@ TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
 {
     // The other file, in centimetres, instances the first again, which instances the other's node that is being read.
     const TTemporaryFolder folder;
-    folder.Write(
-        "parts/other.dae",
-        Element(
-            "COLLADA version='1.4.1'",
-            "<asset><unit meter='0.01'/></asset>" +
-                Nested({"library_materials", "material id='red'"}, "<instance_effect url='#e'/>") +
-                Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong", "diffuse", "color"},
-                       "1 0 0 1") +
-                Nested({"library_geometries", "geometry id='g2'", "mesh"},
-                       Points + Vertices + Element("triangles material='red'", VertexInput + "<p>0 1 2</p>")) +
-                Nested({"library_nodes", "node id='n'"}, "<instance_node url='../a.dae#top'/>")));
+    folder.Write("parts/other.dae",
+                 Element("COLLADA version='1.4.1'",
+                         "<asset><unit meter='0.01'/></asset>" +
+                             Nested({"library_materials", "material id='red'"}, "<instance_effect url='#e'/>") +
+                             Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong",
+                                     "diffuse", "color"},
+                                    "1 0 0 1") +
+                             Nested({"library_geometries", "geometry id='g2'", "mesh"},
+                                    Source("p", "9", "NaN 0 0 1 0 0 0 1 0", "count='3' stride='3'", Xyz) + Vertices +
+                                        Element("triangles material='red'", VertexInput + "<p>0 1 2</p>")) +
+                             Nested({"library_nodes", "node id='n'"}, "<instance_node url='../a.dae#top'/>")));
     const std::string scene =
         Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"},
                "<instance_geometry url='parts/other.dae#g2'/><instance_node url='parts/other.dae#n'/>"
@@ -794,7 +832,8 @@ TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
     EXPECT_EQ(Expect<TMaterialNode>(first.Appearance()->Material()).FdDiffuseColor.Value(), Vector3(1, 0, 0));
     EXPECT_EQ(Expect<TTransformNode>(top.FdChildren.Item(1)).FdChildren.Item(0)->X3DName(), "n");
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Collada: <node> \"n\" instantiates itself, ignoring this <instance_node>",
+                ElementsAre("Collada: 1 number of the file is infinite or not a number, and is read as 0",
+                            "Collada: <node> \"n\" instantiates itself, ignoring this <instance_node>",
                             StartsWith("Collada: Cannot load Collada file \"missing.dae\": ")));
 }
 

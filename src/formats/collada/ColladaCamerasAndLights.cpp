@@ -55,23 +55,25 @@ void ReadProjection(TDOMElement perspective, TViewpointNode& viewpoint, float)
 }
 
 /// The magnifications are half the width and the height of the view; the one not given follows from the other and the
-/// aspect ratio.
+/// aspect ratio. Without an aspect ratio the view is that of the window, which the one given must fill: it is made a
+/// square, which the view widens to the window's shape, so that the model is not squeezed into a sliver.
 void ReadProjection(TDOMElement orthographic, TOrthoViewpointNode& viewpoint, float scale)
 {
     constexpr float MinAspectRatio = 0.0001f;
 
     auto x = ReadChildFloat(orthographic, "xmag");
     auto y = ReadChildFloat(orthographic, "ymag");
-    if (const auto aspectRatio = ReadChildFloat(orthographic, "aspect_ratio"); aspectRatio > MinAspectRatio) {
-        if (x && !y)
-            y = *x / *aspectRatio;
-        else if (y && !x)
-            x = *y * *aspectRatio;
-    }
-    const float width = x.value_or(1) * (x ? scale : 1);
-    const float height = y.value_or(1) * (y ? scale : 1);
-    if (x || y)
-        viewpoint.FdFieldOfView.SetValue({-width, -height, width, height});
+    if (!x && !y)
+        return;
+    const auto aspectRatio = ReadChildFloat(orthographic, "aspect_ratio");
+    const float ratio = aspectRatio > MinAspectRatio ? *aspectRatio : 1;
+    if (!y)
+        y = *x / ratio;
+    else if (!x)
+        x = *y * ratio;
+    const float width = *x * scale;
+    const float height = *y * scale;
+    viewpoint.FdFieldOfView.SetValue({-width, -height, width, height});
 }
 
 /// `place` holds the viewpoint: the camera's group, or a transformation in it that turns the camera's own up axis. Its

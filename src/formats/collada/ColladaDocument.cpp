@@ -14,12 +14,6 @@
 
 namespace tarn {
 
-std::optional<std::string_view> TryReferencedId(TDOMElement element, std::string_view attribute)
-{
-    const std::string_view url = element.AttributeStringDef(attribute);
-    return url.starts_with('#') ? std::optional(url.substr(1)) : std::nullopt;
-}
-
 TVector4 TColladaFrame::RotationWithin(const TColladaFrame& outer) const
 {
     const TQuaternion relative = QuatFromAxisAngle(outer.Rotation).Conjugate() * QuatFromAxisAngle(Rotation);
@@ -74,6 +68,16 @@ bool NamesItself(std::string_view file, const TColladaDocument& document)
 
 } // namespace
 
+std::optional<std::string_view> TryReferencedId(TDOMElement element, std::string_view attribute,
+                                                const TColladaDocument& document)
+{
+    const std::string_view url = element.AttributeStringDef(attribute);
+    const size_t hash = url.find('#');
+    if (hash == std::string_view::npos || (hash != 0 && !NamesItself(url.substr(0, hash), document)))
+        return std::nullopt;
+    return url.substr(hash + 1);
+}
+
 std::optional<TColladaReference> ReadReference(TDOMElement element, std::string_view attribute,
                                                const TColladaDocument& document)
 {
@@ -125,9 +129,9 @@ TColladaDocument ReadColladaDocument(TDOMElement collada, std::string_view url)
     return document;
 }
 
-std::string_view ReferencedId(TDOMElement element, std::string_view attribute)
+std::string_view ReferencedId(TDOMElement element, std::string_view attribute, const TColladaDocument& document)
 {
-    return PrefixRemove("#", element.AttributeStringDef(attribute));
+    return TryReferencedId(element, attribute, document).value_or(element.AttributeStringDef(attribute));
 }
 
 std::optional<TDOMElement> TryDescendant(TDOMElement element, std::initializer_list<std::string_view> path)

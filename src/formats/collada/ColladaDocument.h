@@ -7,6 +7,7 @@
 #include "x3d/graph/Node.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 // What the readers of all Collada elements share. Every view here points into the XML document.
 
@@ -20,6 +21,7 @@ struct TColladaFrame {
     float Meter = 1;
 
     bool IsIdentity() const { return Rotation.W == 0 && Meter == 1; }
+    bool operator==(const TColladaFrame&) const = default;
 
     /// The rotation that takes what stands in this frame to where it stands in `outer`.
     TVector4 RotationWithin(const TColladaFrame& outer) const;
@@ -62,6 +64,8 @@ struct TColladaDocument {
     TColladaIds<TDOMElement> Elements;
     /// Numbers of the arrays that are infinite or not a number, read as 0 and told of once for the file.
     mutable size_t NonFiniteNumbers = 0;
+    /// The <float_array> elements read so far. One that several sources share is told of only once.
+    mutable std::unordered_set<const void*> ReadArrays;
     /// The other files that the files of the load reference.
     TColladaFiles* Files = nullptr;
 
@@ -106,9 +110,6 @@ auto ReadNumbers(TDOMElement element, TRead read)
     }
 }
 
-/// The id that an attribute of the form "#id" refers to.
-std::optional<std::string_view> TryReferencedId(TDOMElement element, std::string_view attribute);
-
 /// The document (the root element of a file), its URL and what it says of itself. Raises when the root is no
 /// <COLLADA>.
 TColladaDocument ReadColladaDocument(TDOMElement collada, std::string_view url);
@@ -126,8 +127,13 @@ struct TColladaReference {
 std::optional<TColladaReference> ReadReference(TDOMElement element, std::string_view attribute,
                                                const TColladaDocument& document);
 
-/// The same where the "#" may be left out; empty without the attribute.
-std::string_view ReferencedId(TDOMElement element, std::string_view attribute);
+/// The id of this file that an attribute of the form "#id", or this file's name followed by "#id", refers to.
+std::optional<std::string_view> TryReferencedId(TDOMElement element, std::string_view attribute,
+                                                const TColladaDocument& document);
+
+/// The same where the "#" may be left out; empty without the attribute. A reference to another file stays as it is
+/// written, and so names nothing.
+std::string_view ReferencedId(TDOMElement element, std::string_view attribute, const TColladaDocument& document);
 
 /// Descends through a single child of each name.
 std::optional<TDOMElement> TryDescendant(TDOMElement element, std::initializer_list<std::string_view> path);

@@ -279,7 +279,7 @@ private:
     {
         if (const auto sampler = param.TryChild("sampler2D")) {
             if (const auto instance = sampler->TryChild("instance_image"))
-                return FindImage("<instance_image>", ReferencedId(*instance, "url"));
+                return FindImage("<instance_image>", ReferencedId(*instance, "url", FDocument));
 
             const std::string source = ReadChildText(*sampler, "source");
             const TDOMElement* surfaceParam = FParams.Find(source);

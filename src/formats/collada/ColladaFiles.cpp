@@ -4,6 +4,7 @@
 #include "base/WarningSource.h"
 #include "base/url/Download.h"
 #include "base/url/LoadFailure.h"
+#include "formats/ImportedGraph.h"
 
 namespace tarn {
 
@@ -41,6 +42,7 @@ TColladaFile* TColladaFiles::Open(std::string_view url, std::string_view written
         } catch (const EColladaNumbers& error) {
             throw EConvertError("{} at line {}", error.Message(), file->Xml.LineOf(error.Element));
         }
+        WarnOfNonFinite("Collada", file->Document.NonFiniteNumbers);
         entry.File = std::move(file);
     } catch (const std::exception& error) {
         ColladaWarning(LoadFailureText("Collada file", written, error));

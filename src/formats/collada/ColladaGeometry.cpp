@@ -95,7 +95,7 @@ private:
         }
 
         for (const TDOMElement input : vertices.ChildrenIterator("input")) {
-            const auto sourceId = TryReferencedId(input, "source");
+            const auto sourceId = TryReferencedId(input, "source", FDocument);
             if (input.AttributeStringDef("semantic") != "POSITION" || !sourceId)
                 continue;
 
@@ -119,7 +119,7 @@ private:
         const std::string name = FormatDot("{}_collada_primitive_{}", FId, number);
         const bool isLines = kind == TColladaPrimitiveKind::Lines || kind == TColladaPrimitiveKind::Linestrips;
         TColladaPrimitive result{.Material = FDocument.Is14() ? primitive.AttributeStringDef("material")
-                                                              : ReferencedId(primitive, "material")};
+                                                              : ReferencedId(primitive, "material", FDocument)};
         if (isLines) {
             result.X3DGeometry = ReadLines(primitive, kind, name, result.LeftOutLines);
             primitives.push_back(std::move(result));
@@ -259,7 +259,7 @@ private:
     /// Null, after a warning, without a source.
     TNodePtr<TColorNode> ReadColor(TDOMElement input)
     {
-        const std::string_view id = ReferencedId(input, "source");
+        const std::string_view id = ReferencedId(input, "source", FDocument);
         if (const TNodePtr<TColorNode>* known = FColors.Find(id))
             return *known;
         const TColladaSource* source = FSources.Find(id);
@@ -275,7 +275,7 @@ private:
 
     void CheckVertexInput(TDOMElement input) const
     {
-        if (!FCoord || TryReferencedId(input, "source") != FCoord->X3DName())
+        if (!FCoord || TryReferencedId(input, "source", FDocument) != FCoord->X3DName())
             ColladaWarning("<input> with semantic=\"VERTEX\" (of primitive element within <mesh>) does not reference "
                            "<vertices> element within the same <mesh>");
     }
@@ -286,7 +286,7 @@ private:
             return ColladaWarning("Missing source for <input> with semantic=\"TEXCOORD\". We have texture coord "
                                   "indexes, but they will be ignored, since we have no actual texture coords");
 
-        const std::string_view id = ReferencedId(input, "source");
+        const std::string_view id = ReferencedId(input, "source", FDocument);
         if (!FLastTexCoord || FLastTexCoord->X3DName() != id) {
             const TColladaSource* source = FSources.Find(id);
             if (!source)
@@ -303,7 +303,7 @@ private:
             return ColladaWarning("Missing source for <input> with semantic=\"NORMAL\". We have normal indexes, but "
                                   "they will be ignored, since we have no actual normals");
 
-        const std::string_view id = ReferencedId(input, "source");
+        const std::string_view id = ReferencedId(input, "source", FDocument);
         if (!FLastNormal || FLastNormal->X3DName() != id) {
             const TColladaSource* source = FSources.Find(id);
             if (!source)

@@ -1,6 +1,7 @@
 #include "formats/collada/ColladaScene.h"
 
 #include "base/Guards.h"
+#include "base/WarningSource.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
@@ -131,6 +132,7 @@ private:
             other.Root = MakeImportedRoot(file.Document.BaseUrl);
             other.Reader = std::make_unique<TSceneReader>(file.Document, *file.Libraries, *other.Root, FOthers);
             other.Reader->FOnDemand = true;
+            const TWarningSourceScope source(file.Document.Url);
             for (const TDOMElement library : file.Xml.DocumentElement().ChildrenIterator("library_nodes"))
                 other.Reader->ReadLibraryNodes(library);
         }
@@ -149,6 +151,18 @@ private:
         return &reader == this ? group : AddFrame(group, reader.FDocument.Frame);
     }
 
+    /// The group for an element of `reader`'s file, by its id, that may say in its own <asset> how long its unit is
+    /// and which axis is up.
+    TAbstractGroupingNode& WithinOwnFrame(TAbstractGroupingNode& group, const TSceneReader& reader, std::string_view id,
+                                          std::string_view tagName) const
+    {
+        const TColladaFrame& outer = FrameOf(reader);
+        const TDOMElement* element = reader.FDocument.Elements.Find(id);
+        const bool own = element && element->TagName() == tagName;
+        const TColladaFrame frame = own ? ReadColladaFrame(*element, outer) : outer;
+        return AddFrame(Within(group, reader), frame, outer);
+    }
+
     TSwitchNode& Hidden()
     {
         if (!FLibrarySwitch)
@@ -164,6 +178,8 @@ private:
         const TDOMElement* element = FDocument.Elements.Find(id);
         if (!element || element->TagName() != "visual_scene" || !FOnDemand)
             return nullptr;
+        const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
+        const TWarningSourceScope source(FDocument.Url);
         FVisualScenes.Add(id, &ReadNodesSequence(*element, Hidden()));
         AddLaterInstances();
         return FVisualScenes.Find(id);
@@ -179,6 +195,8 @@ private:
         const TDOMElement* element = FDocument.Elements.Find(id);
         if (!element || element->TagName() != "node" || FOpenNodes.contains(id))
             return nullptr;
+        const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
+        const TWarningSourceScope source(FDocument.Url);
         ReadNodeElement(*element, Hidden());
         AddLaterInstances();
         return FCompleteNodes.Find(id);
@@ -260,6 +278,9 @@ private:
         if (!FStartedLibraryNodes.insert(node.InternalNode()).second)
             return;
 
+        // It is shared by all its instances, so it stands in the frame of the document, also when an instance within
+        // a node of other units reads it early.
+        const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
         TTransformNode& transform = ReadNodeElement(node, *FLibrarySwitch);
         if (!transform.X3DName().empty())
             FLibraryNodes.Add(node.AttributeStringDef("id"), &transform);
@@ -360,14 +381,9 @@ private:
             return;
 
         const TSceneReader& reader = target->Reader;
-        if (const TColladaGeometry* geometry = reader.FLibraries.Geometries().Find(target->Id)) {
-            // A geometry too may say in its own <asset> how long its unit is and which axis is up.
-            const TColladaFrame& outer = FrameOf(reader);
-            const TDOMElement* element = reader.FDocument.Elements.Find(target->Id);
-            const bool own = element && element->TagName() == "geometry";
-            const TColladaFrame frame = own ? ReadColladaFrame(*element, outer) : outer;
-            AddGeometryInstance(AddFrame(Within(group, reader), frame, outer), *geometry, instance, reader);
-        } else
+        if (const TColladaGeometry* geometry = reader.FLibraries.Geometries().Find(target->Id))
+            AddGeometryInstance(WithinOwnFrame(group, reader, target->Id, "geometry"), *geometry, instance, reader);
+        else
             ColladaWarning("<node> instantiates non-existing <geometry> element \"{}\"", target->Id);
     }
 
@@ -397,7 +413,7 @@ private:
         if (!target)
             return;
         const TNodeRef* light = target->Reader.FLibraries.Lights().Find(target->Id);
-        AddInstance(light ? Within(group, target->Reader) : group, light, target->Id);
+        AddInstance(light ? WithinOwnFrame(group, target->Reader, target->Id, "light") : group, light, target->Id);
     }
 
     /// The first instance of a camera is named by its id, the next ones by the id and their number.
@@ -436,13 +452,26 @@ private:
         if (!node && !element)
             node = FCompleteNodes.Find(*id);
         if (node)
-            group.FdChildren.Add(*node);
+            WithinLibraryFrame(group, element).FdChildren.Add(*node);
         else if (element || FOpenNodes.contains(*id))
             SelfInstanceWarning(*id);
         else if (FReadingLibrary)
             AddInstance(group, nullptr, *id);
         else
             FLaterInstances.push_back({&group, *id});
+    }
+
+    /// The group for a library node, which stands in the frame of the document, within `group`. Its own <asset> says
+    /// how it stands to the frame in force here; what the asset leaves out comes from here as well.
+    TAbstractGroupingNode& WithinLibraryFrame(TAbstractGroupingNode& group, const TDOMElement* element) const
+    {
+        const TColladaFrame& document = FDocument.Frame;
+        if (!element || !element->TryChild("asset") || FFrameInForce == document)
+            return group;
+        const TColladaFrame wanted = ReadColladaFrame(*element, FFrameInForce);
+        const TColladaFrame read = ReadColladaFrame(*element, document);
+        // The node holds the turn from `read` to `document`: undo it, then turn from `wanted` to here.
+        return AddFrame(AddFrame(group, wanted, FFrameInForce), document, read);
     }
 
     static void SelfInstanceWarning(std::string_view id)

@@ -27,7 +27,9 @@ bool IsNonFiniteToken(std::string_view token)
 
 std::vector<float> ReadFloatArray(TDOMElement array, const TColladaDocument& document)
 {
-    if (!array.HasAttribute("count"))
+    // An array that other sources share has been told of already.
+    const bool first = document.ReadArrays.insert(array.InternalNode()).second;
+    if (first && !array.HasAttribute("count"))
         ColladaWarning("<float_array> without a count attribute");
     const size_t count = ReadSize(array, "count", 0);
 
@@ -38,14 +40,15 @@ std::vector<float> ReadFloatArray(TDOMElement array, const TColladaDocument& doc
     for (size_t i = 0; i < count; ++i) {
         const std::string_view token = NextToken(text);
         if (token.empty()) {
-            ColladaWarning("Actual number of tokens in <float_array> less than declared in the count attribute");
+            if (first)
+                ColladaWarning("Actual number of tokens in <float_array> less than declared in the count attribute");
             floats.resize(i);
             break;
         }
         // X3D cannot hold such a number, nor one beyond the range of a float.
         const float value =
             IsNonFiniteToken(token) ? 0 : ReadNumbers(array, [&] { return static_cast<float>(StrToFloatDot(token)); });
-        if (IsNonFiniteToken(token) || !std::isfinite(value))
+        if (first && (IsNonFiniteToken(token) || !std::isfinite(value)))
             ++document.NonFiniteNumbers;
         floats[i] = std::isfinite(value) ? value : 0;
     }
@@ -79,8 +82,8 @@ TColladaSource::TColladaSource(TDOMElement source, const TColladaDocument& docum
     // An accessor may take the numbers of another source, which then are not written twice.
     auto array = source.TryChild("float_array");
     if (accessor && accessor->HasAttribute("source") &&
-        (!array || TryReferencedId(*accessor, "source") != array->AttributeStringDef("id"))) {
-        const auto id = TryReferencedId(*accessor, "source");
+        (!array || TryReferencedId(*accessor, "source", document) != array->AttributeStringDef("id"))) {
+        const auto id = TryReferencedId(*accessor, "source", document);
         const TDOMElement* named = id ? document.Elements.Find(*id) : nullptr;
         if (named && named->TagName() == "float_array")
             array = *named;
