@@ -335,6 +335,9 @@ void EnableShapeTextures(TShapeDrawing& drawing, bool bumpMappingAllowed)
     const TComposedShaderNode* ownShader =
         appearance ? drawing.Shader.EnableCustomShaderCode(appearance->FdShaders.Items()) : nullptr;
 
+    // Neither that shader nor the fixed-function pipeline finds the plane of a triangle as it draws.
+    drawing.Needs.NormalsOfFlatFaces = ownShader || GLFeatures->EnableFixedFunction;
+
     TTextureUnits units(drawing);
     drawing.TextureReplaces = {};
     bool textured = false;
