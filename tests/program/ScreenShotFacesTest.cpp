@@ -180,15 +180,15 @@ TEST(ScreenShotFaces, FacesFlatByRuleLookAsThoseGivenTheNormalOfEachFace)
 {
     // A pyramid whose faces share its points, and which is flat by its crease angle of 0, beside the same faces given
     // the normal of each: lit by a point light with a highlight, turned so that three faces show.
-    const auto pyramid = [](std::string_view placement, bool clockwise, bool givenNormals) {
+    const auto pyramid = [](std::string_view placement, std::string_view shading, bool clockwise, bool givenNormals) {
         const std::string_view index =
             clockwise ? "4 2 3 -1 4 1 2 -1 4 0 1 -1 4 3 0 -1 3 2 1 0" : "3 2 4 -1 2 1 4 -1 1 0 4 -1 0 3 4 -1 0 1 2 3";
-        return FormatDot("Transform {{ {} children Transform {{ rotation 0 1 0 0.5 children Shape {{\n"
+        return FormatDot("Transform {{ {} children Transform {{ rotation 0 1 0 0.5 children Shape {{ {}\n"
                          "  appearance Appearance {{ material Material {{ diffuseColor 0.9 0.5 0.2 specularColor 0.6 "
                          "0.6 0.6 }} }}\n"
                          "  geometry IndexedFaceSet {{ ccw {} coordIndex [{}] {}\n"
                          "    coord Coordinate {{ point [-1 0 -1, 1 0 -1, 1 0 1, -1 0 1, 0 1.5 0] }} }} }} }} }}\n",
-                         placement, clockwise ? "FALSE" : "TRUE", index,
+                         placement, shading, clockwise ? "FALSE" : "TRUE", index,
                          givenNormals ? "normalPerVertex FALSE normal Normal { vector [0 2 3, 3 2 0, 0 2 -3, -3 2 "
                                         "0, 0 -1 0] }"
                                       : "");
@@ -196,6 +196,7 @@ TEST(ScreenShotFaces, FacesFlatByRuleLookAsThoseGivenTheNormalOfEachFace)
     struct TCase {
         std::string_view Name, Viewpoint, Placement;
         bool Clockwise;
+        std::string_view Shading = {};
     };
     const TCase cases[] = {
         {"plain", "Viewpoint { position 0 1.8 4.5 orientation 1 0 0 -0.25 }", "", false},
@@ -203,14 +204,17 @@ TEST(ScreenShotFaces, FacesFlatByRuleLookAsThoseGivenTheNormalOfEachFace)
         {"mirrored", "Viewpoint { position 0 1.8 4.5 orientation 1 0 0 -0.25 }", "scale -1 1 1", false},
         {"orthographic", "OrthoViewpoint { position 0 1.8 4.5 orientation 1 0 0 -0.25 fieldOfView [-2 -1.5 2 1.5] }",
          "", true},
+        // Lit at the vertices, as the file asks.
+        {"lit at the vertices", "Viewpoint { position 0 1.8 4.5 orientation 1 0 0 -0.25 }", "", false,
+         R"(shading "GOURAUD")"},
     };
     const TTemporaryFolder folder;
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.Name);
         const auto picture = [&](bool givenNormals) {
-            const std::string model = "#X3D V3.2 utf8\nPROFILE Interchange\nNavigationInfo { headlight FALSE }\n" +
+            const std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\nNavigationInfo { headlight FALSE }\n" +
                                       std::string(test.Viewpoint) + "\nPointLight { location 1.5 2.5 3 }\n" +
-                                      pyramid(test.Placement, test.Clockwise, givenNormals);
+                                      pyramid(test.Placement, test.Shading, test.Clockwise, givenNormals);
             return Screenshot(folder, folder.Write("pyramid.x3dv", model), "300x200");
         };
         const std::unique_ptr<TTarnImage> flat = picture(false), given = picture(true);
