@@ -242,12 +242,12 @@ bool TIfcConversion::Enter(const TIfcEntity& entity)
     return true;
 }
 
-size_t TIfcConversion::LeftOutFaces() const
+TFaceCheck TIfcConversion::LeftOutFaces() const
 {
-    size_t count = 0;
-    for (const auto& [faceSet, faces] : FLeftOutFaces)
-        count += faces;
-    return count;
+    TFaceCheck all;
+    for (const auto& [faceSet, check] : FLeftOutFaces)
+        all += check;
+    return all;
 }
 
 TNodeRef TIfcConversion::BuildItems(const TIfcEntity& representation, TAppearanceNode& lit, TAppearanceNode& unlit)
@@ -355,23 +355,23 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
         const auto pnIndex = item.List<int32_t>(polygonal ? PolygonalFaceSet_PnIndex : TriangulatedFaceSet_PnIndex);
         std::vector<int32_t> indexes;
         // A face that names a vertex that is not there is left out.
-        size_t leftOut = 0;
-        const auto vertex = [&](int32_t value) { return FaceVertex(value, pnIndex, count); };
-        const auto allThere = [&](const auto& values) {
-            const bool there = std::ranges::all_of(values, [&](int32_t value) { return vertex(value) >= 0; });
-            leftOut += there ? 0 : 1;
-            return there;
+        TFaceCheck check;
+        std::vector<int32_t> corners;
+        const auto addFace = [&](const auto& values) {
+            corners.clear();
+            for (const int32_t value : values)
+                corners.push_back(FaceVertex(value, pnIndex, count));
+            if (check.Keeps(corners, count))
+                indexes.insert(indexes.end(), corners.begin(), corners.end());
         };
 
         TNodePtr<TAbstractComposedGeometryNode> geometry;
         if (polygonal) {
             for (const TIfcEntity* face : item.References(PolygonalFaceSet_Faces)) {
-                const std::vector<int32_t>& values = face->List<int32_t>(IndexedPolygonalFace_CoordIndex);
-                if (!allThere(values))
-                    continue;
-                for (const int32_t value : values)
-                    indexes.push_back(vertex(value));
-                indexes.push_back(-1);
+                const size_t before = indexes.size();
+                addFace(face->List<int32_t>(IndexedPolygonalFace_CoordIndex));
+                if (indexes.size() != before)
+                    indexes.push_back(-1);
             }
             auto faceSet = MakeNode<TIndexedFaceSetNode>("", FBaseUrl);
             faceSet->FdCoordIndex.SetValue(std::move(indexes));
@@ -380,16 +380,15 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
             geometry = faceSet;
         } else {
             for (const TVector3Integer& triangle : item.List<TVector3Integer>(TriangulatedFaceSet_CoordIndex))
-                if (allThere(std::array{triangle.X, triangle.Y, triangle.Z}))
-                    indexes.insert(indexes.end(), {vertex(triangle.X), vertex(triangle.Y), vertex(triangle.Z)});
+                addFace(std::array{triangle.X, triangle.Y, triangle.Z});
             auto triangleSet = MakeNode<TIndexedTriangleSetNode>("", FBaseUrl);
             triangleSet->FdIndex.SetValue(std::move(indexes));
             triangleSet->FdNormalPerVertex.SetValue(false);
             triangleSet->FdSolid.SetValue(item.Boolean(TriangulatedFaceSet_Closed));
             geometry = triangleSet;
         }
-        if (leftOut > 0)
-            FLeftOutFaces.emplace(&item, leftOut);
+        if (!check.TookNothing())
+            FLeftOutFaces.emplace(&item, check);
         geometry->SetCoord(MakeCoordinate(std::move(points), FBaseUrl));
         return MakeShape(item, *geometry, lit);
     }

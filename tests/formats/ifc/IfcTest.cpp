@@ -304,8 +304,7 @@ TEST(IfcToX3D, MapsPolygonalFacesThroughTheirPointIndex)
     for (const std::string_view pnIndex : {R"("pnIndex": [5, 6, 8])", R"("pnIndex": [5, 6])"}) {
         const TCapturedWarnings warnings;
         EXPECT_THAT(faces(pnIndex), IsEmpty()) << pnIndex;
-        EXPECT_THAT(warnings.Texts(),
-                    ElementsAre("IFC: Left out 1 face that names vertices that the file does not have"))
+        EXPECT_THAT(warnings.Texts(), ElementsAre("IFC: Left out 1 face that names points that the file does not have"))
             << pnIndex;
     }
 }
