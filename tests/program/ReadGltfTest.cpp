@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <set>
+
 namespace tarn {
 namespace {
 
@@ -176,7 +179,11 @@ TEST(ReadGltf, FacesThatNameMissingPointsAreLeftOutWithOneWarning)
          "IndexedTriangleSet",
          R"(index="0 1 2">)",
          "Left out 1 face that names the index 255, which glTF keeps for"},
-        {4, {7, 1, 2, 0, 2, 8}, "IndexedTriangleSet", "<IndexedTriangleSet>", "Left out 2 faces that name points"},
+        {4,
+         {7, 1, 2, 0, 2, 8},
+         "IndexedTriangleSet",
+         R"(normalPerVertex="false">)",
+         "Left out 2 faces that name points"},
         // The triangles of a strip that remain keep the way they face.
         {5, {0, 1, 3, 2, 9, 1}, "IndexedTriangleSet", R"(index="0 1 3 3 1 2">)", "Left out 2 faces that name points"},
         {6, {0, 1, 2, 3, 9, 1}, "IndexedTriangleSet", R"(index="0 1 2 0 2 3">)", "Left out 2 faces that name points"},
@@ -376,6 +383,29 @@ TEST(ReadGltf, PointsOfNormalizedIntegersAreFramedAsTheyStand)
                                                R"("data:application/octet-stream;base64,)"
                                                R"(AYABgAAAAAD/fwGAAAAAAP9//38AAAAAAYD/fwAAAAA="}]})"}}));
     EXPECT_TRUE(PictureFile(folder, "quantized.gltf") == PictureFile(folder, "whole.gltf")) << "the pictures differ";
+}
+
+TEST(ReadGltf, FacesWithoutNormalsAreShadedFlat)
+{
+    const TTemporaryFolder folder;
+    // The square folded: the corner at the top left raised towards the camera, which tilts one triangle. Of a material
+    // that is no metal, as metals hardly show which way they face.
+    folder.Write(
+        "folded.gltf",
+        SquareWith({{R"("max":[1,1,0])", R"("max":[1,1,3])"},
+                    {R"("indices":1)", R"("indices":1,"material":0)"},
+                    {R"("scene":0,)", R"("scene":0,"materials":[{"pbrMetallicRoughness":{"metallicFactor":0}}],)"},
+                    {"AACAvwAAgL8AAAAAAACAPwAAgL8AAAAAAACAPwAAgD8AAAAAAACAvwAAgD8AAAAA",
+                     "AACAvwAAgL8AAAAAAACAPwAAgL8AAAAAAACAPwAAgD8AAAAAAACAvwAAgD8AAEBA"}}));
+    // Each triangle is of one colour, and the two differ.
+    const std::unique_ptr<TTarnImage> folded = Picture(folder, "folded.gltf");
+    std::set<std::array<uint8_t, 3>> colors;
+    for (int y = 0; y < int(folded->Height()); ++y)
+        for (int x = 0; x < int(folded->Width()); ++x) {
+            const uint8_t* pixel = folded->PixelPtr(x, y);
+            colors.insert({pixel[0], pixel[1], pixel[2]});
+        }
+    EXPECT_EQ(colors.size(), 3u);
 }
 
 TEST(ReadGltf, ASkinnedModelUnderATransformMovesByItOnce)

@@ -1,5 +1,6 @@
 // Pictures that show which side of a face is the front, and how a surface is shaded across its facets.
 
+#include "base/text/Format.h"
 #include "images/Image.h"
 #include "images/ImageFiles.h"
 #include "images/Register.h"
@@ -10,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace tarn {
@@ -170,6 +173,65 @@ TEST(ScreenShotFaces, AnElevationGridKeepsTheEdgesSharperThanItsCreaseAngle)
         };
         EXPECT_EQ(shaded(70, 130), test.FirstShaded);
         EXPECT_EQ(shaded(270, 330), test.ThirdShaded);
+    }
+}
+
+TEST(ScreenShotFaces, FacesFlatByRuleLookAsThoseGivenTheNormalOfEachFace)
+{
+    // A pyramid whose faces share its points, and which is flat by its crease angle of 0, beside the same faces given
+    // the normal of each: lit by a point light with a highlight, turned so that three faces show.
+    const auto pyramid = [](std::string_view placement, std::string_view shading, bool clockwise, bool givenNormals) {
+        const std::string_view index =
+            clockwise ? "4 2 3 -1 4 1 2 -1 4 0 1 -1 4 3 0 -1 3 2 1 0" : "3 2 4 -1 2 1 4 -1 1 0 4 -1 0 3 4 -1 0 1 2 3";
+        return FormatDot("Transform {{ {} children Transform {{ rotation 0 1 0 0.5 children Shape {{ {}\n"
+                         "  appearance Appearance {{ material Material {{ diffuseColor 0.9 0.5 0.2 specularColor 0.6 "
+                         "0.6 0.6 }} }}\n"
+                         "  geometry IndexedFaceSet {{ ccw {} coordIndex [{}] {}\n"
+                         "    coord Coordinate {{ point [-1 0 -1, 1 0 -1, 1 0 1, -1 0 1, 0 1.5 0] }} }} }} }} }}\n",
+                         placement, shading, clockwise ? "FALSE" : "TRUE", index,
+                         givenNormals ? "normalPerVertex FALSE normal Normal { vector [0 2 3, 3 2 0, 0 2 -3, -3 2 "
+                                        "0, 0 -1 0] }"
+                                      : "");
+    };
+    struct TCase {
+        std::string_view Name, Viewpoint, Placement;
+        bool Clockwise;
+        std::string_view Shading = {};
+    };
+    const TCase cases[] = {
+        {"plain", "Viewpoint { position 0 1.8 4.5 orientation 1 0 0 -0.25 }", "", false},
+        {"clockwise", "Viewpoint { position 0 1.8 4.5 orientation 1 0 0 -0.25 }", "", true},
+        {"mirrored", "Viewpoint { position 0 1.8 4.5 orientation 1 0 0 -0.25 }", "scale -1 1 1", false},
+        {"orthographic", "OrthoViewpoint { position 0 1.8 4.5 orientation 1 0 0 -0.25 fieldOfView [-2 -1.5 2 1.5] }",
+         "", true},
+        // Lit at the vertices, as the file asks.
+        {"lit at the vertices", "Viewpoint { position 0 1.8 4.5 orientation 1 0 0 -0.25 }", "", false,
+         R"(shading "GOURAUD")"},
+    };
+    const TTemporaryFolder folder;
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const auto picture = [&](bool givenNormals) {
+            const std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\nNavigationInfo { headlight FALSE }\n" +
+                                      std::string(test.Viewpoint) + "\nPointLight { location 1.5 2.5 3 }\n" +
+                                      pyramid(test.Placement, test.Shading, test.Clockwise, givenNormals);
+            return Screenshot(folder, folder.Write("pyramid.x3dv", model), "300x200");
+        };
+        const std::unique_ptr<TTarnImage> flat = picture(false), given = picture(true);
+        const uint8_t* background = flat->PixelPtr(0, 0);
+        int model = 0, unlike = 0;
+        std::set<std::array<uint8_t, 3>> colors;
+        for (int y = 0; y < int(flat->Height()); ++y)
+            for (int x = 0; x < int(flat->Width()); ++x) {
+                const uint8_t* pixel = flat->PixelPtr(x, y);
+                model += Difference(pixel, background) > 8;
+                unlike += Difference(pixel, given->PixelPtr(x, y)) > 2;
+                colors.insert({pixel[0], pixel[1], pixel[2]});
+            }
+        EXPECT_GT(model, 5000);
+        EXPECT_LT(unlike, 20) << unlike << " of " << model << " pixels";
+        // The highlight spreads over a face, which takes more than the few colours of flat light.
+        EXPECT_GT(colors.size(), 20u);
     }
 }
 

@@ -23,6 +23,7 @@ GLenum Usage(bool streamed)
 TArraysOptions Combined(TArraysOptions needs, const TArraysOptions& earlier)
 {
     needs.TexCoordsNeeded = std::max(needs.TexCoordsNeeded, earlier.TexCoordsNeeded);
+    needs.NormalsOfFlatFaces = needs.NormalsOfFlatFaces || earlier.NormalsOfFlatFaces;
     if (!needs.ShapeBumpMappingUsed) {
         needs.ShapeBumpMappingUsed = earlier.ShapeBumpMappingUsed;
         needs.ShapeBumpMappingTextureCoordinatesId = earlier.ShapeBumpMappingTextureCoordinatesId;
@@ -55,7 +56,8 @@ void TShapeCache::Update(TShape& shape, const TArraysGenerator& generator, const
 bool TShapeCache::Serves(TShape& shape, const TArraysOptions& needs) const
 {
     const bool lostWithContext = FArrays && FArrays->DataFreed() && Vbo(TVboType::vtCoordinate) == 0;
-    if (!FArrays || lostWithContext || needs.TexCoordsNeeded > FOptions.TexCoordsNeeded)
+    if (!FArrays || lostWithContext || needs.TexCoordsNeeded > FOptions.TexCoordsNeeded ||
+        (needs.NormalsOfFlatFaces && FArrays->FlatFaces()))
         return false;
     // A change that is yet to be heard of must not have the arrays read freed memory.
     if ((!FArrays->PositionOffset() || !FArrays->NormalOffset()) &&
@@ -75,9 +77,10 @@ bool TShapeCache::Serves(TShape& shape, const TArraysOptions& needs) const
 
 bool TShapeCache::FastUpdateArrays(TShape& shape)
 {
-    // Borrowed positions or normals are taken anew from where they now lie.
+    // Borrowed positions or normals are taken anew from where they now lie. Flat faces need no normals.
+    const bool flat = FArrays->FlatFaces();
     if (FVboToReload != TVboTypes(TVboType::vtCoordinate) || !FDynamic || FOptions.FogVolumetric ||
-        !FArrays->CoordinatePreserveGeometryOrder || !FArrays->PositionOffset() || !FArrays->NormalOffset())
+        !FArrays->CoordinatePreserveGeometryOrder || !FArrays->PositionOffset() || (!FArrays->NormalOffset() && !flat))
         return false;
 
     TAbstractGeometryNode& geometry = shape.Geometry();
@@ -89,7 +92,8 @@ bool TShapeCache::FastUpdateArrays(TShape& shape)
 
     const size_t count = FArrays->Count();
     const std::optional<uint32_t> tangentOffset = FArrays->TangentOffset();
-    if (count == 0 || points.size() != count || normals.size() != count || (tangentOffset && tangents.size() != count))
+    if (count == 0 || points.size() != count || (!flat && normals.size() != count) ||
+        (tangentOffset && tangents.size() != count))
         return false;
 
     // Arrays drawn from memory are rewritten where they lie, those in a buffer through a block that is kept for its
@@ -102,7 +106,8 @@ bool TShapeCache::FastUpdateArrays(TShape& shape)
     for (size_t i = 0; i < count; ++i) {
         std::byte* element = first + i * FArrays->CoordinateSize();
         std::memcpy(element + *FArrays->PositionOffset(), &points[i], sizeof(TVector3));
-        std::memcpy(element + *FArrays->NormalOffset(), &normals[i], sizeof(TVector3));
+        if (!flat)
+            std::memcpy(element + *FArrays->NormalOffset(), &normals[i], sizeof(TVector3));
         if (tangentOffset)
             std::memcpy(element + *tangentOffset, &tangents[i], sizeof(TVector4));
     }

@@ -154,6 +154,8 @@ void TMeshRenderer::CompleteShader() const
 
     if (PerVertexColor())
         FShader.EnableColorPerVertex(FArrays.ColorMode(), FArrays.ColorType());
+    if (FArrays.FlatFaces())
+        FShader.EnableFlatFaces();
 
     if (const TSkinNode* skin = FDrawing.GpuSkin(); skin && FDrawing.Geometry.SkinWeightsJoints())
         FShader.EnableSkinnedAnimation(skin->InternalJointMatrix());

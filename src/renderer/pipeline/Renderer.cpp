@@ -302,6 +302,9 @@ void TRenderer::RenderGeometry(TShapeDrawing& drawing)
 
     const TScopeExit disableTextures = [&] { DisableShapeTextures(drawing); };
     EnableShapeTextures(drawing, generator->BumpMappingAllowed());
+    // The edges of faces drawn as lines have no plane to be lit by, and lighting at the vertices knows no planes.
+    if ((FWireframePass != 0 && drawing.Options.Mode() == TRenderingMode::rmFull) || !drawing.Shader.PhongShading())
+        drawing.Needs.NormalsOfFlatFaces = true;
     if (RenderMode == TRenderMode::rmPrepareRenderClones)
         return;
 

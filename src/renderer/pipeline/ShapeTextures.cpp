@@ -335,6 +335,11 @@ void EnableShapeTextures(TShapeDrawing& drawing, bool bumpMappingAllowed)
     const TComposedShaderNode* ownShader =
         appearance ? drawing.Shader.EnableCustomShaderCode(appearance->FdShaders.Items()) : nullptr;
 
+    // Neither that shader nor the fixed-function pipeline finds the plane of a triangle as it draws, and effects may
+    // read the normals of the vertices.
+    drawing.Needs.NormalsOfFlatFaces = ownShader || GLFeatures->EnableFixedFunction || !drawing.State.Effects.empty() ||
+                                       (appearance && appearance->FdEffects.Count() > 0);
+
     TTextureUnits units(drawing);
     drawing.TextureReplaces = {};
     bool textured = false;

@@ -394,7 +394,7 @@ const TShaderFeatures& TShader::Features()
 {
     TShaderSettings& settings = FFeatures.Settings;
     settings.LightingModel = LightingModel;
-    settings.NeedsNormals = NeedsNormals();
+    settings.NeedsNormals = NeedsNormals() && !settings.FlatFaces;
     settings.ColorSpaceLinear = ColorSpaceLinear;
     settings.ToneMapping = ToneMapping;
     settings.MainTextureMapping = MainTextureMapping;

@@ -47,6 +47,12 @@ public:
     void Initialize(bool phongShading) { FFeatures.Settings.PhongShading = phongShading; }
 
     void EnableLighting() { FFeatures.Settings.Lighting = true; }
+    /// For arrays whose vertices carry no normals: each triangle is lit by its plane, which only a pixel can find.
+    void EnableFlatFaces()
+    {
+        FFeatures.Settings.FlatFaces = true;
+        FFeatures.Settings.PhongShading = true;
+    }
     /// Lights are numbered from 0, in the order of the calls.
     void EnableLight(const TLightInstance& light);
     /// After the lights.

@@ -44,7 +44,7 @@ size_t TShaderFeatures::CodeHash() const
     THasher hasher;
     hasher.Add(Settings.PhongShading, Settings.Lighting, Settings.LightingModel, Settings.MainTextureMapping,
                Settings.AlphaCutoff.has_value(), Settings.ColorPerVertexType, Settings.ClipPlanesCount,
-               Settings.FogEnabled, Settings.BumpMapping, Settings.Skin);
+               Settings.FogEnabled, Settings.BumpMapping, Settings.Skin, Settings.FlatFaces);
     hasher.Add(TextureMatrices.size(), TexGens.size(), ShadowMaps.size());
 
     for (const TLightFeature& light : Lights)

@@ -46,6 +46,8 @@ struct TShaderSettings {
     bool Lighting = false;
     TLightingModel LightingModel = TLightingModel::lmPhong;
     bool NeedsNormals = false;
+    /// The vertices carry no normals, and each triangle is lit by its plane; with `PhongShading`.
+    bool FlatFaces = false;
     bool ColorSpaceLinear = false;
     TToneMapping ToneMapping = TToneMapping::tmNone;
     TShadowSampling ShadowSampling = TShadowSampling::ssSimple;

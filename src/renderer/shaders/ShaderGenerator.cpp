@@ -447,6 +447,7 @@ private:
             {GLVersion->BuggyGLSLBumpMappingNumSteps, "TARN_BUGGY_BUMP_MAPPING_NUM_STEPS", stFragment},
             {FSettings.ColorSpaceLinear, "TARN_GAMMA_CORRECTION", stFragment},
             {FSettings.NeedsNormals, "TARN_HAS_NORMALS", stVertex, true},
+            {FSettings.FlatFaces, "TARN_FLAT_FACES", stFragment},
             {FSettings.ToneMapping != tmNone, "TARN_TONE_MAPPING", stFragment},
             {FSettings.ToneMapping == tmUncharted, "TARN_TONE_MAPPING_UNCHARTED", stFragment},
             {FSettings.ToneMapping == tmHejlRichard, "TARN_TONE_MAPPING_HEJLRICHARD", stFragment},

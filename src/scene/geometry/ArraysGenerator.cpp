@@ -292,6 +292,17 @@ void MovePrimitives(TMeshTopology& mesh, TGeometryArrays& arrays, std::optional<
     }
 }
 
+/// Whether a unit of texture coordinates is made from the normals as the shape is drawn.
+bool GeneratedFromNormals(const TGeometryArrays& arrays)
+{
+    using enum TTextureCoordinateGeneration;
+    return std::ranges::any_of(arrays.TexCoords(), [](const std::optional<TGeometryTexCoord>& unit) {
+        return unit && (unit->Generation == tgSphereMap || unit->Generation == tgCameraSpaceNormal ||
+                        unit->Generation == tgWorldSpaceNormal || unit->Generation == tgCameraSpaceReflectionVector ||
+                        unit->Generation == tgWorldSpaceReflectionVector);
+    });
+}
+
 void LogLayout(const TArraysSource& source, bool followsPoints, const TGeometryArrays& arrays)
 {
     WritelnLog("Renderer",
@@ -327,7 +338,12 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
     const TVertexTexCoords texCoords(source, mesh, geometry.Is<TPointSetNode_1>() ? 0 : options.TexCoordsNeeded,
                                      arrays);
     const TVertexColors colors(source, mesh, arrays);
-    TVertexNormals normals(source, mesh, std::move(corners));
+    // The bumps of a normal map lean from the normal of each vertex, as do coordinates made from the normals.
+    const bool byPlanes = !options.NormalsOfFlatFaces && !(options.ShapeBumpMappingUsed && BumpMappingAllowed()) &&
+                          !GeneratedFromNormals(arrays);
+    TVertexNormals normals(source, mesh, std::move(corners), byPlanes);
+    if (normals.ByPlanes())
+        arrays.SetFlatFaces();
     std::optional<TVertexAttributes> attributes;
     if (FFamily != TFamily::Points)
         attributes.emplace(source, options, arrays);
@@ -395,7 +411,8 @@ bool BorrowedDataCurrent(TAbstractGeometryNode& geometry, const TX3DGraphTravers
     };
     return (arrays.PositionOffset() ||
             current(arrays.BorrowedPositions(), geometry.InternalCoordinates(state).Points)) &&
-           (arrays.NormalOffset() || current(arrays.BorrowedNormals(), GivenNormals(geometry, state)));
+           (arrays.NormalOffset() || arrays.FlatFaces() ||
+            current(arrays.BorrowedNormals(), GivenNormals(geometry, state)));
 }
 
 std::optional<TArraysGenerator> GetArraysGenerator(TAbstractGeometryNode& geometry)

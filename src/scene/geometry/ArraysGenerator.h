@@ -39,6 +39,11 @@ struct TArraysOptions {
 
     bool FacesNeeded = false;
 
+    /// Faces that are flat by rule get their normals in the elements, each vertex one of its own. Without it they carry
+    /// none and share the elements of their points, and each triangle is lit by its own plane: a user that cannot find
+    /// the plane as it draws, as the fixed-function pipeline and a shader of the model's own cannot, asks for them.
+    bool NormalsOfFlatFaces = false;
+
     /// Elements that are the geometry's points may read its positions and given normals where it holds them, as a
     /// renderer that draws from memory can, rather than have them copied.
     bool BorrowGeometryData = false;

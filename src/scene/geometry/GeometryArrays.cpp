@@ -131,6 +131,12 @@ void TGeometryArrays::BorrowNormals(std::span<const TVector3> items)
     Borrow(FNormalOffset, FBorrowedNormals, items);
 }
 
+void TGeometryArrays::SetFlatFaces()
+{
+    Borrow(FNormalOffset, FBorrowedNormals, {});
+    FFlatFaces = true;
+}
+
 void TGeometryArrays::Borrow(std::optional<uint32_t>& offset, std::span<const TVector3>& borrowed,
                              std::span<const TVector3> items)
 {
@@ -184,7 +190,8 @@ void TGeometryArrays::SetCount(size_t count, const TElementRoom& room)
 {
     if (FCount != 0 || FDataFreed)
         throw EInternalError("The elements of arrays are made once");
-    if ((!FPositionOffset && FBorrowedPositions.size() < count) || (!FNormalOffset && FBorrowedNormals.size() < count))
+    if ((!FPositionOffset && FBorrowedPositions.size() < count) ||
+        (!FNormalOffset && !FFlatFaces && FBorrowedNormals.size() < count))
         throw EInternalError("Fewer borrowed items than elements");
     FCoordinateArray.Allocate(TElementArray::eaCoordinates, count * FCoordinateSize, room);
     FAttributeArray.Allocate(TElementArray::eaAttributes, count * FAttributeSize, room);

@@ -134,6 +134,10 @@ public:
     /// while the arrays are used and hold at least an item for each element. Before `SetCount`.
     void BorrowPositions(std::span<const TVector3> items);
     void BorrowNormals(std::span<const TVector3> items);
+    /// Takes the normals out of the elements: each triangle is lit by its own plane, which the renderer finds as it
+    /// draws, and a walk over the triangles from their corners. Before `SetCount`.
+    void SetFlatFaces();
+    bool FlatFaces() const { return FFlatFaces; }
 
     // The layout, in bytes. An offset is missing when its component is.
 
@@ -186,7 +190,7 @@ public:
         return {FCount ? FAttributeArray.Bytes.data() + offset : nullptr, FAttributeSize};
     }
 
-    /// What the component was borrowed from; empty where it is in the elements.
+    /// What the component was borrowed from; empty where it is in the elements, or where there are no normals.
     std::span<const TVector3> BorrowedPositions() const { return FBorrowedPositions; }
     std::span<const TVector3> BorrowedNormals() const { return FBorrowedNormals; }
 
@@ -194,6 +198,7 @@ public:
     {
         return FPositionOffset ? Coordinate<TVector3>(*FPositionOffset, element) : FBorrowedPositions[element];
     }
+    /// Not for flat faces, whose elements have no normals.
     const TVector3& Normal(size_t element) const
     {
         return FNormalOffset ? Coordinate<TVector3>(*FNormalOffset, element) : FBorrowedNormals[element];
@@ -247,6 +252,7 @@ private:
     std::optional<uint32_t> FNormalOffset = sizeof(TVector3);
     std::span<const TVector3> FBorrowedPositions;
     std::span<const TVector3> FBorrowedNormals;
+    bool FFlatFaces = false;
     uint32_t FAttributeSize = 0;
     std::optional<uint32_t> FTangentOffset;
     TColorPerVertexType FColorType = TColorPerVertexType::ctNone;

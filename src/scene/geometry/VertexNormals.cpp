@@ -1,6 +1,7 @@
 #include "scene/geometry/VertexNormals.h"
 
 #include "base/Log.h"
+#include "math/PolygonNormal.h"
 #include "scene/ShapeLogging.h"
 #include "scene/geometry/ElementWriter.h"
 #include "scene/geometry/FaceHints.h"
@@ -15,6 +16,7 @@
 #include "x3d/nodes/vrml1/NormalBindingNode_1.h"
 
 #include <numbers>
+#include <numeric>
 
 namespace tarn {
 namespace {
@@ -87,6 +89,45 @@ TCornerNormals CreateCornerNormalsOf(const TArraysSource& source, const TFaceHin
                                hints.Convex);
 }
 
+/// Whether each face of more than three corners lies in one plane.
+bool FacesPlanar(const TMeshTopology& mesh, bool convex)
+{
+    // Far enough within the plane that the normals of its triangles light it as the face's own does, to the last bit
+    // of a colour.
+    constexpr float Tolerance = 1e-5f;
+    bool planar = true;
+    const auto check = [&](const TCoordRange& range) {
+        if (range.Count() <= 3)
+            return true;
+        const std::span<const int32_t> corners =
+            mesh.IndexField ? mesh.Index.subspan(range.Begin, range.Count()) : std::span<const int32_t>();
+        TVector3 normal;
+        if (mesh.IndexField) {
+            normal = IndexedPolygonNormal(corners, mesh.Points, {}, convex);
+        } else {
+            std::vector<int32_t> consecutive(range.Count());
+            std::iota(consecutive.begin(), consecutive.end(), int32_t(range.Begin));
+            normal = IndexedPolygonNormal(consecutive, mesh.Points, {}, convex);
+        }
+        if (normal.IsZero())
+            return false;
+        const TVector3 origin = mesh.Point(range.Begin);
+        float size = 0;
+        float apart = 0;
+        for (uint32_t position = range.Begin; position < range.End; ++position) {
+            const TVector3 offset = mesh.Point(position) - origin;
+            size = std::max(size, offset.Length());
+            apart = std::max(apart, std::abs(DotProduct(offset, normal)));
+        }
+        return apart <= Tolerance * size;
+    };
+    mesh.ForEachRange([&](const TCoordRange& range) {
+        if (planar && !check(range))
+            planar = false;
+    });
+    return planar;
+}
+
 } // namespace
 
 std::span<const TVector3> GivenNormals(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state)
@@ -108,15 +149,22 @@ std::optional<TCornerNormals> CreaseAngleCorners(const TArraysSource& source, TF
 }
 
 TVertexNormals::TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh,
-                               std::optional<TCornerNormals> corners)
+                               std::optional<TCornerNormals> corners, bool byPlanes)
 {
     if (TakeGiven(source) || mesh.Family == TFamily::Points || mesh.Family == TFamily::Lines)
         return;
 
     const TFaceHints hints = FaceHintsOf(source.Geometry, source.State);
-    if (mesh.Family == TFamily::Faces) {
+    const bool flat = mesh.Family == TFamily::Faces ? hints.CreaseAngle == 0 : !WantsSmoothNormals(source.Geometry);
+    // Outlines have no plane to be lit by. A face of more than three corners is lit by its own normal, which its
+    // triangles share only where they lie in one plane.
+    const bool triangles =
+        mesh.Family == TFamily::Triangles || mesh.Family == TFamily::Fans || mesh.Family == TFamily::Strips;
+    if (byPlanes && flat && !mesh.Wireframe && (triangles || FacesPlanar(mesh, hints.Convex))) {
+        FByPlanes = true;
+    } else if (mesh.Family == TFamily::Faces) {
         GenerateForFaces(source, hints, std::move(corners));
-    } else if (WantsSmoothNormals(source.Geometry)) {
+    } else if (!flat) {
         FNormals = source.Normals.NormalsSmooth(source.Geometry, source.State, hints.Ccw);
         FBinding = TBinding::PerPoint();
     } else {

@@ -20,11 +20,14 @@ std::optional<TCornerNormals> CreaseAngleCorners(const TArraysSource& source, TA
 /// The normals of a mesh, given or generated. Lines and points without any keep zeros.
 class TVertexNormals {
 public:
-    /// `corners` are those of `CreaseAngleCorners`, where they were made already.
+    /// `corners` are those of `CreaseAngleCorners`, where they were made already. With `byPlanes`, faces that are flat
+    /// by rule, and lie each in one plane, get no normals: each triangle is lit by its plane.
     TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh,
-                   std::optional<TCornerNormals> corners = std::nullopt);
+                   std::optional<TCornerNormals> corners = std::nullopt, bool byPlanes = false);
 
     bool FollowsPoints() const { return FBinding.FollowsPoints(); }
+    /// The faces are lit by the planes of their triangles, and the vertices get no normals.
+    bool ByPlanes() const { return FByPlanes; }
     /// One normal serves a whole face.
     bool NormalsFlat() const;
     /// Smoothed or given ones, which the vertices at one point may share, rather than those of each polygon.
@@ -73,6 +76,7 @@ private:
     std::span<const TVector3> FNormals;
     /// `FNormals` are the geometry's own.
     bool FGiven = false;
+    bool FByPlanes = false;
     /// The field of the geometry's own.
     const TMFVec3f* FGivenField = nullptr;
     TBinding FBinding;

@@ -62,6 +62,14 @@ void ForEachTriangle(const TGeometryArrays& arrays, bool flip, auto visit)
     }
 }
 
+/// The normal of the triangle's plane at each corner, on the side from which its corners run counter-clockwise
+/// when `ccw`, else on the other.
+TTriangle3 FlatNormals(const TTriangle3& position, bool ccw)
+{
+    const TVector3 normal = ccw ? position.Normal() : -position.Normal();
+    return {normal, normal, normal};
+}
+
 /// Calls `visit` like a `TTriangleEvent`. A mirroring `placement` turns the winding of the triangles that it places.
 void TriangulateArrays(TShape& shape, const TGeometryArrays& arrays, bool frontFaceAlwaysCcw, const auto& visit,
                        const TMatrix4* placement = nullptr)
@@ -72,8 +80,10 @@ void TriangulateArrays(TShape& shape, const TGeometryArrays& arrays, bool frontF
         const size_t a = arrays.ElementOfVertex(first);
         const size_t b = arrays.ElementOfVertex(second);
         const size_t c = arrays.ElementOfVertex(third);
-        visit(&shape, TTriangle3(arrays.Position(a), arrays.Position(b), arrays.Position(c)),
-              TTriangle3(arrays.Normal(a), arrays.Normal(b), arrays.Normal(c)),
+        const TTriangle3 position(arrays.Position(a), arrays.Position(b), arrays.Position(c));
+        visit(&shape, position,
+              arrays.FlatFaces() ? FlatNormals(position, arrays.FrontFaceCcw != flip)
+                                 : TTriangle3(arrays.Normal(a), arrays.Normal(b), arrays.Normal(c)),
               TTriangle4(arrays.TexCoord(0, a), arrays.TexCoord(0, b), arrays.TexCoord(0, c)),
               first < arrays.Faces.size() ? arrays.Faces[first] : TFaceIndex());
     });

@@ -127,8 +127,8 @@ protected:
 
     void SetInputs(TX3DShaderProgram& program)
     {
-        program.UniformTarn_ModelViewMatrix.SetValue(TranslationMatrix({0, 0, -2}) * ScalingMatrix({1e-3f, 1e-3f, 1}));
-        program.UniformTarn_ProjectionMatrix.SetValue(ScalingMatrix({1e3f, 1e3f, 0.1f}));
+        program.UniformTarn_ModelViewMatrix.SetValue(TranslationMatrix({0, 0, -2}) * ScalingMatrix(Scale));
+        program.UniformTarn_ProjectionMatrix.SetValue(ScalingMatrix(ProjectionScale));
         program.UniformTarn_NormalMatrix.SetValue(TMatrix3::Identity());
 
         const TVector4 color = {0.8f, 0.4f, 0.2f, 0.5f};
@@ -153,6 +153,10 @@ protected:
             program.AttributeOptional(name).SetValue(TVector4{0.25f, 0.5f, 0, 1});
     }
 
+    /// Of the square, which a negative factor mirrors.
+    TVector3 Scale = {1e-3f, 1e-3f, 1};
+    /// Of the orthographic projection, which a negative factor turns upside down, as a picture read from the top is.
+    TVector3 ProjectionScale = {1e3f, 1e3f, 0.1f};
     TTestContext Context{8, 8, TGLRequestCapabilities::rcForceModern};
     TCapturedWarnings Warnings;
     TRenderingCamera Camera;
@@ -195,6 +199,22 @@ TEST_F(Shader, PhongLightsFollowTheEquationsInBothShadings)
     Begin(lmPhong);
     AddLights("DirectionalLight { direction 0 -0.8 -0.6 }");
     EXPECT_THAT(Draw(), IsRGB(0.48 + 0.1, 0.24, 0.12 + 0.4));
+}
+
+TEST_F(Shader, FlatFacesAreLitByTheirPlaneTurnedToTheViewer)
+{
+    // The square's vertices give no normal; seen from the front, and mirrored, from the back, in a picture upright or
+    // upside down.
+    for (const float mirror : {1.f, -1.f})
+        for (const float upright : {1.f, -1.f}) {
+            Scale.X = 1e-3f * mirror;
+            ProjectionScale.Y = 1e3f * upright;
+            Begin(lmPhong, false);
+            Builder.EnableFlatFaces();
+            AddLights("DirectionalLight { direction 0 -0.8 -0.6 }");
+            EXPECT_THAT(Draw(), IsRGB(0.8 * 0.6, 0.4 * 0.6, 0.2 * 0.6)) << mirror << " " << upright;
+            EXPECT_EQ(Program->AttributeTarn_Normal.Location, -1);
+        }
 }
 
 TEST_F(Shader, SurfaceTexturesScaleThePhongMaterial)

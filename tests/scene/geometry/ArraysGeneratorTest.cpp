@@ -28,6 +28,9 @@ using TNumbers = std::vector<uint32_t>;
 
 constexpr TVector3 Y(0, 1, 0), Z(0, 0, 1), Red(1, 0, 0), Green(0, 1, 0);
 
+/// For a user that needs the normals of flat faces in the elements.
+constexpr TArraysOptions WithNormals = {.NormalsOfFlatFaces = true};
+
 /// A counter-clockwise unit square.
 const std::string Square = " coord Coordinate { point [0 0 0, 1 0 0, 1 1 0, 0 1 0] } ";
 /// Point i has X = i.
@@ -152,8 +155,9 @@ TEST_F(ArraysGenerator, NamesFacesAndCutsConcaveOnes)
     ASSERT_EQ(arrays.Faces.size(), 9u);
     EXPECT_EQ(arrays.Faces[2], (TFaceIndex{0, 3}));
     EXPECT_EQ(arrays.Faces[3], (TFaceIndex{4, 8}));
+    const auto corner = [&](size_t vertex) { return arrays.Position(arrays.ElementOfVertex(vertex)); };
     for (const size_t first : {3, 6})
-        EXPECT_EQ(TriangleNormal(arrays.Position(first), arrays.Position(first + 1), arrays.Position(first + 2)), Z);
+        EXPECT_EQ(TriangleNormal(corner(first), corner(first + 1), corner(first + 2)), Z);
 }
 
 TEST_F(ArraysGenerator, AFaceThatNamesAMissingPointIsLeftOut)
@@ -232,10 +236,11 @@ TEST_F(ArraysGenerator, GeneratedNormalsPointToTheFront)
           "IndexedTriangleSet { normalPerVertex FALSE index [0 1 2]", "TriangleFanSet { fanCount 4",
           "IndexedQuadSet { normalPerVertex FALSE index [0 1 2 3]",
           "IndexedTriangleStripSet { normalPerVertex FALSE index [0 1 3 2]"}) {
-        EXPECT_THAT(DrawnNormals(Of(geometry + Square + "}")), testing::Each(IsNear(Z))) << geometry;
-        EXPECT_THAT(DrawnNormals(Of(geometry + Square + "ccw FALSE }")), testing::Each(IsNear(-Z))) << geometry;
+        EXPECT_THAT(DrawnNormals(Of(geometry + Square + "}", WithNormals)), testing::Each(IsNear(Z))) << geometry;
+        EXPECT_THAT(DrawnNormals(Of(geometry + Square + "ccw FALSE }", WithNormals)), testing::Each(IsNear(-Z)))
+            << geometry;
     }
-    EXPECT_EQ(Of("TriangleSet { ccw FALSE" + Square + "}").Normal(0), -Z);
+    EXPECT_EQ(Of("TriangleSet { ccw FALSE" + Square + "}", WithNormals).Normal(0), -Z);
 }
 
 TEST_F(ArraysGenerator, KeepsTheIndexesWhileAllDataFollowsThem)
@@ -286,9 +291,52 @@ TEST_F(ArraysGenerator, VerticesOfAPointWithEqualNormalsShareAnElement)
     EXPECT_THAT(DrawnZigzagPoints(flat), ElementsAre(0, 1, 1, 0, 1, 0));
 
     // Flat normals are not searched for equal ones.
-    const TGeometryArrays faceted = Of(TwoFaces + "creaseAngle 0 }");
+    const TGeometryArrays faceted = Of(TwoFaces + "creaseAngle 0 }", WithNormals);
     EXPECT_FALSE(faceted.HasIndexes());
     EXPECT_EQ(faceted.Count(), 6u);
+}
+
+TEST_F(ArraysGenerator, FlatFacesShareTheirPointsAndLeaveTheNormalsToTheirPlanes)
+{
+    for (const std::string& geometry : std::vector<std::string>{
+             TwoFaces, "IndexedFaceSet { convex FALSE coordIndex [0 1 2 3]", "IndexedTriangleSet { index [0 1 2 0 2 3]",
+             "IndexedTriangleSet { normalPerVertex FALSE index [0 1 2 0 2 3]",
+             "IndexedTriangleFanSet { normalPerVertex FALSE index [0 1 2 3]",
+             "IndexedTriangleStripSet { normalPerVertex FALSE index [0 1 3 2]",
+             "IndexedQuadSet { normalPerVertex FALSE index [0 1 2 3]"}) {
+        // Only the sets of triangles without normals for each vertex are flat by rule.
+        const bool flat = !geometry.starts_with("IndexedTriangleSet { index");
+        const TGeometryArrays arrays = Of(geometry + Square + "}");
+        EXPECT_EQ(arrays.FlatFaces(), flat) << geometry;
+        EXPECT_EQ(arrays.NormalOffset().has_value(), !flat) << geometry;
+        EXPECT_EQ(arrays.Count(), 4u) << geometry;
+        EXPECT_EQ(arrays.CoordinateSize(), flat ? sizeof(TVector3) : 2 * sizeof(TVector3)) << geometry;
+
+        const TGeometryArrays withNormals = Of(geometry + Square + "}", WithNormals);
+        EXPECT_FALSE(withNormals.FlatFaces()) << geometry;
+        EXPECT_THAT(DrawnNormals(withNormals), testing::Each(IsNear(Z))) << geometry;
+    }
+
+    // Normals are made where the faces are not flat by rule, where a face leaves its plane, where the normal of each
+    // vertex is needed for the bumps of a normal map, and for outlines.
+    const std::string bent = " coord Coordinate { point [0 0 0, 1 0 0, 1 1 0.5, 0 1 0] } }";
+    const struct {
+        std::string Geometry;
+        TArraysOptions Options;
+        std::string Fields;
+    } kept[] = {
+        {"IndexedFaceSet { creaseAngle 0.5 coordIndex [0 1 2 -1 0 2 3]" + Square + "}"},
+        {"IndexedFaceSet { coordIndex [0 1 2 3]" + bent},
+        {"IndexedQuadSet { normalPerVertex FALSE index [0 1 2 3]" + bent},
+        {TwoFaces + Square + "}", {.ShapeBumpMappingUsed = true}},
+        {TwoFaces + Square + "}", {}, R"(shading "WIREFRAME")"},
+        {TwoFaces + " normal Normal { vector [0 0 1] } normalPerVertex FALSE normalIndex [0 0]" + Square + "}"},
+    };
+    for (const auto& [geometry, options, fields] : kept) {
+        const TGeometryArrays arrays = Of(geometry, options, fields);
+        EXPECT_FALSE(arrays.FlatFaces()) << geometry << fields;
+        EXPECT_TRUE(arrays.NormalOffset()) << geometry << fields;
+    }
 }
 
 TEST_F(ArraysGenerator, CornersThatAreNotDrawnGetNoElement)
@@ -375,7 +423,7 @@ TEST_F(ArraysGenerator, AShortListLeavesZerosAndSpoilsNothingElse)
 
     // The vertices that come before the first without a colour get theirs, whether they share elements or not.
     for (const std::string crease : {"0", "1"}) {
-        const TGeometryArrays shortOfColors = Of(TwoFaces + "creaseAngle " + crease + " " + threeColors);
+        const TGeometryArrays shortOfColors = Of(TwoFaces + "creaseAngle " + crease + " " + threeColors, WithNormals);
         EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Invalid index: 3, but we have 3 items in colors")));
         EXPECT_THAT(DrawnAttribute<TVector3>(shortOfColors, shortOfColors.ColorOffset()),
                     ElementsAre(WhiteRGB, WhiteRGB, WhiteRGB, WhiteRGB, WhiteRGB, TVector3()))
@@ -625,7 +673,8 @@ TEST_F(ArraysGenerator, Vrml1GeometryReadsItsState)
 
     const TGeometryArrays dart = OfVrml1("Coordinate3 { point [0 0 0, 2 1 0, 4 0 0, 2 3 0] } "
                                          "ShapeHints { faceType UNKNOWN_FACE_TYPE creaseAngle 0 } "
-                                         "IndexedFaceSet { coordIndex [0,1,2,3] }");
+                                         "IndexedFaceSet { coordIndex [0,1,2,3] }",
+                                         WithNormals);
     EXPECT_THAT(DrawnNormals(dart), testing::Each(IsNear(Z)));
 }
 

@@ -117,6 +117,39 @@ TEST_F(Shapes, TriangulateEachPrimitive)
     }
 }
 
+TEST_F(Shapes, TrianglesOfFlatFacesTakeTheNormalOfTheirFront)
+{
+    // Along a zigzag, whose triangles face +Z or -Z by the turn of their corners: each gets the normal of its front,
+    // whichever way its corners are told and however it is placed.
+    const struct {
+        std::string Geometry;
+        std::string Fronts;
+    } cases[] = {
+        {"TriangleStripSet { normalPerVertex FALSE stripCount [4]", "--"},
+        {"TriangleStripSet { normalPerVertex FALSE stripCount [4] ccw FALSE", "++"},
+        {"TriangleFanSet { normalPerVertex FALSE fanCount [4]", "-+"},
+        {"IndexedTriangleSet { normalPerVertex FALSE index [6 5 4 0 1 2] ccw FALSE", "-+"},
+        {"IndexedFaceSet { coordIndex [0 1 2 -1 0 2 3 -1 3 4 6 5]", "-+++"},
+        {"IndexedFaceSet { coordIndex [0 1 2 -1 0 2 3] ccw FALSE", "+-"},
+    };
+    for (const auto& [geometry, fronts] : cases)
+        for (const std::string placement : {"translation 10 0 0", "scale -1 1 1"})
+            for (const bool alwaysCcw : {false, true}) {
+                Load("Transform { " + placement + " children Shape { geometry " + geometry +
+                     " coord Coordinate { point [0 0 0, 1 1 0, 2 0 0, 3 1 0, 4 0 0, 5 1 0, 6 0 0] } } } }");
+                ASSERT_THAT(Warnings.Texts(), IsEmpty());
+                std::string signs;
+                Shape().Triangulate(
+                    [&](TShape*, const TTriangle3&, const TTriangle3& normal, const auto&...) {
+                        EXPECT_EQ(normal[0], normal[1]);
+                        EXPECT_EQ(normal[0], normal[2]);
+                        signs += normal[0] == TVector3(0, 0, 1) ? "+" : normal[0] == TVector3(0, 0, -1) ? "-" : "?";
+                    },
+                    alwaysCcw);
+                EXPECT_EQ(signs, fronts) << geometry << ", " << placement << ", always counter-clockwise " << alwaysCcw;
+            }
+}
+
 TEST_F(Shapes, TrianglesKnowTheirFaceTextureAndMaterial)
 {
     TShape& shape = LoadShape(R"(

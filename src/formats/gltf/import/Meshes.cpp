@@ -266,6 +266,10 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
         if (!ShortOfPoints(mesh, primitive, attribute))
             ReadAttribute(attribute, *shape);
     ArrangeLines(mode, *geometry);
+    // glTF shades the faces of a primitive without normals flat, each lit by the normal of its plane.
+    if (auto* triangles = NodeCast<TAbstractComposedGeometryNode>(geometry.Get());
+        triangles && !triangles->FdNormal.Value())
+        triangles->SetNormalPerVertex(false);
 
     const TGltfAppearance& appearance =
         FAppearances.Use(primitive.Material, geometry->Is<TAbstractComposedGeometryNode>(),

@@ -106,17 +106,19 @@ TGeometryProxy TElevationGridNode::Proxy(const TX3DGraphTraverseState&)
         WarnGeometryTooLarge(*this);
 
     const auto triangles = InternalCreateTriangles(Grid(), TexCoord(), false);
-    // A triangle set smooths all its normals, which a grid does only from a crease angle of half a turn on.
+    // A triangle set smooths all its normals, which a grid does only from a crease angle of half a turn on. At 0 each
+    // triangle is flat, as those of a triangle set without normals for each vertex are.
     const bool creased = !FdNormal.Value() && NormalPerVertex() && CreaseAngle() < std::numbers::pi_v<float>;
+    const bool faceted = creased && CreaseAngle() == 0;
     TNodePtr<TAbstractComposedGeometryNode> proxy = triangles;
-    if ((FdColor.Value() && !ColorPerVertex()) || (FdNormal.Value() && !NormalPerVertex()) || creased)
+    if ((FdColor.Value() && !ColorPerVertex()) || (FdNormal.Value() && !NormalPerVertex()) || (creased && !faceted))
         proxy = FacesWithSquareData(*triangles, *this);
 
     proxy->SetX3DName(X3DName());
     proxy->SetBaseUrl(BaseUrl());
     proxy->FdSolid.SetValue(Solid());
     proxy->FdCcw.SetValue(Ccw());
-    proxy->FdNormalPerVertex.SetValue(NormalPerVertex());
+    proxy->FdNormalPerVertex.SetValue(NormalPerVertex() && !(faceted && proxy.Get() == triangles.Get()));
     proxy->FdColorPerVertex.SetValue(ColorPerVertex());
     proxy->FdNormal.SetValue(FdNormal.Value());
     proxy->FdColor.SetValue(FdColor.Value());

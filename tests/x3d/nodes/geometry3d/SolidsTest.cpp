@@ -99,7 +99,16 @@ TEST_F(Solids, GridIsCutAlongShortDiagonalsAndColouredBySquares)
     grid->SetXDimension(2);
     grid->SetZDimension(2);
     grid->SetHeight({0, 0, 0, 1, 7, 7});
+    // Faceted by the default crease angle, as a triangle set without normals for each vertex.
+    const TGeometryProxy proxy = grid->Proxy(State);
+    const auto* faceted = NodeCast<TIndexedTriangleSetNode>(proxy.Geometry);
+    ASSERT_TRUE(faceted);
+    EXPECT_THAT(faceted->Index(), ElementsAre(1, 0, 2, 2, 3, 1));
+    EXPECT_FALSE(faceted->NormalPerVertex());
+    // Creased otherwise, by the normals that a face set makes.
+    grid->SetCreaseAngle(0.5);
     EXPECT_THAT(grid->Proxy(State).Geometry->CoordIndexField()->Items(), ElementsAre(1, 0, 2, -1, 2, 3, 1, -1));
+    grid->SetCreaseAngle(0);
     EXPECT_EQ(grid->LocalBoundingBox(State, {}), TBox3D({0, 0, 0}, {1, 1, 1}));
 
     grid->SetZDimension(3);
