@@ -2,6 +2,7 @@
 #include "base/PlainMessage.h"
 #include "base/os/BrokenPipe.h"
 #include "base/os/Console.h"
+#include "base/os/StopSignals.h"
 #include "viewer/Run.h"
 
 #include <csignal>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     using namespace tarn;
 
     ReserveStandardStreams();
+    CatchStopSignals();
     try {
         Parameters.assign(argv, argv + argc);
         return Run();

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <csignal>
 #include <vector>
 
 namespace tarn {
@@ -79,9 +80,34 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
             EXPECT_THAT(result.Errors, HasSubstr(model + ": " + undefined("K") + " (3 times)\n")) << mode;
             // Also what is warned of once the file is read, as its texture is loaded.
             EXPECT_THAT(result.Errors, HasSubstr(inlined + ": Warning: Texture: Cannot load the texture:\n")) << mode;
-            EXPECT_EQ(CountOf(result.Errors, "\"K\""), 1u) << mode << result.Errors;
+            // Said at once, and again with its number when the work is done.
+            EXPECT_EQ(CountOf(result.Errors, "\"K\""), 2u) << mode << result.Errors;
             EXPECT_EQ(CountOf(result.Errors, " times)"), 1u) << mode << result.Errors;
         }
+}
+
+TEST(BatchRun, AWarningIsWrittenAsItComesAndAStoppedRunWritesItsCountAndLeavesNoFrames)
+{
+    const TTemporaryFolder folder;
+    const TTemporaryFolder temporary;
+    folder.Write("a.wrl", "#VRML V2.0 utf8\nShape { geometry USE K }\nShape { geometry USE K }\n");
+    const std::string undefined = "a.wrl: Warning: VRML/X3D: Incorrect USE clause: node name \"K\" undefined";
+    // Frames for minutes: the warning is read while they are made, and the run is stopped then.
+    for (const std::string output : {"'f@counter(6).png'", "m.avi"}) {
+        const TRunResult result = RunShell(
+            "cd " + folder.Path() + " || exit\nTMPDIR=" + temporary.Path() + " marlo3d a.wrl --geometry 100x100 " +
+            "--screenshot-range 0 0.04 100000 " + output + " 2>warnings & program=$!\n" +
+            "for i in $(seq 300); do grep -q undefined warnings && break; sleep 0.1; done\n" +
+            "cat warnings >&2; echo '--' >&2; kill -TERM $program; wait $program; status=$?; cat warnings >&2; "
+            "exit $status");
+        EXPECT_EQ(result.ExitCode, 128 + SIGTERM) << output;
+        const size_t stop = result.Errors.find("--\n");
+        ASSERT_NE(stop, std::string::npos) << output;
+        EXPECT_THAT(result.Errors.substr(0, stop), HasSubstr(undefined)) << output;
+        EXPECT_THAT(result.Errors.substr(stop), HasSubstr(" (2 times)\n")) << output;
+        EXPECT_THAT(temporary.Names(), testing::IsEmpty()) << output;
+        RunShell("cd " + folder.Path() + " && rm -f f*.png m.avi");
+    }
 }
 
 TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
