@@ -255,17 +255,19 @@ TEST(ScreenShot, MoviesGoThroughTheEncoderWithTheirNameIntact)
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
 
     // Frames 0.1 seconds apart play at 10 a second, as fast as the scene went.
+    // The encoder says only what goes wrong, and fails when it cannot write.
     const std::vector<std::string> arguments = EncoderArguments(bin);
-    ASSERT_EQ(arguments.size(), 11u);
-    EXPECT_EQ(arguments[0], "10");
-    EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.begin() + 6),
-                ElementsAre("-f", "image2", "-framerate", "10", "-i"));
-    EXPECT_THAT(arguments[6], testing::EndsWith("%d.png"));
-    EXPECT_THAT(std::vector(arguments.begin() + 7, arguments.end()),
+    ASSERT_EQ(arguments.size(), 16u);
+    EXPECT_EQ(arguments[0], "15");
+    EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.begin() + 11),
+                ElementsAre("-nostdin", "-hide_banner", "-loglevel", "error", "-xerror", "-f", "image2", "-framerate",
+                            "10", "-i"));
+    EXPECT_THAT(arguments[11], testing::EndsWith("%d.png"));
+    EXPECT_THAT(std::vector(arguments.begin() + 12, arguments.end()),
                 ElementsAre("-y", "-qscale", "1", folder.Path("a \"b\"3.avi")));
     EXPECT_EQ(folder.Read("a \"b\"3.avi"), "movie\n");
     EXPECT_THAT(folder.Names(), ElementsAre("a \"b\"3.avi", "i1.png", "i2.png"));
-    EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[6])));
+    EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[11])));
 }
 
 TEST(ScreenShot, AnMpegMovieIsMadeAtAnyStep)
@@ -285,17 +287,24 @@ TEST(ScreenShot, AnMpegMovieIsMadeAtAnyStep)
     }
 }
 
-TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)
+TEST(ScreenShot, AMovieThatCannotBeWrittenFailsTheRunAndLeavesNothing)
 {
+    // A limit on the size of files fails the encoder's writes as a full disk does, once its signal is ignored; the
+    // frames, smaller, are written. The encoder would pass over the failure, and end as if all went well.
     const TTemporaryFolder folder;
-    const TTemporaryFolder bin;
-    InstallEncoder(bin, 1);
-    const TRunResult result = RunIn(folder, "'" + Lighthouse + "' --screenshot-range 0 0.1 3 m.mp4", bin.Path());
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_THAT(result.Errors, HasSubstr("Leaving generated temporary images"));
-    const std::filesystem::path frame = FirstFrame(EncoderArguments(bin)[6]);
-    EXPECT_TRUE(std::filesystem::exists(frame));
-    RemoveFramesFolder(frame);
+    const TTemporaryFolder temporary;
+    const TRunResult result =
+        RunIn(folder, "'" + Lighthouse + "' --geometry 100x100 --screenshot-range 0 0.1 60 m.avi", {},
+              "trap '' XFSZ; ulimit -f 8; TMPDIR='" + temporary.Path() + "' XDG_CONFIG_HOME='" + folder.Path("config") +
+                  "' ");
+    EXPECT_EQ(result.ExitCode, 1) << result.Errors;
+    EXPECT_THAT(result.Errors, HasSubstr("Cannot make the movie \"m.avi\": the encoder \""));
+    EXPECT_THAT(result.Errors, HasSubstr("File too large\n"));
+    // Only what goes wrong, in the encoder's words.
+    EXPECT_THAT(result.Errors, testing::Not(HasSubstr("qscale")));
+    // Neither a part of the movie nor its frames.
+    EXPECT_THAT(folder.Names(), ElementsAre("config"));
+    EXPECT_THAT(temporary.Names(), testing::IsEmpty());
 }
 
 TEST(ScreenShot, AMissingEncoderLeavesTheFramesAndFailsTheRun)
