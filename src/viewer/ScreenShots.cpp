@@ -43,7 +43,9 @@ void TRangeScreenShot::BeginCapture()
     if (FSingleMovieFile) {
         FTemporaryImagesPattern = GetTempFileNamePrefix() + "%d.png";
         FTemporaryImagesCounter = 1;
-    } else if (!HasNameCounter(URLPattern, true)) {
+    } else if (FormatNameCounter(URLPattern, 0, true).ReplacementsDone == 0) {
+        // Not HasNameCounter, which takes only a name with "@counter" for a sequence: "%d" numbers frames here as it
+        // numbers the picture of --screenshot.
         throw EInvalidScreenShotURL("--screenshot-range invalid filename \"{}\": not recognized as movie filename (so "
                                     "assuming image filename), and no @counter(<padding>) or %d pattern found",
                                     URLPattern);

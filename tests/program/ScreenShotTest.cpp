@@ -66,6 +66,13 @@ TEST(ScreenShot, RequestsShareOneCounterAndRangesFollowTheAnimation)
     EXPECT_NE(folder.Read("f_02.png"), folder.Read("f_03.png"));
     EXPECT_EQ(folder.Read("g_004.png"), folder.Read("f_01.png"));
     EXPECT_EQ(Picture(folder, "plain.png")->Class(), TTarnImageClass::RGB);
+
+    // The older "%d" counts alike, in a range as in a single picture.
+    const TTemporaryFolder older;
+    EXPECT_EQ(
+        RunIn(older, "'" + Lighthouse + "' --screenshot-range 0 0.1 2 'p%d.png' --screenshot 0 'v%04d.png'").ExitCode,
+        0);
+    EXPECT_THAT(older.Names(), ElementsAre("p1.png", "p2.png", "v0003.png"));
 }
 
 TEST(ScreenShot, TransparentFramesKeepOnlyWhatEachOneShows)
