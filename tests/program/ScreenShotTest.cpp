@@ -119,19 +119,23 @@ TEST(ScreenShot, TheViewpointOptionChoosesWhereTheCameraStands)
 {
     const TTemporaryFolder folder;
     folder.Write("two.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nDEF Near Viewpoint { position 0 0 4 }\n"
-                             "DEF Far Viewpoint { position 0 0 40 }\nViewpoint { position 0 0 9 }\n"
-                             "Shape { geometry Box { } }\n");
-    for (const auto& [option, image] :
-         {std::pair("", "first.png"), {"--viewpoint 1", "index.png"}, {"--viewpoint Far", "name.png"}}) {
+                             "DEF Far Viewpoint { position 0 0 40 description \"From afar\" }\n"
+                             "Viewpoint { position 0 0 9 }\nShape { geometry Box { } }\n");
+    // Also by the description, as the menu of viewpoints shows it.
+    for (const auto& [option, image] : {std::pair("", "first.png"),
+                                        {"--viewpoint 1", "index.png"},
+                                        {"--viewpoint Far", "name.png"},
+                                        {"--viewpoint 'From afar'", "description.png"}}) {
         const TRunResult result = RunIn(folder, std::string("two.x3dv ") + option + " --screenshot 0 " + image);
         ASSERT_EQ(result.ExitCode, 0) << result.Errors;
         EXPECT_EQ(result.Errors, "");
     }
     EXPECT_EQ(folder.Read("index.png"), folder.Read("name.png"));
+    EXPECT_EQ(folder.Read("index.png"), folder.Read("description.png"));
     EXPECT_NE(folder.Read("index.png"), folder.Read("first.png"));
 
     // A picture from another camera would pass for the one asked for.
-    const std::string known = "\"Near\", \"Far\" and 1 without a name";
+    const std::string known = "\"Near\", \"Far\", \"From afar\" and 1 without a name";
     for (const auto& [option, message] :
          {std::pair<std::string, std::string>{"Attic", "--viewpoint \"Attic\" names no viewpoint of \"two.x3dv\": it "
                                                        "has 3: " +
