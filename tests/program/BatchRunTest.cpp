@@ -217,6 +217,21 @@ TEST(BatchRun, EveryModeDownloadsWhatThePreferencesLetItDownload)
     }
 }
 
+TEST(BatchRun, AModelToDownloadWithoutLeaveSaysWhereToGiveIt)
+{
+    const TTemporaryFolder folder;
+    for (const std::string& mode : BatchModes) {
+        const TRunResult result = RunShell("cd " + folder.Path() + " && XDG_CONFIG_HOME=" + folder.Path("config") +
+                                           " marlo3d http://127.0.0.1:1/a.x3d " + mode);
+        EXPECT_EQ(result.ExitCode, 1) << mode;
+        EXPECT_THAT(result.Errors, HasSubstr("\"http://127.0.0.1:1/a.x3d\": Downloading from the network (\"http\" "
+                                             "and \"https\") is turned off. To turn it on, check \"Dosya > Tercihler "
+                                             "> Kaynakları Ağdan İndir\""))
+            << mode;
+        EXPECT_THAT(result.Errors, testing::Not(HasSubstr("EnableBlockingDownloads"))) << mode;
+    }
+}
+
 TEST(BatchRun, ALoadErrorReadsTheSameInEveryModeInPlainWords)
 {
     const TTemporaryFolder folder;
