@@ -110,6 +110,25 @@ TEST(BatchRun, AWarningIsWrittenAsItComesAndAStoppedRunWritesItsCountAndLeavesNo
     }
 }
 
+TEST(BatchRun, AModelOfCountlessDifferentWarningsLeavesThoseBeyondTenThousandToTheLog)
+{
+    // Each is kept to be counted, and a model may make millions.
+    const TTemporaryFolder folder;
+    std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\n";
+    for (int i = 0; i < 10'003; ++i)
+        model += "Frob" + std::to_string(i) + " { }\n";
+    folder.Write("a.x3dv", model);
+    const TRunResult result =
+        RunShell("cd " + folder.Path() + " && XDG_CONFIG_HOME=" + folder.Path("config") + " marlo3d a.x3dv --write");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(CountOf(result.Errors, "a.x3dv: Warning: VRML/X3D: Unknown node of type"), 10'000u);
+    EXPECT_THAT(result.Errors, HasSubstr("marlo3d: More than 10000 different warnings: the others are not written "
+                                         "here, only to the log \"" +
+                                         folder.Path("config/marlo3d/marlo3d.log") + "\"\n"));
+    EXPECT_THAT(result.Errors, testing::EndsWith("marlo3d: 3 more different warnings are not written here\n"));
+    EXPECT_THAT(folder.Read("config/marlo3d/marlo3d.log"), HasSubstr("\"Frob10002\""));
+}
+
 TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
 {
     const TTemporaryFolder folder;
