@@ -166,6 +166,13 @@ TEST(Tiled, CellsOfATileTheTilesetLacksAreOneWarningThatCountsThem)
                             "and 1 more. " +
                                 inMap,
                             "Tiled: Invalid tile index 9 requested to be shown at map position (5 0). " + inMap));
+
+    // A tileset that cannot be shown is left out once, whatever the cells that show it.
+    const TCapturedWarnings skipped;
+    LoadModelBytes("map.tmx", R"(<map orientation="orthogonal" tilewidth="16" tileheight="16" width="3" height="1">
+        <tileset firstgid="1" name="loose" tilewidth="16" tileheight="16" tilecount="2" columns="0"/>)" +
+                                  CsvLayer("1,2,1") + "</map>");
+    EXPECT_THAT(skipped.Texts(), Contains(HasSubstr("Tileset \"loose\" has zero columns")).Times(1));
 }
 
 TEST(Tiled, TilesAreIndexedByIdWithDefaultsBetween)

@@ -23,6 +23,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -310,10 +311,13 @@ private:
             const TVector2Integer tile(static_cast<int32_t>(index % FMap.Width),
                                        static_cast<int32_t>(FMap.Height - 1 - index / FMap.Width));
             if (tileset.Columns == 0) {
-                WritelnWarning("Tiled",
-                               "Tileset \"{}\" has zero columns, likely because the tileset does not specify the image "
-                               "with all tiles packed. This is not supported now, skipping the tileset.",
-                               tileset.Name);
+                // Of the tileset, whichever cells show it.
+                if (FSkippedTilesets.insert(&tileset).second)
+                    WritelnWarning(
+                        "Tiled",
+                        "Tileset \"{}\" has zero columns, likely because the tileset does not specify the image "
+                        "with all tiles packed. This is not supported now, skipping the tileset.",
+                        tileset.Name);
                 continue;
             }
             if (cell->Frame >= tileset.TileCount || !FTilesets.contains(&tileset)) {
@@ -449,6 +453,7 @@ private:
     TNodePtr<TTransformNode> FMapNode;
     std::unordered_map<const TMap::TTileset*, TTilesetNodes> FTilesets;
     TInvalidTiles FInvalidTiles;
+    std::unordered_set<const TMap::TTileset*> FSkippedTilesets;
     size_t FUnturnedTiles = 0;
 };
 
