@@ -22,6 +22,8 @@ int main(int argc, char** argv)
         std::raise(SIGPIPE);
         return 128 + SIGPIPE;
     } catch (const std::exception& error) {
+        // What a stop signal makes fail is no failure to report.
+        StopPoint();
         ErrorWrite(PlainMessage(error));
         return 1;
     }

@@ -108,8 +108,9 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
         FfmpegExecute(encoder, parameters);
     } catch (const EFfmpegError& error) {
         deletePart();
-        throw EMovieNotMade("Cannot make the movie \"{}\": the encoder \"{}\" failed: {}", UriDisplay(movieUrl),
-                            encoder, error.LastWords);
+        throw EMovieNotMade(
+            "Cannot make the movie \"{}\": the encoder \"{}\" failed: {}", UriDisplay(movieUrl), encoder,
+            error.LastWords.empty() ? FormatDot("it ended with exit status {}", error.ExitCode) : error.LastWords);
     } catch (const EError& error) {
         deletePart();
         throw EMovieNotMade("Cannot make the movie \"{}\": {}", UriDisplay(movieUrl), error.what());

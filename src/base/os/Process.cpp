@@ -98,7 +98,10 @@ TProcessResult RunProcess(const std::string& program, const std::vector<std::str
     const TStopAction stopProcess([process] { kill(process, SIGTERM); });
 
     std::string output = ReadToEnd(readEnd.Descriptor());
-    return {WaitForExitCode(process), std::move(output)};
+    const int exitCode = WaitForExitCode(process);
+    // A terminal's Ctrl+C ends the other program too, which would pass for its failure.
+    StopPoint();
+    return {exitCode, std::move(output)};
 }
 
 bool MayBeProgram(const std::string& fileName)

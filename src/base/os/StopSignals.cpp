@@ -103,6 +103,11 @@ TStoppableWork::~TStoppableWork()
 
 void TStoppableWork::Step() const
 {
+    StopPoint();
+}
+
+void StopPoint()
+{
     TStopActions& registry = Registry();
     std::unique_lock lock(registry.WorkMutex);
     if (!registry.Stopping)

@@ -26,6 +26,11 @@ private:
     std::function<void()> FAction;
 };
 
+/// Where the program may have failed because a stop signal came, as a program that it runs ends by the same signal:
+/// while the signal is taken, this waits for the program's end, so that no such failure is reported. Returns at once
+/// otherwise.
+void StopPoint();
+
 /// Work done in steps, such as the frames of a movie, on this thread while this lives. A stop signal lets it reach
 /// its next step, waiting a second at most, before the actions run: they may then remove what it would make again.
 class [[nodiscard]] TStoppableWork {

@@ -59,6 +59,7 @@ std::string FfmpegExecute(const std::string& executable, const std::vector<std::
         EFfmpegError error("\"{}\" failed with exit status {}:\n{}", executable, result.ExitCode,
                            LastLines(result.Output));
         error.LastWords = LastLines(result.Output);
+        error.ExitCode = result.ExitCode;
         throw error;
     }
     return result.Output;

@@ -16,6 +16,7 @@ struct EFfmpegError : EError {
     using EError::EError;
     /// What the program said last, as it said it.
     std::string LastWords;
+    int ExitCode = 0;
 };
 
 constexpr std::string_view FfmpegWebAddress = "https://ffmpeg.org/";
