@@ -193,7 +193,8 @@ constexpr TViewerOption Options[] = {
      .Section = THelpSection::General,
      .Arguments = "NAME",
      .Description = "Use the viewpoint with given name or index as initial. Especially useful to make a screenshot "
-                    "from given viewpoint.",
+                    "from given viewpoint. The name is that of the viewpoint's node (DEF), or else its description, "
+                    "as the Viewpoints menu shows it; the index counts all viewpoints from 0.",
      .Apply = SetViewpoint},
     {.Syntax = {0, "anti-alias", oaRequired},
      .Section = THelpSection::General,

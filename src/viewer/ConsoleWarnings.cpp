@@ -9,6 +9,7 @@
 #include "viewer/CommandLine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <utility>
 
@@ -30,7 +31,12 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
 } // namespace
 
 TConsoleWarnings::TConsoleWarnings()
-    : FSubscription(ApplicationProperties().OnWarning.Subscribe(Bind<&TConsoleWarnings::OnWarning>(this)))
+    : FOnStop([this] {
+          // The thread that holds the lock may be stuck on a full pipe; the signal is to end the program regardless.
+          if (std::unique_lock lock(FMutex, std::chrono::seconds(1)); lock)
+              FinishLocked();
+      }),
+      FSubscription(ApplicationProperties().OnWarning.Subscribe(Bind<&TConsoleWarnings::OnWarning>(this)))
 {}
 
 TConsoleWarnings::~TConsoleWarnings()
@@ -48,7 +54,11 @@ void TConsoleWarnings::SetModel(std::string_view url, std::string_view name)
 void TConsoleWarnings::Show()
 {
     const std::lock_guard lock(FMutex);
-    FState = TState::Keeping;
+    if (FState != TState::Waiting)
+        return;
+    FState = TState::Writing;
+    for (const std::string* text : FOrder)
+        WarningWrite(*text);
 }
 
 void TConsoleWarnings::Drop()
@@ -57,40 +67,37 @@ void TConsoleWarnings::Drop()
     // Still subscribed, since another thread may be warning now.
     FState = TState::Dropped;
     FKept = {};
-    FKeptIndex = {};
+    FOrder = {};
+    FLeftOut = 0;
 }
 
 void TConsoleWarnings::ReadAgain()
 {
     const std::lock_guard lock(FMutex);
-    for (TKept& kept : FKept)
-        kept.Count = std::max(kept.Count, std::exchange(kept.Current, 0));
-}
-
-void TConsoleWarnings::Flush()
-{
-    const std::lock_guard lock(FMutex);
-    FlushLocked();
+    for (auto& [text, count] : FKept)
+        count.Before = std::max(count.Before, std::exchange(count.Current, 0));
 }
 
 void TConsoleWarnings::Finish()
 {
     const std::lock_guard lock(FMutex);
-    FlushLocked();
-    if (FState == TState::Keeping)
-        FState = TState::Writing;
+    FinishLocked();
 }
 
-void TConsoleWarnings::FlushLocked()
+void TConsoleWarnings::FinishLocked()
 {
-    if (FState != TState::Keeping)
+    if (FState != TState::Writing)
         return;
-    for (const TKept& kept : FKept) {
-        const size_t count = std::max(kept.Count, kept.Current);
-        WarningWrite(count == 1 ? kept.Text : FormatDot("{} ({} times)", kept.Text, count));
+    for (const std::string* text : FOrder) {
+        const TCount& count = FKept.at(*text);
+        if (const size_t times = std::max(count.Before, count.Current); times > 1)
+            WarningWrite(FormatDot("{} ({} times)", *text, times));
     }
+    if (FLeftOut > 0)
+        WarningWrite(FormatDot("{}: {} more different warnings are not written here", ProgramName(), FLeftOut));
     FKept = {};
-    FKeptIndex = {};
+    FOrder = {};
+    FLeftOut = 0;
 }
 
 std::string TConsoleWarnings::SourceName(std::string_view url) const
@@ -123,15 +130,23 @@ void TConsoleWarnings::OnWarning(std::string_view category, std::string_view mes
     if (FState == TState::Dropped)
         return;
     std::string text = FormatDot("{}: {}", SourceName(source), WarningText(category, message));
-    if (FState == TState::Writing) {
-        WarningWrite(text);
+    if (const auto known = FKept.find(text); known != FKept.end()) {
+        ++known->second.Current;
         return;
     }
-    const auto [known, isNew] = FKeptIndex.try_emplace(text, FKept.size());
-    if (isNew)
-        FKept.push_back({std::move(text)});
-    else
-        ++FKept[known->second].Current;
+    if (FKept.size() >= MaxKept) {
+        if (FLeftOut++ == 0 && FState == TState::Writing) {
+            const std::string log = LogInitialized() ? LogOutput() : std::string();
+            WarningWrite(FormatDot("{}: More than {} different warnings: the others are not written here{}",
+                                   ProgramName(), MaxKept,
+                                   log.empty() ? "" : FormatDot(", only to the log \"{}\"", log)));
+        }
+        return;
+    }
+    if (FState == TState::Writing)
+        WarningWrite(text);
+    const auto added = FKept.emplace(std::move(text), TCount()).first;
+    FOrder.push_back(&added->first);
 }
 
 } // namespace tarn

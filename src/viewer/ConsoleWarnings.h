@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ListenerList.h"
+#include "base/os/StopSignals.h"
 
 #include <mutex>
 #include <string>
@@ -11,11 +12,15 @@
 namespace tarn {
 
 /// A run that converts or takes screenshots has no window to list its warnings: the user reads them on standard error,
-/// often of many runs in one file. So each begins with the file that it is about, as a compiler's do, and one that
-/// comes again is written once, with the number of times. They are written together when the work is done, or
-/// before an error ends it.
+/// often of many runs in one file. So each begins with the file that it is about, as a compiler's do, and is written
+/// as it comes. One that comes again is not written again; when the work ends, also by a stop signal, it is written
+/// once more with the number of times.
 class TConsoleWarnings {
 public:
+    /// Different warnings that are counted; a model that makes millions would fill the memory with them. Those beyond
+    /// are left to the log.
+    static constexpr size_t MaxKept = 10000;
+
     TConsoleWarnings();
     /// Writes what is left.
     ~TConsoleWarnings();
@@ -24,7 +29,7 @@ public:
     /// it `name`. Before, warnings are about the program itself.
     void SetModel(std::string_view url, std::string_view name);
 
-    /// Keeps the warnings, including those given before the run knew what it is for, to write them on Flush().
+    /// Writes the warnings given before the run knew what it is for, and from now on each as it comes.
     void Show();
     /// Forgets those that waited and writes none: the window lists them.
     void Drop();
@@ -33,35 +38,37 @@ public:
     /// is then said with the number of times that one reading gave it at most.
     void ReadAgain();
 
-    /// Writes the warnings kept so far.
-    void Flush();
-    /// Writes the warnings kept so far, and from now on each as it comes.
+    /// Writes once more, with its number, each warning that came again, and counts anew from here: the work is done,
+    /// or an error is to be said after them.
     void Finish();
 
 private:
     void OnWarning(std::string_view category, std::string_view message);
     /// How the user knows the file at `url`, or the model, or the program when `url` is empty.
     std::string SourceName(std::string_view url) const;
-    void FlushLocked();
+    void FinishLocked();
 
-    enum class TState { Waiting, Keeping, Writing, Dropped };
+    enum class TState { Waiting, Writing, Dropped };
 
-    struct TKept {
-        std::string Text;
+    struct TCount {
         /// The most that one of the readings before gave.
-        size_t Count = 0;
+        size_t Before = 0;
         /// In the reading now.
         size_t Current = 1;
     };
 
-    /// Warnings may come from any thread.
-    mutable std::mutex FMutex;
+    /// Warnings may come from any thread, and a stop signal is taken on one of its own.
+    mutable std::timed_mutex FMutex;
     TState FState = TState::Waiting;
     std::string FModelUrl;
     std::string FModelName;
-    /// In the order first given.
-    std::vector<TKept> FKept;
-    std::unordered_map<std::string, size_t> FKeptIndex;
+    /// Each text once.
+    std::unordered_map<std::string, TCount> FKept;
+    /// The texts of FKept in the order first given.
+    std::vector<const std::string*> FOrder;
+    /// Different warnings beyond MaxKept.
+    size_t FLeftOut = 0;
+    TStopAction FOnStop;
     TSubscription FSubscription;
 };
 

@@ -2,6 +2,7 @@
 #include "base/PlainMessage.h"
 #include "base/os/BrokenPipe.h"
 #include "base/os/Console.h"
+#include "base/os/StopSignals.h"
 #include "viewer/Run.h"
 
 #include <csignal>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     using namespace tarn;
 
     ReserveStandardStreams();
+    CatchStopSignals();
     try {
         Parameters.assign(argv, argv + argc);
         return Run();
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
         std::raise(SIGPIPE);
         return 128 + SIGPIPE;
     } catch (const std::exception& error) {
+        // What a stop signal makes fail is no failure to report.
+        StopPoint();
         ErrorWrite(PlainMessage(error));
         return 1;
     }

@@ -1,7 +1,9 @@
 #include "viewer/ScreenShots.h"
 
+#include "base/Guards.h"
 #include "base/Log.h"
 #include "base/os/Files.h"
+#include "base/os/StopSignals.h"
 #include "base/text/Format.h"
 #include "base/text/NameCounter.h"
 #include "base/text/Numbers.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace tarn {
 
@@ -40,7 +43,9 @@ void TRangeScreenShot::BeginCapture()
     if (FSingleMovieFile) {
         FTemporaryImagesPattern = GetTempFileNamePrefix() + "%d.png";
         FTemporaryImagesCounter = 1;
-    } else if (!HasNameCounter(URLPattern, true)) {
+    } else if (FormatNameCounter(URLPattern, 0, true).ReplacementsDone == 0) {
+        // Not HasNameCounter, which takes only a name with "@counter" for a sequence: "%d" numbers frames here as it
+        // numbers the picture of --screenshot.
         throw EInvalidScreenShotURL("--screenshot-range invalid filename \"{}\": not recognized as movie filename (so "
                                     "assuming image filename), and no @counter(<padding>) or %d pattern found",
                                     URLPattern);
@@ -49,8 +54,13 @@ void TRangeScreenShot::BeginCapture()
 
 void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
 {
-    if (!success || !FSingleMovieFile)
+    if (!FSingleMovieFile)
         return;
+    // No movie is made of a part of its frames.
+    if (!success) {
+        DeleteTemporaryImages();
+        return;
+    }
 
     const std::string encoder = FfmpegExecutable(false);
     if (encoder.empty())
@@ -58,10 +68,21 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
                             "create movie files\". Leaving generated temporary images \"{}\"",
                             FfmpegWebAddress, FTemporaryImagesPattern);
 
+    const std::string movieUrl = MakeScreenShotURL(URLPattern, sharedCounter);
     // Absolute, so that the encoder cannot take a name that starts with "-" for an option.
-    const std::string movie = ExpandFileNameFixed(UriToFilenameSafe(MakeScreenShotURL(URLPattern, sharedCounter)));
-    std::vector<std::string> parameters = {
-        "-f", "image2", "-framerate", FloatToStrDot(FramesPerSecond()), "-i", FTemporaryImagesPattern};
+    const std::string movie = ExpandFileNameFixed(UriToFilenameSafe(movieUrl));
+    // The encoder says only what goes wrong, and it fails when it cannot write the movie, which it would pass over.
+    std::vector<std::string> parameters = {"-nostdin",
+                                           "-hide_banner",
+                                           "-loglevel",
+                                           "error",
+                                           "-xerror",
+                                           "-f",
+                                           "image2",
+                                           "-framerate",
+                                           FloatToStrDot(FramesPerSecond()),
+                                           "-i",
+                                           FTemporaryImagesPattern};
     // MPEG-1 and MPEG-2 know only a few rates, and refuse others: the encoder repeats or drops frames to the first that
     // is about as fast, which keeps the pace of the scene.
     if (UriMimeType(URLPattern) == "video/mpeg") {
@@ -73,12 +94,27 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
             {"-r", FloatToStrDot(rate == std::end(MpegRates) ? MpegRates[std::size(MpegRates) - 1] : *rate)});
     }
     parameters.insert(parameters.end(), {"-y", "-qscale", "1", movie});
+    const TScopeExit deleteFrames([this] { DeleteTemporaryImages(); });
+    // The encoder replaces the movie as it starts to write it: what it leaves when it fails, or is stopped, is of no
+    // use, and the movie that was there before is gone already.
+    const auto started = std::filesystem::file_time_type::clock::now();
+    const auto deletePart = [movie, started] {
+        std::error_code error;
+        if (std::filesystem::last_write_time(movie, error) >= started && !error)
+            std::filesystem::remove(movie, error);
+    };
+    const TStopAction deletePartOnStop(deletePart);
     try {
         FfmpegExecute(encoder, parameters);
+    } catch (const EFfmpegError& error) {
+        deletePart();
+        throw EMovieNotMade(
+            "Cannot make the movie \"{}\": the encoder \"{}\" failed: {}", UriDisplay(movieUrl), encoder,
+            error.LastWords.empty() ? FormatDot("it ended with exit status {}", error.ExitCode) : error.LastWords);
     } catch (const EError& error) {
-        throw EMovieNotMade("{}\nLeaving generated temporary images \"{}\"", error.what(), FTemporaryImagesPattern);
+        deletePart();
+        throw EMovieNotMade("Cannot make the movie \"{}\": {}", UriDisplay(movieUrl), error.what());
     }
-    DeleteTemporaryImages();
 }
 
 double TRangeScreenShot::FramesPerSecond() const
@@ -91,9 +127,14 @@ double TRangeScreenShot::FramesPerSecond() const
 void TRangeScreenShot::DeleteTemporaryImages()
 {
     WritelnLog(FormatDot("Removing temporary image files \"{}\" ...", FTemporaryImagesPattern));
+    // The frames that were named, of which the last may not have been written.
+    const uint32_t named = FTemporaryImagesCounter - 1;
     FTemporaryImagesCounter = 1;
-    for (uint32_t frame = 0; frame < FramesCount; ++frame)
-        CheckDeleteFile(UriToFilenameSafe(MakeScreenShotURL(FTemporaryImagesPattern, FTemporaryImagesCounter)), true);
+    for (uint32_t frame = 0; frame < named; ++frame)
+        if (const std::string name =
+                UriToFilenameSafe(MakeScreenShotURL(FTemporaryImagesPattern, FTemporaryImagesCounter));
+            FileExists(name))
+            CheckDeleteFile(name, true);
     WritelnLog("Done removing temporary image files.");
 }
 

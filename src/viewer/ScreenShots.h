@@ -18,7 +18,7 @@ struct EInvalidScreenShotURL : EShortErrorMessage {
 /// Expands the counter of a file name, "@counter(N)" or the older "%d", and counts on only when it held one.
 std::string MakeScreenShotURL(std::string_view pattern, uint32_t& counter);
 
-/// The encoder is missing or failed; the frames are left for the user.
+/// The encoder is missing, and the frames are left for the user; or it failed.
 struct EMovieNotMade : EShortErrorMessage {
     using EShortErrorMessage::EShortErrorMessage;
 };
@@ -73,7 +73,7 @@ public:
     std::string UseURL(uint32_t frame, uint32_t& sharedCounter) override;
 
     void BeginCapture() override;
-    /// A movie that cannot be encoded raises EMovieNotMade, and its frames stay on disk.
+    /// A movie that cannot be encoded raises EMovieNotMade. Its frames stay on disk only when there is no encoder.
     void EndCapture(bool success, uint32_t& sharedCounter) override;
 
     /// Decided by BeginCapture.

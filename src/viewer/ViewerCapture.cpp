@@ -1,5 +1,6 @@
 #include "base/Guards.h"
 #include "base/Log.h"
+#include "base/os/StopSignals.h"
 #include "base/text/Format.h"
 #include "base/url/Download.h"
 #include "base/url/Uri.h"
@@ -204,11 +205,14 @@ void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture&
         });
     };
 
+    // A stop signal removes the frames of a movie, which no frame after is to bring back.
+    const TStoppableWork stoppable;
     ScreenShots.BeginCapture();
     for (const std::unique_ptr<TScreenShot>& request : ScreenShots.Requests) {
         request->BeginCapture();
         try {
             for (uint32_t frame = 0; frame < request->Count(); ++frame) {
+                stoppable.Step();
                 bringSceneTo(request->UseTime(frame));
                 renderFrame();
                 const std::unique_ptr<TTarnImage> image = target.SaveScreen(imageClass, Window.Rect());

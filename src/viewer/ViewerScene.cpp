@@ -158,7 +158,7 @@ void TViewer::LoadErrorMessage(std::string_view message)
 {
     if (MakingScreenShot()) {
         if (ConsoleWarnings)
-            ConsoleWarnings->Flush();
+            ConsoleWarnings->Finish();
         ErrorWrite(message);
     } else
         MessageOK(Window, message);

@@ -128,21 +128,31 @@ void TViewerViewpoints::CheckInitialViewpoint()
     const std::optional<TViewpointChoice> asked = std::exchange(FAsked, std::nullopt);
     if (!asked)
         return;
-    const TTarnScene& scene = FViewer.Scene;
-    const size_t count = scene.ViewpointsCount();
+    TTarnScene& scene = FViewer.Scene;
+    const int count = static_cast<int>(scene.ViewpointsCount());
     std::vector<std::string> names;
     size_t unnamed = 0;
     size_t matching = 0;
-    for (size_t index = 0; index < count; ++index) {
-        const std::string& name = scene.GetViewpointNode(static_cast<int>(index))->X3DName();
+    // The menu names a viewpoint by its description: a user asks for it so too, where no node has that name.
+    std::vector<int> described;
+    for (int index = 0; index < count; ++index) {
+        const TAbstractViewpointNode& viewpoint = *scene.GetViewpointNode(index);
+        const std::string& name = viewpoint.X3DName();
         matching += asked->Name.empty() || name == asked->Name;
-        if (name.empty())
-            ++unnamed;
-        else if (std::ranges::find(names, name) == names.end())
-            names.push_back(name);
+        if (!asked->Name.empty() && !viewpoint.Description().empty() &&
+            (viewpoint.Description() == asked->Name || NodeToCaption(viewpoint) == asked->Name))
+            described.push_back(index);
+        for (const std::string& known : {name, viewpoint.Description()})
+            if (!known.empty() && std::ranges::find(names, known) == names.end())
+                names.push_back(known);
+        unnamed += name.empty() && viewpoint.Description().empty();
     }
     if (asked->Index >= 0 && static_cast<size_t>(asked->Index) < matching)
         return;
+    if (matching == 0 && asked->Index >= 0 && static_cast<size_t>(asked->Index) < described.size()) {
+        scene.MoveToViewpoint(described[asked->Index], false);
+        return;
+    }
 
     std::string known;
     for (const std::string& name : names)

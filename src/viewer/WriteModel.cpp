@@ -13,6 +13,7 @@
 #include "base/url/Uri.h"
 #include "base/url/UriParser.h"
 #include "viewer/Identity.h"
+#include "x3d/graph/NodeNames.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 #include "x3d/load/LoadSave.h"
@@ -81,6 +82,9 @@ TNodePtr<TX3DRootNode> LoadModel(std::string_view url)
 
 void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encoding)
 {
+    // Loading makes the names unique, and a VRML 1.0 model, written so, may give one name to several nodes: the advice
+    // on mending a file whose nodes share a name would be of no use for what is written.
+    AdviseOnNamesakes = false;
     TNodePtr<TX3DRootNode> root;
     try {
         root = LoadModel(url);

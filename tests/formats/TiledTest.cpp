@@ -154,6 +154,27 @@ TEST(Tiled, HexagonalTilesTurnedByAThirdOfATurnAreShownUnturnedWithAWarning)
                 ElementsAre("Tiled: 2 tiles of the hexagonal map turned by 120 degrees are shown unturned"));
 }
 
+TEST(Tiled, CellsOfATileTheTilesetLacksAreOneWarningThatCountsThem)
+{
+    // Tile ids 8 and 9 are past the 8 tiles of the map's own tileset.
+    const TCapturedWarnings warnings;
+    LoadModelBytes("map.tmx", Map(R"(width="6" height="1")", CsvLayer("9,9,1,9,9,10")));
+    const std::string inMap = "This may happen if the tileset \"ground\" in the map has incorrect (outdated, too "
+                              "small) \"tilecount\".";
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Tiled: Invalid tile index 8 requested to be shown at 4 map positions: (0 0), (1 0), (3 0) "
+                            "and 1 more. " +
+                                inMap,
+                            "Tiled: Invalid tile index 9 requested to be shown at map position (5 0). " + inMap));
+
+    // A tileset that cannot be shown is left out once, whatever the cells that show it.
+    const TCapturedWarnings skipped;
+    LoadModelBytes("map.tmx", R"(<map orientation="orthogonal" tilewidth="16" tileheight="16" width="3" height="1">
+        <tileset firstgid="1" name="loose" tilewidth="16" tileheight="16" tilecount="2" columns="0"/>)" +
+                                  CsvLayer("1,2,1") + "</map>");
+    EXPECT_THAT(skipped.Texts(), Contains(HasSubstr("Tileset \"loose\" has zero columns")).Times(1));
+}
+
 TEST(Tiled, TilesAreIndexedByIdWithDefaultsBetween)
 {
     const TCapturedWarnings warnings;
@@ -314,8 +335,18 @@ TEST(Tiled, TilesetFiles)
                                                                source, CsvLayer("1"))));
     };
 
+    const TCapturedWarnings warnings;
     const auto root = LoadNode(mapWith("ground.tsx"));
     EXPECT_EQ(Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*root).FdCoord.Value()).FdPoint.Count(), 4u);
+    // Where a tile is missing, the file of the tileset is to be mended.
+    folder.Write("two.tmx", fmt::format(R"(<map width="1" height="1" tilewidth="16" tileheight="16">
+        <tileset firstgid="1" source="ground.tsx"/>{}</map>)",
+                                        CsvLayer("2")));
+    LoadNode(AbsoluteUri(folder.Path("two.tmx")));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Tiled: Invalid tile index 1 requested to be shown at map position (0 0). "
+                            "This may happen if your \".tsx\" file \"ground.tsx\" has incorrect "
+                            "(outdated, too small) \"tilecount\"."));
     EXPECT_THAT(ReadTiledMap(folder.Read("map.tmx"), mapWith("ground.tsx")).Tilesets.at(0).Image.Url,
                 EndsWith("/ground.png"));
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <csignal>
 #include <vector>
 
 namespace tarn {
@@ -79,9 +80,53 @@ TEST(BatchRun, EachWarningNamesItsFileFirstAndARepeatedOneIsWrittenOnceWithItsNu
             EXPECT_THAT(result.Errors, HasSubstr(model + ": " + undefined("K") + " (3 times)\n")) << mode;
             // Also what is warned of once the file is read, as its texture is loaded.
             EXPECT_THAT(result.Errors, HasSubstr(inlined + ": Warning: Texture: Cannot load the texture:\n")) << mode;
-            EXPECT_EQ(CountOf(result.Errors, "\"K\""), 1u) << mode << result.Errors;
+            // Said at once, and again with its number when the work is done.
+            EXPECT_EQ(CountOf(result.Errors, "\"K\""), 2u) << mode << result.Errors;
             EXPECT_EQ(CountOf(result.Errors, " times)"), 1u) << mode << result.Errors;
         }
+}
+
+TEST(BatchRun, AWarningIsWrittenAsItComesAndAStoppedRunWritesItsCountAndLeavesNoFrames)
+{
+    const TTemporaryFolder folder;
+    const TTemporaryFolder temporary;
+    folder.Write("a.wrl", "#VRML V2.0 utf8\nShape { geometry USE K }\nShape { geometry USE K }\n");
+    const std::string undefined = "a.wrl: Warning: VRML/X3D: Incorrect USE clause: node name \"K\" undefined";
+    // Frames for minutes: the warning is read while they are made, and the run is stopped then.
+    for (const std::string output : {"'f@counter(6).png'", "m.avi"}) {
+        const TRunResult result = RunShell(
+            "cd " + folder.Path() + " || exit\nTMPDIR=" + temporary.Path() + " marlo3d a.wrl --geometry 100x100 " +
+            "--screenshot-range 0 0.04 100000 " + output + " 2>warnings & program=$!\n" +
+            "for i in $(seq 300); do grep -q undefined warnings && break; sleep 0.1; done\n" +
+            "cat warnings >&2; echo '--' >&2; kill -TERM $program; wait $program; status=$?; cat warnings >&2; "
+            "exit $status");
+        EXPECT_EQ(result.ExitCode, 128 + SIGTERM) << output;
+        const size_t stop = result.Errors.find("--\n");
+        ASSERT_NE(stop, std::string::npos) << output;
+        EXPECT_THAT(result.Errors.substr(0, stop), HasSubstr(undefined)) << output;
+        EXPECT_THAT(result.Errors.substr(stop), HasSubstr(" (2 times)\n")) << output;
+        EXPECT_THAT(temporary.Names(), testing::IsEmpty()) << output;
+        RunShell("cd " + folder.Path() + " && rm -f f*.png m.avi");
+    }
+}
+
+TEST(BatchRun, AModelOfCountlessDifferentWarningsLeavesThoseBeyondTenThousandToTheLog)
+{
+    // Each is kept to be counted, and a model may make millions.
+    const TTemporaryFolder folder;
+    std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\n";
+    for (int i = 0; i < 10'003; ++i)
+        model += "Frob" + std::to_string(i) + " { }\n";
+    folder.Write("a.x3dv", model);
+    const TRunResult result =
+        RunShell("cd " + folder.Path() + " && XDG_CONFIG_HOME=" + folder.Path("config") + " marlo3d a.x3dv --write");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(CountOf(result.Errors, "a.x3dv: Warning: VRML/X3D: Unknown node of type"), 10'000u);
+    EXPECT_THAT(result.Errors, HasSubstr("marlo3d: More than 10000 different warnings: the others are not written "
+                                         "here, only to the log \"" +
+                                         folder.Path("config/marlo3d/marlo3d.log") + "\"\n"));
+    EXPECT_THAT(result.Errors, testing::EndsWith("marlo3d: 3 more different warnings are not written here\n"));
+    EXPECT_THAT(folder.Read("config/marlo3d/marlo3d.log"), HasSubstr("\"Frob10002\""));
 }
 
 TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
@@ -188,6 +233,21 @@ TEST(BatchRun, EveryModeDownloadsWhatThePreferencesLetItDownload)
                               "Exception when downloading \"http://127.0.0.1:1/b.wrl\": "))
             << mode;
         EXPECT_THAT(result.Errors, testing::Not(HasSubstr("not enabled"))) << mode;
+    }
+}
+
+TEST(BatchRun, AModelToDownloadWithoutLeaveSaysWhereToGiveIt)
+{
+    const TTemporaryFolder folder;
+    for (const std::string& mode : BatchModes) {
+        const TRunResult result = RunShell("cd " + folder.Path() + " && XDG_CONFIG_HOME=" + folder.Path("config") +
+                                           " marlo3d http://127.0.0.1:1/a.x3d " + mode);
+        EXPECT_EQ(result.ExitCode, 1) << mode;
+        EXPECT_THAT(result.Errors, HasSubstr("\"http://127.0.0.1:1/a.x3d\": Downloading from the network (\"http\" "
+                                             "and \"https\") is turned off. To turn it on, check \"Dosya > Tercihler "
+                                             "> Kaynakları Ağdan İndir\""))
+            << mode;
+        EXPECT_THAT(result.Errors, testing::Not(HasSubstr("EnableBlockingDownloads"))) << mode;
     }
 }
 

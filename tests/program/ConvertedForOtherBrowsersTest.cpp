@@ -819,14 +819,14 @@ TEST(ConvertedForOtherBrowsers, LoseOnlyTheDeclarationsOfATypeTheProgramDoesNotK
         EXPECT_EQ(result.ExitCode, 0) << result.Errors;
         EXPECT_THAT(result.Errors, HasSubstr("Field type \"MFImage\" unknown, the declaration of \"one\" is left out"))
             << name;
-        // One warning for each declaration, and none for the values, IS clauses and routes that go with them. Those
-        // of one text are written once, with their number.
+        // One warning for each declaration, and none for the values, IS clauses and routes that go with them. One
+        // that comes again is written when it first comes, and once more with its number when the work is done.
         std::vector<std::string> warnings;
         std::istringstream lines(result.Errors);
         for (std::string line; std::getline(lines, line);) {
             if (line.find(": Warning:") == std::string::npos || line.find("external prototype") != std::string::npos)
                 continue;
-            const size_t times = line.ends_with(" times)") ? std::stoul(line.substr(line.rfind(" (") + 2)) : 1;
+            const size_t times = line.ends_with(" times)") ? std::stoul(line.substr(line.rfind(" (") + 2)) - 1 : 1;
             warnings.insert(warnings.end(), times,
                             line.find("\" is left out") != std::string::npos ? "left out" : line);
         }

@@ -66,6 +66,13 @@ TEST(ScreenShot, RequestsShareOneCounterAndRangesFollowTheAnimation)
     EXPECT_NE(folder.Read("f_02.png"), folder.Read("f_03.png"));
     EXPECT_EQ(folder.Read("g_004.png"), folder.Read("f_01.png"));
     EXPECT_EQ(Picture(folder, "plain.png")->Class(), TTarnImageClass::RGB);
+
+    // The older "%d" counts alike, in a range as in a single picture.
+    const TTemporaryFolder older;
+    EXPECT_EQ(
+        RunIn(older, "'" + Lighthouse + "' --screenshot-range 0 0.1 2 'p%d.png' --screenshot 0 'v%04d.png'").ExitCode,
+        0);
+    EXPECT_THAT(older.Names(), ElementsAre("p1.png", "p2.png", "v0003.png"));
 }
 
 TEST(ScreenShot, TransparentFramesKeepOnlyWhatEachOneShows)
@@ -112,19 +119,23 @@ TEST(ScreenShot, TheViewpointOptionChoosesWhereTheCameraStands)
 {
     const TTemporaryFolder folder;
     folder.Write("two.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nDEF Near Viewpoint { position 0 0 4 }\n"
-                             "DEF Far Viewpoint { position 0 0 40 }\nViewpoint { position 0 0 9 }\n"
-                             "Shape { geometry Box { } }\n");
-    for (const auto& [option, image] :
-         {std::pair("", "first.png"), {"--viewpoint 1", "index.png"}, {"--viewpoint Far", "name.png"}}) {
+                             "DEF Far Viewpoint { position 0 0 40 description \"From afar\" }\n"
+                             "Viewpoint { position 0 0 9 }\nShape { geometry Box { } }\n");
+    // Also by the description, as the menu of viewpoints shows it.
+    for (const auto& [option, image] : {std::pair("", "first.png"),
+                                        {"--viewpoint 1", "index.png"},
+                                        {"--viewpoint Far", "name.png"},
+                                        {"--viewpoint 'From afar'", "description.png"}}) {
         const TRunResult result = RunIn(folder, std::string("two.x3dv ") + option + " --screenshot 0 " + image);
         ASSERT_EQ(result.ExitCode, 0) << result.Errors;
         EXPECT_EQ(result.Errors, "");
     }
     EXPECT_EQ(folder.Read("index.png"), folder.Read("name.png"));
+    EXPECT_EQ(folder.Read("index.png"), folder.Read("description.png"));
     EXPECT_NE(folder.Read("index.png"), folder.Read("first.png"));
 
     // A picture from another camera would pass for the one asked for.
-    const std::string known = "\"Near\", \"Far\" and 1 without a name";
+    const std::string known = "\"Near\", \"Far\", \"From afar\" and 1 without a name";
     for (const auto& [option, message] :
          {std::pair<std::string, std::string>{"Attic", "--viewpoint \"Attic\" names no viewpoint of \"two.x3dv\": it "
                                                        "has 3: " +
@@ -255,17 +266,19 @@ TEST(ScreenShot, MoviesGoThroughTheEncoderWithTheirNameIntact)
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
 
     // Frames 0.1 seconds apart play at 10 a second, as fast as the scene went.
+    // The encoder says only what goes wrong, and fails when it cannot write.
     const std::vector<std::string> arguments = EncoderArguments(bin);
-    ASSERT_EQ(arguments.size(), 11u);
-    EXPECT_EQ(arguments[0], "10");
-    EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.begin() + 6),
-                ElementsAre("-f", "image2", "-framerate", "10", "-i"));
-    EXPECT_THAT(arguments[6], testing::EndsWith("%d.png"));
-    EXPECT_THAT(std::vector(arguments.begin() + 7, arguments.end()),
+    ASSERT_EQ(arguments.size(), 16u);
+    EXPECT_EQ(arguments[0], "15");
+    EXPECT_THAT(std::vector(arguments.begin() + 1, arguments.begin() + 11),
+                ElementsAre("-nostdin", "-hide_banner", "-loglevel", "error", "-xerror", "-f", "image2", "-framerate",
+                            "10", "-i"));
+    EXPECT_THAT(arguments[11], testing::EndsWith("%d.png"));
+    EXPECT_THAT(std::vector(arguments.begin() + 12, arguments.end()),
                 ElementsAre("-y", "-qscale", "1", folder.Path("a \"b\"3.avi")));
     EXPECT_EQ(folder.Read("a \"b\"3.avi"), "movie\n");
     EXPECT_THAT(folder.Names(), ElementsAre("a \"b\"3.avi", "i1.png", "i2.png"));
-    EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[6])));
+    EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[11])));
 }
 
 TEST(ScreenShot, AnMpegMovieIsMadeAtAnyStep)
@@ -285,17 +298,24 @@ TEST(ScreenShot, AnMpegMovieIsMadeAtAnyStep)
     }
 }
 
-TEST(ScreenShot, AFailedEncoderLeavesTheFramesAndFailsTheRun)
+TEST(ScreenShot, AMovieThatCannotBeWrittenFailsTheRunAndLeavesNothing)
 {
+    // A limit on the size of files fails the encoder's writes as a full disk does, once its signal is ignored; the
+    // frames, smaller, are written. The encoder would pass over the failure, and end as if all went well.
     const TTemporaryFolder folder;
-    const TTemporaryFolder bin;
-    InstallEncoder(bin, 1);
-    const TRunResult result = RunIn(folder, "'" + Lighthouse + "' --screenshot-range 0 0.1 3 m.mp4", bin.Path());
-    EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_THAT(result.Errors, HasSubstr("Leaving generated temporary images"));
-    const std::filesystem::path frame = FirstFrame(EncoderArguments(bin)[6]);
-    EXPECT_TRUE(std::filesystem::exists(frame));
-    RemoveFramesFolder(frame);
+    const TTemporaryFolder temporary;
+    const TRunResult result =
+        RunIn(folder, "'" + Lighthouse + "' --geometry 100x100 --screenshot-range 0 0.1 60 m.avi", {},
+              "trap '' XFSZ; ulimit -f 8; TMPDIR='" + temporary.Path() + "' XDG_CONFIG_HOME='" + folder.Path("config") +
+                  "' ");
+    EXPECT_EQ(result.ExitCode, 1) << result.Errors;
+    EXPECT_THAT(result.Errors, HasSubstr("Cannot make the movie \"m.avi\": the encoder \""));
+    EXPECT_THAT(result.Errors, HasSubstr("File too large\n"));
+    // Only what goes wrong, in the encoder's words.
+    EXPECT_THAT(result.Errors, testing::Not(HasSubstr("qscale")));
+    // Neither a part of the movie nor its frames.
+    EXPECT_THAT(folder.Names(), ElementsAre("config"));
+    EXPECT_THAT(temporary.Names(), testing::IsEmpty());
 }
 
 TEST(ScreenShot, AMissingEncoderLeavesTheFramesAndFailsTheRun)

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/os/FileStreams.h"
 #include "base/os/Platform.h"
+#include "base/os/StopSignals.h"
 #include "base/text/Paths.h"
 #include "base/text/Strings.h"
 #include "base/text/Unicode.h"
@@ -11,9 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cwctype>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 namespace tarn {
 namespace {
@@ -111,9 +115,23 @@ std::string TemporaryNamePattern(std::string_view prefix)
                      ExtractFileName(prefix));
 }
 
-/// Directories that are removed at the end, unless files were left in them for the user.
+/// The folders that the program made for its own files. Those left empty go when it ends; those that hold what the
+/// user is told of stay. A stop signal takes them all with what they hold, as nothing is left to use it then.
 struct TPrivateDirectories {
+    std::mutex Mutex;
     std::vector<std::string> Names;
+    bool Stopped = false;
+    TStopAction RemoveOnStop{[this] {
+        const std::lock_guard lock(Mutex);
+        Stopped = true;
+        for (const std::string& name : Names) {
+            // Moved away first, so that no file that another thread is writing by its name comes in meanwhile.
+            const std::string removed = name + "-stopped";
+            std::error_code error;
+            fs::rename(name, removed, error);
+            fs::remove_all(error ? name : removed, error);
+        }
+    }};
 
     ~TPrivateDirectories()
     {
@@ -281,6 +299,10 @@ std::string GetTempFileNamePrefix()
     static TPrivateDirectories directories;
 
     std::string name = TemporaryNamePattern(ApplicationName());
+    const std::lock_guard lock(directories.Mutex);
+    // A folder made now would outlast the program, which a stop signal is ending.
+    while (directories.Stopped)
+        std::this_thread::sleep_for(std::chrono::hours(1));
     OSCheck(mkdtemp(name.data()) != nullptr, name);
     directories.Names.push_back(name);
     return name + "/temp_";

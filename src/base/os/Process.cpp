@@ -3,10 +3,12 @@
 #include "base/Errors.h"
 #include "base/Guards.h"
 #include "base/os/FileHandle.h"
+#include "base/os/StopSignals.h"
 #include "base/text/Paths.h"
 #include "base/text/Strings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,8 +39,18 @@ pid_t Spawn(const std::string& program, std::vector<std::string> arguments, cons
     posix_spawn_file_actions_adddup2(&actions, output.Descriptor(), STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
+    // The signals that this program leaves to one thread of its own (see StopSignals.h) stop the other program as
+    // usual.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    const TScopeExit destroyAttributes([&] { posix_spawnattr_destroy(&attributes); });
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+
     pid_t process = 0;
-    if (const int error = posix_spawnp(&process, program.c_str(), &actions, nullptr, pointers.data(), environ))
+    if (const int error = posix_spawnp(&process, program.c_str(), &actions, &attributes, pointers.data(), environ))
         throw EOSError("Cannot run \"{}\": {}", program, std::generic_category().message(error));
     return process;
 }
@@ -82,9 +94,14 @@ TProcessResult RunProcess(const std::string& program, const std::vector<std::str
     OSCheck(pipe2(ends, O_CLOEXEC) == 0, program);
     const TFileHandle readEnd(ends[0]);
     const pid_t process = Spawn(program, arguments, TFileHandle(ends[1]));
+    // A program that is stopped while it waits for another stops that one too.
+    const TStopAction stopProcess([process] { kill(process, SIGTERM); });
 
     std::string output = ReadToEnd(readEnd.Descriptor());
-    return {WaitForExitCode(process), std::move(output)};
+    const int exitCode = WaitForExitCode(process);
+    // A terminal's Ctrl+C ends the other program too, which would pass for its failure.
+    StopPoint();
+    return {exitCode, std::move(output)};
 }
 
 bool MayBeProgram(const std::string& fileName)

@@ -23,11 +23,7 @@ public:
 
     TDownloadState Update() override
     {
-        return {.Status = TDownloadStatus::dsError,
-                .FinalUrl = FUrl,
-                .ErrorMessage = "Downloading network resources (from \"http\" or \"https\" protocols) synchronously is "
-                                "not enabled. Set the global EnableBlockingDownloads to true, or use an asynchronous "
-                                "TTarnDownload."};
+        return {.Status = TDownloadStatus::dsError, .FinalUrl = FUrl, .ErrorMessage = BlockingDownloadsRefusal};
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "formats/tiled/TiledMapConverter.h"
 
 #include "base/Log.h"
+#include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
 #include "formats/tiled/TilesetSpacing.h"
 #include "x3d/graph/RootNode.h"
@@ -22,6 +23,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -87,6 +89,63 @@ uint64_t AnimationDuration(const std::vector<TMap::TFrame>& frames)
     return sum;
 }
 
+/// The cells that show a tile which their tileset lacks. A map may have thousands of them, as when its tileset lost
+/// tiles: the user reads one warning for each tile, with where it is first shown.
+class TInvalidTiles {
+public:
+    void Add(const TMap::TTileset& tileset, uint32_t frame, TVector2Integer position)
+    {
+        const auto [entry, isNew] = FIndex.try_emplace({&tileset, frame}, FTiles.size());
+        if (isNew)
+            FTiles.push_back({&tileset, frame});
+        TTile& tile = FTiles[entry->second];
+        if (tile.Positions.size() < ShownPositions)
+            tile.Positions.push_back(position);
+        ++tile.Count;
+    }
+
+    void Warn() const
+    {
+        for (const TTile& tile : FTiles) {
+            std::string positions;
+            for (const TVector2Integer& position : tile.Positions)
+                positions += FormatDot("{}({} {})", positions.empty() ? "" : ", ", position.X, position.Y);
+            if (tile.Count > tile.Positions.size())
+                positions += FormatDot(" and {} more", tile.Count - tile.Positions.size());
+            // Only the file that holds the tileset can be mended.
+            const std::string file =
+                tile.Tileset->Url.empty()
+                    ? FormatDot("the tileset \"{}\" in the map", tile.Tileset->Name)
+                    : FormatDot("your \".tsx\" file \"{}\"", UrlDecode(ExtractUriName(tile.Tileset->Url)));
+            WritelnWarning("Tiled",
+                           "Invalid tile index {} requested to be shown at {} {}. This may happen if {} has "
+                           "incorrect (outdated, too small) \"tilecount\".",
+                           tile.Frame, tile.Count == 1 ? "map position" : FormatDot("{} map positions:", tile.Count),
+                           positions, file);
+        }
+    }
+
+private:
+    static constexpr size_t ShownPositions = 3;
+
+    struct TTile {
+        const TMap::TTileset* Tileset;
+        uint32_t Frame;
+        std::vector<TVector2Integer> Positions;
+        size_t Count = 0;
+    };
+
+    struct TKeyHash {
+        size_t operator()(const std::pair<const TMap::TTileset*, uint32_t>& key) const
+        {
+            return std::hash<const void*>()(key.first) * 31 + key.second;
+        }
+    };
+
+    std::vector<TTile> FTiles;
+    std::unordered_map<std::pair<const TMap::TTileset*, uint32_t>, size_t, TKeyHash> FIndex;
+};
+
 class TTiledMapConverter {
 public:
     TTiledMapConverter(TMap& map, const TTiledConversionOptions& options)
@@ -119,6 +178,7 @@ public:
             transform->SetTranslation({layer.Offset.X, -layer.Offset.Y, z});
             z += FOptions.LayersZDistance;
         }
+        FInvalidTiles.Warn();
         if (FUnturnedTiles != 0)
             WritelnWarning("Tiled", "{} {} of the hexagonal map turned by 120 degrees {} shown unturned",
                            FUnturnedTiles, FUnturnedTiles == 1 ? "tile" : "tiles", FUnturnedTiles == 1 ? "is" : "are");
@@ -251,18 +311,17 @@ private:
             const TVector2Integer tile(static_cast<int32_t>(index % FMap.Width),
                                        static_cast<int32_t>(FMap.Height - 1 - index / FMap.Width));
             if (tileset.Columns == 0) {
-                WritelnWarning("Tiled",
-                               "Tileset \"{}\" has zero columns, likely because the tileset does not specify the image "
-                               "with all tiles packed. This is not supported now, skipping the tileset.",
-                               tileset.Name);
+                // Of the tileset, whichever cells show it.
+                if (FSkippedTilesets.insert(&tileset).second)
+                    WritelnWarning(
+                        "Tiled",
+                        "Tileset \"{}\" has zero columns, likely because the tileset does not specify the image "
+                        "with all tiles packed. This is not supported now, skipping the tileset.",
+                        tileset.Name);
                 continue;
             }
             if (cell->Frame >= tileset.TileCount || !FTilesets.contains(&tileset)) {
-                WritelnWarning(
-                    "Tiled",
-                    "Invalid tile index {} requested to be shown at map position ({} {}). This may happen if "
-                    "your \".tsx\" file has incorrect (outdated, too small) \"tilecount\".",
-                    cell->Frame, tile.X, tile.Y);
+                FInvalidTiles.Add(tileset, cell->Frame, tile);
                 continue;
             }
             depth += depthStep;
@@ -393,6 +452,8 @@ private:
     TNodePtr<TX3DRootNode> FRoot;
     TNodePtr<TTransformNode> FMapNode;
     std::unordered_map<const TMap::TTileset*, TTilesetNodes> FTilesets;
+    TInvalidTiles FInvalidTiles;
+    std::unordered_set<const TMap::TTileset*> FSkippedTilesets;
     size_t FUnturnedTiles = 0;
 };
 

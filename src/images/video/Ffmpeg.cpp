@@ -55,9 +55,13 @@ std::string FfmpegExecute(const std::string& executable, const std::vector<std::
     WritelnLog(commandLine);
 
     const TProcessResult result = RunProcess(executable, parameters);
-    if (result.ExitCode != 0)
-        throw EFfmpegError("\"{}\" failed with exit status {}:\n{}", executable, result.ExitCode,
+    if (result.ExitCode != 0) {
+        EFfmpegError error("\"{}\" failed with exit status {}:\n{}", executable, result.ExitCode,
                            LastLines(result.Output));
+        error.LastWords = LastLines(result.Output);
+        error.ExitCode = result.ExitCode;
+        throw error;
+    }
     return result.Output;
 }
 

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace tarn {
 /// The program ended with a failure; the message holds its last words.
 struct EFfmpegError : EError {
     using EError::EError;
+    /// What the program said last, as it said it.
+    std::string LastWords;
+    int ExitCode = 0;
 };
 
 constexpr std::string_view FfmpegWebAddress = "https://ffmpeg.org/";

@@ -5,6 +5,7 @@
 #include "x3d/Errors.h"
 #include "x3d/cache/NodesCache.h"
 #include "x3d/graph/DeepCopy.h"
+#include "x3d/graph/NodeNames.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 
@@ -69,6 +70,7 @@ TModelLoadScope::~TModelLoadScope()
     if (load.OpenModels.empty()) {
         load.Originals.clear();
         load.CopiedNodesLeft = MaxCopiedNodes;
+        ForgetNamesakeAdvice();
     }
 }
 

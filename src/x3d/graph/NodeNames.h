@@ -3,6 +3,10 @@
 #include "base/ListenerList.h"
 #include "base/text/StringMap.h"
 
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace tarn {
 
 class TX3DNode;
@@ -15,6 +19,12 @@ struct TBoundNode {
 };
 
 /// A scope of node names. It holds no node, and forgets those that are freed.
+/// Whether the warning of a name given to two nodes comes, once for each file read, with advice on mending the file.
+/// A program that writes the model out turns it off: loading makes the names unique, so what it writes has no fault.
+inline bool AdviseOnNamesakes = true;
+/// The advice is given again from now on; the outermost load forgets it as it ends.
+void ForgetNamesakeAdvice();
+
 class TX3DNodeNames {
 public:
     TX3DNodeNames() = default;
@@ -45,6 +55,8 @@ private:
 
     TStringMap<TBoundNode> FByName;
     std::unordered_multimap<const TX3DNode*, const TEntry*> FByNode;
+    /// Names that were warned of.
+    std::unordered_set<std::string> FNamesakes;
     TSubscription FDestructions;
 };
 

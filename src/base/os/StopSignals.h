@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+
+// A program stopped by the terminal's Ctrl+C, by `timeout` or by `kill` still says what it had to say and removes the
+// files that it made for itself, and then ends as the signal ends a program, so that a shell's loop stops with it.
+
+namespace tarn {
+
+/// Takes SIGINT, SIGTERM and SIGHUP from now on. Called first by a program, before any thread starts, as each thread
+/// inherits the mask that keeps these signals for the one thread that waits for them.
+void CatchStopSignals();
+
+/// Work to do when a stop signal ends the program, for as long as this lives. It runs on a thread of its own, while
+/// the others go on, and no signal handler is involved: it may take locks, but should not wait long for them. The
+/// latest added runs first.
+class [[nodiscard]] TStopAction {
+public:
+    explicit TStopAction(std::function<void()> action);
+    TStopAction(const TStopAction&) = delete;
+    TStopAction& operator=(const TStopAction&) = delete;
+    /// Waits while the actions run, which end the program.
+    ~TStopAction();
+
+private:
+    std::function<void()> FAction;
+};
+
+/// Where the program may have failed because a stop signal came, as a program that it runs ends by the same signal:
+/// while the signal is taken, this waits for the program's end, so that no such failure is reported. Returns at once
+/// otherwise.
+void StopPoint();
+
+/// Work done in steps, such as the frames of a movie, on this thread while this lives. A stop signal lets it reach
+/// its next step, waiting a second at most, before the actions run: they may then remove what it would make again.
+class [[nodiscard]] TStoppableWork {
+public:
+    TStoppableWork();
+    TStoppableWork(const TStoppableWork&) = delete;
+    TStoppableWork& operator=(const TStoppableWork&) = delete;
+    ~TStoppableWork();
+
+    /// Between two steps. Once a stop signal has come, the work goes no further: this waits for the program's end.
+    void Step() const;
+};
+
+} // namespace tarn
