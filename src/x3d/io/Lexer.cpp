@@ -255,6 +255,7 @@ inline TX3DToken TX3DLexer::SetInteger(int64_t value, bool hexadecimal)
 inline TX3DToken TX3DLexer::SetFloat(double value)
 {
     FTokenFloat = value;
+    FTokenIsWideInteger = false;
     return vtFloat;
 }
 
@@ -528,8 +529,11 @@ TX3DToken TX3DLexer::ReadUnusualNumber()
 
     if (const auto integer = TryStrToInt64(text))
         return SetInteger(*integer);
-    if (const auto large = TryStrToFloatDotOrInfinity(text))
-        return SetFloat(*large);
+    if (const auto large = TryStrToFloatDotOrInfinity(text)) {
+        SetFloat(*large);
+        FTokenIsWideInteger = true;
+        return vtFloat;
+    }
     throw EX3DLexerError(*this, FormatDot("Trying to treat \"{0}\" as 64-bit integer failed (\"{0}\" is an invalid "
                                           "integer), trying to treat it as a float also failed (\"{0}\" is an invalid "
                                           "float)",

@@ -76,6 +76,8 @@ public:
     double FloatWordValue();
     int64_t TokenInteger() const { return FTokenInteger; }
     bool TokenIsHexadecimal() const { return FTokenIsHexadecimal; }
+    /// Of a float token: it was written as an integer, which 64 bits cannot hold.
+    bool TokenIsWideInteger() const { return FTokenIsWideInteger; }
     /// With its escapes resolved. Valid until the next token is read.
     std::string_view TokenString() const { return FTokenString; }
 
@@ -146,6 +148,7 @@ private:
     TX3DToken FToken = TX3DToken::vtEnd;
     TX3DKeyword FTokenKeyword = TX3DKeyword::vkDEF;
     bool FTokenIsHexadecimal = false;
+    bool FTokenIsWideInteger = false;
     double FTokenFloat = 0;
     size_t FNumbersPastFloatRange = 0;
     int64_t FTokenInteger = 0;

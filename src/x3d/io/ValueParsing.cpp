@@ -47,8 +47,18 @@ int32_t NarrowLargeInteger(const TX3DLexer& lexer)
     return -1;
 }
 
+/// An integer that 64 bits cannot hold is out of range as one that 32 bits cannot.
+int32_t WideInteger(TX3DLexer& lexer)
+{
+    WritelnWarning("X3D", "Integer in the file is out of 32-bit range: {}", lexer.TokenFloat());
+    lexer.NextToken();
+    return -1;
+}
+
 inline int32_t ParseInt32(TX3DLexer& lexer)
 {
+    if (lexer.Token() == vtFloat && lexer.TokenIsWideInteger()) [[unlikely]]
+        return WideInteger(lexer);
     lexer.CheckTokenIs(vtInteger);
     const int64_t wide = lexer.TokenInteger();
     const int32_t value = std::in_range<int32_t>(wide) ? static_cast<int32_t>(wide) : NarrowLargeInteger(lexer);

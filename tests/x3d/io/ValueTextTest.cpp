@@ -208,8 +208,9 @@ TEST(ValueText, LongListsOfIntegersReadEveryKindOfToken)
         plain += std::to_string(i % 7 == 0 ? -i : i) + (i % 5 == 0 ? ",\n" : " ");
         expected.push_back(i % 7 == 0 ? -i : i);
     }
-    const std::string tail = "1234567890 -0 0x10 7#note\n8,9 2147483647 -2147483648 3000000000 -12";
-    for (const int32_t value : {1234567890, 0, 16, 7, 8, 9, 2147483647, INT32_MIN, -1, -12})
+    const std::string tail =
+        "1234567890 -0 0x10 7#note\n8,9 2147483647 -2147483648 3000000000 -12 -123456789012345678901234567890 3";
+    for (const int32_t value : {1234567890, 0, 16, 7, 8, 9, 2147483647, INT32_MIN, -1, -12, -1, 3})
         expected.push_back(value);
 
     TCapturedWarnings warnings;
@@ -219,7 +220,9 @@ TEST(ValueText, LongListsOfIntegersReadEveryKindOfToken)
     EXPECT_TRUE(classic.Items() == expected);
     EXPECT_TRUE(xml.Items() == expected);
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("out of 32-bit range: 3000000000"),
-                                             HasSubstr("out of 32-bit range: 3000000000")));
+                                             HasSubstr("out of 32-bit range: -1.23456789012346E29"),
+                                             HasSubstr("out of 32-bit range: 3000000000"),
+                                             HasSubstr("out of 32-bit range: -1.23456789012346E29")));
 
     ParseXMLAttribute(cut, plain + "5 1.5 6", {"", X3D});
     expected.resize(1500);
