@@ -1,6 +1,7 @@
 #include "audio/Register.h"
 #include "audio/files/SoundFormats.h"
 #include "base/EnumNames.h"
+#include "base/Parallel.h"
 #include "base/json/Json.h"
 #include "base/stream/Gzip.h"
 #include "base/stream/OutputStream.h"
@@ -14,6 +15,7 @@
 #include "script/ScriptErrors.h"
 #include "script/ScriptParser.h"
 #include "x3d/Register.h"
+#include "x3d/graph/Search.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/write/FileWriters.h"
@@ -34,6 +36,23 @@ namespace {
 /// Models read with this base URL find none of the files that they name beside themselves.
 constexpr std::string_view ModelBaseUrl = "file:///nonexistent/fuzz/";
 
+/// A graph whose lists hold more values than this, all together, is only read. What comes after the reading costs the
+/// same for each value of a large list as of a small one, and runs the same code, but under the tracing of the fuzzer
+/// and the sanitizers it takes twenty times the time that it takes in the program: six kilobytes of compressed data, a
+/// Tiled map of a million tiles, kept one input for 40 seconds making arrays and writing 350 megabytes of text.
+constexpr size_t MostValuesAfterReading = size_t{1} << 20;
+
+size_t ValuesCount(TX3DNode& root)
+{
+    size_t count = 0;
+    SearchNodes(root, [&](TX3DNode& node) {
+        for (const TX3DField& field : node.Fields())
+            count += field.ValueCount();
+        return false;
+    });
+    return count;
+}
+
 /// Reads a model, lives it as a scene, makes the arrays that drawing would, and writes it in both X3D encodings.
 void ReadModel(std::string_view bytes, std::string_view mimeType)
 {
@@ -43,6 +62,8 @@ void ReadModel(std::string_view bytes, std::string_view mimeType)
     } catch (const EError&) {
         return;
     }
+    if (ValuesCount(*root) > MostValuesAfterReading)
+        return;
 
     // The scene may refuse the model as the reader may.
     try {
@@ -224,6 +245,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     RegisterFormats();
     RegisterX3D();
     RegisterAudio();
+    // Work that is shared among threads, such as the formatting of a large list of numbers, is done on this one. The
+    // fuzzer's tracing of comparisons records them in tables that all threads share, and there each thread slows the
+    // others: the writing of a large model took four times as long on three cores as on one, and longer on more.
+    static const TThreadLimit oneThread(1);
     return 0;
 }
 

@@ -46,14 +46,6 @@ std::vector<float> EvenKeys(size_t count)
     return keys;
 }
 
-void WarnOfFacesLeftOut(std::string_view category, size_t count, std::string_view items, std::string_view face)
-{
-    if (count == 1)
-        WritelnWarning(category, "Left out 1 {} that names {} that the file does not have", face, items);
-    else if (count > 1)
-        WritelnWarning(category, "Left out {} {}s that name {} that the file does not have", count, face, items);
-}
-
 void WarnOfNonFinite(std::string_view category, size_t count)
 {
     if (count == 1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "math/FaceCheck.h"
 #include "x3d/graph/NodePtr.h"
 
 #include <cmath>
@@ -38,10 +39,9 @@ TNodePtr<TShapeNode> MakeShape(TAbstractGeometryNode& geometry, TAppearanceNode&
 /// equal times.
 std::vector<float> EvenKeys(size_t count);
 
-/// Says, in one warning of the file, that `count` of its faces (or of what `face` names) were left out because they
-/// name `items`, such as "vertices", that the file does not have. Says nothing when there were none.
-void WarnOfFacesLeftOut(std::string_view category, size_t count, std::string_view items,
-                        std::string_view face = "face");
+// Faces that name points, texture coordinates, normals or colours that the file does not have: every reader checks
+// them with TFaceCheck, and tells of what it left out with WarnOfFacesLeftOut, in the one wording that all share.
+// Both are in math/FaceCheck.h, as the X3D geometry follows the same rule.
 
 /// Makes 0 each component of `items` that is infinite or not a number, which X3D cannot hold, as glTF asks a reader to
 /// do; gives how many there were.

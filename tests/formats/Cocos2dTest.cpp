@@ -105,7 +105,28 @@ TEST(Cocos2d, BrokenFilesRaise)
     EXPECT_ERROR(Load(Plist(Frame("a", ""))), EError, "frame data incomplete.");
     EXPECT_ERROR(Load(Plist("", "<key>size</key><string>{1 2}</string>")), EError, "invalid size.");
     EXPECT_THAT(warnings.Texts(), testing::Contains(R"(Cocos2d: Invalid dual value "{1 2}".)"));
-    EXPECT_ERROR(Load(Plist(Frame("a", "<key>frame</key><string>{{0,0},{1.5,2}}</string>"))), EConvertError, "1.5");
+}
+
+TEST(Cocos2d, ABadNumberIsSaidToBeOfItsKeyAndLine)
+{
+    // The frames begin on line 2, the metadata on line 3.
+    const std::pair<std::string, std::string> cases[] = {
+        {Plist("\n" + Frame("a.png", "<key>frame</key><string>{{0,0},{1.5,2}}</string>")),
+         R"(Invalid value of key "frame" in frame "a.png" at line 3: "1.5" is an invalid integer)"},
+        {Plist("\n" + Frame("b.png", "\n\n<key>sourceColorRect</key>\n<string>{{0,0},{99999999999,2}}</string>")),
+         R"(Invalid value of key "sourceColorRect" in frame "b.png" at line 6: "99999999999" is an invalid integer)"},
+        {Plist(Frame("c.png"), "\n<key>format</key><integer>two</integer>"),
+         R"(Invalid value of key "format" in metadata at line 4: "two" is an invalid integer)"},
+        {Plist(Frame("d.png", "<key>frame</key><string>{{0,0},{1,2}}</string><key>anchor</key><string>{x,0}</string>")),
+         R"(Invalid value of key "anchor" in frame "d.png" at line 2: "x" is an invalid float)"},
+    };
+    for (const auto& [plist, message] : cases)
+        EXPECT_ERROR(Load(plist), EConvertError, message);
+
+    // Format 3 reads its own keys.
+    EXPECT_ERROR(Load(Plist(Frame("e.png", "<key>textureRect</key><string>{{0,0},{1,4294967296}}</string>"),
+                            "<key>format</key><integer>3</integer>")),
+                 EConvertError, R"(Invalid value of key "textureRect" in frame "e.png" at line 2)");
 }
 
 } // namespace

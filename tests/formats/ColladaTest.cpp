@@ -1,11 +1,14 @@
 #include "base/Guards.h"
 #include "formats/Models.h"
+#include "math/Quaternion.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
+#include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
 #include "x3d/Version.h"
 #include "x3d/graph/Search.h"
 #include "x3d/graph/WalkDepth.h"
+#include "x3d/load/LoadSave.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/grouping/GroupingNodes.h"
 #include "x3d/nodes/instantreality/MatrixTransformNode.h"
@@ -114,29 +117,61 @@ TEST(Collada, InputsMayShareAnOffsetAndPrimitivesASource)
     EXPECT_EQ(faces.FdNormal.Value(), &FindNode<TNormalNode>(*root));
 }
 
-TEST(Collada, FacesAndLinesThatNameMissingItemsAreLeftOut)
+TEST(Collada, FacesAndLinesThatNameMissingPointsAreLeftOutAndFacesOfMissingItemsLoseThose)
 {
     const TCapturedWarnings warnings;
-    // A face of known items; a face of a normal past the one there is; a face of a point before the first.
-    const std::string triangles = Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' offset='1'/>"
-                                                                     "<p>0 0 1 0 2 0 0 0 1 1 2 0 0 0 -1 0 2 0</p>");
+    // A face of known items; a face of a normal past the one there is; a face of a point before the first; a face of
+    // a normal before the first.
+    const std::string triangles =
+        Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' offset='1'/>"
+                                           "<p>0 0 1 0 2 0 0 0 1 1 2 0 0 0 -1 0 2 0 2 0 1 -1 0 0</p>");
     const auto root = LoadMesh(Points + Source("n", "3", "0 0 1", "count='1' stride='3'", Xyz) + Vertices + triangles +
                                Element("lines", VertexInput + "<p>0 1 1 9 2 3</p>"));
 
-    const auto& faces = FindNode<TIndexedFaceSetNode>(*root);
+    // The faces that lose their normals are a primitive of their own, of the same material.
+    const auto& faces = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1");
     EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
     EXPECT_THAT(faces.FdNormalIndex.Items(), ElementsAre(0, 0, 0, -1));
+    const auto& withoutNormals = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1_1");
+    EXPECT_THAT(withoutNormals.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 2, 1, 0, -1));
+    EXPECT_THAT(withoutNormals.FdNormalIndex.Items(), IsEmpty());
+    EXPECT_FALSE(withoutNormals.FdNormal.Value());
+    EXPECT_EQ(withoutNormals.FdCoord.Value(), faces.FdCoord.Value());
     EXPECT_THAT(FindNode<TIndexedLineSetNode>(*root).FdCoordIndex.Items(), ElementsAre(0, 1, -1, 2, 3, -1));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Collada: Left out 2 faces that name points, texture coordinates, "
-                            "normals or colours that the file does not have",
+                ElementsAre("Collada: Left out 1 face that names points that the file does not have",
+                            "Collada: Left out the normals of 2 faces that name normals that the file does not have",
                             "Collada: Left out 1 line that names points that the file does not have"));
+}
+
+TEST(Collada, FacesThatLoseItemsOfDifferentKindsKeepTheOthers)
+{
+    const TCapturedWarnings warnings;
+    // A face of a normal past the one there is, and a face of a texture coordinate past the one there is.
+    const std::string triangles =
+        Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' offset='1'/>"
+                                           "<input semantic='TEXCOORD' source='#t' offset='2'/>"
+                                           "<p>0 1 0 1 0 0 2 0 0 0 0 0 1 0 1 2 0 0</p>");
+    const auto root = LoadMesh(Points + Source("n", "3", "0 0 1", "count='1' stride='3'", Xyz) +
+                               Source("t", "2", "0.5 0.5", "count='1' stride='2'", Uv) + Vertices + triangles);
+
+    const auto& withoutNormals = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1");
+    EXPECT_FALSE(withoutNormals.FdNormal.Value());
+    EXPECT_TRUE(withoutNormals.FdTexCoord.Value());
+    EXPECT_THAT(withoutNormals.FdTexCoordIndex.Items(), ElementsAre(0, 0, 0, -1));
+    const auto& withoutTexCoords = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1_1");
+    EXPECT_TRUE(withoutTexCoords.FdNormal.Value());
+    EXPECT_FALSE(withoutTexCoords.FdTexCoord.Value());
+    EXPECT_THAT(withoutTexCoords.FdNormalIndex.Items(), ElementsAre(0, 0, 0, -1));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Left out the texture coordinates of 1 face"),
+                                              HasSubstr("Left out the normals of 1 face")));
 }
 
 TEST(Collada, NormalsTextureCoordinatesAndColoursOfTheVerticesGoWithThePoints)
 {
     TCapturedWarnings warnings;
-    // Of three points alone: a face that names the fourth is left out.
+    // Of three points alone: a face that names the fourth loses its normals, and keeps the texture coordinates and the
+    // colours of its points.
     const auto root =
         LoadMesh(Points + Source("n", "9", "0 0 1 0 1 0 1 0 0", "count='3' stride='3'", Xyz) +
                  Source("t", "8", "0 0 1 0 1 1 0 1", "count='4' stride='2'", Uv) +
@@ -154,7 +189,14 @@ TEST(Collada, NormalsTextureCoordinatesAndColoursOfTheVerticesGoWithThePoints)
     EXPECT_THAT(faces.FdTexCoordIndex.Items(), IsEmpty());
     EXPECT_THAT(FindNode<TColorNode>(*root).FdColor.Items(), SizeIs(4));
     EXPECT_THAT(faces.FdColorIndex.Items(), IsEmpty());
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Left out 1 face that names points")));
+    const auto& withoutNormals = FindNodeByName<TIndexedFaceSetNode>(*root, "g_collada_primitive_1_1");
+    EXPECT_THAT(withoutNormals.FdCoordIndex.Items(), ElementsAre(0, 2, 3, -1));
+    EXPECT_FALSE(withoutNormals.FdNormal.Value());
+    EXPECT_EQ(withoutNormals.FdTexCoord.Value(), faces.FdTexCoord.Value());
+    EXPECT_EQ(withoutNormals.FdColor.Value(), faces.FdColor.Value());
+    EXPECT_THAT(withoutNormals.FdTexCoordIndex.Items(), IsEmpty());
+    EXPECT_THAT(warnings.Take(), ElementsAre("Collada: Left out the normals of 1 face that names normals that the file "
+                                             "does not have"));
 
     // As with colours of three points alone.
     const auto colored = LoadMesh(Points +
@@ -164,8 +206,12 @@ TEST(Collada, NormalsTextureCoordinatesAndColoursOfTheVerticesGoWithThePoints)
                                   "<vertices id='v'><input semantic='POSITION' source='#p'/>"
                                   "<input semantic='COLOR' source='#c'/></vertices>" +
                                   Element("triangles", VertexInput + "<p>0 1 2 0 2 3</p>"));
-    EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*colored).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
-    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Left out 1 face that names points")));
+    EXPECT_THAT(FindNodeByName<TIndexedFaceSetNode>(*colored, "g_collada_primitive_1").FdCoordIndex.Items(),
+                ElementsAre(0, 1, 2, -1));
+    const auto& uncolored = FindNodeByName<TIndexedFaceSetNode>(*colored, "g_collada_primitive_1_1");
+    EXPECT_THAT(uncolored.FdCoordIndex.Items(), ElementsAre(0, 2, 3, -1));
+    EXPECT_FALSE(uncolored.FdColor.Value());
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Left out the colours of 1 face that names colours")));
 }
 
 TEST(Collada, PolygonsWithHolesAreLeftOutWithAWarning)
@@ -291,7 +337,8 @@ TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
         const auto& material = FindNode<TMaterialNode>(placed);
         EXPECT_EQ(material.FdDiffuseColor.Value(), Vector3(1, 1, 1));
         EXPECT_FLOAT_EQ(material.FdShininess.Value(), 0.5f);
-        EXPECT_FLOAT_EQ(material.FdTransparency.Value(), 0.3f);
+        // An opacity of 0.4 × 0.5.
+        EXPECT_FLOAT_EQ(material.FdTransparency.Value(), 0.8f);
     }
 }
 
@@ -323,6 +370,18 @@ TEST(Collada, FacesWithoutAMaterialGetTheDefaultOneAndLinesNone)
     EXPECT_EQ(appearances[3], nullptr);
 }
 
+/// Triangles bound to material "m" of effect "e", whose <profile_COMMON> holds `profile`. `more` holds more libraries
+/// and may give the effect more content.
+TNodePtr<TX3DRootNode> LoadEffect(const std::string& profile, const std::string& more = {},
+                                  const std::string& effect = {})
+{
+    return Load(Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+                    Nested({"library_effects", "effect id='e'"}, effect + Element("profile_COMMON", profile)) + more +
+                    Geometries(Points + Vertices + Element("triangles material='s'", VertexInput)),
+                Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+                       "<instance_material symbol='s' target='#m'/>"));
+}
+
 TEST(Collada, TransparencyAloneIsAnOpacity)
 {
     const std::pair<std::string, float> cases[] = {
@@ -330,16 +389,134 @@ TEST(Collada, TransparencyAloneIsAnOpacity)
         {Nested({"transparency", "float"}, "0.25"), 0.75f},
         {Nested({"transparency", "float"}, "0.5") + Nested({"transparent opaque='RGB_ZERO'", "color"}, "0.2 0.4 0.6 1"),
          0.2f},
+        // The other modes, each with its factor.
+        {Nested({"transparent", "color"}, "0 0 0 0.4"), 0.6f},
+        {Nested({"transparent opaque='A_ZERO'", "color"}, "0 0 0 0.4") + Nested({"transparency", "float"}, "0.5"),
+         0.2f},
+        {Nested({"transparent opaque='RGB_ONE'", "color"}, "0.2 0.4 0.6 1") + Nested({"transparency", "float"}, "0.5"),
+         0.8f},
+        // Exporters that mean a transparency write 0 for opaque surfaces.
+        {Nested({"transparent", "color"}, "1 1 1 1") + Nested({"transparency", "float"}, "0"), 0},
+        // A colour that a missing parameter gives hides nothing.
+        {"<transparent opaque='RGB_ZERO'><param ref='missing'/></transparent>", 0},
+        // What a texture gives is the alpha of the texture shown.
+        {Nested({"transparent opaque='RGB_ZERO'", "texture texture='image'"}, "") +
+             Nested({"transparency", "float"}, "0.75"),
+         0.25f},
     };
     for (const auto& [shading, transparency] : cases) {
-        const auto root =
-            Load(Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
-                     Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong"}, shading) +
-                     Geometries(Points + Vertices + Element("triangles material='s'", VertexInput)),
-                 Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
-                        "<instance_material symbol='s' target='#m'/>"));
+        const auto root = LoadEffect(Nested({"technique", "phong"}, shading),
+                                     Nested({"library_images", "image id='image'", "init_from"}, "a.png"));
         EXPECT_FLOAT_EQ(FindNode<TMaterialNode>(*root).FdTransparency.Value(), transparency) << shading;
     }
+}
+
+TEST(Collada, ConstantShadingIsUnlitInItsEmission)
+{
+    const std::string image = Nested({"library_images", "image id='image'", "init_from"}, "a.png");
+    const std::tuple<std::string, TVector3, float, std::string> cases[] = {
+        {Nested({"emission", "color"}, "1 0 1 1"), Vector3(1, 0, 1), 0, ""},
+        {Nested({"emission", "color"}, "0 1 0 1") + Nested({"transparency", "float"}, "0.25"), Vector3(0, 1, 0), 0.75f,
+         ""},
+        {Nested({"emission", "texture texture='image'"}, ""), Vector3(1, 1, 1), 0, "a.png"},
+        {Nested({"transparent", "color"}, "0 0 0 0.5"), Vector3(0, 0, 0), 0.5f, ""},
+        {"<emission><param ref='missing'/></emission>", Vector3(0, 0, 0), 0, ""},
+    };
+    for (const auto& [shading, emission, transparency, url] : cases) {
+        const auto root = LoadEffect(Nested({"technique", "constant"}, shading), image);
+        const auto& material = FindNode<TUnlitMaterialNode>(*root);
+        EXPECT_EQ(material.FdEmissiveColor.Value(), emission) << shading;
+        EXPECT_FLOAT_EQ(material.FdTransparency.Value(), transparency) << shading;
+        const auto* texture = NodeCast<TImageTextureNode>(material.EmissiveTexture());
+        EXPECT_EQ(texture ? texture->FdUrl.Items().at(0) : "", url) << shading;
+        EXPECT_EQ(TryFindNode<TMaterialNode>(*root), nullptr);
+    }
+}
+
+TEST(Collada, ValuesByReferenceComeFromTheEffectItsProfileOrTheMaterial)
+{
+    const std::string effect = Nested({"newparam sid='diffuse'", "float3"}, "0 0 1") +
+                               Nested({"newparam sid='emission'", "float4"}, "0 1 0 1") +
+                               Nested({"newparam sid='opacity'", "float"}, "1");
+    const std::string profile = Nested({"newparam sid='opacity'", "float"}, "0.4") +
+                                Nested({"technique", "lambert"}, "<emission><param ref='emission'/></emission>"
+                                                                 "<diffuse><param ref='diffuse'/></diffuse>"
+                                                                 "<transparency><param ref='opacity'/></transparency>"
+                                                                 "<ambient><param ref='missing'/></ambient>");
+    const std::string materials = Nested(
+        {"library_materials"},
+        Element("material id='plain'", "<instance_effect url='#e'/>") +
+            Nested({"material id='red'", "instance_effect url='#e'", "setparam ref='emission'", "float4"}, "1 0 0 1"));
+    const std::string file =
+        Element("library_effects", Element("effect id='e'", effect + Element("profile_COMMON", profile))) + materials +
+        Geometries(Points + Vertices + Element("triangles material='a'", VertexInput) +
+                   Element("triangles material='b'", VertexInput) + Element("triangles material='c'", VertexInput));
+    const std::string bindings = "<instance_material symbol='a' target='#plain'/>"
+                                 "<instance_material symbol='b' target='#red'/>"
+                                 "<instance_material symbol='c' target='#plain'/>";
+
+    const TCapturedWarnings warnings;
+    const auto root = Load(file, Nested({"instance_geometry url='#g'", "bind_material", "technique_common"}, bindings));
+    // Once for the effect, and once as the material sets it.
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: <ambient> refers to missing parameter \"missing\"",
+                                              "Collada: <ambient> refers to missing parameter \"missing\""));
+
+    std::vector<TShapeNode*> shapes;
+    SearchNodes(*root, [&](TX3DNode& node) {
+        if (auto* shape = NodeCast<TShapeNode>(&node))
+            shapes.push_back(shape);
+        return false;
+    });
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_EQ(shapes[0]->Appearance(), shapes[2]->Appearance());
+    const auto& plain = Expect<TMaterialNode>(shapes[0]->Appearance()->Material());
+    const auto& red = Expect<TMaterialNode>(shapes[1]->Appearance()->Material());
+    EXPECT_EQ(plain.FdEmissiveColor.Value(), Vector3(0, 1, 0));
+    EXPECT_EQ(red.FdEmissiveColor.Value(), Vector3(1, 0, 0));
+    for (const TMaterialNode* material : {&plain, &red}) {
+        EXPECT_EQ(material->FdDiffuseColor.Value(), Vector3(0, 0, 1));
+        EXPECT_FLOAT_EQ(material->FdTransparency.Value(), 0.6f);
+        EXPECT_FLOAT_EQ(material->FdAmbientIntensity.Value(), 0.2f);
+    }
+}
+
+TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
+{
+    const std::string surface = Nested({"newparam sid='surface'", "surface type='2D'", "init_from"}, "image");
+    const std::string sampler = Nested({"newparam sid='sampler'", "sampler2D", "source"}, "surface");
+    const std::string diffuse = Nested({"technique", "phong", "diffuse"}, "<texture texture='sampler'/>");
+    const std::string library = Nested({"library_images", "image id='image'", "init_from", "ref"}, "a.png");
+    const std::string ownImage = Nested({"image id='image'", "init_from"}, "a.png");
+    // The profile, the libraries beside the effects, and what the effect has beside its profile.
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {surface + sampler + diffuse, library, ""},
+        {surface + sampler + diffuse, Nested({"library_images", "image id='other'", "init_from"}, "b.png") + library,
+         ""},
+        {ownImage + surface + sampler + diffuse, "", ""},
+        {surface + sampler +
+             Element("technique", ownImage + Nested({"phong", "diffuse"}, "<texture texture='sampler'/>")),
+         "", ""},
+        {sampler + diffuse, "", ownImage + surface},
+        {Nested({"newparam sid='sampler'", "sampler2D"}, "<instance_image url='#image'/>") + diffuse, library, ""},
+    };
+    for (const auto& [profile, more, effect] : cases) {
+        const TCapturedWarnings warnings;
+        const auto root = LoadEffect(profile, more, effect);
+        EXPECT_THAT(warnings.Texts(), IsEmpty()) << profile;
+        EXPECT_THAT(Expect<TImageTextureNode>(FindNode<TAppearanceNode>(*root).Texture()).FdUrl.Items(),
+                    ElementsAre("a.png"))
+            << profile;
+    }
+
+    const auto lit = LoadEffect(
+        Nested({"newparam sid='sampler'", "sampler2D"}, "<instance_image url='#image'/>") +
+            Nested({"technique", "blinn"},
+                   "<emission><texture texture='sampler'/></emission><diffuse><texture texture='other'/></diffuse>"),
+        library);
+    const auto& material = FindNode<TMaterialNode>(*lit);
+    EXPECT_THAT(Expect<TImageTextureNode>(material.EmissiveTexture()).FdUrl.Items(), ElementsAre("a.png"));
+    EXPECT_EQ(material.FdEmissiveColor.Value(), Vector3(1, 1, 1));
+    EXPECT_EQ(FindNode<TAppearanceNode>(*lit).Texture(), nullptr);
 }
 
 TEST(Collada, ANumberThatDoesNotReadIsToldWithItsElementAndLine)
@@ -406,7 +583,7 @@ TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
                            "<instance_light url='#spot'/><instance_light url='#ambient'/>");
 
     EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdFieldOfView.Value(), 0.6981317f);
-    EXPECT_THAT(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), ElementsAre(-2, -1, 2, 1));
+    EXPECT_THAT(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), ElementsAre(-2, -2, 2, 2));
     const auto& navigation = FindNodeByName<TNavigationInfoNode>(*root, "p_navigation_info");
     EXPECT_THAT(navigation.FdAvatarSize.Items(), ElementsAre(0.2f, 1.6f, 0.75f));
     EXPECT_EQ(navigation.FdVisibilityLimit.Value(), 900);
@@ -447,6 +624,217 @@ TEST(Collada, ALightBrighterThanOneKeepsItsColourWithinOneAndTheRestAsIntensity)
     EXPECT_EQ(glow.FdAmbientIntensity.Value(), 1);
     EXPECT_EQ(glow.FdIntensity.Value(), 0);
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ambient light \"glow\" is 4 times brighter")));
+}
+
+TEST(Collada, MorphShowsItsBaseMeshAndASkinOfItItsBindPose)
+{
+    const std::string controllers = Element(
+        "library_controllers", Nested({"controller id='morph'", "morph source='#g' method='NORMALIZED'", "targets"},
+                                      "<input semantic='MORPH_TARGET' source='#targets'/>") +
+                                   Nested({"controller id='skin'", "skin source='#morph'", "bind_shape_matrix"},
+                                          "1 0 0 5 0 1 0 0 0 0 1 0 0 0 0 1") +
+                                   Nested({"controller id='loop'", "skin source='#loop'"}, ""));
+    const TCapturedWarnings warnings;
+    const auto root =
+        Load(controllers + Geometries(Points + Vertices + Element("triangles", VertexInput + "<p>0 1 2</p>")),
+             "<instance_controller url='#morph'/><instance_controller url='#skin'/>"
+             "<instance_controller url='#loop'/>");
+
+    std::vector<const TIndexedFaceSetNode*> shown;
+    SearchNodes(*root, [&](TX3DNode& node) {
+        if (const auto* shape = NodeCast<TShapeNode>(&node))
+            shown.push_back(&Expect<TIndexedFaceSetNode>(shape->Geometry()));
+        return false;
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_THAT(shown[0]->FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_EQ(FindNode<TMatrixTransformNode>(*root).FdMatrix.Value().MultPoint(TVector3()), Vector3(5, 0, 0));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: Morphing is not applied: 1 morph controller (<morph>) shows its base mesh",
+                            "Collada: <controller> references non-existing <geometry> element \"loop\""));
+}
+
+TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
+{
+    const TCapturedWarnings warnings;
+    EXPECT_THAT(ReadPoints(Source("p", "9", "INF 1 -INF NaN 2 1e39 inf 3 nan", "count='3' stride='3'", Xyz)),
+                ElementsAre(Vector3(0, 1, 0), Vector3(0, 2, 0), Vector3(0, 3, 0)));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: 6 numbers of the file are infinite or not a number; they are read as 0"));
+
+    // An array that the normals share with the points, and that misses numbers, is told of once.
+    const TCapturedWarnings shared;
+    const std::string normals = "<source id='n'>" +
+                                Nested({"technique_common", "accessor source='#a' count='1' stride='3'"}, Xyz) +
+                                "</source>";
+    LoadMesh(Source("p", "6", "INF 1 2", "count='1' stride='3'", Xyz) + normals + Vertices +
+             Element("triangles", VertexInput + "<input semantic='NORMAL' source='#n' offset='0'/><p>0 0 0</p>"));
+    EXPECT_THAT(shared.Texts(),
+                ElementsAre(HasSubstr("less than declared"),
+                            "Collada: 1 number of the file is infinite or not a number, and is read as 0"));
+}
+
+TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
+{
+    const std::pair<std::string, std::vector<float>> cases[] = {
+        {"<xmag>4</xmag><aspect_ratio>2</aspect_ratio>", {-4, -2, 4, 2}},
+        {"<ymag>3</ymag><aspect_ratio>2</aspect_ratio>", {-6, -3, 6, 3}},
+        {"<xmag>4</xmag><ymag>1</ymag><aspect_ratio>2</aspect_ratio>", {-4, -1, 4, 1}},
+        {"<ymag>3</ymag>", {-3, -3, 3, 3}},
+    };
+    for (const auto& [optics, fieldOfView] : cases) {
+        const auto root =
+            Load(Nested({"library_cameras", "camera id='o'", "optics", "technique_common", "orthographic"}, optics),
+                 "<instance_camera url='#o'/>");
+        EXPECT_EQ(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), fieldOfView) << optics;
+    }
+}
+
+TEST(Collada, AssetOfANodeOrCameraHoldsForWhatIsWithinIt)
+{
+    const std::string centimetresZUp = "<asset><unit meter='0.01'/><up_axis>Z_UP</up_axis></asset>";
+    const std::string camera = Nested({"library_cameras", "camera id='c'"},
+                                      centimetresZUp + Nested({"optics", "technique_common", "perspective"},
+                                                              "<yfov>45</yfov><znear>10</znear><zfar>1000</zfar>"));
+    const std::string library = Nested({"library_nodes", "node id='lib'"}, "<instance_camera url='#c'/>");
+    // The node in centimetres holds a node that says so again, and an instance of a node without an asset.
+    const auto root =
+        Load(camera + library,
+             Element("node id='cm'", centimetresZUp +
+                                         Element("node id='inner'", centimetresZUp + "<translate>0 0 100</translate>") +
+                                         "<instance_node url='#lib'/>") +
+                 "<instance_camera url='#c'/>");
+
+    const auto& frame = Expect<TTransformNode>(FindNodeByName<TTransformNode>(*root, "cm").FdChildren.Item(0));
+    EXPECT_THAT(frame.FdScale.Value(), IsNear(Vector3(0.01f, 0.01f, 0.01f)));
+    const auto upOf = [](const TTransformNode& transform) {
+        return QuatFromAxisAngle(transform.FdRotation.Value()).Rotate(TVector3(0, 0, 1));
+    };
+    EXPECT_THAT(upOf(frame), IsNear(Vector3(0, 1, 0)));
+    const auto& inner = FindNodeByName<TTransformNode>(*root, "inner");
+    EXPECT_EQ(Expect<TTransformNode>(inner.FdChildren.Item(0)).FdTranslation.Value(), Vector3(0, 0, 100));
+    EXPECT_THAT(frame.FdChildren.Items(), testing::Contains(&FindNodeByName<TTransformNode>(*root, "lib")));
+
+    // Each instance of the camera is a viewpoint of its own. That of the library node stands in the document's
+    // frame, that of the top node too: both turn and scale the camera's lengths to it.
+    const auto& first = FindNodeByName<TNavigationInfoNode>(*root, "c_navigation_info");
+    const auto& second = FindNodeByName<TNavigationInfoNode>(*root, "c_2_navigation_info");
+    EXPECT_NE(&FindNodeByName<TViewpointNode>(*root, "c_viewpoint"),
+              &FindNodeByName<TViewpointNode>(*root, "c_2_viewpoint"));
+    for (const TNavigationInfoNode* navigation : {&first, &second}) {
+        EXPECT_FLOAT_EQ(navigation->FdAvatarSize.Items()[0], 0.2f);
+        EXPECT_FLOAT_EQ(navigation->FdVisibilityLimit.Value(), 10);
+    }
+    EXPECT_THAT(upOf(Expect<TTransformNode>(FindNodeByName<TGroupNode>(*root, "c").FdChildren.Item(0))),
+                IsNear(Vector3(0, 1, 0)));
+
+    const auto doubled = Load(Nested({"library_geometries", "geometry id='g'"},
+                                     "<asset><unit meter='2'/></asset>" +
+                                         Element("mesh", Points + Vertices + Element("triangles", VertexInput))),
+                              "<instance_geometry url='#g'/>");
+    const auto& geometryFrame =
+        Expect<TTransformNode>(FindNodeByName<TTransformNode>(*doubled, "top").FdChildren.Item(0));
+    EXPECT_EQ(geometryFrame.FdScale.Value(), Vector3(2, 2, 2));
+    EXPECT_THAT(geometryFrame.FdChildren.Items(), ElementsAre(&FindNode<TShapeNode>(*doubled)));
+}
+
+TEST(Collada, AssetOfALightOrALibraryNodeHoldsWhereverItIsInstanced)
+{
+    const std::string lights =
+        Nested({"library_lights", "light id='sun'"}, "<asset><unit meter='1'/><up_axis>Z_UP</up_axis></asset>" +
+                                                         Nested({"technique_common", "directional"}, ""));
+    // The lamp, in metres, is read early by an instance in a node of tens of metres, and is instanced in centimetres.
+    const std::string library = Element(
+        "library_nodes", Element("node id='big'", "<asset><unit meter='10'/></asset><instance_node url='#lamp'/>") +
+                             Element("node id='lamp'", "<asset><unit meter='1'/></asset><instance_light url='#sun'/>"));
+    const auto root = Load(lights + library,
+                           Element("node id='cm'", "<asset><unit meter='0.01'/></asset><instance_node url='#lamp'/>"));
+
+    const auto& lamp = FindNodeByName<TTransformNode>(*root, "lamp");
+    const auto& sun = Expect<TTransformNode>(lamp.FdChildren.Item(0));
+    EXPECT_THAT(QuatFromAxisAngle(sun.FdRotation.Value()).Rotate(TVector3(0, 0, 1)), IsNear(Vector3(0, 1, 0)));
+    EXPECT_EQ(sun.FdScale.Value(), Vector3(1, 1, 1));
+    EXPECT_THAT(sun.FdChildren.Items(), ElementsAre(&FindNode<TDirectionalLightNode>(*root)));
+
+    // Within each node, a Transform takes the node's unit to the lamp's metres.
+    for (const auto& [name, scale] : {std::pair("cm", 100.0f), std::pair("big", 0.1f)}) {
+        const auto& frame = Expect<TTransformNode>(FindNodeByName<TTransformNode>(*root, name).FdChildren.Item(0));
+        const auto& toMetres = Expect<TTransformNode>(frame.FdChildren.Item(0));
+        EXPECT_THAT(toMetres.FdScale.Value(), IsNear(Vector3(scale, scale, scale))) << name;
+        EXPECT_THAT(toMetres.FdChildren.Items(), ElementsAre(&lamp)) << name;
+    }
+}
+
+TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
+{
+    // The accessor of the normals takes the array of the points.
+    const std::string normals = "<source id='n'>" +
+                                Nested({"technique_common", "accessor source='#a' count='9' stride='3'"}, Xyz) +
+                                "</source>";
+    const TCapturedWarnings warnings;
+    const auto root = Load(Geometries(Points + normals + Vertices +
+                                      Element("triangles", VertexInput + "<input semantic='NORMAL' source='a.dae#n' "
+                                                                         "offset='0'/><p>0 1 2</p>")),
+                           "<instance_geometry url='a.dae#g'/><instance_geometry url='./a.dae#g'/>"
+                           "<instance_geometry url='library_geometries.dae#cube'/><instance_geometry url='g'/>"
+                           "<instance_geometry/>");
+
+    std::vector<const TX3DNode*> geometries;
+    SearchNodes(*root, [&](TX3DNode& node) {
+        if (const auto* shape = NodeCast<TShapeNode>(&node))
+            geometries.push_back(shape->Geometry());
+        return false;
+    });
+    EXPECT_THAT(geometries, SizeIs(2));
+    EXPECT_EQ(FindNode<TNormalNode>(*root).FdVector.Items().at(2), Vector3(7, 8, 9));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(StartsWith("Collada: Cannot load Collada file \"library_geometries.dae\": "),
+                            "Collada: Element <instance_geometry> refers to \"g\", which names no element (that "
+                            "would follow a #)",
+                            "Collada: Element <instance_geometry> missing url attribute (that has to start with #)"));
+}
+
+TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
+{
+    // The other file, in centimetres, instances the first again, which instances the other's node that is being read.
+    const TTemporaryFolder folder;
+    folder.Write("parts/other.dae",
+                 Element("COLLADA version='1.4.1'",
+                         "<asset><unit meter='0.01'/></asset>" +
+                             Nested({"library_materials", "material id='red'"}, "<instance_effect url='#e'/>") +
+                             Nested({"library_effects", "effect id='e'", "profile_COMMON", "technique", "phong",
+                                     "diffuse", "color"},
+                                    "1 0 0 1") +
+                             Nested({"library_geometries", "geometry id='g2'", "mesh"},
+                                    Source("p", "9", "NaN 0 0 1 0 0 0 1 0", "count='3' stride='3'", Xyz) + Vertices +
+                                        Element("triangles material='red'", VertexInput + "<p>0 1 2</p>")) +
+                             Nested({"library_nodes", "node id='n'"}, "<instance_node url='../a.dae#top'/>")));
+    const std::string scene =
+        Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"},
+               "<instance_geometry url='parts/other.dae#g2'/><instance_node url='parts/other.dae#n'/>"
+               "<instance_geometry url='parts/other.dae#g2'/><instance_geometry url='missing.dae#x'/>") +
+        "<scene><instance_visual_scene url='#s'/></scene>";
+    RegisterAllFormats();
+    const TCapturedWarnings warnings;
+    const auto root = LoadNode(folder.Write("a.dae", Element("COLLADA version='1.4.1'", scene)));
+
+    const auto& top = FindNodeByName<TTransformNode>(*root, "top");
+    ASSERT_EQ(top.FdChildren.Count(), 3u);
+    for (const TX3DNode* child : top.FdChildren) {
+        const auto& frame = Expect<TTransformNode>(const_cast<TX3DNode*>(child));
+        EXPECT_THAT(frame.FdScale.Value(), IsNear(Vector3(0.01f, 0.01f, 0.01f)));
+    }
+    const auto& first = Expect<TShapeNode>(Expect<TTransformNode>(top.FdChildren.Item(0)).FdChildren.Item(0));
+    const auto& again = Expect<TShapeNode>(Expect<TTransformNode>(top.FdChildren.Item(2)).FdChildren.Item(0));
+    EXPECT_EQ(first.Geometry(), again.Geometry());
+    // A material that the instance does not bind is one of the geometry's file.
+    EXPECT_EQ(Expect<TMaterialNode>(first.Appearance()->Material()).FdDiffuseColor.Value(), Vector3(1, 0, 0));
+    EXPECT_EQ(Expect<TTransformNode>(top.FdChildren.Item(1)).FdChildren.Item(0)->X3DName(), "n");
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: 1 number of the file is infinite or not a number, and is read as 0",
+                            "Collada: <node> \"n\" instantiates itself, ignoring this <instance_node>",
+                            StartsWith("Collada: Cannot load Collada file \"missing.dae\": ")));
 }
 
 } // namespace

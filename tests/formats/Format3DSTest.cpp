@@ -121,7 +121,7 @@ TEST(Format3DS, AMeshOfTextureCoordinatesAloneHasNoPointsForItsFaces)
                                                           Chunk(0x4140, Words({3}) + Floats({0, 0, 1, 0, 1, 1})) +
                                                               Chunk(0x4120, Words({1, 0, 1, 2, 0})))));
     EXPECT_EQ(root->FdChildren.Count(), 0u);
-    EXPECT_THAT(warnings.Texts(), ElementsAre("3DS: Left out 1 face that names vertices that the file does not have"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("3DS: Left out 1 face that names points that the file does not have"));
 }
 
 TEST(Format3DS, RefusesBrokenFiles)

@@ -31,7 +31,7 @@ TEST(Geo, PolygonsThatNameMissingVerticesAreLeftOut)
     // Past the last vertex, and before the first, which is 1 in this variant.
     EXPECT_THAT(CoordIndex("4 4 0\n" + Square + "3 1 2 3\n3 1 3 5\n3 1 3 4\n4 0 1 2 3\n"),
                 ElementsAre(0, 1, 2, -1, 0, 2, 3, -1));
-    EXPECT_THAT(warnings.Texts(), ElementsAre("GEO: Left out 2 faces that name vertices that the file does not have"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("GEO: Left out 2 faces that name points that the file does not have"));
 }
 
 TEST(Geo, RefusesCountsThatTheFileCannotFill)

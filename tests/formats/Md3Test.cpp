@@ -73,7 +73,7 @@ TEST(Md3, TrianglesThatNameMissingVerticesAreLeftOutOnce)
         const auto root = LoadModelBytes("a.md3", Model(1, corners));
         EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Items(), IsEmpty());
         EXPECT_THAT(warnings.Texts(),
-                    ElementsAre("MD3: Left out 2 faces that name vertices that the file does not have"));
+                    ElementsAre("MD3: Left out 2 faces that name points that the file does not have"));
     }
 }
 

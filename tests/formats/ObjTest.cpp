@@ -48,6 +48,90 @@ TEST(Obj, FacesWithOtherKindsOfIndexBeginANewShape)
     EXPECT_EQ(FacesAt(*root, 0).FdCoord.Value(), FacesAt(*root, 2).FdCoord.Value());
 }
 
+TEST(Obj, AFaceOfTextureCoordinatesOrNormalsThatTheFileLacksKeepsItsPointsWithoutThem)
+{
+    TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.obj", Triangle + "f 1/1 2/2 3/3");
+    ASSERT_EQ(root->FdChildren.Count(), 1u);
+    EXPECT_THAT(FacesAt(*root, 0).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_FALSE(FacesAt(*root, 0).TexCoord());
+    EXPECT_THAT(FacesAt(*root, 0).FdTexCoordIndex.Items(), IsEmpty());
+    EXPECT_THAT(warnings.Take(), ElementsAre("Wavefront OBJ: Left out the texture coordinates of 1 face that names "
+                                             "texture coordinates that the file does not have"));
+
+    // As a cube of normals and no texture coordinates, whose corners name both, does.
+    const auto normals = LoadModelBytes("a.obj", Triangle + "vn 0 0 1\nvn 0 0 1\nvn 0 0 1\nf 1/1/1 2/2/2 3/3/3\n"
+                                                            "f 3/3/3 2/2/2 1/1/1\n");
+    ASSERT_EQ(normals->FdChildren.Count(), 1u);
+    EXPECT_THAT(FacesAt(*normals, 0).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 2, 1, 0, -1));
+    EXPECT_FALSE(FacesAt(*normals, 0).TexCoord());
+    EXPECT_THAT(FacesAt(*normals, 0).FdNormalIndex.Items(), ElementsAre(0, 1, 2, -1, 2, 1, 0, -1));
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Left out the texture coordinates of 2 faces")));
+
+    // Of a shape of both, the faces that lose one make a shape of their own, of the same material.
+    const auto mixed = LoadWithLibrary("newmtl A\n", "usemtl A\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n"
+                                                     "f 1/1/2 2/1/2 3/1/2\nf 3/1/1 2/1/1 1/1/1\nf 1/1/0 2/1/1 3/1/1\n"
+                                                     "f 4/1/1 2/1/1 3/1/1");
+    ASSERT_EQ(mixed->FdChildren.Count(), 2u);
+    EXPECT_THAT(FacesAt(*mixed, 0).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 2, 1, 0, -1));
+    EXPECT_THAT(FacesAt(*mixed, 0).FdNormalIndex.Items(), ElementsAre(0, 0, 0, -1, 0, 0, 0, -1));
+    EXPECT_THAT(FacesAt(*mixed, 1).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 0, 1, 2, -1));
+    EXPECT_THAT(FacesAt(*mixed, 1).FdTexCoordIndex.Items(), ElementsAre(0, 0, 0, -1, 0, 0, 0, -1));
+    EXPECT_FALSE(FacesAt(*mixed, 1).Normal());
+    EXPECT_EQ(ShapeAt(*mixed, 0).Appearance()->X3DName(), "Material_A");
+    EXPECT_EQ(ShapeAt(*mixed, 0).Appearance(), ShapeAt(*mixed, 1).Appearance());
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre("Wavefront OBJ: Left out 1 face that names points that the file does not have",
+                            "Wavefront OBJ: Left out the normals of 2 faces that name normals that the file does not "
+                            "have"));
+}
+
+TEST(Obj, ALineThatEndsInABackslashGoesOnInTheNext)
+{
+    const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+    for (const char* faces : {"f 1 2 \\\n3 4\n", "f 1 2 \\\r\n3 4\r\n", "f 1 2\\ \t\n3 4", "f 1 \\\n2 \\\n3 4",
+                              "f \\\n1 2 3 4", "\\\nf 1 2 3 4", "f 1 2 3 4 \\"}) {
+        TCapturedWarnings warnings;
+        const auto root = LoadModelBytes("a.obj", square + faces);
+        ASSERT_EQ(root->FdChildren.Count(), 1u) << faces;
+        EXPECT_THAT(FacesAt(*root, 0).FdCoordIndex.Items(), ElementsAre(0, 1, 2, 3, -1)) << faces;
+        EXPECT_THAT(warnings.Texts(), IsEmpty()) << faces;
+    }
+
+    // A backslash in a comment does not reach past the comment.
+    const auto commented = LoadModelBytes("a.obj", square + "# C:\\models\\\nf 1 2 3 # \\\nf 1 2 3\n");
+    EXPECT_THAT(FacesAt(*commented, 0).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 0, 1, 2, -1));
+    // The lines of an error count as they are in the file.
+    EXPECT_ERROR(LoadModelBytes("a.obj", square + "f 1 2 \\\n3 4\n  f 1 2 x"), EError, "Error at line 7:");
+
+    const auto library = LoadWithLibrary("newmtl A\nKd 1 \\\n0 0\n", "usemtl A\nf 1 2 3\n");
+    EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*library, 0).Appearance()->Material()).DiffuseColor(), TVector3(1, 0, 0));
+}
+
+TEST(Obj, AFileThatHoldsNothingOfOBJSaysSo)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Wavefront OBJ: The file is empty: it shows nothing"},
+        {" \r\n\t\n", "Wavefront OBJ: The file is empty: it shows nothing"},
+        {"# nothing\n\n#", "Wavefront OBJ: The file holds nothing but comments: it shows nothing"},
+        {"#VRML V2.0 utf8\nShape { geometry Box {} }\n",
+         "Wavefront OBJ: The file holds no line that OBJ knows, such as \"v\" or \"f\" (the first begins with "
+         "\"Shape\"): it may be of another format, and shows nothing"},
+        {"\x89PNG\r\n\x1a\n",
+         "Wavefront OBJ: The file holds no line that OBJ knows, such as \"v\" or \"f\": it may be of another format, "
+         "and shows nothing"},
+        {"g group\ns 1\nusemtl (null)\nvp 0.5\n",
+         "Wavefront OBJ: The file has no vertices and no faces: it shows nothing"},
+        {"Shape {}\nf\n", "Wavefront OBJ: The file has no vertices and no faces: it shows nothing"},
+    };
+    for (const auto& [text, warning] : cases) {
+        const TCapturedWarnings warnings;
+        const auto root = LoadModelBytes("a.obj", text);
+        EXPECT_EQ(root->FdChildren.Count(), 0u) << text;
+        EXPECT_THAT(warnings.Texts(), ElementsAre(warning)) << text;
+    }
+}
+
 TEST(Obj, Utf16ReadsAsUtf8InEitherByteOrder)
 {
     for (const std::endian order : {std::endian::little, std::endian::big}) {
@@ -224,7 +308,8 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
     const std::string block = "# a comment\nmtllib lib.mtl\nmtllib missing.mtl\n"
                               "v 0 0 0\nv 1 0 0\r\nV 0 1 0 1 1 1\n\rv 2 4 6 2\nv 0 0 1 .5 0 0\nv 1.5e1 -.5 2\r"
                               "v 0 0 1 0 0 0\nvt 0 0\nvt NaN 0.5 7\nvt 1 1\nvn 0 0 1 # up\nvn 0 1 0\n\n"
-                              "g group\no object\ns 1\nf 1 2 3\nf -1 -2 -3\nusemtl A\nf 1/1/1 2/2/2 3/-1/-2\n"
+                              "g group\no object\ns 1\nf 1 2 3\nf -1 -2 -3\nf 1 \\\n 2 \\\r\n3\nusemtl A\n"
+                              "f 1/1/1 2/2/2 3/-1/-2\n"
                               "f 1//1 2//2 -3//-1\nf 1/1 2/2 3/3\nusemtl B\nf 1 2 3 4\nusemtl A\nf 1 2 3\n"
                               "usemtl (null)\nf 5 6 7\n   \t\nusemtl C\nf 1 2 3\nl 1 2\nf\nF\t4 5 6\r\np 1 2\nP 3\n";
     const std::string text = "\xEF\xBB\xBF" + block + block + block;
@@ -244,8 +329,9 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
             ExpectSameReadings(whole, ReadInPieces(text, baseUrl, pieceBytes));
         }
 
-    // A line in error ends the reading wherever it is, after the warnings of the lines before it. A face of an index
-    // that names no item, 0 or one that counts back past the first item, is left out, wherever the pieces start.
+    // A line in error ends the reading wherever it is, after the warnings of the lines before it. An index that names
+    // no item, 0 or one that counts back past the first item, takes that item from its face, or the face itself for a
+    // vertex, wherever the pieces start.
     folder.Write("bad.mtl", "Kd 1 1 1");
     for (const auto& [error, refused] : std::initializer_list<std::pair<const char*, bool>>{
              {"f /1 2 3", true},

@@ -18,9 +18,11 @@
 namespace tarn {
 namespace {
 
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::Not;
+using testing::StartsWith;
 
 using TRgb = std::array<int, 3>;
 
@@ -212,6 +214,27 @@ TEST(ImportedModels, ColladaColoursOfVerticesColourTheFaces)
         folder.Write("red.dae", Collada("", geometry, BoxNode));
         EXPECT_TRUE(IsRed(PictureOf(folder, "red.dae").Middle())) << geometry;
     }
+}
+
+TEST(ImportedModels, ColladaConstantShadingShowsItsEmissionFlat)
+{
+    const TTemporaryFolder folder;
+    std::string box = ColladaBox({1, 1, 1});
+    box.replace(box.find("<triangles "), 10, "<triangles material='s' ");
+    const std::string node = "<node id='post'><instance_geometry url='#box'><bind_material><technique_common>"
+                             "<instance_material symbol='s' target='#m'/></technique_common></bind_material>"
+                             "</instance_geometry></node>";
+    const std::string libraries =
+        "<library_effects><effect id='e'><profile_COMMON><technique sid='common'><constant>"
+        "<emission><color>1 0 1 1</color></emission></constant></technique></profile_COMMON></effect>"
+        "</library_effects><library_materials><material id='m'><instance_effect url='#e'/></material>"
+        "</library_materials>";
+    folder.Write("flat.dae", Collada("", box, node, libraries));
+    EXPECT_EQ(PictureOf(folder, "flat.dae").Middle(), (TRgb{255, 0, 255}));
+
+    const TRunResult converted = Converted(folder.Path("flat.dae"));
+    folder.Write("flat.x3dv", converted.Output);
+    EXPECT_EQ(PictureOf(folder, "flat.x3dv").Middle(), (TRgb{255, 0, 255}));
 }
 
 TEST(ImportedModels, ColladaAnimationsThatAreNotReadAreSaidOnce)
@@ -566,7 +589,7 @@ TEST(ImportedModels, ColladaFacesThatTheirDataEndsWithinAreLeftOut)
     // Each: a primitive whose data ends after two whole faces or lines, what is written of it and what is said.
     const std::tuple<std::string, std::string, std::string> cases[] = {
         {"<triangles count='3'>" + vertex + "<p>0 1 2 0 2 3 0 1</p></triangles>", "0 1 2 -1 0 2 3 -1",
-         "Left out 1 face that names points, texture coordinates, normals or colours that the file does not have"},
+         "Left out 1 face that names points that the file does not have"},
         {"<lines count='3'>" + vertex + "<p>0 1 2 3 0</p></lines>", "0 1 -1 2 3 -1",
          "Left out 1 line that names points that the file does not have"},
         // Where the data is said to be wrong, that is all that is said.
@@ -588,6 +611,57 @@ TEST(ImportedModels, ColladaFacesThatTheirDataEndsWithinAreLeftOut)
         written.push_back(converted.Output);
     }
     ExpectValidX3D(folder, written);
+}
+
+TEST(ImportedModels, AnObjFaceOfTextureCoordinatesOrNormalsThatTheFileLacksIsShownWithoutThem)
+{
+    const TTemporaryFolder folder;
+    const std::string square = "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\n";
+    // Each: a square whose corners name what the file has not, and the one warning of it.
+    const std::pair<std::string, std::string> models[] = {
+        {square + "f 1/1 2/2 3/3 4/4\n", "the texture coordinates of 1 face that names texture coordinates"},
+        {square + "vn 0 0 1\nf 1/1/1 2/2/1 3/3/1\nf 1/1/1 3/3/1 4/4/1\n",
+         "the texture coordinates of 2 faces that name texture coordinates"},
+        {square + "vt 0 0\nf 1/1/1 2/1/1 3/1/1 4/1/1\n", "the normals of 1 face that names normals"},
+    };
+    for (const auto& [text, said] : models) {
+        SCOPED_TRACE(text);
+        const std::string path = folder.Write("square.obj", text);
+        const TRunResult converted = Converted(path);
+        EXPECT_EQ(converted.ExitCode, 0);
+        EXPECT_EQ(converted.Errors,
+                  path + ": Warning: Wavefront OBJ: Left out " + said + " that the file does not have\n");
+        EXPECT_THAT(converted.Output, HasSubstr("coordIndex ["));
+
+        const TPicture picture = PictureOf(folder, "square.obj");
+        EXPECT_NE(picture.Middle(), picture.At(0, 0));
+        EXPECT_GT(picture.DrawnSize().second, 100);
+    }
+}
+
+TEST(ImportedModels, AnObjLineThatEndsInABackslashGoesOnInTheNext)
+{
+    const TTemporaryFolder folder;
+    folder.Write("wall.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 \\\r\n3 4\r\n");
+    const TPicture picture = PictureOf(folder, "wall.obj");
+    EXPECT_EQ(picture.Errors, "");
+    EXPECT_NE(picture.Middle(), picture.At(0, 0));
+    EXPECT_GT(picture.DrawnSize().second, 100);
+}
+
+TEST(ImportedModels, AnObjFileOfNothingThatObjKnowsSaysItShowsNothing)
+{
+    const TTemporaryFolder folder;
+    for (const auto& [text, said] : {std::pair{"", "The file is empty"},
+                                     {"#VRML V2.0 utf8\nShape { geometry Box { } }\n",
+                                      "The file holds no line that OBJ knows, such as \"v\" or \"f\" (the first "
+                                      "begins with \"Shape\"): it may be of another format"}}) {
+        const std::string path = folder.Write("model.obj", text);
+        const TRunResult converted = Converted(path);
+        EXPECT_EQ(converted.ExitCode, 0) << text;
+        EXPECT_THAT(converted.Errors, StartsWith(path + ": Warning: Wavefront OBJ: " + said)) << text;
+        EXPECT_THAT(converted.Errors, EndsWith(" shows nothing\n")) << text;
+    }
 }
 
 TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
@@ -617,7 +691,8 @@ TEST(ImportedModels, AnIndexedMeshWithAFaceOfMissingPointsShowsTheRest)
         }
         const auto [width, height] = picture.DrawnSize();
         EXPECT_GT(height, 100) << node;
-        EXPECT_THAT(picture.Errors, HasSubstr("Left out " + said + " of " + node)) << index;
+        EXPECT_THAT(picture.Errors, HasSubstr("Left out " + said + " that name")) << index;
+        EXPECT_THAT(picture.Errors, HasSubstr("points that the " + node + " of 4 points does not have")) << index;
         EXPECT_EQ(picture.Errors.find("Left out"), picture.Errors.rfind("Left out")) << index;
     }
 }
@@ -628,7 +703,7 @@ TEST(ImportedModels, AMovingMeshWithAFaceOfMissingPointsSaysSoOnce)
     // Each: a mesh that names a point past its four, or has too few normals for them, and what is said of it.
     const std::pair<std::string, std::string> meshes[] = {
         {"IndexedFaceSet { coordIndex [ 0 1 2 -1 0 2 3 -1 0 2 9 -1 ]",
-         "X3D: Left out 1 face of IndexedFaceSet that names points past its 4 points"},
+         "X3D: Left out 1 face that names points that the IndexedFaceSet of 4 points does not have"},
         {"TriangleFanSet { fanCount [ 4 3 ]", "VRML/X3D: Too much fans (not enough coordinates) in TriangleFanSet"},
         {"IndexedFaceSet { coordIndex [ 0 1 2 -1 0 2 3 -1 ] normal Normal { vector [ 0 0 1 ] }",
          "X3D: Invalid number of items in an attribute array for shape \"//IndexedFaceSet\": Not enough items in "

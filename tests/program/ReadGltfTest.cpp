@@ -169,14 +169,22 @@ TEST(ReadGltf, FacesThatNameMissingPointsAreLeftOutWithOneWarning)
          {0, 1, 2, 0, 2, 9},
          "IndexedTriangleSet",
          R"(index="0 1 2">)",
-         "1 face names points that the model does not"},
+         "Left out 1 face that names points that the file does not have"},
         // The value that an index of one byte keeps for restarting.
-        {4, {0, 1, 2, 0, 2, 255}, "IndexedTriangleSet", R"(index="0 1 2">)", "the index 255, which glTF keeps for"},
-        {4, {7, 1, 2, 0, 2, 8}, "IndexedTriangleSet", "<IndexedTriangleSet>", "2 faces name points"},
+        {4,
+         {0, 1, 2, 0, 2, 255},
+         "IndexedTriangleSet",
+         R"(index="0 1 2">)",
+         "Left out 1 face that names the index 255, which glTF keeps for"},
+        {4, {7, 1, 2, 0, 2, 8}, "IndexedTriangleSet", "<IndexedTriangleSet>", "Left out 2 faces that name points"},
         // The triangles of a strip that remain keep the way they face.
-        {5, {0, 1, 3, 2, 9, 1}, "IndexedTriangleSet", R"(index="0 1 3 3 1 2">)", "2 faces name points"},
-        {6, {0, 1, 2, 3, 9, 1}, "IndexedTriangleSet", R"(index="0 1 2 0 2 3">)", "2 faces name points"},
-        {3, {0, 1, 2, 9, 3, 0}, "IndexedLineSet", R"(coordIndex="0 1 -1 1 2 -1 3 0">)", "2 faces name points"},
+        {5, {0, 1, 3, 2, 9, 1}, "IndexedTriangleSet", R"(index="0 1 3 3 1 2">)", "Left out 2 faces that name points"},
+        {6, {0, 1, 2, 3, 9, 1}, "IndexedTriangleSet", R"(index="0 1 2 0 2 3">)", "Left out 2 faces that name points"},
+        {3,
+         {0, 1, 2, 9, 3, 0},
+         "IndexedLineSet",
+         R"(coordIndex="0 1 -1 1 2 -1 3 0">)",
+         "Left out 2 faces that name points"},
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.Written);

@@ -4,8 +4,8 @@
 #include "base/json/JsonDocument.h"
 #include "base/json/JsonSource.h"
 #include "base/os/Memory.h"
-#include "base/stream/PeekCharStream.h"
 #include "base/text/Numbers.h"
+#include "base/text/TextPosition.h"
 #include "base/text/Unicode.h"
 
 #include <charconv>
@@ -45,7 +45,8 @@ protected:
     {
         const size_t offset = static_cast<size_t>(FAt - FSource.Text().data());
         const TTextPosition place = TextPositionAt(FSource.Text(), offset);
-        throw EJsonSyntaxError(static_cast<int64_t>(FSource.BytesThrough(offset)) + 1, place.Line, place.Column);
+        throw EJsonSyntaxError(static_cast<int64_t>(FSource.BytesThrough(offset)) + 1,
+                               static_cast<int64_t>(place.ShownLine()), static_cast<int64_t>(place.ShownColumn()));
     }
 
     std::string_view Rest() const { return {FAt, FEnd}; }

@@ -1,21 +1,11 @@
 #pragma once
 
 #include "base/text/Strings.h"
+#include "base/text/TextPosition.h"
 
 #include <cstdint>
 
 namespace tarn {
-
-/// Both count from 1, and the column counts bytes.
-struct TTextPosition {
-    int64_t Line = 1;
-    int64_t Column = 1;
-
-    bool operator==(const TTextPosition&) const = default;
-};
-
-/// Where the byte at `offset` stands. LF begins a line; CR only returns to the first column.
-TTextPosition TextPositionAt(std::string_view text, size_t offset);
 
 /// A lexer's cursor over a text that someone else owns.
 class TPeekCharStream {
@@ -58,7 +48,7 @@ private:
     std::string_view FText;
     std::string_view FRest;
     mutable size_t FCountedUpTo = 0;
-    mutable TTextPosition FCounted;
+    mutable TTextCounter FCounted;
 };
 
 } // namespace tarn

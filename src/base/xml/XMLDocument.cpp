@@ -1,71 +1,16 @@
 #include "base/xml/XMLDocument.h"
 
 #include "base/stream/OutputStream.h"
+#include "base/text/ByteFlags.h"
 #include "base/xml/PugiTree.h"
 #include "base/xml/XMLEncoding.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <optional>
-#include <vector>
 
 namespace tarn {
 namespace {
-
-/// One bit for each byte of a text, with the number of bits set before each block of words, so that counting them up
-/// to any byte takes a few steps.
-class TByteFlags {
-public:
-    TByteFlags() = default;
-    explicit TByteFlags(size_t size) : FWords((size + 63) / 64) {}
-
-    bool Empty() const { return FWords.empty(); }
-    void Set(size_t at) { FWords[at / 64] |= uint64_t{1} << (at % 64); }
-    bool Test(size_t at) const { return at / 64 < FWords.size() && (FWords[at / 64] >> (at % 64) & 1); }
-
-    /// After the last `Set`.
-    void Count()
-    {
-        FBlockCounts.assign(FWords.size() / WordsInBlock + 1, 0);
-        size_t count = 0;
-        for (size_t word = 0; word < FWords.size(); ++word) {
-            if (word % WordsInBlock == 0)
-                FBlockCounts[word / WordsInBlock] = count;
-            count += std::popcount(FWords[word]);
-        }
-    }
-
-    /// How many bytes before `end` are set.
-    size_t CountBefore(size_t end) const
-    {
-        end = std::min(end, FWords.size() * 64);
-        const size_t word = end / 64;
-        size_t count = FBlockCounts.empty() ? 0 : FBlockCounts[word / WordsInBlock];
-        for (size_t at = word / WordsInBlock * WordsInBlock; at < word; ++at)
-            count += std::popcount(FWords[at]);
-        if (end % 64 != 0)
-            count += std::popcount(FWords[word] & ((uint64_t{1} << (end % 64)) - 1));
-        return count;
-    }
-
-    /// The last byte before `end` that is set, if any.
-    std::optional<size_t> LastBefore(size_t end) const
-    {
-        for (size_t at = std::min(end, FWords.size() * 64); at-- > 0;) {
-            const uint64_t below = at % 64 == 63 ? FWords[at / 64] : FWords[at / 64] & ((uint64_t{2} << (at % 64)) - 1);
-            if (below != 0)
-                return at / 64 * 64 + (63 - std::countl_zero(below));
-            at = at / 64 * 64;
-        }
-        return std::nullopt;
-    }
-
-private:
-    static constexpr size_t WordsInBlock = 16;
-    std::vector<uint64_t> FWords;
-    std::vector<size_t> FBlockCounts;
-};
 
 /// The UTF-8 length of the character that the reference at the start of `text` ("&lt;", "&#10;", "&#x1F600;")
 /// stands for, and the reference's own length; none for what reading leaves as it is.
@@ -90,17 +35,13 @@ std::optional<std::pair<size_t, size_t>> ReferenceAt(std::string_view text)
     return std::pair(length, end + 1);
 }
 
-/// Where the lines of a text end, and, when asked, which of its bytes reading an attribute's value takes away: the LF
-/// of a CR LF, and those of a reference beyond the character it stands for. Parsing in place overwrites both, so they
-/// are noted before.
+/// Where the lines of a text start, and, when asked, which of its bytes reading an attribute's value takes away: the
+/// LF of a CR LF, and those of a reference beyond the character it stands for. Parsing in place overwrites both, so
+/// they are noted before.
 class TLineIndex {
 public:
-    TLineIndex(std::string_view text, bool noteTakenAway) : FLineEnds(text.size())
+    TLineIndex(std::string_view text, bool noteTakenAway) : FLines(text)
     {
-        const char lineEnd = text.find('\n') == text.npos ? '\r' : '\n';
-        for (size_t at = text.find(lineEnd); at != text.npos; at = text.find(lineEnd, at + 1))
-            FLineEnds.Set(at);
-        FLineEnds.Count();
         if (!noteTakenAway)
             return;
 
@@ -114,14 +55,13 @@ public:
             FTakenAway.Count();
     }
 
-    /// Counted from 1.
-    ptrdiff_t LineAt(ptrdiff_t offset) const
+    TTextPosition PositionAt(ptrdiff_t offset) const
     {
-        return 1 + static_cast<ptrdiff_t>(FLineEnds.CountBefore(static_cast<size_t>(std::max<ptrdiff_t>(offset, 0))));
+        return FLines.PositionAt(static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)));
     }
 
-    /// The line and column, from 1, of the byte that stood `offset` bytes of an attribute's value after its first one,
-    /// at `start`, before reading turned the value into what it is.
+    /// Where the byte stood that was `offset` bytes of an attribute's value after its first one, at `start`, before
+    /// reading turned the value into what it is.
     TTextPosition ValuePosition(size_t start, size_t offset) const
     {
         size_t at = start + offset;
@@ -133,8 +73,7 @@ public:
         }
         while (FTakenAway.Test(at))
             ++at;
-        const auto lineEnd = FLineEnds.LastBefore(at);
-        return {LineAt(static_cast<ptrdiff_t>(at)), static_cast<int64_t>(lineEnd ? at - *lineEnd : at + 1)};
+        return FLines.PositionAt(at);
     }
 
 private:
@@ -146,7 +85,7 @@ private:
             FTakenAway.Set(i);
     }
 
-    TByteFlags FLineEnds;
+    TTextLines FLines;
     TByteFlags FTakenAway;
 };
 
@@ -271,7 +210,7 @@ void TXMLDocument::AppendChild(TDOMNode child)
 ptrdiff_t TXMLDocument::LineOf(TDOMNode node) const
 {
     const ptrdiff_t offset = Unwrap(node).offset_debug();
-    return offset < 0 || !FTree->Lines ? 0 : FTree->Lines->LineAt(offset);
+    return offset < 0 || !FTree->Lines ? 0 : static_cast<ptrdiff_t>(FTree->Lines->PositionAt(offset).ShownLine());
 }
 
 std::optional<TTextPosition> TXMLDocument::SourcePosition(std::string_view value, size_t offset) const
@@ -301,7 +240,7 @@ TXMLDocument ReadXMLFile(std::string bytes, TXMLLines lines)
     TLineIndex index(tree.Source, lines == TXMLLines::Keep);
     if (const auto problem = ParseInPlace(tree.Document, tree.Source))
         throw EXMLReadError("Error when reading XML: {} at line {}", problem->Description,
-                            index.LineAt(problem->Offset));
+                            index.PositionAt(problem->Offset).ShownLine());
     if (lines == TXMLLines::Keep)
         tree.Lines = std::move(index);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/stream/PeekCharStream.h"
+#include "base/text/TextPosition.h"
 #include "base/xml/DOMElement.h"
 
 #include <memory>
@@ -39,8 +39,8 @@ public:
 
     /// Adds a comment or the root element at the end of the document. Raises for a second root, and for other nodes.
     void AppendChild(TDOMNode child);
-    /// Where the node begins in the text that was read, counting from 1; 0 for a node that was made later, and for
-    /// all when the lines were not kept.
+    /// The line on which the node begins in the text that was read, as messages show it, from 1; 0 for a node that was
+    /// made later, and for all when the lines were not kept.
     ptrdiff_t LineOf(TDOMNode node) const;
     /// Where the byte at `offset` of an attribute's value, as the document gives it, stood in the text that was read;
     /// none when the lines were not kept, or the value lies elsewhere. Line ends and references within the value count

@@ -84,17 +84,15 @@ TNodePtr<TAppearanceNode> MaterialToX3D(const TMaterial3ds& material, const std:
     return appearance;
 }
 
-/// Leaves out, counting them in `leftOut`, the faces that name a vertex past the `pointCount` of their object.
-TNodePtr<TIndexedFaceSetNode> MakeFaces(std::span<const TFace3ds> run, size_t pointCount, size_t& leftOut)
+/// Leaves out, counting them in `check`, the faces that name a vertex past the `pointCount` of their object.
+TNodePtr<TIndexedFaceSetNode> MakeFaces(std::span<const TFace3ds> run, size_t pointCount, TFaceCheck& check)
 {
     std::vector<int32_t> coordIndex;
     coordIndex.reserve(run.size() * 4);
     for (const TFace3ds& face : run) {
-        if (std::ranges::any_of(face.VertsIndices, [&](const auto index) { return size_t(index) >= pointCount; })) {
-            ++leftOut;
-            continue;
-        }
-        coordIndex.insert(coordIndex.end(), {face.VertsIndices[0], face.VertsIndices[1], face.VertsIndices[2], -1});
+        const std::array<int32_t, 3> corners = {face.VertsIndices[0], face.VertsIndices[1], face.VertsIndices[2]};
+        if (check.Keeps(corners, pointCount))
+            coordIndex.insert(coordIndex.end(), {corners[0], corners[1], corners[2], -1});
     }
 
     auto faces = MakeNode<TIndexedFaceSetNode>();
@@ -105,11 +103,11 @@ TNodePtr<TIndexedFaceSetNode> MakeFaces(std::span<const TFace3ds> run, size_t po
 }
 
 /// A shape for each run of faces with one material; all of them share the vertices. Faces without a material get the
-/// last appearance, which is the default one. Gives how many faces were left out; a run that has none left gets no
-/// shape.
-size_t AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<TAppearanceNode>> appearances)
+/// last appearance, which is the default one. Counts the faces that were left out in `check`; a run that has none
+/// left gets no shape.
+void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<TAppearanceNode>> appearances,
+                TFaceCheck& check)
 {
-    size_t leftOut = 0;
     const size_t pointCount = mesh.Positions.size();
     const auto coord = MakeNode<TCoordinateNode>("Coord_Trimesh_" + mesh.Name);
     coord->FdPoint.SetValue(std::move(mesh.Positions));
@@ -125,7 +123,7 @@ size_t AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr
         const auto end = std::find_if(start, mesh.Faces.end(),
                                       [&](const TFace3ds& face) { return face.FaceMaterialIndex != material; });
 
-        const auto faces = MakeFaces({start, end}, pointCount, leftOut);
+        const auto faces = MakeFaces({start, end}, pointCount, check);
         start = end;
         if (faces->FdCoordIndex.Count() == 0)
             continue;
@@ -137,7 +135,6 @@ size_t AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr
         shape->SetAppearance(appearances[material.value_or(appearances.size() - 1)]);
         root.FdChildren.Add(shape);
     }
-    return leftOut;
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
@@ -156,14 +153,14 @@ TNodePtr<TX3DRootNode> Load3DS(std::string bytes, const std::string& baseUrl, co
         appearances.push_back(MaterialToX3D(material, baseUrl));
     // Faces without a material are meant to be lit as those of every other format are, not drawn in flat white.
     appearances.push_back(MakeDefaultAppearance());
-    size_t leftOut = 0;
+    TFaceCheck check;
     size_t nonFinite = 0;
     for (TTrimesh3ds& mesh : scene.Trimeshes) {
         nonFinite += ZeroNonFinite(mesh.Positions) + (mesh.TexCoords ? ZeroNonFinite(*mesh.TexCoords) : 0);
-        leftOut += AddTrimesh(*root, std::move(mesh), appearances);
+        AddTrimesh(*root, std::move(mesh), appearances, check);
     }
     WarnOfNonFinite("3DS", nonFinite);
-    WarnOfFacesLeftOut("3DS", leftOut, "vertices");
+    WarnOfFacesLeftOut("3DS", check);
     return root;
 }
 

@@ -5,6 +5,7 @@
 #include "math/VectorFromText.h"
 #include "x3d/Version.h"
 #include "x3d/nodes/grouping/GroupNode.h"
+#include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/lighting/LightingNodes.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 #include "x3d/nodes/navigation/OrthoViewpointNode.h"
@@ -47,35 +48,52 @@ std::optional<float> ReadVerticalExtent(TDOMElement projection, std::string_view
     return width && aspectRatio > MinAspectRatio ? std::optional(*width / *aspectRatio) : std::nullopt;
 }
 
-void ReadProjection(TDOMElement perspective, TViewpointNode& viewpoint)
+void ReadProjection(TDOMElement perspective, TViewpointNode& viewpoint, float)
 {
     if (const auto degrees = ReadVerticalExtent(perspective, "yfov", "xfov"))
         viewpoint.SetFieldOfView(static_cast<float>(DegToRad(*degrees)));
 }
 
-void ReadProjection(TDOMElement orthographic, TOrthoViewpointNode& viewpoint)
+/// The magnifications are half the width and the height of the view; the one not given follows from the other and the
+/// aspect ratio. Without an aspect ratio the view is that of the window, which the one given must fill: it is made a
+/// square, which the view widens to the window's shape, so that the model is not squeezed into a sliver.
+void ReadProjection(TDOMElement orthographic, TOrthoViewpointNode& viewpoint, float scale)
 {
-    if (const auto y = ReadVerticalExtent(orthographic, "ymag", "xmag"))
-        viewpoint.FdFieldOfView.SetValue({-1, -*y, 1, *y});
-    else if (const auto x = ReadChildFloat(orthographic, "xmag"))
-        viewpoint.FdFieldOfView.SetValue({-*x, -1, *x, 1});
+    constexpr float MinAspectRatio = 0.0001f;
+
+    auto x = ReadChildFloat(orthographic, "xmag");
+    auto y = ReadChildFloat(orthographic, "ymag");
+    if (!x && !y)
+        return;
+    const auto aspectRatio = ReadChildFloat(orthographic, "aspect_ratio");
+    const float ratio = aspectRatio > MinAspectRatio ? *aspectRatio : 1;
+    if (!y)
+        y = *x / ratio;
+    else if (!x)
+        x = *y * ratio;
+    const float width = *x * scale;
+    const float height = *y * scale;
+    viewpoint.FdFieldOfView.SetValue({-width, -height, width, height});
 }
 
+/// `place` holds the viewpoint: the camera's group, or a transformation in it that turns the camera's own up axis. Its
+/// lengths are multiplied by `scale`, as a transformation would not change them.
 template <class TViewpoint>
-void AddView(TGroupNode& camera, TDOMElement projection, const TColladaDocument& document)
+void AddView(TGroupNode& camera, TAbstractGroupingNode& place, TDOMElement projection, const TColladaDocument& document,
+             float scale)
 {
     const auto viewpoint = document.Make<TViewpoint>(camera.X3DName() + "_viewpoint");
     viewpoint->SetAutoCenterOfRotation(X3DExtensions);
     viewpoint->FdPosition.SetValue({0, 0, 0});
-    ReadProjection(projection, *viewpoint);
-    camera.FdChildren.Add(viewpoint);
+    ReadProjection(projection, *viewpoint, scale);
+    place.FdChildren.Add(viewpoint);
 
     const auto navigation = document.Make<TNavigationInfoNode>(camera.X3DName() + "_navigation_info");
     // X3D has the near plane at half the radius of the avatar.
     if (const auto znear = ReadChildFloat(projection, "znear"))
-        navigation->FdAvatarSize.EditItems()[0] = 2 * *znear;
+        navigation->FdAvatarSize.EditItems()[0] = 2 * *znear * scale;
     if (const auto zfar = ReadChildFloat(projection, "zfar"))
-        navigation->SetVisibilityLimit(*zfar);
+        navigation->SetVisibilityLimit(*zfar * scale);
     camera.FdChildren.Add(navigation);
 }
 
@@ -120,20 +138,31 @@ TVector3 ReadAttenuation(TDOMElement kind)
 
 } // namespace
 
-TNodeRef ReadColladaCamera(TDOMElement camera, const TColladaDocument& document)
+TNodeRef ReadColladaCamera(TDOMElement camera, const std::string& name, const TColladaDocument& document,
+                           const TColladaFrame& outer)
 {
-    const auto group = document.Make<TGroupNode>(camera.AttributeStringDef("id"));
+    const auto group = document.Make<TGroupNode>(name);
     const auto optics = camera.TryChild("optics");
     const auto technique = optics ? optics->TryChild("technique_common") : std::nullopt;
+
+    const TColladaFrame frame = ReadColladaFrame(camera, outer);
+    const float scale = frame.Meter / outer.Meter;
+    TAbstractGroupingNode* place = group.Get();
+    if (const TVector4 turn = frame.RotationWithin(outer); turn.W != 0) {
+        const auto transform = document.Make<TTransformNode>();
+        transform->FdRotation.SetValue(turn);
+        group->FdChildren.Add(transform);
+        place = transform.Get();
+    }
 
     if (!optics)
         ColladaWarning("No <optics> inside camera");
     else if (!technique)
         ColladaWarning("No supported camera technique inside <optics>");
     else if (const auto perspective = technique->TryChild("perspective"))
-        AddView<TViewpointNode>(*group, *perspective, document);
+        AddView<TViewpointNode>(*group, *place, *perspective, document, scale);
     else if (const auto orthographic = technique->TryChild("orthographic"))
-        AddView<TOrthoViewpointNode>(*group, *orthographic, document);
+        AddView<TOrthoViewpointNode>(*group, *place, *orthographic, document, scale);
     else
         ColladaWarning("No supported camera inside <technique_common>");
     return group;

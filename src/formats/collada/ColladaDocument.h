@@ -7,6 +7,7 @@
 #include "x3d/graph/Node.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 // What the readers of all Collada elements share. Every view here points into the XML document.
 
@@ -20,23 +21,15 @@ struct TColladaFrame {
     float Meter = 1;
 
     bool IsIdentity() const { return Rotation.W == 0 && Meter == 1; }
+    bool operator==(const TColladaFrame&) const = default;
+
+    /// The rotation that takes what stands in this frame to where it stands in `outer`.
+    TVector4 RotationWithin(const TColladaFrame& outer) const;
 };
 
-struct TColladaDocument {
-    std::string_view BaseUrl;
-    /// Empty when the file does not say.
-    std::string_view Version;
-    TColladaFrame Frame;
-
-    /// Whether the file has the elements of Collada 1.4 and 1.5, rather than those of 1.3.
-    bool Is14() const { return Version.starts_with("1.4.") || Version.starts_with("1.5."); }
-
-    template <class T>
-    TNodePtr<T> Make(std::string_view name = {}) const
-    {
-        return MakeNode<T>(name, BaseUrl);
-    }
-};
+/// The frame that the <asset> of an element (the document, a node, a camera) gives. What it does not say, and what
+/// cannot be used, after a warning, stays as in `outer`.
+TColladaFrame ReadColladaFrame(TDOMElement element, const TColladaFrame& outer = {});
 
 /// Things by their id.
 template <class T>
@@ -55,6 +48,35 @@ public:
 
 private:
     std::unordered_map<std::string_view, T> FItems;
+};
+
+class TColladaFiles;
+struct TColladaFile;
+
+struct TColladaDocument {
+    /// The URL that the file was read from.
+    std::string_view Url;
+    std::string_view BaseUrl;
+    /// Empty when the file does not say.
+    std::string_view Version;
+    TColladaFrame Frame;
+    /// Every element with an id, the first of each id.
+    TColladaIds<TDOMElement> Elements;
+    /// Numbers of the arrays that are infinite or not a number, read as 0 and told of once for the file.
+    mutable size_t NonFiniteNumbers = 0;
+    /// The <float_array> elements read so far. One that several sources share is told of only once.
+    mutable std::unordered_set<const void*> ReadArrays;
+    /// The other files that the files of the load reference.
+    TColladaFiles* Files = nullptr;
+
+    /// Whether the file has the elements of Collada 1.4 and 1.5, rather than those of 1.3.
+    bool Is14() const { return Version.starts_with("1.4.") || Version.starts_with("1.5."); }
+
+    template <class T>
+    TNodePtr<T> Make(std::string_view name = {}) const
+    {
+        return MakeNode<T>(name, BaseUrl);
+    }
 };
 
 inline void ColladaWarning(std::string_view message)
@@ -88,11 +110,30 @@ auto ReadNumbers(TDOMElement element, TRead read)
     }
 }
 
-/// The id that an attribute of the form "#id" refers to.
-std::optional<std::string_view> TryReferencedId(TDOMElement element, std::string_view attribute);
+/// The document (the root element of a file), its URL and what it says of itself. Raises when the root is no
+/// <COLLADA>.
+TColladaDocument ReadColladaDocument(TDOMElement collada, std::string_view url);
 
-/// The same where the "#" may be left out; empty without the attribute.
-std::string_view ReferencedId(TDOMElement element, std::string_view attribute);
+/// What a URL attribute, such as the "url" of an instance, refers to: "#id" an element of this file, as does a name of
+/// this file followed by "#id"; another file's name followed by "#id" one of that file.
+struct TColladaReference {
+    /// Null for this file.
+    TColladaFile* File = nullptr;
+    std::string_view Id;
+};
+
+/// Nothing, after a warning, when the attribute is missing, names no element, or names one of a file that cannot be
+/// read.
+std::optional<TColladaReference> ReadReference(TDOMElement element, std::string_view attribute,
+                                               const TColladaDocument& document);
+
+/// The id of this file that an attribute of the form "#id", or this file's name followed by "#id", refers to.
+std::optional<std::string_view> TryReferencedId(TDOMElement element, std::string_view attribute,
+                                                const TColladaDocument& document);
+
+/// The same where the "#" may be left out; empty without the attribute. A reference to another file stays as it is
+/// written, and so names nothing.
+std::string_view ReferencedId(TDOMElement element, std::string_view attribute, const TColladaDocument& document);
 
 /// Descends through a single child of each name.
 std::optional<TDOMElement> TryDescendant(TDOMElement element, std::initializer_list<std::string_view> path);

@@ -58,14 +58,15 @@ public:
     TColladaGeometry Read(TDOMElement mesh)
     {
         TColladaGeometry primitives;
+        size_t number = 0;
         for (const TDOMElement child : mesh.ChildrenIterator()) {
             const std::string_view tag = child.TagName();
             if (tag == "source")
-                FSources.Add(child.AttributeStringDef("id"), TColladaSource(child));
+                FSources.Add(child.AttributeStringDef("id"), TColladaSource(child, FDocument));
             else if (tag == "vertices")
                 ReadVertices(child);
             else if (const auto kind = TryColladaPrimitiveKind(tag))
-                primitives.push_back(ReadPrimitive(child, *kind, primitives.size() + 1));
+                ReadPrimitive(child, *kind, ++number, primitives);
             else
                 ColladaWarning("Element \"{}\" within <mesh> not supported", tag);
         }
@@ -94,7 +95,7 @@ private:
         }
 
         for (const TDOMElement input : vertices.ChildrenIterator("input")) {
-            const auto sourceId = TryReferencedId(input, "source");
+            const auto sourceId = TryReferencedId(input, "source", FDocument);
             if (input.AttributeStringDef("semantic") != "POSITION" || !sourceId)
                 continue;
 
@@ -111,34 +112,44 @@ private:
         ColladaWarning("<vertices> element has no <input> child with semantic=\"POSITION\" and some source attribute");
     }
 
-    TColladaPrimitive ReadPrimitive(TDOMElement primitive, TColladaPrimitiveKind kind, size_t number)
+    /// Appends what a primitive element holds: most often one primitive, but faces that lose items that they name
+    /// and the file does not have are a primitive of their own.
+    void ReadPrimitive(TDOMElement primitive, TColladaPrimitiveKind kind, size_t number, TColladaGeometry& primitives)
     {
         const std::string name = FormatDot("{}_collada_primitive_{}", FId, number);
         const bool isLines = kind == TColladaPrimitiveKind::Lines || kind == TColladaPrimitiveKind::Linestrips;
         TColladaPrimitive result{.Material = FDocument.Is14() ? primitive.AttributeStringDef("material")
-                                                              : ReferencedId(primitive, "material")};
-        result.X3DGeometry = isLines ? ReadLines(primitive, kind, name, result.LeftOutLines)
-                                     : ReadFaces(primitive, kind, name, result.LeftOutFaces, result.WithHoles);
-        return result;
+                                                              : ReferencedId(primitive, "material", FDocument)};
+        if (isLines) {
+            result.X3DGeometry = ReadLines(primitive, kind, name, result.LeftOutLines);
+            primitives.push_back(std::move(result));
+        } else
+            ReadFaces(primitive, kind, name, std::move(result), primitives);
     }
 
     /// The points that a primitive can name; none, when the mesh gives no <vertices>.
     size_t PointCount() const { return FCoord ? FCoord->FdPoint.Count() : 0; }
 
     TNodePtr<TAbstractGeometryNode> ReadLines(TDOMElement primitive, TColladaPrimitiveKind kind, std::string_view name,
-                                              size_t& leftOut)
+                                              TFaceCheck& check)
     {
         auto lines = FDocument.Make<TIndexedLineSetNode>(name);
         lines->SetCoord(FCoord);
         ReadInputSources(primitive, nullptr);
         TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive));
-        leftOut = indexes.CutShort + LeaveOutFacesOfMissingItems(indexes, {.Coord = PointCount()});
-        lines->FdCoordIndex.SetValue(std::move(indexes.Coord));
+        // Lines are drawn of their points alone.
+        indexes.Faces.Items = {};
+        check.CountLeftOut(indexes.CutShort);
+        std::vector<TFaceLists> kept = check.Apply(std::move(indexes.Faces), {.Points = PointCount()});
+        if (!kept.empty())
+            lines->FdCoordIndex.SetValue(std::move(kept.front().Points));
         return lines;
     }
 
-    TNodePtr<TAbstractGeometryNode> ReadFaces(TDOMElement primitive, TColladaPrimitiveKind kind, std::string_view name,
-                                              size_t& leftOut, size_t& withHoles)
+    /// Appends the faces of a primitive to `primitives`, as `result` with its geometry, and as copies of it with the
+    /// geometry of the faces that lose items of some kinds, if there are such faces.
+    void ReadFaces(TDOMElement primitive, TColladaPrimitiveKind kind, std::string_view name, TColladaPrimitive result,
+                   TColladaGeometry& primitives)
     {
         auto faces = FDocument.Make<TIndexedFaceSetNode>(name);
         faces->SetSolid(!FDoubleSided);
@@ -158,41 +169,75 @@ private:
             ReadTexCoordInput(*FVertexTexCoord, *faces);
 
         TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive));
+        TFaceLists& lists = indexes.Faces;
+        using enum TCornerItem;
         if (vertexNormals)
-            indexes.Normal = indexes.Coord;
+            lists[Normal] = lists.Points;
         if (vertexTexCoords)
-            indexes.TexCoord = indexes.Coord;
+            lists[TexCoord] = lists.Points;
         if (vertexColors)
-            indexes.Color = indexes.Coord;
-        withHoles = indexes.WithHoles;
-        // The indexes of items that could not be read name nothing, and leave out no face.
+            lists[Color] = lists.Points;
+        result.WithHoles = indexes.WithHoles;
+        // The indexes of items that could not be read name nothing, and take nothing from a face.
         const auto* texCoord = NodeCast<TTextureCoordinateNode>(faces->FdTexCoord.Value());
         const auto* normal = NodeCast<TNormalNode>(faces->FdNormal.Value());
         const auto* color = NodeCast<TColorNode>(faces->FdColor.Value());
         if (!texCoord)
-            indexes.TexCoord.clear();
+            lists[TexCoord].clear();
         if (!normal)
-            indexes.Normal.clear();
+            lists[Normal].clear();
         if (!color)
-            indexes.Color.clear();
-        leftOut = indexes.CutShort +
-                  LeaveOutFacesOfMissingItems(indexes, {.Coord = PointCount(),
-                                                        .TexCoord = texCoord ? texCoord->FdPoint.Count() : 0,
-                                                        .Normal = normal ? normal->FdVector.Count() : 0,
-                                                        .Color = color ? color->FdColor.Count() : 0});
-        // Those that go with the points need no index of their own.
-        if (vertexNormals)
-            indexes.Normal.clear();
-        if (vertexTexCoords)
-            indexes.TexCoord.clear();
-        if (vertexColors)
-            indexes.Color.clear();
-        faces->FdCoordIndex.SetValue(std::move(indexes.Coord));
-        faces->FdTexCoordIndex.SetValue(std::move(indexes.TexCoord));
-        faces->FdNormalIndex.SetValue(std::move(indexes.Normal));
-        if (faces->FdColor.Value())
-            faces->FdColorIndex.SetValue(std::move(indexes.Color));
-        return faces;
+            lists[Color].clear();
+
+        const std::array<bool, CornerItemKinds> named = {!lists[TexCoord].empty(), !lists[Normal].empty(),
+                                                         !lists[Color].empty()};
+        result.LeftOutFaces.CountLeftOut(indexes.CutShort);
+        std::vector<TFaceLists> kept = result.LeftOutFaces.Apply(
+            std::move(lists), {.Points = PointCount(),
+                               .Items = {texCoord ? texCoord->FdPoint.Count() : 0,
+                                         normal ? normal->FdVector.Count() : 0, color ? color->FdColor.Count() : 0}});
+        if (kept.empty())
+            kept.emplace_back();
+
+        // What each part keeps of these, the first part in `faces` itself.
+        const TNodeRef texCoords = faces->FdTexCoord.Value();
+        const TNodeRef normals = faces->FdNormal.Value();
+        const TNodeRef colors = faces->FdColor.Value();
+        std::vector<TNodePtr<TIndexedFaceSetNode>> geometries;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            TFaceLists& part = kept[i];
+            const auto lost = [&](TCornerItem item) { return named[static_cast<size_t>(item)] && part[item].empty(); };
+            const auto geometry = i == 0 ? faces : FDocument.Make<TIndexedFaceSetNode>(FormatDot("{}_{}", name, i));
+            if (i != 0) {
+                geometry->SetSolid(faces->GetSolid());
+                geometry->SetCreaseAngle(faces->CreaseAngle());
+                geometry->SetCoord(FCoord);
+            }
+            geometry->FdTexCoord.SetValue(lost(TexCoord) ? nullptr : texCoords);
+            geometry->FdNormal.SetValue(lost(Normal) ? nullptr : normals);
+            geometry->FdColor.SetValue(lost(Color) ? nullptr : colors);
+
+            // Those that go with the points need no index of their own.
+            if (vertexNormals)
+                part[Normal].clear();
+            if (vertexTexCoords)
+                part[TexCoord].clear();
+            if (vertexColors)
+                part[Color].clear();
+            geometry->FdCoordIndex.SetValue(std::move(part.Points));
+            geometry->FdTexCoordIndex.SetValue(std::move(part[TexCoord]));
+            geometry->FdNormalIndex.SetValue(std::move(part[Normal]));
+            if (geometry->FdColor.Value())
+                geometry->FdColorIndex.SetValue(std::move(part[Color]));
+
+            geometries.push_back(geometry);
+        }
+
+        const std::string_view material = result.Material;
+        result.X3DGeometry = geometries.front();
+        primitives.push_back(std::move(result));
+        for (size_t i = 1; i < geometries.size(); ++i)
+            primitives.push_back({.Material = material, .X3DGeometry = geometries[i]});
     }
 
     /// `faces` gets the texture coordinates and the normals; it is null when they are not wanted.
@@ -214,7 +259,7 @@ private:
     /// Null, after a warning, without a source.
     TNodePtr<TColorNode> ReadColor(TDOMElement input)
     {
-        const std::string_view id = ReferencedId(input, "source");
+        const std::string_view id = ReferencedId(input, "source", FDocument);
         if (const TNodePtr<TColorNode>* known = FColors.Find(id))
             return *known;
         const TColladaSource* source = FSources.Find(id);
@@ -230,7 +275,7 @@ private:
 
     void CheckVertexInput(TDOMElement input) const
     {
-        if (!FCoord || TryReferencedId(input, "source") != FCoord->X3DName())
+        if (!FCoord || TryReferencedId(input, "source", FDocument) != FCoord->X3DName())
             ColladaWarning("<input> with semantic=\"VERTEX\" (of primitive element within <mesh>) does not reference "
                            "<vertices> element within the same <mesh>");
     }
@@ -241,7 +286,7 @@ private:
             return ColladaWarning("Missing source for <input> with semantic=\"TEXCOORD\". We have texture coord "
                                   "indexes, but they will be ignored, since we have no actual texture coords");
 
-        const std::string_view id = ReferencedId(input, "source");
+        const std::string_view id = ReferencedId(input, "source", FDocument);
         if (!FLastTexCoord || FLastTexCoord->X3DName() != id) {
             const TColladaSource* source = FSources.Find(id);
             if (!source)
@@ -258,7 +303,7 @@ private:
             return ColladaWarning("Missing source for <input> with semantic=\"NORMAL\". We have normal indexes, but "
                                   "they will be ignored, since we have no actual normals");
 
-        const std::string_view id = ReferencedId(input, "source");
+        const std::string_view id = ReferencedId(input, "source", FDocument);
         if (!FLastNormal || FLastNormal->X3DName() != id) {
             const TColladaSource* source = FSources.Find(id);
             if (!source)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/collada/ColladaDocument.h"
+#include "math/FaceCheck.h"
 
 namespace tarn {
 
@@ -10,10 +11,10 @@ struct TColladaPrimitive {
     /// A symbol that each instance binds to a material; may be empty.
     std::string_view Material;
     TNodePtr<TAbstractGeometryNode> X3DGeometry;
-    /// Faces and lines of the file that are not in the geometry, as they name items that are not there, or the data
-    /// ends before their last vertex without a warning of its own.
-    size_t LeftOutFaces = 0;
-    size_t LeftOutLines = 0;
+    /// What was taken from the faces and lines of the file, as they name items that are not there, or the data ends
+    /// before their last vertex without a warning of its own.
+    TFaceCheck LeftOutFaces;
+    TFaceCheck LeftOutLines;
     /// Polygons with holes, which are not read.
     size_t WithHoles = 0;
 };

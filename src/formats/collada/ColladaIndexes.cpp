@@ -151,7 +151,7 @@ private:
     /// Adds the vertices of a face, or none when the data ends first.
     TFaceRead ReadAddVertices(TIntegersParser& integers, int32_t count)
     {
-        const size_t start = FIndexes.Coord.size();
+        const size_t start = FIndexes.Faces.Points.size();
         for (int32_t i = 0; i < count; ++i) {
             const auto vertex = ReadVertex(integers);
             if (!vertex) {
@@ -165,20 +165,23 @@ private:
 
     void TakeBackFrom(size_t start)
     {
-        for (std::vector<int32_t>* list : {&FIndexes.Coord, &FIndexes.TexCoord, &FIndexes.Normal, &FIndexes.Color})
-            if (!list->empty())
-                list->resize(start);
+        TFaceLists& faces = FIndexes.Faces;
+        faces.Points.resize(start);
+        for (std::vector<int32_t>& list : faces.Items)
+            if (!list.empty())
+                list.resize(start);
     }
 
     void AddVertex(const TIndex& index)
     {
-        FIndexes.Coord.push_back(index.Coord);
+        TFaceLists& faces = FIndexes.Faces;
+        faces.Points.push_back(index.Coord);
         if (FLayout.TexCoordOffset >= 0)
-            FIndexes.TexCoord.push_back(index.TexCoord);
+            faces[TCornerItem::TexCoord].push_back(index.TexCoord);
         if (FLayout.NormalOffset >= 0)
-            FIndexes.Normal.push_back(index.Normal);
+            faces[TCornerItem::Normal].push_back(index.Normal);
         if (FLayout.ColorOffset >= 0)
-            FIndexes.Color.push_back(index.Color);
+            faces[TCornerItem::Color].push_back(index.Color);
     }
 
     void PolygonEnd() { AddVertex({}); }
@@ -187,43 +190,7 @@ private:
     TColladaIndexes FIndexes;
 };
 
-/// Whether the items of a face, from `start` up to its -1, are all below `count`; an empty list names none.
-bool FaceInList(const std::vector<int32_t>& list, size_t start, size_t end, size_t count)
-{
-    return list.empty() || std::all_of(list.begin() + start, list.begin() + end,
-                                       [count](int32_t item) { return size_t(item) < count; });
-}
-
 } // namespace
-
-size_t LeaveOutFacesOfMissingItems(TColladaIndexes& indexes, const TColladaItemCounts& counts)
-{
-    const std::pair<std::vector<int32_t>*, size_t> lists[] = {{&indexes.Coord, counts.Coord},
-                                                              {&indexes.TexCoord, counts.TexCoord},
-                                                              {&indexes.Normal, counts.Normal},
-                                                              {&indexes.Color, counts.Color}};
-    size_t leftOut = 0;
-    size_t kept = 0;
-    // The lists that are not empty have their -1 at the same places.
-    for (size_t start = 0; start < indexes.Coord.size();) {
-        const size_t end = std::find(indexes.Coord.begin() + start, indexes.Coord.end(), -1) - indexes.Coord.begin();
-        const size_t next = std::min(end + 1, indexes.Coord.size());
-        if (std::ranges::all_of(lists,
-                                [&](const auto& list) { return FaceInList(*list.first, start, end, list.second); })) {
-            for (const auto& [list, count] : lists)
-                if (!list->empty() && kept != start)
-                    std::copy(list->begin() + start, list->begin() + next, list->begin() + kept);
-            kept += next - start;
-        } else {
-            ++leftOut;
-        }
-        start = next;
-    }
-    for (const auto& [list, count] : lists)
-        if (!list->empty())
-            list->resize(kept);
-    return leftOut;
-}
 
 std::optional<TColladaPrimitiveKind> TryColladaPrimitiveKind(std::string_view tagName)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/xml/DOMElement.h"
+#include "math/FaceCheck.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,26 +24,12 @@ struct TColladaVertexLayout {
 
 /// As X3D has them, with -1 after each face or line. The list of an absent index is empty.
 struct TColladaIndexes {
-    std::vector<int32_t> Coord;
-    std::vector<int32_t> TexCoord;
-    std::vector<int32_t> Normal;
-    std::vector<int32_t> Color;
+    TFaceLists Faces;
     /// Faces or lines that the data ends in the middle of, left out without a warning of their own.
     size_t CutShort = 0;
     /// Polygons with holes, which are not read.
     size_t WithHoles = 0;
 };
-
-/// How many items each list can name; those that are not known are not checked.
-struct TColladaItemCounts {
-    size_t Coord = SIZE_MAX;
-    size_t TexCoord = SIZE_MAX;
-    size_t Normal = SIZE_MAX;
-    size_t Color = SIZE_MAX;
-};
-
-/// Removes from all the lists each face or line that names an item past the end of its list; gives how many.
-size_t LeaveOutFacesOfMissingItems(TColladaIndexes& indexes, const TColladaItemCounts& counts);
 
 /// Reads the <p> children of a primitive; fans and strips become triangles. Bad data warns and ends its <p>. A face or
 /// line of a fixed number of vertices that its data ends in the middle of is left out.

@@ -3,35 +3,42 @@
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaCamerasAndLights.h"
+#include "formats/collada/ColladaFiles.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
 namespace tarn {
 namespace {
 
-std::string ReadImageUrl(TDOMElement image)
+/// What an attribute names, which may also be written as a bare id, without a "#".
+std::optional<TColladaReference> ReadReferenceOrId(TDOMElement element, std::string_view attribute,
+                                                   const TColladaDocument& document)
 {
-    const auto from = image.TryChild("init_from");
-    if (!from)
-        return {};
-    // Collada 1.5 wraps the URL in one more element.
-    return std::string(Trim(from->TryChild("ref").value_or(*from).TextContent()));
+    if (const std::string_view value = element.AttributeStringDef(attribute); value.find('#') == std::string_view::npos)
+        return TColladaReference{.Id = value};
+    return ReadReference(element, attribute, document);
 }
 
 } // namespace
 
 TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument& document) : FDocument(document)
 {
-    // Materials need the effects, and those the images, wherever they stand in the file.
-    if (const auto images = collada.TryChild("library_images"))
-        ReadItems(*images, "image", &TColladaLibraries::ReadImage);
-    if (const auto effects = collada.TryChild("library_effects"))
-        ReadItems(*effects, "effect", &TColladaLibraries::ReadEffect);
+    // Materials need the effects, and those the images, wherever they stand in the file; a file may have several
+    // libraries of each.
+    for (const TDOMElement images : collada.ChildrenIterator("library_images"))
+        ReadItems(images, "image", &TColladaLibraries::ReadImage);
+    for (const TDOMElement effects : collada.ChildrenIterator("library_effects"))
+        ReadItems(effects, "effect", &TColladaLibraries::ReadEffectImages);
+    for (const TDOMElement effects : collada.ChildrenIterator("library_effects"))
+        ReadItems(effects, "effect", &TColladaLibraries::ReadEffect);
 
     for (const TDOMElement child : collada.ChildrenIterator())
         ReadLibrary(child);
 
-    WarnOfFacesLeftOut("Collada", FLeftOutFaces, "points, texture coordinates, normals or colours");
-    WarnOfFacesLeftOut("Collada", FLeftOutLines, "points", "line");
+    WarnOfFacesLeftOut("Collada", FLeftOutFaces);
+    WarnOfFacesLeftOut("Collada", FLeftOutLines, {.Face = "line"});
+    if (FMorphs > 0)
+        ColladaWarning("Morphing is not applied: {} morph controller{} (<morph>) show{} {} base mesh", FMorphs,
+                       FMorphs == 1 ? "" : "s", FMorphs == 1 ? "s" : "", FMorphs == 1 ? "its" : "their");
     if (FWithHoles > 0)
         ColladaWarning("Left out {} polygon{} with holes (<ph>), which {} not read", FWithHoles,
                        FWithHoles == 1 ? "" : "s", FWithHoles == 1 ? "is" : "are");
@@ -65,15 +72,24 @@ void TColladaLibraries::ReadImage(TDOMElement image, std::string_view id)
     if (id.empty())
         return;
 
-    const auto texture = FDocument.Make<TImageTextureNode>(id);
-    if (const std::string url = ReadImageUrl(image); !url.empty())
-        texture->FdUrl.SetValue({url});
-    FImages.Add(id, texture);
+    FImages.Add(id, ReadColladaImage(image, FDocument));
+}
+
+void TColladaLibraries::ReadEffectImages(TDOMElement effect, std::string_view)
+{
+    // Collada 1.4 lets an effect, its profile and its technique declare images of their own, which are named by
+    // their ids as those of the library are.
+    ReadItems(effect, "image", &TColladaLibraries::ReadImage);
+    if (const auto profile = effect.TryChild("profile_COMMON")) {
+        ReadItems(*profile, "image", &TColladaLibraries::ReadImage);
+        for (const TDOMElement technique : profile->ChildrenIterator("technique"))
+            ReadItems(technique, "image", &TColladaLibraries::ReadImage);
+    }
 }
 
 void TColladaLibraries::ReadEffect(TDOMElement effect, std::string_view id)
 {
-    FEffects.Add(id, ReadColladaEffect(effect, FImages, FDocument));
+    FEffects.Add(id, {effect, ReadColladaEffect(effect, std::nullopt, id, FImages, FDocument)});
 }
 
 void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
@@ -82,14 +98,21 @@ void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
         return FMaterials.Replace(id, ReadCollada13Material(material, FDocument));
 
     const auto instance = material.TryChild("instance_effect");
-    const auto effectId = instance ? TryReferencedId(*instance, "url") : std::nullopt;
-    if (id.empty() || !effectId)
+    if (id.empty() || !instance)
+        return;
+    const auto effect = ReadReference(*instance, "url", FDocument);
+    if (!effect)
         return;
 
-    if (const auto* effect = FEffects.Find(*effectId))
-        FMaterials.Replace(id, *effect);
+    const TColladaLibraries& libraries = Of(effect->File);
+    const TColladaEffect* found = libraries.FEffects.Find(effect->Id);
+    if (!found)
+        ColladaWarning("Material \"{}\" references non-existing effect \"{}\"", id, effect->Id);
+    else if (instance->ChildrenIterator("setparam").Count() != 0)
+        // The effect as the material sets it is the material's own.
+        FMaterials.Replace(id, ReadColladaEffect(found->Element, instance, id, libraries.FImages, libraries.FDocument));
     else
-        ColladaWarning("Material \"{}\" references non-existing effect \"{}\"", id, *effectId);
+        FMaterials.Replace(id, found->Appearance);
 }
 
 void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)
@@ -106,18 +129,44 @@ void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)
 void TColladaLibraries::ReadController(TDOMElement controller, std::string_view id)
 {
     TColladaController result;
+    const auto readSource = [&](TDOMElement element) {
+        if (const auto source = ReadReferenceOrId(element, "source", FDocument)) {
+            result.Source = source->Id;
+            result.SourceLibraries = source->File ? &Of(source->File) : nullptr;
+        }
+    };
     if (const auto skin = controller.TryChild("skin")) {
-        result.Source = ReferencedId(*skin, "source");
+        readSource(*skin);
         if (const auto matrix = skin->TryChild("bind_shape_matrix"))
             result.BoundShapeMatrix = ReadColladaMatrix(*matrix);
+    } else if (const auto morph = controller.TryChild("morph")) {
+        readSource(*morph);
+        ++FMorphs;
     }
     FControllers.Add(id, result);
+}
+
+const TColladaGeometry* TColladaLibraries::ControlledGeometry(const TColladaController& controller) const
+{
+    // A skin may be made of a morph, which is made of a geometry; a file may also make a controller of itself.
+    constexpr int MaxControllers = 64;
+    const TColladaController* current = &controller;
+    const TColladaLibraries* libraries = this;
+    for (int i = 0; i < MaxControllers && current; ++i) {
+        if (current->SourceLibraries)
+            libraries = current->SourceLibraries;
+        if (const TColladaGeometry* geometry = libraries->FGeometries.Find(current->Source))
+            return geometry;
+        current = libraries->FControllers.Find(current->Source);
+    }
+    ColladaWarning("<controller> references non-existing <geometry> element \"{}\"", controller.Source);
+    return nullptr;
 }
 
 void TColladaLibraries::ReadCamera(TDOMElement camera, std::string_view id)
 {
     if (!id.empty())
-        FCameras.Add(id, ReadColladaCamera(camera, FDocument));
+        FCameras.Add(id, camera);
 }
 
 void TColladaLibraries::ReadLight(TDOMElement light, std::string_view id)
@@ -126,17 +175,29 @@ void TColladaLibraries::ReadLight(TDOMElement light, std::string_view id)
         FLights.Add(id, node);
 }
 
-TNodePtr<TAppearanceNode> TColladaLibraries::MaterialToX3D(std::string_view name, TDOMElement instance) const
+const TColladaLibraries& TColladaLibraries::Of(const TColladaFile* file) const
+{
+    return file ? *file->Libraries : *this;
+}
+
+TNodePtr<TAppearanceNode> TColladaLibraries::MaterialToX3D(std::string_view name, TDOMElement instance,
+                                                           const TColladaLibraries& unbound) const
 {
     if (name.empty())
         return nullptr;
 
+    const TColladaLibraries* libraries = &unbound;
     if (const auto bindings = TryDescendant(instance, {"bind_material", "technique_common"}))
         for (const TDOMElement binding : bindings->ChildrenIterator("instance_material"))
-            if (binding.TryAttributeString("symbol") == name && binding.HasAttribute("target"))
-                name = ReferencedId(binding, "target");
+            if (binding.TryAttributeString("symbol") == name && binding.HasAttribute("target")) {
+                const auto target = ReadReferenceOrId(binding, "target", FDocument);
+                if (!target)
+                    return nullptr;
+                name = target->Id;
+                libraries = &Of(target->File);
+            }
 
-    if (const auto* appearance = FMaterials.Find(name))
+    if (const auto* appearance = libraries->FMaterials.Find(name))
         return *appearance;
     ColladaWarning("Referencing non-existing material name \"{}\"", name);
     return nullptr;

@@ -5,11 +5,21 @@
 
 namespace tarn {
 
-/// Of a skin only the placing of its geometry is read.
+class TColladaLibraries;
+
+/// Of a skin only the placing of its geometry is read, which shows it in its bind pose; of a morph only its base mesh.
 struct TColladaController {
-    /// The id of the geometry.
+    /// The id of the geometry, or of the controller that makes it, such as a morph under a skin.
     std::string_view Source;
+    /// Those of the file that `Source` is in, when that is another.
+    const TColladaLibraries* SourceLibraries = nullptr;
     std::optional<TMatrix4> BoundShapeMatrix;
+};
+
+/// An effect, and its appearance where a material sets none of its parameters.
+struct TColladaEffect {
+    TDOMElement Element;
+    TNodePtr<TAppearanceNode> Appearance;
 };
 
 /// All that the nodes of a document can instantiate, except other nodes.
@@ -19,12 +29,21 @@ public:
 
     const TColladaIds<TColladaGeometry>& Geometries() const { return FGeometries; }
     const TColladaIds<TColladaController>& Controllers() const { return FControllers; }
-    const TColladaIds<TNodeRef>& Cameras() const { return FCameras; }
+    /// The geometry that a controller shows, through the controllers that it is made of; null, after a warning, when
+    /// there is none.
+    const TColladaGeometry* ControlledGeometry(const TColladaController& controller) const;
+    /// The <camera> elements, of which each instance makes its own viewpoint.
+    const TColladaIds<TDOMElement>& Cameras() const { return FCameras; }
     const TColladaIds<TNodeRef>& Lights() const { return FLights; }
 
     /// The appearance that an instance binds to the material of a primitive. Null for an empty name and, after a
     /// warning, for an unknown one.
-    TNodePtr<TAppearanceNode> MaterialToX3D(std::string_view name, TDOMElement instance) const;
+    /// A name that the instance does not bind is a material of `unbound`: of the file of the geometry.
+    TNodePtr<TAppearanceNode> MaterialToX3D(std::string_view name, TDOMElement instance,
+                                            const TColladaLibraries& unbound) const;
+
+    /// Those of `file`, or these for none.
+    const TColladaLibraries& Of(const TColladaFile* file) const;
 
 private:
     using TItemReader = void (TColladaLibraries::*)(TDOMElement item, std::string_view id);
@@ -33,6 +52,7 @@ private:
     void ReadItems(TDOMElement library, std::string_view tagName, TItemReader read);
 
     void ReadImage(TDOMElement image, std::string_view id);
+    void ReadEffectImages(TDOMElement effect, std::string_view id);
     void ReadEffect(TDOMElement effect, std::string_view id);
     void ReadMaterial(TDOMElement material, std::string_view id);
     void ReadGeometry(TDOMElement geometry, std::string_view id);
@@ -42,16 +62,17 @@ private:
 
     const TColladaDocument& FDocument;
     TColladaTextures FImages;
-    TColladaIds<TNodePtr<TAppearanceNode>> FEffects;
+    TColladaIds<TColladaEffect> FEffects;
     TColladaIds<TNodePtr<TAppearanceNode>> FMaterials;
     TColladaIds<TColladaGeometry> FGeometries;
     TColladaIds<TColladaController> FControllers;
-    TColladaIds<TNodeRef> FCameras;
+    TColladaIds<TDOMElement> FCameras;
     TColladaIds<TNodeRef> FLights;
     /// Over all the geometries, which are told of together.
-    size_t FLeftOutFaces = 0;
-    size_t FLeftOutLines = 0;
+    TFaceCheck FLeftOutFaces;
+    TFaceCheck FLeftOutLines;
     size_t FWithHoles = 0;
+    size_t FMorphs = 0;
 };
 
 } // namespace tarn

@@ -1,9 +1,12 @@
 #include "formats/collada/ColladaScene.h"
 
 #include "base/Guards.h"
+#include "base/WarningSource.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
+#include "formats/collada/ColladaCamerasAndLights.h"
+#include "formats/collada/ColladaFiles.h"
 #include "math/TransformMatrices.h"
 #include "math/VectorFromText.h"
 #include "x3d/Version.h"
@@ -40,14 +43,6 @@ TMatrix4 ReadLookAt(TDOMElement lookAt)
     return LookAtMatrix(eye, point, up).TryInverse().value_or(TMatrix4::Identity());
 }
 
-std::optional<std::string_view> ReadInstanceId(TDOMElement instance)
-{
-    const auto id = TryReferencedId(instance, "url");
-    if (!id)
-        ColladaWarning("Element <{}> missing url attribute (that has to start with #)", instance.TagName());
-    return id;
-}
-
 void AddInstance(TAbstractGroupingNode& group, const TNodeRef* node, std::string_view id)
 {
     if (node)
@@ -56,10 +51,21 @@ void AddInstance(TAbstractGroupingNode& group, const TNodeRef* node, std::string
         ColladaWarning("<node> instantiates non-existing element \"{}\"", id);
 }
 
+class TSceneReader;
+
+/// The reader of another file, and the root that holds what it reads until it is instanced.
+struct TOtherScene {
+    TNodePtr<TX3DRootNode> Root;
+    std::unique_ptr<TSceneReader> Reader;
+};
+/// Those of all the files of a load.
+using TOtherScenes = std::unordered_map<const TColladaFile*, TOtherScene>;
+
 class TSceneReader {
 public:
-    TSceneReader(const TColladaDocument& document, const TColladaLibraries& libraries, TX3DRootNode& root)
-        : FDocument(document), FLibraries(libraries), FRoot(root)
+    TSceneReader(const TColladaDocument& document, const TColladaLibraries& libraries, TX3DRootNode& root,
+                 TOtherScenes& others)
+        : FDocument(document), FLibraries(libraries), FRoot(root), FOthers(others)
     {}
 
     void ReadLibraryNodes(TDOMElement library)
@@ -93,16 +99,129 @@ public:
         }
 
         const auto instance = scene.TryChild("instance_visual_scene");
-        const auto id = instance ? TryReferencedId(*instance, "url") : std::nullopt;
-        if (!id)
+        const auto target = instance ? ReadTarget(*instance) : std::nullopt;
+        if (!target)
             return;
-        if (const TNodeRef* group = FVisualScenes.Find(*id))
-            SceneParent().FdChildren.Add(*group);
+        if (const TNodeRef* group = target->Reader.VisualScene(target->Id))
+            Within(SceneParent(), target->Reader).FdChildren.Add(*group);
         else
-            ColladaWarning("<instance_visual_scene> instantiates non-existing <visual_scene> element \"{}\"", *id);
+            ColladaWarning("<instance_visual_scene> instantiates non-existing <visual_scene> element \"{}\"",
+                           target->Id);
     }
 
 private:
+    /// The reader of the file that an instance refers to, and the id there.
+    struct TTarget {
+        TSceneReader& Reader;
+        std::string_view Id;
+    };
+
+    std::optional<TTarget> ReadTarget(TDOMElement instance)
+    {
+        const auto reference = ReadReference(instance, "url", FDocument);
+        if (!reference)
+            return std::nullopt;
+        return TTarget{reference->File ? ReaderOf(*reference->File) : *this, reference->Id};
+    }
+
+    TSceneReader& ReaderOf(const TColladaFile& file)
+    {
+        auto [found, added] = FOthers.try_emplace(&file);
+        TOtherScene& other = found->second;
+        if (added) {
+            other.Root = MakeImportedRoot(file.Document.BaseUrl);
+            other.Reader = std::make_unique<TSceneReader>(file.Document, *file.Libraries, *other.Root, FOthers);
+            other.Reader->FOnDemand = true;
+            const TWarningSourceScope source(file.Document.Url);
+            for (const TDOMElement library : file.Xml.DocumentElement().ChildrenIterator("library_nodes"))
+                other.Reader->ReadLibraryNodes(library);
+        }
+        return *other.Reader;
+    }
+
+    /// The frame in which `reader` reads what it gives.
+    const TColladaFrame& FrameOf(const TSceneReader& reader) const
+    {
+        return &reader == this ? FFrameInForce : reader.FDocument.Frame;
+    }
+
+    /// The group for what `reader` gives, within `group`.
+    TAbstractGroupingNode& Within(TAbstractGroupingNode& group, const TSceneReader& reader) const
+    {
+        return &reader == this ? group : AddFrame(group, reader.FDocument.Frame);
+    }
+
+    /// The group for an element of `reader`'s file, by its id, that may say in its own <asset> how long its unit is
+    /// and which axis is up.
+    TAbstractGroupingNode& WithinOwnFrame(TAbstractGroupingNode& group, const TSceneReader& reader, std::string_view id,
+                                          std::string_view tagName) const
+    {
+        const TColladaFrame& outer = FrameOf(reader);
+        const TDOMElement* element = reader.FDocument.Elements.Find(id);
+        const bool own = element && element->TagName() == tagName;
+        const TColladaFrame frame = own ? ReadColladaFrame(*element, outer) : outer;
+        return AddFrame(Within(group, reader), frame, outer);
+    }
+
+    TSwitchNode& Hidden()
+    {
+        if (!FLibrarySwitch)
+            FLibrarySwitch = &Add<TSwitchNode>(FRoot, "collada_library_nodes");
+        return *FLibrarySwitch;
+    }
+
+    const TNodeRef* VisualScene(std::string_view id)
+    {
+        if (const TNodeRef* group = FVisualScenes.Find(id))
+            return group;
+        // Another file's, which is read once something instances it.
+        const TDOMElement* element = FDocument.Elements.Find(id);
+        if (!element || element->TagName() != "visual_scene" || !FOnDemand)
+            return nullptr;
+        const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
+        const TWarningSourceScope source(FDocument.Url);
+        FVisualScenes.Add(id, &ReadNodesSequence(*element, Hidden()));
+        AddLaterInstances();
+        return FVisualScenes.Find(id);
+    }
+
+    /// A node of another file, read once something instances it.
+    const TNodeRef* OtherNode(std::string_view id)
+    {
+        if (const TNodeRef* node = FLibraryNodes.Find(id))
+            return node;
+        if (const TNodeRef* node = FCompleteNodes.Find(id))
+            return node;
+        const TDOMElement* element = FDocument.Elements.Find(id);
+        if (!element || element->TagName() != "node" || FOpenNodes.contains(id))
+            return nullptr;
+        const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
+        const TWarningSourceScope source(FDocument.Url);
+        ReadNodeElement(*element, Hidden());
+        AddLaterInstances();
+        return FCompleteNodes.Find(id);
+    }
+
+    /// The group for what stands in `frame`, within `group` that stands in `outer`.
+    TAbstractGroupingNode& AddFrame(TAbstractGroupingNode& group, const TColladaFrame& frame,
+                                    const TColladaFrame& outer) const
+    {
+        const TVector4 turn = frame.RotationWithin(outer);
+        const float scale = frame.Meter / outer.Meter;
+        if (turn.W == 0 && scale == 1)
+            return group;
+        auto& transform = Add<TTransformNode>(group);
+        transform.FdRotation.SetValue(turn);
+        transform.FdScale.SetValue(TVector3(scale, scale, scale));
+        return transform;
+    }
+
+    /// The same within a group that stands in the frame in force.
+    TAbstractGroupingNode& AddFrame(TAbstractGroupingNode& group, const TColladaFrame& frame) const
+    {
+        return AddFrame(group, frame, FFrameInForce);
+    }
+
     /// Where the scene that is shown goes: under a Transform that stands the file's up axis up and scales its unit to
     /// metres, where these are not already those of X3D.
     TAbstractGroupingNode& SceneParent()
@@ -150,8 +269,11 @@ private:
     TGroupNode& ReadNodesSequence(TDOMElement scene, TAbstractGroupingNode& parent)
     {
         auto& group = Add<TGroupNode>(parent, scene.AttributeStringDef("id"));
+        const TColladaFrame frame = ReadColladaFrame(scene, FFrameInForce);
+        TAbstractGroupingNode& content = AddFrame(group, frame);
+        const TScopedValue inFrame(FFrameInForce, frame);
         for (const TDOMElement node : scene.ChildrenIterator("node"))
-            ReadNodeElement(node, group);
+            ReadNodeElement(node, content);
         return group;
     }
 
@@ -160,6 +282,9 @@ private:
         if (!FStartedLibraryNodes.insert(node.InternalNode()).second)
             return;
 
+        // It is shared by all its instances, so it stands in the frame of the document, also when an instance within
+        // a node of other units reads it early.
+        const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
         TTransformNode& transform = ReadNodeElement(node, *FLibrarySwitch);
         if (!transform.X3DName().empty())
             FLibraryNodes.Add(node.AttributeStringDef("id"), &transform);
@@ -173,7 +298,10 @@ private:
         const std::string_view id = node.AttributeStringDef("id");
         auto& outermost = Add<TTransformNode>(parent, id);
         const bool opened = !id.empty() && FOpenNodes.insert(id).second;
-        TAbstractGroupingNode* innermost = &outermost;
+        // A node may say in its own <asset> how long its unit is and which axis is up, for all that it holds.
+        const TColladaFrame frame = ReadColladaFrame(node, FFrameInForce);
+        TAbstractGroupingNode* innermost = &AddFrame(outermost, frame);
+        const TScopedValue inFrame(FFrameInForce, frame);
         for (const TDOMElement child : node.ChildrenIterator())
             innermost = &ReadTransformation(child, *innermost);
         for (const TDOMElement child : node.ChildrenIterator())
@@ -227,19 +355,22 @@ private:
         else if (tag == "instance_controller")
             ReadInstanceController(element, group);
         else if (tag == "instance_camera")
-            ReadInstance(element, FLibraries.Cameras(), group);
+            ReadInstanceCamera(element, group);
         else if (tag == "instance_light")
-            ReadInstance(element, FLibraries.Lights(), group);
+            ReadInstanceLight(element, group);
         else if (tag == "instance_node")
             ReadInstanceNode(element, group);
     }
 
-    void AddGeometryInstance(TAbstractGroupingNode& group, const TColladaGeometry& geometry, TDOMElement instance) const
+    /// `reader` is that of the file of the geometry.
+    void AddGeometryInstance(TAbstractGroupingNode& group, const TColladaGeometry& geometry, TDOMElement instance,
+                             const TSceneReader& reader) const
     {
         for (const TColladaPrimitive& primitive : geometry) {
             auto& shape = Add<TShapeNode>(group);
             shape.SetGeometry(primitive.X3DGeometry);
-            const TNodePtr<TAppearanceNode> appearance = FLibraries.MaterialToX3D(primitive.Material, instance);
+            const TNodePtr<TAppearanceNode> appearance =
+                FLibraries.MaterialToX3D(primitive.Material, instance, reader.FLibraries);
             // Faces without a material are lit, as in every other format, rather than drawn in flat white. Lines stay
             // without one: a default material would draw them black.
             const bool lines = primitive.X3DGeometry->Is<TIndexedLineSetNode>();
@@ -247,46 +378,75 @@ private:
         }
     }
 
-    void ReadInstanceGeometry(TDOMElement instance, TAbstractGroupingNode& group) const
+    void ReadInstanceGeometry(TDOMElement instance, TAbstractGroupingNode& group)
     {
-        const auto id = ReadInstanceId(instance);
-        if (!id)
+        const auto target = ReadTarget(instance);
+        if (!target)
             return;
 
-        if (const TColladaGeometry* geometry = FLibraries.Geometries().Find(*id))
-            AddGeometryInstance(group, *geometry, instance);
+        const TSceneReader& reader = target->Reader;
+        if (const TColladaGeometry* geometry = reader.FLibraries.Geometries().Find(target->Id))
+            AddGeometryInstance(WithinOwnFrame(group, reader, target->Id, "geometry"), *geometry, instance, reader);
         else
-            ColladaWarning("<node> instantiates non-existing <geometry> element \"{}\"", *id);
+            ColladaWarning("<node> instantiates non-existing <geometry> element \"{}\"", target->Id);
     }
 
-    void ReadInstanceController(TDOMElement instance, TAbstractGroupingNode& group) const
+    void ReadInstanceController(TDOMElement instance, TAbstractGroupingNode& group)
     {
-        const auto id = ReadInstanceId(instance);
-        if (!id)
+        const auto target = ReadTarget(instance);
+        if (!target)
             return;
 
-        const TColladaController* controller = FLibraries.Controllers().Find(*id);
+        const TColladaLibraries& libraries = target->Reader.FLibraries;
+        const TColladaController* controller = libraries.Controllers().Find(target->Id);
         if (!controller)
-            return ColladaWarning("<node> instantiates non-existing <controller> element \"{}\"", *id);
-        const TColladaGeometry* geometry = FLibraries.Geometries().Find(controller->Source);
+            return ColladaWarning("<node> instantiates non-existing <controller> element \"{}\"", target->Id);
+        const TColladaGeometry* geometry = libraries.ControlledGeometry(*controller);
         if (!geometry)
-            return ColladaWarning("<controller> references non-existing <geometry> element \"{}\"", controller->Source);
+            return;
 
+        TAbstractGroupingNode& within = Within(group, target->Reader);
         const auto& matrix = controller->BoundShapeMatrix;
-        AddGeometryInstance(matrix ? AddMatrix(group, *matrix) : Add<TGroupNode>(group), *geometry, instance);
+        AddGeometryInstance(matrix ? AddMatrix(within, *matrix) : Add<TGroupNode>(within), *geometry, instance,
+                            target->Reader);
     }
 
-    static void ReadInstance(TDOMElement instance, const TColladaIds<TNodeRef>& nodes, TAbstractGroupingNode& group)
+    void ReadInstanceLight(TDOMElement instance, TAbstractGroupingNode& group)
     {
-        if (const auto id = ReadInstanceId(instance))
-            AddInstance(group, nodes.Find(*id), *id);
+        const auto target = ReadTarget(instance);
+        if (!target)
+            return;
+        const TNodeRef* light = target->Reader.FLibraries.Lights().Find(target->Id);
+        AddInstance(light ? WithinOwnFrame(group, target->Reader, target->Id, "light") : group, light, target->Id);
+    }
+
+    /// The first instance of a camera is named by its id, the next ones by the id and their number.
+    void ReadInstanceCamera(TDOMElement instance, TAbstractGroupingNode& group)
+    {
+        const auto target = ReadTarget(instance);
+        if (!target)
+            return;
+        const TDOMElement* camera = target->Reader.FLibraries.Cameras().Find(target->Id);
+        if (!camera)
+            return AddInstance(group, nullptr, target->Id);
+        const int number = ++FCameraInstances[target->Id];
+        const std::string name = number == 1 ? std::string(target->Id) : FormatDot("{}_{}", target->Id, number);
+        Within(group, target->Reader)
+            .FdChildren.Add(ReadColladaCamera(*camera, name, target->Reader.FDocument, FrameOf(target->Reader)));
     }
 
     void ReadInstanceNode(TDOMElement instance, TAbstractGroupingNode& group)
     {
-        const auto id = ReadInstanceId(instance);
-        if (!id)
+        const auto target = ReadTarget(instance);
+        if (!target)
             return;
+        if (&target->Reader != this) {
+            if (target->Reader.FOpenNodes.contains(target->Id))
+                return SelfInstanceWarning(target->Id);
+            const TNodeRef* node = target->Reader.OtherNode(target->Id);
+            return AddInstance(node ? Within(group, target->Reader) : group, node, target->Id);
+        }
+        const std::optional<std::string_view> id = target->Id;
 
         const TDOMElement* element = FLibraryElements.Find(*id);
         if (element)
@@ -296,13 +456,26 @@ private:
         if (!node && !element)
             node = FCompleteNodes.Find(*id);
         if (node)
-            group.FdChildren.Add(*node);
+            WithinLibraryFrame(group, element).FdChildren.Add(*node);
         else if (element || FOpenNodes.contains(*id))
             SelfInstanceWarning(*id);
         else if (FReadingLibrary)
             AddInstance(group, nullptr, *id);
         else
             FLaterInstances.push_back({&group, *id});
+    }
+
+    /// The group for a library node, which stands in the frame of the document, within `group`. Its own <asset> says
+    /// how it stands to the frame in force here; what the asset leaves out comes from here as well.
+    TAbstractGroupingNode& WithinLibraryFrame(TAbstractGroupingNode& group, const TDOMElement* element) const
+    {
+        const TColladaFrame& document = FDocument.Frame;
+        if (!element || !element->TryChild("asset") || FFrameInForce == document)
+            return group;
+        const TColladaFrame wanted = ReadColladaFrame(*element, FFrameInForce);
+        const TColladaFrame read = ReadColladaFrame(*element, document);
+        // The node holds the turn from `read` to `document`: undo it, then turn from `wanted` to here.
+        return AddFrame(AddFrame(group, wanted, FFrameInForce), document, read);
     }
 
     static void SelfInstanceWarning(std::string_view id)
@@ -347,8 +520,14 @@ private:
     const TColladaDocument& FDocument;
     const TColladaLibraries& FLibraries;
     TX3DRootNode& FRoot;
+    TOtherScenes& FOthers;
+    /// Whether this reads the scenes and nodes of its file only once something instances them, as for another file.
+    bool FOnDemand = false;
     TColladaIds<TNodeRef> FVisualScenes;
     TTransformNode* FFrame = nullptr;
+    /// The frame of what is being read, which the file's <asset> gives and those of the nodes around it change.
+    TColladaFrame FFrameInForce = FDocument.Frame;
+    std::unordered_map<std::string_view, int> FCameraInstances;
     /// Shared by all faces without a material.
     TNodePtr<TAppearanceNode> FDefaultAppearance = MakeDefaultAppearance();
 
@@ -377,7 +556,8 @@ private:
 void ReadColladaScenes(TDOMElement collada, const TColladaDocument& document, const TColladaLibraries& libraries,
                        TX3DRootNode& root)
 {
-    TSceneReader reader(document, libraries, root);
+    TOtherScenes others;
+    TSceneReader reader(document, libraries, root, others);
     for (const TDOMElement library : collada.ChildrenIterator("library_nodes"))
         reader.ReadLibraryNodes(library);
 

@@ -5,6 +5,7 @@
 #include "formats/collada/ColladaDocument.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarn {
 namespace {
@@ -17,9 +18,18 @@ size_t ReadSize(TDOMElement element, std::string_view attribute, int32_t fallbac
     return static_cast<size_t>(value);
 }
 
-std::vector<float> ReadFloatArray(TDOMElement array)
+/// XML Schema writes these for numbers that are infinite or not a number.
+bool IsNonFiniteToken(std::string_view token)
 {
-    if (!array.HasAttribute("count"))
+    return token == "INF" || token == "-INF" || token == "+INF" || token == "NaN" || SameText(token, "inf") ||
+           SameText(token, "-inf") || SameText(token, "+inf") || SameText(token, "nan");
+}
+
+std::vector<float> ReadFloatArray(TDOMElement array, const TColladaDocument& document)
+{
+    // An array that other sources share has been told of already.
+    const bool first = document.ReadArrays.insert(array.InternalNode()).second;
+    if (first && !array.HasAttribute("count"))
         ColladaWarning("<float_array> without a count attribute");
     const size_t count = ReadSize(array, "count", 0);
 
@@ -30,11 +40,17 @@ std::vector<float> ReadFloatArray(TDOMElement array)
     for (size_t i = 0; i < count; ++i) {
         const std::string_view token = NextToken(text);
         if (token.empty()) {
-            ColladaWarning("Actual number of tokens in <float_array> less than declared in the count attribute");
+            if (first)
+                ColladaWarning("Actual number of tokens in <float_array> less than declared in the count attribute");
             floats.resize(i);
             break;
         }
-        floats[i] = ReadNumbers(array, [&] { return static_cast<float>(StrToFloatDot(token)); });
+        // X3D cannot hold such a number, nor one beyond the range of a float.
+        const float value =
+            IsNonFiniteToken(token) ? 0 : ReadNumbers(array, [&] { return static_cast<float>(StrToFloatDot(token)); });
+        if (first && (IsNonFiniteToken(token) || !std::isfinite(value)))
+            ++document.NonFiniteNumbers;
+        floats[i] = std::isfinite(value) ? value : 0;
     }
     return floats;
 }
@@ -56,21 +72,32 @@ std::optional<std::string_view> ReadParamName(TDOMElement param)
 
 } // namespace
 
-TColladaSource::TColladaSource(TDOMElement source)
+TColladaSource::TColladaSource(TDOMElement source, const TColladaDocument& document)
 {
-    const auto array = source.TryChild("float_array");
-    if (!array)
-        return;
-    FFloats = ReadFloatArray(*array);
-
     auto technique = source.TryChild("technique_common");
     if (!technique)
         technique = source.TryChild("technique");
-    if (const auto accessor = technique ? technique->TryChild("accessor") : std::nullopt)
-        ReadAccessor(*accessor, array->AttributeStringDef("id"));
+    const auto accessor = technique ? technique->TryChild("accessor") : std::nullopt;
+
+    // An accessor may take the numbers of another source, which then are not written twice.
+    auto array = source.TryChild("float_array");
+    if (accessor && accessor->HasAttribute("source") &&
+        (!array || TryReferencedId(*accessor, "source", document) != array->AttributeStringDef("id"))) {
+        const auto id = TryReferencedId(*accessor, "source", document);
+        const TDOMElement* named = id ? document.Elements.Find(*id) : nullptr;
+        if (named && named->TagName() == "float_array")
+            array = *named;
+        else
+            ColladaWarning("<accessor> source does not refer to a <float_array>, the one of its own <source> is used");
+    }
+    if (!array)
+        return;
+    FFloats = ReadFloatArray(*array, document);
+    if (accessor)
+        ReadAccessor(*accessor);
 }
 
-void TColladaSource::ReadAccessor(TDOMElement accessor, std::string_view arrayId)
+void TColladaSource::ReadAccessor(TDOMElement accessor)
 {
     if (!accessor.HasAttribute("count"))
         ColladaWarning("<accessor> has no count attribute");
@@ -80,8 +107,6 @@ void TColladaSource::ReadAccessor(TDOMElement accessor, std::string_view arrayId
 
     if (!accessor.HasAttribute("source"))
         ColladaWarning("<accessor> has no source attribute");
-    if (TryReferencedId(accessor, "source") != arrayId)
-        ColladaWarning("<accessor> source does not refer to <float_array> in the same <source>, this is not supported");
 
     for (const TDOMElement param : accessor.ChildrenIterator("param"))
         FParams.push_back(ReadParamName(param));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/xml/DOMElement.h"
+#include "formats/collada/ColladaDocument.h"
 #include "math/Vector.h"
 
 #include <array>
@@ -18,8 +19,9 @@ struct TColladaVectors {
 /// A <source> of a mesh: an array of numbers, and the accessor that tells how they make vectors.
 class TColladaSource {
 public:
-    /// Throws for a malformed number, and for a negative count, stride or offset.
-    explicit TColladaSource(TDOMElement source);
+    /// Throws for a malformed number, and for a negative count, stride or offset. The numbers may be those of an
+    /// array of another source, which the accessor names.
+    TColladaSource(TDOMElement source, const TColladaDocument& document);
 
     TColladaVectors<3> VectorsXYZ() const;
     TColladaVectors<2> VectorsST() const;
@@ -31,7 +33,7 @@ private:
     template <int N>
     using TPositions = std::array<std::optional<size_t>, N>;
 
-    void ReadAccessor(TDOMElement accessor, std::string_view arrayId);
+    void ReadAccessor(TDOMElement accessor);
     std::optional<size_t> FindParam(std::string_view name, std::string_view otherName = {}) const;
 
     template <int N>

@@ -3,6 +3,7 @@
 #include "base/Lists.h"
 #include "base/Log.h"
 #include "base/stream/TextReader.h"
+#include "base/text/TextPosition.h"
 #include "formats/ImportedGraph.h"
 #include "math/VectorFromText.h"
 #include "x3d/graph/RootNode.h"
@@ -10,6 +11,8 @@
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
+
+#include <algorithm>
 
 namespace tarn {
 namespace {
@@ -30,23 +33,24 @@ int32_t ParseCount(std::string_view text)
     return count;
 }
 
-/// Reads by lines, counting them, so that an error can say on which one it is.
+/// Reads by lines, noting where the last one starts, so that an error can say on which one it is.
 class TGeoLines {
 public:
-    explicit TGeoLines(std::string_view text) : FReader(text) {}
+    explicit TGeoLines(std::string_view text) : FText(text), FReader(text), FLastLine(FReader.Rest().data()) {}
 
     bool Eof() const { return FReader.Eof(); }
     std::string_view Readln()
     {
-        ++FLine;
+        FLastLine = FReader.Rest().data();
         return FReader.Readln();
     }
-    /// Of the line read last, from 1.
-    size_t Line() const { return FLine; }
+    /// Of the line read last.
+    TTextPosition Position() const { return TextPositionAt(FText, static_cast<size_t>(FLastLine - FText.data())); }
 
 private:
+    std::string_view FText;
     TTarnTextReader FReader;
-    size_t FLine = 0;
+    const char* FLastLine;
 };
 
 TGeoHeader ReadHeader(TGeoLines& reader)
@@ -64,8 +68,8 @@ TGeoHeader ReadHeader(TGeoLines& reader)
 }
 
 /// Appends the polygon of one line as a fan of triangles. A polygon that names a vertex that the file does not have is
-/// left out, and counted in `leftOut`.
-void AddPolygon(TInt32List& coordIndex, std::string_view line, const TGeoHeader& header, size_t& leftOut)
+/// left out, and counted in `check`.
+void AddPolygon(TInt32List& coordIndex, std::string_view line, const TGeoHeader& header, TFaceCheck& check)
 {
     const std::string_view countText = NextToken(line);
     if (countText.empty())
@@ -74,30 +78,20 @@ void AddPolygon(TInt32List& coordIndex, std::string_view line, const TGeoHeader&
     if (count <= 2)
         return WritelnWarning("GEO", "Polygon with less than 3 vertexes");
 
-    const size_t sizeBefore = coordIndex.size();
-    bool missing = false;
-    int32_t first = 0;
-    int32_t previous = 0;
+    thread_local TInt32List corners;
+    corners.clear();
     for (int32_t corner = 0; corner < count; ++corner) {
         const std::string_view indexText = NextToken(line);
-        if (indexText.empty()) {
-            coordIndex.resize(sizeBefore);
+        if (indexText.empty())
             return WritelnWarning("GEO", "Not enough vertex indexes on line");
-        }
-
-        const int64_t number = int64_t{StrToInt(indexText)} - header.FirstIndex;
-        missing |= number < 0 || number >= header.VertexCount;
-        const auto index = static_cast<int32_t>(number);
-        if (corner == 0)
-            first = index;
-        else if (corner >= 2)
-            coordIndex.insert(coordIndex.end(), {first, previous, index, -1});
-        previous = index;
+        // One below the first names nothing, as one past the last does.
+        corners.push_back(
+            static_cast<int32_t>(std::max<int64_t>(int64_t{StrToInt(indexText)} - header.FirstIndex, -1)));
     }
-    if (missing) {
-        coordIndex.resize(sizeBefore);
-        ++leftOut;
-    }
+    if (!check.Keeps(corners, static_cast<size_t>(header.VertexCount)))
+        return;
+    for (size_t corner = 2; corner < corners.size(); ++corner)
+        coordIndex.insert(coordIndex.end(), {corners[0], corners[corner - 1], corners[corner], -1});
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
@@ -107,7 +101,7 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
     auto coord = MakeNode<TCoordinateNode>();
     std::vector<TVector3>& points = coord->FdPoint.EditItems();
     TInt32List coordIndex;
-    size_t leftOut = 0;
+    TFaceCheck check;
     try {
         const TGeoHeader header = ReadHeader(reader);
         for (int32_t i = 0; i < header.VertexCount; ++i) {
@@ -119,14 +113,14 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
         for (int64_t i = 0; header.PolygonCount ? i < *header.PolygonCount : !reader.Eof(); ++i) {
             if (reader.Eof())
                 throw EReadError("GEO file ends after {} of {} polygons", i, *header.PolygonCount);
-            AddPolygon(coordIndex, reader.Readln(), header, leftOut);
+            AddPolygon(coordIndex, reader.Readln(), header, check);
         }
     } catch (EConvertError& error) {
         // A number that cannot be read says nothing of where it is, in a file of thousands of lines.
-        error.SetMessage(FormatDot("Error at line {}: {}", reader.Line(), error.Message()));
+        error.SetMessage(FormatDot("Error at line {}: {}", reader.Position().ShownLine(), error.Message()));
         throw;
     }
-    WarnOfFacesLeftOut("GEO", leftOut, "vertices");
+    WarnOfFacesLeftOut("GEO", check);
 
     auto faces = MakeNode<TIndexedFaceSetNode>();
     faces->SetCreaseAngle(NiceCreaseAngle);

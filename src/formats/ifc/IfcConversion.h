@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/ifc/IfcEntity.h"
+#include "math/FaceCheck.h"
 #include "math/VectorLists.h"
 #include "x3d/graph/NodePtr.h"
 
@@ -48,8 +49,8 @@ public:
     bool Enter(const TIfcEntity& entity);
     void Leave(const TIfcEntity& entity) { FOnPath.erase(&entity); }
 
-    /// The faces of the file that were left out, as they name vertices that their face set does not have.
-    size_t LeftOutFaces() const;
+    /// What was left out of the faces of the file, as they name vertices that their face set does not have.
+    TFaceCheck LeftOutFaces() const;
 
 private:
     TNodeRef BuildItemNode(const TIfcEntity& item, TAppearanceNode& lit, TAppearanceNode& unlit);
@@ -64,7 +65,7 @@ private:
     const TIfcEntity* FProduct = nullptr;
     std::unordered_set<const TIfcEntity*> FOnPath;
     /// Of each face set, however many times it is shown.
-    std::unordered_map<const TIfcEntity*, size_t> FLeftOutFaces;
+    std::unordered_map<const TIfcEntity*, TFaceCheck> FLeftOutFaces;
 };
 
 /// The BoxAlignment of an IfcTextLiteralWithExtent; empty for a plain IfcTextLiteral.

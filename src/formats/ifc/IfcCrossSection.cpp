@@ -72,12 +72,13 @@ void TIfcConversion::AppendCurveSection(const TIfcEntity& curve, TVector2List& o
             outline.insert(outline.end(), points.begin(), points.end());
             return;
         }
-        std::optional<int32_t> last;
+        std::optional<TIfcInteger> last;
         for (const TIfcEntity* segment : segments) {
             if (!segment->IsA(TId::LineIndex) && !segment->IsA(TId::ArcIndex))
                 continue;
-            const auto values = segment->List<int32_t>(segment->IsA(TId::LineIndex) ? LineIndex_Value : ArcIndex_Value);
-            if (std::ranges::any_of(values, [&](int32_t v) { return v < 1 || size_t(v) > points.size(); })) {
+            const auto& values =
+                segment->List<TIfcInteger>(segment->IsA(TId::LineIndex) ? LineIndex_Value : ArcIndex_Value);
+            if (std::ranges::any_of(values, [&](TIfcInteger v) { return v < 1 || uint64_t(v) > points.size(); })) {
                 WritelnWarning(Category, "IfcIndexedPolyCurve segment refers to points that it does not have, "
                                          "ignoring the outline");
                 outline.clear();

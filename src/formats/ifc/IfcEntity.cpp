@@ -59,10 +59,10 @@ TIfcValue TIfcEntity::EmptyValue(const TIfcAttribute& attribute)
     case TIfcKind::Boolean: return attribute.Presence == TIfcPresence::True;
     case TIfcKind::Vector3: return TVector3();
     case TIfcKind::TextList: return std::vector<std::string>();
-    case TIfcKind::IntegerList: return std::vector<int32_t>();
+    case TIfcKind::IntegerList: return std::vector<TIfcInteger>();
     case TIfcKind::Vector2List: return std::vector<TVector2>();
     case TIfcKind::Vector3List: return std::vector<TVector3>();
-    case TIfcKind::Integer3List: return std::vector<TVector3Integer>();
+    case TIfcKind::Integer3List: return std::vector<TIfcIntegerTriple>();
     case TIfcKind::Reference: return static_cast<TIfcEntity*>(nullptr);
     case TIfcKind::Objects:
     case TIfcKind::References: return std::vector<TIfcEntity*>();

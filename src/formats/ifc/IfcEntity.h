@@ -13,10 +13,15 @@ namespace tarn {
 
 class TIfcEntity;
 
+/// The integers of a list, such as the numbers of a face's points: as wide as the integers that a file may write, so
+/// that a number past what 32 bits hold stays what it is, and is found to name no point, rather than another one.
+using TIfcInteger = int64_t;
+using TIfcIntegerTriple = TVector<TIfcInteger, 3>;
+
 /// One attribute's value, in the alternative that its kind asks for (TIfcKind).
 using TIfcValue = std::variant<std::string, float, int64_t, bool, TVector3, std::vector<std::string>,
-                               std::vector<int32_t>, std::vector<TVector2>, std::vector<TVector3>,
-                               std::vector<TVector3Integer>, TIfcEntity*, std::vector<TIfcEntity*>>;
+                               std::vector<TIfcInteger>, std::vector<TVector2>, std::vector<TVector3>,
+                               std::vector<TIfcIntegerTriple>, TIfcEntity*, std::vector<TIfcEntity*>>;
 
 /// An object of an IFC model, of any class. It holds only the attributes that have been given a value, so that a
 /// wall with thirty possible attributes costs what its four given ones cost. An attribute that was never given reads

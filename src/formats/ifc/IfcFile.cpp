@@ -1,7 +1,6 @@
 #include "formats/ifc/IfcFile.h"
 
 #include "base/os/Memory.h"
-#include "base/text/Format.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 
 namespace tarn {
@@ -34,9 +33,11 @@ std::vector<TIfcEntity*> TIfcFile::CreateDataList()
     if (!Project)
         return data;
 
-    // The identifiers that the file has are gathered again for each written file, as they may have changed since.
+    // The identifiers that the file has, and what new ones are made of, are gathered again for each written file, as
+    // the model may have changed since.
     FTakenIds.clear();
     FTakenIdsGathered = false;
+    FIdentities.reset();
     // Depth first, as a recursive walk would go: the references of an object are pushed last to first.
     TIfcEntitySet visited(*this);
     std::vector<TIfcEntity*> stack{Project};
@@ -58,17 +59,14 @@ std::vector<TIfcEntity*> TIfcFile::CreateDataList()
     return data;
 }
 
-namespace {
-
-/// What the identifiers of a file's entities are made from, with the entity's place and the number of the attempt.
-std::string IdentifierName(const TIfcFile& file, const TIfcEntity& entity, int attempt)
+const TIfcIdentities& TIfcFile::Identities() const
 {
-    const std::string_view project = file.Project ? std::string_view(file.Project->GlobalId) : std::string_view();
-    return attempt == 0 ? FormatDot("{}/{}", project, entity.Index())
-                        : FormatDot("{}/{}/{}", project, entity.Index(), attempt);
+    if (!FIdentities || FIdentitiesEntityCount != FEntities.size()) {
+        FIdentities.emplace(*this);
+        FIdentitiesEntityCount = FEntities.size();
+    }
+    return *FIdentities;
 }
-
-} // namespace
 
 std::string TIfcFile::NewGlobalId(const TIfcEntity& entity)
 {
@@ -80,7 +78,7 @@ std::string TIfcFile::NewGlobalId(const TIfcEntity& entity)
     }
     // Another entity may have the identifier already, where the file was made so; then the next attempt gives another.
     for (int attempt = 0;; ++attempt) {
-        std::string id = NameBasedGuidIfc(IdentifierName(*this, entity, attempt));
+        std::string id = NameBasedGuidIfc(Identities().Name(entity, attempt));
         if (FTakenIds.insert(id).second)
             return id;
     }
@@ -88,7 +86,7 @@ std::string TIfcFile::NewGlobalId(const TIfcEntity& entity)
 
 std::string TIfcFile::DerivedId(const TIfcEntity& entity) const
 {
-    return NameBasedGuidIfc(IdentifierName(*this, entity, 0));
+    return NameBasedGuidIfc(Identities().Name(entity, 0));
 }
 
 TTransformNode* TIfcFile::ShownNode(const TIfcEntity& product) const

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "formats/ifc/IfcEntity.h"
+#include "formats/ifc/IfcIdentity.h"
 #include "x3d/graph/NodeObserver.h"
 
 #include <deque>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,11 +46,12 @@ public:
     /// Gives a new GlobalId to each of them that has none.
     std::vector<TIfcEntity*> CreateDataList();
 
-    /// A GlobalId for one of this file's entities that has none, and no other entity has: derived from the project's
-    /// GlobalId and the entity's place in the file, so that a model written twice gives the same text.
+    /// A GlobalId for one of this file's entities that has none, and no other entity has: derived from all that the
+    /// entity is and where it stands in the model (IfcIdentity.h), so that a model written twice gives the same text,
+    /// and another model, or another entity, other identifiers.
     std::string NewGlobalId(const TIfcEntity& entity);
     /// The identifier that `NewGlobalId` would first try, for an entity that wants no GlobalId but needs a name that
-    /// stays the same from one reading of the file to the next.
+    /// stays the same from one reading of the file to the next. It is of the model as it was when first asked for one.
     std::string DerivedId(const TIfcEntity& entity) const;
 
     /// The Transform that shows a product in a graph made from this model, where the mapping was asked to keep it
@@ -67,6 +70,11 @@ private:
     /// The GlobalIds of the entities, gathered when `NewGlobalId` is first asked for one while a file is written.
     std::unordered_set<std::string> FTakenIds;
     bool FTakenIdsGathered = false;
+    /// Made when an identifier is first needed for a written file, before any is given, and otherwise when first
+    /// needed, or when the model has grown since.
+    mutable std::optional<TIfcIdentities> FIdentities;
+    mutable size_t FIdentitiesEntityCount = 0;
+    const TIfcIdentities& Identities() const;
 };
 
 /// Entities of one file, held as a flag for each: walks that visit most of a model mark it here rather than in a

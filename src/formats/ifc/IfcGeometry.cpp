@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace tarn {
@@ -70,12 +71,13 @@ TNodePtr<TCoordinateNode> MakeCoordinate(std::vector<TVector3> points, const std
 }
 
 /// A 1-based vertex number of a face set, through its PnIndex where it has one, counted from 0; -1 when invalid.
-int32_t FaceVertex(int32_t value, std::span<const int32_t> pnIndex, size_t pointCount)
+int32_t FaceVertex(TIfcInteger value, std::span<const TIfcInteger> pnIndex, size_t pointCount)
 {
     if (!pnIndex.empty())
-        value = value >= 1 && static_cast<size_t>(value) <= pnIndex.size() ? pnIndex[value - 1] : 0;
-    --value;
-    return value >= 0 && static_cast<size_t>(value) < pointCount ? value : -1;
+        value = value >= 1 && static_cast<uint64_t>(value) <= pnIndex.size() ? pnIndex[value - 1] : 0;
+    // The numbers of X3D's faces are of 32 bits.
+    const auto count = static_cast<TIfcInteger>(std::min<size_t>(pointCount, std::numeric_limits<int32_t>::max()));
+    return value >= 1 && value <= count ? static_cast<int32_t>(value - 1) : -1;
 }
 
 void SetTransform(TTransformNode& transform, const TIfcTransform& value)
@@ -242,12 +244,12 @@ bool TIfcConversion::Enter(const TIfcEntity& entity)
     return true;
 }
 
-size_t TIfcConversion::LeftOutFaces() const
+TFaceCheck TIfcConversion::LeftOutFaces() const
 {
-    size_t count = 0;
-    for (const auto& [faceSet, faces] : FLeftOutFaces)
-        count += faces;
-    return count;
+    TFaceCheck all;
+    for (const auto& [faceSet, check] : FLeftOutFaces)
+        all += check;
+    return all;
 }
 
 TNodeRef TIfcConversion::BuildItems(const TIfcEntity& representation, TAppearanceNode& lit, TAppearanceNode& unlit)
@@ -352,26 +354,27 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
             PointListCoordinates(item.Reference(TessellatedFaceSet_Coordinates, TId::CartesianPointList_Spec));
         const size_t count = points.size();
         const bool polygonal = item.IsA(TId::PolygonalFaceSet);
-        const auto pnIndex = item.List<int32_t>(polygonal ? PolygonalFaceSet_PnIndex : TriangulatedFaceSet_PnIndex);
+        const auto& pnIndex =
+            item.List<TIfcInteger>(polygonal ? PolygonalFaceSet_PnIndex : TriangulatedFaceSet_PnIndex);
         std::vector<int32_t> indexes;
         // A face that names a vertex that is not there is left out.
-        size_t leftOut = 0;
-        const auto vertex = [&](int32_t value) { return FaceVertex(value, pnIndex, count); };
-        const auto allThere = [&](const auto& values) {
-            const bool there = std::ranges::all_of(values, [&](int32_t value) { return vertex(value) >= 0; });
-            leftOut += there ? 0 : 1;
-            return there;
+        TFaceCheck check;
+        std::vector<int32_t> corners;
+        const auto addFace = [&](const auto& values) {
+            corners.clear();
+            for (const TIfcInteger value : values)
+                corners.push_back(FaceVertex(value, pnIndex, count));
+            if (check.Keeps(corners, count))
+                indexes.insert(indexes.end(), corners.begin(), corners.end());
         };
 
         TNodePtr<TAbstractComposedGeometryNode> geometry;
         if (polygonal) {
             for (const TIfcEntity* face : item.References(PolygonalFaceSet_Faces)) {
-                const std::vector<int32_t>& values = face->List<int32_t>(IndexedPolygonalFace_CoordIndex);
-                if (!allThere(values))
-                    continue;
-                for (const int32_t value : values)
-                    indexes.push_back(vertex(value));
-                indexes.push_back(-1);
+                const size_t before = indexes.size();
+                addFace(face->List<TIfcInteger>(IndexedPolygonalFace_CoordIndex));
+                if (indexes.size() != before)
+                    indexes.push_back(-1);
             }
             auto faceSet = MakeNode<TIndexedFaceSetNode>("", FBaseUrl);
             faceSet->FdCoordIndex.SetValue(std::move(indexes));
@@ -379,17 +382,16 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
             faceSet->FdSolid.SetValue(item.Boolean(PolygonalFaceSet_Closed));
             geometry = faceSet;
         } else {
-            for (const TVector3Integer& triangle : item.List<TVector3Integer>(TriangulatedFaceSet_CoordIndex))
-                if (allThere(std::array{triangle.X, triangle.Y, triangle.Z}))
-                    indexes.insert(indexes.end(), {vertex(triangle.X), vertex(triangle.Y), vertex(triangle.Z)});
+            for (const TIfcIntegerTriple& triangle : item.List<TIfcIntegerTriple>(TriangulatedFaceSet_CoordIndex))
+                addFace(std::array{triangle.X, triangle.Y, triangle.Z});
             auto triangleSet = MakeNode<TIndexedTriangleSetNode>("", FBaseUrl);
             triangleSet->FdIndex.SetValue(std::move(indexes));
             triangleSet->FdNormalPerVertex.SetValue(false);
             triangleSet->FdSolid.SetValue(item.Boolean(TriangulatedFaceSet_Closed));
             geometry = triangleSet;
         }
-        if (leftOut > 0)
-            FLeftOutFaces.emplace(&item, leftOut);
+        if (!check.TookNothing())
+            FLeftOutFaces.emplace(&item, check);
         geometry->SetCoord(MakeCoordinate(std::move(points), FBaseUrl));
         return MakeShape(item, *geometry, lit);
     }
@@ -488,19 +490,19 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
         } else {
             std::vector<int32_t> indexes;
             for (const TIfcEntity* segment : segments) {
-                const auto values =
-                    segment->List<int32_t>(segment->IsA(TId::LineIndex) ? LineIndex_Value : ArcIndex_Value);
+                const auto& values =
+                    segment->List<TIfcInteger>(segment->IsA(TId::LineIndex) ? LineIndex_Value : ArcIndex_Value);
                 if (!segment->IsA(TId::LineIndex) && !segment->IsA(TId::ArcIndex)) {
                     WritelnWarning(Category, "Unsupported Segment class: {}", segment->Class().ClassName());
                     continue;
                 }
-                if (std::ranges::any_of(values, [&](int32_t v) { return v < 1 || size_t(v) > points.size(); })) {
+                if (std::ranges::any_of(values, [&](TIfcInteger v) { return v < 1 || uint64_t(v) > points.size(); })) {
                     WritelnWarning(Category, "IfcIndexedPolyCurve segment refers to points that it does not have, "
                                              "ignoring the segment");
                     continue;
                 }
-                for (const int32_t value : values)
-                    indexes.push_back(value - 1);
+                for (const TIfcInteger value : values)
+                    indexes.push_back(static_cast<int32_t>(value - 1));
                 indexes.push_back(-1);
             }
             auto lines = MakeNode<TIndexedLineSetNode>("", FBaseUrl);

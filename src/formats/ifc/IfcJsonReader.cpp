@@ -319,15 +319,11 @@ private:
                 WarnShape(path);
             break;
         case TIfcKind::TextList: ReadValues<std::string>(entity, id, value, path, ReadText); break;
-        case TIfcKind::IntegerList:
-            ReadValues<int32_t>(entity, id, value, path, [](TJsonValueView item, std::string_view itemPath) {
-                return static_cast<int32_t>(ReadInteger(item, itemPath));
-            });
-            break;
+        case TIfcKind::IntegerList: ReadValues<TIfcInteger>(entity, id, value, path, ReadInteger); break;
         case TIfcKind::Vector2List: ReadValues<TVector2>(entity, id, value, path, ReadVector<TVector2>); break;
         case TIfcKind::Vector3List: ReadValues<TVector3>(entity, id, value, path, ReadVector<TVector3>); break;
         case TIfcKind::Integer3List:
-            ReadValues<TVector3Integer>(entity, id, value, path, ReadVector<TVector3Integer>);
+            ReadValues<TIfcIntegerTriple>(entity, id, value, path, ReadVector<TIfcIntegerTriple>);
             break;
         case TIfcKind::Objects:
             WritelnWarning(Category, "IFC field \"{}\" holds objects of any class, which are not read, ignoring", path);

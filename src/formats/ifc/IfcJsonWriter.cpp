@@ -241,7 +241,7 @@ private:
                       [&](const std::string& text) { FJson.Value(std::string_view(text)); });
             break;
         case TIfcKind::IntegerList:
-            WriteList(key, std::get<std::vector<int32_t>>(value), [&](int32_t item) { FJson.Value(int64_t{item}); });
+            WriteList(key, std::get<std::vector<TIfcInteger>>(value), [&](TIfcInteger item) { FJson.Value(item); });
             break;
         case TIfcKind::Vector2List:
             WriteList(key, std::get<std::vector<TVector2>>(value), [&](const TVector2& item) { FJson.Vector(item); });
@@ -250,8 +250,8 @@ private:
             WriteList(key, std::get<std::vector<TVector3>>(value), [&](const TVector3& item) { FJson.Vector(item); });
             break;
         case TIfcKind::Integer3List:
-            WriteList(key, std::get<std::vector<TVector3Integer>>(value),
-                      [&](const TVector3Integer& item) { FJson.Vector(item); });
+            WriteList(key, std::get<std::vector<TIfcIntegerTriple>>(value),
+                      [&](const TIfcIntegerTriple& item) { FJson.Vector(item); });
             break;
         case TIfcKind::Objects:
             if (!std::get<std::vector<TIfcEntity*>>(value).empty())

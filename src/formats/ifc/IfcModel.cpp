@@ -216,8 +216,8 @@ void AddMeshRepresentation(TIfcFile& file, TIfcEntity& product, TIfcEntity& cont
             // A mesh makes very many faces: each gets its memory at once, where growing would allocate it again.
             TIfcEntity& face = file.Add(TIfcClassId::IndexedPolygonalFace);
             face.Reserve(2);
-            std::vector<int32_t> faceIndexes(indexes.begin() + begin, indexes.begin() + end);
-            for (int32_t& index : faceIndexes)
+            std::vector<TIfcInteger> faceIndexes(indexes.begin() + begin, indexes.begin() + end);
+            for (TIfcInteger& index : faceIndexes)
                 ++index;
             face.Set(IndexedPolygonalFace_CoordIndex, std::move(faceIndexes));
             face.Set(IndexedPolygonalFace_ToFaceSet, std::vector<TIfcEntity*>{&faceSet});

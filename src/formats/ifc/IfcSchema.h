@@ -39,7 +39,7 @@ enum class TIfcEnumerationId : uint8_t {
 #undef IFC_ENUMERATION
 };
 
-/// How an attribute's value is held. Integers are held in 64 bits, floats in 32; lists of integers in 32 bits.
+/// How an attribute's value is held. Integers, also those of lists, are held in 64 bits, floats in 32.
 enum class TIfcKind : uint8_t {
     Text,
     Float,

@@ -95,7 +95,7 @@ public:
         if (file.Project)
             Add(*FRoot, BuildObject(*file.Project));
         FixParents();
-        WarnOfFacesLeftOut("IFC", FItems.LeftOutFaces(), "vertices");
+        WarnOfFacesLeftOut("IFC", FItems.LeftOutFaces());
         return FRoot;
     }
 

@@ -39,10 +39,8 @@ std::unique_ptr<TIfcFile> X3DToIfc(TX3DRootNode& root)
         }
         indexes.push_back(-1);
     }
-    // The identifiers of the objects are made from the project's, which is made from the shape: the same model gives
-    // the same file, and another model other identifiers.
-    project.GlobalId = NameBasedGuidIfc(
-        std::string_view(reinterpret_cast<const char*>(points.data()), points.size() * sizeof(TVector3)));
+    // The objects are left without identifiers: a written file gives each one made of all that the model holds and
+    // of where the object stands in it, so that the same model gives the same file, and another model other ones.
     AddMeshRepresentation(*file, proxy, context, points, indexes, false);
     AddContainedElement(*file, *parent, proxy);
     return file;

@@ -31,19 +31,15 @@
 namespace tarn {
 namespace {
 
-/// Leaves out, counting them in `leftOut`, the triangles that name a vertex that the surface does not have.
-std::vector<int32_t> FaceIndexes(const TMd3Surface& surface, size_t& leftOut)
+/// Leaves out, counting them in `check`, the triangles that name a vertex that the surface does not have.
+std::vector<int32_t> FaceIndexes(const TMd3Surface& surface, TFaceCheck& check)
 {
     const size_t vertexCount = surface.TextureCoords.size();
     std::vector<int32_t> indexes;
     indexes.reserve(surface.Triangles.size() * 4);
-    for (const auto& triangle : surface.Triangles) {
-        if (std::ranges::any_of(triangle, [&](int32_t index) { return index < 0 || size_t(index) >= vertexCount; })) {
-            ++leftOut;
-            continue;
-        }
-        indexes.insert(indexes.end(), {triangle[0], triangle[1], triangle[2], -1});
-    }
+    for (const auto& triangle : surface.Triangles)
+        if (check.Keeps(triangle, vertexCount))
+            indexes.insert(indexes.end(), {triangle[0], triangle[1], triangle[2], -1});
     return indexes;
 }
 
@@ -92,16 +88,16 @@ private:
         for (size_t frame = 0; frame < FModel.NumFrames; ++frame)
             FSwitch->FdChildren.Add(MakeNode<TGroupNode>({}, BaseUrl()));
 
-        size_t leftOut = 0;
+        TFaceCheck check;
         for (TMd3Surface& surface : FModel.Surfaces)
-            AddSurfaceToFrames(surface, leftOut);
-        WarnOfFacesLeftOut("MD3", leftOut, "vertices");
+            AddSurfaceToFrames(surface, check);
+        WarnOfFacesLeftOut("MD3", check);
     }
 
     /// Each frame has nodes of its own, but those share the arrays that do not change.
-    void AddSurfaceToFrames(TMd3Surface& surface, size_t& leftOut)
+    void AddSurfaceToFrames(TMd3Surface& surface, TFaceCheck& check)
     {
-        const TMFLong indexes(FaceIndexes(surface, leftOut));
+        const TMFLong indexes(FaceIndexes(surface, check));
         const TMFVec2f texCoords(std::move(surface.TextureCoords));
         const TNodePtr<TAppearanceNode> appearance = FSkin.MakeAppearance(surface.ShaderName);
 

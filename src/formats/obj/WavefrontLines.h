@@ -4,9 +4,13 @@
 #include "base/os/PassedPages.h"
 #include "base/stream/TextReader.h"
 #include "base/text/Format.h"
+#include "base/text/Strings.h"
+#include "base/text/TextPosition.h"
 #include "base/text/Unicode.h"
 
+#include <forward_list>
 #include <optional>
+#include <string>
 
 namespace tarn {
 
@@ -18,27 +22,44 @@ struct EInvalidOBJFile : EError {
 struct TWavefrontLine {
     std::string_view Keyword;
     std::string_view Arguments;
+    /// Where it begins in the text.
+    const char* Start = nullptr;
 };
 
-/// Removes the lines up to and including the next one that holds more than a comment from the front of `text`, and
-/// gives that one; nothing when the text ends first. Every OBJ and MTL line is read by this.
-inline std::optional<TWavefrontLine> TakeWavefrontLine(std::string_view& text)
+/// The lines that go on past a line end, each joined into one. The list moves none of them, so the views of a line
+/// stay valid as long as the list lives.
+using TJoinedLines = std::forward_list<std::string>;
+
+/// Whether a line, without its line end, goes on in the next one, as it ends in a backslash that is not in a comment.
+/// White space after the backslash, which no one sees, does not matter.
+inline bool GoesOnInNextLine(std::string_view line)
 {
-    while (!text.empty()) {
-        std::string_view line = STruncateHash(TakeLine(text));
-        if (const std::string_view keyword = NextToken(line); !keyword.empty())
-            return TWavefrontLine{keyword, Trim(line)};
-    }
-    return std::nullopt;
+    line = TrimRight(line);
+    return line.ends_with('\\') && line.find('#') == std::string_view::npos;
 }
 
-/// The number, from 1, of the line of `text` that `position` lies on.
-inline size_t WavefrontLineNumber(std::string_view text, const char* position)
+/// Removes the lines up to and including the next one that holds more than a comment from the front of `text`, and
+/// gives that one; nothing when the text ends first. A line that goes on in the next one is joined to it in `joined`.
+/// Every OBJ and MTL line is read by this.
+inline std::optional<TWavefrontLine> TakeWavefrontLine(std::string_view& text, TJoinedLines& joined)
 {
-    size_t number = 1;
-    for (text = text.substr(0, static_cast<size_t>(position - text.data())); !text.empty(); ++number)
-        TakeLine(text);
-    return number;
+    while (!text.empty()) {
+        const char* start = text.data();
+        std::string_view line = TakeLine(text);
+        if (GoesOnInNextLine(line)) {
+            std::string& whole = joined.emplace_front();
+            for (; GoesOnInNextLine(line); line = TakeLine(text)) {
+                whole += TrimRight(line);
+                whole.back() = ' ';
+            }
+            whole += line;
+            line = whole;
+        }
+        line = STruncateHash(line);
+        if (const std::string_view keyword = NextToken(line); !keyword.empty())
+            return TWavefrontLine{keyword, Trim(line), start};
+    }
+    return std::nullopt;
 }
 
 /// Runs `read()`; an error of ours that it raises is raised again with the number of the line of `text` at
@@ -49,20 +70,21 @@ void ReadWavefrontLineAt(std::string_view text, const char* position, std::strin
     try {
         read();
     } catch (EError& error) {
-        error.SetMessage(
-            FormatDot("Error at line {}{}: {}", WavefrontLineNumber(text, position), where, error.Message()));
+        const TTextPosition place = TextPositionAt(text, static_cast<size_t>(position - text.data()));
+        error.SetMessage(FormatDot("Error at line {}{}: {}", place.ShownLine(), where, error.Message()));
         throw;
     }
 }
 
-/// Calls `handle(keyword, arguments)` for each line of a whole text that holds more than a comment, in order,
-/// giving back the pages of a mapped text that it has passed.
+/// Calls `handle(line)` with each line of a whole text that holds more than a comment, in order, giving back the pages
+/// of a mapped text that it has passed.
 void ForEachWavefrontLine(std::string_view text, auto handle)
 {
     TPassedPages passed(text);
     text = PrefixRemove(Utf8ByteOrderMark, text);
-    while (const std::optional<TWavefrontLine> line = TakeWavefrontLine(text)) {
-        handle(line->Keyword, line->Arguments);
+    TJoinedLines joined;
+    while (const std::optional<TWavefrontLine> line = TakeWavefrontLine(text, joined)) {
+        handle(*line);
         passed.Pass(text.data());
     }
 }

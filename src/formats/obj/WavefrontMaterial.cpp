@@ -136,11 +136,13 @@ std::vector<TWavefrontMaterial> ReadWavefrontMaterials(std::string_view text, st
 {
     std::vector<TWavefrontMaterial> materials;
     const std::string where = name.empty() ? std::string() : FormatDot(" of \"{}\"", name);
-    ForEachWavefrontLine(text, [&](std::string_view keyword, std::string_view arguments) {
+    ForEachWavefrontLine(text, [&](const TWavefrontLine& line) {
+        const std::string_view keyword = line.Keyword;
+        const std::string_view arguments = line.Arguments;
         if (SameText(keyword, "newmtl"))
             return materials.push_back({.Name = std::string(arguments)});
 
-        ReadWavefrontLineAt(text, keyword.data(), where, [&] {
+        ReadWavefrontLineAt(text, line.Start, where, [&] {
             for (const TStatement& statement : Statements) {
                 if (!SameText(keyword, statement.Keyword))
                     continue;

@@ -225,6 +225,23 @@ float ReadTexCoordComponent(std::string_view& text, bool& nan)
     return nan ? 0 : static_cast<float>(StrToFloatDot(token));
 }
 
+/// A word of the file, for a message: empty unless it is short, and of plain characters.
+std::string ShortForMessage(std::string_view word)
+{
+    const bool plain = word.size() <= 20 && std::ranges::all_of(word, [](char c) { return c >= '!' && c <= '~'; });
+    return plain ? std::string(word) : std::string();
+}
+
+/// Whether a keyword is one of those of OBJ that are not read: groups, smoothing, free-form geometry and the like.
+bool IsOtherKeyword(std::string_view keyword)
+{
+    static constexpr std::string_view Others[] = {
+        "g",         "o",     "s",     "mg",    "vp",       "cstype",   "deg", "bmat", "step",   "curv",   "curv2",
+        "surf",      "parm",  "trim",  "hole",  "scrv",     "sp",       "end", "con",  "usemap", "maplib", "shadow_obj",
+        "trace_obj", "ctech", "stech", "bevel", "c_interp", "d_interp", "lod", "call", "csh",    "res"};
+    return std::ranges::any_of(Others, [keyword](std::string_view other) { return SameText(keyword, other); });
+}
+
 /// What a piece of the text holds. Read without knowing the lines before it, so that the pieces of a large text can be
 /// read at once, it keeps what depends on those lines as steps, to be taken in order: material switches and
 /// libraries, the first of each warning that is given once, and the faces between them. Read in order, it is the
@@ -246,6 +263,12 @@ struct TPiece {
     std::vector<TStep> Steps;
     /// Points and lines, which are not read.
     size_t PointsAndLines = 0;
+    /// The lines that hold more than a comment, and of those the ones of keywords that OBJ does not have.
+    size_t Lines = 0;
+    size_t UnknownLines = 0;
+    std::string_view FirstUnknown;
+    /// Lines that go on past a line end, which the views of the steps may point into.
+    TJoinedLines Joined;
     /// Read without the lines before it: the lines from the first one in error on.
     std::string_view Rest;
     /// Read in order: the error of a line, which ends the reading after the steps before it, and where that line is.
@@ -271,9 +294,10 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
     bool warnedOfNan = false;
     const TCounts offset = before.value_or(TCounts());
 
-    for (std::string_view rest = text; const std::optional<TWavefrontLine> line = TakeWavefrontLine(text);
+    for (std::string_view rest = text; const std::optional<TWavefrontLine> line = TakeWavefrontLine(text, piece.Joined);
          rest = text) {
-        auto [keyword, arguments] = *line;
+        auto [keyword, arguments, start] = *line;
+        ++piece.Lines;
         try {
             if (SameText(keyword, "f")) {
                 const TCounts read = {piece.Verts.size(), piece.TexCoords.size(), piece.Normals.size()};
@@ -320,11 +344,16 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
                 piece.Steps.push_back({.Kind = TKind::Library, .Argument = arguments});
             else if (SameText(keyword, "p") || SameText(keyword, "l"))
                 ++piece.PointsAndLines;
+            else if (piece.UnknownLines + 1 == piece.Lines && !IsOtherKeyword(keyword)) {
+                // Only while all lines were unknown does it matter which are.
+                if (piece.UnknownLines++ == 0)
+                    piece.FirstUnknown = keyword;
+            }
         } catch (const std::exception&) {
             // Without the lines before it, a line that fails is read again in order, after the steps before it.
             if (before) {
                 piece.Failure = std::current_exception();
-                piece.FailedLine = line->Keyword.data();
+                piece.FailedLine = start;
             } else
                 piece.Rest = rest;
             break;
@@ -375,62 +404,27 @@ void Shift(TInt32List& list, const std::vector<uint32_t>& relative, size_t count
     }
 }
 
-/// Whether a face, from `start` up to its -1, names only items below `count`; `end` becomes the position after the -1.
-bool FaceInList(const TInt32List& list, size_t start, size_t& end, size_t count)
+/// Applies the rule for faces to the runs of a model: the faces that name vertices that it does not have are left out,
+/// and those that name texture coordinates or normals that it does not have make runs of their own without them.
+TFaceCheck CheckFaces(TWavefrontModel& model)
 {
-    bool inList = true;
-    for (end = start; list[end] >= 0; ++end)
-        inList &= static_cast<size_t>(list[end]) < count;
-    ++end;
-    return inList;
-}
-
-/// Removes from a run the faces that name an item past the end of its list; gives how many.
-size_t LeaveOutFaces(TWavefrontRun& run, const TCounts& counts)
-{
-    const auto past = [](const TInt32List& list, size_t count) {
-        return std::ranges::any_of(list, [count](int32_t index) { return index >= 0 && size_t(index) >= count; });
-    };
-    if (!past(run.VertIndices, counts.Verts) && !past(run.TexCoordIndices, counts.TexCoords) &&
-        !past(run.NormalIndices, counts.Normals))
-        return 0;
-
-    // The lists of a run that are not empty hold the same faces, of the same sizes.
-    size_t leftOut = 0;
-    size_t kept = 0;
-    for (size_t start = 0; start < run.VertIndices.size();) {
-        size_t end = 0;
-        bool inLists = FaceInList(run.VertIndices, start, end, counts.Verts);
-        if (!run.TexCoordIndices.empty())
-            inLists &= FaceInList(run.TexCoordIndices, start, end, counts.TexCoords);
-        if (!run.NormalIndices.empty())
-            inLists &= FaceInList(run.NormalIndices, start, end, counts.Normals);
-        if (inLists) {
-            for (TInt32List* list : {&run.VertIndices, &run.TexCoordIndices, &run.NormalIndices})
-                if (!list->empty())
-                    std::copy(list->begin() + start, list->begin() + end, list->begin() + kept);
-            kept += end - start;
-        } else
-            ++leftOut;
-        start = end;
+    using enum TCornerItem;
+    const TCornerCounts counts{.Points = model.Verts.size(), .Items = {model.TexCoords.size(), model.Normals.size()}};
+    TFaceCheck check;
+    std::vector<TWavefrontRun> runs;
+    runs.reserve(model.Runs.size());
+    for (TWavefrontRun& run : model.Runs) {
+        TFaceLists faces{.Points = std::move(run.VertIndices)};
+        faces[TexCoord] = std::move(run.TexCoordIndices);
+        faces[Normal] = std::move(run.NormalIndices);
+        for (TFaceLists& kept : check.Apply(std::move(faces), counts))
+            runs.push_back({.Material = run.Material,
+                            .VertIndices = std::move(kept.Points),
+                            .TexCoordIndices = std::move(kept[TexCoord]),
+                            .NormalIndices = std::move(kept[Normal])});
     }
-    for (TInt32List* list : {&run.VertIndices, &run.TexCoordIndices, &run.NormalIndices})
-        if (!list->empty())
-            list->resize(kept);
-    return leftOut;
-}
-
-/// Leaves out the faces that name vertices, texture coordinates or normals that the model does not have, and the runs
-/// that have no faces left; gives how many faces.
-size_t LeaveOutFacesOfMissingItems(TWavefrontModel& model)
-{
-    const TCounts counts{model.Verts.size(), model.TexCoords.size(), model.Normals.size()};
-    size_t leftOut = 0;
-    for (TWavefrontRun& run : model.Runs)
-        leftOut += LeaveOutFaces(run, counts);
-    if (leftOut > 0)
-        std::erase_if(model.Runs, [](const TWavefrontRun& run) { return run.VertIndices.empty(); });
-    return leftOut;
+    model.Runs = std::move(runs);
+    return check;
 }
 
 class TModelReader {
@@ -451,13 +445,13 @@ public:
 
     TWavefrontModel TakeModel()
     {
-        const size_t leftOut = LeaveOutFacesOfMissingItems(FModel);
-        WarnOfFacesLeftOut(Category, leftOut, "vertices, texture coordinates or normals");
+        const TFaceCheck check = CheckFaces(FModel);
+        WarnOfFacesLeftOut(Category, check);
         if (FPointsAndLines > 0)
             WritelnWarning(Category, "Ignoring {} point and line elements (\"p\" and \"l\"), not supported",
                            FPointsAndLines);
-        else if (FModel.Runs.empty() && leftOut == 0 && !FModel.Verts.empty())
-            WritelnWarning(Category, "The file has {} vertices but no faces: it shows nothing", FModel.Verts.size());
+        else if (FModel.Runs.empty() && check.LeftOutFaces() == 0)
+            WarnOfNoFaces();
         return std::move(FModel);
     }
 
@@ -478,6 +472,10 @@ private:
         Append(FModel.TexCoords, std::move(piece.TexCoords));
         Append(FModel.Normals, std::move(piece.Normals));
         FPointsAndLines += piece.PointsAndLines;
+        if (FLines == 0 && piece.UnknownLines > 0)
+            FFirstUnknown = ShortForMessage(piece.FirstUnknown);
+        FLines += piece.Lines;
+        FUnknownLines += piece.UnknownLines;
 
         for (TPiece::TStep& step : piece.Steps)
             switch (step.Kind) {
@@ -503,6 +501,25 @@ private:
     }
 
     TCounts Counts() const { return {FModel.Verts.size(), FModel.TexCoords.size(), FModel.Normals.size()}; }
+
+    /// Says why a model shows nothing, which may not be an OBJ model at all.
+    void WarnOfNoFaces() const
+    {
+        if (!FModel.Verts.empty())
+            WritelnWarning(Category, "The file has {} vertices but no faces: it shows nothing", FModel.Verts.size());
+        else if (FLines == 0 && Trim(FText).empty())
+            WritelnWarning(Category, "The file is empty: it shows nothing");
+        else if (FLines == 0)
+            WritelnWarning(Category, "The file holds nothing but comments: it shows nothing");
+        else if (FUnknownLines == FLines)
+            WritelnWarning(Category,
+                           "The file holds no line that OBJ knows, such as \"v\" or \"f\"{}: it may be of another "
+                           "format, and shows nothing",
+                           FFirstUnknown.empty() ? std::string()
+                                                 : FormatDot(" (the first begins with \"{}\")", FFirstUnknown));
+        else
+            WritelnWarning(Category, "The file has no vertices and no faces: it shows nothing");
+    }
 
     void WarnOfColors()
     {
@@ -572,6 +589,11 @@ private:
     bool FWarnedOfColors = false;
     bool FWarnedOfNan = false;
     size_t FPointsAndLines = 0;
+    size_t FLines = 0;
+    /// Counted only while all lines are of keywords that OBJ does not have.
+    size_t FUnknownLines = 0;
+    /// The keyword of the first line, when it is one of those, for a message.
+    std::string FFirstUnknown;
 };
 
 } // namespace
@@ -590,8 +612,18 @@ TWavefrontModel ReadWavefrontModel(std::string_view text, std::string_view baseU
     // Each piece but the first starts after the first line end at or after its share of the text. Each is found by the
     // thread that reads the piece: looking for all of them at once would bring most pages of a mapped file in before
     // the reading gets there.
+    // Nor does a piece start within a line that goes on past a line end.
     const auto pieceStart = [&](size_t i) {
-        return i == 0 ? 0 : i >= count ? text.size() : std::min(text.find('\n', i * pieceBytes), text.size() - 1) + 1;
+        if (i == 0 || i >= count)
+            return i == 0 ? 0 : text.size();
+        size_t end = text.find('\n', i * pieceBytes);
+        while (end != std::string_view::npos) {
+            const size_t lineStart = end == 0 ? 0 : text.rfind('\n', end - 1) + 1;
+            if (!GoesOnInNextLine(text.substr(lineStart, end - lineStart)))
+                break;
+            end = text.find('\n', end + 1);
+        }
+        return std::min(end, text.size() - 1) + 1;
     };
 
     TModelReader reader(text, baseUrl);

@@ -7,6 +7,7 @@
 #include "base/stream/ByteOrder.h"
 #include "base/stream/TextReader.h"
 #include "base/text/Format.h"
+#include "base/text/TextPosition.h"
 
 #include <algorithm>
 #include <atomic>
@@ -98,8 +99,8 @@ private:
         try {
             return parse(token);
         } catch (EConvertError& error) {
-            const auto lines = std::count(FData.data(), token.data(), '\n');
-            error.SetMessage(FormatDot("Error at line {}: {}", FFirstLine + size_t(lines), error.Message()));
+            const size_t line = TextPositionAt(FData, static_cast<size_t>(token.data() - FData.data())).Line;
+            error.SetMessage(FormatDot("Error at line {}: {}", FFirstLine + line, error.Message()));
             throw;
         }
     }

@@ -13,8 +13,6 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 
-#include <algorithm>
-
 namespace tarn {
 namespace {
 
@@ -52,31 +50,13 @@ TNodePtr<TGeometry> MakeGeometry(TPlyMesh& mesh)
     return geometry;
 }
 
-/// Removes the faces that name a vertex that is not there, and says how many. Each face ends in -1, and only there
-/// is an index negative.
+/// Removes the faces that name a vertex that is not there, and says how many.
 void LeaveOutFacesOfMissingVertices(TInt32List& indexes, size_t vertexCount)
 {
-    const auto missing = [vertexCount](int32_t index) { return index >= 0 && size_t(index) >= vertexCount; };
-    if (std::ranges::none_of(indexes, missing))
-        return;
-
-    size_t kept = 0;
-    size_t leftOut = 0;
-    for (size_t start = 0; start < indexes.size();) {
-        size_t end = start;
-        bool inList = true;
-        for (; end < indexes.size() && indexes[end] >= 0; ++end)
-            inList &= !missing(indexes[end]);
-        end = std::min(end + 1, indexes.size());
-        if (inList) {
-            std::copy(indexes.begin() + start, indexes.begin() + end, indexes.begin() + kept);
-            kept += end - start;
-        } else
-            ++leftOut;
-        start = end;
-    }
-    indexes.resize(kept);
-    WarnOfFacesLeftOut("PLY", leftOut, "vertices");
+    TFaceCheck check;
+    std::vector<TFaceLists> kept = check.Apply({.Points = std::move(indexes)}, {.Points = vertexCount});
+    indexes = kept.empty() ? TInt32List() : std::move(kept.front().Points);
+    WarnOfFacesLeftOut("PLY", check);
 }
 
 TNodePtr<TAbstractGeometryNode> MakeFacesOrPoints(TPlyMesh mesh)

@@ -200,17 +200,11 @@ void TMeshAttachment::LeaveOutTrianglesOfMissingVertices()
 {
     // Each vertex has a texture coordinate of the same number.
     const size_t count = std::min(Vertices.size(), UVs.size());
-    const auto missing = [count](int32_t index) { return index < 0 || size_t(index) >= count; };
-    if (std::ranges::none_of(Triangles, missing))
-        return;
-
     size_t kept = 0;
     for (size_t first = 0; first + 3 <= Triangles.size(); first += 3) {
         const std::span<const int32_t> triangle(Triangles.data() + first, 3);
-        if (std::ranges::any_of(triangle, missing)) {
-            ++FLeftOutTriangles;
+        if (!FTriangleCheck.Keeps(triangle, count))
             continue;
-        }
         std::copy(triangle.begin(), triangle.end(), Triangles.begin() + kept);
         kept += 3;
     }

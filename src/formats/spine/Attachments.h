@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json/JsonItem.h"
+#include "math/FaceCheck.h"
 #include "math/Vector.h"
 #include "x3d/graph/NodePtr.h"
 
@@ -39,8 +40,8 @@ public:
     virtual void BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader) = 0;
     /// For messages.
     virtual std::string_view ClassName() const = 0;
-    /// The triangles of the file that were left out, as they name vertices that the attachment does not have.
-    virtual size_t LeftOutTriangles() const { return 0; }
+    /// What was left out of the triangles of the file, as they name vertices that the attachment does not have.
+    virtual TFaceCheck TriangleCheck() const { return {}; }
 
     /// The keys under which the skin lists it.
     std::string SlotName;
@@ -111,7 +112,7 @@ public:
     int Hull = 0;
     std::vector<TMeshVertex> Weights;
 
-    size_t LeftOutTriangles() const override { return FLeftOutTriangles; }
+    TFaceCheck TriangleCheck() const override { return FTriangleCheck; }
 
 protected:
     void Parse(const TJsonItemObject& json, const TBoneList& bones) override;
@@ -122,7 +123,7 @@ private:
     /// Leaves out the triangles that name a vertex or a texture coordinate past those there are.
     void LeaveOutTrianglesOfMissingVertices();
 
-    size_t FLeftOutTriangles = 0;
+    TFaceCheck FTriangleCheck;
 };
 
 /// The mesh of older files, always weighted.

@@ -86,13 +86,13 @@ void TSkinList::Parse(const TJsonItemObject& document, const TBoneList& bones, b
 
 void TSkinList::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader)
 {
-    size_t leftOut = 0;
+    TFaceCheck check;
     for (const auto& skin : FSkins)
         for (const auto& attachment : skin->Attachments) {
             attachment->BuildNodes(baseUrl, textureLoader);
-            leftOut += attachment->LeftOutTriangles();
+            check += attachment->TriangleCheck();
         }
-    WarnOfFacesLeftOut("Spine", leftOut, "vertices", "triangle");
+    WarnOfFacesLeftOut("Spine", check, {.Face = "triangle"});
 }
 
 TSkin* TSkinList::Named(std::string_view name) const

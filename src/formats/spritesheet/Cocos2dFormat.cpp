@@ -1,6 +1,7 @@
 #include "formats/spritesheet/Cocos2dFormat.h"
 
 #include "base/Log.h"
+#include "base/text/Format.h"
 #include "base/text/Numbers.h"
 #include "base/text/Paths.h"
 #include "base/text/Strings.h"
@@ -104,8 +105,8 @@ struct TCocosFrame {
 class TCocos2dLoader {
 public:
     TCocos2dLoader(std::string bytes, const std::string& baseUrl)
-        : FBaseUrl(baseUrl), FDisplayUrl(UrlInMessage(baseUrl)), FDocument(ReadXMLFile(std::move(bytes))),
-          FRoot(MakeImportedRoot(UriDeleteAnchor(baseUrl)))
+        : FBaseUrl(baseUrl), FDisplayUrl(UrlInMessage(baseUrl)),
+          FDocument(ReadXMLFile(std::move(bytes), TXMLLines::Keep)), FRoot(MakeImportedRoot(UriDeleteAnchor(baseUrl)))
     {}
 
     TNodePtr<TX3DRootNode> Load()
@@ -176,12 +177,33 @@ private:
         return pairs;
     }
 
+    /// Runs `read(key, value)` for each pair of a dictionary; a number there that is none is said to be of that key,
+    /// `where`, and on its line, as the number alone does not tell where it stands.
+    template <class TRead>
+    void ReadPairs(TDOMElement dictionary, std::string_view where, TRead read) const
+    {
+        for (const auto& [key, value] : Pairs(dictionary, false))
+            ReadValue(key, value, where, read);
+    }
+
+    template <class TRead>
+    void ReadValue(const std::string& key, TDOMElement value, std::string_view where, TRead& read) const
+    {
+        try {
+            read(key, value);
+        } catch (EConvertError& error) {
+            error.SetMessage(FormatDot("Invalid value of key \"{}\" {} at line {}: {}", key, where,
+                                       FDocument.LineOf(value), error.Message()));
+            throw;
+        }
+    }
+
     void ReadMetadata(TDOMElement metadata)
     {
         std::string realTextureName;
         std::string textureName;
         int32_t format = 0;
-        for (const auto& [key, value] : Pairs(metadata, false)) {
+        ReadPairs(metadata, "in metadata", [&](std::string_view key, TDOMElement value) {
             if (key == "realTextureFileName") {
                 realTextureName = value.TextData();
             } else if (key == "textureFileName") {
@@ -203,7 +225,7 @@ private:
             } else if (key != "smartupdate" && key != "pixelFormat") {
                 WritelnWarning("Cocos2d", "Unknown key \"{}\" in metadata of \"{}\"", key, FDisplayUrl);
             }
-        }
+        });
 
         FImagePath = std::string(ExtractUriPath(UriDeleteAnchor(FBaseUrl))) +
                      (realTextureName.empty() ? textureName : realTextureName);
@@ -222,14 +244,14 @@ private:
         }
     }
 
-    TCocosFrame ParseFormat2(TDOMElement dictionary) const
+    TCocosFrame ParseFormat2(TDOMElement dictionary, std::string_view where) const
     {
         TCocosFrame frame;
         std::optional<TVector4Integer> rectangle;
         std::optional<TVector4Integer> colorRect;
         std::optional<TVector2> anchor;
         std::optional<TVector2Integer> sourceSize;
-        for (const auto& [key, value] : Pairs(dictionary, false)) {
+        ReadPairs(dictionary, where, [&](std::string_view key, TDOMElement value) {
             if (key == "frame") {
                 rectangle = ReadQuad(value.TextData());
             } else if (key == "sourceColorRect") {
@@ -246,7 +268,7 @@ private:
             } else {
                 WritelnWarning("Cocos2d", "Unknown key \"{}\" in frame of \"{}\"", key, FDisplayUrl);
             }
-        }
+        });
         if (!rectangle || !sourceSize)
             Fail("frame data incomplete");
         SetRectangle(frame, *rectangle);
@@ -263,14 +285,14 @@ private:
         return frame;
     }
 
-    TCocosFrame ParseFormat3(TDOMElement dictionary) const
+    TCocosFrame ParseFormat3(TDOMElement dictionary, std::string_view where) const
     {
         TCocosFrame frame;
         std::optional<TVector4Integer> rectangle;
         std::optional<TVector2> offset;
         std::optional<TVector2> anchor;
         std::optional<TVector2Integer> sourceSize;
-        for (const auto& [key, value] : Pairs(dictionary, false)) {
+        ReadPairs(dictionary, where, [&](std::string_view key, TDOMElement value) {
             if (key == "textureRect")
                 rectangle = ReadQuad(value.TextData());
             else if (key == "spriteOffset")
@@ -279,7 +301,7 @@ private:
                 anchor = ReadDual<float>(value.TextData());
             else if (key == "spriteSourceSize")
                 sourceSize = ReadDual<int32_t>(value.TextData());
-        }
+        });
         if (!rectangle || !sourceSize)
             Fail("frame data incomplete");
         SetRectangle(frame, *rectangle);
@@ -368,7 +390,8 @@ private:
         std::vector<std::string> usedNames;
         for (const auto& [key, dictionary] : Pairs(frames, true)) {
             const std::string name = AnimationName(key);
-            const TCocosFrame frame = FFormat == 2 ? ParseFormat2(dictionary) : ParseFormat3(dictionary);
+            const std::string where = FormatDot("in frame \"{}\"", key);
+            const TCocosFrame frame = FFormat == 2 ? ParseFormat2(dictionary, where) : ParseFormat3(dictionary, where);
             const auto [vertices, texCoords] = FrameGeometry(frame);
             if (!FCoord)
                 AddShape(vertices, texCoords);

@@ -8,6 +8,7 @@
 #include "base/stream/ByteReader.h"
 #include "base/stream/TextReader.h"
 #include "base/text/Format.h"
+#include "base/text/TextPosition.h"
 #include "formats/ImportedGraph.h"
 #include "math/Triangle.h"
 #include "math/VectorFromText.h"
@@ -99,7 +100,10 @@ public:
 
 private:
     /// The number of the line that the reading is on, from 1.
-    size_t Line() const { return size_t(std::count(FText.data(), FReader.Rest().data(), '\n')) + 1; }
+    size_t Line() const
+    {
+        return TextPositionAt(FText, static_cast<size_t>(FReader.Rest().data() - FText.data())).ShownLine();
+    }
 
     bool ReadExpect(std::string_view expected)
     {

@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 #include "base/os/Memory.h"
+#include "base/text/Format.h"
+#include "math/FaceCheck.h"
 #include "scene/ShapeLogging.h"
 #include "scene/geometry/ElementWriter.h"
 #include "scene/geometry/FaceHints.h"
@@ -55,17 +57,17 @@ std::string_view RunName(TFamily family)
     }
 }
 
-/// Takes out of what is drawn the faces, lines, fans or strips that name a point that is not there; gives how many.
-size_t LeaveOutRunsPastThePoints(TMeshTopology& mesh)
+/// Takes out of what is drawn the faces, lines, fans or strips that name a point that is not there, counting them in
+/// `check`.
+void LeaveOutRunsPastThePoints(TMeshTopology& mesh, TFaceCheck& check)
 {
     std::vector<TCoordRange> leftOut;
     mesh.ForEachRange([&](const TCoordRange& face) {
-        for (const int32_t point : mesh.Index.subspan(face.Begin, face.Count()))
-            if (uint32_t(point) >= mesh.Points.size())
-                return leftOut.push_back(face);
+        if (!check.Keeps(mesh.Index.subspan(face.Begin, face.Count()), mesh.Points.size()))
+            leftOut.push_back(face);
     });
     if (leftOut.empty())
-        return 0;
+        return;
 
     // The vertices of each run are drawn together, from its own positions, the runs in order.
     const auto inLeftOut = [&](auto& next, uint32_t position) {
@@ -101,7 +103,6 @@ size_t LeaveOutRunsPastThePoints(TMeshTopology& mesh)
     mesh.Drawn.resize(kept);
     if (withFaces)
         mesh.Faces.resize(kept);
-    return leftOut.size();
 }
 
 /// The highest point number that is drawn, as an unsigned number, so that the negative indexes are the highest.
@@ -132,11 +133,15 @@ std::optional<size_t> CountUsedPoints(TMeshTopology& mesh, const TAbstractGeomet
         mesh.Family == TFamily::Triangles &&
         std::ranges::any_of(mesh.Index.last(mesh.Index.size() % 3), [](int32_t index) { return index < 0; });
     if (highest >= mesh.Points.size() || wrongLeftOver) {
-        const size_t leftOut = LeaveOutRunsPastThePoints(mesh) + (wrongLeftOver ? 1 : 0);
-        if (mesh.IndexField->FirstFoundPastThePoints())
-            WritelnWarning("X3D", "Left out {} {}{} of {} that {} points past its {} points", leftOut,
-                           RunName(mesh.Family), leftOut == 1 ? "" : "s", geometry.X3DType(),
-                           leftOut == 1 ? "names" : "name", mesh.Points.size());
+        TFaceCheck check;
+        LeaveOutRunsPastThePoints(mesh, check);
+        if (wrongLeftOver)
+            check.CountLeftOut();
+        // Nothing to tell of, such as the faces of no points, is no reason to be silent later.
+        if (!check.TookNothing() && mesh.IndexField->FirstFoundPastThePoints())
+            WarnOfFacesLeftOut("X3D", check,
+                               {.Face = RunName(mesh.Family),
+                                .Owner = FormatDot("the {} of {} points", geometry.X3DType(), mesh.Points.size())});
         highest = HighestDrawnPoint(mesh);
     }
     if (mesh.Drawn.empty())

@@ -293,7 +293,7 @@ void TClassicParser::ParseBody(TX3DNode& node)
 void TClassicParser::SkipUnknownBody(const TX3DNode& node)
 {
     FLexer.CheckTokenIs(vtOpenCurlyBracket);
-    const int64_t line = FLexer.Stream().TextPosition().Line;
+    const size_t line = FLexer.Stream().TextPosition().ShownLine();
     for (int64_t curly = 1, square = 0; curly > 0 || square > 0;) {
         // A name after these may be spelled as any other token.
         if (FLexer.TokenIsKeyword({vkDEF, vkUSE}))

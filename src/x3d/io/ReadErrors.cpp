@@ -5,7 +5,8 @@
 namespace tarn {
 
 EX3DClassicReadError::EX3DClassicReadError(const TPeekCharStream& stream, std::string_view message)
-    : EX3DError("Error at line {} column {}: {}", stream.TextPosition().Line, stream.TextPosition().Column, message),
+    : EX3DError("Error at line {} column {}: {}", stream.TextPosition().ShownLine(),
+                stream.TextPosition().ShownColumn(), message),
       FOffset(stream.Position()), FProblem(message)
 {}
 

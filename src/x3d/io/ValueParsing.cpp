@@ -437,7 +437,8 @@ std::string PlacedMessage(const EX3DClassicReadError& error, std::string_view te
 {
     const auto position =
         reader.SourceDocument ? reader.SourceDocument->SourcePosition(text, error.Offset()) : std::nullopt;
-    return position ? FormatDot("Error at line {} column {}: {}", position->Line, position->Column, error.Problem())
+    return position ? FormatDot("Error at line {} column {}: {}", position->ShownLine(), position->ShownColumn(),
+                                error.Problem())
                     : error.Message();
 }
 

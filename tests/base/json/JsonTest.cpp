@@ -49,6 +49,8 @@ TEST(Json, ReportsThePositionOfAnError)
     // A text in lines tells on which the error is.
     EXPECT_ERROR(TJson::Parse("{\"a\": [1,\r\n  2,\n  ]}"), EJsonSyntaxError,
                  "Parser error at byte position 20 (line 3 column 3)");
+    EXPECT_ERROR(TJson::Parse("{\"\xC3\xA9\":\r ]"), EJsonSyntaxError,
+                 "Parser error at byte position 10 (line 2 column 2)");
     EXPECT_FALSE(TJson::ParseOptional(" // nothing", Comments));
 }
 

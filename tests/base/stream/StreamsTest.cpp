@@ -44,11 +44,11 @@ TEST(PeekCharStream, KnowsItsLineAndColumn)
     TPeekCharStream in("a\r\n\xFF"
                        "b c");
     EXPECT_EQ(in.Read(2), "a\r");
-    EXPECT_EQ(in.TextPosition(), (TTextPosition{1, 1}));
+    EXPECT_EQ(in.TextPosition(), (TTextPosition{1, 0}));
     in.ReadChar();
     EXPECT_EQ(in.PeekChar(), 255);
     in.ReadUpto(WhiteSpaces);
-    EXPECT_EQ(in.TextPosition(), (TTextPosition{2, 3}));
+    EXPECT_EQ(in.TextPosition(), (TTextPosition{1, 2}));
     EXPECT_EQ(in.ReadUpto("#"), " c");
     EXPECT_EQ(in.ReadChar(), TPeekCharStream::EndOfText);
 }

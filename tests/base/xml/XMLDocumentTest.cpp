@@ -83,9 +83,9 @@ TEST(XMLDocument, TellsWhereAByteOfAnAttributeStoodInTheText)
     const TDOMElement a = document.DocumentElement();
     const TDOMElement b = *a.TryChild("b");
     const std::tuple<std::string_view, size_t, TTextPosition> cases[] = {
-        {a.AttributeString("v"), 0, {1, 7}},   {a.AttributeString("v"), 2, {2, 1}},
-        {a.AttributeString("v"), 4, {3, 1}},   {b.AttributeString("w"), 5, {4, 20}},
-        {b.AttributeString("u"), 10, {4, 36}},
+        {a.AttributeString("v"), 0, {0, 6}},   {a.AttributeString("v"), 2, {1, 0}},
+        {a.AttributeString("v"), 4, {2, 0}},   {b.AttributeString("w"), 5, {3, 19}},
+        {b.AttributeString("u"), 10, {3, 35}},
     };
     for (const auto& [value, offset, position] : cases)
         EXPECT_EQ(document.SourcePosition(value, offset), position) << value << " " << offset;

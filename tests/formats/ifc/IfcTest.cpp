@@ -20,6 +20,7 @@
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/IndexedTriangleSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/text/FontStyleNode.h"
@@ -304,8 +305,7 @@ TEST(IfcToX3D, MapsPolygonalFacesThroughTheirPointIndex)
     for (const std::string_view pnIndex : {R"("pnIndex": [5, 6, 8])", R"("pnIndex": [5, 6])"}) {
         const TCapturedWarnings warnings;
         EXPECT_THAT(faces(pnIndex), IsEmpty()) << pnIndex;
-        EXPECT_THAT(warnings.Texts(),
-                    ElementsAre("IFC: Left out 1 face that names vertices that the file does not have"))
+        EXPECT_THAT(warnings.Texts(), ElementsAre("IFC: Left out 1 face that names points that the file does not have"))
             << pnIndex;
     }
 }
@@ -345,7 +345,7 @@ TEST(IfcModel, MakesFacesOfRunsOfThreeOrMoreIndexes)
         *proxy.Reference(Product_Representation)->References(ProductRepresentation_Representations)[0];
     const auto faces = shape.References(Representation_Items)[0]->References(PolygonalFaceSet_Faces);
     ASSERT_EQ(faces.size(), 2u);
-    EXPECT_THAT(faces[1]->List<int32_t>(IndexedPolygonalFace_CoordIndex), ElementsAre(6, 7, 8, 9));
+    EXPECT_THAT(faces[1]->List<TIfcInteger>(IndexedPolygonalFace_CoordIndex), ElementsAre(6, 7, 8, 9));
     EXPECT_THAT(warnings.Texts(), ElementsAre("IFC: Degenerate face with less than 3 vertices"));
 
     TIfcEntity& storey = file.Add(TIfcClassId::BuildingStorey);
@@ -469,6 +469,68 @@ TEST(IfcJson, GivesTheObjectsWithoutIdentifiersTheSameOnesEachTimeAndNoneTwice)
     EXPECT_THAT(takenIds, testing::Contains(file->DerivedId(relation)));
 }
 
+TEST(IfcJson, MakesIdentifiersOfAllThatAnObjectIsAndWhereItStands)
+{
+    // A project and walls, which have identifiers, and below each wall a representation and a face set, which have
+    // none and are given theirs when written. The same points are in each face set.
+    const auto ids = [](std::string_view project, std::initializer_list<std::string_view> walls) {
+        std::string related;
+        int number = 0;
+        for (const std::string_view representation : walls)
+            related += (related.empty() ? "" : ", ") + fmt::format(R"({{"type": "IfcWall", "globalId": "w{}",
+                "representation": {{"type": "IfcProductDefinitionShape", "representations": [{}]}}}})",
+                                                                   ++number, representation);
+        const std::string text = Saved(*Load(Document(std::string(project) + R"(, "isDecomposedBy": [{"type":
+            "IfcRelAggregates", "relatedObjects": [)" +
+                                                      related + "]}]}")));
+        // Of what a wall holds, its face set's and representation's.
+        std::vector<std::string> held;
+        for (const std::string& id : GlobalIds(text))
+            if (id != "p1" && !id.starts_with('w'))
+                held.push_back(id);
+        return held;
+    };
+    const auto representation = [](std::string_view identifier, std::string_view type, std::string_view faces) {
+        return fmt::format(R"({{"type": "IfcShapeRepresentation", "representationIdentifier": "{}", "items": [
+            {{"type": "{}", "coordinates": {{"type": "IfcCartesianPointList3D", "coordList": [[0,0,0],[1,0,0],[0,1,0],
+            [1,1,0]]}}, "faces": [{{"type": "IfcIndexedPolygonalFace", "coordIndex": [{}]}}]}}]}})",
+                           identifier, type, faces);
+    };
+    const std::string body = representation("Body", "IfcPolygonalFaceSet", "1, 2, 3");
+    const std::vector<std::string> same = ids(Project, {body});
+    // Of the relationship, the product's shape, the representation and the face set, and of nothing else.
+    ASSERT_EQ(same.size(), 4u);
+    EXPECT_EQ(ids(Project, {body}), same);
+
+    // Other faces of the same points: another face set, in another representation of another shape.
+    const std::vector<std::string> otherFaces =
+        ids(Project, {representation("Body", "IfcPolygonalFaceSet", "3, 2, 1")});
+    for (size_t i = 0; i < same.size(); ++i)
+        EXPECT_NE(otherFaces[i], same[i]) << i;
+    // Another name, or another type of the item: another representation, holding the same face set.
+    const std::vector<std::string> otherName = ids(Project, {representation("Axis", "IfcPolygonalFaceSet", "1, 2, 3")});
+    EXPECT_NE(otherName[2], same[2]);
+    EXPECT_EQ(otherName[3], same[3]);
+    EXPECT_NE(ids(Project, {representation("Body", "IfcTriangulatedFaceSet", "1, 2, 3")})[2], same[2]);
+
+    // Where it stands: of two walls holding the same, each has its own.
+    const std::vector<std::string> twice = ids(Project, {body, body});
+    EXPECT_EQ(std::set(twice.begin(), twice.end()).size(), twice.size());
+
+    // A project without an identifier gets one of all that the model holds, and so do the objects without one.
+    constexpr std::string_view bare = R"({"type": "IfcProject", "name": "P")";
+    const auto project = [](const std::string& text) { return GlobalIds(text).at(0); };
+    const auto saved = [&](std::string_view faces) {
+        return Saved(*Load(Document(std::string(bare) + R"(, "isDecomposedBy": [{"type": "IfcRelAggregates",
+            "relatedObjects": [{"type": "IfcWall", "globalId": "w1", "representation": {"type":
+            "IfcProductDefinitionShape", "representations": [)" +
+                                    representation("Body", "IfcPolygonalFaceSet", faces) + "]}}]}]}")));
+    };
+    EXPECT_EQ(project(saved("1, 2, 3")), project(saved("1, 2, 3")));
+    EXPECT_NE(project(saved("1, 2, 3")), project(saved("1, 2, 4")));
+    EXPECT_NE(GlobalIds(saved("1, 2, 3")).at(1), GlobalIds(saved("1, 2, 4")).at(1));
+}
+
 TEST(IfcJson, WritesWhatItReadsInThePlainLayout)
 {
     const auto file = Load(WallModel);
@@ -547,6 +609,48 @@ std::string ItemModel(std::string_view items)
         [{"type": "IfcWall", "globalId": "w1", "representation": {"type": "IfcProductDefinitionShape",
         "representations": [{"type": "IfcShapeRepresentation", "items": [)" +
                     std::string(items) + "]}]}}]}]}");
+}
+
+TEST(IfcToX3D, LeavesOutTheFacesOfNumbersPastWhat32BitsHold)
+{
+    // Four points; a number past 32 bits would name one of them once cut to its low bits (2^32 + 3 is 3).
+    constexpr std::string_view points =
+        R"("coordinates": {"type": "IfcCartesianPointList3D", "coordList": [[0,0,0],[1,0,0],[0,1,0],[1,1,0]]})";
+    const auto polygonal = [&](std::string_view first, std::string_view pnIndex = "[]") {
+        return R"({"type": "IfcPolygonalFaceSet", )" + std::string(points) + R"(, "pnIndex": )" + std::string(pnIndex) +
+               R"(, "faces": [{"type": "IfcIndexedPolygonalFace", "coordIndex": [)" + std::string(first) +
+               R"(, 1, 2]}, {"type": "IfcIndexedPolygonalFace", "coordIndex": [4, 2, 1]}]})";
+    };
+    const auto triangulated = [&](std::string_view first) {
+        return R"({"type": "IfcTriangulatedFaceSet", )" + std::string(points) + R"(, "coordIndex": [[)" +
+               std::string(first) + ", 1, 2], [4, 2, 1]]}";
+    };
+    const std::string items[] = {
+        polygonal("4294967299"),
+        polygonal("2147483648"),
+        polygonal("-4294967293"),
+        polygonal("3", "[1, 2, 4294967299, 4]"),
+        polygonal("4294967299", "[1, 2, 3, 4]"),
+        triangulated("4294967299"),
+        triangulated("2147483648"),
+        triangulated("-4294967293"),
+    };
+    for (const std::string& item : items) {
+        const auto file = Load(ItemModel(item));
+        const TCapturedWarnings warnings;
+        const auto root = IfcToX3D(*file, "");
+        TAbstractGeometryNode* geometry = Nodes<TShapeNode>(*root).at(0)->Geometry();
+        if (const auto* faces = dynamic_cast<TIndexedFaceSetNode*>(geometry))
+            EXPECT_THAT(faces->FdCoordIndex.Items(), ElementsAre(3, 1, 0, -1)) << item;
+        else
+            EXPECT_THAT(Expect<TIndexedTriangleSetNode>(geometry).FdIndex.Items(), ElementsAre(3, 1, 0)) << item;
+        EXPECT_THAT(warnings.Texts(), ElementsAre("IFC: Left out 1 face that names points that the file does not have"))
+            << item;
+    }
+
+    // What is written again is the number that was read.
+    EXPECT_THAT(Saved(*Load(ItemModel(polygonal("4294967299")))), HasSubstr("4294967299,"));
+    EXPECT_THAT(Saved(*Load(ItemModel(triangulated("-2147483649")))), HasSubstr("-2147483649,"));
 }
 
 TEST(IfcToX3D, ShowsTextLiteralsAlignedInTheirBox)

@@ -386,7 +386,7 @@ TEST(Spine, TrianglesThatNameMissingVerticesAreLeftOutOnce)
         "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2, 0, 2, 5, -1, 0, 1], "vertices": [0, 0, 1, 0, 0, 1]}}}})"));
     EXPECT_THAT(FindNode<TIndexedTriangleSetNode>(*root).FdIndex.Items(), ElementsAre(0, 1, 2));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Spine: Left out 2 triangles that name vertices that the file does not have"));
+                ElementsAre("Spine: Left out 2 triangles that name points that the file does not have"));
 
     // The indexes of a last triangle that the list ends within are no triangle.
     const auto cut = files.Load(Skeleton(1, R"("skins": {"default": {"s0": {"x": {"type": "mesh",

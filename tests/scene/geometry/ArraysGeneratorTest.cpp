@@ -23,6 +23,7 @@ using enum TGeometryPrimitive;
 using enum TTextureCoordinateGeneration;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using TNumbers = std::vector<uint32_t>;
 
 constexpr TVector3 Y(0, 1, 0), Z(0, 0, 1), Red(1, 0, 0), Green(0, 1, 0);
@@ -163,13 +164,25 @@ TEST_F(ArraysGenerator, AFaceThatNamesAMissingPointIsLeftOut)
     ASSERT_EQ(arrays.Faces.size(), 6u);
     EXPECT_EQ(arrays.Faces[2], (TFaceIndex{0, 3}));
     EXPECT_EQ(arrays.Faces[3], (TFaceIndex{12, 15}));
-    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face of IndexedFaceSet")));
+    EXPECT_THAT(
+        Warnings.Take(),
+        ElementsAre("X3D: Left out 1 face that names points that the IndexedFaceSet of 4 points does not have"));
 
     // So are a triangle and a quad of sets of them.
     for (const std::string geometry :
          {"IndexedTriangleSet { index [0 1 2 0 -1 2 0 2 3]", "IndexedQuadSet { index [0 1 2 9 0 1 2 3]"}) {
         EXPECT_EQ(Of(geometry + Square + "}").VerticesCount(), 6u) << geometry;
-        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face of"))) << geometry;
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face that names points that the Indexed")))
+            << geometry;
+    }
+}
+
+TEST_F(ArraysGenerator, FacesOfNoPointsLeaveOutNothingAndSayNothing)
+{
+    for (const std::string geometry : {"QuadSet { coord Coordinate {} }", "IndexedFaceSet { coord Coordinate {} }",
+                                       "IndexedTriangleSet { coord Coordinate {} }"}) {
+        EXPECT_EQ(Of(geometry).VerticesCount(), 0u) << geometry;
+        EXPECT_THAT(Warnings.Take(), IsEmpty()) << geometry;
     }
 }
 
@@ -184,24 +197,24 @@ TEST_F(ArraysGenerator, AStripFanOrLineThatNamesAMissingPointIsLeftOut)
         {"IndexedTriangleStripSet { index [0 1 2 3 -1 4 5 9 -1 4 5 6 7]",
          {0, 1, 2, 3, 4, 5, 6, 7},
          TNumbers{4, 4},
-         "X3D: Left out 1 strip of IndexedTriangleStripSet that names points past its 8 points"},
+         "X3D: Left out 1 strip that names points that the IndexedTriangleStripSet of 8 points does not have"},
         {"IndexedTriangleFanSet { index [9 1 2 -1 0 1 2 3 -1 3 4 99]",
          {0, 1, 2, 3},
          TNumbers{4},
-         "X3D: Left out 2 fans of IndexedTriangleFanSet that name points past its 8 points"},
+         "X3D: Left out 2 fans that name points that the IndexedTriangleFanSet of 8 points does not have"},
         {"IndexedLineSet { coordIndex [7 -1 1 9 -1 1 2]",
          {7, 1, 2},
          TNumbers{1, 2},
-         "X3D: Left out 1 line of IndexedLineSet that names points past its 8 points"},
+         "X3D: Left out 1 line that names points that the IndexedLineSet of 8 points does not have"},
         // The last indexes, which make no whole triangle, are not drawn, but may not be negative either.
         {"IndexedTriangleSet { index [0 1 2 0 1 9 -1]",
          {0, 1, 2},
          std::nullopt,
-         "X3D: Left out 2 faces of IndexedTriangleSet that name points past its 8 points"},
+         "X3D: Left out 2 faces that name points that the IndexedTriangleSet of 8 points does not have"},
         {"IndexedTriangleSet { index [0 1 2 -1]",
          {0, 1, 2},
          std::nullopt,
-         "X3D: Left out 1 face of IndexedTriangleSet that names points past its 8 points"},
+         "X3D: Left out 1 face that names points that the IndexedTriangleSet of 8 points does not have"},
     };
     for (const auto& c : cases) {
         const TGeometryArrays arrays = Of(c.Geometry + Zigzag + "}");

@@ -87,6 +87,8 @@ TEST(Lexer, ErrorsTellWhereTheyAre)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"a\r\n b '", "Error at line 2 column 5: Illegal character in stream : ' (#39)"},
+        // A CR alone ends a line too, and a column counts characters.
+        {"a\r\"\xC3\xA9\" '", "Error at line 2 column 6: Illegal character"},
         {"\"open", "in the middle of string token"},
         {"\"open\\", "in the middle of string token"},
         {"1e", "in the middle of real constant"},

@@ -2,7 +2,7 @@
 
 #include "base/Lists.h"
 #include "base/Log.h"
-#include "formats/gltf/Extensions.h"
+#include "formats/gltf/import/Appearances.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/Materials.h"
 
@@ -46,13 +46,15 @@ TGltf::TMaterial WritePhongMaterial(const TMaterialNode& node)
 
 TGltf::TMaterial WriteUnlitMaterial(const TUnlitMaterialNode& node, TGltf::TDocument& document)
 {
-    if (!Contains(document.ExtensionsUsed, TGltf::UnlitExtension))
-        document.ExtensionsUsed.emplace_back(TGltf::UnlitExtension);
+    // The extension that reading makes an unlit material of.
+    constexpr std::string_view Unlit = TGltfAppearances::UnlitExtension;
+    if (!Contains(document.ExtensionsUsed, Unlit))
+        document.ExtensionsUsed.emplace_back(Unlit);
 
     // Programs that lack the extension show a dull surface of the same colour.
     constexpr float FallbackRoughness = 0.9f;
     TGltf::TMaterial material = MakeMaterial(node.EmissiveColor(), node.Transparency(), 0, FallbackRoughness, {});
-    material.Extensions.AddObject(TGltf::UnlitExtension);
+    material.Extensions.AddObject(Unlit);
     return material;
 }
 

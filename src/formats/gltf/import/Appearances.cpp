@@ -1,7 +1,6 @@
 #include "formats/gltf/import/Appearances.h"
 
 #include "base/Log.h"
-#include "formats/gltf/Extensions.h"
 #include "formats/gltf/import/Metadata.h"
 #include "formats/gltf/import/MetallicRoughness.h"
 #include "formats/gltf/import/Textures.h"
@@ -37,7 +36,7 @@ public:
     TNodePtr<TAppearanceNode> ReadAppearance(bool phongMaterials)
     {
         TNodePtr<TAbstractMaterialNode> material;
-        if (FSource.Extensions.GetProperty(TGltf::UnlitExtension))
+        if (FSource.Extensions.GetProperty(TGltfAppearances::UnlitExtension))
             material = ReadUnlitMaterial();
         else if (phongMaterials)
             material = ReadPhongMaterial();

@@ -19,6 +19,9 @@ struct TGltfAppearance {
 /// The appearances of all materials of a document.
 class TGltfAppearances {
 public:
+    /// A material that holds it is unlit, in its base colour.
+    static constexpr std::string_view UnlitExtension = "KHR_materials_unlit";
+
     TGltfAppearances(const TGltf::TDocument& document, bool phongMaterials);
 
     /// Notes the use by a primitive. One without a valid material gets the default appearance, which is opaque also

@@ -74,9 +74,7 @@ std::optional<TGltfSoundFaces> SoundFaces(TMode mode, std::span<const int32_t> i
     const bool hasFaces = ForEachFace(mode, indices, [&](const auto& corners) {
         if (std::ranges::find(corners, restart) != corners.end())
             ++sound.Restarting;
-        else if (std::ranges::any_of(corners, missing))
-            ++sound.PastThePoints;
-        else
+        else if (sound.PastThePoints.Keeps(corners, static_cast<size_t>(pointCount)))
             sound.Indices.insert(sound.Indices.end(), corners.begin(), corners.end());
     });
     if (!hasFaces)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/gltf/document/Document.h"
+#include "math/FaceCheck.h"
 
 #include <optional>
 #include <span>
@@ -15,7 +16,7 @@ struct TGltfSoundFaces {
     /// Faces left out because they name the value that glTF reserves for restarting a primitive.
     size_t Restarting = 0;
     /// Faces left out because they name a point past the last.
-    size_t PastThePoints = 0;
+    TFaceCheck PastThePoints;
 };
 
 /// The value that glTF reserves for restarting a primitive, as it is decoded, for an index of that component type.

@@ -2,14 +2,15 @@
 
 #include "base/Lists.h"
 #include "base/Log.h"
-#include "formats/gltf/Extensions.h"
 #include "formats/gltf/document/Accessors.h"
 #include "formats/gltf/import/Appearances.h"
 #include "formats/gltf/import/Cameras.h"
 #include "formats/gltf/import/Meshes.h"
 #include "formats/gltf/import/Metadata.h"
+#include "formats/gltf/import/MetallicRoughness.h"
 #include "formats/gltf/import/PunctualLights.h"
 #include "formats/gltf/import/Skins.h"
+#include "formats/gltf/import/Textures.h"
 #include "formats/gltf/import/Values.h"
 #include "math/TransformMatrices.h"
 #include "x3d/graph/RootNode.h"
@@ -55,6 +56,31 @@ std::optional<std::pair<int, int>> ParseVersion(std::string_view text)
     return std::pair(*major, *minor);
 }
 
+/// Hides a node and all below it.
+constexpr std::string_view VisibilityExtension = "KHR_node_visibility";
+
+TNodePtr<TTransformNode> MakeTransform(const TGltf::TNode& node, TGltf::TIndex index)
+{
+    const TDecomposedMatrix parts =
+        node.Matrix == TMatrix4::Identity()
+            ? TDecomposedMatrix{node.Translation, RotationFromGltf(node.Rotation), node.Scale}
+            : MatrixDecompose(node.Matrix);
+
+    auto transform = MakeNode<TTransformNode>(node.Name.empty() ? FormatDot("Node{}", index) : node.Name);
+    transform->SetTranslation(parts.Translation);
+    transform->SetRotation(parts.Rotation);
+    transform->SetScale(parts.Scale);
+    if (const TJsonItemObject* visibility = node.Extensions.FindObject(VisibilityExtension))
+        transform->SetVisible(visibility->BooleanOr("visible", true));
+    ReadMetadata(node.Extras, *transform);
+    return transform;
+}
+
+/// The extensions that the import applies, each declared by the part that applies it: all that a file may require.
+constexpr std::string_view AppliedExtensions[] = {TPunctualLights::Extension,         TGltfAppearances::UnlitExtension,
+                                                  SpecularGlossinessExtension,        TGltfTextures::TransformExtension,
+                                                  TGltfMeshes::QuantizationExtension, VisibilityExtension};
+
 /// A file that needs more than is read here would be shown wrong: it is not read at all, as glTF asks.
 void RefuseWhatIsNotRead(const TGltf::TDocument& document)
 {
@@ -80,7 +106,7 @@ void RefuseWhatIsNotRead(const TGltf::TDocument& document)
     std::string missing;
     size_t count = 0;
     for (const std::string& name : document.ExtensionsRequired)
-        if (!Contains(TGltf::SupportedExtensions, name))
+        if (!Contains(AppliedExtensions, name))
             missing += FormatDot("{}\"{}\"", count++ == 0 ? "" : ", ", name);
     if (count != 0)
         throw EGltfInvalidDocument("Required extension{} {} not supported by glTF reader: the model cannot be read "
@@ -93,7 +119,7 @@ void WarnOfUnsupportedExtensions(const TGltf::TDocument& document)
     // What the file may do without is told of in one line, for a model that shows much less than it holds.
     std::string ignored;
     for (const std::string& name : document.ExtensionsUsed)
-        if (!Contains(TGltf::SupportedExtensions, name) && !Contains(document.ExtensionsRequired, name))
+        if (!Contains(AppliedExtensions, name) && !Contains(document.ExtensionsRequired, name))
             ignored += (ignored.empty() ? "" : ", ") + name;
     if (!ignored.empty())
         WritelnWarning("glTF", "Extensions used by the model are not applied, it is shown without them: {}", ignored);
@@ -111,23 +137,6 @@ void WarnOfOtherScenes(const TGltf::TDocument& document, const TGltf::TScene& sh
             names += FormatDot("{}\"{}\"", names.empty() ? ": " : ", ", scene.Name);
     WritelnWarning("glTF", "Only the default scene is read; {} other scene{} of the model {} left out{}", others,
                    others == 1 ? "" : "s", others == 1 ? "is" : "are", names);
-}
-
-TNodePtr<TTransformNode> MakeTransform(const TGltf::TNode& node, TGltf::TIndex index)
-{
-    const TDecomposedMatrix parts =
-        node.Matrix == TMatrix4::Identity()
-            ? TDecomposedMatrix{node.Translation, RotationFromGltf(node.Rotation), node.Scale}
-            : MatrixDecompose(node.Matrix);
-
-    auto transform = MakeNode<TTransformNode>(node.Name.empty() ? FormatDot("Node{}", index) : node.Name);
-    transform->SetTranslation(parts.Translation);
-    transform->SetRotation(parts.Rotation);
-    transform->SetScale(parts.Scale);
-    if (const TJsonItemObject* visibility = node.Extensions.FindObject(TGltf::VisibilityExtension))
-        transform->SetVisible(visibility->BooleanOr("visible", true));
-    ReadMetadata(node.Extras, *transform);
-    return transform;
 }
 
 /// The state of one import.

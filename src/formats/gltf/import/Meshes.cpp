@@ -170,15 +170,29 @@ TNode& AddNodeTo(TSFNode& field)
     return *node;
 }
 
+/// The attribute of the points, if the primitive has one.
+const TGltf::TMesh::TAttribute* FindPositions(const TPrimitive& primitive)
+{
+    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
+    return position == primitive.Attributes.end() ? nullptr : &*position;
+}
+
+/// The accessor of the points, if the primitive has one and the file has that.
+const TGltf::TAccessor* FindPoints(const TGltf::TDocument& document, const TPrimitive& primitive)
+{
+    const TGltf::TMesh::TAttribute* positions = FindPositions(primitive);
+    return positions ? TGltf::Find(document.Accessors, positions->Accessor) : nullptr;
+}
+
 /// Why a primitive cannot be drawn as glTF means it, if it cannot.
 std::optional<std::string> Undrawable(const TGltf::TDocument& document, const TPrimitive& primitive)
 {
     // glTF leaves such a primitive undrawn. Without the points, its indices would name what is not there.
-    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
-    if (position == primitive.Attributes.end())
+    const TGltf::TMesh::TAttribute* positions = FindPositions(primitive);
+    if (!positions)
         return "it has no POSITION attribute";
-    if (!TGltf::Find(document.Accessors, position->Accessor))
-        return FormatDot("its POSITION is /accessors/{}, which the file does not have", position->Accessor);
+    if (!TGltf::Find(document.Accessors, positions->Accessor))
+        return FormatDot("its POSITION is /accessors/{}, which the file does not have", positions->Accessor);
 
     // Indices of another kind would be read as numbers of points that the file does not mean.
     using enum TGltf::TAccessor::TComponentType;
@@ -268,9 +282,7 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
 
 bool TGltfMeshes::IndicesNameEachPoint(const TPrimitive& primitive)
 {
-    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
-    const TGltf::TAccessor* points =
-        position == primitive.Attributes.end() ? nullptr : TGltf::Find(FDocument.Accessors, position->Accessor);
+    const TGltf::TAccessor* points = FindPoints(FDocument, primitive);
     if (!points)
         return false;
     TMFLong indices;
@@ -291,9 +303,7 @@ bool TGltfMeshes::IndicesNameEachPoint(const TPrimitive& primitive)
 bool TGltfMeshes::ShortOfPoints(const TGltf::TMesh& mesh, const TPrimitive& primitive,
                                 const TGltf::TMesh::TAttribute& attribute)
 {
-    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
-    const TGltf::TAccessor* points =
-        position == primitive.Attributes.end() ? nullptr : TGltf::Find(FDocument.Accessors, position->Accessor);
+    const TGltf::TAccessor* points = FindPoints(FDocument, primitive);
     const TGltf::TAccessor* items = TGltf::Find(FDocument.Accessors, attribute.Accessor);
     if (!points || !items || items->Count >= points->Count)
         return false;
@@ -401,9 +411,7 @@ const TMFLong* TGltfMeshes::SoundIndices(const TGltf::TMesh& mesh, const TPrimit
 
     std::optional<TMFLong>& sound = FSoundIndices[&primitive];
     const TGltf::TAccessor* indices = TGltf::Find(FDocument.Accessors, primitive.Indices);
-    const auto position = std::ranges::find(primitive.Attributes, "POSITION", &TGltf::TMesh::TAttribute::Semantic);
-    const TGltf::TAccessor* points =
-        position == primitive.Attributes.end() ? nullptr : TGltf::Find(FDocument.Accessors, position->Accessor);
+    const TGltf::TAccessor* points = FindPoints(FDocument, primitive);
     // Without either, there are no faces to check: the warnings of the missing accessor say what is wrong.
     if (!indices || !points)
         return nullptr;
@@ -423,7 +431,9 @@ const TMFLong* TGltfMeshes::SoundIndices(const TGltf::TMesh& mesh, const TPrimit
         leftOut.Count += faceCount;
     };
     count(FRestarting, faces->Restarting);
-    count(FPastThePoints, faces->PastThePoints);
+    if (FPastThePoints.TookNothing() && !faces->PastThePoints.TookNothing())
+        FFirstPastThePoints = path;
+    FPastThePoints += faces->PastThePoints;
     if (faces->Restarting != 0 && FRestarting.Value == 0)
         FRestarting.Value = *RestartIndex(indices->ComponentType);
 
@@ -435,16 +445,14 @@ const TMFLong* TGltfMeshes::SoundIndices(const TGltf::TMesh& mesh, const TPrimit
 void TGltfMeshes::WarnOfLeftOutFaces() const
 {
     // Each face is counted once, however many nodes use its mesh.
-    const auto warn = [](const TLeftOutFaces& faces, const std::string& named) {
-        if (faces.Count == 1)
-            WritelnWarning("glTF", "1 face names {}, and is left out (in {})", named, faces.First);
-        else if (faces.Count != 0)
-            WritelnWarning("glTF", "{} faces name {}, and are left out (the first in {})", faces.Count, named,
-                           faces.First);
-    };
-    warn(FPastThePoints, "points that the model does not have");
-    warn(FRestarting, FormatDot("the index {}, which glTF keeps for restarting a primitive and no point may have",
-                                uint32_t(FRestarting.Value)));
+    WarnOfFacesLeftOut("glTF", FPastThePoints, {.First = FFirstPastThePoints});
+    if (const size_t count = FRestarting.Count; count > 0)
+        WritelnWarning(
+            "glTF",
+            "Left out {} face{} that name{} the index {}, which glTF keeps for restarting a primitive and no "
+            "point may have ({}in {})",
+            count, count == 1 ? "" : "s", count == 1 ? "s" : "", uint32_t(FRestarting.Value),
+            count == 1 ? "" : "the first ", FRestarting.First);
 }
 
 void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shape)

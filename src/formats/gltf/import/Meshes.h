@@ -1,7 +1,9 @@
 #pragma once
 
 #include "formats/gltf/document/Accessors.h"
+#include "math/FaceCheck.h"
 #include "x3d/fields/MultipleFields.h"
+#include "x3d/fields/NodeFields.h"
 #include "x3d/graph/NodePtr.h"
 
 #include <map>
@@ -20,6 +22,9 @@ class TShapeNode;
 /// arrays are decoded once, and the nodes that hold an accessor's data are shared by all that use it.
 class TGltfMeshes {
 public:
+    /// Attributes of integer components, which are read as every accessor is.
+    static constexpr std::string_view QuantizationExtension = "KHR_mesh_quantization";
+
     TGltfMeshes(const TGltf::TDocument& document, TGltfAppearances& appearances)
         : FDocument(document), FAppearances(appearances)
     {}
@@ -84,7 +89,10 @@ private:
         std::string First;
         int32_t Value = 0;
     };
-    TLeftOutFaces FRestarting, FPastThePoints;
+    TLeftOutFaces FRestarting;
+    TFaceCheck FPastThePoints;
+    /// The primitive of the first face past the points.
+    std::string FFirstPastThePoints;
     /// Each is told of once, though a mesh is read for each of its uses.
     std::unordered_set<const void*> FToldOf;
     /// Whether a skin deforms the use of the mesh being read.

@@ -1,7 +1,6 @@
 #include "formats/gltf/import/MetallicRoughness.h"
 
 #include "base/Log.h"
-#include "formats/gltf/Extensions.h"
 #include "formats/gltf/import/Values.h"
 
 #include <algorithm>
@@ -76,7 +75,7 @@ TPbrMetallicRoughness ReadSpecularGlossiness(const TJsonItemObject& extension)
 TPbrMetallicRoughness ReadMetallicRoughness(const TGltf::TMaterial& material)
 {
     // Where a file gives both, the metallic-roughness parameters are there for readers that lack the extension.
-    const TJsonItemObject* extension = material.Extensions.FindObject(TGltf::SpecularGlossinessExtension);
+    const TJsonItemObject* extension = material.Extensions.FindObject(SpecularGlossinessExtension);
     if (!extension)
         return material.PBRMetallicRoughness;
 

@@ -1,7 +1,6 @@
 #include "formats/gltf/import/PunctualLights.h"
 
 #include "base/Log.h"
-#include "formats/gltf/Extensions.h"
 #include "formats/gltf/import/Values.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/lighting/DirectionalLightNode.h"
@@ -69,7 +68,7 @@ TNodeRef ReadLight(const TJsonItemObject& source)
 
 TPunctualLights::TPunctualLights(const TGltf::TDocument& document)
 {
-    const TJsonItemObject* extension = document.Extensions.FindObject(TGltf::LightsExtension);
+    const TJsonItemObject* extension = document.Extensions.FindObject(Extension);
     const TJsonItemArray* lights = extension ? extension->FindArray("lights") : nullptr;
     if (!lights)
         return;
@@ -81,7 +80,7 @@ TPunctualLights::TPunctualLights(const TGltf::TDocument& document)
 
 void TPunctualLights::ReadNode(const TGltf::TNode& node, TTransformNode& transform) const
 {
-    const TJsonItemObject* extension = node.Extensions.FindObject(TGltf::LightsExtension);
+    const TJsonItemObject* extension = node.Extensions.FindObject(Extension);
     if (!FLights || !extension)
         return;
 

@@ -10,6 +10,9 @@ class TTransformNode;
 /// The lights that a document defines. The glTF nodes that use one share its X3D node.
 class TPunctualLights {
 public:
+    /// The extension that defines them, in the document and in each node that holds one.
+    static constexpr std::string_view Extension = "KHR_lights_punctual";
+
     explicit TPunctualLights(const TGltf::TDocument& document);
 
     /// Adds the light of the node, if it has one, to its transform.

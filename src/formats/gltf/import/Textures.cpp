@@ -2,7 +2,6 @@
 
 #include "base/Log.h"
 #include "base/url/MimeTypes.h"
-#include "formats/gltf/Extensions.h"
 #include "formats/gltf/document/Resources.h"
 #include "formats/gltf/import/Values.h"
 #include "images/ImageFiles.h"
@@ -167,7 +166,7 @@ TGltfTextureUse TGltfTextures::ReadTexture(const TGltf::TMaterial::TTexture& ref
         use.Texture->SetTextureProperties(ReadSampler(FDocument, *sampler));
 
     int64_t texCoord = reference.TexCoord;
-    if (const TJsonItemObject* transform = reference.Extensions.FindObject(TGltf::TextureTransformExtension)) {
+    if (const TJsonItemObject* transform = reference.Extensions.FindObject(TransformExtension)) {
         use.Transform = ReadTextureTransform(*transform);
         if (const int64_t replacement = TJson::GetInt64(transform->GetProperty("texCoord"), -1); replacement != -1)
             texCoord = replacement;

@@ -19,6 +19,9 @@ struct TGltfTextureUse {
 /// Makes new nodes for each reference to a texture. Those of one image share its pixels or its URL.
 class TGltfTextures {
 public:
+    /// Moves, turns and scales the coordinates of one reference, and may name others.
+    static constexpr std::string_view TransformExtension = "KHR_texture_transform";
+
     explicit TGltfTextures(const TGltf::TDocument& document) : FDocument(document), FImageNodes(document.Images.size())
     {}
 
