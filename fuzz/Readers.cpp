@@ -65,11 +65,14 @@ void ReadModel(std::string_view bytes, std::string_view mimeType)
     if (ValuesCount(*root) > MostValuesAfterReading)
         return;
 
-    {
+    // The scene may refuse the model as the reader may.
+    try {
         TTarnSceneCore scene;
         scene.Load(root);
         for (TShape* shape : scene.Shapes().TraverseList())
             shape->GeometryArrays();
+    } catch (const EError&) {
+        return;
     }
 
     for (const std::string_view writtenType : {"model/x3d+vrml", "model/x3d+xml"}) {

@@ -3,6 +3,8 @@
 #include "math/Directions.h"
 #include "math/Quaternion.h"
 
+#include <cmath>
+
 namespace tarn {
 namespace {
 
@@ -169,6 +171,25 @@ TDecomposedMatrix MatrixDecompose(const TMatrix4& m)
         scale[mirrored] = -scale[mirrored];
     }
     return {TranslationFromMatrix(m), QuatFromRotationMatrix(axes).ToAxisAngle(), scale};
+}
+
+bool IsAffineUpToScale(const TMatrix4& m)
+{
+    return m.Row(3).XYZ().IsPerfectlyZero() && m.Data[3].W != 0 && std::isfinite(1 / m.Data[3].W);
+}
+
+TMatrix4 AffinePart(const TMatrix4& m)
+{
+    if (m.IsAffine())
+        return m;
+
+    const float w = m.Data[3].W;
+    const bool divides = w != 0 && std::isfinite(1 / w);
+    TMatrix4 result = divides ? m * (1 / w) : m;
+    for (TVector4& column : result.Data)
+        column.W = 0;
+    result.Data[3].W = 1;
+    return result;
 }
 
 } // namespace tarn

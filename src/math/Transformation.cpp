@@ -55,8 +55,9 @@ void TTransformation::Multiply(const TVector4& rotation, const TVector3& scale, 
     Multiply(TVector3::Zero(), rotation, scale, TVector4::Zero(), translation);
 }
 
-void TTransformation::MultiplyMatrix(const TMatrix4& matrix)
+void TTransformation::MultiplyMatrix(const TMatrix4& given)
 {
+    const TMatrix4 matrix = AffinePart(given);
     Transform = Transform * matrix;
     if (const auto inverse = TryInverseHarder(matrix))
         InverseTransform = *inverse * InverseTransform;

@@ -31,6 +31,8 @@ struct TTransformation {
                   const TVector4& scaleOrientation, const TVector3& translation);
     void Multiply(const TVector4& rotation, const TVector3& scale, const TVector3& translation);
 
+    /// A matrix that is not affine is taken by its AffinePart, so that every point and direction of the chain can
+    /// still be transformed, and boxes, rays and normals with them.
     void MultiplyMatrix(const TMatrix4& matrix);
 
     /// Keeps only the translation and the rotation.

@@ -100,6 +100,49 @@ TEST(Transformation, SingularStepsLeaveTheInverseFinite)
     EXPECT_EQ(t.Scale, 0);
 }
 
+/// The identity with this last row and translation.
+TMatrix4 WithLastRow(const TVector4& row, const TVector3& translation = {})
+{
+    TMatrix4 m = TranslationMatrix(translation);
+    for (int column = 0; column < 4; ++column)
+        m.Data[column].W = row[column];
+    return m;
+}
+
+TEST(TransformMatrices, AffinePartOfAMatrixWithAnotherLastRow)
+{
+    // A last row of 0 0 0 w only scales the matrix: the affine part moves every point as the matrix does.
+    const TMatrix4 scaled = WithLastRow({0, 0, 0, 2}, {2, 4, 6});
+    EXPECT_TRUE(IsAffineUpToScale(scaled));
+    EXPECT_THAT(AffinePart(scaled), IsNear(TranslationMatrix({1, 2, 3}) * ScalingMatrix({0.5f, 0.5f, 0.5f})));
+    EXPECT_THAT(AffinePart(scaled).MultPoint(TVector3(4, 2, -2)), IsNear(scaled.MultPoint(TVector3(4, 2, -2))));
+
+    // A perspective is dropped; what the matrix does at the origin stays.
+    for (const TVector4& row : {TVector4(0, 0, -1, 0), TVector4(0, 0, -1, 1), TVector4(1, 0, 0, 0)}) {
+        const TMatrix4 projection = WithLastRow(row, {2, 0, 0});
+        EXPECT_FALSE(IsAffineUpToScale(projection)) << row.ToString();
+        EXPECT_EQ(AffinePart(projection), TranslationMatrix({2, 0, 0})) << row.ToString();
+    }
+    EXPECT_EQ(AffinePart(WithLastRow({0, 0, -1, 4})), ScalingMatrix({0.25f, 0.25f, 0.25f}));
+
+    const TMatrix4 affine = TranslationMatrix({1, 2, 3}) * RotationMatrix(SomeRotation);
+    EXPECT_TRUE(IsAffineUpToScale(affine));
+    EXPECT_EQ(AffinePart(affine), affine);
+}
+
+TEST(Transformation, MatrixThatIsNotAffineLeavesEveryPointAndDirectionTransformable)
+{
+    TTransformation t;
+    t.Translate({0, 1, 0});
+    t.MultiplyMatrix(WithLastRow({0, 0, -1, 0}, {2, 0, 0}));
+
+    EXPECT_TRUE(t.Transform.IsAffine());
+    EXPECT_THAT(t.Transform, IsNear(TranslationMatrix({2, 1, 0})));
+    EXPECT_THAT(t.InverseTransform * t.Transform, IsNear(TMatrix4::Identity()));
+    EXPECT_THAT(t.Transform.MultDirection(TVector3(0, 0, 1)), IsNear(TVector3(0, 0, 1)));
+    EXPECT_THAT(t.Transform.MultPoint(TVector3(0, 0, 0)), IsNear(TVector3(2, 1, 0)));
+}
+
 TEST(Transformation, ScaleToIdentityKeepsTranslationAndRotation)
 {
     TTransformation t;

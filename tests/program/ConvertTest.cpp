@@ -454,5 +454,28 @@ TEST(Convert, WritesNoInfinityOrNaNThatAGltfHolds)
     EXPECT_THAT(output, testing::Not(HasSubstr("bbox")));
 }
 
+TEST(Convert, ANumberOutOfRangeCostsItsFieldAloneInEitherEncoding)
+{
+    const TTemporaryFolder folder;
+    const std::string classic = folder.Write("far.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\n"
+                                                         "Transform { translation 1e400 0 0 scale 2 2 2 }\n"
+                                                         "Transform { translation 1 0 0 scale 1e39 1 1 }\n"
+                                                         "DEF Kept Transform { translation 3 0 0 }\n");
+    const std::string xml = folder.Write("far.x3d", "<X3D profile='Interchange' version='4.0'><Scene>"
+                                                    "<Transform translation='1e400 0 0' scale='2 2 2'/>"
+                                                    "<Transform translation='1 0 0' scale='1e39 1 1'/>"
+                                                    "<Transform DEF='Kept' translation='3 0 0'/></Scene></X3D>");
+    for (const std::string& file : {classic, xml}) {
+        const TRunResult result = RunShell("marlo3d --write '" + file + "'");
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_THAT(result.Errors, Not(HasSubstr("skip the rest")));
+        EXPECT_THAT(result.Errors, HasSubstr("\"translation\" value: Error at line "));
+        EXPECT_THAT(result.Errors, HasSubstr("a number is past the range of SFVec3f, or is infinite or NaN: the field "
+                                             "keeps its default"));
+        EXPECT_THAT(result.Output, HasSubstr("Transform {\r\n\tscale 2 2 2\r\n}\r\nTransform {\r\n\ttranslation 1 0 "
+                                             "0\r\n}\r\nDEF Kept Transform {\r\n\ttranslation 3 0 0\r\n}"));
+    }
+}
+
 } // namespace
 } // namespace tarn

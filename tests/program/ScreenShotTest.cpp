@@ -184,6 +184,34 @@ TEST(ScreenShot, AModelWithCoordinatesThatAreNotFiniteIsShown)
     EXPECT_GT(CountPixels(*Picture(folder, "a.png"), [](const uint8_t* pixel) { return pixel[0] > 150; }), 1000u);
 }
 
+TEST(ScreenShot, AMatrixThatIsNotAffineShowsWhatItHoldsByItsAffinePart)
+{
+    // A box under a perspective, beside one under no matrix, in VRML 1.0 and in X3D.
+    const TTemporaryFolder folder;
+    const std::string matrix = " matrix 1 0 0 0  0 1 0 0  0 0 1 -1  2 0 0 1 ";
+    folder.Write("vrml1.wrl", "#VRML V1.0 ascii\nSeparator { Separator { MatrixTransform {" + matrix +
+                                  "} Cube {} } Translation { translation -2 0 0 } Cube {} }");
+    folder.Write("x3d.x3dv", "#X3D V4.0 utf8\nPROFILE Full\nMatrixTransform {" + matrix +
+                                 "children Shape { geometry Box {} } } Transform { translation -2 0 0 children Shape "
+                                 "{ geometry Box {} } }");
+    for (const std::string name : {"vrml1.wrl", "x3d.x3dv"}) {
+        const TRunResult result = RunIn(folder, name + " --geometry 400x300 --screenshot 0 " + name + ".png");
+        EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+        EXPECT_THAT(result.Errors, HasSubstr("the matrix is not affine, as its last row is 0 0 -1 1")) << name;
+        // Both boxes are seen, side by side.
+        const auto picture = Picture(folder, name + ".png");
+        const auto lit = [&](int from, int to) {
+            size_t count = 0;
+            for (int y = 0; y < static_cast<int>(picture->Height()); ++y)
+                for (int x = from; x < to; ++x)
+                    count += picture->PixelPtr(x, y)[0] > 150;
+            return count;
+        };
+        EXPECT_GT(lit(0, 200), 1000u) << name;
+        EXPECT_GT(lit(200, 400), 1000u) << name;
+    }
+}
+
 TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
 {
     const std::pair<std::string, std::string> cases[] = {

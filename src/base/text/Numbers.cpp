@@ -386,6 +386,24 @@ std::optional<double> TryStrToFloatDot(std::string_view text)
     return text.empty() ? value : std::nullopt;
 }
 
+std::optional<double> TryStrToFloatDotOrInfinity(std::string_view text)
+{
+    if (const std::optional<double> value = TryStrToFloatDot(text))
+        return value;
+    text = WithoutLeadingSpaces(text);
+    const char* start = NumberStart(text);
+    if (!start)
+        return std::nullopt;
+
+    double ignored = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(start, end, ignored);
+    if (error != std::errc::result_out_of_range || stop != end)
+        return std::nullopt;
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    return text.starts_with('-') ? -Infinity : Infinity;
+}
+
 double StrToFloatDot(std::string_view text)
 {
     if (const std::optional<double> value = TryStrToFloatDot(text))

@@ -42,6 +42,8 @@ std::optional<double> ConsumeFloatDot(std::string_view& text);
 
 /// The number that is all of `text` but for leading spaces.
 std::optional<double> TryStrToFloatDot(std::string_view text);
+/// As TryStrToFloatDot, but a number too large for a double is infinite, with its sign.
+std::optional<double> TryStrToFloatDotOrInfinity(std::string_view text);
 /// Raises EConvertError when `text` is no number.
 double StrToFloatDot(std::string_view text);
 

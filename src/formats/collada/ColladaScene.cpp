@@ -246,11 +246,15 @@ private:
     }
 
     /// Standard X3D has no node that takes a whole matrix: without the engine's extensions the matrix is taken apart
-    /// into a Transform, and a shear, which a Transform cannot hold, is lost.
+    /// into a Transform, and a shear or a perspective, which a Transform cannot hold, is lost.
     TAbstractGroupingNode& AddMatrix(TAbstractGroupingNode& parent, const TMatrix4& matrix) const
     {
         if (!X3DExtensions) {
-            const TDecomposedMatrix parts = MatrixDecompose(matrix);
+            if (!IsAffineUpToScale(matrix))
+                ColladaWarning("A matrix is not affine, as its last row is {} and not 0 0 0 1: only its affine part is "
+                               "applied, without the perspective",
+                               matrix.Row(3).ToRawString());
+            const TDecomposedMatrix parts = MatrixDecompose(AffinePart(matrix));
             auto& transform = Add<TTransformNode>(parent);
             transform.FdTranslation.SetValue(parts.Translation);
             transform.FdRotation.SetValue(parts.Rotation);

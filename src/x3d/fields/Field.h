@@ -51,6 +51,9 @@ public:
     /// A cheap exact test; false means only that the values may differ.
     bool FastEqualsValue(const TX3DField& other) const;
 
+    /// Whether no number of the value is infinite or NaN, as none of a file may be.
+    bool HoldsFiniteNumbers() const;
+
     /// Null for a field without a default.
     const TX3DField* DefaultValue() const;
     /// Whether a writer can leave the field out. Never true of an image, a bit mask, or a list of values whose default

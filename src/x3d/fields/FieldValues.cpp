@@ -5,6 +5,7 @@
 #include "x3d/fields/VisitField.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarn {
 
@@ -74,7 +75,30 @@ bool SameValuesExactly(const TField& a, const TField& b)
         return a.Value() == b.Value();
 }
 
+template <Continuous T>
+bool IsFinite(const T& value)
+{
+    if constexpr (std::floating_point<T>)
+        return std::isfinite(value);
+    else if constexpr (requires { typename T::TColumn; })
+        return std::ranges::all_of(value.Data, IsFinite<typename T::TColumn>);
+    else
+        return std::all_of(value.Data(), value.Data() + T::Dimensions, [](auto item) { return std::isfinite(item); });
+}
+
 } // namespace
+
+bool TX3DField::HoldsFiniteNumbers() const
+{
+    return VisitField(*this, []<class TField>(const TField& field) {
+        if constexpr (!ContinuousField<TField>)
+            return true;
+        else if constexpr (ListField<TField>)
+            return std::ranges::all_of(field.Items(), IsFinite<typename TField::TItem>);
+        else
+            return IsFinite(field.Value());
+    });
+}
 
 size_t TX3DField::ValueCount() const
 {

@@ -255,6 +255,7 @@ inline TX3DToken TX3DLexer::SetInteger(int64_t value, bool hexadecimal)
 inline TX3DToken TX3DLexer::SetFloat(double value)
 {
     FTokenFloat = value;
+    FTokenIsWideInteger = false;
     return vtFloat;
 }
 
@@ -369,7 +370,8 @@ size_t TX3DLexer::TakePlainNumbers(std::span<double> values)
 {
     if (!TokenNumbers.Contains(FToken) || values.empty())
         return 0;
-    values[0] = FTokenFloat;
+    // Only the current token may be far: a plain number has at most 15 digits before its point.
+    values[0] = NoteTaken(FTokenFloat);
 
     size_t count = 1;
     std::string_view& rest = FStream.Rest();
@@ -515,16 +517,23 @@ TX3DToken TX3DLexer::ReadUnusualNumber()
             const auto bits = static_cast<uint64_t>(StrHexToInt(FStream.ReadUpto(~HexDigits)));
             return SetInteger(static_cast<int64_t>(negative ? -bits : bits), true);
         }
-        if (CharsPos(FloatMarks, text) != std::string_view::npos)
-            return SetFloat(StrToFloatDot(text));
     } catch (const EConvertError& error) {
         throw EX3DLexerError(*this, error.Message());
+    }
+    if (CharsPos(FloatMarks, text) != std::string_view::npos) {
+        // A number too large for a double is an error of the field that it is given to, not of the text.
+        if (const auto value = TryStrToFloatDotOrInfinity(text))
+            return SetFloat(*value);
+        throw EX3DLexerError(*this, FormatDot("\"{}\" is an invalid float", text));
     }
 
     if (const auto integer = TryStrToInt64(text))
         return SetInteger(*integer);
-    if (const auto large = TryStrToFloatDot(text))
-        return SetFloat(*large);
+    if (const auto large = TryStrToFloatDotOrInfinity(text)) {
+        SetFloat(*large);
+        FTokenIsWideInteger = true;
+        return vtFloat;
+    }
     throw EX3DLexerError(*this, FormatDot("Trying to treat \"{0}\" as 64-bit integer failed (\"{0}\" is an invalid "
                                           "integer), trying to treat it as a float also failed (\"{0}\" is an invalid "
                                           "float)",
@@ -582,12 +591,12 @@ void TX3DLexer::RaiseExpected(std::string_view description) const
     throw EX3DParserError(*this, FormatDot("Expected {}, got {}", description, DescribeToken()));
 }
 
-double detail::ParseFloatWord(const TX3DLexer& lexer)
+double TX3DLexer::FloatWordValue()
 {
-    if (lexer.Token() == vtName)
-        if (const auto value = NonFiniteValue(lexer.TokenName()))
+    if (FToken == vtName)
+        if (const auto value = NonFiniteValue(FTokenName))
             return *value;
-    lexer.RaiseExpected("float number");
+    RaiseExpected("float number");
 }
 
 uint32_t ParseUInt32(TX3DLexer& lexer)

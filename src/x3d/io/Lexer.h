@@ -6,6 +6,8 @@
 #include "x3d/io/ReadErrors.h"
 #include "x3d/io/Token.h"
 
+#include <cmath>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -59,10 +61,23 @@ public:
     std::string_view TokenName() const { return FTokenName; }
     /// The name of a node as it was before `EncodeX3DName`.
     std::string TokenX3DName() const;
-    /// Of an integer too.
+    /// Of an integer too. A number too large for a double is infinite.
     double TokenFloat() const { return FTokenFloat; }
+    /// How many of the numbers that ParseFloat and TakePlainNumbers gave lie beyond what a float holds, or are
+    /// infinite or NaN: a field that was given one may hold a value out of its range.
+    size_t NumbersPastFloatRange() const { return FNumbersPastFloatRange; }
+    /// Counts a number that is given to a reader among those, when it is one of them.
+    double NoteTaken(double value)
+    {
+        FNumbersPastFloatRange += !(std::abs(value) <= std::numeric_limits<float>::max());
+        return value;
+    }
+    /// The value of the words NAN and INF, which earlier writers used for numbers; other tokens than those throw.
+    double FloatWordValue();
     int64_t TokenInteger() const { return FTokenInteger; }
     bool TokenIsHexadecimal() const { return FTokenIsHexadecimal; }
+    /// Of a float token: it was written as an integer, which 64 bits cannot hold.
+    bool TokenIsWideInteger() const { return FTokenIsWideInteger; }
     /// With its escapes resolved. Valid until the next token is read.
     std::string_view TokenString() const { return FTokenString; }
 
@@ -133,7 +148,9 @@ private:
     TX3DToken FToken = TX3DToken::vtEnd;
     TX3DKeyword FTokenKeyword = TX3DKeyword::vkDEF;
     bool FTokenIsHexadecimal = false;
+    bool FTokenIsWideInteger = false;
     double FTokenFloat = 0;
+    size_t FNumbersPastFloatRange = 0;
     int64_t FTokenInteger = 0;
     std::string_view FTokenName;
     std::string_view FTokenString;
@@ -141,14 +158,11 @@ private:
     std::string FUnescaped;
 };
 
-namespace detail {
-double ParseFloatWord(const TX3DLexer& lexer);
-} // namespace detail
-
-/// Takes a float or an integer. The words NAN and INF, which the writers use, count as numbers too.
+/// Takes a float or an integer. The words NAN and INF count as numbers too.
 inline double ParseFloat(TX3DLexer& lexer)
 {
-    const double value = TokenNumbers.Contains(lexer.Token()) ? lexer.TokenFloat() : detail::ParseFloatWord(lexer);
+    const double value =
+        lexer.NoteTaken(TokenNumbers.Contains(lexer.Token()) ? lexer.TokenFloat() : lexer.FloatWordValue());
     lexer.NextToken();
     return value;
 }

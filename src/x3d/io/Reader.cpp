@@ -5,6 +5,8 @@
 #include "x3d/fields/Field.h"
 #include "x3d/graph/Node.h"
 
+#include <cmath>
+
 namespace tarn {
 
 TX3DReader::TX3DReader(const TX3DReader& source)
@@ -33,6 +35,13 @@ void TX3DReader::UnitConversion(std::string_view category, double conversionFact
     if (FVersion < TX3DVersion{3, 3})
         WritelnWarning("X3D", "UNIT declaration found, but X3D version is < 3.3");
 
+    if (!std::isfinite(conversionFactor)) {
+        WritelnWarning("X3D",
+                       "UNIT conversion factor of category \"{}\" is past the range of a double: the unit is "
+                       "ignored",
+                       category);
+        return;
+    }
     if (category == "angle")
         AngleConversionFactor = conversionFactor;
     else if (category == "length")

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 #include <utility>
 
@@ -46,8 +47,18 @@ int32_t NarrowLargeInteger(const TX3DLexer& lexer)
     return -1;
 }
 
+/// An integer that 64 bits cannot hold is out of range as one that 32 bits cannot.
+int32_t WideInteger(TX3DLexer& lexer)
+{
+    WritelnWarning("X3D", "Integer in the file is out of 32-bit range: {}", lexer.TokenFloat());
+    lexer.NextToken();
+    return -1;
+}
+
 inline int32_t ParseInt32(TX3DLexer& lexer)
 {
+    if (lexer.Token() == vtFloat && lexer.TokenIsWideInteger()) [[unlikely]]
+        return WideInteger(lexer);
     lexer.CheckTokenIs(vtInteger);
     const int64_t wide = lexer.TokenInteger();
     const int32_t value = std::in_range<int32_t>(wide) ? static_cast<int32_t>(wide) : NarrowLargeInteger(lexer);
@@ -389,16 +400,36 @@ void Parse(TNodeField& field, TX3DLexer&, const TX3DReader&)
     throw EInternalError("The nodes of {} cannot be read as a plain value", field.NiceName());
 }
 
-template <class TField>
-void ParseAttributeTokens(TField& field, std::string_view text, const TX3DReader& reader)
+std::string OutOfRangeProblem(const TX3DField& field)
 {
-    TX3DLexer lexer(text, reader.Version());
+    return FormatDot("a number is past the range of {}, or is infinite or NaN: the field keeps its default",
+                     field.X3DType());
+}
+
+/// A number that the field's type cannot hold, an infinity or a NaN is an error of that field alone, which then
+/// keeps its default, or the zero or empty value of a field that has none. Returns whether it was so.
+bool KeepDefaultIfOutOfRange(TX3DField& field)
+{
+    if (field.HoldsFiniteNumbers())
+        return false;
+    if (const TX3DField* defaultValue = field.DefaultValue())
+        field.AssignValue(*defaultValue);
+    else
+        field.AssignValue(*CreateField(field.Type()));
+    return true;
+}
+
+template <class TField>
+void ParseAttributeTokens(TField& field, TX3DLexer& lexer, const TX3DReader& reader)
+{
     if (reader.ForgetsReadText)
         lexer.ForgetPassedText();
     if constexpr (ListField<TField>)
         ParseItems(field, lexer, reader, vtEnd, false);
     else
         Parse(field, lexer, reader);
+    if (lexer.NumbersPastFloatRange() != 0 && KeepDefaultIfOutOfRange(field))
+        throw EX3DParserError(lexer, OutOfRangeProblem(field));
 }
 
 /// The error, placed on the line of the file where it is rather than on one of the attribute's value.
@@ -415,10 +446,13 @@ template <class TField>
 void ParseAttribute(TField& field, std::string_view text, const TX3DReader& reader)
 {
     try {
-        ParseAttributeTokens(field, text, reader);
+        TX3DLexer lexer(text, reader.Version());
+        ParseAttributeTokens(field, lexer, reader);
     } catch (const EX3DClassicReadError& error) {
         WritelnWarning("VRML/X3D", "Error when reading field \"{}\" value: {}", field.X3DName(),
                        PlacedMessage(error, text, reader));
+        // What was read before the error may hold such a number too.
+        KeepDefaultIfOutOfRange(field);
     }
 }
 
@@ -438,7 +472,8 @@ void ParseAttribute(TSFString& field, std::string_view text, const TX3DReader&)
 void ParseAttribute(TMFString& field, std::string_view text, const TX3DReader& reader)
 {
     try {
-        ParseAttributeTokens(field, text, reader);
+        TX3DLexer lexer(text, reader.Version());
+        ParseAttributeTokens(field, lexer, reader);
     } catch (const EX3DClassicReadError& error) {
         WritelnWarning("X3D",
                        "Error when reading MFString field \"{}\" value. Possibly missing double quotes (treating as a "
@@ -452,7 +487,18 @@ void ParseAttribute(TMFString& field, std::string_view text, const TX3DReader& r
 
 void ParseValue(TX3DField& field, TX3DLexer& lexer, const TX3DReader& reader)
 {
-    VisitField(field, [&](auto& typed) { Parse(typed, lexer, reader); });
+    const size_t farNumbers = lexer.NumbersPastFloatRange();
+    try {
+        VisitField(field, [&](auto& typed) { Parse(typed, lexer, reader); });
+    } catch (const EX3DClassicReadError&) {
+        // The reader keeps what was read before the error, which may hold such a number too.
+        if (lexer.NumbersPastFloatRange() != farNumbers)
+            KeepDefaultIfOutOfRange(field);
+        throw;
+    }
+    if (lexer.NumbersPastFloatRange() != farNumbers && KeepDefaultIfOutOfRange(field))
+        WritelnWarning("VRML/X3D", "Error when reading field \"{}\" value: {}", field.X3DName(),
+                       EX3DParserError(lexer, OutOfRangeProblem(field)).Message());
     reader.NoteValueRead(field);
 }
 

@@ -1,5 +1,6 @@
 #include "x3d/io/ValueWriting.h"
 
+#include "base/Log.h"
 #include "base/Parallel.h"
 #include "base/text/Strings.h"
 #include "images/Image.h"
@@ -7,6 +8,7 @@
 #include "x3d/io/StringLiterals.h"
 #include "x3d/io/Writer.h"
 
+#include <cmath>
 #include <limits>
 
 namespace tarn {
@@ -32,13 +34,24 @@ char* Format(char* out, int32_t value)
     return WriteDecimal(out, value);
 }
 
+/// X3D has no number for an infinity or a NaN, which SaveToStreamValue warns of: they are written as the largest
+/// number of their sign and as 0.
+template <std::floating_point T>
+T WrittenNumber(T value)
+{
+    if (std::isfinite(value))
+        return value;
+    return std::isnan(value) ? 0 : std::copysign(std::numeric_limits<T>::max(), value);
+}
+
 char* Format(char* out, float value)
 {
-    return WriteShortestFloatDot(out, value);
+    return WriteShortestFloatDot(out, WrittenNumber(value));
 }
 
 char* Format(char* out, double value)
 {
+    value = WrittenNumber(value);
     for (int precision = DefaultFloatPrecision;; ++precision) {
         char* end = WriteFloatDot(out, value, precision);
         if (precision == std::numeric_limits<double>::max_digits10 || TryStrToFloatDot({out, end}) == value)
@@ -310,6 +323,11 @@ TSaveToXmlMethod SaveToXmlValue(const TX3DField& field)
 
 void SaveToStreamValue(const TX3DField& field, TX3DWriter& writer)
 {
+    if (!field.HoldsFiniteNumbers())
+        WritelnWarning("X3D",
+                       "{} holds an infinity or a NaN, for which X3D has no number: an infinity is written as the "
+                       "largest number of its sign, a NaN as 0",
+                       field.NiceName());
     VisitField(field, [&](const auto& typed) { WriteValue(typed, writer); });
 }
 

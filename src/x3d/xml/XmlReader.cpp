@@ -46,10 +46,17 @@ void ParseComponent(TDOMElement element, TX3DRootNode& root)
 
 void ParseUnit(TDOMElement element, TX3DReader& reader)
 {
-    if (element.HasAttribute("category") && element.HasAttribute("name") && element.HasAttribute("conversionFactor"))
-        reader.UnitConversion(element.AttributeString("category"), *element.TryAttributeFloat("conversionFactor"));
-    else
-        WritelnWarning("X3D", "Missing <unit> category");
+    if (!element.HasAttribute("category") || !element.HasAttribute("name") || !element.HasAttribute("conversionFactor"))
+        return WritelnWarning("X3D", "Missing <unit> category");
+
+    // A number too large for a double is infinite, as in the classic encoding, and the reader ignores the unit then.
+    const std::string_view text = element.AttributeString("conversionFactor");
+    const std::optional<double> factor = TryStrToFloatDotOrInfinity(text);
+    if (!factor)
+        throw EConvertError("Invalid value of attribute \"conversionFactor\" on element \"unit\": \"{}\" is an invalid "
+                            "float",
+                            text);
+    reader.UnitConversion(element.AttributeString("category"), *factor);
 }
 
 void ParseHeader(TDOMElement x3d, TX3DRootNode& root, TX3DReader& reader)

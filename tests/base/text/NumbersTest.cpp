@@ -191,6 +191,13 @@ TEST(FloatText, AcceptedSyntax)
     for (const char* text : {"", "1,5", "1.5 ", "inf", "-nan", "+-1", ".", "1e", "0x10", "1e999"})
         EXPECT_FALSE(TryStrToFloatDot(text)) << text;
     EXPECT_ERROR(StrToFloatDot("x"), EConvertError, "\"x\" is an invalid float");
+
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(TryStrToFloatDotOrInfinity(" 1e999"), Infinity);
+    EXPECT_EQ(TryStrToFloatDotOrInfinity("-1e999"), -Infinity);
+    EXPECT_EQ(TryStrToFloatDotOrInfinity("+2.5"), 2.5);
+    for (const char* text : {"1e999 ", "inf", "1e", "x1e999"})
+        EXPECT_FALSE(TryStrToFloatDotOrInfinity(text)) << text;
 }
 
 TEST(IntegerText, ReadsOnlyWhatFits)

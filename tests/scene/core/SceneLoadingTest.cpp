@@ -1,3 +1,4 @@
+#include "math/TransformMatrices.h"
 #include "scene/ExposedTransforms.h"
 #include "scene/core/SceneFixture.h"
 #include "x3d/Errors.h"
@@ -63,6 +64,28 @@ TEST_F(SceneLoadingTest, GeometryShownAgainIsShownOnlyInPartBeyondMillionsOfTria
 
     ExpectWarning("The model uses its geometry again so often that it would make more than 20000000 triangles");
     EXPECT_EQ(Scene.Shapes().ShapesCount(), 112);
+}
+
+TEST_F(SceneLoadingTest, AMatrixThatIsNotAffinePlacesWhatItHoldsByItsAffinePart)
+{
+    // A perspective in the last row, as a fuzzed Collada <matrix> or VRML 1.0 MatrixTransform may have.
+    const std::string matrix = " matrix 1 0 0 0  0 1 0 0  0 0 1 -1  2 0 0 0 ";
+    for (const std::string& text :
+         {ClassicFile("DEF M MatrixTransform {" + matrix + "children [" + UnitBox + "] }"),
+          "#VRML V1.0 ascii\nSeparator { MatrixTransform {" + matrix + "} Cube { width 1 height 1 depth 1 } }"}) {
+        Scene.Load(ModelFromText(text));
+        ExpectWarning("the matrix is not affine, as its last row is 0 0 -1 0 and not 0 0 0 1");
+        EXPECT_EQ(Scene.ShapesActiveCount(), 1);
+        EXPECT_EQ(Scene.LocalBoundingBox(), TBox3D({1.5f, -0.5f, -0.5f}, {2.5f, 0.5f, 0.5f}));
+        EXPECT_EQ(Shape(0).State().Transformation.Transform, TranslationMatrix({2, 0, 0}));
+    }
+
+    // Warned of once for the node.
+    Load("DEF M MatrixTransform {" + matrix + "children [" + UnitBox + "] }");
+    ExpectWarning("not affine");
+    Send<TSFMatrix4f>("M", "matrix", TMatrix4::FromColumns({1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}, {0, 3, 0, 1}));
+    Scene.FinishTransformationChanges();
+    EXPECT_EQ(Center(), Vector3(0, 3, 0));
 }
 
 TEST_F(SceneLoadingTest, AFailedLoadLeavesTheSceneAndAnEmptyUrlClearsIt)

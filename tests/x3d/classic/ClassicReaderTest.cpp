@@ -67,6 +67,8 @@ TEST_F(ClassicReader, ReadsTheHeader)
     Read(Vrml2, R"(META "a" "b" META "c" "d")");
     EXPECT_THAT(FWarnings.Take(),
                 ElementsAre(HasSubstr("PROFILE statement missing"), HasSubstr("META is not allowed")));
+    EXPECT_EQ(Read("#X3D V3.3 utf8\n", "PROFILE Full UNIT length far 1e400")->Scale, 1);
+    EXPECT_THAT(FWarnings.Take(), ElementsAre(HasSubstr("past the range of a double: the unit is ignored")));
     EXPECT_ERROR(Read(X3D, "COMPONENT NURBS 1"), EX3DParserError, "Expected \":\", got integer 1");
     EXPECT_ERROR(Read(X3D, "COMPONENT NURBS:4294967297"), EX3DParserError, "level 4294967297 is out of range");
 }
@@ -106,6 +108,8 @@ TEST_F(ClassicReader, DoubtfulNodesAreOnlyWarnings)
         {"Shape { geometry Material {} }", "Shape(Material)", "is not allowed in the field \"geometry\""},
         {"DEF N Strange { a [ { \"}\" } ] b DEF it's X {} }", "Strange", "type \"Strange\" (named \"N\")"},
         {"PROTO Empty [] {} Empty {}", "Empty", "has no nodes"},
+        // A number out of range costs its field alone.
+        {"Transform { translation 1e400 0 0 children Shape {} }", "Transform(Shape)", "past the range of SFVec3f"},
     };
     for (const auto& [statements, tree, warning] : cases) {
         EXPECT_EQ(Tree(*Read(X3D, std::string(statements) + " Group {}")), std::string(tree) + " Group");

@@ -12,6 +12,8 @@
 #include "x3d/io/Writer.h"
 
 #include <bit>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 namespace tarn {
@@ -54,7 +56,7 @@ TEST(ValueText, EveryKindOfValueIsWrittenAndReadAgain)
         {SFBool, "true", "TRUE", "true"},
         {SFInt32, "0xFF0000FF", "-16776961", "-16776961"},
         {SFVec3f, "0.1 0.00002 1e20", "0.1 0.00002 1E20", nullptr},
-        {SFColorRGBA, "1e40 -1e40 NaN 1e-50", "INF -INF NAN 0", nullptr},
+        {SFColorRGBA, "1e38 -1e38 340282350000000000000000000000000000000 1e-50", "1E38 -1E38 3.4028235E38 0", nullptr},
         {SFVec3d, "0.1 0.30000000000000004 1.7976931348623157e308", "0.1 0.30000000000000004 1.7976931348623157E308",
          nullptr},
         {SFMatrix3f, "1 2 3 4 5 6 7 8 9", "1 2 3\n\t4 5 6\n\t7 8 9\n", nullptr},
@@ -80,6 +82,63 @@ TEST(ValueText, EveryKindOfValueIsWrittenAndReadAgain)
         ParseXMLAttribute(*fromXml, Written(*field, xeXML), {"", X3D});
         EXPECT_EQ(Written(*fromXml), classic);
     }
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
+TEST(ValueText, ANumberOutOfRangeIsAnErrorOfItsFieldAlone)
+{
+    // Past a double, past a float in a float field, and the words of earlier writers.
+    const std::tuple<TFieldType, const char*, const char*> cases[] = {
+        {SFVec3f, "1 2 3", "1e400 0 0"},
+        {SFFloat, "0.5", "-1e39"},
+        {SFDouble, "0.5", "1e400"},
+        {SFTime, "2", "-INF"},
+        {SFRotation, "0 1 0 1", "0 1 0 NAN"},
+        {SFMatrix3f, "1 0 0 0 1 0 0 0 1", "1 0 0 0 1e39 0 0 0 1"},
+        {MFVec3f, "[1 2 3]", "[1 2 3, 4 5 6, 7 8 9 1e39 0 0]"},
+        {MFFloat, "[]", "[1 2 99999999999999999999999999999999999999999]"},
+    };
+    for (const auto& [type, defaultValue, outOfRange] : cases) {
+        const auto field = CreateField(type, "f");
+        Read(*field, defaultValue).AssignDefaultValueFromValue();
+
+        TCapturedWarnings warnings;
+        EXPECT_EQ(Written(Read(*field, outOfRange)), Written(*field->DefaultValue())) << outOfRange;
+        ParseXMLAttribute(*field, SDeleteChars(outOfRange, TCharSet("[]")), {"", X3D});
+        EXPECT_EQ(Written(*field), Written(*field->DefaultValue())) << outOfRange;
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Error at line 1 column"), HasSubstr("column")));
+        EXPECT_THAT(warnings.Texts(),
+                    testing::Each(HasSubstr(std::string("past the range of ") + std::string(FieldTypeName(type)))));
+    }
+
+    // A double holds what a float cannot; a field without a default becomes empty.
+    TCapturedWarnings warnings;
+    EXPECT_EQ(Written(Read(*CreateField(SFDouble), "-1e39")), "-1E39");
+    EXPECT_EQ(Written(Read(*CreateField(MFFloat), "[1 2e39]")), "[]");
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("past the range of MFFloat")));
+}
+
+TEST(ValueText, InfinitiesAndNaNsAreWrittenAsNumbers)
+{
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    TCapturedWarnings warnings;
+    const TSFVec3f vector({Infinity, -Infinity, NAN});
+    const TMFDouble list({1, -std::numeric_limits<double>::infinity(), 2});
+    for (const TX3DEncoding encoding : {xeClassic, xeXML}) {
+        EXPECT_EQ(Written(vector, encoding), "3.4028235E38 -3.4028235E38 0");
+        EXPECT_THAT(Written(list, encoding), HasSubstr("-1.7976931348623157E308"));
+    }
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("holds an infinity or a NaN, for which X3D has no number"),
+                                             HasSubstr("an infinity is written as the largest number of its sign"),
+                                             HasSubstr("NaN"), HasSubstr("NaN")));
+
+    // What is written reads back without a warning, as the largest number that the field holds.
+    const auto read = CreateField(SFVec3f);
+    Read(*read, "3.4028235E38 -3.4028235E38 0");
+    EXPECT_EQ(read->As<TSFVec3f>()->Value(), TVector3(FLT_MAX, -FLT_MAX, 0));
+    const auto readList = CreateField(MFDouble);
+    ParseXMLAttribute(*readList, "1 -1.7976931348623157E308 2", {"", X3D});
+    EXPECT_THAT(readList->As<TMFDouble>()->Items(), ElementsAre(1, -DBL_MAX, 2));
     EXPECT_THAT(warnings.Texts(), IsEmpty());
 }
 
@@ -149,8 +208,9 @@ TEST(ValueText, LongListsOfIntegersReadEveryKindOfToken)
         plain += std::to_string(i % 7 == 0 ? -i : i) + (i % 5 == 0 ? ",\n" : " ");
         expected.push_back(i % 7 == 0 ? -i : i);
     }
-    const std::string tail = "1234567890 -0 0x10 7#note\n8,9 2147483647 -2147483648 3000000000 -12";
-    for (const int32_t value : {1234567890, 0, 16, 7, 8, 9, 2147483647, INT32_MIN, -1, -12})
+    const std::string tail =
+        "1234567890 -0 0x10 7#note\n8,9 2147483647 -2147483648 3000000000 -12 -123456789012345678901234567890 3";
+    for (const int32_t value : {1234567890, 0, 16, 7, 8, 9, 2147483647, INT32_MIN, -1, -12, -1, 3})
         expected.push_back(value);
 
     TCapturedWarnings warnings;
@@ -160,7 +220,9 @@ TEST(ValueText, LongListsOfIntegersReadEveryKindOfToken)
     EXPECT_TRUE(classic.Items() == expected);
     EXPECT_TRUE(xml.Items() == expected);
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("out of 32-bit range: 3000000000"),
-                                             HasSubstr("out of 32-bit range: 3000000000")));
+                                             HasSubstr("out of 32-bit range: -1.23456789012346E29"),
+                                             HasSubstr("out of 32-bit range: 3000000000"),
+                                             HasSubstr("out of 32-bit range: -1.23456789012346E29")));
 
     ParseXMLAttribute(cut, plain + "5 1.5 6", {"", X3D});
     expected.resize(1500);
@@ -228,6 +290,15 @@ TTokenReading ReadByTokens(std::string_view text, size_t perItem, bool bracketed
     } catch (const EX3DClassicReadError& e) {
         reading.Error = e.Message();
         reading.Bits.resize(reading.Bits.size() / perItem * perItem);
+    }
+    // A number out of range costs the field all that it read.
+    if constexpr (std::is_same_v<TScalar, float>) {
+        if (std::ranges::any_of(reading.Bits,
+                                [](uint32_t bits) { return !std::isfinite(std::bit_cast<float>(bits)); })) {
+            reading.Bits.clear();
+            if (reading.Error.empty())
+                reading.Warnings.push_back("a number is past the range");
+        }
     }
     return reading;
 }

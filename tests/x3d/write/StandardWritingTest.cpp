@@ -39,6 +39,19 @@ TEST(StandardWriting, StepsHoldEachValueUntilTheNextKey)
     EXPECT_EQ(Outline(*root), withExtensions);
 }
 
+TEST(StandardWriting, AMatrixBecomesATransformThatPlacesAsTheSceneDoes)
+{
+    // A last row of 0 0 0 2 halves the whole matrix; a perspective is lost, and said to be.
+    const auto root = ModelFromText(ClassicFile(R"(
+        MatrixTransform { matrix 1 0 0 0  0 1 0 0  0 0 1 0  4 6 8 2 }
+        MatrixTransform { matrix 1 0 0 0  0 1 0 0  0 0 1 -1  4 6 8 1 })"));
+    TCapturedWarnings warnings;
+    const TScopedValue standardOnly(X3DExtensions, false);
+    EXPECT_EQ(Outline(*root), "Transform { translation 2 3 4 scale 0.5 0.5 0.5 } Transform { translation 4 6 8 }");
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("last row is 0 0 -1 1 and not 0 0 0 1: it is written as a "
+                                                        "Transform of its affine part, without the perspective")));
+}
+
 TEST(StandardWriting, LeaveOutTheConnectionsOfFieldsThatAreLeftOut)
 {
     const auto root = ModelFromText(ClassicFile(R"(

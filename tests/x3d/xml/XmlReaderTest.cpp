@@ -21,11 +21,12 @@ TEST(XmlReader, ReadsTheHeader)
     const auto root = ModelFromText(R"(<X3D version="3.3.1" profile="Immersive"><head>
         <component name="Text"/> <component name="NURBS" level="3"/> <component/>
         <unit category="length" name="half" conversionFactor="0.5"/> <unit category="angle" name="x"/>
-        <unit category="angle" name="quarter" conversionFactor="0.25"/>
+        <unit category="angle" name="quarter" conversionFactor="0.25"/> <unit category="length" name="x" conversionFactor="1e999"/>
         <meta name="a" content="b"/> <other/>
         </head><Scene><Transform rotation="0 1 0 2"/></Scene></X3D>)");
 
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("<component> element without"), HasSubstr("Missing <unit>"),
+                                             HasSubstr("past the range of a double: the unit is ignored"),
                                              HasSubstr("unrecognized element \"other\"")));
     EXPECT_THAT(ModelToText(*root, ClassicMime), testing::StartsWith("#X3D V3.3 utf8\n\nPROFILE Immersive\n"));
     for (const char* part : {"COMPONENT Text:1", "COMPONENT NURBS:3", "UNIT length modelUnit 0.5", "META \"a\" \"b\"",
@@ -82,6 +83,8 @@ TEST(XmlReader, SkipsWhatItCannotUseWithOneWarning)
         {"<Group><Box containerField='visible'/></Group>", "\"visible\" is not SFNode or MFNode", "Group { }"},
         {"<Shape><Box/><Cone/></Shape>", "More than one value", "Shape { geometry Cone { } }"},
         {"<Shape geometry='A'/>", "Invalid node name for SFNode field: \"A\"", "Shape { }"},
+        {"<Transform translation='1e400 0 0' scale='2 2 2'/>", "past the range of SFVec3f",
+         "Transform { scale 2 2 2 }"},
         {"<Group DEF='A' children='A'/>", "MFNode value inside node \"A\"", "DEF A Group { }"},
         {"<Group><![CDATA[x]]></Group>", "doesn't allow CDATA", "Group { }"},
         {"<Group><field accessType='inputOnly' type='SFBool' name='a'/></Group>", "doesn't allow interface",

@@ -5,12 +5,22 @@
 
 namespace tarn {
 
+/// Appends the matrix of `node` to the transformation. A matrix that is not affine places what follows by its
+/// AffinePart, and the node warns of that once, by `warned`.
+void ApplyNodeMatrix(TTransformation& transformation, const TMatrix4& matrix, const TX3DNode& node, bool& warned);
+
 class TMatrixTransformNode : public TMatrixTransformNodeFields, public TTransformFunctionality {
 public:
     bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdChildren); }
 
     TTransformFunctionality* TransformFunctionality() override { return this; }
-    void ApplyTransform(TTransformation& transformation) override { transformation.MultiplyMatrix(Matrix()); }
+    void ApplyTransform(TTransformation& transformation) override
+    {
+        ApplyNodeMatrix(transformation, Matrix(), *this, FWarnedNotAffine);
+    }
+
+private:
+    bool FWarnedNotAffine = false;
 };
 
 } // namespace tarn

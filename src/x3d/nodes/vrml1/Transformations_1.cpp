@@ -2,6 +2,7 @@
 
 #include "math/TransformMatrices.h"
 #include "x3d/graph/traverse/TraverseState.h"
+#include "x3d/nodes/instantreality/MatrixTransformNode.h"
 
 namespace tarn {
 
@@ -14,7 +15,7 @@ constexpr TVector3 NoScale = {1, 1, 1};
 
 void TMatrixTransformNode_1::MiddleTraverse(TX3DGraphTraverseStateStack& stack)
 {
-    stack.Top().Transformation.MultiplyMatrix(Matrix());
+    ApplyNodeMatrix(stack.Top().Transformation, Matrix(), *this, FWarnedNotAffine);
 }
 
 void TRotationNode_1::MiddleTraverse(TX3DGraphTraverseStateStack& stack)

@@ -15,6 +15,9 @@ namespace tarn {
 class TMatrixTransformNode_1 : public TMatrixTransformNode_1Fields {
 public:
     void MiddleTraverse(TX3DGraphTraverseStateStack& stack) override;
+
+private:
+    bool FWarnedNotAffine = false;
 };
 
 class TRotationNode_1 : public TRotationNode_1Fields {
