@@ -658,7 +658,7 @@ TEST(Collada, MorphShowsItsBaseMeshAndASkinOfItItsBindPose)
 TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
 {
     const TCapturedWarnings warnings;
-    EXPECT_THAT(ReadPoints(Source("p", "9", "INF 1 -INF NaN 2 1e39 inf 3 nan", "count='3' stride='3'", Xyz)),
+    EXPECT_THAT(ReadPoints(Source("p", "9", "INF 1 -INF NaN 2 1e400 inf 3 -1e39", "count='3' stride='3'", Xyz)),
                 ElementsAre(Vector3(0, 1, 0), Vector3(0, 2, 0), Vector3(0, 3, 0)));
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre("Collada: 6 numbers of the file are infinite or not a number; they are read as 0"));

@@ -46,8 +46,11 @@ std::vector<float> ReadFloatArray(TDOMElement array, const TColladaDocument& doc
             break;
         }
         // X3D cannot hold such a number, nor one beyond the range of a float.
-        const float value =
-            IsNonFiniteToken(token) ? 0 : ReadNumbers(array, [&] { return static_cast<float>(StrToFloatDot(token)); });
+        const float value = IsNonFiniteToken(token) ? 0 : ReadNumbers(array, [&] {
+            // XML Schema allows a double past its range, which is then infinite.
+            const std::optional<double> number = TryStrToFloatDotOrInfinity(token);
+            return static_cast<float>(number ? *number : StrToFloatDot(token));
+        });
         if (first && (IsNonFiniteToken(token) || !std::isfinite(value)))
             ++document.NonFiniteNumbers;
         floats[i] = std::isfinite(value) ? value : 0;
