@@ -446,20 +446,20 @@ TEST(Collada, ValuesByReferenceComeFromTheEffectItsProfileOrTheMaterial)
     const std::string materials = Nested(
         {"library_materials"},
         Element("material id='plain'", "<instance_effect url='#e'/>") +
-            Nested({"material id='red'", "instance_effect url='#e'", "setparam ref='emission'", "float4"}, "1 0 0 1"));
+            Nested({"material id='red'", "instance_effect url='#e'", "setparam ref='emission'", "float4"}, "1 0 0 1") +
+            Nested({"material id='same'", "instance_effect url='#e'", "setparam ref='unused'", "float"}, "2"));
     const std::string file =
         Element("library_effects", Element("effect id='e'", effect + Element("profile_COMMON", profile))) + materials +
         Geometries(Points + Vertices + Element("triangles material='a'", VertexInput) +
                    Element("triangles material='b'", VertexInput) + Element("triangles material='c'", VertexInput));
     const std::string bindings = "<instance_material symbol='a' target='#plain'/>"
                                  "<instance_material symbol='b' target='#red'/>"
-                                 "<instance_material symbol='c' target='#plain'/>";
+                                 "<instance_material symbol='c' target='#same'/>";
 
     const TCapturedWarnings warnings;
     const auto root = Load(file, Nested({"instance_geometry url='#g'", "bind_material", "technique_common"}, bindings));
-    // Once for the effect, and once as the material sets it.
-    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: <ambient> refers to missing parameter \"missing\"",
-                                              "Collada: <ambient> refers to missing parameter \"missing\""));
+    // Of the effect, which the material that sets its parameters does not say again.
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: <ambient> refers to missing parameter \"missing\""));
 
     std::vector<TShapeNode*> shapes;
     SearchNodes(*root, [&](TX3DNode& node) {
@@ -468,6 +468,7 @@ TEST(Collada, ValuesByReferenceComeFromTheEffectItsProfileOrTheMaterial)
         return false;
     });
     ASSERT_EQ(shapes.size(), 3u);
+    // A material that sets only what the effect does not use shows the effect's own appearance.
     EXPECT_EQ(shapes[0]->Appearance(), shapes[2]->Appearance());
     const auto& plain = Expect<TMaterialNode>(shapes[0]->Appearance()->Material());
     const auto& red = Expect<TMaterialNode>(shapes[1]->Appearance()->Material());
@@ -498,6 +499,11 @@ TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
          "", ""},
         {sampler + diffuse, "", ownImage + surface},
         {Nested({"newparam sid='sampler'", "sampler2D"}, "<instance_image url='#image'/>") + diffuse, library, ""},
+        // A first level of a picture that Collada 1.5 makes.
+        {surface + sampler + diffuse,
+         Nested({"library_images", "image id='image'", "create_2d"},
+                "<size_exact width='2' height='2'/>" + Nested({"init_from", "ref"}, "a.png")),
+         ""},
     };
     for (const auto& [profile, more, effect] : cases) {
         const TCapturedWarnings warnings;
@@ -517,6 +523,33 @@ TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
     EXPECT_THAT(Expect<TImageTextureNode>(material.EmissiveTexture()).FdUrl.Items(), ElementsAre("a.png"));
     EXPECT_EQ(material.FdEmissiveColor.Value(), Vector3(1, 1, 1));
     EXPECT_EQ(FindNode<TAppearanceNode>(*lit).Texture(), nullptr);
+}
+
+TEST(Collada, ASamplerFindsTheImageOfAnotherFile)
+{
+    const TTemporaryFolder folder;
+    folder.Write("images/library.dae",
+                 Element("COLLADA version='1.5.0'",
+                         Nested({"library_images", "image id='image'", "init_from", "ref"}, "a.png")));
+    const std::string effect =
+        Nested({"library_effects", "effect id='e'", "profile_COMMON"},
+               Nested({"newparam sid='sampler'", "sampler2D"}, "<instance_image url='images/library.dae#image'/>") +
+                   Nested({"technique", "lambert", "diffuse"}, "<texture texture='sampler'/>"));
+    const std::string file = Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") + effect +
+                             Geometries(Points + Vertices + Element("triangles material='s'", VertexInput)) +
+                             Nested({"library_visual_scenes", "visual_scene id='s'", "node",
+                                     "instance_geometry url='#g'", "bind_material", "technique_common"},
+                                    "<instance_material symbol='s' target='#m'/>") +
+                             "<scene><instance_visual_scene url='#s'/></scene>";
+    RegisterAllFormats();
+    const TCapturedWarnings warnings;
+    const auto root = LoadNode(folder.Write("a.dae", Element("COLLADA version='1.5.0'", file)));
+
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+    const auto& texture = Expect<TImageTextureNode>(FindNode<TAppearanceNode>(*root).Texture());
+    // Found beside the file that names it.
+    EXPECT_THAT(texture.FdUrl.Items(), ElementsAre("a.png"));
+    EXPECT_THAT(texture.BaseUrl(), EndsWith("images/library.dae"));
 }
 
 TEST(Collada, ANumberThatDoesNotReadIsToldWithItsElementAndLine)

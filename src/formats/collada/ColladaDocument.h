@@ -126,6 +126,10 @@ struct TColladaReference {
 std::optional<TColladaReference> ReadReference(TDOMElement element, std::string_view attribute,
                                                const TColladaDocument& document);
 
+/// The same where a bare id, without a "#", is also one of this file.
+std::optional<TColladaReference> ReadReferenceOrId(TDOMElement element, std::string_view attribute,
+                                                   const TColladaDocument& document);
+
 /// The same where the "#" may be left out; empty without the attribute.
 std::string_view ReferencedId(TDOMElement element, std::string_view attribute);
 
