@@ -117,6 +117,21 @@ TEST(Collada, InputsMayShareAnOffsetAndPrimitivesASource)
     EXPECT_EQ(faces.FdNormal.Value(), &FindNode<TNormalNode>(*root));
 }
 
+TEST(Collada, OfSeveralSetsOfTextureCoordinatesTheFirstIsRead)
+{
+    // The second set, as of a light map, has indexes and coordinates of its own.
+    const std::string triangles =
+        Element("triangles", VertexInput + "<input semantic='TEXCOORD' source='#t' offset='1' set='0'/>"
+                                           "<input semantic='TEXCOORD' source='#light' offset='2' set='1'/>"
+                                           "<p>0 0 0 1 1 0 2 2 0</p>");
+    const auto root = LoadMesh(Points + Source("t", "6", "0 0 1 0 0 1", "count='3' stride='2'", Uv) +
+                               Source("light", "2", "0.5 0.5", "count='1' stride='2'", Uv) + Vertices + triangles);
+
+    const auto& faces = FindNode<TIndexedFaceSetNode>(*root);
+    EXPECT_THAT(faces.FdTexCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_EQ(faces.FdTexCoord.Value()->X3DName(), "t");
+}
+
 TEST(Collada, FacesAndLinesThatNameMissingPointsAreLeftOutAndFacesOfMissingItemsLoseThose)
 {
     const TCapturedWarnings warnings;
