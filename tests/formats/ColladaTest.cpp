@@ -386,11 +386,11 @@ TEST(Collada, FacesWithoutAMaterialGetTheDefaultOneAndLinesNone)
 }
 
 /// Triangles bound to material "m" of effect "e", whose <profile_COMMON> holds `profile`. `more` holds more libraries
-/// and may give the effect more content.
+/// and may give the effect more content, `set` the material's <setparam>s.
 TNodePtr<TX3DRootNode> LoadEffect(const std::string& profile, const std::string& more = {},
-                                  const std::string& effect = {})
+                                  const std::string& effect = {}, const std::string& set = {})
 {
-    return Load(Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+    return Load(Nested({"library_materials", "material id='m'", "instance_effect url='#e'"}, set) +
                     Nested({"library_effects", "effect id='e'"}, effect + Element("profile_COMMON", profile)) + more +
                     Geometries(Points + Vertices + Element("triangles material='s'", VertexInput)),
                 Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
@@ -528,6 +528,13 @@ TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
                     ElementsAre("a.png"))
             << profile;
     }
+
+    // A material that sets the surface of a sampler shows its own image.
+    const auto set = LoadEffect(surface + sampler + diffuse,
+                                library + Nested({"library_images", "image id='other'", "init_from"}, "b.png"), "",
+                                Nested({"setparam ref='surface'", "surface type='2D'", "init_from"}, "other"));
+    EXPECT_THAT(Expect<TImageTextureNode>(FindNode<TAppearanceNode>(*set).Texture()).FdUrl.Items(),
+                ElementsAre("b.png"));
 
     const auto lit = LoadEffect(
         Nested({"newparam sid='sampler'", "sampler2D"}, "<instance_image url='#image'/>") +

@@ -52,7 +52,7 @@ struct TEffectScope {
     /// The <setparam>s of a material over them, if any.
     const TColladaIds<TDOMElement>* Set = nullptr;
     /// Gets the sids looked for, when set.
-    std::unordered_set<std::string_view>* Used = nullptr;
+    std::unordered_set<std::string>* Used = nullptr;
     /// What has been said of the effect, by any reading of it.
     std::unordered_set<std::string>& Warned;
     std::string_view EffectId;
@@ -62,7 +62,7 @@ struct TEffectScope {
     const TDOMElement* Find(std::string_view sid) const
     {
         if (Used)
-            Used->insert(sid);
+            Used->emplace(sid);
         if (const TDOMElement* set = Set ? Set->Find(sid) : nullptr)
             return set;
         return Params.Find(sid);
@@ -454,7 +454,8 @@ TNodePtr<TAppearanceNode> TColladaEffect::AppearanceFor(TDOMElement instance, st
     TColladaIds<TDOMElement> set;
     bool changes = false;
     for (const TDOMElement param : instance.ChildrenIterator("setparam"))
-        if (const auto ref = param.TryAttributeString("ref"); ref && FUsed.contains(ref->substr(ref->rfind('/') + 1)))
+        if (const auto ref = param.TryAttributeString("ref");
+            ref && FUsed.contains(std::string(ref->substr(ref->rfind('/') + 1))))
             changes = true;
     if (!changes)
         return FAppearance;
@@ -464,7 +465,7 @@ TNodePtr<TAppearanceNode> TColladaEffect::AppearanceFor(TDOMElement instance, st
 }
 
 TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TColladaIds<TDOMElement>* set,
-                                               std::unordered_set<std::string_view>* used) const
+                                               std::unordered_set<std::string>* used) const
 {
     auto appearance = FDocument.Make<TAppearanceNode>(name);
     TNodePtr<TAbstractMaterialNode> material;

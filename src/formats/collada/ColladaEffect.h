@@ -35,7 +35,7 @@ public:
 private:
     /// Records in `used` the parameters looked for, where it is given.
     TNodePtr<TAppearanceNode> Read(std::string_view name, const TColladaIds<TDOMElement>* set,
-                                   std::unordered_set<std::string_view>* used) const;
+                                   std::unordered_set<std::string>* used) const;
 
     TDOMElement FEffect;
     const TColladaLibraries& FLibraries;
@@ -47,7 +47,7 @@ private:
     std::optional<TDOMElement> FShading;
     std::vector<TDOMElement> FValues;
     /// The parameters that reading the effect looked for, found or not: only a <setparam> of one of them changes it.
-    std::unordered_set<std::string_view> FUsed;
+    std::unordered_set<std::string> FUsed;
     mutable std::unordered_set<std::string> FWarned;
     TNodePtr<TAppearanceNode> FAppearance;
 };
