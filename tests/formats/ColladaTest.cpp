@@ -547,6 +547,21 @@ TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
     EXPECT_EQ(FindNode<TAppearanceNode>(*lit).Texture(), nullptr);
 }
 
+TEST(Collada, AnEffectWithoutACommonShadingIsSaidOfOnceByTheMaterialsThatShowIt)
+{
+    const std::string effects = Element("library_effects", Nested({"effect id='e'", "profile_GLSL", "technique"}, "") +
+                                                               "<effect id='unused'/>");
+    const std::string materials =
+        Element("library_materials", Element("material id='a'", "<instance_effect url='#e'/>") +
+                                         Element("material id='b'", "<instance_effect url='#e'/>"));
+    const TCapturedWarnings warnings;
+    const auto root =
+        Load(effects + materials + Geometries(Points + Vertices + Element("triangles material='a'", VertexInput)),
+             "<instance_geometry url='#g'/>");
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Effect \"e\" has no shading of the common profile")));
+    EXPECT_EQ(FindNode<TMaterialNode>(*root).FdDiffuseColor.Value(), Vector3(0.8f, 0.8f, 0.8f));
+}
+
 TEST(Collada, ASamplerFindsTheImageOfAnotherFile)
 {
     const TTemporaryFolder folder;

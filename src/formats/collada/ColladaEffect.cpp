@@ -451,6 +451,15 @@ TColladaEffect::TColladaEffect(TDOMElement effect, std::string_view id, const TC
 
 TNodePtr<TAppearanceNode> TColladaEffect::AppearanceFor(TDOMElement instance, std::string_view name) const
 {
+    // Of an effect that no material shows, nothing is said.
+    if (!FShading) {
+        const std::string message = FormatDot("Effect \"{}\" has no shading of the common profile (<profile_COMMON> "
+                                              "with <constant>, <lambert>, <phong> or <blinn>), which is what is "
+                                              "read: it shows the default material",
+                                              FEffect.AttributeStringDef("id"));
+        if (FWarned.insert(WarningText("Collada", message)).second)
+            ColladaWarning(message);
+    }
     TColladaIds<TDOMElement> set;
     bool changes = false;
     for (const TDOMElement param : instance.ChildrenIterator("setparam"))
