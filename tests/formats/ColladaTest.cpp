@@ -117,6 +117,21 @@ TEST(Collada, InputsMayShareAnOffsetAndPrimitivesASource)
     EXPECT_EQ(faces.FdNormal.Value(), &FindNode<TNormalNode>(*root));
 }
 
+TEST(Collada, OfSeveralSetsOfTextureCoordinatesTheFirstIsRead)
+{
+    // The second set, as of a light map, has indexes and coordinates of its own.
+    const std::string triangles =
+        Element("triangles", VertexInput + "<input semantic='TEXCOORD' source='#t' offset='1' set='0'/>"
+                                           "<input semantic='TEXCOORD' source='#light' offset='2' set='1'/>"
+                                           "<p>0 0 0 1 1 0 2 2 0</p>");
+    const auto root = LoadMesh(Points + Source("t", "6", "0 0 1 0 0 1", "count='3' stride='2'", Uv) +
+                               Source("light", "2", "0.5 0.5", "count='1' stride='2'", Uv) + Vertices + triangles);
+
+    const auto& faces = FindNode<TIndexedFaceSetNode>(*root);
+    EXPECT_THAT(faces.FdTexCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_EQ(faces.FdTexCoord.Value()->X3DName(), "t");
+}
+
 TEST(Collada, FacesAndLinesThatNameMissingPointsAreLeftOutAndFacesOfMissingItemsLoseThose)
 {
     const TCapturedWarnings warnings;
@@ -371,11 +386,11 @@ TEST(Collada, FacesWithoutAMaterialGetTheDefaultOneAndLinesNone)
 }
 
 /// Triangles bound to material "m" of effect "e", whose <profile_COMMON> holds `profile`. `more` holds more libraries
-/// and may give the effect more content.
+/// and may give the effect more content, `set` the material's <setparam>s.
 TNodePtr<TX3DRootNode> LoadEffect(const std::string& profile, const std::string& more = {},
-                                  const std::string& effect = {})
+                                  const std::string& effect = {}, const std::string& set = {})
 {
-    return Load(Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+    return Load(Nested({"library_materials", "material id='m'", "instance_effect url='#e'"}, set) +
                     Nested({"library_effects", "effect id='e'"}, effect + Element("profile_COMMON", profile)) + more +
                     Geometries(Points + Vertices + Element("triangles material='s'", VertexInput)),
                 Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
@@ -446,20 +461,20 @@ TEST(Collada, ValuesByReferenceComeFromTheEffectItsProfileOrTheMaterial)
     const std::string materials = Nested(
         {"library_materials"},
         Element("material id='plain'", "<instance_effect url='#e'/>") +
-            Nested({"material id='red'", "instance_effect url='#e'", "setparam ref='emission'", "float4"}, "1 0 0 1"));
+            Nested({"material id='red'", "instance_effect url='#e'", "setparam ref='emission'", "float4"}, "1 0 0 1") +
+            Nested({"material id='same'", "instance_effect url='#e'", "setparam ref='unused'", "float"}, "2"));
     const std::string file =
         Element("library_effects", Element("effect id='e'", effect + Element("profile_COMMON", profile))) + materials +
         Geometries(Points + Vertices + Element("triangles material='a'", VertexInput) +
                    Element("triangles material='b'", VertexInput) + Element("triangles material='c'", VertexInput));
     const std::string bindings = "<instance_material symbol='a' target='#plain'/>"
                                  "<instance_material symbol='b' target='#red'/>"
-                                 "<instance_material symbol='c' target='#plain'/>";
+                                 "<instance_material symbol='c' target='#same'/>";
 
     const TCapturedWarnings warnings;
     const auto root = Load(file, Nested({"instance_geometry url='#g'", "bind_material", "technique_common"}, bindings));
-    // Once for the effect, and once as the material sets it.
-    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: <ambient> refers to missing parameter \"missing\"",
-                                              "Collada: <ambient> refers to missing parameter \"missing\""));
+    // Of the effect, which the material that sets its parameters does not say again.
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: <ambient> refers to missing parameter \"missing\""));
 
     std::vector<TShapeNode*> shapes;
     SearchNodes(*root, [&](TX3DNode& node) {
@@ -468,6 +483,7 @@ TEST(Collada, ValuesByReferenceComeFromTheEffectItsProfileOrTheMaterial)
         return false;
     });
     ASSERT_EQ(shapes.size(), 3u);
+    // A material that sets only what the effect does not use shows the effect's own appearance.
     EXPECT_EQ(shapes[0]->Appearance(), shapes[2]->Appearance());
     const auto& plain = Expect<TMaterialNode>(shapes[0]->Appearance()->Material());
     const auto& red = Expect<TMaterialNode>(shapes[1]->Appearance()->Material());
@@ -498,6 +514,11 @@ TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
          "", ""},
         {sampler + diffuse, "", ownImage + surface},
         {Nested({"newparam sid='sampler'", "sampler2D"}, "<instance_image url='#image'/>") + diffuse, library, ""},
+        // A first level of a picture that Collada 1.5 makes.
+        {surface + sampler + diffuse,
+         Nested({"library_images", "image id='image'", "create_2d"},
+                "<size_exact width='2' height='2'/>" + Nested({"init_from", "ref"}, "a.png")),
+         ""},
     };
     for (const auto& [profile, more, effect] : cases) {
         const TCapturedWarnings warnings;
@@ -508,6 +529,13 @@ TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
             << profile;
     }
 
+    // A material that sets the surface of a sampler shows its own image.
+    const auto set = LoadEffect(surface + sampler + diffuse,
+                                library + Nested({"library_images", "image id='other'", "init_from"}, "b.png"), "",
+                                Nested({"setparam ref='surface'", "surface type='2D'", "init_from"}, "other"));
+    EXPECT_THAT(Expect<TImageTextureNode>(FindNode<TAppearanceNode>(*set).Texture()).FdUrl.Items(),
+                ElementsAre("b.png"));
+
     const auto lit = LoadEffect(
         Nested({"newparam sid='sampler'", "sampler2D"}, "<instance_image url='#image'/>") +
             Nested({"technique", "blinn"},
@@ -517,6 +545,48 @@ TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
     EXPECT_THAT(Expect<TImageTextureNode>(material.EmissiveTexture()).FdUrl.Items(), ElementsAre("a.png"));
     EXPECT_EQ(material.FdEmissiveColor.Value(), Vector3(1, 1, 1));
     EXPECT_EQ(FindNode<TAppearanceNode>(*lit).Texture(), nullptr);
+}
+
+TEST(Collada, AnEffectWithoutACommonShadingIsSaidOfOnceByTheMaterialsThatShowIt)
+{
+    const std::string effects = Element("library_effects", Nested({"effect id='e'", "profile_GLSL", "technique"}, "") +
+                                                               "<effect id='unused'/>");
+    const std::string materials =
+        Element("library_materials", Element("material id='a'", "<instance_effect url='#e'/>") +
+                                         Element("material id='b'", "<instance_effect url='#e'/>"));
+    const TCapturedWarnings warnings;
+    const auto root =
+        Load(effects + materials + Geometries(Points + Vertices + Element("triangles material='a'", VertexInput)),
+             "<instance_geometry url='#g'/>");
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Effect \"e\" has no shading of the common profile")));
+    EXPECT_EQ(FindNode<TMaterialNode>(*root).FdDiffuseColor.Value(), Vector3(0.8f, 0.8f, 0.8f));
+}
+
+TEST(Collada, ASamplerFindsTheImageOfAnotherFile)
+{
+    const TTemporaryFolder folder;
+    folder.Write("images/library.dae",
+                 Element("COLLADA version='1.5.0'",
+                         Nested({"library_images", "image id='image'", "init_from", "ref"}, "a.png")));
+    const std::string effect =
+        Nested({"library_effects", "effect id='e'", "profile_COMMON"},
+               Nested({"newparam sid='sampler'", "sampler2D"}, "<instance_image url='images/library.dae#image'/>") +
+                   Nested({"technique", "lambert", "diffuse"}, "<texture texture='sampler'/>"));
+    const std::string file = Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") + effect +
+                             Geometries(Points + Vertices + Element("triangles material='s'", VertexInput)) +
+                             Nested({"library_visual_scenes", "visual_scene id='s'", "node",
+                                     "instance_geometry url='#g'", "bind_material", "technique_common"},
+                                    "<instance_material symbol='s' target='#m'/>") +
+                             "<scene><instance_visual_scene url='#s'/></scene>";
+    RegisterAllFormats();
+    const TCapturedWarnings warnings;
+    const auto root = LoadNode(folder.Write("a.dae", Element("COLLADA version='1.5.0'", file)));
+
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+    const auto& texture = Expect<TImageTextureNode>(FindNode<TAppearanceNode>(*root).Texture());
+    // Found beside the file that names it.
+    EXPECT_THAT(texture.FdUrl.Items(), ElementsAre("a.png"));
+    EXPECT_THAT(texture.BaseUrl(), EndsWith("images/library.dae"));
 }
 
 TEST(Collada, ANumberThatDoesNotReadIsToldWithItsElementAndLine)

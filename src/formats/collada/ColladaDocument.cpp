@@ -103,6 +103,14 @@ std::optional<TColladaReference> ReadReference(TDOMElement element, std::string_
     return file ? std::optional(TColladaReference{file, id}) : std::nullopt;
 }
 
+std::optional<TColladaReference> ReadReferenceOrId(TDOMElement element, std::string_view attribute,
+                                                   const TColladaDocument& document)
+{
+    if (const std::string_view value = element.AttributeStringDef(attribute); value.find('#') == std::string_view::npos)
+        return TColladaReference{.Id = value};
+    return ReadReference(element, attribute, document);
+}
+
 TColladaDocument ReadColladaDocument(TDOMElement collada, std::string_view url)
 {
     Check(collada.TagName() == "COLLADA", "Root node of Collada file must be <COLLADA>");

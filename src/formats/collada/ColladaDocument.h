@@ -127,6 +127,10 @@ struct TColladaReference {
 std::optional<TColladaReference> ReadReference(TDOMElement element, std::string_view attribute,
                                                const TColladaDocument& document);
 
+/// The same where a bare id, without a "#", is also one of this file.
+std::optional<TColladaReference> ReadReferenceOrId(TDOMElement element, std::string_view attribute,
+                                                   const TColladaDocument& document);
+
 /// The id of this file that an attribute of the form "#id", or this file's name followed by "#id", refers to.
 std::optional<std::string_view> TryReferencedId(TDOMElement element, std::string_view attribute,
                                                 const TColladaDocument& document);

@@ -3,12 +3,16 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
+#include "formats/collada/ColladaLibraries.h"
 #include "math/Color.h"
 #include "math/VectorFromText.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/shape/UnlitMaterialNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
+
+#include <span>
+#include <unordered_map>
 
 namespace tarn {
 namespace {
@@ -23,6 +27,16 @@ TVector4 ReadColorValue(TDOMElement element)
     return ReadNumbers(element, [&] { return Vector4FromStr(element.TextData()); });
 }
 
+/// Whether a child of a shading is a value that is read.
+bool IsShadingValue(std::string_view tag)
+{
+    for (const char* name :
+         {"emission", "ambient", "diffuse", "specular", "shininess", "reflectivity", "transparent", "transparency"})
+        if (tag == name)
+            return true;
+    return false;
+}
+
 std::optional<TDOMElement> FindShading(TDOMElement technique)
 {
     for (const char* name : {"phong", "blinn", "lambert", "constant"})
@@ -31,43 +45,64 @@ std::optional<TDOMElement> FindShading(TDOMElement technique)
     return std::nullopt;
 }
 
-/// The parameters that the values of an effect name by their sid: those of the effect, those of its profile over
-/// them, and those that a material sets over both.
-class TEffectParams {
-public:
-    TEffectParams(TDOMElement effect, TDOMElement profile, std::optional<TDOMElement> instance)
+/// Where the reading of an effect finds its parameters, and what it says.
+struct TEffectScope {
+    /// Those of the effect and its profile.
+    const TColladaIds<TDOMElement>& Params;
+    /// The <setparam>s of a material over them, if any.
+    const TColladaIds<TDOMElement>* Set = nullptr;
+    /// Gets the sids looked for, when set.
+    std::unordered_set<std::string>* Used = nullptr;
+    /// What has been said of the effect, by any reading of it.
+    std::unordered_set<std::string>& Warned;
+    std::string_view EffectId;
+    const TColladaLibraries& Libraries;
+    const TColladaDocument& Document;
+
+    const TDOMElement* Find(std::string_view sid) const
     {
-        Declare(effect, "newparam", "sid");
-        Declare(profile, "newparam", "sid");
-        if (instance)
-            Declare(*instance, "setparam", "ref");
+        if (Used)
+            Used->emplace(sid);
+        if (const TDOMElement* set = Set ? Set->Find(sid) : nullptr)
+            return set;
+        return Params.Find(sid);
     }
 
-    const TDOMElement* Find(std::string_view sid) const { return FParams.Find(sid); }
-
-private:
-    void Declare(TDOMElement scope, std::string_view tagName, std::string_view attribute)
+    template <class... TArgs>
+    void Warn(TFormat<TArgs...> format, const TArgs&... args) const
     {
-        for (const TDOMElement param : scope.ChildrenIterator(tagName))
-            if (const auto sid = param.TryAttributeString(attribute))
-                // A <setparam> may name its parameter by a path, of which the sid is the last step.
-                FParams.Replace(sid->substr(sid->rfind('/') + 1), param);
+        Say("Collada", FormatDot(format, args...));
     }
 
-    TColladaIds<TDOMElement> FParams;
+    void Say(std::string_view category, const std::string& message) const
+    {
+        if (Warned.insert(WarningText(category, message)).second)
+            WritelnWarning(category, message);
+    }
 };
+
+/// Declares the parameters of `scope`, each named by `attribute`, over those already in `params`.
+void DeclareParams(TColladaIds<TDOMElement>& params, TDOMElement scope, std::string_view tagName,
+                   std::string_view attribute)
+{
+    for (const TDOMElement param : scope.ChildrenIterator(tagName))
+        if (const auto sid = param.TryAttributeString(attribute))
+            // A <setparam> may name its parameter by a path, of which the sid is the last step.
+            params.Replace(sid->substr(sid->rfind('/') + 1), param);
+}
 
 /// What <transparent> and <transparency> say together. Collada blends by the alpha of the colour (A_ONE, the
 /// default, and A_ZERO, where alpha is the transparency) or by its red, green and blue (RGB_ZERO, where they are the
 /// transparency, and RGB_ONE), each multiplied by the factor of <transparency>.
 class TTransparency {
 public:
-    void ReadTransparent(TDOMElement transparent, std::optional<TVector4> color, bool textured)
+    void ReadTransparent(TDOMElement transparent, std::optional<TVector4> color, bool textured,
+                         const TEffectScope& scope)
     {
         FGiven = true;
         FMode = transparent.AttributeStringDef("opaque", "A_ONE");
         if (FMode != "A_ONE" && FMode != "A_ZERO" && FMode != "RGB_ZERO" && FMode != "RGB_ONE") {
-            WritelnWarning("", "Invalid Collada opaque mode \"{}\"", FMode);
+            scope.Say("", FormatDot("Invalid Collada opaque mode \"{}\"", FMode));
             FInvalid = true;
         }
         // Of a texture, only the alpha of the texture that the surface shows can apply, as in A_ONE. A colour that a
@@ -86,7 +121,7 @@ public:
     }
 
     /// The transparency of X3D, or none where the effect gives none.
-    std::optional<float> Value() const
+    std::optional<float> Value(const TEffectScope& scope) const
     {
         if (!FGiven)
             return std::nullopt;
@@ -98,8 +133,8 @@ public:
         // Exporters that mean the factor as a transparency write 0 for opaque surfaces, which in the opacity modes
         // would show nothing whatever the colour.
         if (opacity && FFactor == 0) {
-            ColladaWarning("<transparency> 0 would show nothing of a surface: it is shown opaque, as exporters that "
-                           "write 0 for an opaque surface mean");
+            scope.Warn("<transparency> 0 would show nothing of a surface: it is shown opaque, as exporters that "
+                       "write 0 for an opaque surface mean");
             return 0;
         }
         const float value = (byAlpha ? FColor.W : FColor.XYZ().Average()) * FFactor;
@@ -126,29 +161,27 @@ struct TColorOrTexture {
 /// to a sampler, that to a surface or an image, and a surface to an image.
 class TShadingReader {
 public:
-    TShadingReader(const TEffectParams& params, const TColladaTextures& images, const TColladaDocument& document,
-                   TAppearanceNode& appearance)
-        : FParams(params), FImages(images), FDocument(document), FAppearance(appearance)
-    {}
+    TShadingReader(const TEffectScope& scope, TAppearanceNode& appearance) : FScope(scope), FAppearance(appearance) {}
 
-    TNodePtr<TAbstractMaterialNode> Read(TDOMElement shading)
+    /// `values` are children of `shading`.
+    TNodePtr<TAbstractMaterialNode> Read(TDOMElement shading, std::span<const TDOMElement> values)
     {
         if (shading.TagName() == "constant")
-            return Read<TUnlitMaterialNode>(shading);
-        return Read<TMaterialNode>(shading);
+            return Read<TUnlitMaterialNode>(shading, values);
+        return Read<TMaterialNode>(shading, values);
     }
 
 private:
     template <class TMaterial>
-    TNodePtr<TMaterial> Read(TDOMElement shading)
+    TNodePtr<TMaterial> Read(TDOMElement shading, std::span<const TDOMElement> values)
     {
-        auto material = FDocument.Make<TMaterial>();
+        auto material = FScope.Document.Make<TMaterial>();
         // A constant surface shows its emission alone: black without one.
         if constexpr (std::is_same_v<TMaterial, TUnlitMaterialNode>)
             material->SetEmissiveColor(TVector3());
         TTransparency transparency;
         TNodePtr<TImageTextureNode> transparentTexture;
-        for (const TDOMElement child : shading.ChildrenIterator()) {
+        for (const TDOMElement child : values) {
             const std::string_view tag = child.TagName();
             if (tag == "emission") {
                 const TColorOrTexture emission = ReadColorOrTexture(child);
@@ -158,7 +191,7 @@ private:
                     material->SetEmissiveTexture(emission.Texture);
             } else if (tag == "transparent") {
                 const TColorOrTexture transparent = ReadColorOrTexture(child);
-                transparency.ReadTransparent(child, transparent.Color, transparent.Textured);
+                transparency.ReadTransparent(child, transparent.Color, transparent.Textured, FScope);
                 transparentTexture = transparent.Texture;
             } else if (tag == "transparency") {
                 transparency.ReadFactor(ReadFloatOrParam(child));
@@ -167,12 +200,12 @@ private:
             }
         }
 
-        if (const auto value = transparency.Value())
+        if (const auto value = transparency.Value(FScope))
             material->SetTransparency(*value);
         if (transparentTexture && transparentTexture != ShownTexture(*material))
-            ColladaWarning("The texture of <transparent> in effect \"{}\" is not applied: only that of <{}> makes the "
-                           "surface transparent",
-                           FAppearance.X3DName(), shading.TagName() == "constant" ? "emission" : "diffuse");
+            FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: only that of <{}> makes the "
+                        "surface transparent",
+                        FScope.EffectId, shading.TagName() == "constant" ? "emission" : "diffuse");
         return material;
     }
 
@@ -229,8 +262,8 @@ private:
             if (value)
                 return ReadFloat(*value);
             if (declared)
-                ColladaWarning("<{}> refers to parameter \"{}\", which holds no <float>", channel.TagName(),
-                               param->AttributeStringDef("ref"));
+                FScope.Warn("<{}> refers to parameter \"{}\", which holds no <float>", channel.TagName(),
+                            param->AttributeStringDef("ref"));
             return std::nullopt;
         }
         return 1;
@@ -245,32 +278,32 @@ private:
             return ReadColorValue(*color);
         if (const auto color = declared->TryChild("float3"))
             return Vector4(ReadNumbers(*color, [&] { return Vector3FromStr(color->TextData()); }), 1);
-        ColladaWarning("<{}> refers to parameter \"{}\", which holds no <float3> or <float4>", channel.TagName(),
-                       param.AttributeStringDef("ref"));
+        FScope.Warn("<{}> refers to parameter \"{}\", which holds no <float3> or <float4>", channel.TagName(),
+                    param.AttributeStringDef("ref"));
         return std::nullopt;
     }
 
     const TDOMElement* FindParam(TDOMElement channel, TDOMElement param) const
     {
         const std::string_view ref = param.AttributeStringDef("ref");
-        const TDOMElement* declared = FParams.Find(ref);
+        const TDOMElement* declared = FScope.Find(ref);
         if (!declared)
-            ColladaWarning("<{}> refers to missing parameter \"{}\"", channel.TagName(), ref);
+            FScope.Warn("<{}> refers to missing parameter \"{}\"", channel.TagName(), ref);
         return declared;
     }
 
     TNodePtr<TImageTextureNode> ReadTexture(TDOMElement channel, TDOMElement texture) const
     {
         const std::string_view name = texture.AttributeStringDef("texture");
-        if (const TDOMElement* param = FParams.Find(name))
+        if (const TDOMElement* param = FScope.Find(name))
             return ParamTexture(*param, name);
-        if (const auto* image = FImages.Find(name)) {
-            ColladaWarning("<{}> texture refers to missing sampler2D name \"{}\". Found <image> with the same id, "
-                           "will use it",
-                           channel.TagName(), name);
+        if (const auto* image = FScope.Libraries.Images().Find(name)) {
+            FScope.Warn("<{}> texture refers to missing sampler2D name \"{}\". Found <image> with the same id, "
+                        "will use it",
+                        channel.TagName(), name);
             return *image;
         }
-        ColladaWarning("<{}> texture refers to missing sampler2D name \"{}\"", channel.TagName(), name);
+        FScope.Warn("<{}> texture refers to missing sampler2D name \"{}\"", channel.TagName(), name);
         return nullptr;
     }
 
@@ -278,38 +311,42 @@ private:
     TNodePtr<TImageTextureNode> ParamTexture(TDOMElement param, std::string_view name) const
     {
         if (const auto sampler = param.TryChild("sampler2D")) {
-            if (const auto instance = sampler->TryChild("instance_image"))
-                return FindImage("<instance_image>", ReferencedId(*instance, "url", FDocument));
+            if (const auto instance = sampler->TryChild("instance_image")) {
+                // The image may be one of another file.
+                const auto image = ReadReferenceOrId(*instance, "url", FScope.Document);
+                if (!image)
+                    return nullptr;
+                return FindImage("<instance_image>", FScope.Libraries.Of(image->File).Images(), image->Id);
+            }
 
             const std::string source = ReadChildText(*sampler, "source");
-            const TDOMElement* surfaceParam = FParams.Find(source);
+            const TDOMElement* surfaceParam = FScope.Find(source);
             if (const auto surface = surfaceParam ? surfaceParam->TryChild("surface") : std::nullopt)
                 return SurfaceTexture(*surface);
-            ColladaWarning("<sampler2D> refers to missing surface name \"{}\"", source);
+            FScope.Warn("<sampler2D> refers to missing surface name \"{}\"", source);
             return nullptr;
         }
         if (const auto surface = param.TryChild("surface"))
             return SurfaceTexture(*surface);
-        ColladaWarning("Texture parameter \"{}\" holds no <sampler2D>", name);
+        FScope.Warn("Texture parameter \"{}\" holds no <sampler2D>", name);
         return nullptr;
     }
 
     TNodePtr<TImageTextureNode> SurfaceTexture(TDOMElement surface) const
     {
-        return FindImage("<surface>", ReadChildText(surface, "init_from"));
+        return FindImage("<surface>", FScope.Libraries.Images(), ReadChildText(surface, "init_from"));
     }
 
-    TNodePtr<TImageTextureNode> FindImage(std::string_view referrer, std::string_view name) const
+    TNodePtr<TImageTextureNode> FindImage(std::string_view referrer, const TColladaTextures& images,
+                                          std::string_view name) const
     {
-        if (const auto* image = FImages.Find(name))
+        if (const auto* image = images.Find(name))
             return *image;
-        ColladaWarning("{} refers to missing image name \"{}\"", referrer, name);
+        FScope.Warn("{} refers to missing image name \"{}\"", referrer, name);
         return nullptr;
     }
 
-    const TEffectParams& FParams;
-    const TColladaTextures& FImages;
-    const TColladaDocument& FDocument;
+    const TEffectScope& FScope;
     TAppearanceNode& FAppearance;
 };
 
@@ -360,9 +397,18 @@ TNodePtr<TImageTextureNode> ReadColladaImage(TDOMElement image, const TColladaDo
 {
     const std::string_view id = image.AttributeStringDef("id");
     auto texture = document.Make<TImageTextureNode>(id);
-    const auto from = image.TryChild("init_from");
-    if (!from)
+    // Collada 1.5 may also give a plain picture as the first level of one that it makes.
+    auto from = image.TryChild("init_from");
+    if (const auto create = from ? std::nullopt : image.TryChild("create_2d"))
+        if (const TXMLElementIterator levels = create->ChildrenIterator("init_from"); !levels.IsEmpty())
+            from = *levels;
+    if (!from) {
+        if (image.TryChild("data"))
+            ColladaWarning("The pixels of <image> \"{}\" are in the file (<data>), which is not read", id);
+        else if (image.TryChild("create_3d") || image.TryChild("create_cube"))
+            ColladaWarning("<image> \"{}\" is a volume or a cube map, which is not read", id);
         return texture;
+    }
 
     if (from->TryChild("hex")) {
         ColladaWarning("The pixels of <image> \"{}\" are in the file (<hex>), which is not read", id);
@@ -375,20 +421,74 @@ TNodePtr<TImageTextureNode> ReadColladaImage(TDOMElement image, const TColladaDo
     return texture;
 }
 
-TNodePtr<TAppearanceNode> ReadColladaEffect(TDOMElement effect, std::optional<TDOMElement> instance,
-                                            std::string_view name, const TColladaTextures& images,
-                                            const TColladaDocument& document)
+TColladaEffect::TColladaEffect(TDOMElement effect, std::string_view id, const TColladaLibraries& libraries,
+                               const TColladaDocument& document)
+    : FEffect(effect), FLibraries(libraries), FDocument(document)
 {
-    auto appearance = document.Make<TAppearanceNode>(name);
-    TNodePtr<TAbstractMaterialNode> material;
-    if (const auto profile = effect.TryChild("profile_COMMON")) {
-        const TEffectParams params(effect, *profile, instance);
-        TShadingReader reader(params, images, document, *appearance);
+    const auto profile = effect.TryChild("profile_COMMON");
+    if (profile) {
+        DeclareParams(FParams, effect, "newparam", "sid");
+        DeclareParams(FParams, *profile, "newparam", "sid");
         for (const TDOMElement technique : profile->ChildrenIterator("technique"))
             if (const auto shading = FindShading(technique))
-                material = reader.Read(*shading);
+                FShading = shading;
     }
-    appearance->SetMaterial(material ? material : document.Make<TMaterialNode>());
+    if (FShading) {
+        // Collada gives each value once; of a value given more often, the last counts.
+        std::unordered_map<std::string_view, size_t> known;
+        for (const TDOMElement child : FShading->ChildrenIterator()) {
+            const std::string_view tag = child.TagName();
+            if (!IsShadingValue(tag))
+                continue;
+            if (const auto [found, added] = known.try_emplace(tag, FValues.size()); added)
+                FValues.push_back(child);
+            else
+                FValues[found->second] = child;
+        }
+    }
+    FAppearance = Read(id, nullptr, &FUsed);
+}
+
+TNodePtr<TAppearanceNode> TColladaEffect::AppearanceFor(TDOMElement instance, std::string_view name) const
+{
+    // Of an effect that no material shows, nothing is said.
+    if (!FShading) {
+        const std::string message = FormatDot("Effect \"{}\" has no shading of the common profile (<profile_COMMON> "
+                                              "with <constant>, <lambert>, <phong> or <blinn>), which is what is "
+                                              "read: it shows the default material",
+                                              FEffect.AttributeStringDef("id"));
+        if (FWarned.insert(WarningText("Collada", message)).second)
+            ColladaWarning(message);
+    }
+    TColladaIds<TDOMElement> set;
+    bool changes = false;
+    for (const TDOMElement param : instance.ChildrenIterator("setparam"))
+        if (const auto ref = param.TryAttributeString("ref");
+            ref && FUsed.contains(std::string(ref->substr(ref->rfind('/') + 1))))
+            changes = true;
+    if (!changes)
+        return FAppearance;
+
+    DeclareParams(set, instance, "setparam", "ref");
+    return Read(name, &set, nullptr);
+}
+
+TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TColladaIds<TDOMElement>* set,
+                                               std::unordered_set<std::string>* used) const
+{
+    auto appearance = FDocument.Make<TAppearanceNode>(name);
+    TNodePtr<TAbstractMaterialNode> material;
+    if (FShading) {
+        const TEffectScope scope{.Params = FParams,
+                                 .Set = set,
+                                 .Used = used,
+                                 .Warned = FWarned,
+                                 .EffectId = FEffect.AttributeStringDef("id"),
+                                 .Libraries = FLibraries,
+                                 .Document = FDocument};
+        material = TShadingReader(scope, *appearance).Read(*FShading, FValues);
+    }
+    appearance->SetMaterial(material ? material : FDocument.Make<TMaterialNode>());
     return appearance;
 }
 

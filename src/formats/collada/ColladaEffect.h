@@ -2,22 +2,55 @@
 
 #include "formats/collada/ColladaDocument.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace tarn {
 
 class TAppearanceNode;
 class TImageTextureNode;
+class TColladaLibraries;
 
 using TColladaTextures = TColladaIds<TNodePtr<TImageTextureNode>>;
 
 /// An <image> as a texture of the file that it names, if it names one.
 TNodePtr<TImageTextureNode> ReadColladaImage(TDOMElement image, const TColladaDocument& document);
 
-/// An <effect> as an appearance named `name`: a Phong material, or an unlit one for <constant> shading, with the
-/// textures of its diffuse colour and its emission, which are of `images`. The parameters that `instance` (the
-/// <instance_effect> of a material) sets replace those of the effect.
-TNodePtr<TAppearanceNode> ReadColladaEffect(TDOMElement effect, std::optional<TDOMElement> instance,
-                                            std::string_view name, const TColladaTextures& images,
-                                            const TColladaDocument& document);
+/// An <effect>, read once, and the appearances that the materials instancing it show: a Phong material, or an unlit
+/// one for <constant> shading, with the textures of its diffuse colour and its emission, which are images of
+/// `libraries` or of the files that it references. All points into the documents of the load, which must outlive it.
+class TColladaEffect {
+public:
+    TColladaEffect(TDOMElement effect, std::string_view id, const TColladaLibraries& libraries,
+                   const TColladaDocument& document);
+
+    /// The appearance of the effect as it stands, named by the effect.
+    const TNodePtr<TAppearanceNode>& Appearance() const { return FAppearance; }
+
+    /// The appearance of a material that instances the effect by `instance`, whose <setparam>s replace parameters of
+    /// the effect: that of the effect where they replace none that it uses, else one of the material's own, named
+    /// `name`. What the effect warned of already is not said again.
+    TNodePtr<TAppearanceNode> AppearanceFor(TDOMElement instance, std::string_view name) const;
+
+private:
+    /// Records in `used` the parameters looked for, where it is given.
+    TNodePtr<TAppearanceNode> Read(std::string_view name, const TColladaIds<TDOMElement>* set,
+                                   std::unordered_set<std::string>* used) const;
+
+    TDOMElement FEffect;
+    const TColladaLibraries& FLibraries;
+    const TColladaDocument& FDocument;
+    /// The <newparam>s of the effect, and over them those of its profile.
+    TColladaIds<TDOMElement> FParams;
+    /// The shading of its technique, and of it the last child for each value read, so that a material that sets
+    /// parameters reads so much again and no more.
+    std::optional<TDOMElement> FShading;
+    std::vector<TDOMElement> FValues;
+    /// The parameters that reading the effect looked for, found or not: only a <setparam> of one of them changes it.
+    std::unordered_set<std::string> FUsed;
+    mutable std::unordered_set<std::string> FWarned;
+    TNodePtr<TAppearanceNode> FAppearance;
+};
 
 /// A <material> of Collada 1.3, which has its own parameters in place of an effect.
 TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document);

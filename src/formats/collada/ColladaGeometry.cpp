@@ -12,6 +12,8 @@
 #include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
+#include <utility>
+
 namespace tarn {
 namespace {
 
@@ -26,16 +28,20 @@ TColladaVertexLayout ReadVertexLayout(TDOMElement primitive)
     TColladaVertexLayout layout;
     std::optional<int32_t> highestOffset;
     const TXMLElementIterator inputs = primitive.ChildrenIterator("input");
+    bool texCoordsSeen = false;
     for (const TDOMElement input : inputs) {
+        const std::string_view semantic = input.AttributeStringDef("semantic");
+        // Of several sets, the first is the one that textures are made for; later ones are for light maps and the
+        // like.
+        const bool firstTexCoords = semantic == "TEXCOORD" && !std::exchange(texCoordsSeen, true);
         const auto offset = input.TryAttributeInteger("offset");
         if (!offset)
             continue;
         highestOffset = std::max(highestOffset, offset);
 
-        const std::string_view semantic = input.AttributeStringDef("semantic");
         if (semantic == "VERTEX")
             layout.CoordOffset = *offset;
-        else if (semantic == "TEXCOORD")
+        else if (firstTexCoords)
             layout.TexCoordOffset = *offset;
         else if (semantic == "NORMAL")
             layout.NormalOffset = *offset;
@@ -243,11 +249,12 @@ private:
     /// `faces` gets the texture coordinates and the normals; it is null when they are not wanted.
     void ReadInputSources(TDOMElement primitive, TIndexedFaceSetNode* faces)
     {
+        bool texCoordsRead = false;
         for (const TDOMElement input : primitive.ChildrenIterator("input")) {
             const std::string_view semantic = input.AttributeStringDef("semantic");
             if (semantic == "VERTEX")
                 CheckVertexInput(input);
-            else if (faces && semantic == "TEXCOORD")
+            else if (faces && semantic == "TEXCOORD" && !std::exchange(texCoordsRead, true))
                 ReadTexCoordInput(input, *faces);
             else if (faces && semantic == "NORMAL")
                 ReadNormalInput(input, *faces);

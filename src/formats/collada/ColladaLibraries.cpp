@@ -7,19 +7,6 @@
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
 namespace tarn {
-namespace {
-
-/// What an attribute names, which may also be written as a bare id, without a "#".
-std::optional<TColladaReference> ReadReferenceOrId(TDOMElement element, std::string_view attribute,
-                                                   const TColladaDocument& document)
-{
-    if (const std::string_view value = element.AttributeStringDef(attribute); value.find('#') == std::string_view::npos)
-        return TColladaReference{.Id = value};
-    return ReadReference(element, attribute, document);
-}
-
-} // namespace
-
 TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument& document) : FDocument(document)
 {
     // Materials need the effects, and those the images, wherever they stand in the file; a file may have several
@@ -89,7 +76,7 @@ void TColladaLibraries::ReadEffectImages(TDOMElement effect, std::string_view)
 
 void TColladaLibraries::ReadEffect(TDOMElement effect, std::string_view id)
 {
-    FEffects.Add(id, {effect, ReadColladaEffect(effect, std::nullopt, id, FImages, FDocument)});
+    FEffects.Add(id, TColladaEffect(effect, id, *this, FDocument));
 }
 
 void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
@@ -104,15 +91,11 @@ void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
     if (!effect)
         return;
 
-    const TColladaLibraries& libraries = Of(effect->File);
-    const TColladaEffect* found = libraries.FEffects.Find(effect->Id);
+    const TColladaEffect* found = Of(effect->File).FEffects.Find(effect->Id);
     if (!found)
         ColladaWarning("Material \"{}\" references non-existing effect \"{}\"", id, effect->Id);
-    else if (instance->ChildrenIterator("setparam").Count() != 0)
-        // The effect as the material sets it is the material's own.
-        FMaterials.Replace(id, ReadColladaEffect(found->Element, instance, id, libraries.FImages, libraries.FDocument));
     else
-        FMaterials.Replace(id, found->Appearance);
+        FMaterials.Replace(id, found->AppearanceFor(*instance, id));
 }
 
 void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)

@@ -16,17 +16,13 @@ struct TColladaController {
     std::optional<TMatrix4> BoundShapeMatrix;
 };
 
-/// An effect, and its appearance where a material sets none of its parameters.
-struct TColladaEffect {
-    TDOMElement Element;
-    TNodePtr<TAppearanceNode> Appearance;
-};
-
 /// All that the nodes of a document can instantiate, except other nodes.
 class TColladaLibraries {
 public:
     TColladaLibraries(TDOMElement collada, const TColladaDocument& document);
 
+    /// The images, the textures of the effects.
+    const TColladaTextures& Images() const { return FImages; }
     const TColladaIds<TColladaGeometry>& Geometries() const { return FGeometries; }
     const TColladaIds<TColladaController>& Controllers() const { return FControllers; }
     /// The geometry that a controller shows, through the controllers that it is made of; null, after a warning, when
