@@ -58,8 +58,11 @@ TTextPosition TextPositionAt(std::string_view text, size_t offset)
 
 void TTextCounter::Count(std::string_view piece)
 {
-    if (FOpenLineEnd != 0 && piece.starts_with(PairOf(FOpenLineEnd)))
+    if (FOpenLineEnd != 0 && piece.starts_with(PairOf(FOpenLineEnd))) {
+        // That line end is whole now: the next piece cannot pair it again.
         piece.remove_prefix(1);
+        FOpenLineEnd = 0;
+    }
     if (piece.empty())
         return;
 
