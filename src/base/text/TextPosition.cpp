@@ -1,6 +1,9 @@
 #include "base/text/TextPosition.h"
 
+#include "base/stream/ByteOrder.h"
+
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -18,9 +21,32 @@ constexpr bool ContinuesCharacter(char byte)
     return (static_cast<uint8_t>(byte) & 0xC0) == 0x80;
 }
 
+/// The top bit of each of the eight bytes of `word` that continues a character.
+constexpr uint64_t ContinuationBits(uint64_t word)
+{
+    constexpr uint64_t TopBits = 0x8080808080808080;
+    return word & ~(word << 1) & TopBits;
+}
+
+/// Calls `found(at)` for each byte of `text` that continues a character. Most of the text of a model is ASCII, so it
+/// looks at eight bytes at a time.
+template <class TFound>
+void ForEachContinuation(std::string_view text, TFound found)
+{
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t))
+        for (uint64_t bits = ContinuationBits(LoadValue<uint64_t>(text.data() + at)); bits != 0; bits &= bits - 1)
+            found(at + size_t(std::countr_zero(bits)) / 8);
+    for (; at < text.size(); ++at)
+        if (ContinuesCharacter(text[at]))
+            found(at);
+}
+
 size_t CodePoints(std::string_view text)
 {
-    return text.size() - size_t(std::ranges::count_if(text, ContinuesCharacter));
+    size_t continuations = 0;
+    ForEachContinuation(text, [&](size_t) { ++continuations; });
+    return text.size() - continuations;
 }
 
 /// Calls `newLine(start, paired)` for each line end of `text`: the next line starts at `start`, and `paired` says that
@@ -86,9 +112,7 @@ TTextLines::TTextLines(std::string_view text) : FSize(text.size()), FLineStarts(
         if (paired)
             noCharacter(start);
     });
-    for (auto at = std::ranges::find_if(text, ContinuesCharacter); at != text.end();
-         at = std::find_if(at + 1, text.end(), ContinuesCharacter))
-        noCharacter(size_t(at - text.begin()));
+    ForEachContinuation(text, noCharacter);
 
     FLineStarts.Count();
     if (!FNoCharacters.Empty())
