@@ -1,6 +1,7 @@
 #include "base/text/TextPosition.h"
 
 #include "base/stream/ByteOrder.h"
+#include "base/stream/TextReader.h"
 
 #include <algorithm>
 #include <bit>
@@ -49,28 +50,22 @@ size_t CodePoints(std::string_view text)
     return text.size() - continuations;
 }
 
-/// Calls `newLine(start, paired)` for each line end of `text`: the next line starts at `start`, and `paired` says that
-/// the byte there is the second of the line end, which is no character of the line. Gives the CR or LF that ends the
-/// text alone, which the byte after it may pair, or 0.
+/// Calls `newLine(start, paired)` for each line end of `text`, as TakeLine ends lines: the next line starts at `start`,
+/// and `paired` says that the byte there is the second of the line end, which is no character of the line. Gives the CR
+/// or LF that ends the text alone, which the byte after it may pair, or 0.
 template <class TNewLine>
 char ForEachLineEnd(std::string_view text, TNewLine newLine)
 {
-    // Two searches for one character each are quicker than one for either, on the long texts of large models.
-    size_t lineFeed = text.find('\n');
-    size_t carriageReturn = text.find('\r');
-    while (lineFeed != std::string_view::npos || carriageReturn != std::string_view::npos) {
-        const size_t end = std::min(lineFeed, carriageReturn);
-        const bool paired = end + 1 < text.size() && text[end + 1] == PairOf(text[end]);
+    for (std::string_view rest = text;;) {
+        const std::string_view line = TakeLine(rest);
+        const size_t end = size_t(line.data() - text.data()) + line.size();
+        if (end == text.size())
+            return 0;
+        const bool paired = size_t(rest.data() - text.data()) == end + 2;
         newLine(end + 1, paired);
-        const size_t next = end + 1 + size_t(paired);
-        if (next == text.size())
+        if (rest.empty())
             return paired ? 0 : text[end];
-        if (lineFeed < next)
-            lineFeed = text.find('\n', next);
-        if (carriageReturn < next)
-            carriageReturn = text.find('\r', next);
     }
-    return 0;
 }
 
 } // namespace
