@@ -10,9 +10,16 @@ namespace tarn {
 /// Removes the next line, with its CR, LF, CR LF or LF CR, from the front of `text`, and gives it without them.
 inline std::string_view TakeLine(std::string_view& text)
 {
-    // Two searches for one character each are quicker than one for either, on the long texts of large models.
-    const std::string_view untilNewline = text.substr(0, text.find('\n'));
-    const std::string_view line = untilNewline.substr(0, untilNewline.find('\r'));
+    // Two searches for one character each are quicker than one for either, on the long texts of large models. They look
+    // a little way ahead at a time, as a text whose lines end in CR alone has no LF to find before its end.
+    std::string_view line;
+    for (size_t ahead = 256;; ahead *= 2) {
+        const std::string_view window = text.substr(0, ahead);
+        const std::string_view untilNewline = window.substr(0, window.find('\n'));
+        line = untilNewline.substr(0, untilNewline.find('\r'));
+        if (line.size() < window.size() || window.size() == text.size())
+            break;
+    }
     text.remove_prefix(line.size());
 
     if (text.starts_with("\r\n") || text.starts_with("\n\r"))

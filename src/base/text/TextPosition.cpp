@@ -1,6 +1,10 @@
 #include "base/text/TextPosition.h"
 
+#include "base/stream/ByteOrder.h"
+#include "base/stream/TextReader.h"
+
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -18,33 +22,50 @@ constexpr bool ContinuesCharacter(char byte)
     return (static_cast<uint8_t>(byte) & 0xC0) == 0x80;
 }
 
-size_t CodePoints(std::string_view text)
+/// The top bit of each of the eight bytes of `word` that continues a character.
+constexpr uint64_t ContinuationBits(uint64_t word)
 {
-    return text.size() - size_t(std::ranges::count_if(text, ContinuesCharacter));
+    constexpr uint64_t TopBits = 0x8080808080808080;
+    return word & ~(word << 1) & TopBits;
 }
 
-/// Calls `newLine(start, paired)` for each line end of `text`: the next line starts at `start`, and `paired` says that
-/// the byte there is the second of the line end, which is no character of the line. Gives the CR or LF that ends the
-/// text alone, which the byte after it may pair, or 0.
+/// Calls `found(at)` for each byte of `text` that continues a character. Most of the text of a model is ASCII, so it
+/// looks at eight bytes at a time.
+template <class TFound>
+void ForEachContinuation(std::string_view text, TFound found)
+{
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t))
+        for (uint64_t bits = ContinuationBits(LoadValue<uint64_t>(text.data() + at)); bits != 0; bits &= bits - 1)
+            found(at + size_t(std::countr_zero(bits)) / 8);
+    for (; at < text.size(); ++at)
+        if (ContinuesCharacter(text[at]))
+            found(at);
+}
+
+size_t CodePoints(std::string_view text)
+{
+    size_t continuations = 0;
+    ForEachContinuation(text, [&](size_t) { ++continuations; });
+    return text.size() - continuations;
+}
+
+/// Calls `newLine(start, paired)` for each line end of `text`, as TakeLine ends lines: the next line starts at `start`,
+/// and `paired` says that the byte there is the second of the line end, which is no character of the line. Gives the CR
+/// or LF that ends the text alone, which the byte after it may pair, or 0.
 template <class TNewLine>
 char ForEachLineEnd(std::string_view text, TNewLine newLine)
 {
-    // Two searches for one character each are quicker than one for either, on the long texts of large models.
-    size_t lineFeed = text.find('\n');
-    size_t carriageReturn = text.find('\r');
-    while (lineFeed != std::string_view::npos || carriageReturn != std::string_view::npos) {
-        const size_t end = std::min(lineFeed, carriageReturn);
-        const bool paired = end + 1 < text.size() && text[end + 1] == PairOf(text[end]);
+    for (std::string_view rest = text;;) {
+        const std::string_view line = TakeLine(rest);
+        const size_t end = size_t(line.data() - text.data()) + line.size();
+        if (end == text.size())
+            return 0;
+        const bool paired = size_t(rest.data() - text.data()) == end + 2;
         newLine(end + 1, paired);
-        const size_t next = end + 1 + size_t(paired);
-        if (next == text.size())
+        if (rest.empty())
             return paired ? 0 : text[end];
-        if (lineFeed < next)
-            lineFeed = text.find('\n', next);
-        if (carriageReturn < next)
-            carriageReturn = text.find('\r', next);
     }
-    return 0;
 }
 
 } // namespace
@@ -58,8 +79,11 @@ TTextPosition TextPositionAt(std::string_view text, size_t offset)
 
 void TTextCounter::Count(std::string_view piece)
 {
-    if (FOpenLineEnd != 0 && piece.starts_with(PairOf(FOpenLineEnd)))
+    if (FOpenLineEnd != 0 && piece.starts_with(PairOf(FOpenLineEnd))) {
+        // That line end is whole now: the next piece cannot pair it again.
         piece.remove_prefix(1);
+        FOpenLineEnd = 0;
+    }
     if (piece.empty())
         return;
 
@@ -83,9 +107,7 @@ TTextLines::TTextLines(std::string_view text) : FSize(text.size()), FLineStarts(
         if (paired)
             noCharacter(start);
     });
-    for (auto at = std::ranges::find_if(text, ContinuesCharacter); at != text.end();
-         at = std::find_if(at + 1, text.end(), ContinuesCharacter))
-        noCharacter(size_t(at - text.begin()));
+    ForEachContinuation(text, noCharacter);
 
     FLineStarts.Count();
     if (!FNoCharacters.Empty())

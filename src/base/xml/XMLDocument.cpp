@@ -2,6 +2,7 @@
 
 #include "base/stream/OutputStream.h"
 #include "base/text/ByteFlags.h"
+#include "base/text/Unicode.h"
 #include "base/xml/PugiTree.h"
 #include "base/xml/XMLEncoding.h"
 
@@ -236,6 +237,9 @@ TXMLDocument ReadXMLFile(std::string bytes, TXMLLines lines)
     TXMLDocument document;
     TXMLDocument::TTree& tree = *document.FTree;
     tree.Source = XMLToUtf8(std::move(bytes));
+    // Parsing would pass over it too; gone before, it is no character of the first line, as no editor shows it.
+    if (tree.Source.starts_with(Utf8ByteOrderMark))
+        tree.Source.erase(0, Utf8ByteOrderMark.size());
 
     TLineIndex index(tree.Source, lines == TXMLLines::Keep);
     if (const auto problem = ParseInPlace(tree.Document, tree.Source))

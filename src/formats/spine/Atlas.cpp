@@ -1,6 +1,7 @@
 #include "formats/spine/Atlas.h"
 
 #include "base/Log.h"
+#include "base/stream/TextReader.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/spine/SpineReadError.h"
@@ -10,21 +11,6 @@
 
 namespace tarn::spine {
 namespace {
-
-/// A line ends at CR, LF, CR LF or LF CR.
-std::string_view NextAtlasLine(std::string_view& text)
-{
-    const size_t end = std::min(text.find_first_of("\r\n"), text.size());
-    const std::string_view line = text.substr(0, end);
-    size_t next = end;
-    if (next < text.size()) {
-        const char first = text[next++];
-        if (next < text.size() && (text[next] == '\r' || text[next] == '\n') && text[next] != first)
-            ++next;
-    }
-    text.remove_prefix(next);
-    return line;
-}
 
 /// The trimmed value when the line is "key: value" with exactly that key.
 std::optional<std::string_view> KeyValue(std::string_view line, std::string_view key)
@@ -234,7 +220,7 @@ void TAtlas::Parse(std::string_view text)
     TAtlasPage* page = nullptr;
     TAtlasRegion* region = nullptr;
     while (!text.empty()) {
-        const std::string_view line = NextAtlasLine(text);
+        const std::string_view line = TakeLine(text);
         const std::string_view trimmed = Trim(line);
         if (!page) {
             if (!trimmed.empty()) {

@@ -17,6 +17,18 @@ TEST(TextReader, KnowsEveryLineEnd)
     EXPECT_EQ(reader.Readln(), "");
 }
 
+TEST(TextReader, FindsTheEndOfALongLineWhereverItLies)
+{
+    for (const size_t length : {255, 256, 257, 511, 1000})
+        for (const std::string_view end : {"\n", "\r", "\r\n", ""}) {
+            const std::string next = end.empty() ? "" : "y\rz";
+            const std::string text = std::string(length, 'x') + std::string(end) + next;
+            std::string_view rest = text;
+            EXPECT_EQ(TakeLine(rest).size(), length) << length << " " << end.size();
+            EXPECT_EQ(rest, next) << length << " " << end.size();
+        }
+}
+
 TEST(TextReader, TokensLeaveTheWhiteSpaceAfterThem)
 {
     TTarnTextReader reader(" -17\t0.25\nx name here\nlast\n");

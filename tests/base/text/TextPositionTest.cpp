@@ -35,7 +35,7 @@ TEST(TextPosition, CountsLinesAsTheyAreReadAndCharactersAsCodePoints)
 TEST(TextPosition, GivesTheSameWhereverTheTextIsCutIntoPiecesOrAskedAgainAfterItWasOverwritten)
 {
     for (const std::string_view text :
-         {"ab\r\ncd\n\re\r\rf\n\xC3\xA9g\r", "\n\r\n\r\r\n\n", "\xE2\x82\xAC\r\n\xE2\x82\xAC"}) {
+         {"ab\r\ncd\n\re\r\rf\n\xC3\xA9g\r", "\n\r\n\r\r\n\n", "a\r\n\nb", "\xE2\x82\xAC\r\n\xE2\x82\xAC"}) {
         std::string overwritten(text);
         const TTextLines lines(overwritten);
         overwritten.assign(overwritten.size(), 'x');
@@ -43,12 +43,15 @@ TEST(TextPosition, GivesTheSameWhereverTheTextIsCutIntoPiecesOrAskedAgainAfterIt
         for (size_t offset = 0; offset <= text.size(); ++offset) {
             const TTextPosition expected = TextPositionAt(text, offset);
             EXPECT_EQ(lines.PositionAt(offset), expected) << offset;
-            for (size_t cut = 0; cut <= offset; ++cut) {
-                TTextCounter counter;
-                counter.Count(text.substr(0, cut));
-                counter.Count(text.substr(cut, offset - cut));
-                EXPECT_EQ(counter.Position(), expected) << offset << " cut at " << cut;
-            }
+            // Three pieces, so that one may be the second byte of a line end alone.
+            for (size_t cut = 0; cut <= offset; ++cut)
+                for (size_t second = cut; second <= offset; ++second) {
+                    TTextCounter counter;
+                    counter.Count(text.substr(0, cut));
+                    counter.Count(text.substr(cut, second - cut));
+                    counter.Count(text.substr(second, offset - second));
+                    EXPECT_EQ(counter.Position(), expected) << offset << " cut at " << cut << " and " << second;
+                }
         }
         EXPECT_EQ(lines.PositionAt(text.size() + 10), TextPositionAt(text, text.size()));
     }

@@ -90,6 +90,10 @@ TEST(XMLDocument, TellsWhereAByteOfAnAttributeStoodInTheText)
     for (const auto& [value, offset, position] : cases)
         EXPECT_EQ(document.SourcePosition(value, offset), position) << value << " " << offset;
 
+    // A byte order mark, which no editor shows, is no character of the first line.
+    const TXMLDocument marked = ReadXMLFile("\xEF\xBB\xBF<a v='1'/>", TXMLLines::Keep);
+    EXPECT_EQ(marked.SourcePosition(marked.DocumentElement().AttributeString("v"), 0), (TTextPosition{0, 6}));
+
     EXPECT_EQ(ReadXMLFile(text).SourcePosition(a.AttributeString("v"), 0), std::nullopt);
     EXPECT_EQ(document.SourcePosition(std::string_view("1 2 3"), 0), std::nullopt);
 }
