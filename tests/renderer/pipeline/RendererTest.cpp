@@ -10,6 +10,7 @@
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/instantreality/RenderedTextureNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/shape/ShapeNode.h"
 #include "x3d/nodes/tarnengine/SkinGpuLimits.h"
 #include "x3d/nodes/tarnengine/SkinNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
@@ -293,6 +294,40 @@ TEST_F(TRendererTest, PreparingMakesProgramAndBuffersButDrawsNothing)
     Draw();
     EXPECT_TRUE(Shape().Cache && Shape().ProgramCache[0]);
     EXPECT_TRUE(Shows(32, 0, 0, 0));
+}
+
+TEST_F(TRendererTest, FacesFlatByRuleGetNormalsInTheirVerticesWhereTheyAreRead)
+{
+    // A square tilted about Y, which its plane turns half away from the light that shines along -Z. Its faces share
+    // their points, and are lit by their plane, or by normals in the vertices where something reads those.
+    const auto square = [](const std::string& appearance) {
+        return "DirectionalLight { direction 0 0 -1 } DEF S Shape { appearance Appearance { material Material { "
+               "diffuseColor 1 1 1 ambientIntensity 0 } " +
+               appearance +
+               " } geometry IndexedFaceSet { coordIndex [0 1 2 3] "
+               "coord Coordinate { point [-1 -1 0, 1 -1 2, 1 1 2, -1 1 0] } } }";
+    };
+    Load(square(""));
+    Draw();
+    ASSERT_TRUE(Shape().Cache);
+    EXPECT_TRUE((*Shape().Cache)->Arrays().FlatFaces());
+    EXPECT_TRUE(Shows(32, 180, 180, 180));
+
+    // Lit at the vertices, as the shape comes to ask.
+    Scene.Node<TShapeNode>("S").SetShading(TShading::shGouraud);
+    Draw();
+    EXPECT_FALSE((*Shape().Cache)->Arrays().FlatFaces());
+    EXPECT_TRUE(Shows(32, 180, 180, 180));
+
+    // A shader of the model's own, which shows the normal it is given.
+    Load(square(R"(shaders ComposedShader { language "GLSL" parts [
+        ShaderPart { type "VERTEX" url "data:text/plain,attribute vec4 tarn_Vertex; attribute vec3 tarn_Normal;
+          uniform mat4 tarn_ModelViewMatrix; uniform mat4 tarn_ProjectionMatrix; varying vec3 normal;
+          void main() { normal = tarn_Normal; gl_Position = tarn_ProjectionMatrix * tarn_ModelViewMatrix * tarn_Vertex; }" }
+        ShaderPart { type "FRAGMENT" url "data:text/plain,varying vec3 normal;
+          void main() { gl_FragColor = vec4(normalize(normal) * 0.5 + 0.5, 1.0); }" } ] })"));
+    Draw();
+    EXPECT_TRUE(Shows(32, 37, 128, 218));
 }
 
 TEST_F(TRendererTest, SurfaceTexturesAndNormalMapsTakeUnitsAfterTheMainTexture)
