@@ -36,11 +36,12 @@ namespace {
 /// Models read with this base URL find none of the files that they name beside themselves.
 constexpr std::string_view ModelBaseUrl = "file:///nonexistent/fuzz/";
 
-/// A graph whose lists hold more values than this, all together, is only read. What comes after the reading costs the
-/// same for each value of a large list as of a small one, and runs the same code, but under the tracing of the fuzzer
-/// and the sanitizers it takes twenty times the time that it takes in the program: six kilobytes of compressed data, a
-/// Tiled map of a million tiles, kept one input for 40 seconds making arrays and writing 350 megabytes of text.
-constexpr size_t MostValuesAfterReading = size_t{1} << 20;
+/// A graph whose lists hold more values than this, all together, is lived as a scene and made arrays of, but not
+/// written: the scene and the arrays are where faults are found, while the writing of a large list runs the same code
+/// for each value as that of a small one. Under the tracing of the fuzzer and the sanitizers it takes twenty times the
+/// time that it takes in the program: six kilobytes of compressed data, a Tiled map of a million tiles, are made a
+/// scene and arrays in five seconds, and kept one input for 40 seconds when 350 megabytes of text were written too.
+constexpr size_t MostValuesWritten = size_t{1} << 20;
 
 size_t ValuesCount(TX3DNode& root)
 {
@@ -53,7 +54,8 @@ size_t ValuesCount(TX3DNode& root)
     return count;
 }
 
-/// Reads a model, lives it as a scene, makes the arrays that drawing would, and writes it in both X3D encodings.
+/// Reads a model, lives it as a scene, makes the arrays that drawing would, and writes it in both X3D encodings, unless
+/// it is too large to be written in the time of one input.
 void ReadModel(std::string_view bytes, std::string_view mimeType)
 {
     TNodePtr<TX3DRootNode> root;
@@ -62,9 +64,6 @@ void ReadModel(std::string_view bytes, std::string_view mimeType)
     } catch (const EError&) {
         return;
     }
-    if (ValuesCount(*root) > MostValuesAfterReading)
-        return;
-
     // The scene may refuse the model as the reader may.
     try {
         TTarnSceneCore scene;
@@ -74,6 +73,8 @@ void ReadModel(std::string_view bytes, std::string_view mimeType)
     } catch (const EError&) {
         return;
     }
+    if (ValuesCount(*root) > MostValuesWritten)
+        return;
 
     for (const std::string_view writtenType : {"model/x3d+vrml", "model/x3d+xml"}) {
         TMemoryStream out;

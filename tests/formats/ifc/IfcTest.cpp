@@ -531,6 +531,34 @@ TEST(IfcJson, MakesIdentifiersOfAllThatAnObjectIsAndWhereItStands)
     EXPECT_NE(GlobalIds(saved("1, 2, 3")).at(1), GlobalIds(saved("1, 2, 4")).at(1));
 }
 
+TEST(IfcJson, GivesIdentifiersInModelsDeeperThanTheStackAndInCycles)
+{
+    // A wall placed relative to a chain of placements deeper than a walk on the thread's stack could follow, the last
+    // of them relative to the first again; none has an identifier.
+    constexpr size_t depth = 100'000;
+    const auto ids = [&] {
+        TIfcFile file;
+        TIfcEntity& project = file.Add(TIfcClassId::Project);
+        file.Project = &project;
+        TIfcEntity& wall = file.Add(TIfcClassId::Wall);
+        AddIsDecomposedBy(file, project, wall);
+        std::vector<TIfcEntity*> placements;
+        for (size_t i = 0; i < depth; ++i)
+            placements.push_back(&file.Add(TIfcClassId::LocalPlacement));
+        for (size_t i = 0; i < depth; ++i)
+            placements[i]->Set(ObjectPlacement_PlacementRelTo, placements[(i + 1) % depth]);
+        wall.Set(Product_ObjectPlacement, placements[0]);
+        Saved(file);
+        std::vector<std::string> given;
+        for (const TIfcEntity* placement : placements)
+            given.push_back(placement->GlobalId);
+        return given;
+    };
+    const std::vector<std::string> first = ids();
+    EXPECT_EQ(std::set(first.begin(), first.end()).size(), depth);
+    EXPECT_EQ(ids(), first);
+}
+
 TEST(IfcJson, WritesWhatItReadsInThePlainLayout)
 {
     const auto file = Load(WallModel);
