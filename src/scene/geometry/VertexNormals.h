@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/geometry/Binding.h"
+#include "scene/geometry/LostItems.h"
 #include "scene/geometry/Normals.h"
 
 #include <optional>
@@ -20,8 +21,9 @@ std::optional<TCornerNormals> CreaseAngleCorners(const TArraysSource& source, TA
 /// The normals of a mesh, given or generated. Lines and points without any keep zeros.
 class TVertexNormals {
 public:
-    /// `corners` are those of `CreaseAngleCorners`, where they were made already.
-    TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh,
+    /// `corners` are those of `CreaseAngleCorners`, where they were made already. The faces that name given normals
+    /// that are not there lose them, counted in `check`, and get their flat normals.
+    TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh, TFaceCheck& check,
                    std::optional<TCornerNormals> corners = std::nullopt);
 
     bool FollowsPoints() const { return FBinding.FollowsPoints(); }
@@ -50,6 +52,8 @@ public:
     /// The normal of the vertex at `position` of `range`; zero where a list is too short.
     TVector3 Normal(const TMeshTopology& mesh, uint32_t position, const TCoordRange& range) const
     {
+        if (FLost && FLost->Of(range))
+            return range.Number < FLostFaceNormals.size() ? FLostFaceNormals[range.Number] : TVector3();
         return Item(FBinding.ItemNumber(mesh, position, range));
     }
 
@@ -66,7 +70,7 @@ private:
         return FGivenField ? FGivenField->ItemSafe(number) : TVector3();
     }
 
-    bool TakeGiven(const TArraysSource& source);
+    bool TakeGiven(const TArraysSource& source, const TMeshTopology& mesh, TFaceCheck& check);
     void GenerateForFaces(const TArraysSource& source, const TFaceHints& hints, std::optional<TCornerNormals> corners);
     void GenerateForTriangles(const TMeshTopology& mesh, bool ccw);
 
@@ -82,6 +86,9 @@ private:
     std::optional<TCornerNormals> FCorners;
     /// The item of `FCorners` for each position.
     std::vector<uint32_t> FCornerItems;
+    /// The faces that lose the given normals, and the flat normal of each face for them.
+    std::optional<TLostItems> FLost;
+    TVector3List FLostFaceNormals;
 };
 
 } // namespace tarn
