@@ -44,6 +44,14 @@ bool TFaceCheck::Keeps(std::span<const int32_t> points, size_t pointCount)
     return keeps;
 }
 
+bool TFaceCheck::KeepsItems(TCornerItem kind, std::span<const int32_t> items, size_t count)
+{
+    const bool keeps = std::ranges::all_of(items, [count](int32_t item) { return Names(item, count); });
+    if (!keeps)
+        ++FLostItems[static_cast<size_t>(kind)];
+    return keeps;
+}
+
 std::vector<TFaceLists> TFaceCheck::Apply(TFaceLists faces, const TCornerCounts& counts)
 {
     std::vector<int32_t>& points = faces.Points;
@@ -90,12 +98,14 @@ std::vector<TFaceLists> TFaceCheck::Apply(TFaceLists faces, const TCornerCounts&
                 const std::vector<int32_t>& items = faces.Items[kind];
                 if (items.empty())
                     continue;
-                if (wholeListLost[kind] || !std::all_of(items.begin() + begin, items.begin() + end, [&](int32_t item) {
-                        return Names(item, counts.Items[kind]);
-                    })) {
-                    verdict |= TVerdict(1u << kind);
+                bool keeps = false;
+                if (wholeListLost[kind])
                     ++FLostItems[kind];
-                }
+                else
+                    keeps = KeepsItems(static_cast<TCornerItem>(kind), std::span(items).subspan(begin, end - begin),
+                                       counts.Items[kind]);
+                if (!keeps)
+                    verdict |= TVerdict(1u << kind);
             }
         verdicts.push_back({begin, next, verdict});
         begin = next;

@@ -9,7 +9,8 @@
 // The one rule for the numbers that the corners of faces give, which every reader of a model follows: a face that names
 // a point that is not there is left out; one whose points are all there, but that names a texture coordinate, a normal
 // or a colour that is not, keeps its points and loses only that kind of item. A negative number names nothing, as one
-// past the last item does. The X3D geometry leaves out the faces of missing points by the same rule.
+// past the last item does. The X3D geometry follows the same rule, though a face that loses an item is drawn there with
+// what a face without it would have.
 
 namespace tarn {
 
@@ -40,6 +41,9 @@ class TFaceCheck {
 public:
     /// Whether a face of these points is kept: false, and counted, when one of them names none of `pointCount`.
     bool Keeps(std::span<const int32_t> points, size_t pointCount);
+    /// Whether a kept face keeps its items of a kind, which its corners name in `items`: false, and counted, when one
+    /// of them names none of `count`.
+    bool KeepsItems(TCornerItem kind, std::span<const int32_t> items, size_t count);
 
     /// The faces that the rule keeps. The first lists hold the faces that keep all that they name, in their order;
     /// after them come, for each set of kinds that faces lose, those faces without the lists of that set, in the

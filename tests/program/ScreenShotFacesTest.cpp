@@ -269,5 +269,23 @@ TEST(ScreenShotFaces, LinesAndPointsGivenNormalsTakeTheLight)
     }
 }
 
+TEST(ScreenShotFaces, AFaceThatNamesNormalsOrColoursItsNodeLacksShowsLitInItsMaterial)
+{
+    // A red square whose one face names a normal, or a colour, past those given: it loses that item alone.
+    const TTemporaryFolder folder;
+    for (const std::string items : {"normal Normal { vector [0 0 1] } normalIndex [0 0 3 0 -1]",
+                                    "color Color { color [0 0 1] } colorIndex [0 0 5 0 -1]"}) {
+        const std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\nShape { appearance Appearance { material "
+                                  "Material { diffuseColor 1 0 0 } } geometry IndexedFaceSet { coordIndex [0 1 2 3 -1] "
+                                  "coord Coordinate { point [-1 -1 0, 1 -1 0, 1 1 0, -1 1 0] } " +
+                                  items + " } }\n";
+        SCOPED_TRACE(model);
+        const std::unique_ptr<TTarnImage> image = Screenshot(folder, folder.Write("face.x3dv", model), "200x200");
+        const uint8_t* middle = image->PixelPtr(100, 100);
+        EXPECT_GT(middle[0], 128);
+        EXPECT_LT(std::max(middle[1], middle[2]), 64);
+    }
+}
+
 } // namespace
 } // namespace tarn

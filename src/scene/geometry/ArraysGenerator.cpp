@@ -335,15 +335,20 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
     arrays.FrontFaceCcw = hints.Ccw;
 
     // The order of these is that of the components in an element.
-    const TVertexTexCoords texCoords(source, mesh, geometry.Is<TPointSetNode_1>() ? 0 : options.TexCoordsNeeded,
-                                     arrays);
-    const TVertexColors colors(source, mesh, arrays);
+    // Faces that name items that the geometry lacks lose those, and are drawn with what a face without them has.
+    TFaceCheck lost;
+    const TVertexTexCoords texCoords(source, mesh, geometry.Is<TPointSetNode_1>() ? 0 : options.TexCoordsNeeded, arrays,
+                                     lost);
+    const TVertexColors colors(source, mesh, arrays, lost);
     // The bumps of a normal map lean from the normal of each vertex, as do coordinates made from the normals.
     const bool byPlanes = !options.NormalsOfFlatFaces && !(options.ShapeBumpMappingUsed && BumpMappingAllowed()) &&
                           !GeneratedFromNormals(arrays);
-    TVertexNormals normals(source, mesh, std::move(corners), byPlanes);
+    TVertexNormals normals(source, mesh, lost, std::move(corners), byPlanes);
     if (normals.ByPlanes())
         arrays.SetFlatFaces();
+    if (!lost.TookNothing() && source.OriginalGeometry.FirstFoundLostItems())
+        WarnOfFacesLeftOut("X3D", lost,
+                           {.Face = RunName(mesh.Family), .Owner = FormatDot("the {}", geometry.X3DType())});
     std::optional<TVertexAttributes> attributes;
     if (FFamily != TFamily::Points)
         attributes.emplace(source, options, arrays);

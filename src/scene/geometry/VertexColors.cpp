@@ -62,18 +62,20 @@ TBinding MaterialBindingOf(TVRML1Binding binding, const TMFLong& index)
 
 } // namespace
 
-TVertexColors::TVertexColors(const TArraysSource& source, const TMeshTopology& mesh, TGeometryArrays& arrays)
+TVertexColors::TVertexColors(const TArraysSource& source, const TMeshTopology& mesh, TGeometryArrays& arrays,
+                             TFaceCheck& check)
     : FArrays(arrays)
 {
     arrays.ForcedUnlitColor = UnlitColorOf(source, mesh);
     if (const auto* indexed = NodeCast<TAbstractIndexedNode_1>(&source.Geometry))
         BindMaterials(*indexed, source.State);
     else
-        BindColorNode(source.Geometry, mesh);
+        BindColorNode(source, mesh, check);
 }
 
-void TVertexColors::BindColorNode(TAbstractGeometryNode& geometry, const TMeshTopology& mesh)
+void TVertexColors::BindColorNode(const TArraysSource& source, const TMeshTopology& mesh, TFaceCheck& check)
 {
+    TAbstractGeometryNode& geometry = source.Geometry;
     const TMFVec3f* color = geometry.InternalColor();
     const TMFVec4f* colorRGBA = geometry.InternalColorRGBA();
     if (!color && !colorRGBA)
@@ -85,7 +87,33 @@ void TVertexColors::BindColorNode(TAbstractGeometryNode& geometry, const TMeshTo
     FColor = color;
     FColorRGBA = colorRGBA;
     FBinding = ColorBindingOf(geometry);
-    FArrays.AddColor(geometry.InternalColorNode()->Mode(), colorRGBA != nullptr);
+    const TColorMode mode = geometry.InternalColorNode()->Mode();
+    FArrays.AddColor(mode, colorRGBA != nullptr);
+
+    FLost.emplace(mesh, FBinding, color ? color->Count() : colorRGBA->Count(), TCornerItem::Color, check);
+    if (!FLost->Any())
+        return FLost.reset();
+    // Where the colours take the place of the material's, such a face shows that; where they tint it, no tint.
+    const TMaterialInfo* material = source.State.MaterialInfo();
+    FLostColor = mode == TColorMode::cmReplace && material ? Vector4(material->MainColor(), material->Opacity())
+                                                           : TVector4(1, 1, 1, 1);
+}
+
+template <class TField>
+void TVertexColors::FillLosing(TElementWriter& writer, const TField& field) const
+{
+    using TItem = typename TField::TItem;
+    const auto target = FArrays.Attributes<TItem>(FArrays.ColorOffset());
+    writer.ForEachVertex([&](size_t element, uint32_t position, const TCoordRange& range) {
+        if (FLost->Of(range)) {
+            if constexpr (std::is_same_v<TItem, TVector4>)
+                target[element] = FLostColor;
+            else
+                target[element] = FLostColor.XYZ();
+        } else {
+            target[element] = SafeItem(field, FBinding.ItemNumber(writer.Mesh(), position, range));
+        }
+    });
 }
 
 void TVertexColors::BindMaterials(const TAbstractIndexedNode_1& geometry, const TX3DGraphTraverseState& state)
@@ -100,7 +128,11 @@ void TVertexColors::BindMaterials(const TAbstractIndexedNode_1& geometry, const 
 
 void TVertexColors::Fill(TElementWriter& writer) const
 {
-    if (FColor)
+    if (FLost && FColor)
+        FillLosing(writer, *FColor);
+    else if (FLost && FColorRGBA)
+        FillLosing(writer, *FColorRGBA);
+    else if (FColor)
         writer.Assign("colors", FArrays.Attributes<TVector3>(FArrays.ColorOffset()), *FColor, FBinding);
     else if (FColorRGBA)
         writer.Assign("RGB colors", FArrays.Attributes<TVector4>(FArrays.ColorOffset()), *FColorRGBA, FBinding);

@@ -148,10 +148,10 @@ std::optional<TCornerNormals> CreaseAngleCorners(const TArraysSource& source, TF
     return CreateCornerNormalsOf(source, hints);
 }
 
-TVertexNormals::TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh,
+TVertexNormals::TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh, TFaceCheck& check,
                                std::optional<TCornerNormals> corners, bool byPlanes)
 {
-    if (TakeGiven(source) || mesh.Family == TFamily::Points || mesh.Family == TFamily::Lines)
+    if (TakeGiven(source, mesh, check) || mesh.Family == TFamily::Points || mesh.Family == TFamily::Lines)
         return;
 
     const TFaceHints hints = FaceHintsOf(source.Geometry, source.State);
@@ -172,7 +172,7 @@ TVertexNormals::TVertexNormals(const TArraysSource& source, const TMeshTopology&
     }
 }
 
-bool TVertexNormals::TakeGiven(const TArraysSource& source)
+bool TVertexNormals::TakeGiven(const TArraysSource& source, const TMeshTopology& mesh, TFaceCheck& check)
 {
     const auto given = GivenOf(source);
     if (!given)
@@ -180,6 +180,13 @@ bool TVertexNormals::TakeGiven(const TArraysSource& source)
     std::tie(FGivenField, FBinding) = *given;
     FNormals = FGivenField->Items();
     FGiven = true;
+
+    FLost.emplace(mesh, FBinding, FNormals.size(), TCornerItem::Normal, check);
+    if (!FLost->Any())
+        FLost.reset();
+    else if (mesh.Family == TFamily::Faces)
+        FLostFaceNormals =
+            source.Normals.NormalsFlat(source.Geometry, source.State, FaceHintsOf(source.Geometry, source.State).Ccw);
     return true;
 }
 
@@ -250,6 +257,10 @@ void TVertexNormals::Fill(TElementWriter& writer, TGeometryArrays& arrays) const
     const auto target = arrays.Coordinates<TVector3>(*arrays.NormalOffset());
     if (FBinding.Kind == TKind::PerPoint) {
         writer.CopyPerPoint("normals", target, FNormals);
+    } else if (FLost && !writer.Shared()) {
+        writer.ForEachVertex([&](size_t element, uint32_t position, const TCoordRange& range) {
+            target[element] = Normal(writer.Mesh(), position, range);
+        });
     } else if (!writer.Shared() && (!FNormals.empty() || FCorners)) {
         writer.Gather(target, FBinding, [&](int64_t number) { return Item(number); });
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/geometry/Binding.h"
+#include "scene/geometry/LostItems.h"
 #include "scene/geometry/Normals.h"
 
 #include <optional>
@@ -20,9 +21,10 @@ std::optional<TCornerNormals> CreaseAngleCorners(const TArraysSource& source, TA
 /// The normals of a mesh, given or generated. Lines and points without any keep zeros.
 class TVertexNormals {
 public:
-    /// `corners` are those of `CreaseAngleCorners`, where they were made already. With `byPlanes`, faces that are flat
-    /// by rule, and lie each in one plane, get no normals: each triangle is lit by its plane.
-    TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh,
+    /// `corners` are those of `CreaseAngleCorners`, where they were made already. The faces that name given normals
+    /// that are not there lose them, counted in `check`, and get their flat normals. With `byPlanes`, faces that are
+    /// flat by rule, and lie each in one plane, get no normals: each triangle is lit by its plane.
+    TVertexNormals(const TArraysSource& source, const TMeshTopology& mesh, TFaceCheck& check,
                    std::optional<TCornerNormals> corners = std::nullopt, bool byPlanes = false);
 
     bool FollowsPoints() const { return FBinding.FollowsPoints(); }
@@ -53,6 +55,8 @@ public:
     /// The normal of the vertex at `position` of `range`; zero where a list is too short.
     TVector3 Normal(const TMeshTopology& mesh, uint32_t position, const TCoordRange& range) const
     {
+        if (FLost && FLost->Of(range))
+            return range.Number < FLostFaceNormals.size() ? FLostFaceNormals[range.Number] : TVector3();
         return Item(FBinding.ItemNumber(mesh, position, range));
     }
 
@@ -69,7 +73,7 @@ private:
         return FGivenField ? FGivenField->ItemSafe(number) : TVector3();
     }
 
-    bool TakeGiven(const TArraysSource& source);
+    bool TakeGiven(const TArraysSource& source, const TMeshTopology& mesh, TFaceCheck& check);
     void GenerateForFaces(const TArraysSource& source, const TFaceHints& hints, std::optional<TCornerNormals> corners);
     void GenerateForTriangles(const TMeshTopology& mesh, bool ccw);
 
@@ -86,6 +90,9 @@ private:
     std::optional<TCornerNormals> FCorners;
     /// The item of `FCorners` for each position.
     std::vector<uint32_t> FCornerItems;
+    /// The faces that lose the given normals, and the flat normal of each face for them.
+    std::optional<TLostItems> FLost;
+    TVector3List FLostFaceNormals;
 };
 
 } // namespace tarn

@@ -43,14 +43,14 @@ void VisitExplicit(const auto& points, auto use)
 } // namespace
 
 TVertexTexCoords::TVertexTexCoords(const TArraysSource& source, const TMeshTopology& mesh, size_t unitsNeeded,
-                                   TGeometryArrays& arrays)
+                                   TGeometryArrays& arrays, TFaceCheck& check)
     : FSource(source), FMesh(mesh), FArrays(arrays)
 {
     if (unitsNeeded > 0)
-        AddUnits(unitsNeeded);
+        AddUnits(unitsNeeded, check);
 }
 
-void TVertexTexCoords::AddUnits(size_t unitsNeeded)
+void TVertexTexCoords::AddUnits(size_t unitsNeeded, TFaceCheck& check)
 {
     const TMFLong* index = TexCoordIndexOf(FSource.Geometry);
     const bool indexIsShort = index && index->Count() < FMesh.Index.size();
@@ -62,8 +62,19 @@ void TVertexTexCoords::AddUnits(size_t unitsNeeded)
         AddGeneratedUnit(tgBounds3d);
     } else if (!wantsDefault) {
         AddUnitsOf(FSource.Geometry.InternalTexCoord(FSource.State).value_or(nullptr));
-        if (!FPoints.empty() && index && !indexIsShort)
+        if (!FPoints.empty() && index && !indexIsShort) {
             FBinding = TBinding::PerPosition(index);
+            // A face names the same coordinates in each unit, so it loses them in all when one is too short for it.
+            size_t shortest = SIZE_MAX;
+            for (const TPoints& points : FPoints)
+                VisitExplicit(points, [&](const auto& field) { shortest = std::min(shortest, field.Count()); });
+            if (shortest != SIZE_MAX)
+                FLost.emplace(FMesh, FBinding, shortest, TCornerItem::TexCoord, check);
+            if (FLost && FLost->Any())
+                FLostPlanes = Bounds2DPlanes(FSource.LocalBoundingBox, FSource.Geometry);
+            else
+                FLost.reset();
+        }
     }
     if (FPoints.empty())
         AddGeneratedUnit(tgBounds2d);
@@ -137,10 +148,29 @@ void TVertexTexCoords::Fill(TElementWriter& writer) const
     for (size_t number = 0; number < FPoints.size(); ++number) {
         const TGeometryTexCoord& unit = *FArrays.TexCoords()[number];
         VisitExplicit(FPoints[number], [&]<class TField>(const TField& field) {
-            const auto target = FArrays.Attributes<typename TField::TItem>(unit.Offset);
-            writer.Assign(names[unit.Dimensions - 2], target, field, FBinding);
+            using TItem = typename TField::TItem;
+            const auto target = FArrays.Attributes<TItem>(unit.Offset);
+            if (!FLost)
+                return writer.Assign(names[unit.Dimensions - 2], target, field, FBinding);
+            writer.ForEachVertex([&](size_t element, uint32_t position, const TCoordRange& range) {
+                if (!FLost->Of(range))
+                    return void(target[element] = SafeItem(field, FBinding.ItemNumber(FMesh, position, range)));
+                const TVector2 generated = LostTexCoord(position);
+                TItem item{};
+                item.X = generated.X;
+                item.Y = generated.Y;
+                if constexpr (std::is_same_v<TItem, TVector4>)
+                    item.W = 1;
+                target[element] = item;
+            });
         });
     }
+}
+
+TVector2 TVertexTexCoords::LostTexCoord(uint32_t position) const
+{
+    const TVector3 point = FMesh.Point(position);
+    return {float(PlaneValue(FLostPlanes[0], point)), float(PlaneValue(FLostPlanes[1], point))};
 }
 
 bool TVertexTexCoords::IsComputable(size_t unit) const

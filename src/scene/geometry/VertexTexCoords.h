@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/geometry/Binding.h"
+#include "scene/geometry/LostItems.h"
 
 #include <variant>
 
@@ -12,9 +13,10 @@ class TX3DNode;
 /// The texture coordinates of a mesh: for each unit, the list that they come from or the way they are generated.
 class TVertexTexCoords {
 public:
-    /// Adds the texture units to the arrays.
+    /// Adds the texture units to the arrays. The faces that name texture coordinates that are not there lose them,
+    /// counted in `check`, and get those generated over the bounding box, as a geometry without any does.
     TVertexTexCoords(const TArraysSource& source, const TMeshTopology& mesh, size_t unitsNeeded,
-                     TGeometryArrays& arrays);
+                     TGeometryArrays& arrays, TFaceCheck& check);
 
     bool FollowsPoints() const { return FBinding.FollowsPoints(); }
     void Fill(TElementWriter& writer) const;
@@ -27,7 +29,9 @@ private:
     /// Nothing for a generated unit.
     using TPoints = std::variant<std::monostate, const TMFVec2f*, const TMFVec3f*, const TMFVec4f*>;
 
-    void AddUnits(size_t unitsNeeded);
+    void AddUnits(size_t unitsNeeded, TFaceCheck& check);
+    /// What a vertex of a face that lost its texture coordinates gets.
+    TVector2 LostTexCoord(uint32_t position) const;
     void AddUnitsOf(TX3DNode* texCoord);
     void AddUnit(TX3DNode* node);
     void AddExplicitUnit(TPoints points, int dimensions);
@@ -39,6 +43,9 @@ private:
     /// By texture unit.
     std::vector<TPoints> FPoints;
     TBinding FBinding = TBinding::PerPoint();
+    /// The faces that lost them, where some did, with the planes of the coordinates that they get.
+    std::optional<TLostItems> FLost;
+    TTextureGenerationVectors FLostPlanes = {};
 };
 
 } // namespace tarn

@@ -430,19 +430,41 @@ TEST_F(ArraysGenerator, AShortListLeavesZerosAndSpoilsNothingElse)
             << crease;
     }
 
-    // An index past the given normals is told of as one past the other lists.
-    const TGeometryArrays pastTheNormals =
-        Of(TwoFaces + "normal Normal { vector [0 0 1] } normalIndex [0 0 0 -1 0 0 5] }");
-    EXPECT_THAT(DrawnNormals(pastTheNormals), ElementsAre(Z, Z, Z, Z, Z, TVector3()));
-    EXPECT_THAT(Warnings.Take(), ElementsAre("X3D: Invalid index 5 (should be less than count 1) for field "
-                                             "Normal.vector (type: MFVec3f)"));
-
     EXPECT_EQ(Of("PointSet {" + Square + threeColors).ColorType(), TColorPerVertexType::ctNone);
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Not enough colors specified for PointSet")));
 
     const TGeometryArrays partly = Of("IndexedLineSet { coordIndex [0 1 2]" + Square + threeColors);
     EXPECT_THAT(DrawnAttribute<TVector3>(partly, 0), testing::Each(WhiteRGB)) << "an unused point needs no colour";
     EXPECT_THAT(Warnings.Take(), testing::IsEmpty());
+}
+
+TEST_F(ArraysGenerator, AFaceThatNamesMissingItemsLosesThoseAlone)
+{
+    const std::string green = "appearance Appearance { material Material { diffuseColor 0 1 0 } }";
+    // The second face names a normal past the one given, and gets its flat normal; the first keeps the given one.
+    const TGeometryArrays normals = Of(TwoFaces + "normal Normal { vector [0 1 0] } normalIndex [0 0 0 -1 0 0 5] }");
+    EXPECT_THAT(DrawnNormals(normals), ElementsAre(Y, Y, Y, Z, Z, Z));
+    EXPECT_THAT(Warnings.Take(), ElementsAre("X3D: Left out the normals of 1 face that names normals that the "
+                                             "IndexedFaceSet does not have"));
+
+    // A face that names a colour that is not there, by corner or by face, shows the material's.
+    for (const std::string colors : {"colorIndex [0 0 0 -1 0 3 0]", "colorPerVertex FALSE colorIndex [0 4]"}) {
+        const TGeometryArrays arrays = Of(TwoFaces + "color Color { color [1 0 0] } " + colors + " }", {}, green);
+        EXPECT_THAT(DrawnAttribute<TVector3>(arrays, arrays.ColorOffset()),
+                    ElementsAre(Red, Red, Red, Green, Green, Green))
+            << colors;
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out the colours of 1 face that names colours")));
+    }
+
+    // One that names a texture coordinate that is not there, as a negative number names none, gets those generated
+    // over the box, as a face without any does.
+    const TGeometryArrays textured =
+        Of(TwoFaces + "texCoord TextureCoordinate { point [0.5 0.5] } texCoordIndex [0 0 0 -1 0 0 -2] }",
+           {.TexCoordsNeeded = 1});
+    EXPECT_THAT(Drawn(textured, [&](size_t element) { return textured.TexCoord(0, element).XY(); }),
+                ElementsAre(TVector2(0.5, 0.5), TVector2(0.5, 0.5), TVector2(0.5, 0.5), TVector2(0, 0), TVector2(1, 1),
+                            TVector2(0, 1)));
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out the texture coordinates of 1 face")));
 }
 
 TEST_F(ArraysGenerator, WritesTheElementsIntoTheRoomGivenOrElseItsOwn)
@@ -575,8 +597,9 @@ TEST_F(ArraysGenerator, TextureCoordinatesFillAllUnitsThatAreNeeded)
     EXPECT_TRUE(byPoint.HasIndexes());
     EXPECT_EQ(drawnS(byPoint, 1), (TNumbers{0, 1, 2, 0, 2, 3}));
 
+    // The second face names a coordinate that is not there, and gets those generated over the box.
     const TGeometryArrays indexed = Of(geometry + "texCoordIndex [3 2 1 -1 1 9 1] }", {.TexCoordsNeeded = 1});
-    EXPECT_EQ(drawnS(indexed, 0), (TNumbers{3, 2, 1, 1, 0, 1}));
+    EXPECT_EQ(drawnS(indexed, 0), (TNumbers{3, 2, 1, 0, 1, 0}));
     EXPECT_EQ(Warnings.Take().size(), 1u);
 }
 

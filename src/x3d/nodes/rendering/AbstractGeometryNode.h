@@ -146,6 +146,8 @@ public:
     /// Whether the arrays of the node find for the first time that a list of it is too short for its points or names
     /// items that it lacks. Geometry that is made again, each time its points move, tells of the same list once.
     bool FirstFoundShortList() { return !std::exchange(FShortListWarningDone, true); }
+    /// The same for faces that name texture coordinates, normals or colours that the node lacks.
+    bool FirstFoundLostItems() { return !std::exchange(FLostItemsWarningDone, true); }
     /// The two longest axes at the first call. They stay, so that a texture does not jump on an animated mesh.
     TTextureAxes GetTextureBounds2DST(const TVector3& localBoxSizes);
 
@@ -172,6 +174,7 @@ private:
     bool FIgnoredConvex = true;
     bool FMappingWarningDone = false;
     bool FShortListWarningDone = false;
+    bool FLostItemsWarningDone = false;
 };
 
 template <class TVisitor>
