@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "math/Box.h"
 #include "math/VectorLists.h"
 #include "x3d/Errors.h"
@@ -145,7 +146,7 @@ public:
     TTextureMapping FindTextureMapping(std::string_view mapping, bool makeWarning = true);
     /// Whether the arrays of the node find for the first time that a list of it is too short for its points or names
     /// items that it lacks. Geometry that is made again, each time its points move, tells of the same list once.
-    bool FirstFoundShortList() { return !std::exchange(FShortListWarningDone, true); }
+    bool FirstFoundShortList() { return FShortListWarningDone.First(); }
     /// The two longest axes at the first call. They stay, so that a texture does not jump on an animated mesh.
     TTextureAxes GetTextureBounds2DST(const TVector3& localBoxSizes);
 
@@ -170,8 +171,8 @@ private:
     std::optional<TTextureAxes> FTextureAxes;
     bool FIgnoredSolid = true;
     bool FIgnoredConvex = true;
-    bool FMappingWarningDone = false;
-    bool FShortListWarningDone = false;
+    TSaidOnce FMappingWarningDone;
+    TSaidOnce FShortListWarningDone;
 };
 
 template <class TVisitor>
