@@ -188,9 +188,9 @@ void WritelnWarning(std::string_view message)
     WritelnWarning({}, message);
 }
 
-void WritelnWarningOnce(bool& done, std::string_view message)
+void WritelnWarningOnce(TSaidOnce& once, std::string_view message)
 {
-    if (!std::exchange(done, true))
+    if (once.First())
         WritelnWarning(message);
 }
 

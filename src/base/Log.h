@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "base/text/Format.h"
 
 #include <ctime>
@@ -43,8 +44,8 @@ void WritelnWarning(std::string_view category, std::string_view message);
 std::string WarningText(std::string_view category, std::string_view message);
 void WritelnWarning(std::string_view message);
 
-/// Warns unless `done` is set, and sets it.
-void WritelnWarningOnce(bool& done, std::string_view message);
+/// Warns unless `once` has said it.
+void WritelnWarningOnce(TSaidOnce& once, std::string_view message);
 
 /// With arguments the category always comes first; it may be "".
 template <class TFirst, class... TRest>

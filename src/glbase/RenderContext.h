@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Delegate.h"
+#include "base/SaidOnce.h"
 #include "glbase/GLName.h"
 #include "glbase/RenderEnums.h"
 #include "glbase/Scissor.h"
@@ -151,7 +152,7 @@ private:
     TTarnColor FClearColor;
     TRectangle FViewport;
     TVector2Integer FViewportDelta;
-    bool FWarningViewportTooLargeDone = false;
+    TSaidOnce FWarningViewportTooLargeDone;
     TMatrix4 FProjectionMatrix = TMatrix4::Identity();
 
     std::vector<const TScissor*> FEnabledScissors;

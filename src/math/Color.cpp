@@ -123,8 +123,8 @@ float OpacityToTransparency(float opacity)
 {
     // Exporters round sloppily: a little outside the range is not worth a warning.
     constexpr float tolerance = 0.001f;
-    static bool warnedTooLow = false;
-    static bool warnedTooHigh = false;
+    static TSaidOnce warnedTooLow;
+    static TSaidOnce warnedTooHigh;
 
     if (opacity < -tolerance)
         WritelnWarningOnce(warnedTooLow, FormatDot("Opacity {:.2f} is < 0.0, which is invalid. Clamping to 0.0 and not "

@@ -485,7 +485,7 @@ void TTarnRigidBody::InitializePhysicsEngineObjects()
     TTarnTransform* parent = Parent();
     if (!parent)
         throw EError("Cannot initialize physics in behavior not added to transform.");
-    DoneWarningMultipleReferencesInWorld = false;
+    DoneWarningMultipleReferencesInWorld.Reset();
     if (parent == World() || !parent->HasSingleParent())
         throw EMultipleReferencesInWorld(
             "Cannot use physics on {}. Reason is either:\r\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "base/component/ComponentNotification.h"
 #include "physics/engine/PhysicsRigidBody.h"
 #include "transform/Transform.h"
@@ -188,7 +189,7 @@ private:
     TTarnCollider* FTarnCollider = nullptr;
     bool FDuringSettingTransformationFromPhysicsEngine = false;
     TPhysicsLayer FLayer = 0;
-    bool DoneWarningMultipleReferencesInWorld = false;
+    TSaidOnce DoneWarningMultipleReferencesInWorld;
     std::vector<TTarnRigidBody*> FPrevCollisions;
     std::vector<TTarnRigidBody*> FCurrentCollisions;
     TCollisionEvent FOnCollisionEnter;

@@ -117,7 +117,7 @@ void TExposedTransforms::Synchronize(TExposedTransform& exposed)
 {
     const TNodePlacements places = FScene.InternalPlacements(*exposed.Node);
     if (places.Count != 1) {
-        if (!std::exchange(exposed.WarningDone, true))
+        if (exposed.Warned.First())
             WritelnWarning("", "Exposed transformation (bone) \"{}\" {}", exposed.Node->X3DName(),
                            places.Count == 0
                                ? "is not present in the shapes tree (which usually means it has no shapes), "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "base/component/Observer.h"
 
 #include <string>
@@ -34,7 +35,7 @@ private:
     struct TExposedTransform {
         TTransformNode* Node;
         TObserver<TTarnTransform> Child;
-        bool WarningDone = false;
+        TSaidOnce Warned;
     };
 
     void Expose(const std::string& nodeName, const std::string& childName);

@@ -14,7 +14,8 @@ namespace tarn {
 /// A run that converts or takes screenshots has no window to list its warnings: the user reads them on standard error,
 /// often of many runs in one file. So each begins with the file that it is about, as a compiler's do, and is written
 /// as it comes. One that comes again is not written again; when the work ends, also by a stop signal, it is written
-/// once more with the number of times.
+/// once more with the number of times. This is the one place that counts repeats; the code that warns keeps a
+/// `TSaidOnce` only so as not to say again what it has said of the same thing.
 class TConsoleWarnings {
 public:
     /// Different warnings that are counted; a model that makes millions would fill the memory with them. Those beyond

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "renderer/passes/BasicRenderParams.h"
 #include "renderer/passes/ShapesCollector.h"
 #include "renderer/passes/ShapesRenderer.h"
@@ -21,7 +22,7 @@ struct TTarnViewport::TRendering {
     TShapesRenderer ShapesRenderer;
     /// Made on the first frame with shadow volumes.
     std::unique_ptr<TGLShadowVolumeRenderer> ShadowVolumeRenderer;
-    bool WarningZFarInfinityDone = false;
+    TSaidOnce WarningZFarInfinityDone;
 
     TScreenSpaceEffectSlot AmbientOcclusion{TScreenSpaceEffect::TKind::Occlusion};
     TScreenSpaceEffectSlot Reflections{TScreenSpaceEffect::TKind::Reflections};

@@ -19,9 +19,9 @@ void InChildProcess(const std::function<void()>& action)
 TEST(Log, WarningsGoToTheLogAndToListeners)
 {
     const TCapturedWarnings warnings;
-    bool done = false;
-    WritelnWarningOnce(done, "once");
-    WritelnWarningOnce(done, "once");
+    TSaidOnce once;
+    WritelnWarningOnce(once, "once");
+    WritelnWarningOnce(once, "once");
     WritelnWarning("Texture", "{} is missing", "a.png");
     WritelnLogMultiline("Shader", "a\nb\n");
 
@@ -30,6 +30,11 @@ TEST(Log, WarningsGoToTheLogAndToListeners)
     EXPECT_EQ(last[0], "-------------------- Shader begin\na\nb\n-------------------- Shader end\n");
     EXPECT_EQ(last[1], "Warning: Texture: a.png is missing\n");
     EXPECT_EQ(last[2], "Warning: once\n");
+
+    // What it was about has changed: it is said again.
+    once.Reset();
+    WritelnWarningOnce(once, "once");
+    EXPECT_THAT(warnings.Texts(), ElementsAre("once", "Texture: a.png is missing", "once"));
 }
 
 TEST(Log, StartsInTheConfigurationFolderWithTheLastTenLines)

@@ -2,6 +2,7 @@
 
 #include "audio/backend/SoundBackend.h"
 #include "audio/openal/OpenAL.h"
+#include "base/SaidOnce.h"
 #include "base/time/Timer.h"
 
 #include <atomic>
@@ -69,9 +70,9 @@ private:
     double FKnownOffset = 0;
     TTimerResult FKnownOffsetTime;
 
-    bool FDoneWarningInitialOffsetStreaming = false;
-    bool FDoneWarningOffsetStreaming = false;
-    bool FDoneWarningSetOffsetAL10 = false;
+    TSaidOnce FDoneWarningInitialOffsetStreaming;
+    TSaidOnce FDoneWarningOffsetStreaming;
+    TSaidOnce FDoneWarningSetOffsetAL10;
 };
 
 } // namespace tarn

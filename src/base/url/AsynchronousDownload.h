@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ListenerList.h"
+#include "base/SaidOnce.h"
 #include "base/component/Component.h"
 #include "base/url/AsynchronousReader.h"
 #include "base/url/Download.h"
@@ -74,7 +75,7 @@ private:
 
     TDownloadState FState;
     std::string FMimeTypeFromExtension;
-    bool FWarnedOfGenericMimeType = false;
+    TSaidOnce FWarnedOfGenericMimeType;
     /// These two are set only while downloading.
     std::unique_ptr<TUrlAsynchronousReader> FReader;
     TSubscription FUpdates;

@@ -291,7 +291,7 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
     TPiece piece;
     TFace face;
     bool warnedOfColors = false;
-    bool warnedOfNan = false;
+    TSaidOnce warnedOfNan;
     const TCounts offset = before.value_or(TCounts());
 
     for (std::string_view rest = text; const std::optional<TWavefrontLine> line = TakeWavefrontLine(text, piece.Joined);
@@ -334,7 +334,7 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
                 // Only u is required: a texture of one dimension gives no v, which is then 0.
                 const float v = Trim(arguments).empty() ? 0 : ReadTexCoordComponent(arguments, nanV);
                 piece.TexCoords.push_back({u, v});
-                if ((nanU || nanV) && !std::exchange(warnedOfNan, true))
+                if ((nanU || nanV) && warnedOfNan.First())
                     piece.Steps.push_back({.Kind = TKind::NanWarning});
             } else if (SameText(keyword, "vn"))
                 piece.Normals.push_back(Vector3FromStr(arguments));
@@ -523,13 +523,13 @@ private:
 
     void WarnOfColors()
     {
-        if (!std::exchange(FWarnedOfColors, true))
+        if (FWarnedOfColors.First())
             WritelnWarning(Category, "Ignoring color components of vertex position, not supported");
     }
 
     void WarnOfNan()
     {
-        if (!std::exchange(FWarnedOfNan, true))
+        if (FWarnedOfNan.First())
             WritelnWarning(Category, "Ignoring invalid \"NaN\" values in OBJ file");
     }
 
@@ -586,8 +586,8 @@ private:
     std::optional<size_t> FMaterial;
     TStringMap<size_t> FMaterialsByName;
     TStringSet FLibrariesRead;
-    bool FWarnedOfColors = false;
-    bool FWarnedOfNan = false;
+    TSaidOnce FWarnedOfColors;
+    TSaidOnce FWarnedOfNan;
     size_t FPointsAndLines = 0;
     size_t FLines = 0;
     /// Counted only while all lines are of keywords that OBJ does not have.

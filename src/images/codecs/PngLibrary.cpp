@@ -74,8 +74,8 @@ std::string CurrentLibpngVersion()
 
 void WarningNoLibPng()
 {
-    static bool done = false;
-    if (std::exchange(done, true))
+    static TSaidOnce said;
+    if (!said.First())
         return;
 
     constexpr std::string_view Advice =

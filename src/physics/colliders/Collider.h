@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "math/Box.h"
 #include "math/Matrix.h"
 #include "physics/colliders/ColliderVisualization.h"
@@ -126,7 +127,7 @@ private:
     TVector3 FWorldScale{1, 1, 1};
     float FSizeScale = 1;
     bool FMode2D = false;
-    bool WarningNonUniformScaleDone = false;
+    TSaidOnce WarningNonUniformScaleDone;
     /// Owned by the engine body.
     TPhysicsShape* FPhysicsShape = nullptr;
     bool FUseLocalTransform = false;

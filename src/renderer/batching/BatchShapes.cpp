@@ -104,7 +104,7 @@ void TBatchShapes::FreeBatched()
 
 void TBatchShapes::LogIncreaseSlots()
 {
-    if (!std::exchange(FLogIncreaseSlotsDone, true))
+    if (FLogIncreaseSlotsDone.First())
         WritelnLog("Consider increasing MergeSlots, to allow more batching");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/FunctionRef.h"
+#include "base/SaidOnce.h"
 #include "renderer/batching/MergedShape.h"
 
 #include <array>
@@ -56,7 +57,7 @@ private:
     /// When the order is kept.
     std::optional<TGroup> FLastGroup;
     std::vector<const TCollectedShape*> FBatched;
-    bool FLogIncreaseSlotsDone = false;
+    TSaidOnce FLogIncreaseSlotsDone;
 };
 
 } // namespace tarn

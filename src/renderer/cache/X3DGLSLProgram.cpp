@@ -37,7 +37,7 @@ bool TX3DGLSLProgram::SetupUniforms(uint32_t& boundTextureUnits)
             return std::nullopt;
 
         if (boundTextureUnits >= GLFeatures->MaxTextureUnits()) {
-            if (!std::exchange(FNoFreeUnitWarningDone, true))
+            if (FNoFreeUnitWarningDone.First())
                 WritelnWarning("Renderer", "Not enough free texture units to bind all textures for this GLSL shader");
             return std::nullopt;
         }

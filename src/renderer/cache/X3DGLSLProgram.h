@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "renderer/shaders/X3DShaderProgram.h"
 
 namespace tarn {
@@ -27,7 +28,7 @@ private:
     std::vector<int> FTexCoordLocations;
     /// Kept for its memory.
     std::vector<int32_t> FUnitList;
-    bool FNoFreeUnitWarningDone = false;
+    TSaidOnce FNoFreeUnitWarningDone;
 };
 
 } // namespace tarn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "renderer/cache/RendererCache.h"
 #include "renderer/shaders/ShaderValues.h"
 #include "scene/shapes/Shape.h"
@@ -27,7 +28,7 @@ public:
     /// Empty until the shape is first drawn, and first drawn in that pass.
     TShapeCacheReference Cache;
     std::array<TProgramReference, TotalRenderingPassCount> ProgramCache;
-    bool NotRenderedWarningDone = false;
+    TSaidOnce NotRenderedWarningDone;
 
     /// Has the next drawing generate the arrays again.
     void InvalidateVertexData(TVboTypes changed);

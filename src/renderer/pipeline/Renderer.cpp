@@ -295,7 +295,7 @@ void TRenderer::RenderGeometry(TShapeDrawing& drawing)
     TX3DRendererShape& shape = drawing.Shape;
     const std::optional<TArraysGenerator> generator = GetArraysGenerator(drawing.Geometry);
     if (!generator) {
-        if (!std::exchange(shape.NotRenderedWarningDone, true))
+        if (shape.NotRenderedWarningDone.First())
             WritelnWarning("VRML/X3D", "Rendering of node kind \"{}\" not implemented", shape.NiceName());
         return;
     }

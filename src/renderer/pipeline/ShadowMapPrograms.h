@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SaidOnce.h"
+
 #include <memory>
 
 namespace tarn {
@@ -19,7 +21,7 @@ public:
 private:
     /// By whether the map holds variances, then by whether alpha is tested.
     std::unique_ptr<TX3DGLSLProgram> FPrograms[2][2];
-    bool FSkinWarningDone = false;
+    TSaidOnce FSkinWarningDone;
 };
 
 } // namespace tarn

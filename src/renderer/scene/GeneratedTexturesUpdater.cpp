@@ -104,7 +104,7 @@ bool TGeneratedTexturesUpdater::UpdateShadowMap(const TGeneratedTextureUse& use,
     auto& node = static_cast<TGeneratedShadowMapNode&>(*use.TextureNode);
     const auto* light = NodeCast<TAbstractPunctualLightNode>(node.FdLight.Value());
     if (!light) {
-        if (FWarnedShadowMaps.insert(&node).second)
+        if (FWarnedShadowMaps.First(&node))
             WritelnWarning("VRML/X3D", "{} needs updating, but light = NULL or incorrect", node.NiceName());
         return false;
     }

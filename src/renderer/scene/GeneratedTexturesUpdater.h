@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "transform/render/RenderingCamera.h"
 
 #include <unordered_set>
@@ -44,7 +45,7 @@ private:
     const TShape* FAvoidShapeRendering = nullptr;
     bool FAvoidNonShadowCasterRendering = false;
     /// Only compared.
-    std::unordered_set<const void*> FWarnedShadowMaps;
+    TSaidOnceEach<const void*> FWarnedShadowMaps;
 };
 
 } // namespace tarn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "renderer/textures/TextureResource.h"
 #include "transform/render/RenderingCamera.h"
 
@@ -84,7 +85,7 @@ private:
 
     TGeneratedShadowMapNode& FNode;
     bool FVarianceShadowMaps = false;
-    bool FCannotEnableWarningDone = false;
+    TSaidOnce FCannotEnableWarningDone;
 };
 
 } // namespace tarn

@@ -22,8 +22,8 @@ void TTarnStickToSurface::SetTarget(TTarnTransform* target)
     if (target == FTarget)
         return;
     FTarget = target;
-    FWarnedOfOwnParent = false;
-    FWarnedOfMissingTarget = false;
+    FWarnedOfOwnParent.Reset();
+    FWarnedOfMissingTarget.Reset();
 }
 
 TRemoveType TTarnStickToSurface::Update(float secondsPassed)
@@ -76,9 +76,9 @@ std::optional<TVector3> TTarnStickToSurface::PointOnTarget(const TRayCollision& 
     return std::nullopt;
 }
 
-void TTarnStickToSurface::WarnOnce(bool& done, std::string_view problem) const
+void TTarnStickToSurface::WarnOnce(TSaidOnce& once, std::string_view problem) const
 {
-    if (!std::exchange(done, true))
+    if (once.First())
         WritelnWarning("", "TTarnStickToSurface \"{}\" with parent \"{}\": Testing for collision with Target \"{}\" {}",
                        Name(), Parent()->Name(), FTarget->Name(), problem);
 }

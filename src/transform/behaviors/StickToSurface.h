@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "transform/Transform.h"
 
 namespace tarn {
@@ -24,11 +25,11 @@ private:
     std::optional<TRayCollision> CastOnTarget() const;
     /// In world space.
     std::optional<TVector3> PointOnTarget(const TRayCollision& hit);
-    void WarnOnce(bool& done, std::string_view problem) const;
+    void WarnOnce(TSaidOnce& once, std::string_view problem) const;
 
     TObserver<TTarnTransform> FTarget;
-    bool FWarnedOfOwnParent = false;
-    bool FWarnedOfMissingTarget = false;
+    TSaidOnce FWarnedOfOwnParent;
+    TSaidOnce FWarnedOfMissingTarget;
 };
 
 } // namespace tarn

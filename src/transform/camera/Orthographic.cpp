@@ -70,7 +70,7 @@ TFloatRectangle TTarnOrthographic::Dimensions(float viewportWidth, float viewpor
 void TTarnOrthographic::InternalSetEffectiveRect(const TFloatRectangle& rect)
 {
     FEffectiveRect = rect;
-    if ((rect.Width <= 0 || rect.Height <= 0) && !std::exchange(FWarnedOfEffectiveSize, true))
+    if ((rect.Width <= 0 || rect.Height <= 0) && FWarnedOfEffectiveSize.First())
         WritelnWarning("",
                        "Orthographic projection effective width and height (calculated based on "
                        "Camera.Orthographic.Width,Height,Scale and viewport size) should be > 0, but are {:.2f} x "

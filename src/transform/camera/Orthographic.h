@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "base/component/Component.h"
 #include "math/Rectangle.h"
 
@@ -51,7 +52,7 @@ private:
     float FHeight = 0;
     float FScale = 1;
     bool FStretch = false;
-    bool FWarnedOfEffectiveSize = false;
+    TSaidOnce FWarnedOfEffectiveSize;
     TFloatRectangle FEffectiveRect{0, 0, 0, 0};
 };
 

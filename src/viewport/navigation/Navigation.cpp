@@ -36,7 +36,7 @@ TTarnViewport* TTarnNavigation::InternalViewport()
         return nullptr;
     if (auto* viewport = dynamic_cast<TTarnViewport*>(parent))
         return viewport;
-    if (!std::exchange(FWarnedOfWrongParent, true))
+    if (FWarnedOfWrongParent.First())
         throw EError("TTarnNavigation should be only added as an immediate child of TTarnViewport, otherwise it does "
                      "not do anything");
     return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/EnumSet.h"
+#include "base/SaidOnce.h"
 #include "math/Box.h"
 #include "transform/Collisions.h"
 #include "transform/camera/Camera.h"
@@ -140,7 +141,7 @@ private:
     TBox3D FModelBox = TBox3D::Empty();
     bool FCheckCollisions = true;
     bool FZoomEnabled = false;
-    bool FWarnedOfWrongParent = false;
+    TSaidOnce FWarnedOfWrongParent;
     std::optional<TFingerIndex> FMouseDraggingStarted;
     TVector2 FMouseDraggingStart;
 };

@@ -118,8 +118,6 @@ private:
 protected:
     // Flags of fields; here they take no extra room.
     bool FValueFromIsClause : 1 = false;
-    mutable bool FWarnedInvalidIndex : 1 = false;
-    mutable uint8_t FWrongVertexIndexWarnings : 4 = 0;
 };
 
 /// A member that belongs to no node yet, as a file declares it. A field is zero or empty and has no default.

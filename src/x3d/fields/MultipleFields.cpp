@@ -13,13 +13,37 @@ TSimpleMultField<T, FieldType>::TSimpleMultField(const TFieldInfo& info)
 template <class T, TFieldType FieldType>
 std::vector<T>& TSimpleMultField<T, FieldType>::EditItems()
 {
+    ForgetWarnings();
     return FItems.Edit();
 }
 
 template <class T, TFieldType FieldType>
 void TSimpleMultField<T, FieldType>::SetValue(std::vector<T> items)
 {
+    ForgetWarnings();
     FItems = TItems(std::move(items));
+}
+
+template <class T, TFieldType FieldType>
+void TSimpleMultField<T, FieldType>::ShareValue(const TSimpleMultField& source)
+{
+    ForgetWarnings();
+    FItems = source.FItems;
+}
+
+template <class T, TFieldType FieldType>
+void TSimpleMultField<T, FieldType>::Clear()
+{
+    ForgetWarnings();
+    FItems = {};
+}
+
+template <class T, TFieldType FieldType>
+void TSimpleMultField<T, FieldType>::ForgetWarnings()
+{
+    FSaidInvalidIndex.Reset();
+    FSaidPastThePoints.Reset();
+    FWrongVertexIndexWarnings = 0;
 }
 
 template <class T, TFieldType FieldType>
@@ -28,11 +52,9 @@ bool TSimpleMultField<T, FieldType>::CheckIndex(int64_t index) const
     if (index >= 0 && static_cast<uint64_t>(index) < Count())
         return true;
 
-    if (!FWarnedInvalidIndex) {
-        FWarnedInvalidIndex = true;
+    if (FSaidInvalidIndex.First())
         WritelnWarning("X3D", "Invalid index {} (should be less than count {}) for field {} (type: {})", index, Count(),
                        NiceName(), X3DType());
-    }
     return false;
 }
 
@@ -92,10 +114,7 @@ template class TSimpleMultField<TMatrix4Double, TFieldType::MFMatrix4d>;
 
 bool TMFLong::FirstFoundPastThePoints() const
 {
-    if (FWrongVertexIndexWarnings != 0)
-        return false;
-    FWrongVertexIndexWarnings = 1;
-    return true;
+    return FSaidPastThePoints.First();
 }
 
 void TMFLong::WarnWrongVertexIndex(std::string_view geometryType, int64_t index, size_t coordinateCount) const

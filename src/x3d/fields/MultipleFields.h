@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "math/Matrix.h"
 #include "math/Vector.h"
 #include "x3d/fields/Field.h"
@@ -27,11 +28,11 @@ public:
     /// The items for changing in place, which nobody is told of. Copying the field ends the use of the reference.
     std::vector<T>& EditItems();
     void SetValue(std::vector<T> items);
-    void ShareValue(const TSimpleMultField& source) { FItems = source.FItems; }
+    void ShareValue(const TSimpleMultField& source);
     bool SharesValueWith(const TSimpleMultField& other) const { return FItems.SharesWith(other.FItems); }
-    void Clear() { FItems = {}; }
+    void Clear();
 
-    /// With an index from a file. A bad one reads as zero and writes nothing; the first in each field warns.
+    /// With an index from a file. A bad one reads as zero and writes nothing; the first in each value warns.
     T ItemSafe(int64_t index) const;
     void SetItemSafe(int64_t index, const T& value);
 
@@ -44,12 +45,20 @@ public:
 protected:
     explicit TSimpleMultField(TFieldType type) : TX3DField(type) {}
 
+    // What was said of the value, once. They fill the room that the field's description leaves, so a field is no
+    // larger for them.
+    mutable TSaidOnce FSaidInvalidIndex;
+    mutable TSaidOnce FSaidPastThePoints;
+    mutable uint8_t FWrongVertexIndexWarnings = 0;
+
 private:
     using TBoxCache = std::optional<std::array<TVector3, 2>>;
     using TItems =
         TShared<std::vector<T>, std::conditional_t<FieldType == TFieldType::MFVec3f, TBoxCache, std::monostate>>;
 
     bool CheckIndex(int64_t index) const;
+    /// The value changed: what was said of the old one may be said of the new.
+    void ForgetWarnings();
 
     TItems FItems;
 };
@@ -58,10 +67,11 @@ class TMFLong : public TSimpleMultField<int32_t, TFieldType::MFLong> {
 public:
     using TSimpleMultField::TSimpleMultField;
 
-    /// For geometry that finds an index of this list beyond its coordinates. Falls silent after ten calls.
+    /// For geometry that finds an index of this list beyond its coordinates. Falls silent after ten calls, until the
+    /// value changes.
     void WarnWrongVertexIndex(std::string_view geometryType, int64_t index, size_t coordinateCount) const;
-    /// Whether geometry finds for the first time that this list names points past its coordinates. Geometry that is
-    /// made again, each time its points move, tells of the same faces once.
+    /// Whether geometry finds for the first time that this value names points past its coordinates. Geometry that is
+    /// made again, each time its points move, tells of the same faces once; a new value is told of again.
     bool FirstFoundPastThePoints() const;
 };
 

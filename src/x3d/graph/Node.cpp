@@ -78,9 +78,9 @@ std::string TX3DNode::PathFromBaseUrl(std::string_view path) const
     return CombineUri(BaseUrl(), PrefixRemove("//", path));
 }
 
-void TX3DNode::WarningOnce(bool& done, std::string_view message) const
+void TX3DNode::WarningOnce(TSaidOnce& once, std::string_view message) const
 {
-    if (!std::exchange(done, true))
+    if (once.First())
         WritelnWarning(NiceName(), message);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/FunctionRef.h"
 #include "base/ListenerList.h"
+#include "base/SaidOnce.h"
 #include "x3d/fields/Events.h"
 #include "x3d/graph/MemberRange.h"
 #include "x3d/graph/NodeClass.h"
@@ -64,7 +65,7 @@ public:
     std::string PathFromBaseUrl(std::string_view path) const;
 
     /// Warns, under the node's name, unless `done` is set; then sets it.
-    void WarningOnce(bool& done, std::string_view message) const;
+    void WarningOnce(TSaidOnce& once, std::string_view message) const;
 
     /// Appends the node's type if the standard lacks it, and "Type.field" for each non-standard field in use.
     virtual void GetExtensions(std::vector<std::string>& names) const;

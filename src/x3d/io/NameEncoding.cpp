@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <iterator>
 #include <mutex>
-#include <set>
 #include <span>
 
 namespace tarn {
@@ -144,8 +143,8 @@ bool NeedsEncoding(std::string_view name, bool isSafe)
         return false;
 
     static std::mutex mutex;
-    static std::set<std::string, std::less<>> warned;
-    if (const std::lock_guard lock(mutex); !warned.emplace(name).second)
+    static TSaidOnceEach<std::string> warned;
+    if (const std::lock_guard lock(mutex); !warned.First(name))
         return true;
     WritelnWarning("", "Encoding X3D name \"{}\", it seems like you encode it twice (EncodeX3DName)", name);
     return true;

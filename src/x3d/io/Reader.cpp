@@ -25,8 +25,8 @@ void TX3DReader::NoteValueRead(const TX3DField& field) const
         (defaultValue && field.ValueCount() == defaultValue->ValueCount() && field.FastEqualsValue(*defaultValue)))
         return;
     const TX3DNode* node = field.ParentNode();
-    std::string name = FormatDot("{}.{}", node ? node->X3DType() : std::string_view(), field.X3DName());
-    if (FNoEffectWarned->insert(name).second)
+    const std::string name = FormatDot("{}.{}", node ? node->X3DType() : std::string_view(), field.X3DName());
+    if (FNoEffectWarned->First(name))
         WritelnWarning("X3D", "The field \"{}\" is kept and written, but has no effect here", name);
 }
 

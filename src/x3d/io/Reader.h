@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "x3d/Version.h"
 
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -58,8 +58,8 @@ private:
     size_t FOwnInstanceNodesLeft = 1'000'000;
     size_t* FInstanceNodesLeft = &FOwnInstanceNodesLeft;
     /// "Type.field" of what `NoteValueRead` warned of, shared with the readers of the file's prototype bodies.
-    std::set<std::string, std::less<>> FOwnNoEffectWarned;
-    std::set<std::string, std::less<>>* FNoEffectWarned = &FOwnNoEffectWarned;
+    TSaidOnceEach<std::string> FOwnNoEffectWarned;
+    TSaidOnceEach<std::string>* FNoEffectWarned = &FOwnNoEffectWarned;
 };
 
 } // namespace tarn

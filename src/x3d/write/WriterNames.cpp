@@ -219,7 +219,7 @@ void TX3DWriterNames::LeaveOut(const TX3DNode& node)
         FLeftOutNames.insert(node.X3DName());
     // A node of a type that the reader did not know goes without a word here: it was warned of, with its line, as it
     // was read.
-    if (IsEngineNodeLeftOut(node) && FWarnedEngineTypes.insert(node.X3DType()).second)
+    if (IsEngineNodeLeftOut(node) && FWarnedEngineTypes.First(node.X3DType()))
         WritelnWarning("X3D",
                        "Nodes of type \"{}\" are left out, with their uses and routes: only standard X3D is written",
                        node.X3DType());

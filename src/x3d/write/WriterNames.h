@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "base/text/StringMap.h"
 #include "x3d/fields/NodeFields.h"
 #include "x3d/io/Writer.h"
@@ -115,7 +116,7 @@ private:
     std::unordered_set<const TX3DNode*> FLeftOut;
     std::unordered_set<std::string_view> FLeftOutNames;
     /// The types of the engine's own nodes that were left out, each warned of once.
-    std::unordered_set<std::string_view> FWarnedEngineTypes;
+    TSaidOnceEach<std::string_view> FWarnedEngineTypes;
     /// In the XML encoding, the IDs claimed for nodes that were referred to before their DEF.
     std::unordered_map<const TX3DNode*, std::string_view> FClaimed;
     /// The first viewpoint of each name in `FViewpointsScope`, as it is written; gathered at the first link.

@@ -181,6 +181,28 @@ TEST_F(ArraysGenerator, AFaceThatNamesAMissingPointIsLeftOut)
     }
 }
 
+TEST_F(ArraysGenerator, AFaceLeftOutIsToldOfOnceForEachValueOfTheIndex)
+{
+    Of("IndexedFaceSet { coordIndex [0 1 9]" + Square + "}");
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face")));
+    const auto generate = [&] {
+        TNormalsCache normals;
+        return GetArraysGenerator(Geometry())->GenerateArrays({Geometry(), State(), Geometry(), {}, normals, {}}, {});
+    };
+    // Made again, as when its points move, it says nothing new.
+    generate();
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+
+    // A script that gives it another wrong index is told of that one, as is the code that sets it.
+    TMFLong& index = *Geometry().CoordIndexField();
+    index.Send(std::vector<int32_t>{0, 1, 2, -1, 9, 8, 7});
+    generate();
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face")));
+    index.SetValue({7, 8, 9});
+    generate();
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face")));
+}
+
 TEST_F(ArraysGenerator, FacesOfNoPointsLeaveOutNothingAndSayNothing)
 {
     for (const std::string geometry : {"QuadSet { coord Coordinate {} }", "IndexedFaceSet { coord Coordinate {} }",
@@ -510,11 +532,14 @@ TEST_F(ArraysGenerator, ALargeMeshGivesTheSameArraysWhateverTheThreads)
     const auto triangles = MakeNode<TIndexedTriangleSetNode>();
     triangles->SetCoord(coordinate);
 
-    const auto arraysOf = [&](const std::vector<int32_t>& drawn, size_t threads) {
-        triangles->FdIndex.SetValue(drawn);
+    const auto arraysWith = [&](size_t threads) {
         const TThreadLimit limit(threads);
         TNormalsCache normals;
         return GetArraysGenerator(*triangles)->GenerateArrays({*triangles, {}, *triangles, {}, normals, {}}, {});
+    };
+    const auto arraysOf = [&](const std::vector<int32_t>& drawn, size_t threads) {
+        triangles->FdIndex.SetValue(drawn);
+        return arraysWith(threads);
     };
     const TGeometryArrays alone = arraysOf(index, 1);
     const TGeometryArrays arrays = arraysOf(index, SIZE_MAX);
@@ -531,11 +556,11 @@ TEST_F(ArraysGenerator, ALargeMeshGivesTheSameArraysWhateverTheThreads)
 
     // The one wrong index may be in any stretch: its triangle alone is left out, and told of once, however often the
     // arrays are made.
-    for (const size_t threads : {size_t(1), SIZE_MAX}) {
-        std::vector<int32_t> wrong = index;
-        wrong[wrong.size() * 2 / 3] = Count;
-        EXPECT_EQ(arraysOf(wrong, threads).VerticesCount(), index.size() - 3) << threads;
-    }
+    std::vector<int32_t> wrong = index;
+    wrong[wrong.size() * 2 / 3] = Count;
+    triangles->FdIndex.SetValue(wrong);
+    for (const size_t threads : {size_t(1), SIZE_MAX})
+        EXPECT_EQ(arraysWith(threads).VerticesCount(), index.size() - 3) << threads;
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Left out 1 face")));
 }
 

@@ -162,7 +162,7 @@ TEST(FieldValues, BitMask)
     EXPECT_FALSE(mask.Flag(32));
 }
 
-TEST(FieldValues, BadIndexesWarnOnlyAtFirst)
+TEST(FieldValues, BadIndexesWarnOnlyAtFirstInEachValue)
 {
     TCapturedWarnings warnings;
     const auto field = CreateField<TMFInt32>("index", false, {7});
@@ -174,8 +174,14 @@ TEST(FieldValues, BadIndexesWarnOnlyAtFirst)
 
     for (int i = 0; i < 40; ++i)
         field->WarnWrongVertexIndex("IndexedFaceSet", 7, 3);
-    ASSERT_THAT(warnings.Texts(), SizeIs(10));
-    EXPECT_THAT(warnings.Texts().back(), HasSubstr("reported for the 10th time"));
+    ASSERT_THAT(warnings.Take(), SizeIs(10));
+
+    // A new value may be as wrong: it is told of anew.
+    field->SetValue({7, 8});
+    EXPECT_EQ(field->ItemSafe(2), 0);
+    field->WarnWrongVertexIndex("IndexedFaceSet", 7, 3);
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("Invalid index 2 (should be less than count 2)"),
+                                             HasSubstr("Wrong vertex index in indexed node IndexedFaceSet")));
 }
 
 TEST(FieldValues, RotationAroundAZeroAxisWarns)

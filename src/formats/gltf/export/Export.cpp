@@ -168,10 +168,8 @@ private:
 
     void WarnIfGeometryIsLost(TX3DNode& node)
     {
-        if (FWarnedTypes.contains(node.X3DType()) || !HoldsGeometry(node))
-            return;
-        FWarnedTypes.emplace(node.X3DType());
-        WritelnWarning("glTF", "Geometry in {} nodes is not saved", node.X3DType());
+        if (HoldsGeometry(node) && FWarnedTypes.First(node.X3DType()))
+            WritelnWarning("glTF", "Geometry in {} nodes is not saved", node.X3DType());
     }
 
     /// The index of the mesh, or `NoIndex`.
@@ -242,7 +240,7 @@ private:
     TGltfBufferBuilder FBufferBuilder{FDocument};
     std::unordered_map<const TAppearanceNode*, TIndex> FMaterialCache;
     std::unordered_map<const TShapeNode*, TIndex> FMeshOfShape;
-    TStringSet FWarnedTypes;
+    TSaidOnceEach<std::string_view> FWarnedTypes;
 };
 
 } // namespace

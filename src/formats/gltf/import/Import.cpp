@@ -2,6 +2,7 @@
 
 #include "base/Lists.h"
 #include "base/Log.h"
+#include "base/SaidOnce.h"
 #include "formats/gltf/document/Accessors.h"
 #include "formats/gltf/import/Appearances.h"
 #include "formats/gltf/import/Cameras.h"
@@ -148,7 +149,6 @@ public:
         FRoot->FdChildren.Add(FSceneGroup);
         FScene.Nodes.resize(document.Nodes.size());
         FIsBeingRead.resize(document.Nodes.size());
-        FWarnedOfRepeat.resize(document.Nodes.size());
     }
 
     TNodePtr<TX3DRootNode> Import()
@@ -231,9 +231,8 @@ private:
         }
 
         // Once for each node: a node shared by many parents would otherwise flood the warnings.
-        if (!FWarnedOfRepeat[index])
+        if (FWarnedOfRepeat.First(index))
             WritelnWarning("glTF", "Node {} read multiple times (impossible if glTF is a strict tree)", index);
-        FWarnedOfRepeat[index] = true;
         if (++FRepeatedNodes > MaxRepeatedNodes)
             throw EGltfInvalidDocument("Invalid GLTF document, nodes are repeated more than {} times",
                                        MaxRepeatedNodes);
@@ -314,7 +313,7 @@ private:
 
     /// For each glTF node, whether it is on the path to the one at hand.
     std::vector<bool> FIsBeingRead;
-    std::vector<bool> FWarnedOfRepeat;
+    TSaidOnceEach<size_t> FWarnedOfRepeat;
     size_t FRepeatedNodes = 0;
 };
 

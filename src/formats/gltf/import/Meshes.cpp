@@ -213,7 +213,7 @@ TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh, bool skinne
     auto group = MakeNode<TGroupNode>(mesh.Name.empty() ? "Mesh0" : mesh.Name);
     ReadMetadata(mesh.Extras, *group);
     const bool morphed = std::ranges::any_of(mesh.Primitives, [](const TPrimitive& p) { return !p.Targets.empty(); });
-    if (morphed && FToldOf.insert(&mesh).second)
+    if (morphed && FToldOf.First(&mesh))
         WritelnWarning("glTF", "Morph targets are not applied: {} is shown in its base shape, whatever its weights",
                        TGltf::PathOf("meshes", FDocument.Meshes, mesh));
     for (const TPrimitive& primitive : mesh.Primitives)
@@ -224,7 +224,7 @@ TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh, bool skinne
 void TGltfMeshes::ReadPrimitive(const TGltf::TMesh& mesh, const TPrimitive& primitive, TGroupNode& group)
 {
     if (const std::optional<std::string> why = Undrawable(FDocument, primitive)) {
-        if (FToldOf.insert(&primitive).second)
+        if (FToldOf.First(&primitive))
             WritelnWarning("glTF", "{}/primitives/{} is left out: {}", TGltf::PathOf("meshes", FDocument.Meshes, mesh),
                            &primitive - mesh.Primitives.data(), *why);
         return;
@@ -233,7 +233,7 @@ void TGltfMeshes::ReadPrimitive(const TGltf::TMesh& mesh, const TPrimitive& prim
     try {
         ReadPrimitiveData(mesh, primitive, group);
     } catch (const EGltfMissingData& error) {
-        if (FToldOf.insert(&primitive).second)
+        if (FToldOf.First(&primitive))
             WritelnWarning("glTF", "{}/primitives/{} is left out: {}", TGltf::PathOf("meshes", FDocument.Meshes, mesh),
                            &primitive - mesh.Primitives.data(), error.Message());
     }
@@ -248,7 +248,7 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
         return;
     // A PointSet has no index: it shows each point once, which is what indices that name each point mean too.
     if (mode == TPrimitive::TMode::Points && primitive.Indices != TGltf::NoIndex && !IndicesNameEachPoint(primitive) &&
-        FToldOf.insert(&primitive.Indices).second)
+        FToldOf.First(&primitive.Indices))
         WritelnWarning("glTF",
                        "{}/primitives/{}/indices are not read: all the points of the primitive are shown, rather than "
                        "those that the indices name",
@@ -311,7 +311,7 @@ bool TGltfMeshes::ShortOfPoints(const TGltf::TMesh& mesh, const TPrimitive& prim
     const TGltf::TAccessor* items = TGltf::Find(FDocument.Accessors, attribute.Accessor);
     if (!points || !items || items->Count >= points->Count)
         return false;
-    if (FToldOf.insert(&attribute).second)
+    if (FToldOf.First(&attribute))
         WritelnWarning("glTF", "{}/primitives/{}/attributes/{} is left out: it has {} items for {} points",
                        TGltf::PathOf("meshes", FDocument.Meshes, mesh), &primitive - mesh.Primitives.data(),
                        attribute.Semantic, items->Count, points->Count);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "formats/gltf/document/Accessors.h"
 #include "math/FaceCheck.h"
 #include "x3d/fields/MultipleFields.h"
@@ -94,7 +95,7 @@ private:
     /// The primitive of the first face past the points.
     std::string FFirstPastThePoints;
     /// Each is told of once, though a mesh is read for each of its uses.
-    std::unordered_set<const void*> FToldOf;
+    TSaidOnceEach<const void*> FToldOf;
     /// Whether a skin deforms the use of the mesh being read.
     bool FSkinned = false;
 };

@@ -14,7 +14,7 @@ void THAnimJointNode::ApplyRestPose()
 
 void THAnimJointNode::WarnWrongSkinIndex(int32_t index, size_t pointCount)
 {
-    if (!std::exchange(FWarnedSkinIndex, true))
+    if (FWarnedSkinIndex.First())
         WritelnWarning("X3D",
                        "\"{}\": skinCoord refers to not existing coordinate index {} (while we have only {} skin "
                        "coordinates in HAnimHumanoid.skin)",
@@ -43,10 +43,10 @@ TTransformation THAnimJointNode::HumanoidSpace(THAnimHumanoidNode& humanoid)
     const TX3DEventsEngine* scene = humanoid.Scene();
     const TNodePlacements placements = scene ? scene->InternalPlacements(humanoid) : TNodePlacements{};
 
-    if (scene && placements.Count == 0 && !std::exchange(FWarnedHumanoidAbsent, true))
+    if (scene && placements.Count == 0 && FWarnedHumanoidAbsent.First())
         WritelnWarning("", "HAnimHumanoid {} is not present in the scene, cannot determine transformation",
                        humanoid.X3DName());
-    if (placements.Count > 1 && !std::exchange(FWarnedHumanoidRepeated, true))
+    if (placements.Count > 1 && FWarnedHumanoidRepeated.First())
         WritelnWarning("", "HAnimHumanoid {} is present in the scene more than once, using random transformation",
                        humanoid.X3DName());
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "x3d/graph/NodeObserver.h"
 #include "x3d/nodes/grouping/TransformingNode.h"
 #include "x3d/nodes/hanim/HAnimHumanoidNode.h"
@@ -44,9 +45,9 @@ private:
     TVector3 FRestCenter = {};
     bool FCenterMoved = false;
 
-    bool FWarnedHumanoidAbsent = false;
-    bool FWarnedHumanoidRepeated = false;
-    bool FWarnedSkinIndex = false;
+    TSaidOnce FWarnedHumanoidAbsent;
+    TSaidOnce FWarnedHumanoidRepeated;
+    TSaidOnce FWarnedSkinIndex;
 };
 
 } // namespace tarn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "math/Transformation.h"
 #include "x3d/nodes/instantreality/MatrixTransformNodeFields.h"
 
@@ -7,7 +8,7 @@ namespace tarn {
 
 /// Appends the matrix of `node` to the transformation. A matrix that is not affine places what follows by its
 /// AffinePart, and the node warns of that once, by `warned`.
-void ApplyNodeMatrix(TTransformation& transformation, const TMatrix4& matrix, const TX3DNode& node, bool& warned);
+void ApplyNodeMatrix(TTransformation& transformation, const TMatrix4& matrix, const TX3DNode& node, TSaidOnce& warned);
 
 class TMatrixTransformNode : public TMatrixTransformNodeFields, public TTransformFunctionality {
 public:
@@ -20,7 +21,7 @@ public:
     }
 
 private:
-    bool FWarnedNotAffine = false;
+    TSaidOnce FWarnedNotAffine;
 };
 
 } // namespace tarn

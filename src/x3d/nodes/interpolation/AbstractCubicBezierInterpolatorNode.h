@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "x3d/nodes/interpolation/AbstractCubicBezierInterpolatorNodeFields.h"
 
 namespace tarn {
@@ -24,7 +25,7 @@ private:
     struct TCalculatedCurves;
 
     std::shared_ptr<const TCalculatedCurves> FCalculatedCurves;
-    bool FSlowWarningDone = false;
+    TSaidOnce FSlowWarningDone;
 };
 
 } // namespace tarn

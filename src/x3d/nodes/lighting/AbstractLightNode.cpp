@@ -37,7 +37,7 @@ TMatrix4 TAbstractLightNode::SceneMatrix(const TMatrix4* matrix) const
     if (matrix)
         return *matrix;
 
-    if (!std::exchange(FWarningWorldTransformDone, true))
+    if (FWarningWorldTransformDone.First())
         WritelnWarning(NiceName() +
                        " does not know the world transformation, results (like shadow maps) may be incorrect");
     return TMatrix4::Identity();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "math/Transformation.h"
 #include "x3d/nodes/lighting/AbstractLightNodeFields.h"
 
@@ -44,7 +45,7 @@ private:
     /// The identity, after the warning, for null.
     TMatrix4 SceneMatrix(const TMatrix4* matrix) const;
 
-    mutable bool FWarningWorldTransformDone = false;
+    mutable TSaidOnce FWarningWorldTransformDone;
 };
 
 } // namespace tarn

@@ -243,7 +243,7 @@ TTextureMapping TAbstractGeometryNode::FindTextureMapping(std::string_view mappi
         return {};
 
     const TTextureMapping found = FindMappingAmong(multi ? multi->FdTexCoord.Items() : TNodeSpan(&single, 1), mapping);
-    if (found.Node || !makeWarning || mapping.empty() || std::exchange(FMappingWarningDone, true))
+    if (found.Node || !makeWarning || mapping.empty() || !FMappingWarningDone.First())
         return found;
 
     if (multi)

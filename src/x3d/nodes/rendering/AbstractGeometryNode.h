@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "math/Box.h"
 #include "math/VectorLists.h"
 #include "x3d/Errors.h"
@@ -145,9 +146,9 @@ public:
     TTextureMapping FindTextureMapping(std::string_view mapping, bool makeWarning = true);
     /// Whether the arrays of the node find for the first time that a list of it is too short for its points or names
     /// items that it lacks. Geometry that is made again, each time its points move, tells of the same list once.
-    bool FirstFoundShortList() { return !std::exchange(FShortListWarningDone, true); }
+    bool FirstFoundShortList() { return FShortListWarningDone.First(); }
     /// The same for faces that name texture coordinates, normals or colours that the node lacks.
-    bool FirstFoundLostItems() { return !std::exchange(FLostItemsWarningDone, true); }
+    bool FirstFoundLostItems() { return FLostItemsWarningDone.First(); }
     /// The two longest axes at the first call. They stay, so that a texture does not jump on an animated mesh.
     TTextureAxes GetTextureBounds2DST(const TVector3& localBoxSizes);
 
@@ -172,9 +173,9 @@ private:
     std::optional<TTextureAxes> FTextureAxes;
     bool FIgnoredSolid = true;
     bool FIgnoredConvex = true;
-    bool FMappingWarningDone = false;
-    bool FShortListWarningDone = false;
-    bool FLostItemsWarningDone = false;
+    TSaidOnce FMappingWarningDone;
+    TSaidOnce FShortListWarningDone;
+    TSaidOnce FLostItemsWarningDone;
 };
 
 template <class TVisitor>

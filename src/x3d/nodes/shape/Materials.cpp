@@ -92,7 +92,7 @@ public:
 
     TTarnColorRGB DiffuseColor() const override
     {
-        if (FNode.SeparateBackColor() && !std::exchange(FWarningSeparateBackColorDone, true))
+        if (FNode.SeparateBackColor() && FWarningSeparateBackColorDone.First())
             WritelnWarning(FormatDot(
                 "TwoSidedMaterial X3D node ({}) with SeparateBackColor = true is not supported yet", FNode.NiceName()));
         return FNode.DiffuseColor();
@@ -107,7 +107,7 @@ public:
     }
 
 private:
-    mutable bool FWarningSeparateBackColorDone = false;
+    mutable TSaidOnce FWarningSeparateBackColorDone;
 };
 
 class TNodePhysicalInfo final : public TNodeMaterialInfo<TPhysicalMaterialInfo, TPhysicalMaterialNode> {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "x3d/nodes/sound/AudioClipNodeFields.h"
 
 namespace tarn {
@@ -43,7 +44,7 @@ private:
     void ApplyProperties(const TSoundNode& parent);
 
     std::unique_ptr<TPlayback> FPlayback;
-    bool FWarnedManyParents = false;
+    TSaidOnce FWarnedManyParents;
 };
 
 } // namespace tarn

@@ -31,11 +31,11 @@ struct TSkinNode::TAnimation {
     bool HasShadowCaster = false;
 
     TSkinnedMeshWarnings MeshWarnings;
-    bool WarnedInverseBindMatricesCount = false;
-    bool WarnedJointAbsent = false;
-    bool WarnedJointRepeated = false;
-    bool WarnedJointWithoutTransform = false;
-    bool WarnedTooManyJoints = false;
+    TSaidOnce WarnedInverseBindMatricesCount;
+    TSaidOnce WarnedJointAbsent;
+    TSaidOnce WarnedJointRepeated;
+    TSaidOnce WarnedJointWithoutTransform;
+    TSaidOnce WarnedTooManyJoints;
 };
 
 namespace {
@@ -174,7 +174,7 @@ TSkinNode::TInternalMeshCalculation TSkinNode::InternalMeshCalculation()
     if (joints <= SkinGpuLimits.MaxJointsInUniforms)
         return mcGpuUniforms;
 
-    if (!std::exchange(Animation().WarnedTooManyJoints, true))
+    if (Animation().WarnedTooManyJoints.First())
         WritelnWarning("",
                        "Too many joints ({}) to perform skinning on GPU using shaders. The current GPU capabilities "
                        "allow only {} joints in uniforms, and {} joints in texture. Consider adjusting your animation "
@@ -203,9 +203,9 @@ void TSkinNode::InternalUpdateSkin()
 TTransformation TSkinNode::JointParentTransform(const TX3DNode& joint)
 {
     const TNodePlacements placements = Scene() ? Scene()->InternalPlacements(joint) : TNodePlacements{};
-    if (placements.Count == 0 && !std::exchange(Animation().WarnedJointAbsent, true))
+    if (placements.Count == 0 && Animation().WarnedJointAbsent.First())
         WritelnWarning("", "Joint {} is not present in the scene, cannot determine transformation", joint.X3DName());
-    if (placements.Count > 1 && !std::exchange(Animation().WarnedJointRepeated, true))
+    if (placements.Count > 1 && Animation().WarnedJointRepeated.First())
         WritelnWarning("", "Joint {} is present in the scene more than once, using random transformation",
                        joint.X3DName());
     return placements.First ? *placements.First : TTransformation{};
@@ -216,7 +216,7 @@ TMatrix4 TSkinNode::JointTransform(TX3DNode& joint)
     TTransformation transformation = JointParentTransform(joint);
     if (TTransformFunctionality* own = joint.TransformFunctionality())
         own->ApplyTransform(transformation);
-    else if (!std::exchange(Animation().WarnedJointWithoutTransform, true))
+    else if (Animation().WarnedJointWithoutTransform.First())
         WritelnWarning("", "Joint {} does not support TTransformFunctionality, cannot determine transformation",
                        joint.X3DName());
     return transformation.Transform;
@@ -253,7 +253,7 @@ void TSkinNode::PrepareJointMatrix()
 
     const std::vector<TMatrix4>& inverseBind = FdInverseBindMatrices.Items();
     const bool useInverseBind = inverseBind.size() == FdJoints.Count();
-    if (!useInverseBind && !inverseBind.empty() && !std::exchange(Animation().WarnedInverseBindMatricesCount, true))
+    if (!useInverseBind && !inverseBind.empty() && Animation().WarnedInverseBindMatricesCount.First())
         WritelnWarning("", "Count of TSkinNode.inverseBindMatrices ({}) does not match count of TSkinNode.joints ({})",
                        inverseBind.size(), FdJoints.Count());
 

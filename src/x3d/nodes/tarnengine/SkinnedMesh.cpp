@@ -59,14 +59,14 @@ bool TSkinnedMesh::FindCoords()
 {
     const TSFNode* coord = FGeometry->CoordField();
     if (!coord) {
-        if (!std::exchange(FWarnings->NoCoords, true))
+        if (FWarnings->NoCoords.First())
             WritelnWarning("", "Cannot animate using skin geometry {}, it does not have coordinates",
                            FGeometry->NiceName());
         return false;
     }
 
     FCoords = CoordinatePoints(*coord);
-    if (!FCoords && !std::exchange(FWarnings->NoCoordNode, true))
+    if (!FCoords && FWarnings->NoCoordNode.First())
         WritelnWarning("",
                        "Cannot animate using skin geometry {}, the coordinates are not expressed as Coordinate node",
                        FGeometry->NiceName());
@@ -86,7 +86,7 @@ void TSkinnedMesh::FindNormals(const TAbstractShapeNode& shape)
                 "skinned meshes.");
     } else if (normals->Count() == FCoords->Count()) {
         FNormals = normals;
-    } else if (!std::exchange(FWarnings->NormalsCount, true)) {
+    } else if (FWarnings->NormalsCount.First()) {
         WritelnWarning("", "When animating using skin geometry {}, coords and normals counts different",
                        FGeometry->NiceName());
     }
@@ -105,7 +105,7 @@ void TSkinnedMesh::FindTangents(const TAbstractShapeNode& shape)
                                "tangents included for skinned meshes.");
     } else if (tangents->Count() == FCoords->Count()) {
         FTangents = tangents;
-    } else if (!std::exchange(FWarnings->TangentsCount, true)) {
+    } else if (FWarnings->TangentsCount.First()) {
         WritelnWarning("", "When animating using skin geometry {}, coords and tangents counts different",
                        FGeometry->NiceName());
     }
@@ -120,7 +120,7 @@ bool TSkinnedMesh::FindWeightsJoints()
         return true;
     }
 
-    if (!std::exchange(FWarnings->NoWeightsJoints, true))
+    if (FWarnings->NoWeightsJoints.First())
         WritelnWarning("",
                        "Cannot animate using skin geometry {}, JOINTS_0 and WEIGHTS_0 information for the mesh not "
                        "provided or has invalid size",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
 namespace tarn {
@@ -8,14 +9,14 @@ class TAbstractShapeNode;
 
 /// The problems with meshes that a Skin has warned of; it tells of each kind once.
 struct TSkinnedMeshWarnings {
-    bool NoCoords = false;
-    bool NoCoordNode = false;
-    bool NoNormals = false;
-    bool NoTangents = false;
-    bool NormalsCount = false;
-    bool TangentsCount = false;
-    bool NoWeightsJoints = false;
-    bool ZeroWeights = false;
+    TSaidOnce NoCoords;
+    TSaidOnce NoCoordNode;
+    TSaidOnce NoNormals;
+    TSaidOnce NoTangents;
+    TSaidOnce NormalsCount;
+    TSaidOnce TangentsCount;
+    TSaidOnce NoWeightsJoints;
+    TSaidOnce ZeroWeights;
 };
 
 /// The arrays of a shape that skinning on the CPU rewrites. It is valid until the shape's nodes change.

@@ -81,20 +81,20 @@ TX3DFontJustify TFontStyleNode::StringToJustify(std::string_view word, TX3DFontJ
         return fallback;
 
     const std::string upper = UpperCase(word);
-    if (upper != word && !std::exchange(FWarnedJustifyCase, true))
+    if (upper != word && FWarnedJustifyCase.First())
         WritelnWarning("VRML/X3D", "Font justify value \"{}\" should be specified in uppercase", word);
 
     if (const auto justify = FromWord<TX3DFontJustify>(JustifyWords, upper))
         return *justify;
 
     if (const auto justify = FromWord<TX3DFontJustify>(Vrml1JustifyWords, upper)) {
-        if (!std::exchange(FWarnedJustifyObsolete, true))
+        if (FWarnedJustifyObsolete.First())
             WritelnWarning("VRML/X3D", "Font justify \"{}\" should not be used in VRML >= 2.0, use \"{}\" instead",
                            upper, JustifyWord(*justify));
         return *justify;
     }
 
-    if (!std::exchange(FWarnedJustifyUnknown, true))
+    if (FWarnedJustifyUnknown.First())
         WritelnWarning("VRML/X3D", "Font justify \"{}\" not supported", word);
     return fallback;
 }

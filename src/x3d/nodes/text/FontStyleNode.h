@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "base/component/Observer.h"
 #include "x3d/nodes/text/FontJustify.h"
 #include "x3d/nodes/text/FontStyleNodeFields.h"
@@ -42,9 +43,9 @@ private:
     TX3DFontJustify StringToJustify(std::string_view word, TX3DFontJustify fallback) const;
 
     TObserver<TTarnFont> FCustomFont;
-    mutable bool FWarnedJustifyCase = false;
-    mutable bool FWarnedJustifyObsolete = false;
-    mutable bool FWarnedJustifyUnknown = false;
+    mutable TSaidOnce FWarnedJustifyCase;
+    mutable TSaidOnce FWarnedJustifyObsolete;
+    mutable TSaidOnce FWarnedJustifyUnknown;
 };
 
 } // namespace tarn

@@ -3,6 +3,7 @@
 // A VRML 1.0 node changes the state for all that follows it. The groups differ in how much of that they take back at
 // their end; a plain Group takes back nothing.
 
+#include "base/SaidOnce.h"
 #include "math/Transformation.h"
 #include "x3d/nodes/vrml1/AbstractSeparatorNode_1Fields.h"
 #include "x3d/nodes/vrml1/LODNode_1Fields.h"
@@ -43,7 +44,7 @@ public:
     bool DirectEnumerateActive(TChildVisitor visit) override;
 
 private:
-    bool FWarnedNoChildren = false;
+    TSaidOnce FWarnedNoChildren;
 };
 
 } // namespace tarn

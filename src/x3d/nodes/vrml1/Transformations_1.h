@@ -2,6 +2,7 @@
 
 // Each of these appends its step to the transformation of the state, for the nodes that follow it.
 
+#include "base/SaidOnce.h"
 #include "x3d/nodes/vrml1/MatrixTransformNode_1Fields.h"
 #include "x3d/nodes/vrml1/RotationNode_1Fields.h"
 #include "x3d/nodes/vrml1/RotationXYZNode_1Fields.h"
@@ -17,7 +18,7 @@ public:
     void MiddleTraverse(TX3DGraphTraverseStateStack& stack) override;
 
 private:
-    bool FWarnedNotAffine = false;
+    TSaidOnce FWarnedNotAffine;
 };
 
 class TRotationNode_1 : public TRotationNode_1Fields {
