@@ -3,7 +3,9 @@
 #include "math/Directions.h"
 #include "math/Quaternion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tarn {
 namespace {
@@ -173,9 +175,29 @@ TDecomposedMatrix MatrixDecompose(const TMatrix4& m)
     return {TranslationFromMatrix(m), QuatFromRotationMatrix(axes).ToAxisAngle(), scale};
 }
 
+namespace {
+
+/// `m` divided by the last element of its last row, unless that is zero or so small that an element of the quotient
+/// would be past the range of a float.
+std::optional<TMatrix4> DividedByCorner(const TMatrix4& m)
+{
+    const float w = m.Data[3].W;
+    if (w == 0)
+        return std::nullopt;
+    const TMatrix4 divided = m * (1 / w);
+    const auto finite = [](const TVector4& column) {
+        return TVector4::All([&](int i) { return std::isfinite(column[i]); });
+    };
+    if (!std::ranges::all_of(divided.Data, finite))
+        return std::nullopt;
+    return divided;
+}
+
+} // namespace
+
 bool IsAffineUpToScale(const TMatrix4& m)
 {
-    return m.Row(3).XYZ().IsPerfectlyZero() && m.Data[3].W != 0 && std::isfinite(1 / m.Data[3].W);
+    return m.IsAffine() || (m.Row(3).XYZ().IsPerfectlyZero() && DividedByCorner(m));
 }
 
 TMatrix4 AffinePart(const TMatrix4& m)
@@ -183,9 +205,7 @@ TMatrix4 AffinePart(const TMatrix4& m)
     if (m.IsAffine())
         return m;
 
-    const float w = m.Data[3].W;
-    const bool divides = w != 0 && std::isfinite(1 / w);
-    TMatrix4 result = divides ? m * (1 / w) : m;
+    TMatrix4 result = DividedByCorner(m).value_or(m);
     for (TVector4& column : result.Data)
         column.W = 0;
     result.Data[3].W = 1;

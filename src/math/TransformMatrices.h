@@ -114,13 +114,14 @@ struct TDecomposedMatrix {
 TDecomposedMatrix MatrixDecompose(const TMatrix4& m);
 
 /// Whether the matrix moves points as an affine one does: its last row is 0 0 0 w, with w not zero, so that the
-/// division by w only scales the whole matrix.
+/// division by w only scales the whole matrix. A w so small that the division would make an element infinite counts
+/// as zero.
 bool IsAffineUpToScale(const TMatrix4& m);
 
 /// The affine matrix that stands for `m`, which any point and direction can be transformed by: `m` divided by the
-/// last element of its last row unless that is zero, with that row then made 0 0 0 1. It is `m` itself where `m` is
-/// affine, and the same transformation where IsAffineUpToScale; of a projection it keeps what happens at the origin
-/// and loses the perspective.
+/// last element of its last row unless that is zero (as IsAffineUpToScale counts it), with that row then made
+/// 0 0 0 1. It is `m` itself where `m` is affine, and the same transformation where IsAffineUpToScale; of a projection
+/// it keeps what happens at the origin and loses the perspective. It is finite where `m` is.
 TMatrix4 AffinePart(const TMatrix4& m);
 
 } // namespace tarn

@@ -8,10 +8,21 @@ namespace {
 
 constexpr TVector3 NoScale{1, 1, 1};
 
+/// A product of affine matrices is affine, but an element past the range of a float, which a chain of large scales or
+/// a script may give, would make 0 times it NaN in the last row, and then no direction could be transformed.
+void KeepAffine(TMatrix4& m)
+{
+    for (TVector4& column : m.Data)
+        column.W = 0;
+    m.Data[3].W = 1;
+}
+
 void Append(TTransformation& chain, const TMatrixAndInverse& step)
 {
     chain.Transform = chain.Transform * step.Matrix;
     chain.InverseTransform = step.Inverse * chain.InverseTransform;
+    KeepAffine(chain.Transform);
+    KeepAffine(chain.InverseTransform);
 }
 
 void AppendRotation(TTransformation& chain, const TVector3& axis, float angle)
@@ -59,10 +70,13 @@ void TTransformation::MultiplyMatrix(const TMatrix4& given)
 {
     const TMatrix4 matrix = AffinePart(given);
     Transform = Transform * matrix;
-    if (const auto inverse = TryInverseHarder(matrix))
+    KeepAffine(Transform);
+    if (const auto inverse = TryInverseHarder(matrix)) {
         InverseTransform = *inverse * InverseTransform;
-    else
+        KeepAffine(InverseTransform);
+    } else {
         WritelnLogMultiline("Matrix", "Cannot invert matrix:\n" + matrix.ToRawString("  "));
+    }
 
     Scale *= Approximate3DScale(matrix);
     UniformScale = false;

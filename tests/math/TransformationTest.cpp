@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <vector>
+
 namespace tarn {
 namespace {
 
@@ -128,6 +132,11 @@ TEST(TransformMatrices, AffinePartOfAMatrixWithAnotherLastRow)
     const TMatrix4 affine = TranslationMatrix({1, 2, 3}) * RotationMatrix(SomeRotation);
     EXPECT_TRUE(IsAffineUpToScale(affine));
     EXPECT_EQ(AffinePart(affine), affine);
+
+    // A corner so small that the division would make the matrix infinite counts as zero.
+    const TMatrix4 tiny = WithLastRow({0, 0, 0, 1e-30f}, {2, 0, 0}) * ScalingMatrix({1e10f, 1, 1});
+    EXPECT_FALSE(IsAffineUpToScale(tiny));
+    EXPECT_EQ(AffinePart(tiny), TranslationMatrix({2, 0, 0}) * ScalingMatrix({1e10f, 1, 1}));
 }
 
 TEST(Transformation, MatrixThatIsNotAffineLeavesEveryPointAndDirectionTransformable)
@@ -141,6 +150,31 @@ TEST(Transformation, MatrixThatIsNotAffineLeavesEveryPointAndDirectionTransforma
     EXPECT_THAT(t.InverseTransform * t.Transform, IsNear(TMatrix4::Identity()));
     EXPECT_THAT(t.Transform.MultDirection(TVector3(0, 0, 1)), IsNear(TVector3(0, 0, 1)));
     EXPECT_THAT(t.Transform.MultPoint(TVector3(0, 0, 0)), IsNear(TVector3(2, 1, 0)));
+}
+
+TEST(Transformation, ElementsPastTheRangeOfAFloatLeaveDirectionsTransformable)
+{
+    // Scales whose product is past the range of a float, given in steps of either kind; 0 times an infinite element
+    // must not make the last row NaN.
+    TMatrix4 infinite = TMatrix4::Identity();
+    infinite.Data[0].X = std::numeric_limits<float>::infinity();
+    for (const auto& append :
+         std::vector<std::function<void(TTransformation&)>>{[](TTransformation& t) {
+                                                                t.MultiplyMatrix(ScalingMatrix({1e-30f, 1, 1}));
+                                                            },
+                                                            [](TTransformation& t) {
+                                                                t.Multiply(SomeRotation, {1e-3f, 1, 1}, {});
+                                                            },
+                                                            [&](TTransformation& t) { t.MultiplyMatrix(infinite); }}) {
+        TTransformation t;
+        for (int i = 0; i < 15; ++i)
+            append(t);
+        t.Multiply(SomeRotation, {2, 2, 2}, {1, 0, 0});
+        EXPECT_TRUE(t.Transform.IsAffine());
+        EXPECT_TRUE(t.InverseTransform.IsAffine());
+        EXPECT_NO_THROW(t.Transform.MultDirection(TVector3(0, 0, 1)));
+        EXPECT_NO_THROW(t.InverseTransform.MultDirection(TVector3(0, 0, 1)));
+    }
 }
 
 TEST(Transformation, ScaleToIdentityKeepsTranslationAndRotation)

@@ -36,6 +36,16 @@ constexpr auto PowersOfTen = [] {
     return powers;
 }();
 
+/// The low 64 bits, in two's complement, of the integer that `text` writes with an optional sign and decimal digits.
+int64_t LowBitsOfInteger(std::string_view text)
+{
+    uint64_t bits = 0;
+    for (const char c : text)
+        if (IsDigit(c))
+            bits = bits * 10 + static_cast<uint64_t>(c - '0');
+    return static_cast<int64_t>(text.starts_with('-') ? 0 - bits : bits);
+}
+
 /// Appends the digits at `at` to `number`, and returns where they end.
 const char* AccumulateDigits(const char* at, const char* end, uint64_t& number)
 {
@@ -532,6 +542,7 @@ TX3DToken TX3DLexer::ReadUnusualNumber()
     if (const auto large = TryStrToFloatDotOrInfinity(text)) {
         SetFloat(*large);
         FTokenIsWideInteger = true;
+        FTokenInteger = LowBitsOfInteger(text);
         return vtFloat;
     }
     throw EX3DLexerError(*this, FormatDot("Trying to treat \"{0}\" as 64-bit integer failed (\"{0}\" is an invalid "
@@ -601,9 +612,14 @@ double TX3DLexer::FloatWordValue()
 
 uint32_t ParseUInt32(TX3DLexer& lexer)
 {
-    lexer.CheckTokenIs(vtInteger);
+    // An integer that 64 bits cannot hold is out of range as one that 32 bits cannot, and keeps its low bits too.
+    const bool wide = lexer.Token() == vtFloat && lexer.TokenIsWideInteger();
+    if (!wide)
+        lexer.CheckTokenIs(vtInteger);
     const int64_t value = lexer.TokenInteger();
-    if (!std::in_range<uint32_t>(value))
+    if (wide)
+        WritelnWarning("X3D", "Expected unsigned 32-bit integer, but got {}", lexer.TokenFloat());
+    else if (!std::in_range<uint32_t>(value))
         WritelnWarning("X3D", "Expected unsigned 32-bit integer, but got {}", value);
     lexer.NextToken();
     return static_cast<uint32_t>(value);

@@ -76,7 +76,8 @@ public:
     double FloatWordValue();
     int64_t TokenInteger() const { return FTokenInteger; }
     bool TokenIsHexadecimal() const { return FTokenIsHexadecimal; }
-    /// Of a float token: it was written as an integer, which 64 bits cannot hold.
+    /// Of a float token: it was written as an integer, which 64 bits cannot hold. TokenInteger is then its low 64
+    /// bits.
     bool TokenIsWideInteger() const { return FTokenIsWideInteger; }
     /// With its escapes resolved. Valid until the next token is read.
     std::string_view TokenString() const { return FTokenString; }

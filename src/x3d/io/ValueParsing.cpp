@@ -419,6 +419,14 @@ bool KeepDefaultIfOutOfRange(TX3DField& field)
     return true;
 }
 
+/// Whether the unit of angles may have taken an angle of the field past the range of a float, beside the numbers that
+/// the lexer counts.
+bool ScalesAngles(const TX3DField& field, const TX3DReader& reader)
+{
+    return reader.AngleConversionFactor != 1 && (field.Type() == TFieldType::SFRotation ||
+                                                 field.Type() == TFieldType::MFRotation || field.Info().Flags.Angle);
+}
+
 template <class TField>
 void ParseAttributeTokens(TField& field, TX3DLexer& lexer, const TX3DReader& reader)
 {
@@ -428,7 +436,7 @@ void ParseAttributeTokens(TField& field, TX3DLexer& lexer, const TX3DReader& rea
         ParseItems(field, lexer, reader, vtEnd, false);
     else
         Parse(field, lexer, reader);
-    if (lexer.NumbersPastFloatRange() != 0 && KeepDefaultIfOutOfRange(field))
+    if ((lexer.NumbersPastFloatRange() != 0 || ScalesAngles(field, reader)) && KeepDefaultIfOutOfRange(field))
         throw EX3DParserError(lexer, OutOfRangeProblem(field));
 }
 
@@ -488,15 +496,18 @@ void ParseAttribute(TMFString& field, std::string_view text, const TX3DReader& r
 void ParseValue(TX3DField& field, TX3DLexer& lexer, const TX3DReader& reader)
 {
     const size_t farNumbers = lexer.NumbersPastFloatRange();
+    const auto mayBeOutOfRange = [&] {
+        return lexer.NumbersPastFloatRange() != farNumbers || ScalesAngles(field, reader);
+    };
     try {
         VisitField(field, [&](auto& typed) { Parse(typed, lexer, reader); });
     } catch (const EX3DClassicReadError&) {
         // The reader keeps what was read before the error, which may hold such a number too.
-        if (lexer.NumbersPastFloatRange() != farNumbers)
+        if (mayBeOutOfRange())
             KeepDefaultIfOutOfRange(field);
         throw;
     }
-    if (lexer.NumbersPastFloatRange() != farNumbers && KeepDefaultIfOutOfRange(field))
+    if (mayBeOutOfRange() && KeepDefaultIfOutOfRange(field))
         WritelnWarning("VRML/X3D", "Error when reading field \"{}\" value: {}", field.X3DName(),
                        EX3DParserError(lexer, OutOfRangeProblem(field)).Message());
     reader.NoteValueRead(field);

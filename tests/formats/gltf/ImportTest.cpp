@@ -94,6 +94,22 @@ TEST_F(GltfImport, NodesBecomeNamedAndExportedTransforms)
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 
+TEST_F(GltfImport, AMatrixThatIsNotAffineIsTakenByItsAffinePart)
+{
+    // A last row of 0 0 0 2 halves the matrix; a perspective is dropped, with a warning.
+    Load(R"("nodes":[{"matrix":[2,0,0,0, 0,2,0,0, 0,0,2,0, 4,0,0,2],"children":[1]},
+                     {"matrix":[1,0,0,0, 0,1,0,0, 0,0,1,-1, 0,3,0,0]}])");
+    const auto placed = [&](std::string_view name) {
+        TTransformation transformation;
+        Named<TTransformNode>(name).ApplyTransform(transformation);
+        return transformation.Transform;
+    };
+    EXPECT_THAT(placed("Node0"), IsNear(TranslationMatrix({2, 0, 0})));
+    EXPECT_THAT(placed("Node1"), IsNear(TranslationMatrix({0, 3, 0})));
+    EXPECT_THAT(Warnings.Take(), ElementsAre("glTF: /nodes/1/matrix is not affine, as its last row is 0 0 -1 0 and not "
+                                             "0 0 0 1: only its affine part is applied, without the perspective"));
+}
+
 TEST_F(GltfImport, BadReferencesAreSkipped)
 {
     Load(R"("extensionsRequired":["KHR_materials_unlit"],

@@ -88,6 +88,16 @@ TEST_F(SceneLoadingTest, AMatrixThatIsNotAffinePlacesWhatItHoldsByItsAffinePart)
     EXPECT_EQ(Center(), Vector3(0, 3, 0));
 }
 
+TEST_F(SceneLoadingTest, AMatrixWhoseCornerIsTooSmallToDivideByPlacesWhatItHoldsUndivided)
+{
+    // Divided by its corner, the matrix would be infinite, and so would the directions of the light and viewpoint.
+    Load("MatrixTransform { matrix 1e10 0 0 0  0 1 0 0  0 0 1 0  2 0 0 1e-30 children [ DirectionalLight { } "
+         "Viewpoint { } " +
+         UnitBox + "] }");
+    ExpectWarning("the matrix is not affine");
+    EXPECT_EQ(Shape(0).State().Transformation.Transform, TranslationMatrix({2, 0, 0}) * ScalingMatrix({1e10f, 1, 1}));
+}
+
 TEST_F(SceneLoadingTest, AFailedLoadLeavesTheSceneAndAnEmptyUrlClearsIt)
 {
     const TTemporaryFolder folder;

@@ -490,9 +490,12 @@ TEST(ValueText, DoubtfulValuesAreWarnings)
     EXPECT_EQ(Written(Read(*CreateField(SFBool), "1")), "TRUE");
     EXPECT_EQ(Written(Read(*CreateField(SFInt32), "3000000000")), "-1");
     EXPECT_EQ(Written(Read(*CreateField(SFImage), "1 1 1 -1")), "1 1 1\n\t0xFF ");
+    // Past 64 bits too, a pixel keeps its low bits and the image goes on.
+    EXPECT_EQ(Written(Read(*CreateField(SFImage), "2 1 3 99999999999999999999 0x10")), "2 1 3\n\t0x0FFFFF 0x000010 ");
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("cannot express boolean values as 0"),
                                               HasSubstr("out of 32-bit range: 3000000000"),
-                                              HasSubstr("Expected unsigned 32-bit integer, but got -1")));
+                                              HasSubstr("Expected unsigned 32-bit integer, but got -1"),
+                                              HasSubstr("Expected unsigned 32-bit integer, but got 1E20")));
 }
 
 TEST(ValueText, BadAttributesKeepWhatCanBeKept)
@@ -531,6 +534,19 @@ TEST(ValueText, TheAngleUnitScalesOnlyAngles)
     EXPECT_EQ(Written(Read(spot->Field("cutOffAngle"), "0.5", reader)), "0.25");
     EXPECT_EQ(Written(Read(spot->Field("beamWidth"), "0.5", reader)), "0.25");
     EXPECT_EQ(Written(Read(spot->Field("projectionAngle"), "2", reader)), "1");
+
+    // An angle that the unit takes past the range of a float is out of range as one written so.
+    reader.UnitConversion("angle", 1e30);
+    warnings.Take();
+    const TNodeRef transform = Node("Transform");
+    for (const auto& [field, text] : {std::pair<TX3DField*, const char*>(&transform->Field("rotation"), "0 1 0 1e10"),
+                                      {&spot->Field("cutOffAngle"), "1e10"}}) {
+        EXPECT_EQ(Written(Read(*field, text, reader)), Written(*field->DefaultValue())) << text;
+        ParseXMLAttribute(*field, text, reader);
+        EXPECT_EQ(Written(*field), Written(*field->DefaultValue())) << text;
+    }
+    EXPECT_EQ(warnings.Texts().size(), 4u);
+    EXPECT_THAT(warnings.Texts(), testing::Each(HasSubstr("past the range of")));
 }
 
 TEST(ValueText, WordsOfVrml1)

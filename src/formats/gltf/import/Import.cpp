@@ -62,10 +62,16 @@ constexpr std::string_view VisibilityExtension = "KHR_node_visibility";
 
 TNodePtr<TTransformNode> MakeTransform(const TGltf::TNode& node, TGltf::TIndex index)
 {
+    // glTF allows only matrices that are affine; another is placed by its affine part, as the other readers do.
+    if (!IsAffineUpToScale(node.Matrix))
+        WritelnWarning("glTF",
+                       "/nodes/{}/matrix is not affine, as its last row is {} and not 0 0 0 1: only its affine part is "
+                       "applied, without the perspective",
+                       index, node.Matrix.Row(3).ToRawString());
     const TDecomposedMatrix parts =
         node.Matrix == TMatrix4::Identity()
             ? TDecomposedMatrix{node.Translation, RotationFromGltf(node.Rotation), node.Scale}
-            : MatrixDecompose(node.Matrix);
+            : MatrixDecompose(AffinePart(node.Matrix));
 
     auto transform = MakeNode<TTransformNode>(node.Name.empty() ? FormatDot("Node{}", index) : node.Name);
     transform->SetTranslation(parts.Translation);
