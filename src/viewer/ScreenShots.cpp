@@ -11,11 +11,27 @@
 #include "base/url/Uri.h"
 #include "images/video/Ffmpeg.h"
 
+#include <signal.h>
+#include <string.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 namespace tarn {
+namespace {
+
+/// How a program that said nothing ended: one that the system stopped, as it stops one that passes the largest file
+/// that the user may write, has no exit status of its own.
+std::string EncoderEnd(int exitCode)
+{
+    if (exitCode > 128 && exitCode < 128 + NSIG)
+        if (const char* name = sigdescr_np(exitCode - 128))
+            return FormatDot("it was stopped by the system: {}", name);
+    return FormatDot("it ended with exit status {}", exitCode);
+}
+
+} // namespace
 
 std::string MakeScreenShotURL(std::string_view pattern, uint32_t& counter)
 {
@@ -108,9 +124,8 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
         FfmpegExecute(encoder, parameters);
     } catch (const EFfmpegError& error) {
         deletePart();
-        throw EMovieNotMade(
-            "Cannot make the movie \"{}\": the encoder \"{}\" failed: {}", UriDisplay(movieUrl), encoder,
-            error.LastWords.empty() ? FormatDot("it ended with exit status {}", error.ExitCode) : error.LastWords);
+        throw EMovieNotMade("Cannot make the movie \"{}\": the encoder \"{}\" failed: {}", UriDisplay(movieUrl),
+                            encoder, error.LastWords.empty() ? EncoderEnd(error.ExitCode) : error.LastWords);
     } catch (const EError& error) {
         deletePart();
         throw EMovieNotMade("Cannot make the movie \"{}\": {}", UriDisplay(movieUrl), error.what());
