@@ -344,6 +344,15 @@ TEST(ScreenShot, AMovieThatCannotBeWrittenFailsTheRunAndLeavesNothing)
     // Neither a part of the movie nor its frames.
     EXPECT_THAT(folder.Names(), ElementsAre("config"));
     EXPECT_THAT(temporary.Names(), testing::IsEmpty());
+
+    // Where the signal of the limit is not ignored, it ends the encoder, which then says nothing.
+    const TRunResult stopped =
+        RunIn(folder, "'" + Lighthouse + "' --geometry 100x100 --screenshot-range 0 0.1 60 m.avi", {},
+              "ulimit -f 8; TMPDIR='" + temporary.Path() + "' XDG_CONFIG_HOME='" + folder.Path("config") + "' ");
+    EXPECT_EQ(stopped.ExitCode, 1) << stopped.Errors;
+    EXPECT_THAT(stopped.Errors, HasSubstr("failed: it was stopped by the system: File size limit exceeded\n"));
+    EXPECT_THAT(folder.Names(), ElementsAre("config"));
+    EXPECT_THAT(temporary.Names(), testing::IsEmpty());
 }
 
 TEST(ScreenShot, AMissingEncoderLeavesTheFramesAndFailsTheRun)
