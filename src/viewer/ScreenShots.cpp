@@ -109,23 +109,32 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
             parameters.end(),
             {"-r", FloatToStrDot(rate == std::end(MpegRates) ? MpegRates[std::size(MpegRates) - 1] : *rate)});
     }
-    parameters.insert(parameters.end(), {"-y", "-qscale", "1", movie});
+    // The encoder writes beside the movie, which it replaces only once it is whole: a movie that was there before
+    // outlasts a failure, and what the encoder leaves when it fails, or is stopped, is of no use.
+    const std::filesystem::path moviePath(movie);
+    const std::string partial =
+        (moviePath.parent_path() / ("." + moviePath.stem().string() + ".part" + moviePath.extension().string()))
+            .string();
+    parameters.insert(parameters.end(), {"-y", "-qscale", "1", partial});
     const TScopeExit deleteFrames([this] { DeleteTemporaryImages(); });
-    // The encoder replaces the movie as it starts to write it: what it leaves when it fails, or is stopped, is of no
-    // use, and the movie that was there before is gone already.
-    const auto started = std::filesystem::file_time_type::clock::now();
-    const auto deletePart = [movie, started] {
+    const auto deletePart = [partial] {
         std::error_code error;
-        if (std::filesystem::last_write_time(movie, error) >= started && !error)
-            std::filesystem::remove(movie, error);
+        std::filesystem::remove(partial, error);
     };
     const TStopAction deletePartOnStop(deletePart);
     try {
         FfmpegExecute(encoder, parameters);
+        std::error_code error;
+        std::filesystem::rename(partial, movie, error);
+        if (error)
+            throw EMovieNotMade("Cannot make the movie \"{}\": {}", UriDisplay(movieUrl), error.message());
     } catch (const EFfmpegError& error) {
         deletePart();
         throw EMovieNotMade("Cannot make the movie \"{}\": the encoder \"{}\" failed: {}", UriDisplay(movieUrl),
                             encoder, error.LastWords.empty() ? EncoderEnd(error.ExitCode) : error.LastWords);
+    } catch (const EMovieNotMade&) {
+        deletePart();
+        throw;
     } catch (const EError& error) {
         deletePart();
         throw EMovieNotMade("Cannot make the movie \"{}\": {}", UriDisplay(movieUrl), error.what());
