@@ -11,11 +11,27 @@
 #include "base/url/Uri.h"
 #include "images/video/Ffmpeg.h"
 
+#include <signal.h>
+#include <string.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 namespace tarn {
+namespace {
+
+/// How a program that said nothing ended: one that the system stopped, as it stops one that passes the largest file
+/// that the user may write, has no exit status of its own.
+std::string EncoderEnd(int exitCode)
+{
+    if (exitCode > 128 && exitCode < 128 + NSIG)
+        if (const char* name = sigdescr_np(exitCode - 128))
+            return FormatDot("it was stopped by the system: {}", name);
+    return FormatDot("it ended with exit status {}", exitCode);
+}
+
+} // namespace
 
 std::string MakeScreenShotURL(std::string_view pattern, uint32_t& counter)
 {
@@ -93,24 +109,32 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
             parameters.end(),
             {"-r", FloatToStrDot(rate == std::end(MpegRates) ? MpegRates[std::size(MpegRates) - 1] : *rate)});
     }
-    parameters.insert(parameters.end(), {"-y", "-qscale", "1", movie});
+    // The encoder writes beside the movie, which it replaces only once it is whole: a movie that was there before
+    // outlasts a failure, and what the encoder leaves when it fails, or is stopped, is of no use.
+    const std::filesystem::path moviePath(movie);
+    const std::string partial =
+        (moviePath.parent_path() / ("." + moviePath.stem().string() + ".part" + moviePath.extension().string()))
+            .string();
+    parameters.insert(parameters.end(), {"-y", "-qscale", "1", partial});
     const TScopeExit deleteFrames([this] { DeleteTemporaryImages(); });
-    // The encoder replaces the movie as it starts to write it: what it leaves when it fails, or is stopped, is of no
-    // use, and the movie that was there before is gone already.
-    const auto started = std::filesystem::file_time_type::clock::now();
-    const auto deletePart = [movie, started] {
+    const auto deletePart = [partial] {
         std::error_code error;
-        if (std::filesystem::last_write_time(movie, error) >= started && !error)
-            std::filesystem::remove(movie, error);
+        std::filesystem::remove(partial, error);
     };
     const TStopAction deletePartOnStop(deletePart);
     try {
         FfmpegExecute(encoder, parameters);
+        std::error_code error;
+        std::filesystem::rename(partial, movie, error);
+        if (error)
+            throw EMovieNotMade("Cannot make the movie \"{}\": {}", UriDisplay(movieUrl), error.message());
     } catch (const EFfmpegError& error) {
         deletePart();
-        throw EMovieNotMade(
-            "Cannot make the movie \"{}\": the encoder \"{}\" failed: {}", UriDisplay(movieUrl), encoder,
-            error.LastWords.empty() ? FormatDot("it ended with exit status {}", error.ExitCode) : error.LastWords);
+        throw EMovieNotMade("Cannot make the movie \"{}\": the encoder \"{}\" failed: {}", UriDisplay(movieUrl),
+                            encoder, error.LastWords.empty() ? EncoderEnd(error.ExitCode) : error.LastWords);
+    } catch (const EMovieNotMade&) {
+        deletePart();
+        throw;
     } catch (const EError& error) {
         deletePart();
         throw EMovieNotMade("Cannot make the movie \"{}\": {}", UriDisplay(movieUrl), error.what());

@@ -303,7 +303,8 @@ TEST(ScreenShot, MoviesGoThroughTheEncoderWithTheirNameIntact)
                             "10", "-i"));
     EXPECT_THAT(arguments[11], testing::EndsWith("%d.png"));
     EXPECT_THAT(std::vector(arguments.begin() + 12, arguments.end()),
-                ElementsAre("-y", "-qscale", "1", folder.Path("a \"b\"3.avi")));
+                ElementsAre("-y", "-qscale", "1", folder.Path(".a \"b\"3.part.avi")));
+    // Written beside the movie, which it then replaces.
     EXPECT_EQ(folder.Read("a \"b\"3.avi"), "movie\n");
     EXPECT_THAT(folder.Names(), ElementsAre("a \"b\"3.avi", "i1.png", "i2.png"));
     EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[11])));
@@ -332,6 +333,8 @@ TEST(ScreenShot, AMovieThatCannotBeWrittenFailsTheRunAndLeavesNothing)
     // frames, smaller, are written. The encoder would pass over the failure, and end as if all went well.
     const TTemporaryFolder folder;
     const TTemporaryFolder temporary;
+    // The movie made before is replaced only by a whole one.
+    folder.Write("m.avi", "earlier");
     const TRunResult result =
         RunIn(folder, "'" + Lighthouse + "' --geometry 100x100 --screenshot-range 0 0.1 60 m.avi", {},
               "trap '' XFSZ; ulimit -f 8; TMPDIR='" + temporary.Path() + "' XDG_CONFIG_HOME='" + folder.Path("config") +
@@ -342,7 +345,17 @@ TEST(ScreenShot, AMovieThatCannotBeWrittenFailsTheRunAndLeavesNothing)
     // Only what goes wrong, in the encoder's words.
     EXPECT_THAT(result.Errors, testing::Not(HasSubstr("qscale")));
     // Neither a part of the movie nor its frames.
-    EXPECT_THAT(folder.Names(), ElementsAre("config"));
+    EXPECT_THAT(folder.Names(), ElementsAre("config", "m.avi"));
+    EXPECT_EQ(folder.Read("m.avi"), "earlier");
+    EXPECT_THAT(temporary.Names(), testing::IsEmpty());
+
+    // Where the signal of the limit is not ignored, it ends the encoder, which then says nothing.
+    const TRunResult stopped =
+        RunIn(folder, "'" + Lighthouse + "' --geometry 100x100 --screenshot-range 0 0.1 60 m.avi", {},
+              "ulimit -f 8; TMPDIR='" + temporary.Path() + "' XDG_CONFIG_HOME='" + folder.Path("config") + "' ");
+    EXPECT_EQ(stopped.ExitCode, 1) << stopped.Errors;
+    EXPECT_THAT(stopped.Errors, HasSubstr("failed: it was stopped by the system: File size limit exceeded\n"));
+    EXPECT_THAT(folder.Names(), ElementsAre("config", "m.avi"));
     EXPECT_THAT(temporary.Names(), testing::IsEmpty());
 }
 

@@ -39,6 +39,15 @@ TStopActions& Registry()
     int signal = 0;
     while (sigwait(&signals, &signal) != 0) {
     }
+    // A second signal ends the program at once, as a user who presses Ctrl+C again while the files are removed wants:
+    // it is now taken by this thread alone, as the others still block it, and the way the system ends programs.
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    for (const int caught : Signals)
+        if (sigismember(&signals, caught) == 1)
+            sigaction(caught, &fallback, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
     {
         TStopActions& registry = Registry();
         {
@@ -57,14 +66,6 @@ TStopActions& Registry()
             }
     }
     // Ended by the signal itself, as the shell is to learn.
-    struct sigaction fallback = {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     raise(signal);
     // Not reached for these signals, unless the parent ignores them for us.
     std::_Exit(128 + signal);

@@ -61,8 +61,9 @@ std::string ExtractFrames(std::string_view url, const TTemporaryFrames& frames)
 
     std::string input = LocalMovieFile(url);
     const bool isCopy = input.empty();
+    // In a folder of the program's own, which a stop signal removes.
     if (isCopy)
-        input = GetTempFileNameCheck();
+        input = GetTempFileNamePrefix() + "copy";
     const TScopeExit deleteCopy([&] {
         if (isCopy)
             CheckDeleteFile(input, true);
