@@ -134,6 +134,18 @@ void TSFNode::Replace(TX3DNode* node)
         Unlink(*old);
 }
 
+void TSFNode::SetReadValue(const TNodeRef& node, bool enclosing)
+{
+    if (enclosing) {
+        SetValue(nullptr);
+        SetWeakLink(true);
+    }
+    SetValue(node);
+    // A node that is still being read takes its type only at its end, as the instance of a prototype.
+    if (!enclosing)
+        WarningIfChildNotAllowed(node.Get());
+}
+
 void TSFNode::WeakValueDestroyed(TX3DNode&)
 {
     FValue = nullptr;
@@ -212,8 +224,9 @@ std::optional<size_t> TMFNode::IndexOf(const TX3DNode* node) const
 
 TX3DNode* TMFNode::FindName(std::string_view name) const
 {
-    const auto found = std::ranges::find(Items(), name, &TX3DNode::X3DName);
-    return name.empty() || found == end() ? nullptr : *found;
+    const TNodeSpan items = Items();
+    const auto found = std::ranges::find(items, name, &TX3DNode::X3DName);
+    return name.empty() || found == items.end() ? nullptr : *found;
 }
 
 void TMFNode::Add(const TNodeRef& node, int positionInParent)
@@ -371,6 +384,15 @@ void TMFNode::RemoveEach(TNodeSpan nodes)
 void TMFNode::Clear()
 {
     ReplaceItems({});
+}
+
+void TMFNode::AddRead(const TNodeRef& node, bool enclosing, int positionInParent)
+{
+    // A node that is still being read takes its type only at its end, as the instance of a prototype.
+    if (enclosing)
+        return AddWeak(*node, positionInParent);
+    Add(node, positionInParent);
+    WarningIfChildNotAllowed(node.Get());
 }
 
 TFieldNodes TNodeField::NodesOf(bool heldOnly) const

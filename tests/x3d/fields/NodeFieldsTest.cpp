@@ -8,6 +8,8 @@
 #include "x3d/support/ModelText.h"
 #include "x3d/support/RecordingScene.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -122,6 +124,13 @@ TEST(NodeFields, AWeakItemNeitherHoldsNorDangles)
         return false;
     });
     EXPECT_THAT(visited, ElementsAre("held", "later"));
+    // A loop over the list meets what it holds; all that it names is asked for by name.
+    visited.clear();
+    for (const TX3DNode* child : list)
+        visited.emplace_back(child->X3DName());
+    EXPECT_THAT(visited, ElementsAre("held", "later"));
+    EXPECT_FALSE(std::ranges::any_of(list, [&](const TX3DNode* child) { return child == target.Get(); }));
+    EXPECT_EQ(std::ranges::count(list.Items(), target.Get()), 2);
 
     TMFNode copy;
     copy.AssignValueOf(list);
