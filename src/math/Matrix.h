@@ -97,6 +97,9 @@ struct TMatrix {
 
     /// The bottom row is exactly 0, 0, 0, 1.
     constexpr bool IsAffine() const requires(N == 4) { return Row(3) == TColumn::One(3); }
+    /// Whether the transformation mirrors what it places, and so turns the winding of its faces: its linear part has
+    /// a negative determinant.
+    bool Mirrors() const requires(N == 4) { return UpperLeft().Determinant() < 0; }
 
     /// Raises ETransformedResultInvalid when a projection sends the point to infinity.
     TVector<T, 3> MultPoint(const TVector<T, 3>& point) const requires(N == 4)

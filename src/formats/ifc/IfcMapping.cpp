@@ -48,7 +48,7 @@ void TTarnIfcMapping::Update(TIfcFile& ifc)
         ifc.ReplaceShownNodes(FKeptTransforms);
     } else {
         FRootNode->FdChildren.Clear();
-        for (TX3DNode* child : fresh->FdChildren)
+        for (TX3DNode* child : fresh->FdChildren.Items())
             FRootNode->FdChildren.Add(child);
     }
     FKeptTransforms.clear();

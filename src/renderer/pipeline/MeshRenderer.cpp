@@ -141,7 +141,7 @@ std::optional<TVector4> TMeshRenderer::FlatColor() const
 
 void TMeshRenderer::SetFaceCulling() const
 {
-    const bool mirrored = FDrawing.Options.RobustNegativeScale() && FShapeModelView.Determinant() < 0;
+    const bool mirrored = FDrawing.Options.RobustNegativeScale() && FDrawing.State.MirrorsFaces(FShapeModelView, true);
     RenderContext->SetCullFace(FArrays.CullFace);
     RenderContext->SetFrontFaceCcw(FArrays.FrontFaceCcw != mirrored);
 }

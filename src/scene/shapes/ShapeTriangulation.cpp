@@ -70,11 +70,11 @@ TTriangle3 FlatNormals(const TTriangle3& position, bool ccw)
     return {normal, normal, normal};
 }
 
-/// Calls `visit` like a `TTriangleEvent`. A mirroring `placement` turns the winding of the triangles that it places.
+/// Calls `visit` like a `TTriangleEvent`, for the triangles as `placement` places them.
 void TriangulateArrays(TShape& shape, const TGeometryArrays& arrays, bool frontFaceAlwaysCcw, const auto& visit,
-                       const TMatrix4* placement = nullptr)
+                       const TMatrix4& placement = TMatrix4::Identity())
 {
-    const bool mirrored = placement && placement->UpperLeft().Determinant() < 0;
+    const bool mirrored = shape.State().MirrorsFaces(placement, false);
     const bool flip = frontFaceAlwaysCcw && arrays.FrontFaceCcw == mirrored;
     ForEachTriangle(arrays, flip, [&](size_t first, size_t second, size_t third) {
         const size_t a = arrays.ElementOfVertex(first);
@@ -170,7 +170,7 @@ void TShape::Triangulate(const TTriangleEvent& visit, bool frontFaceAlwaysCcw)
     const auto visitMoved = [&](TShape* shape, const TTriangle3& position, const auto&... rest) {
         visit(shape, position.Transform(placement), rest...);
     };
-    TriangulateArrays(*this, GeometryArrays(), frontFaceAlwaysCcw, visitMoved, &placement);
+    TriangulateArrays(*this, GeometryArrays(), frontFaceAlwaysCcw, visitMoved, placement);
 }
 
 TTriangleOctree* TShape::InternalOctreeTriangles()

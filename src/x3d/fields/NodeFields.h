@@ -3,19 +3,25 @@
 #include "x3d/fields/Field.h"
 #include "x3d/graph/NodePtr.h"
 
+#include <iterator>
+
 namespace tarn {
 
 /// The nodes that a field names, in order: all of them, or only those that it holds. A field holds a node unless it
 /// names it by a weak link or a weak item, which a walk of the graph does not follow.
 class TFieldNodes {
 public:
+    /// Stands alone, and so outlives the `TFieldNodes` that gave it; valid until the field changes.
     class TIterator {
     public:
+        using iterator_category = std::input_iterator_tag;
         using value_type = TX3DNode*;
         using difference_type = std::ptrdiff_t;
+        using reference = TX3DNode*;
+        using pointer = void;
 
         TIterator() = default;
-        TX3DNode* operator*() const { return FOwner->FNodes[FIndex]; }
+        TX3DNode* operator*() const { return FNodes[FIndex]; }
         TIterator& operator++()
         {
             ++FIndex;
@@ -32,15 +38,21 @@ public:
 
     private:
         friend class TFieldNodes;
-        TIterator(const TFieldNodes& owner, size_t index) : FOwner(&owner), FIndex(index) { SkipWeak(); }
+        TIterator(const TFieldNodes& owner, size_t index)
+            : FNodes(owner.FNodes), FWeak(owner.FWeak), FCount(owner.FCount), FIndex(index)
+        {
+            SkipWeak();
+        }
         void SkipWeak()
         {
-            if (FOwner->FWeak)
-                while (FIndex < FOwner->FCount && FOwner->FWeak[FIndex])
+            if (FWeak)
+                while (FIndex < FCount && FWeak[FIndex])
                     ++FIndex;
         }
 
-        const TFieldNodes* FOwner = nullptr;
+        TX3DNode* const* FNodes = nullptr;
+        const uint8_t* FWeak = nullptr;
+        size_t FCount = 0;
         size_t FIndex = 0;
     };
 
@@ -111,6 +123,9 @@ public:
     bool WeakLink() const { return Info().Flags.WeakLink; }
     /// Allowed only while the value is null.
     void SetWeakLink(bool weak);
+    /// For readers: a node that encloses the field's node, and so is still being read, becomes the value by a weak
+    /// link, whatever the field held; any other is held, and warned of when the field does not allow it.
+    void SetReadValue(const TNodeRef& node, bool enclosing);
 
 private:
     friend class TX3DNode;
@@ -133,12 +148,14 @@ public:
     explicit TMFNode(const TFieldInfo& info);
     ~TMFNode();
 
-    /// Valid until the list changes.
+    /// Every node that the list names, its weak items too; valid until the list changes. Indexes count these.
     TNodeSpan Items() const { return FList ? TNodeSpan(FList->Nodes) : TNodeSpan(); }
     size_t Count() const { return Items().size(); }
     TX3DNode* Item(size_t index) const;
-    auto begin() const { return Items().begin(); }
-    auto end() const { return Items().end(); }
+    /// A loop over the list meets the nodes that it holds, and passes over its weak items, as a walk of the graph must
+    /// lest it close a cycle. `Items()` gives them all.
+    TFieldNodes::TIterator begin() const { return Children().begin(); }
+    TFieldNodes::TIterator end() const { return Children().end(); }
 
     /// Where this occurrence of the node stood among the statements of its parent, or `NoPosition`.
     int ItemPosition(size_t index) const;
@@ -182,6 +199,9 @@ public:
     /// The item unless it is weak: what a walk of the graph follows.
     TX3DNode* Child(size_t index) const { return WeakItem(index) ? nullptr : Item(index); }
     bool HasWeakItems() const { return FList && !FList->Weak.empty(); }
+    /// For readers: a node that encloses the list's node, and so is still being read, is added as a weak item; any
+    /// other is held, and warned of when the list does not allow it.
+    void AddRead(const TNodeRef& node, bool enclosing, int positionInParent = NoPosition);
     void SetValue(const TNodeRefs& nodes);
 
     using TX3DField::Send;

@@ -78,11 +78,7 @@ void AddReadNode(TMFNode& field, const TNodeRef& node, const TX3DReaderNames& re
 {
     if (!node)
         return;
-    // A node that is still being read takes its type only at its end, as the instance of a prototype.
-    if (ReadsEnclosingWeakly(field, reader) && reader.Nodes.NodeDuringReading(*node))
-        return field.AddWeak(*node);
-    field.Add(node);
-    field.WarningIfChildNotAllowed(node.Get());
+    field.AddRead(node, ReadsEnclosingWeakly(field, reader) && reader.Nodes.NodeDuringReading(*node));
 }
 
 void SetReadNode(TSFNode& field, TNodeRef node, const TX3DReaderNames& reader)
@@ -90,15 +86,7 @@ void SetReadNode(TSFNode& field, TNodeRef node, const TX3DReaderNames& reader)
     if (!node)
         return field.SetValue(nullptr);
 
-    const bool enclosing = ReadsEnclosingWeakly(field, reader) && reader.Nodes.NodeDuringReading(*node);
-    if (enclosing) {
-        field.SetValue(nullptr);
-        field.SetWeakLink(true);
-    }
-    field.SetValue(node);
-    // A node that is still being read takes its type only at its end, as the instance of a prototype.
-    if (!enclosing)
-        field.WarningIfChildNotAllowed(node.Get());
+    field.SetReadValue(node, ReadsEnclosingWeakly(field, reader) && reader.Nodes.NodeDuringReading(*node));
 
     // A weak link turns null here unless something else holds the node.
     node = nullptr;

@@ -33,14 +33,7 @@ void SetChild(TSFNode& field, const TNodeRef& child, int position, bool enclosin
     if (field.Value())
         WritelnWarning("X3D", "X3D XML: More than one value specified for SFNode field {}", field.NiceName());
     field.SetPositionInParent(position);
-    if (enclosing) {
-        field.SetValue(nullptr);
-        field.SetWeakLink(true);
-    }
-    field.SetValue(child);
-    // A node that is still being read takes its type only at its end, as the instance of a prototype.
-    if (!enclosing)
-        field.WarningIfChildNotAllowed(child.Get());
+    field.SetReadValue(child, enclosing);
 }
 
 void AddChild(TMFNode& field, const TNodeRef& child, int position, bool enclosing)
@@ -48,10 +41,7 @@ void AddChild(TMFNode& field, const TNodeRef& child, int position, bool enclosin
     const bool isFirstElement = field.Count() == 0 || field.ItemPosition(field.Count() - 1) == NoPosition;
     if (isFirstElement)
         field.SetPositionInParent(position);
-    if (enclosing)
-        return field.AddWeak(*child, position);
-    field.Add(child, position);
-    field.WarningIfChildNotAllowed(child.Get());
+    field.AddRead(child, enclosing, position);
 }
 
 } // namespace

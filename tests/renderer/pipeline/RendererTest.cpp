@@ -413,6 +413,24 @@ TEST_F(TRendererTest, SkinMovesVerticesByItsJointTextureEvenWithoutTextures)
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 
+TEST_F(TRendererTest, ASkinWhoseJointsMirrorShowsTheFrontOfItsFaces)
+{
+    // The joint mirrors, and moves the quad half out of the view; the quad is solid, and is culled if its back shows.
+    for (const bool shaders : {true, false}) {
+        SCOPED_TRACE(shaders);
+        const TScopedValue limits(SkinGpuLimits,
+                                  {.Shaders = shaders, .MaxJointsInTexture = 2000, .TextureFloat = true});
+        Load("DEF S Skin { skeleton DEF J Transform { translation 0.5 0 0 scale -1 1 1 } joints USE J shapes " +
+             UnlitQuad("", "skinJoints0 [0 0 0 0, 0 0 0 0, 0 0 0 0, 0 0 0 0] "
+                           "skinWeights0 [1 0 0 0, 1 0 0 0, 1 0 0 0, 1 0 0 0]") +
+             "}");
+        Scene.Node<TSkinNode>("S").InternalUpdateSkin();
+        Draw();
+        EXPECT_EQ(CountPixels(Context.Rect(), {255, 255, 255, 255}), 48 * 64u);
+    }
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
 TEST_F(TRendererTest, MirrorCameraLooksFromBehindThePlaneThroughTheShape)
 {
     Load("Shape {" + Quad() + "}");

@@ -2,11 +2,14 @@
 #include "support/Warnings.h"
 #include "x3d/Errors.h"
 #include "x3d/graph/NodeObserver.h"
+#include "x3d/graph/Search.h"
 #include "x3d/nodes/core/CoreNodes.h"
 #include "x3d/nodes/grouping/GroupingNodes.h"
 #include "x3d/nodes/networking/NetworkingNodes.h"
 #include "x3d/support/ModelText.h"
 #include "x3d/support/RecordingScene.h"
+
+#include <algorithm>
 
 namespace tarn {
 namespace {
@@ -122,6 +125,13 @@ TEST(NodeFields, AWeakItemNeitherHoldsNorDangles)
         return false;
     });
     EXPECT_THAT(visited, ElementsAre("held", "later"));
+    // A loop over the list meets what it holds; all that it names is asked for by name.
+    visited.clear();
+    for (const TX3DNode* child : list)
+        visited.emplace_back(child->X3DName());
+    EXPECT_THAT(visited, ElementsAre("held", "later"));
+    EXPECT_FALSE(std::ranges::any_of(list, [&](const TX3DNode* child) { return child == target.Get(); }));
+    EXPECT_EQ(std::ranges::count(list.Items(), target.Get()), 2);
 
     TMFNode copy;
     copy.AssignValueOf(list);
@@ -165,6 +175,33 @@ TEST(NodeFields, ANewValueKeepsWeakWhatEnclosesTheListAndNothingElse)
     EXPECT_EQ(kept->UseCount(), 1);
 }
 
+TEST(NodeFields, AWeakItemIsHeldOnceItNoLongerEnclosesTheList)
+{
+    const auto root = ModelFromText(ClassicFile("DEF T Transform { children DEF G Group { } }"));
+    TX3DNode* transform = root->FdChildren.Item(0);
+    TMFNode& inner = *transform->Field("children").As<TMFNode>();
+    TNodeRef group = inner.Item(0);
+    TMFNode& groupChildren = NodeCast<TGroupNode>(group.Get())->FdChildren;
+    groupChildren.Add(transform);
+    ASSERT_TRUE(groupChildren.WeakItem(0));
+
+    // A script moves the group out of the transform, which then stands inside the group; moved back, the group stands
+    // inside the transform again, which holds it weakly.
+    root->FdChildren.Add(group);
+    inner.Clear();
+    EXPECT_FALSE(groupChildren.HasWeakItems());
+    EXPECT_THAT(transform->ParentFields(), ElementsAre(&root->FdChildren, &groupChildren));
+    inner.Add(group);
+    EXPECT_TRUE(inner.WeakItem(0));
+    EXPECT_EQ(transform->UseCount(), 2);
+
+    // Nothing holds itself, so the whole model is freed.
+    const TNodeObserver kept(transform);
+    group = nullptr;
+    root->FdChildren.Clear();
+    EXPECT_FALSE(kept);
+}
+
 TEST(NodeFields, AnyListHoldsWeaklyWhatEnclosesItAndWalksPassItOver)
 {
     const auto root = ModelFromText(ClassicFile("DEF T Transform { children DEF G Group { } }"));
@@ -184,12 +221,15 @@ TEST(NodeFields, AnyListHoldsWeaklyWhatEnclosesItAndWalksPassItOver)
     };
     EXPECT_THAT(names(group.FdChildren.Nodes()), ElementsAre("T", "Other"));
     EXPECT_THAT(names(group.FdChildren.Children()), ElementsAre("Other"));
+    // The walk of what is shown meets it, and must not go round again; the walks that own pass it over.
     std::vector<std::string> drawn;
     group.DirectEnumerateActive([&](TX3DNode& child) {
         drawn.emplace_back(child.X3DName());
         return false;
     });
-    EXPECT_THAT(drawn, ElementsAre("Other"));
+    EXPECT_THAT(drawn, ElementsAre("T", "Other"));
+    EXPECT_EQ(NodesCount(*root, TGroupNode::ClassInfo, TChildren::Active), 3u);
+    EXPECT_EQ(NodesCount(*root, TTransformNode::ClassInfo, TChildren::Active), 1u);
 
     // So does every other way of putting a node into the list: an addChildren event, a replacement.
     group.FdChildren.Clear();

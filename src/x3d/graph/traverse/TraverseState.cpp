@@ -70,6 +70,12 @@ bool TX3DGraphTraverseState::SkinnedAnimatedShape() const
     return Skin && ShapeNode && Skin->Animates(*ShapeNode);
 }
 
+bool TX3DGraphTraverseState::MirrorsFaces(const TMatrix4& placement, bool drawn) const
+{
+    const bool jointsMirror = drawn && SkinnedAnimatedShape() && Skin->InternalJointsMirror();
+    return placement.Mirrors() != jointsMirror;
+}
+
 void TX3DGraphTraverseStateStack::Push(const TX3DGraphTraverseState& state)
 {
     if (FCount == FStates.size())

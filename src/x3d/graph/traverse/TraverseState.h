@@ -74,6 +74,10 @@ public:
 
     /// Whether the shape is among those of the skin.
     bool SkinnedAnimatedShape() const;
+    /// Whether the front faces of the state's shape, placed by `placement` (its transformation, perhaps with more
+    /// around it), wind the other way than its geometry says. A mirroring placement turns them; as the shape is
+    /// drawn (`drawn`), so do the joints of its skin when most of them mirror.
+    bool MirrorsFaces(const TMatrix4& placement, bool drawn) const;
 };
 
 /// The visits that the walks over one stack make at most. USE within USE can lead along more paths than any walk can

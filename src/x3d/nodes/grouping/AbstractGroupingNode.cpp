@@ -31,7 +31,7 @@ void TAbstractGroupingNode::AddChildren(TNodeSpan children, bool allowDuplicates
     std::unordered_set<const TX3DNode*> absent;
     if (!allowDuplicates) {
         absent.insert(children.begin(), children.end());
-        for (const TX3DNode* present : FdChildren)
+        for (const TX3DNode* present : FdChildren.Items())
             absent.erase(present);
     }
     for (TX3DNode* child : children)

@@ -23,6 +23,7 @@ namespace tarn {
 
 struct TSkinNode::TAnimation {
     std::vector<TMatrix4> JointMatrix;
+    bool JointsMirror = false;
     TNodePtr<TPixelTextureNode> JointTexture;
     /// Empty until it is asked for, and again after each traversal.
     std::unordered_set<const TX3DNode*> Shapes;
@@ -90,6 +91,11 @@ TSkinNode::TAnimation& TSkinNode::Animation()
 std::span<const TMatrix4> TSkinNode::InternalJointMatrix() const
 {
     return FAnimation ? FAnimation->JointMatrix : std::span<const TMatrix4>();
+}
+
+bool TSkinNode::InternalJointsMirror() const
+{
+    return FAnimation && FAnimation->JointsMirror;
 }
 
 TPixelTextureNode& TSkinNode::InternalJointTexture()
@@ -263,6 +269,8 @@ void TSkinNode::PrepareJointMatrix()
         const TMatrix4 joint = sceneToSkin * JointTransform(*FdJoints.Item(i));
         matrices[i] = useInverseBind ? joint * inverseBind[i] : joint;
     }
+    const auto mirroring = std::ranges::count_if(matrices, [](const TMatrix4& matrix) { return matrix.Mirrors(); });
+    Animation().JointsMirror = size_t(mirroring) * 2 > matrices.size();
 }
 
 void TSkinNode::DeformShapes()

@@ -27,6 +27,9 @@ public:
 
     /// From the bind pose to the present one, for each joint. Empty before the first update.
     std::span<const TMatrix4> InternalJointMatrix() const;
+    /// Whether most joints, as they stand after the last update, mirror the points that they move, which turns the
+    /// winding of the faces. A skin whose joints mirror in part has only one front face, that of the most.
+    bool InternalJointsMirror() const;
     /// Under `mcGpuTexture`, texel (x, j) is column x of the matrix of joint j.
     TPixelTextureNode& InternalJointTexture();
 
