@@ -96,6 +96,7 @@ void TTarnSceneCore::Load(TNodePtr<TX3DRootNode> root, TSceneLoadOptions options
     FParts->Schedule.ShadowMapsChanged = true;
     {
         const TScopedValue teleport(FParts->Viewpoints.ForceTeleportTransitions, true);
+        const TScopedValue jump(FParts->Viewpoints.ForceJump, true);
         // The clock starts when the stacks are known and before they bind, so that every event of the load
         // carries its time.
         const TScopedValue resetTime(FResetTimeWhenBinding, !options.Contains(TSceneLoadOption::slDisableResetTime));

@@ -272,6 +272,11 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     /// in a viewport of that size when it is known.
     void InternalUpdateCamera(TTarnCamera& camera, const TBox3D& worldBox, bool allowTransitionAnimate,
                               TVector2 viewportSize = {});
+    /// The same once another viewpoint, or none, is bound: the view stays for a viewpoint that does not jump, and is
+    /// the one the user left for a viewpoint that retains it.
+    void InternalBoundViewpointChanged(TTarnCamera& camera, const TBox3D& worldBox, TVector2 viewportSize = {});
+    /// Binds a viewpoint that the user chose, which the camera goes to even when it does not jump.
+    void BindViewpointChosen(TAbstractViewpointNode& viewpoint);
     TNavigationSettings InternalNavigationSettings() const;
 
     /// Moves the camera in the way that the bound NavigationInfo asks for.

@@ -183,6 +183,8 @@ void TViewerViewpoints::JumpToViewpoint(TTarnViewport& viewport, TAbstractViewpo
         const TViewWithGravity view = scene->ViewpointWorldView(viewpoint);
         camera->AnimateTo(view, GlideSeconds);
         camera->SetGravityUp(view.GravityUp);
+    } else if (scene) {
+        scene->BindViewpointChosen(viewpoint);
     } else {
         viewpoint.EventSet_bind.Send(true);
     }

@@ -308,7 +308,7 @@ void TTarnViewport::CameraChanged(TTarnComponent& camera)
 void TTarnViewport::SceneBoundViewpointChanged(TTarnComponent&)
 {
     if (FAutoCamera && FCamera && MainScene())
-        MainScene()->InternalUpdateCamera(*FCamera, ItemsBoundingBox(), true, ViewSize());
+        MainScene()->InternalBoundViewpointChanged(*FCamera, ItemsBoundingBox(), ViewSize());
     BoundViewpointChanged();
 }
 

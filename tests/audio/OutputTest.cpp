@@ -111,7 +111,9 @@ TEST_F(SoundOutput, UnknownDeviceMeansSilenceUntilAnotherIsChosen)
     TTarnSound& sound = MakeTone();
     EXPECT_EQ(Engine.InformationSummary(), "Failed: OpenAL audio device \"nowhere\" is not available");
     EXPECT_EQ(Engine.DeviceCaption(), "Unnamed Sound Device");
-    EXPECT_EQ(sound.Duration(), -1);
+    // The file still tells its length, for whatever waits on it.
+    EXPECT_EQ(sound.Duration(), 1);
+    EXPECT_EQ(sound.Channels(), 1u);
     EXPECT_FALSE(PlayLoop(sound).Playing());
 
     Engine.SetDevice("");

@@ -424,6 +424,33 @@ expect "the end of a glide to a viewpoint that the model bound" 512 380 $blue
               "");
 }
 
+TEST_F(SensorsInWindow, BoundViewpointsKeepTheViewAsTheyAsk)
+{
+    // The lamp in the middle is green while the viewpoint that does not jump is bound; the box at (760, 380) binds it
+    // and starts a clip of two seconds, which the lamp at (264, 380) shows while it plays, with no sound device. The
+    // wheel zooms towards the middle, so that the lamp covers (512, 240); Home, Page Down and Page Up choose the front
+    // viewpoint, the far one and the front one again.
+    EXPECT_EQ(Drive("bound-views.x3dv", R"sh(
+expect loaded 512 380 $red
+click 760 380
+expect "the viewpoint that does not jump, bound" 512 380 $green
+expect "the view where it was" 760 380 srgb\(255,0,255\) 0
+expect "the clip, playing" 264 380 $green
+expect "the clip, ended" 264 380 $red
+xdotool key Home
+expect "the front viewpoint, chosen" 512 380 $red
+expect "not zoomed yet" 512 240 $dark 0
+at 512 380
+xdotool click --repeat 30 --delay 30 4
+expect "zoomed with the wheel" 512 240 $red
+xdotool key Next
+expect "the far viewpoint" 512 240 $dark
+xdotool key Prior
+expect "the front viewpoint, as the user left it" 512 240 $red
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TwoSkinsOfOneMeshKeepTheirPoseWhenTheShadersLeaveSkinningToTheProcessor)
 {
     // A triangle that each skin moves to one side, where (300, 440) is, from the middle, where (512, 440) is. The

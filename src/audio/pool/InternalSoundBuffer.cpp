@@ -1,5 +1,6 @@
 #include "audio/pool/InternalSoundBuffer.h"
 
+#include "audio/files/SoundFile.h"
 #include "base/Log.h"
 #include "base/url/LoadFailure.h"
 
@@ -13,6 +14,7 @@ void TInternalSoundBuffer::ContextOpen(TSoundEngineBackend& output, bool excepti
     try {
         FBackend = output.CreateBuffer(FSoundLoading, FUrl);
     } catch (const std::exception& error) {
+        FUnreadable = true;
         if (exceptionOnError)
             throw;
         WritelnWarning("Sound", LoadFailureText("sound file", FUrl, error));
@@ -22,17 +24,23 @@ void TInternalSoundBuffer::ContextOpen(TSoundEngineBackend& output, bool excepti
 void TInternalSoundBuffer::ContextClose()
 {
     FBackend.reset();
+    FFileDescription.reset();
     FUnreadable = false;
 }
 
 const TSoundDescription* TInternalSoundBuffer::Description()
 {
-    if (!FBackend || FUnreadable)
+    if (FUnreadable)
         return nullptr;
 
-    // A streamed file is first read here, when it has not played yet: a question must not fail for it.
+    // A streamed file is first read here, when it has not played yet: a question must not fail for it. Without an
+    // output, only the start of the file is decoded.
     try {
-        return &FBackend->Description();
+        if (FBackend)
+            return &FBackend->Description();
+        if (!FFileDescription)
+            FFileDescription = TStreamedSoundFile(FUrl).Description();
+        return &*FFileDescription;
     } catch (const EError& error) {
         FUnreadable = true;
         WritelnWarning("Sound", LoadFailureText("sound file", FUrl, error));

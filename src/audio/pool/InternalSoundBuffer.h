@@ -2,6 +2,8 @@
 
 #include "audio/backend/SoundBackend.h"
 
+#include <optional>
+
 namespace tarn {
 
 /// A sound file in the engine's cache, shared by all sounds of one URL. It is loaded only while the output is open.
@@ -16,9 +18,10 @@ public:
     /// Null while the file is not loaded.
     TSoundBufferBackend* Backend() const { return FBackend.get(); }
 
-    /// In seconds; -1 while the file is not loaded.
+    /// In seconds; -1 when the file cannot be read. Without an output these are read from the file alone, so that
+    /// what waits on a sound's length goes on in silence as it would with one.
     double Duration() { return Description() ? Description()->Duration : -1; }
-    /// These two are 0 while the file is not loaded.
+    /// These two are 0 when the file cannot be read.
     uint32_t Channels() { return Description() ? Description()->Channels : 0; }
     float Frequency() { return Description() ? Description()->Frequency : 0; }
 
@@ -27,13 +30,15 @@ public:
     void ContextClose();
 
 private:
-    /// Null while the file is not loaded, or when it is streamed and cannot be read.
+    /// Null when the file cannot be read.
     const TSoundDescription* Description();
 
     std::string FUrl;
     TSoundLoading FSoundLoading;
     std::unique_ptr<TSoundBufferBackend> FBackend;
-    /// A streamed file that could not be read is not tried again, nor warned of, until the output reopens.
+    /// What the file itself says, read once while there is no output.
+    std::optional<TSoundDescription> FFileDescription;
+    /// A file that could not be read is not tried again, nor warned of, until the output reopens.
     bool FUnreadable = false;
 };
 

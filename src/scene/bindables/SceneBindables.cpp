@@ -1,3 +1,4 @@
+#include "base/Guards.h"
 #include "scene/SceneCore.h"
 #include "scene/SceneParts.h"
 #include "scene/bindables/CameraSetup.h"
@@ -9,23 +10,6 @@
 namespace tarn {
 
 // What a scene offers of its bound nodes and its viewpoints.
-
-namespace {
-
-/// `fieldOfView` is that of the camera, when it is known.
-TViewWithGravity BoundViewInWorld(const TTarnSceneCore& scene, const TBox3D& worldBox,
-                                  std::optional<TVector2> fieldOfView)
-{
-    const TAbstractViewpointNode* viewpoint = scene.ViewpointStack().Top();
-    if (!viewpoint) {
-        const TViewVectors alongMinusZ = CameraViewpointForWholeScene(worldBox, 2, 1, false, true, fieldOfView);
-        return {alongMinusZ, alongMinusZ.Up};
-    }
-
-    return scene.ViewpointWorldView(*viewpoint);
-}
-
-} // namespace
 
 TBackgroundStack& TTarnSceneCore::BackgroundStack() const
 {
@@ -122,18 +106,18 @@ void TTarnSceneCore::AddViewpointFromNavigation(const TNavigationSnapshot& navig
 void TTarnSceneCore::InternalUpdateCamera(TTarnCamera& camera, const TBox3D& worldBox, bool allowTransitionAnimate,
                                           TVector2 viewportSize)
 {
-    SetProjectionFromNodes(camera, ViewpointStack().Top(), NavigationInfoStack().Top());
+    FParts->Viewpoints.UpdateCamera(camera, worldBox, false, allowTransitionAnimate, viewportSize);
+}
 
-    std::optional<TVector2> fieldOfView;
-    if (camera.ProjectionType() == TProjectionType::ptPerspective && viewportSize.X > 0 && viewportSize.Y > 0)
-        fieldOfView = InternalFieldOfView(camera.Perspective().FieldOfView(), camera.Perspective().FieldOfViewAxis(),
-                                          viewportSize.X, viewportSize.Y);
-    const TViewWithGravity view = BoundViewInWorld(*this, worldBox, fieldOfView);
-    camera.SetGravityUp(view.GravityUp);
-    if (allowTransitionAnimate && !FParts->Viewpoints.ForceTeleportTransitions)
-        CameraTransition(camera, view);
-    else
-        camera.SetWorldView(view);
+void TTarnSceneCore::InternalBoundViewpointChanged(TTarnCamera& camera, const TBox3D& worldBox, TVector2 viewportSize)
+{
+    FParts->Viewpoints.UpdateCamera(camera, worldBox, true, true, viewportSize);
+}
+
+void TTarnSceneCore::BindViewpointChosen(TAbstractViewpointNode& viewpoint)
+{
+    const TScopedValue jump(FParts->Viewpoints.ForceJump, true);
+    viewpoint.EventSet_bind.Send(true);
 }
 
 TViewWithGravity TTarnSceneCore::ViewpointWorldView(const TAbstractViewpointNode& viewpoint) const

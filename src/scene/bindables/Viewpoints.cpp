@@ -2,16 +2,21 @@
 
 #include "base/Guards.h"
 #include "base/Random.h"
+#include "math/FieldOfView.h"
 #include "scene/SceneParts.h"
 #include "scene/bindables/CameraSetup.h"
 #include "scene/bindables/NavigationSettings.h"
 #include "scene/bindables/SceneView.h"
+#include "transform/Orientation.h"
 #include "transform/camera/Camera.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/Route.h"
 #include "x3d/graph/traverse/Traverse.h"
+#include "x3d/nodes/navigation/AbstractViewpointNode.h"
 #include "x3d/nodes/navigation/CameraNodes.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
+
+#include <algorithm>
 
 namespace tarn {
 
@@ -41,6 +46,25 @@ std::string RandomName(std::string_view prefix)
     return FormatDot("{}{}", prefix, Random(10000));
 }
 
+/// `view` as seen from the eye of `frame`, and back. Null for a frame whose direction and up are parallel.
+std::optional<TViewVectors> SeenFrom(const TViewVectors& frame, const TViewVectors& view)
+{
+    const TMatrix4 toFrame = frame.Matrix();
+    if (!toFrame.TryInverse())
+        return std::nullopt;
+    return TViewVectors{toFrame.MultPoint(view.Translation), toFrame.MultDirection(view.Direction),
+                        toFrame.MultDirection(view.Up)};
+}
+
+std::optional<TViewVectors> PlacedBy(const TViewVectors& frame, const TViewVectors& seen)
+{
+    const std::optional<TMatrix4> fromFrame = frame.Matrix().TryInverse();
+    if (!fromFrame)
+        return std::nullopt;
+    return TViewVectors{fromFrame->MultPoint(seen.Translation), fromFrame->MultDirection(seen.Direction),
+                        fromFrame->MultDirection(seen.Up)};
+}
+
 } // namespace
 
 TAbstractViewpointNode* TViewpoints::Item(int index) const
@@ -55,11 +79,68 @@ void TViewpoints::MoveTo(int index, bool animated)
         return;
 
     const TScopedValue teleport(ForceTeleportTransitions, ForceTeleportTransitions || !animated);
+    const TScopedValue jump(ForceJump, true);
 
     // The camera may have left the bound viewpoint; binding it anew brings it back.
     if (viewpoint == FScene.ViewpointStack().Top())
         viewpoint->SetBound(false);
     viewpoint->SetBound(true);
+}
+
+void TViewpoints::UpdateCamera(TTarnCamera& camera, const TBox3D& worldBox, bool bindingChanged,
+                               bool allowTransitionAnimate, TVector2 viewportSize)
+{
+    TAbstractViewpointNode* viewpoint = FScene.ViewpointStack().Top();
+    SetProjectionFromNodes(camera, viewpoint, FScene.NavigationInfoStack().Top());
+    if (bindingChanged)
+        KeepUserOffset(camera);
+    FFollowed.Set(viewpoint);
+
+    // What the user did to the view is then counted from this viewpoint; the view itself does not change.
+    if (bindingChanged && viewpoint && !viewpoint->Jump() && !ForceJump)
+        return;
+
+    TViewWithGravity view;
+    if (viewpoint) {
+        view = FScene.ViewpointWorldView(*viewpoint);
+        if (bindingChanged && viewpoint->RetainUserOffsets())
+            if (const std::optional<TViewVectors> retained = RetainedView(*viewpoint, view))
+                static_cast<TViewVectors&>(view) = *retained;
+    } else {
+        std::optional<TVector2> fieldOfView;
+        if (camera.ProjectionType() == TProjectionType::ptPerspective && viewportSize.X > 0 && viewportSize.Y > 0)
+            fieldOfView = InternalFieldOfView(camera.Perspective().FieldOfView(),
+                                              camera.Perspective().FieldOfViewAxis(), viewportSize.X, viewportSize.Y);
+        const TViewVectors alongMinusZ = CameraViewpointForWholeScene(worldBox, 2, 1, false, true, fieldOfView);
+        view = {alongMinusZ, alongMinusZ.Up};
+    }
+
+    camera.SetGravityUp(view.GravityUp);
+    if (allowTransitionAnimate && !ForceTeleportTransitions)
+        Transition(camera, view);
+    else
+        camera.SetWorldView(view);
+}
+
+void TViewpoints::KeepUserOffset(const TTarnCamera& camera)
+{
+    TAbstractViewpointNode* left = FFollowed.Get();
+    // A camera that still glides to the viewpoint has not been moved from where the binding put it.
+    if (!left || left->Scene() != &FScene || camera.Animation())
+        return;
+
+    std::erase_if(FUserOffsets,
+                  [&](const TUserOffset& offset) { return !offset.Viewpoint || offset.Viewpoint.Get() == left; });
+    if (const std::optional<TViewVectors> seen = SeenFrom(FScene.ViewpointWorldView(*left), camera.WorldView()))
+        FUserOffsets.push_back({left, *seen});
+}
+
+std::optional<TViewVectors> TViewpoints::RetainedView(const TAbstractViewpointNode& viewpoint,
+                                                      const TViewVectors& own) const
+{
+    const auto found = std::ranges::find_if(
+        FUserOffsets, [&](const TUserOffset& offset) { return offset.Viewpoint.Get() == &viewpoint; });
+    return found == FUserOffsets.end() ? std::nullopt : PlacedBy(own, found->View);
 }
 
 void TViewpoints::Transition(TTarnCamera& camera, const TViewVectors& worldView)

@@ -4,6 +4,7 @@
 #include "scene/core/SceneFixture.h"
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
+#include "x3d/nodes/navigation/ViewpointNode.h"
 
 namespace tarn {
 namespace {
@@ -166,6 +167,60 @@ TEST_F(SceneBindablesTest, MovingToTheBoundViewpointBindsItAnew)
 
     Scene.SetHeadlightOn(false);
     EXPECT_FALSE(Scene.NavigationInfoStack().Top()->Headlight());
+}
+
+struct SceneBoundViewTest : SceneBindablesTest {
+    SceneBoundViewTest()
+    {
+        Load("NavigationInfo { transitionType \"TELEPORT\" }"
+             "DEF A Viewpoint { position 0 0 10  orientation 0 1 0 1.5707963  retainUserOffsets TRUE }"
+             "DEF B Viewpoint { position 5 0 10 }"
+             "DEF Still Viewpoint { position 0 9 0  jump FALSE  fieldOfView 0.5 }");
+        // As a viewport does with its camera.
+        Scene.ViewpointStack().OnBoundChanged = Bind<&SceneBoundViewTest::Follow>(this);
+        Scene.InternalUpdateCamera(Camera, {}, false);
+    }
+
+    void Follow(TTarnComponent&) { Scene.InternalBoundViewpointChanged(Camera, {}); }
+    void MoveTo(const TVector3& position) { Camera.SetWorldView({position, Camera.Direction(), Camera.Up()}); }
+};
+
+TEST_F(SceneBoundViewTest, AViewpointThatRetainsGivesBackWhatTheUserDidFromIt)
+{
+    // Forward along the viewpoint's direction, which is -X.
+    MoveTo({-6, 0, 10});
+    Bindable("B").SetBound(true);
+    EXPECT_THAT(Camera.WorldView().Translation, IsNear(Vector3(5, 0, 10)));
+    MoveTo({5, 0, 3});
+
+    // Counted from where the viewpoint is now.
+    Scene.Node<TViewpointNode>("A").SetPosition({0, 0, 20});
+    Bindable("A").SetBound(true);
+    EXPECT_THAT(Camera.WorldView().Translation, IsNear(Vector3(-6, 0, 20)));
+    EXPECT_THAT(Camera.WorldView().Direction, IsNear(Vector3(-1, 0, 0)));
+
+    Bindable("B").SetBound(true);
+    EXPECT_THAT(Camera.WorldView().Translation, IsNear(Vector3(5, 0, 10)));
+}
+
+TEST_F(SceneBoundViewTest, AViewpointThatDoesNotJumpLeavesTheViewUnlessTheUserChoseIt)
+{
+    MoveTo({-2, 0, 10});
+    TEventLog log(&Bindable("Still"));
+    Bindable("Still").SetBound(true);
+    EXPECT_EQ(log.Take(), "isBound TRUE, bindTime 0");
+    EXPECT_THAT(Camera.WorldView().Translation, IsNear(Vector3(-2, 0, 10)));
+    EXPECT_EQ(Camera.Perspective().FieldOfView(), 0.5f);
+
+    // The viewpoint below, which retains, gives back what the user did from it.
+    Bindable("Still").SetBound(false);
+    EXPECT_THAT(Camera.WorldView().Translation, IsNear(Vector3(-2, 0, 10)));
+
+    Scene.BindViewpointChosen(Scene.Node<TViewpointNode>("Still"));
+    EXPECT_THAT(Camera.WorldView().Translation, IsNear(Vector3(0, 9, 0)));
+    Bindable("B").SetBound(true);
+    Scene.MoveToViewpoint(2);
+    EXPECT_THAT(Camera.WorldView().Translation, IsNear(Vector3(0, 9, 0)));
 }
 
 } // namespace

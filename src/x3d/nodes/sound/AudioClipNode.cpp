@@ -89,8 +89,8 @@ void TAudioClipNode::LoadBuffer()
         const std::string url = PathFromBaseUrl(entry);
         try {
             sound.SetUrl(url);
-            // Without an output no file has a duration, so a bad one cannot be told from a good one.
-            if (sound.Duration() >= 0 || !SoundEngine().IsContextOpenSuccess()) {
+            // The file is read for its duration also without an output, so that the clip's time runs all the same.
+            if (sound.Duration() >= 0) {
                 EventDuration_changed.Send(sound.Duration());
                 return;
             }

@@ -1,5 +1,6 @@
 #include "audio/RepoSoundEngine.h"
 #include "audio/behaviors/PlayingSoundSource.h"
+#include "base/Guards.h"
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
@@ -98,6 +99,32 @@ TEST_F(SoundNodesTest, PlaysAtItsPlaceWhileAllIsEnabled)
     Scene.Root = nullptr;
     EXPECT_EQ(SceneTransform.Count(), 0u);
     EXPECT_THAT(Warnings.Take(), testing::IsEmpty());
+}
+
+TEST_F(SoundNodesTest, WithoutAnOutputAClipRunsItsTimeInSilence)
+{
+    SoundEngine().SetDevice("nowhere");
+    const TScopeExit restore([] { SoundEngine().SetDevice(""); });
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop);
+        const auto root = Read(FormatDot(R"(DEF Place Sound {{ source DEF Clip AudioClip {{
+            url ["missing.wav", "long.wav"]  startTime 1  loop {} }} }})",
+                                         loop ? "TRUE" : "FALSE"));
+        TEventLog events(&FindNode<TAudioClipNode>(*root));
+        Scene.Attach(root);
+        ASSERT_FALSE(SoundEngine().IsContextOpenSuccess());
+        EXPECT_EQ(events.Take(), "duration_changed 2");
+
+        Clip().SetTime(1, 0, false);
+        EXPECT_TRUE(Clip().IsActive());
+        EXPECT_FALSE(Playing());
+        Clip().SetTime(2.5, 1.5, false);
+        EXPECT_TRUE(Clip().IsActive());
+        Clip().SetTime(3.5, 1, false);
+        EXPECT_EQ(Clip().IsActive(), loop);
+        EXPECT_DOUBLE_EQ(Clip().ElapsedTimeInCycle(), loop ? 0.5 : 2.5);
+        EXPECT_THAT(Warnings.Take(), testing::ElementsAre(testing::HasSubstr("missing.wav")));
+    }
 }
 
 TEST_F(SoundNodesTest, AClipOutsideASoundIsSilent)
