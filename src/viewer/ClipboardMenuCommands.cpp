@@ -173,7 +173,8 @@ constexpr TMenuCommand Commands[] = {
 void MessageReport(TViewer& viewer, const std::string& text)
 {
     // Lines on the clipboard end as on a terminal.
-    if (MessageChoice(viewer.Window, text, {"Panoya Kopyala (Ctrl + C)", "Kapat (Enter)"}, U"\x03\r") == 3)
+    // Escape closes it too, as it does every other box.
+    if (MessageChoice(viewer.Window, text, {"Panoya Kopyala (Ctrl + C)", "Kapat (Enter)"}, U"\x03\r", {}, true) == 3)
         Clipboard().SetAsText(StringReplaceAll(text, "\r\n", "\n") + "\n");
 }
 

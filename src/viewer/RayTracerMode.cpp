@@ -97,10 +97,19 @@ std::optional<TTracerChoice> AskTracer(TTarnWindow& window)
 
     TTracerChoice choice;
     choice.PathTracer = answer == U'p';
-    choice.Depth =
-        MessageInputCardinal(window, "Işın izleme derinliği (klasikte azami, yol izleyicide asgari):", choice.Depth);
-    if (choice.PathTracer)
-        choice.Samples = MessageInputCardinal(window, "Piksel başına kaç örnek (birincil olmayan)?", choice.Samples);
+    // Escape at either number gives up as it does at the first question.
+    const auto depth = MessageInputQueryCardinal(
+        window, "Işın izleme derinliği (klasikte azami, yol izleyicide asgari):", choice.Depth);
+    if (!depth)
+        return {};
+    choice.Depth = *depth;
+    if (choice.PathTracer) {
+        const auto samples =
+            MessageInputQueryCardinal(window, "Piksel başına kaç örnek (birincil olmayan)?", choice.Samples);
+        if (!samples)
+            return {};
+        choice.Samples = *samples;
+    }
     return choice;
 }
 

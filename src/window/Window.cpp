@@ -27,11 +27,12 @@
 namespace tarn {
 namespace {
 
-TVector2 EndOfText(const TTarnEdit& edit)
+TVector2 CaretPosition(const TTarnEdit& edit)
 {
+    const std::string_view typed = std::string_view(edit.Text()).substr(0, edit.Line().Caret());
     const std::string shown = edit.PasswordChar() == 0
-                                  ? edit.Text()
-                                  : CodePointsToUtf8(std::u32string(StringLength(edit.Text()), edit.PasswordChar()));
+                                  ? std::string(typed)
+                                  : CodePointsToUtf8(std::u32string(StringLength(typed), edit.PasswordChar()));
     return edit.LocalToContainerPosition(TVector2(edit.Font().TextWidth(shown) / edit.UIScale(), 0));
 }
 
@@ -298,7 +299,7 @@ TPixelPosition TTarnWindow::TarnToLeftTopInt(const TVector2& position) const
 TPixelPosition TTarnWindow::InputMethodPosition() noexcept
 {
     if (const auto* edit = dynamic_cast<const TTarnEdit*>(FContainer->FocusFront()))
-        return TarnToLeftTopInt(EndOfText(*edit));
+        return TarnToLeftTopInt(CaretPosition(*edit));
 
     constexpr float BelowPointer = 25;
     return TarnToLeftTopInt(MousePosition() - TVector2(0, BelowPointer));

@@ -274,6 +274,94 @@ TEST_F(Controls, InputDialogTakesWholeCharacters)
     EXPECT_EQ(Screen.ViewStackCount(), 0u);
 }
 
+TEST(EditedLine, KeysMoveSelectAndReplace)
+{
+    using enum TModifierKey;
+    struct TStep {
+        TKey Key;
+        std::string KeyString;
+        TModifierKeys Modifiers;
+        /// The text after the step, with [ and ] around the selection, or | at the caret.
+        std::string Expected;
+    };
+    const std::vector<TStep> steps = {
+        {keyHome, "", {}, "|çağ"},
+        {keyNone, "x", {}, "x|çağ"},
+        {keyArrowRight, "", mkShift, "x[ç]ağ"},
+        {keyNone, "ü", {}, "xü|ağ"},
+        {keyEnd, "", mkShift, "xü[ağ]"},
+        {keyArrowLeft, "", {}, "xü|ağ"},
+        {keyArrowLeft, "", mkShift, "x[ü]ağ"},
+        {keyBackSpace, "\b", {}, "x|ağ"},
+        {keyDelete, "\x7F", {}, "x|ğ"},
+        {keyArrowRight, "", {}, "xğ|"},
+        {keyArrowRight, "", {}, "xğ|"},
+        {keyA, "\x01", mkCtrl, "[xğ]"},
+        {keyNone, "file:///b.x3dv", {}, "file:///b.x3dv|"},
+        {keyHome, "", mkShift, "[file:///b.x3dv]"},
+        {keyEnd, "", {}, "file:///b.x3dv|"},
+    };
+
+    TEditedLine line;
+    line.SetText("çağ");
+    for (const TStep& step : steps) {
+        line.Press(InputKey({}, step.Key, step.KeyString, step.Modifiers), AllChars, 0);
+        std::string shown = line.Text();
+        if (line.HasSelection()) {
+            shown.insert(line.SelectionEnd(), "]");
+            shown.insert(line.SelectionStart(), "[");
+        } else
+            shown.insert(line.Caret(), "|");
+        EXPECT_EQ(shown, step.Expected) << static_cast<int>(step.Key) << " " << step.KeyString;
+    }
+}
+
+TEST(EditedLine, ClipboardWorksOnTheSelectionOrTheWholeText)
+{
+    using enum TModifierKey;
+    const auto ctrl = [](TKey key) { return InputKey({}, key, "", mkCtrl); };
+    TEditedLine line;
+    line.SetText("bir iki");
+    line.Press(ctrl(keyC), AllChars, 0);
+    EXPECT_EQ(Clipboard().GetAsText(), "bir iki");
+
+    line.Press(InputKey({}, keyHome, ""), AllChars, 0);
+    for (int i = 0; i < 3; ++i)
+        line.Press(InputKey({}, keyArrowRight, "", mkShift), AllChars, 0);
+    EXPECT_EQ(line.Press(ctrl(keyX), AllChars, 0), TTextEdit::Changed);
+    EXPECT_EQ(line.Text(), " iki");
+    EXPECT_EQ(Clipboard().GetAsText(), "bir");
+
+    // With nothing selected a paste replaces all, as an address pasted into a prompt does.
+    line.Press(ctrl(keyV), AllChars, 0);
+    EXPECT_EQ(line.Text(), "bir");
+    // Typing over a selection counts the characters that stay.
+    line.Press(InputKey({}, keyArrowLeft, "", mkShift), AllChars, 0);
+    EXPECT_EQ(line.Press(InputKey({}, keyNone, "xyz"), AllChars, 3), TTextEdit::Changed);
+    EXPECT_EQ(line.Text(), "bix");
+    EXPECT_EQ(line.Press(InputKey({}, keyNone, "y"), AllChars, 3), TTextEdit::NotHandled);
+}
+
+TEST_F(Controls, TypedAddressReplacesTheSelectedOne)
+{
+    TViewDialogInput dialog;
+    dialog.CanCancel = true;
+    dialog.SetAnswer("file:///a/scene.x3dv");
+    Screen.PushView(&dialog);
+
+    Screen.PressKey(keyCtrl);
+    Screen.TypeKey(keyA, "\x01");
+    Screen.ReleaseKey(keyCtrl);
+    Screen.TypeKey(keyNone, "file:///a/second.x3dv");
+    Screen.TypeKey(keyHome);
+    Screen.TypeKey(keyNone, "x");
+    Screen.TypeKey(keyEnd);
+    Screen.TypeKey(keyBackSpace, "\b");
+    Screen.TypeKey(keyEnter, "\r");
+    EXPECT_EQ(dialog.Answer(), "xfile:///a/second.x3d");
+    EXPECT_FALSE(dialog.AnswerCancelled());
+}
+
 TEST_F(Controls, ChoiceDialogIgnoresCase)
 {
     TViewDialogChoice dialog;

@@ -305,6 +305,15 @@ TEST_F(EventsHandler, ReportsGoToTheClipboardWithDotsForDecimals)
     EXPECT_THAT(report(105), testing::HasSubstr(" \"\" \"-rt.png\" \\\n"));
     EXPECT_THAT(report(121), testing::StartsWith("\"\" sahne bilgisi:"));
 
+    // Escape closes every report, the scene information, the About box and the warnings, without copying.
+    for (const int item : {121, 131, 21}) {
+        Clipboard().SetAsText({});
+        Type("\x1b\x03");
+        Viewer.EventsHandler.RunCommand(item);
+        EXPECT_EQ(Clipboard().GetAsText(), "") << item;
+        Application().ProcessAllMessages();
+    }
+
     Load(R"(#X3D V3.2 utf8
 PROFILE Interchange
 Transform { translation 1.5 0 0 children Shape { geometry Box { size 2 4 0.5 } } })");

@@ -186,11 +186,13 @@ TEST_F(RayTracerMode, ShowsThePictureAsItGrowsAndSavesItWhenDone)
 
 TEST_F(RayTracerMode, StopsAtTheNextTenthRowAndGivesTheWindowBack)
 {
-    // Escape at the first question changes nothing.
-    Type("\x1b");
-    Viewer.EventsHandler.RunCommand(125);
-    EXPECT_THAT(TracerCaptions(Backend.Captions), testing::IsEmpty());
-    ExpectWindowGivenBack();
+    // Escape at any question changes nothing: the choice of tracer, the depth, the samples.
+    for (const std::string_view typed : {"\x1b", "c\x1b", "p\r\x1b"}) {
+        Type(typed);
+        Viewer.EventsHandler.RunCommand(125);
+        EXPECT_THAT(TracerCaptions(Backend.Captions), testing::IsEmpty()) << typed;
+        ExpectWindowGivenBack();
+    }
 
     // The classic tracer, depth 1; Escape waits in the queue until the window answers.
     Type("c\b1\r\x1b");

@@ -267,5 +267,35 @@ TEST_F(Inspector, MovesTheProfilerCheckboxesBelowInANarrowWindow)
     EXPECT_EQ(Find<TTarnLabel>("LabelFps").Caption(), "FPS = 60.0");
 }
 
+TEST_F(Inspector, LaysOutItsPanelsWithoutOverlap)
+{
+    for (const auto& [width, height] : {std::pair(1024, 768), {800, 600}, {640, 480}}) {
+        Container.Resize(width, height);
+        Container.Tick();
+        Container.Tick();
+        const std::vector<std::pair<const char*, const TTarnUserInterface*>> panels = {
+            {"options", &Find<TTarnUserInterface>("RectOptions")},
+            {"log", &Find<TTarnUserInterface>("RectLog")},
+            {"profiler", &Find<TTarnUserInterface>("RectProfiler")},
+            {"hierarchy", &Opened->Hierarchy()},
+            {"properties", &Opened->Properties()},
+        };
+        const auto overlap = [](const TFloatRectangle& a, const TFloatRectangle& b) {
+            return std::min(a.Right(), b.Right()) > std::max(a.Left, b.Left) &&
+                   std::min(a.Top(), b.Top()) > std::max(a.Bottom, b.Bottom);
+        };
+        for (size_t i = 0; i < panels.size(); ++i)
+            for (size_t j = i + 1; j < panels.size(); ++j)
+                EXPECT_FALSE(overlap(panels[i].second->RenderRect(), panels[j].second->RenderRect()))
+                    << panels[i].first << " and " << panels[j].first << " at " << width << 'x' << height;
+
+        // What the options hold fits in them, and the profiler's title stops before its close button.
+        const TFloatRectangle options = panels[0].second->RenderRect();
+        EXPECT_TRUE(options.Contains(Find<TTarnUserInterface>("GroupOptions").RenderRect())) << width;
+        const TFloatRectangle title = Find<TTarnUserInterface>("LabelProfilerHeader").RenderRect();
+        EXPECT_LE(title.Right(), Find<TTarnUserInterface>("ButtonProfilerHide").RenderRect().Left) << width;
+    }
+}
+
 } // namespace
 } // namespace tarn

@@ -43,6 +43,14 @@ const TComponentClass& TTarnEdit::StaticClass()
     return description;
 }
 
+void TTarnEdit::SetText(const std::string& value)
+{
+    if (value == FLine.Text())
+        return;
+    FLine.SetText(value);
+    VisibleChange(chRender);
+}
+
 void TTarnEdit::DoChange()
 {
     FCaret.Restart();
@@ -60,9 +68,13 @@ bool TTarnEdit::Press(const TInputPressRelease& event)
     if (event.IsMouseButton(TTarnMouseButton::buttonLeft) && UsesOnScreenKeyboard())
         TakeOnScreenKeyboard();
 
-    const TTextEdit edit = EditText(FText, event, AllowedChars, MaxLength);
+    const TTextEdit edit = FLine.Press(event, AllowedChars, MaxLength);
     if (edit == TTextEdit::Changed)
         DoChange();
+    else if (edit == TTextEdit::Unchanged) {
+        FCaret.Restart();
+        VisibleChange(chRender);
+    }
     return edit != TTextEdit::NotHandled;
 }
 
@@ -91,7 +103,7 @@ void TTarnEdit::SetFocused(bool value)
         return;
 
     if (value)
-        ShowOnScreenKeyboard(*this, FText, FPasswordChar != 0);
+        ShowOnScreenKeyboard(*this, Text(), FPasswordChar != 0);
     else
         HideOnScreenKeyboard(*this);
 }
@@ -144,17 +156,16 @@ void TTarnEdit::Render()
     RenderText(inner.Grow(-scale * (FPaddingHorizontal + FPadding), 0));
 }
 
-std::string TTarnEdit::ShownText() const
+std::string TTarnEdit::ShownText(size_t bytes) const
 {
-    if (FText.empty())
-        return FPlaceholder;
-    return FPasswordChar == 0 ? FText : CodePointsToUtf8(std::u32string(StringLength(FText), FPasswordChar));
+    const std::string_view text = std::string_view(Text()).substr(0, bytes);
+    return FPasswordChar == 0 ? std::string(text) : CodePointsToUtf8(std::u32string(StringLength(text), FPasswordChar));
 }
 
 void TTarnEdit::RenderText(const TFloatRectangle& area) const
 {
     TTarnAbstractFont& font = Font();
-    const std::string text = ShownText();
+    const std::string text = Text().empty() ? FPlaceholder : ShownText(std::string::npos);
     const TFloatRectangle line(0, 0, font.TextWidth(text), font.Height());
 
     float x = line.AlignCore(FAlignment, area, FAlignment);
@@ -166,10 +177,18 @@ void TTarnEdit::RenderText(const TFloatRectangle& area) const
     scissor.Rect = area.Round();
     scissor.SetEnabled(true);
 
+    const auto offset = [&](size_t bytes) { return font.TextWidth(ShownText(bytes)); };
+    if (HasCaret() && FLine.HasSelection()) {
+        const float left = x + offset(FLine.SelectionStart());
+        DrawRectangle(TFloatRectangle{left, area.Center().Y - line.Height / 2, x + offset(FLine.SelectionEnd()) - left,
+                                      line.Height},
+                      SelectionColor);
+    }
+
     const TTarnColor& textColor = HasCaret() ? FFocusedColor : FUnfocusedColor;
-    font.Print(x, y, FText.empty() ? FPlaceholderColor : textColor, text);
+    font.Print(x, y, Text().empty() ? FPlaceholderColor : textColor, text);
     if (HasCaret() && FCaret.Shown())
-        font.Print(FText.empty() ? x : x + line.Width, y, FFocusedColor, TCaretBlink::Text);
+        font.Print(x + offset(FLine.Caret()), y, FFocusedColor, TCaretBlink::Text);
 }
 
 TEditorResize TTarnEdit::EditorAllowResize() const
@@ -182,8 +201,8 @@ TEditorResize TTarnEdit::EditorAllowResize() const
 
 void TTarnEdit::TranslateProperties(const TTranslatePropertyEvent& translate)
 {
-    if (TextTranslate && !FText.empty())
-        SetText(translate(*this, "Text", FText));
+    if (TextTranslate && !Text().empty())
+        SetText(translate(*this, "Text", Text()));
     if (PlaceholderTranslate && !FPlaceholder.empty())
         SetPlaceholder(translate(*this, "Placeholder", FPlaceholder));
 }

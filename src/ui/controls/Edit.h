@@ -5,7 +5,7 @@
 
 namespace tarn {
 
-/// A box for one line of text, which is edited at its end.
+/// A box for one line of text, edited as TEditedLine tells.
 class TTarnEdit : public TTarnUserInterfaceFont {
     TARN_COMPONENT
 
@@ -15,8 +15,10 @@ class TTarnEdit : public TTarnUserInterfaceFont {
     /// Called after each change by the user.
     TUiNotifyEvent OnChange;
 
-    const std::string& Text() const { return FText; }
-    void SetText(const std::string& value) { Change(FText, value, chRender); }
+    const std::string& Text() const { return FLine.Text(); }
+    /// Puts the caret at the end.
+    void SetText(const std::string& value);
+    const TEditedLine& Line() const { return FLine; }
     bool TextTranslate = true;
 
     /// Shown while the text is empty.
@@ -67,7 +69,7 @@ class TTarnEdit : public TTarnUserInterfaceFont {
     void Render() override;
 
     TEditorResize EditorAllowResize() const override;
-    std::string GetInternalText() const override { return FText; }
+    std::string GetInternalText() const override { return Text(); }
     void SetInternalText(const std::string& text) override { SetText(text); }
     void TranslateProperties(const TTranslatePropertyEvent& translate) override;
 
@@ -80,10 +82,11 @@ private:
     bool UsesOnScreenKeyboard() const;
     void TakeOnScreenKeyboard();
     const TBorder& FrameSides() const;
-    std::string ShownText() const;
+    /// The first `bytes` of the text, as it is shown.
+    std::string ShownText(size_t bytes) const;
     void RenderText(const TFloatRectangle& area) const;
 
-    std::string FText;
+    TEditedLine FLine;
     std::string FPlaceholder;
     char32_t FPasswordChar = 0;
     THorizontalPosition FAlignment = THorizontalPosition::hpLeft;

@@ -2,6 +2,7 @@
 
 #include "fonts/AbstractFont.h"
 #include "fonts/richtext/RichText.h"
+#include "glbase/Primitives2D.h"
 #include "ui/Theme.h"
 #include "ui/controls/ScrollView.h"
 
@@ -53,10 +54,23 @@ void TDialogBox::Initialize(TContent content)
 
 void TDialogBox::SetInputText(std::string text)
 {
-    FInputText = std::move(text);
+    FInput.SetText(std::move(text));
     FCaret.Restart();
     if (Container())
         UpdateSizes();
+}
+
+TTextEdit TDialogBox::EditInput(const TInputPressRelease& event, const TCharSet& allowedChars, uint32_t maxLength)
+{
+    const TTextEdit edit = FInput.Press(event, allowedChars, maxLength);
+    if (edit == TTextEdit::NotHandled)
+        return edit;
+
+    FCaret.Restart();
+    if (edit == TTextEdit::Changed && Container())
+        UpdateSizes();
+    VisibleChange(chRender);
+    return edit;
 }
 
 void TDialogBox::Update(float secondsPassed, bool& handleInput)
@@ -108,10 +122,22 @@ void TDialogBox::WrapTexts()
 
     FWrappedInput.clear();
     if (FContent.DrawInputText) {
-        font.BreakLines(FInputText, FWrappedInput, wrapWidth);
-        if (FWrappedInput.empty())
-            FWrappedInput.emplace_back();
-        FMaxLineWidth = std::max(FMaxLineWidth, font.MaxTextWidth(FWrappedInput) + font.TextWidth(TCaretBlink::Text));
+        const std::string& input = FInput.Text();
+        size_t start = 0;
+        for (float width = 0;; width = 0) {
+            const auto lineBreak = font.FindLineBreak(std::string_view(input).substr(start), width, wrapWidth);
+            if (!lineBreak) {
+                FWrappedInput.push_back({start, input.size()});
+                break;
+            }
+            FWrappedInput.push_back({start, start + lineBreak->End});
+            start += lineBreak->Next;
+        }
+        float widest = 0;
+        for (const TInputLine& line : FWrappedInput)
+            widest =
+                std::max(widest, font.TextWidth(std::string_view(input).substr(line.Start, line.End - line.Start)));
+        FMaxLineWidth = std::max(FMaxLineWidth, widest + font.TextWidth(TCaretBlink::Text));
     }
     FScrolledLinesCount = FWrappedText->Count() + FWrappedInput.size();
 }
@@ -190,13 +216,34 @@ void TDialogBox::RenderTexts(const TFloatRectangle& rect) const
 void TDialogBox::RenderInputLine(size_t index, const TFloatRectangle& line) const
 {
     TTarnAbstractFont& font = Font();
-    const std::string& text = FWrappedInput[index];
-    const std::string withCaret = index + 1 == FWrappedInput.size() ? text + std::string(TCaretBlink::Text) : text;
+    const std::string_view input = FInput.Text();
+    const TInputLine& range = FWrappedInput[index];
+    const std::string_view text = input.substr(range.Start, range.End - range.Start);
+    const auto offset = [&](size_t position) {
+        return font.TextWidth(input.substr(range.Start, std::clamp(position, range.Start, range.End) - range.Start));
+    };
 
-    // The caret has its room even while it is hidden, so that the line stays still.
-    const TFloatRectangle block(0, 0, font.TextWidth(withCaret), line.Height);
+    // The last line keeps room for the caret at its end even while it is hidden, so that the line stays still.
+    const bool last = index + 1 == FWrappedInput.size();
+    const float caretWidth = font.TextWidth(TCaretBlink::Text);
+    const TFloatRectangle block(0, 0, font.TextWidth(text) + (last ? caretWidth : 0), line.Height);
     const float x = block.AlignCore(FContent.Alignment, line, FContent.Alignment);
-    font.Print(x, line.Bottom, Theme().MessageInputTextColor, FCaret.Shown() ? withCaret : text);
+
+    if (FInput.HasSelection() && FInput.SelectionStart() <= range.End && FInput.SelectionEnd() >= range.Start) {
+        const float left = x + offset(FInput.SelectionStart());
+        // Where the line was broken at a selected space, the space shows as selected.
+        const bool brokenInside = !last && FInput.SelectionEnd() > range.End;
+        const float right = x + offset(FInput.SelectionEnd()) + (brokenInside ? font.TextWidth(" ") : 0);
+        if (right > left)
+            DrawRectangle(TFloatRectangle{left, line.Bottom, right - left, line.Height}, SelectionColor);
+    }
+    font.Print(x, line.Bottom, Theme().MessageInputTextColor, text);
+
+    // The caret belongs to the later of two lines that it could end or begin.
+    const size_t caret = FInput.Caret();
+    const bool caretHere = caret >= range.Start && (last ? caret <= range.End : caret < FWrappedInput[index + 1].Start);
+    if (caretHere && FCaret.Shown())
+        font.Print(x + offset(caret), line.Bottom, Theme().MessageInputTextColor, TCaretBlink::Text);
 }
 
 } // namespace tarn

@@ -26,8 +26,10 @@ public:
 
     void Initialize(TContent content);
 
-    const std::string& InputText() const { return FInputText; }
+    const std::string& InputText() const { return FInput.Text(); }
     void SetInputText(std::string text);
+    /// Edits the typed text as an edit box does.
+    TTextEdit EditInput(const TInputPressRelease& event, const TCharSet& allowedChars, uint32_t maxLength);
 
     bool CapturesEventsAtPosition(const TVector2&) const override { return true; }
     void Update(float secondsPassed, bool& handleInput) override;
@@ -52,14 +54,20 @@ private:
     void RenderTexts(const TFloatRectangle& rect) const;
     void RenderInputLine(size_t index, const TFloatRectangle& line) const;
 
+    /// A line of the wrapped input, in bytes of it.
+    struct TInputLine {
+        size_t Start;
+        size_t End;
+    };
+
     TContent FContent;
-    std::string FInputText;
+    TEditedLine FInput;
     TCaretBlink FCaret;
     TTarnScrollView& FScrollView;
 
     /// Null while the layout is out of date.
     std::unique_ptr<TRichText> FWrappedText;
-    TTarnStringList FWrappedInput;
+    std::vector<TInputLine> FWrappedInput;
     /// In pixels.
     float FMaxLineWidth = 0;
     size_t FScrolledLinesCount = 0;

@@ -136,11 +136,10 @@ void TViewDialogInput::Cancel()
 
 void TViewDialogInput::Edit(const TInputPressRelease& event)
 {
-    std::string text = Answer();
     if (IsBackSpace(event) && event.ModifiersDown.Contains(TModifierKey::mkCtrl))
         SetAnswer({});
-    else if (EditText(text, event, AllowedChars, MaxLength) == TTextEdit::Changed)
-        SetAnswer(std::move(text));
+    else
+        EditInput(event, AllowedChars, MaxLength);
 }
 
 bool TViewDialogInput::Press(const TInputPressRelease& event)

@@ -55,6 +55,11 @@ void TViewDialog::SetInputText(std::string text)
     FDialog.SetInputText(std::move(text));
 }
 
+TTextEdit TViewDialog::EditInput(const TInputPressRelease& event, const TCharSet& allowedChars, uint32_t maxLength)
+{
+    return FDialog.EditInput(event, allowedChars, maxLength);
+}
+
 bool TViewDialog::ShowsScreenshot() const
 {
     return Background && BackgroundScreenshot && FBackgroundColor.W != 1;

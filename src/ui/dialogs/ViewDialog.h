@@ -2,6 +2,7 @@
 
 #include "base/text/Strings.h"
 #include "ui/View.h"
+#include "ui/text/TextEditing.h"
 
 namespace tarn {
 
@@ -49,6 +50,7 @@ protected:
     virtual bool DrawInputText() const { return false; }
     const std::string& InputText() const;
     void SetInputText(std::string text);
+    TTextEdit EditInput(const TInputPressRelease& event, const TCharSet& allowedChars, uint32_t maxLength);
 
     void DoAnswered();
 

@@ -34,36 +34,6 @@ std::string KeepAllowed(std::string_view text, const TCharSet& allowedChars)
     return kept;
 }
 
-TTextEdit RemoveLastCharacter(std::string& text)
-{
-    if (text.empty())
-        return TTextEdit::Unchanged;
-
-    text.resize(StringCopy(text, 0, StringLength(text) - 1).size());
-    return TTextEdit::Changed;
-}
-
-TTextEdit CopyToClipboard(std::string& text, bool cut)
-{
-    if (text.empty())
-        return TTextEdit::Unchanged;
-
-    Clipboard().SetAsText(text);
-    if (!cut)
-        return TTextEdit::Unchanged;
-    text.clear();
-    return TTextEdit::Changed;
-}
-
-TTextEdit Append(std::string& text, std::string_view typed, uint32_t maxLength)
-{
-    if (maxLength != 0)
-        typed = StringCopy(typed, 0, maxLength - std::min<size_t>(maxLength, StringLength(text)));
-
-    text += typed;
-    return typed.empty() ? TTextEdit::NotHandled : TTextEdit::Changed;
-}
-
 } // namespace
 
 bool IsBackSpace(const TInputPressRelease& event)
@@ -71,22 +41,121 @@ bool IsBackSpace(const TInputPressRelease& event)
     return event.IsKey("\b") || event.IsKey(TKey::keyBackSpace);
 }
 
-TTextEdit EditText(std::string& text, const TInputPressRelease& event, const TCharSet& allowedChars, uint32_t maxLength)
+void TEditedLine::SetText(std::string text)
+{
+    FText = std::move(text);
+    FCaret = FAnchor = FText.size();
+}
+
+std::string_view TEditedLine::SelectedText() const
+{
+    return std::string_view(FText).substr(SelectionStart(), SelectionEnd() - SelectionStart());
+}
+
+void TEditedLine::SelectAll()
+{
+    FAnchor = 0;
+    FCaret = FText.size();
+}
+
+size_t TEditedLine::Previous(size_t position) const
+{
+    if (position == 0)
+        return 0;
+    do
+        --position;
+    while (position > 0 && (static_cast<unsigned char>(FText[position]) & 0xC0) == 0x80);
+    return position;
+}
+
+size_t TEditedLine::Next(size_t position) const
+{
+    if (position >= FText.size())
+        return FText.size();
+    do
+        ++position;
+    while (position < FText.size() && (static_cast<unsigned char>(FText[position]) & 0xC0) == 0x80);
+    return position;
+}
+
+TTextEdit TEditedLine::Move(size_t to, bool select)
+{
+    FCaret = to;
+    if (!select)
+        FAnchor = to;
+    return TTextEdit::Unchanged;
+}
+
+TTextEdit TEditedLine::Replace(size_t start, size_t end, std::string_view with)
+{
+    FText.replace(start, end - start, with);
+    FCaret = FAnchor = start + with.size();
+    return TTextEdit::Changed;
+}
+
+TTextEdit TEditedLine::RemoveOrSelection(bool forward)
+{
+    if (HasSelection())
+        return Replace(SelectionStart(), SelectionEnd(), {});
+    const size_t other = forward ? Next(FCaret) : Previous(FCaret);
+    if (other == FCaret)
+        return TTextEdit::Unchanged;
+    return Replace(std::min(other, FCaret), std::max(other, FCaret), {});
+}
+
+TTextEdit TEditedLine::Copy(bool cut)
+{
+    if (FText.empty())
+        return TTextEdit::Unchanged;
+    if (!HasSelection())
+        SelectAll();
+
+    Clipboard().SetAsText(std::string(SelectedText()));
+    return cut ? Replace(SelectionStart(), SelectionEnd(), {}) : TTextEdit::Unchanged;
+}
+
+TTextEdit TEditedLine::Press(const TInputPressRelease& event, const TCharSet& allowedChars, uint32_t maxLength)
 {
     using enum TKey;
     constexpr TModifierKeys Ctrl = TModifierKey::mkCtrl;
+    const bool select = event.ModifiersDown.Contains(TModifierKey::mkShift);
 
     if (event.EventType != TInputPressReleaseType::itKey)
         return TTextEdit::NotHandled;
     if (IsBackSpace(event))
-        return RemoveLastCharacter(text);
-    if (event.IsKey(keyC, Ctrl) || event.IsKey(keyX, Ctrl))
-        return CopyToClipboard(text, event.Key == keyX);
-    if (event.IsKey(keyV, Ctrl)) {
-        text = KeepAllowed(Clipboard().GetAsText(), allowedChars);
-        return TTextEdit::Changed;
+        return RemoveOrSelection(false);
+    if (event.IsKey(keyDelete))
+        return RemoveOrSelection(true);
+    if (event.IsKey(keyArrowLeft))
+        return Move(HasSelection() && !select ? SelectionStart() : Previous(FCaret), select);
+    if (event.IsKey(keyArrowRight))
+        return Move(HasSelection() && !select ? SelectionEnd() : Next(FCaret), select);
+    if (event.IsKey(keyHome))
+        return Move(0, select);
+    if (event.IsKey(keyEnd))
+        return Move(FText.size(), select);
+    if (event.IsKey(keyA, Ctrl)) {
+        SelectAll();
+        return TTextEdit::Unchanged;
     }
-    return Append(text, KeepAllowed(event.KeyString, allowedChars), maxLength);
+    if (event.IsKey(keyC, Ctrl) || event.IsKey(keyX, Ctrl))
+        return Copy(event.Key == keyX);
+    if (event.IsKey(keyV, Ctrl)) {
+        const std::string pasted = KeepAllowed(Clipboard().GetAsText(), allowedChars);
+        if (!HasSelection())
+            return Replace(0, FText.size(), pasted);
+        return Replace(SelectionStart(), SelectionEnd(), pasted);
+    }
+
+    const std::string allowed = KeepAllowed(event.KeyString, allowedChars);
+    std::string_view typed = allowed;
+    if (maxLength != 0) {
+        const size_t kept = StringLength(FText) - StringLength(SelectedText());
+        typed = StringCopy(typed, 0, maxLength - std::min<size_t>(maxLength, kept));
+    }
+    if (typed.empty())
+        return TTextEdit::NotHandled;
+    return Replace(SelectionStart(), SelectionEnd(), typed);
 }
 
 TTarnStringList CaptionToLines(std::string_view caption)

@@ -5,6 +5,7 @@
 #include "base/component/Design.h"
 #include "base/component/Property.h"
 #include "base/text/Format.h"
+#include "base/text/Unicode.h"
 #include "base/time/FrameProfiler.h"
 #include "base/url/FileMonitor.h"
 #include "glbase/Primitives2D.h"
@@ -87,6 +88,8 @@ TTarnInspector::TTarnInspector() : FDesign(std::make_unique<TTarnComponent>())
     };
     find("SafeBorderContainer", SafeBorderContainer);
     find("RectOptions", RectOptions);
+    find("GroupOptions", GroupOptions);
+    find("ButtonProfilerHide", ButtonProfilerHide);
     find("RectStatsMore", RectStatsMore);
     find("RectProfiler", RectProfiler);
     find("RectLog", RectLog);
@@ -405,6 +408,49 @@ void TTarnInspector::RenderProfilerGraph()
         DrawPrimitive2D(TPrimitiveMode::pmLineStrip, strip, {0, 0.7f, 0, 1});
 }
 
+void TTarnInspector::LayoutPanels()
+{
+    // The options are as large as what they hold, or their share of the screen when that is more; the hierarchy above
+    // them and the log beside them give way.
+    constexpr float Share = 0.25f;
+    const float width = SafeBorderContainer->EffectiveWidthForChildren();
+    const float height = SafeBorderContainer->EffectiveHeightForChildren();
+    const TBorder& border = RectOptions->Border();
+    const float optionsWidth =
+        std::min(width, std::max(Share * width, GroupOptions->EffectiveWidth() + border.TotalWidth()));
+    const float optionsHeight =
+        std::min(height, std::max(Share * height, GroupOptions->EffectiveHeight() + border.TotalHeight()));
+    RectOptions->SetWidthFraction(0);
+    RectOptions->SetWidth(optionsWidth);
+    RectOptions->SetHeightFraction(0);
+    RectOptions->SetHeight(optionsHeight);
+
+    const bool options = RectOptions->Exists();
+    RectLog->SetWidthFraction(0);
+    RectLog->SetWidth(options ? width - optionsWidth : (1 - Share) * width);
+    RectHierarchy->SetHeightFraction(0);
+    RectHierarchy->SetHeight(height - (options ? optionsHeight : Share * height));
+}
+
+void TTarnInspector::FitProfilerTitle(const std::string& title)
+{
+    // A long frame rate would run under the close button and into the next panel: it ends in "..." instead.
+    const float room = HeaderProfiler->EffectiveWidth() - ButtonProfilerHide->EffectiveWidth();
+    LabelProfilerHeader->SetCaption(title);
+    if (LabelProfilerHeader->EffectiveWidth() <= room)
+        return;
+
+    size_t fits = 0;
+    size_t tooLong = StringLength(title);
+    const auto cut = [&](size_t length) { return std::string(StringCopy(title, 0, length)) + "..."; };
+    while (tooLong - fits > 1) {
+        const size_t middle = (fits + tooLong) / 2;
+        LabelProfilerHeader->SetCaption(cut(middle));
+        (LabelProfilerHeader->EffectiveWidth() <= room ? fits : tooLong) = middle;
+    }
+    LabelProfilerHeader->SetCaption(cut(fits));
+}
+
 void TTarnInspector::LayoutProfilerHeader()
 {
     const float available = HeaderProfiler->EffectiveWidth() - CheckboxProfilerMore->EffectiveWidth() -
@@ -515,7 +561,8 @@ void TTarnInspector::Update(float secondsPassed, bool& handleInput)
     if (!Container())
         return;
     TTarnContainer& container = *Container();
-    LabelProfilerHeader->SetCaption("Profiler | Current FPS: " + container.Fps().ToString());
+    const std::string profilerTitle = "Profiler | Current FPS: " + container.Fps().ToString();
+    LabelProfilerHeader->SetCaption(profilerTitle);
     UpdateStatistics();
     const std::string inspectorInput = InputInspector.ToString();
     LabelInspectorHelp->SetExists(!inspectorInput.empty());
@@ -534,7 +581,9 @@ void TTarnInspector::Update(float secondsPassed, bool& handleInput)
     SafeBorderContainer->Border().SetRight(safe.Right());
     SafeBorderContainer->Border().SetBottom(safe.Bottom());
     SafeBorderContainer->Border().SetLeft(safe.Left());
+    LayoutPanels();
     LayoutProfilerHeader();
+    FitProfilerTitle(profilerTitle);
     RectStatsMore->SetTranslation(
         {RectProfiler->EffectiveRect().Left, RectProfiler->Translation().Y - RectProfiler->EffectiveHeight()});
 }

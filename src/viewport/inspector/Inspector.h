@@ -70,7 +70,9 @@ private:
     void ClearLog();
     void ShowPanels();
     void ApplyOpacity(float opacity);
+    void LayoutPanels();
     void LayoutProfilerHeader();
+    void FitProfilerTitle(const std::string& title);
     void RenderProfilerGraph();
     void UpdateStatistics();
     TTarnViewport* CurrentViewport() const;
@@ -94,6 +96,7 @@ private:
 
     TTarnUserInterface* SafeBorderContainer = nullptr;
     TTarnRectangleControl* RectOptions = nullptr;
+    TTarnUserInterface* GroupOptions = nullptr;
     TTarnRectangleControl* RectStatsMore = nullptr;
     TTarnRectangleControl* RectProfiler = nullptr;
     TTarnRectangleControl* RectLog = nullptr;
@@ -114,6 +117,7 @@ private:
     TTarnButton* ButtonPropertiesShow = nullptr;
     TTarnButton* ButtonLogShow = nullptr;
     TTarnButton* ButtonProfilerShow = nullptr;
+    TTarnButton* ButtonProfilerHide = nullptr;
     TTarnCheckbox* CheckboxFileMonitorEnabled = nullptr;
     TTarnCheckbox* CheckboxUiBatching = nullptr;
     TTarnCheckbox* CheckboxProfilerDetailsInLog = nullptr;
