@@ -11,9 +11,45 @@
 #include "scene/shapes/ShapeTriangles.h"
 #include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/environmentaleffects/FogNode.h"
-#include "x3d/nodes/texturing/AbstractTextureNode.h"
+#include "x3d/nodes/texturing/AbstractSingleTextureNode.h"
+
+#include <cmath>
 
 namespace tarn {
+
+namespace {
+
+// The renderer lights a physically based material in linear space: its textures are taken from sRGB with this
+// gamma, and the sum of its lights is brought back for the screen.
+constexpr float Gamma = 2.2f;
+
+TTarnColorRGB ToLinear(const TTarnColorRGB& color)
+{
+    return TTarnColorRGB::Generate([&](int i) { return std::pow(color[i], Gamma); });
+}
+
+TTarnColorRGB ToScreen(const TTarnColorRGB& color)
+{
+    return TTarnColorRGB::Generate([&](int i) { return std::pow(std::max(color[i], 0.0f), 1 / Gamma); });
+}
+
+/// The surface of a physically based material at a point of a triangle. `textureColor` is the main texture's there.
+TPhysicalSurface PhysicalSurface(const TPhysicalMaterialInfo& material, const TTriangle& triangle,
+                                 const TVector3& point, const TTarnColorRGB& textureColor, TTextureReplaces replaced)
+{
+    TPhysicalSurface surface = {.BaseColor = material.MainColorUnder(replaced) * ToLinear(textureColor),
+                                .Metallic = material.Metallic(),
+                                .Roughness = material.Roughness()};
+    // The texture is sampled at the coordinates of the main one, as the tracer knows no others.
+    if (TAbstractSingleTextureNode* texture = material.MetallicRoughnessTexture()) {
+        const TVector4 texel = texture->Color(triangle.ITexCoord(point));
+        surface.Metallic *= texel.Z;
+        surface.Roughness *= texel.Y;
+    }
+    return surface;
+}
+
+} // namespace
 
 TClassicRayTracer::TClassicRayTracer() = default;
 TClassicRayTracer::~TClassicRayTracer() = default;
@@ -50,6 +86,7 @@ TTarnColorRGB TClassicRayTracer::Trace(const TRay& ray, uint32_t depth, const TT
     const TX3DGraphTraverseState& state = TriangleState(triangle);
     const TMaterialInfo* material = state.MaterialInfo();
     const auto* phong = dynamic_cast<const TPhongMaterialInfo*>(material);
+    const auto* physical = dynamic_cast<const TPhysicalMaterialInfo*>(material);
     const TTarnColorRGB mirror = phong ? phong->ReflectionColor() : TTarnColorRGB{};
 
     TVector4 textureColor = {1, 1, 1, 1};
@@ -74,8 +111,12 @@ TTarnColorRGB TClassicRayTracer::Trace(const TRay& ray, uint32_t depth, const TT
         const auto notBlocked = [&](const TLightInstance& light) {
             return OctreeLightNotBlocked(*Octree, light, point, normal, -direction, &triangle, true);
         };
+        const std::optional<TPhysicalSurface> surface =
+            physical ? std::optional(PhysicalSurface(*physical, triangle, point, textureColor.XYZ(), replaced))
+                     : std::nullopt;
         const auto shine = [&](const TLightInstance& light) {
-            color += light.Contribution(point, plane, material, CamPosition, textureColor.XYZ(), replaced);
+            color += surface ? light.PhysicalContribution(point, plane, *surface, CamPosition)
+                             : light.Contribution(point, plane, material, CamPosition, textureColor.XYZ(), replaced);
         };
 
         for (const TLightInstance& light : state.Lights)
@@ -99,6 +140,10 @@ TTarnColorRGB TClassicRayTracer::Trace(const TRay& ray, uint32_t depth, const TT
             }
         }
     }
+
+    // Emissive and lit alike, as the deepest level shows only the former.
+    if (physical && InitialDepth != 0)
+        color = ToScreen(color);
 
     if (FogNode)
         color = FogNode->ApplyFog(color, CamPosition, point, FFogType);

@@ -11,7 +11,7 @@
 #include "scene/shapes/ShapeTriangles.h"
 #include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/environmentaleffects/Abstract3DBackgroundNode.h"
-#include "x3d/nodes/texturing/AbstractTextureNode.h"
+#include "x3d/nodes/texturing/AbstractSingleTextureNode.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -132,6 +132,9 @@ void TRayTracer::PrepareShapes() const
         const TX3DGraphTraverseState& state = TriangleState(triangle);
         if (TAbstractTextureNode* texture = state.MainTexture().Texture)
             texture->Color(TVector4{0, 0, 0, 1});
+        if (const auto* physical = dynamic_cast<const TPhysicalMaterialInfo*>(state.MaterialInfo()))
+            if (TAbstractSingleTextureNode* texture = physical->MetallicRoughnessTexture())
+                texture->Color(TVector4{0, 0, 0, 1});
     });
 }
 

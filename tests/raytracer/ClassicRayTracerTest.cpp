@@ -1,6 +1,7 @@
 #include "raytracer/ClassicRayTracer.h"
 
 #include "RayTracerFixture.h"
+#include "base/text/Format.h"
 #include "support/MathMatchers.h"
 #include "x3d/nodes/environmentaleffects/AbstractBackgroundNode.h"
 #include "x3d/nodes/environmentaleffects/FogNode.h"
@@ -146,6 +147,78 @@ TEST_F(TClassicRayTracerTest, AnOlderModelsTextureTakesThePlaceOfTheMaterialsCol
         Tracer.Execute();
         EXPECT_THAT(Center(), IsNear(expected, 0.01f));
     }
+}
+
+TEST_F(TClassicRayTracerTest, APhysicalMaterialIsLitAsTheRendererLightsIt)
+{
+    // A light from the camera meets the sphere head-on at its centre, where the model reduces to a Lambert term of
+    // 0.96 × 0.96 × base / π and a Fresnel term F times a quarter over π; it sums in linear space and is brought back
+    // with a gamma of 2.2. A metal reflects its own colour, F = base, and diffuses nothing.
+    const auto sphere = [](std::string_view material, std::string_view texture = "") {
+        return FormatDot("DirectionalLight {{ direction 0 0 -1 }} Shape {{ appearance Appearance {{ "
+                         "material PhysicalMaterial {{ {} }} {} }} geometry Sphere {{ }} }}",
+                         material, texture);
+    };
+    const std::string_view grey = "texture PixelTexture { image 1 1 3 0x808080 }";
+    const struct {
+        std::string Model;
+        TVector3 Expected;
+    } cases[] = {
+        {sphere("baseColor 1 0.5 0.25 metallic 0"), {0.5755f, 0.4220f, 0.3109f}},
+        {sphere("baseColor 1 0.5 0.25 metallic 1"), {0.3165f, 0.2310f, 0.1685f}},
+        // The texture's sRGB grey is 0.22 in linear space.
+        {sphere("metallic 0 baseTexture PixelTexture { image 1 1 3 0x808080 }"), {0.2927f, 0.2927f, 0.2927f}},
+        {sphere("metallic 0", grey), {0.2927f, 0.2927f, 0.2927f}},
+        // The blue channel scales the metallic factor: none makes a metal a dielectric.
+        {sphere("baseColor 1 0.5 0.25 metallic 1 "
+                "metallicRoughnessTexture PixelTexture { image 1 1 3 0x00FF00 }"),
+         {0.5755f, 0.4220f, 0.3109f}},
+        {sphere("baseColor 0 0 0 metallic 0 emissiveColor 0.5 0 0"), {0.7318f, 0.0733f, 0.0733f}},
+    };
+    Tracer.InitialDepth = 1;
+    for (const auto& [model, expected] : cases) {
+        SCOPED_TRACE(model);
+        Load(model);
+        Aim(Tracer, {0, 0, 5}, {0, 0, -1}, {0, 1, 0});
+        Tracer.Execute();
+        EXPECT_THAT(Center(), IsNear(expected, 2e-3f));
+    }
+}
+
+TEST_F(TClassicRayTracerTest, APhysicalMaterialDarkensWhereTheLightGrazes)
+{
+    const auto row = [&](std::string_view material) {
+        Load(FormatDot("DirectionalLight {{ direction 0 0 -1 }} Shape {{ appearance Appearance {{ "
+                       "material PhysicalMaterial {{ baseColor 1 0.5 0.25 {} }} }} geometry Sphere {{ }} }}",
+                       material));
+        Image.SetSize(21, 1);
+        // The sphere fills the middle of the row, out to about 80° from the light at its ends.
+        Aim(Tracer, {0, 0, 5}, {0, 0, -1}, {0, 1, 0}, 0.42f);
+        Tracer.InitialDepth = 1;
+        Tracer.Execute();
+        std::vector<TVector3> pixels;
+        for (int x = 10; x < 21; ++x)
+            pixels.push_back(Pixel(x, 0));
+        return pixels;
+    };
+
+    const std::vector<TVector3> dielectric = row("metallic 0 roughness 0.5");
+    ASSERT_NE(dielectric.back(), dielectric.front());
+    EXPECT_EQ(dielectric.back(), (TVector3{})) << "the background";
+    for (size_t i = 0; i + 1 < dielectric.size() && dielectric[i + 1] != TVector3{}; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(dielectric[i].X, dielectric[i + 1].X);
+        // The base colour's hue, not a white or saturated one.
+        EXPECT_GT(dielectric[i].X, dielectric[i].Y);
+        EXPECT_GT(dielectric[i].Y, dielectric[i].Z);
+        EXPECT_LT(dielectric[i].X, 0.99f);
+    }
+
+    // A smooth metal shows the light as a small highlight in its own colour, and is dark away from it.
+    const std::vector<TVector3> metal = row("metallic 1 roughness 0.2");
+    EXPECT_GT(metal[0].X, dielectric[0].X);
+    EXPECT_GT(metal[0].X, metal[0].Z);
+    EXPECT_LT(metal[4].X, dielectric[4].X / 4);
 }
 
 TEST_F(TClassicRayTracerTest, ResumesAfterTheFirstPixelsAndNotifiesTheCaller)

@@ -6,6 +6,7 @@
 namespace tarn {
 
 class TAbstractGeometryNode;
+class TAbstractSingleTextureNode;
 class TAbstractTextureNode;
 class TAppearanceNode;
 class TVRML1State;
@@ -101,6 +102,8 @@ public:
     virtual void SetBaseColor(const TTarnColorRGB& color) = 0;
     virtual float Metallic() const = 0;
     virtual float Roughness() const = 0;
+    /// Its blue channel multiplies the metallic factor and its green one the roughness; null when there is none.
+    virtual TAbstractSingleTextureNode* MetallicRoughnessTexture() const { return nullptr; }
 };
 
 } // namespace tarn

@@ -16,6 +16,13 @@ namespace tarn {
 class TAbstractLightNode;
 class TClipPlaneNode;
 
+/// A point of a physically based surface, its textures applied. Colours are in linear space.
+struct TPhysicalSurface {
+    TTarnColorRGB BaseColor = WhiteRGB;
+    float Metallic = 1;
+    float Roughness = 1;
+};
+
 struct TLightInstance {
     TAbstractLightNode* Node = nullptr;
     TMatrix4 Transform = TMatrix4::Identity();
@@ -33,10 +40,20 @@ struct TLightInstance {
 
     /// The light that a camera sees added at a point of a surface, if nothing shades it. `material` is the
     /// `MaterialInfo` of the surface's state, and may be null; the normal of `pointPlane` is of unit length. The
-    /// texture's colour multiplies the material's, or takes its place as `replaced` says.
+    /// texture's colour multiplies the material's, or takes its place as `replaced` says. For a physically based
+    /// material, colours in and out are in linear space.
     TTarnColorRGB Contribution(const TVector3& point, const TVector4& pointPlane, const TMaterialInfo* material,
                                const TVector3& cameraPosition, const TTarnColorRGB& textureColor,
                                TTextureReplaces replaced = {}) const;
+
+    /// The same for a physically based surface: the metallic-roughness model of glTF, in linear space, as the
+    /// renderer's shaders light it.
+    TTarnColorRGB PhysicalContribution(const TVector3& point, const TVector4& pointPlane,
+                                       const TPhysicalSurface& surface, const TVector3& cameraPosition) const;
+
+private:
+    /// The direction from the point towards the light, and the part of the light that arrives there.
+    std::pair<TVector3, float> Arriving(const TVector3& point) const;
 };
 
 struct TClipPlane {

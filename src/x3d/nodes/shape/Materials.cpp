@@ -118,6 +118,7 @@ public:
     void SetBaseColor(const TTarnColorRGB& color) override { FNode.SetBaseColor(color); }
     float Metallic() const override { return FNode.Metallic(); }
     float Roughness() const override { return FNode.Roughness(); }
+    TAbstractSingleTextureNode* MetallicRoughnessTexture() const override { return FNode.MetallicRoughnessTexture(); }
 
     TMainTexture MainTexture(const TAppearanceNode* appearance, const TVRML1State&,
                              TAbstractGeometryNode* geometry) const override
