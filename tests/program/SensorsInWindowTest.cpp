@@ -366,6 +366,25 @@ done
               "");
 }
 
+TEST_F(SensorsInWindow, ASensorThatGoesWhileHeldEndsItsPressAndTheOthersWaitForTheRelease)
+{
+    // On the left, a box of an Inline whose sensor lights the lamp at (803, 197): yellow while held, green once that
+    // ends. The key U unloads the Inline. The lamp at (512, 197) is blue while the pointer is over it.
+    EXPECT_EQ(Drive("gone-sensor.x3dv", R"sh(
+expect loaded 803 197 $red
+hold 220 197 222 197
+expect "the sensor, held" 803 197 $yellow
+xdotool key u
+expect "the sensor, gone while held" 803 197 $green
+at 400 197; sleep 0.1; at 512 197
+sleep 0.3
+expect "the other sensor, while the button is down" 512 197 $red 0
+xdotool mouseup 1
+expect "the other sensor, once released" 512 197 $blue
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TheSensorsOfAGroupAreHeldTogether)
 {
     // Below, a box at (220, 562) that a plane sensor moves, beside a touch sensor whose lamp at (803, 562) is green
