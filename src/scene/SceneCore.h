@@ -311,6 +311,9 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
 
     /// Forgets all that, and sends no events.
     void PointingDeviceClear();
+    /// Forgets only the triangle, for when the octree that holds it goes: a press goes on, and the sensors that it
+    /// holds hear of its end.
+    void PointingDeviceForgetTriangle();
 
     TNotifyEvent OnPointingDeviceSensorsChange;
     /// An Anchor is followed, which may read and load another model: what it warns of meanwhile is of that model.

@@ -24,7 +24,6 @@ class TGLSLProgram;
 class TInputShortcut;
 class TTarnNavigation;
 class TTarnRectangleControl;
-class TTarnSceneCore;
 class TX3DRootNode;
 struct TRenderOnePassParams;
 
@@ -346,10 +345,6 @@ private:
     TVector2 ContainerPosition(const TVector2& position, bool containerCoordinates) const;
 
     bool PressOnHit(const TRayCollision& hit);
-    /// Whether the pointer, held since a press that the scene's sensors took, has gone far enough for the navigation
-    /// to take the drag over.
-    bool DragMeansNavigation(TTarnNavigation& navigation, const TTarnSceneCore& scene, const TVector2& position);
-    void CancelSensor(TTarnTransform& transform);
     TRayCollisionNode FakeRayCollisionNode(TTarnTransform& transform) const;
 
     void UpdateBackground(float secondsPassed);
@@ -388,7 +383,6 @@ private:
     std::optional<TRayCollision> FMouseRayHit;
     bool FMouseRayHitValid = false;
     TRay FMouseRay;
-    std::optional<TInputPressRelease> FLastPressEvent;
     /// That of the motion being handled.
     std::optional<TVector2> FMotionPosition;
     /// One for each transform of the hit, that drops the hit when it goes.

@@ -8,7 +8,6 @@
 #include "ui/shortcuts/InputShortcutList.h"
 #include "viewport/Viewport.h"
 #include "viewport/navigation/MouseLookNavigation.h"
-#include "x3d/nodes/pointingdevicesensor/TouchSensorNode.h"
 
 #include <limits>
 
@@ -60,7 +59,6 @@ bool TTarnViewport::PreviewPress(const TInputPressRelease& event)
         return handled;
 
     ClearMouseRayHit();
-    FLastPressEvent = event;
     const TTarnTransformList& listeners = FItems->InternalPressReleaseListeners();
     for (size_t i = listeners.size(); i-- > 0;)
         if (i < listeners.size() && listeners[i]->Press(event))
@@ -102,48 +100,10 @@ bool TTarnViewport::Motion(const TInputMotion& event)
     ClearMouseRayHit();
     const TScopedValue<std::optional<TVector2>> moving(FMotionPosition, event.Position);
 
-    if (TTarnNavigation* navigation = Navigation(); navigation && FLastPressEvent && Container()) {
-        auto* scene = dynamic_cast<TTarnSceneCore*>(FCapturePointingDevice.Get());
-        if (scene && DragMeansNavigation(*navigation, *scene, event.Position)) {
-            CancelSensor(*scene);
-            // The sensor is done with, and the navigation would not start a drag while it held the pointer.
-            InternalPointingDeviceDragging = false;
-            SetCapturePointingDevice(nullptr);
-            if (EnableParentDragging)
-                Container()->ReleaseCapture(*navigation);
-            navigation->Press(*FLastPressEvent);
-        }
-    }
+    // A press that a sensor took stays the sensor's until the release, however far the pointer goes: only a press
+    // that none took moves the camera.
     PointingDeviceMove();
     return handled;
-}
-
-bool TTarnViewport::DragMeansNavigation(TTarnNavigation& navigation, const TTarnSceneCore& scene,
-                                        const TVector2& position)
-{
-    // Only the TouchSensors of a press that slipped by no more than this keep it: a click with a shaking hand stays a
-    // click.
-    const float slip = Container()->Dpi() / 6;
-    if ((position - FLastPressEvent->Position).Length() <= slip ||
-        !navigation.UsingInput().Contains(TNavigationInput::niMouseDragging))
-        return false;
-
-    // A drag sensor is there to be dragged, and the TouchSensors beside it go with it.
-    bool touched = false;
-    for (const TNodeRef& sensor : scene.PointingDeviceActiveSensors()) {
-        if (!sensor->Is<TTouchSensorNode>())
-            return false;
-        touched = true;
-    }
-    return touched;
-}
-
-void TTarnViewport::CancelSensor(TTarnTransform& transform)
-{
-    if (const std::optional<TVector2> position = MousePosition()) {
-        FMouseRay = PositionToRay(*position, true);
-        transform.PointingDeviceRelease(FakeRayCollisionNode(transform), FarAway, true);
-    }
 }
 
 std::optional<TVector2> TTarnViewport::MousePosition() const

@@ -338,30 +338,44 @@ TEST_F(SensorsInWindow, TheSensorThatAPressActivatedKeepsThePointerUntilTheRelea
 {
     // Above, the lamp at (220, 197) is yellow while its sensor is held, green after a click and red after a release
     // elsewhere; the one at (512, 197) is blue while the pointer is over it. The model asks for no navigation; Ctrl+N
-    // goes on to Examine. A slip of 8 pixels is a click in both; a drag in Examine turns the model from 16 pixels on,
-    // which moves the box below away from (265, 605).
+    // goes on to Examine, where the press stays the sensor's just as well: the model does not turn, and the box below
+    // stays at (265, 605).
     EXPECT_EQ(Drive("held-pointer.x3dv", R"sh(
 expect loaded 220 197 $red
-drag 220 197 228 197
-expect "a click that slipped" 220 197 $green
-hold 220 197 512 197
-expect "the pressed sensor, held" 220 197 $yellow
-sleep 0.3
-expect "the other sensor, while the first is held" 512 197 $red 0
-xdotool mouseup 1
-expect "released elsewhere" 220 197 $red
-expect "the other sensor, once released" 512 197 $blue
-at 512 600
-xdotool key ctrl+n
-sleep 0.5
-drag 220 197 228 197
-expect "a click that slipped, in Examine" 220 197 $green
-drag 220 197 420 197
-until=$(( $(date +%s) + 8 ))
-while [ "$(colour 265 605)" = $yellow ]; do
-    [ "$(date +%s)" -ge $until ] && { echo "a drag from the sensor does not turn the model" >> failures; break; }
-    sleep 0.1
+for navigation in none examine; do
+    drag 220 197 228 197
+    expect "a click that slipped, with $navigation" 220 197 $green
+    hold 220 197 512 197
+    expect "the pressed sensor, held, with $navigation" 220 197 $yellow
+    sleep 0.3
+    expect "the other sensor, while the first is held, with $navigation" 512 197 $red 0
+    xdotool mouseup 1
+    expect "released elsewhere, with $navigation" 220 197 $red
+    expect "the other sensor, once released, with $navigation" 512 197 $blue
+    expect "the model in its place, with $navigation" 265 605 $yellow 0
+    at 512 600
+    xdotool key ctrl+n
+    sleep 0.5
 done
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, ASensorThatGoesWhileHeldEndsItsPressAndTheOthersWaitForTheRelease)
+{
+    // On the left, a box of an Inline whose sensor lights the lamp at (803, 197): yellow while held, green once that
+    // ends. The key U unloads the Inline. The lamp at (512, 197) is blue while the pointer is over it.
+    EXPECT_EQ(Drive("gone-sensor.x3dv", R"sh(
+expect loaded 803 197 $red
+hold 220 197 222 197
+expect "the sensor, held" 803 197 $yellow
+xdotool key u
+expect "the sensor, gone while held" 803 197 $green
+at 400 197; sleep 0.1; at 512 197
+sleep 0.3
+expect "the other sensor, while the button is down" 512 197 $red 0
+xdotool mouseup 1
+expect "the other sensor, once released" 512 197 $blue
 )sh"),
               "");
 }

@@ -1,6 +1,7 @@
 #include "ViewportFixture.h"
 #include "support/MathMatchers.h"
 #include "viewport/navigation/ExamineNavigation.h"
+#include "viewport/navigation/WalkNavigation.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/support/EventLog.h"
 
@@ -113,52 +114,63 @@ TEST_F(TViewportPointingTest, ForgetsTheHitsOfEveryViewportOfAWorldWhoseNodesGo)
     Container.Controls().Remove(other);
 }
 
-TEST_F(TViewportPointingTest, TurnsALongDragOnATouchSensorIntoNavigation)
+// However far it goes, and over another sensor too: only a press that no sensor takes moves the camera.
+TEST_F(TViewportPointingTest, ADragFromASensorStaysItsOwnInEveryNavigation)
 {
+    Scene.Load(ModelFromText(
+        ClassicFile("Transform { translation -1.2 0 0 children [ DEF S TouchSensor { } Shape { geometry Box { } } ] } "
+                    "Transform { translation 1.2 0 0 children [ DEF T TouchSensor { } DEF Drag PlaneSensor { } "
+                    "Shape { geometry Box { } } ] }")));
     TTarnExamineNavigation& examine = Viewport.Create<TTarnExamineNavigation>();
-    Viewport.SetNavigation(&examine);
-    const TViewVectors before = Viewport.Camera()->WorldView();
-    const float threshold = Container.Dpi() / 6;
+    TTarnWalkNavigation& walk = Viewport.Create<TTarnWalkNavigation>();
+    const TViewVectors start = Viewport.Camera()->WorldView();
 
-    Container.MoveMouse({100, 75});
-    EXPECT_TRUE(Container.PressMouse({100, 75}));
-    Container.MoveMouse({100 + threshold / 2, 75});
-    EXPECT_TRUE(SensorActive());
-    Container.Tick();
-    EXPECT_THAT(Viewport.Camera()->WorldView().Direction, IsNear(before.Direction));
-
-    for (float x = 100 + threshold / 2; x < 100 + threshold + 20; x += 5) {
-        Container.MoveMouse({x, 75});
-        Container.Tick();
-    }
-    EXPECT_FALSE(SensorActive());
-    EXPECT_THAT(Viewport.Camera()->WorldView().Direction, testing::Not(IsNear(before.Direction, 1e-3)));
-    Container.ReleaseMouse({100 + threshold + 20, 75});
-}
-
-TEST_F(TViewportPointingTest, LeavesALongDragToTheSensorsWhenTheNavigationDragsNothingOrADragSensorIsThere)
-{
-    TTarnExamineNavigation& examine = Viewport.Create<TTarnExamineNavigation>();
-    Viewport.SetNavigation(&examine);
-    const std::pair<TNavigationInputs, std::string> cases[] = {
-        {{}, "DEF S TouchSensor {}"}, {AllNavigationInputs, "DEF S TouchSensor {} PlaneSensor {}"}};
-
-    for (const auto& [input, sensors] : cases) {
-        SCOPED_TRACE(sensors);
-        examine.SetInput(input);
-        Scene.Load(ModelFromText(ClassicFile("Group { children [ " + sensors + " Shape { geometry Box { } } ] }")));
-        TEventLog log(&Scene.Node("S"));
-        Container.MoveMouse({100, 75});
-        EXPECT_TRUE(Container.PressMouse({100, 75}));
-        for (float x = 100; x < 100 + Container.Dpi() / 6 + 20; x += 5) {
+    for (TTarnNavigation* navigation : std::initializer_list<TTarnNavigation*>{&examine, &walk}) {
+        SCOPED_TRACE(navigation->ClassName());
+        Viewport.SetNavigation(navigation);
+        Viewport.Camera()->SetWorldView(start);
+        TEventLog s(&Scene.Node("S")), t(&Scene.Node("T")), drag(&Scene.Node("Drag"));
+        Container.MoveMouse({60, 75});
+        EXPECT_TRUE(Container.PressMouse({60, 75}));
+        s.Take();
+        t.Take();
+        for (float x = 60; x <= 140; x += 5) {
             Container.MoveMouse({x, 75});
             Container.Tick();
         }
+        EXPECT_EQ(Scene.PointingDeviceActiveSensors().size(), 1u);
+        EXPECT_THAT(Viewport.Camera()->WorldView().Direction, IsNear(start.Direction));
+        EXPECT_EQ(t.Take(), "");
+        EXPECT_EQ(drag.Take(), "");
+
+        Container.ReleaseMouse({140, 75});
+        EXPECT_THAT(s.Take(), testing::EndsWith("isOver FALSE, isActive FALSE"));
+        EXPECT_EQ(t.Take(), "isOver TRUE");
         Container.MoveMouse({100, 75});
-        EXPECT_TRUE(SensorActive());
-        Container.ReleaseMouse({100, 75});
-        EXPECT_THAT(log.Take(), testing::HasSubstr("isActive FALSE, touchTime"));
     }
+}
+
+// The camera turns for a press that no sensor took, also when it goes on over a sensor.
+TEST_F(TViewportPointingTest, ADragFromNoSensorMovesTheCamera)
+{
+    Scene.Load(ModelFromText(
+        ClassicFile("Shape { geometry Box { } } Transform { translation 2.4 0 0 children [ DEF T TouchSensor { } "
+                    "Shape { geometry Box { } } ] }")));
+    TTarnExamineNavigation& examine = Viewport.Create<TTarnExamineNavigation>();
+    Viewport.SetNavigation(&examine);
+    const TViewVectors before = Viewport.Camera()->WorldView();
+    TEventLog t(&Scene.Node("T"));
+
+    Container.MoveMouse({100, 75});
+    Container.PressMouse({100, 75});
+    for (float x = 100; x <= 180; x += 5) {
+        Container.MoveMouse({x, 75});
+        Container.Tick();
+    }
+    Container.ReleaseMouse({180, 75});
+    EXPECT_FALSE(SensorActive());
+    EXPECT_THAT(Viewport.Camera()->WorldView().Direction, testing::Not(IsNear(before.Direction, 1e-3)));
+    EXPECT_THAT(t.Take(), testing::Not(testing::HasSubstr("isActive")));
 }
 
 TEST_F(TViewportPointingTest, ReportsTheNormalOfAMirroredShapeOutward)

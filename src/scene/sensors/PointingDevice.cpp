@@ -68,7 +68,7 @@ void TPointingDevice::MoveOnto(const std::optional<TTriangle>& triangle)
     const TNodeRefs entered(FOverList.Items().begin(), FOverList.Items().end());
     const TNodeRefs left = std::exchange(FOverSensors, entered);
 
-    if (FActiveSensors.empty()) {
+    if (!FActive) {
         for (const TNodeRef& sensor : left)
             if (!Contains(entered, sensor))
                 SendIsOver(*sensor, false);
@@ -104,7 +104,7 @@ void TPointingDevice::SendHit(const TTriangle& triangle)
     for (const TNodeRef& node : TNodeRefs(FOverSensors)) {
         auto* sensor = NodeCast<TTouchSensorNode>(node);
         // While a press holds the pointer, the sensors that it did not activate stay silent.
-        if (!sensor || !sensor->Enabled() || (!FActiveSensors.empty() && !Contains(FActiveSensors, node)))
+        if (!sensor || !sensor->Enabled() || (FActive && !Contains(FActiveSensors, node)))
             continue;
 
         sensor->EventHitPoint_changed.Send(sensorSpace.InverseTransform.MultPoint(point), FScene.NextEventTime());
@@ -180,7 +180,7 @@ void TPointingDevice::Follow(const TAnchorTarget& target)
 
 bool TPointingDevice::Release(bool cancel)
 {
-    if (!FScene.ProcessEvents() || !std::exchange(FActive, false) || FActiveSensors.empty())
+    if (!FScene.ProcessEvents() || !std::exchange(FActive, false))
         return false;
 
     FScene.InChangesSchedule([&] {
@@ -229,7 +229,23 @@ void TPointingDevice::Clear()
 void TPointingDevice::DropDeletedSensors()
 {
     const auto isDeleted = [&](const TNodeRef& sensor) { return sensor->Scene() != &FScene; };
-    if (std::erase_if(FOverSensors, isDeleted) + std::erase_if(FActiveSensors, isDeleted) > 0)
+    const size_t dropped = std::erase_if(FOverSensors, isDeleted);
+
+    TNodeRefs gone;
+    std::erase_if(FActiveSensors, [&](const TNodeRef& sensor) {
+        if (isDeleted(sensor))
+            gone.push_back(sensor);
+        return isDeleted(sensor);
+    });
+    // What their isActive drives in the model that remains must not stay on. The press itself stays the device's
+    // until the release.
+    if (!gone.empty() && FScene.ProcessEvents())
+        FScene.InChangesSchedule([&] {
+            for (const TNodeRef& node : gone)
+                NodeCast<TAbstractPointingDeviceSensorNode>(node)->Deactivate(FScene.NextEventTime());
+        });
+
+    if (dropped + gone.size() > 0)
         FScene.DoPointingDeviceSensorsChange();
 }
 

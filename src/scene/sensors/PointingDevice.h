@@ -20,7 +20,8 @@ public:
     void Move(const TRayCollisionNode& pick);
 
     /// These tell whether any sensor or Anchor answered. The device is active only after a press that some answered:
-    /// the release of any other press goes to whoever took it instead.
+    /// the release of any other press goes to whoever took it instead. Such a press holds the pointer until the
+    /// release, also when the sensors that it activated go before: the others hear nothing of it meanwhile.
     bool Press();
     bool Release(bool cancel);
 
@@ -30,7 +31,8 @@ public:
     /// Sends no events.
     void Clear();
 
-    /// For when the shape tree goes, and for when the next stands.
+    /// For when the shape tree goes, and for when the next stands. A held sensor that went with the old tree has its
+    /// press ended.
     void ForgetTriangle() { FOverItem.reset(); }
     void DropDeletedSensors();
 

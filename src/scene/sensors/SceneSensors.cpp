@@ -90,6 +90,11 @@ void TTarnSceneCore::PointingDeviceClear()
     FParts->PointingDevice.Clear();
 }
 
+void TTarnSceneCore::PointingDeviceForgetTriangle()
+{
+    FParts->PointingDevice.ForgetTriangle();
+}
+
 void TTarnSceneCore::DoPointingDeviceSensorsChange()
 {
     if (OnPointingDeviceSensorsChange)

@@ -223,7 +223,7 @@ void TShape::ForgetPointerOver()
 {
     const TTriangle* underPointer = ParentScene() ? ParentScene()->PointingDeviceOverItem() : nullptr;
     if (underPointer && underPointer->InternalShape == this)
-        ParentScene()->PointingDeviceClear();
+        ParentScene()->PointingDeviceForgetTriangle();
 }
 
 } // namespace tarn

@@ -2,7 +2,10 @@
 #include "scene/core/SceneFixture.h"
 #include "scene/sensors/VisibilitySensors.h"
 #include "scene/shapes/ShapeTreeInstances.h"
+#include "x3d/fields/NodeFields.h"
 #include "x3d/nodes/core/AbstractBindableNode.h"
+
+#include <functional>
 
 namespace tarn {
 namespace {
@@ -77,6 +80,47 @@ TEST_F(SceneSensorsTest, AHeldPointerIsHeardOnlyByWhatItsPressActivatedUntilTheR
     EXPECT_TRUE(Scene.PointingDeviceRelease(Pick(1), 5, false));
     EXPECT_EQ(a.Take(), "isActive FALSE");
     EXPECT_EQ(b.Take(), "isOver TRUE");
+}
+
+// The sensor that a press holds may go before the release: its Inline unloads, or its group is taken out.
+TEST_F(SceneSensorsTest, AHeldSensorThatGoesEndsItsPressAndTheOthersWaitForTheRelease)
+{
+    const TTemporaryFolder folder;
+    folder.Write("held.x3dv", ClassicFile("DEF Held TouchSensor {}" + UnitBox));
+    const std::string other = "Group { children [ DEF Other TouchSensor {}" + UnitBox + "] }";
+    const std::pair<std::string, std::function<void()>> cases[] = {
+        {"DEF Room Inline { url \"held.x3dv\" } " + other, [&] { Send<TSFBool>("Room", "load", false); }},
+        {"DEF Parent Group { children DEF Kept Group { children [ DEF Held TouchSensor {}" + UnitBox + "] } } " + other,
+         [&] { Send<TMFNode>("Parent", "children", {}); }},
+        {"DEF Parent Group { children DEF Kept Group { children [ DEF Held PlaneSensor {}" + UnitBox + "] } } " + other,
+         [&] { Send<TMFNode>("Parent", "children", {}); }},
+    };
+
+    for (const auto& [statements, takeAway] : cases) {
+        SCOPED_TRACE(statements);
+        Load(statements, folder.Path("house.x3dv"));
+        TEventLog held(&Scene.Node("Held")), other(&Scene.Node("Other"));
+        Scene.PointingDeviceMove(Pick(0), 5);
+        EXPECT_TRUE(Scene.PointingDevicePress(Pick(0), 5));
+        held.Take();
+        other.Take();
+
+        takeAway();
+        EXPECT_EQ(Scene.ShapesActiveCount(), 1);
+        EXPECT_EQ(held.Take(), "isActive FALSE");
+        EXPECT_TRUE(Scene.PointingDeviceActiveSensors().empty());
+
+        Scene.PointingDeviceMove(Pick(0), 5);
+        EXPECT_FALSE(Scene.PointingDevicePress(Pick(0), 5));
+        EXPECT_EQ(other.Take(), "");
+        EXPECT_TRUE(Scene.PointingDeviceRelease(Pick(0), 5, false));
+        EXPECT_EQ(held.Take(), "");
+        EXPECT_EQ(other.Take(), "isOver TRUE");
+
+        EXPECT_TRUE(Scene.PointingDevicePress(Pick(0), 5));
+        EXPECT_THAT(other.Take(), testing::HasSubstr("isActive TRUE"));
+        EXPECT_TRUE(Scene.PointingDeviceRelease(Pick(0), 5, false));
+    }
 }
 
 TEST_F(SceneSensorsTest, ATouchIsReportedInTheCoordinatesOfTheSensor)
