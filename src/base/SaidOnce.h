@@ -28,10 +28,14 @@ private:
 template <class TKey, class THash = std::hash<TKey>, class TEqual = std::equal_to<TKey>>
 class TSaidOnceEach {
 public:
-    /// True the first time for `key`.
+    /// True the first time for `key`. A key that was said is only looked up, as it often comes again with every
+    /// frame: nothing is made of it, not even of a view of a string where the set can look views up.
     template <class TLike>
     bool First(TLike&& key)
     {
+        if constexpr (requires { FSaid.contains(key); })
+            if (FSaid.contains(key))
+                return false;
         return FSaid.emplace(std::forward<TLike>(key)).second;
     }
     void Reset() { FSaid.clear(); }

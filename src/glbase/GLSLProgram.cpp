@@ -196,11 +196,8 @@ void TGLSLProgram::Disable()
 int TGLSLProgram::UniformLocation(std::string_view name, TUniformMissing missing)
 {
     const int location = CachedLocation(FUniformLocations, FProgram, name, glGetUniformLocation);
-    if (location == -1 && !FUniformsReportedMissing.contains(name)) {
-        FUniformsReportedMissing.emplace(name);
-        if (missing == TUniformMissing::umWarning)
-            WritelnWarning("GLSL", "Uniform variable \"{}\" not found (or not used) in the shader source code", name);
-    }
+    if (location == -1 && FUniformsReportedMissing.First(name) && missing == TUniformMissing::umWarning)
+        WritelnWarning("GLSL", "Uniform variable \"{}\" not found (or not used) in the shader source code", name);
     return location;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/ListenerList.h"
+#include "base/SaidOnce.h"
 #include "base/text/StringMap.h"
 #include "glbase/GLName.h"
 #include "glbase/GLSLVariables.h"
@@ -108,7 +109,7 @@ private:
     TEnumSet<TShaderType> FStages;
     TStringMap<int> FUniformLocations;
     TStringMap<int> FAttributeLocations;
-    TStringSet FUniformsReportedMissing;
+    TSaidOnceEach<std::string, TStringHash, std::equal_to<>> FUniformsReportedMissing;
     TSubscription FContextClose;
 };
 

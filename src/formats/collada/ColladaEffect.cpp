@@ -54,7 +54,7 @@ struct TEffectScope {
     /// Gets the sids looked for, when set.
     std::unordered_set<std::string>* Used = nullptr;
     /// What has been said of the effect, by any reading of it.
-    std::unordered_set<std::string>& Warned;
+    TSaidOnceEach<std::string>& Warned;
     std::string_view EffectId;
     const TColladaLibraries& Libraries;
     const TColladaDocument& Document;
@@ -76,7 +76,7 @@ struct TEffectScope {
 
     void Say(std::string_view category, const std::string& message) const
     {
-        if (Warned.insert(WarningText(category, message)).second)
+        if (Warned.First(WarningText(category, message)))
             WritelnWarning(category, message);
     }
 };
@@ -457,7 +457,7 @@ TNodePtr<TAppearanceNode> TColladaEffect::AppearanceFor(TDOMElement instance, st
                                               "with <constant>, <lambert>, <phong> or <blinn>), which is what is "
                                               "read: it shows the default material",
                                               FEffect.AttributeStringDef("id"));
-        if (FWarned.insert(WarningText("Collada", message)).second)
+        if (FWarned.First(WarningText("Collada", message)))
             ColladaWarning(message);
     }
     TColladaIds<TDOMElement> set;

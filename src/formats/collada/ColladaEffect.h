@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "formats/collada/ColladaDocument.h"
 
 #include <string>
@@ -48,7 +49,7 @@ private:
     std::vector<TDOMElement> FValues;
     /// The parameters that reading the effect looked for, found or not: only a <setparam> of one of them changes it.
     std::unordered_set<std::string> FUsed;
-    mutable std::unordered_set<std::string> FWarned;
+    mutable TSaidOnceEach<std::string> FWarned;
     TNodePtr<TAppearanceNode> FAppearance;
 };
 

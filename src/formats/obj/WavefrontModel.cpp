@@ -290,7 +290,7 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
     using TKind = TPiece::TStep::TKind;
     TPiece piece;
     TFace face;
-    bool warnedOfColors = false;
+    TSaidOnce warnedOfColors;
     TSaidOnce warnedOfNan;
     const TCounts offset = before.value_or(TCounts());
 
@@ -323,10 +323,8 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
                 std::string_view color;
                 piece.Verts.push_back(ReadPosition(arguments, color));
                 // Once the warning is given, colours are not even looked at.
-                if (!color.empty() && !warnedOfColors && !IsWhite(color)) {
-                    warnedOfColors = true;
+                if (!color.empty() && !warnedOfColors.Said() && !IsWhite(color) && warnedOfColors.First())
                     piece.Steps.push_back({.Kind = TKind::ColorWarning});
-                }
             } else if (SameText(keyword, "vt")) {
                 bool nanU = false;
                 bool nanV = false;

@@ -1,18 +1,18 @@
 #include "x3d/graph/NodeNames.h"
 
 #include "base/Log.h"
+#include "base/SaidOnce.h"
 #include "base/WarningSource.h"
 #include "x3d/graph/PrototypeNode.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace tarn {
 
 namespace {
 
 /// The files whose reading gave the advice on names given twice, during the outermost load.
-thread_local std::unordered_set<std::string> AdvisedFiles;
+thread_local TSaidOnceEach<std::string> AdvisedFiles;
 
 void WarnOfNamesakes(std::string_view name, const TX3DNode& earlier, const TX3DNode& later)
 {
@@ -24,7 +24,7 @@ void WarnOfNamesakes(std::string_view name, const TX3DNode& earlier, const TX3DN
         FormatDot("Node name \"{}\" used multiple times for different nodes ({} and {}). This is not allowed in X3D.",
                   name, earlier.X3DType(), later.X3DType());
     // The advice is the same for every name of a file.
-    if (AdviseOnNamesakes && AdvisedFiles.insert(WarningSource()).second)
+    if (AdviseOnNamesakes && AdvisedFiles.First(WarningSource()))
         message +=
             "\n"
             "  Possible reasons:\n"
@@ -39,7 +39,7 @@ void WarnOfNamesakes(std::string_view name, const TX3DNode& earlier, const TX3DN
 
 void ForgetNamesakeAdvice()
 {
-    AdvisedFiles.clear();
+    AdvisedFiles.Reset();
 }
 
 // NOLINTBEGIN(performance-noexcept-move-constructor): see the header.
