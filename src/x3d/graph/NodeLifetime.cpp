@@ -15,8 +15,6 @@ namespace {
 constexpr int MaxFreeingDepth = 64;
 
 int FreeingDepth = 0;
-/// Nodes whose destruction notifications are being called.
-int NotifyingDepth = 0;
 
 struct TWaitingNodes : TX3DNodeList {};
 struct TAnyNodeListeners : TListenerList<TX3DNode&> {};
@@ -130,12 +128,9 @@ void TX3DNode::Destroy()
     // A pointer that a callback or a destructor holds for a moment must not free the node a second time.
     FUseCount = 1;
     FDestroying = true;
-    {
-        const TScopedValue notifying(NotifyingDepth, NotifyingDepth + 1);
-        AnyNodeDestructionNotifications().ExecuteAll(*this);
-        if (FExtras)
-            FExtras->DestructionNotifications.ExecuteAll(*this);
-    }
+    AnyNodeDestructionNotifications().ExecuteAll(*this);
+    if (FExtras)
+        FExtras->DestructionNotifications.ExecuteAll(*this);
 
     TX3DNodeList& waiting = Immortal<TWaitingNodes>();
     if (FreeingDepth >= MaxFreeingDepth) {
@@ -155,11 +150,6 @@ void TX3DNode::Destroy()
 void detail::RetainNode(TX3DNode& node)
 {
     ++node.FUseCount;
-}
-
-bool detail::FreeingNodes()
-{
-    return FreeingDepth > 0 || NotifyingDepth > 0;
 }
 
 void detail::ReleaseNode(TX3DNode& node)
