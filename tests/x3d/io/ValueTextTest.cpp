@@ -309,7 +309,8 @@ std::vector<uint32_t> Bits(const TField& field)
     using TItem = typename TField::TItem;
     static_assert(sizeof(TItem) % sizeof(uint32_t) == 0);
     std::vector<uint32_t> bits(field.Items().size() * sizeof(TItem) / sizeof(uint32_t));
-    std::memcpy(bits.data(), field.Items().data(), bits.size() * sizeof(uint32_t));
+    if (!bits.empty())
+        std::memcpy(bits.data(), field.Items().data(), bits.size() * sizeof(uint32_t));
     return bits;
 }
 
