@@ -485,5 +485,47 @@ drawn "a skin once the processor skins" 300 440
               "");
 }
 
+// The program's own boxes and prompts, over the keys that its menus take.
+using PromptsInWindow = SensorsInWindow;
+
+TEST_F(PromptsInWindow, BoxesCloseWithEscapeAndAnAddressIsEditedWithTheKeys)
+{
+    // The box at (324, 380) is yellow while no box or prompt covers it. Ctrl+A shows the animations and Home goes to
+    // the first viewpoint; in a prompt, both edit. The address typed there gets a letter before it and four after,
+    // which Home with Delete and a selection made with Shift take away again.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+covered() {
+    until=$(( $(date +%s) + 8 ))
+    while [ "$(colour 324 380)" = $yellow ]; do
+        [ "$(date +%s)" -ge $until ] && { echo "$1: not shown" >> failures; return; }
+        sleep 0.1
+    done
+}
+expect loaded 324 380 $yellow
+xdotool key alt+y
+sleep 0.5
+xdotool key Return
+covered "the scene information"
+xdotool key Escape
+expect "the scene information, closed by Escape" 324 380 $yellow
+xdotool key ctrl+r
+sleep 0.5
+xdotool key c
+sleep 0.5
+covered "the depth prompt"
+xdotool key Escape
+expect "the depth prompt, closed by Escape" 324 380 $yellow
+sleep 0.5
+titled "no ray tracing after Escape" "scaled-drag.x3dv - Marlo3D"
+xdotool key ctrl+l
+covered "the address prompt"
+xdotool key ctrl+a
+xdotool type "X$(dirname "$1")/held-pointer.x3dvjunk"
+xdotool key shift+Left shift+Left shift+Left shift+Left BackSpace Home Delete Return
+titled "the typed address" "held-pointer.x3dv - Marlo3D"
+)sh"),
+              "");
+}
+
 } // namespace
 } // namespace tarn

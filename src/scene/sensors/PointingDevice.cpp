@@ -3,6 +3,7 @@
 #include "base/Lists.h"
 #include "scene/SceneCore.h"
 #include "scene/shapes/Shape.h"
+#include "scene/shapes/ShapeTreeGroups.h"
 #include "x3d/fields/NodeFields.h"
 #include "x3d/graph/Functionalities.h"
 #include "x3d/graph/RootNode.h"
@@ -10,6 +11,8 @@
 #include "x3d/nodes/networking/AnchorNode.h"
 #include "x3d/nodes/pointingdevicesensor/AbstractDragSensorNode.h"
 #include "x3d/nodes/pointingdevicesensor/TouchSensorNode.h"
+
+#include <algorithm>
 
 namespace tarn {
 
@@ -231,11 +234,23 @@ void TPointingDevice::DropDeletedSensors()
     const auto isDeleted = [&](const TNodeRef& sensor) { return sensor->Scene() != &FScene; };
     const size_t dropped = std::erase_if(FOverSensors, isDeleted);
 
+    // A held sensor also goes when it governs no shape any more, though its node stays in the graph: a Script that
+    // takes its group out usually keeps the group in a field.
+    std::vector<const TX3DNode*> governing;
+    if (!FActiveSensors.empty())
+        FScene.Shapes().Traverse([&](TShape& shape) {
+            for (const TX3DNode* sensor : shape.OriginalState().PointingDeviceSensors.Items())
+                if (std::ranges::any_of(FActiveSensors, [&](const TNodeRef& held) { return held.Get() == sensor; }) &&
+                    !Contains(governing, sensor))
+                    governing.push_back(sensor);
+        });
+
     TNodeRefs gone;
     std::erase_if(FActiveSensors, [&](const TNodeRef& sensor) {
-        if (isDeleted(sensor))
+        const bool goes = isDeleted(sensor) || !Contains(governing, static_cast<const TX3DNode*>(sensor.Get()));
+        if (goes)
             gone.push_back(sensor);
-        return isDeleted(sensor);
+        return goes;
     });
     // What their isActive drives in the model that remains must not stay on. The press itself stays the device's
     // until the release.

@@ -82,7 +82,8 @@ TEST_F(SceneSensorsTest, AHeldPointerIsHeardOnlyByWhatItsPressActivatedUntilTheR
     EXPECT_EQ(b.Take(), "isOver TRUE");
 }
 
-// The sensor that a press holds may go before the release: its Inline unloads, or its group is taken out.
+// The sensor that a press holds may go before the release: its Inline unloads, or its group is taken out, also while
+// a Script keeps the group.
 TEST_F(SceneSensorsTest, AHeldSensorThatGoesEndsItsPressAndTheOthersWaitForTheRelease)
 {
     const TTemporaryFolder folder;
@@ -94,11 +95,16 @@ TEST_F(SceneSensorsTest, AHeldSensorThatGoesEndsItsPressAndTheOthersWaitForTheRe
          [&] { Send<TMFNode>("Parent", "children", {}); }},
         {"DEF Parent Group { children DEF Kept Group { children [ DEF Held PlaneSensor {}" + UnitBox + "] } } " + other,
          [&] { Send<TMFNode>("Parent", "children", {}); }},
+        {"DEF Parent Group { children DEF Kept Group { children [ DEF Held TouchSensor {}" + UnitBox +
+             "] } } Script { initializeOnly SFNode kept USE Kept url \"tarnscript:\" } " + other,
+         [&] { Send<TMFNode>("Parent", "children", {}); }},
     };
 
     for (const auto& [statements, takeAway] : cases) {
         SCOPED_TRACE(statements);
         Load(statements, folder.Path("house.x3dv"));
+        // The Script only keeps the node.
+        EXPECT_THAT(Warnings.Take(), testing::Each(testing::HasSubstr("not yet suitable to process values of type")));
         TEventLog held(&Scene.Node("Held")), other(&Scene.Node("Other"));
         Scene.PointingDeviceMove(Pick(0), 5);
         EXPECT_TRUE(Scene.PointingDevicePress(Pick(0), 5));
