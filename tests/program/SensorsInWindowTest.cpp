@@ -1,3 +1,4 @@
+#include "program/Desktop.h"
 #include "support/Fixtures.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
@@ -9,13 +10,6 @@ namespace {
 
 // A user drives the program's own window with the mouse and the keys, and each scene shows by the colour of its parts
 // that the sensors heard. The positions are in the window, menu bar included, as the window manager opens it.
-
-bool DesktopAvailable()
-{
-    return RunShell("command -v xvfb-run && command -v openbox && command -v xdotool && command -v import && command "
-                    "-v convert")
-               .ExitCode == 0;
-}
 
 /// Shell functions for the steps. `expect` waits for a colour, 8 seconds or as many as it is told at most, and writes
 /// what it saw otherwise; `titled` waits so for the start of the window's title. The program keeps its settings in the
@@ -58,24 +52,12 @@ hold() {
 drag() { hold "$@"; xdotool mouseup 1; }
 )sh";
 
-/// Closes the window as a user does. The window manager may miss an activation or a key while it is busy, so both are
-/// bounded and tried again, and a window that never closes is a failure rather than a test that hangs.
-constexpr std::string_view SessionEnd = R"sh(
-for attempt in 1 2 3; do
-    timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1
-    xdotool key alt+F4
-    for i in $(seq 50); do kill -0 $viewer 2>/dev/null || break 2; sleep 0.1; done
-done
-if kill -0 $viewer 2>/dev/null; then echo "the window did not close" >> failures; kill $viewer; fi
-wait $viewer
-)sh";
-
 /// Runs the steps on the model, and those of `afterwards` once the program has ended; gives what they found amiss.
 std::string Drive(const std::string& model, std::string_view steps, std::string_view afterwards = {})
 {
     const TTemporaryFolder folder;
     const std::string session = folder.Write("session.sh", std::string(SessionStart) + std::string(steps) +
-                                                               std::string(SessionEnd) + std::string(afterwards));
+                                                               std::string(CloseTheWindow) + std::string(afterwards));
     folder.Write("failures", "");
     const TRunResult result =
         RunShell("cd '" + folder.Path() + "' && timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' sh '" + session +
