@@ -321,6 +321,7 @@ viewer=$!
 echo $viewer > pid
 until [ -e changed ]; do sleep 0.05; done
 until window=$(xdotool search --sync --name ' - Marlo3D' 2>/dev/null); do sleep 0.2; done
+window=$(echo "$window" | head -n 1)
 sleep 2
 kill -0 $viewer && echo running > state
 import -window root message.png

@@ -25,18 +25,23 @@ openbox >/dev/null 2>&1 &
 LP_NUM_THREADS=4 marlo3d "$1" &
 viewer=$!
 # A search ends with an X error when a window that it reads goes away meanwhile, as other windows open and close.
-until window=$(xdotool search --sync --name '^A table - Marlo3D' 2>/dev/null); do sleep 0.2; done
-middle() { import -window "$window" shot.png && convert shot.png -gravity center -crop 60%x60%+0+0 +repage "rgb:$1"; }
-colours() {
-    import -window "$window" shot.png && convert shot.png -gravity center -crop 60%x60%+0+0 -format %k info: || echo 0
-}
+until window=$(xdotool search --sync --onlyvisible --name '^A table - Marlo3D' 2>/dev/null); do sleep 0.2; done
+window=$(echo "$window" | head -n 1)
+middle() { import -window "$window" shot.png 2>>seen && convert shot.png -gravity center -crop 60%x60%+0+0 +repage "$@"; }
+# The middle of the empty view has one colour, that of the table many.
 until=$(( $(date +%s) + 20 ))
-until [ "$(colours)" -gt 10 ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
-middle before.rgb
+until [ "$(middle -format %k info: 2>>seen)" -gt 10 ] 2>/dev/null; do
+    [ "$(date +%s)" -ge $until ] && { echo "no table: $(middle -format %k info:), $(tail -n 1 seen)" >> failures; break; }
+    sleep 0.2
+done
+middle rgb:before.rgb
 xdotool mousemove --window "$window" 470 370 mousedown 1 mousemove --window "$window" 520 380 sleep 0.2 \
     mousemove --window "$window" 620 400 mouseup 1
 until=$(( $(date +%s) + 20 ))
-until middle after.rgb && ! cmp -s before.rgb after.rgb || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
+until middle rgb:after.rgb && ! cmp -s before.rgb after.rgb; do
+    [ "$(date +%s)" -ge $until ] && { echo "the table did not turn" >> failures; break; }
+    sleep 0.2
+done
 xdotool getwindowname "$window" > caption
 )sh") + std::string(CloseTheWindow));
     folder.Write("failures", "");
@@ -47,8 +52,6 @@ xdotool getwindowname "$window" > caption
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
     EXPECT_EQ(folder.Read("failures"), "");
     EXPECT_THAT(folder.Read("caption"), testing::StartsWith("A table - Marlo3D — 3D Model Görüntüleyici"));
-    EXPECT_GT(folder.Read("before.rgb").size(), 0);
-    EXPECT_NE(folder.Read("before.rgb"), folder.Read("after.rgb"));
 
     std::ifstream config(std::string(std::getenv("HOME")) + "/.config/marlo3d/marlo3d.conf");
     EXPECT_THAT(std::string(std::istreambuf_iterator<char>(config), {}), testing::HasSubstr("examples/table.wrl\""));
