@@ -21,6 +21,8 @@ public:
     void Update(float secondsPassed, bool& handleInput) override;
     void BeforeSizing() override;
     void BeforeRender() override;
+    /// Not where the panels of an open inspector cover it, so that only what they say is read there.
+    void Render() override;
 
 protected:
     /// The flash line, with an empty line below it, when one shows.

@@ -1,3 +1,4 @@
+#include "program/Desktop.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
 
@@ -304,13 +305,6 @@ TEST_P(ChangedWhileRead, AModelChangedWhileItIsConvertedGivesAMessageAndExitCode
     EXPECT_GE(changedWhileRead, 1);
 }
 
-/// Whether an X server can be started for the test, with a window manager and the tools that drive it.
-bool DesktopAvailable()
-{
-    return RunShell("command -v xvfb-run && command -v openbox && command -v xdotool && command -v import").ExitCode ==
-           0;
-}
-
 TEST(ChangedWhileReadInTheWindow, AModelSavedOverWhileItOpensGivesTheMessageAndTheProgramGoesOn)
 {
     if (!DesktopAvailable())
@@ -320,21 +314,23 @@ TEST(ChangedWhileReadInTheWindow, AModelSavedOverWhileItOpensGivesTheMessageAndT
     const std::string model = ObjModel();
     const std::string fileName = folder.Write("model.obj", model);
     // The test saves over the model once the program reads it, and then lets the session go on.
-    const std::string session = folder.Write("session.sh", R"(
+    const std::string session = folder.Write("session.sh", std::string(R"(
 openbox >/dev/null 2>&1 &
 marlo3d "$1" &
 viewer=$!
 echo $viewer > pid
 until [ -e changed ]; do sleep 0.05; done
 until window=$(xdotool search --sync --name ' - Marlo3D' 2>/dev/null); do sleep 0.2; done
+window=$(echo "$window" | head -n 1)
 sleep 2
 kill -0 $viewer && echo running > state
 import -window root message.png
 # The message first, then the window.
-xdotool windowactivate --sync "$window" key Return sleep 0.5 key alt+F4
-wait $viewer
-echo $? >> state
-)");
+timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1
+xdotool key Return
+sleep 0.5
+)") + std::string(CloseTheWindow) + "echo $? >> state\n");
+    folder.Write("failures", "");
     std::thread run([&] {
         const TRunResult result =
             RunShell("cd '" + folder.Path() + "' && timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' sh '" + session +
@@ -358,6 +354,7 @@ echo $? >> state
 
     EXPECT_TRUE(changedWhileRead);
     EXPECT_EQ(folder.Read("state"), "running\n0\n");
+    EXPECT_EQ(folder.Read("failures"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ChangedWhileRead,

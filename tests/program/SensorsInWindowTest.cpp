@@ -1,3 +1,4 @@
+#include "program/Desktop.h"
 #include "support/Fixtures.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
@@ -10,16 +11,9 @@ namespace {
 // A user drives the program's own window with the mouse and the keys, and each scene shows by the colour of its parts
 // that the sensors heard. The positions are in the window, menu bar included, as the window manager opens it.
 
-bool DesktopAvailable()
-{
-    return RunShell("command -v xvfb-run && command -v openbox && command -v xdotool && command -v import && command "
-                    "-v convert")
-               .ExitCode == 0;
-}
-
 /// Shell functions for the steps. `expect` waits for a colour, 8 seconds or as many as it is told at most, and writes
-/// what it saw otherwise; `titled` waits so for the start of the window's title. The program keeps its settings in the
-/// session's folder.
+/// what it saw otherwise; `titled` waits so for the start of the window's title, and `menu` for a menu to open. The
+/// program keeps its settings in the session's folder.
 constexpr std::string_view SessionStart = R"sh(
 export XDG_CONFIG_HOME="$PWD/config"
 openbox >/dev/null 2>&1 &
@@ -56,18 +50,16 @@ hold() {
     at $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); sleep 0.1; at "$3" "$4"; sleep 0.2
 }
 drag() { hold "$@"; xdotool mouseup 1; }
-)sh";
-
-/// Closes the window as a user does. The window manager may miss an activation or a key while it is busy, so both are
-/// bounded and tried again, and a window that never closes is a failure rather than a test that hangs.
-constexpr std::string_view SessionEnd = R"sh(
-for attempt in 1 2 3; do
-    timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1
-    xdotool key alt+F4
-    for i in $(seq 50); do kill -0 $viewer 2>/dev/null || break 2; sleep 0.1; done
-done
-if kill -0 $viewer 2>/dev/null; then echo "the window did not close" >> failures; kill $viewer; fi
-wait $viewer
+# Opens a menu of the menu bar by its key and waits for it to show, so that the keys that follow go to it.
+menu() {
+    shown=$(xdotool search --onlyvisible --pid $viewer 2>/dev/null | wc -l)
+    xdotool key "$1"
+    until=$(( $(date +%s) + 8 ))
+    until [ "$(xdotool search --onlyvisible --pid $viewer 2>/dev/null | wc -l)" -gt $shown ]; do
+        [ "$(date +%s)" -ge $until ] && { echo "the menu of $1 did not show" >> failures; return; }
+        sleep 0.1
+    done
+}
 )sh";
 
 /// Runs the steps on the model, and those of `afterwards` once the program has ended; gives what they found amiss.
@@ -75,7 +67,7 @@ std::string Drive(const std::string& model, std::string_view steps, std::string_
 {
     const TTemporaryFolder folder;
     const std::string session = folder.Write("session.sh", std::string(SessionStart) + std::string(steps) +
-                                                               std::string(SessionEnd) + std::string(afterwards));
+                                                               std::string(CloseTheWindow) + std::string(afterwards));
     folder.Write("failures", "");
     const TRunResult result =
         RunShell("cd '" + folder.Path() + "' && timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' sh '" + session +
@@ -152,14 +144,12 @@ expect loaded 512 400 $green
 at 560 450
 xdotool keydown ctrl click 3 keyup ctrl
 expect "selected" 560 450 srgb\(255,255,255\)
-xdotool key alt+z
-sleep 0.5
+menu alt+z
 xdotool key Return
 expect "hidden, with its highlight" 560 450 $dark
 xdotool keydown ctrl click 3 keyup ctrl
 sleep 0.5
-xdotool key alt+z
-sleep 0.5
+menu alt+z
 xdotool key Return
 expect "shown again, with nothing picked while it was hidden" 560 450 $green
 )sh"),
@@ -235,8 +225,7 @@ expect loaded 262 193 $red
 click 488 43
 sleep 0.5
 at 512 380
-xdotool key alt+d
-sleep 0.5
+menu alt+d
 xdotool key y
 sleep 1
 expect "read again" 262 193 $red
@@ -289,8 +278,7 @@ titled "the title after the Anchor" "anchor-to.x3dv - Marlo3D"
 expect "the model that the Anchor opened" 512 380 $red
 click 512 380
 expect "a click in it" 512 380 $green
-xdotool key alt+d
-sleep 0.5
+menu alt+d
 xdotool key y
 expect "read again" 512 380 $red
 titled "the title after reading it again" "anchor-to.x3dv - Marlo3D"
@@ -475,8 +463,7 @@ until=$(( $(date +%s) + 8 ))
 while [ "$(colour 300 440)" = $dark ] && [ "$(date +%s)" -lt $until ]; do sleep 0.1; done
 drawn "a skin at the start" 300 440
 expect "the middle at the start" 512 440 $dark 0
-xdotool key alt+a
-sleep 0.5
+menu alt+a
 xdotool key Up Return
 sleep 1
 expect "the middle once the processor skins" 512 440 $dark

@@ -1,6 +1,10 @@
 #include "fonts/Font.h"
 #include "fonts/builtin/BuiltInFonts.h"
+#include "support/TestContainer.h"
+#include "ui/controls/Button.h"
 #include "viewer/ExtendedStatusText.h"
+#include "viewport/Register.h"
+#include "viewport/inspector/Inspector.h"
 #include "x3d/Register.h"
 #include "x3d/nodes/networking/AnchorNode.h"
 #include "x3d/nodes/pointingdevicesensor/TouchSensorNode.h"
@@ -51,6 +55,61 @@ TEST(StatusText, IsMeasuredInItsOwnFaceBeforeItIsEverDrawn)
     EXPECT_EQ(text.EffectiveWidth(), label.EffectiveWidth());
     EXPECT_EQ(text.EffectiveHeight(), label.EffectiveHeight());
     label.SetCustomFont(nullptr);
+}
+
+TEST(StatusText, IsNotDrawnWhereTheInspectorsPanelsCoverIt)
+{
+    // Lines wider than the options panel, low enough for the panels at the bottom to cover them.
+    class TLongLines : public TStatusText {
+        void CalculateText(TTarnStringList& lines) const override
+        {
+            lines = {"Kamera: konum <font color=\"#ffffff\">0 0 10</font>" + std::string(50, '.'), "Dünya zamanı: 7"};
+        }
+    };
+    RegisterViewport();
+    TTestContainer container(800, 600);
+    TLongLines& status = container.Add<TLongLines>();
+    TTarnContainer::SetInspectorKey(TKey::keyF8);
+    container.TypeKey(TKey::keyF8);
+    auto* inspector = dynamic_cast<TTarnInspector*>(container.Inspector());
+    ASSERT_TRUE(inspector);
+    const auto& options = inspector->Design().FindRequiredComponent<TTarnUserInterface>("RectOptions");
+
+    // What shows where the status text stands, with it and without it.
+    const auto drawn = [&](bool shown) {
+        status.SetExists(shown);
+        container.Tick();
+        container.DrawFrame();
+        return ReadPixels(status.RenderRect().Round());
+    };
+    // Under the options panel the text leaves no trace; beside it, without the log, it shows.
+    const auto check = [&](bool logShown) {
+        const std::vector<TVector4Byte> with = drawn(true);
+        const TRectangle rect = status.RenderRect().Round();
+        const std::vector<TVector4Byte> without = drawn(false);
+        const int optionsEnd = static_cast<int>(options.RenderRectWithBorder().Right()) - rect.Left;
+        ASSERT_GT(int(rect.Width), optionsEnd + 100);
+        size_t differ = 0;
+        size_t beside = 0;
+        for (uint32_t y = 0; y < rect.Height; ++y)
+            for (uint32_t x = 0; x < rect.Width; ++x) {
+                const size_t i = size_t{y} * rect.Width + x;
+                if (logShown || int(x) < optionsEnd)
+                    differ += with[i] != without[i];
+                else
+                    beside += with[i] != without[i];
+            }
+        EXPECT_EQ(differ, 0) << "log shown: " << logShown;
+        EXPECT_EQ(beside > 100, !logShown) << beside;
+    };
+    check(true);
+    inspector->Design().FindRequiredComponent<TTarnButton>("ButtonLogHide").DoClick();
+    check(false);
+
+    // The next inspector shows the log again.
+    inspector->Design().FindRequiredComponent<TTarnButton>("ButtonLogShow").DoClick();
+    container.TypeKey(TKey::keyF8);
+    TTarnContainer::SetInspectorKey(TKey::keyNone);
 }
 
 TEST(StatusText, ShowsWhatTheModelSaysLiterally)

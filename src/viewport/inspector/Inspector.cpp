@@ -289,6 +289,18 @@ void TTarnInspector::ShowPanels()
     HorizontalGroupShow->SetExists(anyHidden);
 }
 
+std::vector<TRectangle> TTarnInspector::PanelsRects() const
+{
+    std::vector<TRectangle> rects;
+    if (!Exists() || !SafeBorderContainer->Exists())
+        return rects;
+    for (const TTarnUserInterface* panel : std::initializer_list<const TTarnUserInterface*>{
+             RectOptions, RectLog, RectProfiler, RectHierarchy, RectProperties})
+        if (panel->Exists())
+            rects.push_back(panel->RenderRectWithBorder().Round());
+    return rects;
+}
+
 void TTarnInspector::ApplyOpacity(float opacity)
 {
     if (opacity == FOpacity)

@@ -59,6 +59,10 @@ class TTarnInspector : public TTarnUserInterfaceFont {
     TTarnUserInterface* ControlUnder(const TVector2& position) const;
     TTarnTransform* TransformUnder(const TVector2& position) const;
 
+    /// What the shown panels take of the container, the margins between them included, in its pixels. The world
+    /// shows through the panels as their opacity says; a control behind them may choose to leave these out.
+    std::vector<TRectangle> PanelsRects() const;
+
     bool Press(const TInputPressRelease& event) override;
     void Update(float secondsPassed, bool& handleInput) override;
     void Resize() override;
