@@ -31,11 +31,13 @@ bool Within(const std::filesystem::path& path, const std::filesystem::path& fold
 } // namespace
 
 TConsoleWarnings::TConsoleWarnings()
-    : FOnStop([this] {
-          // The thread that holds the lock may be stuck on a full pipe; the signal is to end the program regardless.
-          if (std::unique_lock lock(FMutex, std::chrono::seconds(1)); lock)
-              FinishLocked();
-      }),
+    : FOnStop(
+          [this] {
+              // The thread that holds the lock may be stuck on a full pipe; the signal ends the program regardless.
+              if (std::unique_lock lock(FMutex, std::chrono::seconds(1)); lock)
+                  FinishLocked();
+          },
+          TStopStage::Tell),
       FSubscription(ApplicationProperties().OnWarning.Subscribe(Bind<&TConsoleWarnings::OnWarning>(this)))
 {}
 

@@ -82,8 +82,8 @@ TNodePtr<TX3DRootNode> LoadModel(std::string_view url)
 
 void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encoding)
 {
-    // Loading makes the names unique, and a VRML 1.0 model, written so, may give one name to several nodes: the advice
-    // on mending a file whose nodes share a name would be of no use for what is written.
+    // Loading makes the names of the file unique, and the writers of X3D those of each prototype body; a VRML 1.0
+    // model, written so, is no X3D. The advice on mending a file whose nodes share a name is of no use for the output.
     AdviseOnNamesakes = false;
     TNodePtr<TX3DRootNode> root;
     try {

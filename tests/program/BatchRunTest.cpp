@@ -110,6 +110,38 @@ TEST(BatchRun, AWarningIsWrittenAsItComesAndAStoppedRunWritesItsCountAndLeavesNo
     }
 }
 
+TEST(BatchRun, AStoppedRunWritesTheCountsBeforeItRemovesItsFrames)
+{
+    // A second Ctrl+C, while the frames are removed, ends the program at once: what it had to say is said by then.
+    // Standard error is a pipe that is kept full once the first warning is read, so that the count waits to be written.
+    const TTemporaryFolder folder;
+    const TTemporaryFolder temporary;
+    folder.Write("a.wrl", "#VRML V2.0 utf8\nShape { geometry USE K }\nShape { geometry USE K }\n");
+    folder.Write("stop.sh", R"(cd "$1" || exit
+        mkfifo errors
+        TMPDIR=$2 marlo3d a.wrl --geometry 100x100 --screenshot-range 0 0.04 100000 m.avi 2>errors &
+        program=$!
+        exec 3<errors
+        while IFS= read -r line <&3; do echo "$line" >&2; case $line in *undefined*) break;; esac; done
+        timeout 1 yes '' >errors
+        kill -TERM $program
+        sleep 2
+        echo "-- $(ls "$2") --" >&2
+        grep -av '^$' <&3 >&2
+        wait $program)");
+    const TRunResult result =
+        RunShell("sh '" + folder.Path("stop.sh") + "' '" + folder.Path() + "' '" + temporary.Path() + "'");
+    EXPECT_EQ(result.ExitCode, 128 + SIGTERM) << result.Errors;
+    const size_t stop = result.Errors.find("\n-- ");
+    ASSERT_NE(stop, std::string::npos) << result.Errors;
+    EXPECT_THAT(result.Errors.substr(0, stop), HasSubstr("\"K\" undefined"));
+    // The frames are still there as the count waits, and go after it.
+    const std::string after = result.Errors.substr(stop + 1);
+    EXPECT_THAT(after, testing::StartsWith("-- marlo3d-")) << after;
+    EXPECT_THAT(after, HasSubstr(" (2 times)\n")) << after;
+    EXPECT_THAT(temporary.Names(), testing::IsEmpty());
+}
+
 TEST(BatchRun, AModelOfCountlessDifferentWarningsLeavesThoseBeyondTenThousandToTheLog)
 {
     // Each is kept to be counted, and a model may make millions.

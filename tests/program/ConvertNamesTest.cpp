@@ -102,6 +102,22 @@ TEST_F(ConvertNames, GiveNestedPrototypesTheSameNamesOnEveryConversion)
     EXPECT_THAT(xml, HasSubstr("<ProtoInstance name=\"Inner\" DEF=\"T_2\" />"));
 }
 
+TEST_F(ConvertNames, GiveTheNodesOfEachScopeNamesOfTheirOwnAndNoAdviceOnMendingTheInput)
+{
+    const std::string scene = R"(
+        PROTO Label [] { Group { children [ DEF T Transform { } DEF T Transform { } USE T ] } }
+        DEF B Group { } DEF B Transform { } Label { })";
+    for (const std::string header : {"#X3D V4.0 utf8\n", "#VRML V2.0 utf8\n"})
+        for (const std::string encoding : {"classic", "xml"}) {
+            const std::string output = Convert(Folder.Write("twice.x3dv", header + scene), encoding);
+            EXPECT_EQ(Count(Errors, "used multiple times"), 2U) << Errors;
+            EXPECT_THAT(Errors, Not(HasSubstr("Possible reasons")));
+            // Nothing is wrong in what was written.
+            Convert(Folder.Write(encoding == "xml" ? "once.x3d" : "once.x3dv", output), encoding);
+            EXPECT_EQ(Errors, "") << header << encoding << output;
+        }
+}
+
 // A copy of a prototype's body is not written, so it must not take the names or the numbers that the file's nodes
 // are given: those would be free at the next reading, and the names written would change again.
 TEST_F(ConvertNames, GiveTheSameNamesOnEveryConversionWhateverTheInstancesOfNestedPrototypes)

@@ -19,7 +19,8 @@ constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 struct TStopActions {
     std::mutex Mutex;
-    std::vector<std::function<void()>*> Functions;
+    /// By stage.
+    std::vector<std::function<void()>*> Functions[2];
 
     /// Guards what follows, apart from the actions.
     std::mutex WorkMutex;
@@ -58,12 +59,13 @@ TStopActions& Registry()
         }
         // Held to the end: an action that goes meanwhile waits, and the program ends before it is gone.
         registry.Mutex.lock();
-        for (auto function = registry.Functions.rbegin(); function != registry.Functions.rend(); ++function)
-            try {
-                (**function)();
-            } catch (...) {
-                // The program ends all the same.
-            }
+        for (const auto& functions : registry.Functions)
+            for (auto function = functions.rbegin(); function != functions.rend(); ++function)
+                try {
+                    (**function)();
+                } catch (...) {
+                    // The program ends all the same.
+                }
     }
     // Ended by the signal itself, as the shell is to learn.
     raise(signal);
@@ -119,18 +121,18 @@ void StopPoint()
         registry.WorkStopped.wait(lock);
 }
 
-TStopAction::TStopAction(std::function<void()> action) : FAction(std::move(action))
+TStopAction::TStopAction(std::function<void()> action, TStopStage stage) : FAction(std::move(action)), FStage(stage)
 {
     TStopActions& registry = Registry();
     const std::lock_guard lock(registry.Mutex);
-    registry.Functions.push_back(&FAction);
+    registry.Functions[static_cast<size_t>(FStage)].push_back(&FAction);
 }
 
 TStopAction::~TStopAction()
 {
     TStopActions& registry = Registry();
     const std::lock_guard lock(registry.Mutex);
-    std::erase(registry.Functions, &FAction);
+    std::erase(registry.Functions[static_cast<size_t>(FStage)], &FAction);
 }
 
 } // namespace tarn

@@ -11,12 +11,21 @@ namespace tarn {
 /// inherits the mask that keeps these signals for the one thread that waits for them.
 void CatchStopSignals();
 
+/// When a stop action runs, among the others.
+enum class TStopStage {
+    /// First: what the program still has to tell the user, which a second signal, that ends the program at once,
+    /// would lose while files are removed.
+    Tell,
+    /// Then the rest, such as removing files.
+    Clean,
+};
+
 /// Work to do when a stop signal ends the program, for as long as this lives. It runs on a thread of its own, while
-/// the others go on, and no signal handler is involved: it may take locks, but should not wait long for them. The
-/// latest added runs first.
+/// the others go on, and no signal handler is involved: it may take locks, but should not wait long for them. Within
+/// a stage, the latest added runs first.
 class [[nodiscard]] TStopAction {
 public:
-    explicit TStopAction(std::function<void()> action);
+    explicit TStopAction(std::function<void()> action, TStopStage stage = TStopStage::Clean);
     TStopAction(const TStopAction&) = delete;
     TStopAction& operator=(const TStopAction&) = delete;
     /// Waits while the actions run, which end the program.
@@ -24,6 +33,7 @@ public:
 
 private:
     std::function<void()> FAction;
+    TStopStage FStage;
 };
 
 /// Where the program may have failed because a stop signal came, as a program that it runs ends by the same signal:

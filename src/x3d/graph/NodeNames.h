@@ -20,7 +20,8 @@ struct TBoundNode {
 
 /// A scope of node names. It holds no node, and forgets those that are freed.
 /// Whether the warning of a name given to two nodes comes, once for each file read, with advice on mending the file.
-/// A program that writes the model out turns it off: loading makes the names unique, so what it writes has no fault.
+/// A program that writes the model out as X3D turns it off: loading and the writers make the names of each scope
+/// unique, so what it writes has no fault.
 inline bool AdviseOnNamesakes = true;
 /// The advice is given again from now on; the outermost load forgets it as it ends.
 void ForgetNamesakeAdvice();

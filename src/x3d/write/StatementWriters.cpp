@@ -15,6 +15,8 @@
 #include "x3d/write/NodeWriter.h"
 #include "x3d/write/WriterNames.h"
 
+#include <optional>
+
 namespace tarn {
 namespace {
 
@@ -235,6 +237,12 @@ void WriteNameScope(TX3DNode& node, TX3DWriterNames& writer)
     const TScopedValue scope(writer.Scope, &node);
     const TScopedValue names(writer.NodeNames, TWrittenNames());
     const TScopedValue routes(writer.PostponedRoutes, std::vector<const TX3DRoute*>());
+    // An XML document has one scope of IDs, which the file writer set up.
+    std::optional<TScopedValue<TDocumentIds>> ids;
+    if (!writer.IsXml()) {
+        ids.emplace(writer.Ids, TDocumentIds());
+        writer.Ids.SetGraph(node);
+    }
     SaveToStream(node, writer);
 
     for (const TX3DRoute* route : writer.PostponedRoutes) {
@@ -264,7 +272,7 @@ void SaveToStream(const TX3DImport& statement, TX3DWriterNames& writer)
         writer.WriteIndent("IMPORT ", EncodeX3DName(inlineName), ".", imported);
     WriteAlias(statement.ImportedNodeAlias, statement.ImportedNodeName, imported, writer, NodeNameToXml);
 
-    if (writer.IsXml())
+    if (writer.RenamesNamesakes())
         writer.Ids.Use(statement.ImportedNodeAlias);
     writer.NodeNames.Import(statement.ImportedNode.Get(), statement.ImportedNodeAlias);
 }

@@ -153,10 +153,10 @@ std::string_view TDocumentIds::FreeName(std::string_view taken)
 std::string_view TX3DWriterNames::Define(const TX3DNode& node)
 {
     std::string_view name = node.X3DName();
-    if (const auto claimed = FClaimed.find(&node); claimed != FClaimed.end())
+    if (const auto claimed = Ids.ClaimedEarly.find(&node); claimed != Ids.ClaimedEarly.end())
         name = claimed->second;
-    else if (IsXml() && !name.empty())
-        name = Ids.Claim(name, InPrototypeBody);
+    else if (RenamesNamesakes() && !name.empty())
+        name = Ids.Claim(name, IsXml() && InPrototypeBody);
     NodeNames.Define(node, name);
     return name;
 }
@@ -165,11 +165,11 @@ std::string_view TX3DWriterNames::NameToReferTo(const TX3DNode& node)
 {
     if (const auto name = NodeNames.NameOf(node))
         return *name;
-    if (!IsXml() || node.X3DName().empty())
+    if (!RenamesNamesakes() || node.X3DName().empty())
         return node.X3DName();
-    const auto [claimed, isNew] = FClaimed.try_emplace(&node);
+    const auto [claimed, isNew] = Ids.ClaimedEarly.try_emplace(&node);
     if (isNew)
-        claimed->second = Ids.Claim(node.X3DName(), InPrototypeBody);
+        claimed->second = Ids.Claim(node.X3DName(), IsXml() && InPrototypeBody);
     return claimed->second;
 }
 

@@ -38,20 +38,25 @@ private:
     TStringSet FImported;
 };
 
-/// The DEF names of an XML document are IDs, unique in the whole document, while the classic encoding lets a later DEF
-/// hide an earlier one and gives each prototype body names of its own. A node whose name is taken is written under
-/// another one, the next free name of the series that its name begins ("Text" becomes "Text_2", "Wheel_7"
-/// becomes "Wheel_8"), never one that a node or an import of the graph holds. The names of the file's own scope come
-/// first: one of them that a prototype body holds too is renamed there.
+/// The DEF names of an XML document are IDs, unique in the whole document. X3D's classic encoding wants them unique in
+/// each name scope: the file's own and that of each prototype body. (VRML 2.0 lets a later DEF hide an earlier one, and
+/// its files are written with their names as they are.) A node whose name is taken is written under another one, the
+/// next free name of the series that its name begins ("Text" becomes "Text_2", "Wheel_7" becomes "Wheel_8"), never one
+/// that a node or an import of the graph holds. In XML the names of the file's own scope come first: one of them that a
+/// prototype body holds too is renamed there.
 class TDocumentIds {
 public:
-    /// The graph to be written. Its names are gathered only when a prototype body or a repeated name needs them.
+    /// The graph, or the prototype body, to be written. Its names are gathered only when a prototype body or a repeated
+    /// name needs them.
     void SetGraph(TX3DNode& graph) { FGraph = &graph; }
 
     /// The name to write for a DEF of `name`: `name` itself when that is free. `name` must outlive the save.
     std::string_view Claim(std::string_view name, bool inPrototypeBody);
     /// The alias of an IMPORT, an ID too. The strings must outlive the save.
     void Use(std::string_view name) { FUsed.insert(name); }
+
+    /// The names claimed for nodes that were referred to before their DEF.
+    std::unordered_map<const TX3DNode*, std::string_view> ClaimedEarly;
 
 private:
     void GatherNames();
@@ -91,8 +96,11 @@ public:
     /// Whether a node that is left out has this name.
     bool IsLeftOutName(std::string_view name) const { return FLeftOutNames.contains(name); }
 
+    /// Whether a DEF of a name that the scope holds already is written under another name: in X3D, not in VRML.
+    bool RenamesNamesakes() const { return IsXml() || Version().Major >= 3; }
+
     TWrittenNames NodeNames;
-    /// Only in the XML encoding.
+    /// Those of the whole document in the XML encoding, and of the current scope in X3D's classic encoding.
     TDocumentIds Ids;
     bool InPrototypeBody = false;
     /// The top of the file, or of the prototype body that is being written.
@@ -117,8 +125,6 @@ private:
     std::unordered_set<std::string_view> FLeftOutNames;
     /// The types of the engine's own nodes that were left out, each warned of once.
     TSaidOnceEach<std::string_view> FWarnedEngineTypes;
-    /// In the XML encoding, the IDs claimed for nodes that were referred to before their DEF.
-    std::unordered_map<const TX3DNode*, std::string_view> FClaimed;
     /// The first viewpoint of each name in `FViewpointsScope`, as it is written; gathered at the first link.
     const TX3DNode* FViewpointsScope = nullptr;
     std::unordered_map<std::string_view, const TX3DNode*> FViewpoints;

@@ -402,12 +402,20 @@ TEST(Writers, GiveEachNodeOfAnXmlDocumentANameOfItsOwn)
     EXPECT_TRUE(InOrder(xml, body));
     EXPECT_EQ(ModelToText(*ModelFromText(xml), XmlMime), xml);
 
-    // The classic encoding lets a later DEF hide an earlier one.
+    // The classic encoding of X3D wants names unique in each scope: the body's own names are free of the file's.
     const std::string classicAgain = ModelToText(*root, ClassicMime);
-    const std::string_view hiding[] = {"DEF Text Transform",  "DEF Text Transform", "USE Text",
-                                       "TO Text.set_visible", "DEF Text Transform", "DEF Text_2 Group"};
-    EXPECT_TRUE(InOrder(classicAgain, hiding));
+    const std::string_view scoped[] = {"DEF Text Transform",    "DEF Text_2 Transform", "USE Text_2",
+                                       "TO Text_2.set_visible", "DEF Text Transform",   "DEF Text_2 Group"};
+    EXPECT_TRUE(InOrder(classicAgain, scoped));
+    EXPECT_EQ(ModelToText(*ModelFromText(classicAgain), ClassicMime), classicAgain);
     EXPECT_THAT(warnings.Texts(), IsEmpty());
+
+    // VRML 2.0 lets a later DEF hide an earlier one, and its files keep their names.
+    const std::string vrml = ModelToText(
+        *ModelFromText("#VRML V2.0 utf8\n" + classic.substr(classic.find('\n', classic.find("PROFILE")))), VrmlMime);
+    const std::string_view hiding[] = {"DEF Text Transform", "DEF Text Transform", "USE Text", "TO Text.set_visible"};
+    EXPECT_TRUE(InOrder(vrml, hiding));
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("\"Text\" used multiple times")));
 }
 
 TEST(Writers, GiveTheNamesOfNestedPrototypesOnceForAll)
