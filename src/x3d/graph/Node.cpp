@@ -181,6 +181,13 @@ bool VisitChildren(const TNodeField& field, TChildVisitor visit)
     return false;
 }
 
+bool VisitShown(const TNodeField& field, TChildVisitor visit)
+{
+    if (const auto* list = field.As<TMFNode>())
+        return VisitNodes(list->Items(), visit);
+    return VisitChildren(field, visit);
+}
+
 bool TX3DNode::DirectEnumerateAll(TChildVisitor visit)
 {
     if (VisitNodes(VRML1Children(), visit))

@@ -303,11 +303,16 @@ inline bool VisitNodes(TNodeSpan nodes, TChildVisitor visit)
 /// Offers the nodes that the field holds, passing over weak links and items; true when the visitor stopped.
 bool VisitChildren(const TNodeField& field, TChildVisitor visit);
 
-/// The same of these fields, in order.
+/// Offers what the field shows: the nodes that it holds, and also those of its weak items, which enclose the field's
+/// node and are shown where they stand all the same. A weak link is not followed. The walk that asks must not enter
+/// again a node that its path holds already; true when the visitor stopped.
+bool VisitShown(const TNodeField& field, TChildVisitor visit);
+
+/// What these fields show, in order: for `DirectEnumerateActive`.
 template <class... TFields>
 bool VisitFields(TChildVisitor visit, const TFields&... fields)
 {
-    return (VisitChildren(fields, visit) || ...);
+    return (VisitShown(fields, visit) || ...);
 }
 
 } // namespace tarn

@@ -2,6 +2,7 @@
 #include "support/Warnings.h"
 #include "x3d/Errors.h"
 #include "x3d/graph/NodeObserver.h"
+#include "x3d/graph/Search.h"
 #include "x3d/nodes/core/CoreNodes.h"
 #include "x3d/nodes/grouping/GroupingNodes.h"
 #include "x3d/nodes/networking/NetworkingNodes.h"
@@ -193,12 +194,15 @@ TEST(NodeFields, AnyListHoldsWeaklyWhatEnclosesItAndWalksPassItOver)
     };
     EXPECT_THAT(names(group.FdChildren.Nodes()), ElementsAre("T", "Other"));
     EXPECT_THAT(names(group.FdChildren.Children()), ElementsAre("Other"));
+    // The walk of what is shown meets it, and must not go round again; the walks that own pass it over.
     std::vector<std::string> drawn;
     group.DirectEnumerateActive([&](TX3DNode& child) {
         drawn.emplace_back(child.X3DName());
         return false;
     });
-    EXPECT_THAT(drawn, ElementsAre("Other"));
+    EXPECT_THAT(drawn, ElementsAre("T", "Other"));
+    EXPECT_EQ(NodesCount(*root, TGroupNode::ClassInfo, TChildren::Active), 3u);
+    EXPECT_EQ(NodesCount(*root, TTransformNode::ClassInfo, TChildren::Active), 1u);
 
     // So does every other way of putting a node into the list: an addChildren event, a replacement.
     group.FdChildren.Clear();

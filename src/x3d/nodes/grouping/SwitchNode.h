@@ -6,11 +6,11 @@ namespace tarn {
 
 class TSwitchNode : public TSwitchNodeFields {
 public:
-    /// Null when "whichChoice" is outside the children, or names a node that the list does not hold.
+    /// Null when "whichChoice" is outside the children. A weak item is shown as well, where no path closes a cycle.
     TX3DNode* CurrentChoice() const
     {
         const int32_t index = WhichChoice();
-        return index >= 0 && size_t(index) < FdChildren.Count() ? FdChildren.Child(index) : nullptr;
+        return index >= 0 && size_t(index) < FdChildren.Count() ? FdChildren.Item(index) : nullptr;
     }
 
     bool DirectEnumerateActive(TChildVisitor visit) override
