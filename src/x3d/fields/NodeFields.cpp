@@ -1,10 +1,12 @@
 #include "x3d/fields/NodeFields.h"
 
+#include "base/Immortal.h"
 #include "base/Lists.h"
 #include "base/Log.h"
 #include "x3d/Errors.h"
 #include "x3d/fields/MemberState.h"
 #include "x3d/graph/Node.h"
+#include "x3d/graph/NodeExtras.h"
 #include "x3d/graph/UnknownNode.h"
 
 #include <algorithm>
@@ -56,6 +58,37 @@ bool Encloses(const TX3DNode& outer, const TX3DNode& node)
     return NodeAndAncestors(*current).contains(&outer);
 }
 
+/// The lists that have, or had, weak items. There are few, and all belong to the thread of the graph.
+struct TListsWithWeakItems : std::unordered_set<TMFNode*> {};
+
+/// Holds each weak item that no longer encloses the list's node, as after a script moved the node out of it.
+void HoldWhatNoLongerEncloses(TMFNode& list)
+{
+    // A list that took its value from a prototype's instance holds weakly also what encloses the instance.
+    const TX3DNode* parent = list.ParentNode();
+    if (!parent || list.ValueFromIsClause())
+        return;
+    for (size_t index = 0; list.HasWeakItems() && index < list.Count(); ++index)
+        if (list.WeakItem(index) && !Encloses(*list.Item(index), *parent)) {
+            const int position = list.ItemPosition(index);
+            const TNodeRef node = list.Extract(index);
+            list.Insert(index, node, position);
+        }
+}
+
+/// After a node lost a holder, which may end an enclosure of any list below it.
+void HoldWhatNoLongerEnclosesAnywhere()
+{
+    auto& weakLists = Immortal<TListsWithWeakItems>();
+    // Neither taking an item out nor putting it back frees a node, so every list lives on; but one may join the set.
+    const std::vector<TMFNode*> lists(weakLists.begin(), weakLists.end());
+    for (TMFNode* list : lists) {
+        HoldWhatNoLongerEncloses(*list);
+        if (!list->HasWeakItems())
+            weakLists.erase(list);
+    }
+}
+
 } // namespace
 
 bool TNodeField::ChildAllowed(const TX3DNode* child) const
@@ -91,6 +124,10 @@ void TNodeField::Unlink(TX3DNode& child)
 {
     child.RemoveParentField(*this);
     detail::ReleaseNode(child);
+    // The child, and all below it, may now stand outside a node that one of their lists names weakly. Nodes being
+    // freed take away only what lies below them.
+    if (!Immortal<TListsWithWeakItems>().empty() && !detail::FreeingNodes())
+        HoldWhatNoLongerEnclosesAnywhere();
 }
 
 TSFNode::TSFNode(const TNodeRef& node) : TNodeField(StaticType)
@@ -189,6 +226,8 @@ TMFNode::TMFNode(const TNodeRefs& nodes) : TMFNode()
 
 TMFNode::~TMFNode()
 {
+    if (auto& weakLists = Immortal<TListsWithWeakItems>(); !weakLists.empty())
+        weakLists.erase(this);
     if (FList)
         Clear();
 }
@@ -275,10 +314,12 @@ void TMFNode::ReplaceWeak(size_t index, TX3DNode& node)
 
 void TMFNode::LinkItem(TX3DNode& node, bool weak)
 {
-    if (weak)
+    if (weak) {
         node.AddDestructionNotification(Bind<&TMFNode::WeakItemDestroyed>(this));
-    else
+        Immortal<TListsWithWeakItems>().insert(this);
+    } else {
         Link(node);
+    }
 }
 
 void TMFNode::UnlinkItem(TX3DNode& node, bool weak)

@@ -9,6 +9,11 @@
 
 namespace tarn {
 
+namespace detail {
+/// Whether nodes are being freed now, their fields with them, or are telling of it.
+bool FreeingNodes();
+} // namespace detail
+
 /// The fields or the events that were added to one node.
 class TAddedMembers {
 public:

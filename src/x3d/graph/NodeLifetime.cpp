@@ -15,6 +15,8 @@ namespace {
 constexpr int MaxFreeingDepth = 64;
 
 int FreeingDepth = 0;
+/// Nodes whose destruction notifications are being called.
+int NotifyingDepth = 0;
 
 struct TWaitingNodes : TX3DNodeList {};
 struct TAnyNodeListeners : TListenerList<TX3DNode&> {};
@@ -128,9 +130,12 @@ void TX3DNode::Destroy()
     // A pointer that a callback or a destructor holds for a moment must not free the node a second time.
     FUseCount = 1;
     FDestroying = true;
-    AnyNodeDestructionNotifications().ExecuteAll(*this);
-    if (FExtras)
-        FExtras->DestructionNotifications.ExecuteAll(*this);
+    {
+        const TScopedValue notifying(NotifyingDepth, NotifyingDepth + 1);
+        AnyNodeDestructionNotifications().ExecuteAll(*this);
+        if (FExtras)
+            FExtras->DestructionNotifications.ExecuteAll(*this);
+    }
 
     TX3DNodeList& waiting = Immortal<TWaitingNodes>();
     if (FreeingDepth >= MaxFreeingDepth) {
@@ -150,6 +155,11 @@ void TX3DNode::Destroy()
 void detail::RetainNode(TX3DNode& node)
 {
     ++node.FUseCount;
+}
+
+bool detail::FreeingNodes()
+{
+    return FreeingDepth > 0 || NotifyingDepth > 0;
 }
 
 void detail::ReleaseNode(TX3DNode& node)

@@ -175,6 +175,33 @@ TEST(NodeFields, ANewValueKeepsWeakWhatEnclosesTheListAndNothingElse)
     EXPECT_EQ(kept->UseCount(), 1);
 }
 
+TEST(NodeFields, AWeakItemIsHeldOnceItNoLongerEnclosesTheList)
+{
+    const auto root = ModelFromText(ClassicFile("DEF T Transform { children DEF G Group { } }"));
+    TX3DNode* transform = root->FdChildren.Item(0);
+    TMFNode& inner = *transform->Field("children").As<TMFNode>();
+    TNodeRef group = inner.Item(0);
+    TMFNode& groupChildren = NodeCast<TGroupNode>(group.Get())->FdChildren;
+    groupChildren.Add(transform);
+    ASSERT_TRUE(groupChildren.WeakItem(0));
+
+    // A script moves the group out of the transform, which then stands inside the group; moved back, the group stands
+    // inside the transform again, which holds it weakly.
+    root->FdChildren.Add(group);
+    inner.Clear();
+    EXPECT_FALSE(groupChildren.HasWeakItems());
+    EXPECT_THAT(transform->ParentFields(), ElementsAre(&root->FdChildren, &groupChildren));
+    inner.Add(group);
+    EXPECT_TRUE(inner.WeakItem(0));
+    EXPECT_EQ(transform->UseCount(), 2);
+
+    // Nothing holds itself, so the whole model is freed.
+    const TNodeObserver kept(transform);
+    group = nullptr;
+    root->FdChildren.Clear();
+    EXPECT_FALSE(kept);
+}
+
 TEST(NodeFields, AnyListHoldsWeaklyWhatEnclosesItAndWalksPassItOver)
 {
     const auto root = ModelFromText(ClassicFile("DEF T Transform { children DEF G Group { } }"));
