@@ -41,6 +41,8 @@ struct TNodeExtras {
     TNodeStatements Statements;
     TNodeRef PrototypeSource;
     TNodeRef PrototypeHelpers;
+    /// Of a source node or helpers: the instance above, whose extras hold this node.
+    TX3DNode* PrototypeHolder = nullptr;
     bool EnumeratingHelpers = false;
 };
 

@@ -90,6 +90,11 @@ std::vector<TNodeField*> TX3DNode::ParentFields() const
     return fields;
 }
 
+TNodeField* TX3DNode::SoleParentField() const
+{
+    return FParents || !FOnlyParent || HoldsVRML1Children(*FOnlyParent) ? nullptr : FOnlyParent;
+}
+
 std::vector<TX3DNode*> TX3DNode::VRML1Parents() const
 {
     TX3DNodeList parents;

@@ -109,6 +109,30 @@ TEST_F(ShapeTree, AWeakItemIsShownWhereItClosesNoCycle)
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 
+TEST_F(ShapeTree, ASwitchKeepsItsChoiceWhenANodeThatItNamedWeaklyGoes)
+{
+    // A script makes W, around the switch, its second child. Taken out of the group, W is freed and leaves the list.
+    // The choice follows the child that it meant, and is none when that went.
+    for (const auto& [choice, before, after, kept] :
+         {std::tuple{0, "FF", "F", 0}, {1, "", "", -1}, {2, "AA", "A", 1}, {-1, "", "", -1}}) {
+        Load(FormatDot("DEF Top Group {{ children DEF W Group {{ children DEF S Switch {{ whichChoice {} children [ "
+                       "Shape {{ geometry DEF F Box {{}} }} Shape {{ geometry DEF A Box {{}} }} ] }} }} }} USE S",
+                       choice));
+        auto& choices = Scene.Node<TSwitchNode>("S");
+        choices.FdChildren.Insert(1, TNodeRef(&Scene.Node<TGroupNode>("W")));
+        Scene.ChangedAll();
+        ASSERT_TRUE(choices.FdChildren.WeakItem(1));
+        EXPECT_EQ(Listed(ActiveVisibleShapes), before);
+
+        auto& top = Scene.Node<TGroupNode>("Top");
+        top.RemoveChildren(top.FdChildren.Item(0));
+        EXPECT_EQ(choices.FdChildren.Count(), 2u);
+        EXPECT_EQ(Listed(ActiveVisibleShapes), after) << choice;
+        EXPECT_EQ(choices.WhichChoice(), kept);
+    }
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
 TEST_F(ShapeTree, CountsFollowAdditionsDeepBelow)
 {
     Load("Shape { geometry Box {} }");

@@ -202,6 +202,61 @@ TEST(NodeFields, AWeakItemIsHeldOnceItNoLongerEnclosesTheList)
     EXPECT_FALSE(kept);
 }
 
+TEST(NodeFields, AnInstanceEnclosesWhatItsOwnValuesHold)
+{
+    // The instance keeps the node of the file, whose field holds the transform, which uses the instance.
+    auto root = ModelFromText(ClassicFile("PROTO Ball [ inputOutput MFNode refs [] ] { Shape { } } "
+                                          "DEF B Ball { refs DEF T Transform { children USE B } } USE T"));
+    TX3DNode* ball = root->FdChildren.Item(0);
+    auto& transform = *NodeCast<TTransformNode>(root->FdChildren.Item(1));
+    ASSERT_EQ(transform.FdChildren.Item(0), ball);
+    EXPECT_TRUE(transform.FdChildren.WeakItem(0));
+
+    // That holds whatever changes elsewhere, and a script that gives the transform the ball again makes no cycle.
+    root->FdChildren.Add(Named("Other"));
+    root->FdChildren.Delete(2);
+    EXPECT_TRUE(transform.FdChildren.WeakItem(0));
+    transform.AddChildren(TNodeRef(ball), true);
+    EXPECT_TRUE(transform.FdChildren.WeakItem(1));
+    EXPECT_EQ(ball->UseCount(), 1);
+
+    const TNodeObserver keptBall(ball);
+    const TNodeObserver keptTransform(&transform);
+    root = nullptr;
+    EXPECT_FALSE(keptBall);
+    EXPECT_FALSE(keptTransform);
+}
+
+TEST(NodeFields, AGroupMovedInTwoStepsKeepsWhatItHolds)
+{
+    // A script takes the group out, which leaves W inside it, and then puts it into another group inside W, by an
+    // addition or by a new value.
+    for (const bool added : {true, false}) {
+        const auto root = ModelFromText(ClassicFile("DEF W Group { children [ DEF X Group { children DEF C Group { "
+                                                    "children DEF P Group { } } } DEF Y Group { } ] }"));
+        const auto find = [&](std::string_view name) { return &FindNodeByName<TGroupNode>(*root, name); };
+        TMFNode& inner = find("P")->FdChildren;
+        inner.Add(find("W"));
+        ASSERT_TRUE(inner.WeakItem(0));
+
+        TNodeRef moved = find("C");
+        find("X")->FdChildren.Remove(moved.Get());
+        EXPECT_FALSE(inner.WeakItem(0));
+        TMFNode& target = find("Y")->FdChildren;
+        if (added)
+            target.Add(moved);
+        else
+            target.SetValue({moved});
+        EXPECT_FALSE(target.WeakItem(0));
+        EXPECT_TRUE(inner.WeakItem(0));
+
+        const TNodeObserver kept(moved.Get());
+        moved = nullptr;
+        EXPECT_TRUE(kept);
+        EXPECT_EQ(find("W")->UseCount(), 1);
+    }
+}
+
 TEST(NodeFields, AnyListHoldsWeaklyWhatEnclosesItAndWalksPassItOver)
 {
     const auto root = ModelFromText(ClassicFile("DEF T Transform { children DEF G Group { } }"));

@@ -2,6 +2,8 @@
 
 #include "x3d/nodes/grouping/SwitchNodeFields.h"
 
+#include <utility>
+
 namespace tarn {
 
 class TSwitchNode : public TSwitchNodeFields {
@@ -17,6 +19,16 @@ public:
     {
         TX3DNode* choice = CurrentChoice();
         return choice && visit(*choice);
+    }
+
+    /// The children after the one that went have moved up: the choice follows the child that it meant, and when that
+    /// was the one that went, nothing is chosen. The list tells the scene, which builds the choice anew.
+    void WeakItemFreed(TMFNode& list, size_t index) override
+    {
+        const int32_t choice = WhichChoice();
+        if (&list != &FdChildren || choice < 0 || std::cmp_less(choice, index))
+            return;
+        FdWhichChoice.SetValue(std::cmp_equal(choice, index) ? -1 : choice - 1);
     }
 };
 
