@@ -35,6 +35,35 @@ void UseOneNodeManyTimes(benchmark::State& state)
 }
 BENCHMARK(UseOneNodeManyTimes)->Arg(10'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
 
+/// A script moves a group back and forth while many lists elsewhere name the nodes around them weakly, which each
+/// move must not ask all of.
+void MoveGroupBesideWeakItems(benchmark::State& state)
+{
+    const auto root = MakeNode<TGroupNode>();
+    for (int i = 0; i < state.range(); ++i) {
+        const auto outer = MakeNode<TGroupNode>();
+        const auto inner = MakeNode<TGroupNode>();
+        outer->FdChildren.Add(inner);
+        inner->FdChildren.Add(outer);
+        root->FdChildren.Add(outer);
+    }
+    const auto from = MakeNode<TGroupNode>();
+    const auto to = MakeNode<TGroupNode>();
+    root->FdChildren.Add(from);
+    root->FdChildren.Add(to);
+    const auto moved = MakeNode<TGroupNode>();
+    moved->FdChildren.Add(MakeNode<TGroupNode>());
+    from->FdChildren.Add(moved);
+    for (auto _ : state) {
+        from->FdChildren.Remove(moved.Get());
+        to->FdChildren.Add(moved);
+        to->FdChildren.Remove(moved.Get());
+        from->FdChildren.Add(moved);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(MoveGroupBesideWeakItems)->Arg(0)->Arg(10'000);
+
 void SendEventToField(benchmark::State& state)
 {
     const auto node = MakeNode<TTransformNode>();

@@ -261,9 +261,7 @@ void TShapeTreeBuilder::AddAlternatives(TAbstractGroupingNode& node, int64_t cho
     for (size_t i = 0; i < node.FdChildren.Count(); ++i) {
         const bool active = place.Active && std::cmp_equal(i, chosen);
         auto& group = place.Group.AddNew<TShapeTreeGroup>();
-        // A node that encloses the list is not drawn in it, but keeps the place of its choice.
-        if (TX3DNode* child = node.FdChildren.Child(i))
-            AddSubtree(*child, &info, {group, active});
+        AddSubtree(*node.FdChildren.Item(i), &info, {group, active});
     }
 }
 

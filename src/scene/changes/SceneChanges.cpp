@@ -38,7 +38,13 @@ void TTarnSceneCore::EndChangesSchedule()
 
     if (schedule.Waiting)
         ChangedAll(schedule.Waiting->OnlyAdditions);
+    // Freeing what left the graph may change what stays, as a list loses a node that it named weakly: the rebuild
+    // that this asks for waits until all of them are gone.
+    schedule.Open();
     FParts->Nodes.FreeRetired();
+    schedule.Close();
+    if (schedule.Waiting)
+        ChangedAll(schedule.Waiting->OnlyAdditions);
 }
 
 void TTarnSceneCore::InternalChangedField(TX3DField& field, TX3DChange change)

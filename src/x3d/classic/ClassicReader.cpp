@@ -1,6 +1,7 @@
 #include "x3d/classic/ClassicReader.h"
 
 #include "x3d/classic/Parser.h"
+#include "x3d/fields/GrowingGraph.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/ReaderNames.h"
 
@@ -9,6 +10,7 @@ namespace tarn {
 TNodePtr<TX3DRootNode> LoadX3DClassicInternal(std::string_view bytes, const std::string& baseUrl,
                                               const TTarnSceneLoadOptions*)
 {
+    const TGrowingGraph growing;
     TX3DLexer lexer(bytes);
     TX3DReaderNames reader(baseUrl, lexer.Version());
 

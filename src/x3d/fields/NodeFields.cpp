@@ -1,13 +1,18 @@
 #include "x3d/fields/NodeFields.h"
 
+#include "base/Immortal.h"
 #include "base/Lists.h"
 #include "base/Log.h"
 #include "x3d/Errors.h"
+#include "x3d/fields/GrowingGraph.h"
 #include "x3d/fields/MemberState.h"
+#include "x3d/graph/EventsEngine.h"
 #include "x3d/graph/Node.h"
+#include "x3d/graph/NodeExtras.h"
 #include "x3d/graph/UnknownNode.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -23,22 +28,33 @@ void SetWithoutCarrier(TField& field, const typename TField::TArgument& value)
     field.SetValueFromIsClause(false);
 }
 
-/// The node and those that hold it, through any number of fields.
+/// Whether anything but a pointer holds the node: a field, or the instance whose prototype it is part of.
+bool HasHolders(const TX3DNode& node)
+{
+    return node.SoleParentField() || node.PrototypeInstanceHolder() || !node.ParentFields().empty();
+}
+
+/// The node and those that hold it, through any number of fields, and of instances that keep it as a part of their
+/// prototype.
 std::unordered_set<const TX3DNode*> NodeAndAncestors(const TX3DNode& node)
 {
     std::unordered_set<const TX3DNode*> found{&node};
     std::vector<const TX3DNode*> toVisit{&node};
+    const auto reach = [&](const TX3DNode* holder) {
+        if (holder && found.insert(holder).second)
+            toVisit.push_back(holder);
+    };
     while (!toVisit.empty()) {
         const TX3DNode* current = toVisit.back();
         toVisit.pop_back();
+        reach(current->PrototypeInstanceHolder());
         for (const TNodeField* field : current->ParentFields())
-            if (const TX3DNode* parent = field->ParentNode(); parent && found.insert(parent).second)
-                toVisit.push_back(parent);
+            reach(field->ParentNode());
     }
     return found;
 }
 
-/// Whether `outer` is the node or one of those that hold it, through any number of fields.
+/// Whether `outer` is the node or one of those that hold it, as `NodeAndAncestors` finds them.
 bool Encloses(const TX3DNode& outer, const TX3DNode& node)
 {
     // Most nodes have one holder, and a node being read none yet: their line is followed without a table.
@@ -46,14 +62,128 @@ bool Encloses(const TX3DNode& outer, const TX3DNode& node)
     for (int step = 0; step < 256; ++step) {
         if (current == &outer)
             return true;
-        const auto parents = current->ParentFields();
-        if (parents.size() != 1)
-            return !parents.empty() && NodeAndAncestors(*current).contains(&outer);
-        current = parents.front()->ParentNode();
+        const TNodeField* sole = current->SoleParentField();
+        const TX3DNode* instance = current->PrototypeInstanceHolder();
+        if (sole && !instance)
+            current = sole->ParentNode();
+        else if (!sole && instance && current->ParentFields().empty())
+            current = instance;
+        else
+            return HasHolders(*current) && NodeAndAncestors(*current).contains(&outer);
         if (!current)
             return false;
     }
     return NodeAndAncestors(*current).contains(&outer);
+}
+
+/// How many `TGrowingGraph` live, and whether a node lost a holder meanwhile.
+int GrowingDepth = 0;
+bool LostHolderWhileGrowing = false;
+
+/// Whether every holder of the node is among these nodes.
+bool HeldOnlyBy(const TX3DNode& node, const std::unordered_set<const TX3DNode*>& holders)
+{
+    if (const TX3DNode* instance = node.PrototypeInstanceHolder(); instance && !holders.contains(instance))
+        return false;
+    const auto among = [&](const TNodeField* field) { return holders.contains(field->ParentNode()); };
+    return std::ranges::all_of(node.ParentFields(), among);
+}
+
+/// A node that nothing holds, as one that a script took out of the graph to put it back elsewhere, would have none
+/// but a weak item if its new list held it so for the cycle that it closes. When the cycle leaves what the node alone
+/// holds through items that name nodes held elsewhere too, as a list that had to hold its weak item while the node was
+/// out, those become weak instead; true when they did.
+bool WeakenBelowInstead(TX3DNode& node, const TX3DNode& parent)
+{
+    // A graph being read takes no node out.
+    if (GrowingDepth > 0 || HasHolders(node))
+        return false;
+    // What the node alone holds, and the items that lead out of it to nodes around the new place.
+    std::unordered_set<const TX3DNode*> own = {&node};
+    std::vector<std::pair<TMFNode*, size_t>> closing;
+    TX3DNodeList pending = {&node};
+    while (!pending.empty()) {
+        TX3DNode* current = pending.back();
+        pending.pop_back();
+        for (TMFNode& list : current->MFNodeFields())
+            for (size_t index = 0; index < list.Count(); ++index) {
+                const TX3DNode& named = *list.Item(index);
+                if (!list.WeakItem(index) && !own.contains(&named) && !HeldOnlyBy(named, own) &&
+                    Encloses(named, parent))
+                    closing.emplace_back(&list, index);
+            }
+        current->DirectEnumerateAll([&](TX3DNode& child) {
+            if (!own.contains(&child) && HeldOnlyBy(child, own)) {
+                own.insert(&child);
+                pending.push_back(&child);
+            }
+            return false;
+        });
+    }
+    if (closing.empty())
+        return false;
+    for (const auto& [list, index] : closing)
+        list->ReplaceWeak(index, *list->Item(index));
+    return !Encloses(node, parent);
+}
+
+/// The lists that have, or had, weak items. There are few, and all belong to the thread of the graph.
+struct TListsWithWeakItems : std::unordered_set<TMFNode*> {};
+
+/// Holds each weak item that no longer encloses the list's node, as after a script moved the node out of it.
+void HoldWhatNoLongerEncloses(TMFNode& list)
+{
+    // A list that took its value from a prototype's instance holds weakly also what encloses the instance.
+    const TX3DNode* parent = list.ParentNode();
+    if (!parent || list.ValueFromIsClause())
+        return;
+    for (size_t index = 0; list.HasWeakItems() && index < list.Count(); ++index)
+        if (list.WeakItem(index) && !Encloses(*list.Item(index), *parent)) {
+            const int position = list.ItemPosition(index);
+            const TNodeRef node = list.Extract(index);
+            list.Insert(index, node, position);
+        }
+}
+
+/// Has each of these lists decide again. Neither taking an item out nor putting it back frees a node, so every list
+/// lives on; but one may join the set.
+void HoldWhatNoLongerEncloses(const std::vector<TMFNode*>& lists)
+{
+    auto& weakLists = Immortal<TListsWithWeakItems>();
+    for (TMFNode* list : lists) {
+        HoldWhatNoLongerEncloses(*list);
+        if (!list->HasWeakItems())
+            weakLists.erase(list);
+    }
+}
+
+/// After a node lost a holder, which may end an enclosure of any list below it.
+void HoldWhatNoLongerEnclosesAnywhere()
+{
+    const auto& weakLists = Immortal<TListsWithWeakItems>();
+    HoldWhatNoLongerEncloses(std::vector<TMFNode*>(weakLists.begin(), weakLists.end()));
+}
+
+/// The lists with weak items in the node and in all that it holds, or nothing when that is more than `budget` nodes:
+/// only there may a lost holder have ended an enclosure.
+std::optional<std::vector<TMFNode*>> WeakListsBelow(TX3DNode& top, size_t budget)
+{
+    std::vector<TMFNode*> found;
+    TX3DNodeList pending = {&top};
+    while (!pending.empty()) {
+        if (budget-- == 0)
+            return std::nullopt;
+        TX3DNode* node = pending.back();
+        pending.pop_back();
+        for (TMFNode& list : node->MFNodeFields())
+            if (list.HasWeakItems())
+                found.push_back(&list);
+        node->DirectEnumerateAll([&](TX3DNode& child) {
+            pending.push_back(&child);
+            return false;
+        });
+    }
+    return found;
 }
 
 } // namespace
@@ -90,7 +220,35 @@ void TNodeField::Link(TX3DNode& child)
 void TNodeField::Unlink(TX3DNode& child)
 {
     child.RemoveParentField(*this);
+    // The child, and all below it, may now stand outside a node that one of their lists names weakly. Nodes being
+    // freed take away only what lies below them.
+    const auto& weakLists = Immortal<TListsWithWeakItems>();
+    if (weakLists.empty() || detail::FreeingNodes() || GrowingDepth > 0) {
+        LostHolderWhileGrowing |= GrowingDepth > 0 && !weakLists.empty();
+        return detail::ReleaseNode(child);
+    }
+
+    // A child that lives on, as one that a script moves, is searched for such lists when that costs less than
+    // asking every list; what a freed child held may be anywhere now.
+    std::optional<std::vector<TMFNode*>> below;
+    if (child.UseCount() > 1)
+        below = WeakListsBelow(child, 64 + 4 * weakLists.size());
     detail::ReleaseNode(child);
+    if (below)
+        HoldWhatNoLongerEncloses(*below);
+    else
+        HoldWhatNoLongerEnclosesAnywhere();
+}
+
+TGrowingGraph::TGrowingGraph()
+{
+    ++GrowingDepth;
+}
+
+TGrowingGraph::~TGrowingGraph()
+{
+    if (--GrowingDepth == 0 && std::exchange(LostHolderWhileGrowing, false) && !Immortal<TListsWithWeakItems>().empty())
+        HoldWhatNoLongerEnclosesAnywhere();
 }
 
 TSFNode::TSFNode(const TNodeRef& node) : TNodeField(StaticType)
@@ -189,6 +347,8 @@ TMFNode::TMFNode(const TNodeRefs& nodes) : TMFNode()
 
 TMFNode::~TMFNode()
 {
+    if (auto& weakLists = Immortal<TListsWithWeakItems>(); !weakLists.empty())
+        weakLists.erase(this);
     if (FList)
         Clear();
 }
@@ -248,7 +408,7 @@ void TMFNode::AddWeak(TX3DNode& node, int positionInParent)
 
 void TMFNode::InsertItem(size_t index, TX3DNode& node, int positionInParent, bool weak)
 {
-    weak = weak || HeldWeakly(node);
+    weak = weak || (HeldWeakly(node) && !WeakenBelowInstead(node, *ParentNode()));
     if (!FList)
         FList = std::make_unique<TList>();
 
@@ -275,10 +435,12 @@ void TMFNode::ReplaceWeak(size_t index, TX3DNode& node)
 
 void TMFNode::LinkItem(TX3DNode& node, bool weak)
 {
-    if (weak)
+    if (weak) {
         node.AddDestructionNotification(Bind<&TMFNode::WeakItemDestroyed>(this));
-    else
+        Immortal<TListsWithWeakItems>().insert(this);
+    } else {
         Link(node);
+    }
 }
 
 void TMFNode::UnlinkItem(TX3DNode& node, bool weak)
@@ -298,6 +460,11 @@ void TMFNode::WeakItemDestroyed(TX3DNode& node)
             FList->Weak.erase(FList->Weak.begin() + index);
             if (!FList->Positions.empty())
                 FList->Positions.erase(FList->Positions.begin() + index);
+            if (TX3DNode* parent = ParentNode())
+                parent->WeakItemFreed(*this, index);
+            // The scene shows the list as it was, and rebuilds once the nodes being freed are gone.
+            if (TX3DEventsEngine* scene = Scene())
+                scene->BeforeNodesFree();
             return;
         }
 }
@@ -308,7 +475,7 @@ void TMFNode::Replace(size_t index, const TNodeRef& node)
     if (node == Item(index))
         return;
 
-    const bool weak = HeldWeakly(*node);
+    const bool weak = HeldWeakly(*node) && !WeakenBelowInstead(*node, *ParentNode());
     LinkItem(*node, weak);
     const bool wasWeak = WeakItem(index);
     if (weak || wasWeak) {
@@ -325,7 +492,7 @@ bool TMFNode::HeldWeakly(TX3DNode& node) const
         return parent != nullptr;
     // Nothing else encloses a node that nothing holds yet, as one being read, and a node that holds nothing, as one
     // just made, encloses none: so a graph that is read, or built from the top down, is not walked up for each item.
-    if (parent->ParentFields().empty() || !node.DirectEnumerateAll([](TX3DNode&) { return true; }))
+    if (!HasHolders(*parent) || !node.DirectEnumerateAll([](TX3DNode&) { return true; }))
         return false;
     return Encloses(node, *parent);
 }
@@ -409,6 +576,12 @@ void TMFNode::AssignItems(TNodeSpan nodes, const TMFNode* inPlaceOf)
 {
     TX3DNodeList items(nodes.begin(), nodes.end());
     std::vector<uint8_t> weak = Weakness(items, inPlaceOf);
+    if (const TX3DNode* parent = ParentNode(); parent && !inPlaceOf)
+        for (size_t i = 0; i < weak.size(); ++i)
+            if (weak[i] && items[i] != parent && WeakenBelowInstead(*items[i], *parent))
+                weak[i] = false;
+    if (std::ranges::find(weak, true) == weak.end())
+        weak.clear();
     ReplaceItems(std::move(items), std::move(weak));
 }
 

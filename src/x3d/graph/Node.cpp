@@ -38,7 +38,11 @@ TX3DNode::TX3DNode()
         PreferHugePagesForHeap();
 }
 
-TX3DNode::~TX3DNode() = default;
+TX3DNode::~TX3DNode()
+{
+    // A part that a pointer holds for a moment outlives the instance.
+    ForgetPrototypeParts();
+}
 
 TNodeExtras& TX3DNode::NeedExtras()
 {
@@ -118,8 +122,27 @@ TX3DNode* TX3DNode::PrototypeInstanceHelpers() const
 
 void TX3DNode::SetPrototypeInstance(TNodeRef sourceNode, TNodeRef helpers)
 {
+    ForgetPrototypeParts();
+    for (TX3DNode* part : {sourceNode.Get(), helpers.Get()})
+        if (part)
+            part->NeedExtras().PrototypeHolder = this;
     NeedExtras().PrototypeSource = std::move(sourceNode);
     FExtras->PrototypeHelpers = std::move(helpers);
+}
+
+void TX3DNode::ForgetPrototypeParts()
+{
+    // A part that another instance took over, as one at the start of a body passes its parts to the outer one, keeps
+    // the holder that it has now.
+    if (FExtras)
+        for (TX3DNode* part : {FExtras->PrototypeSource.Get(), FExtras->PrototypeHelpers.Get()})
+            if (part && part->FExtras && part->FExtras->PrototypeHolder == this)
+                part->FExtras->PrototypeHolder = nullptr;
+}
+
+TX3DNode* TX3DNode::PrototypeInstanceHolder() const
+{
+    return FExtras ? FExtras->PrototypeHolder : nullptr;
 }
 
 const TMFNode* TX3DNode::VRML1ChildrenField() const
@@ -179,6 +202,13 @@ bool VisitChildren(const TNodeField& field, TChildVisitor visit)
         if (visit(*child))
             return true;
     return false;
+}
+
+bool VisitShown(const TNodeField& field, TChildVisitor visit)
+{
+    if (const auto* list = field.As<TMFNode>())
+        return VisitNodes(list->Items(), visit);
+    return VisitChildren(field, visit);
 }
 
 bool TX3DNode::DirectEnumerateAll(TChildVisitor visit)

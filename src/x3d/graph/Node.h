@@ -127,6 +127,9 @@ public:
     /// Holds the rest of the prototype's body. May be null.
     TX3DNode* PrototypeInstanceHelpers() const;
     void SetPrototypeInstance(TNodeRef sourceNode, TNodeRef helpers);
+    /// The instance that keeps this node as its source node or as the rest of its body, and so holds it outside any
+    /// field; null for every other node.
+    TX3DNode* PrototypeInstanceHolder() const;
 
     // Children outside fields: those of VRML 1.0 groups, and the content of an Inline.
 
@@ -144,6 +147,8 @@ public:
 
     /// The fields that hold the node, once for each holding, oldest first. Weak links are not among them.
     std::vector<TNodeField*> ParentFields() const;
+    /// The field that holds the node when it is the only one, as for most nodes; else null. Makes no list.
+    TNodeField* SoleParentField() const;
     std::vector<TX3DNode*> VRML1Parents() const;
     /// Takes the node out of every field and VRML 1.0 parent, which frees it unless a `TNodePtr` holds it. The scene
     /// must be told before and after.
@@ -189,6 +194,8 @@ public:
     virtual void ParseAfter(TX3DReaderNames&) {}
     /// Runs on a node of a new prototype instance when any of its fields has taken a value through an IS clause.
     virtual void AfterIsClauses() {}
+    /// A node that one of this node's lists named weakly was freed, and left the list from `index`.
+    virtual void WeakItemFreed(TMFNode& /*list*/, size_t /*index*/) {}
     /// Runs on a deep copy once its members and statements are copied, for a class that holds more.
     virtual void DeepCopyFrom(const TX3DNode& /*source*/, TX3DNodeDeepCopyState&) {}
 
@@ -233,6 +240,8 @@ private:
 
     TX3DNode& Mutable() const { return const_cast<TX3DNode&>(*this); }
     TNodeExtras& NeedExtras();
+    /// Makes the source node and the helpers forget that this instance holds them.
+    void ForgetPrototypeParts();
 
     void AddParentField(TNodeField& field);
     void RemoveParentField(TNodeField& field);
@@ -303,11 +312,16 @@ inline bool VisitNodes(TNodeSpan nodes, TChildVisitor visit)
 /// Offers the nodes that the field holds, passing over weak links and items; true when the visitor stopped.
 bool VisitChildren(const TNodeField& field, TChildVisitor visit);
 
-/// The same of these fields, in order.
+/// Offers what the field shows: the nodes that it holds, and also those of its weak items, which enclose the field's
+/// node and are shown where they stand all the same. A weak link is not followed. The walk that asks must not enter
+/// again a node that its path holds already; true when the visitor stopped.
+bool VisitShown(const TNodeField& field, TChildVisitor visit);
+
+/// What these fields show, in order: for `DirectEnumerateActive`.
 template <class... TFields>
 bool VisitFields(TChildVisitor visit, const TFields&... fields)
 {
-    return (VisitChildren(fields, visit) || ...);
+    return (VisitShown(fields, visit) || ...);
 }
 
 } // namespace tarn

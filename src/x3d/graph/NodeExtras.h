@@ -9,6 +9,11 @@
 
 namespace tarn {
 
+namespace detail {
+/// Whether nodes are being freed now, their fields with them, or are telling of it.
+bool FreeingNodes();
+} // namespace detail
+
 /// The fields or the events that were added to one node.
 class TAddedMembers {
 public:
@@ -36,6 +41,8 @@ struct TNodeExtras {
     TNodeStatements Statements;
     TNodeRef PrototypeSource;
     TNodeRef PrototypeHelpers;
+    /// Of a source node or helpers: the instance above, whose extras hold this node.
+    TX3DNode* PrototypeHolder = nullptr;
     bool EnumeratingHelpers = false;
 };
 

@@ -15,6 +15,8 @@ namespace {
 constexpr int MaxFreeingDepth = 64;
 
 int FreeingDepth = 0;
+/// Nodes whose destruction notifications are being called.
+int NotifyingDepth = 0;
 
 struct TWaitingNodes : TX3DNodeList {};
 struct TAnyNodeListeners : TListenerList<TX3DNode&> {};
@@ -88,6 +90,11 @@ std::vector<TNodeField*> TX3DNode::ParentFields() const
     return fields;
 }
 
+TNodeField* TX3DNode::SoleParentField() const
+{
+    return FParents || !FOnlyParent || HoldsVRML1Children(*FOnlyParent) ? nullptr : FOnlyParent;
+}
+
 std::vector<TX3DNode*> TX3DNode::VRML1Parents() const
 {
     TX3DNodeList parents;
@@ -128,9 +135,12 @@ void TX3DNode::Destroy()
     // A pointer that a callback or a destructor holds for a moment must not free the node a second time.
     FUseCount = 1;
     FDestroying = true;
-    AnyNodeDestructionNotifications().ExecuteAll(*this);
-    if (FExtras)
-        FExtras->DestructionNotifications.ExecuteAll(*this);
+    {
+        const TScopedValue notifying(NotifyingDepth, NotifyingDepth + 1);
+        AnyNodeDestructionNotifications().ExecuteAll(*this);
+        if (FExtras)
+            FExtras->DestructionNotifications.ExecuteAll(*this);
+    }
 
     TX3DNodeList& waiting = Immortal<TWaitingNodes>();
     if (FreeingDepth >= MaxFreeingDepth) {
@@ -150,6 +160,11 @@ void TX3DNode::Destroy()
 void detail::RetainNode(TX3DNode& node)
 {
     ++node.FUseCount;
+}
+
+bool detail::FreeingNodes()
+{
+    return FreeingDepth > 0 || NotifyingDepth > 0;
 }
 
 void detail::ReleaseNode(TX3DNode& node)

@@ -3,6 +3,7 @@
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/IsClauses.h"
 #include "x3d/graph/RootNode.h"
+#include "x3d/graph/Search.h"
 #include "x3d/graph/statements/Prototype.h"
 
 namespace tarn {
@@ -37,6 +38,19 @@ void WeakenLinksTo(TX3DNode& instance)
             link->SetWeakLink(true);
             link->SetValue(&instance);
         }
+}
+
+/// A use of the instance inside its own values, still being read, names this node weakly. The instance takes this
+/// node's place, so that such a list shows it where the list stands.
+void PointWeakItemsAt(TX3DPrototypeNode& prototypeNode, TX3DNode& instance)
+{
+    SearchNodes(prototypeNode, [&](TX3DNode& node) {
+        for (TMFNode& list : node.MFNodeFields())
+            for (size_t index = 0; list.HasWeakItems() && index < list.Count(); ++index)
+                if (list.WeakItem(index) && list.Item(index) == &prototypeNode)
+                    list.ReplaceWeak(index, instance);
+        return false;
+    });
 }
 
 } // namespace
@@ -86,6 +100,7 @@ TNodeRef TX3DPrototypeNode::Instantiate(size_t& nodesLeft)
     TNodeRef instance = body->FdChildren.Extract(0);
     instance->SetX3DName(X3DName());
     WeakenLinksTo(*instance);
+    PointWeakItemsAt(*this, *instance);
 
     // A body may begin with an instance of another prototype, whose own parts must live on.
     if (instance->PrototypeInstance())

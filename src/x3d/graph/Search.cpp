@@ -42,11 +42,46 @@ TX3DNodeList DirectParents(const TX3DNode& node)
     return parents;
 }
 
+/// A node of the path that `EnumerateNodes` is on, which the active walk, following weak items, must not enter again.
+struct TPathLink {
+    const TX3DNode* Node;
+    const TPathLink* Outer;
+
+    bool Holds(const TX3DNode& node) const
+    {
+        for (const TPathLink* link = this; link; link = link->Outer)
+            if (link->Node == &node)
+                return true;
+        return false;
+    }
+};
+
+void EnumerateNodesOnPath(TX3DNode& node, const TNodeClass& nodeClass, TFunctionRef<void(TX3DNode&)> visit,
+                          TChildren children, const TPathLink* outer)
+{
+    const TWalkLevel level;
+    if (node.Class().InheritsFrom(nodeClass))
+        visit(node);
+
+    const TPathLink path{&node, outer};
+    DirectEnumerate(node, children, [&](TX3DNode& child) {
+        if (children == TChildren::All || !path.Holds(child))
+            EnumerateNodesOnPath(child, nodeClass, visit, children, &path);
+        return false;
+    });
+}
+
 } // namespace
 
 bool DirectEnumerate(TX3DNode& node, TChildren children, TChildVisitor visit)
 {
     return children == TChildren::Active ? node.DirectEnumerateActive(visit) : node.DirectEnumerateAll(visit);
+}
+
+void EnumerateNodes(TX3DNode& root, const TNodeClass& nodeClass, TFunctionRef<void(TX3DNode&)> visit,
+                    TChildren children)
+{
+    EnumerateNodesOnPath(root, nodeClass, visit, children, nullptr);
 }
 
 void AppendChildrenReversed(TX3DNode& node, TChildren children, TX3DNodeList& stack)
@@ -57,19 +92,6 @@ void AppendChildrenReversed(TX3DNode& node, TChildren children, TX3DNodeList& st
         return false;
     });
     std::reverse(stack.begin() + first, stack.end());
-}
-
-void EnumerateNodes(TX3DNode& root, const TNodeClass& nodeClass, TFunctionRef<void(TX3DNode&)> visit,
-                    TChildren children)
-{
-    const TWalkLevel level;
-    if (root.Class().InheritsFrom(nodeClass))
-        visit(root);
-
-    DirectEnumerate(root, children, [&](TX3DNode& child) {
-        EnumerateNodes(child, nodeClass, visit, children);
-        return false;
-    });
 }
 
 size_t NodesCount(TX3DNode& root, const TNodeClass& nodeClass, TChildren children)

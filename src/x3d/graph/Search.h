@@ -1,6 +1,7 @@
 #pragma once
 
-// Walks that keep no state. All go in pre-order, begin with the node itself, and never follow a weak link.
+// Walks that keep no state. All go in pre-order, begin with the node itself, and never follow a weak link. The walk of
+// the active nodes follows weak items, which are shown, and does not enter again a node that its path holds.
 
 #include "base/text/StringMap.h"
 #include "x3d/graph/Node.h"

@@ -4,6 +4,7 @@
 #include "base/stream/Gzip.h"
 #include "base/text/Numbers.h"
 #include "base/xml/XMLDocument.h"
+#include "x3d/fields/GrowingGraph.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/NodeReading.h"
 #include "x3d/io/ReadErrors.h"
@@ -90,6 +91,7 @@ TNodePtr<TX3DRootNode> LoadX3DXml(TDOMElement x3d, const std::string& baseUrl, b
                                   const TXMLDocument* document)
 {
     Check(x3d.TagName() == "X3D", "Root element of X3D file must be <X3D>");
+    const TGrowingGraph growing;
     TX3DReaderNames reader(baseUrl, ParseVersion(x3d));
     reader.ForgetsReadText = forgetsReadText;
     reader.SourceDocument = document;

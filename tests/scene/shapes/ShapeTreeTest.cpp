@@ -1,5 +1,6 @@
 #include "scene/shapes/PlaceholderNames.h"
 #include "scene/support/ShapesFixture.h"
+#include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/navigation/LODNode.h"
@@ -81,6 +82,53 @@ TEST_F(ShapeTree, OnlyShapeNodesAndActiveGroupsShowGeometry)
     for (const auto& [statements, count] : cases) {
         Load(statements);
         EXPECT_EQ(Scene.Shapes().MaxShapesCount(), count) << statements;
+    }
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
+TEST_F(ShapeTree, AWeakItemIsShownWhereItClosesNoCycle)
+{
+    // B stands at the top, and again inside T where T is used at the top; inside T inside B it would stand inside
+    // itself. A group given itself ends its walk there.
+    for (const std::string extra : {"", "DEF G Group { children Shape { geometry DEF Q Box {} } }"}) {
+        Load("PROTO Ball [ inputOutput MFNode refs [] ] { Shape { geometry DEF S Sphere {} } } "
+             "DEF B Ball { refs DEF T Transform { translation 4 0 0 children USE B } } USE T " +
+             extra);
+        if (!extra.empty()) {
+            auto& group = Scene.Node<TGroupNode>("G");
+            group.AddChildren(TNodeRef(&group));
+            ASSERT_TRUE(group.FdChildren.WeakItem(1));
+        }
+        EXPECT_EQ(Listed(ActiveVisibleShapes), extra.empty() ? "SS" : "SSQ");
+        EXPECT_EQ(Scene.Shapes().MaxShapesCount(), extra.empty() ? 2u : 3u);
+        std::string centers;
+        Scene.Shapes().Traverse([&](TShape& shape) { centers += FormatDot("{} ", shape.BoundingBox().Center().X); },
+                                ActiveVisibleShapes);
+        EXPECT_EQ(centers, extra.empty() ? "0 4 " : "0 4 0 ");
+    }
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
+TEST_F(ShapeTree, ASwitchKeepsItsChoiceWhenANodeThatItNamedWeaklyGoes)
+{
+    // A script makes W, around the switch, its second child. Taken out of the group, W is freed and leaves the list.
+    // The choice follows the child that it meant, and is none when that went.
+    for (const auto& [choice, before, after, kept] :
+         {std::tuple{0, "FF", "F", 0}, {1, "", "", -1}, {2, "AA", "A", 1}, {-1, "", "", -1}}) {
+        Load(FormatDot("DEF Top Group {{ children DEF W Group {{ children DEF S Switch {{ whichChoice {} children [ "
+                       "Shape {{ geometry DEF F Box {{}} }} Shape {{ geometry DEF A Box {{}} }} ] }} }} }} USE S",
+                       choice));
+        auto& choices = Scene.Node<TSwitchNode>("S");
+        choices.FdChildren.Insert(1, TNodeRef(&Scene.Node<TGroupNode>("W")));
+        Scene.ChangedAll();
+        ASSERT_TRUE(choices.FdChildren.WeakItem(1));
+        EXPECT_EQ(Listed(ActiveVisibleShapes), before);
+
+        auto& top = Scene.Node<TGroupNode>("Top");
+        top.RemoveChildren(top.FdChildren.Item(0));
+        EXPECT_EQ(choices.FdChildren.Count(), 2u);
+        EXPECT_EQ(Listed(ActiveVisibleShapes), after) << choice;
+        EXPECT_EQ(choices.WhichChoice(), kept);
     }
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }

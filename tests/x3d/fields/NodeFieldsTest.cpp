@@ -2,6 +2,7 @@
 #include "support/Warnings.h"
 #include "x3d/Errors.h"
 #include "x3d/graph/NodeObserver.h"
+#include "x3d/graph/Search.h"
 #include "x3d/nodes/core/CoreNodes.h"
 #include "x3d/nodes/grouping/GroupingNodes.h"
 #include "x3d/nodes/networking/NetworkingNodes.h"
@@ -174,6 +175,88 @@ TEST(NodeFields, ANewValueKeepsWeakWhatEnclosesTheListAndNothingElse)
     EXPECT_EQ(kept->UseCount(), 1);
 }
 
+TEST(NodeFields, AWeakItemIsHeldOnceItNoLongerEnclosesTheList)
+{
+    const auto root = ModelFromText(ClassicFile("DEF T Transform { children DEF G Group { } }"));
+    TX3DNode* transform = root->FdChildren.Item(0);
+    TMFNode& inner = *transform->Field("children").As<TMFNode>();
+    TNodeRef group = inner.Item(0);
+    TMFNode& groupChildren = NodeCast<TGroupNode>(group.Get())->FdChildren;
+    groupChildren.Add(transform);
+    ASSERT_TRUE(groupChildren.WeakItem(0));
+
+    // A script moves the group out of the transform, which then stands inside the group; moved back, the group stands
+    // inside the transform again, which holds it weakly.
+    root->FdChildren.Add(group);
+    inner.Clear();
+    EXPECT_FALSE(groupChildren.HasWeakItems());
+    EXPECT_THAT(transform->ParentFields(), ElementsAre(&root->FdChildren, &groupChildren));
+    inner.Add(group);
+    EXPECT_TRUE(inner.WeakItem(0));
+    EXPECT_EQ(transform->UseCount(), 2);
+
+    // Nothing holds itself, so the whole model is freed.
+    const TNodeObserver kept(transform);
+    group = nullptr;
+    root->FdChildren.Clear();
+    EXPECT_FALSE(kept);
+}
+
+TEST(NodeFields, AnInstanceEnclosesWhatItsOwnValuesHold)
+{
+    // The instance keeps the node of the file, whose field holds the transform, which uses the instance.
+    auto root = ModelFromText(ClassicFile("PROTO Ball [ inputOutput MFNode refs [] ] { Shape { } } "
+                                          "DEF B Ball { refs DEF T Transform { children USE B } } USE T"));
+    TX3DNode* ball = root->FdChildren.Item(0);
+    auto& transform = *NodeCast<TTransformNode>(root->FdChildren.Item(1));
+    ASSERT_EQ(transform.FdChildren.Item(0), ball);
+    EXPECT_TRUE(transform.FdChildren.WeakItem(0));
+
+    // That holds whatever changes elsewhere, and a script that gives the transform the ball again makes no cycle.
+    root->FdChildren.Add(Named("Other"));
+    root->FdChildren.Delete(2);
+    EXPECT_TRUE(transform.FdChildren.WeakItem(0));
+    transform.AddChildren(TNodeRef(ball), true);
+    EXPECT_TRUE(transform.FdChildren.WeakItem(1));
+    EXPECT_EQ(ball->UseCount(), 1);
+
+    const TNodeObserver keptBall(ball);
+    const TNodeObserver keptTransform(&transform);
+    root = nullptr;
+    EXPECT_FALSE(keptBall);
+    EXPECT_FALSE(keptTransform);
+}
+
+TEST(NodeFields, AGroupMovedInTwoStepsKeepsWhatItHolds)
+{
+    // A script takes the group out, which leaves W inside it, and then puts it into another group inside W, by an
+    // addition or by a new value.
+    for (const bool added : {true, false}) {
+        const auto root = ModelFromText(ClassicFile("DEF W Group { children [ DEF X Group { children DEF C Group { "
+                                                    "children DEF P Group { } } } DEF Y Group { } ] }"));
+        const auto find = [&](std::string_view name) { return &FindNodeByName<TGroupNode>(*root, name); };
+        TMFNode& inner = find("P")->FdChildren;
+        inner.Add(find("W"));
+        ASSERT_TRUE(inner.WeakItem(0));
+
+        TNodeRef moved = find("C");
+        find("X")->FdChildren.Remove(moved.Get());
+        EXPECT_FALSE(inner.WeakItem(0));
+        TMFNode& target = find("Y")->FdChildren;
+        if (added)
+            target.Add(moved);
+        else
+            target.SetValue({moved});
+        EXPECT_FALSE(target.WeakItem(0));
+        EXPECT_TRUE(inner.WeakItem(0));
+
+        const TNodeObserver kept(moved.Get());
+        moved = nullptr;
+        EXPECT_TRUE(kept);
+        EXPECT_EQ(find("W")->UseCount(), 1);
+    }
+}
+
 TEST(NodeFields, AnyListHoldsWeaklyWhatEnclosesItAndWalksPassItOver)
 {
     const auto root = ModelFromText(ClassicFile("DEF T Transform { children DEF G Group { } }"));
@@ -193,12 +276,15 @@ TEST(NodeFields, AnyListHoldsWeaklyWhatEnclosesItAndWalksPassItOver)
     };
     EXPECT_THAT(names(group.FdChildren.Nodes()), ElementsAre("T", "Other"));
     EXPECT_THAT(names(group.FdChildren.Children()), ElementsAre("Other"));
+    // The walk of what is shown meets it, and must not go round again; the walks that own pass it over.
     std::vector<std::string> drawn;
     group.DirectEnumerateActive([&](TX3DNode& child) {
         drawn.emplace_back(child.X3DName());
         return false;
     });
-    EXPECT_THAT(drawn, ElementsAre("Other"));
+    EXPECT_THAT(drawn, ElementsAre("T", "Other"));
+    EXPECT_EQ(NodesCount(*root, TGroupNode::ClassInfo, TChildren::Active), 3u);
+    EXPECT_EQ(NodesCount(*root, TTransformNode::ClassInfo, TChildren::Active), 1u);
 
     // So does every other way of putting a node into the list: an addChildren event, a replacement.
     group.FdChildren.Clear();

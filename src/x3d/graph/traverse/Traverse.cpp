@@ -14,6 +14,11 @@ struct TTraverser {
 
     bool Visit(TX3DNode& node, const TTraversingInfo* parentInfo) const
     {
+        // A weak item leads back to a node that encloses it: it is shown once more only where that closes no cycle.
+        for (const TTraversingInfo* outer = parentInfo; outer; outer = outer->ParentInfo)
+            if (outer->Node == &node)
+                return false;
+
         const TNodeClass& nodeClass = node.Class();
         if (Enter(node, nodeClass.InheritsFrom(NodeClass), parentInfo))
             return true;
