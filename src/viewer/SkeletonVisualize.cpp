@@ -143,7 +143,8 @@ void TSkeletonVisualize::VisualizeAllSkins(TTarnSceneCore& scene)
         for (const TNodePtr<TSkinNode>& skin : AllNodes<TSkinNode>(scene)) {
             ++SkinsProcessed;
             MakeHalfTransparent(skin->FdShapes);
-            for (TX3DNode* node : skin->FdJoints) {
+            // Every joint that the skin names, also one that encloses it and so is named weakly.
+            for (TX3DNode* node : skin->FdJoints.Items()) {
                 auto* joint = NodeCast<TTransformNode>(node);
                 if (!joint || IsPrefix(VisualizedKey, joint->X3DName(), TCase::Sensitive) || !TakeJoint(*joint))
                     continue;

@@ -357,6 +357,25 @@ TEST_P(Passes, BatchingSavesDrawCallsAndKeepsThePicture)
     EXPECT_EQ(Statistics.DrawCalls, 2);
 }
 
+TEST_P(Passes, BatchingKeepsApartTheShapesThatAMirrorPlaces)
+{
+    // Solid quads: a merged shape, drawn unplaced, would turn to the camera the backs of those that a mirror places.
+    const std::string red = Quad("emissiveColor 1 0 0 diffuseColor 0 0 0");
+    const std::string mirrored = "Transform { scale -1 1 1 children " + red + " }";
+    Load(At("1 0 0", mirrored) + At("2 0 0", mirrored) + At("-1 0 0", red) + At("-2 0 0", red));
+    ShapesRenderer.DynamicBatching = true;
+    ShapesRenderer.PrepareResources();
+    // The scene's own mirror places the plain quads mirrored, and the others twice.
+    for (const TVector3 sceneScale : {TVector3(1, 1, 1), TVector3(-1, 1, 1)}) {
+        SCOPED_TRACE(sceneScale.X);
+        Scene.SetScale(sceneScale);
+        Render();
+        EXPECT_EQ(Statistics.DrawCalls, sceneScale.X > 0 ? 3 : 4);
+        for (const float x : {-1.75f, -0.75f, 0.75f, 1.75f})
+            EXPECT_THAT(ColorAt({x, 0.25f, 0}), IsRgb(255, 0, 0)) << x;
+    }
+}
+
 TEST_P(Passes, BatchingKeepsTheOrderOfBlendedShapes)
 {
     const std::string red = Quad("emissiveColor 1 0 0 diffuseColor 0 0 0 transparency 0.5");

@@ -35,11 +35,11 @@ bool HasPlainState(const TCollectedShape& collected)
     return state.ShapeNode && state.Effects.empty() && !state.Skin && collected.Shape->InternalShadowMaps.empty();
 }
 
-/// A mirror would turn the normals, which are made anew from the merged positions, inside out.
+/// Merging takes the points through the placement of the shape, or through its part inside the scene, and draws them
+/// unplaced: a part that mirrors would turn the faces, and the normals made anew from the points, inside out.
 bool KeepsHandedness(const TCollectedShape& collected)
 {
-    return collected.SceneTransform.UpperLeft().Determinant() > 0 &&
-           collected.Shape->State().Transform().UpperLeft().Determinant() > 0;
+    return !collected.SceneTransform.Mirrors() && !collected.Shape->State().Transform().Mirrors();
 }
 
 bool HasOnlyPositionsAndTexCoords(TAbstractComposedGeometryNode& geometry)

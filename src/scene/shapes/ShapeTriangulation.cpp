@@ -74,6 +74,8 @@ TTriangle3 FlatNormals(const TTriangle3& position, bool ccw)
 void TriangulateArrays(TShape& shape, const TGeometryArrays& arrays, bool frontFaceAlwaysCcw, const auto& visit,
                        const TMatrix4& placement = TMatrix4::Identity())
 {
+    // The joints of a skin may have mirrored the vertices of the arrays already, and the placement may again.
+    const bool mirroredInArrays = shape.State().MirrorsFaces(TMatrix4::Identity(), false);
     const bool mirrored = shape.State().MirrorsFaces(placement, false);
     const bool flip = frontFaceAlwaysCcw && arrays.FrontFaceCcw == mirrored;
     ForEachTriangle(arrays, flip, [&](size_t first, size_t second, size_t third) {
@@ -82,7 +84,7 @@ void TriangulateArrays(TShape& shape, const TGeometryArrays& arrays, bool frontF
         const size_t c = arrays.ElementOfVertex(third);
         const TTriangle3 position(arrays.Position(a), arrays.Position(b), arrays.Position(c));
         visit(&shape, position,
-              arrays.FlatFaces() ? FlatNormals(position, arrays.FrontFaceCcw != flip)
+              arrays.FlatFaces() ? FlatNormals(position, (arrays.FrontFaceCcw != flip) != mirroredInArrays)
                                  : TTriangle3(arrays.Normal(a), arrays.Normal(b), arrays.Normal(c)),
               TTriangle4(arrays.TexCoord(0, a), arrays.TexCoord(0, b), arrays.TexCoord(0, c)),
               first < arrays.Faces.size() ? arrays.Faces[first] : TFaceIndex());

@@ -132,11 +132,27 @@ TEST_F(Shapes, TrianglesOfFlatFacesTakeTheNormalOfTheirFront)
         {"IndexedFaceSet { coordIndex [0 1 2 -1 0 2 3 -1 3 4 6 5]", "-+++"},
         {"IndexedFaceSet { coordIndex [0 1 2 -1 0 2 3] ccw FALSE", "+-"},
     };
+    // The joint of a skin that mirrors moves the vertices themselves, as a skin does on the CPU.
+    std::string skinned = " skinJoints0 [";
+    for (int point = 0; point < 7; ++point)
+        skinned += "0 0 0 0 ";
+    skinned += "] skinWeights0 [";
+    for (int point = 0; point < 7; ++point)
+        skinned += "1 0 0 0 ";
+    skinned += "]";
+    const struct {
+        std::string Begin, Geometry, End;
+    } placements[] = {
+        {"Transform { translation 10 0 0 children", "", "}"},
+        {"Transform { scale -1 1 1 children", "", "}"},
+        {"Skin { skeleton DEF J Transform { scale -1 1 1 } joints USE J shapes", skinned, "}"},
+    };
     for (const auto& [geometry, fronts] : cases)
-        for (const std::string placement : {"translation 10 0 0", "scale -1 1 1"})
+        for (const auto& placement : placements)
             for (const bool alwaysCcw : {false, true}) {
-                Load("Transform { " + placement + " children Shape { geometry " + geometry +
-                     " coord Coordinate { point [0 0 0, 1 1 0, 2 0 0, 3 1 0, 4 0 0, 5 1 0, 6 0 0] } } } }");
+                Load(placement.Begin + " Shape { geometry " + geometry + placement.Geometry +
+                     " coord Coordinate { point [0 0 0, 1 1 0, 2 0 0, 3 1 0, 4 0 0, 5 1 0, 6 0 0] } } } " +
+                     placement.End);
                 ASSERT_THAT(Warnings.Texts(), IsEmpty());
                 std::string signs;
                 Shape().Triangulate(
@@ -146,7 +162,8 @@ TEST_F(Shapes, TrianglesOfFlatFacesTakeTheNormalOfTheirFront)
                         signs += normal[0] == TVector3(0, 0, 1) ? "+" : normal[0] == TVector3(0, 0, -1) ? "-" : "?";
                     },
                     alwaysCcw);
-                EXPECT_EQ(signs, fronts) << geometry << ", " << placement << ", always counter-clockwise " << alwaysCcw;
+                EXPECT_EQ(signs, fronts) << geometry << ", " << placement.Begin << ", always counter-clockwise "
+                                         << alwaysCcw;
             }
 }
 

@@ -169,6 +169,15 @@ TEST(NodeFields, ANewValueKeepsWeakWhatEnclosesTheListAndNothingElse)
     EXPECT_THAT(transform->ParentFields(), ElementsAre(&root->FdChildren, &group.FdChildren));
     group.FdChildren.Clear();
 
+    // An event carries the value as the list holds it, and adds or removes what it names weakly as the rest.
+    TMFNode carried;
+    carried.AssignValueOf(around);
+    ASSERT_TRUE(carried.WeakItem(0));
+    group.EventAddChildren.Send(carried, TX3DTime{});
+    EXPECT_EQ(Describe(group.FdChildren), "T-1 S-1 Other-1");
+    group.EventRemoveChildren.Send(carried, TX3DTime{});
+    EXPECT_EQ(group.FdChildren.Count(), 0u);
+
     // Nothing holds itself, so the whole model is freed.
     const TNodeRef kept = transform;
     root->FdChildren.Clear();

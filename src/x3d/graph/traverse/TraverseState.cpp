@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "x3d/nodes/instantreality/CommonSurfaceShaderNode.h"
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/shape/AbstractMaterialNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
@@ -72,7 +73,12 @@ bool TX3DGraphTraverseState::SkinnedAnimatedShape() const
 
 bool TX3DGraphTraverseState::MirrorsFaces(const TMatrix4& placement, bool drawn) const
 {
-    const bool jointsMirror = drawn && SkinnedAnimatedShape() && Skin->InternalJointsMirror();
+    bool jointsMirror = false;
+    if (SkinnedAnimatedShape() && Skin->InternalJointsMirror()) {
+        // A skin on the CPU has moved the vertices of the arrays themselves, and keeps their bind pose aside.
+        const TAbstractGeometryNode* geometry = ShapeNode->Geometry();
+        jointsMirror = drawn || (geometry && geometry->InternalBindPose);
+    }
     return placement.Mirrors() != jointsMirror;
 }
 

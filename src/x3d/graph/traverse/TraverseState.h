@@ -75,8 +75,9 @@ public:
     /// Whether the shape is among those of the skin.
     bool SkinnedAnimatedShape() const;
     /// Whether the front faces of the state's shape, placed by `placement` (its transformation, perhaps with more
-    /// around it), wind the other way than its geometry says. A mirroring placement turns them; as the shape is
-    /// drawn (`drawn`), so do the joints of its skin when most of them mirror.
+    /// around it), wind the other way than its geometry says. A mirroring placement turns them, and so do the joints
+    /// of its skin when most of them mirror, wherever they have moved the vertices: in the shape's arrays when the
+    /// skin deforms them on the CPU, and on the GPU too as the shape is drawn (`drawn`).
     bool MirrorsFaces(const TMatrix4& placement, bool drawn) const;
 };
 

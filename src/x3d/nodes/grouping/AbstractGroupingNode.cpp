@@ -10,10 +10,11 @@ namespace tarn {
 
 namespace {
 
-/// A copy, because the value may be the very list that is about to change.
+/// A copy, because the value may be the very list that is about to change. An event is a value, not a part of the
+/// graph: the nodes that its list names weakly are added or removed as the others are.
 TX3DNodeList ReceivedChildren(const TX3DField& value)
 {
-    const TMFNode& nodes = *value.As<TMFNode>();
+    const TNodeSpan nodes = value.As<TMFNode>()->Items();
     if (std::ranges::all_of(nodes, &TX3DNode::Is<TAbstractChildNode>))
         return {nodes.begin(), nodes.end()};
 
