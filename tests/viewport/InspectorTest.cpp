@@ -269,7 +269,7 @@ TEST_F(Inspector, MovesTheProfilerCheckboxesBelowInANarrowWindow)
 
 TEST_F(Inspector, LaysOutItsPanelsWithoutOverlap)
 {
-    for (const auto& [width, height] : {std::pair(1024, 768), {800, 600}, {640, 480}}) {
+    for (const auto& [width, height] : {std::pair(1024, 768), {1024, 655}, {800, 600}, {640, 480}}) {
         Container.Resize(width, height);
         Container.Tick();
         Container.Tick();
@@ -294,6 +294,11 @@ TEST_F(Inspector, LaysOutItsPanelsWithoutOverlap)
         EXPECT_TRUE(options.Contains(Find<TTarnUserInterface>("GroupOptions").RenderRect())) << width;
         const TFloatRectangle title = Find<TTarnUserInterface>("LabelProfilerHeader").RenderRect();
         EXPECT_LE(title.Right(), Find<TTarnUserInterface>("ButtonProfilerHide").RenderRect().Left) << width;
+        // The profiler's legend, down to its last entry, stands in the graph below the header.
+        EXPECT_TRUE(Find<TTarnUserInterface>("ProfilerGraph")
+                        .RenderRect()
+                        .Contains(Find<TTarnUserInterface>("GroupProfilerLegend").RenderRectWithBorder()))
+            << width;
     }
 }
 

@@ -96,6 +96,7 @@ TTarnInspector::TTarnInspector() : FDesign(std::make_unique<TTarnComponent>())
     find("HeaderProfiler", HeaderProfiler);
     find("HeaderProfiler2ndRow", HeaderProfiler2ndRow);
     find("ProfilerGraph", ProfilerGraph);
+    find("GroupProfilerLegend", GroupProfilerLegend);
     find("HorizontalGroupShow", HorizontalGroupShow);
     find("LogsVerticalGroup", LogsVerticalGroup);
     find("ScrollLogs", ScrollLogs);
@@ -476,12 +477,18 @@ void TTarnInspector::LayoutProfilerHeader()
             checkboxesParent.InsertFront(*checkbox);
         }
     HeaderProfiler2ndRow->SetExists(twoRows);
-    ProfilerGraph->Border().SetTop(twoRows ? 2 * rowHeight : rowHeight);
-    if (twoRows) {
-        RectProfiler->SetHeightFraction(0);
-        RectProfiler->SetHeight(RectProfiler->ParentRect().Height / UIScale() * 0.15f + rowHeight);
-    } else {
+    const float headerHeight = twoRows ? 2 * rowHeight : rowHeight;
+    ProfilerGraph->Border().SetTop(headerHeight);
+
+    // Its share of the screen, with room for the second row; but never so low that the legend is cut off, as it is
+    // in a window of ordinary height.
+    const float share = RectProfiler->ParentRect().Height / UIScale() * 0.15f;
+    const float held = headerHeight + GroupProfilerLegend->EffectiveHeight() + RectProfiler->Border().TotalHeight();
+    if (!twoRows && share >= held) {
         RectProfiler->SetHeightFraction(0.15f);
+    } else {
+        RectProfiler->SetHeightFraction(0);
+        RectProfiler->SetHeight(std::max(share + headerHeight - rowHeight, held));
     }
 }
 

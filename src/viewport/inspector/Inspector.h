@@ -107,6 +107,7 @@ private:
     TTarnRectangleControl* HeaderProfiler = nullptr;
     TTarnRectangleControl* HeaderProfiler2ndRow = nullptr;
     TTarnUserInterface* ProfilerGraph = nullptr;
+    TTarnUserInterface* GroupProfilerLegend = nullptr;
     TTarnUserInterface* HorizontalGroupShow = nullptr;
     TTarnUserInterface* LogsVerticalGroup = nullptr;
     TTarnScrollView* ScrollLogs = nullptr;
