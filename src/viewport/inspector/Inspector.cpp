@@ -95,6 +95,9 @@ TTarnInspector::TTarnInspector() : FDesign(std::make_unique<TTarnComponent>())
     find("RectLog", RectLog);
     find("HeaderProfiler", HeaderProfiler);
     find("HeaderProfiler2ndRow", HeaderProfiler2ndRow);
+    find("HeaderLog", HeaderLog);
+    find("HeaderLog2ndRow", HeaderLog2ndRow);
+    find("ButtonLogClear", ButtonLogClear);
     find("ProfilerGraph", ProfilerGraph);
     find("GroupProfilerLegend", GroupProfilerLegend);
     find("HorizontalGroupShow", HorizontalGroupShow);
@@ -187,7 +190,7 @@ TTarnInspector::TTarnInspector() : FDesign(std::make_unique<TTarnComponent>())
         FrameProfiler().LogSummary = CheckboxProfilerDetailsInLog->Checked();
     };
     CheckboxProfilerMore->OnChange = [this](TTarnUserInterface&) { ShowPanels(); };
-    FDesign->FindRequiredComponent<TTarnButton>("ButtonLogClear").OnClick = [this](TTarnUserInterface&) { ClearLog(); };
+    ButtonLogClear->OnClick = [this](TTarnUserInterface&) { ClearLog(); };
     SliderOpacity->OnChange = [this](TTarnUserInterface&) { ApplyOpacity(SliderOpacity->Value()); };
     ProfilerGraph->OnRender = [this](TTarnUserInterface&) { RenderProfilerGraph(); };
 
@@ -492,6 +495,35 @@ void TTarnInspector::LayoutProfilerHeader()
     }
 }
 
+void TTarnInspector::LayoutLogHeader()
+{
+    // "Clear" stands this far from the header's right edge and the checkbox between it and the close button, as long
+    // as that leaves the title free; in a narrower log both go to a row below, one after the other from the left.
+    constexpr float ClearFromRight = 320;
+    constexpr float CheckboxFromRight = 50;
+    constexpr float Margin = 5;
+    const float rowHeight = HeaderLog->EffectiveHeight();
+    const bool twoRows = LabelLogHeader->EffectiveWidth() + Margin + ButtonLogClear->EffectiveWidth() + ClearFromRight >
+                         HeaderLog->EffectiveWidth();
+    TTarnUserInterface& parent = twoRows ? *HeaderLog2ndRow : *HeaderLog;
+    for (TTarnUserInterface* control :
+         std::initializer_list<TTarnUserInterface*>{ButtonLogClear, CheckboxLogAutoScroll})
+        if (control->Parent() != &parent) {
+            control->Parent()->RemoveControl(*control);
+            parent.InsertFront(*control);
+        }
+    if (twoRows) {
+        ButtonLogClear->Anchor(THorizontalPosition::hpLeft, Margin);
+        CheckboxLogAutoScroll->Anchor(THorizontalPosition::hpLeft,
+                                      Margin + ButtonLogClear->EffectiveWidth() + 2 * Margin);
+    } else {
+        ButtonLogClear->Anchor(THorizontalPosition::hpRight, -ClearFromRight);
+        CheckboxLogAutoScroll->Anchor(THorizontalPosition::hpRight, -CheckboxFromRight);
+    }
+    HeaderLog2ndRow->SetExists(twoRows);
+    ScrollLogs->Border().SetTop(twoRows ? 2 * rowHeight : rowHeight);
+}
+
 TTarnViewport* TTarnInspector::CurrentViewport() const
 {
     TTarnComponent* selected = FSelectedComponent;
@@ -602,6 +634,7 @@ void TTarnInspector::Update(float secondsPassed, bool& handleInput)
     SafeBorderContainer->Border().SetLeft(safe.Left());
     LayoutPanels();
     LayoutProfilerHeader();
+    LayoutLogHeader();
     FitProfilerTitle(profilerTitle);
     RectStatsMore->SetTranslation(
         {RectProfiler->EffectiveRect().Left, RectProfiler->Translation().Y - RectProfiler->EffectiveHeight()});
