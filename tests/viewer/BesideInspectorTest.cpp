@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace tarn {
 namespace {
 
@@ -41,7 +39,7 @@ protected:
         size_t count = 0;
         for (int32_t y = rect.Bottom; y < rect.Bottom + int32_t(rect.Height); ++y)
             for (int32_t x = rect.Left; x < rect.Left + int32_t(rect.Width); ++x)
-                count += !std::equal(a.PixelPtr(x, y), a.PixelPtr(x, y) + 3, b.PixelPtr(x, y));
+                count += *a.PixelPtr(x, y) != *b.PixelPtr(x, y);
         return count;
     }
 
