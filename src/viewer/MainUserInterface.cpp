@@ -72,7 +72,8 @@ TMainUserInterface::TMainUserInterface(TViewer& viewer)
     UseViewerLookForButtons();
     auto& controls = FViewer.Window.Controls();
     controls.InsertFront(StatusText);
-    controls.InsertFront(FRoot);
+    FFront.InsertFront(FRoot);
+    controls.InsertFront(FFront);
 
     TEventsHandler& events = FViewer.EventsHandler;
     ButtonOpen.OnClick = [&events](TTarnUserInterface&) { events.ClickButtonOpen(); };
@@ -113,7 +114,8 @@ TMainUserInterface::~TMainUserInterface()
 {
     auto& controls = FViewer.Window.Controls();
     controls.Remove(*NavigationUi);
-    controls.Remove(FRoot);
+    controls.Remove(FFront);
+    FFront.RemoveControl(FRoot);
     controls.Remove(StatusText);
     for (auto& button : NavigationButtons)
         button->Parent()->RemoveControl(*button);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/component/Component.h"
+#include "viewer/BesideInspector.h"
 #include "viewer/ExtendedStatusText.h"
 #include "viewer/NavigationTypes.h"
 
@@ -23,6 +24,8 @@ class TMainUserInterface {
     /// Owns the components of the design; made before the references into it.
     std::unique_ptr<TTarnComponent> FDesign;
     TTarnUserInterface& FRoot;
+    /// Holds the root, so that an open inspector's panels are not blurred by the toolbar beneath them.
+    TBesideInspector FFront;
 
 public:
     explicit TMainUserInterface(TViewer& viewer);

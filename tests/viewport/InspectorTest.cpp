@@ -269,7 +269,7 @@ TEST_F(Inspector, MovesTheProfilerCheckboxesBelowInANarrowWindow)
 
 TEST_F(Inspector, LaysOutItsPanelsWithoutOverlap)
 {
-    for (const auto& [width, height] : {std::pair(1024, 768), {800, 600}, {640, 480}}) {
+    for (const auto& [width, height] : {std::pair(1024, 768), {1024, 655}, {800, 600}, {640, 480}}) {
         Container.Resize(width, height);
         Container.Tick();
         Container.Tick();
@@ -294,6 +294,22 @@ TEST_F(Inspector, LaysOutItsPanelsWithoutOverlap)
         EXPECT_TRUE(options.Contains(Find<TTarnUserInterface>("GroupOptions").RenderRect())) << width;
         const TFloatRectangle title = Find<TTarnUserInterface>("LabelProfilerHeader").RenderRect();
         EXPECT_LE(title.Right(), Find<TTarnUserInterface>("ButtonProfilerHide").RenderRect().Left) << width;
+        // The log's title, "Clear" and the checkbox cover neither each other nor the close button; what goes to the
+        // second row in a narrow log starts there at the left, in the panel.
+        const std::vector<const char*> logHeader = {"LabelLogHeader", "ButtonLogClear", "CheckboxLogAutoScroll",
+                                                    "ButtonLogHide"};
+        for (size_t i = 0; i < logHeader.size(); ++i)
+            for (size_t j = i + 1; j < logHeader.size(); ++j)
+                EXPECT_FALSE(overlap(Find<TTarnUserInterface>(logHeader[i]).RenderRect(),
+                                     Find<TTarnUserInterface>(logHeader[j]).RenderRect()))
+                    << logHeader[i] << " and " << logHeader[j] << " at " << width;
+        EXPECT_TRUE(panels[1].second->RenderRect().Contains(Find<TTarnUserInterface>("ButtonLogClear").RenderRect()))
+            << width;
+        // The profiler's legend, down to its last entry, stands in the graph below the header.
+        EXPECT_TRUE(Find<TTarnUserInterface>("ProfilerGraph")
+                        .RenderRect()
+                        .Contains(Find<TTarnUserInterface>("GroupProfilerLegend").RenderRectWithBorder()))
+            << width;
     }
 }
 

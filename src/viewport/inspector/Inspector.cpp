@@ -95,7 +95,11 @@ TTarnInspector::TTarnInspector() : FDesign(std::make_unique<TTarnComponent>())
     find("RectLog", RectLog);
     find("HeaderProfiler", HeaderProfiler);
     find("HeaderProfiler2ndRow", HeaderProfiler2ndRow);
+    find("HeaderLog", HeaderLog);
+    find("HeaderLog2ndRow", HeaderLog2ndRow);
+    find("ButtonLogClear", ButtonLogClear);
     find("ProfilerGraph", ProfilerGraph);
+    find("GroupProfilerLegend", GroupProfilerLegend);
     find("HorizontalGroupShow", HorizontalGroupShow);
     find("LogsVerticalGroup", LogsVerticalGroup);
     find("ScrollLogs", ScrollLogs);
@@ -186,7 +190,7 @@ TTarnInspector::TTarnInspector() : FDesign(std::make_unique<TTarnComponent>())
         FrameProfiler().LogSummary = CheckboxProfilerDetailsInLog->Checked();
     };
     CheckboxProfilerMore->OnChange = [this](TTarnUserInterface&) { ShowPanels(); };
-    FDesign->FindRequiredComponent<TTarnButton>("ButtonLogClear").OnClick = [this](TTarnUserInterface&) { ClearLog(); };
+    ButtonLogClear->OnClick = [this](TTarnUserInterface&) { ClearLog(); };
     SliderOpacity->OnChange = [this](TTarnUserInterface&) { ApplyOpacity(SliderOpacity->Value()); };
     ProfilerGraph->OnRender = [this](TTarnUserInterface&) { RenderProfilerGraph(); };
 
@@ -476,13 +480,48 @@ void TTarnInspector::LayoutProfilerHeader()
             checkboxesParent.InsertFront(*checkbox);
         }
     HeaderProfiler2ndRow->SetExists(twoRows);
-    ProfilerGraph->Border().SetTop(twoRows ? 2 * rowHeight : rowHeight);
-    if (twoRows) {
-        RectProfiler->SetHeightFraction(0);
-        RectProfiler->SetHeight(RectProfiler->ParentRect().Height / UIScale() * 0.15f + rowHeight);
-    } else {
+    const float headerHeight = twoRows ? 2 * rowHeight : rowHeight;
+    ProfilerGraph->Border().SetTop(headerHeight);
+
+    // Its share of the screen, with room for the second row; but never so low that the legend is cut off, as it is
+    // in a window of ordinary height.
+    const float share = RectProfiler->ParentRect().Height / UIScale() * 0.15f;
+    const float held = headerHeight + GroupProfilerLegend->EffectiveHeight() + RectProfiler->Border().TotalHeight();
+    if (!twoRows && share >= held) {
         RectProfiler->SetHeightFraction(0.15f);
+    } else {
+        RectProfiler->SetHeightFraction(0);
+        RectProfiler->SetHeight(std::max(share + headerHeight - rowHeight, held));
     }
+}
+
+void TTarnInspector::LayoutLogHeader()
+{
+    // "Clear" stands this far from the header's right edge and the checkbox between it and the close button, as long
+    // as that leaves the title free; in a narrower log both go to a row below, one after the other from the left.
+    constexpr float ClearFromRight = 320;
+    constexpr float CheckboxFromRight = 50;
+    constexpr float Margin = 5;
+    const float rowHeight = HeaderLog->EffectiveHeight();
+    const bool twoRows = LabelLogHeader->EffectiveWidth() + Margin + ButtonLogClear->EffectiveWidth() + ClearFromRight >
+                         HeaderLog->EffectiveWidth();
+    TTarnUserInterface& parent = twoRows ? *HeaderLog2ndRow : *HeaderLog;
+    for (TTarnUserInterface* control :
+         std::initializer_list<TTarnUserInterface*>{ButtonLogClear, CheckboxLogAutoScroll})
+        if (control->Parent() != &parent) {
+            control->Parent()->RemoveControl(*control);
+            parent.InsertFront(*control);
+        }
+    if (twoRows) {
+        ButtonLogClear->Anchor(THorizontalPosition::hpLeft, Margin);
+        CheckboxLogAutoScroll->Anchor(THorizontalPosition::hpLeft,
+                                      Margin + ButtonLogClear->EffectiveWidth() + 2 * Margin);
+    } else {
+        ButtonLogClear->Anchor(THorizontalPosition::hpRight, -ClearFromRight);
+        CheckboxLogAutoScroll->Anchor(THorizontalPosition::hpRight, -CheckboxFromRight);
+    }
+    HeaderLog2ndRow->SetExists(twoRows);
+    ScrollLogs->Border().SetTop(twoRows ? 2 * rowHeight : rowHeight);
 }
 
 TTarnViewport* TTarnInspector::CurrentViewport() const
@@ -595,6 +634,7 @@ void TTarnInspector::Update(float secondsPassed, bool& handleInput)
     SafeBorderContainer->Border().SetLeft(safe.Left());
     LayoutPanels();
     LayoutProfilerHeader();
+    LayoutLogHeader();
     FitProfilerTitle(profilerTitle);
     RectStatsMore->SetTranslation(
         {RectProfiler->EffectiveRect().Left, RectProfiler->Translation().Y - RectProfiler->EffectiveHeight()});

@@ -76,6 +76,7 @@ private:
     void ApplyOpacity(float opacity);
     void LayoutPanels();
     void LayoutProfilerHeader();
+    void LayoutLogHeader();
     void FitProfilerTitle(const std::string& title);
     void RenderProfilerGraph();
     void UpdateStatistics();
@@ -106,7 +107,11 @@ private:
     TTarnRectangleControl* RectLog = nullptr;
     TTarnRectangleControl* HeaderProfiler = nullptr;
     TTarnRectangleControl* HeaderProfiler2ndRow = nullptr;
+    TTarnUserInterface* HeaderLog = nullptr;
+    TTarnUserInterface* HeaderLog2ndRow = nullptr;
+    TTarnButton* ButtonLogClear = nullptr;
     TTarnUserInterface* ProfilerGraph = nullptr;
+    TTarnUserInterface* GroupProfilerLegend = nullptr;
     TTarnUserInterface* HorizontalGroupShow = nullptr;
     TTarnUserInterface* LogsVerticalGroup = nullptr;
     TTarnScrollView* ScrollLogs = nullptr;
