@@ -64,6 +64,31 @@ void MoveGroupBesideWeakItems(benchmark::State& state)
 }
 BENCHMARK(MoveGroupBesideWeakItems)->Arg(0)->Arg(10'000);
 
+/// A model freed one child at a time, while many lists elsewhere name the nodes around them weakly, which each freed
+/// child must not ask all of.
+void FreeChildrenBesideWeakItems(benchmark::State& state)
+{
+    const auto root = MakeNode<TGroupNode>();
+    for (int i = 0; i < state.range(); ++i) {
+        const auto outer = MakeNode<TGroupNode>();
+        const auto inner = MakeNode<TGroupNode>();
+        outer->FdChildren.Add(inner);
+        inner->FdChildren.Add(outer);
+        root->FdChildren.Add(outer);
+    }
+    const auto model = MakeNode<TGroupNode>();
+    root->FdChildren.Add(model);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 1000; ++i)
+            model->FdChildren.Add(MakeNode<TGroupNode>());
+        state.ResumeTiming();
+        model->FdChildren.Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(FreeChildrenBesideWeakItems)->Arg(0)->Arg(10'000);
+
 void SendEventToField(benchmark::State& state)
 {
     const auto node = MakeNode<TTransformNode>();

@@ -228,16 +228,16 @@ void TNodeField::Unlink(TX3DNode& child)
         return detail::ReleaseNode(child);
     }
 
-    // A child that lives on, as one that a script moves, is searched for such lists when that costs less than
-    // asking every list; what a freed child held may be anywhere now.
-    std::optional<std::vector<TMFNode*>> below;
-    if (child.UseCount() > 1)
-        below = WeakListsBelow(child, 64 + 4 * weakLists.size());
+    // The lists below the child are searched when that costs less than asking every list. A freed child takes some
+    // of them with it, and the rest, below what it held that lives on, are those still known afterwards.
+    std::optional<std::vector<TMFNode*>> below = WeakListsBelow(child, 64 + 4 * weakLists.size());
+    const bool freed = child.UseCount() == 1;
     detail::ReleaseNode(child);
-    if (below)
-        HoldWhatNoLongerEncloses(*below);
-    else
-        HoldWhatNoLongerEnclosesAnywhere();
+    if (!below)
+        return HoldWhatNoLongerEnclosesAnywhere();
+    if (freed)
+        std::erase_if(*below, [&](TMFNode* list) { return !weakLists.contains(list); });
+    HoldWhatNoLongerEncloses(*below);
 }
 
 TGrowingGraph::TGrowingGraph()

@@ -8,13 +8,18 @@ namespace tarn {
 
 namespace {
 
-/// Tells a node's first visit from later ones. Only a node with several holders needs to be remembered.
+/// Tells a node's first visit from later ones. Where only holdings are followed, only a node with several holders
+/// needs to be remembered; a walk of the active nodes also follows weak items, which lead back to nodes that may have
+/// one holder, and so remembers every node.
 class TFirstVisits {
 public:
-    bool Note(const TX3DNode& node) { return node.UseCount() == 1 || FShared.insert(&node).second; }
+    explicit TFirstVisits(TChildren children) : FEvery(children == TChildren::Active) {}
+
+    bool Note(const TX3DNode& node) { return (!FEvery && node.UseCount() == 1) || FSeen.insert(&node).second; }
 
 private:
-    std::unordered_set<const TX3DNode*> FShared;
+    bool FEvery;
+    std::unordered_set<const TX3DNode*> FSeen;
 };
 
 /// Walks in the reverse of pre-order, where the first meeting with a node is the last of the ordinary walk.
@@ -104,7 +109,7 @@ size_t NodesCount(TX3DNode& root, const TNodeClass& nodeClass, TChildren childre
 
 TX3DNode* SearchNodes(TX3DNode& root, TChildVisitor matches, TChildren children)
 {
-    TFirstVisits visits;
+    TFirstVisits visits(children);
     TX3DNodeList pending = {&root};
     while (!pending.empty()) {
         TX3DNode* node = pending.back();
@@ -153,7 +158,7 @@ bool IsNodePresent(TX3DNode& root, const TX3DNode& node, TChildren children)
 TStringMap<TX3DNode*> CreateNodeNamesMap(TX3DNode& root, TChildren children)
 {
     TStringMap<TX3DNode*> names;
-    TFirstVisits visits;
+    TFirstVisits visits(children);
     MapNamesBackwards(root, children, visits, names);
     return names;
 }

@@ -5,6 +5,7 @@
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/core/CoreNodes.h"
 #include "x3d/nodes/grouping/GroupingNodes.h"
+#include "x3d/nodes/navigation/LODNode.h"
 #include "x3d/nodes/networking/NetworkingNodes.h"
 #include "x3d/support/ModelText.h"
 #include "x3d/support/RecordingScene.h"
@@ -182,6 +183,23 @@ TEST(NodeFields, ANewValueKeepsWeakWhatEnclosesTheListAndNothingElse)
     const TNodeRef kept = transform;
     root->FdChildren.Clear();
     EXPECT_EQ(kept->UseCount(), 1);
+}
+
+TEST(NodeFields, ALevelOfDetailShowsAFirstLevelThatItNamesWeakly)
+{
+    const auto root = ModelFromText(ClassicFile("DEF T Transform { children DEF L LOD { } }"));
+    TX3DNode* transform = root->FdChildren.Item(0);
+    auto& levels = FindNodeByName<TLODNode>(*root, "L");
+    levels.FdChildren.Add(transform);
+    ASSERT_TRUE(levels.FdChildren.WeakItem(0));
+
+    TX3DNode* shown = nullptr;
+    levels.DirectEnumerateActive([&](TX3DNode& child) {
+        shown = &child;
+        return false;
+    });
+    EXPECT_EQ(shown, transform);
+    EXPECT_EQ(NodesCount(*root, TLODNode::ClassInfo, TChildren::Active), 1u);
 }
 
 TEST(NodeFields, AWeakItemIsHeldOnceItNoLongerEnclosesTheList)

@@ -74,6 +74,27 @@ TEST(Walks, SearchesAreNotExponentialUnderSharing)
     MakeNamesUnique(*top);
 }
 
+TEST(Walks, AnActiveSearchEndsWhereAWeakItemLeadsBackToANodeHeldOnce)
+{
+    // Only the root holds the outer group, and only the outer group the inner one, whose list names the outer weakly.
+    const auto root = MakeNode<TGroupNode>("Root");
+    TX3DNode* inner = nullptr;
+    {
+        const auto outer = MakeNode<TGroupNode>("Outer");
+        const auto innerRef = MakeNode<TGroupNode>("Inner");
+        inner = innerRef.Get();
+        root->FdChildren.Add(outer);
+        outer->FdChildren.Add(innerRef);
+        innerRef->FdChildren.Add(outer);
+        ASSERT_TRUE(innerRef->FdChildren.WeakItem(0));
+    }
+    ASSERT_EQ(inner->UseCount(), 1);
+
+    EXPECT_EQ(TryFindNode<TMaterialNode_1>(*root, TChildren::Active), nullptr);
+    EXPECT_EQ(TryFindNodeByName<TGroupNode>(*root, "Inner", TChildren::Active), inner);
+    EXPECT_EQ(CreateNodeNamesMap(*root, TChildren::Active).size(), 3);
+}
+
 TEST(Walks, AGraphIsRefusedExactlyWhenItIsTooDeepToWalk)
 {
     // Every link is a child of the root too, so the first meeting with each is shallow.

@@ -9,7 +9,8 @@ class TLODNode : public TLODNodeFields {
 public:
     bool DirectEnumerateActive(TChildVisitor visit) override
     {
-        return FdChildren.Count() > 0 && FdChildren.Child(0) && visit(*FdChildren.Child(0));
+        // A first level that the list names weakly is shown as well, as by a group.
+        return FdChildren.Count() > 0 && visit(*FdChildren.Item(0));
     }
 };
 
