@@ -116,8 +116,11 @@ void SetProjectionFromNodes(TTarnCamera& camera, const TAbstractViewpointNode* v
     camera.SetProjectionType(lens.Type);
     camera.Perspective().SetFieldOfView(lens.FieldOfView);
     camera.Perspective().SetFieldOfViewAxis(lens.Axis);
-    camera.Orthographic().SetWidth(lens.Size.X);
-    camera.Orthographic().SetHeight(lens.Size.Y);
+    // The extents of an orthographic view are lengths of the viewpoint's own coordinates, as a model under a unit's
+    // scale holds them: the view shows what they span there, not as many world units.
+    const float sizeScale = lens.Type == TProjectionType::ptOrthographic ? NavigationScale(viewpoint) : 1;
+    camera.Orthographic().SetWidth(lens.Size.X * sizeScale);
+    camera.Orthographic().SetHeight(lens.Size.Y * sizeScale);
     camera.Orthographic().SetOrigin(lens.Origin);
     camera.Orthographic().SetStretch(false);
 }

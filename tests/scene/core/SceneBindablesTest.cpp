@@ -70,6 +70,11 @@ TEST_F(SceneBindablesTest, OrthoViewpointsGiveASizeAndAnOrigin)
         EXPECT_EQ(Vector2(Camera.Orthographic().Width(), Camera.Orthographic().Height()), size) << bounds;
         EXPECT_EQ(Camera.Orthographic().Origin(), origin) << bounds;
     }
+
+    // The extents are lengths of the viewpoint's own coordinates, as those of a model in centimetres.
+    Load("Transform { scale 0.01 0.01 0.01 children OrthoViewpoint { fieldOfView [ -200 -100 200 100 ] } }");
+    Scene.InternalUpdateCamera(Camera, {}, false);
+    EXPECT_EQ(Vector2(Camera.Orthographic().Width(), Camera.Orthographic().Height()), Vector2(4, 2));
 }
 
 TEST_F(SceneBindablesTest, TheCameraGoesToTheViewpointInWorldCoordinates)
