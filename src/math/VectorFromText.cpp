@@ -32,8 +32,7 @@ TVector4 Vector4FromStr(std::string_view text)
 
 TVector3 ReadVector3(TTarnTextReader& reader)
 {
-    // Braces evaluate from left to right.
-    return {reader.ReadSingle(), reader.ReadSingle(), reader.ReadSingle()};
+    return TVector3::Generate([&](int) { return static_cast<float>(StrToFloatDotOrNonFinite(reader.Read())); });
 }
 
 std::optional<TVector3> TryAttributeVector3(TDOMElement element, std::string_view name)

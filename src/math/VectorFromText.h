@@ -15,7 +15,8 @@ class TTarnTextReader;
 TVector3 Vector3FromStr(std::string_view text);
 TVector4 Vector4FromStr(std::string_view text);
 
-/// The next three tokens. Raises EConvertError.
+/// The next three tokens, as a model file writes them: "nan", "inf" and numbers beyond the range of a float give
+/// components that are not finite, for the reader to tell of. Raises EConvertError for a word that is no number.
 TVector3 ReadVector3(TTarnTextReader& reader);
 
 /// None when the element has no such attribute. Raises EConvertError.

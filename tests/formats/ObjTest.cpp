@@ -11,6 +11,7 @@
 #include "x3d/load/ModelFormat.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
 #include "x3d/nodes/texturing/TexturingNodes.h"
 #include "x3d/nodes/texturing3d/TextureTransform3DNode.h"
@@ -166,7 +167,30 @@ TEST(Obj, UnusualVerticesWarnOnce)
     EXPECT_EQ(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items()[0], TVector2(0, 0.5));
     // Only u is required.
     EXPECT_EQ(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items().back(), TVector2(0.25, 0));
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ignoring color"), HasSubstr("NaN")));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(HasSubstr("Ignoring color"),
+                            "Wavefront OBJ: 3 numbers of the file are infinite or not a number; they are read as 0"));
+}
+
+TEST(Obj, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
+{
+    for (const std::string word : {"nan", "-nan", "NaN", "inf", "-Infinity", "1e400", "-1e39"}) {
+        SCOPED_TRACE(word);
+        const TCapturedWarnings warnings;
+        // Also a w, which is then left out.
+        const auto root = LoadModelBytes("a.obj", "v 0 0 0\nv 1 " + word + " 0\nv 0 2 0 " + word + "\nvt " + word +
+                                                      " 1\nvn 0 0 " + word + "\nf 1/1/1 2/1/1 3/1/1\n");
+        const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
+        EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+        EXPECT_THAT(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items(),
+                    ElementsAre(TVector3(0, 0, 0), TVector3(1, 0, 0), TVector3(0, 2, 0)));
+        EXPECT_THAT(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items(),
+                    ElementsAre(TVector2(0, 1)));
+        EXPECT_THAT(Expect<TNormalNode>(faces.FdNormal.Value()).FdVector.Items(), ElementsAre(TVector3(0, 0, 0)));
+        EXPECT_THAT(
+            warnings.Texts(),
+            ElementsAre("Wavefront OBJ: 4 numbers of the file are infinite or not a number; they are read as 0"));
+    }
 }
 
 TEST(Obj, PointsAndLinesAreLeftOutWithOneWarning)
@@ -205,9 +229,16 @@ TEST(Obj, IgnoresAVertexColourThatIsNoNumber)
 TEST(Obj, RefusesMalformedLines)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"f /1 2 3", "vertex indexes"},   {"f 1 2 x", "invalid integer"},   {"v 1 2", "invalid float"},
-        {"v 1 2 3 0", "Expected W <> 0"}, {"v 1 2 3 4 5", "5 components"},  {"v 1 2 3 4 5 6 7", "Expected end of data"},
-        {"f 1 2x 3", "invalid integer"},  {"v 1 2.5.5 3", "invalid float"},
+        {"f /1 2 3", "vertex indexes"},
+        {"f 1 2 x", "invalid integer"},
+        {"v 1 2", "invalid float"},
+        {"v 1 2 3 0", "Expected W <> 0"},
+        {"v 1 2 3 4 5", "5 components"},
+        {"v 1 2 3 4 5 6 7", "Expected end of data"},
+        {"f 1 2x 3", "invalid integer"},
+        {"v 1 2.5.5 3", "invalid float"},
+        {"v 1 abc 3", "\"abc\" is an invalid"},
+        {"vn 0 nan x", "\"x\" is an invalid"},
     };
     for (const auto& [line, message] : cases)
         EXPECT_ERROR(LoadModelBytes("a.obj", Triangle + line), EError, message);
@@ -319,8 +350,9 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
     EXPECT_EQ(whole.Model.Verts.size(), 21u);
     EXPECT_EQ(whole.Model.Runs.size(), 19u);
     EXPECT_THAT(whole.Warnings,
-                ElementsAre(HasSubstr("missing.mtl"), HasSubstr("Ignoring color"), HasSubstr("NaN"), HasSubstr("\"C\""),
-                            HasSubstr("\"C\""), HasSubstr("\"C\""), HasSubstr("Ignoring 9 point and line elements")));
+                ElementsAre(HasSubstr("missing.mtl"), HasSubstr("Ignoring color"), HasSubstr("\"C\""),
+                            HasSubstr("\"C\""), HasSubstr("\"C\""), HasSubstr("3 numbers of the file are infinite"),
+                            HasSubstr("Ignoring 9 point and line elements")));
 
     for (const size_t threads : {1, 4})
         for (const size_t pieceBytes : {1, 7, 30, 100, 400}) {

@@ -8,6 +8,8 @@
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/RenderingNodes.h"
 
+#include <limits>
+
 namespace tarn {
 namespace {
 
@@ -56,6 +58,48 @@ TEST(Ply, TheThreeEncodingsGiveTheSameMesh)
 
         EXPECT_THROW(LoadModelBytes("cut.ply", file.substr(0, file.size() - 3)), EReadError);
     }
+}
+
+TEST(Ply, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
+{
+    const auto header = [](const std::string& format) {
+        return "ply\nformat " + format +
+               " 1.0\nelement vertex 3\nproperty float x\nproperty double y\nproperty float z\n"
+               "property float nx\nproperty float ny\nproperty float nz\n"
+               "element face 1\nproperty list uchar int vertex_indices\nend_header\n";
+    };
+    const auto expectRead = [](const std::string& file) {
+        const TCapturedWarnings warnings;
+        const auto root = LoadModelBytes("a.ply", file);
+        const auto& faces = Expect<TIndexedFaceSetNode>(ShapeAt(*root, 0).Geometry());
+        EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+        EXPECT_THAT(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items(),
+                    ElementsAre(TVector3(), TVector3(1, 0, 0), TVector3(0, 1, 0)));
+        EXPECT_THAT(Expect<TNormalNode>(faces.FdNormal.Value()).FdVector.Items(),
+                    ElementsAre(TVector3(0, 0, 1), TVector3(0, 0, 1), TVector3(0, 0, 0)));
+        EXPECT_THAT(warnings.Texts(),
+                    ElementsAre("PLY: 2 numbers of the file are infinite or not a number; they are read as 0"));
+    };
+
+    for (const std::string word : {"nan", "-nan", "NaN", "inf", "-Infinity", "1e400", "-1e39"}) {
+        SCOPED_TRACE(word);
+        expectRead(header("ascii") + "0 0 0 0 0 1\n1 " + word + " 0 0 0 1\n0 1 0 0 0 " + word + "\n3 0 1 2\n");
+    }
+
+    constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    for (const char* format : {"binary_little_endian", "binary_big_endian"}) {
+        SCOPED_TRACE(format);
+        TMemoryStream out;
+        out.Write(header(format));
+        const auto put = [&](auto... values) { Put(out, format, values...); };
+        put(0.0f, 0.0, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, double{Nan}, 0.0f, 0.0f, 0.0f, 1.0f);
+        put(0.0f, 1.0, 0.0f, 0.0f, 0.0f, -Infinity, uint8_t{3}, 0, 1, 2);
+        expectRead(out.TakeContents());
+    }
+
+    EXPECT_ERROR(LoadModelBytes("a.ply", header("ascii") + "0 0 0 0 0 1\n1 abc 0 0 0 1\n"), EConvertError,
+                 "Error at line 14: \"abc\" is an invalid float");
 }
 
 /// Enough vertices and faces that their reading is shared among threads, of values of many types. The faces are

@@ -62,6 +62,26 @@ TEST(Stl, ATextThatGoesAstrayKeepsItsWholeFacets)
     EXPECT_THROW(LoadModelBytes("a.stl", start + "facet normal 0 x"), EConvertError);
 }
 
+TEST(Stl, NumbersOfATextThatAreInfiniteOrNotANumberAreReadAsZero)
+{
+    for (const std::string word : {"nan", "-nan", "NaN", "inf", "-Infinity", "1e400", "-1e39"}) {
+        SCOPED_TRACE(word);
+        const std::string text = "solid\nfacet normal 0 0 " + word + " outer loop vertex 0 0 0 vertex 1 " + word +
+                                 " 0 vertex 0 1 0 endloop endfacet\nendsolid\n";
+        const TStlTriangles triangles = ReadStl(text);
+        EXPECT_THAT(triangles.Points, ElementsAre(TVector3(), TVector3(1, 0, 0), TVector3(0, 1, 0)));
+        // The normal, now 0, gives way to the corners' own.
+        EXPECT_THAT(triangles.Normals, Each(TVector3(0, 0, 1)));
+
+        const TCapturedWarnings warnings;
+        LoadModelBytes("a.stl", text);
+        EXPECT_THAT(warnings.Texts(),
+                    ElementsAre("STL: 2 numbers of the file are infinite or not a number; they are read as 0"));
+    }
+    EXPECT_ERROR(LoadModelBytes("a.stl", "solid\nfacet normal 0 0 1\nouter loop vertex 0 abc 0"), EConvertError,
+                 "Error at line 3: \"abc\" is an invalid float");
+}
+
 TEST(Stl, AUtf16TextIsReadAsText)
 {
     const std::string text =

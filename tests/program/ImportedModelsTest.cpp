@@ -543,7 +543,7 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
     ExpectValidX3D(folder, written);
 }
 
-TEST(ImportedModels, NumbersOfBinaryFilesThatAreNotFiniteAreReadAsZeroWithAWarning)
+TEST(ImportedModels, NumbersThatAreNotFiniteAreReadAsZeroWithAWarning)
 {
     const TTemporaryFolder folder;
     const auto floats = [](std::initializer_list<float> values) {
@@ -567,8 +567,20 @@ TEST(ImportedModels, NumbersOfBinaryFilesThatAreNotFiniteAreReadAsZeroWithAWarni
                                               Chunk3ds(0x4100, Chunk3ds(0x4110, std::string{3, 0} + corners) +
                                                                    Chunk3ds(0x4120, std::string{1, 0, 0, 0, 1, 0, 2, 0,
                                                                                                 0, 0})))));
+    // Text files write such numbers as words.
+    const std::string obj = "v 0 0 0\nv nan 0 0\nv 0 -inf 0\nf 1 2 3\n";
+    const std::string textStl = "solid\nfacet normal 0 0 1 outer loop vertex 0 0 0 vertex NaN 0 0 vertex 0 1e400 0 "
+                                "endloop endfacet\nendsolid\n";
+    const std::string textPly = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                                "property float z\nelement face 1\nproperty list uchar int vertex_indices\n"
+                                "end_header\n0 0 0\n-nan 0 0\n0 Infinity 0\n3 0 1 2\n";
     std::vector<std::string> written;
-    for (const auto& [name, bytes] : {std::pair{"nan.ply", ply}, {"nan.stl", stl}, {"nan.3ds", model3ds}}) {
+    for (const auto& [name, bytes] : {std::pair{"nan.ply", ply},
+                                      {"nan.stl", stl},
+                                      {"nan.3ds", model3ds},
+                                      {"nan.obj", obj},
+                                      {"text.stl", textStl},
+                                      {"text.ply", textPly}}) {
         SCOPED_TRACE(name);
         const std::string path = folder.Write(name, bytes);
         const TRunResult converted = RunShell("marlo3d '" + path + "' --write --write-encoding xml");

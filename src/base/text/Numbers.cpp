@@ -411,6 +411,28 @@ double StrToFloatDot(std::string_view text)
     throw EConvertError("\"{}\" is an invalid float", text);
 }
 
+std::optional<double> TryStrToFloatDotOrNonFinite(std::string_view text)
+{
+    if (const std::optional<double> value = TryStrToFloatDotOrInfinity(text))
+        return value;
+    text = WithoutLeadingSpaces(text);
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+'))
+        text.remove_prefix(1);
+    if (SameText(text, "nan"))
+        return negative ? -std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::quiet_NaN();
+    if (SameText(text, "inf") || SameText(text, "infinity"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
+double StrToFloatDotOrNonFinite(std::string_view text)
+{
+    if (const std::optional<double> value = TryStrToFloatDotOrNonFinite(text))
+        return *value;
+    throw EConvertError("\"{}\" is an invalid float", text);
+}
+
 std::optional<int64_t> ConsumeInteger(std::string_view& text)
 {
     const char* start = NumberStart(text);

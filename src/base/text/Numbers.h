@@ -47,6 +47,12 @@ std::optional<double> TryStrToFloatDotOrInfinity(std::string_view text);
 /// Raises EConvertError when `text` is no number.
 double StrToFloatDot(std::string_view text);
 
+/// As TryStrToFloatDotOrInfinity, and "inf", "infinity" and "nan", in any letter case and with an optional sign, are
+/// infinite or not a number: files of models hold these words where a program wrote out such a number.
+std::optional<double> TryStrToFloatDotOrNonFinite(std::string_view text);
+/// As TryStrToFloatDotOrNonFinite; raises EConvertError, as StrToFloatDot does, for any other text.
+double StrToFloatDotOrNonFinite(std::string_view text);
+
 /// Reads the decimal integer, with an optional sign, at the very start of `text` and removes it from the view.
 std::optional<int64_t> ConsumeInteger(std::string_view& text);
 

@@ -18,13 +18,6 @@ size_t ReadSize(TDOMElement element, std::string_view attribute, int32_t fallbac
     return static_cast<size_t>(value);
 }
 
-/// XML Schema writes these for numbers that are infinite or not a number.
-bool IsNonFiniteToken(std::string_view token)
-{
-    return token == "INF" || token == "-INF" || token == "+INF" || token == "NaN" || SameText(token, "inf") ||
-           SameText(token, "-inf") || SameText(token, "+inf") || SameText(token, "nan");
-}
-
 std::vector<float> ReadFloatArray(TDOMElement array, const TColladaDocument& document)
 {
     // An array that other sources share has been told of already.
@@ -45,13 +38,10 @@ std::vector<float> ReadFloatArray(TDOMElement array, const TColladaDocument& doc
             floats.resize(i);
             break;
         }
-        // X3D cannot hold such a number, nor one beyond the range of a float.
-        const float value = IsNonFiniteToken(token) ? 0 : ReadNumbers(array, [&] {
-            // XML Schema allows a double past its range, which is then infinite.
-            const std::optional<double> number = TryStrToFloatDotOrInfinity(token);
-            return static_cast<float>(number ? *number : StrToFloatDot(token));
-        });
-        if (first && (IsNonFiniteToken(token) || !std::isfinite(value)))
+        // X3D cannot hold a number that is infinite or not a number, as XML Schema writes them ("INF", "NaN"), nor one
+        // beyond the range of a float, which XML Schema allows.
+        const auto value = static_cast<float>(ReadNumbers(array, [&] { return StrToFloatDotOrNonFinite(token); }));
+        if (first && !std::isfinite(value))
             ++document.NonFiniteNumbers;
         floats[i] = std::isfinite(value) ? value : 0;
     }

@@ -12,14 +12,15 @@
 #include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
 #include "formats/obj/WavefrontLines.h"
-#include "math/VectorFromText.h"
 #include "x3d/io/ImportUtils.h"
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <exception>
 #include <optional>
+#include <span>
 #include <type_traits>
 
 namespace tarn {
@@ -38,7 +39,8 @@ int32_t ReadInteger(std::string_view text)
     return error == std::errc() && last == end ? number : StrToInt(text);
 }
 
-/// Unlike the general function, from_chars would take "nan" and "inf" too.
+/// The words of numbers that are infinite or not a number, which from_chars would take by rules of its own, are left to
+/// the general function.
 bool StartsPlainFloat(std::string_view text)
 {
     const size_t digit = text.starts_with('-') ? 1 : 0;
@@ -53,7 +55,7 @@ double ReadFloat(std::string_view text)
         if (const auto [last, error] = std::from_chars(text.data(), end, number); error == std::errc() && last == end)
             return number;
     }
-    return StrToFloatDot(text);
+    return StrToFloatDotOrNonFinite(text);
 }
 
 /// Removes a number that is all of the next token, and the delimiter that ends it, from the front of `text`, as
@@ -181,13 +183,22 @@ bool Continues(const TWavefrontRun& run, bool hasTexCoords, bool hasNormals)
     return run.TexCoordIndices.empty() != hasTexCoords && run.NormalIndices.empty() != hasNormals;
 }
 
-/// "x y z", "x y z w" or "x y z r g b". `color` becomes the colour of the last form, and empty for the others.
-TVector3 ReadPosition(std::string_view text, std::string_view& color)
+/// Makes 0 each component of `vector` that is infinite or not a number, and adds how many there were to `count`.
+template <class TVectorType>
+TVectorType Finite(TVectorType vector, size_t& count)
+{
+    count += ZeroNonFinite(std::span(&vector, 1));
+    return vector;
+}
+
+/// "x y z", "x y z w" or "x y z r g b". `color` becomes the colour of the last form, and empty for the others. Numbers
+/// that are infinite or not a number are counted in `nonFinite`: a coordinate is then 0, and a w is left out.
+TVector3 ReadPosition(std::string_view text, std::string_view& color, size_t& nonFinite)
 {
     color = {};
-    const TVector3 position = TVector3::Generate([&](int) { return TakeFloat(text); });
+    TVector3 position = TVector3::Generate([&](int) { return TakeFloat(text); });
     if (text.empty())
-        return position;
+        return Finite(position, nonFinite);
 
     size_t more = 0;
     for (std::string_view rest = text; !NextToken(rest).empty();)
@@ -197,13 +208,25 @@ TVector3 ReadPosition(std::string_view text, std::string_view& color)
     if (more > 3)
         throw EConvertError("Expected end of data when reading vector from string");
     if (more == 1) {
-        const auto w = static_cast<float>(StrToFloatDot(NextToken(text)));
-        if (IsZero(w))
+        const auto w = static_cast<float>(StrToFloatDotOrNonFinite(NextToken(text)));
+        if (!std::isfinite(w))
+            ++nonFinite;
+        else if (IsZero(w))
             throw EConvertError("Expected W <> 0 in 4 components vertex position");
-        return position / w;
-    }
-    color = text;
-    return position;
+        else
+            position /= w;
+    } else if (more == 3)
+        color = text;
+    return Finite(position, nonFinite);
+}
+
+/// Exactly three numbers. Those that are infinite or not a number are 0, and counted in `nonFinite`.
+TVector3 ReadNormal(std::string_view text, size_t& nonFinite)
+{
+    const TVector3 normal = TVector3::Generate([&](int) { return TakeFloat(text); });
+    if (!NextToken(text).empty())
+        throw EConvertError("Expected end of data when reading vector from string");
+    return Finite(normal, nonFinite);
 }
 
 /// Colours are not read, so one that is no number, such as "nan nan nan", is ignored like any other.
@@ -215,14 +238,6 @@ bool IsWhite(std::string_view color)
             return false;
     }
     return true;
-}
-
-/// Sets `nan` for the token "nan", which counts as 0.
-float ReadTexCoordComponent(std::string_view& text, bool& nan)
-{
-    const std::string_view token = NextToken(text);
-    nan = SameText(token, "nan");
-    return nan ? 0 : static_cast<float>(StrToFloatDot(token));
 }
 
 /// A word of the file, for a message: empty unless it is short, and of plain characters.
@@ -248,7 +263,7 @@ bool IsOtherKeyword(std::string_view keyword)
 /// same with nothing left to depend on.
 struct TPiece {
     struct TStep {
-        enum class TKind : uint8_t { Faces, UseMaterial, Library, ColorWarning, NanWarning };
+        enum class TKind : uint8_t { Faces, UseMaterial, Library, ColorWarning };
         TKind Kind = TKind::Faces;
         std::string_view Argument;
         /// Its material is unknown here.
@@ -263,6 +278,8 @@ struct TPiece {
     std::vector<TStep> Steps;
     /// Points and lines, which are not read.
     size_t PointsAndLines = 0;
+    /// Numbers that were infinite or not a number, and are read as 0.
+    size_t NonFinite = 0;
     /// The lines that hold more than a comment, and of those the ones of keywords that OBJ does not have.
     size_t Lines = 0;
     size_t UnknownLines = 0;
@@ -291,7 +308,6 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
     TPiece piece;
     TFace face;
     TSaidOnce warnedOfColors;
-    TSaidOnce warnedOfNan;
     const TCounts offset = before.value_or(TCounts());
 
     for (std::string_view rest = text; const std::optional<TWavefrontLine> line = TakeWavefrontLine(text, piece.Joined);
@@ -321,22 +337,25 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
                                   step.Relative.Normals);
             } else if (SameText(keyword, "v")) {
                 std::string_view color;
-                piece.Verts.push_back(ReadPosition(arguments, color));
+                size_t nonFinite = 0;
+                piece.Verts.push_back(ReadPosition(arguments, color, nonFinite));
+                piece.NonFinite += nonFinite;
                 // Once the warning is given, colours are not even looked at.
                 if (!color.empty() && !warnedOfColors.Said() && !IsWhite(color) && warnedOfColors.First())
                     piece.Steps.push_back({.Kind = TKind::ColorWarning});
             } else if (SameText(keyword, "vt")) {
-                bool nanU = false;
-                bool nanV = false;
-                const float u = ReadTexCoordComponent(arguments, nanU);
-                // Only u is required: a texture of one dimension gives no v, which is then 0.
-                const float v = Trim(arguments).empty() ? 0 : ReadTexCoordComponent(arguments, nanV);
-                piece.TexCoords.push_back({u, v});
-                if ((nanU || nanV) && warnedOfNan.First())
-                    piece.Steps.push_back({.Kind = TKind::NanWarning});
-            } else if (SameText(keyword, "vn"))
-                piece.Normals.push_back(Vector3FromStr(arguments));
-            else if (SameText(keyword, "usemtl"))
+                const auto u = static_cast<float>(StrToFloatDotOrNonFinite(NextToken(arguments)));
+                // Only u is required: a texture of one dimension gives no v, which is then 0. A w is not read.
+                const std::string_view v = NextToken(arguments);
+                size_t nonFinite = 0;
+                piece.TexCoords.push_back(
+                    Finite(TVector2(u, v.empty() ? 0 : static_cast<float>(StrToFloatDotOrNonFinite(v))), nonFinite));
+                piece.NonFinite += nonFinite;
+            } else if (SameText(keyword, "vn")) {
+                size_t nonFinite = 0;
+                piece.Normals.push_back(ReadNormal(arguments, nonFinite));
+                piece.NonFinite += nonFinite;
+            } else if (SameText(keyword, "usemtl"))
                 piece.Steps.push_back({.Kind = TKind::UseMaterial, .Argument = arguments});
             else if (SameText(keyword, "mtllib"))
                 piece.Steps.push_back({.Kind = TKind::Library, .Argument = arguments});
@@ -443,6 +462,7 @@ public:
 
     TWavefrontModel TakeModel()
     {
+        WarnOfNonFinite(Category, FNonFinite);
         const TFaceCheck check = CheckFaces(FModel);
         WarnOfFacesLeftOut(Category, check);
         if (FPointsAndLines > 0)
@@ -470,6 +490,7 @@ private:
         Append(FModel.TexCoords, std::move(piece.TexCoords));
         Append(FModel.Normals, std::move(piece.Normals));
         FPointsAndLines += piece.PointsAndLines;
+        FNonFinite += piece.NonFinite;
         if (FLines == 0 && piece.UnknownLines > 0)
             FFirstUnknown = ShortForMessage(piece.FirstUnknown);
         FLines += piece.Lines;
@@ -491,7 +512,6 @@ private:
             case TKind::UseMaterial: UseMaterial(step.Argument); break;
             case TKind::Library: ReadLibrary(step.Argument); break;
             case TKind::ColorWarning: WarnOfColors(); break;
-            case TKind::NanWarning: WarnOfNan(); break;
             }
         if (piece.Rest.empty())
             return std::nullopt;
@@ -523,12 +543,6 @@ private:
     {
         if (FWarnedOfColors.First())
             WritelnWarning(Category, "Ignoring color components of vertex position, not supported");
-    }
-
-    void WarnOfNan()
-    {
-        if (FWarnedOfNan.First())
-            WritelnWarning(Category, "Ignoring invalid \"NaN\" values in OBJ file");
     }
 
     TWavefrontRun& RunFor(bool hasTexCoords, bool hasNormals)
@@ -585,8 +599,8 @@ private:
     TStringMap<size_t> FMaterialsByName;
     TStringSet FLibrariesRead;
     TSaidOnce FWarnedOfColors;
-    TSaidOnce FWarnedOfNan;
     size_t FPointsAndLines = 0;
+    size_t FNonFinite = 0;
     size_t FLines = 0;
     /// Counted only while all lines are of keywords that OBJ does not have.
     size_t FUnknownLines = 0;

@@ -73,7 +73,7 @@ public:
 
     size_t Remaining() const { return FReader.Rest().size(); }
     void ReleasePassed() { FPassed.Pass(FReader.Rest().data()); }
-    double ReadFloat(TPlyPropertyType) { return Read(StrToFloatDot); }
+    double ReadFloat(TPlyPropertyType) { return Read(StrToFloatDotOrNonFinite); }
     int32_t ReadInteger(TPlyPropertyType) { return Read(StrToInt); }
     template <class T>
     int32_t ReadIntegerOf()

@@ -198,6 +198,16 @@ TEST(FloatText, AcceptedSyntax)
     EXPECT_EQ(TryStrToFloatDotOrInfinity("+2.5"), 2.5);
     for (const char* text : {"1e999 ", "inf", "1e", "x1e999"})
         EXPECT_FALSE(TryStrToFloatDotOrInfinity(text)) << text;
+
+    const std::pair<const char*, double> nonFinite[] = {
+        {"inf", Infinity}, {" +INF", Infinity}, {"-Infinity", -Infinity}, {"-1e999", -Infinity}, {"2", 2}};
+    for (const auto& [text, value] : nonFinite)
+        EXPECT_EQ(StrToFloatDotOrNonFinite(text), value) << text;
+    for (const char* text : {"nan", "NaN", "-nan", "+NAN"})
+        EXPECT_TRUE(std::isnan(StrToFloatDotOrNonFinite(text))) << text;
+    for (const char* text : {"", "in", "infinit", "nan(1)", "--inf", "nan ", "1e", "abc"})
+        EXPECT_FALSE(TryStrToFloatDotOrNonFinite(text)) << text;
+    EXPECT_ERROR(StrToFloatDotOrNonFinite("abc"), EConvertError, "\"abc\" is an invalid float");
 }
 
 TEST(IntegerText, ReadsOnlyWhatFits)
