@@ -35,18 +35,25 @@ void UseOneNodeManyTimes(benchmark::State& state)
 }
 BENCHMARK(UseOneNodeManyTimes)->Arg(10'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
 
-/// A script moves a group back and forth while many lists elsewhere name the nodes around them weakly, which each
-/// move must not ask all of.
-void MoveGroupBesideWeakItems(benchmark::State& state)
+/// A root holding `count` pairs of groups, the inner of each naming its outer weakly.
+TNodePtr<TGroupNode> RootBesideWeakItems(int64_t count)
 {
     const auto root = MakeNode<TGroupNode>();
-    for (int i = 0; i < state.range(); ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         const auto outer = MakeNode<TGroupNode>();
         const auto inner = MakeNode<TGroupNode>();
         outer->FdChildren.Add(inner);
         inner->FdChildren.Add(outer);
         root->FdChildren.Add(outer);
     }
+    return root;
+}
+
+/// A script moves a group back and forth while many lists elsewhere name the nodes around them weakly, which each
+/// move must not ask all of.
+void MoveGroupBesideWeakItems(benchmark::State& state)
+{
+    const auto root = RootBesideWeakItems(state.range());
     const auto from = MakeNode<TGroupNode>();
     const auto to = MakeNode<TGroupNode>();
     root->FdChildren.Add(from);
@@ -68,14 +75,7 @@ BENCHMARK(MoveGroupBesideWeakItems)->Arg(0)->Arg(10'000);
 /// child must not ask all of.
 void FreeChildrenBesideWeakItems(benchmark::State& state)
 {
-    const auto root = MakeNode<TGroupNode>();
-    for (int i = 0; i < state.range(); ++i) {
-        const auto outer = MakeNode<TGroupNode>();
-        const auto inner = MakeNode<TGroupNode>();
-        outer->FdChildren.Add(inner);
-        inner->FdChildren.Add(outer);
-        root->FdChildren.Add(outer);
-    }
+    const auto root = RootBesideWeakItems(state.range());
     const auto model = MakeNode<TGroupNode>();
     root->FdChildren.Add(model);
     for (auto _ : state) {
