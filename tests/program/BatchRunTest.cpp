@@ -106,7 +106,8 @@ TEST(BatchRun, AWarningIsWrittenAsItComesAndAStoppedRunWritesItsCountAndLeavesNo
         EXPECT_THAT(result.Errors.substr(0, stop), HasSubstr(undefined)) << output;
         EXPECT_THAT(result.Errors.substr(stop), HasSubstr(" (2 times)\n")) << output;
         EXPECT_THAT(temporary.Names(), testing::IsEmpty()) << output;
-        RunShell("cd " + folder.Path() + " && rm -f f*.png m.avi");
+        // The warnings of this run must not be found in the next before its program has opened the file anew.
+        RunShell("cd " + folder.Path() + " && rm -f f*.png m.avi warnings");
     }
 }
 
