@@ -170,7 +170,8 @@ TEST(Tiled, CellsOfATileTheTilesetLacksAreOneWarningThatCountsThem)
     // A tileset that cannot be shown is left out once, whatever the cells that show it.
     const TCapturedWarnings skipped;
     LoadModelBytes("map.tmx", R"(<map orientation="orthogonal" tilewidth="16" tileheight="16" width="3" height="1">
-        <tileset firstgid="1" name="loose" tilewidth="16" tileheight="16" tilecount="2" columns="0"/>)" +
+        <tileset firstgid="1" name="loose" tilewidth="16" tileheight="16" tilecount="2" columns="0">
+          <image source="narrow.png" width="8" height="16"/></tileset>)" +
                                   CsvLayer("1,2,1") + "</map>");
     EXPECT_THAT(skipped.Texts(), Contains(HasSubstr("Tileset \"loose\" has zero columns")).Times(1));
 }
