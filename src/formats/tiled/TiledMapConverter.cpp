@@ -593,12 +593,10 @@ private:
         const float width = static_cast<float>(image.Width);
         const float height = static_cast<float>(image.Height);
         const float top = FMap.PixelTop();
-        // In image sizes, from the image's place: which copies show over the map, [0, 1] when it is not repeated.
+        // In image sizes from the image's place: the copies cover the map along the axes that repeat.
         const auto span = [](bool repeat, float start, float end, float size) {
-            if (!repeat)
-                return std::pair<float, float>(0, 1);
-            const float first = std::floor(start / size);
-            return std::pair<float, float>(first, std::max(first + 1, std::ceil(end / size)));
+            return repeat && end > start ? std::pair<float, float>(start / size, end / size)
+                                         : std::pair<float, float>(0, 1);
         };
         const auto [left, right] = span(layer.RepeatX, -layer.Offset.X, MapPixelWidth() - layer.Offset.X, width);
         const auto [down, up] = span(layer.RepeatY, -layer.Offset.Y, top - layer.Offset.Y, height);

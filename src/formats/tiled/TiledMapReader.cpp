@@ -385,8 +385,10 @@ private:
                 layer.Data = ReadLayerData(child, CellCount());
             else if (kind == TMap::TLayerKind::Objects && TagIs(child, "object"))
                 layer.Objects.push_back(ReadObject(child));
-            else if (kind == TMap::TLayerKind::Image && TagIs(child, "image"))
+            else if (kind == TMap::TLayerKind::Image && TagIs(child, "image")) {
                 layer.Image = ReadImage(child, FMap.BaseUrl);
+                LoadImageSize(*layer.Image);
+            }
         }
         return layer;
     }
