@@ -683,7 +683,9 @@ private:
                     AddTileObject(object, look, *objectTransform);
                 else
                     AddText(*object.Text, layer.Opacity, object, *objectTransform);
-                transform.FdChildren.Add(objectTransform);
+                // A tile that cannot be shown leaves nothing.
+                if (objectTransform->FdChildren.Count() != 0)
+                    transform.FdChildren.Add(objectTransform);
                 continue;
             }
 
