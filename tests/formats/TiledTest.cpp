@@ -476,6 +476,22 @@ Two</text></object>
     EXPECT_FLOAT_EQ(background.Transparency(), 0);
 }
 
+TEST(Tiled, WrappedTextsBreakBetweenWordsAtTheObjectsWidth)
+{
+    const auto lines = [](std::string_view attributes) {
+        const auto root =
+            LoadModelBytes("map.tmx", Map(R"(width="1" height="1")",
+                                          fmt::format(R"(<objectgroup><object {}><text pixelsize="10" {}>One two three
+Four</text></object></objectgroup>)",
+                                                      attributes, R"(wrap="1")")));
+        return FindNode<TTextNode>(*root).FdString.Items();
+    };
+    EXPECT_THAT(lines(R"(width="1000" height="20")"), ElementsAre("One two three", "Four"));
+    EXPECT_THAT(lines(R"(width="1" height="20")"), ElementsAre("One", "two", "three", "Four"));
+    // At 10 pixels "One two" is some 48 pixels wide, and "One two three" some 75.
+    EXPECT_THAT(lines(R"(width="60" height="20")"), ElementsAre("One two", "three", "Four"));
+}
+
 TEST(Tiled, ImageCollectionsShowEachTileFromItsOwnImage)
 {
     // Tiled counts the tiles, whose ids leave a gap where one was removed.

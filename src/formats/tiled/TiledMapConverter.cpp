@@ -18,6 +18,7 @@
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 #include "x3d/nodes/text/FontStyleNode.h"
+#include "x3d/nodes/text/TextMesh.h"
 #include "x3d/nodes/text/TextNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
@@ -761,18 +762,25 @@ private:
                       corners, LookedAppearance(*image->Nodes, look)));
     }
 
-    /// The lines of the text, aligned in the object's rectangle. They are not wrapped at its width.
+    /// The lines of the text, aligned in the object's rectangle, and wrapped at its width between words when the text
+    /// asks.
     void AddText(const TMap::TText& text, float opacity, const TMap::TObject& object, TTransformNode& transform) const
     {
-        std::vector<std::string> lines;
-        for (const std::string_view line : SplitString(text.Content, '\n'))
-            lines.emplace_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
-
         auto style = MakeNode<TFontStyleNode>();
         style->SetFamily(FontFamily(text.FontFamily));
         style->SetSize(text.PixelSize);
         style->SetBold(text.Bold);
         style->SetItalic(text.Italic);
+
+        std::vector<std::string> lines;
+        for (const std::string_view line : SplitString(text.Content, '\n')) {
+            const std::string_view content = line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+            if (text.Wrap && object.Width > 0)
+                WrapLine(content, *style, object.Width, lines);
+            else
+                lines.emplace_back(content);
+        }
+
         TVector2 origin;
         switch (text.HorizontalAlign) {
         case TMap::THorizontalAlign::Left:
@@ -811,6 +819,28 @@ private:
         placed->SetTranslation({origin.X, origin.Y, 0});
         placed->FdChildren.Add(tarn::MakeShape(*node, *appearance));
         transform.FdChildren.Add(placed);
+    }
+
+    /// Adds the words of the line to the lines, as many to each as its width holds; a longer word has a line of its
+    /// own.
+    static void WrapLine(std::string_view line, const TFontStyleNode& style, float width,
+                         std::vector<std::string>& lines)
+    {
+        const TTextStyle measure{.Size = style.Size()};
+        const auto fits = [&](const std::string& candidate) {
+            return Text_LocalBoundingBox(std::span(&candidate, 1), style.Font(), measure).SizeX() <= width;
+        };
+        std::string current;
+        for (const std::string_view word : CreateTokens(line, ' ')) {
+            std::string longer = current.empty() ? std::string(word) : current + ' ' + std::string(word);
+            if (current.empty() || fits(longer)) {
+                current = std::move(longer);
+                continue;
+            }
+            lines.push_back(std::move(current));
+            current = std::string(word);
+        }
+        lines.push_back(std::move(current));
     }
 
     TMap& FMap;
