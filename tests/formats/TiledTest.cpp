@@ -476,6 +476,24 @@ Two</text></object>
     EXPECT_FLOAT_EQ(background.Transparency(), 0);
 }
 
+TEST(Tiled, TileObjectsAreAlignedByTheirTileset)
+{
+    const auto corners = [](std::string_view orientation, std::string_view alignment) {
+        const auto root = LoadModelBytes(
+            "map.tmx", fmt::format(R"(<map orientation="{}" width="1" height="1" tilewidth="16" tileheight="16">
+                <tileset firstgid="1" tilewidth="16" tileheight="16" tilecount="1" columns="1" {}>
+                  <image source="t.png" width="16" height="16"/></tileset>
+                <objectgroup><object gid="1" x="0" y="0" width="20" height="10"/></objectgroup></map>)",
+                                   orientation, alignment));
+        const auto& points = Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*root).FdCoord.Value()).FdPoint.Items();
+        return std::pair(points[0], points[2]);
+    };
+    EXPECT_EQ(corners("orthogonal", ""), std::pair(Vector3(0, 0, 0), Vector3(20, 10, 0)));
+    EXPECT_EQ(corners("isometric", ""), std::pair(Vector3(-10, 0, 0), Vector3(10, 10, 0)));
+    EXPECT_EQ(corners("isometric", R"(objectalignment="topright")"), std::pair(Vector3(-20, -10, 0), Vector3(0, 0, 0)));
+    EXPECT_EQ(corners("orthogonal", R"(objectalignment="center")"), std::pair(Vector3(-10, -5, 0), Vector3(10, 5, 0)));
+}
+
 TEST(Tiled, WrappedTextsBreakBetweenWordsAtTheObjectsWidth)
 {
     const auto lines = [](std::string_view attributes) {

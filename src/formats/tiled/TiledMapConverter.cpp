@@ -731,8 +731,8 @@ private:
         }
     }
 
-    /// The tile stands on the object's position, its bottom-left corner, or in an isometric map its bottom middle,
-    /// stretched to the object's size.
+    /// The tile is stretched to the object's size, with the point of it that the tileset aligns objects by on the
+    /// object's position: unless it says, its bottom-left corner, or in an isometric map its bottom middle.
     void AddTileObject(const TMap::TObject& object, const TLook& look, TTransformNode& transform)
     {
         const auto cell = FMap.GidCell(object.Gid);
@@ -750,9 +750,9 @@ private:
             return;
         const TVector2 size(object.Width != 0 ? object.Width : image->Size.X,
                             object.Height != 0 ? object.Height : image->Size.Y);
-        TVector2 lowerLeft(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y));
-        if (FMap.Orientation == TMap::TOrientation::Isometric)
-            lowerLeft.X -= size.X / 2;
+        const TVector2 lowerLeft =
+            TVector2(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y)) -
+            size * AlignedPoint(tileset.ObjectAlignment);
         const TVector2 upperRight = lowerLeft + size;
         const TQuadCorners corners =
             Flipped(image->Corners, {cell->HorizontalFlip, cell->VerticalFlip, cell->DiagonalFlip});
@@ -760,6 +760,25 @@ private:
             QuadShape({TVector3(lowerLeft.X, lowerLeft.Y, 0), TVector3(upperRight.X, lowerLeft.Y, 0),
                        TVector3(upperRight.X, upperRight.Y, 0), TVector3(lowerLeft.X, upperRight.Y, 0)},
                       corners, LookedAppearance(*image->Nodes, look)));
+    }
+
+    /// The share of a tile object's width and height from its lower-left corner to the point that its position names.
+    TVector2 AlignedPoint(TMap::TObjectAlignment alignment) const
+    {
+        using enum TMap::TObjectAlignment;
+        switch (alignment) {
+        case Unspecified: return {FMap.Orientation == TMap::TOrientation::Isometric ? 0.5f : 0.0f, 0};
+        case TopLeft: return {0, 1};
+        case Top: return {0.5f, 1};
+        case TopRight: return {1, 1};
+        case Left: return {0, 0.5f};
+        case Center: return {0.5f, 0.5f};
+        case Right: return {1, 0.5f};
+        case BottomLeft: return {0, 0};
+        case Bottom: return {0.5f, 0};
+        case BottomRight: return {1, 0};
+        }
+        return {};
     }
 
     /// The lines of the text, aligned in the object's rectangle, and wrapped at its width between words when the text

@@ -120,6 +120,20 @@ public:
         std::vector<TFrame> Animation;
     };
 
+    /// Which point of a tile object's image its position names.
+    enum class TObjectAlignment {
+        Unspecified,
+        TopLeft,
+        Top,
+        TopRight,
+        Left,
+        Center,
+        Right,
+        BottomLeft,
+        Bottom,
+        BottomRight
+    };
+
     struct TTileset {
         uint32_t FirstGid = 1;
         /// Of the TSX file; empty for a tileset written inside the map.
@@ -132,6 +146,8 @@ public:
         uint32_t TileCount = 0;
         uint32_t Columns = 0;
         TVector2Integer TileOffset;
+        /// Unspecified is the bottom-left corner, or in an isometric map the bottom middle.
+        TObjectAlignment ObjectAlignment = TObjectAlignment::Unspecified;
         TProperties Properties;
         TImage Image;
         /// Indexed by tile id, TileCount of them.

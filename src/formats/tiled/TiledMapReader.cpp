@@ -204,6 +204,10 @@ private:
         tileset.Margin = element.AttributeCardinalDef("margin", 0);
         tileset.TileCount = element.AttributeCardinalDef("tilecount", 0);
         tileset.Columns = element.AttributeCardinalDef("columns", 0);
+        ReadEnum(element, "objectalignment",
+                 std::array<std::string_view, 10>{"unspecified", "topleft", "top", "topright", "left", "center",
+                                                  "right", "bottomleft", "bottom", "bottomright"},
+                 tileset.ObjectAlignment, "Invalid objectalignment \"{}\" in Tiled map file (TMX)");
 
         std::vector<TMap::TTile> tiles;
         for (const TDOMElement child : element.ChildrenIterator()) {
