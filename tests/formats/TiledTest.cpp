@@ -11,16 +11,24 @@
 #include "x3d/graph/Search.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/nodes/cadgeometry/QuadSets.h"
+#include "x3d/nodes/environmentaleffects/BackgroundNode.h"
 #include "x3d/nodes/geometry2d/FlatGeometries.h"
 #include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/interpolation/ListInterpolators.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/shape/Materials.h"
+#include "x3d/nodes/text/FontStyleNode.h"
+#include "x3d/nodes/text/TextNode.h"
+#include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
+#include "x3d/nodes/texturing/TexturePropertiesNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
 #include <zlib.h>
+
+#include <numbers>
 
 namespace tarn {
 namespace {
@@ -98,10 +106,11 @@ TEST(Tiled, EveryEncodingGivesTheSameCellsTopRowFirst)
         EXPECT_THAT(points[8], IsNear(Vector3(0, 0, 0.75f)));
         EXPECT_THAT(points[15], IsNear(Vector3(16, 16, 1)));
 
-        // Tile 5 is the first of the image's second row: its texture lies in the lower half.
+        // Tile 5 is the first of the image's second row: its texture lies in the lower half, half a pixel inside the
+        // tile's edges, so that smooth filtering takes no colour of the tiles around it.
         const auto& texture = Expect<TTextureCoordinateNode>(quads.FdTexCoord.Value()).FdPoint.Items();
-        EXPECT_THAT(texture[8], IsNear(Vector2(0.01f / 64, 0.01f / 32), 1e-6));
-        EXPECT_THAT(texture[10], IsNear(Vector2(15.99f / 64, 15.99f / 32), 1e-6));
+        EXPECT_THAT(texture[8], IsNear(Vector2(0.51f / 64, 0.51f / 32), 1e-6));
+        EXPECT_THAT(texture[10], IsNear(Vector2(15.49f / 64, 15.49f / 32), 1e-6));
     }
 }
 
@@ -170,7 +179,8 @@ TEST(Tiled, CellsOfATileTheTilesetLacksAreOneWarningThatCountsThem)
     // A tileset that cannot be shown is left out once, whatever the cells that show it.
     const TCapturedWarnings skipped;
     LoadModelBytes("map.tmx", R"(<map orientation="orthogonal" tilewidth="16" tileheight="16" width="3" height="1">
-        <tileset firstgid="1" name="loose" tilewidth="16" tileheight="16" tilecount="2" columns="0"/>)" +
+        <tileset firstgid="1" name="loose" tilewidth="16" tileheight="16" tilecount="2" columns="0">
+          <image source="narrow.png" width="8" height="16"/></tileset>)" +
                                   CsvLayer("1,2,1") + "</map>");
     EXPECT_THAT(skipped.Texts(), Contains(HasSubstr("Tileset \"loose\" has zero columns")).Times(1));
 }
@@ -284,8 +294,8 @@ TEST(Tiled, AnimatedCellsShareTheirTimeSensorAndKeys)
     const auto& values = interpolator.KeyValue();
     ASSERT_EQ(values.size(), 16u);
     // The second cell is flipped: its frame of tile 3 has the left and right sides swapped.
-    EXPECT_THAT(values[4], IsNear(Vector2(47.99f / 64, 16.01f / 32), 1e-6));
-    EXPECT_THAT(values[8], IsNear(Vector2(48.01f / 64, 16.01f / 32), 1e-6));
+    EXPECT_THAT(values[4], IsNear(Vector2(47.49f / 64, 16.51f / 32), 1e-6));
+    EXPECT_THAT(values[8], IsNear(Vector2(48.51f / 64, 16.51f / 32), 1e-6));
 }
 
 TEST(Tiled, LayersStackAndObjectsAreOutlined)
@@ -318,6 +328,229 @@ TEST(Tiled, LayersStackAndObjectsAreOutlined)
                 ElementsAre(Vector2(0, 0), Vector2(64, 0), Vector2(64, -32), Vector2(0, -32), Vector2(0, 0)));
     EXPECT_THAT(FindNode<TPolyline2DNode>(*objects.FdChildren.Item(2)).FdLineSegments.Items(),
                 ElementsAre(Vector2(0, 0), Vector2(4, -2), Vector2(0, 0)));
+}
+
+TEST(Tiled, GroupsComposeOntoTheirLayersInFileOrder)
+{
+    TMap map = ReadMap(Map(R"(width="2" height="2")", R"(
+        <group offsetx="10" offsety="2" opacity="0.5" tintcolor="#ff0000">
+          <layer name="a" offsetx="1" opacity="0.5" tintcolor="#80ffff00"><data encoding="csv">1,1,1,1</data></layer>
+          <group offsety="3" visible="0"><objectgroup name="b"/></group>
+          <imagelayer name="c"/>
+        </group>
+        <layer name="d"><data encoding="csv">1</data></layer>)"));
+    ASSERT_EQ(map.Layers.size(), 4u);
+    const TMap::TLayer& a = map.Layers[0];
+    EXPECT_EQ(a.Name, "a");
+    EXPECT_THAT(a.Offset, IsNear(Vector2(11, 2)));
+    EXPECT_FLOAT_EQ(a.Opacity, 0.25f);
+    EXPECT_THAT(a.Tint, IsNear(Vector4(1, 0, 0, 128.f / 255)));
+    EXPECT_THAT(map.Layers[1].Offset, IsNear(Vector2(10, 5)));
+    EXPECT_FALSE(map.Layers[1].Visible);
+    EXPECT_EQ(map.Layers[2].Kind, TMap::TLayerKind::Image);
+    EXPECT_EQ(map.Layers[3].Name, "d");
+
+    // The layer's look is its appearance's material; the hidden object group takes no z step.
+    const auto root = ConvertTiledMap(map);
+    const auto& layers = Expect<TTransformNode>(root->FdChildren.Item(0)).FdChildren;
+    ASSERT_EQ(layers.Count(), 3u);
+    const auto& first = Expect<TTransformNode>(Expect<TSwitchNode>(layers.Item(0)).FdChildren.Item(0));
+    EXPECT_THAT(first.Translation(), IsNear(Vector3(11, -2, 0)));
+    const auto& material = FindNode<TUnlitMaterialNode>(const_cast<TTransformNode&>(first));
+    EXPECT_THAT(material.EmissiveColor(), IsNear(Vector3(1, 0, 0)));
+    EXPECT_NEAR(material.Transparency(), 1 - 0.25f * 128 / 255, 1e-6);
+    const auto& last = Expect<TTransformNode>(Expect<TSwitchNode>(layers.Item(2)).FdChildren.Item(0));
+    EXPECT_THAT(last.Translation(), IsNear(Vector3(0, 0, 20)));
+    EXPECT_EQ(TryFindNode<TUnlitMaterialNode>(const_cast<TTransformNode&>(last)), nullptr);
+}
+
+TEST(Tiled, InfiniteMapsPlaceTheirChunksWhereverTheyLie)
+{
+    // Tiled writes the chunks of every encoding; their tiles count from the map's top-left tile, y downward.
+    TMap map = ReadMap(
+        Map(R"(width="2" height="2" infinite="1")", fmt::format(R"(
+        <layer><data encoding="csv"><chunk x="-2" y="-1" width="2" height="1">1,2</chunk>
+                                    <chunk x="0" y="1" width="1" height="1">4</chunk></data></layer>
+        <layer><data encoding="base64" compression="zlib"><chunk x="4" y="0" width="1" height="2">{}</chunk></data></layer>
+        <layer><data><chunk x="0" y="0" width="1" height="1"><tile gid="5"/></chunk></data></layer>)",
+                                                                EncodeBase64(Deflate(LittleEndian({6, 7}), false)))));
+    ASSERT_EQ(map.Layers.size(), 3u);
+    EXPECT_EQ(map.TileRenderData({-1, 2}, map.Layers[0])->Frame, 1u);
+    EXPECT_EQ(map.TileRenderData({0, 0}, map.Layers[0])->Frame, 3u);
+    EXPECT_FALSE(map.TileRenderData({0, 1}, map.Layers[0]));
+    EXPECT_EQ(map.TileRenderData({4, 0}, map.Layers[1])->Frame, 6u);
+    EXPECT_EQ(map.TileRenderData({0, 1}, map.Layers[2])->Frame, 4u);
+
+    // Drawn row by row from the top, across the chunks.
+    const auto root = ConvertTiledMap(map);
+    const auto& points = Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*root).FdCoord.Value()).FdPoint.Items();
+    ASSERT_EQ(points.size(), 12u);
+    EXPECT_THAT(points[0], IsNear(Vector3(-32, 32, 0.25f)));
+    EXPECT_THAT(points[4], IsNear(Vector3(-16, 32, 0.5f)));
+    EXPECT_THAT(points[8], IsNear(Vector3(0, 0, 0.75f)));
+}
+
+TEST(Tiled, TerrainCornersMayBeEmpty)
+{
+    const TMap map = ReadMap(Map(R"(width="1" height="1")", R"(<tileset firstgid="9" tilewidth="16" tileheight="16"
+        tilecount="1" columns="1"><image source="t.png" width="16" height="16"/><tile id="0" terrain=",0,,2"/></tileset>)"));
+    EXPECT_THAT(map.Tilesets.at(1).Tiles.at(0).Terrain, ElementsAre(TMap::NoTerrain, 0, TMap::NoTerrain, 2));
+}
+
+TEST(Tiled, ImageLayersLieAtTheirOffsetAndRepeatAcrossTheMap)
+{
+    // A map 4 tiles of 16 wide and 2 high: 64 x 32 pixels.
+    const auto layer = [](std::string_view attributes) {
+        return fmt::format(R"(<imagelayer offsetx="8" offsety="4" {}><image source="sky.png" width="20" height="10"/>
+                              </imagelayer>)",
+                           attributes);
+    };
+    const auto quad = [](const TX3DRootNode& root) {
+        const auto& quads = FindNode<TQuadSetNode>(const_cast<TX3DRootNode&>(root));
+        return std::pair(Expect<TCoordinateNode>(quads.FdCoord.Value()).FdPoint.Items(),
+                         Expect<TTextureCoordinateNode>(quads.FdTexCoord.Value()).FdPoint.Items());
+    };
+
+    const auto once = LoadModelBytes("map.tmx", Map(R"(width="4" height="2")", layer("")));
+    const auto [points, texture] = quad(*once);
+    EXPECT_THAT(points, ElementsAre(Vector3(0, 22, 0), Vector3(20, 22, 0), Vector3(20, 32, 0), Vector3(0, 32, 0)));
+    EXPECT_THAT(texture, ElementsAre(Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)));
+    EXPECT_THAT(FindNode<TImageTextureNode>(*once).Url().at(0), EndsWith("/sky.png"));
+    EXPECT_EQ(FindNode<TTexturePropertiesNode>(*once).BoundaryModeS(), TBoundaryMode::bmClampToEdge);
+
+    // Repeated along x, it covers the map from its left edge, 8 pixels before the image's place.
+    const auto repeated = LoadModelBytes("map.tmx", Map(R"(width="4" height="2")", layer(R"(repeatx="1")")));
+    const auto [repeatedPoints, repeatedTexture] = quad(*repeated);
+    EXPECT_THAT(repeatedPoints[0], IsNear(Vector3(-8, 22, 0)));
+    EXPECT_THAT(repeatedPoints[2], IsNear(Vector3(56, 32, 0)));
+    EXPECT_THAT(repeatedTexture[0], IsNear(Vector2(-0.4f, 0)));
+    EXPECT_THAT(repeatedTexture[2], IsNear(Vector2(2.8f, 1)));
+    EXPECT_EQ(FindNode<TTexturePropertiesNode>(*repeated).BoundaryModeS(), TBoundaryMode::bmRepeat);
+    EXPECT_EQ(FindNode<TTexturePropertiesNode>(*repeated).BoundaryModeT(), TBoundaryMode::bmClampToEdge);
+}
+
+TEST(Tiled, TileAndTextObjectsStandInTheirRectanglesTurnedClockwise)
+{
+    // In a map 10 tiles of 16 high, y = 48 is 112 above the bottom.
+    const auto root = LoadModelBytes("map.tmx", Map(R"(width="2" height="10" backgroundcolor="#336699")", R"(
+        <objectgroup opacity="0.5">
+          <object id="1" gid="2147483650" x="16" y="48" width="32" height="8" rotation="90"/>
+          <object id="2" x="0" y="16" width="40" height="20">
+            <text pixelsize="10" color="#80ff0000" bold="1" halign="right" valign="center">One
+Two</text></object>
+          <object id="3" gid="99" x="0" y="0"/>
+        </objectgroup>)"));
+    const auto& layer = Expect<TTransformNode>(
+        Expect<TSwitchNode>(Expect<TTransformNode>(root->FdChildren.Item(1)).FdChildren.Item(0)).FdChildren.Item(0));
+    ASSERT_EQ(layer.FdChildren.Count(), 2u);
+
+    // The tile stands on its bottom-left corner, stretched to the object's size, its texture flipped.
+    const auto& tile = Expect<TTransformNode>(layer.FdChildren.Item(0));
+    EXPECT_THAT(tile.Translation(), IsNear(Vector3(16, 112, 1)));
+    EXPECT_THAT(tile.Rotation(), IsNear(Vector4(0, 0, 1, -std::numbers::pi_v<float> / 2)));
+    const auto& quads = FindNode<TQuadSetNode>(const_cast<TTransformNode&>(tile));
+    EXPECT_THAT(Expect<TCoordinateNode>(quads.FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(Vector3(0, 0, 0), Vector3(32, 0, 0), Vector3(32, 8, 0), Vector3(0, 8, 0)));
+    const auto& texture = Expect<TTextureCoordinateNode>(quads.FdTexCoord.Value()).FdPoint.Items();
+    EXPECT_THAT(texture[0], IsNear(Vector2(31.49f / 64, 16.51f / 32), 1e-6));
+    EXPECT_NEAR(FindNode<TUnlitMaterialNode>(const_cast<TTransformNode&>(tile)).Transparency(), 0.5f, 1e-6);
+
+    // The text is aligned in its rectangle: right, and in the middle of its height. Drawn "topdown", it lies under
+    // the tile, which is lower on the map.
+    const auto& text = Expect<TTransformNode>(layer.FdChildren.Item(1));
+    EXPECT_THAT(text.Translation(), IsNear(Vector3(0, 144, 2.f / 3)));
+    const auto& node = FindNode<TTextNode>(const_cast<TTransformNode&>(text));
+    EXPECT_THAT(node.FdString.Items(), ElementsAre("One", "Two"));
+    const auto& style = Expect<TFontStyleNode>(node.FdFontStyle.Value());
+    EXPECT_FLOAT_EQ(style.Size(), 10);
+    EXPECT_TRUE(style.Bold());
+    EXPECT_EQ(style.Justify(), TX3DFontJustify::fjEnd);
+    EXPECT_EQ(style.JustifyMinor(), TX3DFontJustify::fjMiddle);
+    EXPECT_THAT(Expect<TTransformNode>(text.FdChildren.Item(0)).Translation(), IsNear(Vector3(40, -10, 0)));
+    const auto& colour = FindNode<TUnlitMaterialNode>(const_cast<TTransformNode&>(text));
+    EXPECT_THAT(colour.EmissiveColor(), IsNear(Vector3(1, 0, 0)));
+    EXPECT_NEAR(colour.Transparency(), 1 - 0.5f * 128 / 255, 1e-6);
+
+    const auto& background = FindNode<TBackgroundNode>(*root);
+    EXPECT_THAT(background.SkyColor(), ElementsAre(IsNear(Vector3(0.2f, 0.4f, 0.6f))));
+    EXPECT_FLOAT_EQ(background.Transparency(), 0);
+}
+
+TEST(Tiled, TileObjectsAreAlignedByTheirTileset)
+{
+    const auto corners = [](std::string_view orientation, std::string_view alignment) {
+        const auto root = LoadModelBytes(
+            "map.tmx", fmt::format(R"(<map orientation="{}" width="1" height="1" tilewidth="16" tileheight="16">
+                <tileset firstgid="1" tilewidth="16" tileheight="16" tilecount="1" columns="1" {}>
+                  <image source="t.png" width="16" height="16"/></tileset>
+                <objectgroup><object gid="1" x="0" y="0" width="20" height="10"/></objectgroup></map>)",
+                                   orientation, alignment));
+        const auto& points = Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*root).FdCoord.Value()).FdPoint.Items();
+        return std::pair(points[0], points[2]);
+    };
+    EXPECT_EQ(corners("orthogonal", ""), std::pair(Vector3(0, 0, 0), Vector3(20, 10, 0)));
+    EXPECT_EQ(corners("isometric", ""), std::pair(Vector3(-10, 0, 0), Vector3(10, 10, 0)));
+    EXPECT_EQ(corners("isometric", R"(objectalignment="topright")"), std::pair(Vector3(-20, -10, 0), Vector3(0, 0, 0)));
+    EXPECT_EQ(corners("orthogonal", R"(objectalignment="center")"), std::pair(Vector3(-10, -5, 0), Vector3(10, 5, 0)));
+}
+
+TEST(Tiled, WrappedTextsBreakBetweenWordsAtTheObjectsWidth)
+{
+    const auto lines = [](std::string_view attributes) {
+        const auto root =
+            LoadModelBytes("map.tmx", Map(R"(width="1" height="1")",
+                                          fmt::format(R"(<objectgroup><object {}><text pixelsize="10" {}>One two three
+Four</text></object></objectgroup>)",
+                                                      attributes, R"(wrap="1")")));
+        return FindNode<TTextNode>(*root).FdString.Items();
+    };
+    EXPECT_THAT(lines(R"(width="1000" height="20")"), ElementsAre("One two three", "Four"));
+    EXPECT_THAT(lines(R"(width="1" height="20")"), ElementsAre("One", "two", "three", "Four"));
+    // At 10 pixels "One two" is some 48 pixels wide, and "One two three" some 75.
+    EXPECT_THAT(lines(R"(width="60" height="20")"), ElementsAre("One two", "three", "Four"));
+}
+
+TEST(Tiled, ImageCollectionsShowEachTileFromItsOwnImage)
+{
+    // Tiled counts the tiles, whose ids leave a gap where one was removed.
+    const auto root = LoadModelBytes("map.tmx", Map(R"(width="3" height="1")", R"(
+        <tileset firstgid="20" name="pics" tilewidth="16" tileheight="16" tilecount="2" columns="0">
+          <tile id="0"><image source="flower.png" width="16" height="32"/></tile>
+          <tile id="3"><image source="tree.png" width="32" height="48"/></tile>
+        </tileset>)" + CsvLayer("23,0,20")));
+    std::vector<std::string> urls;
+    EnumerateNodes<TImageTextureNode>(*root, [&](TImageTextureNode& texture) { urls.push_back(texture.Url().at(0)); });
+    EXPECT_THAT(urls, ElementsAre(EndsWith("/tree.png"), EndsWith("/flower.png")));
+
+    std::vector<std::vector<TVector3>> shapes;
+    EnumerateNodes<TCoordinateNode>(*root, [&](TCoordinateNode& coord) { shapes.push_back(coord.FdPoint.Items()); });
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_THAT(shapes[0][2], IsNear(Vector3(32, 48, 0.33333334f)));
+    EXPECT_THAT(shapes[1][0], IsNear(Vector3(32, 0, 0.6666667f)));
+    EXPECT_THAT(shapes[1][2], IsNear(Vector3(48, 32, 0.6666667f)));
+}
+
+TEST(Tiled, ObjectsOfStaggeredAndIsometricMapsLieWhereTiledDrawsThem)
+{
+    // A staggered map of 3 rows of 32 x 16 tiles: its top is the top of row 0, 2 half rows and a tile above y = 0.
+    TMap map;
+    map.Width = 4;
+    map.Height = 3;
+    map.TileWidth = 32;
+    map.TileHeight = 16;
+    map.Orientation = TMap::TOrientation::Staggered;
+    EXPECT_THAT(map.ObjectPoint({32, 8}), IsNear(Vector2(32, 24)));
+    EXPECT_FLOAT_EQ(map.TileRenderPosition({0, 2}).Y + 16, map.PixelTop());
+    map.Orientation = TMap::TOrientation::Hexagonal;
+    map.StaggerAxis = TMap::TStaggerAxis::X;
+    map.HexSideLength = 16;
+    EXPECT_FLOAT_EQ(map.PixelTop(), 56);
+
+    // Isometric objects are written along the tile axes: one tile height along x is half a tile right and down.
+    map.Orientation = TMap::TOrientation::Isometric;
+    EXPECT_THAT(map.ObjectPoint({0, 0}), IsNear(Vector2(48, 56)));
+    EXPECT_THAT(map.ObjectPoint({16, 0}), IsNear(Vector2(64, 48)));
+    EXPECT_THAT(map.ObjectVector({0, 16}), IsNear(Vector2(-16, -8)));
 }
 
 TEST(Tiled, TilesetFiles)

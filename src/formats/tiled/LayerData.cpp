@@ -70,6 +70,31 @@ std::vector<uint32_t> CsvGids(std::string_view text, uint64_t maxCells)
     return gids;
 }
 
+std::vector<uint32_t> ReadGids(TDOMElement element, const TMap::TData& data, uint64_t maxCells)
+{
+    std::vector<uint32_t> gids;
+    switch (data.Encoding) {
+    case TMap::TEncoding::None:
+        for (const TDOMElement tile : element.ChildrenIterator("tile")) {
+            if (gids.size() >= maxCells)
+                break;
+            gids.push_back(tile.AttributeCardinalDef("gid", 0));
+        }
+        break;
+    case TMap::TEncoding::Csv: gids = CsvGids(element.TextData(), maxCells); break;
+    case TMap::TEncoding::Base64: {
+        const size_t maxBytes = static_cast<size_t>(std::min<uint64_t>(maxCells, SIZE_MAX / 8) * sizeof(uint32_t));
+        std::string bytes = DecodeBase64(element.TextData());
+        if (data.Compression != TMap::TCompression::None)
+            bytes = Inflate(bytes, maxBytes);
+        bytes.resize(std::min(bytes.size(), maxBytes));
+        gids = LittleEndianGids(bytes);
+        break;
+    }
+    }
+    return gids;
+}
+
 } // namespace
 
 TMap::TData ReadLayerData(TDOMElement element, uint64_t maxCells)
@@ -92,25 +117,16 @@ TMap::TData ReadLayerData(TDOMElement element, uint64_t maxCells)
             WritelnWarning("Tiled", "Invalid Tiled compression \"{}\"", *compression);
     }
 
-    switch (data.Encoding) {
-    case TMap::TEncoding::None:
-        for (const TDOMElement tile : element.ChildrenIterator("tile")) {
-            if (data.Gids.size() >= maxCells)
-                break;
-            data.Gids.push_back(tile.AttributeCardinalDef("gid", 0));
-        }
-        break;
-    case TMap::TEncoding::Csv: data.Gids = CsvGids(element.TextData(), maxCells); break;
-    case TMap::TEncoding::Base64: {
-        const size_t maxBytes = static_cast<size_t>(std::min<uint64_t>(maxCells, SIZE_MAX / 8) * sizeof(uint32_t));
-        std::string bytes = DecodeBase64(element.TextData());
-        if (data.Compression != TMap::TCompression::None)
-            bytes = Inflate(bytes, maxBytes);
-        bytes.resize(std::min(bytes.size(), maxBytes));
-        data.Gids = LittleEndianGids(bytes);
-        break;
+    // An infinite map gives its tiles in chunks, each read as the data of a small map.
+    for (const TDOMElement chunk : element.ChildrenIterator("chunk")) {
+        TMap::TChunk& read = data.Chunks.emplace_back();
+        read.Start = {chunk.AttributeIntegerDef("x", 0), chunk.AttributeIntegerDef("y", 0)};
+        read.Width = chunk.AttributeCardinalDef("width", 0);
+        read.Height = chunk.AttributeCardinalDef("height", 0);
+        read.Gids = ReadGids(chunk, data, uint64_t{read.Width} * read.Height);
     }
-    }
+    if (data.Chunks.empty())
+        data.Gids = ReadGids(element, data, maxCells);
     return data;
 }
 

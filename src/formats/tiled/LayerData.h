@@ -6,7 +6,8 @@
 namespace tarn {
 
 /// Reads the global tile ids of a "data" element, of no encoding, CSV or base64, the last maybe compressed. Ids past
-/// `maxCells` lie outside the map and are not kept.
+/// `maxCells` lie outside the map and are not kept. The chunks of an infinite map are each read so, as far as their own
+/// size.
 TTarnTiledMapData::TData ReadLayerData(TDOMElement element, uint64_t maxCells);
 
 } // namespace tarn

@@ -9,7 +9,9 @@ namespace {
 TNodePtr<TX3DRootNode> LoadTiledMap(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
     TTarnTiledMapData map = ReadTiledMap(std::move(bytes), baseUrl);
-    return ConvertTiledMap(map);
+    // A model's textures are filtered as the render options say, smoothly unless the user asks otherwise: only the
+    // safe border keeps the sampling of each tile inside its own rectangle of the tileset, at every zoom.
+    return ConvertTiledMap(map, {.SmoothScalingSafeBorder = true});
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "formats/tiled/TiledMapConverter.h"
 
 #include "base/Log.h"
+#include "base/text/Strings.h"
 #include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
 #include "formats/tiled/TilesetSpacing.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/Route.h"
 #include "x3d/nodes/cadgeometry/QuadSets.h"
+#include "x3d/nodes/environmentaleffects/BackgroundNode.h"
 #include "x3d/nodes/geometry2d/FlatGeometries.h"
 #include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
@@ -15,13 +17,19 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/shape/ShapeNode.h"
+#include "x3d/nodes/text/FontStyleNode.h"
+#include "x3d/nodes/text/TextMesh.h"
+#include "x3d/nodes/text/TextNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/texturing/TexturePropertiesNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -30,11 +38,6 @@ namespace {
 
 using TMap = TTarnTiledMapData;
 using TQuadCorners = std::array<TVector2, 4>;
-
-TVector2 ConvY(TVector2 v)
-{
-    return {v.X, -v.Y};
-}
 
 /// The quads of one shape, gathered before they are given to its nodes.
 struct TQuads {
@@ -78,8 +81,89 @@ struct TTilesetImageLayout {
 /// What the shapes of a tileset share.
 struct TTilesetNodes {
     TNodePtr<TAppearanceNode> Appearance;
+    TNodePtr<TAbstractTexture2DNode> Texture;
     TTilesetImageLayout Layout;
 };
+
+/// Where a tile's picture comes from: the tileset's image, or in a collection the tile's own.
+struct TTileImage {
+    const TTilesetNodes* Nodes = nullptr;
+    TQuadCorners Corners;
+    TVector2 Size;
+};
+
+/// How a layer changes the colours of its images: the tint multiplies them, alpha included, with the opacity.
+struct TLook {
+    TVector3 Tint{1, 1, 1};
+    float Alpha = 1;
+
+    bool Plain() const { return Tint == TVector3(1, 1, 1) && Alpha == 1; }
+    auto Key() const { return std::tuple(Tint.X, Tint.Y, Tint.Z, Alpha); }
+};
+
+TLook LayerLook(const TMap::TLayer& layer)
+{
+    return {layer.Tint.RGB(), layer.Tint.W * layer.Opacity};
+}
+
+/// The corners of a rectangle of an image, in pixels with y downward, from the lower-left one counter-clockwise.
+/// The rectangle is first shrunk by the border, which keeps the sampling inside it.
+TQuadCorners ImageCorners(float left, float top, float width, float height, float imageWidth, float imageHeight,
+                          float border)
+{
+    const auto shrink = [border](float& start, float& size) {
+        const float inset = std::min(border, size / 2);
+        start += inset;
+        size -= 2 * inset;
+    };
+    shrink(left, width);
+    shrink(top, height);
+
+    const float u0 = left / imageWidth;
+    const float u1 = u0 + width / imageWidth;
+    const float v0 = 1 - top / imageHeight - height / imageHeight;
+    const float v1 = v0 + height / imageHeight;
+    return {TVector2(u0, v0), TVector2(u1, v0), TVector2(u1, v1), TVector2(u0, v1)};
+}
+
+TQuadCorners Flipped(TQuadCorners t, TFlips flips)
+{
+    if (flips.Diagonal)
+        std::swap(t[0], t[2]);
+    if (flips.Horizontal) {
+        std::swap(t[0], t[1]);
+        std::swap(t[2], t[3]);
+    }
+    if (flips.Vertical) {
+        std::swap(t[0], t[3]);
+        std::swap(t[1], t[2]);
+    }
+    return t;
+}
+
+TNodePtr<TShapeNode> QuadShape(const std::vector<TVector3>& points, const TQuadCorners& corners,
+                               TAppearanceNode& appearance)
+{
+    auto coord = MakeNode<TCoordinateNode>();
+    coord->FdPoint.SetValue(points);
+    auto texCoord = MakeNode<TTextureCoordinateNode>();
+    texCoord->FdPoint.SetValue(std::vector<TVector2>(corners.begin(), corners.end()));
+    auto quadSet = MakeNode<TQuadSetNode>();
+    quadSet->SetCoord(coord);
+    quadSet->SetTexCoord(texCoord);
+    return MakeShape(*quadSet, appearance);
+}
+
+/// The X3D family nearest to a font that Tiled names.
+TX3DFontFamily FontFamily(std::string_view name)
+{
+    const std::string lower = LowerCase(name);
+    if (lower.find("mono") != std::string::npos || lower.find("courier") != std::string::npos)
+        return TX3DFontFamily::ffTypeWriter;
+    if (lower.find("serif") != std::string::npos && lower.find("sans") == std::string::npos)
+        return TX3DFontFamily::ffSerif;
+    return TX3DFontFamily::ffSans;
+}
 
 uint64_t AnimationDuration(const std::vector<TMap::TFrame>& frames)
 {
@@ -159,6 +243,12 @@ public:
     {
         for (const TMap::TTileset& tileset : FMap.Tilesets)
             PrepareTileset(tileset);
+        if (FMap.BackgroundColor.W > 0) {
+            auto background = MakeNode<TBackgroundNode>({}, BaseUrl());
+            background->SetSkyColor({FMap.BackgroundColor.RGB()});
+            background->SetTransparency(1 - FMap.BackgroundColor.W);
+            FRoot->FdChildren.Insert(0, background);
+        }
 
         float z = 0;
         for (size_t i = 0; i < FMap.Layers.size(); ++i) {
@@ -172,6 +262,8 @@ public:
             layer.SwitchNode.Set(layerSwitch.Get());
             if (layer.Kind == TMap::TLayerKind::Objects)
                 ConvertObjects(layer, *transform);
+            else if (layer.Kind == TMap::TLayerKind::Image)
+                ConvertImage(layer, *transform);
             else
                 ConvertTiles(layer, i, *transform);
             FMapNode->FdChildren.Add(layerSwitch);
@@ -190,10 +282,13 @@ private:
 
     void PrepareTileset(const TMap::TTileset& tileset)
     {
-        if (tileset.TileCount == 0 || tileset.Columns == 0) {
+        if (tileset.TileCount == 0 || (tileset.Columns == 0 && !tileset.ImageCollection())) {
             WritelnWarning("Tiled", "Empty Tileset");
             return;
         }
+        // Each tile of a collection gets its texture when it is first shown.
+        if (tileset.ImageCollection())
+            return;
         TTilesetNodes nodes{.Layout = {tileset.Margin, tileset.Spacing, tileset.Image.Width, tileset.Image.Height}};
         TNodePtr<TAbstractTexture2DNode> texture =
             FOptions.ForceTilesetSpacing ? SpacedTexture(tileset, nodes.Layout) : nullptr;
@@ -202,12 +297,83 @@ private:
             image->SetUrl({tileset.Image.Url});
             texture = image;
         }
-        auto properties = MakeNode<TTexturePropertiesNode>();
-        properties->SetGuiTexture(true);
-        texture->SetTextureProperties(properties);
+        SetTileTextureProperties(*texture);
         nodes.Appearance = MakeNode<TAppearanceNode>(tileset.Name, BaseUrl());
         nodes.Appearance->SetTexture(texture);
+        nodes.Texture = std::move(texture);
         FTilesets[&tileset] = std::move(nodes);
+    }
+
+    static void SetTileTextureProperties(TAbstractTexture2DNode& texture)
+    {
+        auto properties = MakeNode<TTexturePropertiesNode>();
+        properties->SetGuiTexture(true);
+        texture.SetTextureProperties(properties);
+    }
+
+    TNodePtr<TImageTextureNode> ImageTexture(const std::string& url) const
+    {
+        auto texture = MakeNode<TImageTextureNode>({}, BaseUrl());
+        texture->SetUrl({url});
+        return texture;
+    }
+
+    /// The picture of a tile; none for a tile of a collection that has no image.
+    std::optional<TTileImage> TileImage(const TMap::TTileset& tileset, uint32_t id)
+    {
+        if (!tileset.ImageCollection()) {
+            const TTilesetNodes& nodes = FTilesets.at(&tileset);
+            return TTileImage{
+                .Nodes = &nodes,
+                .Corners = TextureCorners(tileset, id),
+                .Size = TVector2(static_cast<float>(tileset.TileWidth), static_cast<float>(tileset.TileHeight))};
+        }
+        const TMap::TTile& tile = tileset.Tiles.at(id);
+        if (tile.Image.Url.empty())
+            return std::nullopt;
+        auto [found, added] = FTileImages.try_emplace(&tile);
+        TTilesetNodes& nodes = found->second;
+        if (added) {
+            auto texture = ImageTexture(tile.Image.Url);
+            SetTileTextureProperties(*texture);
+            nodes.Appearance = MakeNode<TAppearanceNode>({}, BaseUrl());
+            nodes.Appearance->SetTexture(texture);
+            nodes.Texture = std::move(texture);
+            nodes.Layout = {0, 0, tile.Image.Width, tile.Image.Height};
+        }
+        // Of an image whose size is unknown the whole is shown, in the size of the tileset's tiles.
+        const bool sized = tile.Image.Width != 0 && tile.Image.Height != 0;
+        const TVector2 size =
+            sized ? TVector2(static_cast<float>(tile.Image.Width), static_cast<float>(tile.Image.Height))
+                  : TVector2(static_cast<float>(tileset.TileWidth), static_cast<float>(tileset.TileHeight));
+        const TVector2 image = sized ? size : TVector2(1, 1);
+        return TTileImage{.Nodes = &nodes,
+                          .Corners = ImageCorners(0, 0, image.X, image.Y, image.X, image.Y, sized ? Border() : 0),
+                          .Size = size};
+    }
+
+    float Border() const { return FOptions.SmoothScalingSafeBorder ? 0.51f : 0.01f; }
+
+    /// The appearance of a tile's picture in a layer of this look.
+    TAppearanceNode& LookedAppearance(const TTilesetNodes& nodes, const TLook& look)
+    {
+        if (look.Plain())
+            return *nodes.Appearance;
+        TNodePtr<TAppearanceNode>& appearance = FLookedAppearances[{nodes.Appearance.Get(), look.Key()}];
+        if (!appearance) {
+            appearance = MakeNode<TAppearanceNode>({}, BaseUrl());
+            appearance->SetTexture(nodes.Texture);
+            appearance->SetMaterial(LookMaterial(look));
+        }
+        return *appearance;
+    }
+
+    static TNodePtr<TUnlitMaterialNode> LookMaterial(const TLook& look)
+    {
+        auto material = MakeNode<TUnlitMaterialNode>();
+        material->SetEmissiveColor(look.Tint);
+        material->SetTransparency(1 - std::clamp(look.Alpha, 0.0f, 1.0f));
+        return material;
     }
 
     /// The rebuilt image is kept in the graph, so that it outlives the texture's unloading and is saved with the
@@ -227,13 +393,13 @@ private:
         return texture;
     }
 
-    TQuads MakeShape(const TMap::TTileset& tileset, TTransformNode& transform) const
+    static TQuads MakeShape(TAppearanceNode& appearance, TTransformNode& transform)
     {
         TQuads quads{.Coord = MakeNode<TCoordinateNode>(), .TexCoord = MakeNode<TTextureCoordinateNode>()};
         auto quadSet = MakeNode<TQuadSetNode>();
         quadSet->SetCoord(quads.Coord);
         quadSet->SetTexCoord(quads.TexCoord);
-        transform.FdChildren.Add(tarn::MakeShape(*quadSet, *FTilesets.at(&tileset).Appearance));
+        transform.FdChildren.Add(tarn::MakeShape(*quadSet, appearance));
         return quads;
     }
 
@@ -258,59 +424,66 @@ private:
             WritelnWarning("Tiled", "Invalid frame id {}", id);
         }
 
-        // Keeps the sampling inside the tile, away from its neighbours in the image.
-        const float border = FOptions.SmoothScalingSafeBorder ? 0.51f : 0.01f;
-        const auto shrink = [border](float& start, float& size) {
-            const float inset = std::min(border, size / 2);
-            start += inset;
-            size -= 2 * inset;
-        };
-        shrink(left, width);
-        shrink(top, height);
-
-        const float u0 = left / imageWidth;
-        const float u1 = u0 + width / imageWidth;
-        const float v0 = 1 - top / imageHeight - height / imageHeight;
-        const float v1 = v0 + height / imageHeight;
-        return {TVector2(u0, v0), TVector2(u1, v0), TVector2(u1, v1), TVector2(u0, v1)};
+        return ImageCorners(left, top, width, height, imageWidth, imageHeight, Border());
     }
 
     TQuadCorners FlippedTextureCorners(const TMap::TTileset& tileset, uint32_t id, TFlips flips) const
     {
-        TQuadCorners t = TextureCorners(tileset, id);
-        if (flips.Diagonal)
-            std::swap(t[0], t[2]);
-        if (flips.Horizontal) {
-            std::swap(t[0], t[1]);
-            std::swap(t[2], t[3]);
+        return Flipped(TextureCorners(tileset, id), flips);
+    }
+
+    /// The cells of a layer in drawing order: rows from the top, each from the left. Those of an infinite map lie
+    /// in chunks, which may overlap the rows of others.
+    struct TPlacedGid {
+        TVector2Integer Tile;
+        uint32_t Gid = 0;
+    };
+
+    std::vector<TPlacedGid> LayerCells(const TMap::TData& data) const
+    {
+        std::vector<TPlacedGid> cells;
+        if (FMap.Width != 0) {
+            const size_t count =
+                static_cast<size_t>(std::min<uint64_t>(uint64_t{FMap.Width} * FMap.Height, data.Gids.size()));
+            for (size_t index = 0; index < count; ++index)
+                if (data.Gids[index] != 0)
+                    cells.push_back({TVector2Integer(static_cast<int32_t>(index % FMap.Width),
+                                                     static_cast<int32_t>(FMap.Height - 1 - index / FMap.Width)),
+                                     data.Gids[index]});
         }
-        if (flips.Vertical) {
-            std::swap(t[0], t[3]);
-            std::swap(t[1], t[2]);
-        }
-        return t;
+        if (data.Chunks.empty())
+            return cells;
+        for (const TMap::TChunk& chunk : data.Chunks)
+            for (size_t index = 0; index < chunk.Gids.size(); ++index)
+                if (chunk.Gids[index] != 0)
+                    cells.push_back({FMap.ChunkTile(chunk, index), chunk.Gids[index]});
+        std::stable_sort(cells.begin(), cells.end(), [](const TPlacedGid& a, const TPlacedGid& b) {
+            return a.Tile.Y != b.Tile.Y ? a.Tile.Y > b.Tile.Y : a.Tile.X < b.Tile.X;
+        });
+        return cells;
     }
 
     void ConvertTiles(const TMap::TLayer& layer, size_t layerIndex, TTransformNode& transform)
     {
-        if (!layer.Data || FMap.Width == 0)
+        if (!layer.Data)
             return;
-        std::unordered_map<const TMap::TTileset*, TQuads> tilesetQuads;
+        std::unordered_map<const TAppearanceNode*, TQuads> appearanceQuads;
         std::map<const TMap::TTile*, TAnimatedCells> animations;
         std::map<uint64_t, TNodePtr<TTimeSensorNode>> timeSensors;
+        const TLook look = LayerLook(layer);
 
-        const float depthStep = 1 / (static_cast<float>(FMap.Width) * static_cast<float>(FMap.Height));
+        const std::vector<TPlacedGid> cells = LayerCells(*layer.Data);
+        // The depths stay below 1, so that the layer above lies over every tile of this one.
+        const float depthStep = 1 / std::max(static_cast<float>(FMap.Width) * static_cast<float>(FMap.Height),
+                                             static_cast<float>(cells.size()));
         float depth = 0;
-        const size_t cells =
-            static_cast<size_t>(std::min<uint64_t>(uint64_t{FMap.Width} * FMap.Height, layer.Data->Gids.size()));
-        for (size_t index = 0; index < cells; ++index) {
-            const auto cell = FMap.CellAt(index, layer);
+        for (const TPlacedGid& placed : cells) {
+            const auto cell = FMap.GidCell(placed.Gid);
             if (!cell)
                 continue;
             const TMap::TTileset& tileset = *cell->Tileset;
-            const TVector2Integer tile(static_cast<int32_t>(index % FMap.Width),
-                                       static_cast<int32_t>(FMap.Height - 1 - index / FMap.Width));
-            if (tileset.Columns == 0) {
+            const TVector2Integer tile = placed.Tile;
+            if (tileset.Columns == 0 && !tileset.ImageCollection()) {
                 // Of the tileset, whichever cells show it.
                 if (FSkippedTilesets.insert(&tileset).second)
                     WritelnWarning(
@@ -320,54 +493,59 @@ private:
                         tileset.Name);
                 continue;
             }
-            if (cell->Frame >= tileset.TileCount || !FTilesets.contains(&tileset)) {
+            if (cell->Frame >= tileset.TileCount || (!tileset.ImageCollection() && !FTilesets.contains(&tileset))) {
                 FInvalidTiles.Add(tileset, cell->Frame, tile);
                 continue;
             }
+            const std::optional<TTileImage> image = TileImage(tileset, cell->Frame);
+            if (!image)
+                continue;
             depth += depthStep;
             FUnturnedTiles += cell->HexagonalTurn ? 1 : 0;
 
             const TFlips flips{cell->HorizontalFlip, cell->VerticalFlip, cell->DiagonalFlip};
             const TMap::TTile& definition = tileset.Tiles[cell->Frame];
-            const uint64_t duration = AnimationDuration(definition.Animation);
+            // The frames of a collection are other images, which texture coordinates cannot switch between.
+            const uint64_t duration = tileset.ImageCollection() ? 0 : AnimationDuration(definition.Animation);
+            TAppearanceNode& appearance = LookedAppearance(*image->Nodes, look);
             TQuads* quads = nullptr;
             if (duration != 0) {
                 TAnimatedCells& animated = animations[&definition];
                 if (!animated.Interpolator)
-                    StartAnimation(animated, tileset, definition, layerIndex, duration, timeSensors, transform);
+                    StartAnimation(animated, tileset, appearance, definition, layerIndex, duration, timeSensors,
+                                   transform);
                 animated.Cells.push_back(flips);
                 quads = &animated.Quads;
             } else {
-                auto [found, added] = tilesetQuads.try_emplace(&tileset);
+                auto [found, added] = appearanceQuads.try_emplace(&appearance);
                 if (added)
-                    found->second = MakeShape(tileset, transform);
+                    found->second = MakeShape(appearance, transform);
                 quads = &found->second;
             }
 
             const TVector2 lowerLeft =
                 FMap.TileRenderPosition(tile) +
                 TVector2(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y));
-            const TVector2 upperRight =
-                lowerLeft + TVector2(static_cast<float>(tileset.TileWidth), static_cast<float>(tileset.TileHeight));
+            const TVector2 upperRight = lowerLeft + image->Size;
             quads->Points.insert(quads->Points.end(),
                                  {TVector3(lowerLeft.X, lowerLeft.Y, depth), TVector3(upperRight.X, lowerLeft.Y, depth),
                                   TVector3(upperRight.X, upperRight.Y, depth),
                                   TVector3(lowerLeft.X, upperRight.Y, depth)});
-            const TQuadCorners corners = FlippedTextureCorners(tileset, cell->Frame, flips);
+            const TQuadCorners corners = Flipped(image->Corners, flips);
             quads->TexPoints.insert(quads->TexPoints.end(), corners.begin(), corners.end());
         }
 
-        for (auto& [tileset, quads] : tilesetQuads)
+        for (auto& [appearance, quads] : appearanceQuads)
             quads.Flush();
         for (auto& [tile, animated] : animations)
             FinishAnimation(animated);
     }
 
-    void StartAnimation(TAnimatedCells& animated, const TMap::TTileset& tileset, const TMap::TTile& definition,
-                        size_t layerIndex, uint64_t duration,
+    void StartAnimation(TAnimatedCells& animated, const TMap::TTileset& tileset, TAppearanceNode& appearance,
+                        const TMap::TTile& definition, size_t layerIndex, uint64_t duration,
                         std::map<uint64_t, TNodePtr<TTimeSensorNode>>& timeSensors, TTransformNode& transform)
     {
-        animated.Quads = MakeShape(tileset, transform);
+        animated.Quads = MakeShape(appearance, transform);
         animated.Tileset = &tileset;
         animated.Frames = &definition.Animation;
         animated.CycleIntervalMs = duration;
@@ -406,24 +584,131 @@ private:
         animated.Quads.Flush();
     }
 
-    void ConvertObjects(const TMap::TLayer& layer, TTransformNode& transform) const
+    /// The image is placed at the layer's offset from the map's top-left corner, and repeated so as to cover the
+    /// map along the axes that the layer asks.
+    void ConvertImage(const TMap::TLayer& layer, TTransformNode& transform)
+    {
+        if (!layer.Image || layer.Image->Url.empty() || layer.Image->Width == 0 || layer.Image->Height == 0)
+            return;
+        const TMap::TImage& image = *layer.Image;
+        const float width = static_cast<float>(image.Width);
+        const float height = static_cast<float>(image.Height);
+        const float top = FMap.PixelTop();
+        // In image sizes from the image's place: the copies cover the map along the axes that repeat.
+        const auto span = [](bool repeat, float start, float end, float size) {
+            return repeat && end > start ? std::pair<float, float>(start / size, end / size)
+                                         : std::pair<float, float>(0, 1);
+        };
+        const auto [left, right] = span(layer.RepeatX, -layer.Offset.X, MapPixelWidth() - layer.Offset.X, width);
+        const auto [down, up] = span(layer.RepeatY, -layer.Offset.Y, top - layer.Offset.Y, height);
+
+        auto texture = ImageTexture(image.Url);
+        auto properties = MakeNode<TTexturePropertiesNode>();
+        properties->SetGuiTexture(true);
+        properties->SetBoundaryModeS(layer.RepeatX ? TBoundaryMode::bmRepeat : TBoundaryMode::bmClampToEdge);
+        properties->SetBoundaryModeT(layer.RepeatY ? TBoundaryMode::bmRepeat : TBoundaryMode::bmClampToEdge);
+        texture->SetTextureProperties(properties);
+        auto appearance = MakeNode<TAppearanceNode>({}, BaseUrl());
+        appearance->SetTexture(texture);
+        const TLook look = LayerLook(layer);
+        if (!look.Plain())
+            appearance->SetMaterial(LookMaterial(look));
+
+        const float x0 = left * width;
+        const float x1 = right * width;
+        const float y0 = top - up * height;
+        const float y1 = top - down * height;
+        // The image's top edge is at v = 1; the copies below it count down from there.
+        const TQuadCorners corners{TVector2(left, 1 - up), TVector2(right, 1 - up), TVector2(right, 1 - down),
+                                   TVector2(left, 1 - down)};
+        transform.FdChildren.Add(
+            QuadShape({TVector3(x0, y0, 0), TVector3(x1, y0, 0), TVector3(x1, y1, 0), TVector3(x0, y1, 0)}, corners,
+                      *appearance));
+    }
+
+    /// Of the map's tiles, from x = 0.
+    float MapPixelWidth() const
+    {
+        const float columns = static_cast<float>(FMap.Width);
+        const float tileWidth = static_cast<float>(FMap.TileWidth);
+        switch (FMap.Orientation) {
+        case TMap::TOrientation::Orthogonal: break;
+        case TMap::TOrientation::Isometric: return (columns + static_cast<float>(FMap.Height)) * tileWidth / 2;
+        case TMap::TOrientation::Staggered:
+        case TMap::TOrientation::Hexagonal:
+            if (FMap.StaggerAxis == TMap::TStaggerAxis::X) {
+                const float side =
+                    FMap.Orientation == TMap::TOrientation::Hexagonal ? static_cast<float>(FMap.HexSideLength) : 0;
+                return std::max(columns - 1, 0.0f) * (tileWidth + side) / 2 + tileWidth;
+            }
+            return columns * tileWidth + tileWidth / 2;
+        }
+        return columns * tileWidth;
+    }
+
+    /// The depth of each tile and text object, in Tiled's drawing order: by their y when the layer says "topdown",
+    /// else as the file gives them. Outlines lie under them all, at 0.
+    static std::unordered_map<const TMap::TObject*, float> ObjectDepths(const TMap::TLayer& layer)
+    {
+        std::vector<const TMap::TObject*> stacked;
+        for (const TMap::TObject& object : layer.Objects)
+            if (object.Visible && (object.Gid != 0 || object.Text))
+                stacked.push_back(&object);
+        if (layer.DrawOrder == TMap::TDrawOrder::TopDown)
+            std::stable_sort(stacked.begin(), stacked.end(), [](const TMap::TObject* a, const TMap::TObject* b) {
+                return a->Position.Y < b->Position.Y;
+            });
+        std::unordered_map<const TMap::TObject*, float> depths;
+        for (size_t i = 0; i < stacked.size(); ++i)
+            depths[stacked[i]] = static_cast<float>(i + 1) / static_cast<float>(stacked.size());
+        return depths;
+    }
+
+    void ConvertObjects(const TMap::TLayer& layer, TTransformNode& transform)
     {
         TNodePtr<TAppearanceNode> appearance;
-        const float mapHeight = static_cast<float>(FMap.Height) * static_cast<float>(FMap.TileHeight);
+        const TLook look = LayerLook(layer);
+        const std::unordered_map<const TMap::TObject*, float> depths = ObjectDepths(layer);
         for (const TMap::TObject& object : layer.Objects) {
             if (!object.Visible)
                 continue;
+            auto objectTransform = MakeNode<TTransformNode>({}, BaseUrl());
+            const TVector2 position = FMap.ObjectPoint(object.Position);
+            // Tiled turns clockwise, with y downward.
+            if (object.Rotation != 0)
+                objectTransform->SetRotation({0, 0, 1, -object.Rotation * std::numbers::pi_v<float> / 180});
+
+            if (object.Gid != 0 || object.Text) {
+                objectTransform->SetTranslation({position.X, position.Y, depths.at(&object)});
+                if (object.Gid != 0)
+                    AddTileObject(object, look, *objectTransform);
+                else
+                    AddText(*object.Text, layer.Opacity, object, *objectTransform);
+                // A tile that cannot be shown leaves nothing.
+                if (objectTransform->FdChildren.Count() != 0)
+                    transform.FdChildren.Add(objectTransform);
+                continue;
+            }
+
             if (!appearance) {
                 appearance = MakeNode<TAppearanceNode>();
                 auto material = MakeNode<TUnlitMaterialNode>();
                 material->SetEmissiveColor(layer.Color);
+                if (layer.Opacity < 1)
+                    material->SetTransparency(1 - std::max(layer.Opacity, 0.0f));
                 appearance->SetMaterial(material);
             }
 
             std::vector<TVector2> outline;
             switch (object.Primitive) {
             case TMap::TPrimitive::Rectangle:
-                outline = {{0, 0}, {object.Width, 0}, {object.Width, -object.Height}, {0, -object.Height}, {0, 0}};
+                if (FMap.Orientation == TMap::TOrientation::Isometric) {
+                    outline = {{0, 0}, {object.Width, 0}, {object.Width, object.Height}, {0, object.Height}, {0, 0}};
+                    for (TVector2& point : outline)
+                        point = FMap.ObjectVector(point);
+                } else {
+                    outline = {{0, 0}, {object.Width, 0}, {object.Width, -object.Height}, {0, -object.Height}, {0, 0}};
+                }
                 break;
             case TMap::TPrimitive::Point: outline = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}}; break;
             case TMap::TPrimitive::Ellipse:
@@ -432,7 +717,7 @@ private:
             case TMap::TPrimitive::Polygon:
             case TMap::TPrimitive::Polyline:
                 for (const TVector2 point : object.Points)
-                    outline.push_back(ConvY(point));
+                    outline.push_back(FMap.ObjectVector(point));
                 if (object.Primitive == TMap::TPrimitive::Polygon && !outline.empty())
                     outline.push_back(outline.front());
                 break;
@@ -440,11 +725,141 @@ private:
 
             auto polyline = MakeNode<TPolyline2DNode>();
             polyline->FdLineSegments.SetValue(std::move(outline));
-            auto objectTransform = MakeNode<TTransformNode>({}, BaseUrl());
-            objectTransform->SetTranslation({object.Position.X, mapHeight - object.Position.Y, 0});
+            objectTransform->SetTranslation({position.X, position.Y, 0});
             objectTransform->FdChildren.Add(tarn::MakeShape(*polyline, *appearance));
             transform.FdChildren.Add(objectTransform);
         }
+    }
+
+    /// The tile is stretched to the object's size, with the point of it that the tileset aligns objects by on the
+    /// object's position: unless it says, its bottom-left corner, or in an isometric map its bottom middle.
+    void AddTileObject(const TMap::TObject& object, const TLook& look, TTransformNode& transform)
+    {
+        const auto cell = FMap.GidCell(object.Gid);
+        if (!cell)
+            return;
+        const TMap::TTileset& tileset = *cell->Tileset;
+        const bool drawable = tileset.ImageCollection() || FTilesets.contains(&tileset);
+        if (!drawable || cell->Frame >= tileset.TileCount) {
+            WritelnWarning("Tiled", "Object {} shows the tile {}, which the tileset \"{}\" lacks", object.Id,
+                           cell->Frame, tileset.Name);
+            return;
+        }
+        const std::optional<TTileImage> image = TileImage(tileset, cell->Frame);
+        if (!image)
+            return;
+        const TVector2 size(object.Width != 0 ? object.Width : image->Size.X,
+                            object.Height != 0 ? object.Height : image->Size.Y);
+        const TVector2 lowerLeft =
+            TVector2(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y)) -
+            size * AlignedPoint(tileset.ObjectAlignment);
+        const TVector2 upperRight = lowerLeft + size;
+        const TQuadCorners corners =
+            Flipped(image->Corners, {cell->HorizontalFlip, cell->VerticalFlip, cell->DiagonalFlip});
+        transform.FdChildren.Add(
+            QuadShape({TVector3(lowerLeft.X, lowerLeft.Y, 0), TVector3(upperRight.X, lowerLeft.Y, 0),
+                       TVector3(upperRight.X, upperRight.Y, 0), TVector3(lowerLeft.X, upperRight.Y, 0)},
+                      corners, LookedAppearance(*image->Nodes, look)));
+    }
+
+    /// The share of a tile object's width and height from its lower-left corner to the point that its position names.
+    TVector2 AlignedPoint(TMap::TObjectAlignment alignment) const
+    {
+        using enum TMap::TObjectAlignment;
+        switch (alignment) {
+        case Unspecified: return {FMap.Orientation == TMap::TOrientation::Isometric ? 0.5f : 0.0f, 0};
+        case TopLeft: return {0, 1};
+        case Top: return {0.5f, 1};
+        case TopRight: return {1, 1};
+        case Left: return {0, 0.5f};
+        case Center: return {0.5f, 0.5f};
+        case Right: return {1, 0.5f};
+        case BottomLeft: return {0, 0};
+        case Bottom: return {0.5f, 0};
+        case BottomRight: return {1, 0};
+        }
+        return {};
+    }
+
+    /// The lines of the text, aligned in the object's rectangle, and wrapped at its width between words when the text
+    /// asks.
+    void AddText(const TMap::TText& text, float opacity, const TMap::TObject& object, TTransformNode& transform) const
+    {
+        auto style = MakeNode<TFontStyleNode>();
+        style->SetFamily(FontFamily(text.FontFamily));
+        style->SetSize(text.PixelSize);
+        style->SetBold(text.Bold);
+        style->SetItalic(text.Italic);
+
+        std::vector<std::string> lines;
+        for (const std::string_view line : SplitString(text.Content, '\n')) {
+            const std::string_view content = line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+            if (text.Wrap && object.Width > 0)
+                WrapLine(content, *style, object.Width, lines);
+            else
+                lines.emplace_back(content);
+        }
+
+        TVector2 origin;
+        switch (text.HorizontalAlign) {
+        case TMap::THorizontalAlign::Left:
+        case TMap::THorizontalAlign::Justify: style->SetJustify(TX3DFontJustify::fjBegin); break;
+        case TMap::THorizontalAlign::Center:
+            style->SetJustify(TX3DFontJustify::fjMiddle);
+            origin.X = object.Width / 2;
+            break;
+        case TMap::THorizontalAlign::Right:
+            style->SetJustify(TX3DFontJustify::fjEnd);
+            origin.X = object.Width;
+            break;
+        }
+        switch (text.VerticalAlign) {
+        case TMap::TVerticalAlign::Top: style->SetJustifyMinor(TX3DFontJustify::fjBegin); break;
+        case TMap::TVerticalAlign::Center:
+            style->SetJustifyMinor(TX3DFontJustify::fjMiddle);
+            origin.Y = -object.Height / 2;
+            break;
+        case TMap::TVerticalAlign::Bottom:
+            style->SetJustifyMinor(TX3DFontJustify::fjEnd);
+            origin.Y = -object.Height;
+            break;
+        }
+
+        auto node = MakeNode<TTextNode>();
+        node->FdString.SetValue(std::move(lines));
+        node->SetFontStyle(style);
+        auto material = MakeNode<TUnlitMaterialNode>();
+        material->SetEmissiveColor(text.Color.RGB());
+        material->SetTransparency(1 - std::clamp(text.Color.W * opacity, 0.0f, 1.0f));
+        auto appearance = MakeNode<TAppearanceNode>();
+        appearance->SetMaterial(material);
+
+        auto placed = MakeNode<TTransformNode>({}, BaseUrl());
+        placed->SetTranslation({origin.X, origin.Y, 0});
+        placed->FdChildren.Add(tarn::MakeShape(*node, *appearance));
+        transform.FdChildren.Add(placed);
+    }
+
+    /// Adds the words of the line to the lines, as many to each as its width holds; a longer word has a line of its
+    /// own.
+    static void WrapLine(std::string_view line, const TFontStyleNode& style, float width,
+                         std::vector<std::string>& lines)
+    {
+        const TTextStyle measure{.Size = style.Size()};
+        const auto fits = [&](const std::string& candidate) {
+            return Text_LocalBoundingBox(std::span(&candidate, 1), style.Font(), measure).SizeX() <= width;
+        };
+        std::string current;
+        for (const std::string_view word : CreateTokens(line, ' ')) {
+            std::string longer = current.empty() ? std::string(word) : current + ' ' + std::string(word);
+            if (current.empty() || fits(longer)) {
+                current = std::move(longer);
+                continue;
+            }
+            lines.push_back(std::move(current));
+            current = std::string(word);
+        }
+        lines.push_back(std::move(current));
     }
 
     TMap& FMap;
@@ -452,6 +867,10 @@ private:
     TNodePtr<TX3DRootNode> FRoot;
     TNodePtr<TTransformNode> FMapNode;
     std::unordered_map<const TMap::TTileset*, TTilesetNodes> FTilesets;
+    /// Of the tiles of collections that are shown.
+    std::unordered_map<const TMap::TTile*, TTilesetNodes> FTileImages;
+    std::map<std::pair<const TAppearanceNode*, std::tuple<float, float, float, float>>, TNodePtr<TAppearanceNode>>
+        FLookedAppearances;
     TInvalidTiles FInvalidTiles;
     std::unordered_set<const TMap::TTileset*> FSkippedTilesets;
     size_t FUnturnedTiles = 0;

@@ -21,9 +21,9 @@ struct TTiledConversionOptions {
     float LayersZDistance = 10;
 };
 
-/// The map as a Transform of layers in map pixels, y upward. Each converted layer gets a Switch, which is kept in
-/// the layer so that `SetExists` can hide it later; nothing else of the map changes. Tile animations loop on
-/// TimeSensors that are not exported.
+/// The map as a Transform of layers in map pixels, y upward, after a Background of the map's colour when it has one.
+/// Each converted layer gets a Switch, which is kept in the layer so that `SetExists` can hide it later; nothing else
+/// of the map changes. Tile animations loop on TimeSensors that are not exported.
 TNodePtr<TX3DRootNode> ConvertTiledMap(TTarnTiledMapData& map, const TTiledConversionOptions& options = {});
 
 } // namespace tarn

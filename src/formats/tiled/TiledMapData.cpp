@@ -115,11 +115,8 @@ const TTarnTiledMapData::TTileset& TTarnTiledMapData::GidToTileset(uint32_t tile
     return Tilesets.back();
 }
 
-std::optional<TTarnTiledMapData::TCell> TTarnTiledMapData::CellAt(size_t index, const TLayer& layer) const
+std::optional<TTarnTiledMapData::TCell> TTarnTiledMapData::GidCell(uint32_t gid) const
 {
-    if (!layer.Data || index >= layer.Data->Gids.size())
-        return std::nullopt;
-    const uint32_t gid = layer.Data->Gids[index];
     const uint32_t tileNumber = gid & TileNumberMask;
     if (tileNumber == 0)
         return std::nullopt;
@@ -133,12 +130,73 @@ std::optional<TTarnTiledMapData::TCell> TTarnTiledMapData::CellAt(size_t index, 
                  .HexagonalTurn = (gid & HexagonalTurnBit) != 0};
 }
 
+std::optional<TTarnTiledMapData::TCell> TTarnTiledMapData::CellAt(size_t index, const TLayer& layer) const
+{
+    if (!layer.Data || index >= layer.Data->Gids.size())
+        return std::nullopt;
+    return GidCell(layer.Data->Gids[index]);
+}
+
+TVector2Integer TTarnTiledMapData::ChunkTile(const TChunk& chunk, size_t index) const
+{
+    const int64_t column = chunk.Start.X + static_cast<int64_t>(index % chunk.Width);
+    const int64_t fileRow = chunk.Start.Y + static_cast<int64_t>(index / chunk.Width);
+    return {static_cast<int32_t>(column), static_cast<int32_t>(int64_t{Height} - 1 - fileRow)};
+}
+
 std::optional<TTarnTiledMapData::TCell> TTarnTiledMapData::TileRenderData(TVector2Integer tile,
                                                                           const TLayer& layer) const
 {
+    if (!layer.Data)
+        return std::nullopt;
+    const int64_t fileRow = int64_t{Height} - 1 - tile.Y;
+    for (const TChunk& chunk : layer.Data->Chunks) {
+        const int64_t column = int64_t{tile.X} - chunk.Start.X;
+        const int64_t row = fileRow - chunk.Start.Y;
+        if (column >= 0 && row >= 0 && column < chunk.Width && row < chunk.Height) {
+            const uint64_t index = static_cast<uint64_t>(row) * chunk.Width + static_cast<uint64_t>(column);
+            return index < chunk.Gids.size() ? GidCell(chunk.Gids[index]) : std::nullopt;
+        }
+    }
     if (!TilePositionValid(tile))
         return std::nullopt;
     return CellAt((size_t{Height} - tile.Y - 1) * Width + tile.X, layer);
+}
+
+float TTarnTiledMapData::PixelTop() const
+{
+    const float tileHeight = static_cast<float>(TileHeight);
+    const float rows = static_cast<float>(Height);
+    switch (Orientation) {
+    case TOrientation::Orthogonal: break;
+    case TOrientation::Isometric: return (static_cast<float>(Width) + rows) * tileHeight / 2;
+    case TOrientation::Staggered:
+    case TOrientation::Hexagonal:
+        if (StaggeredColumns())
+            return rows * tileHeight + tileHeight / 2;
+        if (Height != 0) {
+            const float side = Orientation == TOrientation::Hexagonal ? static_cast<float>(HexSideLength) : 0;
+            return (rows - 1) * (tileHeight + side) / 2 + tileHeight;
+        }
+        break;
+    }
+    return rows * tileHeight;
+}
+
+TVector2 TTarnTiledMapData::ObjectVector(TVector2 vector) const
+{
+    if (Orientation != TOrientation::Isometric || TileHeight == 0)
+        return {vector.X, -vector.Y};
+    const float halfWidth = static_cast<float>(TileWidth) / 2;
+    return {(vector.X - vector.Y) * halfWidth / static_cast<float>(TileHeight), -(vector.X + vector.Y) / 2};
+}
+
+TVector2 TTarnTiledMapData::ObjectPoint(TVector2 position) const
+{
+    // Isometric points are measured from the top corner of the diamond, which lies above the left column's end.
+    const float originX =
+        Orientation == TOrientation::Isometric ? static_cast<float>(Height) * static_cast<float>(TileWidth) / 2 : 0;
+    return TVector2(originX, PixelTop()) + ObjectVector(position);
 }
 
 bool TTarnTiledMapData::TileNeighbor(TVector2Integer tile1, TVector2Integer tile2, bool cornersAreNeighbors) const

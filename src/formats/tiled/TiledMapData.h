@@ -32,11 +32,23 @@ public:
     };
     using TProperties = std::vector<TProperty>;
 
+    /// A rectangle of the tiles of an infinite map.
+    struct TChunk {
+        /// Of its top-left tile, in tiles from the map's top-left one, y downward; either may be negative.
+        TVector2Integer Start;
+        uint32_t Width = 0;
+        uint32_t Height = 0;
+        /// Row by row from the top row. It may be shorter than the chunk.
+        std::vector<uint32_t> Gids;
+    };
+
     /// Global tile ids of a layer, row by row from the top row. It may be shorter than the map.
     struct TData {
         TEncoding Encoding = TEncoding::None;
         TCompression Compression = TCompression::None;
         std::vector<uint32_t> Gids;
+        /// Of an infinite map, whose tiles lie only here.
+        std::vector<TChunk> Chunks;
     };
 
     struct TImage {
@@ -55,6 +67,23 @@ public:
         uint32_t DurationMs = 0;
     };
 
+    enum class THorizontalAlign { Left, Center, Right, Justify };
+    enum class TVerticalAlign { Top, Center, Bottom };
+
+    /// What a text object shows, in its rectangle.
+    struct TText {
+        std::string Content;
+        std::string FontFamily = "sans-serif";
+        /// The font's size in map pixels.
+        float PixelSize = 16;
+        bool Wrap = false;
+        TTarnColor Color{0, 0, 0, 1};
+        bool Bold = false;
+        bool Italic = false;
+        THorizontalAlign HorizontalAlign = THorizontalAlign::Left;
+        TVerticalAlign VerticalAlign = TVerticalAlign::Top;
+    };
+
     struct TObject {
         int32_t Id = 0;
         std::string Name;
@@ -71,19 +100,38 @@ public:
         /// Of a polygon or polyline, relative to the position, y downward.
         std::vector<TVector2> Points;
         std::optional<TImage> Image;
+        std::optional<TText> Text;
     };
 
     struct TLayer;
 
+    /// Of a tile's corner that has no terrain.
+    static constexpr int32_t NoTerrain = -1;
+
     struct TTile {
         uint32_t Id = 0;
         std::string Type;
+        /// Of the top-left, top-right, bottom-left and bottom-right corners.
         std::array<int32_t, 4> Terrain{};
         float Probability = 1;
         TProperties Properties;
         TImage Image;
         std::unique_ptr<TLayer> ObjectGroup;
         std::vector<TFrame> Animation;
+    };
+
+    /// Which point of a tile object's image its position names.
+    enum class TObjectAlignment {
+        Unspecified,
+        TopLeft,
+        Top,
+        TopRight,
+        Left,
+        Center,
+        Right,
+        BottomLeft,
+        Bottom,
+        BottomRight
     };
 
     struct TTileset {
@@ -98,10 +146,15 @@ public:
         uint32_t TileCount = 0;
         uint32_t Columns = 0;
         TVector2Integer TileOffset;
+        /// Unspecified is the bottom-left corner, or in an isometric map the bottom middle.
+        TObjectAlignment ObjectAlignment = TObjectAlignment::Unspecified;
         TProperties Properties;
         TImage Image;
         /// Indexed by tile id, TileCount of them.
         std::vector<TTile> Tiles;
+
+        /// Its tiles are not parts of one image: each has an image of its own.
+        bool ImageCollection() const { return Columns == 0 && Image.Url.empty(); }
     };
 
     enum class TLayerKind { Tiles, Objects, Image };
@@ -118,11 +171,15 @@ public:
         TProperties Properties;
         std::optional<TData> Data;
         TTarnColorRGB Color;
+        /// Multiplies the colours of its images, alpha included.
+        TTarnColor Tint{1, 1, 1, 1};
         /// Of an object group.
         TDrawOrder DrawOrder = TDrawOrder::TopDown;
         std::vector<TObject> Objects;
-        /// Of an image layer.
+        /// Of an image layer, and whether its image is repeated across the map.
         std::optional<TImage> Image;
+        bool RepeatX = false;
+        bool RepeatY = false;
         /// Set by the conversion to X3D, and not owned.
         TNodeObserver<TSwitchNode> SwitchNode;
 
@@ -158,8 +215,12 @@ public:
     TTarnColor BackgroundColor{0, 0, 0, 0};
     TRenderOrder RenderOrder = TRenderOrder::RightDown;
     std::string BaseUrl;
+    /// Its tiles lie in the chunks of its layers, wherever they are; Width and Height only suggest a size.
+    bool Infinite = false;
     std::vector<TTileset> Tilesets;
     TProperties Properties;
+    /// In drawing order. A group is not a layer here: its layers come in its place, with its offset, opacity, tint
+    /// and visibility composed onto theirs.
     std::vector<TLayer> Layers;
 
     bool TilePositionValid(TVector2Integer tile) const;
@@ -171,6 +232,17 @@ public:
     std::optional<TCell> TileRenderData(TVector2Integer tile, const TLayer& layer) const;
     /// The same for the index of a cell in the layer's data, which counts from the top row.
     std::optional<TCell> CellAt(size_t index, const TLayer& layer) const;
+    /// What a global tile id shows, with its flips; none for 0.
+    std::optional<TCell> GidCell(uint32_t gid) const;
+    /// The tile of a chunk's cell, by its index in the chunk's data.
+    TVector2Integer ChunkTile(const TChunk& chunk, size_t index) const;
+    /// The y of the map's top edge, from which Tiled measures the positions of objects downward.
+    float PixelTop() const;
+    /// An object's point, given as Tiled writes it, in map pixels with y upward. In an isometric map Tiled writes
+    /// them along the tile axes, in units of the tile height.
+    TVector2 ObjectPoint(TVector2 position) const;
+    /// The same for a vector between two such points.
+    TVector2 ObjectVector(TVector2 vector) const;
     bool TileNeighbor(TVector2Integer tile1, TVector2Integer tile2, bool cornersAreNeighbors) const;
 
 private:

@@ -21,6 +21,8 @@ using TMap = TTarnTiledMapData;
 
 /// A tileset may name another file; a chain longer than this is surely a cycle.
 constexpr size_t MaxTilesetNesting = 16;
+/// A tile is made for every id below the greatest of an image collection; one past this is surely a broken file.
+constexpr uint32_t MaxCollectionTileId = 1u << 20;
 
 bool TagIs(TDOMElement element, std::string_view lowerCaseName)
 {
@@ -101,21 +103,66 @@ public:
                  std::array<std::string_view, 4>{"right-down", "right-up", "left-down", "left-up"}, FMap.RenderOrder,
                  "Invalid renderOrder \"{}\" in Tiled map file (TMX)");
 
+        FMap.Infinite = element.AttributeStringDef("infinite") == "1";
+
         for (const TDOMElement child : element.ChildrenIterator()) {
             if (TagIs(child, "tileset"))
                 FMap.Tilesets.push_back(ReadTileset(child, FMap.BaseUrl));
-            else if (TagIs(child, "layer"))
-                FMap.Layers.push_back(ReadLayer(child, TMap::TLayerKind::Tiles));
-            else if (TagIs(child, "objectgroup"))
-                FMap.Layers.push_back(ReadLayer(child, TMap::TLayerKind::Objects));
-            else if (TagIs(child, "imagelayer"))
-                FMap.Layers.push_back(ReadLayer(child, TMap::TLayerKind::Image));
             else if (TagIs(child, "properties"))
                 FMap.Properties = ReadProperties(child);
+            else
+                ReadLayers(child, {});
         }
     }
 
 private:
+    /// What a group gives the layers inside it, composed from the groups around it.
+    struct TGroupLook {
+        TVector2 Offset;
+        float Opacity = 1;
+        TTarnColor Tint{1, 1, 1, 1};
+        bool Visible = true;
+    };
+
+    /// A layer, or the layers of a group, of the map or of another group.
+    void ReadLayers(TDOMElement element, const TGroupLook& group)
+    {
+        std::optional<TMap::TLayerKind> kind;
+        if (TagIs(element, "layer"))
+            kind = TMap::TLayerKind::Tiles;
+        else if (TagIs(element, "objectgroup"))
+            kind = TMap::TLayerKind::Objects;
+        else if (TagIs(element, "imagelayer"))
+            kind = TMap::TLayerKind::Image;
+        if (kind) {
+            TMap::TLayer layer = ReadLayer(element, *kind);
+            layer.Offset += group.Offset;
+            layer.Opacity *= group.Opacity;
+            layer.Tint = layer.Tint * group.Tint;
+            layer.Visible = layer.Visible && group.Visible;
+            FMap.Layers.push_back(std::move(layer));
+            return;
+        }
+        if (!TagIs(element, "group"))
+            return;
+        const TGroupLook inner{.Offset = group.Offset + ReadOffset(element),
+                               .Opacity = group.Opacity * element.AttributeSingleDef("opacity", 1),
+                               .Tint = group.Tint * ReadTint(element),
+                               .Visible = group.Visible && element.AttributeStringDef("visible") != "0"};
+        for (const TDOMElement child : element.ChildrenIterator())
+            ReadLayers(child, inner);
+    }
+
+    static TVector2 ReadOffset(TDOMElement element)
+    {
+        return {element.AttributeSingleDef("offsetx", 0), element.AttributeSingleDef("offsety", 0)};
+    }
+
+    static TTarnColor ReadTint(TDOMElement element)
+    {
+        return TryAttributeColor(element, "tintcolor").value_or(TTarnColor(1, 1, 1, 1));
+    }
+
     TMap::TTileset ReadTileset(TDOMElement element, const std::string& baseUrl)
     {
         TMap::TTileset tileset;
@@ -157,6 +204,10 @@ private:
         tileset.Margin = element.AttributeCardinalDef("margin", 0);
         tileset.TileCount = element.AttributeCardinalDef("tilecount", 0);
         tileset.Columns = element.AttributeCardinalDef("columns", 0);
+        ReadEnum(element, "objectalignment",
+                 std::array<std::string_view, 10>{"unspecified", "topleft", "top", "topright", "left", "center",
+                                                  "right", "bottomleft", "bottom", "bottomright"},
+                 tileset.ObjectAlignment, "Invalid objectalignment \"{}\" in Tiled map file (TMX)");
 
         std::vector<TMap::TTile> tiles;
         for (const TDOMElement child : element.ChildrenIterator()) {
@@ -171,12 +222,28 @@ private:
         }
 
         LoadImageSize(tileset.Image);
+        if (tileset.Columns == 0 && tileset.Image.Url.empty()) {
+            ReadImageCollection(tileset, tiles);
+            LimitTileCount(tileset, tiles);
+            IndexTiles(tileset, std::move(tiles));
+            return;
+        }
         if (tileset.Columns == 0 && tileset.TileWidth != 0)
             tileset.Columns = tileset.Image.Width / tileset.TileWidth;
         if (tileset.TileCount == 0 && tileset.TileHeight != 0)
             tileset.TileCount = tileset.Image.Height / tileset.TileHeight * tileset.Columns;
         LimitTileCount(tileset, tiles);
         IndexTiles(tileset, std::move(tiles));
+    }
+
+    /// Tiled counts the tiles of a collection, whose ids may leave gaps where tiles were removed: the ids decide.
+    static void ReadImageCollection(TMap::TTileset& tileset, std::vector<TMap::TTile>& tiles)
+    {
+        for (TMap::TTile& tile : tiles) {
+            LoadImageSize(tile.Image);
+            if (tile.Id < MaxCollectionTileId)
+                tileset.TileCount = std::max(tileset.TileCount, tile.Id + 1);
+        }
     }
 
     /// A tile is made for every id below the count, which comes from the file: believe it only as far as the image
@@ -233,8 +300,9 @@ private:
         tile.Type = element.AttributeStringDef("type");
         if (const auto terrain = element.TryAttributeString("terrain")) {
             const std::vector<std::string_view> parts = SplitString(*terrain, ',');
+            // Tiled leaves out the number of a corner that has no terrain.
             for (size_t i = 0; i < tile.Terrain.size(); ++i)
-                tile.Terrain[i] = StrToInt(i < parts.size() ? parts[i] : std::string_view{});
+                tile.Terrain[i] = i < parts.size() && !parts[i].empty() ? StrToInt(parts[i]) : TMap::NoTerrain;
         }
         tile.Probability = element.AttributeSingleDef("probability", tile.Probability);
         for (const TDOMElement child : element.ChildrenIterator()) {
@@ -304,7 +372,12 @@ private:
         layer.Opacity = element.AttributeSingleDef("opacity", 1);
         layer.Visible = element.AttributeStringDef("visible") != "0";
         layer.Locked = element.AttributeStringDef("locked") == "1";
-        layer.Offset = {element.AttributeSingleDef("offsetx", 0), element.AttributeSingleDef("offsety", 0)};
+        layer.Offset = ReadOffset(element);
+        layer.Tint = ReadTint(element);
+        if (kind == TMap::TLayerKind::Image) {
+            layer.RepeatX = element.AttributeStringDef("repeatx") == "1";
+            layer.RepeatY = element.AttributeStringDef("repeaty") == "1";
+        }
         if (kind == TMap::TLayerKind::Objects)
             ReadEnum(element, "draworder", std::array<std::string_view, 2>{"index", "topdown"}, layer.DrawOrder,
                      "Invalid draworder \"{}\" in Tiled map file (TMX)");
@@ -316,8 +389,10 @@ private:
                 layer.Data = ReadLayerData(child, CellCount());
             else if (kind == TMap::TLayerKind::Objects && TagIs(child, "object"))
                 layer.Objects.push_back(ReadObject(child));
-            else if (kind == TMap::TLayerKind::Image && TagIs(child, "image"))
+            else if (kind == TMap::TLayerKind::Image && TagIs(child, "image")) {
                 layer.Image = ReadImage(child, FMap.BaseUrl);
+                LoadImageSize(*layer.Image);
+            }
         }
         return layer;
     }
@@ -348,8 +423,27 @@ private:
                 object.Points = ReadPoints(child.AttributeStringDef("points"));
             } else if (TagIs(child, "image"))
                 object.Image = ReadImage(child, FMap.BaseUrl);
+            else if (TagIs(child, "text"))
+                object.Text = ReadText(child);
         }
         return object;
+    }
+
+    static TMap::TText ReadText(TDOMElement element)
+    {
+        TMap::TText text{.Content = std::string(element.TextData())};
+        text.FontFamily = element.AttributeStringDef("fontfamily", text.FontFamily);
+        text.PixelSize = element.AttributeSingleDef("pixelsize", text.PixelSize);
+        text.Wrap = element.AttributeStringDef("wrap") == "1";
+        if (const auto color = TryAttributeColor(element, "color"))
+            text.Color = *color;
+        text.Bold = element.AttributeStringDef("bold") == "1";
+        text.Italic = element.AttributeStringDef("italic") == "1";
+        ReadEnum(element, "halign", std::array<std::string_view, 4>{"left", "center", "right", "justify"},
+                 text.HorizontalAlign, "Invalid halign \"{}\" in Tiled map file (TMX)");
+        ReadEnum(element, "valign", std::array<std::string_view, 3>{"top", "center", "bottom"}, text.VerticalAlign,
+                 "Invalid valign \"{}\" in Tiled map file (TMX)");
+        return text;
     }
 
     static std::vector<TVector2> ReadPoints(std::string_view text)

@@ -363,17 +363,29 @@ void TTarnExamineNavigation::DragMove(const TInputMotion& event, float dpi)
     TExamineVectors vectors = GetExamineVectors();
     TTarnCamera& camera = Camera();
     const bool exact = FExactMovement && InternalViewport() && !GoodModelBox().IsEmpty() &&
-                       camera.ProjectionType() == TProjectionType::ptOrthographic &&
                        Equals(camera.Direction(), DefaultCameraDirection) && Equals(camera.Up(), DefaultCameraUp);
-    if (exact) {
+    std::optional<TVector2> change;
+    if (exact && camera.ProjectionType() == TProjectionType::ptOrthographic) {
         TTarnViewport& viewport = *InternalViewport();
-        const TVector2 change =
-            viewport.PositionTo2DWorld(event.Position, true) - viewport.PositionTo2DWorld(event.OldPosition, true);
-        vectors.SetTranslation(vectors.Translation() + Vector3(change, 0));
+        change = viewport.PositionTo2DWorld(event.Position, true) - viewport.PositionTo2DWorld(event.OldPosition, true);
+    } else if (exact) {
+        // In perspective the world moves under the pointer as far as it does at the depth of the point grabbed:
+        // what the pointer is on, else the middle of the model.
+        TTarnViewport& viewport = *InternalViewport();
+        float z = GoodModelBox().Center().Z;
+        if (const TRayCollision* hit = viewport.MouseRayHit())
+            z = (viewport.MouseRay().Origin + viewport.MouseRay().Direction * hit->Distance).Z;
+        const std::optional<TVector3> from = viewport.PositionToWorldPlane(event.OldPosition, true, z);
+        const std::optional<TVector3> to = viewport.PositionToWorldPlane(event.Position, true, z);
+        if (from && to)
+            change = (*to - *from).XY();
+    }
+    if (change) {
+        vectors.SetTranslation(vectors.Translation() + Vector3(*change, 0));
     } else {
         const float m = FDragMoveSpeed * ModelSize().value_or(1);
-        const TVector2 change = (event.OldPosition - event.Position) * (m / (2 * dpi));
-        vectors.SetTranslation(vectors.Translation() - Vector3(change, 0));
+        const TVector2 proportional = (event.OldPosition - event.Position) * (m / (2 * dpi));
+        vectors.SetTranslation(vectors.Translation() - Vector3(proportional, 0));
     }
     if (vectors.Modified())
         SetExamineVectors(vectors);

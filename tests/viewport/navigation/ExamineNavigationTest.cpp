@@ -217,6 +217,25 @@ TEST_F(Navigation2D, TheLeftButtonPansSoThatThePointGrabbedStaysUnderThePointer)
     EXPECT_THAT(Camera().Direction(), IsNear(TVector3(0, 0, -1)));
 }
 
+TEST_F(Navigation2D, InPerspectiveThePointGrabbedStaysUnderThePointerToo)
+{
+    Camera().SetProjectionType(TProjectionType::ptPerspective);
+    // The pointer is on the front of the floor, 40 units away, where the 300 pixels of the view's height span
+    // 2 x 40 x tan 22.5 degrees; a pointer on nothing moves as far as the middle of the model, 50 units away.
+    const float unitsPerPixel = 2 * std::tan(std::numbers::pi_v<float> / 8) / 300;
+    Container.MoveMouse({200, 147});
+    Container.PressMouse({200, 147});
+    Container.MoveMouse({100, 147});
+    Container.ReleaseMouse({100, 147});
+    EXPECT_NEAR(Camera().Translation().X, 100 * 40 * unitsPerPixel, 1e-2f);
+
+    Container.MoveMouse({200, 250});
+    Container.PressMouse({200, 250});
+    Container.MoveMouse({300, 250});
+    Container.ReleaseMouse({300, 250});
+    EXPECT_NEAR(Camera().Translation().X, 100 * 40 * unitsPerPixel - 100 * 50 * unitsPerPixel, 1e-2f);
+}
+
 TEST_F(Navigation2D, TheRightButtonDoesNothingAndTheWheelZooms)
 {
     Container.MoveMouse({200, 150});
