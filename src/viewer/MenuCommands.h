@@ -18,9 +18,11 @@ struct TMenuCommand {
     void (*Run)(TViewer& viewer);
 };
 
-/// A command for each item numbered from `Base`: item Base + I runs `TRun{}(viewer, I)`.
+/// A command for each item numbered from `Base`: item Base + I runs `TRun{}(viewer, I)`. Not `consteval`: Clang 14
+/// crashes on an immediate call of it inside the immediate call of `JoinCommands`; the tables that hold its result are
+/// `constexpr`, which evaluates it while compiling all the same.
 template <int Base, int Count, class TRun>
-consteval std::array<TMenuCommand, Count> CommandRange(TRun)
+constexpr std::array<TMenuCommand, Count> CommandRange(TRun)
 {
     return []<int... I>(std::integer_sequence<int, I...>)
     {

@@ -67,7 +67,8 @@ std::string TTarnWindow::ParseParametersHelp()
                              "Set window to not be full-screen, and set initial size and/or position.") +
            "\n" +
            OptionDescription("--fullscreen-custom WIDTHxHEIGHT",
-                             "Deprecated. Change desktop resolution and set window to full-screen.");
+                             "Set window to full-screen. The screen's mode is never changed: WIDTHxHEIGHT is only "
+                             "checked, and a warning says that the mode stays.");
 }
 
 void TTarnWindow::ApplyGeometry(std::string_view argument)

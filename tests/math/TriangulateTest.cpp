@@ -93,7 +93,7 @@ void ExpectExactCover(std::vector<TVector3> face, int samples = 16, size_t step 
 {
     const TCapturedWarnings warnings;
     for (size_t turn = 0; turn < 2 * face.size(); turn += step) {
-        std::ranges::rotate(face, face.begin() + step % face.size());
+        std::rotate(face.begin(), face.begin() + step % face.size(), face.end());
         if (turn >= face.size() && turn < face.size() + step)
             std::ranges::reverse(face);
         SCOPED_TRACE(FormatDot("turn {}", turn));

@@ -11,7 +11,7 @@ namespace tarn {
 namespace {
 
 using enum TViewerImage;
-using enum TTarnImageClass;
+using enum TEncodedImageClass;
 
 TEST(ViewerImages, EachHasItsClassSizeAndNameAndIsReadOnce)
 {

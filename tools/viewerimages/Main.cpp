@@ -17,7 +17,7 @@
 namespace tarn {
 namespace {
 
-using enum TTarnImageClass;
+using enum TEncodedImageClass;
 using TShape = std::function<float(const TVector2&)>;
 
 constexpr TVector4Byte Rgba(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255)

@@ -101,11 +101,13 @@ public:
     void InternalSaveResetValue();
     void InternalRestoreSaveValue();
 
+    /// Public for the same reason as the base's.
+    ~TX3DField() = default;
+
 protected:
     explicit TX3DField(const TFieldInfo& info) : TX3DFieldOrEvent(info) {}
     /// A free-standing field with no name and no default.
     explicit TX3DField(TFieldType type);
-    ~TX3DField() = default;
 
     /// `Send` of a free-standing field, which meanwhile bears this field's name and parent, and the partial send.
     void SendTemporary(TX3DField& value, TPartialSend* partialSend = nullptr);

@@ -77,14 +77,16 @@ public:
     /// For generated constructors: a derived class describes an inherited member anew.
     void Redeclare(const TFieldInfo& info);
 
-protected:
-    explicit TX3DFieldOrEvent(const TFieldInfo& info) : FInfo(&info) {}
-
+    /// Public for compilers that check it even where `delete` goes through the destroying operator above, which
+    /// runs the destructor of the member's own type; as the constructors are protected, nothing else destroys one.
     ~TX3DFieldOrEvent()
     {
         if (FInfoKind == TInfoKind::Own)
             FreeState();
     }
+
+protected:
+    explicit TX3DFieldOrEvent(const TFieldInfo& info) : FInfo(&info) {}
 
     /// Null while the member has needed nothing of its own.
     TMemberState* State() const;

@@ -121,7 +121,7 @@ TEST(GltfDocument, JsonOfTheWrongShapeIsRefusedNamingThePartAndWhy)
         {R"("meshes":[{"primitives":[{"attributes":[]}]}])", ": /meshes/0/primitives/0/attributes is not an object"},
     };
     for (const auto& [members, message] : cases)
-        EXPECT_THAT([&] { LoadMembers(members); }, refusal(message)) << members;
+        EXPECT_THAT([&members = members] { LoadMembers(members); }, refusal(message)) << members;
 }
 
 TEST(GltfDocument, FirstVersionIsRefusedBeforeAnythingElse)

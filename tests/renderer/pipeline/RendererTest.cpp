@@ -163,8 +163,9 @@ TEST_F(TRendererTest, ALargeShapeGoesStraightIntoItsBufferAndFollowsItsPoints)
     for (const int columns : {8, 16, 24, 48}) {
         const float right = columns / 32.0f - 1;
         const TVector3 corners[] = {{-1, -1, 0}, {right, -1, 0}, {right, 1, 0}, {-1, 1, 0}};
-        std::ranges::copy(std::initializer_list{corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]},
-                          points.begin());
+        std::ranges::copy(
+            std::initializer_list<TVector3>{corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]},
+            points.begin());
         Scene.Node<TCoordinateNode>("C").SetPoint(points);
         Draw();
         EXPECT_EQ(CountPixels(Context.Rect(), {255, 255, 255, 255}), columns * 64u);

@@ -134,7 +134,7 @@ TEST(Normals, CornersOfAPointShareEqualNormalsWhateverTheThreads)
     for (const std::vector<int32_t>& index : {sheet, soup}) {
         for (const float crease : {0.3f, 3.0f}) {
             const TCornerNormals corners = CreateCornerNormals(index, points, crease, true, false);
-            const TCornerNormals alone = [&] {
+            const TCornerNormals alone = [&, &points = points] {
                 const TThreadLimit limit(1);
                 return CreateCornerNormals(index, points, crease, true, false);
             }();
