@@ -58,6 +58,8 @@ struct TEffectScope {
     std::string_view EffectId;
     const TColladaLibraries& Libraries;
     const TColladaDocument& Document;
+    /// Gets the lit materials without a diffuse colour, with their ambient colour, when set.
+    std::vector<TColladaAmbientSurface>* WithoutDiffuse = nullptr;
 
     const TDOMElement* Find(std::string_view sid) const
     {
@@ -181,7 +183,9 @@ private:
             material->SetEmissiveColor(TVector3());
         TTransparency transparency;
         TNodePtr<TImageTextureNode> transparentTexture;
+        bool diffuse = false;
         for (const TDOMElement child : values) {
+            diffuse |= child.TagName() == "diffuse";
             const std::string_view tag = child.TagName();
             if (tag == "emission") {
                 const TColorOrTexture emission = ReadColorOrTexture(child);
@@ -200,6 +204,9 @@ private:
             }
         }
 
+        if constexpr (std::is_same_v<TMaterial, TMaterialNode>)
+            if (!diffuse)
+                ReadWithoutDiffuse(values, material);
         if (const auto value = transparency.Value(FScope))
             material->SetTransparency(*value);
         if (transparentTexture && transparentTexture != ShownTexture(*material))
@@ -231,6 +238,18 @@ private:
             if (const auto reflectivity = ReadFloatOrParam(channel))
                 material.SetMirror(*reflectivity);
         }
+    }
+
+    /// A lit surface without a diffuse colour reflects no light that falls on it: X3D's grey would show it lit. Its
+    /// ambient colour, which X3D multiplies by the diffuse one, then lights it with the ambient lights of the scene,
+    /// once they are known.
+    void ReadWithoutDiffuse(std::span<const TDOMElement> values, const TNodePtr<TMaterialNode>& material) const
+    {
+        material->SetDiffuseColor(TVector3());
+        for (const TDOMElement child : values)
+            if (child.TagName() == "ambient" && FScope.WithoutDiffuse)
+                if (const auto color = ReadColorOrTexture(child).Color; color && !color->XYZ().IsZero())
+                    FScope.WithoutDiffuse->push_back({.Material = material, .Ambient = color->XYZ()});
     }
 
     const TX3DNode* ShownTexture(const TAbstractOneSidedMaterialNode& material) const
@@ -334,6 +353,10 @@ private:
 
     TNodePtr<TImageTextureNode> SurfaceTexture(TDOMElement surface) const
     {
+        // A surface may also name its image as the one picture of all its levels.
+        if (!surface.TryChild("init_from"))
+            if (const auto all = TryDescendant(surface, {"init_planar", "all"}))
+                return FindImage("<surface>", FScope.Libraries.Images(), all->AttributeStringDef("ref"));
         return FindImage("<surface>", FScope.Libraries.Images(), ReadChildText(surface, "init_from"));
     }
 
@@ -429,9 +452,15 @@ TColladaEffect::TColladaEffect(TDOMElement effect, std::string_view id, const TC
     if (profile) {
         DeclareParams(FParams, effect, "newparam", "sid");
         DeclareParams(FParams, *profile, "newparam", "sid");
+        std::optional<TDOMElement> shown;
         for (const TDOMElement technique : profile->ChildrenIterator("technique"))
-            if (const auto shading = FindShading(technique))
+            if (const auto shading = FindShading(technique)) {
                 FShading = shading;
+                shown = technique;
+            }
+        // Some files declare the parameters within the technique that uses them.
+        if (shown)
+            DeclareParams(FParams, *shown, "newparam", "sid");
     }
     if (FShading) {
         // Collada gives each value once; of a value given more often, the last counts.
@@ -485,11 +514,29 @@ TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TCol
                                  .Warned = FWarned,
                                  .EffectId = FEffect.AttributeStringDef("id"),
                                  .Libraries = FLibraries,
-                                 .Document = FDocument};
+                                 .Document = FDocument,
+                                 .WithoutDiffuse = &FLibraries.FWithoutDiffuse};
         material = TShadingReader(scope, *appearance).Read(*FShading, FValues);
     }
     appearance->SetMaterial(material ? material : FDocument.Make<TMaterialNode>());
     return appearance;
+}
+
+TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
+                                                     const TColladaDocument& document)
+{
+    const auto* lit = NodeCast<TMaterialNode>(appearance->Material());
+    if (!lit)
+        return appearance;
+    // A line has no side that faces a light: it shows what a surface facing the light fully would, but for the
+    // highlight. It has no texture coordinates either, so that a texture cannot show on it.
+    const auto unlit = document.Make<TUnlitMaterialNode>();
+    unlit->SetEmissiveColor(
+        TVector3::Generate([&](int i) { return std::min(lit->EmissiveColor()[i] + lit->DiffuseColor()[i], 1.0f); }));
+    unlit->SetTransparency(lit->Transparency());
+    auto lines = document.Make<TAppearanceNode>();
+    lines->SetMaterial(unlit);
+    return lines;
 }
 
 TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document)

@@ -10,7 +10,14 @@ namespace tarn {
 
 class TAppearanceNode;
 class TImageTextureNode;
+class TMaterialNode;
 class TColladaLibraries;
+
+/// A lit material without a diffuse colour, and its ambient colour, which only the ambient lights of the scene show.
+struct TColladaAmbientSurface {
+    TNodePtr<TMaterialNode> Material;
+    TVector3 Ambient;
+};
 
 using TColladaTextures = TColladaIds<TNodePtr<TImageTextureNode>>;
 
@@ -52,6 +59,11 @@ private:
     mutable TSaidOnceEach<std::string> FWarned;
     TNodePtr<TAppearanceNode> FAppearance;
 };
+
+/// The appearance of lines that `appearance` shows: that one when it is unlit, else one with an unlit material of the
+/// lit one's colours.
+TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
+                                                     const TColladaDocument& document);
 
 /// A <material> of Collada 1.3, which has its own parameters in place of an effect.
 TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document);

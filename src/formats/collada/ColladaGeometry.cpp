@@ -5,6 +5,7 @@
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaIndexes.h"
 #include "formats/collada/ColladaSource.h"
+#include "x3d/Version.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
@@ -240,10 +241,19 @@ private:
         }
 
         const std::string_view material = result.Material;
+        MultiplyColorsByMaterial(colors, material);
         result.X3DGeometry = geometries.front();
         primitives.push_back(std::move(result));
         for (size_t i = 1; i < geometries.size(); ++i)
             primitives.push_back({.Material = material, .X3DGeometry = geometries[i]});
+    }
+
+    /// Collada multiplies the diffuse colour of a material by that of a vertex, which X3D replaces. Without a material
+    /// the colours are shown as they are, not darkened by a default grey.
+    static void MultiplyColorsByMaterial(const TNodeRef& colors, std::string_view material)
+    {
+        if (auto* color = NodeCast<TColorNode>(colors.Get()); color && !material.empty() && X3DExtensions)
+            color->SetMode(TColorMode::cmModulate);
     }
 
     /// `faces` gets the texture coordinates and the normals; it is null when they are not wanted.

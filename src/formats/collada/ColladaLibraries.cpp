@@ -4,6 +4,7 @@
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaCamerasAndLights.h"
 #include "formats/collada/ColladaFiles.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
 namespace tarn {
@@ -161,6 +162,16 @@ void TColladaLibraries::ReadLight(TDOMElement light, std::string_view id)
 const TColladaLibraries& TColladaLibraries::Of(const TColladaFile* file) const
 {
     return file ? *file->Libraries : *this;
+}
+
+TNodePtr<TAppearanceNode> TColladaLibraries::LinesAppearance(const TNodePtr<TAppearanceNode>& appearance) const
+{
+    if (!appearance)
+        return nullptr;
+    auto& lines = FLinesAppearances[appearance.Get()];
+    if (!lines)
+        lines = MakeColladaLinesAppearance(appearance, FDocument);
+    return lines;
 }
 
 TNodePtr<TAppearanceNode> TColladaLibraries::MaterialToX3D(std::string_view name, TDOMElement instance,

@@ -41,6 +41,13 @@ public:
     /// Those of `file`, or these for none.
     const TColladaLibraries& Of(const TColladaFile* file) const;
 
+    /// The lit materials of the effects that have no diffuse colour, but an ambient one.
+    const std::vector<TColladaAmbientSurface>& WithoutDiffuse() const { return FWithoutDiffuse; }
+
+    /// The appearance of lines bound to `appearance`: X3D lines are not lit, and show the colour of an unlit
+    /// material. Null for null.
+    TNodePtr<TAppearanceNode> LinesAppearance(const TNodePtr<TAppearanceNode>& appearance) const;
+
 private:
     using TItemReader = void (TColladaLibraries::*)(TDOMElement item, std::string_view id);
 
@@ -69,6 +76,11 @@ private:
     TFaceCheck FLeftOutLines;
     size_t FWithHoles = 0;
     size_t FMorphs = 0;
+    /// Effects add to it as they make materials, also those of the materials that set their parameters.
+    mutable std::vector<TColladaAmbientSurface> FWithoutDiffuse;
+    mutable std::unordered_map<const TAppearanceNode*, TNodePtr<TAppearanceNode>> FLinesAppearances;
+
+    friend class TColladaEffect;
 };
 
 } // namespace tarn

@@ -373,8 +373,10 @@ private:
                 FLibraries.MaterialToX3D(primitive.Material, instance, reader.FLibraries);
             // Faces without a material are lit, as in every other format, rather than drawn in flat white. Lines stay
             // without one: a default material would draw them black.
-            const bool lines = primitive.X3DGeometry->Is<TIndexedLineSetNode>();
-            shape.SetAppearance(appearance || lines ? appearance : FDefaultAppearance);
+            if (primitive.X3DGeometry->Is<TIndexedLineSetNode>())
+                shape.SetAppearance(FLibraries.LinesAppearance(appearance));
+            else
+                shape.SetAppearance(appearance ? appearance : FDefaultAppearance);
         }
     }
 
