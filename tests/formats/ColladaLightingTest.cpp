@@ -8,6 +8,7 @@
 #include "x3d/nodes/rendering/RenderingNodes.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/MultiTextureNode.h"
 
 // How the lights of a Collada file light its surfaces, and the surfaces that its effects make.
 
@@ -187,6 +188,51 @@ TEST(ColladaLighting, ParametersOfTheTechniqueAndPlanarSurfacesAreFound)
     EXPECT_EQ(FacesMaterial(*root).FdEmissiveColor.Value(), Vector3(0, 1, 0));
     EXPECT_THAT(FindNode<TImageTextureNode>(*root).FdUrl.Items(), ElementsAre("a.png"));
     EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
+TEST(ColladaLighting, ATextureOfItsOwnMakesTheSurfaceTransparentByItsAlpha)
+{
+    const std::string images = Element("library_images", Nested({"image id='colors'", "init_from"}, "c.png") +
+                                                             Nested({"image id='alphas'", "init_from"}, "a.png"));
+    std::string samplers;
+    for (const std::string name : {"colors", "alphas"})
+        samplers += Nested({"newparam sid='" + name + "-surface'", "surface type='2D'", "init_from"}, name) +
+                    Nested({"newparam sid='" + name + "'", "sampler2D", "source"}, name + "-surface");
+    const auto texture = [](const std::string& channel, const std::string& sampler) {
+        return Nested({channel, "texture texture='" + sampler + "' texcoord='uv'"}, "");
+    };
+    const std::tuple<std::string, std::vector<std::string>, std::vector<std::string>, float> cases[] = {
+        // The colours of one texture, the alpha of another.
+        {texture("diffuse", "colors") + texture("transparent", "alphas") + Nested({"transparency", "float"}, "0.5"),
+         {"c.png", "a.png"},
+         {"MODULATE,SELECTARG2", "SELECTARG2,MODULATE"},
+         0.5f},
+        {Color("diffuse", "0 0 1 1") + texture("transparent opaque='A_ONE'", "alphas"),
+         {"a.png"},
+         {"SELECTARG2,MODULATE"},
+         0},
+    };
+    for (const auto& [values, urls, modes, transparency] : cases) {
+        const TCapturedWarnings warnings;
+        const auto root = Load(samplers + Phong(values), "", images);
+        const auto& textures = Expect<TMultiTextureNode>(ShapeOf<TIndexedFaceSetNode>(*root).Appearance()->Texture());
+        std::vector<std::string> found;
+        for (TX3DNode* image : textures.FdTexture)
+            found.push_back(Expect<TImageTextureNode>(image).FdUrl.Items().at(0));
+        EXPECT_EQ(found, urls) << values;
+        EXPECT_EQ(textures.FdMode.Items(), modes) << values;
+        EXPECT_FLOAT_EQ(FacesMaterial(*root).FdTransparency.Value(), transparency) << values;
+        EXPECT_THAT(warnings.Texts(), IsEmpty());
+    }
+
+    // X3D has no way to take the opacity from the complement of an alpha, or from a colour.
+    const TCapturedWarnings warnings;
+    const auto root =
+        Load(samplers + Phong(texture("diffuse", "colors") + texture("transparent opaque='RGB_ZERO'", "alphas")), "",
+             images);
+    EXPECT_THAT(Expect<TImageTextureNode>(ShapeOf<TIndexedFaceSetNode>(*root).Appearance()->Texture()).FdUrl.Items(),
+                ElementsAre("c.png"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("not by RGB_ZERO")));
 }
 
 TEST(ColladaLighting, VertexColoursMultiplyTheDiffuseColour)

@@ -10,6 +10,7 @@
 #include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/shape/UnlitMaterialNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/MultiTextureNode.h"
 
 #include <span>
 #include <unordered_map>
@@ -107,8 +108,9 @@ public:
             scope.Say("", FormatDot("Invalid Collada opaque mode \"{}\"", FMode));
             FInvalid = true;
         }
-        // Of a texture, only the alpha of the texture that the surface shows can apply, as in A_ONE. A colour that a
-        // missing parameter gives is no colour, rather than white that would hide the surface in the RGB_ZERO mode.
+        // Of a texture, only the alpha can apply, as in A_ONE. A colour that a missing parameter gives is no colour,
+        // rather than white that would hide the surface in the RGB_ZERO mode.
+        FTextureMode = textured ? FMode : "";
         if (textured || !color)
             FMode = "A_ONE";
         else
@@ -143,9 +145,13 @@ public:
         return opacity ? OpacityToTransparency(value) : std::clamp(value, 0.0f, 1.0f);
     }
 
+    /// The mode of a texture of <transparent>, or empty without one.
+    std::string_view TextureMode() const { return FTextureMode; }
+
 private:
     bool FGiven = false;
     bool FInvalid = false;
+    std::string_view FTextureMode;
     std::string_view FMode = "A_ONE";
     TVector4 FColor{1, 1, 1, 1};
     float FFactor = 1;
@@ -209,10 +215,22 @@ private:
                 ReadWithoutDiffuse(values, material);
         if (const auto value = transparency.Value(FScope))
             material->SetTransparency(*value);
-        if (transparentTexture && transparentTexture != ShownTexture(*material))
-            FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: only that of <{}> makes the "
-                        "surface transparent",
-                        FScope.EffectId, shading.TagName() == "constant" ? "emission" : "diffuse");
+        if constexpr (std::is_same_v<TMaterial, TMaterialNode>)
+            if (transparentTexture && transparency.TextureMode() == "A_ONE" &&
+                transparentTexture != FAppearance.Texture()) {
+                AddOpacityTexture(transparentTexture);
+                return material;
+            }
+        if (transparentTexture && transparentTexture != ShownTexture(*material)) {
+            if (shading.TagName() == "constant")
+                FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: only that of <emission> "
+                            "makes the surface transparent",
+                            FScope.EffectId);
+            else
+                FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: a texture of its own "
+                            "makes the surface transparent only by its alpha (opaque mode A_ONE), not by {}",
+                            FScope.EffectId, transparency.TextureMode());
+        }
         return material;
     }
 
@@ -238,6 +256,22 @@ private:
             if (const auto reflectivity = ReadFloatOrParam(channel))
                 material.SetMirror(*reflectivity);
         }
+    }
+
+    /// Makes the alpha of `opacity` that of the surface, whose colour is that of its diffuse texture, if it has one,
+    /// or of its material.
+    void AddOpacityTexture(const TNodePtr<TImageTextureNode>& opacity) const
+    {
+        auto textures = FScope.Document.Make<TMultiTextureNode>();
+        std::vector<std::string> modes;
+        if (const TNodeRef color = FAppearance.Texture()) {
+            textures->FdTexture.Add(color);
+            modes.push_back("MODULATE,SELECTARG2");
+        }
+        textures->FdTexture.Add(opacity);
+        modes.push_back("SELECTARG2,MODULATE");
+        textures->FdMode.SetValue(std::move(modes));
+        FAppearance.SetTexture(textures);
     }
 
     /// A lit surface without a diffuse colour reflects no light that falls on it: X3D's grey would show it lit. Its
