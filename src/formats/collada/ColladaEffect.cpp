@@ -61,6 +61,8 @@ struct TEffectScope {
     const TColladaDocument& Document;
     /// Gets the lit materials without a diffuse colour, with their ambient colour, when set.
     std::vector<TColladaAmbientSurface>* WithoutDiffuse = nullptr;
+    /// Gets the name of the texture coordinates of the texture that an appearance shows, when set.
+    std::unordered_map<const TAppearanceNode*, std::string_view>* TexCoordNames = nullptr;
 
     const TDOMElement* Find(std::string_view sid) const
     {
@@ -163,6 +165,8 @@ struct TColorOrTexture {
     std::optional<TVector4> Color;
     TNodePtr<TImageTextureNode> Texture;
     bool Textured = false;
+    /// The name that an instance binds to a set of texture coordinates.
+    std::string_view TexCoord;
 };
 
 /// Reads the shading of one <technique> of a <profile_COMMON>, in which a value may refer to a parameter, a texture
@@ -199,6 +203,8 @@ private:
                     material->SetEmissiveColor(emission.Color->XYZ());
                 if (emission.Texture)
                     material->SetEmissiveTexture(emission.Texture);
+                if (emission.Texture && std::is_same_v<TMaterial, TUnlitMaterialNode>)
+                    NameTexCoords(emission.TexCoord);
             } else if (tag == "transparent") {
                 const TColorOrTexture transparent = ReadColorOrTexture(child);
                 transparency.ReadTransparent(child, transparent.Color, transparent.Textured, FScope);
@@ -244,8 +250,10 @@ private:
             const TColorOrTexture diffuse = ReadColorOrTexture(channel);
             if (diffuse.Color)
                 material.SetDiffuseColor(diffuse.Color->XYZ());
-            if (diffuse.Texture)
+            if (diffuse.Texture) {
                 FAppearance.SetTexture(diffuse.Texture);
+                NameTexCoords(diffuse.TexCoord);
+            }
         } else if (tag == "specular") {
             if (const auto color = ReadColorOrTexture(channel).Color)
                 material.SetSpecularColor(color->XYZ());
@@ -256,6 +264,12 @@ private:
             if (const auto reflectivity = ReadFloatOrParam(channel))
                 material.SetMirror(*reflectivity);
         }
+    }
+
+    void NameTexCoords(std::string_view name) const
+    {
+        if (FScope.TexCoordNames && !name.empty())
+            (*FScope.TexCoordNames)[&FAppearance] = name;
     }
 
     /// Makes the alpha of `opacity` that of the surface, whose colour is that of its diffuse texture, if it has one,
@@ -300,7 +314,10 @@ private:
         if (const auto param = channel.TryChild("param"))
             return {.Color = ReadParamColor(channel, *param)};
         if (const auto texture = channel.TryChild("texture"))
-            return {.Color = TVector4(1, 1, 1, 1), .Texture = ReadTexture(channel, *texture), .Textured = true};
+            return {.Color = TVector4(1, 1, 1, 1),
+                    .Texture = ReadTexture(channel, *texture),
+                    .Textured = true,
+                    .TexCoord = texture->AttributeStringDef("texcoord")};
         return {.Color = TVector4(1, 1, 1, 1)};
     }
 
@@ -549,7 +566,8 @@ TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TCol
                                  .EffectId = FEffect.AttributeStringDef("id"),
                                  .Libraries = FLibraries,
                                  .Document = FDocument,
-                                 .WithoutDiffuse = &FLibraries.FWithoutDiffuse};
+                                 .WithoutDiffuse = &FLibraries.FWithoutDiffuse,
+                                 .TexCoordNames = &FLibraries.FTexCoordNames};
         material = TShadingReader(scope, *appearance).Read(*FShading, FValues);
     }
     appearance->SetMaterial(material ? material : FDocument.Make<TMaterialNode>());
