@@ -128,8 +128,11 @@ TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndTheAmbientOneShowsI
         {Phong(Color("ambient", "1 1 1 1")), sun, {0, 0, 0}, {0, 0, 0}, 1},
         // With a diffuse colour X3D multiplies the two, as it always did.
         {Phong(Color("ambient", "1 1 1 1") + Color("diffuse", "0.5 0.5 1 1")), sky, {0.5f, 0.5f, 1}, {0, 0, 0}, 1},
+        // Without an ambient colour the ambient light gives nothing, and where there is none X3D's stays.
+        {Phong(Color("diffuse", "0.5 0.5 1 1")), sky, {0.5f, 0.5f, 1}, {0, 0, 0}, 0},
+        {Phong(Color("diffuse", "0.5 0.5 1 1")), sun, {0.5f, 0.5f, 1}, {0, 0, 0}, 0.2f},
         // A diffuse colour that cannot be read keeps X3D's.
-        {Phong("<diffuse><param ref='missing'/></diffuse>"), sky, {0.8f, 0.8f, 0.8f}, {0, 0, 0}, 0.2f},
+        {Phong("<diffuse><param ref='missing'/></diffuse>"), sun, {0.8f, 0.8f, 0.8f}, {0, 0, 0}, 0.2f},
     };
     for (const auto& [profile, lights, diffuse, emission, ambient] : cases) {
         const TCapturedWarnings warnings;

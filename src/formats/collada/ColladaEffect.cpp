@@ -59,8 +59,8 @@ struct TEffectScope {
     std::string_view EffectId;
     const TColladaLibraries& Libraries;
     const TColladaDocument& Document;
-    /// Gets the lit materials without a diffuse colour, with their ambient colour, when set.
-    std::vector<TColladaAmbientSurface>* WithoutDiffuse = nullptr;
+    /// Gets the lit materials that have a diffuse or an ambient colour but not both, when set.
+    std::vector<TColladaAmbientSurface>* AmbientSurfaces = nullptr;
     /// Gets the name of the texture coordinates of the texture that an appearance shows, when set.
     std::unordered_map<const TAppearanceNode*, std::string_view>* TexCoordNames = nullptr;
 
@@ -217,8 +217,7 @@ private:
         }
 
         if constexpr (std::is_same_v<TMaterial, TMaterialNode>)
-            if (!diffuse)
-                ReadWithoutDiffuse(values, material);
+            ReadAmbient(values, material, diffuse);
         if (const auto value = transparency.Value(FScope))
             material->SetTransparency(*value);
         if constexpr (std::is_same_v<TMaterial, TMaterialNode>)
@@ -288,16 +287,19 @@ private:
         FAppearance.SetTexture(textures);
     }
 
-    /// A lit surface without a diffuse colour reflects no light that falls on it: X3D's grey would show it lit. Its
-    /// ambient colour, which X3D multiplies by the diffuse one, then lights it with the ambient lights of the scene,
-    /// once they are known.
-    void ReadWithoutDiffuse(std::span<const TDOMElement> values, const TNodePtr<TMaterialNode>& material) const
+    /// A lit surface without a diffuse colour reflects no light that falls on it: X3D's grey would show it lit. What
+    /// the ambient lights of the scene give it, once they are known, depends on its ambient colour, which X3D
+    /// multiplies by the diffuse one.
+    void ReadAmbient(std::span<const TDOMElement> values, const TNodePtr<TMaterialNode>& material, bool diffuse) const
     {
-        material->SetDiffuseColor(TVector3());
+        if (!diffuse)
+            material->SetDiffuseColor(TVector3());
+        TColladaAmbientSurface surface{.Material = material, .Diffuse = diffuse};
         for (const TDOMElement child : values)
-            if (child.TagName() == "ambient" && FScope.WithoutDiffuse)
-                if (const auto color = ReadColorOrTexture(child).Color; color && !color->XYZ().IsZero())
-                    FScope.WithoutDiffuse->push_back({.Material = material, .Ambient = color->XYZ()});
+            if (child.TagName() == "ambient")
+                surface.Ambient = ReadColorOrTexture(child).Color.value_or(TVector4()).XYZ();
+        if (FScope.AmbientSurfaces && (diffuse != surface.Ambient.has_value()))
+            FScope.AmbientSurfaces->push_back(surface);
     }
 
     const TX3DNode* ShownTexture(const TAbstractOneSidedMaterialNode& material) const
@@ -566,7 +568,7 @@ TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TCol
                                  .EffectId = FEffect.AttributeStringDef("id"),
                                  .Libraries = FLibraries,
                                  .Document = FDocument,
-                                 .WithoutDiffuse = &FLibraries.FWithoutDiffuse,
+                                 .AmbientSurfaces = &FLibraries.FAmbientSurfaces,
                                  .TexCoordNames = &FLibraries.FTexCoordNames};
         material = TShadingReader(scope, *appearance).Read(*FShading, FValues);
     }

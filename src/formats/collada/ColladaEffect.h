@@ -13,10 +13,12 @@ class TImageTextureNode;
 class TMaterialNode;
 class TColladaLibraries;
 
-/// A lit material without a diffuse colour, and its ambient colour, which only the ambient lights of the scene show.
+/// A lit material, whether it has a diffuse colour, and its ambient colour, if it has one: what the ambient lights of
+/// the scene give it, in Collada, is the ambient colour alone.
 struct TColladaAmbientSurface {
     TNodePtr<TMaterialNode> Material;
-    TVector3 Ambient;
+    std::optional<TVector3> Ambient;
+    bool Diffuse = false;
 };
 
 using TColladaTextures = TColladaIds<TNodePtr<TImageTextureNode>>;

@@ -54,8 +54,8 @@ public:
     const TColladaPrimitive& PrimitiveFor(std::string_view id, const TColladaGeometry& geometry, size_t index,
                                           std::optional<int32_t> set) const;
 
-    /// The lit materials of the effects that have no diffuse colour, but an ambient one.
-    const std::vector<TColladaAmbientSurface>& WithoutDiffuse() const { return FWithoutDiffuse; }
+    /// The lit materials of the effects that have a diffuse or an ambient colour but not both.
+    const std::vector<TColladaAmbientSurface>& AmbientSurfaces() const { return FAmbientSurfaces; }
 
     /// The appearance of lines bound to `appearance`: X3D lines are not lit, and show the colour of an unlit
     /// material. Null for null.
@@ -90,7 +90,7 @@ private:
     size_t FWithHoles = 0;
     size_t FMorphs = 0;
     /// Effects add to it as they make materials, also those of the materials that set their parameters.
-    mutable std::vector<TColladaAmbientSurface> FWithoutDiffuse;
+    mutable std::vector<TColladaAmbientSurface> FAmbientSurfaces;
     mutable std::unordered_map<const TAppearanceNode*, TNodePtr<TAppearanceNode>> FLinesAppearances;
     mutable std::unordered_map<const TAppearanceNode*, std::string_view> FTexCoordNames;
     /// The geometries read again with another set of texture coordinates, by their id and the set.

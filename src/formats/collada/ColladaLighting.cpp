@@ -23,13 +23,18 @@ void ApplyColladaLights(TX3DRootNode& root, const TColladaLibraries& libraries, 
     if (!lit)
         return;
 
-    // X3D multiplies the ambient colour of a material by its diffuse one, which these have not: the light that the
-    // ambient lights give them is constant, and is emitted.
+    // X3D multiplies the ambient colour of a material by its diffuse one. Without a diffuse colour the light that the
+    // ambient lights give is constant, and is emitted; without an ambient colour they give none.
     if (!ambient.IsPerfectlyZero())
-        for (const TColladaAmbientSurface& surface : libraries.WithoutDiffuse())
-            surface.Material->SetEmissiveColor(TVector3::Generate([&](int i) {
-                return std::min(surface.Material->EmissiveColor()[i] + surface.Ambient[i] * ambient[i], 1.0f);
-            }));
+        for (const TColladaAmbientSurface& surface : libraries.AmbientSurfaces()) {
+            TMaterialNode& material = *surface.Material;
+            if (surface.Diffuse)
+                material.SetAmbientIntensity(0);
+            else
+                material.SetEmissiveColor(TVector3::Generate([&](int i) {
+                    return std::min(material.EmissiveColor()[i] + (*surface.Ambient)[i] * ambient[i], 1.0f);
+                }));
+        }
 
     // The navigation of each camera, and one for the scene where it has none.
     bool navigation = false;
