@@ -228,6 +228,14 @@ TEST(ColladaLighting, ATextureOfItsOwnMakesTheSurfaceTransparentByItsAlpha)
         EXPECT_THAT(warnings.Texts(), IsEmpty());
     }
 
+    // An unlit surface shows the textures of its appearance as its emission.
+    const auto constant = Load(samplers + Nested({"technique sid='t'", "constant"},
+                                                 texture("emission", "colors") + texture("transparent", "alphas")),
+                               "", images);
+    const auto& shown = Expect<TMultiTextureNode>(ShapeOf<TIndexedFaceSetNode>(*constant).Appearance()->Texture());
+    EXPECT_EQ(shown.FdTexture.Count(), 2);
+    EXPECT_EQ(FindNode<TUnlitMaterialNode>(*constant).EmissiveTexture(), nullptr);
+
     // X3D has no way to take the opacity from the complement of an alpha, or from a colour.
     const TCapturedWarnings warnings;
     const auto root =

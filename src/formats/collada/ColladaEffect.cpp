@@ -179,13 +179,13 @@ public:
     TNodePtr<TAbstractMaterialNode> Read(TDOMElement shading, std::span<const TDOMElement> values)
     {
         if (shading.TagName() == "constant")
-            return Read<TUnlitMaterialNode>(shading, values);
-        return Read<TMaterialNode>(shading, values);
+            return Read<TUnlitMaterialNode>(values);
+        return Read<TMaterialNode>(values);
     }
 
 private:
     template <class TMaterial>
-    TNodePtr<TMaterial> Read(TDOMElement shading, std::span<const TDOMElement> values)
+    TNodePtr<TMaterial> Read(std::span<const TDOMElement> values)
     {
         auto material = FScope.Document.Make<TMaterial>();
         // A constant surface shows its emission alone: black without one.
@@ -220,22 +220,15 @@ private:
             ReadAmbient(values, material, diffuse);
         if (const auto value = transparency.Value(FScope))
             material->SetTransparency(*value);
-        if constexpr (std::is_same_v<TMaterial, TMaterialNode>)
-            if (transparentTexture && transparency.TextureMode() == "A_ONE" &&
-                transparentTexture != FAppearance.Texture()) {
-                AddOpacityTexture(transparentTexture);
-                return material;
-            }
-        if (transparentTexture && transparentTexture != ShownTexture(*material)) {
-            if (shading.TagName() == "constant")
-                FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: only that of <emission> "
-                            "makes the surface transparent",
-                            FScope.EffectId);
-            else
-                FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: a texture of its own "
-                            "makes the surface transparent only by its alpha (opaque mode A_ONE), not by {}",
-                            FScope.EffectId, transparency.TextureMode());
+        if (transparentTexture && transparency.TextureMode() == "A_ONE" &&
+            transparentTexture != ShownTexture(*material)) {
+            AddOpacityTexture(*material, transparentTexture);
+            return material;
         }
+        if (transparentTexture && transparentTexture != ShownTexture(*material))
+            FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: a texture of its own makes "
+                        "the surface transparent only by its alpha (opaque mode A_ONE), not by {}",
+                        FScope.EffectId, transparency.TextureMode());
         return material;
     }
 
@@ -271,13 +264,16 @@ private:
             (*FScope.TexCoordNames)[&FAppearance] = name;
     }
 
-    /// Makes the alpha of `opacity` that of the surface, whose colour is that of its diffuse texture, if it has one,
-    /// or of its material.
-    void AddOpacityTexture(const TNodePtr<TImageTextureNode>& opacity) const
+    /// Makes the alpha of `opacity` that of the surface, whose colour is that of the texture that it shows, if it has
+    /// one, or of its material. An unlit material shows the textures of the appearance as those of its emission.
+    void AddOpacityTexture(TAbstractOneSidedMaterialNode& material, const TNodePtr<TImageTextureNode>& opacity) const
     {
         auto textures = FScope.Document.Make<TMultiTextureNode>();
         std::vector<std::string> modes;
-        if (const TNodeRef color = FAppearance.Texture()) {
+        const TNodeRef color = ShownTexture(material);
+        if (NodeCast<TUnlitMaterialNode>(&material))
+            material.SetEmissiveTexture(nullptr);
+        if (color) {
             textures->FdTexture.Add(color);
             modes.push_back("MODULATE,SELECTARG2");
         }
@@ -302,7 +298,7 @@ private:
             FScope.AmbientSurfaces->push_back(surface);
     }
 
-    const TX3DNode* ShownTexture(const TAbstractOneSidedMaterialNode& material) const
+    TX3DNode* ShownTexture(const TAbstractOneSidedMaterialNode& material) const
     {
         if (NodeCast<TUnlitMaterialNode>(&material))
             return material.EmissiveTexture();
