@@ -291,9 +291,12 @@ private:
         if (!diffuse)
             material->SetDiffuseColor(TVector3());
         TColladaAmbientSurface surface{.Material = material, .Diffuse = diffuse};
+        // Of a texture, or of a colour that cannot be read, nothing is emitted.
         for (const TDOMElement child : values)
-            if (child.TagName() == "ambient")
-                surface.Ambient = ReadColorOrTexture(child).Color.value_or(TVector4()).XYZ();
+            if (child.TagName() == "ambient") {
+                const TColorOrTexture ambient = ReadColorOrTexture(child);
+                surface.Ambient = ambient.Color && !ambient.Textured ? ambient.Color->XYZ() : TVector3();
+            }
         if (FScope.AmbientSurfaces && (diffuse != surface.Ambient.has_value()))
             FScope.AmbientSurfaces->push_back(surface);
     }
