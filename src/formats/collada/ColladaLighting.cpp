@@ -6,6 +6,8 @@
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 #include "x3d/nodes/shape/MaterialNode.h"
 
+#include <algorithm>
+
 namespace tarn {
 
 void ApplyColladaLights(TX3DRootNode& root, const TColladaLibraries& libraries, const TColladaDocument& document)
