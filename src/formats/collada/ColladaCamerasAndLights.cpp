@@ -129,6 +129,15 @@ TNodePtr<TLight> MakeLight(TDOMElement light, TDOMElement kind, const TColladaDo
     return node;
 }
 
+/// Collada's falloff angle is the whole width of the cone, X3D's cut-off angle the half of it, between the direction
+/// and the edge. X3D cuts a spot light off at a right angle at most, which the default falloff of 180 degrees reaches.
+float SpotCutOffAngle(TDOMElement spot)
+{
+    constexpr float WidestCutOff = 1.570796f;
+    const float falloff = ReadChildFloat(spot, "falloff_angle").value_or(180);
+    return std::clamp(static_cast<float>(DegToRad(falloff / 2)), 0.0f, WidestCutOff);
+}
+
 TVector3 ReadAttenuation(TDOMElement kind)
 {
     return {ReadChildFloat(kind, "constant_attenuation").value_or(1),
@@ -186,10 +195,7 @@ TNodeRef ReadColladaLight(TDOMElement light, const TColladaDocument& document)
     if (const auto spot = technique->TryChild("spot")) {
         const auto node = MakeLight<TSpotLightNode>(light, *spot, document);
         node->SetAttenuation(ReadAttenuation(*spot));
-        // X3D cuts a spot light off at a right angle at most, which the default falloff of 180 degrees reaches.
-        constexpr float WidestCutOff = 1.570796f;
-        node->SetCutOffAngle(
-            std::min(static_cast<float>(DegToRad(ReadChildFloat(*spot, "falloff_angle").value_or(180))), WidestCutOff));
+        node->SetCutOffAngle(SpotCutOffAngle(*spot));
         return node;
     }
     if (const auto ambient = technique->TryChild("ambient")) {

@@ -10,6 +10,7 @@
 #include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/shape/UnlitMaterialNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/MultiTextureNode.h"
 
 #include <span>
 #include <unordered_map>
@@ -58,6 +59,10 @@ struct TEffectScope {
     std::string_view EffectId;
     const TColladaLibraries& Libraries;
     const TColladaDocument& Document;
+    /// Gets the lit materials that have a diffuse or an ambient colour but not both, when set.
+    std::vector<TColladaAmbientSurface>* AmbientSurfaces = nullptr;
+    /// Gets the name of the texture coordinates of the texture that an appearance shows, when set.
+    std::unordered_map<const TAppearanceNode*, std::string_view>* TexCoordNames = nullptr;
 
     const TDOMElement* Find(std::string_view sid) const
     {
@@ -105,8 +110,9 @@ public:
             scope.Say("", FormatDot("Invalid Collada opaque mode \"{}\"", FMode));
             FInvalid = true;
         }
-        // Of a texture, only the alpha of the texture that the surface shows can apply, as in A_ONE. A colour that a
-        // missing parameter gives is no colour, rather than white that would hide the surface in the RGB_ZERO mode.
+        // Of a texture, only the alpha can apply, as in A_ONE. A colour that a missing parameter gives is no colour,
+        // rather than white that would hide the surface in the RGB_ZERO mode.
+        FTextureMode = textured ? FMode : "";
         if (textured || !color)
             FMode = "A_ONE";
         else
@@ -141,9 +147,13 @@ public:
         return opacity ? OpacityToTransparency(value) : std::clamp(value, 0.0f, 1.0f);
     }
 
+    /// The mode of a texture of <transparent>, or empty without one.
+    std::string_view TextureMode() const { return FTextureMode; }
+
 private:
     bool FGiven = false;
     bool FInvalid = false;
+    std::string_view FTextureMode;
     std::string_view FMode = "A_ONE";
     TVector4 FColor{1, 1, 1, 1};
     float FFactor = 1;
@@ -155,6 +165,8 @@ struct TColorOrTexture {
     std::optional<TVector4> Color;
     TNodePtr<TImageTextureNode> Texture;
     bool Textured = false;
+    /// The name that an instance binds to a set of texture coordinates.
+    std::string_view TexCoord;
 };
 
 /// Reads the shading of one <technique> of a <profile_COMMON>, in which a value may refer to a parameter, a texture
@@ -167,13 +179,13 @@ public:
     TNodePtr<TAbstractMaterialNode> Read(TDOMElement shading, std::span<const TDOMElement> values)
     {
         if (shading.TagName() == "constant")
-            return Read<TUnlitMaterialNode>(shading, values);
-        return Read<TMaterialNode>(shading, values);
+            return Read<TUnlitMaterialNode>(values);
+        return Read<TMaterialNode>(values);
     }
 
 private:
     template <class TMaterial>
-    TNodePtr<TMaterial> Read(TDOMElement shading, std::span<const TDOMElement> values)
+    TNodePtr<TMaterial> Read(std::span<const TDOMElement> values)
     {
         auto material = FScope.Document.Make<TMaterial>();
         // A constant surface shows its emission alone: black without one.
@@ -181,7 +193,9 @@ private:
             material->SetEmissiveColor(TVector3());
         TTransparency transparency;
         TNodePtr<TImageTextureNode> transparentTexture;
+        bool diffuse = false;
         for (const TDOMElement child : values) {
+            diffuse |= child.TagName() == "diffuse";
             const std::string_view tag = child.TagName();
             if (tag == "emission") {
                 const TColorOrTexture emission = ReadColorOrTexture(child);
@@ -189,6 +203,8 @@ private:
                     material->SetEmissiveColor(emission.Color->XYZ());
                 if (emission.Texture)
                     material->SetEmissiveTexture(emission.Texture);
+                if (emission.Texture && std::is_same_v<TMaterial, TUnlitMaterialNode>)
+                    NameTexCoords(emission.TexCoord);
             } else if (tag == "transparent") {
                 const TColorOrTexture transparent = ReadColorOrTexture(child);
                 transparency.ReadTransparent(child, transparent.Color, transparent.Textured, FScope);
@@ -200,12 +216,19 @@ private:
             }
         }
 
+        if constexpr (std::is_same_v<TMaterial, TMaterialNode>)
+            ReadAmbient(values, material, diffuse);
         if (const auto value = transparency.Value(FScope))
             material->SetTransparency(*value);
+        if (transparentTexture && transparency.TextureMode() == "A_ONE" &&
+            transparentTexture != ShownTexture(*material)) {
+            AddOpacityTexture(*material, transparentTexture);
+            return material;
+        }
         if (transparentTexture && transparentTexture != ShownTexture(*material))
-            FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: only that of <{}> makes the "
-                        "surface transparent",
-                        FScope.EffectId, shading.TagName() == "constant" ? "emission" : "diffuse");
+            FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: a texture of its own makes "
+                        "the surface transparent only by its alpha (opaque mode A_ONE), not by {}",
+                        FScope.EffectId, transparency.TextureMode());
         return material;
     }
 
@@ -219,8 +242,10 @@ private:
             const TColorOrTexture diffuse = ReadColorOrTexture(channel);
             if (diffuse.Color)
                 material.SetDiffuseColor(diffuse.Color->XYZ());
-            if (diffuse.Texture)
+            if (diffuse.Texture) {
                 FAppearance.SetTexture(diffuse.Texture);
+                NameTexCoords(diffuse.TexCoord);
+            }
         } else if (tag == "specular") {
             if (const auto color = ReadColorOrTexture(channel).Color)
                 material.SetSpecularColor(color->XYZ());
@@ -233,7 +258,50 @@ private:
         }
     }
 
-    const TX3DNode* ShownTexture(const TAbstractOneSidedMaterialNode& material) const
+    void NameTexCoords(std::string_view name) const
+    {
+        if (FScope.TexCoordNames && !name.empty())
+            (*FScope.TexCoordNames)[&FAppearance] = name;
+    }
+
+    /// Makes the alpha of `opacity` that of the surface, whose colour is that of the texture that it shows, if it has
+    /// one, or of its material. An unlit material shows the textures of the appearance as those of its emission.
+    void AddOpacityTexture(TAbstractOneSidedMaterialNode& material, const TNodePtr<TImageTextureNode>& opacity) const
+    {
+        auto textures = FScope.Document.Make<TMultiTextureNode>();
+        std::vector<std::string> modes;
+        const TNodeRef color = ShownTexture(material);
+        if (NodeCast<TUnlitMaterialNode>(&material))
+            material.SetEmissiveTexture(nullptr);
+        if (color) {
+            textures->FdTexture.Add(color);
+            modes.push_back("MODULATE,SELECTARG2");
+        }
+        textures->FdTexture.Add(opacity);
+        modes.push_back("SELECTARG2,MODULATE");
+        textures->FdMode.SetValue(std::move(modes));
+        FAppearance.SetTexture(textures);
+    }
+
+    /// A lit surface without a diffuse colour reflects no light that falls on it: X3D's grey would show it lit. What
+    /// the ambient lights of the scene give it, once they are known, depends on its ambient colour, which X3D
+    /// multiplies by the diffuse one.
+    void ReadAmbient(std::span<const TDOMElement> values, const TNodePtr<TMaterialNode>& material, bool diffuse) const
+    {
+        if (!diffuse)
+            material->SetDiffuseColor(TVector3());
+        TColladaAmbientSurface surface{.Material = material, .Diffuse = diffuse};
+        // Of a texture, or of a colour that cannot be read, nothing is emitted.
+        for (const TDOMElement child : values)
+            if (child.TagName() == "ambient") {
+                const TColorOrTexture ambient = ReadColorOrTexture(child);
+                surface.Ambient = ambient.Color && !ambient.Textured ? ambient.Color->XYZ() : TVector3();
+            }
+        if (FScope.AmbientSurfaces && (diffuse != surface.Ambient.has_value()))
+            FScope.AmbientSurfaces->push_back(surface);
+    }
+
+    TX3DNode* ShownTexture(const TAbstractOneSidedMaterialNode& material) const
     {
         if (NodeCast<TUnlitMaterialNode>(&material))
             return material.EmissiveTexture();
@@ -247,7 +315,10 @@ private:
         if (const auto param = channel.TryChild("param"))
             return {.Color = ReadParamColor(channel, *param)};
         if (const auto texture = channel.TryChild("texture"))
-            return {.Color = TVector4(1, 1, 1, 1), .Texture = ReadTexture(channel, *texture), .Textured = true};
+            return {.Color = TVector4(1, 1, 1, 1),
+                    .Texture = ReadTexture(channel, *texture),
+                    .Textured = true,
+                    .TexCoord = texture->AttributeStringDef("texcoord")};
         return {.Color = TVector4(1, 1, 1, 1)};
     }
 
@@ -334,6 +405,10 @@ private:
 
     TNodePtr<TImageTextureNode> SurfaceTexture(TDOMElement surface) const
     {
+        // A surface may also name its image as the one picture of all its levels.
+        if (!surface.TryChild("init_from"))
+            if (const auto all = TryDescendant(surface, {"init_planar", "all"}))
+                return FindImage("<surface>", FScope.Libraries.Images(), all->AttributeStringDef("ref"));
         return FindImage("<surface>", FScope.Libraries.Images(), ReadChildText(surface, "init_from"));
     }
 
@@ -429,9 +504,15 @@ TColladaEffect::TColladaEffect(TDOMElement effect, std::string_view id, const TC
     if (profile) {
         DeclareParams(FParams, effect, "newparam", "sid");
         DeclareParams(FParams, *profile, "newparam", "sid");
+        std::optional<TDOMElement> shown;
         for (const TDOMElement technique : profile->ChildrenIterator("technique"))
-            if (const auto shading = FindShading(technique))
+            if (const auto shading = FindShading(technique)) {
                 FShading = shading;
+                shown = technique;
+            }
+        // Some files declare the parameters within the technique that uses them.
+        if (shown)
+            DeclareParams(FParams, *shown, "newparam", "sid");
     }
     if (FShading) {
         // Collada gives each value once; of a value given more often, the last counts.
@@ -485,11 +566,30 @@ TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TCol
                                  .Warned = FWarned,
                                  .EffectId = FEffect.AttributeStringDef("id"),
                                  .Libraries = FLibraries,
-                                 .Document = FDocument};
+                                 .Document = FDocument,
+                                 .AmbientSurfaces = &FLibraries.FAmbientSurfaces,
+                                 .TexCoordNames = &FLibraries.FTexCoordNames};
         material = TShadingReader(scope, *appearance).Read(*FShading, FValues);
     }
     appearance->SetMaterial(material ? material : FDocument.Make<TMaterialNode>());
     return appearance;
+}
+
+TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
+                                                     const TColladaDocument& document)
+{
+    const auto* lit = NodeCast<TMaterialNode>(appearance->Material());
+    if (!lit)
+        return appearance;
+    // A line has no side that faces a light: it shows what a surface facing the light fully would, but for the
+    // highlight. It has no texture coordinates either, so that a texture cannot show on it.
+    const auto unlit = document.Make<TUnlitMaterialNode>();
+    unlit->SetEmissiveColor(
+        TVector3::Generate([&](int i) { return std::min(lit->EmissiveColor()[i] + lit->DiffuseColor()[i], 1.0f); }));
+    unlit->SetTransparency(lit->Transparency());
+    auto lines = document.Make<TAppearanceNode>();
+    lines->SetMaterial(unlit);
+    return lines;
 }
 
 TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document)

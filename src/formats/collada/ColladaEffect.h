@@ -10,7 +10,16 @@ namespace tarn {
 
 class TAppearanceNode;
 class TImageTextureNode;
+class TMaterialNode;
 class TColladaLibraries;
+
+/// A lit material, whether it has a diffuse colour, and its ambient colour, if it has one: what the ambient lights of
+/// the scene give it, in Collada, is the ambient colour alone.
+struct TColladaAmbientSurface {
+    TNodePtr<TMaterialNode> Material;
+    std::optional<TVector3> Ambient;
+    bool Diffuse = false;
+};
 
 using TColladaTextures = TColladaIds<TNodePtr<TImageTextureNode>>;
 
@@ -52,6 +61,11 @@ private:
     mutable TSaidOnceEach<std::string> FWarned;
     TNodePtr<TAppearanceNode> FAppearance;
 };
+
+/// The appearance of lines that `appearance` shows: that one when it is unlit, else one with an unlit material of the
+/// lit one's colours.
+TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
+                                                     const TColladaDocument& document);
 
 /// A <material> of Collada 1.3, which has its own parameters in place of an effect.
 TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document);

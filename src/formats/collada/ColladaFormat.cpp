@@ -6,6 +6,7 @@
 #include "base/xml/XMLDocument.h"
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaFiles.h"
+#include "formats/collada/ColladaLighting.h"
 #include "formats/collada/ColladaScene.h"
 #include "x3d/graph/RootNode.h"
 
@@ -37,7 +38,9 @@ TNodePtr<TX3DRootNode> LoadCollada(std::string bytes, const std::string& baseUrl
 
     auto root = MakeImportedRoot(document.BaseUrl);
     try {
-        ReadColladaScenes(collada, document, TColladaLibraries(collada, document), *root);
+        const TColladaLibraries libraries(collada, document);
+        ReadColladaScenes(collada, document, libraries, *root);
+        ApplyColladaLights(*root, libraries, document);
     } catch (const EColladaNumbers& error) {
         throw EConvertError("{} at line {}", error.Message(), xml.LineOf(error.Element));
     }

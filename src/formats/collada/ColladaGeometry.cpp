@@ -5,6 +5,7 @@
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaIndexes.h"
 #include "formats/collada/ColladaSource.h"
+#include "x3d/Version.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
@@ -23,17 +24,35 @@ bool ReadDoubleSided(TDOMElement geometry)
     return flag && TryStrToInt(Trim(flag->TextContent())).value_or(0) != 0;
 }
 
-TColladaVertexLayout ReadVertexLayout(TDOMElement primitive)
+/// The TEXCOORD input that textures are shown by: that of the set asked for, where the primitive has it, else the
+/// first, as later sets are mostly for light maps and the like.
+std::optional<TDOMElement> ShownTexCoords(TDOMElement primitive, std::optional<int32_t> set)
+{
+    std::optional<TDOMElement> first;
+    for (const TDOMElement input : primitive.ChildrenIterator("input"))
+        if (input.AttributeStringDef("semantic") == "TEXCOORD") {
+            if (set && input.TryAttributeInteger("set") == set)
+                return input;
+            if (!first)
+                first = input;
+        }
+    return first;
+}
+
+bool IsShown(TDOMElement input, const std::optional<TDOMElement>& shown)
+{
+    return shown && input.InternalNode() == shown->InternalNode();
+}
+
+TColladaVertexLayout ReadVertexLayout(TDOMElement primitive, std::optional<int32_t> texCoordSet)
 {
     TColladaVertexLayout layout;
     std::optional<int32_t> highestOffset;
     const TXMLElementIterator inputs = primitive.ChildrenIterator("input");
-    bool texCoordsSeen = false;
+    const std::optional<TDOMElement> shown = ShownTexCoords(primitive, texCoordSet);
     for (const TDOMElement input : inputs) {
         const std::string_view semantic = input.AttributeStringDef("semantic");
-        // Of several sets, the first is the one that textures are made for; later ones are for light maps and the
-        // like.
-        const bool firstTexCoords = semantic == "TEXCOORD" && !std::exchange(texCoordsSeen, true);
+        const bool firstTexCoords = IsShown(input, shown);
         const auto offset = input.TryAttributeInteger("offset");
         if (!offset)
             continue;
@@ -57,8 +76,9 @@ TColladaVertexLayout ReadVertexLayout(TDOMElement primitive)
 /// Takes the children of one <mesh> in order: a primitive knows the sources and the vertices that stand before it.
 class TMeshReader {
 public:
-    TMeshReader(TDOMElement geometry, const TColladaDocument& document)
-        : FDocument(document), FId(geometry.AttributeStringDef("id")), FDoubleSided(ReadDoubleSided(geometry))
+    TMeshReader(TDOMElement geometry, const TColladaDocument& document, std::optional<int32_t> texCoordSet)
+        : FDocument(document), FId(geometry.AttributeStringDef("id")), FDoubleSided(ReadDoubleSided(geometry)),
+          FTexCoordSet(texCoordSet)
     {}
 
     TColladaGeometry Read(TDOMElement mesh)
@@ -126,6 +146,12 @@ private:
         const bool isLines = kind == TColladaPrimitiveKind::Lines || kind == TColladaPrimitiveKind::Linestrips;
         TColladaPrimitive result{.Material = FDocument.Is14() ? primitive.AttributeStringDef("material")
                                                               : ReferencedId(primitive, "material", FDocument)};
+        if (const auto shown = ShownTexCoords(primitive, FTexCoordSet))
+            result.TexCoordSet = shown->TryAttributeInteger("set");
+        for (const TDOMElement input : primitive.ChildrenIterator("input"))
+            if (const auto set = input.TryAttributeInteger("set");
+                set && input.AttributeStringDef("semantic") == "TEXCOORD")
+                result.TexCoordSets.push_back(*set);
         if (isLines) {
             result.X3DGeometry = ReadLines(primitive, kind, name, result.LeftOutLines);
             primitives.push_back(std::move(result));
@@ -142,7 +168,7 @@ private:
         auto lines = FDocument.Make<TIndexedLineSetNode>(name);
         lines->SetCoord(FCoord);
         ReadInputSources(primitive, nullptr);
-        TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive));
+        TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive, FTexCoordSet));
         // Lines are drawn of their points alone.
         indexes.Faces.Items = {};
         check.CountLeftOut(indexes.CutShort);
@@ -174,7 +200,7 @@ private:
         if (vertexTexCoords)
             ReadTexCoordInput(*FVertexTexCoord, *faces);
 
-        TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive));
+        TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive, FTexCoordSet));
         TFaceLists& lists = indexes.Faces;
         using enum TCornerItem;
         if (vertexNormals)
@@ -240,21 +266,30 @@ private:
         }
 
         const std::string_view material = result.Material;
+        MultiplyColorsByMaterial(colors, material);
         result.X3DGeometry = geometries.front();
         primitives.push_back(std::move(result));
         for (size_t i = 1; i < geometries.size(); ++i)
             primitives.push_back({.Material = material, .X3DGeometry = geometries[i]});
     }
 
+    /// Collada multiplies the diffuse colour of a material by that of a vertex, which X3D replaces. Without a material
+    /// the colours are shown as they are, not darkened by a default grey.
+    static void MultiplyColorsByMaterial(const TNodeRef& colors, std::string_view material)
+    {
+        if (auto* color = NodeCast<TColorNode>(colors.Get()); color && !material.empty() && X3DExtensions)
+            color->SetMode(TColorMode::cmModulate);
+    }
+
     /// `faces` gets the texture coordinates and the normals; it is null when they are not wanted.
     void ReadInputSources(TDOMElement primitive, TIndexedFaceSetNode* faces)
     {
-        bool texCoordsRead = false;
+        const std::optional<TDOMElement> shown = ShownTexCoords(primitive, FTexCoordSet);
         for (const TDOMElement input : primitive.ChildrenIterator("input")) {
             const std::string_view semantic = input.AttributeStringDef("semantic");
             if (semantic == "VERTEX")
                 CheckVertexInput(input);
-            else if (faces && semantic == "TEXCOORD" && !std::exchange(texCoordsRead, true))
+            else if (faces && IsShown(input, shown))
                 ReadTexCoordInput(input, *faces);
             else if (faces && semantic == "NORMAL")
                 ReadNormalInput(input, *faces);
@@ -324,6 +359,7 @@ private:
     const TColladaDocument& FDocument;
     std::string_view FId;
     bool FDoubleSided;
+    std::optional<int32_t> FTexCoordSet;
 
     TColladaIds<TColladaSource> FSources;
     TNodePtr<TCoordinateNode> FCoord;
@@ -338,10 +374,11 @@ private:
 
 } // namespace
 
-TColladaGeometry ReadColladaGeometry(TDOMElement geometry, const TColladaDocument& document)
+TColladaGeometry ReadColladaGeometry(TDOMElement geometry, const TColladaDocument& document,
+                                     std::optional<int32_t> texCoordSet)
 {
     const auto mesh = geometry.TryChild("mesh");
-    return mesh ? TMeshReader(geometry, document).Read(*mesh) : TColladaGeometry();
+    return mesh ? TMeshReader(geometry, document, texCoordSet).Read(*mesh) : TColladaGeometry();
 }
 
 } // namespace tarn

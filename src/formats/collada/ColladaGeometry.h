@@ -17,11 +17,16 @@ struct TColladaPrimitive {
     TFaceCheck LeftOutLines;
     /// Polygons with holes, which are not read.
     size_t WithHoles = 0;
+    /// The set of the texture coordinates read, if the file numbers it, and the sets of all that the primitive has.
+    std::optional<int32_t> TexCoordSet;
+    std::vector<int32_t> TexCoordSets;
 };
 
 using TColladaGeometry = std::vector<TColladaPrimitive>;
 
-/// Of the kinds of <geometry> only meshes are read, and of those positions, normals and one set of texture coordinates.
-TColladaGeometry ReadColladaGeometry(TDOMElement geometry, const TColladaDocument& document);
+/// Of the kinds of <geometry> only meshes are read, and of those positions, normals and one set of texture coordinates:
+/// the set `texCoordSet` where a primitive has it, else its first.
+TColladaGeometry ReadColladaGeometry(TDOMElement geometry, const TColladaDocument& document,
+                                     std::optional<int32_t> texCoordSet = std::nullopt);
 
 } // namespace tarn

@@ -4,7 +4,10 @@
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaCamerasAndLights.h"
 #include "formats/collada/ColladaFiles.h"
+#include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
+
+#include <algorithm>
 
 namespace tarn {
 TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument& document) : FDocument(document)
@@ -161,6 +164,58 @@ void TColladaLibraries::ReadLight(TDOMElement light, std::string_view id)
 const TColladaLibraries& TColladaLibraries::Of(const TColladaFile* file) const
 {
     return file ? *file->Libraries : *this;
+}
+
+TNodePtr<TAppearanceNode> TColladaLibraries::LinesAppearance(const TNodePtr<TAppearanceNode>& appearance) const
+{
+    if (!appearance)
+        return nullptr;
+    auto& lines = FLinesAppearances[appearance.Get()];
+    if (!lines)
+        lines = MakeColladaLinesAppearance(appearance, FDocument);
+    return lines;
+}
+
+std::optional<int32_t> TColladaLibraries::TexCoordSetFor(std::string_view name, TDOMElement instance,
+                                                         const TNodePtr<TAppearanceNode>& appearance,
+                                                         const TColladaLibraries& unbound) const
+{
+    const auto bindings = TryDescendant(instance, {"bind_material", "technique_common"});
+    if (!bindings || !appearance)
+        return std::nullopt;
+    const auto* texCoord = FTexCoordNames.contains(appearance.Get()) ? &FTexCoordNames.at(appearance.Get())
+                           : unbound.FTexCoordNames.contains(appearance.Get())
+                               ? &unbound.FTexCoordNames.at(appearance.Get())
+                               : nullptr;
+    if (!texCoord)
+        return std::nullopt;
+    for (const TDOMElement binding : bindings->ChildrenIterator("instance_material")) {
+        if (binding.TryAttributeString("symbol") != name)
+            continue;
+        for (const TDOMElement input : binding.ChildrenIterator("bind_vertex_input"))
+            if (input.TryAttributeString("semantic") == *texCoord &&
+                input.AttributeStringDef("input_semantic") == "TEXCOORD")
+                return input.TryAttributeInteger("input_set");
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+const TColladaPrimitive& TColladaLibraries::PrimitiveFor(std::string_view id, const TColladaGeometry& geometry,
+                                                         size_t index, std::optional<int32_t> set) const
+{
+    const TColladaPrimitive& read = geometry[index];
+    if (!set || set == read.TexCoordSet || std::ranges::find(read.TexCoordSets, *set) == read.TexCoordSets.end())
+        return read;
+    const TDOMElement* element = FDocument.Elements.Find(id);
+    if (!element || element->TagName() != "geometry")
+        return read;
+
+    auto [found, added] = FOtherTexCoords.try_emplace({id, *set});
+    if (added)
+        found->second = ReadColladaGeometry(*element, FDocument, set);
+    // Each reading parts the faces alike, unless the sets leave out different faces.
+    return found->second.size() == geometry.size() ? found->second[index] : read;
 }
 
 TNodePtr<TAppearanceNode> TColladaLibraries::MaterialToX3D(std::string_view name, TDOMElement instance,

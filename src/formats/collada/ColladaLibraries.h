@@ -3,6 +3,8 @@
 #include "formats/collada/ColladaEffect.h"
 #include "formats/collada/ColladaGeometry.h"
 
+#include <map>
+
 namespace tarn {
 
 class TColladaLibraries;
@@ -41,6 +43,24 @@ public:
     /// Those of `file`, or these for none.
     const TColladaLibraries& Of(const TColladaFile* file) const;
 
+    /// The set of texture coordinates that `instance` binds to the texture of `appearance`, the appearance of the
+    /// material named `name` in the primitive, if it binds one. `unbound` are the libraries of the geometry's file.
+    std::optional<int32_t> TexCoordSetFor(std::string_view name, TDOMElement instance,
+                                          const TNodePtr<TAppearanceNode>& appearance,
+                                          const TColladaLibraries& unbound) const;
+
+    /// The primitive number `index` of the geometry `id`, read with the texture coordinates of `set` where it has them
+    /// and reads others, else as it is in `geometry`.
+    const TColladaPrimitive& PrimitiveFor(std::string_view id, const TColladaGeometry& geometry, size_t index,
+                                          std::optional<int32_t> set) const;
+
+    /// The lit materials of the effects that have a diffuse or an ambient colour but not both.
+    const std::vector<TColladaAmbientSurface>& AmbientSurfaces() const { return FAmbientSurfaces; }
+
+    /// The appearance of lines bound to `appearance`: X3D lines are not lit, and show the colour of an unlit
+    /// material. Null for null.
+    TNodePtr<TAppearanceNode> LinesAppearance(const TNodePtr<TAppearanceNode>& appearance) const;
+
 private:
     using TItemReader = void (TColladaLibraries::*)(TDOMElement item, std::string_view id);
 
@@ -69,6 +89,14 @@ private:
     TFaceCheck FLeftOutLines;
     size_t FWithHoles = 0;
     size_t FMorphs = 0;
+    /// Effects add to it as they make materials, also those of the materials that set their parameters.
+    mutable std::vector<TColladaAmbientSurface> FAmbientSurfaces;
+    mutable std::unordered_map<const TAppearanceNode*, TNodePtr<TAppearanceNode>> FLinesAppearances;
+    mutable std::unordered_map<const TAppearanceNode*, std::string_view> FTexCoordNames;
+    /// The geometries read again with another set of texture coordinates, by their id and the set.
+    mutable std::map<std::pair<std::string_view, int32_t>, TColladaGeometry> FOtherTexCoords;
+
+    friend class TColladaEffect;
 };
 
 } // namespace tarn

@@ -363,18 +363,25 @@ private:
     }
 
     /// `reader` is that of the file of the geometry.
+    /// `id` names the geometry, when it is not that of a controller.
     void AddGeometryInstance(TAbstractGroupingNode& group, const TColladaGeometry& geometry, TDOMElement instance,
-                             const TSceneReader& reader) const
+                             const TSceneReader& reader, std::string_view id = {}) const
     {
-        for (const TColladaPrimitive& primitive : geometry) {
+        for (size_t i = 0; i < geometry.size(); ++i) {
+            const std::string_view material = geometry[i].Material;
+            const TNodePtr<TAppearanceNode> appearance =
+                FLibraries.MaterialToX3D(material, instance, reader.FLibraries);
+            // The texture of the material may be bound to another set of texture coordinates.
+            const TColladaPrimitive& primitive = reader.FLibraries.PrimitiveFor(
+                id, geometry, i, FLibraries.TexCoordSetFor(material, instance, appearance, reader.FLibraries));
             auto& shape = Add<TShapeNode>(group);
             shape.SetGeometry(primitive.X3DGeometry);
-            const TNodePtr<TAppearanceNode> appearance =
-                FLibraries.MaterialToX3D(primitive.Material, instance, reader.FLibraries);
             // Faces without a material are lit, as in every other format, rather than drawn in flat white. Lines stay
             // without one: a default material would draw them black.
-            const bool lines = primitive.X3DGeometry->Is<TIndexedLineSetNode>();
-            shape.SetAppearance(appearance || lines ? appearance : FDefaultAppearance);
+            if (primitive.X3DGeometry->Is<TIndexedLineSetNode>())
+                shape.SetAppearance(FLibraries.LinesAppearance(appearance));
+            else
+                shape.SetAppearance(appearance ? appearance : FDefaultAppearance);
         }
     }
 
@@ -386,7 +393,8 @@ private:
 
         const TSceneReader& reader = target->Reader;
         if (const TColladaGeometry* geometry = reader.FLibraries.Geometries().Find(target->Id))
-            AddGeometryInstance(WithinOwnFrame(group, reader, target->Id, "geometry"), *geometry, instance, reader);
+            AddGeometryInstance(WithinOwnFrame(group, reader, target->Id, "geometry"), *geometry, instance, reader,
+                                target->Id);
         else
             ColladaWarning("<node> instantiates non-existing <geometry> element \"{}\"", target->Id);
     }

@@ -1,0 +1,56 @@
+#include "formats/collada/ColladaLighting.h"
+
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/Search.h"
+#include "x3d/nodes/lighting/AbstractLightNode.h"
+#include "x3d/nodes/navigation/NavigationInfoNode.h"
+#include "x3d/nodes/shape/MaterialNode.h"
+
+#include <algorithm>
+
+namespace tarn {
+
+void ApplyColladaLights(TX3DRootNode& root, const TColladaLibraries& libraries, const TColladaDocument& document)
+{
+    bool lit = false;
+    // Collada's ambient lights light every surface alike, wherever they stand.
+    TVector3 ambient;
+    EnumerateNodes<TAbstractLightNode>(
+        root,
+        [&](TAbstractLightNode& light) {
+            lit = true;
+            ambient += light.Color() * light.AmbientIntensity();
+        },
+        TChildren::Active);
+    if (!lit)
+        return;
+
+    // X3D multiplies the ambient colour of a material by its diffuse one. Without a diffuse colour the light that the
+    // ambient lights give is constant, and is emitted; without an ambient colour they give none.
+    if (!ambient.IsPerfectlyZero())
+        for (const TColladaAmbientSurface& surface : libraries.AmbientSurfaces()) {
+            TMaterialNode& material = *surface.Material;
+            if (surface.Diffuse)
+                material.SetAmbientIntensity(0);
+            else
+                material.SetEmissiveColor(TVector3::Generate([&](int i) {
+                    return std::min(material.EmissiveColor()[i] + (*surface.Ambient)[i] * ambient[i], 1.0f);
+                }));
+        }
+
+    // The navigation of each camera, and one for the scene where it has none.
+    bool navigation = false;
+    EnumerateNodes<TNavigationInfoNode>(root, [&](TNavigationInfoNode& info) {
+        info.SetHeadlight(false);
+        navigation = true;
+    });
+    if (!navigation) {
+        const auto info = document.Make<TNavigationInfoNode>();
+        info->SetHeadlight(false);
+        // The viewer sizes the avatar to the model, as it does without a NavigationInfo.
+        info->FdAvatarSize.SetValue({});
+        root.FdChildren.Add(info);
+    }
+}
+
+} // namespace tarn

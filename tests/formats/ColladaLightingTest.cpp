@@ -1,0 +1,308 @@
+#include "formats/Models.h"
+#include "support/MathMatchers.h"
+#include "support/Warnings.h"
+#include "x3d/graph/Search.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/lighting/LightingNodes.h"
+#include "x3d/nodes/navigation/NavigationNodes.h"
+#include "x3d/nodes/rendering/RenderingNodes.h"
+#include "x3d/nodes/shape/ShapeNodes.h"
+#include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/MultiTextureNode.h"
+
+// How the lights of a Collada file light its surfaces, and the surfaces that its effects make.
+
+namespace tarn {
+namespace {
+
+using namespace testing;
+
+std::string Element(const std::string& tag, const std::string& content)
+{
+    return "<" + tag + ">" + content + "</" + tag.substr(0, tag.find(' ')) + ">";
+}
+
+std::string Nested(std::vector<std::string> path, std::string content)
+{
+    for (; !path.empty(); path.pop_back())
+        content = Element(path.back(), content);
+    return content;
+}
+
+const std::string Mesh =
+    Nested({"library_geometries", "geometry id='g'", "mesh"},
+           "<source id='p'><float_array id='a' count='9'>0 0 0 1 0 0 0 1 0</float_array>"
+           "<technique_common><accessor source='#a' count='3' stride='3'><param name='X' type='float'/>"
+           "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
+           "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>"
+           "<triangles material='s'><input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2</p></triangles>"
+           "<lines material='s'><input semantic='VERTEX' source='#v' offset='0'/><p>0 1</p></lines>");
+
+const std::string Lights =
+    Element("library_lights", Nested({"light id='sun'", "technique_common", "directional", "color"}, "1 1 1") +
+                                  Nested({"light id='sky'", "technique_common", "ambient", "color"}, "0.5 0.25 1") +
+                                  Nested({"light id='spot'", "technique_common", "spot"},
+                                         "<color>1 1 1</color><falloff_angle>40</falloff_angle>"));
+
+/// A triangle and a line bound to material "m" of effect "e", whose <profile_COMMON> holds `profile`, in a scene whose
+/// node holds `node` beside them.
+TNodePtr<TX3DRootNode> Load(const std::string& profile, const std::string& node = {}, const std::string& libraries = {},
+                            const std::string& mesh = Mesh)
+{
+    const std::string instance = Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+                                        "<instance_material symbol='s' target='#m'/>");
+    const std::string file =
+        Nested({"library_effects", "effect id='e'", "profile_COMMON"}, profile) +
+        Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") + mesh + Lights + libraries +
+        Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"}, instance + node) +
+        "<scene><instance_visual_scene url='#s'/></scene>";
+    return LoadModelBytes("a.dae", Element("COLLADA version='1.4.1'", file));
+}
+
+std::string Phong(const std::string& values)
+{
+    return Nested({"technique sid='t'", "phong"}, values);
+}
+
+std::string Color(const std::string& channel, const std::string& color)
+{
+    return Nested({channel, "color"}, color);
+}
+
+/// The shape of the geometry of that class.
+template <class TGeometry>
+const TShapeNode& ShapeOf(TX3DRootNode& root)
+{
+    return static_cast<const TShapeNode&>(
+        *SearchUpwards(FindNode<TGeometry>(root), [](TX3DNode& node) { return node.Is<TShapeNode>(); }));
+}
+
+const TMaterialNode& FacesMaterial(TX3DRootNode& root)
+{
+    return Expect<TMaterialNode>(ShapeOf<TIndexedFaceSetNode>(root).Appearance()->Material());
+}
+
+TEST(ColladaLighting, TheLightsOfTheSceneTurnTheHeadlightOff)
+{
+    const std::string camera = Element(
+        "library_cameras", Nested({"camera id='c'", "optics", "technique_common", "perspective", "yfov"}, "45"));
+    const std::tuple<std::string, std::string, std::vector<bool>> cases[] = {
+        // Without lights the viewer's headlight shows the model; a light only in the library lights nothing.
+        {"", "", {}},
+        {"<instance_camera url='#c'/>", camera, {true}},
+        {"<instance_light url='#sun'/>", "", {false}},
+        {"<instance_light url='#sky'/>", "", {false}},
+        // The camera's own navigation keeps its sizes, and loses the headlight.
+        {"<instance_camera url='#c'/><instance_light url='#sun'/>", camera, {false}},
+    };
+    for (const auto& [node, libraries, headlights] : cases) {
+        const auto root = Load(Phong(Color("diffuse", "1 0 0 1")), node, libraries);
+        std::vector<bool> found;
+        EnumerateNodes<TNavigationInfoNode>(
+            *root,
+            [&](TNavigationInfoNode& info) {
+                found.push_back(info.FdHeadlight.Value());
+                // The viewer fits the avatar to the model, as without a NavigationInfo, unless a camera sizes it.
+                EXPECT_EQ(info.FdAvatarSize.Items().empty(), libraries.empty()) << node;
+            },
+            TChildren::Active);
+        EXPECT_EQ(found, headlights) << node;
+    }
+}
+
+TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndTheAmbientOneShowsInAmbientLight)
+{
+    const std::string sky = "<instance_light url='#sky'/>";
+    const std::string sun = "<instance_light url='#sun'/>";
+    const std::tuple<std::string, std::string, TVector3, TVector3, float> cases[] = {
+        // profile, lights, diffuse, emission, ambient intensity
+        {Phong(Color("emission", "0 0 1 1")), sun, {0, 0, 0}, {0, 0, 1}, 0.2f},
+        {Phong(Color("specular", "1 0 0 1")), sun, {0, 0, 0}, {0, 0, 0}, 0.2f},
+        // The ambient colour in the ambient light, and in none.
+        {Phong(Color("ambient", "1 0.8 0.5 1")), sky, {0, 0, 0}, {0.5f, 0.2f, 0.5f}, 0.7666667f},
+        {Phong(Color("ambient", "1 0.8 0.5 1") + Color("emission", "0.75 0 0.75 1")),
+         sky + sun,
+         {0, 0, 0},
+         {1, 0.2f, 1},
+         0.7666667f},
+        {Phong(Color("ambient", "1 1 1 1")), sun, {0, 0, 0}, {0, 0, 0}, 1},
+        // With a diffuse colour X3D multiplies the two, as it always did.
+        {Phong(Color("ambient", "1 1 1 1") + Color("diffuse", "0.5 0.5 1 1")), sky, {0.5f, 0.5f, 1}, {0, 0, 0}, 1},
+        // Without an ambient colour the ambient light gives nothing, and where there is none X3D's stays.
+        {Phong(Color("diffuse", "0.5 0.5 1 1")), sky, {0.5f, 0.5f, 1}, {0, 0, 0}, 0},
+        {Phong(Color("diffuse", "0.5 0.5 1 1")), sun, {0.5f, 0.5f, 1}, {0, 0, 0}, 0.2f},
+        // A diffuse colour that cannot be read keeps X3D's.
+        {Phong("<diffuse><param ref='missing'/></diffuse>"), sun, {0.8f, 0.8f, 0.8f}, {0, 0, 0}, 0.2f},
+    };
+    for (const auto& [profile, lights, diffuse, emission, ambient] : cases) {
+        const TCapturedWarnings warnings;
+        const auto root = Load(profile, lights);
+        const TMaterialNode& material = FacesMaterial(*root);
+        EXPECT_THAT(material.FdDiffuseColor.Value(), IsNear(diffuse)) << profile;
+        EXPECT_THAT(material.FdEmissiveColor.Value(), IsNear(emission)) << profile;
+        EXPECT_FLOAT_EQ(material.FdAmbientIntensity.Value(), ambient) << profile;
+    }
+}
+
+TEST(ColladaLighting, TheFalloffOfASpotLightIsTheWholeCone)
+{
+    const auto root = Load(Phong(""), "<instance_light url='#spot'/>");
+    EXPECT_FLOAT_EQ(FindNode<TSpotLightNode>(*root).FdCutOffAngle.Value(), 0.34906584f);
+}
+
+TEST(ColladaLighting, LinesShowTheColoursOfALitMaterialUnlit)
+{
+    const std::tuple<std::string, TVector3, float> cases[] = {
+        {Phong(Color("diffuse", "1 0 0 1")), {1, 0, 0}, 0},
+        {Phong(Color("diffuse", "0.5 0.5 0 1") + Color("emission", "0.75 0 0.25 1") +
+               Nested({"transparency", "float"}, "0.75")),
+         {1, 0.5f, 0.25f},
+         0.25f},
+        {Phong(Color("emission", "0 0 1 1")), {0, 0, 1}, 0},
+    };
+    for (const auto& [profile, color, transparency] : cases) {
+        const auto root = Load(profile);
+        const auto& material = Expect<TUnlitMaterialNode>(ShapeOf<TIndexedLineSetNode>(*root).Appearance()->Material());
+        EXPECT_THAT(material.FdEmissiveColor.Value(), IsNear(color)) << profile;
+        EXPECT_FLOAT_EQ(material.FdTransparency.Value(), transparency) << profile;
+        // The faces keep the lit material.
+        FacesMaterial(*root);
+    }
+
+    // An unlit material is shown by lines as it is.
+    const auto constant = Load(Nested({"technique sid='t'", "constant"}, Color("emission", "0 1 0 1")));
+    EXPECT_EQ(ShapeOf<TIndexedLineSetNode>(*constant).Appearance(),
+              ShapeOf<TIndexedFaceSetNode>(*constant).Appearance());
+}
+
+TEST(ColladaLighting, ParametersOfTheTechniqueAndPlanarSurfacesAreFound)
+{
+    const std::string image = Nested({"library_images", "image id='i'", "init_from"}, "a.png");
+    const std::string surface =
+        Nested({"newparam sid='surface'", "surface type='2D'", "init_planar"}, "<all ref='i'/>") +
+        Nested({"newparam sid='sampler'", "sampler2D", "source"}, "surface");
+    const TCapturedWarnings warnings;
+    const auto root =
+        Load(Nested({"technique sid='t'"},
+                    surface + Nested({"newparam sid='glow'", "float4"}, "0 1 0 1") +
+                        Element("lambert", "<emission><param ref='glow'/></emission>"
+                                           "<diffuse><texture texture='sampler' texcoord='uv'/></diffuse>")),
+             "", image);
+    EXPECT_EQ(FacesMaterial(*root).FdEmissiveColor.Value(), Vector3(0, 1, 0));
+    EXPECT_THAT(FindNode<TImageTextureNode>(*root).FdUrl.Items(), ElementsAre("a.png"));
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
+TEST(ColladaLighting, ATextureOfItsOwnMakesTheSurfaceTransparentByItsAlpha)
+{
+    const std::string images = Element("library_images", Nested({"image id='colors'", "init_from"}, "c.png") +
+                                                             Nested({"image id='alphas'", "init_from"}, "a.png"));
+    std::string samplers;
+    for (const std::string name : {"colors", "alphas"})
+        samplers += Nested({"newparam sid='" + name + "-surface'", "surface type='2D'", "init_from"}, name) +
+                    Nested({"newparam sid='" + name + "'", "sampler2D", "source"}, name + "-surface");
+    const auto texture = [](const std::string& channel, const std::string& sampler) {
+        return Nested({channel, "texture texture='" + sampler + "' texcoord='uv'"}, "");
+    };
+    const std::tuple<std::string, std::vector<std::string>, std::vector<std::string>, float> cases[] = {
+        // The colours of one texture, the alpha of another.
+        {texture("diffuse", "colors") + texture("transparent", "alphas") + Nested({"transparency", "float"}, "0.5"),
+         {"c.png", "a.png"},
+         {"MODULATE,SELECTARG2", "SELECTARG2,MODULATE"},
+         0.5f},
+        {Color("diffuse", "0 0 1 1") + texture("transparent opaque='A_ONE'", "alphas"),
+         {"a.png"},
+         {"SELECTARG2,MODULATE"},
+         0},
+    };
+    for (const auto& [values, urls, modes, transparency] : cases) {
+        const TCapturedWarnings warnings;
+        const auto root = Load(samplers + Phong(values), "", images);
+        const auto& textures = Expect<TMultiTextureNode>(ShapeOf<TIndexedFaceSetNode>(*root).Appearance()->Texture());
+        std::vector<std::string> found;
+        for (TX3DNode* image : textures.FdTexture)
+            found.push_back(Expect<TImageTextureNode>(image).FdUrl.Items().at(0));
+        EXPECT_EQ(found, urls) << values;
+        EXPECT_EQ(textures.FdMode.Items(), modes) << values;
+        EXPECT_FLOAT_EQ(FacesMaterial(*root).FdTransparency.Value(), transparency) << values;
+        EXPECT_THAT(warnings.Texts(), IsEmpty());
+    }
+
+    // An unlit surface shows the textures of its appearance as its emission.
+    const auto constant = Load(samplers + Nested({"technique sid='t'", "constant"},
+                                                 texture("emission", "colors") + texture("transparent", "alphas")),
+                               "", images);
+    const auto& shown = Expect<TMultiTextureNode>(ShapeOf<TIndexedFaceSetNode>(*constant).Appearance()->Texture());
+    EXPECT_EQ(shown.FdTexture.Count(), 2);
+    EXPECT_EQ(FindNode<TUnlitMaterialNode>(*constant).EmissiveTexture(), nullptr);
+
+    // X3D has no way to take the opacity from the complement of an alpha, or from a colour.
+    const TCapturedWarnings warnings;
+    const auto root =
+        Load(samplers + Phong(texture("diffuse", "colors") + texture("transparent opaque='RGB_ZERO'", "alphas")), "",
+             images);
+    EXPECT_THAT(Expect<TImageTextureNode>(ShapeOf<TIndexedFaceSetNode>(*root).Appearance()->Texture()).FdUrl.Items(),
+                ElementsAre("c.png"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("not by RGB_ZERO")));
+}
+
+TEST(ColladaLighting, AnInstanceBindsTheTextureToASetOfTextureCoordinates)
+{
+    std::string mesh = Mesh;
+    for (const std::string set : {"1", "0"}) {
+        mesh.insert(mesh.find("<vertices"),
+                    "<source id='t" + set + "'><float_array id='ta" + set +
+                        "' count='6'>0 0 1 0 0 1</float_array><technique_common><accessor source='#ta" + set +
+                        "' count='3' stride='2'><param name='S' type='float'/><param name='T' type='float'/>"
+                        "</accessor></technique_common></source>");
+        mesh.insert(mesh.find("<p>0 1 2"),
+                    "<input semantic='TEXCOORD' source='#t" + set + "' offset='0' set='" + set + "'/>");
+    }
+    const std::string images = Nested({"library_images", "image id='i'", "init_from"}, "a.png");
+    const std::string profile = Nested({"newparam sid='surface'", "surface type='2D'", "init_from"}, "i") +
+                                Nested({"newparam sid='sampler'", "sampler2D", "source"}, "surface") +
+                                Phong("<diffuse><texture texture='sampler' texcoord='CHANNEL2'/></diffuse>");
+    const std::pair<std::string, std::string> cases[] = {
+        {"semantic='CHANNEL2' input_semantic='TEXCOORD' input_set='0'", "t0"},
+        {"semantic='CHANNEL2' input_semantic='TEXCOORD' input_set='1'", "t1"},
+        // A set that the primitive does not have, and a binding of another name.
+        {"semantic='CHANNEL2' input_semantic='TEXCOORD' input_set='100'", "t1"},
+        {"semantic='CHANNEL1' input_semantic='TEXCOORD' input_set='0'", "t1"},
+    };
+    for (const auto& [binding, coordinates] : cases) {
+        const std::string instance =
+            Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+                   Nested({"instance_material symbol='s' target='#m'"}, "<bind_vertex_input " + binding + "/>"));
+        const std::string file = Nested({"library_effects", "effect id='e'", "profile_COMMON"}, profile) +
+                                 Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
+                                 images + mesh +
+                                 Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"}, instance) +
+                                 "<scene><instance_visual_scene url='#s'/></scene>";
+        const auto root = LoadModelBytes("a.dae", Element("COLLADA version='1.4.1'", file));
+        EXPECT_EQ(FindNode<TIndexedFaceSetNode>(*root, TChildren::Active).FdTexCoord.Value()->X3DName(), coordinates)
+            << binding;
+    }
+}
+
+TEST(ColladaLighting, VertexColoursMultiplyTheDiffuseColour)
+{
+    const auto load = [](const std::string& material) {
+        const std::string mesh = std::string(Mesh).replace(
+            Mesh.find("<vertices"), 0,
+            "<source id='c'><float_array id='ca' count='9'>1 0.5 0 1 0.5 0 1 0.5 0</float_array><technique_common>"
+            "<accessor source='#ca' count='3' stride='3'><param name='R' type='float'/><param name='G' "
+            "type='float'/><param name='B' type='float'/></accessor></technique_common></source>");
+        const std::string triangles = "<triangles material='s'>";
+        return Load(Phong(Color("diffuse", "0.5 0.5 0.5 1")), "", "",
+                    std::string(mesh).replace(mesh.find(triangles), triangles.size(),
+                                              "<triangles" + material +
+                                                  "><input semantic='COLOR' source='#c' "
+                                                  "offset='0'/>"));
+    };
+    // A shape without a material shows the colours as they are.
+    EXPECT_EQ(FindNode<TColorNode>(*load(" material='s'")).Mode(), TColorMode::cmModulate);
+    EXPECT_EQ(FindNode<TColorNode>(*load("")).Mode(), TColorMode::cmReplace);
+}
+
+} // namespace
+} // namespace tarn
