@@ -2,17 +2,20 @@
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
+#include "x3d/graph/Search.h"
 #include "x3d/graph/traverse/Traverse.h"
 #include "x3d/nodes/cadgeometry/ProductStructure.h"
 #include "x3d/nodes/cadgeometry/QuadSets.h"
 #include "x3d/nodes/geometry2d/FlatGeometries.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/nurbs/CoordinateDoubleNode.h"
 #include "x3d/nodes/rendering/ClipPlaneNode.h"
 #include "x3d/nodes/rendering/CreateGeometry.h"
 #include "x3d/nodes/rendering/LineAndPointSets.h"
 #include "x3d/nodes/rendering/ProxyBuilding.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
 #include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
+#include "x3d/support/ModelText.h"
 #include "x3d/support/RecordingScene.h"
 
 namespace tarn {
@@ -247,6 +250,55 @@ TEST_F(GeometryInterface, ClosedArcsAreFilledToTheCentreOrToTheChord)
     disk->SetEndAngle(0);
     EXPECT_EQ(disk->TrianglesCount(State, {}), 30);
     EXPECT_EQ(disk->BoundingBox(State, {}), MakeNode<TDisk2DNode>()->BoundingBox(State, {}));
+}
+
+TEST_F(GeometryInterface, DoublePointsMakeTheSameGeometryAsSingleOnes)
+{
+    const std::string points = "point [0 0 0, 1 0 0, 1 1 0, 0 1 0, 0 0 1, 1 0 1]";
+    const std::string geometries[] = {
+        "IndexedFaceSet { coordIndex [0 1 2 3 -1 4 5 2] COORD }",
+        "IndexedLineSet { coordIndex [0 1 2 -1 3 4] COORD }",
+        "LineSet { vertexCount [2 4] COORD }",
+        "PointSet { COORD }",
+        "TriangleSet { COORD }",
+        "TriangleFanSet { fanCount [6] COORD }",
+        "TriangleStripSet { stripCount [3 3] COORD }",
+        "IndexedTriangleSet { index [0 1 2 2 3 0] COORD }",
+        "IndexedTriangleFanSet { index [0 1 2 3 -1 4 5 2] COORD }",
+        "IndexedTriangleStripSet { index [0 1 2 3 4 5] COORD }",
+        "QuadSet { COORD }",
+        "IndexedQuadSet { index [0 1 2 3] COORD }",
+    };
+    for (const std::string& geometry : geometries) {
+        SCOPED_TRACE(geometry);
+        const auto measures = [&](std::string_view coordinate) {
+            std::string text = "Shape { geometry DEF G " + geometry + " }";
+            text.replace(text.find("COORD"), 5, "coord " + std::string(coordinate) + " { " + points + " }");
+            const auto root = ModelFromText(ClassicFile(text));
+            auto& node = FindNodeByName<TAbstractGeometryNode>(*root, "G");
+            return std::tuple(node.VerticesCount(State, {}), node.TrianglesCount(State, {}),
+                              node.LocalBoundingBox(State, {}), Polygons(node));
+        };
+        const auto single = measures("Coordinate");
+        EXPECT_GT(std::get<0>(single), 0);
+        EXPECT_EQ(measures("CoordinateDouble"), single);
+    }
+}
+
+TEST_F(GeometryInterface, DoublePointsAreTakenAgainWhenTheyChange)
+{
+    const auto faces = MakeNode<TIndexedFaceSetNode>();
+    const auto coordinate = MakeNode<TCoordinateDoubleNode>();
+    coordinate->SetPoint({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    faces->SetCoord(coordinate);
+    EXPECT_EQ(faces->LocalBoundingBox(State, {}), TBox3D({0, 0, 0}, {1, 1, 0}));
+
+    coordinate->FdPoint.EditItems()[2] = {0, 2, 3};
+    EXPECT_EQ(faces->LocalBoundingBox(State, {}), TBox3D({0, 0, 0}, {1, 2, 3}));
+    coordinate->FdPoint.SetValue({{1e10, 0, 0}});
+    EXPECT_THAT(faces->InternalCoordinates(State).Points, ElementsAre(Vector3(1e10f, 0, 0)));
+    coordinate->FdPoint.Clear();
+    EXPECT_THAT(faces->InternalCoordinates(State).Points, testing::IsEmpty());
 }
 
 } // namespace
