@@ -60,6 +60,21 @@ TEST_F(Shapes, FollowTheirCoordinates)
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 
+TEST_F(Shapes, OfSweptSurfacesFollowTheirCurves)
+{
+    TShape& shape =
+        LoadShape("geometry NurbsSweptSurface { "
+                  "crossSectionCurve DEF S ContourPolyline2D { controlPoint [-1 0, 1 0] } "
+                  "trajectoryCurve NurbsCurve { order 2 controlPoint DEF T Coordinate { point [0 0 0, 0 2 0] } "
+                  "} }");
+    EXPECT_EQ(shape.BoundingBox(), TBox3D({-1, 0, 0}, {1, 2, 0}));
+    Scene.Node<TCoordinateNode>("T").FdPoint.Send(TVector3List{{0, 0, 0}, {0, 3, 0}});
+    EXPECT_EQ(shape.BoundingBox(), TBox3D({-1, 0, 0}, {1, 3, 0}));
+    Scene.Field("S", "controlPoint").Send(TMFVec2d({{-2, 0}, {2, 0}}));
+    EXPECT_EQ(shape.BoundingBox(), TBox3D({-2, 0, 0}, {2, 3, 0}));
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
 TEST_F(Shapes, DeclaredBoxReachesTheSphereAndTheBoxOctree)
 {
     TShape& shape = LoadShape(R"(collision "BOX" bboxSize 2 2 2 )" + Face);
