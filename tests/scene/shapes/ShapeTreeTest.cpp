@@ -49,7 +49,8 @@ TEST_F(ShapeTree, FiltersFollowTheGraph)
 
 TEST_F(ShapeTree, NodesThatShowWhatTheyHoldHideItWhenNotVisible)
 {
-    for (const std::string holder : {"StaticGroup { children", "CADFace { shape", "HAnimHumanoid { skin"}) {
+    for (const std::string holder :
+         {"StaticGroup { children", "CADFace { shape", "HAnimHumanoid { skin", "CollidableShape { shape"}) {
         SCOPED_TRACE(holder);
         Load("DEF Holder " + holder +
              " Shape { geometry DEF A Box {} } visible FALSE } Shape { geometry DEF B Box {} }");
