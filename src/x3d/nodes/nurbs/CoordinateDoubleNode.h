@@ -14,7 +14,8 @@ public:
 
 private:
     TMFVec3f FSinglePoints;
-    /// Shares the value of "point" that the single points were made from, until "point" is given or edits another.
+    /// Shares the value of "point" that the single points were made from: a new value of "point", or an edit of it,
+    /// ends the sharing.
     TMFVec3d FConverted;
 };
 

@@ -12,7 +12,8 @@ namespace tarn {
 
 namespace {
 
-/// Edges between faces that turn less are smooth: the surfaces are, though a polyline in them has corners.
+/// Edges between faces that meet at a smaller angle are smoothed: a sampled curve bends little from one sample to the
+/// next, while the corners of a polyline stay sharp.
 constexpr float SweptCreaseAngle = 1;
 
 /// The points of a NurbsCurve2D, sampled as a NurbsCurve is, or of a ContourPolyline2D as they stand; none, after a
@@ -49,9 +50,9 @@ TVector2List ControlCurvePoints(TX3DNode* node)
     return result;
 }
 
-/// The quads between consecutive profile and trajectory points, wound so that with "ccw" their front faces the way
-/// in which the trajectory turns when the profile runs up. A curve that ends where it began shares its first points
-/// there, so that the seam is smooth, yet keeps both for the texture.
+/// A quad between each two consecutive samples of the profile and of the trajectory. With "ccw" its front looks away
+/// from the Y axis where the profile rises and the trajectory runs from +X towards +Z. A curve that ends where it
+/// began gives its first points to its last ones, so that the seam is smooth, yet keeps both for the texture.
 TNodePtr<TIndexedFaceSetNode> SwungGrid(const TNurbsSwungSurfaceNode& node, const TVector2List& profile,
                                         const TVector2List& trajectory)
 {
