@@ -12,6 +12,7 @@
 #include "window/Messages.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/lighting/AbstractLightNode.h"
+#include "x3d/nodes/nurbs/CoordinateDoubleNode.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
@@ -137,6 +138,10 @@ void MergeCloseVertexes(TViewer& viewer)
         return MessageOK(viewer.Window, "Selected geometry node doesn't have a coordinate field. Nothing to merge.");
     if (!coordinates->Field)
         return MessageOK(viewer.Window, "Selected geometry node's has an empty coordinate field. Nothing to merge.");
+    // Its points are a copy of the double ones, which alone are saved.
+    const TSFNode* coordField = shape.OriginalGeometry().CoordField();
+    if (coordField && coordField->Value() && coordField->Value()->Is<TCoordinateDoubleNode>())
+        return MessageOK(viewer.Window, "Selected geometry node's points are double-precision. Nothing to merge.");
 
     TMFVec3f& field = *coordinates->Field;
     const std::optional<double> distance = MessageInputQuery(

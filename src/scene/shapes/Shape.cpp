@@ -9,6 +9,8 @@
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "x3d/graph/traverse/Traverse.h"
 #include "x3d/nodes/geometry3d/PrimitiveNodes.h"
+#include "x3d/nodes/nurbs/NurbsCurveNode.h"
+#include "x3d/nodes/nurbs/SweptSurfaces.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/rendering/ClipPlaneNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
@@ -39,6 +41,20 @@ void ForEachGeometryNode(TAbstractGeometryNode& geometry, TFunctionRef<void(TX3D
                                  geometry.TangentField(), geometry.TexCoordField()})
         if (field && field->Value() && !field->Value()->Is<TMultiTextureCoordinateNode>())
             visit(*field->Value());
+
+    // Swept and swung surfaces are made of curves, whose points may change on their own.
+    if (geometry.Is<TNurbsSweptSurfaceNode>() || geometry.Is<TNurbsSwungSurfaceNode>()) {
+        std::vector<TX3DNode*> parts;
+        geometry.DirectEnumerateActive([&](TX3DNode& curve) {
+            parts.push_back(&curve);
+            if (auto* nurbs = NodeCast<TNurbsCurveNode>(&curve); nurbs && nurbs->FdControlPoint.Value())
+                parts.push_back(nurbs->FdControlPoint.Value());
+            return false;
+        });
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (std::find(parts.begin(), parts.begin() + i, parts[i]) == parts.begin() + i)
+                visit(*parts[i]);
+    }
 }
 
 void ForEachStateNode(const TX3DGraphTraverseState& state, TFunctionRef<void(TX3DNode&)> visit)

@@ -2,6 +2,7 @@
 
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/hanim/HAnimJointNode.h"
+#include "x3d/nodes/nurbs/CoordinateDoubleNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 
@@ -43,7 +44,9 @@ void TRestPoseGuard::PutAtRest(TAbstractGeometryNode& geometry)
 
 void TRestPoseGuard::PutAtRest(THAnimHumanoidNode& humanoid)
 {
-    if (const TMFVec3f* points = humanoid.OverwrittenRestPoints())
+    if (const TMFVec3d* points = humanoid.OverwrittenRestDoublePoints())
+        Substitute(&NodeCast<TCoordinateDoubleNode>(humanoid.FdSkinCoord.Value())->FdPoint, points->Items());
+    else if (const TMFVec3f* points = humanoid.OverwrittenRestPoints())
         Substitute(CoordinatePoints(humanoid.FdSkinCoord), points->Items());
 }
 

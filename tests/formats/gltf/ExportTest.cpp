@@ -175,7 +175,8 @@ TEST(GltfExport, QuadsStripsAndFansBecomeTriangles)
     for (const std::string& geometry :
          {"QuadSet {" + Square, "IndexedQuadSet { index [0 1 2 3]" + Square, "TriangleFanSet { fanCount 4" + Square,
           "TriangleStripSet { stripCount 4 coord Coordinate { point [0 0 0, 1 0 0, 0 1 0, 1 1 0] }"s,
-          "IndexedTriangleStripSet { index [0 1 3 2]" + Square, "Rectangle2D { size 1 1"s}) {
+          "IndexedTriangleStripSet { index [0 1 3 2]" + Square, "Rectangle2D { size 1 1"s,
+          "QuadSet { coord CoordinateDouble { point [0 0 0, 1 0 0, 1 1 0, 0 1 0] }"s}) {
         const TGltf::TDocument document = Exported("Shape { geometry " + geometry + "} }");
         const auto points = Attribute<TVector3>(document, "POSITION");
         const auto indices = Indices(document);
@@ -219,13 +220,11 @@ TEST(GltfExport, WhatCannotBeSavedGivesWarningsAndNoEmptyData)
     const TGltf::TDocument document =
         Exported("Shape { geometry IndexedFaceSet { coordIndex [0 1]" + Square +
                  "} } Shape { geometry PointSet {} }"
-                 "Shape { geometry TriangleSet { coord CoordinateDouble { point [0 0 0, 1 0 0, 0 1 0] } } }"
                  "DEF G StaticGroup { children Shape { geometry Box {} } } USE G Inline {} TimeSensor {}");
-    EXPECT_EQ(document.Nodes.size(), 3u);
+    EXPECT_EQ(document.Nodes.size(), 2u);
     EXPECT_THAT(document.Meshes, IsEmpty());
     EXPECT_THAT(document.Buffers, IsEmpty());
     EXPECT_THAT(warnings.Texts(), ElementsAre("glTF: Unsupported geometry: TPointSetNode, no proxy",
-                                              "glTF: Unsupported geometry: TTriangleSetNode, no proxy",
                                               "glTF: Geometry in StaticGroup nodes is not saved",
                                               "glTF: Geometry in Inline nodes is not saved"));
 }

@@ -6,6 +6,7 @@
 #include "scene/support/ShapesFixture.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/nurbs/CoordinateDoubleNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 #include "x3d/nodes/texturing/AbstractTextureNode.h"
@@ -46,6 +47,31 @@ TEST_F(Shapes, FollowTheirCoordinates)
     Scene.Node<TIndexedFaceSetNode>("G").SetCoord(second);
     stretch(*second, 5);
     EXPECT_EQ(TShapeTree::AssociatedShapesCount(*replaced), 0u);
+
+    // Double points are followed as well, each time they are sent.
+    const auto precise = MakeNode<TCoordinateDoubleNode>();
+    precise->SetScene(&Scene);
+    Scene.Node<TIndexedFaceSetNode>("G").SetCoord(precise);
+    for (const double x : {6, 7}) {
+        precise->FdPoint.Send(std::vector<TVector3Double>{{0, 0, 0}, {x, 0, 0}, {0, 1, 0}});
+        EXPECT_EQ(shape.BoundingBox().SizeX(), x);
+        EXPECT_EQ(shape.RequireOctreeTriangles().Triangle(0).Local.Area, x / 2);
+    }
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
+TEST_F(Shapes, OfSweptSurfacesFollowTheirCurves)
+{
+    TShape& shape =
+        LoadShape("geometry NurbsSweptSurface { "
+                  "crossSectionCurve DEF S ContourPolyline2D { controlPoint [-1 0, 1 0] } "
+                  "trajectoryCurve NurbsCurve { order 2 controlPoint DEF T Coordinate { point [0 0 0, 0 2 0] } "
+                  "} }");
+    EXPECT_EQ(shape.BoundingBox(), TBox3D({-1, 0, 0}, {1, 2, 0}));
+    Scene.Node<TCoordinateNode>("T").FdPoint.Send(TVector3List{{0, 0, 0}, {0, 3, 0}});
+    EXPECT_EQ(shape.BoundingBox(), TBox3D({-1, 0, 0}, {1, 3, 0}));
+    Scene.Field("S", "controlPoint").Send(TMFVec2d({{-2, 0}, {2, 0}}));
+    EXPECT_EQ(shape.BoundingBox(), TBox3D({-2, 0, 0}, {2, 3, 0}));
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 

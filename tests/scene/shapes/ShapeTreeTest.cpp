@@ -49,7 +49,8 @@ TEST_F(ShapeTree, FiltersFollowTheGraph)
 
 TEST_F(ShapeTree, NodesThatShowWhatTheyHoldHideItWhenNotVisible)
 {
-    for (const std::string holder : {"StaticGroup { children", "CADFace { shape", "HAnimHumanoid { skin"}) {
+    for (const std::string holder :
+         {"StaticGroup { children", "CADFace { shape", "HAnimHumanoid { skin", "CollidableShape { shape"}) {
         SCOPED_TRACE(holder);
         Load("DEF Holder " + holder +
              " Shape { geometry DEF A Box {} } visible FALSE } Shape { geometry DEF B Box {} }");
@@ -76,7 +77,8 @@ TEST_F(ShapeTree, OnlyShapeNodesAndActiveGroupsShowGeometry)
         {"ScreenGroup { children " + box + " }", 0},
         {"Viewport { children " + box + " }", 0},
         {"LayerSet { layers Layer { children " + box + " } }", 0},
-        {"CollidableShape { shape " + box + " }", 0},
+        {"CollidableShape { shape " + box + " }", 1},
+        {"CollidableOffset { collidable CollidableShape { shape " + box + " } }", 1},
         {"RigidBodyCollection { bodies RigidBody { geometry CollidableShape { shape " + box + " } } }", 0},
     };
     for (const auto& [statements, count] : cases) {
@@ -84,6 +86,23 @@ TEST_F(ShapeTree, OnlyShapeNodesAndActiveGroupsShowGeometry)
         EXPECT_EQ(Scene.Shapes().MaxShapesCount(), count) << statements;
     }
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
+TEST_F(ShapeTree, ACollidableShowsItsShapeWhereItStands)
+{
+    Load("Transform { translation 10 0 0 children CollidableOffset { translation 0 1 0 collidable "
+         "DEF C CollidableShape { translation 0 0 2 rotation 0 0 1 1.5707964 shape Shape { geometry Box { size 2 4 6 "
+         "} } } } }");
+    ASSERT_EQ(Scene.Shapes().MaxShapesCount(), 1u);
+    // Turned a quarter about Z, the box is 4 wide and 2 high.
+    const auto corners = [&] {
+        return std::vector(Shape(0).BoundingBox().Data.begin(), Shape(0).BoundingBox().Data.end());
+    };
+    EXPECT_THAT(corners(), AreNear(std::vector<TVector3>{{8, 0, -1}, {12, 2, 5}}));
+
+    Scene.Field("C", "translation").Send(TSFVec3f({0, 0, -2}));
+    Scene.FinishTransformationChanges();
+    EXPECT_THAT(corners(), AreNear(std::vector<TVector3>{{8, 0, -5}, {12, 2, 1}}));
 }
 
 TEST_F(ShapeTree, AWeakItemIsShownWhereItClosesNoCycle)

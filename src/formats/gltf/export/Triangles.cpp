@@ -197,11 +197,11 @@ std::optional<TGltfTriangles> CollectGltfTriangles(TAbstractGeometryNode& geomet
     if (!composed || composed->PolygonLayout() == TPolygonLayout::None)
         return std::nullopt;
 
-    const auto* coord = NodeCast<TCoordinateNode>(geometry.CoordField()->Value());
-    if (!coord)
+    const TMFVec3f* points = GeometryPoints(*geometry.CoordField());
+    if (!points)
         return std::nullopt;
 
-    TTriangleCollector collector(*composed, coord->Point());
+    TTriangleCollector collector(*composed, points->Items());
     geometry.InternalCoordPolygons(state, [&](const TIndexedPolygon& polygon) { collector.AddPolygon(polygon); });
     return collector.TakeResult();
 }

@@ -36,6 +36,32 @@ void AddCircle(TVector3List& points, int slices, float radius)
     }
 }
 
+/// The points of an arc, counter-clockwise from `startAngle` over `sweep` radians, both ends included. A whole circle
+/// gets as many segments as a Circle2D, a part of it its share of them.
+TVector3List ArcPoints(float radius, double startAngle, double sweep)
+{
+    const auto segments = std::max(1, int(std::ceil(DefaultSlices * sweep / (2 * Pi) - 1e-6)));
+    TVector3List points;
+    points.reserve(segments + 1);
+    for (int i = 0; i <= segments; ++i) {
+        const double angle = startAngle + sweep * i / segments;
+        points.emplace_back(float(std::cos(angle) * radius), float(std::sin(angle) * radius), 0);
+    }
+    if (sweep == 2 * Pi)
+        points.back() = points.front();
+    return points;
+}
+
+/// From the start angle counter-clockwise to the end angle, in (0, 2 pi]: angles equal but for whole turns make a
+/// circle.
+double ArcSweep(double startAngle, double endAngle)
+{
+    double sweep = std::fmod(endAngle - startAngle, 2 * Pi);
+    if (sweep < 0)
+        sweep += 2 * Pi;
+    return sweep < 1e-6 || sweep > 2 * Pi - 1e-6 ? 2 * Pi : sweep;
+}
+
 TGeometryProxy TooLarge(const TX3DNode& original)
 {
     WarnGeometryTooLarge(original);
@@ -81,6 +107,27 @@ TGeometryProxy RingProxy(const TDisk2DNode& disk, int slices)
 }
 
 } // namespace
+
+TGeometryProxy TArc2DNode::Proxy(const TX3DGraphTraverseState&)
+{
+    return PolylineProxy(*this, ArcPoints(Radius(), StartAngle(), ArcSweep(StartAngle(), EndAngle())));
+}
+
+TGeometryProxy TArcClose2DNode::Proxy(const TX3DGraphTraverseState&)
+{
+    // A fan covers the piece: from the centre for a pie, which may be wider than half the circle, and from the start of
+    // the arc for a chord, whose piece is convex. A whole circle is a disk either way.
+    const double sweep = ArcSweep(StartAngle(), EndAngle());
+    TVector3List points = ArcPoints(Radius(), StartAngle(), sweep);
+    if (ClosureType() == TArcClosureType::acPie || sweep == 2 * Pi)
+        points.insert(points.begin(), TVector3{0, 0, 0});
+
+    const auto count = int32_t(points.size());
+    const auto fan = ProxyWithPoints<TTriangleFanSetNode>(*this, std::move(points));
+    fan->FdFanCount.SetValue({count});
+    fan->FdSolid.SetValue(Solid());
+    return {fan};
+}
 
 TGeometryProxy TCircle2DNode::Proxy(const TX3DGraphTraverseState&)
 {

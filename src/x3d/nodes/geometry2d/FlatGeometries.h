@@ -10,13 +10,21 @@
 #include "x3d/nodes/geometry2d/TriangleSet2DNodeFields.h"
 #include "x3d/nodes/rendering/GeometryMixins.h"
 
-// The shapes in the plane Z = 0. Arcs are not drawn.
+// The shapes in the plane Z = 0.
 
 namespace tarn {
 
-class TArc2DNode : public TEmptyGeometry<TArc2DNodeFields> {};
+/// Counter-clockwise from the start angle to the end angle; a whole circle when the two are equal but for turns.
+class TArc2DNode : public TArc2DNodeFields {
+public:
+    TGeometryProxy Proxy(const TX3DGraphTraverseState& state) override;
+};
 
-class TArcClose2DNode : public TWithSolidField<TEmptyGeometry<TArcClose2DNodeFields>> {};
+/// The arc of an Arc2D, filled up to its centre ("PIE") or to the line between its ends ("CHORD").
+class TArcClose2DNode : public TWithSolidField<TArcClose2DNodeFields> {
+public:
+    TGeometryProxy Proxy(const TX3DGraphTraverseState& state) override;
+};
 
 class TCircle2DNode : public TCircle2DNodeFields {
 public:

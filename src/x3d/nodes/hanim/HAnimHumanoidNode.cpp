@@ -5,6 +5,7 @@
 #include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/hanim/HAnimJointNode.h"
 #include "x3d/nodes/hanim/HumanoidSkin.h"
+#include "x3d/nodes/nurbs/CoordinateDoubleNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 
 namespace tarn {
@@ -32,24 +33,46 @@ void THAnimHumanoidNode::FixJoints()
 
 void THAnimHumanoidNode::ApplyRestPose()
 {
-    const TMFVec3f* points = CoordinatePoints(FdSkinCoord);
+    const TMFVec3f* points = GeometryPoints(FdSkinCoord);
     FSkin = points ? std::make_unique<THumanoidSkin>(*points, FdJoints.Items()) : nullptr;
+    if (const auto* precise = NodeCast<TCoordinateDoubleNode>(FdSkinCoord.Value()))
+        FRestDoublePoints.ShareValue(precise->FdPoint);
+    else
+        FRestDoublePoints.Clear();
     FRestPosePending = false;
 }
 
 void THAnimHumanoidNode::InternalUpdateSkin()
 {
-    TMFVec3f* points = CoordinatePoints(FdSkinCoord);
-    if (!points || !FSkin || points->Count() != FSkin->RestPoints().Count())
+    if (!FSkin)
         return;
-
-    FSkin->Deform(points->EditItems());
-    points->Changed();
+    const size_t count = FSkin->RestPoints().Count();
+    if (TMFVec3f* points = CoordinatePoints(FdSkinCoord)) {
+        if (points->Count() != count)
+            return;
+        FSkin->Deform(points->EditItems());
+        points->Changed();
+    } else if (auto* precise = NodeCast<TCoordinateDoubleNode>(FdSkinCoord.Value())) {
+        if (precise->FdPoint.Count() != count)
+            return;
+        TVector3List moved(count);
+        FSkin->Deform(moved);
+        std::vector<TVector3Double>& points = precise->FdPoint.EditItems();
+        for (size_t i = 0; i < count; ++i)
+            points[i] = Vector3Double(moved[i]);
+        precise->FdPoint.Changed();
+    }
 }
 
 const TMFVec3f* THAnimHumanoidNode::OverwrittenRestPoints() const
 {
     return FSkin && FSkin->WasDeformed() ? &FSkin->RestPoints() : nullptr;
+}
+
+const TMFVec3d* THAnimHumanoidNode::OverwrittenRestDoublePoints() const
+{
+    const bool precise = NodeCast<TCoordinateDoubleNode>(FdSkinCoord.Value());
+    return precise && OverwrittenRestPoints() ? &FRestDoublePoints : nullptr;
 }
 
 bool THAnimHumanoidNode::DirectEnumerateActive(TChildVisitor visit)
@@ -95,6 +118,7 @@ void THAnimHumanoidNode::DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopySt
     if (const TMFVec3f* restPoints = original.OverwrittenRestPoints()) {
         FSkin = std::make_unique<THumanoidSkin>(*restPoints, FdJoints.Items());
         FSkin->TakeOverPose(*original.FSkin);
+        FRestDoublePoints.ShareValue(original.FRestDoublePoints);
     } else {
         FRestPosePending = true;
     }

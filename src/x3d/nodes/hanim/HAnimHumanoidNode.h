@@ -8,7 +8,7 @@ namespace tarn {
 
 class THumanoidSkin;
 
-/// A skeleton of joints, and a skin that follows them by having its Coordinate node rewritten.
+/// A skeleton of joints, and a skin that follows them by having its Coordinate or CoordinateDouble node rewritten.
 class THAnimHumanoidNode : public TTransformingNode<TBoundedNode<THAnimHumanoidNodeFields>> {
 public:
     THAnimHumanoidNode();
@@ -22,6 +22,8 @@ public:
     void InternalUpdateSkin();
     /// The points that "skinCoord" had at rest; null until the skin is first moved.
     const TMFVec3f* OverwrittenRestPoints() const;
+    /// The same for a CoordinateDouble, in its own precision; null for a Coordinate.
+    const TMFVec3d* OverwrittenRestDoublePoints() const;
 
     /// What was in effect above this node in the last traversal.
     const TTransformation& TraversedPlacement() const { return FTraversedPlacement; }
@@ -39,6 +41,8 @@ protected:
 private:
     /// Null without a rest pose.
     std::unique_ptr<THumanoidSkin> FSkin;
+    /// The rest pose of a CoordinateDouble as it was given, which the skin holds in single precision.
+    TMFVec3d FRestDoublePoints;
     /// A copy waits with its rest pose until it is traversed, when the nodes in it have their values of IS clauses.
     bool FRestPosePending = false;
     TTransformation FTraversedPlacement;

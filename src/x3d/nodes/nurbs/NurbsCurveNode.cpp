@@ -35,23 +35,33 @@ void TNurbsCurveNode::PiecewiseBezier()
         NurbsKnotIfNeeded(FdKnot.EditItems(), int(control.Points.size()), Order(), TNurbsKnotKind::nkPiecewiseBezier);
 }
 
-TGeometryProxy TNurbsCurveNode::Proxy(const TX3DGraphTraverseState&)
+TVector3List TNurbsCurveNode::Samples()
 {
-    const auto line = MakeProxyNode<TLineSetNode>(*this);
     const size_t pointCount = ControlPoints().Points.size();
     if (pointCount == 0 || WarnOfNurbsProblem(NurbsCurveProblem(pointCount, Order())))
-        return {line};
+        return {};
 
     const uint64_t samples = ActualTessellation(Tessellation(), int(pointCount));
     if (!GeneratedGridFits(samples, 1)) {
         WarnGeometryTooLarge(*this);
-        return {line};
+        return {};
     }
 
     TNurbsCurveCalculator curve;
     Prepare(curve);
-    line->FdCoord.SetValue(MakeCoordinate(*this, curve.Sample(samples)));
-    line->FdVertexCount.SetValue({int32_t(samples)});
+    return curve.Sample(samples);
+}
+
+TGeometryProxy TNurbsCurveNode::Proxy(const TX3DGraphTraverseState&)
+{
+    const auto line = MakeProxyNode<TLineSetNode>(*this);
+    TVector3List points = Samples();
+    if (points.empty())
+        return {line};
+
+    const auto count = int32_t(points.size());
+    line->FdCoord.SetValue(MakeCoordinate(*this, std::move(points)));
+    line->FdVertexCount.SetValue({count});
     return {line};
 }
 

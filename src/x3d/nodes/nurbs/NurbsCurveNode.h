@@ -15,6 +15,9 @@ public:
     /// Raises `EInvalidPiecewiseBezierCount`.
     void PiecewiseBezier();
 
+    /// The points that the curve is drawn through; none, after a warning, when it cannot be evaluated.
+    TVector3List Samples();
+
     TGeometryProxy Proxy(const TX3DGraphTraverseState& state) override;
     bool DirectEnumerateActive(TChildVisitor visit) override { return VisitFields(visit, FdControlPoint); }
 

@@ -31,14 +31,14 @@ public:
     }
 
 protected:
-    TCoordinates ControlPoints() const { return TCoordinates::Of(CoordinatePoints(this->FdControlPoint)); }
+    TCoordinates ControlPoints() const { return TCoordinates::Of(GeometryPoints(this->FdControlPoint)); }
 
     /// Raises `EInvalidNurbs` when there are none.
     std::span<const TVector3> RequireControlPoints() const
     {
         const TCoordinates control = ControlPoints();
         if (!control.Field)
-            throw EInvalidNurbs("Only NURBS with Coordinate node are supported");
+            throw EInvalidNurbs("Only NURBS with a Coordinate or CoordinateDouble node are supported");
         if (control.Points.empty())
             throw EInvalidNurbs("Only NURBS with at least 1 controlPoint are supported");
         return control.Points;

@@ -12,7 +12,7 @@ namespace {
 /// False when the node has nothing to send, or nobody to send it to.
 bool PrepareCurve(const auto& node, TNurbsCurveCalculator& curve)
 {
-    const TMFVec3f* points = CoordinatePoints(node.FdControlPoint);
+    const TMFVec3f* points = GeometryPoints(node.FdControlPoint);
     if (!node.EventValue_changed.SendNeeded() || !points || points->Count() == 0 ||
         WarnOfNurbsProblem(NurbsCurveProblem(points->Count(), node.Order())))
         return false;
@@ -48,7 +48,7 @@ bool TNurbsSurfaceInterpolatorNode::PrepareSurface()
     constexpr TNurbsSurfaceWords Words{"NurbsSurfaceInterpolator.controlPoint",
                                        "NurbsSurfaceInterpolator.u/vDimension"};
 
-    const TMFVec3f* points = CoordinatePoints(FdControlPoint);
+    const TMFVec3f* points = GeometryPoints(FdControlPoint);
     const TNurbsAxis u{UDimension(), UOrder(), UKnot()};
     const TNurbsAxis v{VDimension(), VOrder(), VKnot()};
     const bool needed = EventPosition_changed.SendNeeded() || EventNormal_changed.SendNeeded();

@@ -6,16 +6,23 @@
 
 namespace tarn {
 
-class TNurbsSweptSurfaceNode : public TWithSolidField<TEmptyGeometry<TNurbsSweptSurfaceNodeFields>> {
+/// The cross-section curve, in the XZ plane, extruded along the trajectory curve as an Extrusion does along its spine;
+/// open at both ends.
+class TNurbsSweptSurfaceNode : public TWithSolidField<TNurbsSweptSurfaceNodeFields> {
 public:
+    TGeometryProxy Proxy(const TX3DGraphTraverseState& state) override;
     bool DirectEnumerateActive(TChildVisitor visit) override
     {
         return VisitFields(visit, FdCrossSectionCurve, FdTrajectoryCurve);
     }
 };
 
-class TNurbsSwungSurfaceNode : public TWithSolidField<TEmptyGeometry<TNurbsSwungSurfaceNodeFields>> {
+/// The profile curve, in the YZ plane, swung around the Y axis along the trajectory curve in the XZ plane: a point
+/// (y, z) of the profile and (x, z') of the trajectory give the point (z x, y, z z'). A trajectory on the unit circle
+/// makes a surface of revolution.
+class TNurbsSwungSurfaceNode : public TWithSolidField<TNurbsSwungSurfaceNodeFields> {
 public:
+    TGeometryProxy Proxy(const TX3DGraphTraverseState& state) override;
     bool DirectEnumerateActive(TChildVisitor visit) override
     {
         return VisitFields(visit, FdProfileCurve, FdTrajectoryCurve);

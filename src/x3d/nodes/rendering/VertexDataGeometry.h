@@ -11,7 +11,7 @@ class TVertexDataGeometry : public TFields {
 public:
     std::optional<TCoordinates> InternalCoord(const TX3DGraphTraverseState&) override
     {
-        return TCoordinates::Of(CoordinatePoints(this->FdCoord));
+        return TCoordinates::Of(GeometryPoints(this->FdCoord));
     }
 
     TSFNode* CoordField() override { return &this->FdCoord; }

@@ -3,6 +3,7 @@
 #include "support/Warnings.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/nodes/hanim/HAnimJointNode.h"
+#include "x3d/nodes/nurbs/CoordinateDoubleNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/support/Listener.h"
 #include "x3d/support/ModelText.h"
@@ -102,6 +103,29 @@ TEST_F(HumanoidTest, APosedHumanoidIsSavedAtRest)
     EXPECT_EQ(ModelToText(*DeepCopy(*Scene.Root), ClassicMime), unposed);
     EXPECT_THAT(Points(), AreNear(TVector3List{{1, 1, 0}, {1, 2, 0}}));
     EXPECT_THAT(Scene.Find<THAnimJointNode>("Elbow").Center(), IsNear(Vector3(1, 1, 0)));
+}
+
+TEST_F(HumanoidTest, ADoubleSkinFollowsTheJointsAndIsSavedAtRestInItsPrecision)
+{
+    std::string arm = Arm;
+    arm.replace(arm.find("Coordinate {"), 12, "CoordinateDouble {");
+    arm.replace(arm.find("2 0 0, 3 0 0"), 12, "2.000000000001 0 0, 3 0 0");
+    Scene.Load(arm);
+    const auto points = [&] {
+        TVector3List single;
+        for (const TVector3Double& point : Scene.Find<TCoordinateDoubleNode>("Points").FdPoint.Items())
+            single.push_back(Vector3(point));
+        return single;
+    };
+    Turn("Shoulder");
+    const std::string unposed = ModelToText(*Scene.Root, ClassicMime);
+    ASSERT_THAT(unposed, HasSubstr("2.000000000001"));
+    Scene.Rebuild();
+    EXPECT_THAT(points(), AreNear(TVector3List{{1, 1, 0}, {1, 2, 0}}));
+    EXPECT_EQ(ModelToText(*Scene.Root, ClassicMime), unposed);
+    EXPECT_EQ(ModelToText(*DeepCopy(*Scene.Root), ClassicMime), unposed);
+    EXPECT_THAT(points(), AreNear(TVector3List{{1, 1, 0}, {1, 2, 0}}));
+    EXPECT_THAT(Warnings.Take(), testing::IsEmpty());
 }
 
 TEST_F(HumanoidTest, ASkinOfAnotherLengthIsLeftAlone)

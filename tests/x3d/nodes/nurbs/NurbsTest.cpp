@@ -1,9 +1,14 @@
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/nurbs/ContourPolyline2DNode.h"
+#include "x3d/nodes/nurbs/CoordinateDoubleNode.h"
+#include "x3d/nodes/nurbs/NurbsCurve2DNode.h"
 #include "x3d/nodes/nurbs/NurbsCurveNode.h"
 #include "x3d/nodes/nurbs/NurbsInterpolators.h"
 #include "x3d/nodes/nurbs/NurbsPatchSurfaceNode.h"
+#include "x3d/nodes/nurbs/SweptSurfaces.h"
 #include "x3d/nodes/rendering/ProxyBuilding.h"
 #include "x3d/support/Listener.h"
 
@@ -93,6 +98,85 @@ TEST_F(Nurbs, SurfaceIsSampledAndWeldedWhereItCloses)
     tube->SetVDimension(3);
     EXPECT_EQ(tube->VerticesCount(State, {}), 0);
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("(8) doesn't match uDimension * vDimension (4 * 3 = 12)")));
+}
+
+TEST_F(Nurbs, DoubleControlPointsMakeTheSameCurve)
+{
+    const auto curve = MakeNode<TNurbsCurveNode>();
+    const auto precise = MakeNode<TCoordinateDoubleNode>();
+    precise->SetPoint({{0, 0, 0}, {2, 2, 0}, {2, 0, 0}});
+    curve->SetControlPoint(precise);
+    const auto single = WithControlPoints<TNurbsCurveNode>({{0, 0, 0}, {2, 2, 0}, {2, 0, 0}});
+    EXPECT_EQ(curve->LocalBoundingBox(State, {}), single->LocalBoundingBox(State, {}));
+    EXPECT_EQ(curve->Samples(), single->Samples());
+    EXPECT_THAT(curve->Point(0.5), IsNear(single->Point(0.5)));
+}
+
+/// A polyline of 2D points, or a curve of order 2 through them, which it samples at its control points and halfway.
+template <class T>
+TNodePtr<T> FlatCurve(std::vector<TVector2Double> points)
+{
+    auto curve = MakeNode<T>();
+    curve->SetControlPoint(std::move(points));
+    if constexpr (std::is_same_v<T, TNurbsCurve2DNode>) {
+        curve->SetOrder(2);
+        curve->SetTessellation(2 * int(curve->ControlPoint().size() - 1));
+    }
+    return curve;
+}
+
+TEST_F(Nurbs, SweptSurfaceExtrudesItsCrossSectionAlongTheTrajectory)
+{
+    const auto surface = MakeNode<TNurbsSweptSurfaceNode>();
+    surface->SetCrossSectionCurve(FlatCurve<TContourPolyline2DNode>({{-1, 0}, {1, 0}}));
+    const auto trajectory = WithControlPoints<TNurbsCurveNode>({{0, 0, 0}, {0, 2, 0}});
+    trajectory->SetOrder(2);
+    trajectory->SetTessellation(2);
+    surface->SetTrajectoryCurve(trajectory);
+    surface->SetCcw(false);
+
+    // Open at both ends: two quads along the trajectory, which the spine of three samples makes.
+    const auto faces = surface->Proxy(State).Geometry;
+    ASSERT_TRUE(faces->Is<TIndexedFaceSetNode>());
+    EXPECT_EQ(faces->X3DName(), surface->X3DName());
+    EXPECT_EQ(surface->TrianglesCount(State, {}), 4);
+    EXPECT_EQ(surface->LocalBoundingBox(State, {}), TBox3D({-1, 0, 0}, {1, 2, 0}));
+    EXPECT_FALSE(static_cast<TIndexedFaceSetNode&>(*faces).Ccw());
+    EXPECT_TRUE(faces->GetSolid());
+
+    surface->SetTrajectoryCurve(nullptr);
+    EXPECT_EQ(surface->TrianglesCount(State, {}), 0);
+    EXPECT_TRUE(surface->LocalBoundingBox(State, {}).IsEmpty());
+}
+
+TEST_F(Nurbs, SwungSurfaceTurnsItsProfileAlongTheTrajectory)
+{
+    // A profile from height 0 to 1 at distance 2, swung along a square around the Y axis, which closes.
+    const auto surface = MakeNode<TNurbsSwungSurfaceNode>();
+    surface->SetProfileCurve(FlatCurve<TNurbsCurve2DNode>({{0, 2}, {1, 2}}));
+    surface->SetTrajectoryCurve(FlatCurve<TContourPolyline2DNode>({{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}}));
+    surface->SetSolid(false);
+
+    const auto faces = surface->Proxy(State).Geometry;
+    ASSERT_TRUE(faces->Is<TIndexedFaceSetNode>());
+    const auto points = faces->InternalCoordinates(State).Points;
+    ASSERT_EQ(points.size(), 15);
+    EXPECT_THAT((TVector3List{points[0], points[2], points[3], points[14]}),
+                AreNear(TVector3List{{2, 0, 0}, {2, 1, 0}, {0, 0, 2}, {2, 1, 0}}));
+    EXPECT_EQ(surface->TrianglesCount(State, {}), 16);
+    EXPECT_EQ(surface->LocalBoundingBox(State, {}), TBox3D({-2, 0, -2}, {2, 1, 2}));
+    EXPECT_FALSE(faces->GetSolid());
+
+    // The last row is the first: the seam shares its points. The front of the first face looks away from the axis.
+    const auto& index = faces->CoordIndexField()->Items();
+    EXPECT_THAT(std::vector(index.end() - 5, index.end()), ElementsAre(10, 11, 2, 1, -1));
+    const TVector3 normal = CrossProduct(points[index[1]] - points[index[0]], points[index[2]] - points[index[0]]);
+    EXPECT_GT(DotProduct(normal, Vector3(1, 0, 1)), 0);
+    EXPECT_TRUE(static_cast<TIndexedFaceSetNode&>(*faces).Ccw());
+
+    surface->SetProfileCurve(FlatCurve<TNurbsCurve2DNode>({{0, 2}}));
+    EXPECT_EQ(surface->TrianglesCount(State, {}), 0);
+    EXPECT_EQ(Warnings.Take().size(), 1);
 }
 
 TEST_F(Nurbs, InterpolatorTakesTheFractionAsTheParameter)
