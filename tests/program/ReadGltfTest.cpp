@@ -191,7 +191,12 @@ TEST(ReadGltf, FacesThatNameMissingPointsAreLeftOutWithOneWarning)
          {0, 1, 2, 9, 3, 0},
          "IndexedLineSet",
          R"(coordIndex="0 1 -1 1 2 -1 3 0">)",
-         "Left out 2 faces that name points"},
+         "Left out 2 segments that name points"},
+        {1,
+         {0, 1, 2, 255, 3, 0},
+         "IndexedLineSet",
+         R"(coordIndex="0 1 -1 3 0">)",
+         "Left out 1 segment that names the index 255, which glTF keeps for"},
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.Written);

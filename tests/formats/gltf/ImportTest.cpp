@@ -16,6 +16,7 @@
 #include "x3d/nodes/interpolation/ValueInterpolators.h"
 #include "x3d/nodes/lighting/SpotLightNode.h"
 #include "x3d/nodes/navigation/ViewpointNode.h"
+#include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/LineAndPointSets.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
@@ -226,6 +227,27 @@ TEST_F(GltfImport, PrimitiveModes)
     EXPECT_EQ(Named<TShapeNode>("M_Primitive0").Collision(), TShapeCollision::scBox);
     EXPECT_EQ(Named<TShapeNode>("M_Primitive0").BBox(), TBox3D({0, 0, 0}, {1, 1, 0}));
     EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("Primitive mode not implemented")));
+}
+
+TEST_F(GltfImport, IndexedPointsAreThoseTheIndicesName)
+{
+    File.Bytes("SCALAR", "\2\0"s).Floats("VEC3", {1, 0, 0, 0, 1, 0, 0, 0, 1}).Bytes("SCALAR", "\1\x09"s);
+    Load(R"("nodes":[{"mesh":0}],"meshes":[{"name":"M","primitives":[
+        {"attributes":{"POSITION":0,"COLOR_0":2},"mode":0,"indices":1},
+        {"attributes":{"POSITION":0,"COLOR_0":2},"mode":0,"indices":3}]}])");
+
+    const auto& points = GeometryOf<TPointSetNode>("M_Primitive0");
+    EXPECT_THAT(Expect<TCoordinateNode>(points.FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(TVector3(0, 1, 0), TVector3(0, 0, 0)));
+    EXPECT_THAT(Expect<TColorNode>(points.FdColor.Value()).FdColor.Items(),
+                ElementsAre(TVector3(0, 0, 1), TVector3(1, 0, 0)));
+    EXPECT_EQ(Named<TShapeNode>("M_Primitive0").BBox(), TBox3D({0, 0, 0}, {0, 1, 0}));
+    // The data of the accessors is not changed for the other primitive that uses it.
+    const auto& other = GeometryOf<TPointSetNode>("M_Primitive1");
+    EXPECT_THAT(Expect<TCoordinateNode>(other.FdCoord.Value()).FdPoint.Items(), ElementsAre(TVector3(1, 0, 0)));
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre("glTF: /meshes/0/primitives/1/indices name 1 points that the primitive does not have, "
+                            "left out"));
 }
 
 TEST_F(GltfImport, UsesOfAMeshShareArraysButNotNodes)
