@@ -246,7 +246,7 @@ TEST_F(GltfImport, IndexedPointsAreThoseTheIndicesName)
     const auto& other = GeometryOf<TPointSetNode>("M_Primitive1");
     EXPECT_THAT(Expect<TCoordinateNode>(other.FdCoord.Value()).FdPoint.Items(), ElementsAre(TVector3(1, 0, 0)));
     EXPECT_THAT(Warnings.Texts(),
-                ElementsAre("glTF: /meshes/0/primitives/1/indices name 1 points that the primitive does not have, "
+                ElementsAre("glTF: /meshes/0/primitives/1/indices name 1 point that the primitive does not have, "
                             "left out"));
 }
 

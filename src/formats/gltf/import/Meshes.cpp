@@ -318,9 +318,9 @@ void TGltfMeshes::KeepIndexedPoints(const TGltf::TMesh& mesh, const TPrimitive& 
         if (index >= 0 && size_t(index) < pointCount)
             kept.push_back(index);
     if (kept.size() != indices.Count() && FToldOf.First(&primitive.Indices))
-        WritelnWarning("glTF", "{}/primitives/{}/indices name {} points that the primitive does not have, left out",
+        WritelnWarning("glTF", "{}/primitives/{}/indices name {} point{} that the primitive does not have, left out",
                        TGltf::PathOf("meshes", FDocument.Meshes, mesh), &primitive - mesh.Primitives.data(),
-                       indices.Count() - kept.size());
+                       indices.Count() - kept.size(), indices.Count() - kept.size() == 1 ? "" : "s");
 
     // The items of each point, in the order of the indices; `perPoint` of them for each.
     const auto gather = [&]<class T>(const std::vector<T>& items, size_t perPoint = 1) {
