@@ -287,8 +287,16 @@ private:
                              [&, &value = value](const std::string& path) { entity.GlobalId = ReadText(value, path); });
                 continue;
             }
-            WithPath(entity.Class().IfcName, key,
-                     [&, &value = value](const std::string& path) { ReadAttribute(entity, *attribute, value, path); });
+            WithPath(entity.Class().IfcName, key, [&, &value = value](const std::string& path) {
+                // A member of an unexpected shape costs that member, never the model.
+                try {
+                    ReadAttribute(entity, *attribute, value, path);
+                } catch (const EJsonError& error) {
+                    WritelnWarning(Category,
+                                   "IFC field \"{}\" is not of the kind that IFC defines for it ({}), ignoring", path,
+                                   error.Message());
+                }
+            });
         }
         if (!entity.GlobalId.empty())
             FIdentifiers.Insert(entity.GlobalId, entity);
@@ -346,11 +354,20 @@ private:
             WarnShape(path);
             return;
         }
-        auto& list = entity.Edit<std::vector<T>>(id);
-        list.clear();
+        // Made whole before it is set, so that an item that does not convert leaves the attribute as it was.
+        std::vector<T> list;
         list.reserve(value.AsArray().size());
-        for (TJsonValueView item : value.AsArray())
+        for (TJsonValueView item : value.AsArray()) {
+            // Some exporters write a list of indices as lists of them, like the faces that they index.
+            if constexpr (std::is_same_v<T, TIfcInteger>)
+                if (item.IsArray()) {
+                    for (TJsonValueView inner : item.AsArray())
+                        list.push_back(convert(inner, path));
+                    continue;
+                }
             list.push_back(convert(item, path));
+        }
+        entity.Edit<std::vector<T>>(id) = std::move(list);
     }
 
     void ReadReference(TIfcEntity& entity, const TIfcAttribute& attribute, TJsonValueView given,

@@ -392,7 +392,7 @@ TEST_F(GltfImport, TexturesWithSamplersAndTransforms)
                 IsNear(Vector2(0.5, -1.75)));
 
     EXPECT_FALSE(LoadMaterial(R"({"emissiveTexture":{"index":0},)" + base + "}", textures).TextureTransform());
-    EXPECT_THAT(Warnings.Take(), testing::Contains(HasSubstr("different texture transformation")));
+    EXPECT_THAT(Warnings.Take(), testing::Contains(HasSubstr("have different texture transforms: all are drawn")));
 }
 
 TEST_F(GltfImport, EmbeddedImagesAreDecodedOnce)

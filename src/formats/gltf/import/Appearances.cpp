@@ -122,7 +122,10 @@ private:
         mappingField.SetValue(use.Mapping);
 
         if (std::exchange(FHasTexture, true) && !SameTransform(FTransform.Get(), use.Transform.Get()))
-            WritelnWarning("TODO: Textures within material have different texture transformation, not supported now");
+            WritelnWarning("glTF",
+                           "The textures of material \"{}\" have different texture transforms: all are drawn with the "
+                           "transform of the last",
+                           FSource.Name);
         FTransform = use.Transform;
     }
 
