@@ -151,6 +151,17 @@ TEST(IfcJson, ConvertsValuesAsTheirAttributesAsk)
                                                  HasSubstr("), ignoring"))));
 }
 
+TEST(IfcJson, SaysOnceForEachClassWhichOfItsMembersAreNotRead)
+{
+    const TCapturedWarnings warnings;
+    Load(Document(std::string(Project) + R"(, "phase": "A", "colour": 1},
+        {"type": "IfcCircleProfileDef", "radius": 2}, {"type": "IfcCircleProfileDef", "radius": 3, "rim": 1},
+        {"type": "IfcPropertySet", "propertyDefinitionOf": []}, {"type": "IfcPerson", "id": "ID001"})"));
+    EXPECT_THAT(warnings.Texts(), UnorderedElementsAre("IFC: IfcProject has members that are not read: colour",
+                                                       "IFC: IfcCircleProfileDef has members that are not read: "
+                                                       "radius, rim"));
+}
+
 TEST(IfcJson, ResolvesForwardReferencesAndChecksTheirClasses)
 {
     const TCapturedWarnings warnings;
