@@ -415,8 +415,8 @@ TEST_F(GltfImport, EmbeddedImagesAreDecodedOnce)
 
 TEST_F(GltfImport, CamerasAndLights)
 {
-    Load(R"("nodes":[{"camera":0,"children":[1],"extensions":{"KHR_lights_punctual":{"light":1}}},
-                     {"extensions":{"KHR_lights_punctual":{"light":0}}}],
+    Load(R"("nodes":[{"camera":0,"children":[1,2],"extensions":{"KHR_lights_punctual":{"light":1}}},
+                     {"extensions":{"KHR_lights_punctual":{"light":0}}},{"camera":0}],
             "cameras":[{"type":"perspective","perspective":{"yfov":0.75,"znear":1}}],
             "extensions":{"KHR_lights_punctual":{"lights":[{"type":"area"},
                 {"type":"spot","name":"Lamp","color":[0.5],"intensity":3,"spot":{"outerConeAngle":0.5}}]}})");
@@ -427,7 +427,12 @@ TEST_F(GltfImport, CamerasAndLights)
     const auto& lamp = Named<TSpotLightNode>("Lamp");
     EXPECT_EQ(lamp.Color(), Vector3(0.5, 1, 1));
     EXPECT_EQ(Vector4(lamp.Intensity(), lamp.BeamWidth(), lamp.CutOffAngle(), lamp.Radius()), Vector4(3, 0, 0.5, -1));
-    EXPECT_THAT(Warnings.Texts(), ElementsAre("Invalid glTF light type \"area\"", "Invalid light index 0"));
+    // What a camera has that is not applied is said once.
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre("Invalid glTF light type \"area\"",
+                            "glTF: The clipping planes (znear, zfar) and the aspectRatio of cameras are not applied "
+                            "(first in /cameras/0)",
+                            "Invalid light index 0"));
 }
 
 TEST_F(GltfImport, AnimationsDriveTheirNodes)

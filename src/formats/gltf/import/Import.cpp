@@ -272,6 +272,12 @@ private:
         if (!camera)
             return WritelnWarning("glTF", "Camera index invalid: {}", index);
 
+        // The viewer fits the clipping to the model, and the view to its window.
+        if (FToldOfCameraClipping.First())
+            WritelnWarning("glTF",
+                           "The clipping planes (znear, zfar) and the aspectRatio of cameras are not applied "
+                           "(first in {})",
+                           TGltf::PathOf("cameras", FDocument.Cameras, *camera));
         const TNodePtr<TAbstractViewpointNode> viewpoint = ReadCamera(*camera);
         parent.FdChildren.Add(viewpoint);
         FMeshesAndCameras.push_back(viewpoint.Get());
@@ -320,6 +326,7 @@ private:
     /// For each glTF node, whether it is on the path to the one at hand.
     std::vector<bool> FIsBeingRead;
     TSaidOnceEach<size_t> FWarnedOfRepeat;
+    TSaidOnce FToldOfCameraClipping;
     size_t FRepeatedNodes = 0;
 };
 
