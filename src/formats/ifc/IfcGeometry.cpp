@@ -122,7 +122,7 @@ TBoxAlignment ParseBoxAlignment(std::string_view given)
     const size_t dash = text.find('-');
     if (dash == std::string::npos) {
         WritelnWarning(Category,
-                       "Invalid IfcBoxAlignment for TIfcTextLiteralWithExtent: \"{}\" (it is neither \"center\" nor "
+                       "Invalid IfcBoxAlignment for IfcTextLiteralWithExtent: \"{}\" (it is neither \"center\" nor "
                        "\"<vertical>-<horizontal>\")",
                        text);
         return {};
