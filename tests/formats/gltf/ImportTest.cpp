@@ -181,6 +181,12 @@ TEST_F(GltfImport, WhatIsInTheFileButNotShownIsWarnedOfOnce)
     Warnings.Take();
     Load(R"("nodes":[{}],"extensionsUsed":["KHR_texture_transform"])");
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
+
+    // An extension that an object names, though the list of those used leaves it out, is told of too; what extras
+    // hold is the file's own.
+    Load(R"("nodes":[{"extensions":{"EXT_a":{"extensions":{"EXT_b":{}}},"KHR_node_visibility":{}},
+                      "extras":{"extensions":{"EXT_c":{}}}}],"extensionsUsed":["EXT_b"])");
+    EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("it is shown without them: EXT_b, EXT_a")));
 }
 
 TEST_F(GltfImport, PrimitiveModes)

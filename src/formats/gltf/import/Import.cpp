@@ -124,10 +124,16 @@ void RefuseWhatIsNotRead(const TGltf::TDocument& document)
 void WarnOfUnsupportedExtensions(const TGltf::TDocument& document)
 {
     // What the file may do without is told of in one line, for a model that shows much less than it holds.
+    // Some files name an extension on their objects and not in the list of those they use.
     std::string ignored;
-    for (const std::string& name : document.ExtensionsUsed)
-        if (!Contains(AppliedExtensions, name) && !Contains(document.ExtensionsRequired, name))
-            ignored += (ignored.empty() ? "" : ", ") + name;
+    std::vector<std::string_view> told;
+    for (const auto& names : {std::span(document.ExtensionsUsed), std::span(document.ExtensionsNamed)})
+        for (const std::string& name : names)
+            if (!Contains(AppliedExtensions, name) && !Contains(document.ExtensionsRequired, name) &&
+                !Contains(told, name)) {
+                ignored += (ignored.empty() ? "" : ", ") + name;
+                told.push_back(name);
+            }
     if (!ignored.empty())
         WritelnWarning("glTF", "Extensions used by the model are not applied, it is shown without them: {}", ignored);
 }
