@@ -60,6 +60,71 @@ TEST(Ply, TheThreeEncodingsGiveTheSameMesh)
     }
 }
 
+TEST(Ply, ATextWhoseLinesEndInACarriageReturnAloneIsRead)
+{
+    const auto root = LoadModelBytes("a.ply", "ply\rformat ascii 1.0\rcomment c\relement vertex 3\rproperty float x\r"
+                                              "property float y\rproperty float z\relement face 1\r"
+                                              "property list uchar int vertex_indices\rend_header\r"
+                                              "0 0 0\r1 0 0\r0 1 0\r3 0 1 2\r");
+    const auto& faces = Expect<TIndexedFaceSetNode>(ShapeAt(*root, 0).Geometry());
+    EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_THAT(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(TVector3(), TVector3(1, 0, 0), TVector3(0, 1, 0)));
+}
+
+TEST(Ply, StripsOfTrianglesAreDrawnAsTheirTriangles)
+{
+    for (const std::string format : {"ascii", "binary_little_endian", "binary_big_endian"}) {
+        SCOPED_TRACE(format);
+        TMemoryStream out;
+        out.Write("ply\nformat " + format +
+                  " 1.0\nelement vertex 6\nproperty float x\nproperty float y\nproperty float z\n"
+                  "element tristrips 1\nproperty list int int vertex_indices\nend_header\n");
+        for (int i = 0; i < 6; ++i)
+            Put(out, format, float(i / 2), float(i % 2), 0.0f);
+        // Two strips, the first joined to itself again by a triangle that has no area.
+        Put(out, format, 9, 0, 1, 2, 3, 3, -1, 4, 5, 2);
+        const TCapturedWarnings warnings;
+        const auto root = LoadModelBytes("a.ply", out.TakeContents());
+        const auto& faces = Expect<TIndexedFaceSetNode>(ShapeAt(*root, 0).Geometry());
+        EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 2, 1, 3, -1, 4, 5, 2, -1));
+        EXPECT_THAT(warnings.Texts(), IsEmpty());
+    }
+}
+
+TEST(Ply, ColoursOfTheFacesAreDrawnPerFace)
+{
+    const std::string header = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                               "property float z\n";
+    const std::string faces = "element face 3\nproperty list uchar int vertex_indices\nproperty uchar red\n"
+                              "property uchar green\nproperty uchar blue\nend_header\n";
+    const std::string data = "0 0 0\n1 0 0\n0 1 0\n3 0 1 2 255 0 0\n3 0 1 7 0 255 0\n3 2 1 0 0 0 255\n";
+    {
+        const TCapturedWarnings warnings;
+        const auto root = LoadModelBytes("a.ply", header + faces + data);
+        const auto& set = Expect<TIndexedFaceSetNode>(ShapeAt(*root, 0).Geometry());
+        // The colour of a face that is left out goes with it.
+        EXPECT_THAT(set.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 2, 1, 0, -1));
+        EXPECT_THAT(Expect<TColorNode>(set.FdColor.Value()).FdColor.Items(),
+                    ElementsAre(TVector3(1, 0, 0), TVector3(0, 0, 1)));
+        EXPECT_FALSE(set.FdColorPerVertex.Value());
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Left out 1 face")));
+    }
+
+    // The vertices' own colours are drawn rather than those of the faces.
+    const TCapturedWarnings warnings;
+    const auto root =
+        LoadModelBytes("a.ply", header + "property uchar red\nproperty uchar green\nproperty uchar blue\n" + faces +
+                                    "0 0 0 9 9 9\n1 0 0 9 9 9\n0 1 0 9 9 9\n3 0 1 2 255 0 0\n"
+                                    "3 0 1 2 0 255 0\n3 2 1 0 0 0 255\n");
+    const auto& set = Expect<TIndexedFaceSetNode>(ShapeAt(*root, 0).Geometry());
+    EXPECT_THAT(Expect<TColorNode>(set.FdColor.Value()).FdColor.Items(), SizeIs(3));
+    EXPECT_TRUE(set.FdColorPerVertex.Value());
+    EXPECT_THAT(
+        warnings.Texts(),
+        ElementsAre("PLY: The colours of the faces are not drawn, as their vertices have colours of their own"));
+}
+
 TEST(Ply, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
 {
     const auto header = [](const std::string& format) {

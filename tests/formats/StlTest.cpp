@@ -30,10 +30,29 @@ TEST(Stl, ABinaryFileIsKnownByItsSize)
     const TStlTriangles triangles = ReadStl(BinaryTriangle(1));
     EXPECT_EQ(triangles.Points.at(1), TVector3(1, 0, 0));
     EXPECT_THAT(triangles.Normals, AllOf(SizeIs(3), Each(TVector3(0, 0, 1))));
+}
 
-    // With this count, the size wraps around to the true one in 32 bits.
-    EXPECT_ERROR(ReadStl(BinaryTriangle(0x80000001)), EReadError, "does not match its size");
-    EXPECT_THROW(ReadStl(BinaryTriangle(2)), EReadError);
+TEST(Stl, ABinaryFileOfAnotherSizeThanItsCountReadsTheTrianglesItHolds)
+{
+    const std::string one = BinaryTriangle(1);
+    const std::tuple<std::string, size_t, const char*> cases[] = {
+        {one + "pad", 1, "STL: STL binary file has 3 bytes after its 1 triangle, which are not read"},
+        {one + std::string(60, '\0'), 1, "STL: STL binary file has 60 bytes after its 1 triangle, which are not read"},
+        {BinaryTriangle(2), 1,
+         "STL: STL binary file declares 2 triangles, but ends after 134 bytes; whole triangles read: 1"},
+        {one.substr(0, one.size() - 1), 0,
+         "STL: STL binary file declares 1 triangle, but ends after 133 bytes; whole triangles read: 0"},
+        // With this count, the size wraps around to the true one in 32 bits.
+        {BinaryTriangle(0x80000001), 1,
+         "STL: STL binary file declares 2147483649 triangles, but ends after 134 bytes; whole triangles read: 1"},
+    };
+    for (const auto& [bytes, triangles, warning] : cases) {
+        const TCapturedWarnings warnings;
+        const TStlTriangles read = ReadStl(bytes);
+        EXPECT_THAT(read.Normals, AllOf(SizeIs(3 * triangles), Each(TVector3(0, 0, 1)))) << bytes.size();
+        EXPECT_THAT(read.Points, SizeIs(3 * triangles));
+        EXPECT_THAT(warnings.Texts(), ElementsAre(warning));
+    }
 }
 
 TEST(Stl, ATextThatGoesAstrayKeepsItsWholeFacets)
@@ -48,8 +67,10 @@ TEST(Stl, ATextThatGoesAstrayKeepsItsWholeFacets)
         {"", 1, "STL: Unexpected end of the file, expected \"facet\" or \"endsolid\""},
         {"facet normal 0 0 1 outer", 1, "STL: Unexpected end of the file, expected \"loop\""},
         // The facets after the place are not read.
-        {"facet NORMAL\n" + facet, 1,
-         "STL: Unexpected word \"NORMAL\" at line 4, expected \"normal\"; the text is read no further"},
+        {"facet normals\n" + facet, 1,
+         "STL: Unexpected word \"normals\" at line 4, expected \"normal\"; the text is read no further"},
+        // Keywords are read in any letter case.
+        {"FACET Normal 0 0 2 OUTER LOOP VERTEX 0 0 0 Vertex 1 0 0 vertex 0 1 0 ENDLOOP EndFacet\nENDSOLID", 2, nullptr},
         {"endloop\n" + facet, 1,
          "STL: Unexpected word \"endloop\" at line 4, expected \"facet\" or \"endsolid\"; the text is read no "
          "further"},

@@ -191,7 +191,12 @@ TEST(ReadGltf, FacesThatNameMissingPointsAreLeftOutWithOneWarning)
          {0, 1, 2, 9, 3, 0},
          "IndexedLineSet",
          R"(coordIndex="0 1 -1 1 2 -1 3 0">)",
-         "Left out 2 faces that name points"},
+         "Left out 2 segments that name points"},
+        {1,
+         {0, 1, 2, 255, 3, 0},
+         "IndexedLineSet",
+         R"(coordIndex="0 1 -1 3 0">)",
+         "Left out 1 segment that names the index 255, which glTF keeps for"},
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.Written);
@@ -245,13 +250,17 @@ TEST(ReadGltf, APrimitiveWithoutPointsIsLeftOutWithAWarning)
     EXPECT_THAT(result.Output, Not(HasSubstr("Mesh0_Primitive1")));
 }
 
-TEST(ReadGltf, IndicesOfPointsThatNameOthersThanAllArePassedOverWithAWarning)
+TEST(ReadGltf, IndexedPointsAreThePointsTheirIndicesName)
 {
     const TTemporaryFolder folder;
-    // Each: the indices, and whether they show other points than all the four once.
-    const std::pair<std::vector<uint8_t>, bool> cases[] = {
-        {{0, 1, 2, 0, 2, 3}, false}, {{3, 2, 1, 0}, false}, {{0, 1, 2, 0, 2, 2}, true}, {{0, 1, 2, 3, 9, 1}, true}};
-    for (const auto& [indices, said] : cases) {
+    // Each: the indices, and the points written for them.
+    const std::pair<std::vector<uint8_t>, const char*> cases[] = {
+        {{0, 1, 2, 0, 2, 3}, R"(point="-1 -1 0 1 -1 0 1 1 0 -1 1 0")"},
+        {{3, 1}, R"(point="-1 1 0 1 -1 0")"},
+        {{0, 1, 9, 1}, R"(point="-1 -1 0 1 -1 0 1 -1 0")"},
+    };
+    for (const auto& [indices, points] : cases) {
+        SCOPED_TRACE(points);
         folder.Write("points.gltf",
                      SquareWith({{R"("indices":1)", R"("indices":1,"mode":0)"},
                                  {R"("componentType":5121,"count":6)",
@@ -263,12 +272,21 @@ TEST(ReadGltf, IndicesOfPointsThatNameOthersThanAllArePassedOverWithAWarning)
                                       R"(,"uri":"data:application/octet-stream;base64,)" + Base64(indices) + "\""}}));
         const TRunResult result = RunIn(folder, "points.gltf --write --write-encoding xml");
         EXPECT_EQ(result.ExitCode, 0);
-        EXPECT_EQ(result.Errors, said ? "points.gltf: Warning: glTF: /meshes/0/primitives/0/indices are not read: all "
-                                        "the points of the primitive are shown, rather than those that the indices "
-                                        "name\n"
-                                      : "");
+        EXPECT_EQ(result.Errors, indices.size() == 4
+                                     ? "points.gltf: Warning: glTF: /meshes/0/primitives/0/indices name 1 "
+                                       "point that the primitive does not have, left out\n"
+                                     : "");
         EXPECT_THAT(result.Output, HasSubstr("<PointSet"));
+        EXPECT_THAT(result.Output, HasSubstr(points));
     }
+
+    // The viewer shows two of the four corners.
+    folder.Write("two.gltf",
+                 SquareWith({{R"("indices":1)", R"("indices":1,"mode":0)"}, {"AAECAAID", Base64({0, 2, 0, 2, 0, 2})}}));
+    folder.Write("four.gltf", SquareWith({{R"("indices":1)", R"("indices":1,"mode":0)"}}));
+    const size_t four = CoveredPixels(*Picture(folder, "four.gltf"));
+    EXPECT_GT(four, 0u);
+    EXPECT_NEAR(double(CoveredPixels(*Picture(folder, "two.gltf"))), four / 2.0, four / 4.0);
 }
 
 TEST(ReadGltf, AnAttributeOfFewerItemsThanPointsIsLeftOutWithAWarning)

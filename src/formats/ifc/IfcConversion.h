@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "formats/ifc/IfcEntity.h"
 #include "math/FaceCheck.h"
 #include "math/VectorLists.h"
@@ -52,6 +53,10 @@ public:
     /// What was left out of the faces of the file, as they name vertices that their face set does not have.
     TFaceCheck LeftOutFaces() const;
 
+    /// Says, once for each class in the file, that an entity of it is not drawn, naming it as IFC does. `role` tells
+    /// what the entity stands for where that is not plain, such as "the swept area of an IfcExtrudedAreaSolid".
+    void SayNotDrawn(const TIfcEntity& entity, std::string_view role = {});
+
 private:
     TNodeRef BuildItemNode(const TIfcEntity& item, TAppearanceNode& lit, TAppearanceNode& unlit);
     TNodePtr<TShapeNode> MakeShape(const TIfcEntity& item, TAbstractGeometryNode& geometry,
@@ -66,6 +71,7 @@ private:
     std::unordered_set<const TIfcEntity*> FOnPath;
     /// Of each face set, however many times it is shown.
     std::unordered_map<const TIfcEntity*, TFaceCheck> FLeftOutFaces;
+    TSaidOnceEach<TIfcClassId> FNotDrawn;
 };
 
 /// The BoxAlignment of an IfcTextLiteralWithExtent; empty for a plain IfcTextLiteral.

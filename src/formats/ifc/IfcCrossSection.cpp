@@ -43,8 +43,7 @@ void TIfcConversion::AppendCrossSection(const TIfcEntity& profileOrCurve, TVecto
         if (const TIfcEntity* position = profile.Reference(ParameterizedProfileDef_Position, TId::Axis2Placement2D))
             TransformOutline(outline, PlacementTransform(*position));
     } else {
-        WritelnWarning(Category, "Unsupported class used for IfcExtrudedAreaSolid.SweptArea: {}",
-                       profile.Class().ClassName());
+        SayNotDrawn(profile, "the swept area of an IfcExtrudedAreaSolid");
     }
 }
 
@@ -117,7 +116,7 @@ void TIfcConversion::AppendCurveSection(const TIfcEntity& curve, TVector2List& o
         if (const TIfcEntity* basis = curve.Reference(TrimmedCurve_BasisCurve, TId::Curve))
             AppendCrossSection(*basis, outline, convex);
     } else {
-        WritelnWarning(Category, "Unsupported class for TIfcCurve.UpdateCrossSection: {}", curve.Class().ClassName());
+        SayNotDrawn(curve, "the outline of an IfcExtrudedAreaSolid");
     }
 }
 

@@ -122,7 +122,7 @@ TBoxAlignment ParseBoxAlignment(std::string_view given)
     const size_t dash = text.find('-');
     if (dash == std::string::npos) {
         WritelnWarning(Category,
-                       "Invalid IfcBoxAlignment for TIfcTextLiteralWithExtent: \"{}\" (it is neither \"center\" nor "
+                       "Invalid IfcBoxAlignment for IfcTextLiteralWithExtent: \"{}\" (it is neither \"center\" nor "
                        "\"<vertical>-<horizontal>\")",
                        text);
         return {};
@@ -140,9 +140,9 @@ TBoxAlignment ParseBoxAlignment(std::string_view given)
     const std::string_view horizontal = std::string_view(text).substr(dash + 1);
     TBoxAlignment alignment{edge(vertical, "bottom", "top"), edge(horizontal, "left", "right")};
     if (alignment.Vertical == TAlignEdge::None)
-        WritelnWarning(Category, "Invalid vertical alignment for TIfcTextLiteralWithExtent: {}", vertical);
+        WritelnWarning(Category, "Invalid vertical alignment for IfcTextLiteralWithExtent: {}", vertical);
     if (alignment.Horizontal == TAlignEdge::None)
-        WritelnWarning(Category, "Invalid horizontal alignment for TIfcTextLiteralWithExtent: {}", horizontal);
+        WritelnWarning(Category, "Invalid horizontal alignment for IfcTextLiteralWithExtent: {}", horizontal);
     return alignment;
 }
 
@@ -231,17 +231,27 @@ bool TIfcConversion::Enter(const TIfcEntity& entity)
 {
     if (FOnPath.size() >= MaxItemDepth) {
         WritelnWarning(Category, "IFC objects nested deeper than {} levels, ignoring {}", MaxItemDepth,
-                       entity.Class().ClassName());
+                       entity.Class().IfcName);
         return false;
     }
     if (!FOnPath.insert(&entity).second) {
         WritelnWarning(Category,
                        "IFC object {} (GUID \"{}\") refers to itself through other objects, ignoring the "
                        "reference that closes the cycle",
-                       entity.Class().ClassName(), entity.GlobalId);
+                       entity.Class().IfcName, entity.GlobalId);
         return false;
     }
     return true;
+}
+
+void TIfcConversion::SayNotDrawn(const TIfcEntity& entity, std::string_view role)
+{
+    if (!FNotDrawn.First(entity.ClassId()))
+        return;
+    if (role.empty())
+        WritelnWarning(Category, "{} is not drawn", entity.Class().IfcName);
+    else
+        WritelnWarning(Category, "{}, {}, is not drawn", entity.Class().IfcName, role);
 }
 
 TFaceCheck TIfcConversion::LeftOutFaces() const
@@ -404,8 +414,11 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
                 continue;
             for (const TIfcEntity* bound : face->References(Face_Bounds)) {
                 const TIfcEntity* loop = bound->Reference(FaceBound_Bound, TId::PolyLoop);
-                if (!loop)
+                if (!loop) {
+                    if (const TIfcEntity* other = bound->Reference(FaceBound_Bound))
+                        SayNotDrawn(*other, "the bound of a face");
                     continue;
+                }
                 std::vector<TVector3> polygon = PointsOf(loop->References(PolyLoop_Polygon));
                 if (!bound->Boolean(FaceBound_Orientation))
                     std::ranges::reverse(polygon);
@@ -424,6 +437,11 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
         return MakeShape(item, *faceSet, lit);
     }
 
+    // The faces of an advanced B-rep are bounded by curves on surfaces, which are not drawn.
+    if (item.IsA(TId::AdvancedBrep)) {
+        SayNotDrawn(item);
+        return nullptr;
+    }
     if (item.IsA(TId::ManifoldSolidBrep))
         return child(ManifoldSolidBrep_Outer);
 
@@ -493,7 +511,7 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
                 const auto& values =
                     segment->List<TIfcInteger>(segment->IsA(TId::LineIndex) ? LineIndex_Value : ArcIndex_Value);
                 if (!segment->IsA(TId::LineIndex) && !segment->IsA(TId::ArcIndex)) {
-                    WritelnWarning(Category, "Unsupported Segment class: {}", segment->Class().ClassName());
+                    SayNotDrawn(*segment, "a segment of an IfcIndexedPolyCurve");
                     continue;
                 }
                 if (std::ranges::any_of(values, [&](TIfcInteger v) { return v < 1 || uint64_t(v) > points.size(); })) {
@@ -562,7 +580,7 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
     if (item.IsA(TId::TextLiteral))
         return BuildTextLiteral(item, lit);
 
-    WritelnWarning("", "TODO: TIfcRepresentationItem.BuildNode not implemented for {}", item.Class().ClassName());
+    SayNotDrawn(item);
     return nullptr;
 }
 

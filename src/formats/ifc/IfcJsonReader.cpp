@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <map>
 
 namespace tarn {
 namespace {
@@ -212,6 +213,7 @@ public:
             FillFile(top);
         }
         ResolveReferences();
+        WarnOfUnread();
         return std::move(FFile);
     }
 
@@ -285,13 +287,46 @@ private:
                 if (SameText(key, "GlobalId"))
                     WithPath(entity.Class().IfcName, key,
                              [&, &value = value](const std::string& path) { entity.GlobalId = ReadText(value, path); });
+                else
+                    NoteUnread(entity.ClassId(), key);
                 continue;
             }
-            WithPath(entity.Class().IfcName, key,
-                     [&, &value = value](const std::string& path) { ReadAttribute(entity, *attribute, value, path); });
+            WithPath(entity.Class().IfcName, key, [&, &value = value](const std::string& path) {
+                // A member of an unexpected shape costs that member, never the model.
+                try {
+                    ReadAttribute(entity, *attribute, value, path);
+                } catch (const EJsonError& error) {
+                    WritelnWarning(Category,
+                                   "IFC field \"{}\" is not of the kind that IFC defines for it ({}), ignoring", path,
+                                   error.Message());
+                }
+            });
         }
         if (!entity.GlobalId.empty())
             FIdentifiers.Insert(entity.GlobalId, entity);
+    }
+
+    /// Members that the file gives an entity and that nothing reads, each once. Those that say nothing of what is
+    /// shown are not noted: the relation back to the objects that a property set describes, which is read from
+    /// their side, and the identification of a person or an organization.
+    void NoteUnread(TIfcClassId id, std::string_view key)
+    {
+        constexpr std::string_view quiet[] = {"propertyDefinitionOf", "definesOccurrence", "id", "identification"};
+        if (std::ranges::find(quiet, key) != std::end(quiet))
+            return;
+        std::vector<std::string>& keys = FUnread[id];
+        if (std::ranges::find(keys, key) == keys.end())
+            keys.emplace_back(key);
+    }
+
+    void WarnOfUnread() const
+    {
+        for (const auto& [id, keys] : FUnread) {
+            std::string list;
+            for (const std::string& key : keys)
+                list.append(list.empty() ? "" : ", ").append(key);
+            WritelnWarning(Category, "{} has members that are not read: {}", TIfcSchema::Get().Class(id).IfcName, list);
+        }
     }
 
     void ReadAttribute(TIfcEntity& entity, const TIfcAttribute& attribute, TJsonValueView value,
@@ -346,11 +381,20 @@ private:
             WarnShape(path);
             return;
         }
-        auto& list = entity.Edit<std::vector<T>>(id);
-        list.clear();
+        // Made whole before it is set, so that an item that does not convert leaves the attribute as it was.
+        std::vector<T> list;
         list.reserve(value.AsArray().size());
-        for (TJsonValueView item : value.AsArray())
+        for (TJsonValueView item : value.AsArray()) {
+            // Some exporters write a list of indices as lists of them, like the faces that they index.
+            if constexpr (std::is_same_v<T, TIfcInteger>)
+                if (item.IsArray()) {
+                    for (TJsonValueView inner : item.AsArray())
+                        list.push_back(convert(inner, path));
+                    continue;
+                }
             list.push_back(convert(item, path));
+        }
+        entity.Edit<std::vector<T>>(id) = std::move(list);
     }
 
     void ReadReference(TIfcEntity& entity, const TIfcAttribute& attribute, TJsonValueView given,
@@ -581,6 +625,8 @@ private:
     std::vector<std::string_view> FStandIns;
     bool FHasData = false;
     std::vector<TIfcEntity*> FData;
+    /// By class.
+    std::map<TIfcClassId, std::vector<std::string>> FUnread;
     std::vector<std::string> FPaths;
     size_t FDepth = 0;
 };

@@ -77,7 +77,7 @@ TIfcTransform PlacementTransform(const TIfcEntity& placement)
     } else if (placement.IsA(TIfcClassId::Axis2Placement2D)) {
         const TVector2 x = Axis2Placement2DAxis(placement, 0);
         if (!Equals(x, TVector2(1, 0)))
-            WritelnLog("Axis2Placement2D.GetTransform with P(0) not X axis - TODO: should work, but untested");
+            WritelnLog("IFC", "An IfcAxis2Placement2D whose RefDirection is not the X axis turns the outline about Z");
         transform.Rotation = {0, 0, 1, std::atan2(x.Y, x.X)};
     } else {
         transform.Rotation = {};

@@ -86,8 +86,8 @@ public:
     bool LineEnded() const
     {
         const std::string_view rest = FReader.Rest();
-        const size_t next = rest.find_first_not_of(" \t\r");
-        return next == std::string_view::npos || rest[next] == '\n';
+        const size_t next = rest.find_first_not_of(" \t");
+        return next == std::string_view::npos || rest[next] == '\n' || rest[next] == '\r';
     }
 
 private:
@@ -483,6 +483,8 @@ bool ReadFacesOfOneSize(TTextValues&, const TPlyElement&, TInt32List&)
 /// bytes remain.
 bool ReadFacesOfOneSize(TBinaryValues& values, const TPlyElement& element, TInt32List& indexes)
 {
+    if (!indexes.empty())
+        return false;
     if (element.Properties.size() != 1)
         return false;
     const TPlyProperty& list = element.Properties.front();
@@ -514,13 +516,25 @@ bool ReadFacesOfOneSize(TBinaryValues& values, const TPlyElement& element, TInt3
     return read;
 }
 
-void ReadFaces(auto& values, const TPlyElement& element, TInt32List& indexes)
+/// Whether a property of a face sets its colour.
+bool SetsFaceColor(const TPlyProperty& property, const TPlyMesh& mesh)
+{
+    return mesh.HasFaceColors && !property.IsList && TargetOf(property.KnownName).Part == TVertexPart::vpColor;
+}
+
+void ReadFaces(auto& values, const TPlyElement& element, TPlyMesh& mesh)
 {
     if (element.Properties.empty())
         return;
     RequireItems(values, element);
+    TInt32List& indexes = mesh.FaceIndexes;
 
+    const bool colored =
+        element.Known.Contains(pnRed) && element.Known.Contains(pnGreen) && element.Known.Contains(pnBlue);
     for (const TPlyProperty& property : element.Properties) {
+        // Colours that are not drawn have been told of.
+        if (colored && !property.IsList && TargetOf(property.KnownName).Part == TVertexPart::vpColor)
+            continue;
         if (!property.IsList)
             WritelnWarning("PLY", "Face element has scalar property \"{}\", ignoring it", property.Name);
         else if (property.KnownName != pnVertexIndices)
@@ -545,8 +559,15 @@ void ReadFaces(auto& values, const TPlyElement& element, TInt32List& indexes)
         return;
     }
 
+    if (mesh.HasFaceColors)
+        ReserveLarge(mesh.FaceColors, element.Count);
     for (size_t i = 0; i < element.Count; ++i) {
+        TVertex face;
         for (const TPlyProperty& property : element.Properties) {
+            if (SetsFaceColor(property, mesh)) {
+                face.Set(property, values.ReadFloat(property.PropertyType));
+                continue;
+            }
             if (!property.IsList || property.KnownName != pnVertexIndices) {
                 SkipProperty(values, property);
                 continue;
@@ -554,6 +575,44 @@ void ReadFaces(auto& values, const TPlyElement& element, TInt32List& indexes)
             for (int32_t count = values.ReadInteger(property.CountType); count > 0; --count)
                 indexes.push_back(FaceIndex(values.ReadInteger(property.PropertyType)));
             indexes.push_back(-1);
+        }
+        if (mesh.HasFaceColors)
+            mesh.FaceColors.push_back(face.Color);
+        values.ReleasePassed();
+    }
+}
+
+/// Strips of triangles, in which -1 starts a new strip, as separate triangles of the strips' winding. A triangle of
+/// two corners at one vertex, which strips hold to join one another, is left out, as it has no area.
+void ReadStrips(auto& values, const TPlyElement& element, TPlyMesh& mesh)
+{
+    RequireItems(values, element);
+    std::vector<int32_t> strip;
+    const auto addStrip = [&] {
+        for (size_t i = 0; i + 2 < strip.size(); ++i) {
+            // Every second triangle of a strip turns the other way round.
+            const int32_t a = strip[i + (i % 2)], b = strip[i + 1 - (i % 2)], c = strip[i + 2];
+            if (a == b || b == c || a == c)
+                continue;
+            mesh.FaceIndexes.insert(mesh.FaceIndexes.end(), {a, b, c, -1});
+            if (mesh.HasFaceColors)
+                mesh.FaceColors.push_back(TVertex().Color);
+        }
+        strip.clear();
+    };
+
+    for (size_t i = 0; i < element.Count; ++i) {
+        for (const TPlyProperty& property : element.Properties) {
+            if (!property.IsList || property.KnownName != pnVertexIndices) {
+                SkipProperty(values, property);
+                continue;
+            }
+            for (int32_t count = values.ReadInteger(property.CountType); count > 0; --count)
+                if (const int32_t index = values.ReadInteger(property.PropertyType); index == -1)
+                    addStrip();
+                else
+                    strip.push_back(FaceIndex(index));
+            addStrip();
         }
         values.ReleasePassed();
     }
@@ -570,6 +629,15 @@ TPlyMesh ReadElements(auto values, const TPlyHeader& header)
     mesh.HasColors = known.Intersects({pnRed, pnRedSH}) && known.Intersects({pnGreen, pnGreenSH}) &&
                      known.Intersects({pnBlue, pnBlueSH});
     mesh.HasAlpha = known.Intersects({pnAlpha, pnOpacityLogit});
+    // Colours of the vertices blend across each face, which is drawn in those.
+    if (faces && !mesh.HasColors) {
+        const auto& ofFaces = faces->Known;
+        mesh.HasFaceColors = ofFaces.Contains(pnRed) && ofFaces.Contains(pnGreen) && ofFaces.Contains(pnBlue);
+        mesh.HasFaceAlpha = mesh.HasFaceColors && ofFaces.Contains(pnAlpha);
+    } else if (faces && faces->Known.Contains(pnRed) && faces->Known.Contains(pnGreen) &&
+               faces->Known.Contains(pnBlue)) {
+        WritelnWarning("PLY", "The colours of the faces are not drawn, as their vertices have colours of their own");
+    }
 
     for (const TPlyElement& element : header.Elements) {
         if constexpr (requires { values.SetElement(element.Name); })
@@ -577,7 +645,9 @@ TPlyMesh ReadElements(auto values, const TPlyHeader& header)
         if (&element == vertices)
             ReadVertices(values, element, mesh);
         else if (&element == faces)
-            ReadFaces(values, element, mesh.FaceIndexes);
+            ReadFaces(values, element, mesh);
+        else if (element.Name == "tristrips" && element.Known.Contains(pnVertexIndices))
+            ReadStrips(values, element, mesh);
         else
             SkipElement(values, element);
     }

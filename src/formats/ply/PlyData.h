@@ -18,6 +18,10 @@ struct TPlyMesh {
     std::vector<TVector4> ColorsWithAlpha;
     /// Each face ends in -1.
     TInt32List FaceIndexes;
+    /// One for each face, when the faces have colours and the vertices have none.
+    bool HasFaceColors = false;
+    bool HasFaceAlpha = false;
+    std::vector<TVector4> FaceColors;
 };
 
 /// Raises EReadError or EConvertError when the data is not what the header declares.

@@ -13,6 +13,8 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -59,16 +61,53 @@ void LeaveOutFacesOfMissingVertices(TInt32List& indexes, size_t vertexCount)
     WarnOfFacesLeftOut("PLY", check);
 }
 
+/// As above, keeping the colour of each face that stays.
+void LeaveOutFacesOfMissingVertices(TInt32List& indexes, std::vector<TVector4>& colors, size_t vertexCount)
+{
+    TFaceCheck check;
+    size_t kept = 0;
+    size_t keptColors = 0;
+    for (size_t begin = 0, face = 0; begin < indexes.size(); ++face) {
+        const size_t end = std::find(indexes.begin() + begin, indexes.end(), -1) - indexes.begin();
+        if (check.Keeps(std::span(indexes).subspan(begin, end - begin), vertexCount)) {
+            std::copy(indexes.begin() + begin, indexes.begin() + std::min(end + 1, indexes.size()),
+                      indexes.begin() + kept);
+            kept += std::min(end + 1, indexes.size()) - begin;
+            if (face < colors.size())
+                colors[keptColors++] = colors[face];
+        }
+        begin = end + 1;
+    }
+    indexes.resize(kept);
+    colors.resize(std::min(keptColors, colors.size()));
+    WarnOfFacesLeftOut("PLY", check);
+}
+
 TNodePtr<TAbstractGeometryNode> MakeFacesOrPoints(TPlyMesh mesh)
 {
     WarnOfNonFinite("PLY", ZeroNonFinite(mesh.Points) + ZeroNonFinite(mesh.Normals) + ZeroNonFinite(mesh.Colors) +
                                ZeroNonFinite(mesh.ColorsWithAlpha));
-    LeaveOutFacesOfMissingVertices(mesh.FaceIndexes, mesh.Points.size());
+    if (mesh.HasFaceColors)
+        LeaveOutFacesOfMissingVertices(mesh.FaceIndexes, mesh.FaceColors, mesh.Points.size());
+    else
+        LeaveOutFacesOfMissingVertices(mesh.FaceIndexes, mesh.Points.size());
     if (mesh.FaceIndexes.empty())
         return MakeGeometry<TPointSetNode>(mesh);
 
     auto faces = MakeGeometry<TIndexedFaceSetNode>(mesh);
     faces->FdCoordIndex.SetValue(std::move(mesh.FaceIndexes));
+    if (mesh.HasFaceColors) {
+        if (mesh.HasFaceAlpha) {
+            faces->SetColor(MakeColors<TColorRGBANode>(std::move(mesh.FaceColors)));
+        } else {
+            std::vector<TVector3> colors;
+            colors.reserve(mesh.FaceColors.size());
+            for (const TVector4& color : mesh.FaceColors)
+                colors.push_back(color.RGB());
+            faces->SetColor(MakeColors<TColorNode>(std::move(colors)));
+        }
+        faces->FdColorPerVertex.SetValue(false);
+    }
     faces->SetSolid(false);
     faces->SetConvex(false);
     faces->SetCreaseAngle(SmoothCreaseAngle);

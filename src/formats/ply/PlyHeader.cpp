@@ -46,7 +46,7 @@ TPlyElement ParseElement(std::string_view line)
 {
     const std::string_view name = NextToken(line);
     const int32_t count = StrToInt(NextToken(line));
-    if (name != "vertex" && name != "face")
+    if (name != "vertex" && name != "face" && name != "tristrips")
         WritelnWarning("PLY", "Unknown PLY element \"{}\", still parsing but ignoring it", name);
     return {.Name = name, .Count = static_cast<size_t>(std::max(count, 0))};
 }
@@ -66,6 +66,12 @@ TPlyProperty ParseProperty(std::string_view line)
     return property;
 }
 
+/// A face may have a colour of its own.
+bool IsFaceColor(TPlyPropertyKnownNames name)
+{
+    return name == pnRed || name == pnGreen || name == pnBlue || name == pnAlpha;
+}
+
 void AddProperty(TPlyElement& element, const TPlyProperty& property)
 {
     element.Properties.push_back(property);
@@ -73,17 +79,18 @@ void AddProperty(TPlyElement& element, const TPlyProperty& property)
     const TPlyPropertyKnownNames name = property.KnownName;
     if (element.Name == "vertex" && name == pnVertexIndices)
         WritelnWarning("PLY", "Vertex element should not have vertex_indices property, ignoring it");
-    else if (element.Name == "face" && name != pnVertexIndices && name != pnUnknown)
+    else if (element.Name == "face" && name != pnVertexIndices && name != pnUnknown && !IsFaceColor(name))
         WritelnWarning("PLY", "Face element should only have vertex_indices property, ignoring known property name {}",
                        property.Name);
     else
         element.Known += name;
 }
 
-/// Only LF ends a line here: a CR may be the first byte of binary data.
-std::string_view ReadLine(TByteReader& in)
+/// Only LF ends a line here, but in a file whose first line ends in a CR alone, as old Macintosh tools write it: a CR
+/// may be the first byte of binary data.
+std::string_view ReadLine(TByteReader& in, char end)
 {
-    const std::string_view line = in.ReadUpto('\n');
+    const std::string_view line = in.ReadUpto(end);
     in.Skip(1);
     return SuffixRemove("\r", line);
 }
@@ -100,13 +107,14 @@ const TPlyElement* TPlyHeader::FindElement(std::string_view name) const
 TPlyHeader ReadPlyHeader(std::string_view bytes)
 {
     TByteReader in(bytes);
-    if (!bytes.starts_with("ply") || ReadLine(in) != "ply")
+    const char end = bytes.starts_with("ply\r") && !bytes.starts_with("ply\r\n") ? '\r' : '\n';
+    if (!bytes.starts_with("ply") || ReadLine(in, end) != "ply")
         throw EReadError("PLY file must start with \"ply\"");
 
     TPlyHeader header;
     std::optional<TPlyFormat> format;
     size_t number = 2;
-    for (std::string_view line = ReadLine(in); line != "end_header"; line = ReadLine(in), ++number) {
+    for (std::string_view line = ReadLine(in, end); line != "end_header"; line = ReadLine(in, end), ++number) {
         try {
             const std::string_view keyword = NextToken(line);
             if (keyword == "format")

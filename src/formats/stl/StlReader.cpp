@@ -8,6 +8,7 @@
 #include "base/stream/ByteReader.h"
 #include "base/stream/TextReader.h"
 #include "base/text/Format.h"
+#include "base/text/Strings.h"
 #include "base/text/TextPosition.h"
 #include "formats/ImportedGraph.h"
 #include "math/Triangle.h"
@@ -47,23 +48,49 @@ uint32_t DeclaredCount(std::string_view bytes)
     return LoadValue<uint32_t>(bytes.data() + StlHeaderSize);
 }
 
+uint64_t DeclaredSize(std::string_view bytes)
+{
+    return FacetsOffset + uint64_t{DeclaredCount(bytes)} * FacetSize;
+}
+
 /// Many binary files begin with "solid" too, so only the size tells.
 bool IsBinary(std::string_view bytes)
 {
-    return bytes.size() >= FacetsOffset && bytes.size() == FacetsOffset + uint64_t{DeclaredCount(bytes)} * FacetSize;
+    return bytes.size() >= FacetsOffset && bytes.size() == DeclaredSize(bytes);
 }
 
+/// A binary file whose size does not match its count: no text holds a zero byte, and the header, the count and the
+/// first facet of a binary file mostly do.
+bool IsMisSizedBinary(std::string_view bytes)
+{
+    return bytes.size() >= FacetsOffset &&
+           bytes.substr(0, FacetsOffset + FacetSize).find('\0') != std::string_view::npos;
+}
+
+/// Reads the triangles that the count declares, or those of them that are whole in a file cut short.
 TStlTriangles ReadBinary(std::string_view bytes)
 {
-    const uint32_t count = DeclaredCount(bytes);
+    // Some exporters pad the file after the last triangle.
+    const uint32_t declared = DeclaredCount(bytes);
+    const uint64_t expected = DeclaredSize(bytes);
+    const size_t whole = (bytes.size() - FacetsOffset) / FacetSize;
+    const size_t count = std::min<size_t>(declared, whole);
     if (count > MaxTriangles)
-        throw EReadError("STL binary file declares too many triangles: {} (max supported is {})", count, MaxTriangles);
+        throw EReadError("STL binary file declares too many triangles: {} (max supported is {})", declared,
+                         MaxTriangles);
+    if (bytes.size() > expected)
+        WritelnWarning("STL", "STL binary file has {} bytes after its {} triangle{}, which are not read",
+                       bytes.size() - expected, declared, declared == 1 ? "" : "s");
+    else if (count < declared)
+        WritelnWarning("STL",
+                       "STL binary file declares {} triangle{}, but ends after {} bytes; whole triangles read: {}",
+                       declared, declared == 1 ? "" : "s", bytes.size(), count);
 
     TStlTriangles triangles;
-    ReserveLarge(triangles.Points, size_t{count} * 3);
-    ReserveLarge(triangles.Normals, size_t{count} * 3);
+    ReserveLarge(triangles.Points, count * 3);
+    ReserveLarge(triangles.Normals, count * 3);
 
-    TByteReader in(bytes.substr(FacetsOffset));
+    TByteReader in(bytes.substr(FacetsOffset, count * FacetSize));
     TPassedPages passed(bytes);
     while (!in.AtEnd()) {
         const auto normal = in.Read<TVector3>();
@@ -79,7 +106,8 @@ class TTextStl {
 public:
     explicit TTextStl(std::string_view text) : FText(text), FReader(text), FPassed(text) {}
 
-    /// Tools that save several bodies into one file write a solid for each, one after another.
+    /// Keywords are read in any letter case, as several exporters write them in capitals. Tools that save several
+    /// bodies into one file write a solid for each, one after another.
     TStlTriangles Read()
     {
         try {
@@ -87,7 +115,7 @@ public:
             while (ReadSolid()) {
                 // The names that follow "endsolid" and "solid" say nothing about the shape.
                 FReader.Readln();
-                if (FReader.Read() != "solid")
+                if (!SameText(FReader.Read(), "solid"))
                     break;
                 FReader.Readln();
             }
@@ -108,12 +136,13 @@ private:
     bool ReadExpect(std::string_view expected)
     {
         const std::string_view word = FReader.Read();
+        const bool expectedWord = SameText(word, expected);
         if (word.empty())
             WritelnWarning("STL", "Unexpected end of the file, expected \"{}\"", expected);
-        else if (word != expected)
+        else if (!expectedWord)
             WritelnWarning("STL", "Unexpected word \"{}\" at line {}, expected \"{}\"; the text is read no further",
                            word, Line(), expected);
-        return word == expected;
+        return expectedWord;
     }
 
     /// Reads what follows the word "facet"; false when it was not all there.
@@ -139,13 +168,13 @@ private:
     bool ReadSolid()
     {
         std::string_view word = FReader.Read();
-        for (; word == "facet"; word = FReader.Read()) {
+        for (; SameText(word, "facet"); word = FReader.Read()) {
             if (!ReadFacet())
                 return false;
             FPassed.Pass(FReader.Rest().data());
         }
 
-        if (word == "endsolid")
+        if (SameText(word, "endsolid"))
             return true;
         if (word.empty())
             WritelnWarning("STL", "Unexpected end of the file, expected \"facet\" or \"endsolid\"");
@@ -173,10 +202,9 @@ TStlTriangles ReadStl(std::string_view bytes)
     if (const auto utf8 = TryMarkedUnicodeToUtf8(bytes))
         return TTextStl(*utf8).Read();
 
-    // No text holds a zero byte. Read as one, a binary file that was cut short would pass for an empty model.
-    if (bytes.size() >= FacetsOffset && bytes.substr(0, FacetsOffset + FacetSize).find('\0') != std::string_view::npos)
-        throw EReadError("STL binary file declares {} triangles, which does not match its size of {} bytes",
-                         DeclaredCount(bytes), bytes.size());
+    // Read as a text, a binary file that was cut short would pass for an empty model.
+    if (IsMisSizedBinary(bytes))
+        return ReadBinary(bytes);
     return TTextStl(bytes).Read();
 }
 

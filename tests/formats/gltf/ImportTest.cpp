@@ -16,6 +16,7 @@
 #include "x3d/nodes/interpolation/ValueInterpolators.h"
 #include "x3d/nodes/lighting/SpotLightNode.h"
 #include "x3d/nodes/navigation/ViewpointNode.h"
+#include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/LineAndPointSets.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
@@ -180,6 +181,12 @@ TEST_F(GltfImport, WhatIsInTheFileButNotShownIsWarnedOfOnce)
     Warnings.Take();
     Load(R"("nodes":[{}],"extensionsUsed":["KHR_texture_transform"])");
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
+
+    // An extension that an object names, though the list of those used leaves it out, is told of too; what extras
+    // hold is the file's own.
+    Load(R"("nodes":[{"extensions":{"EXT_a":{"extensions":{"EXT_b":{}}},"KHR_node_visibility":{}},
+                      "extras":{"extensions":{"EXT_c":{}}}}],"extensionsUsed":["EXT_b"])");
+    EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("it is shown without them: EXT_b, EXT_a")));
 }
 
 TEST_F(GltfImport, PrimitiveModes)
@@ -226,6 +233,27 @@ TEST_F(GltfImport, PrimitiveModes)
     EXPECT_EQ(Named<TShapeNode>("M_Primitive0").Collision(), TShapeCollision::scBox);
     EXPECT_EQ(Named<TShapeNode>("M_Primitive0").BBox(), TBox3D({0, 0, 0}, {1, 1, 0}));
     EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("Primitive mode not implemented")));
+}
+
+TEST_F(GltfImport, IndexedPointsAreThoseTheIndicesName)
+{
+    File.Bytes("SCALAR", "\2\0"s).Floats("VEC3", {1, 0, 0, 0, 1, 0, 0, 0, 1}).Bytes("SCALAR", "\1\x09"s);
+    Load(R"("nodes":[{"mesh":0}],"meshes":[{"name":"M","primitives":[
+        {"attributes":{"POSITION":0,"COLOR_0":2},"mode":0,"indices":1},
+        {"attributes":{"POSITION":0,"COLOR_0":2},"mode":0,"indices":3}]}])");
+
+    const auto& points = GeometryOf<TPointSetNode>("M_Primitive0");
+    EXPECT_THAT(Expect<TCoordinateNode>(points.FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(TVector3(0, 1, 0), TVector3(0, 0, 0)));
+    EXPECT_THAT(Expect<TColorNode>(points.FdColor.Value()).FdColor.Items(),
+                ElementsAre(TVector3(0, 0, 1), TVector3(1, 0, 0)));
+    EXPECT_EQ(Named<TShapeNode>("M_Primitive0").BBox(), TBox3D({0, 0, 0}, {0, 1, 0}));
+    // The data of the accessors is not changed for the other primitive that uses it.
+    const auto& other = GeometryOf<TPointSetNode>("M_Primitive1");
+    EXPECT_THAT(Expect<TCoordinateNode>(other.FdCoord.Value()).FdPoint.Items(), ElementsAre(TVector3(1, 0, 0)));
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre("glTF: /meshes/0/primitives/1/indices name 1 point that the primitive does not have, "
+                            "left out"));
 }
 
 TEST_F(GltfImport, UsesOfAMeshShareArraysButNotNodes)
@@ -370,7 +398,7 @@ TEST_F(GltfImport, TexturesWithSamplersAndTransforms)
                 IsNear(Vector2(0.5, -1.75)));
 
     EXPECT_FALSE(LoadMaterial(R"({"emissiveTexture":{"index":0},)" + base + "}", textures).TextureTransform());
-    EXPECT_THAT(Warnings.Take(), testing::Contains(HasSubstr("different texture transformation")));
+    EXPECT_THAT(Warnings.Take(), testing::Contains(HasSubstr("have different texture transforms: all are drawn")));
 }
 
 TEST_F(GltfImport, EmbeddedImagesAreDecodedOnce)
@@ -393,8 +421,8 @@ TEST_F(GltfImport, EmbeddedImagesAreDecodedOnce)
 
 TEST_F(GltfImport, CamerasAndLights)
 {
-    Load(R"("nodes":[{"camera":0,"children":[1],"extensions":{"KHR_lights_punctual":{"light":1}}},
-                     {"extensions":{"KHR_lights_punctual":{"light":0}}}],
+    Load(R"("nodes":[{"camera":0,"children":[1,2],"extensions":{"KHR_lights_punctual":{"light":1}}},
+                     {"extensions":{"KHR_lights_punctual":{"light":0}}},{"camera":0}],
             "cameras":[{"type":"perspective","perspective":{"yfov":0.75,"znear":1}}],
             "extensions":{"KHR_lights_punctual":{"lights":[{"type":"area"},
                 {"type":"spot","name":"Lamp","color":[0.5],"intensity":3,"spot":{"outerConeAngle":0.5}}]}})");
@@ -405,7 +433,12 @@ TEST_F(GltfImport, CamerasAndLights)
     const auto& lamp = Named<TSpotLightNode>("Lamp");
     EXPECT_EQ(lamp.Color(), Vector3(0.5, 1, 1));
     EXPECT_EQ(Vector4(lamp.Intensity(), lamp.BeamWidth(), lamp.CutOffAngle(), lamp.Radius()), Vector4(3, 0, 0.5, -1));
-    EXPECT_THAT(Warnings.Texts(), ElementsAre("Invalid glTF light type \"area\"", "Invalid light index 0"));
+    // What a camera has that is not applied is said once.
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre("Invalid glTF light type \"area\"",
+                            "glTF: The clipping planes (znear, zfar) and the aspectRatio of cameras are not applied "
+                            "(first in /cameras/0)",
+                            "Invalid light index 0"));
 }
 
 TEST_F(GltfImport, AnimationsDriveTheirNodes)

@@ -142,7 +142,24 @@ TEST(IfcJson, ConvertsValuesAsTheirAttributesAsk)
 
     EXPECT_ERROR(Load(Document(std::string(Project) + R"(}, {"type": "IfcWall", "predefinedType": "CURVED"})")),
                  EInvalidIfc, "CURVED");
-    EXPECT_ERROR(Load(Document(std::string(Project) + R"(, "phase": [1]})")), EInvalidIfc, "IfcProject.phase");
+
+    // A member of an unexpected shape costs only itself.
+    const auto phased = Load(Document(std::string(Project) + R"(, "phase": [1], "longName": "L"})"));
+    EXPECT_EQ(phased->Project->Text(Context_LongName), "L");
+    EXPECT_THAT(warnings.Texts(), Contains(AllOf(HasSubstr("IFC field \"IfcProject.phase\" is not of the kind that IFC "
+                                                           "defines for it ("),
+                                                 HasSubstr("), ignoring"))));
+}
+
+TEST(IfcJson, SaysOnceForEachClassWhichOfItsMembersAreNotRead)
+{
+    const TCapturedWarnings warnings;
+    Load(Document(std::string(Project) + R"(, "phase": "A", "colour": 1},
+        {"type": "IfcCircleProfileDef", "radius": 2}, {"type": "IfcCircleProfileDef", "radius": 3, "rim": 1},
+        {"type": "IfcPropertySet", "propertyDefinitionOf": []}, {"type": "IfcPerson", "id": "ID001"})"));
+    EXPECT_THAT(warnings.Texts(), UnorderedElementsAre("IFC: IfcProject has members that are not read: colour",
+                                                       "IFC: IfcCircleProfileDef has members that are not read: "
+                                                       "radius, rim"));
 }
 
 TEST(IfcJson, ResolvesForwardReferencesAndChecksTheirClasses)
@@ -300,6 +317,15 @@ TEST(IfcToX3D, MapsPolygonalFacesThroughTheirPointIndex)
     };
     EXPECT_THAT(faces(R"("pnIndex": [5, 6, 7])"), ElementsAre(4, 5, 6, -1));
     EXPECT_THAT(faces(R"("pnIndex": [])"), ElementsAre(0, 1, 2, -1));
+
+    // Written as lists of point indices, the point index means the same.
+    EXPECT_THAT(faces(R"("pnIndex": [[5, 6], [7]])"), ElementsAre(4, 5, 6, -1));
+    {
+        const TCapturedWarnings warnings;
+        EXPECT_THAT(faces(R"("pnIndex": [[5, 6], [[7]]])"), ElementsAre(0, 1, 2, -1));
+        EXPECT_THAT(warnings.Texts(),
+                    ElementsAre(HasSubstr("IFC field \"IfcPolygonalFaceSet.pnIndex\" is not of the kind")));
+    }
 
     // A face that names a point past the seven, through the point index or not, is left out.
     for (const std::string_view pnIndex : {R"("pnIndex": [5, 6, 8])", R"("pnIndex": [5, 6])"}) {
@@ -703,8 +729,25 @@ TEST(IfcToX3D, ShowsTextLiteralsAlignedInTheirBox)
               (std::vector<std::string>{"BEGIN", "FIRST"}));
     style(R"({"type": "IfcTextLiteralWithExtent", "boxAlignment": "left"})");
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre(HasSubstr("Invalid vertical alignment for TIfcTextLiteralWithExtent: high"),
+                ElementsAre(HasSubstr("Invalid vertical alignment for IfcTextLiteralWithExtent: high"),
                             HasSubstr("it is neither \"center\"")));
+}
+
+TEST(IfcToX3D, SaysOnceOfEachKindOfItemThatIsNotDrawn)
+{
+    const auto file = Load(ItemModel(R"({"type": "IfcAdvancedBrep", "outer": {"type": "IfcClosedShell", "cfsFaces": [
+            {"type": "IfcAdvancedFace", "bounds": [{"type": "IfcFaceBound", "bound": {"type": "IfcEdgeLoop"}}]}]}},
+        {"type": "IfcSweptDiskSolid"}, {"type": "IfcSweptDiskSolid"},
+        {"type": "IfcExtrudedAreaSolid", "depth": 1, "sweptArea": {"type": "IfcIShapeProfileDef"}},
+        {"type": "IfcClosedShell", "cfsFaces": [{"type": "IfcFace", "bounds": [{"type": "IfcFaceBound",
+            "bound": {"type": "IfcEdgeLoop"}}]}]})"));
+    const TCapturedWarnings warnings;
+    IfcToX3D(*file, "");
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("IFC: IfcAdvancedBrep is not drawn", "IFC: IfcSweptDiskSolid is not drawn",
+                            "IFC: IfcIShapeProfileDef, the swept area of an IfcExtrudedAreaSolid, is "
+                            "not drawn",
+                            "IFC: IfcEdgeLoop, the bound of a face, is not drawn"));
 }
 
 TEST(IfcToX3D, ShowsWhatABooleanResultCannotCut)

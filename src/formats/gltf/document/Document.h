@@ -364,6 +364,9 @@ struct TDocument : TBaseExtensionsExtrasObject {
     TIndex Scene = NoIndex;
     std::vector<std::string> ExtensionsUsed;
     std::vector<std::string> ExtensionsRequired;
+    /// The extensions that objects of the file name, in the order of their first use, also those that
+    /// `ExtensionsUsed` leaves out. Not written.
+    std::vector<std::string> ExtensionsNamed;
 
     /// The URL that relative URIs are resolved against.
     std::string RootPath;

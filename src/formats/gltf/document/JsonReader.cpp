@@ -635,6 +635,27 @@ void RefuseFirstVersion(const TJsonItemObject& root)
                                    version->IsString() ? '"' + version->AsString() + '"' : version->ToString());
 }
 
+/// Adds to `names` those of the extensions that the objects within `item` name. What extras hold is the file's own.
+void FindExtensionsNamed(const TJsonItem& item, std::vector<std::string>& names)
+{
+    if (item.IsArray()) {
+        for (const TJsonItem& element : item.AsArray())
+            FindExtensionsNamed(element, names);
+        return;
+    }
+    if (!item.IsObject())
+        return;
+    for (const auto& [key, value] : item.AsObject()) {
+        if (key == "extras")
+            continue;
+        if (key == "extensions" && value.IsObject())
+            for (const auto& [name, extension] : value.AsObject())
+                if (std::ranges::find(names, name) == names.end())
+                    names.push_back(name);
+        FindExtensionsNamed(value, names);
+    }
+}
+
 } // namespace
 
 void LoadFromJSON(TDocument& document, const TJsonItem& root)
@@ -653,6 +674,7 @@ void LoadFromJSON(TDocument& document, const TJsonItem& root)
         throw Explained(error, root);
     }
     WarnOfLeftOut(leftOut, root);
+    FindExtensionsNamed(root, document.ExtensionsNamed);
     LoadURISources(document);
 }
 

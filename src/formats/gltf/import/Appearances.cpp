@@ -1,6 +1,7 @@
 #include "formats/gltf/import/Appearances.h"
 
 #include "base/Log.h"
+#include "base/SaidOnce.h"
 #include "formats/gltf/import/Metadata.h"
 #include "formats/gltf/import/MetallicRoughness.h"
 #include "formats/gltf/import/Textures.h"
@@ -121,14 +122,19 @@ private:
         textureField.SetValue(use.Texture);
         mappingField.SetValue(use.Mapping);
 
-        if (std::exchange(FHasTexture, true) && !SameTransform(FTransform.Get(), use.Transform.Get()))
-            WritelnWarning("TODO: Textures within material have different texture transformation, not supported now");
+        if (std::exchange(FHasTexture, true) && !SameTransform(FTransform.Get(), use.Transform.Get()) &&
+            FToldOfTransforms.First())
+            WritelnWarning("glTF",
+                           "The textures of material \"{}\" have different texture transforms: all are drawn with the "
+                           "transform of the last",
+                           FSource.Name);
         FTransform = use.Transform;
     }
 
     const TGltf::TMaterial& FSource;
     TGltfTextures& FTextures;
     bool FHasTexture = false;
+    TSaidOnce FToldOfTransforms;
     /// An appearance has one for all its textures: that of the last.
     TNodePtr<TTextureTransformNode> FTransform;
 };

@@ -124,10 +124,16 @@ void RefuseWhatIsNotRead(const TGltf::TDocument& document)
 void WarnOfUnsupportedExtensions(const TGltf::TDocument& document)
 {
     // What the file may do without is told of in one line, for a model that shows much less than it holds.
+    // Some files name an extension on their objects and not in the list of those they use.
     std::string ignored;
-    for (const std::string& name : document.ExtensionsUsed)
-        if (!Contains(AppliedExtensions, name) && !Contains(document.ExtensionsRequired, name))
-            ignored += (ignored.empty() ? "" : ", ") + name;
+    std::vector<std::string_view> told;
+    for (const auto& names : {std::span(document.ExtensionsUsed), std::span(document.ExtensionsNamed)})
+        for (const std::string& name : names)
+            if (!Contains(AppliedExtensions, name) && !Contains(document.ExtensionsRequired, name) &&
+                !Contains(told, name)) {
+                ignored += (ignored.empty() ? "" : ", ") + name;
+                told.push_back(name);
+            }
     if (!ignored.empty())
         WritelnWarning("glTF", "Extensions used by the model are not applied, it is shown without them: {}", ignored);
 }
@@ -272,6 +278,12 @@ private:
         if (!camera)
             return WritelnWarning("glTF", "Camera index invalid: {}", index);
 
+        // The viewer fits the clipping to the model, and the view to its window.
+        if (FToldOfCameraClipping.First())
+            WritelnWarning("glTF",
+                           "The clipping planes (znear, zfar) and the aspectRatio of cameras are not applied "
+                           "(first in {})",
+                           TGltf::PathOf("cameras", FDocument.Cameras, *camera));
         const TNodePtr<TAbstractViewpointNode> viewpoint = ReadCamera(*camera);
         parent.FdChildren.Add(viewpoint);
         FMeshesAndCameras.push_back(viewpoint.Get());
@@ -320,6 +332,7 @@ private:
     /// For each glTF node, whether it is on the path to the one at hand.
     std::vector<bool> FIsBeingRead;
     TSaidOnceEach<size_t> FWarnedOfRepeat;
+    TSaidOnce FToldOfCameraClipping;
     size_t FRepeatedNodes = 0;
 };
 

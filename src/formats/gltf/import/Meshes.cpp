@@ -247,12 +247,8 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
     if (!geometry)
         return;
     // A PointSet has no index: it shows each point once, which is what indices that name each point mean too.
-    if (mode == TPrimitive::TMode::Points && primitive.Indices != TGltf::NoIndex && !IndicesNameEachPoint(primitive) &&
-        FToldOf.First(&primitive.Indices))
-        WritelnWarning("glTF",
-                       "{}/primitives/{}/indices are not read: all the points of the primitive are shown, rather than "
-                       "those that the indices name",
-                       TGltf::PathOf("meshes", FDocument.Meshes, mesh), &primitive - mesh.Primitives.data());
+    const bool pointsOfIndices =
+        mode == TPrimitive::TMode::Points && primitive.Indices != TGltf::NoIndex && !IndicesNameEachPoint(primitive);
 
     const auto shape = MakeNode<TShapeNode>(FormatDot("{}_Primitive{}", group.X3DName(), group.FdChildren.Count()));
     shape->SetGeometry(geometry);
@@ -265,6 +261,8 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
     for (const TGltf::TMesh::TAttribute& attribute : primitive.Attributes)
         if (!ShortOfPoints(mesh, primitive, attribute))
             ReadAttribute(attribute, *shape);
+    if (pointsOfIndices)
+        KeepIndexedPoints(mesh, primitive, *shape);
     ArrangeLines(mode, *geometry);
     // glTF shades the faces of a primitive without normals flat, each lit by the normal of its plane.
     if (auto* triangles = NodeCast<TAbstractComposedGeometryNode>(geometry.Get());
@@ -302,6 +300,62 @@ bool TGltfMeshes::IndicesNameEachPoint(const TPrimitive& primitive)
         }
     }
     return count == named.size();
+}
+
+void TGltfMeshes::KeepIndexedPoints(const TGltf::TMesh& mesh, const TPrimitive& primitive, TShapeNode& shape)
+{
+    TAbstractGeometryNode& geometry = *shape.Geometry();
+    const auto* coordinate = NodeCast<TCoordinateNode>(geometry.CoordField()->Value());
+    if (!coordinate)
+        return;
+    const size_t pointCount = coordinate->FdPoint.Count();
+
+    TMFLong indices;
+    Fill(indices, primitive.Indices, FIntegers);
+    std::vector<int32_t> kept;
+    kept.reserve(indices.Count());
+    for (const int32_t index : indices.Items())
+        if (index >= 0 && size_t(index) < pointCount)
+            kept.push_back(index);
+    if (kept.size() != indices.Count() && FToldOf.First(&primitive.Indices))
+        WritelnWarning("glTF", "{}/primitives/{}/indices name {} point{} that the primitive does not have, left out",
+                       TGltf::PathOf("meshes", FDocument.Meshes, mesh), &primitive - mesh.Primitives.data(),
+                       indices.Count() - kept.size(), indices.Count() - kept.size() == 1 ? "" : "s");
+
+    // The items of each point, in the order of the indices; `perPoint` of them for each.
+    const auto gather = [&]<class T>(const std::vector<T>& items, size_t perPoint = 1) {
+        std::vector<T> gathered;
+        if (items.size() != pointCount * perPoint)
+            return gathered;
+        gathered.reserve(kept.size() * perPoint);
+        for (const int32_t index : kept)
+            gathered.insert(gathered.end(), items.begin() + index * perPoint, items.begin() + (index + 1) * perPoint);
+        return gathered;
+    };
+
+    // The nodes of the accessors may be shared with other primitives, so the points get nodes of their own.
+    auto points = MakeNode<TCoordinateNode>();
+    points->FdPoint.SetValue(gather(coordinate->FdPoint.Items()));
+    shape.SetBBox(points->FdPoint.PointsBox());
+    geometry.CoordField()->SetValue(points);
+    if (const TX3DNode* color = geometry.ColorField()->Value()) {
+        if (const auto* rgb = NodeCast<TColorNode>(color)) {
+            auto colors = MakeNode<TColorNode>();
+            colors->FdColor.SetValue(gather(rgb->FdColor.Items()));
+            colors->SetMode(rgb->Mode());
+            geometry.ColorField()->SetValue(colors);
+        } else if (const auto* rgba = NodeCast<TColorRGBANode>(color)) {
+            auto colors = MakeNode<TColorRGBANode>();
+            colors->FdColor.SetValue(gather(rgba->FdColor.Items()));
+            colors->SetMode(rgba->Mode());
+            geometry.ColorField()->SetValue(colors);
+        }
+    }
+    auto& joints = *geometry.Field("skinJoints0").As<TMFLong>();
+    auto& weights = *geometry.Field("skinWeights0").As<TMFVec4f>();
+    if (pointCount != 0 && joints.Count() % pointCount == 0)
+        joints.SetValue(gather(joints.Items(), joints.Count() / pointCount));
+    weights.SetValue(gather(weights.Items()));
 }
 
 bool TGltfMeshes::ShortOfPoints(const TGltf::TMesh& mesh, const TPrimitive& primitive,
@@ -434,12 +488,13 @@ const TMFLong* TGltfMeshes::SoundIndices(const TGltf::TMesh& mesh, const TPrimit
             leftOut.First = path;
         leftOut.Count += faceCount;
     };
-    count(FRestarting, faces->Restarting);
-    if (FPastThePoints.TookNothing() && !faces->PastThePoints.TookNothing())
-        FFirstPastThePoints = path;
-    FPastThePoints += faces->PastThePoints;
-    if (faces->Restarting != 0 && FRestarting.Value == 0)
-        FRestarting.Value = *RestartIndex(indices->ComponentType);
+    TLeftOutOfModes& leftOut = FLeftOut[faces->Mode == TPrimitive::TMode::Lines];
+    count(leftOut.Restarting, faces->Restarting);
+    if (leftOut.PastThePoints.TookNothing() && !faces->PastThePoints.TookNothing())
+        leftOut.FirstPastThePoints = path;
+    leftOut.PastThePoints += faces->PastThePoints;
+    if (faces->Restarting != 0 && leftOut.Restarting.Value == 0)
+        leftOut.Restarting.Value = *RestartIndex(indices->ComponentType);
 
     FSoundModes[&primitive] = faces->Mode;
     sound.emplace().SetValue(std::move(faces->Indices));
@@ -449,14 +504,18 @@ const TMFLong* TGltfMeshes::SoundIndices(const TGltf::TMesh& mesh, const TPrimit
 void TGltfMeshes::WarnOfLeftOutFaces() const
 {
     // Each face is counted once, however many nodes use its mesh.
-    WarnOfFacesLeftOut("glTF", FPastThePoints, {.First = FFirstPastThePoints});
-    if (const size_t count = FRestarting.Count; count > 0)
-        WritelnWarning(
-            "glTF",
-            "Left out {} face{} that name{} the index {}, which glTF keeps for restarting a primitive and no "
-            "point may have ({}in {})",
-            count, count == 1 ? "" : "s", count == 1 ? "s" : "", uint32_t(FRestarting.Value),
-            count == 1 ? "" : "the first ", FRestarting.First);
+    for (const bool lines : {false, true}) {
+        const TLeftOutOfModes& leftOut = FLeftOut[lines];
+        const std::string_view face = lines ? "segment" : "face";
+        WarnOfFacesLeftOut("glTF", leftOut.PastThePoints, {.Face = face, .First = leftOut.FirstPastThePoints});
+        if (const size_t count = leftOut.Restarting.Count; count > 0)
+            WritelnWarning(
+                "glTF",
+                "Left out {} {}{} that name{} the index {}, which glTF keeps for restarting a primitive and no "
+                "point may have ({}in {})",
+                count, face, count == 1 ? "" : "s", count == 1 ? "s" : "", uint32_t(leftOut.Restarting.Value),
+                count == 1 ? "" : "the first ", leftOut.Restarting.First);
+    }
 }
 
 void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shape)

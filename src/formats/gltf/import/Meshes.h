@@ -7,6 +7,7 @@
 #include "x3d/fields/NodeFields.h"
 #include "x3d/graph/NodePtr.h"
 
+#include <array>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -48,6 +49,8 @@ private:
     /// Null when every face of the primitive names points that are there, and else the indices of those that do, in the
     /// mode of `FSoundModes`.
     const TMFLong* SoundIndices(const TGltf::TMesh& mesh, const TGltf::TMesh::TPrimitive& primitive);
+    /// Gives a primitive of points that its indices name those points alone, in their order.
+    void KeepIndexedPoints(const TGltf::TMesh& mesh, const TGltf::TMesh::TPrimitive& primitive, TShapeNode& shape);
     /// Whether the indices of a primitive name each of its points, and nothing else.
     bool IndicesNameEachPoint(const TGltf::TMesh::TPrimitive& primitive);
     /// Whether an attribute has fewer items than the primitive has points, which would give the last points values
@@ -90,10 +93,14 @@ private:
         std::string First;
         int32_t Value = 0;
     };
-    TLeftOutFaces FRestarting;
-    TFaceCheck FPastThePoints;
-    /// The primitive of the first face past the points.
-    std::string FFirstPastThePoints;
+    /// Of the triangle modes, and of the line modes, whose faces are segments.
+    struct TLeftOutOfModes {
+        TLeftOutFaces Restarting;
+        TFaceCheck PastThePoints;
+        /// The primitive of the first face past the points.
+        std::string FirstPastThePoints;
+    };
+    std::array<TLeftOutOfModes, 2> FLeftOut;
     /// Each is told of once, though a mesh is read for each of its uses.
     TSaidOnceEach<const void*> FToldOf;
     /// Whether a skin deforms the use of the mesh being read.
