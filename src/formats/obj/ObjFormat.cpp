@@ -8,7 +8,9 @@
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/ImportUtils.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/LineAndPointSets.h"
 #include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
@@ -68,9 +70,11 @@ TNodePtr<TMaterialNode> MakePhongMaterial(const TWavefrontMaterial& material, co
     node->SetAmbientIntensity(AmbientIntensity(material.AmbientColor, material.DiffuseColor));
     node->SetDiffuseColor(material.DiffuseColor);
     node->SetSpecularColor(material.SpecularColor);
+    node->SetEmissiveColor(material.EmissiveColor);
     node->SetTransparency(OpacityToTransparency(material.Opacity));
     node->SetShininess(ShininessOfExponent(material.SpecularExponent));
     node->SetDiffuseTexture(MakeTexture(material.DiffuseTexture, baseUrl, material.Folder));
+    node->SetEmissiveTexture(MakeTexture(material.EmissiveTexture, baseUrl, material.Folder));
     node->SetNormalTexture(MakeTexture(material.NormalTexture, baseUrl, material.Folder));
     return node;
 }
@@ -79,10 +83,19 @@ TNodePtr<TPhysicalMaterialNode> MakePhysicalMaterial(const TWavefrontMaterial& m
 {
     auto node = MakeNode<TPhysicalMaterialNode>({}, baseUrl);
     node->SetBaseColor(material.DiffuseColor);
+    node->SetEmissiveColor(material.EmissiveColor);
     node->SetTransparency(OpacityToTransparency(material.Opacity));
+    if (material.Roughness)
+        node->SetRoughness(std::max(*material.Roughness, 0.0f));
+    if (material.Metallic)
+        node->SetMetallic(std::max(*material.Metallic, 0.0f));
     node->SetBaseTexture(MakeTexture(material.DiffuseTexture, baseUrl, material.Folder));
+    node->SetEmissiveTexture(MakeTexture(material.EmissiveTexture, baseUrl, material.Folder));
     node->SetNormalTexture(MakeTexture(material.NormalTexture, baseUrl, material.Folder));
-    node->SetMetallicRoughnessTexture(MakeTexture(material.RoughnessTexture, baseUrl, material.Folder));
+    // One texture holds both; a file that gives one of them has it there.
+    const TWavefrontTexture& metallicRoughness =
+        material.RoughnessTexture.URL.empty() ? material.MetallicTexture : material.RoughnessTexture;
+    node->SetMetallicRoughnessTexture(MakeTexture(metallicRoughness, baseUrl, material.Folder));
     return node;
 }
 
@@ -105,6 +118,19 @@ TNodePtr<TAppearanceNode> DefaultAppearance()
     return appearance;
 }
 
+/// Lines and points have no side to be lit: they are drawn in the diffuse colour of their material, as its faces
+/// look in the light. Without a material, that of a material that gives nothing.
+TNodePtr<TAppearanceNode> UnlitAppearance(const TWavefrontMaterial* material, const std::string& baseUrl)
+{
+    const TWavefrontMaterial& colors = material ? *material : TWavefrontMaterial();
+    auto unlit = MakeNode<TUnlitMaterialNode>({}, baseUrl);
+    unlit->SetEmissiveColor(colors.DiffuseColor);
+    unlit->SetTransparency(OpacityToTransparency(colors.Opacity));
+    auto appearance = MakeNode<TAppearanceNode>(material ? "UnlitMaterial_" + material->Name : std::string(), baseUrl);
+    appearance->SetMaterial(unlit);
+    return appearance;
+}
+
 /// The vertex lists that all shapes of a model share.
 class TSharedVertices {
 public:
@@ -113,8 +139,23 @@ public:
         FCoord->FdPoint.SetValue(std::move(model.Verts));
         FTexCoord->FdPoint.SetValue(std::move(model.TexCoords));
         FNormal->FdVector.SetValue(std::move(model.Normals));
+        if (!model.Colors.empty()) {
+            FColor = MakeNode<TColorNode>("ObjColors");
+            FColor->FdColor.SetValue(std::move(model.Colors));
+        }
     }
 
+    TNodePtr<TAbstractGeometryNode> MakeGeometry(TWavefrontRun& run) const
+    {
+        switch (run.Element) {
+        case TWavefrontElement::Faces: return MakeFaces(run);
+        case TWavefrontElement::Lines: return MakeLines(run);
+        case TWavefrontElement::Points: return MakePoints(run);
+        }
+        return nullptr;
+    }
+
+private:
     TNodePtr<TIndexedFaceSetNode> MakeFaces(TWavefrontRun& run) const
     {
         auto faces = MakeNode<TIndexedFaceSetNode>();
@@ -123,6 +164,7 @@ public:
         faces->SetSolid(false);
 
         faces->SetCoord(FCoord);
+        faces->SetColor(FColor);
         faces->FdCoordIndex.SetValue(std::move(run.VertIndices));
         if (!run.TexCoordIndices.empty()) {
             faces->SetTexCoord(FTexCoord);
@@ -135,10 +177,44 @@ public:
         return faces;
     }
 
-private:
+    TNodePtr<TIndexedLineSetNode> MakeLines(TWavefrontRun& run) const
+    {
+        auto lines = MakeNode<TIndexedLineSetNode>();
+        lines->SetCoord(FCoord);
+        lines->SetColor(FColor);
+        lines->FdCoordIndex.SetValue(std::move(run.VertIndices));
+        return lines;
+    }
+
+    /// A set of points names no vertices: it has its own.
+    TNodePtr<TPointSetNode> MakePoints(const TWavefrontRun& run) const
+    {
+        const std::vector<TVector3>& verts = FCoord->FdPoint.Items();
+        std::vector<TVector3> points;
+        std::vector<TVector3> colors;
+        for (const int32_t index : run.VertIndices)
+            if (index >= 0) {
+                points.push_back(verts[index]);
+                if (FColor)
+                    colors.push_back(FColor->FdColor.Items()[index]);
+            }
+
+        auto set = MakeNode<TPointSetNode>();
+        auto coord = MakeNode<TCoordinateNode>();
+        coord->FdPoint.SetValue(std::move(points));
+        set->SetCoord(coord);
+        if (FColor) {
+            auto color = MakeNode<TColorNode>();
+            color->FdColor.SetValue(std::move(colors));
+            set->SetColor(color);
+        }
+        return set;
+    }
+
     TNodePtr<TCoordinateNode> FCoord = MakeNode<TCoordinateNode>("ObjCoordinates");
     TNodePtr<TTextureCoordinateNode> FTexCoord = MakeNode<TTextureCoordinateNode>("ObjTextureCoordinates");
     TNodePtr<TNormalNode> FNormal = MakeNode<TNormalNode>("ObjNormals");
+    TNodePtr<TColorNode> FColor;
 };
 
 TNodePtr<TX3DRootNode> LoadWavefrontOBJ(std::string_view bytes, const std::string& baseUrl,
@@ -150,11 +226,19 @@ TNodePtr<TX3DRootNode> LoadWavefrontOBJ(std::string_view bytes, const std::strin
     std::vector<TNodePtr<TAppearanceNode>> appearances;
     for (const TWavefrontMaterial& material : model.Materials)
         appearances.push_back(MaterialToX3D(material, baseUrl));
+    // Made for the materials of lines and points only.
+    std::vector<TNodePtr<TAppearanceNode>> unlitAppearances(model.Materials.size());
 
     auto root = MakeImportedRoot(baseUrl);
     for (TWavefrontRun& run : model.Runs) {
-        const auto appearance = run.Material ? appearances[*run.Material] : DefaultAppearance();
-        root->FdChildren.Add(MakeShape(*vertices.MakeFaces(run), *appearance));
+        TNodePtr<TAppearanceNode> appearance;
+        if (run.Element == TWavefrontElement::Faces)
+            appearance = run.Material ? appearances[*run.Material] : DefaultAppearance();
+        else if (!run.Material)
+            appearance = UnlitAppearance(nullptr, baseUrl);
+        else if (!(appearance = unlitAppearances[*run.Material]))
+            appearance = unlitAppearances[*run.Material] = UnlitAppearance(&model.Materials[*run.Material], baseUrl);
+        root->FdChildren.Add(MakeShape(*vertices.MakeGeometry(run), *appearance));
     }
     return root;
 }
