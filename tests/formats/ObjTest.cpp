@@ -167,18 +167,20 @@ TEST(Obj, NumbersReadAlikeHoweverTheyAreSpaced)
 TEST(Obj, AWeightMovesNoPointAndVertexColoursAreKept)
 {
     const TCapturedWarnings warnings;
-    // The colour of a vertex is the same with a weight or without; a vertex without one is white.
-    const auto root = LoadModelBytes("a.obj", "v 2 4 6 2\nv 1 0 0 0\nv 0 1 0 .5 0 0\nv 0 0 1 2 .25 1 0\n"
-                                              "vt NaN 0.5 7\nvt 0.25\nf 1/1 2/1 3/2 4/2\nf 1 3 4\n");
+    // The colour of a vertex is the same with a weight or without. A face of a vertex without one is drawn in its
+    // material.
+    const auto root = LoadModelBytes("a.obj", "v 2 4 6 2\nv 1 0 0 0 .5 .5 .5\nv 0 1 0 .5 0 0\nv 0 0 1 2 .25 1 0\n"
+                                              "vt NaN 0.5 7\nvt 0.25\nf 1/1 2/1 3/2 4/2\nf 2 3 4\n");
     ASSERT_EQ(root->FdChildren.Count(), 2u);
     const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
     EXPECT_THAT(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items(),
                 ElementsAre(TVector3(2, 4, 6), TVector3(1, 0, 0), TVector3(0, 1, 0), TVector3(0, 0, 1)));
-    EXPECT_THAT(Expect<TColorNode>(faces.FdColor.Value()).FdColor.Items(),
-                ElementsAre(TVector3(1, 1, 1), TVector3(1, 1, 1), TVector3(0.5, 0, 0), TVector3(0.25, 1, 0)));
-    EXPECT_TRUE(faces.ColorPerVertex());
-    EXPECT_THAT(faces.FdColorIndex.Items(), IsEmpty());
-    EXPECT_EQ(FacesAt(*root, 1).FdColor.Value(), faces.FdColor.Value());
+    EXPECT_FALSE(faces.Color());
+    const TIndexedFaceSetNode& colored = FacesAt(*root, 1);
+    EXPECT_THAT(Expect<TColorNode>(colored.FdColor.Value()).FdColor.Items(),
+                ElementsAre(TVector3(1, 1, 1), TVector3(0.5, 0.5, 0.5), TVector3(0.5, 0, 0), TVector3(0.25, 1, 0)));
+    EXPECT_TRUE(colored.ColorPerVertex());
+    EXPECT_THAT(colored.FdColorIndex.Items(), IsEmpty());
     EXPECT_EQ(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items()[0], TVector2(0, 0.5));
     // Only u is required.
     EXPECT_EQ(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items().back(), TVector2(0.25, 0));
@@ -186,7 +188,7 @@ TEST(Obj, AWeightMovesNoPointAndVertexColoursAreKept)
                 ElementsAre("Wavefront OBJ: 1 number of the file is infinite or not a number, and is read as 0"));
 
     // Colours that are all white change nothing, and are left out as before.
-    const auto white = LoadModelBytes("a.obj", "v 0 0 0 1 1 1\nv 1 0 0 1 1 1\nv 0 1 0\nf 1 2 3\n");
+    const auto white = LoadModelBytes("a.obj", "v 0 0 0 1 1 1\nv 1 0 0 1 1 1\nv 0 1 0 1 1 1\nf 1 2 3\n");
     EXPECT_FALSE(FacesAt(*white, 0).Color());
 }
 
@@ -199,13 +201,15 @@ TEST(Obj, AVertexColourOfWordsIsLeftOutAndOneOfNoNumbersIsBlack)
     };
     for (const auto& [color, warning] : cases) {
         const TCapturedWarnings warnings;
-        const auto root = LoadModelBytes("a.obj", "v 0.5 0.5 -0.5 " + std::string(color) + "\n" + Triangle +
-                                                      "v 0 0 1 .5 .5 .5\nf 1 2 3");
+        const auto root = LoadModelBytes("a.obj", "v 0.5 0.5 -0.5 " + std::string(color) +
+                                                      "\nv 0 0 0 .5 .5 .5\nv 1 0 0 .5 .5 .5\nf 1 2 3");
         const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
         EXPECT_EQ(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items()[0], TVector3(0.5, 0.5, -0.5));
-        const std::vector<TVector3>& colors = Expect<TColorNode>(faces.FdColor.Value()).FdColor.Items();
-        ASSERT_EQ(colors.size(), 5u) << color;
-        EXPECT_EQ(colors[0], color[0] == '1' ? TVector3(1, 1, 1) : TVector3(0, color[0] == 'N', color[0] == 'N'));
+        if (color[0] == '1')
+            EXPECT_FALSE(faces.Color());
+        else
+            EXPECT_EQ(Expect<TColorNode>(faces.FdColor.Value()).FdColor.Items()[0],
+                      TVector3(0, color[0] == 'N', color[0] == 'N'));
         EXPECT_THAT(warnings.Texts(), ElementsAre(warning)) << color;
     }
 }
@@ -247,11 +251,10 @@ TEST(Obj, LinesAndPointsAreDrawnInTheColourOfTheirMaterial)
     const auto& points = Expect<TPointSetNode>(ShapeAt(*root, 0).Geometry());
     EXPECT_THAT(Expect<TCoordinateNode>(points.FdCoord.Value()).FdPoint.Items(),
                 ElementsAre(TVector3(0, 0, 0), TVector3(1, 0, 0)));
-    EXPECT_THAT(Expect<TColorNode>(points.FdColor.Value()).FdColor.Items(), SizeIs(2));
+    EXPECT_FALSE(points.Color());
     const auto& lines = Expect<TIndexedLineSetNode>(ShapeAt(*root, 1).Geometry());
     EXPECT_THAT(lines.FdCoordIndex.Items(), ElementsAre(0, 1, 2, 3, -1));
     EXPECT_EQ(lines.FdCoord.Value(), FacesAt(*root, 3).FdCoord.Value());
-    EXPECT_EQ(lines.FdColor.Value(), FacesAt(*root, 3).FdColor.Value());
     // Unlit, in the diffuse colour; one appearance for the lines and points of a material.
     const auto& unlit = Expect<TUnlitMaterialNode>(ShapeAt(*root, 1).Appearance()->Material());
     EXPECT_EQ(unlit.EmissiveColor(), TVector3(0.8f, 0.8f, 0.8f));
@@ -266,6 +269,8 @@ TEST(Obj, LinesAndPointsAreDrawnInTheColourOfTheirMaterial)
     EXPECT_THAT(
         Expect<TCoordinateNode>(Expect<TPointSetNode>(ShapeAt(*root, 5).Geometry()).FdCoord.Value()).FdPoint.Items(),
         ElementsAre(TVector3(0, 0, 1), TVector3(0, 0, 1)));
+    EXPECT_THAT(Expect<TColorNode>(Expect<TPointSetNode>(ShapeAt(*root, 5).Geometry()).FdColor.Value()).FdColor.Items(),
+                ElementsAre(TVector3(0, 0, 1), TVector3(0, 0, 1)));
     EXPECT_THAT(warnings.Texts(), ElementsAre("Wavefront OBJ: Left out 1 line that names points that the file does not "
                                               "have",
                                               "Wavefront OBJ: Left out 1 point that names points that the file does "

@@ -17,6 +17,8 @@
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/texturing3d/TextureTransform3DNode.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -140,6 +142,12 @@ public:
         FTexCoord->FdPoint.SetValue(std::move(model.TexCoords));
         FNormal->FdVector.SetValue(std::move(model.Normals));
         if (!model.Colors.empty()) {
+            FColored.reserve(model.Colors.size());
+            for (TVector3& color : model.Colors) {
+                FColored.push_back(color != NoVertexColor);
+                if (!FColored.back())
+                    color = {1, 1, 1};
+            }
             FColor = MakeNode<TColorNode>("ObjColors");
             FColor->FdColor.SetValue(std::move(model.Colors));
         }
@@ -156,6 +164,15 @@ public:
     }
 
 private:
+    /// The colours of the vertices, for a run whose every vertex has one: the others are drawn in their material.
+    TNodePtr<TColorNode> ColorFor(const TWavefrontRun& run) const
+    {
+        const bool colored = FColor && std::ranges::all_of(run.VertIndices, [this](int32_t index) {
+                                 return index < 0 || FColored[index];
+                             });
+        return colored ? FColor : nullptr;
+    }
+
     TNodePtr<TIndexedFaceSetNode> MakeFaces(TWavefrontRun& run) const
     {
         auto faces = MakeNode<TIndexedFaceSetNode>();
@@ -164,7 +181,7 @@ private:
         faces->SetSolid(false);
 
         faces->SetCoord(FCoord);
-        faces->SetColor(FColor);
+        faces->SetColor(ColorFor(run));
         faces->FdCoordIndex.SetValue(std::move(run.VertIndices));
         if (!run.TexCoordIndices.empty()) {
             faces->SetTexCoord(FTexCoord);
@@ -181,7 +198,7 @@ private:
     {
         auto lines = MakeNode<TIndexedLineSetNode>();
         lines->SetCoord(FCoord);
-        lines->SetColor(FColor);
+        lines->SetColor(ColorFor(run));
         lines->FdCoordIndex.SetValue(std::move(run.VertIndices));
         return lines;
     }
@@ -190,12 +207,13 @@ private:
     TNodePtr<TPointSetNode> MakePoints(const TWavefrontRun& run) const
     {
         const std::vector<TVector3>& verts = FCoord->FdPoint.Items();
+        const bool colored = ColorFor(run) != nullptr;
         std::vector<TVector3> points;
         std::vector<TVector3> colors;
         for (const int32_t index : run.VertIndices)
             if (index >= 0) {
                 points.push_back(verts[index]);
-                if (FColor)
+                if (colored)
                     colors.push_back(FColor->FdColor.Items()[index]);
             }
 
@@ -203,7 +221,7 @@ private:
         auto coord = MakeNode<TCoordinateNode>();
         coord->FdPoint.SetValue(std::move(points));
         set->SetCoord(coord);
-        if (FColor) {
+        if (colored) {
             auto color = MakeNode<TColorNode>();
             color->FdColor.SetValue(std::move(colors));
             set->SetColor(color);
@@ -215,6 +233,7 @@ private:
     TNodePtr<TTextureCoordinateNode> FTexCoord = MakeNode<TTextureCoordinateNode>("ObjTextureCoordinates");
     TNodePtr<TNormalNode> FNormal = MakeNode<TNormalNode>("ObjNormals");
     TNodePtr<TColorNode> FColor;
+    std::vector<bool> FColored;
 };
 
 TNodePtr<TX3DRootNode> LoadWavefrontOBJ(std::string_view bytes, const std::string& baseUrl,

@@ -353,8 +353,6 @@ void AppendElements(TPiece& piece, TWavefrontElement element, const TFace& face)
         AppendShifted(step.Elements.NormalIndices, face.NormalIndices, face.Relative.Normals, step.Relative.Normals);
 }
 
-constexpr TVector3 WhiteColor{1, 1, 1};
-
 bool IsWhite(const TVector3& color)
 {
     return SameValue(color[0], 1.0f) && SameValue(color[1], 1.0f) && SameValue(color[2], 1.0f);
@@ -365,8 +363,8 @@ void AppendVertex(TPiece& piece, const TVertex& vertex)
     piece.Verts.push_back(vertex.Position);
     piece.UnreadColors += vertex.ColorUnread ? 1 : 0;
     if (vertex.Color || !piece.Colors.empty()) {
-        piece.Colors.resize(piece.Verts.size() - 1, WhiteColor);
-        piece.Colors.push_back(vertex.Color.value_or(WhiteColor));
+        piece.Colors.resize(piece.Verts.size() - 1, NoVertexColor);
+        piece.Colors.push_back(vertex.Color.value_or(NoVertexColor));
     }
     piece.ColorNotWhite |= vertex.Color && !IsWhite(*vertex.Color);
 }
@@ -568,9 +566,9 @@ private:
         using TKind = TPiece::TStep::TKind;
         const TCounts before = Counts();
         if (!piece.Colors.empty() || !FModel.Colors.empty()) {
-            FModel.Colors.resize(before.Verts, WhiteColor);
+            FModel.Colors.resize(before.Verts, NoVertexColor);
             if (piece.Colors.empty())
-                FModel.Colors.resize(before.Verts + piece.Verts.size(), WhiteColor);
+                FModel.Colors.resize(before.Verts + piece.Verts.size(), NoVertexColor);
             else
                 Append(FModel.Colors, std::move(piece.Colors));
         }

@@ -3,7 +3,12 @@
 #include "base/Lists.h"
 #include "formats/obj/WavefrontMaterial.h"
 
+#include <limits>
+
 namespace tarn {
+
+/// What no colour of a file is: the colours of its vertices are finite.
+constexpr TVector3 NoVertexColor{-std::numeric_limits<float>::infinity(), 0, 0};
 
 /// What the lines of a run draw: faces ("f"), polylines ("l") or points ("p").
 enum class TWavefrontElement : uint8_t { Faces, Lines, Points };
@@ -25,8 +30,8 @@ struct TWavefrontModel {
     std::vector<TVector3> Verts;
     std::vector<TVector2> TexCoords;
     std::vector<TVector3> Normals;
-    /// One for each of `Verts`, when the file gives a colour that is not white to one of them; else empty. A vertex
-    /// of no colour is white.
+    /// One for each of `Verts`, when the file gives a colour that is not white to one of them; else empty. The
+    /// vertices that it gives none have NoVertexColor.
     std::vector<TVector3> Colors;
     std::vector<TWavefrontMaterial> Materials;
     std::vector<TWavefrontRun> Runs;
