@@ -131,8 +131,8 @@ struct TUnreadKeywords {
     {
         if (std::ranges::any_of(Keywords, [keyword](const std::string& known) { return SameText(known, keyword); }))
             return;
-        std::string named = ShortForMessage(keyword);
-        if (named.empty() || Keywords.size() == Named)
+        std::string named = Keywords.size() < Named ? ShortForMessage(keyword) : std::string();
+        if (named.empty())
             More = true;
         else
             Keywords.push_back(std::move(named));
