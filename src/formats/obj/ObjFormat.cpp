@@ -255,8 +255,12 @@ TNodePtr<TX3DRootNode> LoadWavefrontOBJ(std::string_view bytes, const std::strin
             appearance = run.Material ? appearances[*run.Material] : DefaultAppearance();
         else if (!run.Material)
             appearance = UnlitAppearance(nullptr, baseUrl);
-        else if (!(appearance = unlitAppearances[*run.Material]))
-            appearance = unlitAppearances[*run.Material] = UnlitAppearance(&model.Materials[*run.Material], baseUrl);
+        else {
+            TNodePtr<TAppearanceNode>& unlit = unlitAppearances[*run.Material];
+            if (!unlit)
+                unlit = UnlitAppearance(&model.Materials[*run.Material], baseUrl);
+            appearance = unlit;
+        }
         root->FdChildren.Add(MakeShape(*vertices.MakeGeometry(run), *appearance));
     }
     return root;
