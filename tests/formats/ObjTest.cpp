@@ -442,9 +442,11 @@ TEST(Obj, ALibraryLineNamesEachOfSeveralLibrariesOrOneWithSpaces)
     EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*root, 1).Appearance()->Material()).DiffuseColor(), TVector3(1, 0, 0));
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("\"missing.mtl\"")));
 
-    const auto spaced = LoadNode(folder.Write("n.obj", "mtllib a b.mtl\n" + Triangle + "usemtl A\nf 1 2 3\n"));
+    // A name of which no part is there either is one that is missing.
+    const auto spaced =
+        LoadNode(folder.Write("n.obj", "mtllib a b.mtl\nmtllib no such.mtl\n" + Triangle + "usemtl A\nf 1 2 3\n"));
     EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*spaced, 0).Appearance()->Material()).DiffuseColor(), TVector3(0, 0, 1));
-    EXPECT_THAT(warnings.Take(), IsEmpty());
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("library \"no such.mtl\"")));
 }
 
 /// What reading a text gives: the model, or the message of its error, and the warnings on the way.

@@ -649,37 +649,54 @@ private:
             WritelnWarning(Category, "Unknown material name \"{}\"", name);
     }
 
-    /// "mtllib" names one library or more, parted by spaces; a name that is that of a file with its spaces is one.
+    /// "mtllib" names one library or more, parted by spaces. A name that is that of a file with its spaces is one, and
+    /// so is one of which no part can be read either: that is what was meant more likely.
     void ReadLibraries(std::string_view names)
     {
-        if (FLibrariesRead.contains(names))
+        // The first material of a name wins, so a library has nothing to add when it is named again.
+        if (!FLibrariesRead.emplace(names).second)
             return;
-        if (CharsPos(WhiteSpaces, names) != std::string_view::npos) {
-            std::optional<std::string> whole;
-            try {
-                whole = Download(CombineUri(FBaseUrl, names));
-            } catch (const std::exception&) {
-            }
-            if (whole) {
-                FLibrariesRead.emplace(names);
-                return ReadLibrary(names, *std::move(whole));
-            }
+        std::string failure;
+        if (std::optional<std::string> text = TryDownloadLibrary(names, failure))
+            return ReadLibrary(names, *std::move(text));
+
+        struct TPart {
+            std::string_view Name;
+            std::optional<std::string> Text;
+            std::string Failure;
+        };
+        std::vector<TPart> parts;
+        bool anyRead = false;
+        for (std::string_view rest = names, name = NextToken(rest); !name.empty(); name = NextToken(rest)) {
+            TPart& part = parts.emplace_back(TPart{.Name = name});
+            if (FLibrariesRead.contains(name))
+                anyRead = true;
+            else
+                anyRead |= (part.Text = TryDownloadLibrary(name, part.Failure)).has_value();
         }
-        for (std::string_view rest = names, name = NextToken(rest); !name.empty(); name = NextToken(rest))
-            // The first material of a name wins, so a library has nothing to add when it is named again.
-            if (FLibrariesRead.emplace(name).second)
-                ReadLibrary(name, DownloadLibrary(name));
+        if (parts.size() < 2 || !anyRead) {
+            WritelnWarning(MaterialCategory, failure);
+            return;
+        }
+        for (TPart& part : parts) {
+            if (!FLibrariesRead.emplace(part.Name).second)
+                continue;
+            if (part.Text)
+                ReadLibrary(part.Name, *std::move(part.Text));
+            else
+                WritelnWarning(MaterialCategory, part.Failure);
+        }
     }
 
-    /// The text of a library; empty, after a warning, when it cannot be read.
-    std::string DownloadLibrary(std::string_view relativeUrl) const
+    /// The text of a library; nothing, and why in `failure`, when it cannot be read.
+    std::optional<std::string> TryDownloadLibrary(std::string_view relativeUrl, std::string& failure) const
     {
         try {
             return Download(CombineUri(FBaseUrl, relativeUrl));
         } catch (const std::exception& error) {
-            WritelnWarning("Wavefront OBJ Material", LoadFailureText("material library", relativeUrl, error));
+            failure = LoadFailureText("material library", relativeUrl, error);
         }
-        return {};
+        return std::nullopt;
     }
 
     void ReadLibrary(std::string_view relativeUrl, std::string text)
