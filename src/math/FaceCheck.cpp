@@ -4,6 +4,7 @@
 #include "base/text/Format.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tarn {
 namespace {
@@ -28,6 +29,22 @@ bool NamesOnly(const std::vector<int32_t>& items, size_t count, const std::vecto
         if (points[i] >= 0 && !Names(items[i], count))
             return false;
     return true;
+}
+
+/// Calls `face(begin, end, next)` for each face of `points` that has a corner: its corners run from `begin` to `end`,
+/// and the next face begins at `next`, past the negative number that ends it, if one does.
+template <class TFace>
+void ForEachFace(const std::vector<int32_t>& points, TFace face)
+{
+    for (size_t begin = 0; begin < points.size();) {
+        size_t end = begin;
+        while (end < points.size() && points[end] >= 0)
+            ++end;
+        const size_t next = std::min(end + 1, points.size());
+        if (end != begin)
+            face(begin, end, next);
+        begin = next;
+    }
 }
 
 /// The kinds of item that a face loses, a bit for each; or that it is left out.
@@ -72,77 +89,119 @@ std::vector<TFaceLists> TFaceCheck::Apply(TFaceLists faces, const TCornerCounts&
         return kept;
     }
 
-    struct TFace {
-        size_t Begin;
-        /// Past the negative number that ends it, if one does.
-        size_t Next;
-        TVerdict Verdict;
-    };
-    std::vector<TFace> verdicts;
-    for (size_t begin = 0; begin < points.size();) {
-        size_t end = begin;
-        while (end < points.size() && points[end] >= 0)
-            ++end;
-        const size_t next = std::min(end + 1, points.size());
-        if (end == begin) {
-            begin = next;
-            continue;
-        }
-
-        const std::span<const int32_t> corners(points.data() + begin, end - begin);
+    // One bad number in a large model must not cost a copy of its lists: the faces of the largest set are kept in
+    // the lists they came in, and only the others are copied out. So verdicts are not kept, but found again.
+    const auto verdictOf = [&](size_t begin, size_t end) {
+        if (!std::all_of(points.begin() + begin, points.begin() + end,
+                         [&](int32_t point) { return Names(point, counts.Points); }))
+            return LeftOut;
         TVerdict verdict = 0;
-        if (!Keeps(corners, counts.Points))
-            verdict = LeftOut;
+        for (size_t kind = 0; kind < CornerItemKinds; ++kind) {
+            const std::vector<int32_t>& items = faces.Items[kind];
+            if (items.empty())
+                continue;
+            if (wholeListLost[kind] || !std::all_of(items.begin() + begin, items.begin() + end,
+                                                    [&](int32_t item) { return Names(item, counts.Items[kind]); }))
+                verdict |= TVerdict(1u << kind);
+        }
+        return verdict;
+    };
+
+    // The sets of kinds lost, by their bits, the faces that lose nothing first, then in the order in which the sets
+    // first occur; and how many numbers the faces of each take.
+    std::vector<TVerdict> order = {0};
+    std::vector<size_t> sizes = {0};
+    std::optional<TVerdict> first;
+    bool allAlike = true;
+    ForEachFace(points, [&](size_t begin, size_t end, size_t next) {
+        const TVerdict verdict = verdictOf(begin, end);
+        if (verdict == LeftOut)
+            ++FLeftOutFaces;
         else
-            for (size_t kind = 0; kind < CornerItemKinds; ++kind) {
-                const std::vector<int32_t>& items = faces.Items[kind];
-                if (items.empty())
-                    continue;
-                bool keeps = false;
-                if (wholeListLost[kind])
+            for (size_t kind = 0; kind < CornerItemKinds; ++kind)
+                if (verdict & (1u << kind))
                     ++FLostItems[kind];
-                else
-                    keeps = KeepsItems(static_cast<TCornerItem>(kind), std::span(items).subspan(begin, end - begin),
-                                       counts.Items[kind]);
-                if (!keeps)
-                    verdict |= TVerdict(1u << kind);
-            }
-        verdicts.push_back({begin, next, verdict});
-        begin = next;
-    }
+        allAlike &= !first || *first == verdict;
+        first = first.value_or(verdict);
+        if (verdict == LeftOut)
+            return;
+        const auto found = std::ranges::find(order, verdict);
+        if (found == order.end()) {
+            order.push_back(verdict);
+            sizes.push_back(0);
+        }
+        sizes[std::ranges::find(order, verdict) - order.begin()] += next - begin;
+    });
 
     std::vector<TFaceLists> kept;
-    if (verdicts.empty())
+    if (!first)
         return kept;
     // Faces that all lose the same keep their lists, but for those they lose.
-    if (std::ranges::all_of(verdicts, [&](const TFace& face) { return face.Verdict == verdicts.front().Verdict; })) {
-        if (verdicts.front().Verdict == LeftOut)
+    if (allAlike) {
+        if (*first == LeftOut)
             return kept;
         for (size_t kind = 0; kind < CornerItemKinds; ++kind)
-            if (verdicts.front().Verdict & (1u << kind))
+            if (*first & (1u << kind))
                 faces.Items[kind] = {};
         kept.push_back(std::move(faces));
         return kept;
     }
 
-    // The lists of each set of kinds lost, by its bits; the faces that lose nothing first.
-    std::vector<TVerdict> order = {0};
-    for (const TFace& face : verdicts)
-        if (face.Verdict != LeftOut && std::ranges::find(order, face.Verdict) == order.end())
-            order.push_back(face.Verdict);
+    const size_t inPlace = std::ranges::max_element(sizes) - sizes.begin();
+    const auto keepsKind = [&](size_t set, size_t kind) {
+        return !faces.Items[kind].empty() && !(order[set] & (1u << kind));
+    };
     kept.resize(order.size());
-    for (const TFace& face : verdicts) {
-        if (face.Verdict == LeftOut)
-            continue;
-        TFaceLists& lists = kept[std::ranges::find(order, face.Verdict) - order.begin()];
+    for (size_t set = 0; set < order.size(); ++set)
+        if (set != inPlace) {
+            kept[set].Points.reserve(sizes[set]);
+            for (size_t kind = 0; kind < CornerItemKinds; ++kind)
+                if (keepsKind(set, kind))
+                    kept[set].Items[kind].reserve(sizes[set]);
+        }
+    const auto setOf = [&](size_t begin, size_t end) -> std::optional<size_t> {
+        const TVerdict verdict = verdictOf(begin, end);
+        if (verdict == LeftOut)
+            return std::nullopt;
+        return std::ranges::find(order, verdict) - order.begin();
+    };
+
+    ForEachFace(points, [&](size_t begin, size_t end, size_t next) {
+        const std::optional<size_t> set = setOf(begin, end);
+        if (!set || *set == inPlace)
+            return;
         const auto append = [&](std::vector<int32_t>& to, const std::vector<int32_t>& from) {
-            to.insert(to.end(), from.begin() + face.Begin, from.begin() + face.Next);
+            to.insert(to.end(), from.begin() + begin, from.begin() + next);
         };
-        append(lists.Points, points);
+        append(kept[*set].Points, points);
         for (size_t kind = 0; kind < CornerItemKinds; ++kind)
-            if (!faces.Items[kind].empty() && !(face.Verdict & (1u << kind)))
-                append(lists.Items[kind], faces.Items[kind]);
+            if (keepsKind(*set, kind))
+                append(kept[*set].Items[kind], faces.Items[kind]);
+    });
+
+    // What a face moves over has been read: the faces before it were found already, and copied out above.
+    size_t written = 0;
+    ForEachFace(points, [&](size_t begin, size_t end, size_t next) {
+        if (setOf(begin, end) != inPlace)
+            return;
+        const auto moveDown = [&](std::vector<int32_t>& list) {
+            std::copy(list.begin() + begin, list.begin() + next, list.begin() + written);
+        };
+        moveDown(points);
+        for (size_t kind = 0; kind < CornerItemKinds; ++kind)
+            if (keepsKind(inPlace, kind))
+                moveDown(faces.Items[kind]);
+        written += next - begin;
+    });
+    points.resize(written);
+    for (size_t kind = 0; kind < CornerItemKinds; ++kind) {
+        if (keepsKind(inPlace, kind))
+            faces.Items[kind].resize(written);
+        else
+            faces.Items[kind] = {};
     }
+    kept[inPlace] = std::move(faces);
+
     std::erase_if(kept, [](const TFaceLists& lists) { return lists.Points.empty(); });
     return kept;
 }

@@ -1,6 +1,8 @@
 #include "base/Parallel.h"
 #include "formats/BinaryFiles.h"
 #include "formats/Models.h"
+#include "formats/Register.h"
+#include "formats/obj/ObjFormat.h"
 #include "formats/obj/WavefrontLines.h"
 #include "formats/obj/WavefrontModel.h"
 #include "support/Errors.h"
@@ -10,7 +12,9 @@
 #include "x3d/load/LoadSave.h"
 #include "x3d/load/ModelFormat.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/LineAndPointSets.h"
 #include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
 #include "x3d/nodes/texturing/TexturingNodes.h"
@@ -111,25 +115,28 @@ TEST(Obj, ALineThatEndsInABackslashGoesOnInTheNext)
 
 TEST(Obj, AFileThatHoldsNothingOfOBJSaysSo)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", "Wavefront OBJ: The file is empty: it shows nothing"},
-        {" \r\n\t\n", "Wavefront OBJ: The file is empty: it shows nothing"},
-        {"# nothing\n\n#", "Wavefront OBJ: The file holds nothing but comments: it shows nothing"},
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"", {"Wavefront OBJ: The file is empty: it shows nothing"}},
+        {" \r\n\t\n", {"Wavefront OBJ: The file is empty: it shows nothing"}},
+        {"# nothing\n\n#", {"Wavefront OBJ: The file holds nothing but comments: it shows nothing"}},
         {"#VRML V2.0 utf8\nShape { geometry Box {} }\n",
-         "Wavefront OBJ: The file holds no line that OBJ knows, such as \"v\" or \"f\" (the first begins with "
-         "\"Shape\"): it may be of another format, and shows nothing"},
+         {"Wavefront OBJ: The file holds no line that OBJ knows, such as \"v\" or \"f\" (the first begins with "
+          "\"Shape\"): it may be of another format, and shows nothing"}},
         {"\x89PNG\r\n\x1a\n",
-         "Wavefront OBJ: The file holds no line that OBJ knows, such as \"v\" or \"f\": it may be of another format, "
-         "and shows nothing"},
+         {"Wavefront OBJ: The file holds no line that OBJ knows, such as \"v\" or \"f\": it may be of another "
+          "format, and shows nothing"}},
         {"g group\ns 1\nusemtl (null)\nvp 0.5\n",
-         "Wavefront OBJ: The file has no vertices and no faces: it shows nothing"},
-        {"Shape {}\nf\n", "Wavefront OBJ: The file has no vertices and no faces: it shows nothing"},
+         {"Wavefront OBJ: \"vp\" is not read",
+          "Wavefront OBJ: The file has no vertices and no faces: it shows nothing"}},
+        {"Shape {}\nf\n",
+         {"Wavefront OBJ: \"Shape\" is not read",
+          "Wavefront OBJ: The file has no vertices and no faces: it shows nothing"}},
     };
     for (const auto& [text, warning] : cases) {
         const TCapturedWarnings warnings;
         const auto root = LoadModelBytes("a.obj", text);
         EXPECT_EQ(root->FdChildren.Count(), 0u) << text;
-        EXPECT_THAT(warnings.Texts(), ElementsAre(warning)) << text;
+        EXPECT_EQ(warnings.Texts(), warning) << text;
     }
 }
 
@@ -157,28 +164,65 @@ TEST(Obj, NumbersReadAlikeHoweverTheyAreSpaced)
     EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 2, 0, 1, -1));
 }
 
-TEST(Obj, UnusualVerticesWarnOnce)
+TEST(Obj, AWeightMovesNoPointAndVertexColoursAreKept)
 {
     const TCapturedWarnings warnings;
-    const auto root = LoadModelBytes("a.obj", "v 2 4 6 2\nv 1 0 0 1 1 1\nv 0 1 0 .5 0 0\nv 0 0 1 0 0 0\n"
-                                              "vt NaN 0.5 7\nvt nan nan\nvt 0.25\nf 1/1 2/1 3/3");
+    // The colour of a vertex is the same with a weight or without. A face of a vertex without one is drawn in its
+    // material.
+    const auto root = LoadModelBytes("a.obj", "v 2 4 6 2\nv 1 0 0 0 .5 .5 .5\nv 0 1 0 .5 0 0\nv 0 0 1 2 .25 1 0\n"
+                                              "vt NaN 0.5 7\nvt 0.25\nf 1/1 2/1 3/2 4/2\nf 2 3 4\n");
+    ASSERT_EQ(root->FdChildren.Count(), 2u);
     const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
-    EXPECT_EQ(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items()[0], TVector3(1, 2, 3));
+    EXPECT_THAT(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(TVector3(2, 4, 6), TVector3(1, 0, 0), TVector3(0, 1, 0), TVector3(0, 0, 1)));
+    EXPECT_FALSE(faces.Color());
+    const TIndexedFaceSetNode& colored = FacesAt(*root, 1);
+    EXPECT_THAT(Expect<TColorNode>(colored.FdColor.Value()).FdColor.Items(),
+                ElementsAre(TVector3(1, 1, 1), TVector3(0.5, 0.5, 0.5), TVector3(0.5, 0, 0), TVector3(0.25, 1, 0)));
+    EXPECT_TRUE(colored.ColorPerVertex());
+    EXPECT_THAT(colored.FdColorIndex.Items(), IsEmpty());
     EXPECT_EQ(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items()[0], TVector2(0, 0.5));
     // Only u is required.
     EXPECT_EQ(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value()).FdPoint.Items().back(), TVector2(0.25, 0));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre(HasSubstr("Ignoring color"),
-                            "Wavefront OBJ: 3 numbers of the file are infinite or not a number; they are read as 0"));
+                ElementsAre("Wavefront OBJ: 1 number of the file is infinite or not a number, and is read as 0"));
+
+    // Colours that are all white change nothing, and are left out as before.
+    const auto white = LoadModelBytes("a.obj", "v 0 0 0 1 1 1\nv 1 0 0 1 1 1\nv 0 1 0 1 1 1\nf 1 2 3\n");
+    EXPECT_FALSE(FacesAt(*white, 0).Color());
+}
+
+TEST(Obj, AVertexColourOfWordsIsLeftOutAndOneOfNoNumbersIsBlack)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"nan nan nan", "Wavefront OBJ: 3 numbers of the file are infinite or not a number; they are read as 0"},
+        {"NaN 1 1", "Wavefront OBJ: 1 number of the file is infinite or not a number, and is read as 0"},
+        {"1 1 x", "Wavefront OBJ: Left out 1 vertex colour that is not three numbers"},
+    };
+    for (const auto& [color, warning] : cases) {
+        const TCapturedWarnings warnings;
+        const auto root = LoadModelBytes("a.obj", "v 0.5 0.5 -0.5 " + std::string(color) +
+                                                      "\nv 0 0 0 .5 .5 .5\nv 1 0 0 .5 .5 .5\nf 1 2 3");
+        const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
+        EXPECT_EQ(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items()[0], TVector3(0.5, 0.5, -0.5));
+        if (color[0] == '1')
+            EXPECT_FALSE(faces.Color());
+        else
+            EXPECT_EQ(Expect<TColorNode>(faces.FdColor.Value()).FdColor.Items()[0],
+                      TVector3(0, color[0] == 'N', color[0] == 'N'));
+        EXPECT_THAT(warnings.Texts(), ElementsAre(warning)) << color;
+    }
 }
 
 TEST(Obj, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
 {
-    for (const std::string word : {"nan", "-nan", "NaN", "inf", "-Infinity", "1e400", "-1e39"}) {
+    // Old Windows programs write them with a "#", which begins no comment there.
+    for (const std::string word :
+         {"nan", "-nan", "NaN", "inf", "-Infinity", "1e400", "-1e39", "1.#IND", "-1.#IND00", "1.#QNAN0", "1.#INF"}) {
         SCOPED_TRACE(word);
         const TCapturedWarnings warnings;
-        // Also a w, which is then left out.
-        const auto root = LoadModelBytes("a.obj", "v 0 0 0\nv 1 " + word + " 0\nv 0 2 0 " + word + "\nvt " + word +
+        // Not a w, which a point does not need.
+        const auto root = LoadModelBytes("a.obj", "v 0 0 0\nv 1 " + word + " 0 # x\nv 0 2 0 " + word + "\nvt " + word +
                                                       " 1\nvn 0 0 " + word + "\nf 1/1/1 2/1/1 3/1/1\n");
         const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
         EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
@@ -189,17 +233,78 @@ TEST(Obj, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
         EXPECT_THAT(Expect<TNormalNode>(faces.FdNormal.Value()).FdVector.Items(), ElementsAre(TVector3(0, 0, 0)));
         EXPECT_THAT(
             warnings.Texts(),
-            ElementsAre("Wavefront OBJ: 4 numbers of the file are infinite or not a number; they are read as 0"));
+            ElementsAre("Wavefront OBJ: 3 numbers of the file are infinite or not a number; they are read as 0"));
     }
+    // A word that is not one of theirs is still no number, and a "#" after a number is a comment.
+    EXPECT_ERROR(LoadModelBytes("a.obj", Triangle + "v 1 1.#INDEX 0"), EError, "is an invalid float");
+    const auto commented = LoadModelBytes("a.obj", "v 0 0 0\nv 1 0 0#IND\nv 0 1 0 1.#\nf 1 2 3");
+    EXPECT_EQ(Expect<TCoordinateNode>(FacesAt(*commented, 0).FdCoord.Value()).FdPoint.Items()[2], TVector3(0, 1, 0));
 }
 
-TEST(Obj, PointsAndLinesAreLeftOutWithOneWarning)
+TEST(Obj, LinesAndPointsAreDrawnInTheColourOfTheirMaterial)
 {
     const TCapturedWarnings warnings;
-    const auto root = LoadModelBytes("a.obj", Triangle + "p 1 2\nl 1 2 3\nf 1 2 3\nL 2 3\n");
+    const auto root =
+        LoadWithLibrary("newmtl A\nKd 1 0 0\nd 0.5\n", "v 0 0 1 0 0 1\np 1 2\nl 1/1 2/1 3/1 -1\n"
+                                                       "usemtl A\nL 2 3\nf 1 2 3\nl 3 4\nP 4 -1 9\nl 1\n");
+    ASSERT_EQ(root->FdChildren.Count(), 6u);
+    const auto& points = Expect<TPointSetNode>(ShapeAt(*root, 0).Geometry());
+    EXPECT_THAT(Expect<TCoordinateNode>(points.FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(TVector3(0, 0, 0), TVector3(1, 0, 0)));
+    EXPECT_FALSE(points.Color());
+    const auto& lines = Expect<TIndexedLineSetNode>(ShapeAt(*root, 1).Geometry());
+    EXPECT_THAT(lines.FdCoordIndex.Items(), ElementsAre(0, 1, 2, 3, -1));
+    EXPECT_EQ(lines.FdCoord.Value(), FacesAt(*root, 3).FdCoord.Value());
+    // Unlit, in the diffuse colour; one appearance for the lines and points of a material.
+    const auto& unlit = Expect<TUnlitMaterialNode>(ShapeAt(*root, 1).Appearance()->Material());
+    EXPECT_EQ(unlit.EmissiveColor(), TVector3(0.8f, 0.8f, 0.8f));
+    EXPECT_THAT(Expect<TIndexedLineSetNode>(ShapeAt(*root, 2).Geometry()).FdCoordIndex.Items(), ElementsAre(1, 2, -1));
+    EXPECT_THAT(Expect<TIndexedLineSetNode>(ShapeAt(*root, 4).Geometry()).FdCoordIndex.Items(), ElementsAre(2, 3, -1));
+    const auto& red = Expect<TUnlitMaterialNode>(ShapeAt(*root, 2).Appearance()->Material());
+    EXPECT_EQ(red.EmissiveColor(), TVector3(1, 0, 0));
+    EXPECT_EQ(red.Transparency(), 0.5f);
+    EXPECT_EQ(ShapeAt(*root, 2).Appearance(), ShapeAt(*root, 4).Appearance());
+    EXPECT_EQ(ShapeAt(*root, 2).Appearance(), ShapeAt(*root, 5).Appearance());
+    EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*root, 3).Appearance()->Material()).DiffuseColor(), TVector3(1, 0, 0));
+    EXPECT_THAT(
+        Expect<TCoordinateNode>(Expect<TPointSetNode>(ShapeAt(*root, 5).Geometry()).FdCoord.Value()).FdPoint.Items(),
+        ElementsAre(TVector3(0, 0, 1), TVector3(0, 0, 1)));
+    EXPECT_THAT(Expect<TColorNode>(Expect<TPointSetNode>(ShapeAt(*root, 5).Geometry()).FdColor.Value()).FdColor.Items(),
+                ElementsAre(TVector3(0, 0, 1), TVector3(0, 0, 1)));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Wavefront OBJ: Left out 1 line that names points that the file does not "
+                                              "have",
+                                              "Wavefront OBJ: Left out 1 point that names points that the file does "
+                                              "not have"));
+}
+
+TEST(Obj, FacesOfFewerThanThreeCornersOrOfIndexesPast32BitsAreLeftOut)
+{
+    const TCapturedWarnings warnings;
+    const auto root =
+        LoadModelBytes("a.obj", Triangle + "vt 0 0\nf 1\nf 1 2\nf 1 2 3\nf 1 2 2147483648\nf 1 2 -4294967297\n"
+                                           "f 1 2 99999999999999999999999\nf 3/1 2/1 1/4294967297\n");
+    ASSERT_EQ(root->FdChildren.Count(), 2u);
     EXPECT_THAT(FacesAt(*root, 0).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_THAT(FacesAt(*root, 1).FdCoordIndex.Items(), ElementsAre(2, 1, 0, -1));
+    EXPECT_FALSE(FacesAt(*root, 1).TexCoord());
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Wavefront OBJ: Ignoring 3 point and line elements (\"p\" and \"l\"), not supported"));
+                ElementsAre("Wavefront OBJ: Left out 5 faces that name points that the file does not have",
+                            "Wavefront OBJ: Left out the texture coordinates of 1 face that names texture coordinates "
+                            "that the file does not have"));
+}
+
+TEST(Obj, EachKeywordThatIsNotReadIsNamedOnce)
+{
+    const TCapturedWarnings warnings;
+    std::string text = Triangle + "g a\no b\ns 1\ncstype bezier\nCSTYPE rat bezier\nvp 0.5\nf 1 2 3\n";
+    for (int i = 0; i < 12; ++i)
+        text += "k" + std::to_string(i) + " x\n";
+    LoadModelBytes("a.obj", text + "\x01\x02\n");
+    std::vector<std::string> expected = {"Wavefront OBJ: \"cstype\" is not read", "Wavefront OBJ: \"vp\" is not read"};
+    for (int i = 0; i < 8; ++i)
+        expected.push_back("Wavefront OBJ: \"k" + std::to_string(i) + "\" is not read");
+    expected.push_back("Wavefront OBJ: Lines of other keywords are not read either");
+    EXPECT_EQ(warnings.Texts(), expected);
 }
 
 TEST(Obj, AFaceOfNoCornersIsNone)
@@ -211,30 +316,15 @@ TEST(Obj, AFaceOfNoCornersIsNone)
     EXPECT_THAT(warnings.Texts(), IsEmpty());
 }
 
-TEST(Obj, IgnoresAVertexColourThatIsNoNumber)
-{
-    for (const char* color : {"nan nan nan", "NaN 1 1", "1 1 x"}) {
-        const TCapturedWarnings warnings;
-        const auto root = LoadModelBytes("a.obj", "v 0.5 0.5 -0.5 " + std::string(color) + "\n" + Triangle +
-                                                      "v 0 0 1 nan nan nan\nf 1 2 3");
-        const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
-        EXPECT_THAT(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items(),
-                    ElementsAre(TVector3(0.5, 0.5, -0.5), TVector3(0, 0, 0), TVector3(1, 0, 0), TVector3(0, 1, 0),
-                                TVector3(0, 0, 1)))
-            << color;
-        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ignoring color"))) << color;
-    }
-}
-
 TEST(Obj, RefusesMalformedLines)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"f /1 2 3", "vertex indexes"},
         {"f 1 2 x", "invalid integer"},
         {"v 1 2", "invalid float"},
-        {"v 1 2 3 0", "Expected W <> 0"},
         {"v 1 2 3 4 5", "5 components"},
-        {"v 1 2 3 4 5 6 7", "Expected end of data"},
+        {"v 1 2 3 4 5 6 7 8", "Expected end of data"},
+        {"v 1 2 3 x", "\"x\" is an invalid"},
         {"f 1 2x 3", "invalid integer"},
         {"v 1 2.5.5 3", "invalid float"},
         {"v 1 abc 3", "\"abc\" is an invalid"},
@@ -291,6 +381,74 @@ TEST(Obj, AShortTextureOptionDoesNotSwallowTheFileName)
     EXPECT_EQ(Expect<TTextureTransform3DNode>(appearance.TextureTransform()).Scale(), TVector3(2, 3, 1));
 }
 
+TEST(Obj, EveryTextureOptionIsTakenWithItsArguments)
+{
+    const std::pair<const char*, const char*> lines[] = {
+        {"map_bump -colorspace linear -bm 3 bumpmap.jpg", "bumpmap.jpg"},
+        {"bump -imfchan l -texres 512 -boost 2 -type sphere b.png", "b.png"},
+        {"map_bump -blendu off -blendv on -cc off -mm 0 1 -o 1 -s 1 1 -t 0.5 0.5 0.5 my bump.png", "my bump.png"},
+    };
+    for (const auto& [line, name] : lines) {
+        const auto root = LoadWithLibrary("newmtl A\n" + std::string(line), "usemtl A\nf 1 2 3");
+        const auto& material = Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material());
+        EXPECT_THAT(Expect<TImageTextureNode>(material.NormalTexture()).FdUrl.Items(), ElementsAre(name)) << line;
+    }
+}
+
+TEST(Obj, MaterialsGiveTheirEmissionAndNormalMapsAndSayWhatIsNotRead)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadWithLibrary("map_d x.png\nnewmtl A\nKe 0.5 0.25 0\nmap_Ke -s 2 2 glow.png\n"
+                                      "norm normals.png\nbump height.png\nrefl -type sphere sky.png\nPr 0.5\n"
+                                      "Pm 1\nmap_Pm metal.png\nREFL x\nPs 1\nKd 1.#QNAN 0 0\n",
+                                      "usemtl A\nf 1 2 3");
+    const auto& material = Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material());
+    EXPECT_EQ(material.EmissiveColor(), TVector3(0.5, 0.25, 0));
+    EXPECT_THAT(Expect<TImageTextureNode>(material.EmissiveTexture()).FdUrl.Items(), ElementsAre("glow.png"));
+    // A normal map is not replaced by a bump map.
+    EXPECT_THAT(Expect<TImageTextureNode>(material.NormalTexture()).FdUrl.Items(), ElementsAre("normals.png"));
+    EXPECT_EQ(material.DiffuseColor(), TVector3(0, 0, 0));
+    // The materials are Phong ones, which have no place for the values of physically based ones.
+    EXPECT_THAT(
+        warnings.Texts(),
+        ElementsAre("Wavefront OBJ Material: 1 number of the file is infinite or not a number, and is read as 0",
+                    "Wavefront OBJ Material: \"map_d\" is not read", "Wavefront OBJ Material: \"refl\" is not read",
+                    "Wavefront OBJ Material: \"Pr\" is not read", "Wavefront OBJ Material: \"Pm\" is not read",
+                    "Wavefront OBJ Material: \"map_Pm\" is not read", "Wavefront OBJ Material: \"Ps\" is not read"));
+
+    ObjMaterialsAsPhong = false;
+    const auto physical =
+        LoadWithLibrary("newmtl A\nKe 1 0 0\nPr 0.25\nPm 0.5\nmap_Pm metal.png\n", "usemtl A\nf 1 2 3");
+    ObjMaterialsAsPhong = true;
+    const auto& pbr = Expect<TPhysicalMaterialNode>(ShapeAt(*physical, 0).Appearance()->Material());
+    EXPECT_EQ(pbr.EmissiveColor(), TVector3(1, 0, 0));
+    EXPECT_EQ(pbr.Roughness(), 0.25f);
+    EXPECT_EQ(pbr.Metallic(), 0.5f);
+    EXPECT_THAT(Expect<TImageTextureNode>(pbr.MetallicRoughnessTexture()).FdUrl.Items(), ElementsAre("metal.png"));
+}
+
+TEST(Obj, ALibraryLineNamesEachOfSeveralLibrariesOrOneWithSpaces)
+{
+    const TTemporaryFolder folder;
+    folder.Write("a.mtl", "newmtl A\nKd 1 0 0\n");
+    folder.Write("b.mtl", "newmtl B\nKd 0 1 0\n");
+    folder.Write("a b.mtl", "newmtl A\nKd 0 0 1\n");
+    TCapturedWarnings warnings;
+    RegisterAllFormats();
+    const auto root = LoadNode(folder.Write("m.obj", "mtllib a.mtl  b.mtl missing.mtl\n" + Triangle +
+                                                         "usemtl B\nf 1 2 3\nusemtl A\nf 1 2 3\n"));
+    ASSERT_EQ(root->FdChildren.Count(), 2u);
+    EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material()).DiffuseColor(), TVector3(0, 1, 0));
+    EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*root, 1).Appearance()->Material()).DiffuseColor(), TVector3(1, 0, 0));
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("\"missing.mtl\"")));
+
+    // A name of which no part is there either is one that is missing.
+    const auto spaced =
+        LoadNode(folder.Write("n.obj", "mtllib a b.mtl\nmtllib no such.mtl\n" + Triangle + "usemtl A\nf 1 2 3\n"));
+    EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*spaced, 0).Appearance()->Material()).DiffuseColor(), TVector3(0, 0, 1));
+    EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("library \"no such.mtl\"")));
+}
+
 /// What reading a text gives: the model, or the message of its error, and the warnings on the way.
 struct TReading {
     TWavefrontModel Model;
@@ -318,11 +476,13 @@ void ExpectSameReadings(const TReading& a, const TReading& b)
     EXPECT_TRUE(PerfectlyEquals(a.Model.Verts, b.Model.Verts));
     EXPECT_TRUE(PerfectlyEquals(a.Model.TexCoords, b.Model.TexCoords));
     EXPECT_TRUE(PerfectlyEquals(a.Model.Normals, b.Model.Normals));
+    EXPECT_TRUE(PerfectlyEquals(a.Model.Colors, b.Model.Colors));
     EXPECT_EQ(a.Model.Materials.size(), b.Model.Materials.size());
     ASSERT_EQ(a.Model.Runs.size(), b.Model.Runs.size());
     for (size_t i = 0; i < a.Model.Runs.size(); ++i) {
         const TWavefrontRun& runA = a.Model.Runs[i];
         const TWavefrontRun& runB = b.Model.Runs[i];
+        EXPECT_EQ(runA.Element, runB.Element) << i;
         EXPECT_EQ(runA.Material, runB.Material) << i;
         EXPECT_EQ(runA.VertIndices, runB.VertIndices) << i;
         EXPECT_EQ(runA.TexCoordIndices, runB.TexCoordIndices) << i;
@@ -342,17 +502,19 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
                               "g group\no object\ns 1\nf 1 2 3\nf -1 -2 -3\nf 1 \\\n 2 \\\r\n3\nusemtl A\n"
                               "f 1/1/1 2/2/2 3/-1/-2\n"
                               "f 1//1 2//2 -3//-1\nf 1/1 2/2 3/3\nusemtl B\nf 1 2 3 4\nusemtl A\nf 1 2 3\n"
-                              "usemtl (null)\nf 5 6 7\n   \t\nusemtl C\nf 1 2 3\nl 1 2\nf\nF\t4 5 6\r\np 1 2\nP 3\n";
+                              "usemtl (null)\nf 5 6 7\n   \t\nusemtl C\nf 1 2 3\nl 1 2\nf\nF\t4 5 6\r\np 1 2\nP 3\n"
+                              "f 1 2\nf 1 2 99999999999\ncstype bezier\nl 1\nv 1 1.#IND 1\n";
     const std::string text = "\xEF\xBB\xBF" + block + block + block;
 
     const TReading whole = ReadInPieces(text, baseUrl, SIZE_MAX);
     EXPECT_EQ(whole.Error, "");
-    EXPECT_EQ(whole.Model.Verts.size(), 21u);
-    EXPECT_EQ(whole.Model.Runs.size(), 19u);
+    EXPECT_EQ(whole.Model.Verts.size(), 24u);
+    EXPECT_EQ(whole.Model.Colors.size(), 24u);
+    EXPECT_EQ(whole.Model.Runs.size(), 30u);
     EXPECT_THAT(whole.Warnings,
-                ElementsAre(HasSubstr("missing.mtl"), HasSubstr("Ignoring color"), HasSubstr("\"C\""),
-                            HasSubstr("\"C\""), HasSubstr("\"C\""), HasSubstr("3 numbers of the file are infinite"),
-                            HasSubstr("Ignoring 9 point and line elements")));
+                ElementsAre(HasSubstr("missing.mtl"), HasSubstr("\"C\""), HasSubstr("\"C\""), HasSubstr("\"C\""),
+                            HasSubstr("6 numbers of the file are infinite"), HasSubstr("Left out 6 faces"),
+                            HasSubstr("Left out 3 lines"), HasSubstr("\"cstype\" is not read")));
 
     for (const size_t threads : {1, 4})
         for (const size_t pieceBytes : {1, 7, 30, 100, 400}) {
@@ -369,7 +531,7 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
              {"f /1 2 3", true},
              {"f 1 2 x", true},
              {"v 1 2", true},
-             {"v 1 2 3 0", true},
+             {"v 1 2 3 4 5", true},
              {"vt nan x", true},
              {"vn 1 2", true},
              {"usemtl A\nmtllib bad.mtl", true},

@@ -63,6 +63,43 @@ TEST(FaceCheck, FacesThatAllLoseTheSameKeepTheirOtherLists)
     EXPECT_EQ(check.LostItems(TexCoord), 2u);
 }
 
+TEST(FaceCheck, TheLargestSetOfFacesKeepsTheListsItCameIn)
+{
+    // One bad item among many faces must not copy them all; the order of the sets stays.
+    for (const bool badFirst : {false, true}) {
+        TFaceLists faces{.Points = {0, 1, 2, -1, 2, 1, 0, -1, 1, 2, 0, -1}};
+        faces[TexCoord] = {0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1};
+        faces[TexCoord][badFirst ? 0 : 9] = 4;
+        const int32_t* points = faces.Points.data();
+        const int32_t* texCoords = faces[TexCoord].data();
+        TFaceCheck check;
+        std::vector<TFaceLists> kept = check.Apply(std::move(faces), {.Points = 3, .Items = {1, 0, 0}});
+
+        ASSERT_EQ(kept.size(), 2u) << badFirst;
+        EXPECT_EQ(kept[0].Points.data(), points) << badFirst;
+        EXPECT_EQ(kept[0][TexCoord].data(), texCoords) << badFirst;
+        EXPECT_THAT(kept[0].Points,
+                    badFirst ? ElementsAre(2, 1, 0, -1, 1, 2, 0, -1) : ElementsAre(0, 1, 2, -1, 2, 1, 0, -1));
+        EXPECT_THAT(kept[0][TexCoord], SizeIs(8));
+        EXPECT_THAT(kept[1].Points, badFirst ? ElementsAre(0, 1, 2, -1) : ElementsAre(1, 2, 0, -1));
+        EXPECT_THAT(kept[1][TexCoord], IsEmpty());
+        EXPECT_EQ(check.LostItems(TexCoord), 1u);
+    }
+
+    // When most faces lose an item, theirs is the set that stays in place, after the whole faces.
+    TFaceLists faces{.Points = {0, 1, 2, -1, 2, 1, 0, -1, 1, 2, 0, -1}};
+    faces[Normal] = {5, 5, 5, -1, 5, 5, 5, -1, 0, 0, 0, -1};
+    const int32_t* points = faces.Points.data();
+    TFaceCheck check;
+    const std::vector<TFaceLists> kept = check.Apply(std::move(faces), {.Points = 3, .Items = {0, 1, 0}});
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_THAT(kept[0].Points, ElementsAre(1, 2, 0, -1));
+    EXPECT_THAT(kept[0][Normal], ElementsAre(0, 0, 0, -1));
+    EXPECT_EQ(kept[1].Points.data(), points);
+    EXPECT_THAT(kept[1].Points, ElementsAre(0, 1, 2, -1, 2, 1, 0, -1));
+    EXPECT_THAT(kept[1][Normal], IsEmpty());
+}
+
 TEST(FaceCheck, FacesThatNameWhatThereIsAreGivenBackAsTheyAre)
 {
     TFaceCheck check;

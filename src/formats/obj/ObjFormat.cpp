@@ -8,12 +8,16 @@
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/ImportUtils.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/LineAndPointSets.h"
 #include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/texturing3d/TextureTransform3DNode.h"
+
+#include <algorithm>
 
 namespace tarn {
 namespace {
@@ -68,9 +72,11 @@ TNodePtr<TMaterialNode> MakePhongMaterial(const TWavefrontMaterial& material, co
     node->SetAmbientIntensity(AmbientIntensity(material.AmbientColor, material.DiffuseColor));
     node->SetDiffuseColor(material.DiffuseColor);
     node->SetSpecularColor(material.SpecularColor);
+    node->SetEmissiveColor(material.EmissiveColor);
     node->SetTransparency(OpacityToTransparency(material.Opacity));
     node->SetShininess(ShininessOfExponent(material.SpecularExponent));
     node->SetDiffuseTexture(MakeTexture(material.DiffuseTexture, baseUrl, material.Folder));
+    node->SetEmissiveTexture(MakeTexture(material.EmissiveTexture, baseUrl, material.Folder));
     node->SetNormalTexture(MakeTexture(material.NormalTexture, baseUrl, material.Folder));
     return node;
 }
@@ -79,10 +85,19 @@ TNodePtr<TPhysicalMaterialNode> MakePhysicalMaterial(const TWavefrontMaterial& m
 {
     auto node = MakeNode<TPhysicalMaterialNode>({}, baseUrl);
     node->SetBaseColor(material.DiffuseColor);
+    node->SetEmissiveColor(material.EmissiveColor);
     node->SetTransparency(OpacityToTransparency(material.Opacity));
+    if (material.Roughness)
+        node->SetRoughness(std::max(*material.Roughness, 0.0f));
+    if (material.Metallic)
+        node->SetMetallic(std::max(*material.Metallic, 0.0f));
     node->SetBaseTexture(MakeTexture(material.DiffuseTexture, baseUrl, material.Folder));
+    node->SetEmissiveTexture(MakeTexture(material.EmissiveTexture, baseUrl, material.Folder));
     node->SetNormalTexture(MakeTexture(material.NormalTexture, baseUrl, material.Folder));
-    node->SetMetallicRoughnessTexture(MakeTexture(material.RoughnessTexture, baseUrl, material.Folder));
+    // One texture holds both; a file that gives one of them has it there.
+    const TWavefrontTexture& metallicRoughness =
+        material.RoughnessTexture.URL.empty() ? material.MetallicTexture : material.RoughnessTexture;
+    node->SetMetallicRoughnessTexture(MakeTexture(metallicRoughness, baseUrl, material.Folder));
     return node;
 }
 
@@ -105,6 +120,19 @@ TNodePtr<TAppearanceNode> DefaultAppearance()
     return appearance;
 }
 
+/// Lines and points have no side to be lit: they are drawn in the diffuse colour of their material, as its faces
+/// look in the light. Without a material, that of a material that gives nothing.
+TNodePtr<TAppearanceNode> UnlitAppearance(const TWavefrontMaterial* material, const std::string& baseUrl)
+{
+    const TWavefrontMaterial& colors = material ? *material : TWavefrontMaterial();
+    auto unlit = MakeNode<TUnlitMaterialNode>({}, baseUrl);
+    unlit->SetEmissiveColor(colors.DiffuseColor);
+    unlit->SetTransparency(OpacityToTransparency(colors.Opacity));
+    auto appearance = MakeNode<TAppearanceNode>(material ? "UnlitMaterial_" + material->Name : std::string(), baseUrl);
+    appearance->SetMaterial(unlit);
+    return appearance;
+}
+
 /// The vertex lists that all shapes of a model share.
 class TSharedVertices {
 public:
@@ -113,6 +141,36 @@ public:
         FCoord->FdPoint.SetValue(std::move(model.Verts));
         FTexCoord->FdPoint.SetValue(std::move(model.TexCoords));
         FNormal->FdVector.SetValue(std::move(model.Normals));
+        if (!model.Colors.empty()) {
+            FColored.reserve(model.Colors.size());
+            for (TVector3& color : model.Colors) {
+                FColored.push_back(color != NoVertexColor);
+                if (!FColored.back())
+                    color = {1, 1, 1};
+            }
+            FColor = MakeNode<TColorNode>("ObjColors");
+            FColor->FdColor.SetValue(std::move(model.Colors));
+        }
+    }
+
+    TNodePtr<TAbstractGeometryNode> MakeGeometry(TWavefrontRun& run) const
+    {
+        switch (run.Element) {
+        case TWavefrontElement::Faces: return MakeFaces(run);
+        case TWavefrontElement::Lines: return MakeLines(run);
+        case TWavefrontElement::Points: return MakePoints(run);
+        }
+        return nullptr;
+    }
+
+private:
+    /// The colours of the vertices, for a run whose every vertex has one: the others are drawn in their material.
+    TNodePtr<TColorNode> ColorFor(const TWavefrontRun& run) const
+    {
+        const bool colored = FColor && std::ranges::all_of(run.VertIndices, [this](int32_t index) {
+                                 return index < 0 || FColored[index];
+                             });
+        return colored ? FColor : nullptr;
     }
 
     TNodePtr<TIndexedFaceSetNode> MakeFaces(TWavefrontRun& run) const
@@ -123,6 +181,7 @@ public:
         faces->SetSolid(false);
 
         faces->SetCoord(FCoord);
+        faces->SetColor(ColorFor(run));
         faces->FdCoordIndex.SetValue(std::move(run.VertIndices));
         if (!run.TexCoordIndices.empty()) {
             faces->SetTexCoord(FTexCoord);
@@ -135,10 +194,46 @@ public:
         return faces;
     }
 
-private:
+    TNodePtr<TIndexedLineSetNode> MakeLines(TWavefrontRun& run) const
+    {
+        auto lines = MakeNode<TIndexedLineSetNode>();
+        lines->SetCoord(FCoord);
+        lines->SetColor(ColorFor(run));
+        lines->FdCoordIndex.SetValue(std::move(run.VertIndices));
+        return lines;
+    }
+
+    /// A set of points names no vertices: it has its own.
+    TNodePtr<TPointSetNode> MakePoints(const TWavefrontRun& run) const
+    {
+        const std::vector<TVector3>& verts = FCoord->FdPoint.Items();
+        const bool colored = ColorFor(run) != nullptr;
+        std::vector<TVector3> points;
+        std::vector<TVector3> colors;
+        for (const int32_t index : run.VertIndices)
+            if (index >= 0) {
+                points.push_back(verts[index]);
+                if (colored)
+                    colors.push_back(FColor->FdColor.Items()[index]);
+            }
+
+        auto set = MakeNode<TPointSetNode>();
+        auto coord = MakeNode<TCoordinateNode>();
+        coord->FdPoint.SetValue(std::move(points));
+        set->SetCoord(coord);
+        if (colored) {
+            auto color = MakeNode<TColorNode>();
+            color->FdColor.SetValue(std::move(colors));
+            set->SetColor(color);
+        }
+        return set;
+    }
+
     TNodePtr<TCoordinateNode> FCoord = MakeNode<TCoordinateNode>("ObjCoordinates");
     TNodePtr<TTextureCoordinateNode> FTexCoord = MakeNode<TTextureCoordinateNode>("ObjTextureCoordinates");
     TNodePtr<TNormalNode> FNormal = MakeNode<TNormalNode>("ObjNormals");
+    TNodePtr<TColorNode> FColor;
+    std::vector<bool> FColored;
 };
 
 TNodePtr<TX3DRootNode> LoadWavefrontOBJ(std::string_view bytes, const std::string& baseUrl,
@@ -150,11 +245,23 @@ TNodePtr<TX3DRootNode> LoadWavefrontOBJ(std::string_view bytes, const std::strin
     std::vector<TNodePtr<TAppearanceNode>> appearances;
     for (const TWavefrontMaterial& material : model.Materials)
         appearances.push_back(MaterialToX3D(material, baseUrl));
+    // Made for the materials of lines and points only.
+    std::vector<TNodePtr<TAppearanceNode>> unlitAppearances(model.Materials.size());
 
     auto root = MakeImportedRoot(baseUrl);
     for (TWavefrontRun& run : model.Runs) {
-        const auto appearance = run.Material ? appearances[*run.Material] : DefaultAppearance();
-        root->FdChildren.Add(MakeShape(*vertices.MakeFaces(run), *appearance));
+        TNodePtr<TAppearanceNode> appearance;
+        if (run.Element == TWavefrontElement::Faces)
+            appearance = run.Material ? appearances[*run.Material] : DefaultAppearance();
+        else if (!run.Material)
+            appearance = UnlitAppearance(nullptr, baseUrl);
+        else {
+            TNodePtr<TAppearanceNode>& unlit = unlitAppearances[*run.Material];
+            if (!unlit)
+                unlit = UnlitAppearance(&model.Materials[*run.Material], baseUrl);
+            appearance = unlit;
+        }
+        root->FdChildren.Add(MakeShape(*vertices.MakeGeometry(run), *appearance));
     }
     return root;
 }

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "base/Errors.h"
+#include "base/Log.h"
 #include "base/os/PassedPages.h"
 #include "base/stream/TextReader.h"
 #include "base/text/Format.h"
+#include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "base/text/TextPosition.h"
 #include "base/text/Unicode.h"
 
+#include <algorithm>
 #include <forward_list>
+#include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarn {
 
@@ -30,12 +35,58 @@ struct TWavefrontLine {
 /// stay valid as long as the list lives.
 using TJoinedLines = std::forward_list<std::string>;
 
+/// Old Windows programs write a number that is infinite or not a number as "1.#INF", "-1.#IND", "1.#QNAN" or
+/// "1.#SNAN", with trailing zeros or not. Such a number is not a comment.
+inline bool StartsWindowsNonFinite(std::string_view text)
+{
+    const std::string_view word = text.substr(0, CharsPos(~(AsciiLetters + DecimalDigits), text));
+    for (const std::string_view name : {"INF", "IND", "QNAN", "SNAN"})
+        if (word.size() >= name.size() && SameText(word.substr(0, name.size()), name) &&
+            CharsPos(~DecimalDigits, word.substr(name.size())) == std::string_view::npos)
+            return true;
+    return false;
+}
+
+/// Where the comment of a line begins, at its first "#" that is not within such a number; npos for none.
+inline size_t CommentStart(std::string_view line)
+{
+    for (size_t hash = line.find('#'); hash != std::string_view::npos; hash = line.find('#', hash + 1))
+        if (hash < 2 || line.substr(hash - 2, 2) != "1." || !StartsWindowsNonFinite(line.substr(hash + 1)))
+            return hash;
+    return std::string_view::npos;
+}
+
+/// A number as OBJ and MTL files have it: as StrToFloatDotOrNonFinite, and the words of old Windows programs too.
+inline std::optional<double> TryStrToWavefrontFloat(std::string_view text)
+{
+    if (const std::optional<double> number = TryStrToFloatDotOrNonFinite(text))
+        return number;
+    text = Trim(text);
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+'))
+        text.remove_prefix(1);
+    if (!text.starts_with("1.#") || !StartsWindowsNonFinite(text.substr(3)) ||
+        CharsPos(~(AsciiLetters + DecimalDigits), text.substr(3)) != std::string_view::npos)
+        return std::nullopt;
+    const double value = SameText(text.substr(3, 3), "INF") ? std::numeric_limits<double>::infinity()
+                                                            : std::numeric_limits<double>::quiet_NaN();
+    return negative ? -value : value;
+}
+
+/// As TryStrToWavefrontFloat; raises EConvertError for any other text.
+inline double StrToWavefrontFloat(std::string_view text)
+{
+    if (const std::optional<double> number = TryStrToWavefrontFloat(text))
+        return *number;
+    throw EConvertError("\"{}\" is an invalid float", text);
+}
+
 /// Whether a line, without its line end, goes on in the next one, as it ends in a backslash that is not in a comment.
 /// White space after the backslash, which no one sees, does not matter.
 inline bool GoesOnInNextLine(std::string_view line)
 {
     line = TrimRight(line);
-    return line.ends_with('\\') && line.find('#') == std::string_view::npos;
+    return line.ends_with('\\') && CommentStart(line) == std::string_view::npos;
 }
 
 /// Removes the lines up to and including the next one that holds more than a comment from the front of `text`, and
@@ -55,12 +106,54 @@ inline std::optional<TWavefrontLine> TakeWavefrontLine(std::string_view& text, T
             whole += line;
             line = whole;
         }
-        line = STruncateHash(line);
+        line = line.substr(0, CommentStart(line));
         if (const std::string_view keyword = NextToken(line); !keyword.empty())
             return TWavefrontLine{keyword, Trim(line), start};
     }
     return std::nullopt;
 }
+
+/// A word of the file, for a message: empty unless it is short, and of plain characters.
+inline std::string ShortForMessage(std::string_view word)
+{
+    const bool plain = word.size() <= 20 && std::ranges::all_of(word, [](char c) { return c >= '!' && c <= '~'; });
+    return plain ? std::string(word) : std::string();
+}
+
+/// The keywords that are not read, each named once, in the order in which they first come.
+struct TUnreadKeywords {
+    static constexpr size_t Named = 10;
+    std::vector<std::string> Keywords;
+    /// Lines of more keywords, or of ones too long or too strange to name.
+    bool More = false;
+
+    void Add(std::string_view keyword)
+    {
+        if (std::ranges::any_of(Keywords, [keyword](const std::string& known) { return SameText(known, keyword); }))
+            return;
+        std::string named = Keywords.size() < Named ? ShortForMessage(keyword) : std::string();
+        if (named.empty())
+            More = true;
+        else
+            Keywords.push_back(std::move(named));
+    }
+
+    void Add(const TUnreadKeywords& other)
+    {
+        for (const std::string& keyword : other.Keywords)
+            Add(keyword);
+        More |= other.More;
+    }
+
+    /// One warning for each keyword.
+    void Say(std::string_view category) const
+    {
+        for (const std::string& keyword : Keywords)
+            WritelnWarning(category, "\"{}\" is not read", keyword);
+        if (More)
+            WritelnWarning(category, "Lines of other keywords are not read either");
+    }
+};
 
 /// Runs `read()`; an error of ours that it raises is raised again with the number of the line of `text` at
 /// `position`, and what else it adds to the message.

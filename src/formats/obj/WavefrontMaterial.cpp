@@ -1,26 +1,48 @@
 #include "formats/obj/WavefrontMaterial.h"
 
 #include "base/Log.h"
+#include "formats/ImportedGraph.h"
+#include "formats/obj/ObjFormat.h"
 #include "formats/obj/WavefrontLines.h"
-#include "math/VectorFromText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tarn {
 namespace {
 
-float ReadNumber(std::string_view text)
+/// What reading one library keeps besides its materials.
+struct TLibraryReading {
+    /// Numbers that were infinite or not a number, and are read as 0.
+    size_t NonFinite = 0;
+};
+
+float ReadNumber(std::string_view text, TLibraryReading& reading)
 {
-    return static_cast<float>(StrToFloatDot(text));
+    const auto number = static_cast<float>(StrToWavefrontFloat(text));
+    if (std::isfinite(number))
+        return number;
+    ++reading.NonFinite;
+    return 0;
 }
 
-TVector3 ReadRGBColor(std::string_view text)
+TVector3 ReadVector3(std::string_view text, TLibraryReading& reading)
+{
+    const TVector3 vector = TVector3::Generate([&](int) { return ReadNumber(NextToken(text), reading); });
+    if (!NextToken(text).empty())
+        throw EConvertError("Expected end of data when reading vector from string");
+    return vector;
+}
+
+TVector3 ReadRGBColor(std::string_view text, TLibraryReading& reading)
 {
     std::string_view rest = text;
     const std::string_view first = NextToken(rest);
     if (SameText(first, "xyz") || SameText(first, "spectral"))
         return {1, 1, 1};
     // A colour of one number is grey: the format repeats it for the other two components.
-    if (const std::optional<double> grey = TryStrToFloatDot(first); grey && TrimLeft(rest).empty())
-        return static_cast<float>(*grey) * TVector3(1, 1, 1);
+    if (TryStrToWavefrontFloat(first) && TrimLeft(rest).empty())
+        return ReadNumber(first, reading) * TVector3(1, 1, 1);
 
     // Some exporters leave a stray character right after the last number.
     constexpr TCharSet NumberChars = DecimalDigits + "+-.Ee";
@@ -28,9 +50,9 @@ TVector3 ReadRGBColor(std::string_view text)
     rest = TrimLeft(rest);
     const size_t stray = CharsPos(~NumberChars, rest);
     if (stray == 0 || stray != rest.size() - 1 || rest.empty())
-        return Vector3FromStr(text);
+        return ReadVector3(text, reading);
 
-    const TVector3 color = Vector3FromStr(text.substr(0, text.size() - 1));
+    const TVector3 color = ReadVector3(text.substr(0, text.size() - 1), reading);
     WritelnWarning("", "Invalid TVector3 format: \"{}\", ignored the incorrect characters at the end", text);
     return color;
 }
@@ -70,7 +92,8 @@ TWavefrontTexture ReadTexture(std::string_view options)
             ReadSwitch(options, ignoredSwitch);
         } else if (token == "-o" || token == "-s" || token == "-t") {
             ReadComponents(options, token == "-o" ? texture.Offset : token == "-s" ? texture.Scale : ignoredVector);
-        } else if (token == "-boost" || token == "-texres" || token == "-imfchan" || token == "-bm") {
+        } else if (token == "-boost" || token == "-texres" || token == "-imfchan" || token == "-bm" ||
+                   token == "-colorspace" || token == "-type") {
             NextToken(options);
         } else if (token == "-mm") {
             NextToken(options);
@@ -84,9 +107,9 @@ TWavefrontTexture ReadTexture(std::string_view options)
     return texture;
 }
 
-void ReadSpecularExponent(TWavefrontMaterial& material, std::string_view text)
+void ReadSpecularExponent(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
 {
-    material.SpecularExponent = ReadNumber(text);
+    material.SpecularExponent = ReadNumber(text, reading);
     if (material.SpecularExponent == 0) {
         WritelnWarning("", "Wavefront material \"{}\" specifies specular exponent (Ns) as zero, ignoring",
                        material.Name);
@@ -94,40 +117,74 @@ void ReadSpecularExponent(TWavefrontMaterial& material, std::string_view text)
     }
 }
 
-template <auto Member, auto Parse>
-void Store(TWavefrontMaterial& material, std::string_view text)
+/// A bump map is read as a normal map, unless the material has a normal map of its own.
+void ReadBumpMap(TWavefrontMaterial& material, std::string_view text, TLibraryReading&)
 {
-    material.*Member = Parse(text);
+    if (!material.HasNormalMap)
+        material.NormalTexture = ReadTexture(text);
+}
+
+void ReadNormalMap(TWavefrontMaterial& material, std::string_view text, TLibraryReading&)
+{
+    material.NormalTexture = ReadTexture(text);
+    material.HasNormalMap = true;
+}
+
+/// "Pr" is the roughness of the physically based materials; some files give a texture with it instead.
+void ReadRoughness(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
+{
+    if (TryStrToWavefrontFloat(text))
+        material.Roughness = ReadNumber(text, reading);
+    else
+        material.RoughnessTexture = ReadTexture(text);
+}
+
+template <auto Member, auto Parse>
+void Store(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
+{
+    material.*Member = Parse(text, reading);
 }
 
 /// For the values that X3D has no place for.
 template <auto Parse>
-void CheckOnly(TWavefrontMaterial&, std::string_view text)
+void CheckOnly(TWavefrontMaterial&, std::string_view text, TLibraryReading& reading)
 {
-    Parse(text);
+    Parse(text, reading);
+}
+
+TWavefrontTexture ReadTextureLine(std::string_view text, TLibraryReading&)
+{
+    return ReadTexture(text);
 }
 
 struct TStatement {
     std::string_view Keyword;
     std::string_view Description;
-    void (*Read)(TWavefrontMaterial& material, std::string_view text);
+    void (*Read)(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading);
+    /// Only a physically based material holds it.
+    bool Physical = false;
 };
 
 constexpr TStatement Statements[] = {
     {"Ka", "ambient color (Ka)", Store<&TWavefrontMaterial::AmbientColor, ReadRGBColor>},
     {"Kd", "diffuse color (Kd)", Store<&TWavefrontMaterial::DiffuseColor, ReadRGBColor>},
     {"Ks", "specular color (Ks)", Store<&TWavefrontMaterial::SpecularColor, ReadRGBColor>},
+    {"Ke", "emissive color (Ke)", Store<&TWavefrontMaterial::EmissiveColor, ReadRGBColor>},
     {"Tf", "transmission filter color (Tf)", CheckOnly<ReadRGBColor>},
     {"illum", "illumination model (illum)", CheckOnly<ReadNumber>},
     {"d", "dissolve (d)", Store<&TWavefrontMaterial::Opacity, ReadNumber>},
     {"Ns", "specular exponent (Ns)", ReadSpecularExponent},
     {"sharpness", "sharpness", CheckOnly<ReadNumber>},
     {"Ni", "index of refraction (Ni)", CheckOnly<ReadNumber>},
-    {"map_Kd", "diffuse map (map_Kd)", Store<&TWavefrontMaterial::DiffuseTexture, ReadTexture>},
-    {"map_bump", "bump map (map_bump)", Store<&TWavefrontMaterial::NormalTexture, ReadTexture>},
-    {"bump", "bump map (map_bump)", Store<&TWavefrontMaterial::NormalTexture, ReadTexture>},
-    {"map_Pr", "roughness map (map_Pr)", Store<&TWavefrontMaterial::RoughnessTexture, ReadTexture>},
-    {"Pr", "roughness map (map_Pr)", Store<&TWavefrontMaterial::RoughnessTexture, ReadTexture>},
+    {"map_Kd", "diffuse map (map_Kd)", Store<&TWavefrontMaterial::DiffuseTexture, ReadTextureLine>},
+    {"map_Ke", "emissive map (map_Ke)", Store<&TWavefrontMaterial::EmissiveTexture, ReadTextureLine>},
+    {"map_bump", "bump map (map_bump)", ReadBumpMap},
+    {"bump", "bump map (map_bump)", ReadBumpMap},
+    {"norm", "normal map (norm)", ReadNormalMap},
+    {"map_Pr", "roughness map (map_Pr)", Store<&TWavefrontMaterial::RoughnessTexture, ReadTextureLine>, true},
+    {"Pr", "roughness (Pr)", ReadRoughness, true},
+    {"Pm", "metallic (Pm)", Store<&TWavefrontMaterial::Metallic, ReadNumber>, true},
+    {"map_Pm", "metallic map (map_Pm)", Store<&TWavefrontMaterial::MetallicTexture, ReadTextureLine>, true},
 };
 
 } // namespace
@@ -135,6 +192,8 @@ constexpr TStatement Statements[] = {
 std::vector<TWavefrontMaterial> ReadWavefrontMaterials(std::string_view text, std::string_view name)
 {
     std::vector<TWavefrontMaterial> materials;
+    TLibraryReading reading;
+    TUnreadKeywords unread;
     const std::string where = name.empty() ? std::string() : FormatDot(" of \"{}\"", name);
     ForEachWavefrontLine(text, [&](const TWavefrontLine& line) {
         const std::string_view keyword = line.Keyword;
@@ -142,16 +201,21 @@ std::vector<TWavefrontMaterial> ReadWavefrontMaterials(std::string_view text, st
         if (SameText(keyword, "newmtl"))
             return materials.push_back({.Name = std::string(arguments)});
 
+        const auto statement = std::ranges::find_if(
+            Statements, [keyword](const TStatement& known) { return SameText(keyword, known.Keyword); });
+        if (statement == std::end(Statements))
+            return unread.Add(keyword);
         ReadWavefrontLineAt(text, line.Start, where, [&] {
-            for (const TStatement& statement : Statements) {
-                if (!SameText(keyword, statement.Keyword))
-                    continue;
-                if (materials.empty())
-                    throw EInvalidOBJFile("Material not named yet, but it's {} specified", statement.Description);
-                statement.Read(materials.back(), arguments);
-            }
+            if (materials.empty())
+                throw EInvalidOBJFile("Material not named yet, but it's {} specified", statement->Description);
+            statement->Read(materials.back(), arguments, reading);
         });
+        if (statement->Physical && ObjMaterialsAsPhong)
+            unread.Add(keyword);
     });
+
+    WarnOfNonFinite(MaterialCategory, reading.NonFinite);
+    unread.Say(MaterialCategory);
     return materials;
 }
 

@@ -31,12 +31,19 @@ constexpr std::string_view Category = "Wavefront OBJ";
 // A large model holds millions of numbers, nearly all plain ones. These read those at once, and leave the rest, and
 // the message of an invalid one, to the general functions.
 
-int32_t ReadInteger(std::string_view text)
+/// An index of a corner. One past the range of 32 bits, however far, is one past every list, or before the first item
+/// for a negative one.
+int64_t ReadIndexNumber(std::string_view text)
 {
     int32_t number = 0;
     const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, number);
-    return error == std::errc() && last == end ? number : StrToInt(text);
+    if (const auto [last, error] = std::from_chars(text.data(), end, number); error == std::errc() && last == end)
+        return number;
+    const bool negative = text.starts_with('-');
+    const std::string_view digits = text.substr(negative || text.starts_with('+') ? 1 : 0);
+    if (!digits.empty() && CharsPos(~DecimalDigits, digits) == std::string_view::npos)
+        return negative ? INT64_MIN : INT64_MAX;
+    return StrToInt(text);
 }
 
 /// The words of numbers that are infinite or not a number, which from_chars would take by rules of its own, are left to
@@ -55,7 +62,7 @@ double ReadFloat(std::string_view text)
         if (const auto [last, error] = std::from_chars(text.data(), end, number); error == std::errc() && last == end)
             return number;
     }
-    return StrToFloatDotOrNonFinite(text);
+    return StrToWavefrontFloat(text);
 }
 
 /// Removes a number that is all of the next token, and the delimiter that ends it, from the front of `text`, as
@@ -101,10 +108,10 @@ constexpr int32_t NoItem = INT32_MAX;
 /// Appends the item `number`, counted from 0. A negative number counts back from the `count` items read so far. When
 /// `relative` is given, the count is that of a piece, and such an index is listed there, to be counted again from
 /// the items before the piece: it may count back past its start.
-void AppendIndex(int32_t number, size_t count, TInt32List& indexes, std::vector<uint32_t>* relative)
+void AppendIndex(int64_t number, size_t count, TInt32List& indexes, std::vector<uint32_t>* relative)
 {
     const int64_t index = number > 0 ? number - 1 : static_cast<int64_t>(count) + number;
-    if (number == 0 || (index < 0 && !relative)) {
+    if (number == 0 || number > INT32_MAX || number < -int64_t{INT32_MAX} || (index < 0 && !relative)) {
         indexes.push_back(NoItem);
         return;
     }
@@ -122,7 +129,7 @@ bool ReadIndex(std::string_view& corner, size_t count, TInt32List& indexes, std:
     if (part.empty())
         return false;
 
-    AppendIndex(ReadInteger(part), count, indexes, relative);
+    AppendIndex(ReadIndexNumber(part), count, indexes, relative);
     return true;
 }
 
@@ -177,10 +184,11 @@ void AppendFace(TInt32List& run, const TInt32List& face)
     run.push_back(-1);
 }
 
-/// Whether faces of these kinds of index may go on `run`.
-bool Continues(const TWavefrontRun& run, bool hasTexCoords, bool hasNormals)
+/// Whether elements of this kind, with these kinds of index, may go on `run`.
+bool Continues(const TWavefrontRun& run, TWavefrontElement element, bool hasTexCoords, bool hasNormals)
 {
-    return run.TexCoordIndices.empty() != hasTexCoords && run.NormalIndices.empty() != hasNormals;
+    return run.Element == element && run.TexCoordIndices.empty() != hasTexCoords &&
+           run.NormalIndices.empty() != hasNormals;
 }
 
 /// Makes 0 each component of `vector` that is infinite or not a number, and adds how many there were to `count`.
@@ -191,33 +199,46 @@ TVectorType Finite(TVectorType vector, size_t& count)
     return vector;
 }
 
-/// "x y z", "x y z w" or "x y z r g b". `color` becomes the colour of the last form, and empty for the others. Numbers
-/// that are infinite or not a number are counted in `nonFinite`: a coordinate is then 0, and a w is left out.
-TVector3 ReadPosition(std::string_view text, std::string_view& color, size_t& nonFinite)
+/// A vertex line, with the colour that some exporters add to it.
+struct TVertex {
+    TVector3 Position;
+    /// As the line gives it. Nothing when it has none, or one that is not three numbers.
+    std::optional<TVector3> Color;
+    bool ColorUnread = false;
+};
+
+/// "x y z", "x y z w", "x y z r g b" or "x y z w r g b". The weight w is that of the points of curves and surfaces: the
+/// point of a face is x y z whatever it is. Numbers that are infinite or not a number are 0, and counted in
+/// `nonFinite`.
+TVertex ReadVertex(std::string_view text, size_t& nonFinite)
 {
-    color = {};
-    TVector3 position = TVector3::Generate([&](int) { return TakeFloat(text); });
+    TVertex vertex{.Position = Finite(TVector3::Generate([&](int) { return TakeFloat(text); }), nonFinite)};
     if (text.empty())
-        return Finite(position, nonFinite);
+        return vertex;
 
     size_t more = 0;
     for (std::string_view rest = text; !NextToken(rest).empty();)
         ++more;
     if (more == 2)
         throw EConvertError("Unexpected 5 components in vertex position");
-    if (more > 3)
+    if (more > 4)
         throw EConvertError("Expected end of data when reading vector from string");
-    if (more == 1) {
-        const auto w = static_cast<float>(StrToFloatDotOrNonFinite(NextToken(text)));
-        if (!std::isfinite(w))
-            ++nonFinite;
-        else if (IsZero(w))
-            throw EConvertError("Expected W <> 0 in 4 components vertex position");
-        else
-            position /= w;
-    } else if (more == 3)
-        color = text;
-    return Finite(position, nonFinite);
+    if (more != 3)
+        StrToWavefrontFloat(NextToken(text));
+    if (more < 3)
+        return vertex;
+
+    TVector3 color;
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<double> component = TryStrToWavefrontFloat(NextToken(text));
+        if (!component) {
+            vertex.ColorUnread = true;
+            return vertex;
+        }
+        color[i] = static_cast<float>(*component);
+    }
+    vertex.Color = Finite(color, nonFinite);
+    return vertex;
 }
 
 /// Exactly three numbers. Those that are infinite or not a number are 0, and counted in `nonFinite`.
@@ -227,24 +248,6 @@ TVector3 ReadNormal(std::string_view text, size_t& nonFinite)
     if (!NextToken(text).empty())
         throw EConvertError("Expected end of data when reading vector from string");
     return Finite(normal, nonFinite);
-}
-
-/// Colours are not read, so one that is no number, such as "nan nan nan", is ignored like any other.
-bool IsWhite(std::string_view color)
-{
-    for (int i = 0; i < 3; ++i) {
-        const std::optional<double> component = TryStrToFloatDot(NextToken(color));
-        if (!component || !SameValue(static_cast<float>(*component), 1.0f))
-            return false;
-    }
-    return true;
-}
-
-/// A word of the file, for a message: empty unless it is short, and of plain characters.
-std::string ShortForMessage(std::string_view word)
-{
-    const bool plain = word.size() <= 20 && std::ranges::all_of(word, [](char c) { return c >= '!' && c <= '~'; });
-    return plain ? std::string(word) : std::string();
 }
 
 /// Whether a keyword is one of those of OBJ that are not read: groups, smoothing, free-form geometry and the like.
@@ -257,33 +260,47 @@ bool IsOtherKeyword(std::string_view keyword)
     return std::ranges::any_of(Others, [keyword](std::string_view other) { return SameText(keyword, other); });
 }
 
+/// Whether a keyword that is not read is not worth a word: the names of groups and objects change nothing on screen,
+/// and the crease angle of the faces stands in for their smoothing groups.
+bool GoesUnsaid(std::string_view keyword)
+{
+    return SameText(keyword, "g") || SameText(keyword, "o") || SameText(keyword, "s");
+}
+
 /// What a piece of the text holds. Read without knowing the lines before it, so that the pieces of a large text can be
 /// read at once, it keeps what depends on those lines as steps, to be taken in order: material switches and
 /// libraries, the first of each warning that is given once, and the faces between them. Read in order, it is the
 /// same with nothing left to depend on.
 struct TPiece {
     struct TStep {
-        enum class TKind : uint8_t { Faces, UseMaterial, Library, ColorWarning };
-        TKind Kind = TKind::Faces;
+        enum class TKind : uint8_t { Elements, UseMaterial, Library };
+        TKind Kind = TKind::Elements;
         std::string_view Argument;
         /// Its material is unknown here.
-        TWavefrontRun Faces;
-        /// Positions in the lists of `Faces` that count back from where the piece starts.
+        TWavefrontRun Elements;
+        /// Positions in the lists of `Elements` that count back from where the piece starts.
         TRelativeIndexes Relative;
     };
 
     std::vector<TVector3> Verts;
     std::vector<TVector2> TexCoords;
     std::vector<TVector3> Normals;
+    /// Empty, or one for each of `Verts` from the first vertex of a colour on.
+    std::vector<TVector3> Colors;
+    bool ColorNotWhite = false;
+    /// Colours of vertices that are not three numbers, which are left out.
+    size_t UnreadColors = 0;
     std::vector<TStep> Steps;
-    /// Points and lines, which are not read.
-    size_t PointsAndLines = 0;
+    /// Faces of one or two corners, and lines of one point.
+    size_t ShortFaces = 0;
+    size_t ShortLines = 0;
     /// Numbers that were infinite or not a number, and are read as 0.
     size_t NonFinite = 0;
     /// The lines that hold more than a comment, and of those the ones of keywords that OBJ does not have.
     size_t Lines = 0;
     size_t UnknownLines = 0;
     std::string_view FirstUnknown;
+    TUnreadKeywords Unread;
     /// Lines that go on past a line end, which the views of the steps may point into.
     TJoinedLines Joined;
     /// Read without the lines before it: the lines from the first one in error on.
@@ -301,13 +318,64 @@ void AppendShifted(TInt32List& list, const TInt32List& face, const std::vector<u
     AppendFace(list, face);
 }
 
+/// Each point of a "p" line is an element of its own, so that one that is not there costs only itself.
+void AppendPoints(TInt32List& list, const TInt32List& points, const std::vector<uint32_t>& relative,
+                  std::vector<uint32_t>& listRelative)
+{
+    for (const uint32_t position : relative)
+        listRelative.push_back(static_cast<uint32_t>(list.size() + 2 * position));
+    for (const int32_t point : points)
+        list.insert(list.end(), {point, -1});
+}
+
+/// Appends the faces, lines or points of one line to the last step of `piece`, or to a new one when they cannot go on
+/// it.
+void AppendElements(TPiece& piece, TWavefrontElement element, const TFace& face)
+{
+    using TKind = TPiece::TStep::TKind;
+    const bool faces = element == TWavefrontElement::Faces;
+    const bool hasTexCoords = faces && face.HasTexCoords;
+    const bool hasNormals = faces && face.HasNormals;
+    std::vector<TPiece::TStep>& steps = piece.Steps;
+    if (steps.empty() || steps.back().Kind != TKind::Elements ||
+        !Continues(steps.back().Elements, element, hasTexCoords, hasNormals))
+        steps.push_back({.Kind = TKind::Elements, .Elements = {.Element = element}});
+    TPiece::TStep& step = steps.back();
+    if (element == TWavefrontElement::Points) {
+        AppendPoints(step.Elements.VertIndices, face.VertIndices, face.Relative.Verts, step.Relative.Verts);
+        return;
+    }
+    AppendShifted(step.Elements.VertIndices, face.VertIndices, face.Relative.Verts, step.Relative.Verts);
+    if (hasTexCoords)
+        AppendShifted(step.Elements.TexCoordIndices, face.TexCoordIndices, face.Relative.TexCoords,
+                      step.Relative.TexCoords);
+    if (hasNormals)
+        AppendShifted(step.Elements.NormalIndices, face.NormalIndices, face.Relative.Normals, step.Relative.Normals);
+}
+
+bool IsWhite(const TVector3& color)
+{
+    return SameValue(color[0], 1.0f) && SameValue(color[1], 1.0f) && SameValue(color[2], 1.0f);
+}
+
+void AppendVertex(TPiece& piece, const TVertex& vertex)
+{
+    piece.Verts.push_back(vertex.Position);
+    piece.UnreadColors += vertex.ColorUnread ? 1 : 0;
+    if (vertex.Color || !piece.Colors.empty()) {
+        piece.Colors.resize(piece.Verts.size() - 1, NoVertexColor);
+        piece.Colors.push_back(vertex.Color.value_or(NoVertexColor));
+    }
+    piece.ColorNotWhite |= vertex.Color && !IsWhite(*vertex.Color);
+}
+
 /// Reads `text` in order after lines that hold the items of `before`, or without them when that is not given.
 TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nullopt)
 {
     using TKind = TPiece::TStep::TKind;
+    using enum TWavefrontElement;
     TPiece piece;
     TFace face;
-    TSaidOnce warnedOfColors;
     const TCounts offset = before.value_or(TCounts());
 
     for (std::string_view rest = text; const std::optional<TWavefrontLine> line = TakeWavefrontLine(text, piece.Joined);
@@ -315,41 +383,37 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
         auto [keyword, arguments, start] = *line;
         ++piece.Lines;
         try {
-            if (SameText(keyword, "f")) {
+            const bool faces = SameText(keyword, "f");
+            if (faces || SameText(keyword, "l") || SameText(keyword, "p")) {
+                const TWavefrontElement element = faces ? Faces : SameText(keyword, "l") ? Lines : Points;
                 const TCounts read = {piece.Verts.size(), piece.TexCoords.size(), piece.Normals.size()};
                 ReadFace(arguments,
                          {offset.Verts + read.Verts, offset.TexCoords + read.TexCoords, offset.Normals + read.Normals},
                          face, !before);
-                // A line of no corners is no face, and would begin a shape of its own kind of nothing.
-                if (face.VertIndices.empty())
+                // A line of no corners is nothing, and would begin a shape of its own kind of nothing.
+                const size_t corners = face.VertIndices.size();
+                if (corners == 0)
                     continue;
-                std::vector<TPiece::TStep>& steps = piece.Steps;
-                if (steps.empty() || steps.back().Kind != TKind::Faces ||
-                    !Continues(steps.back().Faces, face.HasTexCoords, face.HasNormals))
-                    steps.push_back({.Kind = TKind::Faces});
-                TPiece::TStep& step = steps.back();
-                AppendShifted(step.Faces.VertIndices, face.VertIndices, face.Relative.Verts, step.Relative.Verts);
-                if (face.HasTexCoords)
-                    AppendShifted(step.Faces.TexCoordIndices, face.TexCoordIndices, face.Relative.TexCoords,
-                                  step.Relative.TexCoords);
-                if (face.HasNormals)
-                    AppendShifted(step.Faces.NormalIndices, face.NormalIndices, face.Relative.Normals,
-                                  step.Relative.Normals);
+                if (element == Faces && corners < 3) {
+                    ++piece.ShortFaces;
+                    continue;
+                }
+                if (element == Lines && corners < 2) {
+                    ++piece.ShortLines;
+                    continue;
+                }
+                AppendElements(piece, element, face);
             } else if (SameText(keyword, "v")) {
-                std::string_view color;
                 size_t nonFinite = 0;
-                piece.Verts.push_back(ReadPosition(arguments, color, nonFinite));
+                AppendVertex(piece, ReadVertex(arguments, nonFinite));
                 piece.NonFinite += nonFinite;
-                // Once the warning is given, colours are not even looked at.
-                if (!color.empty() && !warnedOfColors.Said() && !IsWhite(color) && warnedOfColors.First())
-                    piece.Steps.push_back({.Kind = TKind::ColorWarning});
             } else if (SameText(keyword, "vt")) {
-                const auto u = static_cast<float>(StrToFloatDotOrNonFinite(NextToken(arguments)));
+                const auto u = static_cast<float>(StrToWavefrontFloat(NextToken(arguments)));
                 // Only u is required: a texture of one dimension gives no v, which is then 0. A w is not read.
                 const std::string_view v = NextToken(arguments);
                 size_t nonFinite = 0;
                 piece.TexCoords.push_back(
-                    Finite(TVector2(u, v.empty() ? 0 : static_cast<float>(StrToFloatDotOrNonFinite(v))), nonFinite));
+                    Finite(TVector2(u, v.empty() ? 0 : static_cast<float>(StrToWavefrontFloat(v))), nonFinite));
                 piece.NonFinite += nonFinite;
             } else if (SameText(keyword, "vn")) {
                 size_t nonFinite = 0;
@@ -359,11 +423,11 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
                 piece.Steps.push_back({.Kind = TKind::UseMaterial, .Argument = arguments});
             else if (SameText(keyword, "mtllib"))
                 piece.Steps.push_back({.Kind = TKind::Library, .Argument = arguments});
-            else if (SameText(keyword, "p") || SameText(keyword, "l"))
-                ++piece.PointsAndLines;
-            else if (piece.UnknownLines + 1 == piece.Lines && !IsOtherKeyword(keyword)) {
+            else {
+                if (!GoesUnsaid(keyword))
+                    piece.Unread.Add(keyword);
                 // Only while all lines were unknown does it matter which are.
-                if (piece.UnknownLines++ == 0)
+                if (piece.UnknownLines + 1 == piece.Lines && !IsOtherKeyword(keyword) && piece.UnknownLines++ == 0)
                     piece.FirstUnknown = keyword;
             }
         } catch (const std::exception&) {
@@ -421,27 +485,29 @@ void Shift(TInt32List& list, const std::vector<uint32_t>& relative, size_t count
     }
 }
 
-/// Applies the rule for faces to the runs of a model: the faces that name vertices that it does not have are left out,
-/// and those that name texture coordinates or normals that it does not have make runs of their own without them.
-TFaceCheck CheckFaces(TWavefrontModel& model)
+/// Applies the rule for faces to the runs of a model: the faces, lines and points that name vertices that it does not
+/// have are left out, and faces that name texture coordinates or normals that it does not have make runs of their own
+/// without them. Gives what was taken from each kind of element.
+std::array<TFaceCheck, WavefrontElements> CheckFaces(TWavefrontModel& model)
 {
     using enum TCornerItem;
     const TCornerCounts counts{.Points = model.Verts.size(), .Items = {model.TexCoords.size(), model.Normals.size()}};
-    TFaceCheck check;
+    std::array<TFaceCheck, WavefrontElements> checks;
     std::vector<TWavefrontRun> runs;
     runs.reserve(model.Runs.size());
     for (TWavefrontRun& run : model.Runs) {
         TFaceLists faces{.Points = std::move(run.VertIndices)};
         faces[TexCoord] = std::move(run.TexCoordIndices);
         faces[Normal] = std::move(run.NormalIndices);
-        for (TFaceLists& kept : check.Apply(std::move(faces), counts))
-            runs.push_back({.Material = run.Material,
+        for (TFaceLists& kept : checks[static_cast<size_t>(run.Element)].Apply(std::move(faces), counts))
+            runs.push_back({.Element = run.Element,
+                            .Material = run.Material,
                             .VertIndices = std::move(kept.Points),
                             .TexCoordIndices = std::move(kept[TexCoord]),
                             .NormalIndices = std::move(kept[Normal])});
     }
     model.Runs = std::move(runs);
-    return check;
+    return checks;
 }
 
 class TModelReader {
@@ -462,13 +528,26 @@ public:
 
     TWavefrontModel TakeModel()
     {
+        using enum TWavefrontElement;
         WarnOfNonFinite(Category, FNonFinite);
-        const TFaceCheck check = CheckFaces(FModel);
-        WarnOfFacesLeftOut(Category, check);
-        if (FPointsAndLines > 0)
-            WritelnWarning(Category, "Ignoring {} point and line elements (\"p\" and \"l\"), not supported",
-                           FPointsAndLines);
-        else if (FModel.Runs.empty() && check.LeftOutFaces() == 0)
+        std::array<TFaceCheck, WavefrontElements> checks = CheckFaces(FModel);
+        checks[size_t(Faces)].CountLeftOut(FShortFaces);
+        checks[size_t(Lines)].CountLeftOut(FShortLines);
+        WarnOfFacesLeftOut(Category, checks[size_t(Faces)]);
+        WarnOfFacesLeftOut(Category, checks[size_t(Lines)], {.Face = "line"});
+        WarnOfFacesLeftOut(Category, checks[size_t(Points)], {.Face = "point"});
+
+        if (!FColorNotWhite)
+            FModel.Colors = {};
+        if (FUnreadColors > 0)
+            WritelnWarning(Category, "Left out {} vertex colour{} that {} not three numbers", FUnreadColors,
+                           FUnreadColors == 1 ? "" : "s", FUnreadColors == 1 ? "is" : "are");
+        // A file of no known line at all is said to be so instead.
+        if (FUnknownLines != FLines) {
+            FUnread.Say(Category);
+        }
+        if (FModel.Runs.empty() &&
+            std::ranges::all_of(checks, [](const TFaceCheck& check) { return check.LeftOutFaces() == 0; }))
             WarnOfNoFaces();
         return std::move(FModel);
     }
@@ -486,11 +565,22 @@ private:
     {
         using TKind = TPiece::TStep::TKind;
         const TCounts before = Counts();
+        if (!piece.Colors.empty() || !FModel.Colors.empty()) {
+            FModel.Colors.resize(before.Verts, NoVertexColor);
+            if (piece.Colors.empty())
+                FModel.Colors.resize(before.Verts + piece.Verts.size(), NoVertexColor);
+            else
+                Append(FModel.Colors, std::move(piece.Colors));
+        }
+        FColorNotWhite |= piece.ColorNotWhite;
+        FUnreadColors += piece.UnreadColors;
         Append(FModel.Verts, std::move(piece.Verts));
         Append(FModel.TexCoords, std::move(piece.TexCoords));
         Append(FModel.Normals, std::move(piece.Normals));
-        FPointsAndLines += piece.PointsAndLines;
+        FShortFaces += piece.ShortFaces;
+        FShortLines += piece.ShortLines;
         FNonFinite += piece.NonFinite;
+        FUnread.Add(piece.Unread);
         if (FLines == 0 && piece.UnknownLines > 0)
             FFirstUnknown = ShortForMessage(piece.FirstUnknown);
         FLines += piece.Lines;
@@ -498,20 +588,20 @@ private:
 
         for (TPiece::TStep& step : piece.Steps)
             switch (step.Kind) {
-            case TKind::Faces: {
-                TWavefrontRun& faces = step.Faces;
+            case TKind::Elements: {
+                TWavefrontRun& faces = step.Elements;
                 Shift(faces.VertIndices, step.Relative.Verts, before.Verts);
                 Shift(faces.TexCoordIndices, step.Relative.TexCoords, before.TexCoords);
                 Shift(faces.NormalIndices, step.Relative.Normals, before.Normals);
-                TWavefrontRun& run = RunFor(!faces.TexCoordIndices.empty(), !faces.NormalIndices.empty());
+                TWavefrontRun& run =
+                    RunFor(faces.Element, !faces.TexCoordIndices.empty(), !faces.NormalIndices.empty());
                 Append(run.VertIndices, std::move(faces.VertIndices));
                 Append(run.TexCoordIndices, std::move(faces.TexCoordIndices));
                 Append(run.NormalIndices, std::move(faces.NormalIndices));
                 break;
             }
             case TKind::UseMaterial: UseMaterial(step.Argument); break;
-            case TKind::Library: ReadLibrary(step.Argument); break;
-            case TKind::ColorWarning: WarnOfColors(); break;
+            case TKind::Library: ReadLibraries(step.Argument); break;
             }
         if (piece.Rest.empty())
             return std::nullopt;
@@ -539,18 +629,12 @@ private:
             WritelnWarning(Category, "The file has no vertices and no faces: it shows nothing");
     }
 
-    void WarnOfColors()
-    {
-        if (FWarnedOfColors.First())
-            WritelnWarning(Category, "Ignoring color components of vertex position, not supported");
-    }
-
-    TWavefrontRun& RunFor(bool hasTexCoords, bool hasNormals)
+    TWavefrontRun& RunFor(TWavefrontElement element, bool hasTexCoords, bool hasNormals)
     {
         std::vector<TWavefrontRun>& runs = FModel.Runs;
-        const bool continues =
-            !runs.empty() && runs.back().Material == FMaterial && Continues(runs.back(), hasTexCoords, hasNormals);
-        return continues ? runs.back() : runs.emplace_back(TWavefrontRun{.Material = FMaterial});
+        const bool continues = !runs.empty() && runs.back().Material == FMaterial &&
+                               Continues(runs.back(), element, hasTexCoords, hasNormals);
+        return continues ? runs.back() : runs.emplace_back(TWavefrontRun{.Element = element, .Material = FMaterial});
     }
 
     void UseMaterial(std::string_view name)
@@ -565,18 +649,58 @@ private:
             WritelnWarning(Category, "Unknown material name \"{}\"", name);
     }
 
-    void ReadLibrary(std::string_view relativeUrl)
+    /// "mtllib" names one library or more, parted by spaces. A name that is that of a file with its spaces is one, and
+    /// so is one of which no part can be read either: that is what was meant more likely.
+    void ReadLibraries(std::string_view names)
     {
         // The first material of a name wins, so a library has nothing to add when it is named again.
-        if (!FLibrariesRead.emplace(relativeUrl).second)
+        if (!FLibrariesRead.emplace(names).second)
             return;
+        std::string failure;
+        if (std::optional<std::string> text = TryDownloadLibrary(names, failure))
+            return ReadLibrary(names, *std::move(text));
 
-        std::string text;
-        try {
-            text = Download(CombineUri(FBaseUrl, relativeUrl));
-        } catch (const std::exception& error) {
-            WritelnWarning("Wavefront OBJ Material", LoadFailureText("material library", relativeUrl, error));
+        struct TPart {
+            std::string_view Name;
+            std::optional<std::string> Text;
+            std::string Failure;
+        };
+        std::vector<TPart> parts;
+        bool anyRead = false;
+        for (std::string_view rest = names, name = NextToken(rest); !name.empty(); name = NextToken(rest)) {
+            TPart& part = parts.emplace_back(TPart{.Name = name});
+            if (FLibrariesRead.contains(name))
+                anyRead = true;
+            else
+                anyRead |= (part.Text = TryDownloadLibrary(name, part.Failure)).has_value();
         }
+        if (parts.size() < 2 || !anyRead) {
+            WritelnWarning(MaterialCategory, failure);
+            return;
+        }
+        for (TPart& part : parts) {
+            if (!FLibrariesRead.emplace(part.Name).second)
+                continue;
+            if (part.Text)
+                ReadLibrary(part.Name, *std::move(part.Text));
+            else
+                WritelnWarning(MaterialCategory, part.Failure);
+        }
+    }
+
+    /// The text of a library; nothing, and why in `failure`, when it cannot be read.
+    std::optional<std::string> TryDownloadLibrary(std::string_view relativeUrl, std::string& failure) const
+    {
+        try {
+            return Download(CombineUri(FBaseUrl, relativeUrl));
+        } catch (const std::exception& error) {
+            failure = LoadFailureText("material library", relativeUrl, error);
+        }
+        return std::nullopt;
+    }
+
+    void ReadLibrary(std::string_view relativeUrl, std::string text)
+    {
         if (auto utf8 = TryMarkedUnicodeToUtf8(text))
             text = *std::move(utf8);
 
@@ -598,8 +722,11 @@ private:
     std::optional<size_t> FMaterial;
     TStringMap<size_t> FMaterialsByName;
     TStringSet FLibrariesRead;
-    TSaidOnce FWarnedOfColors;
-    size_t FPointsAndLines = 0;
+    bool FColorNotWhite = false;
+    size_t FUnreadColors = 0;
+    size_t FShortFaces = 0;
+    size_t FShortLines = 0;
+    TUnreadKeywords FUnread;
     size_t FNonFinite = 0;
     size_t FLines = 0;
     /// Counted only while all lines are of keywords that OBJ does not have.
