@@ -745,6 +745,45 @@ TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
                             "Collada: 1 number of the file is infinite or not a number, and is read as 0"));
 }
 
+TEST(Collada, NumbersOutsideArraysFollowTheSameRule)
+{
+    // Numbers of transformations, of an effect's colours and floats and of a material's parameters.
+    const std::string effect = Nested({"newparam sid='glow'", "float4"}, "nan 1 0 1") +
+                               Nested({"profile_COMMON", "technique", "phong"},
+                                      "<emission><param ref='glow'/></emission><diffuse><color>1 INF 1 "
+                                      "1</color></diffuse><shininess><float>-inf</float></shininess>");
+    const std::string materials =
+        Nested({"library_materials", "material id='m'", "instance_effect url='#e'", "setparam ref='glow'", "float4"},
+               "1 1e39 0 1");
+    const std::string file = Element("library_effects", Element("effect id='e'", effect)) + materials +
+                             Geometries(Points + Vertices + Element("triangles material='a'", VertexInput));
+    const TCapturedWarnings warnings;
+    const auto root = Load(file, "<matrix>1 0 0 NaN 0 1 0 0 0 0 1 0 0 0 0 1e39</matrix><translate>INF 2 3</translate>"
+                                 "<rotate>0 1 0 nan</rotate><scale>1e39 1 1</scale>"
+                                 "<lookat>1e39 0 5 0 0 0 0 1 0</lookat>" +
+                                     Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+                                            "<instance_material symbol='a' target='#m'/>"));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: 10 numbers of the file are infinite or not a number; they are read as 0"));
+
+    const auto& top = FindNodeByName<TTransformNode>(*root, "top");
+    const auto& matrix = Expect<TMatrixTransformNode>(top.FdChildren.Item(0));
+    EXPECT_EQ(matrix.FdMatrix.Value().Row(0), Vector4(1, 0, 0, 0));
+    EXPECT_EQ(matrix.FdMatrix.Value().Row(3), Vector4(0, 0, 0, 0));
+    const auto& translation = Expect<TTransformNode>(matrix.FdChildren.Item(0));
+    EXPECT_EQ(translation.FdTranslation.Value(), Vector3(0, 2, 3));
+    // A rotation by no angle adds nothing.
+    const auto& scale = Expect<TTransformNode>(translation.FdChildren.Item(0));
+    EXPECT_EQ(scale.FdScale.Value(), Vector3(0, 1, 1));
+    EXPECT_THAT(Expect<TMatrixTransformNode>(scale.FdChildren.Item(0)).FdMatrix.Value().MultPoint(TVector3()),
+                IsNear(Vector3(0, 0, 5)));
+
+    const auto& material = FindNode<TMaterialNode>(*root);
+    EXPECT_EQ(material.FdEmissiveColor.Value(), Vector3(1, 0, 0));
+    EXPECT_EQ(material.FdDiffuseColor.Value(), Vector3(1, 0, 1));
+    EXPECT_EQ(material.FdShininess.Value(), 0);
+}
+
 TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
 {
     const std::pair<std::string, std::vector<float>> cases[] = {
@@ -905,6 +944,29 @@ TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
                 ElementsAre("Collada: 1 number of the file is infinite or not a number, and is read as 0",
                             "Collada: <node> \"n\" instantiates itself, ignoring this <instance_node>",
                             StartsWith("Collada: Cannot load Collada file \"missing.dae\": ")));
+}
+
+TEST(Collada, AChainOfFilesEachInstancingTheNextIsReadEightDeep)
+{
+    const TTemporaryFolder folder;
+    for (int i = 1; i <= 12; ++i)
+        folder.Write(FormatDot("f{}.dae", i),
+                     Element("COLLADA version='1.4.1'", Nested({"library_nodes", "node id='n'"},
+                                                               FormatDot("<instance_node url='f{}.dae#n'/>", i + 1))));
+    RegisterAllFormats();
+    const TCapturedWarnings warnings;
+    const auto root =
+        LoadNode(folder.Write("a.dae", Element("COLLADA version='1.4.1'",
+                                               Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"},
+                                                      "<instance_node url='f1.dae#n'/>") +
+                                                   "<scene><instance_visual_scene url='#s'/></scene>")));
+
+    int depth = 0;
+    for (const TX3DNode* node = &FindNodeByName<TTransformNode>(*root, "top");
+         const auto* group = NodeCast<TAbstractGroupingNode>(node); ++depth)
+        node = group->FdChildren.Count() == 0 ? nullptr : group->FdChildren.Item(0);
+    EXPECT_EQ(depth, 9);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("nest deeper than 8 or reach more than 64 files, \"f9.dae\"")));
 }
 
 } // namespace

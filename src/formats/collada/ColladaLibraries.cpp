@@ -121,7 +121,7 @@ void TColladaLibraries::ReadController(TDOMElement controller, std::string_view 
     if (const auto skin = controller.TryChild("skin")) {
         readSource(*skin);
         if (const auto matrix = skin->TryChild("bind_shape_matrix"))
-            result.BoundShapeMatrix = ReadColladaMatrix(*matrix);
+            result.BoundShapeMatrix = ReadColladaMatrix(*matrix, FDocument);
     } else if (const auto morph = controller.TryChild("morph")) {
         readSource(*morph);
         ++FMorphs;

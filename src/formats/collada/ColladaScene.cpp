@@ -26,17 +26,18 @@ namespace tarn {
 namespace {
 
 /// Places a node at the eye, facing the point. That is the inverse of what a camera there does to the world.
-TMatrix4 ReadLookAt(TDOMElement lookAt)
+TMatrix4 ReadLookAt(TDOMElement lookAt, const TColladaDocument& document)
 {
     std::string_view text = lookAt.TextData();
     std::array<TVector3, 3> vectors;
+    size_t& nonFinite = document.NonFiniteCount(lookAt);
     for (int i = 0; i < 9; ++i) {
         const std::string_view token = NextToken(text);
         if (token.empty()) {
             ColladaWarning("Unexpected end of data of <lookat>");
             return TMatrix4::Identity();
         }
-        vectors[i / 3][i % 3] = ReadNumbers(lookAt, [&] { return static_cast<float>(StrToFloatDot(token)); });
+        vectors[i / 3][i % 3] = ReadColladaFloat(lookAt, token, nonFinite);
     }
 
     const auto& [eye, point, up] = vectors;
@@ -133,6 +134,7 @@ private:
             other.Reader = std::make_unique<TSceneReader>(file.Document, *file.Libraries, *other.Root, FOthers);
             other.Reader->FOnDemand = true;
             const TWarningSourceScope source(file.Document.Url);
+            const auto nesting = FDocument.Files->Descend();
             for (const TDOMElement library : file.Xml.DocumentElement().ChildrenIterator("library_nodes"))
                 other.Reader->ReadLibraryNodes(library);
         }
@@ -180,6 +182,7 @@ private:
             return nullptr;
         const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
         const TWarningSourceScope source(FDocument.Url);
+        const auto nesting = FDocument.Files->Descend();
         FVisualScenes.Add(id, &ReadNodesSequence(*element, Hidden()));
         AddLaterInstances();
         return FVisualScenes.Find(id);
@@ -197,6 +200,7 @@ private:
             return nullptr;
         const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
         const TWarningSourceScope source(FDocument.Url);
+        const auto nesting = FDocument.Files->Descend();
         ReadNodeElement(*element, Hidden());
         AddLaterInstances();
         return FCompleteNodes.Find(id);
@@ -324,22 +328,19 @@ private:
 
         const std::string_view tag = element.TagName();
         if (tag == "matrix")
-            return AddMatrix(group, ReadColladaMatrix(element));
+            return AddMatrix(group, ReadColladaMatrix(element, FDocument));
         if (tag == "lookat")
-            return AddMatrix(group, ReadLookAt(element));
+            return AddMatrix(group, ReadLookAt(element, FDocument));
 
-        const auto read = [&](auto fromText) {
-            return ReadNumbers(element, [&] { return fromText(element.TextData()); });
-        };
         if (tag == "rotate") {
-            if (const TVector4 rotation = read(Vector4FromStr); rotation.W != 0)
+            if (const TVector4 rotation = ReadColladaVector<4>(element, FDocument); rotation.W != 0)
                 return addTransform(&TTransformNode::FdRotation,
                                     Vector4(rotation.XYZ(), static_cast<float>(DegToRad(rotation.W))));
         } else if (tag == "scale") {
-            if (const TVector3 scale = read(Vector3FromStr); scale != TVector3(1, 1, 1))
+            if (const TVector3 scale = ReadColladaVector<3>(element, FDocument); scale != TVector3(1, 1, 1))
                 return addTransform(&TTransformNode::FdScale, scale);
         } else if (tag == "translate") {
-            if (const TVector3 shift = read(Vector3FromStr); shift != TVector3())
+            if (const TVector3 shift = ReadColladaVector<3>(element, FDocument); shift != TVector3())
                 return addTransform(&TTransformNode::FdTranslation, shift);
         }
         return group;
