@@ -292,6 +292,39 @@ TEST(Collada, TransformationsNestInOrderAroundTheContent)
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("has not enough items")));
 }
 
+TEST(Collada, SkewShearsAndALookAtAlongItsUpTakesAnother)
+{
+    const TCapturedWarnings warnings;
+    // The second skew would turn its axis onto the one it shears along; the look at Y's up looks down upon it.
+    const auto root = Load(Nested({"library_geometries", "geometry id='b'"}, "<brep/>") +
+                               Nested({"library_geometries", "geometry id='c'"}, "<brep/>"),
+                           "<skew>45 0 2 0 3 0 0</skew><skew>90 0 1 0 1 0 0</skew>"
+                           "<lookat>0 5 0 0 0 0 0 1 0</lookat><lookat>0 0 5 0 0 0 0 0 -1</lookat>");
+
+    const auto& skew = Expect<TMatrixTransformNode>(FindNodeByName<TTransformNode>(*root, "top").FdChildren.Item(0));
+    const TMatrix4& shear = skew.FdMatrix.Value();
+    EXPECT_THAT(shear.MultPoint(Vector3(1, 0, 0)), IsNear(Vector3(1, 0, 0)));
+    EXPECT_THAT(shear.MultPoint(Vector3(0, 1, 0)), IsNear(Vector3(1, 1, 0)));
+    EXPECT_THAT(shear.MultPoint(Vector3(0, 0, 1)), IsNear(Vector3(0, 0, 1)));
+    const auto& unreached = Expect<TMatrixTransformNode>(skew.FdChildren.Item(0));
+    EXPECT_EQ(unreached.FdMatrix.Value(), TMatrix4::Identity());
+
+    const auto& down = Expect<TMatrixTransformNode>(unreached.FdChildren.Item(0));
+    const auto& ahead = Expect<TMatrixTransformNode>(down.FdChildren.Item(0));
+    // A view looks along -Z with Y up; each looks at the origin, up in the frame's Y, or else its -Z.
+    const std::tuple<const TMatrixTransformNode*, TVector3, TVector3> views[] = {
+        {&down, {0, -1, 0}, {0, 0, -1}},
+        {&ahead, {0, 0, -1}, {0, 1, 0}},
+    };
+    for (const auto& [view, direction, up] : views) {
+        EXPECT_THAT(view->FdMatrix.Value().MultDirection(Vector3(0, 0, -1)), IsNear(direction));
+        EXPECT_THAT(view->FdMatrix.Value().MultDirection(Vector3(0, 1, 0)), IsNear(up));
+    }
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: 2 geometries given as a boundary representation (<brep>) are not read",
+                            HasSubstr("<skew> turns its axis by 90 degrees")));
+}
+
 TEST(Collada, WithoutExtensionsAMatrixIsTakenApartIntoAStandardTransform)
 {
     const TScopedValue standardOnly(X3DExtensions, false);

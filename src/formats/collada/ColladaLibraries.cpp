@@ -26,6 +26,9 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
     if (FMorphs > 0)
         ColladaWarning("Morphing is not applied: {} morph controller{} (<morph>) show{} {} base mesh", FMorphs,
                        FMorphs == 1 ? "" : "s", FMorphs == 1 ? "s" : "", FMorphs == 1 ? "its" : "their");
+    if (FBreps > 0)
+        ColladaWarning("{} geometr{} given as a boundary representation (<brep>) {} not read", FBreps,
+                       FBreps == 1 ? "y" : "ies", FBreps == 1 ? "is" : "are");
     if (FWithHoles > 0)
         ColladaWarning("Left out {} polygon{} with holes (<ph>), which {} not read", FWithHoles,
                        FWithHoles == 1 ? "" : "s", FWithHoles == 1 ? "is" : "are");
@@ -100,6 +103,8 @@ void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
 
 void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)
 {
+    if (geometry.TryChild("brep"))
+        ++FBreps;
     TColladaGeometry primitives = ReadColladaGeometry(geometry, FDocument);
     for (const TColladaPrimitive& primitive : primitives) {
         FLeftOutFaces += primitive.LeftOutFaces;

@@ -69,6 +69,7 @@ private:
     TFaceCheck FLeftOutLines;
     size_t FWithHoles = 0;
     size_t FMorphs = 0;
+    size_t FBreps = 0;
 };
 
 } // namespace tarn

@@ -7,8 +7,9 @@
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaCamerasAndLights.h"
 #include "formats/collada/ColladaFiles.h"
+#include "math/Directions.h"
+#include "math/Quaternion.h"
 #include "math/TransformMatrices.h"
-#include "math/VectorFromText.h"
 #include "x3d/Version.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/WalkDepth.h"
@@ -26,7 +27,7 @@ namespace tarn {
 namespace {
 
 /// Places a node at the eye, facing the point. That is the inverse of what a camera there does to the world.
-TMatrix4 ReadLookAt(TDOMElement lookAt, const TColladaDocument& document)
+TMatrix4 ReadLookAt(TDOMElement lookAt, const TColladaDocument& document, const TColladaFrame& frame)
 {
     std::string_view text = lookAt.TextData();
     std::array<TVector3, 3> vectors;
@@ -40,8 +41,60 @@ TMatrix4 ReadLookAt(TDOMElement lookAt, const TColladaDocument& document)
         vectors[i / 3][i % 3] = ReadColladaFloat(lookAt, token, nonFinite);
     }
 
-    const auto& [eye, point, up] = vectors;
+    const auto& [eye, point, given] = vectors;
+    // An up along the view does not say which way is up: then it is the frame's, and for a view along that, the
+    // frame's forward, as when its default view tilts up or down.
+    const TVector3 direction = point - eye;
+    const TQuaternion toFrame = QuatFromAxisAngle(frame.Rotation).Conjugate();
+    TVector3 up = given;
+    for (const TVector3 other : {toFrame.Rotate(TVector3(0, 1, 0)), toFrame.Rotate(TVector3(0, 0, -1))})
+        if (VectorsParallel(up, direction))
+            up = other;
     return LookAtMatrix(eye, point, up).TryInverse().value_or(TMatrix4::Identity());
+}
+
+/// Shears along the translation axis, by the distance along the rotation axis's part across it, so far that the
+/// rotation axis turns by the angle towards the translation axis.
+TMatrix4 ReadSkew(TDOMElement skew, const TColladaDocument& document)
+{
+    std::string_view text = skew.TextData();
+    size_t& nonFinite = document.NonFiniteCount(skew);
+    std::array<float, 7> numbers;
+    for (float& number : numbers) {
+        const std::string_view token = NextToken(text);
+        if (token.empty()) {
+            ColladaWarning("Unexpected end of data of <skew>");
+            return TMatrix4::Identity();
+        }
+        number = ReadColladaFloat(skew, token, nonFinite);
+    }
+
+    const float angle = static_cast<float>(DegToRad(numbers[0]));
+    const TVector3 rotation(numbers[1], numbers[2], numbers[3]);
+    const TVector3 along = TVector3(numbers[4], numbers[5], numbers[6]).Normalize();
+    const float onAlong = DotProduct(rotation, along);
+    const TVector3 acrossPart = rotation - along * onAlong;
+    if (along.IsZero() || acrossPart.IsZero())
+        return TMatrix4::Identity();
+    const TVector3 across = acrossPart.Normalize();
+    const float onAcross = DotProduct(rotation, across);
+    // The rotation axis turned in the plane of both, which a shear can reach only while it keeps its side of it.
+    const float turnedAcross = onAcross * std::cos(angle) - onAlong * std::sin(angle);
+    const float turnedAlong = onAcross * std::sin(angle) + onAlong * std::cos(angle);
+    if (turnedAcross <= 1e-6f) {
+        ColladaWarning(
+            "A <skew> turns its axis by {} degrees, to or past the axis it shears along, which no shear can: "
+            "it is left out",
+            numbers[0]);
+        return TMatrix4::Identity();
+    }
+    const float shear = turnedAlong / turnedAcross - onAlong / onAcross;
+
+    TMatrix4 matrix = TMatrix4::Identity();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            matrix(row, column) += shear * along[row] * across[column];
+    return matrix;
 }
 
 void AddInstance(TAbstractGroupingNode& group, const TNodeRef* node, std::string_view id)
@@ -330,7 +383,9 @@ private:
         if (tag == "matrix")
             return AddMatrix(group, ReadColladaMatrix(element, FDocument));
         if (tag == "lookat")
-            return AddMatrix(group, ReadLookAt(element, FDocument));
+            return AddMatrix(group, ReadLookAt(element, FDocument, FFrameInForce));
+        if (tag == "skew")
+            return AddMatrix(group, ReadSkew(element, FDocument));
 
         if (tag == "rotate") {
             if (const TVector4 rotation = ReadColladaVector<4>(element, FDocument); rotation.W != 0)
