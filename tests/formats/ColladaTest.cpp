@@ -688,7 +688,8 @@ TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
     EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdFieldOfView.Value(), 0.6981317f);
     EXPECT_THAT(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), ElementsAre(-2, -2, 2, 2));
     const auto& navigation = FindNodeByName<TNavigationInfoNode>(*root, "p_navigation_info");
-    EXPECT_THAT(navigation.FdAvatarSize.Items(), ElementsAre(0.2f, 1.6f, 0.75f));
+    // The engine's near plane, at 0.6 of the radius, is where the file puts it.
+    EXPECT_THAT(navigation.FdAvatarSize.Items(), ElementsAre(FloatEq(0.1f / 0.6f), 1.6f, 0.75f));
     EXPECT_EQ(navigation.FdVisibilityLimit.Value(), 900);
 
     const auto& spot = FindNode<TSpotLightNode>(*root);
@@ -865,11 +866,13 @@ TEST(Collada, AssetOfANodeOrCameraHoldsForWhatIsWithinIt)
     EXPECT_NE(&FindNodeByName<TViewpointNode>(*root, "c_viewpoint"),
               &FindNodeByName<TViewpointNode>(*root, "c_2_viewpoint"));
     for (const TNavigationInfoNode* navigation : {&first, &second}) {
-        EXPECT_FLOAT_EQ(navigation->FdAvatarSize.Items()[0], 0.2f);
+        EXPECT_FLOAT_EQ(navigation->FdAvatarSize.Items()[0], 0.1f / 0.6f);
         EXPECT_FLOAT_EQ(navigation->FdVisibilityLimit.Value(), 10);
     }
-    EXPECT_THAT(upOf(Expect<TTransformNode>(FindNodeByName<TGroupNode>(*root, "c").FdChildren.Item(0))),
-                IsNear(Vector3(0, 1, 0)));
+    // The camera's up, its Y, turns to the Z of the frame around it.
+    const auto& turn = Expect<TTransformNode>(FindNodeByName<TGroupNode>(*root, "c").FdChildren.Item(0));
+    EXPECT_THAT(QuatFromAxisAngle(turn.FdRotation.Value()).Rotate(TVector3(0, 1, 0)), IsNear(Vector3(0, 0, 1)));
+    EXPECT_THAT(QuatFromAxisAngle(turn.FdRotation.Value()).Rotate(TVector3(0, 0, -1)), IsNear(Vector3(0, 1, 0)));
 
     const auto doubled = Load(Nested({"library_geometries", "geometry id='g'"},
                                      "<asset><unit meter='2'/></asset>" +

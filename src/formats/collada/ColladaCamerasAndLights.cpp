@@ -89,9 +89,10 @@ void AddView(TGroupNode& camera, TAbstractGroupingNode& place, TDOMElement proje
     place.FdChildren.Add(viewpoint);
 
     const auto navigation = document.Make<TNavigationInfoNode>(camera.X3DName() + "_navigation_info");
-    // X3D has the near plane at half the radius of the avatar.
+    // The engine puts the near plane at 0.6 of the avatar's radius: the radius that puts it where the file does.
+    constexpr float NearToRadius = 1 / 0.6f;
     if (const auto znear = ReadChildFloat(projection, "znear"))
-        navigation->FdAvatarSize.EditItems()[0] = 2 * *znear * scale;
+        navigation->FdAvatarSize.EditItems()[0] = NearToRadius * *znear * scale;
     if (const auto zfar = ReadChildFloat(projection, "zfar"))
         navigation->SetVisibilityLimit(*zfar * scale);
     camera.FdChildren.Add(navigation);
@@ -148,7 +149,8 @@ TNodeRef ReadColladaCamera(TDOMElement camera, const std::string& name, const TC
     const TColladaFrame frame = ReadColladaFrame(camera, outer);
     const float scale = frame.Meter / outer.Meter;
     TAbstractGroupingNode* place = group.Get();
-    if (const TVector4 turn = frame.RotationWithin(outer); turn.W != 0) {
+    // The camera looks along its own -Z with its Y up; its <up_axis> tells which axis of the frame around it is up.
+    if (const TVector4 turn = outer.RotationWithin(frame); turn.W != 0) {
         const auto transform = document.Make<TTransformNode>();
         transform->FdRotation.SetValue(turn);
         group->FdChildren.Add(transform);
