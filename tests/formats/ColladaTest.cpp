@@ -730,19 +730,43 @@ TEST(Collada, ALightBrighterThanOneKeepsItsColourWithinOneAndTheRestAsIntensity)
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ambient light \"glow\" is 4 times brighter")));
 }
 
-TEST(Collada, MorphShowsItsBaseMeshAndASkinOfItItsBindPose)
+/// A morph of the geometry "g" into the geometry "t", by `weight`, whose weights are the array "w".
+std::string Morph(const std::string& id, const std::string& method, const std::string& weight)
 {
+    return Element("controller id='" + id + "'",
+                   Element("morph source='#g' method='" + method + "'",
+                           "<source id='" + id +
+                               "-targets'><IDREF_array count='1'>t</IDREF_array></source>"
+                               "<source id='" +
+                               id + "-weights'><float_array id='" + id + "-w' count='1'>" + weight +
+                               "</float_array></source>" +
+                               Element("targets", "<input semantic='MORPH_TARGET' source='#" + id +
+                                                      "-targets'/><input semantic='MORPH_WEIGHT' source='#" + id +
+                                                      "-weights'/>")));
+}
+
+TEST(Collada, MorphShowsItsWeightedShapeUnlessItsWeightsMove)
+{
+    const std::string triangle = Element("triangles", VertexInput + "<p>0 1 2</p>");
+    const std::string base = Element("geometry id='g'", Element("mesh", Points + Vertices + triangle));
+    const std::string target =
+        Element("geometry id='t'",
+                Element("mesh", Source("p", "27", "9 9 9 1 1 1 0 0 0 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 1 2 3",
+                                       "count='9' stride='3'", Xyz) +
+                                    Vertices + triangle));
     const std::string controllers = Element(
-        "library_controllers", Nested({"controller id='morph'", "morph source='#g' method='NORMALIZED'", "targets"},
-                                      "<input semantic='MORPH_TARGET' source='#targets'/>") +
-                                   Nested({"controller id='skin'", "skin source='#morph'", "bind_shape_matrix"},
+        "library_controllers", Morph("normalized", "NORMALIZED", "1") + Morph("relative", "RELATIVE", "0.5") +
+                                   Morph("moving", "NORMALIZED", "1") +
+                                   Nested({"controller id='skin'", "skin source='#relative'", "bind_shape_matrix"},
                                           "1 0 0 5 0 1 0 0 0 0 1 0 0 0 0 1") +
                                    Nested({"controller id='loop'", "skin source='#loop'"}, ""));
+    const std::string animations =
+        Nested({"library_animations", "animation", "animation"}, "<channel source='#x' target='moving-w(0)'/>");
     const TCapturedWarnings warnings;
-    const auto root =
-        Load(controllers + Geometries(Points + Vertices + Element("triangles", VertexInput + "<p>0 1 2</p>")),
-             "<instance_controller url='#morph'/><instance_controller url='#skin'/>"
-             "<instance_controller url='#loop'/>");
+    const auto root = Load(Element("library_geometries", base + target) + controllers + animations,
+                           "<instance_controller url='#normalized'/><instance_controller url='#relative'/>"
+                           "<instance_controller url='#moving'/><instance_controller url='#skin'/>"
+                           "<instance_controller url='#loop'/>");
 
     std::vector<const TIndexedFaceSetNode*> shown;
     SearchNodes(*root, [&](TX3DNode& node) {
@@ -750,13 +774,26 @@ TEST(Collada, MorphShowsItsBaseMeshAndASkinOfItItsBindPose)
             shown.push_back(&Expect<TIndexedFaceSetNode>(shape->Geometry()));
         return false;
     });
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], shown[1]);
-    EXPECT_THAT(shown[0]->FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    ASSERT_EQ(shown.size(), 4u);
+    const auto pointsOf = [](const TIndexedFaceSetNode* faces) {
+        const auto& points = Expect<TCoordinateNode>(faces->FdCoord.Value()).FdPoint.Items();
+        return std::vector(points.begin(), points.begin() + 3);
+    };
+    // The base in full weight gives way to the target; half of the target is added to the base.
+    EXPECT_THAT(pointsOf(shown[0]), ElementsAre(Vector3(9, 9, 9), Vector3(1, 1, 1), Vector3(0, 0, 0)));
+    EXPECT_THAT(pointsOf(shown[1]),
+                ElementsAre(Vector3(5.5f, 6.5f, 7.5f), Vector3(4.5f, 5.5f, 6.5f), Vector3(7, 8, 9)));
+    EXPECT_EQ(shown[1]->X3DName(), "relative_g_collada_primitive_1");
+    EXPECT_THAT(pointsOf(shown[2]), ElementsAre(Vector3(1, 2, 3), Vector3(4, 5, 6), Vector3(7, 8, 9)));
+    EXPECT_EQ(shown[3], shown[1]);
+    for (const TIndexedFaceSetNode* faces : shown)
+        EXPECT_THAT(faces->FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
     EXPECT_EQ(FindNode<TMatrixTransformNode>(*root).FdMatrix.Value().MultPoint(TVector3()), Vector3(5, 0, 0));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Collada: Morphing is not applied: 1 morph controller (<morph>) shows its base mesh",
-                            "Collada: <controller> references non-existing <geometry> element \"loop\""));
+                ElementsAre("Collada: Morphing is not applied: 1 morph controller (<morph>) shows its base mesh, as "
+                            "its weights move or cannot be applied",
+                            "Collada: <controller> references non-existing <geometry> element \"loop\"",
+                            HasSubstr("1 animation (<animation>) is not read")));
 }
 
 TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
