@@ -871,6 +871,31 @@ TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
     }
 }
 
+TEST(Collada, TheCameraThatTheSceneRendersFromIsTheFirstViewpoint)
+{
+    const std::string camera =
+        Nested({"library_cameras", "camera id='c'", "optics", "technique_common", "perspective"}, "<yfov>30</yfov>");
+    const std::string nodes = "<node id='a'><instance_camera url='#c'/></node>"
+                              "<node id='outer'><node id='b'><instance_camera url='#c'/></node>"
+                              "<node id='chosen'><translate>0 0 5</translate><node id='d'/>"
+                              "<instance_camera url='#c'/><instance_camera url='#c'/></node></node>";
+    const std::string scene = Element("library_visual_scenes",
+                                      Element("visual_scene id='s'",
+                                              nodes + Nested({"evaluate_scene", "render camera_node='#chosen'"}, ""))) +
+                              "<scene><instance_visual_scene url='#s'/></scene>";
+    const auto root = LoadModelBytes("a.dae", Element("COLLADA version='1.4.1'", camera + scene));
+
+    // Each instance is a viewpoint, named in the order that they are read.
+    const auto& first = FindNode<TViewpointNode>(*root);
+    EXPECT_EQ(first.X3DName(), "c_viewpoint");
+    EXPECT_EQ(&FindNode<TViewpointNode>(FindNodeByName<TTransformNode>(*root, "chosen")), &first);
+    for (const char* name : {"c_2_viewpoint", "c_3_viewpoint", "c_4_viewpoint"})
+        FindNodeByName<TViewpointNode>(*root, name);
+    const auto& outer = FindNodeByName<TTransformNode>(*root, "outer");
+    EXPECT_EQ(outer.FdChildren.Item(0)->X3DName(), "chosen");
+    EXPECT_EQ(FindNodeByName<TGroupNode>(*root, "s").FdChildren.Item(0), &outer);
+}
+
 TEST(Collada, AssetOfANodeOrCameraHoldsForWhatIsWithinIt)
 {
     const std::string centimetresZUp = "<asset><unit meter='0.01'/><up_axis>Z_UP</up_axis></asset>";

@@ -21,6 +21,7 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace tarn {
@@ -329,9 +330,49 @@ private:
         const TColladaFrame frame = ReadColladaFrame(scene, FFrameInForce);
         TAbstractGroupingNode& content = AddFrame(group, frame);
         const TScopedValue inFrame(FFrameInForce, frame);
-        for (const TDOMElement node : scene.ChildrenIterator("node"))
-            ReadNodeElement(node, content);
+        const TScopedValue rendering(FRenderedFrom, RenderedFrom(scene));
+        for (const TDOMElement node : InRenderOrder(scene))
+            if (node.TagName() == "node")
+                ReadNodeElement(node, content);
         return group;
+    }
+
+    /// The elements on the way from a visual scene to the first camera of the node that its <evaluate_scene> renders
+    /// from, that camera's instance last; none when it names none.
+    std::unordered_set<const void*> RenderedFrom(TDOMElement scene) const
+    {
+        std::unordered_set<const void*> way;
+        if (scene.TagName() != "visual_scene")
+            return way;
+        for (const TDOMElement evaluate : scene.ChildrenIterator("evaluate_scene"))
+            for (const TDOMElement render : evaluate.ChildrenIterator("render")) {
+                const auto id = TryReferencedId(render, "camera_node", FDocument);
+                const TDOMElement* node = id ? FDocument.Elements.Find(*id) : nullptr;
+                if (!node || node->TagName() != "node")
+                    continue;
+                const auto cameras = node->ChildrenIterator("instance_camera");
+                if (cameras.begin() == cameras.end())
+                    continue;
+                const std::optional<TDOMElement> camera = *cameras.begin();
+                for (std::optional<TDOMElement> step = camera; step && step->InternalNode() != scene.InternalNode();
+                     step = step->ParentNode())
+                    way.insert(step->InternalNode());
+                return way;
+            }
+        return way;
+    }
+
+    /// The children of `element`, with the one on the way to the camera that the scene renders from first: X3D binds
+    /// the first viewpoint.
+    std::vector<TDOMElement> InRenderOrder(TDOMElement element) const
+    {
+        std::vector<TDOMElement> children;
+        for (const TDOMElement child : element.ChildrenIterator())
+            children.push_back(child);
+        if (!FRenderedFrom.empty())
+            std::ranges::stable_partition(
+                children, [&](const TDOMElement child) { return FRenderedFrom.contains(child.InternalNode()); });
+        return children;
     }
 
     void ReadLibraryNodeOnce(TDOMElement node)
@@ -361,7 +402,7 @@ private:
         const TScopedValue inFrame(FFrameInForce, frame);
         for (const TDOMElement child : node.ChildrenIterator())
             innermost = &ReadTransformation(child, *innermost);
-        for (const TDOMElement child : node.ChildrenIterator())
+        for (const TDOMElement child : InRenderOrder(node))
             ReadContent(child, *innermost);
         if (opened) {
             FOpenNodes.erase(id);
@@ -584,6 +625,8 @@ private:
     /// The frame of what is being read, which the file's <asset> gives and those of the nodes around it change.
     TColladaFrame FFrameInForce = FDocument.Frame;
     std::unordered_map<std::string_view, int> FCameraInstances;
+    /// The way to the camera that the visual scene being read renders from.
+    std::unordered_set<const void*> FRenderedFrom;
     /// Shared by all faces without a material.
     TNodePtr<TAppearanceNode> FDefaultAppearance = MakeDefaultAppearance();
 
