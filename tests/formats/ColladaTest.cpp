@@ -675,14 +675,15 @@ TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
     const std::string cameras =
         Nested({"camera id='p'", "optics", "technique_common", "perspective"},
                "<yfov>x</yfov><xfov>60</xfov><aspect_ratio>1.5</aspect_ratio><znear>0.1</znear><zfar>900</zfar>") +
-        Nested({"camera id='o'", "optics", "technique_common", "orthographic", "xmag"}, "2");
+        Nested({"camera id='o'", "optics", "technique_common", "orthographic", "xmag"}, "2") +
+        Nested({"camera id='far'", "optics", "technique_common", "perspective"}, "<yfov>1e39</yfov><zfar>1e39</zfar>");
     const std::string lights =
         Nested({"light id='spot'", "technique_common", "spot"},
                "<color>1 0</color><linear_attenuation>2</linear_attenuation>") +
         Element("light id='ambient'", Nested({"technique_common", "ambient", "color"}, "0 1 0") +
                                           Nested({"extra", "technique profile='blender'", "dist"}, "25"));
     const auto root = Load(Element("library_cameras", cameras) + Element("library_lights", lights),
-                           "<instance_camera url='#p'/><instance_camera url='#o'/>"
+                           "<instance_camera url='#p'/><instance_camera url='#o'/><instance_camera url='#far'/>"
                            "<instance_light url='#spot'/><instance_light url='#ambient'/>");
 
     EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdFieldOfView.Value(), 0.6981317f);
@@ -691,6 +692,9 @@ TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
     // The engine's near plane, at 0.6 of the radius, is where the file puts it.
     EXPECT_THAT(navigation.FdAvatarSize.Items(), ElementsAre(FloatEq(0.1f / 0.6f), 1.6f, 0.75f));
     EXPECT_EQ(navigation.FdVisibilityLimit.Value(), 900);
+    // Numbers past a float's range do not read either.
+    EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "far_viewpoint").FdFieldOfView.Value(), Pi / 4);
+    EXPECT_EQ(FindNodeByName<TNavigationInfoNode>(*root, "far_navigation_info").FdVisibilityLimit.Value(), 0);
 
     const auto& spot = FindNode<TSpotLightNode>(*root);
     EXPECT_EQ(spot.FdColor.Value(), Vector3(1, 1, 1));

@@ -12,14 +12,18 @@
 #include "x3d/nodes/navigation/ViewpointNode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tarn {
 namespace {
 
+/// A number past the range of a float does not read, as other text that is no number does not.
 std::optional<float> TryFloat(std::optional<TDOMElement> element)
 {
-    return element ? TryStrToFloatDot(Trim(element->TextContent())) : std::nullopt;
+    const auto value = element ? TryStrToFloatDot(Trim(element->TextContent())) : std::nullopt;
+    return value && std::isfinite(static_cast<float>(*value)) ? std::optional(static_cast<float>(*value))
+                                                              : std::nullopt;
 }
 
 std::optional<float> ReadChildFloat(TDOMElement element, std::string_view name)
