@@ -21,7 +21,6 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 
-#include <algorithm>
 #include <unordered_set>
 
 namespace tarn {
@@ -331,9 +330,10 @@ private:
         TAbstractGroupingNode& content = AddFrame(group, frame);
         const TScopedValue inFrame(FFrameInForce, frame);
         const TScopedValue rendering(FRenderedFrom, RenderedFrom(scene));
-        for (const TDOMElement node : InRenderOrder(scene))
+        ForEachInRenderOrder(scene, [&](const TDOMElement node) {
             if (node.TagName() == "node")
                 ReadNodeElement(node, content);
+        });
         return group;
     }
 
@@ -362,17 +362,19 @@ private:
         return way;
     }
 
-    /// The children of `element`, with the one on the way to the camera that the scene renders from first: X3D binds
-    /// the first viewpoint.
-    std::vector<TDOMElement> InRenderOrder(TDOMElement element) const
+    /// Visits the children of `element`, the one on the way to the camera that the scene renders from first: X3D
+    /// binds the first viewpoint.
+    template <class TVisit>
+    void ForEachInRenderOrder(TDOMElement element, TVisit visit) const
     {
-        std::vector<TDOMElement> children;
-        for (const TDOMElement child : element.ChildrenIterator())
-            children.push_back(child);
+        const auto onTheWay = [&](const TDOMElement child) { return FRenderedFrom.contains(child.InternalNode()); };
         if (!FRenderedFrom.empty())
-            std::ranges::stable_partition(
-                children, [&](const TDOMElement child) { return FRenderedFrom.contains(child.InternalNode()); });
-        return children;
+            for (const TDOMElement child : element.ChildrenIterator())
+                if (onTheWay(child))
+                    visit(child);
+        for (const TDOMElement child : element.ChildrenIterator())
+            if (FRenderedFrom.empty() || !onTheWay(child))
+                visit(child);
     }
 
     void ReadLibraryNodeOnce(TDOMElement node)
@@ -402,8 +404,7 @@ private:
         const TScopedValue inFrame(FFrameInForce, frame);
         for (const TDOMElement child : node.ChildrenIterator())
             innermost = &ReadTransformation(child, *innermost);
-        for (const TDOMElement child : InRenderOrder(node))
-            ReadContent(child, *innermost);
+        ForEachInRenderOrder(node, [&](const TDOMElement child) { ReadContent(child, *innermost); });
         if (opened) {
             FOpenNodes.erase(id);
             FCompleteNodes.Add(id, &outermost);
