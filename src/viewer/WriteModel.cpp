@@ -110,7 +110,7 @@ void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encodi
 
 std::string LoadErrorText(std::string_view name, const std::exception& error)
 {
-    return FormatDot("Sahne yüklenirken hata: \"{}\": {}", name, PlainMessage(error));
+    return FormatDot("Error loading the scene: \"{}\": {}", name, PlainMessage(error));
 }
 
 std::string ProposedSaveUrl(std::string_view modelUrl)

@@ -292,6 +292,39 @@ TEST(Collada, TransformationsNestInOrderAroundTheContent)
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("has not enough items")));
 }
 
+TEST(Collada, SkewShearsAndALookAtAlongItsUpTakesAnother)
+{
+    const TCapturedWarnings warnings;
+    // The second skew would turn its axis onto the one it shears along; the look at Y's up looks down upon it.
+    const auto root = Load(Nested({"library_geometries", "geometry id='b'"}, "<brep/>") +
+                               Nested({"library_geometries", "geometry id='c'"}, "<brep/>"),
+                           "<skew>45 0 2 0 3 0 0</skew><skew>90 0 1 0 1 0 0</skew>"
+                           "<lookat>0 5 0 0 0 0 0 1 0</lookat><lookat>0 0 5 0 0 0 0 0 -1</lookat>");
+
+    const auto& skew = Expect<TMatrixTransformNode>(FindNodeByName<TTransformNode>(*root, "top").FdChildren.Item(0));
+    const TMatrix4& shear = skew.FdMatrix.Value();
+    EXPECT_THAT(shear.MultPoint(Vector3(1, 0, 0)), IsNear(Vector3(1, 0, 0)));
+    EXPECT_THAT(shear.MultPoint(Vector3(0, 1, 0)), IsNear(Vector3(1, 1, 0)));
+    EXPECT_THAT(shear.MultPoint(Vector3(0, 0, 1)), IsNear(Vector3(0, 0, 1)));
+    const auto& unreached = Expect<TMatrixTransformNode>(skew.FdChildren.Item(0));
+    EXPECT_EQ(unreached.FdMatrix.Value(), TMatrix4::Identity());
+
+    const auto& down = Expect<TMatrixTransformNode>(unreached.FdChildren.Item(0));
+    const auto& ahead = Expect<TMatrixTransformNode>(down.FdChildren.Item(0));
+    // A view looks along -Z with Y up; each looks at the origin, up in the frame's Y, or else its -Z.
+    const std::tuple<const TMatrixTransformNode*, TVector3, TVector3> views[] = {
+        {&down, {0, -1, 0}, {0, 0, -1}},
+        {&ahead, {0, 0, -1}, {0, 1, 0}},
+    };
+    for (const auto& [view, direction, up] : views) {
+        EXPECT_THAT(view->FdMatrix.Value().MultDirection(Vector3(0, 0, -1)), IsNear(direction));
+        EXPECT_THAT(view->FdMatrix.Value().MultDirection(Vector3(0, 1, 0)), IsNear(up));
+    }
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: 2 geometries given as a boundary representation (<brep>) are not read",
+                            HasSubstr("<skew> turns its axis by 90 degrees")));
+}
+
 TEST(Collada, WithoutExtensionsAMatrixIsTakenApartIntoAStandardTransform)
 {
     const TScopedValue standardOnly(X3DExtensions, false);
@@ -642,21 +675,26 @@ TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
     const std::string cameras =
         Nested({"camera id='p'", "optics", "technique_common", "perspective"},
                "<yfov>x</yfov><xfov>60</xfov><aspect_ratio>1.5</aspect_ratio><znear>0.1</znear><zfar>900</zfar>") +
-        Nested({"camera id='o'", "optics", "technique_common", "orthographic", "xmag"}, "2");
+        Nested({"camera id='o'", "optics", "technique_common", "orthographic", "xmag"}, "2") +
+        Nested({"camera id='far'", "optics", "technique_common", "perspective"}, "<yfov>1e39</yfov><zfar>1e39</zfar>");
     const std::string lights =
         Nested({"light id='spot'", "technique_common", "spot"},
                "<color>1 0</color><linear_attenuation>2</linear_attenuation>") +
         Element("light id='ambient'", Nested({"technique_common", "ambient", "color"}, "0 1 0") +
                                           Nested({"extra", "technique profile='blender'", "dist"}, "25"));
     const auto root = Load(Element("library_cameras", cameras) + Element("library_lights", lights),
-                           "<instance_camera url='#p'/><instance_camera url='#o'/>"
+                           "<instance_camera url='#p'/><instance_camera url='#o'/><instance_camera url='#far'/>"
                            "<instance_light url='#spot'/><instance_light url='#ambient'/>");
 
     EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdFieldOfView.Value(), 0.6981317f);
     EXPECT_THAT(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), ElementsAre(-2, -2, 2, 2));
     const auto& navigation = FindNodeByName<TNavigationInfoNode>(*root, "p_navigation_info");
-    EXPECT_THAT(navigation.FdAvatarSize.Items(), ElementsAre(0.2f, 1.6f, 0.75f));
+    // The engine's near plane, at 0.6 of the radius, is where the file puts it.
+    EXPECT_THAT(navigation.FdAvatarSize.Items(), ElementsAre(FloatEq(0.1f / 0.6f), 1.6f, 0.75f));
     EXPECT_EQ(navigation.FdVisibilityLimit.Value(), 900);
+    // Numbers past a float's range do not read either.
+    EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "far_viewpoint").FdFieldOfView.Value(), Pi / 4);
+    EXPECT_EQ(FindNodeByName<TNavigationInfoNode>(*root, "far_navigation_info").FdVisibilityLimit.Value(), 0);
 
     const auto& spot = FindNode<TSpotLightNode>(*root);
     EXPECT_EQ(spot.FdColor.Value(), Vector3(1, 1, 1));
@@ -696,19 +734,43 @@ TEST(Collada, ALightBrighterThanOneKeepsItsColourWithinOneAndTheRestAsIntensity)
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ambient light \"glow\" is 4 times brighter")));
 }
 
-TEST(Collada, MorphShowsItsBaseMeshAndASkinOfItItsBindPose)
+/// A morph of the geometry "g" into the geometry "t", by `weight`, whose weights are the array "w".
+std::string Morph(const std::string& id, const std::string& method, const std::string& weight)
 {
+    return Element("controller id='" + id + "'",
+                   Element("morph source='#g' method='" + method + "'",
+                           "<source id='" + id +
+                               "-targets'><IDREF_array count='1'>t</IDREF_array></source>"
+                               "<source id='" +
+                               id + "-weights'><float_array id='" + id + "-w' count='1'>" + weight +
+                               "</float_array></source>" +
+                               Element("targets", "<input semantic='MORPH_TARGET' source='#" + id +
+                                                      "-targets'/><input semantic='MORPH_WEIGHT' source='#" + id +
+                                                      "-weights'/>")));
+}
+
+TEST(Collada, MorphShowsItsWeightedShapeUnlessItsWeightsMove)
+{
+    const std::string triangle = Element("triangles", VertexInput + "<p>0 1 2</p>");
+    const std::string base = Element("geometry id='g'", Element("mesh", Points + Vertices + triangle));
+    const std::string target =
+        Element("geometry id='t'",
+                Element("mesh", Source("p", "27", "9 9 9 1 1 1 0 0 0 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 9 1 2 3",
+                                       "count='9' stride='3'", Xyz) +
+                                    Vertices + triangle));
     const std::string controllers = Element(
-        "library_controllers", Nested({"controller id='morph'", "morph source='#g' method='NORMALIZED'", "targets"},
-                                      "<input semantic='MORPH_TARGET' source='#targets'/>") +
-                                   Nested({"controller id='skin'", "skin source='#morph'", "bind_shape_matrix"},
+        "library_controllers", Morph("normalized", "NORMALIZED", "1") + Morph("relative", "RELATIVE", "0.5") +
+                                   Morph("moving", "NORMALIZED", "1") +
+                                   Nested({"controller id='skin'", "skin source='#relative'", "bind_shape_matrix"},
                                           "1 0 0 5 0 1 0 0 0 0 1 0 0 0 0 1") +
                                    Nested({"controller id='loop'", "skin source='#loop'"}, ""));
+    const std::string animations =
+        Nested({"library_animations", "animation", "animation"}, "<channel source='#x' target='moving-w(0)'/>");
     const TCapturedWarnings warnings;
-    const auto root =
-        Load(controllers + Geometries(Points + Vertices + Element("triangles", VertexInput + "<p>0 1 2</p>")),
-             "<instance_controller url='#morph'/><instance_controller url='#skin'/>"
-             "<instance_controller url='#loop'/>");
+    const auto root = Load(Element("library_geometries", base + target) + controllers + animations,
+                           "<instance_controller url='#normalized'/><instance_controller url='#relative'/>"
+                           "<instance_controller url='#moving'/><instance_controller url='#skin'/>"
+                           "<instance_controller url='#loop'/>");
 
     std::vector<const TIndexedFaceSetNode*> shown;
     SearchNodes(*root, [&](TX3DNode& node) {
@@ -716,13 +778,26 @@ TEST(Collada, MorphShowsItsBaseMeshAndASkinOfItItsBindPose)
             shown.push_back(&Expect<TIndexedFaceSetNode>(shape->Geometry()));
         return false;
     });
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], shown[1]);
-    EXPECT_THAT(shown[0]->FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    ASSERT_EQ(shown.size(), 4u);
+    const auto pointsOf = [](const TIndexedFaceSetNode* faces) {
+        const auto& points = Expect<TCoordinateNode>(faces->FdCoord.Value()).FdPoint.Items();
+        return std::vector(points.begin(), points.begin() + 3);
+    };
+    // The base in full weight gives way to the target; half of the target is added to the base.
+    EXPECT_THAT(pointsOf(shown[0]), ElementsAre(Vector3(9, 9, 9), Vector3(1, 1, 1), Vector3(0, 0, 0)));
+    EXPECT_THAT(pointsOf(shown[1]),
+                ElementsAre(Vector3(5.5f, 6.5f, 7.5f), Vector3(4.5f, 5.5f, 6.5f), Vector3(7, 8, 9)));
+    EXPECT_EQ(shown[1]->X3DName(), "relative_g_collada_primitive_1");
+    EXPECT_THAT(pointsOf(shown[2]), ElementsAre(Vector3(1, 2, 3), Vector3(4, 5, 6), Vector3(7, 8, 9)));
+    EXPECT_EQ(shown[3], shown[1]);
+    for (const TIndexedFaceSetNode* faces : shown)
+        EXPECT_THAT(faces->FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
     EXPECT_EQ(FindNode<TMatrixTransformNode>(*root).FdMatrix.Value().MultPoint(TVector3()), Vector3(5, 0, 0));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Collada: Morphing is not applied: 1 morph controller (<morph>) shows its base mesh",
-                            "Collada: <controller> references non-existing <geometry> element \"loop\""));
+                ElementsAre("Collada: Morphing is not applied: 1 morph controller (<morph>) shows its base mesh, as "
+                            "its weights move or cannot be applied",
+                            "Collada: <controller> references non-existing <geometry> element \"loop\"",
+                            HasSubstr("1 animation (<animation>) is not read")));
 }
 
 TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
@@ -745,6 +820,45 @@ TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
                             "Collada: 1 number of the file is infinite or not a number, and is read as 0"));
 }
 
+TEST(Collada, NumbersOutsideArraysFollowTheSameRule)
+{
+    // Numbers of transformations, of an effect's colours and floats and of a material's parameters.
+    const std::string effect = Nested({"newparam sid='glow'", "float4"}, "nan 1 0 1") +
+                               Nested({"profile_COMMON", "technique", "phong"},
+                                      "<emission><param ref='glow'/></emission><diffuse><color>1 INF 1 "
+                                      "1</color></diffuse><shininess><float>-inf</float></shininess>");
+    const std::string materials =
+        Nested({"library_materials", "material id='m'", "instance_effect url='#e'", "setparam ref='glow'", "float4"},
+               "1 1e39 0 1");
+    const std::string file = Element("library_effects", Element("effect id='e'", effect)) + materials +
+                             Geometries(Points + Vertices + Element("triangles material='a'", VertexInput));
+    const TCapturedWarnings warnings;
+    const auto root = Load(file, "<matrix>1 0 0 NaN 0 1 0 0 0 0 1 0 0 0 0 1e39</matrix><translate>INF 2 3</translate>"
+                                 "<rotate>0 1 0 nan</rotate><scale>1e39 1 1</scale>"
+                                 "<lookat>1e39 0 5 0 0 0 0 1 0</lookat>" +
+                                     Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+                                            "<instance_material symbol='a' target='#m'/>"));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: 10 numbers of the file are infinite or not a number; they are read as 0"));
+
+    const auto& top = FindNodeByName<TTransformNode>(*root, "top");
+    const auto& matrix = Expect<TMatrixTransformNode>(top.FdChildren.Item(0));
+    EXPECT_EQ(matrix.FdMatrix.Value().Row(0), Vector4(1, 0, 0, 0));
+    EXPECT_EQ(matrix.FdMatrix.Value().Row(3), Vector4(0, 0, 0, 0));
+    const auto& translation = Expect<TTransformNode>(matrix.FdChildren.Item(0));
+    EXPECT_EQ(translation.FdTranslation.Value(), Vector3(0, 2, 3));
+    // A rotation by no angle adds nothing.
+    const auto& scale = Expect<TTransformNode>(translation.FdChildren.Item(0));
+    EXPECT_EQ(scale.FdScale.Value(), Vector3(0, 1, 1));
+    EXPECT_THAT(Expect<TMatrixTransformNode>(scale.FdChildren.Item(0)).FdMatrix.Value().MultPoint(TVector3()),
+                IsNear(Vector3(0, 0, 5)));
+
+    const auto& material = FindNode<TMaterialNode>(*root);
+    EXPECT_EQ(material.FdEmissiveColor.Value(), Vector3(1, 0, 0));
+    EXPECT_EQ(material.FdDiffuseColor.Value(), Vector3(1, 0, 1));
+    EXPECT_EQ(material.FdShininess.Value(), 0);
+}
+
 TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
 {
     const std::pair<std::string, std::vector<float>> cases[] = {
@@ -759,6 +873,31 @@ TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
                  "<instance_camera url='#o'/>");
         EXPECT_EQ(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), fieldOfView) << optics;
     }
+}
+
+TEST(Collada, TheCameraThatTheSceneRendersFromIsTheFirstViewpoint)
+{
+    const std::string camera =
+        Nested({"library_cameras", "camera id='c'", "optics", "technique_common", "perspective"}, "<yfov>30</yfov>");
+    const std::string nodes = "<node id='a'><instance_camera url='#c'/></node>"
+                              "<node id='outer'><node id='b'><instance_camera url='#c'/></node>"
+                              "<node id='chosen'><translate>0 0 5</translate><node id='d'/>"
+                              "<instance_camera url='#c'/><instance_camera url='#c'/></node></node>";
+    const std::string scene = Element("library_visual_scenes",
+                                      Element("visual_scene id='s'",
+                                              nodes + Nested({"evaluate_scene", "render camera_node='#chosen'"}, ""))) +
+                              "<scene><instance_visual_scene url='#s'/></scene>";
+    const auto root = LoadModelBytes("a.dae", Element("COLLADA version='1.4.1'", camera + scene));
+
+    // Each instance is a viewpoint, named in the order that they are read.
+    const auto& first = FindNode<TViewpointNode>(*root);
+    EXPECT_EQ(first.X3DName(), "c_viewpoint");
+    EXPECT_EQ(&FindNode<TViewpointNode>(FindNodeByName<TTransformNode>(*root, "chosen")), &first);
+    for (const char* name : {"c_2_viewpoint", "c_3_viewpoint", "c_4_viewpoint"})
+        FindNodeByName<TViewpointNode>(*root, name);
+    const auto& outer = FindNodeByName<TTransformNode>(*root, "outer");
+    EXPECT_EQ(outer.FdChildren.Item(0)->X3DName(), "chosen");
+    EXPECT_EQ(FindNodeByName<TGroupNode>(*root, "s").FdChildren.Item(0), &outer);
 }
 
 TEST(Collada, AssetOfANodeOrCameraHoldsForWhatIsWithinIt)
@@ -793,11 +932,13 @@ TEST(Collada, AssetOfANodeOrCameraHoldsForWhatIsWithinIt)
     EXPECT_NE(&FindNodeByName<TViewpointNode>(*root, "c_viewpoint"),
               &FindNodeByName<TViewpointNode>(*root, "c_2_viewpoint"));
     for (const TNavigationInfoNode* navigation : {&first, &second}) {
-        EXPECT_FLOAT_EQ(navigation->FdAvatarSize.Items()[0], 0.2f);
+        EXPECT_FLOAT_EQ(navigation->FdAvatarSize.Items()[0], 0.1f / 0.6f);
         EXPECT_FLOAT_EQ(navigation->FdVisibilityLimit.Value(), 10);
     }
-    EXPECT_THAT(upOf(Expect<TTransformNode>(FindNodeByName<TGroupNode>(*root, "c").FdChildren.Item(0))),
-                IsNear(Vector3(0, 1, 0)));
+    // The camera's up, its Y, turns to the Z of the frame around it.
+    const auto& turn = Expect<TTransformNode>(FindNodeByName<TGroupNode>(*root, "c").FdChildren.Item(0));
+    EXPECT_THAT(QuatFromAxisAngle(turn.FdRotation.Value()).Rotate(TVector3(0, 1, 0)), IsNear(Vector3(0, 0, 1)));
+    EXPECT_THAT(QuatFromAxisAngle(turn.FdRotation.Value()).Rotate(TVector3(0, 0, -1)), IsNear(Vector3(0, 1, 0)));
 
     const auto doubled = Load(Nested({"library_geometries", "geometry id='g'"},
                                      "<asset><unit meter='2'/></asset>" +
@@ -905,6 +1046,29 @@ TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
                 ElementsAre("Collada: 1 number of the file is infinite or not a number, and is read as 0",
                             "Collada: <node> \"n\" instantiates itself, ignoring this <instance_node>",
                             StartsWith("Collada: Cannot load Collada file \"missing.dae\": ")));
+}
+
+TEST(Collada, AChainOfFilesEachInstancingTheNextIsReadEightDeep)
+{
+    const TTemporaryFolder folder;
+    for (int i = 1; i <= 12; ++i)
+        folder.Write(FormatDot("f{}.dae", i),
+                     Element("COLLADA version='1.4.1'", Nested({"library_nodes", "node id='n'"},
+                                                               FormatDot("<instance_node url='f{}.dae#n'/>", i + 1))));
+    RegisterAllFormats();
+    const TCapturedWarnings warnings;
+    const auto root =
+        LoadNode(folder.Write("a.dae", Element("COLLADA version='1.4.1'",
+                                               Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"},
+                                                      "<instance_node url='f1.dae#n'/>") +
+                                                   "<scene><instance_visual_scene url='#s'/></scene>")));
+
+    int depth = 0;
+    for (const TX3DNode* node = &FindNodeByName<TTransformNode>(*root, "top");
+         const auto* group = NodeCast<TAbstractGroupingNode>(node); ++depth)
+        node = group->FdChildren.Count() == 0 ? nullptr : group->FdChildren.Item(0);
+    EXPECT_EQ(depth, 9);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("nest deeper than 8 or reach more than 64 files, \"f9.dae\"")));
 }
 
 } // namespace

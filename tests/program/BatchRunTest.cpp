@@ -306,7 +306,7 @@ TEST(BatchRun, ALoadErrorReadsTheSameInEveryModeInPlainWords)
         for (const auto& [name, message] : cases) {
             const TRunResult result = RunShell("cd " + folder.Path() + " && marlo3d " + name + " " + mode);
             EXPECT_EQ(result.ExitCode, 1) << mode;
-            EXPECT_EQ(result.Errors, "Sahne yüklenirken hata: " + message) << mode;
+            EXPECT_EQ(result.Errors, "Error loading the scene: " + message) << mode;
             EXPECT_EQ(result.Output, "") << mode;
         }
 }

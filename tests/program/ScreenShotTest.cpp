@@ -216,7 +216,7 @@ TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"missing.x3d --screenshot 0 a.png",
-         "Sahne yüklenirken hata: \"missing.x3d\": Unable to open file \"missing.x3d\": "},
+         "Error loading the scene: \"missing.x3d\": Unable to open file \"missing.x3d\": "},
         {"a.x3d b.x3d --screenshot 0 a.png", "Excessive command-line parameters. Expected at most one URL to load"},
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 3 f.png",
          "--screenshot-range invalid filename \"f.png\": not recognized as movie filename"},

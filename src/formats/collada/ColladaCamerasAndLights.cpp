@@ -12,14 +12,18 @@
 #include "x3d/nodes/navigation/ViewpointNode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tarn {
 namespace {
 
+/// A number past the range of a float does not read, as other text that is no number does not.
 std::optional<float> TryFloat(std::optional<TDOMElement> element)
 {
-    return element ? TryStrToFloatDot(Trim(element->TextContent())) : std::nullopt;
+    const auto value = element ? TryStrToFloatDot(Trim(element->TextContent())) : std::nullopt;
+    return value && std::isfinite(static_cast<float>(*value)) ? std::optional(static_cast<float>(*value))
+                                                              : std::nullopt;
 }
 
 std::optional<float> ReadChildFloat(TDOMElement element, std::string_view name)
@@ -89,9 +93,10 @@ void AddView(TGroupNode& camera, TAbstractGroupingNode& place, TDOMElement proje
     place.FdChildren.Add(viewpoint);
 
     const auto navigation = document.Make<TNavigationInfoNode>(camera.X3DName() + "_navigation_info");
-    // X3D has the near plane at half the radius of the avatar.
+    // The engine puts the near plane at 0.6 of the avatar's radius: the radius that puts it where the file does.
+    constexpr float NearToRadius = 1 / 0.6f;
     if (const auto znear = ReadChildFloat(projection, "znear"))
-        navigation->FdAvatarSize.EditItems()[0] = 2 * *znear * scale;
+        navigation->FdAvatarSize.EditItems()[0] = NearToRadius * *znear * scale;
     if (const auto zfar = ReadChildFloat(projection, "zfar"))
         navigation->SetVisibilityLimit(*zfar * scale);
     camera.FdChildren.Add(navigation);
@@ -157,7 +162,8 @@ TNodeRef ReadColladaCamera(TDOMElement camera, const std::string& name, const TC
     const TColladaFrame frame = ReadColladaFrame(camera, outer);
     const float scale = frame.Meter / outer.Meter;
     TAbstractGroupingNode* place = group.Get();
-    if (const TVector4 turn = frame.RotationWithin(outer); turn.W != 0) {
+    // The camera looks along its own -Z with its Y up; its <up_axis> tells which axis of the frame around it is up.
+    if (const TVector4 turn = outer.RotationWithin(frame); turn.W != 0) {
         const auto transform = document.Make<TTransformNode>();
         transform->FdRotation.SetValue(turn);
         group->FdChildren.Add(transform);

@@ -171,10 +171,37 @@ EColladaNumbers::EColladaNumbers(const EConvertError& error, TDOMElement element
     : EConvertError("{} in <{}>", error.Message(), element.TagName()), Element(element)
 {}
 
-TMatrix4 ReadColladaMatrix(TDOMElement element)
+float ReadColladaFloat(TDOMElement element, std::string_view token, size_t& nonFinite)
+{
+    // X3D cannot hold a number that is infinite or not a number, as XML Schema writes them ("INF", "NaN"), nor one
+    // beyond the range of a float, which XML Schema allows.
+    const auto value = static_cast<float>(ReadNumbers(element, [&] { return StrToFloatDotOrNonFinite(token); }));
+    if (std::isfinite(value))
+        return value;
+    ++nonFinite;
+    return 0;
+}
+
+template <int N>
+TVector<float, N> ReadColladaVector(TDOMElement element, const TColladaDocument& document)
+{
+    std::string_view text = element.TextData();
+    size_t& nonFinite = document.NonFiniteCount(element);
+    const auto result =
+        TVector<float, N>::Generate([&](int) { return ReadColladaFloat(element, NextToken(text), nonFinite); });
+    if (!NextToken(text).empty())
+        throw EColladaNumbers(EConvertError("Expected end of data when reading vector from string"), element);
+    return result;
+}
+
+template TVector3 ReadColladaVector<3>(TDOMElement, const TColladaDocument&);
+template TVector4 ReadColladaVector<4>(TDOMElement, const TColladaDocument&);
+
+TMatrix4 ReadColladaMatrix(TDOMElement element, const TColladaDocument& document)
 {
     TMatrix4 matrix = TMatrix4::Identity();
     std::string_view text = element.TextData();
+    size_t& nonFinite = document.NonFiniteCount(element);
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             const std::string_view token = NextToken(text);
@@ -182,7 +209,7 @@ TMatrix4 ReadColladaMatrix(TDOMElement element)
                 ColladaWarning("Matrix (<matrix> or <bind_shape_matrix> element) has not enough items");
                 break;
             }
-            matrix(row, column) = ReadNumbers(element, [&] { return static_cast<float>(StrToFloatDot(token)); });
+            matrix(row, column) = ReadColladaFloat(element, token, nonFinite);
         }
     }
     return matrix;

@@ -62,8 +62,11 @@ struct TColladaDocument {
     TColladaFrame Frame;
     /// Every element with an id, the first of each id.
     TColladaIds<TDOMElement> Elements;
-    /// Numbers of the arrays that are infinite or not a number, read as 0 and told of once for the file.
+    /// Numbers that are infinite or not a number, read as 0 and told of once for the file.
     mutable size_t NonFiniteNumbers = 0;
+    /// The elements whose numbers have been counted there.
+    mutable std::unordered_set<const void*> CountedElements;
+    mutable size_t NonFiniteReadAgain = 0;
     /// The <float_array> elements read so far. One that several sources share is told of only once.
     mutable std::unordered_set<const void*> ReadArrays;
     /// The other files that the files of the load reference.
@@ -71,6 +74,13 @@ struct TColladaDocument {
 
     /// Whether the file has the elements of Collada 1.4 and 1.5, rather than those of 1.3.
     bool Is14() const { return Version.starts_with("1.4.") || Version.starts_with("1.5."); }
+
+    /// Where the numbers of `element` that are read as 0 are counted: those of an element read again, such as an array
+    /// that several sources share or a colour of an effect that its materials read again, are counted once.
+    size_t& NonFiniteCount(TDOMElement element) const
+    {
+        return CountedElements.insert(element.InternalNode()).second ? NonFiniteNumbers : NonFiniteReadAgain;
+    }
 
     template <class T>
     TNodePtr<T> Make(std::string_view name = {}) const
@@ -109,6 +119,15 @@ auto ReadNumbers(TDOMElement element, TRead read)
         throw EColladaNumbers(error, element);
     }
 }
+
+/// A number of the file, `token` of `element`'s text. One that is infinite, not a number or past the range of a float
+/// is read as 0 and counted in `nonFinite`, to be told of once for the file; other text that is no number raises, with
+/// the element. The count is usually TColladaDocument::NonFiniteCount.
+float ReadColladaFloat(TDOMElement element, std::string_view token, size_t& nonFinite);
+
+/// The `N` numbers of the text of `element`, read as ReadColladaFloat reads them. Raises for more or fewer.
+template <int N>
+TVector<float, N> ReadColladaVector(TDOMElement element, const TColladaDocument& document);
 
 /// The document (the root element of a file), its URL and what it says of itself. Raises when the root is no
 /// <COLLADA>.
@@ -149,6 +168,6 @@ std::optional<TDOMElement> TryExtra(TDOMElement element, std::string_view profil
 std::string ReadChildText(TDOMElement element, std::string_view name);
 
 /// Sixteen numbers, row by row. What is missing warns, and stays as in the identity.
-TMatrix4 ReadColladaMatrix(TDOMElement element);
+TMatrix4 ReadColladaMatrix(TDOMElement element, const TColladaDocument& document);
 
 } // namespace tarn

@@ -18,14 +18,14 @@
 namespace tarn {
 namespace {
 
-float ReadFloat(TDOMElement element)
+float ReadFloat(TDOMElement element, const TColladaDocument& document)
 {
-    return ReadNumbers(element, [&] { return static_cast<float>(StrToFloatDot(Trim(element.TextData()))); });
+    return ReadColladaFloat(element, Trim(element.TextData()), document.NonFiniteCount(element));
 }
 
-TVector4 ReadColorValue(TDOMElement element)
+TVector4 ReadColorValue(TDOMElement element, const TColladaDocument& document)
 {
-    return ReadNumbers(element, [&] { return Vector4FromStr(element.TextData()); });
+    return ReadColladaVector<4>(element, document);
 }
 
 /// Whether a child of a shading is a value that is read.
@@ -311,7 +311,7 @@ private:
     TColorOrTexture ReadColorOrTexture(TDOMElement channel) const
     {
         if (const auto color = channel.TryChild("color"))
-            return {.Color = ReadColorValue(*color)};
+            return {.Color = ReadColorValue(*color, FScope.Document)};
         if (const auto param = channel.TryChild("param"))
             return {.Color = ReadParamColor(channel, *param)};
         if (const auto texture = channel.TryChild("texture"))
@@ -326,12 +326,12 @@ private:
     std::optional<float> ReadFloatOrParam(TDOMElement channel) const
     {
         if (const auto value = channel.TryChild("float"))
-            return ReadFloat(*value);
+            return ReadFloat(*value, FScope.Document);
         if (const auto param = channel.TryChild("param")) {
             const TDOMElement* declared = FindParam(channel, *param);
             const auto value = declared ? declared->TryChild("float") : std::nullopt;
             if (value)
-                return ReadFloat(*value);
+                return ReadFloat(*value, FScope.Document);
             if (declared)
                 FScope.Warn("<{}> refers to parameter \"{}\", which holds no <float>", channel.TagName(),
                             param->AttributeStringDef("ref"));
@@ -346,9 +346,9 @@ private:
         if (!declared)
             return std::nullopt;
         if (const auto color = declared->TryChild("float4"))
-            return ReadColorValue(*color);
+            return ReadColorValue(*color, FScope.Document);
         if (const auto color = declared->TryChild("float3"))
-            return Vector4(ReadNumbers(*color, [&] { return Vector3FromStr(color->TextData()); }), 1);
+            return Vector4(ReadColladaVector<3>(*color, FScope.Document), 1);
         FScope.Warn("<{}> refers to parameter \"{}\", which holds no <float3> or <float4>", channel.TagName(),
                     param.AttributeStringDef("ref"));
         return std::nullopt;
@@ -435,35 +435,35 @@ bool CheckParamType(TDOMElement param, std::string_view expected)
     return type == expected;
 }
 
-TVector3 ReadParamAsVector3(TDOMElement param)
+TVector3 ReadParamAsVector3(TDOMElement param, const TColladaDocument& document)
 {
     if (!CheckParamType(param, "float3"))
         return TVector3();
-    return ReadNumbers(param, [&] { return Vector3FromStr(param.TextData()); });
+    return ReadColladaVector<3>(param, document);
 }
 
-float ReadParamAsFloat(TDOMElement param)
+float ReadParamAsFloat(TDOMElement param, const TColladaDocument& document)
 {
-    return CheckParamType(param, "float") ? ReadFloat(param) : 0;
+    return CheckParamType(param, "float") ? ReadFloat(param, document) : 0;
 }
 
-void ReadProgramParam(TDOMElement param, TMaterialNode& material)
+void ReadProgramParam(TDOMElement param, TMaterialNode& material, const TColladaDocument& document)
 {
     const std::string_view name = param.AttributeStringDef("name");
     if (name == "EMISSION")
-        material.SetEmissiveColor(ReadParamAsVector3(param));
+        material.SetEmissiveColor(ReadParamAsVector3(param, document));
     else if (name == "AMBIENT")
-        material.SetAmbientIntensity(ReadParamAsVector3(param).Average());
+        material.SetAmbientIntensity(ReadParamAsVector3(param, document).Average());
     else if (name == "DIFFUSE")
-        material.SetDiffuseColor(ReadParamAsVector3(param));
+        material.SetDiffuseColor(ReadParamAsVector3(param, document));
     else if (name == "SPECULAR")
-        material.SetSpecularColor(ReadParamAsVector3(param));
+        material.SetSpecularColor(ReadParamAsVector3(param, document));
     else if (name == "SHININESS")
-        material.SetShininess(ShininessOfExponent(ReadParamAsFloat(param)));
+        material.SetShininess(ShininessOfExponent(ReadParamAsFloat(param, document)));
     else if (name == "REFLECTIVITY")
-        material.SetMirror(ReadParamAsFloat(param));
+        material.SetMirror(ReadParamAsFloat(param, document));
     else if (name == "TRANSPARENCY")
-        material.SetTransparency(ReadParamAsFloat(param));
+        material.SetTransparency(ReadParamAsFloat(param, document));
 }
 
 } // namespace
@@ -597,7 +597,7 @@ TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TCol
     const auto phong = document.Make<TMaterialNode>();
     if (const auto program = TryDescendant(material, {"shader", "technique", "pass", "program"}))
         for (const TDOMElement param : program->ChildrenIterator("param"))
-            ReadProgramParam(param, *phong);
+            ReadProgramParam(param, *phong, document);
 
     auto appearance = document.Make<TAppearanceNode>(material.AttributeStringDef("id"));
     appearance->SetMaterial(phong);

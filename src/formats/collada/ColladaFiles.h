@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Guards.h"
 #include "base/xml/XMLDocument.h"
 #include "formats/collada/ColladaLibraries.h"
 
@@ -23,6 +24,10 @@ class TColladaFiles {
 public:
     /// Null, after a warning, for a file that cannot be read. `written` is the URL as the referencing file has it.
     TColladaFile* Open(std::string_view url, std::string_view written);
+
+    /// Reading what one file instances of another, such as a node that instances a node of a third file, nests as
+    /// deep as reading that file would: the nesting is the depth of the chain, not the number of files open at once.
+    TScopedValue<size_t> Descend() { return {FNesting, FNesting + 1}; }
 
 private:
     struct TEntry {

@@ -1,15 +1,85 @@
 #include "formats/collada/ColladaLibraries.h"
 
+#include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaCamerasAndLights.h"
 #include "formats/collada/ColladaFiles.h"
+#include "x3d/graph/DeepCopy.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
 #include <algorithm>
 
 namespace tarn {
+
+namespace {
+
+/// What the animations change: the ids at the start of the targets of their channels, as "weights(0)" or
+/// "node/translate.X" name them.
+std::unordered_set<std::string_view> AnimatedIds(TDOMElement collada)
+{
+    std::unordered_set<std::string_view> ids;
+    std::vector<TDOMElement> ahead;
+    for (const TDOMElement library : collada.ChildrenIterator("library_animations"))
+        ahead.push_back(library);
+    while (!ahead.empty()) {
+        const TDOMElement element = ahead.back();
+        ahead.pop_back();
+        for (const TDOMElement child : element.ChildrenIterator()) {
+            if (child.TagName() == "animation")
+                ahead.push_back(child);
+            else if (child.TagName() == "channel") {
+                const std::string_view target = child.AttributeStringDef("target");
+                ids.insert(target.substr(0, target.find_first_of("/(.")));
+            }
+        }
+    }
+    return ids;
+}
+
+/// The <source> of the morph's <targets> input of `semantic`.
+std::optional<TDOMElement> MorphInput(TDOMElement morph, std::string_view semantic, const TColladaDocument& document)
+{
+    if (const auto targets = morph.TryChild("targets"))
+        for (const TDOMElement input : targets->ChildrenIterator("input"))
+            if (input.AttributeStringDef("semantic") == semantic) {
+                const auto id = TryReferencedId(input, "source", document);
+                const TDOMElement* source = id ? document.Elements.Find(*id) : nullptr;
+                if (source && source->TagName() == "source")
+                    return *source;
+            }
+    return std::nullopt;
+}
+
+const TCoordinateNode* PointsOf(const TColladaGeometry& geometry)
+{
+    for (const TColladaPrimitive& primitive : geometry)
+        if (const TSFNode* coord = primitive.X3DGeometry->CoordField())
+            if (const auto* points = NodeCast<TCoordinateNode>(coord->Value()))
+                return points;
+    return nullptr;
+}
+
+/// A node of the same type and fields, that shares their nodes with the original.
+template <class T>
+TNodePtr<T> ShallowCopy(const T& original, std::string_view name)
+{
+    const TNodeRef copy = CreateWithMembers(original);
+    const auto fields = original.Fields();
+    auto from = fields.begin();
+    for (TX3DField& field : copy->Fields()) {
+        field.Assign(*from);
+        ++from;
+    }
+    copy->SetX3DName(name);
+    return TNodePtr<T>(NodeCast<T>(copy.Get()));
+}
+
+} // namespace
+
 TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument& document) : FDocument(document)
 {
     // Materials need the effects, and those the images, wherever they stand in the file; a file may have several
@@ -21,14 +91,27 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
     for (const TDOMElement effects : collada.ChildrenIterator("library_effects"))
         ReadItems(effects, "effect", &TColladaLibraries::ReadEffect);
 
+    FAnimated = AnimatedIds(collada);
     for (const TDOMElement child : collada.ChildrenIterator())
         ReadLibrary(child);
+    for (const auto& [id, morph] : FMorphElements)
+        if (auto shape = ReadFixedMorph(morph, id)) {
+            TColladaController controller = *FControllers.Find(id);
+            controller.Morphed = std::move(shape);
+            FControllers.Replace(id, std::move(controller));
+        } else
+            ++FMorphs;
 
     WarnOfFacesLeftOut("Collada", FLeftOutFaces);
     WarnOfFacesLeftOut("Collada", FLeftOutLines, {.Face = "line"});
     if (FMorphs > 0)
-        ColladaWarning("Morphing is not applied: {} morph controller{} (<morph>) show{} {} base mesh", FMorphs,
-                       FMorphs == 1 ? "" : "s", FMorphs == 1 ? "s" : "", FMorphs == 1 ? "its" : "their");
+        ColladaWarning("Morphing is not applied: {} morph controller{} (<morph>) show{} {} base mesh, as {} weights "
+                       "move or cannot be applied",
+                       FMorphs, FMorphs == 1 ? "" : "s", FMorphs == 1 ? "s" : "", FMorphs == 1 ? "its" : "their",
+                       FMorphs == 1 ? "its" : "their");
+    if (FBreps > 0)
+        ColladaWarning("{} geometr{} given as a boundary representation (<brep>) {} not read", FBreps,
+                       FBreps == 1 ? "y" : "ies", FBreps == 1 ? "is" : "are");
     if (FWithHoles > 0)
         ColladaWarning("Left out {} polygon{} with holes (<ph>), which {} not read", FWithHoles,
                        FWithHoles == 1 ? "" : "s", FWithHoles == 1 ? "is" : "are");
@@ -103,6 +186,8 @@ void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
 
 void TColladaLibraries::ReadGeometry(TDOMElement geometry, std::string_view id)
 {
+    if (geometry.TryChild("brep"))
+        ++FBreps;
     TColladaGeometry primitives = ReadColladaGeometry(geometry, FDocument);
     for (const TColladaPrimitive& primitive : primitives) {
         FLeftOutFaces += primitive.LeftOutFaces;
@@ -124,12 +209,75 @@ void TColladaLibraries::ReadController(TDOMElement controller, std::string_view 
     if (const auto skin = controller.TryChild("skin")) {
         readSource(*skin);
         if (const auto matrix = skin->TryChild("bind_shape_matrix"))
-            result.BoundShapeMatrix = ReadColladaMatrix(*matrix);
+            result.BoundShapeMatrix = ReadColladaMatrix(*matrix, FDocument);
     } else if (const auto morph = controller.TryChild("morph")) {
         readSource(*morph);
-        ++FMorphs;
+        if (!id.empty() && !FControllers.Find(id))
+            FMorphElements.emplace_back(id, *morph);
+        else
+            ++FMorphs;
     }
     FControllers.Add(id, result);
+}
+
+std::optional<TColladaGeometry> TColladaLibraries::ReadFixedMorph(TDOMElement morph, std::string_view id) const
+{
+    const auto weightsSource = MorphInput(morph, "MORPH_WEIGHT", FDocument);
+    const auto targetsSource = MorphInput(morph, "MORPH_TARGET", FDocument);
+    const auto weightsArray = weightsSource ? weightsSource->TryChild("float_array") : std::nullopt;
+    const auto targetsArray = targetsSource ? targetsSource->TryChild("IDREF_array") : std::nullopt;
+    if (!weightsArray || !targetsArray || FAnimated.contains(id) ||
+        FAnimated.contains(weightsSource->AttributeStringDef("id")) ||
+        FAnimated.contains(weightsArray->AttributeStringDef("id")))
+        return std::nullopt;
+
+    const TColladaGeometry* base = FGeometries.Find(ReferencedId(morph, "source", FDocument));
+    const TCoordinateNode* basePoints = base ? PointsOf(*base) : nullptr;
+    if (!basePoints)
+        return std::nullopt;
+
+    // A normalized morph weighs the base by what the targets leave; a relative one adds the targets to it.
+    const bool relative = morph.AttributeStringDef("method", "NORMALIZED") == "RELATIVE";
+    std::vector<TVector3> points = basePoints->FdPoint.Items();
+    if (!relative)
+        for (TVector3& point : points)
+            point = TVector3();
+    float baseWeight = 1;
+    std::string_view weightsText = weightsArray->TextData();
+    std::string_view targetsText = targetsArray->TextData();
+    size_t& nonFinite = FDocument.NonFiniteCount(*weightsArray);
+    for (std::string_view target = NextToken(targetsText); !target.empty(); target = NextToken(targetsText)) {
+        const std::string_view weightText = NextToken(weightsText);
+        const TColladaGeometry* geometry = FGeometries.Find(target);
+        const TCoordinateNode* targetPoints = geometry ? PointsOf(*geometry) : nullptr;
+        if (weightText.empty() || !targetPoints || targetPoints->FdPoint.Count() != points.size())
+            return std::nullopt;
+        const float weight = ReadColladaFloat(*weightsArray, weightText, nonFinite);
+        baseWeight -= weight;
+        const std::vector<TVector3>& items = targetPoints->FdPoint.Items();
+        for (size_t i = 0; i < points.size(); ++i)
+            points[i] += items[i] * weight;
+    }
+    if (!relative)
+        for (size_t i = 0; i < points.size(); ++i)
+            points[i] += basePoints->FdPoint.Items()[i] * baseWeight;
+
+    // The faces of the base, on the weighed points. Its normals fit only its own shape: those of this one are made.
+    const auto coord = FDocument.Make<TCoordinateNode>(id);
+    coord->FdPoint.SetValue(std::move(points));
+    TColladaGeometry shape;
+    for (const TColladaPrimitive& primitive : *base) {
+        TColladaPrimitive copy{.Material = primitive.Material};
+        copy.X3DGeometry =
+            ShallowCopy(*primitive.X3DGeometry, FormatDot("{}_{}", id, primitive.X3DGeometry->X3DName()));
+        copy.X3DGeometry->CoordField()->SetValue(coord);
+        if (TSFNode* normal = copy.X3DGeometry->NormalField())
+            normal->SetValue(nullptr);
+        if (auto* faces = NodeCast<TIndexedFaceSetNode>(copy.X3DGeometry.Get()))
+            faces->FdNormalIndex.SetValue({});
+        shape.push_back(std::move(copy));
+    }
+    return shape;
 }
 
 const TColladaGeometry* TColladaLibraries::ControlledGeometry(const TColladaController& controller) const
@@ -141,6 +289,8 @@ const TColladaGeometry* TColladaLibraries::ControlledGeometry(const TColladaCont
     for (int i = 0; i < MaxControllers && current; ++i) {
         if (current->SourceLibraries)
             libraries = current->SourceLibraries;
+        if (current->Morphed)
+            return &*current->Morphed;
         if (const TColladaGeometry* geometry = libraries->FGeometries.Find(current->Source))
             return geometry;
         current = libraries->FControllers.Find(current->Source);

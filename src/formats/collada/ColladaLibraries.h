@@ -9,13 +9,16 @@ namespace tarn {
 
 class TColladaLibraries;
 
-/// Of a skin only the placing of its geometry is read, which shows it in its bind pose; of a morph only its base mesh.
+/// Of a skin only the placing of its geometry is read, which shows it in its bind pose. A morph whose weights no
+/// animation changes is the shape that they weigh; one whose weights move shows its base mesh.
 struct TColladaController {
     /// The id of the geometry, or of the controller that makes it, such as a morph under a skin.
     std::string_view Source;
     /// Those of the file that `Source` is in, when that is another.
     const TColladaLibraries* SourceLibraries = nullptr;
     std::optional<TMatrix4> BoundShapeMatrix;
+    /// The shape that a morph's fixed weights give.
+    std::optional<TColladaGeometry> Morphed;
 };
 
 /// All that the nodes of a document can instantiate, except other nodes.
@@ -73,6 +76,8 @@ private:
     void ReadMaterial(TDOMElement material, std::string_view id);
     void ReadGeometry(TDOMElement geometry, std::string_view id);
     void ReadController(TDOMElement controller, std::string_view id);
+    /// The shape of a morph whose weights no animation changes, once all geometries are read; none for any other.
+    std::optional<TColladaGeometry> ReadFixedMorph(TDOMElement morph, std::string_view id) const;
     void ReadCamera(TDOMElement camera, std::string_view id);
     void ReadLight(TDOMElement light, std::string_view id);
 
@@ -95,6 +100,11 @@ private:
     mutable std::unordered_map<const TAppearanceNode*, std::string_view> FTexCoordNames;
     /// The geometries read again with another set of texture coordinates, by their id and the set.
     mutable std::map<std::pair<std::string_view, int32_t>, TColladaGeometry> FOtherTexCoords;
+    /// The first step of the target of every channel of the animations: the id of what they change.
+    std::unordered_set<std::string_view> FAnimated;
+    /// Morphs, by the id of their controller, that may have fixed weights.
+    std::vector<std::pair<std::string_view, TDOMElement>> FMorphElements;
+    size_t FBreps = 0;
 
     friend class TColladaEffect;
 };

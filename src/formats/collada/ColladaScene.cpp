@@ -7,8 +7,9 @@
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaCamerasAndLights.h"
 #include "formats/collada/ColladaFiles.h"
+#include "math/Directions.h"
+#include "math/Quaternion.h"
 #include "math/TransformMatrices.h"
-#include "math/VectorFromText.h"
 #include "x3d/Version.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/WalkDepth.h"
@@ -26,21 +27,74 @@ namespace tarn {
 namespace {
 
 /// Places a node at the eye, facing the point. That is the inverse of what a camera there does to the world.
-TMatrix4 ReadLookAt(TDOMElement lookAt)
+TMatrix4 ReadLookAt(TDOMElement lookAt, const TColladaDocument& document, const TColladaFrame& frame)
 {
     std::string_view text = lookAt.TextData();
     std::array<TVector3, 3> vectors;
+    size_t& nonFinite = document.NonFiniteCount(lookAt);
     for (int i = 0; i < 9; ++i) {
         const std::string_view token = NextToken(text);
         if (token.empty()) {
             ColladaWarning("Unexpected end of data of <lookat>");
             return TMatrix4::Identity();
         }
-        vectors[i / 3][i % 3] = ReadNumbers(lookAt, [&] { return static_cast<float>(StrToFloatDot(token)); });
+        vectors[i / 3][i % 3] = ReadColladaFloat(lookAt, token, nonFinite);
     }
 
-    const auto& [eye, point, up] = vectors;
+    const auto& [eye, point, given] = vectors;
+    // An up along the view does not say which way is up: then it is the frame's, and for a view along that, the
+    // frame's forward, as when its default view tilts up or down.
+    const TVector3 direction = point - eye;
+    const TQuaternion toFrame = QuatFromAxisAngle(frame.Rotation).Conjugate();
+    TVector3 up = given;
+    for (const TVector3 other : {toFrame.Rotate(TVector3(0, 1, 0)), toFrame.Rotate(TVector3(0, 0, -1))})
+        if (VectorsParallel(up, direction))
+            up = other;
     return LookAtMatrix(eye, point, up).TryInverse().value_or(TMatrix4::Identity());
+}
+
+/// Shears along the translation axis, by the distance along the rotation axis's part across it, so far that the
+/// rotation axis turns by the angle towards the translation axis.
+TMatrix4 ReadSkew(TDOMElement skew, const TColladaDocument& document)
+{
+    std::string_view text = skew.TextData();
+    size_t& nonFinite = document.NonFiniteCount(skew);
+    std::array<float, 7> numbers;
+    for (float& number : numbers) {
+        const std::string_view token = NextToken(text);
+        if (token.empty()) {
+            ColladaWarning("Unexpected end of data of <skew>");
+            return TMatrix4::Identity();
+        }
+        number = ReadColladaFloat(skew, token, nonFinite);
+    }
+
+    const float angle = static_cast<float>(DegToRad(numbers[0]));
+    const TVector3 rotation(numbers[1], numbers[2], numbers[3]);
+    const TVector3 along = TVector3(numbers[4], numbers[5], numbers[6]).Normalize();
+    const float onAlong = DotProduct(rotation, along);
+    const TVector3 acrossPart = rotation - along * onAlong;
+    if (along.IsZero() || acrossPart.IsZero())
+        return TMatrix4::Identity();
+    const TVector3 across = acrossPart.Normalize();
+    const float onAcross = DotProduct(rotation, across);
+    // The rotation axis turned in the plane of both, which a shear can reach only while it keeps its side of it.
+    const float turnedAcross = onAcross * std::cos(angle) - onAlong * std::sin(angle);
+    const float turnedAlong = onAcross * std::sin(angle) + onAlong * std::cos(angle);
+    if (turnedAcross <= 1e-6f) {
+        ColladaWarning(
+            "A <skew> turns its axis by {} degrees, to or past the axis it shears along, which no shear can: "
+            "it is left out",
+            numbers[0]);
+        return TMatrix4::Identity();
+    }
+    const float shear = turnedAlong / turnedAcross - onAlong / onAcross;
+
+    TMatrix4 matrix = TMatrix4::Identity();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            matrix(row, column) += shear * along[row] * across[column];
+    return matrix;
 }
 
 void AddInstance(TAbstractGroupingNode& group, const TNodeRef* node, std::string_view id)
@@ -133,6 +187,7 @@ private:
             other.Reader = std::make_unique<TSceneReader>(file.Document, *file.Libraries, *other.Root, FOthers);
             other.Reader->FOnDemand = true;
             const TWarningSourceScope source(file.Document.Url);
+            const auto nesting = FDocument.Files->Descend();
             for (const TDOMElement library : file.Xml.DocumentElement().ChildrenIterator("library_nodes"))
                 other.Reader->ReadLibraryNodes(library);
         }
@@ -180,6 +235,7 @@ private:
             return nullptr;
         const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
         const TWarningSourceScope source(FDocument.Url);
+        const auto nesting = FDocument.Files->Descend();
         FVisualScenes.Add(id, &ReadNodesSequence(*element, Hidden()));
         AddLaterInstances();
         return FVisualScenes.Find(id);
@@ -197,6 +253,7 @@ private:
             return nullptr;
         const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
         const TWarningSourceScope source(FDocument.Url);
+        const auto nesting = FDocument.Files->Descend();
         ReadNodeElement(*element, Hidden());
         AddLaterInstances();
         return FCompleteNodes.Find(id);
@@ -272,9 +329,52 @@ private:
         const TColladaFrame frame = ReadColladaFrame(scene, FFrameInForce);
         TAbstractGroupingNode& content = AddFrame(group, frame);
         const TScopedValue inFrame(FFrameInForce, frame);
-        for (const TDOMElement node : scene.ChildrenIterator("node"))
-            ReadNodeElement(node, content);
+        const TScopedValue rendering(FRenderedFrom, RenderedFrom(scene));
+        ForEachInRenderOrder(scene, [&](const TDOMElement node) {
+            if (node.TagName() == "node")
+                ReadNodeElement(node, content);
+        });
         return group;
+    }
+
+    /// The elements on the way from a visual scene to the first camera of the node that its <evaluate_scene> renders
+    /// from, that camera's instance last; none when it names none.
+    std::unordered_set<const void*> RenderedFrom(TDOMElement scene) const
+    {
+        std::unordered_set<const void*> way;
+        if (scene.TagName() != "visual_scene")
+            return way;
+        for (const TDOMElement evaluate : scene.ChildrenIterator("evaluate_scene"))
+            for (const TDOMElement render : evaluate.ChildrenIterator("render")) {
+                const auto id = TryReferencedId(render, "camera_node", FDocument);
+                const TDOMElement* node = id ? FDocument.Elements.Find(*id) : nullptr;
+                if (!node || node->TagName() != "node")
+                    continue;
+                const auto cameras = node->ChildrenIterator("instance_camera");
+                if (cameras.begin() == cameras.end())
+                    continue;
+                const std::optional<TDOMElement> camera = *cameras.begin();
+                for (std::optional<TDOMElement> step = camera; step && step->InternalNode() != scene.InternalNode();
+                     step = step->ParentNode())
+                    way.insert(step->InternalNode());
+                return way;
+            }
+        return way;
+    }
+
+    /// Visits the children of `element`, the one on the way to the camera that the scene renders from first: X3D
+    /// binds the first viewpoint.
+    template <class TVisit>
+    void ForEachInRenderOrder(TDOMElement element, TVisit visit) const
+    {
+        const auto onTheWay = [&](const TDOMElement child) { return FRenderedFrom.contains(child.InternalNode()); };
+        if (!FRenderedFrom.empty())
+            for (const TDOMElement child : element.ChildrenIterator())
+                if (onTheWay(child))
+                    visit(child);
+        for (const TDOMElement child : element.ChildrenIterator())
+            if (FRenderedFrom.empty() || !onTheWay(child))
+                visit(child);
     }
 
     void ReadLibraryNodeOnce(TDOMElement node)
@@ -304,8 +404,7 @@ private:
         const TScopedValue inFrame(FFrameInForce, frame);
         for (const TDOMElement child : node.ChildrenIterator())
             innermost = &ReadTransformation(child, *innermost);
-        for (const TDOMElement child : node.ChildrenIterator())
-            ReadContent(child, *innermost);
+        ForEachInRenderOrder(node, [&](const TDOMElement child) { ReadContent(child, *innermost); });
         if (opened) {
             FOpenNodes.erase(id);
             FCompleteNodes.Add(id, &outermost);
@@ -324,22 +423,21 @@ private:
 
         const std::string_view tag = element.TagName();
         if (tag == "matrix")
-            return AddMatrix(group, ReadColladaMatrix(element));
+            return AddMatrix(group, ReadColladaMatrix(element, FDocument));
         if (tag == "lookat")
-            return AddMatrix(group, ReadLookAt(element));
+            return AddMatrix(group, ReadLookAt(element, FDocument, FFrameInForce));
+        if (tag == "skew")
+            return AddMatrix(group, ReadSkew(element, FDocument));
 
-        const auto read = [&](auto fromText) {
-            return ReadNumbers(element, [&] { return fromText(element.TextData()); });
-        };
         if (tag == "rotate") {
-            if (const TVector4 rotation = read(Vector4FromStr); rotation.W != 0)
+            if (const TVector4 rotation = ReadColladaVector<4>(element, FDocument); rotation.W != 0)
                 return addTransform(&TTransformNode::FdRotation,
                                     Vector4(rotation.XYZ(), static_cast<float>(DegToRad(rotation.W))));
         } else if (tag == "scale") {
-            if (const TVector3 scale = read(Vector3FromStr); scale != TVector3(1, 1, 1))
+            if (const TVector3 scale = ReadColladaVector<3>(element, FDocument); scale != TVector3(1, 1, 1))
                 return addTransform(&TTransformNode::FdScale, scale);
         } else if (tag == "translate") {
-            if (const TVector3 shift = read(Vector3FromStr); shift != TVector3())
+            if (const TVector3 shift = ReadColladaVector<3>(element, FDocument); shift != TVector3())
                 return addTransform(&TTransformNode::FdTranslation, shift);
         }
         return group;
@@ -536,6 +634,8 @@ private:
     /// The frame of what is being read, which the file's <asset> gives and those of the nodes around it change.
     TColladaFrame FFrameInForce = FDocument.Frame;
     std::unordered_map<std::string_view, int> FCameraInstances;
+    /// The way to the camera that the visual scene being read renders from.
+    std::unordered_set<const void*> FRenderedFrom;
     /// Shared by all faces without a material.
     TNodePtr<TAppearanceNode> FDefaultAppearance = MakeDefaultAppearance();
 

@@ -5,7 +5,6 @@
 #include "formats/collada/ColladaDocument.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tarn {
 namespace {
@@ -27,6 +26,7 @@ std::vector<float> ReadFloatArray(TDOMElement array, const TColladaDocument& doc
     const size_t count = ReadSize(array, "count", 0);
 
     std::string_view text = array.TextData();
+    size_t& nonFinite = document.NonFiniteCount(array);
     // The count alone must not decide how much memory is taken. Numbers that are missing are not made up: the array
     // holds those that are there, and what needs more is told of and left out.
     std::vector<float> floats(std::min(count, text.size()));
@@ -38,12 +38,7 @@ std::vector<float> ReadFloatArray(TDOMElement array, const TColladaDocument& doc
             floats.resize(i);
             break;
         }
-        // X3D cannot hold a number that is infinite or not a number, as XML Schema writes them ("INF", "NaN"), nor one
-        // beyond the range of a float, which XML Schema allows.
-        const auto value = static_cast<float>(ReadNumbers(array, [&] { return StrToFloatDotOrNonFinite(token); }));
-        if (first && !std::isfinite(value))
-            ++document.NonFiniteNumbers;
-        floats[i] = std::isfinite(value) ? value : 0;
+        floats[i] = ReadColladaFloat(array, token, nonFinite);
     }
     return floats;
 }
