@@ -320,6 +320,17 @@ TEST(Tiled, LayersStackAndObjectsAreOutlined)
                 ElementsAre(Vector2(0, 0), Vector2(4, -2), Vector2(0, 0)));
 }
 
+TEST(Tiled, SaysWhatNothingReadsButNotTheEditorsSettings)
+{
+    const TCapturedWarnings warnings;
+    ReadMap(Map(R"(width="1" height="1" nextlayerid="3" odd="1")",
+                R"(<editorsettings><export target="a.json"/></editorsettings>)" + CsvLayer("1", R"(odd="2")") +
+                    CsvLayer("1", R"(odd="3")") + "<odd/>"));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Tiled: Attribute \"odd\" of <map> is not read",
+                            "Tiled: Attribute \"odd\" of <layer> is not read (2 times)", "Tiled: <odd> is not read"));
+}
+
 TEST(Tiled, TilesetFiles)
 {
     RegisterAllFormats();

@@ -125,6 +125,7 @@ void TColladaLibraries::ReadController(TDOMElement controller, std::string_view 
     } else if (const auto morph = controller.TryChild("morph")) {
         readSource(*morph);
         ++FMorphs;
+        morph->MarkAllRead();
     }
     FControllers.Add(id, result);
 }
