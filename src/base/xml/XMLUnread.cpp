@@ -19,11 +19,21 @@ class TKnownNames {
 public:
     explicit TKnownNames(std::span<const std::string_view> known) : FKnown(known) {}
 
-    bool IsKnownElement(std::string_view tag) const
+    bool IsKnownElement(pugi::xml_node element) const
     {
-        for (const std::string_view pattern : FKnown)
-            if (pattern.find('@') == std::string_view::npos && NameMatches(pattern, tag))
+        for (std::string_view pattern : FKnown) {
+            if (pattern.find('@') != std::string_view::npos)
+                continue;
+            // "tag[attribute]" is an element of the tag that has the attribute.
+            std::string_view attribute;
+            if (const size_t open = pattern.find('['); open != std::string_view::npos && pattern.ends_with(']')) {
+                attribute = pattern.substr(open + 1, pattern.size() - open - 2);
+                pattern = pattern.substr(0, open);
+            }
+            if (NameMatches(pattern, element.name()) &&
+                (attribute.empty() || element.attribute(std::string(attribute).c_str())))
                 return true;
+        }
         return false;
     }
 
@@ -79,7 +89,7 @@ std::vector<TXMLUnread> UnreadContent(const TXMLDocument& document, std::span<co
         const pugi::xml_node element = ahead.back();
         ahead.pop_back();
         const std::string_view tag = element.name();
-        if (!marks.Holds(element.name()) || knownNames.IsKnownElement(tag))
+        if (!marks.Holds(element.name()) || knownNames.IsKnownElement(element))
             continue;
         if (!marks.IsMarked(element.name())) {
             unread.Add(tag);

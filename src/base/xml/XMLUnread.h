@@ -22,8 +22,9 @@ struct TXMLUnread {
 /// What the readers of a document that was read have not looked at (see TDOMNode), one item for each name, in the
 /// order in which they first stand. An element that was not read stands for all that it holds. `known` names what
 /// the format's reader knows and leaves, as it means nothing to a picture: "contributor" an element, with all that it
-/// holds, "@name" an attribute of any element, "map@name" an attribute of one; a name that ends in "*" is the start of
-/// names. Namespace declarations are never content.
+/// holds, "technique[profile]" an element of that tag that has that attribute, "@name" an attribute of any element,
+/// "map@name" an attribute of one; a name that ends in "*" is the start of names. Namespace declarations are never
+/// content.
 std::vector<TXMLUnread> UnreadContent(const TXMLDocument& document, std::span<const std::string_view> known = {});
 
 /// Says each item of UnreadContent once, as a warning of `category`: "<skew> is not read", "Attribute \"a\" of <e>

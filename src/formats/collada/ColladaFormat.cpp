@@ -19,9 +19,10 @@ namespace {
 /// read from its common profile, which is said when it is missing. Every "id" goes into the index of the document,
 /// and the animations have a warning of their own.
 constexpr std::string_view ColladaKnownNames[] = {
-    "contributor", "created",   "modified",     "keywords",     "revision",   "subject",        "title",
-    "extra",       "technique", "profile_GLSL", "profile_GLES", "profile_CG", "profile_BRIDGE", "profile_GLES2",
-    "animation",   "@id",       "@name",        "@sid",         "@count"};
+    "contributor",    "created",       "modified",           "keywords",     "revision",     "subject",
+    "title",          "extra",         "technique[profile]", "profile_GLSL", "profile_GLES", "profile_CG",
+    "profile_BRIDGE", "profile_GLES2", "animation",          "@id",          "@name",        "@sid",
+    "@count"};
 
 /// Animations are not read; a model that moves in the file is shown still, which the user must know.
 void WarnOfAnimations(TDOMElement collada)

@@ -13,7 +13,7 @@ constexpr std::string_view Model = R"(<model xmlns="urn:m" xmlns:x="urn:x" versi
   <asset><contributor tool="t"/><unit meter="1"/></asset>
   <mesh id="a" smooth="1"><points>1 2 3</points><skew angle="9"><deep/></skew><skew/></mesh>
   <mesh id="b" smooth="0"><points>4</points><skew/><colors/></mesh>
-  <editorsettings x:grid="1"/>
+  <editorsettings x:grid="1"/><technique profile="other"><skew/></technique><technique><skew/></technique>
 </model>)";
 
 /// Reads as a reader would: by tag, by name, and by walking over every child to see what each is.
@@ -39,14 +39,18 @@ TEST(XMLUnread, NamesWhatNoReaderLookedAtOncePerName)
     EXPECT_THAT(UnreadContent(document),
                 ElementsAre(TXMLUnread{"model", "author", 1}, TXMLUnread{"contributor", "", 1},
                             TXMLUnread{"mesh", "id", 2}, TXMLUnread{"mesh", "smooth", 2}, TXMLUnread{"skew", "", 3},
-                            TXMLUnread{"colors", "", 1}, TXMLUnread{"editorsettings", "", 1}));
+                            TXMLUnread{"colors", "", 1}, TXMLUnread{"editorsettings", "", 1},
+                            TXMLUnread{"technique", "", 2}));
 
-    const std::string_view known[] = {"contributor", "editor*", "@id", "mesh@smooth", "model@author"};
-    EXPECT_THAT(UnreadContent(document, known), ElementsAre(TXMLUnread{"skew", "", 3}, TXMLUnread{"colors", "", 1}));
+    const std::string_view known[] = {"contributor", "editor*",     "technique[profile]",
+                                      "@id",         "mesh@smooth", "model@author"};
+    EXPECT_THAT(UnreadContent(document, known),
+                ElementsAre(TXMLUnread{"skew", "", 3}, TXMLUnread{"colors", "", 1}, TXMLUnread{"technique", "", 1}));
 
     TCapturedWarnings warnings;
     WarnOfUnreadContent(document, "Model", known);
-    EXPECT_THAT(warnings.Texts(), ElementsAre("Model: <skew> is not read (3 times)", "Model: <colors> is not read"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Model: <skew> is not read (3 times)", "Model: <colors> is not read",
+                                              "Model: <technique> is not read"));
 }
 
 TEST(XMLUnread, EveryWayOfAskingMarks)
