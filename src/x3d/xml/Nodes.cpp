@@ -201,6 +201,7 @@ private:
             ParseXMLValue(element, *field, FReader);
         } else if (IsLeftOut(*name)) {
             // Warned of with its declaration.
+            element.MarkAllRead();
         } else if (FNode.FindEvent(*name)) {
             WritelnWarning("X3D",
                            "X3D XML: <fieldValue> references an event name \"{}\". This is invalid, as only fields "

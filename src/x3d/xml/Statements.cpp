@@ -198,6 +198,7 @@ std::unique_ptr<TX3DFieldOrEvent> ParseXMLDeclaration(TDOMElement element, bool 
     const auto type = FindFieldType(typeName);
     if (!type) {
         WritelnWarning("X3D", "Field type \"{}\" unknown, the declaration of \"{}\" is left out", typeName, name);
+        element.MarkAllRead();
         return nullptr;
     }
 
