@@ -15,25 +15,31 @@ bool NameMatches(std::string_view pattern, std::string_view name)
     return pattern.ends_with('*') ? name.starts_with(pattern.substr(0, pattern.size() - 1)) : pattern == name;
 }
 
+/// The names that a reader declares, taken apart once, as they are held against every element of the file.
 class TKnownNames {
 public:
-    explicit TKnownNames(std::span<const std::string_view> known) : FKnown(known) {}
-
-    bool IsKnownElement(pugi::xml_node element) const
+    explicit TKnownNames(std::span<const std::string_view> known)
     {
-        for (std::string_view pattern : FKnown) {
-            if (pattern.find('@') != std::string_view::npos)
+        for (std::string_view pattern : known) {
+            if (const size_t at = pattern.find('@'); at != std::string_view::npos) {
+                FAttributes.push_back({pattern.substr(0, at), pattern.substr(at + 1)});
                 continue;
+            }
             // "tag[attribute]" is an element of the tag that has the attribute.
-            std::string_view attribute;
+            std::string attribute;
             if (const size_t open = pattern.find('['); open != std::string_view::npos && pattern.ends_with(']')) {
                 attribute = pattern.substr(open + 1, pattern.size() - open - 2);
                 pattern = pattern.substr(0, open);
             }
-            if (NameMatches(pattern, element.name()) &&
-                (attribute.empty() || element.attribute(std::string(attribute).c_str())))
-                return true;
+            FElements.push_back({pattern, std::move(attribute)});
         }
+    }
+
+    bool IsKnownElement(pugi::xml_node element) const
+    {
+        for (const auto& [tag, attribute] : FElements)
+            if (NameMatches(tag, element.name()) && (attribute.empty() || element.attribute(attribute.c_str())))
+                return true;
         return false;
     }
 
@@ -41,16 +47,15 @@ public:
     {
         if (name == "xmlns" || name.starts_with("xmlns:"))
             return true;
-        for (const std::string_view pattern : FKnown)
-            if (const size_t at = pattern.find('@'); at != std::string_view::npos &&
-                                                     (at == 0 || NameMatches(pattern.substr(0, at), tag)) &&
-                                                     NameMatches(pattern.substr(at + 1), name))
+        for (const auto& [element, attribute] : FAttributes)
+            if ((element.empty() || NameMatches(element, tag)) && NameMatches(attribute, name))
                 return true;
         return false;
     }
 
 private:
-    std::span<const std::string_view> FKnown;
+    std::vector<std::pair<std::string_view, std::string>> FElements;
+    std::vector<std::pair<std::string_view, std::string_view>> FAttributes;
 };
 
 /// The items in the order in which their names first stand.
