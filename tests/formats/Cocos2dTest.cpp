@@ -65,6 +65,7 @@ TEST(Cocos2d, RatesThatAreNotPositiveAreRefused)
 
 TEST(Cocos2d, RotatedAndTrimmedFrames)
 {
+    const TCapturedWarnings warnings;
     const auto root =
         Load(Plist(Frame("turned", "<key>frame</key><string>{{10,20},{30,40}}</string><key>rotated</key><true/>") +
                    Frame("trimmed", "<key>frame</key><string>{10,20},{60,70}</string>"
@@ -80,6 +81,8 @@ TEST(Cocos2d, RotatedAndTrimmedFrames)
     const auto& trimmed = FindNodeByName<TCoordinateInterpolatorNode>(*root, "trimmed_Coord");
     EXPECT_THAT(trimmed.KeyValue()[0], IsNear(Vector3(-40, 30, 0), 1e-4));
     EXPECT_THAT(trimmed.KeyValue()[5], IsNear(Vector3(-40, -40, 0), 1e-4));
+    // A value that is its tag is read by it.
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
 }
 
 TEST(Cocos2d, FormatThreeAndUnknownFormats)

@@ -238,6 +238,16 @@ TEST(Collada, PolygonsWithHolesAreLeftOutWithAWarning)
     EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: Left out 1 polygon with holes (<ph>), which is not read"));
 }
 
+TEST(Collada, WhatNothingReadsIsSaidOnceForEachName)
+{
+    const TCapturedWarnings warnings;
+    Load("<asset><contributor><author>me</author></contributor><unit meter='2' name='double'/></asset>"
+         "<library_physics_scenes><physics_scene id='p'/></library_physics_scenes><library_physics_scenes/>",
+         "<odd_transform>1 2 3</odd_transform>");
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: <library_physics_scenes> is not read (2 times)",
+                                              "Collada: <odd_transform> is not read"));
+}
+
 TEST(Collada, PrimitiveWithoutUsableInputsHasNoFaces)
 {
     for (const std::string inputs : {"", "<input semantic='VERTEX' source='#v' offset='-1'/>"}) {
@@ -506,8 +516,10 @@ TEST(Collada, ValuesByReferenceComeFromTheEffectItsProfileOrTheMaterial)
 
     const TCapturedWarnings warnings;
     const auto root = Load(file, Nested({"instance_geometry url='#g'", "bind_material", "technique_common"}, bindings));
-    // Of the effect, which the material that sets its parameters does not say again.
-    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: <ambient> refers to missing parameter \"missing\""));
+    // Of the effect, which the material that sets its parameters does not say again; and the values that nothing takes,
+    // that of the effect which the profile's hides and the one set for a parameter that the effect does not have.
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: <ambient> refers to missing parameter \"missing\"",
+                                              "Collada: <float> is not read (2 times)"));
 
     std::vector<TShapeNode*> shapes;
     SearchNodes(*root, [&](TX3DNode& node) {
@@ -556,7 +568,8 @@ TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
     for (const auto& [profile, more, effect] : cases) {
         const TCapturedWarnings warnings;
         const auto root = LoadEffect(profile, more, effect);
-        EXPECT_THAT(warnings.Texts(), IsEmpty()) << profile;
+        // Only what is not read: the kind of the surface, as every one is a picture, and the size of a picture.
+        EXPECT_THAT(warnings.Texts(), Each(EndsWith("is not read"))) << profile;
         EXPECT_THAT(Expect<TImageTextureNode>(FindNode<TAppearanceNode>(*root).Texture()).FdUrl.Items(),
                     ElementsAre("a.png"))
             << profile;

@@ -79,13 +79,15 @@ TEST(SpriteSheet, StarlingAnchorChoosesSpeedAndNaming)
 TEST(SpriteSheet, StrictNamesAndTheUnknownName)
 {
     const TCapturedWarnings warnings;
-    const auto sheet =
-        ReadSheet(Atlas(SubTexture("walk_01.png") + SubTexture("walk_x") + SubTexture("walk_") + SubTexture("_1")));
+    const auto sheet = ReadSheet(Atlas(SubTexture("walk_01.png") +
+                                       SubTexture("walk_02.png", R"(x="0" y="0" width="8" height="8" rotated="true")") +
+                                       SubTexture("walk_x") + SubTexture("walk_") + SubTexture("_1")));
     std::vector<std::string> names;
     for (size_t i = 0; i < sheet->AnimationCount(); ++i)
         names.push_back(sheet->Animation(i).Name());
     EXPECT_THAT(names, ElementsAre("walk", "walk_x", "walk_", "unknown"));
-    EXPECT_THAT(warnings.Texts(), ElementsAre(R"(Starling: Incorrect animation name (_1), I set to "unknown")"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(R"(Starling: Incorrect animation name (_1), I set to "unknown")",
+                                              R"(Starling: Attribute "rotated" of <SubTexture> is not read)"));
 }
 
 TEST(SpriteSheet, RatesThatAreNotPositiveAreRefused)

@@ -4,6 +4,9 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "base/xml/PugiTree.h"
+#include "base/xml/XMLReadMarks.h"
+
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -13,6 +16,16 @@ pugi::xml_attribute FindAttribute(TDOMElement element, std::string_view name)
     pugi::xml_attribute attribute = Unwrap(element).first_attribute();
     while (attribute && attribute.name() != name)
         attribute = attribute.next_attribute();
+    return attribute;
+}
+
+/// The attribute that a reader asks for, which marks it and its element as read.
+pugi::xml_attribute ReadAttribute(TDOMElement element, std::string_view name)
+{
+    element.MarkRead();
+    const pugi::xml_attribute attribute = FindAttribute(element, name);
+    if (attribute)
+        element.InternalMarks().Mark(attribute.name());
     return attribute;
 }
 
@@ -45,12 +58,12 @@ T Required(std::optional<T> value, std::string_view kind, std::string_view name,
 
 bool TDOMElement::HasAttribute(std::string_view name) const
 {
-    return !FindAttribute(*this, name).empty();
+    return !ReadAttribute(*this, name).empty();
 }
 
 std::optional<std::string_view> TDOMElement::TryAttributeString(std::string_view name) const
 {
-    if (const pugi::xml_attribute attribute = FindAttribute(*this, name))
+    if (const pugi::xml_attribute attribute = ReadAttribute(*this, name))
         return attribute.value();
     return std::nullopt;
 }
@@ -173,6 +186,7 @@ std::optional<TDOMElement> TDOMElement::TryChild(std::string_view tagName) const
 
 std::string_view TDOMElement::TextData() const
 {
+    MarkRead();
     std::string_view first;
     std::string joined;
     for (const TDOMNode child : ChildNodes()) {
@@ -192,7 +206,25 @@ std::string_view TDOMElement::TextData() const
 
 TDOMElement TDOMElement::CreateChild(std::string_view tagName) const
 {
-    return TDOMElement(Allocated(Unwrap(*this).append_child(std::string(tagName).c_str())).internal_object());
+    return TDOMElement(Allocated(Unwrap(*this).append_child(std::string(tagName).c_str())).internal_object(),
+                       &InternalMarks());
+}
+
+void TDOMElement::MarkAllRead() const
+{
+    TXMLReadMarks& marks = InternalMarks();
+    // Without recursion, as the XML may nest deeper than the stack allows.
+    std::vector<pugi::xml_node> ahead{Unwrap(*this)};
+    while (!ahead.empty()) {
+        const pugi::xml_node node = ahead.back();
+        ahead.pop_back();
+        marks.Mark(node.name());
+        for (const pugi::xml_attribute attribute : node.attributes())
+            marks.Mark(attribute.name());
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element)
+                ahead.push_back(child);
+    }
 }
 
 void TDOMElement::AppendChild(TDOMNode child) const

@@ -95,6 +95,10 @@ public:
     /// The texts of the CDATA sections that stand directly in the element.
     TXMLCDataIterator CDataSections() const { return TXMLCDataIterator(*this); }
 
+    /// Marks the element and all that it holds as read: for content that a reader tells of itself, such as a node of a
+    /// type that it does not know.
+    void MarkAllRead() const;
+
     /// Adds a new element as the last child.
     TDOMElement CreateChild(std::string_view tagName) const;
     /// Moves a node of the same document here, as the last child. Raises EDOMHierarchyRequest.

@@ -2,6 +2,7 @@
 
 #include "base/xml/DOMElement.h"
 #include "base/xml/PugiTree.h"
+#include "base/xml/XMLReadMarks.h"
 
 namespace tarn {
 
@@ -33,6 +34,7 @@ std::string_view TDOMNode::NodeValue() const
 
 std::string TDOMNode::TextContent() const
 {
+    MarkRead();
     std::string text(NodeValue());
     for (const TDOMNode child : ChildNodes())
         if (child.NodeType() == TDOMNodeType::Text || child.NodeType() == TDOMNodeType::CDATASection)
@@ -53,7 +55,7 @@ void TDOMNode::SetTextContent(std::string_view text) const
 
 std::optional<TDOMElement> TDOMNode::AsElement() const
 {
-    return NodeType() == TDOMNodeType::Element ? std::optional(TDOMElement(FNode)) : std::nullopt;
+    return NodeType() == TDOMNodeType::Element ? std::optional(TDOMElement(FNode, FMarks)) : std::nullopt;
 }
 
 std::optional<TDOMElement> TDOMNode::ParentNode() const
@@ -61,7 +63,7 @@ std::optional<TDOMElement> TDOMNode::ParentNode() const
     const pugi::xml_node parent = Unwrap(*this).parent();
     if (parent.type() != pugi::node_element || parent == DetachedNodes(parent))
         return std::nullopt;
-    return TDOMElement(parent.internal_object());
+    return TDOMElement(parent.internal_object(), FMarks);
 }
 
 std::optional<TDOMNode> TDOMNode::FirstChild() const
@@ -73,14 +75,22 @@ std::optional<TDOMNode> TDOMNode::FirstChild() const
 std::optional<TDOMNode> TDOMNode::FindNode(std::string_view name) const
 {
     for (const TDOMNode child : ChildNodes())
-        if (child.NodeName() == name)
+        if (child.NodeName() == name) {
+            child.MarkRead();
             return child;
+        }
     return std::nullopt;
 }
 
 TXMLNodeIterator TDOMNode::ChildNodes() const
 {
     return TXMLNodeIterator(*this);
+}
+
+void TDOMNode::MarkRead() const
+{
+    if (NodeType() == TDOMNodeType::Element)
+        FMarks->Mark(Unwrap(*this).name());
 }
 
 } // namespace tarn

@@ -15,6 +15,7 @@ namespace tarn {
 
 class TDOMElement;
 class TXMLNodeIterator;
+class TXMLReadMarks;
 
 /// A change that the tree of a document does not allow.
 struct EDOMError : EError {
@@ -34,11 +35,17 @@ struct EDOMNotFound : EDOMError {
 /// The values are the standard DOM codes.
 enum class TDOMNodeType { Element = 1, Text = 3, CDATASection = 4, ProcessingInstruction = 7, Comment = 8 };
 
-/// A node of a TXMLDocument. It is a handle of one pointer, passed by value and never null. It is valid as long as
-/// its document, and so is every view that it returns, unless that very text is changed.
+/// A node of a TXMLDocument. It is a handle of two pointers, the node and the read marks of its document, passed by
+/// value and never null. It is valid as long as its document, and so is every view that it returns, unless that very
+/// text is changed.
+///
+/// What a reader asks of a node marks it as read (see TXMLReadMarks): an element is read once it is found by its tag,
+/// or its attributes, text or children are asked for; an attribute once it is asked for by name or met by
+/// `Attributes()`. Its tag, and being met among all the children of its parent, mark nothing, so that an element
+/// whose tag no reader expects stays unread.
 class TDOMNode {
 public:
-    explicit TDOMNode(pugi::xml_node_struct* node) : FNode(node) {}
+    TDOMNode(pugi::xml_node_struct* node, TXMLReadMarks* marks) : FNode(node), FMarks(marks) {}
 
     bool operator==(const TDOMNode&) const = default;
 
@@ -64,9 +71,14 @@ public:
     TXMLNodeIterator ChildNodes() const;
 
     pugi::xml_node_struct* InternalNode() const { return FNode; }
+    TXMLReadMarks& InternalMarks() const { return *FMarks; }
+
+    /// Notes that a reader has looked at the element; what asks for its content does so itself.
+    void MarkRead() const;
 
 private:
     pugi::xml_node_struct* FNode;
+    TXMLReadMarks* FMarks;
 };
 
 } // namespace tarn

@@ -5,6 +5,7 @@
 #include "base/text/Unicode.h"
 #include "base/xml/PugiTree.h"
 #include "base/xml/XMLEncoding.h"
+#include "base/xml/XMLReadMarks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -153,6 +154,7 @@ struct TXMLDocument::TTree {
     std::string Source;
     /// Kept only when asked for.
     std::optional<TLineIndex> Lines;
+    TXMLReadMarks Marks;
     pugi::xml_document Document;
 
     void AddPlaceForDetachedNodes() { Allocated(Document.prepend_child(pugi::node_element)); }
@@ -184,17 +186,20 @@ TDOMElement TXMLDocument::DocumentElement() const
 {
     if (!HasDocumentElement())
         throw EDOMNotFound("EDOMNotFound in Document.DocumentElement");
-    return TDOMElement(FTree->Root().internal_object());
+    const TDOMElement root(FTree->Root().internal_object(), &FTree->Marks);
+    root.MarkRead();
+    return root;
 }
 
 TDOMElement TXMLDocument::CreateElement(std::string_view tagName)
 {
-    return TDOMElement(DetachedNodes(FTree->Document).internal_object()).CreateChild(tagName);
+    return TDOMElement(DetachedNodes(FTree->Document).internal_object(), &FTree->Marks).CreateChild(tagName);
 }
 
 TDOMNode TXMLDocument::CreateComment(std::string_view text)
 {
-    return TDOMNode(AppendCharacterData(DetachedNodes(FTree->Document), pugi::node_comment, text).internal_object());
+    return TDOMNode(AppendCharacterData(DetachedNodes(FTree->Document), pugi::node_comment, text).internal_object(),
+                    &FTree->Marks);
 }
 
 void TXMLDocument::AppendChild(TDOMNode child)
@@ -247,6 +252,7 @@ TXMLDocument ReadXMLFile(std::string bytes, TXMLLines lines)
                             index.PositionAt(problem->Offset).ShownLine());
     if (lines == TXMLLines::Keep)
         tree.Lines = std::move(index);
+    tree.Marks = TXMLReadMarks(tree.Source);
 
     tree.AddPlaceForDetachedNodes();
     return document;

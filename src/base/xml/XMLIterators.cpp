@@ -2,15 +2,20 @@
 
 #include "base/xml/DOMElement.h"
 #include "base/xml/PugiTree.h"
+#include "base/xml/XMLReadMarks.h"
 
 namespace tarn {
 namespace {
 
-/// The first of `node` and the siblings after it that has the type and, unless it is empty, the name.
-pugi::xml_node_struct* FirstFrom(pugi::xml_node node, pugi::xml_node_type type, std::string_view name = {})
+/// The first of `node` and the siblings after it that has the type and, unless it is empty, the name, which is then
+/// marked as read.
+pugi::xml_node_struct* FirstFrom(pugi::xml_node node, pugi::xml_node_type type, std::string_view name = {},
+                                 TXMLReadMarks* marks = nullptr)
 {
     while (node && !(node.type() == type && (name.empty() || node.name() == name)))
         node = node.next_sibling();
+    if (node && marks && !name.empty())
+        marks->Mark(node.name());
     return node.internal_object();
 }
 
@@ -18,6 +23,8 @@ pugi::xml_node_struct* FirstFrom(pugi::xml_node node, pugi::xml_node_type type, 
 
 TXMLNodeIterator::TXMLNodeIterator(TDOMNode parent)
 {
+    parent.MarkRead();
+    FMarks = &parent.InternalMarks();
     FAt = Unwrap(parent).first_child().internal_object();
 }
 
@@ -28,21 +35,25 @@ void TXMLNodeIterator::operator++()
 
 TXMLElementIterator::TXMLElementIterator(TDOMNode parent, std::string_view tagName) : FTagName(tagName)
 {
-    FAt = FirstFrom(Unwrap(parent).first_child(), pugi::node_element, FTagName);
+    parent.MarkRead();
+    FMarks = &parent.InternalMarks();
+    FAt = FirstFrom(Unwrap(parent).first_child(), pugi::node_element, FTagName, FMarks);
 }
 
 TDOMElement TXMLElementIterator::operator*() const
 {
-    return TDOMElement(FAt);
+    return TDOMElement(FAt, FMarks);
 }
 
 void TXMLElementIterator::operator++()
 {
-    FAt = FirstFrom(pugi::xml_node(FAt).next_sibling(), pugi::node_element, FTagName);
+    FAt = FirstFrom(pugi::xml_node(FAt).next_sibling(), pugi::node_element, FTagName, FMarks);
 }
 
 TXMLCDataIterator::TXMLCDataIterator(TDOMNode parent)
 {
+    parent.MarkRead();
+    FMarks = &parent.InternalMarks();
     FAt = FirstFrom(Unwrap(parent).first_child(), pugi::node_cdata);
 }
 
@@ -53,12 +64,15 @@ void TXMLCDataIterator::operator++()
 
 TXMLAttributeIterator::TXMLAttributeIterator(TDOMNode element)
 {
+    element.MarkRead();
+    FMarks = &element.InternalMarks();
     FAt = Unwrap(element).first_attribute().internal_object();
 }
 
 TDOMAttr TXMLAttributeIterator::operator*() const
 {
     const pugi::xml_attribute attribute(FAt);
+    FMarks->Mark(attribute.name());
     return {attribute.name(), attribute.value()};
 }
 

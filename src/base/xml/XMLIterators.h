@@ -25,16 +25,19 @@ public:
 
 protected:
     TItem* FAt = nullptr;
+    TXMLReadMarks* FMarks = nullptr;
 };
 
+/// Asking for the children of an element marks it as read (see TDOMNode).
 class TXMLNodeIterator : public TXMLIteratorBase<TXMLNodeIterator, pugi::xml_node_struct> {
 public:
     explicit TXMLNodeIterator(TDOMNode parent);
 
-    TDOMNode operator*() const { return TDOMNode(FAt); }
+    TDOMNode operator*() const { return TDOMNode(FAt, FMarks); }
     void operator++();
 };
 
+/// Those that are found by their tag are marked as read as the iterator reaches them; the others are not.
 class TXMLElementIterator : public TXMLIteratorBase<TXMLElementIterator, pugi::xml_node_struct> {
 public:
     /// An empty `tagName` lets every element through.
@@ -51,7 +54,7 @@ class TXMLCDataIterator : public TXMLIteratorBase<TXMLCDataIterator, pugi::xml_n
 public:
     explicit TXMLCDataIterator(TDOMNode parent);
 
-    std::string_view operator*() const { return TDOMNode(FAt).NodeValue(); }
+    std::string_view operator*() const { return TDOMNode(FAt, FMarks).NodeValue(); }
     void operator++();
 };
 
@@ -60,6 +63,7 @@ struct TDOMAttr {
     std::string_view Value;
 };
 
+/// Each attribute that it gives is marked as read.
 class TXMLAttributeIterator : public TXMLIteratorBase<TXMLAttributeIterator, pugi::xml_attribute_struct> {
 public:
     explicit TXMLAttributeIterator(TDOMNode element);

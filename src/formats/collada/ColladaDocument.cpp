@@ -5,6 +5,7 @@
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
 #include "base/url/UriParser.h"
+#include "base/xml/XMLUnread.h"
 #include "formats/collada/ColladaFiles.h"
 #include "math/Quaternion.h"
 
@@ -122,7 +123,8 @@ TColladaDocument ReadColladaDocument(TDOMElement collada, std::string_view url)
                               .BaseUrl = IsAbsoluteURI(base) ? base : url,
                               .Version = collada.AttributeStringDef("version"),
                               .Frame = ReadColladaFrame(collada)};
-    // Without recursion, as the XML may nest deeper than the stack allows.
+    // Without recursion, as the XML may nest deeper than the stack allows. Gathering the ids reads no element.
+    const TXMLUncountedReads uncounted(collada);
     std::vector<TDOMElement> ahead{collada};
     while (!ahead.empty()) {
         const TDOMElement element = ahead.back();

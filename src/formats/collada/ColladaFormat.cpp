@@ -4,6 +4,7 @@
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
+#include "base/xml/XMLUnread.h"
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaFiles.h"
 #include "formats/collada/ColladaLighting.h"
@@ -12,6 +13,17 @@
 
 namespace tarn {
 namespace {
+
+/// What a file may hold that means nothing to a picture, or that is told of otherwise: what an <asset> says of the
+/// file, the labels of elements, counts that the data repeats, and an <extra> or a <technique> of a profile, which
+/// hold what one application keeps for itself (the reader takes from them what it knows). The shading of an effect is
+/// read from its common profile, which is said when it is missing. Every "id" goes into the index of the document,
+/// and the animations have a warning of their own.
+constexpr std::string_view ColladaKnownNames[] = {
+    "contributor",    "created",       "modified",           "keywords",     "revision",     "subject",
+    "title",          "extra",         "technique[profile]", "profile_GLSL", "profile_GLES", "profile_CG",
+    "profile_BRIDGE", "profile_GLES2", "animation",          "@id",          "@name",        "@sid",
+    "@count"};
 
 /// Animations are not read; a model that moves in the file is shown still, which the user must know.
 void WarnOfAnimations(TDOMElement collada)
@@ -47,6 +59,7 @@ TNodePtr<TX3DRootNode> LoadCollada(std::string bytes, const std::string& baseUrl
 
     WarnOfAnimations(collada);
     WarnOfNonFinite("Collada", document.NonFiniteNumbers);
+    WarnOfUnreadContent(xml, "Collada", ColladaKnownNames);
     PutPreserve(root->Meta, "source", std::string(ExtractUriName(document.BaseUrl)));
     root->Meta["source-collada-version"] = document.Version;
     return root;

@@ -94,8 +94,10 @@ public:
     /// A polygon or a polyline for each <p>.
     void ReadOutlines(TDOMElement primitive)
     {
-        for ([[maybe_unused]] const TDOMElement withHoles : primitive.ChildrenIterator("ph"))
+        for (const TDOMElement withHoles : primitive.ChildrenIterator("ph")) {
             ++FIndexes.WithHoles;
+            withHoles.MarkAllRead();
+        }
         for (const TDOMElement p : primitive.ChildrenIterator("p")) {
             TIntegersParser integers(p);
             while (const auto vertex = ReadVertex(integers))
@@ -205,6 +207,7 @@ TColladaIndexes ReadColladaIndexes(TDOMElement primitive, TColladaPrimitiveKind 
 {
     if (layout.IntegerCount <= 0) {
         ColladaWarning("<{}> has no <input> with a valid offset, ignoring its indexes", primitive.TagName());
+        primitive.MarkAllRead();
         return {};
     }
 

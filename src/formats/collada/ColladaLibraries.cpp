@@ -212,6 +212,8 @@ void TColladaLibraries::ReadController(TDOMElement controller, std::string_view 
             result.BoundShapeMatrix = ReadColladaMatrix(*matrix, FDocument);
     } else if (const auto morph = controller.TryChild("morph")) {
         readSource(*morph);
+        // What the morph holds is read below or left out with a warning of its own.
+        morph->MarkAllRead();
         if (!id.empty() && !FControllers.Find(id))
             FMorphElements.emplace_back(id, *morph);
         else

@@ -8,6 +8,7 @@
 #include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
+#include "base/xml/XMLUnread.h"
 #include "formats/ImportedGraph.h"
 #include "formats/spritesheet/FramesPerSecond.h"
 #include "formats/spritesheet/SpriteAppearance.h"
@@ -84,8 +85,13 @@ std::optional<TVector4Integer> ReadQuad(std::string_view text)
     return TVector4Integer(position->X, position->Y, size->X, size->Y);
 }
 
+/// The version of the property list format, which the reader does not need.
+constexpr std::string_view CocosKnownNames[] = {"plist@version"};
+
 bool ReadBool(TDOMElement element)
 {
+    // The tag is the value.
+    element.MarkRead();
     if (SameText(element.TagName(), "true"))
         return true;
     if (!SameText(element.TagName(), "false"))
@@ -135,6 +141,7 @@ public:
         if (!frames)
             Fail("frames dict node not found");
         ReadFrames(*frames);
+        WarnOfUnreadContent(FDocument, "Cocos2d", CocosKnownNames);
         return FRoot;
     }
 

@@ -9,6 +9,7 @@
 #include "base/url/LoadFailure.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
+#include "base/xml/XMLUnread.h"
 #include "formats/spritesheet/FramesPerSecond.h"
 #include "formats/spritesheet/SpriteSheet.h"
 #include "images/ImageFiles.h"
@@ -82,6 +83,7 @@ public:
             }
             AddFrame(*animation, subTexture);
         }
+        WarnOfUnreadContent(document, "Starling");
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "base/xml/XMLDocument.h"
+#include "base/xml/XMLUnread.h"
 #include "formats/tiled/LayerData.h"
 #include "formats/tiled/TiledMapData.h"
 #include "images/ImageFiles.h"
@@ -23,6 +24,13 @@ using TMap = TTarnTiledMapData;
 constexpr size_t MaxTilesetNesting = 16;
 /// A tile is made for every id below the greatest of an image collection; one past this is surely a broken file.
 constexpr uint32_t MaxCollectionTileId = 1u << 20;
+
+/// What maps and tilesets hold for the editor alone: its settings, the versions that wrote the file, the ids that it
+/// gives next, the terrains of its brush, and the grid that it draws over the tiles; and the size of a layer, which is
+/// that of the map.
+constexpr std::string_view TiledKnownNames[] = {"editorsettings",  "@version",     "@tiledversion", "map@nextobjectid",
+                                                "map@nextlayerid", "terraintypes", "grid",          "layer@width",
+                                                "layer@height"};
 
 bool TagIs(TDOMElement element, std::string_view lowerCaseName)
 {
@@ -192,6 +200,7 @@ private:
             ReadTilesetFile(tileset, *source);
         else
             ReadTilesetElement(tileset, root, url);
+        WarnOfUnreadContent(document, "Tiled", TiledKnownNames);
         FTilesetFiles.pop_back();
     }
 
@@ -472,6 +481,7 @@ TTarnTiledMapData ReadTiledMap(std::string bytes, const std::string& baseUrl)
     map.BaseUrl = UriDeleteAnchor(baseUrl);
     const TXMLDocument document = ReadXMLFile(std::move(bytes));
     TTiledMapReader(map).ReadMap(document.DocumentElement());
+    WarnOfUnreadContent(document, "Tiled", TiledKnownNames);
     return map;
 }
 

@@ -78,10 +78,13 @@ void ParseSingleChild(TDOMElement element, TSFNode& field, TX3DReaderNames& read
     if (TNodeRef node = ParseXMLNode(*child, BadUseIn(field, reader, TBadUse::Warning), reader))
         SetReadNode(field, std::move(node), reader);
 
-    if (++child; !child.IsEmpty())
+    if (++child; !child.IsEmpty()) {
         WritelnWarning("X3D",
                        "Field \"{}\" is SFNode, but it contains more than one XML element (2nd element is \"{}\")",
                        field.X3DName(), (*child).TagName());
+        for (; !child.IsEmpty(); ++child)
+            (*child).MarkAllRead();
+    }
 }
 
 /// As in the classic encoding, other statements among the nodes go to the node that has the field.
@@ -119,11 +122,13 @@ public:
                 ParseFieldValue(child);
             else if (child.TagName() == "IS")
                 ParseIsClauses(child);
-            else if (!ParseXMLStatement(child, FNode, FPosition, FReader))
+            else if (!ParseXMLStatement(child, FNode, FPosition, FReader)) {
                 WritelnWarning("X3D",
                                "X3D XML: only <fieldValue> or <IS> elements expected in prototype instantiation, but "
                                "\"{}\" found",
                                child.TagName());
+                child.MarkAllRead();
+            }
             ++FPosition;
         }
         FNode.ParseAfter(FReader);
@@ -196,6 +201,7 @@ private:
             ParseXMLValue(element, *field, FReader);
         } else if (IsLeftOut(*name)) {
             // Warned of with its declaration.
+            element.MarkAllRead();
         } else if (FNode.FindEvent(*name)) {
             WritelnWarning("X3D",
                            "X3D XML: <fieldValue> references an event name \"{}\". This is invalid, as only fields "
@@ -210,9 +216,10 @@ private:
     void ParseIsClauses(TDOMElement element)
     {
         for (const TDOMElement child : element.ChildrenIterator()) {
-            if (child.TagName() != "connect")
+            if (child.TagName() != "connect") {
                 WritelnWarning("X3D", "Only <connect> elements are allowed inside <IS> element");
-            else if (!child.HasAttribute("nodeField"))
+                child.MarkAllRead();
+            } else if (!child.HasAttribute("nodeField"))
                 WritelnWarning("X3D", "Missing \"nodeField\" inside <connect> element");
             else if (child.AttributeStringDef("protoField").empty()) // An empty name could not be written again.
                 WritelnWarning("X3D", "Missing \"protoField\" inside <connect> element");
@@ -287,6 +294,7 @@ TNodeRef ParseBuiltInNode(TDOMElement element, std::string_view name, TX3DReader
     if (!nodeClass) {
         WritelnWarning("X3D", "Unknown X3D node type \"{}\"{} is left out: its content was not read", type,
                        AtLine(element, reader));
+        element.MarkAllRead();
         return TX3DUnknownNode::CreateUnknown(name, reader.BaseUrl(), type);
     }
 
@@ -324,10 +332,12 @@ void ParseXMLValue(TDOMElement element, TX3DField& field, TX3DReaderNames& reade
         ParseSingleChild(element, *single, reader);
     else if (auto* list = field.As<TMFNode>())
         ParseChildList(element, *list, reader);
-    else if (const auto child = element.ChildrenIterator(); !child.IsEmpty())
+    else if (const auto child = element.ChildrenIterator(); !child.IsEmpty()) {
         WritelnWarning("VRML/X3D",
                        "X3D field \"{}\" is not SFNode or MFNode, but a node value (XML element \"{}\") is specified",
                        field.X3DName(), (*child).TagName());
+        element.MarkAllRead();
+    }
 }
 
 } // namespace tarn

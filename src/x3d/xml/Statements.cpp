@@ -35,9 +35,10 @@ std::string_view DeclarationAttribute(TDOMElement element, std::string_view name
 void ParseInterface(TDOMElement element, TX3DPrototypeBase& prototype, bool withValues, TX3DReaderNames& reader)
 {
     for (const TDOMElement child : element.ChildrenIterator()) {
-        if (child.TagName() != "field")
+        if (child.TagName() != "field") {
             WritelnWarning("VRML/X3D", "X3D XML: only <field> elements expected in prototype interface");
-        else if (auto member = ParseXMLDeclaration(child, withValues, reader))
+            child.MarkAllRead();
+        } else if (auto member = ParseXMLDeclaration(child, withValues, reader))
             prototype.InterfaceDeclarations.push_back(std::move(member));
         else
             prototype.LeftOutNames.push_back(DecodeX3DName(child.AttributeStringDef("name", "")));
@@ -197,6 +198,7 @@ std::unique_ptr<TX3DFieldOrEvent> ParseXMLDeclaration(TDOMElement element, bool 
     const auto type = FindFieldType(typeName);
     if (!type) {
         WritelnWarning("X3D", "Field type \"{}\" unknown, the declaration of \"{}\" is left out", typeName, name);
+        element.MarkAllRead();
         return nullptr;
     }
 

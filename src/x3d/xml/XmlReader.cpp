@@ -4,6 +4,7 @@
 #include "base/stream/Gzip.h"
 #include "base/text/Numbers.h"
 #include "base/xml/XMLDocument.h"
+#include "base/xml/XMLUnread.h"
 #include "x3d/fields/GrowingGraph.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/NodeReading.h"
@@ -13,6 +14,11 @@
 
 namespace tarn {
 namespace {
+
+/// What the encoding allows on every element, and means nothing to a picture: the schema that the file follows, the
+/// field of a node that stands where it has no parent to go into, and the prototype that an instance of USE names
+/// again.
+constexpr std::string_view X3DKnownNames[] = {"@xsd:*", "@xsi:*", "@containerField", "ProtoInstance@name"};
 
 TX3DVersion ParseVersion(TDOMElement x3d)
 {
@@ -79,8 +85,10 @@ void ParseHeader(TDOMElement x3d, TX3DRootNode& root, TX3DReader& reader)
             ParseComponent(element, root);
         else if (tag == "unit")
             ParseUnit(element, reader);
-        else
+        else {
             WritelnWarning("X3D", "X3D XML: unrecognized element \"{}\" in <head>", tag);
+            element.MarkAllRead();
+        }
     }
     ApplyLengthUnit(root, reader);
 }
@@ -112,7 +120,10 @@ TNodePtr<TX3DRootNode> LoadX3DXmlInternal(std::string bytes, const std::string& 
         throw EGzipCompressed();
 
     const TXMLDocument document = ReadXMLFile(std::move(bytes), TXMLLines::Keep);
-    return LoadX3DXml(document.DocumentElement(), baseUrl, true, &document);
+    TNodePtr<TX3DRootNode> root = LoadX3DXml(document.DocumentElement(), baseUrl, true, &document);
+    // Nodes and fields of unknown names are told as they are met; this tells the rest.
+    WarnOfUnreadContent(document, "X3D", X3DKnownNames);
+    return root;
 }
 
 TNodePtr<TX3DRootNode> LoadX3DXmlInternalFromElement(TDOMElement x3d, const std::string& baseUrl)

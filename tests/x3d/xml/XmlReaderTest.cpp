@@ -102,6 +102,26 @@ TEST(XmlReader, SkipsWhatItCannotUseWithOneWarning)
     }
 }
 
+TEST(XmlReader, SaysOnceWhatNothingReadsAndNothingTwice)
+{
+    TCapturedWarnings warnings;
+    ModelFromText(
+        R"(<X3D version="3.3" profile="Immersive" odd="1" xmlns:xsd="http://www.w3.org/2001/XMLSchema-instance"
+        xsd:noNamespaceSchemaLocation="x3d.xsd"><head><meta name="a" content="b" dir="ltr"/><meta name="c" dir="rtl"/>
+        <other odd="1"/></head>
+        <Scene><Group DEF="G" containerField="children"/><Group USE="G" containerField="children"/>
+        <Odd DEF="O" odd="1"><Group/></Odd><Group><IS><other odd="1"/></IS></Group>
+        <TimeSensor DEF="T"/><ROUTE fromNode="T" fromField="isActive" toNode="G" toField="visible" odd="1"/>
+        </Scene></X3D>)");
+
+    // Unknown nodes, fields and elements are said as they are met, and their content with them.
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre(HasSubstr("unrecognized element \"other\" in <head>"), HasSubstr("node type \"Odd\""),
+                            HasSubstr("Only <connect> elements"), "X3D: Attribute \"odd\" of <X3D> is not read",
+                            "X3D: Attribute \"dir\" of <meta> is not read (2 times)",
+                            "X3D: Attribute \"odd\" of <ROUTE> is not read"));
+}
+
 TEST(XmlReader, TakesAnEmptyNameForAMissingOneSoThatWhatIsWrittenCanBeRead)
 {
     TCapturedWarnings warnings;
