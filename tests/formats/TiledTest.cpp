@@ -551,112 +551,112 @@ TEST(Tiled, ObjectsOfStaggeredAndIsometricMapsLieWhereTiledDrawsThem)
     EXPECT_THAT(map.ObjectPoint({0, 0}), IsNear(Vector2(48, 56)));
     EXPECT_THAT(map.ObjectPoint({16, 0}), IsNear(Vector2(64, 48)));
     EXPECT_THAT(map.ObjectVector({0, 16}), IsNear(Vector2(-16, -8)));
+}
 
-    TEST(Tiled, SaysWhatNothingReadsButNotTheEditorsSettings)
-    {
-        const TCapturedWarnings warnings;
-        ReadMap(Map(R"(width="1" height="1" nextlayerid="3" odd="1")",
-                    R"(<editorsettings><export target="a.json"/></editorsettings>)" + CsvLayer("1", R"(odd="2")") +
-                        CsvLayer("1", R"(odd="3")") + "<odd/>"));
-        EXPECT_THAT(warnings.Texts(), ElementsAre("Tiled: Attribute \"odd\" of <map> is not read",
-                                                  "Tiled: Attribute \"odd\" of <layer> is not read (2 times)",
-                                                  "Tiled: <odd> is not read"));
-    }
+TEST(Tiled, SaysWhatNothingReadsButNotTheEditorsSettings)
+{
+    const TCapturedWarnings warnings;
+    ReadMap(Map(R"(width="1" height="1" nextlayerid="3" odd="1")",
+                R"(<editorsettings><export target="a.json"/></editorsettings>)" + CsvLayer("1", R"(odd="2")") +
+                    CsvLayer("1", R"(odd="3")") + "<odd/>"));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Tiled: Attribute \"odd\" of <map> is not read",
+                            "Tiled: Attribute \"odd\" of <layer> is not read (2 times)", "Tiled: <odd> is not read"));
+}
 
-    TEST(Tiled, TilesetFiles)
-    {
-        RegisterAllFormats();
-        const TTemporaryFolder folder;
-        folder.Write("ground.tsx", R"(<tileset name="ground" tilewidth="16" tileheight="16" tilecount="1" columns="1">
+TEST(Tiled, TilesetFiles)
+{
+    RegisterAllFormats();
+    const TTemporaryFolder folder;
+    folder.Write("ground.tsx", R"(<tileset name="ground" tilewidth="16" tileheight="16" tilecount="1" columns="1">
                                     <image source="ground" width="16" height="16"/></tileset>)");
-        folder.Write("ground.png", "");
-        folder.Write("loop.tsx", R"(<tileset source="loop2.tsx"/>)");
-        folder.Write("loop2.tsx", R"(<tileset source="loop.tsx"/>)");
-        const auto mapWith = [&](std::string_view source) {
-            return AbsoluteUri(folder.Write("map.tmx", fmt::format(R"(<map width="1" height="1" tilewidth="16"
+    folder.Write("ground.png", "");
+    folder.Write("loop.tsx", R"(<tileset source="loop2.tsx"/>)");
+    folder.Write("loop2.tsx", R"(<tileset source="loop.tsx"/>)");
+    const auto mapWith = [&](std::string_view source) {
+        return AbsoluteUri(folder.Write("map.tmx", fmt::format(R"(<map width="1" height="1" tilewidth="16"
             tileheight="16"><tileset firstgid="1" source="{}"/>{}</map>)",
-                                                                   source, CsvLayer("1"))));
-        };
+                                                               source, CsvLayer("1"))));
+    };
 
-        const TCapturedWarnings warnings;
-        const auto root = LoadNode(mapWith("ground.tsx"));
-        EXPECT_EQ(Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*root).FdCoord.Value()).FdPoint.Count(), 4u);
-        // Where a tile is missing, the file of the tileset is to be mended.
-        folder.Write("two.tmx", fmt::format(R"(<map width="1" height="1" tilewidth="16" tileheight="16">
+    const TCapturedWarnings warnings;
+    const auto root = LoadNode(mapWith("ground.tsx"));
+    EXPECT_EQ(Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*root).FdCoord.Value()).FdPoint.Count(), 4u);
+    // Where a tile is missing, the file of the tileset is to be mended.
+    folder.Write("two.tmx", fmt::format(R"(<map width="1" height="1" tilewidth="16" tileheight="16">
         <tileset firstgid="1" source="ground.tsx"/>{}</map>)",
-                                            CsvLayer("2")));
-        LoadNode(AbsoluteUri(folder.Path("two.tmx")));
-        EXPECT_THAT(warnings.Texts(),
-                    ElementsAre("Tiled: Invalid tile index 1 requested to be shown at map position (0 0). "
-                                "This may happen if your \".tsx\" file \"ground.tsx\" has incorrect "
-                                "(outdated, too small) \"tilecount\"."));
-        EXPECT_THAT(ReadTiledMap(folder.Read("map.tmx"), mapWith("ground.tsx")).Tilesets.at(0).Image.Url,
-                    EndsWith("/ground.png"));
+                                        CsvLayer("2")));
+    LoadNode(AbsoluteUri(folder.Path("two.tmx")));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Tiled: Invalid tile index 1 requested to be shown at map position (0 0). "
+                            "This may happen if your \".tsx\" file \"ground.tsx\" has incorrect "
+                            "(outdated, too small) \"tilecount\"."));
+    EXPECT_THAT(ReadTiledMap(folder.Read("map.tmx"), mapWith("ground.tsx")).Tilesets.at(0).Image.Url,
+                EndsWith("/ground.png"));
 
-        folder.Write("packed.tmx.gz", Deflate(folder.Read("map.tmx"), true));
-        EXPECT_EQ(ReadTiledMap(AbsoluteUri(folder.Path("packed.tmx.gz"))).Tilesets.at(0).Name, "ground");
+    folder.Write("packed.tmx.gz", Deflate(folder.Read("map.tmx"), true));
+    EXPECT_EQ(ReadTiledMap(AbsoluteUri(folder.Path("packed.tmx.gz"))).Tilesets.at(0).Name, "ground");
 
-        EXPECT_ERROR(LoadNode(mapWith("loop.tsx")), EError, "refers to itself");
-        EXPECT_ANY_THROW(LoadNode(mapWith("missing.tsx")));
-    }
+    EXPECT_ERROR(LoadNode(mapWith("loop.tsx")), EError, "refers to itself");
+    EXPECT_ANY_THROW(LoadNode(mapWith("missing.tsx")));
+}
 
-    TEST(Tiled, SpacingRebuildsTheTilesetImage)
-    {
-        RegisterAllFormats();
-        const TTemporaryFolder folder;
-        // Two 2 x 2 tiles, a margin of 1 and a spacing of 1: pixel (x, y) has red x and green y.
-        TRGBAlphaImage image(7, 4);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 7; ++x)
-                image.SetColors(x, y, 0, TVector4(static_cast<float>(x) / 255, static_cast<float>(y) / 255, 0, 1));
-        SaveImage(image, AbsoluteUri(folder.Path("spaced.png")));
-        TMap map = ReadTiledMap(R"(<map width="1" height="1" tilewidth="2" tileheight="2">
+TEST(Tiled, SpacingRebuildsTheTilesetImage)
+{
+    RegisterAllFormats();
+    const TTemporaryFolder folder;
+    // Two 2 x 2 tiles, a margin of 1 and a spacing of 1: pixel (x, y) has red x and green y.
+    TRGBAlphaImage image(7, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 7; ++x)
+            image.SetColors(x, y, 0, TVector4(static_cast<float>(x) / 255, static_cast<float>(y) / 255, 0, 1));
+    SaveImage(image, AbsoluteUri(folder.Path("spaced.png")));
+    TMap map = ReadTiledMap(R"(<map width="1" height="1" tilewidth="2" tileheight="2">
         <tileset firstgid="1" name="spaced" tilewidth="2" tileheight="2" spacing="1" margin="1" tilecount="2"
           columns="2"><image source="spaced.png" width="7" height="4"/></tileset>
         <layer><data encoding="csv">2</data></layer></map>)",
-                                AbsoluteUri(folder.Path("map.tmx")));
+                            AbsoluteUri(folder.Path("map.tmx")));
 
-        const TCapturedWarnings warnings;
-        const auto root = ConvertTiledMap(map, {.ForceTilesetSpacing = true});
-        const TTarnImage& spaced = FindNode<TPixelTextureNode>(*root).FdImage.Value();
-        ASSERT_EQ(std::make_pair(spaced.Width(), spaced.Height()), std::make_pair(8u, 4u));
-        const auto pixel = [&](int x, int y) {
-            const TVector4 color = spaced.GetColors(x, y) * 255.0f;
-            return TVector2Integer(static_cast<int32_t>(std::lround(color.X)),
-                                   static_cast<int32_t>(std::lround(color.Y)));
-        };
-        // The second tile, (4..5, 1..2) of the source, lands at (5..6, 1..2) inside a border that repeats its edges.
-        EXPECT_EQ(pixel(5, 1), TVector2Integer(4, 1));
-        EXPECT_EQ(pixel(6, 2), TVector2Integer(5, 2));
-        EXPECT_EQ(pixel(4, 2), TVector2Integer(4, 2));
-        EXPECT_EQ(pixel(7, 1), TVector2Integer(5, 1));
-        EXPECT_EQ(pixel(5, 0), TVector2Integer(4, 1));
-        EXPECT_EQ(pixel(6, 3), TVector2Integer(5, 2));
-        EXPECT_EQ(pixel(4, 0), TVector2Integer(4, 1));
-        EXPECT_EQ(pixel(7, 3), TVector2Integer(5, 2));
-        EXPECT_EQ(pixel(3, 3), TVector2Integer(2, 2));
+    const TCapturedWarnings warnings;
+    const auto root = ConvertTiledMap(map, {.ForceTilesetSpacing = true});
+    const TTarnImage& spaced = FindNode<TPixelTextureNode>(*root).FdImage.Value();
+    ASSERT_EQ(std::make_pair(spaced.Width(), spaced.Height()), std::make_pair(8u, 4u));
+    const auto pixel = [&](int x, int y) {
+        const TVector4 color = spaced.GetColors(x, y) * 255.0f;
+        return TVector2Integer(static_cast<int32_t>(std::lround(color.X)), static_cast<int32_t>(std::lround(color.Y)));
+    };
+    // The second tile, (4..5, 1..2) of the source, lands at (5..6, 1..2) inside a border that repeats its edges.
+    EXPECT_EQ(pixel(5, 1), TVector2Integer(4, 1));
+    EXPECT_EQ(pixel(6, 2), TVector2Integer(5, 2));
+    EXPECT_EQ(pixel(4, 2), TVector2Integer(4, 2));
+    EXPECT_EQ(pixel(7, 1), TVector2Integer(5, 1));
+    EXPECT_EQ(pixel(5, 0), TVector2Integer(4, 1));
+    EXPECT_EQ(pixel(6, 3), TVector2Integer(5, 2));
+    EXPECT_EQ(pixel(4, 0), TVector2Integer(4, 1));
+    EXPECT_EQ(pixel(7, 3), TVector2Integer(5, 2));
+    EXPECT_EQ(pixel(3, 3), TVector2Integer(2, 2));
 
-        // The texture addresses the rebuilt image, and the map keeps its own layout for the next conversion.
-        const auto& texture = Expect<TTextureCoordinateNode>(FindNode<TQuadSetNode>(*root).FdTexCoord.Value());
-        EXPECT_THAT(texture.FdPoint.Items()[0], IsNear(Vector2(5.01f / 8, 1.01f / 4), 1e-6));
-        EXPECT_EQ(map.Tilesets[0].Spacing, 1u);
-        EXPECT_THAT(warnings.Texts(), IsEmpty());
+    // The texture addresses the rebuilt image, and the map keeps its own layout for the next conversion.
+    const auto& texture = Expect<TTextureCoordinateNode>(FindNode<TQuadSetNode>(*root).FdTexCoord.Value());
+    EXPECT_THAT(texture.FdPoint.Items()[0], IsNear(Vector2(5.01f / 8, 1.01f / 4), 1e-6));
+    EXPECT_EQ(map.Tilesets[0].Spacing, 1u);
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
 
-        map.Tilesets[0].Image.Url = AbsoluteUri(folder.Path("missing.png"));
-        const auto plain = ConvertTiledMap(map, {.ForceTilesetSpacing = true});
-        EXPECT_EQ(TryFindNode<TPixelTextureNode>(*plain), nullptr);
-        EXPECT_THAT(warnings.Texts(), ElementsAre(StartsWith("Tiled: Cannot add spacing to the tileset \"spaced\"")));
-    }
+    map.Tilesets[0].Image.Url = AbsoluteUri(folder.Path("missing.png"));
+    const auto plain = ConvertTiledMap(map, {.ForceTilesetSpacing = true});
+    EXPECT_EQ(TryFindNode<TPixelTextureNode>(*plain), nullptr);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(StartsWith("Tiled: Cannot add spacing to the tileset \"spaced\"")));
+}
 
-    TEST(Tiled, BrokenFilesRaise)
-    {
-        EXPECT_ERROR(ReadMap("<tileset/>"), ECheckFailed, "Root element of TMX file must be <map>");
-        EXPECT_ANY_THROW(ReadMap("<map><layer><data encoding=\"csv\">1,2"));
-        EXPECT_ANY_THROW(ReadMap(Map(R"(width="1" height="1")",
-                                     R"(<layer><data encoding="base64" compression="zlib">AAAA</data></layer>)")));
-        EXPECT_ERROR(ReadMap(Map("", R"(<objectgroup><object><polyline points="1,2,3"/></object></objectgroup>)")),
-                     EError, "Unexpected vector format in Tiled map: 1,2,3");
-    }
+TEST(Tiled, BrokenFilesRaise)
+{
+    EXPECT_ERROR(ReadMap("<tileset/>"), ECheckFailed, "Root element of TMX file must be <map>");
+    EXPECT_ANY_THROW(ReadMap("<map><layer><data encoding=\"csv\">1,2"));
+    EXPECT_ANY_THROW(ReadMap(
+        Map(R"(width="1" height="1")", R"(<layer><data encoding="base64" compression="zlib">AAAA</data></layer>)")));
+    EXPECT_ERROR(ReadMap(Map("", R"(<objectgroup><object><polyline points="1,2,3"/></object></objectgroup>)")), EError,
+                 "Unexpected vector format in Tiled map: 1,2,3");
+}
 
 } // namespace
 } // namespace tarn
