@@ -405,6 +405,11 @@ private:
 
     TNodePtr<TImageTextureNode> SurfaceTexture(TDOMElement surface) const
     {
+        const std::string_view type = surface.AttributeStringDef("type");
+        if (type == "3D" || type == "CUBE" || type == "DEPTH") {
+            FScope.Warn("<surface> of type {} is a volume, a cube map or a depth map, which is not read", type);
+            return nullptr;
+        }
         // A surface may also name its image as the one picture of all its levels.
         if (!surface.TryChild("init_from"))
             if (const auto all = TryDescendant(surface, {"init_planar", "all"}))
@@ -528,6 +533,19 @@ TColladaEffect::TColladaEffect(TDOMElement effect, std::string_view id, const TC
         }
     }
     FAppearance = Read(id, nullptr, &FUsed);
+
+    // A parameter that nothing of the shading names changes nothing on screen, so what it holds is not said unread.
+    const auto markUnused = [this](TDOMElement scope) {
+        for (const TDOMElement param : scope.ChildrenIterator("newparam"))
+            if (const auto sid = param.TryAttributeString("sid"); sid && !FUsed.contains(std::string(*sid)))
+                param.MarkAllRead();
+    };
+    if (profile) {
+        markUnused(effect);
+        markUnused(*profile);
+        for (const TDOMElement technique : profile->ChildrenIterator("technique"))
+            markUnused(technique);
+    }
 }
 
 TNodePtr<TAppearanceNode> TColladaEffect::AppearanceFor(TDOMElement instance, std::string_view name) const
