@@ -102,6 +102,17 @@ TEST(XmlReader, SkipsWhatItCannotUseWithOneWarning)
     }
 }
 
+TEST(XmlReader, TakesThePageAttributesOfAnyNodeWithoutAWarning)
+{
+    // A field of such a name is still read as the field.
+    TCapturedWarnings warnings;
+    const auto root = ModelFromText(XmlFile("<Group class='a b' id='g' style='color: red'>"
+                                            "<Shape id='s'><Text><FontStyle style='BOLD' class='c'/></Text></Shape>"
+                                            "</Group>"));
+    EXPECT_THAT(warnings.Take(), IsEmpty());
+    EXPECT_EQ(Outline(*root), "Group { children Shape { geometry Text { fontStyle FontStyle { style \"BOLD\" } } } }");
+}
+
 TEST(XmlReader, TakesAnEmptyNameForAMissingOneSoThatWhatIsWrittenCanBeRead)
 {
     TCapturedWarnings warnings;
