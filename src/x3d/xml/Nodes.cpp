@@ -43,8 +43,8 @@ TX3DNode* FindNamedNode(const TNodeField& field, std::string_view name, const TX
 
 /// Where the reader may, the memory of a large value that was read goes back to the system, and the attribute is left
 /// empty, so that the text of the file does not stay beside the values made of it.
-/// The XML encoding's class, and X3D 4's id and style, which serve a page that shows the model, not its picture. A
-/// node's own field of such a name (a FontStyle's style) is read as a field.
+/// The XML encoding's class, and X3D 4's id and style, which serve a page that shows the model, not its picture: they
+/// are kept for the writer. A node's own field of such a name (a FontStyle's style) is read as a field.
 bool IsPageAttribute(std::string_view name)
 {
     return name == "class" || name == "id" || name == "style";
@@ -147,7 +147,9 @@ private:
                 ParseAttributeValue(*field, value, FReader);
                 field->SetPositionInParent(FPosition++);
                 ForgetIfLarge(element, name, value, FReader);
-            } else if (!IsPageAttribute(name)) {
+            } else if (IsPageAttribute(name)) {
+                FNode.AddPageAttribute(name, value);
+            } else {
                 WritelnWarning("X3D", "Unknown X3D field name (unhandled X3D XML attribute) \"{}\" in node \"{}\"{}",
                                name, FNode.X3DType(), AtLine(element, FReader));
             }
