@@ -46,12 +46,4 @@ std::vector<float> EvenKeys(size_t count)
     return keys;
 }
 
-void WarnOfNonFinite(std::string_view category, size_t count)
-{
-    if (count == 1)
-        WritelnWarning(category, "1 number of the file is infinite or not a number, and is read as 0");
-    else if (count > 1)
-        WritelnWarning(category, "{} numbers of the file are infinite or not a number; they are read as 0", count);
-}
-
 } // namespace tarn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/FaceCheck.h"
+#include "math/NonFinite.h"
 #include "x3d/graph/NodePtr.h"
 
 #include <cmath>
@@ -42,24 +43,5 @@ std::vector<float> EvenKeys(size_t count);
 // Faces that name points, texture coordinates, normals or colours that the file does not have: every reader checks
 // them with TFaceCheck, and tells of what it left out with WarnOfFacesLeftOut, in the one wording that all share.
 // Both are in math/FaceCheck.h, as the X3D geometry follows the same rule.
-
-/// Makes 0 each component of `items` that is infinite or not a number, which X3D cannot hold, as glTF asks a reader to
-/// do; gives how many there were.
-template <class TItems>
-size_t ZeroNonFinite(TItems&& items)
-{
-    size_t count = 0;
-    for (auto& item : items)
-        for (int i = 0; i < std::decay_t<decltype(item)>::Dimensions; ++i)
-            if (!std::isfinite(item[i])) {
-                item[i] = 0;
-                ++count;
-            }
-    return count;
-}
-
-/// Says, in one warning of the file, that `count` of its numbers were infinite or not a number, and are read as 0.
-/// Says nothing when there were none.
-void WarnOfNonFinite(std::string_view category, size_t count);
 
 } // namespace tarn

@@ -492,6 +492,37 @@ TEST_F(SceneRendering, BackgroundWithUnpairedColorsWarnsAndDraws)
     EXPECT_EQ(CountPixels(Context.Rect(), {255, 0, 0, 255}), 64u * 64);
 }
 
+TEST_F(SceneRendering, AnglesAtThePolesLeaveTheLastColorToFillTheSphere)
+{
+    // Bands of half a turn, or none, at the zenith or the nadir; the sky's and the ground's alike.
+    const std::pair<const char*, TVector4Byte> cases[] = {
+        {"skyAngle 0 skyColor [1 0 0, 0 0 1]", {0, 0, 255, 255}},
+        {"skyAngle 3.14 skyColor [0 0 1, 0 0 1]", {0, 0, 255, 255}},
+        {"skyAngle [0 3.14] skyColor [1 0 0, 0 0 1, 0 0 1]", {0, 0, 255, 255}},
+        {"skyAngle [0.03 3.12] skyColor [0 1 0, 0 1 0, 0 1 0]", {0, 255, 0, 255}},
+        {"skyColor 1 0 0 groundAngle [0 3.14] groundColor [0 1 0, 0 1 0, 0 1 0]", {0, 255, 0, 255}},
+    };
+    for (const auto& [background, color] : cases) {
+        Render(std::string("Background { ") + background + " }");
+        EXPECT_EQ(CountPixels(Context.Rect(), color), 64u * 64) << background;
+    }
+}
+
+TEST_F(SceneRendering, PointPropertiesScaleThePointSize)
+{
+    const auto dot = [&](const std::string& properties) {
+        Render("Shape { appearance Appearance { pointProperties PointProperties { " + properties +
+               " } } geometry PointSet { coord Coordinate { point 0 0 0 } color Color { color 1 1 1 } } }");
+        return CountPixels(Context.Rect(), {255, 255, 255, 255});
+    };
+    const size_t plain = dot("");
+    EXPECT_GE(plain, 1u);
+    // The factor alone sizes the points; bounds that the file gives hold it.
+    EXPECT_GE(dot("pointSizeScaleFactor 5"), 20 * plain);
+    EXPECT_EQ(dot("pointSizeScaleFactor 5 pointSizeMaxValue 2"), dot("pointSizeScaleFactor 2"));
+    EXPECT_EQ(dot("pointSizeScaleFactor 1 pointSizeMinValue 3 pointSizeMaxValue 4"), dot("pointSizeScaleFactor 3"));
+}
+
 TEST_F(SceneRendering, ConcaveFacesLeaveTheirNotchesEmptyAtAnyScale)
 {
     // An L, and a dart whose quad must be cut along the diagonal that lies inside it.

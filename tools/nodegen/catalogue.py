@@ -6,11 +6,12 @@ from dataclasses import dataclass, field, replace
 ACCESS = {"in": "atInputOnly", "out": "atOutputOnly", "init": "atInitializeOnly", "inout": "atInputOutput"}
 VERSIONS = {"all": "All", "vrml1": "Vrml1", "vrml2+": "Vrml2AndX3D", "x3d": "X3D"}
 VRML1_CHILDREN = {None: "None", "": "InFile", "hidden": "Hidden"}
+UNACTED = {None: "None", "drawn": "NotDrawn", "run": "NotRun", "heard": "NotHeard", "placed": "NotPlaced"}
 MEMBER_FLAGS = {"nonnegative": "Nonnegative", "angle": "Angle", "extension": "Extension", "weak": "WeakLink",
                 "lines": "LineUptoNegative", "shapePart": "ShapePart", "obsolete": "Obsolete", "noEffect": "NoEffect"}
 MEMBER_OPTIONS = {*MEMBER_FLAGS, "allows", "alias", "accessor", "enum", "words", "none", "all"}
 CLASS_OPTIONS = {"name", "versions", "container", "readContainer", "behaviour", "extension", "url", "vrml1Children",
-                 "declarations", "cdata"}
+                 "declarations", "cdata", "unacted"}
 
 # The C++ type of one value of each field type, and how many numbers make it.
 VALUES = {
@@ -263,6 +264,7 @@ def read_catalogue(folder):
     for node_class in classes.values():
         look_up(VERSIONS, node_class.options.get("versions", "all"), node_class.place)
         look_up(VRML1_CHILDREN, node_class.options.get("vrml1Children"), node_class.place)
+        look_up(UNACTED, node_class.options.get("unacted"), node_class.place)
         if node_class.parent_name != "TX3DNode":
             node_class.parent = look_up(classes, node_class.parent_name, node_class.place)
     for node_class in sorted(classes.values(), key=lambda each: len(each.lineage())):

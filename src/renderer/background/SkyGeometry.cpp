@@ -12,6 +12,18 @@ namespace {
 constexpr int32_t Slices = 24;
 constexpr float HalfTurn = std::numbers::pi_v<float>;
 
+/// A band of more than a quarter turn is cut into bands of at most an eighth. Drawn as one, its faces would be cut
+/// far inside the sphere, so that a band of half a turn, as between angles 0 and π, would show nothing at all.
+constexpr float WidestBand = HalfTurn / 2;
+constexpr float CutBand = HalfTurn / 4;
+
+/// How many bands make one from `from` to `to`.
+int32_t BandPieces(float from, float to)
+{
+    const float width = std::abs(to - from);
+    return width > WidestBand ? static_cast<int32_t>(std::ceil(width / CutBand)) : 1;
+}
+
 /// Builds a sphere band after band. Angles are measured from the zenith.
 class TSphereBands {
 public:
@@ -19,23 +31,40 @@ public:
 
     void FirstStack(bool fromZenith, const TTarnColorRGB& tipColor, const TTarnColorRGB& circleColor, float circleAngle)
     {
+        const float tipAngle = fromZenith ? 0 : HalfTurn;
+        const int32_t pieces = BandPieces(tipAngle, circleAngle);
         const int32_t tip = AddPoint({0, fromZenith ? FRadius : -FRadius, 0}, tipColor);
-        const int32_t circle = AddCircle(circleColor, circleAngle);
+        const float firstAngle = std::lerp(tipAngle, circleAngle, 1.0f / static_cast<float>(pieces));
+        const int32_t circle = AddCircle(Lerp(1.0f / static_cast<float>(pieces), tipColor, circleColor), firstAngle);
         for (int32_t i = 0; i < Slices; ++i)
             AddFace({tip, circle + i, circle + Next(i)});
+        FAngle = firstAngle;
+        FColor = FGeometry.Colors.back();
+        if (pieces > 1)
+            NextStack(circleColor, circleAngle);
     }
 
     void NextStack(const TTarnColorRGB& circleColor, float circleAngle)
     {
-        const int32_t circle = AddCircle(circleColor, circleAngle);
-        const int32_t previous = circle - Slices;
-        for (int32_t i = 0; i < Slices; ++i)
-            AddFace({circle + i, circle + Next(i), previous + Next(i), previous + i});
+        const int32_t pieces = BandPieces(FAngle, circleAngle);
+        const float fromAngle = FAngle;
+        const TTarnColorRGB fromColor = FColor;
+        for (int32_t piece = 1; piece <= pieces; ++piece) {
+            const float fraction = static_cast<float>(piece) / static_cast<float>(pieces);
+            AddRing(Lerp(fraction, fromColor, circleColor), std::lerp(fromAngle, circleAngle, fraction));
+        }
     }
 
     /// Closes the sphere at the nadir.
     void LastStack(const TTarnColorRGB& color)
     {
+        const int32_t pieces = BandPieces(FAngle, HalfTurn);
+        const float fromAngle = FAngle;
+        const TTarnColorRGB fromColor = FColor;
+        for (int32_t piece = 1; piece < pieces; ++piece) {
+            const float fraction = static_cast<float>(piece) / static_cast<float>(pieces);
+            AddRing(Lerp(fraction, fromColor, color), std::lerp(fromAngle, HalfTurn, fraction));
+        }
         const int32_t tip = AddPoint({0, -FRadius, 0}, color);
         const int32_t previous = tip - Slices;
         for (int32_t i = 0; i < Slices; ++i)
@@ -64,6 +93,17 @@ private:
         return static_cast<int32_t>(FGeometry.Points.size()) - Slices;
     }
 
+    /// A circle joined to the one before it.
+    void AddRing(const TTarnColorRGB& color, float angle)
+    {
+        const int32_t circle = AddCircle(color, angle);
+        const int32_t previous = circle - Slices;
+        for (int32_t i = 0; i < Slices; ++i)
+            AddFace({circle + i, circle + Next(i), previous + Next(i), previous + i});
+        FAngle = angle;
+        FColor = color;
+    }
+
     void AddFace(std::initializer_list<int32_t> corners)
     {
         FGeometry.Indexes.insert(FGeometry.Indexes.end(), corners);
@@ -72,6 +112,9 @@ private:
 
     TSkyGeometry& FGeometry;
     float FRadius;
+    /// Of the last circle.
+    float FAngle = 0;
+    TTarnColorRGB FColor;
 };
 
 /// The angles that have a colour; the first colour is that of the pole.

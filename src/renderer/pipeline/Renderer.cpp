@@ -73,12 +73,15 @@ void ApplyLineAndPointProperties(const TAppearanceNode* appearance, const TTarnR
 
     float pointScale = 1;
     if (const TPointPropertiesNode* point = appearance ? appearance->PointProperties() : nullptr) {
-        // The file may give a minimum above the maximum.
-        pointScale = point->PointSizeScaleFactor() < point->PointSizeMinValue()
-                         ? point->PointSizeMinValue()
-                         : std::min(point->PointSizeScaleFactor(), point->PointSizeMaxValue());
+        pointScale = point->PointSizeScaleFactor();
+        // Both bounds at their default of 1 would hold every factor at 1: a file that gives only the factor sizes its
+        // points by it, as a LineProperties' factor sizes lines. The file may give a minimum above the maximum.
+        const float min = point->PointSizeMinValue();
+        const float max = point->PointSizeMaxValue();
+        if (min != 1 || max != 1)
+            pointScale = pointScale < min ? min : std::min(pointScale, max);
     }
-    RenderContext->SetPointSize(renderOptions.PointSize() * pointScale);
+    RenderContext->SetPointSize(std::max(1.0f, renderOptions.PointSize() * pointScale));
 }
 
 void ApplyMaterial(TShapeDrawing& drawing)

@@ -53,6 +53,9 @@ public:
 
     /// Whether no number of the value is infinite or NaN, as none of a file may be.
     bool HoldsFiniteNumbers() const;
+    /// In a list of numbers, vectors or matrices, makes 0 each number that is infinite or NaN, and gives how many there
+    /// were. Of any other field, changes nothing and gives 0.
+    size_t ZeroNonFiniteItems();
 
     /// Null for a field without a default.
     const TX3DField* DefaultValue() const;

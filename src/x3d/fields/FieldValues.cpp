@@ -1,6 +1,7 @@
 // The operations of a field that depend on the type of its value.
 
 #include "base/Lists.h"
+#include "math/NonFinite.h"
 #include "math/Quaternion.h"
 #include "x3d/fields/VisitField.h"
 
@@ -97,6 +98,18 @@ bool TX3DField::HoldsFiniteNumbers() const
             return std::ranges::all_of(field.Items(), IsFinite<typename TField::TItem>);
         else
             return IsFinite(field.Value());
+    });
+}
+
+size_t TX3DField::ZeroNonFiniteItems()
+{
+    if (HoldsFiniteNumbers())
+        return 0;
+    return VisitField(*this, []<class TField>(TField& field) -> size_t {
+        if constexpr (ContinuousField<TField> && ListField<TField>)
+            return ZeroNonFinite(field.EditItems());
+        else
+            return 0;
     });
 }
 

@@ -85,6 +85,8 @@ void TX3DNodeDeepCopyState::CopyContent(const TX3DNode& original, TX3DNode& copy
     }
 
     CopyStatements(original.Statements(), copy);
+    for (const auto& [name, value] : original.PageAttributes())
+        copy.AddPageAttribute(name, value);
     if (original.PrototypeInstance())
         copy.SetPrototypeInstance(DeepCopy(original.PrototypeInstanceSourceNode()),
                                   DeepCopy(original.PrototypeInstanceHelpers()));

@@ -100,6 +100,18 @@ void TX3DNode::GetExtensions(std::vector<std::string>& names) const
         names.emplace_back(X3DType());
 }
 
+std::span<const std::pair<std::string, std::string>> TX3DNode::PageAttributes() const
+{
+    if (!FExtras)
+        return {};
+    return FExtras->PageAttributes;
+}
+
+void TX3DNode::AddPageAttribute(std::string_view name, std::string_view value)
+{
+    NeedExtras().PageAttributes.emplace_back(name, value);
+}
+
 const TNodeStatements& TX3DNode::Statements() const
 {
     return FExtras ? FExtras->Statements : Immortal<const TNodeStatements>();

@@ -115,6 +115,11 @@ public:
     std::span<const std::unique_ptr<TX3DFieldOrEvent>> AddedMembers() const;
     TX3DAccessTypes HasInterfaceDeclarations() const { return Class().InterfaceDeclarations; }
 
+    /// The XML encoding's `class`, and X3D 4's `id` and `style`, of the element that the node was read from, as name
+    /// and value in file order. They serve a page that shows the model; the XML writer writes them back.
+    std::span<const std::pair<std::string, std::string>> PageAttributes() const;
+    void AddPageAttribute(std::string_view name, std::string_view value);
+
     // Prototypes, routes, imports and exports.
 
     const TNodeStatements& Statements() const;

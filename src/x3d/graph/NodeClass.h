@@ -23,6 +23,16 @@ enum class TVRML1Children : uint8_t {
     InFile,
 };
 
+/// What the program does not do with a node that it reads and keeps, and writes back unchanged. The reader says it
+/// once for each file in which such a node is met.
+enum class TNodeUnacted : uint8_t {
+    None,
+    NotDrawn,  ///< Neither the node nor what it holds is shown.
+    NotRun,    ///< What it should do to the scene or its events is not done.
+    NotHeard,  ///< No sound comes of it.
+    NotPlaced, ///< It acts, but at no place that its geographic coordinates give, as they are not converted.
+};
+
 /// Describes a node class: the constant `ClassInfo` of each, and what `TX3DNode::Class` answers.
 struct TNodeClass {
     std::string_view ClassName = {};
@@ -42,6 +52,7 @@ struct TNodeClass {
     /// Whether the node loads data from a field "url".
     bool HasUrl = false;
     TVRML1Children VRML1Children = TVRML1Children::None;
+    TNodeUnacted Unacted = TNodeUnacted::None;
     /// The members that this class adds or describes anew.
     std::span<const TFieldInfo> Members = {};
     /// Null for an abstract class.

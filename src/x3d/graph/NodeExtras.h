@@ -39,6 +39,7 @@ struct TNodeExtras {
 
     std::unique_ptr<TMFNode> VRML1Children;
     TNodeStatements Statements;
+    std::vector<std::pair<std::string, std::string>> PageAttributes;
     TNodeRef PrototypeSource;
     TNodeRef PrototypeHelpers;
     /// Of a source node or helpers: the instance above, whose extras hold this node.

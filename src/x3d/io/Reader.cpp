@@ -4,6 +4,7 @@
 #include "base/text/Format.h"
 #include "x3d/fields/Field.h"
 #include "x3d/graph/Node.h"
+#include "x3d/graph/NodeClass.h"
 
 #include <cmath>
 
@@ -28,6 +29,26 @@ void TX3DReader::NoteValueRead(const TX3DField& field) const
     const std::string name = FormatDot("{}.{}", node ? node->X3DType() : std::string_view(), field.X3DName());
     if (FNoEffectWarned->First(name))
         WritelnWarning("X3D", "The field \"{}\" is kept and written, but has no effect here", name);
+}
+
+void TX3DReader::NoteNodeMet(const TX3DNode& node) const
+{
+    const TNodeUnacted unacted = node.Class().Unacted;
+    // A type name holds no dot, so it never meets a key of a field.
+    if (unacted == TNodeUnacted::None || !FNoEffectWarned->First(node.X3DType()))
+        return;
+    switch (unacted) {
+    case TNodeUnacted::NotDrawn: WritelnWarning("X3D", "{} is read and kept, but not drawn", node.X3DType()); break;
+    case TNodeUnacted::NotRun: WritelnWarning("X3D", "{} is read and kept, but not run", node.X3DType()); break;
+    case TNodeUnacted::NotHeard: WritelnWarning("X3D", "{} is read and kept, but not heard", node.X3DType()); break;
+    case TNodeUnacted::NotPlaced:
+        WritelnWarning("X3D",
+                       "{} is read and kept, but geographic coordinates are not converted: it acts as if it "
+                       "had none",
+                       node.X3DType());
+        break;
+    case TNodeUnacted::None: break;
+    }
 }
 
 void TX3DReader::UnitConversion(std::string_view category, double conversionFactor)

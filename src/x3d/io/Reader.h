@@ -51,13 +51,16 @@ public:
     /// Warns, once for each node type and field in the file, that a field the program keeps but does not act on was
     /// given another value than its default. Nothing for any other field.
     void NoteValueRead(const TX3DField& field) const;
+    /// Warns, once for each node type in the file, of a node that the program reads and keeps but does not draw or run.
+    void NoteNodeMet(const TX3DNode& node) const;
 
 private:
     TX3DVersion FVersion;
     std::string FBaseUrl;
     size_t FOwnInstanceNodesLeft = 1'000'000;
     size_t* FInstanceNodesLeft = &FOwnInstanceNodesLeft;
-    /// "Type.field" of what `NoteValueRead` warned of, shared with the readers of the file's prototype bodies.
+    /// "Type.field" of what `NoteValueRead` warned of, and the types that `NoteNodeMet` did, shared with the readers of
+    /// the file's prototype bodies.
     TSaidOnceEach<std::string> FOwnNoEffectWarned;
     TSaidOnceEach<std::string>* FNoEffectWarned = &FOwnNoEffectWarned;
 };

@@ -6,6 +6,7 @@
 #include "base/text/Format.h"
 #include "base/xml/XMLDocument.h"
 #include "images/Image.h"
+#include "math/NonFinite.h"
 #include "x3d/fields/PixelColor.h"
 #include "x3d/fields/VisitField.h"
 #include "x3d/io/Lexer.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -37,31 +39,44 @@ bool ParseBool(TX3DLexer& lexer)
     return value;
 }
 
-int32_t NarrowLargeInteger(const TX3DLexer& lexer)
+/// What an integer out of 32-bit range is read as: -1 in most fields, and in a field of indexes one that names nothing
+/// and ends no face, so that the face that holds it is left out, rather than cut short.
+constexpr int32_t OutOfRangeInteger = -1;
+constexpr int32_t OutOfRangeIndex = std::numeric_limits<int32_t>::max();
+
+/// Whether the field's numbers name items of other fields, where a negative one ends a face or a line.
+bool IsIndexField(const TX3DField& field)
+{
+    const std::string_view name = field.X3DName();
+    return name == "index" || name.ends_with("Index");
+}
+
+int32_t NarrowLargeInteger(const TX3DLexer& lexer, int32_t outOfRange)
 {
     // An RGBA pixel of a 3D texture needs all 32 bits.
     if (lexer.TokenIsHexadecimal() && std::in_range<uint32_t>(lexer.TokenInteger()))
         return static_cast<int32_t>(lexer.TokenInteger());
 
     WritelnWarning("X3D", "Integer in the file is out of 32-bit range: {}", lexer.TokenInteger());
-    return -1;
+    return outOfRange;
 }
 
 /// An integer that 64 bits cannot hold is out of range as one that 32 bits cannot.
-int32_t WideInteger(TX3DLexer& lexer)
+int32_t WideInteger(TX3DLexer& lexer, int32_t outOfRange)
 {
     WritelnWarning("X3D", "Integer in the file is out of 32-bit range: {}", lexer.TokenFloat());
     lexer.NextToken();
-    return -1;
+    return outOfRange;
 }
 
-inline int32_t ParseInt32(TX3DLexer& lexer)
+inline int32_t ParseInt32(TX3DLexer& lexer, int32_t outOfRange = OutOfRangeInteger)
 {
     if (lexer.Token() == vtFloat && lexer.TokenIsWideInteger()) [[unlikely]]
-        return WideInteger(lexer);
+        return WideInteger(lexer, outOfRange);
     lexer.CheckTokenIs(vtInteger);
     const int64_t wide = lexer.TokenInteger();
-    const int32_t value = std::in_range<int32_t>(wide) ? static_cast<int32_t>(wide) : NarrowLargeInteger(lexer);
+    const int32_t value =
+        std::in_range<int32_t>(wide) ? static_cast<int32_t>(wide) : NarrowLargeInteger(lexer, outOfRange);
     lexer.NextToken();
     return value;
 }
@@ -281,6 +296,7 @@ void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DT
 
     std::vector<TItem>& items = field.EditItems();
     const size_t start = lexer.Stream().Position();
+    [[maybe_unused]] const int32_t outOfRange = IsIndexField(field) ? OutOfRangeIndex : OutOfRangeInteger;
     while (lexer.Token() != end) {
         if (items.size() == SampleItems) {
             // The list goes no further than the next bracket that closes one.
@@ -295,7 +311,10 @@ void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DT
             if (lexer.Token() == end)
                 break;
         }
-        items.push_back(ParseItem<TItem>(field, lexer, reader));
+        if constexpr (std::is_same_v<TItem, int32_t>)
+            items.push_back(ParseInt32(lexer, outOfRange));
+        else
+            items.push_back(ParseItem<TItem>(field, lexer, reader));
         if (needsCommas && lexer.Token() != end)
             lexer.Skip(vtComma);
     }
@@ -400,18 +419,24 @@ void Parse(TNodeField& field, TX3DLexer&, const TX3DReader&)
     throw EInternalError("The nodes of {} cannot be read as a plain value", field.NiceName());
 }
 
+/// Of a value that is not a list.
 std::string OutOfRangeProblem(const TX3DField& field)
 {
     return FormatDot("a number is past the range of {}, or is infinite or NaN: the field keeps its default",
                      field.X3DType());
 }
 
-/// A number that the field's type cannot hold, an infinity or a NaN is an error of that field alone, which then
-/// keeps its default, or the zero or empty value of a field that has none. Returns whether it was so.
+/// A number that the field's type cannot hold, an infinity or a NaN costs a list that number alone, which is read as
+/// 0 with a warning naming the field, as every reader of a model reads one. Any other value keeps its default, or the
+/// zero or empty value of a field that has none. Returns whether the value was replaced so.
 bool KeepDefaultIfOutOfRange(TX3DField& field)
 {
     if (field.HoldsFiniteNumbers())
         return false;
+    if (const size_t zeroed = field.ZeroNonFiniteItems()) {
+        WarnOfNonFinite("X3D", zeroed, FormatDot("the field \"{}\"", field.X3DName()));
+        return false;
+    }
     if (const TX3DField* defaultValue = field.DefaultValue())
         field.AssignValue(*defaultValue);
     else

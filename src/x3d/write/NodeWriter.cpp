@@ -296,6 +296,8 @@ void WriteXmlNode(TX3DNode& node, std::string_view containerField, TX3DWriterNam
     if (!name.empty())
         writer.Write(" DEF=", NodeNameToXml(name));
     WriteContainerField(node, containerField, writer);
+    for (const auto& [attribute, value] : node.PageAttributes())
+        writer.Write(" ", attribute, "=", StringToX3DXml(value));
     WriteXmlBody(node, elementName, writer);
 }
 

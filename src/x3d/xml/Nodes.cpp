@@ -43,6 +43,13 @@ TX3DNode* FindNamedNode(const TNodeField& field, std::string_view name, const TX
 
 /// Where the reader may, the memory of a large value that was read goes back to the system, and the attribute is left
 /// empty, so that the text of the file does not stay beside the values made of it.
+/// The XML encoding's class, and X3D 4's id and style, which serve a page that shows the model, not its picture: they
+/// are kept for the writer. A node's own field of such a name (a FontStyle's style) is read as a field.
+bool IsPageAttribute(std::string_view name)
+{
+    return name == "class" || name == "id" || name == "style";
+}
+
 void ForgetIfLarge(TDOMElement element, std::string_view name, std::string_view value, const TX3DReader& reader)
 {
     if (reader.ForgetsReadText && value.size() >= ForgottenValueSize) {
@@ -145,6 +152,8 @@ private:
                 ParseAttributeValue(*field, value, FReader);
                 field->SetPositionInParent(FPosition++);
                 ForgetIfLarge(element, name, value, FReader);
+            } else if (IsPageAttribute(name)) {
+                FNode.AddPageAttribute(name, value);
             } else {
                 WritelnWarning("X3D", "Unknown X3D field name (unhandled X3D XML attribute) \"{}\" in node \"{}\"{}",
                                name, FNode.X3DType(), AtLine(element, FReader));
@@ -300,6 +309,7 @@ TNodeRef ParseBuiltInNode(TDOMElement element, std::string_view name, TX3DReader
 
     TNodeRef node = nodeClass->Create(name, reader.BaseUrl());
     ApplyVersionDefaults(*node, reader.Version());
+    reader.NoteNodeMet(*node);
     reader.Nodes.Bind(*node, false);
     TBodyParser(*node, reader).ParseNodeBody(element);
     return node;

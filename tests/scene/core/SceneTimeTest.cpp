@@ -229,6 +229,8 @@ TEST_F(SceneTimeStartTest, SoundGraphNodesRunTheirClockWhereverTheyStand)
     Scene.IncreaseTime(1);
     for (const char* name : {"Inner", "Outer", "Filter"})
         EXPECT_TRUE(Scene.Node<TX3DNode>(name).TimeFunctionality()->IsActive()) << name;
+    // Though nothing is heard of them.
+    EXPECT_THAT(Warnings.Take(), testing::Each(testing::HasSubstr("is read and kept, but not heard")));
 }
 
 } // namespace

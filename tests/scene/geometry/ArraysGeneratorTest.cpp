@@ -172,6 +172,11 @@ TEST_F(ArraysGenerator, AFaceThatNamesAMissingPointIsLeftOut)
         Warnings.Take(),
         ElementsAre("X3D: Left out 1 face that names points that the IndexedFaceSet of 4 points does not have"));
 
+    // An index past 32 bits names nothing too, rather than ending its face early.
+    EXPECT_EQ(Of("IndexedFaceSet { coordIndex [0 1 2 4294967299 3 -1 0 2 3]" + Square + "}").VerticesCount(), 3u);
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("out of 32-bit range: 4294967299"),
+                                             HasSubstr("Left out 1 face that names points")));
+
     // So are a triangle and a quad of sets of them.
     for (const std::string geometry :
          {"IndexedTriangleSet { index [0 1 2 0 -1 2 0 2 3]", "IndexedQuadSet { index [0 1 2 9 0 1 2 3]"}) {

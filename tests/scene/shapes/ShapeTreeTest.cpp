@@ -84,8 +84,9 @@ TEST_F(ShapeTree, OnlyShapeNodesAndActiveGroupsShowGeometry)
     for (const auto& [statements, count] : cases) {
         Load(statements);
         EXPECT_EQ(Scene.Shapes().MaxShapesCount(), count) << statements;
+        // Each file says of the nodes that show nothing or run nothing that they do not.
+        EXPECT_THAT(Warnings.Take(), testing::Each(HasSubstr("is read and kept, but not"))) << statements;
     }
-    EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 
 TEST_F(ShapeTree, ACollidableShowsItsShapeWhereItStands)

@@ -1,5 +1,6 @@
 #include "base/Parallel.h"
 #include "base/text/Numbers.h"
+#include "base/text/Strings.h"
 #include "support/Errors.h"
 #include "support/Warnings.h"
 #include "x3d/fields/VisitField.h"
@@ -89,14 +90,9 @@ TEST(ValueText, ANumberOutOfRangeIsAnErrorOfItsFieldAlone)
 {
     // Past a double, past a float in a float field, and the words of earlier writers.
     const std::tuple<TFieldType, const char*, const char*> cases[] = {
-        {SFVec3f, "1 2 3", "1e400 0 0"},
-        {SFFloat, "0.5", "-1e39"},
-        {SFDouble, "0.5", "1e400"},
-        {SFTime, "2", "-INF"},
-        {SFRotation, "0 1 0 1", "0 1 0 NAN"},
-        {SFMatrix3f, "1 0 0 0 1 0 0 0 1", "1 0 0 0 1e39 0 0 0 1"},
-        {MFVec3f, "[1 2 3]", "[1 2 3, 4 5 6, 7 8 9 1e39 0 0]"},
-        {MFFloat, "[]", "[1 2 99999999999999999999999999999999999999999]"},
+        {SFVec3f, "1 2 3", "1e400 0 0"},      {SFFloat, "0.5", "-1e39"},
+        {SFDouble, "0.5", "1e400"},           {SFTime, "2", "-INF"},
+        {SFRotation, "0 1 0 1", "0 1 0 NAN"}, {SFMatrix3f, "1 0 0 0 1 0 0 0 1", "1 0 0 0 1e39 0 0 0 1"},
     };
     for (const auto& [type, defaultValue, outOfRange] : cases) {
         const auto field = CreateField(type, "f");
@@ -111,11 +107,39 @@ TEST(ValueText, ANumberOutOfRangeIsAnErrorOfItsFieldAlone)
                     testing::Each(HasSubstr(std::string("past the range of ") + std::string(FieldTypeName(type)))));
     }
 
-    // A double holds what a float cannot; a field without a default becomes empty.
+    // A double holds what a float cannot.
     TCapturedWarnings warnings;
     EXPECT_EQ(Written(Read(*CreateField(SFDouble), "-1e39")), "-1E39");
-    EXPECT_EQ(Written(Read(*CreateField(MFFloat), "[1 2e39]")), "[]");
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("past the range of MFFloat")));
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
+TEST(ValueText, ANumberOutOfRangeInAListCostsThatNumberAlone)
+{
+    // Each is read as 0, with one warning for the field; the items and numbers around it are kept.
+    const std::tuple<TFieldType, const char*, const char*, const char*> cases[] = {
+        {MFVec3f, "[1 2 3, 0.25 0 INF, 7 8 9 1e39 0 0]", "1 2 3, 0.25 0 0, 7 8 9, 0 0 0", "2 numbers"},
+        {MFFloat, "[1 NAN 99999999999999999999999999999999999999999 4]", "1 0 0 4", "2 numbers"},
+        {MFRotation, "[0 1 0 -INF]", "0 1 0 0", "1 number"},
+        {MFMatrix3f, "[1 0 0 0 1e39 0 0 0 1]", "1 0 0 0 0 0 0 0 1", "1 number"},
+        {MFDouble, "[1 1e400 3]", "1 0 3", "1 number"},
+    };
+    for (const auto& [type, outOfRange, expected, count] : cases) {
+        const auto classic = CreateField(type, "point");
+        const auto xml = CreateField(type, "point");
+        TCapturedWarnings warnings;
+        Read(*classic, outOfRange);
+        ParseXMLAttribute(*xml, SDeleteChars(outOfRange, TCharSet("[]")), {"", X3D});
+        // The numbers alone, as either encoding writes them.
+        const auto numbers = [](std::string_view text) {
+            return GlueStrings(CreateTokens(text, TCharSet(" \t\r\n,\"")), " ");
+        };
+        for (const auto* field : {classic.get(), xml.get()})
+            EXPECT_EQ(numbers(Written(*field, xeXML)), numbers(expected)) << outOfRange;
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr(std::string(count) + " of the field \"point\""),
+                                                  HasSubstr(std::string(count) + " of the field \"point\"")))
+            << outOfRange;
+        EXPECT_THAT(warnings.Texts(), testing::Each(HasSubstr("read as 0")));
+    }
 }
 
 TEST(ValueText, InfinitiesAndNaNsAreWrittenAsNumbers)
@@ -291,14 +315,16 @@ TTokenReading ReadByTokens(std::string_view text, size_t perItem, bool bracketed
         reading.Error = e.Message();
         reading.Bits.resize(reading.Bits.size() / perItem * perItem);
     }
-    // A number out of range costs the field all that it read.
+    // A number out of range costs only itself, which is read as 0, with a warning for the field.
     if constexpr (std::is_same_v<TScalar, float>) {
-        if (std::ranges::any_of(reading.Bits,
-                                [](uint32_t bits) { return !std::isfinite(std::bit_cast<float>(bits)); })) {
-            reading.Bits.clear();
-            if (reading.Error.empty())
-                reading.Warnings.push_back("a number is past the range");
-        }
+        bool zeroed = false;
+        for (uint32_t& bits : reading.Bits)
+            if (!std::isfinite(std::bit_cast<float>(bits))) {
+                bits = 0;
+                zeroed = true;
+            }
+        if (zeroed)
+            reading.Warnings.push_back("read as 0");
     }
     return reading;
 }

@@ -30,6 +30,33 @@ T& FirstChild(TX3DRootNode& root)
     return *NodeCast<T>(root.FdChildren.Item(0));
 }
 
+TEST(ParseOnlyNodes, EachTypeThatIsNotActedOnSaysSoOnceForEachFile)
+{
+    const std::string nodes = "<GeoTransform/><GeoTransform><PickableGroup/></GeoTransform><TransmitterPdu/>"
+                              "<Oscillator/><GeoViewpoint/><Transform/>"
+                              "<Shape><Appearance><FillProperties/></Appearance></Shape>";
+    const std::string classic = "GeoTransform {} GeoTransform { children PickableGroup {} } TransmitterPdu {} "
+                                "Oscillator {} GeoViewpoint {} Transform {} "
+                                "Shape { appearance Appearance { fillProperties FillProperties {} } } "
+                                "PROTO P [] { TransmitterPdu {} } P {} P {}";
+    for (const std::string& file : {XmlFile(nodes), ClassicFile(classic)}) {
+        // A second file says it all again.
+        for (int i = 0; i < 2; ++i) {
+            const TCapturedWarnings warnings;
+            ModelFromText(file);
+            EXPECT_THAT(warnings.Texts(),
+                        ElementsAre("X3D: GeoTransform is read and kept, but not drawn",
+                                    "X3D: PickableGroup is read and kept, but not drawn",
+                                    "X3D: TransmitterPdu is read and kept, but not run",
+                                    "X3D: Oscillator is read and kept, but not heard",
+                                    HasSubstr("GeoViewpoint is read and kept, but geographic coordinates are not "
+                                              "converted"),
+                                    "X3D: FillProperties is read and kept, but not drawn"))
+                << file;
+        }
+    }
+}
+
 TEST(ParseOnlyNodes, WordsOutsideTheirTablesAreReportedAndWrittenBack)
 {
     const TCapturedWarnings warnings;
@@ -37,8 +64,10 @@ TEST(ParseOnlyNodes, WordsOutsideTheirTablesAreReportedAndWrittenBack)
         EspduTransform { networkMode "networkReader" }
         Shape { geometry Text { fontStyle ScreenFontStyle { style "bold" } } }
         LinePickSensor { sortOrder "ALL_SORTED" })"));
-    EXPECT_THAT(warnings.Texts(), ElementsAre("X3D: Unknown \"networkMode\" field value: \"bogus\"",
-                                              "X3D: Field \"style\" value should be uppercase, but is not: \"bold\""));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(HasSubstr("EspduTransform is read"), "X3D: Unknown \"networkMode\" field value: \"bogus\"",
+                            "X3D: Field \"style\" value should be uppercase, but is not: \"bold\"",
+                            HasSubstr("LinePickSensor is read")));
 
     const auto& unknown = *NodeCast<TEspduTransformNode>(root->FdChildren.Item(0));
     auto& reader = *NodeCast<TEspduTransformNode>(root->FdChildren.Item(1));
@@ -73,7 +102,9 @@ TEST(ParseOnlyNodes, SoundWordsAreReadInAnySpellingAndWrittenInTheStandards)
     const auto root = ModelFromText(ClassicFile(R"(BiquadFilter { type "highpass" channelCountMode "clamped-max" }
         WaveShaper { oversample "4X" channelInterpretation "Discrete" }
         BiquadFilter { channelCountMode "CLAMPED_MAX" type "notch" } BiquadFilter { type "band" })"));
-    EXPECT_THAT(warnings.Texts(), ElementsAre("X3D: Unknown \"type\" field value: \"band\""));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("X3D: BiquadFilter is read and kept, but not heard",
+                                              "X3D: WaveShaper is read and kept, but not heard",
+                                              "X3D: Unknown \"type\" field value: \"band\""));
 
     const auto& filter = FirstChild<TBiquadFilterNode>(*root);
     EXPECT_EQ(filter.Type(), TBiquadFilterType::bftHighpass);
@@ -95,7 +126,9 @@ TEST(ParseOnlyNodes, LayersAndGeographicOriginsMayStandAtTheTop)
     const auto root = ModelFromText(ClassicFile(R"(GeoOrigin { geoSystem ["UTM" "Z10"] }
         LayerSet { layers Layer { isPickable FALSE children Shape {} } }
         Contact {})"));
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("\"Contact\" is not allowed at the top level")));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(HasSubstr("LayerSet is read"), HasSubstr("Layer is read"), HasSubstr("Contact is read"),
+                            HasSubstr("\"Contact\" is not allowed at the top level")));
     // The reader keeps the node that may not stand there; the writers leave it out.
     EXPECT_EQ(root->FdChildren.Count(), 3u);
     EXPECT_EQ(Outline(*root), "GeoOrigin { geoSystem [ \"UTM\", \"Z10\", ] } "

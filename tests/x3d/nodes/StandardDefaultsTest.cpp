@@ -163,12 +163,13 @@ std::string Escaped(std::string_view text)
     return escaped;
 }
 
-/// The one node in the data of the file's first node. Warnings fail the test.
+/// The one node in the data of the file's first node. Warnings fail the test, but the one of a node that is read and
+/// not acted on.
 TNodeRef ReadNode(const std::string& text, std::string_view mimeType)
 {
     const TCapturedWarnings warnings;
     const auto root = LoadNode(text, "file:///missing/model", mimeType);
-    EXPECT_THAT(warnings.Texts(), testing::ElementsAre()) << text;
+    EXPECT_THAT(warnings.Texts(), testing::Each(testing::HasSubstr("is read and kept, but"))) << text;
     const auto* data = root->FdChildren.Count() ? root->FdChildren.Item(0)->Field("data").As<TMFNode>() : nullptr;
     if (!data || data->Count() != 1)
         throw EError("Not read: {}", text);

@@ -38,6 +38,9 @@ TEST(StandardFields, AreReadAndWrittenInBothEncodingsWithOneWarningForEachThatNo
     std::vector<testing::Matcher<std::string>> warned;
     for (const char* name : NoEffect)
         warned.push_back(HasSubstr(FormatDot("\"{}\"", name)));
+    for (const char* type :
+         {"LinePickSensor is read and kept, but not run", "EspduTransform is read and kept, but not drawn"})
+        warned.push_back(HasSubstr(type));
 
     TCapturedWarnings warnings;
     const auto root = ModelFromText(Model);
@@ -66,7 +69,7 @@ TEST(StandardFields, AreLeftOutAtTheirDefaultsAndWarnOfNothingThen)
     const auto root = ModelFromText(ClassicFile(R"(
         EspduTransform { geoSystem ["GD", "WE"] }
         Shape { bboxDisplay FALSE castShadow TRUE appearance Appearance { texture ImageTexture { load TRUE } } })"));
-    EXPECT_THAT(warnings.Texts(), ElementsAre());
+    EXPECT_THAT(warnings.Texts(), ElementsAre("X3D: EspduTransform is read and kept, but not drawn"));
     EXPECT_EQ(Outline(*root), "EspduTransform { } Shape { appearance Appearance { texture ImageTexture { } } }");
 }
 

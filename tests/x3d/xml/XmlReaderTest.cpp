@@ -3,6 +3,7 @@
 #include "base/xml/XMLDocument.h"
 #include "support/Errors.h"
 #include "support/Warnings.h"
+#include "x3d/graph/DeepCopy.h"
 #include "x3d/support/ModelText.h"
 
 namespace tarn {
@@ -120,6 +121,27 @@ TEST(XmlReader, SaysOnceWhatNothingReadsAndNothingTwice)
                             HasSubstr("Only <connect> elements"), "X3D: Attribute \"odd\" of <X3D> is not read",
                             "X3D: Attribute \"dir\" of <meta> is not read (2 times)",
                             "X3D: Attribute \"odd\" of <ROUTE> is not read"));
+}
+
+TEST(XmlReader, KeepsThePageAttributesOfAnyNodeWithoutAWarning)
+{
+    // A field of such a name is still read as the field.
+    TCapturedWarnings warnings;
+    const auto root = ModelFromText(XmlFile("<Group class='a b' id='g' style='color: \"red\"'>"
+                                            "<Shape id='s'><Text><FontStyle style='BOLD' class='c'/></Text></Shape>"
+                                            "</Group>"));
+    EXPECT_THAT(warnings.Take(), IsEmpty());
+    EXPECT_EQ(Outline(*root), "Group { children Shape { geometry Text { fontStyle FontStyle { style \"BOLD\" } } } }");
+
+    // The XML encoding writes them back, of copies too, and reads them again.
+    const auto copy = DeepCopy(*root);
+    const std::string written = ModelToText(*copy, XmlMime);
+    for (const char* attributes : {"<Group class=\"a b\" id=\"g\" style=\"color: &quot;red&quot;\"", "<Shape id=\"s\"",
+                                   "<FontStyle class=\"c\""})
+        EXPECT_THAT(written, HasSubstr(attributes));
+    const auto read = ModelFromText(written);
+    EXPECT_EQ(ModelToText(*read, XmlMime), written);
+    EXPECT_THAT(warnings.Take(), IsEmpty());
 }
 
 TEST(XmlReader, TakesAnEmptyNameForAMissingOneSoThatWhatIsWrittenCanBeRead)
