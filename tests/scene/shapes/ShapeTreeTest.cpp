@@ -72,7 +72,7 @@ TEST_F(ShapeTree, OnlyShapeNodesAndActiveGroupsShowGeometry)
         {"GeoLocation { children " + box + " }", 0},
         {"GeoLOD { rootNode " + box + " }", 0},
         {"EspduTransform { children " + box + " }", 0},
-        {"PickableGroup { children " + box + " }", 0},
+        {"PickableGroup { children " + box + " }", 1},
         {"LayoutGroup { children " + box + " }", 0},
         {"ScreenGroup { children " + box + " }", 0},
         {"Viewport { children " + box + " }", 0},

@@ -32,10 +32,10 @@ T& FirstChild(TX3DRootNode& root)
 
 TEST(ParseOnlyNodes, EachTypeThatIsNotActedOnSaysSoOnceForEachFile)
 {
-    const std::string nodes = "<GeoTransform/><GeoTransform><PickableGroup/></GeoTransform><TransmitterPdu/>"
+    const std::string nodes = "<GeoTransform/><GeoTransform><LayoutGroup/></GeoTransform><TransmitterPdu/>"
                               "<Oscillator/><GeoViewpoint/><Transform/>"
                               "<Shape><Appearance><FillProperties/></Appearance></Shape>";
-    const std::string classic = "GeoTransform {} GeoTransform { children PickableGroup {} } TransmitterPdu {} "
+    const std::string classic = "GeoTransform {} GeoTransform { children LayoutGroup {} } TransmitterPdu {} "
                                 "Oscillator {} GeoViewpoint {} Transform {} "
                                 "Shape { appearance Appearance { fillProperties FillProperties {} } } "
                                 "PROTO P [] { TransmitterPdu {} } P {} P {}";
@@ -46,7 +46,7 @@ TEST(ParseOnlyNodes, EachTypeThatIsNotActedOnSaysSoOnceForEachFile)
             ModelFromText(file);
             EXPECT_THAT(warnings.Texts(),
                         ElementsAre("X3D: GeoTransform is read and kept, but not drawn",
-                                    "X3D: PickableGroup is read and kept, but not drawn",
+                                    "X3D: LayoutGroup is read and kept, but not drawn",
                                     "X3D: TransmitterPdu is read and kept, but not run",
                                     "X3D: Oscillator is read and kept, but not heard",
                                     HasSubstr("GeoViewpoint is read and kept, but geographic coordinates are not "
