@@ -442,8 +442,8 @@ TEST(Convert, WritesNoInfinityOrNaNThatAGltfHolds)
                                   "float; /nodes/1/translation is left out\n"
                                   "Warning: glTF: /accessors/0/max/1 is 1e+39, beyond the range of a 32-bit float; "
                                   "/accessors/0/max is left out\n"
-                                  "Warning: glTF: /accessors/0 holds 2 numbers that are infinite or not a number; "
-                                  "they are read as 0\n"));
+                                  "Warning: glTF: 2 numbers of /accessors/0 are infinite or not a number; they "
+                                  "are read as 0\n"));
     EXPECT_THAT(result.Output, HasSubstr("1 0 0,"));
     EXPECT_THAT(result.Output, testing::Not(testing::ContainsRegex("INF|NAN")));
 

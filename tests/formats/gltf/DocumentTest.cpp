@@ -304,8 +304,9 @@ TEST(GltfAccessors, FloatsThatAreNotFiniteAreReadAsZeroWithAWarning)
                          2);
     TCapturedWarnings warnings;
     EXPECT_THAT(floats.Decode<TVector3>(), ElementsAre(Vector3(1, 0, 2), Vector3(0, 0, 3)));
-    EXPECT_THAT(warnings.Take(), ElementsAre(testing::EndsWith(
-                                     "holds 3 numbers that are infinite or not a number; they are read as 0")));
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre(testing::EndsWith("3 numbers of /accessors/? are infinite or not a number; they are read "
+                                              "as 0")));
 }
 
 TEST(GltfAccessors, SparseElementsReplaceOthers)

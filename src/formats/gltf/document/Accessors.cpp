@@ -4,6 +4,7 @@
 #include "base/os/MappedFile.h"
 #include "base/os/Memory.h"
 #include "base/stream/ByteOrder.h"
+#include "math/NonFinite.h"
 
 #include <array>
 #include <bit>
@@ -255,24 +256,14 @@ void ApplySparse(const TDocument& document, const TAccessor& accessor, TElementA
 }
 
 /// glTF has no infinities or NaNs, and a model written with them could not be read again: they become 0, with a
-/// warning. The first pass only looks, so that the common case costs little.
+/// warning, as in every other format. The first pass only looks, so that the common case costs little.
 void ReplaceNonFinite(std::span<float> values, std::string_view owner)
 {
     bool any = false;
     for (const float value : values)
         any |= (std::bit_cast<uint32_t>(value) & 0x7F800000u) == 0x7F800000u;
-    if (!any)
-        return;
-
-    size_t replaced = 0;
-    for (float& value : values) {
-        if (!std::isfinite(value)) {
-            value = 0;
-            ++replaced;
-        }
-    }
-    WritelnWarning("glTF", "{} holds {} numbers that are infinite or not a number; they are read as 0", owner,
-                   replaced);
+    if (any)
+        WarnOfNonFinite("glTF", ZeroNonFinite(values), owner);
 }
 
 } // namespace
