@@ -13,6 +13,8 @@
 #include "x3d/nodes/rendering/ClipPlaneNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/tarnengine/SkinNode.h"
+#include "x3d/nodes/tarnengine/SkinnedBounds.h"
 #include "x3d/nodes/text/TextNode.h"
 #include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
 #include "x3d/nodes/vrml1/AsciiTextNode_1.h"
@@ -209,13 +211,59 @@ void TShape::AppendShapes(TShapeList& shapes, TShapeFilter filter)
 
 const TBox3D& TShape::LocalBoundingBox()
 {
-    return Cached(FLocalBoundingBox,
-                  [&] { return FOriginalGeometry->LocalBoundingBox(FOriginalState, ProxyToMeasure()); });
+    return Cached(FLocalBoundingBox, [&] {
+        if (const std::optional<TBox3D> posed = PosedBoundingBox())
+            return *posed;
+        return FOriginalGeometry->LocalBoundingBox(FOriginalState, ProxyToMeasure());
+    });
 }
 
 const TBox3D& TShape::BoundingBox()
 {
-    return Cached(FBoundingBox, [&] { return FOriginalGeometry->BoundingBox(FOriginalState, ProxyToMeasure()); });
+    return Cached(FBoundingBox, [&] {
+        if (const std::optional<TBox3D> posed = PosedBoundingBox())
+            return posed->Transform(FOriginalState.Transform());
+        return FOriginalGeometry->BoundingBox(FOriginalState, ProxyToMeasure());
+    });
+}
+
+bool TShape::PosedByShader() const
+{
+    // A skin on the CPU has moved the vertices of the arrays themselves, and keeps their bind pose aside.
+    return FOriginalState.SkinnedAnimatedShape() && !FOriginalGeometry->InternalBindPose;
+}
+
+std::optional<TBox3D> TShape::PosedBoundingBox()
+{
+    if (!PosedByShader() || (Node() && !Node()->BBox().IsEmpty()))
+        return std::nullopt;
+    const TSkinNode& skin = *FOriginalState.Skin;
+    const std::span<const TMatrix4> joints = skin.InternalJointMatrix();
+    if (joints.empty() || joints.size() != skin.FdJoints.Count())
+        return std::nullopt;
+
+    if (!FSkinnedBounds) {
+        const std::optional<TCoordinates> coordinates = FOriginalGeometry->InternalCoord(FOriginalState);
+        FSkinnedBounds =
+            std::make_unique<TSkinnedBounds>(coordinates ? coordinates->Points : std::span<const TVector3>(),
+                                             FOriginalGeometry->SkinWeightsJoints().value_or(TSkinWeightsJoints()));
+    }
+    return FSkinnedBounds->Posed(joints);
+}
+
+bool TShape::InternalSkinMoved()
+{
+    if (!PosedByShader() || (Node() && !Node()->BBox().IsEmpty()))
+        return false;
+
+    FLocalBoundingBox.reset();
+    DropSceneBounds();
+    // Only a shape that collides as its box has triangles that follow the pose.
+    if (CollidesAsBox() && FOctreeTriangles) {
+        ForgetPointerOver();
+        FOctreeTriangles.reset();
+    }
+    return true;
 }
 
 const TBoundingSphere& TShape::BoundingSphere()
@@ -292,6 +340,7 @@ void TShape::LocalGeometryChanged(bool coordinatesOnly)
         FreeOctreeTriangles();
 
     FNormals.Clear();
+    FSkinnedBounds.reset();
     FLocalBoundingBox.reset();
     FVerticesCount.reset();
     FTrianglesCount.reset();

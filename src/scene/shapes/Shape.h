@@ -12,6 +12,7 @@ namespace tarn {
 
 class TGeometryArrays;
 class TShapeShadowVolumes;
+class TSkinnedBounds;
 class TShapeTreeTransform;
 class TTriangleOctree;
 struct TArraysSource;
@@ -90,6 +91,9 @@ public:
     /// Whether the geometry has changed more than once, and so is likely to change again.
     bool DynamicGeometry() const { return FDynamicGeometry; }
 
+    /// The skin of the shape has moved its joints. Tells whether that moved the shape's box, which it then drops.
+    bool InternalSkinMoved();
+
     /// Around code that replaces the geometry's child nodes without telling the scene.
     void InternalBeforeChange();
     void InternalAfterChange();
@@ -156,6 +160,11 @@ private:
     void DropSceneBounds();
     void LocalGeometryChanged(bool coordinatesOnly);
 
+    /// Whether the renderer poses the vertices, which the arrays keep in the bind pose of their skin.
+    bool PosedByShader() const;
+    /// Where the joints of the skin put the shape, for one that is posed by the shader and declares no box.
+    std::optional<TBox3D> PosedBoundingBox();
+
     TNodePtr<TAbstractGeometryNode> FOriginalGeometry;
     TX3DGraphTraverseState FOriginalState;
     const TShapeTreeTransform* FLocalFogGroup = nullptr;
@@ -170,6 +179,7 @@ private:
 
     std::optional<TBox3D> FLocalBoundingBox;
     std::optional<TBox3D> FBoundingBox;
+    std::unique_ptr<TSkinnedBounds> FSkinnedBounds;
     std::optional<TBoundingSphere> FBoundingSphere;
     std::optional<size_t> FVerticesCount;
     std::optional<size_t> FTrianglesCount;

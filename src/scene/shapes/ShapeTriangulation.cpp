@@ -148,7 +148,10 @@ std::unique_ptr<TTriangleOctree> MeshOctree(TShape& shape)
 
 TArraysSource TShape::ArraysSource()
 {
-    return {Geometry(), State(), OriginalGeometry(), LocalBoundingBox(), FNormals, [this] { return NiceName(); }};
+    // Texture coordinates that the box generates stay with the vertices of the bind pose, whatever the pose.
+    const TBox3D box =
+        PosedByShader() ? FOriginalGeometry->LocalBoundingBox(FOriginalState, ProxyToMeasure()) : LocalBoundingBox();
+    return {Geometry(), State(), OriginalGeometry(), box, FNormals, [this] { return NiceName(); }};
 }
 
 TGeometryArrays TShape::GeometryArrays(size_t leastTexCoords)
