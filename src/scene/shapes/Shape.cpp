@@ -253,16 +253,20 @@ std::optional<TBox3D> TShape::PosedBoundingBox()
 
 bool TShape::InternalSkinMoved()
 {
-    if (!PosedByShader() || (Node() && !Node()->BBox().IsEmpty()))
+    if (!PosedByShader())
         return false;
 
+    // The drawn triangles follow the pose, and so does the box, unless the shape declares one.
+    if (Node() && !Node()->BBox().IsEmpty()) {
+        if (CollidesAsBox())
+            FreeDrawnTriangles();
+        else
+            FreeOctreeTriangles();
+        return true;
+    }
     FLocalBoundingBox.reset();
     DropSceneBounds();
-    // Only a shape that collides as its box has triangles that follow the pose.
-    if (CollidesAsBox() && FOctreeTriangles) {
-        ForgetPointerOver();
-        FOctreeTriangles.reset();
-    }
+    FreeOctreeTriangles();
     return true;
 }
 

@@ -83,6 +83,9 @@ public:
     size_t VerticesCount();
     size_t TrianglesCount();
 
+    /// Whether the renderer poses the vertices, which the arrays keep in the bind pose of their skin.
+    bool PosedByShader() const;
+
     // Changes.
 
     /// Drops what these changes spoil and, unless `inactiveOnly`, asks for a redraw. A descendant adds its own caches.
@@ -91,7 +94,8 @@ public:
     /// Whether the geometry has changed more than once, and so is likely to change again.
     bool DynamicGeometry() const { return FDynamicGeometry; }
 
-    /// The skin of the shape has moved its joints. Tells whether that moved the shape's box, which it then drops.
+    /// The skin of the shape has moved its joints. Tells whether that moved the triangles that are drawn, which the
+    /// shape then drops with its box.
     bool InternalSkinMoved();
 
     /// Around code that replaces the geometry's child nodes without telling the scene.
@@ -160,8 +164,6 @@ private:
     void DropSceneBounds();
     void LocalGeometryChanged(bool coordinatesOnly);
 
-    /// Whether the renderer poses the vertices, which the arrays keep in the bind pose of their skin.
-    bool PosedByShader() const;
     /// Where the joints of the skin put the shape, for one that is posed by the shader and declares no box.
     std::optional<TBox3D> PosedBoundingBox();
 

@@ -10,6 +10,18 @@ constexpr size_t JointsPerVertex = 4;
 
 } // namespace
 
+TMatrix4 SkinMatrix(const TVector4& weights, const TVector4& joints, std::span<const TMatrix4> jointMatrices)
+{
+    if (weights == TVector4())
+        return jointMatrices.empty() ? TMatrix4::Identity() : jointMatrices[0];
+
+    TMatrix4 blend = TMatrix4::Zero();
+    for (size_t i = 0; i < JointsPerVertex; ++i)
+        if (weights[i] != 0 && joints[i] >= 0 && size_t(joints[i]) < jointMatrices.size())
+            blend = blend + jointMatrices[size_t(joints[i])] * weights[i];
+    return blend;
+}
+
 TSkinnedBounds::TSkinnedBounds(std::span<const TVector3> points, const TSkinWeightsJoints& skinning)
 {
     if (points.empty() || skinning.Weights.size() != points.size() ||

@@ -4,6 +4,10 @@
 
 namespace tarn {
 
+/// The blend of the joints of one vertex, as the shader makes it: that of the first joint for a vertex without weights.
+/// A joint outside the matrices has no influence. Its last row sums the weights, by which a point it moves is divided.
+TMatrix4 SkinMatrix(const TVector4& weights, const TVector4& joints, std::span<const TMatrix4> jointMatrices);
+
 /// Bounds a mesh that a shader skins, in any pose, without skinning its points. A vertex goes where the weighted mean
 /// of its joints carries it, which lies among the places to which each of them alone would carry it: so within the box
 /// of the boxes, each carried by its joint, of the points that each joint moves.
