@@ -230,7 +230,8 @@ const TBox3D& TShape::BoundingBox()
 bool TShape::PosedByShader() const
 {
     // A skin on the CPU has moved the vertices of the arrays themselves, and keeps their bind pose aside.
-    return FOriginalState.SkinnedAnimatedShape() && !FOriginalGeometry->InternalBindPose;
+    return FOriginalState.SkinnedAnimatedShape() && !FOriginalGeometry->InternalBindPose &&
+           FOriginalState.Skin->InternalMeshCalculation() != TSkinNode::TInternalMeshCalculation::mcCpu;
 }
 
 std::optional<TBox3D> TShape::PosedBoundingBox()
