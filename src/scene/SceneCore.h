@@ -25,6 +25,7 @@ class TPointingDeviceSensorList;
 class TProximitySensorInstance;
 class TShapeOctree;
 class TShapeTreeGroup;
+class TSkinNode;
 class TTarnCamera;
 class TTimeSensorNode;
 class TVisibilitySensors;
@@ -402,6 +403,9 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
 
     /// A Switch or an LOD has chosen another child.
     void InternalActiveShapesChanged();
+
+    /// After the skin has posed its meshes: drops the boxes and triangles of those that the shader poses.
+    void InternalSkinPosed(const TSkinNode& skin);
 
     /// A node above the light moved: brings its instances, its shadow maps and the main light up to date.
     void InternalLightMoved(TAbstractLightNode& light, const TTransformation& transformation);

@@ -156,8 +156,10 @@ void TTarnSceneCore::PoseSkins()
         if (TSkinNode* skin = shape.OriginalState().Skin; skin && std::ranges::find(skins, skin) == skins.end())
             skins.push_back(skin);
     });
-    for (TSkinNode* skin : skins)
+    for (TSkinNode* skin : skins) {
         skin->InternalUpdateSkin();
+        InternalSkinPosed(*skin);
+    }
 }
 
 void TTarnSceneCore::SetUpShadowMaps()

@@ -5,6 +5,7 @@
 #include "scene/shapes/Shape.h"
 #include "x3d/nodes/lighting/AbstractLightNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
+#include "x3d/nodes/tarnengine/SkinNode.h"
 
 namespace tarn {
 
@@ -92,6 +93,18 @@ void TTarnSceneCore::InternalActiveShapesChanged()
     InternalIncShapesHash();
     FParts->ShadowVolumes.InvalidateMainLight();
     InternalGeometryChanged(gcActiveShapesChanged);
+}
+
+void TTarnSceneCore::InternalSkinPosed(const TSkinNode& skin)
+{
+    bool moved = false;
+    for (const TX3DNode* node : skin.FdShapes)
+        if (node)
+            for (TShapeTree* tree : TShapeTree::AssociatedShapes(*node))
+                if (auto* shape = dynamic_cast<TShape*>(tree); shape && shape->ParentScene() == this)
+                    moved |= shape->InternalSkinMoved();
+    if (moved)
+        InternalGeometryChanged({gcCollidableTransformChanged, gcVisibleTransformChanged});
 }
 
 void TTarnSceneCore::InternalLightMoved(TAbstractLightNode& light, const TTransformation& transformation)

@@ -96,8 +96,11 @@ bool TTransformationQueue::UpdateGroups()
 void TTransformationQueue::UpdateSkins()
 {
     FScheduledSkins.clear();
-    for (TX3DNode* skin : std::exchange(FSkins, {}))
-        NodeCast<TSkinNode>(skin)->InternalUpdateSkin();
+    for (TX3DNode* node : std::exchange(FSkins, {})) {
+        auto* skin = NodeCast<TSkinNode>(node);
+        skin->InternalUpdateSkin();
+        FScene.InternalSkinPosed(*skin);
+    }
     for (TX3DNode* humanoid : std::exchange(FHumanoids, {}))
         NodeCast<THAnimHumanoidNode>(humanoid)->InternalUpdateSkin();
 }

@@ -73,6 +73,15 @@ std::optional<TGiven> GivenOf(const TArraysSource& source)
                   faces ? TBinding::Of(faces->NormalPerVertex(), &faces->FdNormalIndex) : TBinding::PerPoint());
 }
 
+/// The hints by which normals are made. A skin that has mirrored the points of the arrays themselves has turned the
+/// winding of their faces, and the normals must still leave the front that is drawn.
+TFaceHints NormalHintsOf(const TArraysSource& source)
+{
+    TFaceHints hints = FaceHintsOf(source.Geometry, source.State);
+    hints.Ccw = hints.Ccw != source.State.MirrorsFaces(TMatrix4::Identity(), false);
+    return hints;
+}
+
 bool UsesCornerNormals(const TFaceHints& hints)
 {
     return hints.CreaseAngle != 0 && hints.CreaseAngle < std::numbers::pi;
@@ -142,7 +151,7 @@ std::optional<TCornerNormals> CreaseAngleCorners(const TArraysSource& source, TF
 {
     if (family != TFamily::Faces || GivenOf(source))
         return std::nullopt;
-    const TFaceHints hints = FaceHintsOf(source.Geometry, source.State);
+    const TFaceHints hints = NormalHintsOf(source);
     if (!UsesCornerNormals(hints))
         return std::nullopt;
     return CreateCornerNormalsOf(source, hints);
@@ -154,7 +163,7 @@ TVertexNormals::TVertexNormals(const TArraysSource& source, const TMeshTopology&
     if (TakeGiven(source, mesh, check) || mesh.Family == TFamily::Points || mesh.Family == TFamily::Lines)
         return;
 
-    const TFaceHints hints = FaceHintsOf(source.Geometry, source.State);
+    const TFaceHints hints = NormalHintsOf(source);
     const bool flat = mesh.Family == TFamily::Faces ? hints.CreaseAngle == 0 : !WantsSmoothNormals(source.Geometry);
     // Outlines have no plane to be lit by. A face of more than three corners is lit by its own normal, which its
     // triangles share only where they lie in one plane.
@@ -185,8 +194,7 @@ bool TVertexNormals::TakeGiven(const TArraysSource& source, const TMeshTopology&
     if (!FLost->Any())
         FLost.reset();
     else if (mesh.Family == TFamily::Faces)
-        FLostFaceNormals =
-            source.Normals.NormalsFlat(source.Geometry, source.State, FaceHintsOf(source.Geometry, source.State).Ccw);
+        FLostFaceNormals = source.Normals.NormalsFlat(source.Geometry, source.State, NormalHintsOf(source).Ccw);
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include "x3d/nodes/rendering/ClipPlaneNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/tarnengine/SkinNode.h"
+#include "x3d/nodes/tarnengine/SkinnedBounds.h"
 #include "x3d/nodes/text/TextNode.h"
 #include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
 #include "x3d/nodes/vrml1/AsciiTextNode_1.h"
@@ -225,13 +227,64 @@ void TShape::AppendShapes(TShapeList& shapes, TShapeFilter filter)
 
 const TBox3D& TShape::LocalBoundingBox()
 {
-    return Cached(FLocalBoundingBox,
-                  [&] { return FOriginalGeometry->LocalBoundingBox(FOriginalState, ProxyToMeasure()); });
+    return Cached(FLocalBoundingBox, [&] {
+        if (const std::optional<TBox3D> posed = PosedBoundingBox())
+            return *posed;
+        return FOriginalGeometry->LocalBoundingBox(FOriginalState, ProxyToMeasure());
+    });
 }
 
 const TBox3D& TShape::BoundingBox()
 {
-    return Cached(FBoundingBox, [&] { return FOriginalGeometry->BoundingBox(FOriginalState, ProxyToMeasure()); });
+    return Cached(FBoundingBox, [&] {
+        if (const std::optional<TBox3D> posed = PosedBoundingBox())
+            return posed->Transform(FOriginalState.Transform());
+        return FOriginalGeometry->BoundingBox(FOriginalState, ProxyToMeasure());
+    });
+}
+
+bool TShape::PosedByShader() const
+{
+    // A skin on the CPU has moved the vertices of the arrays themselves, and keeps their bind pose aside.
+    return FOriginalState.SkinnedAnimatedShape() && !FOriginalGeometry->InternalBindPose &&
+           FOriginalState.Skin->InternalMeshCalculation() != TSkinNode::TInternalMeshCalculation::mcCpu;
+}
+
+std::optional<TBox3D> TShape::PosedBoundingBox()
+{
+    if (!PosedByShader() || (Node() && !Node()->BBox().IsEmpty()))
+        return std::nullopt;
+    const TSkinNode& skin = *FOriginalState.Skin;
+    const std::span<const TMatrix4> joints = skin.InternalJointMatrix();
+    if (joints.empty() || joints.size() != skin.FdJoints.Count())
+        return std::nullopt;
+
+    if (!FSkinnedBounds) {
+        const std::optional<TCoordinates> coordinates = FOriginalGeometry->InternalCoord(FOriginalState);
+        FSkinnedBounds =
+            std::make_unique<TSkinnedBounds>(coordinates ? coordinates->Points : std::span<const TVector3>(),
+                                             FOriginalGeometry->SkinWeightsJoints().value_or(TSkinWeightsJoints()));
+    }
+    return FSkinnedBounds->Posed(joints);
+}
+
+bool TShape::InternalSkinMoved()
+{
+    if (!PosedByShader())
+        return false;
+
+    // The drawn triangles follow the pose, and so does the box, unless the shape declares one.
+    if (Node() && !Node()->BBox().IsEmpty()) {
+        if (CollidesAsBox())
+            FreeDrawnTriangles();
+        else
+            FreeOctreeTriangles();
+        return true;
+    }
+    FLocalBoundingBox.reset();
+    DropSceneBounds();
+    FreeOctreeTriangles();
+    return true;
 }
 
 const TBoundingSphere& TShape::BoundingSphere()
@@ -308,6 +361,7 @@ void TShape::LocalGeometryChanged(bool coordinatesOnly)
         FreeOctreeTriangles();
 
     FNormals.Clear();
+    FSkinnedBounds.reset();
     FLocalBoundingBox.reset();
     FVerticesCount.reset();
     FTrianglesCount.reset();

@@ -12,6 +12,7 @@ namespace tarn {
 
 class TGeometryArrays;
 class TShapeShadowVolumes;
+class TSkinnedBounds;
 class TShapeTreeTransform;
 class TTriangleOctree;
 struct TArraysSource;
@@ -82,6 +83,9 @@ public:
     size_t VerticesCount();
     size_t TrianglesCount();
 
+    /// Whether the renderer poses the vertices, which the arrays keep in the bind pose of their skin.
+    bool PosedByShader() const;
+
     // Changes.
 
     /// Drops what these changes spoil and, unless `inactiveOnly`, asks for a redraw. A descendant adds its own caches.
@@ -89,6 +93,10 @@ public:
 
     /// Whether the geometry has changed more than once, and so is likely to change again.
     bool DynamicGeometry() const { return FDynamicGeometry; }
+
+    /// The skin of the shape has moved its joints. Tells whether that moved the triangles that are drawn, which the
+    /// shape then drops with its box.
+    bool InternalSkinMoved();
 
     /// Around code that replaces the geometry's child nodes without telling the scene.
     void InternalBeforeChange();
@@ -156,6 +164,9 @@ private:
     void DropSceneBounds();
     void LocalGeometryChanged(bool coordinatesOnly);
 
+    /// Where the joints of the skin put the shape, for one that is posed by the shader and declares no box.
+    std::optional<TBox3D> PosedBoundingBox();
+
     TNodePtr<TAbstractGeometryNode> FOriginalGeometry;
     TX3DGraphTraverseState FOriginalState;
     const TShapeTreeTransform* FLocalFogGroup = nullptr;
@@ -170,6 +181,7 @@ private:
 
     std::optional<TBox3D> FLocalBoundingBox;
     std::optional<TBox3D> FBoundingBox;
+    std::unique_ptr<TSkinnedBounds> FSkinnedBounds;
     std::optional<TBoundingSphere> FBoundingSphere;
     std::optional<size_t> FVerticesCount;
     std::optional<size_t> FTrianglesCount;

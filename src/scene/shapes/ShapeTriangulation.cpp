@@ -10,6 +10,8 @@
 #include "scene/shapes/TextureUnits.h"
 #include "x3d/nodes/pointingdevicesensor/TouchSensorNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
+#include "x3d/nodes/tarnengine/SkinNode.h"
+#include "x3d/nodes/tarnengine/SkinnedBounds.h"
 
 namespace tarn {
 
@@ -70,22 +72,59 @@ TTriangle3 FlatNormals(const TTriangle3& position, bool ccw)
     return {normal, normal, normal};
 }
 
-/// Calls `visit` like a `TTriangleEvent`, for the triangles as `placement` places them.
+/// The elements of the arrays where the shader puts them, for a shape that it poses; else empty.
+struct TShaderPose {
+    std::vector<TVector3> Positions;
+    /// Empty for flat faces.
+    std::vector<TVector3> Normals;
+};
+
+TShaderPose ShaderPose(TShape& shape, const TGeometryArrays& arrays)
+{
+    const TSkinNode* skin = shape.OriginalState().Skin;
+    const std::optional<uint32_t> weights = arrays.SkinWeights0Offset(), joints = arrays.SkinJoints0Offset();
+    if (!shape.PosedByShader() || !weights || !joints)
+        return {};
+    const std::span<const TMatrix4> matrices = skin->InternalJointMatrix();
+    if (matrices.empty() || matrices.size() != skin->FdJoints.Count())
+        return {};
+
+    TShaderPose pose;
+    pose.Positions.resize(arrays.Count());
+    if (!arrays.FlatFaces())
+        pose.Normals.resize(arrays.Count());
+    for (size_t i = 0; i < arrays.Count(); ++i) {
+        const TMatrix4 matrix =
+            SkinMatrix(arrays.Attribute<TVector4>(*weights, i), arrays.Attribute<TVector4>(*joints, i), matrices);
+        const TVector4 position = matrix * Vector4(arrays.Position(i), 1);
+        pose.Positions[i] = position.W != 0 ? position.XYZ() / position.W : position.XYZ();
+        if (!arrays.FlatFaces())
+            pose.Normals[i] = (matrix * Vector4(arrays.Normal(i), 0)).XYZ().Normalize();
+    }
+    return pose;
+}
+
+/// Calls `visit` like a `TTriangleEvent`, for the triangles as `placement` places them and as they are drawn.
 void TriangulateArrays(TShape& shape, const TGeometryArrays& arrays, bool frontFaceAlwaysCcw, const auto& visit,
                        const TMatrix4& placement = TMatrix4::Identity())
 {
+    const TShaderPose pose = ShaderPose(shape, arrays);
+    const bool posed = !pose.Positions.empty();
+    const auto positionOf = [&](size_t element) { return posed ? pose.Positions[element] : arrays.Position(element); };
+    const auto normalOf = [&](size_t element) { return posed ? pose.Normals[element] : arrays.Normal(element); };
+
     // The joints of a skin may have mirrored the vertices of the arrays already, and the placement may again.
-    const bool mirroredInArrays = shape.State().MirrorsFaces(TMatrix4::Identity(), false);
-    const bool mirrored = shape.State().MirrorsFaces(placement, false);
+    const bool mirroredInArrays = shape.State().MirrorsFaces(TMatrix4::Identity(), posed);
+    const bool mirrored = shape.State().MirrorsFaces(placement, posed);
     const bool flip = frontFaceAlwaysCcw && arrays.FrontFaceCcw == mirrored;
     ForEachTriangle(arrays, flip, [&](size_t first, size_t second, size_t third) {
         const size_t a = arrays.ElementOfVertex(first);
         const size_t b = arrays.ElementOfVertex(second);
         const size_t c = arrays.ElementOfVertex(third);
-        const TTriangle3 position(arrays.Position(a), arrays.Position(b), arrays.Position(c));
+        const TTriangle3 position(positionOf(a), positionOf(b), positionOf(c));
         visit(&shape, position,
               arrays.FlatFaces() ? FlatNormals(position, (arrays.FrontFaceCcw != flip) != mirroredInArrays)
-                                 : TTriangle3(arrays.Normal(a), arrays.Normal(b), arrays.Normal(c)),
+                                 : TTriangle3(normalOf(a), normalOf(b), normalOf(c)),
               TTriangle4(arrays.TexCoord(0, a), arrays.TexCoord(0, b), arrays.TexCoord(0, c)),
               first < arrays.Faces.size() ? arrays.Faces[first] : TFaceIndex());
     });
@@ -148,7 +187,10 @@ std::unique_ptr<TTriangleOctree> MeshOctree(TShape& shape)
 
 TArraysSource TShape::ArraysSource()
 {
-    return {Geometry(), State(), OriginalGeometry(), LocalBoundingBox(), FNormals, [this] { return NiceName(); }};
+    // Texture coordinates that the box generates stay with the vertices of the bind pose, whatever the pose.
+    const TBox3D box =
+        PosedByShader() ? FOriginalGeometry->LocalBoundingBox(FOriginalState, ProxyToMeasure()) : LocalBoundingBox();
+    return {Geometry(), State(), OriginalGeometry(), box, FNormals, [this] { return NiceName(); }};
 }
 
 TGeometryArrays TShape::GeometryArrays(size_t leastTexCoords)

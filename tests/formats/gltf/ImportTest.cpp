@@ -560,6 +560,8 @@ TEST_F(GltfSkins, EquivalentSkinsBecomeOneWithBoxesForEachAnimation)
 
     const auto& shape = Named<TShapeNode>("B_Primitive0");
     EXPECT_EQ(shape.Collision(), TShapeCollision::scBox);
+    // The box of the bind pose is no box of the pose that the joints give.
+    EXPECT_TRUE(shape.BBox().IsEmpty());
     Named<TTimeSensorNode>("Jump").EventIsActive.Send(true, TX3DTime{1});
     EXPECT_EQ(shape.BBox(), TBox3D({0, 0, 0}, {1, 1, 5}));
     Named<TTimeSensorNode>("Idle").EventIsActive.Send(true, TX3DTime{2});

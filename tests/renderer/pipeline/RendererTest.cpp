@@ -350,6 +350,31 @@ TEST_F(TRendererTest, SurfaceTexturesAndNormalMapsTakeUnitsAfterTheMainTexture)
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 
+TEST_F(TRendererTest, TheBackOfANormalMappedFaceShowsTheBackOfItsRelief)
+{
+    // The relief leans 60 degrees towards +X on the front, and so towards -X on the back.
+    const auto lit = [](float towardsX) {
+        return FormatDot(
+            "DirectionalLight {{ direction {} 0 0 }} Shape {{ appearance Appearance {{ material Material "
+            "{{ diffuseColor 1 1 1 ambientIntensity 0 normalTexture PixelTexture {{ image 1 1 3 0xEE80BF }}"
+            " }} }} {} }}",
+            towardsX, Quad("solid FALSE " + Mapped));
+    };
+    TRenderingCamera behind;
+    behind.FromViewVectors({{0, 0, -10}, {0, 0, 1}, {0, 1, 0}}, OrthoProjection({-1, -1, 2, 2}, 1, 20));
+    Scene.Options.SetBumpMapping(TBumpMapping::bmBasic);
+    for (const float towardsX : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(towardsX);
+        Load(lit(towardsX));
+        Draw();
+        const int front = towardsX < 0 ? 221 : 0;
+        EXPECT_TRUE(Shows(32, front, front, front));
+        DrawFrom(behind);
+        EXPECT_TRUE(Shows(32, 221 - front, 221 - front, 221 - front));
+    }
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
 TEST_F(TRendererTest, ShaderOfAShapeGetsItsTexturesOrElseWarnsOnce)
 {
     const auto model = [](const std::string& color) {
@@ -412,6 +437,19 @@ TEST_F(TRendererTest, SkinMovesVerticesByItsJointTextureEvenWithoutTextures)
         EXPECT_EQ(CountPixels(Context.Rect(), {255, 255, 255, 255}), columns * 64u);
     }
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
+TEST_P(TRendererPipelines, ASkinMirroredOnTheProcessorIsLitOnTheFrontOfItsFaces)
+{
+    // The normals are made from the points as the skin has moved them, whose faces the mirror has turned.
+    const TScopedValue limits(SkinGpuLimits, {});
+    Load("DirectionalLight { intensity 0.5 } DEF S Skin { skeleton DEF J Transform { scale 1 -1 1 } joints USE J "
+         "shapes Shape { appearance Appearance { material Material { diffuseColor 1 0.5 0 ambientIntensity 0 } }" +
+         Quad("skinJoints0 [0 0 0 0, 0 0 0 0, 0 0 0 0, 0 0 0 0] skinWeights0 [1 0 0 0, 1 0 0 0, 1 0 0 0, 1 0 0 0]") +
+         "} }");
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Normal vectors are not provided")));
+    Draw();
+    EXPECT_TRUE(Shows(32, 128, 64, 0));
 }
 
 TEST_F(TRendererTest, ASkinWhoseJointsMirrorShowsTheFrontOfItsFaces)

@@ -1,6 +1,8 @@
+#include "base/Guards.h"
 #include "scene/core/SceneFixture.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
+#include "x3d/nodes/tarnengine/SkinGpuLimits.h"
 
 #include <tuple>
 
@@ -170,6 +172,39 @@ TEST_F(SceneChangesTest, ASkinShowsItsJointsAtRestBeforeAnyMoves)
     Send<TSFVec3f>("Joint", "translation", {0, 0, 0});
     Scene.FinishTransformationChanges();
     EXPECT_THAT(Center(), IsNear(Vector3(1, 1, 0)));
+}
+
+TEST_F(SceneChangesTest, ASkinnedShapeIsBoundedWhereItsJointsPutIt)
+{
+    // Bound flat at y = 0; the second joint lifts the far side, and the middle points follow both joints by half.
+    const std::string skin = R"(Skin {
+        skeleton DEF Root Transform { children DEF Lift Transform { translation 0 4 0 } }
+        joints [ USE Root USE Lift ]
+        shapes DEF S Shape { geometry IndexedTriangleSet { index [0 1 2 0 2 3 2 1 4 2 4 5]
+          coord DEF C Coordinate { point [ 0 0 0, 2 0 0, 2 0 2, 0 0 2, 4 0 0, 4 0 2 ] }
+          skinJoints0 [ 0 0 0 0, 0 1 0 0, 0 1 0 0, 0 0 0 0, 1 0 0 0, 1 0 0 0 ]
+          skinWeights0 [ 1 0 0 0, 0.5 0.5 0 0, 0.5 0.5 0 0, 1 0 0 0, 1 0 0 0, 1 0 0 0 ] } } })";
+    // Skinned on the GPU, the vertices stay in the bind pose, and the box still holds the pose.
+    for (const bool shaders : {false, true}) {
+        SCOPED_TRACE(shaders);
+        const TScopedValue limits(SkinGpuLimits, {.Shaders = shaders, .MaxJointsInTexture = 8, .TextureFloat = true});
+        Load(skin);
+        const auto box = [&] { return Shape(0).BoundingBox(); };
+        EXPECT_THAT(box().Data[0], IsNear(Vector3(0, 0, 0)));
+        EXPECT_THAT(box().Data[1], IsNear(Vector3(4, 4, 2)));
+        EXPECT_EQ(Scene.Node<TCoordinateNode>("C").FdPoint.Items()[4].Y, shaders ? 0 : 4);
+
+        Send<TSFVec3f>("Lift", "translation", {0, -3, 0});
+        Send<TSFVec3f>("Root", "translation", {10, 0, 0});
+        Scene.FinishTransformationChanges();
+        EXPECT_THAT(box().Data[0], IsNear(Vector3(10, -3, 0)));
+        EXPECT_THAT(box().Data[1], IsNear(Vector3(14, 0, 2)));
+        EXPECT_THAT(Scene.LocalBoundingBox().Data[0], IsNear(box().Data[0]));
+
+        // A box that the shape declares holds every pose.
+        Send<TSFVec3f>("S", "bboxSize", {1, 1, 1});
+        EXPECT_THAT(box().Data[1], IsNear(Vector3(0.5f, 0.5f, 0.5f)));
+    }
 }
 
 TEST_F(SceneChangesTest, AStartTimeMovedIntoThePastActsAtOnce)

@@ -9,6 +9,7 @@
 #include "x3d/nodes/nurbs/CoordinateDoubleNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
+#include "x3d/nodes/tarnengine/SkinGpuLimits.h"
 #include "x3d/nodes/texturing/AbstractTextureNode.h"
 
 namespace tarn {
@@ -173,24 +174,28 @@ TEST_F(Shapes, TrianglesOfFlatFacesTakeTheNormalOfTheirFront)
         {"Transform { scale -1 1 1 children", "", "}"},
         {"Skin { skeleton DEF J Transform { scale -1 1 1 } joints USE J shapes", skinned, "}"},
     };
-    for (const auto& [geometry, fronts] : cases)
-        for (const auto& placement : placements)
-            for (const bool alwaysCcw : {false, true}) {
-                Load(placement.Begin + " Shape { geometry " + geometry + placement.Geometry +
-                     " coord Coordinate { point [0 0 0, 1 1 0, 2 0 0, 3 1 0, 4 0 0, 5 1 0, 6 0 0] } } } " +
-                     placement.End);
-                ASSERT_THAT(Warnings.Texts(), IsEmpty());
-                std::string signs;
-                Shape().Triangulate(
-                    [&](TShape*, const TTriangle3&, const TTriangle3& normal, const auto&...) {
-                        EXPECT_EQ(normal[0], normal[1]);
-                        EXPECT_EQ(normal[0], normal[2]);
-                        signs += normal[0] == TVector3(0, 0, 1) ? "+" : normal[0] == TVector3(0, 0, -1) ? "-" : "?";
-                    },
-                    alwaysCcw);
-                EXPECT_EQ(signs, fronts) << geometry << ", " << placement.Begin << ", always counter-clockwise "
-                                         << alwaysCcw;
-            }
+    // A skin on the GPU leaves the vertices as they are, and the triangles are posed as the shader poses them.
+    for (const bool shaders : {false, true})
+        for (const auto& [geometry, fronts] : cases)
+            for (const auto& placement : placements)
+                for (const bool alwaysCcw : {false, true}) {
+                    const TScopedValue limits(SkinGpuLimits,
+                                              {.Shaders = shaders, .MaxJointsInTexture = 8, .TextureFloat = true});
+                    Load(placement.Begin + " Shape { geometry " + geometry + placement.Geometry +
+                         " coord Coordinate { point [0 0 0, 1 1 0, 2 0 0, 3 1 0, 4 0 0, 5 1 0, 6 0 0] } } } " +
+                         placement.End);
+                    ASSERT_THAT(Warnings.Texts(), IsEmpty());
+                    std::string signs;
+                    Shape().Triangulate(
+                        [&](TShape*, const TTriangle3&, const TTriangle3& normal, const auto&...) {
+                            EXPECT_EQ(normal[0], normal[1]);
+                            EXPECT_EQ(normal[0], normal[2]);
+                            signs += normal[0] == TVector3(0, 0, 1) ? "+" : normal[0] == TVector3(0, 0, -1) ? "-" : "?";
+                        },
+                        alwaysCcw);
+                    EXPECT_EQ(signs, fronts) << geometry << ", " << placement.Begin << ", always counter-clockwise "
+                                             << alwaysCcw << ", shaders " << shaders;
+                }
 }
 
 TEST_F(Shapes, TrianglesKnowTheirFaceTextureAndMaterial)

@@ -1,3 +1,4 @@
+#include "base/Guards.h"
 #include "base/os/FileStreams.h"
 #include "base/time/FramesPerSecond.h"
 #include "scene/SceneInfo.h"
@@ -5,6 +6,7 @@
 #include "scene/support/ShapesFixture.h"
 #include "support/Fixtures.h"
 #include "x3d/nodes/grouping/TransformNode.h"
+#include "x3d/nodes/tarnengine/SkinGpuLimits.h"
 
 namespace tarn {
 namespace {
@@ -211,6 +213,28 @@ TEST_F(SceneCollisions, APointerPicksWhatIsDrawnWhateverACollisionSays)
     }
     EXPECT_FALSE(Scene.RayCollision({4, 0, 5}, Forward));
     EXPECT_TRUE(Scene.SphereCollision({4, 0, 1}, 0.1f));
+}
+
+TEST_F(SceneCollisions, ASkinIsHitWhereItsJointsPutIt)
+{
+    // Posed by a shader, the points stay where the quad was bound, about the origin.
+    const TScopedValue limits(SkinGpuLimits, {.Shaders = true, .MaxJointsInTexture = 8, .TextureFloat = true});
+    for (const std::string collision : {"BOX", "DEFAULT"}) {
+        SCOPED_TRACE(collision);
+        LoadPrecise(R"(Skin { skeleton DEF J Transform { translation 5 0 0 } joints USE J
+            shapes Shape { collision ")" +
+                    collision + R"(" geometry IndexedFaceSet { coordIndex [0 1 2 3]
+              coord Coordinate { point [-1 -1 0, 1 -1 0, 1 1 0, -1 1 0] }
+              skinJoints0 [0 0 0 0, 0 0 0 0, 0 0 0 0, 0 0 0 0] skinWeights0 [1 0 0 0, 1 0 0 0, 1 0 0 0, 1 0 0 0] } } })");
+        const auto hitAt = [&](float x) { return Scene.RayCollision({x, 0, 5}, Forward).has_value(); };
+        EXPECT_FALSE(hitAt(0));
+        EXPECT_TRUE(hitAt(5));
+
+        Scene.Node<TTransformNode>("J").SetTranslation({-5, 0, 0});
+        Scene.FinishTransformationChanges();
+        EXPECT_FALSE(hitAt(5));
+        EXPECT_TRUE(hitAt(-5));
+    }
 }
 
 TEST_F(SceneCollisions, NoOctreeIsBuiltForCullingWhileShapesMove)

@@ -82,7 +82,10 @@ void MoveShapes(TGroupNode& meshGroup, TSkinNode& skin)
 {
     for (TX3DNode* shape : meshGroup.FdChildren) {
         // The triangles move with every frame, which no octree could follow.
-        NodeCast<TShapeNode>(shape)->SetCollision(TShapeCollision::scBox);
+        auto* moved = NodeCast<TShapeNode>(shape);
+        moved->SetCollision(TShapeCollision::scBox);
+        // The box of the accessor holds the bind pose, which the joints rarely keep: the shape measures its pose.
+        moved->SetBBox(TBox3D());
         skin.FdShapes.Add(shape);
     }
     meshGroup.FdChildren.Clear();

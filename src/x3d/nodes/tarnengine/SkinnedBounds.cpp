@@ -1,0 +1,68 @@
+#include "x3d/nodes/tarnengine/SkinnedBounds.h"
+
+#include <cmath>
+
+namespace tarn {
+
+namespace {
+
+constexpr size_t JointsPerVertex = 4;
+
+} // namespace
+
+TMatrix4 SkinMatrix(const TVector4& weights, const TVector4& joints, std::span<const TMatrix4> jointMatrices)
+{
+    if (weights == TVector4())
+        return jointMatrices.empty() ? TMatrix4::Identity() : jointMatrices[0];
+
+    TMatrix4 blend = TMatrix4::Zero();
+    for (size_t i = 0; i < JointsPerVertex; ++i)
+        if (weights[i] != 0 && joints[i] >= 0 && size_t(joints[i]) < jointMatrices.size())
+            blend = blend + jointMatrices[size_t(joints[i])] * weights[i];
+    return blend;
+}
+
+TSkinnedBounds::TSkinnedBounds(std::span<const TVector3> points, const TSkinWeightsJoints& skinning)
+{
+    if (points.empty() || skinning.Weights.size() != points.size() ||
+        skinning.Joints.size() != JointsPerVertex * points.size())
+        return;
+
+    std::vector<TBox3D> boxes;
+    for (size_t vertex = 0; vertex < points.size(); ++vertex) {
+        const TVector4& weights = skinning.Weights[vertex];
+        const auto include = [&](int32_t joint) {
+            if (joint < 0)
+                return false;
+            if (size_t(joint) >= boxes.size())
+                boxes.resize(size_t(joint) + 1);
+            boxes[size_t(joint)].Include(points[vertex]);
+            return true;
+        };
+
+        // A vertex without any weight follows the first joint, as the shader has it.
+        if (weights == TVector4())
+            include(0);
+        for (size_t i = 0; i < JointsPerVertex; ++i) {
+            if (weights[i] < 0 || !std::isfinite(weights[i]))
+                return;
+            if (weights[i] > 0 && !include(skinning.Joints[JointsPerVertex * vertex + i]))
+                return;
+        }
+    }
+    FJointBoxes = std::move(boxes);
+}
+
+std::optional<TBox3D> TSkinnedBounds::Posed(std::span<const TMatrix4> jointMatrices) const
+{
+    if (FJointBoxes.empty() || FJointBoxes.size() > jointMatrices.size())
+        return std::nullopt;
+
+    TBox3D posed;
+    for (size_t joint = 0; joint < FJointBoxes.size(); ++joint)
+        if (!FJointBoxes[joint].IsEmpty())
+            posed.Include(FJointBoxes[joint].Transform(jointMatrices[joint]));
+    return posed;
+}
+
+} // namespace tarn

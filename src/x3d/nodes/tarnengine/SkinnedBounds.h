@@ -1,0 +1,27 @@
+#pragma once
+
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
+
+namespace tarn {
+
+/// The blend of the joints of one vertex, as the shader makes it: that of the first joint for a vertex without weights.
+/// A joint outside the matrices has no influence. Its last row sums the weights, by which a point it moves is divided.
+TMatrix4 SkinMatrix(const TVector4& weights, const TVector4& joints, std::span<const TMatrix4> jointMatrices);
+
+/// Bounds a mesh that a shader skins, in any pose, without skinning its points. A vertex goes where the weighted mean
+/// of its joints carries it, which lies among the places to which each of them alone would carry it: so within the box
+/// of the boxes, each carried by its joint, of the points that each joint moves.
+class TSkinnedBounds {
+public:
+    /// Cannot bound the mesh when its weights and joints do not fit its points, or some weight is negative.
+    TSkinnedBounds(std::span<const TVector3> points, const TSkinWeightsJoints& skinning);
+
+    /// For the matrices of the joints, from the bind pose to the present one. Nothing when the mesh cannot be bounded.
+    std::optional<TBox3D> Posed(std::span<const TMatrix4> jointMatrices) const;
+
+private:
+    /// Indexed by joint. Empty when the mesh cannot be bounded.
+    std::vector<TBox3D> FJointBoxes;
+};
+
+} // namespace tarn
