@@ -131,8 +131,8 @@ TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndTheAmbientOneShowsI
         // Without an ambient colour the ambient light gives nothing, and where there is none X3D's stays.
         {Phong(Color("diffuse", "0.5 0.5 1 1")), sky, {0.5f, 0.5f, 1}, {0, 0, 0}, 0},
         {Phong(Color("diffuse", "0.5 0.5 1 1")), sun, {0.5f, 0.5f, 1}, {0, 0, 0}, 0.2f},
-        // A diffuse colour that cannot be read keeps X3D's.
-        {Phong("<diffuse><param ref='missing'/></diffuse>"), sun, {0.8f, 0.8f, 0.8f}, {0, 0, 0}, 0.2f},
+        // A parameter that nothing sets gives nothing, as a channel left out.
+        {Phong("<diffuse><param ref='missing'/></diffuse>"), sun, {0, 0, 0}, {0, 0, 0}, 0.2f},
     };
     for (const auto& [profile, lights, diffuse, emission, ambient] : cases) {
         const TCapturedWarnings warnings;

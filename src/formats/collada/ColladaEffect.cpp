@@ -63,6 +63,8 @@ struct TEffectScope {
     std::vector<TColladaAmbientSurface>* AmbientSurfaces = nullptr;
     /// Gets the name of the texture coordinates of the texture that an appearance shows, when set.
     std::unordered_map<const TAppearanceNode*, std::string_view>* TexCoordNames = nullptr;
+    /// Gets what would be said, when set, to be said only if the appearance read is shown.
+    std::vector<TColladaEffect::TWarning>* Deferred = nullptr;
 
     const TDOMElement* Find(std::string_view sid) const
     {
@@ -81,7 +83,9 @@ struct TEffectScope {
 
     void Say(std::string_view category, const std::string& message) const
     {
-        if (Warned.First(WarningText(category, message)))
+        if (Deferred)
+            Deferred->push_back({std::string(category), message});
+        else if (Warned.First(WarningText(category, message)))
             WritelnWarning(category, message);
     }
 };
@@ -195,7 +199,6 @@ private:
         TNodePtr<TImageTextureNode> transparentTexture;
         bool diffuse = false;
         for (const TDOMElement child : values) {
-            diffuse |= child.TagName() == "diffuse";
             const std::string_view tag = child.TagName();
             if (tag == "emission") {
                 const TColorOrTexture emission = ReadColorOrTexture(child);
@@ -212,7 +215,7 @@ private:
             } else if (tag == "transparency") {
                 transparency.ReadFactor(ReadFloatOrParam(child));
             } else if constexpr (std::is_same_v<TMaterial, TMaterialNode>) {
-                ReadLit(child, *material);
+                diffuse |= ReadLit(child, *material);
             }
         }
 
@@ -232,7 +235,9 @@ private:
         return material;
     }
 
-    void ReadLit(TDOMElement channel, TMaterialNode& material)
+    /// Returns whether the channel gives a diffuse colour or texture: one that refers to a parameter that cannot give
+    /// it gives none, as a channel left out.
+    bool ReadLit(TDOMElement channel, TMaterialNode& material)
     {
         const std::string_view tag = channel.TagName();
         if (tag == "ambient") {
@@ -246,6 +251,7 @@ private:
                 FAppearance.SetTexture(diffuse.Texture);
                 NameTexCoords(diffuse.TexCoord);
             }
+            return diffuse.Color || diffuse.Texture;
         } else if (tag == "specular") {
             if (const auto color = ReadColorOrTexture(channel).Color)
                 material.SetSpecularColor(color->XYZ());
@@ -256,6 +262,7 @@ private:
             if (const auto reflectivity = ReadFloatOrParam(channel))
                 material.SetMirror(*reflectivity);
         }
+        return false;
     }
 
     void NameTexCoords(std::string_view name) const
@@ -532,7 +539,7 @@ TColladaEffect::TColladaEffect(TDOMElement effect, std::string_view id, const TC
                 FValues[found->second] = child;
         }
     }
-    FAppearance = Read(id, nullptr, &FUsed);
+    FAppearance = Read(id, nullptr, &FUsed, &FDeferred);
 
     // A parameter that nothing of the shading names changes nothing on screen, so what it holds is not said unread.
     const auto markUnused = [this](TDOMElement scope) {
@@ -565,15 +572,20 @@ TNodePtr<TAppearanceNode> TColladaEffect::AppearanceFor(TDOMElement instance, st
         if (const auto ref = param.TryAttributeString("ref");
             ref && FUsed.contains(std::string(ref->substr(ref->rfind('/') + 1))))
             changes = true;
-    if (!changes)
+    if (!changes) {
+        for (const auto& [category, message] : std::exchange(FDeferred, {}))
+            if (FWarned.First(WarningText(category, message)))
+                WritelnWarning(category, message);
         return FAppearance;
+    }
 
     DeclareParams(set, instance, "setparam", "ref");
     return Read(name, &set, nullptr);
 }
 
 TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TColladaIds<TDOMElement>* set,
-                                               std::unordered_set<std::string>* used) const
+                                               std::unordered_set<std::string>* used,
+                                               std::vector<TWarning>* deferred) const
 {
     auto appearance = FDocument.Make<TAppearanceNode>(name);
     TNodePtr<TAbstractMaterialNode> material;
@@ -586,7 +598,8 @@ TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TCol
                                  .Libraries = FLibraries,
                                  .Document = FDocument,
                                  .AmbientSurfaces = &FLibraries.FAmbientSurfaces,
-                                 .TexCoordNames = &FLibraries.FTexCoordNames};
+                                 .TexCoordNames = &FLibraries.FTexCoordNames,
+                                 .Deferred = deferred};
         material = TShadingReader(scope, *appearance).Read(*FShading, FValues);
     }
     appearance->SetMaterial(material ? material : FDocument.Make<TMaterialNode>());
