@@ -150,6 +150,25 @@ TEST(ColladaLighting, TheFalloffOfASpotLightIsTheWholeCone)
     EXPECT_FLOAT_EQ(FindNode<TSpotLightNode>(*root).FdCutOffAngle.Value(), 0.34906584f);
 }
 
+TEST(ColladaLighting, LightsDimByTheDistanceInTheUnitsOfTheFile)
+{
+    // The engine measures the distance in metres, which a unit of a centimetre, and one of the light's own, shorten.
+    const std::string point = "<point><linear_attenuation>1</linear_attenuation>"
+                              "<quadratic_attenuation>2</quadratic_attenuation></point>";
+    const std::pair<std::string, TVector3> cases[] = {
+        {Nested({"light id='l'", "technique_common"}, point), {1, 100, 20000}},
+        {"<light id='l'><asset><unit meter='1'/></asset>" + Element("technique_common", point) + "</light>", {1, 1, 2}},
+    };
+    for (const auto& [light, attenuation] : cases) {
+        const std::string file =
+            "<asset><unit meter='0.01'/></asset>" + Element("library_lights", light) +
+            Nested({"library_visual_scenes", "visual_scene id='s'", "node"}, "<instance_light url='#l'/>") +
+            "<scene><instance_visual_scene url='#s'/></scene>";
+        const auto root = LoadModelBytes("a.dae", Element("COLLADA version='1.4.1'", file));
+        EXPECT_THAT(FindNode<TPointLightNode>(*root).FdAttenuation.Value(), IsNear(attenuation)) << light;
+    }
+}
+
 TEST(ColladaLighting, LinesShowTheColoursOfALitMaterialUnlit)
 {
     const std::tuple<std::string, TVector3, float> cases[] = {

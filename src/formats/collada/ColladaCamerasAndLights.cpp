@@ -143,11 +143,13 @@ float SpotCutOffAngle(TDOMElement spot)
     return std::clamp(static_cast<float>(DegToRad(falloff / 2)), 0.0f, WidestCutOff);
 }
 
-TVector3 ReadAttenuation(TDOMElement kind)
+/// Collada measures the distance that dims a light in the units of the file, the engine in metres, which are `meter`
+/// units of the light long.
+TVector3 ReadAttenuation(TDOMElement kind, float meter)
 {
     return {ReadChildFloat(kind, "constant_attenuation").value_or(1),
-            ReadChildFloat(kind, "linear_attenuation").value_or(0),
-            ReadChildFloat(kind, "quadratic_attenuation").value_or(0)};
+            ReadChildFloat(kind, "linear_attenuation").value_or(0) / meter,
+            ReadChildFloat(kind, "quadratic_attenuation").value_or(0) / (meter * meter)};
 }
 
 } // namespace
@@ -191,16 +193,17 @@ TNodeRef ReadColladaLight(TDOMElement light, const TColladaDocument& document)
         return nullptr;
     }
 
+    const float meter = ReadColladaFrame(light, document.Frame).Meter;
     if (const auto point = technique->TryChild("point")) {
         const auto node = MakeLight<TPointLightNode>(light, *point, document);
-        node->SetAttenuation(ReadAttenuation(*point));
+        node->SetAttenuation(ReadAttenuation(*point, meter));
         return node;
     }
     if (const auto directional = technique->TryChild("directional"))
         return MakeLight<TDirectionalLightNode>(light, *directional, document);
     if (const auto spot = technique->TryChild("spot")) {
         const auto node = MakeLight<TSpotLightNode>(light, *spot, document);
-        node->SetAttenuation(ReadAttenuation(*spot));
+        node->SetAttenuation(ReadAttenuation(*spot, meter));
         node->SetCutOffAngle(SpotCutOffAngle(*spot));
         return node;
     }
