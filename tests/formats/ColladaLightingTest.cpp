@@ -100,7 +100,7 @@ TEST(ColladaLighting, TheLightsOfTheSceneTurnTheHeadlightOff)
         std::vector<bool> found;
         EnumerateNodes<TNavigationInfoNode>(
             *root,
-            [&](TNavigationInfoNode& info) {
+            [&found, &libraries = libraries, &node = node](TNavigationInfoNode& info) {
                 found.push_back(info.FdHeadlight.Value());
                 // The viewer fits the avatar to the model, as without a NavigationInfo, unless a camera sizes it.
                 EXPECT_EQ(info.FdAvatarSize.Items().empty(), libraries.empty()) << node;
