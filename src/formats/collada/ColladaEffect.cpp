@@ -1,5 +1,6 @@
 #include "formats/collada/ColladaEffect.h"
 
+#include "base/WarningSource.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
@@ -573,6 +574,10 @@ TNodePtr<TAppearanceNode> TColladaEffect::AppearanceFor(TDOMElement instance, st
             ref && FUsed.contains(std::string(ref->substr(ref->rfind('/') + 1))))
             changes = true;
     if (!changes) {
+        // The effect may be one of another file.
+        std::optional<TWarningSourceScope> source;
+        if (!FDocument.Url.empty() && FDocument.Url != WarningSource())
+            source.emplace(FDocument.Url);
         for (const auto& [category, message] : std::exchange(FDeferred, {}))
             if (FWarned.First(WarningText(category, message)))
                 WritelnWarning(category, message);
