@@ -143,13 +143,17 @@ float SpotCutOffAngle(TDOMElement spot)
     return std::clamp(static_cast<float>(DegToRad(falloff / 2)), 0.0f, WidestCutOff);
 }
 
-/// Collada measures the distance that dims a light in the units of the file, the engine in metres, which are `meter`
-/// units of the light long.
+/// Collada measures the distance that dims a light in the units of the file, the engine in metres, of which a unit of
+/// the light is `meter`. A unit so short that a factor passes the range of a float gives the largest one.
 TVector3 ReadAttenuation(TDOMElement kind, float meter)
 {
+    const auto perMetre = [](float factor, double length) {
+        constexpr double Largest = std::numeric_limits<float>::max();
+        return static_cast<float>(std::clamp(factor / length, -Largest, Largest));
+    };
     return {ReadChildFloat(kind, "constant_attenuation").value_or(1),
-            ReadChildFloat(kind, "linear_attenuation").value_or(0) / meter,
-            ReadChildFloat(kind, "quadratic_attenuation").value_or(0) / (meter * meter)};
+            perMetre(ReadChildFloat(kind, "linear_attenuation").value_or(0), meter),
+            perMetre(ReadChildFloat(kind, "quadratic_attenuation").value_or(0), double{meter} * meter)};
 }
 
 } // namespace
