@@ -156,6 +156,16 @@ TVector3 ReadAttenuation(TDOMElement kind, float meter)
             perMetre(ReadChildFloat(kind, "quadratic_attenuation").value_or(0), double{meter} * meter)};
 }
 
+/// The length of the light's unit in metres: its own, where it gives one that reads, else that of the file. The scene
+/// tells of one that does not read, where it instances the light.
+float LightMeter(TDOMElement light, const TColladaDocument& document)
+{
+    const auto unit = TryDescendant(light, {"asset", "unit"});
+    const auto value = unit ? TryStrToFloatDot(Trim(unit->AttributeStringDef("meter"))) : std::nullopt;
+    const float meter = value ? static_cast<float>(*value) : 0;
+    return std::isfinite(meter) && meter > 0 ? meter : document.Frame.Meter;
+}
+
 } // namespace
 
 TNodeRef ReadColladaCamera(TDOMElement camera, const std::string& name, const TColladaDocument& document,
@@ -197,7 +207,7 @@ TNodeRef ReadColladaLight(TDOMElement light, const TColladaDocument& document)
         return nullptr;
     }
 
-    const float meter = ReadColladaFrame(light, document.Frame).Meter;
+    const float meter = LightMeter(light, document);
     if (const auto point = technique->TryChild("point")) {
         const auto node = MakeLight<TPointLightNode>(light, *point, document);
         node->SetAttenuation(ReadAttenuation(*point, meter));
