@@ -100,7 +100,7 @@ TEST(ColladaLighting, TheLightsOfTheSceneTurnTheHeadlightOff)
         std::vector<bool> found;
         EnumerateNodes<TNavigationInfoNode>(
             *root,
-            [&, &node = node, &libraries = libraries](TNavigationInfoNode& info) {
+            [&found, &libraries = libraries, &node = node](TNavigationInfoNode& info) {
                 found.push_back(info.FdHeadlight.Value());
                 // The viewer fits the avatar to the model, as without a NavigationInfo, unless a camera sizes it.
                 EXPECT_EQ(info.FdAvatarSize.Items().empty(), libraries.empty()) << node;
@@ -131,8 +131,8 @@ TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndTheAmbientOneShowsI
         // Without an ambient colour the ambient light gives nothing, and where there is none X3D's stays.
         {Phong(Color("diffuse", "0.5 0.5 1 1")), sky, {0.5f, 0.5f, 1}, {0, 0, 0}, 0},
         {Phong(Color("diffuse", "0.5 0.5 1 1")), sun, {0.5f, 0.5f, 1}, {0, 0, 0}, 0.2f},
-        // A diffuse colour that cannot be read keeps X3D's.
-        {Phong("<diffuse><param ref='missing'/></diffuse>"), sun, {0.8f, 0.8f, 0.8f}, {0, 0, 0}, 0.2f},
+        // A parameter that nothing sets gives nothing, as a channel left out.
+        {Phong("<diffuse><param ref='missing'/></diffuse>"), sun, {0, 0, 0}, {0, 0, 0}, 0.2f},
     };
     for (const auto& [profile, lights, diffuse, emission, ambient] : cases) {
         const TCapturedWarnings warnings;
@@ -148,6 +148,25 @@ TEST(ColladaLighting, TheFalloffOfASpotLightIsTheWholeCone)
 {
     const auto root = Load(Phong(""), "<instance_light url='#spot'/>");
     EXPECT_FLOAT_EQ(FindNode<TSpotLightNode>(*root).FdCutOffAngle.Value(), 0.34906584f);
+}
+
+TEST(ColladaLighting, LightsDimByTheDistanceInTheUnitsOfTheFile)
+{
+    // The engine measures the distance in metres, which a unit of a centimetre, and one of the light's own, shorten.
+    const std::string point = "<point><linear_attenuation>1</linear_attenuation>"
+                              "<quadratic_attenuation>2</quadratic_attenuation></point>";
+    const std::pair<std::string, TVector3> cases[] = {
+        {Nested({"light id='l'", "technique_common"}, point), {1, 100, 20000}},
+        {"<light id='l'><asset><unit meter='1'/></asset>" + Element("technique_common", point) + "</light>", {1, 1, 2}},
+    };
+    for (const auto& [light, attenuation] : cases) {
+        const std::string file =
+            "<asset><unit meter='0.01'/></asset>" + Element("library_lights", light) +
+            Nested({"library_visual_scenes", "visual_scene id='s'", "node"}, "<instance_light url='#l'/>") +
+            "<scene><instance_visual_scene url='#s'/></scene>";
+        const auto root = LoadModelBytes("a.dae", Element("COLLADA version='1.4.1'", file));
+        EXPECT_THAT(FindNode<TPointLightNode>(*root).FdAttenuation.Value(), IsNear(attenuation)) << light;
+    }
 }
 
 TEST(ColladaLighting, LinesShowTheColoursOfALitMaterialUnlit)

@@ -541,6 +541,20 @@ TEST(Collada, ValuesByReferenceComeFromTheEffectItsProfileOrTheMaterial)
     }
 }
 
+TEST(Collada, ParametersThatOnlyAMaterialSetsAreNotMissing)
+{
+    // The effect declares none of the parameters that it takes; the material sets one of them.
+    const TCapturedWarnings warnings;
+    const auto root = LoadEffect(Nested({"technique", "phong"}, "<emission><param ref='glow'/></emission>"
+                                                                "<diffuse><param ref='colour'/></diffuse>"),
+                                 {}, {}, Nested({"setparam ref='glow'", "float4"}, "1 0 0 1"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: <diffuse> refers to missing parameter \"colour\""));
+    const auto& material = FindNode<TMaterialNode>(*root);
+    EXPECT_EQ(material.FdEmissiveColor.Value(), Vector3(1, 0, 0));
+    // A diffuse colour that nothing gives is none, as one left out.
+    EXPECT_EQ(material.FdDiffuseColor.Value(), Vector3(0, 0, 0));
+}
+
 TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
 {
     const std::string surface = Nested({"newparam sid='surface'", "surface type='2D'", "init_from"}, "image");

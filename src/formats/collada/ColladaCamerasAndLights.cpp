@@ -143,11 +143,27 @@ float SpotCutOffAngle(TDOMElement spot)
     return std::clamp(static_cast<float>(DegToRad(falloff / 2)), 0.0f, WidestCutOff);
 }
 
-TVector3 ReadAttenuation(TDOMElement kind)
+/// Collada measures the distance that dims a light in the units of the file, the engine in metres, of which a unit of
+/// the light is `meter`. A unit so short that a factor passes the range of a float gives the largest one.
+TVector3 ReadAttenuation(TDOMElement kind, float meter)
 {
+    const auto perMetre = [](float factor, double length) {
+        constexpr double Largest = std::numeric_limits<float>::max();
+        return static_cast<float>(std::clamp(factor / length, -Largest, Largest));
+    };
     return {ReadChildFloat(kind, "constant_attenuation").value_or(1),
-            ReadChildFloat(kind, "linear_attenuation").value_or(0),
-            ReadChildFloat(kind, "quadratic_attenuation").value_or(0)};
+            perMetre(ReadChildFloat(kind, "linear_attenuation").value_or(0), meter),
+            perMetre(ReadChildFloat(kind, "quadratic_attenuation").value_or(0), double{meter} * meter)};
+}
+
+/// The length of the light's unit in metres: its own, where it gives one that reads, else that of the file. The scene
+/// tells of one that does not read, where it instances the light.
+float LightMeter(TDOMElement light, const TColladaDocument& document)
+{
+    const auto unit = TryDescendant(light, {"asset", "unit"});
+    const auto value = unit ? TryStrToFloatDot(Trim(unit->AttributeStringDef("meter"))) : std::nullopt;
+    const float meter = value ? static_cast<float>(*value) : 0;
+    return std::isfinite(meter) && meter > 0 ? meter : document.Frame.Meter;
 }
 
 } // namespace
@@ -191,16 +207,17 @@ TNodeRef ReadColladaLight(TDOMElement light, const TColladaDocument& document)
         return nullptr;
     }
 
+    const float meter = LightMeter(light, document);
     if (const auto point = technique->TryChild("point")) {
         const auto node = MakeLight<TPointLightNode>(light, *point, document);
-        node->SetAttenuation(ReadAttenuation(*point));
+        node->SetAttenuation(ReadAttenuation(*point, meter));
         return node;
     }
     if (const auto directional = technique->TryChild("directional"))
         return MakeLight<TDirectionalLightNode>(light, *directional, document);
     if (const auto spot = technique->TryChild("spot")) {
         const auto node = MakeLight<TSpotLightNode>(light, *spot, document);
-        node->SetAttenuation(ReadAttenuation(*spot));
+        node->SetAttenuation(ReadAttenuation(*spot, meter));
         node->SetCutOffAngle(SpotCutOffAngle(*spot));
         return node;
     }

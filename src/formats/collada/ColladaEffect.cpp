@@ -1,5 +1,6 @@
 #include "formats/collada/ColladaEffect.h"
 
+#include "base/WarningSource.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
@@ -63,6 +64,8 @@ struct TEffectScope {
     std::vector<TColladaAmbientSurface>* AmbientSurfaces = nullptr;
     /// Gets the name of the texture coordinates of the texture that an appearance shows, when set.
     std::unordered_map<const TAppearanceNode*, std::string_view>* TexCoordNames = nullptr;
+    /// Gets what would be said, when set, to be said only if the appearance read is shown.
+    std::vector<TColladaEffect::TWarning>* Deferred = nullptr;
 
     const TDOMElement* Find(std::string_view sid) const
     {
@@ -81,7 +84,9 @@ struct TEffectScope {
 
     void Say(std::string_view category, const std::string& message) const
     {
-        if (Warned.First(WarningText(category, message)))
+        if (Deferred)
+            Deferred->push_back({std::string(category), message});
+        else if (Warned.First(WarningText(category, message)))
             WritelnWarning(category, message);
     }
 };
@@ -195,7 +200,6 @@ private:
         TNodePtr<TImageTextureNode> transparentTexture;
         bool diffuse = false;
         for (const TDOMElement child : values) {
-            diffuse |= child.TagName() == "diffuse";
             const std::string_view tag = child.TagName();
             if (tag == "emission") {
                 const TColorOrTexture emission = ReadColorOrTexture(child);
@@ -212,7 +216,7 @@ private:
             } else if (tag == "transparency") {
                 transparency.ReadFactor(ReadFloatOrParam(child));
             } else if constexpr (std::is_same_v<TMaterial, TMaterialNode>) {
-                ReadLit(child, *material);
+                diffuse |= ReadLit(child, *material);
             }
         }
 
@@ -232,7 +236,9 @@ private:
         return material;
     }
 
-    void ReadLit(TDOMElement channel, TMaterialNode& material)
+    /// Returns whether the channel gives a diffuse colour or texture: one that refers to a parameter that cannot give
+    /// it gives none, as a channel left out.
+    bool ReadLit(TDOMElement channel, TMaterialNode& material)
     {
         const std::string_view tag = channel.TagName();
         if (tag == "ambient") {
@@ -246,6 +252,7 @@ private:
                 FAppearance.SetTexture(diffuse.Texture);
                 NameTexCoords(diffuse.TexCoord);
             }
+            return diffuse.Color || diffuse.Texture;
         } else if (tag == "specular") {
             if (const auto color = ReadColorOrTexture(channel).Color)
                 material.SetSpecularColor(color->XYZ());
@@ -256,6 +263,7 @@ private:
             if (const auto reflectivity = ReadFloatOrParam(channel))
                 material.SetMirror(*reflectivity);
         }
+        return false;
     }
 
     void NameTexCoords(std::string_view name) const
@@ -532,7 +540,7 @@ TColladaEffect::TColladaEffect(TDOMElement effect, std::string_view id, const TC
                 FValues[found->second] = child;
         }
     }
-    FAppearance = Read(id, nullptr, &FUsed);
+    FAppearance = Read(id, nullptr, &FUsed, &FDeferred);
 
     // A parameter that nothing of the shading names changes nothing on screen, so what it holds is not said unread.
     const auto markUnused = [this](TDOMElement scope) {
@@ -565,15 +573,24 @@ TNodePtr<TAppearanceNode> TColladaEffect::AppearanceFor(TDOMElement instance, st
         if (const auto ref = param.TryAttributeString("ref");
             ref && FUsed.contains(std::string(ref->substr(ref->rfind('/') + 1))))
             changes = true;
-    if (!changes)
+    if (!changes) {
+        // The effect may be one of another file.
+        std::optional<TWarningSourceScope> source;
+        if (!FDocument.Url.empty() && FDocument.Url != WarningSource())
+            source.emplace(FDocument.Url);
+        for (const auto& [category, message] : std::exchange(FDeferred, {}))
+            if (FWarned.First(WarningText(category, message)))
+                WritelnWarning(category, message);
         return FAppearance;
+    }
 
     DeclareParams(set, instance, "setparam", "ref");
     return Read(name, &set, nullptr);
 }
 
 TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TColladaIds<TDOMElement>* set,
-                                               std::unordered_set<std::string>* used) const
+                                               std::unordered_set<std::string>* used,
+                                               std::vector<TWarning>* deferred) const
 {
     auto appearance = FDocument.Make<TAppearanceNode>(name);
     TNodePtr<TAbstractMaterialNode> material;
@@ -586,7 +603,8 @@ TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TCol
                                  .Libraries = FLibraries,
                                  .Document = FDocument,
                                  .AmbientSurfaces = &FLibraries.FAmbientSurfaces,
-                                 .TexCoordNames = &FLibraries.FTexCoordNames};
+                                 .TexCoordNames = &FLibraries.FTexCoordNames,
+                                 .Deferred = deferred};
         material = TShadingReader(scope, *appearance).Read(*FShading, FValues);
     }
     appearance->SetMaterial(material ? material : FDocument.Make<TMaterialNode>());

@@ -42,10 +42,17 @@ public:
     /// `name`. What the effect warned of already is not said again.
     TNodePtr<TAppearanceNode> AppearanceFor(TDOMElement instance, std::string_view name) const;
 
+    /// A warning of a category.
+    struct TWarning {
+        std::string Category;
+        std::string Message;
+    };
+
 private:
-    /// Records in `used` the parameters looked for, where it is given.
+    /// Records in `used` the parameters looked for, and in `deferred` what it would say, where they are given.
     TNodePtr<TAppearanceNode> Read(std::string_view name, const TColladaIds<TDOMElement>* set,
-                                   std::unordered_set<std::string>* used) const;
+                                   std::unordered_set<std::string>* used,
+                                   std::vector<TWarning>* deferred = nullptr) const;
 
     TDOMElement FEffect;
     const TColladaLibraries& FLibraries;
@@ -59,6 +66,9 @@ private:
     /// The parameters that reading the effect looked for, found or not: only a <setparam> of one of them changes it.
     std::unordered_set<std::string> FUsed;
     mutable TSaidOnceEach<std::string> FWarned;
+    /// What reading the effect as it stands found wrong, said once a material shows it so: a material may give the
+    /// parameters that the effect lacks.
+    mutable std::vector<TWarning> FDeferred;
     TNodePtr<TAppearanceNode> FAppearance;
 };
 
