@@ -305,11 +305,13 @@ TEST(Collada, TransformationsNestInOrderAroundTheContent)
 TEST(Collada, SkewShearsAndALookAtAlongItsUpTakesAnother)
 {
     const TCapturedWarnings warnings;
-    // The second skew would turn its axis onto the one it shears along; the look at Y's up looks down upon it.
+    // The second skew would turn its axis onto the one it shears along; the look at Y's up looks down upon it; the
+    // last looks at its own eye.
     const auto root = Load(Nested({"library_geometries", "geometry id='b'"}, "<brep/>") +
                                Nested({"library_geometries", "geometry id='c'"}, "<brep/>"),
                            "<skew>45 0 2 0 3 0 0</skew><skew>90 0 1 0 1 0 0</skew>"
-                           "<lookat>0 5 0 0 0 0 0 1 0</lookat><lookat>0 0 5 0 0 0 0 0 -1</lookat>");
+                           "<lookat>0 5 0 0 0 0 0 1 0</lookat><lookat>0 0 5 0 0 0 0 0 -1</lookat>"
+                           "<lookat>1 2 3 1 2 3 0 1 0</lookat>");
 
     const auto& skew = Expect<TMatrixTransformNode>(FindNodeByName<TTransformNode>(*root, "top").FdChildren.Item(0));
     const TMatrix4& shear = skew.FdMatrix.Value();
@@ -330,6 +332,8 @@ TEST(Collada, SkewShearsAndALookAtAlongItsUpTakesAnother)
         EXPECT_THAT(view->FdMatrix.Value().MultDirection(Vector3(0, 0, -1)), IsNear(direction));
         EXPECT_THAT(view->FdMatrix.Value().MultDirection(Vector3(0, 1, 0)), IsNear(up));
     }
+    const auto& atItsEye = Expect<TMatrixTransformNode>(ahead.FdChildren.Item(0));
+    EXPECT_EQ(atItsEye.FdMatrix.Value(), TranslationMatrix(Vector3(1, 2, 3)));
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre("Collada: 2 geometries given as a boundary representation (<brep>) are not read",
                             HasSubstr("<skew> turns its axis by 90 degrees")));

@@ -45,6 +45,9 @@ TMatrix4 ReadLookAt(TDOMElement lookAt, const TColladaDocument& document, const 
     // An up along the view does not say which way is up: then it is the frame's, and for a view along that, the
     // frame's forward, as when its default view tilts up or down.
     const TVector3 direction = point - eye;
+    // A point at the eye gives no direction: the node stands at the eye, facing as its frame does.
+    if (direction.IsZero())
+        return TranslationMatrix(eye);
     const TQuaternion toFrame = QuatFromAxisAngle(frame.Rotation).Conjugate();
     TVector3 up = given;
     for (const TVector3 other : {toFrame.Rotate(TVector3(0, 1, 0)), toFrame.Rotate(TVector3(0, 0, -1))})
