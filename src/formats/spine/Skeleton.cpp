@@ -42,10 +42,21 @@ void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_v
 
     if (!skinName.empty())
         CurrentSkin = Skins.Find(skinName, true);
+    const bool chosen = CurrentSkin != nullptr;
     if (!CurrentSkin)
         CurrentSkin = Skins.DefaultSkin;
-    if (!CurrentSkin)
+    // Files whose skins are all meant to be mixed may have no default skin, or an empty one: show the fullest.
+    if (!chosen && (!CurrentSkin || CurrentSkin->Attachments.empty()) && Skins.Fullest()) {
+        CurrentSkin = Skins.Fullest();
+        WritelnWarning("Spine",
+                       "The skeleton has no {}default skin: it shows the skin \"{}\", which holds the most "
+                       "attachments (choose another with the anchor \"#skin:NAME\")",
+                       Skins.DefaultSkin ? "attachment in its " : "", CurrentSkin->Name);
+    }
+    if (!CurrentSkin) {
+        WritelnWarning("Spine JSON skeleton", "Missing \"default\" skin definition, Spine JSON is empty");
         return;
+    }
 
     if (Skins.Count() != 1) {
         std::string list = FormatDot("{} available skins: {}\r\n", url, Skins.Count());
@@ -58,7 +69,7 @@ void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_v
 
 void TSkeleton::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader, TX3DRootNode& container)
 {
-    if (!Skins.DefaultSkin)
+    if (!CurrentSkin)
         return;
     auto navigationInfo = MakeNode<TNavigationInfoNode>({}, baseUrl);
     navigationInfo->SetBlendingSort(TShapeSort::sort2D);
@@ -67,7 +78,7 @@ void TSkeleton::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoad
     Bones.BuildNodes(baseUrl);
     container.FdChildren.Add(Bones.Root().Node);
     Skins.BuildNodes(baseUrl, textureLoader);
-    Slots.BuildNodes(baseUrl, *CurrentSkin, *Skins.DefaultSkin);
+    Slots.BuildNodes(baseUrl, *CurrentSkin, Skins.DefaultSkin ? *Skins.DefaultSkin : *CurrentSkin);
     Animations.BuildNodes(baseUrl, container);
 }
 

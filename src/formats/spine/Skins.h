@@ -40,6 +40,9 @@ public:
     /// With `noneOnError`, null after a warning when there is no skin of that name; else ESpineReadError.
     TSkin* Find(std::string_view name, bool noneOnError);
 
+    /// The first of those that hold the most attachments; null when none holds any.
+    TSkin* Fullest() const;
+
     size_t Count() const { return FSkins.size(); }
     const TSkin& operator[](size_t index) const { return *FSkins[index]; }
 
@@ -48,6 +51,10 @@ public:
 
 private:
     TSkin& Add(std::string name);
+    /// Gives each linked mesh its parent's geometry.
+    void LinkMeshes();
+    /// False, after a warning, when the parent is not a mesh of the slot, or is linked to the mesh itself.
+    bool Link(TLinkedMeshAttachment& mesh, std::vector<const TLinkedMeshAttachment*>& linking);
     TSkin* Named(std::string_view name) const;
 
     std::vector<std::unique_ptr<TSkin>> FSkins;

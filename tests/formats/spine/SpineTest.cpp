@@ -397,6 +397,72 @@ TEST(Spine, TrianglesThatNameMissingVerticesAreLeftOutOnce)
                             "Spine: Triangles list ends in the middle of the triangle, which is left out"));
 }
 
+TEST(Spine, LinksMeshesToTheirParentInAnySkinWithTheirOwnRegion)
+{
+    // The parent is in the skin "base"; the linked mesh of "girl" textures the same triangles from its own region.
+    const auto skeleton = [](std::string_view linkedMembers) {
+        return FormatDot(R"({{"skeleton": {{"spine": "4.2.0"}}, "bones": [{{"name": "root"}}],
+            "slots": [{{"name": "foot", "bone": "root", "attachment": "foot"}}],
+            "skins": [{{"name": "base", "attachments": {{"foot": {{"foot": {{"type": "mesh",
+                "uvs": [0, 1, 1, 1, 0, 0], "triangles": [0, 1, 2], "vertices": [0, 0, 4, 0, 0, 4]}}}}}}}},
+                {{"name": "girl", "attachments": {{"foot": {{"foot": {{"type": "linkedmesh", "name": "girl-foot",
+                    "parent": "foot"{}}}}}}}}}],
+            "animations": {{"walk": {{"attachments": {{"base": {{"foot": {{"foot": {{"deform": [
+                {{"time": 0}}, {{"time": 1, "offset": 2, "vertices": [1, 1]}}]}}}}}}}}}}}}}})",
+                         linkedMembers);
+    };
+    TSpineFiles files;
+    files.Folder.Write("model.atlas", "page.png\nsize: 100,100\nfoot\n  bounds: 0, 0, 50, 50\n"
+                                      "girl-foot\n  bounds: 50, 50, 50, 50\n");
+    const auto root = files.Load(skeleton(R"(, "skin": "base")"), "#skin:girl");
+    const auto& mesh = FindNode<TIndexedTriangleSetNode>(Named<TTransformNode>(*root, "Slot_foot_Attachment_foot"));
+    EXPECT_THAT(mesh.FdIndex.Items(), ElementsAre(0, 1, 2));
+    EXPECT_THAT(Expect<TCoordinateNode>(mesh.Coord()).FdPoint.Items(),
+                ElementsAre(Vector3(0, 0, 0), Vector3(4, 0, 0), Vector3(0, 4, 0)));
+    EXPECT_THAT(Expect<TTextureCoordinateNode>(mesh.TexCoord()).FdPoint.Items(),
+                ElementsAre(IsNear(Vector2(0.5, 0)), IsNear(Vector2(1, 0)), IsNear(Vector2(0.5, 0.5))));
+
+    // It plays the parent's deformation, unless told not to; the newer files keep it under "attachments".
+    const auto& deform = Named<TCoordinateInterpolatorNode>(*root, "walk_DeformTimeline_foot");
+    EXPECT_THAT(deform.FdKeyValue.Items(), ElementsAre(Vector3(0, 0, 0), Vector3(4, 0, 0), Vector3(0, 4, 0),
+                                                       Vector3(0, 0, 0), Vector3(5, 1, 0), Vector3(0, 4, 0)));
+    EXPECT_EQ(TryFindNodeByName(*files.Load(skeleton(R"(, "skin": "base", "timelines": false)"), "#skin:girl"),
+                                "walk_DeformTimeline_foot"),
+              nullptr);
+
+    // A parent that is not there leaves the linked mesh out, and the slot empty.
+    const TCapturedWarnings warnings;
+    const auto orphan = files.Load(skeleton(R"(, "skin": "boy")"), "#skin:girl");
+    EXPECT_EQ(TryFindNodeByName(*orphan, "Slot_foot_Attachment_foot"), nullptr);
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Spine: Linked mesh \"foot\" in slot \"foot\" has no parent mesh "
+                                              "\"foot\" in the skin \"boy\", and is left out"));
+}
+
+TEST(Spine, WithoutADefaultSkinShowsTheFullestSkin)
+{
+    // Skins meant to be mixed: the default skin is missing or empty.
+    for (const std::string_view defaultSkin : {"", R"({"name": "default", "attachments": {}}, )"}) {
+        TSpineFiles files;
+        const TCapturedWarnings warnings;
+        const auto root = files.Load(Skeleton(2, FormatDot(R"("skins": [{}
+            {{"name": "bag", "attachments": {{"s0": {{"x": {{"width": 2, "height": 2}}}}}}}},
+            {{"name": "girl", "attachments": {{"s0": {{"x": {{"width": 4, "height": 4}}}},
+                                              "s1": {{"x": {{"width": 4, "height": 4}}}}}}}}],
+            "animations": {{"walk": {{}}}})",
+                                                           defaultSkin)));
+        EXPECT_NE(TryFindNodeByName(*root, "Slot_s1_Attachment_x"), nullptr);
+        EXPECT_EQ(root->ExportedNames.size(), 1u);
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("it shows the skin \"girl\", which holds the most")));
+
+        // A skin that the anchor names is shown as it is.
+        EXPECT_EQ(TryFindNodeByName(*files.Load(Skeleton(2, R"("skins": [{"name": "bag", "attachments": {}},
+            {"name": "girl", "attachments": {"s0": {"x": {}}}}])"),
+                                                "#skin:bag"),
+                                    "Slot_s0_Attachment_x"),
+                  nullptr);
+    }
+}
+
 TEST(Spine, EasesADeformationByTheFirstFourNumbersOfItsCurve)
 {
     const auto deform = [](std::string_view curve) {
