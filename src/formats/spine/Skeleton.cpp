@@ -4,6 +4,7 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/spine/SpineReadError.h"
+#include "formats/spine/UnreadMembers.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 
@@ -36,6 +37,8 @@ void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_v
         document = &armatures->front().AsObject();
     }
 
+    if (!dragonBones)
+        WarnOfUnreadMembers(*document);
     Bones.Parse(*document, dragonBones);
     Slots.Parse(*document, Bones, dragonBones);
     Skins.Parse(*document, Bones, dragonBones);

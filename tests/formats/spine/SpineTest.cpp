@@ -33,8 +33,12 @@
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
+using testing::AnyOf;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsSupersetOf;
+using testing::Not;
 
 namespace tarn {
 namespace {
@@ -461,6 +465,38 @@ TEST(Spine, WithoutADefaultSkinShowsTheFullestSkin)
                                     "Slot_s0_Attachment_x"),
                   nullptr);
     }
+}
+
+TEST(Spine, SaysOnceEachMemberThatItDoesNotRead)
+{
+    TSpineFiles files;
+    const TCapturedWarnings warnings;
+    // What only the editor uses (the hash, the folders of images and sounds, colours of bones and paths, events) is
+    // quiet.
+    files.Load(R"({"skeleton": {"hash": "h", "spine": "4.2.0", "images": "./images/", "audio": ""},
+        "bones": [{"name": "root", "color": "ff0000ff", "shearX": 5}, {"name": "b", "parent": "root", "shearX": 1}],
+        "slots": [{"name": "s", "bone": "root", "blend": "additive"}],
+        "ik": [], "events": {"step": {}},
+        "skins": [{"name": "default", "bones": ["b"], "attachments": {"s": {
+            "r": {"color": "ff0000ff"},
+            "m": {"type": "mesh", "uvs": [0, 0], "vertices": [0, 0], "triangles": [], "sequence": {"count": 2}},
+            "p": {"type": "path", "closed": true, "color": "ff0000ff"}}}}],
+        "animations": {"a": {"physics": {}, "events": [],
+            "bones": {"root": {"shear": [{"time": 0}]}},
+            "slots": {"s": {"rgb": [{"time": 0}]}},
+            "attachments": {"default": {"s": {"m": {"sequence": [{"time": 0}]}}}}}}})");
+    EXPECT_THAT(
+        warnings.Texts(),
+        IsSupersetOf({"Spine: \"ik\" of the skeleton is not read", "Spine: \"shearX\" of a bone is not read (2 times)",
+                      "Spine: \"blend\" of a slot is not read", "Spine: \"bones\" of a skin is not read",
+                      "Spine: \"color\" of a region attachment is not read",
+                      "Spine: \"sequence\" of a mesh attachment is not read",
+                      "Spine: \"physics\" of an animation is not read",
+                      "Spine: \"shear\" of the animation of a bone is not read",
+                      "Spine: \"rgb\" of the animation of a slot is not read",
+                      "Spine: \"sequence\" of the animation of an attachment is not read"}));
+    EXPECT_THAT(warnings.Texts(), Each(Not(AnyOf(HasSubstr("hash"), HasSubstr("images"), HasSubstr("audio"),
+                                                 HasSubstr("events"), HasSubstr("closed"), HasSubstr("of a path")))));
 }
 
 TEST(Spine, EasesADeformationByTheFirstFourNumbersOfItsCurve)
