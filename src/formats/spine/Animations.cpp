@@ -90,7 +90,7 @@ namespace {
 /// The deformations of one skin, by slot and attachment. Older files keep them in "deform"; newer ones keep, under
 /// "attachments", an object for each attachment whose "deform" they are.
 struct TDeformSection {
-    TDeformSection(const TJsonItemObject& animation)
+    explicit TDeformSection(const TJsonItemObject& animation)
     {
         if ((Skins = animation.FindObject("deform")))
             return;

@@ -102,8 +102,10 @@ bool TSkinList::Link(TLinkedMeshAttachment& mesh, std::vector<const TLinkedMeshA
     if (mesh.Parent)
         return true;
     if (std::find(linking.begin(), linking.end(), &mesh) != linking.end()) {
-        WritelnWarning("Spine", "Linked mesh \"{}\" in slot \"{}\" is its own parent, and is left out",
-                       mesh.AttachmentName, mesh.SlotName);
+        WritelnWarning(
+            "Spine",
+            "Linked mesh \"{}\" in slot \"{}\" is its own parent, through other linked meshes, and is left out",
+            mesh.AttachmentName, mesh.SlotName);
         return false;
     }
     const TSkin* skin = mesh.ParentSkinName.empty() ? DefaultSkin : Named(mesh.ParentSkinName);

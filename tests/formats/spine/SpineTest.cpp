@@ -434,12 +434,14 @@ TEST(Spine, LinksMeshesToTheirParentInAnySkinWithTheirOwnRegion)
                                 "walk_DeformTimeline_foot"),
               nullptr);
 
-    // A parent that is not there leaves the linked mesh out, and the slot empty.
+    // A parent that is not there, or that is the linked mesh itself, leaves it out, and the slot empty.
     const TCapturedWarnings warnings;
-    const auto orphan = files.Load(skeleton(R"(, "skin": "boy")"), "#skin:girl");
-    EXPECT_EQ(TryFindNodeByName(*orphan, "Slot_foot_Attachment_foot"), nullptr);
+    for (const std::string_view parentSkin : {R"(, "skin": "boy")", R"(, "skin": "girl")"})
+        EXPECT_EQ(TryFindNodeByName(*files.Load(skeleton(parentSkin), "#skin:girl"), "Slot_foot_Attachment_foot"),
+                  nullptr);
     EXPECT_THAT(warnings.Texts(), ElementsAre("Spine: Linked mesh \"foot\" in slot \"foot\" has no parent mesh "
-                                              "\"foot\" in the skin \"boy\", and is left out"));
+                                              "\"foot\" in the skin \"boy\", and is left out",
+                                              HasSubstr("is its own parent")));
 }
 
 TEST(Spine, WithoutADefaultSkinShowsTheFullestSkin)
