@@ -48,14 +48,17 @@ void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_v
     const bool chosen = CurrentSkin != nullptr;
     if (!CurrentSkin)
         CurrentSkin = Skins.DefaultSkin;
-    // Files whose skins are all meant to be mixed may have no default skin, or an empty one: show the fullest.
-    if (!chosen && (!CurrentSkin || CurrentSkin->Attachments.empty()) && Skins.Fullest()) {
-        CurrentSkin = Skins.Fullest();
-        WritelnWarning("Spine",
-                       "The skeleton has no {}default skin: it shows the skin \"{}\", which holds the most "
-                       "attachments (choose another with the anchor \"#skin:NAME\")",
-                       Skins.DefaultSkin ? "attachment in its " : "", CurrentSkin->Name);
-    }
+    // Files whose skins are all meant to be mixed may have no default skin, or one that shows nothing: show the
+    // fullest.
+    if (!chosen && (!CurrentSkin || TSkinList::ShownAttachments(*CurrentSkin, Slots) == 0))
+        if (TSkin* fullest = Skins.Fullest(Slots)) {
+            CurrentSkin = fullest;
+            WritelnWarning("Spine",
+                           "{}: it shows the skin \"{}\", which shows the most attachments (choose another with the "
+                           "anchor \"#skin:NAME\")",
+                           Skins.DefaultSkin ? "The default skin shows nothing" : "The skeleton has no default skin",
+                           CurrentSkin->Name);
+        }
     if (!CurrentSkin) {
         WritelnWarning("Spine JSON skeleton", "Missing \"default\" skin definition, Spine JSON is empty");
         return;

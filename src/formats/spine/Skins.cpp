@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/json/JsonItem.h"
 #include "formats/ImportedGraph.h"
+#include "formats/spine/Slots.h"
 #include "formats/spine/SpineReadError.h"
 
 #include <algorithm>
@@ -140,12 +141,27 @@ void TSkinList::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoad
     WarnOfFacesLeftOut("Spine", check, {.Face = "triangle"});
 }
 
-TSkin* TSkinList::Fullest() const
+size_t TSkinList::ShownAttachments(const TSkin& skin, const TSlotList& slots)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < slots.Count(); ++i) {
+        const TSlot& slot = slots[i];
+        const std::string& name = slot.AttachmentNames.front();
+        if (!name.empty() && dynamic_cast<const TRegionAttachment*>(skin.FindExact(slot.Name, name)))
+            ++count;
+    }
+    return count;
+}
+
+TSkin* TSkinList::Fullest(const TSlotList& slots) const
 {
     TSkin* fullest = nullptr;
+    size_t most = 0;
     for (const auto& skin : FSkins)
-        if (!skin->Attachments.empty() && (!fullest || skin->Attachments.size() > fullest->Attachments.size()))
+        if (const size_t shown = ShownAttachments(*skin, slots); shown > most) {
             fullest = skin.get();
+            most = shown;
+        }
     return fullest;
 }
 

@@ -446,8 +446,9 @@ TEST(Spine, LinksMeshesToTheirParentInAnySkinWithTheirOwnRegion)
 
 TEST(Spine, WithoutADefaultSkinShowsTheFullestSkin)
 {
-    // Skins meant to be mixed: the default skin is missing or empty.
-    for (const std::string_view defaultSkin : {"", R"({"name": "default", "attachments": {}}, )"}) {
+    // Skins meant to be mixed: the default skin is missing, or shows nothing in any slot.
+    for (const std::string_view defaultSkin : {"", R"({"name": "default", "attachments": {}}, )",
+                                               R"({"name": "default", "attachments": {"s0": {"y": {}}}}, )"}) {
         TSpineFiles files;
         const TCapturedWarnings warnings;
         const auto root = files.Load(Skeleton(2, FormatDot(R"("skins": [{}
@@ -458,7 +459,7 @@ TEST(Spine, WithoutADefaultSkinShowsTheFullestSkin)
                                                            defaultSkin)));
         EXPECT_NE(TryFindNodeByName(*root, "Slot_s1_Attachment_x"), nullptr);
         EXPECT_EQ(root->ExportedNames.size(), 1u);
-        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("it shows the skin \"girl\", which holds the most")));
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("it shows the skin \"girl\", which shows the most")));
 
         // A skin that the anchor names is shown as it is.
         EXPECT_EQ(TryFindNodeByName(*files.Load(Skeleton(2, R"("skins": [{"name": "bag", "attachments": {}},
