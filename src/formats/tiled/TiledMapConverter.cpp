@@ -293,9 +293,7 @@ private:
         TNodePtr<TAbstractTexture2DNode> texture =
             FOptions.ForceTilesetSpacing ? SpacedTexture(tileset, nodes.Layout) : nullptr;
         if (!texture) {
-            auto image = MakeNode<TImageTextureNode>({}, BaseUrl());
-            image->SetUrl({tileset.Image.Url});
-            texture = image;
+            texture = ImageTexture(tileset.Image.Url);
         }
         SetTileTextureProperties(*texture);
         nodes.Appearance = MakeNode<TAppearanceNode>(tileset.Name, BaseUrl());
@@ -314,7 +312,7 @@ private:
     TNodePtr<TImageTextureNode> ImageTexture(const std::string& url) const
     {
         auto texture = MakeNode<TImageTextureNode>({}, BaseUrl());
-        texture->SetUrl({url});
+        texture->SetUrl({UrlFromModel(BaseUrl(), url)});
         return texture;
     }
 
