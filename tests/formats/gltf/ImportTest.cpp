@@ -187,6 +187,16 @@ TEST_F(GltfImport, WhatIsInTheFileButNotShownIsWarnedOfOnce)
     Load(R"("nodes":[{"extensions":{"EXT_a":{"extensions":{"EXT_b":{}}},"KHR_node_visibility":{}},
                       "extras":{"extensions":{"EXT_c":{}}}}],"extensionsUsed":["EXT_b"])");
     EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("it is shown without them: EXT_b, EXT_a")));
+
+    // A vertex attribute that glTF defines and that is not read is named once, whichever primitives and uses hold
+    // it; an application's own means nothing to the picture.
+    Warnings.Take();
+    Load(R"("nodes":[{"mesh":0},{"mesh":0}],"meshes":[{"primitives":[
+        {"attributes":{"POSITION":0,"COLOR_1":0,"_TEMPERATURE":0}},{"attributes":{"POSITION":0,"COLOR_1":0}},
+        {"attributes":{"POSITION":0,"NORMAL":0,"TEXCOORD_0":0},"mode":0},{"attributes":{"POSITION":0,"NORMAL":0}}]}])");
+    EXPECT_THAT(Warnings.Texts(), ElementsAre("glTF: The vertex attribute COLOR_1 is not read",
+                                              "glTF: The vertex attribute NORMAL of lines and points is not read",
+                                              "glTF: The vertex attribute TEXCOORD_0 of lines and points is not read"));
 }
 
 TEST_F(GltfImport, PrimitiveModes)
@@ -306,7 +316,7 @@ TEST_F(GltfImport, PrimitivesShareTheNodesOfTheAccessorsTheyShare)
     };
     ASSERT_EQ(texCoords(first).size(), 1u);
     EXPECT_EQ(texCoords(first)[0], texCoords(second)[0]);
-    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+    EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("TEXCOORD_1 of lines and points is not read")));
 }
 
 TEST_F(GltfImport, AccessorsOfALargeBinaryFileAreReadAgainWhole)
