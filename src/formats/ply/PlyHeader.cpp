@@ -86,6 +86,24 @@ void AddProperty(TPlyElement& element, const TPlyProperty& property)
         element.Known += name;
 }
 
+/// Names the properties of the vertices that nothing reads, which are not drawn. Those of the faces are named as they
+/// are read.
+void WarnOfUnreadProperties(const TPlyHeader& header)
+{
+    constexpr size_t Named = 10;
+    std::string list;
+    size_t count = 0;
+    for (const TPlyProperty& property : header.FindElement("vertex")->Properties)
+        if (property.KnownName == pnUnknown && count++ < Named)
+            list += FormatDot("{}\"{}\"", list.empty() ? "" : ", ", property.Name);
+    if (count > Named)
+        list += FormatDot(" and {} more", count - Named);
+    if (count == 1)
+        WritelnWarning("PLY", "The property {} of the vertices is not read", list);
+    else if (count > 1)
+        WritelnWarning("PLY", "The {} properties {} of the vertices are not read", count, list);
+}
+
 /// Only LF ends a line here, but in a file whose first line ends in a CR alone, as old Macintosh tools write it: a CR
 /// may be the first byte of binary data.
 std::string_view ReadLine(TByteReader& in, char end)
@@ -138,6 +156,7 @@ TPlyHeader ReadPlyHeader(std::string_view bytes)
         throw EReadError("PLY header missing \"format\" declaration");
     if (!header.FindElement("vertex"))
         throw EReadError("PLY header missing \"vertex\" element");
+    WarnOfUnreadProperties(header);
     header.PlyFormat = *format;
     header.Data = in.Rest();
     return header;
