@@ -287,6 +287,20 @@ TEST(Ply, SplatsWithoutFacesAreColouredPoints)
     }
 }
 
+TEST(Ply, ColoursNamedAsDiffuseAreTheVertexColours)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
+                                              "property float y\nproperty float z\nproperty uchar diffuse_red\n"
+                                              "property uchar Diffuse_Green\nproperty uchar diffuse_blue\n"
+                                              "property float psz\nend_header\n0 0 0 255 0 0 1\n1 0 0 0 255 0 1\n"
+                                              "0 1 0 0 0 255 1\n");
+    const auto& points = Expect<TPointSetNode>(ShapeAt(*root, 0).Geometry());
+    EXPECT_THAT(Expect<TColorNode>(points.FdColor.Value()).FdColor.Items(),
+                ElementsAre(TVector3(1, 0, 0), TVector3(0, 1, 0), TVector3(0, 0, 1)));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("PLY: The property \"psz\" of the vertices is not read"));
+}
+
 TEST(Ply, ManyPropertiesOfTheVerticesThatAreNotReadAreNamedInOneWarning)
 {
     std::string header = "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\n";

@@ -39,6 +39,12 @@ TPlyPropertyKnownNames ParseName(std::string_view name)
 {
     if (SameText(name, "vertex_index"))
         return pnVertexIndices;
+    // As several scanners and their tools name the colours.
+    constexpr std::string_view Diffuse = "diffuse_";
+    if (name.size() > Diffuse.size() && SameText(name.substr(0, Diffuse.size()), Diffuse))
+        if (const TPlyPropertyKnownNames color = ParseName(name.substr(Diffuse.size()));
+            color == pnRed || color == pnGreen || color == pnBlue || color == pnAlpha)
+            return color;
     return static_cast<TPlyPropertyKnownNames>(ArrayPosText(name, PropertyNames, TCase::Ignore).value_or(0));
 }
 
