@@ -389,6 +389,15 @@ TEST(Obj, AMaterialStatementOfANumberThatCannotBeReadLeavesTheValueItHad)
                             "infinite or not a number; they are not applied"));
 }
 
+TEST(Obj, ADissolveThatDependsOnTheAngleIsDrawnAsItsFactor)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadWithLibrary("newmtl A\nd -halo 0.25\n", "usemtl A\nf 1 2 3\n");
+    EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material()).Transparency(), 0.75f);
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Wavefront OBJ Material: A dissolve of \"-halo\" is drawn as its factor "
+                                              "at every angle"));
+}
+
 TEST(Obj, AShortTextureOptionDoesNotSwallowTheFileName)
 {
     const auto root = LoadWithLibrary("newmtl A\nmap_Kd -mm 0 1 -clamp ON -s 2 3 a.png", "usemtl A\nf 1 2 3");

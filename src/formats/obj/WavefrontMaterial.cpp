@@ -14,6 +14,8 @@ namespace {
 struct TLibraryReading {
     /// Statements of a number that was infinite or not a number, which are not applied.
     size_t NonFinite = 0;
+    /// Whether a dissolve depends on the angle at which the surface is seen.
+    bool Halo = false;
 };
 
 /// A number of a statement; nothing, counted, when it is infinite or not a number. Such a statement is not applied:
@@ -132,6 +134,19 @@ void ReadSpecularExponent(TWavefrontMaterial& material, std::string_view text, T
     }
 }
 
+/// "-halo" makes the dissolve depend on the angle at which the surface is seen, and the factor is the dissolve of a
+/// surface seen face on; that is drawn at every angle.
+void ReadDissolve(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
+{
+    std::string_view factor = text;
+    if (SameText(NextToken(factor), "-halo")) {
+        text = Trim(factor);
+        reading.Halo = true;
+    }
+    if (const std::optional<float> opacity = ReadNumber(text, reading))
+        material.Opacity = *opacity;
+}
+
 /// A bump map is read as a normal map, unless the material has a normal map of its own.
 void ReadBumpMap(TWavefrontMaterial& material, std::string_view text, TLibraryReading&)
 {
@@ -190,7 +205,7 @@ constexpr TStatement Statements[] = {
     {"Ke", "emissive color (Ke)", Store<&TWavefrontMaterial::EmissiveColor, ReadRGBColor>},
     {"Tf", "transmission filter color (Tf)", CheckOnly<ReadRGBColor>},
     {"illum", "illumination model (illum)", CheckOnly<ReadNumber>},
-    {"d", "dissolve (d)", Store<&TWavefrontMaterial::Opacity, ReadNumber>},
+    {"d", "dissolve (d)", ReadDissolve},
     {"Ns", "specular exponent (Ns)", ReadSpecularExponent},
     {"sharpness", "sharpness", CheckOnly<ReadNumber>},
     {"Ni", "index of refraction (Ni)", CheckOnly<ReadNumber>},
@@ -241,6 +256,8 @@ std::vector<TWavefrontMaterial> ReadWavefrontMaterials(std::string_view text, st
                        "{} statements of the library give numbers that are infinite or not a number; they are not "
                        "applied",
                        reading.NonFinite);
+    if (reading.Halo)
+        WritelnWarning(MaterialCategory, "A dissolve of \"-halo\" is drawn as its factor at every angle");
     unread.Say(MaterialCategory);
     return materials;
 }
