@@ -124,6 +124,13 @@ TEST_F(GltfImport, BadReferencesAreSkipped)
 
     LoadModelBytes("empty.glb", File.Text(R"("nodes":[])"));
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("default scene"), "glTF: Scene index invalid: 0"));
+
+    // A texture of no source is one of an extension.
+    LoadMaterial(R"({"pbrMetallicRoughness":{"baseColorTexture":{"index":2}},"emissiveTexture":{"index":0},
+                     "occlusionTexture":{"index":1}})",
+                 R"("textures":[{"source":3},{}])");
+    EXPECT_THAT(Warnings.Take(), ElementsAre("glTF: Texture index invalid: 2, the texture is left out",
+                                             "glTF: /textures/0/source names no image: 3, the texture is left out"));
 }
 
 TEST_F(GltfImport, EndlessTreesAreRefused)

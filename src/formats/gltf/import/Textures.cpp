@@ -157,7 +157,16 @@ TNodePtr<TAbstractTexture2DNode> TGltfTextures::NewTextureNode(TGltf::TIndex ima
 TGltfTextureUse TGltfTextures::ReadTexture(const TGltf::TMaterial::TTexture& reference)
 {
     const TGltf::TTexture* texture = TGltf::Find(FDocument.Textures, reference.Index);
-    TGltfTextureUse use{.Texture = texture ? NewTextureNode(texture->Source) : nullptr};
+    if (!texture) {
+        if (reference.Index != TGltf::NoIndex)
+            WritelnWarning("glTF", "Texture index invalid: {}, the texture is left out", reference.Index);
+        return {};
+    }
+    // A texture of no source takes its image from an extension, which is told of with the others.
+    if (texture->Source != TGltf::NoIndex && !TGltf::Find(FDocument.Images, texture->Source))
+        WritelnWarning("glTF", "{}/source names no image: {}, the texture is left out",
+                       TGltf::PathOf("textures", FDocument.Textures, *texture), texture->Source);
+    TGltfTextureUse use{.Texture = NewTextureNode(texture->Source)};
     if (!use.Texture)
         return use;
 
