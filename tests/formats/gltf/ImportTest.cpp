@@ -125,12 +125,17 @@ TEST_F(GltfImport, BadReferencesAreSkipped)
     LoadModelBytes("empty.glb", File.Text(R"("nodes":[])"));
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("default scene"), "glTF: Scene index invalid: 0"));
 
-    // A texture of no source is one of an extension.
+    // A texture of no source is one of an extension. Each wrong texture is told of once.
     LoadMaterial(R"({"pbrMetallicRoughness":{"baseColorTexture":{"index":2}},"emissiveTexture":{"index":0},
-                     "occlusionTexture":{"index":1}})",
+                     "occlusionTexture":{"index":1},"normalTexture":{"index":0}})",
                  R"("textures":[{"source":3},{}])");
     EXPECT_THAT(Warnings.Take(), ElementsAre("glTF: Texture index invalid: 2, the texture is left out",
                                              "glTF: /textures/0/source names no image: 3, the texture is left out"));
+    LoadMaterial(R"({"pbrMetallicRoughness":{"baseColorTexture":{"index":0}}})",
+                 R"("textures":[{"source":0,"sampler":1}],"images":[{"uri":"a.png"}])");
+    EXPECT_THAT(FindNode<TImageTextureNode>(*Root).FdUrl.Items(), ElementsAre("a.png"));
+    EXPECT_THAT(Warnings.Take(), ElementsAre("glTF: /textures/0/sampler names no sampler: 1, the texture is sampled "
+                                             "as by default"));
 }
 
 TEST_F(GltfImport, EndlessTreesAreRefused)

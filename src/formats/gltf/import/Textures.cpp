@@ -163,7 +163,8 @@ TGltfTextureUse TGltfTextures::ReadTexture(const TGltf::TMaterial::TTexture& ref
         return {};
     }
     // A texture of no source takes its image from an extension, which is told of with the others.
-    if (texture->Source != TGltf::NoIndex && !TGltf::Find(FDocument.Images, texture->Source))
+    if (texture->Source != TGltf::NoIndex && !TGltf::Find(FDocument.Images, texture->Source) &&
+        FToldOfTextures.First(texture))
         WritelnWarning("glTF", "{}/source names no image: {}, the texture is left out",
                        TGltf::PathOf("textures", FDocument.Textures, *texture), texture->Source);
     TGltfTextureUse use{.Texture = NewTextureNode(texture->Source)};
@@ -171,6 +172,9 @@ TGltfTextureUse TGltfTextures::ReadTexture(const TGltf::TMaterial::TTexture& ref
         return use;
 
     const TGltf::TSampler* sampler = TGltf::Find(FDocument.Samplers, texture->Sampler);
+    if (!sampler && texture->Sampler != TGltf::NoIndex && FToldOfTextures.First(texture))
+        WritelnWarning("glTF", "{}/sampler names no sampler: {}, the texture is sampled as by default",
+                       TGltf::PathOf("textures", FDocument.Textures, *texture), texture->Sampler);
     if (sampler && !sampler->SamplesByDefault())
         use.Texture->SetTextureProperties(ReadSampler(FDocument, *sampler));
 
