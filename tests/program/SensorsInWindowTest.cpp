@@ -368,6 +368,39 @@ expect "the other sensor, once released" 512 197 $blue
               "");
 }
 
+TEST_F(SensorsInWindow, ATouchSensorSwitchedOffWhileHeldEndsItsPressThenAndTouchesNothingAtTheRelease)
+{
+    // The lamp at (220, 197) is yellow while its touch sensor is active, green once it is not, and blue at a touch;
+    // any key switches the sensor off through a Script.
+    EXPECT_EQ(Drive("held-touch-and-keys.x3dv", R"sh(
+expect loaded 220 197 $red
+hold 220 197 222 197
+expect "held" 220 197 $yellow
+xdotool key o
+expect "switched off while held" 220 197 $green
+xdotool mouseup 1
+sleep 0.5
+expect "no touch at the release" 220 197 $green 0
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, AKeySensorHearsTheReleaseOfAKeyBeyondAscii)
+{
+    // The lamp at (803, 197) is green after a key's press and blue after its release.
+    EXPECT_EQ(Drive("held-touch-and-keys.x3dv", R"sh(
+expect loaded 803 197 $red
+at 512 600
+xdotool keydown gbreve
+expect "ğ pressed" 803 197 $green
+xdotool keyup gbreve
+expect "ğ released" 803 197 $blue
+xdotool key a
+expect "a key of ASCII, pressed and released" 803 197 $blue
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TheSensorsOfAGroupAreHeldTogether)
 {
     // Below, a box at (220, 562) that a plane sensor moves, beside a touch sensor whose lamp at (803, 562) is green
