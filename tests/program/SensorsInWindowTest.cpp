@@ -505,6 +505,33 @@ drawn "a skin once the processor skins" 300 440
               "");
 }
 
+TEST_F(SensorsInWindow, AModelRewrittenWithAnotherNavigationTakesItWhenReadAgain)
+{
+    // The lamp in the middle turns green once the viewer has walked ahead. The model, copied here and opened by its
+    // address (Ctrl+L), asks to be examined; it is rewritten to ask for walking, then read again with Alt+D then Y,
+    // Dosya, then Yeniden Aç.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+cp "$(dirname "$1")/reopened.x3dv" "$PWD/reopened.x3dv"
+xdotool key ctrl+l
+sleep 0.5
+xdotool key ctrl+a
+xdotool type "$PWD/reopened.x3dv"
+xdotool key Return
+titled "the copy" "reopened.x3dv - Marlo3D"
+expect "the copy, shown" 512 380 $red
+sed -i 's/"EXAMINE"/"WALK"/' reopened.x3dv
+menu alt+d
+xdotool key y
+sleep 1
+at 512 600
+xdotool keydown Up
+expect "walked ahead" 512 380 $green 10
+xdotool keyup Up
+)sh"),
+              "");
+}
+
 // The program's own boxes and prompts, over the keys that its menus take.
 using PromptsInWindow = SensorsInWindow;
 
