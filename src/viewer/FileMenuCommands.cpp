@@ -1,5 +1,6 @@
 #include "audio/RepoSoundEngine.h"
 #include "base/ApplicationProperties.h"
+#include "base/config/Config.h"
 #include "base/text/Format.h"
 #include "base/url/Download.h"
 #include "input/Keys.h"
@@ -116,6 +117,7 @@ void ShowWarnings(TViewer& viewer)
 void ToggleSound(TViewer&)
 {
     SoundEngine().SetEnabled(!SoundEngine().Enabled());
+    TDisplayOptions::SaveSoundToConfig(UserConfig());
 }
 
 constexpr size_t SoundDevicesMax = 41;
@@ -141,8 +143,10 @@ constexpr auto Commands = JoinCommands(std::to_array<TMenuCommand>({
                                        }),
                                        CommandRange<810, SoundDevicesMax>([](TViewer&, int index) {
                                            const TSoundDeviceList& devices = SoundEngine().Devices();
-                                           if (static_cast<size_t>(index) < devices.size())
+                                           if (static_cast<size_t>(index) < devices.size()) {
                                                SoundEngine().SetDevice(devices[index].Name);
+                                               TDisplayOptions::SaveSoundToConfig(UserConfig());
+                                           }
                                        }));
 
 } // namespace

@@ -532,6 +532,28 @@ xdotool keyup Up
               "");
 }
 
+TEST_F(SensorsInWindow, TheSoundPreferenceIsKeptForTheNextRun)
+{
+    // Alt+D, then T, opens Dosya, then Tercihler, where Ses comes after the anti-aliasing and two checks. It is
+    // unticked in one run and ticked again in the next, which leaves the settings as they were at first.
+    const std::string toggleSound = R"sh(
+at 512 600
+menu alt+d
+menu t
+xdotool key Down Down Down Return
+sleep 0.5
+)sh";
+    EXPECT_EQ(Drive("scaled-drag.x3dv", toggleSound, std::string(R"sh(
+grep -q '<sound enabled="False"' config/marlo3d/marlo3d.conf || echo "unticked: $(cat config/marlo3d/marlo3d.conf)" >> failures
+LP_NUM_THREADS=4 marlo3d "$1" &
+viewer=$!
+until window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D" 2>/dev/null); do sleep 0.2; done
+)sh") + toggleSound + std::string(CloseTheWindow) + R"sh(
+! grep -q 'enabled="False"' config/marlo3d/marlo3d.conf || echo "ticked again: $(cat config/marlo3d/marlo3d.conf)" >> failures
+)sh"),
+              "");
+}
+
 // The program's own boxes and prompts, over the keys that its menus take.
 using PromptsInWindow = SensorsInWindow;
 
