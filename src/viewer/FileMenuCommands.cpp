@@ -31,7 +31,9 @@ void OpenSceneUrl(TViewer& viewer)
         "İndir\" seçeneğini işaretleyin.\n\nBurada kopyalayabilir (" +
         NiceKey("\x03") + "), kesebilir (" + NiceKey("\x18") + ") ve yapıştırabilirsiniz (" + NiceKey("\x16") +
         "); örneğin adresi tarayıcınızdan kolayca yapıştırmak için.\n\nAdres (URL):";
-    if (const std::optional<std::string> url = MessageInputQuery(viewer.Window, prompt, viewer.SceneUrl))
+    // An empty address names no model: the prompt stays until there is one, or until it is cancelled.
+    if (const std::optional<std::string> url =
+            MessageInputQuery(viewer.Window, prompt, viewer.SceneUrl, {.MinLength = 1}))
         viewer.LoadScene(*url);
 }
 

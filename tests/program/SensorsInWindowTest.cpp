@@ -596,5 +596,30 @@ titled "the typed address" "held-pointer.x3dv - Marlo3D"
               "");
 }
 
+TEST_F(PromptsInWindow, AnAddressLosesAWordToControlBackspaceAndCannotBeEmpty)
+{
+    // The box at (324, 380) is yellow while no box or prompt covers it. The address prompt (Ctrl+L), emptied, stays
+    // at Enter; an address typed there loses its last two words, "x3dv" and "junk.", to Ctrl+Backspace.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+covered() {
+    until=$(( $(date +%s) + 8 ))
+    while [ "$(colour 324 380)" = $yellow ]; do
+        [ "$(date +%s)" -ge $until ] && { echo "$1: not shown" >> failures; return; }
+        sleep 0.1
+    done
+}
+expect loaded 324 380 $yellow
+xdotool key ctrl+l
+covered "the address prompt"
+xdotool key ctrl+a BackSpace Return
+sleep 0.5
+covered "the address prompt, after an empty address"
+xdotool type "$(dirname "$1")/held-pointer.x3dv/junk.x3dv"
+xdotool key ctrl+BackSpace ctrl+BackSpace BackSpace Return
+titled "the address edited by words" "held-pointer.x3dv - Marlo3D"
+)sh"),
+              "");
+}
+
 } // namespace
 } // namespace tarn
