@@ -554,6 +554,27 @@ until window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D" 2>/dev
               "");
 }
 
+TEST_F(SensorsInWindow, GezinmeOpensByAKeyOfItsOwn)
+{
+    // The lamp in the middle turns green once the viewer has walked ahead. Alt+N opens Gezinme, whose first item is
+    // the viewpoints, then İncele, Uç and Yürü; Alt+G opens Görünüm, which Escape closes.
+    EXPECT_EQ(Drive("reopened.x3dv", R"sh(
+expect loaded 512 380 $red
+at 512 600
+menu alt+g
+xdotool key Escape
+sleep 0.5
+menu alt+n
+xdotool key Down Down Down Return
+sleep 0.5
+click 512 600
+xdotool keydown Up
+expect "walked ahead" 512 380 $green 10
+xdotool keyup Up
+)sh"),
+              "");
+}
+
 // The program's own boxes and prompts, over the keys that its menus take.
 using PromptsInWindow = SensorsInWindow;
 
@@ -647,6 +668,29 @@ until [ -s frame1.png ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
 sleep 0.5
 [ "$(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info:)" = $green ] ||
     echo "the frame a second after loading: $(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info: 2>&1)" >> failures
+)sh"),
+              "");
+}
+
+TEST_F(PromptsInWindow, TheInspectorShowsALongPropertyNameWholeByThePointer)
+{
+    // In a window 1024 pixels wide, F8 opens the inspector, whose tree lists the main camera at (107, 182) and whose
+    // properties show its name "CollisionSphereRadius" cut off in the row at (820, 198). A resting pointer shows it
+    // whole in a tooltip beside the window's right edge, over the value at (1000, 174), which the cut name does not
+    // reach.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+xdotool windowsize --sync "$window" 1024 720
+sleep 1
+at 512 400
+xdotool key F8
+sleep 1
+click 107 182
+sleep 0.5
+at 820 198
+sleep 0.2
+at 822 198
+expect "the whole name by the pointer" 1000 174 srgb\(255,234,169\) 5
 )sh"),
               "");
 }
