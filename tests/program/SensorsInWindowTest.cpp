@@ -644,16 +644,16 @@ titled "the address edited by words" "held-pointer.x3dv - Marlo3D"
 
 TEST_F(PromptsInWindow, AMovieStartsAtATimeAfterLoadingAsTheStatusLineTellsIt)
 {
-    // The lamp is green at the times of the first twenty seconds after loading. Alt+E, then the first item of the
-    // movies, asks for the start, the step and the count of frames, then for the file; one frame one second after
-    // loading is asked for.
+    // The lamp is green from ten to eleven seconds after loading. Alt+E, then the first item of the movies, asks for
+    // the start, the step and the count of frames, then for the file; one frame ten and a half seconds after loading
+    // is asked for, before that time comes.
     EXPECT_EQ(Drive("movie-time.x3dv", R"sh(
-expect loaded 512 380 $green
+expect loaded 512 380 $red
 at 512 600
 menu alt+e
 xdotool key Down Down Down Down Down Down Return
 sleep 1
-xdotool key ctrl+a 1 Return
+xdotool key ctrl+a 1 0 period 5 Return
 sleep 0.5
 xdotool key Return
 sleep 0.5
@@ -667,7 +667,7 @@ until=$(( $(date +%s) + 8 ))
 until [ -s frame1.png ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
 sleep 0.5
 [ "$(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info:)" = $green ] ||
-    echo "the frame a second after loading: $(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info: 2>&1)" >> failures
+    echo "the frame ten and a half seconds after loading: $(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info: 2>&1)" >> failures
 )sh"),
               "");
 }
