@@ -159,9 +159,10 @@ void HoldWhatNoLongerEnclosesAnywhere()
 /// only there may a lost holder have ended an enclosure.
 std::optional<std::vector<TMFNode*>> WeakListsBelow(TX3DNode& top, size_t budget)
 {
-    // A node that is used in several places, or that a weak item leads back to, is looked at once.
+    // A node that is used in several places, or that a weak item leads back to, is looked at once. The table is
+    // made with the first child, so that a node that holds nothing, as most that are freed, costs none.
     std::vector<TMFNode*> found;
-    std::unordered_set<const TX3DNode*> met = {&top};
+    std::unordered_set<const TX3DNode*> met;
     TX3DNodeList pending = {&top};
     while (!pending.empty()) {
         if (budget-- == 0)
@@ -172,6 +173,8 @@ std::optional<std::vector<TMFNode*>> WeakListsBelow(TX3DNode& top, size_t budget
             if (list.HasWeakItems())
                 found.push_back(&list);
         node->DirectEnumerateAll([&](TX3DNode& child) {
+            if (met.empty())
+                met.insert(&top);
             if (met.insert(&child).second)
                 pending.push_back(&child);
             return false;
