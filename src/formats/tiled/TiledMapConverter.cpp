@@ -1,6 +1,7 @@
 #include "formats/tiled/TiledMapConverter.h"
 
 #include "base/Log.h"
+#include "base/SaidOnce.h"
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
@@ -31,7 +32,6 @@
 #include <map>
 #include <numbers>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -483,7 +483,7 @@ private:
             const TVector2Integer tile = placed.Tile;
             if (tileset.Columns == 0 && !tileset.ImageCollection()) {
                 // Of the tileset, whichever cells show it.
-                if (FSkippedTilesets.insert(&tileset).second)
+                if (FSkippedTilesets.First(&tileset))
                     WritelnWarning(
                         "Tiled",
                         "Tileset \"{}\" has zero columns, likely because the tileset does not specify the image "
@@ -870,7 +870,7 @@ private:
     std::map<std::pair<const TAppearanceNode*, std::tuple<float, float, float, float>>, TNodePtr<TAppearanceNode>>
         FLookedAppearances;
     TInvalidTiles FInvalidTiles;
-    std::unordered_set<const TMap::TTileset*> FSkippedTilesets;
+    TSaidOnceEach<const TMap::TTileset*> FSkippedTilesets;
     size_t FUnturnedTiles = 0;
 };
 
