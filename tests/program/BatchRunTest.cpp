@@ -143,23 +143,30 @@ TEST(BatchRun, AStoppedRunWritesTheCountsBeforeItRemovesItsFrames)
     EXPECT_THAT(temporary.Names(), testing::IsEmpty());
 }
 
-TEST(BatchRun, AModelOfCountlessDifferentWarningsLeavesThoseBeyondTenThousandToTheLog)
+TEST(BatchRun, AModelOfCountlessDifferentWarningsWritesThoseBeyondTenThousandAsTheyComeWithoutCountingThem)
 {
     // Each is kept to be counted, and a model may make millions.
     const TTemporaryFolder folder;
-    std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\n";
-    for (int i = 0; i < 10'003; ++i)
+    std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\nShape { geometry USE Q }\n";
+    for (int i = 0; i < 10'002; ++i)
         model += "Frob" + std::to_string(i) + " { }\n";
+    // One beyond the kept ones that comes again cannot be told from a new one; one of those kept is still counted.
+    model += "Shape { geometry USE K }\nShape { geometry USE K }\nShape { geometry USE Q }\n";
     folder.Write("a.x3dv", model);
     const TRunResult result =
         RunShell("cd " + folder.Path() + " && XDG_CONFIG_HOME=" + folder.Path("config") + " marlo3d a.x3dv --write");
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(CountOf(result.Errors, "a.x3dv: Warning: VRML/X3D: Unknown node of type"), 10'000u);
-    EXPECT_THAT(result.Errors, HasSubstr("marlo3d: More than 10000 different warnings: the others are not written "
-                                         "here, only to the log \"" +
-                                         folder.Path("config/marlo3d/marlo3d.log") + "\"\n"));
-    EXPECT_THAT(result.Errors, testing::EndsWith("marlo3d: 3 more different warnings are not written here\n"));
-    EXPECT_THAT(folder.Read("config/marlo3d/marlo3d.log"), HasSubstr("\"Frob10002\""));
+    EXPECT_EQ(CountOf(result.Errors, "a.x3dv: Warning: VRML/X3D: Unknown node of type"), 10'002u);
+    const std::string beyond = "marlo3d: More than 10000 different warnings: the others are written each time they "
+                               "come, without their numbers\n";
+    const size_t said = result.Errors.find(beyond);
+    ASSERT_NE(said, std::string::npos) << result.Errors.substr(result.Errors.size() - 1000);
+    EXPECT_GT(result.Errors.find("\"Frob9999\""), said);
+    EXPECT_GT(result.Errors.find("\"Frob10001\""), said);
+    EXPECT_EQ(CountOf(result.Errors, "\"K\" undefined"), 2u);
+    EXPECT_EQ(CountOf(result.Errors, "\"Q\" undefined"), 2u);
+    EXPECT_THAT(result.Errors, testing::EndsWith(" (2 times)\n"));
+    EXPECT_THAT(result.Errors, testing::Not(HasSubstr("not written")));
 }
 
 TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)
