@@ -219,7 +219,11 @@ TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
          "Sahne yüklenirken hata: \"missing.x3d\": Unable to open file \"missing.x3d\": "},
         {"a.x3d b.x3d --screenshot 0 a.png", "Excessive command-line parameters. Expected at most one URL to load"},
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 3 f.png",
-         "--screenshot-range invalid filename \"f.png\": not recognized as movie filename"},
+         "--screenshot-range invalid filename \"f.png\": a movie is named with one of .avi, "},
+        // A movie that the encoder is not asked to make is refused with those that it makes.
+        {"'" + Lighthouse + "' --screenshot-range 0 0.1 3 f.gif",
+         "--screenshot-range invalid filename \"f.gif\": a movie is named with one of .avi, .flv, .mov, .mp4, .mpe, "
+         ".mpeg, .mpg, .ogv, .swf, .swfl, and images with @counter(<padding>) or %d for the number of each\n"},
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 -2 'f@counter(1).png'",
          "Invalid --screenshot-range FRAMES-COUNT \"-2\""},
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 0 'f@counter(1).png'",
@@ -340,7 +344,7 @@ TEST(ScreenShot, AMovieThatCannotBeWrittenFailsTheRunAndLeavesNothing)
               "trap '' XFSZ; ulimit -f 8; TMPDIR='" + temporary.Path() + "' XDG_CONFIG_HOME='" + folder.Path("config") +
                   "' ");
     EXPECT_EQ(result.ExitCode, 1) << result.Errors;
-    EXPECT_THAT(result.Errors, HasSubstr("Cannot make the movie \"m.avi\": the encoder \""));
+    EXPECT_THAT(result.Errors, HasSubstr("Cannot make the movie \"m.avi\" of \"" + Lighthouse + "\": the encoder \""));
     EXPECT_THAT(result.Errors, HasSubstr("File too large\n"));
     // Only what goes wrong, in the encoder's words.
     EXPECT_THAT(result.Errors, testing::Not(HasSubstr("qscale")));
