@@ -24,13 +24,22 @@ using TTraversingFunc =
 /// Every node that had its `BeforeTraverse` gets its `AfterTraverse`, even when an exception passes.
 bool Traverse(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit);
 
-/// The same, going on from a given state and chain of ancestors.
+/// The same, for a visitor that wants only the nodes of the class, as a search does: the walk goes only where they are,
+/// and the other nodes are not told of it. USE within USE can lead along more paths than any walk can follow, few of
+/// which may lead to such a node.
+bool TraverseWhereFound(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit);
+
+/// The same as Traverse, going on from a given state and chain of ancestors. With `addsNothingAgain`, a child that an
+/// X3D node holds once more among its children, where it is in the same state, is passed over when `addsNothingAgain`
+/// says that its second visit would only repeat the first: USE within USE doubles such copies at each level.
 bool TraverseInternal(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
-                      TTraversingFunc visit, const TTraversingInfo* parentInfo);
+                      TTraversingFunc visit, const TTraversingInfo* parentInfo,
+                      const TChildVisitor* addsNothingAgain = nullptr);
 
 /// Only the children: for a visitor that walks below its node itself, and then answers `SkipChildren`.
 bool TraverseIntoChildren(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
-                          TTraversingFunc visit, const TTraversingInfo* parentInfo);
+                          TTraversingFunc visit, const TTraversingInfo* parentInfo,
+                          const TChildVisitor* addsNothingAgain = nullptr);
 
 template <class T>
 struct TNodeWithState {
