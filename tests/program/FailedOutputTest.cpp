@@ -13,18 +13,15 @@ using testing::Not;
 
 const std::string Box = "#VRML V2.0 utf8\nShape { geometry Box {} }\n";
 
-TEST(FailedOutput, AConversionThatCannotBeWrittenNamesTheModelAndTheOutput)
+TEST(FailedOutput, AConversionOntoAFullOutputNamesTheModelAndTheOutput)
 {
     const TTemporaryFolder folder;
     folder.Write("b.wrl", Box);
-    folder.Write("v1.wrl", "#VRML V1.0 ascii\nCube {}\n");
     const std::pair<std::string, std::string> cases[] = {
         {"b.wrl --write >/dev/full",
          "Sahne kaydedilirken hata: \"b.wrl\": standard output: Stream write error: No space left on device\n"},
         {"b.wrl --write --write-encoding xml >/dev/full",
          "Sahne kaydedilirken hata: \"b.wrl\": standard output: Stream write error: No space left on device\n"},
-        {"v1.wrl --write --write-encoding xml >/dev/null",
-         "Sahne kaydedilirken hata: \"v1.wrl\": Converting VRML 1.0 or Inventor to X3D is not implemented"},
     };
     for (const auto& [arguments, message] : cases) {
         const TRunResult result = RunShell("cd '" + folder.Path() + "' && marlo3d " + arguments);

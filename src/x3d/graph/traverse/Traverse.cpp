@@ -111,7 +111,10 @@ bool TraverseWhereFound(TX3DNode& root, const TNodeClass& nodeClass, TTraversing
 {
     TX3DGraphTraverseStateStack stack;
     stack.PushClear();
-    return TTraverser{stack, nodeClass, visit, nullptr, true}.Visit(root, nullptr);
+    // A search finds in a node held again what it found there before.
+    const auto again = [](TX3DNode&) { return true; };
+    const TChildVisitor addsNothingAgain(again);
+    return TTraverser{stack, nodeClass, visit, &addsNothingAgain, true}.Visit(root, nullptr);
 }
 
 bool TraverseInternal(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,

@@ -24,9 +24,10 @@ using TTraversingFunc =
 /// Every node that had its `BeforeTraverse` gets its `AfterTraverse`, even when an exception passes.
 bool Traverse(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit);
 
-/// The same, for a visitor that wants only the nodes of the class, as a search does: the walk goes only where they are,
-/// and the other nodes are not told of it. USE within USE can lead along more paths than any walk can follow, few of
-/// which may lead to such a node.
+/// The same, for a visitor that searches for nodes of the class and finds in a node that it meets again, in the same
+/// state, what it found there before: the walk goes only where such nodes are, and then not into a child that a node
+/// holds again, so the other nodes are not told of it. USE within USE can lead along more paths than any walk can
+/// follow, few of which may lead to such a node.
 bool TraverseWhereFound(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit);
 
 /// The same as Traverse, going on from a given state and chain of ancestors. With `addsNothingAgain`, a child that an
