@@ -1,7 +1,6 @@
 #include "viewer/ConsoleWarnings.h"
 
 #include "base/ApplicationProperties.h"
-#include "base/Log.h"
 #include "base/WarningSource.h"
 #include "base/os/Console.h"
 #include "base/text/Format.h"
@@ -71,6 +70,7 @@ void TConsoleWarnings::Drop()
     FKept = {};
     FOrder = {};
     FLeftOut = 0;
+    FPastKept = false;
 }
 
 void TConsoleWarnings::ReadAgain()
@@ -100,6 +100,7 @@ void TConsoleWarnings::FinishLocked()
     FKept = {};
     FOrder = {};
     FLeftOut = 0;
+    FPastKept = false;
 }
 
 std::string TConsoleWarnings::SourceName(std::string_view url) const
@@ -137,12 +138,16 @@ void TConsoleWarnings::OnWarning(std::string_view category, std::string_view mes
         return;
     }
     if (FKept.size() >= MaxKept) {
-        if (FLeftOut++ == 0 && FState == TState::Writing) {
-            const std::string log = LogInitialized() ? LogOutput() : std::string();
-            WarningWrite(FormatDot("{}: More than {} different warnings: the others are not written here{}",
-                                   ProgramName(), MaxKept,
-                                   log.empty() ? "" : FormatDot(", only to the log \"{}\"", log)));
-        }
+        // Written as it comes all the same, but no longer kept: one that comes again is written again, uncounted.
+        if (FState == TState::Writing) {
+            if (!FPastKept)
+                WarningWrite(FormatDot("{}: More than {} different warnings: the others are written each time they "
+                                       "come, without their numbers",
+                                       ProgramName(), MaxKept));
+            FPastKept = true;
+            WarningWrite(text);
+        } else
+            ++FLeftOut;
         return;
     }
     if (FState == TState::Writing)

@@ -19,7 +19,7 @@ namespace tarn {
 class TConsoleWarnings {
 public:
     /// Different warnings that are counted; a model that makes millions would fill the memory with them. Those beyond
-    /// are left to the log.
+    /// are written as they come and not kept, nor counted.
     static constexpr size_t MaxKept = 10000;
 
     TConsoleWarnings();
@@ -67,8 +67,10 @@ private:
     std::unordered_map<std::string, TCount> FKept;
     /// The texts of FKept in the order first given.
     std::vector<const std::string*> FOrder;
-    /// Different warnings beyond MaxKept.
+    /// Different warnings beyond MaxKept that came before they could be written, and are lost.
     size_t FLeftOut = 0;
+    /// Whether a warning beyond MaxKept has been written, after the words that say so.
+    bool FPastKept = false;
     TStopAction FOnStop;
     TSubscription FSubscription;
 };

@@ -2,6 +2,7 @@
 
 #include "base/Guards.h"
 #include "base/Log.h"
+#include "base/PlainMessage.h"
 #include "base/os/Files.h"
 #include "base/os/StopSignals.h"
 #include "base/text/Format.h"
@@ -31,6 +32,20 @@ std::string EncoderEnd(int exitCode)
     return FormatDot("it ended with exit status {}", exitCode);
 }
 
+/// The extensions of the movies that the encoder makes, in the order of the alphabet.
+std::string MovieExtensions()
+{
+    std::vector<std::string_view> extensions;
+    for (const auto& [extension, mimeType] : UriMimeExtensions())
+        if (FfmpegVideoMimeType(mimeType))
+            extensions.push_back(extension);
+    std::ranges::sort(extensions);
+    std::string list;
+    for (const std::string_view extension : extensions)
+        list += (list.empty() ? "" : ", ") + std::string(extension);
+    return list;
+}
+
 } // namespace
 
 std::string MakeScreenShotURL(std::string_view pattern, uint32_t& counter)
@@ -46,6 +61,19 @@ std::string TScreenShot::UseURL(uint32_t, uint32_t& sharedCounter)
     return MakeScreenShotURL(URLPattern, sharedCounter);
 }
 
+std::string TScreenShot::FrameName(std::string_view url) const
+{
+    return FormatDot("the screenshot \"{}\" of \"{}\"", UriDisplay(url), ModelName);
+}
+
+std::string TRangeScreenShot::FrameName(std::string_view url) const
+{
+    if (FSingleMovieFile)
+        return FormatDot("the frame \"{}\" of the movie \"{}\" of \"{}\"", UriDisplay(url), UriDisplay(URLPattern),
+                         ModelName);
+    return TScreenShot::FrameName(url);
+}
+
 std::string TRangeScreenShot::UseURL(uint32_t frame, uint32_t& sharedCounter)
 {
     if (FSingleMovieFile)
@@ -57,14 +85,19 @@ void TRangeScreenShot::BeginCapture()
 {
     FSingleMovieFile = FfmpegVideoMimeType(UriMimeType(URLPattern));
     if (FSingleMovieFile) {
-        FTemporaryImagesPattern = GetTempFileNamePrefix() + "%d.png";
+        try {
+            FTemporaryImagesPattern = GetTempFileNamePrefix() + "%d.png";
+        } catch (const EError& error) {
+            throw EMovieNotMade("Cannot make the movie \"{}\" of \"{}\": its frames have no folder: {}",
+                                UriDisplay(URLPattern), ModelName, PlainMessage(error));
+        }
         FTemporaryImagesCounter = 1;
     } else if (FormatNameCounter(URLPattern, 0, true).ReplacementsDone == 0) {
         // Not HasNameCounter, which takes only a name with "@counter" for a sequence: "%d" numbers frames here as it
         // numbers the picture of --screenshot.
-        throw EInvalidScreenShotURL("--screenshot-range invalid filename \"{}\": not recognized as movie filename (so "
-                                    "assuming image filename), and no @counter(<padding>) or %d pattern found",
-                                    URLPattern);
+        throw EInvalidScreenShotURL("--screenshot-range invalid filename \"{}\": a movie is named with one of {}, "
+                                    "and images with @counter(<padding>) or %d for the number of each",
+                                    URLPattern, MovieExtensions());
     }
 }
 
@@ -127,17 +160,25 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
         std::error_code error;
         std::filesystem::rename(partial, movie, error);
         if (error)
-            throw EMovieNotMade("Cannot make the movie \"{}\": {}", UriDisplay(movieUrl), error.message());
+            throw EMovieNotMade("Cannot make the movie \"{}\" of \"{}\": {}", UriDisplay(movieUrl), ModelName,
+                                error.message());
     } catch (const EFfmpegError& error) {
         deletePart();
-        throw EMovieNotMade("Cannot make the movie \"{}\": the encoder \"{}\" failed: {}", UriDisplay(movieUrl),
-                            encoder, error.LastWords.empty() ? EncoderEnd(error.ExitCode) : error.LastWords);
+        // The working file is the user's movie, as far as the user knows.
+        const std::string shown = UriDisplay(movieUrl);
+        std::string lastWords = error.LastWords.empty() ? EncoderEnd(error.ExitCode) : error.LastWords;
+        for (size_t at = lastWords.find(partial); at != std::string::npos;
+             at = lastWords.find(partial, at + shown.size()))
+            lastWords.replace(at, partial.size(), shown);
+        throw EMovieNotMade("Cannot make the movie \"{}\" of \"{}\": the encoder \"{}\" failed: {}", shown, ModelName,
+                            encoder, lastWords);
     } catch (const EMovieNotMade&) {
         deletePart();
         throw;
     } catch (const EError& error) {
         deletePart();
-        throw EMovieNotMade("Cannot make the movie \"{}\": {}", UriDisplay(movieUrl), error.what());
+        throw EMovieNotMade("Cannot make the movie \"{}\" of \"{}\": {}", UriDisplay(movieUrl), ModelName,
+                            error.what());
     }
 }
 

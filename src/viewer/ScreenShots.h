@@ -34,12 +34,16 @@ public:
 
     /// As given: a URL or a file name, which may hold a counter.
     std::string URLPattern;
+    /// The model pictured, as the user named it, for what a failure says.
+    std::string ModelName;
 
     virtual uint32_t Count() const = 0;
     /// In seconds of scene time.
     virtual double UseTime(uint32_t frame) const = 0;
     /// Asked once for each frame, after drawing it.
     virtual std::string UseURL(uint32_t frame, uint32_t& sharedCounter);
+    /// What the user is told of the frame written to `url`, that UseURL gave, when it cannot be written.
+    virtual std::string FrameName(std::string_view url) const;
 
     /// Raises EInvalidScreenShotURL before any frame is drawn.
     virtual void BeginCapture() {}
@@ -71,6 +75,7 @@ public:
     uint32_t Count() const override { return FramesCount; }
     double UseTime(uint32_t frame) const override { return TimeBegin + frame * TimeStep; }
     std::string UseURL(uint32_t frame, uint32_t& sharedCounter) override;
+    std::string FrameName(std::string_view url) const override;
 
     void BeginCapture() override;
     /// A movie that cannot be encoded raises EMovieNotMade. Its frames stay on disk only when there is no encoder.

@@ -1,5 +1,6 @@
 #include "base/Guards.h"
 #include "base/Log.h"
+#include "base/PlainMessage.h"
 #include "base/os/StopSignals.h"
 #include "base/text/Format.h"
 #include "base/url/Download.h"
@@ -209,6 +210,7 @@ void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture&
     const TStoppableWork stoppable;
     ScreenShots.BeginCapture();
     for (const std::unique_ptr<TScreenShot>& request : ScreenShots.Requests) {
+        request->ModelName = ModelName(SceneUrl);
         request->BeginCapture();
         try {
             for (uint32_t frame = 0; frame < request->Count(); ++frame) {
@@ -216,7 +218,12 @@ void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture&
                 bringSceneTo(request->UseTime(frame));
                 renderFrame();
                 const std::unique_ptr<TTarnImage> image = target.SaveScreen(imageClass, Window.Rect());
-                SaveImage(*image, request->UseURL(frame, ScreenShots.ScreenShotCounter));
+                const std::string url = request->UseURL(frame, ScreenShots.ScreenShotCounter);
+                try {
+                    SaveImage(*image, url);
+                } catch (const EError& error) {
+                    throw EShortErrorMessage("Cannot write {}: {}", request->FrameName(url), PlainMessage(error));
+                }
             }
         } catch (...) {
             request->EndCapture(false, ScreenShots.ScreenShotCounter);

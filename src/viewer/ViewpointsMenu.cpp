@@ -101,11 +101,11 @@ void TMenuViewpoints::Recalculate(TTarnSceneCore* scene)
 
     if (scene && scene->RootNode()) {
         TViewpointsAdder adder(*this, scene->ViewpointStack().Top(), FViewpointsRadioGroup);
-        Traverse(*scene->RootNode(), TAbstractViewpointNode::ClassInfo,
-                 [&](TX3DNode& node, TX3DGraphTraverseStateStack&, const TTraversingInfo* parentInfo) {
-                     adder.Add(static_cast<TAbstractViewpointNode&>(node), parentInfo);
-                     return TTraversal::Continue;
-                 });
+        TraverseWhereFound(*scene->RootNode(), TAbstractViewpointNode::ClassInfo,
+                           [&](TX3DNode& node, TX3DGraphTraverseStateStack&, const TTraversingInfo* parentInfo) {
+                               adder.Add(static_cast<TAbstractViewpointNode&>(node), parentInfo);
+                               return TTraversal::Continue;
+                           });
     }
     AppendFixedItems();
 }

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/PlainMessage.h"
 #include "base/WarningSource.h"
+#include "base/os/BrokenPipe.h"
 #include "base/os/Console.h"
 #include "base/stream/OutputStream.h"
 #include "base/text/NameCounter.h"
@@ -97,14 +98,16 @@ void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encodi
     SetSaveOptions(options, url);
     try {
         SaveNode(*root, StdOutStream(), encoding == TX3DEncoding::xeXML ? "model/x3d+xml" : "model/x3d+vrml", &options);
-    } catch (const EStreamError&) {
-        throw; // Of the output, which the model has no part in.
-    } catch (const EShortErrorMessage&) {
-        throw; // Says what cannot be written, and how to write it instead.
+        StdOutStream().Flush();
+    } catch (const EBrokenPipe&) {
+        throw; // The reader has all that it wanted.
+    } catch (const EStreamError& error) {
+        throw EShortErrorMessage(
+            FormatDot("Sahne kaydedilirken hata: \"{}\": standard output: {}", name, PlainMessage(error)));
     } catch (const EError& error) {
+        // Also what cannot be written at all, which says how to write it instead.
         throw EShortErrorMessage(FormatDot("Sahne kaydedilirken hata: \"{}\": {}", name, PlainMessage(error)));
     }
-    StdOutStream().Flush();
     KeepUntilExit(root);
 }
 

@@ -143,23 +143,90 @@ TEST(BatchRun, AStoppedRunWritesTheCountsBeforeItRemovesItsFrames)
     EXPECT_THAT(temporary.Names(), testing::IsEmpty());
 }
 
-TEST(BatchRun, AModelOfCountlessDifferentWarningsLeavesThoseBeyondTenThousandToTheLog)
+TEST(BatchRun, EverySignalThatEndsARunSaysTheCountsAndRemovesTheFramesFirstAndABurstOfThemIsOneStop)
+{
+    const TTemporaryFolder folder;
+    folder.Write("a.wrl", "#VRML V2.0 utf8\nShape { geometry USE K }\nShape { geometry USE K }\n");
+    // What follows the start of frames for minutes in the background, with the signals at their defaults, as a shell
+    // leaves SIGINT and SIGQUIT ignored there; `timeout` stops the run itself.
+    const std::string start = "env --default-signal marlo3d a.wrl --geometry 100x100 "
+                              "--screenshot-range 0 0.04 100000 m.avi 2>warnings";
+    const std::string started = " & program=$!\n"
+                                "for i in $(seq 300); do grep -q undefined warnings && break; sleep 0.1; done\n"
+                                "sleep 0.5\n";
+    const std::string ended = "\nwait $program";
+    const struct {
+        std::string Stop;
+        int Signal;
+    } stops[] = {
+        // Twice, microseconds apart: to the program, then to its group.
+        {"timeout --preserve-status -s INT 2 " + start, SIGINT},
+        {start + started + "kill -INT $program; kill -INT $program" + ended, SIGINT},
+        {start + started + "kill -INT $program; sleep 0.002; kill -INT $program" + ended, SIGINT},
+        {start + started + "kill -QUIT $program" + ended, SIGQUIT},
+        {start + started + "kill -HUP $program; kill -TERM $program" + ended, SIGHUP},
+        {start + started + "kill -USR1 $program" + ended, SIGUSR1},
+    };
+    for (const auto& stop : stops) {
+        const TTemporaryFolder temporary;
+        const TRunResult result =
+            RunShell("ulimit -c 0; cd " + folder.Path() + " || exit\nexport TMPDIR=" + temporary.Path() + "\n" +
+                     stop.Stop + "\nstatus=$?; cat warnings >&2; exit $status");
+        EXPECT_EQ(result.ExitCode, 128 + stop.Signal) << stop.Stop << "\n" << result.Errors;
+        EXPECT_THAT(result.Errors, HasSubstr("\"K\" undefined (possibly the USE clause appears before the DEF for this "
+                                             "node name) (2 times)\n"))
+            << stop.Stop;
+        EXPECT_THAT(temporary.Names(), testing::IsEmpty()) << stop.Stop;
+        RunShell("cd " + folder.Path() + " && rm -f m.avi warnings");
+    }
+}
+
+TEST(BatchRun, ASecondSignalAfterARealPauseEndsTheRunAtOnce)
+{
+    // The count waits on a full pipe, which nobody reads until the program has ended.
+    const TTemporaryFolder folder;
+    const TTemporaryFolder temporary;
+    folder.Write("a.wrl", "#VRML V2.0 utf8\nShape { geometry USE K }\nShape { geometry USE K }\n");
+    folder.Write("stop.sh", R"(cd "$1" || exit
+        mkfifo errors
+        TMPDIR=$2 marlo3d a.wrl --geometry 100x100 --screenshot-range 0 0.04 100000 m.avi 2>errors &
+        program=$!
+        exec 3<errors
+        while IFS= read -r line <&3; do case $line in *undefined*) break;; esac; done
+        timeout 1 yes '' >errors
+        kill -TERM $program
+        sleep 1
+        kill -TERM $program
+        wait $program)");
+    const TRunResult result =
+        RunShell("timeout 20 sh '" + folder.Path("stop.sh") + "' '" + folder.Path() + "' '" + temporary.Path() + "'");
+    EXPECT_EQ(result.ExitCode, 128 + SIGTERM) << result.Errors;
+}
+
+TEST(BatchRun, AModelOfCountlessDifferentWarningsWritesThoseBeyondTenThousandAsTheyComeWithoutCountingThem)
 {
     // Each is kept to be counted, and a model may make millions.
     const TTemporaryFolder folder;
-    std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\n";
-    for (int i = 0; i < 10'003; ++i)
+    std::string model = "#X3D V4.0 utf8\nPROFILE Interchange\nShape { geometry USE Q }\n";
+    for (int i = 0; i < 10'002; ++i)
         model += "Frob" + std::to_string(i) + " { }\n";
+    // One beyond the kept ones that comes again cannot be told from a new one; one of those kept is still counted.
+    model += "Shape { geometry USE K }\nShape { geometry USE K }\nShape { geometry USE Q }\n";
     folder.Write("a.x3dv", model);
     const TRunResult result =
         RunShell("cd " + folder.Path() + " && XDG_CONFIG_HOME=" + folder.Path("config") + " marlo3d a.x3dv --write");
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(CountOf(result.Errors, "a.x3dv: Warning: VRML/X3D: Unknown node of type"), 10'000u);
-    EXPECT_THAT(result.Errors, HasSubstr("marlo3d: More than 10000 different warnings: the others are not written "
-                                         "here, only to the log \"" +
-                                         folder.Path("config/marlo3d/marlo3d.log") + "\"\n"));
-    EXPECT_THAT(result.Errors, testing::EndsWith("marlo3d: 3 more different warnings are not written here\n"));
-    EXPECT_THAT(folder.Read("config/marlo3d/marlo3d.log"), HasSubstr("\"Frob10002\""));
+    EXPECT_EQ(CountOf(result.Errors, "a.x3dv: Warning: VRML/X3D: Unknown node of type"), 10'002u);
+    const std::string beyond = "marlo3d: More than 10000 different warnings: the others are written each time they "
+                               "come, without their numbers\n";
+    const size_t said = result.Errors.find(beyond);
+    ASSERT_NE(said, std::string::npos) << result.Errors.substr(result.Errors.size() - 1000);
+    EXPECT_GT(result.Errors.find("\"Frob9999\""), said);
+    EXPECT_GT(result.Errors.find("\"Frob10001\""), said);
+    EXPECT_EQ(CountOf(result.Errors, "\"K\" undefined"), 2u);
+    EXPECT_EQ(CountOf(result.Errors, "\"Q\" undefined"), 2u);
+    EXPECT_THAT(result.Errors, testing::EndsWith(" (2 times)\n"));
+    EXPECT_THAT(result.Errors, testing::Not(HasSubstr("not written")));
 }
 
 TEST(BatchRun, ANodeOfAnUnknownTypeIsWarnedOfOnceWithItsLineAsIsAnUnknownField)

@@ -254,12 +254,15 @@ TEST(Convert, RefusesToWriteVrml1OrInventorAsXml)
     const TTemporaryFolder folder;
     for (const auto& [name, model] : {std::pair{"a.wrl", "#VRML V1.0 ascii\nSeparator { Cube {} }"},
                                       {"a.iv", "#Inventor V1.0 ascii\nSeparator { Cone { parts ALL } }"}}) {
-        const TRunResult result = RunShell("marlo3d --write --write-encoding xml " + folder.Write(name, model));
+        const std::string file = folder.Write(name, model);
+        const TRunResult result = RunShell("marlo3d --write --write-encoding xml " + file);
         EXPECT_EQ(result.ExitCode, 1) << name;
         EXPECT_EQ(result.Output, "") << name;
-        EXPECT_EQ(result.Errors, "Converting VRML 1.0 or Inventor to X3D is not implemented, and a VRML 1.0 or "
-                                 "Inventor model cannot be written in the XML encoding. Write it in the classic "
-                                 "encoding.\n")
+        // Named, among the messages of many conversions.
+        EXPECT_EQ(result.Errors, "Sahne kaydedilirken hata: \"" + file +
+                                     "\": Converting VRML 1.0 or Inventor to X3D is not implemented, and a VRML 1.0 or "
+                                     "Inventor model cannot be written in the XML encoding. Write it in the classic "
+                                     "encoding.\n")
             << name;
     }
 }

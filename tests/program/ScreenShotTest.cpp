@@ -174,6 +174,50 @@ TEST(ScreenShot, AModelThatUsesItsNodesAlongCountlessPathsIsShown)
     EXPECT_THAT(folder.Names(), ElementsAre("deep.png"));
 }
 
+TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInOnePlacePictureAtOnce)
+{
+    // 31 levels, each holding the next twice: 2 to the 30th copies of one shape, which would only draw over one
+    // another.
+    const TTemporaryFolder folder;
+    std::string x3d = "<Transform DEF='T30'><Shape><Box/></Shape></Transform>";
+    for (int level = 29; level >= 0; --level)
+        x3d = "<Transform DEF='T" + std::to_string(level) + "'>" + x3d + "<Transform USE='T" +
+              std::to_string(level + 1) + "'/></Transform>";
+    folder.Write("deep.x3d", "<X3D version='3.3' profile='Interchange'><Scene>" + x3d + "</Scene></X3D>");
+    // The same in Collada, which instances nodes of its library.
+    std::string nodes = "<node id='n30'><instance_geometry url='#g'/></node>";
+    for (int level = 0; level < 30; ++level)
+        nodes += "<node id='n" + std::to_string(level) + "'><instance_node url='#n" + std::to_string(level + 1) +
+                 "'/><instance_node url='#n" + std::to_string(level + 1) + "'/></node>";
+    folder.Write("deep.dae",
+                 "<?xml version='1.0'?><COLLADA xmlns='http://www.collada.org/2005/11/COLLADASchema' version='1.4.1'>"
+                 "<library_geometries><geometry id='g'><mesh><source id='p'><float_array id='pa' count='9'>"
+                 "-1 -1 0 1 -1 0 0 1 0</float_array><technique_common><accessor source='#pa' count='3' stride='3'>"
+                 "<param name='X' type='float'/><param name='Y' type='float'/><param name='Z' type='float'/>"
+                 "</accessor></technique_common></source><vertices id='v'><input semantic='POSITION' source='#p'/>"
+                 "</vertices><triangles count='1'><input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2</p>"
+                 "</triangles></mesh></geometry></library_geometries><library_nodes>" +
+                     nodes +
+                     "</library_nodes><library_visual_scenes><visual_scene id='s'><node id='root'>"
+                     "<instance_node url='#n0'/></node></visual_scene></library_visual_scenes>"
+                     "<scene><instance_visual_scene url='#s'/></scene></COLLADA>");
+    const bool measured = RunShell("test -x /usr/bin/time").ExitCode == 0;
+    for (const std::string name : {"deep.x3d", "deep.dae"}) {
+        // The peak of memory, in kilobytes, follows the program's own messages.
+        const TRunResult result = RunIn(folder, name + " --geometry 400x300 --screenshot 0 " + name + ".png", {},
+                                        measured ? "timeout 60 /usr/bin/time -f %M env " : "timeout 60 env ");
+        ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
+        EXPECT_THAT(result.Errors, testing::Not(HasSubstr("more than"))) << name;
+        if (measured) {
+            const size_t peak = result.Errors.rfind('\n', result.Errors.size() - 2) + 1;
+            EXPECT_LT(std::stol(result.Errors.substr(peak)), 400'000) << name;
+        }
+        EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
+                  1000u)
+            << name;
+    }
+}
+
 TEST(ScreenShot, AModelWithCoordinatesThatAreNotFiniteIsShown)
 {
     const TTemporaryFolder folder;
@@ -219,7 +263,11 @@ TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
          "Error loading the scene: \"missing.x3d\": Unable to open file \"missing.x3d\": "},
         {"a.x3d b.x3d --screenshot 0 a.png", "Excessive command-line parameters. Expected at most one URL to load"},
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 3 f.png",
-         "--screenshot-range invalid filename \"f.png\": not recognized as movie filename"},
+         "--screenshot-range invalid filename \"f.png\": a movie is named with one of .avi, "},
+        // A movie that the encoder is not asked to make is refused with those that it makes.
+        {"'" + Lighthouse + "' --screenshot-range 0 0.1 3 f.gif",
+         "--screenshot-range invalid filename \"f.gif\": a movie is named with one of .avi, .flv, .mov, .mp4, .mpe, "
+         ".mpeg, .mpg, .ogv, .swf, .swfl, and images with @counter(<padding>) or %d for the number of each\n"},
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 -2 'f@counter(1).png'",
          "Invalid --screenshot-range FRAMES-COUNT \"-2\""},
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 0 'f@counter(1).png'",
@@ -340,7 +388,7 @@ TEST(ScreenShot, AMovieThatCannotBeWrittenFailsTheRunAndLeavesNothing)
               "trap '' XFSZ; ulimit -f 8; TMPDIR='" + temporary.Path() + "' XDG_CONFIG_HOME='" + folder.Path("config") +
                   "' ");
     EXPECT_EQ(result.ExitCode, 1) << result.Errors;
-    EXPECT_THAT(result.Errors, HasSubstr("Cannot make the movie \"m.avi\": the encoder \""));
+    EXPECT_THAT(result.Errors, HasSubstr("Cannot make the movie \"m.avi\" of \"" + Lighthouse + "\": the encoder \""));
     EXPECT_THAT(result.Errors, HasSubstr("File too large\n"));
     // Only what goes wrong, in the encoder's words.
     EXPECT_THAT(result.Errors, testing::Not(HasSubstr("qscale")));

@@ -15,7 +15,14 @@
 namespace tarn {
 namespace {
 
-constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
+/// Those whose default ends the program and that come from without, to the whole process: a fault such as SIGSEGV,
+/// and SIGPIPE and SIGXFSZ, which go to the thread that wrote, are left as they are.
+constexpr int Signals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                           SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR};
+
+/// A signal that follows the first sooner is taken with it: `timeout` sends its signal twice, microseconds apart, to
+/// the program and then to its group, and a key pressed twice in haste means one stop.
+constexpr auto RepeatPause = std::chrono::milliseconds(500);
 
 struct TStopActions {
     std::mutex Mutex;
@@ -35,54 +42,78 @@ TStopActions& Registry()
     return Immortal<TStopActions>();
 }
 
-[[noreturn]] void WaitForStop(sigset_t signals)
+/// Ends the program as `signal` ends one, as the shell is to learn.
+[[noreturn]] void EndBy(int signal)
+{
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    raise(signal);
+    // Not reached, unless the signal is pending elsewhere and ends the program from there first.
+    std::_Exit(128 + signal);
+}
+
+/// Runs the stop actions and ends the program by `signal`.
+[[noreturn]] void Stop(int signal)
+{
+    TStopActions& registry = Registry();
+    {
+        std::unique_lock lock(registry.WorkMutex);
+        registry.Stopping = true;
+        registry.WorkStopped.wait_for(lock, std::chrono::seconds(1),
+                                      [&] { return registry.StoppedWorks >= registry.Works; });
+    }
+    // Held to the end: an action that goes meanwhile waits, and the program ends before it is gone.
+    registry.Mutex.lock();
+    for (const auto& functions : registry.Functions)
+        for (auto function = functions.rbegin(); function != functions.rend(); ++function)
+            try {
+                (**function)();
+            } catch (...) {
+                // The program ends all the same.
+            }
+    EndBy(signal);
+}
+
+int WaitForSignal(const sigset_t& signals)
 {
     int signal = 0;
     while (sigwait(&signals, &signal) != 0) {
     }
-    // A second signal ends the program at once, as a user who presses Ctrl+C again while the files are removed wants:
-    // it is now taken by this thread alone, as the others still block it, and the way the system ends programs.
-    struct sigaction fallback = {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    for (const int caught : Signals)
-        if (sigismember(&signals, caught) == 1)
-            sigaction(caught, &fallback, nullptr);
-    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
-    {
-        TStopActions& registry = Registry();
-        {
-            std::unique_lock lock(registry.WorkMutex);
-            registry.Stopping = true;
-            registry.WorkStopped.wait_for(lock, std::chrono::seconds(1),
-                                          [&] { return registry.StoppedWorks >= registry.Works; });
-        }
-        // Held to the end: an action that goes meanwhile waits, and the program ends before it is gone.
-        registry.Mutex.lock();
-        for (const auto& functions : registry.Functions)
-            for (auto function = functions.rbegin(); function != functions.rend(); ++function)
-                try {
-                    (**function)();
-                } catch (...) {
-                    // The program ends all the same.
-                }
+    return signal;
+}
+
+[[noreturn]] void WaitForStop(sigset_t signals)
+{
+    const int first = WaitForSignal(signals);
+    const auto firstTime = std::chrono::steady_clock::now();
+    // On a thread of its own, which keeps the signals blocked as this one does: the next is still taken here.
+    std::thread(Stop, first).detach();
+    for (;;) {
+        const int next = WaitForSignal(signals);
+        // One after a real pause ends the program at once, as a user who presses Ctrl+C again while the files are
+        // removed wants; what the program had to tell is told before they are.
+        if (std::chrono::steady_clock::now() - firstTime >= RepeatPause)
+            EndBy(next);
     }
-    // Ended by the signal itself, as the shell is to learn.
-    raise(signal);
-    // Not reached for these signals, unless the parent ignores them for us.
-    std::_Exit(128 + signal);
 }
 
 } // namespace
 
 void CatchStopSignals()
 {
-    // Those that the parent left ignored, as `nohup` does for SIGHUP, stay so.
+    // Those that the parent left ignored, as `nohup` does for SIGHUP, stay so, as do those that a library took before.
     sigset_t caught;
     sigemptyset(&caught);
     for (const int signal : Signals) {
         struct sigaction current = {};
-        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+        if (sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+            current.sa_handler == SIG_DFL)
             sigaddset(&caught, signal);
     }
     pthread_sigmask(SIG_BLOCK, &caught, nullptr);

@@ -7,8 +7,10 @@
 
 namespace tarn {
 
-/// Takes SIGINT, SIGTERM and SIGHUP from now on. Called first by a program, before any thread starts, as each thread
-/// inherits the mask that keeps these signals for the one thread that waits for them.
+/// Takes from now on each signal that would end the program from without: SIGINT, SIGTERM, SIGHUP, SIGQUIT and the
+/// like. A second one, after a real pause, ends the program at once; one sooner, as `timeout` sends, is taken with the
+/// first. Called first by a program, before any thread starts, as each thread inherits the mask that keeps these
+/// signals for the one thread that waits for them.
 void CatchStopSignals();
 
 /// When a stop action runs, among the others.

@@ -15,11 +15,13 @@ void ApplyColladaLights(TX3DRootNode& root, const TColladaLibraries& libraries, 
     bool lit = false;
     // Collada's ambient lights light every surface alike, wherever they stand.
     TVector3 ambient;
-    EnumerateNodes<TAbstractLightNode>(
-        root,
-        [&](TAbstractLightNode& light) {
+    // Each instance of a light adds its own; nodes that instance one another can make more than can be walked.
+    EnumerateNodesCounted(
+        root, TAbstractLightNode::ClassInfo,
+        [&](TX3DNode& node, double instances) {
+            const auto& light = static_cast<TAbstractLightNode&>(node);
             lit = true;
-            ambient += light.Color() * light.AmbientIntensity();
+            ambient += light.Color() * static_cast<float>(light.AmbientIntensity() * instances);
         },
         TChildren::Active);
     if (!lit)
@@ -40,9 +42,12 @@ void ApplyColladaLights(TX3DRootNode& root, const TColladaLibraries& libraries, 
 
     // The navigation of each camera, and one for the scene where it has none.
     bool navigation = false;
-    EnumerateNodes<TNavigationInfoNode>(root, [&](TNavigationInfoNode& info) {
-        info.SetHeadlight(false);
-        navigation = true;
+    SearchNodes(root, [&](TX3DNode& node) {
+        if (auto* info = NodeCast<TNavigationInfoNode>(&node)) {
+            info->SetHeadlight(false);
+            navigation = true;
+        }
+        return false;
     });
     if (!navigation) {
         const auto info = document.Make<TNavigationInfoNode>();

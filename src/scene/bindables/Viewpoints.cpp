@@ -209,7 +209,7 @@ TSceneView TViewpoints::FindFirst(bool onlyPerspective, std::string_view descrip
     };
 
     if (TX3DRootNode* root = FScene.RootNode())
-        Traverse(*root, TAbstractViewpointNode::ClassInfo, visit);
+        TraverseWhereFound(*root, TAbstractViewpointNode::ClassInfo, visit);
     return found;
 }
 

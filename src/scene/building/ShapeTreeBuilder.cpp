@@ -7,6 +7,7 @@
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "scene/shapes/ShapeTreeInstances.h"
 #include "x3d/graph/RootNode.h"
+#include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/traverse/Traverse.h"
 #include "x3d/nodes/environmentaleffects/AbstractBackgroundNode.h"
 #include "x3d/nodes/environmentaleffects/FogNode.h"
@@ -24,6 +25,7 @@
 #include "x3d/nodes/vrml1/AbstractGeometryNode_1.h"
 
 #include <set>
+#include <unordered_map>
 
 namespace tarn {
 
@@ -63,13 +65,21 @@ private:
 
     void AddSubtree(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
     {
-        TraverseInternal(node, FStack, TX3DNode::ClassInfo, VisitorAt(place), parentInfo);
+        const auto onlyShapes = [this](TX3DNode& child) { return AddsOnlyShapes(child); };
+        const TChildVisitor addsNothingAgain(onlyShapes);
+        TraverseInternal(node, FStack, TX3DNode::ClassInfo, VisitorAt(place), parentInfo, &addsNothingAgain);
     }
 
     void AddChildren(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
     {
-        TraverseIntoChildren(node, FStack, TX3DNode::ClassInfo, VisitorAt(place), parentInfo);
+        const auto onlyShapes = [this](TX3DNode& child) { return AddsOnlyShapes(child); };
+        const TChildVisitor addsNothingAgain(onlyShapes);
+        TraverseIntoChildren(node, FStack, TX3DNode::ClassInfo, VisitorAt(place), parentInfo, &addsNothingAgain);
     }
+
+    /// Whether all that the subtree adds to the scene is shapes, which another visit in the same state would only
+    /// draw again in their places.
+    bool AddsOnlyShapes(TX3DNode& node);
 
     TTraversal Visit(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
     {
@@ -111,7 +121,28 @@ private:
     /// What each shown geometry is made of: the node, or its coordinates and index, which copies share.
     std::set<std::pair<const void*, const void*>> FShownGeometry;
     size_t FRepeatedTrianglesLeft = MaxRepeatedTriangles;
+    /// What AddsOnlyShapes said of each node.
+    std::unordered_map<const TX3DNode*, bool> FOnlyShapes;
 };
+
+bool TShapeTreeBuilder::AddsOnlyShapes(TX3DNode& node)
+{
+    if (const auto known = FOnlyShapes.find(&node); known != FOnlyShapes.end())
+        return known->second;
+    const TWalkLevel level;
+    // Lights would shine twice, and viewpoints and sensors be counted twice; an Inline may load more.
+    bool only = node.Class().VRML1Children == TVRML1Children::None && !node.Is<TAbstractLightNode>() &&
+                !node.Is<TAbstractBindableNode>() && !node.Is<TProximitySensorNode>() &&
+                !node.Is<TVisibilitySensorNode>() && !node.Is<TScreenEffectNode>() && !node.Is<TInlineNode>() &&
+                !node.Is<TAbstractGeometryNode_1>();
+    if (only)
+        node.DirectEnumerateAll([&](TX3DNode& child) {
+            only = AddsOnlyShapes(child);
+            return !only;
+        });
+    FOnlyShapes.emplace(&node, only);
+    return only;
+}
 
 /// The group of the place, or a new one in it that remembers how far VRML 1.0 nodes have moved the state.
 TShapeTreeGroup& TShapeTreeBuilder::GroupFor(const TX3DGraphTraverseState& state, TPlace place)

@@ -18,15 +18,15 @@ TSceneShadowVolumes::TMainLight TSceneShadowVolumes::FindMainLight() const
     if (!FScene.RootNode())
         return found;
 
-    Traverse(*FScene.RootNode(), TAbstractPunctualLightNode::ClassInfo,
-             [&](TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TTraversingInfo*) {
-                 auto& light = static_cast<TAbstractPunctualLightNode&>(node);
-                 if (!light.ShadowVolumes() || !light.ShadowVolumesMain())
-                     return TTraversal::Continue;
+    TraverseWhereFound(*FScene.RootNode(), TAbstractPunctualLightNode::ClassInfo,
+                       [&](TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TTraversingInfo*) {
+                           auto& light = static_cast<TAbstractPunctualLightNode&>(node);
+                           if (!light.ShadowVolumes() || !light.ShadowVolumesMain())
+                               return TTraversal::Continue;
 
-                 found = {&light, stack.Top().Transform()};
-                 return TTraversal::Stop;
-             });
+                           found = {&light, stack.Top().Transform()};
+                           return TTraversal::Stop;
+                       });
     return found;
 }
 

@@ -3,6 +3,8 @@
 #include "x3d/graph/WalkDepth.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace tarn {
 
@@ -203,6 +205,55 @@ TX3DNode* TryFindDirectParentByName(const TX3DNode& node, std::string_view name)
 bool HasParentNode(TX3DNode& node, const TX3DNode& ancestor)
 {
     return SearchUpwards(node, [&](TX3DNode& each) { return &each == &ancestor; }) != nullptr;
+}
+
+namespace {
+
+/// The nodes below a root, each once, with the links between them that a walk of every path follows.
+struct TNodeGraph {
+    /// In the reverse of post-order: each node comes before all that it leads to.
+    TX3DNodeList Order;
+    /// The children of each node, as often as it holds them, without those that lead back to the walk's path.
+    std::unordered_map<const TX3DNode*, TX3DNodeList> Children;
+};
+
+void AddToGraph(TX3DNode& node, TChildren children, std::unordered_set<const TX3DNode*>& onPath, TNodeGraph& graph)
+{
+    const TWalkLevel level;
+    onPath.insert(&node);
+    TX3DNodeList& own = graph.Children[&node];
+    DirectEnumerate(node, children, [&](TX3DNode& child) {
+        if (children == TChildren::All || !onPath.contains(&child))
+            own.push_back(&child);
+        return false;
+    });
+    // A copy, as adding the children may grow the map.
+    const TX3DNodeList next = own;
+    for (TX3DNode* child : next)
+        if (!graph.Children.contains(child))
+            AddToGraph(*child, children, onPath, graph);
+    onPath.erase(&node);
+    graph.Order.push_back(&node);
+}
+
+} // namespace
+
+void EnumerateNodesCounted(TX3DNode& root, const TNodeClass& nodeClass, TFunctionRef<void(TX3DNode&, double)> visit,
+                           TChildren children)
+{
+    TNodeGraph graph;
+    std::unordered_set<const TX3DNode*> onPath;
+    AddToGraph(root, children, onPath, graph);
+    std::reverse(graph.Order.begin(), graph.Order.end());
+
+    std::unordered_map<const TX3DNode*, double> paths = {{&root, 1}};
+    for (TX3DNode* node : graph.Order) {
+        const double count = paths[node];
+        for (const TX3DNode* child : graph.Children[node])
+            paths[child] += count;
+        if (node->Class().InheritsFrom(nodeClass))
+            visit(*node, count);
+    }
 }
 
 } // namespace tarn

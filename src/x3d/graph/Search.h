@@ -85,4 +85,10 @@ TX3DNode* TryFindDirectParentByName(const TX3DNode& node, std::string_view name)
 /// True for the node itself too.
 bool HasParentNode(TX3DNode& node, const TX3DNode& ancestor);
 
+/// Visits each node of the class once, with the number of paths from `root` that `EnumerateNodes` would follow to it,
+/// counted by multiplying along the way rather than by walking them: USE within USE leads along more paths than any
+/// walk can follow. The count is a double, as it may pass every integer type.
+void EnumerateNodesCounted(TX3DNode& root, const TNodeClass& nodeClass, TFunctionRef<void(TX3DNode&, double)> visit,
+                           TChildren children = TChildren::All);
+
 } // namespace tarn

@@ -32,15 +32,33 @@ TEST_F(SceneLoadingTest, OnlyTheChosenChildOfASwitchIsActive)
 
 TEST_F(SceneLoadingTest, ShapesThatUseMultipliesPastAnyMemoryAreShownOnlyInPart)
 {
+    // Each level shows the one below twice, moved the second time.
     std::string text = "DEF G0 Shape { geometry Box {} }\n";
     for (int level = 1; level <= 40; ++level)
-        text += "DEF G" + std::to_string(level) + " Group { children [ USE G" + std::to_string(level - 1) + " USE G" +
-                std::to_string(level - 1) + " ] }\n";
+        text += "DEF G" + std::to_string(level) + " Group { children [ USE G" + std::to_string(level - 1) +
+                " Transform { translation 1 0 0 children USE G" + std::to_string(level - 1) + " } ] }\n";
     Load(text);
 
     ExpectWarning("The model makes more than 250000 shapes");
     EXPECT_EQ(Scene.Shapes().ShapesCount(), 250'000);
     EXPECT_EQ(Scene.ShapesActiveCount(), 250'000);
+}
+
+TEST_F(SceneLoadingTest, AGroupThatHoldsTheSameShapesTwiceShowsThemOnce)
+{
+    // Each level holds the one below twice, in the same place: 2 to the 40th copies that would only draw over one
+    // another. Only what else adds to the scene, as a light, is taken each time.
+    std::string text = "DEF G0 Shape { geometry Box {} }\n";
+    for (int level = 1; level <= 40; ++level)
+        text += "DEF G" + std::to_string(level) + " Group { children [ USE G" + std::to_string(level - 1) + " USE G" +
+                std::to_string(level - 1) + " ] }\n";
+    text += "DEF L Group { children [ DirectionalLight { global TRUE } Shape { geometry Sphere {} } ] }\n"
+            "Group { children [ USE L USE L ] }\n";
+    Load(text);
+
+    // One at the top of each level, and the sphere with its light three times.
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 41 + 3);
+    EXPECT_EQ(Scene.InternalGlobalLights().size(), 3u);
 }
 
 TEST_F(SceneLoadingTest, GeometryShownAgainIsShownOnlyInPartBeyondMillionsOfTriangles)
@@ -179,7 +197,7 @@ TEST_F(SceneLoadingTest, ExposedChildrenFollowTheirNodes)
     EXPECT_EQ(X3dNameToComponentName("Bones", "Kılıç"), "BonesK_l__");
 
     Load("DEF Arm Transform { translation 1 0 0 children DEF Hand-L Transform { translation 0 2 0 } }"
-         "DEF Twice Transform {} USE Twice");
+         "DEF Twice Transform {} Group { children USE Twice }");
     Scene.SetExposeTransforms({"Hand-L", "Foot"});
     ExpectWarning("named \"Foot\"");
     EXPECT_EQ(Scene.Item(0).Name(), "Hand_L");

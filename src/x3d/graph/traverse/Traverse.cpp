@@ -3,6 +3,9 @@
 #include "base/Guards.h"
 #include "x3d/graph/WalkDepth.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace tarn {
 
 namespace {
@@ -11,14 +14,41 @@ struct TTraverser {
     TX3DGraphTraverseStateStack& Stack;
     const TNodeClass& NodeClass;
     TTraversingFunc Visitor;
+    const TChildVisitor* AddsNothingAgain;
+    /// Whether the walk passes over subtrees that hold no node of the class, which are then not told of it.
+    bool OnlyWhereWanted = false;
+    /// What MayHoldWanted said of each node; false while it is asked below the node.
+    std::unordered_map<const TX3DNode*, bool> Holding = {};
 
-    bool Visit(TX3DNode& node, const TTraversingInfo* parentInfo) const
+    /// Whether a node of the class may be met below the node, itself included, where the walk is to know.
+    bool MayHoldWanted(TX3DNode& node)
+    {
+        const TNodeClass& nodeClass = node.Class();
+        // A VRML 1.0 node changes the state of its later siblings, and one with children of its own, as Inline,
+        // may make them as it is walked.
+        if (!OnlyWhereWanted || &NodeClass == &TX3DNode::ClassInfo || nodeClass.InheritsFrom(NodeClass) ||
+            nodeClass.VRML1Children != TVRML1Children::None || VRML1StateNode(nodeClass))
+            return true;
+        const auto [known, added] = Holding.try_emplace(&node, true);
+        if (!added)
+            return known->second;
+        const TWalkLevel level;
+        const auto holds = [&](TX3DNode& child) { return MayHoldWanted(child); };
+        // The active children may be weak items, which no other list gives.
+        const bool holding = node.DirectEnumerateAll(holds) || node.DirectEnumerateActive(holds);
+        Holding[&node] = holding;
+        return holding;
+    }
+
+    bool Visit(TX3DNode& node, const TTraversingInfo* parentInfo)
     {
         // A weak item leads back to a node that encloses it: it is shown once more only where that closes no cycle.
         for (const TTraversingInfo* outer = parentInfo; outer; outer = outer->ParentInfo)
             if (outer->Node == &node)
                 return false;
 
+        if (!MayHoldWanted(node))
+            return false;
         const TNodeClass& nodeClass = node.Class();
         if (Enter(node, nodeClass.InheritsFrom(NodeClass), parentInfo))
             return true;
@@ -29,7 +59,7 @@ struct TTraverser {
         return false;
     }
 
-    bool Enter(TX3DNode& node, bool wanted, const TTraversingInfo* parentInfo) const
+    bool Enter(TX3DNode& node, bool wanted, const TTraversingInfo* parentInfo)
     {
         if (!Stack.CountVisit())
             return true;
@@ -48,10 +78,23 @@ struct TTraverser {
         return next == TTraversal::Continue && VisitChildren(node, parentInfo);
     }
 
-    bool VisitChildren(TX3DNode& node, const TTraversingInfo* parentInfo) const
+    bool VisitChildren(TX3DNode& node, const TTraversingInfo* parentInfo)
     {
         const TTraversingInfo info = {&node, parentInfo};
-        return node.DirectEnumerateActiveForTraverse([&](TX3DNode& child) { return Visit(child, &info); }, Stack);
+        // The children of a VRML 1.0 node change the state of those that follow them.
+        if (!AddsNothingAgain || node.Class().VRML1Children != TVRML1Children::None)
+            return node.DirectEnumerateActiveForTraverse([&](TX3DNode& child) { return Visit(child, &info); }, Stack);
+        TX3DNodeList shared;
+        return node.DirectEnumerateActiveForTraverse(
+            [&](TX3DNode& child) {
+                if (child.UseCount() > 1) {
+                    if (std::ranges::find(shared, &child) != shared.end() && (*AddsNothingAgain)(child))
+                        return false;
+                    shared.push_back(&child);
+                }
+                return Visit(child, &info);
+            },
+            Stack);
     }
 };
 
@@ -64,16 +107,27 @@ bool Traverse(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit
     return TraverseInternal(root, stack, nodeClass, visit, nullptr);
 }
 
-bool TraverseInternal(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
-                      TTraversingFunc visit, const TTraversingInfo* parentInfo)
+bool TraverseWhereFound(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit)
 {
-    return TTraverser{stack, nodeClass, visit}.Visit(node, parentInfo);
+    TX3DGraphTraverseStateStack stack;
+    stack.PushClear();
+    // A search finds in a node held again what it found there before.
+    const auto again = [](TX3DNode&) { return true; };
+    const TChildVisitor addsNothingAgain(again);
+    return TTraverser{stack, nodeClass, visit, &addsNothingAgain, true}.Visit(root, nullptr);
+}
+
+bool TraverseInternal(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
+                      TTraversingFunc visit, const TTraversingInfo* parentInfo, const TChildVisitor* addsNothingAgain)
+{
+    return TTraverser{stack, nodeClass, visit, addsNothingAgain}.Visit(node, parentInfo);
 }
 
 bool TraverseIntoChildren(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
-                          TTraversingFunc visit, const TTraversingInfo* parentInfo)
+                          TTraversingFunc visit, const TTraversingInfo* parentInfo,
+                          const TChildVisitor* addsNothingAgain)
 {
-    return TTraverser{stack, nodeClass, visit}.VisitChildren(node, parentInfo);
+    return TTraverser{stack, nodeClass, visit, addsNothingAgain}.VisitChildren(node, parentInfo);
 }
 
 } // namespace tarn

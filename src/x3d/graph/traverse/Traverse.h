@@ -24,13 +24,23 @@ using TTraversingFunc =
 /// Every node that had its `BeforeTraverse` gets its `AfterTraverse`, even when an exception passes.
 bool Traverse(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit);
 
-/// The same, going on from a given state and chain of ancestors.
+/// The same, for a visitor that searches for nodes of the class and finds in a node that it meets again, in the same
+/// state, what it found there before: the walk goes only where such nodes are, and then not into a child that a node
+/// holds again, so the other nodes are not told of it. USE within USE can lead along more paths than any walk can
+/// follow, few of which may lead to such a node.
+bool TraverseWhereFound(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit);
+
+/// The same as Traverse, going on from a given state and chain of ancestors. With `addsNothingAgain`, a child that an
+/// X3D node holds once more among its children, where it is in the same state, is passed over when `addsNothingAgain`
+/// says that its second visit would only repeat the first: USE within USE doubles such copies at each level.
 bool TraverseInternal(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
-                      TTraversingFunc visit, const TTraversingInfo* parentInfo);
+                      TTraversingFunc visit, const TTraversingInfo* parentInfo,
+                      const TChildVisitor* addsNothingAgain = nullptr);
 
 /// Only the children: for a visitor that walks below its node itself, and then answers `SkipChildren`.
 bool TraverseIntoChildren(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
-                          TTraversingFunc visit, const TTraversingInfo* parentInfo);
+                          TTraversingFunc visit, const TTraversingInfo* parentInfo,
+                          const TChildVisitor* addsNothingAgain = nullptr);
 
 template <class T>
 struct TNodeWithState {
