@@ -39,6 +39,9 @@ namespace {
 using TMap = TTarnTiledMapData;
 using TQuadCorners = std::array<TVector2, 4>;
 
+/// Of the outline of an ellipse object: smooth at the sizes that maps give them.
+constexpr size_t EllipseSegments = 48;
+
 /// The quads of one shape, gathered before they are given to its nodes.
 struct TQuads {
     TNodePtr<TCoordinateNode> Coord;
@@ -343,12 +346,22 @@ private:
         }
         // Of an image whose size is unknown the whole is shown, in the size of the tileset's tiles.
         const bool sized = tile.Image.Width != 0 && tile.Image.Height != 0;
-        const TVector2 size =
-            sized ? TVector2(static_cast<float>(tile.Image.Width), static_cast<float>(tile.Image.Height))
-                  : TVector2(static_cast<float>(tileset.TileWidth), static_cast<float>(tileset.TileHeight));
-        const TVector2 image = sized ? size : TVector2(1, 1);
+        if (!sized)
+            return TTileImage{
+                .Nodes = &nodes,
+                .Corners = ImageCorners(0, 0, 1, 1, 1, 1, 0),
+                .Size = TVector2(static_cast<float>(tileset.TileWidth), static_cast<float>(tileset.TileHeight))};
+        // The tile may show a part of its image, which lies inside it.
+        const TMap::TImageRect& rect = tile.ImageRect;
+        const uint32_t left = std::min(rect.Left, tile.Image.Width - 1);
+        const uint32_t top = std::min(rect.Top, tile.Image.Height - 1);
+        const TVector2 size(
+            static_cast<float>(std::min(rect.Width.value_or(tile.Image.Width), tile.Image.Width - left)),
+            static_cast<float>(std::min(rect.Height.value_or(tile.Image.Height), tile.Image.Height - top)));
         return TTileImage{.Nodes = &nodes,
-                          .Corners = ImageCorners(0, 0, image.X, image.Y, image.X, image.Y, sized ? Border() : 0),
+                          .Corners = ImageCorners(static_cast<float>(left), static_cast<float>(top), size.X, size.Y,
+                                                  static_cast<float>(tile.Image.Width),
+                                                  static_cast<float>(tile.Image.Height), Border()),
                           .Size = size};
     }
 
@@ -432,8 +445,9 @@ private:
         return Flipped(TextureCorners(tileset, id), flips);
     }
 
-    /// The cells of a layer in drawing order: rows from the top, each from the left. Those of an infinite map lie
-    /// in chunks, which may overlap the rows of others.
+    /// The cells of a layer in drawing order, which matters where tiles are larger than the cells: by rows from the
+    /// top, each from the left, unless an orthogonal map orders them otherwise. Those of an infinite map lie in
+    /// chunks, which may overlap the rows of others.
     struct TPlacedGid {
         TVector2Integer Tile;
         uint32_t Gid = 0;
@@ -451,14 +465,21 @@ private:
                                                      static_cast<int32_t>(FMap.Height - 1 - index / FMap.Width)),
                                      data.Gids[index]});
         }
-        if (data.Chunks.empty())
+        const bool orthogonal = FMap.Orientation == TMap::TOrientation::Orthogonal;
+        const bool up = orthogonal && (FMap.RenderOrder == TMap::TRenderOrder::RightUp ||
+                                       FMap.RenderOrder == TMap::TRenderOrder::LeftUp);
+        const bool left = orthogonal && (FMap.RenderOrder == TMap::TRenderOrder::LeftDown ||
+                                         FMap.RenderOrder == TMap::TRenderOrder::LeftUp);
+        if (data.Chunks.empty() && !up && !left)
             return cells;
         for (const TMap::TChunk& chunk : data.Chunks)
             for (size_t index = 0; index < chunk.Gids.size(); ++index)
                 if (chunk.Gids[index] != 0)
                     cells.push_back({FMap.ChunkTile(chunk, index), chunk.Gids[index]});
-        std::stable_sort(cells.begin(), cells.end(), [](const TPlacedGid& a, const TPlacedGid& b) {
-            return a.Tile.Y != b.Tile.Y ? a.Tile.Y > b.Tile.Y : a.Tile.X < b.Tile.X;
+        std::stable_sort(cells.begin(), cells.end(), [up, left](const TPlacedGid& a, const TPlacedGid& b) {
+            if (a.Tile.Y != b.Tile.Y)
+                return up ? a.Tile.Y < b.Tile.Y : a.Tile.Y > b.Tile.Y;
+            return left ? a.Tile.X > b.Tile.X : a.Tile.X < b.Tile.X;
         });
         return cells;
     }
@@ -507,6 +528,10 @@ private:
             const TMap::TTile& definition = tileset.Tiles[cell->Frame];
             // The frames of a collection are other images, which texture coordinates cannot switch between.
             const uint64_t duration = tileset.ImageCollection() ? 0 : AnimationDuration(definition.Animation);
+            if (tileset.ImageCollection() && !definition.Animation.empty() &&
+                FUnanimatedTiles.insert(&definition).second)
+                WritelnWarning("Tiled", "Tile {} of the tileset \"{}\" of separate images is shown unanimated",
+                               definition.Id, tileset.Name);
             TAppearanceNode& appearance = LookedAppearance(*image->Nodes, look);
             TQuads* quads = nullptr;
             if (duration != 0) {
@@ -712,7 +737,13 @@ private:
                 break;
             case TMap::TPrimitive::Point: outline = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}}; break;
             case TMap::TPrimitive::Ellipse:
-                WritelnWarning("Tiled", "Not supported yet: Ellipse object primitive. Ignored.");
+                // Inscribed in the object's rectangle, which in an isometric map lies along the tile axes.
+                for (size_t i = 0; i <= EllipseSegments; ++i) {
+                    const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i % EllipseSegments) /
+                                        static_cast<float>(EllipseSegments);
+                    outline.push_back(FMap.ObjectVector(
+                        {object.Width * (1 + std::cos(angle)) / 2, object.Height * (1 + std::sin(angle)) / 2}));
+                }
                 break;
             case TMap::TPrimitive::Polygon:
             case TMap::TPrimitive::Polyline:
@@ -873,6 +904,7 @@ private:
         FLookedAppearances;
     TInvalidTiles FInvalidTiles;
     std::unordered_set<const TMap::TTileset*> FSkippedTilesets;
+    std::unordered_set<const TMap::TTile*> FUnanimatedTiles;
     size_t FUnturnedTiles = 0;
 };
 

@@ -105,12 +105,26 @@ public:
 
     struct TLayer;
 
+    /// The bits of a global tile id that number the tile; the rest flip or turn it.
+    static constexpr uint32_t GidTileNumberMask = (1u << 28) - 1;
+
     /// Of a tile's corner that has no terrain.
     static constexpr int32_t NoTerrain = -1;
+
+    /// In pixels, y downward.
+    struct TImageRect {
+        uint32_t Left = 0;
+        uint32_t Top = 0;
+        /// None for as far as the image goes.
+        std::optional<uint32_t> Width;
+        std::optional<uint32_t> Height;
+    };
 
     struct TTile {
         uint32_t Id = 0;
         std::string Type;
+        /// Of a tile of a collection: the part of its own image that it shows.
+        TImageRect ImageRect;
         /// Of the top-left, top-right, bottom-left and bottom-right corners.
         std::array<int32_t, 4> Terrain{};
         float Probability = 1;
