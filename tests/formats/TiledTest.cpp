@@ -578,7 +578,7 @@ TEST(Tiled, ATileOfACollectionShowsThePartOfItsImageThatItNames)
     const TCapturedWarnings warnings;
     const auto root = LoadModelBytes("map.tmx", Map(R"(width="2" height="1")", R"(
         <tileset firstgid="20" name="pics" tilewidth="16" tileheight="16" tilecount="1" columns="0">
-          <tile id="0" x="16" y="8" width="16" height="8"><image source="sheet.png" width="64" height="32"/>
+          <tile id="0" x="16" y="8" width="16" height="8"><image source="sheet.png" width="64" height="32" trans="ff00ff"/>
             <animation><frame tileid="0" duration="100"/></animation></tile>
         </tileset>)" + CsvLayer("20,20")));
     const auto& quads = FindNode<TQuadSetNode>(*root);
@@ -589,7 +589,8 @@ TEST(Tiled, ATileOfACollectionShowsThePartOfItsImageThatItNames)
     EXPECT_THAT(texture[0], IsNear(Vector2(16.51f / 64, 16.51f / 32), 1e-6));
     EXPECT_THAT(texture[2], IsNear(Vector2(31.49f / 64, 23.49f / 32), 1e-6));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Tiled: Tile 0 of the tileset \"pics\" of separate images is shown unanimated"));
+                ElementsAre(AllOf(HasSubstr("/sheet.png\" makes transparent is shown as it is")),
+                            "Tiled: Tile 0 of the tileset \"pics\" of separate images is shown unanimated"));
 }
 
 TEST(Tiled, ObjectsOfStaggeredAndIsometricMapsLieWhereTiledDrawsThem)
@@ -618,9 +619,10 @@ TEST(Tiled, ObjectsOfStaggeredAndIsometricMapsLieWhereTiledDrawsThem)
 TEST(Tiled, SaysWhatNothingReadsButNotTheEditorsSettings)
 {
     const TCapturedWarnings warnings;
-    ReadMap(Map(R"(width="1" height="1" nextlayerid="3" odd="1")",
+    ReadMap(Map(R"(width="1" height="1" nextlayerid="3" compressionlevel="-1" odd="1")",
                 R"(<editorsettings><export target="a.json"/></editorsettings>)" + CsvLayer("1", R"(odd="2")") +
-                    CsvLayer("1", R"(odd="3")") + "<odd/>"));
+                    R"(<group id="4" name="g" locked="1"><properties><property name="a" value="b"/></properties>)" +
+                    CsvLayer("1", R"(odd="3")") + "</group><odd/>"));
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre("Tiled: Attribute \"odd\" of <map> is not read",
                             "Tiled: Attribute \"odd\" of <layer> is not read (2 times)", "Tiled: <odd> is not read"));

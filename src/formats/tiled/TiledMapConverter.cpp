@@ -697,6 +697,10 @@ private:
         for (const TMap::TObject& object : layer.Objects) {
             if (!object.Visible)
                 continue;
+            if (object.Image && !FObjectImageSaid) {
+                WritelnWarning("Tiled", "The images of objects are not shown");
+                FObjectImageSaid = true;
+            }
             auto objectTransform = MakeNode<TTransformNode>({}, BaseUrl());
             const TVector2 position = FMap.ObjectPoint(object.Position);
             // Tiled turns clockwise, with y downward.
@@ -779,6 +783,7 @@ private:
         const std::optional<TTileImage> image = TileImage(tileset, cell->Frame);
         if (!image)
             return;
+        FUnturnedTiles += cell->HexagonalTurn ? 1 : 0;
         const TVector2 size(object.Width != 0 ? object.Width : image->Size.X,
                             object.Height != 0 ? object.Height : image->Size.Y);
         const TVector2 lowerLeft =
@@ -905,6 +910,7 @@ private:
     TInvalidTiles FInvalidTiles;
     std::unordered_set<const TMap::TTileset*> FSkippedTilesets;
     std::unordered_set<const TMap::TTile*> FUnanimatedTiles;
+    bool FObjectImageSaid = false;
     size_t FUnturnedTiles = 0;
 };
 

@@ -30,11 +30,13 @@ constexpr uint32_t MaxCollectionTileId = 1u << 20;
 
 /// What maps and tilesets hold for the editor alone: its settings, the versions that wrote the file, the ids that it
 /// gives next and how hard it packs layer data, the terrains of its brushes, the flips that it may make of a tileset's
-/// tiles, and the grid that it draws over the tiles; and the size of a layer, which is that of the map.
+/// tiles, and the grid that it draws over the tiles; the size of a layer, which is that of the map; and what names a
+/// group or locks it in the editor, as for other layers.
 constexpr std::string_view TiledKnownNames[] = {
-    "editorsettings",       "@version",     "@tiledversion", "map@nextobjectid", "map@nextlayerid",
-    "map@compressionlevel", "terraintypes", "wangsets",      "transformations",  "grid",
-    "layer@width",          "layer@height"};
+    "editorsettings",       "@version",     "@tiledversion",     "map@nextobjectid",   "map@nextlayerid",
+    "map@compressionlevel", "terraintypes", "wangsets",          "transformations",    "grid",
+    "layer@width",          "layer@height", "objectgroup@width", "objectgroup@height", "group@id",
+    "group@name",           "group@class",  "group@locked"};
 
 bool TagIs(TDOMElement element, std::string_view lowerCaseName)
 {
@@ -161,8 +163,13 @@ private:
                                .Opacity = group.Opacity * element.AttributeSingleDef("opacity", 1),
                                .Tint = group.Tint * ReadTint(element),
                                .Visible = group.Visible && element.AttributeStringDef("visible") != "0"};
-        for (const TDOMElement child : element.ChildrenIterator())
-            ReadLayers(child, inner);
+        for (const TDOMElement child : element.ChildrenIterator()) {
+            // Of a group as of a layer, they mean nothing to the picture.
+            if (TagIs(child, "properties"))
+                ReadProperties(child);
+            else
+                ReadLayers(child, inner);
+        }
     }
 
     static TVector2 ReadOffset(TDOMElement element)
@@ -310,7 +317,8 @@ private:
     {
         TMap::TTile tile;
         tile.Id = element.AttributeCardinalDef("id", 0);
-        tile.Type = element.AttributeStringDef("type");
+        // Tiled 1.9 wrote it as "class".
+        tile.Type = element.AttributeStringDef("type", element.AttributeStringDef("class"));
         if (const auto terrain = element.TryAttributeString("terrain")) {
             const std::vector<std::string_view> parts = SplitString(*terrain, ',');
             // Tiled leaves out the number of a corner that has no terrain.
@@ -357,8 +365,11 @@ private:
             if (!HasExtension(*source) && !UriFileExists(image.Url))
                 image.Url += ".png";
         }
-        if (const auto trans = TryAttributeColor(element, "trans"))
+        if (const auto trans = TryAttributeColor(element, "trans")) {
             image.Trans = trans->RGB();
+            WritelnWarning("Tiled", "The colour that the image \"{}\" makes transparent is shown as it is",
+                           UrlInMessage(image.Url));
+        }
         image.Width = element.AttributeCardinalDef("width", 0);
         image.Height = element.AttributeCardinalDef("height", 0);
         if (const auto data = element.TryChild("data"))
@@ -428,7 +439,7 @@ private:
                 object = *templateObject;
         object.Id = element.AttributeIntegerDef("id", object.Id);
         object.Name = element.AttributeStringDef("name", object.Name);
-        object.Type = element.AttributeStringDef("type", object.Type);
+        object.Type = element.AttributeStringDef("type", element.AttributeStringDef("class", object.Type));
         object.Position = {element.AttributeSingleDef("x", object.Position.X),
                            element.AttributeSingleDef("y", object.Position.Y)};
         object.Width = element.AttributeSingleDef("width", object.Width);
