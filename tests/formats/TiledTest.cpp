@@ -537,6 +537,39 @@ TEST(Tiled, TileObjectsAreAlignedByTheirTileset)
     EXPECT_EQ(corners("orthogonal", R"(objectalignment="center")"), std::pair(Vector3(-10, -5, 0), Vector3(10, 5, 0)));
 }
 
+TEST(Tiled, TilesetsMayDrawTheirTilesAtTheGridsSizeKeepingTheirShape)
+{
+    // Tiles of 32 x 16 drawn in cells of 16 x 16: stretched, or as wide as the cell in its middle. The object's
+    // shape comes first, as its layer does.
+    const auto quads = [](std::string_view fillMode, std::string_view renderSize) {
+        const auto root = LoadModelBytes("map.tmx", Map(R"(width="1" height="1")", fmt::format(R"(
+            <tileset firstgid="20" name="wide" tilewidth="32" tileheight="16" tilecount="1" columns="1" {} {}>
+              <image source="wide.png" width="32" height="16"/></tileset>
+            <objectgroup><object gid="20" x="0" y="64" width="40" height="40"/></objectgroup>)",
+                                                                                               fillMode, renderSize) +
+                                                                                       CsvLayer("20")));
+        std::vector<std::vector<TVector3>> shapes;
+        EnumerateNodes<TCoordinateNode>(*root,
+                                        [&](TCoordinateNode& coord) { shapes.push_back(coord.FdPoint.Items()); });
+        return shapes;
+    };
+    const auto own = quads("", "");
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_THAT(own[1][2], IsNear(Vector3(32, 16, 1)));
+    EXPECT_THAT(own[0][2], IsNear(Vector3(40, 40, 0)));
+
+    const auto grid = quads("", R"(tilerendersize="grid")");
+    EXPECT_THAT(grid[1][0], IsNear(Vector3(0, 0, 1)));
+    EXPECT_THAT(grid[1][2], IsNear(Vector3(16, 16, 1)));
+
+    // An object keeps the tile's shape too, in the middle of its rectangle.
+    const auto kept = quads(R"(fillmode="preserve-aspect-fit")", R"(tilerendersize="grid")");
+    EXPECT_THAT(kept[1][0], IsNear(Vector3(0, 4, 1)));
+    EXPECT_THAT(kept[1][2], IsNear(Vector3(16, 12, 1)));
+    EXPECT_THAT(kept[0][0], IsNear(Vector3(0, 10, 0)));
+    EXPECT_THAT(kept[0][2], IsNear(Vector3(40, 30, 0)));
+}
+
 TEST(Tiled, WrappedTextsBreakBetweenWordsAtTheObjectsWidth)
 {
     const auto lines = [](std::string_view attributes) {
@@ -589,7 +622,7 @@ TEST(Tiled, ATileOfACollectionShowsThePartOfItsImageThatItNames)
     EXPECT_THAT(texture[0], IsNear(Vector2(16.51f / 64, 16.51f / 32), 1e-6));
     EXPECT_THAT(texture[2], IsNear(Vector2(31.49f / 64, 23.49f / 32), 1e-6));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre(AllOf(HasSubstr("/sheet.png\" makes transparent is shown as it is")),
+                ElementsAre(HasSubstr("/sheet.png\" makes transparent is shown as it is"),
                             "Tiled: Tile 0 of the tileset \"pics\" of separate images is shown unanimated"));
 }
 

@@ -548,10 +548,16 @@ private:
                 quads = &found->second;
             }
 
-            const TVector2 lowerLeft =
+            const TVector2 cellLowerLeft =
                 FMap.TileRenderPosition(tile) +
                 TVector2(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y));
-            const TVector2 upperRight = lowerLeft + image->Size;
+            const auto [lowerLeft, size] =
+                tileset.TileRenderSize == TMap::TTileRenderSize::Grid
+                    ? Fitted(tileset, cellLowerLeft,
+                             TVector2(static_cast<float>(FMap.TileWidth), static_cast<float>(FMap.TileHeight)),
+                             image->Size)
+                    : std::pair(cellLowerLeft, image->Size);
+            const TVector2 upperRight = lowerLeft + size;
             quads->Points.insert(quads->Points.end(),
                                  {TVector3(lowerLeft.X, lowerLeft.Y, depth), TVector3(upperRight.X, lowerLeft.Y, depth),
                                   TVector3(upperRight.X, upperRight.Y, depth),
@@ -784,11 +790,13 @@ private:
         if (!image)
             return;
         FUnturnedTiles += cell->HexagonalTurn ? 1 : 0;
-        const TVector2 size(object.Width != 0 ? object.Width : image->Size.X,
+        const TVector2 room(object.Width != 0 ? object.Width : image->Size.X,
                             object.Height != 0 ? object.Height : image->Size.Y);
-        const TVector2 lowerLeft =
-            TVector2(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y)) -
-            size * AlignedPoint(tileset.ObjectAlignment);
+        const auto [lowerLeft, size] =
+            Fitted(tileset,
+                   TVector2(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y)) -
+                       room * AlignedPoint(tileset.ObjectAlignment),
+                   room, image->Size);
         const TVector2 upperRight = lowerLeft + size;
         const TQuadCorners corners =
             Flipped(image->Corners, {cell->HorizontalFlip, cell->VerticalFlip, cell->DiagonalFlip});
@@ -796,6 +804,17 @@ private:
             QuadShape({TVector3(lowerLeft.X, lowerLeft.Y, 0), TVector3(upperRight.X, lowerLeft.Y, 0),
                        TVector3(upperRight.X, upperRight.Y, 0), TVector3(lowerLeft.X, upperRight.Y, 0)},
                       corners, LookedAppearance(*image->Nodes, look)));
+    }
+
+    /// Where a tile drawn in a rectangle of another size than its own lies, and its size: stretched over the
+    /// rectangle, or as large as it fits in its middle when its tileset keeps the tiles' shape.
+    static std::pair<TVector2, TVector2> Fitted(const TMap::TTileset& tileset, TVector2 lowerLeft, TVector2 room,
+                                                TVector2 own)
+    {
+        if (tileset.FillMode != TMap::TFillMode::PreserveAspectFit || own.X <= 0 || own.Y <= 0)
+            return {lowerLeft, room};
+        const TVector2 size = own * std::min(room.X / own.X, room.Y / own.Y);
+        return {lowerLeft + (room - size) / 2, size};
     }
 
     /// The share of a tile object's width and height from its lower-left corner to the point that its position names.

@@ -148,6 +148,11 @@ public:
         BottomRight
     };
 
+    /// The size at which a tile layer draws the tiles of a tileset: their own, or that of the map's cells.
+    enum class TTileRenderSize { Tile, Grid };
+    /// How a tile drawn at another size than its own fills it.
+    enum class TFillMode { Stretch, PreserveAspectFit };
+
     struct TTileset {
         uint32_t FirstGid = 1;
         /// Of the TSX file; empty for a tileset written inside the map.
@@ -162,6 +167,8 @@ public:
         TVector2Integer TileOffset;
         /// Unspecified is the bottom-left corner, or in an isometric map the bottom middle.
         TObjectAlignment ObjectAlignment = TObjectAlignment::Unspecified;
+        TTileRenderSize TileRenderSize = TTileRenderSize::Tile;
+        TFillMode FillMode = TFillMode::Stretch;
         TProperties Properties;
         TImage Image;
         /// Indexed by tile id, TileCount of them.

@@ -228,6 +228,10 @@ private:
                  std::array<std::string_view, 10>{"unspecified", "topleft", "top", "topright", "left", "center",
                                                   "right", "bottomleft", "bottom", "bottomright"},
                  tileset.ObjectAlignment, "Invalid objectalignment \"{}\" in Tiled map file (TMX)");
+        ReadEnum(element, "tilerendersize", std::array<std::string_view, 2>{"tile", "grid"}, tileset.TileRenderSize,
+                 "Invalid tilerendersize \"{}\" in Tiled map file (TMX)");
+        ReadEnum(element, "fillmode", std::array<std::string_view, 2>{"stretch", "preserve-aspect-fit"},
+                 tileset.FillMode, "Invalid fillmode \"{}\" in Tiled map file (TMX)");
 
         std::vector<TMap::TTile> tiles;
         for (const TDOMElement child : element.ChildrenIterator()) {
