@@ -371,8 +371,10 @@ private:
         }
         if (const auto trans = TryAttributeColor(element, "trans")) {
             image.Trans = trans->RGB();
-            WritelnWarning("Tiled", "The colour that the image \"{}\" makes transparent is shown as it is",
-                           UrlInMessage(image.Url));
+            // Each tile of a collection may say it: once is enough.
+            if (!std::exchange(FTransparentColourSaid, true))
+                WritelnWarning("Tiled", "The colour that the image \"{}\" makes transparent is shown as it is",
+                               UrlInMessage(image.Url));
         }
         image.Width = element.AttributeCardinalDef("width", 0);
         image.Height = element.AttributeCardinalDef("height", 0);
@@ -381,7 +383,7 @@ private:
         return image;
     }
 
-    static void LoadImageSize(TMap::TImage& image)
+    static void LoadImageSize(TMap::TImage& image, std::string_view what = "tileset image")
     {
         if (image.Width != 0 || image.Height != 0 || image.Url.empty())
             return;
@@ -392,7 +394,7 @@ private:
             image.Width = loaded->Width();
             image.Height = loaded->Height();
         } catch (const EError& error) {
-            WritelnWarning("Tiled", LoadFailureText("tileset image", image.Url, error));
+            WritelnWarning("Tiled", LoadFailureText(what, image.Url, error));
         }
     }
 
@@ -426,7 +428,7 @@ private:
                 layer.Objects.push_back(ReadObject(child));
             else if (kind == TMap::TLayerKind::Image && TagIs(child, "image")) {
                 layer.Image = ReadImage(child, FMap.BaseUrl);
-                LoadImageSize(*layer.Image);
+                LoadImageSize(*layer.Image, "image");
             }
         }
         return layer;
@@ -575,6 +577,7 @@ private:
     TMap& FMap;
     /// The TSX files being read, to stop at one that names itself.
     std::vector<std::string> FTilesetFiles;
+    bool FTransparentColourSaid = false;
     /// By URL; none for a file that could not be read.
     std::unordered_map<std::string, std::optional<TMap::TObject>> FTemplates;
 };
