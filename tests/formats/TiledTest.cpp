@@ -611,7 +611,7 @@ TEST(Tiled, ATileOfACollectionShowsThePartOfItsImageThatItNames)
     const TCapturedWarnings warnings;
     const auto root = LoadModelBytes("map.tmx", Map(R"(width="2" height="1")", R"(
         <tileset firstgid="20" name="pics" tilewidth="16" tileheight="16" tilecount="1" columns="0">
-          <tile id="0" x="16" y="8" width="16" height="8"><image source="sheet.png" width="64" height="32" trans="ff00ff"/>
+          <tile id="0" x="16" y="8" width="16" height="8"><image source="sheet.png" width="64" height="32"/>
             <animation><frame tileid="0" duration="100"/></animation></tile>
         </tileset>)" + CsvLayer("20,20")));
     const auto& quads = FindNode<TQuadSetNode>(*root);
@@ -622,8 +622,7 @@ TEST(Tiled, ATileOfACollectionShowsThePartOfItsImageThatItNames)
     EXPECT_THAT(texture[0], IsNear(Vector2(16.51f / 64, 16.51f / 32), 1e-6));
     EXPECT_THAT(texture[2], IsNear(Vector2(31.49f / 64, 23.49f / 32), 1e-6));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre(HasSubstr("/sheet.png\" makes transparent is shown as it is"),
-                            "Tiled: Tile 0 of the tileset \"pics\" of separate images is shown unanimated"));
+                ElementsAre("Tiled: Tile 0 of the tileset \"pics\" of separate images is shown unanimated"));
 }
 
 TEST(Tiled, ObjectsOfStaggeredAndIsometricMapsLieWhereTiledDrawsThem)
@@ -761,6 +760,35 @@ TEST(Tiled, ObjectsTakeTheirTemplatesAttributesTileAndProperties)
     EXPECT_EQ(objects[5].Gid, 0u);
     // Of the shapes, the tag is read.
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("missing.tx")));
+}
+
+TEST(Tiled, TheColourThatAnImageNamesIsTransparent)
+{
+    RegisterAllFormats();
+    const TTemporaryFolder folder;
+    TRGBImage image(2, 1);
+    image.SetColors(0, 0, 0, TVector4(1, 0, 1, 1));
+    image.SetColors(1, 0, 0, TVector4(0, 1, 0, 1));
+    SaveImage(image, AbsoluteUri(folder.Path("keyed.png")));
+    const auto load = [&](std::string_view trans) {
+        return LoadNode(AbsoluteUri(folder.Write("map.tmx", fmt::format(R"(<map width="1" height="1" tilewidth="2"
+            tileheight="1"><tileset firstgid="1" name="keyed" tilewidth="2" tileheight="1" tilecount="1"
+            columns="1"><image source="keyed.png" width="2" height="1" {0}/></tileset>
+            <imagelayer><image source="keyed.png" width="2" height="1" {0}/></imagelayer>
+            <layer><data encoding="csv">1</data></layer></map>)",
+                                                                        trans))));
+    };
+    const auto plain = load("");
+    EXPECT_THAT(FindNode<TImageTextureNode>(*plain).Url(), ElementsAre(EndsWith("/keyed.png")));
+
+    // The tileset and the image layer show the image itself, its magenta see-through.
+    const auto keyed = load(R"(trans="ff00ff")");
+    std::vector<TVector4> alphas;
+    EnumerateNodes<TPixelTextureNode>(*keyed, [&](TPixelTextureNode& texture) {
+        alphas.push_back(
+            Vector4(texture.FdImage.Value().GetColors(0, 0).W, texture.FdImage.Value().GetColors(1, 0).W, 0, 0));
+    });
+    EXPECT_THAT(alphas, ElementsAre(Vector4(0, 1, 0, 0), Vector4(0, 1, 0, 0)));
 }
 
 TEST(Tiled, SpacingRebuildsTheTilesetImage)

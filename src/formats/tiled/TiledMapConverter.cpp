@@ -2,9 +2,11 @@
 
 #include "base/Log.h"
 #include "base/text/Strings.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
 #include "formats/tiled/TilesetSpacing.h"
+#include "images/ImageFiles.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/Route.h"
 #include "x3d/nodes/cadgeometry/QuadSets.h"
@@ -295,11 +297,13 @@ private:
         TTilesetNodes nodes{.Layout = {tileset.Margin, tileset.Spacing, tileset.Image.Width, tileset.Image.Height}};
         TNodePtr<TAbstractTexture2DNode> texture =
             FOptions.ForceTilesetSpacing ? SpacedTexture(tileset, nodes.Layout) : nullptr;
-        if (!texture) {
-            auto image = MakeNode<TImageTextureNode>({}, BaseUrl());
-            image->SetUrl({tileset.Image.Url});
-            texture = image;
-        }
+        if (!texture)
+            texture = ImageTexture(tileset.Image);
+        else if (tileset.Image.Keyed && !std::exchange(FUnkeyedSaid, true))
+            WritelnWarning("Tiled",
+                           "The colour that the image \"{}\" makes transparent is shown as it is, as "
+                           "the tiles are given spacing",
+                           UrlInMessage(tileset.Image.Url));
         SetTileTextureProperties(*texture);
         nodes.Appearance = MakeNode<TAppearanceNode>(tileset.Name, BaseUrl());
         nodes.Appearance->SetTexture(texture);
@@ -314,10 +318,24 @@ private:
         texture.SetTextureProperties(properties);
     }
 
-    TNodePtr<TImageTextureNode> ImageTexture(const std::string& url) const
+    /// Of an image that makes a colour transparent, the image itself is kept in the graph, made transparent there,
+    /// unless it cannot be read: then its file is named as that of any other image.
+    TNodePtr<TAbstractTexture2DNode> ImageTexture(const TMap::TImage& image) const
     {
+        if (image.Keyed) {
+            try {
+                std::unique_ptr<TTarnImage> loaded = LoadImage(image.Url, {TTarnImageClass::RGBAlpha});
+                auto& pixels = dynamic_cast<TRGBAlphaImage&>(*loaded);
+                pixels.AlphaDecide(Vector3Byte(image.Trans), 0, 0, 255);
+                auto texture = MakeNode<TPixelTextureNode>({}, BaseUrl());
+                texture->FdImage.SetValue(std::move(loaded));
+                return texture;
+            } catch (const EError& error) {
+                WritelnWarning("Tiled", LoadFailureText("image", image.Url, error));
+            }
+        }
         auto texture = MakeNode<TImageTextureNode>({}, BaseUrl());
-        texture->SetUrl({url});
+        texture->SetUrl({image.Url});
         return texture;
     }
 
@@ -337,7 +355,7 @@ private:
         auto [found, added] = FTileImages.try_emplace(&tile);
         TTilesetNodes& nodes = found->second;
         if (added) {
-            auto texture = ImageTexture(tile.Image.Url);
+            auto texture = ImageTexture(tile.Image);
             SetTileTextureProperties(*texture);
             nodes.Appearance = MakeNode<TAppearanceNode>({}, BaseUrl());
             nodes.Appearance->SetTexture(texture);
@@ -633,7 +651,7 @@ private:
         const auto [left, right] = span(layer.RepeatX, -layer.Offset.X, MapPixelWidth() - layer.Offset.X, width);
         const auto [down, up] = span(layer.RepeatY, -layer.Offset.Y, top - layer.Offset.Y, height);
 
-        auto texture = ImageTexture(image.Url);
+        auto texture = ImageTexture(image);
         auto properties = MakeNode<TTexturePropertiesNode>();
         properties->SetGuiTexture(true);
         properties->SetBoundaryModeS(layer.RepeatX ? TBoundaryMode::bmRepeat : TBoundaryMode::bmClampToEdge);
@@ -930,6 +948,7 @@ private:
     std::unordered_set<const TMap::TTileset*> FSkippedTilesets;
     std::unordered_set<const TMap::TTile*> FUnanimatedTiles;
     bool FObjectImageSaid = false;
+    bool FUnkeyedSaid = false;
     size_t FUnturnedTiles = 0;
 };
 

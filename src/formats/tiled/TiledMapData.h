@@ -56,6 +56,8 @@ public:
         /// Absolute.
         std::string Url;
         TTarnColorRGB Trans{1, 0, 1};
+        /// Whether the pixels of the colour Trans are transparent: the file says so by naming it.
+        bool Keyed = false;
         /// In pixels; 0 when the file does not say and the image could not be read.
         uint32_t Width = 0;
         uint32_t Height = 0;

@@ -371,10 +371,7 @@ private:
         }
         if (const auto trans = TryAttributeColor(element, "trans")) {
             image.Trans = trans->RGB();
-            // Each tile of a collection may say it: once is enough.
-            if (!std::exchange(FTransparentColourSaid, true))
-                WritelnWarning("Tiled", "The colour that the image \"{}\" makes transparent is shown as it is",
-                               UrlInMessage(image.Url));
+            image.Keyed = true;
         }
         image.Width = element.AttributeCardinalDef("width", 0);
         image.Height = element.AttributeCardinalDef("height", 0);
@@ -577,7 +574,6 @@ private:
     TMap& FMap;
     /// The TSX files being read, to stop at one that names itself.
     std::vector<std::string> FTilesetFiles;
-    bool FTransparentColourSaid = false;
     /// By URL; none for a file that could not be read.
     std::unordered_map<std::string, std::optional<TMap::TObject>> FTemplates;
 };
