@@ -570,6 +570,15 @@ TEST(Tiled, TilesetsMayDrawTheirTilesAtTheGridsSizeKeepingTheirShape)
     EXPECT_THAT(kept[0][2], IsNear(Vector3(40, 30, 0)));
 }
 
+TEST(Tiled, ATileThatIsNotSquareStandsUprightWhenFlippedAcrossItsDiagonal)
+{
+    const auto root = LoadModelBytes("map.tmx", Map(R"(width="1" height="1")", R"(
+        <tileset firstgid="20" name="wide" tilewidth="32" tileheight="16" tilecount="1" columns="1">
+          <image source="wide.png" width="32" height="16"/></tileset>)" + CsvLayer(std::to_string(20 | 1u << 29))));
+    EXPECT_THAT(Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*root).FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(Vector3(8, 0, 1), Vector3(24, 0, 1), Vector3(24, 32, 1), Vector3(8, 32, 1)));
+}
+
 TEST(Tiled, WrappedTextsBreakBetweenWordsAtTheObjectsWidth)
 {
     const auto lines = [](std::string_view attributes) {

@@ -569,12 +569,18 @@ private:
             const TVector2 cellLowerLeft =
                 FMap.TileRenderPosition(tile) +
                 TVector2(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y));
-            const auto [lowerLeft, size] =
+            auto [lowerLeft, size] =
                 tileset.TileRenderSize == TMap::TTileRenderSize::Grid
                     ? Fitted(tileset, cellLowerLeft,
                              TVector2(static_cast<float>(FMap.TileWidth), static_cast<float>(FMap.TileHeight)),
                              image->Size)
                     : std::pair(cellLowerLeft, image->Size);
+            // A tile flipped across its diagonal is turned a quarter: one that is not square stands as tall as it was
+            // wide, on the bottom of its place and in the middle of its width.
+            if (flips.Diagonal) {
+                lowerLeft.X += (size.X - size.Y) / 2;
+                size = TVector2(size.Y, size.X);
+            }
             const TVector2 upperRight = lowerLeft + size;
             quads->Points.insert(quads->Points.end(),
                                  {TVector3(lowerLeft.X, lowerLeft.Y, depth), TVector3(upperRight.X, lowerLeft.Y, depth),
