@@ -579,6 +579,15 @@ TEST(Tiled, ATileThatIsNotSquareStandsUprightWhenFlippedAcrossItsDiagonal)
                 ElementsAre(Vector3(8, 0, 1), Vector3(24, 0, 1), Vector3(24, 32, 1), Vector3(8, 32, 1)));
 }
 
+TEST(Tiled, AnAnimatedTileThatObjectsShowIsSaidUnanimatedOnce)
+{
+    const TCapturedWarnings warnings;
+    LoadModelBytes("map.tmx", Map(R"(width="1" height="1")", R"(<objectgroup><object gid="3" x="0" y="16"/>
+                                                                <object gid="3" x="0" y="16"/></objectgroup>)"));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Tiled: Tile 2 of the tileset \"ground\" is shown unanimated where an object shows it"));
+}
+
 TEST(Tiled, WrappedTextsBreakBetweenWordsAtTheObjectsWidth)
 {
     const auto lines = [](std::string_view attributes) {

@@ -814,6 +814,10 @@ private:
         if (!image)
             return;
         FUnturnedTiles += cell->HexagonalTurn ? 1 : 0;
+        const TMap::TTile& definition = tileset.Tiles[cell->Frame];
+        if (!definition.Animation.empty() && FUnanimatedTiles.insert(&definition).second)
+            WritelnWarning("Tiled", "Tile {} of the tileset \"{}\" is shown unanimated where an object shows it",
+                           definition.Id, tileset.Name);
         const TVector2 room(object.Width != 0 ? object.Width : image->Size.X,
                             object.Height != 0 ? object.Height : image->Size.Y);
         const auto [lowerLeft, size] =
