@@ -579,13 +579,25 @@ TEST(Tiled, ATileThatIsNotSquareStandsUprightWhenFlippedAcrossItsDiagonal)
                 ElementsAre(Vector3(8, 0, 1), Vector3(24, 0, 1), Vector3(24, 32, 1), Vector3(8, 32, 1)));
 }
 
-TEST(Tiled, AnAnimatedTileThatObjectsShowIsSaidUnanimatedOnce)
+TEST(Tiled, TileObjectsOfAnAnimatedTileAnimateOnTheirLayersClock)
 {
     const TCapturedWarnings warnings;
-    LoadModelBytes("map.tmx", Map(R"(width="1" height="1")", R"(<objectgroup><object gid="3" x="0" y="16"/>
-                                                                <object gid="3" x="0" y="16"/></objectgroup>)"));
-    EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Tiled: Tile 2 of the tileset \"ground\" is shown unanimated where an object shows it"));
+    const auto root =
+        LoadModelBytes("map.tmx", Map(R"(width="1" height="1")", R"(<objectgroup><object gid="3" x="0" y="16"/>
+                                                           <object gid="2147483651" x="16" y="16"/></objectgroup>)"));
+    std::vector<std::string> sensors;
+    EnumerateNodes<TTimeSensorNode>(*root, [&](TTimeSensorNode& sensor) { sensors.push_back(sensor.X3DName()); });
+    EXPECT_THAT(sensors, ElementsAre("TimeSensor_0_400"));
+    std::vector<TCoordinateInterpolator2DNode*> interpolators;
+    EnumerateNodes<TCoordinateInterpolator2DNode>(
+        *root, [&](TCoordinateInterpolator2DNode& interpolator) { interpolators.push_back(&interpolator); });
+    ASSERT_EQ(interpolators.size(), 2u);
+    EXPECT_THAT(interpolators[0]->FdKey.Items(), ElementsAre(0, 0.25f));
+    const auto& values = interpolators[1]->FdKeyValue.Items();
+    ASSERT_EQ(values.size(), 8u);
+    // The second object is flipped: its frame of tile 3 has the left and right sides swapped.
+    EXPECT_THAT(values[4], IsNear(Vector2(63.49f / 64, 16.51f / 32), 1e-6));
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
 }
 
 TEST(Tiled, WrappedTextsBreakBetweenWordsAtTheObjectsWidth)

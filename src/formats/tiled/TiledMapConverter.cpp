@@ -266,7 +266,7 @@ public:
             layerSwitch->FdChildren.Add(transform);
             layer.SwitchNode.Set(layerSwitch.Get());
             if (layer.Kind == TMap::TLayerKind::Objects)
-                ConvertObjects(layer, *transform);
+                ConvertObjects(layer, i, *transform);
             else if (layer.Kind == TMap::TLayerKind::Image)
                 ConvertImage(layer, *transform);
             else
@@ -556,7 +556,7 @@ private:
                 TAnimatedCells& animated = animations[&definition];
                 if (!animated.Interpolator)
                     StartAnimation(animated, tileset, appearance, definition, layerIndex, duration, timeSensors,
-                                   transform);
+                                   transform, transform);
                 animated.Cells.push_back(flips);
                 quads = &animated.Quads;
             } else {
@@ -596,11 +596,13 @@ private:
             FinishAnimation(animated);
     }
 
+    /// The shape goes into `shapeParent`, the rest of the animation into the layer's transform.
     void StartAnimation(TAnimatedCells& animated, const TMap::TTileset& tileset, TAppearanceNode& appearance,
                         const TMap::TTile& definition, size_t layerIndex, uint64_t duration,
-                        std::map<uint64_t, TNodePtr<TTimeSensorNode>>& timeSensors, TTransformNode& transform)
+                        std::map<uint64_t, TNodePtr<TTimeSensorNode>>& timeSensors, TTransformNode& transform,
+                        TTransformNode& shapeParent)
     {
-        animated.Quads = MakeShape(appearance, transform);
+        animated.Quads = MakeShape(appearance, shapeParent);
         animated.Tileset = &tileset;
         animated.Frames = &definition.Animation;
         animated.CycleIntervalMs = duration;
@@ -719,8 +721,9 @@ private:
         return depths;
     }
 
-    void ConvertObjects(const TMap::TLayer& layer, TTransformNode& transform)
+    void ConvertObjects(const TMap::TLayer& layer, size_t layerIndex, TTransformNode& transform)
     {
+        FObjectLayer = {.Transform = &transform, .Index = layerIndex};
         TNodePtr<TAppearanceNode> appearance;
         const TLook look = LayerLook(layer);
         const std::unordered_map<const TMap::TObject*, float> depths = ObjectDepths(layer);
@@ -815,8 +818,10 @@ private:
             return;
         FUnturnedTiles += cell->HexagonalTurn ? 1 : 0;
         const TMap::TTile& definition = tileset.Tiles[cell->Frame];
-        if (!definition.Animation.empty() && FUnanimatedTiles.insert(&definition).second)
-            WritelnWarning("Tiled", "Tile {} of the tileset \"{}\" is shown unanimated where an object shows it",
+        // The frames of a collection are other images, which texture coordinates cannot switch between.
+        const uint64_t duration = tileset.ImageCollection() ? 0 : AnimationDuration(definition.Animation);
+        if (tileset.ImageCollection() && !definition.Animation.empty() && FUnanimatedTiles.insert(&definition).second)
+            WritelnWarning("Tiled", "Tile {} of the tileset \"{}\" of separate images is shown unanimated",
                            definition.Id, tileset.Name);
         const TVector2 room(object.Width != 0 ? object.Width : image->Size.X,
                             object.Height != 0 ? object.Height : image->Size.Y);
@@ -826,12 +831,24 @@ private:
                        room * AlignedPoint(tileset.ObjectAlignment),
                    room, image->Size);
         const TVector2 upperRight = lowerLeft + size;
-        const TQuadCorners corners =
-            Flipped(image->Corners, {cell->HorizontalFlip, cell->VerticalFlip, cell->DiagonalFlip});
-        transform.FdChildren.Add(
-            QuadShape({TVector3(lowerLeft.X, lowerLeft.Y, 0), TVector3(upperRight.X, lowerLeft.Y, 0),
-                       TVector3(upperRight.X, upperRight.Y, 0), TVector3(lowerLeft.X, upperRight.Y, 0)},
-                      corners, LookedAppearance(*image->Nodes, look)));
+        const TFlips flips{cell->HorizontalFlip, cell->VerticalFlip, cell->DiagonalFlip};
+        const TQuadCorners corners = Flipped(image->Corners, flips);
+        const std::vector<TVector3> points{
+            TVector3(lowerLeft.X, lowerLeft.Y, 0), TVector3(upperRight.X, lowerLeft.Y, 0),
+            TVector3(upperRight.X, upperRight.Y, 0), TVector3(lowerLeft.X, upperRight.Y, 0)};
+        TAppearanceNode& appearance = LookedAppearance(*image->Nodes, look);
+        if (duration == 0) {
+            transform.FdChildren.Add(QuadShape(points, corners, appearance));
+            return;
+        }
+        // Each object has a shape of its own, which the layer's clock of its cycle animates.
+        TAnimatedCells animated;
+        StartAnimation(animated, tileset, appearance, definition, FObjectLayer.Index, duration,
+                       FObjectLayer.TimeSensors, *FObjectLayer.Transform, transform);
+        animated.Cells.push_back(flips);
+        animated.Quads.Points = points;
+        animated.Quads.TexPoints.assign(corners.begin(), corners.end());
+        FinishAnimation(animated);
     }
 
     /// Where a tile drawn in a rectangle of another size than its own lies, and its size: stretched over the
@@ -958,6 +975,12 @@ private:
     std::unordered_set<const TMap::TTileset*> FSkippedTilesets;
     std::unordered_set<const TMap::TTile*> FUnanimatedTiles;
     bool FObjectImageSaid = false;
+    /// The object group being converted.
+    struct {
+        TTransformNode* Transform = nullptr;
+        size_t Index = 0;
+        std::map<uint64_t, TNodePtr<TTimeSensorNode>> TimeSensors;
+    } FObjectLayer;
     bool FUnkeyedSaid = false;
     size_t FUnturnedTiles = 0;
 };
