@@ -71,6 +71,34 @@ void MoveGroupBesideWeakItems(benchmark::State& state)
 }
 BENCHMARK(MoveGroupBesideWeakItems)->Arg(0)->Arg(10'000);
 
+/// As MoveGroupBesideWeakItems, the moved group holding a chain of 20 groups, each used twice by the one before: a
+/// million paths through 21 nodes, which each move must look at once each.
+void MoveSharedGroupsBesideWeakItems(benchmark::State& state)
+{
+    const auto root = RootBesideWeakItems(state.range());
+    const auto from = MakeNode<TGroupNode>();
+    const auto to = MakeNode<TGroupNode>();
+    root->FdChildren.Add(from);
+    root->FdChildren.Add(to);
+    const auto moved = MakeNode<TGroupNode>();
+    TGroupNode* last = moved.Get();
+    for (int i = 0; i < 20; ++i) {
+        const auto next = MakeNode<TGroupNode>();
+        last->FdChildren.Add(next);
+        last->FdChildren.Add(next);
+        last = next.Get();
+    }
+    from->FdChildren.Add(moved);
+    for (auto _ : state) {
+        from->FdChildren.Remove(moved.Get());
+        to->FdChildren.Add(moved);
+        to->FdChildren.Remove(moved.Get());
+        from->FdChildren.Add(moved);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(MoveSharedGroupsBesideWeakItems)->Arg(0)->Arg(100)->Arg(10'000);
+
 /// A model freed one child at a time, while many lists elsewhere name the nodes around them weakly, which each freed
 /// child must not ask all of.
 void FreeChildrenBesideWeakItems(benchmark::State& state)

@@ -1,6 +1,7 @@
 #include "formats/ImportedGraph.h"
 
 #include "base/Log.h"
+#include "base/url/Uri.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
@@ -8,12 +9,26 @@
 #include "x3d/nodes/shape/ShapeNode.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace tarn {
 
 float ShininessOfExponent(float exponent)
 {
     return std::clamp(exponent / MaxSpecularExponent, 0.0f, 1.0f);
+}
+
+std::string UrlFromModel(std::string_view modelUrl, std::string_view url)
+{
+    const std::string model = UriToFilenameSafe(UriDeleteAnchor(modelUrl));
+    const std::string resource = UriToFilenameSafe(url);
+    if (model.empty() || resource.empty())
+        return std::string(url);
+    const std::filesystem::path relative =
+        std::filesystem::path(resource).lexically_relative(std::filesystem::path(model).parent_path());
+    if (relative.empty())
+        return std::string(url);
+    return RelativeFilenameToUriSafe(relative.generic_string());
 }
 
 TNodePtr<TX3DRootNode> MakeImportedRoot(std::string_view baseUrl)

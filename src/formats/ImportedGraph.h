@@ -5,6 +5,7 @@
 #include "x3d/graph/NodePtr.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -30,6 +31,10 @@ float ShininessOfExponent(float exponent);
 
 /// An empty root that is saved as the newest X3D version.
 TNodePtr<TX3DRootNode> MakeImportedRoot(std::string_view baseUrl = {});
+
+/// How the model at `modelUrl` names the resource at `url`: relative to the model where both are local files, so that
+/// a converted model moved with its resources still finds them; else `url` as it is.
+std::string UrlFromModel(std::string_view modelUrl, std::string_view url);
 
 /// An Appearance with a default Material.
 TNodePtr<TAppearanceNode> MakeDefaultAppearance();

@@ -208,12 +208,14 @@ std::vector<TFaceLists> TFaceCheck::Apply(TFaceLists faces, const TCornerCounts&
 
 bool TFaceCheck::TookNothing() const
 {
-    return FLeftOutFaces == 0 && std::ranges::all_of(FLostItems, [](size_t count) { return count == 0; });
+    return FLeftOutFaces == 0 && FTooFewCorners == 0 &&
+           std::ranges::all_of(FLostItems, [](size_t count) { return count == 0; });
 }
 
 TFaceCheck& TFaceCheck::operator+=(const TFaceCheck& other)
 {
     FLeftOutFaces += other.FLeftOutFaces;
+    FTooFewCorners += other.FTooFewCorners;
     for (size_t kind = 0; kind < CornerItemKinds; ++kind)
         FLostItems[kind] += other.FLostItems[kind];
     return *this;
@@ -229,6 +231,9 @@ void WarnOfFacesLeftOut(std::string_view category, const TFaceCheck& check, cons
     if (const size_t count = check.LeftOutFaces(); count > 0)
         WritelnWarning(category, "Left out {} {}{} that name{} points that {} does not have{}", count, wording.Face,
                        count == 1 ? "" : "s", count == 1 ? "s" : "", wording.Owner, where(count));
+    if (const size_t count = check.TooFewCorners(); count > 0)
+        WritelnWarning(category, "Left out {} {}{} of fewer than {}", count, wording.Face, count == 1 ? "" : "s",
+                       wording.Fewest);
     for (size_t kind = 0; kind < CornerItemKinds; ++kind)
         if (const size_t count = check.LostItems(static_cast<TCornerItem>(kind)); count > 0)
             WritelnWarning(category, "Left out the {} of {} {}{} that name{} {} that {} does not have{}",

@@ -58,10 +58,14 @@ public:
 
     /// Counts a face left out for a reason of the reader's own, which it tells of with these.
     void CountLeftOut(size_t faces = 1) { FLeftOutFaces += faces; }
+    /// Counts faces left out as they have too few corners to be one, which are told of in words of their own.
+    void CountTooFewCorners(size_t faces) { FTooFewCorners += faces; }
+    size_t TooFewCorners() const { return FTooFewCorners; }
     TFaceCheck& operator+=(const TFaceCheck& other);
 
 private:
     size_t FLeftOutFaces = 0;
+    size_t FTooFewCorners = 0;
     std::array<size_t, CornerItemKinds> FLostItems{};
 };
 
@@ -73,10 +77,12 @@ struct TFaceWording {
     std::string_view Owner = "the file";
     /// Where the first of them is, when that helps to find them.
     std::string_view First = {};
+    /// The fewest corners that a face has.
+    std::string_view Fewest = "three corners";
 };
 
-/// Says what a check took, in the one wording that all readers share: a warning for the faces left out, and one for
-/// each kind of item that faces lost. Says nothing of what it did not take.
+/// Says what a check took, in the one wording that all readers share: a warning for the faces left out, one for those
+/// of too few corners, and one for each kind of item that faces lost. Says nothing of what it did not take.
 void WarnOfFacesLeftOut(std::string_view category, const TFaceCheck& check, const TFaceWording& wording = {});
 
 } // namespace tarn

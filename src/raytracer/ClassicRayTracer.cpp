@@ -116,7 +116,7 @@ TTarnColorRGB TClassicRayTracer::Trace(const TRay& ray, uint32_t depth, const TT
                      : std::nullopt;
         const auto shine = [&](const TLightInstance& light) {
             color += surface ? light.PhysicalContribution(point, plane, *surface, CamPosition)
-                             : light.Contribution(point, plane, material, CamPosition, textureColor.XYZ(), replaced);
+                             : light.Contribution(point, plane, phong, CamPosition, textureColor.XYZ(), replaced);
         };
 
         for (const TLightInstance& light : state.Lights)

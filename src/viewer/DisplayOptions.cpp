@@ -1,5 +1,6 @@
 #include "viewer/DisplayOptions.h"
 
+#include "audio/RepoSoundEngine.h"
 #include "base/ApplicationProperties.h"
 #include "base/config/Config.h"
 #include "base/url/Download.h"
@@ -36,6 +37,8 @@ constexpr std::string_view InitialShowBBoxKey = "video_options/initial_show_bbox
 constexpr std::string_view InitialShowStatusKey = "video_options/initial_show_status";
 constexpr std::string_view LimitFPSKey = "video_options/limit_fps";
 constexpr std::string_view NetworkKey = "network";
+constexpr std::string_view SoundKey = "sound/enabled";
+constexpr std::string_view SoundDeviceKey = "sound/device";
 constexpr float DefaultLimitFPS = 120;
 
 constexpr int AntiAliasingLast = static_cast<int>(TAntiAliasing::aa16SamplesNicer);
@@ -66,6 +69,18 @@ void TDisplayOptions::LoadFromConfig(const TTarnConfig& config, TTarnWindow& win
 void TDisplayOptions::LoadNetworkFromConfig(const TTarnConfig& config)
 {
     EnableBlockingDownloads = config.GetValue(NetworkKey, false);
+}
+
+void TDisplayOptions::LoadSoundFromConfig(const TTarnConfig& config)
+{
+    SoundEngine().SetEnabled(config.GetValue(SoundKey, true));
+    SoundEngine().SetDevice(config.GetValue(SoundDeviceKey, ""));
+}
+
+void TDisplayOptions::SaveSoundToConfig(TTarnConfig& config)
+{
+    config.SetDeleteValue(SoundKey, SoundEngine().Enabled(), true);
+    config.SetDeleteValue(SoundDeviceKey, SoundEngine().Device(), "");
 }
 
 void TDisplayOptions::SaveToConfig(TTarnConfig& config, const TTarnWindow& window) const

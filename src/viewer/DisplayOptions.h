@@ -40,6 +40,10 @@ public:
     void LoadFromConfig(const TTarnConfig& config, TTarnWindow& window);
     /// Only whether files are downloaded from the network, which a conversion needs as much as showing the model.
     static void LoadNetworkFromConfig(const TTarnConfig& config);
+    /// Whether there is sound, and from which device. Loaded before the command line, which has the last word for
+    /// this run; saved by the menu items that change them, so that the command line's choice is not kept.
+    static void LoadSoundFromConfig(const TTarnConfig& config);
+    static void SaveSoundToConfig(TTarnConfig& config);
     void SaveToConfig(TTarnConfig& config, const TTarnWindow& window) const;
 
     /// Sets the render options of the mode, unless it draws through its own scene.

@@ -1,5 +1,6 @@
 #include "audio/RepoSoundEngine.h"
 #include "base/ApplicationProperties.h"
+#include "base/config/Config.h"
 #include "base/text/Format.h"
 #include "base/url/Download.h"
 #include "input/Keys.h"
@@ -30,7 +31,9 @@ void OpenSceneUrl(TViewer& viewer)
         "İndir\" seçeneğini işaretleyin.\n\nBurada kopyalayabilir (" +
         NiceKey("\x03") + "), kesebilir (" + NiceKey("\x18") + ") ve yapıştırabilirsiniz (" + NiceKey("\x16") +
         "); örneğin adresi tarayıcınızdan kolayca yapıştırmak için.\n\nAdres (URL):";
-    if (const std::optional<std::string> url = MessageInputQuery(viewer.Window, prompt, viewer.SceneUrl))
+    // An empty address names no model: the prompt stays until there is one, or until it is cancelled.
+    if (const std::optional<std::string> url =
+            MessageInputQuery(viewer.Window, prompt, viewer.SceneUrl, {.MinLength = 1}))
         viewer.LoadScene(*url);
 }
 
@@ -116,6 +119,7 @@ void ShowWarnings(TViewer& viewer)
 void ToggleSound(TViewer&)
 {
     SoundEngine().SetEnabled(!SoundEngine().Enabled());
+    TDisplayOptions::SaveSoundToConfig(UserConfig());
 }
 
 constexpr size_t SoundDevicesMax = 41;
@@ -141,8 +145,10 @@ constexpr auto Commands = JoinCommands(std::to_array<TMenuCommand>({
                                        }),
                                        CommandRange<810, SoundDevicesMax>([](TViewer&, int index) {
                                            const TSoundDeviceList& devices = SoundEngine().Devices();
-                                           if (static_cast<size_t>(index) < devices.size())
+                                           if (static_cast<size_t>(index) < devices.size()) {
                                                SoundEngine().SetDevice(devices[index].Name);
+                                               TDisplayOptions::SaveSoundToConfig(UserConfig());
+                                           }
                                        }));
 
 } // namespace

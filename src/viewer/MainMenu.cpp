@@ -356,7 +356,7 @@ std::unique_ptr<TMenu> CreateMainMenu(TViewer& viewer, TMainMenuItems& items)
     TFill menu(*root);
     FileMenu(menu.Sub("_Dosya"), viewer, items);
     ViewMenu(menu.Sub("_Görünüm"), viewer, items);
-    NavigationMenu(menu.Sub("_Gezinme"), viewer, items);
+    NavigationMenu(menu.Sub("Gezi_nme"), viewer, items);
     AnimationMenu(menu.Sub("_Animasyon"), viewer, items);
     EditMenu(menu.Sub("Dü_zenle"), items);
     ClipboardMenu(menu.Sub("_Pano"), items);

@@ -91,6 +91,7 @@ int Run()
 
     auto window = std::make_unique<TTarnWindow>();
     window->ParseParameters();
+    TDisplayOptions::LoadSoundFromConfig(UserConfig());
     SoundEngine().ParseParameters();
     std::optional<TCommandLine> commandLine = ParseCommandLine(Parameters);
     if (!commandLine)

@@ -42,8 +42,13 @@ void SaveScreenshotTransparent(TViewer& viewer)
 void ScreenShotToVideo(TViewer& viewer, bool transparent)
 {
     TTarnWindow& window = viewer.Window;
-    const std::optional<double> timeBegin =
-        MessageInputQuery(window, "Film kaydı için başlangıç zamanı:", viewer.Scene.Time());
+    // The start is offered as the status line tells the time: after the moment of loading, once the scene has one.
+    const double loaded = viewer.Scene.TimeAtLoad();
+    const std::optional<double> timeBegin = MessageInputQuery(
+        window,
+        loaded != 0 ? "Film kaydı için başlangıç zamanı (durum satırındaki gibi, yükleme anından sonraki saniye):"
+                    : "Film kaydı için başlangıç zamanı:",
+        viewer.Scene.Time() - loaded);
     if (!timeBegin)
         return;
     const std::optional<double> timeStep = MessageInputQuery(
@@ -65,7 +70,7 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
         return;
 
     viewer.ScreenShots.Requests.push_back(
-        std::make_unique<TRangeScreenShot>(*timeBegin, *timeStep, *framesCount, *url));
+        std::make_unique<TRangeScreenShot>(loaded + *timeBegin, *timeStep, *framesCount, *url));
     // However the capture ends, the viewer must not stay in screenshot mode.
     const TScopeExit clear([&] { viewer.ScreenShots.Requests.clear(); });
     try {

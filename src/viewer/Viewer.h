@@ -102,6 +102,8 @@ public:
     TTarnScene Scene;
     /// Empty for the built-in scenes.
     std::string SceneUrl;
+    /// The navigation that the scene gave the viewport when it was shown, before the user chose another.
+    TNavigationType SceneNavigationType = TNavigationType::ntExamine;
     TSceneWarnings SceneWarnings;
     TWindowRecentFiles RecentFiles;
     TEventsHandler EventsHandler{*this};

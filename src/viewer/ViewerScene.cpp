@@ -109,6 +109,7 @@ void TViewer::ShowLoadedScene()
 {
     MainViewport.AssignDefaultCamera();
     MainViewport.AssignDefaultNavigation();
+    SceneNavigationType = MainViewport.NavigationType();
     UpdateRadiusProjectionNear();
     Viewports.AssignExtraFromMain();
     Viewpoints.Recalculate();
@@ -211,12 +212,16 @@ void TViewer::SceneShownFrom(const std::string& url)
 void TViewer::Reopen()
 {
     const TNavigationType navigationType = MainViewport.NavigationType();
+    const TNavigationType asked = SceneNavigationType;
     TTarnCamera& camera = *MainViewport.Camera();
     const TViewVectors view = camera.WorldView();
     const std::string url = SceneUrl;
-    LoadScene(url);
+    const bool loaded = LoadScene(url);
     camera.SetWorldView(view);
-    MainViewport.SetNavigationType(navigationType);
+    // The user's choice stays while the model asks for what it asked before; a model rewritten to ask for another
+    // navigation gets it.
+    if (!loaded || SceneNavigationType == asked)
+        MainViewport.SetNavigationType(navigationType);
     UpdateCameraUI(*this);
 }
 

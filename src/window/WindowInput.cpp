@@ -47,6 +47,13 @@ bool TWindowInput::RunShortcut(const TKeyDownEvent& event)
 void TWindowInput::operator()(const TKeyUpEvent& event)
 {
     TKeysPressed& pressed = FContainer.Pressed();
+    // A key that has no name of its own is released by the character that its press gave.
+    if (event.Key == TKey::keyNone) {
+        if (!event.KeyString.empty())
+            FContainer.EventRelease(
+                InputKey(FContainer.MousePosition(), TKey::keyNone, event.KeyString, pressed.Modifiers()));
+        return;
+    }
     if (!pressed[event.Key])
         return;
 

@@ -9,6 +9,7 @@
 #include "x3d/nodes/interpolation/ListInterpolators.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/TriangleSets.h"
+#include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
@@ -95,6 +96,47 @@ TEST(Cocos2d, FormatThreeAndUnknownFormats)
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Unsupported format version 0")));
     EXPECT_THAT(Expect<TCoordinateNode>(FindNode<TTriangleSetNode>(*root).FdCoord.Value()).FdPoint.Items()[0],
                 IsNear(Vector3(-4, 8, 0)));
+}
+
+TEST(Cocos2d, TheImageIsNamedFromThePlistAndByItsOwnNameWithoutOne)
+{
+    const auto url = [](TX3DRootNode& root) { return FindNode<TImageTextureNode>(root).Url(); };
+    // Relative to the plist, so that a converted sheet moved with its image still shows it.
+    EXPECT_THAT(url(*Load(Plist(Frame("a"), "<key>format</key><integer>2</integer>"
+                                            "<key>realTextureFileName</key><string>art/real.png</string>"))),
+                ElementsAre("art/real.png"));
+
+    const std::string unnamed = R"(<plist><dict><key>frames</key><dict>)" + Frame("a") + R"(</dict>
+        <key>metadata</key><dict><key>format</key><integer>2</integer><key>size</key><string>{100,200}</string>
+        <key>textureFileName</key><string></string></dict></dict></plist>)";
+    EXPECT_THAT(url(*LoadModelBytes("my sheet.plist", unnamed)), ElementsAre("my%20sheet.png"));
+}
+
+TEST(Cocos2d, FormatZeroGivesEachNumberItsOwnKey)
+{
+    // The frame's centre lies 5 pixels left of and 10 above the untrimmed frame's centre.
+    const auto root = LoadModelBytes("old.plist", R"(<plist><dict>
+        <key>texture</key><dict><key>width</key><integer>100</integer><key>height</key><integer>200</integer></dict>
+        <key>frames</key><dict><key>walk1.png</key><dict>
+            <key>x</key><integer>10</integer><key>y</key><real>20</real>
+            <key>width</key><integer>30</integer><key>height</key><integer>40</integer>
+            <key>offsetX</key><real>-5</real><key>offsetY</key><real>10</real>
+            <key>originalWidth</key><integer>40</integer><key>originalHeight</key><integer>-60</integer>
+        </dict></dict></dict></plist>)");
+    EXPECT_THAT(FindNode<TImageTextureNode>(*root).Url(), ElementsAre("old.png"));
+    const auto& triangles = FindNode<TTriangleSetNode>(*root);
+    EXPECT_THAT(Expect<TTextureCoordinateNode>(triangles.FdTexCoord.Value()).FdPoint.Items(),
+                AreNear(std::vector{Vector2(0.1f, 0.9f), Vector2(0.4f, 0.9f), Vector2(0.4f, 0.7f), Vector2(0.1f, 0.9f),
+                                    Vector2(0.4f, 0.7f), Vector2(0.1f, 0.7f)}));
+    const auto& points = Expect<TCoordinateNode>(triangles.FdCoord.Value()).FdPoint.Items();
+    EXPECT_THAT(points[0], IsNear(Vector3(-20, 30, 0), 1e-4));
+    EXPECT_THAT(points[2], IsNear(Vector3(10, -10, 0), 1e-4));
+    EXPECT_NE(TryFindNodeByName(*root, "walk"), nullptr);
+
+    EXPECT_ERROR(LoadModelBytes("old.plist", R"(<plist><dict>
+        <key>texture</key><dict><key>width</key><integer>1</integer><key>height</key><integer>1</integer></dict>
+        <key>frames</key><dict><key>a</key><dict><key>x</key><integer>0</integer></dict></dict></dict></plist>)"),
+                 EError, "frame data incomplete.");
 }
 
 TEST(Cocos2d, BrokenFilesRaise)

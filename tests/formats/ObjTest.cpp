@@ -271,8 +271,7 @@ TEST(Obj, LinesAndPointsAreDrawnInTheColourOfTheirMaterial)
         ElementsAre(TVector3(0, 0, 1), TVector3(0, 0, 1)));
     EXPECT_THAT(Expect<TColorNode>(Expect<TPointSetNode>(ShapeAt(*root, 5).Geometry()).FdColor.Value()).FdColor.Items(),
                 ElementsAre(TVector3(0, 0, 1), TVector3(0, 0, 1)));
-    EXPECT_THAT(warnings.Texts(), ElementsAre("Wavefront OBJ: Left out 1 line that names points that the file does not "
-                                              "have",
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Wavefront OBJ: Left out 1 line of fewer than two points",
                                               "Wavefront OBJ: Left out 1 point that names points that the file does "
                                               "not have"));
 }
@@ -288,7 +287,8 @@ TEST(Obj, FacesOfFewerThanThreeCornersOrOfIndexesPast32BitsAreLeftOut)
     EXPECT_THAT(FacesAt(*root, 1).FdCoordIndex.Items(), ElementsAre(2, 1, 0, -1));
     EXPECT_FALSE(FacesAt(*root, 1).TexCoord());
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Wavefront OBJ: Left out 5 faces that name points that the file does not have",
+                ElementsAre("Wavefront OBJ: Left out 3 faces that name points that the file does not have",
+                            "Wavefront OBJ: Left out 2 faces of fewer than three corners",
                             "Wavefront OBJ: Left out the texture coordinates of 1 face that names texture coordinates "
                             "that the file does not have"));
 }
@@ -371,6 +371,33 @@ TEST(Obj, AColourOfOneNumberIsGreyAndShininessStopsAtOne)
     EXPECT_THAT(warnings.Texts(), ElementsAre());
 }
 
+TEST(Obj, AMaterialStatementOfANumberThatCannotBeReadLeavesTheValueItHad)
+{
+    // Read as 0, a dissolve would hide the surface and a colour turn it black.
+    const TCapturedWarnings warnings;
+    const auto root = LoadWithLibrary("newmtl A\nKd 1 0 0\nd 0.5\nNs 64\nd nan\nKd 0 1.#IND 0\nKs inf\nNs -nan\n"
+                                      "Ka 1.#QNAN\nKe 0 0 nan\n",
+                                      "usemtl A\nf 1 2 3\n");
+    const auto& material = Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material());
+    EXPECT_EQ(material.Transparency(), 0.5f);
+    EXPECT_EQ(material.DiffuseColor(), TVector3(1, 0, 0));
+    EXPECT_EQ(material.SpecularColor(), TVector3(0, 0, 0));
+    EXPECT_EQ(material.EmissiveColor(), TVector3(0, 0, 0));
+    EXPECT_EQ(material.Shininess(), 0.5f);
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Wavefront OBJ Material: 6 statements of the library give numbers that are "
+                            "infinite or not a number; they are not applied"));
+}
+
+TEST(Obj, ADissolveThatDependsOnTheAngleIsDrawnAsItsFactor)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadWithLibrary("newmtl A\nd -halo 0.25\n", "usemtl A\nf 1 2 3\n");
+    EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material()).Transparency(), 0.75f);
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Wavefront OBJ Material: A dissolve of \"-halo\" is drawn as its factor "
+                                              "at every angle"));
+}
+
 TEST(Obj, AShortTextureOptionDoesNotSwallowTheFileName)
 {
     const auto root = LoadWithLibrary("newmtl A\nmap_Kd -mm 0 1 -clamp ON -s 2 3 a.png", "usemtl A\nf 1 2 3");
@@ -407,11 +434,12 @@ TEST(Obj, MaterialsGiveTheirEmissionAndNormalMapsAndSayWhatIsNotRead)
     EXPECT_THAT(Expect<TImageTextureNode>(material.EmissiveTexture()).FdUrl.Items(), ElementsAre("glow.png"));
     // A normal map is not replaced by a bump map.
     EXPECT_THAT(Expect<TImageTextureNode>(material.NormalTexture()).FdUrl.Items(), ElementsAre("normals.png"));
-    EXPECT_EQ(material.DiffuseColor(), TVector3(0, 0, 0));
+    EXPECT_EQ(material.DiffuseColor(), TVector3(0.8f, 0.8f, 0.8f));
     // The materials are Phong ones, which have no place for the values of physically based ones.
     EXPECT_THAT(
         warnings.Texts(),
-        ElementsAre("Wavefront OBJ Material: 1 number of the file is infinite or not a number, and is read as 0",
+        ElementsAre("Wavefront OBJ Material: 1 statement of the library gives a number that is infinite or not a "
+                    "number, and is not applied",
                     "Wavefront OBJ Material: \"map_d\" is not read", "Wavefront OBJ Material: \"refl\" is not read",
                     "Wavefront OBJ Material: \"Pr\" is not read", "Wavefront OBJ Material: \"Pm\" is not read",
                     "Wavefront OBJ Material: \"map_Pm\" is not read", "Wavefront OBJ Material: \"Ps\" is not read"));
@@ -513,8 +541,10 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
     EXPECT_EQ(whole.Model.Runs.size(), 30u);
     EXPECT_THAT(whole.Warnings,
                 ElementsAre(HasSubstr("missing.mtl"), HasSubstr("\"C\""), HasSubstr("\"C\""), HasSubstr("\"C\""),
-                            HasSubstr("6 numbers of the file are infinite"), HasSubstr("Left out 6 faces"),
-                            HasSubstr("Left out 3 lines"), HasSubstr("\"cstype\" is not read")));
+                            HasSubstr("6 numbers of the file are infinite"), HasSubstr("Left out 3 faces that name"),
+                            HasSubstr("Left out 3 faces of fewer than three corners"),
+                            HasSubstr("Left out 3 lines of fewer than two points"),
+                            HasSubstr("\"cstype\" is not read")));
 
     for (const size_t threads : {1, 4})
         for (const size_t pieceBytes : {1, 7, 30, 100, 400}) {

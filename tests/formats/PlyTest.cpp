@@ -54,7 +54,9 @@ TEST(Ply, TheThreeEncodingsGiveTheSameMesh)
         EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(2, 1, 0, -1));
         EXPECT_EQ(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items().at(2), TVector3(1, -2, 0));
         EXPECT_EQ(Expect<TColorNode>(faces.FdColor.Value()).FdColor.Items().at(2), TVector3(1, 0, 0.25));
-        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("\"edge\""), HasSubstr("\"flags\"")));
+        EXPECT_THAT(warnings.Texts(),
+                    ElementsAre(HasSubstr("\"edge\""), "PLY: The property \"other\" of the vertices is not read",
+                                HasSubstr("\"flags\"")));
 
         EXPECT_THROW(LoadModelBytes("cut.ply", file.substr(0, file.size() - 3)), EReadError);
     }
@@ -283,6 +285,34 @@ TEST(Ply, SplatsWithoutFacesAreColouredPoints)
         // Beyond what a colour holds, as the harmonics may be.
         EXPECT_THAT(colors.at(1), IsNear(TVector4(0, 1, 0, 0.880797)));
     }
+}
+
+TEST(Ply, ColoursNamedAsDiffuseAreTheVertexColours)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
+                                              "property float y\nproperty float z\nproperty uchar diffuse_red\n"
+                                              "property uchar Diffuse_Green\nproperty uchar diffuse_blue\n"
+                                              "property float psz\nend_header\n0 0 0 255 0 0 1\n1 0 0 0 255 0 1\n"
+                                              "0 1 0 0 0 255 1\n");
+    const auto& points = Expect<TPointSetNode>(ShapeAt(*root, 0).Geometry());
+    EXPECT_THAT(Expect<TColorNode>(points.FdColor.Value()).FdColor.Items(),
+                ElementsAre(TVector3(1, 0, 0), TVector3(0, 1, 0), TVector3(0, 0, 1)));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("PLY: The property \"psz\" of the vertices is not read"));
+}
+
+TEST(Ply, ManyPropertiesOfTheVerticesThatAreNotReadAreNamedInOneWarning)
+{
+    std::string header = "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\n";
+    for (int i = 0; i < 12; ++i)
+        header += FormatDot("property float f_rest_{}\n", i);
+    const TCapturedWarnings warnings;
+    LoadModelBytes("a.ply", header + "end_header\n");
+    EXPECT_THAT(warnings.Texts(),
+                testing::Contains(
+                    "PLY: The 12 properties \"f_rest_0\", \"f_rest_1\", \"f_rest_2\", \"f_rest_3\", \"f_rest_4\", "
+                    "\"f_rest_5\", \"f_rest_6\", \"f_rest_7\", \"f_rest_8\", \"f_rest_9\" and 2 more of the vertices "
+                    "are not read"));
 }
 
 TEST(Ply, RefusesBadHeaders)

@@ -62,7 +62,8 @@ TEST(SpriteSheet, StarlingAnchorChoosesSpeedAndNaming)
     const auto root = LoadNode(url + "#fps:4");
     EXPECT_DOUBLE_EQ(FindNodeByName<TTimeSensorNode>(*root, "a").CycleInterval(), 0.5);
     EXPECT_DOUBLE_EQ(FindNodeByName<TTimeSensorNode>(*root, "b").CycleInterval(), 0.25);
-    EXPECT_THAT(FindNode<TImageTextureNode>(*root).FdUrl.Items(), ElementsAre(AbsoluteUri(folder.Path("atlas.png"))));
+    // Named from the sheet, so that a converted sheet moved with its image still shows it.
+    EXPECT_THAT(FindNode<TImageTextureNode>(*root).FdUrl.Items(), ElementsAre("atlas.png"));
 
     const TCapturedWarnings warnings;
     TTarnSpriteSheet sheet(false);

@@ -14,22 +14,34 @@ namespace {
 
 using namespace testing;
 
-std::string BinaryTriangle(uint32_t declaredCount)
+std::string BinaryTriangle(uint32_t declaredCount, uint16_t attributes = 0)
 {
     TMemoryStream out;
     out.Write("solid" + std::string(StlHeaderSize - 5, ' '));
     out.WriteLE(declaredCount);
     for (const TVector3& vector : {TVector3(), TVector3(), TVector3(1, 0, 0), TVector3(0, 1, 0)})
         out.WriteLE(vector);
-    out.WriteLE(uint16_t{0});
+    out.WriteLE(attributes);
     return out.TakeContents();
 }
 
 TEST(Stl, ABinaryFileIsKnownByItsSize)
 {
+    const TCapturedWarnings warnings;
     const TStlTriangles triangles = ReadStl(BinaryTriangle(1));
     EXPECT_EQ(triangles.Points.at(1), TVector3(1, 0, 0));
     EXPECT_THAT(triangles.Normals, AllOf(SizeIs(3), Each(TVector3(0, 0, 1))));
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+
+    // Some programs keep a colour where the format has a facet's attributes, and some fill them with spaces.
+    std::string colorInHeader = BinaryTriangle(1, 0x001F);
+    colorInHeader.replace(0, 6, "COLOR=");
+    for (const std::string& bytes : {BinaryTriangle(1, 0x2020), BinaryTriangle(1, 0x801F), colorInHeader})
+        EXPECT_THAT(ReadStl(bytes).Points, SizeIs(3));
+    EXPECT_THAT(
+        warnings.Texts(),
+        ElementsAre("STL: The colours that the attributes of 1 facet of the binary file may give are not read",
+                    "STL: The colours that the attributes of 1 facet of the binary file may give are not read"));
 }
 
 TEST(Stl, ABinaryFileOfAnotherSizeThanItsCountReadsTheTrianglesItHolds)

@@ -458,7 +458,8 @@ TEST(Tiled, ImageLayersLieAtTheirOffsetAndRepeatAcrossTheMap)
     const auto [points, texture] = quad(*once);
     EXPECT_THAT(points, ElementsAre(Vector3(0, 22, 0), Vector3(20, 22, 0), Vector3(20, 32, 0), Vector3(0, 32, 0)));
     EXPECT_THAT(texture, ElementsAre(Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)));
-    EXPECT_THAT(FindNode<TImageTextureNode>(*once).Url().at(0), EndsWith("/sky.png"));
+    // Named as the map names it, so that the converted map moved with its images still shows them.
+    EXPECT_THAT(FindNode<TImageTextureNode>(*once).Url(), ElementsAre("sky.png"));
     EXPECT_EQ(FindNode<TTexturePropertiesNode>(*once).BoundaryModeS(), TBoundaryMode::bmClampToEdge);
 
     // Repeated along x, it covers the map from its left edge, 8 pixels before the image's place.
@@ -626,7 +627,7 @@ TEST(Tiled, ImageCollectionsShowEachTileFromItsOwnImage)
         </tileset>)" + CsvLayer("23,0,20")));
     std::vector<std::string> urls;
     EnumerateNodes<TImageTextureNode>(*root, [&](TImageTextureNode& texture) { urls.push_back(texture.Url().at(0)); });
-    EXPECT_THAT(urls, ElementsAre(EndsWith("/tree.png"), EndsWith("/flower.png")));
+    EXPECT_THAT(urls, ElementsAre("tree.png", "flower.png"));
 
     std::vector<std::vector<TVector3>> shapes;
     EnumerateNodes<TCoordinateNode>(*root, [&](TCoordinateNode& coord) { shapes.push_back(coord.FdPoint.Items()); });
@@ -723,6 +724,11 @@ TEST(Tiled, TilesetFiles)
     folder.Write("packed.tmx.gz", Deflate(folder.Read("map.tmx"), true));
     EXPECT_EQ(ReadTiledMap(AbsoluteUri(folder.Path("packed.tmx.gz"))).Tilesets.at(0).Name, "ground");
 
+    // The image of a tileset in another folder is named from the map.
+    folder.Write("tiles/set.tsx", R"(<tileset name="set" tilewidth="16" tileheight="16" tilecount="1" columns="1">
+                                      <image source="../art/a b.png" width="16" height="16"/></tileset>)");
+    EXPECT_THAT(FindNode<TImageTextureNode>(*LoadNode(mapWith("tiles/set.tsx"))).Url(), ElementsAre("art/a%20b.png"));
+
     EXPECT_ERROR(LoadNode(mapWith("loop.tsx")), EError, "refers to itself");
     EXPECT_ANY_THROW(LoadNode(mapWith("missing.tsx")));
 }
@@ -809,7 +815,7 @@ TEST(Tiled, TheColourThatAnImageNamesIsTransparent)
                                                                         trans))));
     };
     const auto plain = load("");
-    EXPECT_THAT(FindNode<TImageTextureNode>(*plain).Url(), ElementsAre(EndsWith("/keyed.png")));
+    EXPECT_THAT(FindNode<TImageTextureNode>(*plain).Url(), ElementsAre("keyed.png"));
 
     // The tileset and the image layer show the image itself, its magenta see-through.
     const auto keyed = load(R"(trans="ff00ff")");

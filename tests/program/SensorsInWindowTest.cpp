@@ -368,6 +368,39 @@ expect "the other sensor, once released" 512 197 $blue
               "");
 }
 
+TEST_F(SensorsInWindow, ATouchSensorSwitchedOffWhileHeldEndsItsPressThenAndTouchesNothingAtTheRelease)
+{
+    // The lamp at (220, 197) is yellow while its touch sensor is active, green once it is not, and blue at a touch;
+    // any key switches the sensor off through a Script.
+    EXPECT_EQ(Drive("held-touch-and-keys.x3dv", R"sh(
+expect loaded 220 197 $red
+hold 220 197 222 197
+expect "held" 220 197 $yellow
+xdotool key o
+expect "switched off while held" 220 197 $green
+xdotool mouseup 1
+sleep 0.5
+expect "no touch at the release" 220 197 $green 0
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, AKeySensorHearsTheReleaseOfAKeyBeyondAscii)
+{
+    // The lamp at (803, 197) is green after a key's press and blue after its release.
+    EXPECT_EQ(Drive("held-touch-and-keys.x3dv", R"sh(
+expect loaded 803 197 $red
+at 512 600
+xdotool keydown gbreve
+expect "ğ pressed" 803 197 $green
+xdotool keyup gbreve
+expect "ğ released" 803 197 $blue
+xdotool key a
+expect "a key of ASCII, pressed and released" 803 197 $blue
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TheSensorsOfAGroupAreHeldTogether)
 {
     // Below, a box at (220, 562) that a plane sensor moves, beside a touch sensor whose lamp at (803, 562) is green
@@ -472,6 +505,76 @@ drawn "a skin once the processor skins" 300 440
               "");
 }
 
+TEST_F(SensorsInWindow, AModelRewrittenWithAnotherNavigationTakesItWhenReadAgain)
+{
+    // The lamp in the middle turns green once the viewer has walked ahead. The model, copied here and opened by its
+    // address (Ctrl+L), asks to be examined; it is rewritten to ask for walking, then read again with Alt+D then Y,
+    // Dosya, then Yeniden Aç.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+cp "$(dirname "$1")/reopened.x3dv" "$PWD/reopened.x3dv"
+xdotool key ctrl+l
+sleep 0.5
+xdotool key ctrl+a
+xdotool type "$PWD/reopened.x3dv"
+xdotool key Return
+titled "the copy" "reopened.x3dv - Marlo3D"
+expect "the copy, shown" 512 380 $red
+sed -i 's/"EXAMINE"/"WALK"/' reopened.x3dv
+menu alt+d
+xdotool key y
+sleep 1
+at 512 600
+xdotool keydown Up
+expect "walked ahead" 512 380 $green 10
+xdotool keyup Up
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, TheSoundPreferenceIsKeptForTheNextRun)
+{
+    // Alt+D, then T, opens Dosya, then Tercihler, where Ses comes after the anti-aliasing and two checks. It is
+    // unticked in one run and ticked again in the next, which leaves the settings as they were at first.
+    const std::string toggleSound = R"sh(
+at 512 600
+menu alt+d
+menu t
+xdotool key Down Down Down Return
+sleep 0.5
+)sh";
+    EXPECT_EQ(Drive("scaled-drag.x3dv", toggleSound, std::string(R"sh(
+grep -q '<sound enabled="False"' config/marlo3d/marlo3d.conf || echo "unticked: $(cat config/marlo3d/marlo3d.conf)" >> failures
+LP_NUM_THREADS=4 marlo3d "$1" &
+viewer=$!
+until window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D" 2>/dev/null); do sleep 0.2; done
+)sh") + toggleSound + std::string(CloseTheWindow) + R"sh(
+! grep -q 'enabled="False"' config/marlo3d/marlo3d.conf || echo "ticked again: $(cat config/marlo3d/marlo3d.conf)" >> failures
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, GezinmeOpensByAKeyOfItsOwn)
+{
+    // The lamp in the middle turns green once the viewer has walked ahead. Alt+N opens Gezinme, whose first item is
+    // the viewpoints, then İncele, Uç and Yürü; Alt+G opens Görünüm, which Escape closes.
+    EXPECT_EQ(Drive("reopened.x3dv", R"sh(
+expect loaded 512 380 $red
+at 512 600
+menu alt+g
+xdotool key Escape
+sleep 0.5
+menu alt+n
+xdotool key Down Down Down Return
+sleep 0.5
+click 512 600
+xdotool keydown Up
+expect "walked ahead" 512 380 $green 10
+xdotool keyup Up
+)sh"),
+              "");
+}
+
 // The program's own boxes and prompts, over the keys that its menus take.
 using PromptsInWindow = SensorsInWindow;
 
@@ -510,6 +613,84 @@ xdotool key ctrl+a
 xdotool type "X$(dirname "$1")/held-pointer.x3dvjunk"
 xdotool key shift+Left shift+Left shift+Left shift+Left BackSpace Home Delete Return
 titled "the typed address" "held-pointer.x3dv - Marlo3D"
+)sh"),
+              "");
+}
+
+TEST_F(PromptsInWindow, AnAddressLosesAWordToControlBackspaceAndCannotBeEmpty)
+{
+    // The box at (324, 380) is yellow while no box or prompt covers it. The address prompt (Ctrl+L), emptied, stays
+    // at Enter; an address typed there loses its last two words, "x3dv" and "junk.", to Ctrl+Backspace.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+covered() {
+    until=$(( $(date +%s) + 8 ))
+    while [ "$(colour 324 380)" = $yellow ]; do
+        [ "$(date +%s)" -ge $until ] && { echo "$1: not shown" >> failures; return; }
+        sleep 0.1
+    done
+}
+expect loaded 324 380 $yellow
+xdotool key ctrl+l
+covered "the address prompt"
+xdotool key ctrl+a BackSpace Return
+sleep 0.5
+covered "the address prompt, after an empty address"
+xdotool type "$(dirname "$1")/held-pointer.x3dv/junk.x3dv"
+xdotool key ctrl+BackSpace ctrl+BackSpace BackSpace Return
+titled "the address edited by words" "held-pointer.x3dv - Marlo3D"
+)sh"),
+              "");
+}
+
+TEST_F(PromptsInWindow, AMovieStartsAtATimeAfterLoadingAsTheStatusLineTellsIt)
+{
+    // The lamp is green from ten to eleven seconds after loading. Alt+E, then the first item of the movies, asks for
+    // the start, the step and the count of frames, then for the file; one frame ten and a half seconds after loading
+    // is asked for, before that time comes.
+    EXPECT_EQ(Drive("movie-time.x3dv", R"sh(
+expect loaded 512 380 $red
+at 512 600
+menu alt+e
+xdotool key Down Down Down Down Down Down Return
+sleep 1
+xdotool key ctrl+a 1 0 period 5 Return
+sleep 0.5
+xdotool key Return
+sleep 0.5
+xdotool key ctrl+a 1 Return
+until xdotool search --onlyvisible --name "Kaydedilecek" >/dev/null 2>&1; do sleep 0.2; done
+sleep 0.5
+xdotool key ctrl+a
+xdotool type "$PWD/frame@counter(1).png"
+xdotool key Return
+until=$(( $(date +%s) + 8 ))
+until [ -s frame1.png ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
+sleep 0.5
+[ "$(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info:)" = $green ] ||
+    echo "the frame ten and a half seconds after loading: $(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info: 2>&1)" >> failures
+)sh"),
+              "");
+}
+
+TEST_F(PromptsInWindow, TheInspectorShowsALongPropertyNameWholeByThePointer)
+{
+    // In a window 1024 pixels wide, F8 opens the inspector, whose tree lists the main camera at (107, 182) and whose
+    // properties show its name "CollisionSphereRadius" cut off in the row at (820, 198). A resting pointer shows it
+    // whole in a tooltip beside the window's right edge, over the value at (1000, 174), which the cut name does not
+    // reach.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+xdotool windowsize --sync "$window" 1024 720
+sleep 1
+at 512 400
+xdotool key F8
+sleep 1
+click 107 182
+sleep 0.5
+at 820 198
+sleep 0.2
+at 822 198
+expect "the whole name by the pointer" 1000 174 srgb\(255,234,169\) 5
 )sh"),
               "");
 }

@@ -300,6 +300,15 @@ TEST(EditedLine, KeysMoveSelectAndReplace)
         {keyNone, "file:///b.x3dv", {}, "file:///b.x3dv|"},
         {keyHome, "", mkShift, "[file:///b.x3dv]"},
         {keyEnd, "", {}, "file:///b.x3dv|"},
+        {keyBackSpace, "\b", mkCtrl, "file:///b.|"},
+        {keyBackSpace, "\b", mkCtrl, "file:///|"},
+        {keyNone, "çağ iki  ", {}, "file:///çağ iki  |"},
+        {keyBackSpace, "\b", mkCtrl, "file:///çağ |"},
+        {keyArrowLeft, "", {}, "file:///çağ| "},
+        {keyArrowLeft, "", mkShift, "file:///ça[ğ] "},
+        {keyBackSpace, "\b", mkCtrl, "file:///ça| "},
+        {keyHome, "", {}, "|file:///ça "},
+        {keyBackSpace, "\b", mkCtrl, "|file:///ça "},
     };
 
     TEditedLine line;

@@ -136,6 +136,27 @@ TEST_F(EventsHandler, MenuNumbersReachTheirCommands)
     ToneMapping = TToneMapping::tmNone;
 }
 
+TEST_F(EventsHandler, EachMenuOfTheBarHasAnAcceleratorOfItsOwn)
+{
+    // The letter after a single "_", as Alt opens the menu by it whatever its case.
+    const auto accelerator = [](std::string_view caption) {
+        for (size_t at = caption.find('_'); at != std::string_view::npos && at + 1 < caption.size();
+             at = caption.find('_', at + 2))
+            if (caption[at + 1] != '_')
+                return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(caption[at + 1]))));
+        return std::string();
+    };
+    std::vector<std::string> seen;
+    for (const std::unique_ptr<TMenuEntry>& entry : Window.MainMenu()->Entries()) {
+        const std::string caption = static_cast<const TMenuEntryWithCaption&>(*entry).Caption();
+        const std::string key = accelerator(caption);
+        EXPECT_FALSE(key.empty()) << caption;
+        EXPECT_THAT(seen, testing::Not(testing::Contains(key))) << caption;
+        seen.push_back(key);
+    }
+    EXPECT_EQ(seen.size(), 8u);
+}
+
 TEST_F(EventsHandler, NavigationItemsFollowTheWayOfMoving)
 {
     const TMenu& menu = *Window.MainMenu();

@@ -8,6 +8,7 @@
 #include "formats/collada/ColladaCamerasAndLights.h"
 #include "formats/collada/ColladaFiles.h"
 #include "math/Directions.h"
+#include "math/NotAffine.h"
 #include "math/Quaternion.h"
 #include "math/TransformMatrices.h"
 #include "x3d/Version.h"
@@ -310,11 +311,7 @@ private:
     TAbstractGroupingNode& AddMatrix(TAbstractGroupingNode& parent, const TMatrix4& matrix) const
     {
         if (!X3DExtensions) {
-            if (!IsAffineUpToScale(matrix))
-                ColladaWarning("A matrix is not affine, as its last row is {} and not 0 0 0 1: only its affine part is "
-                               "applied, without the perspective",
-                               matrix.Row(3).ToRawString());
-            const TDecomposedMatrix parts = MatrixDecompose(AffinePart(matrix));
+            const TDecomposedMatrix parts = DecomposeAffinePart(matrix, "Collada", "A matrix");
             auto& transform = Add<TTransformNode>(parent);
             transform.FdTranslation.SetValue(parts.Translation);
             transform.FdRotation.SetValue(parts.Rotation);

@@ -1,7 +1,6 @@
 #include "formats/obj/WavefrontMaterial.h"
 
 #include "base/Log.h"
-#include "formats/ImportedGraph.h"
 #include "formats/obj/ObjFormat.h"
 #include "formats/obj/WavefrontLines.h"
 
@@ -13,36 +12,51 @@ namespace {
 
 /// What reading one library keeps besides its materials.
 struct TLibraryReading {
-    /// Numbers that were infinite or not a number, and are read as 0.
+    /// Statements of a number that was infinite or not a number, which are not applied.
     size_t NonFinite = 0;
+    /// Whether a dissolve depends on the angle at which the surface is seen.
+    bool Halo = false;
 };
 
-float ReadNumber(std::string_view text, TLibraryReading& reading)
+/// A number of a statement; nothing, counted, when it is infinite or not a number. Such a statement is not applied:
+/// read as 0, a dissolve would hide the surface and a colour turn it black.
+std::optional<float> ReadNumber(std::string_view text, TLibraryReading& reading)
 {
     const auto number = static_cast<float>(StrToWavefrontFloat(text));
     if (std::isfinite(number))
         return number;
     ++reading.NonFinite;
-    return 0;
+    return std::nullopt;
 }
 
-TVector3 ReadVector3(std::string_view text, TLibraryReading& reading)
+/// Nothing when one of its numbers is infinite or not a number, then counted once.
+std::optional<TVector3> ReadVector3(std::string_view text, TLibraryReading& reading)
 {
-    const TVector3 vector = TVector3::Generate([&](int) { return ReadNumber(NextToken(text), reading); });
+    bool finite = true;
+    const TVector3 vector = TVector3::Generate([&](int) {
+        const auto number = static_cast<float>(StrToWavefrontFloat(NextToken(text)));
+        finite &= std::isfinite(number);
+        return number;
+    });
     if (!NextToken(text).empty())
         throw EConvertError("Expected end of data when reading vector from string");
-    return vector;
+    if (finite)
+        return vector;
+    ++reading.NonFinite;
+    return std::nullopt;
 }
 
-TVector3 ReadRGBColor(std::string_view text, TLibraryReading& reading)
+std::optional<TVector3> ReadRGBColor(std::string_view text, TLibraryReading& reading)
 {
     std::string_view rest = text;
     const std::string_view first = NextToken(rest);
     if (SameText(first, "xyz") || SameText(first, "spectral"))
-        return {1, 1, 1};
+        return TVector3(1, 1, 1);
     // A colour of one number is grey: the format repeats it for the other two components.
-    if (TryStrToWavefrontFloat(first) && TrimLeft(rest).empty())
-        return ReadNumber(first, reading) * TVector3(1, 1, 1);
+    if (TryStrToWavefrontFloat(first) && TrimLeft(rest).empty()) {
+        const std::optional<float> grey = ReadNumber(first, reading);
+        return grey ? std::optional(*grey * TVector3(1, 1, 1)) : std::nullopt;
+    }
 
     // Some exporters leave a stray character right after the last number.
     constexpr TCharSet NumberChars = DecimalDigits + "+-.Ee";
@@ -52,7 +66,7 @@ TVector3 ReadRGBColor(std::string_view text, TLibraryReading& reading)
     if (stray == 0 || stray != rest.size() - 1 || rest.empty())
         return ReadVector3(text, reading);
 
-    const TVector3 color = ReadVector3(text.substr(0, text.size() - 1), reading);
+    const std::optional<TVector3> color = ReadVector3(text.substr(0, text.size() - 1), reading);
     WritelnWarning("", "Invalid TVector3 format: \"{}\", ignored the incorrect characters at the end", text);
     return color;
 }
@@ -109,12 +123,28 @@ TWavefrontTexture ReadTexture(std::string_view options)
 
 void ReadSpecularExponent(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
 {
-    material.SpecularExponent = ReadNumber(text, reading);
+    const std::optional<float> exponent = ReadNumber(text, reading);
+    if (!exponent)
+        return;
+    material.SpecularExponent = *exponent;
     if (material.SpecularExponent == 0) {
         WritelnWarning("", "Wavefront material \"{}\" specifies specular exponent (Ns) as zero, ignoring",
                        material.Name);
         material.SpecularExponent = 1;
     }
+}
+
+/// "-halo" makes the dissolve depend on the angle at which the surface is seen, and the factor is the dissolve of a
+/// surface seen face on; that is drawn at every angle.
+void ReadDissolve(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
+{
+    std::string_view factor = text;
+    if (SameText(NextToken(factor), "-halo")) {
+        text = Trim(factor);
+        reading.Halo = true;
+    }
+    if (const std::optional<float> opacity = ReadNumber(text, reading))
+        material.Opacity = *opacity;
 }
 
 /// A bump map is read as a normal map, unless the material has a normal map of its own.
@@ -133,16 +163,19 @@ void ReadNormalMap(TWavefrontMaterial& material, std::string_view text, TLibrary
 /// "Pr" is the roughness of the physically based materials; some files give a texture with it instead.
 void ReadRoughness(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
 {
-    if (TryStrToWavefrontFloat(text))
-        material.Roughness = ReadNumber(text, reading);
-    else
+    if (TryStrToWavefrontFloat(text)) {
+        if (const std::optional<float> roughness = ReadNumber(text, reading))
+            material.Roughness = roughness;
+    } else
         material.RoughnessTexture = ReadTexture(text);
 }
 
+/// A value that cannot be read leaves what the material had.
 template <auto Member, auto Parse>
 void Store(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
 {
-    material.*Member = Parse(text, reading);
+    if (auto value = Parse(text, reading))
+        material.*Member = std::move(*value);
 }
 
 /// For the values that X3D has no place for.
@@ -152,7 +185,7 @@ void CheckOnly(TWavefrontMaterial&, std::string_view text, TLibraryReading& read
     Parse(text, reading);
 }
 
-TWavefrontTexture ReadTextureLine(std::string_view text, TLibraryReading&)
+std::optional<TWavefrontTexture> ReadTextureLine(std::string_view text, TLibraryReading&)
 {
     return ReadTexture(text);
 }
@@ -172,7 +205,7 @@ constexpr TStatement Statements[] = {
     {"Ke", "emissive color (Ke)", Store<&TWavefrontMaterial::EmissiveColor, ReadRGBColor>},
     {"Tf", "transmission filter color (Tf)", CheckOnly<ReadRGBColor>},
     {"illum", "illumination model (illum)", CheckOnly<ReadNumber>},
-    {"d", "dissolve (d)", Store<&TWavefrontMaterial::Opacity, ReadNumber>},
+    {"d", "dissolve (d)", ReadDissolve},
     {"Ns", "specular exponent (Ns)", ReadSpecularExponent},
     {"sharpness", "sharpness", CheckOnly<ReadNumber>},
     {"Ni", "index of refraction (Ni)", CheckOnly<ReadNumber>},
@@ -214,7 +247,17 @@ std::vector<TWavefrontMaterial> ReadWavefrontMaterials(std::string_view text, st
             unread.Add(keyword);
     });
 
-    WarnOfNonFinite(MaterialCategory, reading.NonFinite);
+    if (reading.NonFinite == 1)
+        WritelnWarning(
+            MaterialCategory,
+            "1 statement of the library gives a number that is infinite or not a number, and is not applied");
+    else if (reading.NonFinite > 1)
+        WritelnWarning(MaterialCategory,
+                       "{} statements of the library give numbers that are infinite or not a number; they are not "
+                       "applied",
+                       reading.NonFinite);
+    if (reading.Halo)
+        WritelnWarning(MaterialCategory, "A dissolve of \"-halo\" is drawn as its factor at every angle");
     unread.Say(MaterialCategory);
     return materials;
 }

@@ -531,10 +531,10 @@ public:
         using enum TWavefrontElement;
         WarnOfNonFinite(Category, FNonFinite);
         std::array<TFaceCheck, WavefrontElements> checks = CheckFaces(FModel);
-        checks[size_t(Faces)].CountLeftOut(FShortFaces);
-        checks[size_t(Lines)].CountLeftOut(FShortLines);
+        checks[size_t(Faces)].CountTooFewCorners(FShortFaces);
+        checks[size_t(Lines)].CountTooFewCorners(FShortLines);
         WarnOfFacesLeftOut(Category, checks[size_t(Faces)]);
-        WarnOfFacesLeftOut(Category, checks[size_t(Lines)], {.Face = "line"});
+        WarnOfFacesLeftOut(Category, checks[size_t(Lines)], {.Face = "line", .Fewest = "two points"});
         WarnOfFacesLeftOut(Category, checks[size_t(Points)], {.Face = "point"});
 
         if (!FColorNotWhite)
@@ -546,8 +546,9 @@ public:
         if (FUnknownLines != FLines) {
             FUnread.Say(Category);
         }
-        if (FModel.Runs.empty() &&
-            std::ranges::all_of(checks, [](const TFaceCheck& check) { return check.LeftOutFaces() == 0; }))
+        if (FModel.Runs.empty() && std::ranges::all_of(checks, [](const TFaceCheck& check) {
+                return check.LeftOutFaces() == 0 && check.TooFewCorners() == 0;
+            }))
             WarnOfNoFaces();
         return std::move(FModel);
     }

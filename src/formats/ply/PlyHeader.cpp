@@ -39,6 +39,12 @@ TPlyPropertyKnownNames ParseName(std::string_view name)
 {
     if (SameText(name, "vertex_index"))
         return pnVertexIndices;
+    // As several scanners and their tools name the colours.
+    constexpr std::string_view Diffuse = "diffuse_";
+    if (name.size() > Diffuse.size() && SameText(name.substr(0, Diffuse.size()), Diffuse))
+        if (const TPlyPropertyKnownNames color = ParseName(name.substr(Diffuse.size()));
+            color == pnRed || color == pnGreen || color == pnBlue || color == pnAlpha)
+            return color;
     return static_cast<TPlyPropertyKnownNames>(ArrayPosText(name, PropertyNames, TCase::Ignore).value_or(0));
 }
 
@@ -84,6 +90,24 @@ void AddProperty(TPlyElement& element, const TPlyProperty& property)
                        property.Name);
     else
         element.Known += name;
+}
+
+/// Names the properties of the vertices that nothing reads, which are not drawn. Those of the faces are named as they
+/// are read.
+void WarnOfUnreadProperties(const TPlyHeader& header)
+{
+    constexpr size_t Named = 10;
+    std::string list;
+    size_t count = 0;
+    for (const TPlyProperty& property : header.FindElement("vertex")->Properties)
+        if (property.KnownName == pnUnknown && count++ < Named)
+            list += FormatDot("{}\"{}\"", list.empty() ? "" : ", ", property.Name);
+    if (count > Named)
+        list += FormatDot(" and {} more", count - Named);
+    if (count == 1)
+        WritelnWarning("PLY", "The property {} of the vertices is not read", list);
+    else if (count > 1)
+        WritelnWarning("PLY", "The {} properties {} of the vertices are not read", count, list);
 }
 
 /// Only LF ends a line here, but in a file whose first line ends in a CR alone, as old Macintosh tools write it: a CR
@@ -138,6 +162,7 @@ TPlyHeader ReadPlyHeader(std::string_view bytes)
         throw EReadError("PLY header missing \"format\" declaration");
     if (!header.FindElement("vertex"))
         throw EReadError("PLY header missing \"vertex\" element");
+    WarnOfUnreadProperties(header);
     header.PlyFormat = *format;
     header.Data = in.Rest();
     return header;

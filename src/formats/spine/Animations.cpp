@@ -85,35 +85,90 @@ void TAnimation::Parse(const TJsonItemObject& json, const TBoneList& bones, cons
         }
 }
 
+namespace {
+
+/// The deformations of one skin, by slot and attachment. Older files keep them in "deform"; newer ones keep, under
+/// "attachments", an object for each attachment whose "deform" they are.
+struct TDeformSection {
+    explicit TDeformSection(const TJsonItemObject& animation)
+    {
+        if ((Skins = animation.FindObject("deform")))
+            return;
+        Skins = animation.FindObject("attachments");
+        Wrapped = Skins != nullptr;
+    }
+
+    const TJsonItemObject* SkinMap(std::string_view skinName) const
+    {
+        return Skins ? Skins->FindObject(skinName) : nullptr;
+    }
+
+    /// Null when an attachment of a newer file has other timelines only.
+    const TJsonItem* Keyframes(const TJsonItem& attachment) const
+    {
+        if (!Wrapped)
+            return &attachment;
+        return attachment.IsObject() ? attachment.AsObject().GetProperty("deform") : nullptr;
+    }
+
+    const TJsonItemObject* Skins = nullptr;
+    bool Wrapped = false;
+};
+
+bool TakesParentTimelines(const TAttachment* attachment)
+{
+    const auto* linked = dynamic_cast<const TLinkedMeshAttachment*>(attachment);
+    return linked && linked->TakesParentTimelines;
+}
+
+} // namespace
+
 void TAnimation::ParseDeform(const TJsonItemObject& json, const TSlotList& slots, const TSkin& skin,
                              const TSkin& currentSkin, bool normalize)
 {
-    const TJsonItemObject* deform = json.FindObject("deform");
-    const TJsonItemObject* skinMap = deform ? deform->FindObject(skin.Name) : nullptr;
-    if (!skinMap)
-        return;
-    for (const auto& [slotName, attachments] : *skinMap) {
-        if (!attachments.IsObject())
-            continue;
-        for (const auto& [attachmentName, keyframes] : attachments.AsObject()) {
-            if (&skin != &currentSkin && currentSkin.FindExact(slotName, attachmentName))
+    const TDeformSection section(json);
+    if (const TJsonItemObject* skinMap = section.SkinMap(skin.Name))
+        for (const auto& [slotName, attachments] : *skinMap) {
+            if (!attachments.IsObject())
                 continue;
-            TAttachment* attachment = skin.FindExact(slotName, attachmentName);
-            auto* mesh = dynamic_cast<TMeshAttachment*>(attachment);
-            if (!attachment)
-                WritelnWarning("", "Cannot find attachment \"{}\" in slot \"{}\" to animate using deformation",
-                               attachmentName, slotName);
-            else if (!mesh)
-                WritelnWarning("",
-                               "Attachment \"{}\" in slot \"{}\" cannot be animated using deformation, as it is not a "
-                               "mesh attachment, it is {}",
-                               attachmentName, slotName, attachment->ClassName());
-            else if (!keyframes.IsArray())
-                WritelnWarning("", "Attachment \"{}\" in slot \"{}\" cannot be animated: JSON error, expected array",
-                               attachmentName, slotName);
-            else
-                DeformTimelines.emplace_back(slots.Find(slotName), *mesh).Parse(keyframes.AsArray(), normalize);
+            for (const auto& [attachmentName, value] : attachments.AsObject()) {
+                if (&skin != &currentSkin && currentSkin.FindExact(slotName, attachmentName))
+                    continue;
+                const TJsonItem* keyframes = section.Keyframes(value);
+                TAttachment* attachment = skin.FindExact(slotName, attachmentName);
+                auto* mesh = dynamic_cast<TMeshAttachment*>(attachment);
+                if (!keyframes || TakesParentTimelines(attachment))
+                    continue;
+                if (!attachment)
+                    WritelnWarning("", "Cannot find attachment \"{}\" in slot \"{}\" to animate using deformation",
+                                   attachmentName, slotName);
+                else if (!mesh)
+                    WritelnWarning("",
+                                   "Attachment \"{}\" in slot \"{}\" cannot be animated using deformation, as it is "
+                                   "not a mesh attachment, it is {}",
+                                   attachmentName, slotName, attachment->ClassName());
+                else if (!keyframes->IsArray())
+                    WritelnWarning("",
+                                   "Attachment \"{}\" in slot \"{}\" cannot be animated: JSON error, expected array",
+                                   attachmentName, slotName);
+                else
+                    DeformTimelines.emplace_back(slots.Find(slotName), *mesh).Parse(keyframes->AsArray(), normalize);
+            }
         }
+
+    // A linked mesh plays the deformations of its parent, listed under the parent's skin.
+    for (const auto& attachment : skin.Attachments) {
+        auto* linked = dynamic_cast<TLinkedMeshAttachment*>(attachment.get());
+        if (!linked || !linked->TakesParentTimelines ||
+            (&skin != &currentSkin && currentSkin.FindExact(linked->SlotName, linked->AttachmentName)))
+            continue;
+        const TJsonItemObject* skinMap =
+            section.SkinMap(linked->ParentSkinName.empty() ? "default" : linked->ParentSkinName);
+        const TJsonItemObject* attachments = skinMap ? skinMap->FindObject(linked->SlotName) : nullptr;
+        const TJsonItem* value = attachments ? attachments->GetProperty(linked->Parent->AttachmentName) : nullptr;
+        const TJsonItem* keyframes = value ? section.Keyframes(*value) : nullptr;
+        if (keyframes && keyframes->IsArray())
+            DeformTimelines.emplace_back(slots.Find(linked->SlotName), *linked).Parse(keyframes->AsArray(), normalize);
     }
 }
 

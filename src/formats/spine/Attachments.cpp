@@ -79,6 +79,8 @@ std::unique_ptr<TAttachment> TAttachment::CreateAndParse(const TJsonItemObject& 
         attachment = std::make_unique<TRegionAttachment>();
     } else if (type == "mesh") {
         attachment = std::make_unique<TMeshAttachment>();
+    } else if (type == "linkedmesh") {
+        attachment = std::make_unique<TLinkedMeshAttachment>();
     } else if (type == "skinnedmesh") {
         WritelnWarning("Spine", "Region type skinnedmesh may not be supported in future Tarn versions, please export "
                                 "your model again from latest Spine version");
@@ -293,6 +295,27 @@ TNodePtr<TAbstractGeometryNode> TMeshAttachment::BuildGeometry(std::string_view 
     geometry->SetCoord(coord);
     geometry->SetTexCoord(texCoord);
     return geometry;
+}
+
+void TLinkedMeshAttachment::Parse(const TJsonItemObject& json, const TBoneList& bones)
+{
+    // The geometry is the parent's; the name, the size and the path of the region are its own.
+    TRegionAttachment::Parse(json, bones);
+    ParentSkinName = json.StringOr("skin", "");
+    ParentName = json.StringOr("parent", "");
+    // Newer files call "deform" "timelines".
+    TakesParentTimelines = json.BooleanOr("timelines", json.BooleanOr("deform", true));
+}
+
+void TLinkedMeshAttachment::Link(const TMeshAttachment& parent)
+{
+    Parent = &parent;
+    UVs = parent.UVs;
+    Triangles = parent.Triangles;
+    Vertices = parent.Vertices;
+    Edges = parent.Edges;
+    Hull = parent.Hull;
+    Weights = parent.Weights;
 }
 
 void TPathAttachment::Parse(const TJsonItemObject& json, const TBoneList& bones)

@@ -126,6 +126,29 @@ private:
     TFaceCheck FTriangleCheck;
 };
 
+/// A mesh of its own image that takes the vertices, triangles and texture coordinates of a parent mesh of the same
+/// slot, which may lie in another skin. It has them only once linked.
+class TLinkedMeshAttachment : public TMeshAttachment {
+public:
+    std::string_view ClassName() const override { return "TLinkedMeshAttachment"; }
+    /// The parent said what it left out.
+    TFaceCheck TriangleCheck() const override { return {}; }
+
+    /// Takes the parent's geometry, and it is then the parent.
+    void Link(const TMeshAttachment& parent);
+
+    /// Empty for the default skin.
+    std::string ParentSkinName;
+    std::string ParentName;
+    /// Plays the deformations of the parent rather than its own.
+    bool TakesParentTimelines = true;
+    /// Null until linked.
+    const TMeshAttachment* Parent = nullptr;
+
+protected:
+    void Parse(const TJsonItemObject& json, const TBoneList& bones) override;
+};
+
 /// The mesh of older files, always weighted.
 class TSkinnedMeshAttachment : public TMeshAttachment {
 public:

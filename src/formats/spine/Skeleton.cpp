@@ -4,6 +4,7 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/spine/SpineReadError.h"
+#include "formats/spine/UnreadMembers.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 
@@ -36,16 +37,32 @@ void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_v
         document = &armatures->front().AsObject();
     }
 
+    if (!dragonBones)
+        WarnOfUnreadMembers(*document);
     Bones.Parse(*document, dragonBones);
     Slots.Parse(*document, Bones, dragonBones);
     Skins.Parse(*document, Bones, dragonBones);
 
     if (!skinName.empty())
         CurrentSkin = Skins.Find(skinName, true);
+    const bool chosen = CurrentSkin != nullptr;
     if (!CurrentSkin)
         CurrentSkin = Skins.DefaultSkin;
-    if (!CurrentSkin)
+    // Files whose skins are all meant to be mixed may have no default skin, or one that shows nothing: show the
+    // fullest.
+    if (!chosen && (!CurrentSkin || TSkinList::ShownAttachments(*CurrentSkin, Slots) == 0))
+        if (TSkin* fullest = Skins.Fullest(Slots)) {
+            CurrentSkin = fullest;
+            WritelnWarning("Spine",
+                           "{}: it shows the skin \"{}\", which shows the most attachments (choose another with the "
+                           "anchor \"#skin:NAME\")",
+                           Skins.DefaultSkin ? "The default skin shows nothing" : "The skeleton has no default skin",
+                           CurrentSkin->Name);
+        }
+    if (!CurrentSkin) {
+        WritelnWarning("Spine JSON skeleton", "Missing \"default\" skin definition, Spine JSON is empty");
         return;
+    }
 
     if (Skins.Count() != 1) {
         std::string list = FormatDot("{} available skins: {}\r\n", url, Skins.Count());
@@ -58,7 +75,7 @@ void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_v
 
 void TSkeleton::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader, TX3DRootNode& container)
 {
-    if (!Skins.DefaultSkin)
+    if (!CurrentSkin)
         return;
     auto navigationInfo = MakeNode<TNavigationInfoNode>({}, baseUrl);
     navigationInfo->SetBlendingSort(TShapeSort::sort2D);
@@ -67,7 +84,7 @@ void TSkeleton::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoad
     Bones.BuildNodes(baseUrl);
     container.FdChildren.Add(Bones.Root().Node);
     Skins.BuildNodes(baseUrl, textureLoader);
-    Slots.BuildNodes(baseUrl, *CurrentSkin, *Skins.DefaultSkin);
+    Slots.BuildNodes(baseUrl, *CurrentSkin, Skins.DefaultSkin ? *Skins.DefaultSkin : *CurrentSkin);
     Animations.BuildNodes(baseUrl, container);
 }
 

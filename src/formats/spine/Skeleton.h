@@ -14,9 +14,9 @@ class TTextureLoader;
 /// The whole skeleton file: bones, slots, skins and animations.
 class TSkeleton {
 public:
-    /// Raises ESpineReadError. An empty skin name asks for the default skin.
+    /// Raises ESpineReadError. An empty skin name asks for the default skin, or the fullest where that shows nothing.
     void Parse(std::string_view url, const TJsonItem& document, std::string_view skinName);
-    /// Builds nothing without a default skin.
+    /// Builds nothing without a skin to show.
     void BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader, TX3DRootNode& container);
 
     TBoneList Bones;

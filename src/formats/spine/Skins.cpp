@@ -3,7 +3,10 @@
 #include "base/Log.h"
 #include "base/json/JsonItem.h"
 #include "formats/ImportedGraph.h"
+#include "formats/spine/Slots.h"
 #include "formats/spine/SpineReadError.h"
+
+#include <algorithm>
 
 namespace tarn::spine {
 
@@ -80,8 +83,51 @@ void TSkinList::Parse(const TJsonItemObject& document, const TBoneList& bones, b
 
     if (!dragonBones)
         DefaultSkin = Named("default");
-    if (!DefaultSkin)
-        WritelnWarning(Category, "Missing \"default\" skin definition, Spine JSON is empty");
+    LinkMeshes();
+}
+
+void TSkinList::LinkMeshes()
+{
+    for (const auto& skin : FSkins) {
+        auto& attachments = skin->Attachments;
+        std::erase_if(attachments, [this](const std::unique_ptr<TAttachment>& attachment) {
+            auto* linked = dynamic_cast<TLinkedMeshAttachment*>(attachment.get());
+            std::vector<const TLinkedMeshAttachment*> linking;
+            return linked && !Link(*linked, linking);
+        });
+    }
+}
+
+bool TSkinList::Link(TLinkedMeshAttachment& mesh, std::vector<const TLinkedMeshAttachment*>& linking)
+{
+    if (mesh.Parent)
+        return true;
+    if (std::find(linking.begin(), linking.end(), &mesh) != linking.end()) {
+        WritelnWarning(
+            "Spine",
+            "Linked mesh \"{}\" in slot \"{}\" is its own parent, through other linked meshes, and is left out",
+            mesh.AttachmentName, mesh.SlotName);
+        return false;
+    }
+    const TSkin* skin = mesh.ParentSkinName.empty() ? DefaultSkin : Named(mesh.ParentSkinName);
+    TAttachment* found = skin ? skin->FindExact(mesh.SlotName, mesh.ParentName) : nullptr;
+    const auto* parent = dynamic_cast<TMeshAttachment*>(found);
+    if (!parent) {
+        WritelnWarning("Spine",
+                       "Linked mesh \"{}\" in slot \"{}\" has no parent mesh \"{}\" in the skin \"{}\", and "
+                       "is left out",
+                       mesh.AttachmentName, mesh.SlotName, mesh.ParentName,
+                       mesh.ParentSkinName.empty() ? "default" : mesh.ParentSkinName);
+        return false;
+    }
+    // A parent that is linked itself takes its geometry first.
+    if (auto* linkedParent = dynamic_cast<TLinkedMeshAttachment*>(found)) {
+        linking.push_back(&mesh);
+        if (!Link(*linkedParent, linking))
+            return false;
+    }
+    mesh.Link(*parent);
+    return true;
 }
 
 void TSkinList::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader)
@@ -93,6 +139,30 @@ void TSkinList::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoad
             check += attachment->TriangleCheck();
         }
     WarnOfFacesLeftOut("Spine", check, {.Face = "triangle"});
+}
+
+size_t TSkinList::ShownAttachments(const TSkin& skin, const TSlotList& slots)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < slots.Count(); ++i) {
+        const TSlot& slot = slots[i];
+        const std::string& name = slot.AttachmentNames.front();
+        if (!name.empty() && dynamic_cast<const TRegionAttachment*>(skin.FindExact(slot.Name, name)))
+            ++count;
+    }
+    return count;
+}
+
+TSkin* TSkinList::Fullest(const TSlotList& slots) const
+{
+    TSkin* fullest = nullptr;
+    size_t most = 0;
+    for (const auto& skin : FSkins)
+        if (const size_t shown = ShownAttachments(*skin, slots); shown > most) {
+            fullest = skin.get();
+            most = shown;
+        }
+    return fullest;
 }
 
 TSkin* TSkinList::Named(std::string_view name) const

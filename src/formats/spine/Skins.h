@@ -14,6 +14,7 @@ class TJsonItemObject;
 namespace spine {
 
 class TBoneList;
+class TSlotList;
 class TTextureLoader;
 
 /// A named table of the attachment that a slot name and an attachment name stand for.
@@ -40,6 +41,12 @@ public:
     /// With `noneOnError`, null after a warning when there is no skin of that name; else ESpineReadError.
     TSkin* Find(std::string_view name, bool noneOnError);
 
+    /// The first of the skins that show a region or a mesh in the most slots at the setup pose; null when none shows
+    /// any.
+    TSkin* Fullest(const TSlotList& slots) const;
+    /// In how many slots the skin shows a region or a mesh at the setup pose.
+    static size_t ShownAttachments(const TSkin& skin, const TSlotList& slots);
+
     size_t Count() const { return FSkins.size(); }
     const TSkin& operator[](size_t index) const { return *FSkins[index]; }
 
@@ -48,6 +55,10 @@ public:
 
 private:
     TSkin& Add(std::string name);
+    /// Gives each linked mesh its parent's geometry.
+    void LinkMeshes();
+    /// False, after a warning, when the parent is not a mesh of the slot, or is linked to the mesh itself.
+    bool Link(TLinkedMeshAttachment& mesh, std::vector<const TLinkedMeshAttachment*>& linking);
     TSkin* Named(std::string_view name) const;
 
     std::vector<std::unique_ptr<TSkin>> FSkins;

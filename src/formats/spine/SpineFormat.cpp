@@ -102,7 +102,7 @@ TNodePtr<TX3DRootNode> LoadSpine(std::string bytes, const std::string& baseUrl, 
         spine::TSkeleton skeleton;
         skeleton.Parse(baseUrl, *json, options.SkinName);
         skeleton.BuildNodes(baseUrl, *textureLoader, *root);
-        if (skeleton.Skins.DefaultSkin)
+        if (skeleton.CurrentSkin)
             skeleton.Animations.Exported(*root);
         return root;
     } catch (ESpineReadError& e) {

@@ -25,6 +25,7 @@
 #include "x3d/nodes/time/TimeSensorNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarn {
 namespace {
@@ -127,17 +128,24 @@ public:
 
         std::optional<TDOMElement> frames;
         std::optional<TDOMElement> metadata;
+        std::optional<TDOMElement> texture;
         for (const auto& [key, value] : Pairs(*top, true)) {
             if (key == "frames")
                 frames = value;
             else if (key == "metadata")
                 metadata = value;
+            else if (key == "texture")
+                texture = value;
             else if (key == "textures")
                 throw EInvalidCocos2dPlist("Cocos2d plist file \"{}\" - file version 1 is unsupported.", FDisplayUrl);
         }
-        if (!metadata)
+        // The oldest format has the image's size in "texture", and no metadata.
+        if (metadata)
+            ReadMetadata(*metadata);
+        else if (texture)
+            ReadFormat0Texture(*texture);
+        else
             Fail("metadata dict node not found");
-        ReadMetadata(*metadata);
         if (!frames)
             Fail("frames dict node not found");
         ReadFrames(*frames);
@@ -234,12 +242,7 @@ private:
             }
         });
 
-        FImagePath = std::string(ExtractUriPath(UriDeleteAnchor(FBaseUrl))) +
-                     (realTextureName.empty() ? textureName : realTextureName);
-        if (FImageSize.X == 0 || FImageSize.Y == 0) {
-            const auto image = LoadEncodedImage(FImagePath);
-            FImageSize = {static_cast<int32_t>(image->Width()), static_cast<int32_t>(image->Height())};
-        }
+        SetImage(realTextureName.empty() ? textureName : realTextureName);
 
         FFormat = format;
         if (format != 2 && format != 3) {
@@ -249,6 +252,66 @@ private:
                            format, FDisplayUrl);
             FFormat = 3;
         }
+    }
+
+    void ReadFormat0Texture(TDOMElement texture)
+    {
+        ReadPairs(texture, "in texture", [&](std::string_view key, TDOMElement value) {
+            if (key == "width")
+                FImageSize.X = StrToInt(Trim(value.TextData()));
+            else if (key == "height")
+                FImageSize.Y = StrToInt(Trim(value.TextData()));
+            else
+                WritelnWarning("Cocos2d", "Unknown key \"{}\" in texture of \"{}\"", key, FDisplayUrl);
+        });
+        SetImage({});
+        FFormat = 0;
+    }
+
+    /// The image beside the plist; without a name, that of the plist's own name. Learns its size unless given.
+    void SetImage(std::string_view name)
+    {
+        const std::string_view plist = UriDeleteAnchor(FBaseUrl);
+        FImagePath =
+            name.empty() ? ChangeUriExt(plist, ".png") : std::string(ExtractUriPath(plist)) + std::string(name);
+        if (FImageSize.X == 0 || FImageSize.Y == 0) {
+            const auto image = LoadEncodedImage(FImagePath);
+            FImageSize = {static_cast<int32_t>(image->Width()), static_cast<int32_t>(image->Height())};
+        }
+    }
+
+    /// The oldest format: the frame's place and size, and its centre's offset from that of the untrimmed frame, as
+    /// numbers of their own. The untrimmed size is not needed for that.
+    TCocosFrame ParseFormat0(TDOMElement dictionary, std::string_view where) const
+    {
+        std::optional<float> x, y, width, height;
+        TVector2 offset(0, 0);
+        ReadPairs(dictionary, where, [&](std::string_view key, TDOMElement value) {
+            const auto number = [&] { return ReadNumber<float>(value.TextData()); };
+            if (key == "x")
+                x = number();
+            else if (key == "y")
+                y = number();
+            else if (key == "width")
+                width = number();
+            else if (key == "height")
+                height = number();
+            else if (key == "offsetX")
+                offset.X = number();
+            else if (key == "offsetY")
+                offset.Y = number();
+            else if (key != "originalWidth" && key != "originalHeight")
+                WritelnWarning("Cocos2d", "Unknown key \"{}\" in frame of \"{}\"", key, FDisplayUrl);
+        });
+        if (!x || !y || !width || !height)
+            Fail("frame data incomplete");
+        TCocosFrame frame;
+        SetRectangle(frame, {static_cast<int32_t>(std::lround(*x)), static_cast<int32_t>(std::lround(*y)),
+                             static_cast<int32_t>(std::lround(*width)), static_cast<int32_t>(std::lround(*height))});
+        // The untrimmed frame's centre, from the left and the top of the kept pixels; the offset counts y upward.
+        frame.Anchor = {(static_cast<float>(frame.Width) / 2 - offset.X) / static_cast<float>(frame.Width),
+                        (static_cast<float>(frame.Height) / 2 + offset.Y) / static_cast<float>(frame.Height)};
+        return frame;
     }
 
     TCocosFrame ParseFormat2(TDOMElement dictionary, std::string_view where) const
@@ -369,7 +432,7 @@ private:
     void AddShape(const TFrameVertices& vertices, const TFrameTexCoords& texCoords)
     {
         auto texture = MakeNode<TImageTextureNode>({}, BaseUrl());
-        texture->SetUrl({FImagePath});
+        texture->SetUrl({UrlFromModel(BaseUrl(), FImagePath)});
         const auto appearance = MakeSpriteAppearance(*texture);
 
         FCoord = MakeNode<TCoordinateNode>("coord", BaseUrl());
@@ -398,7 +461,9 @@ private:
         for (const auto& [key, dictionary] : Pairs(frames, true)) {
             const std::string name = AnimationName(key);
             const std::string where = FormatDot("in frame \"{}\"", key);
-            const TCocosFrame frame = FFormat == 2 ? ParseFormat2(dictionary, where) : ParseFormat3(dictionary, where);
+            const TCocosFrame frame = FFormat == 0   ? ParseFormat0(dictionary, where)
+                                      : FFormat == 2 ? ParseFormat2(dictionary, where)
+                                                     : ParseFormat3(dictionary, where);
             const auto [vertices, texCoords] = FrameGeometry(frame);
             if (!FCoord)
                 AddShape(vertices, texCoords);

@@ -258,8 +258,9 @@ public:
     void RegenerateAtlas();
     /// The least atlas that the packing needs.
     TVector2Integer MinAtlasSize();
-    /// An X3D graph in which each animation is a TimeSensor that switches the texture of one quad.
-    TNodePtr<TX3DRootNode> ToX3D();
+    /// An X3D graph in which each animation is a TimeSensor that switches the texture of one quad. Its base URL is the
+    /// sheet's, or `loadedFrom` for a sheet that keeps none (a Starling sheet).
+    TNodePtr<TX3DRootNode> ToX3D(std::string_view loadedFrom = {});
 
     // For an editor; each is called only when set.
     TTarnSpriteSheetNotifyEvent OnUrlChanged;

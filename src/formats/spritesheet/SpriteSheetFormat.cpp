@@ -10,7 +10,7 @@ TNodePtr<TX3DRootNode> LoadTarnSpriteSheet(std::string bytes, const std::string&
 {
     TTarnSpriteSheet sheet(false);
     sheet.Load(std::move(bytes), baseUrl);
-    return sheet.ToX3D();
+    return sheet.ToX3D(baseUrl);
 }
 
 } // namespace

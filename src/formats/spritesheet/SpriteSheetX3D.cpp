@@ -56,8 +56,8 @@ TQuadTexture FrameTexture(const TTarnSpriteSheetFrame& frame, const TTarnSpriteS
 
 class TTarnSpriteSheetX3DExporter {
 public:
-    explicit TTarnSpriteSheetX3DExporter(const TTarnSpriteSheet& sheet)
-        : FSheet(sheet), FRoot(MakeImportedRoot(sheet.Url()))
+    TTarnSpriteSheetX3DExporter(const TTarnSpriteSheet& sheet, std::string_view loadedFrom)
+        : FSheet(sheet), FRoot(MakeImportedRoot(sheet.Url().empty() ? UriDeleteAnchor(loadedFrom) : sheet.Url()))
     {}
 
     TNodePtr<TX3DRootNode> Export()
@@ -80,9 +80,11 @@ private:
             atlas = pixels;
         } else {
             auto image = MakeNode<TImageTextureNode>({}, BaseUrl());
-            image->SetUrl({FSheet.Url().empty() ? FSheet.LoadedAtlasPath()
-                                                : std::string(ExtractUriPath(UriDeleteAnchor(FSheet.Url()))) +
-                                                      FSheet.RelativeAtlasPath()});
+            const std::string atlasUrl =
+                FSheet.Url().empty()
+                    ? FSheet.LoadedAtlasPath()
+                    : std::string(ExtractUriPath(UriDeleteAnchor(FSheet.Url()))) + FSheet.RelativeAtlasPath();
+            image->SetUrl({UrlFromModel(BaseUrl(), atlasUrl)});
             atlas = image;
         }
         const auto appearance = MakeSpriteAppearance(*atlas);
@@ -159,11 +161,11 @@ private:
 
 } // namespace
 
-TNodePtr<TX3DRootNode> TTarnSpriteSheet::ToX3D()
+TNodePtr<TX3DRootNode> TTarnSpriteSheet::ToX3D(std::string_view loadedFrom)
 {
     if (FModified)
         RegenerateAtlas();
-    return TTarnSpriteSheetX3DExporter(*this).Export();
+    return TTarnSpriteSheetX3DExporter(*this, loadedFrom).Export();
 }
 
 } // namespace tarn

@@ -92,12 +92,20 @@ TStlTriangles ReadBinary(std::string_view bytes)
 
     TByteReader in(bytes.substr(FacetsOffset, count * FacetSize));
     TPassedPages passed(bytes);
+    // The format leaves the attributes of a facet 0, and some exporters fill them with spaces. Some programs keep a
+    // colour there: one with its highest bit set, or any, when the header gives "COLOR=".
+    const uint16_t colorBits =
+        bytes.substr(0, StlHeaderSize).find("COLOR=") != std::string_view::npos ? 0xFFFF : 0x8000;
+    size_t colored = 0;
     while (!in.AtEnd()) {
         const auto normal = in.Read<TVector3>();
         AddTriangle(triangles, normal, in.Read<TCorners>());
-        in.Skip(sizeof(uint16_t));
+        colored += (in.Read<uint16_t>() & colorBits) != 0;
         passed.Pass(bytes.data() + FacetsOffset + in.Position());
     }
+    if (colored > 0)
+        WritelnWarning("STL", "The colours that the attributes of {} facet{} of the binary file may give are not read",
+                       colored, colored == 1 ? "" : "s");
     return triangles;
 }
 

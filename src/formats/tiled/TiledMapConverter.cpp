@@ -1,6 +1,7 @@
 #include "formats/tiled/TiledMapConverter.h"
 
 #include "base/Log.h"
+#include "base/SaidOnce.h"
 #include "base/text/Strings.h"
 #include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
@@ -33,7 +34,6 @@
 #include <map>
 #include <numbers>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -299,7 +299,7 @@ private:
             FOptions.ForceTilesetSpacing ? SpacedTexture(tileset, nodes.Layout) : nullptr;
         if (!texture)
             texture = ImageTexture(tileset.Image);
-        else if (tileset.Image.Keyed && !std::exchange(FUnkeyedSaid, true))
+        else if (tileset.Image.Keyed && FUnkeyedSaid.First())
             WritelnWarning("Tiled",
                            "The colour that the image \"{}\" makes transparent is shown as it is, as "
                            "the tiles are given spacing",
@@ -335,7 +335,7 @@ private:
             }
         }
         auto texture = MakeNode<TImageTextureNode>({}, BaseUrl());
-        texture->SetUrl({image.Url});
+        texture->SetUrl({UrlFromModel(BaseUrl(), image.Url)});
         return texture;
     }
 
@@ -524,7 +524,7 @@ private:
             const TVector2Integer tile = placed.Tile;
             if (tileset.Columns == 0 && !tileset.ImageCollection()) {
                 // Of the tileset, whichever cells show it.
-                if (FSkippedTilesets.insert(&tileset).second)
+                if (FSkippedTilesets.First(&tileset))
                     WritelnWarning(
                         "Tiled",
                         "Tileset \"{}\" has zero columns, likely because the tileset does not specify the image "
@@ -546,8 +546,7 @@ private:
             const TMap::TTile& definition = tileset.Tiles[cell->Frame];
             // The frames of a collection are other images, which texture coordinates cannot switch between.
             const uint64_t duration = tileset.ImageCollection() ? 0 : AnimationDuration(definition.Animation);
-            if (tileset.ImageCollection() && !definition.Animation.empty() &&
-                FUnanimatedTiles.insert(&definition).second)
+            if (tileset.ImageCollection() && !definition.Animation.empty() && FUnanimatedTiles.First(&definition))
                 WritelnWarning("Tiled", "Tile {} of the tileset \"{}\" of separate images is shown unanimated",
                                definition.Id, tileset.Name);
             TAppearanceNode& appearance = LookedAppearance(*image->Nodes, look);
@@ -730,10 +729,8 @@ private:
         for (const TMap::TObject& object : layer.Objects) {
             if (!object.Visible)
                 continue;
-            if (object.Image && !FObjectImageSaid) {
+            if (object.Image && FObjectImageSaid.First())
                 WritelnWarning("Tiled", "The images of objects are not shown");
-                FObjectImageSaid = true;
-            }
             auto objectTransform = MakeNode<TTransformNode>({}, BaseUrl());
             const TVector2 position = FMap.ObjectPoint(object.Position);
             // Tiled turns clockwise, with y downward.
@@ -820,7 +817,7 @@ private:
         const TMap::TTile& definition = tileset.Tiles[cell->Frame];
         // The frames of a collection are other images, which texture coordinates cannot switch between.
         const uint64_t duration = tileset.ImageCollection() ? 0 : AnimationDuration(definition.Animation);
-        if (tileset.ImageCollection() && !definition.Animation.empty() && FUnanimatedTiles.insert(&definition).second)
+        if (tileset.ImageCollection() && !definition.Animation.empty() && FUnanimatedTiles.First(&definition))
             WritelnWarning("Tiled", "Tile {} of the tileset \"{}\" of separate images is shown unanimated",
                            definition.Id, tileset.Name);
         const TVector2 room(object.Width != 0 ? object.Width : image->Size.X,
@@ -972,16 +969,16 @@ private:
     std::map<std::pair<const TAppearanceNode*, std::tuple<float, float, float, float>>, TNodePtr<TAppearanceNode>>
         FLookedAppearances;
     TInvalidTiles FInvalidTiles;
-    std::unordered_set<const TMap::TTileset*> FSkippedTilesets;
-    std::unordered_set<const TMap::TTile*> FUnanimatedTiles;
-    bool FObjectImageSaid = false;
+    TSaidOnceEach<const TMap::TTileset*> FSkippedTilesets;
+    TSaidOnceEach<const TMap::TTile*> FUnanimatedTiles;
+    TSaidOnce FObjectImageSaid;
     /// The object group being converted.
     struct {
         TTransformNode* Transform = nullptr;
         size_t Index = 0;
         std::map<uint64_t, TNodePtr<TTimeSensorNode>> TimeSensors;
     } FObjectLayer;
-    bool FUnkeyedSaid = false;
+    TSaidOnce FUnkeyedSaid;
     size_t FUnturnedTiles = 0;
 };
 

@@ -12,7 +12,7 @@
 #include "x3d/nodes/navigation/LODNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 #include "x3d/nodes/networking/InlineNode.h"
-#include "x3d/nodes/pointingdevicesensor/AbstractDragSensorNode.h"
+#include "x3d/nodes/pointingdevicesensor/AbstractPointingDeviceSensorNode.h"
 #include "x3d/nodes/tarnengine/ScreenEffectNode.h"
 #include "x3d/nodes/text/TextNode.h"
 #include "x3d/nodes/texturing/AbstractTexture2DNode.h"
@@ -68,7 +68,7 @@ private:
     void TexturePropertiesChanged();
     void FontStyleChanged();
     void SensorBoundsChanged();
-    void DragSensorEnabledChanged();
+    void PointingSensorEnabledChanged();
 
     TTarnSceneCore& FScene;
     TSceneParts& FParts;
@@ -138,7 +138,7 @@ std::optional<TVisibleChanges> TFieldChange::Handle()
             clock->SetTime(FScene.Time(), 0, false);
         break;
     case chEnvironmentalSensorBounds: SensorBoundsChanged(); break;
-    case chDragSensorEnabled: DragSensorEnabledChanged(); break;
+    case chDragSensorEnabled: PointingSensorEnabledChanged(); break;
 
     case chViewpointVectors:
         if (&FNode == FParts.Stacks.Viewpoint.Top())
@@ -259,9 +259,10 @@ void TFieldChange::SensorBoundsChanged()
         FParts.CameraSensors.ProximitySensorChanged(FNode);
 }
 
-void TFieldChange::DragSensorEnabledChanged()
+void TFieldChange::PointingSensorEnabledChanged()
 {
-    auto* sensor = NodeCast<TAbstractDragSensorNode>(&FNode);
+    // Every pointing-device sensor, a TouchSensor as well as a drag sensor, ends its press when it is switched off.
+    auto* sensor = NodeCast<TAbstractPointingDeviceSensorNode>(&FNode);
     if (sensor && !sensor->Enabled())
         FParts.PointingDevice.Deactivate(*sensor);
 }

@@ -204,7 +204,7 @@ bool TPointingDevice::Release(bool cancel)
     return true;
 }
 
-void TPointingDevice::Deactivate(TAbstractDragSensorNode& sensor)
+void TPointingDevice::Deactivate(TAbstractPointingDeviceSensorNode& sensor)
 {
     const TNodeRef node = &sensor;
     if (std::erase(FActiveSensors, node) == 0)

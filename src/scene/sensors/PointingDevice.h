@@ -5,7 +5,7 @@
 
 namespace tarn {
 
-class TAbstractDragSensorNode;
+class TAbstractPointingDeviceSensorNode;
 class TTarnSceneCore;
 struct TAnchorTarget;
 
@@ -25,8 +25,8 @@ public:
     bool Press();
     bool Release(bool cancel);
 
-    /// Ends the sensor's drag, if it has one.
-    void Deactivate(TAbstractDragSensorNode& sensor);
+    /// Ends the sensor's press, if it holds one.
+    void Deactivate(TAbstractPointingDeviceSensorNode& sensor);
 
     /// Sends no events.
     void Clear();

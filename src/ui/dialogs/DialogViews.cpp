@@ -136,10 +136,7 @@ void TViewDialogInput::Cancel()
 
 void TViewDialogInput::Edit(const TInputPressRelease& event)
 {
-    if (IsBackSpace(event) && event.ModifiersDown.Contains(TModifierKey::mkCtrl))
-        SetAnswer({});
-    else
-        EditInput(event, AllowedChars, MaxLength);
+    EditInput(event, AllowedChars, MaxLength);
 }
 
 bool TViewDialogInput::Press(const TInputPressRelease& event)

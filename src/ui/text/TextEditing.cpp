@@ -78,6 +78,19 @@ size_t TEditedLine::Next(size_t position) const
     return position;
 }
 
+size_t TEditedLine::PreviousWordStart(size_t position) const
+{
+    const auto inWord = [&](size_t at) {
+        const auto c = static_cast<unsigned char>(FText[at]);
+        return c >= 0x80 || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    while (position > 0 && !inWord(Previous(position)))
+        position = Previous(position);
+    while (position > 0 && inWord(Previous(position)))
+        position = Previous(position);
+    return position;
+}
+
 TTextEdit TEditedLine::Move(size_t to, bool select)
 {
     FCaret = to;
@@ -122,6 +135,8 @@ TTextEdit TEditedLine::Press(const TInputPressRelease& event, const TCharSet& al
 
     if (event.EventType != TInputPressReleaseType::itKey)
         return TTextEdit::NotHandled;
+    if (event.Key == keyBackSpace && event.ModifiersDown.Contains(TModifierKey::mkCtrl) && !HasSelection())
+        return FCaret == 0 ? TTextEdit::Unchanged : Replace(PreviousWordStart(FCaret), FCaret, {});
     if (IsBackSpace(event))
         return RemoveOrSelection(false);
     if (event.IsKey(keyDelete))

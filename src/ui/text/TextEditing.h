@@ -20,9 +20,10 @@ enum class TTextEdit { NotHandled, Unchanged, Changed };
 bool IsBackSpace(const TInputPressRelease& event);
 
 /// A line of text with a caret and a selection, edited by keys as in any desktop program: typing replaces the
-/// selection; Backspace and Delete remove it or one character; the arrows, Home and End move the caret, and with Shift
-/// select; Ctrl+A selects all. Ctrl with C, X or V copies, cuts or pastes over the selection, or over the whole text
-/// when nothing is selected, so that a pasted address replaces the old one. Control characters never get in.
+/// selection; Backspace and Delete remove it or one character, Ctrl+Backspace the word before the caret; the arrows,
+/// Home and End move the caret, and with Shift select; Ctrl+A selects all. Ctrl with C, X or V copies, cuts or pastes
+/// over the selection, or over the whole text when nothing is selected, so that a pasted address replaces the old one.
+/// Control characters never get in.
 class TEditedLine {
 public:
     const std::string& Text() const { return FText; }
@@ -48,6 +49,9 @@ private:
     TTextEdit Copy(bool cut);
     size_t Previous(size_t position) const;
     size_t Next(size_t position) const;
+    /// Where the word before the position starts, past the separators that end it. Letters, digits, "_" and every
+    /// character beyond ASCII make words; the rest separates them, as "/" and "." do the parts of an address.
+    size_t PreviousWordStart(size_t position) const;
 
     std::string FText;
     size_t FCaret = 0;

@@ -165,6 +165,8 @@ void TTarnUserInterfaceFont::CreateTooltipPanel()
     panel.SetAutoSizeToChildrenPaddingTop(TooltipPadding);
     // It lies under the pointer, and must not take the focus from the control that it describes.
     panel.SetCapturesEvents(false);
+    // Over all else, the inspector too, whose own controls have tooltips.
+    panel.SetKeepInFront(true);
     FTooltipPanel = &panel;
 
     FTooltipLabel = &Create<TTarnLabel>();

@@ -114,6 +114,8 @@ void TTarnComponentProperties::RebuildRows()
         display.Ui->SetWidth(RowWidth());
         display.LabelName = &display.FindRequiredComponent<TTarnLabel>("PropName");
         display.LabelName->SetCaption(text->Name);
+        // The value takes the right half of a row, which may cut a long name off: it shows whole by the pointer.
+        display.LabelName->Tooltip = text->Name;
         auto& edit = display.FindRequiredComponent<TTarnEdit>("PropValue");
         auto& checkboxParent = display.FindRequiredComponent<TTarnUserInterface>("PropValueCheckboxParent");
         if (property.Kind == TPropertyKind::Boolean) {

@@ -27,6 +27,8 @@ struct TKeyDownEvent {
 
 struct TKeyUpEvent {
     TKey Key = TKey::keyNone;
+    /// Only for a key that has no `TKey`: the character that its press gave.
+    std::string KeyString;
 };
 
 struct TMouseButtonEvent {

@@ -78,13 +78,13 @@ bool TQtInputArea::event(QEvent* event)
     case QEvent::WindowActivate: FHost.Post(TFocusEvent{true}); break;
     case QEvent::WindowDeactivate:
         FHost.Post(TFocusEvent{false});
-        FHeldKeys.clear();
+        ForgetHeldKeys();
         break;
     case QEvent::FocusOut:
         // A tap on Alt opens no menu, yet the bar gets the releases from then on.
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason)
             FHost.Post(TMenuOpenEvent{});
-        FHeldKeys.clear();
+        ForgetHeldKeys();
         break;
     default: break;
     }
@@ -109,6 +109,8 @@ void TQtInputArea::KeyPressed(const QKeyEvent& event)
     TKeyDownEvent press = TranslateKey(event);
     if (press.Key != TKey::keyNone)
         press.Key = FHeldKeys.try_emplace(event.nativeScanCode(), press.Key).first->second;
+    else if (!press.KeyString.empty())
+        FHeldCharacters.try_emplace(event.nativeScanCode(), press.KeyString);
     if (press.Key != TKey::keyNone || !press.KeyString.empty())
         FHost.Post(std::move(press));
 }
@@ -118,8 +120,20 @@ void TQtInputArea::KeyReleased(const QKeyEvent& event)
     if (event.isAutoRepeat())
         return;
 
+    if (auto character = FHeldCharacters.extract(event.nativeScanCode())) {
+        FHost.Post(TKeyUpEvent{TKey::keyNone, std::move(character.mapped())});
+        return;
+    }
     const auto held = FHeldKeys.extract(event.nativeScanCode());
     FHost.Post(TKeyUpEvent{held ? held.mapped() : TranslateKey(event).Key});
+}
+
+void TQtInputArea::ForgetHeldKeys()
+{
+    FHeldKeys.clear();
+    for (auto& [scanCode, character] : FHeldCharacters)
+        FHost.Post(TKeyUpEvent{TKey::keyNone, std::move(character)});
+    FHeldCharacters.clear();
 }
 
 void TQtInputArea::ButtonChanged(const QMouseEvent& event, bool pressed)

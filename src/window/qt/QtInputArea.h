@@ -29,10 +29,14 @@ private:
     void MouseMoved(const QMouseEvent& event);
     void WheelTurned(const QWheelEvent& event);
     void TextComposed(const QInputMethodEvent& event);
+    /// Forgets the held keys, as the keys go elsewhere; the window releases those that it knows.
+    void ForgetHeldKeys();
 
     TNativeWindowHost& FHost;
     /// By scan code, since Shift or the layout may change between a press and its release.
     std::unordered_map<uint32_t, TKey> FHeldKeys;
+    /// The characters of held keys that have no `TKey` of their own, such as ğ, by scan code: their releases say them.
+    std::unordered_map<uint32_t, std::string> FHeldCharacters;
 };
 
 } // namespace tarn

@@ -1,12 +1,12 @@
 #include "x3d/fields/NodeFields.h"
 
-#include "base/Immortal.h"
 #include "base/Lists.h"
 #include "base/Log.h"
 #include "x3d/Errors.h"
 #include "x3d/fields/GrowingGraph.h"
 #include "x3d/fields/MemberState.h"
 #include "x3d/graph/EventsEngine.h"
+#include "x3d/graph/GraphWeakItems.h"
 #include "x3d/graph/Node.h"
 #include "x3d/graph/NodeExtras.h"
 #include "x3d/graph/UnknownNode.h"
@@ -76,10 +76,6 @@ bool Encloses(const TX3DNode& outer, const TX3DNode& node)
     return NodeAndAncestors(*current).contains(&outer);
 }
 
-/// How many `TGrowingGraph` live, and whether a node lost a holder meanwhile.
-int GrowingDepth = 0;
-bool LostHolderWhileGrowing = false;
-
 /// Whether every holder of the node is among these nodes.
 bool HeldOnlyBy(const TX3DNode& node, const std::unordered_set<const TX3DNode*>& holders)
 {
@@ -96,7 +92,7 @@ bool HeldOnlyBy(const TX3DNode& node, const std::unordered_set<const TX3DNode*>&
 bool WeakenBelowInstead(TX3DNode& node, const TX3DNode& parent)
 {
     // A graph being read takes no node out.
-    if (GrowingDepth > 0 || HasHolders(node))
+    if (GraphWeakItems().Growing() || HasHolders(node))
         return false;
     // What the node alone holds, and the items that lead out of it to nodes around the new place.
     std::unordered_set<const TX3DNode*> own = {&node};
@@ -127,9 +123,6 @@ bool WeakenBelowInstead(TX3DNode& node, const TX3DNode& parent)
     return !Encloses(node, parent);
 }
 
-/// The lists that have, or had, weak items. There are few, and all belong to the thread of the graph.
-struct TListsWithWeakItems : std::unordered_set<TMFNode*> {};
-
 /// Holds each weak item that no longer encloses the list's node, as after a script moved the node out of it.
 void HoldWhatNoLongerEncloses(TMFNode& list)
 {
@@ -149,26 +142,27 @@ void HoldWhatNoLongerEncloses(TMFNode& list)
 /// lives on; but one may join the set.
 void HoldWhatNoLongerEncloses(const std::vector<TMFNode*>& lists)
 {
-    auto& weakLists = Immortal<TListsWithWeakItems>();
     for (TMFNode* list : lists) {
         HoldWhatNoLongerEncloses(*list);
         if (!list->HasWeakItems())
-            weakLists.erase(list);
+            GraphWeakItems().ForgetList(*list);
     }
 }
 
 /// After a node lost a holder, which may end an enclosure of any list below it.
 void HoldWhatNoLongerEnclosesAnywhere()
 {
-    const auto& weakLists = Immortal<TListsWithWeakItems>();
-    HoldWhatNoLongerEncloses(std::vector<TMFNode*>(weakLists.begin(), weakLists.end()));
+    HoldWhatNoLongerEncloses(GraphWeakItems().Lists());
 }
 
 /// The lists with weak items in the node and in all that it holds, or nothing when that is more than `budget` nodes:
 /// only there may a lost holder have ended an enclosure.
 std::optional<std::vector<TMFNode*>> WeakListsBelow(TX3DNode& top, size_t budget)
 {
+    // A node that is used in several places, or that a weak item leads back to, is looked at once. The table is
+    // made with the first child, so that a node that holds nothing, as most that are freed, costs none.
     std::vector<TMFNode*> found;
+    std::unordered_set<const TX3DNode*> met;
     TX3DNodeList pending = {&top};
     while (!pending.empty()) {
         if (budget-- == 0)
@@ -179,7 +173,10 @@ std::optional<std::vector<TMFNode*>> WeakListsBelow(TX3DNode& top, size_t budget
             if (list.HasWeakItems())
                 found.push_back(&list);
         node->DirectEnumerateAll([&](TX3DNode& child) {
-            pending.push_back(&child);
+            if (met.empty())
+                met.insert(&top);
+            if (met.insert(&child).second)
+                pending.push_back(&child);
             return false;
         });
     }
@@ -222,32 +219,32 @@ void TNodeField::Unlink(TX3DNode& child)
     child.RemoveParentField(*this);
     // The child, and all below it, may now stand outside a node that one of their lists names weakly. Nodes being
     // freed take away only what lies below them.
-    const auto& weakLists = Immortal<TListsWithWeakItems>();
-    if (weakLists.empty() || detail::FreeingNodes() || GrowingDepth > 0) {
-        LostHolderWhileGrowing |= GrowingDepth > 0 && !weakLists.empty();
+    TGraphWeakItems& weakItems = GraphWeakItems();
+    if (!weakItems.AnyList() || detail::FreeingNodes() || weakItems.Growing()) {
+        weakItems.LostHolderWhileGrowing();
         return detail::ReleaseNode(child);
     }
 
     // The lists below the child are searched when that costs less than asking every list. A freed child takes some
     // of them with it, and the rest, below what it held that lives on, are those still known afterwards.
-    std::optional<std::vector<TMFNode*>> below = WeakListsBelow(child, 64 + 4 * weakLists.size());
+    std::optional<std::vector<TMFNode*>> below = WeakListsBelow(child, 64 + 4 * weakItems.ListsCount());
     const bool freed = child.UseCount() == 1;
     detail::ReleaseNode(child);
     if (!below)
         return HoldWhatNoLongerEnclosesAnywhere();
     if (freed)
-        std::erase_if(*below, [&](TMFNode* list) { return !weakLists.contains(list); });
+        std::erase_if(*below, [&](TMFNode* list) { return !weakItems.Knows(list); });
     HoldWhatNoLongerEncloses(*below);
 }
 
 TGrowingGraph::TGrowingGraph()
 {
-    ++GrowingDepth;
+    GraphWeakItems().StartGrowing();
 }
 
 TGrowingGraph::~TGrowingGraph()
 {
-    if (--GrowingDepth == 0 && std::exchange(LostHolderWhileGrowing, false) && !Immortal<TListsWithWeakItems>().empty())
+    if (GraphWeakItems().StopGrowing())
         HoldWhatNoLongerEnclosesAnywhere();
 }
 
@@ -347,8 +344,7 @@ TMFNode::TMFNode(const TNodeRefs& nodes) : TMFNode()
 
 TMFNode::~TMFNode()
 {
-    if (auto& weakLists = Immortal<TListsWithWeakItems>(); !weakLists.empty())
-        weakLists.erase(this);
+    GraphWeakItems().ForgetList(*this);
     if (FList)
         Clear();
 }
@@ -437,7 +433,7 @@ void TMFNode::LinkItem(TX3DNode& node, bool weak)
 {
     if (weak) {
         node.AddDestructionNotification(Bind<&TMFNode::WeakItemDestroyed>(this));
-        Immortal<TListsWithWeakItems>().insert(this);
+        GraphWeakItems().AddList(*this);
     } else {
         Link(node);
     }

@@ -1,7 +1,6 @@
 #include "x3d/graph/NodeNames.h"
 
 #include "base/Log.h"
-#include "base/SaidOnce.h"
 #include "base/WarningSource.h"
 #include "x3d/graph/PrototypeNode.h"
 
@@ -84,7 +83,7 @@ void TX3DNodeNames::Bind(TX3DNode& node, bool finished, std::string_view name)
     if (earlier != &node) {
         if (earlier) {
             // Once for each name: a node that takes its name back, once its body is read, is no news.
-            if (FNamesakes.insert(entry->first).second)
+            if (FNamesakes.First(entry->first))
                 WarnOfNamesakes(name, *earlier, node);
             Unindex(*entry);
         }

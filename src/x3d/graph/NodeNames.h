@@ -1,11 +1,11 @@
 #pragma once
 
 #include "base/ListenerList.h"
+#include "base/SaidOnce.h"
 #include "base/text/StringMap.h"
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace tarn {
 
@@ -57,7 +57,7 @@ private:
     TStringMap<TBoundNode> FByName;
     std::unordered_multimap<const TX3DNode*, const TEntry*> FByNode;
     /// Names that were warned of.
-    std::unordered_set<std::string> FNamesakes;
+    TSaidOnceEach<std::string> FNamesakes;
     TSubscription FDestructions;
 };
 

@@ -1,8 +1,8 @@
 #include "x3d/write/NodeWriter.h"
 
 #include "base/Guards.h"
-#include "base/Log.h"
 #include "base/xml/XMLDocument.h"
+#include "math/NotAffine.h"
 #include "math/TransformMatrices.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
@@ -76,13 +76,9 @@ std::vector<TBodyItem> ItemsToWrite(const TX3DNode& node, const TX3DVersion& ver
         return items;
     std::erase_if(items, [&](const TBodyItem& item) { return item.Field() == &matrix->FdMatrix; });
     // As the scene places what the node holds.
-    const TMatrix4& value = matrix->FdMatrix.Value();
-    if (!IsAffineUpToScale(value))
-        WritelnWarning("X3D",
-                       "{}: the matrix is not affine, as its last row is {} and not 0 0 0 1: it is written as a "
-                       "Transform of its affine part, without the perspective",
-                       matrix->NiceName(), value.Row(3).ToRawString());
-    const TDecomposedMatrix parts = MatrixDecompose(AffinePart(value));
+    const TDecomposedMatrix parts = DecomposeAffinePart(
+        matrix->FdMatrix.Value(), "X3D", [&] { return matrix->NiceName() + ": the matrix"; },
+        "it is written as a Transform of its affine part, without the perspective");
     transform = MakeNode<TTransformNode>();
     transform->FdTranslation.SetValue(parts.Translation);
     transform->FdRotation.SetValue(parts.Rotation);

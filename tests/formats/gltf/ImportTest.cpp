@@ -124,6 +124,18 @@ TEST_F(GltfImport, BadReferencesAreSkipped)
 
     LoadModelBytes("empty.glb", File.Text(R"("nodes":[])"));
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("default scene"), "glTF: Scene index invalid: 0"));
+
+    // A texture of no source is one of an extension. Each wrong texture is told of once.
+    LoadMaterial(R"({"pbrMetallicRoughness":{"baseColorTexture":{"index":2}},"emissiveTexture":{"index":0},
+                     "occlusionTexture":{"index":1},"normalTexture":{"index":0}})",
+                 R"("textures":[{"source":3},{}])");
+    EXPECT_THAT(Warnings.Take(), ElementsAre("glTF: Texture index invalid: 2, the texture is left out",
+                                             "glTF: /textures/0/source names no image: 3, the texture is left out"));
+    LoadMaterial(R"({"pbrMetallicRoughness":{"baseColorTexture":{"index":0}}})",
+                 R"("textures":[{"source":0,"sampler":1}],"images":[{"uri":"a.png"}])");
+    EXPECT_THAT(FindNode<TImageTextureNode>(*Root).FdUrl.Items(), ElementsAre("a.png"));
+    EXPECT_THAT(Warnings.Take(), ElementsAre("glTF: /textures/0/sampler names no sampler: 1, the texture is sampled "
+                                             "as by default"));
 }
 
 TEST_F(GltfImport, EndlessTreesAreRefused)
@@ -187,6 +199,16 @@ TEST_F(GltfImport, WhatIsInTheFileButNotShownIsWarnedOfOnce)
     Load(R"("nodes":[{"extensions":{"EXT_a":{"extensions":{"EXT_b":{}}},"KHR_node_visibility":{}},
                       "extras":{"extensions":{"EXT_c":{}}}}],"extensionsUsed":["EXT_b"])");
     EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("it is shown without them: EXT_b, EXT_a")));
+
+    // A vertex attribute that glTF defines and that is not read is named once, whichever primitives and uses hold
+    // it; an application's own means nothing to the picture.
+    Warnings.Take();
+    Load(R"("nodes":[{"mesh":0},{"mesh":0}],"meshes":[{"primitives":[
+        {"attributes":{"POSITION":0,"COLOR_1":0,"_TEMPERATURE":0}},{"attributes":{"POSITION":0,"COLOR_1":0}},
+        {"attributes":{"POSITION":0,"NORMAL":0,"TEXCOORD_0":0},"mode":0},{"attributes":{"POSITION":0,"NORMAL":0}}]}])");
+    EXPECT_THAT(Warnings.Texts(), ElementsAre("glTF: The vertex attribute COLOR_1 is not read",
+                                              "glTF: The vertex attribute NORMAL of lines and points is not read",
+                                              "glTF: The vertex attribute TEXCOORD_0 of lines and points is not read"));
 }
 
 TEST_F(GltfImport, PrimitiveModes)
@@ -306,7 +328,7 @@ TEST_F(GltfImport, PrimitivesShareTheNodesOfTheAccessorsTheyShare)
     };
     ASSERT_EQ(texCoords(first).size(), 1u);
     EXPECT_EQ(texCoords(first)[0], texCoords(second)[0]);
-    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+    EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("TEXCOORD_1 of lines and points is not read")));
 }
 
 TEST_F(GltfImport, AccessorsOfALargeBinaryFileAreReadAgainWhole)

@@ -33,8 +33,12 @@
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
+using testing::AnyOf;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsSupersetOf;
+using testing::Not;
 
 namespace tarn {
 namespace {
@@ -395,6 +399,107 @@ TEST(Spine, TrianglesThatNameMissingVerticesAreLeftOutOnce)
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre(HasSubstr("Left out 2 triangles"),
                             "Spine: Triangles list ends in the middle of the triangle, which is left out"));
+}
+
+TEST(Spine, LinksMeshesToTheirParentInAnySkinWithTheirOwnRegion)
+{
+    // The parent is in the skin "base"; the linked mesh of "girl" textures the same triangles from its own region.
+    const auto skeleton = [](std::string_view linkedMembers) {
+        return FormatDot(R"({{"skeleton": {{"spine": "4.2.0"}}, "bones": [{{"name": "root"}}],
+            "slots": [{{"name": "foot", "bone": "root", "attachment": "foot"}}],
+            "skins": [{{"name": "base", "attachments": {{"foot": {{"foot": {{"type": "mesh",
+                "uvs": [0, 1, 1, 1, 0, 0], "triangles": [0, 1, 2], "vertices": [0, 0, 4, 0, 0, 4]}}}}}}}},
+                {{"name": "girl", "attachments": {{"foot": {{"foot": {{"type": "linkedmesh", "name": "girl-foot",
+                    "parent": "foot"{}}}}}}}}}],
+            "animations": {{"walk": {{"attachments": {{"base": {{"foot": {{"foot": {{"deform": [
+                {{"time": 0}}, {{"time": 1, "offset": 2, "vertices": [1, 1]}}]}}}}}}}}}}}}}})",
+                         linkedMembers);
+    };
+    TSpineFiles files;
+    files.Folder.Write("model.atlas", "page.png\nsize: 100,100\nfoot\n  bounds: 0, 0, 50, 50\n"
+                                      "girl-foot\n  bounds: 50, 50, 50, 50\n");
+    const auto root = files.Load(skeleton(R"(, "skin": "base")"), "#skin:girl");
+    const auto& mesh = FindNode<TIndexedTriangleSetNode>(Named<TTransformNode>(*root, "Slot_foot_Attachment_foot"));
+    EXPECT_THAT(mesh.FdIndex.Items(), ElementsAre(0, 1, 2));
+    EXPECT_THAT(Expect<TCoordinateNode>(mesh.Coord()).FdPoint.Items(),
+                ElementsAre(Vector3(0, 0, 0), Vector3(4, 0, 0), Vector3(0, 4, 0)));
+    EXPECT_THAT(Expect<TTextureCoordinateNode>(mesh.TexCoord()).FdPoint.Items(),
+                ElementsAre(IsNear(Vector2(0.5, 0)), IsNear(Vector2(1, 0)), IsNear(Vector2(0.5, 0.5))));
+
+    // It plays the parent's deformation, unless told not to; the newer files keep it under "attachments".
+    const auto& deform = Named<TCoordinateInterpolatorNode>(*root, "walk_DeformTimeline_foot");
+    EXPECT_THAT(deform.FdKeyValue.Items(), ElementsAre(Vector3(0, 0, 0), Vector3(4, 0, 0), Vector3(0, 4, 0),
+                                                       Vector3(0, 0, 0), Vector3(5, 1, 0), Vector3(0, 4, 0)));
+    EXPECT_EQ(TryFindNodeByName(*files.Load(skeleton(R"(, "skin": "base", "timelines": false)"), "#skin:girl"),
+                                "walk_DeformTimeline_foot"),
+              nullptr);
+
+    // A parent that is not there, or that is the linked mesh itself, leaves it out, and the slot empty.
+    const TCapturedWarnings warnings;
+    for (const std::string_view parentSkin : {R"(, "skin": "boy")", R"(, "skin": "girl")"})
+        EXPECT_EQ(TryFindNodeByName(*files.Load(skeleton(parentSkin), "#skin:girl"), "Slot_foot_Attachment_foot"),
+                  nullptr);
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Spine: Linked mesh \"foot\" in slot \"foot\" has no parent mesh "
+                                              "\"foot\" in the skin \"boy\", and is left out",
+                                              HasSubstr("is its own parent")));
+}
+
+TEST(Spine, WithoutADefaultSkinShowsTheFullestSkin)
+{
+    // Skins meant to be mixed: the default skin is missing, or shows nothing in any slot.
+    for (const std::string_view defaultSkin : {"", R"({"name": "default", "attachments": {}}, )",
+                                               R"({"name": "default", "attachments": {"s0": {"y": {}}}}, )"}) {
+        TSpineFiles files;
+        const TCapturedWarnings warnings;
+        const auto root = files.Load(Skeleton(2, FormatDot(R"("skins": [{}
+            {{"name": "bag", "attachments": {{"s0": {{"x": {{"width": 2, "height": 2}}}}}}}},
+            {{"name": "girl", "attachments": {{"s0": {{"x": {{"width": 4, "height": 4}}}},
+                                              "s1": {{"x": {{"width": 4, "height": 4}}}}}}}}],
+            "animations": {{"walk": {{}}}})",
+                                                           defaultSkin)));
+        EXPECT_NE(TryFindNodeByName(*root, "Slot_s1_Attachment_x"), nullptr);
+        EXPECT_EQ(root->ExportedNames.size(), 1u);
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("it shows the skin \"girl\", which shows the most")));
+
+        // A skin that the anchor names is shown as it is.
+        EXPECT_EQ(TryFindNodeByName(*files.Load(Skeleton(2, R"("skins": [{"name": "bag", "attachments": {}},
+            {"name": "girl", "attachments": {"s0": {"x": {}}}}])"),
+                                                "#skin:bag"),
+                                    "Slot_s0_Attachment_x"),
+                  nullptr);
+    }
+}
+
+TEST(Spine, SaysOnceEachMemberThatItDoesNotRead)
+{
+    TSpineFiles files;
+    const TCapturedWarnings warnings;
+    // What only the editor uses (the hash, the folders of images and sounds, colours of bones and paths, events) is
+    // quiet.
+    files.Load(R"({"skeleton": {"hash": "h", "spine": "4.2.0", "images": "./images/", "audio": ""},
+        "bones": [{"name": "root", "color": "ff0000ff", "shearX": 5}, {"name": "b", "parent": "root", "shearX": 1}],
+        "slots": [{"name": "s", "bone": "root", "blend": "additive"}],
+        "ik": [], "events": {"step": {}},
+        "skins": [{"name": "default", "bones": ["b"], "attachments": {"s": {
+            "r": {"color": "ff0000ff"},
+            "m": {"type": "mesh", "uvs": [0, 0], "vertices": [0, 0], "triangles": [], "sequence": {"count": 2}},
+            "p": {"type": "path", "closed": true, "color": "ff0000ff"}}}}],
+        "animations": {"a": {"physics": {}, "events": [],
+            "bones": {"root": {"shear": [{"time": 0}]}},
+            "slots": {"s": {"rgb": [{"time": 0}]}},
+            "attachments": {"default": {"s": {"m": {"sequence": [{"time": 0}]}}}}}}})");
+    EXPECT_THAT(
+        warnings.Texts(),
+        IsSupersetOf({"Spine: \"ik\" of the skeleton is not read", "Spine: \"shearX\" of a bone is not read (2 times)",
+                      "Spine: \"blend\" of a slot is not read", "Spine: \"bones\" of a skin is not read",
+                      "Spine: \"color\" of a region attachment is not read",
+                      "Spine: \"sequence\" of a mesh attachment is not read",
+                      "Spine: \"physics\" of an animation is not read",
+                      "Spine: \"shear\" of the animation of a bone is not read",
+                      "Spine: \"rgb\" of the animation of a slot is not read",
+                      "Spine: \"sequence\" of the animation of an attachment is not read"}));
+    EXPECT_THAT(warnings.Texts(), Each(Not(AnyOf(HasSubstr("hash"), HasSubstr("images"), HasSubstr("audio"),
+                                                 HasSubstr("events"), HasSubstr("closed"), HasSubstr("of a path")))));
 }
 
 TEST(Spine, EasesADeformationByTheFirstFourNumbersOfItsCurve)

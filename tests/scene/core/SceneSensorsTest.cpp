@@ -66,6 +66,19 @@ TEST_F(SceneSensorsTest, ATouchEndsInTouchTimeUnlessItIsCancelledOrHasLeft)
     EXPECT_EQ(click(std::nullopt, false), "isActive FALSE");
 }
 
+TEST_F(SceneSensorsTest, ATouchSensorSwitchedOffWhileHeldEndsItsPressThenAndTouchesNothing)
+{
+    Load("DEF Touch TouchSensor {}" + UnitBox);
+    TEventLog log(&Scene.Node("Touch"));
+    EXPECT_TRUE(Scene.PointingDevicePress(Pick(0), 5));
+    log.Take();
+
+    Send<TSFBool>("Touch", "enabled", false);
+    EXPECT_EQ(log.Take(), "isActive FALSE");
+    Scene.PointingDeviceRelease(Pick(0), 5, false);
+    EXPECT_EQ(log.Take(), "");
+}
+
 TEST_F(SceneSensorsTest, AHeldPointerIsHeardOnlyByWhatItsPressActivatedUntilTheRelease)
 {
     Load("Group { children [ DEF A TouchSensor {}" + UnitBox + "] } Group { children [ DEF B TouchSensor {}" + UnitBox +

@@ -229,6 +229,38 @@ TEST(NodeFields, AWeakItemIsHeldOnceItNoLongerEnclosesTheList)
     EXPECT_FALSE(kept);
 }
 
+TEST(NodeFields, AWeakItemBelowGroupsUsedTwiceIsHeldOnceItNoLongerEnclosesTheList)
+{
+    // Sixteen groups, each used twice by the one before, make more paths than nodes a move may look at.
+    const auto root = MakeNode<TGroupNode>();
+    auto transform = MakeNode<TTransformNode>();
+    root->FdChildren.Add(transform);
+    auto first = MakeNode<TGroupNode>();
+    transform->FdChildren.Add(first);
+    TGroupNode* last = first.Get();
+    for (int i = 0; i < 15; ++i) {
+        const auto next = MakeNode<TGroupNode>();
+        last->FdChildren.Add(next);
+        last->FdChildren.Add(next);
+        last = next.Get();
+    }
+    last->FdChildren.Add(transform);
+    ASSERT_TRUE(last->FdChildren.WeakItem(0));
+
+    // A script moves the groups out of the transform, which then stands inside the last of them.
+    root->FdChildren.Add(first);
+    transform->FdChildren.Clear();
+    EXPECT_FALSE(last->FdChildren.HasWeakItems());
+    EXPECT_EQ(transform->UseCount(), 3);
+
+    // Nothing holds itself, so all is freed with the root's children.
+    const TNodeObserver kept(transform.Get());
+    transform = nullptr;
+    first = nullptr;
+    root->FdChildren.Clear();
+    EXPECT_FALSE(kept);
+}
+
 TEST(NodeFields, AnInstanceEnclosesWhatItsOwnValuesHold)
 {
     // The instance keeps the node of the file, whose field holds the transform, which uses the instance.

@@ -92,7 +92,8 @@ TEST(Catalogue, DerivedClassesChangeInheritedDefaultsOnlyForThemselves)
     EXPECT_EQ(MakeNode<TPointLightNode_1>()->Location(), TVector3(0, 0, 1));
 
     EXPECT_EQ(Create("PlaneSensor")->Field("enabled").ChangeAlways(), TX3DChange::chDragSensorEnabled);
-    EXPECT_EQ(Create("TouchSensor")->Field("enabled").ChangeAlways(), TX3DChange::chNone);
+    EXPECT_EQ(Create("TouchSensor")->Field("enabled").ChangeAlways(), TX3DChange::chDragSensorEnabled);
+    EXPECT_EQ(Create("KeySensor")->Field("enabled").ChangeAlways(), TX3DChange::chNone);
 }
 
 TEST(Catalogue, ReplacingTraversedChildrenRebuildsTheScene)

@@ -13,6 +13,7 @@
 #include "formats/gltf/import/Skins.h"
 #include "formats/gltf/import/Textures.h"
 #include "formats/gltf/import/Values.h"
+#include "math/NotAffine.h"
 #include "math/TransformMatrices.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/WalkDepth.h"
@@ -63,15 +64,10 @@ constexpr std::string_view VisibilityExtension = "KHR_node_visibility";
 TNodePtr<TTransformNode> MakeTransform(const TGltf::TNode& node, TGltf::TIndex index)
 {
     // glTF allows only matrices that are affine; another is placed by its affine part, as the other readers do.
-    if (!IsAffineUpToScale(node.Matrix))
-        WritelnWarning("glTF",
-                       "/nodes/{}/matrix is not affine, as its last row is {} and not 0 0 0 1: only its affine part is "
-                       "applied, without the perspective",
-                       index, node.Matrix.Row(3).ToRawString());
     const TDecomposedMatrix parts =
         node.Matrix == TMatrix4::Identity()
             ? TDecomposedMatrix{node.Translation, RotationFromGltf(node.Rotation), node.Scale}
-            : MatrixDecompose(AffinePart(node.Matrix));
+            : DecomposeAffinePart(node.Matrix, "glTF", [&] { return FormatDot("/nodes/{}/matrix", index); });
 
     auto transform = MakeNode<TTransformNode>(node.Name.empty() ? FormatDot("Node{}", index) : node.Name);
     transform->SetTranslation(parts.Translation);

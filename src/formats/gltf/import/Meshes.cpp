@@ -397,8 +397,14 @@ void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShap
             [&](TTangentNode& tangent) { Fill(tangent.FdVector, accessor, FVectors4); }, FSkinned);
     else if (triangles && semantic.starts_with("TEXCOORD_"))
         ReadTexCoords(attribute, *triangles);
-    else
+    // An application's own attribute, whose name begins with "_", means nothing to the picture.
+    else if (semantic.starts_with('_'))
         WritelnLog("glTF", "Ignoring vertex attribute {}, not implemented (for this primitive mode)", semantic);
+    else if (const bool ofTriangles =
+                 semantic == "NORMAL" || semantic == "TANGENT" || semantic.starts_with("TEXCOORD_");
+             FUnreadAttributes.First(ofTriangles ? semantic + " of lines and points" : semantic))
+        WritelnWarning("glTF", "The vertex attribute {}{} is not read", semantic,
+                       ofTriangles ? " of lines and points" : "");
 }
 
 void TGltfMeshes::ReadPositions(TGltf::TIndex accessor, TShapeNode& shape)

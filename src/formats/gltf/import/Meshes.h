@@ -103,6 +103,8 @@ private:
     std::array<TLeftOutOfModes, 2> FLeftOut;
     /// Each is told of once, though a mesh is read for each of its uses.
     TSaidOnceEach<const void*> FToldOf;
+    /// The vertex attributes that are not read, each told of once.
+    TSaidOnceEach<std::string> FUnreadAttributes;
     /// Whether a skin deforms the use of the mesh being read.
     bool FSkinned = false;
 };

@@ -157,11 +157,24 @@ TNodePtr<TAbstractTexture2DNode> TGltfTextures::NewTextureNode(TGltf::TIndex ima
 TGltfTextureUse TGltfTextures::ReadTexture(const TGltf::TMaterial::TTexture& reference)
 {
     const TGltf::TTexture* texture = TGltf::Find(FDocument.Textures, reference.Index);
-    TGltfTextureUse use{.Texture = texture ? NewTextureNode(texture->Source) : nullptr};
+    if (!texture) {
+        if (reference.Index != TGltf::NoIndex)
+            WritelnWarning("glTF", "Texture index invalid: {}, the texture is left out", reference.Index);
+        return {};
+    }
+    // A texture of no source takes its image from an extension, which is told of with the others.
+    if (texture->Source != TGltf::NoIndex && !TGltf::Find(FDocument.Images, texture->Source) &&
+        FToldOfTextures.First(texture))
+        WritelnWarning("glTF", "{}/source names no image: {}, the texture is left out",
+                       TGltf::PathOf("textures", FDocument.Textures, *texture), texture->Source);
+    TGltfTextureUse use{.Texture = NewTextureNode(texture->Source)};
     if (!use.Texture)
         return use;
 
     const TGltf::TSampler* sampler = TGltf::Find(FDocument.Samplers, texture->Sampler);
+    if (!sampler && texture->Sampler != TGltf::NoIndex && FToldOfTextures.First(texture))
+        WritelnWarning("glTF", "{}/sampler names no sampler: {}, the texture is sampled as by default",
+                       TGltf::PathOf("textures", FDocument.Textures, *texture), texture->Sampler);
     if (sampler && !sampler->SamplesByDefault())
         use.Texture->SetTextureProperties(ReadSampler(FDocument, *sampler));
 

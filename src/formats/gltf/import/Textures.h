@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "formats/gltf/document/Document.h"
 #include "x3d/graph/NodePtr.h"
 
@@ -33,6 +34,8 @@ private:
     const TGltf::TDocument& FDocument;
     /// For each image that was asked for, the node that the others are copies of.
     std::vector<TNodePtr<TAbstractTexture2DNode>> FImageNodes;
+    /// The textures of a wrong reference, each told of once, however many materials use them.
+    TSaidOnceEach<const TGltf::TTexture*> FToldOfTextures;
 };
 
 } // namespace tarn

@@ -51,17 +51,9 @@ std::pair<TVector3, float> TLightInstance::Arriving(const TVector3& point) const
 }
 
 TTarnColorRGB TLightInstance::Contribution(const TVector3& point, const TVector4& pointPlane,
-                                           const TMaterialInfo* material, const TVector3& cameraPosition,
+                                           const TPhongMaterialInfo* phong, const TVector3& cameraPosition,
                                            const TTarnColorRGB& textureColor, TTextureReplaces replaced) const
 {
-    if (const auto* physical = dynamic_cast<const TPhysicalMaterialInfo*>(material))
-        return PhysicalContribution(point, pointPlane,
-                                    {.BaseColor = physical->MainColorUnder(replaced) * textureColor,
-                                     .Metallic = physical->Metallic(),
-                                     .Roughness = physical->Roughness()},
-                                    cameraPosition);
-
-    const auto* phong = dynamic_cast<const TPhongMaterialInfo*>(material);
     if (!phong || !Node->On())
         return TTarnColorRGB::Zero();
 

@@ -38,11 +38,10 @@ struct TLightInstance {
     /// Homogeneous: the location of a positional light, else the direction towards the light.
     TVector4 Position() const;
 
-    /// The light that a camera sees added at a point of a surface, if nothing shades it. `material` is the
-    /// `MaterialInfo` of the surface's state, and may be null; the normal of `pointPlane` is of unit length. The
-    /// texture's colour multiplies the material's, or takes its place as `replaced` says. For a physically based
-    /// material, colours in and out are in linear space.
-    TTarnColorRGB Contribution(const TVector3& point, const TVector4& pointPlane, const TMaterialInfo* material,
+    /// The light that a camera sees added at a point of a surface of a Phong material, if nothing shades it; none
+    /// where `phong` is null, as for a surface without a material or of another kind. The normal of `pointPlane` is
+    /// of unit length. The texture's colour multiplies the material's, or takes its place as `replaced` says.
+    TTarnColorRGB Contribution(const TVector3& point, const TVector4& pointPlane, const TPhongMaterialInfo* phong,
                                const TVector3& cameraPosition, const TTarnColorRGB& textureColor,
                                TTextureReplaces replaced = {}) const;
 
