@@ -28,6 +28,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace tarn {
@@ -114,6 +115,23 @@ TEST(Tiled, EveryEncodingGivesTheSameCellsTopRowFirst)
     }
 }
 
+TEST(Tiled, TilesAreStackedInTheMapsRenderOrder)
+{
+    // The first tile drawn lies lowest, under a tile taller than its cell that the next row draws.
+    for (const auto& [order, first, last] : {std::tuple{"right-down", Vector2(0, 16), Vector2(16, 0)},
+                                             std::tuple{"right-up", Vector2(0, 0), Vector2(16, 16)},
+                                             std::tuple{"left-down", Vector2(16, 16), Vector2(0, 0)},
+                                             std::tuple{"left-up", Vector2(16, 0), Vector2(0, 16)}}) {
+        SCOPED_TRACE(order);
+        const auto root = LoadModelBytes(
+            "map.tmx", Map(fmt::format(R"(width="2" height="2" renderorder="{}")", order), CsvLayer("1,1,1,1")));
+        const auto& points = Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*root).FdCoord.Value()).FdPoint.Items();
+        ASSERT_EQ(points.size(), 16u);
+        EXPECT_THAT(points[0], IsNear(Vector3(first, 0.25f)));
+        EXPECT_THAT(points[12], IsNear(Vector3(last, 1)));
+    }
+}
+
 TEST(Tiled, CompressedDataStopsAtTheMapsSize)
 {
     const std::string zeros(1 << 20, '\0');
@@ -121,6 +139,22 @@ TEST(Tiled, CompressedDataStopsAtTheMapsSize)
                                  fmt::format(R"(<layer><data encoding="base64" compression="zlib">{}</data></layer>)",
                                              EncodeBase64(Deflate(zeros, false)))));
     EXPECT_EQ(map.Layers.at(0).Data->Gids.size(), 4u);
+}
+
+TEST(Tiled, DataOfACompressionNotReadLeavesItsTilesOutRatherThanShowBytes)
+{
+    const std::string bytes = EncodeBase64(LittleEndian({0x28b52ffd, 7}));
+    for (const auto& [compression, warning] :
+         {std::pair{"zstd", "Tiled: Tiled layer data compressed with zstd is not read: its tiles are left out"},
+          std::pair{"lzma", "Tiled: Invalid Tiled compression \"lzma\": the layer's tiles are left out"}}) {
+        SCOPED_TRACE(compression);
+        const TCapturedWarnings warnings;
+        const TMap map = ReadMap(Map(
+            R"(width="2" height="1")",
+            fmt::format(R"(<layer><data encoding="base64" compression="{}">{}</data></layer>)", compression, bytes)));
+        EXPECT_THAT(map.Layers.at(0).Data->Gids, IsEmpty());
+        EXPECT_THAT(warnings.Texts(), ElementsAre(warning));
+    }
 }
 
 TEST(Tiled, CellsNameTheirTilesetAndFlips)
@@ -303,7 +337,7 @@ TEST(Tiled, LayersStackAndObjectsAreOutlined)
     TMap map = ReadMap(Map(R"(width="2" height="10")", CsvLayer("1") + CsvLayer("1", R"(visible="0")") +
                                                            R"(<objectgroup offsetx="4" offsety="2">
                                                             <object x="32" y="16" width="64" height="32"/>
-                                                            <object x="1" y="1"><ellipse/></object>
+                                                            <object x="1" y="1" width="8" height="4"><ellipse/></object>
                                                             <object x="0" y="0"><polygon points="0,0 4,2"/></object>
                                                           </objectgroup>)"));
     const auto root = ConvertTiledMap(map);
@@ -328,6 +362,15 @@ TEST(Tiled, LayersStackAndObjectsAreOutlined)
                 ElementsAre(Vector2(0, 0), Vector2(64, 0), Vector2(64, -32), Vector2(0, -32), Vector2(0, 0)));
     EXPECT_THAT(FindNode<TPolyline2DNode>(*objects.FdChildren.Item(2)).FdLineSegments.Items(),
                 ElementsAre(Vector2(0, 0), Vector2(4, -2), Vector2(0, 0)));
+
+    // An ellipse is inscribed in its rectangle, closed where it starts.
+    const auto& ellipse = FindNode<TPolyline2DNode>(*objects.FdChildren.Item(1)).FdLineSegments.Items();
+    ASSERT_GT(ellipse.size(), 16u);
+    EXPECT_EQ(ellipse.front(), ellipse.back());
+    EXPECT_THAT(ellipse.front(), IsNear(Vector2(8, -2)));
+    EXPECT_THAT(ellipse[ellipse.size() / 4], IsNear(Vector2(4, -4)));
+    for (const TVector2 point : ellipse)
+        EXPECT_NEAR(std::hypot((point.X - 4) / 4, (point.Y + 2) / 2), 1, 1e-5);
 }
 
 TEST(Tiled, GroupsComposeOntoTheirLayersInFileOrder)
@@ -495,6 +538,69 @@ TEST(Tiled, TileObjectsAreAlignedByTheirTileset)
     EXPECT_EQ(corners("orthogonal", R"(objectalignment="center")"), std::pair(Vector3(-10, -5, 0), Vector3(10, 5, 0)));
 }
 
+TEST(Tiled, TilesetsMayDrawTheirTilesAtTheGridsSizeKeepingTheirShape)
+{
+    // Tiles of 32 x 16 drawn in cells of 16 x 16: stretched, or as wide as the cell in its middle. The object's
+    // shape comes first, as its layer does.
+    const auto quads = [](std::string_view fillMode, std::string_view renderSize) {
+        const auto root = LoadModelBytes("map.tmx", Map(R"(width="1" height="1")", fmt::format(R"(
+            <tileset firstgid="20" name="wide" tilewidth="32" tileheight="16" tilecount="1" columns="1" {} {}>
+              <image source="wide.png" width="32" height="16"/></tileset>
+            <objectgroup><object gid="20" x="0" y="64" width="40" height="40"/></objectgroup>)",
+                                                                                               fillMode, renderSize) +
+                                                                                       CsvLayer("20")));
+        std::vector<std::vector<TVector3>> shapes;
+        EnumerateNodes<TCoordinateNode>(*root,
+                                        [&](TCoordinateNode& coord) { shapes.push_back(coord.FdPoint.Items()); });
+        return shapes;
+    };
+    const auto own = quads("", "");
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_THAT(own[1][2], IsNear(Vector3(32, 16, 1)));
+    EXPECT_THAT(own[0][2], IsNear(Vector3(40, 40, 0)));
+
+    const auto grid = quads("", R"(tilerendersize="grid")");
+    EXPECT_THAT(grid[1][0], IsNear(Vector3(0, 0, 1)));
+    EXPECT_THAT(grid[1][2], IsNear(Vector3(16, 16, 1)));
+
+    // An object keeps the tile's shape too, in the middle of its rectangle.
+    const auto kept = quads(R"(fillmode="preserve-aspect-fit")", R"(tilerendersize="grid")");
+    EXPECT_THAT(kept[1][0], IsNear(Vector3(0, 4, 1)));
+    EXPECT_THAT(kept[1][2], IsNear(Vector3(16, 12, 1)));
+    EXPECT_THAT(kept[0][0], IsNear(Vector3(0, 10, 0)));
+    EXPECT_THAT(kept[0][2], IsNear(Vector3(40, 30, 0)));
+}
+
+TEST(Tiled, ATileThatIsNotSquareStandsUprightWhenFlippedAcrossItsDiagonal)
+{
+    const auto root = LoadModelBytes("map.tmx", Map(R"(width="1" height="1")", R"(
+        <tileset firstgid="20" name="wide" tilewidth="32" tileheight="16" tilecount="1" columns="1">
+          <image source="wide.png" width="32" height="16"/></tileset>)" + CsvLayer(std::to_string(20 | 1u << 29))));
+    EXPECT_THAT(Expect<TCoordinateNode>(FindNode<TQuadSetNode>(*root).FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(Vector3(8, 0, 1), Vector3(24, 0, 1), Vector3(24, 32, 1), Vector3(8, 32, 1)));
+}
+
+TEST(Tiled, TileObjectsOfAnAnimatedTileAnimateOnTheirLayersClock)
+{
+    const TCapturedWarnings warnings;
+    const auto root =
+        LoadModelBytes("map.tmx", Map(R"(width="1" height="1")", R"(<objectgroup><object gid="3" x="0" y="16"/>
+                                                           <object gid="2147483651" x="16" y="16"/></objectgroup>)"));
+    std::vector<std::string> sensors;
+    EnumerateNodes<TTimeSensorNode>(*root, [&](TTimeSensorNode& sensor) { sensors.push_back(sensor.X3DName()); });
+    EXPECT_THAT(sensors, ElementsAre("TimeSensor_0_400"));
+    std::vector<TCoordinateInterpolator2DNode*> interpolators;
+    EnumerateNodes<TCoordinateInterpolator2DNode>(
+        *root, [&](TCoordinateInterpolator2DNode& interpolator) { interpolators.push_back(&interpolator); });
+    ASSERT_EQ(interpolators.size(), 2u);
+    EXPECT_THAT(interpolators[0]->FdKey.Items(), ElementsAre(0, 0.25f));
+    const auto& values = interpolators[1]->FdKeyValue.Items();
+    ASSERT_EQ(values.size(), 8u);
+    // The second object is flipped: its frame of tile 3 has the left and right sides swapped.
+    EXPECT_THAT(values[4], IsNear(Vector2(63.49f / 64, 16.51f / 32), 1e-6));
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+}
+
 TEST(Tiled, WrappedTextsBreakBetweenWordsAtTheObjectsWidth)
 {
     const auto lines = [](std::string_view attributes) {
@@ -531,6 +637,25 @@ TEST(Tiled, ImageCollectionsShowEachTileFromItsOwnImage)
     EXPECT_THAT(shapes[1][2], IsNear(Vector3(48, 32, 0.6666667f)));
 }
 
+TEST(Tiled, ATileOfACollectionShowsThePartOfItsImageThatItNames)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("map.tmx", Map(R"(width="2" height="1")", R"(
+        <tileset firstgid="20" name="pics" tilewidth="16" tileheight="16" tilecount="1" columns="0">
+          <tile id="0" x="16" y="8" width="16" height="8"><image source="sheet.png" width="64" height="32"/>
+            <animation><frame tileid="0" duration="100"/></animation></tile>
+        </tileset>)" + CsvLayer("20,20")));
+    const auto& quads = FindNode<TQuadSetNode>(*root);
+    const auto& points = Expect<TCoordinateNode>(quads.FdCoord.Value()).FdPoint.Items();
+    ASSERT_EQ(points.size(), 8u);
+    EXPECT_THAT(points[2], IsNear(Vector3(16, 8, 0.5f)));
+    const auto& texture = Expect<TTextureCoordinateNode>(quads.FdTexCoord.Value()).FdPoint.Items();
+    EXPECT_THAT(texture[0], IsNear(Vector2(16.51f / 64, 16.51f / 32), 1e-6));
+    EXPECT_THAT(texture[2], IsNear(Vector2(31.49f / 64, 23.49f / 32), 1e-6));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Tiled: Tile 0 of the tileset \"pics\" of separate images is shown unanimated"));
+}
+
 TEST(Tiled, ObjectsOfStaggeredAndIsometricMapsLieWhereTiledDrawsThem)
 {
     // A staggered map of 3 rows of 32 x 16 tiles: its top is the top of row 0, 2 half rows and a tile above y = 0.
@@ -557,9 +682,10 @@ TEST(Tiled, ObjectsOfStaggeredAndIsometricMapsLieWhereTiledDrawsThem)
 TEST(Tiled, SaysWhatNothingReadsButNotTheEditorsSettings)
 {
     const TCapturedWarnings warnings;
-    ReadMap(Map(R"(width="1" height="1" nextlayerid="3" odd="1")",
+    ReadMap(Map(R"(width="1" height="1" nextlayerid="3" compressionlevel="-1" odd="1")",
                 R"(<editorsettings><export target="a.json"/></editorsettings>)" + CsvLayer("1", R"(odd="2")") +
-                    CsvLayer("1", R"(odd="3")") + "<odd/>"));
+                    R"(<group id="4" name="g" locked="1"><properties><property name="a" value="b"/></properties>)" +
+                    CsvLayer("1", R"(odd="3")") + "</group><odd/>"));
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre("Tiled: Attribute \"odd\" of <map> is not read",
                             "Tiled: Attribute \"odd\" of <layer> is not read (2 times)", "Tiled: <odd> is not read"));
@@ -605,6 +731,100 @@ TEST(Tiled, TilesetFiles)
 
     EXPECT_ERROR(LoadNode(mapWith("loop.tsx")), EError, "refers to itself");
     EXPECT_ANY_THROW(LoadNode(mapWith("missing.tsx")));
+}
+
+TEST(Tiled, ObjectsTakeTheirTemplatesAttributesTileAndProperties)
+{
+    const TTemporaryFolder folder;
+    folder.Write("ground.tsx", R"(<tileset name="ground" tilewidth="16" tileheight="16" tilecount="8" columns="4">
+                                    <image source="ground.png" width="64" height="32"/></tileset>)");
+    folder.Write("other.tsx", R"(<tileset name="other" tilewidth="8" tileheight="8" tilecount="4" columns="2">
+                                   <image source="other.png" width="16" height="16"/></tileset>)");
+    folder.Write("chest.tx", R"(<template><tileset firstgid="1" source="ground.tsx"/>
+        <object name="chest" gid="2147483651" width="32" height="16">
+          <properties><property name="gold" value="5"/><property name="locked" value="true"/></properties>
+        </object></template>)");
+    folder.Write("sub/bush.tx", R"(<template><tileset firstgid="5" source="../other.tsx"/>
+        <object gid="6" width="8" height="8"/></template>)");
+    folder.Write("sign.tx", R"(<template><object width="20" height="10"><ellipse/></object></template>)");
+    const std::string url = AbsoluteUri(folder.Write("map.tmx", R"(<map width="4" height="4" tilewidth="16"
+        tileheight="16"><tileset firstgid="11" source="ground.tsx"/>
+        <objectgroup>
+          <object id="1" template="chest.tx" x="16" y="32"/>
+          <object id="2" template="chest.tx" x="0" y="64" name="own" gid="12" visible="0">
+            <properties><property name="gold" value="9"/></properties></object>
+          <object id="3" template="sub/bush.tx" x="4" y="4"/>
+          <object id="4" template="sign.tx" x="1" y="2" height="30"/>
+          <object id="5" template="sub/bush.tx" x="8" y="8"/>
+          <object id="6" template="missing.tx" x="3" y="3" width="7"/>
+        </objectgroup></map>)"));
+
+    const TCapturedWarnings warnings;
+    const TMap map = ReadTiledMap(url);
+    const std::vector<TMap::TObject>& objects = map.Layers.at(0).Objects;
+    ASSERT_EQ(objects.size(), 6u);
+
+    // The template's tile 2 is the map's tile 13, of the same tileset file, flipped as the template says.
+    EXPECT_EQ(objects[0].Name, "chest");
+    EXPECT_EQ(objects[0].Gid, 0x80000000u | 13);
+    EXPECT_THAT(objects[0].Position, IsNear(Vector2(16, 32)));
+    EXPECT_FLOAT_EQ(objects[0].Width, 32);
+    EXPECT_TRUE(objects[0].Visible);
+    ASSERT_EQ(objects[0].Properties.size(), 2u);
+
+    // What the object gives itself wins, property by property.
+    EXPECT_EQ(objects[1].Name, "own");
+    EXPECT_EQ(objects[1].Gid, 12u);
+    EXPECT_FALSE(objects[1].Visible);
+    ASSERT_EQ(objects[1].Properties.size(), 2u);
+    EXPECT_EQ(objects[1].Properties[0].Value, "9");
+    EXPECT_EQ(objects[1].Properties[1].Name, "locked");
+
+    // A tileset that the map lacks is added after its own, once, and named relative to the template.
+    ASSERT_EQ(map.Tilesets.size(), 2u);
+    EXPECT_EQ(map.Tilesets[1].Name, "other");
+    EXPECT_EQ(map.Tilesets[1].FirstGid, 19u);
+    EXPECT_EQ(objects[2].Gid, 20u);
+    EXPECT_EQ(objects[4].Gid, 20u);
+
+    EXPECT_EQ(objects[3].Primitive, TMap::TPrimitive::Ellipse);
+    EXPECT_FLOAT_EQ(objects[3].Width, 20);
+    EXPECT_FLOAT_EQ(objects[3].Height, 30);
+
+    // A template that cannot be read leaves the object as it gives itself.
+    EXPECT_FLOAT_EQ(objects[5].Width, 7);
+    EXPECT_EQ(objects[5].Gid, 0u);
+    // Of the shapes, the tag is read.
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("missing.tx")));
+}
+
+TEST(Tiled, TheColourThatAnImageNamesIsTransparent)
+{
+    RegisterAllFormats();
+    const TTemporaryFolder folder;
+    TRGBImage image(2, 1);
+    image.SetColors(0, 0, 0, TVector4(1, 0, 1, 1));
+    image.SetColors(1, 0, 0, TVector4(0, 1, 0, 1));
+    SaveImage(image, AbsoluteUri(folder.Path("keyed.png")));
+    const auto load = [&](std::string_view trans) {
+        return LoadNode(AbsoluteUri(folder.Write("map.tmx", fmt::format(R"(<map width="1" height="1" tilewidth="2"
+            tileheight="1"><tileset firstgid="1" name="keyed" tilewidth="2" tileheight="1" tilecount="1"
+            columns="1"><image source="keyed.png" width="2" height="1" {0}/></tileset>
+            <imagelayer><image source="keyed.png" width="2" height="1" {0}/></imagelayer>
+            <layer><data encoding="csv">1</data></layer></map>)",
+                                                                        trans))));
+    };
+    const auto plain = load("");
+    EXPECT_THAT(FindNode<TImageTextureNode>(*plain).Url(), ElementsAre("keyed.png"));
+
+    // The tileset and the image layer show the image itself, its magenta see-through.
+    const auto keyed = load(R"(trans="ff00ff")");
+    std::vector<TVector4> alphas;
+    EnumerateNodes<TPixelTextureNode>(*keyed, [&](TPixelTextureNode& texture) {
+        alphas.push_back(
+            Vector4(texture.FdImage.Value().GetColors(0, 0).W, texture.FdImage.Value().GetColors(1, 0).W, 0, 0));
+    });
+    EXPECT_THAT(alphas, ElementsAre(Vector4(0, 1, 0, 0), Vector4(0, 1, 0, 0)));
 }
 
 TEST(Tiled, SpacingRebuildsTheTilesetImage)

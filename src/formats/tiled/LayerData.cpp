@@ -113,8 +113,15 @@ TMap::TData ReadLayerData(TDOMElement element, uint64_t maxCells)
             data.Compression = TMap::TCompression::Gzip;
         else if (*compression == "zlib")
             data.Compression = TMap::TCompression::Zlib;
-        else
-            WritelnWarning("Tiled", "Invalid Tiled compression \"{}\"", *compression);
+        else {
+            // Its bytes read as they stand would be tiles of no meaning.
+            if (*compression == "zstd")
+                WritelnWarning("Tiled", "Tiled layer data compressed with zstd is not read: its tiles are left out");
+            else
+                WritelnWarning("Tiled", "Invalid Tiled compression \"{}\": the layer's tiles are left out",
+                               *compression);
+            return data;
+        }
     }
 
     // An infinite map gives its tiles in chunks, each read as the data of a small map.

@@ -3,9 +3,11 @@
 #include "base/Log.h"
 #include "base/SaidOnce.h"
 #include "base/text/Strings.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
 #include "formats/tiled/TilesetSpacing.h"
+#include "images/ImageFiles.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/Route.h"
 #include "x3d/nodes/cadgeometry/QuadSets.h"
@@ -38,6 +40,9 @@ namespace {
 
 using TMap = TTarnTiledMapData;
 using TQuadCorners = std::array<TVector2, 4>;
+
+/// Of the outline of an ellipse object: smooth at the sizes that maps give them.
+constexpr size_t EllipseSegments = 48;
 
 /// The quads of one shape, gathered before they are given to its nodes.
 struct TQuads {
@@ -261,7 +266,7 @@ public:
             layerSwitch->FdChildren.Add(transform);
             layer.SwitchNode.Set(layerSwitch.Get());
             if (layer.Kind == TMap::TLayerKind::Objects)
-                ConvertObjects(layer, *transform);
+                ConvertObjects(layer, i, *transform);
             else if (layer.Kind == TMap::TLayerKind::Image)
                 ConvertImage(layer, *transform);
             else
@@ -292,9 +297,13 @@ private:
         TTilesetNodes nodes{.Layout = {tileset.Margin, tileset.Spacing, tileset.Image.Width, tileset.Image.Height}};
         TNodePtr<TAbstractTexture2DNode> texture =
             FOptions.ForceTilesetSpacing ? SpacedTexture(tileset, nodes.Layout) : nullptr;
-        if (!texture) {
-            texture = ImageTexture(tileset.Image.Url);
-        }
+        if (!texture)
+            texture = ImageTexture(tileset.Image);
+        else if (tileset.Image.Keyed && FUnkeyedSaid.First())
+            WritelnWarning("Tiled",
+                           "The colour that the image \"{}\" makes transparent is shown as it is, as "
+                           "the tiles are given spacing",
+                           UrlInMessage(tileset.Image.Url));
         SetTileTextureProperties(*texture);
         nodes.Appearance = MakeNode<TAppearanceNode>(tileset.Name, BaseUrl());
         nodes.Appearance->SetTexture(texture);
@@ -309,10 +318,24 @@ private:
         texture.SetTextureProperties(properties);
     }
 
-    TNodePtr<TImageTextureNode> ImageTexture(const std::string& url) const
+    /// Of an image that makes a colour transparent, the image itself is kept in the graph, made transparent there,
+    /// unless it cannot be read: then its file is named as that of any other image.
+    TNodePtr<TAbstractTexture2DNode> ImageTexture(const TMap::TImage& image) const
     {
+        if (image.Keyed) {
+            try {
+                std::unique_ptr<TTarnImage> loaded = LoadImage(image.Url, {TTarnImageClass::RGBAlpha});
+                auto& pixels = dynamic_cast<TRGBAlphaImage&>(*loaded);
+                pixels.AlphaDecide(Vector3Byte(image.Trans), 0, 0, 255);
+                auto texture = MakeNode<TPixelTextureNode>({}, BaseUrl());
+                texture->FdImage.SetValue(std::move(loaded));
+                return texture;
+            } catch (const EError& error) {
+                WritelnWarning("Tiled", LoadFailureText("image", image.Url, error));
+            }
+        }
         auto texture = MakeNode<TImageTextureNode>({}, BaseUrl());
-        texture->SetUrl({UrlFromModel(BaseUrl(), url)});
+        texture->SetUrl({UrlFromModel(BaseUrl(), image.Url)});
         return texture;
     }
 
@@ -332,7 +355,7 @@ private:
         auto [found, added] = FTileImages.try_emplace(&tile);
         TTilesetNodes& nodes = found->second;
         if (added) {
-            auto texture = ImageTexture(tile.Image.Url);
+            auto texture = ImageTexture(tile.Image);
             SetTileTextureProperties(*texture);
             nodes.Appearance = MakeNode<TAppearanceNode>({}, BaseUrl());
             nodes.Appearance->SetTexture(texture);
@@ -341,12 +364,22 @@ private:
         }
         // Of an image whose size is unknown the whole is shown, in the size of the tileset's tiles.
         const bool sized = tile.Image.Width != 0 && tile.Image.Height != 0;
-        const TVector2 size =
-            sized ? TVector2(static_cast<float>(tile.Image.Width), static_cast<float>(tile.Image.Height))
-                  : TVector2(static_cast<float>(tileset.TileWidth), static_cast<float>(tileset.TileHeight));
-        const TVector2 image = sized ? size : TVector2(1, 1);
+        if (!sized)
+            return TTileImage{
+                .Nodes = &nodes,
+                .Corners = ImageCorners(0, 0, 1, 1, 1, 1, 0),
+                .Size = TVector2(static_cast<float>(tileset.TileWidth), static_cast<float>(tileset.TileHeight))};
+        // The tile may show a part of its image, which lies inside it.
+        const TMap::TImageRect& rect = tile.ImageRect;
+        const uint32_t left = std::min(rect.Left, tile.Image.Width - 1);
+        const uint32_t top = std::min(rect.Top, tile.Image.Height - 1);
+        const TVector2 size(
+            static_cast<float>(std::min(rect.Width.value_or(tile.Image.Width), tile.Image.Width - left)),
+            static_cast<float>(std::min(rect.Height.value_or(tile.Image.Height), tile.Image.Height - top)));
         return TTileImage{.Nodes = &nodes,
-                          .Corners = ImageCorners(0, 0, image.X, image.Y, image.X, image.Y, sized ? Border() : 0),
+                          .Corners = ImageCorners(static_cast<float>(left), static_cast<float>(top), size.X, size.Y,
+                                                  static_cast<float>(tile.Image.Width),
+                                                  static_cast<float>(tile.Image.Height), Border()),
                           .Size = size};
     }
 
@@ -430,8 +463,9 @@ private:
         return Flipped(TextureCorners(tileset, id), flips);
     }
 
-    /// The cells of a layer in drawing order: rows from the top, each from the left. Those of an infinite map lie
-    /// in chunks, which may overlap the rows of others.
+    /// The cells of a layer in drawing order, which matters where tiles are larger than the cells: by rows from the
+    /// top, each from the left, unless an orthogonal map orders them otherwise. Those of an infinite map lie in
+    /// chunks, which may overlap the rows of others.
     struct TPlacedGid {
         TVector2Integer Tile;
         uint32_t Gid = 0;
@@ -449,14 +483,21 @@ private:
                                                      static_cast<int32_t>(FMap.Height - 1 - index / FMap.Width)),
                                      data.Gids[index]});
         }
-        if (data.Chunks.empty())
+        const bool orthogonal = FMap.Orientation == TMap::TOrientation::Orthogonal;
+        const bool up = orthogonal && (FMap.RenderOrder == TMap::TRenderOrder::RightUp ||
+                                       FMap.RenderOrder == TMap::TRenderOrder::LeftUp);
+        const bool left = orthogonal && (FMap.RenderOrder == TMap::TRenderOrder::LeftDown ||
+                                         FMap.RenderOrder == TMap::TRenderOrder::LeftUp);
+        if (data.Chunks.empty() && !up && !left)
             return cells;
         for (const TMap::TChunk& chunk : data.Chunks)
             for (size_t index = 0; index < chunk.Gids.size(); ++index)
                 if (chunk.Gids[index] != 0)
                     cells.push_back({FMap.ChunkTile(chunk, index), chunk.Gids[index]});
-        std::stable_sort(cells.begin(), cells.end(), [](const TPlacedGid& a, const TPlacedGid& b) {
-            return a.Tile.Y != b.Tile.Y ? a.Tile.Y > b.Tile.Y : a.Tile.X < b.Tile.X;
+        std::stable_sort(cells.begin(), cells.end(), [up, left](const TPlacedGid& a, const TPlacedGid& b) {
+            if (a.Tile.Y != b.Tile.Y)
+                return up ? a.Tile.Y < b.Tile.Y : a.Tile.Y > b.Tile.Y;
+            return left ? a.Tile.X > b.Tile.X : a.Tile.X < b.Tile.X;
         });
         return cells;
     }
@@ -505,13 +546,16 @@ private:
             const TMap::TTile& definition = tileset.Tiles[cell->Frame];
             // The frames of a collection are other images, which texture coordinates cannot switch between.
             const uint64_t duration = tileset.ImageCollection() ? 0 : AnimationDuration(definition.Animation);
+            if (tileset.ImageCollection() && !definition.Animation.empty() && FUnanimatedTiles.First(&definition))
+                WritelnWarning("Tiled", "Tile {} of the tileset \"{}\" of separate images is shown unanimated",
+                               definition.Id, tileset.Name);
             TAppearanceNode& appearance = LookedAppearance(*image->Nodes, look);
             TQuads* quads = nullptr;
             if (duration != 0) {
                 TAnimatedCells& animated = animations[&definition];
                 if (!animated.Interpolator)
                     StartAnimation(animated, tileset, appearance, definition, layerIndex, duration, timeSensors,
-                                   transform);
+                                   transform, transform);
                 animated.Cells.push_back(flips);
                 quads = &animated.Quads;
             } else {
@@ -521,10 +565,22 @@ private:
                 quads = &found->second;
             }
 
-            const TVector2 lowerLeft =
+            const TVector2 cellLowerLeft =
                 FMap.TileRenderPosition(tile) +
                 TVector2(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y));
-            const TVector2 upperRight = lowerLeft + image->Size;
+            auto [lowerLeft, size] =
+                tileset.TileRenderSize == TMap::TTileRenderSize::Grid
+                    ? Fitted(tileset, cellLowerLeft,
+                             TVector2(static_cast<float>(FMap.TileWidth), static_cast<float>(FMap.TileHeight)),
+                             image->Size)
+                    : std::pair(cellLowerLeft, image->Size);
+            // A tile flipped across its diagonal is turned a quarter: one that is not square stands as tall as it was
+            // wide, on the bottom of its place and in the middle of its width.
+            if (flips.Diagonal) {
+                lowerLeft.X += (size.X - size.Y) / 2;
+                size = TVector2(size.Y, size.X);
+            }
+            const TVector2 upperRight = lowerLeft + size;
             quads->Points.insert(quads->Points.end(),
                                  {TVector3(lowerLeft.X, lowerLeft.Y, depth), TVector3(upperRight.X, lowerLeft.Y, depth),
                                   TVector3(upperRight.X, upperRight.Y, depth),
@@ -539,11 +595,13 @@ private:
             FinishAnimation(animated);
     }
 
+    /// The shape goes into `shapeParent`, the rest of the animation into the layer's transform.
     void StartAnimation(TAnimatedCells& animated, const TMap::TTileset& tileset, TAppearanceNode& appearance,
                         const TMap::TTile& definition, size_t layerIndex, uint64_t duration,
-                        std::map<uint64_t, TNodePtr<TTimeSensorNode>>& timeSensors, TTransformNode& transform)
+                        std::map<uint64_t, TNodePtr<TTimeSensorNode>>& timeSensors, TTransformNode& transform,
+                        TTransformNode& shapeParent)
     {
-        animated.Quads = MakeShape(appearance, transform);
+        animated.Quads = MakeShape(appearance, shapeParent);
         animated.Tileset = &tileset;
         animated.Frames = &definition.Animation;
         animated.CycleIntervalMs = duration;
@@ -600,7 +658,7 @@ private:
         const auto [left, right] = span(layer.RepeatX, -layer.Offset.X, MapPixelWidth() - layer.Offset.X, width);
         const auto [down, up] = span(layer.RepeatY, -layer.Offset.Y, top - layer.Offset.Y, height);
 
-        auto texture = ImageTexture(image.Url);
+        auto texture = ImageTexture(image);
         auto properties = MakeNode<TTexturePropertiesNode>();
         properties->SetGuiTexture(true);
         properties->SetBoundaryModeS(layer.RepeatX ? TBoundaryMode::bmRepeat : TBoundaryMode::bmClampToEdge);
@@ -662,14 +720,17 @@ private:
         return depths;
     }
 
-    void ConvertObjects(const TMap::TLayer& layer, TTransformNode& transform)
+    void ConvertObjects(const TMap::TLayer& layer, size_t layerIndex, TTransformNode& transform)
     {
+        FObjectLayer = {.Transform = &transform, .Index = layerIndex};
         TNodePtr<TAppearanceNode> appearance;
         const TLook look = LayerLook(layer);
         const std::unordered_map<const TMap::TObject*, float> depths = ObjectDepths(layer);
         for (const TMap::TObject& object : layer.Objects) {
             if (!object.Visible)
                 continue;
+            if (object.Image && FObjectImageSaid.First())
+                WritelnWarning("Tiled", "The images of objects are not shown");
             auto objectTransform = MakeNode<TTransformNode>({}, BaseUrl());
             const TVector2 position = FMap.ObjectPoint(object.Position);
             // Tiled turns clockwise, with y downward.
@@ -710,7 +771,13 @@ private:
                 break;
             case TMap::TPrimitive::Point: outline = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}}; break;
             case TMap::TPrimitive::Ellipse:
-                WritelnWarning("Tiled", "Not supported yet: Ellipse object primitive. Ignored.");
+                // Inscribed in the object's rectangle, which in an isometric map lies along the tile axes.
+                for (size_t i = 0; i <= EllipseSegments; ++i) {
+                    const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i % EllipseSegments) /
+                                        static_cast<float>(EllipseSegments);
+                    outline.push_back(FMap.ObjectVector(
+                        {object.Width * (1 + std::cos(angle)) / 2, object.Height * (1 + std::sin(angle)) / 2}));
+                }
                 break;
             case TMap::TPrimitive::Polygon:
             case TMap::TPrimitive::Polyline:
@@ -746,18 +813,50 @@ private:
         const std::optional<TTileImage> image = TileImage(tileset, cell->Frame);
         if (!image)
             return;
-        const TVector2 size(object.Width != 0 ? object.Width : image->Size.X,
+        FUnturnedTiles += cell->HexagonalTurn ? 1 : 0;
+        const TMap::TTile& definition = tileset.Tiles[cell->Frame];
+        // The frames of a collection are other images, which texture coordinates cannot switch between.
+        const uint64_t duration = tileset.ImageCollection() ? 0 : AnimationDuration(definition.Animation);
+        if (tileset.ImageCollection() && !definition.Animation.empty() && FUnanimatedTiles.First(&definition))
+            WritelnWarning("Tiled", "Tile {} of the tileset \"{}\" of separate images is shown unanimated",
+                           definition.Id, tileset.Name);
+        const TVector2 room(object.Width != 0 ? object.Width : image->Size.X,
                             object.Height != 0 ? object.Height : image->Size.Y);
-        const TVector2 lowerLeft =
-            TVector2(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y)) -
-            size * AlignedPoint(tileset.ObjectAlignment);
+        const auto [lowerLeft, size] =
+            Fitted(tileset,
+                   TVector2(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y)) -
+                       room * AlignedPoint(tileset.ObjectAlignment),
+                   room, image->Size);
         const TVector2 upperRight = lowerLeft + size;
-        const TQuadCorners corners =
-            Flipped(image->Corners, {cell->HorizontalFlip, cell->VerticalFlip, cell->DiagonalFlip});
-        transform.FdChildren.Add(
-            QuadShape({TVector3(lowerLeft.X, lowerLeft.Y, 0), TVector3(upperRight.X, lowerLeft.Y, 0),
-                       TVector3(upperRight.X, upperRight.Y, 0), TVector3(lowerLeft.X, upperRight.Y, 0)},
-                      corners, LookedAppearance(*image->Nodes, look)));
+        const TFlips flips{cell->HorizontalFlip, cell->VerticalFlip, cell->DiagonalFlip};
+        const TQuadCorners corners = Flipped(image->Corners, flips);
+        const std::vector<TVector3> points{
+            TVector3(lowerLeft.X, lowerLeft.Y, 0), TVector3(upperRight.X, lowerLeft.Y, 0),
+            TVector3(upperRight.X, upperRight.Y, 0), TVector3(lowerLeft.X, upperRight.Y, 0)};
+        TAppearanceNode& appearance = LookedAppearance(*image->Nodes, look);
+        if (duration == 0) {
+            transform.FdChildren.Add(QuadShape(points, corners, appearance));
+            return;
+        }
+        // Each object has a shape of its own, which the layer's clock of its cycle animates.
+        TAnimatedCells animated;
+        StartAnimation(animated, tileset, appearance, definition, FObjectLayer.Index, duration,
+                       FObjectLayer.TimeSensors, *FObjectLayer.Transform, transform);
+        animated.Cells.push_back(flips);
+        animated.Quads.Points = points;
+        animated.Quads.TexPoints.assign(corners.begin(), corners.end());
+        FinishAnimation(animated);
+    }
+
+    /// Where a tile drawn in a rectangle of another size than its own lies, and its size: stretched over the
+    /// rectangle, or as large as it fits in its middle when its tileset keeps the tiles' shape.
+    static std::pair<TVector2, TVector2> Fitted(const TMap::TTileset& tileset, TVector2 lowerLeft, TVector2 room,
+                                                TVector2 own)
+    {
+        if (tileset.FillMode != TMap::TFillMode::PreserveAspectFit || own.X <= 0 || own.Y <= 0)
+            return {lowerLeft, room};
+        const TVector2 size = own * std::min(room.X / own.X, room.Y / own.Y);
+        return {lowerLeft + (room - size) / 2, size};
     }
 
     /// The share of a tile object's width and height from its lower-left corner to the point that its position names.
@@ -871,6 +970,15 @@ private:
         FLookedAppearances;
     TInvalidTiles FInvalidTiles;
     TSaidOnceEach<const TMap::TTileset*> FSkippedTilesets;
+    TSaidOnceEach<const TMap::TTile*> FUnanimatedTiles;
+    TSaidOnce FObjectImageSaid;
+    /// The object group being converted.
+    struct {
+        TTransformNode* Transform = nullptr;
+        size_t Index = 0;
+        std::map<uint64_t, TNodePtr<TTimeSensorNode>> TimeSensors;
+    } FObjectLayer;
+    TSaidOnce FUnkeyedSaid;
     size_t FUnturnedTiles = 0;
 };
 

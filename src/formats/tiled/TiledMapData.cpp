@@ -12,7 +12,8 @@ constexpr uint32_t VerticalFlipBit = 1u << 30;
 constexpr uint32_t DiagonalFlipBit = 1u << 29;
 /// Of a hexagonal map: the tile is turned by a third of a full turn.
 constexpr uint32_t HexagonalTurnBit = 1u << 28;
-constexpr uint32_t TileNumberMask = HexagonalTurnBit - 1;
+constexpr uint32_t TileNumberMask = TTarnTiledMapData::GidTileNumberMask;
+static_assert(TileNumberMask == HexagonalTurnBit - 1);
 
 int32_t Floor(float value)
 {

@@ -56,6 +56,8 @@ public:
         /// Absolute.
         std::string Url;
         TTarnColorRGB Trans{1, 0, 1};
+        /// Whether the pixels of the colour Trans are transparent: the file says so by naming it.
+        bool Keyed = false;
         /// In pixels; 0 when the file does not say and the image could not be read.
         uint32_t Width = 0;
         uint32_t Height = 0;
@@ -105,12 +107,26 @@ public:
 
     struct TLayer;
 
+    /// The bits of a global tile id that number the tile; the rest flip or turn it.
+    static constexpr uint32_t GidTileNumberMask = (1u << 28) - 1;
+
     /// Of a tile's corner that has no terrain.
     static constexpr int32_t NoTerrain = -1;
+
+    /// In pixels, y downward.
+    struct TImageRect {
+        uint32_t Left = 0;
+        uint32_t Top = 0;
+        /// None for as far as the image goes.
+        std::optional<uint32_t> Width;
+        std::optional<uint32_t> Height;
+    };
 
     struct TTile {
         uint32_t Id = 0;
         std::string Type;
+        /// Of a tile of a collection: the part of its own image that it shows.
+        TImageRect ImageRect;
         /// Of the top-left, top-right, bottom-left and bottom-right corners.
         std::array<int32_t, 4> Terrain{};
         float Probability = 1;
@@ -134,6 +150,11 @@ public:
         BottomRight
     };
 
+    /// The size at which a tile layer draws the tiles of a tileset: their own, or that of the map's cells.
+    enum class TTileRenderSize { Tile, Grid };
+    /// How a tile drawn at another size than its own fills it.
+    enum class TFillMode { Stretch, PreserveAspectFit };
+
     struct TTileset {
         uint32_t FirstGid = 1;
         /// Of the TSX file; empty for a tileset written inside the map.
@@ -148,6 +169,8 @@ public:
         TVector2Integer TileOffset;
         /// Unspecified is the bottom-left corner, or in an isometric map the bottom middle.
         TObjectAlignment ObjectAlignment = TObjectAlignment::Unspecified;
+        TTileRenderSize TileRenderSize = TTileRenderSize::Tile;
+        TFillMode FillMode = TFillMode::Stretch;
         TProperties Properties;
         TImage Image;
         /// Indexed by tile id, TileCount of them.

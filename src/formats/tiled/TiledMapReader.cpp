@@ -1,3 +1,4 @@
+#include "base/Guards.h"
 #include "base/Log.h"
 #include "base/WarningSource.h"
 #include "base/stream/Base64.h"
@@ -14,6 +15,8 @@
 #include "images/ImageFiles.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 namespace tarn {
 namespace {
@@ -26,11 +29,14 @@ constexpr size_t MaxTilesetNesting = 16;
 constexpr uint32_t MaxCollectionTileId = 1u << 20;
 
 /// What maps and tilesets hold for the editor alone: its settings, the versions that wrote the file, the ids that it
-/// gives next, the terrains of its brush, and the grid that it draws over the tiles; and the size of a layer, which is
-/// that of the map.
-constexpr std::string_view TiledKnownNames[] = {"editorsettings",  "@version",     "@tiledversion", "map@nextobjectid",
-                                                "map@nextlayerid", "terraintypes", "grid",          "layer@width",
-                                                "layer@height"};
+/// gives next and how hard it packs layer data, the terrains of its brushes, the flips that it may make of a tileset's
+/// tiles, and the grid that it draws over the tiles; the size of a layer, which is that of the map; and what names a
+/// group or locks it in the editor, as for other layers.
+constexpr std::string_view TiledKnownNames[] = {
+    "editorsettings",       "@version",     "@tiledversion",     "map@nextobjectid",   "map@nextlayerid",
+    "map@compressionlevel", "terraintypes", "wangsets",          "transformations",    "grid",
+    "layer@width",          "layer@height", "objectgroup@width", "objectgroup@height", "group@id",
+    "group@name",           "group@class",  "group@locked"};
 
 bool TagIs(TDOMElement element, std::string_view lowerCaseName)
 {
@@ -157,8 +163,13 @@ private:
                                .Opacity = group.Opacity * element.AttributeSingleDef("opacity", 1),
                                .Tint = group.Tint * ReadTint(element),
                                .Visible = group.Visible && element.AttributeStringDef("visible") != "0"};
-        for (const TDOMElement child : element.ChildrenIterator())
-            ReadLayers(child, inner);
+        for (const TDOMElement child : element.ChildrenIterator()) {
+            // Of a group as of a layer, they mean nothing to the picture.
+            if (TagIs(child, "properties"))
+                ReadProperties(child);
+            else
+                ReadLayers(child, inner);
+        }
     }
 
     static TVector2 ReadOffset(TDOMElement element)
@@ -189,6 +200,7 @@ private:
             FTilesetFiles.size() >= MaxTilesetNesting)
             throw EError("Tileset \"{}\" refers to itself through its \"source\"", UrlInMessage(url));
         FTilesetFiles.push_back(url);
+        const TScopeExit done([this] { FTilesetFiles.pop_back(); });
         // What the tileset's own file warns of is in that file.
         const TWarningSourceScope source(url);
         const TXMLDocument document = UrlReadXML(url);
@@ -201,7 +213,6 @@ private:
         else
             ReadTilesetElement(tileset, root, url);
         WarnOfUnreadContent(document, "Tiled", TiledKnownNames);
-        FTilesetFiles.pop_back();
     }
 
     void ReadTilesetElement(TMap::TTileset& tileset, TDOMElement element, const std::string& baseUrl)
@@ -217,6 +228,10 @@ private:
                  std::array<std::string_view, 10>{"unspecified", "topleft", "top", "topright", "left", "center",
                                                   "right", "bottomleft", "bottom", "bottomright"},
                  tileset.ObjectAlignment, "Invalid objectalignment \"{}\" in Tiled map file (TMX)");
+        ReadEnum(element, "tilerendersize", std::array<std::string_view, 2>{"tile", "grid"}, tileset.TileRenderSize,
+                 "Invalid tilerendersize \"{}\" in Tiled map file (TMX)");
+        ReadEnum(element, "fillmode", std::array<std::string_view, 2>{"stretch", "preserve-aspect-fit"},
+                 tileset.FillMode, "Invalid fillmode \"{}\" in Tiled map file (TMX)");
 
         std::vector<TMap::TTile> tiles;
         for (const TDOMElement child : element.ChildrenIterator()) {
@@ -306,7 +321,8 @@ private:
     {
         TMap::TTile tile;
         tile.Id = element.AttributeCardinalDef("id", 0);
-        tile.Type = element.AttributeStringDef("type");
+        // Tiled 1.9 wrote it as "class".
+        tile.Type = element.AttributeStringDef("type", element.AttributeStringDef("class"));
         if (const auto terrain = element.TryAttributeString("terrain")) {
             const std::vector<std::string_view> parts = SplitString(*terrain, ',');
             // Tiled leaves out the number of a corner that has no terrain.
@@ -314,6 +330,13 @@ private:
                 tile.Terrain[i] = i < parts.size() && !parts[i].empty() ? StrToInt(parts[i]) : TMap::NoTerrain;
         }
         tile.Probability = element.AttributeSingleDef("probability", tile.Probability);
+        // Of a tile of a collection, the part of its image that it shows.
+        if (const auto width = element.TryAttributeCardinal("width"))
+            tile.ImageRect.Width = *width;
+        if (const auto height = element.TryAttributeCardinal("height"))
+            tile.ImageRect.Height = *height;
+        tile.ImageRect.Left = element.AttributeCardinalDef("x", 0);
+        tile.ImageRect.Top = element.AttributeCardinalDef("y", 0);
         for (const TDOMElement child : element.ChildrenIterator()) {
             if (TagIs(child, "properties"))
                 tile.Properties = ReadProperties(child);
@@ -346,8 +369,10 @@ private:
             if (!HasExtension(*source) && !UriFileExists(image.Url))
                 image.Url += ".png";
         }
-        if (const auto trans = TryAttributeColor(element, "trans"))
+        if (const auto trans = TryAttributeColor(element, "trans")) {
             image.Trans = trans->RGB();
+            image.Keyed = true;
+        }
         image.Width = element.AttributeCardinalDef("width", 0);
         image.Height = element.AttributeCardinalDef("height", 0);
         if (const auto data = element.TryChild("data"))
@@ -355,7 +380,7 @@ private:
         return image;
     }
 
-    static void LoadImageSize(TMap::TImage& image)
+    static void LoadImageSize(TMap::TImage& image, std::string_view what = "tileset image")
     {
         if (image.Width != 0 || image.Height != 0 || image.Url.empty())
             return;
@@ -366,7 +391,7 @@ private:
             image.Width = loaded->Width();
             image.Height = loaded->Height();
         } catch (const EError& error) {
-            WritelnWarning("Tiled", LoadFailureText("tileset image", image.Url, error));
+            WritelnWarning("Tiled", LoadFailureText(what, image.Url, error));
         }
     }
 
@@ -400,7 +425,7 @@ private:
                 layer.Objects.push_back(ReadObject(child));
             else if (kind == TMap::TLayerKind::Image && TagIs(child, "image")) {
                 layer.Image = ReadImage(child, FMap.BaseUrl);
-                LoadImageSize(*layer.Image);
+                LoadImageSize(*layer.Image, "image");
             }
         }
         return layer;
@@ -408,26 +433,32 @@ private:
 
     uint64_t CellCount() const { return uint64_t{FMap.Width} * FMap.Height; }
 
+    /// An object that names a template starts as the template's object, and what it gives itself overrides that.
     TMap::TObject ReadObject(TDOMElement element)
     {
         TMap::TObject object;
-        object.Id = element.AttributeIntegerDef("id", 0);
-        object.Name = element.AttributeStringDef("name");
-        object.Type = element.AttributeStringDef("type");
-        object.Position = {element.AttributeSingleDef("x", 0), element.AttributeSingleDef("y", 0)};
-        object.Width = element.AttributeSingleDef("width", 0);
-        object.Height = element.AttributeSingleDef("height", 0);
-        object.Rotation = element.AttributeSingleDef("rotation", 0);
-        object.Gid = element.AttributeCardinalDef("gid", 0);
-        object.Visible = element.AttributeStringDef("visible") != "0";
+        if (const auto url = element.TryAttributeUrl("template", FMap.BaseUrl))
+            if (const TMap::TObject* templateObject = Template(*url))
+                object = *templateObject;
+        object.Id = element.AttributeIntegerDef("id", object.Id);
+        object.Name = element.AttributeStringDef("name", object.Name);
+        object.Type = element.AttributeStringDef("type", element.AttributeStringDef("class", object.Type));
+        object.Position = {element.AttributeSingleDef("x", object.Position.X),
+                           element.AttributeSingleDef("y", object.Position.Y)};
+        object.Width = element.AttributeSingleDef("width", object.Width);
+        object.Height = element.AttributeSingleDef("height", object.Height);
+        object.Rotation = element.AttributeSingleDef("rotation", object.Rotation);
+        object.Gid = element.AttributeCardinalDef("gid", object.Gid);
+        if (const auto visible = element.TryAttributeString("visible"))
+            object.Visible = *visible != "0";
         for (const TDOMElement child : element.ChildrenIterator()) {
             if (TagIs(child, "properties"))
-                object.Properties = ReadProperties(child);
-            else if (TagIs(child, "point"))
-                object.Primitive = TMap::TPrimitive::Point;
-            else if (TagIs(child, "ellipse"))
-                object.Primitive = TMap::TPrimitive::Ellipse;
-            else if (TagIs(child, "polygon") || TagIs(child, "polyline")) {
+                MergeProperties(object.Properties, ReadProperties(child));
+            else if (TagIs(child, "point") || TagIs(child, "ellipse")) {
+                // Its tag is all that it says.
+                child.MarkRead();
+                object.Primitive = TagIs(child, "point") ? TMap::TPrimitive::Point : TMap::TPrimitive::Ellipse;
+            } else if (TagIs(child, "polygon") || TagIs(child, "polyline")) {
                 object.Primitive = TagIs(child, "polygon") ? TMap::TPrimitive::Polygon : TMap::TPrimitive::Polyline;
                 object.Points = ReadPoints(child.AttributeStringDef("points"));
             } else if (TagIs(child, "image"))
@@ -436,6 +467,78 @@ private:
                 object.Text = ReadText(child);
         }
         return object;
+    }
+
+    /// The object of a template file, read once however many objects name it; its tile is given as a tile of the
+    /// map, whose tilesets gain the template's when they lack it. None, after a warning, when the file cannot be read.
+    const TMap::TObject* Template(const std::string& url)
+    {
+        const auto [found, added] = FTemplates.try_emplace(url);
+        // A reference outlives the rehashing of the table, which a template naming another would cause.
+        std::optional<TMap::TObject>& entry = found->second;
+        if (!added)
+            return entry ? &*entry : nullptr;
+        try {
+            const TWarningSourceScope source(url);
+            const TXMLDocument document = UrlReadXML(url);
+            const TDOMElement root = document.DocumentElement();
+            Check(TagIs(root, "template"), "Root element of a Tiled template must be <template>");
+            const auto objectElement = root.TryChild("object");
+            Check(objectElement.has_value(), "A Tiled template holds no <object>");
+            TMap::TObject object;
+            {
+                // What the template's object names is relative to the template, not to the map.
+                const std::string mapBaseUrl = std::exchange(FMap.BaseUrl, url);
+                const TScopeExit restore([&] { FMap.BaseUrl = mapBaseUrl; });
+                object = ReadObject(*objectElement);
+            }
+            if (object.Gid != 0)
+                object.Gid = MapGid(object.Gid, root.TryChild("tileset"), url);
+            WarnOfUnreadContent(document, "Tiled", TiledKnownNames);
+            entry = std::move(object);
+        } catch (const EError& error) {
+            WritelnWarning("Tiled", LoadFailureText("object template", url, error));
+        }
+        return entry ? &*entry : nullptr;
+    }
+
+    /// A tile id of the template's own tileset, as an id of the map's tileset of the same file; the map gains the
+    /// tileset when it has none such.
+    uint32_t MapGid(uint32_t gid, std::optional<TDOMElement> tilesetElement, const std::string& templateUrl)
+    {
+        Check(tilesetElement.has_value(), "A Tiled template shows a tile but names no tileset");
+        const uint32_t templateFirstGid = tilesetElement->AttributeCardinalDef("firstgid", 1);
+        const uint32_t tileNumber = gid & TMap::GidTileNumberMask;
+        Check(tileNumber >= templateFirstGid, "A Tiled template shows a tile that its tileset does not hold");
+        const uint32_t id = tileNumber - templateFirstGid;
+
+        const std::optional<std::string> source = tilesetElement->TryAttributeUrl("source", templateUrl);
+        const auto same = std::find_if(FMap.Tilesets.begin(), FMap.Tilesets.end(),
+                                       [&](const TMap::TTileset& mine) { return source && mine.Url == *source; });
+        if (same != FMap.Tilesets.end())
+            return (gid & ~TMap::GidTileNumberMask) | (same->FirstGid + id);
+
+        TMap::TTileset tileset = ReadTileset(*tilesetElement, templateUrl);
+        uint64_t next = 1;
+        for (const TMap::TTileset& mine : FMap.Tilesets)
+            next = std::max(next, uint64_t{mine.FirstGid} + std::max<uint32_t>(mine.TileCount, 1));
+        Check(next + tileset.TileCount <= TMap::GidTileNumberMask, "Too many tiles in the Tiled map");
+        tileset.FirstGid = static_cast<uint32_t>(next);
+        FMap.Tilesets.push_back(std::move(tileset));
+        return (gid & ~TMap::GidTileNumberMask) | (FMap.Tilesets.back().FirstGid + id);
+    }
+
+    /// Those given later take the place of earlier ones of the same name.
+    static void MergeProperties(TMap::TProperties& properties, TMap::TProperties overriding)
+    {
+        for (TMap::TProperty& property : overriding) {
+            const auto same = std::find_if(properties.begin(), properties.end(),
+                                           [&](const TMap::TProperty& old) { return old.Name == property.Name; });
+            if (same != properties.end())
+                *same = std::move(property);
+            else
+                properties.push_back(std::move(property));
+        }
     }
 
     static TMap::TText ReadText(TDOMElement element)
@@ -471,6 +574,8 @@ private:
     TMap& FMap;
     /// The TSX files being read, to stop at one that names itself.
     std::vector<std::string> FTilesetFiles;
+    /// By URL; none for a file that could not be read.
+    std::unordered_map<std::string, std::optional<TMap::TObject>> FTemplates;
 };
 
 } // namespace
