@@ -76,7 +76,12 @@ TEST_F(ShapeTree, OnlyShapeNodesAndActiveGroupsShowGeometry)
         {"LayoutGroup { children " + box + " }", 0},
         {"ScreenGroup { children " + box + " }", 0},
         {"Viewport { children " + box + " }", 0},
+        // A LayerSet draws the layers that its order names, once each; 0 names the scene's own nodes.
         {"LayerSet { layers Layer { children " + box + " } }", 0},
+        {"LayerSet { order [2 1 1 0 3 -1] layers [Layer { children " + box + " } Layer { children [" + box + box +
+             "] }] }",
+         3},
+        {"LayerSet { order 1 layers Layer { visible FALSE children " + box + " } }", 0},
         {"CollidableShape { shape " + box + " }", 1},
         {"CollidableOffset { collidable CollidableShape { shape " + box + " } }", 1},
         {"RigidBodyCollection { bodies RigidBody { geometry CollidableShape { shape " + box + " } } }", 0},
@@ -87,6 +92,16 @@ TEST_F(ShapeTree, OnlyShapeNodesAndActiveGroupsShowGeometry)
         // Each file says of the nodes that show nothing or run nothing that they do not.
         EXPECT_THAT(Warnings.Take(), testing::Each(HasSubstr("is read and kept, but not"))) << statements;
     }
+}
+
+TEST_F(ShapeTree, ALayerShowsItsChildrenWhileVisibleAndNamedByTheOrder)
+{
+    Load("DEF S LayerSet { order 1 layers DEF L Layer { visible FALSE children Shape { geometry DEF A Box {} } } }");
+    EXPECT_EQ(Listed(ActiveVisibleShapes), "");
+    Scene.Field("L", "visible").Send(TSFBool(true));
+    EXPECT_EQ(Listed(ActiveVisibleShapes), "A");
+    Scene.Field("S", "order").Send(TMFInt32(std::vector<int32_t>{0}));
+    EXPECT_EQ(Listed(ActiveVisibleShapes), "");
 }
 
 TEST_F(ShapeTree, ACollidableShowsItsShapeWhereItStands)

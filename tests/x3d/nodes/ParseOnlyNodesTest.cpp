@@ -127,8 +127,7 @@ TEST(ParseOnlyNodes, LayersAndGeographicOriginsMayStandAtTheTop)
         LayerSet { layers Layer { isPickable FALSE children Shape {} } }
         Contact {})"));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre(HasSubstr("LayerSet is read"), HasSubstr("Layer is read"), HasSubstr("Contact is read"),
-                            HasSubstr("\"Contact\" is not allowed at the top level")));
+                ElementsAre(HasSubstr("Contact is read"), HasSubstr("\"Contact\" is not allowed at the top level")));
     // The reader keeps the node that may not stand there; the writers leave it out.
     EXPECT_EQ(root->FdChildren.Count(), 3u);
     EXPECT_EQ(Outline(*root), "GeoOrigin { geoSystem [ \"UTM\", \"Z10\", ] } "
