@@ -71,7 +71,7 @@ TEST_F(ShapeTree, OnlyShapeNodesAndActiveGroupsShowGeometry)
         {"GeoTransform { translation 1 0 0 children " + box + " }", 0},
         {"GeoLocation { children " + box + " }", 0},
         {"GeoLOD { rootNode " + box + " }", 0},
-        {"EspduTransform { children " + box + " }", 0},
+        {"EspduTransform { children " + box + " }", 1},
         {"PickableGroup { children " + box + " }", 1},
         {"LayoutGroup { children " + box + " }", 0},
         {"ScreenGroup { children " + box + " }", 0},
@@ -119,6 +119,20 @@ TEST_F(ShapeTree, ACollidableShowsItsShapeWhereItStands)
     Scene.Field("C", "translation").Send(TSFVec3f({0, 0, -2}));
     Scene.FinishTransformationChanges();
     EXPECT_THAT(corners(), AreNear(std::vector<TVector3>{{8, 0, -5}, {12, 2, 1}}));
+}
+
+TEST_F(ShapeTree, AnEspduTransformPlacesItsChildrenByItsOwnFields)
+{
+    Load("DEF E EspduTransform { translation 10 0 0 scale 2 2 2 children Shape { geometry Box {} } }");
+    ASSERT_EQ(Scene.Shapes().MaxShapesCount(), 1u);
+    const auto corners = [&] {
+        return std::vector(Shape(0).BoundingBox().Data.begin(), Shape(0).BoundingBox().Data.end());
+    };
+    EXPECT_THAT(corners(), AreNear(std::vector<TVector3>{{8, -2, -2}, {12, 2, 2}}));
+
+    Scene.Field("E", "translation").Send(TSFVec3f({0, 5, 0}));
+    Scene.FinishTransformationChanges();
+    EXPECT_THAT(corners(), AreNear(std::vector<TVector3>{{-2, 3, -2}, {2, 7, 2}}));
 }
 
 TEST_F(ShapeTree, AWeakItemIsShownWhereItClosesNoCycle)
