@@ -34,10 +34,10 @@ TEST(ParseOnlyNodes, EachTypeThatIsNotActedOnSaysSoOnceForEachFile)
 {
     const std::string nodes = "<GeoTransform/><GeoTransform><LayoutGroup/></GeoTransform><TransmitterPdu/>"
                               "<Oscillator/><GeoViewpoint/><Transform/>"
-                              "<Shape><Appearance><FillProperties/></Appearance></Shape>";
+                              "<Shape><Appearance><FillProperties/></Appearance></Shape><HAnimMotion/>";
     const std::string classic = "GeoTransform {} GeoTransform { children LayoutGroup {} } TransmitterPdu {} "
                                 "Oscillator {} GeoViewpoint {} Transform {} "
-                                "Shape { appearance Appearance { fillProperties FillProperties {} } } "
+                                "Shape { appearance Appearance { fillProperties FillProperties {} } } HAnimMotion {} "
                                 "PROTO P [] { TransmitterPdu {} } P {} P {}";
     for (const std::string& file : {XmlFile(nodes), ClassicFile(classic)}) {
         // A second file says it all again.
@@ -51,7 +51,8 @@ TEST(ParseOnlyNodes, EachTypeThatIsNotActedOnSaysSoOnceForEachFile)
                                     "X3D: Oscillator is read and kept, but not heard",
                                     HasSubstr("GeoViewpoint is read and kept, but geographic coordinates are not "
                                               "converted"),
-                                    "X3D: FillProperties is read and kept, but not drawn"))
+                                    "X3D: FillProperties is read and kept, but not drawn",
+                                    "X3D: HAnimMotion is read and kept, but not run"))
                 << file;
         }
     }
