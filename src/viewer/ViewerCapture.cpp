@@ -12,12 +12,14 @@
 #include "glbase/framebuffer/SaveScreen.h"
 #include "images/ImageFiles.h"
 #include "images/ImageFormats.h"
+#include "scene/bindables/BindableStack.h"
 #include "ui/Container.h"
 #include "viewer/CommandLine.h"
 #include "viewer/ConsoleWarnings.h"
 #include "viewer/Viewer.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "window/Messages.h"
+#include "x3d/nodes/environmentaleffects/Abstract3DBackgroundNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,15 +29,17 @@
 namespace tarn {
 namespace {
 
-/// Drawing goes off-screen, into a target of the window's size and samples, while this lives. Only a transparent one
-/// keeps an alpha channel, and it makes the viewports leave their background undrawn meanwhile.
+/// Drawing goes off-screen, into a target of the window's size and samples, while this lives. Only a transparent one,
+/// or one that keeps the alpha of the sky, has an alpha channel; a transparent one makes the viewports leave their
+/// background undrawn meanwhile.
 class TCaptureTarget {
 public:
-    TCaptureTarget(const TTarnWindow& window, uint32_t multiSampling, TViewports& viewports, bool transparent)
+    TCaptureTarget(const TTarnWindow& window, uint32_t multiSampling, TViewports& viewports, bool transparent,
+                   bool alphaOfSky = false)
         : Target(window.Width(), window.Height()), FViewports(viewports)
     {
         Target.Buffer = TGLRenderToTextureBuffer::tbNone;
-        Target.ColorBufferAlpha = transparent;
+        Target.ColorBufferAlpha = transparent || alphaOfSky;
         Target.Stencil = window.Requirements.StencilBits > 0;
         Target.MultiSampling = multiSampling;
         Target.GLContextOpen();
@@ -43,7 +47,7 @@ public:
         FViewports.SetTransparent(transparent);
         // A framebuffer of our own has the alpha asked for, whatever the window's buffer lacks.
         const bool alpha = Target.ColorBuffer() == TColorBuffer::cbColorAttachment0 || GLFeatures->AlphaBits > 0;
-        if (transparent && !alpha)
+        if (Target.ColorBufferAlpha && !alpha)
             WritelnWarning("OpenGL", "We did not manage to create a render buffer with alpha channel. This means that "
                                      "screenshot will not capture the transparency. You need a better GPU for this to "
                                      "work.");
@@ -99,6 +103,13 @@ TTarnImageClass CaptureImageClass(bool transparent)
     return transparent ? TTarnImageClass::RGBAlpha : TTarnImageClass::RGB;
 }
 
+/// Whether the bound sky lets what lies behind it show, which a picture with alpha keeps.
+bool SkyShowsThrough(const TTarnScene& scene)
+{
+    const auto* sky = NodeCast<TAbstract3DBackgroundNode>(scene.BackgroundStack().Top());
+    return sky && sky->Transparency() > 0;
+}
+
 } // namespace
 
 void TViewer::SaveScreenRender()
@@ -148,11 +159,12 @@ void TViewer::ScreenShotImage(std::string title, bool transparent)
 
 void TViewer::MakeAllScreenShotsFBO(bool transparent)
 {
-    TCaptureTarget capture(Window, FOpenedMultiSampling, Viewports, transparent);
+    const bool alphaOfSky = SkyShowsThrough(Scene);
+    TCaptureTarget capture(Window, FOpenedMultiSampling, Viewports, transparent, alphaOfSky);
     // The user goes on from the moment shown in the window.
     const double time = Scene.Time();
     const TScopeExit restoreTime([&] { Scene.ResetTime(time); });
-    MakeAllScreenShots(CaptureImageClass(transparent), capture.Target, transparent, false);
+    MakeAllScreenShots(CaptureImageClass(transparent || alphaOfSky), capture.Target, transparent, false);
 }
 
 void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture& target, bool transparent,
@@ -259,9 +271,10 @@ void TViewer::ReloadScene()
 void TViewer::MakeCommandLineScreenShots()
 {
     // The program ends after these, so the time is not set back: that would only run the scene once more.
-    TCaptureTarget capture(Window, FOpenedMultiSampling, Viewports, Options.ScreenShotTransparent);
-    MakeAllScreenShots(CaptureImageClass(Options.ScreenShotTransparent), capture.Target, Options.ScreenShotTransparent,
-                       true);
+    const bool alphaOfSky = SkyShowsThrough(Scene);
+    TCaptureTarget capture(Window, FOpenedMultiSampling, Viewports, Options.ScreenShotTransparent, alphaOfSky);
+    MakeAllScreenShots(CaptureImageClass(Options.ScreenShotTransparent || alphaOfSky), capture.Target,
+                       Options.ScreenShotTransparent, true);
 }
 
 } // namespace tarn

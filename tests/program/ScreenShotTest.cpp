@@ -96,6 +96,22 @@ TEST(ScreenShot, TransparentFramesKeepOnlyWhatEachOneShows)
     EXPECT_LT(opaque[2], opaque[0] * 11 / 10);
 }
 
+TEST(ScreenShot, APictureKeepsWhatASkyLetsShowThrough)
+{
+    const TTemporaryFolder folder;
+    folder.Write("sky.x3dv", "#X3D V3.3 utf8\nPROFILE Interchange\nBackground { skyColor 1 0 0 transparency 0.25 }\n"
+                             "Shape { geometry Box { } }\n");
+    const TRunResult result = RunIn(folder, "sky.x3dv --geometry 100x100 --screenshot 0 sky.png");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_EQ(result.Errors, "");
+    const std::unique_ptr<TTarnImage> image = Picture(folder, "sky.png");
+    ASSERT_EQ(image->Class(), TTarnImageClass::RGBAlpha);
+    // The sky keeps its colour and hides three quarters of what lies behind it; the box before it hides all.
+    const uint8_t* sky = image->PixelPtr(0, 0);
+    EXPECT_EQ(std::vector<int>(sky, sky + 4), (std::vector<int>{255, 0, 0, 191}));
+    EXPECT_EQ(image->PixelPtr(50, 50)[3], 255);
+}
+
 TEST(ScreenShot, ATransparentPictureInAFormatWithoutAlphaIsWarnedOf)
 {
     const TTemporaryFolder folder;

@@ -127,6 +127,7 @@ private:
 class TBackground3D final : public TBackgroundScene {
 public:
     explicit TBackground3D(const TAbstract3DBackgroundNode& node)
+        : FOpacity(1 - std::clamp(node.Transparency(), 0.0f, 1.0f))
     {
         const float radius = NearFarToSkySphereRadius(SkyNear, SkyFar);
         AddSphere(BuildSkyGeometry(node, radius));
@@ -151,6 +152,13 @@ public:
             RenderContext->Clear(TClearBuffer::cbColor, Vector4(*FClearColor, 1));
         RenderScene(camera, SkyProjection(currentProjection, renderRect.Width / renderRect.Height), wireframe,
                     allShapes, filteredShapes, renderer);
+        // What shows through the sky: a target with alpha keeps it, and the world drawn after covers it.
+        if (FOpacity < 1) {
+            const TColorChannels channels = RenderContext->ColorChannels();
+            RenderContext->SetColorChannels({TColorChannel::Alpha});
+            RenderContext->Clear(TClearBuffer::cbColor, {0, 0, 0, FOpacity});
+            RenderContext->SetColorChannels(channels);
+        }
     }
 
 private:
@@ -210,6 +218,8 @@ private:
 
     TNodePtr<TTransformNode> FTransform = MakeNode<TTransformNode>();
     std::optional<TTarnColorRGB> FClearColor;
+    /// How much of what lies behind the sky it hides.
+    float FOpacity;
 };
 
 /// One image over all of the viewport.

@@ -18,6 +18,8 @@
 #include "x3d/xml/Statements.h"
 #include "x3d/xml/XmlReader.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -41,15 +43,17 @@ TX3DNode* FindNamedNode(const TNodeField& field, std::string_view name, const TX
     return nullptr;
 }
 
-/// Where the reader may, the memory of a large value that was read goes back to the system, and the attribute is left
-/// empty, so that the text of the file does not stay beside the values made of it.
 /// The XML encoding's class, and X3D 4's id and style, which serve a page that shows the model, not its picture: they
 /// are kept for the writer. A node's own field of such a name (a FontStyle's style) is read as a field.
+constexpr std::string_view PageAttributes[] = {"class", "id", "style"};
+
 bool IsPageAttribute(std::string_view name)
 {
-    return name == "class" || name == "id" || name == "style";
+    return std::ranges::find(PageAttributes, name) != std::end(PageAttributes);
 }
 
+/// Where the reader may, the memory of a large value that was read goes back to the system, and the attribute is left
+/// empty, so that the text of the file does not stay beside the values made of it.
 void ForgetIfLarge(TDOMElement element, std::string_view name, std::string_view value, const TX3DReader& reader)
 {
     if (reader.ForgetsReadText && value.size() >= ForgottenValueSize) {
@@ -291,6 +295,10 @@ TNodeRef ParseInstance(TDOMElement element, std::string_view name, TX3DReaderNam
         throw EX3DXmlError("<ProtoInstance> specifies unknown prototype name \"{}\"", *prototypeName);
 
     TNodeRef node = CreateNodeOfPrototype(prototype, name, reader);
+    // The instance has no fields of its own that could bear such a name.
+    for (const std::string_view attribute : PageAttributes)
+        if (const auto value = element.TryAttributeString(attribute))
+            node->AddPageAttribute(attribute, *value);
     reader.Nodes.Bind(*node, false);
     TBodyParser(*node, reader).ParseInstanceBody(element);
     return node;

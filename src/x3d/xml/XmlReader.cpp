@@ -18,7 +18,10 @@ namespace {
 /// What the encoding allows on every element, and means nothing to a picture: the schema that the file follows, the
 /// field of a node that stands where it has no parent to go into, and the prototype that an instance of USE names
 /// again.
-constexpr std::string_view X3DKnownNames[] = {"@xsd:*", "@xsi:*", "@containerField", "ProtoInstance@name"};
+/// The page's own attributes (class, and X3D 4's id and style) may stand on every element; a node keeps them for the
+/// writer, and of the other elements they are left, as they mean nothing to the picture.
+constexpr std::string_view X3DKnownNames[] = {"@xsd:*", "@xsi:*", "@containerField", "ProtoInstance@name",
+                                              "@class", "@id",    "@style"};
 
 TX3DVersion ParseVersion(TDOMElement x3d)
 {

@@ -71,12 +71,17 @@ TEST_F(ShapeTree, OnlyShapeNodesAndActiveGroupsShowGeometry)
         {"GeoTransform { translation 1 0 0 children " + box + " }", 0},
         {"GeoLocation { children " + box + " }", 0},
         {"GeoLOD { rootNode " + box + " }", 0},
-        {"EspduTransform { children " + box + " }", 0},
+        {"EspduTransform { children " + box + " }", 1},
         {"PickableGroup { children " + box + " }", 1},
         {"LayoutGroup { children " + box + " }", 0},
         {"ScreenGroup { children " + box + " }", 0},
         {"Viewport { children " + box + " }", 0},
+        // A LayerSet draws the layers that its order names, once each; 0 names the scene's own nodes.
         {"LayerSet { layers Layer { children " + box + " } }", 0},
+        {"LayerSet { order [2 1 1 0 3 -1] layers [Layer { children " + box + " } Layer { children [" + box + box +
+             "] }] }",
+         3},
+        {"LayerSet { order 1 layers Layer { visible FALSE children " + box + " } }", 0},
         {"CollidableShape { shape " + box + " }", 1},
         {"CollidableOffset { collidable CollidableShape { shape " + box + " } }", 1},
         {"RigidBodyCollection { bodies RigidBody { geometry CollidableShape { shape " + box + " } } }", 0},
@@ -87,6 +92,16 @@ TEST_F(ShapeTree, OnlyShapeNodesAndActiveGroupsShowGeometry)
         // Each file says of the nodes that show nothing or run nothing that they do not.
         EXPECT_THAT(Warnings.Take(), testing::Each(HasSubstr("is read and kept, but not"))) << statements;
     }
+}
+
+TEST_F(ShapeTree, ALayerShowsItsChildrenWhileVisibleAndNamedByTheOrder)
+{
+    Load("DEF S LayerSet { order 1 layers DEF L Layer { visible FALSE children Shape { geometry DEF A Box {} } } }");
+    EXPECT_EQ(Listed(ActiveVisibleShapes), "");
+    Scene.Field("L", "visible").Send(TSFBool(true));
+    EXPECT_EQ(Listed(ActiveVisibleShapes), "A");
+    Scene.Field("S", "order").Send(TMFInt32(std::vector<int32_t>{0}));
+    EXPECT_EQ(Listed(ActiveVisibleShapes), "");
 }
 
 TEST_F(ShapeTree, ACollidableShowsItsShapeWhereItStands)
@@ -104,6 +119,20 @@ TEST_F(ShapeTree, ACollidableShowsItsShapeWhereItStands)
     Scene.Field("C", "translation").Send(TSFVec3f({0, 0, -2}));
     Scene.FinishTransformationChanges();
     EXPECT_THAT(corners(), AreNear(std::vector<TVector3>{{8, 0, -5}, {12, 2, 1}}));
+}
+
+TEST_F(ShapeTree, AnEspduTransformPlacesItsChildrenByItsOwnFields)
+{
+    Load("DEF E EspduTransform { translation 10 0 0 scale 2 2 2 children Shape { geometry Box {} } }");
+    ASSERT_EQ(Scene.Shapes().MaxShapesCount(), 1u);
+    const auto corners = [&] {
+        return std::vector(Shape(0).BoundingBox().Data.begin(), Shape(0).BoundingBox().Data.end());
+    };
+    EXPECT_THAT(corners(), AreNear(std::vector<TVector3>{{8, -2, -2}, {12, 2, 2}}));
+
+    Scene.Field("E", "translation").Send(TSFVec3f({0, 5, 0}));
+    Scene.FinishTransformationChanges();
+    EXPECT_THAT(corners(), AreNear(std::vector<TVector3>{{-2, 3, -2}, {2, 7, 2}}));
 }
 
 TEST_F(ShapeTree, AWeakItemIsShownWhereItClosesNoCycle)

@@ -34,10 +34,10 @@ TEST(ParseOnlyNodes, EachTypeThatIsNotActedOnSaysSoOnceForEachFile)
 {
     const std::string nodes = "<GeoTransform/><GeoTransform><LayoutGroup/></GeoTransform><TransmitterPdu/>"
                               "<Oscillator/><GeoViewpoint/><Transform/>"
-                              "<Shape><Appearance><FillProperties/></Appearance></Shape>";
+                              "<Shape><Appearance><FillProperties/></Appearance></Shape><HAnimMotion/>";
     const std::string classic = "GeoTransform {} GeoTransform { children LayoutGroup {} } TransmitterPdu {} "
                                 "Oscillator {} GeoViewpoint {} Transform {} "
-                                "Shape { appearance Appearance { fillProperties FillProperties {} } } "
+                                "Shape { appearance Appearance { fillProperties FillProperties {} } } HAnimMotion {} "
                                 "PROTO P [] { TransmitterPdu {} } P {} P {}";
     for (const std::string& file : {XmlFile(nodes), ClassicFile(classic)}) {
         // A second file says it all again.
@@ -51,7 +51,8 @@ TEST(ParseOnlyNodes, EachTypeThatIsNotActedOnSaysSoOnceForEachFile)
                                     "X3D: Oscillator is read and kept, but not heard",
                                     HasSubstr("GeoViewpoint is read and kept, but geographic coordinates are not "
                                               "converted"),
-                                    "X3D: FillProperties is read and kept, but not drawn"))
+                                    "X3D: FillProperties is read and kept, but not drawn",
+                                    "X3D: HAnimMotion is read and kept, but not run"))
                 << file;
         }
     }
@@ -127,8 +128,7 @@ TEST(ParseOnlyNodes, LayersAndGeographicOriginsMayStandAtTheTop)
         LayerSet { layers Layer { isPickable FALSE children Shape {} } }
         Contact {})"));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre(HasSubstr("LayerSet is read"), HasSubstr("Layer is read"), HasSubstr("Contact is read"),
-                            HasSubstr("\"Contact\" is not allowed at the top level")));
+                ElementsAre(HasSubstr("Contact is read"), HasSubstr("\"Contact\" is not allowed at the top level")));
     // The reader keeps the node that may not stand there; the writers leave it out.
     EXPECT_EQ(root->FdChildren.Count(), 3u);
     EXPECT_EQ(Outline(*root), "GeoOrigin { geoSystem [ \"UTM\", \"Z10\", ] } "

@@ -39,7 +39,7 @@ TEST(StandardFields, AreReadAndWrittenInBothEncodingsWithOneWarningForEachThatNo
     for (const char* name : NoEffect)
         warned.push_back(HasSubstr(FormatDot("\"{}\"", name)));
     for (const char* type :
-         {"LinePickSensor is read and kept, but not run", "EspduTransform is read and kept, but not drawn"})
+         {"LinePickSensor is read and kept, but not run", "EspduTransform is read and kept, but not run"})
         warned.push_back(HasSubstr(type));
 
     TCapturedWarnings warnings;
@@ -69,7 +69,7 @@ TEST(StandardFields, AreLeftOutAtTheirDefaultsAndWarnOfNothingThen)
     const auto root = ModelFromText(ClassicFile(R"(
         EspduTransform { geoSystem ["GD", "WE"] }
         Shape { bboxDisplay FALSE castShadow TRUE appearance Appearance { texture ImageTexture { load TRUE } } })"));
-    EXPECT_THAT(warnings.Texts(), ElementsAre("X3D: EspduTransform is read and kept, but not drawn"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("X3D: EspduTransform is read and kept, but not run"));
     EXPECT_EQ(Outline(*root), "EspduTransform { } Shape { appearance Appearance { texture ImageTexture { } } }");
 }
 

@@ -144,6 +144,25 @@ TEST(XmlReader, KeepsThePageAttributesOfAnyNodeWithoutAWarning)
     EXPECT_THAT(warnings.Take(), IsEmpty());
 }
 
+TEST(XmlReader, AcceptsThePageAttributesOnEveryElement)
+{
+    // A prototype's instance keeps them as any node does; the other elements leave them.
+    TCapturedWarnings warnings;
+    const std::string page = " class='a' id='b' style='c'";
+    const auto root = ModelFromText(
+        "<X3D profile='Full' version='4.0'" + page + "><head" + page + "><meta name='n' content='c'" + page +
+        "/><component name='Layering' level='1'" + page + "/></head><Scene" + page + "><ProtoDeclare name='P'" + page +
+        "><ProtoInterface" + page + "><field name='f' type='SFBool' accessType='inputOutput' value='true'" + page +
+        "/></ProtoInterface><ProtoBody" + page + "><Group><IS" + page + "><connect nodeField='visible' " +
+        "protoField='f'" + page + "/></IS></Group></ProtoBody></ProtoDeclare><ProtoInstance name='P' DEF='I'" + page +
+        "><fieldValue name='f' value='false'" + page + "/></ProtoInstance><TimeSensor DEF='T'/><ROUTE " +
+        "fromNode='T' fromField='isActive' toNode='I' toField='f'" + page + "/><EXPORT localDEF='T' AS='E'" + page +
+        "/></Scene></X3D>");
+    EXPECT_THAT(warnings.Take(), IsEmpty());
+    EXPECT_THAT(ModelToText(*root, XmlMime),
+                HasSubstr("<ProtoInstance name=\"P\" DEF=\"I\" class=\"a\" id=\"b\" style=\"c\""));
+}
+
 TEST(XmlReader, TakesAnEmptyNameForAMissingOneSoThatWhatIsWrittenCanBeRead)
 {
     TCapturedWarnings warnings;
