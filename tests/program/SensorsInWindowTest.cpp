@@ -387,8 +387,10 @@ expect "no touch at the release" 220 197 $green 0
 
 TEST_F(SensorsInWindow, AKeySensorHearsTheReleaseOfAKeyBeyondAscii)
 {
-    // The lamp at (803, 197) is green after a key's press and blue after its release.
+    // The lamp at (803, 197) is green after a key's press and blue after its release. With a Turkish layout ğ has a
+    // key of its own; else xdotool lends it a key for each of its two runs, which a loaded machine may see apart.
     EXPECT_EQ(Drive("held-touch-and-keys.x3dv", R"sh(
+setxkbmap tr 2>/dev/null || true
 expect loaded 803 197 $red
 at 512 600
 xdotool keydown gbreve
