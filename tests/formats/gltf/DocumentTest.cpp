@@ -124,6 +124,11 @@ TEST(GltfDocument, ANumberPastTheRangeOfAFloatCostsItselfAlone)
     EXPECT_THAT(bounded.Accessors[0].MaxArray, ElementsAre(1, 1, 1));
     EXPECT_THAT(warnings.Take(), ElementsAre("glTF: /accessors/0/min/1 is -1e+39, beyond the range of a 32-bit float; "
                                              "/accessors/0/min is left out"));
+
+    // A member left out for another value does not count its numbers.
+    LoadMembers(R"("nodes":[{"translation":[1e39,"0",0]}])");
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre("glTF: /nodes/0/translation/1 is not a number; /nodes/0/translation is left out"));
 }
 
 TEST(GltfDocument, JsonOfTheWrongShapeIsRefusedNamingThePartAndWhy)

@@ -296,14 +296,17 @@ public:
     void ReadValue(const TJsonItem& item, T& field) const;
 
 private:
-    /// Runs `read`; a value of the wrong kind within `member` leaves it out, remembered for a warning.
+    /// Runs `read`; a value of the wrong kind within `member` leaves it out, remembered for a warning, and the numbers
+    /// out of range within it are then not counted.
     template <class TRead>
     void LeftOutOnMismatch(const TJsonItem& member, const TRead& read) const
     {
         const size_t leftOutBefore = FLeftOut.size();
+        const size_t outOfRangeBefore = FOutOfRange;
         try {
             read();
         } catch (const TMismatch& mismatch) {
+            FOutOfRange = outOfRangeBefore;
             FLeftOut.resize(leftOutBefore);
             FLeftOut.push_back({&member, static_cast<const TJsonItem*>(mismatch.Where), mismatch.After});
         }
