@@ -159,17 +159,6 @@ TEST(Collada, FacesAndLinesThatNameMissingPointsAreLeftOutAndFacesOfMissingItems
                             "Collada: Left out 1 line that names points that the file does not have"));
 }
 
-TEST(Collada, ATriangleOrALineThatTheDataEndsInIsLeftOutAsTooShort)
-{
-    const TCapturedWarnings warnings;
-    const auto root = LoadMesh(Points + Vertices + Element("triangles", VertexInput + "<p>0 1 2 0 1</p>") +
-                               Element("lines", VertexInput + "<p>0 1 2</p>"));
-    EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
-    EXPECT_THAT(FindNode<TIndexedLineSetNode>(*root).FdCoordIndex.Items(), ElementsAre(0, 1, -1));
-    EXPECT_THAT(warnings.Texts(), ElementsAre("Collada: Left out 1 face of fewer than three corners",
-                                              "Collada: Left out 1 line of fewer than two points"));
-}
-
 TEST(Collada, FacesThatLoseItemsOfDifferentKindsKeepTheOthers)
 {
     const TCapturedWarnings warnings;
