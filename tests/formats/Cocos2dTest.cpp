@@ -139,6 +139,36 @@ TEST(Cocos2d, FormatZeroGivesEachNumberItsOwnKey)
                  EError, "frame data incomplete.");
 }
 
+TEST(Cocos2d, ANumberThatIsInfiniteOrNotANumberCostsItselfAlone)
+{
+    const auto points = [](const TNodePtr<TX3DRootNode>& root) {
+        return Expect<TCoordinateNode>(FindNode<TTriangleSetNode>(*root).FdCoord.Value()).FdPoint.Items();
+    };
+    const auto anchored = [](std::string_view anchor) {
+        return Plist(Frame("a.png", "<key>frame</key><string>{{0,0},{10,20}}</string><key>anchor</key><string>" +
+                                        std::string(anchor) + "</string>"));
+    };
+    const auto old = [](std::string_view offsetX) {
+        return R"(<plist><dict><key>texture</key><dict><key>width</key><integer>100</integer><key>height</key>
+            <integer>200</integer></dict><key>frames</key><dict><key>walk1.png</key><dict><key>x</key><integer>10
+            </integer><key>y</key><real>20</real><key>width</key><integer>30</integer><key>height</key><integer>40
+            </integer><key>offsetX</key><real>)" +
+               std::string(offsetX) + "</real></dict></dict></dict></plist>";
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {anchored("{nan,0.5}"), anchored("{0,0.5}")},
+        {anchored("{0.5,1e39}"), anchored("{0.5,0}")},
+        {old("-INF"), old("0")},
+    };
+    for (const auto& [file, asRead] : cases) {
+        const TCapturedWarnings warnings;
+        EXPECT_EQ(points(Load(file)), points(Load(asRead))) << file;
+        EXPECT_THAT(warnings.Texts(),
+                    ElementsAre("Cocos2d: 1 number of the file is infinite or not a number, and is read as 0"))
+            << file;
+    }
+}
+
 TEST(Cocos2d, BrokenFilesRaise)
 {
     const TCapturedWarnings warnings;

@@ -890,6 +890,36 @@ TEST(Collada, NumbersOutsideArraysFollowTheSameRule)
     EXPECT_EQ(material.FdShininess.Value(), 0);
 }
 
+TEST(Collada, NumbersOfCamerasAndLightsFollowTheSameRuleKeepingDefaultsWhereZeroWouldNotDo)
+{
+    // A field of view, a near plane, a cone or a constant attenuation of 0 would break the view or the light: those
+    // keep their defaults. A colour loses only its component.
+    const std::string libraries =
+        Nested({"library_cameras", "camera id='c'", "optics", "technique_common", "perspective"},
+               "<yfov>nan</yfov><znear>INF</znear><zfar>1e39</zfar>") +
+        Element(
+            "library_lights",
+            Nested({"light id='p'", "technique_common", "point"},
+                   "<color>1 NaN 0.5</color><constant_attenuation>inf</constant_attenuation>"
+                   "<linear_attenuation>-INF</linear_attenuation><quadratic_attenuation>2</quadratic_attenuation>") +
+                Nested({"light id='s'", "technique_common", "spot"}, "<falloff_angle>NaN</falloff_angle>"));
+    const TCapturedWarnings warnings;
+    const auto root = Load(libraries, "<instance_camera url='#c'/><instance_light url='#p'/><instance_light url='#p'/>"
+                                      "<instance_light url='#s'/>");
+    EXPECT_FLOAT_EQ(FindNode<TViewpointNode>(*root).FdFieldOfView.Value(), TViewpointNode().FdFieldOfView.Value());
+    const auto& navigation = FindNode<TNavigationInfoNode>(*root);
+    EXPECT_EQ(navigation.FdAvatarSize.Items(), TNavigationInfoNode().FdAvatarSize.Items());
+    EXPECT_EQ(navigation.FdVisibilityLimit.Value(), 0);
+    const auto& point = FindNode<TPointLightNode>(*root);
+    EXPECT_EQ(point.FdColor.Value(), Vector3(1, 0, 0.5f));
+    EXPECT_EQ(point.FdAttenuation.Value(), Vector3(1, 0, 2));
+    EXPECT_FLOAT_EQ(FindNode<TSpotLightNode>(*root).FdCutOffAngle.Value(), 1.570796f);
+    // The light that is instanced twice is counted once.
+    EXPECT_THAT(warnings.Texts(),
+                testing::Contains("Collada: 7 numbers of the file are infinite or not a number; they are read "
+                                  "as 0"));
+}
+
 TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
 {
     const std::pair<std::string, std::vector<float>> cases[] = {
@@ -897,6 +927,8 @@ TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
         {"<ymag>3</ymag><aspect_ratio>2</aspect_ratio>", {-6, -3, 6, 3}},
         {"<xmag>4</xmag><ymag>1</ymag><aspect_ratio>2</aspect_ratio>", {-4, -1, 4, 1}},
         {"<ymag>3</ymag>", {-3, -3, 3, 3}},
+        {"<xmag>-INF</xmag><ymag>3</ymag>", {-3, -3, 3, 3}},
+        {"<xmag>nan</xmag>", {-1, -1, 1, 1}},
     };
     for (const auto& [optics, fieldOfView] : cases) {
         const auto root =

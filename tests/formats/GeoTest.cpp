@@ -2,6 +2,7 @@
 #include "support/Errors.h"
 #include "support/Warnings.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/CoordinateNode.h"
 
 namespace tarn {
 namespace {
@@ -32,6 +33,20 @@ TEST(Geo, PolygonsThatNameMissingVerticesAreLeftOut)
     EXPECT_THAT(CoordIndex("4 4 0\n" + Square + "3 1 2 3\n3 1 3 5\n3 1 3 4\n4 0 1 2 3\n"),
                 ElementsAre(0, 1, 2, -1, 0, 2, 3, -1));
     EXPECT_THAT(warnings.Texts(), ElementsAre("GEO: Left out 2 faces that name points that the file does not have"));
+}
+
+TEST(Geo, ANumberThatIsInfiniteOrNotANumberCostsItselfAlone)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.geo", "3DG1\n3\n0 0 0\n1 nan 0\n-INF 1 1e39\n3 0 1 2\n");
+    const auto& faces = Expect<TIndexedFaceSetNode>(ShapeAt(*root, 0).Geometry());
+    EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1));
+    EXPECT_THAT(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(TVector3(0, 0, 0), TVector3(1, 0, 0), TVector3(0, 1, 0)));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("GEO: 3 numbers of the file are infinite or not a number; they are read as 0"));
+    EXPECT_ERROR(CoordIndex("3DG1\n3\n0 0 0\n1 x 0\n0 1 0\n"), EConvertError,
+                 "Error at line 4: \"x\" is an invalid float");
 }
 
 TEST(Geo, RefusesCountsThatTheFileCannotFill)

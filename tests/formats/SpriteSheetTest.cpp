@@ -96,11 +96,14 @@ TEST(SpriteSheet, RatesThatAreNotPositiveAreRefused)
     const TCapturedWarnings warnings;
     const auto sheet = ReadSheet(Atlas(SubTexture("a_1", R"(x="0" y="0" width="8" height="8" fps="12")") +
                                        SubTexture("b_1", R"(x="0" y="0" width="8" height="8" fps="0")") +
-                                       SubTexture("c_1", R"(x="0" y="0" width="8" height="8" fps="-2")")));
+                                       SubTexture("c_1", R"(x="0" y="0" width="8" height="8" fps="-2")") +
+                                       SubTexture("d_1", R"(x="0" y="0" width="8" height="8" fps="NaN")")));
     EXPECT_EQ(sheet->Animation(1).FramesPerSecond(), 12);
     EXPECT_EQ(sheet->Animation(2).FramesPerSecond(), 12);
+    EXPECT_EQ(sheet->Animation(3).FramesPerSecond(), 12);
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre(HasSubstr("Invalid frames per second (0)"), HasSubstr("Invalid frames per second (-2)")));
+                ElementsAre(HasSubstr("Invalid frames per second (0)"), HasSubstr("Invalid frames per second (-2)"),
+                            HasSubstr("Invalid frames per second (NAN)")));
 }
 
 TEST(SpriteSheet, ReadOnlyFramesKeepTheirTrimming)

@@ -874,6 +874,24 @@ TEST(Tiled, SpacingRebuildsTheTilesetImage)
     EXPECT_THAT(warnings.Texts(), ElementsAre(StartsWith("Tiled: Cannot add spacing to the tileset \"spaced\"")));
 }
 
+TEST(Tiled, ANumberThatIsInfiniteOrNotANumberCostsItselfAlone)
+{
+    // Each keeps its default: 0, or 1 for an opacity, which 0 would hide.
+    const TCapturedWarnings warnings;
+    const TMap map = ReadMap(Map(R"(width="1" height="1")", R"(<objectgroup opacity="nan" offsetx="INF" offsety="2">
+        <object x="nan" y="1e39" width="4" height="-inf"/>
+        <object x="1" y="2"><polyline points="0,0 4,NaN 1e40,3"/></object></objectgroup>)"));
+    const TMap::TLayer& layer = map.Layers.at(0);
+    EXPECT_EQ(layer.Opacity, 1);
+    EXPECT_EQ(layer.Offset, Vector2(0, 2));
+    EXPECT_EQ(layer.Objects.at(0).Position, Vector2(0, 0));
+    EXPECT_EQ(layer.Objects.at(0).Width, 4);
+    EXPECT_EQ(layer.Objects.at(0).Height, 0);
+    EXPECT_THAT(layer.Objects.at(1).Points, ElementsAre(Vector2(0, 0), Vector2(4, 0), Vector2(0, 3)));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Tiled: 7 numbers of the file are infinite or not a number; they are read as 0"));
+}
+
 TEST(Tiled, BrokenFilesRaise)
 {
     EXPECT_ERROR(ReadMap("<tileset/>"), ECheckFailed, "Root element of TMX file must be <map>");

@@ -435,19 +435,24 @@ TEST(Convert, WritesNoInfinityOrNaNThatAGltfHolds)
     replace("AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAA=",
             "AAAAAAAAAAAAAAAAAACAPwAAwH8AAIB/AAAAAAAAgD8AAAAAAAABAAIAAAA=");
     replace(R"("max":[1,1,0])", R"("max":[1,1e39,0])");
-    replace(R"("translation":[0,0,1])", R"("translation":[0,0,-1e300])");
+    replace(R"("translation":[0,0,1])", R"("translation":[0,2,-1e300])");
 
     const std::string file = folder.Write("infinite.gltf", model);
     const TRunResult result = RunShell("marlo3d --write " + file);
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Errors,
-              WarningsAbout(file, "Warning: glTF: /nodes/1/translation/2 is -1e+300, beyond the range of a 32-bit "
-                                  "float; /nodes/1/translation is left out\n"
-                                  "Warning: glTF: /accessors/0/max/1 is 1e+39, beyond the range of a 32-bit float; "
+              WarningsAbout(file, "Warning: glTF: /accessors/0/max/1 is 1e+39, beyond the range of a 32-bit float; "
                                   "/accessors/0/max is left out\n"
+                                  "Warning: glTF: 1 number of the file is infinite or not a number, and is read as "
+                                  "0\n"
                                   "Warning: glTF: 2 numbers of /accessors/0 are infinite or not a number; they "
                                   "are read as 0\n"));
     EXPECT_THAT(result.Output, HasSubstr("1 0 0,"));
+    // The translation keeps its other numbers, in either encoding.
+    EXPECT_THAT(result.Output, HasSubstr("translation 0 2 0"));
+    const TRunResult xml = RunShell("marlo3d --write --write-encoding xml " + file);
+    EXPECT_EQ(xml.Errors, result.Errors);
+    EXPECT_THAT(xml.Output, HasSubstr("translation=\"0 2 0\""));
     EXPECT_THAT(result.Output, testing::Not(testing::ContainsRegex("INF|NAN")));
 
     // Each bound is finite, but the width between them is not.

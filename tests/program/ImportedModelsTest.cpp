@@ -601,9 +601,9 @@ TEST(ImportedModels, ColladaFacesThatTheirDataEndsWithinAreLeftOut)
     // Each: a primitive whose data ends after two whole faces or lines, what is written of it and what is said.
     const std::tuple<std::string, std::string, std::string> cases[] = {
         {"<triangles count='3'>" + vertex + "<p>0 1 2 0 2 3 0 1</p></triangles>", "0 1 2 -1 0 2 3 -1",
-         "Left out 1 face that names points that the file does not have"},
+         "Left out 1 face of fewer than three corners"},
         {"<lines count='3'>" + vertex + "<p>0 1 2 3 0</p></lines>", "0 1 -1 2 3 -1",
-         "Left out 1 line that names points that the file does not have"},
+         "Left out 1 line of fewer than two points"},
         // Where the data is said to be wrong, that is all that is said.
         {"<triangles count='3'>" + vertex + "<input semantic='NORMAL' source='#points' offset='1'/>" +
              "<p>0 0 1 0 2 0 0 0 2 0 3 0 0 0 1</p></triangles>",

@@ -2,7 +2,6 @@
 
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
-#include "math/VectorFromText.h"
 #include "x3d/Version.h"
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
@@ -18,58 +17,70 @@
 namespace tarn {
 namespace {
 
-/// A number past the range of a float does not read, as other text that is no number does not.
-std::optional<float> TryFloat(std::optional<TDOMElement> element)
+/// Nothing for text that is no number. Each value of a camera or a light has a default for which 0 would not do (a
+/// field of view, a near plane, a cone) or is 0 itself, so a number that is infinite, not a number, or past the range
+/// of a float keeps the default too, and is counted with the file's other such numbers.
+std::optional<float> TryFloat(std::optional<TDOMElement> element, const TColladaDocument& document)
 {
-    const auto value = element ? TryStrToFloatDot(Trim(element->TextContent())) : std::nullopt;
-    return value && std::isfinite(static_cast<float>(*value)) ? std::optional(static_cast<float>(*value))
-                                                              : std::nullopt;
+    const auto value = element ? TryStrToFloatDotOrNonFinite(Trim(element->TextContent())) : std::nullopt;
+    if (!value)
+        return std::nullopt;
+    if (const auto number = static_cast<float>(*value); std::isfinite(number))
+        return number;
+    ++document.NonFiniteCount(*element);
+    return std::nullopt;
 }
 
-std::optional<float> ReadChildFloat(TDOMElement element, std::string_view name)
+std::optional<float> ReadChildFloat(TDOMElement element, std::string_view name, const TColladaDocument& document)
 {
-    return TryFloat(element.TryChild(name));
+    return TryFloat(element.TryChild(name), document);
 }
 
-std::optional<TVector3> ReadChildVector(TDOMElement element, std::string_view name)
+/// A component that is infinite or not a number is read as 0, as in any other vector of the file.
+std::optional<TVector3> ReadChildVector(TDOMElement element, std::string_view name, const TColladaDocument& document)
 {
+    const auto child = element.TryChild(name);
+    if (!child)
+        return std::nullopt;
     try {
-        return Vector3FromStr(ReadChildText(element, name));
+        return ReadColladaVector<3>(*child, document);
     } catch (const EConvertError&) {
         return std::nullopt;
     }
 }
 
 /// The vertical extent of a view, from the horizontal one and the aspect ratio when it is not given itself.
-std::optional<float> ReadVerticalExtent(TDOMElement projection, std::string_view vertical, std::string_view horizontal)
+std::optional<float> ReadVerticalExtent(TDOMElement projection, std::string_view vertical, std::string_view horizontal,
+                                        const TColladaDocument& document)
 {
     constexpr float MinAspectRatio = 0.0001f;
 
-    if (const auto extent = ReadChildFloat(projection, vertical))
+    if (const auto extent = ReadChildFloat(projection, vertical, document))
         return extent;
-    const auto width = ReadChildFloat(projection, horizontal);
-    const auto aspectRatio = ReadChildFloat(projection, "aspect_ratio");
+    const auto width = ReadChildFloat(projection, horizontal, document);
+    const auto aspectRatio = ReadChildFloat(projection, "aspect_ratio", document);
     return width && aspectRatio > MinAspectRatio ? std::optional(*width / *aspectRatio) : std::nullopt;
 }
 
-void ReadProjection(TDOMElement perspective, TViewpointNode& viewpoint, float)
+void ReadProjection(TDOMElement perspective, TViewpointNode& viewpoint, float, const TColladaDocument& document)
 {
-    if (const auto degrees = ReadVerticalExtent(perspective, "yfov", "xfov"))
+    if (const auto degrees = ReadVerticalExtent(perspective, "yfov", "xfov", document))
         viewpoint.SetFieldOfView(static_cast<float>(DegToRad(*degrees)));
 }
 
 /// The magnifications are half the width and the height of the view; the one not given follows from the other and the
 /// aspect ratio. Without an aspect ratio the view is that of the window, which the one given must fill: it is made a
 /// square, which the view widens to the window's shape, so that the model is not squeezed into a sliver.
-void ReadProjection(TDOMElement orthographic, TOrthoViewpointNode& viewpoint, float scale)
+void ReadProjection(TDOMElement orthographic, TOrthoViewpointNode& viewpoint, float scale,
+                    const TColladaDocument& document)
 {
     constexpr float MinAspectRatio = 0.0001f;
 
-    auto x = ReadChildFloat(orthographic, "xmag");
-    auto y = ReadChildFloat(orthographic, "ymag");
+    auto x = ReadChildFloat(orthographic, "xmag", document);
+    auto y = ReadChildFloat(orthographic, "ymag", document);
     if (!x && !y)
         return;
-    const auto aspectRatio = ReadChildFloat(orthographic, "aspect_ratio");
+    const auto aspectRatio = ReadChildFloat(orthographic, "aspect_ratio", document);
     const float ratio = aspectRatio > MinAspectRatio ? *aspectRatio : 1;
     if (!y)
         y = *x / ratio;
@@ -89,15 +100,15 @@ void AddView(TGroupNode& camera, TAbstractGroupingNode& place, TDOMElement proje
     const auto viewpoint = document.Make<TViewpoint>(camera.X3DName() + "_viewpoint");
     viewpoint->SetAutoCenterOfRotation(X3DExtensions);
     viewpoint->FdPosition.SetValue({0, 0, 0});
-    ReadProjection(projection, *viewpoint, scale);
+    ReadProjection(projection, *viewpoint, scale, document);
     place.FdChildren.Add(viewpoint);
 
     const auto navigation = document.Make<TNavigationInfoNode>(camera.X3DName() + "_navigation_info");
     // The engine puts the near plane at 0.6 of the avatar's radius: the radius that puts it where the file does.
     constexpr float NearToRadius = 1 / 0.6f;
-    if (const auto znear = ReadChildFloat(projection, "znear"))
+    if (const auto znear = ReadChildFloat(projection, "znear", document))
         navigation->FdAvatarSize.EditItems()[0] = NearToRadius * *znear * scale;
-    if (const auto zfar = ReadChildFloat(projection, "zfar"))
+    if (const auto zfar = ReadChildFloat(projection, "zfar", document))
         navigation->SetVisibilityLimit(*zfar * scale);
     camera.FdChildren.Add(navigation);
 }
@@ -124,36 +135,37 @@ TNodePtr<TLight> MakeLight(TDOMElement light, TDOMElement kind, const TColladaDo
 {
     auto node = document.Make<TLight>(light.AttributeStringDef("id"));
     node->SetGlobal(true);
-    if (const auto color = ReadChildVector(kind, "color")) {
+    if (const auto color = ReadChildVector(kind, "color", document)) {
         const TLightColor split = SplitBrightness(*color);
         node->SetColor(split.Color);
         node->SetIntensity(split.Intensity);
     }
     if constexpr (std::derived_from<TLight, TAbstractPositionalLightNode>)
-        node->SetRadius(TryFloat(TryExtra(light, "blender", "dist")).value_or(std::numeric_limits<float>::max()));
+        node->SetRadius(
+            TryFloat(TryExtra(light, "blender", "dist"), document).value_or(std::numeric_limits<float>::max()));
     return node;
 }
 
 /// Collada's falloff angle is the whole width of the cone, X3D's cut-off angle the half of it, between the direction
 /// and the edge. X3D cuts a spot light off at a right angle at most, which the default falloff of 180 degrees reaches.
-float SpotCutOffAngle(TDOMElement spot)
+float SpotCutOffAngle(TDOMElement spot, const TColladaDocument& document)
 {
     constexpr float WidestCutOff = 1.570796f;
-    const float falloff = ReadChildFloat(spot, "falloff_angle").value_or(180);
+    const float falloff = ReadChildFloat(spot, "falloff_angle", document).value_or(180);
     return std::clamp(static_cast<float>(DegToRad(falloff / 2)), 0.0f, WidestCutOff);
 }
 
 /// Collada measures the distance that dims a light in the units of the file, the engine in metres, of which a unit of
 /// the light is `meter`. A unit so short that a factor passes the range of a float gives the largest one.
-TVector3 ReadAttenuation(TDOMElement kind, float meter)
+TVector3 ReadAttenuation(TDOMElement kind, float meter, const TColladaDocument& document)
 {
     const auto perMetre = [](float factor, double length) {
         constexpr double Largest = std::numeric_limits<float>::max();
         return static_cast<float>(std::clamp(factor / length, -Largest, Largest));
     };
-    return {ReadChildFloat(kind, "constant_attenuation").value_or(1),
-            perMetre(ReadChildFloat(kind, "linear_attenuation").value_or(0), meter),
-            perMetre(ReadChildFloat(kind, "quadratic_attenuation").value_or(0), double{meter} * meter)};
+    return {ReadChildFloat(kind, "constant_attenuation", document).value_or(1),
+            perMetre(ReadChildFloat(kind, "linear_attenuation", document).value_or(0), meter),
+            perMetre(ReadChildFloat(kind, "quadratic_attenuation", document).value_or(0), double{meter} * meter)};
 }
 
 /// The length of the light's unit in metres: its own, where it gives one that reads, else that of the file. The scene
@@ -210,15 +222,15 @@ TNodeRef ReadColladaLight(TDOMElement light, const TColladaDocument& document)
     const float meter = LightMeter(light, document);
     if (const auto point = technique->TryChild("point")) {
         const auto node = MakeLight<TPointLightNode>(light, *point, document);
-        node->SetAttenuation(ReadAttenuation(*point, meter));
+        node->SetAttenuation(ReadAttenuation(*point, meter, document));
         return node;
     }
     if (const auto directional = technique->TryChild("directional"))
         return MakeLight<TDirectionalLightNode>(light, *directional, document);
     if (const auto spot = technique->TryChild("spot")) {
         const auto node = MakeLight<TSpotLightNode>(light, *spot, document);
-        node->SetAttenuation(ReadAttenuation(*spot, meter));
-        node->SetCutOffAngle(SpotCutOffAngle(*spot));
+        node->SetAttenuation(ReadAttenuation(*spot, meter, document));
+        node->SetCutOffAngle(SpotCutOffAngle(*spot, document));
         return node;
     }
     if (const auto ambient = technique->TryChild("ambient")) {

@@ -171,7 +171,7 @@ private:
         TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive, FTexCoordSet));
         // Lines are drawn of their points alone.
         indexes.Faces.Items = {};
-        check.CountLeftOut(indexes.CutShort);
+        check.CountTooFewCorners(indexes.CutShort);
         std::vector<TFaceLists> kept = check.Apply(std::move(indexes.Faces), {.Points = PointCount()});
         if (!kept.empty())
             lines->FdCoordIndex.SetValue(std::move(kept.front().Points));
@@ -223,7 +223,7 @@ private:
 
         const std::array<bool, CornerItemKinds> named = {!lists[TexCoord].empty(), !lists[Normal].empty(),
                                                          !lists[Color].empty()};
-        result.LeftOutFaces.CountLeftOut(indexes.CutShort);
+        result.LeftOutFaces.CountTooFewCorners(indexes.CutShort);
         std::vector<TFaceLists> kept = result.LeftOutFaces.Apply(
             std::move(lists), {.Points = PointCount(),
                                .Items = {texCoord ? texCoord->FdPoint.Count() : 0,

@@ -25,7 +25,8 @@ struct TColladaVertexLayout {
 /// As X3D has them, with -1 after each face or line. The list of an absent index is empty.
 struct TColladaIndexes {
     TFaceLists Faces;
-    /// Faces or lines that the data ends in the middle of, left out without a warning of their own.
+    /// Triangles or segments that the data ends in the middle of, which have too few corners to be one, and are left
+    /// out.
     size_t CutShort = 0;
     /// Polygons with holes, which are not read.
     size_t WithHoles = 0;

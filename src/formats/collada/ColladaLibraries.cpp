@@ -103,7 +103,7 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
             ++FMorphs;
 
     WarnOfFacesLeftOut("Collada", FLeftOutFaces);
-    WarnOfFacesLeftOut("Collada", FLeftOutLines, {.Face = "line"});
+    WarnOfFacesLeftOut("Collada", FLeftOutLines, {.Face = "line", .Fewest = "two points"});
     if (FMorphs > 0)
         ColladaWarning("Morphing is not applied: {} morph controller{} (<morph>) show{} {} base mesh, as {} weights "
                        "move or cannot be applied",

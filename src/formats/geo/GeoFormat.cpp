@@ -3,9 +3,10 @@
 #include "base/Lists.h"
 #include "base/Log.h"
 #include "base/stream/TextReader.h"
+#include "base/text/Numbers.h"
 #include "base/text/TextPosition.h"
 #include "formats/ImportedGraph.h"
-#include "math/VectorFromText.h"
+#include "math/NonFinite.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
@@ -94,6 +95,16 @@ void AddPolygon(TInt32List& coordIndex, std::string_view line, const TGeoHeader&
         coordIndex.insert(coordIndex.end(), {corners[0], corners[corner - 1], corners[corner], -1});
 }
 
+/// A number that is infinite, not a number or past the range of a float is kept so, for the loader to read it as 0.
+TVector3 ReadPoint(std::string_view line)
+{
+    const TVector3 point =
+        TVector3::Generate([&](int) { return static_cast<float>(StrToFloatDotOrNonFinite(NextToken(line))); });
+    if (!NextToken(line).empty())
+        throw EConvertError("Expected end of data when reading vector from string");
+    return point;
+}
+
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
 TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTarnSceneLoadOptions*)
 {
@@ -107,7 +118,7 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
         for (int32_t i = 0; i < header.VertexCount; ++i) {
             if (reader.Eof())
                 throw EReadError("GEO file ends after {} of {} vertices", i, header.VertexCount);
-            points.push_back(Vector3FromStr(reader.Readln()));
+            points.push_back(ReadPoint(reader.Readln()));
         }
 
         for (int64_t i = 0; header.PolygonCount ? i < *header.PolygonCount : !reader.Eof(); ++i) {
@@ -120,6 +131,7 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
         error.SetMessage(FormatDot("Error at line {}: {}", reader.Position().ShownLine(), error.Message()));
         throw;
     }
+    WarnOfNonFinite("GEO", ZeroNonFinite(points));
     WarnOfFacesLeftOut("GEO", check);
 
     auto faces = MakeNode<TIndexedFaceSetNode>();

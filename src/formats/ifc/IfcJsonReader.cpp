@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/json/JsonDocument.h"
+#include "math/NonFinite.h"
 
 #include <array>
 #include <bit>
@@ -214,6 +215,7 @@ public:
         }
         ResolveReferences();
         WarnOfUnread();
+        WarnOfNonFinite(Category, FNonFinite);
         return std::move(FFile);
     }
 
@@ -329,13 +331,27 @@ private:
         }
     }
 
+    /// A number that is infinite or past the range of a float is read as 0, and counted for one warning.
+    template <class T>
+    T Finite(T value)
+    {
+        FNonFinite += ZeroNonFiniteNumbers(value);
+        return value;
+    }
+
+    template <class TVector>
+    auto FiniteVector()
+    {
+        return [this](TJsonValueView item, std::string_view path) { return Finite(ReadVector<TVector>(item, path)); };
+    }
+
     void ReadAttribute(TIfcEntity& entity, const TIfcAttribute& attribute, TJsonValueView value,
                        const std::string& path)
     {
         const TIfcAttributeId id = attribute.Id;
         switch (attribute.Kind) {
         case TIfcKind::Text: entity.Set(id, ReadText(value, path)); break;
-        case TIfcKind::Float: entity.Set(id, ReadFloat(value, path)); break;
+        case TIfcKind::Float: entity.Set(id, Finite(ReadFloat(value, path))); break;
         case TIfcKind::Integer: entity.Set(id, ReadInteger(value, path)); break;
         case TIfcKind::Boolean: entity.Set(id, ReadBoolean(value, path)); break;
         case TIfcKind::Enumeration: {
@@ -349,14 +365,14 @@ private:
         }
         case TIfcKind::Vector3:
             if (value.IsArray())
-                entity.Set(id, ReadVector<TVector3>(value, path));
+                entity.Set(id, Finite(ReadVector<TVector3>(value, path)));
             else
                 WarnShape(path);
             break;
         case TIfcKind::TextList: ReadValues<std::string>(entity, id, value, path, ReadText); break;
         case TIfcKind::IntegerList: ReadValues<TIfcInteger>(entity, id, value, path, ReadInteger); break;
-        case TIfcKind::Vector2List: ReadValues<TVector2>(entity, id, value, path, ReadVector<TVector2>); break;
-        case TIfcKind::Vector3List: ReadValues<TVector3>(entity, id, value, path, ReadVector<TVector3>); break;
+        case TIfcKind::Vector2List: ReadValues<TVector2>(entity, id, value, path, FiniteVector<TVector2>()); break;
+        case TIfcKind::Vector3List: ReadValues<TVector3>(entity, id, value, path, FiniteVector<TVector3>()); break;
         case TIfcKind::Integer3List:
             ReadValues<TIfcIntegerTriple>(entity, id, value, path, ReadVector<TIfcIntegerTriple>);
             break;
@@ -627,6 +643,7 @@ private:
     std::vector<TIfcEntity*> FData;
     /// By class.
     std::map<TIfcClassId, std::vector<std::string>> FUnread;
+    size_t FNonFinite = 0;
     std::vector<std::string> FPaths;
     size_t FDepth = 0;
 };

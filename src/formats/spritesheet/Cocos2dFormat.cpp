@@ -44,7 +44,7 @@ T ReadNumber(std::string_view text)
     if constexpr (std::is_integral_v<T>)
         return StrToInt(text);
     else
-        return static_cast<float>(StrToFloatDot(text));
+        return static_cast<float>(StrToFloatDotOrNonFinite(text));
 }
 
 /// "{a,b}"; the numbers are integers or floats by T.
@@ -149,11 +149,27 @@ public:
         if (!frames)
             Fail("frames dict node not found");
         ReadFrames(*frames);
+        WarnOfNonFinite("Cocos2d", FNonFinite);
         WarnOfUnreadContent(FDocument, "Cocos2d", CocosKnownNames);
         return FRoot;
     }
 
 private:
+    /// A number that is infinite, not a number or past the range of a float is read as 0, and counted.
+    template <class T>
+    T Finite(T value) const
+    {
+        FNonFinite += ZeroNonFiniteNumbers(value);
+        return value;
+    }
+
+    std::optional<TVector2> Finite(std::optional<TVector2> value) const
+    {
+        if (value)
+            *value = Finite(*value);
+        return value;
+    }
+
     [[noreturn]] void Fail(std::string_view what) const
     {
         throw EInvalidCocos2dPlist("Invalid Cocos2d plist file \"{}\" - {}.", FDisplayUrl, what);
@@ -163,8 +179,8 @@ private:
     {
         for (const auto& [key, value] : UriGetSettingsFromAnchor(FBaseUrl)) {
             if (LowerCase(key) == "fps")
-                FFramesPerSecond = CheckedFramesPerSecond(static_cast<float>(StrToFloatDot(value)), FFramesPerSecond,
-                                                          "Cocos2d", FDisplayUrl);
+                FFramesPerSecond = CheckedFramesPerSecond(static_cast<float>(StrToFloatDotOrNonFinite(value)),
+                                                          FFramesPerSecond, "Cocos2d", FDisplayUrl);
             else
                 WritelnWarning("Starling", "Unknown setting ({}) in \"{}\" anchor.", key, FDisplayUrl);
         }
@@ -287,7 +303,7 @@ private:
         std::optional<float> x, y, width, height;
         TVector2 offset(0, 0);
         ReadPairs(dictionary, where, [&](std::string_view key, TDOMElement value) {
-            const auto number = [&] { return ReadNumber<float>(value.TextData()); };
+            const auto number = [&] { return Finite(ReadNumber<float>(value.TextData())); };
             if (key == "x")
                 x = number();
             else if (key == "y")
@@ -327,13 +343,13 @@ private:
             } else if (key == "sourceColorRect") {
                 colorRect = ReadQuad(value.TextData());
             } else if (key == "anchor") {
-                anchor = ReadDual<float>(value.TextData());
+                anchor = Finite(ReadDual<float>(value.TextData()));
             } else if (key == "sourceSize") {
                 sourceSize = ReadDual<int32_t>(value.TextData());
             } else if (key == "rotated") {
                 frame.Rotated = ReadBool(value);
             } else if (key == "offset") {
-                if (const auto offset = ReadDual<float>(value.TextData()); offset && !offset->IsZero())
+                if (const auto offset = Finite(ReadDual<float>(value.TextData())); offset && !offset->IsZero())
                     WritelnWarning("Cocos2d", "Offset (non-zero) is not supported in \"{}\".", FDisplayUrl);
             } else {
                 WritelnWarning("Cocos2d", "Unknown key \"{}\" in frame of \"{}\"", key, FDisplayUrl);
@@ -366,9 +382,9 @@ private:
             if (key == "textureRect")
                 rectangle = ReadQuad(value.TextData());
             else if (key == "spriteOffset")
-                offset = ReadDual<float>(value.TextData());
+                offset = Finite(ReadDual<float>(value.TextData()));
             else if (key == "anchor")
-                anchor = ReadDual<float>(value.TextData());
+                anchor = Finite(ReadDual<float>(value.TextData()));
             else if (key == "spriteSourceSize")
                 sourceSize = ReadDual<int32_t>(value.TextData());
         });
@@ -522,6 +538,8 @@ private:
     TXMLDocument FDocument;
     TNodePtr<TX3DRootNode> FRoot;
     float FFramesPerSecond = 8;
+    /// Numbers that were infinite, not a number or past the range of a float.
+    mutable size_t FNonFinite = 0;
     TVector2Integer FImageSize;
     std::string FImagePath;
     int32_t FFormat = 3;

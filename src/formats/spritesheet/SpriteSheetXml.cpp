@@ -76,8 +76,8 @@ public:
             const std::string name = AnimationName(subTexture.AttributeString("name"), FNaming);
             if (!animation || name != previousName) {
                 animation = &FSheet.AddAnimation(name);
-                FFramesPerSecond = CheckedFramesPerSecond(subTexture.AttributeSingleDef("fps", FFramesPerSecond),
-                                                          FFramesPerSecond, "Starling", FDisplayUrl);
+                FFramesPerSecond =
+                    CheckedFramesPerSecond(ReadFramesPerSecond(subTexture), FFramesPerSecond, "Starling", FDisplayUrl);
                 animation->SetFramesPerSecond(FFramesPerSecond);
                 previousName = name;
             }
@@ -87,13 +87,21 @@ public:
     }
 
 private:
+    /// One that is infinite or not a number is told of as any other wrong speed, and the speed kept.
+    float ReadFramesPerSecond(TDOMElement subTexture) const
+    {
+        const auto text = subTexture.TryAttributeString("fps");
+        const auto number = text ? TryStrToFloatDotOrNonFinite(Trim(*text)) : std::nullopt;
+        return number ? static_cast<float>(*number) : subTexture.AttributeSingleDef("fps", FFramesPerSecond);
+    }
+
     void ReadAnchorSettings()
     {
         for (const auto& [key, value] : UriGetSettingsFromAnchor(FBaseUrl)) {
             const std::string lowerKey = LowerCase(key);
             if (lowerKey == "fps") {
-                FFramesPerSecond = CheckedFramesPerSecond(static_cast<float>(StrToFloatDot(value)), FFramesPerSecond,
-                                                          "Starling", FDisplayUrl);
+                FFramesPerSecond = CheckedFramesPerSecond(static_cast<float>(StrToFloatDotOrNonFinite(value)),
+                                                          FFramesPerSecond, "Starling", FDisplayUrl);
             } else if (lowerKey == "anim-naming") {
                 if (value == "strict-underscore")
                     FNaming = TAnimationNaming::StrictUnderscore;

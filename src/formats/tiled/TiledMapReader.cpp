@@ -13,6 +13,7 @@
 #include "formats/tiled/LayerData.h"
 #include "formats/tiled/TiledMapData.h"
 #include "images/ImageFiles.h"
+#include "math/NonFinite.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -95,6 +96,9 @@ class TTiledMapReader {
 public:
     explicit TTiledMapReader(TMap& map) : FMap(map) {}
 
+    /// The numbers of the map and its tilesets that were infinite, not a number or past the range of a float.
+    size_t NonFiniteNumbers() const { return FNonFinite; }
+
     void ReadMap(TDOMElement element)
     {
         Check(TagIs(element, "map"), "Root element of TMX file must be <map>");
@@ -160,7 +164,7 @@ private:
         if (!TagIs(element, "group"))
             return;
         const TGroupLook inner{.Offset = group.Offset + ReadOffset(element),
-                               .Opacity = group.Opacity * element.AttributeSingleDef("opacity", 1),
+                               .Opacity = group.Opacity * Number(element, "opacity", 1),
                                .Tint = group.Tint * ReadTint(element),
                                .Visible = group.Visible && element.AttributeStringDef("visible") != "0"};
         for (const TDOMElement child : element.ChildrenIterator()) {
@@ -172,10 +176,7 @@ private:
         }
     }
 
-    static TVector2 ReadOffset(TDOMElement element)
-    {
-        return {element.AttributeSingleDef("offsetx", 0), element.AttributeSingleDef("offsety", 0)};
-    }
+    TVector2 ReadOffset(TDOMElement element) { return {Number(element, "offsetx", 0), Number(element, "offsety", 0)}; }
 
     static TTarnColor ReadTint(TDOMElement element)
     {
@@ -329,7 +330,7 @@ private:
             for (size_t i = 0; i < tile.Terrain.size(); ++i)
                 tile.Terrain[i] = i < parts.size() && !parts[i].empty() ? StrToInt(parts[i]) : TMap::NoTerrain;
         }
-        tile.Probability = element.AttributeSingleDef("probability", tile.Probability);
+        tile.Probability = Number(element, "probability", tile.Probability);
         // Of a tile of a collection, the part of its image that it shows.
         if (const auto width = element.TryAttributeCardinal("width"))
             tile.ImageRect.Width = *width;
@@ -403,7 +404,7 @@ private:
         layer.Id = element.AttributeCardinalDef("id", 0);
         layer.Name = element.AttributeStringDef("name");
         layer.Class = element.AttributeStringDef("class");
-        layer.Opacity = element.AttributeSingleDef("opacity", 1);
+        layer.Opacity = Number(element, "opacity", 1);
         layer.Visible = element.AttributeStringDef("visible") != "0";
         layer.Locked = element.AttributeStringDef("locked") == "1";
         layer.Offset = ReadOffset(element);
@@ -443,11 +444,10 @@ private:
         object.Id = element.AttributeIntegerDef("id", object.Id);
         object.Name = element.AttributeStringDef("name", object.Name);
         object.Type = element.AttributeStringDef("type", element.AttributeStringDef("class", object.Type));
-        object.Position = {element.AttributeSingleDef("x", object.Position.X),
-                           element.AttributeSingleDef("y", object.Position.Y)};
-        object.Width = element.AttributeSingleDef("width", object.Width);
-        object.Height = element.AttributeSingleDef("height", object.Height);
-        object.Rotation = element.AttributeSingleDef("rotation", object.Rotation);
+        object.Position = {Number(element, "x", object.Position.X), Number(element, "y", object.Position.Y)};
+        object.Width = Number(element, "width", object.Width);
+        object.Height = Number(element, "height", object.Height);
+        object.Rotation = Number(element, "rotation", object.Rotation);
         object.Gid = element.AttributeCardinalDef("gid", object.Gid);
         if (const auto visible = element.TryAttributeString("visible"))
             object.Visible = *visible != "0";
@@ -541,11 +541,11 @@ private:
         }
     }
 
-    static TMap::TText ReadText(TDOMElement element)
+    TMap::TText ReadText(TDOMElement element)
     {
         TMap::TText text{.Content = std::string(element.TextData())};
         text.FontFamily = element.AttributeStringDef("fontfamily", text.FontFamily);
-        text.PixelSize = element.AttributeSingleDef("pixelsize", text.PixelSize);
+        text.PixelSize = Number(element, "pixelsize", text.PixelSize);
         text.Wrap = element.AttributeStringDef("wrap") == "1";
         if (const auto color = TryAttributeColor(element, "color"))
             text.Color = *color;
@@ -558,20 +558,36 @@ private:
         return text;
     }
 
-    static std::vector<TVector2> ReadPoints(std::string_view text)
+    std::vector<TVector2> ReadPoints(std::string_view text)
     {
         std::vector<TVector2> points;
         for (const std::string_view pair : CreateTokens(text, ' ')) {
             const std::vector<std::string_view> parts = SplitString(pair, ',');
             if (parts.size() != 2)
                 throw EError("Unexpected vector format in Tiled map: {}", pair);
-            points.push_back(
-                {static_cast<float>(StrToFloatDot(parts[0])), static_cast<float>(StrToFloatDot(parts[1]))});
+            points.push_back({static_cast<float>(StrToFloatDotOrNonFinite(parts[0])),
+                              static_cast<float>(StrToFloatDotOrNonFinite(parts[1]))});
         }
+        FNonFinite += ZeroNonFinite(points);
         return points;
     }
 
+    /// A number of an attribute. One that is infinite, not a number or past the range of a float keeps the default,
+    /// which is 0 but where 0 would hide what it sets (an opacity, the size of a text), and is counted.
+    float Number(TDOMElement element, std::string_view name, float byDefault)
+    {
+        const auto text = element.TryAttributeString(name);
+        const auto value = text ? TryStrToFloatDotOrNonFinite(Trim(*text)) : std::nullopt;
+        if (!value)
+            return element.AttributeSingleDef(name, byDefault);
+        if (const auto number = static_cast<float>(*value); std::isfinite(number))
+            return number;
+        ++FNonFinite;
+        return byDefault;
+    }
+
     TMap& FMap;
+    size_t FNonFinite = 0;
     /// The TSX files being read, to stop at one that names itself.
     std::vector<std::string> FTilesetFiles;
     /// By URL; none for a file that could not be read.
@@ -585,7 +601,9 @@ TTarnTiledMapData ReadTiledMap(std::string bytes, const std::string& baseUrl)
     TTarnTiledMapData map;
     map.BaseUrl = UriDeleteAnchor(baseUrl);
     const TXMLDocument document = ReadXMLFile(std::move(bytes));
-    TTiledMapReader(map).ReadMap(document.DocumentElement());
+    TTiledMapReader reader(map);
+    reader.ReadMap(document.DocumentElement());
+    WarnOfNonFinite("Tiled", reader.NonFiniteNumbers());
     WarnOfUnreadContent(document, "Tiled", TiledKnownNames);
     return map;
 }

@@ -90,6 +90,47 @@ TEST(GltfDocument, OptionalValuesOfOtherKindsAreLeftOutWithAWarning)
     EXPECT_EQ(texts[10], "glTF: 2 more members of the wrong kind are left out");
 }
 
+TEST(GltfDocument, ANumberPastTheRangeOfAFloatCostsItselfAlone)
+{
+    // Each keeps its member's default: 0, or the value for which 0 would collapse or hide what it sets. A required
+    // member, as the field of view, no longer refuses the file.
+    TCapturedWarnings warnings;
+    const TDocument document = LoadMembers(R"("nodes":[{"translation":[1,-1e300,3],"scale":[2,1e39,2],
+        "rotation":[0,0,0,1e39],"matrix":[1e39,0,0,0,0,1,0,0,0,0,1,0,5,0,0,1]}],
+        "materials":[{"pbrMetallicRoughness":{"baseColorFactor":[0.5,0.5,0.5,-1e39],"roughnessFactor":1e40}}],
+        "cameras":[{"type":"perspective","perspective":{"yfov":1e39,"znear":0.5}},
+            {"type":"orthographic","orthographic":{"xmag":2,"ymag":-1e300,"znear":0,"zfar":10}}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0}}],"weights":[0.5,1e39]}])");
+    const TNode& node = document.Nodes[0];
+    EXPECT_EQ(node.Translation, Vector3(1, 0, 3));
+    EXPECT_EQ(node.Scale, Vector3(2, 1, 2));
+    EXPECT_EQ(node.Rotation, Vector4(0, 0, 0, 1));
+    EXPECT_EQ(node.Matrix.Data[0], Vector4(1, 0, 0, 0));
+    EXPECT_EQ(node.Matrix.Data[3], Vector4(5, 0, 0, 1));
+    EXPECT_EQ(document.Materials[0].PBRMetallicRoughness.BaseColorFactor, Vector4(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(document.Materials[0].PBRMetallicRoughness.RoughnessFactor, 1);
+    EXPECT_EQ(document.Cameras[0].Perspective.YFov, TCamera::TPerspective().YFov);
+    EXPECT_EQ(document.Cameras[0].Perspective.ZNear, 0.5f);
+    EXPECT_EQ(document.Cameras[1].Orthographic.XMag, 2);
+    EXPECT_EQ(document.Cameras[1].Orthographic.YMag, TCamera::TOrthographic::NotSet);
+    EXPECT_THAT(document.Meshes[0].Weights, ElementsAre(0.5f, 0));
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre("glTF: 9 numbers of the file are infinite or not a number; they are read as 0"));
+
+    // A bound of 0 could be narrower than what it bounds: the bounds are left out whole.
+    const TDocument bounded =
+        LoadMembers(R"("accessors":[{"componentType":5126,"count":1,"type":"VEC3","min":[0,-1e39,0],"max":[1,1,1]}])");
+    EXPECT_TRUE(bounded.Accessors[0].MinArray.empty());
+    EXPECT_THAT(bounded.Accessors[0].MaxArray, ElementsAre(1, 1, 1));
+    EXPECT_THAT(warnings.Take(), ElementsAre("glTF: /accessors/0/min/1 is -1e+39, beyond the range of a 32-bit float; "
+                                             "/accessors/0/min is left out"));
+
+    // A member left out for another value does not count its numbers.
+    LoadMembers(R"("nodes":[{"translation":[1e39,"0",0]}])");
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre("glTF: /nodes/0/translation/1 is not a number; /nodes/0/translation is left out"));
+}
+
 TEST(GltfDocument, JsonOfTheWrongShapeIsRefusedNamingThePartAndWhy)
 {
     const auto refusal = [](const std::string& message) {

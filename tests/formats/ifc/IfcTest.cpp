@@ -707,6 +707,20 @@ TEST(IfcToX3D, LeavesOutTheFacesOfNumbersPastWhat32BitsHold)
     EXPECT_THAT(Saved(*Load(ItemModel(triangulated("-2147483649")))), HasSubstr("-2147483649,"));
 }
 
+TEST(IfcJson, ANumberPastTheRangeOfAFloatCostsItselfAlone)
+{
+    const TCapturedWarnings warnings;
+    const auto file = Load(ItemModel(R"({"type": "IfcTriangulatedFaceSet", "coordinates": {"type":
+        "IfcCartesianPointList3D", "coordList": [[0,0,0],[1,-1e39,0],[0,1,1e300]]}, "coordIndex": [[1, 2, 3]]})"));
+    const auto root = IfcToX3D(*file, "");
+    const auto& triangles = Expect<TIndexedTriangleSetNode>(Nodes<TShapeNode>(*root).at(0)->Geometry());
+    EXPECT_THAT(triangles.FdIndex.Items(), ElementsAre(0, 1, 2));
+    EXPECT_THAT(Expect<TCoordinateNode>(triangles.FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(TVector3(0, 0, 0), TVector3(1, 0, 0), TVector3(0, 1, 0)));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("IFC: 2 numbers of the file are infinite or not a number; they are read as 0"));
+}
+
 TEST(IfcToX3D, ShowsTextLiteralsAlignedInTheirBox)
 {
     const auto style = [](std::string_view literal) {

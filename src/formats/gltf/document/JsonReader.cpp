@@ -5,6 +5,7 @@
 #include "base/json/Json.h"
 #include "base/text/StringMap.h"
 #include "formats/gltf/document/Resources.h"
+#include "math/NonFinite.h"
 
 #include <charconv>
 #include <cmath>
@@ -161,16 +162,23 @@ T IntegerOf(const TJsonItem& item)
     return T(TUnderlying(value));
 }
 
-/// The value of a number field. Every number of glTF stands for a 32-bit float or integer, so one beyond the range of a
-/// float is out of range, even in a field of double precision.
-double NumberOf(const TJsonItem& item)
+/// Every number of glTF stands for a 32-bit float or integer, so one beyond the range of a float is out of range, even
+/// in a field of double precision.
+bool InFloatRange(const TJsonItem& number)
+{
+    return std::abs(number.AsNumber()) <= std::numeric_limits<float>::max();
+}
+
+/// The value of a number field. One out of range costs that number alone: it keeps the field's default, which is 0
+/// unless the member has another (a scale of 1, a field of view), and is counted in `outOfRange`.
+double NumberOf(const TJsonItem& item, double byDefault, size_t& outOfRange)
 {
     if (!item.IsNumber())
         Mismatch(item, " is not a number");
-    const double value = item.AsNumber();
-    if (std::abs(value) > std::numeric_limits<float>::max())
-        Mismatch(item, FormatDot(" is {}, beyond the range of a 32-bit float", TJson::Stringify(item)));
-    return value;
+    if (InFloatRange(item))
+        return item.AsNumber();
+    ++outOfRange;
+    return byDefault;
 }
 
 /// An optional index below 0 would read as if it were not there.
@@ -196,7 +204,9 @@ constexpr bool CanBeLeftOut = IsPlain<T> || std::is_base_of_v<TMaterial::TTextur
 /// The members of one JSON object, to be read into fields that hold their defaults.
 class TMembers {
 public:
-    TMembers(const TJsonItemObject& object, std::vector<TLeftOut>& leftOut) : FObject(object), FLeftOut(leftOut) {}
+    TMembers(const TJsonItemObject& object, std::vector<TLeftOut>& leftOut, size_t& outOfRange)
+        : FObject(object), FLeftOut(leftOut), FOutOfRange(outOfRange)
+    {}
 
     const TJsonItem* Get(std::string_view key) const { return FObject.GetProperty(key); }
 
@@ -213,17 +223,13 @@ public:
     void OptionalValue(const TJsonItem& item, T& field) const
     {
         if constexpr (CanBeLeftOut<T>) {
-            const size_t leftOutBefore = FLeftOut.size();
-            try {
+            LeftOutOnMismatch(item, [&] {
                 T value = field;
                 ReadValue(item, value);
                 if constexpr (std::is_same_v<T, TIndex>)
                     RequireNotNegative(item, value);
                 field = std::move(value);
-            } catch (const TMismatch& mismatch) {
-                FLeftOut.resize(leftOutBefore);
-                FLeftOut.push_back({&item, static_cast<const TJsonItem*>(mismatch.Where), mismatch.After});
-            }
+            });
         } else {
             ReadValue(item, field);
         }
@@ -269,18 +275,56 @@ public:
         field = TEnum(*index);
     }
 
-    /// Unlike other lists of numbers, this refuses the document for a value of another kind.
+    /// Bounds: unlike other lists of numbers, this refuses the document for a value of another kind. A bound of 0 in
+    /// place of one out of range could be narrower than what it bounds, so such a list is left out whole.
     void StrictNumbers(std::string_view key, std::vector<double>& field) const
     {
-        if (const TJsonItem* item = Get(key); item && !std::ranges::all_of(ArrayOf(*item), &TJsonItem::IsNumber))
+        const TJsonItem* item = Get(key);
+        if (!item)
+            return;
+        if (!std::ranges::all_of(ArrayOf(*item), &TJsonItem::IsNumber))
             Fail(item, " holds something other than numbers");
-        Optional(key, field);
+        LeftOutOnMismatch(*item, [&] {
+            for (const TJsonItem& number : item->AsArray())
+                if (!InFloatRange(number))
+                    Mismatch(number, FormatDot(" is {}, beyond the range of a 32-bit float", TJson::Stringify(number)));
+            ReadValue(*item, field);
+        });
     }
 
     template <class T>
     void ReadValue(const TJsonItem& item, T& field) const;
 
 private:
+    /// Runs `read`; a value of the wrong kind within `member` leaves it out, remembered for a warning, and the numbers
+    /// out of range within it are then not counted.
+    template <class TRead>
+    void LeftOutOnMismatch(const TJsonItem& member, const TRead& read) const
+    {
+        const size_t leftOutBefore = FLeftOut.size();
+        const size_t outOfRangeBefore = FOutOfRange;
+        try {
+            read();
+        } catch (const TMismatch& mismatch) {
+            FOutOfRange = outOfRangeBefore;
+            FLeftOut.resize(leftOutBefore);
+            FLeftOut.push_back({&member, static_cast<const TJsonItem*>(mismatch.Where), mismatch.After});
+        }
+    }
+
+    /// A vector or a matrix, in the order of its memory.
+    template <class T>
+    void ReadFloats(const TJsonItemArray& items, T& field) const
+    {
+        auto numbers = std::bit_cast<std::array<float, sizeof(T) / sizeof(float)>>(field);
+        if (items.size() != numbers.size())
+            Fail(&items, FormatDot(" has {} items, not {}", items.size(), numbers.size()));
+
+        for (size_t i = 0; i < numbers.size(); ++i)
+            numbers[i] = float(NumberOf(items[i], numbers[i], FOutOfRange));
+        field = std::bit_cast<T>(numbers);
+    }
+
     const TJsonItem& RequiredItem(std::string_view key) const
     {
         if (const TJsonItem* item = Get(key))
@@ -290,6 +334,7 @@ private:
 
     const TJsonItemObject& FObject;
     std::vector<TLeftOut>& FLeftOut;
+    size_t& FOutOfRange;
 };
 
 void Read(const TMembers& in, TAsset& asset)
@@ -537,19 +582,6 @@ void ReadAttributes(const TJsonItemObject& object, TMesh::TAttributes& attribute
     }
 }
 
-/// A vector or a matrix, in the order of its memory.
-template <class T>
-void ReadFloats(const TJsonItemArray& items, T& field)
-{
-    auto numbers = std::bit_cast<std::array<float, sizeof(T) / sizeof(float)>>(field);
-    if (items.size() != numbers.size())
-        Fail(&items, FormatDot(" has {} items, not {}", items.size(), numbers.size()));
-
-    for (size_t i = 0; i < numbers.size(); ++i)
-        numbers[i] = float(NumberOf(items[i]));
-    field = std::bit_cast<T>(numbers);
-}
-
 template <class T>
 void TMembers::ReadValue(const TJsonItem& item, T& field) const
 {
@@ -558,7 +590,7 @@ void TMembers::ReadValue(const TJsonItem& item, T& field) const
             Mismatch(item, " is not true or false");
         field = item.AsBoolean();
     } else if constexpr (std::is_floating_point_v<T>) {
-        field = T(NumberOf(item));
+        field = T(NumberOf(item, field, FOutOfRange));
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
         field = IntegerOf<T>(item);
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -569,7 +601,7 @@ void TMembers::ReadValue(const TJsonItem& item, T& field) const
         ReadAttributes(ObjectOf(item), field);
     } else if constexpr (std::is_base_of_v<TBaseExtensionsExtrasObject, T>) {
         ReadExtensionsAndExtras(ObjectOf(item), field);
-        Read(TMembers(item.AsObject(), FLeftOut), field);
+        Read(TMembers(item.AsObject(), FLeftOut, FOutOfRange), field);
     } else if constexpr (requires { field.emplace_back(); }) {
         field.reserve(ArrayOf(item).size());
         for (const TJsonItem& element : item.AsArray())
@@ -661,10 +693,11 @@ void FindExtensionsNamed(const TJsonItem& item, std::vector<std::string>& names)
 void LoadFromJSON(TDocument& document, const TJsonItem& root)
 {
     std::vector<TLeftOut> leftOut;
+    size_t outOfRange = 0;
     try {
         const TJsonItemObject& object = ObjectOf(root);
         RefuseFirstVersion(object);
-        const TMembers members(object, leftOut);
+        const TMembers members(object, leftOut, outOfRange);
         ReadExtensionsAndExtras(object, document);
         for (const TJsonItemObjectProperty& member : object)
             ReadRootMember(member, members, document);
@@ -674,6 +707,7 @@ void LoadFromJSON(TDocument& document, const TJsonItem& root)
         throw Explained(error, root);
     }
     WarnOfLeftOut(leftOut, root);
+    WarnOfNonFinite("glTF", outOfRange);
     FindExtensionsNamed(root, document.ExtensionsNamed);
     LoadURISources(document);
 }
