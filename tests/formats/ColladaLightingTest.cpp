@@ -1,4 +1,5 @@
 #include "formats/Models.h"
+#include "formats/XmlText.h"
 #include "support/MathMatchers.h"
 #include "support/Warnings.h"
 #include "x3d/graph/Search.h"
@@ -16,18 +17,6 @@ namespace tarn {
 namespace {
 
 using namespace testing;
-
-std::string Element(const std::string& tag, const std::string& content)
-{
-    return "<" + tag + ">" + content + "</" + tag.substr(0, tag.find(' ')) + ">";
-}
-
-std::string Nested(std::vector<std::string> path, std::string content)
-{
-    for (; !path.empty(); path.pop_back())
-        content = Element(path.back(), content);
-    return content;
-}
 
 const std::string Mesh =
     Nested({"library_geometries", "geometry id='g'", "mesh"},

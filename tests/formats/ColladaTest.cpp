@@ -1,5 +1,6 @@
 #include "base/Guards.h"
 #include "formats/Models.h"
+#include "formats/XmlText.h"
 #include "math/Quaternion.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
@@ -24,19 +25,6 @@ namespace {
 
 using namespace testing;
 using TIndexes = std::vector<int32_t>;
-
-std::string Element(const std::string& tag, const std::string& content)
-{
-    return "<" + tag + ">" + content + "</" + tag.substr(0, tag.find(' ')) + ">";
-}
-
-/// `path` lists the tags from the outside in.
-std::string Nested(std::vector<std::string> path, std::string content)
-{
-    for (; !path.empty(); path.pop_back())
-        content = Element(path.back(), content);
-    return content;
-}
 
 /// The scene is one node, named "top".
 TNodePtr<TX3DRootNode> Load(const std::string& libraries, const std::string& nodeContent)

@@ -190,6 +190,13 @@ TEST(ScreenShot, AModelThatUsesItsNodesAlongCountlessPathsIsShown)
     EXPECT_THAT(folder.Names(), ElementsAre("deep.png"));
 }
 
+/// The address sanitizer keeps freed memory resident for a while, to catch late uses.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long FewKilobytesPeakKilobytes = 900'000;
+#else
+constexpr long FewKilobytesPeakKilobytes = 400'000;
+#endif
+
 TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInOnePlacePictureAtOnce)
 {
     // 31 levels, each holding the next twice: 2 to the 30th copies of one shape, which would only draw over one
@@ -226,7 +233,7 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInOnePlacePictureAtOnce)
         EXPECT_THAT(result.Errors, testing::Not(HasSubstr("more than"))) << name;
         if (measured) {
             const size_t peak = result.Errors.rfind('\n', result.Errors.size() - 2) + 1;
-            EXPECT_LT(std::stol(result.Errors.substr(peak)), 400'000) << name;
+            EXPECT_LT(std::stol(result.Errors.substr(peak)), FewKilobytesPeakKilobytes) << name;
         }
         EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
                   1000u)
