@@ -6,13 +6,13 @@
 #include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "formats/ImportedGraph.h"
+#include "formats/tiled/TiledObjects.h"
 #include "formats/tiled/TilesetSpacing.h"
 #include "images/ImageFiles.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/Route.h"
 #include "x3d/nodes/cadgeometry/QuadSets.h"
 #include "x3d/nodes/environmentaleffects/BackgroundNode.h"
-#include "x3d/nodes/geometry2d/FlatGeometries.h"
 #include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/interpolation/ListInterpolators.h"
@@ -20,9 +20,6 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/shape/ShapeNode.h"
-#include "x3d/nodes/text/FontStyleNode.h"
-#include "x3d/nodes/text/TextMesh.h"
-#include "x3d/nodes/text/TextNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
@@ -30,9 +27,7 @@
 #include "x3d/nodes/time/TimeSensorNode.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
-#include <numbers>
 #include <unordered_map>
 
 namespace tarn {
@@ -40,9 +35,6 @@ namespace {
 
 using TMap = TTarnTiledMapData;
 using TQuadCorners = std::array<TVector2, 4>;
-
-/// Of the outline of an ellipse object: smooth at the sizes that maps give them.
-constexpr size_t EllipseSegments = 48;
 
 /// The quads of one shape, gathered before they are given to its nodes.
 struct TQuads {
@@ -58,12 +50,6 @@ struct TQuads {
     }
 };
 
-struct TFlips {
-    bool Horizontal = false;
-    bool Vertical = false;
-    bool Diagonal = false;
-};
-
 /// The cells of a layer that show one animated tile. Their key values are made once the layer is complete, since each
 /// cell adds to every key.
 struct TAnimatedCells {
@@ -72,7 +58,7 @@ struct TAnimatedCells {
     const TMap::TTileset* Tileset = nullptr;
     const std::vector<TMap::TFrame>* Frames = nullptr;
     uint64_t CycleIntervalMs = 0;
-    std::vector<TFlips> Cells;
+    std::vector<TTiledFlips> Cells;
 };
 
 /// Where the tiles lie in the image that a tileset's texture shows, in pixels.
@@ -131,7 +117,7 @@ TQuadCorners ImageCorners(float left, float top, float width, float height, floa
     return {TVector2(u0, v0), TVector2(u1, v0), TVector2(u1, v1), TVector2(u0, v1)};
 }
 
-TQuadCorners Flipped(TQuadCorners t, TFlips flips)
+TQuadCorners Flipped(TQuadCorners t, TTiledFlips flips)
 {
     if (flips.Diagonal)
         std::swap(t[0], t[2]);
@@ -146,28 +132,17 @@ TQuadCorners Flipped(TQuadCorners t, TFlips flips)
     return t;
 }
 
-TNodePtr<TShapeNode> QuadShape(const std::vector<TVector3>& points, const TQuadCorners& corners,
+TNodePtr<TShapeNode> QuadShape(const std::array<TVector3, 4>& points, const TQuadCorners& corners,
                                TAppearanceNode& appearance)
 {
     auto coord = MakeNode<TCoordinateNode>();
-    coord->FdPoint.SetValue(points);
+    coord->FdPoint.SetValue(std::vector<TVector3>(points.begin(), points.end()));
     auto texCoord = MakeNode<TTextureCoordinateNode>();
     texCoord->FdPoint.SetValue(std::vector<TVector2>(corners.begin(), corners.end()));
     auto quadSet = MakeNode<TQuadSetNode>();
     quadSet->SetCoord(coord);
     quadSet->SetTexCoord(texCoord);
     return MakeShape(*quadSet, appearance);
-}
-
-/// The X3D family nearest to a font that Tiled names.
-TX3DFontFamily FontFamily(std::string_view name)
-{
-    const std::string lower = LowerCase(name);
-    if (lower.find("mono") != std::string::npos || lower.find("courier") != std::string::npos)
-        return TX3DFontFamily::ffTypeWriter;
-    if (lower.find("serif") != std::string::npos && lower.find("sans") == std::string::npos)
-        return TX3DFontFamily::ffSerif;
-    return TX3DFontFamily::ffSans;
 }
 
 uint64_t AnimationDuration(const std::vector<TMap::TFrame>& frames)
@@ -239,7 +214,7 @@ class TTiledMapConverter {
 public:
     TTiledMapConverter(TMap& map, const TTiledConversionOptions& options)
         : FMap(map), FOptions(options), FRoot(MakeImportedRoot(map.BaseUrl)),
-          FMapNode(MakeNode<TTransformNode>({}, map.BaseUrl))
+          FMapNode(MakeNode<TTransformNode>({}, map.BaseUrl)), FObjects(map, FRoot->BaseUrl())
     {
         FRoot->FdChildren.Add(FMapNode);
     }
@@ -304,18 +279,20 @@ private:
                            "The colour that the image \"{}\" makes transparent is shown as it is, as "
                            "the tiles are given spacing",
                            UrlInMessage(tileset.Image.Url));
-        SetTileTextureProperties(*texture);
-        nodes.Appearance = MakeNode<TAppearanceNode>(tileset.Name, BaseUrl());
-        nodes.Appearance->SetTexture(texture);
-        nodes.Texture = std::move(texture);
+        SetTileTexture(nodes, std::move(texture), tileset.Name);
         FTilesets[&tileset] = std::move(nodes);
     }
 
-    static void SetTileTextureProperties(TAbstractTexture2DNode& texture)
+    /// The nodes of an image of tiles: its texture, without mipmaps and at the image's own size, and an appearance of
+    /// that texture alone.
+    void SetTileTexture(TTilesetNodes& nodes, TNodePtr<TAbstractTexture2DNode> texture, const std::string& name) const
     {
         auto properties = MakeNode<TTexturePropertiesNode>();
         properties->SetGuiTexture(true);
-        texture.SetTextureProperties(properties);
+        texture->SetTextureProperties(properties);
+        nodes.Appearance = MakeNode<TAppearanceNode>(name, BaseUrl());
+        nodes.Appearance->SetTexture(texture);
+        nodes.Texture = std::move(texture);
     }
 
     /// Of an image that makes a colour transparent, the image itself is kept in the graph, made transparent there,
@@ -355,11 +332,7 @@ private:
         auto [found, added] = FTileImages.try_emplace(&tile);
         TTilesetNodes& nodes = found->second;
         if (added) {
-            auto texture = ImageTexture(tile.Image);
-            SetTileTextureProperties(*texture);
-            nodes.Appearance = MakeNode<TAppearanceNode>({}, BaseUrl());
-            nodes.Appearance->SetTexture(texture);
-            nodes.Texture = std::move(texture);
+            SetTileTexture(nodes, ImageTexture(tile.Image), {});
             nodes.Layout = {0, 0, tile.Image.Width, tile.Image.Height};
         }
         // Of an image whose size is unknown the whole is shown, in the size of the tileset's tiles.
@@ -384,6 +357,37 @@ private:
     }
 
     float Border() const { return FOptions.SmoothScalingSafeBorder ? 0.51f : 0.01f; }
+
+    /// Whether the cell's tile is one of its tileset's, and the tileset could be prepared or is a collection.
+    bool Drawable(const TMap::TCell& cell) const
+    {
+        const TMap::TTileset& tileset = *cell.Tileset;
+        return cell.Frame < tileset.TileCount && (tileset.ImageCollection() || FTilesets.contains(&tileset));
+    }
+
+    /// The picture of a drawable cell's tile in a layer of this look, whether in a tile layer or an object. Each tile
+    /// turned in a way that is not drawn is counted, and each animation that cannot be shown is said once.
+    std::optional<TTiledTilePicture> Picture(const TMap::TCell& cell, const TLook& look)
+    {
+        const TMap::TTileset& tileset = *cell.Tileset;
+        const std::optional<TTileImage> image = TileImage(tileset, cell.Frame);
+        if (!image)
+            return std::nullopt;
+        FUnturnedTiles += cell.HexagonalTurn ? 1 : 0;
+        const TMap::TTile& definition = tileset.Tiles[cell.Frame];
+        // The frames of a collection are other images, which texture coordinates cannot switch between.
+        if (tileset.ImageCollection() && !definition.Animation.empty() && FUnanimatedTiles.First(&definition))
+            WritelnWarning("Tiled", "Tile {} of the tileset \"{}\" of separate images is shown unanimated",
+                           definition.Id, tileset.Name);
+        const TTiledFlips flips{cell.HorizontalFlip, cell.VerticalFlip, cell.DiagonalFlip};
+        return TTiledTilePicture{.Tileset = &tileset,
+                                 .Tile = &definition,
+                                 .Appearance = &LookedAppearance(*image->Nodes, look),
+                                 .Size = image->Size,
+                                 .Corners = Flipped(image->Corners, flips),
+                                 .Flips = flips,
+                                 .CycleMs = tileset.ImageCollection() ? 0 : AnimationDuration(definition.Animation)};
+    }
 
     /// The appearance of a tile's picture in a layer of this look.
     TAppearanceNode& LookedAppearance(const TTilesetNodes& nodes, const TLook& look)
@@ -458,7 +462,7 @@ private:
         return ImageCorners(left, top, width, height, imageWidth, imageHeight, Border());
     }
 
-    TQuadCorners FlippedTextureCorners(const TMap::TTileset& tileset, uint32_t id, TFlips flips) const
+    TQuadCorners FlippedTextureCorners(const TMap::TTileset& tileset, uint32_t id, TTiledFlips flips) const
     {
         return Flipped(TextureCorners(tileset, id), flips);
     }
@@ -532,51 +536,40 @@ private:
                         tileset.Name);
                 continue;
             }
-            if (cell->Frame >= tileset.TileCount || (!tileset.ImageCollection() && !FTilesets.contains(&tileset))) {
+            if (!Drawable(*cell)) {
                 FInvalidTiles.Add(tileset, cell->Frame, tile);
                 continue;
             }
-            const std::optional<TTileImage> image = TileImage(tileset, cell->Frame);
-            if (!image)
+            const std::optional<TTiledTilePicture> picture = Picture(*cell, look);
+            if (!picture)
                 continue;
             depth += depthStep;
-            FUnturnedTiles += cell->HexagonalTurn ? 1 : 0;
-
-            const TFlips flips{cell->HorizontalFlip, cell->VerticalFlip, cell->DiagonalFlip};
-            const TMap::TTile& definition = tileset.Tiles[cell->Frame];
-            // The frames of a collection are other images, which texture coordinates cannot switch between.
-            const uint64_t duration = tileset.ImageCollection() ? 0 : AnimationDuration(definition.Animation);
-            if (tileset.ImageCollection() && !definition.Animation.empty() && FUnanimatedTiles.First(&definition))
-                WritelnWarning("Tiled", "Tile {} of the tileset \"{}\" of separate images is shown unanimated",
-                               definition.Id, tileset.Name);
-            TAppearanceNode& appearance = LookedAppearance(*image->Nodes, look);
             TQuads* quads = nullptr;
-            if (duration != 0) {
-                TAnimatedCells& animated = animations[&definition];
+            if (picture->CycleMs != 0) {
+                TAnimatedCells& animated = animations[picture->Tile];
                 if (!animated.Interpolator)
-                    StartAnimation(animated, tileset, appearance, definition, layerIndex, duration, timeSensors,
-                                   transform, transform);
-                animated.Cells.push_back(flips);
+                    StartAnimation(animated, *picture, layerIndex, timeSensors, transform, transform);
+                animated.Cells.push_back(picture->Flips);
                 quads = &animated.Quads;
             } else {
-                auto [found, added] = appearanceQuads.try_emplace(&appearance);
+                auto [found, added] = appearanceQuads.try_emplace(picture->Appearance);
                 if (added)
-                    found->second = MakeShape(appearance, transform);
+                    found->second = MakeShape(*picture->Appearance, transform);
                 quads = &found->second;
             }
 
             const TVector2 cellLowerLeft =
                 FMap.TileRenderPosition(tile) +
                 TVector2(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y));
-            auto [lowerLeft, size] =
-                tileset.TileRenderSize == TMap::TTileRenderSize::Grid
-                    ? Fitted(tileset, cellLowerLeft,
-                             TVector2(static_cast<float>(FMap.TileWidth), static_cast<float>(FMap.TileHeight)),
-                             image->Size)
-                    : std::pair(cellLowerLeft, image->Size);
+            auto [lowerLeft, size] = tileset.TileRenderSize == TMap::TTileRenderSize::Grid
+                                         ? tileset.FittedTile(cellLowerLeft,
+                                                              TVector2(static_cast<float>(FMap.TileWidth),
+                                                                       static_cast<float>(FMap.TileHeight)),
+                                                              picture->Size)
+                                         : std::pair(cellLowerLeft, picture->Size);
             // A tile flipped across its diagonal is turned a quarter: one that is not square stands as tall as it was
             // wide, on the bottom of its place and in the middle of its width.
-            if (flips.Diagonal) {
+            if (picture->Flips.Diagonal) {
                 lowerLeft.X += (size.X - size.Y) / 2;
                 size = TVector2(size.Y, size.X);
             }
@@ -585,8 +578,7 @@ private:
                                  {TVector3(lowerLeft.X, lowerLeft.Y, depth), TVector3(upperRight.X, lowerLeft.Y, depth),
                                   TVector3(upperRight.X, upperRight.Y, depth),
                                   TVector3(lowerLeft.X, upperRight.Y, depth)});
-            const TQuadCorners corners = Flipped(image->Corners, flips);
-            quads->TexPoints.insert(quads->TexPoints.end(), corners.begin(), corners.end());
+            quads->TexPoints.insert(quads->TexPoints.end(), picture->Corners.begin(), picture->Corners.end());
         }
 
         for (auto& [appearance, quads] : appearanceQuads)
@@ -596,14 +588,14 @@ private:
     }
 
     /// The shape goes into `shapeParent`, the rest of the animation into the layer's transform.
-    void StartAnimation(TAnimatedCells& animated, const TMap::TTileset& tileset, TAppearanceNode& appearance,
-                        const TMap::TTile& definition, size_t layerIndex, uint64_t duration,
+    void StartAnimation(TAnimatedCells& animated, const TTiledTilePicture& picture, size_t layerIndex,
                         std::map<uint64_t, TNodePtr<TTimeSensorNode>>& timeSensors, TTransformNode& transform,
                         TTransformNode& shapeParent)
     {
-        animated.Quads = MakeShape(appearance, shapeParent);
-        animated.Tileset = &tileset;
-        animated.Frames = &definition.Animation;
+        const uint64_t duration = picture.CycleMs;
+        animated.Quads = MakeShape(*picture.Appearance, shapeParent);
+        animated.Tileset = picture.Tileset;
+        animated.Frames = &picture.Tile->Animation;
         animated.CycleIntervalMs = duration;
         animated.Interpolator = MakeNode<TCoordinateInterpolator2DNode>({}, BaseUrl());
         animated.Interpolator->SetInterpolation(TInterpolation::inStep);
@@ -630,7 +622,7 @@ private:
             keys.push_back(
                 static_cast<float>(static_cast<double>(start) / static_cast<double>(animated.CycleIntervalMs)));
             start += frame.DurationMs;
-            for (const TFlips flips : animated.Cells) {
+            for (const TTiledFlips flips : animated.Cells) {
                 const TQuadCorners corners = FlippedTextureCorners(*animated.Tileset, frame.TileId, flips);
                 values.insert(values.end(), corners.begin(), corners.end());
             }
@@ -702,261 +694,47 @@ private:
         return columns * tileWidth;
     }
 
-    /// The depth of each tile and text object, in Tiled's drawing order: by their y when the layer says "topdown",
-    /// else as the file gives them. Outlines lie under them all, at 0.
-    static std::unordered_map<const TMap::TObject*, float> ObjectDepths(const TMap::TLayer& layer)
-    {
-        std::vector<const TMap::TObject*> stacked;
-        for (const TMap::TObject& object : layer.Objects)
-            if (object.Visible && (object.Gid != 0 || object.Text))
-                stacked.push_back(&object);
-        if (layer.DrawOrder == TMap::TDrawOrder::TopDown)
-            std::stable_sort(stacked.begin(), stacked.end(), [](const TMap::TObject* a, const TMap::TObject* b) {
-                return a->Position.Y < b->Position.Y;
-            });
-        std::unordered_map<const TMap::TObject*, float> depths;
-        for (size_t i = 0; i < stacked.size(); ++i)
-            depths[stacked[i]] = static_cast<float>(i + 1) / static_cast<float>(stacked.size());
-        return depths;
-    }
+    /// The tiles of an object group, each object's a shape of its own, which the group's clock of its cycle animates.
+    class TObjectTiles final : public TTiledLayerTiles {
+    public:
+        TObjectTiles(TTiledMapConverter& converter, const TLook& look, size_t layerIndex, TTransformNode& transform)
+            : FConverter(converter), FLook(look), FLayerIndex(layerIndex), FTransform(transform)
+        {}
+
+        bool Has(const TMap::TCell& cell) const override { return FConverter.Drawable(cell); }
+
+        std::optional<TTiledTilePicture> Picture(const TMap::TCell& cell) override
+        {
+            return FConverter.Picture(cell, FLook);
+        }
+
+        void AddQuad(const TTiledTilePicture& picture, const std::array<TVector3, 4>& points,
+                     TTransformNode& parent) override
+        {
+            if (picture.CycleMs == 0) {
+                parent.FdChildren.Add(QuadShape(points, picture.Corners, *picture.Appearance));
+                return;
+            }
+            TAnimatedCells animated;
+            FConverter.StartAnimation(animated, picture, FLayerIndex, FTimeSensors, FTransform, parent);
+            animated.Cells.push_back(picture.Flips);
+            animated.Quads.Points.assign(points.begin(), points.end());
+            animated.Quads.TexPoints.assign(picture.Corners.begin(), picture.Corners.end());
+            FConverter.FinishAnimation(animated);
+        }
+
+    private:
+        TTiledMapConverter& FConverter;
+        TLook FLook;
+        size_t FLayerIndex;
+        TTransformNode& FTransform;
+        std::map<uint64_t, TNodePtr<TTimeSensorNode>> FTimeSensors;
+    };
 
     void ConvertObjects(const TMap::TLayer& layer, size_t layerIndex, TTransformNode& transform)
     {
-        FObjectLayer = {.Transform = &transform, .Index = layerIndex};
-        TNodePtr<TAppearanceNode> appearance;
-        const TLook look = LayerLook(layer);
-        const std::unordered_map<const TMap::TObject*, float> depths = ObjectDepths(layer);
-        for (const TMap::TObject& object : layer.Objects) {
-            if (!object.Visible)
-                continue;
-            if (object.Image && FObjectImageSaid.First())
-                WritelnWarning("Tiled", "The images of objects are not shown");
-            auto objectTransform = MakeNode<TTransformNode>({}, BaseUrl());
-            const TVector2 position = FMap.ObjectPoint(object.Position);
-            // Tiled turns clockwise, with y downward.
-            if (object.Rotation != 0)
-                objectTransform->SetRotation({0, 0, 1, -object.Rotation * std::numbers::pi_v<float> / 180});
-
-            if (object.Gid != 0 || object.Text) {
-                objectTransform->SetTranslation({position.X, position.Y, depths.at(&object)});
-                if (object.Gid != 0)
-                    AddTileObject(object, look, *objectTransform);
-                else
-                    AddText(*object.Text, layer.Opacity, object, *objectTransform);
-                // A tile that cannot be shown leaves nothing.
-                if (objectTransform->FdChildren.Count() != 0)
-                    transform.FdChildren.Add(objectTransform);
-                continue;
-            }
-
-            if (!appearance) {
-                appearance = MakeNode<TAppearanceNode>();
-                auto material = MakeNode<TUnlitMaterialNode>();
-                material->SetEmissiveColor(layer.Color);
-                if (layer.Opacity < 1)
-                    material->SetTransparency(1 - std::max(layer.Opacity, 0.0f));
-                appearance->SetMaterial(material);
-            }
-
-            std::vector<TVector2> outline;
-            switch (object.Primitive) {
-            case TMap::TPrimitive::Rectangle:
-                if (FMap.Orientation == TMap::TOrientation::Isometric) {
-                    outline = {{0, 0}, {object.Width, 0}, {object.Width, object.Height}, {0, object.Height}, {0, 0}};
-                    for (TVector2& point : outline)
-                        point = FMap.ObjectVector(point);
-                } else {
-                    outline = {{0, 0}, {object.Width, 0}, {object.Width, -object.Height}, {0, -object.Height}, {0, 0}};
-                }
-                break;
-            case TMap::TPrimitive::Point: outline = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}}; break;
-            case TMap::TPrimitive::Ellipse:
-                // Inscribed in the object's rectangle, which in an isometric map lies along the tile axes.
-                for (size_t i = 0; i <= EllipseSegments; ++i) {
-                    const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i % EllipseSegments) /
-                                        static_cast<float>(EllipseSegments);
-                    outline.push_back(FMap.ObjectVector(
-                        {object.Width * (1 + std::cos(angle)) / 2, object.Height * (1 + std::sin(angle)) / 2}));
-                }
-                break;
-            case TMap::TPrimitive::Polygon:
-            case TMap::TPrimitive::Polyline:
-                for (const TVector2 point : object.Points)
-                    outline.push_back(FMap.ObjectVector(point));
-                if (object.Primitive == TMap::TPrimitive::Polygon && !outline.empty())
-                    outline.push_back(outline.front());
-                break;
-            }
-
-            auto polyline = MakeNode<TPolyline2DNode>();
-            polyline->FdLineSegments.SetValue(std::move(outline));
-            objectTransform->SetTranslation({position.X, position.Y, 0});
-            objectTransform->FdChildren.Add(tarn::MakeShape(*polyline, *appearance));
-            transform.FdChildren.Add(objectTransform);
-        }
-    }
-
-    /// The tile is stretched to the object's size, with the point of it that the tileset aligns objects by on the
-    /// object's position: unless it says, its bottom-left corner, or in an isometric map its bottom middle.
-    void AddTileObject(const TMap::TObject& object, const TLook& look, TTransformNode& transform)
-    {
-        const auto cell = FMap.GidCell(object.Gid);
-        if (!cell)
-            return;
-        const TMap::TTileset& tileset = *cell->Tileset;
-        const bool drawable = tileset.ImageCollection() || FTilesets.contains(&tileset);
-        if (!drawable || cell->Frame >= tileset.TileCount) {
-            WritelnWarning("Tiled", "Object {} shows the tile {}, which the tileset \"{}\" lacks", object.Id,
-                           cell->Frame, tileset.Name);
-            return;
-        }
-        const std::optional<TTileImage> image = TileImage(tileset, cell->Frame);
-        if (!image)
-            return;
-        FUnturnedTiles += cell->HexagonalTurn ? 1 : 0;
-        const TMap::TTile& definition = tileset.Tiles[cell->Frame];
-        // The frames of a collection are other images, which texture coordinates cannot switch between.
-        const uint64_t duration = tileset.ImageCollection() ? 0 : AnimationDuration(definition.Animation);
-        if (tileset.ImageCollection() && !definition.Animation.empty() && FUnanimatedTiles.First(&definition))
-            WritelnWarning("Tiled", "Tile {} of the tileset \"{}\" of separate images is shown unanimated",
-                           definition.Id, tileset.Name);
-        const TVector2 room(object.Width != 0 ? object.Width : image->Size.X,
-                            object.Height != 0 ? object.Height : image->Size.Y);
-        const auto [lowerLeft, size] =
-            Fitted(tileset,
-                   TVector2(static_cast<float>(tileset.TileOffset.X), -static_cast<float>(tileset.TileOffset.Y)) -
-                       room * AlignedPoint(tileset.ObjectAlignment),
-                   room, image->Size);
-        const TVector2 upperRight = lowerLeft + size;
-        const TFlips flips{cell->HorizontalFlip, cell->VerticalFlip, cell->DiagonalFlip};
-        const TQuadCorners corners = Flipped(image->Corners, flips);
-        const std::vector<TVector3> points{
-            TVector3(lowerLeft.X, lowerLeft.Y, 0), TVector3(upperRight.X, lowerLeft.Y, 0),
-            TVector3(upperRight.X, upperRight.Y, 0), TVector3(lowerLeft.X, upperRight.Y, 0)};
-        TAppearanceNode& appearance = LookedAppearance(*image->Nodes, look);
-        if (duration == 0) {
-            transform.FdChildren.Add(QuadShape(points, corners, appearance));
-            return;
-        }
-        // Each object has a shape of its own, which the layer's clock of its cycle animates.
-        TAnimatedCells animated;
-        StartAnimation(animated, tileset, appearance, definition, FObjectLayer.Index, duration,
-                       FObjectLayer.TimeSensors, *FObjectLayer.Transform, transform);
-        animated.Cells.push_back(flips);
-        animated.Quads.Points = points;
-        animated.Quads.TexPoints.assign(corners.begin(), corners.end());
-        FinishAnimation(animated);
-    }
-
-    /// Where a tile drawn in a rectangle of another size than its own lies, and its size: stretched over the
-    /// rectangle, or as large as it fits in its middle when its tileset keeps the tiles' shape.
-    static std::pair<TVector2, TVector2> Fitted(const TMap::TTileset& tileset, TVector2 lowerLeft, TVector2 room,
-                                                TVector2 own)
-    {
-        if (tileset.FillMode != TMap::TFillMode::PreserveAspectFit || own.X <= 0 || own.Y <= 0)
-            return {lowerLeft, room};
-        const TVector2 size = own * std::min(room.X / own.X, room.Y / own.Y);
-        return {lowerLeft + (room - size) / 2, size};
-    }
-
-    /// The share of a tile object's width and height from its lower-left corner to the point that its position names.
-    TVector2 AlignedPoint(TMap::TObjectAlignment alignment) const
-    {
-        using enum TMap::TObjectAlignment;
-        switch (alignment) {
-        case Unspecified: return {FMap.Orientation == TMap::TOrientation::Isometric ? 0.5f : 0.0f, 0};
-        case TopLeft: return {0, 1};
-        case Top: return {0.5f, 1};
-        case TopRight: return {1, 1};
-        case Left: return {0, 0.5f};
-        case Center: return {0.5f, 0.5f};
-        case Right: return {1, 0.5f};
-        case BottomLeft: return {0, 0};
-        case Bottom: return {0.5f, 0};
-        case BottomRight: return {1, 0};
-        }
-        return {};
-    }
-
-    /// The lines of the text, aligned in the object's rectangle, and wrapped at its width between words when the text
-    /// asks.
-    void AddText(const TMap::TText& text, float opacity, const TMap::TObject& object, TTransformNode& transform) const
-    {
-        auto style = MakeNode<TFontStyleNode>();
-        style->SetFamily(FontFamily(text.FontFamily));
-        style->SetSize(text.PixelSize);
-        style->SetBold(text.Bold);
-        style->SetItalic(text.Italic);
-
-        std::vector<std::string> lines;
-        for (const std::string_view line : SplitString(text.Content, '\n')) {
-            const std::string_view content = line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
-            if (text.Wrap && object.Width > 0)
-                WrapLine(content, *style, object.Width, lines);
-            else
-                lines.emplace_back(content);
-        }
-
-        TVector2 origin;
-        switch (text.HorizontalAlign) {
-        case TMap::THorizontalAlign::Left:
-        case TMap::THorizontalAlign::Justify: style->SetJustify(TX3DFontJustify::fjBegin); break;
-        case TMap::THorizontalAlign::Center:
-            style->SetJustify(TX3DFontJustify::fjMiddle);
-            origin.X = object.Width / 2;
-            break;
-        case TMap::THorizontalAlign::Right:
-            style->SetJustify(TX3DFontJustify::fjEnd);
-            origin.X = object.Width;
-            break;
-        }
-        switch (text.VerticalAlign) {
-        case TMap::TVerticalAlign::Top: style->SetJustifyMinor(TX3DFontJustify::fjBegin); break;
-        case TMap::TVerticalAlign::Center:
-            style->SetJustifyMinor(TX3DFontJustify::fjMiddle);
-            origin.Y = -object.Height / 2;
-            break;
-        case TMap::TVerticalAlign::Bottom:
-            style->SetJustifyMinor(TX3DFontJustify::fjEnd);
-            origin.Y = -object.Height;
-            break;
-        }
-
-        auto node = MakeNode<TTextNode>();
-        node->FdString.SetValue(std::move(lines));
-        node->SetFontStyle(style);
-        auto material = MakeNode<TUnlitMaterialNode>();
-        material->SetEmissiveColor(text.Color.RGB());
-        material->SetTransparency(1 - std::clamp(text.Color.W * opacity, 0.0f, 1.0f));
-        auto appearance = MakeNode<TAppearanceNode>();
-        appearance->SetMaterial(material);
-
-        auto placed = MakeNode<TTransformNode>({}, BaseUrl());
-        placed->SetTranslation({origin.X, origin.Y, 0});
-        placed->FdChildren.Add(tarn::MakeShape(*node, *appearance));
-        transform.FdChildren.Add(placed);
-    }
-
-    /// Adds the words of the line to the lines, as many to each as its width holds; a longer word has a line of its
-    /// own.
-    static void WrapLine(std::string_view line, const TFontStyleNode& style, float width,
-                         std::vector<std::string>& lines)
-    {
-        const TTextStyle measure{.Size = style.Size()};
-        const auto fits = [&](const std::string& candidate) {
-            return Text_LocalBoundingBox(std::span(&candidate, 1), style.Font(), measure).SizeX() <= width;
-        };
-        std::string current;
-        for (const std::string_view word : CreateTokens(line, ' ')) {
-            std::string longer = current.empty() ? std::string(word) : current + ' ' + std::string(word);
-            if (current.empty() || fits(longer)) {
-                current = std::move(longer);
-                continue;
-            }
-            lines.push_back(std::move(current));
-            current = std::string(word);
-        }
-        lines.push_back(std::move(current));
+        TObjectTiles tiles(*this, LayerLook(layer), layerIndex, transform);
+        FObjects.Convert(layer, tiles, transform);
     }
 
     TMap& FMap;
@@ -971,15 +749,9 @@ private:
     TInvalidTiles FInvalidTiles;
     TSaidOnceEach<const TMap::TTileset*> FSkippedTilesets;
     TSaidOnceEach<const TMap::TTile*> FUnanimatedTiles;
-    TSaidOnce FObjectImageSaid;
-    /// The object group being converted.
-    struct {
-        TTransformNode* Transform = nullptr;
-        size_t Index = 0;
-        std::map<uint64_t, TNodePtr<TTimeSensorNode>> TimeSensors;
-    } FObjectLayer;
     TSaidOnce FUnkeyedSaid;
     size_t FUnturnedTiles = 0;
+    TTiledObjects FObjects;
 };
 
 } // namespace

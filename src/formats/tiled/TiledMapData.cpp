@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarn {
@@ -29,6 +30,15 @@ void TTarnTiledMapData::TLayer::SetExists(bool value)
     Visible = value;
     if (SwitchNode)
         SwitchNode->SetWhichChoice(value ? 0 : -1);
+}
+
+std::pair<TVector2, TVector2> TTarnTiledMapData::TTileset::FittedTile(TVector2 lowerLeft, TVector2 room,
+                                                                      TVector2 own) const
+{
+    if (FillMode != TFillMode::PreserveAspectFit || own.X <= 0 || own.Y <= 0)
+        return {lowerLeft, room};
+    const TVector2 size = own * std::min(room.X / own.X, room.Y / own.Y);
+    return {lowerLeft + (room - size) / 2, size};
 }
 
 bool TTarnTiledMapData::TilePositionValid(TVector2Integer tile) const

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarn {
@@ -178,6 +179,9 @@ public:
 
         /// Its tiles are not parts of one image: each has an image of its own.
         bool ImageCollection() const { return Columns == 0 && Image.Url.empty(); }
+        /// Where a tile drawn in a rectangle of another size than its own lies, and its size: stretched over the
+        /// rectangle, or as large as it fits in its middle when the tileset keeps the tiles' shape.
+        std::pair<TVector2, TVector2> FittedTile(TVector2 lowerLeft, TVector2 room, TVector2 own) const;
     };
 
     enum class TLayerKind { Tiles, Objects, Image };
