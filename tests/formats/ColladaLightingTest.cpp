@@ -91,8 +91,10 @@ TEST(ColladaLighting, TheLightsOfTheSceneTurnTheHeadlightOff)
             *root,
             [&found, &libraries = libraries, &node = node](TNavigationInfoNode& info) {
                 found.push_back(info.FdHeadlight.Value());
-                // The viewer fits the avatar to the model, as without a NavigationInfo, unless a camera sizes it.
+                // The viewer fits the avatar to the model and keeps its own speed, as without a NavigationInfo,
+                // unless a camera sizes them.
                 EXPECT_EQ(info.FdAvatarSize.Items().empty(), libraries.empty()) << node;
+                EXPECT_EQ(info.FdSpeed.Value(), libraries.empty() ? 2 : 1) << node;
             },
             TChildren::Active);
         EXPECT_EQ(found, headlights) << node;

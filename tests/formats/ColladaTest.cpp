@@ -708,7 +708,8 @@ TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
     EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdFieldOfView.Value(), 0.6981317f);
     EXPECT_THAT(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), ElementsAre(-2, -2, 2, 2));
     const auto& navigation = FindNodeByName<TNavigationInfoNode>(*root, "p_navigation_info");
-    // The engine's near plane, at 0.6 of the radius, is where the file puts it.
+    // The near plane is where the file puts it, also for a viewer that takes it from the avatar's radius.
+    EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdNearDistance.Value(), 0.1f);
     EXPECT_THAT(navigation.FdAvatarSize.Items(), ElementsAre(FloatEq(0.1f / 0.6f), 1.6f, 0.75f));
     EXPECT_EQ(navigation.FdVisibilityLimit.Value(), 900);
     // Numbers past a float's range do not read either.
@@ -923,6 +924,23 @@ TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
             Load(Nested({"library_cameras", "camera id='o'", "optics", "technique_common", "orthographic"}, optics),
                  "<instance_camera url='#o'/>");
         EXPECT_EQ(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), fieldOfView) << optics;
+    }
+}
+
+TEST(Collada, PerspectiveCameraTakesItsFieldOfViewFromWhatItGives)
+{
+    const std::pair<std::string, float> cases[] = {
+        {"<yfov>30</yfov><aspect_ratio>2</aspect_ratio>", 30},
+        {"<xfov>60</xfov><aspect_ratio>2</aspect_ratio>", 30},
+        // The smaller side of a square window spans the horizontal field alone.
+        {"<xfov>60</xfov>", 60},
+        {"<xfov>60</xfov><aspect_ratio>0</aspect_ratio>", 60},
+    };
+    for (const auto& [optics, degrees] : cases) {
+        const auto root =
+            Load(Nested({"library_cameras", "camera id='c'", "optics", "technique_common", "perspective"}, optics),
+                 "<instance_camera url='#c'/>");
+        EXPECT_FLOAT_EQ(FindNode<TViewpointNode>(*root).FdFieldOfView.Value(), degrees * Pi / 180) << optics;
     }
 }
 

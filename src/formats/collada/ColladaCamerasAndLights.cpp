@@ -62,9 +62,14 @@ std::optional<float> ReadVerticalExtent(TDOMElement projection, std::string_view
     return width && aspectRatio > MinAspectRatio ? std::optional(*width / *aspectRatio) : std::nullopt;
 }
 
+/// A viewpoint's field of view spans the smaller side of the window. A horizontal one alone spans it in a square or a
+/// tall window, and a wide one shows somewhat more on each side than the file asks.
 void ReadProjection(TDOMElement perspective, TViewpointNode& viewpoint, float, const TColladaDocument& document)
 {
-    if (const auto degrees = ReadVerticalExtent(perspective, "yfov", "xfov", document))
+    auto degrees = ReadVerticalExtent(perspective, "yfov", "xfov", document);
+    if (!degrees)
+        degrees = ReadChildFloat(perspective, "xfov", document);
+    if (degrees)
         viewpoint.SetFieldOfView(static_cast<float>(DegToRad(*degrees)));
 }
 
@@ -104,10 +109,14 @@ void AddView(TGroupNode& camera, TAbstractGroupingNode& place, TDOMElement proje
     place.FdChildren.Add(viewpoint);
 
     const auto navigation = document.Make<TNavigationInfoNode>(camera.X3DName() + "_navigation_info");
-    // The engine puts the near plane at 0.6 of the avatar's radius: the radius that puts it where the file does.
+    // The near plane is the viewpoint's own; a viewer without it puts the plane at 0.6 of the avatar's radius, which
+    // puts it where the file does.
     constexpr float NearToRadius = 1 / 0.6f;
-    if (const auto znear = ReadChildFloat(projection, "znear", document))
+    if (const auto znear = ReadChildFloat(projection, "znear", document)) {
+        if (*znear > 0)
+            viewpoint->SetNearDistance(*znear * scale);
         navigation->FdAvatarSize.EditItems()[0] = NearToRadius * *znear * scale;
+    }
     if (const auto zfar = ReadChildFloat(projection, "zfar", document))
         navigation->SetVisibilityLimit(*zfar * scale);
     camera.FdChildren.Add(navigation);

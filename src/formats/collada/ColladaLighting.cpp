@@ -1,5 +1,6 @@
 #include "formats/collada/ColladaLighting.h"
 
+#include "scene/bindables/CameraSetup.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/lighting/AbstractLightNode.h"
@@ -52,8 +53,9 @@ void ApplyColladaLights(TX3DRootNode& root, const TColladaLibraries& libraries, 
     if (!navigation) {
         const auto info = document.Make<TNavigationInfoNode>();
         info->SetHeadlight(false);
-        // The viewer sizes the avatar to the model, as it does without a NavigationInfo.
+        // The viewer sizes the avatar to the model and moves at its own speed, as it does without a NavigationInfo.
         info->FdAvatarSize.SetValue({});
+        info->SetSpeed(DefaultMoveSpeed);
         root.FdChildren.Add(info);
     }
 }

@@ -14,9 +14,7 @@ namespace tarn {
 
 namespace {
 
-constexpr float DefaultRadius = 0.1f;
 constexpr float RadiusToPreferredHeight = 4;
-constexpr float RadiusToMoveSpeed = 20;
 constexpr float DefaultPreferredHeight = 1.6f;
 constexpr float DefaultHeadBobbing = 0.02f;
 constexpr float DefaultHeadBobbingTime = 0.5f;
@@ -65,18 +63,19 @@ TLens LensOf(const TAbstractViewpointNode* viewpoint)
     return {};
 }
 
-/// These give 0 to let the camera choose.
+/// These give 0 to let the camera choose. The viewpoint's distances are lengths of its own coordinates, as the
+/// NavigationInfo's are.
 float NearDistance(const TAbstractViewpointNode* viewpoint, const TNavigationInfoNode* info)
 {
     if (viewpoint && viewpoint->NearDistance() > 0)
-        return viewpoint->NearDistance();
+        return viewpoint->NearDistance() * NavigationScale(viewpoint);
     return AvatarRadius(viewpoint, info).value_or(0) * RadiusToProjectionNear;
 }
 
 float FarDistance(const TAbstractViewpointNode* viewpoint, const TNavigationInfoNode* info)
 {
     if (viewpoint && viewpoint->FarDistance() > 0)
-        return viewpoint->FarDistance();
+        return viewpoint->FarDistance() * NavigationScale(viewpoint);
     return info ? info->VisibilityLimit() * NavigationScale(viewpoint) : 0;
 }
 
@@ -146,7 +145,7 @@ bool MoveCameraByTransition(TTarnCamera& camera, const TViewVectors& worldView, 
 TNavigationSettings NavigationSettingsFromNodes(const TAbstractViewpointNode* viewpoint,
                                                 const TNavigationInfoNode* info)
 {
-    const float radius = AvatarRadius(viewpoint, info).value_or(DefaultRadius);
+    const float radius = AvatarRadius(viewpoint, info).value_or(DefaultAvatarRadius);
     const float fittingHeight = std::max(DefaultPreferredHeight, radius * RadiusToPreferredHeight);
 
     TNavigationSettings settings = {.Radius = radius,

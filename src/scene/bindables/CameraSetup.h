@@ -12,6 +12,12 @@ struct TViewVectors;
 
 // What the bound viewpoint and NavigationInfo mean for a camera and a navigation. Either node may be null.
 
+/// The avatar's radius without a NavigationInfo that gives one, in world units, and the speed without a
+/// NavigationInfo, in world units a second.
+constexpr float DefaultAvatarRadius = 0.1f;
+constexpr float RadiusToMoveSpeed = 20;
+constexpr float DefaultMoveSpeed = DefaultAvatarRadius * RadiusToMoveSpeed;
+
 /// Where the near plane stands, as a part of the avatar's radius, unless the viewpoint gives its own distance.
 constexpr float RadiusToProjectionNear = 0.6f;
 

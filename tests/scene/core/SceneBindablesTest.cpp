@@ -75,6 +75,12 @@ TEST_F(SceneBindablesTest, OrthoViewpointsGiveASizeAndAnOrigin)
     Load("Transform { scale 0.01 0.01 0.01 children OrthoViewpoint { fieldOfView [ -200 -100 200 100 ] } }");
     Scene.InternalUpdateCamera(Camera, {}, false);
     EXPECT_EQ(Vector2(Camera.Orthographic().Width(), Camera.Orthographic().Height()), Vector2(4, 2));
+
+    // So are its near and far planes.
+    Load("Transform { scale 0.01 0.01 0.01 children Viewpoint { nearDistance 50 farDistance 2000 } }");
+    Scene.InternalUpdateCamera(Camera, {}, false);
+    EXPECT_FLOAT_EQ(Camera.ProjectionNear(), 0.5f);
+    EXPECT_FLOAT_EQ(Camera.ProjectionFar(), 20);
 }
 
 TEST_F(SceneBindablesTest, TheCameraGoesToTheViewpointInWorldCoordinates)
