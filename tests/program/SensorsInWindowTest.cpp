@@ -556,10 +556,11 @@ until window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D" 2>/dev
               "");
 }
 
-TEST_F(SensorsInWindow, GezinmeOpensByAKeyOfItsOwn)
+TEST_F(SensorsInWindow, GezinmeOpensByAKeyOfItsOwnAndGivesTheKeysBackToTheView)
 {
     // The lamp in the middle turns green once the viewer has walked ahead. Alt+N opens Gezinme, whose first item is
-    // the viewpoints, then İncele, Uç and Yürü; Alt+G opens Görünüm, which Escape closes.
+    // the viewpoints, then İncele, Uç and Yürü; Alt+G opens Görünüm, which Escape closes. Chosen by the keys, Yürü
+    // leaves them to the view, which walks by the arrows without a click.
     EXPECT_EQ(Drive("reopened.x3dv", R"sh(
 expect loaded 512 380 $red
 at 512 600
@@ -569,7 +570,6 @@ sleep 0.5
 menu alt+n
 xdotool key Down Down Down Return
 sleep 0.5
-click 512 600
 xdotool keydown Up
 expect "walked ahead" 512 380 $green 10
 xdotool keyup Up
