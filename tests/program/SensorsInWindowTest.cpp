@@ -762,5 +762,27 @@ expect "the whole name by the pointer" 1000 174 srgb\(255,234,169\) 5
               "");
 }
 
+TEST_F(PromptsInWindow, TheInspectorShowsItsTitleWholeByThePointer)
+{
+    // In a window 1024 pixels wide, F8 opens the inspector, whose tree lists the main camera at (107, 182) and whose
+    // properties panel, from x = 778, then has the title "Properties - Camera1 (TTarnCamera)", cut off by the panel's
+    // button. A resting pointer on the title shows it whole in a tooltip that reaches back over the view, at (660, 24).
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+xdotool windowsize --sync "$window" 1024 720
+sleep 1
+at 512 400
+xdotool key F8
+sleep 1
+click 107 182
+sleep 0.5
+at 850 44
+sleep 0.2
+at 852 44
+expect "the whole title by the pointer" 660 24 srgb\(255,234,169\) 5
+)sh"),
+              "");
+}
+
 } // namespace
 } // namespace tarn
