@@ -104,14 +104,18 @@ void TExtendedStatusText::CalculateText(TTarnStringList& lines) const
     const TTarnScene& scene = FViewer.Scene;
     std::string time =
         scene.TimeAtLoad() != 0
-            ? "Dünya zamanı: " +
-                  Highlighted(FormatDot("yükleme anı + {}", static_cast<int64_t>(scene.Time() - scene.TimeAtLoad())))
-            : "Dünya zamanı: " + Highlighted(FormatDot("{}", static_cast<int64_t>(scene.Time())));
+            ? "Dünya zamanı: " + Highlighted("yükleme anı + " + SecondsAsTold(scene.Time() - scene.TimeAtLoad()))
+            : "Dünya zamanı: " + Highlighted(SecondsAsTold(scene.Time()));
     if (!FViewer.AnimationTimePlaying)
         time += " (duraklatıldı)";
     if (!FViewer.ProcessEventsWanted)
         time += " (duraklatıldı, VRML/X3D olayları işlenmiyor)";
     lines.push_back(std::move(time));
+}
+
+std::string SecondsAsTold(double seconds)
+{
+    return FormatDot("{}", static_cast<int64_t>(seconds));
 }
 
 } // namespace tarn

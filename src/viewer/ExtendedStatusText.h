@@ -24,4 +24,7 @@ private:
 /// A sensor's description, or its name, as markup: what the model says is shown literally. An Anchor adds its URLs.
 std::string DescribeSensor(const TX3DNode& sensor);
 
+/// Seconds as the status line tells the time: whole ones.
+std::string SecondsAsTold(double seconds);
+
 } // namespace tarn

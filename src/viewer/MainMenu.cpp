@@ -87,7 +87,7 @@ void FileMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
     items.Reopen->SetEnabled(false);
     menu.Item("_Farklı Kaydet...", 900, Ctrl('S'));
     menu.Separator();
-    menu.Item("Sahne _Uyarılarını Göster", 21);
+    menu.Item("Sahne Uya_rılarını Göster", 21);
     menu.Separator();
 
     TFill preferences = menu.Sub("_Tercihler");
@@ -162,7 +162,7 @@ void ViewMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
     menu.Check("Sağlam Negatif Ölçek", 950, options.RobustNegativeScale(), Auto);
     menu.Separator();
 
-    menu.Check("_Dokular", 94, options.Textures(), Auto, Ctrl('T'));
+    menu.Check("D_okular", 94, options.Textures(), Auto, Ctrl('T'));
     viewer.Display.MenuAppendMinificationFilters(menu.Sub("Doku Küçültme Yöntemi").Menu(), 1100);
     viewer.Display.MenuAppendMagnificationFilters(menu.Sub("Doku Büyütme Yöntemi").Menu(), 1200);
     menu.Separator();
@@ -172,7 +172,7 @@ void ViewMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
     menu.Separator();
 
     menu.Check("Örtme Sıralaması", 87, viewport.OcclusionSort != TShapeSort::sortAuto, Auto);
-    menu.Check("Örtme _Ayıklaması Kullan", 88, viewport.OcclusionCulling(), Auto);
+    menu.Check("Örtme A_yıklaması Kullan", 88, viewport.OcclusionCulling(), Auto);
     TFill frustum = menu.Sub("Görüş Konisi Görselleştirme");
     frustum.Check("İncele Kipinde Yürüme Görüş Konisini Göster", 96, viewer.Display.ShowFrustum, Auto);
     frustum.Check("Görüş Konisini Tüm Nesnelerin Üstünde Göster (derinlik testi yok)", 180,
@@ -184,12 +184,12 @@ void ViewMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
     octrees.Item("Çarpışma (Üçgen) Ağaçlarının _Alt Düzeyini Göster", 99, Ctrl('D'));
     octrees.Separator();
     items.OctreeWhole[1] = &octrees.Check("Görünür Şekiller Ağacının Tümünü Göster", 190, false, Auto);
-    octrees.Item("Görünür Şekiller Ağacının _Üst Düzeyini Göster", 191);
-    octrees.Item("Görünür Şekiller Ağacının _Alt Düzeyini Göster", 192);
+    octrees.Item("Görünür Şekiller Ağacının Ü_st Düzeyini Göster", 191);
+    octrees.Item("Görünür Şekiller Ağacının A_lt Düzeyini Göster", 192);
     octrees.Separator();
     items.OctreeWhole[2] = &octrees.Check("Çarpışabilir Şekiller Ağacının Tümünü Göster", 195, false, Auto);
-    octrees.Item("Çarpışabilir Şekiller Ağacının _Üst Düzeyini Göster", 196);
-    octrees.Item("Çarpışabilir Şekiller Ağacının _Alt Düzeyini Göster", 197);
+    octrees.Item("Çarpışabilir Şekiller Ağacının Üs_t Düzeyini Göster", 196);
+    octrees.Item("Çarpışabilir Şekiller Ağacının Alt _Düzeyini Göster", 197);
 }
 
 void NavigationMenu(TFill menu, TViewer& viewer, TMainMenuItems& items)
@@ -275,12 +275,12 @@ void ClipboardMenu(TFill menu, TMainMenuItems& items)
     menu.Item("Geçerli Kamerayı Yaz (Bakış Noktası) (C++)", 104);
     menu.Item("Bu Görünüm İçin _sunfinch Komut Satırını Yaz", 105);
     menu.Separator();
-    menu.Item("_Sınırlayıcı Kutuyu Yaz (tüm animasyon)", 109);
+    menu.Item("Sı_nırlayıcı Kutuyu Yaz (tüm animasyon)", 109);
     menu.Item("Sınırlayıcı Kutuyu Yaz (geçerli _animasyon karesi)", 110);
     menu.Separator();
     menu.Item("Doku Belleği Kullanımını Yaz (--debug-texture-memory ile çalıştırın)", 120);
     menu.Item("Üst _Çarpışma Sekizli Ağacı İstatistiği (şekil bazlı)", 101);
-    NeedsSelection(menu.Item("Seçili Şeklin _Çarpışma Ağacı İstatistiği (üçgen bazlı)", 100), items);
+    NeedsSelection(menu.Item("Seçili Şeklin Ça_rpışma Ağacı İstatistiği (üçgen bazlı)", 100), items);
     menu.Item("Çizim Sekizli Ağacı İstatistiği (şekil bazlı)", 103);
 }
 

@@ -13,10 +13,13 @@
 #include "renderer/CubeMapCapture.h"
 #include "ui/Container.h"
 #include "viewer/CommandLine.h"
+#include "viewer/ExtendedStatusText.h"
 #include "viewer/MenuCommands.h"
 #include "viewer/RayTracerMode.h"
 #include "viewer/Viewer.h"
 #include "window/Messages.h"
+
+#include <cmath>
 
 // The Screen menu: the layout of the viewports, and what renders the view into files.
 
@@ -42,13 +45,16 @@ void SaveScreenshotTransparent(TViewer& viewer)
 void ScreenShotToVideo(TViewer& viewer, bool transparent)
 {
     TTarnWindow& window = viewer.Window;
-    // The start is offered as the status line tells the time: after the moment of loading, once the scene has one.
+    // The start is offered as the status line tells the time: in whole seconds after the moment of loading, once the
+    // scene has one. It is the first whole second from now on, since the events of the world do not run backwards: a
+    // first frame before now would show now.
     const double loaded = viewer.Scene.TimeAtLoad();
+    const double offered = std::ceil(viewer.Scene.Time() - loaded);
     const std::optional<double> timeBegin = MessageInputQuery(
         window,
         loaded != 0 ? "Film kaydı için başlangıç zamanı (durum satırındaki gibi, yükleme anından sonraki saniye):"
                     : "Film kaydı için başlangıç zamanı:",
-        viewer.Scene.Time() - loaded);
+        offered, SecondsAsTold(offered));
     if (!timeBegin)
         return;
     const std::optional<double> timeStep = MessageInputQuery(

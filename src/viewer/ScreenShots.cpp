@@ -156,6 +156,8 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
     };
     const TStopAction deletePartOnStop(deletePart);
     try {
+        // As for a picture, a folder that is missing is made.
+        CheckForceDirectories(moviePath.parent_path().string());
         FfmpegExecute(encoder, parameters);
         std::error_code error;
         std::filesystem::rename(partial, movie, error);

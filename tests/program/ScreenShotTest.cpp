@@ -381,6 +381,29 @@ TEST(ScreenShot, MoviesGoThroughTheEncoderWithTheirNameIntact)
     EXPECT_FALSE(std::filesystem::exists(FirstFrame(arguments[11])));
 }
 
+TEST(ScreenShot, MakesTheFoldersOfItsNameAndNamesTheFileWhenItCannot)
+{
+    // As every file the program writes, and as saving a model does; a movie too, which the encoder writes.
+    const TTemporaryFolder folder;
+    const TTemporaryFolder bin;
+    InstallEncoder(bin, 0);
+    TRunResult result = RunIn(
+        folder, "'" + Lighthouse + "' --screenshot 0 new/deeper/a.png --screenshot-range 0 0.1 2 other/deeper/m.avi",
+        bin.Path());
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_NE(Picture(folder, "new/deeper/a.png"), nullptr);
+    EXPECT_EQ(folder.Read("other/deeper/m.avi"), "movie\n");
+
+    folder.Write("plain", "");
+    result = RunIn(folder, "'" + Lighthouse + "' --screenshot 0 plain/a.png", bin.Path());
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_THAT(result.Errors, HasSubstr("Cannot write the screenshot \"plain/a.png\" of \""));
+    EXPECT_THAT(result.Errors, HasSubstr("Cannot create directory \"plain/\" for filename \"plain/a.png\""));
+    result = RunIn(folder, "'" + Lighthouse + "' --screenshot-range 0 0.1 2 plain/m.avi", bin.Path());
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_THAT(result.Errors, HasSubstr("Cannot make the movie \"plain/m.avi\" of \""));
+}
+
 TEST(ScreenShot, AnMpegMovieIsMadeAtAnyStep)
 {
     // MPEG knows a few rates, such as 25 frames a second, and no other: the frames of a step of 0.1 or 0.5 seconds

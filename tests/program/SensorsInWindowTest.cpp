@@ -556,10 +556,11 @@ until window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D" 2>/dev
               "");
 }
 
-TEST_F(SensorsInWindow, GezinmeOpensByAKeyOfItsOwn)
+TEST_F(SensorsInWindow, GezinmeOpensByAKeyOfItsOwnAndGivesTheKeysBackToTheView)
 {
     // The lamp in the middle turns green once the viewer has walked ahead. Alt+N opens Gezinme, whose first item is
-    // the viewpoints, then İncele, Uç and Yürü; Alt+G opens Görünüm, which Escape closes.
+    // the viewpoints, then İncele, Uç and Yürü; Alt+G opens Görünüm, which Escape closes. Chosen by the keys, Yürü
+    // leaves them to the view, which walks by the arrows without a click.
     EXPECT_EQ(Drive("reopened.x3dv", R"sh(
 expect loaded 512 380 $red
 at 512 600
@@ -569,7 +570,6 @@ sleep 0.5
 menu alt+n
 xdotool key Down Down Down Return
 sleep 0.5
-click 512 600
 xdotool keydown Up
 expect "walked ahead" 512 380 $green 10
 xdotool keyup Up
@@ -674,6 +674,71 @@ sleep 0.5
               "");
 }
 
+TEST_F(PromptsInWindow, ItemsOfAMenuOpenByKeysOfTheirOwn)
+{
+    // The box at (324, 380) is yellow while no box or prompt covers it. In Dosya, U opens an address and R the scene's
+    // warnings: a key that two items shared would only go from one to the other.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+covered() {
+    until=$(( $(date +%s) + 8 ))
+    while [ "$(colour 324 380)" = $yellow ]; do
+        [ "$(date +%s)" -ge $until ] && { echo "$1: not shown" >> failures; return; }
+        sleep 0.1
+    done
+}
+expect loaded 324 380 $yellow
+at 512 600
+menu alt+d
+xdotool key r
+covered "the scene's warnings"
+xdotool key Escape
+expect "the scene's warnings, closed" 324 380 $yellow
+menu alt+d
+xdotool key u
+covered "the address prompt"
+xdotool key Escape
+expect "the address prompt, closed" 324 380 $yellow
+)sh"),
+              "");
+}
+
+TEST_F(PromptsInWindow, AMovieOffersItsStartInTheWholeSecondsOfTheStatusLine)
+{
+    // The lamp is green within a quarter of a second of each whole second after loading. Paused (Ctrl+P) while it is
+    // red, the world's time stands between two whole seconds; the movie's first item offers the start in the whole
+    // seconds of the status line, the next one, where the lamp is green, and the offer is taken as it stands.
+    EXPECT_EQ(Drive("movie-seconds.x3dv", R"sh(
+expect loaded 512 380 $red
+at 512 600
+for attempt in 1 2 3 4 5; do
+    expect "between two whole seconds" 512 380 $red
+    xdotool key ctrl+p
+    sleep 0.5
+    [ "$(colour 512 380)" = $red ] && break
+    xdotool key ctrl+p
+done
+menu alt+e
+xdotool key Down Down Down Down Down Down Return
+sleep 1
+xdotool key Return
+sleep 0.5
+xdotool key Return
+sleep 0.5
+xdotool key ctrl+a 1 Return
+until xdotool search --onlyvisible --name "Kaydedilecek" >/dev/null 2>&1; do sleep 0.2; done
+sleep 0.5
+xdotool key ctrl+a
+xdotool type "$PWD/frame@counter(1).png"
+xdotool key Return
+until=$(( $(date +%s) + 8 ))
+until [ -s frame1.png ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
+sleep 0.5
+[ "$(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info:)" = $green ] ||
+    echo "the frame at the offered start: $(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info: 2>&1)" >> failures
+)sh"),
+              "");
+}
+
 TEST_F(PromptsInWindow, TheInspectorShowsALongPropertyNameWholeByThePointer)
 {
     // In a window 1024 pixels wide, F8 opens the inspector, whose tree lists the main camera at (107, 182) and whose
@@ -693,6 +758,28 @@ at 820 198
 sleep 0.2
 at 822 198
 expect "the whole name by the pointer" 1000 174 srgb\(255,234,169\) 5
+)sh"),
+              "");
+}
+
+TEST_F(PromptsInWindow, TheInspectorShowsItsTitleWholeByThePointer)
+{
+    // In a window 1024 pixels wide, F8 opens the inspector, whose tree lists the main camera at (107, 182) and whose
+    // properties panel, from x = 778, then has the title "Properties - Camera1 (TTarnCamera)", cut off by the panel's
+    // button. A resting pointer on the title shows it whole in a tooltip that reaches back over the view, at (660, 24).
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+xdotool windowsize --sync "$window" 1024 720
+sleep 1
+at 512 400
+xdotool key F8
+sleep 1
+click 107 182
+sleep 0.5
+at 850 44
+sleep 0.2
+at 852 44
+expect "the whole title by the pointer" 660 24 srgb\(255,234,169\) 5
 )sh"),
               "");
 }

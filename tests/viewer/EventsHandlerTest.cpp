@@ -1,6 +1,7 @@
 #include "base/ApplicationProperties.h"
 #include "base/Log.h"
 #include "base/config/Config.h"
+#include "base/text/Unicode.h"
 #include "base/url/Download.h"
 #include "formats/Register.h"
 #include "glbase/RenderOptions.h"
@@ -31,6 +32,10 @@
 #include "x3d/nodes/vrml1/ShapeHintsNode_1.h"
 
 #include <gmock/gmock.h>
+
+#include <cctype>
+#include <map>
+#include <optional>
 
 namespace tarn {
 namespace {
@@ -136,25 +141,59 @@ TEST_F(EventsHandler, MenuNumbersReachTheirCommands)
     ToneMapping = TToneMapping::tmNone;
 }
 
-TEST_F(EventsHandler, EachMenuOfTheBarHasAnAcceleratorOfItsOwn)
+/// The letter after the first single "_" of a caption, in capitals; none when the caption has no accelerator. Dotted
+/// and dotless i are one key here, since Qt folds ı to I, and a keyboard without Turkish letters types i for both.
+std::optional<char32_t> Accelerator(std::string_view caption)
 {
-    // The letter after a single "_", as Alt opens the menu by it whatever its case.
-    const auto accelerator = [](std::string_view caption) {
-        for (size_t at = caption.find('_'); at != std::string_view::npos && at + 1 < caption.size();
-             at = caption.find('_', at + 2))
-            if (caption[at + 1] != '_')
-                return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(caption[at + 1]))));
-        return std::string();
-    };
-    std::vector<std::string> seen;
-    for (const std::unique_ptr<TMenuEntry>& entry : Window.MainMenu()->Entries()) {
-        const std::string caption = static_cast<const TMenuEntryWithCaption&>(*entry).Caption();
-        const std::string key = accelerator(caption);
-        EXPECT_FALSE(key.empty()) << caption;
-        EXPECT_THAT(seen, testing::Not(testing::Contains(key))) << caption;
-        seen.push_back(key);
+    for (size_t at = caption.find('_'); at != std::string_view::npos && at + 1 < caption.size();
+         at = caption.find('_', at + 2)) {
+        if (caption[at + 1] == '_')
+            continue;
+        std::string_view rest = caption.substr(at + 1);
+        const char32_t letter = UnicodeStringNextChar(rest);
+        constexpr std::pair<char32_t, char32_t> Capitals[] = {{U'ç', U'Ç'}, {U'ğ', U'Ğ'}, {U'ı', U'I'}, {U'İ', U'I'},
+                                                              {U'i', U'I'}, {U'ö', U'Ö'}, {U'ş', U'Ş'}, {U'ü', U'Ü'}};
+        for (const auto& [small, capital] : Capitals)
+            if (letter == small)
+                return capital;
+        return letter < 0x80 ? static_cast<char32_t>(std::toupper(static_cast<int>(letter))) : letter;
     }
-    EXPECT_EQ(seen.size(), 8u);
+    return {};
+}
+
+/// The captions of the menu and of each menu below it whose accelerator another caption of the same menu has.
+void FindSharedAccelerators(const TMenu& menu, std::vector<std::string>& shared)
+{
+    std::map<char32_t, std::string> seen;
+    for (const std::unique_ptr<TMenuEntry>& entry : menu.Entries()) {
+        const auto* captioned = dynamic_cast<const TMenuEntryWithCaption*>(entry.get());
+        if (!captioned)
+            continue;
+        if (const std::optional<char32_t> key = Accelerator(captioned->Caption())) {
+            const auto [first, isNew] = seen.try_emplace(*key, captioned->Caption());
+            if (!isNew)
+                shared.push_back(menu.Caption() + ": " + first->second + " and " + captioned->Caption());
+        }
+        if (const auto* submenu = dynamic_cast<const TMenu*>(entry.get()))
+            FindSharedAccelerators(*submenu, shared);
+    }
+}
+
+TEST_F(EventsHandler, EachEntryOfAMenuHasAnAcceleratorOfItsOwn)
+{
+    // With the viewpoints, the lights and the recent files, whose menus are filled as a model is opened.
+    Load(R"(#X3D V4.0 utf8
+Viewpoint { description "A_1" } Viewpoint { description "B_2" } DEF Lamp PointLight { })");
+    const TMenu& bar = *Window.MainMenu();
+    std::vector<std::string> shared;
+    FindSharedAccelerators(bar, shared);
+    EXPECT_THAT(shared, testing::IsEmpty());
+
+    // Each menu of the bar opens by a key.
+    EXPECT_EQ(bar.Count(), 8u);
+    for (const std::unique_ptr<TMenuEntry>& entry : bar.Entries())
+        EXPECT_TRUE(Accelerator(static_cast<const TMenuEntryWithCaption&>(*entry).Caption()))
+            << static_cast<const TMenuEntryWithCaption&>(*entry).Caption();
 }
 
 TEST_F(EventsHandler, NavigationItemsFollowTheWayOfMoving)

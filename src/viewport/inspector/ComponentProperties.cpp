@@ -79,9 +79,12 @@ void TTarnComponentProperties::SetSelectedComponent(TTarnComponent* component)
     if (component == FSelectedComponent && (component || FRows.empty()))
         return;
     FSelectedComponent = component;
-    FHeader->SetCaption(component
-                            ? "Properties - " + component->Name() + " (" + std::string(component->ClassName()) + ")"
-                            : "Properties");
+    const std::string header =
+        component ? "Properties - " + component->Name() + " (" + std::string(component->ClassName()) + ")"
+                  : "Properties";
+    FHeader->SetCaption(header);
+    // The header is as wide as the panel, which may cut a long name off: it shows whole by the pointer.
+    FHeader->Tooltip = header;
     FScroll->SetScroll(0);
     RebuildRows();
 }

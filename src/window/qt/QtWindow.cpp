@@ -79,6 +79,11 @@ TQtWindow::TQtWindow(const TNativeWindowSettings& settings, TNativeWindowHost& h
     FFrame.setContextMenuPolicy(Qt::NoContextMenu);
     if (settings.Menu)
         SetMenu(*settings.Menu);
+    // However an item was chosen, by the pointer or by the keys, the keys go back to the view once the menu closes.
+    // The bar, which the keys gave the focus to, would keep it when it was opened from another menu of its own.
+    QObject::connect(
+        FFrame.menuBar(), &QMenuBar::triggered, FArea, [area = FArea] { area->setFocus(Qt::OtherFocusReason); },
+        Qt::QueuedConnection);
     PlaceFrame();
     CreateContext();
 
