@@ -2,6 +2,7 @@
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
+#include "support/Warnings.h"
 #include "x3d/graph/Search.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/nodes/geometry3d/BoxNode.h"
@@ -10,6 +11,8 @@
 
 namespace tarn {
 namespace {
+
+using testing::ElementsAre;
 
 std::string ModelAt(const std::string& translation)
 {
@@ -58,6 +61,37 @@ TEST(AnimFrames, RefusesBrokenFiles)
         {"<animation><frame time='0' url='./a.qanim#again'/></animation>", "a.qanim"}};
     for (const auto& broken : cases)
         EXPECT_ERROR(LoadModelBytes("a.qanim", broken.first), EError, broken.second);
+}
+
+TEST(AnimFrames, AFrameTimedByNoNumberIsLeftOutAndOtherNumbersFollowTheRuleOfEveryFormat)
+{
+    const auto frame = [](const std::string& attributes, const std::string& x) {
+        return "<frame " + attributes + ">" + ModelAt(x + " 0 0") + "</frame>";
+    };
+    for (const std::string time : {"nan", "-INF", "1e39"}) {
+        const TCapturedWarnings warnings;
+        // The frame between the others is left out, and does not break their order.
+        const auto root = LoadModelBytes(
+            "a.qanim", "<animation name='a' equality_epsilon='" + time + "'>" + frame("time='0'", "0") +
+                           frame("time='" + time + "'", "9") +
+                           frame("time='1' bounding_box_center='0 0 0' bounding_box_size='" + time + " 2 2'", "2") +
+                           "</animation>");
+        EXPECT_EQ(FindNodeByName<TTimeSensorNode>(*root, "a").FdCycleInterval.Value(), 1);
+        EXPECT_EQ(FindNode<TBoxNode>(*root).FdSize.Value(), Vector3(0, 2, 2));
+        const auto& frames = FindNodeByName<TSwitchNode>(*root, "a_Switch_ChooseAnimationFrame").FdChildren;
+        EXPECT_THAT(FindNode<TTransformNode>(*frames.Item(frames.Count() - 1)).FdTranslation.Value(),
+                    IsNear(Vector3(2, 0, 0)));
+        EXPECT_THAT(warnings.Texts(),
+                    ElementsAre("tarn-anim-frames: 3 numbers of the file are infinite or not a number: 1 is read as "
+                                "0, 1 keeps its default and 1 leaves out its frame"));
+    }
+
+    // An animation that has no frame left fails, and says why.
+    const TCapturedWarnings warnings;
+    EXPECT_ERROR(LoadModelBytes("a.qanim", "<animation>" + frame("time='NaN'", "0") + "</animation>"), EError,
+                 "At least one <frame>");
+    EXPECT_THAT(warnings.Texts(), ElementsAre("tarn-anim-frames: 1 number of the file is infinite or not a number, "
+                                              "and leaves out its frame"));
 }
 
 } // namespace

@@ -905,8 +905,8 @@ TEST(Collada, NumbersOfCamerasAndLightsFollowTheSameRuleKeepingDefaultsWhereZero
     EXPECT_FLOAT_EQ(FindNode<TSpotLightNode>(*root).FdCutOffAngle.Value(), 1.570796f);
     // The light that is instanced twice is counted once.
     EXPECT_THAT(warnings.Texts(),
-                testing::Contains("Collada: 7 numbers of the file are infinite or not a number; they are read "
-                                  "as 0"));
+                testing::Contains("Collada: 7 numbers of the file are infinite or not a number: 1 is read as 0 and "
+                                  "6 keep their defaults"));
 }
 
 TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)

@@ -7,10 +7,13 @@
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/lighting/PointLightNode.h"
+#include "x3d/nodes/navigation/ViewpointNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureTransformNode.h"
+
+#include <limits>
 
 namespace tarn {
 namespace {
@@ -112,6 +115,29 @@ TEST(Format3DS, CamerasComeBeforeLightsAndAreBanked)
     const auto& light = Expect<TPointLightNode>(root->FdChildren.Item(1));
     EXPECT_EQ(light.FdLocation.Value(), Vector3(1, 2, 3));
     EXPECT_EQ(light.FdColor.Value(), Vector3(0, 1, 0));
+}
+
+TEST(Format3DS, NumbersThatAreInfiniteOrNotANumberAreReadAsZeroButATextureScaleKeepsItsDefault)
+{
+    for (const float odd : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+        const std::string properties = Chunk(0xA020, Chunk(0x0010, Floats({1, odd, 1}))) +
+                                       Chunk(0xA200, Chunk(0xA300, {"a.png", 6}) + Chunk(0xA354, Floats({odd})));
+        const std::string file = File(Object("lamp", 0x4600, Floats({odd, 2, 3}) + Chunk(0x0010, Floats({0, 1, odd}))) +
+                                      Object("eye", 0x4700, Floats({0, 0, 0, odd, 0, -5, odd, 35})) +
+                                      FiveFaces(FacesOf("A", {0, 1, 2, 3, 4})) + Material("A", properties));
+        const TCapturedWarnings warnings;
+        const auto root = LoadModelBytes("a.3ds", file);
+
+        const auto& light = FindNode<TPointLightNode>(*root);
+        EXPECT_EQ(light.FdLocation.Value(), Vector3(0, 2, 3));
+        EXPECT_EQ(light.FdColor.Value(), Vector3(0, 1, 0));
+        EXPECT_EQ(FindNode<TMaterialNode>(*root).FdDiffuseColor.Value(), Vector3(1, 0, 1));
+        EXPECT_EQ(FindNode<TTextureTransformNode>(*root).FdScale.Value(), Vector2(1, 1));
+        EXPECT_THAT(FindNode<TViewpointNode>(*root).FdOrientation.Value(),
+                    IsNear(TViewpointNode().FdOrientation.Value()));
+        EXPECT_THAT(warnings.Texts(), ElementsAre("3DS: 6 numbers of the file are infinite or not a number: 5 are read "
+                                                  "as 0 and 1 keeps its default"));
+    }
 }
 
 TEST(Format3DS, AMeshOfTextureCoordinatesAloneHasNoPointsForItsFaces)

@@ -17,6 +17,9 @@
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
+#include <functional>
+#include <limits>
+
 namespace tarn {
 namespace {
 
@@ -97,6 +100,28 @@ TEST(Md3, ConfiguredAnimationsAreShiftedForLegsAndKeptWithinTheFrames)
     for (const char* dropped : {"FIVE", "NEGATIVE", "TORSO_GESTURE", "LEGS_EARLY"})
         EXPECT_EQ(TryFindNodeByName<TTimeSensorNode>(*root, dropped), nullptr) << dropped;
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("not 4 items before comment")));
+}
+
+TEST(Md3, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
+{
+    constexpr size_t Tag = 108 + 64;
+    constexpr size_t TexCoords = 108 + 112 + 188;
+    const std::pair<size_t, std::function<float(const TMd3Model&)>> places[] = {
+        {Tag + 4, [](const TMd3Model& model) { return model.Tags[0].Origin.Y; }},
+        {Tag + 12, [](const TMd3Model& model) { return model.Tags[0].Orientation(0, 0); }},
+        {TexCoords, [](const TMd3Model& model) { return model.Surfaces[0].TextureCoords[0].X; }}};
+    for (const auto& [offset, number] : places)
+        for (const float odd : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+            const TMd3Model model = ReadMd3(Model(1).replace(offset, 4, Packed({odd})));
+            EXPECT_EQ(number(model), 0) << offset;
+            EXPECT_EQ(model.NonFinite, 1u) << offset;
+        }
+
+    const TCapturedWarnings warnings;
+    const std::string odd = Packed({std::numeric_limits<float>::infinity()});
+    LoadModelBytes("a.md3", Model(1).replace(Tag, 4, odd).replace(TexCoords + 4, 4, odd));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("MD3: 2 numbers of the file are infinite or not a number; they are read as 0"));
 }
 
 TEST(Md3, RefusesHeadersThatLie)

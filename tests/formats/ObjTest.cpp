@@ -373,19 +373,24 @@ TEST(Obj, AColourOfOneNumberIsGreyAndShininessStopsAtOne)
 
 TEST(Obj, AMaterialStatementOfANumberThatCannotBeReadLeavesTheValueItHad)
 {
-    // Read as 0, a dissolve would hide the surface and a colour turn it black.
+    // Read as 0, a dissolve would hide the surface and a colour turn it black, a scale of a texture stretch one texel
+    // over the surface; an offset of a texture goes with it.
     const TCapturedWarnings warnings;
     const auto root = LoadWithLibrary("newmtl A\nKd 1 0 0\nd 0.5\nNs 64\nd nan\nKd 0 1.#IND 0\nKs inf\nNs -nan\n"
-                                      "Ka 1.#QNAN\nKe 0 0 nan\n",
+                                      "Ka 1.#QNAN\nKe 0 0 nan\nmap_Kd -s 2 2 a.png\nmap_Kd -s 1e39 1 1 b.png\n"
+                                      "map_Kd -o nan 0 0 c.png\n",
                                       "usemtl A\nf 1 2 3\n");
-    const auto& material = Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material());
+    const TAppearanceNode& appearance = *ShapeAt(*root, 0).Appearance();
+    const auto& material = Expect<TMaterialNode>(appearance.Material());
+    EXPECT_THAT(Expect<TImageTextureNode>(material.DiffuseTexture()).FdUrl.Items(), ElementsAre("a.png"));
+    EXPECT_EQ(Expect<TTextureTransform3DNode>(appearance.TextureTransform()).Scale(), TVector3(2, 2, 1));
     EXPECT_EQ(material.Transparency(), 0.5f);
     EXPECT_EQ(material.DiffuseColor(), TVector3(1, 0, 0));
     EXPECT_EQ(material.SpecularColor(), TVector3(0, 0, 0));
     EXPECT_EQ(material.EmissiveColor(), TVector3(0, 0, 0));
     EXPECT_EQ(material.Shininess(), 0.5f);
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Wavefront OBJ Material: 6 statements of the library give numbers that are "
+                ElementsAre("Wavefront OBJ Material: 8 statements of the library give numbers that are "
                             "infinite or not a number; they are not applied"));
 }
 

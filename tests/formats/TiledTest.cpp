@@ -889,7 +889,8 @@ TEST(Tiled, ANumberThatIsInfiniteOrNotANumberCostsItselfAlone)
     EXPECT_EQ(layer.Objects.at(0).Height, 0);
     EXPECT_THAT(layer.Objects.at(1).Points, ElementsAre(Vector2(0, 0), Vector2(4, 0), Vector2(0, 3)));
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Tiled: 7 numbers of the file are infinite or not a number; they are read as 0"));
+                ElementsAre("Tiled: 7 numbers of the file are infinite or not a number: 6 are read as 0 and 1 "
+                            "keeps its default"));
 }
 
 TEST(Tiled, BrokenFilesRaise)

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "formats/3ds/Scene3DS.h"
 #include "formats/ImportedGraph.h"
+#include "math/NonFinite.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/ImportUtils.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
@@ -137,10 +138,37 @@ void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<T
     }
 }
 
+/// Makes 0 each number of the scene that is infinite or not a number, but the scale of a texture, which keeps its
+/// default: at 0 it would stretch one texel over the whole surface.
+TNonFiniteCount ZeroNonFinite(TScene3DS& scene)
+{
+    TNonFiniteCount count;
+    for (TTrimesh3ds& mesh : scene.Trimeshes)
+        count.ReadAsZero += ZeroNonFinite(mesh.Positions) + (mesh.TexCoords ? ZeroNonFinite(*mesh.TexCoords) : 0);
+    for (TCamera3ds& camera : scene.Cameras)
+        count.ReadAsZero += ZeroNonFiniteNumbers(camera.Position) + ZeroNonFiniteNumbers(camera.Target) +
+                            ZeroNonFiniteNumbers(camera.Bank);
+    for (TLight3ds& light : scene.Lights)
+        count.ReadAsZero += ZeroNonFiniteNumbers(light.Pos) + ZeroNonFiniteNumbers(light.Col);
+    for (TMaterial3ds& material : scene.Materials) {
+        count.ReadAsZero += ZeroNonFiniteNumbers(material.AmbientColor) + ZeroNonFiniteNumbers(material.DiffuseColor) +
+                            ZeroNonFiniteNumbers(material.SpecularColor);
+        for (std::optional<TMaterialMap3ds>* map : {&material.TextureMap1, &material.TextureMapBump})
+            if (*map)
+                for (float* scale : {&(*map)->Scale.X, &(*map)->Scale.Y})
+                    if (!std::isfinite(*scale)) {
+                        *scale = 1;
+                        count.KeepDefault(1);
+                    }
+    }
+    return count;
+}
+
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
 TNodePtr<TX3DRootNode> Load3DS(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
     TScene3DS scene = ReadScene3DS(bytes);
+    const TNonFiniteCount nonFinite = ZeroNonFinite(scene);
 
     auto root = MakeImportedRoot(baseUrl);
     for (const TCamera3ds& camera : scene.Cameras)
@@ -154,11 +182,8 @@ TNodePtr<TX3DRootNode> Load3DS(std::string bytes, const std::string& baseUrl, co
     // Faces without a material are meant to be lit as those of every other format are, not drawn in flat white.
     appearances.push_back(MakeDefaultAppearance());
     TFaceCheck check;
-    size_t nonFinite = 0;
-    for (TTrimesh3ds& mesh : scene.Trimeshes) {
-        nonFinite += ZeroNonFinite(mesh.Positions) + (mesh.TexCoords ? ZeroNonFinite(*mesh.TexCoords) : 0);
+    for (TTrimesh3ds& mesh : scene.Trimeshes)
         AddTrimesh(*root, std::move(mesh), appearances, check);
-    }
     WarnOfNonFinite("3DS", nonFinite);
     WarnOfFacesLeftOut("3DS", check);
     return root;

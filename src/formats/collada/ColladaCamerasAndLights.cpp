@@ -27,7 +27,7 @@ std::optional<float> TryFloat(std::optional<TDOMElement> element, const TCollada
         return std::nullopt;
     if (const auto number = static_cast<float>(*value); std::isfinite(number))
         return number;
-    ++document.NonFiniteCount(*element);
+    ++document.KeptDefaultCount(*element);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/xml/DOMElement.h"
 #include "math/Matrix.h"
+#include "math/NonFinite.h"
 #include "math/Vector.h"
 #include "x3d/graph/Node.h"
 
@@ -62,8 +63,8 @@ struct TColladaDocument {
     TColladaFrame Frame;
     /// Every element with an id, the first of each id.
     TColladaIds<TDOMElement> Elements;
-    /// Numbers that are infinite or not a number, read as 0 and told of once for the file.
-    mutable size_t NonFiniteNumbers = 0;
+    /// Numbers that are infinite or not a number, told of once for the file.
+    mutable TNonFiniteCount NonFiniteNumbers;
     /// The elements whose numbers have been counted there.
     mutable std::unordered_set<const void*> CountedElements;
     mutable size_t NonFiniteReadAgain = 0;
@@ -79,7 +80,13 @@ struct TColladaDocument {
     /// that several sources share or a colour of an effect that its materials read again, are counted once.
     size_t& NonFiniteCount(TDOMElement element) const
     {
-        return CountedElements.insert(element.InternalNode()).second ? NonFiniteNumbers : NonFiniteReadAgain;
+        return CountedElements.insert(element.InternalNode()).second ? NonFiniteNumbers.ReadAsZero : NonFiniteReadAgain;
+    }
+    /// The same for those that keep the default of what they set.
+    size_t& KeptDefaultCount(TDOMElement element) const
+    {
+        return CountedElements.insert(element.InternalNode()).second ? NonFiniteNumbers.KeptDefault
+                                                                     : NonFiniteReadAgain;
     }
 
     template <class T>

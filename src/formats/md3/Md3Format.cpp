@@ -8,6 +8,7 @@
 #include "formats/md3/Md3Model.h"
 #include "formats/md3/Md3Skin.h"
 #include "math/Box.h"
+#include "math/NonFinite.h"
 #include "math/Quaternion.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/Route.h"
@@ -56,6 +57,7 @@ public:
         constexpr int AxisZ = 2;
 
         FRoot->SetX3DName(FModel.Name);
+        WarnOfNonFinite("MD3", FModel.NonFinite);
         AddFrames();
         for (size_t tag = 0; tag < FModel.NumTags; ++tag)
             FTagTransforms.push_back(Add<TTransformNode>(FModel.Tag(0, tag).Name));

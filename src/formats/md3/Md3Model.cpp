@@ -2,6 +2,7 @@
 
 #include "base/os/Charsets.h"
 #include "base/stream/ByteReader.h"
+#include "math/NonFinite.h"
 
 namespace tarn {
 namespace {
@@ -94,7 +95,7 @@ std::vector<std::vector<TVector3>> ReadFrames(const TByteReader& in, const TSurf
 }
 
 /// Leaves `file` at the next surface.
-TMd3Surface ReadSurface(TByteReader& file, int32_t modelFrames, bool isLast)
+TMd3Surface ReadSurface(TByteReader& file, int32_t modelFrames, bool isLast, size_t& nonFinite)
 {
     const auto header = TByteReader(file).Read<TSurfaceHeader>();
     CheckIdentifier(header.Identifier);
@@ -116,6 +117,7 @@ TMd3Surface ReadSurface(TByteReader& file, int32_t modelFrames, bool isLast)
         surface.ShaderName = NameToStr(shaders.front().Name);
 
     surface.TextureCoords = ReadTable<TVector2>(in, header.OffsetTexCoords, ToSize(header.NumVertices));
+    nonFinite += ZeroNonFinite(surface.TextureCoords);
     for (TVector2& texCoord : surface.TextureCoords)
         texCoord.Y = 1 - texCoord.Y;
     return surface;
@@ -141,11 +143,13 @@ TMd3Model ReadMd3(std::string_view bytes)
 
     for (const TStoredTag& tag : ReadTable<TStoredTag>(in, header.OffsetTags, model.NumFrames * model.NumTags))
         model.Tags.push_back({NameToStr(tag.Name), tag.Origin, tag.Orientation});
+    for (TMd3Tag& tag : model.Tags)
+        model.NonFinite += ZeroNonFiniteNumbers(tag.Origin) + ZeroNonFiniteNumbers(tag.Orientation);
 
     if (surfaceCount > 0)
         in.Seek(ToSize(header.OffsetSurfaces));
     for (size_t i = 1; i <= surfaceCount; ++i)
-        model.Surfaces.push_back(ReadSurface(in, header.NumFrames, i == surfaceCount));
+        model.Surfaces.push_back(ReadSurface(in, header.NumFrames, i == surfaceCount, model.NonFinite));
     return model;
 }
 

@@ -36,6 +36,8 @@ struct TMd3Model {
     std::vector<TMd3Surface> Surfaces;
     /// Frame by frame.
     std::vector<TMd3Tag> Tags;
+    /// Numbers of the tags and the texture coordinates that were infinite or not a number, which are read as 0.
+    size_t NonFinite = 0;
 
     const TMd3Tag& Tag(size_t frame, size_t index) const { return Tags[frame * NumTags + index]; }
 };

@@ -80,32 +80,40 @@ void ReadSwitch(std::string_view& options, bool& value)
         WritelnWarning("", "Expected \"on\" of \"off\", got \"{}\"", word);
 }
 
-/// The later components are optional, so what is not a number is left for the next option or the file name.
-void ReadComponents(std::string_view& options, TVector3& vector)
+/// The later components are optional, so what is not a number is left for the next option or the file name. Whether
+/// every number was finite.
+bool ReadComponents(std::string_view& options, TVector3& vector)
 {
+    bool finite = true;
     for (int i = 0; i < 3; ++i) {
         std::string_view rest = options;
-        const std::optional<double> number = TryStrToFloatDot(NextToken(rest));
+        const std::optional<double> number = TryStrToWavefrontFloat(NextToken(rest));
         if (!number)
-            return;
+            break;
         vector[i] = static_cast<float>(*number);
+        finite &= std::isfinite(vector[i]);
         options = rest;
     }
+    return finite;
 }
 
-TWavefrontTexture ReadTexture(std::string_view options)
+/// Nothing, counted, when an offset or a scale is infinite or not a number.
+std::optional<TWavefrontTexture> ReadTexture(std::string_view options, TLibraryReading& reading)
 {
     TWavefrontTexture texture;
     bool ignoredSwitch = false;
     TVector3 ignoredVector;
+    bool finite = true;
 
     for (std::string_view token = NextToken(options); !token.empty(); token = NextToken(options)) {
         if (token == "-clamp") {
             ReadSwitch(options, texture.Clamp);
         } else if (token == "-blendu" || token == "-blendv" || token == "-cc") {
             ReadSwitch(options, ignoredSwitch);
-        } else if (token == "-o" || token == "-s" || token == "-t") {
-            ReadComponents(options, token == "-o" ? texture.Offset : token == "-s" ? texture.Scale : ignoredVector);
+        } else if (token == "-o" || token == "-s") {
+            finite &= ReadComponents(options, token == "-o" ? texture.Offset : texture.Scale);
+        } else if (token == "-t") {
+            ReadComponents(options, ignoredVector);
         } else if (token == "-boost" || token == "-texres" || token == "-imfchan" || token == "-bm" ||
                    token == "-colorspace" || token == "-type") {
             NextToken(options);
@@ -118,7 +126,10 @@ TWavefrontTexture ReadTexture(std::string_view options)
             break;
         }
     }
-    return texture;
+    if (finite)
+        return texture;
+    ++reading.NonFinite;
+    return std::nullopt;
 }
 
 void ReadSpecularExponent(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
@@ -148,16 +159,20 @@ void ReadDissolve(TWavefrontMaterial& material, std::string_view text, TLibraryR
 }
 
 /// A bump map is read as a normal map, unless the material has a normal map of its own.
-void ReadBumpMap(TWavefrontMaterial& material, std::string_view text, TLibraryReading&)
+void ReadBumpMap(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
 {
-    if (!material.HasNormalMap)
-        material.NormalTexture = ReadTexture(text);
+    if (material.HasNormalMap)
+        return;
+    if (auto texture = ReadTexture(text, reading))
+        material.NormalTexture = std::move(*texture);
 }
 
-void ReadNormalMap(TWavefrontMaterial& material, std::string_view text, TLibraryReading&)
+void ReadNormalMap(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
 {
-    material.NormalTexture = ReadTexture(text);
-    material.HasNormalMap = true;
+    if (auto texture = ReadTexture(text, reading)) {
+        material.NormalTexture = std::move(*texture);
+        material.HasNormalMap = true;
+    }
 }
 
 /// "Pr" is the roughness of the physically based materials; some files give a texture with it instead.
@@ -166,8 +181,8 @@ void ReadRoughness(TWavefrontMaterial& material, std::string_view text, TLibrary
     if (TryStrToWavefrontFloat(text)) {
         if (const std::optional<float> roughness = ReadNumber(text, reading))
             material.Roughness = roughness;
-    } else
-        material.RoughnessTexture = ReadTexture(text);
+    } else if (auto texture = ReadTexture(text, reading))
+        material.RoughnessTexture = std::move(*texture);
 }
 
 /// A value that cannot be read leaves what the material had.
@@ -185,9 +200,9 @@ void CheckOnly(TWavefrontMaterial&, std::string_view text, TLibraryReading& read
     Parse(text, reading);
 }
 
-std::optional<TWavefrontTexture> ReadTextureLine(std::string_view text, TLibraryReading&)
+std::optional<TWavefrontTexture> ReadTextureLine(std::string_view text, TLibraryReading& reading)
 {
-    return ReadTexture(text);
+    return ReadTexture(text, reading);
 }
 
 struct TStatement {

@@ -11,7 +11,11 @@
 #include "formats/spine/Atlas.h"
 #include "formats/spine/Skeleton.h"
 #include "formats/spine/SpineReadError.h"
+#include "math/NonFinite.h"
 #include "x3d/graph/RootNode.h"
+
+#include <cmath>
+#include <limits>
 
 namespace tarn {
 namespace {
@@ -89,16 +93,44 @@ std::unique_ptr<spine::TTextureLoader> CreateTextureLoader(const std::string& ur
     return std::make_unique<spine::TSimpleTextureLoader>(url);
 }
 
+/// Makes 0 each number of `item` and what it holds that a float cannot hold (an infinity where the text was past
+/// the range of a double), as in the other formats; gives how many there were.
+size_t ZeroNumbersBeyondFloat(TJsonItem& item)
+{
+    switch (item.ItemType()) {
+    case TJsonItemType::Number:
+        if (std::abs(item.AsNumber()) <= std::numeric_limits<float>::max())
+            return 0;
+        item = TJsonItem(0);
+        return 1;
+    case TJsonItemType::Array_: {
+        size_t count = 0;
+        for (TJsonItem& element : item.AsArray())
+            count += ZeroNumbersBeyondFloat(element);
+        return count;
+    }
+    case TJsonItemType::Object_: {
+        size_t count = 0;
+        TJsonItemObject& object = item.AsObject();
+        for (size_t i = 0; i < object.Count(); ++i)
+            count += ZeroNumbersBeyondFloat(object[i].Value);
+        return count;
+    }
+    default: return 0;
+    }
+}
+
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the type of every loader.
 TNodePtr<TX3DRootNode> LoadSpine(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
     const TSpineUrlOptions options = ReadUrlOptions(baseUrl);
     try {
         const std::unique_ptr<spine::TTextureLoader> textureLoader = CreateTextureLoader(baseUrl, options.AtlasName);
-        const std::optional<TJsonItem> json = TJson::ParseOptional(bytes, {TJsonModeFlag::Comments});
+        std::optional<TJsonItem> json = TJson::ParseOptional(bytes, {TJsonModeFlag::Comments});
         auto root = MakeImportedRoot(baseUrl);
         if (!json)
             return root;
+        WarnOfNonFinite("Spine", ZeroNumbersBeyondFloat(*json));
         spine::TSkeleton skeleton;
         skeleton.Parse(baseUrl, *json, options.SkinName);
         skeleton.BuildNodes(baseUrl, *textureLoader, *root);

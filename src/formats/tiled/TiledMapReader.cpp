@@ -97,7 +97,7 @@ public:
     explicit TTiledMapReader(TMap& map) : FMap(map) {}
 
     /// The numbers of the map and its tilesets that were infinite, not a number or past the range of a float.
-    size_t NonFiniteNumbers() const { return FNonFinite; }
+    const TNonFiniteCount& NonFiniteNumbers() const { return FNonFinite; }
 
     void ReadMap(TDOMElement element)
     {
@@ -568,7 +568,7 @@ private:
             points.push_back({static_cast<float>(StrToFloatDotOrNonFinite(parts[0])),
                               static_cast<float>(StrToFloatDotOrNonFinite(parts[1]))});
         }
-        FNonFinite += ZeroNonFinite(points);
+        FNonFinite.ReadAsZero += ZeroNonFinite(points);
         return points;
     }
 
@@ -582,12 +582,12 @@ private:
             return element.AttributeSingleDef(name, byDefault);
         if (const auto number = static_cast<float>(*value); std::isfinite(number))
             return number;
-        ++FNonFinite;
+        FNonFinite.KeepDefault(byDefault);
         return byDefault;
     }
 
     TMap& FMap;
-    size_t FNonFinite = 0;
+    TNonFiniteCount FNonFinite;
     /// The TSX files being read, to stop at one that names itself.
     std::vector<std::string> FTilesetFiles;
     /// By URL; none for a file that could not be read.

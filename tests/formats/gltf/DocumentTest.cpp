@@ -115,7 +115,8 @@ TEST(GltfDocument, ANumberPastTheRangeOfAFloatCostsItselfAlone)
     EXPECT_EQ(document.Cameras[1].Orthographic.YMag, TCamera::TOrthographic::NotSet);
     EXPECT_THAT(document.Meshes[0].Weights, ElementsAre(0.5f, 0));
     EXPECT_THAT(warnings.Take(),
-                ElementsAre("glTF: 9 numbers of the file are infinite or not a number; they are read as 0"));
+                ElementsAre("glTF: 9 numbers of the file are infinite or not a number: 2 are read as 0 and 7 keep "
+                            "their defaults"));
 
     // A bound of 0 could be narrower than what it bounds: the bounds are left out whole.
     const TDocument bounded =

@@ -382,6 +382,28 @@ TEST(Spine, AnimatesBonesAndSlotsFromTheSensorOfEachAnimation)
                 ElementsAre(testing::FloatNear(1 - 128 / 255.0f, 1e-6f)));
 }
 
+TEST(Spine, ANumberPastTheRangeOfAFloatIsReadAsZero)
+{
+    for (const std::string odd : {"1e39", "-1e39", "1e400"}) {
+        TSpineFiles files;
+        const TCapturedWarnings warnings;
+        const auto root = files.Load(FormatDot(R"({{
+            "bones": [{{"name": "root", "x": {0}, "y": 2}}],
+            "slots": [{{"name": "s0", "bone": "root", "attachment": "x"}}],
+            "skins": {{"default": {{"s0": {{"x": {{"width": {0}, "height": 2}}}}}}}},
+            "animations": {{"walk": {{"bones": {{"root": {{
+                "translate": [{{"time": 0, "x": 1}}, {{"time": {0}, "x": 2}}, {{"time": 2, "x": 3}}]}}}}}}}}}})",
+                                               odd));
+        EXPECT_THAT(Named<TTransformNode>(*root, "Bone_root").Translation(), IsNear(Vector3(0, 2, 0)));
+        EXPECT_THAT(Named<TCoordinateNode>(*root, "Coordinate_Slot_s0_Attachment_x").FdPoint.Items(),
+                    Each(testing::Field(&TVector3::X, 0)));
+        EXPECT_THAT(Named<TPositionInterpolatorNode>(*root, "walk_BoneTimeline_translate_root").FdKey.Items(),
+                    ElementsAre(0, 0, 1));
+        EXPECT_THAT(warnings.Texts(),
+                    ElementsAre("Spine: 3 numbers of the file are infinite or not a number; they are read as 0"));
+    }
+}
+
 TEST(Spine, TrianglesThatNameMissingVerticesAreLeftOutOnce)
 {
     TSpineFiles files;

@@ -171,13 +171,13 @@ bool InFloatRange(const TJsonItem& number)
 
 /// The value of a number field. One out of range costs that number alone: it keeps the field's default, which is 0
 /// unless the member has another (a scale of 1, a field of view), and is counted in `outOfRange`.
-double NumberOf(const TJsonItem& item, double byDefault, size_t& outOfRange)
+double NumberOf(const TJsonItem& item, double byDefault, TNonFiniteCount& outOfRange)
 {
     if (!item.IsNumber())
         Mismatch(item, " is not a number");
     if (InFloatRange(item))
         return item.AsNumber();
-    ++outOfRange;
+    outOfRange.KeepDefault(byDefault);
     return byDefault;
 }
 
@@ -204,7 +204,7 @@ constexpr bool CanBeLeftOut = IsPlain<T> || std::is_base_of_v<TMaterial::TTextur
 /// The members of one JSON object, to be read into fields that hold their defaults.
 class TMembers {
 public:
-    TMembers(const TJsonItemObject& object, std::vector<TLeftOut>& leftOut, size_t& outOfRange)
+    TMembers(const TJsonItemObject& object, std::vector<TLeftOut>& leftOut, TNonFiniteCount& outOfRange)
         : FObject(object), FLeftOut(leftOut), FOutOfRange(outOfRange)
     {}
 
@@ -302,7 +302,7 @@ private:
     void LeftOutOnMismatch(const TJsonItem& member, const TRead& read) const
     {
         const size_t leftOutBefore = FLeftOut.size();
-        const size_t outOfRangeBefore = FOutOfRange;
+        const TNonFiniteCount outOfRangeBefore = FOutOfRange;
         try {
             read();
         } catch (const TMismatch& mismatch) {
@@ -334,7 +334,7 @@ private:
 
     const TJsonItemObject& FObject;
     std::vector<TLeftOut>& FLeftOut;
-    size_t& FOutOfRange;
+    TNonFiniteCount& FOutOfRange;
 };
 
 void Read(const TMembers& in, TAsset& asset)
@@ -693,7 +693,7 @@ void FindExtensionsNamed(const TJsonItem& item, std::vector<std::string>& names)
 void LoadFromJSON(TDocument& document, const TJsonItem& root)
 {
     std::vector<TLeftOut> leftOut;
-    size_t outOfRange = 0;
+    TNonFiniteCount outOfRange;
     try {
         const TJsonItemObject& object = ObjectOf(root);
         RefuseFirstVersion(object);
