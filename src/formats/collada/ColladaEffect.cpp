@@ -5,6 +5,7 @@
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaLibraries.h"
+#include "formats/collada/ColladaOpacity.h"
 #include "math/Color.h"
 #include "math/VectorFromText.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
@@ -12,6 +13,7 @@
 #include "x3d/nodes/shape/UnlitMaterialNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/MultiTextureNode.h"
+#include "x3d/nodes/texturing/PixelTextureNode.h"
 
 #include <span>
 #include <unordered_map>
@@ -66,6 +68,7 @@ struct TEffectScope {
     std::unordered_map<const TAppearanceNode*, std::string_view>* TexCoordNames = nullptr;
     /// Gets what would be said, when set, to be said only if the appearance read is shown.
     std::vector<TColladaEffect::TWarning>* Deferred = nullptr;
+    TColladaOpacityTextures& OpacityTextures;
 
     const TDOMElement* Find(std::string_view sid) const
     {
@@ -115,8 +118,9 @@ public:
             scope.Say("", FormatDot("Invalid Collada opaque mode \"{}\"", FMode));
             FInvalid = true;
         }
-        // Of a texture, only the alpha can apply, as in A_ONE. A colour that a missing parameter gives is no colour,
-        // rather than white that would hide the surface in the RGB_ZERO mode.
+        // What a texture gives is applied by a texture, and the material's transparency stays that of A_ONE for when
+        // it cannot be. A colour that a missing parameter gives is no colour, rather than white that would hide the
+        // surface in the RGB_ZERO mode.
         FTextureMode = textured ? FMode : "";
         if (textured || !color)
             FMode = "A_ONE";
@@ -144,8 +148,10 @@ public:
         // Exporters that mean the factor as a transparency write 0 for opaque surfaces, which in the opacity modes
         // would show nothing whatever the colour.
         if (opacity && FFactor == 0) {
-            scope.Warn("<transparency> 0 would show nothing of a surface: it is shown opaque, as exporters that "
-                       "write 0 for an opaque surface mean");
+            // A texture of a mode that takes one minus its value is opaque by a factor 0, as it should.
+            if (!FTextureMode.ends_with("ZERO"))
+                scope.Warn("<transparency> 0 would show nothing of a surface: it is shown opaque, as exporters that "
+                           "write 0 for an opaque surface mean");
             return 0;
         }
         const float value = (byAlpha ? FColor.W : FColor.XYZ().Average()) * FFactor;
@@ -154,6 +160,8 @@ public:
 
     /// The mode of a texture of <transparent>, or empty without one.
     std::string_view TextureMode() const { return FTextureMode; }
+    /// The factor by which the value of the texture counts; 1 where 0 would show nothing, as for a colour.
+    float TextureFactor() const { return FTextureMode.ends_with("ONE") && FFactor == 0 ? 1 : FFactor; }
 
 private:
     bool FGiven = false;
@@ -224,16 +232,35 @@ private:
             ReadAmbient(values, material, diffuse);
         if (const auto value = transparency.Value(FScope))
             material->SetTransparency(*value);
-        if (transparentTexture && transparency.TextureMode() == "A_ONE" &&
-            transparentTexture != ShownTexture(*material)) {
-            AddOpacityTexture(*material, transparentTexture);
-            return material;
-        }
-        if (transparentTexture && transparentTexture != ShownTexture(*material))
-            FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: a texture of its own makes "
-                        "the surface transparent only by its alpha (opaque mode A_ONE), not by {}",
-                        FScope.EffectId, transparency.TextureMode());
+        if (transparentTexture)
+            ApplyTransparentTexture(*material, transparentTexture, transparency);
         return material;
+    }
+
+    template <class TMaterial>
+    void ApplyTransparentTexture(TMaterial& material, const TNodePtr<TImageTextureNode>& texture,
+                                 const TTransparency& transparency) const
+    {
+        const std::string_view mode = transparency.TextureMode();
+        // The alpha of a texture that gives the colour applies already, and the factor is the material's.
+        if (mode == "A_ONE") {
+            if (texture != ShownTexture(material))
+                AddOpacityTexture(material, texture);
+            return;
+        }
+        // An invalid mode has been said, and shows the surface opaque.
+        if (mode != "A_ZERO" && mode != "RGB_ONE" && mode != "RGB_ZERO")
+            return;
+
+        const auto opacity =
+            FScope.OpacityTextures.Texture(texture, mode, transparency.TextureFactor(), FScope.Document);
+        if (const auto* reason = std::get_if<std::string>(&opacity)) {
+            FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: {}", FScope.EffectId, *reason);
+            return;
+        }
+        // The texture holds the factor.
+        material.SetTransparency(0);
+        AddOpacityTexture(material, std::get<0>(opacity));
     }
 
     /// Returns whether the channel gives a diffuse colour or texture: one that refers to a parameter that cannot give
@@ -274,7 +301,7 @@ private:
 
     /// Makes the alpha of `opacity` that of the surface, whose colour is that of the texture that it shows, if it has
     /// one, or of its material. An unlit material shows the textures of the appearance as those of its emission.
-    void AddOpacityTexture(TAbstractOneSidedMaterialNode& material, const TNodePtr<TImageTextureNode>& opacity) const
+    void AddOpacityTexture(TAbstractOneSidedMaterialNode& material, const TNodeRef& opacity) const
     {
         auto textures = FScope.Document.Make<TMultiTextureNode>();
         std::vector<std::string> modes;
@@ -604,7 +631,8 @@ TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TCol
                                  .Document = FDocument,
                                  .AmbientSurfaces = &FLibraries.FAmbientSurfaces,
                                  .TexCoordNames = &FLibraries.FTexCoordNames,
-                                 .Deferred = deferred};
+                                 .Deferred = deferred,
+                                 .OpacityTextures = FLibraries.FOpacityTextures};
         material = TShadingReader(scope, *appearance).Read(*FShading, FValues);
     }
     appearance->SetMaterial(material ? material : FDocument.Make<TMaterialNode>());

@@ -2,6 +2,7 @@
 
 #include "formats/collada/ColladaEffect.h"
 #include "formats/collada/ColladaGeometry.h"
+#include "formats/collada/ColladaOpacity.h"
 
 #include <map>
 
@@ -98,6 +99,8 @@ private:
     mutable std::vector<TColladaAmbientSurface> FAmbientSurfaces;
     mutable std::unordered_map<const TAppearanceNode*, TNodePtr<TAppearanceNode>> FLinesAppearances;
     mutable std::unordered_map<const TAppearanceNode*, std::string_view> FTexCoordNames;
+    /// The textures of <transparent> whose opacity X3D takes from an alpha of its own, made once for all effects.
+    mutable TColladaOpacityTextures FOpacityTextures;
     /// The geometries read again with another set of texture coordinates, by their id and the set.
     mutable std::map<std::pair<std::string_view, int32_t>, TColladaGeometry> FOtherTexCoords;
     /// The first step of the target of every channel of the animations: the id of what they change.
