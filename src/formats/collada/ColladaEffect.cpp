@@ -6,14 +6,19 @@
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaLibraries.h"
 #include "formats/collada/ColladaOpacity.h"
+#include "images/Image.h"
 #include "math/Color.h"
 #include "math/VectorFromText.h"
+#include "x3d/nodes/rendering/ColorNode.h"
+#include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/shape/UnlitMaterialNode.h"
+#include "x3d/nodes/texturing/AbstractTexture2DNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/MultiTextureNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
 #include <span>
 #include <unordered_map>
@@ -646,13 +651,58 @@ TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceN
     if (!lit)
         return appearance;
     // A line has no side that faces a light: it shows what a surface facing the light fully would, but for the
-    // highlight. It has no texture coordinates either, so that a texture cannot show on it.
+    // highlight. It has no texture coordinates either: a texture shows on it by the colours of its points.
     const auto unlit = document.Make<TUnlitMaterialNode>();
     unlit->SetEmissiveColor(
         TVector3::Generate([&](int i) { return std::min(lit->EmissiveColor()[i] + lit->DiffuseColor()[i], 1.0f); }));
     unlit->SetTransparency(lit->Transparency());
     auto lines = document.Make<TAppearanceNode>();
     lines->SetMaterial(unlit);
+    return lines;
+}
+
+TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
+                                                         const TAppearanceNode& appearance,
+                                                         const TColladaDocument& document)
+{
+    const auto* lit = NodeCast<TMaterialNode>(appearance.Material());
+    TX3DNode* shown = appearance.Texture();
+    // Of the textures of a colour and an opacity, the first gives the colour.
+    if (const auto* textures = NodeCast<TMultiTextureNode>(shown))
+        shown = textures->FdTexture.Count() == 2 ? textures->FdTexture.Item(0) : nullptr;
+    auto* texture = NodeCast<TAbstractTexture2DNode>(shown);
+    const auto* source = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get());
+    if (!lit || !texture || !source || !primitive.LineTexCoord)
+        return primitive.X3DGeometry;
+    // Sampling takes a pixel to stand at its corner, where drawing takes it to stand at its middle.
+    const TTarnImage* image = texture->UncompressedImage();
+    const TVector2 halfPixel =
+        image ? Vector2(0.5f / float(image->Width()), 0.5f / float(image->Height())) : TVector2();
+
+    // What the unlit material of lines shows, with the texture's colour as the diffuse colour's factor; the last is
+    // that of a point whose texture coordinates the file lacks.
+    const auto shownColor = [&](const TVector3& factor) {
+        return TVector3::Generate(
+            [&](int i) { return std::min(lit->EmissiveColor()[i] + lit->DiffuseColor()[i] * factor[i], 1.0f); });
+    };
+    const std::vector<TVector2>& points = primitive.LineTexCoord->FdPoint.Items();
+    std::vector<TVector3> colors;
+    colors.reserve(points.size() + 1);
+    for (const TVector2& point : points)
+        colors.push_back(shownColor(texture->Color(point - halfPixel).XYZ()));
+    colors.push_back(shownColor(TVector3(1, 1, 1)));
+    std::vector<int32_t> index = primitive.LineTexCoordIndex;
+    for (int32_t& item : index)
+        if (item >= 0 && size_t(item) >= points.size())
+            item = int32_t(points.size());
+
+    auto color = document.Make<TColorNode>();
+    color->FdColor.SetValue(std::move(colors));
+    auto lines = document.Make<TIndexedLineSetNode>(FormatDot("{}_textured", source->X3DName()));
+    lines->FdCoord.SetValue(source->FdCoord.Value());
+    lines->FdCoordIndex.SetValue(source->FdCoordIndex.Items());
+    lines->FdColor.SetValue(color);
+    lines->FdColorIndex.SetValue(std::move(index));
     return lines;
 }
 

@@ -2,28 +2,33 @@
 #include "formats/Models.h"
 #include "formats/XmlText.h"
 #include "images/ImageFiles.h"
+#include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
 #include "x3d/graph/Search.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/ColorNode.h"
+#include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/MultiTextureNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
 
-// The opacity that a texture of <transparent> gives in each of Collada's opaque modes.
+// The opacity that a texture of <transparent> gives in each of Collada's opaque modes, and the colours that a texture
+// gives lines.
 
 namespace tarn {
 namespace {
 
 using namespace testing;
 
-/// A triangle of material "m" and a second one of material "n", which show effects "e" and "f" with these profiles.
+/// A triangle of material "m" and a second one of material "n", which show effects "e" and "f" with these profiles, or
+/// else `primitives` of the points and the texture coordinates "uv" (the middles of the pixels of the images).
 /// The folder holds "colors.png", opaque red, and "alphas.png", whose two pixels are (60, 120, 180, 51) and white.
-class ColladaOpacity : public Test {
+class ColladaTextures : public Test {
 protected:
-    ColladaOpacity()
+    ColladaTextures()
     {
         RegisterAllFormats();
         TRGBAlphaImage colors(2, 1);
@@ -35,13 +40,16 @@ protected:
         SaveImage(alphas, AbsoluteUri(Folder.Path("alphas.png")));
     }
 
-    TNodePtr<TX3DRootNode> Load(const std::string& profile, const std::string& other = {}) const
+    TNodePtr<TX3DRootNode> Load(const std::string& profile, const std::string& other = {},
+                                std::string primitives = {}) const
     {
         std::string samplers;
         for (const std::string name : {"colors", "alphas", "missing"})
             samplers += Nested({"newparam sid='" + name + "-surface'", "surface type='2D'", "init_from"}, name) +
                         Nested({"newparam sid='" + name + "'", "sampler2D", "source"}, name + "-surface");
         const std::string triangles = "<input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2</p>";
+        if (primitives.empty())
+            primitives = Element("triangles material='s'", triangles) + Element("triangles material='t'", triangles);
         const std::string file =
             Element("library_images", Nested({"image id='colors'", "init_from"}, "colors.png") +
                                           Nested({"image id='alphas'", "init_from"}, "alphas.png") +
@@ -55,8 +63,11 @@ protected:
                    "<source id='p'><float_array id='a' count='9'>0 0 0 1 0 0 0 1 0</float_array>"
                    "<technique_common><accessor source='#a' count='3' stride='3'><param name='X' type='float'/>"
                    "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common>"
-                   "</source><vertices id='v'><input semantic='POSITION' source='#p'/></vertices>" +
-                       Element("triangles material='s'", triangles) + Element("triangles material='t'", triangles)) +
+                   "</source><source id='uv'><float_array id='uva' count='4'>0.25 0.5 0.75 0.5</float_array>"
+                   "<technique_common><accessor source='#uva' count='2' stride='2'><param name='S' type='float'/>"
+                   "<param name='T' type='float'/></accessor></technique_common></source>"
+                   "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>" +
+                       primitives) +
             Nested({"library_visual_scenes", "visual_scene id='s'", "node", "instance_geometry url='#g'",
                     "bind_material", "technique_common"},
                    "<instance_material symbol='s' target='#m'/><instance_material symbol='t' target='#n'/>") +
@@ -92,7 +103,7 @@ std::vector<int> Opacities(const TX3DNode* texture)
     return alphas;
 }
 
-TEST_F(ColladaOpacity, EachModeGivesTheOpacityOfTheTextureTimesTheFactor)
+TEST_F(ColladaTextures, EachModeGivesTheOpacityOfTheTextureTimesTheFactor)
 {
     const std::tuple<std::string, std::string, std::vector<int>, size_t> cases[] = {
         // mode, factor, the opacities of the two pixels, the warnings of the two effects
@@ -138,7 +149,7 @@ TEST_F(ColladaOpacity, EachModeGivesTheOpacityOfTheTextureTimesTheFactor)
     }
 }
 
-TEST_F(ColladaOpacity, AnImageIsReadOnceAndItsTexturesShared)
+TEST_F(ColladaTextures, AnImageIsReadOnceAndItsTexturesShared)
 {
     static int reads = 0;
     const TLoadImageEvent count = [](std::string& url) { reads += url.ends_with("alphas.png"); };
@@ -161,7 +172,7 @@ TEST_F(ColladaOpacity, AnImageIsReadOnceAndItsTexturesShared)
     RemoveLoadImageListener(count);
 }
 
-TEST_F(ColladaOpacity, AnImageThatCannotBeReadLeavesTheSurfaceEvenlyTransparentAndIsSaidOfEachEffect)
+TEST_F(ColladaTextures, AnImageThatCannotBeReadLeavesTheSurfaceEvenlyTransparentAndIsSaidOfEachEffect)
 {
     const TCapturedWarnings warnings;
     const auto root = Load(Nested({"technique sid='t'", "phong"},
@@ -174,6 +185,29 @@ TEST_F(ColladaOpacity, AnImageThatCannotBeReadLeavesTheSurfaceEvenlyTransparentA
                 ElementsAre(StartsWith("Collada: The texture of <transparent> in effect \"e\" is not applied: its "
                                        "image cannot be read: \"missing.png\": "),
                             StartsWith("Collada: The texture of <transparent> in effect \"f\" is not applied")));
+}
+
+TEST_F(ColladaTextures, LinesAreColouredAtEachPointByTheTextureOfTheirMaterial)
+{
+    const std::string vertex = "<input semantic='VERTEX' source='#v' offset='0'/>";
+    const std::string uv = "<input semantic='TEXCOORD' source='#uv' offset='1'/>";
+    // The second line names texture coordinates that the file lacks; the strip has none.
+    const std::string lines = Element("lines material='s'", vertex + uv + "<p>0 0 1 1 1 1 2 7</p>") +
+                              Element("linestrips material='s'", vertex + "<p>0 1 2</p>");
+    const auto root = Load(Nested({"technique sid='t'", "lambert"},
+                                  Texture("diffuse", "alphas") + Nested({"emission", "color"}, "0 0.25 0 1")),
+                           {}, lines);
+    std::vector<const TIndexedLineSetNode*> found;
+    EnumerateNodes<TIndexedLineSetNode>(
+        *root, [&](TIndexedLineSetNode& line) { found.push_back(&line); }, TChildren::Active);
+    ASSERT_EQ(found.size(), 2u);
+    const auto& colors = Expect<TColorNode>(found[0]->FdColor.Value());
+    // The texture's colour times the diffuse colour, over the emission.
+    EXPECT_THAT(colors.FdColor.Items(), ElementsAre(IsNear(Vector3(60 / 255.0f, 120 / 255.0f + 0.25f, 180 / 255.0f)),
+                                                    IsNear(Vector3(1, 1, 1)), IsNear(Vector3(1, 1, 1))));
+    EXPECT_THAT(found[0]->FdCoordIndex.Items(), ElementsAre(0, 1, -1, 1, 2, -1));
+    EXPECT_THAT(found[0]->FdColorIndex.Items(), ElementsAre(0, 1, -1, 1, 2, -1));
+    EXPECT_EQ(found[1]->FdColor.Value(), nullptr);
 }
 
 } // namespace
