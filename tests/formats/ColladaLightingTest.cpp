@@ -245,15 +245,6 @@ TEST(ColladaLighting, ATextureOfItsOwnMakesTheSurfaceTransparentByItsAlpha)
     const auto& shown = Expect<TMultiTextureNode>(ShapeOf<TIndexedFaceSetNode>(*constant).Appearance()->Texture());
     EXPECT_EQ(shown.FdTexture.Count(), 2);
     EXPECT_EQ(FindNode<TUnlitMaterialNode>(*constant).EmissiveTexture(), nullptr);
-
-    // X3D has no way to take the opacity from the complement of an alpha, or from a colour.
-    const TCapturedWarnings warnings;
-    const auto root =
-        Load(samplers + Phong(texture("diffuse", "colors") + texture("transparent opaque='RGB_ZERO'", "alphas")), "",
-             images);
-    EXPECT_THAT(Expect<TImageTextureNode>(ShapeOf<TIndexedFaceSetNode>(*root).Appearance()->Texture()).FdUrl.Items(),
-                ElementsAre("c.png"));
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("not by RGB_ZERO")));
 }
 
 TEST(ColladaLighting, AnInstanceBindsTheTextureToASetOfTextureCoordinates)

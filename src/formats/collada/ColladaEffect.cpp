@@ -5,13 +5,20 @@
 #include "base/text/Strings.h"
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaLibraries.h"
+#include "formats/collada/ColladaOpacity.h"
+#include "images/Image.h"
 #include "math/Color.h"
 #include "math/VectorFromText.h"
+#include "x3d/nodes/rendering/ColorNode.h"
+#include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/shape/UnlitMaterialNode.h"
+#include "x3d/nodes/texturing/AbstractTexture2DNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/MultiTextureNode.h"
+#include "x3d/nodes/texturing/PixelTextureNode.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
 #include <span>
 #include <unordered_map>
@@ -66,6 +73,7 @@ struct TEffectScope {
     std::unordered_map<const TAppearanceNode*, std::string_view>* TexCoordNames = nullptr;
     /// Gets what would be said, when set, to be said only if the appearance read is shown.
     std::vector<TColladaEffect::TWarning>* Deferred = nullptr;
+    TColladaOpacityTextures& OpacityTextures;
 
     const TDOMElement* Find(std::string_view sid) const
     {
@@ -115,8 +123,9 @@ public:
             scope.Say("", FormatDot("Invalid Collada opaque mode \"{}\"", FMode));
             FInvalid = true;
         }
-        // Of a texture, only the alpha can apply, as in A_ONE. A colour that a missing parameter gives is no colour,
-        // rather than white that would hide the surface in the RGB_ZERO mode.
+        // What a texture gives is applied by a texture, and the material's transparency stays that of A_ONE for when
+        // it cannot be. A colour that a missing parameter gives is no colour, rather than white that would hide the
+        // surface in the RGB_ZERO mode.
         FTextureMode = textured ? FMode : "";
         if (textured || !color)
             FMode = "A_ONE";
@@ -144,8 +153,10 @@ public:
         // Exporters that mean the factor as a transparency write 0 for opaque surfaces, which in the opacity modes
         // would show nothing whatever the colour.
         if (opacity && FFactor == 0) {
-            scope.Warn("<transparency> 0 would show nothing of a surface: it is shown opaque, as exporters that "
-                       "write 0 for an opaque surface mean");
+            // A texture of a mode that takes one minus its value is opaque by a factor 0, as it should.
+            if (!FTextureMode.ends_with("ZERO"))
+                scope.Warn("<transparency> 0 would show nothing of a surface: it is shown opaque, as exporters that "
+                           "write 0 for an opaque surface mean");
             return 0;
         }
         const float value = (byAlpha ? FColor.W : FColor.XYZ().Average()) * FFactor;
@@ -154,6 +165,8 @@ public:
 
     /// The mode of a texture of <transparent>, or empty without one.
     std::string_view TextureMode() const { return FTextureMode; }
+    /// The factor by which the value of the texture counts; 1 where 0 would show nothing, as for a colour.
+    float TextureFactor() const { return FTextureMode.ends_with("ONE") && FFactor == 0 ? 1 : FFactor; }
 
 private:
     bool FGiven = false;
@@ -224,16 +237,35 @@ private:
             ReadAmbient(values, material, diffuse);
         if (const auto value = transparency.Value(FScope))
             material->SetTransparency(*value);
-        if (transparentTexture && transparency.TextureMode() == "A_ONE" &&
-            transparentTexture != ShownTexture(*material)) {
-            AddOpacityTexture(*material, transparentTexture);
-            return material;
-        }
-        if (transparentTexture && transparentTexture != ShownTexture(*material))
-            FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: a texture of its own makes "
-                        "the surface transparent only by its alpha (opaque mode A_ONE), not by {}",
-                        FScope.EffectId, transparency.TextureMode());
+        if (transparentTexture)
+            ApplyTransparentTexture(*material, transparentTexture, transparency);
         return material;
+    }
+
+    template <class TMaterial>
+    void ApplyTransparentTexture(TMaterial& material, const TNodePtr<TImageTextureNode>& texture,
+                                 const TTransparency& transparency) const
+    {
+        const std::string_view mode = transparency.TextureMode();
+        // The alpha of a texture that gives the colour applies already, and the factor is the material's.
+        if (mode == "A_ONE") {
+            if (texture != ShownTexture(material))
+                AddOpacityTexture(material, texture);
+            return;
+        }
+        // An invalid mode has been said, and shows the surface opaque.
+        if (mode != "A_ZERO" && mode != "RGB_ONE" && mode != "RGB_ZERO")
+            return;
+
+        const auto opacity =
+            FScope.OpacityTextures.Texture(texture, mode, transparency.TextureFactor(), FScope.Document);
+        if (const auto* reason = std::get_if<std::string>(&opacity)) {
+            FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: {}", FScope.EffectId, *reason);
+            return;
+        }
+        // The texture holds the factor.
+        material.SetTransparency(0);
+        AddOpacityTexture(material, std::get<0>(opacity));
     }
 
     /// Returns whether the channel gives a diffuse colour or texture: one that refers to a parameter that cannot give
@@ -274,7 +306,7 @@ private:
 
     /// Makes the alpha of `opacity` that of the surface, whose colour is that of the texture that it shows, if it has
     /// one, or of its material. An unlit material shows the textures of the appearance as those of its emission.
-    void AddOpacityTexture(TAbstractOneSidedMaterialNode& material, const TNodePtr<TImageTextureNode>& opacity) const
+    void AddOpacityTexture(TAbstractOneSidedMaterialNode& material, const TNodeRef& opacity) const
     {
         auto textures = FScope.Document.Make<TMultiTextureNode>();
         std::vector<std::string> modes;
@@ -604,7 +636,8 @@ TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TCol
                                  .Document = FDocument,
                                  .AmbientSurfaces = &FLibraries.FAmbientSurfaces,
                                  .TexCoordNames = &FLibraries.FTexCoordNames,
-                                 .Deferred = deferred};
+                                 .Deferred = deferred,
+                                 .OpacityTextures = FLibraries.FOpacityTextures};
         material = TShadingReader(scope, *appearance).Read(*FShading, FValues);
     }
     appearance->SetMaterial(material ? material : FDocument.Make<TMaterialNode>());
@@ -618,13 +651,58 @@ TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceN
     if (!lit)
         return appearance;
     // A line has no side that faces a light: it shows what a surface facing the light fully would, but for the
-    // highlight. It has no texture coordinates either, so that a texture cannot show on it.
+    // highlight. It has no texture coordinates either: a texture shows on it by the colours of its points.
     const auto unlit = document.Make<TUnlitMaterialNode>();
     unlit->SetEmissiveColor(
         TVector3::Generate([&](int i) { return std::min(lit->EmissiveColor()[i] + lit->DiffuseColor()[i], 1.0f); }));
     unlit->SetTransparency(lit->Transparency());
     auto lines = document.Make<TAppearanceNode>();
     lines->SetMaterial(unlit);
+    return lines;
+}
+
+TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
+                                                         const TAppearanceNode& appearance,
+                                                         const TColladaDocument& document)
+{
+    const auto* lit = NodeCast<TMaterialNode>(appearance.Material());
+    TX3DNode* shown = appearance.Texture();
+    // Of the textures of a colour and an opacity, the first gives the colour.
+    if (const auto* textures = NodeCast<TMultiTextureNode>(shown))
+        shown = textures->FdTexture.Count() == 2 ? textures->FdTexture.Item(0) : nullptr;
+    auto* texture = NodeCast<TAbstractTexture2DNode>(shown);
+    const auto* source = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get());
+    if (!lit || !texture || !source || !primitive.LineTexCoord)
+        return primitive.X3DGeometry;
+    // Sampling takes a pixel to stand at its corner, where drawing takes it to stand at its middle.
+    const TTarnImage* image = texture->UncompressedImage();
+    const TVector2 halfPixel =
+        image ? Vector2(0.5f / float(image->Width()), 0.5f / float(image->Height())) : TVector2();
+
+    // What the unlit material of lines shows, with the texture's colour as the diffuse colour's factor; the last is
+    // that of a point whose texture coordinates the file lacks.
+    const auto shownColor = [&](const TVector3& factor) {
+        return TVector3::Generate(
+            [&](int i) { return std::min(lit->EmissiveColor()[i] + lit->DiffuseColor()[i] * factor[i], 1.0f); });
+    };
+    const std::vector<TVector2>& points = primitive.LineTexCoord->FdPoint.Items();
+    std::vector<TVector3> colors;
+    colors.reserve(points.size() + 1);
+    for (const TVector2& point : points)
+        colors.push_back(shownColor(texture->Color(point - halfPixel).XYZ()));
+    colors.push_back(shownColor(TVector3(1, 1, 1)));
+    std::vector<int32_t> index = primitive.LineTexCoordIndex;
+    for (int32_t& item : index)
+        if (item >= 0 && size_t(item) >= points.size())
+            item = int32_t(points.size());
+
+    auto color = document.Make<TColorNode>();
+    color->FdColor.SetValue(std::move(colors));
+    auto lines = document.Make<TIndexedLineSetNode>(FormatDot("{}_textured", source->X3DName()));
+    lines->FdCoord.SetValue(source->FdCoord.Value());
+    lines->FdCoordIndex.SetValue(source->FdCoordIndex.Items());
+    lines->FdColor.SetValue(color);
+    lines->FdColorIndex.SetValue(std::move(index));
     return lines;
 }
 

@@ -8,10 +8,12 @@
 
 namespace tarn {
 
+class TAbstractGeometryNode;
 class TAppearanceNode;
 class TImageTextureNode;
 class TMaterialNode;
 class TColladaLibraries;
+struct TColladaPrimitive;
 
 /// A lit material, whether it has a diffuse colour, and its ambient colour, if it has one: what the ambient lights of
 /// the scene give it, in Collada, is the ambient colour alone.
@@ -76,6 +78,13 @@ private:
 /// lit one's colours.
 TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
                                                      const TColladaDocument& document);
+
+/// The lines of `primitive` coloured at each point as its texture coordinates show the texture of `appearance`, times
+/// the colours of its lit material; the lines as they are where `appearance` has no such texture or they have no
+/// texture coordinates. Loads the texture.
+TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
+                                                         const TAppearanceNode& appearance,
+                                                         const TColladaDocument& document);
 
 /// A <material> of Collada 1.3, which has its own parameters in place of an effect.
 TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document);

@@ -13,6 +13,7 @@
 #include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
+#include <limits>
 #include <utility>
 
 namespace tarn {
@@ -153,7 +154,7 @@ private:
                 set && input.AttributeStringDef("semantic") == "TEXCOORD")
                 result.TexCoordSets.push_back(*set);
         if (isLines) {
-            result.X3DGeometry = ReadLines(primitive, kind, name, result.LeftOutLines);
+            result.X3DGeometry = ReadLines(primitive, kind, name, result.LeftOutLines, result);
             primitives.push_back(std::move(result));
         } else
             ReadFaces(primitive, kind, name, std::move(result), primitives);
@@ -162,19 +163,36 @@ private:
     /// The points that a primitive can name; none, when the mesh gives no <vertices>.
     size_t PointCount() const { return FCoord ? FCoord->FdPoint.Count() : 0; }
 
+    /// `result` gets the texture coordinates of the lines.
     TNodePtr<TAbstractGeometryNode> ReadLines(TDOMElement primitive, TColladaPrimitiveKind kind, std::string_view name,
-                                              TFaceCheck& check)
+                                              TFaceCheck& check, TColladaPrimitive& result)
     {
         auto lines = FDocument.Make<TIndexedLineSetNode>(name);
         lines->SetCoord(FCoord);
         ReadInputSources(primitive, nullptr);
         TColladaIndexes indexes = ReadColladaIndexes(primitive, kind, ReadVertexLayout(primitive, FTexCoordSet));
-        // Lines are drawn of their points alone.
-        indexes.Faces.Items = {};
+        TFaceLists& lists = indexes.Faces;
+        using enum TCornerItem;
+        // X3D lines hold points alone. The texture coordinates are kept beside them, for a texture to colour the
+        // points by; an index of one that is not there names none, and leaves the line as it is.
+        const std::optional<TDOMElement> shown = ShownTexCoords(primitive, FTexCoordSet);
+        if (FVerticesValid && (shown || FVertexTexCoord))
+            result.LineTexCoord = ReadTexCoords(shown ? *shown : *FVertexTexCoord);
+        if (result.LineTexCoord && !shown)
+            lists[TexCoord] = lists.Points;
+        if (!result.LineTexCoord)
+            lists[TexCoord].clear();
+        lists[Normal].clear();
+        lists[Color].clear();
         check.CountTooFewCorners(indexes.CutShort);
-        std::vector<TFaceLists> kept = check.Apply(std::move(indexes.Faces), {.Points = PointCount()});
-        if (!kept.empty())
+        std::vector<TFaceLists> kept = check.Apply(
+            std::move(lists), {.Points = PointCount(), .Items = {std::numeric_limits<size_t>::max(), 0, 0}});
+        if (!kept.empty()) {
             lines->FdCoordIndex.SetValue(std::move(kept.front().Points));
+            result.LineTexCoordIndex = std::move(kept.front()[TexCoord]);
+        }
+        if (result.LineTexCoordIndex.empty())
+            result.LineTexCoord = nullptr;
         return lines;
     }
 
@@ -324,19 +342,30 @@ private:
 
     void ReadTexCoordInput(TDOMElement input, TIndexedFaceSetNode& faces)
     {
-        if (!input.HasAttribute("source"))
-            return ColladaWarning("Missing source for <input> with semantic=\"TEXCOORD\". We have texture coord "
-                                  "indexes, but they will be ignored, since we have no actual texture coords");
+        if (const auto texCoord = ReadTexCoords(input))
+            faces.FdTexCoord.SetValue(texCoord);
+    }
+
+    /// Null, after a warning, without a source.
+    TNodePtr<TTextureCoordinateNode> ReadTexCoords(TDOMElement input)
+    {
+        if (!input.HasAttribute("source")) {
+            ColladaWarning("Missing source for <input> with semantic=\"TEXCOORD\". We have texture coord "
+                           "indexes, but they will be ignored, since we have no actual texture coords");
+            return nullptr;
+        }
 
         const std::string_view id = ReferencedId(input, "source", FDocument);
         if (!FLastTexCoord || FLastTexCoord->X3DName() != id) {
             const TColladaSource* source = FSources.Find(id);
-            if (!source)
-                return ColladaWarning("<source> with id \"{}\" for texture coordinates not found", id);
+            if (!source) {
+                ColladaWarning("<source> with id \"{}\" for texture coordinates not found", id);
+                return nullptr;
+            }
             FLastTexCoord = FDocument.Make<TTextureCoordinateNode>(id);
             FLastTexCoord->FdPoint.SetValue(source->VectorsST().Items);
         }
-        faces.FdTexCoord.SetValue(FLastTexCoord);
+        return FLastTexCoord;
     }
 
     void ReadNormalInput(TDOMElement input, TIndexedFaceSetNode& faces)

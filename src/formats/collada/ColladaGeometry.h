@@ -6,6 +6,7 @@
 namespace tarn {
 
 class TAbstractGeometryNode;
+class TTextureCoordinateNode;
 
 struct TColladaPrimitive {
     /// A symbol that each instance binds to a material; may be empty.
@@ -20,6 +21,10 @@ struct TColladaPrimitive {
     /// The set of the texture coordinates read, if the file numbers it, and the sets of all that the primitive has.
     std::optional<int32_t> TexCoordSet;
     std::vector<int32_t> TexCoordSets;
+    /// Of lines, which X3D draws without them: the texture coordinates of their points, if they have them, and their
+    /// index beside "coordIndex".
+    TNodePtr<TTextureCoordinateNode> LineTexCoord;
+    std::vector<int32_t> LineTexCoordIndex;
 };
 
 using TColladaGeometry = std::vector<TColladaPrimitive>;

@@ -328,6 +328,17 @@ TNodePtr<TAppearanceNode> TColladaLibraries::LinesAppearance(const TNodePtr<TApp
     return lines;
 }
 
+TNodePtr<TAbstractGeometryNode> TColladaLibraries::GeometryIn(const TColladaPrimitive& primitive,
+                                                              const TNodePtr<TAppearanceNode>& appearance) const
+{
+    if (!appearance || !primitive.LineTexCoord)
+        return primitive.X3DGeometry;
+    auto& lines = FTexturedLines[{primitive.X3DGeometry.Get(), appearance.Get()}];
+    if (!lines)
+        lines = MakeColladaTexturedLines(primitive, *appearance, FDocument);
+    return lines;
+}
+
 std::optional<int32_t> TColladaLibraries::TexCoordSetFor(std::string_view name, TDOMElement instance,
                                                          const TNodePtr<TAppearanceNode>& appearance,
                                                          const TColladaLibraries& unbound) const

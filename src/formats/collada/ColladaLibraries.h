@@ -2,6 +2,7 @@
 
 #include "formats/collada/ColladaEffect.h"
 #include "formats/collada/ColladaGeometry.h"
+#include "formats/collada/ColladaOpacity.h"
 
 #include <map>
 
@@ -63,6 +64,10 @@ public:
     /// The appearance of lines bound to `appearance`: X3D lines are not lit, and show the colour of an unlit
     /// material. Null for null.
     TNodePtr<TAppearanceNode> LinesAppearance(const TNodePtr<TAppearanceNode>& appearance) const;
+    /// The geometry of `primitive` in `appearance`, the appearance bound to it before it is made that of lines: lines
+    /// are coloured by its texture, once for each pair.
+    TNodePtr<TAbstractGeometryNode> GeometryIn(const TColladaPrimitive& primitive,
+                                               const TNodePtr<TAppearanceNode>& appearance) const;
 
 private:
     using TItemReader = void (TColladaLibraries::*)(TDOMElement item, std::string_view id);
@@ -97,7 +102,11 @@ private:
     /// Effects add to it as they make materials, also those of the materials that set their parameters.
     mutable std::vector<TColladaAmbientSurface> FAmbientSurfaces;
     mutable std::unordered_map<const TAppearanceNode*, TNodePtr<TAppearanceNode>> FLinesAppearances;
+    mutable std::map<std::pair<const TAbstractGeometryNode*, const TAppearanceNode*>, TNodePtr<TAbstractGeometryNode>>
+        FTexturedLines;
     mutable std::unordered_map<const TAppearanceNode*, std::string_view> FTexCoordNames;
+    /// The textures of <transparent> whose opacity X3D takes from an alpha of its own, made once for all effects.
+    mutable TColladaOpacityTextures FOpacityTextures;
     /// The geometries read again with another set of texture coordinates, by their id and the set.
     mutable std::map<std::pair<std::string_view, int32_t>, TColladaGeometry> FOtherTexCoords;
     /// The first step of the target of every channel of the animations: the id of what they change.

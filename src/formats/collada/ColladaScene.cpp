@@ -473,7 +473,7 @@ private:
             const TColladaPrimitive& primitive = reader.FLibraries.PrimitiveFor(
                 id, geometry, i, FLibraries.TexCoordSetFor(material, instance, appearance, reader.FLibraries));
             auto& shape = Add<TShapeNode>(group);
-            shape.SetGeometry(primitive.X3DGeometry);
+            shape.SetGeometry(FLibraries.GeometryIn(primitive, appearance));
             // Faces without a material are lit, as in every other format, rather than drawn in flat white. Lines stay
             // without one: a default material would draw them black.
             if (primitive.X3DGeometry->Is<TIndexedLineSetNode>())

@@ -1,0 +1,214 @@
+#include "base/url/Uri.h"
+#include "formats/Models.h"
+#include "formats/XmlText.h"
+#include "images/ImageFiles.h"
+#include "support/MathMatchers.h"
+#include "support/TemporaryFolder.h"
+#include "support/Warnings.h"
+#include "x3d/graph/Search.h"
+#include "x3d/load/LoadSave.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/ColorNode.h"
+#include "x3d/nodes/rendering/IndexedLineSetNode.h"
+#include "x3d/nodes/shape/ShapeNodes.h"
+#include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/MultiTextureNode.h"
+#include "x3d/nodes/texturing/PixelTextureNode.h"
+
+// The opacity that a texture of <transparent> gives in each of Collada's opaque modes, and the colours that a texture
+// gives lines.
+
+namespace tarn {
+namespace {
+
+using namespace testing;
+
+/// A triangle of material "m" and a second one of material "n", which show effects "e" and "f" with these profiles, or
+/// else `primitives` of the points and the texture coordinates "uv" (the middles of the pixels of the images).
+/// The folder holds "colors.png", opaque red, and "alphas.png", whose two pixels are (60, 120, 180, 51) and white.
+class ColladaTextures : public Test {
+protected:
+    ColladaTextures()
+    {
+        RegisterAllFormats();
+        TRGBAlphaImage colors(2, 1);
+        colors.Clear(TVector4Byte(255, 0, 0, 255));
+        SaveImage(colors, AbsoluteUri(Folder.Path("colors.png")));
+        TRGBAlphaImage alphas(2, 1);
+        *alphas.PixelPtr(0, 0) = TVector4Byte(60, 120, 180, 51);
+        *alphas.PixelPtr(1, 0) = TVector4Byte(255, 255, 255, 255);
+        SaveImage(alphas, AbsoluteUri(Folder.Path("alphas.png")));
+    }
+
+    TNodePtr<TX3DRootNode> Load(const std::string& profile, const std::string& other = {},
+                                std::string primitives = {}) const
+    {
+        std::string samplers;
+        for (const std::string name : {"colors", "alphas", "missing"})
+            samplers += Nested({"newparam sid='" + name + "-surface'", "surface type='2D'", "init_from"}, name) +
+                        Nested({"newparam sid='" + name + "'", "sampler2D", "source"}, name + "-surface");
+        const std::string triangles = "<input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2</p>";
+        if (primitives.empty())
+            primitives = Element("triangles material='s'", triangles) + Element("triangles material='t'", triangles);
+        const std::string file =
+            Element("library_images", Nested({"image id='colors'", "init_from"}, "colors.png") +
+                                          Nested({"image id='alphas'", "init_from"}, "alphas.png") +
+                                          Nested({"image id='missing'", "init_from"}, "missing.png")) +
+            Element("library_effects",
+                    Nested({"effect id='e'", "profile_COMMON"}, samplers + profile) +
+                        Nested({"effect id='f'", "profile_COMMON"}, samplers + (other.empty() ? profile : other))) +
+            Element("library_materials", Element("material id='m'", "<instance_effect url='#e'/>") +
+                                             Element("material id='n'", "<instance_effect url='#f'/>")) +
+            Nested({"library_geometries", "geometry id='g'", "mesh"},
+                   "<source id='p'><float_array id='a' count='9'>0 0 0 1 0 0 0 1 0</float_array>"
+                   "<technique_common><accessor source='#a' count='3' stride='3'><param name='X' type='float'/>"
+                   "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common>"
+                   "</source><source id='uv'><float_array id='uva' count='4'>0.25 0.5 0.75 0.5</float_array>"
+                   "<technique_common><accessor source='#uva' count='2' stride='2'><param name='S' type='float'/>"
+                   "<param name='T' type='float'/></accessor></technique_common></source>"
+                   "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>" +
+                       primitives) +
+            Nested({"library_visual_scenes", "visual_scene id='s'", "node", "instance_geometry url='#g'",
+                    "bind_material", "technique_common"},
+                   "<instance_material symbol='s' target='#m'/><instance_material symbol='t' target='#n'/>") +
+            "<scene><instance_visual_scene url='#s'/></scene>";
+        return LoadNode(AbsoluteUri(Folder.Write("a.dae", Element("COLLADA version='1.4.1'", file))));
+    }
+
+    static std::string Texture(const std::string& channel, const std::string& sampler)
+    {
+        return Nested({channel, "texture texture='" + sampler + "' texcoord='uv'"}, "");
+    }
+
+    TTemporaryFolder Folder;
+};
+
+std::vector<const TAppearanceNode*> Appearances(TX3DRootNode& root)
+{
+    std::vector<const TAppearanceNode*> found;
+    EnumerateNodes<TShapeNode>(root, [&](TShapeNode& shape) { found.push_back(shape.Appearance()); });
+    return found;
+}
+
+/// The alphas of the pixels of a texture that gives only an opacity.
+std::vector<int> Opacities(const TX3DNode* texture)
+{
+    const auto& image = dynamic_cast<const TGrayscaleAlphaImage&>(
+        Expect<TPixelTextureNode>(const_cast<TX3DNode*>(texture)).FdImage.Value());
+    std::vector<int> alphas;
+    for (const TVector2Byte& pixel : image.Pixels()) {
+        EXPECT_EQ(pixel.X, 255);
+        alphas.push_back(pixel.Y);
+    }
+    return alphas;
+}
+
+TEST_F(ColladaTextures, EachModeGivesTheOpacityOfTheTextureTimesTheFactor)
+{
+    const std::tuple<std::string, std::string, std::vector<int>, size_t> cases[] = {
+        // mode, factor, the opacities of the two pixels, the warnings of the two effects
+        {"A_ZERO", "0.5", {230, 128}, 0},
+        {"RGB_ONE", "0.5", {60, 128}, 0},
+        {"RGB_ZERO", "0.5", {195, 128}, 0},
+        // The mean of the colour, as of a plain colour of <transparent>.
+        {"RGB_ZERO", "1", {135, 0}, 0},
+        // A factor of 0 is opaque where it takes one minus the value, and as 1 where it would hide the surface.
+        {"A_ZERO", "0", {255, 255}, 0},
+        {"RGB_ONE", "0", {120, 255}, 2},
+    };
+    for (const auto& [mode, factor, opacities, said] : cases) {
+        const std::string values =
+            Texture("transparent opaque='" + mode + "'", "alphas") + Nested({"transparency", "float"}, factor);
+        // The colour of another texture, of the same one, or of the material; lit and unlit.
+        const std::tuple<std::string, std::string, std::string> colors[] = {
+            {"phong", Texture("diffuse", "colors"), "colors.png"},
+            {"phong", Texture("diffuse", "alphas"), "alphas.png"},
+            {"lambert", Nested({"diffuse", "color"}, "0 0 1 1"), ""},
+            {"constant", Texture("emission", "colors"), "colors.png"},
+        };
+        for (const auto& [shading, color, url] : colors) {
+            const TCapturedWarnings warnings;
+            const auto root = Load(Nested({"technique sid='t'", shading}, color + values));
+            const TAppearanceNode& appearance = *Appearances(*root).at(0);
+            const auto& textures = Expect<TMultiTextureNode>(appearance.Texture());
+            const std::string context = mode + " " + factor + " " + color;
+            ASSERT_EQ(textures.FdTexture.Count(), url.empty() ? 1 : 2) << context;
+            if (!url.empty()) {
+                EXPECT_THAT(Expect<TImageTextureNode>(textures.FdTexture.Item(0)).FdUrl.Items(), ElementsAre(url));
+                EXPECT_THAT(textures.FdMode.Items(), ElementsAre("MODULATE,SELECTARG2", "SELECTARG2,MODULATE"));
+            }
+            EXPECT_EQ(Opacities(textures.FdTexture.Items().back()), opacities) << context;
+            // The texture holds the factor.
+            const auto* unlit = NodeCast<TUnlitMaterialNode>(appearance.Material());
+            EXPECT_EQ(unlit ? unlit->FdTransparency.Value()
+                            : Expect<TMaterialNode>(appearance.Material()).FdTransparency.Value(),
+                      0)
+                << context;
+            EXPECT_EQ(warnings.Texts().size(), said) << context << ": " << PrintToString(warnings.Texts());
+        }
+    }
+}
+
+TEST_F(ColladaTextures, AnImageIsReadOnceAndItsTexturesShared)
+{
+    static int reads = 0;
+    const TLoadImageEvent count = [](std::string& url) { reads += url.ends_with("alphas.png"); };
+    AddLoadImageListener(count);
+    reads = 0;
+    const std::string zero = Nested({"technique sid='t'", "phong"}, Texture("transparent opaque='RGB_ZERO'", "alphas"));
+    const std::string one = Nested({"technique sid='t'", "phong"}, Texture("transparent opaque='RGB_ONE'", "alphas"));
+    const auto same = Load(zero);
+    EXPECT_EQ(reads, 1);
+    const auto shown = Appearances(*same);
+    EXPECT_EQ(Expect<TMultiTextureNode>(shown.at(0)->Texture()).FdTexture.Items().back(),
+              Expect<TMultiTextureNode>(shown.at(1)->Texture()).FdTexture.Items().back());
+
+    reads = 0;
+    const auto modes = Load(zero, one);
+    EXPECT_EQ(reads, 1);
+    const auto apart = Appearances(*modes);
+    EXPECT_NE(Expect<TMultiTextureNode>(apart.at(0)->Texture()).FdTexture.Items().back(),
+              Expect<TMultiTextureNode>(apart.at(1)->Texture()).FdTexture.Items().back());
+    RemoveLoadImageListener(count);
+}
+
+TEST_F(ColladaTextures, AnImageThatCannotBeReadLeavesTheSurfaceEvenlyTransparentAndIsSaidOfEachEffect)
+{
+    const TCapturedWarnings warnings;
+    const auto root = Load(Nested({"technique sid='t'", "phong"},
+                                  Texture("diffuse", "colors") + Texture("transparent opaque='A_ZERO'", "missing") +
+                                      Nested({"transparency", "float"}, "0.25")));
+    const TAppearanceNode& appearance = *Appearances(*root).at(0);
+    EXPECT_THAT(Expect<TImageTextureNode>(appearance.Texture()).FdUrl.Items(), ElementsAre("colors.png"));
+    EXPECT_FLOAT_EQ(Expect<TMaterialNode>(appearance.Material()).FdTransparency.Value(), 0.75f);
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(StartsWith("Collada: The texture of <transparent> in effect \"e\" is not applied: its "
+                                       "image cannot be read: \"missing.png\": "),
+                            StartsWith("Collada: The texture of <transparent> in effect \"f\" is not applied")));
+}
+
+TEST_F(ColladaTextures, LinesAreColouredAtEachPointByTheTextureOfTheirMaterial)
+{
+    const std::string vertex = "<input semantic='VERTEX' source='#v' offset='0'/>";
+    const std::string uv = "<input semantic='TEXCOORD' source='#uv' offset='1'/>";
+    // The second line names texture coordinates that the file lacks; the strip has none.
+    const std::string lines = Element("lines material='s'", vertex + uv + "<p>0 0 1 1 1 1 2 7</p>") +
+                              Element("linestrips material='s'", vertex + "<p>0 1 2</p>");
+    const auto root = Load(Nested({"technique sid='t'", "lambert"},
+                                  Texture("diffuse", "alphas") + Nested({"emission", "color"}, "0 0.25 0 1")),
+                           {}, lines);
+    std::vector<const TIndexedLineSetNode*> found;
+    EnumerateNodes<TIndexedLineSetNode>(
+        *root, [&](TIndexedLineSetNode& line) { found.push_back(&line); }, TChildren::Active);
+    ASSERT_EQ(found.size(), 2u);
+    const auto& colors = Expect<TColorNode>(found[0]->FdColor.Value());
+    // The texture's colour times the diffuse colour, over the emission.
+    EXPECT_THAT(colors.FdColor.Items(), ElementsAre(IsNear(Vector3(60 / 255.0f, 120 / 255.0f + 0.25f, 180 / 255.0f)),
+                                                    IsNear(Vector3(1, 1, 1)), IsNear(Vector3(1, 1, 1))));
+    EXPECT_THAT(found[0]->FdCoordIndex.Items(), ElementsAre(0, 1, -1, 1, 2, -1));
+    EXPECT_THAT(found[0]->FdColorIndex.Items(), ElementsAre(0, 1, -1, 1, 2, -1));
+    EXPECT_EQ(found[1]->FdColor.Value(), nullptr);
+}
+
+} // namespace
+} // namespace tarn
