@@ -30,6 +30,29 @@ public:
     /// A node lost a holder during this read.
     void LostHolder() { FLostHolder = true; }
 
+    /// While one lives, the read of this thread, if any, puts the parts of a prototype's instance in place, which
+    /// touches none but the read's nodes: a node that loses a holder then leaves every list to decide at the read's
+    /// end, and nothing is searched for each instance.
+    class TPlacingInstance {
+    public:
+        TPlacingInstance() : FRead(Current())
+        {
+            if (FRead)
+                ++FRead->FPlacing;
+        }
+        ~TPlacingInstance()
+        {
+            if (FRead)
+                --FRead->FPlacing;
+        }
+        TPlacingInstance(const TPlacingInstance&) = delete;
+        TPlacingInstance& operator=(const TPlacingInstance&) = delete;
+
+    private:
+        TGrowingGraph* FRead;
+    };
+    bool PlacingInstance() const { return FPlacing > 0; }
+
     /// A list that is going away leaves every read of this thread.
     static void ForgetList(TMFNode& list);
 
@@ -37,6 +60,7 @@ private:
     TGrowingGraph* FEnclosing;
     std::unordered_set<TMFNode*> FLists;
     bool FLostHolder = false;
+    int FPlacing = 0;
 };
 
 } // namespace tarn

@@ -218,8 +218,11 @@ void TNodeField::Unlink(TX3DNode& child)
     if (detail::FreeingNodes())
         return detail::ReleaseNode(child);
     TGrowingGraph* read = TGrowingGraph::Current();
-    if (read)
+    if (read) {
         read->LostHolder();
+        if (read->PlacingInstance())
+            return detail::ReleaseNode(child);
+    }
     std::vector<TWeakList> below = WeakListsBelow(child, read);
     if (below.empty())
         return detail::ReleaseNode(child);
