@@ -91,7 +91,7 @@ bool HeldOnlyBy(const TX3DNode& node, const std::unordered_set<const TX3DNode*>&
 /// out, those become weak instead; true when they did.
 bool WeakenBelowInstead(TX3DNode& node, const TX3DNode& parent)
 {
-    // A graph being read takes no node out.
+    // A graph being read takes no node out: while this thread reads one, a node put in place weakens nothing below.
     if (TGrowingGraph::Current() || HasHolders(node))
         return false;
     // What the node alone holds, and the items that lead out of it to nodes around the new place.
