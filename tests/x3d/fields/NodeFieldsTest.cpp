@@ -302,7 +302,11 @@ TEST(NodeFields, AReadDecidesItsOwnWeakItemsAtItsEndAndThoseOfOtherGraphsAtOnce)
         // Another model is read meanwhile, as the parts of an instance are put in place: its inner group names the
         // outer one weakly, and then stands in it no more.
         const TGrowingGraph read;
-        readInner->FdChildren.AddWeak(*outer);
+        {
+            // A file that the model names is read inside that read, and hands it what it made.
+            const TGrowingGraph named;
+            readInner->FdChildren.AddWeak(*outer);
+        }
         middle->FdChildren.Add(readInner);
         outer->FdChildren.Add(middle);
         outer->FdChildren.Clear();
