@@ -299,8 +299,7 @@ TEST(NodeFields, AReadDecidesItsOwnWeakItemsAtItsEndAndThoseOfOtherGraphsAtOnce)
     const auto middle = MakeNode<TGroupNode>();
     const auto readInner = MakeNode<TGroupNode>();
     {
-        // Another model is read meanwhile, as the parts of an instance are put in place: its inner group names the
-        // outer one weakly, and then stands in it no more.
+        // Another model is read meanwhile: its inner group names the outer one weakly, and then stands in it no more.
         const TGrowingGraph read;
         {
             // A file that the model names is read inside that read, and hands it what it made.
