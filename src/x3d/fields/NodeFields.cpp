@@ -6,9 +6,9 @@
 #include "x3d/fields/GrowingGraph.h"
 #include "x3d/fields/MemberState.h"
 #include "x3d/graph/EventsEngine.h"
-#include "x3d/graph/GraphWeakItems.h"
 #include "x3d/graph/Node.h"
 #include "x3d/graph/NodeExtras.h"
+#include "x3d/graph/NodeObserver.h"
 #include "x3d/graph/UnknownNode.h"
 
 #include <algorithm>
@@ -91,8 +91,8 @@ bool HeldOnlyBy(const TX3DNode& node, const std::unordered_set<const TX3DNode*>&
 /// out, those become weak instead; true when they did.
 bool WeakenBelowInstead(TX3DNode& node, const TX3DNode& parent)
 {
-    // A graph being read takes no node out.
-    if (GraphWeakItems().Growing() || HasHolders(node))
+    // A graph being read takes no node out: while this thread reads one, a node put in place weakens nothing below.
+    if (TGrowingGraph::Current() || HasHolders(node))
         return false;
     // What the node alone holds, and the items that lead out of it to nodes around the new place.
     std::unordered_set<const TX3DNode*> own = {&node};
@@ -139,39 +139,32 @@ void HoldWhatNoLongerEncloses(TMFNode& list)
 }
 
 /// Has each of these lists decide again. Neither taking an item out nor putting it back frees a node, so every list
-/// lives on; but one may join the set.
-void HoldWhatNoLongerEncloses(const std::vector<TMFNode*>& lists)
+/// lives on.
+void HoldWhatNoLongerEncloses(std::span<TMFNode* const> lists)
 {
-    for (TMFNode* list : lists) {
+    for (TMFNode* list : lists)
         HoldWhatNoLongerEncloses(*list);
-        if (!list->HasWeakItems())
-            GraphWeakItems().ForgetList(*list);
-    }
 }
 
-/// After a node lost a holder, which may end an enclosure of any list below it.
-void HoldWhatNoLongerEnclosesAnywhere()
-{
-    HoldWhatNoLongerEncloses(GraphWeakItems().Lists());
-}
+/// A list with weak items, and the node that has it.
+struct TWeakList {
+    TX3DNode* Node;
+    TMFNode* List;
+};
 
-/// The lists with weak items in the node and in all that it holds, or nothing when that is more than `budget` nodes:
-/// only there may a lost holder have ended an enclosure.
-std::optional<std::vector<TMFNode*>> WeakListsBelow(TX3DNode& top, size_t budget)
+/// The lists with weak items in the node and in all that it holds, but for those that a read in progress decides at
+/// its end: only there may a lost holder have ended an enclosure.
+std::vector<TWeakList> WeakListsBelow(TX3DNode& top, const TGrowingGraph* read)
 {
-    // A node that is used in several places, or that a weak item leads back to, is looked at once. The table is
-    // made with the first child, so that a node that holds nothing, as most that are freed, costs none.
-    std::vector<TMFNode*> found;
+    // A node that is used in several places, or that a weak item leads back to, is looked at once. The table and
+    // the stack are made with the first child, so that a node that holds nothing, as most that are freed, costs none.
+    std::vector<TWeakList> found;
     std::unordered_set<const TX3DNode*> met;
-    TX3DNodeList pending = {&top};
-    while (!pending.empty()) {
-        if (budget-- == 0)
-            return std::nullopt;
-        TX3DNode* node = pending.back();
-        pending.pop_back();
+    TX3DNodeList pending;
+    for (TX3DNode* node = &top; node;) {
         for (TMFNode& list : node->MFNodeFields())
-            if (list.HasWeakItems())
-                found.push_back(&list);
+            if (list.HasWeakItems() && !(read && read->Owns(list)))
+                found.push_back({node, &list});
         node->DirectEnumerateAll([&](TX3DNode& child) {
             if (met.empty())
                 met.insert(&top);
@@ -179,6 +172,9 @@ std::optional<std::vector<TMFNode*>> WeakListsBelow(TX3DNode& top, size_t budget
                 pending.push_back(&child);
             return false;
         });
+        node = pending.empty() ? nullptr : pending.back();
+        if (node)
+            pending.pop_back();
     }
     return found;
 }
@@ -219,33 +215,63 @@ void TNodeField::Unlink(TX3DNode& child)
     child.RemoveParentField(*this);
     // The child, and all below it, may now stand outside a node that one of their lists names weakly. Nodes being
     // freed take away only what lies below them.
-    TGraphWeakItems& weakItems = GraphWeakItems();
-    if (!weakItems.AnyList() || detail::FreeingNodes() || weakItems.Growing()) {
-        weakItems.LostHolderWhileGrowing();
+    if (detail::FreeingNodes())
         return detail::ReleaseNode(child);
+    TGrowingGraph* read = TGrowingGraph::Current();
+    if (read) {
+        read->LostHolder();
+        if (read->PlacingInstance())
+            return detail::ReleaseNode(child);
     }
+    std::vector<TWeakList> below = WeakListsBelow(child, read);
+    if (below.empty())
+        return detail::ReleaseNode(child);
 
-    // The lists below the child are searched when that costs less than asking every list. A freed child takes some
-    // of them with it, and the rest, below what it held that lives on, are those still known afterwards.
-    std::optional<std::vector<TMFNode*>> below = WeakListsBelow(child, 64 + 4 * weakItems.ListsCount());
-    const bool freed = child.UseCount() == 1;
+    // A freed child takes some of the lists with it, and the rest, below what it held that lives on, are those whose
+    // nodes are still there afterwards.
+    std::vector<TNodeObserver<TX3DNode>> owners;
+    if (child.UseCount() == 1) {
+        owners.reserve(below.size());
+        for (const TWeakList& found : below)
+            owners.emplace_back(found.Node);
+    }
     detail::ReleaseNode(child);
-    if (!below)
-        return HoldWhatNoLongerEnclosesAnywhere();
-    if (freed)
-        std::erase_if(*below, [&](TMFNode* list) { return !weakItems.Knows(list); });
-    HoldWhatNoLongerEncloses(*below);
+    std::vector<TMFNode*> lists;
+    for (size_t i = 0; i < below.size(); ++i)
+        if (owners.empty() || owners[i])
+            lists.push_back(below[i].List);
+    HoldWhatNoLongerEncloses(lists);
 }
 
-TGrowingGraph::TGrowingGraph()
-{
-    GraphWeakItems().StartGrowing();
-}
+namespace {
+/// The innermost read of each thread: nodes know no reader to ask.
+thread_local TGrowingGraph* InnermostRead = nullptr;
+} // namespace
+
+TGrowingGraph::TGrowingGraph() : FEnclosing(std::exchange(InnermostRead, this)) {}
 
 TGrowingGraph::~TGrowingGraph()
 {
-    if (GraphWeakItems().StopGrowing())
-        HoldWhatNoLongerEnclosesAnywhere();
+    InnermostRead = FEnclosing;
+    if (FEnclosing) {
+        FEnclosing->FLists.merge(FLists);
+        FEnclosing->FLostHolder |= FLostHolder;
+    } else if (FLostHolder && !FLists.empty()) {
+        const std::vector<TMFNode*> lists(FLists.begin(), FLists.end());
+        HoldWhatNoLongerEncloses(lists);
+    }
+}
+
+TGrowingGraph* TGrowingGraph::Current()
+{
+    return InnermostRead;
+}
+
+void TGrowingGraph::ForgetList(TMFNode& list)
+{
+    for (TGrowingGraph* read = InnermostRead; read; read = read->FEnclosing)
+        if (!read->FLists.empty())
+            read->FLists.erase(&list);
 }
 
 TSFNode::TSFNode(const TNodeRef& node) : TNodeField(StaticType)
@@ -344,7 +370,7 @@ TMFNode::TMFNode(const TNodeRefs& nodes) : TMFNode()
 
 TMFNode::~TMFNode()
 {
-    GraphWeakItems().ForgetList(*this);
+    TGrowingGraph::ForgetList(*this);
     if (FList)
         Clear();
 }
@@ -433,7 +459,8 @@ void TMFNode::LinkItem(TX3DNode& node, bool weak)
 {
     if (weak) {
         node.AddDestructionNotification(Bind<&TMFNode::WeakItemDestroyed>(this));
-        GraphWeakItems().AddList(*this);
+        if (TGrowingGraph* read = TGrowingGraph::Current())
+            read->AddList(*this);
     } else {
         Link(node);
     }

@@ -1,5 +1,6 @@
 #include "x3d/graph/PrototypeNode.h"
 
+#include "x3d/fields/GrowingGraph.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/IsClauses.h"
 #include "x3d/graph/RootNode.h"
@@ -85,6 +86,7 @@ TNodeRef TX3DPrototypeNode::Instantiate()
 
 TNodeRef TX3DPrototypeNode::Instantiate(size_t& nodesLeft)
 {
+    const TGrowingGraph::TPlacingInstance placing;
     const TX3DPrototype* definition = FPrototype->Definition();
     if (!definition) {
         KeepGivenValues();

@@ -1,6 +1,7 @@
 #include "support/Errors.h"
 #include "support/Warnings.h"
 #include "x3d/Errors.h"
+#include "x3d/fields/GrowingGraph.h"
 #include "x3d/graph/NodeObserver.h"
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/core/CoreNodes.h"
@@ -259,6 +260,66 @@ TEST(NodeFields, AWeakItemBelowGroupsUsedTwiceIsHeldOnceItNoLongerEnclosesTheLis
     first = nullptr;
     root->FdChildren.Clear();
     EXPECT_FALSE(kept);
+}
+
+TEST(NodeFields, AListBelowAFreedChildThatLivesOnDecidesAgain)
+{
+    // The group stands inside the transform only through the freed child, and is held by the root as well.
+    const auto root = MakeNode<TGroupNode>();
+    auto transform = MakeNode<TTransformNode>();
+    root->FdChildren.Add(transform);
+    auto child = MakeNode<TGroupNode>();
+    transform->FdChildren.Add(child);
+    const auto group = MakeNode<TGroupNode>();
+    child->FdChildren.Add(group);
+    root->FdChildren.Add(group);
+    group->FdChildren.Add(transform);
+    ASSERT_TRUE(group->FdChildren.WeakItem(0));
+
+    const TNodeObserver freed(child.Get());
+    child = nullptr;
+    transform->FdChildren.Clear();
+    EXPECT_FALSE(freed);
+    EXPECT_FALSE(group->FdChildren.HasWeakItems());
+    EXPECT_EQ(transform->UseCount(), 3);
+}
+
+TEST(NodeFields, AReadDecidesItsOwnWeakItemsAtItsEndAndThoseOfOtherGraphsAtOnce)
+{
+    // A model that is shown: its group names the transform around it weakly.
+    const auto shown = ModelFromText(ClassicFile("DEF T Transform { children DEF G Group { } }"));
+    TX3DNode* transform = shown->FdChildren.Item(0);
+    TMFNode& inner = *transform->Field("children").As<TMFNode>();
+    const TNodeRef group = inner.Item(0);
+    TMFNode& shownList = NodeCast<TGroupNode>(group.Get())->FdChildren;
+    shownList.Add(transform);
+    ASSERT_TRUE(shownList.WeakItem(0));
+
+    const auto outer = MakeNode<TGroupNode>();
+    const auto middle = MakeNode<TGroupNode>();
+    const auto readInner = MakeNode<TGroupNode>();
+    {
+        // Another model is read meanwhile: its inner group names the outer one weakly, and then stands in it no more.
+        const TGrowingGraph read;
+        {
+            // A file that the model names is read inside that read, and hands it what it made.
+            const TGrowingGraph named;
+            readInner->FdChildren.AddWeak(*outer);
+        }
+        middle->FdChildren.Add(readInner);
+        outer->FdChildren.Add(middle);
+        outer->FdChildren.Clear();
+
+        // A script of the shown model moves the group out of the transform: that list decides now, and the read's
+        // list waits for the read to end.
+        shown->FdChildren.Add(group);
+        inner.Clear();
+        EXPECT_FALSE(shownList.HasWeakItems());
+        EXPECT_EQ(transform->UseCount(), 2);
+        EXPECT_TRUE(readInner->FdChildren.WeakItem(0));
+    }
+    EXPECT_FALSE(readInner->FdChildren.HasWeakItems());
+    EXPECT_EQ(outer->UseCount(), 2);
 }
 
 TEST(NodeFields, AnInstanceEnclosesWhatItsOwnValuesHold)
