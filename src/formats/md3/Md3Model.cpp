@@ -114,6 +114,7 @@ TMd3Surface ReadSurface(TByteReader& file, int32_t modelFrames, bool isLast)
     const auto shaders = ReadTable<TStoredShader>(in, header.OffsetShaders, ToSize(header.NumShaders));
     if (!shaders.empty())
         surface.ShaderName = NameToStr(shaders.front().Name);
+    surface.ShadersAfterFirst = shaders.empty() ? 0 : shaders.size() - 1;
 
     surface.TextureCoords = ReadTable<TVector2>(in, header.OffsetTexCoords, ToSize(header.NumVertices));
     for (TVector2& texCoord : surface.TextureCoords)
@@ -144,8 +145,11 @@ TMd3Model ReadMd3(std::string_view bytes)
 
     if (surfaceCount > 0)
         in.Seek(ToSize(header.OffsetSurfaces));
-    for (size_t i = 1; i <= surfaceCount; ++i)
-        model.Surfaces.push_back(ReadSurface(in, header.NumFrames, i == surfaceCount));
+    for (size_t i = 1; i <= surfaceCount; ++i) {
+        TMd3Surface& surface = model.Surfaces.emplace_back(ReadSurface(in, header.NumFrames, i == surfaceCount));
+        model.VertexCount += surface.Frames.size() * surface.TextureCoords.size();
+        model.ShadersAfterFirst += surface.ShadersAfterFirst;
+    }
     return model;
 }
 

@@ -22,6 +22,7 @@ struct TMd3Surface {
     std::string Name;
     /// Of the first shader; empty when there is none.
     std::string ShaderName;
+    size_t ShadersAfterFirst = 0;
     std::vector<std::array<int32_t, 3>> Triangles;
     /// With T growing upwards.
     std::vector<TVector2> TextureCoords;
@@ -36,6 +37,10 @@ struct TMd3Model {
     std::vector<TMd3Surface> Surfaces;
     /// Frame by frame.
     std::vector<TMd3Tag> Tags;
+    /// Over all surfaces and frames. The normals that the vertices bring are not read: the faces give them.
+    size_t VertexCount = 0;
+    /// A surface is drawn with its first shader alone.
+    size_t ShadersAfterFirst = 0;
 
     const TMd3Tag& Tag(size_t frame, size_t index) const { return Tags[frame * NumTags + index]; }
 };
