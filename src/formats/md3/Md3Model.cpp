@@ -124,6 +124,9 @@ TMd3Surface ReadSurface(TByteReader& file, int32_t modelFrames, bool isLast)
 
 } // namespace
 
+// Passed over without a word, as they show nothing: the records of the frames, whose bounds and radius the vertices
+// give anyway and whose names nothing shows; the flags; the count of skins, which are the files beside the model; the
+// index of a shader, which is the game's handle of it once loaded.
 TMd3Model ReadMd3(std::string_view bytes)
 {
     TByteReader in(bytes);
