@@ -90,13 +90,17 @@ TEST(VRML1, FieldsThatChangeNothingAreSaidOncePerFile)
                             said("Texture2.blendColor"), said("IndexedFaceSet.radianceTransfer")));
 }
 
-TEST(VRML1, AnInventorNodeOfAnUnknownTypeIsSaidWithItsPlace)
+TEST(VRML1, AnInventorNodeOfAnUnknownTypeOrTextureModelIsSaidAndTheRestIsRead)
 {
     const TCapturedWarnings warnings;
-    const TFirstGeometry cube("DEF Marker SoMarkerSet { numPoints 2 } Cube {}", InventorHeader);
+    const TFirstGeometry cube("DEF Marker SoMarkerSet { numPoints 2 } Texture2 { model MODULATE } Cube {}",
+                              InventorHeader);
     EXPECT_NE(NodeCast<TCubeNode_1>(cube.Node), nullptr);
-    EXPECT_THAT(warnings.Texts(), ElementsAre("VRML/X3D: Unknown node of type \"SoMarkerSet\" (named \"Marker\") at "
-                                              "line 2 is left out: its content was not read"));
+    EXPECT_EQ(cube.State.VRML1State.Texture2().FdModel.Value(), 1);
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("VRML/X3D: Unknown node of type \"SoMarkerSet\" (named \"Marker\") at line 2 is left out: "
+                            "its content was not read",
+                            "X3D: The field \"Texture2.model\" is kept and written, but has no effect here"));
 }
 
 TEST(VRML1, LaterTransformationsApplyFirst)
