@@ -22,8 +22,13 @@ TEST(Geo, BothVariantsGiveFansAndSkipBadPolygons)
     const auto fan = ElementsAre(0, 1, 2, -1, 0, 2, 3, -1);
     EXPECT_THAT(CoordIndex("gour\n4\n" + Square + "2 0 1\n\n4 0 1 2 3 0xFF\n2000000000 0 1 2\n"), fan);
     EXPECT_THAT(CoordIndex("4 1 0\n" + Square + "4 1 2 3 4\nignored"), fan);
+    EXPECT_THAT(CoordIndex("4 1 0\n" + Square + "4 1 2 3 4 9\n\nignored\n3 1 2 3\n"), fan);
     EXPECT_THAT(warnings.Texts(), ElementsAre("GEO: Polygon with less than 3 vertexes", "GEO: Empty line",
-                                              "GEO: Not enough vertex indexes on line"));
+                                              "GEO: Not enough vertex indexes on line",
+                                              "GEO: The colour of a polygon is not read (1 times)",
+                                              "GEO: A line after the last polygon is not read (1 times)",
+                                              "GEO: The colour of a polygon is not read (1 times)",
+                                              "GEO: A line after the last polygon is not read (2 times)"));
 }
 
 TEST(Geo, PolygonsThatNameMissingVerticesAreLeftOut)

@@ -1,3 +1,4 @@
+#include "base/text/Format.h"
 #include "base/url/Uri.h"
 #include "formats/BinaryFiles.h"
 #include "formats/Models.h"
@@ -26,6 +27,12 @@ namespace {
 using namespace testing;
 
 constexpr auto Integers = Packed<int32_t>;
+
+std::string NormalsNotRead(size_t vertices)
+{
+    return FormatDot("MD3: The normal of a vertex is not read ({} times): normals are computed from the faces",
+                     vertices);
+}
 
 std::string Name(std::string text)
 {
@@ -66,7 +73,8 @@ TEST(Md3, FramesAreSwitchedAndTexturedByTheSkin)
     EXPECT_THAT(FindNode<TIndexedFaceSetNode>(frame).FdTexCoordIndex.Items(), ElementsAre(0, 0, 0, -1));
     EXPECT_THAT(FindNode<TImageTextureNode>(frame).FdUrl.Items(), ElementsAre("red.jpg"));
     EXPECT_EQ(&FindNode<TImageTextureNode>(frame), &FindNode<TImageTextureNode>(*root));
-    EXPECT_THAT(warnings.Texts(), ElementsAre("MD3: Unexpected line in MD3 .skin file (no comma): no comma"));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("MD3: Unexpected line in MD3 .skin file (no comma): no comma", NormalsNotRead(4)));
 }
 
 TEST(Md3, TrianglesThatNameMissingVerticesAreLeftOutOnce)
@@ -75,8 +83,8 @@ TEST(Md3, TrianglesThatNameMissingVerticesAreLeftOutOnce)
         const TCapturedWarnings warnings;
         const auto root = LoadModelBytes("a.md3", Model(1, corners));
         EXPECT_THAT(FindNode<TIndexedFaceSetNode>(*root).FdCoordIndex.Items(), IsEmpty());
-        EXPECT_THAT(warnings.Texts(),
-                    ElementsAre("MD3: Left out 2 faces that name points that the file does not have"));
+        EXPECT_THAT(warnings.Texts(), ElementsAre("MD3: Left out 2 faces that name points that the file does not have",
+                                                  NormalsNotRead(2)));
     }
 }
 
@@ -99,7 +107,25 @@ TEST(Md3, ConfiguredAnimationsAreShiftedForLegsAndKeptWithinTheFrames)
                 ElementsAre(Vector3(92, 0, 0)));
     for (const char* dropped : {"FIVE", "NEGATIVE", "TORSO_GESTURE", "LEGS_EARLY"})
         EXPECT_EQ(TryFindNodeByName<TTimeSensorNode>(*root, dropped), nullptr) << dropped;
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("not 4 items before comment")));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(NormalsNotRead(2 * 93), HasSubstr("not 4 items before comment"),
+                            "MD3: The sign of a negative frame count in animation.cfg is not read (1 times)"));
+}
+
+TEST(Md3, WhatIsNotDrawnIsSaidOncePerFile)
+{
+    RegisterAllFormats();
+    const TTemporaryFolder folder;
+    folder.Write("animation.cfg", "sex m\nfootsteps boot\n0 4 4 10 // ALL_LOOP\n0 4 0 10 // ONCE\n"
+                                  "0 4 2 10 // LAST_TWO\n4 4 1 10 // LAST_ONE\n");
+    // The first surface gets a second shader, whose record the next tables share.
+    constexpr size_t SurfaceShaderCount = 108 + 112 * 8 + 76;
+    const TCapturedWarnings warnings;
+    LoadNode(folder.Write("lower.md3", Model(8).replace(SurfaceShaderCount, 4, Integers({2}))));
+    EXPECT_THAT(
+        warnings.Texts(),
+        ElementsAre(NormalsNotRead(2 * 8), "MD3: A shader after the first of a surface is not read (1 times)",
+                    "MD3: Looping only the last frames of an animation of animation.cfg is not read (2 times)"));
 }
 
 TEST(Md3, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)

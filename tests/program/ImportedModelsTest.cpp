@@ -498,6 +498,8 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
         std::string Faces = "faces";
         /// What is written is all of standard X3D.
         bool Standard = true;
+        /// A pattern of the warnings that follow, of what else the reader does not draw.
+        std::string AlsoSaid = "";
     };
     // Each model: a square of two triangles, and two faces that name points past the four, or before the first.
     const TModel models[] = {
@@ -512,7 +514,7 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
         {"square.ifcjson", ifcFaces},
         // These write fields that only this engine reads.
         {"square.md3", SquareMd3({{0, 1, 2}, {0, 2, 3}, {0, 2, 4}, {-1, 0, 1}}), R"(coordIndex="0 1 2 -1 0 2 3 -1")",
-         "faces", false},
+         "faces", false, ".*: Warning: MD3: The normal of a vertex is not read \\(4 times\\)[^\n]*\n"},
         {"square.json", spineMesh, R"(index="0 1 2 0 2 3")", "triangles", false},
     };
     std::vector<std::string> written;
@@ -521,8 +523,9 @@ TEST(ImportedModels, FacesThatNameMissingPointsAreLeftOutOnceWithTheirCount)
         const std::string path = folder.Write(model.Name, model.Text);
         const TRunResult converted = RunShell("marlo3d '" + path + "' --write --write-encoding xml");
         EXPECT_EQ(converted.ExitCode, 0);
-        EXPECT_THAT(converted.Errors, MatchesRegex(path + ": Warning: [^:]+: Left out 2 " + model.Faces +
-                                                   " that name [a-z ,]*that the file does not have\n"));
+        EXPECT_THAT(converted.Errors,
+                    MatchesRegex(path + ": Warning: [^:]+: Left out 2 " + model.Faces +
+                                 " that name [a-z ,]*that the file does not have\n" + model.AlsoSaid));
         EXPECT_THAT(converted.Output, HasSubstr(model.Written));
         if (model.Standard)
             written.push_back(converted.Output);

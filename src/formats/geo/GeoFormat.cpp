@@ -68,9 +68,26 @@ TGeoHeader ReadHeader(TGeoLines& reader)
     return {ParseCount(counts[0]), ParseCount(counts[1]), 1};
 }
 
+/// What the lines of polygons hold that is not read, counted over the file.
+struct TGeoUnread {
+    /// The words after the corners, such as the polygon's colour, which names a colour of the modeller's palette.
+    size_t Colours = 0;
+    /// After the last polygon that the header of the old variant counts.
+    size_t LinesAfterPolygons = 0;
+
+    void Warn() const
+    {
+        if (Colours > 0)
+            WritelnWarning("GEO", "The colour of a polygon is not read ({} times)", Colours);
+        if (LinesAfterPolygons > 0)
+            WritelnWarning("GEO", "A line after the last polygon is not read ({} times)", LinesAfterPolygons);
+    }
+};
+
 /// Appends the polygon of one line as a fan of triangles. A polygon that names a vertex that the file does not have is
 /// left out, and counted in `check`.
-void AddPolygon(TInt32List& coordIndex, std::string_view line, const TGeoHeader& header, TFaceCheck& check)
+void AddPolygon(TInt32List& coordIndex, std::string_view line, const TGeoHeader& header, TFaceCheck& check,
+                TGeoUnread& unread)
 {
     const std::string_view countText = NextToken(line);
     if (countText.empty())
@@ -91,6 +108,7 @@ void AddPolygon(TInt32List& coordIndex, std::string_view line, const TGeoHeader&
     }
     if (!check.Keeps(corners, static_cast<size_t>(header.VertexCount)))
         return;
+    unread.Colours += !NextToken(line).empty();
     for (size_t corner = 2; corner < corners.size(); ++corner)
         coordIndex.insert(coordIndex.end(), {corners[0], corners[corner - 1], corners[corner], -1});
 }
@@ -113,6 +131,7 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
     std::vector<TVector3>& points = coord->FdPoint.EditItems();
     TInt32List coordIndex;
     TFaceCheck check;
+    TGeoUnread unread;
     try {
         const TGeoHeader header = ReadHeader(reader);
         for (int32_t i = 0; i < header.VertexCount; ++i) {
@@ -124,8 +143,10 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
         for (int64_t i = 0; header.PolygonCount ? i < *header.PolygonCount : !reader.Eof(); ++i) {
             if (reader.Eof())
                 throw EReadError("GEO file ends after {} of {} polygons", i, *header.PolygonCount);
-            AddPolygon(coordIndex, reader.Readln(), header, check);
+            AddPolygon(coordIndex, reader.Readln(), header, check, unread);
         }
+        while (!reader.Eof())
+            unread.LinesAfterPolygons += !Trim(reader.Readln()).empty();
     } catch (EConvertError& error) {
         // A number that cannot be read says nothing of where it is, in a file of thousands of lines.
         error.SetMessage(FormatDot("Error at line {}: {}", reader.Position().ShownLine(), error.Message()));
@@ -133,6 +154,7 @@ TNodePtr<TX3DRootNode> LoadGEO(std::string bytes, const std::string&, const TTar
     }
     WarnOfNonFinite("GEO", ZeroNonFinite(points));
     WarnOfFacesLeftOut("GEO", check);
+    unread.Warn();
 
     auto faces = MakeNode<TIndexedFaceSetNode>();
     faces->SetCreaseAngle(NiceCreaseAngle);

@@ -13,6 +13,7 @@ namespace {
 /// A line is "first count looping fps // NAME".
 std::optional<TMd3Animation> ParseLine(std::string_view line)
 {
+    // Settings of the game, such as the sounds of the figure, that change nothing in how the model looks or moves.
     static constexpr std::string_view OtherSettings[] = {"sex", "footsteps", "headoffset", "nonsegmented"};
 
     const std::string_view data = line.substr(0, line.find("//"));
@@ -32,10 +33,14 @@ std::optional<TMd3Animation> ParseLine(std::string_view line)
         return std::nullopt;
     }
 
-    [[maybe_unused]] const auto [first, count, looping, fps] =
+    const auto [first, count, looping, fps] =
         std::array{StrToInt(words[0]), StrToInt(words[1]), StrToInt(words[2]), StrToInt(words[3])};
-    return TMd3Animation{EightBitToUtf8(name), first, std::abs(int64_t{count}),
-                         fps > 0 ? fps : TMd3Animation::DefaultFps};
+    return TMd3Animation{EightBitToUtf8(name),
+                         first,
+                         std::abs(int64_t{count}),
+                         fps > 0 ? fps : TMd3Animation::DefaultFps,
+                         count < 0,
+                         looping};
 }
 
 /// The file numbers the frames of the legs after those of the torso, which the model of the legs does not have.
@@ -68,16 +73,29 @@ std::vector<TMd3Animation> ReadAnimationCfg(std::string_view url, size_t modelFr
 {
     std::vector<TMd3Animation> animations;
     TLegsOffset legs;
+    size_t negativeCounts = 0;
+    size_t partLoops = 0;
     for (auto reader = TTarnTextReader::FromUrl(url); !reader.Eof();) {
         auto animation = ParseLine(reader.Readln());
         if (!animation)
             continue;
 
         legs.FixLegsFirstFrame(*animation);
+        // The parts of a figure share the file, and each has the frames of its own animations alone.
         if (animation->FirstFrame >= 0 &&
-            animation->FirstFrame + animation->NumFrames <= static_cast<int64_t>(modelFrames))
+            animation->FirstFrame + animation->NumFrames <= static_cast<int64_t>(modelFrames)) {
+            negativeCounts += animation->NegativeCount;
+            // Looping all frames or none is the choice of whoever plays the animation.
+            partLoops += animation->LoopingFrames != 0 && animation->LoopingFrames != animation->NumFrames;
             animations.push_back(std::move(*animation));
+        }
     }
+    if (negativeCounts > 0)
+        WritelnWarning("MD3", "The sign of a negative frame count in animation.cfg is not read ({} times)",
+                       negativeCounts);
+    if (partLoops > 0)
+        WritelnWarning("MD3", "Looping only the last frames of an animation of animation.cfg is not read ({} times)",
+                       partLoops);
     return animations;
 }
 

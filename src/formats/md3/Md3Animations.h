@@ -14,6 +14,10 @@ struct TMd3Animation {
     /// Never negative.
     int64_t NumFrames = 0;
     int32_t Fps = DefaultFps;
+    /// The file gave the count with a minus sign.
+    bool NegativeCount = false;
+    /// Of the last frames, that repeat after the first run; 0 when none do.
+    int64_t LoopingFrames = 0;
 };
 
 /// The animations of an "animation.cfg" that lie within the frames of the model: the parts of a figure share one file.

@@ -94,6 +94,12 @@ private:
         for (TMd3Surface& surface : FModel.Surfaces)
             AddSurfaceToFrames(surface, check);
         WarnOfFacesLeftOut("MD3", check);
+        if (FModel.VertexCount > 0)
+            WritelnWarning("MD3", "The normal of a vertex is not read ({} times): normals are computed from the faces",
+                           FModel.VertexCount);
+        if (FModel.ShadersAfterFirst > 0)
+            WritelnWarning("MD3", "A shader after the first of a surface is not read ({} times)",
+                           FModel.ShadersAfterFirst);
     }
 
     /// Each frame has nodes of its own, but those share the arrays that do not change.

@@ -115,6 +115,7 @@ TMd3Surface ReadSurface(TByteReader& file, int32_t modelFrames, bool isLast, siz
     const auto shaders = ReadTable<TStoredShader>(in, header.OffsetShaders, ToSize(header.NumShaders));
     if (!shaders.empty())
         surface.ShaderName = NameToStr(shaders.front().Name);
+    surface.ShadersAfterFirst = shaders.empty() ? 0 : shaders.size() - 1;
 
     surface.TextureCoords = ReadTable<TVector2>(in, header.OffsetTexCoords, ToSize(header.NumVertices));
     nonFinite += ZeroNonFinite(surface.TextureCoords);
@@ -125,6 +126,9 @@ TMd3Surface ReadSurface(TByteReader& file, int32_t modelFrames, bool isLast, siz
 
 } // namespace
 
+// Passed over without a word, as they show nothing: the records of the frames, whose bounds and radius the vertices
+// give anyway and whose names nothing shows; the flags; the count of skins, which are the files beside the model; the
+// index of a shader, which is the game's handle of it once loaded.
 TMd3Model ReadMd3(std::string_view bytes)
 {
     TByteReader in(bytes);
@@ -148,8 +152,12 @@ TMd3Model ReadMd3(std::string_view bytes)
 
     if (surfaceCount > 0)
         in.Seek(ToSize(header.OffsetSurfaces));
-    for (size_t i = 1; i <= surfaceCount; ++i)
-        model.Surfaces.push_back(ReadSurface(in, header.NumFrames, i == surfaceCount, model.NonFinite));
+    for (size_t i = 1; i <= surfaceCount; ++i) {
+        TMd3Surface& surface =
+            model.Surfaces.emplace_back(ReadSurface(in, header.NumFrames, i == surfaceCount, model.NonFinite));
+        model.VertexCount += surface.Frames.size() * surface.TextureCoords.size();
+        model.ShadersAfterFirst += surface.ShadersAfterFirst;
+    }
     return model;
 }
 

@@ -22,6 +22,7 @@ struct TMd3Surface {
     std::string Name;
     /// Of the first shader; empty when there is none.
     std::string ShaderName;
+    size_t ShadersAfterFirst = 0;
     std::vector<std::array<int32_t, 3>> Triangles;
     /// With T growing upwards.
     std::vector<TVector2> TextureCoords;
@@ -38,6 +39,10 @@ struct TMd3Model {
     std::vector<TMd3Tag> Tags;
     /// Numbers of the tags and the texture coordinates that were infinite or not a number, which are read as 0.
     size_t NonFinite = 0;
+    /// Over all surfaces and frames. The normals that the vertices bring are not read: the faces give them.
+    size_t VertexCount = 0;
+    /// A surface is drawn with its first shader alone.
+    size_t ShadersAfterFirst = 0;
 
     const TMd3Tag& Tag(size_t frame, size_t index) const { return Tags[frame * NumTags + index]; }
 };

@@ -1,3 +1,4 @@
+#include "base/text/Format.h"
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
@@ -67,6 +68,39 @@ TEST(VRML1, AnEmptyLODWarnsOnceAndIsPassedOver)
     const TFirstGeometry cube("DEF Empty LOD {} USE Empty Translation { translation 1 0 0 } Cube {}");
     EXPECT_EQ(cube.State.Transform().MultPoint(TVector3{}).X, 1);
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("LOD node must have at least one child")));
+}
+
+TEST(VRML1, FieldsThatChangeNothingAreSaidOncePerFile)
+{
+    const TCapturedWarnings warnings;
+    ModelFromText(Vrml1Header + "Separator { renderCulling ON Info { string \"kept\" }"
+                                "  LOD { range [1] center 1 0 0 Cube {} Sphere {} } LOD { range [2] Cube {} }"
+                                "  LOD { Cube {} } AsciiText { string \"a\" width [3] }"
+                                "  PerspectiveCamera { focalDistance 3 } OrthographicCamera { focalDistance 5 }"
+                                "  WWWAnchor { name \"b.wrl\" description \"B\" map POINT }"
+                                "  Material { fogImmune TRUE } Texture2 { blendColor 1 0 0 }"
+                                "  IndexedFaceSet { radianceTransfer [1 1 1] } }");
+    const auto said = [](std::string_view field) {
+        return FormatDot("X3D: The field \"{}\" is kept and written, but has no effect here", field);
+    };
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(said("LOD.range"), said("LOD.center"), said("AsciiText.width"),
+                            said("PerspectiveCamera.focalDistance"), said("WWWAnchor.name"),
+                            said("WWWAnchor.description"), said("WWWAnchor.map"), said("Material.fogImmune"),
+                            said("Texture2.blendColor"), said("IndexedFaceSet.radianceTransfer")));
+}
+
+TEST(VRML1, AnInventorNodeOfAnUnknownTypeOrTextureModelIsSaidAndTheRestIsRead)
+{
+    const TCapturedWarnings warnings;
+    const TFirstGeometry cube("DEF Marker SoMarkerSet { numPoints 2 } Texture2 { model MODULATE } Cube {}",
+                              InventorHeader);
+    EXPECT_NE(NodeCast<TCubeNode_1>(cube.Node), nullptr);
+    EXPECT_EQ(cube.State.VRML1State.Texture2().FdModel.Value(), 1);
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("VRML/X3D: Unknown node of type \"SoMarkerSet\" (named \"Marker\") at line 2 is left out: "
+                            "its content was not read",
+                            "X3D: The field \"Texture2.model\" is kept and written, but has no effect here"));
 }
 
 TEST(VRML1, LaterTransformationsApplyFirst)
