@@ -146,8 +146,9 @@ TEST(Md3, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
     const TCapturedWarnings warnings;
     const std::string odd = Packed({std::numeric_limits<float>::infinity()});
     LoadModelBytes("a.md3", Model(1).replace(Tag, 4, odd).replace(TexCoords + 4, 4, odd));
-    EXPECT_THAT(warnings.Texts(),
-                ElementsAre("MD3: 2 numbers of the file are infinite or not a number; they are read as 0"));
+    EXPECT_THAT(
+        warnings.Texts(),
+        ElementsAre("MD3: 2 numbers of the file are infinite or not a number; they are read as 0", NormalsNotRead(2)));
 }
 
 TEST(Md3, RefusesHeadersThatLie)
