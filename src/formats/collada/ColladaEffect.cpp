@@ -210,7 +210,7 @@ private:
         if constexpr (std::is_same_v<TMaterial, TUnlitMaterialNode>)
             material->SetEmissiveColor(TVector3());
         TTransparency transparency;
-        TNodePtr<TImageTextureNode> transparentTexture;
+        TColorOrTexture transparentTexture;
         bool diffuse = false;
         for (const TDOMElement child : values) {
             const std::string_view tag = child.TagName();
@@ -225,7 +225,7 @@ private:
             } else if (tag == "transparent") {
                 const TColorOrTexture transparent = ReadColorOrTexture(child);
                 transparency.ReadTransparent(child, transparent.Color, transparent.Textured, FScope);
-                transparentTexture = transparent.Texture;
+                transparentTexture = transparent;
             } else if (tag == "transparency") {
                 transparency.ReadFactor(ReadFloatOrParam(child));
             } else if constexpr (std::is_same_v<TMaterial, TMaterialNode>) {
@@ -237,20 +237,21 @@ private:
             ReadAmbient(values, material, diffuse);
         if (const auto value = transparency.Value(FScope))
             material->SetTransparency(*value);
-        if (transparentTexture)
+        if (transparentTexture.Texture)
             ApplyTransparentTexture(*material, transparentTexture, transparency);
         return material;
     }
 
     template <class TMaterial>
-    void ApplyTransparentTexture(TMaterial& material, const TNodePtr<TImageTextureNode>& texture,
+    void ApplyTransparentTexture(TMaterial& material, const TColorOrTexture& transparent,
                                  const TTransparency& transparency) const
     {
+        const TNodePtr<TImageTextureNode>& texture = transparent.Texture;
         const std::string_view mode = transparency.TextureMode();
         // The alpha of a texture that gives the colour applies already, and the factor is the material's.
         if (mode == "A_ONE") {
             if (texture != ShownTexture(material))
-                AddOpacityTexture(material, texture);
+                AddOpacityTexture(material, texture, transparent.TexCoord);
             return;
         }
         // An invalid mode has been said, and shows the surface opaque.
@@ -265,7 +266,7 @@ private:
         }
         // The texture holds the factor.
         material.SetTransparency(0);
-        AddOpacityTexture(material, std::get<0>(opacity));
+        AddOpacityTexture(material, std::get<0>(opacity), transparent.TexCoord);
     }
 
     /// Returns whether the channel gives a diffuse colour or texture: one that refers to a parameter that cannot give
@@ -306,7 +307,9 @@ private:
 
     /// Makes the alpha of `opacity` that of the surface, whose colour is that of the texture that it shows, if it has
     /// one, or of its material. An unlit material shows the textures of the appearance as those of its emission.
-    void AddOpacityTexture(TAbstractOneSidedMaterialNode& material, const TNodeRef& opacity) const
+    /// The surface has one set of texture coordinates: that of the colour's texture, or else `texCoord`, the opacity's.
+    void AddOpacityTexture(TAbstractOneSidedMaterialNode& material, const TNodeRef& opacity,
+                           std::string_view texCoord) const
     {
         auto textures = FScope.Document.Make<TMultiTextureNode>();
         std::vector<std::string> modes;
@@ -316,7 +319,8 @@ private:
         if (color) {
             textures->FdTexture.Add(color);
             modes.push_back("MODULATE,SELECTARG2");
-        }
+        } else
+            NameTexCoords(texCoord);
         textures->FdTexture.Add(opacity);
         modes.push_back("SELECTARG2,MODULATE");
         textures->FdMode.SetValue(std::move(modes));
