@@ -20,6 +20,8 @@
 #include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 #include <unordered_map>
 
@@ -678,10 +680,21 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
     const auto* source = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get());
     if (!lit || !texture || !source || !primitive.LineTexCoord)
         return primitive.X3DGeometry;
-    // Sampling takes a pixel to stand at its corner, where drawing takes it to stand at its middle.
+    // Sampling takes a pixel to stand at its corner, where drawing takes it to stand at its middle. A point within
+    // half a pixel of an edge shows the pixel of that edge, rather than the one across it that a repeating texture
+    // would reach; a point beyond the texture, the place within it that repeating or clamping gives.
     const TTarnImage* image = texture->UncompressedImage();
-    const TVector2 halfPixel =
-        image ? Vector2(0.5f / float(image->Width()), 0.5f / float(image->Height())) : TVector2();
+    const auto pixelCorner = [](float coordinate, uint32_t size, bool repeat) {
+        if (repeat && (coordinate < 0 || coordinate > 1))
+            coordinate -= std::floor(coordinate);
+        return std::clamp(coordinate * float(size) - 0.5f, 0.0f, float(size) - 1) / float(size);
+    };
+    const auto sample = [&](const TVector2& point) {
+        if (!image || !std::isfinite(point.X) || !std::isfinite(point.Y))
+            return texture->Color(point);
+        return texture->Color(Vector2(pixelCorner(point.X, image->Width(), texture->RepeatS()),
+                                      pixelCorner(point.Y, image->Height(), texture->RepeatT())));
+    };
 
     // What the unlit material of lines shows, with the texture's colour as the diffuse colour's factor; the last is
     // that of a point whose texture coordinates the file lacks.
@@ -693,7 +706,7 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
     std::vector<TVector3> colors;
     colors.reserve(points.size() + 1);
     for (const TVector2& point : points)
-        colors.push_back(shownColor(texture->Color(point - halfPixel).XYZ()));
+        colors.push_back(shownColor(sample(point).XYZ()));
     colors.push_back(shownColor(TVector3(1, 1, 1)));
     std::vector<int32_t> index = primitive.LineTexCoordIndex;
     for (int32_t& item : index)
