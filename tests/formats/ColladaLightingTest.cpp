@@ -260,9 +260,8 @@ TEST(ColladaLighting, AnInstanceBindsTheTextureToASetOfTextureCoordinates)
                     "<input semantic='TEXCOORD' source='#t" + set + "' offset='0' set='" + set + "'/>");
     }
     const std::string images = Nested({"library_images", "image id='i'", "init_from"}, "a.png");
-    const std::string profile = Nested({"newparam sid='surface'", "surface type='2D'", "init_from"}, "i") +
-                                Nested({"newparam sid='sampler'", "sampler2D", "source"}, "surface") +
-                                Phong("<diffuse><texture texture='sampler' texcoord='CHANNEL2'/></diffuse>");
+    const std::string samplers = Nested({"newparam sid='surface'", "surface type='2D'", "init_from"}, "i") +
+                                 Nested({"newparam sid='sampler'", "sampler2D", "source"}, "surface");
     const std::pair<std::string, std::string> cases[] = {
         {"semantic='CHANNEL2' input_semantic='TEXCOORD' input_set='0'", "t0"},
         {"semantic='CHANNEL2' input_semantic='TEXCOORD' input_set='1'", "t1"},
@@ -270,19 +269,24 @@ TEST(ColladaLighting, AnInstanceBindsTheTextureToASetOfTextureCoordinates)
         {"semantic='CHANNEL2' input_semantic='TEXCOORD' input_set='100'", "t1"},
         {"semantic='CHANNEL1' input_semantic='TEXCOORD' input_set='0'", "t1"},
     };
-    for (const auto& [binding, coordinates] : cases) {
-        const std::string instance =
-            Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
-                   Nested({"instance_material symbol='s' target='#m'"}, "<bind_vertex_input " + binding + "/>"));
-        const std::string file = Nested({"library_effects", "effect id='e'", "profile_COMMON"}, profile) +
-                                 Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
-                                 images + mesh +
-                                 Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"}, instance) +
-                                 "<scene><instance_visual_scene url='#s'/></scene>";
-        const auto root = LoadModelBytes("a.dae", Element("COLLADA version='1.4.1'", file));
-        EXPECT_EQ(FindNode<TIndexedFaceSetNode>(*root, TChildren::Active).FdTexCoord.Value()->X3DName(), coordinates)
-            << binding;
-    }
+    // The texture of the colour, or of the opacity alone.
+    for (const std::string channel : {"diffuse", "transparent"})
+        for (const auto& [binding, coordinates] : cases) {
+            const std::string profile =
+                samplers + Phong("<" + channel + "><texture texture='sampler' texcoord='CHANNEL2'/></" + channel + ">");
+            const std::string instance =
+                Nested({"instance_geometry url='#g'", "bind_material", "technique_common"},
+                       Nested({"instance_material symbol='s' target='#m'"}, "<bind_vertex_input " + binding + "/>"));
+            const std::string file =
+                Nested({"library_effects", "effect id='e'", "profile_COMMON"}, profile) +
+                Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") + images + mesh +
+                Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"}, instance) +
+                "<scene><instance_visual_scene url='#s'/></scene>";
+            const auto root = LoadModelBytes("a.dae", Element("COLLADA version='1.4.1'", file));
+            EXPECT_EQ(FindNode<TIndexedFaceSetNode>(*root, TChildren::Active).FdTexCoord.Value()->X3DName(),
+                      coordinates)
+                << channel << " " << binding;
+        }
 }
 
 TEST(ColladaLighting, VertexColoursMultiplyTheDiffuseColour)

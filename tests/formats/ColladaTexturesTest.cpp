@@ -40,8 +40,8 @@ protected:
         SaveImage(alphas, AbsoluteUri(Folder.Path("alphas.png")));
     }
 
-    TNodePtr<TX3DRootNode> Load(const std::string& profile, const std::string& other = {},
-                                std::string primitives = {}) const
+    TNodePtr<TX3DRootNode> Load(const std::string& profile, const std::string& other = {}, std::string primitives = {},
+                                const std::string& uv = "0.25 0.5 0.75 0.5") const
     {
         std::string samplers;
         for (const std::string name : {"colors", "alphas", "missing"})
@@ -63,10 +63,12 @@ protected:
                    "<source id='p'><float_array id='a' count='9'>0 0 0 1 0 0 0 1 0</float_array>"
                    "<technique_common><accessor source='#a' count='3' stride='3'><param name='X' type='float'/>"
                    "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common>"
-                   "</source><source id='uv'><float_array id='uva' count='4'>0.25 0.5 0.75 0.5</float_array>"
-                   "<technique_common><accessor source='#uva' count='2' stride='2'><param name='S' type='float'/>"
-                   "<param name='T' type='float'/></accessor></technique_common></source>"
-                   "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>" +
+                   "</source><source id='uv'><float_array id='uva' count='4'>" +
+                       uv +
+                       "</float_array><technique_common><accessor source='#uva' count='2' stride='2'><param name='S' "
+                       "type='float'/>"
+                       "<param name='T' type='float'/></accessor></technique_common></source>"
+                       "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>" +
                        primitives) +
             Nested({"library_visual_scenes", "visual_scene id='s'", "node", "instance_geometry url='#g'",
                     "bind_material", "technique_common"},
@@ -208,6 +210,15 @@ TEST_F(ColladaTextures, LinesAreColouredAtEachPointByTheTextureOfTheirMaterial)
     EXPECT_THAT(found[0]->FdCoordIndex.Items(), ElementsAre(0, 1, -1, 1, 2, -1));
     EXPECT_THAT(found[0]->FdColorIndex.Items(), ElementsAre(0, 1, -1, 1, 2, -1));
     EXPECT_EQ(found[1]->FdColor.Value(), nullptr);
+
+    // A point at an edge of a repeating texture shows the pixel of that edge, and one beyond it the pixel that
+    // repeating reaches.
+    const auto edges = Load(Nested({"technique sid='t'", "lambert"}, Texture("diffuse", "alphas")), {},
+                            Element("lines material='s'", vertex + uv + "<p>0 0 1 1</p>"), "0 0.5 1.75 0.5");
+    EXPECT_THAT(
+        Expect<TColorNode>(FindNode<TIndexedLineSetNode>(*edges, TChildren::Active).FdColor.Value()).FdColor.Items(),
+        ElementsAre(IsNear(Vector3(60 / 255.0f, 120 / 255.0f, 180 / 255.0f)), IsNear(Vector3(1, 1, 1)),
+                    IsNear(Vector3(1, 1, 1))));
 }
 
 } // namespace

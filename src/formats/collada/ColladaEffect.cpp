@@ -20,6 +20,8 @@
 #include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 #include <unordered_map>
 
@@ -210,7 +212,7 @@ private:
         if constexpr (std::is_same_v<TMaterial, TUnlitMaterialNode>)
             material->SetEmissiveColor(TVector3());
         TTransparency transparency;
-        TNodePtr<TImageTextureNode> transparentTexture;
+        TColorOrTexture transparentTexture;
         bool diffuse = false;
         for (const TDOMElement child : values) {
             const std::string_view tag = child.TagName();
@@ -225,7 +227,7 @@ private:
             } else if (tag == "transparent") {
                 const TColorOrTexture transparent = ReadColorOrTexture(child);
                 transparency.ReadTransparent(child, transparent.Color, transparent.Textured, FScope);
-                transparentTexture = transparent.Texture;
+                transparentTexture = transparent;
             } else if (tag == "transparency") {
                 transparency.ReadFactor(ReadFloatOrParam(child));
             } else if constexpr (std::is_same_v<TMaterial, TMaterialNode>) {
@@ -237,20 +239,21 @@ private:
             ReadAmbient(values, material, diffuse);
         if (const auto value = transparency.Value(FScope))
             material->SetTransparency(*value);
-        if (transparentTexture)
+        if (transparentTexture.Texture)
             ApplyTransparentTexture(*material, transparentTexture, transparency);
         return material;
     }
 
     template <class TMaterial>
-    void ApplyTransparentTexture(TMaterial& material, const TNodePtr<TImageTextureNode>& texture,
+    void ApplyTransparentTexture(TMaterial& material, const TColorOrTexture& transparent,
                                  const TTransparency& transparency) const
     {
+        const TNodePtr<TImageTextureNode>& texture = transparent.Texture;
         const std::string_view mode = transparency.TextureMode();
         // The alpha of a texture that gives the colour applies already, and the factor is the material's.
         if (mode == "A_ONE") {
             if (texture != ShownTexture(material))
-                AddOpacityTexture(material, texture);
+                AddOpacityTexture(material, texture, transparent.TexCoord);
             return;
         }
         // An invalid mode has been said, and shows the surface opaque.
@@ -265,7 +268,7 @@ private:
         }
         // The texture holds the factor.
         material.SetTransparency(0);
-        AddOpacityTexture(material, std::get<0>(opacity));
+        AddOpacityTexture(material, std::get<0>(opacity), transparent.TexCoord);
     }
 
     /// Returns whether the channel gives a diffuse colour or texture: one that refers to a parameter that cannot give
@@ -306,7 +309,9 @@ private:
 
     /// Makes the alpha of `opacity` that of the surface, whose colour is that of the texture that it shows, if it has
     /// one, or of its material. An unlit material shows the textures of the appearance as those of its emission.
-    void AddOpacityTexture(TAbstractOneSidedMaterialNode& material, const TNodeRef& opacity) const
+    /// The surface has one set of texture coordinates: that of the colour's texture, or else `texCoord`, the opacity's.
+    void AddOpacityTexture(TAbstractOneSidedMaterialNode& material, const TNodeRef& opacity,
+                           std::string_view texCoord) const
     {
         auto textures = FScope.Document.Make<TMultiTextureNode>();
         std::vector<std::string> modes;
@@ -316,7 +321,8 @@ private:
         if (color) {
             textures->FdTexture.Add(color);
             modes.push_back("MODULATE,SELECTARG2");
-        }
+        } else
+            NameTexCoords(texCoord);
         textures->FdTexture.Add(opacity);
         modes.push_back("SELECTARG2,MODULATE");
         textures->FdMode.SetValue(std::move(modes));
@@ -674,10 +680,21 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
     const auto* source = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get());
     if (!lit || !texture || !source || !primitive.LineTexCoord)
         return primitive.X3DGeometry;
-    // Sampling takes a pixel to stand at its corner, where drawing takes it to stand at its middle.
+    // Sampling takes a pixel to stand at its corner, where drawing takes it to stand at its middle. A point within
+    // half a pixel of an edge shows the pixel of that edge, rather than the one across it that a repeating texture
+    // would reach; a point beyond the texture, the place within it that repeating or clamping gives.
     const TTarnImage* image = texture->UncompressedImage();
-    const TVector2 halfPixel =
-        image ? Vector2(0.5f / float(image->Width()), 0.5f / float(image->Height())) : TVector2();
+    const auto pixelCorner = [](float coordinate, uint32_t size, bool repeat) {
+        if (repeat && (coordinate < 0 || coordinate > 1))
+            coordinate -= std::floor(coordinate);
+        return std::clamp(coordinate * float(size) - 0.5f, 0.0f, float(size) - 1) / float(size);
+    };
+    const auto sample = [&](const TVector2& point) {
+        if (!image || !std::isfinite(point.X) || !std::isfinite(point.Y))
+            return texture->Color(point);
+        return texture->Color(Vector2(pixelCorner(point.X, image->Width(), texture->RepeatS()),
+                                      pixelCorner(point.Y, image->Height(), texture->RepeatT())));
+    };
 
     // What the unlit material of lines shows, with the texture's colour as the diffuse colour's factor; the last is
     // that of a point whose texture coordinates the file lacks.
@@ -689,7 +706,7 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
     std::vector<TVector3> colors;
     colors.reserve(points.size() + 1);
     for (const TVector2& point : points)
-        colors.push_back(shownColor(texture->Color(point - halfPixel).XYZ()));
+        colors.push_back(shownColor(sample(point).XYZ()));
     colors.push_back(shownColor(TVector3(1, 1, 1)));
     std::vector<int32_t> index = primitive.LineTexCoordIndex;
     for (int32_t& item : index)
