@@ -184,10 +184,13 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     TX3DTime NextEventTime() override;
     void IncreaseTimeTick() { NextEventTime(); }
 
-    /// Of these only `ResetTime` can go back.
+    /// Of these only `ResetTime` and `RewindTo` can go back.
     void SetTime(double time);
     void IncreaseTime(double increase);
     void ResetTime(double time);
+    /// Goes back to an earlier time as the world was then: what ran at that time runs again, also the runs that have
+    /// ended since.
+    void RewindTo(double time);
     /// Resets the time to the date, or to 0 if the bound NavigationInfo asks for that.
     void ResetTimeAtLoad();
     double TimeAtLoad() const { return FTimeAtLoad; }

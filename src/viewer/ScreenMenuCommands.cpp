@@ -46,8 +46,8 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
 {
     TTarnWindow& window = viewer.Window;
     // The start is offered as the status line tells the time: in whole seconds after the moment of loading, once the
-    // scene has one. It is the first whole second from now on, since the events of the world do not run backwards: a
-    // first frame before now would show now.
+    // scene has one. It is the first whole second from now on, so that the movie goes on from what the window shows;
+    // an earlier start shows the world as it was then.
     const double loaded = viewer.Scene.TimeAtLoad();
     const double offered = std::ceil(viewer.Scene.Time() - loaded);
     const std::optional<double> timeBegin = MessageInputQuery(

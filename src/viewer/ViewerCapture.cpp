@@ -161,9 +161,14 @@ void TViewer::MakeAllScreenShotsFBO(bool transparent)
 {
     const bool alphaOfSky = SkyShowsThrough(Scene);
     TCaptureTarget capture(Window, FOpenedMultiSampling, Viewports, transparent, alphaOfSky);
-    // The user goes on from the moment shown in the window.
+    // The user goes on from the moment shown in the window, as the world is then.
     const double time = Scene.Time();
-    const TScopeExit restoreTime([&] { Scene.ResetTime(time); });
+    const TScopeExit restoreTime([&] {
+        if (time < Scene.Time())
+            Scene.RewindTo(time);
+        else
+            AdvanceInFrames(Scene, time, [&](double stepTime) { Scene.UpdateTo(stepTime); });
+    });
     MakeAllScreenShots(CaptureImageClass(transparent || alphaOfSky), capture.Target, transparent, false);
 }
 
@@ -203,7 +208,8 @@ void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture&
             // The runs that ended before the load are ended already, and what the load started starts again.
             Scene.ResetTime(std::min(0.0, time));
         } else if (time < Scene.Time()) {
-            Scene.ResetTime(time);
+            // The world as it was then, whatever it has done since.
+            Scene.RewindTo(time);
         }
         AdvanceInFrames(Scene, time, [&](double stepTime) {
             // As in the window's frame, the navigation moves first, and then the scene sees the camera and the time.

@@ -1,6 +1,7 @@
 #include "images/Image.h"
 #include "images/ImageFiles.h"
 #include "images/Register.h"
+#include "support/Fixtures.h"
 #include "support/Program.h"
 #include "support/TemporaryFolder.h"
 
@@ -258,6 +259,29 @@ TEST(ScreenShotTime, ALongTimeIsReachedQuickly)
     const TRunResult result = RunIn(folder, "timed.x3dv --geometry 200x100 --screenshot 86400 day.png");
     ASSERT_EQ(result.ExitCode, 0) << result.Errors;
     EXPECT_THAT(Boxes(*Picture(folder, "day.png")), ElementsAre(Green, Blue));
+}
+
+TEST(ScreenShotTime, RangesFromEarlierTimesShowTheWorldAtEachOfTheirFrames)
+{
+    // The lamp on the left, green within a quarter of a second of each whole second, follows the time by a script;
+    // the box on the right, red in the first second and blue from then on, by an interpolator whose run ends at 2 s.
+    // Both ranges start before the time that the picture before them reached.
+    const TTemporaryFolder folder;
+    const TRunResult result = RunIn(folder, "'" + FixturePath("program/data/movie-rewind.x3dv") +
+                                                "' --geometry 200x100 --screenshot 3 late.png --screenshot-range 0.5 "
+                                                "0.5 3 'a@counter(1).png' --screenshot-range 0 1 3 'b@counter(1).png'");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_THAT(Boxes(*Picture(folder, "late.png")), ElementsAre(Green, Blue));
+    const std::array<std::pair<const char*, std::array<std::array<uint8_t, 3>, 2>>, 6> frames = {{
+        {"a1.png", {Red, Red}},
+        {"a2.png", {Green, Blue}},
+        {"a3.png", {Red, Blue}},
+        {"b4.png", {Green, Red}},
+        {"b5.png", {Green, Blue}},
+        {"b6.png", {Green, Blue}},
+    }};
+    for (const auto& [name, boxes] : frames)
+        EXPECT_EQ(Boxes(*Picture(folder, name)), boxes) << name;
 }
 
 } // namespace

@@ -739,6 +739,48 @@ sleep 0.5
               "");
 }
 
+TEST_F(PromptsInWindow, AMovieFromBeforeNowShowsTheWorldAtEachOfItsFrames)
+{
+    // Two boxes tell the time since loading: the lamp on the left by a script, green within a quarter of a second of
+    // each whole second; the box on the right by an interpolator, red in the first second and blue from then on, when
+    // its run has ended. Paused past that end, a movie from the moment of loading by half seconds shows the lamp green,
+    // red, green, red and the box red, red, blue, blue; the window then shows again what it showed.
+    EXPECT_EQ(Drive("movie-rewind.x3dv", R"sh(
+expect loaded 730 380 $red
+expect "the run of the right box" 730 380 $blue
+sleep 1.5
+xdotool key ctrl+p
+sleep 0.5
+before="$(colour 290 380) $(colour 730 380)"
+menu alt+e
+xdotool key Down Down Down Down Down Down Return
+sleep 1
+xdotool key ctrl+a 0 Return
+sleep 0.5
+xdotool key ctrl+a
+xdotool type 0.5
+xdotool key Return
+sleep 0.5
+xdotool key ctrl+a 4 Return
+until xdotool search --onlyvisible --name "Kaydedilecek" >/dev/null 2>&1; do sleep 0.2; done
+sleep 0.5
+xdotool key ctrl+a
+xdotool type "$PWD/frame@counter(1).png"
+xdotool key Return
+until=$(( $(date +%s) + 8 ))
+until [ -s frame4.png ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
+sleep 0.5
+shown=""
+for frame in 1 2 3 4; do
+    shown="$shown $(convert frame$frame.png -format '%[pixel:p{290,360}]/%[pixel:p{730,360}]' info: 2>&1)"
+done
+[ "$shown" = " $green/$red $red/$red $green/$blue $red/$blue" ] || echo "the frames:$shown" >> failures
+expect "the window after the movie" 730 380 $blue 2
+[ "$(colour 290 380) $(colour 730 380)" = "$before" ] || echo "after the movie: $(colour 290 380) $(colour 730 380)" >> failures
+)sh"),
+              "");
+}
+
 TEST_F(PromptsInWindow, TheInspectorShowsALongPropertyNameWholeByThePointer)
 {
     // In a window 1024 pixels wide, F8 opens the inspector, whose tree lists the main camera at (107, 182) and whose

@@ -3,6 +3,7 @@
 #include "base/Random.h"
 #include "scene/SceneParts.h"
 #include "x3d/graph/statements/Route.h"
+#include "x3d/nodes/scripting/AbstractScriptNode.h"
 #include "x3d/nodes/texturing/MovieTextureNode.h"
 
 namespace tarn {
@@ -20,11 +21,21 @@ void TSceneClock::Advance(double newTime, double increase)
 
 void TSceneClock::Reset(double newTime)
 {
+    // Events of the new time pass again where those of the old one went: along the routes and out of the scripts.
     for (TX3DRoute* route : FScene.InternalParts().Nodes.Routes())
         route->ResetLastEventTime();
+    for (TAbstractScriptNode* script : FScene.InternalParts().Nodes.Scripts)
+        script->ResetLastEventTimes();
 
     FNow = {newTime, 0};
     Step(0, true);
+}
+
+void TSceneClock::Rewind(double newTime)
+{
+    for (TTimeDependentFunctionality* clock : FScene.InternalParts().Nodes.TimeDependent)
+        clock->ReopenRunAfter(newTime);
+    Reset(newTime);
 }
 
 void TSceneClock::SetSkipTicks(uint32_t count)

@@ -22,6 +22,8 @@ public:
     /// Does nothing unless the increase is positive.
     void Advance(double newTime, double increase);
     void Reset(double newTime);
+    /// Resets to an earlier time, at which the runs that have ended since are still to end.
+    void Rewind(double newTime);
 
     uint32_t SkipTicks() const { return FSkipTicks; }
     void SetSkipTicks(uint32_t count);

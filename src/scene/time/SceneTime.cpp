@@ -91,6 +91,11 @@ void TTarnSceneCore::ResetTime(double time)
     FParts->Clock.Reset(time);
 }
 
+void TTarnSceneCore::RewindTo(double time)
+{
+    FParts->Clock.Rewind(time);
+}
+
 void TTarnSceneCore::UpdateTo(double time)
 {
     if (FParts->CameraSensors.MainCameraMoved())

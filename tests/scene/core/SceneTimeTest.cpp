@@ -1,6 +1,7 @@
 #include "base/time/FramesPerSecond.h"
 #include "scene/core/SceneFixture.h"
 #include "scene/time/PlayAnimationParameters.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
@@ -220,6 +221,39 @@ TEST_F(SceneTimeStartTest, AnAnimationShowsItsFirstKeyAtTheMomentItStarts)
          "ROUTE Clock.fraction_changed TO Path.set_fraction ROUTE Path.value_changed TO T.translation");
     Scene.ResetTime(2);
     EXPECT_THAT(Center(), IsNear(Vector3(2, 0, 0)));
+}
+
+TEST_F(SceneTimeStartTest, RewoundTheWorldShowsItsStateAtThatTimeAndGoesOnFromThere)
+{
+    // T slides from x 0 to 4 in one run of four seconds; a script puts the Switch on choice 1 in the first whole
+    // second of each two of the looping clock, on choice 0 in the second.
+    Load("DEF T Transform { children" + UnitBox +
+         "} DEF Run TimeSensor { cycleInterval 4 } DEF Lamp Switch { whichChoice -1 }"
+         "DEF Path PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0, 4 0 0 ] }"
+         "ROUTE Run.fraction_changed TO Path.set_fraction ROUTE Path.value_changed TO T.translation "
+         "DEF Clock TimeSensor { loop TRUE } DEF S Script { inputOnly SFTime tick outputOnly SFInt32 choice "
+         "url \"tarnscript:\nfunction tick(value, t) choice := if(value - 2 * Floor(value / 2) < 1, 1, 0)\" }"
+         "ROUTE Clock.elapsedTime TO S.tick ROUTE S.choice TO Lamp.set_whichChoice");
+    const TSwitchNode& lamp = Scene.Node<TSwitchNode>("Lamp");
+    Scene.ResetTime(0);
+    Scene.SetTime(7.5);
+    ASSERT_THAT(Center(), IsNear(Vector3(4, 0, 0)));
+    ASSERT_EQ(lamp.WhichChoice(), 0);
+
+    // Back into the run that has ended since, and into a second of the other choice.
+    Scene.RewindTo(2.5);
+    EXPECT_THAT(Center(), IsNear(Vector3(2.5, 0, 0)));
+    EXPECT_EQ(lamp.WhichChoice(), 1);
+    Scene.SetTime(3.5);
+    EXPECT_THAT(Center(), IsNear(Vector3(3.5, 0, 0)));
+    EXPECT_EQ(lamp.WhichChoice(), 0);
+    Scene.SetTime(6);
+    EXPECT_THAT(Center(), IsNear(Vector3(4, 0, 0)));
+
+    // Before the run, nothing has moved it yet, and it starts when its time comes.
+    Scene.RewindTo(-1);
+    Scene.SetTime(1);
+    EXPECT_THAT(Center(), IsNear(Vector3(1, 0, 0)));
 }
 
 TEST_F(SceneTimeStartTest, SoundGraphNodesRunTheirClockWhereverTheyStand)

@@ -146,6 +146,12 @@ void TTimeDependentFunctionality::EndRunOverBy(double time)
         FState.NonLoopedStopped = start;
 }
 
+void TTimeDependentFunctionality::ReopenRunAfter(double time)
+{
+    if (FState.NonLoopedStopped && time - *FState.NonLoopedStopped <= CycleInterval())
+        FState.NonLoopedStopped.reset();
+}
+
 void TTimeDependentFunctionality::StartTimeReceived()
 {
     FState.NonLoopedStopped.reset();

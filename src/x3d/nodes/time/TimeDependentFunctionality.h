@@ -41,6 +41,8 @@ public:
     /// Takes a run that would have ended with its cycle by `time`, before the node ever saw it, as ended, so that
     /// going back to an earlier time does not start it.
     void EndRunOverBy(double time);
+    /// Before the time goes back to `time`: a run that ended with its cycle after it has not ended there yet.
+    void ReopenRunAfter(double time);
     /// A "startTime" that arrives asks for a run, also when it is the same as that of a run that ended.
     void StartTimeReceived();
 
