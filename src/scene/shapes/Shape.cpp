@@ -171,7 +171,8 @@ std::shared_ptr<TGeometryProxy> TShape::SharedProxy()
     if (!made)
         return nullptr;
     auto nodes = std::make_shared<TGeometryProxy>(std::move(made));
-    if (shared && !nodes->State)
+    // A geometry of one place, as most are, has no other shape to share with.
+    if (shared && !nodes->State && TNodeLink::HasMany(FOriginalGeometry->InternalSceneShape()))
         (*shared)[FOriginalGeometry.Get()] = nodes;
     return nodes;
 }
