@@ -161,8 +161,9 @@ private:
     size_t FRepeatedTrianglesLeft = MaxRepeatedTriangles;
     /// What AddsOnlyShapes said of each node.
     std::unordered_map<const TX3DNode*, bool> FOnlyShapes;
-    /// What CountBelow said of each node used more than once.
+    /// What CountBelow said of each node used more than once, or of every node once FCountingAll is set.
     std::unordered_map<const TX3DNode*, TWalkCounts> FCounts;
+    bool FCountingAll = false;
     /// The nodes that CountBelow is in, outermost first.
     TX3DNodeList FCounting;
     /// The geometry of the Shapes that CountBelow met.
@@ -181,6 +182,7 @@ void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
     case TCap::None: break;
     }
     FCounts.clear();
+    FCounting.clear();
     FCountedGeometry.clear();
 }
 
@@ -196,9 +198,12 @@ TCap TShapeTreeBuilder::ForeseenCap(TX3DRootNode& root)
         for (TAbstractGeometryNode* geometry : FCountedGeometry)
             if (geometry->TrianglesCount(FStack.Top(), {}) > MaxRepeatedTriangles / MaxShapes)
                 return TCap::None;
+        // Only now, where a cap is passed, does the search below each node on its way need what each node holds.
+        FCountingAll = true;
         return FirstCap(root, false, shapesLeft, visitsLeft);
-    } catch (const EGraphTooDeep&) {
-        // The walk itself meets what is too deep, if it goes that far.
+    } catch (const EError&) {
+        // What is too deep to count, or geometry that cannot be measured: the walk itself meets it, if it goes that
+        // far.
         return TCap::None;
     }
 }
@@ -229,8 +234,8 @@ void TShapeTreeBuilder::ForEachWalkedChild(TX3DNode& node, TFunctionRef<void(TX3
 
 TWalkCounts TShapeTreeBuilder::CountBelow(TX3DNode& node)
 {
-    const bool usedAgain = node.UseCount() > 1;
-    if (usedAgain)
+    const bool remembered = FCountingAll || node.UseCount() > 1;
+    if (remembered)
         if (const auto known = FCounts.find(&node); known != FCounts.end())
             return known->second;
     // A weak item that leads back to a node being counted is passed over by the walk.
@@ -251,7 +256,7 @@ TWalkCounts TShapeTreeBuilder::CountBelow(TX3DNode& node)
         counts.Add(CountBelow(child), shape);
     });
     FCounting.pop_back();
-    if (usedAgain)
+    if (remembered)
         FCounts.emplace(&node, counts);
     return counts;
 }
