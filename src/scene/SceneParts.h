@@ -20,7 +20,16 @@
 #include "scene/time/Animations.h"
 #include "scene/time/SceneClock.h"
 
+#include <memory>
+#include <unordered_map>
+
 namespace tarn {
+
+class TAbstractGeometryNode;
+struct TGeometryProxy;
+
+/// The proxies that the shapes of one geometry share, by the geometry. Each lives while a shape holds it.
+using TSharedProxies = std::unordered_map<const TAbstractGeometryNode*, std::weak_ptr<TGeometryProxy>>;
 
 /// The collaborators of one `TTarnSceneCore`, each with its own state. For this layer only: others ask the scene.
 struct TSceneParts {
@@ -36,6 +45,7 @@ struct TSceneParts {
     TGeneratedTextureList GeneratedTextures;
     TX3DNodeList ScreenEffects;
     TSceneTotals Totals;
+    TSharedProxies SharedProxies;
 
     TChangeSchedule Schedule;
     TTransformationQueue Transformations;

@@ -197,6 +197,22 @@ constexpr long FewKilobytesPeakKilobytes = 900'000;
 constexpr long FewKilobytesPeakKilobytes = 400'000;
 #endif
 
+/// A Collada document of one triangle, "#g", whose scene instances the node "n0" of the library `nodes`.
+std::string ColladaOfNodes(const std::string& nodes)
+{
+    return "<?xml version='1.0'?><COLLADA xmlns='http://www.collada.org/2005/11/COLLADASchema' version='1.4.1'>"
+           "<library_geometries><geometry id='g'><mesh><source id='p'><float_array id='pa' count='9'>"
+           "-1 -1 0 1 -1 0 0 1 0</float_array><technique_common><accessor source='#pa' count='3' stride='3'>"
+           "<param name='X' type='float'/><param name='Y' type='float'/><param name='Z' type='float'/>"
+           "</accessor></technique_common></source><vertices id='v'><input semantic='POSITION' source='#p'/>"
+           "</vertices><triangles count='1'><input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2</p>"
+           "</triangles></mesh></geometry></library_geometries><library_nodes>" +
+           nodes +
+           "</library_nodes><library_visual_scenes><visual_scene id='s'><node id='root'>"
+           "<instance_node url='#n0'/></node></visual_scene></library_visual_scenes>"
+           "<scene><instance_visual_scene url='#s'/></scene></COLLADA>";
+}
+
 TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInOnePlacePictureAtOnce)
 {
     // 31 levels, each holding the next twice: 2 to the 30th copies of one shape, which would only draw over one
@@ -212,18 +228,7 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInOnePlacePictureAtOnce)
     for (int level = 0; level < 30; ++level)
         nodes += "<node id='n" + std::to_string(level) + "'><instance_node url='#n" + std::to_string(level + 1) +
                  "'/><instance_node url='#n" + std::to_string(level + 1) + "'/></node>";
-    folder.Write("deep.dae",
-                 "<?xml version='1.0'?><COLLADA xmlns='http://www.collada.org/2005/11/COLLADASchema' version='1.4.1'>"
-                 "<library_geometries><geometry id='g'><mesh><source id='p'><float_array id='pa' count='9'>"
-                 "-1 -1 0 1 -1 0 0 1 0</float_array><technique_common><accessor source='#pa' count='3' stride='3'>"
-                 "<param name='X' type='float'/><param name='Y' type='float'/><param name='Z' type='float'/>"
-                 "</accessor></technique_common></source><vertices id='v'><input semantic='POSITION' source='#p'/>"
-                 "</vertices><triangles count='1'><input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2</p>"
-                 "</triangles></mesh></geometry></library_geometries><library_nodes>" +
-                     nodes +
-                     "</library_nodes><library_visual_scenes><visual_scene id='s'><node id='root'>"
-                     "<instance_node url='#n0'/></node></visual_scene></library_visual_scenes>"
-                     "<scene><instance_visual_scene url='#s'/></scene></COLLADA>");
+    folder.Write("deep.dae", ColladaOfNodes(nodes));
     const bool measured = RunShell("test -x /usr/bin/time").ExitCode == 0;
     for (const std::string name : {"deep.x3d", "deep.dae"}) {
         // The peak of memory, in kilobytes, follows the program's own messages.
@@ -239,6 +244,51 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInOnePlacePictureAtOnce)
                   1000u)
             << name;
     }
+}
+
+/// Of the pictures of 250,000 shapes of a few kilobytes, in as many places.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long ManyPlacesPeakKilobytes = 2'500'000;
+#else
+constexpr long ManyPlacesPeakKilobytes = 950'000;
+#endif
+
+TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInTwoPlacesPictureTheFirstShapesAndSaySoFirst)
+{
+    // 31 levels, each holding the next twice, the second time moved aside: 2 to the 30th shapes in as many places.
+    const TTemporaryFolder folder;
+    std::string x3d = "<Transform DEF='T30'><Shape><Appearance><Material diffuseColor='1 0 0'/></Appearance>"
+                      "<Box size='0.5 0.5 0.5'/></Shape></Transform>";
+    for (int level = 29; level >= 0; --level)
+        x3d = "<Transform DEF='T" + std::to_string(level) + "'>" + x3d + "<Transform translation='" +
+              std::to_string(1.0 / (level + 1)) + " 0 0'><Transform USE='T" + std::to_string(level + 1) +
+              "'/></Transform></Transform>";
+    folder.Write("deep.x3d", "<X3D version='3.3' profile='Interchange'><Scene>" + x3d + "</Scene></X3D>");
+    std::string nodes = "<node id='n30'><instance_geometry url='#g'/></node>";
+    for (int level = 0; level < 30; ++level)
+        nodes += "<node id='n" + std::to_string(level) + "'><node><instance_node url='#n" + std::to_string(level + 1) +
+                 "'/></node><node><translate>" + std::to_string(1.0 / (level + 1)) +
+                 " 0 0</translate><instance_node url='#n" + std::to_string(level + 1) + "'/></node></node>";
+    folder.Write("deep.dae", ColladaOfNodes(nodes));
+
+    const bool measured = RunShell("test -x /usr/bin/time").ExitCode == 0;
+    for (const std::string name : {"deep.x3d", "deep.dae"}) {
+        const TRunResult result = RunIn(folder, name + " --geometry 400x300 --screenshot 0 " + name + ".png", {},
+                                        measured ? "timeout 60 /usr/bin/time -f %M env " : "timeout 60 env ");
+        ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
+        // Told once, as the first message: the counts foresee it before the shapes are made.
+        const std::string warning = "Warning: X3D: The model makes more than 250000 shapes";
+        EXPECT_EQ(result.Errors.find(name + ": "), 0u) << name << result.Errors;
+        EXPECT_EQ(result.Errors.find(warning), name.size() + 2) << name << result.Errors;
+        EXPECT_EQ(result.Errors.find(warning, name.size() + 3), std::string::npos) << name << result.Errors;
+        if (measured) {
+            const size_t peak = result.Errors.rfind('\n', result.Errors.size() - 2) + 1;
+            EXPECT_LT(std::stol(result.Errors.substr(peak)), ManyPlacesPeakKilobytes) << name;
+        }
+    }
+    // The Collada library, which the file's scene instances, holds the first shapes itself.
+    EXPECT_GT(CountPixels(*Picture(folder, "deep.x3d.png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
+              1000u);
 }
 
 TEST(ScreenShot, AModelWithCoordinatesThatAreNotFiniteIsShown)

@@ -17,6 +17,7 @@
 #include "x3d/nodes/lighting/AbstractLightNode.h"
 #include "x3d/nodes/navigation/AbstractViewpointNode.h"
 #include "x3d/nodes/navigation/BillboardNode.h"
+#include "x3d/nodes/navigation/CollisionNode.h"
 #include "x3d/nodes/navigation/LODNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 #include "x3d/nodes/networking/InlineNode.h"
@@ -24,6 +25,7 @@
 #include "x3d/nodes/tarnengine/ScreenEffectNode.h"
 #include "x3d/nodes/vrml1/AbstractGeometryNode_1.h"
 
+#include <algorithm>
 #include <set>
 #include <unordered_map>
 
@@ -36,6 +38,30 @@ constexpr size_t MaxShapes = 250'000;
 /// Triangles of geometry shown again, as a glTF file may show one large mesh in thousands of places. The first use of
 /// each geometry is real content and is not counted.
 constexpr size_t MaxRepeatedTriangles = 20'000'000;
+
+/// What the walk from a node meets, the node itself included, counted by multiplying: each node is counted once, and
+/// the counts of a node used in several places are added once for each use.
+struct TWalkCounts {
+    /// Of the shapes made below the node, not those that it makes itself as a Shape's geometry.
+    uint64_t Shapes = 0;
+    uint64_t Visits = 0;
+    /// False where the walk may meet more or less than the graph holds now: VRML 1.0 nodes, whose effect follows the
+    /// state, nodes that make or choose their children as they are walked, and cycles through weak items.
+    bool Exact = true;
+
+    /// Far above either cap, and far from overflowing when added or multiplied.
+    static constexpr uint64_t Many = uint64_t(1) << 40;
+
+    void Add(const TWalkCounts& below, bool shape)
+    {
+        Shapes = std::min(Shapes + below.Shapes + (shape ? 1 : 0), Many);
+        Visits = std::min(Visits + below.Visits, Many);
+        Exact = Exact && below.Exact;
+    }
+};
+
+/// Which cap stops a walk first.
+enum class TCap { None, Shapes, Visits };
 
 /// Where in the shape tree the traversal is.
 struct TPlace {
@@ -51,6 +77,7 @@ public:
     std::vector<TAbstractBindableNode*> Build(TX3DRootNode& root)
     {
         FStack.PushClear();
+        ForeseeCaps(root);
         AddSubtree(root, nullptr, {FScene.Shapes(), true});
         return std::move(FToBind);
     }
@@ -80,6 +107,17 @@ private:
     /// Whether all that the subtree adds to the scene is shapes, which another visit in the same state would only
     /// draw again in their places.
     bool AddsOnlyShapes(TX3DNode& node);
+
+    /// Says the warning of the cap that the walk will meet, before the work, where the counts tell it for certain.
+    void ForeseeCaps(TX3DRootNode& root);
+    /// None where the counts cannot tell it for certain.
+    TCap ForeseenCap(TX3DRootNode& root);
+    /// The children that the walk visits, in its order, with whether each is the geometry of a Shape.
+    void ForEachWalkedChild(TX3DNode& node, TFunctionRef<void(TX3DNode& child, bool shape)> visit);
+    TWalkCounts CountBelow(TX3DNode& node);
+    /// The cap that the walk of the node meets, taking from what is left of each what the walk before it uses.
+    TCap FirstCap(TX3DNode& node, bool shape, uint64_t& shapesLeft, uint64_t& visitsLeft);
+    void WarnOfShapes() const;
 
     TTraversal Visit(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
     {
@@ -123,7 +161,137 @@ private:
     size_t FRepeatedTrianglesLeft = MaxRepeatedTriangles;
     /// What AddsOnlyShapes said of each node.
     std::unordered_map<const TX3DNode*, bool> FOnlyShapes;
+    /// What CountBelow said of each node used more than once, or of every node once FCountingAll is set.
+    std::unordered_map<const TX3DNode*, TWalkCounts> FCounts;
+    bool FCountingAll = false;
+    /// The nodes that CountBelow is in, outermost first.
+    TX3DNodeList FCounting;
+    /// The geometry of the Shapes that CountBelow met.
+    std::vector<TAbstractGeometryNode*> FCountedGeometry;
+    bool FShapesForeseen = false;
 };
+
+void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
+{
+    switch (ForeseenCap(root)) {
+    case TCap::Shapes:
+        WarnOfShapes();
+        FShapesForeseen = true;
+        break;
+    case TCap::Visits: FStack.WarnOfVisits(); break;
+    case TCap::None: break;
+    }
+    FCounts.clear();
+    FCounting.clear();
+    FCountedGeometry.clear();
+}
+
+TCap TShapeTreeBuilder::ForeseenCap(TX3DRootNode& root)
+{
+    uint64_t shapesLeft = MaxShapes;
+    uint64_t visitsLeft = MaxTraverseVisits;
+    try {
+        const TWalkCounts counts = CountBelow(root);
+        if (!counts.Exact || (counts.Shapes < shapesLeft && counts.Visits <= visitsLeft))
+            return TCap::None;
+        // Shapes of geometry shown again are left out past a number of triangles, and then the walk goes on further.
+        for (TAbstractGeometryNode* geometry : FCountedGeometry)
+            if (geometry->TrianglesCount(FStack.Top(), {}) > MaxRepeatedTriangles / MaxShapes)
+                return TCap::None;
+        // Only now, where a cap is passed, does the search below each node on its way need what each node holds.
+        FCountingAll = true;
+        return FirstCap(root, false, shapesLeft, visitsLeft);
+    } catch (const EError&) {
+        // What is too deep to count, or geometry that cannot be measured: the walk itself meets it, if it goes that
+        // far.
+        return TCap::None;
+    }
+}
+
+void TShapeTreeBuilder::ForEachWalkedChild(TX3DNode& node, TFunctionRef<void(TX3DNode& child, bool shape)> visit)
+{
+    // A Switch and an LOD have all their children built, each on its own.
+    if (auto* grouping =
+            node.Is<TSwitchNode>() || node.Is<TLODNode>() ? static_cast<TAbstractGroupingNode*>(&node) : nullptr) {
+        for (size_t i = 0; i < grouping->FdChildren.Count(); ++i)
+            visit(*grouping->FdChildren.Item(i), false);
+        return;
+    }
+    const bool isShape = node.Is<TAbstractShapeNode>();
+    const bool vrml1 = node.Class().VRML1Children != TVRML1Children::None;
+    TX3DNodeList shared;
+    node.DirectEnumerateActive([&](TX3DNode& child) {
+        // As the walk passes over a child held again that adds only shapes.
+        if (!vrml1 && child.UseCount() > 1) {
+            if (std::ranges::find(shared, &child) != shared.end() && AddsOnlyShapes(child))
+                return false;
+            shared.push_back(&child);
+        }
+        visit(child, isShape && child.Is<TAbstractGeometryNode>());
+        return false;
+    });
+}
+
+TWalkCounts TShapeTreeBuilder::CountBelow(TX3DNode& node)
+{
+    const bool remembered = FCountingAll || node.UseCount() > 1;
+    if (remembered)
+        if (const auto known = FCounts.find(&node); known != FCounts.end())
+            return known->second;
+    // A weak item that leads back to a node being counted is passed over by the walk.
+    if (std::ranges::find(FCounting, &node) != FCounting.end())
+        return {.Exact = false};
+
+    const TWalkLevel level;
+    const TNodeClass& nodeClass = node.Class();
+    TWalkCounts counts = {
+        .Visits = 1,
+        .Exact = nodeClass.VRML1Children == TVRML1Children::None && !VRML1StateNode(nodeClass) &&
+                 !node.Is<TAbstractGeometryNode_1>() && !node.Is<TInlineNode>() && !node.Is<TCollisionNode>(),
+    };
+    FCounting.push_back(&node);
+    ForEachWalkedChild(node, [&](TX3DNode& child, bool shape) {
+        if (shape)
+            FCountedGeometry.push_back(static_cast<TAbstractGeometryNode*>(&child));
+        counts.Add(CountBelow(child), shape);
+    });
+    FCounting.pop_back();
+    if (remembered)
+        FCounts.emplace(&node, counts);
+    return counts;
+}
+
+TCap TShapeTreeBuilder::FirstCap(TX3DNode& node, bool shape, uint64_t& shapesLeft, uint64_t& visitsLeft)
+{
+    const TWalkCounts counts = CountBelow(node);
+    const uint64_t shapes = counts.Shapes + (shape ? 1 : 0);
+    if (counts.Visits <= visitsLeft && shapes < shapesLeft) {
+        visitsLeft -= counts.Visits;
+        shapesLeft -= shapes;
+        return TCap::None;
+    }
+
+    const TWalkLevel level;
+    if (visitsLeft == 0)
+        return TCap::Visits;
+    --visitsLeft;
+    if (shape && --shapesLeft == 0)
+        return TCap::Shapes;
+    TCap met = TCap::None;
+    ForEachWalkedChild(node, [&](TX3DNode& child, bool childShape) {
+        if (met == TCap::None)
+            met = FirstCap(child, childShape, shapesLeft, visitsLeft);
+    });
+    return met;
+}
+
+void TShapeTreeBuilder::WarnOfShapes() const
+{
+    WritelnWarning("X3D",
+                   "The model makes more than {} shapes, by using its nodes again and again; the scene shows only the "
+                   "first ones",
+                   MaxShapes);
+}
 
 bool TShapeTreeBuilder::AddsOnlyShapes(TX3DNode& node)
 {
@@ -204,11 +372,8 @@ void TShapeTreeBuilder::AddShape(TAbstractGeometryNode& geometry, const TTravers
         return;
     shape->SetLocalFogGroup(LocalFogGroup(FStack.Top()));
     GroupFor(FStack.Top(), place).Add(std::move(shape));
-    if (--FShapesLeft == 0)
-        WritelnWarning("X3D",
-                       "The model makes more than {} shapes, by using its nodes again and again; the scene "
-                       "shows only the first ones",
-                       MaxShapes);
+    if (--FShapesLeft == 0 && !FShapesForeseen)
+        WarnOfShapes();
 }
 
 bool TShapeTreeBuilder::TakeRepeatedTriangles(TAbstractGeometryNode& geometry, TShape& shape)
@@ -312,6 +477,7 @@ const TShapeTreeTransform* TShapeTreeBuilder::LocalFogGroup(const TX3DGraphTrave
 
 std::vector<TAbstractBindableNode*> BuildShapeTree(TTarnSceneCore& scene, TX3DRootNode& root)
 {
+    scene.InternalParts().SharedProxies.clear();
     std::vector<TAbstractBindableNode*> toBind = TShapeTreeBuilder(scene).Build(root);
     scene.InternalParts().Lights.Distribute(scene.Shapes());
     return toBind;

@@ -29,6 +29,13 @@ public:
             visit(*link->FItem);
     }
 
+    /// Whether the ring ties its node to more than one item. The ring may be null.
+    static bool HasMany(const TInternalSceneShape* ring)
+    {
+        const auto* const head = static_cast<const TNodeLink*>(ring);
+        return head && head->FNext != head;
+    }
+
 private:
     void TakePlaceOf(TNodeLink& other);
     void Leave();

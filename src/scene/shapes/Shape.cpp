@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/TypeName.h"
 #include "scene/SceneCore.h"
+#include "scene/SceneParts.h"
 #include "scene/changes/ChangeLog.h"
 #include "scene/octree/TriangleOctree.h"
 #include "scene/shadows/ShapeShadowVolumes.h"
@@ -19,6 +20,7 @@
 #include "x3d/nodes/tarnengine/SkinnedBounds.h"
 #include "x3d/nodes/text/TextNode.h"
 #include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
+#include "x3d/nodes/vrml1/AbstractGeometryNode_1.h"
 #include "x3d/nodes/vrml1/AsciiTextNode_1.h"
 #include "x3d/nodes/vrml1/PrimitiveNodes_1.h"
 
@@ -100,7 +102,8 @@ const T& Cached(std::optional<T>& cache, auto calculate)
 } // namespace
 
 struct TShape::TProxy {
-    TGeometryProxy Nodes;
+    /// Shared by the shapes of the same geometry where it has no state of its own.
+    std::shared_ptr<TGeometryProxy> Nodes;
     std::vector<TNodeLink> Links = {};
 };
 
@@ -138,9 +141,9 @@ TAbstractGeometryNode& TShape::OriginalGeometry() const
 const TGeometryProxy& TShape::Proxy()
 {
     if (!FProxyKnown) {
-        if (TGeometryProxy nodes = FOriginalGeometry->Proxy(FOriginalState)) {
+        if (std::shared_ptr<TGeometryProxy> nodes = SharedProxy()) {
             FProxy = std::make_unique<TProxy>(TProxy{std::move(nodes)});
-            ForEachGeometryNode(*FProxy->Nodes.Geometry, [this](TX3DNode& node) {
+            ForEachGeometryNode(*FProxy->Nodes->Geometry, [this](TX3DNode& node) {
                 if (!IsAssociatedWith(node))
                     FProxy->Links.emplace_back(node, *this);
             });
@@ -149,7 +152,29 @@ const TGeometryProxy& TShape::Proxy()
     }
 
     static const TGeometryProxy None;
-    return FProxy ? FProxy->Nodes : None;
+    return FProxy ? *FProxy->Nodes : None;
+}
+
+std::shared_ptr<TGeometryProxy> TShape::SharedProxy()
+{
+    // The proxy of an X3D geometry is made of the node alone, so every place of the node can draw the same one; a
+    // VRML 1.0 node reads the state of the place.
+    TSharedProxies* shared = ParentScene() && !FOriginalGeometry->Is<TAbstractGeometryNode_1>()
+                                 ? &ParentScene()->InternalParts().SharedProxies
+                                 : nullptr;
+    if (shared)
+        if (const auto known = shared->find(FOriginalGeometry.Get()); known != shared->end())
+            if (std::shared_ptr<TGeometryProxy> nodes = known->second.lock())
+                return nodes;
+
+    TGeometryProxy made = FOriginalGeometry->Proxy(FOriginalState);
+    if (!made)
+        return nullptr;
+    auto nodes = std::make_shared<TGeometryProxy>(std::move(made));
+    // A geometry of one place, as most are, has no other shape to share with.
+    if (shared && !nodes->State && TNodeLink::HasMany(FOriginalGeometry->InternalSceneShape()))
+        (*shared)[FOriginalGeometry.Get()] = nodes;
+    return nodes;
 }
 
 TGeometryProxy TShape::ProxyToMeasure()
@@ -164,6 +189,13 @@ void TShape::FreeProxy()
         WritelnLog("X3D changes", "Releasing the Proxy geometry of " + TypeName(typeid(geometry)));
     }
 
+    // The next shape to ask makes it anew from the geometry as it is now.
+    if (FProxy && ParentScene()) {
+        TSharedProxies& shared = ParentScene()->InternalParts().SharedProxies;
+        if (const auto known = shared.find(FOriginalGeometry.Get());
+            known != shared.end() && (known->second.expired() || known->second.lock() == FProxy->Nodes))
+            shared.erase(known);
+    }
     FProxy.reset();
     FProxyKnown = false;
 }
@@ -182,8 +214,8 @@ const TX3DGraphTraverseState& TShape::State()
 void TShape::SetLights(const TLightInstancesList& lights)
 {
     FOriginalState.Lights = lights;
-    if (FProxy && FProxy->Nodes.State)
-        FProxy->Nodes.State->Lights = lights;
+    if (FProxy && FProxy->Nodes->State)
+        FProxy->Nodes->State->Lights = lights;
 }
 
 std::string TShape::AncestorName(size_t generation) const
@@ -383,9 +415,9 @@ bool TShape::FastTransformUpdateCore(const TTransformation& transformation)
     FOriginalState.Transformation = transformation;
     if (FLocalFogGroup)
         FOriginalState.LocalFogScale = FLocalFogGroup->InnerScale();
-    if (FProxy && FProxy->Nodes.State) {
-        FProxy->Nodes.State->Transformation = transformation;
-        FProxy->Nodes.State->LocalFogScale = FOriginalState.LocalFogScale;
+    if (FProxy && FProxy->Nodes->State) {
+        FProxy->Nodes->State->Transformation = transformation;
+        FProxy->Nodes->State->LocalFogScale = FOriginalState.LocalFogScale;
     }
 
     DropSceneBounds();

@@ -158,6 +158,8 @@ private:
 
     /// Empty for a geometry that needs none.
     const TGeometryProxy& Proxy();
+    /// Null for a geometry that needs none.
+    std::shared_ptr<TGeometryProxy> SharedProxy();
     TGeometryProxy ProxyToMeasure();
     void FreeProxy();
 

@@ -1,8 +1,10 @@
+#include "base/ApplicationProperties.h"
 #include "math/TransformMatrices.h"
 #include "scene/ExposedTransforms.h"
 #include "scene/core/SceneFixture.h"
 #include "x3d/Errors.h"
 #include "x3d/cache/X3DCache.h"
+#include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
 namespace tarn {
 namespace {
@@ -30,18 +32,67 @@ TEST_F(SceneLoadingTest, OnlyTheChosenChildOfASwitchIsActive)
     EXPECT_TRUE(Scene.LocalBoundingBox().IsEmpty());
 }
 
-TEST_F(SceneLoadingTest, ShapesThatUseMultipliesPastAnyMemoryAreShownOnlyInPart)
-{
-    // Each level shows the one below twice, moved the second time.
-    std::string text = "DEF G0 Shape { geometry Box {} }\n";
-    for (int level = 1; level <= 40; ++level)
-        text += "DEF G" + std::to_string(level) + " Group { children [ USE G" + std::to_string(level - 1) +
-                " Transform { translation 1 0 0 children USE G" + std::to_string(level - 1) + " } ] }\n";
-    Load(text);
+/// What the scene had made when each warning was said.
+struct TMadeAtWarnings {
+    TTarnSceneCore& Scene;
+    std::vector<size_t> Made = {};
 
-    ExpectWarning("The model makes more than 250000 shapes");
-    EXPECT_EQ(Scene.Shapes().ShapesCount(), 250'000);
-    EXPECT_EQ(Scene.ShapesActiveCount(), 250'000);
+    void Add(std::string_view, std::string_view)
+    {
+        Made.push_back(Scene.Shapes().MaxShapesCount() + Scene.ScreenEffectNodes().size());
+    }
+
+    TSubscription Subscription = ApplicationProperties().OnWarning.Subscribe(Bind<&TMadeAtWarnings::Add>(this));
+};
+
+TEST_F(SceneLoadingTest, UsesThatMultiplyPastAnyMemoryAreShownOnlyInPartAndToldOfBeforeTheWork)
+{
+    // Each level shows the one below twice, moved the second time. A screen effect is taken on each path, where a
+    // shape is drawn only once where it stands.
+    const auto doubling = [](const std::string& bottom) {
+        std::string text = "DEF G0 " + bottom + "\n";
+        for (int level = 1; level <= 40; ++level)
+            text += "DEF G" + std::to_string(level) + " Group { children [ USE G" + std::to_string(level - 1) +
+                    " Transform { translation 1 0 0 children USE G" + std::to_string(level - 1) + " } ] }\n";
+        return text;
+    };
+    const struct {
+        std::string Bottom, Warning;
+        size_t Shapes;
+    } cases[] = {
+        {"Shape { geometry Box {} }", "The model makes more than 250000 shapes", 250'000},
+        {"ScreenEffect {}", "The model reaches its nodes along more than 5000000 paths", 0},
+    };
+    for (const auto& model : cases) {
+        const TMadeAtWarnings made{Scene};
+        Load(doubling(model.Bottom));
+
+        ExpectWarning(model.Warning);
+        EXPECT_THAT(made.Made, testing::ElementsAre(0u)) << model.Bottom;
+        EXPECT_EQ(Scene.Shapes().ShapesCount(), model.Shapes);
+        EXPECT_EQ(Scene.ShapesActiveCount(), model.Shapes);
+    }
+}
+
+TEST_F(SceneLoadingTest, TheShapesOfOneGeometryDrawOneProxyMadeAnewWhenTheGeometryChanges)
+{
+    Load("DEF T Transform { children Shape { geometry DEF B Box { size 1 1 1 } } }"
+         "Transform { translation 3 0 0 children USE T }");
+    const auto size = [this](size_t index) {
+        TShape& shape = Shape(index);
+        TBox3D box;
+        for (const TVector3& point : shape.Geometry().InternalCoordinates(shape.State()).Points)
+            box.Include(point);
+        return box.Size();
+    };
+    EXPECT_EQ(&Shape(0).Geometry(), &Shape(1).Geometry());
+    EXPECT_NE(&Shape(0).Geometry(), &Shape(0).OriginalGeometry());
+    EXPECT_EQ(size(1), Vector3(1, 1, 1));
+
+    Send<TSFVec3f>("B", "size", Vector3(2, 2, 2));
+    EXPECT_EQ(size(0), Vector3(2, 2, 2));
+    EXPECT_EQ(size(1), Vector3(2, 2, 2));
+    EXPECT_EQ(&Shape(0).Geometry(), &Shape(1).Geometry());
 }
 
 TEST_F(SceneLoadingTest, AGroupThatHoldsTheSameShapesTwiceShowsThemOnce)

@@ -43,9 +43,9 @@ struct TTraverser {
     bool Visit(TX3DNode& node, const TTraversingInfo* parentInfo)
     {
         // A weak item leads back to a node that encloses it: it is shown once more only where that closes no cycle.
-        for (const TTraversingInfo* outer = parentInfo; outer; outer = outer->ParentInfo)
-            if (outer->Node == &node)
-                return false;
+        // The nodes that enclose it are those that the walks over the stack are in, which are searched together.
+        if (std::ranges::find(Stack.InternalPath(), &node) != Stack.InternalPath().end())
+            return false;
 
         if (!MayHoldWanted(node))
             return false;
@@ -64,6 +64,9 @@ struct TTraverser {
         if (!Stack.CountVisit())
             return true;
         const TWalkLevel level;
+        std::vector<const TX3DNode*>& path = Stack.InternalPath();
+        path.push_back(&node);
+        const TScopeExit left([&] { path.pop_back(); });
         unsigned& prototypes = Stack.Top().InsidePrototype;
         const TScopedValue inside(prototypes, prototypes + node.PrototypeInstance());
 

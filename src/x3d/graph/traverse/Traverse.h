@@ -30,7 +30,8 @@ bool Traverse(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit
 /// follow, few of which may lead to such a node.
 bool TraverseWhereFound(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit);
 
-/// The same as Traverse, going on from a given state and chain of ancestors. With `addsNothingAgain`, a child that an
+/// The same as Traverse, going on from a given state and chain of ancestors, which are the nodes that walks over the
+/// stack are in. With `addsNothingAgain`, a child that an
 /// X3D node holds once more among its children, where it is in the same state, is passed over when `addsNothingAgain`
 /// says that its second visit would only repeat the first: USE within USE doubles such copies at each level.
 bool TraverseInternal(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,

@@ -99,12 +99,19 @@ bool TX3DGraphTraverseStateStack::CountVisit()
     }
     if (FVisits == MaxTraverseVisits) {
         ++FVisits;
-        WritelnWarning("X3D",
-                       "The model reaches its nodes along more than {} paths, by using them again and again; only the "
-                       "first ones are taken into account",
-                       MaxTraverseVisits);
+        WarnOfVisits();
     }
     return false;
+}
+
+void TX3DGraphTraverseStateStack::WarnOfVisits()
+{
+    if (std::exchange(FVisitsWarned, true))
+        return;
+    WritelnWarning("X3D",
+                   "The model reaches its nodes along more than {} paths, by using them again and again; only the "
+                   "first ones are taken into account",
+                   MaxTraverseVisits);
 }
 
 } // namespace tarn

@@ -102,11 +102,19 @@ public:
     /// Counts one visit of a walk over this stack; false, with a warning the first time, once `MaxTraverseVisits`
     /// have been made.
     bool CountVisit();
+    /// Says now the warning that CountVisit would say once the walks reach `MaxTraverseVisits`, which it then leaves
+    /// out: for a walk that knows beforehand how far it will go.
+    void WarnOfVisits();
+
+    /// The nodes that the walks over this stack are in, outermost first. A walk enters a node at most once.
+    std::vector<const TX3DNode*>& InternalPath() { return FPath; }
 
 private:
     std::vector<std::unique_ptr<TX3DGraphTraverseState>> FStates;
     size_t FCount = 0;
     uint32_t FVisits = 0;
+    bool FVisitsWarned = false;
+    std::vector<const TX3DNode*> FPath;
 };
 
 } // namespace tarn
