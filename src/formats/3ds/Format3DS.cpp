@@ -6,7 +6,9 @@
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/ImportUtils.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/lighting/PointLightNode.h"
+#include "x3d/nodes/lighting/SpotLightNode.h"
 #include "x3d/nodes/navigation/CameraNodes.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
@@ -27,11 +29,39 @@ TNodeRef CameraToX3D(const TCamera3ds& camera, const std::string& baseUrl)
     return nodes.Top;
 }
 
-TNodeRef LightToX3D(const TLight3ds& light, const std::string& baseUrl)
+template <class TLightNode>
+TNodePtr<TLightNode> MakeLight(const TLight3ds& light, const std::string& baseUrl)
 {
-    auto node = MakeNode<TPointLightNode>("Light_" + light.Name, baseUrl);
+    auto node = MakeNode<TLightNode>("Light_" + light.Name, baseUrl);
     node->FdLocation.SetValue(light.Pos);
     node->SetColor(light.Col);
+    if (!light.Enabled)
+        node->SetOn(false);
+    if (light.Multiplier != 1)
+        node->SetIntensity(std::max(light.Multiplier, 0.0f));
+    // Full until the inner range, then fading, and dark past the outer one.
+    if (light.Attenuated) {
+        if (light.InnerRange > 0)
+            node->FdAttenuation.SetValue({0, 1 / light.InnerRange, 0});
+        if (light.OuterRange > 0)
+            node->FdRadius.SetValue(light.OuterRange);
+    }
+    return node;
+}
+
+TNodeRef LightToX3D(const TLight3ds& light, const std::string& baseUrl)
+{
+    if (!light.Spot)
+        return MakeLight<TPointLightNode>(light, baseUrl);
+
+    // The angles of the file span the whole cone, those of X3D half of it.
+    const auto halfAngle = [](float degrees) {
+        return std::clamp(static_cast<float>(DegToRad(degrees)) / 2, 0.0f, static_cast<float>(Pi / 2));
+    };
+    auto node = MakeLight<TSpotLightNode>(light, baseUrl);
+    node->SetDirection(light.Spot->Target - light.Pos);
+    node->SetCutOffAngle(halfAngle(light.Spot->Falloff));
+    node->SetBeamWidth(halfAngle(light.Spot->Hotspot));
     return node;
 }
 
@@ -39,6 +69,10 @@ TNodePtr<TImageTextureNode> MakeTexture(const TMaterialMap3ds& map, const std::s
 {
     auto texture = MakeNode<TImageTextureNode>({}, baseUrl);
     texture->FdUrl.SetValue({SearchTextureFile(baseUrl, map.MapUrl)});
+    if (map.Clamp) {
+        texture->SetRepeatS(false);
+        texture->SetRepeatT(false);
+    }
     return texture;
 }
 
@@ -50,6 +84,10 @@ void AddTextures(TAppearanceNode& appearance, const TMaterialMap3ds& diffuse,
 
     const auto transform = MakeNode<TTextureTransformNode>({}, baseUrl);
     transform->SetScale(diffuse.Scale);
+    if (diffuse.Offset != TVector2())
+        transform->SetTranslation(diffuse.Offset);
+    if (diffuse.Rotation != 0)
+        transform->SetRotation(static_cast<float>(DegToRad(diffuse.Rotation)));
     appearance.SetTextureTransform(transform);
 
     if (!bump)
@@ -76,6 +114,9 @@ TNodePtr<TAppearanceNode> MaterialToX3D(const TMaterial3ds& material, const std:
     phong->SetSpecularColor(material.SpecularColor * material.ShininessStrength);
     phong->SetShininess(material.Shininess);
     phong->SetTransparency(material.Transparency);
+    // Over a texture the glow would hide it: that is told of when read.
+    if (!material.TextureMap1 && material.SelfIllumination > 0)
+        phong->SetEmissiveColor(material.DiffuseColor * material.SelfIllumination);
 
     auto appearance = MakeNode<TAppearanceNode>("Material_" + material.Name, baseUrl);
     appearance->SetMaterial(phong);
@@ -103,11 +144,18 @@ TNodePtr<TIndexedFaceSetNode> MakeFaces(std::span<const TFace3ds> run, size_t po
 }
 
 /// A shape for each run of faces with one material; all of them share the vertices. Faces without a material get the
-/// last appearance, which is the default one. Counts the faces that were left out in `check`; a run that has none
-/// left gets no shape.
+/// last appearance, which is the default one, and are smooth. Counts the faces that were left out in `check`; a run
+/// that has none left gets no shape. The shapes of a hidden mesh are kept in a switch that shows none of them.
 void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<TAppearanceNode>> appearances,
-                TFaceCheck& check)
+                std::span<const TMaterial3ds> materials, TFaceCheck& check)
 {
+    TNodePtr<TSwitchNode> hidden;
+    if (mesh.Hidden) {
+        hidden = MakeNode<TSwitchNode>();
+        hidden->SetWhichChoice(-1);
+        root.FdChildren.Add(hidden);
+    }
+
     const size_t pointCount = mesh.Positions.size();
     const auto coord = MakeNode<TCoordinateNode>("Coord_Trimesh_" + mesh.Name);
     coord->FdPoint.SetValue(std::move(mesh.Positions));
@@ -129,11 +177,16 @@ void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<T
             continue;
         faces->FdTexCoord.SetValue(texCoord);
         faces->SetCoord(coord);
+        if (material && materials[*material].Flat)
+            faces->SetCreaseAngle(0);
 
         const auto shape = MakeNode<TShapeNode>();
         shape->SetGeometry(faces);
         shape->SetAppearance(appearances[material.value_or(appearances.size() - 1)]);
-        root.FdChildren.Add(shape);
+        if (hidden)
+            hidden->FdChildren.Add(shape);
+        else
+            root.FdChildren.Add(shape);
     }
 }
 
@@ -157,7 +210,7 @@ TNodePtr<TX3DRootNode> Load3DS(std::string bytes, const std::string& baseUrl, co
     size_t nonFinite = 0;
     for (TTrimesh3ds& mesh : scene.Trimeshes) {
         nonFinite += ZeroNonFinite(mesh.Positions) + (mesh.TexCoords ? ZeroNonFinite(*mesh.TexCoords) : 0);
-        AddTrimesh(*root, std::move(mesh), appearances, check);
+        AddTrimesh(*root, std::move(mesh), appearances, scene.Materials, check);
     }
     WarnOfNonFinite("3DS", nonFinite);
     WarnOfFacesLeftOut("3DS", check);
