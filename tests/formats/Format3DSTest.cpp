@@ -133,9 +133,11 @@ TEST(Format3DS, LightsAreSpotsOffDimmedAndFadingAsTheFileSays)
                               Chunk(0x465B, Floats({0.5f})) + Chunk(0x4625, "") + Chunk(0x4659, Floats({4})) +
                               Chunk(0x465A, Floats({20}));
     const TCapturedWarnings warnings;
-    const auto root = LoadModelBytes(
-        "a.3ds", File(Object("spot", 0x4600, light) + Object("lamp", 0x4600, Floats({0, 0, 0}) + Chunk(0x4630, ""))));
-    EXPECT_THAT(warnings.Texts(), ElementsAre("3DS: Shadows of lights are not read"));
+    const std::string shadowed = Floats({0, 0, 0}) + Chunk(0x4630, "") + Chunk(0x465B, Floats({std::nanf("")}));
+    const auto root = LoadModelBytes("a.3ds", File(Object("spot", 0x4600, light) + Object("lamp", 0x4600, shadowed)));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("3DS: Shadows of lights are not read",
+                            "3DS: 1 number of the file is infinite or not a number, and is read as 0"));
 
     const auto& node = Expect<TSpotLightNode>(root->FdChildren.Item(0));
     EXPECT_EQ(node.FdLocation.Value(), Vector3(1, 2, 3));
@@ -150,7 +152,7 @@ TEST(Format3DS, LightsAreSpotsOffDimmedAndFadingAsTheFileSays)
 
     const auto& lamp = Expect<TPointLightNode>(root->FdChildren.Item(1));
     EXPECT_TRUE(lamp.FdOn.Value());
-    EXPECT_EQ(lamp.FdIntensity.Value(), 1);
+    EXPECT_EQ(lamp.FdIntensity.Value(), 0);
     EXPECT_EQ(lamp.FdAttenuation.Value(), Vector3(1, 0, 0));
 }
 

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "formats/3ds/Scene3DS.h"
 #include "formats/ImportedGraph.h"
+#include "math/NonFinite.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/ImportUtils.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
@@ -150,12 +151,6 @@ void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<T
                 std::span<const TMaterial3ds> materials, TFaceCheck& check)
 {
     TNodePtr<TSwitchNode> hidden;
-    if (mesh.Hidden) {
-        hidden = MakeNode<TSwitchNode>();
-        hidden->SetWhichChoice(-1);
-        root.FdChildren.Add(hidden);
-    }
-
     const size_t pointCount = mesh.Positions.size();
     const auto coord = MakeNode<TCoordinateNode>("Coord_Trimesh_" + mesh.Name);
     coord->FdPoint.SetValue(std::move(mesh.Positions));
@@ -183,10 +178,16 @@ void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<T
         const auto shape = MakeNode<TShapeNode>();
         shape->SetGeometry(faces);
         shape->SetAppearance(appearances[material.value_or(appearances.size() - 1)]);
-        if (hidden)
-            hidden->FdChildren.Add(shape);
-        else
+        if (!mesh.Hidden) {
             root.FdChildren.Add(shape);
+            continue;
+        }
+        if (!hidden) {
+            hidden = MakeNode<TSwitchNode>();
+            hidden->SetWhichChoice(-1);
+            root.FdChildren.Add(hidden);
+        }
+        hidden->FdChildren.Add(shape);
     }
 }
 
@@ -198,16 +199,26 @@ TNodePtr<TX3DRootNode> Load3DS(std::string bytes, const std::string& baseUrl, co
     auto root = MakeImportedRoot(baseUrl);
     for (const TCamera3ds& camera : scene.Cameras)
         root->FdChildren.Add(CameraToX3D(camera, baseUrl));
-    for (const TLight3ds& light : scene.Lights)
+    size_t nonFinite = 0;
+    for (TLight3ds& light : scene.Lights) {
+        nonFinite += ZeroNonFiniteNumbers(light.Multiplier) + ZeroNonFiniteNumbers(light.InnerRange) +
+                     ZeroNonFiniteNumbers(light.OuterRange);
+        if (light.Spot)
+            nonFinite += ZeroNonFiniteNumbers(light.Spot->Target) + ZeroNonFiniteNumbers(light.Spot->Hotspot) +
+                         ZeroNonFiniteNumbers(light.Spot->Falloff);
         root->FdChildren.Add(LightToX3D(light, baseUrl));
+    }
 
     std::vector<TNodePtr<TAppearanceNode>> appearances;
-    for (const TMaterial3ds& material : scene.Materials)
+    for (TMaterial3ds& material : scene.Materials) {
+        if (material.TextureMap1)
+            nonFinite += ZeroNonFiniteNumbers(material.TextureMap1->Offset) +
+                         ZeroNonFiniteNumbers(material.TextureMap1->Rotation);
         appearances.push_back(MaterialToX3D(material, baseUrl));
+    }
     // Faces without a material are meant to be lit as those of every other format are, not drawn in flat white.
     appearances.push_back(MakeDefaultAppearance());
     TFaceCheck check;
-    size_t nonFinite = 0;
     for (TTrimesh3ds& mesh : scene.Trimeshes) {
         nonFinite += ZeroNonFinite(mesh.Positions) + (mesh.TexCoords ? ZeroNonFinite(*mesh.TexCoords) : 0);
         AddTrimesh(*root, std::move(mesh), appearances, scene.Materials, check);

@@ -587,7 +587,7 @@ private:
                 if ((flags & Negative) != 0)
                     FUnread.Add("Negative maps are");
                 if ((flags & AlphaSource) != 0)
-                    FUnread.Add("Maps whose alpha is their source are");
+                    FUnread.Add("Maps that take their alpha as their value are");
             } else {
                 FUnread.Pass(id);
             }
