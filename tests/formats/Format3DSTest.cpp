@@ -215,11 +215,12 @@ TEST(Format3DS, WhatIsNotReadIsToldOnceForEachKind)
         manyUnknown += Chunk(id, "");
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         // Editor-only chunks, and details that change nothing of their own.
-        {File(
-             Chunk(0x3D3E, Packed<uint32_t>({3})) + Chunk(0x0100, Floats({1})) + Chunk(0x7001, "") +
-                 Chunk(0x1200, Chunk(0x0010, Floats({0, 0, 1}))) +
-                 Material("A", Chunk(0xA081, "") + Chunk(0xA100, Words({3}))),
-             Keyframer(KeyframeNode(0xFFFF, Chunk(0xB020, Words({0}) + std::string(8, '\0') + Packed<uint32_t>({1}))))),
+        {File(Chunk(0x3D3E, Packed<uint32_t>({3})) + Chunk(0x0100, Floats({1})) + Chunk(0x7001, "") +
+                  Chunk(0x1200, Chunk(0x0010, Floats({0, 0, 1}))) +
+                  Material("A", Chunk(0xA081, "") + Chunk(0xA100, Words({3}))),
+              // A still track, and a header cut short, as the key frames were never read before.
+              Keyframer(KeyframeNode(0xFFFF, Chunk(0xB020, Words({0}) + std::string(8, '\0') + Packed<uint32_t>({1}))) +
+                        Chunk(0xB002, Chunk(0xB010, std::string("cut") + '\0')))),
          {}},
         {File(Chunk(0x2100, Chunk(0x0010, Floats({1, 1, 1}))) + Chunk(0x1201, "") + Chunk(0x2201, "") +
               Chunk(0x2201, "")),

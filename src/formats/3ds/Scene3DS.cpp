@@ -394,7 +394,7 @@ private:
     TCamera3ds ReadCamera(TByteReader in, const std::string& name)
     {
         TCamera3ds camera{name, in.Read<TVector3>(), in.Read<TVector3>(), in.Read<float>()};
-        in.Skip(sizeof(float)); // the lens
+        in.Skip(std::min(sizeof(float), in.Remaining())); // the lens, which is not used
         PassAll(in);
         return camera;
     }
@@ -610,7 +610,7 @@ private:
                 else if (id == NodeHeader)
                     ReadNodeHeader(data);
                 else if (id == NodeInstance) {
-                    if (!ReadString(data).empty())
+                    if (!data.AtEnd() && data.Rest().front() != '\0')
                         FUnread.Add("Instances of objects, drawn more than once, are");
                 } else
                     FUnread.Pass(id);
@@ -618,13 +618,18 @@ private:
         }
     }
 
-    /// A node of the hierarchy that has a parent moves with it.
-    void ReadNodeHeader(TByteReader in)
+    /// A node of the hierarchy that has a parent moves with it. The header holds the name, two words of flags and the
+    /// parent; one cut short tells of none, as the key frames were not read before.
+    void ReadNodeHeader(const TByteReader& in)
     {
         constexpr uint16_t NoParent = 0xFFFF;
-        ReadString(in);
-        in.Skip(2 * sizeof(uint16_t)); // flags
-        if (in.Remaining() >= sizeof(uint16_t) && in.Read<uint16_t>() != NoParent)
+        const std::string_view rest = in.Rest();
+        const size_t nameEnd = rest.find('\0');
+        if (nameEnd == std::string_view::npos || rest.size() - nameEnd - 1 < 3 * sizeof(uint16_t))
+            return;
+        TByteReader fields(rest.substr(nameEnd + 1));
+        fields.Skip(2 * sizeof(uint16_t));
+        if (fields.Read<uint16_t>() != NoParent)
             FUnread.Add("The hierarchy of the key-framer is");
     }
 
