@@ -261,6 +261,12 @@ public:
             ++found->Count;
     }
 
+    void AddIf(bool condition, std::string_view what)
+    {
+        if (condition)
+            Add(what);
+    }
+
     /// A chunk that is passed over.
     void Pass(TChunkId id)
     {
@@ -524,10 +530,9 @@ private:
                 material.Transparency = ReadPercentage(data, material.Transparency);
             else if (id == SelfIllumination)
                 material.SelfIllumination = ReadPercentage(data, material.SelfIllumination);
-            else if (id == TransparencyFalloff) {
-                if (ReadPercentage(data, 0) > 0)
-                    FUnread.Add("Transparency falloff is");
-            } else if (id == Shading)
+            else if (id == TransparencyFalloff)
+                FUnread.AddIf(ReadPercentage(data, 0) > 0, "Transparency falloff is");
+            else if (id == Shading)
                 ReadShading(data, material);
             else if (id == TextureMap1)
                 material.TextureMap1 = ReadMaterialMap(data);
@@ -537,7 +542,7 @@ private:
                 FUnread.Pass(id);
         }
 
-        // The normals of the bump map are as placed as the texture is; without one, it has nothing to follow.
+        // A bump map is placed by the texture transform of texture map 1, and so is drawn only with one.
         if (bump && !material.TextureMap1)
             FUnread.Add("Bump maps of materials without a texture map are");
         else
@@ -577,17 +582,13 @@ private:
             } else if (id == MapRotation) {
                 map.Rotation = data.Read<float>();
             } else if (id == Percentage) {
-                if (data.Read<uint16_t>() < 100)
-                    FUnread.Add("Maps of less than full strength are");
+                FUnread.AddIf(data.Read<uint16_t>() < 100, "Maps of less than full strength are");
             } else if (id == MapTiling) {
                 const auto flags = data.Read<uint16_t>();
                 map.Clamp = (flags & (Decal | NoTiling)) != 0;
-                if ((flags & Mirror) != 0)
-                    FUnread.Add("Mirrored tiling of maps is");
-                if ((flags & Negative) != 0)
-                    FUnread.Add("Negative maps are");
-                if ((flags & AlphaSource) != 0)
-                    FUnread.Add("Maps that take their alpha as their value are");
+                FUnread.AddIf((flags & Mirror) != 0, "Mirrored tiling of maps is");
+                FUnread.AddIf((flags & Negative) != 0, "Negative maps are");
+                FUnread.AddIf((flags & AlphaSource) != 0, "Maps that take their alpha as their value are");
             } else {
                 FUnread.Pass(id);
             }
