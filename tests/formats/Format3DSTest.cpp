@@ -6,7 +6,9 @@
 #include "support/Warnings.h"
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/lighting/PointLightNode.h"
+#include "x3d/nodes/lighting/SpotLightNode.h"
 #include "x3d/nodes/navigation/ViewpointNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
@@ -28,9 +30,9 @@ std::string Chunk(uint16_t id, const std::string& content)
     return Words({id}) + Packed({static_cast<uint32_t>(content.size() + 6)}) + content;
 }
 
-std::string File(const std::string& editor)
+std::string File(const std::string& editor, const std::string& keyframer = "")
 {
-    return Chunk(0x4D4D, Chunk(0x3D3D, editor));
+    return Chunk(0x4D4D, Chunk(0x3D3D, editor) + keyframer);
 }
 
 std::string Object(const std::string& name, uint16_t kind, const std::string& content)
@@ -148,6 +150,142 @@ TEST(Format3DS, AMeshOfTextureCoordinatesAloneHasNoPointsForItsFaces)
                                                               Chunk(0x4120, Words({1, 0, 1, 2, 0})))));
     EXPECT_EQ(root->FdChildren.Count(), 0u);
     EXPECT_THAT(warnings.Texts(), ElementsAre("3DS: Left out 1 face that names points that the file does not have"));
+}
+
+TEST(Format3DS, LightsAreSpotsOffDimmedAndFadingAsTheFileSays)
+{
+    const std::string spot = Chunk(0x4610, Floats({1, 2, 13, 30, 60}) + Chunk(0x4650, ""));
+    const std::string light = Floats({1, 2, 3}) + Chunk(0x0011, {'\xFF', 0, 0}) + spot + Chunk(0x4620, "") +
+                              Chunk(0x465B, Floats({0.5f})) + Chunk(0x4625, "") + Chunk(0x4659, Floats({4})) +
+                              Chunk(0x465A, Floats({20}));
+    const TCapturedWarnings warnings;
+    const std::string shadowed = Floats({0, 0, 0}) + Chunk(0x4630, "") + Chunk(0x465B, Floats({std::nanf("")}));
+    const auto root = LoadModelBytes("a.3ds", File(Object("spot", 0x4600, light) + Object("lamp", 0x4600, shadowed)));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("3DS: Shadows of lights are not read",
+                            "3DS: 1 number of the file is infinite or not a number, and is read as 0"));
+
+    const auto& node = Expect<TSpotLightNode>(root->FdChildren.Item(0));
+    EXPECT_EQ(node.FdLocation.Value(), Vector3(1, 2, 3));
+    EXPECT_EQ(node.FdColor.Value(), Vector3(1, 0, 0));
+    EXPECT_EQ(node.FdDirection.Value(), Vector3(0, 0, 10));
+    EXPECT_NEAR(node.FdCutOffAngle.Value(), Pi / 6, 1e-6);
+    EXPECT_NEAR(node.FdBeamWidth.Value(), Pi / 12, 1e-6);
+    EXPECT_FALSE(node.FdOn.Value());
+    EXPECT_EQ(node.FdIntensity.Value(), 0.5f);
+    EXPECT_THAT(node.FdAttenuation.Value(), IsNear(Vector3(0, 0.25f, 0)));
+    EXPECT_EQ(node.FdRadius.Value(), 20);
+
+    const auto& lamp = Expect<TPointLightNode>(root->FdChildren.Item(1));
+    EXPECT_TRUE(lamp.FdOn.Value());
+    EXPECT_EQ(lamp.FdIntensity.Value(), 0);
+    EXPECT_EQ(lamp.FdAttenuation.Value(), Vector3(1, 0, 0));
+}
+
+TEST(Format3DS, AHiddenObjectIsKeptButNotShown)
+{
+    const std::string vertices = Chunk(0x4110, Words({3}) + Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    const std::string mesh = Chunk(0x4100, vertices + Chunk(0x4120, Words({1, 0, 1, 2, 0})));
+    const auto root =
+        LoadModelBytes("a.3ds", File(Chunk(0x4000, std::string("ghost") + '\0' + Chunk(0x4010, "") + mesh)));
+
+    ASSERT_EQ(root->FdChildren.Count(), 1u);
+    const auto& hidden = Expect<TSwitchNode>(root->FdChildren.Item(0));
+    EXPECT_EQ(hidden.FdWhichChoice.Value(), -1);
+    ASSERT_EQ(hidden.FdChildren.Count(), 1u);
+    EXPECT_THAT(FindNode<TIndexedFaceSetNode>(Expect<TShapeNode>(hidden.FdChildren.Item(0))).FdCoordIndex.Items(),
+                ElementsAre(0, 1, 2, -1));
+}
+
+TEST(Format3DS, MaterialsGlowAreFlatAndPlaceTheirTextures)
+{
+    const std::string map = Chunk(0xA300, std::string("t.png") + '\0') + Chunk(0xA358, Floats({0.25f})) +
+                            Chunk(0xA35A, Floats({0.5f})) + Chunk(0xA35C, Floats({90})) + Chunk(0xA351, Words({0x10}));
+    const std::string glowing = Chunk(0xA020, Chunk(0x0010, Floats({1, 0.5f, 0}))) +
+                                Chunk(0xA084, Chunk(0x0030, Words({50}))) + Chunk(0xA100, Words({1}));
+    const auto root =
+        LoadModelBytes("a.3ds", File(FiveFaces(FacesOf("G", {0, 1}) + FacesOf("T", {2, 3, 4})) +
+                                     Material("G", glowing) + Material("T", Chunk(0xA200, map) + Chunk(0xA081, ""))));
+
+    TShapeNode& glowingShape = ShapeAt(*root, 0);
+    EXPECT_THAT(FindNode<TMaterialNode>(glowingShape).FdEmissiveColor.Value(), IsNear(Vector3(0.5f, 0.25f, 0)));
+    EXPECT_EQ(FindNode<TIndexedFaceSetNode>(glowingShape).FdCreaseAngle.Value(), 0);
+
+    TShapeNode& textured = ShapeAt(*root, 1);
+    EXPECT_EQ(FindNode<TIndexedFaceSetNode>(textured).FdCreaseAngle.Value(), 0.5f);
+    EXPECT_EQ(FindNode<TIndexedFaceSetNode>(textured).FdSolid.Value(), false);
+    const auto& transform = FindNode<TTextureTransformNode>(textured);
+    EXPECT_EQ(transform.FdTranslation.Value(), Vector2(0.25f, 0.5f));
+    EXPECT_NEAR(transform.FdRotation.Value(), Pi / 2, 1e-6);
+    EXPECT_FALSE(FindNode<TImageTextureNode>(textured).FdRepeatS.Value());
+    EXPECT_FALSE(FindNode<TImageTextureNode>(textured).FdRepeatT.Value());
+}
+
+std::string Keyframer(const std::string& nodes)
+{
+    return Chunk(0xB000, Chunk(0xB00A, Words({5}) + std::string("k") + '\0' + Packed<uint32_t>({100})) + nodes);
+}
+
+std::string KeyframeNode(uint16_t parent, const std::string& more)
+{
+    return Chunk(0xB002,
+                 Chunk(0xB030, Words({1})) + Chunk(0xB010, std::string("box") + '\0' + Words({0, 0, parent})) + more);
+}
+
+TEST(Format3DS, WhatIsNotReadIsToldOnceForEachKind)
+{
+    const std::string map = Chunk(0xA300, std::string("t.png") + '\0');
+    const std::string textured = Chunk(0xA200, map) + Chunk(0xA084, Chunk(0x0030, Words({100})));
+    std::string manyUnknown;
+    for (uint16_t id = 0x5000; id < 0x500C; ++id)
+        manyUnknown += Chunk(id, "");
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        // Editor-only chunks, and details that change nothing of their own.
+        {File(Chunk(0x3D3E, Packed<uint32_t>({3})) + Chunk(0x0100, Floats({1})) + Chunk(0x7001, "") +
+                  Chunk(0x1200, Chunk(0x0010, Floats({0, 0, 1}))) +
+                  Material("A", Chunk(0xA081, "") + Chunk(0xA100, Words({3}))),
+              // A still track, and a header cut short, as the key frames were never read before.
+              Keyframer(KeyframeNode(0xFFFF, Chunk(0xB020, Words({0}) + std::string(8, '\0') + Packed<uint32_t>({1}))) +
+                        Chunk(0xB002, Chunk(0xB010, std::string("cut") + '\0')))),
+         {}},
+        {File(Chunk(0x2100, Chunk(0x0010, Floats({1, 1, 1}))) + Chunk(0x1201, "") + Chunk(0x2201, "") +
+              Chunk(0x2201, "")),
+         {"3DS: The ambient light is not read", "3DS: The background colour is not read",
+          "3DS: Fog is not read (2 times)"}},
+        {File(FiveFaces(Chunk(0x4150, Packed<uint32_t>({1, 1, 1, 1, 1}))) + Chunk(0x1234, "") + Chunk(0x1234, "")),
+         {"3DS: Smoothing groups are not read", "3DS: Chunks of the unknown id 0x1234 are not read (2 times)"}},
+        {File(manyUnknown),
+         {"3DS: Chunks of the unknown id 0x5000 are not read", "3DS: Chunks of the unknown id 0x5001 are not read",
+          "3DS: Chunks of the unknown id 0x5002 are not read", "3DS: Chunks of the unknown id 0x5003 are not read",
+          "3DS: Chunks of the unknown id 0x5004 are not read", "3DS: Chunks of the unknown id 0x5005 are not read",
+          "3DS: Chunks of the unknown id 0x5006 are not read", "3DS: Chunks of the unknown id 0x5007 are not read",
+          "3DS: Chunks of the unknown id 0x5008 are not read", "3DS: Chunks of the unknown id 0x5009 are not read",
+          "3DS: Chunks of other unknown ids are not read either (2 times)"}},
+        {File(Material("A", Chunk(0xA210, map) + Chunk(0xA230, map) + Chunk(0xA085, "") +
+                                Chunk(0xA052, Chunk(0x0030, Words({0})))) +
+              Material("B",
+                       textured + Chunk(0xA220, map) + Chunk(0xA210, map) + Chunk(0xA052, Chunk(0x0030, Words({40}))))),
+         {"3DS: Opacity maps are not read (2 times)", "3DS: Wire-frame materials are not read",
+          "3DS: Bump maps of materials without a texture map are not read", "3DS: Reflection maps are not read",
+          "3DS: Transparency falloff is not read", "3DS: The self-illumination of textured materials is not read"}},
+        {File(Material("A", Chunk(0xA200, map + Chunk(0x0030, Words({60})) + Chunk(0xA351, Words({0x2}))))),
+         {"3DS: Maps of less than full strength are not read", "3DS: Mirrored tiling of maps is not read"}},
+        {File(Object("eye", 0x4700, Floats({0, 0, 0, 0, 0, 5, 0, 35}) + Chunk(0x4720, Floats({1, 100}))) +
+              Object("lamp", 0x4600, Floats({0, 0, 0}) + Chunk(0x4610, Floats({0, 0, 1, 30, 40}) + Chunk(0x4651, ""))) +
+              Object("x", 0x4600, Floats({0, 0, 0}))),
+         {"3DS: Rectangular spot lights are not read"}},
+        {File("",
+              Keyframer(KeyframeNode(0, Chunk(0xB013, Floats({1, 0, 0})) + Chunk(0xB011, std::string("copy") + '\0') +
+                                            Chunk(0xB021, Words({0}) + std::string(8, '\0') + Packed<uint32_t>({2}))))),
+         {"3DS: The hierarchy of the key-framer is not read",
+          "3DS: Instances of objects, drawn more than once, are not read",
+          "3DS: The key-frame animation (1 animated track) is not read: the model is shown without its motion"}},
+    };
+    for (const auto& [file, expected] : cases) {
+        const TCapturedWarnings warnings;
+        LoadModelBytes("a.3ds", file);
+        EXPECT_THAT(warnings.Texts(), UnorderedElementsAreArray(expected)) << expected.size();
+    }
 }
 
 TEST(Format3DS, RefusesBrokenFiles)

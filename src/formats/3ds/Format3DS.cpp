@@ -7,7 +7,9 @@
 #include "x3d/graph/RootNode.h"
 #include "x3d/io/ImportUtils.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/grouping/SwitchNode.h"
 #include "x3d/nodes/lighting/PointLightNode.h"
+#include "x3d/nodes/lighting/SpotLightNode.h"
 #include "x3d/nodes/navigation/CameraNodes.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
@@ -28,11 +30,39 @@ TNodeRef CameraToX3D(const TCamera3ds& camera, const std::string& baseUrl)
     return nodes.Top;
 }
 
-TNodeRef LightToX3D(const TLight3ds& light, const std::string& baseUrl)
+template <class TLightNode>
+TNodePtr<TLightNode> MakeLight(const TLight3ds& light, const std::string& baseUrl)
 {
-    auto node = MakeNode<TPointLightNode>("Light_" + light.Name, baseUrl);
+    auto node = MakeNode<TLightNode>("Light_" + light.Name, baseUrl);
     node->FdLocation.SetValue(light.Pos);
     node->SetColor(light.Col);
+    if (!light.Enabled)
+        node->SetOn(false);
+    if (light.Multiplier != 1)
+        node->SetIntensity(std::max(light.Multiplier, 0.0f));
+    // Full until the inner range, then fading, and dark past the outer one.
+    if (light.Attenuated) {
+        if (light.InnerRange > 0)
+            node->FdAttenuation.SetValue({0, 1 / light.InnerRange, 0});
+        if (light.OuterRange > 0)
+            node->FdRadius.SetValue(light.OuterRange);
+    }
+    return node;
+}
+
+TNodeRef LightToX3D(const TLight3ds& light, const std::string& baseUrl)
+{
+    if (!light.Spot)
+        return MakeLight<TPointLightNode>(light, baseUrl);
+
+    // The angles of the file span the whole cone, those of X3D half of it.
+    const auto halfAngle = [](float degrees) {
+        return std::clamp(static_cast<float>(DegToRad(degrees)) / 2, 0.0f, static_cast<float>(Pi / 2));
+    };
+    auto node = MakeLight<TSpotLightNode>(light, baseUrl);
+    node->SetDirection(light.Spot->Target - light.Pos);
+    node->SetCutOffAngle(halfAngle(light.Spot->Falloff));
+    node->SetBeamWidth(halfAngle(light.Spot->Hotspot));
     return node;
 }
 
@@ -40,6 +70,10 @@ TNodePtr<TImageTextureNode> MakeTexture(const TMaterialMap3ds& map, const std::s
 {
     auto texture = MakeNode<TImageTextureNode>({}, baseUrl);
     texture->FdUrl.SetValue({SearchTextureFile(baseUrl, map.MapUrl)});
+    if (map.Clamp) {
+        texture->SetRepeatS(false);
+        texture->SetRepeatT(false);
+    }
     return texture;
 }
 
@@ -51,6 +85,10 @@ void AddTextures(TAppearanceNode& appearance, const TMaterialMap3ds& diffuse,
 
     const auto transform = MakeNode<TTextureTransformNode>({}, baseUrl);
     transform->SetScale(diffuse.Scale);
+    if (diffuse.Offset != TVector2())
+        transform->SetTranslation(diffuse.Offset);
+    if (diffuse.Rotation != 0)
+        transform->SetRotation(static_cast<float>(DegToRad(diffuse.Rotation)));
     appearance.SetTextureTransform(transform);
 
     if (!bump)
@@ -77,6 +115,9 @@ TNodePtr<TAppearanceNode> MaterialToX3D(const TMaterial3ds& material, const std:
     phong->SetSpecularColor(material.SpecularColor * material.ShininessStrength);
     phong->SetShininess(material.Shininess);
     phong->SetTransparency(material.Transparency);
+    // Over a texture the glow would hide it: that is told of when read.
+    if (!material.TextureMap1 && material.SelfIllumination > 0)
+        phong->SetEmissiveColor(material.DiffuseColor * material.SelfIllumination);
 
     auto appearance = MakeNode<TAppearanceNode>("Material_" + material.Name, baseUrl);
     appearance->SetMaterial(phong);
@@ -104,11 +145,12 @@ TNodePtr<TIndexedFaceSetNode> MakeFaces(std::span<const TFace3ds> run, size_t po
 }
 
 /// A shape for each run of faces with one material; all of them share the vertices. Faces without a material get the
-/// last appearance, which is the default one. Counts the faces that were left out in `check`; a run that has none
-/// left gets no shape.
+/// last appearance, which is the default one, and are smooth. Counts the faces that were left out in `check`; a run
+/// that has none left gets no shape. The shapes of a hidden mesh are kept in a switch that shows none of them.
 void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<TAppearanceNode>> appearances,
-                TFaceCheck& check)
+                std::span<const TMaterial3ds> materials, TFaceCheck& check)
 {
+    TNodePtr<TSwitchNode> hidden;
     const size_t pointCount = mesh.Positions.size();
     const auto coord = MakeNode<TCoordinateNode>("Coord_Trimesh_" + mesh.Name);
     coord->FdPoint.SetValue(std::move(mesh.Positions));
@@ -130,11 +172,22 @@ void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<T
             continue;
         faces->FdTexCoord.SetValue(texCoord);
         faces->SetCoord(coord);
+        if (material && materials[*material].Flat)
+            faces->SetCreaseAngle(0);
 
         const auto shape = MakeNode<TShapeNode>();
         shape->SetGeometry(faces);
         shape->SetAppearance(appearances[material.value_or(appearances.size() - 1)]);
-        root.FdChildren.Add(shape);
+        if (!mesh.Hidden) {
+            root.FdChildren.Add(shape);
+            continue;
+        }
+        if (!hidden) {
+            hidden = MakeNode<TSwitchNode>();
+            hidden->SetWhichChoice(-1);
+            root.FdChildren.Add(hidden);
+        }
+        hidden->FdChildren.Add(shape);
     }
 }
 
@@ -148,8 +201,14 @@ TNonFiniteCount ZeroNonFinite(TScene3DS& scene)
     for (TCamera3ds& camera : scene.Cameras)
         count.ReadAsZero += ZeroNonFiniteNumbers(camera.Position) + ZeroNonFiniteNumbers(camera.Target) +
                             ZeroNonFiniteNumbers(camera.Bank);
-    for (TLight3ds& light : scene.Lights)
-        count.ReadAsZero += ZeroNonFiniteNumbers(light.Pos) + ZeroNonFiniteNumbers(light.Col);
+    for (TLight3ds& light : scene.Lights) {
+        count.ReadAsZero += ZeroNonFiniteNumbers(light.Pos) + ZeroNonFiniteNumbers(light.Col) +
+                            ZeroNonFiniteNumbers(light.Multiplier) + ZeroNonFiniteNumbers(light.InnerRange) +
+                            ZeroNonFiniteNumbers(light.OuterRange);
+        if (light.Spot)
+            count.ReadAsZero += ZeroNonFiniteNumbers(light.Spot->Target) + ZeroNonFiniteNumbers(light.Spot->Hotspot) +
+                                ZeroNonFiniteNumbers(light.Spot->Falloff);
+    }
     for (TMaterial3ds& material : scene.Materials) {
         count.ReadAsZero += ZeroNonFiniteNumbers(material.AmbientColor) + ZeroNonFiniteNumbers(material.DiffuseColor) +
                             ZeroNonFiniteNumbers(material.SpecularColor);
@@ -160,6 +219,9 @@ TNonFiniteCount ZeroNonFinite(TScene3DS& scene)
                         *scale = 1;
                         count.KeepDefault(1);
                     }
+        if (material.TextureMap1)
+            count.ReadAsZero += ZeroNonFiniteNumbers(material.TextureMap1->Offset) +
+                                ZeroNonFiniteNumbers(material.TextureMap1->Rotation);
     }
     return count;
 }
@@ -183,7 +245,7 @@ TNodePtr<TX3DRootNode> Load3DS(std::string bytes, const std::string& baseUrl, co
     appearances.push_back(MakeDefaultAppearance());
     TFaceCheck check;
     for (TTrimesh3ds& mesh : scene.Trimeshes)
-        AddTrimesh(*root, std::move(mesh), appearances, check);
+        AddTrimesh(*root, std::move(mesh), appearances, scene.Materials, check);
     WarnOfNonFinite("3DS", nonFinite);
     WarnOfFacesLeftOut("3DS", check);
     return root;

@@ -4,7 +4,7 @@
 
 namespace tarn {
 
-/// 3D Studio: meshes, materials, cameras and lights. The key frames are not read.
+/// 3D Studio: meshes, materials, cameras and lights. The key frames are not read; what is not read is told of.
 TModelFormat Format3DS();
 
 } // namespace tarn

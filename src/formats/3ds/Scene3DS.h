@@ -23,6 +23,11 @@ struct EMaterialNotInitialized : EInvalid3dsFile {
 struct TMaterialMap3ds {
     std::string MapUrl;
     TVector2 Scale = {1, 1};
+    TVector2 Offset;
+    /// In degrees.
+    float Rotation = 0;
+    /// Shown once, not repeated over the surface.
+    bool Clamp = false;
 };
 
 struct TMaterial3ds {
@@ -37,6 +42,10 @@ struct TMaterial3ds {
     /// How much of the specular colour the highlight shows; 0 for a material without one.
     float ShininessStrength = 1;
     float Transparency = 0;
+    /// How much of the diffuse colour the material gives off, lit or not.
+    float SelfIllumination = 0;
+    /// Shaded with the normals of the faces, not smoothed over edges.
+    bool Flat = false;
     std::optional<TMaterialMap3ds> TextureMap1;
     std::optional<TMaterialMap3ds> TextureMapBump;
 };
@@ -54,6 +63,8 @@ struct TTrimesh3ds {
     /// One for each position.
     std::optional<std::vector<TVector2>> TexCoords;
     std::vector<TFace3ds> Faces;
+    /// Kept in the file, but not drawn.
+    bool Hidden = false;
 };
 
 struct TCamera3ds {
@@ -67,10 +78,26 @@ struct TCamera3ds {
     TVector3 Up() const;
 };
 
+/// The cone of a spot light. The angles are those of the whole cone, in degrees.
+struct TSpot3ds {
+    TVector3 Target;
+    /// Within this cone the light is at full strength.
+    float Hotspot = 0;
+    /// Outside this cone there is no light.
+    float Falloff = 0;
+};
+
 struct TLight3ds {
     std::string Name;
     TVector3 Pos;
     TVector3 Col;
+    bool Enabled = true;
+    std::optional<TSpot3ds> Spot;
+    float Multiplier = 1;
+    /// Whether the light fades between the two ranges; without it, the ranges change nothing.
+    bool Attenuated = false;
+    float InnerRange = 0;
+    float OuterRange = 0;
 };
 
 struct TScene3DS {
@@ -80,7 +107,8 @@ struct TScene3DS {
     std::vector<TMaterial3ds> Materials;
 };
 
-/// Throws `EInvalid3dsFile`, and `EReadError` for a chunk that is shorter than its contents.
+/// Says once what the file holds that is not read, each kind with how many times it came. Throws `EInvalid3dsFile`, and
+/// `EReadError` for a chunk that is shorter than its contents.
 TScene3DS ReadScene3DS(std::string_view bytes);
 
 } // namespace tarn
