@@ -9,6 +9,7 @@
 #include "x3d/load/LoadSave.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/ColorNode.h"
+#include "x3d/nodes/rendering/ColorRGBANode.h"
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
@@ -24,7 +25,8 @@ namespace {
 using namespace testing;
 
 /// A triangle of material "m" and a second one of material "n", which show effects "e" and "f" with these profiles, or
-/// else `primitives` of the points and the texture coordinates "uv" (the middles of the pixels of the images).
+/// else `primitives` of the points, the texture coordinates "uv" (the middles of the pixels of the images) and the
+/// colours "c", (0.5, 1, 0.5) and (1, 0.5, 0.25); `vertices` are further inputs of the <vertices>.
 /// The folder holds "colors.png", opaque red, and "alphas.png", whose two pixels are (60, 120, 180, 51) and white.
 class ColladaTextures : public Test {
 protected:
@@ -41,7 +43,7 @@ protected:
     }
 
     TNodePtr<TX3DRootNode> Load(const std::string& profile, const std::string& other = {}, std::string primitives = {},
-                                const std::string& uv = "0.25 0.5 0.75 0.5") const
+                                const std::string& uv = "0.25 0.5 0.75 0.5", const std::string& vertices = {}) const
     {
         std::string samplers;
         for (const std::string name : {"colors", "alphas", "missing"})
@@ -68,8 +70,11 @@ protected:
                        "</float_array><technique_common><accessor source='#uva' count='2' stride='2'><param name='S' "
                        "type='float'/>"
                        "<param name='T' type='float'/></accessor></technique_common></source>"
-                       "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>" +
-                       primitives) +
+                       "<source id='c'><float_array id='ca' count='6'>0.5 1 0.5 1 0.5 0.25</float_array>"
+                       "<technique_common><accessor source='#ca' count='2' stride='3'><param name='R' type='float'/>"
+                       "<param name='G' type='float'/><param name='B' type='float'/></accessor></technique_common>"
+                       "</source><vertices id='v'><input semantic='POSITION' source='#p'/>" +
+                       vertices + "</vertices>" + primitives) +
             Nested({"library_visual_scenes", "visual_scene id='s'", "node", "instance_geometry url='#g'",
                     "bind_material", "technique_common"},
                    "<instance_material symbol='s' target='#m'/><instance_material symbol='t' target='#n'/>") +
@@ -189,6 +194,18 @@ TEST_F(ColladaTextures, AnImageThatCannotBeReadLeavesTheSurfaceEvenlyTransparent
                             StartsWith("Collada: The texture of <transparent> in effect \"f\" is not applied")));
 }
 
+/// The colours of the points of lines, opaque where they are RGB, and whether they are RGBA.
+std::pair<std::vector<TVector4>, bool> LineColors(const TIndexedLineSetNode& lines)
+{
+    if (const auto* rgba = NodeCast<TColorRGBANode>(lines.FdColor.Value()))
+        return {rgba->FdColor.Items(), true};
+    std::vector<TVector4> colors;
+    if (const auto* rgb = NodeCast<TColorNode>(lines.FdColor.Value()))
+        for (const TVector3& color : rgb->FdColor.Items())
+            colors.push_back(Vector4(color, 1));
+    return {colors, false};
+}
+
 TEST_F(ColladaTextures, LinesAreColouredAtEachPointByTheTextureOfTheirMaterial)
 {
     const std::string vertex = "<input semantic='VERTEX' source='#v' offset='0'/>";
@@ -203,10 +220,11 @@ TEST_F(ColladaTextures, LinesAreColouredAtEachPointByTheTextureOfTheirMaterial)
     EnumerateNodes<TIndexedLineSetNode>(
         *root, [&](TIndexedLineSetNode& line) { found.push_back(&line); }, TChildren::Active);
     ASSERT_EQ(found.size(), 2u);
-    const auto& colors = Expect<TColorNode>(found[0]->FdColor.Value());
-    // The texture's colour times the diffuse colour, over the emission.
-    EXPECT_THAT(colors.FdColor.Items(), ElementsAre(IsNear(Vector3(60 / 255.0f, 120 / 255.0f + 0.25f, 180 / 255.0f)),
-                                                    IsNear(Vector3(1, 1, 1)), IsNear(Vector3(1, 1, 1))));
+    // The texture's colour times the diffuse colour, over the emission, with the texture's alpha.
+    EXPECT_THAT(LineColors(*found[0]),
+                Pair(AreNear(std::vector<TVector4>{
+                         {60 / 255.0f, 120 / 255.0f + 0.25f, 180 / 255.0f, 0.2f}, {1, 1, 1, 1}, {1, 1, 1, 1}}),
+                     true));
     EXPECT_THAT(found[0]->FdCoordIndex.Items(), ElementsAre(0, 1, -1, 1, 2, -1));
     EXPECT_THAT(found[0]->FdColorIndex.Items(), ElementsAre(0, 1, -1, 1, 2, -1));
     EXPECT_EQ(found[1]->FdColor.Value(), nullptr);
@@ -215,10 +233,126 @@ TEST_F(ColladaTextures, LinesAreColouredAtEachPointByTheTextureOfTheirMaterial)
     // repeating reaches.
     const auto edges = Load(Nested({"technique sid='t'", "lambert"}, Texture("diffuse", "alphas")), {},
                             Element("lines material='s'", vertex + uv + "<p>0 0 1 1</p>"), "0 0.5 1.75 0.5");
-    EXPECT_THAT(
-        Expect<TColorNode>(FindNode<TIndexedLineSetNode>(*edges, TChildren::Active).FdColor.Value()).FdColor.Items(),
-        ElementsAre(IsNear(Vector3(60 / 255.0f, 120 / 255.0f, 180 / 255.0f)), IsNear(Vector3(1, 1, 1)),
-                    IsNear(Vector3(1, 1, 1))));
+    EXPECT_THAT(LineColors(FindNode<TIndexedLineSetNode>(*edges, TChildren::Active)).first,
+                AreNear(std::vector<TVector4>{{60 / 255.0f, 120 / 255.0f, 180 / 255.0f, 0.2f}, {1, 1, 1, 1}}));
+}
+
+TEST_F(ColladaTextures, LinesTakeTheColourAndOpacityOfEveryTextureAtEachPoint)
+{
+    const std::string points = Element("lines material='s'", "<input semantic='VERTEX' source='#v' offset='0'/>"
+                                                             "<input semantic='TEXCOORD' source='#uv' offset='1'/>"
+                                                             "<p>0 0 1 1</p>");
+    const auto opacity = [](const std::string& mode, const std::string& texture) {
+        return Texture("transparent opaque='" + mode + "'", texture) + Nested({"transparency", "float"}, "0.5");
+    };
+    const TVector4 light(60 / 255.0f, 120 / 255.0f, 180 / 255.0f, 0.2f);
+    const std::tuple<std::string, std::string, std::vector<TVector4>, bool, float> cases[] = {
+        // shading, its values, the colours of the two points, whether they hold an opacity, the transparency of the
+        // lines' material
+        {"constant", Texture("emission", "colors"), {{1, 0, 0, 1}, {1, 0, 0, 1}}, false, 0},
+        // The alpha of the texture of the colour, as on a surface.
+        {"constant", Texture("emission", "alphas"), {light, {1, 1, 1, 1}}, true, 0},
+        {"lambert", Texture("diffuse", "alphas"), {light, {1, 1, 1, 1}}, true, 0},
+        // The opacity of a texture of <transparent> in each mode; the factor is in the texture.
+        {"lambert",
+         Texture("diffuse", "colors") + opacity("A_ZERO", "alphas"),
+         {{1, 0, 0, 230 / 255.0f}, {1, 0, 0, 128 / 255.0f}},
+         true,
+         0},
+        {"constant",
+         Texture("emission", "colors") + opacity("A_ZERO", "alphas"),
+         {{1, 0, 0, 230 / 255.0f}, {1, 0, 0, 128 / 255.0f}},
+         true,
+         0},
+        {"phong",
+         Nested({"diffuse", "color"}, "0 0 1 1") + opacity("RGB_ONE", "alphas"),
+         {{0, 0, 1, 60 / 255.0f}, {0, 0, 1, 128 / 255.0f}},
+         true,
+         0},
+        {"lambert",
+         Texture("diffuse", "colors") + opacity("RGB_ZERO", "alphas"),
+         {{1, 0, 0, 195 / 255.0f}, {1, 0, 0, 128 / 255.0f}},
+         true,
+         0},
+        // A_ONE takes the texture's alpha times the material's opacity, which holds the factor.
+        {"lambert",
+         Texture("diffuse", "colors") + opacity("A_ONE", "alphas"),
+         {{1, 0, 0, 0.1f}, {1, 0, 0, 0.5f}},
+         true,
+         0.5f},
+        // A plain colour of <transparent> is the material's.
+        {"lambert",
+         Texture("diffuse", "colors") + Nested({"transparent", "color"}, "0 0 0 0.5"),
+         {{1, 0, 0, 1}, {1, 0, 0, 1}},
+         false,
+         0.5f},
+    };
+    for (const auto& [shading, values, colors, rgba, transparency] : cases) {
+        const auto root = Load(Nested({"technique sid='t'", shading}, values), {}, points);
+        const auto& shape = FindNode<TShapeNode>(*root, TChildren::Active);
+        const auto& lines = Expect<TIndexedLineSetNode>(shape.Geometry());
+        const std::string context = shading + " " + values;
+        EXPECT_THAT(LineColors(lines), Pair(AreNear(colors, 0.003), rgba)) << context;
+        EXPECT_THAT(lines.FdColorIndex.Items(), ElementsAre(0, 1, -1)) << context;
+        const auto& appearance = Expect<TAppearanceNode>(shape.Appearance());
+        const auto& material = Expect<TUnlitMaterialNode>(appearance.Material());
+        EXPECT_FLOAT_EQ(material.FdTransparency.Value(), transparency) << context;
+        // Lines have no texture coordinates to show a texture by.
+        EXPECT_EQ(appearance.Texture(), nullptr) << context;
+        EXPECT_EQ(material.EmissiveTexture(), nullptr) << context;
+    }
+}
+
+TEST_F(ColladaTextures, TheColoursOfTheirPointsMultiplyTheMaterialOfLines)
+{
+    const std::string vertex = "<input semantic='VERTEX' source='#v' offset='0'/>";
+    const std::string inputs = vertex + "<input semantic='TEXCOORD' source='#uv' offset='1'/>"
+                                        "<input semantic='COLOR' source='#c' offset='2'/>";
+    // The last point names a colour that the file lacks.
+    const std::string p = "<p>0 0 0 1 1 1 1 1 1 2 1 5</p>";
+    const TVector3 first(0.5f, 1, 0.5f);
+    const TVector3 second(1, 0.5f, 0.25f);
+    const std::tuple<std::string, std::string, std::vector<TVector3>> cases[] = {
+        // values of a lambert or constant shading, the colours of the points (1, 1 without a colour and 1, 2)
+        {"lambert",
+         Nested({"diffuse", "color"}, "0.5 0.5 0.5 1") + Nested({"emission", "color"}, "0.1 0.1 0.1 1"),
+         {{0.35f, 0.6f, 0.35f}, {0.6f, 0.35f, 0.225f}, {0.6f, 0.6f, 0.6f}}},
+        {"lambert", Texture("diffuse", "colors"), {{0.5f, 0, 0}, {1, 0, 0}, {1, 0, 0}}},
+        {"constant",
+         Nested({"emission", "color"}, "0.5 0.5 1 1"),
+         {{0.25f, 0.5f, 0.5f}, {0.5f, 0.25f, 0.25f}, {0.5f, 0.5f, 1}}},
+    };
+    for (const auto& [shading, values, colors] : cases) {
+        const auto root =
+            Load(Nested({"technique sid='t'", shading}, values), {}, Element("lines material='s'", inputs + p));
+        const auto& lines = Expect<TIndexedLineSetNode>(FindNode<TShapeNode>(*root, TChildren::Active).Geometry());
+        const auto& shown = Expect<TColorNode>(lines.FdColor.Value());
+        EXPECT_THAT(shown.FdColor.Items(), AreNear(colors)) << values;
+        EXPECT_THAT(lines.FdColorIndex.Items(), ElementsAre(0, 1, -1, 1, 2, -1)) << values;
+    }
+
+    // Without a material the colours are shown as they are; those of the <vertices> go with the points.
+    const std::tuple<std::string, std::string, std::vector<int32_t>> bare[] = {
+        {"", Element("lines", inputs + p), {0, 1, -1, 1, 5, -1}},
+        {"<input semantic='COLOR' source='#c'/>", Element("lines", vertex + "<p>0 1 1 2</p>"), {0, 1, -1, 1, 2, -1}},
+    };
+    for (const auto& [vertices, primitives, index] : bare) {
+        const auto root =
+            Load(Nested({"technique sid='t'", "lambert"}, ""), {}, primitives, "0.25 0.5 0.75 0.5", vertices);
+        const auto& shape = FindNode<TShapeNode>(*root, TChildren::Active);
+        EXPECT_EQ(shape.Appearance(), nullptr);
+        const auto& lines = Expect<TIndexedLineSetNode>(shape.Geometry());
+        EXPECT_THAT(Expect<TColorNode>(lines.FdColor.Value()).FdColor.Items(), AreNear(std::vector{first, second}));
+        EXPECT_THAT(lines.FdColorIndex.Items(), ElementsAreArray(index)) << primitives;
+    }
+
+    // Colours of the <vertices> under a material.
+    const auto root = Load(Nested({"technique sid='t'", "constant"}, Nested({"emission", "color"}, "0.5 0.5 1 1")), {},
+                           Element("lines material='s'", vertex + "<p>0 1</p>"), "0.25 0.5 0.75 0.5",
+                           "<input semantic='COLOR' source='#c'/>");
+    const auto& lines = Expect<TIndexedLineSetNode>(FindNode<TShapeNode>(*root, TChildren::Active).Geometry());
+    EXPECT_THAT(Expect<TColorNode>(lines.FdColor.Value()).FdColor.Items(),
+                AreNear(std::vector<TVector3>{{0.25f, 0.5f, 0.5f}, {0.5f, 0.25f, 0.25f}}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "math/Color.h"
 #include "math/VectorFromText.h"
 #include "x3d/nodes/rendering/ColorNode.h"
+#include "x3d/nodes/rendering/ColorRGBANode.h"
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/MaterialNode.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <span>
 #include <unordered_map>
 
@@ -654,71 +656,137 @@ TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceN
                                                      const TColladaDocument& document)
 {
     const auto* lit = NodeCast<TMaterialNode>(appearance->Material());
-    if (!lit)
+    const auto* constant = NodeCast<TUnlitMaterialNode>(appearance->Material());
+    if (!lit && (!constant || (!appearance->Texture() && !constant->EmissiveTexture())))
         return appearance;
     // A line has no side that faces a light: it shows what a surface facing the light fully would, but for the
     // highlight. It has no texture coordinates either: a texture shows on it by the colours of its points.
     const auto unlit = document.Make<TUnlitMaterialNode>();
-    unlit->SetEmissiveColor(
-        TVector3::Generate([&](int i) { return std::min(lit->EmissiveColor()[i] + lit->DiffuseColor()[i], 1.0f); }));
-    unlit->SetTransparency(lit->Transparency());
+    if (lit) {
+        unlit->SetEmissiveColor(TVector3::Generate(
+            [&](int i) { return std::min(lit->EmissiveColor()[i] + lit->DiffuseColor()[i], 1.0f); }));
+        unlit->SetTransparency(lit->Transparency());
+    } else {
+        unlit->SetEmissiveColor(constant->EmissiveColor());
+        unlit->SetTransparency(constant->Transparency());
+    }
     auto lines = document.Make<TAppearanceNode>();
     lines->SetMaterial(unlit);
     return lines;
 }
 
-TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
-                                                         const TAppearanceNode& appearance,
-                                                         const TColladaDocument& document)
+namespace {
+
+/// The colour of `texture` at `point`. Sampling takes a pixel to stand at its corner, where drawing takes it to stand
+/// at its middle. A point within half a pixel of an edge shows the pixel of that edge, rather than the one across it
+/// that a repeating texture would reach; a point beyond the texture, the place within it that repeating or clamping
+/// gives.
+TVector4 LinePointColor(TAbstractTexture2DNode& texture, const TVector2& point)
 {
-    const auto* lit = NodeCast<TMaterialNode>(appearance.Material());
-    TX3DNode* shown = appearance.Texture();
-    // Of the textures of a colour and an opacity, the first gives the colour.
-    if (const auto* textures = NodeCast<TMultiTextureNode>(shown))
-        shown = textures->FdTexture.Count() == 2 ? textures->FdTexture.Item(0) : nullptr;
-    auto* texture = NodeCast<TAbstractTexture2DNode>(shown);
-    const auto* source = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get());
-    if (!lit || !texture || !source || !primitive.LineTexCoord)
-        return primitive.X3DGeometry;
-    // Sampling takes a pixel to stand at its corner, where drawing takes it to stand at its middle. A point within
-    // half a pixel of an edge shows the pixel of that edge, rather than the one across it that a repeating texture
-    // would reach; a point beyond the texture, the place within it that repeating or clamping gives.
-    const TTarnImage* image = texture->UncompressedImage();
+    const TTarnImage* image = texture.UncompressedImage();
     const auto pixelCorner = [](float coordinate, uint32_t size, bool repeat) {
         if (repeat && (coordinate < 0 || coordinate > 1))
             coordinate -= std::floor(coordinate);
         return std::clamp(coordinate * float(size) - 0.5f, 0.0f, float(size) - 1) / float(size);
     };
-    const auto sample = [&](const TVector2& point) {
-        if (!image || !std::isfinite(point.X) || !std::isfinite(point.Y))
-            return texture->Color(point);
-        return texture->Color(Vector2(pixelCorner(point.X, image->Width(), texture->RepeatS()),
-                                      pixelCorner(point.Y, image->Height(), texture->RepeatT())));
+    if (!image || !std::isfinite(point.X) || !std::isfinite(point.Y))
+        return texture.Color(point);
+    return texture.Color(Vector2(pixelCorner(point.X, image->Width(), texture.RepeatS()),
+                                 pixelCorner(point.Y, image->Height(), texture.RepeatT())));
+}
+
+} // namespace
+
+TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
+                                                         const TAppearanceNode& appearance,
+                                                         const TColladaDocument& document)
+{
+    const auto* source = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get());
+    const auto* lit = NodeCast<TMaterialNode>(appearance.Material());
+    const auto* constant = NodeCast<TUnlitMaterialNode>(appearance.Material());
+    if (!source || (!lit && !constant))
+        return primitive.X3DGeometry;
+
+    // Of the textures of a colour and an opacity, the first gives the colour; one alone gives the opacity. A constant
+    // material without an opacity shows its emission's texture.
+    TX3DNode* colorTexture = appearance.Texture();
+    TX3DNode* opacityTexture = nullptr;
+    if (const auto* textures = NodeCast<TMultiTextureNode>(colorTexture)) {
+        const size_t count = textures->FdTexture.Count();
+        colorTexture = count == 2 ? textures->FdTexture.Item(0) : nullptr;
+        opacityTexture = count >= 1 ? textures->FdTexture.Item(count - 1) : nullptr;
+    } else if (!colorTexture && constant)
+        colorTexture = constant->EmissiveTexture();
+    auto* color = NodeCast<TAbstractTexture2DNode>(colorTexture);
+    auto* opacity = NodeCast<TAbstractTexture2DNode>(opacityTexture);
+    const bool textured = (color || opacity) && primitive.LineTexCoord;
+    const auto* vertexColors = NodeCast<TColorNode>(source->FdColor.Value());
+    if (!textured && !vertexColors)
+        return primitive.X3DGeometry;
+
+    // What the unlit material of lines shows, with the colour of the texture and of the vertex as factors of the
+    // diffuse colour, or of the emission of a constant material; with the opacity of both textures as a factor of the
+    // material's.
+    const float materialOpacity = 1 - (lit ? lit->Transparency() : constant->Transparency());
+    const auto shown = [&](const TVector4& texture, const TVector3& vertex, float textureOpacity) {
+        const TVector3 factor = TVector3::Generate([&](int i) { return texture[i] * vertex[i]; });
+        const TVector3 rgb = TVector3::Generate([&](int i) {
+            return lit ? std::min(lit->EmissiveColor()[i] + lit->DiffuseColor()[i] * factor[i], 1.0f)
+                       : constant->EmissiveColor()[i] * factor[i];
+        });
+        return Vector4(rgb, materialOpacity * texture.W * textureOpacity);
     };
 
-    // What the unlit material of lines shows, with the texture's colour as the diffuse colour's factor; the last is
-    // that of a point whose texture coordinates the file lacks.
-    const auto shownColor = [&](const TVector3& factor) {
-        return TVector3::Generate(
-            [&](int i) { return std::min(lit->EmissiveColor()[i] + lit->DiffuseColor()[i] * factor[i], 1.0f); });
+    // Each point is named by its texture coordinates and its colour, either missing where the file lacks it; one
+    // colour is made for each pair that the lines name.
+    const std::vector<TVector2> noPoints;
+    const std::vector<TVector2>& points = textured ? primitive.LineTexCoord->FdPoint.Items() : noPoints;
+    const std::vector<int32_t>& coordIndex = source->FdCoordIndex.Items();
+    const auto itemAt = [](const std::vector<int32_t>& index, size_t i, size_t count) {
+        return i < index.size() && index[i] >= 0 && size_t(index[i]) < count ? index[i] : -1;
     };
-    const std::vector<TVector2>& points = primitive.LineTexCoord->FdPoint.Items();
-    std::vector<TVector3> colors;
-    colors.reserve(points.size() + 1);
-    for (const TVector2& point : points)
-        colors.push_back(shownColor(sample(point).XYZ()));
-    colors.push_back(shownColor(TVector3(1, 1, 1)));
-    std::vector<int32_t> index = primitive.LineTexCoordIndex;
-    for (int32_t& item : index)
-        if (item >= 0 && size_t(item) >= points.size())
-            item = int32_t(points.size());
+    const size_t vertexColorCount = vertexColors ? vertexColors->FdColor.Count() : 0;
+    const std::vector<int32_t> noIndex;
+    const std::vector<int32_t>& vertexColorIndex = vertexColors ? source->FdColorIndex.Items() : noIndex;
+    std::map<std::pair<int32_t, int32_t>, int32_t> made;
+    std::vector<TVector4> colors;
+    std::vector<int32_t> index;
+    index.reserve(coordIndex.size());
+    for (size_t i = 0; i < coordIndex.size(); ++i) {
+        if (coordIndex[i] < 0) {
+            index.push_back(-1);
+            continue;
+        }
+        const auto key = std::pair(itemAt(primitive.LineTexCoordIndex, i, points.size()),
+                                   itemAt(vertexColorIndex, i, vertexColorCount));
+        const auto [found, added] = made.try_emplace(key, int32_t(colors.size()));
+        if (added) {
+            const TVector2* point = key.first >= 0 ? &points[size_t(key.first)] : nullptr;
+            colors.push_back(
+                shown(color && point ? LinePointColor(*color, *point) : TVector4(1, 1, 1, 1),
+                      key.second >= 0 ? vertexColors->FdColor.Items()[size_t(key.second)] : TVector3(1, 1, 1),
+                      opacity && point ? LinePointColor(*opacity, *point).W : 1));
+        }
+        index.push_back(found->second);
+    }
 
-    auto color = document.Make<TColorNode>();
-    color->FdColor.SetValue(std::move(colors));
     auto lines = document.Make<TIndexedLineSetNode>(FormatDot("{}_textured", source->X3DName()));
     lines->FdCoord.SetValue(source->FdCoord.Value());
-    lines->FdCoordIndex.SetValue(source->FdCoordIndex.Items());
-    lines->FdColor.SetValue(color);
+    lines->FdCoordIndex.SetValue(coordIndex);
+    // An opacity of the points where the material has one of its own only.
+    if (std::ranges::all_of(colors, [&](const TVector4& item) { return item.W == materialOpacity; })) {
+        auto rgb = document.Make<TColorNode>();
+        std::vector<TVector3> items;
+        items.reserve(colors.size());
+        for (const TVector4& item : colors)
+            items.push_back(item.XYZ());
+        rgb->FdColor.SetValue(std::move(items));
+        lines->FdColor.SetValue(rgb);
+    } else {
+        auto rgba = document.Make<TColorRGBANode>();
+        rgba->FdColor.SetValue(std::move(colors));
+        lines->FdColor.SetValue(rgba);
+    }
     lines->FdColorIndex.SetValue(std::move(index));
     return lines;
 }

@@ -74,14 +74,14 @@ private:
     TNodePtr<TAppearanceNode> FAppearance;
 };
 
-/// The appearance of lines that `appearance` shows: that one when it is unlit, else one with an unlit material of the
-/// lit one's colours.
+/// The appearance of lines that `appearance` shows: that one when it is unlit without a texture, else one with an
+/// unlit material of its colours and no texture.
 TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
                                                      const TColladaDocument& document);
 
-/// The lines of `primitive` coloured at each point as its texture coordinates show the texture of `appearance`, times
-/// the colours of its lit material; the lines as they are where `appearance` has no such texture or they have no
-/// texture coordinates. Loads the texture.
+/// The lines of `primitive` coloured at each point by the colours and opacities that its texture coordinates show of
+/// the textures of `appearance`, and by the colours of its points, with the colours of its material; the lines as
+/// they are where they have none of these. Loads the textures.
 TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
                                                          const TAppearanceNode& appearance,
                                                          const TColladaDocument& document);

@@ -183,17 +183,36 @@ private:
         if (!result.LineTexCoord)
             lists[TexCoord].clear();
         lists[Normal].clear();
-        lists[Color].clear();
+        // The colours of the points, of the primitive or else of the <vertices>, as the texture coordinates.
+        const TNodePtr<TColorNode> color = FVerticesValid ? ReadLineColor(primitive) : nullptr;
+        if (color && lists[Color].empty())
+            lists[Color] = lists.Points;
+        if (!color)
+            lists[Color].clear();
         check.CountTooFewCorners(indexes.CutShort);
-        std::vector<TFaceLists> kept = check.Apply(
-            std::move(lists), {.Points = PointCount(), .Items = {std::numeric_limits<size_t>::max(), 0, 0}});
+        constexpr size_t any = std::numeric_limits<size_t>::max();
+        std::vector<TFaceLists> kept =
+            check.Apply(std::move(lists), {.Points = PointCount(), .Items = {any, 0, color ? any : 0}});
         if (!kept.empty()) {
             lines->FdCoordIndex.SetValue(std::move(kept.front().Points));
             result.LineTexCoordIndex = std::move(kept.front()[TexCoord]);
+            if (color && !kept.front()[Color].empty()) {
+                lines->FdColor.SetValue(color);
+                lines->FdColorIndex.SetValue(std::move(kept.front()[Color]));
+            }
         }
         if (result.LineTexCoordIndex.empty())
             result.LineTexCoord = nullptr;
         return lines;
+    }
+
+    /// That of the first COLOR input of the primitive, else that of the <vertices>.
+    TNodePtr<TColorNode> ReadLineColor(TDOMElement primitive)
+    {
+        for (const TDOMElement input : primitive.ChildrenIterator("input"))
+            if (input.AttributeStringDef("semantic") == "COLOR" && input.HasAttribute("offset"))
+                return ReadColor(input);
+        return FVertexColor;
     }
 
     /// Appends the faces of a primitive to `primitives`, as `result` with its geometry, and as copies of it with the

@@ -8,6 +8,7 @@
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
@@ -331,7 +332,7 @@ TNodePtr<TAppearanceNode> TColladaLibraries::LinesAppearance(const TNodePtr<TApp
 TNodePtr<TAbstractGeometryNode> TColladaLibraries::GeometryIn(const TColladaPrimitive& primitive,
                                                               const TNodePtr<TAppearanceNode>& appearance) const
 {
-    if (!appearance || !primitive.LineTexCoord)
+    if (!appearance || !primitive.X3DGeometry || !primitive.X3DGeometry->Is<TIndexedLineSetNode>())
         return primitive.X3DGeometry;
     auto& lines = FTexturedLines[{primitive.X3DGeometry.Get(), appearance.Get()}];
     if (!lines)

@@ -65,7 +65,7 @@ public:
     /// material. Null for null.
     TNodePtr<TAppearanceNode> LinesAppearance(const TNodePtr<TAppearanceNode>& appearance) const;
     /// The geometry of `primitive` in `appearance`, the appearance bound to it before it is made that of lines: lines
-    /// are coloured by its texture, once for each pair.
+    /// are coloured by its textures and the colours of their points, once for each pair.
     TNodePtr<TAbstractGeometryNode> GeometryIn(const TColladaPrimitive& primitive,
                                                const TNodePtr<TAppearanceNode>& appearance) const;
 
