@@ -429,7 +429,8 @@ TEST(ReadGltf, FacesWithoutNormalsAreShadedFlat)
 TEST(ReadGltf, MorphTargetsOfFixedWeightsShowTheWeightedShapeAlsoWhenConverted)
 {
     const TTemporaryFolder folder;
-    // The square folded as above, once in its points and once by a target that raises the corner, of weight 1.
+    // The square folded as above, once in its points and once by a target that raises the corner, of weight 1. The glTF
+    // validator finds nothing wrong with either.
     const auto square = [](std::string_view points, std::string_view top) {
         return SquareWith(
             {{R"("max":[1,1,0])", R"("max":[1,1,)" + std::string(top) + "]"},
@@ -443,11 +444,13 @@ TEST(ReadGltf, MorphTargetsOfFixedWeightsShowTheWeightedShapeAlsoWhenConverted)
          {std::pair<std::string_view, std::string_view>{R"("indices":1,)",
                                                         R"("indices":1,"targets":[{"POSITION":8}],)"},
           {R"("primitives")", R"("weights":[1],"primitives")"},
-          {R"("count":2,"type":"VEC3"})", R"("count":2,"type":"VEC3"},)"
-                                          R"({"bufferView":8,"componentType":5126,"count":4,"type":"VEC3"})"},
-          {R"("byteLength":24}],)", R"("byteLength":24},{"buffer":2,"byteLength":48}],)"},
-          {R"(base64,AAECAAID"}]})", R"(base64,AAECAAID"},{"byteLength":48,"uri":"data:;base64,)"
-                                     R"(AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAEBA"}]})"}})
+          {R"("count":2,"type":"VEC3"})",
+           R"("count":2,"type":"VEC3"},)"
+           R"({"bufferView":8,"componentType":5126,"count":4,"type":"VEC3","min":[0,0,0],"max":[0,0,3]})"},
+          {R"("byteLength":24}],)", R"("byteLength":24},{"buffer":2,"byteLength":48,"target":34962}],)"},
+          {R"(base64,AAECAAID"}]})",
+           R"(base64,AAECAAID"},{"byteLength":48,"uri":"data:application/octet-stream;base64,)"
+           R"(AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAEBA"}]})"}})
         morphed.replace(morphed.find(from), from.size(), to);
     folder.Write("morphed.gltf", morphed);
 
