@@ -361,6 +361,19 @@ TEST_F(GltfMorphs, AnimatedWeightsLeaveTheBaseShapeAndSaySo)
                                               "Animating \"weights\" not supported"));
 }
 
+TEST_F(GltfMorphs, ATargetWithoutItsDisplacementsIsNotApplied)
+{
+    File.Floats("VEC3", {0, 0, 1, 0, 0, 1}).Missing("VEC3", 9);
+    Load(R"("nodes":[{"mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":0},
+        "targets":[{"POSITION":6},{"POSITION":7},{"POSITION":1}]}],"weights":[1,1,1]}])");
+    EXPECT_THAT(FindNode<TCoordinateNode>(*Root).FdPoint.Items(),
+                ElementsAre(TVector3(0, 0, 1), TVector3(1, 0, 1), TVector3(0, 1, 1)));
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre("glTF: The morph target /accessors/6 is not applied: it has 2 items for 3 points",
+                            HasSubstr("glTF: The morph target /accessors/7 is not applied: Invalid document: "
+                                      "/accessors/7")));
+}
+
 TEST_F(GltfMorphs, UsesOfTheSameWeightsShareTheirShape)
 {
     Load(R"("nodes":[{"mesh":0,"weights":[1],"children":[1,2]},{"mesh":0,"weights":[1]},{"mesh":0,"weights":[0]}],
