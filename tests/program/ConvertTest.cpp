@@ -316,9 +316,7 @@ TEST(Convert, LeavesOutOfAGltfWhatHasNoDataAndSaysSo)
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Errors,
               WarningsAbout(model, "Warning: glTF: /meshes/1/primitives/0 is left out: Invalid document: /accessors/1 "
-                                   "reads /buffers/1, which has no data, as it has no \"uri\"\n"
-                                   "Warning: glTF: Morph targets are not applied: /meshes/2 is shown in its base "
-                                   "shape, whatever its weights\n"));
+                                   "reads /buffers/1, which has no data, as it has no \"uri\"\n"));
     EXPECT_THAT(result.Output, HasSubstr("point [\r\n"));
 }
 

@@ -426,6 +426,44 @@ TEST(ReadGltf, FacesWithoutNormalsAreShadedFlat)
     EXPECT_EQ(colors.size(), 3u);
 }
 
+TEST(ReadGltf, MorphTargetsOfFixedWeightsShowTheWeightedShapeAlsoWhenConverted)
+{
+    const TTemporaryFolder folder;
+    // The square folded as above, once in its points and once by a target that raises the corner, of weight 1. The glTF
+    // validator finds nothing wrong with either.
+    const auto square = [](std::string_view points, std::string_view top) {
+        return SquareWith(
+            {{R"("max":[1,1,0])", R"("max":[1,1,)" + std::string(top) + "]"},
+             {R"("indices":1)", R"("indices":1,"material":0)"},
+             {R"("scene":0,)", R"("scene":0,"materials":[{"pbrMetallicRoughness":{"metallicFactor":0}}],)"},
+             {"AACAvwAAgL8AAAAAAACAPwAAgL8AAAAAAACAPwAAgD8AAAAAAACAvwAAgD8AAAAA", points}});
+    };
+    folder.Write("folded.gltf", square("AACAvwAAgL8AAAAAAACAPwAAgL8AAAAAAACAPwAAgD8AAAAAAACAvwAAgD8AAEBA", "3"));
+    std::string morphed = square("AACAvwAAgL8AAAAAAACAPwAAgL8AAAAAAACAPwAAgD8AAAAAAACAvwAAgD8AAAAA", "0");
+    for (const auto& [from, to] :
+         {std::pair<std::string_view, std::string_view>{R"("indices":1,)",
+                                                        R"("indices":1,"targets":[{"POSITION":8}],)"},
+          {R"("primitives")", R"("weights":[1],"primitives")"},
+          {R"("count":2,"type":"VEC3"})",
+           R"("count":2,"type":"VEC3"},)"
+           R"({"bufferView":8,"componentType":5126,"count":4,"type":"VEC3","min":[0,0,0],"max":[0,0,3]})"},
+          {R"("byteLength":24}],)", R"("byteLength":24},{"buffer":2,"byteLength":48,"target":34962}],)"},
+          {R"(base64,AAECAAID"}]})",
+           R"(base64,AAECAAID"},{"byteLength":48,"uri":"data:application/octet-stream;base64,)"
+           R"(AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAEBA"}]})"}})
+        morphed.replace(morphed.find(from), from.size(), to);
+    folder.Write("morphed.gltf", morphed);
+
+    const std::string expected = PictureFile(folder, "folded.gltf");
+    EXPECT_TRUE(PictureFile(folder, "morphed.gltf") == expected) << "the morphed square is not folded";
+    for (const auto& [encoding, name] : {std::pair{"xml", "morphed.x3d"}, {"classic", "morphed.x3dv"}}) {
+        const TRunResult result = RunIn(folder, "morphed.gltf --write --write-encoding " + std::string(encoding));
+        EXPECT_EQ(result.Errors, "");
+        folder.Write(name, result.Output);
+        EXPECT_TRUE(PictureFile(folder, name) == expected) << encoding;
+    }
+}
+
 TEST(ReadGltf, ASkinnedModelUnderATransformMovesByItOnce)
 {
     const TTemporaryFolder folder;

@@ -305,6 +305,114 @@ TEST_F(GltfImport, UsesOfAMeshShareArraysButNotNodes)
     EXPECT_FALSE(FindNode<TIndexedTriangleSetNode>(*Root).InternalTangent());
 }
 
+/// Accessors 1 and 2 move the triangle's points; 3 moves its last point by sparse values, which 4 and 5 hold.
+class GltfMorphs : public GltfImport {
+protected:
+    GltfMorphs()
+    {
+        File.Floats("VEC3", {0, 0, 1, 0, 0, 1, 0, 0, 1})
+            .Floats("VEC3", {1, 0, 0, 0, 0, 0, 0, 0, 0})
+            .Floats(
+                "VEC3", {0, 0, 0, 0, 0, 0, 0, 0, 0},
+                R"(,"sparse":{"count":1,"indices":{"bufferView":4,"componentType":5121},"values":{"bufferView":5}})")
+            .Bytes("SCALAR", "\2"s)
+            .Floats("VEC3", {0, 2, 0});
+    }
+
+    /// The points of the shape of the mesh that node 0 shows.
+    std::vector<TVector3> PointsOf(std::string_view nodeWeights, std::string_view meshWeights,
+                                   std::string_view animations = R"("animations":[])")
+    {
+        Load(FormatDot(R"("nodes":[{{"mesh":0{}}}],"meshes":[{{"primitives":[{{"attributes":{{"POSITION":0}},
+            "targets":[{{"POSITION":1}},{{"POSITION":2}},{{"POSITION":3}}]}}]{}}}],{})",
+                       nodeWeights, meshWeights, animations));
+        return FindNode<TCoordinateNode>(*Root).FdPoint.Items();
+    }
+};
+
+TEST_F(GltfMorphs, FixedWeightsGiveTheWeightedShape)
+{
+    using V = TVector3;
+    const std::vector<V> base = {V(0, 0, 0), V(1, 0, 0), V(0, 1, 0)};
+    const std::tuple<std::string_view, std::string_view, std::vector<V>> cases[] = {
+        {"", R"(,"weights":[0.5,1,0])", {V(1, 0, 0.5), V(1, 0, 0.5), V(0, 1, 0.5)}},
+        // The node's weights are those of its use; missing weights are 0.
+        {R"(,"weights":[1])", R"(,"weights":[0.5,1,0])", {V(0, 0, 1), V(1, 0, 1), V(0, 1, 1)}},
+        {"", R"(,"weights":[0,0,0.5])", {V(0, 0, 0), V(1, 0, 0), V(0, 2, 0)}},
+        {R"(,"weights":[0,0,0])", R"(,"weights":[1,1,1])", base},
+        {"", "", base},
+    };
+    for (const auto& [nodeWeights, meshWeights, points] : cases) {
+        EXPECT_EQ(PointsOf(nodeWeights, meshWeights), points) << nodeWeights << meshWeights;
+        EXPECT_THAT(Warnings.Take(), IsEmpty());
+    }
+    // The box is of the shape shown, not the base one that the file declares.
+    EXPECT_EQ(PointsOf("", R"(,"weights":[1,0,0])").size(), 3u);
+    EXPECT_EQ(Named<TShapeNode>("Mesh0_Primitive0").BBox(), TBox3D({0, 0, 1}, {1, 1, 1}));
+}
+
+TEST_F(GltfMorphs, AnimatedWeightsLeaveTheBaseShapeAndSaySo)
+{
+    const std::vector<TVector3> points = PointsOf(R"(,"weights":[1,1,1])", "", R"("animations":[{"samplers":
+        [{"input":0,"output":0}],"channels":[{"sampler":0,"target":{"node":0,"path":"weights"}}]}])");
+    EXPECT_THAT(points, ElementsAre(TVector3(0, 0, 0), TVector3(1, 0, 0), TVector3(0, 1, 0)));
+    EXPECT_THAT(Warnings.Texts(), ElementsAre("glTF: Morph targets are not applied: /meshes/0 is shown in its base "
+                                              "shape, as /animations/0/channels/0 changes its weights",
+                                              "Animating \"weights\" not supported"));
+}
+
+TEST_F(GltfMorphs, ATargetWithoutItsDisplacementsIsNotApplied)
+{
+    File.Floats("VEC3", {0, 0, 1, 0, 0, 1}).Missing("VEC3", 9);
+    Load(R"("nodes":[{"mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":0},
+        "targets":[{"POSITION":6},{"POSITION":7},{"POSITION":1}]}],"weights":[1,1,1]}])");
+    EXPECT_THAT(FindNode<TCoordinateNode>(*Root).FdPoint.Items(),
+                ElementsAre(TVector3(0, 0, 1), TVector3(1, 0, 1), TVector3(0, 1, 1)));
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre("glTF: The morph target /accessors/6 is not applied: it has 2 items for 3 points",
+                            HasSubstr("glTF: The morph target /accessors/7 is not applied: Invalid document: "
+                                      "/accessors/7")));
+}
+
+TEST_F(GltfMorphs, UsesOfTheSameWeightsShareTheirShape)
+{
+    Load(R"("nodes":[{"mesh":0,"weights":[1],"children":[1,2]},{"mesh":0,"weights":[1]},{"mesh":0,"weights":[0]}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0,"NORMAL":1,"TEXCOORD_0":1},
+                                  "targets":[{"POSITION":1,"NORMAL":2,"TEXCOORD_0":2}]}]}])");
+    EXPECT_THAT(Warnings.Texts(), ElementsAre("glTF: /meshes/0/primitives/0/targets/0/TEXCOORD_0 is not applied: only "
+                                              "POSITION, NORMAL and TANGENT are morphed"));
+    const auto geometry = [&](std::string_view node) -> TTriangleSetNode& {
+        const auto& mesh = Expect<TGroupNode>(Named<TTransformNode>(node).FdChildren.Item(0));
+        return Expect<TTriangleSetNode>(Expect<TShapeNode>(mesh.FdChildren.Item(0)).Geometry());
+    };
+    TTriangleSetNode& first = geometry("Node0");
+    EXPECT_EQ(first.FdCoord.Value(), geometry("Node1").FdCoord.Value());
+    EXPECT_EQ(first.FdNormal.Value(), geometry("Node1").FdNormal.Value());
+    EXPECT_NE(first.FdCoord.Value(), geometry("Node2").FdCoord.Value());
+    EXPECT_EQ(first.FdCoord.Value()->X3DName(), "Accessor0_Coordinate_Morphed1");
+    EXPECT_THAT(Expect<TCoordinateNode>(first.FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(TVector3(0, 0, 1), TVector3(1, 0, 1), TVector3(0, 1, 1)));
+    EXPECT_THAT(first.InternalNormal()->Items(), ElementsAre(IsNear(TVector3(std::sqrt(0.5f), 0, std::sqrt(0.5f))),
+                                                             TVector3(0, 0, 1), TVector3(0, 0, 1)));
+    EXPECT_THAT(Expect<TCoordinateNode>(geometry("Node2").FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(TVector3(0, 0, 0), TVector3(1, 0, 0), TVector3(0, 1, 0)));
+}
+
+TEST_F(GltfMorphs, ASkinDeformsTheWeightedShape)
+{
+    File.Bytes("VEC4", std::string(12, 0))
+        .Floats("VEC4", {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0})
+        .Floats("MAT4", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    Load(R"("nodes":[{"children":[1,2]},{},{"mesh":0,"skin":0,"weights":[2]}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0,"JOINTS_0":6,"WEIGHTS_0":7},"targets":[{"POSITION":1}]}]}],
+        "skins":[{"skeleton":0,"joints":[1],"inverseBindMatrices":8}])");
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+    const auto& skin = FindNode<TSkinNode>(*Root);
+    ASSERT_EQ(skin.FdShapes.Count(), 1u);
+    EXPECT_THAT(FindNode<TCoordinateNode>(*skin.FdShapes.Item(0)).FdPoint.Items(),
+                ElementsAre(TVector3(0, 0, 2), TVector3(1, 0, 2), TVector3(0, 1, 2)));
+}
+
 TEST_F(GltfImport, PrimitivesShareTheNodesOfTheAccessorsTheyShare)
 {
     File.Floats("VEC2", {0, 0, 1, 0, 0, 1});

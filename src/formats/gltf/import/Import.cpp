@@ -224,7 +224,8 @@ private:
         Register(index, *transform);
 
         if (node->Mesh != TGltf::NoIndex)
-            ApplySkin(node->Skin, AddMesh(node->Mesh, *transform, TGltf::Find(FDocument.Skins, node->Skin) != nullptr));
+            ApplySkin(node->Skin,
+                      AddMesh(node->Mesh, *transform, TGltf::Find(FDocument.Skins, node->Skin) != nullptr, index));
         if (node->Camera != TGltf::NoIndex)
             AddCamera(node->Camera, *transform);
         FLights.ReadNode(*node, *transform);
@@ -246,7 +247,7 @@ private:
                                        MaxRepeatedNodes);
     }
 
-    TGroupNode* AddMesh(TGltf::TIndex index, TTransformNode& parent, bool skinned)
+    TGroupNode* AddMesh(TGltf::TIndex index, TTransformNode& parent, bool skinned, TGltf::TIndex node)
     {
         const TGltf::TMesh* mesh = TGltf::Find(FDocument.Meshes, index);
         if (!mesh) {
@@ -254,7 +255,7 @@ private:
             return nullptr;
         }
 
-        const TNodePtr<TGroupNode> group = FMeshes.ReadMesh(*mesh, skinned);
+        const TNodePtr<TGroupNode> group = FMeshes.ReadMesh(*mesh, skinned, node);
         parent.FdChildren.Add(group);
         FMeshesAndCameras.push_back(group.Get());
         return group.Get();

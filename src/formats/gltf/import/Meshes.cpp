@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 
 namespace tarn {
@@ -205,20 +206,120 @@ std::optional<std::string> Undrawable(const TGltf::TDocument& document, const TP
     return std::nullopt;
 }
 
+/// The attributes that morph targets move here.
+bool IsMorphed(std::string_view semantic)
+{
+    return semantic == "POSITION" || semantic == "NORMAL" || semantic == "TANGENT";
+}
+
+/// The first animation channel that changes the weights of the node, if one does.
+std::optional<std::string> AnimationOfWeights(const TGltf::TDocument& document, TGltf::TIndex node)
+{
+    if (node == TGltf::NoIndex)
+        return std::nullopt;
+    for (const TGltf::TAnimation& animation : document.Animations)
+        for (const TGltf::TAnimation::TChannel& channel : animation.Channels)
+            if (channel.Target.Node == node && channel.Target.Path == "weights")
+                return FormatDot("{}/channels/{}", TGltf::PathOf("animations", document.Animations, animation),
+                                 &channel - animation.Channels.data());
+    return std::nullopt;
+}
+
 } // namespace
 
-TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh, bool skinned)
+TNodePtr<TGroupNode> TGltfMeshes::ReadMesh(const TGltf::TMesh& mesh, bool skinned, TGltf::TIndex node)
 {
+    const TGltf::TNode* user = TGltf::Find(FDocument.Nodes, node);
+    const std::vector<float>& weights = user && !user->Weights.empty() ? user->Weights : mesh.Weights;
+    const std::optional<std::string> animation = AnimationOfWeights(FDocument, node);
     const TScopedValue deformed(FSkinned, skinned);
+    const TScopedValue morphed(FWeights, animation ? std::span<const float>() : std::span<const float>(weights));
+
     auto group = MakeNode<TGroupNode>(mesh.Name.empty() ? "Mesh0" : mesh.Name);
     ReadMetadata(mesh.Extras, *group);
-    const bool morphed = std::ranges::any_of(mesh.Primitives, [](const TPrimitive& p) { return !p.Targets.empty(); });
-    if (morphed && FToldOf.First(&mesh))
-        WritelnWarning("glTF", "Morph targets are not applied: {} is shown in its base shape, whatever its weights",
-                       TGltf::PathOf("meshes", FDocument.Meshes, mesh));
+    const bool targeted = std::ranges::any_of(mesh.Primitives, [](const TPrimitive& p) { return !p.Targets.empty(); });
+    if (targeted && animation && FToldOf.First(&mesh))
+        WritelnWarning("glTF",
+                       "Morph targets are not applied: {} is shown in its base shape, as {} changes its weights",
+                       TGltf::PathOf("meshes", FDocument.Meshes, mesh), *animation);
+    if (targeted)
+        WarnOfUnappliedTargets(mesh);
     for (const TPrimitive& primitive : mesh.Primitives)
         ReadPrimitive(mesh, primitive, *group);
     return group;
+}
+
+void TGltfMeshes::WarnOfUnappliedTargets(const TGltf::TMesh& mesh)
+{
+    for (const TPrimitive& primitive : mesh.Primitives)
+        for (const TGltf::TMesh::TAttributes& target : primitive.Targets) {
+            const size_t index = &target - primitive.Targets.data();
+            if (index >= FWeights.size() || FWeights[index] == 0)
+                continue;
+            for (const TGltf::TMesh::TAttribute& attribute : target)
+                if (!IsMorphed(attribute.Semantic) && FToldOf.First(&attribute))
+                    WritelnWarning("glTF",
+                                   "{}/primitives/{}/targets/{}/{} is not applied: only POSITION, NORMAL and "
+                                   "TANGENT are morphed",
+                                   TGltf::PathOf("meshes", FDocument.Meshes, mesh), &primitive - mesh.Primitives.data(),
+                                   index, attribute.Semantic);
+        }
+}
+
+TGltfMeshes::TDisplacements TGltfMeshes::Displacements(const TPrimitive& primitive, std::string_view semantic) const
+{
+    TDisplacements displacements;
+    for (size_t i = 0; i < primitive.Targets.size() && i < FWeights.size(); ++i) {
+        if (FWeights[i] == 0)
+            continue;
+        const auto moved = std::ranges::find(primitive.Targets[i], semantic, &TGltf::TMesh::TAttribute::Semantic);
+        if (moved != primitive.Targets[i].end())
+            displacements.emplace_back(moved->Accessor, FWeights[i]);
+    }
+    return displacements;
+}
+
+template <class TItem>
+std::vector<TItem> TGltfMeshes::Morphed(const std::vector<TItem>& items, const TDisplacements& displacements,
+                                        bool directions)
+{
+    std::vector<TItem> morphed = items;
+    for (const auto& [accessor, weight] : displacements) {
+        const TGltf::TAccessor* source = GetAccessor(FDocument, accessor);
+        if (!source)
+            continue;
+        TMFVec3f moves;
+        try {
+            Fill(moves, accessor, FTargets, TGltf::TElementAlignment::Vertex);
+        } catch (const EGltfMissingData& error) {
+            if (FToldOf.First(source))
+                WritelnWarning("glTF", "The morph target /accessors/{} is not applied: {}", accessor, error.Message());
+            continue;
+        }
+        if (moves.Count() < morphed.size()) {
+            if (FToldOf.First(source))
+                WritelnWarning("glTF", "The morph target /accessors/{} is not applied: it has {} items for {} points",
+                               accessor, moves.Count(), morphed.size());
+            continue;
+        }
+        for (size_t i = 0; i < morphed.size(); ++i) {
+            if constexpr (std::is_same_v<TItem, TVector4>) {
+                const TVector3 moved = morphed[i].XYZ() + moves.Items()[i] * weight;
+                morphed[i] = {moved.X, moved.Y, moved.Z, morphed[i].W};
+            } else
+                morphed[i] += moves.Items()[i] * weight;
+        }
+    }
+
+    if (directions && !displacements.empty())
+        for (TItem& direction : morphed) {
+            if constexpr (std::is_same_v<TItem, TVector4>) {
+                const TVector3 unit = direction.XYZ().Normalize();
+                direction = {unit.X, unit.Y, unit.Z, direction.W};
+            } else
+                direction.NormalizeMe();
+        }
+    return morphed;
 }
 
 void TGltfMeshes::ReadPrimitive(const TGltf::TMesh& mesh, const TPrimitive& primitive, TGroupNode& group)
@@ -260,7 +361,7 @@ void TGltfMeshes::ReadPrimitiveData(const TGltf::TMesh& mesh, const TPrimitive& 
     }
     for (const TGltf::TMesh::TAttribute& attribute : primitive.Attributes)
         if (!ShortOfPoints(mesh, primitive, attribute))
-            ReadAttribute(attribute, *shape);
+            ReadAttribute(primitive, attribute, *shape);
     if (pointsOfIndices)
         KeepIndexedPoints(mesh, primitive, *shape);
     ArrangeLines(mode, *geometry);
@@ -372,7 +473,8 @@ bool TGltfMeshes::ShortOfPoints(const TGltf::TMesh& mesh, const TPrimitive& prim
     return true;
 }
 
-void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShapeNode& shape)
+void TGltfMeshes::ReadAttribute(const TPrimitive& primitive, const TGltf::TMesh::TAttribute& attribute,
+                                TShapeNode& shape)
 {
     const std::string& semantic = attribute.Semantic;
     const TGltf::TIndex accessor = attribute.Accessor;
@@ -380,22 +482,34 @@ void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShap
     auto* triangles = NodeCast<TAbstractComposedGeometryNode>(&geometry);
 
     if (semantic == "POSITION")
-        ReadPositions(accessor, shape);
+        ReadPositions(primitive, accessor, shape);
     else if (semantic == "COLOR_0")
         ReadColors(accessor, geometry);
     else if (semantic == "JOINTS_0")
         Fill(*geometry.Field("skinJoints0").As<TMFLong>(), accessor, FIntegers);
     else if (semantic == "WEIGHTS_0")
         Fill(*geometry.Field("skinWeights0").As<TMFVec4f>(), accessor, FVectors4);
-    else if (triangles && semantic == "NORMAL")
+    else if (triangles && semantic == "NORMAL") {
+        const TDisplacements displacements = Displacements(primitive, semantic);
         SetShared<TNormalNode>(
             triangles->FdNormal, "Normal", accessor,
-            [&](TNormalNode& normal) { Fill(normal.FdVector, accessor, FVectors3); }, FSkinned);
-    else if (triangles && semantic == "TANGENT")
+            [&](TNormalNode& normal) {
+                Fill(normal.FdVector, accessor, FVectors3);
+                if (!displacements.empty())
+                    normal.FdVector.SetValue(Morphed(normal.FdVector.Items(), displacements, true));
+            },
+            FSkinned, displacements);
+    } else if (triangles && semantic == "TANGENT") {
+        const TDisplacements displacements = Displacements(primitive, semantic);
         SetShared<TTangentNode>(
             triangles->FdTangent, "Tangent", accessor,
-            [&](TTangentNode& tangent) { Fill(tangent.FdVector, accessor, FVectors4); }, FSkinned);
-    else if (triangles && semantic.starts_with("TEXCOORD_"))
+            [&](TTangentNode& tangent) {
+                Fill(tangent.FdVector, accessor, FVectors4);
+                if (!displacements.empty())
+                    tangent.FdVector.SetValue(Morphed(tangent.FdVector.Items(), displacements, true));
+            },
+            FSkinned, displacements);
+    } else if (triangles && semantic.starts_with("TEXCOORD_"))
         ReadTexCoords(attribute, *triangles);
     // An application's own attribute, whose name begins with "_", means nothing to the picture.
     else if (semantic.starts_with('_'))
@@ -407,20 +521,24 @@ void TGltfMeshes::ReadAttribute(const TGltf::TMesh::TAttribute& attribute, TShap
                        ofTriangles ? " of lines and points" : "");
 }
 
-void TGltfMeshes::ReadPositions(TGltf::TIndex accessor, TShapeNode& shape)
+void TGltfMeshes::ReadPositions(const TPrimitive& primitive, TGltf::TIndex accessor, TShapeNode& shape)
 {
     TAbstractGeometryNode& geometry = *shape.Geometry();
+    const TDisplacements displacements = Displacements(primitive, "POSITION");
     SetShared<TCoordinateNode>(
         *geometry.CoordField(), "Coordinate", accessor,
         [&](TCoordinateNode& coordinate) {
             Fill(coordinate.FdPoint, accessor, FPositions, TGltf::TElementAlignment::Vertex);
+            if (!displacements.empty())
+                coordinate.FdPoint.SetValue(Morphed(coordinate.FdPoint.Items(), displacements, false));
         },
-        FSkinned);
+        FSkinned, displacements);
     const TMFVec3f& points = NodeCast<TCoordinateNode>(geometry.CoordField()->Value())->FdPoint;
     JoinAllPoints(geometry, int32_t(points.Count()));
 
     const TGltf::TAccessor* source = TGltf::Find(FDocument.Accessors, accessor);
-    const std::optional<TBox3D> declared = source ? DeclaredBox(*source) : std::nullopt;
+    // The box that the file declares is of the base shape.
+    const std::optional<TBox3D> declared = source && displacements.empty() ? DeclaredBox(*source) : std::nullopt;
     const TBox3D box = declared ? *declared : points.PointsBox();
     // A box wider than a float can say is left for the shape to work out, so that what is written reads again.
     const auto finite = [](const TVector3& size) {
@@ -530,18 +648,23 @@ void TGltfMeshes::GenerateTangents(const TPrimitive& primitive, TShapeNode& shap
     if (geometry.InternalTangent())
         return;
 
-    if (const auto earlier = FGeneratedTangents.find(&primitive); earlier != FGeneratedTangents.end()) {
+    // They follow the points and the normals, which the weights of the use may move.
+    TDisplacements shaping = Displacements(primitive, "POSITION");
+    std::ranges::copy(Displacements(primitive, "NORMAL"), std::back_inserter(shaping));
+    auto key = std::pair(&primitive, std::move(shaping));
+    if (const auto earlier = FGeneratedTangents.find(key); earlier != FGeneratedTangents.end()) {
         AddNodeTo<TTangentNode>(*geometry.TangentField()).FdVector.ShareValue(earlier->second);
         return;
     }
 
     shape.GenerateTangents();
     if (const TMFVec4f* tangents = geometry.InternalTangent())
-        FGeneratedTangents[&primitive].ShareValue(*tangents);
+        FGeneratedTangents[std::move(key)].ShareValue(*tangents);
 }
 
 template <class TNode, class TFill>
-void TGltfMeshes::SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill, bool deformed)
+void TGltfMeshes::SetShared(TSFNode& field, std::string_view purpose, TGltf::TIndex accessor, TFill fill, bool deformed,
+                            const TDisplacements& displacements)
 {
     if (deformed) {
         const auto node = MakeNode<TNode>();
@@ -550,11 +673,11 @@ void TGltfMeshes::SetShared(TSFNode& field, std::string_view purpose, TGltf::TIn
         return;
     }
 
-    auto key = std::pair(std::string(purpose), accessor);
+    auto key = std::tuple(std::string(purpose), accessor, displacements);
     if (const auto earlier = FShared.find(key); earlier != FShared.end()) {
-        if (earlier->second->X3DName().empty())
-            earlier->second->SetX3DName(FormatDot("Accessor{}_{}", accessor, purpose));
-        field.SetValue(earlier->second);
+        if (earlier->second.Node->X3DName().empty())
+            earlier->second.Node->SetX3DName(earlier->second.Name);
+        field.SetValue(earlier->second.Node);
         return;
     }
 
@@ -562,7 +685,10 @@ void TGltfMeshes::SetShared(TSFNode& field, std::string_view purpose, TGltf::TIn
     const auto node = MakeNode<TNode>();
     fill(*node);
     field.SetValue(node);
-    FShared.emplace(std::move(key), node);
+    std::string name = FormatDot("Accessor{}_{}", accessor, purpose);
+    if (!displacements.empty())
+        name += FormatDot("_Morphed{}", ++FMorphedCount[std::pair(std::string(purpose), accessor)]);
+    FShared.emplace(std::move(key), TSharedNode{node, std::move(name)});
 }
 
 template <class TField>
