@@ -12,6 +12,7 @@
 #include "x3d/graph/UnknownNode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,6 +20,10 @@
 namespace tarn {
 
 namespace {
+
+/// How many weak items all lists have: where there are none, a node that loses a holder has no list to ask, and
+/// taking a large subtree out costs nothing more than unlinking it.
+std::atomic<int64_t> WeakItemsLinked = 0;
 
 /// A carrier would be a second parent of each node for a moment, and so cost each of them a table of parents.
 template <class TField>
@@ -223,6 +228,8 @@ void TNodeField::Unlink(TX3DNode& child)
         if (read->PlacingInstance())
             return detail::ReleaseNode(child);
     }
+    if (WeakItemsLinked.load(std::memory_order_relaxed) <= 0)
+        return detail::ReleaseNode(child);
     std::vector<TWeakList> below = WeakListsBelow(child, read);
     if (below.empty())
         return detail::ReleaseNode(child);
@@ -459,6 +466,7 @@ void TMFNode::LinkItem(TX3DNode& node, bool weak)
 {
     if (weak) {
         node.AddDestructionNotification(Bind<&TMFNode::WeakItemDestroyed>(this));
+        WeakItemsLinked.fetch_add(1, std::memory_order_relaxed);
         if (TGrowingGraph* read = TGrowingGraph::Current())
             read->AddList(*this);
     } else {
@@ -468,15 +476,18 @@ void TMFNode::LinkItem(TX3DNode& node, bool weak)
 
 void TMFNode::UnlinkItem(TX3DNode& node, bool weak)
 {
-    if (weak)
+    if (weak) {
         node.RemoveDestructionNotification(Bind<&TMFNode::WeakItemDestroyed>(this));
-    else
+        WeakItemsLinked.fetch_sub(1, std::memory_order_relaxed);
+    } else {
         Unlink(node);
+    }
 }
 
 /// Called once for each weak item of the node.
 void TMFNode::WeakItemDestroyed(TX3DNode& node)
 {
+    WeakItemsLinked.fetch_sub(1, std::memory_order_relaxed);
     for (size_t index = 0; index < Count(); ++index)
         if (FList->Nodes[index] == &node && FList->Weak[index]) {
             FList->Nodes.erase(FList->Nodes.begin() + index);

@@ -12,6 +12,7 @@
 #include "x3d/support/RecordingScene.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace tarn {
 namespace {
@@ -260,6 +261,42 @@ TEST(NodeFields, AWeakItemBelowGroupsUsedTwiceIsHeldOnceItNoLongerEnclosesTheLis
     first = nullptr;
     root->FdChildren.Clear();
     EXPECT_FALSE(kept);
+}
+
+TEST(NodeFields, TakingOutALargeSubtreeThatLivesOnSearchesNothingWhereNoListHasWeakItems)
+{
+    // A script swaps the children of a switch every frame, keeping those it took out.
+    auto group = MakeNode<TGroupNode>();
+    for (int i = 0; i < 100'000; ++i)
+        group->FdChildren.Add(MakeNode<TGroupNode>());
+    const auto holder = MakeNode<TGroupNode>();
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 200; ++frame) {
+        holder->FdChildren.Add(group);
+        holder->FdChildren.Clear();
+    }
+    // Searching the subtree each time takes seconds; unlinking it alone, well under a millisecond.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(group->UseCount(), 1);
+
+    // Once weak items come and go, a list still holds again what no longer encloses it.
+    {
+        auto cycle = MakeNode<TGroupNode>();
+        cycle->FdChildren.Add(Named("inner"));
+        NodeCast<TGroupNode>(cycle->FdChildren.Item(0))->FdChildren.Add(cycle);
+        const TNodeObserver freed(cycle.Get());
+        cycle = nullptr;
+        EXPECT_FALSE(freed);
+    }
+    const auto root = ModelFromText(ClassicFile("DEF T Transform { children DEF G Group { } }"));
+    TX3DNode* transform = root->FdChildren.Item(0);
+    TNodeRef inner = transform->Field("children").As<TMFNode>()->Item(0);
+    TMFNode& innerChildren = NodeCast<TGroupNode>(inner.Get())->FdChildren;
+    innerChildren.Add(transform);
+    ASSERT_TRUE(innerChildren.WeakItem(0));
+    root->FdChildren.Add(inner);
+    transform->Field("children").As<TMFNode>()->Clear();
+    EXPECT_FALSE(innerChildren.HasWeakItems());
 }
 
 TEST(NodeFields, AListBelowAFreedChildThatLivesOnDecidesAgain)
