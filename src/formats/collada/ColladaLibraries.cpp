@@ -372,7 +372,7 @@ std::optional<int32_t> BoundSet(TDOMElement bindings, std::string_view symbol, s
     return std::nullopt;
 }
 
-/// The index of `items` that names the texture coordinates of each corner: their own, or else that of the points.
+/// The index that names the texture coordinates of each corner of `faces`: their own, or else that of the points.
 const std::vector<int32_t>& CornerTexCoordIndex(const TIndexedFaceSetNode& faces)
 {
     return faces.FdTexCoordIndex.Count() != 0 ? faces.FdTexCoordIndex.Items() : faces.FdCoordIndex.Items();
