@@ -13,8 +13,10 @@
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
 #include "x3d/nodes/texturing/MultiTextureNode.h"
 #include "x3d/nodes/texturing/PixelTextureNode.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
 // The opacity that a texture of <transparent> gives in each of Collada's opaque modes, and the colours that a texture
 // gives lines.
@@ -77,7 +79,8 @@ protected:
                        vertices + "</vertices>" + primitives) +
             Nested({"library_visual_scenes", "visual_scene id='s'", "node", "instance_geometry url='#g'",
                     "bind_material", "technique_common"},
-                   "<instance_material symbol='s' target='#m'/><instance_material symbol='t' target='#n'/>") +
+                   Element("instance_material symbol='s' target='#m'", Bindings) +
+                       "<instance_material symbol='t' target='#n'/>") +
             "<scene><instance_visual_scene url='#s'/></scene>";
         return LoadNode(AbsoluteUri(Folder.Write("a.dae", Element("COLLADA version='1.4.1'", file))));
     }
@@ -87,6 +90,8 @@ protected:
         return Nested({channel, "texture texture='" + sampler + "' texcoord='uv'"}, "");
     }
 
+    /// The children of the <instance_material> of "s".
+    std::string Bindings;
     TTemporaryFolder Folder;
 };
 
@@ -154,6 +159,78 @@ TEST_F(ColladaTextures, EachModeGivesTheOpacityOfTheTextureTimesTheFactor)
             EXPECT_EQ(warnings.Texts().size(), said) << context << ": " << PrintToString(warnings.Texts());
         }
     }
+}
+
+TEST_F(ColladaTextures, TheTexturesOfTheColourAndTheOpacityAreShownByTheSetsBoundToThem)
+{
+    // Set 0 names the coordinates 0 1 0 of "uv" at the three corners, set 1 the coordinates 1 0 0.
+    const std::string triangle =
+        Element("triangles material='s'", "<input semantic='VERTEX' source='#v' offset='0'/>"
+                                          "<input semantic='TEXCOORD' source='#uv' offset='1' set='0'/>"
+                                          "<input semantic='TEXCOORD' source='#uv' offset='2' set='1'/>"
+                                          "<p>0 0 1 1 1 0 2 0 0</p>");
+    const auto bind = [](const std::string& name, const std::string& set) {
+        return "<bind_vertex_input semantic='" + name + "' input_semantic='TEXCOORD' input_set='" + set + "'/>";
+    };
+    const auto texture = [](const std::string& channel, const std::string& sampler, const std::string& texCoord) {
+        return Nested({channel, "texture texture='" + sampler + "' texcoord='" + texCoord + "'"}, "");
+    };
+    const std::vector<TVector2> uv = {{0.25f, 0.5f}, {0.75f, 0.5f}};
+    const std::vector<int> first = {0, 1, 0};
+    const std::vector<int> second = {1, 0, 0};
+    const std::tuple<std::string, std::string, std::string, const std::vector<int>*> cases[] = {
+        // the texcoord of the opacity's texture, the bindings, the coordinates of the colour's corners and of the
+        // opacity's, if they are another set
+        {"B", bind("A", "0") + bind("B", "1"), "0", &second},
+        {"B", bind("A", "1") + bind("B", "0"), "1", &first},
+        // An unbound set is the first.
+        {"B", bind("A", "1"), "1", &first},
+        // One set for both, or one name: the surface has one set, as ever.
+        {"B", bind("A", "1") + bind("B", "1"), "1", nullptr},
+        {"B", "", "0", nullptr},
+        {"A", bind("A", "1"), "1", nullptr},
+    };
+    for (const auto& [opacityTexCoord, bindings, colorSet, opacityCorners] : cases)
+        for (const std::string shading : {"phong", "constant"}) {
+            Bindings = bindings;
+            const std::string channel = shading == "phong" ? "diffuse" : "emission";
+            const auto root = Load(Nested({"technique sid='t'", shading},
+                                          texture(channel, "colors", "A") +
+                                              texture("transparent opaque='A_ZERO'", "alphas", opacityTexCoord)),
+                                   {}, triangle);
+            const std::string context = shading + " " + bindings + " " + opacityTexCoord;
+            const auto& faces = Expect<TIndexedFaceSetNode>(FindNode<TShapeNode>(*root, TChildren::Active).Geometry());
+            const std::vector<int>& colorCorners = colorSet == "0" ? first : second;
+            // The texture coordinates of each corner, by the set of each texture.
+            const auto corners = [&](const TTextureCoordinateNode& coordinates) {
+                std::vector<TVector2> found;
+                for (const int32_t i : faces.FdTexCoordIndex.Items())
+                    if (i >= 0)
+                        found.push_back(coordinates.FdPoint.Items().at(size_t(i)));
+                return found;
+            };
+            const auto expected = [&](const std::vector<int>& indexes) {
+                std::vector<TVector2> points;
+                for (const int i : indexes)
+                    points.push_back(uv[size_t(i)]);
+                return points;
+            };
+            if (!opacityCorners) {
+                EXPECT_THAT(corners(Expect<TTextureCoordinateNode>(faces.FdTexCoord.Value())),
+                            AreNear(expected(colorCorners)))
+                    << context;
+                continue;
+            }
+            const auto& both = Expect<TMultiTextureCoordinateNode>(faces.FdTexCoord.Value());
+            ASSERT_EQ(both.FdTexCoord.Count(), 2) << context;
+            EXPECT_THAT(corners(Expect<TTextureCoordinateNode>(both.FdTexCoord.Item(0))),
+                        AreNear(expected(colorCorners)))
+                << context;
+            EXPECT_THAT(corners(Expect<TTextureCoordinateNode>(both.FdTexCoord.Item(1))),
+                        AreNear(expected(*opacityCorners)))
+                << context;
+            EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1)) << context;
+        }
 }
 
 TEST_F(ColladaTextures, AnImageIsReadOnceAndItsTexturesShared)
@@ -280,6 +357,17 @@ TEST_F(ColladaTextures, LinesTakeTheColourAndOpacityOfEveryTextureAtEachPoint)
          {{1, 0, 0, 0.1f}, {1, 0, 0, 0.5f}},
          true,
          0.5f},
+        // A lit material's emission texture colours its emission, beside the diffuse colour and its texture.
+        {"lambert",
+         Texture("emission", "alphas") + Nested({"diffuse", "color"}, "0.25 0 0 1"),
+         {{60 / 255.0f + 0.25f, 120 / 255.0f, 180 / 255.0f, 1}, {1, 1, 1, 1}},
+         false,
+         0},
+        {"phong",
+         Texture("emission", "alphas") + Texture("diffuse", "colors"),
+         {{1, 120 / 255.0f, 180 / 255.0f, 1}, {1, 1, 1, 1}},
+         false,
+         0},
         // A plain colour of <transparent> is the material's.
         {"lambert",
          Texture("diffuse", "colors") + Nested({"transparent", "color"}, "0 0 0 0.5"),

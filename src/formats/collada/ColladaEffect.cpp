@@ -75,6 +75,9 @@ struct TEffectScope {
     std::vector<TColladaAmbientSurface>* AmbientSurfaces = nullptr;
     /// Gets the name of the texture coordinates of the texture that an appearance shows, when set.
     std::unordered_map<const TAppearanceNode*, std::string_view>* TexCoordNames = nullptr;
+    /// Gets, when set, the name of the texture coordinates of the opacity's texture of an appearance that shows it
+    /// with a colour's texture, where the two name different coordinates.
+    std::unordered_map<const TAppearanceNode*, std::string_view>* OpacityTexCoordNames = nullptr;
     /// Gets what would be said, when set, to be said only if the appearance read is shown.
     std::vector<TColladaEffect::TWarning>* Deferred = nullptr;
     TColladaOpacityTextures& OpacityTextures;
@@ -309,9 +312,19 @@ private:
             (*FScope.TexCoordNames)[&FAppearance] = name;
     }
 
+    void NameOpacityTexCoords(std::string_view name) const
+    {
+        if (!FScope.TexCoordNames || !FScope.OpacityTexCoordNames || name.empty())
+            return;
+        const auto color = FScope.TexCoordNames->find(&FAppearance);
+        if (color == FScope.TexCoordNames->end() || color->second != name)
+            (*FScope.OpacityTexCoordNames)[&FAppearance] = name;
+    }
+
     /// Makes the alpha of `opacity` that of the surface, whose colour is that of the texture that it shows, if it has
     /// one, or of its material. An unlit material shows the textures of the appearance as those of its emission.
-    /// The surface has one set of texture coordinates: that of the colour's texture, or else `texCoord`, the opacity's.
+    /// Each texture is shown by its own texture coordinates, `texCoord` naming the opacity's: the colour's are those of
+    /// the surface, and the opacity's, where they differ, are given beside them when the geometry is bound.
     void AddOpacityTexture(TAbstractOneSidedMaterialNode& material, const TNodeRef& opacity,
                            std::string_view texCoord) const
     {
@@ -323,6 +336,7 @@ private:
         if (color) {
             textures->FdTexture.Add(color);
             modes.push_back("MODULATE,SELECTARG2");
+            NameOpacityTexCoords(texCoord);
         } else
             NameTexCoords(texCoord);
         textures->FdTexture.Add(opacity);
@@ -644,6 +658,7 @@ TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TCol
                                  .Document = FDocument,
                                  .AmbientSurfaces = &FLibraries.FAmbientSurfaces,
                                  .TexCoordNames = &FLibraries.FTexCoordNames,
+                                 .OpacityTexCoordNames = &FLibraries.FOpacityTexCoordNames,
                                  .Deferred = deferred,
                                  .OpacityTextures = FLibraries.FOpacityTextures};
         material = TShadingReader(scope, *appearance).Read(*FShading, FValues);
@@ -719,19 +734,22 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
         colorTexture = constant->EmissiveTexture();
     auto* color = NodeCast<TAbstractTexture2DNode>(colorTexture);
     auto* opacity = NodeCast<TAbstractTexture2DNode>(opacityTexture);
-    const bool textured = (color || opacity) && primitive.LineTexCoord;
+    // A lit material's emission has a texture of its own, which shows by the same coordinates.
+    auto* emission = lit ? NodeCast<TAbstractTexture2DNode>(lit->EmissiveTexture()) : nullptr;
+    const bool textured = (color || opacity || emission) && primitive.LineTexCoord;
     const auto* vertexColors = NodeCast<TColorNode>(source->FdColor.Value());
     if (!textured && !vertexColors)
         return primitive.X3DGeometry;
 
     // What the unlit material of lines shows, with the colour of the texture and of the vertex as factors of the
-    // diffuse colour, or of the emission of a constant material; with the opacity of both textures as a factor of the
-    // material's.
+    // diffuse colour, or of the emission of a constant material, and that of a lit material's emission texture as a
+    // factor of its emission; with the opacity of both textures as a factor of the material's.
     const float materialOpacity = 1 - (lit ? lit->Transparency() : constant->Transparency());
-    const auto shown = [&](const TVector4& texture, const TVector3& vertex, float textureOpacity) {
+    const auto shown = [&](const TVector4& texture, const TVector3& vertex, float textureOpacity,
+                           const TVector3& emitted) {
         const TVector3 factor = TVector3::Generate([&](int i) { return texture[i] * vertex[i]; });
         const TVector3 rgb = TVector3::Generate([&](int i) {
-            return lit ? std::min(lit->EmissiveColor()[i] + lit->DiffuseColor()[i] * factor[i], 1.0f)
+            return lit ? std::min(lit->EmissiveColor()[i] * emitted[i] + lit->DiffuseColor()[i] * factor[i], 1.0f)
                        : constant->EmissiveColor()[i] * factor[i];
         });
         return Vector4(rgb, materialOpacity * texture.W * textureOpacity);
@@ -765,7 +783,8 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
             colors.push_back(
                 shown(color && point ? LinePointColor(*color, *point) : TVector4(1, 1, 1, 1),
                       key.second >= 0 ? vertexColors->FdColor.Items()[size_t(key.second)] : TVector3(1, 1, 1),
-                      opacity && point ? LinePointColor(*opacity, *point).W : 1));
+                      opacity && point ? LinePointColor(*opacity, *point).W : 1,
+                      emission && point ? LinePointColor(*emission, *point).XYZ() : TVector3(1, 1, 1)));
         }
         index.push_back(found->second);
     }

@@ -11,6 +11,8 @@
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
+#include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
 #include <algorithm>
 
@@ -340,29 +342,153 @@ TNodePtr<TAbstractGeometryNode> TColladaLibraries::GeometryIn(const TColladaPrim
     return lines;
 }
 
-std::optional<int32_t> TColladaLibraries::TexCoordSetFor(std::string_view name, TDOMElement instance,
-                                                         const TNodePtr<TAppearanceNode>& appearance,
-                                                         const TColladaLibraries& unbound) const
+namespace {
+
+using TTexCoordNames = std::unordered_map<const TAppearanceNode*, std::string_view>;
+
+/// The name that `names`, of these libraries or else of `unbound`, give the texture coordinates of `appearance`.
+const std::string_view* TexCoordName(const TAppearanceNode* appearance, const TTexCoordNames& names,
+                                     const TTexCoordNames& unbound)
 {
-    const auto bindings = TryDescendant(instance, {"bind_material", "technique_common"});
-    if (!bindings || !appearance)
-        return std::nullopt;
-    const auto* texCoord = FTexCoordNames.contains(appearance.Get()) ? &FTexCoordNames.at(appearance.Get())
-                           : unbound.FTexCoordNames.contains(appearance.Get())
-                               ? &unbound.FTexCoordNames.at(appearance.Get())
-                               : nullptr;
-    if (!texCoord)
-        return std::nullopt;
-    for (const TDOMElement binding : bindings->ChildrenIterator("instance_material")) {
-        if (binding.TryAttributeString("symbol") != name)
+    if (const auto found = names.find(appearance); found != names.end())
+        return &found->second;
+    if (const auto found = unbound.find(appearance); found != unbound.end())
+        return &found->second;
+    return nullptr;
+}
+
+/// The set that the <instance_material> of `symbol` binds to the texture coordinates named `texCoord`.
+std::optional<int32_t> BoundSet(TDOMElement bindings, std::string_view symbol, std::string_view texCoord)
+{
+    for (const TDOMElement binding : bindings.ChildrenIterator("instance_material")) {
+        if (binding.TryAttributeString("symbol") != symbol)
             continue;
         for (const TDOMElement input : binding.ChildrenIterator("bind_vertex_input"))
-            if (input.TryAttributeString("semantic") == *texCoord &&
+            if (input.TryAttributeString("semantic") == texCoord &&
                 input.AttributeStringDef("input_semantic") == "TEXCOORD")
                 return input.TryAttributeInteger("input_set");
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+/// The index that names the texture coordinates of each corner of `faces`: their own, or else that of the points.
+const std::vector<int32_t>& CornerTexCoordIndex(const TIndexedFaceSetNode& faces)
+{
+    return faces.FdTexCoordIndex.Count() != 0 ? faces.FdTexCoordIndex.Items() : faces.FdCoordIndex.Items();
+}
+
+/// The faces of `color` with the texture coordinates of `opacity` after their own, where both read the same faces
+/// with texture coordinates; null where they do not. Each corner names its pair of coordinates by one index.
+TNodePtr<TIndexedFaceSetNode> WithTwoTexCoords(const TAbstractGeometryNode* color, const TAbstractGeometryNode* opacity,
+                                               const TColladaDocument& document)
+{
+    const auto* first = NodeCast<TIndexedFaceSetNode>(color);
+    const auto* second = NodeCast<TIndexedFaceSetNode>(opacity);
+    if (!first || !second || first->FdCoordIndex.Items() != second->FdCoordIndex.Items())
+        return nullptr;
+    const auto* firstPoints = NodeCast<TTextureCoordinateNode>(first->FdTexCoord.Value());
+    const auto* secondPoints = NodeCast<TTextureCoordinateNode>(second->FdTexCoord.Value());
+    if (!firstPoints || !secondPoints)
+        return nullptr;
+
+    const std::vector<int32_t>& firstIndex = CornerTexCoordIndex(*first);
+    const std::vector<int32_t>& secondIndex = CornerTexCoordIndex(*second);
+    const std::vector<int32_t>& coordIndex = first->FdCoordIndex.Items();
+    if (firstIndex.size() < coordIndex.size() || secondIndex.size() < coordIndex.size())
+        return nullptr;
+    // One index serves both as they are, where they name the same corners alike.
+    TNodeRef firstMade = first->FdTexCoord.Value();
+    TNodeRef secondMade = second->FdTexCoord.Value();
+    std::vector<int32_t> index = first->FdTexCoordIndex.Items();
+    if (firstIndex != secondIndex) {
+        index.clear();
+        std::map<std::pair<int32_t, int32_t>, int32_t> made;
+        std::vector<TVector2> firstItems;
+        std::vector<TVector2> secondItems;
+        const size_t firstCount = firstPoints->FdPoint.Count();
+        const size_t secondCount = secondPoints->FdPoint.Count();
+        index.reserve(coordIndex.size());
+        for (size_t i = 0; i < coordIndex.size(); ++i) {
+            if (coordIndex[i] < 0) {
+                index.push_back(-1);
+                continue;
+            }
+            const auto key = std::pair(firstIndex[i], secondIndex[i]);
+            if (key.first < 0 || key.second < 0 || size_t(key.first) >= firstCount || size_t(key.second) >= secondCount)
+                return nullptr;
+            const auto [found, added] = made.try_emplace(key, int32_t(firstItems.size()));
+            if (added) {
+                firstItems.push_back(firstPoints->FdPoint.Items()[size_t(key.first)]);
+                secondItems.push_back(secondPoints->FdPoint.Items()[size_t(key.second)]);
+            }
+            index.push_back(found->second);
+        }
+        auto firstPairs = document.Make<TTextureCoordinateNode>();
+        firstPairs->FdPoint.SetValue(std::move(firstItems));
+        auto secondPairs = document.Make<TTextureCoordinateNode>();
+        secondPairs->FdPoint.SetValue(std::move(secondItems));
+        firstMade = firstPairs;
+        secondMade = secondPairs;
+    }
+
+    auto faces = document.Make<TIndexedFaceSetNode>(FormatDot("{}_opacity", first->X3DName()));
+    faces->SetSolid(first->FdSolid.Value());
+    faces->SetCreaseAngle(first->CreaseAngle());
+    faces->FdCoord.SetValue(first->FdCoord.Value());
+    faces->FdNormal.SetValue(first->FdNormal.Value());
+    faces->FdColor.SetValue(first->FdColor.Value());
+    faces->FdCoordIndex.SetValue(coordIndex);
+    faces->FdNormalIndex.SetValue(first->FdNormalIndex.Items());
+    faces->FdColorIndex.SetValue(first->FdColorIndex.Items());
+    auto both = document.Make<TMultiTextureCoordinateNode>();
+    both->FdTexCoord.Add(firstMade);
+    both->FdTexCoord.Add(secondMade);
+    faces->FdTexCoord.SetValue(both);
+    faces->FdTexCoordIndex.SetValue(std::move(index));
+    return faces;
+}
+
+} // namespace
+
+TColladaTexCoordSets TColladaLibraries::TexCoordSetsFor(std::string_view name, TDOMElement instance,
+                                                        const TNodePtr<TAppearanceNode>& appearance,
+                                                        const TColladaLibraries& unbound) const
+{
+    TColladaTexCoordSets sets;
+    if (!appearance)
+        return sets;
+    const std::string_view* color = TexCoordName(appearance.Get(), FTexCoordNames, unbound.FTexCoordNames);
+    const std::string_view* opacity =
+        TexCoordName(appearance.Get(), FOpacityTexCoordNames, unbound.FOpacityTexCoordNames);
+    sets.OwnOpacity = opacity != nullptr;
+    const auto bindings = TryDescendant(instance, {"bind_material", "technique_common"});
+    if (!bindings)
+        return sets;
+    if (color)
+        sets.Color = BoundSet(*bindings, name, *color);
+    if (opacity)
+        sets.Opacity = BoundSet(*bindings, name, *opacity);
+    return sets;
+}
+
+const TColladaPrimitive& TColladaLibraries::PrimitiveFor(std::string_view id, const TColladaGeometry& geometry,
+                                                         size_t index, const TColladaTexCoordSets& sets) const
+{
+    const TColladaPrimitive& color = PrimitiveFor(id, geometry, index, sets.Color);
+    if (!sets.OwnOpacity)
+        return color;
+    const TColladaPrimitive& opacity = PrimitiveFor(id, geometry, index, sets.Opacity);
+    // The sets that the two readings hold, which an unbound or missing set leaves the first.
+    if (&color == &opacity || color.TexCoordSet == opacity.TexCoordSet)
+        return color;
+
+    auto [found, added] = FTwoTexCoords.try_emplace({id, index, color.TexCoordSet, opacity.TexCoordSet}, color);
+    if (added) {
+        if (auto faces = WithTwoTexCoords(color.X3DGeometry.Get(), opacity.X3DGeometry.Get(), FDocument))
+            found->second.X3DGeometry = std::move(faces);
+    }
+    return found->second;
 }
 
 const TColladaPrimitive& TColladaLibraries::PrimitiveFor(std::string_view id, const TColladaGeometry& geometry,

@@ -5,10 +5,19 @@
 #include "formats/collada/ColladaOpacity.h"
 
 #include <map>
+#include <tuple>
 
 namespace tarn {
 
 class TColladaLibraries;
+
+/// The sets of texture coordinates that an instance binds to the textures of a material: that of its colour, and
+/// that of its opacity where the opacity's texture names other coordinates. An unbound set is the primitive's first.
+struct TColladaTexCoordSets {
+    std::optional<int32_t> Color;
+    bool OwnOpacity = false;
+    std::optional<int32_t> Opacity;
+};
 
 /// Of a skin only the placing of its geometry is read, which shows it in its bind pose. A morph whose weights no
 /// animation changes is the shape that they weigh; one whose weights move shows its base mesh.
@@ -47,16 +56,17 @@ public:
     /// Those of `file`, or these for none.
     const TColladaLibraries& Of(const TColladaFile* file) const;
 
-    /// The set of texture coordinates that `instance` binds to the texture of `appearance`, the appearance of the
-    /// material named `name` in the primitive, if it binds one. `unbound` are the libraries of the geometry's file.
-    std::optional<int32_t> TexCoordSetFor(std::string_view name, TDOMElement instance,
-                                          const TNodePtr<TAppearanceNode>& appearance,
-                                          const TColladaLibraries& unbound) const;
+    /// The sets of texture coordinates that `instance` binds to the textures of `appearance`, the appearance of the
+    /// material named `name` in the primitive, where it binds them. `unbound` are the libraries of the geometry's file.
+    TColladaTexCoordSets TexCoordSetsFor(std::string_view name, TDOMElement instance,
+                                         const TNodePtr<TAppearanceNode>& appearance,
+                                         const TColladaLibraries& unbound) const;
 
-    /// The primitive number `index` of the geometry `id`, read with the texture coordinates of `set` where it has them
-    /// and reads others, else as it is in `geometry`.
+    /// The primitive number `index` of the geometry `id`, read with the texture coordinates of `sets` where it has
+    /// them and reads others, else as it is in `geometry`. Where the opacity's set is another than the colour's, the
+    /// faces hold both, the colour's first.
     const TColladaPrimitive& PrimitiveFor(std::string_view id, const TColladaGeometry& geometry, size_t index,
-                                          std::optional<int32_t> set) const;
+                                          const TColladaTexCoordSets& sets) const;
 
     /// The lit materials of the effects that have a diffuse or an ambient colour but not both.
     const std::vector<TColladaAmbientSurface>& AmbientSurfaces() const { return FAmbientSurfaces; }
@@ -70,6 +80,10 @@ public:
                                                const TNodePtr<TAppearanceNode>& appearance) const;
 
 private:
+    /// That of one set of texture coordinates.
+    const TColladaPrimitive& PrimitiveFor(std::string_view id, const TColladaGeometry& geometry, size_t index,
+                                          std::optional<int32_t> set) const;
+
     using TItemReader = void (TColladaLibraries::*)(TDOMElement item, std::string_view id);
 
     void ReadLibrary(TDOMElement library);
@@ -105,10 +119,17 @@ private:
     mutable std::map<std::pair<const TAbstractGeometryNode*, const TAppearanceNode*>, TNodePtr<TAbstractGeometryNode>>
         FTexturedLines;
     mutable std::unordered_map<const TAppearanceNode*, std::string_view> FTexCoordNames;
+    /// Of appearances whose opacity's texture names other coordinates than their colour's, those names.
+    mutable std::unordered_map<const TAppearanceNode*, std::string_view> FOpacityTexCoordNames;
     /// The textures of <transparent> whose opacity X3D takes from an alpha of its own, made once for all effects.
     mutable TColladaOpacityTextures FOpacityTextures;
     /// The geometries read again with another set of texture coordinates, by their id and the set.
     mutable std::map<std::pair<std::string_view, int32_t>, TColladaGeometry> FOtherTexCoords;
+    /// Primitives that hold the coordinates of two sets, by the id of the geometry, the number of the primitive and
+    /// the sets of the colour and the opacity.
+    mutable std::map<std::tuple<std::string_view, size_t, std::optional<int32_t>, std::optional<int32_t>>,
+                     TColladaPrimitive>
+        FTwoTexCoords;
     /// The first step of the target of every channel of the animations: the id of what they change.
     std::unordered_set<std::string_view> FAnimated;
     /// Morphs, by the id of their controller, that may have fixed weights.

@@ -471,7 +471,7 @@ private:
                 FLibraries.MaterialToX3D(material, instance, reader.FLibraries);
             // The texture of the material may be bound to another set of texture coordinates.
             const TColladaPrimitive& primitive = reader.FLibraries.PrimitiveFor(
-                id, geometry, i, FLibraries.TexCoordSetFor(material, instance, appearance, reader.FLibraries));
+                id, geometry, i, FLibraries.TexCoordSetsFor(material, instance, appearance, reader.FLibraries));
             auto& shape = Add<TShapeNode>(group);
             shape.SetGeometry(FLibraries.GeometryIn(primitive, appearance));
             // Faces without a material are lit, as in every other format, rather than drawn in flat white. Lines stay
