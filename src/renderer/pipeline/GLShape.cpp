@@ -69,12 +69,23 @@ void TGLShape::UnprepareAllTextures()
     });
 }
 
+TProgramReference& TPassPrograms::At(size_t pass)
+{
+    if (!FPrograms)
+        FPrograms = std::make_unique<std::array<TProgramReference, TotalRenderingPassCount>>();
+    return FPrograms->at(pass);
+}
+
+const TProgramReference* TPassPrograms::Find(size_t pass) const
+{
+    return FPrograms ? &FPrograms->at(pass) : nullptr;
+}
+
 void TGLShape::GLContextClose()
 {
     UnprepareAllTextures();
     Cache.Reset();
-    for (TProgramReference& program : ProgramCache)
-        program.Reset();
+    ProgramCache.Reset();
     OcclusionQueryId.Reset();
     OcclusionQueryAsked = false;
 }
