@@ -286,9 +286,11 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInTwoPlacesPictureTheFir
             EXPECT_LT(std::stol(result.Errors.substr(peak)), ManyPlacesPeakKilobytes) << name;
         }
     }
-    // The Collada library, which the file's scene instances, holds the first shapes itself.
-    EXPECT_GT(CountPixels(*Picture(folder, "deep.x3d.png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
-              1000u);
+    // The Collada library, which the file's scene instances, comes first; what the scene shows is made first.
+    for (const std::string name : {"deep.x3d", "deep.dae"})
+        EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
+                  1000u)
+            << name;
 }
 
 TEST(ScreenShot, AModelWithCoordinatesThatAreNotFiniteIsShown)

@@ -4,6 +4,8 @@
 #include "scene/SceneCore.h"
 #include "x3d/nodes/texturing/InternalReusedPixelTextureNode.h"
 
+#include <stdexcept>
+
 namespace tarn {
 
 namespace {
@@ -69,12 +71,37 @@ void TGLShape::UnprepareAllTextures()
     });
 }
 
+TProgramReference& TPassPrograms::At(size_t pass)
+{
+    if (pass >= TotalRenderingPassCount)
+        throw std::out_of_range("No such rendering pass");
+    if (!FFirst || FFirstPass == pass) {
+        FFirstPass = static_cast<uint8_t>(pass);
+        return FFirst;
+    }
+    if (!FOthers)
+        FOthers = std::make_unique<std::array<TProgramReference, TotalRenderingPassCount>>();
+    return (*FOthers)[pass];
+}
+
+const TProgramReference* TPassPrograms::Find(size_t pass) const
+{
+    if (FFirst && FFirstPass == pass)
+        return &FFirst;
+    return FOthers && pass < TotalRenderingPassCount ? &(*FOthers)[pass] : nullptr;
+}
+
+void TPassPrograms::Reset()
+{
+    FFirst.Reset();
+    FOthers.reset();
+}
+
 void TGLShape::GLContextClose()
 {
     UnprepareAllTextures();
     Cache.Reset();
-    for (TProgramReference& program : ProgramCache)
-        program.Reset();
+    ProgramCache.Reset();
     OcclusionQueryId.Reset();
     OcclusionQueryAsked = false;
 }

@@ -5,6 +5,9 @@
 #include "renderer/shaders/ShaderValues.h"
 #include "scene/shapes/Shape.h"
 
+#include <array>
+#include <memory>
+
 namespace tarn {
 
 class TFogFunctionality;
@@ -12,6 +15,23 @@ class TTarnRenderOptions;
 
 /// The number of values of `TRenderer::Pass`.
 constexpr size_t TotalRenderingPassCount = 12;
+
+/// The program that a shape was last drawn with in each pass. Most shapes of a large scene are drawn in one pass, or
+/// in none, so only the first pass has room in the shape, and the others have it made when the shape is drawn there.
+class TPassPrograms {
+public:
+    /// Empty until the shape is drawn in the pass.
+    TProgramReference& At(size_t pass);
+    /// Null where the shape has not been drawn in the pass.
+    const TProgramReference* Find(size_t pass) const;
+    void Reset();
+
+private:
+    /// Of the pass `FFirstPass`; once set, it stays set until Reset.
+    TProgramReference FFirst;
+    uint8_t FFirstPass = 0;
+    std::unique_ptr<std::array<TProgramReference, TotalRenderingPassCount>> FOthers;
+};
 
 /// A shape with what `TRenderer` keeps for it.
 class TX3DRendererShape : public TShape {
@@ -27,7 +47,7 @@ public:
 
     /// Empty until the shape is first drawn, and first drawn in that pass.
     TShapeCacheReference Cache;
-    std::array<TProgramReference, TotalRenderingPassCount> ProgramCache;
+    TPassPrograms ProgramCache;
     TSaidOnce NotRenderedWarningDone;
 
     /// Has the next drawing generate the arrays again.

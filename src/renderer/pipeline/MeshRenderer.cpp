@@ -172,7 +172,7 @@ void TMeshRenderer::CompleteShader() const
 
 TX3DGLSLProgram* TMeshRenderer::GeneratedProgram(int pass) const
 {
-    TProgramReference& program = FDrawing.Shape.ProgramCache.at(pass);
+    TProgramReference& program = FDrawing.Shape.ProgramCache.At(pass);
     if (!program || program.Key() != FShader.Features())
         program = RendererCache().Program(FShader, FDrawing.Shape);
     return program->ShaderProgram.get();

@@ -24,7 +24,7 @@ void TTextureMatrices::Apply(const TShapeDrawing& drawing)
     uint32_t unit = drawing.Shape.OriginalGeometry().FontTextureNode() ? 1 : 0;
 
     if (!state.ShapeNode) {
-        Enable(drawing, unit, state.Vrml1TextureTransform);
+        Enable(drawing, unit, state.Vrml1TextureTransform());
     } else if (const auto* multi = NodeCast<TMultiTextureTransformNode>(transform)) {
         for (const TX3DNode* item : multi->FdTextureTransform) {
             if (NodeCast<TMultiTextureTransformNode>(item)) {

@@ -112,16 +112,22 @@ private:
     void ForeseeCaps(TX3DRootNode& root);
     /// None where the counts cannot tell it for certain.
     TCap ForeseenCap(TX3DRootNode& root);
-    /// The children that the walk visits, in its order, with whether each is the geometry of a Shape.
-    void ForEachWalkedChild(TX3DNode& node, TFunctionRef<void(TX3DNode& child, bool shape)> visit);
+    /// The children that the walk visits, in its order, with whether each is the geometry of a Shape. With
+    /// `onlyActive`, of a Switch and an LOD only the choice and the level that are shown when the scene is built.
+    void ForEachWalkedChild(TX3DNode& node, bool onlyActive, TFunctionRef<void(TX3DNode& child, bool shape)> visit);
     TWalkCounts CountBelow(TX3DNode& node);
+    /// Of the shapes below the node that are shown, as CountBelow counts them.
+    uint64_t CountShownBelow(TX3DNode& node);
     /// The cap that the walk of the node meets, taking from what is left of each what the walk before it uses.
     TCap FirstCap(TX3DNode& node, bool shape, uint64_t& shapesLeft, uint64_t& visitsLeft);
     void WarnOfShapes() const;
 
+    /// Whether a shape may be made at the place, leaving enough for the shown ones still to come.
+    bool HasRoomAt(TPlace place) const { return FShapesLeft > (place.Active ? 0 : FShownLeft); }
+
     TTraversal Visit(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
     {
-        if (FShapesLeft == 0)
+        if (!HasRoomAt(place))
             return TTraversal::Stop;
         if (TryAddLeaf(node, parentInfo, place))
             return TTraversal::Continue;
@@ -169,6 +175,11 @@ private:
     /// The geometry of the Shapes that CountBelow met.
     std::vector<TAbstractGeometryNode*> FCountedGeometry;
     bool FShapesForeseen = false;
+    /// Where the shapes cap is foreseen, how many of the shapes still to be made are shown: choices and levels that
+    /// are not shown have only what these leave, so that a model past the cap pictures what it shows.
+    size_t FShownLeft = 0;
+    /// What CountShownBelow said of each node.
+    std::unordered_map<const TX3DNode*, uint64_t> FShownCounts;
 };
 
 void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
@@ -177,6 +188,7 @@ void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
     case TCap::Shapes:
         WarnOfShapes();
         FShapesForeseen = true;
+        FShownLeft = static_cast<size_t>(std::min<uint64_t>(CountShownBelow(root), MaxShapes));
         break;
     case TCap::Visits: FStack.WarnOfVisits(); break;
     case TCap::None: break;
@@ -184,6 +196,7 @@ void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
     FCounts.clear();
     FCounting.clear();
     FCountedGeometry.clear();
+    FShownCounts.clear();
 }
 
 TCap TShapeTreeBuilder::ForeseenCap(TX3DRootNode& root)
@@ -208,13 +221,18 @@ TCap TShapeTreeBuilder::ForeseenCap(TX3DRootNode& root)
     }
 }
 
-void TShapeTreeBuilder::ForEachWalkedChild(TX3DNode& node, TFunctionRef<void(TX3DNode& child, bool shape)> visit)
+void TShapeTreeBuilder::ForEachWalkedChild(TX3DNode& node, bool onlyActive,
+                                           TFunctionRef<void(TX3DNode& child, bool shape)> visit)
 {
-    // A Switch and an LOD have all their children built, each on its own.
+    // A Switch and an LOD have all their children built, each on its own. An LOD shows its first level until the
+    // camera is known.
     if (auto* grouping =
             node.Is<TSwitchNode>() || node.Is<TLODNode>() ? static_cast<TAbstractGroupingNode*>(&node) : nullptr) {
+        const auto* choices = NodeCast<TSwitchNode>(&node);
+        const int64_t shown = choices ? choices->WhichChoice() : 0;
         for (size_t i = 0; i < grouping->FdChildren.Count(); ++i)
-            visit(*grouping->FdChildren.Item(i), false);
+            if (!onlyActive || std::cmp_equal(i, shown))
+                visit(*grouping->FdChildren.Item(i), false);
         return;
     }
     const bool isShape = node.Is<TAbstractShapeNode>();
@@ -250,7 +268,7 @@ TWalkCounts TShapeTreeBuilder::CountBelow(TX3DNode& node)
                  !node.Is<TAbstractGeometryNode_1>() && !node.Is<TInlineNode>() && !node.Is<TCollisionNode>(),
     };
     FCounting.push_back(&node);
-    ForEachWalkedChild(node, [&](TX3DNode& child, bool shape) {
+    ForEachWalkedChild(node, false, [&](TX3DNode& child, bool shape) {
         if (shape)
             FCountedGeometry.push_back(static_cast<TAbstractGeometryNode*>(&child));
         counts.Add(CountBelow(child), shape);
@@ -278,11 +296,29 @@ TCap TShapeTreeBuilder::FirstCap(TX3DNode& node, bool shape, uint64_t& shapesLef
     if (shape && --shapesLeft == 0)
         return TCap::Shapes;
     TCap met = TCap::None;
-    ForEachWalkedChild(node, [&](TX3DNode& child, bool childShape) {
+    ForEachWalkedChild(node, false, [&](TX3DNode& child, bool childShape) {
         if (met == TCap::None)
             met = FirstCap(child, childShape, shapesLeft, visitsLeft);
     });
     return met;
+}
+
+uint64_t TShapeTreeBuilder::CountShownBelow(TX3DNode& node)
+{
+    if (const auto known = FShownCounts.find(&node); known != FShownCounts.end())
+        return known->second;
+    // The counts were exact, so the walk meets no cycle; this keeps the search finite all the same.
+    if (std::ranges::find(FCounting, &node) != FCounting.end())
+        return 0;
+    const TWalkLevel level;
+    uint64_t shapes = 0;
+    FCounting.push_back(&node);
+    ForEachWalkedChild(node, true, [&](TX3DNode& child, bool shape) {
+        shapes = std::min(shapes + CountShownBelow(child) + (shape ? 1 : 0), TWalkCounts::Many);
+    });
+    FCounting.pop_back();
+    FShownCounts.emplace(&node, shapes);
+    return shapes;
 }
 
 void TShapeTreeBuilder::WarnOfShapes() const
@@ -372,6 +408,8 @@ void TShapeTreeBuilder::AddShape(TAbstractGeometryNode& geometry, const TTravers
         return;
     shape->SetLocalFogGroup(LocalFogGroup(FStack.Top()));
     GroupFor(FStack.Top(), place).Add(std::move(shape));
+    if (place.Active && FShownLeft > 0)
+        --FShownLeft;
     if (--FShapesLeft == 0 && !FShapesForeseen)
         WarnOfShapes();
 }
@@ -457,7 +495,8 @@ void TShapeTreeBuilder::AddAlternatives(TAbstractGroupingNode& node, int64_t cho
     for (size_t i = 0; i < node.FdChildren.Count(); ++i) {
         const bool active = place.Active && std::cmp_equal(i, chosen);
         auto& group = place.Group.AddNew<TShapeTreeGroup>();
-        AddSubtree(*node.FdChildren.Item(i), &info, {group, active});
+        if (HasRoomAt({group, active}))
+            AddSubtree(*node.FdChildren.Item(i), &info, {group, active});
     }
 }
 

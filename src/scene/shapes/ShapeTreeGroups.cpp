@@ -87,9 +87,11 @@ std::string TShapeTreeSwitch::DebugInfoWithoutChildren() const
 TShapeTreeTransform::TShapeTreeTransform(TTarnSceneCore* parentScene, TX3DNode& node,
                                          const TX3DGraphTraverseState& outerState)
     : TShapeTreeGroup(parentScene, &node), FOuterTransformation(outerState.Transformation),
-      FHumanoid(outerState.Humanoid), FSkin(outerState.Skin), FOuterLocalFog(outerState.LocalFog),
       FInnerScale(Inside(FOuterTransformation).Scale)
 {
+    if (outerState.Humanoid || outerState.Skin || outerState.LocalFog)
+        FSurroundings = std::make_unique<const TSurroundings>(
+            TSurroundings{outerState.Humanoid, outerState.Skin, outerState.LocalFog});
     AssociateNode(node);
 }
 

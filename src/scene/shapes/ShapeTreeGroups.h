@@ -82,10 +82,10 @@ public:
     /// From the coordinates of the node's parent to those of the scene.
     const TTransformation& OuterTransformation() const { return FOuterTransformation; }
     /// What the node is a part of, or null.
-    THAnimHumanoidNode* Humanoid() const { return FHumanoid; }
-    TSkinNode* Skin() const { return FSkin; }
+    THAnimHumanoidNode* Humanoid() const { return FSurroundings ? FSurroundings->Humanoid : nullptr; }
+    TSkinNode* Skin() const { return FSurroundings ? FSurroundings->Skin : nullptr; }
     /// The LocalFog in effect around the node, or null.
-    const TLocalFogNode* OuterLocalFog() const { return FOuterLocalFog; }
+    const TLocalFogNode* OuterLocalFog() const { return FSurroundings ? FSurroundings->OuterLocalFog : nullptr; }
     /// Of the space of the node's children: a LocalFog among them, or among the plain groups below them, fogs at it.
     float InnerScale() const { return FInnerScale; }
 
@@ -100,11 +100,17 @@ private:
     bool FastTransformUpdateCore(const TTransformation& transformation) override;
     TTransformation Inside(TTransformation outer) const;
 
+    /// What few nodes have around them. A model may make a group for each of millions of places.
+    struct TSurroundings {
+        THAnimHumanoidNode* Humanoid;
+        TSkinNode* Skin;
+        const TLocalFogNode* OuterLocalFog;
+    };
+
     TTransformation FOuterTransformation;
-    THAnimHumanoidNode* FHumanoid;
-    TSkinNode* FSkin;
-    const TLocalFogNode* FOuterLocalFog;
     float FInnerScale;
+    /// Null where there is none of them.
+    std::unique_ptr<const TSurroundings> FSurroundings;
 };
 
 /// Keeps its children at a fixed transformation from the nearest transform group. It stands for the transformation

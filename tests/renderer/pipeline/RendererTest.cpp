@@ -293,7 +293,7 @@ TEST_F(TRendererTest, PreparingMakesProgramAndBuffersButDrawsNothing)
 
     Renderer.RenderMode = TRenderer::TRenderMode::rmPrepareRenderSelf;
     Draw();
-    EXPECT_TRUE(Shape().Cache && Shape().ProgramCache[0]);
+    EXPECT_TRUE(Shape().Cache && Shape().ProgramCache.Find(0) && *Shape().ProgramCache.Find(0));
     EXPECT_TRUE(Shows(32, 0, 0, 0));
 }
 

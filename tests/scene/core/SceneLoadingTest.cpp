@@ -74,6 +74,23 @@ TEST_F(SceneLoadingTest, UsesThatMultiplyPastAnyMemoryAreShownOnlyInPartAndToldO
     }
 }
 
+TEST_F(SceneLoadingTest, PastTheShapesCapWhatIsShownIsMadeBeforeTheChoicesAndLevelsThatAreNot)
+{
+    // A choice and a level that are not shown hold far more than the cap, and come before what is shown.
+    std::string text = "DEF G0 Shape { geometry Box {} }\n";
+    for (int level = 1; level <= 40; ++level)
+        text += "DEF G" + std::to_string(level) + " Group { children [ USE G" + std::to_string(level - 1) +
+                " Transform { translation 1 0 0 children USE G" + std::to_string(level - 1) + " } ] }\n";
+    Load("Switch { whichChoice 1 children [ Group { children [\n" + text +
+         "] } Group { children [ Shape { geometry Box { size 1 2 3 } } Shape { geometry Box { size 3 2 1 } } ] } ] }\n"
+         "LOD { range 1000000 children [ Shape { geometry Box { size 2 2 2 } } USE G40 ] }\n"
+         "Switch { whichChoice 0 children [ Shape { geometry Box { size 3 3 3 } } USE G40 ] }");
+
+    ExpectWarning("The model makes more than 250000 shapes");
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 250'000);
+    EXPECT_EQ(Scene.ShapesActiveCount(), 4);
+}
+
 TEST_F(SceneLoadingTest, TheShapesOfOneGeometryDrawOneProxyMadeAnewWhenTheGeometryChanges)
 {
     Load("DEF T Transform { children Shape { geometry DEF B Box { size 1 1 1 } } }"

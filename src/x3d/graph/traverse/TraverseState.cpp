@@ -25,7 +25,19 @@ bool TX3DGraphTraverseState::Equals(const TX3DGraphTraverseState& other, bool ig
 {
     return ShapeNode == other.ShapeNode && LocalFog == other.LocalFog && VRML1State == other.VRML1State &&
            (ignoreTransform || PerfectlyEquals(Transform(), other.Transform())) &&
-           PerfectlyEquals(Vrml1TextureTransform, other.Vrml1TextureTransform);
+           (FVrml1TextureTransform == other.FVrml1TextureTransform ||
+            PerfectlyEquals(Vrml1TextureTransform(), other.Vrml1TextureTransform()));
+}
+
+const TMatrix4& TX3DGraphTraverseState::Vrml1TextureTransform() const
+{
+    static const TMatrix4 identity = TMatrix4::Identity();
+    return FVrml1TextureTransform ? *FVrml1TextureTransform : identity;
+}
+
+void TX3DGraphTraverseState::MultVrml1TextureTransform(const TMatrix4& transform)
+{
+    FVrml1TextureTransform = std::make_shared<const TMatrix4>(Vrml1TextureTransform() * transform);
 }
 
 TMaterialInfo* TX3DGraphTraverseState::MaterialInfo() const

@@ -25,7 +25,6 @@ class TX3DGraphTraverseState {
 public:
     /// From the coordinates here to those of the node at which the traversal began.
     TTransformation Transformation;
-    TMatrix4 Vrml1TextureTransform = TMatrix4::Identity();
     TVRML1State VRML1State;
 
     TLightInstancesList Lights;
@@ -53,6 +52,11 @@ public:
     /// Counts the enclosing collision proxies, which collide but are not shown.
     unsigned InsideInvisible = 0;
 
+    /// What the Texture2Transform nodes of VRML 1.0 above and before the node make of texture coordinates.
+    const TMatrix4& Vrml1TextureTransform() const;
+    /// Follows the present texture transformation by `transform`.
+    void MultVrml1TextureTransform(const TMatrix4& transform);
+
     const TMatrix4& Transform() const { return Transformation.Transform; }
     const TMatrix4& InvertedTransform() const { return Transformation.InverseTransform; }
 
@@ -79,6 +83,10 @@ public:
     /// of its skin when most of them mirror, wherever they have moved the vertices: in the shape's arrays when the
     /// skin deforms them on the CPU, and on the GPU too as the shape is drawn (`drawn`).
     bool MirrorsFaces(const TMatrix4& placement, bool drawn) const;
+
+private:
+    /// Null for the identity, which nearly all content has: the state is copied for every level and every shape.
+    std::shared_ptr<const TMatrix4> FVrml1TextureTransform;
 };
 
 /// The visits that the walks over one stack make at most. USE within USE can lead along more paths than any walk can

@@ -53,8 +53,7 @@ TMatrix4 TTexture2TransformNode_1::TextureMatrixTransformation() const
 
 void TTexture2TransformNode_1::MiddleTraverse(TX3DGraphTraverseStateStack& stack)
 {
-    TMatrix4& transform = stack.Top().Vrml1TextureTransform;
-    transform = transform * TextureMatrixTransformation();
+    stack.Top().MultVrml1TextureTransform(TextureMatrixTransformation());
 }
 
 } // namespace tarn

@@ -120,7 +120,7 @@ TEST(VRML1, LaterTransformationsApplyFirst)
 
     const TFirstGeometry cube("Texture2Transform { translation 3 0 } "
                               "Texture2Transform { center 0.5 0.5 rotation 1.5708 } Cube {}");
-    EXPECT_THAT(cube.State.Vrml1TextureTransform.MultPoint({1, 0.5f, 0}), IsNear(Vector3(3.5f, 1, 0), 1e-4));
+    EXPECT_THAT(cube.State.Vrml1TextureTransform().MultPoint({1, 0.5f, 0}), IsNear(Vector3(3.5f, 1, 0), 1e-4));
 }
 
 TEST(VRML1, LightsReachOnlyWhatFollowsThem)
