@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 
 namespace tarn {
@@ -190,11 +191,13 @@ TEST(ScreenShot, AModelThatUsesItsNodesAlongCountlessPathsIsShown)
     EXPECT_THAT(folder.Names(), ElementsAre("deep.png"));
 }
 
-/// The address sanitizer keeps freed memory resident for a while, to catch late uses.
+/// The address sanitizer keeps freed memory resident for a while, to catch late uses, and runs several times slower.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long FewKilobytesPeakKilobytes = 900'000;
+constexpr std::string_view BoundedRun = "timeout 240 ";
 #else
 constexpr long FewKilobytesPeakKilobytes = 400'000;
+constexpr std::string_view BoundedRun = "timeout 60 ";
 #endif
 
 /// A Collada document of one triangle, "#g", whose scene instances the node "n0" of the library `nodes`.
@@ -233,7 +236,7 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInOnePlacePictureAtOnce)
     for (const std::string name : {"deep.x3d", "deep.dae"}) {
         // The peak of memory, in kilobytes, follows the program's own messages.
         const TRunResult result = RunIn(folder, name + " --geometry 400x300 --screenshot 0 " + name + ".png", {},
-                                        measured ? "timeout 60 /usr/bin/time -f %M env " : "timeout 60 env ");
+                                        std::string(BoundedRun) + (measured ? "/usr/bin/time -f %M env " : "env "));
         ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
         EXPECT_THAT(result.Errors, testing::Not(HasSubstr("more than"))) << name;
         if (measured) {
@@ -274,7 +277,7 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInTwoPlacesPictureTheFir
     const bool measured = RunShell("test -x /usr/bin/time").ExitCode == 0;
     for (const std::string name : {"deep.x3d", "deep.dae"}) {
         const TRunResult result = RunIn(folder, name + " --geometry 400x300 --screenshot 0 " + name + ".png", {},
-                                        measured ? "timeout 60 /usr/bin/time -f %M env " : "timeout 60 env ");
+                                        std::string(BoundedRun) + (measured ? "/usr/bin/time -f %M env " : "env "));
         ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
         // Told once, as the first message: the counts foresee it before the shapes are made.
         const std::string warning = "Warning: X3D: The model makes more than 250000 shapes";
