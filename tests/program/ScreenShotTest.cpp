@@ -249,6 +249,24 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInOnePlacePictureAtOnce)
     }
 }
 
+TEST(ScreenShot, AFewKilobytesOfVRML1SeparatorsThatUseTheNextTwiceAreWalkedOnceAndSaySoOnce)
+{
+    // 31 levels of separators, each holding the next twice, the second time moved: 2 to the 30th cubes. The walk
+    // that makes the shapes stops at their cap; the searches for cameras and lights pass over what holds none.
+    const TTemporaryFolder folder;
+    std::string vrml = "DEF S30 Separator { Cube { } }";
+    for (int level = 29; level >= 0; --level)
+        vrml = "DEF S" + std::to_string(level) + " Separator { " + vrml +
+               " Translation { translation 0.01 0 0 } USE S" + std::to_string(level + 1) + " }";
+    folder.Write("deep.wrl", "#VRML V1.0 ascii\n" + vrml + "\n");
+    const TRunResult result =
+        RunIn(folder, "deep.wrl --geometry 400x300 --screenshot 0 deep.png", {}, "timeout 120 env ");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_EQ(result.Errors, "deep.wrl: Warning: X3D: The model makes more than 250000 shapes, by using its nodes "
+                             "again and again; the scene shows only the first ones\n");
+    EXPECT_GT(CountPixels(*Picture(folder, "deep.png"), [](const uint8_t* pixel) { return pixel[0] > 150; }), 1000u);
+}
+
 /// Of the pictures of 250,000 shapes of a few kilobytes, in as many places.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long ManyPlacesPeakKilobytes = 2'500'000;
@@ -267,6 +285,9 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInTwoPlacesPictureTheFir
               std::to_string(1.0 / (level + 1)) + " 0 0'><Transform USE='T" + std::to_string(level + 1) +
               "'/></Transform></Transform>";
     folder.Write("deep.x3d", "<X3D version='3.3' profile='Interchange'><Scene>" + x3d + "</Scene></X3D>");
+    // A Collision is counted as the group that it is.
+    folder.Write("collision.x3d",
+                 "<X3D version='3.3' profile='Interchange'><Scene><Collision>" + x3d + "</Collision></Scene></X3D>");
     std::string nodes = "<node id='n30'><instance_geometry url='#g'/></node>";
     for (int level = 0; level < 30; ++level)
         nodes += "<node id='n" + std::to_string(level) + "'><node><instance_node url='#n" + std::to_string(level + 1) +
@@ -275,7 +296,7 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInTwoPlacesPictureTheFir
     folder.Write("deep.dae", ColladaOfNodes(nodes));
 
     const bool measured = RunShell("test -x /usr/bin/time").ExitCode == 0;
-    for (const std::string name : {"deep.x3d", "deep.dae"}) {
+    for (const std::string name : {"deep.x3d", "collision.x3d", "deep.dae"}) {
         const TRunResult result = RunIn(folder, name + " --geometry 400x300 --screenshot 0 " + name + ".png", {},
                                         std::string(BoundedRun) + (measured ? "/usr/bin/time -f %M env " : "env "));
         ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;

@@ -237,8 +237,13 @@ void TShapeTreeBuilder::ForEachWalkedChild(TX3DNode& node, bool onlyActive,
     }
     const bool isShape = node.Is<TAbstractShapeNode>();
     const bool vrml1 = node.Class().VRML1Children != TVRML1Children::None;
+    // The walk leaves out the proxy of a Collision that does not collide.
+    auto* collision = NodeCast<TCollisionNode>(&node);
+    TX3DNode* unwalkedProxy = collision && !collision->Enabled() ? collision->FdProxy.Child() : nullptr;
     TX3DNodeList shared;
     node.DirectEnumerateActive([&](TX3DNode& child) {
+        if (&child == std::exchange(unwalkedProxy, nullptr))
+            return false;
         // As the walk passes over a child held again that adds only shapes.
         if (!vrml1 && child.UseCount() > 1) {
             if (std::ranges::find(shared, &child) != shared.end() && AddsOnlyShapes(child))
@@ -265,7 +270,7 @@ TWalkCounts TShapeTreeBuilder::CountBelow(TX3DNode& node)
     TWalkCounts counts = {
         .Visits = 1,
         .Exact = nodeClass.VRML1Children == TVRML1Children::None && !VRML1StateNode(nodeClass) &&
-                 !node.Is<TAbstractGeometryNode_1>() && !node.Is<TInlineNode>() && !node.Is<TCollisionNode>(),
+                 !node.Is<TAbstractGeometryNode_1>() && !node.Is<TInlineNode>(),
     };
     FCounting.push_back(&node);
     ForEachWalkedChild(node, false, [&](TX3DNode& child, bool shape) {

@@ -2,6 +2,7 @@
 
 #include "base/Guards.h"
 #include "x3d/graph/WalkDepth.h"
+#include "x3d/nodes/vrml1/Groups_1.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -19,24 +20,47 @@ struct TTraverser {
     bool OnlyWhereWanted = false;
     /// What MayHoldWanted said of each node; false while it is asked below the node.
     std::unordered_map<const TX3DNode*, bool> Holding = {};
+    /// What HoldsWanted said of each node.
+    std::unordered_map<const TX3DNode*, bool> SeparatorHolding = {};
 
     /// Whether a node of the class may be met below the node, itself included, where the walk is to know.
     bool MayHoldWanted(TX3DNode& node)
     {
         const TNodeClass& nodeClass = node.Class();
-        // A VRML 1.0 node changes the state of its later siblings, and one with children of its own, as Inline,
-        // may make them as it is walked.
         if (!OnlyWhereWanted || &NodeClass == &TX3DNode::ClassInfo || nodeClass.InheritsFrom(NodeClass) ||
-            nodeClass.VRML1Children != TVRML1Children::None || VRML1StateNode(nodeClass))
+            nodeClass.VRML1Children == TVRML1Children::Hidden)
             return true;
-        const auto [known, added] = Holding.try_emplace(&node, true);
+        // A VRML 1.0 separator takes back all that its children change, so that only what they hold matters.
+        const bool separator = node.Is<TAbstractSeparatorNode_1>();
+        // Any other VRML 1.0 node may change the state of its later siblings.
+        if (!separator && (nodeClass.VRML1Children != TVRML1Children::None || VRML1StateNode(nodeClass)))
+            return true;
+        return Holds(node, separator ? SeparatorHolding : Holding, [this, separator](TX3DNode& child) {
+            return separator ? HoldsWanted(child) : MayHoldWanted(child);
+        });
+    }
+
+    /// Whether a node of the class, or one that makes its own children, may be met below the node, itself included,
+    /// whatever the state that the nodes on the way change.
+    bool HoldsWanted(TX3DNode& node)
+    {
+        const TNodeClass& nodeClass = node.Class();
+        if (nodeClass.InheritsFrom(NodeClass) || nodeClass.VRML1Children == TVRML1Children::Hidden)
+            return true;
+        return Holds(node, SeparatorHolding, [this](TX3DNode& child) { return HoldsWanted(child); });
+    }
+
+    template <typename TChildHolds>
+    bool Holds(TX3DNode& node, std::unordered_map<const TX3DNode*, bool>& known, TChildHolds childHolds)
+    {
+        const auto [found, added] = known.try_emplace(&node, true);
         if (!added)
-            return known->second;
+            return found->second;
         const TWalkLevel level;
-        const auto holds = [&](TX3DNode& child) { return MayHoldWanted(child); };
+        const auto holds = [&](TX3DNode& child) { return childHolds(child); };
         // The active children may be weak items, which no other list gives.
         const bool holding = node.DirectEnumerateAll(holds) || node.DirectEnumerateActive(holds);
-        Holding[&node] = holding;
+        known[&node] = holding;
         return holding;
     }
 
