@@ -239,7 +239,7 @@ void RunBareLoop(benchmark::State& state, TBoxesWorld& world, int modelViewLocat
 void DrawBoxesBareSameProgram(benchmark::State& state)
 {
     TBoxesWorld world;
-    TX3DGLSLProgram& program = *world.FirstShape().ProgramCache[0]->ShaderProgram;
+    TX3DGLSLProgram& program = *(*world.FirstShape().ProgramCache.Find(0))->ShaderProgram;
     RenderContext->SetCurrentProgram(&program);
     PointAttributes(world.FirstBuffers(), world.FirstBuffers().Vao, program.AttributeTarn_Vertex.Location,
                     program.AttributeTarn_Normal.Location);
