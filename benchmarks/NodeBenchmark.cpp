@@ -49,17 +49,15 @@ TNodePtr<TGroupNode> RootBesideWeakItems(int64_t count)
     return root;
 }
 
-/// A script moves a group back and forth while many lists elsewhere name the nodes around them weakly, which each
-/// move must not ask all of.
-void MoveGroupBesideWeakItems(benchmark::State& state)
+/// Moves the group from one parent to another and back, beside as many pairs as the state's range of groups that
+/// name each other weakly.
+void MoveBesideWeakItems(benchmark::State& state, const TNodePtr<TGroupNode>& moved)
 {
     const auto root = RootBesideWeakItems(state.range());
     const auto from = MakeNode<TGroupNode>();
     const auto to = MakeNode<TGroupNode>();
     root->FdChildren.Add(from);
     root->FdChildren.Add(to);
-    const auto moved = MakeNode<TGroupNode>();
-    moved->FdChildren.Add(MakeNode<TGroupNode>());
     from->FdChildren.Add(moved);
     for (auto _ : state) {
         from->FdChildren.Remove(moved.Get());
@@ -69,17 +67,21 @@ void MoveGroupBesideWeakItems(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 2);
 }
+
+/// A script moves a group back and forth while many lists elsewhere name the nodes around them weakly, which each
+/// move must not ask all of.
+void MoveGroupBesideWeakItems(benchmark::State& state)
+{
+    const auto moved = MakeNode<TGroupNode>();
+    moved->FdChildren.Add(MakeNode<TGroupNode>());
+    MoveBesideWeakItems(state, moved);
+}
 BENCHMARK(MoveGroupBesideWeakItems)->Arg(0)->Arg(10'000);
 
 /// As MoveGroupBesideWeakItems, the moved group holding a chain of 20 groups, each used twice by the one before: a
 /// million paths through 21 nodes, which each move must look at once each.
 void MoveSharedGroupsBesideWeakItems(benchmark::State& state)
 {
-    const auto root = RootBesideWeakItems(state.range());
-    const auto from = MakeNode<TGroupNode>();
-    const auto to = MakeNode<TGroupNode>();
-    root->FdChildren.Add(from);
-    root->FdChildren.Add(to);
     const auto moved = MakeNode<TGroupNode>();
     TGroupNode* last = moved.Get();
     for (int i = 0; i < 20; ++i) {
@@ -88,14 +90,7 @@ void MoveSharedGroupsBesideWeakItems(benchmark::State& state)
         last->FdChildren.Add(next);
         last = next.Get();
     }
-    from->FdChildren.Add(moved);
-    for (auto _ : state) {
-        from->FdChildren.Remove(moved.Get());
-        to->FdChildren.Add(moved);
-        to->FdChildren.Remove(moved.Get());
-        from->FdChildren.Add(moved);
-    }
-    state.SetItemsProcessed(state.iterations() * 2);
+    MoveBesideWeakItems(state, moved);
 }
 BENCHMARK(MoveSharedGroupsBesideWeakItems)->Arg(0)->Arg(100)->Arg(10'000);
 

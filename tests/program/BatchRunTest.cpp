@@ -17,6 +17,21 @@ using testing::HasSubstr;
 /// Each batch mode, by the arguments that follow the model.
 const std::string BatchModes[] = {"--write", "--screenshot 0 a.png", "--screenshot-range 0 1 2 'a@counter(1).png'"};
 
+/// A model whose one warning comes twice.
+constexpr std::string_view WarnedTwice = "#VRML V2.0 utf8\nShape { geometry USE K }\nShape { geometry USE K }\n";
+
+/// Shell lines that make frames of that model, a.wrl in the folder `$1`, for minutes, with TMPDIR `$2` and standard
+/// error a pipe: they pass on what it says up to the first warning, keep the pipe full from then on, so that the
+/// program waits to write more, and send the program SIGTERM.
+constexpr std::string_view StoppedOnAFullPipe = R"(cd "$1" || exit
+    mkfifo errors
+    TMPDIR=$2 marlo3d a.wrl --geometry 100x100 --screenshot-range 0 0.04 100000 m.avi 2>errors &
+    program=$!
+    exec 3<errors
+    while IFS= read -r line <&3; do echo "$line" >&2; case $line in *undefined*) break;; esac; done
+    timeout 1 yes '' >errors
+    kill -TERM $program)";
+
 size_t CountOf(const std::string& text, const std::string& part)
 {
     size_t count = 0;
@@ -90,7 +105,7 @@ TEST(BatchRun, AWarningIsWrittenAsItComesAndAStoppedRunWritesItsCountAndLeavesNo
 {
     const TTemporaryFolder folder;
     const TTemporaryFolder temporary;
-    folder.Write("a.wrl", "#VRML V2.0 utf8\nShape { geometry USE K }\nShape { geometry USE K }\n");
+    folder.Write("a.wrl", WarnedTwice);
     const std::string undefined = "a.wrl: Warning: VRML/X3D: Incorrect USE clause: node name \"K\" undefined";
     // Frames for minutes: the warning is read while they are made, and the run is stopped then.
     for (const std::string output : {"'f@counter(6).png'", "m.avi"}) {
@@ -117,15 +132,8 @@ TEST(BatchRun, AStoppedRunWritesTheCountsBeforeItRemovesItsFrames)
     // Standard error is a pipe that is kept full once the first warning is read, so that the count waits to be written.
     const TTemporaryFolder folder;
     const TTemporaryFolder temporary;
-    folder.Write("a.wrl", "#VRML V2.0 utf8\nShape { geometry USE K }\nShape { geometry USE K }\n");
-    folder.Write("stop.sh", R"(cd "$1" || exit
-        mkfifo errors
-        TMPDIR=$2 marlo3d a.wrl --geometry 100x100 --screenshot-range 0 0.04 100000 m.avi 2>errors &
-        program=$!
-        exec 3<errors
-        while IFS= read -r line <&3; do echo "$line" >&2; case $line in *undefined*) break;; esac; done
-        timeout 1 yes '' >errors
-        kill -TERM $program
+    folder.Write("a.wrl", WarnedTwice);
+    folder.Write("stop.sh", std::string(StoppedOnAFullPipe) + R"(
         sleep 2
         echo "-- $(ls "$2") --" >&2
         grep -av '^$' <&3 >&2
@@ -146,7 +154,7 @@ TEST(BatchRun, AStoppedRunWritesTheCountsBeforeItRemovesItsFrames)
 TEST(BatchRun, EverySignalThatEndsARunSaysTheCountsAndRemovesTheFramesFirstAndABurstOfThemIsOneStop)
 {
     const TTemporaryFolder folder;
-    folder.Write("a.wrl", "#VRML V2.0 utf8\nShape { geometry USE K }\nShape { geometry USE K }\n");
+    folder.Write("a.wrl", WarnedTwice);
     // What follows the start of frames for minutes in the background, with the signals at their defaults, as a shell
     // leaves SIGINT and SIGQUIT ignored there; `timeout` stops the run itself.
     const std::string start = "env --default-signal marlo3d a.wrl --geometry 100x100 "
@@ -186,15 +194,8 @@ TEST(BatchRun, ASecondSignalAfterARealPauseEndsTheRunAtOnce)
     // The count waits on a full pipe, which nobody reads until the program has ended.
     const TTemporaryFolder folder;
     const TTemporaryFolder temporary;
-    folder.Write("a.wrl", "#VRML V2.0 utf8\nShape { geometry USE K }\nShape { geometry USE K }\n");
-    folder.Write("stop.sh", R"(cd "$1" || exit
-        mkfifo errors
-        TMPDIR=$2 marlo3d a.wrl --geometry 100x100 --screenshot-range 0 0.04 100000 m.avi 2>errors &
-        program=$!
-        exec 3<errors
-        while IFS= read -r line <&3; do case $line in *undefined*) break;; esac; done
-        timeout 1 yes '' >errors
-        kill -TERM $program
+    folder.Write("a.wrl", WarnedTwice);
+    folder.Write("stop.sh", std::string(StoppedOnAFullPipe) + R"(
         sleep 1
         kill -TERM $program
         wait $program)");

@@ -27,54 +27,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
-using TLevels = std::map<std::string, int>;
-
-/// The components that the profiles of these tests hold, as the standard gives them.
-const std::map<std::string, TLevels> ProfileComponents = {
-    {"Interchange",
-     {{"Core", 1},
-      {"EnvironmentalEffects", 1},
-      {"Geometry3D", 2},
-      {"Grouping", 1},
-      {"Interpolation", 2},
-      {"Lighting", 1},
-      {"Navigation", 1},
-      {"Networking", 1},
-      {"Rendering", 3},
-      {"Shape", 1},
-      {"Texturing", 2},
-      {"Time", 1}}},
-    {"Immersive",
-     {{"Core", 2},
-      {"EnvironmentalEffects", 2},
-      {"EnvironmentalSensor", 2},
-      {"EventUtilities", 1},
-      {"Geometry2D", 1},
-      {"Geometry3D", 4},
-      {"Grouping", 2},
-      {"Interpolation", 2},
-      {"KeyDeviceSensor", 2},
-      {"Lighting", 2},
-      {"Navigation", 2},
-      {"Networking", 3},
-      {"PointingDeviceSensor", 1},
-      {"Rendering", 3},
-      {"Scripting", 1},
-      {"Shape", 2},
-      {"Sound", 1},
-      {"Text", 1},
-      {"Texturing", 3},
-      {"Time", 1}}},
-};
-
-/// The component and level of the nodes that these tests write.
-const std::map<std::string, std::pair<std::string, int>> NodeComponents = {
-    {"Disk2D", {"Geometry2D", 2}},  {"Inline", {"Networking", 2}}, {"NavigationInfo", {"Navigation", 1}},
-    {"Script", {"Scripting", 1}},   {"Shape", {"Shape", 1}},       {"Sphere", {"Geometry3D", 1}},
-    {"SpotLight", {"Lighting", 2}}, {"Text", {"Text", 1}},         {"Transform", {"Grouping", 1}},
-    {"Box", {"Geometry3D", 1}},
-};
-
 /// The standard's defaults of the fields that these tests read.
 const std::map<std::string, std::string> X3DDefaults = {
     {"SpotLight.beamWidth", "0.7854"},
@@ -132,27 +84,13 @@ std::vector<TDOMElement> ElementsOf(const TConverted& converted)
     return elements;
 }
 
-/// The nodes that the file holds and a browser would not know, by the profile and components that it declares.
-std::vector<std::string> UnknownToBrowser(const TConverted& converted)
+/// The components that the head of the file declares, with their levels, in its order.
+std::vector<std::pair<std::string, int>> DeclaredComponents(const TConverted& converted)
 {
-    const TDOMElement x3d = converted.Document.DocumentElement();
-    const auto profile = ProfileComponents.find(std::string(x3d.AttributeString("profile")));
-    TLevels held = profile != ProfileComponents.end() ? profile->second : TLevels();
-    for (const TDOMElement component : x3d.Child("head").ChildrenIterator("component")) {
-        int& level = held[std::string(component.AttributeString("name"))];
-        level = std::max(level, component.AttributeInteger("level"));
-    }
-
-    std::vector<std::string> unknown;
-    for (const TDOMElement element : ElementsOf(converted)) {
-        const auto node = NodeComponents.find(std::string(element.TagName()));
-        if (node == NodeComponents.end())
-            continue;
-        const auto& [component, level] = node->second;
-        if (held[component] < level)
-            unknown.push_back(node->first);
-    }
-    return unknown;
+    std::vector<std::pair<std::string, int>> components;
+    for (const TDOMElement component : converted.Document.DocumentElement().Child("head").ChildrenIterator("component"))
+        components.emplace_back(component.AttributeString("name"), component.AttributeInteger("level"));
+    return components;
 }
 
 size_t Count(const std::string& text, const std::string& part)
@@ -250,18 +188,32 @@ void WriteImage(const TTemporaryFolder& folder, const std::string& name, int com
 
 TEST(ConvertedForOtherBrowsers, DeclareTheComponentsOfEveryNodeWritten)
 {
+    // By the standard, the Immersive profile holds Transform, Shape, Material, Text and Script, and Interchange all but
+    // the last two; Disk2D is of level 2 of Geometry2D, which neither holds. A file of VRML 97 is written as
+    // Immersive, one that names no profile as Interchange.
     const TTemporaryFolder folder;
-    const std::pair<std::string, std::string> models[] = {
-        {"text.wrl", "#VRML V2.0 utf8\n"
-                     "Transform { children [ Shape { geometry Text { string \"A\" } }\n"
-                     "  Script { url \"javascript: function initialize() {}\" field SFNode m DEF M Material {} } ] }"},
-        {"text.x3dv", "#X3D V4.0 utf8\nShape { geometry Text { string \"A\" } }"},
-        {"disk.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { geometry Sphere {} }\n"
-                      "Shape { geometry Disk2D {} }"},
+    const struct {
+        std::string Name;
+        std::string Model;
+        std::string Profile;
+        std::vector<std::pair<std::string, int>> Components;
+    } cases[] = {
+        {"text.wrl",
+         "#VRML V2.0 utf8\n"
+         "Transform { children [ Shape { geometry Text { string \"A\" } }\n"
+         "  Script { url \"javascript: function initialize() {}\" field SFNode m DEF M Material {} } ] }",
+         "Immersive",
+         {}},
+        {"text.x3dv", "#X3D V4.0 utf8\nShape { geometry Text { string \"A\" } }", "Interchange", {{"Text", 1}}},
+        {"disk.x3dv",
+         "#X3D V4.0 utf8\nPROFILE Interchange\nShape { geometry Sphere {} }\nShape { geometry Disk2D {} }",
+         "Interchange",
+         {{"Geometry2D", 2}}},
     };
-    for (const auto& [name, model] : models) {
+    for (const auto& [name, model, profile, components] : cases) {
         const TConverted converted = ConvertedToXml(folder, name, model);
-        EXPECT_THAT(UnknownToBrowser(converted), ElementsAre()) << name;
+        EXPECT_EQ(converted.Document.DocumentElement().AttributeString("profile"), profile) << name;
+        EXPECT_EQ(DeclaredComponents(converted), components) << name;
         EXPECT_EQ(SchemaRefusal(folder, converted.Text), "") << name;
     }
 }

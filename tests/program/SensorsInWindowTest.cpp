@@ -12,15 +12,19 @@ namespace {
 // that the sensors heard. The positions are in the window, menu bar included, as the window manager opens it.
 
 /// Shell functions for the steps. `expect` waits for a colour, 8 seconds or as many as it is told at most, and writes
-/// what it saw otherwise; `titled` waits so for the start of the window's title, and `menu` for a menu to open. The
-/// program keeps its settings in the session's folder.
+/// what it saw otherwise; `covered` waits so for a colour to go, `titled` for the start of the window's title, and
+/// `menu` for a menu to open. `start` runs the program on the model and waits for its window. The program keeps its
+/// settings in the session's folder.
 constexpr std::string_view SessionStart = R"sh(
 export XDG_CONFIG_HOME="$PWD/config"
 openbox >/dev/null 2>&1 &
-LP_NUM_THREADS=4 marlo3d "$1" &
-viewer=$!
-# A search ends with an X error when a window that it reads goes away meanwhile, as other windows open and close.
-until window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D" 2>/dev/null); do sleep 0.2; done
+start() {
+    LP_NUM_THREADS=4 marlo3d "$1" &
+    viewer=$!
+    # A search ends with an X error when a window that it reads goes away meanwhile, as other windows open and close.
+    until window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D" 2>/dev/null); do sleep 0.2; done
+}
+start "$1"
 at() { xdotool mousemove --window "$window" "$1" "$2"; }
 colour() { import -window "$window" shot.png && convert shot.png -format "%[pixel:p{$1,$2}]" info:; }
 expect() {
@@ -32,6 +36,13 @@ expect() {
         sleep 0.1
     done
     echo "$1: $(colour $2 $3) at $2,$3" >> failures
+}
+covered() {
+    until=$(( $(date +%s) + 8 ))
+    while [ "$(colour $2 $3)" = "$4" ]; do
+        [ "$(date +%s)" -ge $until ] && { echo "$1: not shown" >> failures; return; }
+        sleep 0.1
+    done
 }
 titled() {
     until=$(( $(date +%s) + 8 ))
@@ -60,6 +71,28 @@ menu() {
         sleep 0.1
     done
 }
+# Makes a movie by the first item of the movies under Alt+E: frames from the start $1, $2 seconds apart, $3 of them,
+# into frame1.png and on. An empty start or step takes the one offered. Waits for the last frame.
+movie() {
+    menu alt+e
+    xdotool key Down Down Down Down Down Down Return
+    sleep 1
+    for answer in "$1" "$2" "$3"; do
+        [ -n "$answer" ] && { xdotool key ctrl+a; xdotool type "$answer"; }
+        xdotool key Return
+        sleep 0.5
+    done
+    until xdotool search --onlyvisible --name "Kaydedilecek" >/dev/null 2>&1; do sleep 0.2; done
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type "$PWD/frame@counter(1).png"
+    xdotool key Return
+    until=$(( $(date +%s) + 8 ))
+    until [ -s frame$3.png ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
+    sleep 0.5
+}
+# The colour in the middle of a picture.
+middle() { convert "$1" -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info: 2>&1; }
 )sh";
 
 /// Runs the steps on the model, and those of `afterwards` once the program has ended; gives what they found amiss.
@@ -547,9 +580,7 @@ sleep 0.5
 )sh";
     EXPECT_EQ(Drive("scaled-drag.x3dv", toggleSound, std::string(R"sh(
 grep -q '<sound enabled="False"' config/marlo3d/marlo3d.conf || echo "unticked: $(cat config/marlo3d/marlo3d.conf)" >> failures
-LP_NUM_THREADS=4 marlo3d "$1" &
-viewer=$!
-until window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D" 2>/dev/null); do sleep 0.2; done
+start "$1"
 )sh") + toggleSound + std::string(CloseTheWindow) + R"sh(
 ! grep -q 'enabled="False"' config/marlo3d/marlo3d.conf || echo "ticked again: $(cat config/marlo3d/marlo3d.conf)" >> failures
 )sh"),
@@ -586,31 +617,24 @@ TEST_F(PromptsInWindow, BoxesCloseWithEscapeAndAnAddressIsEditedWithTheKeys)
     // the first viewpoint; in a prompt, both edit. The address typed there gets a letter before it and four after,
     // which Home with Delete and a selection made with Shift take away again.
     EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
-covered() {
-    until=$(( $(date +%s) + 8 ))
-    while [ "$(colour 324 380)" = $yellow ]; do
-        [ "$(date +%s)" -ge $until ] && { echo "$1: not shown" >> failures; return; }
-        sleep 0.1
-    done
-}
 expect loaded 324 380 $yellow
 xdotool key alt+y
 sleep 0.5
 xdotool key Return
-covered "the scene information"
+covered "the scene information" 324 380 $yellow
 xdotool key Escape
 expect "the scene information, closed by Escape" 324 380 $yellow
 xdotool key ctrl+r
 sleep 0.5
 xdotool key c
 sleep 0.5
-covered "the depth prompt"
+covered "the depth prompt" 324 380 $yellow
 xdotool key Escape
 expect "the depth prompt, closed by Escape" 324 380 $yellow
 sleep 0.5
 titled "no ray tracing after Escape" "scaled-drag.x3dv - Marlo3D"
 xdotool key ctrl+l
-covered "the address prompt"
+covered "the address prompt" 324 380 $yellow
 xdotool key ctrl+a
 xdotool type "X$(dirname "$1")/held-pointer.x3dvjunk"
 xdotool key shift+Left shift+Left shift+Left shift+Left BackSpace Home Delete Return
@@ -624,19 +648,12 @@ TEST_F(PromptsInWindow, AnAddressLosesAWordToControlBackspaceAndCannotBeEmpty)
     // The box at (324, 380) is yellow while no box or prompt covers it. The address prompt (Ctrl+L), emptied, stays
     // at Enter; an address typed there loses its last two words, "x3dv" and "junk.", to Ctrl+Backspace.
     EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
-covered() {
-    until=$(( $(date +%s) + 8 ))
-    while [ "$(colour 324 380)" = $yellow ]; do
-        [ "$(date +%s)" -ge $until ] && { echo "$1: not shown" >> failures; return; }
-        sleep 0.1
-    done
-}
 expect loaded 324 380 $yellow
 xdotool key ctrl+l
-covered "the address prompt"
+covered "the address prompt" 324 380 $yellow
 xdotool key ctrl+a BackSpace Return
 sleep 0.5
-covered "the address prompt, after an empty address"
+covered "the address prompt, after an empty address" 324 380 $yellow
 xdotool type "$(dirname "$1")/held-pointer.x3dv/junk.x3dv"
 xdotool key ctrl+BackSpace ctrl+BackSpace BackSpace Return
 titled "the address edited by words" "held-pointer.x3dv - Marlo3D"
@@ -652,24 +669,8 @@ TEST_F(PromptsInWindow, AMovieStartsAtATimeAfterLoadingAsTheStatusLineTellsIt)
     EXPECT_EQ(Drive("movie-time.x3dv", R"sh(
 expect loaded 512 380 $red
 at 512 600
-menu alt+e
-xdotool key Down Down Down Down Down Down Return
-sleep 1
-xdotool key ctrl+a 1 0 period 5 Return
-sleep 0.5
-xdotool key Return
-sleep 0.5
-xdotool key ctrl+a 1 Return
-until xdotool search --onlyvisible --name "Kaydedilecek" >/dev/null 2>&1; do sleep 0.2; done
-sleep 0.5
-xdotool key ctrl+a
-xdotool type "$PWD/frame@counter(1).png"
-xdotool key Return
-until=$(( $(date +%s) + 8 ))
-until [ -s frame1.png ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
-sleep 0.5
-[ "$(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info:)" = $green ] ||
-    echo "the frame ten and a half seconds after loading: $(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info: 2>&1)" >> failures
+movie 10.5 "" 1
+[ "$(middle frame1.png)" = $green ] || echo "the frame ten and a half seconds after loading: $(middle frame1.png)" >> failures
 )sh"),
               "");
 }
@@ -679,23 +680,16 @@ TEST_F(PromptsInWindow, ItemsOfAMenuOpenByKeysOfTheirOwn)
     // The box at (324, 380) is yellow while no box or prompt covers it. In Dosya, U opens an address and R the scene's
     // warnings: a key that two items shared would only go from one to the other.
     EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
-covered() {
-    until=$(( $(date +%s) + 8 ))
-    while [ "$(colour 324 380)" = $yellow ]; do
-        [ "$(date +%s)" -ge $until ] && { echo "$1: not shown" >> failures; return; }
-        sleep 0.1
-    done
-}
 expect loaded 324 380 $yellow
 at 512 600
 menu alt+d
 xdotool key r
-covered "the scene's warnings"
+covered "the scene's warnings" 324 380 $yellow
 xdotool key Escape
 expect "the scene's warnings, closed" 324 380 $yellow
 menu alt+d
 xdotool key u
-covered "the address prompt"
+covered "the address prompt" 324 380 $yellow
 xdotool key Escape
 expect "the address prompt, closed" 324 380 $yellow
 )sh"),
@@ -717,24 +711,8 @@ for attempt in 1 2 3 4 5; do
     [ "$(colour 512 380)" = $red ] && break
     xdotool key ctrl+p
 done
-menu alt+e
-xdotool key Down Down Down Down Down Down Return
-sleep 1
-xdotool key Return
-sleep 0.5
-xdotool key Return
-sleep 0.5
-xdotool key ctrl+a 1 Return
-until xdotool search --onlyvisible --name "Kaydedilecek" >/dev/null 2>&1; do sleep 0.2; done
-sleep 0.5
-xdotool key ctrl+a
-xdotool type "$PWD/frame@counter(1).png"
-xdotool key Return
-until=$(( $(date +%s) + 8 ))
-until [ -s frame1.png ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
-sleep 0.5
-[ "$(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info:)" = $green ] ||
-    echo "the frame at the offered start: $(convert frame1.png -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' info: 2>&1)" >> failures
+movie "" "" 1
+[ "$(middle frame1.png)" = $green ] || echo "the frame at the offered start: $(middle frame1.png)" >> failures
 )sh"),
               "");
 }
@@ -752,24 +730,7 @@ sleep 1.5
 xdotool key ctrl+p
 sleep 0.5
 before="$(colour 290 380) $(colour 730 380)"
-menu alt+e
-xdotool key Down Down Down Down Down Down Return
-sleep 1
-xdotool key ctrl+a 0 Return
-sleep 0.5
-xdotool key ctrl+a
-xdotool type 0.5
-xdotool key Return
-sleep 0.5
-xdotool key ctrl+a 4 Return
-until xdotool search --onlyvisible --name "Kaydedilecek" >/dev/null 2>&1; do sleep 0.2; done
-sleep 0.5
-xdotool key ctrl+a
-xdotool type "$PWD/frame@counter(1).png"
-xdotool key Return
-until=$(( $(date +%s) + 8 ))
-until [ -s frame4.png ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
-sleep 0.5
+movie 0 0.5 4
 shown=""
 for frame in 1 2 3 4; do
     shown="$shown $(convert frame$frame.png -format '%[pixel:p{290,360}]/%[pixel:p{730,360}]' info: 2>&1)"
@@ -781,13 +742,9 @@ expect "the window after the movie" 730 380 $blue 2
               "");
 }
 
-TEST_F(PromptsInWindow, TheInspectorShowsALongPropertyNameWholeByThePointer)
-{
-    // In a window 1024 pixels wide, F8 opens the inspector, whose tree lists the main camera at (107, 182) and whose
-    // properties show its name "CollisionSphereRadius" cut off in the row at (820, 198). A resting pointer shows it
-    // whole in a tooltip beside the window's right edge, over the value at (1000, 174), which the cut name does not
-    // reach.
-    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+/// Steps on scaled-drag.x3dv that make the window 1024 pixels wide, open the inspector with F8 and choose the main
+/// camera in its tree.
+constexpr std::string_view InspectTheCamera = R"sh(
 expect loaded 324 380 $yellow
 xdotool windowsize --sync "$window" 1024 720
 sleep 1
@@ -796,6 +753,15 @@ xdotool key F8
 sleep 1
 click 107 182
 sleep 0.5
+)sh";
+
+TEST_F(PromptsInWindow, TheInspectorShowsALongPropertyNameWholeByThePointer)
+{
+    // In a window 1024 pixels wide, F8 opens the inspector, whose tree lists the main camera at (107, 182) and whose
+    // properties show its name "CollisionSphereRadius" cut off in the row at (820, 198). A resting pointer shows it
+    // whole in a tooltip beside the window's right edge, over the value at (1000, 174), which the cut name does not
+    // reach.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", std::string(InspectTheCamera) + R"sh(
 at 820 198
 sleep 0.2
 at 822 198
@@ -809,15 +775,7 @@ TEST_F(PromptsInWindow, TheInspectorShowsItsTitleWholeByThePointer)
     // In a window 1024 pixels wide, F8 opens the inspector, whose tree lists the main camera at (107, 182) and whose
     // properties panel, from x = 778, then has the title "Properties - Camera1 (TTarnCamera)", cut off by the panel's
     // button. A resting pointer on the title shows it whole in a tooltip that reaches back over the view, at (660, 24).
-    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
-expect loaded 324 380 $yellow
-xdotool windowsize --sync "$window" 1024 720
-sleep 1
-at 512 400
-xdotool key F8
-sleep 1
-click 107 182
-sleep 0.5
+    EXPECT_EQ(Drive("scaled-drag.x3dv", std::string(InspectTheCamera) + R"sh(
 at 850 44
 sleep 0.2
 at 852 44

@@ -121,7 +121,9 @@ TEST_F(Design, ShowsAnotherFile)
 
     design.SetUrl("");
     EXPECT_EQ(design.Design(), nullptr);
-    EXPECT_THROW(design.FindRequiredComponent("New"), EComponentNotFound);
+    design.SetName("Shown");
+    EXPECT_ERROR(design.FindRequiredComponent("New"), EComponentNotFound,
+                 "Cannot find component named \"New\" in design \"Shown\"");
 }
 
 TEST_F(Design, RefusesAFileThatHoldsItself)

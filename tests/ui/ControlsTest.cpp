@@ -3,6 +3,7 @@
 #include "base/component/Design.h"
 #include "fonts/Font.h"
 #include "fonts/builtin/BuiltInFonts.h"
+#include "support/Errors.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestContainer.h"
 #include "support/Warnings.h"
@@ -412,6 +413,10 @@ TEST_F(Controls, DesignRefusesToLoadItself)
     folder.Write("inner", R"({"$$ClassName": "TTarnLabel", "Name": "Title", "Text": ["Başlık"]})");
     design.ReloadUrl();
     EXPECT_EQ(design.FindRequiredComponent<TTarnLabel>("Title").Caption(), "Başlık");
+    // One of another class is refused, and the design named.
+    design.SetName("Outer");
+    EXPECT_ERROR(design.FindRequiredComponent<TTarnButton>("Title"), EComponentNotFound,
+                 "Cannot find component named \"Title\" in design \"Outer\"");
 }
 
 TEST_F(Controls, NewOnesHaveTheirPublishedDefaults)

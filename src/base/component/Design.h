@@ -39,4 +39,14 @@ TJsonItemObject ComponentToJson(TTarnComponent& component);
 /// must be of the same class or of a descendant.
 void InternalAssignUsingSerialization(TTarnComponent& destination, TTarnComponent& source);
 
+/// What a search among the components of a loaded design found, as a T. Raises EComponentNotFound, naming the
+/// design, when it found none of that class.
+template <class T>
+T& RequiredDesignComponent(TTarnComponent* found, std::string_view name, std::string_view design)
+{
+    if (T* component = dynamic_cast<T*>(found))
+        return *component;
+    throw EComponentNotFound("Cannot find component named \"{}\" in design \"{}\"", name, design);
+}
+
 } // namespace tarn

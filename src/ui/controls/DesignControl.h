@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/component/Design.h"
 #include "ui/UserInterface.h"
 
 namespace tarn {
@@ -31,9 +32,7 @@ class TTarnDesign : public TTarnUserInterface {
     template <class T = TTarnComponent>
     T& FindRequiredComponent(std::string_view name) const
     {
-        if (T* component = dynamic_cast<T*>(FindComponent(name)))
-            return *component;
-        throw EComponentNotFound("Cannot find component named \"{}\" in design \"{}\"", name, Name());
+        return RequiredDesignComponent<T>(FindComponent(name), name, Name());
     }
 
 private:
