@@ -105,11 +105,11 @@ void TX3DGraphTraverseStateStack::Push(const TX3DGraphTraverseState& state)
 
 bool TX3DGraphTraverseStateStack::CountVisit()
 {
-    if (FVisits < MaxTraverseVisits) {
+    if (FVisits < FMaxVisits) {
         ++FVisits;
         return true;
     }
-    if (FVisits == MaxTraverseVisits) {
+    if (FVisits == FMaxVisits) {
         ++FVisits;
         WarnOfVisits();
     }
@@ -123,7 +123,7 @@ void TX3DGraphTraverseStateStack::WarnOfVisits()
     WritelnWarning("X3D",
                    "The model reaches its nodes along more than {} paths, by using them again and again; only the "
                    "first ones are taken into account",
-                   MaxTraverseVisits);
+                   FMaxVisits);
 }
 
 } // namespace tarn

@@ -6,6 +6,7 @@
 #include "x3d/graph/traverse/SensorList.h"
 #include "x3d/graph/traverse/VRML1State.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -107,12 +108,15 @@ public:
     TX3DGraphTraverseState& Top() { return *FStates[FCount - 1]; }
     TX3DGraphTraverseState& PreviousTop() { return *FStates[FCount - 2]; }
 
-    /// Counts one visit of a walk over this stack; false, with a warning the first time, once `MaxTraverseVisits`
-    /// have been made.
+    /// Counts one visit of a walk over this stack; false, with a warning the first time, once `MaxVisits` have been
+    /// made.
     bool CountVisit();
-    /// Says now the warning that CountVisit would say once the walks reach `MaxTraverseVisits`, which it then leaves
-    /// out: for a walk that knows beforehand how far it will go.
+    /// Says now the warning that CountVisit would say once the walks reach `MaxVisits`, which it then leaves out: for
+    /// a walk that knows beforehand how far it will go.
     void WarnOfVisits();
+    uint32_t MaxVisits() const { return FMaxVisits; }
+    /// For walks that know how large the model is: at most `MaxTraverseVisits`.
+    void SetMaxVisits(uint32_t visits) { FMaxVisits = std::min(visits, MaxTraverseVisits); }
 
     /// The nodes that the walks over this stack are in, outermost first. A walk enters a node at most once.
     std::vector<const TX3DNode*>& InternalPath() { return FPath; }
@@ -121,6 +125,7 @@ private:
     std::vector<std::unique_ptr<TX3DGraphTraverseState>> FStates;
     size_t FCount = 0;
     uint32_t FVisits = 0;
+    uint32_t FMaxVisits = MaxTraverseVisits;
     bool FVisitsWarned = false;
     std::vector<const TX3DNode*> FPath;
 };
