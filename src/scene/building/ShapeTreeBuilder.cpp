@@ -37,7 +37,8 @@ namespace {
 constexpr size_t MaxShapes = 250'000;
 /// Below that, a model makes at most this many shapes for each node that it holds, or the fewest below, whichever is
 /// more: a few kilobytes that use their nodes again and again would otherwise cost seconds and gigabytes. Real models
-/// make a few shapes for each node, and those of a few hundred nodes all that they show.
+/// make no more than a few shapes for each node, and one of a few hundred nodes may still show them in thousands of
+/// places.
 constexpr size_t ShapesPerNode = 50;
 constexpr size_t FewestShapesCap = 10'000;
 
