@@ -48,15 +48,6 @@ constexpr size_t ShapesCapOf(uint64_t nodes)
     return static_cast<size_t>(std::clamp<uint64_t>(nodes * ShapesPerNode, FewestShapesCap, MaxShapes));
 }
 
-/// The paths along which the walk that makes the shapes may reach the nodes, for each shape that it may make: a
-/// Transform, a Shape, an Appearance and a geometry are on the way to each, and groups that make none.
-constexpr uint32_t VisitsPerShape = MaxTraverseVisits / MaxShapes;
-
-constexpr uint32_t VisitsCapOf(uint64_t nodes)
-{
-    return static_cast<uint32_t>(ShapesCapOf(nodes) * VisitsPerShape);
-}
-
 /// Triangles of geometry shown again, as a glTF file may show one large mesh in thousands of places. The first use of
 /// each geometry is real content and is not counted.
 constexpr size_t MaxRepeatedTriangles = 20'000'000;
@@ -234,7 +225,7 @@ TCap TShapeTreeBuilder::ForeseenCap(TX3DRootNode& root)
         // An Inline that the walk is still to load may bring any number of nodes.
         if (!FLoadsAsWalked) {
             FShapesLeft = FShapesCap = ShapesCapOf(FNodesMet);
-            FStack.SetMaxVisits(VisitsCapOf(FNodesMet));
+            FStack.SetMaxVisits(TraverseVisitsCapOf(FNodesMet));
         }
         uint64_t shapesLeft = FShapesCap;
         uint64_t visitsLeft = FStack.MaxVisits();
