@@ -191,14 +191,35 @@ TEST(ScreenShot, AModelThatUsesItsNodesAlongCountlessPathsIsShown)
     EXPECT_THAT(folder.Names(), ElementsAre("deep.png"));
 }
 
-/// The address sanitizer keeps freed memory resident for a while, to catch late uses, and runs several times slower.
+/// What a picture of a few kilobytes may cost, in seconds and in kilobytes at the peak. The address sanitizer keeps
+/// freed memory resident for a while, to catch late uses, and runs several times slower.
 #if defined(__SANITIZE_ADDRESS__)
+constexpr double FewKilobytesSeconds = 30;
 constexpr long FewKilobytesPeakKilobytes = 900'000;
 constexpr std::string_view BoundedRun = "timeout 240 ";
 #else
-constexpr long FewKilobytesPeakKilobytes = 400'000;
+constexpr double FewKilobytesSeconds = 2;
+constexpr long FewKilobytesPeakKilobytes = 300'000;
 constexpr std::string_view BoundedRun = "timeout 60 ";
 #endif
+
+/// Pictures the model in the folder, bounded in time, and measures the run where the system can.
+TRunResult PictureMeasured(const TTemporaryFolder& folder, const std::string& name)
+{
+    const bool measured = RunShell("test -x /usr/bin/time").ExitCode == 0;
+    const TRunResult result = RunIn(folder, "'" + name + "' --geometry 400x300 --screenshot 0 '" + name + ".png'", {},
+                                    std::string(BoundedRun) + (measured ? "/usr/bin/time -f '%e %M' env " : "env "));
+    if (measured && result.ExitCode == 0) {
+        // The time and the peak of memory follow the program's own messages.
+        std::istringstream cost(result.Errors.substr(result.Errors.rfind('\n', result.Errors.size() - 2) + 1));
+        double seconds = 0;
+        long peak = 0;
+        cost >> seconds >> peak;
+        EXPECT_LT(seconds, FewKilobytesSeconds) << name;
+        EXPECT_LT(peak, FewKilobytesPeakKilobytes) << name;
+    }
+    return result;
+}
 
 /// A Collada document of one triangle, "#g", whose scene instances the node "n0" of the library `nodes`.
 std::string ColladaOfNodes(const std::string& nodes)
@@ -232,17 +253,10 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInOnePlacePictureAtOnce)
         nodes += "<node id='n" + std::to_string(level) + "'><instance_node url='#n" + std::to_string(level + 1) +
                  "'/><instance_node url='#n" + std::to_string(level + 1) + "'/></node>";
     folder.Write("deep.dae", ColladaOfNodes(nodes));
-    const bool measured = RunShell("test -x /usr/bin/time").ExitCode == 0;
     for (const std::string name : {"deep.x3d", "deep.dae"}) {
-        // The peak of memory, in kilobytes, follows the program's own messages.
-        const TRunResult result = RunIn(folder, name + " --geometry 400x300 --screenshot 0 " + name + ".png", {},
-                                        std::string(BoundedRun) + (measured ? "/usr/bin/time -f %M env " : "env "));
+        const TRunResult result = PictureMeasured(folder, name);
         ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
         EXPECT_THAT(result.Errors, testing::Not(HasSubstr("more than"))) << name;
-        if (measured) {
-            const size_t peak = result.Errors.rfind('\n', result.Errors.size() - 2) + 1;
-            EXPECT_LT(std::stol(result.Errors.substr(peak)), FewKilobytesPeakKilobytes) << name;
-        }
         EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
                   1000u)
             << name;
@@ -262,17 +276,10 @@ TEST(ScreenShot, AFewKilobytesOfVRML1SeparatorsThatUseTheNextTwiceAreWalkedOnceA
     const TRunResult result =
         RunIn(folder, "deep.wrl --geometry 400x300 --screenshot 0 deep.png", {}, "timeout 120 env ");
     ASSERT_EQ(result.ExitCode, 0) << result.Errors;
-    EXPECT_EQ(result.Errors, "deep.wrl: Warning: X3D: The model makes more than 250000 shapes, by using its nodes "
+    EXPECT_EQ(result.Errors, "deep.wrl: Warning: X3D: The model makes more than 10000 shapes, by using its nodes "
                              "again and again; the scene shows only the first ones\n");
     EXPECT_GT(CountPixels(*Picture(folder, "deep.png"), [](const uint8_t* pixel) { return pixel[0] > 150; }), 1000u);
 }
-
-/// Of the pictures of 250,000 shapes of a few kilobytes, in as many places.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long ManyPlacesPeakKilobytes = 2'500'000;
-#else
-constexpr long ManyPlacesPeakKilobytes = 950'000;
-#endif
 
 TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInTwoPlacesPictureTheFirstShapesAndSaySoFirst)
 {
@@ -294,24 +301,29 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInTwoPlacesPictureTheFir
                  "'/></node><node><translate>" + std::to_string(1.0 / (level + 1)) +
                  " 0 0</translate><instance_node url='#n" + std::to_string(level + 1) + "'/></node></node>";
     folder.Write("deep.dae", ColladaOfNodes(nodes));
+    // Eight small files, each instancing the next eight times, moved: 8 to the 7th shapes.
+    for (int file = 1; file < 8; ++file) {
+        std::string places;
+        for (int place = 0; place < 8; ++place)
+            places += "<node><translate>" + std::to_string(place * std::pow(0.125, file) * 4) +
+                      " 0 0</translate><instance_node url='f" + std::to_string(file + 1) + ".dae#n0'/></node>";
+        folder.Write("f" + std::to_string(file) + ".dae", ColladaOfNodes("<node id='n0'>" + places + "</node>"));
+    }
+    folder.Write("f8.dae", ColladaOfNodes("<node id='n0'><instance_geometry url='#g'/></node>"));
+    folder.Write("files.dae", ColladaOfNodes("<node id='n0'><instance_node url='f1.dae#n0'/></node>"));
 
-    const bool measured = RunShell("test -x /usr/bin/time").ExitCode == 0;
-    for (const std::string name : {"deep.x3d", "collision.x3d", "deep.dae"}) {
-        const TRunResult result = RunIn(folder, name + " --geometry 400x300 --screenshot 0 " + name + ".png", {},
-                                        std::string(BoundedRun) + (measured ? "/usr/bin/time -f %M env " : "env "));
+    for (const std::string name : {"deep.x3d", "collision.x3d", "deep.dae", "files.dae"}) {
+        const TRunResult result = PictureMeasured(folder, name);
         ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
-        // Told once, as the first message: the counts foresee it before the shapes are made.
-        const std::string warning = "Warning: X3D: The model makes more than 250000 shapes";
+        // Told once, as the first message: the counts foresee it before the shapes are made. So few nodes make no
+        // more than the fewest shapes that any model may make.
+        const std::string warning = "Warning: X3D: The model makes more than 10000 shapes";
         EXPECT_EQ(result.Errors.find(name + ": "), 0u) << name << result.Errors;
         EXPECT_EQ(result.Errors.find(warning), name.size() + 2) << name << result.Errors;
         EXPECT_EQ(result.Errors.find(warning, name.size() + 3), std::string::npos) << name << result.Errors;
-        if (measured) {
-            const size_t peak = result.Errors.rfind('\n', result.Errors.size() - 2) + 1;
-            EXPECT_LT(std::stol(result.Errors.substr(peak)), ManyPlacesPeakKilobytes) << name;
-        }
     }
     // The Collada library, which the file's scene instances, comes first; what the scene shows is made first.
-    for (const std::string name : {"deep.x3d", "deep.dae"})
+    for (const std::string name : {"deep.x3d", "deep.dae", "files.dae"})
         EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
                   1000u)
             << name;

@@ -35,6 +35,19 @@ namespace {
 
 /// Shapes that USE can multiply past any memory; a model with this many real ones is far beyond what can be viewed.
 constexpr size_t MaxShapes = 250'000;
+/// Below that, a model makes at most this many shapes for each node that it holds, or the fewest below, whichever is
+/// more: a few kilobytes that use their nodes again and again would otherwise cost seconds and gigabytes. Real models
+/// make no more than a few shapes for each node, and one of a few hundred nodes may still show them in thousands of
+/// places.
+constexpr size_t ShapesPerNode = 50;
+constexpr size_t FewestShapesCap = 10'000;
+
+/// The shapes that a model of so many nodes may make.
+constexpr size_t ShapesCapOf(uint64_t nodes)
+{
+    return static_cast<size_t>(std::clamp<uint64_t>(nodes * ShapesPerNode, FewestShapesCap, MaxShapes));
+}
+
 /// Triangles of geometry shown again, as a glTF file may show one large mesh in thousands of places. The first use of
 /// each geometry is real content and is not counted.
 constexpr size_t MaxRepeatedTriangles = 20'000'000;
@@ -161,12 +174,18 @@ private:
     const TEnclosingTransform* FEnclosingTransform = nullptr;
     uint32_t FCandidateViewpoints = 0;
     std::vector<TAbstractBindableNode*> FToBind;
+    /// The shapes that the model may make, which follow its size once that is counted.
+    size_t FShapesCap = MaxShapes;
     size_t FShapesLeft = MaxShapes;
     /// What each shown geometry is made of: the node, or its coordinates and index, which copies share.
     std::set<std::pair<const void*, const void*>> FShownGeometry;
     size_t FRepeatedTrianglesLeft = MaxRepeatedTriangles;
     /// What AddsOnlyShapes said of each node.
     std::unordered_map<const TX3DNode*, bool> FOnlyShapes;
+    /// The distinct nodes that CountBelow met before FCountingAll is set, each once however often it is used.
+    uint64_t FNodesMet = 0;
+    /// Whether CountBelow met an Inline that the walk is to load, whose nodes it could not count.
+    bool FLoadsAsWalked = false;
     /// What CountBelow said of each node used more than once, or of every node once FCountingAll is set.
     std::unordered_map<const TX3DNode*, TWalkCounts> FCounts;
     bool FCountingAll = false;
@@ -188,7 +207,7 @@ void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
     case TCap::Shapes:
         WarnOfShapes();
         FShapesForeseen = true;
-        FShownLeft = static_cast<size_t>(std::min<uint64_t>(CountShownBelow(root), MaxShapes));
+        FShownLeft = static_cast<size_t>(std::min<uint64_t>(CountShownBelow(root), FShapesCap));
         break;
     case TCap::Visits: FStack.WarnOfVisits(); break;
     case TCap::None: break;
@@ -201,22 +220,27 @@ void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
 
 TCap TShapeTreeBuilder::ForeseenCap(TX3DRootNode& root)
 {
-    uint64_t shapesLeft = MaxShapes;
-    uint64_t visitsLeft = MaxTraverseVisits;
     try {
         const TWalkCounts counts = CountBelow(root);
+        // An Inline that the walk is still to load may bring any number of nodes.
+        if (!FLoadsAsWalked) {
+            FShapesLeft = FShapesCap = ShapesCapOf(FNodesMet);
+            FStack.SetMaxVisits(TraverseVisitsCapOf(FNodesMet));
+        }
+        uint64_t shapesLeft = FShapesCap;
+        uint64_t visitsLeft = FStack.MaxVisits();
         if (!counts.Exact || (counts.Shapes < shapesLeft && counts.Visits <= visitsLeft))
             return TCap::None;
         // Shapes of geometry shown again are left out past a number of triangles, and then the walk goes on further.
         for (TAbstractGeometryNode* geometry : FCountedGeometry)
-            if (geometry->TrianglesCount(FStack.Top(), {}) > MaxRepeatedTriangles / MaxShapes)
+            if (geometry->TrianglesCount(FStack.Top(), {}) > MaxRepeatedTriangles / FShapesCap)
                 return TCap::None;
         // Only now, where a cap is passed, does the search below each node on its way need what each node holds.
         FCountingAll = true;
         return FirstCap(root, false, shapesLeft, visitsLeft);
     } catch (const EError&) {
         // What is too deep to count, or geometry that cannot be measured: the walk itself meets it, if it goes that
-        // far.
+        // far. What was too deep to count leaves the model's size unknown, and the shapes cap as it is.
         return TCap::None;
     }
 }
@@ -272,6 +296,11 @@ TWalkCounts TShapeTreeBuilder::CountBelow(TX3DNode& node)
         .Exact = nodeClass.VRML1Children == TVRML1Children::None && !VRML1StateNode(nodeClass) &&
                  !node.Is<TAbstractGeometryNode_1>() && !node.Is<TInlineNode>(),
     };
+    if (!FCountingAll) {
+        ++FNodesMet;
+        if (const auto* inlined = NodeCast<TInlineNode>(&node); inlined && !inlined->InlinedLoaded() && inlined->Load())
+            FLoadsAsWalked = true;
+    }
     FCounting.push_back(&node);
     ForEachWalkedChild(node, false, [&](TX3DNode& child, bool shape) {
         if (shape)
@@ -331,7 +360,7 @@ void TShapeTreeBuilder::WarnOfShapes() const
     WritelnWarning("X3D",
                    "The model makes more than {} shapes, by using its nodes again and again; the scene shows only the "
                    "first ones",
-                   MaxShapes);
+                   FShapesCap);
 }
 
 bool TShapeTreeBuilder::AddsOnlyShapes(TX3DNode& node)

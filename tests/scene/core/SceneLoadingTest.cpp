@@ -47,8 +47,9 @@ struct TMadeAtWarnings {
 
 TEST_F(SceneLoadingTest, UsesThatMultiplyPastAnyMemoryAreShownOnlyInPartAndToldOfBeforeTheWork)
 {
-    // Each level shows the one below twice, moved the second time. A screen effect is taken on each path, where a
-    // shape is drawn only once where it stands.
+    // Each level shows the one below twice, moved the second time: a few dozen nodes make no more than the fewest
+    // shapes that any model may make, and are walked along no more paths than those take. A screen effect is taken on
+    // each path, where a shape is drawn only once where it stands.
     const auto doubling = [](const std::string& bottom) {
         std::string text = "DEF G0 " + bottom + "\n";
         for (int level = 1; level <= 40; ++level)
@@ -60,8 +61,8 @@ TEST_F(SceneLoadingTest, UsesThatMultiplyPastAnyMemoryAreShownOnlyInPartAndToldO
         std::string Bottom, Warning;
         size_t Shapes;
     } cases[] = {
-        {"Shape { geometry Box {} }", "The model makes more than 250000 shapes", 250'000},
-        {"ScreenEffect {}", "The model reaches its nodes along more than 5000000 paths", 0},
+        {"Shape { geometry Box {} }", "The model makes more than 10000 shapes", 10'000},
+        {"ScreenEffect {}", "The model reaches its nodes along more than 200000 paths", 0},
     };
     for (const auto& model : cases) {
         const TMadeAtWarnings made{Scene};
@@ -86,9 +87,28 @@ TEST_F(SceneLoadingTest, PastTheShapesCapWhatIsShownIsMadeBeforeTheChoicesAndLev
          "LOD { range 1000000 children [ Shape { geometry Box { size 2 2 2 } } USE G40 ] }\n"
          "Switch { whichChoice 0 children [ Shape { geometry Box { size 3 3 3 } } USE G40 ] }");
 
-    ExpectWarning("The model makes more than 250000 shapes");
-    EXPECT_EQ(Scene.Shapes().ShapesCount(), 250'000);
+    ExpectWarning("The model makes more than 10000 shapes");
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 10'000);
     EXPECT_EQ(Scene.ShapesActiveCount(), 4);
+}
+
+TEST_F(SceneLoadingTest, AModelOfManyNodesShownInManyPlacesKeepsAllItsShapes)
+{
+    // 300 boxes of their own, in 10 rows of 10 places: 30,000 shapes from some 600 nodes, more than the fewest that
+    // any model may make, and more than half the shapes that so many nodes may make.
+    std::string boxes;
+    for (int box = 0; box < 300; ++box)
+        boxes += FormatDot("Shape {{ geometry Box {{ size {} 1 1 }} }}\n", 1 + box * 0.001);
+    const auto places = [](const std::string& name, const std::string& first, const std::string& used) {
+        std::string text = "DEF " + name + " Group { children [ Transform { children " + first + " }\n";
+        for (int place = 1; place < 10; ++place)
+            text += FormatDot("Transform {{ translation {} 0 0 children USE {} }}\n", place, used);
+        return text + "] }\n";
+    };
+    Load(places("Rows", places("Row", "DEF Boxes Group { children [" + boxes + "] }", "Boxes"), "Row"));
+
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 30'000);
+    EXPECT_EQ(Scene.ShapesActiveCount(), 30'000);
 }
 
 TEST_F(SceneLoadingTest, TheShapesOfOneGeometryDrawOneProxyMadeAnewWhenTheGeometryChanges)

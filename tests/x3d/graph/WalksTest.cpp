@@ -161,22 +161,31 @@ TEST(Traverse, StateReachesLaterSiblingsUpToTheSeparator)
     EXPECT_EQ(TryFindNodeState<TMaterialNode_1>(*root)->Node->X3DName(), "Red");
 }
 
-TEST(Traverse, StopsWithAWarningWhereSharingMultipliesThePathsPastWhatCanBeWalked)
+TEST(Traverse, StopsWithAWarningWhereSharingMultipliesThePathsPastWhatTheModelsSizeAllows)
 {
-    TNodeRef top = Group("");
-    for (int i = 0; i < 40; ++i)
-        top = Group("", {top, top});
+    // 41 nodes, each level holding the one below twice, beside as many other nodes again: a few nodes may be walked
+    // along the fewest paths, and more nodes along more.
+    for (const int others : {0, 300, 10'000}) {
+        TNodeRef top = Group("");
+        for (int i = 0; i < 40; ++i)
+            top = Group("", {top, top});
+        TNodeRefs many;
+        for (int i = 0; i < others; ++i)
+            many.push_back(Group(""));
+        const auto root = Group("", {Group("", many), top});
 
-    const TCapturedWarnings warnings;
-    size_t visits = 0;
-    const auto count = [&](auto&, auto&, auto*) {
-        ++visits;
-        return TTraversal::Continue;
-    };
-    EXPECT_TRUE(Traverse(*top, TX3DNode::ClassInfo, count));
-    EXPECT_EQ(visits, MaxTraverseVisits);
-    ASSERT_EQ(warnings.Texts().size(), 1);
-    EXPECT_THAT(warnings.Texts()[0], testing::HasSubstr("along more than 5000000 paths"));
+        const TCapturedWarnings warnings;
+        size_t visits = 0;
+        const auto count = [&](auto&, auto&, auto*) {
+            ++visits;
+            return TTraversal::Continue;
+        };
+        EXPECT_TRUE(Traverse(*root, TX3DNode::ClassInfo, count));
+        const size_t allowed = std::clamp<size_t>((43 + others) * 1'000, 200'000, 5'000'000);
+        EXPECT_EQ(visits, allowed) << others;
+        ASSERT_EQ(warnings.Texts().size(), 1);
+        EXPECT_THAT(warnings.Texts()[0], testing::HasSubstr(FormatDot("along more than {} paths", allowed)));
+    }
 }
 
 TEST(Traverse, AnExceptionLeavesTheStackAsItWas)

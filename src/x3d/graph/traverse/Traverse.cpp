@@ -131,6 +131,7 @@ bool Traverse(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit
 {
     TX3DGraphTraverseStateStack stack;
     stack.PushClear();
+    stack.SetMaxVisitsBy(root);
     return TraverseInternal(root, stack, nodeClass, visit, nullptr);
 }
 
@@ -138,6 +139,7 @@ bool TraverseWhereFound(TX3DNode& root, const TNodeClass& nodeClass, TTraversing
 {
     TX3DGraphTraverseStateStack stack;
     stack.PushClear();
+    stack.SetMaxVisitsBy(root);
     // A search finds in a node held again what it found there before.
     const auto again = [](TX3DNode&) { return true; };
     const TChildVisitor addsNothingAgain(again);

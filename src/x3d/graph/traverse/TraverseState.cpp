@@ -1,6 +1,7 @@
 #include "x3d/graph/traverse/TraverseState.h"
 
 #include "base/Log.h"
+#include "x3d/graph/Node.h"
 #include "x3d/nodes/instantreality/CommonSurfaceShaderNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 #include "x3d/nodes/shape/AbstractMaterialNode.h"
@@ -10,6 +11,8 @@
 #include "x3d/nodes/tarnengine/SkinNode.h"
 #include "x3d/nodes/texturing/AbstractTextureNode.h"
 #include "x3d/nodes/vrml1/MaterialNode_1.h"
+
+#include <unordered_set>
 
 namespace tarn {
 
@@ -103,13 +106,38 @@ void TX3DGraphTraverseStateStack::Push(const TX3DGraphTraverseState& state)
     ++FCount;
 }
 
+namespace {
+
+/// The distinct nodes that walks from the node may meet, the node included.
+uint64_t ActiveNodesCount(TX3DNode& root)
+{
+    std::unordered_set<const TX3DNode*> met = {&root};
+    std::vector<TX3DNode*> toVisit = {&root};
+    while (!toVisit.empty()) {
+        TX3DNode& node = *toVisit.back();
+        toVisit.pop_back();
+        node.DirectEnumerateActive([&](TX3DNode& child) {
+            if (met.insert(&child).second)
+                toVisit.push_back(&child);
+            return false;
+        });
+    }
+    return met.size();
+}
+
+} // namespace
+
 bool TX3DGraphTraverseStateStack::CountVisit()
 {
-    if (FVisits < MaxTraverseVisits) {
+    if (FVisits < FMaxVisits) {
         ++FVisits;
         return true;
     }
-    if (FVisits == MaxTraverseVisits) {
+    if (FVisits == FMaxVisits && FSizedBy) {
+        FMaxVisits = TraverseVisitsCapOf(ActiveNodesCount(*std::exchange(FSizedBy, nullptr)));
+        return CountVisit();
+    }
+    if (FVisits == FMaxVisits) {
         ++FVisits;
         WarnOfVisits();
     }
@@ -123,7 +151,7 @@ void TX3DGraphTraverseStateStack::WarnOfVisits()
     WritelnWarning("X3D",
                    "The model reaches its nodes along more than {} paths, by using them again and again; only the "
                    "first ones are taken into account",
-                   MaxTraverseVisits);
+                   FMaxVisits);
 }
 
 } // namespace tarn

@@ -6,6 +6,7 @@
 #include "x3d/graph/traverse/SensorList.h"
 #include "x3d/graph/traverse/VRML1State.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -93,6 +94,19 @@ private:
 /// follow; a model with this many real nodes is far beyond what can be viewed.
 constexpr uint32_t MaxTraverseVisits = 5'000'000;
 
+/// Below that, the walks from a node make at most this many visits for each distinct node that they may meet, or the
+/// fewest below, whichever is more: a few kilobytes that use their nodes again and again would otherwise cost seconds
+/// and gigabytes.
+constexpr uint32_t TraverseVisitsPerNode = 1'000;
+constexpr uint32_t FewestTraverseVisits = 200'000;
+
+/// The visits that the walks over a model of so many nodes make at most.
+constexpr uint32_t TraverseVisitsCapOf(uint64_t nodes)
+{
+    return static_cast<uint32_t>(
+        std::clamp<uint64_t>(nodes * TraverseVisitsPerNode, FewestTraverseVisits, MaxTraverseVisits));
+}
+
 /// One state for each open level of a traversal. A state keeps its address, and is reused after it is popped.
 class TX3DGraphTraverseStateStack {
 public:
@@ -107,12 +121,26 @@ public:
     TX3DGraphTraverseState& Top() { return *FStates[FCount - 1]; }
     TX3DGraphTraverseState& PreviousTop() { return *FStates[FCount - 2]; }
 
-    /// Counts one visit of a walk over this stack; false, with a warning the first time, once `MaxTraverseVisits`
-    /// have been made.
+    /// Counts one visit of a walk over this stack; false, with a warning the first time, once `MaxVisits` have been
+    /// made.
     bool CountVisit();
-    /// Says now the warning that CountVisit would say once the walks reach `MaxTraverseVisits`, which it then leaves
-    /// out: for a walk that knows beforehand how far it will go.
+    /// Says now the warning that CountVisit would say once the walks reach `MaxVisits`, which it then leaves out: for
+    /// a walk that knows beforehand how far it will go.
     void WarnOfVisits();
+    uint32_t MaxVisits() const { return FMaxVisits; }
+    /// For walks that know how large the model is: at most `MaxTraverseVisits`.
+    void SetMaxVisits(uint32_t visits)
+    {
+        FMaxVisits = std::min(visits, MaxTraverseVisits);
+        FSizedBy = nullptr;
+    }
+    /// For walks from the node: they make `FewestTraverseVisits`, and then as many as the nodes below it allow, which
+    /// are counted only then.
+    void SetMaxVisitsBy(TX3DNode& root)
+    {
+        FMaxVisits = FewestTraverseVisits;
+        FSizedBy = &root;
+    }
 
     /// The nodes that the walks over this stack are in, outermost first. A walk enters a node at most once.
     std::vector<const TX3DNode*>& InternalPath() { return FPath; }
@@ -121,6 +149,9 @@ private:
     std::vector<std::unique_ptr<TX3DGraphTraverseState>> FStates;
     size_t FCount = 0;
     uint32_t FVisits = 0;
+    uint32_t FMaxVisits = MaxTraverseVisits;
+    /// The node whose size decides FMaxVisits once the walks reach it, or null.
+    TX3DNode* FSizedBy = nullptr;
     bool FVisitsWarned = false;
     std::vector<const TX3DNode*> FPath;
 };
