@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "x3d/Version.h"
 #include "x3d/graph/MaterialInfo.h"
 #include "x3d/graph/traverse/Instances.h"
@@ -152,7 +153,7 @@ private:
     uint32_t FMaxVisits = MaxTraverseVisits;
     /// The node whose size decides FMaxVisits once the walks reach it, or null.
     TX3DNode* FSizedBy = nullptr;
-    bool FVisitsWarned = false;
+    TSaidOnce FVisitsWarned;
     std::vector<const TX3DNode*> FPath;
 };
 
