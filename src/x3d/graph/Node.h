@@ -238,6 +238,7 @@ protected:
 private:
     friend class TNodeField;
     friend class TSFNode;
+    friend class TMFNode;
     friend class TX3DEvent;
     friend class TX3DField;
     friend void detail::RetainNode(TX3DNode&);
@@ -252,11 +253,17 @@ private:
     void RemoveParentField(TNodeField& field);
     std::vector<TNodeField*> AllParentFields() const;
     static bool HoldsVRML1Children(const TNodeField& field);
+    /// Marks the node, and each that holds it through any number of fields and of instances, up to those marked
+    /// already: a list of theirs, or of a node that they hold, may name a node weakly.
+    void MarkWeakItemsBelow();
 
     void Destroy();
 
     uint32_t FUseCount = 1;
     bool FDestroying = false;
+    /// False only where no list of the node, nor of any node that it holds, names a node weakly; true may be out of
+    /// date, until a search below the node finds none. So taking out a node that is not marked searches nothing.
+    bool FWeakItemsBelow = false;
     TShared<std::string> FName;
     TShared<std::string> FBaseUrl;
     TX3DEventsEngine* FScene = nullptr;
