@@ -163,23 +163,24 @@ struct TWeakListsBelow {
 /// The lists with weak items in the node and in all that it holds, but for those that a read in progress decides at
 /// its end: only there may a lost holder have ended an enclosure. Only nodes marked as having weak items below them
 /// are entered, so the search follows the weak items below the node, not the size of what it holds.
-TWeakListsBelow WeakListsBelow(TX3DNode& top, const TGrowingGraph* read, bool (*marked)(const TX3DNode&))
+TWeakListsBelow WeakListsBelow(TX3DNode& top, const TGrowingGraph* read)
 {
-    // A node that is used in several places, or that a weak item leads back to, is looked at once.
+    // A node that is used in several places, or that a weak item leads back to, is looked at once. The table and
+    // the stack are made with the first marked child, so that a node that has the weak items itself costs none.
     TWeakListsBelow result;
     bool anyWeak = false;
-    std::unordered_set<const TX3DNode*> met{&top};
-    TX3DNodeList visited;
-    TX3DNodeList pending = {&top};
+    std::unordered_set<TX3DNode*> met;
+    TX3DNodeList pending;
     const auto reach = [&](TX3DNode& child) {
-        if (marked(child) && met.insert(&child).second)
+        if (!child.MayHaveWeakItemsBelow())
+            return false;
+        if (met.empty())
+            met.insert(&top);
+        if (met.insert(&child).second)
             pending.push_back(&child);
         return false;
     };
-    while (!pending.empty()) {
-        TX3DNode* node = pending.back();
-        pending.pop_back();
-        visited.push_back(node);
+    for (TX3DNode* node = &top; node;) {
         for (TMFNode& list : node->MFNodeFields())
             if (list.HasWeakItems()) {
                 anyWeak = true;
@@ -190,11 +191,17 @@ TWeakListsBelow WeakListsBelow(TX3DNode& top, const TGrowingGraph* read, bool (*
         // The rest of an instance's body is offered by the instance also while a walk above is inside it.
         if (TX3DNode* helpers = node->PrototypeInstanceHelpers())
             reach(*helpers);
+        node = pending.empty() ? nullptr : pending.back();
+        if (node)
+            pending.pop_back();
     }
-    if (!anyWeak)
-        result.Clean = std::move(visited);
+    if (!anyWeak && met.empty())
+        result.Clean = {&top};
+    else if (!anyWeak)
+        result.Clean.assign(met.begin(), met.end());
     return result;
 }
+
 } // namespace
 
 bool TNodeField::ChildAllowed(const TX3DNode* child) const
@@ -225,7 +232,7 @@ void TNodeField::Link(TX3DNode& child)
     child.AddParentField(*this);
     detail::RetainNode(child);
     // The weak items below the child now stand below this field's node too.
-    if (child.FWeakItemsBelow)
+    if (child.MayHaveWeakItemsBelow())
         if (TX3DNode* parent = ParentNode())
             parent->MarkWeakItemsBelow();
 }
@@ -243,9 +250,9 @@ void TNodeField::Unlink(TX3DNode& child)
         if (read->PlacingInstance())
             return detail::ReleaseNode(child);
     }
-    if (!child.FWeakItemsBelow)
+    if (!child.MayHaveWeakItemsBelow())
         return detail::ReleaseNode(child);
-    TWeakListsBelow search = WeakListsBelow(child, read, [](const TX3DNode& node) { return node.FWeakItemsBelow; });
+    TWeakListsBelow search = WeakListsBelow(child, read);
     for (TX3DNode* clean : search.Clean)
         clean->FWeakItemsBelow = false;
     const std::vector<TWeakList>& below = search.Lists;

@@ -161,6 +161,8 @@ public:
 
     /// The number of holdings by fields and pointers.
     size_t UseCount() const { return FUseCount; }
+    /// Whether a list of the node, or of a node that it holds, may name a node weakly: false only where none does.
+    bool MayHaveWeakItemsBelow() const { return FWeakItemsBelow; }
 
     /// The callback runs when the last holder lets go, while the node is still whole. It must not keep the node.
     void AddDestructionNotification(const TNodeDestructionNotification& callback);
@@ -261,8 +263,8 @@ private:
 
     uint32_t FUseCount = 1;
     bool FDestroying = false;
-    /// False only where no list of the node, nor of any node that it holds, names a node weakly; true may be out of
-    /// date, until a search below the node finds none. So taking out a node that is not marked searches nothing.
+    /// Set where a list gets a weak item, and carried up to the holders; cleared where a search below finds none. So
+    /// taking out a node that is not marked searches nothing.
     bool FWeakItemsBelow = false;
     TShared<std::string> FName;
     TShared<std::string> FBaseUrl;
