@@ -1,5 +1,6 @@
 #include "x3d/graph/NodesManager.h"
 #include "x3d/nodes/grouping/GroupingNodes.h"
+#include "x3d/nodes/shape/ShapeNode.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +112,23 @@ void FreeChildrenBesideWeakItems(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(FreeChildrenBesideWeakItems)->Arg(0)->Arg(10'000);
+
+/// A script takes a large group out of the model and puts it back, while a list beside it names a node weakly: only
+/// the weak items below the group may cost a look.
+void TakeOutGroupBesideWeakItem(benchmark::State& state)
+{
+    const auto root = RootBesideWeakItems(1);
+    const auto group = MakeNode<TGroupNode>();
+    for (int64_t i = 0; i < state.range(); ++i)
+        group->FdChildren.Add(MakeNode<TShapeNode>());
+    root->FdChildren.Add(group);
+    for (auto _ : state) {
+        root->FdChildren.Remove(group.Get());
+        root->FdChildren.Add(group);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TakeOutGroupBesideWeakItem)->Arg(100'000);
 
 void SendEventToField(benchmark::State& state)
 {

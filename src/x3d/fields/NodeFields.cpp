@@ -12,7 +12,6 @@
 #include "x3d/graph/UnknownNode.h"
 
 #include <algorithm>
-#include <atomic>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,10 +19,6 @@
 namespace tarn {
 
 namespace {
-
-/// How many weak items all lists have: where there are none, a node that loses a holder has no list to ask, and
-/// taking a large subtree out costs nothing more than unlinking it.
-std::atomic<int64_t> WeakItemsLinked = 0;
 
 /// A carrier would be a second parent of each node for a moment, and so cost each of them a table of parents.
 template <class TField>
@@ -157,31 +152,54 @@ struct TWeakList {
     TMFNode* List;
 };
 
+/// What a search below a node found.
+struct TWeakListsBelow {
+    /// The lists with weak items, but for those that a read in progress decides at its end.
+    std::vector<TWeakList> Lists;
+    /// When no list there has weak items at all: the nodes met, which need no search again until they have one.
+    TX3DNodeList Clean;
+};
+
 /// The lists with weak items in the node and in all that it holds, but for those that a read in progress decides at
-/// its end: only there may a lost holder have ended an enclosure.
-std::vector<TWeakList> WeakListsBelow(TX3DNode& top, const TGrowingGraph* read)
+/// its end: only there may a lost holder have ended an enclosure. Only nodes marked as having weak items below them
+/// are entered, so the search follows the weak items below the node, not the size of what it holds.
+TWeakListsBelow WeakListsBelow(TX3DNode& top, const TGrowingGraph* read)
 {
     // A node that is used in several places, or that a weak item leads back to, is looked at once. The table and
-    // the stack are made with the first child, so that a node that holds nothing, as most that are freed, costs none.
-    std::vector<TWeakList> found;
-    std::unordered_set<const TX3DNode*> met;
+    // the stack are made with the first marked child, so that a node that has the weak items itself costs none.
+    TWeakListsBelow result;
+    bool anyWeak = false;
+    std::unordered_set<TX3DNode*> met;
     TX3DNodeList pending;
+    const auto reach = [&](TX3DNode& child) {
+        if (!child.MayHaveWeakItemsBelow())
+            return false;
+        if (met.empty())
+            met.insert(&top);
+        if (met.insert(&child).second)
+            pending.push_back(&child);
+        return false;
+    };
     for (TX3DNode* node = &top; node;) {
         for (TMFNode& list : node->MFNodeFields())
-            if (list.HasWeakItems() && !(read && read->Owns(list)))
-                found.push_back({node, &list});
-        node->DirectEnumerateAll([&](TX3DNode& child) {
-            if (met.empty())
-                met.insert(&top);
-            if (met.insert(&child).second)
-                pending.push_back(&child);
-            return false;
-        });
+            if (list.HasWeakItems()) {
+                anyWeak = true;
+                if (!(read && read->Owns(list)))
+                    result.Lists.push_back({node, &list});
+            }
+        node->DirectEnumerateAll(reach);
+        // The rest of an instance's body is offered by the instance also while a walk above is inside it.
+        if (TX3DNode* helpers = node->PrototypeInstanceHelpers())
+            reach(*helpers);
         node = pending.empty() ? nullptr : pending.back();
         if (node)
             pending.pop_back();
     }
-    return found;
+    if (!anyWeak && met.empty())
+        result.Clean = {&top};
+    else if (!anyWeak)
+        result.Clean.assign(met.begin(), met.end());
+    return result;
 }
 
 } // namespace
@@ -213,6 +231,10 @@ void TNodeField::Link(TX3DNode& child)
 {
     child.AddParentField(*this);
     detail::RetainNode(child);
+    // The weak items below the child now stand below this field's node too.
+    if (child.MayHaveWeakItemsBelow())
+        if (TX3DNode* parent = ParentNode())
+            parent->MarkWeakItemsBelow();
 }
 
 void TNodeField::Unlink(TX3DNode& child)
@@ -228,9 +250,12 @@ void TNodeField::Unlink(TX3DNode& child)
         if (read->PlacingInstance())
             return detail::ReleaseNode(child);
     }
-    if (WeakItemsLinked.load(std::memory_order_relaxed) <= 0)
+    if (!child.MayHaveWeakItemsBelow())
         return detail::ReleaseNode(child);
-    std::vector<TWeakList> below = WeakListsBelow(child, read);
+    TWeakListsBelow search = WeakListsBelow(child, read);
+    for (TX3DNode* clean : search.Clean)
+        clean->FWeakItemsBelow = false;
+    const std::vector<TWeakList>& below = search.Lists;
     if (below.empty())
         return detail::ReleaseNode(child);
 
@@ -466,7 +491,8 @@ void TMFNode::LinkItem(TX3DNode& node, bool weak)
 {
     if (weak) {
         node.AddDestructionNotification(Bind<&TMFNode::WeakItemDestroyed>(this));
-        WeakItemsLinked.fetch_add(1, std::memory_order_relaxed);
+        if (TX3DNode* parent = ParentNode())
+            parent->MarkWeakItemsBelow();
         if (TGrowingGraph* read = TGrowingGraph::Current())
             read->AddList(*this);
     } else {
@@ -478,7 +504,6 @@ void TMFNode::UnlinkItem(TX3DNode& node, bool weak)
 {
     if (weak) {
         node.RemoveDestructionNotification(Bind<&TMFNode::WeakItemDestroyed>(this));
-        WeakItemsLinked.fetch_sub(1, std::memory_order_relaxed);
     } else {
         Unlink(node);
     }
@@ -487,7 +512,6 @@ void TMFNode::UnlinkItem(TX3DNode& node, bool weak)
 /// Called once for each weak item of the node.
 void TMFNode::WeakItemDestroyed(TX3DNode& node)
 {
-    WeakItemsLinked.fetch_sub(1, std::memory_order_relaxed);
     for (size_t index = 0; index < Count(); ++index)
         if (FList->Nodes[index] == &node && FList->Weak[index]) {
             FList->Nodes.erase(FList->Nodes.begin() + index);

@@ -138,8 +138,11 @@ void TX3DNode::SetPrototypeInstance(TNodeRef sourceNode, TNodeRef helpers)
     for (TX3DNode* part : {sourceNode.Get(), helpers.Get()})
         if (part)
             part->NeedExtras().PrototypeHolder = this;
+    const bool weakBelow = (sourceNode && sourceNode->FWeakItemsBelow) || (helpers && helpers->FWeakItemsBelow);
     NeedExtras().PrototypeSource = std::move(sourceNode);
     FExtras->PrototypeHelpers = std::move(helpers);
+    if (weakBelow)
+        MarkWeakItemsBelow();
 }
 
 void TX3DNode::ForgetPrototypeParts()

@@ -161,6 +161,8 @@ public:
 
     /// The number of holdings by fields and pointers.
     size_t UseCount() const { return FUseCount; }
+    /// Whether a list of the node, or of a node that it holds, may name a node weakly: false only where none does.
+    bool MayHaveWeakItemsBelow() const { return FWeakItemsBelow; }
 
     /// The callback runs when the last holder lets go, while the node is still whole. It must not keep the node.
     void AddDestructionNotification(const TNodeDestructionNotification& callback);
@@ -238,6 +240,7 @@ protected:
 private:
     friend class TNodeField;
     friend class TSFNode;
+    friend class TMFNode;
     friend class TX3DEvent;
     friend class TX3DField;
     friend void detail::RetainNode(TX3DNode&);
@@ -252,11 +255,17 @@ private:
     void RemoveParentField(TNodeField& field);
     std::vector<TNodeField*> AllParentFields() const;
     static bool HoldsVRML1Children(const TNodeField& field);
+    /// Marks the node, and each that holds it through any number of fields and of instances, up to those marked
+    /// already: a list of theirs, or of a node that they hold, may name a node weakly.
+    void MarkWeakItemsBelow();
 
     void Destroy();
 
     uint32_t FUseCount = 1;
     bool FDestroying = false;
+    /// Set where a list gets a weak item, and carried up to the holders; cleared where a search below finds none. So
+    /// taking out a node that is not marked searches nothing.
+    bool FWeakItemsBelow = false;
     TShared<std::string> FName;
     TShared<std::string> FBaseUrl;
     TX3DEventsEngine* FScene = nullptr;

@@ -53,6 +53,13 @@ public:
     void Add(TNodeField& field);
     void Remove(TNodeField& field);
     std::vector<TNodeField*> InOrder() const;
+    /// Each field once, in no order.
+    template <class TVisit>
+    void ForEachField(TVisit visit) const
+    {
+        for (const auto& link : FLinks)
+            visit(*link.first);
+    }
 
 private:
     struct TLink {

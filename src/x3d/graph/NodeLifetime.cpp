@@ -73,6 +73,30 @@ void TX3DNode::RemoveParentField(TNodeField& field)
         FOnlyParent = nullptr;
 }
 
+void TX3DNode::MarkWeakItemsBelow()
+{
+    if (FWeakItemsBelow)
+        return;
+    FWeakItemsBelow = true;
+    TX3DNodeList pending;
+    const auto reach = [&](TX3DNode* holder) {
+        if (holder && !holder->FWeakItemsBelow) {
+            holder->FWeakItemsBelow = true;
+            pending.push_back(holder);
+        }
+    };
+    for (TX3DNode* node = this; node;) {
+        reach(node->PrototypeInstanceHolder());
+        if (node->FParents)
+            node->FParents->ForEachField([&](const TNodeField& field) { reach(field.ParentNode()); });
+        else if (node->FOnlyParent)
+            reach(node->FOnlyParent->ParentNode());
+        node = pending.empty() ? nullptr : pending.back();
+        if (node)
+            pending.pop_back();
+    }
+}
+
 std::vector<TNodeField*> TX3DNode::AllParentFields() const
 {
     return FParents ? FParents->InOrder() : std::vector<TNodeField*>(FOnlyParent ? 1 : 0, FOnlyParent);

@@ -2,6 +2,7 @@
 
 #include "x3d/Errors.h"
 #include "x3d/fields/MemberState.h"
+#include "x3d/fields/NodeFields.h"
 #include "x3d/graph/NodeExtras.h"
 #include "x3d/graph/NodeLayout.h"
 
@@ -169,6 +170,19 @@ TX3DFieldOrEvent& TX3DNode::AddFieldOrEvent(std::unique_ptr<TX3DFieldOrEvent> me
         extras.SFNodeFields.push_back(&added);
     if (added.AsField() && added.Type() == TFieldType::MFNode)
         extras.MFNodeFields.push_back(&added);
+
+    // What the member holds, or names weakly, now stands below this node.
+    if (const TX3DField* field = added.AsField(); field && field->Is<TMFNode>()) {
+        const TMFNode& list = *field->As<TMFNode>();
+        bool weakBelow = list.HasWeakItems();
+        for (const TX3DNode* child : list)
+            weakBelow = weakBelow || child->FWeakItemsBelow;
+        if (weakBelow)
+            MarkWeakItemsBelow();
+    } else if (const TSFNode* link = field ? field->As<TSFNode>() : nullptr) {
+        if (link->Child() && link->Child()->FWeakItemsBelow)
+            MarkWeakItemsBelow();
+    }
     return added;
 }
 

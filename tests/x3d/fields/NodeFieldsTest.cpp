@@ -263,21 +263,46 @@ TEST(NodeFields, AWeakItemBelowGroupsUsedTwiceIsHeldOnceItNoLongerEnclosesTheLis
     EXPECT_FALSE(kept);
 }
 
-TEST(NodeFields, TakingOutALargeSubtreeThatLivesOnSearchesNothingWhereNoListHasWeakItems)
+TEST(NodeFields, TakingOutALargeSubtreeThatLivesOnSearchesNothingWhereNoListBelowItHasWeakItems)
 {
-    // A script swaps the children of a switch every frame, keeping those it took out.
-    auto group = MakeNode<TGroupNode>();
-    for (int i = 0; i < 100'000; ++i)
-        group->FdChildren.Add(MakeNode<TGroupNode>());
-    const auto holder = MakeNode<TGroupNode>();
-    const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < 200; ++frame) {
-        holder->FdChildren.Add(group);
-        holder->FdChildren.Clear();
+    // Weak items elsewhere: in another graph, beside the subtree in the same one, or below it once and gone since.
+    enum class TWeakItems { None, OtherGraph, SameGraph, GoneFromBelow };
+    for (const TWeakItems where :
+         {TWeakItems::None, TWeakItems::OtherGraph, TWeakItems::SameGraph, TWeakItems::GoneFromBelow}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        auto group = MakeNode<TGroupNode>();
+        for (int i = 0; i < 100'000; ++i)
+            group->FdChildren.Add(MakeNode<TGroupNode>());
+        const auto holder = MakeNode<TGroupNode>();
+        const auto other = MakeNode<TGroupNode>();
+        // A group that names the one around it weakly, as a script does.
+        const auto nameAround = [](TGroupNode& around, TGroupNode& inner) {
+            around.FdChildren.Add(&inner);
+            inner.FdChildren.Add(&around);
+            ASSERT_TRUE(inner.FdChildren.WeakItem(0));
+        };
+        auto& seventh = *NodeCast<TGroupNode>(group->FdChildren.Item(7));
+        switch (where) {
+        case TWeakItems::None: break;
+        case TWeakItems::OtherGraph: nameAround(*other, *MakeNode<TGroupNode>()); break;
+        case TWeakItems::SameGraph: nameAround(*holder, *MakeNode<TGroupNode>()); break;
+        case TWeakItems::GoneFromBelow:
+            seventh.FdChildren.Add(group);
+            ASSERT_TRUE(seventh.FdChildren.WeakItem(0));
+            seventh.FdChildren.Clear();
+            break;
+        }
+
+        // A script swaps the children of a switch every frame, keeping those it took out.
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < 200; ++frame) {
+            holder->FdChildren.Add(group);
+            holder->FdChildren.Remove(group.Get());
+        }
+        // Searching the subtree each time takes seconds; unlinking it alone, well under a millisecond.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        EXPECT_EQ(group->UseCount(), 1);
     }
-    // Searching the subtree each time takes seconds; unlinking it alone, well under a millisecond.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    EXPECT_EQ(group->UseCount(), 1);
 
     // Once weak items come and go, a list still holds again what no longer encloses it.
     {
@@ -319,6 +344,71 @@ TEST(NodeFields, AListBelowAFreedChildThatLivesOnDecidesAgain)
     EXPECT_FALSE(freed);
     EXPECT_FALSE(group->FdChildren.HasWeakItems());
     EXPECT_EQ(transform->UseCount(), 3);
+}
+
+TEST(NodeFields, AWeakItemDeepBelowAGroupUsedTwiceIsFoundFromEitherUse)
+{
+    // The transform holds two groups that both use the shared one, whose inner group names the transform weakly:
+    // named while the shared group had both holders, or before the second one took it.
+    for (const bool usedTwiceFirst : {true, false}) {
+        SCOPED_TRACE(usedTwiceFirst);
+        const auto root = MakeNode<TGroupNode>();
+        const auto transform = MakeNode<TTransformNode>();
+        root->FdChildren.Add(transform);
+        const auto first = MakeNode<TGroupNode>();
+        const auto second = MakeNode<TGroupNode>();
+        transform->FdChildren.Add(first);
+        transform->FdChildren.Add(second);
+        const auto shared = MakeNode<TGroupNode>();
+        const auto inner = MakeNode<TGroupNode>();
+        shared->FdChildren.Add(inner);
+        first->FdChildren.Add(shared);
+        if (usedTwiceFirst)
+            second->FdChildren.Add(shared);
+        inner->FdChildren.Add(transform);
+        ASSERT_TRUE(inner->FdChildren.WeakItem(0));
+        if (!usedTwiceFirst)
+            second->FdChildren.Add(shared);
+
+        // A script moves both groups out of the transform, one after the other: the inner group stands inside it
+        // through the second until that one goes too.
+        for (const auto& moved : {first, second}) {
+            root->FdChildren.Add(moved);
+            transform->FdChildren.Remove(moved.Get());
+        }
+        EXPECT_FALSE(inner->FdChildren.WeakItem(0));
+        EXPECT_EQ(transform->UseCount(), 3);
+    }
+}
+
+TEST(NodeFields, AWeakItemOfAnInstancesSourceIsFoundBelowTheInstance)
+{
+    // The node of the file names the transform around the instance weakly: as it is read, or once it stands there.
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read);
+        const auto root =
+            ModelFromText(ClassicFile(FormatDot("PROTO Ball [ inputOutput MFNode refs [] ] {{ Shape {{ }} }} "
+                                                "DEF T Transform {{ children DEF B Ball {{ {} }} }}",
+                                                read ? "refs USE T" : "")));
+        auto& transform = FindNodeByName<TTransformNode>(*root, "T");
+        TNodeRef ball = transform.FdChildren.Item(0);
+        TMFNode& refs = *ball->PrototypeInstanceSourceNode()->Field("refs").As<TMFNode>();
+        if (!read)
+            refs.Add(&transform);
+        ASSERT_TRUE(refs.WeakItem(0));
+
+        // A script moves the ball out of the transform, which the ball's node then holds.
+        root->FdChildren.Add(ball);
+        transform.FdChildren.Clear();
+        EXPECT_FALSE(refs.WeakItem(0));
+        EXPECT_EQ(transform.UseCount(), 2);
+
+        // Nothing holds itself, so the whole model is freed.
+        const TNodeObserver kept(&transform);
+        ball = nullptr;
+        root->FdChildren.Clear();
+        EXPECT_FALSE(kept);
+    }
 }
 
 TEST(NodeFields, AReadDecidesItsOwnWeakItemsAtItsEndAndThoseOfOtherGraphsAtOnce)
