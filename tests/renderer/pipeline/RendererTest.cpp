@@ -543,7 +543,8 @@ TEST_F(TRendererTest, SortsByEachModeAndKeepsTheOrderOfEqualShapes)
     EXPECT_EQ(order(sort3DOrigin), "2103");
     EXPECT_EQ(order(sort3DGround), "1023");
 
-    shapes[2].SceneTransform = TranslationMatrix({0, 0, NAN});
+    const TMatrix4 notANumber = TranslationMatrix({0, 0, NAN});
+    shapes[2].SceneTransform = &notANumber;
     EXPECT_EQ(order(sort3D), "0312");
 }
 
