@@ -39,7 +39,7 @@ bool HasPlainState(const TCollectedShape& collected)
 /// unplaced: a part that mirrors would turn the faces, and the normals made anew from the points, inside out.
 bool KeepsHandedness(const TCollectedShape& collected)
 {
-    return !collected.SceneTransform.Mirrors() && !collected.Shape->State().Transform().Mirrors();
+    return !collected.SceneTransform->Mirrors() && !collected.Shape->State().Transform().Mirrors();
 }
 
 bool HasOnlyPositionsAndTexCoords(TAbstractComposedGeometryNode& geometry)
@@ -134,7 +134,7 @@ bool SurroundingsMatch(const TCollectedShape& a, const TCollectedShape& b)
     });
     return sameTextureRule && a.Shape->Fog == b.Shape->Fog && first.LocalFogScale == second.LocalFogScale &&
            first.Lights.Equals(second.Lights) && first.ClipPlanes.Equals(second.ClipPlanes) &&
-           (!IsBoundToScene(a) || PerfectlyEquals(a.SceneTransform, b.SceneTransform));
+           (!IsBoundToScene(a) || PerfectlyEquals(*a.SceneTransform, *b.SceneTransform));
 }
 
 } // namespace

@@ -47,7 +47,7 @@ void TMergedShape::Begin(const TCollectedShape& first)
     FCollected = first;
     FCollected.Shape = FShape.get();
     if (!FInSceneCoordinates)
-        FCollected.SceneTransform = TMatrix4::Identity();
+        FCollected.SceneTransform = &TCollectedShape::Untransformed;
 
     // The textures come prepared: the first shape has seen to that.
     TX3DGraphTraverseState state = first.Shape->State();
@@ -86,7 +86,7 @@ void TMergedShape::Add(const TCollectedShape& source)
 
     std::vector<TVector3>& points = FCoords->FdPoint.EditItems();
     const auto firstVertex = static_cast<int32_t>(points.size());
-    const TMatrix4 transform = FInSceneCoordinates ? state.Transform() : source.SceneTransform * state.Transform();
+    const TMatrix4 transform = FInSceneCoordinates ? state.Transform() : *source.SceneTransform * state.Transform();
     for (const TVector3& point : geometry.InternalCoordinates(state).Points)
         points.push_back(transform.MultPoint(point));
 

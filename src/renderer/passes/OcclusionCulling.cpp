@@ -21,12 +21,12 @@ constexpr uint16_t BoxIndexes[] = {0, 1, 3, 0, 3, 2, 1, 5, 7, 1, 7, 3, 5, 4, 6, 
 /// Waits for the answer if it is not ready. One from before the last frame says nothing any more.
 bool WasHidden(const TGLShape& shape)
 {
-    if (!shape.OcclusionQueryAsked || !shape.OcclusionQueryId ||
-        TFramesPerSecond::RenderFrameId() - shape.OcclusionQueryAskedFrameId > 1)
+    const TGLShape::TOcclusionQuery* query = shape.OcclusionQuery.get();
+    if (!query || !query->Id || TFramesPerSecond::RenderFrameId() - query->AskedFrameId > 1)
         return false;
 
     GLuint samples = 0;
-    glGetQueryObjectuiv(shape.OcclusionQueryId, GL_QUERY_RESULT, &samples);
+    glGetQueryObjectuiv(query->Id, GL_QUERY_RESULT, &samples);
     return samples == 0;
 }
 
@@ -49,12 +49,11 @@ void TOcclusionCullingRenderer::Render(const TCollectedShape& collected, TRender
         return;
     }
 
-    if (!shape.OcclusionQueryId)
-        shape.OcclusionQueryId = TGLQuery::Create();
-    shape.OcclusionQueryAsked = true;
-    shape.OcclusionQueryAskedFrameId = TFramesPerSecond::RenderFrameId();
+    if (!shape.OcclusionQuery || !shape.OcclusionQuery->Id)
+        shape.OcclusionQuery = std::make_unique<TGLShape::TOcclusionQuery>();
+    shape.OcclusionQuery->AskedFrameId = TFramesPerSecond::RenderFrameId();
 
-    glBeginQuery(GL_SAMPLES_PASSED, shape.OcclusionQueryId);
+    glBeginQuery(GL_SAMPLES_PASSED, shape.OcclusionQuery->Id);
     const TScopeExit endQuery([] { glEndQuery(GL_SAMPLES_PASSED); });
     if (visible)
         return renderShape();
@@ -63,7 +62,7 @@ void TOcclusionCullingRenderer::Render(const TCollectedShape& collected, TRender
     RenderContext->SetDepthTest(collected.RenderOptions->DepthTest());
     RenderContext->SetDepthRange(collected.DepthRange);
     DrawBox(shape.BoundingBox(),
-            RenderContext->ProjectionMatrix() * params.RenderingCamera->Matrix() * collected.SceneTransform);
+            RenderContext->ProjectionMatrix() * params.RenderingCamera->Matrix() * *collected.SceneTransform);
     if (params.InternalPass == 0)
         ++params.Statistics.BoxesOcclusionQueriedCount;
 }

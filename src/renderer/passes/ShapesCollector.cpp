@@ -7,6 +7,7 @@ namespace tarn {
 void TShapesCollector::Clear()
 {
     FStoredCount = 0;
+    FTransformsCount = 0;
     FCollected.clear();
     FRenderEvents.clear();
 }
@@ -17,12 +18,19 @@ void TShapesCollector::Add(TGLShape& shape, const TTarnRenderOptions& renderOpti
     if (FStoredCount == FStored.size())
         FStored.emplace_back();
 
+    // The shapes of a scene come one after the other, and share its matrix.
+    if (FTransformsCount == 0 || !PerfectlyEquals(FTransforms[FTransformsCount - 1], sceneTransform)) {
+        if (FTransformsCount == FTransforms.size())
+            FTransforms.emplace_back();
+        FTransforms[FTransformsCount++] = sceneTransform;
+    }
+
     TCollectedShape& collected = FStored[FStoredCount++];
     collected = {.Shape = &shape,
                  .RenderOptions = &renderOptions,
-                 .SceneTransform = sceneTransform,
-                 .SceneTransformDynamic = sceneTransformDynamic,
+                 .SceneTransform = &FTransforms[FTransformsCount - 1],
                  .DepthRange = depthRange,
+                 .SceneTransformDynamic = sceneTransformDynamic,
                  .ShadowVolumesReceiver = shadowVolumesReceiver,
                  .UseBlending = ShapeUsesBlending(shape, renderOptions)};
     FCollected.push_back(&collected);

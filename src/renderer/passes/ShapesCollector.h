@@ -36,6 +36,9 @@ private:
     /// Never shrinks; the first `FStoredCount` are in use.
     std::deque<TCollectedShape> FStored;
     size_t FStoredCount = 0;
+    /// The matrices that the stored shapes point to, as `FStored`.
+    std::deque<TMatrix4> FTransforms;
+    size_t FTransformsCount = 0;
     TCollectedShapeList FCollected;
     std::vector<TCollectedRenderEvent> FRenderEvents;
 };

@@ -190,7 +190,7 @@ void TShapesRenderer::DrawWithEffect(const TCollectedShape& collected, TDepthRan
 void TShapesRenderer::DrawFaces(const TCollectedShape& collected, TDepthRange depthRange)
 {
     FRenderer.SetWireframePass(0);
-    FRenderer.RenderShape(*collected.Shape, *collected.RenderOptions, collected.SceneTransform,
+    FRenderer.RenderShape(*collected.Shape, *collected.RenderOptions, *collected.SceneTransform,
                           collected.SceneTransformDynamic, depthRange);
 }
 
@@ -209,7 +209,7 @@ void TShapesRenderer::DrawWireframe(const TCollectedShape& collected, TDepthRang
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     const TScopeExit fill([] { glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); });
     FRenderer.SetWireframePass(1);
-    FRenderer.RenderShape(*collected.Shape, *options, collected.SceneTransform, collected.SceneTransformDynamic,
+    FRenderer.RenderShape(*collected.Shape, *options, *collected.SceneTransform, collected.SceneTransformDynamic,
                           depthRange);
 }
 

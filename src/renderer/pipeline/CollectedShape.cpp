@@ -18,7 +18,7 @@ constexpr float Nearest = std::numeric_limits<float>::infinity();
 /// Grows towards the camera.
 float Nearness(const TCollectedShape& collected, const TVector3& direction, TShapeSort shapeSort)
 {
-    const TMatrix4& toWorld = collected.SceneTransform;
+    const TMatrix4& toWorld = *collected.SceneTransform;
     if (shapeSort == sort3DOrigin || shapeSort == sort3DGround) {
         const TVector3 origin = TranslationFromMatrix(collected.Shape->Transformation().Transform);
         return -DotProduct(toWorld.MultPoint(origin), direction);
@@ -66,7 +66,7 @@ void TCollectedShapeList::SortCustom(const TViewVectors& camera, int sign)
 
     std::ranges::stable_sort(*this, [&](const TCollectedShape* a, const TCollectedShape* b) {
         const int order = OnCustomShapeSort(camera, *a->Shape, *b->Shape, *a->RenderOptions, *b->RenderOptions,
-                                            a->SceneTransform, b->SceneTransform);
+                                            *a->SceneTransform, *b->SceneTransform);
         return sign > 0 ? order < 0 : order > 0;
     });
 }

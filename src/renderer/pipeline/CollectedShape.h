@@ -16,10 +16,13 @@ class TTarnRenderOptions;
 struct TCollectedShape {
     TGLShape* Shape = nullptr;
     const TTarnRenderOptions* RenderOptions = nullptr;
-    /// From the scene to the world. The shape's own transformation comes on top.
-    TMatrix4 SceneTransform = TMatrix4::Identity();
-    bool SceneTransformDynamic = false;
+    static constexpr TMatrix4 Untransformed = TMatrix4::Identity();
+
+    /// From the scene to the world. The shape's own transformation comes on top. One matrix serves every shape of a
+    /// scene, and lives as long as the shape is collected.
+    const TMatrix4* SceneTransform = &Untransformed;
     TDepthRange DepthRange = TDepthRange::drFull;
+    bool SceneTransformDynamic = false;
     bool ShadowVolumesReceiver = true;
     /// What `ShapeUsesBlending` said when the shape was collected.
     bool UseBlending = false;

@@ -102,8 +102,7 @@ void TGLShape::GLContextClose()
     UnprepareAllTextures();
     Cache.Reset();
     ProgramCache.Reset();
-    OcclusionQueryId.Reset();
-    OcclusionQueryAsked = false;
+    OcclusionQuery.reset();
 }
 
 void TGLShape::SchedulePrepareResources()

@@ -40,8 +40,6 @@ public:
 
     /// Set by the scene. May be null.
     TFogFunctionality* Fog = nullptr;
-    /// For a shape whose geometry is rewritten for each drawing.
-    bool DisableSharedCache = false;
     /// Null until a ViewpointMirror has been rendered for the shape.
     std::unique_ptr<TMirrorPlaneUniforms> MirrorPlaneUniforms;
 
@@ -49,6 +47,8 @@ public:
     TShapeCacheReference Cache;
     TPassPrograms ProgramCache;
     TSaidOnce NotRenderedWarningDone;
+    /// For a shape whose geometry is rewritten for each drawing.
+    bool DisableSharedCache = false;
 
     /// Has the next drawing generate the arrays again.
     void InvalidateVertexData(TVboTypes changed);
@@ -79,9 +79,13 @@ public:
     /// The stamp of the last culling that the shape passed.
     uint64_t PassedCullingStamp = 0;
 
-    TGLQuery OcclusionQueryId;
-    bool OcclusionQueryAsked = false;
-    uint64_t OcclusionQueryAskedFrameId = 0;
+    /// Whether the samples that the shape, or its box, left in a frame.
+    struct TOcclusionQuery {
+        TGLQuery Id = TGLQuery::Create();
+        uint64_t AskedFrameId = 0;
+    };
+    /// Null until occlusion culling asks of the shape.
+    std::unique_ptr<TOcclusionQuery> OcclusionQuery;
 
 private:
     bool FTexturesPrepared = false;

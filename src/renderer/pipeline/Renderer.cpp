@@ -4,6 +4,7 @@
 #include "base/time/FrameProfiler.h"
 #include "glbase/GLFeatures.h"
 #include "glbase/GLUtils.h"
+#include "glbase/GLVersion.h"
 #include "glbase/RenderContext.h"
 #include "math/Plane.h"
 #include "renderer/pipeline/FixedFunction.h"
@@ -323,8 +324,21 @@ void TRenderer::RenderGeometry(TShapeDrawing& drawing)
         return;
 
     const size_t drawCalls = mesh.Draw();
+    FlushNowAndThen();
     if (FStatistics)
         FStatistics->DrawCalls += int(drawCalls);
+}
+
+void TRenderer::FlushNowAndThen()
+{
+    // A software rasterizer keeps some 300 bytes of each draw until the frame is flushed, which a frame of 250,000
+    // small shapes would hold all at once, in fresh pages: a flush every so many draws has it reuse that memory.
+    // Flushes far more often cost large shapes time, and on the screen each would cost every frame.
+    constexpr size_t DrawsBetweenFlushes = 8192;
+    if (RenderContext->FrameForImage && GLVersion->SoftwareRasterizer && ++FDrawsSinceFlush >= DrawsBetweenFlushes) {
+        glFlush();
+        FDrawsSinceFlush = 0;
+    }
 }
 
 } // namespace tarn

@@ -49,6 +49,8 @@ private:
     void ApplyLights(const TShapeDrawing& drawing);
     void ApplyFog(TShapeDrawing& drawing);
     void RenderGeometry(TShapeDrawing& drawing);
+    /// Flushes a frame for an image every so many draws, which a software rasterizer needs to free their memory.
+    void FlushNowAndThen();
 
     /// Describes one shape after the other.
     TShader FShader;
@@ -64,6 +66,7 @@ private:
     int FInternalPass = 0;
     int FWireframePass = 0;
     int FUserPass = 0;
+    size_t FDrawsSinceFlush = 0;
 };
 
 } // namespace tarn

@@ -2,6 +2,7 @@
 #include "base/text/Format.h"
 #include "images/Image.h"
 #include "renderer/batching/Mergeability.h"
+#include "renderer/passes/ShapesCollector.h"
 #include "renderer/pipeline/CollectedShape.h"
 #include "renderer/pipeline/PipelineFixture.h"
 #include "renderer/textures/GeneratedTextureResources.h"
@@ -508,6 +509,29 @@ TEST_F(TRendererTest, MergesLookAlikeTexturedShapesOnlyOfFilesThatLightTexturesA
     EXPECT_FALSE(Mergeable(current, {&olderShape, &Scene.Options}));
 }
 
+TEST_F(TRendererTest, CollectedShapesKeepTheMatricesOfTheirScenesFromFrameToFrame)
+{
+    Load("Shape { geometry Box {} } Shape { geometry Sphere {} }");
+    Draw();
+    const TMatrix4 left = TranslationMatrix({-1, 0, 0});
+    const TMatrix4 right = TranslationMatrix({1, 0, 0});
+
+    // Scenes one after the other, and one of them again; the next frame reuses the memory of the first.
+    TShapesCollector collector;
+    for (const std::vector<const TMatrix4*>& frame :
+         {std::vector{&left, &left, &right, &left}, std::vector{&right, &left, &left}}) {
+        collector.Clear();
+        for (size_t i = 0; i < frame.size(); ++i)
+            collector.Add(Shape(i % 2), Scene.Options, *frame[i], false, TDepthRange::drFull, true);
+
+        ASSERT_EQ(collector.Collected().size(), frame.size());
+        for (size_t i = 0; i < frame.size(); ++i) {
+            EXPECT_EQ(collector.Collected()[i]->Shape, &Shape(i % 2));
+            EXPECT_TRUE(PerfectlyEquals(*collector.Collected()[i]->SceneTransform, *frame[i])) << i;
+        }
+    }
+}
+
 TEST_F(TRendererTest, SortsByEachModeAndKeepsTheOrderOfEqualShapes)
 {
     Load("Transform { translation 0 0 1 children Shape { geometry Box {} } }"
@@ -543,7 +567,8 @@ TEST_F(TRendererTest, SortsByEachModeAndKeepsTheOrderOfEqualShapes)
     EXPECT_EQ(order(sort3DOrigin), "2103");
     EXPECT_EQ(order(sort3DGround), "1023");
 
-    shapes[2].SceneTransform = TranslationMatrix({0, 0, NAN});
+    const TMatrix4 notANumber = TranslationMatrix({0, 0, NAN});
+    shapes[2].SceneTransform = &notANumber;
     EXPECT_EQ(order(sort3D), "0312");
 }
 
