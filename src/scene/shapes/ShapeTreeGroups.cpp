@@ -53,6 +53,20 @@ bool TShapeTreeGroup::FastTransformUpdateCore(const TTransformation& transformat
     return visibleChange;
 }
 
+TTransformation TShapeTreeGroup::ChildrenTransformation() const
+{
+    if (std::optional<TTransformation> known = KnownInside())
+        return *std::move(known);
+    return Inside(OuterFromAbove());
+}
+
+TTransformation TShapeTreeGroup::OuterFromAbove() const
+{
+    // Only groups have children.
+    const auto* parent = static_cast<const TShapeTreeGroup*>(FParent);
+    return parent ? parent->ChildrenTransformation() : TTransformation();
+}
+
 bool TShapeTreeGroup::EnumerateTextures(TEnumerateShapeTexturesFunction visit)
 {
     return std::ranges::any_of(FChildren, [&](const auto& child) { return child->EnumerateTextures(visit); });
@@ -86,13 +100,40 @@ std::string TShapeTreeSwitch::DebugInfoWithoutChildren() const
 
 TShapeTreeTransform::TShapeTreeTransform(TTarnSceneCore* parentScene, TX3DNode& node,
                                          const TX3DGraphTraverseState& outerState)
-    : TShapeTreeGroup(parentScene, &node), FOuterTransformation(outerState.Transformation),
-      FInnerScale(Inside(FOuterTransformation).Scale)
+    : TShapeTreeGroup(parentScene, &node), FInnerScale(Inside(outerState.Transformation).Scale)
 {
     if (outerState.Humanoid || outerState.Skin || outerState.LocalFog)
-        FSurroundings = std::make_unique<const TSurroundings>(
-            TSurroundings{outerState.Humanoid, outerState.Skin, outerState.LocalFog});
+        FSurroundings =
+            std::make_unique<TSurroundings>(TSurroundings{outerState.Humanoid, outerState.Skin, outerState.LocalFog});
     AssociateNode(node);
+}
+
+TShapeTreeTransform::TSurroundings& TShapeTreeTransform::Surroundings() const
+{
+    if (!FSurroundings)
+        FSurroundings = std::make_unique<TSurroundings>();
+    return *FSurroundings;
+}
+
+const TTransformation& TShapeTreeTransform::OuterTransformation() const
+{
+    TSurroundings& surroundings = Surroundings();
+    if (!surroundings.Outer)
+        surroundings.Outer = OuterFromAbove();
+    return *surroundings.Outer;
+}
+
+void TShapeTreeTransform::KeepOuterTransformation(const TTransformation& transformation, bool fixed)
+{
+    Surroundings().Outer = transformation;
+    FFixed = fixed;
+}
+
+std::optional<TTransformation> TShapeTreeTransform::KnownInside() const
+{
+    if (!FSurroundings || !FSurroundings->Outer)
+        return std::nullopt;
+    return FFixed ? *FSurroundings->Outer : Inside(*FSurroundings->Outer);
 }
 
 bool TShapeTreeTransform::FastTransformUpdate()
@@ -101,12 +142,16 @@ bool TShapeTreeTransform::FastTransformUpdate()
         WritelnLog("X3D changes", "{} transform changes within {} at depth {}",
                    TransformNeedsUpdate ? "Processing" : "Avoided processing", TransformNode().NiceName(), Depth());
 
-    return TransformNeedsUpdate && FastTransformUpdateCore(FOuterTransformation);
+    // A group that moves once is likely to move again, as an animated one does, so it keeps where it stands.
+    return TransformNeedsUpdate && FastTransformUpdateCore(OuterTransformation());
 }
 
 bool TShapeTreeTransform::FastTransformUpdateCore(const TTransformation& transformation)
 {
-    FOuterTransformation = transformation;
+    if (FSurroundings && FSurroundings->Outer)
+        FSurroundings->Outer = transformation;
+    // A move reached it, so its children now stand where the move put them.
+    FFixed = false;
     TransformNeedsUpdate = false;
 
     const TTransformation inner = Inside(transformation);
@@ -115,10 +160,11 @@ bool TShapeTreeTransform::FastTransformUpdateCore(const TTransformation& transfo
     return TShapeTreeGroup::FastTransformUpdateCore(inner);
 }
 
-TTransformation TShapeTreeTransform::Inside(TTransformation outer) const
+TTransformation TShapeTreeTransform::Inside(const TTransformation& outer) const
 {
-    TransformNode().TransformFunctionality()->ApplyTransform(outer);
-    return outer;
+    TTransformation inner = outer;
+    TransformNode().TransformFunctionality()->ApplyTransform(inner);
+    return inner;
 }
 
 std::string TShapeTreeTransform::DebugInfoWithoutChildren() const
@@ -135,9 +181,13 @@ TShapeTreeOffset::TShapeTreeOffset(TTarnSceneCore* parentScene, const TTransform
 
 bool TShapeTreeOffset::FastTransformUpdateCore(const TTransformation& outer)
 {
-    return TShapeTreeGroup::FastTransformUpdateCore(
-        {outer.Transform * FOffset.Transform, FOffset.InverseTransform * outer.InverseTransform,
-         outer.Scale * FOffset.Scale, outer.UniformScale && FOffset.UniformScale});
+    return TShapeTreeGroup::FastTransformUpdateCore(Inside(outer));
+}
+
+TTransformation TShapeTreeOffset::Inside(const TTransformation& outer) const
+{
+    return {outer.Transform * FOffset.Transform, FOffset.InverseTransform * outer.InverseTransform,
+            outer.Scale * FOffset.Scale, outer.UniformScale && FOffset.UniformScale};
 }
 
 TShapeTreeLOD::TShapeTreeLOD(TTarnSceneCore* parentScene, TLODNode& node, const TTransformation& transformation)
