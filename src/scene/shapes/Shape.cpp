@@ -104,7 +104,7 @@ const T& Cached(std::optional<T>& cache, auto calculate)
 struct TShape::TProxy {
     /// Shared by the shapes of the same geometry where it has no state of its own.
     std::shared_ptr<TGeometryProxy> Nodes;
-    std::vector<TNodeLink> Links = {};
+    TNodeLinks Links = {};
 };
 
 TShape::TShape(TTarnSceneCore* parentScene, TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
@@ -124,9 +124,12 @@ TShape::~TShape()
 
 void TShape::AssociateOriginalNodes()
 {
-    // Geometry, coordinates, shape, appearance and material.
-    constexpr size_t UsualCount = 5;
-    ReserveAssociations(UsualCount);
+    // Counted first: a model may make millions of shapes, each holding just the room it needs.
+    size_t count = 0;
+    const auto countNode = [&count](TX3DNode&) { ++count; };
+    ForEachGeometryNode(*FOriginalGeometry, countNode);
+    ForEachStateNode(FOriginalState, countNode);
+    ReserveAssociations(count);
 
     const auto associate = [this](TX3DNode& node) { AssociateNode(node); };
     ForEachGeometryNode(*FOriginalGeometry, associate);
@@ -143,9 +146,13 @@ const TGeometryProxy& TShape::Proxy()
     if (!FProxyKnown) {
         if (std::shared_ptr<TGeometryProxy> nodes = SharedProxy()) {
             FProxy = std::make_unique<TProxy>(TProxy{std::move(nodes)});
+            // The parts that the shape is not linked to already, counted first as the original nodes are.
+            size_t count = 0;
+            ForEachGeometryNode(*FProxy->Nodes->Geometry, [&](TX3DNode& node) { count += !IsAssociatedWith(node); });
+            FProxy->Links.Reserve(count);
             ForEachGeometryNode(*FProxy->Nodes->Geometry, [this](TX3DNode& node) {
                 if (!IsAssociatedWith(node))
-                    FProxy->Links.emplace_back(node, *this);
+                    FProxy->Links.Add(node, *this);
             });
         }
         FProxyKnown = true;
