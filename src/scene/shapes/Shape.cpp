@@ -122,6 +122,13 @@ TShape::~TShape()
     FreeOctreeTriangles();
 }
 
+TShape::TSeldom& TShape::Seldom()
+{
+    if (!FSeldom)
+        FSeldom = std::make_unique<TSeldom>();
+    return *FSeldom;
+}
+
 void TShape::AssociateOriginalNodes()
 {
     // Counted first: a model may make millions of shapes, each holding just the room it needs.
@@ -298,13 +305,14 @@ std::optional<TBox3D> TShape::PosedBoundingBox()
     if (joints.empty() || joints.size() != skin.FdJoints.Count())
         return std::nullopt;
 
-    if (!FSkinnedBounds) {
+    std::unique_ptr<TSkinnedBounds>& bounds = Seldom().SkinnedBounds;
+    if (!bounds) {
         const std::optional<TCoordinates> coordinates = FOriginalGeometry->InternalCoord(FOriginalState);
-        FSkinnedBounds =
+        bounds =
             std::make_unique<TSkinnedBounds>(coordinates ? coordinates->Points : std::span<const TVector3>(),
                                              FOriginalGeometry->SkinWeightsJoints().value_or(TSkinWeightsJoints()));
     }
-    return FSkinnedBounds->Posed(joints);
+    return bounds->Posed(joints);
 }
 
 bool TShape::InternalSkinMoved()
@@ -328,7 +336,7 @@ bool TShape::InternalSkinMoved()
 
 const TBoundingSphere& TShape::BoundingSphere()
 {
-    return Cached(FBoundingSphere, [&] { return BoundingBox().BoundingSphere(); });
+    return Cached(Seldom().BoundingSphere, [&] { return BoundingBox().BoundingSphere(); });
 }
 
 float TShape::BoundingSphereRadius()
@@ -350,7 +358,7 @@ bool TShape::FrustumBoundingSphereCollisionPossibleSimple(const TFrustum& frustu
 
 size_t TShape::VerticesCount()
 {
-    return Cached(FVerticesCount, [&] { return FOriginalGeometry->VerticesCount(FOriginalState, Proxy()); });
+    return Cached(Seldom().VerticesCount, [&] { return FOriginalGeometry->VerticesCount(FOriginalState, Proxy()); });
 }
 
 size_t TShape::TrianglesCount()
@@ -361,7 +369,8 @@ size_t TShape::TrianglesCount()
 void TShape::DropSceneBounds()
 {
     FBoundingBox.reset();
-    FBoundingSphere.reset();
+    if (FSeldom)
+        FSeldom->BoundingSphere.reset();
 }
 
 void TShape::Changed(bool inactiveOnly, TX3DChanges changes)
@@ -400,16 +409,18 @@ void TShape::LocalGeometryChanged(bool coordinatesOnly)
         FreeOctreeTriangles();
 
     FNormals.Clear();
-    FSkinnedBounds.reset();
+    if (FSeldom) {
+        FSeldom->SkinnedBounds.reset();
+        FSeldom->VerticesCount.reset();
+    }
     FLocalBoundingBox.reset();
-    FVerticesCount.reset();
     FTrianglesCount.reset();
     DropSceneBounds();
 
     if (!coordinatesOnly)
         FreeShadowVolumes();
-    else if (FShadowVolumes)
-        FShadowVolumes->InvalidateTrianglesListShadowCasters();
+    else if (FSeldom && FSeldom->ShadowVolumes)
+        FSeldom->ShadowVolumes->InvalidateTrianglesListShadowCasters();
 
     if (ParentScene())
         ParentScene()->InternalGeometryChanged(coordinatesOnly ? TGeometryChange::gcLocalGeometryChangedCoord
@@ -444,14 +455,16 @@ void TShape::InternalAfterChange()
 
 TShapeShadowVolumes& TShape::InternalShadowVolumes()
 {
-    if (!FShadowVolumes)
-        FShadowVolumes = std::make_unique<TShapeShadowVolumes>(*this);
-    return *FShadowVolumes;
+    std::unique_ptr<TShapeShadowVolumes>& volumes = Seldom().ShadowVolumes;
+    if (!volumes)
+        volumes = std::make_unique<TShapeShadowVolumes>(*this);
+    return *volumes;
 }
 
 void TShape::FreeShadowVolumes()
 {
-    FShadowVolumes.reset();
+    if (FSeldom)
+        FSeldom->ShadowVolumes.reset();
 }
 
 } // namespace tarn

@@ -225,41 +225,43 @@ TTriangleOctree* TShape::InternalOctreeTriangles()
 
 TTriangleOctree& TShape::RequireOctreeTriangles()
 {
-    if (!FOctreeTriangles) {
+    std::unique_ptr<TTriangleOctree>& octree = Seldom().OctreeTriangles;
+    if (!octree) {
         const std::string description = "Creating octree for shape " + NiceName();
         if (LogChanges)
             WritelnLog("X3D changes (octree)", description);
 
         const TProfilerScope profile(description);
-        FOctreeTriangles = CollidesAsBox() ? BoxOctree(*this) : MeshOctree(*this);
+        octree = CollidesAsBox() ? BoxOctree(*this) : MeshOctree(*this);
     }
-    return *FOctreeTriangles;
+    return *octree;
 }
 
 TTriangleOctree& TShape::RequireDrawnTriangles()
 {
     if (!CollidesAsBox())
         return RequireOctreeTriangles();
-    if (!FDrawnTriangles)
-        FDrawnTriangles = MeshOctree(*this);
-    return *FDrawnTriangles;
+    std::unique_ptr<TTriangleOctree>& drawn = Seldom().DrawnTriangles;
+    if (!drawn)
+        drawn = MeshOctree(*this);
+    return *drawn;
 }
 
 void TShape::FreeOctreeTriangles()
 {
     FreeDrawnTriangles();
-    if (!FOctreeTriangles)
+    if (!FSeldom || !FSeldom->OctreeTriangles)
         return;
     ForgetPointerOver();
-    FOctreeTriangles.reset();
+    FSeldom->OctreeTriangles.reset();
 }
 
 void TShape::FreeDrawnTriangles()
 {
-    if (!FDrawnTriangles)
+    if (!FSeldom || !FSeldom->DrawnTriangles)
         return;
     ForgetPointerOver();
-    FDrawnTriangles.reset();
+    FSeldom->DrawnTriangles.reset();
 }
 
 // The triangle under the pointer lies in one of the octrees.
