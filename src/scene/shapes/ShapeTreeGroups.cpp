@@ -19,18 +19,30 @@ TShapeTree& TShapeTreeGroup::AddChild(std::unique_ptr<TShapeTree> child)
     InvalidateMaxShapesCount();
     if (ParentScene())
         ParentScene()->InternalIncShapesHash();
+    if (!FOnlyChild && FChildren.empty())
+        return *(FOnlyChild = std::move(child));
+    if (FOnlyChild) {
+        FChildren.reserve(2);
+        FChildren.push_back(std::move(FOnlyChild));
+    }
     return *FChildren.emplace_back(std::move(child));
+}
+
+TShapeTreeGroup::TChildren TShapeTreeGroup::Children() const
+{
+    return FOnlyChild ? TChildren(&FOnlyChild, 1) : TChildren(FChildren);
 }
 
 TShapeTreeGroup::TChildren TShapeTreeGroup::OnlyChild(int64_t index) const
 {
-    return index >= 0 && index < std::ssize(FChildren) ? Children().subspan(index, 1) : TChildren();
+    const TChildren children = Children();
+    return index >= 0 && index < std::ssize(children) ? children.subspan(index, 1) : TChildren();
 }
 
 size_t TShapeTreeGroup::MaxShapesCountCore()
 {
     size_t count = 0;
-    for (const auto& child : FChildren)
+    for (const auto& child : Children())
         count += child->MaxShapesCount();
     return count;
 }
@@ -48,7 +60,7 @@ void TShapeTreeGroup::AppendShapes(TShapeList& shapes, TShapeFilter filter)
 bool TShapeTreeGroup::FastTransformUpdateCore(const TTransformation& transformation)
 {
     bool visibleChange = false;
-    for (const auto& child : FChildren)
+    for (const auto& child : Children())
         visibleChange |= child->FastTransformUpdateCore(transformation);
     return visibleChange;
 }
@@ -69,14 +81,15 @@ TTransformation TShapeTreeGroup::OuterFromAbove() const
 
 bool TShapeTreeGroup::EnumerateTextures(TEnumerateShapeTexturesFunction visit)
 {
-    return std::ranges::any_of(FChildren, [&](const auto& child) { return child->EnumerateTextures(visit); });
+    return std::ranges::any_of(Children(), [&](const auto& child) { return child->EnumerateTextures(visit); });
 }
 
 std::string TShapeTreeGroup::DebugInfo(const std::string& indent) const
 {
     std::string info = TShapeTree::DebugInfo(indent);
-    for (size_t i = 0; i < FChildren.size(); ++i)
-        info += FChildren[i]->DebugInfo(FormatDot("{}  {:3}:", indent, i));
+    const TChildren children = Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        info += children[i]->DebugInfo(FormatDot("{}  {:3}:", indent, i));
     return info;
 }
 

@@ -22,7 +22,7 @@ public:
     /// While the node's "visible" field is off, the group has no visible shapes. The node may be null.
     explicit TShapeTreeGroup(TTarnSceneCore* parentScene, TX3DNode* node = nullptr);
 
-    std::span<const std::unique_ptr<TShapeTree>> Children() const { return FChildren; }
+    std::span<const std::unique_ptr<TShapeTree>> Children() const;
 
     /// Add a group before filling it, so that its children learn their depth.
     template <class T>
@@ -45,7 +45,7 @@ protected:
     using TChildren = std::span<const std::unique_ptr<TShapeTree>>;
 
     TX3DNode* GroupNode() const { return FNode.Get(); }
-    virtual TChildren ActiveChildren() const { return FChildren; }
+    virtual TChildren ActiveChildren() const { return Children(); }
     /// None for an index out of range.
     TChildren OnlyChild(int64_t index) const;
 
@@ -66,6 +66,9 @@ private:
     TShapeTree& AddChild(std::unique_ptr<TShapeTree> child);
 
     TNodeRef FNode;
+    /// Most groups of a model that uses its nodes again and again hold one child, which is kept in place.
+    std::unique_ptr<TShapeTree> FOnlyChild;
+    /// Empty while there is at most one child.
     std::vector<std::unique_ptr<TShapeTree>> FChildren;
 };
 
