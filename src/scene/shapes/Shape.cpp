@@ -273,7 +273,7 @@ void TShape::AppendShapes(TShapeList& shapes, TShapeFilter filter)
 
 const TBox3D& TShape::LocalBoundingBox()
 {
-    return Cached(FLocalBoundingBox, [&] {
+    return Cached(Seldom().LocalBoundingBox, [&] {
         if (const std::optional<TBox3D> posed = PosedBoundingBox())
             return *posed;
         return FOriginalGeometry->LocalBoundingBox(FOriginalState, ProxyToMeasure());
@@ -328,7 +328,8 @@ bool TShape::InternalSkinMoved()
             FreeOctreeTriangles();
         return true;
     }
-    FLocalBoundingBox.reset();
+    if (FSeldom)
+        FSeldom->LocalBoundingBox.reset();
     DropSceneBounds();
     FreeOctreeTriangles();
     return true;
@@ -383,7 +384,8 @@ void TShape::Changed(bool inactiveOnly, TX3DChanges changes)
         DropSceneBounds();
 
     if (changes.Contains(chBBox)) {
-        FLocalBoundingBox.reset();
+        if (FSeldom)
+            FSeldom->LocalBoundingBox.reset();
         if (CollidesAsBox())
             FreeOctreeTriangles();
     }
@@ -408,12 +410,12 @@ void TShape::LocalGeometryChanged(bool coordinatesOnly)
     else
         FreeOctreeTriangles();
 
-    FNormals.Clear();
     if (FSeldom) {
+        FSeldom->Normals.Clear();
         FSeldom->SkinnedBounds.reset();
+        FSeldom->LocalBoundingBox.reset();
         FSeldom->VerticesCount.reset();
     }
-    FLocalBoundingBox.reset();
     FTrianglesCount.reset();
     DropSceneBounds();
 

@@ -181,8 +181,12 @@ private:
     bool FLocalGeometryWasChanged = false;
     bool FDynamicGeometry = false;
 
-    /// What only some shapes are asked for. A model may make millions of shapes, most of which are only drawn.
+    /// What only some shapes are asked for: those drawn from arrays of their own, those that collide or cast shadow
+    /// volumes, those that are measured. A model that uses its nodes again and again makes millions of shapes, most of
+    /// which are only drawn from the arrays of another.
     struct TSeldom {
+        std::optional<TBox3D> LocalBoundingBox;
+        TNormalsCache Normals;
         std::optional<TBoundingSphere> BoundingSphere;
         std::optional<size_t> VerticesCount;
         std::unique_ptr<TSkinnedBounds> SkinnedBounds;
@@ -195,10 +199,8 @@ private:
     /// Made with the first of its parts that is asked for.
     TSeldom& Seldom();
 
-    std::optional<TBox3D> FLocalBoundingBox;
     std::optional<TBox3D> FBoundingBox;
     std::optional<size_t> FTrianglesCount;
-    TNormalsCache FNormals;
     /// Null until asked.
     std::unique_ptr<TSeldom> FSeldom;
 };

@@ -190,7 +190,7 @@ TArraysSource TShape::ArraysSource()
     // Texture coordinates that the box generates stay with the vertices of the bind pose, whatever the pose.
     const TBox3D box =
         PosedByShader() ? FOriginalGeometry->LocalBoundingBox(FOriginalState, ProxyToMeasure()) : LocalBoundingBox();
-    return {Geometry(), State(), OriginalGeometry(), box, FNormals, [this] { return NiceName(); }};
+    return {Geometry(), State(), OriginalGeometry(), box, Seldom().Normals, [this] { return NiceName(); }};
 }
 
 TGeometryArrays TShape::GeometryArrays(size_t leastTexCoords)
