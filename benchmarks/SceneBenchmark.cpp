@@ -47,5 +47,44 @@ void MoveOneTransform(benchmark::State& state)
 }
 BENCHMARK(MoveOneTransform)->Arg(1'000)->Arg(100'000);
 
+/// One Transform above that many boxes, each in a Transform of its own, is moved as an animation would move it.
+void MoveTransformAboveShapes(benchmark::State& state)
+{
+    std::string text = "#X3D V4.0 utf8\nPROFILE Full\nDEF Top Transform { children [\n";
+    for (int64_t i = 0; i < state.range(); ++i)
+        text += FormatDot("Transform {{ translation {} 0 0 children Shape {{ geometry Box {{}} }} }}\n", i);
+    RegisterX3D();
+    TTarnSceneCore scene;
+    scene.Load(LoadNode(text + "] }", "", "model/x3d+vrml"));
+    auto& top = scene.Node<TTransformNode>("Top");
+
+    for (auto _ : state) {
+        top.SetTranslation({0, 1 - top.Translation().Y, 0});
+        scene.FinishTransformationChanges();
+    }
+}
+BENCHMARK(MoveTransformAboveShapes)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+/// The innermost of that many nested Transforms, above one box, is moved: a move starts where those above put it.
+void MoveDeepTransform(benchmark::State& state)
+{
+    std::string text = "#X3D V4.0 utf8\nPROFILE Full\n";
+    for (int64_t i = 0; i < state.range(); ++i)
+        text += FormatDot("DEF T{} Transform {{ translation 1 0 0 rotation 0 1 0 0.1 children [\n", i);
+    text += "Shape { geometry Box {} }";
+    for (int64_t i = 0; i < state.range(); ++i)
+        text += " ] }";
+    RegisterX3D();
+    TTarnSceneCore scene;
+    scene.Load(LoadNode(text, "", "model/x3d+vrml"));
+    auto& innermost = scene.Node<TTransformNode>(FormatDot("T{}", state.range() - 1));
+
+    for (auto _ : state) {
+        innermost.SetTranslation({1, 1 - innermost.Translation().Y, 0});
+        scene.FinishTransformationChanges();
+    }
+}
+BENCHMARK(MoveDeepTransform)->Arg(100);
+
 } // namespace
 } // namespace tarn

@@ -26,6 +26,7 @@
 #include "x3d/nodes/vrml1/AbstractGeometryNode_1.h"
 
 #include <algorithm>
+#include <bit>
 #include <set>
 #include <unordered_map>
 
@@ -72,6 +73,13 @@ struct TWalkCounts {
         Exact = Exact && below.Exact;
     }
 };
+
+/// Equal bit for bit, as a transformation computed again by the same steps is.
+bool Identical(const TTransformation& a, const TTransformation& b)
+{
+    return PerfectlyEquals(a.Transform, b.Transform) && PerfectlyEquals(a.InverseTransform, b.InverseTransform) &&
+           std::bit_cast<uint32_t>(a.Scale) == std::bit_cast<uint32_t>(b.Scale) && a.UniformScale == b.UniformScale;
+}
 
 /// Which cap stops a walk first.
 enum class TCap { None, Shapes, Visits };
@@ -170,6 +178,8 @@ private:
     TX3DGraphTraverseStateStack FStack;
     /// Inside the innermost transform group; null while no node above can move.
     const TTransformation* FMovable = nullptr;
+    /// Where nothing above can move, the transformation that the innermost root keeps for its children.
+    const TTransformation* FFixedInside = nullptr;
     /// The innermost, or null.
     const TEnclosingTransform* FEnclosingTransform = nullptr;
     uint32_t FCandidateViewpoints = 0;
@@ -507,13 +517,23 @@ void TShapeTreeBuilder::AddTransform(TX3DNode& node, const TTraversingInfo* pare
     const TX3DGraphTraverseState& outside = isRoot ? FStack.Top() : FStack.PreviousTop();
     auto& group = (isRoot ? place.Group : GroupFor(outside, place)).AddNew<TShapeTreeTransform>(node, outside);
 
+    // The groups above tell the place of a group as a move passes it down; it keeps its own only where they would
+    // not tell it exactly. Nothing above a root outside any other group moves, so its children stay where they are.
+    const bool fixedRoot = isRoot && !FMovable;
+    const TTransformation* told = FMovable ? FMovable : FFixedInside;
+    if (fixedRoot)
+        group.KeepOuterTransformation(outside.Transformation, true);
+    else if (!isRoot && !(told && Identical(*told, outside.Transformation)))
+        group.KeepOuterTransformation(outside.Transformation);
+
     // What a move will pass on to the children. Below a root that may differ from the state, which is then made up for.
     TTransformation inside = FStack.Top().Transformation;
     if (isRoot && FMovable) {
         inside = *FMovable;
         node.TransformFunctionality()->ApplyTransform(inside);
     }
-    const TScopedValue movable(FMovable, isRoot && !FMovable ? nullptr : &inside);
+    const TScopedValue movable(FMovable, fixedRoot ? nullptr : &inside);
+    const TScopedValue fixedInside(FFixedInside, fixedRoot ? &inside : FFixedInside);
     const TEnclosingTransform enclosing{group, FEnclosingTransform};
     const TScopedValue enclosed(FEnclosingTransform, &enclosing);
 

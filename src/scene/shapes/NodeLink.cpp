@@ -2,6 +2,8 @@
 
 #include "x3d/graph/Node.h"
 
+#include <algorithm>
+
 namespace tarn {
 
 TNodeLink::TNodeLink(TX3DNode& node, TShapeTree& item) : FNode(&node), FItem(&item)
@@ -51,6 +53,63 @@ void TNodeLink::Leave()
     if (FNode->InternalSceneShape() == this)
         FNode->SetInternalSceneShape(FNext == this ? nullptr : FNext);
     FNode = nullptr;
+}
+
+void TNodeLinks::Add(TX3DNode& node, TShapeTree& item)
+{
+    if (std::holds_alternative<std::monostate>(FLinks)) {
+        FLinks.emplace<TNodeLink>(node, item);
+        return;
+    }
+    Reserve(Links().size() + 1);
+    std::get<std::vector<TNodeLink>>(FLinks).emplace_back(node, item);
+}
+
+bool TNodeLinks::Remove(const TX3DNode& node)
+{
+    if (auto* one = std::get_if<TNodeLink>(&FLinks)) {
+        if (one->Node() != &node)
+            return false;
+        Clear();
+        return true;
+    }
+    if (auto* many = std::get_if<std::vector<TNodeLink>>(&FLinks))
+        if (const auto found = std::ranges::find(*many, &node, &TNodeLink::Node); found != many->end()) {
+            many->erase(found);
+            return true;
+        }
+    return false;
+}
+
+bool TNodeLinks::Contains(const TX3DNode& node) const
+{
+    return std::ranges::find(Links(), &node, &TNodeLink::Node) != Links().end();
+}
+
+void TNodeLinks::Reserve(size_t count)
+{
+    if (auto* many = std::get_if<std::vector<TNodeLink>>(&FLinks)) {
+        // Grows as a vector does, whatever the caller asks one by one.
+        if (count > many->capacity())
+            many->reserve(std::max(count, 2 * many->capacity()));
+        return;
+    }
+    if (count <= 1)
+        return;
+    std::vector<TNodeLink> links;
+    links.reserve(count);
+    if (auto* one = std::get_if<TNodeLink>(&FLinks))
+        links.push_back(std::move(*one));
+    FLinks = std::move(links);
+}
+
+std::span<const TNodeLink> TNodeLinks::Links() const
+{
+    if (const auto* one = std::get_if<TNodeLink>(&FLinks))
+        return {one, 1};
+    if (const auto* many = std::get_if<std::vector<TNodeLink>>(&FLinks))
+        return *many;
+    return {};
 }
 
 } // namespace tarn

@@ -3,6 +3,10 @@
 #include "x3d/graph/EventsEngine.h"
 #include "x3d/graph/NodePtr.h"
 
+#include <span>
+#include <variant>
+#include <vector>
+
 namespace tarn {
 
 class TShapeTree;
@@ -45,6 +49,24 @@ private:
     TShapeTree* FItem = nullptr;
     TNodeLink* FPrevious = this;
     TNodeLink* FNext = this;
+};
+
+/// The links of one item, in the order they were made. Most items have one or none, and a model may make millions of
+/// them, so a single link is kept in place.
+class TNodeLinks {
+public:
+    void Add(TX3DNode& node, TShapeTree& item);
+    /// Drops the first link to the node. Returns whether there was one.
+    bool Remove(const TX3DNode& node);
+    bool Contains(const TX3DNode& node) const;
+    /// Room for this many links in all.
+    void Reserve(size_t count);
+    void Clear() { FLinks = std::monostate(); }
+
+private:
+    std::span<const TNodeLink> Links() const;
+
+    std::variant<std::monostate, TNodeLink, std::vector<TNodeLink>> FLinks;
 };
 
 } // namespace tarn

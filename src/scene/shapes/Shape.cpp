@@ -104,7 +104,7 @@ const T& Cached(std::optional<T>& cache, auto calculate)
 struct TShape::TProxy {
     /// Shared by the shapes of the same geometry where it has no state of its own.
     std::shared_ptr<TGeometryProxy> Nodes;
-    std::vector<TNodeLink> Links = {};
+    TNodeLinks Links = {};
 };
 
 TShape::TShape(TTarnSceneCore* parentScene, TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
@@ -122,11 +122,21 @@ TShape::~TShape()
     FreeOctreeTriangles();
 }
 
+TShape::TSeldom& TShape::Seldom()
+{
+    if (!FSeldom)
+        FSeldom = std::make_unique<TSeldom>();
+    return *FSeldom;
+}
+
 void TShape::AssociateOriginalNodes()
 {
-    // Geometry, coordinates, shape, appearance and material.
-    constexpr size_t UsualCount = 5;
-    ReserveAssociations(UsualCount);
+    // Counted first: a model may make millions of shapes, each holding just the room it needs.
+    size_t count = 0;
+    const auto countNode = [&count](TX3DNode&) { ++count; };
+    ForEachGeometryNode(*FOriginalGeometry, countNode);
+    ForEachStateNode(FOriginalState, countNode);
+    ReserveAssociations(count);
 
     const auto associate = [this](TX3DNode& node) { AssociateNode(node); };
     ForEachGeometryNode(*FOriginalGeometry, associate);
@@ -143,9 +153,13 @@ const TGeometryProxy& TShape::Proxy()
     if (!FProxyKnown) {
         if (std::shared_ptr<TGeometryProxy> nodes = SharedProxy()) {
             FProxy = std::make_unique<TProxy>(TProxy{std::move(nodes)});
+            // The parts that the shape is not linked to already, counted first as the original nodes are.
+            size_t count = 0;
+            ForEachGeometryNode(*FProxy->Nodes->Geometry, [&](TX3DNode& node) { count += !IsAssociatedWith(node); });
+            FProxy->Links.Reserve(count);
             ForEachGeometryNode(*FProxy->Nodes->Geometry, [this](TX3DNode& node) {
                 if (!IsAssociatedWith(node))
-                    FProxy->Links.emplace_back(node, *this);
+                    FProxy->Links.Add(node, *this);
             });
         }
         FProxyKnown = true;
@@ -259,7 +273,7 @@ void TShape::AppendShapes(TShapeList& shapes, TShapeFilter filter)
 
 const TBox3D& TShape::LocalBoundingBox()
 {
-    return Cached(FLocalBoundingBox, [&] {
+    return Cached(Seldom().LocalBoundingBox, [&] {
         if (const std::optional<TBox3D> posed = PosedBoundingBox())
             return *posed;
         return FOriginalGeometry->LocalBoundingBox(FOriginalState, ProxyToMeasure());
@@ -291,13 +305,14 @@ std::optional<TBox3D> TShape::PosedBoundingBox()
     if (joints.empty() || joints.size() != skin.FdJoints.Count())
         return std::nullopt;
 
-    if (!FSkinnedBounds) {
+    std::unique_ptr<TSkinnedBounds>& bounds = Seldom().SkinnedBounds;
+    if (!bounds) {
         const std::optional<TCoordinates> coordinates = FOriginalGeometry->InternalCoord(FOriginalState);
-        FSkinnedBounds =
+        bounds =
             std::make_unique<TSkinnedBounds>(coordinates ? coordinates->Points : std::span<const TVector3>(),
                                              FOriginalGeometry->SkinWeightsJoints().value_or(TSkinWeightsJoints()));
     }
-    return FSkinnedBounds->Posed(joints);
+    return bounds->Posed(joints);
 }
 
 bool TShape::InternalSkinMoved()
@@ -313,7 +328,8 @@ bool TShape::InternalSkinMoved()
             FreeOctreeTriangles();
         return true;
     }
-    FLocalBoundingBox.reset();
+    if (FSeldom)
+        FSeldom->LocalBoundingBox.reset();
     DropSceneBounds();
     FreeOctreeTriangles();
     return true;
@@ -321,7 +337,7 @@ bool TShape::InternalSkinMoved()
 
 const TBoundingSphere& TShape::BoundingSphere()
 {
-    return Cached(FBoundingSphere, [&] { return BoundingBox().BoundingSphere(); });
+    return Cached(Seldom().BoundingSphere, [&] { return BoundingBox().BoundingSphere(); });
 }
 
 float TShape::BoundingSphereRadius()
@@ -343,7 +359,7 @@ bool TShape::FrustumBoundingSphereCollisionPossibleSimple(const TFrustum& frustu
 
 size_t TShape::VerticesCount()
 {
-    return Cached(FVerticesCount, [&] { return FOriginalGeometry->VerticesCount(FOriginalState, Proxy()); });
+    return Cached(Seldom().VerticesCount, [&] { return FOriginalGeometry->VerticesCount(FOriginalState, Proxy()); });
 }
 
 size_t TShape::TrianglesCount()
@@ -354,7 +370,8 @@ size_t TShape::TrianglesCount()
 void TShape::DropSceneBounds()
 {
     FBoundingBox.reset();
-    FBoundingSphere.reset();
+    if (FSeldom)
+        FSeldom->BoundingSphere.reset();
 }
 
 void TShape::Changed(bool inactiveOnly, TX3DChanges changes)
@@ -367,7 +384,8 @@ void TShape::Changed(bool inactiveOnly, TX3DChanges changes)
         DropSceneBounds();
 
     if (changes.Contains(chBBox)) {
-        FLocalBoundingBox.reset();
+        if (FSeldom)
+            FSeldom->LocalBoundingBox.reset();
         if (CollidesAsBox())
             FreeOctreeTriangles();
     }
@@ -392,17 +410,19 @@ void TShape::LocalGeometryChanged(bool coordinatesOnly)
     else
         FreeOctreeTriangles();
 
-    FNormals.Clear();
-    FSkinnedBounds.reset();
-    FLocalBoundingBox.reset();
-    FVerticesCount.reset();
+    if (FSeldom) {
+        FSeldom->Normals.Clear();
+        FSeldom->SkinnedBounds.reset();
+        FSeldom->LocalBoundingBox.reset();
+        FSeldom->VerticesCount.reset();
+    }
     FTrianglesCount.reset();
     DropSceneBounds();
 
     if (!coordinatesOnly)
         FreeShadowVolumes();
-    else if (FShadowVolumes)
-        FShadowVolumes->InvalidateTrianglesListShadowCasters();
+    else if (FSeldom && FSeldom->ShadowVolumes)
+        FSeldom->ShadowVolumes->InvalidateTrianglesListShadowCasters();
 
     if (ParentScene())
         ParentScene()->InternalGeometryChanged(coordinatesOnly ? TGeometryChange::gcLocalGeometryChangedCoord
@@ -437,14 +457,16 @@ void TShape::InternalAfterChange()
 
 TShapeShadowVolumes& TShape::InternalShadowVolumes()
 {
-    if (!FShadowVolumes)
-        FShadowVolumes = std::make_unique<TShapeShadowVolumes>(*this);
-    return *FShadowVolumes;
+    std::unique_ptr<TShapeShadowVolumes>& volumes = Seldom().ShadowVolumes;
+    if (!volumes)
+        volumes = std::make_unique<TShapeShadowVolumes>(*this);
+    return *volumes;
 }
 
 void TShape::FreeShadowVolumes()
 {
-    FShadowVolumes.reset();
+    if (FSeldom)
+        FSeldom->ShadowVolumes.reset();
 }
 
 } // namespace tarn

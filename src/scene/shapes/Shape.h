@@ -181,17 +181,28 @@ private:
     bool FLocalGeometryWasChanged = false;
     bool FDynamicGeometry = false;
 
-    std::optional<TBox3D> FLocalBoundingBox;
+    /// What only some shapes are asked for: those drawn from arrays of their own, those that collide or cast shadow
+    /// volumes, those that are measured. A model that uses its nodes again and again makes millions of shapes, most of
+    /// which are only drawn from the arrays of another.
+    struct TSeldom {
+        std::optional<TBox3D> LocalBoundingBox;
+        TNormalsCache Normals;
+        std::optional<TBoundingSphere> BoundingSphere;
+        std::optional<size_t> VerticesCount;
+        std::unique_ptr<TSkinnedBounds> SkinnedBounds;
+        std::unique_ptr<TTriangleOctree> OctreeTriangles;
+        /// Only for a shape that collides as its box.
+        std::unique_ptr<TTriangleOctree> DrawnTriangles;
+        std::unique_ptr<TShapeShadowVolumes> ShadowVolumes;
+    };
+
+    /// Made with the first of its parts that is asked for.
+    TSeldom& Seldom();
+
     std::optional<TBox3D> FBoundingBox;
-    std::unique_ptr<TSkinnedBounds> FSkinnedBounds;
-    std::optional<TBoundingSphere> FBoundingSphere;
-    std::optional<size_t> FVerticesCount;
     std::optional<size_t> FTrianglesCount;
-    TNormalsCache FNormals;
-    std::unique_ptr<TTriangleOctree> FOctreeTriangles;
-    /// Only for a shape that collides as its box.
-    std::unique_ptr<TTriangleOctree> FDrawnTriangles;
-    std::unique_ptr<TShapeShadowVolumes> FShadowVolumes;
+    /// Null until asked.
+    std::unique_ptr<TSeldom> FSeldom;
 };
 
 } // namespace tarn

@@ -54,16 +54,16 @@ void TShapeTree::Traverse(TShapeTraverseFunc visit, TShapeFilter filter)
 
 size_t TShapeTree::MaxShapesCount()
 {
-    if (!FMaxShapesCount)
-        FMaxShapesCount = uint32_t(MaxShapesCountCore());
-    return *FMaxShapesCount;
+    if (FMaxShapesCount == UnknownCount)
+        FMaxShapesCount = uint32_t(std::min<size_t>(MaxShapesCountCore(), UnknownCount - 1));
+    return FMaxShapesCount;
 }
 
 void TShapeTree::InvalidateMaxShapesCount()
 {
     // A count is made from those below it, so above one that is missing there are none.
-    for (TShapeTree* item = this; item && item->FMaxShapesCount; item = item->FParent)
-        item->FMaxShapesCount.reset();
+    for (TShapeTree* item = this; item && item->FMaxShapesCount != UnknownCount; item = item->FParent)
+        item->FMaxShapesCount = UnknownCount;
 }
 
 TShape* TShapeTree::FindGeometryNodeName(std::string_view geometryNodeName, bool onlyActive)
@@ -81,17 +81,12 @@ TShape* TShapeTree::FindShapeWithParentNamed(std::string_view parentNodeName, bo
 
 bool TShapeTree::IsAssociatedWith(const TX3DNode& node) const
 {
-    return std::ranges::count(FLinks, &node, &TNodeLink::Node) > 0;
+    return FLinks.Contains(node);
 }
 
 bool TShapeTree::TryUnAssociateNode(const TX3DNode& node)
 {
-    const auto found = std::ranges::find(FLinks, &node, &TNodeLink::Node);
-    if (found == FLinks.end())
-        return false;
-
-    FLinks.erase(found);
-    return true;
+    return FLinks.Remove(node);
 }
 
 void TShapeTree::UnAssociateNode(TX3DNode& node)

@@ -67,7 +67,7 @@ public:
     // From a node to the items that were built from it. An item keeps the nodes that it is associated with alive.
 
     /// An item that is associated twice is listed twice.
-    void AssociateNode(TX3DNode& node) { FLinks.emplace_back(node, *this); }
+    void AssociateNode(TX3DNode& node) { FLinks.Add(node, *this); }
     /// Warns when there is no such association.
     void UnAssociateNode(TX3DNode& node);
 
@@ -90,8 +90,8 @@ protected:
     virtual bool FastTransformUpdateCore(const TTransformation&) { return false; }
 
     bool IsAssociatedWith(const TX3DNode& node) const;
-    void ReserveAssociations(size_t count) { FLinks.reserve(count); }
-    void UnAssociateAll() { FLinks.clear(); }
+    void ReserveAssociations(size_t count) { FLinks.Reserve(count); }
+    void UnAssociateAll() { FLinks.Clear(); }
 
 private:
     friend class TShapeTreeGroup;
@@ -107,8 +107,9 @@ private:
     TTarnSceneCore* FParentScene;
     TShapeTree* FParent = nullptr;
     uint32_t FDepth = 0;
-    std::optional<uint32_t> FMaxShapesCount;
-    std::vector<TNodeLink> FLinks;
+    static constexpr uint32_t UnknownCount = UINT32_MAX;
+    uint32_t FMaxShapesCount = UnknownCount;
+    TNodeLinks FLinks;
     /// One for each filter; only an item that is asked has them.
     std::unique_ptr<std::array<TCachedList, 8>> FCachedLists;
 };

@@ -19,18 +19,30 @@ TShapeTree& TShapeTreeGroup::AddChild(std::unique_ptr<TShapeTree> child)
     InvalidateMaxShapesCount();
     if (ParentScene())
         ParentScene()->InternalIncShapesHash();
+    if (!FOnlyChild && FChildren.empty())
+        return *(FOnlyChild = std::move(child));
+    if (FOnlyChild) {
+        FChildren.reserve(2);
+        FChildren.push_back(std::move(FOnlyChild));
+    }
     return *FChildren.emplace_back(std::move(child));
+}
+
+TShapeTreeGroup::TChildren TShapeTreeGroup::Children() const
+{
+    return FOnlyChild ? TChildren(&FOnlyChild, 1) : TChildren(FChildren);
 }
 
 TShapeTreeGroup::TChildren TShapeTreeGroup::OnlyChild(int64_t index) const
 {
-    return index >= 0 && index < std::ssize(FChildren) ? Children().subspan(index, 1) : TChildren();
+    const TChildren children = Children();
+    return index >= 0 && index < std::ssize(children) ? children.subspan(index, 1) : TChildren();
 }
 
 size_t TShapeTreeGroup::MaxShapesCountCore()
 {
     size_t count = 0;
-    for (const auto& child : FChildren)
+    for (const auto& child : Children())
         count += child->MaxShapesCount();
     return count;
 }
@@ -48,21 +60,36 @@ void TShapeTreeGroup::AppendShapes(TShapeList& shapes, TShapeFilter filter)
 bool TShapeTreeGroup::FastTransformUpdateCore(const TTransformation& transformation)
 {
     bool visibleChange = false;
-    for (const auto& child : FChildren)
+    for (const auto& child : Children())
         visibleChange |= child->FastTransformUpdateCore(transformation);
     return visibleChange;
 }
 
+TTransformation TShapeTreeGroup::ChildrenTransformation() const
+{
+    if (std::optional<TTransformation> known = KnownInside())
+        return *std::move(known);
+    return Inside(OuterFromAbove());
+}
+
+TTransformation TShapeTreeGroup::OuterFromAbove() const
+{
+    // Only groups have children.
+    const auto* parent = static_cast<const TShapeTreeGroup*>(FParent);
+    return parent ? parent->ChildrenTransformation() : TTransformation();
+}
+
 bool TShapeTreeGroup::EnumerateTextures(TEnumerateShapeTexturesFunction visit)
 {
-    return std::ranges::any_of(FChildren, [&](const auto& child) { return child->EnumerateTextures(visit); });
+    return std::ranges::any_of(Children(), [&](const auto& child) { return child->EnumerateTextures(visit); });
 }
 
 std::string TShapeTreeGroup::DebugInfo(const std::string& indent) const
 {
     std::string info = TShapeTree::DebugInfo(indent);
-    for (size_t i = 0; i < FChildren.size(); ++i)
-        info += FChildren[i]->DebugInfo(FormatDot("{}  {:3}:", indent, i));
+    const TChildren children = Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        info += children[i]->DebugInfo(FormatDot("{}  {:3}:", indent, i));
     return info;
 }
 
@@ -86,13 +113,40 @@ std::string TShapeTreeSwitch::DebugInfoWithoutChildren() const
 
 TShapeTreeTransform::TShapeTreeTransform(TTarnSceneCore* parentScene, TX3DNode& node,
                                          const TX3DGraphTraverseState& outerState)
-    : TShapeTreeGroup(parentScene, &node), FOuterTransformation(outerState.Transformation),
-      FInnerScale(Inside(FOuterTransformation).Scale)
+    : TShapeTreeGroup(parentScene, &node), FInnerScale(Inside(outerState.Transformation).Scale)
 {
     if (outerState.Humanoid || outerState.Skin || outerState.LocalFog)
-        FSurroundings = std::make_unique<const TSurroundings>(
-            TSurroundings{outerState.Humanoid, outerState.Skin, outerState.LocalFog});
+        FSurroundings =
+            std::make_unique<TSurroundings>(TSurroundings{outerState.Humanoid, outerState.Skin, outerState.LocalFog});
     AssociateNode(node);
+}
+
+TShapeTreeTransform::TSurroundings& TShapeTreeTransform::Surroundings() const
+{
+    if (!FSurroundings)
+        FSurroundings = std::make_unique<TSurroundings>();
+    return *FSurroundings;
+}
+
+const TTransformation& TShapeTreeTransform::OuterTransformation() const
+{
+    TSurroundings& surroundings = Surroundings();
+    if (!surroundings.Outer)
+        surroundings.Outer = OuterFromAbove();
+    return *surroundings.Outer;
+}
+
+void TShapeTreeTransform::KeepOuterTransformation(const TTransformation& transformation, bool fixed)
+{
+    Surroundings().Outer = transformation;
+    FFixed = fixed;
+}
+
+std::optional<TTransformation> TShapeTreeTransform::KnownInside() const
+{
+    if (!FSurroundings || !FSurroundings->Outer)
+        return std::nullopt;
+    return FFixed ? *FSurroundings->Outer : Inside(*FSurroundings->Outer);
 }
 
 bool TShapeTreeTransform::FastTransformUpdate()
@@ -101,12 +155,16 @@ bool TShapeTreeTransform::FastTransformUpdate()
         WritelnLog("X3D changes", "{} transform changes within {} at depth {}",
                    TransformNeedsUpdate ? "Processing" : "Avoided processing", TransformNode().NiceName(), Depth());
 
-    return TransformNeedsUpdate && FastTransformUpdateCore(FOuterTransformation);
+    // A group that moves once is likely to move again, as an animated one does, so it keeps where it stands.
+    return TransformNeedsUpdate && FastTransformUpdateCore(OuterTransformation());
 }
 
 bool TShapeTreeTransform::FastTransformUpdateCore(const TTransformation& transformation)
 {
-    FOuterTransformation = transformation;
+    if (FSurroundings && FSurroundings->Outer)
+        FSurroundings->Outer = transformation;
+    // A move reached it, so its children now stand where the move put them.
+    FFixed = false;
     TransformNeedsUpdate = false;
 
     const TTransformation inner = Inside(transformation);
@@ -115,10 +173,11 @@ bool TShapeTreeTransform::FastTransformUpdateCore(const TTransformation& transfo
     return TShapeTreeGroup::FastTransformUpdateCore(inner);
 }
 
-TTransformation TShapeTreeTransform::Inside(TTransformation outer) const
+TTransformation TShapeTreeTransform::Inside(const TTransformation& outer) const
 {
-    TransformNode().TransformFunctionality()->ApplyTransform(outer);
-    return outer;
+    TTransformation inner = outer;
+    TransformNode().TransformFunctionality()->ApplyTransform(inner);
+    return inner;
 }
 
 std::string TShapeTreeTransform::DebugInfoWithoutChildren() const
@@ -135,9 +194,13 @@ TShapeTreeOffset::TShapeTreeOffset(TTarnSceneCore* parentScene, const TTransform
 
 bool TShapeTreeOffset::FastTransformUpdateCore(const TTransformation& outer)
 {
-    return TShapeTreeGroup::FastTransformUpdateCore(
-        {outer.Transform * FOffset.Transform, FOffset.InverseTransform * outer.InverseTransform,
-         outer.Scale * FOffset.Scale, outer.UniformScale && FOffset.UniformScale});
+    return TShapeTreeGroup::FastTransformUpdateCore(Inside(outer));
+}
+
+TTransformation TShapeTreeOffset::Inside(const TTransformation& outer) const
+{
+    return {outer.Transform * FOffset.Transform, FOffset.InverseTransform * outer.InverseTransform,
+            outer.Scale * FOffset.Scale, outer.UniformScale && FOffset.UniformScale};
 }
 
 TShapeTreeLOD::TShapeTreeLOD(TTarnSceneCore* parentScene, TLODNode& node, const TTransformation& transformation)

@@ -190,7 +190,7 @@ TArraysSource TShape::ArraysSource()
     // Texture coordinates that the box generates stay with the vertices of the bind pose, whatever the pose.
     const TBox3D box =
         PosedByShader() ? FOriginalGeometry->LocalBoundingBox(FOriginalState, ProxyToMeasure()) : LocalBoundingBox();
-    return {Geometry(), State(), OriginalGeometry(), box, FNormals, [this] { return NiceName(); }};
+    return {Geometry(), State(), OriginalGeometry(), box, Seldom().Normals, [this] { return NiceName(); }};
 }
 
 TGeometryArrays TShape::GeometryArrays(size_t leastTexCoords)
@@ -225,41 +225,43 @@ TTriangleOctree* TShape::InternalOctreeTriangles()
 
 TTriangleOctree& TShape::RequireOctreeTriangles()
 {
-    if (!FOctreeTriangles) {
+    std::unique_ptr<TTriangleOctree>& octree = Seldom().OctreeTriangles;
+    if (!octree) {
         const std::string description = "Creating octree for shape " + NiceName();
         if (LogChanges)
             WritelnLog("X3D changes (octree)", description);
 
         const TProfilerScope profile(description);
-        FOctreeTriangles = CollidesAsBox() ? BoxOctree(*this) : MeshOctree(*this);
+        octree = CollidesAsBox() ? BoxOctree(*this) : MeshOctree(*this);
     }
-    return *FOctreeTriangles;
+    return *octree;
 }
 
 TTriangleOctree& TShape::RequireDrawnTriangles()
 {
     if (!CollidesAsBox())
         return RequireOctreeTriangles();
-    if (!FDrawnTriangles)
-        FDrawnTriangles = MeshOctree(*this);
-    return *FDrawnTriangles;
+    std::unique_ptr<TTriangleOctree>& drawn = Seldom().DrawnTriangles;
+    if (!drawn)
+        drawn = MeshOctree(*this);
+    return *drawn;
 }
 
 void TShape::FreeOctreeTriangles()
 {
     FreeDrawnTriangles();
-    if (!FOctreeTriangles)
+    if (!FSeldom || !FSeldom->OctreeTriangles)
         return;
     ForgetPointerOver();
-    FOctreeTriangles.reset();
+    FSeldom->OctreeTriangles.reset();
 }
 
 void TShape::FreeDrawnTriangles()
 {
-    if (!FDrawnTriangles)
+    if (!FSeldom || !FSeldom->DrawnTriangles)
         return;
     ForgetPointerOver();
-    FDrawnTriangles.reset();
+    FSeldom->DrawnTriangles.reset();
 }
 
 // The triangle under the pointer lies in one of the octrees.

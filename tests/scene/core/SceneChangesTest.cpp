@@ -25,6 +25,48 @@ TEST_F(SceneChangesTest, MovesReachEveryPlaceOfANodeWithoutARebuild)
     EXPECT_EQ(Scene.InternalShapesHash(), hash);
 }
 
+TEST_F(SceneChangesTest, AMoveBelowMovedTransformsStartsWhereTheyPutItInEachPlace)
+{
+    // The file's unit halves everything; Inner stands in two places, below Outer and below that moved aside.
+    Load("UNIT length half 0.5 DEF Outer Transform { children DEF Inner Transform { children" + UnitBox +
+         "} } Transform { translation 0 0 10 children USE Outer }"
+         " DEF Lift PositionInterpolator { key [0 1] keyValue [0 0 0, 0 4 0] }"
+         " ROUTE Lift.value_changed TO Inner.set_translation");
+    Transform("Outer").SetTranslation({2, 0, 0});
+    Transform("Outer").SetScale({2, 2, 2});
+    Scene.FinishTransformationChanges();
+    EXPECT_EQ(Shape(0).BoundingBox().Center(), Vector3(1, 0, 0));
+
+    Scene.Event("Lift", "set_fraction").Send(TSFFloat(0.5f));
+    Scene.FinishTransformationChanges();
+    EXPECT_EQ(Shape(0).BoundingBox().Center(), Vector3(1, 2, 0));
+    EXPECT_EQ(Shape(1).BoundingBox().Center(), Vector3(1, 2, 5));
+}
+
+TEST_F(SceneChangesTest, ATransformBeyondVrml1StateMovesFromWhereTheStatePutIt)
+{
+    // X3D inlined in VRML 1.0 after a translation, which no group of its own carries, inlined in X3D. Inlined
+    // content is in metres, twice the unit of the file.
+    Load(
+        R"(UNIT length half 0.5 DEF Outer Transform { translation 1 0 0 children Inline { url "data:model/vrml,#VRML V1.0 ascii
+        Separator { Translation { translation 5 0 0 } WWWInline { name \"data:model/x3d+vrml,#X3D V4.0 utf8
+        PROFILE Full
+        Transform { translation 0 2 0 children Shape { geometry Box { size 1 1 1 } } }\" } }" } })");
+    TShape& shape = Shape(0);
+    ASSERT_EQ(shape.BoundingBox().Center(), Vector3(5.5f, 2, 0));
+    auto& inner = *NodeCast<TTransformNode>(shape.GeometryGrandParentNode());
+
+    inner.SetTranslation({0, 4, 0});
+    Scene.FinishTransformationChanges();
+    EXPECT_EQ(shape.BoundingBox().Center(), Vector3(5.5f, 4, 0));
+
+    Transform("Outer").SetTranslation({3, 0, 0});
+    Scene.FinishTransformationChanges();
+    inner.SetTranslation({0, 0, 2});
+    Scene.FinishTransformationChanges();
+    EXPECT_EQ(shape.BoundingBox().Center(), Vector3(6.5f, 0, 2));
+}
+
 TEST_F(SceneChangesTest, ALocalFogFollowsTheScaleOfItsGroupAsItChanges)
 {
     Load("DEF Outer Transform { children DEF FogGroup Transform { children [ LocalFog { } DEF Inner Transform {"
