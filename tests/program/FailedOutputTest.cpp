@@ -87,6 +87,24 @@ TEST(FailedOutput, PicturesOntoAFullDiskNameTheModelAndTheFileThatTheUserGave)
     }
 }
 
+TEST(FailedOutput, AFileThatFailsForWantOfRoomTakesAwayTheFoldersThatWereMadeForIt)
+{
+    const TTemporaryFolder folder;
+    folder.Write("b.wrl", Box);
+    const TFullDisk disk = FullDiskIn(folder);
+    if (disk.Refused)
+        GTEST_SKIP() << *disk.Refused;
+    // Those that were there before stay, as does whatever another put in them.
+    for (const std::string output : {"full/temporary/new/deeper/x.png", "full/new/m.avi"}) {
+        const TRunResult result =
+            RunShell(disk.Start + "TMPDIR=frames marlo3d b.wrl --geometry 400x300 " +
+                     (output.ends_with(".avi") ? "--screenshot-range 0 1 3 " : "--screenshot 0 ") + output +
+                     "; echo exit $?; ls -A full full/temporary frames'");
+        EXPECT_THAT(result.Errors, HasSubstr("No space left on device")) << output;
+        EXPECT_EQ(result.Output, "exit 1\nframes:\n\nfull:\nfill\ntemporary\n\nfull/temporary:\n") << output;
+    }
+}
+
 TEST(FailedOutput, PicturesPastTheLimitOfTheSizeOfFilesFailAsOntoAFullDiskAndLeaveNoWorkingFile)
 {
     const TTemporaryFolder folder;
