@@ -18,9 +18,7 @@ int main(int argc, char** argv)
         return Run();
     } catch (const EBrokenPipe&) {
         // The reader of the output has all that it wanted, as `head` does; the shell tells this end from others.
-        std::signal(SIGPIPE, SIG_DFL);
-        std::raise(SIGPIPE);
-        return 128 + SIGPIPE;
+        StopBy(SIGPIPE);
     } catch (const std::exception& error) {
         // What a stop signal makes fail is no failure to report.
         StopPoint();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace tarn {
 namespace {
@@ -155,15 +156,17 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
         std::filesystem::remove(partial, error);
     };
     const TStopAction deletePartOnStop(deletePart);
+    // As for a picture, a folder that is missing is made, and goes again with the working file when no movie is made.
+    std::optional<TDirectoriesForFile> folders;
     try {
-        // As for a picture, a folder that is missing is made.
-        CheckForceDirectories(moviePath.parent_path().string());
+        folders.emplace(moviePath.parent_path().string());
         FfmpegExecute(encoder, parameters);
         std::error_code error;
         std::filesystem::rename(partial, movie, error);
         if (error)
             throw EMovieNotMade("Cannot make the movie \"{}\" of \"{}\": {}", UriDisplay(movieUrl), ModelName,
                                 error.message());
+        folders->Keep();
     } catch (const EFfmpegError& error) {
         deletePart();
         // The working file is the user's movie, as far as the user knows.

@@ -1,6 +1,7 @@
 #include "base/Guards.h"
 #include "base/Log.h"
 #include "base/PlainMessage.h"
+#include "base/os/BrokenPipe.h"
 #include "base/os/StopSignals.h"
 #include "base/text/Format.h"
 #include "base/url/Download.h"
@@ -239,6 +240,8 @@ void TViewer::MakeAllScreenShots(TTarnImageClass imageClass, TGLRenderToTexture&
                 const std::string url = request->UseURL(frame, ScreenShots.ScreenShotCounter);
                 try {
                     SaveImage(*image, url);
+                } catch (const EBrokenPipe&) {
+                    throw; // A picture written to a pipe, whose reader has all that it wanted.
                 } catch (const EError& error) {
                     throw EShortErrorMessage("Cannot write {}: {}", request->FrameName(url), PlainMessage(error));
                 }

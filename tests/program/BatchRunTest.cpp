@@ -174,6 +174,9 @@ TEST(BatchRun, EverySignalThatEndsARunSaysTheCountsAndRemovesTheFramesFirstAndAB
         {start + started + "kill -QUIT $program" + ended, SIGQUIT},
         {start + started + "kill -HUP $program; kill -TERM $program" + ended, SIGHUP},
         {start + started + "kill -USR1 $program" + ended, SIGUSR1},
+        // Also those that a write raises on its own thread, which stand for another end when they come from without.
+        {"timeout --preserve-status -s PIPE 2 " + start, SIGPIPE},
+        {start + started + "kill -XFSZ $program" + ended, SIGXFSZ},
     };
     for (const auto& stop : stops) {
         const TTemporaryFolder temporary;

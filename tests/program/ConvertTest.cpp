@@ -94,20 +94,29 @@ TEST(Convert, FailuresGiveAMessageAndExitCodeOne)
 
 TEST(Convert, EndsQuietlyWhenTheReaderOfItsOutputGoesAway)
 {
-    // As other programs do: ended by the signal of a broken pipe, which a shell does not report.
+    // As other programs do: ended by the signal of a broken pipe, which a shell does not report, once the counts of
+    // the warnings are said.
     const TTemporaryFolder folder;
-    std::string model = "#VRML V2.0 utf8\n";
+    std::string model = "#VRML V2.0 utf8\nShape { geometry USE K }\nShape { geometry USE K }\n";
     for (int i = 0; i < 20000; ++i)
         model += "Transform { translation " + std::to_string(i) + " 0 0 children Shape { geometry Box {} } }\n";
     const std::string big = folder.Write("big.wrl", model);
+    const std::string warning = big + ": Warning: VRML/X3D: Incorrect USE clause: node name \"K\" undefined "
+                                      "(possibly the USE clause appears before the DEF for this node name)";
+    const std::string warnings = warning + "\n" + warning + " (2 times)\n";
     for (const std::string reader : {"head -n 3", "true"}) {
         const TRunResult result =
             RunShell("(sleep 1; marlo3d --write '" + big + "'; echo \"exit $?\" >&2) | " + reader);
-        EXPECT_EQ(result.Errors, "exit 141\n") << reader;
+        EXPECT_EQ(result.Errors, warnings + "exit 141\n") << reader;
     }
     const TRunResult head = RunShell("marlo3d --write '" + big + "' | head -n 3");
     EXPECT_EQ(head.ExitCode, 0);
-    EXPECT_EQ(head.Errors, "");
+    EXPECT_EQ(head.Errors, warnings);
+
+    // A picture written so, through a name that leads to the output, as well.
+    const TRunResult picture = RunShell("cd '" + folder.Path() + "' && ln -s /dev/stdout s.png && " +
+                                        "(sleep 1; marlo3d big.wrl --screenshot 0 s.png; echo \"exit $?\" >&2) | true");
+    EXPECT_THAT(picture.Errors, testing::EndsWith(" (2 times)\nexit 141\n"));
     EXPECT_THAT(head.Output, testing::StartsWith("#X3D"));
 }
 

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace tarn {
 namespace {
 
@@ -30,17 +32,35 @@ TEST(FailedOutput, AConversionOntoAFullOutputNamesTheModelAndTheOutput)
     }
 }
 
+/// A filesystem of its own, "full" in the folder, mounted without being root in a namespace of the user and filled
+/// before the run; it holds the folder "temporary", and the folder "frames" is beside it.
+struct TFullDisk {
+    /// The start of a shell line that goes on in the folder. What follows is in single quotes, which the caller
+    /// closes.
+    std::string Start;
+    /// Why none can be mounted here, where none can.
+    std::optional<std::string> Refused;
+};
+
+TFullDisk FullDiskIn(const TTemporaryFolder& folder)
+{
+    const std::string start = "cd '" + folder.Path() +
+                              "' && mkdir -p full && unshare --user --map-root-user --mount sh -c "
+                              "'mount -t tmpfs -o size=64k none full || exit 99; "
+                              "head -c 100000 /dev/zero >full/fill 2>/dev/null; mkdir -p full/temporary frames; ";
+    if (const TRunResult probe = RunShell(start + "'"); probe.ExitCode != 0)
+        return {start, "A filesystem cannot be mounted in a namespace of the user here: " + probe.Errors};
+    return {start, std::nullopt};
+}
+
 TEST(FailedOutput, PicturesOntoAFullDiskNameTheModelAndTheFileThatTheUserGave)
 {
     const TTemporaryFolder folder;
     folder.Write("b.wrl", Box);
-    // A filesystem of its own, mounted without being root in a namespace of the user, filled before the run.
-    const std::string onFullDisk = "cd '" + folder.Path() +
-                                   "' && mkdir -p full && unshare --user --map-root-user --mount sh -c "
-                                   "'mount -t tmpfs -o size=64k none full || exit 99; "
-                                   "head -c 100000 /dev/zero >full/fill 2>/dev/null; mkdir -p full/temporary frames; ";
-    if (const TRunResult probe = RunShell(onFullDisk + "'"); probe.ExitCode != 0)
-        GTEST_SKIP() << "A filesystem cannot be mounted in a namespace of the user here: " << probe.Errors;
+    const TFullDisk disk = FullDiskIn(folder);
+    if (disk.Refused)
+        GTEST_SKIP() << *disk.Refused;
+    const std::string& onFullDisk = disk.Start;
 
     const struct {
         std::string Run;
@@ -64,6 +84,48 @@ TEST(FailedOutput, PicturesOntoAFullDiskNameTheModelAndTheFileThatTheUserGave)
         for (const std::string& part : said)
             EXPECT_THAT(result.Errors, HasSubstr(part)) << arguments;
         EXPECT_THAT(result.Errors, Not(HasSubstr(".part"))) << arguments;
+    }
+}
+
+TEST(FailedOutput, AFileThatFailsForWantOfRoomTakesAwayTheFoldersThatWereMadeForIt)
+{
+    const TTemporaryFolder folder;
+    folder.Write("b.wrl", Box);
+    const TFullDisk disk = FullDiskIn(folder);
+    if (disk.Refused)
+        GTEST_SKIP() << *disk.Refused;
+    // Those that were there before stay, as does whatever another put in them.
+    for (const std::string output : {"full/temporary/new/deeper/x.png", "full/new/m.avi"}) {
+        const TRunResult result =
+            RunShell(disk.Start + "TMPDIR=frames marlo3d b.wrl --geometry 400x300 " +
+                     (output.ends_with(".avi") ? "--screenshot-range 0 1 3 " : "--screenshot 0 ") + output +
+                     "; echo exit $?; ls -A full full/temporary frames'");
+        EXPECT_THAT(result.Errors, HasSubstr("No space left on device")) << output;
+        EXPECT_EQ(result.Output, "exit 1\nframes:\n\nfull:\nfill\ntemporary\n\nfull/temporary:\n") << output;
+    }
+}
+
+TEST(FailedOutput, PicturesPastTheLimitOfTheSizeOfFilesFailAsOntoAFullDiskAndLeaveNoWorkingFile)
+{
+    const TTemporaryFolder folder;
+    const TTemporaryFolder temporary;
+    folder.Write("b.wrl", Box);
+    const std::pair<std::string, std::string> cases[] = {
+        {"--screenshot 0 x.png",
+         "Cannot write the screenshot \"x.png\" of \"b.wrl\": Stream write error: File too large\n"},
+        {"--screenshot-range 0 1 3 'f@counter(1).png'",
+         "Cannot write the screenshot \"f1.png\" of \"b.wrl\": Stream write error: File too large\n"},
+        {"--screenshot-range 0 1 3 m.avi", "Cannot write the frame \""},
+    };
+    for (const auto& [arguments, message] : cases) {
+        // In blocks of 512 bytes, as this shell counts them: 2 kB, less than a picture of that size.
+        const TRunResult result = RunShell("cd '" + folder.Path() + "' && ulimit -f 4 && TMPDIR='" + temporary.Path() +
+                                           "' marlo3d b.wrl --geometry 800x600 " + arguments);
+        EXPECT_EQ(result.ExitCode, 1) << arguments << result.Errors;
+        EXPECT_THAT(result.Errors, testing::StartsWith(message)) << arguments;
+        EXPECT_THAT(result.Errors, HasSubstr("File too large")) << arguments;
+        EXPECT_THAT(folder.Names(), testing::ElementsAre("b.wrl")) << arguments;
+        EXPECT_THAT(temporary.Names(), testing::IsEmpty()) << arguments;
     }
 }
 

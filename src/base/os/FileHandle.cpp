@@ -22,21 +22,27 @@ namespace {
     throw EWriteError("Stream write error: {}", LastOSErrorText());
 }
 
-/// write() that reports a closed pipe only by its result, without the signal that would end the process.
+/// write() that reports a closed pipe, or a file grown past the limit that the user set, only by its result, without
+/// the signal that would end the process.
 ssize_t WriteWithoutSignal(int descriptor, std::string_view bytes)
 {
-    sigset_t brokenPipe;
+    sigset_t raised;
     sigset_t blockedBefore;
-    sigemptyset(&brokenPipe);
-    sigaddset(&brokenPipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &brokenPipe, &blockedBefore);
+    sigemptyset(&raised);
+    sigaddset(&raised, SIGPIPE);
+    sigaddset(&raised, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &raised, &blockedBefore);
 
     const ssize_t written = write(descriptor, bytes.data(), bytes.size());
 
     const TScopedValue keepError(errno, errno);
-    if (written != std::ssize(bytes)) {
+    if (written < 0 && (errno == EPIPE || errno == EFBIG)) {
+        // The one that this failure raised, on this thread, and not the other, which may come from without.
+        sigset_t raisedNow;
+        sigemptyset(&raisedNow);
+        sigaddset(&raisedNow, errno == EPIPE ? SIGPIPE : SIGXFSZ);
         const timespec noWait{};
-        sigtimedwait(&brokenPipe, nullptr, &noWait);
+        sigtimedwait(&raisedNow, nullptr, &noWait);
     }
     pthread_sigmask(SIG_SETMASK, &blockedBefore, nullptr);
     return written;

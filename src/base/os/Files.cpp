@@ -227,6 +227,41 @@ void CheckForceDirectories(const std::string& directory)
         throw EError("Cannot create directory \"{}\"", directory);
 }
 
+TDirectoriesForFile::TDirectoriesForFile(const std::string& directory)
+{
+    if (directory.empty())
+        return;
+    std::vector<fs::path> missing;
+    fs::path path = fs::path(directory).lexically_normal();
+    if (!path.has_filename())
+        path = path.parent_path();
+    for (; !HasZero(directory) && !path.empty() && !exists(StatusOf(path)) && path != path.root_path();
+         path = path.parent_path())
+        missing.push_back(path);
+    // One that another makes meanwhile is not ours to remove.
+    for (auto each = missing.rbegin(); each != missing.rend(); ++each) {
+        std::error_code error;
+        if (fs::create_directory(*each, error))
+            FMade.push_back(*each);
+    }
+    if (!DirectoryExists(directory)) {
+        RemoveMade();
+        throw EError("Cannot create directory \"{}\"", directory);
+    }
+}
+
+TDirectoriesForFile::~TDirectoriesForFile()
+{
+    RemoveMade();
+}
+
+void TDirectoriesForFile::RemoveMade()
+{
+    for (auto made = FMade.rbegin(); made != FMade.rend(); ++made)
+        rmdir(made->c_str());
+    FMade.clear();
+}
+
 void CheckCopyFile(const std::string& source, const std::string& destination)
 {
     WriteFileBytes(destination, ReadFileBytes(source));

@@ -50,6 +50,26 @@ void CheckDeleteFile(const std::string& fileName, bool warning = false);
 bool ForceDirectories(const std::string& directory);
 void CheckForceDirectories(const std::string& directory);
 
+/// Makes the directory and its missing parents for a file that is to go there. Unless Keep() is called once the file
+/// is whole, those that it made go again with this, each as far as nothing else came into it: a write that fails
+/// leaves the folders as they were.
+class [[nodiscard]] TDirectoriesForFile {
+public:
+    /// Raises EError.
+    explicit TDirectoriesForFile(const std::string& directory);
+    TDirectoriesForFile(const TDirectoriesForFile&) = delete;
+    TDirectoriesForFile& operator=(const TDirectoriesForFile&) = delete;
+    ~TDirectoriesForFile();
+
+    void Keep() { FMade.clear(); }
+
+private:
+    void RemoveMade();
+
+    /// Outermost first.
+    std::vector<std::string> FMade;
+};
+
 void CheckCopyFile(const std::string& source, const std::string& destination);
 
 /// The absolute name, without "." and ".."; a final "/" stays. An empty name is the current directory, with a "/".

@@ -15,10 +15,12 @@
 namespace tarn {
 namespace {
 
-/// Those whose default ends the program and that come from without, to the whole process: a fault such as SIGSEGV,
-/// and SIGPIPE and SIGXFSZ, which go to the thread that wrote, are left as they are.
-constexpr int Signals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
-                           SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR};
+/// Those whose default ends the program and that may come from without, to the whole process. A fault such as SIGSEGV
+/// is left as it is. SIGPIPE and SIGXFSZ are also what a write raises, on the thread that wrote, to a pipe whose reader
+/// has gone or past the largest file that the user lets the program make: blocked there, they leave the write to fail,
+/// and the failure is said, or ends the program as the signal would after its own cleaning.
+constexpr int Signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGXFSZ, SIGUSR1,
+                           SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR};
 
 /// A signal that follows the first sooner is taken with it: `timeout` sends its signal twice, microseconds apart, to
 /// the program and then to its group, and a key pressed twice in haste means one stop.
@@ -58,8 +60,9 @@ TStopActions& Registry()
     std::_Exit(128 + signal);
 }
 
-/// Runs the stop actions and ends the program by `signal`.
-[[noreturn]] void Stop(int signal)
+} // namespace
+
+void StopBy(int signal)
 {
     TStopActions& registry = Registry();
     {
@@ -80,6 +83,8 @@ TStopActions& Registry()
     EndBy(signal);
 }
 
+namespace {
+
 int WaitForSignal(const sigset_t& signals)
 {
     int signal = 0;
@@ -93,7 +98,7 @@ int WaitForSignal(const sigset_t& signals)
     const int first = WaitForSignal(signals);
     const auto firstTime = std::chrono::steady_clock::now();
     // On a thread of its own, which keeps the signals blocked as this one does: the next is still taken here.
-    std::thread(Stop, first).detach();
+    std::thread(StopBy, first).detach();
     for (;;) {
         const int next = WaitForSignal(signals);
         // One after a real pause ends the program at once, as a user who presses Ctrl+C again while the files are

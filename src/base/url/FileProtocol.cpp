@@ -17,6 +17,41 @@ std::string FileToRead(std::string_view url)
     return fileName.empty() ? fileName : FindFileIgnoringCase(fileName).value_or(fileName);
 }
 
+TDirectoriesForFile MakeFoldersFor(const std::string& directory, const std::string& fileName)
+{
+    try {
+        return TDirectoriesForFile(directory);
+    } catch (const EError&) {
+        throw EError("Cannot create directory \"{}\" for filename \"{}\"", directory, fileName);
+    }
+}
+
+/// A file in folders that are made for it, which go again when it is not written whole.
+class TFileInNewFolders : public TOutputStream {
+public:
+    TFileInNewFolders(const std::string& directory, const std::string& fileName)
+        : FFolders(MakeFoldersFor(directory, fileName)), FFile(fileName)
+    {}
+
+protected:
+    void Deliver(std::string_view bytes) override
+    {
+        FFile.Write(bytes);
+        FFile.Flush();
+    }
+
+    void Commit() override
+    {
+        FFile.Close();
+        FFolders.Keep();
+    }
+
+private:
+    /// Before the file, which is to be gone when they are removed.
+    TDirectoriesForFile FFolders;
+    TFileWriter FFile;
+};
+
 TUrlContents ReadFile(std::string_view url)
 {
     CheckFileAccessSafe(url);
@@ -33,9 +68,9 @@ std::unique_ptr<TOutputStream> WriteFile(std::string_view url)
         throw ESaveError("Cannot convert URL to a filename: \"{}\"", url);
 
     const std::string directory(ExtractFilePath(fileName));
-    if (!directory.empty() && !ForceDirectories(directory))
-        throw EError("Cannot create directory \"{}\" for filename \"{}\"", directory, fileName);
-    return std::make_unique<TFileWriter>(fileName);
+    if (directory.empty() || DirectoryExists(directory))
+        return std::make_unique<TFileWriter>(fileName);
+    return std::make_unique<TFileInNewFolders>(directory, fileName);
 }
 
 TUriExists Exists(std::string_view url)

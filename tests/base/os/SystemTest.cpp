@@ -55,6 +55,36 @@ TEST(Files, CopiesAndDeletes)
     EXPECT_THAT(warnings.Texts(), ElementsAre(StartsWith("File: Cannot delete file")));
 }
 
+std::vector<std::string> NamesIn(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const TDirectoryEntry& entry : ListDirectory(directory))
+        names.push_back(entry.Name);
+    return names;
+}
+
+TEST(Files, FoldersMadeForAFileGoAgainUnlessItIsKeptAndOnlyThoseThatNothingElseCameInto)
+{
+    const TTemporaryFolder folder;
+    folder.Write("old/there", "");
+    {
+        const TDirectoriesForFile made(folder.Path("old/a/b/c/"));
+        EXPECT_TRUE(DirectoryExists(folder.Path("old/a/b/c")));
+        folder.Write("old/a/other", "");
+    }
+    EXPECT_THAT(NamesIn(folder.Path("old")), ElementsAre("a", "there"));
+    EXPECT_THAT(NamesIn(folder.Path("old/a")), ElementsAre("other"));
+
+    {
+        TDirectoriesForFile made(folder.Path("new/d"));
+        made.Keep();
+    }
+    EXPECT_TRUE(DirectoryExists(folder.Path("new/d")));
+
+    EXPECT_ERROR(TDirectoriesForFile(folder.Path("old/there/e/f")), EError, "Cannot create directory");
+    EXPECT_THAT(NamesIn(folder.Path("old")), ElementsAre("a", "there"));
+}
+
 TEST(Files, MakesTemporaryNamesThatOthersCannotTake)
 {
     const TTemporaryFolder folder;

@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <future>
 
@@ -134,15 +133,14 @@ TEST(FileWriter, AFileThatCannotBeWrittenWhollyLeavesTheOldOneAsItWas)
     const TTemporaryFolder folder;
     folder.Write("model", "old");
 
-    // A limit on the size of files fails the writes as a full disk does.
+    // A limit on the size of files fails the writes as a full disk does, and its signal, at its default, does not end
+    // the program.
     rlimit limit = {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
     const rlimit small = {100'000, limit.rlim_max};
-    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     EXPECT_ERROR(WriteFileBytes(folder.Path("model"), std::string(200'000, 'x')), EWriteError, "File too large");
     setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, signal);
 
     EXPECT_THAT(folder.Names(), ElementsAre("model"));
     EXPECT_EQ(folder.Read("model"), "old");
