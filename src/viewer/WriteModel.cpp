@@ -5,6 +5,7 @@
 #include "base/KeepUntilExit.h"
 #include "base/Log.h"
 #include "base/PlainMessage.h"
+#include "base/SaidOnce.h"
 #include "base/WarningSource.h"
 #include "base/os/BrokenPipe.h"
 #include "base/os/Console.h"
@@ -23,7 +24,6 @@
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
 #include <filesystem>
-#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -45,11 +45,10 @@ void KeepUntilExit(TNodeRef node)
 /// A conversion loads no texture. Of each whose files cannot be opened, it says what showing the model would say.
 void WarnOfTexturesNotFound(TX3DNode& root)
 {
-    std::unordered_set<std::string> given;
+    TSaidOnceEach<std::string> said;
     SearchNodes(root, [&](TX3DNode& node) {
         if (const auto* texture = NodeCast<TImageTextureNode>(&node))
-            if (std::string message = texture->MessageIfNoUrlOpens();
-                !message.empty() && given.insert(message).second) {
+            if (const std::string message = texture->MessageIfNoUrlOpens(); !message.empty() && said.First(message)) {
                 // About the file that holds the texture, as when the texture is shown.
                 const TWarningSourceScope source(texture->BaseUrl());
                 WritelnWarning("Texture", message);

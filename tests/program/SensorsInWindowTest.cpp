@@ -436,6 +436,33 @@ expect "a key of ASCII, pressed and released" 803 197 $blue
               "");
 }
 
+TEST_F(SensorsInWindow, AKeySensorHearsEachReleaseWithItsPress)
+{
+    // A lamp for each key: red while the sensor has said nothing of it, blue after its press and release, magenta
+    // after a release without its press. Above at (220, 234), (417, 234), (607, 234) and (803, 234): é, ü and ñ,
+    // composed of keys that type nothing alone, and a plain a. Below at the same places: F5, F8, Home and End, which
+    // the viewer takes for itself, so that the sensor hears neither their presses nor their releases. F5 asks where
+    // to save the picture, F8 opens the inspector and closes it again.
+    EXPECT_EQ(Drive("key-pairs.x3dv", R"sh(
+expect loaded 220 234 $red
+at 512 380
+xdotool key dead_acute e
+xdotool key dead_diaeresis u
+xdotool key Multi_key asciitilde n
+xdotool key a
+for place in 220 417 607 803; do expect "the character at $place" $place 234 $blue; done
+xdotool key F5
+until xdotool search --onlyvisible --name "Ekran" >/dev/null 2>&1; do sleep 0.2; done
+sleep 0.5
+xdotool key Escape
+while xdotool search --onlyvisible --name "Ekran" >/dev/null 2>&1; do sleep 0.2; done
+xdotool key F8 F8 Home End
+sleep 1
+for place in 220 417 607 803; do expect "the key at $place" $place 526 $red 0; done
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TheSensorsOfAGroupAreHeldTogether)
 {
     // Below, a box at (220, 562) that a plane sensor moves, beside a touch sensor whose lamp at (803, 562) is green

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Log.h"
+#include "base/SaidOnce.h"
 #include "base/xml/DOMElement.h"
 #include "math/Matrix.h"
 #include "math/NonFinite.h"
@@ -68,8 +69,9 @@ struct TColladaDocument {
     /// The elements whose numbers have been counted there.
     mutable std::unordered_set<const void*> CountedElements;
     mutable size_t NonFiniteReadAgain = 0;
-    /// The <float_array> elements read so far. One that several sources share is told of only once.
-    mutable std::unordered_set<const void*> ReadArrays;
+    /// The <float_array> elements read so far, whose faults have been told of. One that several sources share is told
+    /// of once.
+    mutable TSaidOnceEach<const void*> ToldOfArrays;
     /// The other files that the files of the load reference.
     TColladaFiles* Files = nullptr;
 

@@ -20,7 +20,7 @@ size_t ReadSize(TDOMElement element, std::string_view attribute, int32_t fallbac
 std::vector<float> ReadFloatArray(TDOMElement array, const TColladaDocument& document)
 {
     // An array that other sources share has been told of already.
-    const bool first = document.ReadArrays.insert(array.InternalNode()).second;
+    const bool first = document.ToldOfArrays.First(array.InternalNode());
     if (first && !array.HasAttribute("count"))
         ColladaWarning("<float_array> without a count attribute");
     const size_t count = ReadSize(array, "count", 0);

@@ -1,5 +1,6 @@
 #include "base/Guards.h"
 #include "base/Log.h"
+#include "base/SaidOnce.h"
 #include "base/stream/OutputStream.h"
 #include "images/codecs/Codecs.h"
 #include "images/codecs/Raster.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 // Needs the settings of the header above.
 #include <jerror.h>
 
@@ -36,7 +36,8 @@ bool AwaitsMoreScans(const jpeg_decompress_struct& decoder)
 
 /// What the library tells, and whether the user is told of data that ends early.
 struct TDecoderErrors : jpeg_error_mgr {
-    bool WarnOfEnd = true;
+    bool Quiet = false;
+    TSaidOnce EndToldOf;
 };
 
 /// The library paints what is missing from a file gray, and goes on. That passes for a damaged stretch within a
@@ -52,7 +53,7 @@ void OnDecoderMessage(j_common_ptr codec, int level)
     const int code = errors.msg_code;
     if ((code == JWRN_HIT_MARKER && decoder.unread_marker == JPEG_EOI) ||
         (code == JWRN_JPEG_EOF && AwaitsMoreScans(decoder))) {
-        if (std::exchange(errors.WarnOfEnd, false))
+        if (!errors.Quiet && errors.EndToldOf.First())
             WritelnWarning("JPEG", "The data ends before the picture does: it is shown as far as it goes");
         return;
     }
@@ -131,7 +132,7 @@ public:
     explicit TJpegDecoder(std::string_view data, bool quiet = false)
     {
         jpeg_std_error(&FErrors);
-        FErrors.WarnOfEnd = !quiet;
+        FErrors.Quiet = quiet;
         FErrors.error_exit = [](j_common_ptr codec) { throw EInvalidImageFormat(LastMessage(codec)); };
         FErrors.emit_message = OnDecoderMessage;
         FDecoder.err = &FErrors;

@@ -2,6 +2,9 @@
 
 #include "window/qt/QtKeys.h"
 
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <cmath>
 
@@ -45,6 +48,7 @@ TQtInputArea::TQtInputArea(TNativeWindowHost& host) : FHost(host)
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 TPixelPosition TQtInputArea::ToPixels(QPointF point) const
@@ -98,8 +102,24 @@ QVariant TQtInputArea::inputMethodQuery(Qt::InputMethodQuery query) const
     return QWidget::inputMethodQuery(query);
 }
 
+bool TQtInputArea::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto& event = *static_cast<const xcb_generic_event_t*>(message);
+    // The high bit tells an event that a client sent.
+    const uint8_t type = event.response_type & ~0x80;
+    const uint32_t scanCode = reinterpret_cast<const xcb_key_press_event_t&>(event).detail;
+    if (type == XCB_KEY_PRESS)
+        FComposingScanCode = scanCode;
+    else if (type == XCB_KEY_RELEASE && FComposingScanCode == scanCode)
+        FComposingScanCode.reset();
+    return false;
+}
+
 void TQtInputArea::KeyPressed(const QKeyEvent& event)
 {
+    FComposingScanCode.reset();
     // Keys with Alt belong to the menu bar and the desktop; Alt itself is the scene's as well, for as long as it is
     // held. Should a tap on it give the bar the focus, the release comes as the bar takes the keys.
     const bool isAlt = event.key() == Qt::Key_Alt;
@@ -120,16 +140,19 @@ void TQtInputArea::KeyReleased(const QKeyEvent& event)
     if (event.isAutoRepeat())
         return;
 
-    if (auto character = FHeldCharacters.extract(event.nativeScanCode())) {
+    // A key held after it composed a character types itself as it repeats: the release is of both.
+    auto character = FHeldCharacters.extract(event.nativeScanCode());
+    if (character)
         FHost.Post(TKeyUpEvent{TKey::keyNone, std::move(character.mapped())});
-        return;
-    }
-    const auto held = FHeldKeys.extract(event.nativeScanCode());
-    FHost.Post(TKeyUpEvent{held ? held.mapped() : TranslateKey(event).Key});
+    if (const auto held = FHeldKeys.extract(event.nativeScanCode()))
+        FHost.Post(TKeyUpEvent{held.mapped()});
+    else if (!character)
+        FHost.Post(TKeyUpEvent{TranslateKey(event).Key});
 }
 
 void TQtInputArea::ForgetHeldKeys()
 {
+    FComposingScanCode.reset();
     FHeldKeys.clear();
     for (auto& [scanCode, character] : FHeldCharacters)
         FHost.Post(TKeyUpEvent{TKey::keyNone, std::move(character)});
@@ -163,8 +186,13 @@ void TQtInputArea::WheelTurned(const QWheelEvent& event)
 
 void TQtInputArea::TextComposed(const QInputMethodEvent& event)
 {
-    if (!event.commitString().isEmpty())
-        FHost.Post(TKeyDownEvent{TKey::keyNone, event.commitString().toStdString()});
+    if (event.commitString().isEmpty())
+        return;
+    std::string text = event.commitString().toStdString();
+    FHost.Post(TKeyDownEvent{TKey::keyNone, text});
+    // Text that no held key typed, such as a word chosen from a list, is released at once.
+    if (!FComposingScanCode || !FHeldCharacters.try_emplace(*FComposingScanCode, text).second)
+        FHost.Post(TKeyUpEvent{TKey::keyNone, std::move(text)});
 }
 
 } // namespace tarn

@@ -2,14 +2,16 @@
 
 #include "window/backend/WindowBackend.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QWidget>
+#include <optional>
 #include <unordered_map>
 
 namespace tarn {
 
 /// The widget under the OpenGL surface. The surface lets all input through to it, so that focus, menu mnemonics and
 /// input methods work as they do for any widget. It posts that input to the host.
-class TQtInputArea final : public QWidget {
+class TQtInputArea final : public QWidget, private QAbstractNativeEventFilter {
 public:
     explicit TQtInputArea(TNativeWindowHost& host);
 
@@ -22,6 +24,8 @@ public:
 private:
     bool event(QEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    /// Sees each key's press before an input method may take it.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     void KeyPressed(const QKeyEvent& event);
     void KeyReleased(const QKeyEvent& event);
@@ -37,6 +41,10 @@ private:
     std::unordered_map<uint32_t, TKey> FHeldKeys;
     /// The characters of held keys that have no `TKey` of their own, such as ğ, by scan code: their releases say them.
     std::unordered_map<uint32_t, std::string> FHeldCharacters;
+    /// The key last pressed, from its press until its release, unless its press came here. An input method takes the
+    /// presses of the keys that it composes of, as a dead key and the letter after it: what they compose is released
+    /// with this key.
+    std::optional<uint32_t> FComposingScanCode;
 };
 
 } // namespace tarn

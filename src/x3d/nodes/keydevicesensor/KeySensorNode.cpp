@@ -34,11 +34,12 @@ void TKeySensorNode::KeyChanged(TKey key, std::string_view keyString, bool down,
         return;
     const TNodeRef keepAlive = this;
 
-    if (const auto actionKey = KeyToActionKey(key)) {
+    if (const auto actionKey = KeyToActionKey(key); actionKey && (down || FHeldActionKeys[*actionKey])) {
+        FHeldActionKeys[*actionKey] = down;
         (down ? EventActionKeyPress : EventActionKeyRelease).Send(*actionKey, time);
         EventIsActive.Send(down, time);
     }
-    if (!keyString.empty()) {
+    if (!keyString.empty() && Held(keyString, down)) {
         (down ? EventKeyPress : EventKeyRelease).Send(keyString, time);
         EventIsActive.Send(down, time);
     }
@@ -49,6 +50,19 @@ void TKeySensorNode::KeyChanged(TKey key, std::string_view keyString, bool down,
         ModifierChanged(FControlKey, EventControlKey, down, time);
     else if (key == TKey::keyAlt)
         ModifierChanged(FAltKey, EventAltKey, down, time);
+}
+
+bool TKeySensorNode::Held(std::string_view keyString, bool down)
+{
+    if (down) {
+        FHeldCharacters.emplace(keyString);
+        return true;
+    }
+    const auto held = FHeldCharacters.find(keyString);
+    if (held == FHeldCharacters.end())
+        return false;
+    FHeldCharacters.erase(held);
+    return true;
 }
 
 void TKeySensorNode::ModifierChanged(bool& held, TSFBoolEvent& event, bool down, const TX3DTime& time)

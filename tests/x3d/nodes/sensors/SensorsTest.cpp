@@ -150,13 +150,59 @@ TEST(KeySensor, ReportsKeysAndEachChangeOfAModifier)
     sensor->KeyDown(TKey::keyShift, "", {});
     sensor->KeyDown(TKey::keyShift, "", {});
     sensor->KeyDown(TKey::keyA, "A", {});
-    EXPECT_EQ(log.Take(), "shiftKey TRUE, isActive TRUE, keyPress A, isActive TRUE");
+    sensor->KeyDown(TKey::keyArrowRight, "", {});
+    EXPECT_EQ(log.Take(), "shiftKey TRUE, isActive TRUE, keyPress A, isActive TRUE, actionKeyPress 20, isActive TRUE");
 
     sensor->KeyUp(TKey::keyAlt, "", {});
     sensor->KeyUp(TKey::keyArrowRight, "", {});
     sensor->SetEnabled(false);
     sensor->KeyUp(TKey::keyShift, "", {});
     EXPECT_EQ(log.Take(), "actionKeyRelease 20, isActive FALSE");
+}
+
+TEST(KeySensor, ReportsAReleaseOnlyAfterItsPress)
+{
+    struct TStep {
+        bool Down;
+        TKey Key;
+        std::string_view Typed = {};
+    };
+    const struct {
+        std::vector<TStep> Steps;
+        std::string_view Events;
+    } cases[] = {
+        // Of a key that the program took for itself, or that was pressed before the scene was there.
+        {{{false, TKey::keyF5}, {false, TKey::keyNone, "é"}, {false, TKey::keyA, "a"}}, ""},
+        {{{true, TKey::keyF5}, {false, TKey::keyF5}, {false, TKey::keyF5}},
+         "actionKeyPress 5, isActive TRUE, actionKeyRelease 5, isActive FALSE"},
+        // A character that no key of its own types, as one composed of a dead key and a letter.
+        {{{true, TKey::keyNone, "é"}, {false, TKey::keyNone, "é"}},
+         "keyPress é, isActive TRUE, keyRelease é, isActive FALSE"},
+        // Held, so that it repeats.
+        {{{true, TKey::keyA, "a"}, {true, TKey::keyA, "a"}, {false, TKey::keyA, "a"}, {false, TKey::keyA, "a"}},
+         "keyPress a, isActive TRUE, keyPress a, isActive TRUE, keyRelease a, isActive FALSE"},
+    };
+    for (const auto& [steps, events] : cases) {
+        const auto sensor = MakeNode<TKeySensorNode>();
+        TEventLog log(sensor);
+        for (const TStep& step : steps)
+            if (step.Down)
+                sensor->KeyDown(step.Key, step.Typed, {});
+            else
+                sensor->KeyUp(step.Key, step.Typed, {});
+        EXPECT_EQ(log.Take(), events) << events;
+    }
+
+    // Pressed while the sensor was off.
+    const auto sensor = MakeNode<TKeySensorNode>();
+    TEventLog log(sensor);
+    sensor->SetEnabled(false);
+    sensor->KeyDown(TKey::keyHome, "", {});
+    sensor->KeyDown(TKey::keyB, "b", {});
+    sensor->SetEnabled(true);
+    sensor->KeyUp(TKey::keyHome, "", {});
+    sensor->KeyUp(TKey::keyB, "b", {});
+    EXPECT_EQ(log.Take(), "");
 }
 
 TEST(StringSensor, CollectsAndDeletesWholeCharacters)
