@@ -14,6 +14,8 @@ namespace {
 TEST(DialogBox, KeysCloseItAndCopyTheWholeMessage)
 {
     RegisterUI();
+    // The program's own clipboard: a window made by an earlier test of this process leaves the system's registered.
+    RegisterClipboard(std::make_unique<TTarnClipboard>());
     TTestContainer container(400, 300);
     // Far more than the window shows.
     std::string message;
