@@ -1,4 +1,5 @@
 #include "viewer/MenuCommands.h"
+#include "viewer/NumberPrompts.h"
 #include "viewer/Viewer.h"
 #include "window/Messages.h"
 #include "x3d/baking/NodeInterpolator.h"
@@ -35,7 +36,7 @@ void ChangeTimeSpeed(TViewer& viewer)
             "yavaşlatılınca kötü görünebilir; aynı sayıda durağan kare yalnızca daha yavaş oynatılır. Bunu gidermek "
             "için \"Pişirilmiş Animasyon Akıcılığı\" değerini artırıp animasyonu yeniden yükleyin.\n\nYeni oynatma "
             "hızı:",
-            viewer.Scene.TimePlayingSpeed))
+            viewer.Scene.TimePlayingSpeed, {}, {}, TurkishNumbers))
         viewer.Scene.TimePlayingSpeed = static_cast<float>(*speed);
 }
 

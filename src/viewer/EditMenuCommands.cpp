@@ -2,6 +2,7 @@
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "viewer/MenuCommands.h"
+#include "viewer/NumberPrompts.h"
 #include "viewer/SceneChanges.h"
 #include "viewer/SkeletonVisualize.h"
 #include "viewer/Viewer.h"
@@ -98,7 +99,7 @@ std::optional<TSkeletonVisualize> VisualizeJoints(TViewer& viewer,
     // Written as the float it is, without the digits of its double.
     const std::optional<double> size =
         MessageInputQuery(viewer.Window, "Eklem görselleştirme boyutu (varsayılan sahne boyutundan):", proposed,
-                          FormatDot("{}", proposed));
+                          FormatDot("{}", proposed), {}, TurkishNumbers);
     if (!size)
         return std::nullopt;
     TSkeletonVisualize visualization;

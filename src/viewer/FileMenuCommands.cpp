@@ -5,6 +5,7 @@
 #include "base/url/Download.h"
 #include "input/Keys.h"
 #include "viewer/MenuCommands.h"
+#include "viewer/NumberPrompts.h"
 #include "viewer/Viewer.h"
 #include "window/Messages.h"
 
@@ -31,7 +32,8 @@ void OpenSceneUrl(TViewer& viewer)
         "İndir\" seçeneğini işaretleyin.\n\nBurada kopyalayabilir (" +
         NiceKey("\x03") + "), kesebilir (" + NiceKey("\x18") + ") ve yapıştırabilirsiniz (" + NiceKey("\x16") +
         "); örneğin adresi tarayıcınızdan kolayca yapıştırmak için.\n\nAdres (URL):";
-    // An empty address names no model: the prompt stays until there is one, or until it is cancelled.
+    // An empty address, or one of only spaces, names no model: the prompt stays until there is one, or until it is
+    // cancelled.
     if (const std::optional<std::string> url =
             MessageInputQuery(viewer.Window, prompt, viewer.SceneUrl, {.MinLength = 1}))
         viewer.LoadScene(*url);
@@ -57,7 +59,8 @@ void ChangeSize(TViewer& viewer, std::string_view prompt, float (TTarnRenderOpti
                 void (TTarnRenderOptions::*set)(float))
 {
     TTarnRenderOptions& options = viewer.Scene.RenderOptions();
-    if (const std::optional<double> size = MessageInputQuery(viewer.Window, prompt, (options.*get)()))
+    if (const std::optional<double> size =
+            MessageInputQuery(viewer.Window, prompt, (options.*get)(), {}, {}, TurkishNumbers))
         (options.*set)(std::max(static_cast<float>(*size), 0.01f));
 }
 

@@ -135,20 +135,23 @@ TBox3D TLightsEditor::ViewportLargerBox() const
 
 bool TLightsEditor::MessageInputQueryDirection(std::string_view title, TVector3& value)
 {
+    const auto camera = [](const std::string& text) { return LowerCase(Trim(text)) == "c"; };
+    const auto vector = [](const std::string& text) -> std::optional<TVector3> {
+        try {
+            return Vector3FromStr(text);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
     const std::optional<std::string> answer = MessageInputQuery(
-        *FWindow, title, GlueStrings(std::vector{Short(value.X), Short(value.Y), Short(value.Z)}, " "));
+        *FWindow, title, GlueStrings(std::vector{Short(value.X), Short(value.Y), Short(value.Z)}, " "),
+        {.Refusal = [&](const std::string& text) {
+            return camera(text) || vector(text) ? std::string()
+                                                : std::string("Üç sayı yazın (örneğin 0 -1 0) ya da \"C\".");
+        }});
     if (!answer)
         return false;
-    if (LowerCase(Trim(*answer)) == "c") {
-        value = FViewport->Camera()->WorldView().Direction;
-        return true;
-    }
-    try {
-        value = Vector3FromStr(*answer);
-    } catch (const std::exception& error) {
-        MessageOK(*FWindow, "Geçersiz 3 bileşenli vektör: " + ExceptMessage(error));
-        return false;
-    }
+    value = camera(*answer) ? FViewport->Camera()->WorldView().Direction : *vector(*answer);
     return true;
 }
 

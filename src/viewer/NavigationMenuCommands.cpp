@@ -1,6 +1,7 @@
 #include "math/Directions.h"
 #include "viewer/MenuCommands.h"
 #include "viewer/NavigationTypes.h"
+#include "viewer/NumberPrompts.h"
 #include "viewer/Viewer.h"
 #include "viewport/navigation/WalkNavigation.h"
 #include "window/Messages.h"
@@ -35,7 +36,8 @@ void ChangeMoveSpeed(TViewer& viewer)
 {
     TTarnWalkNavigation& walk = viewer.MainViewport.InternalWalkNavigation();
     if (const std::optional<double> speed = MessageInputQuery(
-            viewer.Window, "Yürürken ya da uçarken yeni hareket hızı (birim/saniye):", walk.MoveSpeed())) {
+            viewer.Window, "Yürürken ya da uçarken yeni hareket hızı (birim/saniye):", walk.MoveSpeed(), {}, {},
+            TurkishNumbers)) {
         walk.SetMoveSpeed(static_cast<float>(*speed));
         viewer.Window.Invalidate();
     }

@@ -14,6 +14,7 @@
 #include "scene/bindables/BindableStack.h"
 #include "transform/render/PrepareParams.h"
 #include "ui/Container.h"
+#include "viewer/NumberPrompts.h"
 #include "viewer/StatusText.h"
 #include "viewer/Viewer.h"
 #include "window/Application.h"
@@ -99,13 +100,13 @@ std::optional<TTracerChoice> AskTracer(TTarnWindow& window)
     choice.PathTracer = answer == U'p';
     // Escape at either number gives up as it does at the first question.
     const auto depth = MessageInputQueryCardinal(
-        window, "Işın izleme derinliği (klasikte azami, yol izleyicide asgari):", choice.Depth);
+        window, "Işın izleme derinliği (klasikte azami, yol izleyicide asgari):", choice.Depth, {}, TurkishNumbers);
     if (!depth)
         return {};
     choice.Depth = *depth;
     if (choice.PathTracer) {
-        const auto samples =
-            MessageInputQueryCardinal(window, "Piksel başına kaç örnek (birincil olmayan)?", choice.Samples);
+        const auto samples = MessageInputQueryCardinal(window, "Piksel başına kaç örnek (birincil olmayan)?",
+                                                       choice.Samples, {}, TurkishNumbers);
         if (!samples)
             return {};
         choice.Samples = *samples;

@@ -1,4 +1,5 @@
 #include "base/Guards.h"
+#include "base/PlainMessage.h"
 #include "base/text/Format.h"
 #include "base/url/Download.h"
 #include "base/url/Uri.h"
@@ -15,6 +16,7 @@
 #include "viewer/CommandLine.h"
 #include "viewer/ExtendedStatusText.h"
 #include "viewer/MenuCommands.h"
+#include "viewer/NumberPrompts.h"
 #include "viewer/RayTracerMode.h"
 #include "viewer/Viewer.h"
 #include "window/Messages.h"
@@ -54,7 +56,7 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
         window,
         loaded != 0 ? "Film kaydı için başlangıç zamanı (durum satırındaki gibi, yükleme anından sonraki saniye):"
                     : "Film kaydı için başlangıç zamanı:",
-        offered, SecondsAsTold(offered));
+        offered, SecondsAsTold(offered), {}, TurkishNumbers);
     if (!timeBegin)
         return;
     const std::optional<double> timeStep = MessageInputQuery(
@@ -67,7 +69,8 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
         0.04);
     if (!timeStep)
         return;
-    const std::optional<uint32_t> framesCount = MessageInputQueryCardinal(window, "Yakalanacak kare sayısı:", 25);
+    const std::optional<uint32_t> framesCount =
+        MessageInputQueryCardinal(window, "Yakalanacak kare sayısı:", 25, {}, TurkishNumbers);
     if (!framesCount)
         return;
     const std::optional<std::string> url =
@@ -82,7 +85,10 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
     try {
         viewer.MakeAllScreenShotsFBO(transparent);
     } catch (const EInvalidScreenShotURL& error) {
-        MessageOK(window, std::string("Ekran görüntüsü alınamadı: \n\n") + error.what());
+        MessageOK(window, "Ekran görüntüsü alınamadı: \n\n" + error.Reason);
+    } catch (const EError& error) {
+        // A movie or a frame that cannot be written, named as the user gave it, with the model.
+        MessageOK(window, "Ekran görüntüsü alınamadı: \n\n" + PlainMessage(error));
     }
 }
 
@@ -106,7 +112,7 @@ std::string NameAfterModel(const TViewer& viewer, std::string_view suffix)
 
 std::optional<uint32_t> AskCubeMapSize(TViewer& viewer)
 {
-    return MessageInputQueryCardinal(viewer.Window, "Küp harita görüntülerinin boyutu", 256);
+    return MessageInputQueryCardinal(viewer.Window, "Küp harita görüntülerinin boyutu", 256, {}, TurkishNumbers);
 }
 
 /// What draws the world around the main camera, and from where.

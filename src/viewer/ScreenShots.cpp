@@ -49,6 +49,15 @@ std::string MovieExtensions()
 
 } // namespace
 
+EInvalidScreenShotURL::EInvalidScreenShotURL(std::string_view name)
+    : EShortErrorMessage(FormatDot("--screenshot-range invalid filename \"{}\": a movie is named with one of {}, and "
+                                   "images with @counter(<padding>) or %d for the number of each",
+                                   name, MovieExtensions())),
+      Reason(FormatDot("The name \"{}\" is neither of a movie nor of numbered images: a movie is named with one of {}, "
+                       "and images with @counter(<padding>) or %d for the number of each",
+                       UriDisplay(name), MovieExtensions()))
+{}
+
 std::string MakeScreenShotURL(std::string_view pattern, uint32_t& counter)
 {
     TCountedName name = FormatNameCounter(pattern, static_cast<int>(counter), true);
@@ -96,9 +105,7 @@ void TRangeScreenShot::BeginCapture()
     } else if (FormatNameCounter(URLPattern, 0, true).ReplacementsDone == 0) {
         // Not HasNameCounter, which takes only a name with "@counter" for a sequence: "%d" numbers frames here as it
         // numbers the picture of --screenshot.
-        throw EInvalidScreenShotURL("--screenshot-range invalid filename \"{}\": a movie is named with one of {}, "
-                                    "and images with @counter(<padding>) or %d for the number of each",
-                                    URLPattern, MovieExtensions());
+        throw EInvalidScreenShotURL(URLPattern);
     }
 }
 

@@ -10,9 +10,13 @@
 
 namespace tarn {
 
-/// The name of a range names neither a movie nor a numbered sequence of images.
+/// The name of a range names neither a movie nor a numbered sequence of images. The message is the terminal's, which
+/// names the option; the window, where no option was typed, says `Reason`.
 struct EInvalidScreenShotURL : EShortErrorMessage {
-    using EShortErrorMessage::EShortErrorMessage;
+    explicit EInvalidScreenShotURL(std::string_view name);
+
+    /// What the names of movies and of images are, and that this one is neither.
+    std::string Reason;
 };
 
 /// Expands the counter of a file name, "@counter(N)" or the older "%d", and counts on only when it held one.

@@ -8,6 +8,7 @@
 #include "scene/shapes/ShapeTriangles.h"
 #include "scene/spatial/ShapeOctree.h"
 #include "viewer/MenuCommands.h"
+#include "viewer/NumberPrompts.h"
 #include "viewer/Viewer.h"
 #include "window/Messages.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
@@ -145,7 +146,8 @@ void MergeCloseVertexes(TViewer& viewer)
 
     TMFVec3f& field = *coordinates->Field;
     const std::optional<double> distance = MessageInputQuery(
-        viewer.Window, "Birleştirme mesafesini girin. Bundan daha yakın köşeler tam olarak eşitlenir.", 0.01, "0.01");
+        viewer.Window, "Birleştirme mesafesini girin. Bundan daha yakın köşeler tam olarak eşitlenir.", 0.01, "0.01",
+        {}, TurkishNumbers);
     if (!distance)
         return;
     uint32_t merged = 0;

@@ -2,6 +2,7 @@
 #include "glbase/RenderContext.h"
 #include "glbase/RenderOptions.h"
 #include "viewer/MenuCommands.h"
+#include "viewer/NumberPrompts.h"
 #include "viewer/Viewer.h"
 #include "window/Messages.h"
 #include "window/menu/MenuItem.h"
@@ -72,7 +73,8 @@ void ChangeLightModelAmbient(TViewer& viewer)
 void ChangeMaxLights(TViewer& viewer)
 {
     if (const auto count = MessageInputQueryCardinal(
-            viewer.Window, "Azami ışık sayısı (tek bir şekli etkileyebilecek):", Options(viewer).MaxLightsPerShape()))
+            viewer.Window, "Azami ışık sayısı (tek bir şekli etkileyebilecek):", Options(viewer).MaxLightsPerShape(),
+            {}, TurkishNumbers))
         Options(viewer).SetMaxLightsPerShape(*count);
 }
 
@@ -135,7 +137,7 @@ void ChangeShadowMapsDefaultSize(TViewer& viewer)
 {
     if (const auto size =
             MessageInputQueryCardinal(viewer.Window, "Varsayılan gölge haritası boyutu:\n(2'nin kuvveti olmalı)",
-                                      viewer.Scene.ShadowMapsDefaultSize()))
+                                      viewer.Scene.ShadowMapsDefaultSize(), {}, TurkishNumbers))
         viewer.Scene.SetShadowMapsDefaultSize(*size);
 }
 

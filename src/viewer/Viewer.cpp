@@ -4,6 +4,7 @@
 #include "base/ApplicationProperties.h"
 #include "base/Log.h"
 #include "base/config/Config.h"
+#include "base/text/Format.h"
 #include "base/url/Uri.h"
 #include "images/Image.h"
 #include "ui/Container.h"
@@ -121,6 +122,13 @@ bool TViewer::Open()
 std::string TViewer::ModelName(const std::string& url) const
 {
     return Options.Url && url == *Options.Url ? Options.ModelName : UriDisplay(url);
+}
+
+std::string TViewer::OutputOfModel(std::string_view output) const
+{
+    if (SceneUrl.empty())
+        return FormatDot("\"{}\"", output);
+    return FormatDot("\"{}\" of \"{}\"", output, ModelName(SceneUrl));
 }
 
 bool TViewer::RetryOpen(TTarnWindow& window)

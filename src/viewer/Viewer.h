@@ -62,6 +62,8 @@ public:
     void LoadErrorMessage(std::string_view message);
     /// The model at `url` as the user knows it: as named on the command line, or else as a URL is shown.
     std::string ModelName(const std::string& url) const;
+    /// How a failure to write `output` names it: in quotes, with the shown model, when there is one.
+    std::string OutputOfModel(std::string_view output) const;
 
     void Reopen();
     /// The scene shows, by a way of its own such as an Anchor, the model read from this URL: the window then shows it

@@ -153,7 +153,7 @@ void TViewer::ScreenShotImage(std::string title, bool transparent)
         try {
             SaveImage(*image, *url);
         } catch (const std::exception& error) {
-            MessageOK(Window, std::string("Ekran kaydedilemedi: ") + error.what());
+            MessageOK(Window, FormatDot("Ekran kaydedilemedi: {}: {}", OutputOfModel(*url), PlainMessage(error)));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "base/Guards.h"
 #include "base/Log.h"
+#include "base/PlainMessage.h"
 #include "base/os/Console.h"
 #include "base/text/Format.h"
 #include "base/time/Timer.h"
@@ -234,7 +235,7 @@ void TViewer::SaveAs()
     try {
         SaveModel(*Scene.RootNode(), *url, SceneUrl);
     } catch (const std::exception& error) {
-        MessageOK(Window, FormatDot("Sahne kaydedilirken hata: \"{}\": {}", *url, error.what()));
+        MessageOK(Window, FormatDot("Sahne kaydedilirken hata: {}: {}", OutputOfModel(*url), PlainMessage(error)));
     }
 }
 

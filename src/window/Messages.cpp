@@ -11,8 +11,6 @@
 namespace tarn {
 namespace {
 
-constexpr TInputLimits CardinalLimits{1, 0, DecimalDigits};
-
 void Fill(TViewDialog& dialog, std::string_view text, TMessageStyle style)
 {
     dialog.SetCaption(text);
@@ -44,6 +42,7 @@ std::optional<std::string> AskForText(TTarnWindow& window, std::string_view text
                                       const TInputLimits& limits, TMessageStyle style, bool canCancel)
 {
     TViewDialogInput dialog;
+    dialog.Refusal = limits.Refusal;
     dialog.MinLength = limits.MinLength;
     dialog.MaxLength = limits.MaxLength;
     dialog.AllowedChars = limits.AllowedChars;
@@ -55,13 +54,38 @@ std::optional<std::string> AskForText(TTarnWindow& window, std::string_view text
     return dialog.Answer();
 }
 
-std::optional<uint32_t> CardinalOrComplain(TTarnWindow& window, std::string_view digits)
+std::optional<uint32_t> Cardinal(std::string_view digits)
 {
     if (const auto value = TryStrToInt64(digits); value && std::in_range<uint32_t>(*value))
         return static_cast<uint32_t>(*value);
-
-    MessageOK(window, FormatDot("Invalid number {} : the largest possible is {}", digits, UINT32_MAX));
     return {};
+}
+
+std::optional<double> Float(const std::string& text)
+{
+    try {
+        return ParseConstantFloatExpression(text);
+    } catch (const ETarScriptError&) {
+        return {};
+    }
+}
+
+/// Refuses, with `reason`, an answer that `read` cannot read.
+template <class TRead>
+TInputLimits Readable(TRead read, std::string reason, TCharSet allowedChars = AllChars)
+{
+    return {.AllowedChars = std::move(allowedChars),
+            .Refusal = [read, reason = std::move(reason)](const std::string& answer) {
+                return read(answer) ? std::string() : reason;
+            }};
+}
+
+std::optional<uint32_t> AskForCardinal(TTarnWindow& window, std::string_view text, uint32_t initial,
+                                       TMessageStyle style, bool canCancel, const TNumberRefusal& refusal)
+{
+    const std::optional<std::string> answer = AskForText(
+        window, text, std::to_string(initial), Readable(Cardinal, refusal.Cardinal, DecimalDigits), style, canCancel);
+    return answer ? Cardinal(*answer) : std::nullopt;
 }
 
 } // namespace
@@ -101,12 +125,10 @@ std::string MessageInput(TTarnWindow& window, std::string_view text, const std::
     return AskForText(window, text, initial, limits, style, false).value_or(initial);
 }
 
-uint32_t MessageInputCardinal(TTarnWindow& window, std::string_view text, uint32_t initial, TMessageStyle style)
+uint32_t MessageInputCardinal(TTarnWindow& window, std::string_view text, uint32_t initial, TMessageStyle style,
+                              const TNumberRefusal& refusal)
 {
-    while (const auto answer = AskForText(window, text, std::to_string(initial), CardinalLimits, style, false))
-        if (const auto value = CardinalOrComplain(window, *answer))
-            return *value;
-    return initial;
+    return AskForCardinal(window, text, initial, style, false, refusal).value_or(initial);
 }
 
 std::optional<std::string> MessageInputQuery(TTarnWindow& window, std::string_view text, const std::string& initial,
@@ -116,26 +138,19 @@ std::optional<std::string> MessageInputQuery(TTarnWindow& window, std::string_vi
 }
 
 std::optional<uint32_t> MessageInputQueryCardinal(TTarnWindow& window, std::string_view text, uint32_t initial,
-                                                  TMessageStyle style)
+                                                  TMessageStyle style, const TNumberRefusal& refusal)
 {
-    const auto answer = MessageInputQuery(window, text, std::to_string(initial), CardinalLimits, style);
-    return answer ? CardinalOrComplain(window, *answer) : std::nullopt;
+    return AskForCardinal(window, text, initial, style, true, refusal);
 }
 
 std::optional<double> MessageInputQuery(TTarnWindow& window, std::string_view text, double initial,
-                                        const std::string& initialAsText, TMessageStyle style)
+                                        const std::string& initialAsText, TMessageStyle style,
+                                        const TNumberRefusal& refusal)
 {
-    const auto answer =
-        MessageInputQuery(window, text, initialAsText.empty() ? FloatToStrDot(initial) : initialAsText, {}, style);
-    if (!answer)
-        return {};
-
-    try {
-        return ParseConstantFloatExpression(*answer);
-    } catch (const ETarScriptError& error) {
-        MessageOK(window, "Invalid floating point value : " + error.Message());
-        return {};
-    }
+    const std::optional<std::string> answer =
+        AskForText(window, text, initialAsText.empty() ? FloatToStrDot(initial) : initialAsText,
+                   Readable(Float, refusal.Float), style, true);
+    return answer ? Float(*answer) : std::nullopt;
 }
 
 } // namespace tarn

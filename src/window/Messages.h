@@ -4,6 +4,7 @@
 #include "math/Rectangle.h"
 #include "ui/text/TextEditing.h"
 
+#include <functional>
 #include <optional>
 
 // Questions that are drawn inside an open window. Each returns when the user has answered; if the application is
@@ -25,6 +26,14 @@ struct TInputLimits {
     uint32_t MinLength = 0;
     uint32_t MaxLength = 0;
     TCharSet AllowedChars = AllChars;
+    /// Why an answer cannot be confirmed, or nothing when it can: said in the prompt, which stays open with it.
+    std::function<std::string(const std::string& answer)> Refusal;
+};
+
+/// What a number prompt says under its question of an answer that it refuses: one in the question's language.
+struct TNumberRefusal {
+    std::string Float = "Type a number, such as 0.5 or 1/25.";
+    std::string Cardinal = "Type a whole number from 0 to 4294967295.";
 };
 
 /// Has MessageOK push its dialog on the container's views, and return at once.
@@ -40,15 +49,18 @@ char32_t MessageChoice(TTarnWindow& window, std::string_view text, TTarnStringLi
 /// The user cannot cancel these.
 std::string MessageInput(TTarnWindow& window, std::string_view text, const std::string& initial = {},
                          const TInputLimits& limits = {}, TMessageStyle style = {});
-uint32_t MessageInputCardinal(TTarnWindow& window, std::string_view text, uint32_t initial, TMessageStyle style = {});
+uint32_t MessageInputCardinal(TTarnWindow& window, std::string_view text, uint32_t initial, TMessageStyle style = {},
+                              const TNumberRefusal& refusal = {});
 
-/// These give nothing for a cancel, or, after saying so, for a number that is not valid.
+/// These give nothing for a cancel. An answer that is no number of the kind asked is refused in the prompt, which
+/// stays open with it.
 std::optional<std::string> MessageInputQuery(TTarnWindow& window, std::string_view text, const std::string& initial,
                                              const TInputLimits& limits = {}, TMessageStyle style = {});
 std::optional<uint32_t> MessageInputQueryCardinal(TTarnWindow& window, std::string_view text, uint32_t initial,
-                                                  TMessageStyle style = {});
+                                                  TMessageStyle style = {}, const TNumberRefusal& refusal = {});
 /// The answer may be an expression, such as 1/3. `initialAsText`, unless empty, is shown in place of the number.
 std::optional<double> MessageInputQuery(TTarnWindow& window, std::string_view text, double initial,
-                                        const std::string& initialAsText = {}, TMessageStyle style = {});
+                                        const std::string& initialAsText = {}, TMessageStyle style = {},
+                                        const TNumberRefusal& refusal = {});
 
 } // namespace tarn

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace tarn {
 namespace {
 
@@ -105,6 +107,28 @@ std::string Drive(const std::string& model, std::string_view steps, std::string_
     const TRunResult result =
         RunShell("cd '" + folder.Path() + "' && timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' sh '" + session +
                  "' '" + FixturePath("program/data/" + model) + "'");
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    return folder.Read("failures");
+}
+
+/// As Drive, in a folder that holds `full`, a filesystem of 64 kB of its own that is full already, mounted without
+/// being root in a namespace of the user; nothing when a filesystem cannot be mounted so here.
+std::optional<std::string> DriveOnAFullDisk(const std::string& model, std::string_view steps,
+                                            std::string_view afterwards = {})
+{
+    const TTemporaryFolder folder;
+    folder.Write("session.sh", std::string(SessionStart) + std::string(steps) + std::string(CloseTheWindow) +
+                                   std::string(afterwards));
+    folder.Write("failures", "");
+    folder.Write("full.sh", "mount -t tmpfs -o size=64k none full || exit 99\n"
+                            "head -c 100000 /dev/zero >full/fill 2>/dev/null\n"
+                            "[ \"$1\" ] || exit 0\n"
+                            "exec timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' sh session.sh \"$1\"\n");
+    const std::string run =
+        "cd '" + folder.Path() + "' && mkdir -p full && unshare --user --map-root-user --mount sh full.sh";
+    if (RunShell(run).ExitCode != 0)
+        return std::nullopt;
+    const TRunResult result = RunShell(run + " '" + FixturePath("program/data/" + model) + "'");
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
     return folder.Read("failures");
 }
@@ -686,6 +710,108 @@ xdotool key ctrl+BackSpace ctrl+BackSpace BackSpace Return
 titled "the address edited by words" "held-pointer.x3dv - Marlo3D"
 )sh"),
               "");
+}
+
+TEST_F(PromptsInWindow, AnswersThatAreNoNumberOrAddressAreRefusedInThePromptWhichKeepsThem)
+{
+    // The box at (324, 380) is yellow while no box or prompt covers it. Each prompt is emptied and confirmed, then
+    // given what turns it into an answer: the FPS limit of Tercihler (Alt+D, then T, its ninth item) "1/" and
+    // "0.02", which the settings keep; the start of a movie (Alt+E, then the first item of the movies) "0", after which
+    // the movie goes on to its file; an address (Ctrl+L) three spaces, then a model's.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+at 512 600
+menu alt+d
+menu t
+xdotool key Down Down Down Down Down Down Down Down Return
+covered "the FPS limit" 324 380 $yellow
+xdotool key ctrl+a BackSpace Return
+sleep 0.5
+xdotool type "1/"
+xdotool key Return
+sleep 0.5
+xdotool type "0.02"
+xdotool key Return
+expect "the FPS limit, answered" 324 380 $yellow
+
+menu alt+e
+xdotool key Down Down Down Down Down Down Return
+covered "the start of the movie" 324 380 $yellow
+xdotool key ctrl+a BackSpace Return
+sleep 0.5
+xdotool type 0
+xdotool key Return
+sleep 0.5
+xdotool key Return
+sleep 0.5
+xdotool key ctrl+a
+xdotool type 1
+xdotool key Return
+until=$(( $(date +%s) + 8 ))
+until xdotool search --onlyvisible --name "Kaydedilecek" >/dev/null 2>&1 || [ "$(date +%s)" -ge $until ]; do
+    sleep 0.2
+done
+sleep 0.5
+xdotool key ctrl+a
+xdotool type "$PWD/frame@counter(1).png"
+xdotool key Return
+until [ -s frame1.png ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
+[ -s frame1.png ] || echo "the movie after a start that was refused: no frame" >> failures
+expect "the movie, made" 324 380 $yellow
+
+xdotool key ctrl+l
+covered "the address prompt" 324 380 $yellow
+xdotool key ctrl+a
+xdotool type "   "
+xdotool key Return
+sleep 0.5
+xdotool key BackSpace BackSpace BackSpace
+xdotool type "$(dirname "$1")/held-pointer.x3dv"
+xdotool key Return
+titled "an address after one of spaces" "held-pointer.x3dv - Marlo3D"
+)sh",
+                    R"sh(
+grep -q 'limit_fps.*50' config/marlo3d/marlo3d.conf || echo "the FPS limit: $(cat config/marlo3d/marlo3d.conf)" >> failures
+)sh"),
+              "");
+}
+
+TEST_F(PromptsInWindow, WhatCannotBeWrittenOntoAFullDiskIsSaidInABoxOfTheViewerWhichGoesOn)
+{
+    // The box at (324, 380) is yellow while no box or prompt covers it. A movie and a sequence of frames (Alt+E, then
+    // the first item of the movies), a screenshot (F5) and the model (Ctrl+S) are written onto the full disk; each
+    // failure is said in a box that Escape closes, where the box of an unexpected error would end the program.
+    const std::optional<std::string> failures = DriveOnAFullDisk("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+at 512 600
+# Opens the dialog that $1 opens and waits for the file dialog titled $2, then answers it with $3.
+answer() {
+    eval "$1"
+    until=$(( $(date +%s) + 8 ))
+    until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1 || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type "$3"
+    xdotool key Return
+}
+moviedialog='menu alt+e; xdotool key Down Down Down Down Down Down Return; sleep 1;
+    for question in 1 2 3; do xdotool key Return; sleep 0.5; done'
+for each in "$moviedialog:Kaydedilecek:w.avi" "$moviedialog:Kaydedilecek:f@counter(4).png" \
+    "xdotool key F5:Ekran:s.png" "xdotool key ctrl+s:Farklı:out.x3dv"; do
+    file=${each##*:} opened=${each%:*}
+    answer "${opened%:*}" "${opened##*:}" "$PWD/full/$file"
+    covered "the failure of $file" 324 380 $yellow
+    xdotool key Escape
+    expect "the failure of $file, closed" 324 380 $yellow
+done
+)sh",
+                                                                 R"sh(
+! grep -i exception config/marlo3d/marlo3d.log >> failures
+[ "$(ls -A full)" = fill ] || echo "left on the disk: $(ls -A full)" >> failures
+)sh");
+    if (!failures)
+        GTEST_SKIP() << "A filesystem cannot be mounted in a namespace of the user here";
+    EXPECT_EQ(*failures, "");
 }
 
 TEST_F(PromptsInWindow, AMovieStartsAtATimeAfterLoadingAsTheStatusLineTellsIt)

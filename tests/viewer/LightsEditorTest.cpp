@@ -246,11 +246,8 @@ TEST_F(LightsEditor, SpotLightsTurnWhereTheUserSays)
     Click("Yön ...");
     EXPECT_THAT(spot.Direction(), testing::Eq(Viewer.MainViewport.Camera()->WorldView().Direction));
 
-    // A text that is no vector is shown, and changes nothing.
-    Type(erase + "1 2\r\r");
-    Click("Yön ...");
-    EXPECT_EQ(spot.Direction(), Viewer.MainViewport.Camera()->WorldView().Direction);
-    Type(erase + "0 -1 0\r");
+    // A text that is no vector is refused in the prompt, which keeps it to be mended.
+    Type(erase + "0 -1\r 0\r");
     Click("Yön ...");
     EXPECT_EQ(spot.Direction(), TVector3(0, -1, 0));
 }

@@ -1,10 +1,14 @@
+#include "base/Guards.h"
 #include "base/url/Uri.h"
 #include "images/Image.h"
 #include "images/ImageFiles.h"
 #include "support/TemporaryFolder.h"
+#include "ui/Container.h"
+#include "ui/dialogs/ViewDialog.h"
 #include "viewer/CommandLine.h"
 #include "viewer/Viewer.h"
 #include "viewer/ViewerLayers.h"
+#include "window/Messages.h"
 #include "window/headless/HeadlessBackend.h"
 
 #include <gmock/gmock.h>
@@ -113,14 +117,52 @@ TEST_F(ScreenCommands, TheMovieCommandLeavesScreenshotModeHoweverItEnds)
     EXPECT_FALSE(Viewer.ScreenShots.MakingScreenShot());
     EXPECT_EQ(Folder.Names().size(), 2u);
 
-    // Any other failure goes on to the caller.
-    EXPECT_ANY_THROW(StartMovie("m@counter(1).nonsense"));
+    // So is any other failure, and the viewer goes on.
+    StartMovie("m@counter(1).nonsense", "\r");
     EXPECT_FALSE(Viewer.ScreenShots.MakingScreenShot());
 
     // Asked for, the toolbar shows in the frames, though screenshot mode hides it otherwise.
     Viewer.EventsHandler.RunCommand(570);
     StartMovie("c@counter(1).png");
     EXPECT_NE(Folder.Read("c1.png"), Folder.Read("m1.png"));
+}
+
+TEST_F(ScreenCommands, WhatCannotBeWrittenIsSaidWithTheFileThatTheUserGaveAndTheModel)
+{
+    const TScopedValue pushed(MessageOKPushesView, true);
+    const auto said = [&] {
+        TTarnContainer& container = Window.Container();
+        const auto* box = dynamic_cast<TViewDialog*>(container.PendingFrontView());
+        std::string text = box ? box->Caption() : "nothing";
+        if (box)
+            container.PopView();
+        return text;
+    };
+    LoadModel("house.x3dv");
+    const std::string model = FilenameToUriSafe(Folder.Path("house.x3dv"));
+    // A file where the folder of the output would be.
+    Folder.Write("file", "");
+    const std::string inFile = FilenameToUriSafe(Folder.Path("file"));
+
+    StartMovie("m.gif");
+    EXPECT_THAT(said(), testing::StartsWith("Ekran görüntüsü alınamadı: \n\nThe name \"" +
+                                            FilenameToUriSafe(Folder.Path("m.gif")) +
+                                            "\" is neither of a movie nor of numbered images: a movie is named "
+                                            "with one of .avi, .flv, "));
+    StartMovie("file/m@counter(1).png");
+    EXPECT_THAT(said(), testing::StartsWith("Ekran görüntüsü alınamadı: \n\nCannot write the screenshot \"" + inFile +
+                                            "/m1.png\" of \"" + model + "\": "));
+    StartMovie("file/m.avi");
+    EXPECT_THAT(said(), testing::StartsWith("Ekran görüntüsü alınamadı: \n\nCannot make the movie \"" + inFile +
+                                            "/m.avi\" of \"" + model + "\": "));
+
+    Backend.Answers = {Folder.Path("file/s.png"), Folder.Path("file/out.x3dv")};
+    Viewer.EventsHandler.RunCommand(150);
+    EXPECT_THAT(said(), testing::StartsWith("Ekran kaydedilemedi: \"" + inFile + "/s.png\" of \"" + model + "\": "));
+    Viewer.EventsHandler.RunCommand(900);
+    EXPECT_THAT(said(),
+                testing::StartsWith("Sahne kaydedilirken hata: \"" + inFile + "/out.x3dv\" of \"" + model + "\": "));
+    EXPECT_EQ(Folder.Names().size(), 2u);
 }
 
 TEST_F(ScreenCommands, CubeMapSidesGoWhereTheNameSays)

@@ -117,8 +117,11 @@ TEST_F(HiddenWindow, AsksForNumbersAndGivesTheWindowBack)
     Window.Open();
     Type("294967295\r");
     EXPECT_EQ(MessageInputQueryCardinal(Window, "Count", 4), 4294967295u);
-    Type("294967296\r\r");
-    EXPECT_EQ(MessageInputQueryCardinal(Window, "Count", 4), std::nullopt);
+    // Too large a number, no number or an unreadable one is refused in the prompt, which keeps it to be mended.
+    Type("294967296\r\b5\r");
+    EXPECT_EQ(MessageInputQueryCardinal(Window, "Count", 4), 4294967295u);
+    Type("\b\r/\r\b2*3\r");
+    EXPECT_EQ(MessageInputQuery(Window, "Speed", 1.0), 6);
     Window.Post(TCloseRequestEvent{});
     Type("/4\r");
     EXPECT_EQ(MessageInputQuery(Window, "Speed", 1.0), 0.25);

@@ -52,6 +52,13 @@ void TDialogBox::Initialize(TContent content)
     InsertFront(FContent.Buttons);
 }
 
+void TDialogBox::SetText(TTarnStringList text)
+{
+    FContent.Text = std::move(text);
+    if (Container())
+        UpdateSizes();
+}
+
 void TDialogBox::SetInputText(std::string text)
 {
     FInput.SetText(std::move(text));

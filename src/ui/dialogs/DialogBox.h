@@ -25,6 +25,8 @@ public:
     ~TDialogBox() override;
 
     void Initialize(TContent content);
+    /// Replaces the message, keeping what was typed.
+    void SetText(TTarnStringList text);
 
     const std::string& InputText() const { return FInput.Text(); }
     void SetInputText(std::string text);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/DialogViews.h"
 
 #include "base/component/Property.h"
+#include "base/text/Strings.h"
 #include "base/text/Unicode.h"
 
 namespace tarn {
@@ -118,8 +119,16 @@ void TViewDialogInput::InitializeButtons()
 
 void TViewDialogInput::Confirm()
 {
-    if (StringLength(Answer()) < MinLength)
+    if (StringLength(Trim(Answer())) < MinLength)
         return;
+    if (Refusal)
+        if (std::string reason = Refusal(Answer()); !reason.empty()) {
+            TTarnStringList text = Text;
+            text.push_back("");
+            text.push_back(std::move(reason));
+            ShowText(std::move(text));
+            return;
+        }
 
     FAnswerCancelled = false;
     DoAnswered();

@@ -3,6 +3,8 @@
 #include "ui/dialogs/ViewDialog.h"
 #include "ui/text/TextEditing.h"
 
+#include <functional>
+
 namespace tarn {
 
 /// The captions of the buttons, which an application may translate.
@@ -68,8 +70,11 @@ class TViewDialogInput : public TViewDialog {
     /// What the user may enter: see EditText.
     TCharSet AllowedChars = AllChars;
     uint32_t MaxLength = 0;
-    /// An answer of fewer characters cannot be confirmed.
+    /// An answer of fewer characters, apart from the white space at its ends, cannot be confirmed.
     uint32_t MinLength = 0;
+    /// Why an answer cannot be confirmed, or nothing when it can. The reason is shown under the question, and the
+    /// answer stays to be mended.
+    std::function<std::string(const std::string& answer)> Refusal;
     bool CanCancel = false;
 
     const std::string& Answer() const { return InputText(); }

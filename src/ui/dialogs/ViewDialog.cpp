@@ -60,6 +60,11 @@ TTextEdit TViewDialog::EditInput(const TInputPressRelease& event, const TCharSet
     return FDialog.EditInput(event, allowedChars, maxLength);
 }
 
+void TViewDialog::ShowText(TTarnStringList text)
+{
+    FDialog.SetText(std::move(text));
+}
+
 bool TViewDialog::ShowsScreenshot() const
 {
     return Background && BackgroundScreenshot && FBackgroundColor.W != 1;

@@ -52,6 +52,9 @@ protected:
     void SetInputText(std::string text);
     TTextEdit EditInput(const TInputPressRelease& event, const TCharSet& allowedChars, uint32_t maxLength);
 
+    /// In place of Text while the dialog is shown, until the next Start.
+    void ShowText(TTarnStringList text);
+
     void DoAnswered();
 
 private:
