@@ -38,9 +38,9 @@ namespace {
 constexpr size_t MaxShapes = 250'000;
 /// Below that, a model makes at most this many shapes for each node that it holds, or the fewest below, whichever is
 /// more: a few kilobytes that use their nodes again and again would otherwise cost seconds and gigabytes. Real models
-/// make no more than a few shapes for each node, and one of a few hundred nodes may still show them in thousands of
-/// places.
-constexpr size_t ShapesPerNode = 50;
+/// make a few shapes for each node; one that uses a row of its nodes in each of many rows, as a grid of 120 by 120
+/// boxes of some 250 nodes, makes about sixty.
+constexpr size_t ShapesPerNode = 100;
 constexpr size_t FewestShapesCap = 10'000;
 
 /// The shapes that a model of so many nodes may make.

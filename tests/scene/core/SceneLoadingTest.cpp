@@ -111,6 +111,20 @@ TEST_F(SceneLoadingTest, AModelOfManyNodesShownInManyPlacesKeepsAllItsShapes)
     EXPECT_EQ(Scene.ShapesActiveCount(), 30'000);
 }
 
+TEST_F(SceneLoadingTest, AGridOfRowsOfOneBoxKeepsAllItsShapes)
+{
+    // A row of 120 uses of one box, used in 120 rows: 14,400 shapes from some 240 nodes.
+    std::string row = "DEF Row Group { children [ DEF B Shape { geometry Box {} }\n";
+    for (int column = 1; column < 120; ++column)
+        row += FormatDot("Transform {{ translation {} 0 0 children USE B }}\n", column * 2);
+    std::string grid = row + "] }\n";
+    for (int line = 1; line < 120; ++line)
+        grid += FormatDot("Transform {{ translation 0 {} 0 children USE Row }}\n", line * 2);
+    Load(grid);
+
+    EXPECT_EQ(Scene.Shapes().ShapesCount(), 14'400);
+}
+
 TEST_F(SceneLoadingTest, TheShapesOfOneGeometryDrawOneProxyMadeAnewWhenTheGeometryChanges)
 {
     Load("DEF T Transform { children Shape { geometry DEF B Box { size 1 1 1 } } }"

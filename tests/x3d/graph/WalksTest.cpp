@@ -181,7 +181,7 @@ TEST(Traverse, StopsWithAWarningWhereSharingMultipliesThePathsPastWhatTheModelsS
             return TTraversal::Continue;
         };
         EXPECT_TRUE(Traverse(*root, TX3DNode::ClassInfo, count));
-        const size_t allowed = std::clamp<size_t>((43 + others) * 1'000, 200'000, 5'000'000);
+        const size_t allowed = std::clamp<size_t>((43 + others) * 2'000, 200'000, 5'000'000);
         EXPECT_EQ(visits, allowed) << others;
         ASSERT_EQ(warnings.Texts().size(), 1);
         EXPECT_THAT(warnings.Texts()[0], testing::HasSubstr(FormatDot("along more than {} paths", allowed)));

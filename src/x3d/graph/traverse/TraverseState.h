@@ -97,8 +97,8 @@ constexpr uint32_t MaxTraverseVisits = 5'000'000;
 
 /// Below that, the walks from a node make at most this many visits for each distinct node that they may meet, or the
 /// fewest below, whichever is more: a few kilobytes that use their nodes again and again would otherwise cost seconds
-/// and gigabytes.
-constexpr uint32_t TraverseVisitsPerNode = 1'000;
+/// and gigabytes. Twenty for each shape that a model may make, as the caps of both have it.
+constexpr uint32_t TraverseVisitsPerNode = 2'000;
 constexpr uint32_t FewestTraverseVisits = 200'000;
 
 /// The visits that the walks over a model of so many nodes make at most.
