@@ -81,7 +81,8 @@ TEST(Files, FoldersMadeForAFileGoAgainUnlessItIsKeptAndOnlyThoseThatNothingElseC
     }
     EXPECT_TRUE(DirectoryExists(folder.Path("new/d")));
 
-    EXPECT_ERROR(TDirectoriesForFile(folder.Path("old/there/e/f")), EError, "Cannot create directory");
+    EXPECT_ERROR(static_cast<void>(TDirectoriesForFile(folder.Path("old/there/e/f"))), EError,
+                 "Cannot create directory");
     EXPECT_THAT(NamesIn(folder.Path("old")), ElementsAre("a", "there"));
 }
 
