@@ -16,7 +16,7 @@ class TTarnRenderOptions;
 struct TCollectedShape {
     TGLShape* Shape = nullptr;
     const TTarnRenderOptions* RenderOptions = nullptr;
-    static constexpr TMatrix4 Untransformed = TMatrix4::Identity();
+    static inline const TMatrix4 Untransformed = TMatrix4::Identity();
 
     /// From the scene to the world. The shape's own transformation comes on top. One matrix serves every shape of a
     /// scene, and lives as long as the shape is collected.
