@@ -334,6 +334,49 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInTwoPlacesPictureTheFir
             << name;
 }
 
+TEST(ScreenShot, AModelThatReachesItsNodesAlongTooManyPathsSaysSoOnce)
+{
+    // A sphere, and 31 levels that each hold the next twice, the second time moved aside, with a light or a viewpoint
+    // at the bottom: each walk over the model, for its shapes, its lights and its viewpoints, reaches the paths cap.
+    const TTemporaryFolder folder;
+    const auto doubling = [](const std::string& leaf) {
+        std::string x3d = "<Transform DEF='N0'>" + leaf + "</Transform>";
+        for (int level = 1; level <= 30; ++level)
+            x3d = "<Transform DEF='N" + std::to_string(level) + "'>" + x3d +
+                  "<Transform translation='0.2 0 0'><Transform USE='N" + std::to_string(level - 1) +
+                  "'/></Transform></Transform>";
+        return "<X3D version='3.3' profile='Interchange'><Scene><Shape><Appearance><Material/></Appearance><Sphere/>"
+               "</Shape>" +
+               x3d + "</Scene></X3D>";
+    };
+    folder.Write("lights.x3d", doubling("<PointLight intensity='0.0001'/>"));
+    folder.Write("dirlights.x3d", doubling("<DirectionalLight intensity='0.0001'/>"));
+    folder.Write("viewpoints.x3d", doubling("<Viewpoint position='0 0 10'/>"));
+    // Each file inlines the one before in two places, by one Inline node: 2 to the 30th spheres, which the shapes cap
+    // says first, for the same cause.
+    folder.Write("g0.x3dv", "#X3D V3.0 utf8\nPROFILE Interchange\nShape { geometry Sphere { radius 0.1 } }\n");
+    for (int file = 1; file <= 30; ++file)
+        folder.Write("g" + std::to_string(file) + ".x3dv",
+                     "#X3D V3.0 utf8\nPROFILE Interchange\nDEF I Inline { url \"g" + std::to_string(file - 1) +
+                         ".x3dv\" } Transform { translation 0.2 0 0 children USE I }\n");
+
+    const std::string paths = ": Warning: X3D: The model reaches its nodes along more than ";
+    const std::string shapes = ": Warning: X3D: The model makes more than ";
+    for (const auto& [name, expected] : {std::pair<std::string, std::string>{"lights.x3d", paths},
+                                         {"dirlights.x3d", paths},
+                                         {"viewpoints.x3d", paths},
+                                         {"g30.x3dv", shapes}}) {
+        const TRunResult result = PictureMeasured(folder, name);
+        ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
+        EXPECT_EQ(result.Errors.find(name + expected), 0u) << name << result.Errors;
+        // Nothing else, but what the time of the run may say.
+        EXPECT_EQ(result.Errors.find("Warning", name.size() + 20), std::string::npos) << name << result.Errors;
+        EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 100; }),
+                  1000u)
+            << name;
+    }
+}
+
 TEST(ScreenShot, AModelWithCoordinatesThatAreNotFiniteIsShown)
 {
     const TTemporaryFolder folder;

@@ -98,6 +98,10 @@ public:
     std::vector<TAbstractBindableNode*> Build(TX3DRootNode& root)
     {
         FStack.PushClear();
+        // The model may have changed so that it reaches more or fewer: walks over it may say the cap again.
+        root.PathsCapSaid.Reset();
+        FPathsCapSaid = &root.PathsCapSaid;
+        FStack.ShareVisitsWarning(root.PathsCapSaid);
         ForeseeCaps(root);
         AddSubtree(root, nullptr, {FScene.Shapes(), true});
         return std::move(FToBind);
@@ -176,6 +180,8 @@ private:
     TTarnSceneCore& FScene;
     TSceneParts& FParts;
     TX3DGraphTraverseStateStack FStack;
+    /// The model's record of the paths cap, which the shapes cap, of the same cause, stands for once said.
+    TSaidOnce* FPathsCapSaid = nullptr;
     /// Inside the innermost transform group; null while no node above can move.
     const TTransformation* FMovable = nullptr;
     /// Where nothing above can move, the transformation that the innermost root keeps for its children.
@@ -367,6 +373,8 @@ uint64_t TShapeTreeBuilder::CountShownBelow(TX3DNode& node)
 
 void TShapeTreeBuilder::WarnOfShapes() const
 {
+    // Walks that then reach the paths cap would tell the user only again that the model uses its nodes too often.
+    FPathsCapSaid->First();
     WritelnWarning("X3D",
                    "The model makes more than {} shapes, by using its nodes again and again; the scene shows only the "
                    "first ones",

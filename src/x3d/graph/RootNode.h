@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "x3d/graph/Functionalities.h"
 #include "x3d/graph/NodeNames.h"
 #include "x3d/graph/PrototypeNames.h"
@@ -35,6 +36,10 @@ public:
     float Scale = 1;
     /// Whether the root is written as top-level statements, or else as a Group.
     bool SaveAsRootNode = true;
+
+    /// Whether the walks over the model have said that they reach its nodes along more paths than they follow, or
+    /// the scene has said another cap of that cause: it is said once for the model as it stands.
+    TSaidOnce PathsCapSaid;
 
     TX3DPrototypeNames PrototypeNames;
     TX3DExportList ExportedNames;

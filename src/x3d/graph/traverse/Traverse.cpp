@@ -1,6 +1,7 @@
 #include "x3d/graph/traverse/Traverse.h"
 
 #include "base/Guards.h"
+#include "x3d/graph/RootNode.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/nodes/vrml1/Groups_1.h"
 
@@ -127,19 +128,31 @@ struct TTraverser {
 
 } // namespace
 
+namespace {
+
+/// A stack for the walks from the node, which are as many as its size allows. The walks over one model warn of that
+/// once for the model.
+void BeginWalksFrom(TX3DNode& root, TX3DGraphTraverseStateStack& stack)
+{
+    stack.PushClear();
+    stack.SetMaxVisitsBy(root);
+    if (auto* model = NodeCast<TX3DRootNode>(&root))
+        stack.ShareVisitsWarning(model->PathsCapSaid);
+}
+
+} // namespace
+
 bool Traverse(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit)
 {
     TX3DGraphTraverseStateStack stack;
-    stack.PushClear();
-    stack.SetMaxVisitsBy(root);
+    BeginWalksFrom(root, stack);
     return TraverseInternal(root, stack, nodeClass, visit, nullptr);
 }
 
 bool TraverseWhereFound(TX3DNode& root, const TNodeClass& nodeClass, TTraversingFunc visit)
 {
     TX3DGraphTraverseStateStack stack;
-    stack.PushClear();
-    stack.SetMaxVisitsBy(root);
+    BeginWalksFrom(root, stack);
     // A search finds in a node held again what it found there before.
     const auto again = [](TX3DNode&) { return true; };
     const TChildVisitor addsNothingAgain(again);

@@ -146,7 +146,7 @@ bool TX3DGraphTraverseStateStack::CountVisit()
 
 void TX3DGraphTraverseStateStack::WarnOfVisits()
 {
-    if (!FVisitsWarned.First())
+    if (!(FSharedVisitsWarned ? *FSharedVisitsWarned : FVisitsWarned).First())
         return;
     WritelnWarning("X3D",
                    "The model reaches its nodes along more than {} paths, by using them again and again; only the "

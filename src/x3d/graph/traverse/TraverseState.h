@@ -125,6 +125,9 @@ public:
     /// Counts one visit of a walk over this stack; false, with a warning the first time, once `MaxVisits` have been
     /// made.
     bool CountVisit();
+    /// Has the warning of CountVisit said once for all the walks that share `said`, as those over one model do,
+    /// rather than once for this stack's.
+    void ShareVisitsWarning(TSaidOnce& said) { FSharedVisitsWarned = &said; }
     /// Says now the warning that CountVisit would say once the walks reach `MaxVisits`, which it then leaves out: for
     /// a walk that knows beforehand how far it will go.
     void WarnOfVisits();
@@ -154,6 +157,8 @@ private:
     /// The node whose size decides FMaxVisits once the walks reach it, or null.
     TX3DNode* FSizedBy = nullptr;
     TSaidOnce FVisitsWarned;
+    /// Null where the walks over this stack keep their own.
+    TSaidOnce* FSharedVisitsWarned = nullptr;
     std::vector<const TX3DNode*> FPath;
 };
 
