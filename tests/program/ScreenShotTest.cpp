@@ -377,6 +377,41 @@ TEST(ScreenShot, AModelThatReachesItsNodesAlongTooManyPathsSaysSoOnce)
     }
 }
 
+TEST(ScreenShot, AFewKilobytesOfGltfNodesOfTwoParentsPictureTheFirstShapesAndSaySoOnce)
+{
+    // Two nodes on each level, each holding the pair below, the second moved a little: 2 to the 31st places of one
+    // grey triangle at 31 levels, 2 to the 16th at 16.
+    const TTemporaryFolder folder;
+    for (const int levels : {16, 31}) {
+        std::string nodes = R"({"mesh":0},{"mesh":0,"translation":[0.002,0,0]})";
+        for (int level = 1; level < levels; ++level)
+            for (const char* translation : {"0", "0.002"})
+                nodes += R"(,{"children":[)" + std::to_string(2 * level - 2) + "," + std::to_string(2 * level - 1) +
+                         R"(],"translation":[)" + translation + ",0,0]}";
+        folder.Write(
+            "dag" + std::to_string(levels) + ".gltf",
+            R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[)" + std::to_string(2 * levels - 1) +
+                R"(]}],"nodes":[)" + nodes +
+                R"(],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],"accessors":[{"bufferView":0,)"
+                R"("componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[0.1,0.1,0]}],)"
+                R"("bufferViews":[{"buffer":0,"byteLength":36}],"buffers":[{"byteLength":36,"uri":)"
+                R"("data:application/octet-stream;base64,AAAAAAAAAAAAAAAAzczMPQAAAAAAAAAAAAAAAM3MzD0AAAAA"}]})");
+    }
+    for (const std::string name : {"dag16.gltf", "dag31.gltf"}) {
+        const TRunResult result = PictureMeasured(folder, name);
+        ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
+        const std::string repeated = "read multiple times";
+        ASSERT_NE(result.Errors.find(repeated), std::string::npos) << name << result.Errors;
+        EXPECT_EQ(result.Errors.find(repeated, result.Errors.find(repeated) + 1), std::string::npos)
+            << name << result.Errors;
+        const std::string cap = "The model makes more than";
+        EXPECT_EQ(result.Errors.find(cap, result.Errors.find(cap) + 1), std::string::npos) << name << result.Errors;
+        EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 60; }),
+                  1000u)
+            << name;
+    }
+}
+
 TEST(ScreenShot, AModelWithCoordinatesThatAreNotFiniteIsShown)
 {
     const TTemporaryFolder folder;

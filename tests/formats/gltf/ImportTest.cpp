@@ -9,6 +9,7 @@
 #include "x3d/graph/Search.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/statements/Route.h"
+#include "x3d/load/LoadSave.h"
 #include "x3d/nodes/core/CoreNodes.h"
 #include "x3d/nodes/eventutilities/Triggers.h"
 #include "x3d/nodes/grouping/GroupNode.h"
@@ -118,8 +119,7 @@ TEST_F(GltfImport, BadReferencesAreSkipped)
     EXPECT_THAT(Warnings.Take(),
                 ElementsAre("glTF: Mesh index invalid: 5", "glTF: Skin index invalid: 4",
                             "glTF: Camera index invalid: 3", HasSubstr("Node 0 is a descendant of itself"),
-                            HasSubstr("Node 1 read multiple times"), HasSubstr("Node 0 is a descendant of itself"),
-                            "glTF: Node index invalid: 7"));
+                            "glTF: Node index invalid: 7", HasSubstr("Node 1 read multiple times")));
     EXPECT_EQ(Named<TTransformNode>("Node0").FdChildren.Count(), 2u);
 
     LoadModelBytes("empty.glb", File.Text(R"("nodes":[])"));
@@ -140,19 +140,36 @@ TEST_F(GltfImport, BadReferencesAreSkipped)
 
 TEST_F(GltfImport, EndlessTreesAreRefused)
 {
-    const auto chain = [](int length, bool doubled) {
-        std::string nodes = R"("nodes":[)";
-        for (int i = 1; i <= length; ++i)
-            nodes += doubled ? FormatDot(R"({{"children":[{},{}]}},)", i, i) : FormatDot(R"({{"children":[{}]}},)", i);
-        return nodes + "{}]";
-    };
-    EXPECT_THROW(Load(chain(MaxGraphDepth, false)), EGraphTooDeep);
-    EXPECT_ERROR(Load(chain(60, true)), EGltfInvalidDocument, "nodes are repeated");
-    // A node that is met again is named once at most, not each of the 100,000 times.
-    EXPECT_LE(std::ranges::count_if(
-                  Warnings.Take(),
-                  [](const std::string& text) { return text.find("read multiple times") != std::string::npos; }),
-              60);
+    std::string nodes = R"("nodes":[)";
+    for (int i = 1; i <= MaxGraphDepth; ++i)
+        nodes += FormatDot(R"({{"children":[{}]}},)", i);
+    EXPECT_THROW(Load(nodes + "{}]"), EGraphTooDeep);
+}
+
+TEST_F(GltfImport, ANodeOfSeveralParentsIsOneNodeUsedInEach)
+{
+    // Each node holds the next twice: 2^61 places of the last node's mesh.
+    std::string nodes = R"("nodes":[)";
+    for (int i = 1; i <= 61; ++i)
+        nodes += FormatDot(R"({{"children":[{},{}],"translation":[1,0,0]}},)", i, i);
+    Load(nodes + R"({"name":"Leaf","mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}])");
+
+    const TX3DNode* second = &Named<TTransformNode>("Node1");
+    EXPECT_THAT(Named<TTransformNode>("Node0").FdChildren.Items(), ElementsAre(second, second));
+    const TX3DNode* leaf = &Named<TTransformNode>("Leaf");
+    EXPECT_THAT(Named<TTransformNode>("Node60").FdChildren.Items(), ElementsAre(leaf, leaf));
+    // Said once for the file, not once for each node.
+    EXPECT_THAT(Warnings.Take(),
+                ElementsAre("glTF: Node 61 read multiple times (impossible if glTF is a strict tree): 61 nodes of "
+                            "several parents are used again in 61 more places, not copied"));
+
+    // Written once, and used by its name elsewhere.
+    TMemoryStream out;
+    SaveNode(*Root, out, "model/x3d+vrml");
+    const std::string text = out.TakeContents();
+    EXPECT_THAT(text, HasSubstr("DEF Leaf Transform"));
+    EXPECT_THAT(text, HasSubstr("USE Leaf"));
+    EXPECT_LT(text.size(), 100'000u);
 }
 
 TEST_F(GltfImport, AccessorsWithoutDataAddUpToNoMoreThanTheBuffersStandFor)

@@ -31,9 +31,6 @@
 namespace tarn {
 namespace {
 
-/// A node with two parents is read twice, so a chain of a few such nodes would be read without end.
-constexpr size_t MaxRepeatedNodes = 100'000;
-
 /// The version that this reader follows, as major and minor number.
 constexpr std::pair<int, int> ReadVersion{2, 0};
 
@@ -190,6 +187,7 @@ private:
         FScene.SceneRoots = scene->Nodes;
         for (const TGltf::TIndex node : scene->Nodes)
             ReadNode(node, *FSceneGroup);
+        WarnOfSharedNodes();
     }
 
     void ReadNode(TGltf::TIndex index, TAbstractGroupingNode& parent)
@@ -217,11 +215,15 @@ private:
             WritelnWarning("glTF", "Node {} is a descendant of itself, ignoring this child", index);
             return nullptr;
         }
+        if (TTransformNode* read = FScene.Nodes[index]) {
+            UseAgain(index, *read, parent);
+            return nullptr;
+        }
         FIsBeingRead[index] = true;
 
         const TNodePtr<TTransformNode> transform = MakeTransform(*node, index);
         parent.FdChildren.Add(transform);
-        Register(index, *transform);
+        FScene.Nodes[index] = transform.Get();
 
         if (node->Mesh != TGltf::NoIndex)
             ApplySkin(node->Skin,
@@ -232,19 +234,29 @@ private:
         return transform.Get();
     }
 
-    void Register(TGltf::TIndex index, TTransformNode& transform)
+    /// A node of several parents, or listed again by the scene, is one node placed in each: a copy for each place would
+    /// make a file of a few nodes, each holding the next twice, a graph without end. What animates the node, its
+    /// morph weights and the skin of its mesh then move it in every place, as the one node that it is.
+    void UseAgain(TGltf::TIndex index, TTransformNode& read, TAbstractGroupingNode& parent)
     {
-        if (!FScene.Nodes[index]) {
-            FScene.Nodes[index] = &transform;
-            return;
-        }
+        parent.FdChildren.Add(&read);
+        if (FSharedNodes.First(index))
+            ++FSharedNodeCount;
+        ++FSharedUses;
+        if (FFirstShared == TGltf::NoIndex)
+            FFirstShared = index;
+    }
 
-        // Once for each node: a node shared by many parents would otherwise flood the warnings.
-        if (FWarnedOfRepeat.First(index))
-            WritelnWarning("glTF", "Node {} read multiple times (impossible if glTF is a strict tree)", index);
-        if (++FRepeatedNodes > MaxRepeatedNodes)
-            throw EGltfInvalidDocument("Invalid GLTF document, nodes are repeated more than {} times",
-                                       MaxRepeatedNodes);
+    /// Once for the file: a node shared by many parents, or many such nodes, would otherwise flood the warnings.
+    void WarnOfSharedNodes() const
+    {
+        if (FSharedNodeCount == 0)
+            return;
+        WritelnWarning("glTF",
+                       "Node {} read multiple times (impossible if glTF is a strict tree): {} node{} of several "
+                       "parents {} used again in {} more place{}, not copied",
+                       FFirstShared, FSharedNodeCount, FSharedNodeCount == 1 ? "" : "s",
+                       FSharedNodeCount == 1 ? "is" : "are", FSharedUses, FSharedUses == 1 ? "" : "s");
     }
 
     TGroupNode* AddMesh(TGltf::TIndex index, TTransformNode& parent, bool skinned, TGltf::TIndex node)
@@ -328,9 +340,11 @@ private:
 
     /// For each glTF node, whether it is on the path to the one at hand.
     std::vector<bool> FIsBeingRead;
-    TSaidOnceEach<size_t> FWarnedOfRepeat;
+    TSaidOnceEach<TGltf::TIndex> FSharedNodes;
+    size_t FSharedNodeCount = 0;
+    size_t FSharedUses = 0;
+    TGltf::TIndex FFirstShared = TGltf::NoIndex;
     TSaidOnce FToldOfCameraClipping;
-    size_t FRepeatedNodes = 0;
 };
 
 } // namespace
