@@ -470,11 +470,13 @@ TEST_F(SensorsInWindow, AKeySensorHearsEachReleaseWithItsPress)
     EXPECT_EQ(Drive("key-pairs.x3dv", R"sh(
 expect loaded 220 234 $red
 at 512 380
+# A plain key first, so that the keys that compose come once the window takes keys, however loaded the machine.
+xdotool key a
+expect "the character at 803" 803 234 $blue
 xdotool key dead_acute e
 xdotool key dead_diaeresis u
 xdotool key Multi_key asciitilde n
-xdotool key a
-for place in 220 417 607 803; do expect "the character at $place" $place 234 $blue; done
+for place in 220 417 607; do expect "the character at $place" $place 234 $blue; done
 xdotool key F5
 until xdotool search --onlyvisible --name "Ekran" >/dev/null 2>&1; do sleep 0.2; done
 sleep 0.5
