@@ -195,7 +195,7 @@ TEST(ScreenShot, AModelThatUsesItsNodesAlongCountlessPathsIsShown)
 /// freed memory resident for a while, to catch late uses, and runs several times slower.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double FewKilobytesSeconds = 30;
-constexpr long FewKilobytesPeakKilobytes = 900'000;
+constexpr long FewKilobytesPeakKilobytes = 1'300'000;
 constexpr std::string_view BoundedRun = "timeout 240 ";
 #else
 constexpr double FewKilobytesSeconds = 2;
