@@ -780,6 +780,9 @@ grep -q 'limit_fps.*50' config/marlo3d/marlo3d.conf || echo "the FPS limit: $(ca
 
 TEST_F(PromptsInWindow, WhatCannotBeWrittenOntoAFullDiskIsSaidInABoxOfTheViewerWhichGoesOn)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "Under the address sanitizer a movie takes longer to fail than a user's waits allow";
+#endif
     // The box at (324, 380) is yellow while no box or prompt covers it. A movie and a sequence of frames (Alt+E, then
     // the first item of the movies), a screenshot (F5) and the model (Ctrl+S) are written onto the full disk; each
     // failure is said in a box that Escape closes, where the box of an unexpected error would end the program.
