@@ -191,14 +191,15 @@ TEST(ScreenShot, AModelThatUsesItsNodesAlongCountlessPathsIsShown)
     EXPECT_THAT(folder.Names(), ElementsAre("deep.png"));
 }
 
-/// What a picture of a few kilobytes may cost, in seconds and in kilobytes at the peak. The address sanitizer keeps
-/// freed memory resident for a while, to catch late uses, and runs several times slower.
+/// What a picture of a few kilobytes may cost, in seconds of the processor (the program's threads together, which a
+/// loaded machine lengthens far less than the time on the clock) and in kilobytes at the peak. The address sanitizer
+/// keeps freed memory resident for a while, to catch late uses, and runs several times slower.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double FewKilobytesSeconds = 30;
+constexpr double FewKilobytesSeconds = 60;
 constexpr long FewKilobytesPeakKilobytes = 1'300'000;
 constexpr std::string_view BoundedRun = "timeout 240 ";
 #else
-constexpr double FewKilobytesSeconds = 2;
+constexpr double FewKilobytesSeconds = 4;
 constexpr long FewKilobytesPeakKilobytes = 300'000;
 constexpr std::string_view BoundedRun = "timeout 60 ";
 #endif
@@ -208,14 +209,15 @@ TRunResult PictureMeasured(const TTemporaryFolder& folder, const std::string& na
 {
     const bool measured = RunShell("test -x /usr/bin/time").ExitCode == 0;
     const TRunResult result = RunIn(folder, "'" + name + "' --geometry 400x300 --screenshot 0 '" + name + ".png'", {},
-                                    std::string(BoundedRun) + (measured ? "/usr/bin/time -f '%e %M' env " : "env "));
+                                    std::string(BoundedRun) + (measured ? "/usr/bin/time -f '%U %S %M' env " : "env "));
     if (measured && result.ExitCode == 0) {
-        // The time and the peak of memory follow the program's own messages.
+        // The times and the peak of memory follow the program's own messages.
         std::istringstream cost(result.Errors.substr(result.Errors.rfind('\n', result.Errors.size() - 2) + 1));
-        double seconds = 0;
+        double user = 0;
+        double system = 0;
         long peak = 0;
-        cost >> seconds >> peak;
-        EXPECT_LT(seconds, FewKilobytesSeconds) << name;
+        cost >> user >> system >> peak;
+        EXPECT_LT(user + system, FewKilobytesSeconds) << name;
         EXPECT_LT(peak, FewKilobytesPeakKilobytes) << name;
     }
     return result;

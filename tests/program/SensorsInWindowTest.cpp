@@ -473,10 +473,22 @@ at 512 380
 # A plain key first, so that the keys that compose come once the window takes keys, however loaded the machine.
 xdotool key a
 expect "the character at 803" 803 234 $blue
-xdotool key dead_acute e
-xdotool key dead_diaeresis u
-xdotool key Multi_key asciitilde n
-for place in 220 417 607; do expect "the character at $place" $place 234 $blue; done
+# xdotool binds a key that the keymap lacks only for the moment it types it, and a loaded viewer may read the keymap
+# after the key is gone again and so type the plain letter alone: a character that did not come is typed again.
+composed() {
+    place=$1
+    shift
+    for try in 1 2 3; do
+        xdotool key "$@"
+        until=$(( $(date +%s) + 4 ))
+        while [ "$(colour $place 234)" = $red ] && [ "$(date +%s)" -lt $until ]; do sleep 0.1; done
+        [ "$(colour $place 234)" = $red ] || break
+    done
+    expect "the character at $place" $place 234 $blue 0
+}
+composed 220 dead_acute e
+composed 417 dead_diaeresis u
+composed 607 Multi_key asciitilde n
 xdotool key F5
 until xdotool search --onlyvisible --name "Ekran" >/dev/null 2>&1; do sleep 0.2; done
 sleep 0.5
