@@ -24,7 +24,8 @@ constexpr long ExtraKilobytes = 250'000;
 #endif
 
 struct TRun {
-    std::chrono::steady_clock::duration Time;
+    /// The processor's time for all the program's threads, which a loaded machine lengthens far less than the clock's.
+    std::chrono::microseconds Time{};
     /// The most memory that the program held at once.
     long PeakKilobytes = 0;
     std::string Errors;
@@ -33,7 +34,6 @@ struct TRun {
 /// Takes a picture of the model at its start.
 TRun TakePicture(const TTemporaryFolder& folder, const std::string& model)
 {
-    const auto start = std::chrono::steady_clock::now();
     const std::optional<pid_t> process =
         StartProgram({folder.Path(model), "--geometry", "100x100", "--screenshot", "0", folder.Path("start.png")},
                      folder.Path("errors"));
@@ -42,7 +42,10 @@ TRun TakePicture(const TTemporaryFolder& folder, const std::string& model)
     int status = 0;
     struct rusage usage = {};
     wait4(*process, &status, 0, &usage);
-    TRun run{std::chrono::steady_clock::now() - start, usage.ru_maxrss, folder.Read("errors")};
+    const auto seconds = [](const timeval& time) {
+        return std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec);
+    };
+    TRun run{seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss, folder.Read("errors")};
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run.Errors;
     return run;
 }
