@@ -562,7 +562,7 @@ expect "the end of a glide to a viewpoint that the model bound" 512 380 $blue
 TEST_F(SensorsInWindow, BoundViewpointsKeepTheViewAsTheyAsk)
 {
     // The lamp in the middle is green while the viewpoint that does not jump is bound; the box at (760, 380) binds it
-    // and starts a clip of two seconds, which the lamp at (264, 380) shows while it plays, with no sound device. The
+    // and starts a clip of five seconds, which the lamp at (264, 380) shows while it plays, with no sound device. The
     // wheel zooms towards the middle, so that the lamp covers (512, 240); Home, Page Down and Page Up choose the front
     // viewpoint, the far one and the front one again.
     EXPECT_EQ(Drive("bound-views.x3dv", R"sh(
@@ -571,7 +571,7 @@ click 760 380
 expect "the viewpoint that does not jump, bound" 512 380 $green
 expect "the view where it was" 760 380 srgb\(255,0,255\) 0
 expect "the clip, playing" 264 380 $green
-expect "the clip, ended" 264 380 $red
+expect "the clip, ended" 264 380 $red 15
 xdotool key Home
 expect "the front viewpoint, chosen" 512 380 $red
 expect "not zoomed yet" 512 240 $dark 0
@@ -801,15 +801,20 @@ TEST_F(PromptsInWindow, WhatCannotBeWrittenOntoAFullDiskIsSaidInABoxOfTheViewerW
     const std::optional<std::string> failures = DriveOnAFullDisk("scaled-drag.x3dv", R"sh(
 expect loaded 324 380 $yellow
 at 512 600
-# Opens the dialog that $1 opens and waits for the file dialog titled $2, then answers it with $3.
+# Opens the dialog that $1 opens and waits for the file dialog titled $2, then answers it with $3 and waits for it
+# to go, so that what covers the view next is the answer's.
 answer() {
     eval "$1"
     until=$(( $(date +%s) + 8 ))
-    until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1 || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
+    until dialog=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1) && [ -n "$dialog" ] ||
+        [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
     sleep 0.5
     xdotool key ctrl+a
     xdotool type "$3"
     xdotool key Return
+    until=$(( $(date +%s) + 8 ))
+    while xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$dialog" &&
+        [ "$(date +%s)" -lt $until ]; do sleep 0.2; done
 }
 moviedialog='menu alt+e; xdotool key Down Down Down Down Down Down Return; sleep 1;
     for question in 1 2 3; do xdotool key Return; sleep 0.5; done'
