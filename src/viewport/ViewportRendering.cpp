@@ -7,6 +7,7 @@
 #include "glbase/RenderContext.h"
 #include "renderer/Scene.h"
 #include "renderer/background/BackgroundRenderer.h"
+#include "scene/SceneParts.h"
 #include "scene/bindables/BindableStack.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/RectangleControl.h"
@@ -31,14 +32,19 @@ std::optional<TVector4> WorldShadowLight(TTarnScene& scene)
     return Vector4(scene.LocalToWorldDirection(light->XYZ()), 0);
 }
 
-void AddGlobalLights(TTarnScene& scene, TLightInstancesList& lights)
+/// Appends the scene's global lights, in world space, and says where those of each scene lie among them.
+void AddGlobalLights(TTarnScene& scene, TLightInstancesList& lights, std::vector<TLightsOfScene>& scenes)
 {
-    if (!scene.ExistsInRoot())
-        return;
     const TMatrix4& sceneTransform = scene.WorldTransform();
     const float sceneScale = Approximate3DScale(sceneTransform);
+    std::vector<TLightInstance>& items = lights.EditItems();
     for (const TLightInstance& light : scene.InternalGlobalLights()) {
-        TLightInstance& added = lights.EditItems().emplace_back(light);
+        const TX3DEventsEngine* lightScene = light.Node->Scene();
+        if (scenes.empty() || scenes.back().Scene != lightScene || scenes.back().End != items.size())
+            scenes.push_back({lightScene, items.size(), items.size()});
+        ++scenes.back().End;
+
+        TLightInstance& added = items.emplace_back(light);
         added.Transform = sceneTransform * light.Transform;
         added.TransformScale = light.TransformScale * sceneScale;
         added.WorldCoordinates = true;
@@ -177,16 +183,38 @@ void TTarnViewport::RenderFromViewEverything(TRenderingCamera& camera)
     params.ProjectionViewportHeight = EffectiveHeightForChildren();
 
     TLightInstancesList& lights = *params.GlobalLights();
-    // Keeps the memory of the list, unless the shapes of the last frame still share it.
-    lights.EditItems().clear();
-    InitializeGlobalLights(lights);
+    std::vector<TRendering::TLightsSource>& sources = rendering.LightsSourcesNow;
+    sources.clear();
+    const auto addSource = [&sources](TTarnScene& scene) {
+        if (scene.ExistsInRoot())
+            sources.push_back({&scene, scene.InternalParts().Lights.Stamp(), scene.WorldTransform()});
+    };
     TTarnScene* main = MainScene();
     if (main)
-        AddGlobalLights(*main, lights);
+        addSource(*main);
     for (TTarnScene* scene : FItems->InternalScenesCastGlobalLights())
         if (scene != main)
-            AddGlobalLights(*scene, lights);
+            addSource(*scene);
 
+    TLightInstancesList headlights;
+    InitializeGlobalLights(headlights);
+    // The scenes' lights are gathered again only when they, or the scenes' places, have changed.
+    const bool kept =
+        rendering.LightsKept && sources == rendering.LightsSources && headlights.size() == rendering.HeadlightsCount;
+    if (kept && !headlights.empty()) {
+        std::ranges::copy(headlights, lights.EditItems().begin());
+    } else if (!kept) {
+        // Keeps the memory of the list, unless the shapes of the last frame still share it.
+        lights.EditItems().clear();
+        AddRange(lights.EditItems(), headlights);
+        std::vector<TLightsOfScene> scenes;
+        for (const TRendering::TLightsSource& source : sources)
+            AddGlobalLights(*source.Scene, lights, scenes);
+        rendering.ShapesRenderer.Renderer().SetGlobalLightsByScene(lights, std::move(scenes));
+        std::swap(rendering.LightsSources, sources);
+        rendering.HeadlightsCount = headlights.size();
+        rendering.LightsKept = true;
+    }
     params.GlobalFog = GlobalFog();
     params.DepthRange = TDepthRange::drFar;
     RenderFromView3D(params);
@@ -274,6 +302,8 @@ const TPrepareParams& TTarnViewport::PrepareParams()
     TLightInstancesList& lights = *rendering.Params.GlobalLights();
     lights.EditItems().clear();
     InitializeGlobalLights(lights);
+    rendering.LightsKept = false;
+    rendering.ShapesRenderer.Renderer().SetGlobalLightsByScene(lights, {});
     rendering.PrepareParams.GlobalLights = &lights;
     rendering.PrepareParams.GlobalFog = GlobalFog();
     rendering.PrepareParams.RendererToPrepareShapes = &rendering.ShapesRenderer.Renderer();

@@ -28,6 +28,24 @@ struct TTarnViewport::TRendering {
     TScreenSpaceEffectSlot Reflections{TScreenSpaceEffect::TKind::Reflections};
     /// Kept from frame to frame.
     std::vector<TGLSLProgram*> ExtraScreenEffects;
+
+    /// A scene whose global lights are in `Params`, with the state of its lights and its place then.
+    struct TLightsSource {
+        TTarnScene* Scene = nullptr;
+        uint64_t Stamp = 0;
+        TMatrix4 Transform;
+
+        bool operator==(const TLightsSource& other) const
+        {
+            return Scene == other.Scene && Stamp == other.Stamp && PerfectlyEquals(Transform, other.Transform);
+        }
+    };
+    /// The global lights of the scenes are gathered again only when these differ; only the headlights, first in the
+    /// list, are made for each frame.
+    std::vector<TLightsSource> LightsSources;
+    std::vector<TLightsSource> LightsSourcesNow;
+    size_t HeadlightsCount = 0;
+    bool LightsKept = false;
 };
 
 } // namespace tarn

@@ -2,6 +2,12 @@
 #include "renderer/RootTransform.h"
 #include "support/Warnings.h"
 #include "x3d/graph/traverse/Instances.h"
+#include "x3d/nodes/lighting/PointLightNode.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <ctime>
 
 namespace tarn {
 namespace {
@@ -152,6 +158,70 @@ TEST_F(TViewportTest, CastsShadowVolumesOfTheMainLight)
     const TVector3Byte shadowed = colorAt({1.7f, 0, 0});
     EXPECT_LT(shadowed.X, 20);
     EXPECT_GT(shadowed.Z, 120);
+}
+
+TEST_F(TViewportTest, FollowsTheGlobalLightsOfItsScenesFromFrameToFrame)
+{
+    Load("NavigationInfo { headlight FALSE } DEF L PointLight { location 0 0 5 }");
+    TPointLightNode& light = Scene.Node<TPointLightNode>("L");
+    TTarnScene box;
+    box.Load(ModelFromText(ClassicFile("Shape { appearance Appearance { material Material { } } geometry Box { } }")));
+    Viewport.Items().Add(box);
+    Viewport.Camera()->SetWorldView({{0, 0, 6}, {0, 0, -1}, {0, 1, 0}});
+    const auto lit = [this] {
+        Frame();
+        return ColorAt(100, 75).X > 100;
+    };
+
+    EXPECT_TRUE(lit());
+    light.SetLocation({0, 0, -5});
+    EXPECT_FALSE(lit()) << "behind the box";
+    light.SetLocation({0, 0, 5});
+    EXPECT_TRUE(lit());
+    Scene.SetTranslation({0, 0, -10});
+    EXPECT_FALSE(lit()) << "its scene moved behind the box";
+    Scene.SetTranslation({});
+    EXPECT_TRUE(lit());
+    light.SetOn(false);
+    EXPECT_FALSE(lit()) << "off";
+    Viewport.Items().Remove(box);
+}
+
+/// A sphere, and a light in groups that each use the next twice, along 2 to the power of `levels` paths.
+std::string LightsAlongDoublingPaths(int levels)
+{
+    std::string group = "DEF N0 Transform { children PointLight { intensity 0.001 location 0 0 5 } }";
+    for (int level = 1; level <= levels; ++level)
+        group = fmt::format(
+            "DEF N{} Transform {{ children [ {} Transform {{ translation 0.001 0 0 children USE N{} }} ] }}", level,
+            group, level - 1);
+    return "Shape { appearance Appearance { material Material { } } geometry Sphere { } } " + group;
+}
+
+TEST_F(TViewportTest, AFrameCostsNoMoreForLightsReachedAlongManyPaths)
+{
+    Viewport.Camera()->SetWorldView({{0, 0, 6}, {0, 0, -1}, {0, 1, 0}});
+    // The processor's time of this thread, which gathers and chooses the lights, for the quickest of some frames.
+    const auto frameSeconds = [this](int levels) {
+        Load(LightsAlongDoublingPaths(levels));
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        double quickest = 1e9;
+        for (int i = 0; i < 15; ++i) {
+            timespec start{}, end{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+            Frame();
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+            quickest =
+                std::min(quickest, double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec));
+        }
+        return quickest;
+    };
+
+    // Both shine the most lights that a shape takes on the sphere.
+    const double few = frameSeconds(6);
+    const double many = frameSeconds(17);
+    EXPECT_LT(many, 2 * few + 0.0005) << "many: " << many * 1000 << " ms, few: " << few * 1000 << " ms";
 }
 
 } // namespace

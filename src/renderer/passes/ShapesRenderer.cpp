@@ -16,26 +16,10 @@
 namespace tarn {
 namespace {
 
-/// Whether the shape has the light among its own. One that the batcher has merged is in no scene.
-bool IsOwnLight(const TShape& shape, const TAbstractLightNode& light)
-{
-    if (const TX3DEventsEngine* scene = shape.ParentScene())
-        return light.Scene() == scene;
-    return shape.Lights().IndexOfNode(&light).has_value();
-}
-
-void LightRender(TShape& shape, const TLightInstance& light, bool isGlobalLight, bool& lightOn)
-{
-    if (isGlobalLight && !light.Node->InternalHeadlight && IsOwnLight(shape, *light.Node))
-        lightOn = false;
-}
-
-void LightRenderDisableShadowVolumeCastingLights(TShape& shape, const TLightInstance& light, bool isGlobalLight,
-                                                 bool& lightOn)
+void LightRenderDisableShadowVolumeCastingLights(TShape&, const TLightInstance& light, bool, bool& lightOn)
 {
     if (light.Node->ShadowVolumes())
         lightOn = false;
-    LightRender(shape, light, isGlobalLight, lightOn);
 }
 
 auto ScopedPolygonOffset(float scale, float bias)
@@ -99,8 +83,9 @@ void TShapesRenderer::Render(TShapesCollector& shapes, TRenderParams& params, co
     Sort(list, params.RenderingCamera->View, blended);
 
     FRenderer.RenderBegin(params.GlobalLights(), *params.RenderingCamera,
-                          passParams.DisableShadowVolumeCastingLights ? LightRenderDisableShadowVolumeCastingLights
-                                                                      : LightRender,
+                          passParams.DisableShadowVolumeCastingLights
+                              ? TLightRenderEvent(LightRenderDisableShadowVolumeCastingLights)
+                              : TLightRenderEvent(),
                           params.InternalPass, 0, params.UserPass, &params.Statistics);
     const TScopeExit endPass([&] {
         FOcclusionCullingRenderer.OcclusionBoxStateEnd();

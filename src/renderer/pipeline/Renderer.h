@@ -33,6 +33,11 @@ public:
     void RenderBegin(const TLightInstancesList* globalLights, const TRenderingCamera& renderingCamera,
                      TLightRenderEvent lightRenderEvent, int internalPass, int wireframePass, int userPass,
                      TRenderStatistics* statistics);
+    /// Where the global lights that RenderBegin will be given next come from: see TLightsRenderer.
+    void SetGlobalLightsByScene(const TLightInstancesList& lights, std::vector<TLightsOfScene> scenes)
+    {
+        FLightsRenderer.SetGlobalLightsByScene(lights, std::move(scenes));
+    }
     void RenderShape(TX3DRendererShape& shape, const TTarnRenderOptions& renderOptions, const TMatrix4& sceneTransform,
                      bool sceneTransformDynamic, TDepthRange depthRange);
     /// Leaves the render context fit for 2D drawing.

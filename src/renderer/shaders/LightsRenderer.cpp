@@ -4,6 +4,8 @@
 #include "glbase/GLFeatures.h"
 #include "glbase/GLUtils.h"
 #include "renderer/shaders/Shader.h"
+#include "scene/SceneCore.h"
+#include "scene/shapes/Shape.h"
 #include "transform/render/RenderingCamera.h"
 #include "x3d/nodes/lighting/AbstractDirectionalLightNode.h"
 #include "x3d/nodes/lighting/AbstractPointLightNode.h"
@@ -14,6 +16,14 @@
 
 namespace tarn {
 namespace {
+
+/// Whether the shape has the light among its own. One that the batcher has merged is in no scene.
+bool IsOwnLight(const TShape& shape, const TAbstractLightNode& light)
+{
+    if (const TX3DEventsEngine* scene = shape.ParentScene())
+        return light.Scene() == scene;
+    return shape.Lights().IndexOfNode(&light).has_value();
+}
 
 bool RadiusReachesShape(const TLightInstance& light, TShader& shader)
 {
@@ -104,12 +114,33 @@ void TLightsRenderer::Render(TShape& shape, const TLightInstancesList* globalLig
     DisableUnusedFixedFunctionLights();
 }
 
+void TLightsRenderer::SetGlobalLightsByScene(const TLightInstancesList& lights, std::vector<TLightsOfScene> scenes)
+{
+    FGlobalLightsByScene = std::move(scenes);
+    FGlobalLightsItems = lights.Items().data();
+    FGlobalLightsCount = lights.size();
+}
+
 void TLightsRenderer::AddLights(TShape& shape, const TLightInstancesList& lights, bool isGlobal, TShader& shader)
 {
-    for (const TLightInstance& light : lights) {
+    const TX3DEventsEngine* ownScene = shape.ParentScene();
+    std::span<const TLightsOfScene> scenes;
+    if (isGlobal && ownScene && lights.Items().data() == FGlobalLightsItems && lights.size() == FGlobalLightsCount)
+        scenes = FGlobalLightsByScene;
+
+    for (size_t i = 0; i < lights.size(); ++i) {
         if (FCount >= FMaxLightsPerShape)
             return;
+        while (!scenes.empty() && scenes.front().End <= i)
+            scenes = scenes.subspan(1);
+        if (!scenes.empty() && scenes.front().Scene == ownScene && scenes.front().Begin <= i) {
+            i = scenes.front().End - 1;
+            continue;
+        }
 
+        const TLightInstance& light = lights[i];
+        if (isGlobal && !light.Node->InternalHeadlight && IsOwnLight(shape, *light.Node))
+            continue;
         bool lightOn = light.Node->On();
         if (LightRenderEvent)
             LightRenderEvent(shape, light, isGlobal, lightOn);

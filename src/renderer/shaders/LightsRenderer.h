@@ -11,13 +11,22 @@ class TAbstractLightNode;
 class TLightInstancesList;
 class TShader;
 class TShape;
+class TX3DEventsEngine;
 struct TLightInstance;
 
 /// May switch a light off, or on, for one shape.
 using TLightRenderEvent =
     TDelegate<void(TShape& shape, const TLightInstance& light, bool isGlobalLight, bool& lightOn)>;
 
+/// The items from `Begin` to `End` of a list of global lights, which all come from this scene.
+struct TLightsOfScene {
+    const TX3DEventsEngine* Scene = nullptr;
+    size_t Begin = 0;
+    size_t End = 0;
+};
+
 /// Chooses the lights of each shape for its shader, and keeps the lights of the fixed-function pipeline up to date.
+/// A shape takes no global light of its own scene, as it has those among its own lights already.
 class TLightsRenderer {
 public:
     /// May be empty.
@@ -29,6 +38,10 @@ public:
     /// 0 at first. The fixed-function pipeline may allow fewer than are asked for.
     uint32_t MaxLightsPerShape() const { return FMaxLightsPerShape; }
     void SetMaxLightsPerShape(uint32_t value);
+
+    /// Where the global lights of each scene lie in `lights`, so that a shape passes over its own scene's at once,
+    /// however many they are. Holds for as long as the list keeps its items; any other list is walked light by light.
+    void SetGlobalLightsByScene(const TLightInstancesList& lights, std::vector<TLightsOfScene> scenes);
 
     /// Either list may be null. The shader must have its camera, matrices and material.
     void Render(TShape& shape, const TLightInstancesList* globalLights, const TLightInstancesList* sceneLights,
@@ -53,6 +66,11 @@ private:
     uint32_t FCount = 0;
     /// The lights that are on.
     std::vector<TSlot> FLightsDone;
+
+    /// Of the global lights that they were given with, known by their items.
+    std::vector<TLightsOfScene> FGlobalLightsByScene;
+    const TLightInstance* FGlobalLightsItems = nullptr;
+    size_t FGlobalLightsCount = 0;
 };
 
 } // namespace tarn

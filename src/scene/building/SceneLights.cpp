@@ -4,6 +4,8 @@
 #include "scene/shapes/Shape.h"
 #include "x3d/nodes/lighting/AbstractLightNode.h"
 
+#include <atomic>
+
 namespace tarn {
 
 void TSceneLights::Distribute(TShapeTree& shapes)
@@ -37,8 +39,15 @@ void TSceneLights::Index(const TLightInstancesList& list)
         FInstances[instance.Node].push_back(const_cast<TLightInstance*>(&instance));
 }
 
+void TSceneLights::Changed()
+{
+    static std::atomic<uint64_t> changes = 0;
+    FStamp = ++changes;
+}
+
 void TSceneLights::Clear()
 {
+    Changed();
     FInstances.clear();
     FLists.clear();
     FGlobal.Clear();
@@ -52,12 +61,14 @@ std::span<TLightInstance* const> TSceneLights::InstancesOf(const TAbstractLightN
 
 void TSceneLights::Refresh(const TAbstractLightNode& light)
 {
+    Changed();
     for (TLightInstance* instance : InstancesOf(light))
         light.UpdateLightInstance(*instance);
 }
 
 void TSceneLights::Move(const TAbstractLightNode& light, const TTransformation& transformation)
 {
+    Changed();
     for (TLightInstance* instance : InstancesOf(light))
         light.UpdateLightInstanceTransformation(*instance, transformation);
 }

@@ -14,7 +14,14 @@ struct TTransformation;
 class TSceneLights {
 public:
     const TLightInstancesList& Global() const { return FGlobal; }
-    void AddGlobal(const TLightInstance& instance) { FGlobal.Add(instance); }
+    void AddGlobal(const TLightInstance& instance)
+    {
+        FGlobal.Add(instance);
+        Changed();
+    }
+    /// Taken anew from one count of the whole program at each change, so that no two states of any scene's lights
+    /// share one.
+    uint64_t Stamp() const { return FStamp; }
 
     /// Ends the building of a tree: gives each of its shapes the global lights, after its own.
     void Distribute(TShapeTree& shapes);
@@ -26,10 +33,12 @@ public:
     void Move(const TAbstractLightNode& light, const TTransformation& transformation);
 
 private:
+    void Changed();
     void Index(const TLightInstancesList& list);
     std::span<TLightInstance* const> InstancesOf(const TAbstractLightNode& light) const;
 
     TLightInstancesList FGlobal;
+    uint64_t FStamp = 0;
     /// Keeps alive what `FInstances` points into.
     std::vector<TLightInstancesList> FLists;
     std::unordered_map<const TAbstractLightNode*, std::vector<TLightInstance*>> FInstances;
