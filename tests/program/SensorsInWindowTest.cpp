@@ -427,8 +427,9 @@ expect "the other sensor, once released" 512 197 $blue
 
 TEST_F(SensorsInWindow, ATouchSensorSwitchedOffWhileHeldEndsItsPressThenAndTouchesNothingAtTheRelease)
 {
-    // The lamp at (220, 197) is yellow while its touch sensor is active, green once it is not, and blue at a touch;
-    // any key switches the sensor off through a Script.
+    // The lamps at (220, 197) and (512, 197) are yellow while their touch sensors are active, green once they are not,
+    // and blue at a touch. Any key switches the left sensor off through a Script; the middle one's Script switches it
+    // off as it becomes active.
     EXPECT_EQ(Drive("held-touch-and-keys.x3dv", R"sh(
 expect loaded 220 197 $red
 hold 220 197 222 197
@@ -438,6 +439,11 @@ expect "switched off while held" 220 197 $green
 xdotool mouseup 1
 sleep 0.5
 expect "no touch at the release" 220 197 $green 0
+hold 512 197 514 197
+expect "switched off as it starts, while held" 512 197 $green
+xdotool mouseup 1
+sleep 0.5
+expect "switched off as it starts, no touch at the release" 512 197 $green 0
 )sh"),
               "");
 }

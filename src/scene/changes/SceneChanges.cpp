@@ -37,6 +37,10 @@ void TTarnSceneCore::EndChangesSchedule()
     if (schedule.IsOpen())
         return;
 
+    // The pointing-device sensors switched off meanwhile end now, after the events of the moment that did it.
+    schedule.Open();
+    FParts->PointingDevice.SendEnds();
+    schedule.Close();
     if (schedule.Waiting)
         ChangedAll(schedule.Waiting->OnlyAdditions);
     // Freeing what left the graph may change what stays, as a list loses a node that it named weakly: the rebuild

@@ -134,8 +134,10 @@ bool TPointingDevice::Press()
 
     bool answered = false;
     FScene.InChangesSchedule([&] {
-        const std::optional<TAnchorTarget> target = ActivateSensors();
-        answered = target || !FActiveSensors.empty();
+        // A sensor that its own activation switched off at once has answered all the same.
+        bool activated = false;
+        const std::optional<TAnchorTarget> target = ActivateSensors(activated);
+        answered = target || activated;
         if (target)
             Follow(*target);
         if (answered)
@@ -149,7 +151,7 @@ bool TPointingDevice::Press()
 }
 
 /// Goes as far as the first Anchor that leads somewhere.
-std::optional<TAnchorTarget> TPointingDevice::ActivateSensors()
+std::optional<TAnchorTarget> TPointingDevice::ActivateSensors(bool& activated)
 {
     const TTransformation space = SensorSpace(FScene, FOverList);
 
@@ -162,6 +164,7 @@ std::optional<TAnchorTarget> TPointingDevice::ActivateSensors()
         } else if (auto* sensor = NodeCast<TAbstractPointingDeviceSensorNode>(node)) {
             if (sensor->Enabled() && !Contains(FActiveSensors, node)) {
                 FActiveSensors.push_back(node);
+                activated = true;
                 sensor->Activate(FScene.NextEventTime(), space.Transform, space.InverseTransform, FOverPoint);
             }
         }
@@ -210,13 +213,25 @@ void TPointingDevice::Deactivate(TAbstractPointingDeviceSensorNode& sensor)
     if (std::erase(FActiveSensors, node) == 0)
         return;
 
-    sensor.Deactivate(FScene.NextEventTime());
+    FEnding.push_back(node);
     FScene.DoPointingDeviceSensorsChange();
+}
+
+void TPointingDevice::SendEnds()
+{
+    // An end may switch off another sensor, whose end then follows.
+    while (!FEnding.empty()) {
+        const TNodeRefs ending = std::exchange(FEnding, {});
+        if (FScene.ProcessEvents())
+            for (const TNodeRef& node : ending)
+                NodeCast<TAbstractPointingDeviceSensorNode>(node)->Deactivate(FScene.NextEventTime());
+    }
 }
 
 void TPointingDevice::Clear()
 {
     const bool changed = FOverItem || !FOverSensors.empty() || !FActiveSensors.empty();
+    FEnding.clear();
 
     FOverItem.reset();
     FOverList = {};

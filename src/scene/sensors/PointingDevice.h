@@ -25,8 +25,14 @@ public:
     bool Press();
     bool Release(bool cancel);
 
-    /// Ends the sensor's press, if it holds one.
+    /// Ends the sensor's press, if it holds one, as it is switched off: the pointer reaches it no more from now on, and
+    /// its end is sent by `SendEnds`.
     void Deactivate(TAbstractPointingDeviceSensorNode& sensor);
+    /// Sends the ends that `Deactivate` put off. The scene calls it as its outermost block of changes closes. A sensor
+    /// may be switched off in answer to its own "isActive" TRUE: sent amid the events of that moment, its FALSE would
+    /// reach some listeners before the TRUE, and a Script's answer to it would go out under the stamp that the
+    /// Script's output has used already, and be dropped.
+    void SendEnds();
 
     /// Sends no events.
     void Clear();
@@ -47,7 +53,7 @@ private:
     void SendIsOver(TX3DNode& node, bool isOver);
     void SendHit(const TTriangle& triangle);
     void Drag(const TRayCollisionNode& pick);
-    std::optional<TAnchorTarget> ActivateSensors();
+    std::optional<TAnchorTarget> ActivateSensors(bool& activated);
     void Follow(const TAnchorTarget& target);
 
     TTarnSceneCore& FScene;
@@ -58,6 +64,8 @@ private:
     TVector3 FOverPoint;
     bool FActive = false;
     TNodeRefs FActiveSensors;
+    /// Switched off while active, in the order they were, and not yet told.
+    TNodeRefs FEnding;
 };
 
 } // namespace tarn

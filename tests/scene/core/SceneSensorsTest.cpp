@@ -4,6 +4,8 @@
 #include "scene/shapes/ShapeTreeInstances.h"
 #include "x3d/fields/NodeFields.h"
 #include "x3d/nodes/core/AbstractBindableNode.h"
+#include "x3d/nodes/lighting/PointLightNode.h"
+#include "x3d/support/Listener.h"
 
 #include <functional>
 
@@ -77,6 +79,65 @@ TEST_F(SceneSensorsTest, ATouchSensorSwitchedOffWhileHeldEndsItsPressThenAndTouc
     EXPECT_EQ(log.Take(), "isActive FALSE");
     Scene.PointingDeviceRelease(Pick(0), 5, false);
     EXPECT_EQ(log.Take(), "");
+}
+
+// A sensor switched off while it is active ends then, also when a Script or a route does it in answer to its
+// "isActive" TRUE: its end comes once the events of that moment are through, with a later stamp, so that what its
+// "isActive" lit goes out again. From the moment it is switched off the pointer reaches it no more.
+TEST_F(SceneSensorsTest, ASensorSwitchedOffWhileActiveEndsAndHearsThePointerNoMore)
+{
+    // "Lamp" shows the sensor's "isActive", straight or through the Script.
+    const std::string later = "ROUTE S.isActive TO Lamp.set_on";
+    const std::string byScript = R"(
+DEF Off Script {
+    inputOnly SFBool active
+    outputOnly SFBool lit
+    outputOnly SFBool enabled
+    url "tarnscript:
+function active(value, t) lit := value; enabled := false"
+}
+ROUTE S.isActive TO Off.active ROUTE Off.lit TO Lamp.set_on ROUTE Off.enabled TO S.set_enabled)";
+    const std::string byRoute = later + R"( DEF Off BooleanToggle { toggle TRUE }
+ROUTE S.isActive TO Off.set_boolean ROUTE Off.toggle_changed TO S.set_enabled)";
+
+    for (const std::string sensor : {"TouchSensor", "PlaneSensor", "CylinderSensor", "SphereSensor"})
+        for (const std::string& how : {later, byScript, byRoute}) {
+            SCOPED_TRACE(sensor + how);
+            Load("DEF S " + sensor + " { } DEF Lamp PointLight { on FALSE }" + UnitBox + how);
+            const auto lit = [&] { return Scene.Node<TPointLightNode>("Lamp").On(); };
+            // As every listener hears them, also one that comes after the routes.
+            std::vector<std::pair<bool, TX3DTime>> heard;
+            const TListener listener(Scene.Node("S").AnyEvent("isActive"),
+                                     [&](const TX3DField& value, const TX3DTime& time) {
+                                         heard.emplace_back(value.As<TSFBool>()->Value(), time);
+                                     });
+            TEventLog log(&Scene.Node("S"));
+            Scene.PointingDeviceMove(Pick(0, {0.5f, 0}), 5);
+            log.Take();
+
+            // A press answered by a sensor that went off at once stays the scene's until the release.
+            EXPECT_TRUE(Scene.PointingDevicePress(Pick(0, {0.5f, 0}), 5));
+            if (how == later) {
+                EXPECT_THAT(log.Take(), testing::EndsWith("isActive TRUE"));
+                EXPECT_TRUE(lit());
+                Scene.PointingDeviceMove(Pick(0, {0, 0.5f}), 5);
+                log.Take();
+                Send<TSFBool>("S", "enabled", false);
+                EXPECT_EQ(log.Take(), "isActive FALSE");
+            } else {
+                EXPECT_THAT(log.Take(), testing::EndsWith("isActive TRUE, isActive FALSE"));
+            }
+            ASSERT_EQ(heard.size(), 2u);
+            EXPECT_TRUE(heard[0].first);
+            EXPECT_FALSE(heard[1].first);
+            EXPECT_LT(heard[0].second, heard[1].second);
+            EXPECT_FALSE(lit());
+
+            Scene.PointingDeviceMove(Pick(0, {0, 0.5f}), 5);
+            EXPECT_TRUE(Scene.PointingDeviceRelease(Pick(0), 5, false));
+            EXPECT_FALSE(Scene.PointingDevicePress(Pick(0), 5));
+            EXPECT_EQ(log.Take(), "");
+        }
 }
 
 TEST_F(SceneSensorsTest, AHeldPointerIsHeardOnlyByWhatItsPressActivatedUntilTheRelease)
