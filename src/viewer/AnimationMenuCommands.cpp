@@ -36,7 +36,7 @@ void ChangeTimeSpeed(TViewer& viewer)
             "yavaşlatılınca kötü görünebilir; aynı sayıda durağan kare yalnızca daha yavaş oynatılır. Bunu gidermek "
             "için \"Pişirilmiş Animasyon Akıcılığı\" değerini artırıp animasyonu yeniden yükleyin.\n\nYeni oynatma "
             "hızı:",
-            viewer.Scene.TimePlayingSpeed, {}, {}, TurkishNumbers))
+            viewer.Scene.TimePlayingSpeed, OfferedFloat(viewer.Scene.TimePlayingSpeed), {}, TurkishNumbers))
         viewer.Scene.TimePlayingSpeed = static_cast<float>(*speed);
 }
 
@@ -51,7 +51,7 @@ void ChangeBakedAnimationSmoothness(TViewer& viewer)
             "file. You can use \"File -> Reopen\" command to apply this to the currently loaded animation.\n\nThis "
             "has no effect on non-baked animations, like played from X3D or Spine JSON.\n\nYeni pişirilmiş animasyon "
             "akıcılığı:",
-            BakedAnimationSmoothness))
+            BakedAnimationSmoothness, OfferedFloat(BakedAnimationSmoothness)))
         BakedAnimationSmoothness = static_cast<float>(*smoothness);
 }
 

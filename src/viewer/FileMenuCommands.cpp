@@ -32,10 +32,12 @@ void OpenSceneUrl(TViewer& viewer)
         "İndir\" seçeneğini işaretleyin.\n\nBurada kopyalayabilir (" +
         NiceKey("\x03") + "), kesebilir (" + NiceKey("\x18") + ") ve yapıştırabilirsiniz (" + NiceKey("\x16") +
         "); örneğin adresi tarayıcınızdan kolayca yapıştırmak için.\n\nAdres (URL):";
-    // An empty address, or one of only spaces, names no model: the prompt stays until there is one, or until it is
-    // cancelled.
-    if (const std::optional<std::string> url =
-            MessageInputQuery(viewer.Window, prompt, viewer.SceneUrl, {.MinLength = 1}))
+    // An empty address, or one of only spaces, names no model: the prompt says so and stays until there is one, or
+    // until it is cancelled.
+    const TInputLimits address{.Refusal = [](const std::string& answer) {
+        return Trim(answer).empty() ? std::string("Bir adres (URL) yazın.") : std::string();
+    }};
+    if (const std::optional<std::string> url = MessageInputQuery(viewer.Window, prompt, viewer.SceneUrl, address))
         viewer.LoadScene(*url);
 }
 
@@ -54,13 +56,14 @@ void SaveAs(TViewer& viewer)
     viewer.SaveAs();
 }
 
-/// Point sizes and line widths are never 0.
+/// Point sizes and line widths are never 0, and never less.
 void ChangeSize(TViewer& viewer, std::string_view prompt, float (TTarnRenderOptions::*get)() const,
                 void (TTarnRenderOptions::*set)(float))
 {
     TTarnRenderOptions& options = viewer.Scene.RenderOptions();
     if (const std::optional<double> size =
-            MessageInputQuery(viewer.Window, prompt, (options.*get)(), {}, {}, TurkishNumbers))
+            MessageInputQuery(viewer.Window, prompt, (options.*get)(), OfferedFloat((options.*get)()), {},
+                              TurkishNumbersExcept(RefusedSize)))
         (options.*set)(std::max(static_cast<float>(*size), 0.01f));
 }
 

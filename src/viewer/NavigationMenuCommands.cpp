@@ -36,8 +36,8 @@ void ChangeMoveSpeed(TViewer& viewer)
 {
     TTarnWalkNavigation& walk = viewer.MainViewport.InternalWalkNavigation();
     if (const std::optional<double> speed = MessageInputQuery(
-            viewer.Window, "Yürürken ya da uçarken yeni hareket hızı (birim/saniye):", walk.MoveSpeed(), {}, {},
-            TurkishNumbers)) {
+            viewer.Window, "Yürürken ya da uçarken yeni hareket hızı (birim/saniye):", walk.MoveSpeed(),
+            OfferedFloat(walk.MoveSpeed()), {}, TurkishNumbers)) {
         walk.SetMoveSpeed(static_cast<float>(*speed));
         viewer.Window.Invalidate();
     }

@@ -2,6 +2,9 @@
 
 #include "base/ApplicationProperties.h"
 #include "base/Errors.h"
+#include "base/PlainMessage.h"
+#include "base/text/Format.h"
+#include "base/url/LoadFailure.h"
 #include "glbase/RenderContext.h"
 #include "glbase/drawable/DrawableImage.h"
 #include "images/ImageFiles.h"
@@ -117,8 +120,8 @@ std::optional<TTracerChoice> AskTracer(TTarnWindow& window)
 /// The window while the ray tracer works in it and shows what it made.
 class TRayTracerScreen {
 public:
-    explicit TRayTracerScreen(TTarnWindow& window)
-        : FWindow(window), FImage(window.SaveScreen()), FImageControl(*FImage)
+    TRayTracerScreen(TTarnWindow& window, std::function<std::string(std::string_view url)> outputName)
+        : FWindow(window), FOutputName(std::move(outputName)), FImage(window.SaveScreen()), FImageControl(*FImage)
     {}
 
     void Run(const TTracerChoice& choice, const TLightInstancesList& baseLights, TTarnScene& scene,
@@ -212,12 +215,15 @@ private:
         try {
             SaveImage(*FImage, *url);
         } catch (const std::exception& error) {
-            MessageOK(FWindow, "Görüntü kaydedilemedi: " + ExceptMessage(error));
+            MessageOK(FWindow, FormatDot("Görüntü kaydedilemedi: {}: {}",
+                                         FOutputName ? FOutputName(*url) : FormatDot("\"{}\"", UrlInMessage(*url)),
+                                         PlainMessage(error)));
         }
     }
 
     // The mode of Run gives the window back before any of these is freed; the menus go last.
     TTarnWindow& FWindow;
+    std::function<std::string(std::string_view url)> FOutputName;
     TRayTracerMenus FMenus;
     std::unique_ptr<TRGBImage> FImage;
     TRayTracerImage FImageControl;
@@ -228,12 +234,13 @@ private:
 } // namespace
 
 void RaytraceToWin(TTarnWindow& window, const TLightInstancesList& baseLights, TTarnScene& scene,
-                   const TViewVectors& camera, const TProjection& projection, const TTarnColorRGB& backgroundColor)
+                   const TViewVectors& camera, const TProjection& projection, const TTarnColorRGB& backgroundColor,
+                   std::function<std::string(std::string_view url)> outputName)
 {
     const std::optional<TTracerChoice> choice = AskTracer(window);
     if (!choice)
         return;
-    TRayTracerScreen screen(window);
+    TRayTracerScreen screen(window, std::move(outputName));
     screen.Run(*choice, baseLights, scene, camera, projection, backgroundColor);
 }
 
@@ -241,7 +248,8 @@ void Raytrace(TViewer& viewer)
 {
     TLumoViewport& viewport = viewer.MainViewport;
     RaytraceToWin(viewer.Window, viewport.BaseLightsForRaytracer(), viewer.Scene, viewport.Camera()->WorldView(),
-                  viewport.Projection(), viewer.Display.BGColor.XYZ());
+                  viewport.Projection(), viewer.Display.BGColor.XYZ(),
+                  [&viewer](std::string_view url) { return viewer.OutputOfModel(url); });
 }
 
 } // namespace tarn

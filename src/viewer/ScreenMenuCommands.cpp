@@ -4,6 +4,7 @@
 #include "base/url/Download.h"
 #include "base/url/Uri.h"
 #include "base/url/UriParser.h"
+#include "glbase/GLFeatures.h"
 #include "glbase/RenderContext.h"
 #include "glbase/framebuffer/SaveScreen.h"
 #include "images/CompositeImage.h"
@@ -78,8 +79,9 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
     if (!url)
         return;
 
-    viewer.ScreenShots.Requests.push_back(
-        std::make_unique<TRangeScreenShot>(loaded + *timeBegin, *timeStep, *framesCount, *url));
+    auto owned = std::make_unique<TRangeScreenShot>(loaded + *timeBegin, *timeStep, *framesCount, *url);
+    const TRangeScreenShot& range = *owned;
+    viewer.ScreenShots.Requests.push_back(std::move(owned));
     // However the capture ends, the viewer must not stay in screenshot mode.
     const TScopeExit clear([&] { viewer.ScreenShots.Requests.clear(); });
     try {
@@ -87,8 +89,10 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
     } catch (const EInvalidScreenShotURL& error) {
         MessageOK(window, "Ekran görüntüsü alınamadı: \n\n" + error.Reason);
     } catch (const EError& error) {
-        // A movie or a frame that cannot be written, named as the user gave it, with the model.
-        MessageOK(window, "Ekran görüntüsü alınamadı: \n\n" + PlainMessage(error));
+        // A movie or a frame that cannot be written, named as the user gave it, with the model; a movie is said as
+        // one, frames as the screenshots that they are.
+        MessageOK(window, (range.SingleMovieFile() ? "Film kaydedilemedi: \n\n" : "Ekran kaydedilemedi: \n\n") +
+                              PlainMessage(error));
     }
 }
 
@@ -110,9 +114,30 @@ std::string NameAfterModel(const TViewer& viewer, std::string_view suffix)
     return UrlDecode(DeleteUriExt(ExtractUriName(viewer.SceneUrl))) + std::string(suffix);
 }
 
+/// A side is drawn into a render buffer of its size, which the driver bounds.
 std::optional<uint32_t> AskCubeMapSize(TViewer& viewer)
 {
-    return MessageInputQueryCardinal(viewer.Window, "Küp harita görüntülerinin boyutu", 256, {}, TurkishNumbers);
+    const uint32_t largest = GLFeatures->MaxRenderbufferSize;
+    return MessageInputQueryCardinal(viewer.Window, "Küp harita görüntülerinin boyutu", 256, {},
+                                     TurkishNumbersExcept([largest](double size) {
+                                         if (size >= 1 && (largest == 0 || size <= largest))
+                                             return std::string();
+                                         return largest == 0 ? std::string("1 ya da daha büyük bir boyut yazın.")
+                                                             : FormatDot("1 ile {} arasında bir boyut yazın.", largest);
+                                     }));
+}
+
+/// Does what draws and saves into `url`, and says in a box what cannot be saved, naming the file and the model, as
+/// the screenshot does; the viewer goes on.
+template <class TSave>
+void SavedOrSaid(TViewer& viewer, std::string_view url, TSave save)
+{
+    try {
+        save();
+    } catch (const std::exception& error) {
+        MessageOK(viewer.Window,
+                  FormatDot("Ekran kaydedilemedi: {}: {}", viewer.OutputOfModel(url), PlainMessage(error)));
+    }
 }
 
 /// What draws the world around the main camera, and from where.
@@ -188,8 +213,17 @@ void ScreenShotToCubeMap(TViewer& viewer)
     if (orientation == U'b')
         for (const TCubeMapSide side : {csPositiveX, csNegativeX, csPositiveZ, csNegativeZ})
             images[static_cast<size_t>(side)]->Rotate(2);
-    for (const TCubeMapSideName& side : names)
-        SaveImage(*images[static_cast<size_t>(side.Side)], StringReplaceAll(*pattern, "@side", side.Name));
+    // The sides saved before one that fails stay: each is a picture of its own.
+    for (const TCubeMapSideName& side : names) {
+        const std::string url = StringReplaceAll(*pattern, "@side", side.Name);
+        bool saved = false;
+        SavedOrSaid(viewer, url, [&] {
+            SaveImage(*images[static_cast<size_t>(side.Side)], url);
+            saved = true;
+        });
+        if (!saved)
+            return;
+    }
 }
 
 void ScreenShotToCubeMapComposite(TViewer& viewer)
@@ -205,7 +239,7 @@ void ScreenShotToCubeMapComposite(TViewer& viewer)
     const std::unique_ptr<TCompositeImage> composite =
         GLCaptureCubeMapComposite(*size, capture.Position, capture.Render, capture.Near, capture.Far);
     RenderContext->SetViewport(viewer.Window.Rect());
-    composite->SaveToFile(*url);
+    SavedOrSaid(viewer, *url, [&] { composite->SaveToFile(*url); });
 }
 
 void ScreenShotDepthToImage(TViewer& viewer)
@@ -219,7 +253,8 @@ void ScreenShotDepthToImage(TViewer& viewer)
     TTarnContainer& container = viewer.Window.Container();
     container.EventBeforeRender();
     container.EventRender();
-    SaveImage(*SaveScreenDepth_NoFlush(viewer.Window.Rect()), *url);
+    const std::unique_ptr<TGrayscaleImage> depth = SaveScreenDepth_NoFlush(viewer.Window.Rect());
+    SavedOrSaid(viewer, *url, [&] { SaveImage(*depth, *url); });
 }
 
 void ToggleControlsOnScreenshots(TViewer& viewer)

@@ -8,6 +8,7 @@
 #include "base/text/Format.h"
 #include "base/text/NameCounter.h"
 #include "base/text/Numbers.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
 #include "images/video/Ffmpeg.h"
@@ -55,7 +56,7 @@ EInvalidScreenShotURL::EInvalidScreenShotURL(std::string_view name)
                                    name, MovieExtensions())),
       Reason(FormatDot("The name \"{}\" is neither of a movie nor of numbered images: a movie is named with one of {}, "
                        "and images with @counter(<padding>) or %d for the number of each",
-                       UriDisplay(name), MovieExtensions()))
+                       UrlInMessage(name), MovieExtensions()))
 {}
 
 std::string MakeScreenShotURL(std::string_view pattern, uint32_t& counter)
@@ -73,13 +74,13 @@ std::string TScreenShot::UseURL(uint32_t, uint32_t& sharedCounter)
 
 std::string TScreenShot::FrameName(std::string_view url) const
 {
-    return FormatDot("the screenshot \"{}\" of \"{}\"", UriDisplay(url), ModelName);
+    return FormatDot("the screenshot \"{}\" of \"{}\"", UrlInMessage(url), ModelName);
 }
 
 std::string TRangeScreenShot::FrameName(std::string_view url) const
 {
     if (FSingleMovieFile)
-        return FormatDot("the frame \"{}\" of the movie \"{}\" of \"{}\"", UriDisplay(url), UriDisplay(URLPattern),
+        return FormatDot("the frame \"{}\" of the movie \"{}\" of \"{}\"", UrlInMessage(url), UrlInMessage(URLPattern),
                          ModelName);
     return TScreenShot::FrameName(url);
 }
@@ -99,7 +100,7 @@ void TRangeScreenShot::BeginCapture()
             FTemporaryImagesPattern = GetTempFileNamePrefix() + "%d.png";
         } catch (const EError& error) {
             throw EMovieNotMade("Cannot make the movie \"{}\" of \"{}\": its frames have no folder: {}",
-                                UriDisplay(URLPattern), ModelName, PlainMessage(error));
+                                UrlInMessage(URLPattern), ModelName, PlainMessage(error));
         }
         FTemporaryImagesCounter = 1;
     } else if (FormatNameCounter(URLPattern, 0, true).ReplacementsDone == 0) {
@@ -171,13 +172,13 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
         std::error_code error;
         std::filesystem::rename(partial, movie, error);
         if (error)
-            throw EMovieNotMade("Cannot make the movie \"{}\" of \"{}\": {}", UriDisplay(movieUrl), ModelName,
+            throw EMovieNotMade("Cannot make the movie \"{}\" of \"{}\": {}", UrlInMessage(movieUrl), ModelName,
                                 error.message());
         folders->Keep();
     } catch (const EFfmpegError& error) {
         deletePart();
         // The working file is the user's movie, as far as the user knows.
-        const std::string shown = UriDisplay(movieUrl);
+        const std::string shown = UrlInMessage(movieUrl);
         std::string lastWords = error.LastWords.empty() ? EncoderEnd(error.ExitCode) : error.LastWords;
         for (size_t at = lastWords.find(partial); at != std::string::npos;
              at = lastWords.find(partial, at + shown.size()))
@@ -189,7 +190,7 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
         throw;
     } catch (const EError& error) {
         deletePart();
-        throw EMovieNotMade("Cannot make the movie \"{}\" of \"{}\": {}", UriDisplay(movieUrl), ModelName,
+        throw EMovieNotMade("Cannot make the movie \"{}\" of \"{}\": {}", UrlInMessage(movieUrl), ModelName,
                             error.what());
     }
 }

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/config/Config.h"
 #include "base/text/Format.h"
+#include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
 #include "images/Image.h"
 #include "ui/Container.h"
@@ -121,14 +122,14 @@ bool TViewer::Open()
 
 std::string TViewer::ModelName(const std::string& url) const
 {
-    return Options.Url && url == *Options.Url ? Options.ModelName : UriDisplay(url);
+    return Options.Url && url == *Options.Url ? Options.ModelName : UrlInMessage(url);
 }
 
 std::string TViewer::OutputOfModel(std::string_view output) const
 {
     if (SceneUrl.empty())
-        return FormatDot("\"{}\"", output);
-    return FormatDot("\"{}\" of \"{}\"", output, ModelName(SceneUrl));
+        return FormatDot("\"{}\"", UrlInMessage(output));
+    return FormatDot("\"{}\" of \"{}\"", UrlInMessage(output), ModelName(SceneUrl));
 }
 
 bool TViewer::RetryOpen(TTarnWindow& window)

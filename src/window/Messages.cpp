@@ -70,21 +70,25 @@ std::optional<double> Float(const std::string& text)
     }
 }
 
-/// Refuses, with `reason`, an answer that `read` cannot read.
+/// Refuses, with `reason`, an answer that `read` cannot read, and one whose number `refusal` refuses.
 template <class TRead>
-TInputLimits Readable(TRead read, std::string reason, TCharSet allowedChars = AllChars)
+TInputLimits Readable(TRead read, std::string reason, const TNumberRefusal& refusal, TCharSet allowedChars = AllChars)
 {
     return {.AllowedChars = std::move(allowedChars),
-            .Refusal = [read, reason = std::move(reason)](const std::string& answer) {
-                return read(answer) ? std::string() : reason;
+            .Refusal = [read, reason = std::move(reason), number = refusal.Number](const std::string& answer) {
+                const auto value = read(answer);
+                if (!value)
+                    return reason;
+                return number ? number(static_cast<double>(*value)) : std::string();
             }};
 }
 
 std::optional<uint32_t> AskForCardinal(TTarnWindow& window, std::string_view text, uint32_t initial,
                                        TMessageStyle style, bool canCancel, const TNumberRefusal& refusal)
 {
-    const std::optional<std::string> answer = AskForText(
-        window, text, std::to_string(initial), Readable(Cardinal, refusal.Cardinal, DecimalDigits), style, canCancel);
+    const std::optional<std::string> answer =
+        AskForText(window, text, std::to_string(initial), Readable(Cardinal, refusal.Cardinal, refusal, DecimalDigits),
+                   style, canCancel);
     return answer ? Cardinal(*answer) : std::nullopt;
 }
 
@@ -149,7 +153,7 @@ std::optional<double> MessageInputQuery(TTarnWindow& window, std::string_view te
 {
     const std::optional<std::string> answer =
         AskForText(window, text, initialAsText.empty() ? FloatToStrDot(initial) : initialAsText,
-                   Readable(Float, refusal.Float), style, true);
+                   Readable(Float, refusal.Float, refusal), style, true);
     return answer ? Float(*answer) : std::nullopt;
 }
 

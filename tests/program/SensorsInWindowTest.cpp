@@ -736,8 +736,10 @@ TEST_F(PromptsInWindow, AnswersThatAreNoNumberOrAddressAreRefusedInThePromptWhic
 {
     // The box at (324, 380) is yellow while no box or prompt covers it. Each prompt is emptied and confirmed, then
     // given what turns it into an answer: the FPS limit of Tercihler (Alt+D, then T, its ninth item) "1/" and
-    // "0.02", which the settings keep; the start of a movie (Alt+E, then the first item of the movies) "0", after which
-    // the movie goes on to its file; an address (Ctrl+L) three spaces, then a model's.
+    // "0.02", which the settings keep; the line width (its seventh item, whose prompt covers (600, 420) alone) "-3",
+    // then "0.01", which is offered again as it was typed, so that a "5" typed after it makes 0.015; the start of a
+    // movie (Alt+E, then the first item of the movies) "0", after which the movie goes on to its file; an address
+    // (Ctrl+L) three spaces, then a model's.
     EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
 expect loaded 324 380 $yellow
 at 512 600
@@ -753,6 +755,28 @@ sleep 0.5
 xdotool type "0.02"
 xdotool key Return
 expect "the FPS limit, answered" 324 380 $yellow
+
+menu alt+d
+menu t
+xdotool key Down Down Down Down Down Down Return
+covered "the line width" 600 420 $dark
+xdotool key ctrl+a
+xdotool type -- -3
+xdotool key Return
+sleep 0.5
+covered "the line width, after -3" 600 420 $dark
+xdotool key ctrl+a
+xdotool type "0.01"
+xdotool key Return
+expect "the line width, answered" 600 420 $dark
+menu alt+d
+menu t
+xdotool key Down Down Down Down Down Down Return
+covered "the line width, again" 600 420 $dark
+xdotool key End
+xdotool type 5
+xdotool key Return
+expect "the line width, answered again" 600 420 $dark
 
 menu alt+e
 xdotool key Down Down Down Down Down Down Return
@@ -792,6 +816,7 @@ titled "an address after one of spaces" "held-pointer.x3dv - Marlo3D"
 )sh",
                     R"sh(
 grep -q 'limit_fps.*50' config/marlo3d/marlo3d.conf || echo "the FPS limit: $(cat config/marlo3d/marlo3d.conf)" >> failures
+grep -q 'line_width="0.01[45]' config/marlo3d/marlo3d.conf || echo "the line width: $(cat config/marlo3d/marlo3d.conf)" >> failures
 )sh"),
               "");
 }
@@ -802,8 +827,10 @@ TEST_F(PromptsInWindow, WhatCannotBeWrittenOntoAFullDiskIsSaidInABoxOfTheViewerW
     GTEST_SKIP() << "Under the address sanitizer a movie takes longer to fail than a user's waits allow";
 #endif
     // The box at (324, 380) is yellow while no box or prompt covers it. A movie and a sequence of frames (Alt+E, then
-    // the first item of the movies), a screenshot (F5) and the model (Ctrl+S) are written onto the full disk; each
-    // failure is said in a box that Escape closes, where the box of an unexpected error would end the program.
+    // the first item of the movies), a screenshot (F5), the model (Ctrl+S), the six sides of a cube map (Alt+E, K, in
+    // the orientation of OpenGL), a cube map in one DDS file and the depth (the two items of Alt+E after it) are
+    // written onto the full disk; each failure is said in a box that Escape closes, where the box of an unexpected
+    // error would end the program.
     const std::optional<std::string> failures = DriveOnAFullDisk("scaled-drag.x3dv", R"sh(
 expect loaded 324 380 $yellow
 at 512 600
@@ -822,16 +849,26 @@ answer() {
     while xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$dialog" &&
         [ "$(date +%s)" -lt $until ]; do sleep 0.2; done
 }
-moviedialog='menu alt+e; xdotool key Down Down Down Down Down Down Return; sleep 1;
-    for question in 1 2 3; do xdotool key Return; sleep 0.5; done'
-for each in "$moviedialog:Kaydedilecek:w.avi" "$moviedialog:Kaydedilecek:f@counter(4).png" \
-    "xdotool key F5:Ekran:s.png" "xdotool key ctrl+s:Farklı:out.x3dv"; do
-    file=${each##*:} opened=${each%:*}
-    answer "${opened%:*}" "${opened##*:}" "$PWD/full/$file"
+movies='menu alt+e; xdotool key Down Down Down Down Down Down Return; sleep 1'
+moviedialog="$movies; for question in 1 2 3; do xdotool key Return; sleep 0.5; done"
+# The size that the cube maps ask for after their file.
+size='sleep 1; xdotool key Return'
+# The save that opens its file dialog, the dialog's title, the file, and what is asked after the file.
+while IFS='|' read -r opened title file after; do
+    answer "$opened" "$title" "$PWD/full/$file"
+    eval "$after"
     covered "the failure of $file" 324 380 $yellow
     xdotool key Escape
     expect "the failure of $file, closed" 324 380 $yellow
-done
+done <<saves
+$moviedialog|Kaydedilecek|w.avi|
+$moviedialog|Kaydedilecek|f@counter(4).png|
+xdotool key F5|Ekran|s.png|
+xdotool key ctrl+s|Farklı|out.x3dv|
+menu alt+e; xdotool key k; sleep 1; xdotool key o|şablonu|c_@side.png|$size
+menu alt+e; xdotool key Down Down Down Down Down Down Down Down Down Return|Görüntüyü|c.dds|$size
+menu alt+e; xdotool key Down Down Down Down Down Down Down Down Down Down Return|Derinliği|d.png|
+saves
 )sh",
                                                                  R"sh(
 ! grep -i exception config/marlo3d/marlo3d.log >> failures

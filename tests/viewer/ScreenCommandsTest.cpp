@@ -139,21 +139,21 @@ TEST_F(ScreenCommands, WhatCannotBeWrittenIsSaidWithTheFileThatTheUserGaveAndThe
         return text;
     };
     LoadModel("house.x3dv");
-    const std::string model = FilenameToUriSafe(Folder.Path("house.x3dv"));
+    // Both are named by their paths, not by their URLs.
+    const std::string model = Folder.Path("house.x3dv");
     // A file where the folder of the output would be.
     Folder.Write("file", "");
-    const std::string inFile = FilenameToUriSafe(Folder.Path("file"));
+    const std::string inFile = Folder.Path("file");
 
     StartMovie("m.gif");
-    EXPECT_THAT(said(), testing::StartsWith("Ekran görüntüsü alınamadı: \n\nThe name \"" +
-                                            FilenameToUriSafe(Folder.Path("m.gif")) +
+    EXPECT_THAT(said(), testing::StartsWith("Ekran görüntüsü alınamadı: \n\nThe name \"" + Folder.Path("m.gif") +
                                             "\" is neither of a movie nor of numbered images: a movie is named "
                                             "with one of .avi, .flv, "));
     StartMovie("file/m@counter(1).png");
-    EXPECT_THAT(said(), testing::StartsWith("Ekran görüntüsü alınamadı: \n\nCannot write the screenshot \"" + inFile +
+    EXPECT_THAT(said(), testing::StartsWith("Ekran kaydedilemedi: \n\nCannot write the screenshot \"" + inFile +
                                             "/m1.png\" of \"" + model + "\": "));
     StartMovie("file/m.avi");
-    EXPECT_THAT(said(), testing::StartsWith("Ekran görüntüsü alınamadı: \n\nCannot make the movie \"" + inFile +
+    EXPECT_THAT(said(), testing::StartsWith("Film kaydedilemedi: \n\nCannot make the movie \"" + inFile +
                                             "/m.avi\" of \"" + model + "\": "));
 
     Backend.Answers = {Folder.Path("file/s.png"), Folder.Path("file/out.x3dv")};
