@@ -336,6 +336,29 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInTwoPlacesPictureTheFir
             << name;
 }
 
+TEST(ScreenShot, AShapeThatFollowsNodesThatUseTheNextTwiceIsPicturedPastTheShapesCap)
+{
+    // 31 levels of red boxes, each holding the next twice, the second time moved aside, and then a green ball of its
+    // own below them: the copies of the boxes give way to it.
+    const TTemporaryFolder folder;
+    std::string x3d = "<Transform DEF='N0'><Shape><Appearance><Material diffuseColor='1 0 0'/></Appearance>"
+                      "<Box size='0.1 0.1 0.1'/></Shape></Transform>";
+    for (int level = 1; level <= 30; ++level)
+        x3d = "<Transform DEF='N" + std::to_string(level) + "'>" + x3d +
+              "<Transform translation='0.2 0 0'><Transform USE='N" + std::to_string(level - 1) +
+              "'/></Transform></Transform>";
+    folder.Write("after.x3d", "<X3D version='3.3' profile='Interchange'><Scene>" + x3d +
+                                  "<Transform translation='0 -2 0'><Shape><Appearance><Material diffuseColor='0 1 0'/>"
+                                  "</Appearance><Sphere radius='0.5'/></Shape></Transform></Scene></X3D>");
+    const TRunResult result = PictureMeasured(folder, "after.x3d");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_EQ(result.Errors.find("after.x3d: Warning: X3D: The model makes more than "), 0u) << result.Errors;
+    EXPECT_EQ(result.Errors.find("Warning", 20), std::string::npos) << result.Errors;
+    EXPECT_GT(CountPixels(*Picture(folder, "after.x3d.png"),
+                          [](const uint8_t* pixel) { return pixel[1] > 150 && pixel[0] < 100; }),
+              1000u);
+}
+
 TEST(ScreenShot, AModelThatReachesItsNodesAlongTooManyPathsSaysSoOnce)
 {
     // A sphere, and 31 levels that each hold the next twice, the second time moved aside, with a light or a viewpoint

@@ -92,6 +92,29 @@ TEST_F(SceneLoadingTest, PastTheShapesCapWhatIsShownIsMadeBeforeTheChoicesAndLev
     EXPECT_EQ(Scene.ShapesActiveCount(), 4);
 }
 
+TEST_F(SceneLoadingTest, PastTheShapesCapCopiesGiveWayToWhatTheModelHoldsOnce)
+{
+    // What follows a group that meets the cap is met only past it. A copy of the box, and the ball used again, add
+    // nothing there; a Shape of its own, though it shows the box's geometry, and the ball make their shapes where they
+    // stand.
+    std::string text = "DEF G0 Shape { geometry DEF B Box {} }\n";
+    for (int level = 1; level <= 40; ++level)
+        text += "DEF G" + std::to_string(level) + " Group { children [ USE G" + std::to_string(level - 1) +
+                " Transform { translation 1 0 0 children USE G" + std::to_string(level - 1) + " } ] }\n";
+    Load(text + "Transform { translation 0 -5 0 children [ USE G0 Shape { geometry USE B }\n"
+                "  DEF Ball Transform { translation 0 -2 0 children Shape { geometry Sphere {} } } ] }\n"
+                "Transform { translation -9 0 0 children USE Ball }");
+
+    ExpectWarning("The model makes more than 10000 shapes");
+    const TShapeList& shapes = Scene.Shapes().TraverseList();
+    ASSERT_EQ(shapes.size(), 10'002);
+    std::vector<TVector3> centers;
+    for (TShape* shape : shapes)
+        if (shape->BoundingBox().Center()[1] < -1)
+            centers.push_back(shape->BoundingBox().Center());
+    EXPECT_THAT(centers, testing::ElementsAre(TVector3(0, -5, 0), TVector3(0, -7, 0)));
+}
+
 TEST_F(SceneLoadingTest, AModelOfManyNodesShownInManyPlacesKeepsAllItsShapes)
 {
     // 300 boxes of their own, in 10 rows of 10 places: 30,000 shapes from some 600 nodes, more than the fewest that

@@ -125,6 +125,13 @@ public:
     /// Counts one visit of a walk over this stack; false, with a warning the first time, once `MaxVisits` have been
     /// made.
     bool CountVisit();
+    /// Takes back the visit that CountVisit last counted, where it succeeded: for a walk that bounds itself otherwise
+    /// from some point on, which the cap of the walks before it must not cut short.
+    void ReturnVisit()
+    {
+        if (FVisits > 0 && FVisits <= FMaxVisits)
+            --FVisits;
+    }
     /// Has the warning of CountVisit said once for all the walks that share `said`, as those over one model do,
     /// rather than once for this stack's.
     void ShareVisitsWarning(TSaidOnce& said) { FSharedVisitsWarned = &said; }
