@@ -170,27 +170,35 @@ private:
     /// Whether a shape may be made at the place, leaving enough for the shown ones still to come.
     bool HasRoomAt(TPlace place) const { return FShapesLeft > (place.Active ? 0 : FShownLeft); }
 
+    /// Whether the walk still makes copies at the place: while the shapes cap leaves room there, and the paths cap
+    /// leaves the walk more than the visit that the walk past the caps takes and gives back at each node.
+    bool CopiesAt(TPlace place) const { return HasRoomAt(place) && !FPathsSpent; }
+
     /// Whether the geometry is that of a Shape met for the first time.
     bool OfNewShape(TX3DNode& node, const TTraversingInfo* parentInfo) const
     {
         return parentInfo && parentInfo->Node == FNewShape && node.Is<TAbstractGeometryNode>();
     }
 
-    /// Past the cap, copies give way to what has not been met: the walk goes on only through the nodes that it meets
+    /// Past a cap, copies give way to what has not been met: the walk goes on only through the nodes that it meets
     /// for the first time, and each Shape so met makes its first shape, over the cap. So what the model holds once is
     /// shown however many copies of other things come before it, at no more cost than the size of the file.
     bool PassesOver(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place) const
     {
-        return FMayMeetCap && !HasRoomAt(place) && FMet.contains(&node) && !OfNewShape(node, parentInfo) &&
+        return FMayMeetCap && !CopiesAt(place) && FMet.contains(&node) && !OfNewShape(node, parentInfo) &&
                !ChangesStateOfSiblings(node);
     }
 
     TTraversal Visit(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
     {
+        if (FMayMeetCap && !FPathsSpent && FStack.VisitsMade() + 1 >= FStack.MaxVisits()) {
+            FPathsSpent = true;
+            FStack.WarnOfVisits();
+        }
         const TTraversal next = VisitCounted(node, parentInfo, place);
-        // Past the cap, the walk enters each node at most once, which bounds it: the paths cap, of the walk before,
-        // is not to cut it short.
-        if (!HasRoomAt(place))
+        // Past a cap, the walk enters each node at most once, which bounds it: the paths cap, of the walk before, is
+        // not to cut it short.
+        if (!CopiesAt(place))
             FStack.ReturnVisit();
         return next;
     }
@@ -200,7 +208,7 @@ private:
         const bool first = !FMayMeetCap || FMet.insert(&node).second;
         if (first && node.Is<TAbstractShapeNode>())
             FNewShape = &node;
-        if (!HasRoomAt(place)) {
+        if (!CopiesAt(place)) {
             if (!FMayMeetCap)
                 return TTraversal::Stop;
             // A VRML 1.0 group that does not take back all that its children change changes what follows it as all
@@ -255,6 +263,8 @@ private:
     /// Unless the counts tell that the walk meets neither cap, the nodes that it has entered, and the last Shape among
     /// them that it entered for the first time.
     bool FMayMeetCap = true;
+    /// Set once the paths cap leaves the walk only the visit that the walk past it gives back.
+    bool FPathsSpent = false;
     std::unordered_set<const TX3DNode*> FMet;
     const TX3DNode* FNewShape = nullptr;
     /// What AddsOnlyShapes said of each node.
@@ -527,8 +537,8 @@ void TShapeTreeBuilder::AddShape(TAbstractGeometryNode& geometry, const TTravers
         return;
     shape->SetLocalFogGroup(LocalFogGroup(FStack.Top()));
     GroupFor(FStack.Top(), place).Add(std::move(shape));
-    // Past the cap, only a first use gets here, which takes nothing from what is left.
-    if (!HasRoomAt(place))
+    // Past a cap, only a first use gets here, which takes nothing from what is left.
+    if (!CopiesAt(place))
         return;
     if (place.Active && FShownLeft > 0)
         --FShownLeft;

@@ -139,6 +139,7 @@ public:
     /// a walk that knows beforehand how far it will go.
     void WarnOfVisits();
     uint32_t MaxVisits() const { return FMaxVisits; }
+    uint32_t VisitsMade() const { return FVisits; }
     /// For walks that know how large the model is: at most `MaxTraverseVisits`.
     void SetMaxVisits(uint32_t visits)
     {
