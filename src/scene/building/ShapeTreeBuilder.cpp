@@ -196,8 +196,8 @@ private:
             FStack.WarnOfVisits();
         }
         const TTraversal next = VisitCounted(node, parentInfo, place);
-        // Past a cap, the walk enters each node at most once, which bounds it: the paths cap, of the walk before, is
-        // not to cut it short.
+        // Past a cap, the walk enters each node at most once, which bounds it: its visits are given back, so that the
+        // paths cap does not cut it short.
         if (!CopiesAt(place))
             FStack.ReturnVisit();
         return next;
@@ -260,11 +260,12 @@ private:
     /// What each shown geometry is made of: the node, or its coordinates and index, which copies share.
     std::set<std::pair<const void*, const void*>> FShownGeometry;
     size_t FRepeatedTrianglesLeft = MaxRepeatedTriangles;
-    /// Unless the counts tell that the walk meets neither cap, the nodes that it has entered, and the last Shape among
-    /// them that it entered for the first time.
+    /// False where the counts tell that the walk meets neither cap.
     bool FMayMeetCap = true;
     /// Set once the paths cap leaves the walk only the visit that the walk past it gives back.
     bool FPathsSpent = false;
+    /// Where the walk may meet a cap, the nodes that it has entered, and the last Shape among them that it entered for
+    /// the first time.
     std::unordered_set<const TX3DNode*> FMet;
     const TX3DNode* FNewShape = nullptr;
     /// What AddsOnlyShapes said of each node.
