@@ -336,6 +336,37 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInTwoPlacesPictureTheFir
             << name;
 }
 
+TEST(ScreenShot, AShapeThatFollowsNodesThatUseTheNextTwiceIsPicturedPastTheCaps)
+{
+    // 31 levels, each holding the next twice, the second time moved aside, of red boxes, which meet the shapes cap,
+    // or of lights, which meet the paths cap; then a green ball of its own below them: the copies give way to it.
+    const TTemporaryFolder folder;
+    const auto doubling = [](const std::string& leaf) {
+        std::string x3d = "<Transform DEF='N0'>" + leaf + "</Transform>";
+        for (int level = 1; level <= 30; ++level)
+            x3d = "<Transform DEF='N" + std::to_string(level) + "'>" + x3d +
+                  "<Transform translation='0.2 0 0'><Transform USE='N" + std::to_string(level - 1) +
+                  "'/></Transform></Transform>";
+        return "<X3D version='3.3' profile='Interchange'><Scene>" + x3d +
+               "<Transform translation='0 -2 0'><Shape><Appearance><Material diffuseColor='0 1 0'/></Appearance>"
+               "<Sphere radius='0.5'/></Shape></Transform></Scene></X3D>";
+    };
+    folder.Write("boxes.x3d", doubling("<Shape><Appearance><Material diffuseColor='1 0 0'/></Appearance>"
+                                       "<Box size='0.1 0.1 0.1'/></Shape>"));
+    folder.Write("lights.x3d", doubling("<PointLight intensity='0.0001'/>"));
+    for (const auto& [name, warning] : {std::pair<std::string, std::string>{"boxes.x3d", "makes more than"},
+                                        {"lights.x3d", "reaches its nodes along more than"}}) {
+        const TRunResult result = PictureMeasured(folder, name);
+        ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
+        EXPECT_EQ(result.Errors.find(name + ": Warning: X3D: The model " + warning), 0u) << name << result.Errors;
+        EXPECT_EQ(result.Errors.find("Warning", 20), std::string::npos) << name << result.Errors;
+        EXPECT_GT(CountPixels(*Picture(folder, name + ".png"),
+                              [](const uint8_t* pixel) { return pixel[1] > 150 && pixel[0] < 100; }),
+                  1000u)
+            << name;
+    }
+}
+
 TEST(ScreenShot, AModelThatReachesItsNodesAlongTooManyPathsSaysSoOnce)
 {
     // A sphere, and 31 levels that each hold the next twice, the second time moved aside, with a light or a viewpoint

@@ -24,11 +24,13 @@
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/tarnengine/ScreenEffectNode.h"
 #include "x3d/nodes/vrml1/AbstractGeometryNode_1.h"
+#include "x3d/nodes/vrml1/Groups_1.h"
 
 #include <algorithm>
 #include <bit>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tarn {
 
@@ -81,6 +83,15 @@ bool Identical(const TTransformation& a, const TTransformation& b)
            std::bit_cast<uint32_t>(a.Scale) == std::bit_cast<uint32_t>(b.Scale) && a.UniformScale == b.UniformScale;
 }
 
+/// Whether the walk of the node may change the state that its later siblings find, as VRML 1.0 nodes do, but for
+/// those that take back all that they change.
+bool ChangesStateOfSiblings(const TX3DNode& node)
+{
+    const TNodeClass& nodeClass = node.Class();
+    return VRML1StateNode(nodeClass) || (nodeClass.Versions == TNodeVersions::Vrml1 &&
+                                         !node.Is<TAbstractSeparatorNode_1>() && !node.Is<TInlineNode>());
+}
+
 /// Which cap stops a walk first.
 enum class TCap { None, Shapes, Visits };
 
@@ -119,14 +130,23 @@ private:
     {
         const auto onlyShapes = [this](TX3DNode& child) { return AddsOnlyShapes(child); };
         const TChildVisitor addsNothingAgain(onlyShapes);
-        TraverseInternal(node, FStack, TX3DNode::ClassInfo, VisitorAt(place), parentInfo, &addsNothingAgain);
+        const auto passes = [this, place](TX3DNode& child, const TTraversingInfo* info) {
+            return PassesOver(child, info, place);
+        };
+        const TPassOver passOver(passes);
+        TraverseInternal(node, FStack, TX3DNode::ClassInfo, VisitorAt(place), parentInfo, &addsNothingAgain, &passOver);
     }
 
     void AddChildren(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
     {
         const auto onlyShapes = [this](TX3DNode& child) { return AddsOnlyShapes(child); };
         const TChildVisitor addsNothingAgain(onlyShapes);
-        TraverseIntoChildren(node, FStack, TX3DNode::ClassInfo, VisitorAt(place), parentInfo, &addsNothingAgain);
+        const auto passes = [this, place](TX3DNode& child, const TTraversingInfo* info) {
+            return PassesOver(child, info, place);
+        };
+        const TPassOver passOver(passes);
+        TraverseIntoChildren(node, FStack, TX3DNode::ClassInfo, VisitorAt(place), parentInfo, &addsNothingAgain,
+                             &passOver);
     }
 
     /// Whether all that the subtree adds to the scene is shapes, which another visit in the same state would only
@@ -150,10 +170,54 @@ private:
     /// Whether a shape may be made at the place, leaving enough for the shown ones still to come.
     bool HasRoomAt(TPlace place) const { return FShapesLeft > (place.Active ? 0 : FShownLeft); }
 
+    /// Whether the walk still makes copies at the place: while the shapes cap leaves room there, and the paths cap
+    /// leaves the walk more than the visit that the walk past the caps takes and gives back at each node.
+    bool CopiesAt(TPlace place) const { return HasRoomAt(place) && !FPathsSpent; }
+
+    /// Whether the geometry is that of a Shape met for the first time.
+    bool OfNewShape(TX3DNode& node, const TTraversingInfo* parentInfo) const
+    {
+        return parentInfo && parentInfo->Node == FNewShape && node.Is<TAbstractGeometryNode>();
+    }
+
+    /// Past a cap, copies give way to what has not been met: the walk goes on only through the nodes that it meets
+    /// for the first time, and each Shape so met makes its first shape, over the cap. So what the model holds once is
+    /// shown however many copies of other things come before it, at no more cost than the size of the file.
+    bool PassesOver(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place) const
+    {
+        return FMayMeetCap && !CopiesAt(place) && FMet.contains(&node) && !OfNewShape(node, parentInfo) &&
+               !ChangesStateOfSiblings(node);
+    }
+
     TTraversal Visit(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
     {
-        if (!HasRoomAt(place))
-            return TTraversal::Stop;
+        if (FMayMeetCap && !FPathsSpent && FStack.VisitsMade() + 1 >= FStack.MaxVisits()) {
+            FPathsSpent = true;
+            FStack.WarnOfVisits();
+        }
+        const TTraversal next = VisitCounted(node, parentInfo, place);
+        // Past a cap, the walk enters each node at most once, which bounds it: its visits are given back, so that the
+        // paths cap does not cut it short.
+        if (!CopiesAt(place))
+            FStack.ReturnVisit();
+        return next;
+    }
+
+    TTraversal VisitCounted(TX3DNode& node, const TTraversingInfo* parentInfo, TPlace place)
+    {
+        const bool first = !FMayMeetCap || FMet.insert(&node).second;
+        if (first && node.Is<TAbstractShapeNode>())
+            FNewShape = &node;
+        if (!CopiesAt(place)) {
+            if (!FMayMeetCap)
+                return TTraversal::Stop;
+            // A VRML 1.0 group that does not take back all that its children change changes what follows it as all
+            // its paths do, which only the walk that the cap has stopped would tell.
+            if (!first && !OfNewShape(node, parentInfo))
+                return node.Class().VRML1Children != TVRML1Children::None && ChangesStateOfSiblings(node)
+                           ? TTraversal::Stop
+                           : TTraversal::SkipChildren;
+        }
         if (TryAddLeaf(node, parentInfo, place))
             return TTraversal::Continue;
         return TryAddGroup(node, parentInfo, place) ? TTraversal::SkipChildren : TTraversal::Continue;
@@ -196,6 +260,14 @@ private:
     /// What each shown geometry is made of: the node, or its coordinates and index, which copies share.
     std::set<std::pair<const void*, const void*>> FShownGeometry;
     size_t FRepeatedTrianglesLeft = MaxRepeatedTriangles;
+    /// False where the counts tell that the walk meets neither cap.
+    bool FMayMeetCap = true;
+    /// Set once the paths cap leaves the walk only the visit that the walk past it gives back.
+    bool FPathsSpent = false;
+    /// Where the walk may meet a cap, the nodes that it has entered, and the last Shape among them that it entered for
+    /// the first time.
+    std::unordered_set<const TX3DNode*> FMet;
+    const TX3DNode* FNewShape = nullptr;
     /// What AddsOnlyShapes said of each node.
     std::unordered_map<const TX3DNode*, bool> FOnlyShapes;
     /// The distinct nodes that CountBelow met before FCountingAll is set, each once however often it is used.
@@ -232,6 +304,8 @@ void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
     FCounting.clear();
     FCountedGeometry.clear();
     FShownCounts.clear();
+    if (FMayMeetCap)
+        FMet.reserve(static_cast<size_t>(std::min<uint64_t>(FNodesMet, MaxTraverseVisits)));
 }
 
 TCap TShapeTreeBuilder::ForeseenCap(TX3DRootNode& root)
@@ -245,8 +319,12 @@ TCap TShapeTreeBuilder::ForeseenCap(TX3DRootNode& root)
         }
         uint64_t shapesLeft = FShapesCap;
         uint64_t visitsLeft = FStack.MaxVisits();
-        if (!counts.Exact || (counts.Shapes < shapesLeft && counts.Visits <= visitsLeft))
+        if (!counts.Exact)
             return TCap::None;
+        if (counts.Shapes < shapesLeft && counts.Visits <= visitsLeft) {
+            FMayMeetCap = false;
+            return TCap::None;
+        }
         // Shapes of geometry shown again are left out past a number of triangles, and then the walk goes on further.
         for (TAbstractGeometryNode* geometry : FCountedGeometry)
             if (geometry->TrianglesCount(FStack.Top(), {}) > MaxRepeatedTriangles / FShapesCap)
@@ -460,6 +538,9 @@ void TShapeTreeBuilder::AddShape(TAbstractGeometryNode& geometry, const TTravers
         return;
     shape->SetLocalFogGroup(LocalFogGroup(FStack.Top()));
     GroupFor(FStack.Top(), place).Add(std::move(shape));
+    // Past a cap, only a first use gets here, which takes nothing from what is left.
+    if (!CopiesAt(place))
+        return;
     if (place.Active && FShownLeft > 0)
         --FShownLeft;
     if (--FShapesLeft == 0 && !FShapesForeseen)
@@ -557,8 +638,7 @@ void TShapeTreeBuilder::AddAlternatives(TAbstractGroupingNode& node, int64_t cho
     for (size_t i = 0; i < node.FdChildren.Count(); ++i) {
         const bool active = place.Active && std::cmp_equal(i, chosen);
         auto& group = place.Group.AddNew<TShapeTreeGroup>();
-        if (HasRoomAt({group, active}))
-            AddSubtree(*node.FdChildren.Item(i), &info, {group, active});
+        AddSubtree(*node.FdChildren.Item(i), &info, {group, active});
     }
 }
 

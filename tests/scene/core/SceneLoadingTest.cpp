@@ -92,6 +92,52 @@ TEST_F(SceneLoadingTest, PastTheShapesCapWhatIsShownIsMadeBeforeTheChoicesAndLev
     EXPECT_EQ(Scene.ShapesActiveCount(), 4);
 }
 
+TEST_F(SceneLoadingTest, PastTheShapesCapCopiesGiveWayToWhatTheModelHoldsOnce)
+{
+    // What follows a group that meets the cap is met only past it. A copy of the box, and the ball used again, add
+    // nothing there; a Shape of its own, though it shows the box's geometry, and the ball make their shapes where they
+    // stand. In VRML 1.0 the nodes met again among the children of a separator still move what follows them. Each
+    // level holds the one below twice, moved the second time.
+    const auto doubling = [](const auto& level) {
+        std::string text;
+        for (int each = 1; each <= 40; ++each)
+            text += level("G" + std::to_string(each), "G" + std::to_string(each - 1)) + "\n";
+        return text;
+    };
+    const struct {
+        std::string File;
+        std::vector<TVector3> After;
+    } cases[] = {
+        {ClassicFile("DEF G0 Shape { geometry DEF B Box {} }\n" +
+                     doubling([](const std::string& name, const std::string& below) {
+                         return "DEF " + name + " Group { children [ USE " + below +
+                                " Transform { translation 1 0 0 children USE " + below + " } ] }";
+                     }) +
+                     "Transform { translation 0 -5 0 children [ USE G0 Shape { geometry USE B }\n"
+                     "  DEF Ball Transform { translation 0 -2 0 children Shape { geometry Sphere {} } } ] }\n"
+                     "Transform { translation -9 0 0 children USE Ball }"),
+         {TVector3(0, -5, 0), TVector3(0, -7, 0)}},
+        {"#VRML V1.0 ascii\nSeparator {\nDEF G0 Separator { Cube {} } DEF Move Translation { translation 1 0 0 }\n" +
+             doubling([](const std::string& name, const std::string& below) {
+                 return "DEF " + name + " Separator { USE " + below + " USE Move USE " + below + " }";
+             }) +
+             "Translation { translation 0 -5 0 } USE G0 USE Move Cube {} }",
+         {TVector3(2, -5, 0)}},
+    };
+    for (const auto& model : cases) {
+        Scene.Load(ModelFromText(model.File), TSceneLoadOption::slDisableResetTime);
+
+        ExpectWarning("The model makes more than 10000 shapes");
+        const TShapeList& shapes = Scene.Shapes().TraverseList();
+        EXPECT_EQ(shapes.size(), 10'000 + model.After.size());
+        std::vector<TVector3> after;
+        for (TShape* shape : shapes)
+            if (shape->BoundingBox().Center()[1] < -1)
+                after.push_back(shape->BoundingBox().Center());
+        EXPECT_EQ(after, model.After) << model.File.substr(0, 20);
+    }
+}
+
 TEST_F(SceneLoadingTest, AModelOfManyNodesShownInManyPlacesKeepsAllItsShapes)
 {
     // 300 boxes of their own, in 10 rows of 10 places: 30,000 shapes from some 600 nodes, more than the fewest that

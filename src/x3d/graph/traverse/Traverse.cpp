@@ -17,6 +17,7 @@ struct TTraverser {
     const TNodeClass& NodeClass;
     TTraversingFunc Visitor;
     const TChildVisitor* AddsNothingAgain;
+    const TPassOver* PassOver;
     /// Whether the walk passes over subtrees that hold no node of the class, which are then not told of it.
     bool OnlyWhereWanted = false;
     /// What MayHoldWanted said of each node; false while it is asked below the node.
@@ -70,6 +71,8 @@ struct TTraverser {
         // A weak item leads back to a node that encloses it: it is shown once more only where that closes no cycle.
         // The nodes that enclose it are those that the walks over the stack are in, which are searched together.
         if (std::ranges::find(Stack.InternalPath(), &node) != Stack.InternalPath().end())
+            return false;
+        if (PassOver && (*PassOver)(node, parentInfo))
             return false;
 
         if (!MayHoldWanted(node))
@@ -156,20 +159,21 @@ bool TraverseWhereFound(TX3DNode& root, const TNodeClass& nodeClass, TTraversing
     // A search finds in a node held again what it found there before.
     const auto again = [](TX3DNode&) { return true; };
     const TChildVisitor addsNothingAgain(again);
-    return TTraverser{stack, nodeClass, visit, &addsNothingAgain, true}.Visit(root, nullptr);
+    return TTraverser{stack, nodeClass, visit, &addsNothingAgain, nullptr, true}.Visit(root, nullptr);
 }
 
 bool TraverseInternal(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
-                      TTraversingFunc visit, const TTraversingInfo* parentInfo, const TChildVisitor* addsNothingAgain)
+                      TTraversingFunc visit, const TTraversingInfo* parentInfo, const TChildVisitor* addsNothingAgain,
+                      const TPassOver* passOver)
 {
-    return TTraverser{stack, nodeClass, visit, addsNothingAgain}.Visit(node, parentInfo);
+    return TTraverser{stack, nodeClass, visit, addsNothingAgain, passOver}.Visit(node, parentInfo);
 }
 
 bool TraverseIntoChildren(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
                           TTraversingFunc visit, const TTraversingInfo* parentInfo,
-                          const TChildVisitor* addsNothingAgain)
+                          const TChildVisitor* addsNothingAgain, const TPassOver* passOver)
 {
-    return TTraverser{stack, nodeClass, visit, addsNothingAgain}.VisitChildren(node, parentInfo);
+    return TTraverser{stack, nodeClass, visit, addsNothingAgain, passOver}.VisitChildren(node, parentInfo);
 }
 
 } // namespace tarn

@@ -19,6 +19,11 @@ enum class TTraversal { Continue, SkipChildren, Stop };
 using TTraversingFunc =
     TFunctionRef<TTraversal(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TTraversingInfo* parentInfo)>;
 
+/// Whether the walk passes over a node that it is about to enter: the node is then neither entered nor counted, and
+/// is told nothing of the walk. Its later siblings find the state as it was before it, so that only what takes back
+/// all that it changes may be passed over.
+using TPassOver = TFunctionRef<bool(TX3DNode& node, const TTraversingInfo* parentInfo)>;
+
 /// Calls `visit` for the nodes of a class, beginning with a cleared state. Returns whether the walk stopped early:
 /// because `visit` said so, or after `MaxTraverseVisits` visits, with a warning.
 /// Every node that had its `BeforeTraverse` gets its `AfterTraverse`, even when an exception passes.
@@ -33,15 +38,16 @@ bool TraverseWhereFound(TX3DNode& root, const TNodeClass& nodeClass, TTraversing
 /// The same as Traverse, going on from a given state and chain of ancestors, which are the nodes that walks over the
 /// stack are in. With `addsNothingAgain`, a child that an
 /// X3D node holds once more among its children, where it is in the same state, is passed over when `addsNothingAgain`
-/// says that its second visit would only repeat the first: USE within USE doubles such copies at each level.
+/// says that its second visit would only repeat the first: USE within USE doubles such copies at each level. With
+/// `passOver`, the nodes that it names are passed over.
 bool TraverseInternal(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
                       TTraversingFunc visit, const TTraversingInfo* parentInfo,
-                      const TChildVisitor* addsNothingAgain = nullptr);
+                      const TChildVisitor* addsNothingAgain = nullptr, const TPassOver* passOver = nullptr);
 
 /// Only the children: for a visitor that walks below its node itself, and then answers `SkipChildren`.
 bool TraverseIntoChildren(TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TNodeClass& nodeClass,
                           TTraversingFunc visit, const TTraversingInfo* parentInfo,
-                          const TChildVisitor* addsNothingAgain = nullptr);
+                          const TChildVisitor* addsNothingAgain = nullptr, const TPassOver* passOver = nullptr);
 
 template <class T>
 struct TNodeWithState {

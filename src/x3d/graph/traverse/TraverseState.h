@@ -125,6 +125,13 @@ public:
     /// Counts one visit of a walk over this stack; false, with a warning the first time, once `MaxVisits` have been
     /// made.
     bool CountVisit();
+    /// Takes back the visit that CountVisit last counted, where it succeeded: for a walk that bounds itself otherwise
+    /// from some point on, which the cap of the walks before it must not cut short.
+    void ReturnVisit()
+    {
+        if (FVisits > 0 && FVisits <= FMaxVisits)
+            --FVisits;
+    }
     /// Has the warning of CountVisit said once for all the walks that share `said`, as those over one model do,
     /// rather than once for this stack's.
     void ShareVisitsWarning(TSaidOnce& said) { FSharedVisitsWarned = &said; }
@@ -132,6 +139,7 @@ public:
     /// a walk that knows beforehand how far it will go.
     void WarnOfVisits();
     uint32_t MaxVisits() const { return FMaxVisits; }
+    uint32_t VisitsMade() const { return FVisits; }
     /// For walks that know how large the model is: at most `MaxTraverseVisits`.
     void SetMaxVisits(uint32_t visits)
     {
