@@ -279,7 +279,7 @@ TEST(ScreenShot, AFewKilobytesOfVRML1SeparatorsThatUseTheNextTwiceAreWalkedOnceA
         RunIn(folder, "deep.wrl --geometry 400x300 --screenshot 0 deep.png", {}, "timeout 120 env ");
     ASSERT_EQ(result.ExitCode, 0) << result.Errors;
     EXPECT_EQ(result.Errors, "deep.wrl: Warning: X3D: The model makes more than 10000 shapes, by using its nodes "
-                             "again and again; the scene shows only the first ones\n");
+                             "again and again; the scene shows the first ones, and each of its other shapes once\n");
     EXPECT_GT(CountPixels(*Picture(folder, "deep.png"), [](const uint8_t* pixel) { return pixel[0] > 150; }), 1000u);
 }
 

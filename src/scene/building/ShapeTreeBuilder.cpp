@@ -454,8 +454,8 @@ void TShapeTreeBuilder::WarnOfShapes() const
     // Walks that then reach the paths cap would tell the user only again that the model uses its nodes too often.
     FPathsCapSaid->First();
     WritelnWarning("X3D",
-                   "The model makes more than {} shapes, by using its nodes again and again; the scene shows only the "
-                   "first ones",
+                   "The model makes more than {} shapes, by using its nodes again and again; the scene shows the "
+                   "first ones, and each of its other shapes once",
                    FShapesCap);
 }
 
