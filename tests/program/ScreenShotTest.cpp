@@ -445,6 +445,54 @@ TEST(ScreenShot, AFewKilobytesOfGltfNodesOfTwoParentsPictureTheFirstShapesAndSay
     }
 }
 
+TEST(ScreenShot, AFewKilobytesOfPrototypesThatUseTheNextTwicePictureAtOnceAndConvertAsWritten)
+{
+    // 31 prototypes, each using the one before twice, the second time moved aside: 2 to the 30th red boxes, in the
+    // classic encoding and in XML, and in a third file whose instances give a value and take one through IS.
+    const TTemporaryFolder folder;
+    const std::string box = "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } geometry Box "
+                            "{ size 0.1 0.1 0.1 } }";
+    std::string classic = "PROTO P0 [] { " + box + " }\n";
+    std::string valued =
+        "PROTO P0 [ field SFVec3f at 0 0 0 ] { Transform { translation IS at children " + box + " } }\n";
+    std::string xml = "<ProtoDeclare name='P0'><ProtoBody><Shape><Appearance><Material diffuseColor='1 0 0'/>"
+                      "</Appearance><Box size='0.1 0.1 0.1'/></Shape></ProtoBody></ProtoDeclare>";
+    for (int level = 1; level <= 30; ++level) {
+        const std::string name = "P" + std::to_string(level);
+        const std::string inner = "P" + std::to_string(level - 1);
+        classic += "PROTO " + name + " [] { Group { children [ " + inner +
+                   " {} Transform { translation 0.2 0 0 children " + inner + " {} } ] } }\n";
+        valued += "PROTO " + name + " [ field SFVec3f at 0 0 0 ] { Transform { translation IS at children [ " + inner +
+                  " { at 0 0.01 0 } " + inner + " { at 0.2 0 0 } ] } }\n";
+        xml += "<ProtoDeclare name='" + name + "'><ProtoBody><Group><ProtoInstance name='" + inner +
+               "'/><Transform translation='0.2 0 0'><ProtoInstance name='" + inner +
+               "'/></Transform></Group></ProtoBody></ProtoDeclare>";
+    }
+    folder.Write("classic.wrl", "#VRML V2.0 utf8\n" + classic + "P30 {}\n");
+    folder.Write("valued.wrl", "#VRML V2.0 utf8\n" + valued + "P30 { at 0 0.01 0 }\n");
+    folder.Write("xml.x3d",
+                 "<X3D version='3.3' profile='Immersive'><Scene>" + xml + "<ProtoInstance name='P30'/></Scene></X3D>");
+
+    for (const std::string name : {"classic.wrl", "valued.wrl", "xml.x3d"}) {
+        const TRunResult result = PictureMeasured(folder, name);
+        ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
+        const std::string cap = name + ": Warning: X3D: The model makes more than ";
+        EXPECT_EQ(result.Errors.find(cap), 0u) << name << result.Errors;
+        EXPECT_EQ(result.Errors.find("Warning", cap.size()), std::string::npos) << name << result.Errors;
+        EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
+                  1000u)
+            << name;
+
+        for (const std::string encoding : {"xml", "classic"}) {
+            const TRunResult converted =
+                RunIn(folder, name + " --write --write-encoding " + encoding, {}, std::string(BoundedRun) + "env ");
+            ASSERT_EQ(converted.ExitCode, 0) << name << converted.Errors;
+            EXPECT_THAT(converted.Output, testing::AllOf(HasSubstr("P30"), testing::Not(HasSubstr("USE")))) << name;
+            EXPECT_LT(converted.Output.size(), 20'000u) << name;
+        }
+    }
+}
+
 TEST(ScreenShot, AModelWithCoordinatesThatAreNotFiniteIsShown)
 {
     const TTemporaryFolder folder;

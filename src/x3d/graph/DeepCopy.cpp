@@ -32,9 +32,16 @@ TNodeRef CreateWithMembers(const TX3DNode& original)
 
 TX3DNode& TX3DNodeDeepCopyState::DeepCopy(const TX3DNode& original)
 {
-    TX3DNode*& copy = FNodeOriginalToCopy[&original];
-    if (!copy)
+    if (const auto found = FNodeOriginalToCopy.find(&original); found != FNodeOriginalToCopy.end())
+        return *found->second;
+
+    TX3DNode* copy = FSharing ? FSharing->SharedCopy(original) : nullptr;
+    if (!copy) {
         copy = FPairs.emplace_back(TPair{&original, CreateWithMembers(original)}).Copy.Get();
+        if (FSharing)
+            FSharing->Copied(original, *copy);
+    }
+    FNodeOriginalToCopy.emplace(&original, copy);
     return *copy;
 }
 

@@ -9,6 +9,18 @@ namespace tarn {
 /// A new node of the same type and name, with the members that were added to the original, but not its content.
 TNodeRef CreateWithMembers(const TX3DNode& original);
 
+/// Lets a deep copy use, in place of a new copy of some originals, a node made before that stands for it.
+class TX3DCopySharing {
+public:
+    /// The node to use as the original's copy, or null to copy it.
+    virtual TX3DNode* SharedCopy(const TX3DNode& original) = 0;
+    /// Each new copy, before it has its content.
+    virtual void Copied(const TX3DNode& original, TX3DNode& copy) = 0;
+
+protected:
+    ~TX3DCopySharing() = default;
+};
+
 /// One deep copy under way. It copies each node once, so that what the original shares the copy shares too, and works
 /// from a queue, so that the graph may be of any depth.
 class TX3DNodeDeepCopyState {
@@ -16,10 +28,12 @@ public:
     /// Whether prototype declarations are copied, or shared with the original.
     enum class TPrototypes { Copy, Share };
 
-    explicit TX3DNodeDeepCopyState(TPrototypes prototypes = TPrototypes::Copy) : FPrototypes(prototypes) {}
+    explicit TX3DNodeDeepCopyState(TPrototypes prototypes = TPrototypes::Copy, TX3DCopySharing* sharing = nullptr)
+        : FPrototypes(prototypes), FSharing(sharing)
+    {}
 
     /// The node's copy. A new one has all its members at once, and gets its content in `Finish`. The state holds
-    /// every copy as long as it lives.
+    /// every copy as long as it lives. A shared node stands as it is, and is not counted among the copies.
     TX3DNode& DeepCopy(const TX3DNode& original);
 
     /// Null stays null.
@@ -54,6 +68,7 @@ private:
     void RedirectWeakLinks();
 
     TPrototypes FPrototypes;
+    TX3DCopySharing* FSharing;
     std::vector<TPair> FPairs;
     std::unordered_map<const TX3DNode*, TX3DNode*> FNodeOriginalToCopy;
     std::unordered_map<const TX3DExport*, std::shared_ptr<TX3DExport>> FExportOriginalToCopy;

@@ -2,6 +2,7 @@
 
 #include "x3d/fields/GrowingGraph.h"
 #include "x3d/graph/DeepCopy.h"
+#include "x3d/graph/Instancing.h"
 #include "x3d/graph/IsClauses.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
@@ -14,11 +15,34 @@ namespace {
 /// A few dozen prototypes that each use the one before twice would otherwise fill any memory.
 constexpr size_t MaxNodesInInstance = 500'000;
 
-TNodePtr<TX3DRootNode> CopyBody(const TX3DPrototype& prototype, size_t& nodesLeft)
+/// Shares the expansions of nested instances, but for the body's first node, which becomes the instance itself.
+class TBodySharing final : public TX3DCopySharing {
+public:
+    TBodySharing(TX3DInstancing& instancing, const TX3DNode* first) : FInstancing(instancing), FFirst(first) {}
+
+    TX3DNode* SharedCopy(const TX3DNode& original) override
+    {
+        return &original == FFirst ? nullptr : FInstancing.SharedCopy(original);
+    }
+
+    void Copied(const TX3DNode& original, TX3DNode& copy) override
+    {
+        if (&original != FFirst)
+            FInstancing.Copied(original, copy);
+    }
+
+private:
+    TX3DInstancing& FInstancing;
+    const TX3DNode* FFirst;
+};
+
+TNodePtr<TX3DRootNode> CopyBody(const TX3DPrototype& prototype, TX3DInstancing& instancing)
 {
-    TX3DNodeDeepCopyState state(TX3DNodeDeepCopyState::TPrototypes::Share);
+    TBodySharing sharing(instancing, prototype.Node->FdChildren.Item(0));
+    TX3DNodeDeepCopyState state(TX3DNodeDeepCopyState::TPrototypes::Share, &sharing);
     TNodePtr<TX3DRootNode> body = state.DeepCopy(prototype.Node.Get());
     // Copying stops at the first bound that it passes.
+    size_t& nodesLeft = instancing.NodesLeft;
     state.Finish(std::min(MaxNodesInInstance, nodesLeft));
 
     if (state.NodeCount() > MaxNodesInInstance)
@@ -80,11 +104,11 @@ TNodeRef TX3DPrototypeNode::DeepCopyCreate() const
 
 TNodeRef TX3DPrototypeNode::Instantiate()
 {
-    size_t nodesLeft = MaxNodesInInstance;
-    return Instantiate(nodesLeft);
+    TX3DInstancing instancing(MaxNodesInInstance);
+    return Instantiate(instancing);
 }
 
-TNodeRef TX3DPrototypeNode::Instantiate(size_t& nodesLeft)
+TNodeRef TX3DPrototypeNode::Instantiate(TX3DInstancing& instancing)
 {
     const TGrowingGraph::TPlacingInstance placing;
     const TX3DPrototype* definition = FPrototype->Definition();
@@ -96,7 +120,7 @@ TNodeRef TX3DPrototypeNode::Instantiate(size_t& nodesLeft)
     if (!definition->Node || definition->Node->FdChildren.Count() == 0)
         throw EX3DPrototypeInstantiateError("Prototype \"{}\" has no nodes, cannot instantiate", definition->X3DName);
 
-    const TNodePtr<TX3DRootNode> body = CopyBody(*definition, nodesLeft);
+    const TNodePtr<TX3DRootNode> body = CopyBody(*definition, instancing);
     ResolveIsClauses(*body, *this);
 
     TNodeRef instance = body->FdChildren.Extract(0);

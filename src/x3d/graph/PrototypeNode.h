@@ -5,6 +5,8 @@
 
 namespace tarn {
 
+class TX3DInstancing;
+
 struct EX3DPrototypeInstantiateError : EX3DError {
     using EX3DError::EX3DError;
 };
@@ -21,8 +23,9 @@ public:
     /// Copies the prototype's body, connects its IS clauses to this node, and returns its first node, which takes this
     /// node's place in the graph. After `EX3DPrototypeInstantiateError` this node can stand there itself.
     ///
-    /// `nodesLeft` is what the instances of one file may still copy altogether, and is lessened by this copy.
-    TNodeRef Instantiate(size_t& nodesLeft);
+    /// `instancing` is what the instances of one load share: what they may still copy altogether, which this copy
+    /// lessens, and the expansions of nested instances.
+    TNodeRef Instantiate(TX3DInstancing& instancing);
     TNodeRef Instantiate();
 
     std::string_view X3DType() const override;

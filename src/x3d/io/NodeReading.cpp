@@ -56,7 +56,7 @@ TNodeRef FinishReadNode(TNodeRef node, TX3DReaderNames& reader)
 {
     try {
         if (auto* prototypeNode = NodeCast<TX3DPrototypeNode>(node))
-            node = prototypeNode->Instantiate(reader.InstanceNodesLeft());
+            node = prototypeNode->Instantiate(reader.Instancing());
     } catch (const EX3DPrototypeInstantiateError& error) {
         WritelnWarning("VRML/X3D", error.Message());
     }

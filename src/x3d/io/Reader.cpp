@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/text/Format.h"
 #include "x3d/fields/Field.h"
+#include "x3d/graph/Instancing.h"
 #include "x3d/graph/Node.h"
 #include "x3d/graph/NodeClass.h"
 
@@ -13,8 +14,18 @@ namespace tarn {
 TX3DReader::TX3DReader(const TX3DReader& source)
     : AngleConversionFactor(source.AngleConversionFactor), LengthConversionFactor(source.LengthConversionFactor),
       ForgetsReadText(source.ForgetsReadText), SourceDocument(source.SourceDocument), FVersion(source.FVersion),
-      FBaseUrl(source.FBaseUrl), FInstanceNodesLeft(source.FInstanceNodesLeft), FNoEffectWarned(source.FNoEffectWarned)
-{}
+      FBaseUrl(source.FBaseUrl), FNoEffectWarned(source.FNoEffectWarned)
+{
+    source.Instancing();
+    FInstancing = source.FInstancing;
+}
+
+TX3DInstancing& TX3DReader::Instancing() const
+{
+    if (!FInstancing)
+        FInstancing = std::make_shared<TX3DInstancing>();
+    return *FInstancing;
+}
 
 void TX3DReader::NoteValueRead(const TX3DField& field) const
 {

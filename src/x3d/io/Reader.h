@@ -3,12 +3,14 @@
 #include "base/SaidOnce.h"
 #include "x3d/Version.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace tarn {
 
 class TX3DField;
+class TX3DInstancing;
 class TX3DNode;
 class TXMLDocument;
 
@@ -43,10 +45,8 @@ public:
     /// value is; null when there is none to ask.
     const TXMLDocument* SourceDocument = nullptr;
 
-    /// What the prototype instances of the file may still copy, shared with the readers of its prototype bodies.
-    /// Each prototype may use the one before it, so that without this bound a short file could fill any memory; copying
-    /// this many takes seconds.
-    size_t& InstanceNodesLeft() const { return *FInstanceNodesLeft; }
+    /// What the prototype instances of the file share with each other, and with the readers of its prototype bodies.
+    TX3DInstancing& Instancing() const;
 
     /// Warns, once for each node type and field in the file, that a field the program keeps but does not act on was
     /// given another value than its default. Nothing for any other field.
@@ -57,8 +57,7 @@ public:
 private:
     TX3DVersion FVersion;
     std::string FBaseUrl;
-    size_t FOwnInstanceNodesLeft = 1'000'000;
-    size_t* FInstanceNodesLeft = &FOwnInstanceNodesLeft;
+    mutable std::shared_ptr<TX3DInstancing> FInstancing;
     /// "Type.field" of what `NoteValueRead` warned of, and the types that `NoteNodeMet` did, shared with the readers of
     /// the file's prototype bodies.
     TSaidOnceEach<std::string> FOwnNoEffectWarned;

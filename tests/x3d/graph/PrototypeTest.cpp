@@ -7,10 +7,13 @@
 #include "x3d/Register.h"
 #include "x3d/cache/X3DCache.h"
 #include "x3d/graph/DeepCopy.h"
+#include "x3d/graph/Instancing.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 #include "x3d/nodes/core/WorldInfoNode.h"
+#include "x3d/nodes/geometry3d/PrimitiveNodes.h"
+#include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/networking/InlineNode.h"
 #include "x3d/nodes/scripting/ScriptNode.h"
@@ -149,12 +152,81 @@ TEST(Prototype, ExpansionThatDoublesAtEachLevelIsStopped)
 TEST(Prototype, TheInstancesOfAFileShareOneBoundOfCopiedNodes)
 {
     const auto mover = MakeMover();
-    size_t nodesLeft = 3;
-    EXPECT_TRUE(CreatePrototypeNode("", "", mover)->Instantiate(nodesLeft));
-    EXPECT_EQ(nodesLeft, 1);
-    EXPECT_ERROR(CreatePrototypeNode("", "", mover)->Instantiate(nodesLeft), EX3DError,
+    TX3DInstancing instancing(3);
+    EXPECT_TRUE(CreatePrototypeNode("", "", mover)->Instantiate(instancing));
+    EXPECT_EQ(instancing.NodesLeft, 1);
+    EXPECT_ERROR(CreatePrototypeNode("", "", mover)->Instantiate(instancing), EX3DError,
                  "more nodes than a file may make");
-    EXPECT_EQ(nodesLeft, 1);
+    EXPECT_EQ(instancing.NodesLeft, 1);
+}
+
+struct TNestedCase {
+    std::string_view Leaf;
+    std::string_view First;
+    std::string_view Second;
+    /// Whether the two uses of Leaf in one Pair are one node, and whether the first of each Pair is.
+    bool SharedInPair;
+    bool SharedAcross;
+};
+
+class NestedInstances : public testing::TestWithParam<TNestedCase> {};
+
+TEST_P(NestedInstances, ShareTheirExpansionOnlyWhereNothingTellsThemApart)
+{
+    const TNestedCase& param = GetParam();
+    const TCapturedWarnings warnings;
+    const std::string file = std::string(param.Leaf) + "\nPROTO Pair [] { Group { children [ " +
+                             std::string(param.First) + " Transform { children " + std::string(param.Second) +
+                             " } ] } }\nPair {} Pair {}\n";
+    const auto root = ModelFromText(ClassicFile(file));
+    const auto leaves = [&](size_t pair) {
+        auto& group = *NodeCast<TGroupNode>(root->FdChildren.Item(pair));
+        return std::pair(group.FdChildren.Item(0),
+                         NodeCast<TTransformNode>(group.FdChildren.Item(1))->FdChildren.Item(0));
+    };
+    const auto [first, second] = leaves(0);
+    EXPECT_EQ(first == second, param.SharedInPair) << file;
+    EXPECT_EQ(first == leaves(1).first, param.SharedAcross) << file;
+    EXPECT_EQ(first->PrototypeInstanceSourceNode()->X3DType(), "Leaf");
+
+    // What is written is the file's own.
+    const std::string written = ModelToText(*root, ClassicMime);
+    EXPECT_THAT(written, AllOf(HasSubstr("children Leaf {"), Not(HasSubstr("USE")))) << written;
+}
+
+constexpr std::string_view Leaf = "PROTO Leaf [ field SFVec3f size 1 1 1 ] { Shape { geometry Box { size IS size } } }";
+
+INSTANTIATE_TEST_SUITE_P(
+    Prototype, NestedInstances,
+    testing::Values(TNestedCase{Leaf, "Leaf { }", "Leaf { }", true, true},
+                    TNestedCase{Leaf, "Leaf { }", "Leaf { size 2 2 2 }", false, true},
+                    TNestedCase{Leaf, "DEF L Leaf { }", "Leaf { }", false, false},
+                    TNestedCase{"PROTO Leaf [] { Shape { geometry Box {} } TouchSensor {} }", "Leaf { }", "Leaf { }",
+                                false, false},
+                    TNestedCase{"PROTO Leaf [ inputOutput SFVec3f size 1 1 1 ] { Shape { geometry Box { size IS size "
+                                "} } }",
+                                "Leaf { }", "Leaf { }", false, false}));
+
+TEST(Prototype, NestedInstancesTakeTheValuesOfEachOuterInstance)
+{
+    const auto root = ModelFromText(ClassicFile(std::string(Leaf) + R"(
+        PROTO Pair [ field SFVec3f s 1 1 1 ] { Group { children [ Leaf { size IS s } Leaf { size 4 4 4 } ] } }
+        PROTO Wrap [] { Leaf {} }
+        Pair { s 2 2 2 } Pair { s 3 3 3 } Wrap {} Wrap {})"));
+    const auto size = [&](size_t pair, size_t leaf) {
+        const auto& group = *NodeCast<TGroupNode>(root->FdChildren.Item(pair));
+        const auto& shape = *NodeCast<TShapeNode>(group.FdChildren.Item(leaf));
+        return NodeCast<TBoxNode>(shape.FdGeometry.Value())->Size().X;
+    };
+    EXPECT_EQ(size(0, 0), 2);
+    EXPECT_EQ(size(1, 0), 3);
+    EXPECT_EQ(size(0, 1), 4);
+    EXPECT_EQ(NodeCast<TGroupNode>(root->FdChildren.Item(0))->FdChildren.Item(1),
+              NodeCast<TGroupNode>(root->FdChildren.Item(1))->FdChildren.Item(1));
+
+    // A body's first node becomes the instance, and so is never shared.
+    EXPECT_NE(root->FdChildren.Item(2), root->FdChildren.Item(3));
+    EXPECT_EQ(root->FdChildren.Item(2)->PrototypeInstanceSourceNode()->X3DType(), "Wrap");
 }
 
 TEST(Prototype, ACopiedInstanceHasRoutesOfItsOwn)
