@@ -220,8 +220,10 @@ TEST(HostileFiles, ModelsThatReferToThemselvesOrDoubleAtEachLevelAreBounded)
          "<tileset firstgid='1' source='a.tsx'/></map>",
          {{"a.tsx", "<tileset source='a.tsx'/>"}}},
     };
+    // The instances nested in the prototypes' bodies share one expansion, so that those files read as a few nodes,
+    // within the bound and with nothing to say.
     for (const THostileFile& file : files)
-        ExpectBounded(file, false);
+        ExpectBounded(file, file.What.starts_with("prototypes"));
 }
 
 TEST(HostileFiles, EntitiesOfAnXMLDocumentTypeAreNotExpanded)
