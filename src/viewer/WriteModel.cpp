@@ -21,6 +21,7 @@
 #include "x3d/load/LoadSave.h"
 #include "x3d/load/ModelFormat.h"
 #include "x3d/load/ModelOptions.h"
+#include "x3d/nodes/networking/InlineNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
 #include <filesystem>
@@ -83,8 +84,10 @@ TNodePtr<TX3DRootNode> LoadModel(std::string_view url)
 void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encoding)
 {
     // Loading makes the names of the file unique, and the writers of X3D those of each prototype body; a VRML 1.0
-    // model, written so, is no X3D. The advice on mending a file whose nodes share a name is of no use for the output.
+    // model, written so, is no X3D. The advice on mending a file whose nodes share a name is of no use for the output,
+    // and the models of Inlines are written as their URLs: only an IMPORT needs one loaded.
     AdviseOnNamesakes = false;
+    InlinesLoadWhenRead = false;
     TNodePtr<TX3DRootNode> root;
     try {
         root = LoadModel(url);

@@ -1,3 +1,4 @@
+#include "base/Guards.h"
 #include "x3d/cache/NodesCache.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/Search.h"
@@ -157,6 +158,20 @@ TEST_F(Inline, ConversionKeepsUnitMetadataImportsAndTheirRoutesInPlace)
     const auto converted = LoadNode(Url("converted.x3d"));
     EXPECT_FLOAT_EQ(converted->Scale, 0.01f);
     EXPECT_EQ(Outline(*converted), "UNIT length modelUnit 0.01 " + statements);
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+}
+
+TEST_F(Inline, WhenInlinesWaitForImportsOnlyAnImportLoadsOne)
+{
+    const TScopedValue waiting(InlinesLoadWhenRead, false);
+    Write("door.x3dv", "DEF Door Transform {} EXPORT Door");
+    const auto root = Load(R"(Inline { url "missing.x3dv" } DEF A Inline { url "door.x3dv" }
+                              DEF B Inline { url "door.x3dv" } IMPORT B.Door AS D)");
+    EXPECT_FALSE(NodeCast<TInlineNode>(root->FdChildren.Item(0))->InlinedLoaded());
+    EXPECT_FALSE(NodeCast<TInlineNode>(root->FdChildren.Item(1))->InlinedLoaded());
+    const TX3DRootNode* imported = NodeCast<TInlineNode>(root->FdChildren.Item(2))->Inlined();
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(root->ImportedNames.Bound("D").Node, imported->FdChildren.Item(0));
     EXPECT_THAT(Warnings.Take(), IsEmpty());
 }
 
