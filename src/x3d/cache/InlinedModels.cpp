@@ -10,6 +10,7 @@
 #include "x3d/graph/OwnState.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
+#include "x3d/nodes/lighting/AbstractLightNode.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -65,6 +66,15 @@ TNodePtr<TX3DRootNode> Copy(TX3DRootNode& original, std::string_view url)
     return DeepCopy(original);
 }
 
+/// A light that casts shadows is given a map of them for one place when it is shown.
+bool CastsShadows(TX3DNode& root)
+{
+    return SearchNodes(root, [](TX3DNode& node) {
+        const auto* light = NodeCast<TAbstractLightNode>(&node);
+        return light && (light->Shadows() || light->ShadowVolumes());
+    });
+}
+
 TNodePtr<TX3DRootNode> InUnit(TNodePtr<TX3DRootNode> root, double lengthConversionFactor)
 {
     if (root && lengthConversionFactor != 0)
@@ -92,7 +102,7 @@ TNodePtr<TX3DRootNode> Load(std::string_view url, double lengthConversionFactor,
         model.Original = root;
         return InUnit(Copy(*root, url), lengthConversionFactor);
     }
-    if (mayShare && !HasOwnState(*root)) {
+    if (mayShare && !HasOwnState(*root) && !CastsShadows(*root)) {
         model.Shared = root;
         model.SharedFactor = lengthConversionFactor;
     }

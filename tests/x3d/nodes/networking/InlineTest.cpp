@@ -122,8 +122,9 @@ TEST_F(Inline, TheInlinesOfOneLoadShareAModelWithoutStateOfItsOwn)
 {
     // What the inlined file holds, what the file that inlines it twice adds, and whether the two share the graph.
     const std::tuple<const char*, const char*, bool> cases[] = {
-        {"WorldInfo {}", "", true},
+        {"WorldInfo {} PointLight {}", "", true},
         {"WorldInfo {} TimeSensor {}", "", false},
+        {"WorldInfo {} SpotLight { shadows TRUE }", "", false},
         {"WorldInfo {} Script {}", "", false},
         {"DEF Part WorldInfo {} EXPORT Part", "IMPORT I.Part", false},
     };
