@@ -160,6 +160,18 @@ TEST_F(Inline, TheInlinesOfOneLoadShareAModelWithoutStateOfItsOwn)
     }
 }
 
+TEST_F(Inline, OneThatChangesItsModelOrHandsItOutHasOneOfItsOwn)
+{
+    Write("plain.x3dv", "WorldInfo {}");
+    for (const std::string type : {"InlineLoadControl", "QuendaInline"}) {
+        const auto root = Load(type + " { url \"plain.x3dv\" } " + type + " { url \"plain.x3dv\" }");
+        const TX3DRootNode* first = NodeCast<TInlineNode>(root->FdChildren.Item(0))->Inlined();
+        ASSERT_TRUE(first) << type;
+        EXPECT_NE(first, NodeCast<TInlineNode>(root->FdChildren.Item(1))->Inlined()) << type;
+    }
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+}
+
 TEST_F(Inline, FilesThatInlineTheNextTwiceAreReadOnceOrCopiedUnderABoundSaidOncePerModel)
 {
     // Without state, each file is read once and shared. With it, each use after the first is a copy, and copies stop
