@@ -51,6 +51,11 @@ TCurrentLoad& CurrentLoad()
     return load;
 }
 
+[[noreturn]] void ThrowPastBound(std::string_view url)
+{
+    throw EX3DError("Model \"{}\" is inlined so many times that its copies would pass {} nodes", url, MaxCopiedNodes);
+}
+
 TNodePtr<TX3DRootNode> Copy(TX3DRootNode& original, std::string_view url)
 {
     TCurrentLoad& load = CurrentLoad();
@@ -59,8 +64,7 @@ TNodePtr<TX3DRootNode> Copy(TX3DRootNode& original, std::string_view url)
     if (count > load.CopiedNodesLeft) {
         if (!load.PastBound.First(std::string(url)))
             return nullptr;
-        throw EX3DError("Model \"{}\" is inlined so many times that its copies would pass {} nodes", url,
-                        MaxCopiedNodes);
+        ThrowPastBound(url);
     }
     load.CopiedNodesLeft -= count;
     return DeepCopy(original);
@@ -140,7 +144,10 @@ TModelLoadScope::~TModelLoadScope()
 
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url)
 {
-    return Load(url, 0, false);
+    // A caller that cannot do without the graph is told again.
+    if (TNodePtr<TX3DRootNode> root = Load(url, 0, false))
+        return root;
+    ThrowPastBound(url);
 }
 
 TNodePtr<TX3DRootNode> LoadInlineModel(std::string_view url, double lengthConversionFactor, bool mayShare)
