@@ -15,13 +15,13 @@
 #include "base/url/Uri.h"
 #include "base/url/UriParser.h"
 #include "viewer/Identity.h"
+#include "x3d/cache/InlinedModels.h"
 #include "x3d/graph/NodeNames.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/load/ModelFormat.h"
 #include "x3d/load/ModelOptions.h"
-#include "x3d/nodes/networking/InlineNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 
 #include <filesystem>
@@ -84,10 +84,10 @@ TNodePtr<TX3DRootNode> LoadModel(std::string_view url)
 void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encoding)
 {
     // Loading makes the names of the file unique, and the writers of X3D those of each prototype body; a VRML 1.0
-    // model, written so, is no X3D. The advice on mending a file whose nodes share a name is of no use for the output,
-    // and the models of Inlines are written as their URLs: only an IMPORT needs one loaded.
+    // model, written so, is no X3D. The advice on mending a file whose nodes share a name is of no use for the output.
+    // What Inlines load is written as their URLs: nothing of it runs.
     AdviseOnNamesakes = false;
-    InlinesLoadWhenRead = false;
+    InlinedModelsRun = false;
     TNodePtr<TX3DRootNode> root;
     try {
         root = LoadModel(url);

@@ -376,13 +376,21 @@ TEST(ScreenShot, AFewKilobytesOfFilesThatInlineTheNextTwicePictureAtOnceAndConve
             << name;
     }
 
-    // A conversion writes the Inlines, and reads none of their files.
-    for (const std::string encoding : {"xml", "classic"}) {
-        const TRunResult result =
-            RunMeasured(folder, "f30.x3dv --write --write-encoding " + encoding, FewKilobytesSeconds / 4);
-        EXPECT_EQ(result.ExitCode, 0) << encoding << result.Errors;
-        EXPECT_THAT(result.Output, HasSubstr("f29.x3dv")) << encoding;
+    // A conversion reads each file once, also where the files have state of their own, which copies would double.
+    for (int level = 1; level <= 30; ++level) {
+        const std::string before = (level == 1 ? "f" : "s") + std::to_string(level - 1) + ".x3dv";
+        folder.Write("s" + std::to_string(level) + ".x3dv",
+                     "#X3D V3.0 utf8\nPROFILE Interchange\nTimeSensor { } Inline { url \"" + before +
+                         "\" } Inline { url \"" + before + "\" }\n");
     }
+    for (const std::string name : {"f30.x3dv", "s30.x3dv"})
+        for (const std::string encoding : {"xml", "classic"}) {
+            const TRunResult result =
+                RunMeasured(folder, name + " --write --write-encoding " + encoding, FewKilobytesSeconds / 4);
+            EXPECT_EQ(result.ExitCode, 0) << name << encoding << result.Errors;
+            EXPECT_THAT(result.Errors, testing::Not(HasSubstr("Warning"))) << name << encoding;
+            EXPECT_THAT(result.Output, HasSubstr(name == "f30.x3dv" ? "f29.x3dv" : "s29.x3dv")) << encoding;
+        }
 }
 
 TEST(ScreenShot, AModelThatReachesItsNodesAlongTooManyPathsSaysSoOnce)

@@ -106,7 +106,7 @@ TNodePtr<TX3DRootNode> Load(std::string_view url, double lengthConversionFactor,
         model.Original = root;
         return InUnit(Copy(*root, url), lengthConversionFactor);
     }
-    if (mayShare && !HasOwnState(*root) && !CastsShadows(*root)) {
+    if (mayShare && (InlinedModelsRun ? !HasOwnState(*root) && !CastsShadows(*root) : root->ExportedNames.empty())) {
         model.Shared = root;
         model.SharedFactor = lengthConversionFactor;
     }

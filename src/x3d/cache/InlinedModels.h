@@ -12,6 +12,11 @@ class TX3DRootNode;
 /// The same for all URLs of one local file, however its folder is spelled or linked to; any other URL as it is.
 std::string ModelIdentity(std::string_view url);
 
+/// Whether the models that Inlines load are to be shown, and run. A conversion, which writes the Inlines and not what
+/// they load, clears it: then the Inlines of one file share its graph whatever it holds, unless it exports nodes, and
+/// each file is read once, to say what reading it says.
+inline bool InlinedModelsRun = true;
+
 /// Lasts while the model at a URL is being read. Scopes nest as models inline one another.
 class [[nodiscard]] TModelLoadScope {
 public:

@@ -2,7 +2,6 @@
 
 #include "base/Log.h"
 #include "x3d/graph/RootNode.h"
-#include "x3d/nodes/networking/InlineNode.h"
 
 namespace tarn {
 
@@ -23,8 +22,6 @@ void TNameScopes::DoImport(TX3DImport& statement)
 {
     // Known even where nothing is imported, the Inline keeps the statement's name for it when it is renamed.
     statement.InlineNode.Set(Nodes.Bound(statement.InlineNodeName).Node);
-    if (auto* inlined = NodeCast<TInlineNode>(statement.InlineNode.Get()))
-        inlined->PrepareImport(Importable);
     const auto offered = Importable.find(statement.InlineNodeName);
     if (offered == Importable.end()) {
         WritelnWarning("VRML/X3D", "Inline node name \"{}\" not found (or nothing was EXPORTed from it), cannot IMPORT",

@@ -82,34 +82,15 @@ void TInlineNode::AfterTraverse(TX3DGraphTraverseStateStack& stack)
 
 void TInlineNode::ParseAfter(TX3DReaderNames& reader)
 {
-    FReadLengthConversionFactor = reader.LengthConversionFactor;
-    if (!InlinesLoadWhenRead)
-        return;
     TX3DNodeNames exported;
-    LoadInlined(false, FReadLengthConversionFactor, X3DName().empty() ? nullptr : &exported);
-    OfferExports(reader.Importable, std::move(exported));
-}
-
-void TInlineNode::PrepareImport(TStringMap<TX3DNodeNames>& importable)
-{
-    if (InlinedLoaded())
-        return;
-    TX3DNodeNames exported;
-    LoadInlined(false, FReadLengthConversionFactor, &exported);
-    OfferExports(importable, std::move(exported));
-}
-
-void TInlineNode::OfferExports(TStringMap<TX3DNodeNames>& importable, TX3DNodeNames exported) const
-{
+    LoadInlined(false, reader.LengthConversionFactor, X3DName().empty() ? nullptr : &exported);
     if (!exported.IsEmpty())
-        importable.insert_or_assign(X3DName(), std::move(exported));
+        reader.Importable.insert_or_assign(X3DName(), std::move(exported));
 }
 
 void TInlineNode::DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopyState&)
 {
-    const auto& original = static_cast<const TInlineNode&>(source);
-    FInlinedLoaded = original.FInlinedLoaded;
-    FReadLengthConversionFactor = original.FReadLengthConversionFactor;
+    FInlinedLoaded = static_cast<const TInlineNode&>(source).FInlinedLoaded;
 }
 
 } // namespace tarn

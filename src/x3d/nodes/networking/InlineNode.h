@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/text/StringMap.h"
 #include "x3d/nodes/grouping/BoundedNode.h"
 #include "x3d/nodes/networking/InlineNodeFields.h"
 #include "x3d/nodes/networking/InliningNode.h"
@@ -9,10 +8,6 @@ namespace tarn {
 
 class TX3DNodeNames;
 class TX3DRootNode;
-
-/// Whether an Inline loads its model as soon as it is read. A conversion, which writes the Inline and not what it
-/// loads, clears it: then an Inline loads when an IMPORT names it.
-inline bool InlinesLoadWhenRead = true;
 
 /// Places the model of another file in the graph, as its only VRML 1.0 child. It loads when it is read, or else when it
 /// is first traversed.
@@ -32,10 +27,6 @@ public:
     void ParseAfter(TX3DReaderNames& reader) override;
     void DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopyState& state) override;
 
-    /// For an IMPORT that names this node while its file is read: loads, if the node waited for it, and `importable`
-    /// gets what the model exports.
-    void PrepareImport(TStringMap<TX3DNodeNames>& importable);
-
 protected:
     /// Runs after each successful load, when the root has become the child.
     virtual void AfterLoadInlined() {}
@@ -48,10 +39,6 @@ private:
     void DropContent() override { VRML1ChildrenClear(); }
 
     void CheckNotInside(std::string_view url);
-    void OfferExports(TStringMap<TX3DNodeNames>& importable, TX3DNodeNames exported) const;
-
-    /// The unit of length of the file that the node was read in, for a load that waited for an IMPORT.
-    double FReadLengthConversionFactor = 1;
 };
 
 } // namespace tarn

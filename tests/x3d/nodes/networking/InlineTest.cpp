@@ -1,4 +1,5 @@
 #include "base/Guards.h"
+#include "x3d/cache/InlinedModels.h"
 #include "x3d/cache/NodesCache.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/Search.h"
@@ -199,6 +200,22 @@ TEST_F(Inline, FilesThatInlineTheNextTwiceAreReadOnceOrCopiedUnderABoundSaidOnce
     }
 }
 
+TEST_F(Inline, WhereNothingRunsFilesAreReadOnceAndSharedUnlessTheyExport)
+{
+    const TScopedValue converting(InlinedModelsRun, false);
+    Write("level30.x3dv", "TimeSensor {} WorldInfo {}");
+    for (int level = 0; level < 30; ++level)
+        Write(FormatDot("level{}.x3dv", level),
+              FormatDot("TimeSensor {{}} Inline {{ url \"level{0}.x3dv\" }} Inline {{ url \"level{0}.x3dv\" }}",
+                        level + 1));
+    EXPECT_EQ(Distinct(*Load("Inline { url \"level0.x3dv\" }"), TWorldInfoNode::ClassInfo), 1u);
+
+    const auto root = Load(R"(DEF A Inline { url "part.x3dv" } DEF B Inline { url "part.x3dv" }
+                              IMPORT A.Shared AS SA IMPORT B.Shared AS SB)");
+    EXPECT_NE(root->ImportedNames.Bound("SA").Node, root->ImportedNames.Bound("SB").Node);
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+}
+
 TEST_F(Inline, InAPrototypeLoadsWhatTheInstanceAsksFor)
 {
     const std::string prototypes = R"(
@@ -236,20 +253,6 @@ TEST_F(Inline, ConversionKeepsUnitMetadataImportsAndTheirRoutesInPlace)
     const auto converted = LoadNode(Url("converted.x3d"));
     EXPECT_FLOAT_EQ(converted->Scale, 0.01f);
     EXPECT_EQ(Outline(*converted), "UNIT length modelUnit 0.01 " + statements);
-    EXPECT_THAT(Warnings.Take(), IsEmpty());
-}
-
-TEST_F(Inline, WhenInlinesWaitForImportsOnlyAnImportLoadsOne)
-{
-    const TScopedValue waiting(InlinesLoadWhenRead, false);
-    Write("door.x3dv", "DEF Door Transform {} EXPORT Door");
-    const auto root = Load(R"(Inline { url "missing.x3dv" } DEF A Inline { url "door.x3dv" }
-                              DEF B Inline { url "door.x3dv" } IMPORT B.Door AS D)");
-    EXPECT_FALSE(NodeCast<TInlineNode>(root->FdChildren.Item(0))->InlinedLoaded());
-    EXPECT_FALSE(NodeCast<TInlineNode>(root->FdChildren.Item(1))->InlinedLoaded());
-    const TX3DRootNode* imported = NodeCast<TInlineNode>(root->FdChildren.Item(2))->Inlined();
-    ASSERT_TRUE(imported);
-    EXPECT_EQ(root->ImportedNames.Bound("D").Node, imported->FdChildren.Item(0));
     EXPECT_THAT(Warnings.Take(), IsEmpty());
 }
 
