@@ -13,6 +13,9 @@
 #include "x3d/nodes/vrml1/NormalBindingNode_1.h"
 #include "x3d/nodes/vrml1/ShapeHintsNode_1.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace tarn {
 namespace {
 
@@ -60,20 +63,43 @@ void NoConvexFaces(TX3DRootNode& root)
     }
 }
 
-void ConvertInlines(TX3DRootNode& root)
+/// The group of each Inline, and the models whose Inlines have become groups. An Inline that is used again becomes
+/// the same group, and a model that Inlines share is changed once.
+struct TInlineGroups {
+    std::unordered_map<const TX3DNode*, TNodeRef> Groups;
+    std::unordered_set<const TX3DNode*> Converted;
+    /// What the pointers above point to lives until the end, so that no other node takes its place.
+    TNodeRefs Kept;
+};
+
+void ConvertInlines(TX3DRootNode& root, TInlineGroups& done)
 {
-    EnumerateReplaceChildren(root, [](TX3DNode&, TX3DNode& child) -> TNodeRef {
+    EnumerateReplaceChildren(root, [&](TX3DNode&, TX3DNode& child) -> TNodeRef {
         auto* inlineNode = NodeCast<TInlineNode>(&child);
         if (!inlineNode)
             return TNodeRef(&child);
+        const auto [entry, isNew] = done.Groups.try_emplace(inlineNode);
+        if (!isNew)
+            return entry->second;
         const auto group = MakeNode<TGroupNode>(inlineNode->X3DName(), inlineNode->BaseUrl());
+        entry->second = group;
+        done.Kept.emplace_back(inlineNode);
         // A file that did not load leaves an empty group.
         if (TX3DRootNode* inlined = inlineNode->Inlined()) {
-            ConvertInlines(*inlined);
+            if (done.Converted.insert(inlined).second) {
+                done.Kept.emplace_back(inlined);
+                ConvertInlines(*inlined, done);
+            }
             group->FdChildren.SetValue(TNodeRefs(inlined->Children().begin(), inlined->Children().end()));
         }
         return group;
     });
+}
+
+void ConvertInlines(TX3DRootNode& root)
+{
+    TInlineGroups done;
+    ConvertInlines(root, done);
 }
 
 } // namespace

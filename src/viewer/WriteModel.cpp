@@ -15,6 +15,7 @@
 #include "base/url/Uri.h"
 #include "base/url/UriParser.h"
 #include "viewer/Identity.h"
+#include "x3d/cache/InlinedModels.h"
 #include "x3d/graph/NodeNames.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
@@ -84,7 +85,9 @@ void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encodi
 {
     // Loading makes the names of the file unique, and the writers of X3D those of each prototype body; a VRML 1.0
     // model, written so, is no X3D. The advice on mending a file whose nodes share a name is of no use for the output.
+    // What Inlines load is written as their URLs: nothing of it runs.
     AdviseOnNamesakes = false;
+    InlinedModelsRun = false;
     TNodePtr<TX3DRootNode> root;
     try {
         root = LoadModel(url);

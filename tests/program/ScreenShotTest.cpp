@@ -204,11 +204,12 @@ constexpr long FewKilobytesPeakKilobytes = 300'000;
 constexpr std::string_view BoundedRun = "timeout 60 ";
 #endif
 
-/// Pictures the model in the folder, bounded in time, and measures the run where the system can.
-TRunResult PictureMeasured(const TTemporaryFolder& folder, const std::string& name)
+/// Runs the program in the folder, bounded in time, and measures the run where the system can: it may take `seconds`
+/// of the processor.
+TRunResult RunMeasured(const TTemporaryFolder& folder, const std::string& arguments, double seconds)
 {
     const bool measured = RunShell("test -x /usr/bin/time").ExitCode == 0;
-    const TRunResult result = RunIn(folder, "'" + name + "' --geometry 400x300 --screenshot 0 '" + name + ".png'", {},
+    const TRunResult result = RunIn(folder, arguments, {},
                                     std::string(BoundedRun) + (measured ? "/usr/bin/time -f '%U %S %M' env " : "env "));
     if (measured && result.ExitCode == 0) {
         // The times and the peak of memory follow the program's own messages.
@@ -217,10 +218,17 @@ TRunResult PictureMeasured(const TTemporaryFolder& folder, const std::string& na
         double system = 0;
         long peak = 0;
         cost >> user >> system >> peak;
-        EXPECT_LT(user + system, FewKilobytesSeconds) << name;
-        EXPECT_LT(peak, FewKilobytesPeakKilobytes) << name;
+        EXPECT_LT(user + system, seconds) << arguments;
+        EXPECT_LT(peak, FewKilobytesPeakKilobytes) << arguments;
     }
     return result;
+}
+
+/// Pictures the model in the folder, bounded in time, and measures the run where the system can.
+TRunResult PictureMeasured(const TTemporaryFolder& folder, const std::string& name)
+{
+    return RunMeasured(folder, "'" + name + "' --geometry 400x300 --screenshot 0 '" + name + ".png'",
+                       FewKilobytesSeconds);
 }
 
 /// A Collada document of one triangle, "#g", whose scene instances the node "n0" of the library `nodes`.
@@ -365,6 +373,55 @@ TEST(ScreenShot, AShapeThatFollowsNodesThatUseTheNextTwiceIsPicturedPastTheCaps)
                   1000u)
             << name;
     }
+}
+
+TEST(ScreenShot, AFewKilobytesOfFilesThatInlineTheNextTwicePictureAtOnceAndConvertWithoutReadingThem)
+{
+    // 31 files, each inlining the one before twice, the second time moved aside: 2 to the 30th boxes of one file, in
+    // X3D and in VRML 1.0.
+    const TTemporaryFolder folder;
+    folder.Write("f0.x3dv", "#X3D V3.0 utf8\nPROFILE Interchange\nShape { appearance Appearance { material Material { "
+                            "diffuseColor 1 0 0 } } geometry Box { size 0.5 0.5 0.5 } }\n");
+    folder.Write("f0.wrl", "#VRML V1.0 ascii\nSeparator { Material { diffuseColor 1 0 0 } Cube { width 0.5 height 0.5 "
+                           "depth 0.5 } }\n");
+    for (int level = 1; level <= 30; ++level) {
+        const std::string before = "f" + std::to_string(level - 1);
+        const std::string aside = std::to_string(1.0 / level) + " 0 0";
+        folder.Write("f" + std::to_string(level) + ".x3dv", "#X3D V3.0 utf8\nPROFILE Interchange\nInline { url \"" +
+                                                                before + ".x3dv\" } Transform { translation " + aside +
+                                                                " children Inline { url \"" + before + ".x3dv\" } }\n");
+        folder.Write("f" + std::to_string(level) + ".wrl", "#VRML V1.0 ascii\nSeparator { WWWInline { name \"" +
+                                                               before + ".wrl\" } Translation { translation " + aside +
+                                                               " } WWWInline { name \"" + before + ".wrl\" } }\n");
+    }
+
+    for (const std::string name : {"f30.x3dv", "f30.wrl"}) {
+        const TRunResult result = PictureMeasured(folder, name);
+        ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
+        // The shapes cap's message alone.
+        const std::string warning = name + ": Warning: X3D: The model makes more than ";
+        EXPECT_EQ(result.Errors.find(warning), 0u) << name << result.Errors;
+        EXPECT_EQ(result.Errors.find("Warning", warning.size()), std::string::npos) << name << result.Errors;
+        EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
+                  1000u)
+            << name;
+    }
+
+    // A conversion reads each file once, also where the files have state of their own, which copies would double.
+    for (int level = 1; level <= 30; ++level) {
+        const std::string before = (level == 1 ? "f" : "s") + std::to_string(level - 1) + ".x3dv";
+        folder.Write("s" + std::to_string(level) + ".x3dv",
+                     "#X3D V3.0 utf8\nPROFILE Interchange\nTimeSensor { } Inline { url \"" + before +
+                         "\" } Inline { url \"" + before + "\" }\n");
+    }
+    for (const std::string name : {"f30.x3dv", "s30.x3dv"})
+        for (const std::string encoding : {"xml", "classic"}) {
+            const TRunResult result =
+                RunMeasured(folder, name + " --write --write-encoding " + encoding, FewKilobytesSeconds / 4);
+            EXPECT_EQ(result.ExitCode, 0) << name << encoding << result.Errors;
+            EXPECT_THAT(result.Errors, testing::Not(HasSubstr("Warning"))) << name << encoding;
+            EXPECT_THAT(result.Output, HasSubstr(name == "f30.x3dv" ? "f29.x3dv" : "s29.x3dv")) << encoding;
+        }
 }
 
 TEST(ScreenShot, AModelThatReachesItsNodesAlongTooManyPathsSaysSoOnce)

@@ -282,6 +282,31 @@ TEST_F(EventsHandler, NestedInlinesBecomeNestedGroups)
     EXPECT_EQ(Viewer.Scene.Shapes().ShapesCount(), 1u);
 }
 
+TEST_F(EventsHandler, TheInlinesOfASharedModelBecomeGroupsOfItOnce)
+{
+    // 31 files, each inlining the one before twice: one graph of each file, along 2 to the 30th paths.
+    const TTemporaryFolder folder;
+    const std::string header = "#X3D V3.2 utf8\nPROFILE Interchange\n";
+    std::string last = folder.Write("f0.x3dv", header + "Shape { geometry Box { } }");
+    for (int level = 1; level <= 30; ++level) {
+        const std::string before = "\"f" + std::to_string(level - 1) + ".x3dv\"";
+        last = folder.Write("f" + std::to_string(level) + ".x3dv",
+                            header + "Inline { url " + before +
+                                " } Transform { translation 1 0 0 children Inline { url " + before + " } }");
+    }
+    ASSERT_TRUE(Viewer.LoadScene(last));
+
+    Viewer.EventsHandler.RunCommand(33000);
+    EXPECT_EQ(TryFindNode(Root(), TInlineNode::ClassInfo), nullptr);
+    size_t groups = 0;
+    SearchNodes(Root(), [&](TX3DNode& node) {
+        groups += node.Is<TGroupNode>();
+        return false;
+    });
+    // The root is one too.
+    EXPECT_EQ(groups, 2u * 30 + 1);
+}
+
 TEST_F(EventsHandler, NonConvexFacesOfVRML1GetAHintEachTime)
 {
     Load("#VRML V1.0 ascii\nSeparator { Cube { } }");

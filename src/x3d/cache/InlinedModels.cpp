@@ -1,13 +1,16 @@
 #include "x3d/cache/InlinedModels.h"
 
+#include "base/SaidOnce.h"
 #include "base/text/StringMap.h"
 #include "base/url/Uri.h"
 #include "x3d/Errors.h"
 #include "x3d/cache/NodesCache.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/NodeNames.h"
+#include "x3d/graph/OwnState.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
+#include "x3d/nodes/lighting/AbstractLightNode.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,12 +23,26 @@ namespace {
 /// twice, and so on, doubles the model at each step.
 constexpr size_t MaxCopiedNodes = 250'000;
 
+struct TInlinedModel {
+    /// Whether the model was asked for before.
+    bool Used = false;
+    /// What every Inline of the model shows, when the model has no state of its own.
+    TNodePtr<TX3DRootNode> Shared;
+    /// The unit of length that `Shared` was given.
+    double SharedFactor = 0;
+    /// What later uses copy, read on the second use of a model that is not shared. Most models are used once, and a
+    /// spare graph of each would double the memory needed.
+    TNodePtr<TX3DRootNode> Original;
+};
+
 struct TCurrentLoad {
     /// By `ModelIdentity`.
     std::vector<std::string> OpenModels;
-    /// Null for a file that was inlined once. Most are, and a spare graph of each would double the memory needed.
-    TStringMap<TNodePtr<TX3DRootNode>> Originals;
+    /// By URL.
+    TStringMap<TInlinedModel> Models;
     size_t CopiedNodesLeft = MaxCopiedNodes;
+    /// The models whose copies would pass the bound.
+    TSaidOnceEach<std::string> PastBound;
 };
 
 TCurrentLoad& CurrentLoad()
@@ -34,16 +51,66 @@ TCurrentLoad& CurrentLoad()
     return load;
 }
 
+[[noreturn]] void ThrowPastBound(std::string_view url)
+{
+    throw EX3DError("Model \"{}\" is inlined so many times that its copies would pass {} nodes", url, MaxCopiedNodes);
+}
+
 TNodePtr<TX3DRootNode> Copy(TX3DRootNode& original, std::string_view url)
 {
+    TCurrentLoad& load = CurrentLoad();
     size_t count = 0;
     SearchNodes(original, [&](TX3DNode&) { return ++count > MaxCopiedNodes; });
-    size_t& left = CurrentLoad().CopiedNodesLeft;
-    if (count > left)
-        throw EX3DError("Model \"{}\" is inlined so many times that its copies would pass {} nodes", url,
-                        MaxCopiedNodes);
-    left -= count;
+    if (count > load.CopiedNodesLeft) {
+        if (!load.PastBound.First(std::string(url)))
+            return nullptr;
+        ThrowPastBound(url);
+    }
+    load.CopiedNodesLeft -= count;
     return DeepCopy(original);
+}
+
+/// A light that casts shadows is given a map of them for one place when it is shown.
+bool CastsShadows(TX3DNode& root)
+{
+    return SearchNodes(root, [](TX3DNode& node) {
+        const auto* light = NodeCast<TAbstractLightNode>(&node);
+        return light && (light->Shadows() || light->ShadowVolumes());
+    });
+}
+
+TNodePtr<TX3DRootNode> InUnit(TNodePtr<TX3DRootNode> root, double lengthConversionFactor)
+{
+    if (root && lengthConversionFactor != 0)
+        root->Scale = float(root->Scale / lengthConversionFactor);
+    return root;
+}
+
+TNodePtr<TX3DRootNode> Load(std::string_view url, double lengthConversionFactor, bool mayShare)
+{
+    TCurrentLoad& load = CurrentLoad();
+    if (load.OpenModels.empty())
+        return InUnit(LoadReferencedModel(url), lengthConversionFactor);
+    if (std::ranges::find(load.OpenModels, ModelIdentity(url)) != load.OpenModels.end())
+        ThrowModelReferencesItself(url);
+
+    // The entries of an unordered map stay where they are while reading the model adds others.
+    TInlinedModel& model = load.Models.try_emplace(std::string(url)).first->second;
+    if (mayShare && model.Shared && model.SharedFactor == lengthConversionFactor)
+        return model.Shared;
+    if (model.Original)
+        return InUnit(Copy(*model.Original, url), lengthConversionFactor);
+
+    TNodePtr<TX3DRootNode> root = LoadReferencedModel(url);
+    if (std::exchange(model.Used, true)) {
+        model.Original = root;
+        return InUnit(Copy(*root, url), lengthConversionFactor);
+    }
+    if (mayShare && (InlinedModelsRun ? !HasOwnState(*root) && !CastsShadows(*root) : root->ExportedNames.empty())) {
+        model.Shared = root;
+        model.SharedFactor = lengthConversionFactor;
+    }
+    return InUnit(std::move(root), lengthConversionFactor);
 }
 
 } // namespace
@@ -68,29 +135,24 @@ TModelLoadScope::~TModelLoadScope()
     TCurrentLoad& load = CurrentLoad();
     load.OpenModels.pop_back();
     if (load.OpenModels.empty()) {
-        load.Originals.clear();
+        load.Models.clear();
         load.CopiedNodesLeft = MaxCopiedNodes;
+        load.PastBound.Reset();
         ForgetNamesakeAdvice();
     }
 }
 
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url)
 {
-    TCurrentLoad& load = CurrentLoad();
-    if (load.OpenModels.empty())
-        return LoadReferencedModel(url);
-    if (std::ranges::find(load.OpenModels, ModelIdentity(url)) != load.OpenModels.end())
-        ThrowModelReferencesItself(url);
-
-    if (const auto known = load.Originals.find(url); known != load.Originals.end() && known->second)
-        return Copy(*known->second, url);
-
-    TNodePtr<TX3DRootNode> root = LoadReferencedModel(url);
-    const auto [entry, isFirstUse] = load.Originals.try_emplace(std::string(url));
-    if (isFirstUse)
+    // A caller that cannot do without the graph is told again.
+    if (TNodePtr<TX3DRootNode> root = Load(url, 0, false))
         return root;
-    entry->second = root;
-    return Copy(*root, url);
+    ThrowPastBound(url);
+}
+
+TNodePtr<TX3DRootNode> LoadInlineModel(std::string_view url, double lengthConversionFactor, bool mayShare)
+{
+    return Load(url, lengthConversionFactor, mayShare);
 }
 
 } // namespace tarn

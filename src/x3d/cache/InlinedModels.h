@@ -12,6 +12,11 @@ class TX3DRootNode;
 /// The same for all URLs of one local file, however its folder is spelled or linked to; any other URL as it is.
 std::string ModelIdentity(std::string_view url);
 
+/// Whether the models that Inlines load are to be shown, and run. A conversion, which writes the Inlines and not what
+/// they load, clears it: then the Inlines of one file share its graph whatever it holds, unless it exports nodes, and
+/// each file is read once, to say what reading it says.
+inline bool InlinedModelsRun = true;
+
 /// Lasts while the model at a URL is being read. Scopes nest as models inline one another.
 class [[nodiscard]] TModelLoadScope {
 public:
@@ -21,7 +26,15 @@ public:
 };
 
 /// `LoadReferencedModel` for a caller that may change the graph. A file that is asked for again and again within the
-/// outermost scope is copied instead of read.
+/// outermost scope is copied instead of read, until the copies reach their bound.
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url);
+
+/// The same for an Inline, which applies to the graph the unit of length of the file around it
+/// (`lengthConversionFactor`, 0 for none) and changes nothing else. Within the outermost scope, a model with no state
+/// of its own that files of one unit ask for again is the same graph each time, as a node that is used again is;
+/// unless the Inline may not share it (`mayShare`), as it changes its model or hands it to others. A model that
+/// exports nodes has state of its own, and so each IMPORT takes them from a graph of its Inline alone. Where the copies
+/// of a model pass their bound, that is said once, and null given after.
+TNodePtr<TX3DRootNode> LoadInlineModel(std::string_view url, double lengthConversionFactor, bool mayShare);
 
 } // namespace tarn

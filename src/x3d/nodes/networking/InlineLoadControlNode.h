@@ -12,6 +12,7 @@ protected:
         if (EventChildren.SendNeeded())
             EventChildren.Send(TNodeRefs{VRML1Children().front()});
     }
+    bool MayShareModel() const override { return false; }
 };
 
 } // namespace tarn

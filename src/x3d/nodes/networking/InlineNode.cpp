@@ -46,7 +46,8 @@ void TInlineNode::LoadInlined(bool canReload, double currentLengthConversionFact
     TNodePtr<TX3DRootNode> root;
     LoadFirstInlineUrl(FdUrl, [&](const std::string& url) {
         CheckNotInside(url);
-        root = LoadInlinedModel(url);
+        // The root around this node applies its own unit to the content too.
+        root = LoadInlineModel(url, currentLengthConversionFactor, MayShareModel());
     });
     if (!root)
         return;
@@ -54,10 +55,6 @@ void TInlineNode::LoadInlined(bool canReload, double currentLengthConversionFact
     if (exported)
         BindExports(*root, *exported);
     root->SaveAsRootNode = false;
-    // The root around this node applies its own unit to the content too.
-    if (currentLengthConversionFactor != 0)
-        root->Scale = float(root->Scale / currentLengthConversionFactor);
-
     VRML1ChildAdd(root);
     AfterLoadInlined();
 }

@@ -30,6 +30,9 @@ public:
 protected:
     /// Runs after each successful load, when the root has become the child.
     virtual void AfterLoadInlined() {}
+    /// Whether the model may be the one that other Inlines of its file show: not where the node changes it, or hands
+    /// it to others who may.
+    virtual bool MayShareModel() const { return true; }
 
 private:
     void EnsureLoaded() override { LoadInlined(false); }

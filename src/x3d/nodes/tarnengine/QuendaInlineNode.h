@@ -8,6 +8,7 @@ namespace tarn {
 class TQuendaInlineNode : public TQuendaInlineNodeFields {
 protected:
     void AfterLoadInlined() override;
+    bool MayShareModel() const override { return false; }
 
 private:
     /// That of the first pair with the node's name, or null.

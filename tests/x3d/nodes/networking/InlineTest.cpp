@@ -1,8 +1,11 @@
+#include "base/Guards.h"
+#include "x3d/cache/InlinedModels.h"
 #include "x3d/cache/NodesCache.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/Search.h"
 #include "x3d/graph/traverse/Traverse.h"
 #include "x3d/nodes/core/WorldInfoNode.h"
+#include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/networking/InlineLoadControlNode.h"
 #include "x3d/nodes/networking/ModelFiles.h"
 #include "x3d/support/EventLog.h"
@@ -32,6 +35,17 @@ struct Inline : TModelFiles {
             return TTraversal::Continue;
         });
         return depths;
+    }
+
+    /// Each shared node once.
+    static size_t Distinct(TX3DNode& root, const TNodeClass& nodeClass)
+    {
+        size_t count = 0;
+        SearchNodes(root, [&](TX3DNode& node) {
+            count += node.Class().InheritsFrom(nodeClass);
+            return false;
+        });
+        return count;
     }
 };
 
@@ -105,19 +119,101 @@ TEST_F(Inline, FilesNestedMoreThanFortyDeepAreRefusedAsTooDeep)
     }
 }
 
-TEST_F(Inline, FilesThatInlineTheNextTwiceStopDoublingTheModelWithAWarning)
+TEST_F(Inline, TheInlinesOfOneLoadShareAModelWithoutStateOfItsOwn)
 {
-    Write("level30.x3dv", "WorldInfo {}");
+    // What the inlined file holds, what the file that inlines it twice adds, and whether the two share the graph.
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"WorldInfo {} PointLight {}", "", true},
+        {"WorldInfo {} TimeSensor {}", "", false},
+        {"WorldInfo {} SpotLight { shadows TRUE }", "", false},
+        {"WorldInfo {} Script {}", "", false},
+        {"DEF Part WorldInfo {} EXPORT Part", "IMPORT I.Part", false},
+    };
+    for (const auto& [part, statements, shared] : cases) {
+        TRecordingScene scene;
+        Write("part.x3dv", part);
+        Write("cm.x3dv", "UNIT length cm 0.01\nInline { url \"part.x3dv\" }");
+        const auto root = Load(
+            FormatDot("DEF I Inline {{ url \"part.x3dv\" }} Transform {{ children Inline {{ url \"part.x3dv\" }} }} {} "
+                      "Inline {{ url \"cm.x3dv\" }}",
+                      statements));
+        auto& first = *NodeCast<TInlineNode>(root->FdChildren.Item(0));
+        auto& second = *NodeCast<TInlineNode>(NodeCast<TTransformNode>(root->FdChildren.Item(1))->FdChildren.Item(0));
+        TX3DRootNode* inCentimetres =
+            NodeCast<TInlineNode>(NodeCast<TInlineNode>(root->FdChildren.Item(2))->Inlined()->FdChildren.Item(0))
+                ->Inlined();
+        ASSERT_TRUE(first.Inlined() && second.Inlined() && inCentimetres) << part;
+        EXPECT_EQ(first.Inlined() == second.Inlined(), shared) << part;
+        // A file of another unit sees the model in its own.
+        EXPECT_NE(inCentimetres, first.Inlined()) << part;
+        EXPECT_FLOAT_EQ(first.Inlined()->Scale, 1) << part;
+        EXPECT_FLOAT_EQ(inCentimetres->Scale, 100) << part;
+        EXPECT_THAT(Depths(*root), ElementsAre(1, 1, 2)) << part;
+        EXPECT_THAT(Warnings.Take(), IsEmpty()) << part;
+
+        // Either Inline unloads and loads again on its own.
+        first.SetScene(&scene);
+        first.SetLoad(false);
+        EXPECT_THAT(Depths(*root), ElementsAre(1, 2)) << part;
+        first.SetLoad(true);
+        EXPECT_THAT(Depths(*root), ElementsAre(1, 1, 2)) << part;
+        EXPECT_THAT(Warnings.Take(), IsEmpty()) << part;
+    }
+}
+
+TEST_F(Inline, OneThatChangesItsModelOrHandsItOutHasOneOfItsOwn)
+{
+    Write("plain.x3dv", "WorldInfo {}");
+    for (const std::string type : {"InlineLoadControl", "QuendaInline"}) {
+        const auto root = Load(type + " { url \"plain.x3dv\" } " + type + " { url \"plain.x3dv\" }");
+        const TX3DRootNode* first = NodeCast<TInlineNode>(root->FdChildren.Item(0))->Inlined();
+        ASSERT_TRUE(first) << type;
+        EXPECT_NE(first, NodeCast<TInlineNode>(root->FdChildren.Item(1))->Inlined()) << type;
+    }
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
+}
+
+TEST_F(Inline, FilesThatInlineTheNextTwiceAreReadOnceOrCopiedUnderABoundSaidOncePerModel)
+{
+    // Without state, each file is read once and shared. With it, each use after the first is a copy, and copies stop
+    // doubling the model at their bound.
+    for (const std::string state : {"", "TimeSensor {} "}) {
+        Write("level30.x3dv", state + "WorldInfo {}");
+        for (int level = 0; level < 30; ++level)
+            Write(FormatDot("level{}.x3dv", level),
+                  state +
+                      FormatDot("Inline {{ url \"level{0}.x3dv\" }} Inline {{ url \"level{0}.x3dv\" }}", level + 1));
+
+        const auto root = Load("Inline { url \"level0.x3dv\" }");
+        const size_t worldInfos = Distinct(*root, TWorldInfoNode::ClassInfo);
+        const std::vector<std::string> warnings = Warnings.Take();
+        if (state.empty()) {
+            EXPECT_EQ(worldInfos, 1u);
+            EXPECT_EQ(Distinct(*root, TX3DRootNode::ClassInfo), 32u);
+            EXPECT_THAT(warnings, IsEmpty());
+            continue;
+        }
+        EXPECT_GT(worldInfos, 10'000u);
+        EXPECT_LT(worldInfos, 250'000u);
+        EXPECT_THAT(warnings, Contains(HasSubstr("is inlined so many times that its copies would pass 250000 nodes")));
+        EXPECT_EQ(std::set(warnings.begin(), warnings.end()).size(), warnings.size());
+    }
+}
+
+TEST_F(Inline, WhereNothingRunsFilesAreReadOnceAndSharedUnlessTheyExport)
+{
+    const TScopedValue converting(InlinedModelsRun, false);
+    Write("level30.x3dv", "TimeSensor {} WorldInfo {}");
     for (int level = 0; level < 30; ++level)
         Write(FormatDot("level{}.x3dv", level),
-              FormatDot("Inline {{ url \"level{0}.x3dv\" }} Inline {{ url \"level{0}.x3dv\" }}", level + 1));
+              FormatDot("TimeSensor {{}} Inline {{ url \"level{0}.x3dv\" }} Inline {{ url \"level{0}.x3dv\" }}",
+                        level + 1));
+    EXPECT_EQ(Distinct(*Load("Inline { url \"level0.x3dv\" }"), TWorldInfoNode::ClassInfo), 1u);
 
-    const auto root = Load("Inline { url \"level0.x3dv\" }");
-    const size_t shown = NodesCount(*root, TWorldInfoNode::ClassInfo);
-    EXPECT_GT(shown, 10'000u);
-    EXPECT_LT(shown, 250'000u);
-    EXPECT_THAT(Warnings.Take(),
-                Contains(HasSubstr("is inlined so many times that its copies would pass 250000 nodes")));
+    const auto root = Load(R"(DEF A Inline { url "part.x3dv" } DEF B Inline { url "part.x3dv" }
+                              IMPORT A.Shared AS SA IMPORT B.Shared AS SB)");
+    EXPECT_NE(root->ImportedNames.Bound("SA").Node, root->ImportedNames.Bound("SB").Node);
+    EXPECT_THAT(Warnings.Take(), IsEmpty());
 }
 
 TEST_F(Inline, InAPrototypeLoadsWhatTheInstanceAsksFor)
