@@ -268,16 +268,16 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInOnePlacePictureAtOnce)
 TEST(ScreenShot, AFewKilobytesOfColladaNodesThatInstanceOneAnotherInACyclePictureAtOnceAndSaySoOnce)
 {
     // 31 levels, each instancing the next twice, the second time moved a little; the last holds the triangle and
-    // instances the first, which closes the cycle. That one instance is left out: 2 to the 30th triangles stay.
+    // instances the first, which closes the cycle. Walked from the scene, that one instance is left out: 2 to the
+    // 30th triangles stay. The last comes first in the library, as the scene does not enter the cycle there.
     const TTemporaryFolder folder;
-    std::string nodes;
+    std::string nodes = "<node id='n30'><instance_geometry url='#g'/><node><translate>0 1 0</translate>"
+                        "<instance_node url='#n0'/></node></node>";
     for (int level = 0; level < 30; ++level) {
         const std::string next = "<instance_node url='#n" + std::to_string(level + 1) + "'/>";
         nodes += "<node id='n" + std::to_string(level) + "'>" + next + "<node><translate>0.001 0 0</translate>" + next +
                  "</node></node>";
     }
-    nodes += "<node id='n30'><instance_geometry url='#g'/><node><translate>0 1 0</translate>"
-             "<instance_node url='#n0'/></node></node>";
     folder.Write("cycle.dae", ColladaOfNodes(nodes));
 
     const TRunResult result = PictureMeasured(folder, "cycle.dae");

@@ -26,6 +26,8 @@ void TColladaNodeInstances::PutInPlace(std::span<TX3DNode* const> roots)
 {
     // Present for every group met: true while the walk is within it.
     std::unordered_map<const TX3DNode*, bool> open;
+    // In the order that the walk leaves them.
+    std::vector<TAbstractGroupingNode*> left;
     struct TStep {
         TAbstractGroupingNode* Group;
         size_t Next;
@@ -37,44 +39,51 @@ void TColladaNodeInstances::PutInPlace(std::span<TX3DNode* const> roots)
             walk.push_back({group, 0});
     };
 
-    // Without recursion: nodes that instance one another nest deeper than the stack allows.
+    // Without recursion: nodes that instance one another nest deeper than the stack allows. The walk only decides;
+    // the graph is changed once it is done.
     for (TX3DNode* root : roots) {
         enter(root);
         while (!walk.empty()) {
             auto& [group, next] = walk.back();
-            TMFNode& children = group->FdChildren;
-            if (next == children.Count()) {
+            if (next == group->FdChildren.Count()) {
                 open[group] = false;
+                left.push_back(group);
                 walk.pop_back();
                 continue;
             }
-            TX3DNode* child = children.Child(next);
-            if (child && FInstances.contains(child)) {
-                TX3DNode* node = NodeFor(*child, open);
-                if (!node) {
-                    children.Delete(next);
-                    continue;
-                }
-                children.Replace(next, node);
-                child = node;
-            }
-            ++next;
+            TX3DNode* child = group->FdChildren.Child(next++);
+            if (const auto found = FInstances.find(child); found != FInstances.end())
+                child = Decide(found->second, open);
             // May move the step that `group` and `next` name.
             enter(child);
         }
     }
+
+    // A group takes its nodes before any group that holds it does, so that it has but one holder then, and the list's
+    // check that no node it takes encloses it follows a single line up, rather than all that holds it.
+    for (TAbstractGroupingNode* group : left) {
+        TMFNode& children = group->FdChildren;
+        for (size_t index = children.Count(); index-- > 0;) {
+            const auto found = FInstances.find(children.Child(index));
+            if (found == FInstances.end())
+                continue;
+            if (found->second.Kept)
+                children.Replace(index, found->second.Node);
+            else
+                children.Delete(index);
+        }
+    }
 }
 
-TX3DNode* TColladaNodeInstances::NodeFor(const TX3DNode& placeholder,
-                                         const std::unordered_map<const TX3DNode*, bool>& open)
+TX3DNode* TColladaNodeInstances::Decide(TInstance& instance, const std::unordered_map<const TX3DNode*, bool>& open)
 {
-    const TInstance& instance = FInstances.at(&placeholder);
     if (!instance.Node)
         return nullptr;
     if (const auto found = open.find(instance.Node.Get()); found != open.end() && found->second) {
         WarnOfCycle(instance);
         return nullptr;
     }
+    instance.Kept = true;
     return instance.Node.Get();
 }
 

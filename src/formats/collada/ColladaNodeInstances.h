@@ -38,10 +38,12 @@ private:
         TNodeRef Node;
         std::string_view Holder;
         std::string_view Url;
+        bool Kept = false;
     };
 
-    /// Gives the node of the placeholder, or null when it is to be left out.
-    TX3DNode* NodeFor(const TX3DNode& placeholder, const std::unordered_map<const TX3DNode*, bool>& open);
+    /// Whether the walk keeps the instance, met where `open` holds true for the groups it is within: gives its node,
+    /// or null when it is left out.
+    TX3DNode* Decide(TInstance& instance, const std::unordered_map<const TX3DNode*, bool>& open);
     void WarnOfCycle(const TInstance& instance);
 
     /// The placeholders, which these keep until the end of the load.
