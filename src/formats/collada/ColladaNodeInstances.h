@@ -21,12 +21,11 @@ class TAbstractGroupingNode;
 /// keeps what its first walk kept.
 class TColladaNodeInstances {
 public:
-    /// A placeholder to add to the group of an instance of `node`, which may be still being read. `holder` is the id
-    /// of the innermost node around the instance, `url` the file that has it when that is not the file loaded: both
-    /// are said of an instance that is left out, and must outlive `PutInPlace`.
+    /// A placeholder to add to the group of an instance of `node`, which may be still being read, or null for one yet
+    /// to be read, which `Resolve` gives. `holder` is the id of the innermost node around the instance, `url` the
+    /// file that has it when that is not the file loaded: both are said of an instance that is left out, and must
+    /// outlive `PutInPlace`.
     TNodeRef Add(const TNodeRef& node, std::string_view holder, std::string_view url);
-    /// The same for a node that is yet to be read, which `Resolve` gives.
-    TNodeRef AddLater(std::string_view holder, std::string_view url) { return Add(nullptr, holder, url); }
     /// Null leaves the instance out.
     void Resolve(const TX3DNode& placeholder, const TNodeRef& node);
 
