@@ -20,6 +20,9 @@
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
+#include <map>
+#include <set>
+
 namespace tarn {
 namespace {
 
@@ -354,12 +357,74 @@ TEST(Collada, LibraryNodesAreFoundAheadButNeverContainThemselves)
     EXPECT_EQ(Expect<TTransformNode>(library.Item(1)).FdChildren.Count(), 0u);
     EXPECT_THAT(FindNodeByName<TTransformNode>(*root, "top").FdChildren.Items(),
                 ElementsAre(library.Item(0), library.Item(2)));
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("instantiates itself"), HasSubstr("existing element \"c\"")));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("existing element \"c\""),
+                                              HasSubstr("\"b\" instantiates \"a\", which holds it")));
 
     std::string chain;
     for (int i = 0; i < 10 * MaxGraphDepth; ++i)
         chain += FormatDot("<node id='n{}'><instance_node url='#n{}'/></node>", i, i + 1);
     EXPECT_THROW(Load(Element("library_nodes", chain), ""), EGraphTooDeep);
+}
+
+TEST(Collada, AnInstanceThatClosesACycleFromTheSceneIsLeftOutAndAllElseKept)
+{
+    // Walked from the scene, an instance of a node that the walk is within is left out, once for each holder and
+    // node that it names. Every node is one node, wherever it is instanced.
+    const std::string geometry = "<instance_geometry url='#g'/>";
+    const std::string pair = "<node id='n0'>" + geometry +
+                             "<node><translate>0 1 0</translate><instance_node url='#n1'/></node>"
+                             "<instance_node url='#n1'/></node><node id='n1'><instance_node url='#n0'/></node>";
+    const struct {
+        std::string Nodes, Instanced;
+        size_t Shapes;
+        std::vector<std::string> Warnings;
+    } cases[] = {
+        {pair, "n1", 1, {"<node> \"n0\" instantiates \"n1\", which holds it, ignoring this <instance_node>"}},
+        {pair, "n0", 1, {"<node> \"n1\" instantiates \"n0\", which holds it, ignoring this <instance_node>"}},
+        {"<node id='n0'>" + geometry + "<instance_node url='#n0'/></node>",
+         "n0",
+         1,
+         {"<node> \"n0\" instantiates itself, ignoring this <instance_node>"}},
+        {"<node id='n0'>" + geometry + "<instance_node url='#n1'/></node><node id='n1'>" + geometry +
+             "<instance_node url='#n2'/></node><node id='n2'>" + geometry + "<instance_node url='#n0'/></node>",
+         "n2",
+         3,
+         {"<node> \"n1\" instantiates \"n2\", which holds it, ignoring this <instance_node>"}},
+        {"<node id='n0'>" + geometry + "</node><node id='n1'><instance_node url='#n0'/></node>", "n1", 1, {}},
+        {"<node id='n0'>" + geometry +
+             "</node><node id='n1'><instance_node url='#n0'/>"
+             "<node><translate>1 0 0</translate><instance_node url='#n0'/></node></node>",
+         "n1",
+         2,
+         {}},
+    };
+    for (const auto& [nodes, instanced, shapes, expected] : cases) {
+        const TCapturedWarnings warnings;
+        const auto root =
+            Load(Geometries(Points + Vertices + Element("triangles", VertexInput)) + Element("library_nodes", nodes),
+                 "<instance_node url='#" + instanced + "'/>");
+
+        size_t reached = 0;
+        std::map<std::string, std::set<const TX3DNode*>> named;
+        const auto walk = [&](const auto& self, const TX3DNode& node, size_t depth) -> void {
+            ASSERT_LT(depth, 20u) << nodes;
+            if (node.Is<TShapeNode>())
+                ++reached;
+            if (!node.X3DName().empty())
+                named[node.X3DName()].insert(&node);
+            if (const auto* group = NodeCast<TAbstractGroupingNode>(&node))
+                for (const TX3DNode* child : group->FdChildren)
+                    self(self, *child, depth + 1);
+        };
+        walk(walk, FindNodeByName<TTransformNode>(*root, "top"), 0);
+        EXPECT_EQ(reached, shapes) << nodes << instanced;
+        for (const auto& [name, occurrences] : named)
+            EXPECT_EQ(occurrences.size(), 1u) << name << nodes;
+        std::vector<std::string> said;
+        for (const std::string& text : warnings.Texts())
+            said.push_back(text.substr(text.find(": ") + 2));
+        EXPECT_EQ(said, expected) << nodes << instanced;
+    }
 }
 
 TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
@@ -1113,8 +1178,9 @@ TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
     EXPECT_EQ(Expect<TTransformNode>(top.FdChildren.Item(1)).FdChildren.Item(0)->X3DName(), "n");
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre("Collada: 1 number of the file is infinite or not a number, and is read as 0",
-                            "Collada: <node> \"n\" instantiates itself, ignoring this <instance_node>",
-                            StartsWith("Collada: Cannot load Collada file \"missing.dae\": ")));
+                            StartsWith("Collada: Cannot load Collada file \"missing.dae\": "),
+                            "Collada: <node> \"top\" instantiates \"n\", which holds it, ignoring this "
+                            "<instance_node>"));
 }
 
 TEST(Collada, AChainOfFilesEachInstancingTheNextIsReadEightDeep)

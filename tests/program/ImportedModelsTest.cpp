@@ -186,17 +186,21 @@ TEST(ImportedModels, ColladaNodesThatInstanceTheirOwnAncestorsAreLeftOutWithAWar
 {
     const TTemporaryFolder folder;
     const std::string box = "<instance_geometry url='#box'/>";
-    // The second keeps the instance that does not close the loop.
+    // Walked from the scene, the instance of b within a comes first and closes no loop: the second keeps it, and b
+    // stays one node, in a and after it.
     const std::pair<std::string, std::string> cases[] = {
         {"<node id='a'>" + box + "<node id='b'><instance_node url='#a'/></node></node>",
          "DEF b Transform {\r\n\t\t\t\t}"},
         {"<node id='a'>" + box + "<instance_node url='#b'/></node><node id='b'><instance_node url='#a'/></node>",
-         "DEF b Transform {\r\n\t\t\t\tchildren USE a"},
+         "DEF b Transform {\r\n\t\t\t\t\t}\r\n\t\t\t\t]\r\n\t\t\t}\r\n\t\t\tUSE b\r\n"},
     };
     for (const auto& [nodes, written] : cases) {
         const TRunResult result = Converted(folder.Write("cycle.dae", Collada("", ColladaBox({1, 1, 1}), nodes)));
         EXPECT_EQ(result.ExitCode, 0) << nodes;
-        EXPECT_THAT(result.Errors, HasSubstr("instantiates itself")) << nodes;
+        EXPECT_EQ(result.Errors, folder.Path("cycle.dae") +
+                                     ": Warning: Collada: <node> \"b\" instantiates \"a\", which holds it, ignoring "
+                                     "this <instance_node>\n")
+            << nodes;
         EXPECT_THAT(result.Output, HasSubstr(written)) << nodes;
     }
 }

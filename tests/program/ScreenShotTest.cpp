@@ -273,6 +273,30 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInOnePlacePictureAtOnce)
     }
 }
 
+TEST(ScreenShot, AFewKilobytesOfColladaNodesThatInstanceOneAnotherInACyclePictureAtOnceAndSaySoOnce)
+{
+    // 31 levels, each instancing the next twice, the second time moved a little; the last holds the triangle and
+    // instances the first, which closes the cycle. Walked from the scene, that one instance is left out: 2 to the
+    // 30th triangles stay. The last comes first in the library, as the scene does not enter the cycle there.
+    const TTemporaryFolder folder;
+    std::string nodes = "<node id='n30'><instance_geometry url='#g'/><node><translate>0 1 0</translate>"
+                        "<instance_node url='#n0'/></node></node>";
+    for (int level = 0; level < 30; ++level) {
+        const std::string next = "<instance_node url='#n" + std::to_string(level + 1) + "'/>";
+        nodes += "<node id='n" + std::to_string(level) + "'>" + next + "<node><translate>0.001 0 0</translate>" + next +
+                 "</node></node>";
+    }
+    folder.Write("cycle.dae", ColladaOfNodes(nodes));
+
+    const TRunResult result = PictureMeasured(folder, "cycle.dae");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    const std::string cycle = "<node> \"n30\" instantiates \"n0\", which holds it, ignoring this <instance_node>";
+    ASSERT_NE(result.Errors.find(cycle), std::string::npos) << result.Errors;
+    EXPECT_EQ(result.Errors.find(cycle, result.Errors.find(cycle) + 1), std::string::npos) << result.Errors;
+    EXPECT_GT(CountPixels(*Picture(folder, "cycle.dae.png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
+              1000u);
+}
+
 TEST(ScreenShot, AFewKilobytesOfVRML1SeparatorsThatUseTheNextTwiceAreWalkedOnceAndSaySoOnce)
 {
     // 31 levels of separators, each holding the next twice, the second time moved: 2 to the 30th cubes. The walk

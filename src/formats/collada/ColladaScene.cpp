@@ -7,6 +7,7 @@
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaCamerasAndLights.h"
 #include "formats/collada/ColladaFiles.h"
+#include "formats/collada/ColladaNodeInstances.h"
 #include "math/Directions.h"
 #include "math/NotAffine.h"
 #include "math/Quaternion.h"
@@ -119,11 +120,17 @@ struct TOtherScene {
 /// Those of all the files of a load.
 using TOtherScenes = std::unordered_map<const TColladaFile*, TOtherScene>;
 
+/// What the readers of the files of one load share.
+struct TSharedScenes {
+    TOtherScenes Others;
+    TColladaNodeInstances Instances;
+};
+
 class TSceneReader {
 public:
     TSceneReader(const TColladaDocument& document, const TColladaLibraries& libraries, TX3DRootNode& root,
-                 TOtherScenes& others)
-        : FDocument(document), FLibraries(libraries), FRoot(root), FOthers(others)
+                 TSharedScenes& shared)
+        : FDocument(document), FLibraries(libraries), FRoot(root), FShared(shared)
     {}
 
     void ReadLibraryNodes(TDOMElement library)
@@ -152,7 +159,7 @@ public:
     void ReadSceneElement(TDOMElement scene)
     {
         if (!FDocument.Is14()) {
-            ReadNodesSequence(scene, SceneParent());
+            FShown.push_back(&ReadNodesSequence(scene, SceneParent()));
             return;
         }
 
@@ -160,9 +167,10 @@ public:
         const auto target = instance ? ReadTarget(*instance) : std::nullopt;
         if (!target)
             return;
-        if (const TNodeRef* group = target->Reader.VisualScene(target->Id))
+        if (const TNodeRef* group = target->Reader.VisualScene(target->Id)) {
             Within(SceneParent(), target->Reader).FdChildren.Add(*group);
-        else
+            FShown.push_back(group->Get());
+        } else
             ColladaWarning("<instance_visual_scene> instantiates non-existing <visual_scene> element \"{}\"",
                            target->Id);
     }
@@ -184,11 +192,11 @@ private:
 
     TSceneReader& ReaderOf(const TColladaFile& file)
     {
-        auto [found, added] = FOthers.try_emplace(&file);
+        auto [found, added] = FShared.Others.try_emplace(&file);
         TOtherScene& other = found->second;
         if (added) {
             other.Root = MakeImportedRoot(file.Document.BaseUrl);
-            other.Reader = std::make_unique<TSceneReader>(file.Document, *file.Libraries, *other.Root, FOthers);
+            other.Reader = std::make_unique<TSceneReader>(file.Document, *file.Libraries, *other.Root, FShared);
             other.Reader->FOnDemand = true;
             const TWarningSourceScope source(file.Document.Url);
             const auto nesting = FDocument.Files->Descend();
@@ -250,17 +258,17 @@ private:
     {
         if (const TNodeRef* node = FLibraryNodes.Find(id))
             return node;
-        if (const TNodeRef* node = FCompleteNodes.Find(id))
+        if (const TNodeRef* node = FNodes.Find(id))
             return node;
         const TDOMElement* element = FDocument.Elements.Find(id);
-        if (!element || element->TagName() != "node" || FOpenNodes.contains(id))
+        if (!element || element->TagName() != "node")
             return nullptr;
         const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
         const TWarningSourceScope source(FDocument.Url);
         const auto nesting = FDocument.Files->Descend();
         ReadNodeElement(*element, Hidden());
         AddLaterInstances();
-        return FCompleteNodes.Find(id);
+        return FNodes.Find(id);
     }
 
     /// The group for what stands in `frame`, within `group` that stands in `outer`.
@@ -385,19 +393,25 @@ private:
         // It is shared by all its instances, so it stands in the frame of the document, also when an instance within
         // a node of other units reads it early.
         const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
-        TTransformNode& transform = ReadNodeElement(node, *FLibrarySwitch);
-        if (!transform.X3DName().empty())
-            FLibraryNodes.Add(node.AttributeStringDef("id"), &transform);
+        ReadNodeElement(node, *FLibrarySwitch, &FLibraryNodes);
     }
 
-    TTransformNode& ReadNodeElement(TDOMElement node, TAbstractGroupingNode& parent)
+    /// `ids` holds the node by its id, as `FNodes` does, from the start: an instance within it may name it.
+    TTransformNode& ReadNodeElement(TDOMElement node, TAbstractGroupingNode& parent,
+                                    TColladaIds<TNodeRef>* ids = nullptr)
     {
         // Library nodes that name one another nest deeper than the XML does.
         const TWalkLevel level;
 
         const std::string_view id = node.AttributeStringDef("id");
         auto& outermost = Add<TTransformNode>(parent, id);
-        const bool opened = !id.empty() && FOpenNodes.insert(id).second;
+        std::optional<TScopedValue<std::string_view>> holder;
+        if (!id.empty()) {
+            FNodes.Add(id, &outermost);
+            if (ids)
+                ids->Add(id, &outermost);
+            holder.emplace(FHolder, id);
+        }
         // A node may say in its own <asset> how long its unit is and which axis is up, for all that it holds.
         const TColladaFrame frame = ReadColladaFrame(node, FFrameInForce);
         TAbstractGroupingNode* innermost = &AddFrame(outermost, frame);
@@ -405,10 +419,6 @@ private:
         for (const TDOMElement child : node.ChildrenIterator())
             innermost = &ReadTransformation(child, *innermost);
         ForEachInRenderOrder(node, [&](const TDOMElement child) { ReadContent(child, *innermost); });
-        if (opened) {
-            FOpenNodes.erase(id);
-            FCompleteNodes.Add(id, &outermost);
-        }
         return outermost;
     }
 
@@ -547,28 +557,35 @@ private:
         if (!target)
             return;
         if (&target->Reader != this) {
-            if (target->Reader.FOpenNodes.contains(target->Id))
-                return SelfInstanceWarning(target->Id);
-            const TNodeRef* node = target->Reader.OtherNode(target->Id);
-            return AddInstance(node ? Within(group, target->Reader) : group, node, target->Id);
+            if (const TNodeRef* node = target->Reader.OtherNode(target->Id))
+                Within(group, target->Reader).FdChildren.Add(Placeholder(*node));
+            else
+                AddInstance(group, nullptr, target->Id);
+            return;
         }
-        const std::optional<std::string_view> id = target->Id;
+        const std::string_view id = target->Id;
 
-        const TDOMElement* element = FLibraryElements.Find(*id);
+        const TDOMElement* element = FLibraryElements.Find(id);
         if (element)
             ReadLibraryNodeOnce(*element);
 
-        const TNodeRef* node = FLibraryNodes.Find(*id);
+        const TNodeRef* node = FLibraryNodes.Find(id);
         if (!node && !element)
-            node = FCompleteNodes.Find(*id);
-        if (node)
-            WithinLibraryFrame(group, element).FdChildren.Add(*node);
-        else if (element || FOpenNodes.contains(*id))
-            SelfInstanceWarning(*id);
-        else if (FReadingLibrary)
-            AddInstance(group, nullptr, *id);
-        else
-            FLaterInstances.push_back({&group, *id});
+            node = FNodes.Find(id);
+        if (node) {
+            WithinLibraryFrame(group, element).FdChildren.Add(Placeholder(*node));
+        } else if (FReadingLibrary) {
+            AddInstance(group, nullptr, id);
+        } else {
+            FLaterInstances.push_back({Placeholder(nullptr), id});
+            group.FdChildren.Add(FLaterInstances.back().Placeholder);
+        }
+    }
+
+    /// What stands for an instance of `node` until all is read.
+    TNodeRef Placeholder(const TNodeRef& node) const
+    {
+        return FShared.Instances.Add(node, FHolder, FOnDemand ? FDocument.Url : std::string_view());
     }
 
     /// The group for a library node, which stands in the frame of the document, within `group`. Its own <asset> says
@@ -584,49 +601,27 @@ private:
         return AddFrame(AddFrame(group, wanted, FFrameInForce), document, read);
     }
 
-    static void SelfInstanceWarning(std::string_view id)
-    {
-        ColladaWarning("<node> \"{}\" instantiates itself, ignoring this <instance_node>", id);
-    }
-
 public:
     /// Gives the instances of nodes of the visual scenes that were read after them, once all are read.
     void AddLaterInstances()
     {
-        for (const auto& [group, id] : FLaterInstances) {
-            const TNodeRef* node = FCompleteNodes.Find(id);
+        for (const auto& [placeholder, id] : FLaterInstances) {
+            const TNodeRef* node = FNodes.Find(id);
             if (!node)
                 ColladaWarning("<node> instantiates non-existing element \"{}\"", id);
-            else if (Contains(**node, *group))
-                SelfInstanceWarning(id);
-            else
-                group->FdChildren.Add(*node);
+            FShared.Instances.Resolve(*placeholder, node ? *node : nullptr);
         }
         FLaterInstances.clear();
     }
 
-private:
-    /// Whether `group` is `node` or lies within it.
-    static bool Contains(const TX3DNode& node, const TX3DNode& group)
-    {
-        std::unordered_set<const TX3DNode*> seen;
-        std::vector<const TX3DNode*> ahead{&node};
-        while (!ahead.empty()) {
-            const TX3DNode* next = ahead.back();
-            ahead.pop_back();
-            if (next == &group)
-                return true;
-            if (const auto* grouping = NodeCast<TAbstractGroupingNode>(next); grouping && seen.insert(next).second)
-                for (const TX3DNode* child : grouping->FdChildren)
-                    ahead.push_back(child);
-        }
-        return false;
-    }
+    /// The scenes that are shown, from which the instances are put in place first.
+    std::span<TX3DNode* const> Shown() const { return FShown; }
 
+private:
     const TColladaDocument& FDocument;
     const TColladaLibraries& FLibraries;
     TX3DRootNode& FRoot;
-    TOtherScenes& FOthers;
+    TSharedScenes& FShared;
     /// Whether this reads the scenes and nodes of its file only once something instances them, as for another file.
     bool FOnDemand = false;
     TColladaIds<TNodeRef> FVisualScenes;
@@ -645,18 +640,19 @@ private:
     /// The nodes of the libraries met so far. One is read when its turn comes, or earlier when an instance needs it.
     TColladaIds<TDOMElement> FLibraryElements;
     std::unordered_set<const void*> FStartedLibraryNodes;
-    /// Only those that are complete, so that none can come to contain itself.
     TColladaIds<TNodeRef> FLibraryNodes;
 
-    /// Nodes of libraries and scenes by their id: those being read, and those read whole.
-    std::unordered_set<std::string_view> FOpenNodes;
-    TColladaIds<TNodeRef> FCompleteNodes;
+    /// Nodes of libraries and scenes by their id, from when they begin to be read.
+    TColladaIds<TNodeRef> FNodes;
+    /// The id of the innermost node being read that has one.
+    std::string_view FHolder;
     /// Instances of nodes that were not read yet, in visual scenes.
     struct TLaterInstance {
-        TAbstractGroupingNode* Group;
+        TNodeRef Placeholder;
         std::string_view Id;
     };
     std::vector<TLaterInstance> FLaterInstances;
+    std::vector<TX3DNode*> FShown;
 };
 
 } // namespace
@@ -664,8 +660,8 @@ private:
 void ReadColladaScenes(TDOMElement collada, const TColladaDocument& document, const TColladaLibraries& libraries,
                        TX3DRootNode& root)
 {
-    TOtherScenes others;
-    TSceneReader reader(document, libraries, root, others);
+    TSharedScenes shared;
+    TSceneReader reader(document, libraries, root, shared);
     for (const TDOMElement library : collada.ChildrenIterator("library_nodes"))
         reader.ReadLibraryNodes(library);
 
@@ -676,6 +672,10 @@ void ReadColladaScenes(TDOMElement collada, const TColladaDocument& document, co
             reader.ReadSceneElement(child);
     }
     reader.AddLaterInstances();
+
+    std::vector<TX3DNode*> roots(reader.Shown().begin(), reader.Shown().end());
+    roots.push_back(&root);
+    shared.Instances.PutInPlace(roots);
 }
 
 } // namespace tarn

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "base/SaidOnce.h"
+#include "x3d/graph/Node.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tarn {
+
+class TAbstractGroupingNode;
+
+/// The instances of nodes of one load, of all its files. Nodes may instance one another in a ring, which a graph
+/// cannot hold. So while the files are read, each instance stands in its group as a placeholder; once all are read,
+/// `PutInPlace` walks the graph depth first from the scene that is shown, and each placeholder gives way to its node,
+/// but for one that names a node that the walk is still within: that instance would close a cycle, and is left out,
+/// with a warning. Everything else of the ring stays, and a node that several instances share, one node for all,
+/// keeps what its first walk kept.
+class TColladaNodeInstances {
+public:
+    /// A placeholder to add to the group of an instance of `node`, which may be still being read, or null for one yet
+    /// to be read, which `Resolve` gives. `holder` is the id of the innermost node around the instance, `url` the
+    /// file that has it when that is not the file loaded: both are said of an instance that is left out, and must
+    /// outlive `PutInPlace`.
+    TNodeRef Add(const TNodeRef& node, std::string_view holder, std::string_view url);
+    /// Null leaves the instance out.
+    void Resolve(const TX3DNode& placeholder, const TNodeRef& node);
+
+    /// Walks from each of `roots` in turn.
+    void PutInPlace(std::span<TX3DNode* const> roots);
+
+private:
+    struct TInstance {
+        TNodeRef Node;
+        std::string_view Holder;
+        std::string_view Url;
+        bool Kept = false;
+    };
+
+    /// Whether the walk keeps the instance, met where `open` holds true for the groups it is within: gives its node,
+    /// or null when it is left out.
+    TX3DNode* Decide(TInstance& instance, const std::unordered_map<const TX3DNode*, bool>& open);
+    void WarnOfCycle(const TInstance& instance);
+
+    /// The placeholders, which these keep until the end of the load.
+    std::unordered_map<const TX3DNode*, TInstance> FInstances;
+    std::vector<TNodeRef> FPlaceholders;
+    /// File, holder and the node it names.
+    TSaidOnceEach<std::string> FToldOfCycles;
+};
+
+} // namespace tarn
