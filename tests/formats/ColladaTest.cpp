@@ -406,8 +406,9 @@ TEST(Collada, AnInstanceThatClosesACycleFromTheSceneIsLeftOutAndAllElseKept)
 
         size_t reached = 0;
         std::map<std::string, std::set<const TX3DNode*>> named;
+        const std::string& file = nodes;
         const auto walk = [&](const auto& self, const TX3DNode& node, size_t depth) -> void {
-            ASSERT_LT(depth, 20u) << nodes;
+            ASSERT_LT(depth, 20u) << file;
             if (node.Is<TShapeNode>())
                 ++reached;
             if (!node.X3DName().empty())
