@@ -13,6 +13,7 @@
 #include "x3d/nodes/vrml1/NormalBindingNode_1.h"
 #include "x3d/nodes/vrml1/ShapeHintsNode_1.h"
 
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -64,10 +65,13 @@ void NoConvexFaces(TX3DRootNode& root)
 }
 
 /// The group of each Inline, and the models whose Inlines have become groups. An Inline that is used again becomes
-/// the same group, and a model that Inlines share is changed once.
+/// the same group, and a model that Inlines share is changed once. The groups of the Inlines of a shared model hold
+/// one named group of its nodes, so that a file written of them names it once and uses it again.
 struct TInlineGroups {
     std::unordered_map<const TX3DNode*, TNodeRef> Groups;
-    std::unordered_set<const TX3DNode*> Converted;
+    /// By model: the group of its first Inline, and then the group of its nodes that all its Inlines hold.
+    std::unordered_map<const TX3DNode*, TNodeRef> FirstGroups;
+    std::unordered_map<const TX3DNode*, TNodeRef> Contents;
     /// What the pointers above point to lives until the end, so that no other node takes its place.
     TNodeRefs Kept;
 };
@@ -85,13 +89,24 @@ void ConvertInlines(TX3DRootNode& root, TInlineGroups& done)
         entry->second = group;
         done.Kept.emplace_back(inlineNode);
         // A file that did not load leaves an empty group.
-        if (TX3DRootNode* inlined = inlineNode->Inlined()) {
-            if (done.Converted.insert(inlined).second) {
-                done.Kept.emplace_back(inlined);
-                ConvertInlines(*inlined, done);
-            }
+        TX3DRootNode* inlined = inlineNode->Inlined();
+        if (!inlined)
+            return group;
+        const auto [first, isFirst] = done.FirstGroups.try_emplace(inlined, group);
+        if (isFirst) {
+            done.Kept.emplace_back(inlined);
+            ConvertInlines(*inlined, done);
             group->FdChildren.SetValue(TNodeRefs(inlined->Children().begin(), inlined->Children().end()));
+            return group;
         }
+        TNodeRef& content = done.Contents[inlined];
+        if (!content) {
+            content = MakeNode<TGroupNode>("Inlined" + std::to_string(done.Contents.size()), inlined->BaseUrl());
+            NodeCast<TGroupNode>(content.Get())
+                ->FdChildren.SetValue(TNodeRefs(inlined->Children().begin(), inlined->Children().end()));
+            NodeCast<TGroupNode>(first->second.Get())->FdChildren.SetValue(TNodeRefs{content});
+        }
+        group->FdChildren.SetValue(TNodeRefs{content});
         return group;
     });
 }

@@ -1,6 +1,7 @@
 #include "viewer/WriteModel.h"
 
 #include "base/Errors.h"
+#include "base/Guards.h"
 #include "base/Immortal.h"
 #include "base/KeepUntilExit.h"
 #include "base/Log.h"
@@ -88,6 +89,7 @@ void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encodi
     // What Inlines load is written as their URLs: nothing of it runs.
     AdviseOnNamesakes = false;
     InlinedModelsRun = false;
+    const TScopeExit run([] { InlinedModelsRun = true; });
     TNodePtr<TX3DRootNode> root;
     try {
         root = LoadModel(url);

@@ -30,6 +30,7 @@
 #include "x3d/nodes/networking/InlineNode.h"
 #include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/vrml1/ShapeHintsNode_1.h"
+#include "x3d/support/ModelText.h"
 
 #include <gmock/gmock.h>
 
@@ -303,8 +304,15 @@ TEST_F(EventsHandler, TheInlinesOfASharedModelBecomeGroupsOfItOnce)
         groups += node.Is<TGroupNode>();
         return false;
     });
-    // The root is one too.
-    EXPECT_EQ(groups, 2u * 30 + 1);
+    // A group for each Inline, one of the nodes of each file that two share, and the root.
+    EXPECT_EQ(groups, 2u * 30 + 30 + 1);
+
+    // Written, each file's group is named once and used again.
+    for (const std::string_view mime : {ClassicMime, XmlMime}) {
+        const std::string written = ModelToText(Root(), mime);
+        EXPECT_LT(written.size(), 100'000u) << mime;
+        EXPECT_THAT(written, testing::HasSubstr("Inlined30")) << mime;
+    }
 }
 
 TEST_F(EventsHandler, NonConvexFacesOfVRML1GetAHintEachTime)

@@ -10,7 +10,6 @@
 #include "x3d/graph/OwnState.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
-#include "x3d/nodes/lighting/AbstractLightNode.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -70,15 +69,6 @@ TNodePtr<TX3DRootNode> Copy(TX3DRootNode& original, std::string_view url)
     return DeepCopy(original);
 }
 
-/// A light that casts shadows is given a map of them for one place when it is shown.
-bool CastsShadows(TX3DNode& root)
-{
-    return SearchNodes(root, [](TX3DNode& node) {
-        const auto* light = NodeCast<TAbstractLightNode>(&node);
-        return light && (light->Shadows() || light->ShadowVolumes());
-    });
-}
-
 TNodePtr<TX3DRootNode> InUnit(TNodePtr<TX3DRootNode> root, double lengthConversionFactor)
 {
     if (root && lengthConversionFactor != 0)
@@ -106,7 +96,7 @@ TNodePtr<TX3DRootNode> Load(std::string_view url, double lengthConversionFactor,
         model.Original = root;
         return InUnit(Copy(*root, url), lengthConversionFactor);
     }
-    if (mayShare && (InlinedModelsRun ? !HasOwnState(*root) && !CastsShadows(*root) : root->ExportedNames.empty())) {
+    if (mayShare && (InlinedModelsRun ? !HasOwnState(*root) : root->ExportedNames.empty())) {
         model.Shared = root;
         model.SharedFactor = lengthConversionFactor;
     }

@@ -78,23 +78,7 @@ bool NamesWeakly(const TX3DNode& node)
 /// node weakly, which leads outside it: another copy would have that differently.
 bool DependsOnPlace(TX3DNode& instance)
 {
-    std::unordered_set<const TX3DNode*> seen;
-    TX3DNodeList pending = {&instance};
-    while (!pending.empty()) {
-        TX3DNode& node = *pending.back();
-        pending.pop_back();
-        if (node.UseCount() > 1 && !seen.insert(&node).second)
-            continue;
-        if (HasIsClauses(node) || NamesWeakly(node))
-            return true;
-        const TX3DNode* source = node.PrototypeInstanceSourceNode();
-        DirectEnumerate(node, TChildren::All, [&](TX3DNode& child) {
-            if (&child != source)
-                pending.push_back(&child);
-            return false;
-        });
-    }
-    return false;
+    return AnyInExpansion(instance, [](TX3DNode& node) { return HasIsClauses(node) || NamesWeakly(node); });
 }
 
 /// A node that the instance was given, or one below it as the file has it, may be named, and so used by the body
@@ -170,7 +154,7 @@ TX3DInstancing::TDecision& TX3DInstancing::Decide(const TX3DNode& original)
 
 TX3DNode* TX3DInstancing::SharedCopy(const TX3DNode& original)
 {
-    if (!original.PrototypeInstance())
+    if (!Sharing() || !original.PrototypeInstance())
         return nullptr;
     const TDecision& decision = Decide(original);
     return decision.Shareable ? decision.Shared.Get() : nullptr;
@@ -178,7 +162,7 @@ TX3DNode* TX3DInstancing::SharedCopy(const TX3DNode& original)
 
 void TX3DInstancing::Copied(const TX3DNode& original, TX3DNode& copy)
 {
-    if (!original.PrototypeInstance())
+    if (!Sharing() || !original.PrototypeInstance())
         return;
     TDecision& decision = Decide(original);
     if (!decision.Shareable || decision.Shared)

@@ -17,6 +17,7 @@
 #include "x3d/nodes/instantreality/TogglerNode.h"
 #include "x3d/nodes/interpolation/AbstractInterpolatorNode.h"
 #include "x3d/nodes/interpolation/EaseInEaseOutNode.h"
+#include "x3d/nodes/lighting/AbstractLightNode.h"
 #include "x3d/nodes/navigation/CollisionNode.h"
 #include "x3d/nodes/navigation/LODNode.h"
 #include "x3d/nodes/navigation/ViewpointGroupNode.h"
@@ -104,6 +105,8 @@ bool NodeHasOwnState(TX3DNode& node)
             return true;
     if (node.TimeFunctionality() || node.GenTexFunctionality())
         return true;
+    if (const auto* light = NodeCast<TAbstractLightNode>(&node))
+        return light->Shadows() || light->ShadowVolumes();
     if (const auto* inlineNode = NodeCast<TInlineNode>(&node))
         return InlineStillToLoad(*inlineNode);
     // Behind an instance the prototype node is skipped; one that stands in the graph could not be expanded.
@@ -112,6 +115,11 @@ bool NodeHasOwnState(TX3DNode& node)
 
 bool HasOwnState(TX3DNode& root)
 {
+    return AnyInExpansion(root, [](TX3DNode& node) { return NodeHasOwnState(node) || HoldsStatements(node); });
+}
+
+bool AnyInExpansion(TX3DNode& root, TFunctionRef<bool(TX3DNode& node)> test)
+{
     std::unordered_set<const TX3DNode*> seen;
     TX3DNodeList pending = {&root};
     while (!pending.empty()) {
@@ -119,7 +127,7 @@ bool HasOwnState(TX3DNode& root)
         pending.pop_back();
         if (node.UseCount() > 1 && !seen.insert(&node).second)
             continue;
-        if (NodeHasOwnState(node) || HoldsStatements(node))
+        if (test(node))
             return true;
 
         const TX3DNode* source = node.PrototypeInstanceSourceNode();

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         TOwnStateCase{"Shape { appearance Appearance { texture GeneratedCubeMapTexture {} } geometry Box {} }", true},
         TOwnStateCase{"LOD { children Shape { geometry Box {} } }", true},
         TOwnStateCase{"Anchor { children Shape { geometry Box {} } }", true},
-        TOwnStateCase{"RigidBodyCollection {}", true},
+        TOwnStateCase{"RigidBodyCollection {}", true}, TOwnStateCase{"PointLight { }", false},
+        TOwnStateCase{"SpotLight { shadows TRUE }", true},
         // Ways in for events from outside.
         TOwnStateCase{"Group { children [ DEF A Transform {} DEF B Transform {} ROUTE A.translation_changed TO "
                       "B.set_translation ] }",

@@ -160,6 +160,18 @@ TEST(Prototype, TheInstancesOfAFileShareOneBoundOfCopiedNodes)
     EXPECT_EQ(instancing.NodesLeft, 1);
 }
 
+/// A group of instances whose copies make more nodes than a load copies before its nested instances share.
+std::string SpentCopies()
+{
+    std::string body;
+    for (int i = 0; i < 1000; ++i)
+        body += "WorldInfo { } ";
+    std::string uses;
+    for (size_t copied = 0; copied <= TX3DInstancing::CopiedBeforeSharing; copied += 1001)
+        uses += "Spend { } ";
+    return "PROTO Spend [] { Group { children [ " + body + "] } }\nGroup { children [ " + uses + "] }\n";
+}
+
 struct TNestedCase {
     std::string_view Leaf;
     std::string_view First;
@@ -177,10 +189,10 @@ TEST_P(NestedInstances, ShareTheirExpansionOnlyWhereNothingTellsThemApart)
     const TCapturedWarnings warnings;
     const std::string file = std::string(param.Leaf) + "\nPROTO Pair [] { Group { children [ " +
                              std::string(param.First) + " Transform { children " + std::string(param.Second) +
-                             " } ] } }\nPair {} Pair {}\n";
+                             " } ] } }\n" + SpentCopies() + "Pair {} Pair {}\n";
     const auto root = ModelFromText(ClassicFile(file));
     const auto leaves = [&](size_t pair) {
-        auto& group = *NodeCast<TGroupNode>(root->FdChildren.Item(pair));
+        auto& group = *NodeCast<TGroupNode>(root->FdChildren.Item(1 + pair));
         return std::pair(group.FdChildren.Item(0),
                          NodeCast<TTransformNode>(group.FdChildren.Item(1))->FdChildren.Item(0));
     };
@@ -209,24 +221,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Prototype, NestedInstancesTakeTheValuesOfEachOuterInstance)
 {
-    const auto root = ModelFromText(ClassicFile(std::string(Leaf) + R"(
+    const auto root = ModelFromText(ClassicFile(std::string(Leaf) + SpentCopies() + R"(
         PROTO Pair [ field SFVec3f s 1 1 1 ] { Group { children [ Leaf { size IS s } Leaf { size 4 4 4 } ] } }
         PROTO Wrap [] { Leaf {} }
         Pair { s 2 2 2 } Pair { s 3 3 3 } Wrap {} Wrap {})"));
+    // After the group that spends the copies.
+    const auto item = [&](size_t index) { return root->FdChildren.Item(1 + index); };
     const auto size = [&](size_t pair, size_t leaf) {
-        const auto& group = *NodeCast<TGroupNode>(root->FdChildren.Item(pair));
+        const auto& group = *NodeCast<TGroupNode>(item(pair));
         const auto& shape = *NodeCast<TShapeNode>(group.FdChildren.Item(leaf));
         return NodeCast<TBoxNode>(shape.FdGeometry.Value())->Size().X;
     };
     EXPECT_EQ(size(0, 0), 2);
     EXPECT_EQ(size(1, 0), 3);
     EXPECT_EQ(size(0, 1), 4);
-    EXPECT_EQ(NodeCast<TGroupNode>(root->FdChildren.Item(0))->FdChildren.Item(1),
-              NodeCast<TGroupNode>(root->FdChildren.Item(1))->FdChildren.Item(1));
+    EXPECT_EQ(NodeCast<TGroupNode>(item(0))->FdChildren.Item(1), NodeCast<TGroupNode>(item(1))->FdChildren.Item(1));
 
     // A body's first node becomes the instance, and so is never shared.
-    EXPECT_NE(root->FdChildren.Item(2), root->FdChildren.Item(3));
-    EXPECT_EQ(root->FdChildren.Item(2)->PrototypeInstanceSourceNode()->X3DType(), "Wrap");
+    EXPECT_NE(item(2), item(3));
+    EXPECT_EQ(item(2)->PrototypeInstanceSourceNode()->X3DType(), "Wrap");
+}
+
+TEST(Prototype, NestedInstancesOfALoadThatCopiesLittleAreEachTheirOwn)
+{
+    // Until the copies are many, each use has a node of its own, which the viewer's commands may change apart.
+    const auto root = ModelFromText(ClassicFile(std::string(Leaf) + R"(
+        PROTO Pair [] { Group { children [ Leaf { } Leaf { } ] } }
+        Pair { })"));
+    const auto& group = *NodeCast<TGroupNode>(root->FdChildren.Item(0));
+    EXPECT_NE(group.FdChildren.Item(0), group.FdChildren.Item(1));
 }
 
 TEST(Prototype, ACopiedInstanceHasRoutesOfItsOwn)
