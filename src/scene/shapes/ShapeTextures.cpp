@@ -13,6 +13,8 @@
 #include "x3d/nodes/vrml1/MaterialNode_1.h"
 #include "x3d/nodes/vrml1/Texture2Node_1.h"
 
+#include <utility>
+
 namespace tarn {
 
 namespace {
@@ -25,8 +27,7 @@ public:
     bool InShape()
     {
         const TX3DGraphTraverseState& state = FShape.State();
-        return InTexture(&state.VRML1State.Texture2()) || InAppearance(state.Appearance) ||
-               Any(state.Lights, [&](const TLightInstance& light) { return InLight(*light.Node); }) ||
+        return InTexture(&state.VRML1State.Texture2()) || InAppearance(state.Appearance) || InLights(state.Lights) ||
                InDeclarations(state.Effects.Items()) || InTexture(FShape.OriginalGeometry().FontTextureNode()) ||
                Any(FShape.InternalShadowMaps, [&](const TNodeRef& map) { return InTexture(map.Get()); }) ||
                (state.Skin && InTexture(&state.Skin->InternalJointTexture()));
@@ -115,6 +116,16 @@ private:
                         shader->FdMultiEmmisiveAmbientIntensityTexture, shader->FdMultiSpecularShininessTexture,
                         shader->FdMultiVisibilityTexture, shader->FdNormalTexture, shader->FdReflectionTexture,
                         shader->FdShininessTexture, shader->FdSpecularTexture, shader->FdTransmissionTexture);
+    }
+
+    /// A light reached along many paths stands in the list once a path, mostly one after another: its textures are
+    /// offered at its first place in such a run.
+    bool InLights(const TLightInstancesList& lights)
+    {
+        const TAbstractLightNode* last = nullptr;
+        return Any(lights, [&](const TLightInstance& light) {
+            return std::exchange(last, light.Node) != light.Node && InLight(*light.Node);
+        });
     }
 
     bool InLight(const TAbstractLightNode& light)
