@@ -6,11 +6,13 @@
 #include "base/os/Console.h"
 #include "base/os/FileStreams.h"
 #include "base/os/Platform.h"
+#include "base/text/Format.h"
 #include "base/text/Strings.h"
 
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 namespace tarn {
 namespace {
@@ -21,6 +23,8 @@ struct TLogState {
     /// Recursive, because a listener may itself write to the log.
     std::recursive_mutex Mutex;
     bool Initialized = false;
+    /// Whether standard error was told that the log cannot be written.
+    bool FailureSaid = false;
     std::string Output;
     TOutputStream* Stream = nullptr;
     std::unique_ptr<TOutputStream> File;
@@ -58,8 +62,10 @@ void Emit(std::string_view text)
     try {
         stream->Write(text);
         stream->Flush();
-    } catch (const EWriteError&) {
-        // A log that cannot be written must not fail the work that it tells of.
+    } catch (const EWriteError& error) {
+        // A log that cannot be written must not fail the work that it tells of; the user learns of it once.
+        if (!std::exchange(State().FailureSaid, true))
+            WarningWrite(FormatDot("Cannot write the log \"{}\": {}", State().Output, error.Message()));
     }
 }
 

@@ -40,6 +40,7 @@ void ChangeTimeSpeed(TViewer& viewer)
         viewer.Scene.TimePlayingSpeed = static_cast<float>(*speed);
 }
 
+/// Zero bakes the keys alone; below zero is no count of frames.
 void ChangeBakedAnimationSmoothness(TViewer& viewer)
 {
     if (const std::optional<double> smoothness = MessageInputQuery(
@@ -51,7 +52,7 @@ void ChangeBakedAnimationSmoothness(TViewer& viewer)
             "file. You can use \"File -> Reopen\" command to apply this to the currently loaded animation.\n\nThis "
             "has no effect on non-baked animations, like played from X3D or Spine JSON.\n\nYeni pişirilmiş animasyon "
             "akıcılığı:",
-            BakedAnimationSmoothness, OfferedFloat(BakedAnimationSmoothness)))
+            BakedAnimationSmoothness, OfferedFloat(BakedAnimationSmoothness), {}, TurkishNumbersExcept(RefusedSize)))
         BakedAnimationSmoothness = static_cast<float>(*smoothness);
 }
 

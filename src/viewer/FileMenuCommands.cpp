@@ -37,8 +37,9 @@ void OpenSceneUrl(TViewer& viewer)
     const TInputLimits address{.Refusal = [](const std::string& answer) {
         return Trim(answer).empty() ? std::string("Bir adres (URL) yazın.") : std::string();
     }};
+    // The white space around an address, as a copy from elsewhere brings, is no part of it.
     if (const std::optional<std::string> url = MessageInputQuery(viewer.Window, prompt, viewer.SceneUrl, address))
-        viewer.LoadScene(*url);
+        viewer.LoadScene(std::string(Trim(*url)));
 }
 
 void CloseWindow(TViewer& viewer)
@@ -97,9 +98,9 @@ void SetLimitFPS(TViewer& viewer)
         "necessarily mean worse visuals (unless you set it to some really small value).\n\nThis is only an "
         "approximation of desired FPS. Usually it's quite precise, but on some systems some values may be actually "
         "capped by monitor refresh rate.\n\nSpecial value 0 means \"do not limit FPS\".",
-        limit, FormatDot("{:.2f}", limit));
+        limit, FormatDot("{:.2f}", limit), {}, TurkishNumbersExcept(RefusedSize));
     if (answer)
-        limit = std::max(static_cast<float>(*answer), 0.0f);
+        limit = static_cast<float>(*answer);
 }
 
 void ToggleDownloads(TViewer&)

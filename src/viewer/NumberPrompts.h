@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/Scalar.h"
+#include "base/text/Format.h"
 #include "base/text/Numbers.h"
 #include "window/Messages.h"
 
+#include <bit>
 #include <limits>
 
 namespace tarn {
@@ -29,11 +32,31 @@ inline std::string OfferedFloat(float value)
     return {text, WriteShortestFloatDot(text, value)};
 }
 
-/// Refuses what is no size of points or lines: the smallest are drawn at the least size there is.
+/// Refuses what is no size of points or lines, and any other amount below 0: the smallest are drawn at the least size
+/// there is.
 inline std::string RefusedSize(double number)
 {
     return number >= 0 && number <= std::numeric_limits<float>::max() ? std::string()
                                                                       : "Sıfır ya da daha büyük bir sayı yazın.";
+}
+
+/// The side of a square image that the driver makes, up to `largest` (0 when it does not say) and a power of two when
+/// `powerOfTwo`. An answer that is no number is told the sizes taken, as one out of them is.
+inline TNumberRefusal TurkishSizesUpTo(uint32_t largest, bool powerOfTwo = false)
+{
+    if (powerOfTwo && largest != 0)
+        largest = std::bit_floor(largest);
+    const std::string kind = powerOfTwo ? "2'nin kuvveti olan bir boyut" : "bir boyut";
+    std::string reason = largest == 0 ? FormatDot("1 ya da daha büyük {} yazın.", kind)
+                                      : FormatDot("1 ile {} arasında {} yazın.", largest, kind);
+    TNumberRefusal refusal = TurkishNumbers;
+    refusal.Cardinal = reason;
+    refusal.Number = [largest, powerOfTwo, reason](double size) {
+        const bool taken =
+            size >= 1 && (largest == 0 || size <= largest) && (!powerOfTwo || IsPowerOf2(static_cast<uint32_t>(size)));
+        return taken ? std::string() : reason;
+    };
+    return refusal;
 }
 
 } // namespace tarn

@@ -108,8 +108,13 @@ std::optional<TTracerChoice> AskTracer(TTarnWindow& window)
         return {};
     choice.Depth = *depth;
     if (choice.PathTracer) {
+        // A path tracer without samples has nothing to draw.
+        TNumberRefusal someSamples = TurkishNumbersExcept([](double samples) {
+            return samples >= 1 ? std::string() : std::string("1 ya da daha fazla örnek yazın.");
+        });
+        someSamples.Cardinal = "1 ile 4294967295 arasında bir tam sayı yazın.";
         const auto samples = MessageInputQueryCardinal(window, "Piksel başına kaç örnek (birincil olmayan)?",
-                                                       choice.Samples, {}, TurkishNumbers);
+                                                       choice.Samples, {}, someSamples);
         if (!samples)
             return {};
         choice.Samples = *samples;

@@ -117,14 +117,8 @@ std::string NameAfterModel(const TViewer& viewer, std::string_view suffix)
 /// A side is drawn into a render buffer of its size, which the driver bounds.
 std::optional<uint32_t> AskCubeMapSize(TViewer& viewer)
 {
-    const uint32_t largest = GLFeatures->MaxRenderbufferSize;
     return MessageInputQueryCardinal(viewer.Window, "Küp harita görüntülerinin boyutu", 256, {},
-                                     TurkishNumbersExcept([largest](double size) {
-                                         if (size >= 1 && (largest == 0 || size <= largest))
-                                             return std::string();
-                                         return largest == 0 ? std::string("1 ya da daha büyük bir boyut yazın.")
-                                                             : FormatDot("1 ile {} arasında bir boyut yazın.", largest);
-                                     }));
+                                     TurkishSizesUpTo(GLFeatures->MaxRenderbufferSize));
 }
 
 /// Does what draws and saves into `url`, and says in a box what cannot be saved, naming the file and the model, as

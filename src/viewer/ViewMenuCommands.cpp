@@ -1,4 +1,5 @@
 #include "formats/gltf/GltfFormat.h"
+#include "glbase/GLFeatures.h"
 #include "glbase/RenderContext.h"
 #include "glbase/RenderOptions.h"
 #include "viewer/MenuCommands.h"
@@ -133,11 +134,13 @@ void ToggleShadowMaps(TViewer& viewer)
     viewer.Scene.SetShadowMaps(!viewer.Scene.ShadowMaps());
 }
 
+/// A shadow map is a square texture, whose side the driver bounds.
 void ChangeShadowMapsDefaultSize(TViewer& viewer)
 {
+    const uint32_t largest = GLFeatures ? GLFeatures->MaxTextureSize : 0;
     if (const auto size =
             MessageInputQueryCardinal(viewer.Window, "Varsayılan gölge haritası boyutu:\n(2'nin kuvveti olmalı)",
-                                      viewer.Scene.ShadowMapsDefaultSize(), {}, TurkishNumbers))
+                                      viewer.Scene.ShadowMapsDefaultSize(), {}, TurkishSizesUpTo(largest, true)))
         viewer.Scene.SetShadowMapsDefaultSize(*size);
 }
 

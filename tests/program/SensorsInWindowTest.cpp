@@ -739,7 +739,10 @@ TEST_F(PromptsInWindow, AnswersThatAreNoNumberOrAddressAreRefusedInThePromptWhic
     // "0.02", which the settings keep; the line width (its seventh item, whose prompt covers (600, 420) alone) "-3",
     // then "0.01", which is offered again as it was typed, so that a "5" typed after it makes 0.015; the start of a
     // movie (Alt+E, then the first item of the movies) "0", after which the movie goes on to its file; an address
-    // (Ctrl+L) three spaces, then a model's.
+    // (Ctrl+L) three spaces, then a model's between spaces. Numbers that a prompt cannot use stay in it too, until
+    // Escape: the FPS limit below 0, a shadow map's size (Alt+G, the ninth item, its seventh) that is no power of two
+    // or 0, a baked animation's smoothness (Alt+A, the fourth item) below 0, and a path tracer's samples (Ctrl+R, P,
+    // after the depth) 0.
     EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
 expect loaded 324 380 $yellow
 at 512 600
@@ -803,16 +806,33 @@ until [ -s frame1.png ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
 [ -s frame1.png ] || echo "the movie after a start that was refused: no frame" >> failures
 expect "the movie, made" 324 380 $yellow
 
+while IFS='|' read -r what opened answer; do
+    eval "$opened"
+    covered "$what" 324 380 $yellow
+    xdotool key ctrl+a
+    xdotool type -- "$answer"
+    xdotool key Return
+    sleep 0.5
+    covered "$what, after $answer" 324 380 $yellow
+    xdotool key Escape
+    expect "$what, closed" 324 380 $yellow
+done <<prompts
+the FPS limit|menu alt+d; menu t; xdotool key Down Down Down Down Down Down Down Down Return|-3
+the shadow map size|menu alt+g; xdotool key Down Down Down Down Down Down Down Down Right Down Down Down Down Down Down Return|100
+the shadow map size|menu alt+g; xdotool key Down Down Down Down Down Down Down Down Right Down Down Down Down Down Down Return|0
+the smoothness|menu alt+a; xdotool key Down Down Down Return|-1
+the samples|xdotool key ctrl+r; sleep 0.5; xdotool key p; sleep 0.5; xdotool key Return|0
+prompts
+
 xdotool key ctrl+l
 covered "the address prompt" 324 380 $yellow
 xdotool key ctrl+a
 xdotool type "   "
 xdotool key Return
 sleep 0.5
-xdotool key BackSpace BackSpace BackSpace
-xdotool type "$(dirname "$1")/held-pointer.x3dv"
+xdotool type "$(dirname "$1")/held-pointer.x3dv  "
 xdotool key Return
-titled "an address after one of spaces" "held-pointer.x3dv - Marlo3D"
+titled "an address between spaces" "held-pointer.x3dv - Marlo3D"
 )sh",
                     R"sh(
 grep -q 'limit_fps.*50' config/marlo3d/marlo3d.conf || echo "the FPS limit: $(cat config/marlo3d/marlo3d.conf)" >> failures
@@ -873,6 +893,25 @@ saves
                                                                  R"sh(
 ! grep -i exception config/marlo3d/marlo3d.log >> failures
 [ "$(ls -A full)" = fill ] || echo "left on the disk: $(ls -A full)" >> failures
+)sh");
+    if (!failures)
+        GTEST_SKIP() << "A filesystem cannot be mounted in a namespace of the user here";
+    EXPECT_EQ(*failures, "");
+}
+
+TEST_F(PromptsInWindow, PreferencesThatCannotBeWrittenOntoAFullDiskAreSaidOnceWithTheirFile)
+{
+    // The program is run again with its settings and its log on the full disk; closing its window, it says once on
+    // standard error which of the two files could not be written, and why, and ends with 1.
+    const std::optional<std::string> failures = DriveOnAFullDisk("scaled-drag.x3dv", std::string(CloseTheWindow) + R"sh(
+export XDG_CONFIG_HOME="$PWD/full/config"
+start "$1" 2>errors
+)sh",
+                                                                 R"sh(
+code=$?; [ $code = 1 ] || echo "ended with $code" >> failures
+full=$(grep -c 'No space left on device' errors)
+grep -q 'full/config/marlo3d/marlo3d\.conf.*No space left on device' errors && grep -q 'marlo3d\.log.*No space left on device' errors &&
+    [ "$full" = 2 ] || echo "said: $(cat errors)" >> failures
 )sh");
     if (!failures)
         GTEST_SKIP() << "A filesystem cannot be mounted in a namespace of the user here";

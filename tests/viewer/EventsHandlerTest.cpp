@@ -20,6 +20,7 @@
 #include "window/Register.h"
 #include "window/menu/MenuItem.h"
 #include "x3d/Register.h"
+#include "x3d/baking/NodeInterpolator.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 #include "x3d/load/LoadSave.h"
@@ -363,10 +364,21 @@ DEF Sphere Shape { geometry Sphere { } })");
     Type("\b\b\b\b0\r");
     Viewer.EventsHandler.RunCommand(182);
     EXPECT_EQ(Viewer.Scene.RenderOptions().PointSize(), 0.01f);
-    Type("\b\b\b\b\b\b\b-5\r");
+    // What a prompt cannot use stays in it, until a cancel.
+    Type("\b\b\b\b\b\b\b-5\r\x1b");
     Viewer.EventsHandler.RunCommand(2000);
-    EXPECT_EQ(ApplicationProperties().LimitFPS, 0);
-    ApplicationProperties().LimitFPS = 120;
+    EXPECT_EQ(ApplicationProperties().LimitFPS, 120);
+    Type("\b\b\b-1\r\x1b");
+    Viewer.EventsHandler.RunCommand(223);
+    EXPECT_EQ(BakedAnimationSmoothness, 1);
+    for (const char* size : {"\b\b\b100\r\x1b", "\b\b\b0\r\x1b"}) {
+        Type(size);
+        Viewer.EventsHandler.RunCommand(3530);
+        EXPECT_EQ(Viewer.Scene.ShadowMapsDefaultSize(), 256u) << size;
+    }
+    Type("\b\b\b512\r");
+    Viewer.EventsHandler.RunCommand(3530);
+    EXPECT_EQ(Viewer.Scene.ShadowMapsDefaultSize(), 512u);
 
     // An empty name would match every node that has none: the query waits for a name, or for a cancel.
     Type("\r\x1b");

@@ -2,7 +2,9 @@
 
 #include "base/Log.h"
 #include "base/component/Property.h"
+#include "base/text/Format.h"
 #include "base/text/Unicode.h"
+#include "base/url/DataDirectories.h"
 #include "base/url/Download.h"
 #include "base/url/Uri.h"
 
@@ -232,7 +234,15 @@ bool TXMLConfig::Flush()
     if (FUrl.empty() || !FModified)
         return false;
 
-    UrlWriteXML(FDocument, FUrl);
+    try {
+        UrlWriteXML(FDocument, FUrl);
+    } catch (EError& error) {
+        // Said once: the same changes are not tried again, as at exit.
+        FModified = false;
+        error.SetMessage(
+            FormatDot("Cannot save configuration to \"{}\": {}", UriDisplay(ResolveTarnUrl(FUrl)), error.Message()));
+        throw;
+    }
     FModified = false;
     return true;
 }
@@ -241,6 +251,8 @@ void TXMLConfig::FlushOrWarn()
 {
     try {
         Flush();
+    } catch (const EError& error) {
+        WritelnWarning("Config", error.Message());
     } catch (const std::exception& error) {
         FModified = false;
         WritelnWarning("Config", "Cannot save configuration to \"{}\": {}", UriDisplay(FUrl), error.what());

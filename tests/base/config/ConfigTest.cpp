@@ -105,11 +105,18 @@ TEST_F(ConfigTest, FailureToWriteTheOldFileDoesNotCondemnTheNew)
 {
     Config.LoadEmpty(Folder.Write("file", "") + "/unwritable.conf");
     Config.SetValue("n", 1);
-    EXPECT_THROW(Config.Save(), EError);
+    try {
+        Config.Save();
+        ADD_FAILURE() << "saved into a file below a file";
+    } catch (const EError& error) {
+        EXPECT_THAT(error.Message(),
+                    HasSubstr("Cannot save configuration to \"" + Folder.Path("file/unwritable.conf")));
+    }
 
+    // The failure was told to the caller once; the same changes are not tried again.
     Config.Load(Folder.Write("good.conf", "<CONFIG n='2'/>"));
     EXPECT_EQ(Config.GetInteger("n"), 2);
-    EXPECT_THAT(Warnings.Texts(), ElementsAre(HasSubstr("Cannot save configuration")));
+    EXPECT_THAT(Warnings.Texts(), ElementsAre());
 }
 
 TEST_F(ConfigTest, RenamedRootKeepsItsValues)
