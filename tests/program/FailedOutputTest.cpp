@@ -32,35 +32,30 @@ TEST(FailedOutput, AConversionOntoAFullOutputNamesTheModelAndTheOutput)
     }
 }
 
-/// A filesystem of its own, "full" in the folder, mounted without being root in a namespace of the user and filled
-/// before the run; it holds the folder "temporary", and the folder "frames" is beside it.
-struct TFullDisk {
+/// A box in a folder that holds a filesystem of its own, "full", mounted without being root in a namespace of the
+/// user and filled before the run; it holds the folder "temporary", and the folder "frames" is beside it. The test is
+/// skipped where no filesystem can be mounted so.
+class FailedOutputOnAFullDisk : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Folder.Write("b.wrl", Box);
+        if (const TRunResult probe = RunShell(Start + "'"); probe.ExitCode != 0)
+            GTEST_SKIP() << "A filesystem cannot be mounted in a namespace of the user here: " << probe.Errors;
+    }
+
+    const TTemporaryFolder Folder;
     /// The start of a shell line that goes on in the folder. What follows is in single quotes, which the caller
     /// closes.
-    std::string Start;
-    /// Why none can be mounted here, where none can.
-    std::optional<std::string> Refused;
-};
-
-TFullDisk FullDiskIn(const TTemporaryFolder& folder)
-{
-    const std::string start = "cd '" + folder.Path() +
+    const std::string Start = "cd '" + Folder.Path() +
                               "' && mkdir -p full && unshare --user --map-root-user --mount sh -c "
                               "'mount -t tmpfs -o size=64k none full || exit 99; "
                               "head -c 100000 /dev/zero >full/fill 2>/dev/null; mkdir -p full/temporary frames; ";
-    if (const TRunResult probe = RunShell(start + "'"); probe.ExitCode != 0)
-        return {start, "A filesystem cannot be mounted in a namespace of the user here: " + probe.Errors};
-    return {start, std::nullopt};
-}
+};
 
-TEST(FailedOutput, PicturesOntoAFullDiskNameTheModelAndTheFileThatTheUserGave)
+TEST_F(FailedOutputOnAFullDisk, PicturesNameTheModelAndTheFileThatTheUserGave)
 {
-    const TTemporaryFolder folder;
-    folder.Write("b.wrl", Box);
-    const TFullDisk disk = FullDiskIn(folder);
-    if (disk.Refused)
-        GTEST_SKIP() << *disk.Refused;
-    const std::string& onFullDisk = disk.Start;
+    const std::string& onFullDisk = Start;
 
     const struct {
         std::string Run;
@@ -87,17 +82,12 @@ TEST(FailedOutput, PicturesOntoAFullDiskNameTheModelAndTheFileThatTheUserGave)
     }
 }
 
-TEST(FailedOutput, AFileThatFailsForWantOfRoomTakesAwayTheFoldersThatWereMadeForIt)
+TEST_F(FailedOutputOnAFullDisk, AFileThatFailsForWantOfRoomTakesAwayTheFoldersThatWereMadeForIt)
 {
-    const TTemporaryFolder folder;
-    folder.Write("b.wrl", Box);
-    const TFullDisk disk = FullDiskIn(folder);
-    if (disk.Refused)
-        GTEST_SKIP() << *disk.Refused;
     // Those that were there before stay, as does whatever another put in them.
     for (const std::string output : {"full/temporary/new/deeper/x.png", "full/new/m.avi"}) {
         const TRunResult result =
-            RunShell(disk.Start + "TMPDIR=frames marlo3d b.wrl --geometry 400x300 " +
+            RunShell(Start + "TMPDIR=frames marlo3d b.wrl --geometry 400x300 " +
                      (output.ends_with(".avi") ? "--screenshot-range 0 1 3 " : "--screenshot 0 ") + output +
                      "; echo exit $?; ls -A full full/temporary frames'");
         EXPECT_THAT(result.Errors, HasSubstr("No space left on device")) << output;

@@ -231,6 +231,18 @@ TRunResult PictureMeasured(const TTemporaryFolder& folder, const std::string& na
                        FewKilobytesSeconds);
 }
 
+/// Pictures the model as PictureMeasured does, which must say the shapes cap's message and nothing more, and show red.
+void ExpectPicturedRedUnderTheShapesCap(const TTemporaryFolder& folder, const std::string& name)
+{
+    const TRunResult result = PictureMeasured(folder, name);
+    ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
+    const std::string cap = name + ": Warning: X3D: The model makes more than ";
+    EXPECT_EQ(result.Errors.find(cap), 0u) << name << result.Errors;
+    EXPECT_EQ(result.Errors.find("Warning", cap.size()), std::string::npos) << name << result.Errors;
+    EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 150; }), 1000u)
+        << name;
+}
+
 /// A Collada document of one triangle, "#g", whose scene instances the node "n0" of the library `nodes`.
 std::string ColladaOfNodes(const std::string& nodes)
 {
@@ -368,17 +380,24 @@ TEST(ScreenShot, AFewKilobytesOfNodesThatUseTheNextTwiceInTwoPlacesPictureTheFir
             << name;
 }
 
+/// 31 levels of X3D Transforms, each holding the next twice, the second time moved aside, with `leaf` at the bottom.
+std::string MovedDoublingUses(const std::string& leaf)
+{
+    std::string x3d = "<Transform DEF='N0'>" + leaf + "</Transform>";
+    for (int level = 1; level <= 30; ++level)
+        x3d = "<Transform DEF='N" + std::to_string(level) + "'>" + x3d +
+              "<Transform translation='0.2 0 0'><Transform USE='N" + std::to_string(level - 1) +
+              "'/></Transform></Transform>";
+    return x3d;
+}
+
 TEST(ScreenShot, AShapeThatFollowsNodesThatUseTheNextTwiceIsPicturedPastTheCaps)
 {
     // 31 levels, each holding the next twice, the second time moved aside, of red boxes, which meet the shapes cap,
     // or of lights, which meet the paths cap; then a green ball of its own below them: the copies give way to it.
     const TTemporaryFolder folder;
     const auto doubling = [](const std::string& leaf) {
-        std::string x3d = "<Transform DEF='N0'>" + leaf + "</Transform>";
-        for (int level = 1; level <= 30; ++level)
-            x3d = "<Transform DEF='N" + std::to_string(level) + "'>" + x3d +
-                  "<Transform translation='0.2 0 0'><Transform USE='N" + std::to_string(level - 1) +
-                  "'/></Transform></Transform>";
+        const std::string x3d = MovedDoublingUses(leaf);
         return "<X3D version='3.3' profile='Interchange'><Scene>" + x3d +
                "<Transform translation='0 -2 0'><Shape><Appearance><Material diffuseColor='0 1 0'/></Appearance>"
                "<Sphere radius='0.5'/></Shape></Transform></Scene></X3D>";
@@ -420,15 +439,7 @@ TEST(ScreenShot, AFewKilobytesOfFilesThatInlineTheNextTwicePictureAtOnceAndConve
     }
 
     for (const std::string name : {"f30.x3dv", "f30.wrl"}) {
-        const TRunResult result = PictureMeasured(folder, name);
-        ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
-        // The shapes cap's message alone.
-        const std::string warning = name + ": Warning: X3D: The model makes more than ";
-        EXPECT_EQ(result.Errors.find(warning), 0u) << name << result.Errors;
-        EXPECT_EQ(result.Errors.find("Warning", warning.size()), std::string::npos) << name << result.Errors;
-        EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
-                  1000u)
-            << name;
+        ExpectPicturedRedUnderTheShapesCap(folder, name);
     }
 
     // A conversion reads each file once, also where the files have state of their own, which copies would double.
@@ -454,11 +465,7 @@ TEST(ScreenShot, AModelThatReachesItsNodesAlongTooManyPathsSaysSoOnce)
     // at the bottom: each walk over the model, for its shapes, its lights and its viewpoints, reaches the paths cap.
     const TTemporaryFolder folder;
     const auto doubling = [](const std::string& leaf) {
-        std::string x3d = "<Transform DEF='N0'>" + leaf + "</Transform>";
-        for (int level = 1; level <= 30; ++level)
-            x3d = "<Transform DEF='N" + std::to_string(level) + "'>" + x3d +
-                  "<Transform translation='0.2 0 0'><Transform USE='N" + std::to_string(level - 1) +
-                  "'/></Transform></Transform>";
+        const std::string x3d = MovedDoublingUses(leaf);
         return "<X3D version='3.3' profile='Interchange'><Scene><Shape><Appearance><Material/></Appearance><Sphere/>"
                "</Shape>" +
                x3d + "</Scene></X3D>";
@@ -555,14 +562,7 @@ TEST(ScreenShot, AFewKilobytesOfPrototypesThatUseTheNextTwicePictureAtOnceAndCon
                  "<X3D version='3.3' profile='Immersive'><Scene>" + xml + "<ProtoInstance name='P30'/></Scene></X3D>");
 
     for (const std::string name : {"classic.wrl", "valued.wrl", "xml.x3d"}) {
-        const TRunResult result = PictureMeasured(folder, name);
-        ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
-        const std::string cap = name + ": Warning: X3D: The model makes more than ";
-        EXPECT_EQ(result.Errors.find(cap), 0u) << name << result.Errors;
-        EXPECT_EQ(result.Errors.find("Warning", cap.size()), std::string::npos) << name << result.Errors;
-        EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
-                  1000u)
-            << name;
+        ExpectPicturedRedUnderTheShapesCap(folder, name);
 
         for (const std::string encoding : {"xml", "classic"}) {
             const TRunResult converted =
