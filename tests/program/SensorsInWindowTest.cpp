@@ -841,6 +841,46 @@ grep -q 'line_width="0.01[45]' config/marlo3d/marlo3d.conf || echo "the line wid
               "");
 }
 
+TEST_F(PromptsInWindow, NumbersThatASettingCannotUseStayInThePromptAndTheOthersAreTaken)
+{
+    // The box at (324, 380) is yellow while no box or prompt covers it. Each prompt is given an answer that stays in
+    // it until Escape, or one that it takes: a walking speed (Alt+N, the walking settings, their last item) below 0,
+    // or 0; no lights for a shape (Alt+G, the fifteenth item); a size of joints (Alt+Z, its last item) of 0; the time
+    // step of a movie (Alt+E, the first item of the movies, after its start) of 0, or no frames (after the step); a
+    // playing speed (Alt+A, the third item) below 0, or 0.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+at 512 600
+walking='menu alt+n; xdotool key Up Up Up Up Right Up Return'
+movie='menu alt+e; xdotool key Down Down Down Down Down Down Return; sleep 1; xdotool key Return; sleep 0.5'
+while IFS='|' read -r what opened answer taken; do
+    eval "$opened"
+    covered "$what" 324 380 $yellow
+    xdotool key ctrl+a
+    xdotool type -- "$answer"
+    xdotool key Return
+    sleep 0.5
+    if [ "$taken" ]; then
+        expect "$what, $answer taken" 324 380 $yellow
+    else
+        covered "$what, after $answer" 324 380 $yellow
+        xdotool key Escape
+        expect "$what, closed" 324 380 $yellow
+    fi
+done <<prompts
+the walking speed|$walking|-1|
+the walking speed|$walking|0|taken
+the lights of a shape|menu alt+g; xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return|0|
+the size of joints|menu alt+z; xdotool key Up Return|0|
+the time step of a movie|$movie|0|
+the frames of a movie|$movie; xdotool key Return; sleep 0.5|0|
+the playing speed|menu alt+a; xdotool key Down Down Return|-0.5|
+the playing speed|menu alt+a; xdotool key Down Down Return|0|taken
+prompts
+)sh"),
+              "");
+}
+
 TEST_F(PromptsInWindow, WhatCannotBeWrittenOntoAFullDiskIsSaidInABoxOfTheViewerWhichGoesOn)
 {
 #if defined(__SANITIZE_ADDRESS__)
