@@ -684,8 +684,9 @@ using PromptsInWindow = SensorsInWindow;
 
 TEST_F(PromptsInWindow, BoxesCloseWithEscapeAndAnAddressIsEditedWithTheKeys)
 {
-    // The box at (324, 380) is yellow while no box or prompt covers it. Ctrl+A shows the animations and Home goes to
-    // the first viewpoint; in a prompt, both edit. The address typed there gets a letter before it and four after,
+    // The box at (324, 380) is yellow while no box or prompt covers it. Alt+F4 closes a box or a prompt as Escape
+    // does, and leaves the window. Ctrl+A shows the animations and Home goes to the first viewpoint; in a prompt, both
+    // edit. The address typed there gets a letter before it and four after,
     // which Home with Delete and a selection made with Shift take away again.
     EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
 expect loaded 324 380 $yellow
@@ -695,6 +696,17 @@ xdotool key Return
 covered "the scene information" 324 380 $yellow
 xdotool key Escape
 expect "the scene information, closed by Escape" 324 380 $yellow
+xdotool key alt+y
+sleep 0.5
+xdotool key Return
+covered "the scene information, again" 324 380 $yellow
+xdotool key alt+F4
+expect "the scene information, closed by Alt+F4" 324 380 $yellow
+xdotool key ctrl+l
+covered "the address prompt, before Alt+F4" 324 380 $yellow
+xdotool key alt+F4
+expect "the address prompt, closed by Alt+F4" 324 380 $yellow
+titled "the window, after a box and a prompt that Alt+F4 closed" "scaled-drag.x3dv - Marlo3D"
 xdotool key ctrl+r
 sleep 0.5
 xdotool key c
