@@ -507,6 +507,34 @@ for place in 220 417 607 803; do expect "the key at $place" $place 526 $red 0; d
               "");
 }
 
+TEST_F(SensorsInWindow, ShiftHeldForACapitalAfterADeadKeyIsHeardAsForAPlainCapital)
+{
+    // The lamp at (262, 380) is green while the key sensor says that Shift is held, the one at (760, 380) turns green
+    // at É: a dead acute, then Shift held over e. As above, xdotool lends the dead key a key only for the moment it
+    // types it, so that the steps are tried again until É comes.
+    EXPECT_EQ(Drive("shift-after-dead-key.x3dv", R"sh(
+expect loaded 262 380 $red
+at 512 600
+xdotool key a
+for try in 1 2 3; do
+    xdotool key dead_acute
+    xdotool keydown shift
+    sleep 0.5
+    during=$(colour 262 380)
+    xdotool key e
+    sleep 0.5
+    xdotool keyup shift
+    until=$(( $(date +%s) + 4 ))
+    while [ "$(colour 760 380)" = $red ] && [ "$(date +%s)" -lt $until ]; do sleep 0.1; done
+    [ "$(colour 760 380)" = $red ] || break
+done
+expect "É" 760 380 $green 0
+[ "$during" = $green ] || echo "Shift held after the dead key: $during" >> failures
+expect "Shift released" 262 380 $red
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TheSensorsOfAGroupAreHeldTogether)
 {
     // Below, a box at (220, 562) that a plane sensor moves, beside a touch sensor whose lamp at (803, 562) is green
