@@ -27,6 +27,7 @@ void ToggleProcessEvents(TViewer& viewer)
     viewer.Scene.SetProcessEvents(viewer.ProcessEventsWanted);
 }
 
+/// A speed below 0 would stop the time as 0 does, where the user asked for it to run backwards.
 void ChangeTimeSpeed(TViewer& viewer)
 {
     if (const std::optional<double> speed = MessageInputQuery(
@@ -36,7 +37,8 @@ void ChangeTimeSpeed(TViewer& viewer)
             "yavaşlatılınca kötü görünebilir; aynı sayıda durağan kare yalnızca daha yavaş oynatılır. Bunu gidermek "
             "için \"Pişirilmiş Animasyon Akıcılığı\" değerini artırıp animasyonu yeniden yükleyin.\n\nYeni oynatma "
             "hızı:",
-            viewer.Scene.TimePlayingSpeed, OfferedFloat(viewer.Scene.TimePlayingSpeed), {}, TurkishNumbers))
+            viewer.Scene.TimePlayingSpeed, OfferedFloat(viewer.Scene.TimePlayingSpeed), {},
+            TurkishNumbersExcept(RefusedSize)))
         viewer.Scene.TimePlayingSpeed = static_cast<float>(*speed);
 }
 

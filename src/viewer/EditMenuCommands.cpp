@@ -96,10 +96,11 @@ std::optional<TSkeletonVisualize> VisualizeJoints(TViewer& viewer,
                                                   void (TSkeletonVisualize::*visualize)(TTarnSceneCore&))
 {
     const float proposed = viewer.Scene.BoundingBox().AverageSize(true, 1) / 20;
-    // Written as the float it is, without the digits of its double.
+    // Written as the float it is, without the digits of its double. It is a sphere's diameter and a text's size,
+    // which are seen only above 0.
     const std::optional<double> size =
         MessageInputQuery(viewer.Window, "Eklem görselleştirme boyutu (varsayılan sahne boyutundan):", proposed,
-                          FormatDot("{}", proposed), {}, TurkishNumbers);
+                          FormatDot("{}", proposed), {}, TurkishNumbersExcept(RefusedUnlessAboveZero));
     if (!size)
         return std::nullopt;
     TSkeletonVisualize visualization;

@@ -32,12 +32,13 @@ void ToggleGravity(TViewer& viewer)
     }
 }
 
+/// A speed below 0 would walk backwards on the keys that walk ahead; 0 stands still, as a NavigationInfo may ask.
 void ChangeMoveSpeed(TViewer& viewer)
 {
     TTarnWalkNavigation& walk = viewer.MainViewport.InternalWalkNavigation();
     if (const std::optional<double> speed = MessageInputQuery(
             viewer.Window, "Yürürken ya da uçarken yeni hareket hızı (birim/saniye):", walk.MoveSpeed(),
-            OfferedFloat(walk.MoveSpeed()), {}, TurkishNumbers)) {
+            OfferedFloat(walk.MoveSpeed()), {}, TurkishNumbersExcept(RefusedSize))) {
         walk.SetMoveSpeed(static_cast<float>(*speed));
         viewer.Window.Invalidate();
     }

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <limits>
+#include <string_view>
 
 namespace tarn {
 
@@ -38,6 +39,21 @@ inline std::string RefusedSize(double number)
 {
     return number >= 0 && number <= std::numeric_limits<float>::max() ? std::string()
                                                                       : "Sıfır ya da daha büyük bir sayı yazın.";
+}
+
+/// Refuses what is no size of a shape that must be seen, such as a sphere's radius: 0 and below.
+inline std::string RefusedUnlessAboveZero(double number)
+{
+    return number > 0 && number <= std::numeric_limits<float>::max() ? std::string() : "0'dan büyük bir sayı yazın.";
+}
+
+/// A whole number of things of which there must be at least one, such as samples or frames; `things` names them.
+inline TNumberRefusal TurkishCountOf(std::string_view things)
+{
+    TNumberRefusal refusal = TurkishNumbersExcept([reason = FormatDot("1 ya da daha fazla {} yazın.", things)](
+                                                      double count) { return count >= 1 ? std::string() : reason; });
+    refusal.Cardinal = "1 ile 4294967295 arasında bir tam sayı yazın.";
+    return refusal;
 }
 
 /// The side of a square image that the driver makes, up to `largest` (0 when it does not say) and a power of two when

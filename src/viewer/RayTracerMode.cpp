@@ -109,12 +109,8 @@ std::optional<TTracerChoice> AskTracer(TTarnWindow& window)
     choice.Depth = *depth;
     if (choice.PathTracer) {
         // A path tracer without samples has nothing to draw.
-        TNumberRefusal someSamples = TurkishNumbersExcept([](double samples) {
-            return samples >= 1 ? std::string() : std::string("1 ya da daha fazla örnek yazın.");
-        });
-        someSamples.Cardinal = "1 ile 4294967295 arasında bir tam sayı yazın.";
         const auto samples = MessageInputQueryCardinal(window, "Piksel başına kaç örnek (birincil olmayan)?",
-                                                       choice.Samples, {}, someSamples);
+                                                       choice.Samples, {}, TurkishCountOf("örnek"));
         if (!samples)
             return {};
         choice.Samples = *samples;

@@ -67,11 +67,14 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
                   "that it plays with the same speed as animation in {}. The default value, 1/25, makes 25 frames "
                   "per second.\n\nInput time step between capturing movie frames:",
                   ProgramName()),
-        0.04);
+        // Frames of one moment would make a still picture; a step back in time plays the world backwards.
+        0.04, {}, {}, TurkishNumbersExcept([](double step) {
+            return step != 0 ? std::string() : std::string("0 dışında bir süre yazın; örneğin 1/25.");
+        }));
     if (!timeStep)
         return;
     const std::optional<uint32_t> framesCount =
-        MessageInputQueryCardinal(window, "Yakalanacak kare sayısı:", 25, {}, TurkishNumbers);
+        MessageInputQueryCardinal(window, "Yakalanacak kare sayısı:", 25, {}, TurkishCountOf("kare"));
     if (!framesCount)
         return;
     const std::optional<std::string> url =

@@ -147,7 +147,7 @@ void MergeCloseVertexes(TViewer& viewer)
     TMFVec3f& field = *coordinates->Field;
     const std::optional<double> distance = MessageInputQuery(
         viewer.Window, "Birleştirme mesafesini girin. Bundan daha yakın köşeler tam olarak eşitlenir.", 0.01, "0.01",
-        {}, TurkishNumbers);
+        {}, TurkishNumbersExcept(RefusedSize));
     if (!distance)
         return;
     uint32_t merged = 0;

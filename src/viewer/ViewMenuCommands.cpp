@@ -71,11 +71,12 @@ void ChangeLightModelAmbient(TViewer& viewer)
         RenderContext->SetGlobalAmbient(*color);
 }
 
+/// A shape lit by no light at all would be drawn as if unlit, whatever the scene's lights.
 void ChangeMaxLights(TViewer& viewer)
 {
     if (const auto count = MessageInputQueryCardinal(
             viewer.Window, "Azami ışık sayısı (tek bir şekli etkileyebilecek):", Options(viewer).MaxLightsPerShape(),
-            {}, TurkishNumbers))
+            {}, TurkishCountOf("ışık")))
         Options(viewer).SetMaxLightsPerShape(*count);
 }
 

@@ -4,6 +4,7 @@
 #include "base/text/Numbers.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptParser.h"
+#include "ui/Container.h"
 #include "ui/dialogs/DialogViews.h"
 #include "window/Application.h"
 #include "window/WindowMode.h"
@@ -29,6 +30,12 @@ bool RunModally(TTarnWindow& window, TViewDialog& dialog, std::string_view text,
 
     const TScopeExit clearKeys([&] { window.Pressed().Clear(); });
     const TGLMode mode(window);
+    // Closing the window, as Alt+F4 or its frame's button asks, closes the box instead, as the platform's own boxes
+    // close: as Escape does, which answers or cancels, and does nothing to a box that has to be answered.
+    window.OnCloseQuery = [](TTarnContainer& container) {
+        container.EventPress(
+            InputKey(container.MousePosition(), TKey::keyEscape, std::string(1, char(CharEscape)), {}));
+    };
     window.Controls().InsertFront(dialog);
     dialog.Start();
 

@@ -507,6 +507,34 @@ for place in 220 417 607 803; do expect "the key at $place" $place 526 $red 0; d
               "");
 }
 
+TEST_F(SensorsInWindow, ShiftHeldForACapitalAfterADeadKeyIsHeardAsForAPlainCapital)
+{
+    // The lamp at (262, 380) is green while the key sensor says that Shift is held, the one at (760, 380) turns green
+    // at É: a dead acute, then Shift held over e. As above, xdotool lends the dead key a key only for the moment it
+    // types it, so that the steps are tried again until É comes.
+    EXPECT_EQ(Drive("shift-after-dead-key.x3dv", R"sh(
+expect loaded 262 380 $red
+at 512 600
+xdotool key a
+for try in 1 2 3; do
+    xdotool key dead_acute
+    xdotool keydown shift
+    sleep 0.5
+    during=$(colour 262 380)
+    xdotool key e
+    sleep 0.5
+    xdotool keyup shift
+    until=$(( $(date +%s) + 4 ))
+    while [ "$(colour 760 380)" = $red ] && [ "$(date +%s)" -lt $until ]; do sleep 0.1; done
+    [ "$(colour 760 380)" = $red ] || break
+done
+expect "É" 760 380 $green 0
+[ "$during" = $green ] || echo "Shift held after the dead key: $during" >> failures
+expect "Shift released" 262 380 $red
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TheSensorsOfAGroupAreHeldTogether)
 {
     // Below, a box at (220, 562) that a plane sensor moves, beside a touch sensor whose lamp at (803, 562) is green
@@ -684,8 +712,9 @@ using PromptsInWindow = SensorsInWindow;
 
 TEST_F(PromptsInWindow, BoxesCloseWithEscapeAndAnAddressIsEditedWithTheKeys)
 {
-    // The box at (324, 380) is yellow while no box or prompt covers it. Ctrl+A shows the animations and Home goes to
-    // the first viewpoint; in a prompt, both edit. The address typed there gets a letter before it and four after,
+    // The box at (324, 380) is yellow while no box or prompt covers it. Alt+F4 closes a box or a prompt as Escape
+    // does, and leaves the window. Ctrl+A shows the animations and Home goes to the first viewpoint; in a prompt, both
+    // edit. The address typed there gets a letter before it and four after,
     // which Home with Delete and a selection made with Shift take away again.
     EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
 expect loaded 324 380 $yellow
@@ -695,6 +724,17 @@ xdotool key Return
 covered "the scene information" 324 380 $yellow
 xdotool key Escape
 expect "the scene information, closed by Escape" 324 380 $yellow
+xdotool key alt+y
+sleep 0.5
+xdotool key Return
+covered "the scene information, again" 324 380 $yellow
+xdotool key alt+F4
+expect "the scene information, closed by Alt+F4" 324 380 $yellow
+xdotool key ctrl+l
+covered "the address prompt, before Alt+F4" 324 380 $yellow
+xdotool key alt+F4
+expect "the address prompt, closed by Alt+F4" 324 380 $yellow
+titled "the window, after a box and a prompt that Alt+F4 closed" "scaled-drag.x3dv - Marlo3D"
 xdotool key ctrl+r
 sleep 0.5
 xdotool key c
@@ -837,6 +877,46 @@ titled "an address between spaces" "held-pointer.x3dv - Marlo3D"
                     R"sh(
 grep -q 'limit_fps.*50' config/marlo3d/marlo3d.conf || echo "the FPS limit: $(cat config/marlo3d/marlo3d.conf)" >> failures
 grep -q 'line_width="0.01[45]' config/marlo3d/marlo3d.conf || echo "the line width: $(cat config/marlo3d/marlo3d.conf)" >> failures
+)sh"),
+              "");
+}
+
+TEST_F(PromptsInWindow, NumbersThatASettingCannotUseStayInThePromptAndTheOthersAreTaken)
+{
+    // The box at (324, 380) is yellow while no box or prompt covers it. Each prompt is given an answer that stays in
+    // it until Escape, or one that it takes: a walking speed (Alt+N, the walking settings, their last item) below 0,
+    // or 0; no lights for a shape (Alt+G, the fifteenth item); a size of joints (Alt+Z, its last item) of 0; the time
+    // step of a movie (Alt+E, the first item of the movies, after its start) of 0, or no frames (after the step); a
+    // playing speed (Alt+A, the third item) below 0, or 0.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+at 512 600
+walking='menu alt+n; xdotool key Up Up Up Up Right Up Return'
+movie='menu alt+e; xdotool key Down Down Down Down Down Down Return; sleep 1; xdotool key Return; sleep 0.5'
+while IFS='|' read -r what opened answer taken; do
+    eval "$opened"
+    covered "$what" 324 380 $yellow
+    xdotool key ctrl+a
+    xdotool type -- "$answer"
+    xdotool key Return
+    sleep 0.5
+    if [ "$taken" ]; then
+        expect "$what, $answer taken" 324 380 $yellow
+    else
+        covered "$what, after $answer" 324 380 $yellow
+        xdotool key Escape
+        expect "$what, closed" 324 380 $yellow
+    fi
+done <<prompts
+the walking speed|$walking|-1|
+the walking speed|$walking|0|taken
+the lights of a shape|menu alt+g; xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return|0|
+the size of joints|menu alt+z; xdotool key Up Return|0|
+the time step of a movie|$movie|0|
+the frames of a movie|$movie; xdotool key Return; sleep 0.5|0|
+the playing speed|menu alt+a; xdotool key Down Down Return|-0.5|
+the playing speed|menu alt+a; xdotool key Down Down Return|0|taken
+prompts
 )sh"),
               "");
 }

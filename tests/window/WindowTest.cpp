@@ -122,9 +122,13 @@ TEST_F(HiddenWindow, AsksForNumbersAndGivesTheWindowBack)
     EXPECT_EQ(MessageInputQueryCardinal(Window, "Count", 4), 4294967295u);
     Type("\b\r/\r\b2*3\r");
     EXPECT_EQ(MessageInputQuery(Window, "Speed", 1.0), 6);
+    // Closing the window closes a prompt as Escape does, and one that has to be answered stays; the window stays.
+    Window.Post(TCloseRequestEvent{});
+    EXPECT_EQ(MessageInputQuery(Window, "Speed", 1.0), std::nullopt);
     Window.Post(TCloseRequestEvent{});
     Type("/4\r");
-    EXPECT_EQ(MessageInputQuery(Window, "Speed", 1.0), 0.25);
+    EXPECT_EQ(MessageInput(Window, "Speed", "1"), "1/4");
+    EXPECT_FALSE(Window.Closed());
 
     EXPECT_TRUE(Presses.empty());
     EXPECT_THAT(Window.Controls().Items(), ElementsAre(&Control));

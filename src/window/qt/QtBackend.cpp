@@ -54,6 +54,7 @@ public:
     void CollectEvents(bool wait) override
     {
         QApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+        TQtWindow::EventsHandled();
         // Only exec() does this by itself.
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -4,8 +4,9 @@
 
 #include <xcb/xcb.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace tarn {
@@ -110,9 +111,10 @@ bool TQtInputArea::nativeEventFilter(const QByteArray& eventType, void* message,
     // The high bit tells an event that a client sent.
     const uint8_t type = event.response_type & ~0x80;
     const uint32_t scanCode = reinterpret_cast<const xcb_key_press_event_t&>(event).detail;
-    if (type == XCB_KEY_PRESS)
+    if (type == XCB_KEY_PRESS) {
         FComposingScanCode = scanCode;
-    else if (type == XCB_KEY_RELEASE && FComposingScanCode == scanCode)
+        FPressUnseen = true;
+    } else if (type == XCB_KEY_RELEASE && FComposingScanCode == scanCode)
         FComposingScanCode.reset();
     return false;
 }
@@ -120,6 +122,7 @@ bool TQtInputArea::nativeEventFilter(const QByteArray& eventType, void* message,
 void TQtInputArea::KeyPressed(const QKeyEvent& event)
 {
     FComposingScanCode.reset();
+    FPressUnseen = false;
     // Keys with Alt belong to the menu bar and the desktop; Alt itself is the scene's as well, for as long as it is
     // held. Should a tap on it give the bar the focus, the release comes as the bar takes the keys.
     const bool isAlt = event.key() == Qt::Key_Alt;
@@ -127,6 +130,10 @@ void TQtInputArea::KeyPressed(const QKeyEvent& event)
         return;
 
     TKeyDownEvent press = TranslateKey(event);
+    if (press.Key != TKey::keyNone && std::erase(FGivenModifiers, press.Key) != 0) {
+        FHeldKeys.try_emplace(event.nativeScanCode(), press.Key);
+        return;
+    }
     if (press.Key != TKey::keyNone)
         press.Key = FHeldKeys.try_emplace(event.nativeScanCode(), press.Key).first->second;
     else if (!press.KeyString.empty())
@@ -140,6 +147,8 @@ void TQtInputArea::KeyReleased(const QKeyEvent& event)
     if (event.isAutoRepeat())
         return;
 
+    // A modifier given in place of its press is released by whichever key of it is released.
+    std::erase(FGivenModifiers, TranslateKey(event).Key);
     // A key held after it composed a character types itself as it repeats: the release is of both.
     auto character = FHeldCharacters.extract(event.nativeScanCode());
     if (character)
@@ -150,9 +159,31 @@ void TQtInputArea::KeyReleased(const QKeyEvent& event)
         FHost.Post(TKeyUpEvent{TranslateKey(event).Key});
 }
 
+void TQtInputArea::GiveTakenModifiers()
+{
+    // An input method that composes takes the presses of all keys, modifiers too, until the character is made, and
+    // leaves their releases to Qt: the server is asked which modifiers are held then, and only then. A press for
+    // another window, a menu or a dialog of Qt's is theirs, as its release is.
+    if (!std::exchange(FPressUnseen, false) || !hasFocus() || !isActiveWindow() || QApplication::activePopupWidget())
+        return;
+    constexpr std::pair<Qt::KeyboardModifier, TKey> Modifiers[] = {
+        {Qt::ShiftModifier, TKey::keyShift}, {Qt::ControlModifier, TKey::keyCtrl}, {Qt::AltModifier, TKey::keyAlt}};
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    for (const auto& [modifier, key] : Modifiers) {
+        const bool known = std::ranges::find(FGivenModifiers, key) != FGivenModifiers.end() ||
+                           std::ranges::any_of(FHeldKeys, [key](const auto& each) { return each.second == key; });
+        if (held.testFlag(modifier) && !known) {
+            FGivenModifiers.push_back(key);
+            FHost.Post(TKeyDownEvent{key, {}});
+        }
+    }
+}
+
 void TQtInputArea::ForgetHeldKeys()
 {
     FComposingScanCode.reset();
+    FPressUnseen = false;
+    FGivenModifiers.clear();
     FHeldKeys.clear();
     for (auto& [scanCode, character] : FHeldCharacters)
         FHost.Post(TKeyUpEvent{TKey::keyNone, std::move(character)});
@@ -189,6 +220,8 @@ void TQtInputArea::TextComposed(const QInputMethodEvent& event)
     if (event.commitString().isEmpty())
         return;
     std::string text = event.commitString().toStdString();
+    // Shift held for a capital after a dead key is held before the character, as it is for a plain capital.
+    GiveTakenModifiers();
     FHost.Post(TKeyDownEvent{TKey::keyNone, text});
     // Text that no held key typed, such as a word chosen from a list, is released at once.
     if (!FComposingScanCode || !FHeldCharacters.try_emplace(*FComposingScanCode, text).second)

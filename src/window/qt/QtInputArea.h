@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace tarn {
 
@@ -20,6 +21,9 @@ public:
     QPoint FromPixels(TPixelPosition position) const;
 
     void ShowCursor(TMouseCursor cursor);
+
+    /// Gives the presses of Shift, Ctrl and Alt that an input method took: after Qt has handled the events that came.
+    void GiveTakenModifiers();
 
 private:
     bool event(QEvent* event) override;
@@ -45,6 +49,11 @@ private:
     /// presses of the keys that it composes of, as a dead key and the letter after it: what they compose is released
     /// with this key.
     std::optional<uint32_t> FComposingScanCode;
+    /// Whether a key's press came from the X server, and neither its press nor its text here since.
+    bool FPressUnseen = false;
+    /// Modifiers held whose presses an input method took, as it does while it composes a character, and which were
+    /// given in its place: their own presses, should they come later, are not given again.
+    std::vector<TKey> FGivenModifiers;
 };
 
 } // namespace tarn

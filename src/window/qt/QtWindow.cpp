@@ -186,6 +186,12 @@ void TQtWindow::Show()
     FFrame.activateWindow();
 }
 
+void TQtWindow::EventsHandled()
+{
+    for (TQtWindow* window : FWindows)
+        window->FArea->GiveTakenModifiers();
+}
+
 void TQtWindow::MakeCurrent()
 {
     if (!FContext.makeCurrent(FSurface))

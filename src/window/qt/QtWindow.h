@@ -34,6 +34,10 @@ public:
     std::optional<std::string> FileDialog(const TNativeFileDialog& request) override;
     std::optional<TNativeColor> ColorDialog(TNativeColor initial) override;
 
+    /// What each window's input learns only once Qt has handled the events that came, such as the keys that an input
+    /// method took.
+    static void EventsHandled();
+
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
