@@ -483,6 +483,11 @@ TEST(ScreenShot, ALightCastingShadowsAlongManyPathsMakesNoMoreMapsThanAShapeCanR
                                   uses + "\n");
 
     for (const std::string name : {"s9.x3dv", "uses.x3dv"}) {
+        // 64 of the lights reach each box, the most that a shape takes, and a software driver takes seconds to
+        // compile the first shader of so many beside a texture: measured is the second run, which finds it in the
+        // driver's cache.
+        RunIn(folder, name + " --geometry 400x300 --screenshot 0 " + name + ".png", {},
+              std::string(BoundedRun) + "env ");
         const TRunResult result = PictureMeasured(folder, name);
         ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
         // The bound is said once, first, and nothing else is: no shader fails to link.
