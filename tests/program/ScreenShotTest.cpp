@@ -1,3 +1,4 @@
+#include "base/Guards.h"
 #include "images/Image.h"
 #include "images/ImageFiles.h"
 #include "images/Register.h"
@@ -482,10 +483,13 @@ TEST(ScreenShot, ALightCastingShadowsAlongManyPathsMakesNoMoreMapsThanAShapeCanR
                               "{ diffuseColor 0 1 1 } } geometry Box { size 3 0.1 3 } }\n" +
                                   uses + "\n");
 
+    // 64 of the lights reach each box, the most that a shape takes, and a software driver takes seconds to compile
+    // the first shader of so many beside a texture: measured is the second run, which finds it in the driver's cache,
+    // kept in the folder so that it is there whatever the machine's own.
+    setenv("MESA_SHADER_CACHE_DIR", folder.Path("shaders").c_str(), true);
+    unsetenv("MESA_SHADER_CACHE_DISABLE");
+    const TScopeExit ownCache([] { unsetenv("MESA_SHADER_CACHE_DIR"); });
     for (const std::string name : {"s9.x3dv", "uses.x3dv"}) {
-        // 64 of the lights reach each box, the most that a shape takes, and a software driver takes seconds to
-        // compile the first shader of so many beside a texture: measured is the second run, which finds it in the
-        // driver's cache.
         RunIn(folder, name + " --geometry 400x300 --screenshot 0 " + name + ".png", {},
               std::string(BoundedRun) + "env ");
         const TRunResult result = PictureMeasured(folder, name);
