@@ -300,6 +300,7 @@ void TGLFeatures::DetectLimits()
     LineWidth = Version_2_0 ? glGetFloat2(GL_ALIASED_LINE_WIDTH_RANGE) : TVector2(1, 8);
     MaxFragmentUniformComponents = LimitIf(Shaders, GL_MAX_FRAGMENT_UNIFORM_COMPONENTS);
     MaxVertexUniformComponents = LimitIf(Shaders, GL_MAX_VERTEX_UNIFORM_COMPONENTS);
+    MaxVaryingComponents = LimitIf(Shaders, GL_MAX_VARYING_COMPONENTS);
 }
 
 } // namespace tarn

@@ -63,6 +63,8 @@ public:
     uint32_t MaxClipPlanes = 0;
     uint32_t MaxFragmentUniformComponents = 0;
     uint32_t MaxVertexUniformComponents = 0;
+    /// The floats that the stages of a program may pass on to the next, all varyings together.
+    uint32_t MaxVaryingComponents = 0;
     TVector2Integer MaxViewportDimensions;
     /// The least and the greatest.
     TVector2 LineWidth;

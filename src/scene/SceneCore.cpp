@@ -94,6 +94,7 @@ void TTarnSceneCore::Load(TNodePtr<TX3DRootNode> root, TSceneLoadOptions options
     FreeRootNode();
     FRootNode = std::move(root);
     FParts->Schedule.ShadowMapsChanged = true;
+    FParts->ShadowLightsPastTheBound.Reset();
     {
         const TScopedValue teleport(FParts->Viewpoints.ForceTeleportTransitions, true);
         const TScopedValue jump(FParts->Viewpoints.ForceJump, true);
@@ -159,6 +160,7 @@ void TTarnSceneCore::SetRootNode(TNodePtr<TX3DRootNode> root)
 
     FreeRootNode();
     FRootNode = std::move(root);
+    FParts->ShadowLightsPastTheBound.Reset();
     ChangedAll();
 }
 

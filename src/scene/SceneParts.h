@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "scene/ExposedTransforms.h"
 #include "scene/SceneScripts.h"
 #include "scene/SceneSource.h"
@@ -66,6 +67,8 @@ struct TSceneParts {
     TExposedTransforms ExposedTransforms;
     TSceneSpatial Spatial;
     TSceneShadowVolumes ShadowVolumes;
+    /// Said once for each model.
+    TSaidOnceEach<std::string> ShadowLightsPastTheBound;
 };
 
 } // namespace tarn

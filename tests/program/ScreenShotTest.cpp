@@ -1,3 +1,4 @@
+#include "base/Guards.h"
 #include "images/Image.h"
 #include "images/ImageFiles.h"
 #include "images/Register.h"
@@ -457,6 +458,63 @@ TEST(ScreenShot, AFewKilobytesOfFilesThatInlineTheNextTwicePictureAtOnceAndConve
             EXPECT_THAT(result.Errors, testing::Not(HasSubstr("Warning"))) << name << encoding;
             EXPECT_THAT(result.Output, HasSubstr(name == "f30.x3dv" ? "f29.x3dv" : "s29.x3dv")) << encoding;
         }
+}
+
+TEST(ScreenShot, ALightCastingShadowsAlongManyPathsMakesNoMoreMapsThanAShapeCanReceive)
+{
+    // Ten files, each inlining the one before twice: 512 copies of a light casting shadows, each beside a box. Then
+    // ten levels of DEF and USE of one such light above a floor.
+    const TTemporaryFolder folder;
+    const std::string light = "SpotLight { location 0 2 0 direction 0 -1 0 shadows TRUE intensity 0.01 }";
+    folder.Write("s0.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\n" + light +
+                                "\nShape { appearance Appearance { material Material { diffuseColor 0 1 1 } } geometry "
+                                "Box { size 0.1 0.1 0.1 } }\n");
+    for (int level = 1; level <= 9; ++level) {
+        const std::string before = "s" + std::to_string(level - 1) + ".x3dv";
+        folder.Write("s" + std::to_string(level) + ".x3dv",
+                     "#X3D V4.0 utf8\nPROFILE Immersive\nInline { url \"" + before +
+                         "\" }\nTransform { translation 0.2 0 0 children Inline { url \"" + before + "\" } }\n");
+    }
+    std::string uses = "DEF N0 Transform { children [ " + light + " ] }";
+    for (int level = 1; level <= 9; ++level)
+        uses = "DEF N" + std::to_string(level) + " Transform { children [ " + uses +
+               " Transform { translation 0.2 0 0 children USE N" + std::to_string(level - 1) + " } ] }";
+    folder.Write("uses.x3dv", "#X3D V4.0 utf8\nPROFILE Immersive\nShape { appearance Appearance { material Material "
+                              "{ diffuseColor 0 1 1 } } geometry Box { size 3 0.1 3 } }\n" +
+                                  uses + "\n");
+
+    // 64 of the lights reach each box, the most that a shape takes, and a software driver takes seconds to compile
+    // the first shader of so many beside a texture: measured is the second run, which finds it in the driver's cache,
+    // kept in the folder so that it is there whatever the machine's own.
+    setenv("MESA_SHADER_CACHE_DIR", folder.Path("shaders").c_str(), true);
+    unsetenv("MESA_SHADER_CACHE_DISABLE");
+    const TScopeExit ownCache([] { unsetenv("MESA_SHADER_CACHE_DIR"); });
+    for (const std::string name : {"s9.x3dv", "uses.x3dv"}) {
+        RunIn(folder, name + " --geometry 400x300 --screenshot 0 " + name + ".png", {},
+              std::string(BoundedRun) + "env ");
+        const TRunResult result = PictureMeasured(folder, name);
+        ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
+        // The bound is said once, first, and nothing else is: no shader fails to link.
+        size_t warnings = 0;
+        for (size_t at = result.Errors.find("Warning"); at != std::string::npos;
+             at = result.Errors.find("Warning", at + 1))
+            ++warnings;
+        if (name == "s9.x3dv") {
+            EXPECT_THAT(result.Errors,
+                        testing::ContainsRegex("^s9.x3dv: Warning: Shadow Maps: Light \"SpotLight\" casts "
+                                               "shadows from 512 places, but a scene makes at most [0-9]+ "
+                                               "shadow maps: [0-9]+ of them light without shadows\n"));
+            EXPECT_EQ(warnings, 1u) << result.Errors;
+        } else {
+            EXPECT_EQ(warnings, 0u) << result.Errors;
+        }
+        // A shader that cannot be linked draws magenta.
+        const auto picture = Picture(folder, name + ".png");
+        EXPECT_EQ(CountPixels(*picture, [](const uint8_t* pixel) { return pixel[0] > 150 && pixel[2] > 150; }), 0u)
+            << name;
+        EXPECT_GT(CountPixels(*picture, [](const uint8_t* pixel) { return pixel[1] > 150 && pixel[2] > 150; }), 500u)
+            << name;
+    }
 }
 
 TEST(ScreenShot, AModelThatReachesItsNodesAlongTooManyPathsSaysSoOnce)

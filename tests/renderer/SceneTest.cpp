@@ -6,6 +6,7 @@
 #include "renderer/CubeMapCapture.h"
 #include "renderer/SceneRendering.h"
 #include "renderer/cache/RendererCache.h"
+#include "scene/shadows/ShadowMaps.h"
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "support/TemporaryFolder.h"
@@ -640,6 +641,29 @@ TEST_F(SceneRendering, ShadowMapWithoutALightWarnsOnce)
     Render(R"(Shape { geometry Box {} appearance Appearance { texture GeneratedShadowMap { update "ALWAYS" } } })");
     Render();
     EXPECT_THAT(warnings.Texts(), testing::Contains(HasSubstr("light = NULL or incorrect")).Times(1));
+}
+
+TEST_F(SceneRendering, LightsCastingShadowsPastTheBoundLightWithoutAndAreSaidOnce)
+{
+    // Each light's map would take a texture unit and a varying of the box, more than its shader could link.
+    const uint32_t bound = ShadowMapsBound().value();
+    std::string lights;
+    for (uint32_t i = 0; i < bound + 3; ++i)
+        lights += "SpotLight { location 0 0 5 direction 0 0 -1 shadows TRUE intensity 0.05 } ";
+    TCapturedWarnings warnings;
+    Render(lights + "Shape { appearance Appearance { material Material { diffuseColor 1 1 1 } } geometry Box {} }");
+    Scene.ChangedAll();
+    Render();
+
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(FormatDot("Shadow Maps: Light \"SpotLight\" casts shadows from {} places, "
+                                      "but a scene makes at most {} shadow maps: 3 of them light "
+                                      "without shadows",
+                                      bound + 3, bound)));
+    EXPECT_EQ(Scene.Shapes().TraverseList()[0]->InternalShadowMaps.size(), bound);
+    // All of them light the face that they see, which nothing shadows.
+    EXPECT_GT(ColorAt({0, 0, 1}).X, 200);
+    EXPECT_THAT(ColorAt({0, 0, 1}), IsRgb(ColorAt({0, 0, 1}).X, ColorAt({0, 0, 1}).X, ColorAt({0, 0, 1}).X));
 }
 
 TEST_F(SceneRendering, CubeMapCaptureLooksAlongEachAxis)

@@ -170,8 +170,12 @@ void TTarnSceneCore::SetUpShadowMaps()
     {
         // The set-up changes fields of the lights, which must not lead to another rebuild and another set-up.
         const TScopedValue ignoreRequests(FParts->Schedule.Waiting, std::nullopt);
-        FUsesShadowMaps = FParts->Nodes.MayUseShadowMaps &&
-                          ProcessShadowMapsReceivers(FRootNode.Get(), *FShapes, FShadowMaps, FShadowMapsDefaultSize);
+        const TShadowMapsSetUp setUp{.Enable = FShadowMaps,
+                                     .DefaultShadowMapSize = FShadowMapsDefaultSize,
+                                     .Bound = ShadowMapsBound(),
+                                     .SaidPastTheBound = &FParts->ShadowLightsPastTheBound};
+        FUsesShadowMaps =
+            FParts->Nodes.MayUseShadowMaps && ProcessShadowMapsReceivers(FRootNode.Get(), *FShapes, setUp);
         FParts->Schedule.ShadowMapsChanged = false;
     }
 

@@ -1,6 +1,7 @@
 #include "scene/shadows/ShadowMaps.h"
 
 #include "base/Log.h"
+#include "glbase/GLFeatures.h"
 #include "scene/SceneCore.h"
 #include "scene/shapes/Shape.h"
 #include "x3d/graph/Search.h"
@@ -8,6 +9,8 @@
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/tarnengine/GeneratedShadowMapNode.h"
+
+#include <unordered_set>
 
 // Fields are written without telling the scene, which is in the middle of a rebuild.
 
@@ -92,19 +95,21 @@ std::vector<TAbstractPunctualLightNode*> LightsCastingOnEverything(TX3DNode& mod
     return lights;
 }
 
-/// The lights whose shadows some shape receives.
+/// The lights whose shadows some shape receives, the first ones found up to the bound.
 class TShadowLights {
 public:
-    explicit TShadowLights(uint32_t defaultMapSize) : FDefaultMapSize(defaultMapSize) {}
+    explicit TShadowLights(const TShadowMapsSetUp& setUp) : FSetUp(setUp) {}
 
     bool IsEmpty() const { return FLights.empty(); }
 
     void AddReceiver(TShape& shape, TAbstractPunctualLightNode& node)
     {
-        TLight& light = FindLight(node);
-        if (std::ranges::count(shape.InternalShadowMaps, light.ShadowMap) == 0)
-            shape.InternalShadowMaps.push_back(light.ShadowMap);
-        light.Receivers.Include(shape.BoundingBox());
+        TLight* light = FindLight(node);
+        if (!light)
+            return;
+        if (std::ranges::count(shape.InternalShadowMaps, light->ShadowMap) == 0)
+            shape.InternalShadowMaps.push_back(light->ShadowMap);
+        light->Receivers.Include(shape.BoundingBox());
     }
 
     void FitProjections(TShapeTree& shapes) const
@@ -122,6 +127,30 @@ public:
             FitProjection(*light.Node, inWorld(casters), inWorld(light.Receivers));
     }
 
+    /// Copies of one light, as the Inlines of one file make, share its name: each name is said once, with how many
+    /// of its lights cast shadows and how many of them are past the bound.
+    void SayThosePastTheBound() const
+    {
+        if (FPastTheBound.empty() || !FSetUp.SaidPastTheBound)
+            return;
+
+        const auto named = [](const std::string& name) {
+            return [&name](const TAbstractPunctualLightNode* light) { return light->NiceName() == name; };
+        };
+        for (const TAbstractPunctualLightNode* past : FPastTheBound) {
+            std::string name = past->NiceName();
+            if (!FSetUp.SaidPastTheBound->First(name))
+                continue;
+
+            const auto pastCount = std::ranges::count_if(FPastTheBound, named(name));
+            const auto castingCount = pastCount + std::ranges::count_if(FLights, named(name), &TLight::Node);
+            WritelnWarning("Shadow Maps",
+                           "Light \"{}\" casts shadows from {} places, but a scene makes at most {} shadow maps: "
+                           "{} of them light without shadows",
+                           name, castingCount, *FSetUp.Bound, pastCount);
+        }
+    }
+
 private:
     struct TLight {
         TAbstractPunctualLightNode* Node;
@@ -129,28 +158,47 @@ private:
         TBox3D Receivers = {};
     };
 
-    TLight& FindLight(TAbstractPunctualLightNode& node)
+    /// Null past the bound. The map of a light is made only once it is known to have one.
+    TLight* FindLight(TAbstractPunctualLightNode& node)
     {
-        const auto found = std::ranges::find(FLights, &node, &TLight::Node);
-        return found != FLights.end() ? *found
-                                      : FLights.emplace_back(TLight{&node, &NeedShadowMap(node, FDefaultMapSize)});
+        if (const auto found = std::ranges::find(FLights, &node, &TLight::Node); found != FLights.end())
+            return &*found;
+        if (FSetUp.Bound && FLights.size() >= *FSetUp.Bound) {
+            if (FPastTheBoundSet.insert(&node).second)
+                FPastTheBound.push_back(&node);
+            return nullptr;
+        }
+        return &FLights.emplace_back(TLight{&node, &NeedShadowMap(node, FSetUp.DefaultShadowMapSize)});
     }
 
-    uint32_t FDefaultMapSize;
+    const TShadowMapsSetUp& FSetUp;
     std::vector<TLight> FLights;
+    /// In the order found.
+    std::vector<TAbstractPunctualLightNode*> FPastTheBound;
+    std::unordered_set<const TAbstractPunctualLightNode*> FPastTheBoundSet;
 };
 
 } // namespace
 
-bool ProcessShadowMapsReceivers(TX3DNode* model, TShapeTree& shapes, bool enable, uint32_t defaultShadowMapSize)
+std::optional<uint32_t> ShadowMapsBound()
+{
+    if (!GLFeatures || !GLFeatures->Shaders)
+        return std::nullopt;
+
+    // A map takes a texture unit and four components of the varyings: half of the units and a quarter of the
+    // varyings go to maps, the rest stays for the shape's own textures, their coordinates and its lighting.
+    return std::max(1u, std::min(GLFeatures->MaxTextureUnitsShaders / 2, GLFeatures->MaxVaryingComponents / 16));
+}
+
+bool ProcessShadowMapsReceivers(TX3DNode* model, TShapeTree& shapes, const TShadowMapsSetUp& setUp)
 {
     for (TShape* shape : shapes.TraverseList())
         shape->InternalShadowMaps.clear();
-    if (!model || !enable)
+    if (!model || !setUp.Enable)
         return false;
 
     const auto castingOnEverything = LightsCastingOnEverything(*model);
-    TShadowLights lights(defaultShadowMapSize);
+    TShadowLights lights(setUp);
     for (TShape* shape : shapes.TraverseList()) {
         if (!shape->Node())
             continue;
@@ -164,6 +212,7 @@ bool ProcessShadowMapsReceivers(TX3DNode* model, TShapeTree& shapes, bool enable
             lights.AddReceiver(*shape, *light);
     }
 
+    lights.SayThosePastTheBound();
     if (lights.IsEmpty())
         return false;
 

@@ -1,16 +1,35 @@
 #pragma once
 
+#include "base/SaidOnce.h"
+
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace tarn {
 
 class TShapeTree;
 class TX3DNode;
 
-/// Gives each shape the shadow maps of the lights whose shadows it receives, or with `enable` off takes them away.
+/// The most shadow maps that a scene makes, and so the most that one shape receives, in the context that is open:
+/// each takes a texture unit and a varying of every shape that receives it, and these must leave room for the
+/// shape's own textures, their coordinates and its lighting. None while no context has told what its driver allows.
+std::optional<uint32_t> ShadowMapsBound();
+
+/// What the set-up of shadow maps is given beside the shapes.
+struct TShadowMapsSetUp {
+    bool Enable = true;
+    uint32_t DefaultShadowMapSize = 256;
+    /// The first lights found that cast shadows get maps up to this; the others still light, without shadows.
+    std::optional<uint32_t> Bound;
+    /// Of the lights past the bound, by name: each is said once while this lives.
+    TSaidOnceEach<std::string>* SaidPastTheBound = nullptr;
+};
+
+/// Gives each shape the shadow maps of the lights whose shadows it receives, or with `Enable` off takes them away.
 /// Such a light gets a map of the default size unless it has one, and projection values where its own are still zero.
 ///
 /// Returns whether any shape receives a shadow. The model may be null.
-bool ProcessShadowMapsReceivers(TX3DNode* model, TShapeTree& shapes, bool enable, uint32_t defaultShadowMapSize);
+bool ProcessShadowMapsReceivers(TX3DNode* model, TShapeTree& shapes, const TShadowMapsSetUp& setUp);
 
 } // namespace tarn
