@@ -1,6 +1,7 @@
 #include "x3d/cache/InlinedModels.h"
 
 #include "base/SaidOnce.h"
+#include "base/WarningSource.h"
 #include "base/text/StringMap.h"
 #include "base/url/Uri.h"
 #include "x3d/Errors.h"
@@ -42,6 +43,8 @@ struct TCurrentLoad {
     size_t CopiedNodesLeft = MaxCopiedNodes;
     /// The models whose copies would pass the bound.
     TSaidOnceEach<std::string> PastBound;
+    /// The failures to load that were said, each after the file that refers to the model.
+    TSaidOnceEach<std::string> Failed;
 };
 
 TCurrentLoad& CurrentLoad()
@@ -128,8 +131,15 @@ TModelLoadScope::~TModelLoadScope()
         load.Models.clear();
         load.CopiedNodesLeft = MaxCopiedNodes;
         load.PastBound.Reset();
+        load.Failed.Reset();
         ForgetNamesakeAdvice();
     }
+}
+
+bool FirstLoadFailure(std::string_view text)
+{
+    TCurrentLoad& load = CurrentLoad();
+    return load.OpenModels.empty() || load.Failed.First(WarningSource() + '\n' + std::string(text));
 }
 
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url)

@@ -25,6 +25,10 @@ public:
     ~TModelLoadScope();
 };
 
+/// Whether a failure to load a model that the file being read refers to, worded `text`, is to be said: the first time
+/// within the outermost scope, and outside any scope always. Two Inlines of one missing file are one fault.
+bool FirstLoadFailure(std::string_view text);
+
 /// `LoadReferencedModel` for a caller that may change the graph. A file that is asked for again and again within the
 /// outermost scope is copied instead of read, until the copies reach their bound.
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url);

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/url/LoadFailure.h"
+#include "x3d/cache/InlinedModels.h"
 
 namespace tarn {
 
@@ -14,7 +15,8 @@ void LoadFirstInlineUrl(const TMFString& urls, TFunctionRef<void(const std::stri
         try {
             return load(urls.ParentNode()->PathFromBaseUrl(entry));
         } catch (const std::exception& error) {
-            WritelnWarning("X3D", LoadFailureText("inline file", entry, error));
+            if (std::string text = LoadFailureText("inline file", entry, error); FirstLoadFailure(text))
+                WritelnWarning("X3D", text);
         }
     }
 }
