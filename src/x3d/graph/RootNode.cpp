@@ -14,6 +14,11 @@
 
 namespace tarn {
 
+std::string_view ModelCategory(const TX3DRootNode& root)
+{
+    return root.ForceVersion && root.ForceVersion->Major <= 1 ? "VRML/X3D" : "X3D";
+}
+
 bool AllowedAtTopLevel(const TX3DNode& node)
 {
     return node.Is<TAbstractChildNode>() || node.Is<TAbstractGeometryNode_1>() || node.Is<TLayerSetNode>() ||
