@@ -16,7 +16,7 @@ namespace tarn {
 
 std::string_view ModelCategory(const TX3DRootNode& root)
 {
-    return root.ForceVersion && root.ForceVersion->Major <= 1 ? "VRML/X3D" : "X3D";
+    return MessagesCategory(root.ForceVersion.value_or(DefaultX3DVersion));
 }
 
 bool AllowedAtTopLevel(const TX3DNode& node)

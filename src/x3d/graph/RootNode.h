@@ -18,8 +18,8 @@ constexpr std::string_view Vrml1ConversionWarning =
 
 class TX3DRootNode;
 
-/// The category of the messages about the model as a whole: a VRML 1.0 model is no X3D, and its other messages, as
-/// those of the classic reader, say "VRML/X3D".
+/// The category of the messages about the model as a whole, as `MessagesCategory` gives it for the version in which
+/// the model was read; "X3D" for a graph that comes from no VRML or X3D file.
 std::string_view ModelCategory(const TX3DRootNode& root);
 
 /// Whether the node may stand at the top level of a file; readers keep one that may not, with a warning.

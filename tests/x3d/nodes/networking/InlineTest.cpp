@@ -53,8 +53,8 @@ TEST_F(Inline, LoadsTheFirstEntryThatWorksAndDoesNotRetry)
 {
     const auto root = Load(R"(Inline { url ["" "missing.x3dv" "part.x3dv" "unused.x3dv"] }
                               Inline { url "missing.x3dv" } WorldInfo {})");
-    EXPECT_THAT(Warnings.Take(),
-                ElementsAre(HasSubstr("Cannot load inline file \"missing.x3dv\": "), HasSubstr("\"missing.x3dv\"")));
+    // The second Inline of the missing file is the same fault, said once for the load.
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Cannot load inline file \"missing.x3dv\": ")));
     EXPECT_THAT(Depths(*root), ElementsAre(1, 0));
     EXPECT_THAT(Depths(*DeepCopy(*root)), ElementsAre(1, 0));
     EXPECT_THAT(Warnings.Take(), IsEmpty());
