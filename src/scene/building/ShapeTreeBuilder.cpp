@@ -6,6 +6,7 @@
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "scene/shapes/ShapeTreeInstances.h"
+#include "x3d/cache/InlinedModels.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/traverse/Traverse.h"
@@ -108,6 +109,7 @@ public:
 
     std::vector<TAbstractBindableNode*> Build(TX3DRootNode& root)
     {
+        const TLoadFailuresScope failures;
         FStack.PushClear();
         // The model may have changed so that it reaches more or fewer: walks over it may say the cap again.
         root.PathsCapSaid.Reset();

@@ -15,8 +15,11 @@ void LoadFirstInlineUrl(const TMFString& urls, TFunctionRef<void(const std::stri
         try {
             return load(urls.ParentNode()->PathFromBaseUrl(entry));
         } catch (const std::exception& error) {
-            if (std::string text = LoadFailureText("inline file", entry, error); FirstLoadFailure(text))
-                WritelnWarning("X3D", text);
+            const TX3DNode& node = *urls.ParentNode();
+            // A WWWInline is said of as the other messages of its VRML 1.0 file are.
+            const bool vrml1 = node.Class().Versions == TNodeVersions::Vrml1;
+            if (std::string text = LoadFailureText("inline file", entry, error); FirstLoadFailure(node.BaseUrl(), text))
+                WritelnWarning(MessagesCategory(vrml1 ? TX3DVersion{1, 0} : DefaultX3DVersion), text);
         }
     }
 }

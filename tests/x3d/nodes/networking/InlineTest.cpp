@@ -58,6 +58,12 @@ TEST_F(Inline, LoadsTheFirstEntryThatWorksAndDoesNotRetry)
     EXPECT_THAT(Depths(*root), ElementsAre(1, 0));
     EXPECT_THAT(Depths(*DeepCopy(*root)), ElementsAre(1, 0));
     EXPECT_THAT(Warnings.Take(), IsEmpty());
+
+    // A WWWInline is said of as the other messages of its VRML 1.0 file are.
+    Folder.Write("main.wrl", "#VRML V1.0 ascii\nSeparator { WWWInline { name \"missing.wrl\" } "
+                             "WWWInline { name \"missing.wrl\" } }\n");
+    LoadNode(Url("main.wrl"));
+    EXPECT_THAT(Warnings.Take(), ElementsAre(testing::StartsWith("VRML/X3D: Cannot load inline file \"missing.wrl\"")));
 }
 
 TEST_F(Inline, RepeatedFilesAreIndependentAndKeepTheirUnitsAndExports)
