@@ -1,6 +1,5 @@
 #include "viewer/ViewerViewpoints.h"
 
-#include "base/FunctionRef.h"
 #include "base/Log.h"
 #include "scene/bindables/BindableStack.h"
 #include "transform/camera/Camera.h"
@@ -140,36 +139,29 @@ void TViewerViewpoints::CheckInitialViewpoint()
     if (asked->Index >= 0 && static_cast<size_t>(asked->Index) < matching)
         return;
 
+    std::vector<TAbstractViewpointNode*> known;
+    for (int index = 0; index < count; ++index)
+        known.push_back(scene.GetViewpointNode(index));
     // A load binds no viewpoint of an inlined file, but the menu lists them, and a name asks for one of those too.
-    std::vector<TAbstractViewpointNode*> inlined;
     if (!asked->Name.empty() && scene.RootNode())
         TraverseWhereFound(*scene.RootNode(), TAbstractViewpointNode::ClassInfo,
                            [&](TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TTraversingInfo*) {
                                if (stack.Top().InsideInline > 0)
-                                   inlined.push_back(static_cast<TAbstractViewpointNode*>(&node));
+                                   known.push_back(static_cast<TAbstractViewpointNode*>(&node));
                                return TTraversal::Continue;
                            });
-
-    std::vector<TAbstractViewpointNode*> known;
-    for (int index = 0; index < count; ++index)
-        known.push_back(scene.GetViewpointNode(index));
-    known.insert(known.end(), inlined.begin(), inlined.end());
     // By the node's name, then by its description as the menu shows it, where no node has that name.
-    const auto found = [&](TFunctionRef<bool(const TAbstractViewpointNode&)> names) -> TAbstractViewpointNode* {
-        const auto each = std::ranges::find_if(
-            known, [&](const TAbstractViewpointNode* viewpoint) { return !asked->Name.empty() && names(*viewpoint); });
-        return each == known.end() ? nullptr : *each;
-    };
-    TAbstractViewpointNode* chosen =
-        matching > 0 ? nullptr : found([&](const auto& viewpoint) { return viewpoint.X3DName() == asked->Name; });
-    if (!chosen && matching == 0)
-        chosen = found([&](const auto& viewpoint) {
-            return !viewpoint.Description().empty() &&
-                   (viewpoint.Description() == asked->Name || NodeToCaption(viewpoint) == asked->Name);
+    if (!asked->Name.empty() && asked->Index == 0) {
+        const auto named = std::ranges::find_if(
+            known, [&](const TAbstractViewpointNode* viewpoint) { return viewpoint->X3DName() == asked->Name; });
+        const auto described = std::ranges::find_if(known, [&](const TAbstractViewpointNode* viewpoint) {
+            return !viewpoint->Description().empty() &&
+                   (viewpoint->Description() == asked->Name || NodeToCaption(*viewpoint) == asked->Name);
         });
-    if (chosen && asked->Index == 0) {
-        scene.MoveToViewpoint(*chosen, false);
-        return;
+        if (const auto chosen = named != known.end() ? named : described; chosen != known.end()) {
+            scene.MoveToViewpoint(**chosen, false);
+            return;
+        }
     }
 
     std::vector<std::string> names;
