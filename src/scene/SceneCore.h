@@ -261,6 +261,7 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     TAbstractViewpointNode* GetViewpointNode(int index) const;
     std::string GetViewpointName(int index) const;
     void MoveToViewpoint(int index, bool animated = true);
+    void MoveToViewpoint(TAbstractViewpointNode& viewpoint, bool animated = true);
 
     /// The first active viewpoint, with this description unless that is empty; or else the default view.
     TSceneView GetViewpoint(std::string_view description = {}) const;

@@ -86,7 +86,7 @@ void AddScreenShotRange(TCommandLine& commandLine, const TParsedOption& option)
         TimeArgument(arguments[0]), TimeArgument(arguments[1]), static_cast<uint32_t>(framesCount), arguments[3]));
 }
 
-/// A number is an index among all viewpoints; anything else is a name.
+/// A number is an index among all viewpoints of the model's own file; anything else is a name.
 void SetViewpoint(TCommandLine& commandLine, const TParsedOption& option)
 {
     const std::string& argument = *option.Argument;
@@ -194,7 +194,8 @@ constexpr TViewerOption Options[] = {
      .Arguments = "NAME",
      .Description = "Use the viewpoint with given name or index as initial. Especially useful to make a screenshot "
                     "from given viewpoint. The name is that of the viewpoint's node (DEF), or else its description, "
-                    "as the Viewpoints menu shows it; the index counts all viewpoints from 0.",
+                    "as the Viewpoints menu shows it, also of a viewpoint of an inlined file; the index counts from 0 "
+                    "all viewpoints of the model's own file.",
      .Apply = SetViewpoint},
     {.Syntax = {0, "anti-alias", oaRequired},
      .Section = THelpSection::General,

@@ -13,6 +13,7 @@
 #include "viewer/WriteModel.h"
 #include "viewport/navigation/Navigation.h"
 #include "window/Messages.h"
+#include "x3d/cache/InlinedModels.h"
 #include "x3d/classic/ClassicReader.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/load/LoadSave.h"
@@ -41,6 +42,8 @@ TNodePtr<TX3DRootNode> TitledEmptyScene(std::string_view title)
 bool TViewer::LoadScene(const std::string& url)
 {
     const TProcessTimerResult start = ProcessTimer();
+    // What the model cannot load is said once, whether its reading or the building of its scene meets it.
+    const TLoadFailuresScope failures;
 
     // A model that cannot be read leaves the one shown, with its warnings.
     TSceneWarnings previousWarnings = SceneWarnings;

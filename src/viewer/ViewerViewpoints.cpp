@@ -7,6 +7,9 @@
 #include "viewer/MenuCommands.h"
 #include "viewer/Viewer.h"
 #include "viewer/ViewpointsMenu.h"
+#include "x3d/graph/RootNode.h"
+#include "x3d/graph/traverse/Traverse.h"
+#include "x3d/graph/traverse/TraverseState.h"
 #include "x3d/nodes/navigation/AbstractViewpointNode.h"
 
 #include <algorithm>
@@ -130,40 +133,56 @@ void TViewerViewpoints::CheckInitialViewpoint()
         return;
     TTarnScene& scene = FViewer.Scene;
     const int count = static_cast<int>(scene.ViewpointsCount());
-    std::vector<std::string> names;
-    size_t unnamed = 0;
     size_t matching = 0;
-    // The menu names a viewpoint by its description: a user asks for it so too, where no node has that name.
-    std::vector<int> described;
-    for (int index = 0; index < count; ++index) {
-        const TAbstractViewpointNode& viewpoint = *scene.GetViewpointNode(index);
-        const std::string& name = viewpoint.X3DName();
-        matching += asked->Name.empty() || name == asked->Name;
-        if (!asked->Name.empty() && !viewpoint.Description().empty() &&
-            (viewpoint.Description() == asked->Name || NodeToCaption(viewpoint) == asked->Name))
-            described.push_back(index);
-        for (const std::string& known : {name, viewpoint.Description()})
-            if (!known.empty() && std::ranges::find(names, known) == names.end())
-                names.push_back(known);
-        unnamed += name.empty() && viewpoint.Description().empty();
-    }
+    for (int index = 0; index < count; ++index)
+        matching += asked->Name.empty() || scene.GetViewpointNode(index)->X3DName() == asked->Name;
     if (asked->Index >= 0 && static_cast<size_t>(asked->Index) < matching)
         return;
-    if (matching == 0 && asked->Index >= 0 && static_cast<size_t>(asked->Index) < described.size()) {
-        scene.MoveToViewpoint(described[asked->Index], false);
-        return;
+
+    std::vector<TAbstractViewpointNode*> known;
+    for (int index = 0; index < count; ++index)
+        known.push_back(scene.GetViewpointNode(index));
+    // A load binds no viewpoint of an inlined file, but the menu lists them, and a name asks for one of those too.
+    if (!asked->Name.empty() && scene.RootNode())
+        TraverseWhereFound(*scene.RootNode(), TAbstractViewpointNode::ClassInfo,
+                           [&](TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TTraversingInfo*) {
+                               if (stack.Top().InsideInline > 0)
+                                   known.push_back(static_cast<TAbstractViewpointNode*>(&node));
+                               return TTraversal::Continue;
+                           });
+    // By the node's name, then by its description as the menu shows it, where no node has that name.
+    if (!asked->Name.empty() && asked->Index == 0) {
+        const auto named = std::ranges::find_if(
+            known, [&](const TAbstractViewpointNode* viewpoint) { return viewpoint->X3DName() == asked->Name; });
+        const auto described = std::ranges::find_if(known, [&](const TAbstractViewpointNode* viewpoint) {
+            return !viewpoint->Description().empty() &&
+                   (viewpoint->Description() == asked->Name || NodeToCaption(*viewpoint) == asked->Name);
+        });
+        if (const auto chosen = named != known.end() ? named : described; chosen != known.end()) {
+            scene.MoveToViewpoint(**chosen, false);
+            return;
+        }
     }
 
-    std::string known;
+    std::vector<std::string> names;
+    size_t unnamed = 0;
+    for (const TAbstractViewpointNode* viewpoint : known) {
+        for (const std::string& name : {viewpoint->X3DName(), viewpoint->Description()})
+            if (!name.empty() && std::ranges::find(names, name) == names.end())
+                names.push_back(name);
+        unnamed += viewpoint->X3DName().empty() && viewpoint->Description().empty();
+    }
+    std::string listed;
     for (const std::string& name : names)
-        known += FormatDot("{}\"{}\"", known.empty() ? "" : ", ", name);
+        listed += FormatDot("{}\"{}\"", listed.empty() ? "" : ", ", name);
     if (unnamed > 0)
-        known += FormatDot("{}{} without a name", known.empty() ? "" : " and ", unnamed);
+        listed += FormatDot("{}{} without a name", listed.empty() ? "" : " and ", unnamed);
     const std::string asking = asked->Name.empty() ? FormatDot("{}", asked->Index) : "\"" + asked->Name + "\"";
     FMissing =
         FormatDot("--viewpoint {} names no viewpoint of \"{}\": it has ", asking, FViewer.ModelName(FViewer.SceneUrl));
-    FMissing += count == 0 ? std::string("none")
-                           : FormatDot("{}{}: {}", count, asked->Name.empty() ? ", counted from 0" : "", known);
+    FMissing += known.empty()
+                    ? std::string("none")
+                    : FormatDot("{}{}: {}", known.size(), asked->Name.empty() ? ", counted from 0" : "", listed);
     // A picture from another camera than the one asked for would pass for it: the run ends there.
     if (FViewer.ScreenShots.MakingScreenShot())
         return;

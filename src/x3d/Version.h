@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <string_view>
 
 namespace tarn {
 
@@ -11,6 +12,13 @@ struct TX3DVersion {
 
     friend constexpr auto operator<=>(const TX3DVersion&, const TX3DVersion&) = default;
 };
+
+/// The category of the messages about a model of the version: a VRML 1.0 or Inventor model is no X3D, and its
+/// messages say "VRML/X3D", as those of the classic reader do.
+constexpr std::string_view MessagesCategory(const TX3DVersion& version)
+{
+    return version.Major <= 1 ? "VRML/X3D" : "X3D";
+}
 
 /// For a file that does not say its version, and for a graph that comes from no X3D file.
 constexpr TX3DVersion DefaultX3DVersion{4, 1};

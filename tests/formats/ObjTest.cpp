@@ -340,11 +340,12 @@ TEST(Obj, RefusesMalformedLines)
 TEST(Obj, ShapesOfOneMaterialShareItsAppearance)
 {
     const TCapturedWarnings warnings;
-    const auto root = LoadWithLibrary("newmtl A\nKd 1 0 .5;\nKa .5 0 .25\nd 0.25\nNs 0\n"
-                                      "newmtl B b\nKd spectral x.rfl\n"
-                                      "newmtl A\nKd 0 0 0\n",
-                                      "usemtl A\nf 1 2 3\nusemtl A\nf 1 2 3\nusemtl B b\nf 1 2 3\nusemtl A\nf 1 2 3\n"
-                                      "usemtl (null)\nf 1 2 3\nusemtl C\nf 1 2 3\nmtllib missing.mtl");
+    const auto root =
+        LoadWithLibrary("newmtl A\nKd 1 0 .5;\nKa .5 0 .25\nd 0.25\nNs 0\n"
+                        "newmtl B b\nKd spectral x.rfl\n"
+                        "newmtl A\nKd 0 0 0\n",
+                        "usemtl A\nf 1 2 3\nusemtl A\nf 1 2 3\nusemtl B b\nf 1 2 3\nusemtl A\nf 1 2 3\n"
+                        "usemtl (null)\nf 1 2 3\nusemtl C\nf 1 2 3\nusemtl C\nf 1 2 3\nmtllib missing.mtl");
     ASSERT_EQ(root->FdChildren.Count(), 4u);
     EXPECT_EQ(ShapeAt(*root, 0).Appearance(), ShapeAt(*root, 2).Appearance());
     EXPECT_EQ(ShapeAt(*root, 1).Appearance()->X3DName(), "Material_B b");
@@ -355,6 +356,7 @@ TEST(Obj, ShapesOfOneMaterialShareItsAppearance)
     EXPECT_FLOAT_EQ(material.AmbientIntensity(), 1.0f / 3);
     EXPECT_EQ(material.Transparency(), 0.75);
     EXPECT_EQ(material.Shininess(), 1.0f / 128);
+    // A name that no library gives is said once, however many faces use it.
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("incorrect characters"), HasSubstr("(Ns) as zero"),
                                               HasSubstr("Unknown material name \"C\""), HasSubstr("missing.mtl")));
 }
@@ -544,12 +546,11 @@ TEST(Obj, ALargeTextReadInPiecesGivesWhatItGivesReadWhole)
     EXPECT_EQ(whole.Model.Verts.size(), 24u);
     EXPECT_EQ(whole.Model.Colors.size(), 24u);
     EXPECT_EQ(whole.Model.Runs.size(), 30u);
-    EXPECT_THAT(whole.Warnings,
-                ElementsAre(HasSubstr("missing.mtl"), HasSubstr("\"C\""), HasSubstr("\"C\""), HasSubstr("\"C\""),
-                            HasSubstr("6 numbers of the file are infinite"), HasSubstr("Left out 3 faces that name"),
-                            HasSubstr("Left out 3 faces of fewer than three corners"),
-                            HasSubstr("Left out 3 lines of fewer than two points"),
-                            HasSubstr("\"cstype\" is not read")));
+    EXPECT_THAT(
+        whole.Warnings,
+        ElementsAre(HasSubstr("missing.mtl"), HasSubstr("\"C\""), HasSubstr("6 numbers of the file are infinite"),
+                    HasSubstr("Left out 3 faces that name"), HasSubstr("Left out 3 faces of fewer than three corners"),
+                    HasSubstr("Left out 3 lines of fewer than two points"), HasSubstr("\"cstype\" is not read")));
 
     for (const size_t threads : {1, 4})
         for (const size_t pieceBytes : {1, 7, 30, 100, 400}) {

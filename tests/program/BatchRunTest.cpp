@@ -389,7 +389,9 @@ TEST(BatchRun, WhatCannotBeLoadedIsNamedAsTheModelNamesItAndWhyInPlainWords)
     folder.Write("a.x3dv",
                  "#X3D V4.0 utf8\nPROFILE Immersive\n"
                  "EXTERNPROTO Part [ ] \"no proto.x3dv#Part\"\nPart { }\n"
-                 "Inline { url \"no inline.x3d\" }\n"
+                 "Inline { url \"no inline.x3d\" }\nInline { url \"no inline.x3d\" }\n"
+                 "PROTO Given [ initializeOnly MFString url \"no inline.x3d\" ] { Inline { url IS url } }\n"
+                 "Given { } Given { }\n"
                  "Shape { appearance Appearance { texture ImageTexture { url [ \"no tex.png\" \"broken.png\" ] } "
                  "shaders ComposedShader { language \"GLSL\" parts ShaderPart { url \"no shader.glsl\" } } } "
                  "geometry Box { } }\n"
@@ -422,6 +424,13 @@ TEST(BatchRun, WhatCannotBeLoadedIsNamedAsTheModelNamesItAndWhyInPlainWords)
             for (const std::string& warning : shown)
                 EXPECT_THAT(result.Errors, HasSubstr(warning)) << mode;
         }
+        // Inlines of one missing file are one fault, said once and not counted again, also where prototypes give them
+        // their URL, which the scene loads as it is built.
+        const std::string missingInline = always.front();
+        EXPECT_EQ(result.Errors.find(missingInline.substr(0, missingInline.size() - 1),
+                                     result.Errors.find(missingInline) + 1),
+                  std::string::npos)
+            << mode << result.Errors;
         // A local file is not downloaded, nor named as a URL, and the class of an error is no word of its message.
         for (const char* word : {"file:", "%20", "download", "Error E", "Exception"})
             EXPECT_THAT(result.Errors, testing::Not(HasSubstr(word))) << mode;

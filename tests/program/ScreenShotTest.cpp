@@ -167,6 +167,39 @@ TEST(ScreenShot, TheViewpointOptionChoosesWhereTheCameraStands)
     }
 }
 
+TEST(ScreenShot, TheViewpointOptionFindsTheViewpointsOfInlinedFilesByName)
+{
+    const TTemporaryFolder folder;
+    folder.Write("room.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nTransform { translation 0 0 20 children "
+                              "DEF Kitchen Viewpoint { position 0 0 20 description \"Inside\" } }\n");
+    folder.Write("house.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nDEF Near Viewpoint { position 0 0 4 }\n"
+                               "Inline { url \"room.x3dv\" }\nShape { geometry Box { } }\n");
+    folder.Write("far.x3dv", "#X3D V3.2 utf8\nPROFILE Interchange\nViewpoint { position 0 0 40 }\n"
+                             "Shape { geometry Box { } }\n");
+    for (const auto& [model, option, image] : {std::tuple("far.x3dv", "", "far.png"),
+                                               {"house.x3dv", "", "near.png"},
+                                               {"house.x3dv", "--viewpoint Kitchen", "name.png"},
+                                               {"house.x3dv", "--viewpoint Inside", "description.png"}}) {
+        const TRunResult result =
+            RunIn(folder, std::string(model) + " " + option + " --geometry 200x150 --screenshot 0 " + image);
+        ASSERT_EQ(result.ExitCode, 0) << option << result.Errors;
+        EXPECT_EQ(result.Errors, "") << option;
+    }
+    EXPECT_NE(folder.Read("near.png"), folder.Read("far.png"));
+    EXPECT_EQ(folder.Read("name.png"), folder.Read("far.png"));
+    EXPECT_EQ(folder.Read("description.png"), folder.Read("far.png"));
+
+    // A name is looked for in the inlined files too; an index counts the model's own viewpoints, as loading binds them.
+    for (const auto& [option, message] :
+         {std::pair<std::string, std::string>{"Attic", "--viewpoint \"Attic\" names no viewpoint of \"house.x3dv\": "
+                                                       "it has 2: \"Near\", \"Kitchen\", \"Inside\""},
+          {"1", "--viewpoint 1 names no viewpoint of \"house.x3dv\": it has 1, counted from 0: \"Near\""}}) {
+        const TRunResult result = RunIn(folder, "house.x3dv --viewpoint " + option + " --screenshot 0 none.png");
+        EXPECT_EQ(result.ExitCode, 1) << option;
+        EXPECT_EQ(result.Errors, message + "\n");
+    }
+}
+
 TEST(ScreenShot, TheHeadlightShinesFromTheCameraOnEveryPipeline)
 {
     const TTemporaryFolder folder;
@@ -232,12 +265,14 @@ TRunResult PictureMeasured(const TTemporaryFolder& folder, const std::string& na
                        FewKilobytesSeconds);
 }
 
-/// Pictures the model as PictureMeasured does, which must say the shapes cap's message and nothing more, and show red.
-void ExpectPicturedRedUnderTheShapesCap(const TTemporaryFolder& folder, const std::string& name)
+/// Pictures the model as PictureMeasured does, which must say the shapes cap's message, in the category of the
+/// model's messages, and nothing more, and show red.
+void ExpectPicturedRedUnderTheShapesCap(const TTemporaryFolder& folder, const std::string& name,
+                                        const std::string& category = "X3D")
 {
     const TRunResult result = PictureMeasured(folder, name);
     ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
-    const std::string cap = name + ": Warning: X3D: The model makes more than ";
+    const std::string cap = name + ": Warning: " + category + ": The model makes more than ";
     EXPECT_EQ(result.Errors.find(cap), 0u) << name << result.Errors;
     EXPECT_EQ(result.Errors.find("Warning", cap.size()), std::string::npos) << name << result.Errors;
     EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 150; }), 1000u)
@@ -323,7 +358,7 @@ TEST(ScreenShot, AFewKilobytesOfVRML1SeparatorsThatUseTheNextTwiceAreWalkedOnceA
     const TRunResult result =
         RunIn(folder, "deep.wrl --geometry 400x300 --screenshot 0 deep.png", {}, "timeout 120 env ");
     ASSERT_EQ(result.ExitCode, 0) << result.Errors;
-    EXPECT_EQ(result.Errors, "deep.wrl: Warning: X3D: The model makes more than 10000 shapes, by using its nodes "
+    EXPECT_EQ(result.Errors, "deep.wrl: Warning: VRML/X3D: The model makes more than 10000 shapes, by using its nodes "
                              "again and again; the scene shows the first ones, and each of its other shapes once\n");
     EXPECT_GT(CountPixels(*Picture(folder, "deep.png"), [](const uint8_t* pixel) { return pixel[0] > 150; }), 1000u);
 }
@@ -419,6 +454,26 @@ TEST(ScreenShot, AShapeThatFollowsNodesThatUseTheNextTwiceIsPicturedPastTheCaps)
     }
 }
 
+TEST(ScreenShot, AChoiceNotShownThatUsesItsNodesAgainAndAgainIsSaidToBeMadeAndNotShown)
+{
+    // A Switch shows a green ball; its other choice is 31 levels that each hold the next twice, moved aside.
+    const TTemporaryFolder folder;
+    folder.Write("hidden.x3d", "<X3D version='3.3' profile='Interchange'><Scene><Switch whichChoice='0'><Shape>"
+                               "<Appearance><Material diffuseColor='0 1 0'/></Appearance><Sphere/></Shape>" +
+                                   MovedDoublingUses("<Shape><Box size='0.1 0.1 0.1'/></Shape>") +
+                                   "</Switch></Scene></X3D>");
+    const TRunResult result = PictureMeasured(folder, "hidden.x3d");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    const std::string prefix = "hidden.x3d: Warning: X3D: The model makes more than ";
+    ASSERT_EQ(result.Errors.find(prefix), 0u) << result.Errors;
+    EXPECT_THAT(result.Errors, HasSubstr(" shapes, by using its nodes again and again in choices of a Switch or levels "
+                                         "of an LOD that are not shown; the scene makes all that are shown"));
+    EXPECT_EQ(result.Errors.find("Warning", prefix.size()), std::string::npos) << result.Errors;
+    EXPECT_GT(CountPixels(*Picture(folder, "hidden.x3d.png"),
+                          [](const uint8_t* pixel) { return pixel[1] > 150 && pixel[0] < 100; }),
+              1000u);
+}
+
 TEST(ScreenShot, AFewKilobytesOfFilesThatInlineTheNextTwicePictureAtOnceAndConvertWithoutReadingThem)
 {
     // 31 files, each inlining the one before twice, the second time moved aside: 2 to the 30th boxes of one file, in
@@ -439,9 +494,9 @@ TEST(ScreenShot, AFewKilobytesOfFilesThatInlineTheNextTwicePictureAtOnceAndConve
                                                                " } WWWInline { name \"" + before + ".wrl\" } }\n");
     }
 
-    for (const std::string name : {"f30.x3dv", "f30.wrl"}) {
-        ExpectPicturedRedUnderTheShapesCap(folder, name);
-    }
+    // A VRML 1.0 model is no X3D, and its messages are named as the classic reader's.
+    for (const auto& [name, category] : {std::pair("f30.x3dv", "X3D"), {"f30.wrl", "VRML/X3D"}})
+        ExpectPicturedRedUnderTheShapesCap(folder, name, category);
 
     // A conversion reads each file once, also where the files have state of their own, which copies would double.
     for (int level = 1; level <= 30; ++level) {

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Parallel.h"
+#include "base/SaidOnce.h"
 #include "base/WarningSource.h"
 #include "base/os/Charsets.h"
 #include "base/os/PassedPages.h"
@@ -646,7 +647,7 @@ private:
 
         if (const auto found = FMaterialsByName.find(name); found != FMaterialsByName.end())
             FMaterial = found->second;
-        else
+        else if (FUnknownMaterials.First(name))
             WritelnWarning(Category, "Unknown material name \"{}\"", name);
     }
 
@@ -723,6 +724,8 @@ private:
     std::optional<size_t> FMaterial;
     TStringMap<size_t> FMaterialsByName;
     TStringSet FLibrariesRead;
+    /// A name that no library gives is one fault, however many faces use it.
+    TSaidOnceEach<std::string, TStringHash, std::equal_to<>> FUnknownMaterials;
     bool FColorNotWhite = false;
     size_t FUnreadColors = 0;
     size_t FShortFaces = 0;

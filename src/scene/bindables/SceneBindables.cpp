@@ -86,6 +86,11 @@ void TTarnSceneCore::MoveToViewpoint(int index, bool animated)
     FParts->Viewpoints.MoveTo(index, animated);
 }
 
+void TTarnSceneCore::MoveToViewpoint(TAbstractViewpointNode& viewpoint, bool animated)
+{
+    FParts->Viewpoints.MoveTo(viewpoint, animated);
+}
+
 TSceneView TTarnSceneCore::GetViewpoint(std::string_view description) const
 {
     return FParts->Viewpoints.FindFirst(false, description);

@@ -74,10 +74,13 @@ TAbstractViewpointNode* TViewpoints::Item(int index) const
 
 void TViewpoints::MoveTo(int index, bool animated)
 {
-    const TNodePtr<TAbstractViewpointNode> viewpoint = Item(index);
-    if (!viewpoint)
-        return;
+    if (TAbstractViewpointNode* viewpoint = Item(index))
+        MoveTo(*viewpoint, animated);
+}
 
+void TViewpoints::MoveTo(TAbstractViewpointNode& node, bool animated)
+{
+    const TNodePtr<TAbstractViewpointNode> viewpoint(&node);
     const TScopedValue teleport(ForceTeleportTransitions, ForceTeleportTransitions || !animated);
     const TScopedValue jump(ForceJump, true);
 

@@ -30,6 +30,8 @@ public:
     TAbstractViewpointNode* Item(int index) const;
 
     void MoveTo(int index, bool animated);
+    /// The same for any viewpoint of the graph, also one of an Inline, which the list leaves out.
+    void MoveTo(TAbstractViewpointNode& viewpoint, bool animated);
     void AddFromNavigation(const TNavigationSnapshot& navigation, std::string_view name);
 
     /// Searches the graph rather than the list, and so also finds those of Inlines.

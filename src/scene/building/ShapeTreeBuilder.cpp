@@ -6,6 +6,7 @@
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "scene/shapes/ShapeTreeInstances.h"
+#include "x3d/cache/InlinedModels.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/traverse/Traverse.h"
@@ -108,11 +109,13 @@ public:
 
     std::vector<TAbstractBindableNode*> Build(TX3DRootNode& root)
     {
+        const TLoadFailuresScope failures;
         FStack.PushClear();
         // The model may have changed so that it reaches more or fewer: walks over it may say the cap again.
         root.PathsCapSaid.Reset();
         FPathsCapSaid = &root.PathsCapSaid;
-        FStack.ShareVisitsWarning(root.PathsCapSaid);
+        FCategory = ModelCategory(root);
+        FStack.ShareVisitsWarning(root.PathsCapSaid, FCategory);
         ForeseeCaps(root);
         AddSubtree(root, nullptr, {FScene.Shapes(), true});
         return std::move(FToBind);
@@ -165,7 +168,8 @@ private:
     uint64_t CountShownBelow(TX3DNode& node);
     /// The cap that the walk of the node meets, taking from what is left of each what the walk before it uses.
     TCap FirstCap(TX3DNode& node, bool shape, uint64_t& shapesLeft, uint64_t& visitsLeft);
-    void WarnOfShapes() const;
+    /// `hiddenOnly` where the shapes shown now are within the cap: it is the choices and levels not shown that pass it.
+    void WarnOfShapes(bool hiddenOnly = false) const;
 
     /// Whether a shape may be made at the place, leaving enough for the shown ones still to come.
     bool HasRoomAt(TPlace place) const { return FShapesLeft > (place.Active ? 0 : FShownLeft); }
@@ -246,6 +250,8 @@ private:
     TX3DGraphTraverseStateStack FStack;
     /// The model's record of the paths cap, which the shapes cap, of the same cause, stands for once said.
     TSaidOnce* FPathsCapSaid = nullptr;
+    /// Of the messages about the model.
+    std::string_view FCategory = "X3D";
     /// Inside the innermost transform group; null while no node above can move.
     const TTransformation* FMovable = nullptr;
     /// Where nothing above can move, the transformation that the innermost root keeps for its children.
@@ -292,11 +298,13 @@ private:
 void TShapeTreeBuilder::ForeseeCaps(TX3DRootNode& root)
 {
     switch (ForeseenCap(root)) {
-    case TCap::Shapes:
-        WarnOfShapes();
+    case TCap::Shapes: {
+        const uint64_t shown = CountShownBelow(root);
+        WarnOfShapes(shown < FShapesCap);
         FShapesForeseen = true;
-        FShownLeft = static_cast<size_t>(std::min<uint64_t>(CountShownBelow(root), FShapesCap));
+        FShownLeft = static_cast<size_t>(std::min<uint64_t>(shown, FShapesCap));
         break;
+    }
     case TCap::Visits: FStack.WarnOfVisits(); break;
     case TCap::None: break;
     }
@@ -449,14 +457,22 @@ uint64_t TShapeTreeBuilder::CountShownBelow(TX3DNode& node)
     return shapes;
 }
 
-void TShapeTreeBuilder::WarnOfShapes() const
+void TShapeTreeBuilder::WarnOfShapes(bool hiddenOnly) const
 {
     // Walks that then reach the paths cap would tell the user only again that the model uses its nodes too often.
     FPathsCapSaid->First();
-    WritelnWarning("X3D",
-                   "The model makes more than {} shapes, by using its nodes again and again; the scene shows the "
-                   "first ones, and each of its other shapes once",
-                   FShapesCap);
+    // The choices of a Switch and the levels of an LOD that are not shown are made all the same, to be shown later.
+    if (hiddenOnly)
+        WritelnWarning(FCategory,
+                       "The model makes more than {} shapes, by using its nodes again and again in choices of a "
+                       "Switch or levels of an LOD that are not shown; the scene makes all that are shown, and of "
+                       "the others the first ones, and each of their other shapes once",
+                       FShapesCap);
+    else
+        WritelnWarning(FCategory,
+                       "The model makes more than {} shapes, by using its nodes again and again; the scene shows the "
+                       "first ones, and each of its other shapes once",
+                       FShapesCap);
 }
 
 bool TShapeTreeBuilder::AddsOnlyShapes(TX3DNode& node)
@@ -561,7 +577,7 @@ bool TShapeTreeBuilder::TakeRepeatedTriangles(TAbstractGeometryNode& geometry, T
         return true;
     }
     if (std::exchange(FRepeatedTrianglesLeft, 0) > 0)
-        WritelnWarning("X3D",
+        WritelnWarning(FCategory,
                        "The model uses its geometry again so often that it would make more than {} triangles; the "
                        "scene shows only the first ones",
                        MaxRepeatedTriangles);

@@ -42,6 +42,9 @@ struct TCurrentLoad {
     size_t CopiedNodesLeft = MaxCopiedNodes;
     /// The models whose copies would pass the bound.
     TSaidOnceEach<std::string> PastBound;
+    /// The failures to load that were said, each after the URL of the file that refers to the model.
+    TSaidOnceEach<std::string> Failed;
+    size_t FailuresScopes = 0;
 };
 
 TCurrentLoad& CurrentLoad()
@@ -128,8 +131,29 @@ TModelLoadScope::~TModelLoadScope()
         load.Models.clear();
         load.CopiedNodesLeft = MaxCopiedNodes;
         load.PastBound.Reset();
+        if (load.FailuresScopes == 0)
+            load.Failed.Reset();
         ForgetNamesakeAdvice();
     }
+}
+
+TLoadFailuresScope::TLoadFailuresScope()
+{
+    ++CurrentLoad().FailuresScopes;
+}
+
+TLoadFailuresScope::~TLoadFailuresScope()
+{
+    TCurrentLoad& load = CurrentLoad();
+    if (--load.FailuresScopes == 0 && load.OpenModels.empty())
+        load.Failed.Reset();
+}
+
+bool FirstLoadFailure(std::string_view referringUrl, std::string_view text)
+{
+    TCurrentLoad& load = CurrentLoad();
+    return (load.OpenModels.empty() && load.FailuresScopes == 0) ||
+           load.Failed.First(std::string(referringUrl).append("\n").append(text));
 }
 
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url)

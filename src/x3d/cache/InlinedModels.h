@@ -25,6 +25,20 @@ public:
     ~TModelLoadScope();
 };
 
+/// Lasts while a failure to load a model is one fault however many nodes meet it: while a scene is built, which loads
+/// the Inlines that prototypes gave their URLs. A model load scope does the same.
+class [[nodiscard]] TLoadFailuresScope {
+public:
+    TLoadFailuresScope();
+    TLoadFailuresScope(const TLoadFailuresScope&) = delete;
+    ~TLoadFailuresScope();
+};
+
+/// Whether a failure to load a model that the file at `referringUrl` refers to, worded `text`, is to be said: the first
+/// time within the outermost scope of either kind, and outside all scopes always. Two Inlines of one missing file are
+/// one fault.
+bool FirstLoadFailure(std::string_view referringUrl, std::string_view text);
+
 /// `LoadReferencedModel` for a caller that may change the graph. A file that is asked for again and again within the
 /// outermost scope is copied instead of read, until the copies reach their bound.
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url);

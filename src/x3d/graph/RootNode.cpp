@@ -14,6 +14,11 @@
 
 namespace tarn {
 
+std::string_view ModelCategory(const TX3DRootNode& root)
+{
+    return MessagesCategory(root.ForceVersion.value_or(DefaultX3DVersion));
+}
+
 bool AllowedAtTopLevel(const TX3DNode& node)
 {
     return node.Is<TAbstractChildNode>() || node.Is<TAbstractGeometryNode_1>() || node.Is<TLayerSetNode>() ||

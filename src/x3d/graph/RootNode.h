@@ -16,6 +16,12 @@ constexpr std::string_view Vrml1ConversionWarning =
     "Converting VRML 1.0 or Inventor to X3D is not implemented. You will get VRML 1.0/Inventor nodes encoded like for "
     "X3D, which is not much useful, nothing will be able to read this combination.";
 
+class TX3DRootNode;
+
+/// The category of the messages about the model as a whole, as `MessagesCategory` gives it for the version in which
+/// the model was read; "X3D" for a graph that comes from no VRML or X3D file.
+std::string_view ModelCategory(const TX3DRootNode& root);
+
 /// Whether the node may stand at the top level of a file; readers keep one that may not, with a warning.
 bool AllowedAtTopLevel(const TX3DNode& node);
 

@@ -39,7 +39,8 @@ void TX3DReader::NoteValueRead(const TX3DField& field) const
     const TX3DNode* node = field.ParentNode();
     const std::string name = FormatDot("{}.{}", node ? node->X3DType() : std::string_view(), field.X3DName());
     if (FNoEffectWarned->First(name))
-        WritelnWarning("X3D", "The field \"{}\" is kept and written, but has no effect here", name);
+        WritelnWarning(MessagesCategory(FVersion), "The field \"{}\" is kept and written, but has no effect here",
+                       name);
 }
 
 void TX3DReader::NoteNodeMet(const TX3DNode& node) const
@@ -48,12 +49,13 @@ void TX3DReader::NoteNodeMet(const TX3DNode& node) const
     // A type name holds no dot, so it never meets a key of a field.
     if (unacted == TNodeUnacted::None || !FNoEffectWarned->First(node.X3DType()))
         return;
+    const std::string_view category = MessagesCategory(FVersion);
     switch (unacted) {
-    case TNodeUnacted::NotDrawn: WritelnWarning("X3D", "{} is read and kept, but not drawn", node.X3DType()); break;
-    case TNodeUnacted::NotRun: WritelnWarning("X3D", "{} is read and kept, but not run", node.X3DType()); break;
-    case TNodeUnacted::NotHeard: WritelnWarning("X3D", "{} is read and kept, but not heard", node.X3DType()); break;
+    case TNodeUnacted::NotDrawn: WritelnWarning(category, "{} is read and kept, but not drawn", node.X3DType()); break;
+    case TNodeUnacted::NotRun: WritelnWarning(category, "{} is read and kept, but not run", node.X3DType()); break;
+    case TNodeUnacted::NotHeard: WritelnWarning(category, "{} is read and kept, but not heard", node.X3DType()); break;
     case TNodeUnacted::NotPlaced:
-        WritelnWarning("X3D",
+        WritelnWarning(category,
                        "{} is read and kept, but geographic coordinates are not converted: it acts as if it "
                        "had none",
                        node.X3DType());

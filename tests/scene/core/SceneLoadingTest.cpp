@@ -61,7 +61,8 @@ TEST_F(SceneLoadingTest, UsesThatMultiplyPastAnyMemoryAreShownOnlyInPartAndToldO
         std::string Bottom, Warning;
         size_t Shapes;
     } cases[] = {
-        {"Shape { geometry Box {} }", "The model makes more than 10000 shapes", 10'000},
+        {"Shape { geometry Box {} }",
+         "X3D: The model makes more than 10000 shapes, by using its nodes again and again; ", 10'000},
         {"ScreenEffect {}", "The model reaches its nodes along more than 200000 paths", 0},
     };
     for (const auto& model : cases) {
@@ -87,7 +88,9 @@ TEST_F(SceneLoadingTest, PastTheShapesCapWhatIsShownIsMadeBeforeTheChoicesAndLev
          "LOD { range 1000000 children [ Shape { geometry Box { size 2 2 2 } } USE G40 ] }\n"
          "Switch { whichChoice 0 children [ Shape { geometry Box { size 3 3 3 } } USE G40 ] }");
 
-    ExpectWarning("The model makes more than 10000 shapes");
+    // They are made all the same, to be shown later, and the cap says so.
+    ExpectWarning("The model makes more than 10000 shapes, by using its nodes again and again in choices of a Switch "
+                  "or levels of an LOD that are not shown");
     EXPECT_EQ(Scene.Shapes().ShapesCount(), 10'000);
     EXPECT_EQ(Scene.ShapesActiveCount(), 4);
 }
@@ -107,6 +110,7 @@ TEST_F(SceneLoadingTest, PastTheShapesCapCopiesGiveWayToWhatTheModelHoldsOnce)
     const struct {
         std::string File;
         std::vector<TVector3> After;
+        std::string Category;
     } cases[] = {
         {ClassicFile("DEF G0 Shape { geometry DEF B Box {} }\n" +
                      doubling([](const std::string& name, const std::string& below) {
@@ -116,18 +120,21 @@ TEST_F(SceneLoadingTest, PastTheShapesCapCopiesGiveWayToWhatTheModelHoldsOnce)
                      "Transform { translation 0 -5 0 children [ USE G0 Shape { geometry USE B }\n"
                      "  DEF Ball Transform { translation 0 -2 0 children Shape { geometry Sphere {} } } ] }\n"
                      "Transform { translation -9 0 0 children USE Ball }"),
-         {TVector3(0, -5, 0), TVector3(0, -7, 0)}},
+         {TVector3(0, -5, 0), TVector3(0, -7, 0)},
+         "X3D"},
         {"#VRML V1.0 ascii\nSeparator {\nDEF G0 Separator { Cube {} } DEF Move Translation { translation 1 0 0 }\n" +
              doubling([](const std::string& name, const std::string& below) {
                  return "DEF " + name + " Separator { USE " + below + " USE Move USE " + below + " }";
              }) +
              "Translation { translation 0 -5 0 } USE G0 USE Move Cube {} }",
-         {TVector3(2, -5, 0)}},
+         {TVector3(2, -5, 0)},
+         // A VRML 1.0 model is no X3D: its messages are named as the classic reader's.
+         "VRML/X3D"},
     };
     for (const auto& model : cases) {
         Scene.Load(ModelFromText(model.File), TSceneLoadOption::slDisableResetTime);
 
-        ExpectWarning("The model makes more than 10000 shapes");
+        ExpectWarning(model.Category + ": The model makes more than 10000 shapes");
         const TShapeList& shapes = Scene.Shapes().TraverseList();
         EXPECT_EQ(shapes.size(), 10'000 + model.After.size());
         std::vector<TVector3> after;

@@ -140,7 +140,7 @@ void BeginWalksFrom(TX3DNode& root, TX3DGraphTraverseStateStack& stack)
     stack.PushClear();
     stack.SetMaxVisitsBy(root);
     if (auto* model = NodeCast<TX3DRootNode>(&root))
-        stack.ShareVisitsWarning(model->PathsCapSaid);
+        stack.ShareVisitsWarning(model->PathsCapSaid, ModelCategory(*model));
 }
 
 } // namespace

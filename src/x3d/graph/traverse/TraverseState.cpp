@@ -148,7 +148,7 @@ void TX3DGraphTraverseStateStack::WarnOfVisits()
 {
     if (!(FSharedVisitsWarned ? *FSharedVisitsWarned : FVisitsWarned).First())
         return;
-    WritelnWarning("X3D",
+    WritelnWarning(FVisitsCategory,
                    "The model reaches its nodes along more than {} paths, by using them again and again; only the "
                    "first ones are taken into account",
                    FMaxVisits);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace tarn {
 
@@ -133,8 +134,12 @@ public:
             --FVisits;
     }
     /// Has the warning of CountVisit said once for all the walks that share `said`, as those over one model do,
-    /// rather than once for this stack's.
-    void ShareVisitsWarning(TSaidOnce& said) { FSharedVisitsWarned = &said; }
+    /// rather than once for this stack's, in the category of that model's messages.
+    void ShareVisitsWarning(TSaidOnce& said, std::string_view category)
+    {
+        FSharedVisitsWarned = &said;
+        FVisitsCategory = category;
+    }
     /// Says now the warning that CountVisit would say once the walks reach `MaxVisits`, which it then leaves out: for
     /// a walk that knows beforehand how far it will go.
     void WarnOfVisits();
@@ -167,6 +172,7 @@ private:
     TSaidOnce FVisitsWarned;
     /// Null where the walks over this stack keep their own.
     TSaidOnce* FSharedVisitsWarned = nullptr;
+    std::string_view FVisitsCategory = "X3D";
     std::vector<const TX3DNode*> FPath;
 };
 

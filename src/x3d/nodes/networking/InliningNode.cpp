@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/url/LoadFailure.h"
+#include "x3d/cache/InlinedModels.h"
 
 namespace tarn {
 
@@ -14,7 +15,11 @@ void LoadFirstInlineUrl(const TMFString& urls, TFunctionRef<void(const std::stri
         try {
             return load(urls.ParentNode()->PathFromBaseUrl(entry));
         } catch (const std::exception& error) {
-            WritelnWarning("X3D", LoadFailureText("inline file", entry, error));
+            const TX3DNode& node = *urls.ParentNode();
+            // A WWWInline is said of as the other messages of its VRML 1.0 file are.
+            const bool vrml1 = node.Class().Versions == TNodeVersions::Vrml1;
+            if (std::string text = LoadFailureText("inline file", entry, error); FirstLoadFailure(node.BaseUrl(), text))
+                WritelnWarning(MessagesCategory(vrml1 ? TX3DVersion{1, 0} : DefaultX3DVersion), text);
         }
     }
 }

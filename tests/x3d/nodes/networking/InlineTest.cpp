@@ -53,11 +53,17 @@ TEST_F(Inline, LoadsTheFirstEntryThatWorksAndDoesNotRetry)
 {
     const auto root = Load(R"(Inline { url ["" "missing.x3dv" "part.x3dv" "unused.x3dv"] }
                               Inline { url "missing.x3dv" } WorldInfo {})");
-    EXPECT_THAT(Warnings.Take(),
-                ElementsAre(HasSubstr("Cannot load inline file \"missing.x3dv\": "), HasSubstr("\"missing.x3dv\"")));
+    // The second Inline of the missing file is the same fault, said once for the load.
+    EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("Cannot load inline file \"missing.x3dv\": ")));
     EXPECT_THAT(Depths(*root), ElementsAre(1, 0));
     EXPECT_THAT(Depths(*DeepCopy(*root)), ElementsAre(1, 0));
     EXPECT_THAT(Warnings.Take(), IsEmpty());
+
+    // A WWWInline is said of as the other messages of its VRML 1.0 file are.
+    Folder.Write("main.wrl", "#VRML V1.0 ascii\nSeparator { WWWInline { name \"missing.wrl\" } "
+                             "WWWInline { name \"missing.wrl\" } }\n");
+    LoadNode(Url("main.wrl"));
+    EXPECT_THAT(Warnings.Take(), ElementsAre(testing::StartsWith("VRML/X3D: Cannot load inline file \"missing.wrl\"")));
 }
 
 TEST_F(Inline, RepeatedFilesAreIndependentAndKeepTheirUnitsAndExports)

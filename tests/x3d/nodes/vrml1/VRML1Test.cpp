@@ -80,8 +80,9 @@ TEST(VRML1, FieldsThatChangeNothingAreSaidOncePerFile)
                                 "  WWWAnchor { name \"b.wrl\" description \"B\" map POINT }"
                                 "  Material { fogImmune TRUE } Texture2 { blendColor 1 0 0 }"
                                 "  IndexedFaceSet { radianceTransfer [1 1 1] } }");
+    // Named as the classic reader names what it says of a VRML 1.0 file: it is no X3D.
     const auto said = [](std::string_view field) {
-        return FormatDot("X3D: The field \"{}\" is kept and written, but has no effect here", field);
+        return FormatDot("VRML/X3D: The field \"{}\" is kept and written, but has no effect here", field);
     };
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre(said("LOD.range"), said("LOD.center"), said("AsciiText.width"),
@@ -100,7 +101,7 @@ TEST(VRML1, AnInventorNodeOfAnUnknownTypeOrTextureModelIsSaidAndTheRestIsRead)
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre("VRML/X3D: Unknown node of type \"SoMarkerSet\" (named \"Marker\") at line 2 is left out: "
                             "its content was not read",
-                            "X3D: The field \"Texture2.model\" is kept and written, but has no effect here"));
+                            "VRML/X3D: The field \"Texture2.model\" is kept and written, but has no effect here"));
 }
 
 TEST(VRML1, LaterTransformationsApplyFirst)
