@@ -215,23 +215,26 @@ TX3DNode* TX3DInstancing::FindEqual(const TX3DNode& original, bool shareableOnly
     const auto found = FExpansions.find(&source.Prototype());
     if (found == FExpansions.end())
         return nullptr;
-    const std::vector<TExpansion>& expansions = found->second;
     const auto matches = [&](const TExpansion& expansion) {
-        if (!expansion.Original || !expansion.Copy || (shareableOnly && !expansion.Shareable))
+        if (!expansion.Original || !expansion.Copy)
             return false;
         const TX3DPrototypeNode* other = SourceOfInstance(*expansion.Original.Get());
         return other && SameValues(*other, expansion.Outer.Get(), source, FOuter.Get());
     };
     // Each has other values: the latest are compared, and past the bound the first too, which were copied whole.
-    const size_t compared = std::min(expansions.size(), ComparedExpansions);
-    if (oldestFirst)
-        for (size_t i = 0; i < compared; ++i)
-            if (matches(expansions[i]))
-                return expansions[i].Copy.Get();
-    for (size_t i = expansions.size(); i > expansions.size() - compared; --i)
-        if (matches(expansions[i - 1]))
-            return expansions[i - 1].Copy.Get();
-    return nullptr;
+    const auto search = [&](const std::vector<TExpansion>& expansions) -> TX3DNode* {
+        const size_t compared = std::min(expansions.size(), ComparedExpansions);
+        if (oldestFirst)
+            for (size_t i = 0; i < compared; ++i)
+                if (matches(expansions[i]))
+                    return expansions[i].Copy.Get();
+        for (size_t i = expansions.size(); i > expansions.size() - compared; --i)
+            if (matches(expansions[i - 1]))
+                return expansions[i - 1].Copy.Get();
+        return nullptr;
+    };
+    TX3DNode* shared = search(found->second.Shareable);
+    return shared || shareableOnly ? shared : search(found->second.Others);
 }
 
 TX3DNode& TX3DInstancing::Empty(const TX3DNode& original)
@@ -254,19 +257,19 @@ TX3DNode* TX3DInstancing::SharedCopy(const TX3DNode& original)
     if (TX3DNode* shared = FindEqual(original, false, true)) {
         if (!shareable && FSharedPastTheBound.First())
             WritelnWarning("VRML/X3D",
-                           "Prototype \"{}\" and those it uses multiply past {} copied nodes, the bound for a file of "
-                           "this size: further instances share the expansion of an earlier one of equal values, with "
-                           "its state",
-                           prototype, bound);
+                           "The prototypes of this file multiply past {} copied nodes, the bound for its size: from "
+                           "instances of \"{}\" on, nested instances share the expansion of an earlier one of equal "
+                           "values, and its state",
+                           bound, prototype);
         return shared;
     }
     if (CopiedNodes() < 2 * bound)
         return nullptr;
     if (FEmptyPastTheBound.First())
         WritelnWarning("VRML/X3D",
-                       "Prototype \"{}\" and those it uses multiply past {} copied nodes, twice the bound for a file "
-                       "of this size: further instances of values not met before are left empty",
-                       prototype, 2 * bound);
+                       "The prototypes of this file multiply past {} copied nodes, twice the bound for its size: from "
+                       "instances of \"{}\" on, nested instances of values not met before are left empty",
+                       2 * bound, prototype);
     TX3DNode& empty = Empty(original);
     Copied(original, empty);
     return &empty;
@@ -278,8 +281,9 @@ void TX3DInstancing::Copied(const TX3DNode& original, TX3DNode& copy)
     if (!Sharing() || !SourceOfInstance(original))
         return;
     const TX3DPrototypeNode& source = *SourceOfInstance(original);
-    FExpansions[&source.Prototype()].push_back({TNodeObserver<TX3DNode>(const_cast<TX3DNode*>(&original)), FOuter,
-                                                TNodeObserver<TX3DNode>(&copy), Decide(original).Shareable});
+    TKinds& kinds = FExpansions[&source.Prototype()];
+    (Decide(original).Shareable ? kinds.Shareable : kinds.Others)
+        .push_back({TNodeObserver<TX3DNode>(const_cast<TX3DNode*>(&original)), FOuter, TNodeObserver<TX3DNode>(&copy)});
 }
 
 } // namespace tarn

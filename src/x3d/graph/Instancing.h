@@ -65,7 +65,11 @@ private:
         TNodeObserver<TX3DNode> Original;
         TNodeObserver<TX3DNode> Outer;
         TNodeObserver<TX3DNode> Copy;
-        bool Shareable = false;
+    };
+    /// The expansions of one prototype: those that may be shared before the bound, and the others.
+    struct TKinds {
+        std::vector<TExpansion> Shareable;
+        std::vector<TExpansion> Others;
     };
     /// What the file says of a nested instance, the same for each copy.
     struct TDecision {
@@ -85,7 +89,7 @@ private:
     TNodeObserver<TX3DNode> FOuter;
     size_t FCopying = 0;
 
-    std::unordered_map<const TX3DPrototypeBase*, std::vector<TExpansion>> FExpansions;
+    std::unordered_map<const TX3DPrototypeBase*, TKinds> FExpansions;
     std::unordered_map<const TX3DNode*, TDecision> FDecisions;
     /// The nodes that stand for instances left empty, until a body holds them.
     std::vector<TNodeRef> FEmpty;

@@ -286,13 +286,13 @@ TEST(Prototype, PastTheBoundNestedInstancesShareAnEarlierOfEqualValuesWhateverTh
     EXPECT_EQ(child(4, 1), first);
     EXPECT_EQ(boxSize(child(4, 0)), 0);
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre(FormatDot("VRML/X3D: Prototype \"Leaf\" and those it uses multiply past {} copied nodes, "
-                                      "the bound for a file of this size: further instances share the expansion of an "
-                                      "earlier one of equal values, with its state",
+                ElementsAre(FormatDot("VRML/X3D: The prototypes of this file multiply past {} copied nodes, the "
+                                      "bound for its size: from instances of \"Leaf\" on, nested instances share "
+                                      "the expansion of an earlier one of equal values, and its state",
                                       bound),
-                            FormatDot("VRML/X3D: Prototype \"Leaf\" and those it uses multiply past {} copied nodes, "
-                                      "twice the bound for a file of this size: further instances of values not met "
-                                      "before are left empty",
+                            FormatDot("VRML/X3D: The prototypes of this file multiply past {} copied nodes, twice "
+                                      "the bound for its size: from instances of \"Leaf\" on, nested instances of "
+                                      "values not met before are left empty",
                                       2 * bound)));
 }
 
