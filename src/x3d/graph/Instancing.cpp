@@ -14,7 +14,8 @@ namespace tarn {
 
 namespace {
 
-/// How many expansions of one prototype a new instance is compared with, the latest first: each has other values.
+/// How many expansions of one prototype a new instance is compared with at either end of their list: each has other
+/// values.
 constexpr size_t ComparedExpansions = 256;
 
 template <class TField, class... TCandidates>
@@ -47,8 +48,8 @@ const TX3DField* ValueThroughIs(const TX3DField& field, TX3DNode& outer)
     return found;
 }
 
-/// Whether an IS clause of a value that the instance was given names no field of `outer`, a node, or an event: such
-/// a clause ties its copy to the instance around it.
+/// Whether the instance takes through IS a node, an event, or a value that `outer` has no field for: such a clause
+/// ties its copy to the instance around it.
 bool TiedToOuter(const TX3DNode& source, TX3DNode& outer)
 {
     for (const TX3DField& field : source.Fields()) {

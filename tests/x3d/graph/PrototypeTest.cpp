@@ -160,8 +160,8 @@ TEST(Prototype, TheInstancesOfAFileShareOneBoundOfCopiedNodes)
     EXPECT_EQ(instancing.NodesLeft, 1);
 }
 
-/// A group of instances whose copies make more than `copies` nodes, by default as many as a load copies before its
-/// nested instances share, of a prototype `name` of `nodes` nodes.
+/// A group of instances of a prototype `name` of `nodes` nodes, whose copies make more than `copies` nodes: by default
+/// as many as a load copies before its nested instances share.
 std::string SpentCopies(size_t copies = TX3DInstancing::CopiedBeforeSharing, size_t nodes = 1000,
                         const std::string& name = "Spend")
 {
@@ -274,7 +274,7 @@ TEST(Prototype, PastTheBoundNestedInstancesShareAnEarlierOfEqualValuesWhateverTh
         const auto* box = NodeCast<TBoxNode>(NodeCast<TShapeNode>(shape)->FdGeometry.Value());
         return box ? box->Size().X : 0;
     };
-    // The first of its values is copied, the others share it, its sensor, its name and its routes.
+    // The first of its values is copied; the others share it, with its sensor and its name.
     const auto first = child(1, 0);
     EXPECT_EQ(NodeCast<TTransformNode>(child(1, 1))->FdChildren.Item(0), first);
     EXPECT_EQ(child(2, 0), first);
