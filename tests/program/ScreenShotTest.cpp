@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -685,6 +686,73 @@ TEST(ScreenShot, AFewKilobytesOfPrototypesThatUseTheNextTwicePictureAtOnceAndCon
             EXPECT_LT(converted.Output.size(), 20'000u) << name;
         }
     }
+}
+
+/// 31 prototypes, each using the one before twice, the second time moved aside, the first `leaf`, each with the
+/// interface `interface`; `use` makes the body's uses of the one before, from its name and the level.
+std::string DoublingPrototypes(const std::string& interface, const std::string& leaf,
+                               const std::function<std::string(const std::string&, int)>& use)
+{
+    std::string vrml = "#VRML V2.0 utf8\nPROTO P0 [" + interface + "] { " + leaf + " }\n";
+    for (int level = 1; level <= 30; ++level)
+        vrml += "PROTO P" + std::to_string(level) + " [" + interface + "] { Group { children [ " +
+                use("P" + std::to_string(level - 1), level) + " Transform { translation 0.2 0 0 children " +
+                use("P" + std::to_string(level - 1), -level) + " } ] } }\n";
+    return vrml;
+}
+
+TEST(ScreenShot, AFewKilobytesOfPrototypesThatUseTheNextTwiceWithValuesStateOrNamesPictureAtOnce)
+{
+    // A colour passed down by IS, as a field or an exposed one that a route sets; a TimeSensor that moves each box;
+    // names on the uses. Only the last three cannot share before the bound, and say so.
+    const TTemporaryFolder folder;
+    const std::string red = "appearance Appearance { material Material { diffuseColor 1 0 0 } } geometry Box { size "
+                            "0.1 0.1 0.1 }";
+    const std::string passed = "appearance Appearance { material Material { diffuseColor IS c } } geometry Box { "
+                               "size 0.1 0.1 0.1 }";
+    const auto passing = [](const std::string& inner, int) { return inner + " { c IS c }"; };
+    folder.Write("passed.wrl", DoublingPrototypes(" field SFColor c 1 1 1 ", "Shape { " + passed + " }", passing) +
+                                   "P30 { c 1 0 0 }\n");
+    folder.Write("exposed.wrl",
+                 DoublingPrototypes(" exposedField SFColor c 1 1 1 ", "Shape { " + passed + " }", passing) +
+                     "DEF TOP P30 { c 1 0 0 } DEF TS TimeSensor { loop TRUE } DEF CI ColorInterpolator { key [ 0 1 ] "
+                     "keyValue [ 1 0 0 1 0.2 0 ] } ROUTE TS.fraction_changed TO CI.set_fraction ROUTE "
+                     "CI.value_changed TO TOP.c\n");
+    folder.Write("state.wrl",
+                 DoublingPrototypes("",
+                                    "Group { children [ DEF T Transform { children Shape { " + red +
+                                        " } } DEF TS TimeSensor { loop TRUE } DEF PI PositionInterpolator { key [ 0 "
+                                        "1 ] keyValue [ 0 0 0 0 0.1 0 ] } ] } ROUTE TS.fraction_changed TO "
+                                        "PI.set_fraction ROUTE PI.value_changed TO T.set_translation",
+                                    [](const std::string& inner, int) { return inner + " {}"; }) +
+                     "P30 {}\n");
+    folder.Write("named.wrl", DoublingPrototypes("", "Shape { " + red + " }", [](const std::string& inner, int level) {
+                                  return "DEF " + std::string(level > 0 ? "L" : "R") + std::to_string(std::abs(level)) +
+                                         " " + inner + " {}";
+                              }) + "P30 {}\n");
+
+    ExpectPicturedRedUnderTheShapesCap(folder, "passed.wrl");
+    for (const std::string name : {"exposed.wrl", "state.wrl", "named.wrl"}) {
+        const TRunResult result = PictureMeasured(folder, name);
+        ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
+        // Said first, once, before the shapes are made.
+        const std::string bound = name + ": Warning: VRML/X3D: The prototypes of this file multiply past ";
+        EXPECT_EQ(result.Errors.find(bound), 0u) << name << result.Errors;
+        EXPECT_THAT(result.Errors, HasSubstr("copied nodes, the bound for its size")) << name;
+        EXPECT_EQ(result.Errors.find(bound, 1), std::string::npos) << name << result.Errors;
+        EXPECT_THAT(result.Errors, testing::Not(HasSubstr("left empty"))) << name;
+        EXPECT_GT(CountPixels(*Picture(folder, name + ".png"), [](const uint8_t* pixel) { return pixel[0] > 150; }),
+                  1000u)
+            << name;
+    }
+    for (const std::string name : {"passed.wrl", "exposed.wrl", "state.wrl", "named.wrl"})
+        for (const std::string encoding : {"xml", "classic"}) {
+            const TRunResult converted =
+                RunMeasured(folder, name + " --write --write-encoding " + encoding, FewKilobytesSeconds);
+            ASSERT_EQ(converted.ExitCode, 0) << name << converted.Errors;
+            EXPECT_THAT(converted.Output, testing::AllOf(HasSubstr("P30"), testing::Not(HasSubstr("USE")))) << name;
+            EXPECT_LT(converted.Output.size(), 40'000u) << name;
+        }
 }
 
 TEST(ScreenShot, AModelWithCoordinatesThatAreNotFiniteIsShown)

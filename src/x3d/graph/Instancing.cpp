@@ -1,6 +1,8 @@
 #include "x3d/graph/Instancing.h"
 
+#include "base/Log.h"
 #include "x3d/fields/VisitField.h"
+#include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/OwnState.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/Search.h"
@@ -12,7 +14,8 @@ namespace tarn {
 
 namespace {
 
-/// How many expansions of one prototype a new instance is compared with, the latest first: each has other values.
+/// How many expansions of one prototype a new instance is compared with at either end of their list: each has other
+/// values.
 constexpr size_t ComparedExpansions = 256;
 
 template <class TField, class... TCandidates>
@@ -34,7 +37,57 @@ bool SameValue(const TX3DField& a, const TX3DField& b)
     });
 }
 
-bool SameValues(const TX3DPrototypeNode& a, const TX3DPrototypeNode& b)
+/// The field of the instance `outer` whose value a field with IS clauses takes, as expanding it does, or null.
+const TX3DField* ValueThroughIs(const TX3DField& field, TX3DNode& outer)
+{
+    const TX3DField* found = nullptr;
+    for (const std::string& name : field.IsClauseNames())
+        if (const TX3DField* source = outer.FindField(name);
+            source && BaseType(source->Type()) == BaseType(field.Type()))
+            found = source;
+    return found;
+}
+
+/// Whether the instance takes through IS a node, an event, or a value that `outer` has no field for: such a clause
+/// ties its copy to the instance around it.
+bool TiedToOuter(const TX3DNode& source, TX3DNode& outer)
+{
+    for (const TX3DField& field : source.Fields()) {
+        if (field.IsClauseNames().empty())
+            continue;
+        if (field.Is<TSFNode>() || field.Is<TMFNode>() || !ValueThroughIs(field, outer))
+            return true;
+        for (const bool inEvent : {true, false})
+            if (const TX3DEvent* event = field.ExistingExposedEvent(inEvent); event && !event->IsClauseNames().empty())
+                return true;
+    }
+    for (const TX3DEvent& event : source.Events())
+        if (!event.IsClauseNames().empty())
+            return true;
+    return false;
+}
+
+/// The value that a field of an instance's prototype node stands for: its own, or that of `outer` that it takes
+/// through IS, which may in its turn be to come from further out.
+const TX3DField& ValueOf(const TX3DField& field, TX3DNode* outer)
+{
+    if (field.IsClauseNames().empty() || !outer)
+        return field;
+    const TX3DField* source = ValueThroughIs(field, *outer);
+    return source ? *source : field;
+}
+
+bool WaitsForOuterValues(const TX3DPrototypeNode& source, TX3DNode* outer)
+{
+    for (const TX3DField& field : source.Fields())
+        if (!ValueOf(field, outer).IsClauseNames().empty())
+            return true;
+    return false;
+}
+
+/// Whether two instances' prototype nodes stand for the same values, each with the instance around it. Values still to
+/// come through IS are the same only from the same instance around, and by the same clauses.
+bool SameValues(const TX3DPrototypeNode& a, TX3DNode* outerA, const TX3DPrototypeNode& b, TX3DNode* outerB)
 {
     if (&a.Prototype() != &b.Prototype() || a.BaseUrl() != b.BaseUrl())
         return false;
@@ -42,25 +95,17 @@ bool SameValues(const TX3DPrototypeNode& a, const TX3DPrototypeNode& b)
     const auto fieldsB = b.Fields();
     if (fieldsA.size() != fieldsB.size())
         return false;
-    for (size_t i = 0; i < fieldsA.size(); ++i)
-        if (!SameValue(fieldsA[i], fieldsB[i]))
+    if (outerA != outerB && (WaitsForOuterValues(a, outerA) || WaitsForOuterValues(b, outerB)))
+        return false;
+    for (size_t i = 0; i < fieldsA.size(); ++i) {
+        const TX3DField& valueA = ValueOf(fieldsA[i], outerA);
+        const TX3DField& valueB = ValueOf(fieldsB[i], outerB);
+        if (&valueA == &valueB)
+            continue;
+        if (!SameValue(valueA, valueB) || !std::ranges::equal(valueA.IsClauseNames(), valueB.IsClauseNames()))
             return false;
-    return true;
-}
-
-bool HasIsClauses(const TX3DNode& node)
-{
-    for (const TX3DField& field : node.Fields()) {
-        if (!field.IsClauseNames().empty())
-            return true;
-        for (const bool inEvent : {true, false})
-            if (const TX3DEvent* event = field.ExistingExposedEvent(inEvent); event && !event->IsClauseNames().empty())
-                return true;
     }
-    for (const TX3DEvent& event : node.Events())
-        if (!event.IsClauseNames().empty())
-            return true;
-    return false;
+    return true;
 }
 
 bool NamesWeakly(const TX3DNode& node)
@@ -74,11 +119,11 @@ bool NamesWeakly(const TX3DNode& node)
     return false;
 }
 
-/// Whether any node of the expansion, its rest of the body included, takes a value from an outer prototype or names a
-/// node weakly, which leads outside it: another copy would have that differently.
+/// Whether any node of the expansion, its rest of the body included, names a node weakly, which leads outside it:
+/// another copy would have that differently. The IS clauses in it are those of the values the instance was given.
 bool DependsOnPlace(TX3DNode& instance)
 {
-    return AnyInExpansion(instance, [](TX3DNode& node) { return HasIsClauses(node) || NamesWeakly(node); });
+    return AnyInExpansion(instance, [](TX3DNode& node) { return NamesWeakly(node); });
 }
 
 /// A node that the instance was given, or one below it as the file has it, may be named, and so used by the body
@@ -106,11 +151,20 @@ bool GivenNamedNodes(TX3DPrototypeNode& source)
     return false;
 }
 
-/// Whether copies of the instance may share one expansion.
-bool MayShare(TX3DNode& instance)
+/// A nested instance: a node that stands for an expansion, not the prototype node of one that could not be made.
+const TX3DPrototypeNode* SourceOfInstance(const TX3DNode& node)
 {
-    auto* source = NodeCast<TX3DPrototypeNode>(instance.PrototypeInstanceSourceNode());
-    if (!source || instance.Is<TX3DPrototypeNode>() || !instance.X3DName().empty() || !source->X3DName().empty())
+    if (!node.PrototypeInstance() || node.Is<TX3DPrototypeNode>())
+        return nullptr;
+    return NodeCast<TX3DPrototypeNode>(node.PrototypeInstanceSourceNode());
+}
+
+/// Whether copies of the instance may share one expansion, for all the file could tell. Its values through IS come
+/// from an instance of the prototype whose body holds it, always of the same interface.
+bool MayShare(TX3DNode& instance, TX3DNode& outer)
+{
+    auto* source = const_cast<TX3DPrototypeNode*>(SourceOfInstance(instance));
+    if (!source || !instance.X3DName().empty() || !source->X3DName().empty())
         return false;
     // Only initializeOnly fields: no route can reach inside.
     if (source->Events().size() > 0)
@@ -118,12 +172,32 @@ bool MayShare(TX3DNode& instance)
     for (const TX3DField& field : source->Fields())
         if (field.AccessType() != TX3DAccessType::atInitializeOnly)
             return false;
-    return !HasIsClauses(*source) && !GivenNamedNodes(*source) && !HasOwnState(instance) && !DependsOnPlace(instance);
+    return !TiedToOuter(*source, outer) && !GivenNamedNodes(*source) && !HasOwnState(instance) &&
+           !DependsOnPlace(instance);
 }
 
 } // namespace
 
-TX3DInstancing::TDecision& TX3DInstancing::Decide(const TX3DNode& original)
+size_t TX3DInstancing::Bound() const
+{
+    return std::clamp(FNodesRead * CopiesPerNodeRead, FewestCopiesBeforeTheBound, MostCopiesBeforeTheBound);
+}
+
+void TX3DInstancing::BeginCopy(TX3DNode& outer)
+{
+    FOuter.Set(&outer);
+    FCopying = 0;
+    FEmpty.clear();
+}
+
+void TX3DInstancing::EndCopy()
+{
+    FOuter.Set(nullptr);
+    FCopying = 0;
+    FEmpty.clear();
+}
+
+const TX3DInstancing::TDecision& TX3DInstancing::Decide(const TX3DNode& original)
 {
     TDecision& decision = FDecisions[&original];
     // A node freed during the load may have left its address to this one.
@@ -132,44 +206,85 @@ TX3DInstancing::TDecision& TX3DInstancing::Decide(const TX3DNode& original)
 
     auto& instance = const_cast<TX3DNode&>(original);
     decision.Original.Set(&instance);
-    decision.Shareable = MayShare(instance);
-    decision.Shared.Set(nullptr);
-    if (!decision.Shareable)
-        return decision;
-
-    const auto& source = static_cast<const TX3DPrototypeNode&>(*original.PrototypeInstanceSourceNode());
-    std::vector<TExpansion>& expansions = FExpansions[&source.Prototype()];
-    const size_t compared = std::min(expansions.size(), ComparedExpansions);
-    for (size_t i = expansions.size(); i > expansions.size() - compared; --i) {
-        const TExpansion& expansion = expansions[i - 1];
-        if (expansion.Original && expansion.Copy &&
-            SameValues(static_cast<const TX3DPrototypeNode&>(*expansion.Original->PrototypeInstanceSourceNode()),
-                       source)) {
-            decision.Shared.Set(expansion.Copy.Get());
-            break;
-        }
-    }
+    decision.Shareable = FOuter && MayShare(instance, *FOuter.Get());
     return decision;
+}
+
+TX3DNode* TX3DInstancing::FindEqual(const TX3DNode& original, bool shareableOnly, bool oldestFirst)
+{
+    const TX3DPrototypeNode& source = *SourceOfInstance(original);
+    const auto found = FExpansions.find(&source.Prototype());
+    if (found == FExpansions.end())
+        return nullptr;
+    const auto matches = [&](const TExpansion& expansion) {
+        if (!expansion.Original || !expansion.Copy)
+            return false;
+        const TX3DPrototypeNode* other = SourceOfInstance(*expansion.Original.Get());
+        return other && SameValues(*other, expansion.Outer.Get(), source, FOuter.Get());
+    };
+    // Each has other values: the latest are compared, and past the bound the first too, which were copied whole.
+    const auto search = [&](const std::vector<TExpansion>& expansions) -> TX3DNode* {
+        const size_t compared = std::min(expansions.size(), ComparedExpansions);
+        if (oldestFirst)
+            for (size_t i = 0; i < compared; ++i)
+                if (matches(expansions[i]))
+                    return expansions[i].Copy.Get();
+        for (size_t i = expansions.size(); i > expansions.size() - compared; --i)
+            if (matches(expansions[i - 1]))
+                return expansions[i - 1].Copy.Get();
+        return nullptr;
+    };
+    TX3DNode* shared = search(found->second.Shareable);
+    return shared || shareableOnly ? shared : search(found->second.Others);
+}
+
+TX3DNode& TX3DInstancing::Empty(const TX3DNode& original)
+{
+    TX3DNode& empty = *FEmpty.emplace_back(CreateWithMembers(original));
+    empty.SetX3DName(original.X3DName());
+    return empty;
 }
 
 TX3DNode* TX3DInstancing::SharedCopy(const TX3DNode& original)
 {
-    if (!Sharing() || !original.PrototypeInstance())
+    if (!Sharing() || !SourceOfInstance(original))
         return nullptr;
-    const TDecision& decision = Decide(original);
-    return decision.Shareable ? decision.Shared.Get() : nullptr;
+    const bool shareable = Decide(original).Shareable;
+    const size_t bound = Bound();
+    if (CopiedNodes() < bound)
+        return shareable ? FindEqual(original, true, false) : nullptr;
+
+    const std::string_view prototype = SourceOfInstance(original)->X3DType();
+    if (TX3DNode* shared = FindEqual(original, false, true)) {
+        if (!shareable && FSharedPastTheBound.First())
+            WritelnWarning("VRML/X3D",
+                           "The prototypes of this file multiply past {} copied nodes, the bound for its size: from "
+                           "instances of \"{}\" on, nested instances share the expansion of an earlier one of equal "
+                           "values, and its state",
+                           bound, prototype);
+        return shared;
+    }
+    if (CopiedNodes() < 2 * bound)
+        return nullptr;
+    if (FEmptyPastTheBound.First())
+        WritelnWarning("VRML/X3D",
+                       "The prototypes of this file multiply past {} copied nodes, twice the bound for its size: from "
+                       "instances of \"{}\" on, nested instances of values not met before are left empty",
+                       2 * bound, prototype);
+    TX3DNode& empty = Empty(original);
+    Copied(original, empty);
+    return &empty;
 }
 
 void TX3DInstancing::Copied(const TX3DNode& original, TX3DNode& copy)
 {
-    if (!Sharing() || !original.PrototypeInstance())
+    ++FCopying;
+    if (!Sharing() || !SourceOfInstance(original))
         return;
-    TDecision& decision = Decide(original);
-    if (!decision.Shareable || decision.Shared)
-        return;
-    decision.Shared.Set(&copy);
-    const auto& source = static_cast<const TX3DPrototypeNode&>(*original.PrototypeInstanceSourceNode());
-    FExpansions[&source.Prototype()].push_back({decision.Original, decision.Shared});
+    const TX3DPrototypeNode& source = *SourceOfInstance(original);
+    TKinds& kinds = FExpansions[&source.Prototype()];
+    (Decide(original).Shareable ? kinds.Shareable : kinds.Others)
+        .push_back({TNodeObserver<TX3DNode>(const_cast<TX3DNode*>(&original)), FOuter, TNodeObserver<TX3DNode>(&copy)});
 }
 
 } // namespace tarn

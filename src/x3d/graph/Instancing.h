@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "x3d/graph/NodeObserver.h"
 
 #include <unordered_map>
@@ -9,15 +10,20 @@ namespace tarn {
 
 class TX3DPrototypeBase;
 
-/// What the prototype instances of one load have in common: how many nodes their copies may still make, and the
-/// expansions that nested instances share.
+/// What the prototype instances of one load have in common: how many nodes their copies have made and may still
+/// make, and the expansions that nested instances share.
 ///
 /// An instance in the body of a prototype is copied with each instance of that prototype, yet never written: the body
 /// is. Once the copies of a load are many, such copies share one expansion, as DEF and USE share a node, where nothing
-/// in the file could tell them apart: instances of one prototype with exactly the same values, no DEF name and an
-/// interface only of initializeOnly fields, whose expansion has no state of its own (`HasOwnState`), takes no value
-/// from an outer prototype, names no enclosing node weakly and holds no named node of the body around it. A prototype
-/// that uses the one before twice then costs a few nodes, not twice as many as the one before.
+/// in the file could tell them apart: instances of one prototype with exactly the same values, those passed down by
+/// IS from the instance being expanded counted as the values they take, no DEF name and an interface only of
+/// initializeOnly fields, whose expansion has no state of its own (`HasOwnState`), names no enclosing node weakly and
+/// holds no named node of the body around it. A prototype that uses the one before twice then costs a few nodes, not
+/// twice as many as the one before.
+///
+/// Past a bound that follows the size of the file nothing multiplies further: a nested instance that would be copied
+/// shares the expansion of an earlier one of equal values whatever it holds, and its state; the first of its values
+/// is still copied, until twice the bound, past which it is left empty.
 class TX3DInstancing {
 public:
     /// Each prototype may use the one before it, so that without a bound a short file could fill any memory; copying a
@@ -28,33 +34,67 @@ public:
     /// commands (hiding a shape, editing a light) may then change apart; sharing is for the files that multiply.
     static constexpr size_t CopiedBeforeSharing = 50'000;
 
-    /// What the copies may still make altogether.
+    /// The copies may make so many nodes for each node read from the file before nested instances stop multiplying,
+    /// within these bounds. A copied node costs a few microseconds and about a kilobyte, its shapes more.
+    static constexpr size_t CopiesPerNodeRead = 100;
+    static constexpr size_t FewestCopiesBeforeTheBound = CopiedBeforeSharing;
+    static constexpr size_t MostCopiesBeforeTheBound = 200'000;
+
+    /// What the copies may still make altogether; the body of an instance subtracts its count once it is copied.
     size_t NodesLeft;
+
+    /// Each node read from the file, which the bound follows.
+    void NodeRead() { ++FNodesRead; }
+    /// How many nodes the copies may make before nested instances stop multiplying.
+    size_t Bound() const;
+
+    /// Begins the copy of a prototype's body for the instance `outer`, whose values the IS clauses in it take.
+    void BeginCopy(TX3DNode& outer);
+    /// Ends it, after `NodesLeft` has lost its count.
+    void EndCopy();
 
     /// For the original of a deep copy: the expansion that stands for its copy, or null when it is to be copied.
     TX3DNode* SharedCopy(const TX3DNode& original);
-    /// The new copy of an original that `SharedCopy` answered null for, which later copies of its kind may share.
+    /// Each new copy, before it has its content. An instance's may stand for later ones of its kind.
     void Copied(const TX3DNode& original, TX3DNode& copy);
 
 private:
     struct TExpansion {
-        /// The instance whose copy it is, which holds the values to compare.
+        /// The instance whose copy it is, which holds the values to compare, and the instance that gave it values
+        /// through IS.
         TNodeObserver<TX3DNode> Original;
+        TNodeObserver<TX3DNode> Outer;
         TNodeObserver<TX3DNode> Copy;
     };
+    /// The expansions of one prototype: those that may be shared before the bound, and the others.
+    struct TKinds {
+        std::vector<TExpansion> Shareable;
+        std::vector<TExpansion> Others;
+    };
+    /// What the file says of a nested instance, the same for each copy.
     struct TDecision {
         TNodeObserver<TX3DNode> Original;
         bool Shareable = false;
-        TNodeObserver<TX3DNode> Shared;
     };
 
-    TDecision& Decide(const TX3DNode& original);
-    bool Sharing() const { return FFirstNodesLeft - NodesLeft >= CopiedBeforeSharing; }
+    const TDecision& Decide(const TX3DNode& original);
+    TX3DNode* FindEqual(const TX3DNode& original, bool shareableOnly, bool oldestFirst);
+    size_t CopiedNodes() const { return FFirstNodesLeft - NodesLeft + FCopying; }
+    bool Sharing() const { return CopiedNodes() >= CopiedBeforeSharing; }
+    TX3DNode& Empty(const TX3DNode& original);
 
     size_t FFirstNodesLeft;
+    size_t FNodesRead = 0;
+    /// The copy under way: its instance, and how many nodes it has made.
+    TNodeObserver<TX3DNode> FOuter;
+    size_t FCopying = 0;
 
-    std::unordered_map<const TX3DPrototypeBase*, std::vector<TExpansion>> FExpansions;
+    std::unordered_map<const TX3DPrototypeBase*, TKinds> FExpansions;
     std::unordered_map<const TX3DNode*, TDecision> FDecisions;
+    /// The nodes that stand for instances left empty, until a body holds them.
+    std::vector<TNodeRef> FEmpty;
+    TSaidOnce FSharedPastTheBound;
+    TSaidOnce FEmptyPastTheBound;
 };
 
 } // namespace tarn

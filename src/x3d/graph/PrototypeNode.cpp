@@ -1,5 +1,6 @@
 #include "x3d/graph/PrototypeNode.h"
 
+#include "base/Guards.h"
 #include "x3d/fields/GrowingGraph.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/Instancing.h"
@@ -36,9 +37,12 @@ private:
     const TX3DNode* FFirst;
 };
 
-TNodePtr<TX3DRootNode> CopyBody(const TX3DPrototype& prototype, TX3DInstancing& instancing)
+/// The body's copy for the instance `outer`.
+TNodePtr<TX3DRootNode> CopyBody(const TX3DPrototype& prototype, TX3DInstancing& instancing, TX3DNode& outer)
 {
     TBodySharing sharing(instancing, prototype.Node->FdChildren.Item(0));
+    instancing.BeginCopy(outer);
+    const TScopeExit ended([&] { instancing.EndCopy(); });
     TX3DNodeDeepCopyState state(TX3DNodeDeepCopyState::TPrototypes::Share, &sharing);
     TNodePtr<TX3DRootNode> body = state.DeepCopy(prototype.Node.Get());
     // Copying stops at the first bound that it passes.
@@ -120,7 +124,7 @@ TNodeRef TX3DPrototypeNode::Instantiate(TX3DInstancing& instancing)
     if (!definition->Node || definition->Node->FdChildren.Count() == 0)
         throw EX3DPrototypeInstantiateError("Prototype \"{}\" has no nodes, cannot instantiate", definition->X3DName);
 
-    const TNodePtr<TX3DRootNode> body = CopyBody(*definition, instancing);
+    const TNodePtr<TX3DRootNode> body = CopyBody(*definition, instancing, *this);
     ResolveIsClauses(*body, *this);
 
     TNodeRef instance = body->FdChildren.Extract(0);

@@ -45,6 +45,7 @@ void TX3DReader::NoteValueRead(const TX3DField& field) const
 
 void TX3DReader::NoteNodeMet(const TX3DNode& node) const
 {
+    Instancing().NodeRead();
     const TNodeUnacted unacted = node.Class().Unacted;
     // A type name holds no dot, so it never meets a key of a field.
     if (unacted == TNodeUnacted::None || !FNoEffectWarned->First(node.X3DType()))

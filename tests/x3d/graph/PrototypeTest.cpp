@@ -160,16 +160,18 @@ TEST(Prototype, TheInstancesOfAFileShareOneBoundOfCopiedNodes)
     EXPECT_EQ(instancing.NodesLeft, 1);
 }
 
-/// A group of instances whose copies make more nodes than a load copies before its nested instances share.
-std::string SpentCopies()
+/// A group of instances of a prototype `name` of `nodes` nodes, whose copies make more than `copies` nodes: by default
+/// as many as a load copies before its nested instances share.
+std::string SpentCopies(size_t copies = TX3DInstancing::CopiedBeforeSharing, size_t nodes = 1000,
+                        const std::string& name = "Spend")
 {
     std::string body;
-    for (int i = 0; i < 1000; ++i)
+    for (size_t i = 1; i < nodes; ++i)
         body += "WorldInfo { } ";
     std::string uses;
-    for (size_t copied = 0; copied <= TX3DInstancing::CopiedBeforeSharing; copied += 1001)
-        uses += "Spend { } ";
-    return "PROTO Spend [] { Group { children [ " + body + "] } }\nGroup { children [ " + uses + "] }\n";
+    for (size_t copied = 0; copied <= copies; copied += nodes)
+        uses += name + " { } ";
+    return "PROTO " + name + " [] { Group { children [ " + body + "] } }\nGroup { children [ " + uses + "] }\n";
 }
 
 struct TNestedCase {
@@ -187,7 +189,7 @@ TEST_P(NestedInstances, ShareTheirExpansionOnlyWhereNothingTellsThemApart)
 {
     const TNestedCase& param = GetParam();
     const TCapturedWarnings warnings;
-    const std::string file = std::string(param.Leaf) + "\nPROTO Pair [] { Group { children [ " +
+    const std::string file = std::string(param.Leaf) + "\nPROTO Pair [ field SFVec3f s 1 1 1 ] { Group { children [ " +
                              std::string(param.First) + " Transform { children " + std::string(param.Second) +
                              " } ] } }\n" + SpentCopies() + "Pair {} Pair {}\n";
     const auto root = ModelFromText(ClassicFile(file));
@@ -212,6 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
     Prototype, NestedInstances,
     testing::Values(TNestedCase{Leaf, "Leaf { }", "Leaf { }", true, true},
                     TNestedCase{Leaf, "Leaf { }", "Leaf { size 2 2 2 }", false, true},
+                    // A value passed down by IS is the one that the outer instance has, for good.
+                    TNestedCase{Leaf, "Leaf { size IS s }", "Leaf { size 1 1 1 }", true, true},
+                    TNestedCase{Leaf, "Leaf { size IS s }", "Leaf { size 2 2 2 }", false, true},
                     TNestedCase{Leaf, "DEF L Leaf { }", "Leaf { }", false, false},
                     TNestedCase{"PROTO Leaf [] { Shape { geometry Box {} } TouchSensor {} }", "Leaf { }", "Leaf { }",
                                 false, false},
@@ -250,6 +255,45 @@ TEST(Prototype, NestedInstancesOfALoadThatCopiesLittleAreEachTheirOwn)
         Pair { })"));
     const auto& group = *NodeCast<TGroupNode>(root->FdChildren.Item(0));
     EXPECT_NE(group.FdChildren.Item(0), group.FdChildren.Item(1));
+}
+
+TEST(Prototype, PastTheBoundNestedInstancesShareAnEarlierOfEqualValuesWhateverTheyHoldOrAreLeftEmpty)
+{
+    // Few nodes are read, so the bound is the least. Each Leaf has state, an inputOutput field, and some a name.
+    const TCapturedWarnings warnings;
+    constexpr size_t bound = TX3DInstancing::FewestCopiesBeforeTheBound;
+    const auto root = ModelFromText(ClassicFile(
+        "PROTO Leaf [ inputOutput SFVec3f size 1 1 1 ] { Shape { geometry Box { size IS size } } TouchSensor { } }\n"
+        "PROTO Pair [] { Group { children [ DEF A Leaf { } Transform { children Leaf { } } Leaf { size 2 2 2 } ] } }\n"
+        "PROTO Last [] { Group { children [ Leaf { size 3 3 3 } Leaf { } ] } }\n" +
+        SpentCopies(bound, 200) + "Pair { } Pair { }\n" + SpentCopies(bound, 200, "More") + "Last { }\n"));
+    const auto child = [&](size_t item, size_t index) {
+        return NodeCast<TGroupNode>(root->FdChildren.Item(item))->FdChildren.Item(index);
+    };
+    const auto boxSize = [](TX3DNode* shape) {
+        const auto* box = NodeCast<TBoxNode>(NodeCast<TShapeNode>(shape)->FdGeometry.Value());
+        return box ? box->Size().X : 0;
+    };
+    // The first of its values is copied; the others share it, with its sensor and its name.
+    const auto first = child(1, 0);
+    EXPECT_EQ(NodeCast<TTransformNode>(child(1, 1))->FdChildren.Item(0), first);
+    EXPECT_EQ(child(2, 0), first);
+    EXPECT_EQ(first->X3DName(), "A");
+    EXPECT_EQ(boxSize(first), 1);
+    EXPECT_EQ(boxSize(child(1, 2)), 2);
+    EXPECT_EQ(child(2, 2), child(1, 2));
+    // Past twice the bound, values met before are shared still; others are left empty.
+    EXPECT_EQ(child(4, 1), first);
+    EXPECT_EQ(boxSize(child(4, 0)), 0);
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(FormatDot("VRML/X3D: The prototypes of this file multiply past {} copied nodes, the "
+                                      "bound for its size: from instances of \"Leaf\" on, nested instances share "
+                                      "the expansion of an earlier one of equal values, and its state",
+                                      bound),
+                            FormatDot("VRML/X3D: The prototypes of this file multiply past {} copied nodes, twice "
+                                      "the bound for its size: from instances of \"Leaf\" on, nested instances of "
+                                      "values not met before are left empty",
+                                      2 * bound)));
 }
 
 TEST(Prototype, ACopiedInstanceHasRoutesOfItsOwn)
