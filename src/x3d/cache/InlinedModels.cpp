@@ -22,10 +22,17 @@ namespace {
 /// twice, and so on, doubles the model at each step.
 constexpr size_t MaxCopiedNodes = 250'000;
 
+/// Until the copies of a load have made this many nodes, every Inline has a graph of its own, as the file says, which
+/// the viewer's commands (hiding a shape, editing a light) may then change apart; sharing is for the files that
+/// multiply. Fewer than prototypes copy first: each file that inlines the one before is walked whole once it is read,
+/// so that what a chain of such files costs grows with the copies below each level.
+constexpr size_t CopiedBeforeSharing = 10'000;
+
 struct TInlinedModel {
     /// Whether the model was asked for before.
     bool Used = false;
-    /// What every Inline of the model shows, when the model has no state of its own.
+    /// What the Inlines of the model show once the copies of the load are many, when the model has no state of its
+    /// own: the first graph read.
     TNodePtr<TX3DRootNode> Shared;
     /// The unit of length that `Shared` was given.
     double SharedFactor = 0;
@@ -40,6 +47,9 @@ struct TCurrentLoad {
     /// By URL.
     TStringMap<TInlinedModel> Models;
     size_t CopiedNodesLeft = MaxCopiedNodes;
+    /// Whether a model without state of its own may be shared: once the copies are many, or at once where nothing
+    /// runs.
+    bool Sharing() const { return !InlinedModelsRun || MaxCopiedNodes - CopiedNodesLeft >= CopiedBeforeSharing; }
     /// The models whose copies would pass the bound.
     TSaidOnceEach<std::string> PastBound;
 };
@@ -86,7 +96,7 @@ TNodePtr<TX3DRootNode> Load(std::string_view url, double lengthConversionFactor,
 
     // The entries of an unordered map stay where they are while reading the model adds others.
     TInlinedModel& model = load.Models.try_emplace(std::string(url)).first->second;
-    if (mayShare && model.Shared && model.SharedFactor == lengthConversionFactor)
+    if (mayShare && model.Shared && model.SharedFactor == lengthConversionFactor && load.Sharing())
         return model.Shared;
     if (model.Original)
         return InUnit(Copy(*model.Original, url), lengthConversionFactor);
@@ -130,6 +140,13 @@ TModelLoadScope::~TModelLoadScope()
         load.PastBound.Reset();
         ForgetNamesakeAdvice();
     }
+}
+
+bool TModelsMet::Again(const TX3DNode& node)
+{
+    if (!node.Is<TX3DRootNode>() || node.BaseUrl().empty())
+        return false;
+    return FFirst.try_emplace(node.BaseUrl(), &node).first->second != &node;
 }
 
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url)
