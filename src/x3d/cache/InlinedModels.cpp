@@ -7,12 +7,14 @@
 #include "x3d/cache/NodesCache.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/graph/NodeNames.h"
+#include "x3d/graph/NodeObserver.h"
 #include "x3d/graph/OwnState.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 namespace tarn {
 
@@ -60,6 +62,19 @@ TCurrentLoad& CurrentLoad()
     return load;
 }
 
+/// The models that Copy made, as long as they live: a freed one may have left its address to another node.
+std::unordered_map<const TX3DNode*, TNodeObserver<TX3DNode>>& Copies()
+{
+    static std::unordered_map<const TX3DNode*, TNodeObserver<TX3DNode>> copies;
+    return copies;
+}
+
+bool IsInlinedCopy(const TX3DNode& root)
+{
+    const auto copy = Copies().find(&root);
+    return copy != Copies().end() && copy->second.Get() == &root;
+}
+
 [[noreturn]] void ThrowPastBound(std::string_view url)
 {
     throw EX3DError("Model \"{}\" is inlined so many times that its copies would pass {} nodes", url, MaxCopiedNodes);
@@ -76,7 +91,9 @@ TNodePtr<TX3DRootNode> Copy(TX3DRootNode& original, std::string_view url)
         ThrowPastBound(url);
     }
     load.CopiedNodesLeft -= count;
-    return DeepCopy(original);
+    TNodePtr<TX3DRootNode> copy = DeepCopy(original);
+    Copies().insert_or_assign(copy.Get(), TNodeObserver<TX3DNode>(copy.Get()));
+    return copy;
 }
 
 TNodePtr<TX3DRootNode> InUnit(TNodePtr<TX3DRootNode> root, double lengthConversionFactor)
@@ -135,6 +152,7 @@ TModelLoadScope::~TModelLoadScope()
     TCurrentLoad& load = CurrentLoad();
     load.OpenModels.pop_back();
     if (load.OpenModels.empty()) {
+        std::erase_if(Copies(), [](const auto& copy) { return !copy.second.Get(); });
         load.Models.clear();
         load.CopiedNodesLeft = MaxCopiedNodes;
         load.PastBound.Reset();
@@ -144,9 +162,11 @@ TModelLoadScope::~TModelLoadScope()
 
 bool TModelsMet::Again(const TX3DNode& node)
 {
-    if (!node.Is<TX3DRootNode>() || node.BaseUrl().empty())
+    const auto* root = NodeCast<TX3DRootNode>(&node);
+    if (!root || root->BaseUrl().empty())
         return false;
-    return FFirst.try_emplace(node.BaseUrl(), &node).first->second != &node;
+    const auto [first, isNew] = FFirst.try_emplace(root->BaseUrl(), root);
+    return !isNew && first->second != root && IsInlinedCopy(*root);
 }
 
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url)

@@ -44,7 +44,7 @@ TNodePtr<TX3DRootNode> LoadInlineModel(std::string_view url, double lengthConver
 /// copies that the Inlines of one file hold, whose nodes count once, as they would if the Inlines shared one graph.
 class TModelsMet {
 public:
-    /// Whether the node is the root of a model whose file another root met before was read from.
+    /// Whether the node is the root of a copy of an inlined file, of which another root was met before.
     bool Again(const TX3DNode& node);
 
 private:
