@@ -26,8 +26,9 @@ constexpr size_t MaxCopiedNodes = 250'000;
 
 /// Until the copies of a load have made this many nodes, every Inline has a graph of its own, as the file says, which
 /// the viewer's commands (hiding a shape, editing a light) may then change apart; sharing is for the files that
-/// multiply. Fewer than prototypes copy first: each file that inlines the one before is walked whole once it is read,
-/// so that what a chain of such files costs grows with the copies below each level.
+/// multiply. Fewer than prototypes copy first: each file of a chain that inlines the one before is walked whole once it
+/// is read (for its names and its state), copies below it included, so that a chain of 31 files of one box each costs
+/// half a second with this many, and nearly two with 50,000.
 constexpr size_t CopiedBeforeSharing = 10'000;
 
 struct TInlinedModel {
