@@ -278,6 +278,9 @@ private:
     std::unordered_map<const TX3DNode*, bool> FOnlyShapes;
     /// The distinct nodes that CountBelow met before FCountingAll is set, each once however often it is used.
     uint64_t FNodesMet = 0;
+    TModelsMet FModelsMet;
+    /// How many of the models that CountBelow is in it met before, whose nodes FNodesMet has.
+    unsigned FInModelAgain = 0;
     /// Whether CountBelow met an Inline that the walk is to load, whose nodes it could not count.
     bool FLoadsAsWalked = false;
     /// What CountBelow said of each node used more than once, or of every node once FCountingAll is set.
@@ -398,11 +401,14 @@ TWalkCounts TShapeTreeBuilder::CountBelow(TX3DNode& node)
         .Exact = nodeClass.VRML1Children == TVRML1Children::None && !VRML1StateNode(nodeClass) &&
                  !node.Is<TAbstractGeometryNode_1>() && !node.Is<TInlineNode>(),
     };
+    // The copies that the Inlines of one file hold count as the nodes of the file once.
+    const bool modelAgain = !FCountingAll && FModelsMet.Again(node);
     if (!FCountingAll) {
-        ++FNodesMet;
+        FNodesMet += FInModelAgain == 0;
         if (const auto* inlined = NodeCast<TInlineNode>(&node); inlined && !inlined->InlinedLoaded() && inlined->Load())
             FLoadsAsWalked = true;
     }
+    FInModelAgain += modelAgain;
     FCounting.push_back(&node);
     ForEachWalkedChild(node, false, [&](TX3DNode& child, bool shape) {
         if (shape)
@@ -410,6 +416,7 @@ TWalkCounts TShapeTreeBuilder::CountBelow(TX3DNode& node)
         counts.Add(CountBelow(child), shape);
     });
     FCounting.pop_back();
+    FInModelAgain -= modelAgain;
     if (remembered)
         FCounts.emplace(&node, counts);
     return counts;

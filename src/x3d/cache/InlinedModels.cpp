@@ -22,10 +22,18 @@ namespace {
 /// twice, and so on, doubles the model at each step.
 constexpr size_t MaxCopiedNodes = 250'000;
 
+/// Until the copies of a load have made this many nodes, every Inline has a graph of its own, as the file says, which
+/// the viewer's commands (hiding a shape, editing a light) may then change apart; sharing is for the files that
+/// multiply. Fewer than prototypes copy first: each file of a chain that inlines the one before is walked whole once it
+/// is read (for its names and its state), copies below it included, so that a chain of 31 files of one box each costs
+/// half a second with this many, and nearly two with 50,000.
+constexpr size_t CopiedBeforeSharing = 10'000;
+
 struct TInlinedModel {
     /// Whether the model was asked for before.
     bool Used = false;
-    /// What every Inline of the model shows, when the model has no state of its own.
+    /// What the Inlines of the model show once the copies of the load are many, when the model has no state of its
+    /// own: the first graph read.
     TNodePtr<TX3DRootNode> Shared;
     /// The unit of length that `Shared` was given.
     double SharedFactor = 0;
@@ -40,6 +48,9 @@ struct TCurrentLoad {
     /// By URL.
     TStringMap<TInlinedModel> Models;
     size_t CopiedNodesLeft = MaxCopiedNodes;
+    /// Whether a model without state of its own may be shared: once the copies are many, or at once where nothing
+    /// runs.
+    bool Sharing() const { return !InlinedModelsRun || MaxCopiedNodes - CopiedNodesLeft >= CopiedBeforeSharing; }
     /// The models whose copies would pass the bound.
     TSaidOnceEach<std::string> PastBound;
     /// The failures to load that were said, each after the URL of the file that refers to the model.
@@ -69,7 +80,9 @@ TNodePtr<TX3DRootNode> Copy(TX3DRootNode& original, std::string_view url)
         ThrowPastBound(url);
     }
     load.CopiedNodesLeft -= count;
-    return DeepCopy(original);
+    TNodePtr<TX3DRootNode> copy = DeepCopy(original);
+    copy->InlinedCopy = true;
+    return copy;
 }
 
 TNodePtr<TX3DRootNode> InUnit(TNodePtr<TX3DRootNode> root, double lengthConversionFactor)
@@ -89,7 +102,7 @@ TNodePtr<TX3DRootNode> Load(std::string_view url, double lengthConversionFactor,
 
     // The entries of an unordered map stay where they are while reading the model adds others.
     TInlinedModel& model = load.Models.try_emplace(std::string(url)).first->second;
-    if (mayShare && model.Shared && model.SharedFactor == lengthConversionFactor)
+    if (mayShare && model.Shared && model.SharedFactor == lengthConversionFactor && load.Sharing())
         return model.Shared;
     if (model.Original)
         return InUnit(Copy(*model.Original, url), lengthConversionFactor);
@@ -154,6 +167,15 @@ bool FirstLoadFailure(std::string_view referringUrl, std::string_view text)
     TCurrentLoad& load = CurrentLoad();
     return (load.OpenModels.empty() && load.FailuresScopes == 0) ||
            load.Failed.First(std::string(referringUrl).append("\n").append(text));
+}
+
+bool TModelsMet::Again(const TX3DNode& node)
+{
+    const auto* root = NodeCast<TX3DRootNode>(&node);
+    if (!root || root->BaseUrl().empty())
+        return false;
+    const auto [first, isNew] = FFirst.try_emplace(root->BaseUrl(), root);
+    return !isNew && first->second != root && root->InlinedCopy;
 }
 
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url)

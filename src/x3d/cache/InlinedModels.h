@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/text/StringMap.h"
 #include "x3d/graph/NodePtr.h"
 
 #include <string>
@@ -7,6 +8,7 @@
 
 namespace tarn {
 
+class TX3DNode;
 class TX3DRootNode;
 
 /// The same for all URLs of one local file, however its folder is spelled or linked to; any other URL as it is.
@@ -44,11 +46,23 @@ bool FirstLoadFailure(std::string_view referringUrl, std::string_view text);
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url);
 
 /// The same for an Inline, which applies to the graph the unit of length of the file around it
-/// (`lengthConversionFactor`, 0 for none) and changes nothing else. Within the outermost scope, a model with no state
-/// of its own that files of one unit ask for again is the same graph each time, as a node that is used again is;
-/// unless the Inline may not share it (`mayShare`), as it changes its model or hands it to others. A model that
+/// (`lengthConversionFactor`, 0 for none) and changes nothing else. Within the outermost scope, each Inline has a graph
+/// of its own until the copies are many; from then on, a model with no state of its own that files of one unit ask for
+/// again is the same graph each time, as a node that is used again is; unless the Inline may not share it
+/// (`mayShare`), as it changes its model or hands it to others. A model that
 /// exports nodes has state of its own, and so each IMPORT takes them from a graph of its Inline alone. Where the copies
 /// of a model pass their bound, that is said once, and null given after.
 TNodePtr<TX3DRootNode> LoadInlineModel(std::string_view url, double lengthConversionFactor, bool mayShare);
+
+/// For a walk that sizes what it may do by the distinct nodes of a model: tells the models that it meets again, as
+/// copies that the Inlines of one file hold, whose nodes count once, as they would if the Inlines shared one graph.
+class TModelsMet {
+public:
+    /// Whether the node is the root of a copy of an inlined file, of which another root was met before.
+    bool Again(const TX3DNode& node);
+
+private:
+    TStringMap<const TX3DNode*> FFirst;
+};
 
 } // namespace tarn

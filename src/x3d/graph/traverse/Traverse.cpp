@@ -3,6 +3,7 @@
 #include "base/Guards.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/WalkDepth.h"
+#include "x3d/nodes/networking/InlineNode.h"
 #include "x3d/nodes/vrml1/Groups_1.h"
 
 #include <algorithm>
@@ -11,6 +12,19 @@
 namespace tarn {
 
 namespace {
+
+/// An Inline that has loaded holds its model as any group holds its children; one still to load makes them when it is
+/// walked.
+const TInlineNode* LoadedInline(TX3DNode& node)
+{
+    const auto* inlineNode = NodeCast<TInlineNode>(&node);
+    return inlineNode && inlineNode->InlinedLoaded() ? inlineNode : nullptr;
+}
+
+bool MakesItsChildren(TX3DNode& node, const TNodeClass& nodeClass)
+{
+    return nodeClass.VRML1Children == TVRML1Children::Hidden && !LoadedInline(node);
+}
 
 struct TTraverser {
     TX3DGraphTraverseStateStack& Stack;
@@ -30,10 +44,12 @@ struct TTraverser {
     {
         const TNodeClass& nodeClass = node.Class();
         if (!OnlyWhereWanted || &NodeClass == &TX3DNode::ClassInfo || nodeClass.InheritsFrom(NodeClass) ||
-            nodeClass.VRML1Children == TVRML1Children::Hidden)
+            MakesItsChildren(node, nodeClass))
             return true;
-        // A VRML 1.0 separator takes back all that its children change, so that only what they hold matters.
-        const bool separator = node.Is<TAbstractSeparatorNode_1>();
+        // A VRML 1.0 separator takes back all that its children change, so that only what they hold matters; so does
+        // an Inline of its model, unless told not to.
+        const TInlineNode* inlineNode = LoadedInline(node);
+        const bool separator = node.Is<TAbstractSeparatorNode_1>() || (inlineNode && inlineNode->SeparatesModel());
         // Any other VRML 1.0 node may change the state of its later siblings.
         if (!separator && (nodeClass.VRML1Children != TVRML1Children::None || VRML1StateNode(nodeClass)))
             return true;
@@ -47,7 +63,7 @@ struct TTraverser {
     bool HoldsWanted(TX3DNode& node)
     {
         const TNodeClass& nodeClass = node.Class();
-        if (nodeClass.InheritsFrom(NodeClass) || nodeClass.VRML1Children == TVRML1Children::Hidden)
+        if (nodeClass.InheritsFrom(NodeClass) || MakesItsChildren(node, nodeClass))
             return true;
         return Holds(node, SeparatorHolding, [this](TX3DNode& child) { return HoldsWanted(child); });
     }

@@ -1,6 +1,7 @@
 #include "x3d/graph/traverse/TraverseState.h"
 
 #include "base/Log.h"
+#include "x3d/cache/InlinedModels.h"
 #include "x3d/graph/Node.h"
 #include "x3d/nodes/instantreality/CommonSurfaceShaderNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
@@ -108,16 +109,18 @@ void TX3DGraphTraverseStateStack::Push(const TX3DGraphTraverseState& state)
 
 namespace {
 
-/// The distinct nodes that walks from the node may meet, the node included.
+/// The distinct nodes that walks from the node may meet, the node included; those of a file that Inlines copy, once.
 uint64_t ActiveNodesCount(TX3DNode& root)
 {
     std::unordered_set<const TX3DNode*> met = {&root};
+    TModelsMet models;
+    models.Again(root);
     std::vector<TX3DNode*> toVisit = {&root};
     while (!toVisit.empty()) {
         TX3DNode& node = *toVisit.back();
         toVisit.pop_back();
         node.DirectEnumerateActive([&](TX3DNode& child) {
-            if (met.insert(&child).second)
+            if (met.insert(&child).second && !models.Again(child))
                 toVisit.push_back(&child);
             return false;
         });

@@ -21,6 +21,8 @@ public:
     void LoadInlined(bool canReload, double currentLengthConversionFactor = 1, TX3DNodeNames* exported = nullptr);
     /// For a loader that has made the child itself.
     void LoadedInlineDirectly() { FInlinedLoaded = true; }
+    /// Whether what the loaded model does to the state ends with the node.
+    virtual bool SeparatesModel() const { return true; }
 
     void BeforeTraverse(TX3DGraphTraverseStateStack& stack) override;
     void AfterTraverse(TX3DGraphTraverseStateStack& stack) override;
@@ -35,6 +37,7 @@ protected:
     virtual bool MayShareModel() const { return true; }
 
 private:
+    bool SeparateGroup(TX3DGraphTraverseStateStack&) override { return SeparatesModel(); }
     void EnsureLoaded() override { LoadInlined(false); }
     void DropContent() override { VRML1ChildrenClear(); }
 

@@ -6,8 +6,8 @@ namespace tarn {
 
 /// Unless "separate" is set, what the loaded file does to the state reaches the nodes after this one.
 class TWWWInlineNode_1 : public TWWWInlineNode_1Fields {
-protected:
-    bool SeparateGroup(TX3DGraphTraverseStateStack&) override { return Separate(); }
+public:
+    bool SeparatesModel() const override { return Separate(); }
 };
 
 } // namespace tarn

@@ -125,17 +125,15 @@ TEST_F(Inline, FilesNestedMoreThanFortyDeepAreRefusedAsTooDeep)
     }
 }
 
-TEST_F(Inline, TheInlinesOfOneLoadShareAModelWithoutStateOfItsOwn)
+TEST_F(Inline, TheInlinesOfAnOrdinaryFileHoldGraphsOfTheirOwnInTheirUnits)
 {
-    // What the inlined file holds, what the file that inlines it twice adds, and whether the two share the graph.
-    const std::tuple<const char*, const char*, bool> cases[] = {
-        {"WorldInfo {} PointLight {}", "", true},
-        {"WorldInfo {} TimeSensor {}", "", false},
-        {"WorldInfo {} SpotLight { shadows TRUE }", "", false},
-        {"WorldInfo {} Script {}", "", false},
-        {"DEF Part WorldInfo {} EXPORT Part", "IMPORT I.Part", false},
+    // What the inlined file holds, and what the file that inlines it twice adds.
+    const std::pair<const char*, const char*> cases[] = {
+        {"WorldInfo {} PointLight {}", ""},
+        {"WorldInfo {} TimeSensor {}", ""},
+        {"DEF Part WorldInfo {} EXPORT Part", "IMPORT I.Part"},
     };
-    for (const auto& [part, statements, shared] : cases) {
+    for (const auto& [part, statements] : cases) {
         TRecordingScene scene;
         Write("part.x3dv", part);
         Write("cm.x3dv", "UNIT length cm 0.01\nInline { url \"part.x3dv\" }");
@@ -149,10 +147,11 @@ TEST_F(Inline, TheInlinesOfOneLoadShareAModelWithoutStateOfItsOwn)
             NodeCast<TInlineNode>(NodeCast<TInlineNode>(root->FdChildren.Item(2))->Inlined()->FdChildren.Item(0))
                 ->Inlined();
         ASSERT_TRUE(first.Inlined() && second.Inlined() && inCentimetres) << part;
-        EXPECT_EQ(first.Inlined() == second.Inlined(), shared) << part;
-        // A file of another unit sees the model in its own.
+        EXPECT_NE(first.Inlined(), second.Inlined()) << part;
+        EXPECT_NE(first.Inlined()->FdChildren.Item(0), second.Inlined()->FdChildren.Item(0)) << part;
         EXPECT_NE(inCentimetres, first.Inlined()) << part;
         EXPECT_FLOAT_EQ(first.Inlined()->Scale, 1) << part;
+        EXPECT_FLOAT_EQ(second.Inlined()->Scale, 1) << part;
         EXPECT_FLOAT_EQ(inCentimetres->Scale, 100) << part;
         EXPECT_THAT(Depths(*root), ElementsAre(1, 1, 2)) << part;
         EXPECT_THAT(Warnings.Take(), IsEmpty()) << part;
@@ -179,10 +178,10 @@ TEST_F(Inline, OneThatChangesItsModelOrHandsItOutHasOneOfItsOwn)
     EXPECT_THAT(Warnings.Take(), IsEmpty());
 }
 
-TEST_F(Inline, FilesThatInlineTheNextTwiceAreReadOnceOrCopiedUnderABoundSaidOncePerModel)
+TEST_F(Inline, FilesThatInlineTheNextTwiceShareOnceCopiesAreManyOrStopAtABoundSaidOncePerModel)
 {
-    // Without state, each file is read once and shared. With it, each use after the first is a copy, and copies stop
-    // doubling the model at their bound.
+    // Without state, the uses after the first are copies until the copies are many, and then share the first graph.
+    // With it, copies go on, and stop doubling the model at their bound.
     for (const std::string state : {"", "TimeSensor {} "}) {
         Write("level30.x3dv", state + "WorldInfo {}");
         for (int level = 0; level < 30; ++level)
@@ -193,9 +192,21 @@ TEST_F(Inline, FilesThatInlineTheNextTwiceAreReadOnceOrCopiedUnderABoundSaidOnce
         const auto root = Load("Inline { url \"level0.x3dv\" }");
         const size_t worldInfos = Distinct(*root, TWorldInfoNode::ClassInfo);
         const std::vector<std::string> warnings = Warnings.Take();
+        // The two Inlines of the first file, and of the last but one.
+        const size_t first = state.empty() ? 0 : 1;
+        const auto inlined = [&](TX3DRootNode& model, size_t i) {
+            return NodeCast<TInlineNode>(model.FdChildren.Item(first + i))->Inlined();
+        };
+        TX3DRootNode* top = NodeCast<TInlineNode>(root->FdChildren.Item(0))->Inlined();
+        TX3DRootNode* bottom = top;
+        for (int level = 0; level < 29; ++level)
+            bottom = inlined(*bottom, 0);
+        ASSERT_TRUE(inlined(*bottom, 0) && inlined(*bottom, 1)) << state;
+        EXPECT_NE(inlined(*bottom, 0), inlined(*bottom, 1)) << state;
+        EXPECT_GT(worldInfos, 1'000u) << state;
         if (state.empty()) {
-            EXPECT_EQ(worldInfos, 1u);
-            EXPECT_EQ(Distinct(*root, TX3DRootNode::ClassInfo), 32u);
+            EXPECT_TRUE(inlined(*top, 0) && inlined(*top, 0) == inlined(*top, 1));
+            EXPECT_LT(worldInfos, 20'000u);
             EXPECT_THAT(warnings, IsEmpty());
             continue;
         }
