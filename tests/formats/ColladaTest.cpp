@@ -428,6 +428,93 @@ TEST(Collada, AnInstanceThatClosesACycleFromTheSceneIsLeftOutAndAllElseKept)
     }
 }
 
+TEST(Collada, EachEntryIntoARingShowsTheRingFromThere)
+{
+    // Each entry shows the whole ring, less the instance that closes it on that path; nodes of the ring become copies
+    // of their own only where an entry needs them to hold other instances, and nodes outside the ring stay one.
+    const auto ringNode = [](int number, int next) {
+        return FormatDot("<node id='n{}'><instance_node url='#leaf'/><node><translate>1 0 0</translate>"
+                         "<instance_node url='#n{}'/></node></node>",
+                         number, next);
+    };
+    const std::string leaf = "<node id='leaf'><instance_geometry url='#g'/></node>";
+    const std::string ring = leaf + ringNode(0, 1) + ringNode(1, 2) + ringNode(2, 0);
+    const std::string pair = "<node id='n0'><node><translate>0 1 0</translate><instance_node url='#n1'/></node>"
+                             "<instance_node url='#n1'/></node><node id='n1'><instance_node url='#n0'/></node>";
+    const auto closes = [](std::string_view holder, std::string_view node) {
+        return FormatDot("<node> \"{}\" instantiates \"{}\", which holds it, ignoring this <instance_node>", holder,
+                         node);
+    };
+    const struct {
+        std::string Nodes;
+        std::vector<std::string> Entries;
+        /// For each entry, the named nodes that it reaches, depth first.
+        std::vector<std::string> Reached;
+        /// Of each name, how many nodes have it.
+        std::string Distinct;
+        std::vector<std::string> Warnings;
+    } cases[] = {
+        {ring,
+         {"n0", "n2"},
+         {"n0 leaf n1 leaf n2 leaf", "n2 leaf n0 leaf n1 leaf"},
+         "leaf 1, n0 2, n1 2, n2 2",
+         {closes("n2", "n0"), closes("n1", "n2")}},
+        {ring,
+         {"n1", "n1"},
+         {"n1 leaf n2 leaf n0 leaf", "n1 leaf n2 leaf n0 leaf"},
+         "leaf 1, n0 1, n1 1, n2 1",
+         {closes("n0", "n1")}},
+        {ring + "<node id='out'><instance_node url='#n1'/></node>",
+         {"n0", "out"},
+         {"n0 leaf n1 leaf n2 leaf", "out n1 leaf n2 leaf n0 leaf"},
+         "leaf 1, n0 2, n1 2, n2 2, out 1",
+         {closes("n2", "n0"), closes("n0", "n1")}},
+        {pair, {"n1", "n0"}, {"n1 n0", "n0 n1 n1"}, "n0 2, n1 2", {closes("n0", "n1"), closes("n1", "n0")}},
+        {"<node id='n0'><instance_node url='#n0'/></node>",
+         {"n0", "n0"},
+         {"n0", "n0"},
+         "n0 1",
+         {"<node> \"n0\" instantiates itself, ignoring this <instance_node>"}},
+    };
+    for (const auto& [nodes, entries, reached, distinct, expected] : cases) {
+        std::string scene;
+        for (const std::string& entry : entries)
+            scene += "<instance_node url='#" + entry + "'/>";
+        const TCapturedWarnings warnings;
+        const auto root = Load(
+            Geometries(Points + Vertices + Element("triangles", VertexInput)) + Element("library_nodes", nodes), scene);
+
+        const auto name = [](const TX3DNode& node) {
+            const std::string_view named = node.X3DName();
+            return std::string(named.substr(0, named.find('_')));
+        };
+        std::map<std::string, std::set<const TX3DNode*>> named;
+        std::vector<std::string> walked;
+        const auto walk = [&](const auto& self, const TX3DNode& node, std::string& path, size_t depth) -> void {
+            ASSERT_LT(depth, 20u) << nodes;
+            if (!node.X3DName().empty()) {
+                path += (path.empty() ? "" : " ") + name(node);
+                named[name(node)].insert(&node);
+            }
+            if (const auto* group = NodeCast<TAbstractGroupingNode>(&node))
+                for (const TX3DNode* child : group->FdChildren)
+                    self(self, *child, path, depth + 1);
+        };
+        for (const TX3DNode* entry : FindNodeByName<TTransformNode>(*root, "top").FdChildren)
+            walk(walk, *entry, walked.emplace_back(), 0);
+        EXPECT_EQ(walked, reached) << nodes;
+
+        std::string counts;
+        for (const auto& [base, occurrences] : named)
+            counts += FormatDot("{}{} {}", counts.empty() ? "" : ", ", base, occurrences.size());
+        EXPECT_EQ(counts, distinct) << nodes;
+        std::vector<std::string> said;
+        for (const std::string& text : warnings.Texts())
+            said.push_back(text.substr(text.find(": ") + 2));
+        EXPECT_EQ(said, expected) << nodes;
+    }
+}
+
 TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
 {
     const std::string profile =
