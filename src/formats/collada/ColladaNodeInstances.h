@@ -34,7 +34,7 @@ public:
 
     /// Past so many versions of nodes of rings beyond their first, a ring entered again shows the nodes as the first
     /// place that entered them does.
-    static constexpr size_t MaxFurtherVersions = 50'000;
+    static constexpr size_t MaxFurtherVersions = 1'000;
 
 private:
     class TWalk;
