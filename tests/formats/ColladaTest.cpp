@@ -1,6 +1,7 @@
 #include "base/Guards.h"
 #include "formats/Models.h"
 #include "formats/XmlText.h"
+#include "formats/collada/ColladaNodeInstances.h"
 #include "math/Quaternion.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
@@ -22,6 +23,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -513,6 +515,39 @@ TEST(Collada, EachEntryIntoARingShowsTheRingFromThere)
             said.push_back(text.substr(text.find(": ") + 2));
         EXPECT_EQ(said, expected) << nodes;
     }
+}
+
+TEST(Collada, NodesThatAllInstanceOneAnotherMakeBoundedCopiesForTheirEntries)
+{
+    // Each of eight nodes instances all the others, and the scene enters at each: every order of the nodes is a path
+    // of its own, which would want its own copies. Past the bound, the nodes stand as first entered.
+    constexpr int Count = 8;
+    std::string nodes;
+    std::string scene;
+    for (int number = 0; number < Count; ++number) {
+        nodes += FormatDot("<node id='n{}'><instance_geometry url='#g'/>", number);
+        for (int other = 0; other < Count; ++other)
+            if (other != number)
+                nodes += FormatDot("<node><instance_node url='#n{}'/></node>", other);
+        nodes += "</node>";
+        scene += FormatDot("<instance_node url='#n{}'/>", number);
+    }
+    const TCapturedWarnings warnings;
+    const auto root = Load(
+        Geometries(Points + Vertices + Element("triangles", VertexInput)) + Element("library_nodes", nodes), scene);
+
+    std::unordered_set<const TX3DNode*> reached;
+    std::vector<const TX3DNode*> pending{&FindNodeByName<TTransformNode>(*root, "top")};
+    while (!pending.empty()) {
+        const TX3DNode* node = pending.back();
+        pending.pop_back();
+        if (const auto* group = NodeCast<TAbstractGroupingNode>(node); group && reached.insert(node).second)
+            pending.insert(pending.end(), group->FdChildren.begin(), group->FdChildren.end());
+    }
+    const size_t read = 1 + Count * Count;
+    EXPECT_GT(reached.size(), read);
+    EXPECT_LE(reached.size(), read + TColladaNodeInstances::MaxFurtherVersions);
+    EXPECT_LE(warnings.Texts().size(), size_t{Count * (Count - 1)});
 }
 
 TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)

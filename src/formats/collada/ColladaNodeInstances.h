@@ -32,8 +32,8 @@ public:
     /// met there again keep how they were first reached.
     void PutInPlace(std::span<TX3DNode* const> roots);
 
-    /// Past so many versions of nodes of rings beyond their first, a ring entered again shows the nodes as the first
-    /// place that entered them does.
+    /// Past so many groups of rings made again for the places that enter them, a ring entered elsewhere shows its
+    /// nodes as first entered.
     static constexpr size_t MaxFurtherVersions = 1'000;
 
 private:
