@@ -86,6 +86,8 @@ private:
         /// Whether the walk is within it.
         bool Open = false;
         size_t FirstVersion = None;
+        /// Of a group in a ring, all its versions.
+        std::vector<size_t> Versions;
         /// For finding the rings.
         size_t Order = None;
         size_t Lowest = None;
@@ -94,6 +96,8 @@ private:
 
     struct TVersion {
         TAbstractGroupingNode* Group;
+        /// The places of the nodes of its ring that the walk was within, in order.
+        std::vector<uint32_t> Open;
         /// One for each child of the group.
         std::vector<TItem> Items;
         /// Once it is done: the first version of the group with the same items, which stands for it.
@@ -291,20 +295,32 @@ private:
         if (const auto found = FStates.find(state); found != FStates.end())
             return Done(found->second);
         if (info.FirstVersion != None && FFurtherVersions >= MaxFurtherVersions)
-            return Done(info.FirstVersion);
+            return Within(info, state.Open);
 
         const size_t version = FVersions.size();
-        FVersions.push_back({&group, std::vector<TItem>(group.FdChildren.Count())});
+        FVersions.push_back({&group, state.Open, std::vector<TItem>(group.FdChildren.Count())});
         if (info.FirstVersion == None)
             info.FirstVersion = version;
         else
             ++FFurtherVersions;
+        if (info.Ring != None)
+            info.Versions.push_back(version);
         FStates.emplace(std::move(state), version);
         info.Open = true;
         if (info.Ring != None && info.Instanced)
             FRingsOpen[info.Ring].push_back(info.Place);
         FSteps.push_back({version, 0});
         return std::nullopt;
+    }
+
+    /// Past the bound of versions: one made where the walk was within all the nodes of the ring that it is within now,
+    /// and so holds none of them; without one, the instance is left out.
+    TItem Within(const TGroup& info, const std::vector<uint32_t>& open) const
+    {
+        for (const size_t version : info.Versions)
+            if (std::ranges::includes(FVersions[version].Open, open))
+                return Done(version);
+        return 0;
     }
 
     /// A version that the walk is still within would close a cycle; a walk that met it again has left it out before.

@@ -32,8 +32,8 @@ public:
     /// met there again keep how they were first reached.
     void PutInPlace(std::span<TX3DNode* const> roots);
 
-    /// Past so many groups of rings made again for the places that enter them, a ring entered elsewhere shows its
-    /// nodes as first entered.
+    /// Past so many groups of rings made again for the places that enter them, a ring entered elsewhere shows only
+    /// what was made for a place within more of its nodes.
     static constexpr size_t MaxFurtherVersions = 1'000;
 
 private:
