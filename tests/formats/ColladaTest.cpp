@@ -548,6 +548,24 @@ TEST(Collada, NodesThatAllInstanceOneAnotherMakeBoundedCopiesForTheirEntries)
     EXPECT_GT(reached.size(), read);
     EXPECT_LE(reached.size(), read + TColladaNodeInstances::MaxFurtherVersions);
     EXPECT_LE(warnings.Texts().size(), size_t{Count * (Count - 1)});
+
+    // However the nodes stand past the bound, none shows within itself.
+    std::map<const TX3DNode*, unsigned> namedBelow;
+    const auto check = [&](const auto& self, const TX3DNode& node) -> unsigned {
+        if (const auto found = namedBelow.find(&node); found != namedBelow.end())
+            return found->second;
+        unsigned named = 0;
+        if (const auto* group = NodeCast<TAbstractGroupingNode>(&node))
+            for (const TX3DNode* child : group->FdChildren)
+                named |= self(self, *child);
+        if (const std::string_view name = node.X3DName(); name.starts_with('n')) {
+            const unsigned own = 1u << (name[1] - '0');
+            EXPECT_EQ(named & own, 0u) << name;
+            named |= own;
+        }
+        return namedBelow[&node] = named;
+    };
+    check(check, FindNodeByName<TTransformNode>(*root, "top"));
 }
 
 TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
