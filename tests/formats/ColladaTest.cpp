@@ -519,53 +519,72 @@ TEST(Collada, EachEntryIntoARingShowsTheRingFromThere)
 
 TEST(Collada, NodesThatAllInstanceOneAnotherMakeBoundedCopiesForTheirEntries)
 {
-    // Each of eight nodes instances all the others, and the scene enters at each: every order of the nodes is a path
-    // of its own, which would want its own copies. Past the bound, the nodes stand as first entered.
-    constexpr int Count = 8;
-    std::string nodes;
-    std::string scene;
-    for (int number = 0; number < Count; ++number) {
-        nodes += FormatDot("<node id='n{}'><instance_geometry url='#g'/>", number);
-        for (int other = 0; other < Count; ++other)
-            if (other != number)
-                nodes += FormatDot("<node><instance_node url='#n{}'/></node>", other);
-        nodes += "</node>";
-        scene += FormatDot("<instance_node url='#n{}'/>", number);
-    }
-    const TCapturedWarnings warnings;
-    const auto root = Load(
-        Geometries(Points + Vertices + Element("triangles", VertexInput)) + Element("library_nodes", nodes), scene);
-
-    std::unordered_set<const TX3DNode*> reached;
-    std::vector<const TX3DNode*> pending{&FindNodeByName<TTransformNode>(*root, "top")};
-    while (!pending.empty()) {
-        const TX3DNode* node = pending.back();
-        pending.pop_back();
-        if (const auto* group = NodeCast<TAbstractGroupingNode>(node); group && reached.insert(node).second)
-            pending.insert(pending.end(), group->FdChildren.begin(), group->FdChildren.end());
-    }
-    const size_t read = 1 + Count * Count;
-    EXPECT_GT(reached.size(), read);
-    EXPECT_LE(reached.size(), read + TColladaNodeInstances::MaxFurtherVersions);
-    EXPECT_LE(warnings.Texts().size(), size_t{Count * (Count - 1)});
-
-    // However the nodes stand past the bound, none shows within itself.
-    std::map<const TX3DNode*, unsigned> namedBelow;
-    const auto check = [&](const auto& self, const TX3DNode& node) -> unsigned {
-        if (const auto found = namedBelow.find(&node); found != namedBelow.end())
-            return found->second;
-        unsigned named = 0;
-        if (const auto* group = NodeCast<TAbstractGroupingNode>(&node))
-            for (const TX3DNode* child : group->FdChildren)
-                named |= self(self, *child);
-        if (const std::string_view name = node.X3DName(); name.starts_with('n')) {
-            const unsigned own = 1u << (name[1] - '0');
-            EXPECT_EQ(named & own, 0u) << name;
-            named |= own;
+    // Each node instances all the others, and the scene enters at each: every order of the nodes is a path of its own,
+    // which would want its own copies. The copies are bounded by the nodes of the ring; past the bound, a ring entered
+    // again shows what was made for a place within more of its nodes, and an instance that none holds is left out,
+    // said once. Six nodes run out of such places, eight do not.
+    const std::string boundSaid = "in a ring whose nodes were copied";
+    for (const auto& [count, leftOutPastBound] : {std::pair{6, true}, std::pair{8, false}}) {
+        std::string nodes;
+        std::string scene;
+        for (int number = 0; number < count; ++number) {
+            nodes += FormatDot("<node id='n{}'><instance_geometry url='#g'/>", number);
+            for (int other = 0; other < count; ++other)
+                if (other != number)
+                    nodes += FormatDot("<node><instance_node url='#n{}'/></node>", other);
+            nodes += "</node>";
+            scene += FormatDot("<instance_node url='#n{}'/>", number);
         }
-        return namedBelow[&node] = named;
-    };
-    check(check, FindNodeByName<TTransformNode>(*root, "top"));
+        const TCapturedWarnings warnings;
+        const auto root = Load(
+            Geometries(Points + Vertices + Element("triangles", VertexInput)) + Element("library_nodes", nodes), scene);
+
+        std::unordered_set<const TX3DNode*> reached;
+        std::vector<const TX3DNode*> pending{&FindNodeByName<TTransformNode>(*root, "top")};
+        while (!pending.empty()) {
+            const TX3DNode* node = pending.back();
+            pending.pop_back();
+            if (const auto* group = NodeCast<TAbstractGroupingNode>(node); group && reached.insert(node).second)
+                pending.insert(pending.end(), group->FdChildren.begin(), group->FdChildren.end());
+        }
+        // The groups written within a node follow its copies, past the bound too.
+        const size_t within = count * (count - 1);
+        const size_t read = 1 + count + within;
+        EXPECT_GT(reached.size(), read) << count;
+        EXPECT_LE(reached.size(), read + TColladaNodeInstances::FurtherVersionsFor(count) + within) << count;
+
+        std::vector<std::string> pastBound;
+        for (const std::string& text : warnings.Texts())
+            if (text.find(boundSaid) != std::string::npos)
+                pastBound.push_back(text.substr(text.find(": ") + 2));
+        EXPECT_LE(warnings.Texts().size(), within + pastBound.size()) << count;
+        if (leftOutPastBound) {
+            ASSERT_EQ(pastBound.size(), 1u);
+            EXPECT_THAT(pastBound[0], MatchesRegex("<node> \"n[0-9]\" instantiates \"n[0-9]\" in a ring whose "
+                                                   "nodes were copied 16 times for the places that enter it, ignoring "
+                                                   "this <instance_node> and further ones"));
+        } else {
+            EXPECT_THAT(pastBound, IsEmpty());
+        }
+
+        // However the nodes stand past the bound, none shows within itself.
+        std::map<const TX3DNode*, unsigned> namedBelow;
+        const auto check = [&](const auto& self, const TX3DNode& node) -> unsigned {
+            if (const auto found = namedBelow.find(&node); found != namedBelow.end())
+                return found->second;
+            unsigned named = 0;
+            if (const auto* group = NodeCast<TAbstractGroupingNode>(&node))
+                for (const TX3DNode* child : group->FdChildren)
+                    named |= self(self, *child);
+            if (const std::string_view name = node.X3DName(); name.starts_with('n')) {
+                const unsigned own = 1u << (name[1] - '0');
+                EXPECT_EQ(named & own, 0u) << name;
+                named |= own;
+            }
+            return namedBelow[&node] = named;
+        };
+        check(check, FindNodeByName<TTransformNode>(*root, "top"));
+    }
 }
 
 TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)

@@ -169,6 +169,7 @@ private:
                 FGroups[group].Instanced = true;
 
         size_t order = 0;
+        size_t ringNodes = 0;
         std::vector<TAbstractGroupingNode*> pending;
         struct TRingStep {
             TAbstractGroupingNode* Group;
@@ -227,18 +228,21 @@ private:
                     if (group.Instanced)
                         group.Place = places++;
                 }
-                if (ring)
+                if (ring) {
                     FRingsOpen.emplace_back();
+                    ringNodes += places;
+                }
                 pending.erase(first, pending.end());
             }
         }
+        FMaxFurtherVersions = TColladaNodeInstances::FurtherVersionsFor(ringNodes);
     }
 
     /// `again` for a walk whose nodes stay as an earlier walk reached them.
     void Walk(TAbstractGroupingNode& root, bool again)
     {
         FAgain = again;
-        if (Enter(root))
+        if (Enter(root, nullptr))
             return;
         while (!FSteps.empty()) {
             TStep& step = FSteps.back();
@@ -268,10 +272,10 @@ private:
                     FInstances.WarnOfCycle(*instance);
                     item = 0;
                 } else {
-                    item = Enter(*group);
+                    item = Enter(*group, instance);
                 }
             } else if (auto* group = NodeCast<TAbstractGroupingNode>(child)) {
-                item = Enter(*group);
+                item = Enter(*group, nullptr);
             } else {
                 item = ItemOfNode(child);
             }
@@ -281,8 +285,10 @@ private:
         }
     }
 
-    /// The item of the group where the walk reaches it now, or nothing when it has begun a version of it.
-    std::optional<TItem> Enter(TAbstractGroupingNode& group)
+    /// The item of the group where the walk reaches it now, or nothing when it has begun a version of it. The bound of
+    /// versions holds where an instance enters the group: a group that its holder holds itself follows that holder's
+    /// version, which needs one of its own.
+    std::optional<TItem> Enter(TAbstractGroupingNode& group, const TInstance* instance)
     {
         TGroup& info = FGroups[&group];
         if (info.FirstVersion != None && FAgain)
@@ -294,8 +300,12 @@ private:
         }
         if (const auto found = FStates.find(state); found != FStates.end())
             return Done(found->second);
-        if (info.FirstVersion != None && FFurtherVersions >= MaxFurtherVersions)
-            return Within(info, state.Open);
+        if (instance && info.FirstVersion != None && FFurtherVersions >= FMaxFurtherVersions) {
+            const TItem within = Within(info, state.Open);
+            if (!within)
+                FInstances.WarnOfBound(*instance, FMaxFurtherVersions);
+            return within;
+        }
 
         const size_t version = FVersions.size();
         FVersions.push_back({&group, state.Open, std::vector<TItem>(group.FdChildren.Count())});
@@ -314,7 +324,7 @@ private:
     }
 
     /// Past the bound of versions: one made where the walk was within all the nodes of the ring that it is within now,
-    /// and so holds none of them; without one, the instance is left out.
+    /// and so holds none of them; without one (0), the instance is left out.
     TItem Within(const TGroup& info, const std::vector<uint32_t>& open) const
     {
         for (const size_t version : info.Versions)
@@ -396,6 +406,7 @@ private:
     std::vector<TStep> FSteps;
     std::vector<TNodeRef> FCopies;
     size_t FFurtherVersions = 0;
+    size_t FMaxFurtherVersions = 0;
     bool FAgain = false;
 };
 
@@ -416,6 +427,25 @@ void TColladaNodeInstances::Resolve(const TX3DNode& placeholder, const TNodeRef&
 void TColladaNodeInstances::PutInPlace(std::span<TX3DNode* const> roots)
 {
     TWalk(*this).Run(roots);
+}
+
+size_t TColladaNodeInstances::FurtherVersionsFor(size_t ringNodes)
+{
+    return std::clamp(ringNodes * FurtherVersionsPerRingNode, FewestFurtherVersions, MaxFurtherVersions);
+}
+
+void TColladaNodeInstances::WarnOfBound(const TInstance& instance, size_t bound)
+{
+    if (!FToldOfBound.First())
+        return;
+    std::optional<TWarningSourceScope> source;
+    if (!instance.Url.empty())
+        source.emplace(instance.Url);
+    const std::string_view named = instance.Node->X3DName();
+    const std::string_view holder = instance.Holder.empty() ? named : instance.Holder;
+    ColladaWarning("<node> \"{}\" instantiates \"{}\" in a ring whose nodes were copied {} times for the places that "
+                   "enter it, ignoring this <instance_node> and further ones",
+                   holder, named, bound);
 }
 
 void TColladaNodeInstances::WarnOfCycle(const TInstance& instance)

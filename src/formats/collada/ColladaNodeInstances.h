@@ -32,8 +32,14 @@ public:
     /// met there again keep how they were first reached.
     void PutInPlace(std::span<TX3DNode* const> roots);
 
-    /// Past so many groups of rings made again for the places that enter them, a ring entered elsewhere shows only
-    /// what was made for a place within more of its nodes.
+    /// Past so many groups of rings made again for the places that enter them, a ring that an instance enters
+    /// elsewhere shows only what was made for a place within more of its nodes; an instance that no such place holds
+    /// is left out, with a warning once for the load. The bound follows the nodes of rings that instances name: so
+    /// many for each, at least `FewestFurtherVersions`, at most `MaxFurtherVersions`. Each group made again is a node
+    /// more, through which the scene walks the ring once more.
+    static size_t FurtherVersionsFor(size_t ringNodes);
+    static constexpr size_t FurtherVersionsPerRingNode = 2;
+    static constexpr size_t FewestFurtherVersions = 16;
     static constexpr size_t MaxFurtherVersions = 1'000;
 
 private:
@@ -46,12 +52,14 @@ private:
     };
 
     void WarnOfCycle(const TInstance& instance);
+    void WarnOfBound(const TInstance& instance, size_t bound);
 
     /// The placeholders, which these keep until the end of the load.
     std::unordered_map<const TX3DNode*, TInstance> FInstances;
     std::vector<TNodeRef> FPlaceholders;
     /// File, holder and the node it names.
     TSaidOnceEach<std::string> FToldOfCycles;
+    TSaidOnce FToldOfBound;
 };
 
 } // namespace tarn
