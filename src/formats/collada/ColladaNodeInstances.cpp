@@ -286,8 +286,8 @@ private:
     }
 
     /// The item of the group where the walk reaches it now, or nothing when it has begun a version of it. The bound of
-    /// versions holds where an instance enters the group: a group that its holder holds itself follows that holder's
-    /// version, which needs one of its own.
+    /// versions holds where an instance enters the group: a group written within another follows the version of that
+    /// one, which has begun and needs its own, so that no more than the groups of the rings pass the bound.
     std::optional<TItem> Enter(TAbstractGroupingNode& group, const TInstance* instance)
     {
         TGroup& info = FGroups[&group];
