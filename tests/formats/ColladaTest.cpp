@@ -1,6 +1,7 @@
 #include "base/Guards.h"
 #include "formats/Models.h"
 #include "formats/XmlText.h"
+#include "formats/collada/ColladaNodeInstances.h"
 #include "math/Quaternion.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
@@ -22,6 +23,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_set>
 
 namespace tarn {
 namespace {
@@ -425,6 +427,163 @@ TEST(Collada, AnInstanceThatClosesACycleFromTheSceneIsLeftOutAndAllElseKept)
         for (const std::string& text : warnings.Texts())
             said.push_back(text.substr(text.find(": ") + 2));
         EXPECT_EQ(said, expected) << nodes << instanced;
+    }
+}
+
+TEST(Collada, EachEntryIntoARingShowsTheRingFromThere)
+{
+    // Each entry shows the whole ring, less the instance that closes it on that path; nodes of the ring become copies
+    // of their own only where an entry needs them to hold other instances, and nodes outside the ring stay one.
+    const auto ringNode = [](int number, int next) {
+        return FormatDot("<node id='n{}'><instance_node url='#leaf'/><node><translate>1 0 0</translate>"
+                         "<instance_node url='#n{}'/></node></node>",
+                         number, next);
+    };
+    const std::string leaf = "<node id='leaf'><instance_geometry url='#g'/></node>";
+    const std::string ring = leaf + ringNode(0, 1) + ringNode(1, 2) + ringNode(2, 0);
+    const std::string pair = "<node id='n0'><node><translate>0 1 0</translate><instance_node url='#n1'/></node>"
+                             "<instance_node url='#n1'/></node><node id='n1'><instance_node url='#n0'/></node>";
+    const auto closes = [](std::string_view holder, std::string_view node) {
+        return FormatDot("<node> \"{}\" instantiates \"{}\", which holds it, ignoring this <instance_node>", holder,
+                         node);
+    };
+    const struct {
+        std::string Nodes;
+        std::vector<std::string> Entries;
+        /// For each entry, the named nodes that it reaches, depth first.
+        std::vector<std::string> Reached;
+        /// Of each name, how many nodes have it.
+        std::string Distinct;
+        std::vector<std::string> Warnings;
+    } cases[] = {
+        {ring,
+         {"n0", "n2"},
+         {"n0 leaf n1 leaf n2 leaf", "n2 leaf n0 leaf n1 leaf"},
+         "leaf 1, n0 2, n1 2, n2 2",
+         {closes("n2", "n0"), closes("n1", "n2")}},
+        {ring,
+         {"n1", "n1"},
+         {"n1 leaf n2 leaf n0 leaf", "n1 leaf n2 leaf n0 leaf"},
+         "leaf 1, n0 1, n1 1, n2 1",
+         {closes("n0", "n1")}},
+        {ring + "<node id='out'><instance_node url='#n1'/></node>",
+         {"n0", "out"},
+         {"n0 leaf n1 leaf n2 leaf", "out n1 leaf n2 leaf n0 leaf"},
+         "leaf 1, n0 2, n1 2, n2 2, out 1",
+         {closes("n2", "n0"), closes("n0", "n1")}},
+        {pair, {"n1", "n0"}, {"n1 n0", "n0 n1 n1"}, "n0 2, n1 2", {closes("n0", "n1"), closes("n1", "n0")}},
+        {"<node id='n0'><instance_node url='#n0'/></node>",
+         {"n0", "n0"},
+         {"n0", "n0"},
+         "n0 1",
+         {"<node> \"n0\" instantiates itself, ignoring this <instance_node>"}},
+    };
+    for (const auto& [nodes, entries, reached, distinct, expected] : cases) {
+        std::string scene;
+        for (const std::string& entry : entries)
+            scene += "<instance_node url='#" + entry + "'/>";
+        const TCapturedWarnings warnings;
+        const auto root = Load(
+            Geometries(Points + Vertices + Element("triangles", VertexInput)) + Element("library_nodes", nodes), scene);
+
+        const auto name = [](const TX3DNode& node) {
+            const std::string_view named = node.X3DName();
+            return std::string(named.substr(0, named.find('_')));
+        };
+        std::map<std::string, std::set<const TX3DNode*>> named;
+        std::vector<std::string> walked;
+        const auto walk = [&](const auto& self, const TX3DNode& node, std::string& path, size_t depth) -> void {
+            ASSERT_LT(depth, 20u) << nodes;
+            if (!node.X3DName().empty()) {
+                path += (path.empty() ? "" : " ") + name(node);
+                named[name(node)].insert(&node);
+            }
+            if (const auto* group = NodeCast<TAbstractGroupingNode>(&node))
+                for (const TX3DNode* child : group->FdChildren)
+                    self(self, *child, path, depth + 1);
+        };
+        for (const TX3DNode* entry : FindNodeByName<TTransformNode>(*root, "top").FdChildren)
+            walk(walk, *entry, walked.emplace_back(), 0);
+        EXPECT_EQ(walked, reached) << nodes;
+
+        std::string counts;
+        for (const auto& [base, occurrences] : named)
+            counts += FormatDot("{}{} {}", counts.empty() ? "" : ", ", base, occurrences.size());
+        EXPECT_EQ(counts, distinct) << nodes;
+        std::vector<std::string> said;
+        for (const std::string& text : warnings.Texts())
+            said.push_back(text.substr(text.find(": ") + 2));
+        EXPECT_EQ(said, expected) << nodes;
+    }
+}
+
+TEST(Collada, NodesThatAllInstanceOneAnotherMakeBoundedCopiesForTheirEntries)
+{
+    // Each node instances all the others, and the scene enters at each: every order of the nodes is a path of its own,
+    // which would want its own copies. The copies are bounded by the nodes of the ring; past the bound, a ring entered
+    // again shows what was made for a place within more of its nodes, and an instance that none holds is left out,
+    // said once. Six nodes run out of such places, eight do not.
+    const std::string boundSaid = "in a ring whose nodes were copied";
+    for (const auto& [count, leftOutPastBound] : {std::pair{6, true}, std::pair{8, false}}) {
+        std::string nodes;
+        std::string scene;
+        for (int number = 0; number < count; ++number) {
+            nodes += FormatDot("<node id='n{}'><instance_geometry url='#g'/>", number);
+            for (int other = 0; other < count; ++other)
+                if (other != number)
+                    nodes += FormatDot("<node><instance_node url='#n{}'/></node>", other);
+            nodes += "</node>";
+            scene += FormatDot("<instance_node url='#n{}'/>", number);
+        }
+        const TCapturedWarnings warnings;
+        const auto root = Load(
+            Geometries(Points + Vertices + Element("triangles", VertexInput)) + Element("library_nodes", nodes), scene);
+
+        std::unordered_set<const TX3DNode*> reached;
+        std::vector<const TX3DNode*> pending{&FindNodeByName<TTransformNode>(*root, "top")};
+        while (!pending.empty()) {
+            const TX3DNode* node = pending.back();
+            pending.pop_back();
+            if (const auto* group = NodeCast<TAbstractGroupingNode>(node); group && reached.insert(node).second)
+                pending.insert(pending.end(), group->FdChildren.begin(), group->FdChildren.end());
+        }
+        // The groups written within a node follow its copies, past the bound too.
+        const size_t within = count * (count - 1);
+        const size_t read = 1 + count + within;
+        EXPECT_GT(reached.size(), read) << count;
+        EXPECT_LE(reached.size(), read + TColladaNodeInstances::FurtherVersionsFor(count) + within) << count;
+
+        std::vector<std::string> pastBound;
+        for (const std::string& text : warnings.Texts())
+            if (text.find(boundSaid) != std::string::npos)
+                pastBound.push_back(text.substr(text.find(": ") + 2));
+        EXPECT_LE(warnings.Texts().size(), within + pastBound.size()) << count;
+        if (leftOutPastBound) {
+            ASSERT_EQ(pastBound.size(), 1u);
+            EXPECT_THAT(pastBound[0], MatchesRegex("<node> \"n[0-9]\" instantiates \"n[0-9]\" in a ring whose "
+                                                   "nodes were copied 16 times for the places that enter it, ignoring "
+                                                   "this <instance_node> and further ones"));
+        } else {
+            EXPECT_THAT(pastBound, IsEmpty());
+        }
+
+        // However the nodes stand past the bound, none shows within itself.
+        std::map<const TX3DNode*, unsigned> namedBelow;
+        const auto check = [&](const auto& self, const TX3DNode& node) -> unsigned {
+            if (const auto found = namedBelow.find(&node); found != namedBelow.end())
+                return found->second;
+            unsigned named = 0;
+            if (const auto* group = NodeCast<TAbstractGroupingNode>(&node))
+                for (const TX3DNode* child : group->FdChildren)
+                    named |= self(self, *child);
+            if (const std::string_view name = node.X3DName(); name.starts_with('n')) {
+                const unsigned own = 1u << (name[1] - '0');
+                EXPECT_EQ(named & own, 0u) << name;
+                named |= own;
+            }
+            return namedBelow[&node] = named;
+        };
+        check(check, FindNodeByName<TTransformNode>(*root, "top"));
     }
 }
 

@@ -186,21 +186,28 @@ TEST(ImportedModels, ColladaNodesThatInstanceTheirOwnAncestorsAreLeftOutWithAWar
 {
     const TTemporaryFolder folder;
     const std::string box = "<instance_geometry url='#box'/>";
-    // Walked from the scene, the instance of b within a comes first and closes no loop: the second keeps it, and b
-    // stays one node, in a and after it.
-    const std::pair<std::string, std::string> cases[] = {
+    // Walked from the scene, the instance of b within a comes first and closes no loop. b after a enters the loop
+    // again, and holds a there, both copies of their own, without the instance of b within a.
+    const struct {
+        std::string Nodes, Written;
+        std::vector<std::pair<std::string, std::string>> LeftOut;
+    } cases[] = {
         {"<node id='a'>" + box + "<node id='b'><instance_node url='#a'/></node></node>",
-         "DEF b Transform {\r\n\t\t\t\t}"},
+         "DEF b Transform {\r\n\t\t\t\t}",
+         {{"b", "a"}}},
         {"<node id='a'>" + box + "<instance_node url='#b'/></node><node id='b'><instance_node url='#a'/></node>",
-         "DEF b Transform {\r\n\t\t\t\t\t}\r\n\t\t\t\t]\r\n\t\t\t}\r\n\t\t\tUSE b\r\n"},
+         "DEF b Transform {\r\n\t\t\t\t\t}\r\n\t\t\t\t]\r\n\t\t\t}\r\n\t\t\tDEF b_2 Transform {\r\n"
+         "\t\t\t\tchildren DEF a_2 Transform {\r\n\t\t\t\t\tchildren Shape {",
+         {{"b", "a"}, {"a", "b"}}},
     };
-    for (const auto& [nodes, written] : cases) {
+    for (const auto& [nodes, written, left] : cases) {
         const TRunResult result = Converted(folder.Write("cycle.dae", Collada("", ColladaBox({1, 1, 1}), nodes)));
         EXPECT_EQ(result.ExitCode, 0) << nodes;
-        EXPECT_EQ(result.Errors, folder.Path("cycle.dae") +
-                                     ": Warning: Collada: <node> \"b\" instantiates \"a\", which holds it, ignoring "
-                                     "this <instance_node>\n")
-            << nodes;
+        std::string said;
+        for (const auto& [holder, node] : left)
+            said += folder.Path("cycle.dae") + ": Warning: Collada: <node> \"" + holder + "\" instantiates \"" + node +
+                    "\", which holds it, ignoring this <instance_node>\n";
+        EXPECT_EQ(result.Errors, said) << nodes;
         EXPECT_THAT(result.Output, HasSubstr(written)) << nodes;
     }
 }

@@ -346,6 +346,33 @@ TEST(ScreenShot, AFewKilobytesOfColladaNodesThatInstanceOneAnotherInACyclePictur
               1000u);
 }
 
+TEST(ScreenShot, AColladaRingEnteredInTwoPlacesShowsWholeFromEach)
+{
+    // Three nodes instance one another in a ring, each with a triangle beside the next. The scene enters the ring at
+    // its first node, and below at its last: each row shows the three triangles.
+    const TTemporaryFolder folder;
+    std::string nodes = "<node id='n0'><instance_node url='#r0'/><node><translate>0 -3 0</translate>"
+                        "<instance_node url='#r2'/></node></node>";
+    for (int number = 0; number < 3; ++number)
+        nodes += "<node id='r" + std::to_string(number) +
+                 "'><instance_geometry url='#g'/><node><translate>2.5 0 0"
+                 "</translate><instance_node url='#r" +
+                 std::to_string((number + 1) % 3) + "'/></node></node>";
+    folder.Write("ring.dae", ColladaOfNodes(nodes));
+
+    const TRunResult result = PictureMeasured(folder, "ring.dae");
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_THAT(result.Errors, HasSubstr("\"r2\" instantiates \"r0\", which holds it")) << result.Errors;
+    EXPECT_THAT(result.Errors, HasSubstr("\"r1\" instantiates \"r2\", which holds it")) << result.Errors;
+    const auto picture = Picture(folder, "ring.dae.png");
+    size_t halves[2] = {};
+    for (int y = 0; y < static_cast<int>(picture->Height()); ++y)
+        for (int x = 0; x < static_cast<int>(picture->Width()); ++x)
+            halves[2 * y >= static_cast<int>(picture->Height())] += picture->PixelPtr(x, y)[0] > 150;
+    EXPECT_GT(halves[0], 1000u);
+    EXPECT_NEAR(static_cast<double>(halves[1]) / static_cast<double>(halves[0]), 1.0, 0.2);
+}
+
 TEST(ScreenShot, AFewKilobytesOfVRML1SeparatorsThatUseTheNextTwiceAreWalkedOnceAndSaySoOnce)
 {
     // 31 levels of separators, each holding the next twice, the second time moved: 2 to the 30th cubes. The walk

@@ -2,11 +2,413 @@
 
 #include "base/WarningSource.h"
 #include "formats/collada/ColladaDocument.h"
+#include "x3d/graph/DeepCopy.h"
 #include "x3d/nodes/grouping/GroupNode.h"
 
+#include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 namespace tarn {
+
+namespace {
+
+constexpr size_t None = SIZE_MAX;
+
+/// One child of a group as the walk decides it: 0 for an instance left out, a node that stands as it is, or a version
+/// of a group, as an odd number (twice its index, and one), which no node's address is.
+using TItem = uintptr_t;
+
+TItem ItemOfNode(TX3DNode* node)
+{
+    return reinterpret_cast<TItem>(node);
+}
+
+TItem ItemOfVersion(size_t version)
+{
+    return version * 2 + 1;
+}
+
+size_t Mix(size_t hash, size_t value)
+{
+    return (hash ^ value) * 1099511628211u;
+}
+
+/// Lets a copy of one node share all that it holds with the original.
+class TShareAllBut final : public TX3DCopySharing {
+public:
+    explicit TShareAllBut(const TX3DNode& copied) : FCopied(copied) {}
+
+    TX3DNode* SharedCopy(const TX3DNode& original) override
+    {
+        return &original == &FCopied ? nullptr : const_cast<TX3DNode*>(&original);
+    }
+    void Copied(const TX3DNode&, TX3DNode&) override {}
+
+private:
+    const TX3DNode& FCopied;
+};
+
+TNodeRef CopyAlone(const TX3DNode& node)
+{
+    TShareAllBut sharing(node);
+    TX3DNodeDeepCopyState state(TX3DNodeDeepCopyState::TPrototypes::Share, &sharing);
+    TNodeRef copy(&state.DeepCopy(node));
+    state.Finish();
+    return copy;
+}
+
+} // namespace
+
+/// What a group holds depends on the nodes of its own ring that the walk is within when it enters it: no other node
+/// that it reaches can hold it. So each group has a version for each such set that a walk meets (one for a group in
+/// no ring), and versions that hold the same are one node. The first version of a group is the group itself; others
+/// that differ from it are copies of it.
+class TColladaNodeInstances::TWalk {
+public:
+    explicit TWalk(TColladaNodeInstances& instances) : FInstances(instances) {}
+
+    void Run(std::span<TX3DNode* const> roots)
+    {
+        FindRings(roots);
+        for (size_t index = 0; index < roots.size(); ++index)
+            if (auto* root = NodeCast<TAbstractGroupingNode>(roots[index]))
+                Walk(*root, index + 1 == roots.size());
+        PutVersionsInPlace();
+    }
+
+private:
+    struct TGroup {
+        size_t Ring = None;
+        /// Among the nodes of its ring that instances name.
+        uint32_t Place = 0;
+        bool Instanced = false;
+        /// Whether the walk is within it.
+        bool Open = false;
+        size_t FirstVersion = None;
+        /// Of a group in a ring, all its versions.
+        std::vector<size_t> Versions;
+        /// For finding the rings.
+        size_t Order = None;
+        size_t Lowest = None;
+        bool Pending = false;
+    };
+
+    struct TVersion {
+        TAbstractGroupingNode* Group;
+        /// The places of the nodes of its ring that the walk was within, in order.
+        std::vector<uint32_t> Open;
+        /// One for each child of the group.
+        std::vector<TItem> Items;
+        /// Once it is done: the first version of the group with the same items, which stands for it.
+        size_t Same = None;
+        TX3DNode* Node = nullptr;
+    };
+
+    /// A group, and the places of the nodes of its ring that the walk is within, in order.
+    struct TState {
+        const TX3DNode* Group;
+        std::vector<uint32_t> Open;
+        bool operator==(const TState&) const = default;
+    };
+    struct TStateHash {
+        size_t operator()(const TState& state) const
+        {
+            size_t hash = std::hash<const void*>{}(state.Group);
+            for (const uint32_t place : state.Open)
+                hash = Mix(hash, place);
+            return hash;
+        }
+    };
+    struct TItemsHash {
+        const std::vector<TVersion>* Versions;
+        size_t operator()(size_t index) const
+        {
+            const TVersion& version = (*Versions)[index];
+            size_t hash = std::hash<const void*>{}(version.Group);
+            for (const TItem item : version.Items)
+                hash = Mix(hash, std::hash<TItem>{}(item));
+            return hash;
+        }
+    };
+    struct TItemsEqual {
+        const std::vector<TVersion>* Versions;
+        bool operator()(size_t first, size_t second) const
+        {
+            const TVersion& one = (*Versions)[first];
+            const TVersion& other = (*Versions)[second];
+            return one.Group == other.Group && one.Items == other.Items;
+        }
+    };
+
+    struct TStep {
+        size_t Version;
+        size_t Next;
+    };
+
+    const TInstance* InstanceOf(const TX3DNode* child) const
+    {
+        const auto found = FInstances.FInstances.find(child);
+        return found == FInstances.FInstances.end() ? nullptr : &found->second;
+    }
+
+    /// The group that the walk enters from a child, if any.
+    TAbstractGroupingNode* Entered(TX3DNode* child) const
+    {
+        if (const TInstance* instance = InstanceOf(child))
+            child = instance->Node.Get();
+        return NodeCast<TAbstractGroupingNode>(child);
+    }
+
+    /// The rings are the strongly connected parts of the graph that instances close, found depth first as Tarjan
+    /// does, without recursion, since nodes that instance one another nest deeper than the stack allows.
+    void FindRings(std::span<TX3DNode* const> roots)
+    {
+        for (const auto& [placeholder, instance] : FInstances.FInstances)
+            if (auto* group = NodeCast<TAbstractGroupingNode>(instance.Node.Get()))
+                FGroups[group].Instanced = true;
+
+        size_t order = 0;
+        size_t ringNodes = 0;
+        std::vector<TAbstractGroupingNode*> pending;
+        struct TRingStep {
+            TAbstractGroupingNode* Group;
+            size_t Next;
+            bool HoldsItself;
+        };
+        std::vector<TRingStep> walk;
+        const auto enter = [&](TAbstractGroupingNode& group) {
+            TGroup& info = FGroups[&group];
+            info.Order = info.Lowest = order++;
+            info.Pending = true;
+            pending.push_back(&group);
+            walk.push_back({&group, 0, false});
+        };
+
+        for (TX3DNode* root : roots) {
+            auto* start = NodeCast<TAbstractGroupingNode>(root);
+            if (!start || FGroups[start].Order != None)
+                continue;
+            enter(*start);
+            while (!walk.empty()) {
+                TRingStep& step = walk.back();
+                const TMFNode& children = step.Group->FdChildren;
+                if (step.Next < children.Count()) {
+                    TAbstractGroupingNode* next = Entered(children.Child(step.Next++));
+                    if (!next)
+                        continue;
+                    step.HoldsItself |= next == step.Group;
+                    TGroup& own = FGroups[step.Group];
+                    const TGroup& reached = FGroups[next];
+                    if (reached.Order == None)
+                        enter(*next); // Moves `step`.
+                    else if (reached.Pending)
+                        own.Lowest = std::min(own.Lowest, reached.Order);
+                    continue;
+                }
+
+                const TRingStep done = step;
+                walk.pop_back();
+                const TGroup& info = FGroups[done.Group];
+                if (!walk.empty()) {
+                    TGroup& holder = FGroups[walk.back().Group];
+                    holder.Lowest = std::min(holder.Lowest, info.Lowest);
+                }
+                if (info.Lowest != info.Order)
+                    continue;
+                const auto first = std::find(pending.begin(), pending.end(), done.Group);
+                const bool ring = pending.end() - first > 1 || done.HoldsItself;
+                uint32_t places = 0;
+                for (auto member = first; member != pending.end(); ++member) {
+                    TGroup& group = FGroups[*member];
+                    group.Pending = false;
+                    if (!ring)
+                        continue;
+                    group.Ring = FRingsOpen.size();
+                    if (group.Instanced)
+                        group.Place = places++;
+                }
+                if (ring) {
+                    FRingsOpen.emplace_back();
+                    ringNodes += places;
+                }
+                pending.erase(first, pending.end());
+            }
+        }
+        FMaxFurtherVersions = TColladaNodeInstances::FurtherVersionsFor(ringNodes);
+    }
+
+    /// `again` for a walk whose nodes stay as an earlier walk reached them.
+    void Walk(TAbstractGroupingNode& root, bool again)
+    {
+        FAgain = again;
+        if (Enter(root, nullptr))
+            return;
+        while (!FSteps.empty()) {
+            TStep& step = FSteps.back();
+            const size_t current = step.Version;
+            const TMFNode& children = FVersions[current].Group->FdChildren;
+            if (step.Next == children.Count()) {
+                FSteps.pop_back();
+                Finish(current);
+                if (!FSteps.empty()) {
+                    const TStep& holder = FSteps.back();
+                    FVersions[holder.Version].Items[holder.Next - 1] = ItemOfVersion(FVersions[current].Same);
+                }
+                continue;
+            }
+
+            const size_t index = step.Next++;
+            TX3DNode* child = children.Child(index);
+            std::optional<TItem> item;
+            if (!child) {
+                item = ItemOfNode(children.Item(index));
+            } else if (const TInstance* instance = InstanceOf(child)) {
+                TX3DNode* node = instance->Node.Get();
+                auto* group = NodeCast<TAbstractGroupingNode>(node);
+                if (!group) {
+                    item = ItemOfNode(node);
+                } else if (FGroups[group].Open) {
+                    FInstances.WarnOfCycle(*instance);
+                    item = 0;
+                } else {
+                    item = Enter(*group, instance);
+                }
+            } else if (auto* group = NodeCast<TAbstractGroupingNode>(child)) {
+                item = Enter(*group, nullptr);
+            } else {
+                item = ItemOfNode(child);
+            }
+            // Without an item, a new version is under way, which gives its own once it is done.
+            if (item)
+                FVersions[current].Items[index] = *item;
+        }
+    }
+
+    /// The item of the group where the walk reaches it now, or nothing when it has begun a version of it. The bound of
+    /// versions holds where an instance enters the group: a group written within another follows the version of that
+    /// one, which has begun and needs its own, so that no more than the groups of the rings pass the bound.
+    std::optional<TItem> Enter(TAbstractGroupingNode& group, const TInstance* instance)
+    {
+        TGroup& info = FGroups[&group];
+        if (info.FirstVersion != None && FAgain)
+            return Done(info.FirstVersion);
+        TState state{&group, {}};
+        if (info.Ring != None) {
+            state.Open = FRingsOpen[info.Ring];
+            std::ranges::sort(state.Open);
+        }
+        if (const auto found = FStates.find(state); found != FStates.end())
+            return Done(found->second);
+        if (instance && info.FirstVersion != None && FFurtherVersions >= FMaxFurtherVersions) {
+            const TItem within = Within(info, state.Open);
+            if (!within)
+                FInstances.WarnOfBound(*instance, FMaxFurtherVersions);
+            return within;
+        }
+
+        const size_t version = FVersions.size();
+        FVersions.push_back({&group, state.Open, std::vector<TItem>(group.FdChildren.Count())});
+        if (info.FirstVersion == None)
+            info.FirstVersion = version;
+        else
+            ++FFurtherVersions;
+        if (info.Ring != None)
+            info.Versions.push_back(version);
+        FStates.emplace(std::move(state), version);
+        info.Open = true;
+        if (info.Ring != None && info.Instanced)
+            FRingsOpen[info.Ring].push_back(info.Place);
+        FSteps.push_back({version, 0});
+        return std::nullopt;
+    }
+
+    /// Past the bound of versions: one made where the walk was within all the nodes of the ring that it is within now,
+    /// and so holds none of them; without one (0), the instance is left out.
+    TItem Within(const TGroup& info, const std::vector<uint32_t>& open) const
+    {
+        for (const size_t version : info.Versions)
+            if (std::ranges::includes(FVersions[version].Open, open))
+                return Done(version);
+        return 0;
+    }
+
+    /// A version that the walk is still within would close a cycle; a walk that met it again has left it out before.
+    TItem Done(size_t version) const
+    {
+        const size_t same = FVersions[version].Same;
+        return same == None ? 0 : ItemOfVersion(same);
+    }
+
+    void Finish(size_t index)
+    {
+        TVersion& version = FVersions[index];
+        TGroup& info = FGroups[version.Group];
+        info.Open = false;
+        if (info.Ring != None && info.Instanced)
+            FRingsOpen[info.Ring].pop_back();
+        const auto [same, added] = FSameItems.insert(index);
+        version.Same = *same;
+        if (added) {
+            FInPlaceOrder.push_back(index);
+        } else {
+            version.Items.clear();
+            version.Items.shrink_to_fit();
+        }
+    }
+
+    TX3DNode* NodeOf(TItem item) const
+    {
+        if (item & 1)
+            return FVersions[item / 2].Node;
+        return reinterpret_cast<TX3DNode*>(item);
+    }
+
+    /// A group takes its nodes before any group that holds it does, so that it has but one holder then, and the list's
+    /// check that no node it takes encloses it follows a single line up, rather than all that holds it.
+    void PutVersionsInPlace()
+    {
+        for (const size_t index : FInPlaceOrder) {
+            TVersion& version = FVersions[index];
+            TAbstractGroupingNode& group = *version.Group;
+            if (FGroups[&group].FirstVersion != index) {
+                TNodeRef copy = CopyAlone(group);
+                TX3DNodeList items;
+                for (const TItem item : version.Items)
+                    if (TX3DNode* node = NodeOf(item))
+                        items.push_back(node);
+                NodeCast<TAbstractGroupingNode>(copy.Get())->FdChildren.AssignItems(items);
+                version.Node = copy.Get();
+                FCopies.push_back(std::move(copy));
+                continue;
+            }
+            version.Node = &group;
+            TMFNode& children = group.FdChildren;
+            for (size_t child = children.Count(); child-- > 0;) {
+                TX3DNode* node = NodeOf(version.Items[child]);
+                if (!node)
+                    children.Delete(child);
+                else if (node != children.Item(child))
+                    children.Replace(child, node);
+            }
+        }
+    }
+
+    TColladaNodeInstances& FInstances;
+    std::unordered_map<const TX3DNode*, TGroup> FGroups;
+    /// For each ring, the places of its nodes that the walk is within, in the order entered.
+    std::vector<std::vector<uint32_t>> FRingsOpen;
+    std::vector<TVersion> FVersions;
+    std::unordered_map<TState, size_t, TStateHash> FStates;
+    std::unordered_set<size_t, TItemsHash, TItemsEqual> FSameItems{0, TItemsHash{&FVersions}, TItemsEqual{&FVersions}};
+    /// The versions that stand for others, in the order that the walk is done with them.
+    std::vector<size_t> FInPlaceOrder;
+    std::vector<TStep> FSteps;
+    std::vector<TNodeRef> FCopies;
+    size_t FFurtherVersions = 0;
+    size_t FMaxFurtherVersions = 0;
+    bool FAgain = false;
+};
 
 TNodeRef TColladaNodeInstances::Add(const TNodeRef& node, std::string_view holder, std::string_view url)
 {
@@ -24,67 +426,26 @@ void TColladaNodeInstances::Resolve(const TX3DNode& placeholder, const TNodeRef&
 
 void TColladaNodeInstances::PutInPlace(std::span<TX3DNode* const> roots)
 {
-    // Present for every group met: true while the walk is within it.
-    std::unordered_map<const TX3DNode*, bool> open;
-    // In the order that the walk leaves them.
-    std::vector<TAbstractGroupingNode*> left;
-    struct TStep {
-        TAbstractGroupingNode* Group;
-        size_t Next;
-    };
-    std::vector<TStep> walk;
-    const auto enter = [&](TX3DNode* node) {
-        auto* group = NodeCast<TAbstractGroupingNode>(node);
-        if (group && open.try_emplace(group, true).second)
-            walk.push_back({group, 0});
-    };
-
-    // Without recursion: nodes that instance one another nest deeper than the stack allows. The walk only decides;
-    // the graph is changed once it is done.
-    for (TX3DNode* root : roots) {
-        enter(root);
-        while (!walk.empty()) {
-            auto& [group, next] = walk.back();
-            if (next == group->FdChildren.Count()) {
-                open[group] = false;
-                left.push_back(group);
-                walk.pop_back();
-                continue;
-            }
-            TX3DNode* child = group->FdChildren.Child(next++);
-            if (const auto found = FInstances.find(child); found != FInstances.end())
-                child = Decide(found->second, open);
-            // May move the step that `group` and `next` name.
-            enter(child);
-        }
-    }
-
-    // A group takes its nodes before any group that holds it does, so that it has but one holder then, and the list's
-    // check that no node it takes encloses it follows a single line up, rather than all that holds it.
-    for (TAbstractGroupingNode* group : left) {
-        TMFNode& children = group->FdChildren;
-        for (size_t index = children.Count(); index-- > 0;) {
-            const auto found = FInstances.find(children.Child(index));
-            if (found == FInstances.end())
-                continue;
-            if (found->second.Kept)
-                children.Replace(index, found->second.Node);
-            else
-                children.Delete(index);
-        }
-    }
+    TWalk(*this).Run(roots);
 }
 
-TX3DNode* TColladaNodeInstances::Decide(TInstance& instance, const std::unordered_map<const TX3DNode*, bool>& open)
+size_t TColladaNodeInstances::FurtherVersionsFor(size_t ringNodes)
 {
-    if (!instance.Node)
-        return nullptr;
-    if (const auto found = open.find(instance.Node.Get()); found != open.end() && found->second) {
-        WarnOfCycle(instance);
-        return nullptr;
-    }
-    instance.Kept = true;
-    return instance.Node.Get();
+    return std::clamp(ringNodes * FurtherVersionsPerRingNode, FewestFurtherVersions, MaxFurtherVersions);
+}
+
+void TColladaNodeInstances::WarnOfBound(const TInstance& instance, size_t bound)
+{
+    if (!FToldOfBound.First())
+        return;
+    std::optional<TWarningSourceScope> source;
+    if (!instance.Url.empty())
+        source.emplace(instance.Url);
+    const std::string_view named = instance.Node->X3DName();
+    const std::string_view holder = instance.Holder.empty() ? named : instance.Holder;
+    ColladaWarning("<node> \"{}\" instantiates \"{}\" in a ring whose nodes were copied {} times for the places that "
+                   "enter it, ignoring this <instance_node> and further ones",
+                   holder, named, bound);
 }
 
 void TColladaNodeInstances::WarnOfCycle(const TInstance& instance)

@@ -11,14 +11,13 @@
 
 namespace tarn {
 
-class TAbstractGroupingNode;
-
 /// The instances of nodes of one load, of all its files. Nodes may instance one another in a ring, which a graph
 /// cannot hold. So while the files are read, each instance stands in its group as a placeholder; once all are read,
 /// `PutInPlace` walks the graph depth first from the scene that is shown, and each placeholder gives way to its node,
-/// but for one that names a node that the walk is still within: that instance would close a cycle, and is left out,
-/// with a warning. Everything else of the ring stays, and a node that several instances share, one node for all,
-/// keeps what its first walk kept.
+/// but for one that names a node that the walk is still within: that instance would close a cycle, and is left out on
+/// that path, with a warning. Each place that enters a ring shows the ring from there: where that needs another
+/// instance left out than the first place that entered it, the nodes of the ring that differ are copies of their own
+/// for it. Nodes that are in no ring stay one node, wherever they are instanced.
 class TColladaNodeInstances {
 public:
     /// A placeholder to add to the group of an instance of `node`, which may be still being read, or null for one yet
@@ -29,27 +28,38 @@ public:
     /// Null leaves the instance out.
     void Resolve(const TX3DNode& placeholder, const TNodeRef& node);
 
-    /// Walks from each of `roots` in turn.
+    /// Walks from each of `roots` in turn. The last is the whole graph, for what those before did not reach: nodes
+    /// met there again keep how they were first reached.
     void PutInPlace(std::span<TX3DNode* const> roots);
 
+    /// Past so many groups of rings made again for the places that enter them, a ring that an instance enters
+    /// elsewhere shows only what was made for a place within more of its nodes; an instance that no such place holds
+    /// is left out, with a warning once for the load. The bound follows the nodes of rings that instances name: so
+    /// many for each, at least `FewestFurtherVersions`, at most `MaxFurtherVersions`. Each group made again is a node
+    /// more, through which the scene walks the ring once more.
+    static size_t FurtherVersionsFor(size_t ringNodes);
+    static constexpr size_t FurtherVersionsPerRingNode = 2;
+    static constexpr size_t FewestFurtherVersions = 16;
+    static constexpr size_t MaxFurtherVersions = 1'000;
+
 private:
+    class TWalk;
+
     struct TInstance {
         TNodeRef Node;
         std::string_view Holder;
         std::string_view Url;
-        bool Kept = false;
     };
 
-    /// Whether the walk keeps the instance, met where `open` holds true for the groups it is within: gives its node,
-    /// or null when it is left out.
-    TX3DNode* Decide(TInstance& instance, const std::unordered_map<const TX3DNode*, bool>& open);
     void WarnOfCycle(const TInstance& instance);
+    void WarnOfBound(const TInstance& instance, size_t bound);
 
     /// The placeholders, which these keep until the end of the load.
     std::unordered_map<const TX3DNode*, TInstance> FInstances;
     std::vector<TNodeRef> FPlaceholders;
     /// File, holder and the node it names.
     TSaidOnceEach<std::string> FToldOfCycles;
+    TSaidOnce FToldOfBound;
 };
 
 } // namespace tarn
