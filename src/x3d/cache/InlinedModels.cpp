@@ -80,13 +80,13 @@ TNodePtr<TX3DRootNode> Copy(TX3DRootNode& original, std::string_view url)
         ThrowPastBound(url);
     }
     load.CopiedNodesLeft -= count;
-    TNodePtr<TX3DRootNode> copy = DeepCopy(original);
-    copy->InlinedCopy = true;
-    return copy;
+    return DeepCopy(original);
 }
 
 TNodePtr<TX3DRootNode> InUnit(TNodePtr<TX3DRootNode> root, double lengthConversionFactor)
 {
+    if (root)
+        root->Inlined = true;
     if (root && lengthConversionFactor != 0)
         root->Scale = float(root->Scale / lengthConversionFactor);
     return root;
@@ -175,7 +175,7 @@ bool TModelsMet::Again(const TX3DNode& node)
     if (!root || root->BaseUrl().empty())
         return false;
     const auto [first, isNew] = FFirst.try_emplace(root->BaseUrl(), root);
-    return !isNew && first->second != root && root->InlinedCopy;
+    return !isNew && first->second != root && root->Inlined;
 }
 
 TNodePtr<TX3DRootNode> LoadInlinedModel(std::string_view url)

@@ -58,7 +58,7 @@ TNodePtr<TX3DRootNode> LoadInlineModel(std::string_view url, double lengthConver
 /// copies that the Inlines of one file hold, whose nodes count once, as they would if the Inlines shared one graph.
 class TModelsMet {
 public:
-    /// Whether the node is the root of a copy of an inlined file, of which another root was met before.
+    /// Whether the node is the root of an inlined file, or of a copy of one, of which another root was met before.
     bool Again(const TX3DNode& node);
 
 private:

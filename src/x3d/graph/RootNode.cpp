@@ -112,6 +112,7 @@ void TX3DRootNode::DeepCopyFrom(const TX3DNode& source, TX3DNodeDeepCopyState& s
 
     const auto& root = static_cast<const TX3DRootNode&>(source);
     InternalAssignRootNodeProps(root);
+    Inlined = root.Inlined;
     state.CopyField(root.FTopLevelMetadata, FTopLevelMetadata);
 
     for (const auto& each : root.ExportedNames)

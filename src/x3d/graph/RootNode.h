@@ -42,8 +42,9 @@ public:
     float Scale = 1;
     /// Whether the root is written as top-level statements, or else as a Group.
     bool SaveAsRootNode = true;
-    /// Whether the graph is a copy that an Inline holds of a file read before in the same load.
-    bool InlinedCopy = false;
+    /// Whether the graph is a file that an Inline loaded, or a copy of one, as an instance of a prototype holding the
+    /// Inline makes: the copies of one file count once where a walk sizes what it may do by the distinct nodes.
+    bool Inlined = false;
 
     /// Whether the walks over the model have said that they reach its nodes along more paths than they follow, or
     /// the scene has said another cap of that cause: it is said once for the model as it stands.
