@@ -185,9 +185,14 @@ std::optional<uint32_t> ShadowMapsBound()
     if (!GLFeatures || !GLFeatures->Shaders)
         return std::nullopt;
 
-    // A map takes a texture unit and four components of the varyings: half of the units and a quarter of the
-    // varyings go to maps, the rest stays for the shape's own textures, their coordinates and its lighting.
-    return std::max(1u, std::min(GLFeatures->MaxTextureUnitsShaders / 2, GLFeatures->MaxVaryingComponents / 16));
+    // A map takes a texture unit and four components of the varyings. Eight units and 32 components stay for the
+    // shape's own textures, their coordinates and its lighting.
+    constexpr uint32_t OwnUnits = 8;
+    constexpr uint32_t OwnComponents = 32;
+    const uint32_t units = GLFeatures->MaxTextureUnitsShaders;
+    const uint32_t components = GLFeatures->MaxVaryingComponents;
+    return std::max(1u, std::min(units > OwnUnits ? units - OwnUnits : 0u,
+                                 components > OwnComponents ? (components - OwnComponents) / 4 : 0u));
 }
 
 bool ProcessShadowMapsReceivers(TX3DNode* model, TShapeTree& shapes, const TShadowMapsSetUp& setUp)

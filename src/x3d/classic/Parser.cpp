@@ -5,6 +5,7 @@
 #include "x3d/classic/ClassicReader.h"
 #include "x3d/classic/Declarations.h"
 #include "x3d/classic/Header.h"
+#include "x3d/graph/Instancing.h"
 #include "x3d/graph/NodesManager.h"
 #include "x3d/graph/PrototypeNode.h"
 #include "x3d/graph/RootNode.h"
@@ -129,6 +130,7 @@ void TClassicParser::ParsePrototype(TX3DNode& parent, int position)
     FLexer.Skip(vtOpenCurlyBracket);
     prototype->Node = CreateRootNode(FReader);
     TX3DReaderNames bodyReader = FReader.CreateCopy();
+    const TX3DInstancing::TBodyRead nested(bodyReader.Instancing());
     TClassicParser(FLexer, bodyReader).ParseRootStatements(*prototype->Node, vtCloseCurlyBracket);
     SkipLastToken();
 

@@ -187,11 +187,15 @@ void TX3DInstancing::BeginCopy(TX3DNode& outer)
 {
     FOuter.Set(&outer);
     FCopying = 0;
+    FNested = FBodiesRead > 0;
     FEmpty.clear();
 }
 
 void TX3DInstancing::EndCopy()
 {
+    if (FNested)
+        FNestedCopied += FCopying;
+    FNested = false;
     FOuter.Set(nullptr);
     FCopying = 0;
     FEmpty.clear();
@@ -251,7 +255,7 @@ TX3DNode* TX3DInstancing::SharedCopy(const TX3DNode& original)
         return nullptr;
     const bool shareable = Decide(original).Shareable;
     const size_t bound = Bound();
-    if (CopiedNodes() < bound)
+    if (!FNested || NestedCopiedNodes() < bound)
         return shareable ? FindEqual(original, true, false) : nullptr;
 
     const std::string_view prototype = SourceOfInstance(original)->X3DType();
@@ -264,7 +268,7 @@ TX3DNode* TX3DInstancing::SharedCopy(const TX3DNode& original)
                            bound, prototype);
         return shared;
     }
-    if (CopiedNodes() < 2 * bound)
+    if (NestedCopiedNodes() < 2 * bound)
         return nullptr;
     if (FEmptyPastTheBound.First())
         WritelnWarning("VRML/X3D",

@@ -34,11 +34,12 @@ public:
     /// commands (hiding a shape, editing a light) may then change apart; sharing is for the files that multiply.
     static constexpr size_t CopiedBeforeSharing = 50'000;
 
-    /// The copies may make so many nodes for each node read from the file before nested instances stop multiplying,
-    /// within these bounds. A copied node costs a few microseconds and about a kilobyte, its shapes more.
+    /// The copies for nested instances may make so many nodes for each node read from the file before they stop
+    /// multiplying, within these bounds; twice the most is what a load may copy at all. A copied node costs a few
+    /// microseconds and about a kilobyte, its shapes more.
     static constexpr size_t CopiesPerNodeRead = 100;
     static constexpr size_t FewestCopiesBeforeTheBound = CopiedBeforeSharing;
-    static constexpr size_t MostCopiesBeforeTheBound = 200'000;
+    static constexpr size_t MostCopiesBeforeTheBound = 500'000;
 
     /// What the copies may still make altogether; the body of an instance subtracts its count once it is copied.
     size_t NodesLeft;
@@ -47,6 +48,19 @@ public:
     void NodeRead() { ++FNodesRead; }
     /// How many nodes the copies may make before nested instances stop multiplying.
     size_t Bound() const;
+
+    /// While a prototype's body is read, the instances in it are nested ones, copied with each instance of the
+    /// prototype: only their copies multiply, and only they count towards the bound and share past it. An instance
+    /// written outside any body is copied whole, however many there are.
+    class [[nodiscard]] TBodyRead {
+    public:
+        explicit TBodyRead(TX3DInstancing& instancing) : FInstancing(instancing) { ++FInstancing.FBodiesRead; }
+        TBodyRead(const TBodyRead&) = delete;
+        ~TBodyRead() { --FInstancing.FBodiesRead; }
+
+    private:
+        TX3DInstancing& FInstancing;
+    };
 
     /// Begins the copy of a prototype's body for the instance `outer`, whose values the IS clauses in it take.
     void BeginCopy(TX3DNode& outer);
@@ -80,6 +94,7 @@ private:
     const TDecision& Decide(const TX3DNode& original);
     TX3DNode* FindEqual(const TX3DNode& original, bool shareableOnly, bool oldestFirst);
     size_t CopiedNodes() const { return FFirstNodesLeft - NodesLeft + FCopying; }
+    size_t NestedCopiedNodes() const { return FNestedCopied + (FNested ? FCopying : 0); }
     bool Sharing() const { return CopiedNodes() >= CopiedBeforeSharing; }
     TX3DNode& Empty(const TX3DNode& original);
 
@@ -88,6 +103,10 @@ private:
     /// The copy under way: its instance, and how many nodes it has made.
     TNodeObserver<TX3DNode> FOuter;
     size_t FCopying = 0;
+    /// The bodies being read, whether the copy under way is for an instance within one, and what such copies made.
+    size_t FBodiesRead = 0;
+    bool FNested = false;
+    size_t FNestedCopied = 0;
 
     std::unordered_map<const TX3DPrototypeBase*, TKinds> FExpansions;
     std::unordered_map<const TX3DNode*, TDecision> FDecisions;

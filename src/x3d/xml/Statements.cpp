@@ -1,6 +1,7 @@
 #include "x3d/xml/Statements.h"
 
 #include "base/Log.h"
+#include "x3d/graph/Instancing.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/statements/ImportExport.h"
 #include "x3d/graph/statements/Prototype.h"
@@ -57,6 +58,7 @@ std::shared_ptr<TX3DPrototypeBase> ParsePrototype(TDOMElement element, TX3DReade
     if (!body)
         throw EX3DXmlError("Missing <ProtoBody> inside <ProtoDeclare> element of prototype \"{}\"", prototype->X3DName);
     TX3DReaderNames bodyReader = reader.CreateCopy();
+    const TX3DInstancing::TBodyRead nested(bodyReader.Instancing());
     prototype->Node = CreateRootNode(reader);
     ParseXMLRootStatements(*body, *prototype->Node, false, bodyReader);
 

@@ -162,8 +162,9 @@ TEST(Prototype, TheInstancesOfAFileShareOneBoundOfCopiedNodes)
 
 /// A group of instances of a prototype `name` of `nodes` nodes, whose copies make more than `copies` nodes: by default
 /// as many as a load copies before its nested instances share.
+/// With `nested`, the instances stand in the body of another prototype, never used, as the instances that multiply do.
 std::string SpentCopies(size_t copies = TX3DInstancing::CopiedBeforeSharing, size_t nodes = 1000,
-                        const std::string& name = "Spend")
+                        const std::string& name = "Spend", bool nested = false)
 {
     std::string body;
     for (size_t i = 1; i < nodes; ++i)
@@ -171,7 +172,9 @@ std::string SpentCopies(size_t copies = TX3DInstancing::CopiedBeforeSharing, siz
     std::string uses;
     for (size_t copied = 0; copied <= copies; copied += nodes)
         uses += name + " { } ";
-    return "PROTO " + name + " [] { Group { children [ " + body + "] } }\nGroup { children [ " + uses + "] }\n";
+    const std::string group = "Group { children [ " + uses + "] }";
+    return "PROTO " + name + " [] { Group { children [ " + body + "] } }\n" +
+           (nested ? "PROTO " + name + "All [] { " + group + " }" : group) + "\n";
 }
 
 struct TNestedCase {
@@ -259,32 +262,45 @@ TEST(Prototype, NestedInstancesOfALoadThatCopiesLittleAreEachTheirOwn)
 
 TEST(Prototype, PastTheBoundNestedInstancesShareAnEarlierOfEqualValuesWhateverTheyHoldOrAreLeftEmpty)
 {
-    // Few nodes are read, so the bound is the least. Each Leaf has state, an inputOutput field, and some a name.
+    // Few nodes are read, so the bound is the least. Each Leaf has state, an inputOutput field, and some a name. The
+    // copies that count are those of instances within bodies, which the copies of the bodies multiply.
     const TCapturedWarnings warnings;
     constexpr size_t bound = TX3DInstancing::FewestCopiesBeforeTheBound;
     const auto root = ModelFromText(ClassicFile(
         "PROTO Leaf [ inputOutput SFVec3f size 1 1 1 ] { Shape { geometry Box { size IS size } } TouchSensor { } }\n"
         "PROTO Pair [] { Group { children [ DEF A Leaf { } Transform { children Leaf { } } Leaf { size 2 2 2 } ] } }\n"
         "PROTO Last [] { Group { children [ Leaf { size 3 3 3 } Leaf { } ] } }\n" +
-        SpentCopies(bound, 200) + "Pair { } Pair { }\n" + SpentCopies(bound, 200, "More") + "Last { }\n"));
-    const auto child = [&](size_t item, size_t index) {
-        return NodeCast<TGroupNode>(root->FdChildren.Item(item))->FdChildren.Item(index);
+        SpentCopies(bound, 200, "Spend", true) + "PROTO Pairs [] { Group { children [ Pair { } Pair { } ] } }\n" +
+        SpentCopies(bound, 200, "More", true) + "PROTO Lasts [] { Group { children [ Last { } ] } }\n" +
+        "Pairs { } Lasts { } Pair { }\n"));
+    // Of the Group of the instance `item` at the top, within its `group`th child or itself (`SIZE_MAX`), the child.
+    const auto child = [&](size_t item, size_t group, size_t index) {
+        auto* within = NodeCast<TGroupNode>(root->FdChildren.Item(item));
+        if (group != SIZE_MAX)
+            within = NodeCast<TGroupNode>(within->FdChildren.Item(group));
+        return within->FdChildren.Item(index);
     };
     const auto boxSize = [](TX3DNode* shape) {
         const auto* box = NodeCast<TBoxNode>(NodeCast<TShapeNode>(shape)->FdGeometry.Value());
         return box ? box->Size().X : 0;
     };
     // The first of its values is copied; the others share it, with its sensor and its name.
-    const auto first = child(1, 0);
-    EXPECT_EQ(NodeCast<TTransformNode>(child(1, 1))->FdChildren.Item(0), first);
-    EXPECT_EQ(child(2, 0), first);
+    const auto first = child(0, 0, 0);
+    EXPECT_EQ(NodeCast<TTransformNode>(child(0, 0, 1))->FdChildren.Item(0), first);
+    EXPECT_EQ(child(0, 1, 0), first);
     EXPECT_EQ(first->X3DName(), "A");
     EXPECT_EQ(boxSize(first), 1);
-    EXPECT_EQ(boxSize(child(1, 2)), 2);
-    EXPECT_EQ(child(2, 2), child(1, 2));
-    // Past twice the bound, values met before are shared still; others are left empty.
-    EXPECT_EQ(child(4, 1), first);
-    EXPECT_EQ(boxSize(child(4, 0)), 0);
+    EXPECT_EQ(boxSize(child(0, 0, 2)), 2);
+    EXPECT_EQ(child(0, 1, 2), child(0, 0, 2));
+    // Past twice the bound, values met before are shared still; others are left empty. (Each instance at the top
+    // copies what its body holds: its copy of a shared expansion is its own.)
+    EXPECT_EQ(boxSize(child(1, 0, 1)), 1);
+    EXPECT_EQ(boxSize(child(1, 0, 0)), 0);
+    // An instance written outside any body has its own all the same.
+    const auto own = child(2, SIZE_MAX, 0);
+    EXPECT_NE(own, first);
+    EXPECT_NE(NodeCast<TTransformNode>(child(2, SIZE_MAX, 1))->FdChildren.Item(0), own);
+    EXPECT_EQ(boxSize(own), 1);
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre(FormatDot("VRML/X3D: The prototypes of this file multiply past {} copied nodes, the "
                                       "bound for its size: from instances of \"Leaf\" on, nested instances share "
