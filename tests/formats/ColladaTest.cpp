@@ -521,10 +521,10 @@ TEST(Collada, NodesThatAllInstanceOneAnotherMakeBoundedCopiesForTheirEntries)
 {
     // Each node instances all the others, and the scene enters at each: every order of the nodes is a path of its own,
     // which would want its own copies. The copies are bounded by the nodes of the ring; past the bound, a ring entered
-    // again shows what was made for a place within more of its nodes, and an instance that none holds is left out,
-    // said once. Six nodes run out of such places, eight do not.
+    // again shows what was made for a place within more of its nodes, and an instance that none holds is left out;
+    // passing the bound is said once.
     const std::string boundSaid = "in a ring whose nodes were copied";
-    for (const auto& [count, leftOutPastBound] : {std::pair{6, true}, std::pair{8, false}}) {
+    for (const int count : {6, 8}) {
         std::string nodes;
         std::string scene;
         for (int number = 0; number < count; ++number) {
@@ -558,14 +558,11 @@ TEST(Collada, NodesThatAllInstanceOneAnotherMakeBoundedCopiesForTheirEntries)
             if (text.find(boundSaid) != std::string::npos)
                 pastBound.push_back(text.substr(text.find(": ") + 2));
         EXPECT_LE(warnings.Texts().size(), within + pastBound.size()) << count;
-        if (leftOutPastBound) {
-            ASSERT_EQ(pastBound.size(), 1u);
-            EXPECT_THAT(pastBound[0], MatchesRegex("<node> \"n[0-9]\" instantiates \"n[0-9]\" in a ring whose "
-                                                   "nodes were copied 16 times for the places that enter it, ignoring "
-                                                   "this <instance_node> and further ones"));
-        } else {
-            EXPECT_THAT(pastBound, IsEmpty());
-        }
+        ASSERT_EQ(pastBound.size(), 1u) << count;
+        EXPECT_THAT(pastBound[0], MatchesRegex(FormatDot("<node> \"n[0-9]\" instantiates \"n[0-9]\" in a ring whose "
+                                                         "nodes were copied {} times for the places that enter it: "
+                                                         "from this <instance_node> on, .*",
+                                                         TColladaNodeInstances::FurtherVersionsFor(count))));
 
         // However the nodes stand past the bound, none shows within itself.
         std::map<const TX3DNode*, unsigned> namedBelow;

@@ -301,10 +301,8 @@ private:
         if (const auto found = FStates.find(state); found != FStates.end())
             return Done(found->second);
         if (instance && info.FirstVersion != None && FFurtherVersions >= FMaxFurtherVersions) {
-            const TItem within = Within(info, state.Open);
-            if (!within)
-                FInstances.WarnOfBound(*instance, FMaxFurtherVersions);
-            return within;
+            FInstances.WarnOfBound(*instance, FMaxFurtherVersions);
+            return Within(info, state.Open);
         }
 
         const size_t version = FVersions.size();
@@ -443,9 +441,11 @@ void TColladaNodeInstances::WarnOfBound(const TInstance& instance, size_t bound)
         source.emplace(instance.Url);
     const std::string_view named = instance.Node->X3DName();
     const std::string_view holder = instance.Holder.empty() ? named : instance.Holder;
-    ColladaWarning("<node> \"{}\" instantiates \"{}\" in a ring whose nodes were copied {} times for the places that "
-                   "enter it, ignoring this <instance_node> and further ones",
-                   holder, named, bound);
+    ColladaWarning(
+        "<node> \"{}\" instantiates \"{}\" in a ring whose nodes were copied {} times for the places that "
+        "enter it: from this <instance_node> on, a place that enters the ring shows what an earlier one made "
+        "of it that holds no node around it, and leaves the instance out where none does",
+        holder, named, bound);
 }
 
 void TColladaNodeInstances::WarnOfCycle(const TInstance& instance)
