@@ -758,7 +758,17 @@ TEST(ScreenShot, AFewKilobytesOfPrototypesThatUseTheNextTwiceWithValuesStateOrNa
                                          " " + inner + " {}";
                               }) + "P30 {}\n");
 
-    ExpectPicturedRedUnderTheShapesCap(folder, "passed.wrl");
+    // Twenty files, each of which makes a prototype of two uses of the one the file before it makes.
+    folder.Write("x0.wrl", "#VRML V2.0 utf8\nPROTO X [] { Shape { " + red + " } }\n");
+    for (int level = 1; level < 20; ++level)
+        folder.Write("x" + std::to_string(level) + ".wrl",
+                     "#VRML V2.0 utf8\nEXTERNPROTO Y [] \"x" + std::to_string(level - 1) +
+                         ".wrl#X\"\nPROTO X [] { Group { children [ Y {} Transform { translation 0.2 0 0 children Y "
+                         "{} } ] } }\n");
+    folder.Write("external.wrl", "#VRML V2.0 utf8\nEXTERNPROTO Y [] \"x19.wrl#X\"\nY {}\n");
+
+    for (const std::string name : {"passed.wrl", "external.wrl"})
+        ExpectPicturedRedUnderTheShapesCap(folder, name);
     for (const std::string name : {"exposed.wrl", "state.wrl", "named.wrl"}) {
         const TRunResult result = PictureMeasured(folder, name);
         ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;

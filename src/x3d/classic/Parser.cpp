@@ -146,6 +146,7 @@ void TClassicParser::ParseExternalPrototype(TX3DNode& parent, int position)
 
     FReader.Prototypes.Bind(prototype);
     AddStatement(parent.EditStatements().Prototypes, prototype, position);
+    const TX3DReader::TExternalPrototypesRead external(FReader);
     prototype->LoadReferenced(FReader.Version());
 }
 

@@ -8,6 +8,7 @@
 #include "x3d/graph/NodeClass.h"
 
 #include <cmath>
+#include <utility>
 
 namespace tarn {
 
@@ -20,11 +21,31 @@ TX3DReader::TX3DReader(const TX3DReader& source)
     FInstancing = source.FInstancing;
 }
 
+namespace {
+
+/// The instancing that readers of external prototypes' files take, while one is read.
+std::shared_ptr<TX3DInstancing>& ExternalInstancing()
+{
+    thread_local std::shared_ptr<TX3DInstancing> instancing;
+    return instancing;
+}
+
+} // namespace
+
 TX3DInstancing& TX3DReader::Instancing() const
 {
     if (!FInstancing)
-        FInstancing = std::make_shared<TX3DInstancing>();
+        FInstancing = ExternalInstancing() ? ExternalInstancing() : std::make_shared<TX3DInstancing>();
     return *FInstancing;
+}
+
+TX3DReader::TExternalPrototypesRead::TExternalPrototypesRead(const TX3DReader& reader)
+    : FEarlier(std::exchange(ExternalInstancing(), (reader.Instancing(), reader.FInstancing)))
+{}
+
+TX3DReader::TExternalPrototypesRead::~TExternalPrototypesRead()
+{
+    ExternalInstancing() = std::move(FEarlier);
 }
 
 void TX3DReader::NoteValueRead(const TX3DField& field) const

@@ -45,8 +45,21 @@ public:
     /// value is; null when there is none to ask.
     const TXMLDocument* SourceDocument = nullptr;
 
-    /// What the prototype instances of the file share with each other, and with the readers of its prototype bodies.
+    /// What the prototype instances of the file share with each other, and with the readers of its prototype bodies
+    /// and of the files of its external prototypes.
     TX3DInstancing& Instancing() const;
+
+    /// While the files of the reader's external prototypes are read: their readers take its instancing, so that the
+    /// prototypes of one load multiply together, as those of one file do.
+    class [[nodiscard]] TExternalPrototypesRead {
+    public:
+        explicit TExternalPrototypesRead(const TX3DReader& reader);
+        TExternalPrototypesRead(const TExternalPrototypesRead&) = delete;
+        ~TExternalPrototypesRead();
+
+    private:
+        std::shared_ptr<TX3DInstancing> FEarlier;
+    };
 
     /// Warns, once for each node type and field in the file, that a field the program keeps but does not act on was
     /// given another value than its default. Nothing for any other field.

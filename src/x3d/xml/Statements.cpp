@@ -75,6 +75,7 @@ std::shared_ptr<TX3DPrototypeBase> ParseExternalPrototype(TDOMElement element, T
     ParseXMLAttribute(prototype->UrlList, RequiredAttribute(element, "url", true), reader);
 
     reader.Prototypes.Bind(prototype);
+    const TX3DReader::TExternalPrototypesRead external(reader);
     prototype->LoadReferenced(reader.Version());
     return prototype;
 }
