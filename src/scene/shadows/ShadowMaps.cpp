@@ -101,6 +101,12 @@ public:
     explicit TShadowLights(const TShadowMapsSetUp& setUp) : FSetUp(setUp) {}
 
     bool IsEmpty() const { return FLights.empty(); }
+    /// Whether the lights that have maps are all there will be: any other is past the bound.
+    bool Full() const { return FSetUp.Bound && FLights.size() >= *FSetUp.Bound; }
+    bool HasMap(const TAbstractPunctualLightNode& node) const
+    {
+        return std::ranges::find(FLights, &node, &TLight::Node) != FLights.end();
+    }
 
     void AddReceiver(TShape& shape, TAbstractPunctualLightNode& node)
     {
@@ -163,7 +169,7 @@ private:
     {
         if (const auto found = std::ranges::find(FLights, &node, &TLight::Node); found != FLights.end())
             return &*found;
-        if (FSetUp.Bound && FLights.size() >= *FSetUp.Bound) {
+        if (Full()) {
             if (FPastTheBoundSet.insert(&node).second)
                 FPastTheBound.push_back(&node);
             return nullptr;
@@ -202,7 +208,8 @@ bool ProcessShadowMapsReceivers(TX3DNode* model, TShapeTree& shapes, const TShad
     if (!model || !setUp.Enable)
         return false;
 
-    const auto castingOnEverything = LightsCastingOnEverything(*model);
+    auto castingOnEverything = LightsCastingOnEverything(*model);
+    bool castingSorted = false;
     TShadowLights lights(setUp);
     for (TShape* shape : shapes.TraverseList()) {
         if (!shape->Node())
@@ -215,6 +222,11 @@ bool ProcessShadowMapsReceivers(TX3DNode* model, TShapeTree& shapes, const TShad
 
         for (TAbstractPunctualLightNode* light : castingOnEverything)
             lights.AddReceiver(*shape, *light);
+        // Once the bound is met, the lights past it stay past: the shapes after meet only those with maps.
+        if (!castingSorted && lights.Full()) {
+            std::erase_if(castingOnEverything, [&](const auto* light) { return !lights.HasMap(*light); });
+            castingSorted = true;
+        }
     }
 
     lights.SayThosePastTheBound();
