@@ -26,8 +26,9 @@ constexpr size_t MaxCopiedNodes = 250'000;
 /// the viewer's commands (hiding a shape, editing a light) may then change apart; sharing is for the files that
 /// multiply. Fewer than prototypes copy first: each file of a chain that inlines the one before is walked whole once it
 /// is read (for its names and its state), copies below it included, so that a chain of 31 files of one box each costs
-/// half a second with this many, and nearly two with 50,000.
-constexpr size_t CopiedBeforeSharing = 10'000;
+/// a quarter of a second with this many and nearly two with 50,000, and a chain of 20 files inlining the one before
+/// from a prototype's body half a second with this many and one and a half with 10,000.
+constexpr size_t CopiedBeforeSharing = 5'000;
 
 struct TInlinedModel {
     /// Whether the model was asked for before.

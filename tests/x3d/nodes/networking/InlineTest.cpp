@@ -203,7 +203,7 @@ TEST_F(Inline, FilesThatInlineTheNextTwiceShareOnceCopiesAreManyOrStopAtABoundSa
             bottom = inlined(*bottom, 0);
         ASSERT_TRUE(inlined(*bottom, 0) && inlined(*bottom, 1)) << state;
         EXPECT_NE(inlined(*bottom, 0), inlined(*bottom, 1)) << state;
-        EXPECT_GT(worldInfos, 1'000u) << state;
+        EXPECT_GT(worldInfos, 256u) << state;
         if (state.empty()) {
             EXPECT_TRUE(inlined(*top, 0) && inlined(*top, 0) == inlined(*top, 1));
             EXPECT_LT(worldInfos, 20'000u);
