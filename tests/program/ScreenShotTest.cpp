@@ -522,8 +522,17 @@ TEST(ScreenShot, AFewKilobytesOfFilesThatInlineTheNextTwicePictureAtOnceAndConve
                                                                " } WWWInline { name \"" + before + ".wrl\" } }\n");
     }
 
+    // 20 more, each inlining the one before twice from a prototype's body, which each instance copies.
+    for (int level = 1; level <= 20; ++level) {
+        const std::string before = (level == 1 ? "f" : "p") + std::to_string(level - 1) + ".x3dv";
+        folder.Write("p" + std::to_string(level) + ".x3dv",
+                     "#X3D V3.0 utf8\nPROFILE Interchange\nPROTO D [] { Group { children [ Inline { url \"" + before +
+                         "\" } Transform { translation 0.2 0 0 children Inline { url \"" + before +
+                         "\" } } ] } }\nD { }\n");
+    }
+
     // A VRML 1.0 model is no X3D, and its messages are named as the classic reader's.
-    for (const auto& [name, category] : {std::pair("f30.x3dv", "X3D"), {"f30.wrl", "VRML/X3D"}})
+    for (const auto& [name, category] : {std::pair("f30.x3dv", "X3D"), {"f30.wrl", "VRML/X3D"}, {"p20.x3dv", "X3D"}})
         ExpectPicturedRedUnderTheShapesCap(folder, name, category);
 
     // A conversion reads each file once, also where the files have state of their own, which copies would double.
