@@ -11,7 +11,6 @@
 #include "base/url/LoadFailure.h"
 #include "base/url/MimeTypes.h"
 #include "base/url/Uri.h"
-#include "images/ImageFormats.h"
 #include "images/video/Ffmpeg.h"
 
 #include <signal.h>
@@ -99,11 +98,6 @@ void TRangeScreenShot::CheckURLPattern(std::string_view pattern)
     // numbers the picture of --screenshot.
     if (!FfmpegVideoMimeType(UriMimeType(pattern)) && FormatNameCounter(pattern, 0, true).ReplacementsDone == 0)
         throw EInvalidScreenShotURL(pattern);
-}
-
-bool TRangeScreenShot::NamesImages(std::string_view pattern)
-{
-    return IsImageMimeType(UriMimeType(pattern), TImageUse::Save);
 }
 
 void TRangeScreenShot::BeginCapture()

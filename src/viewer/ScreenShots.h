@@ -84,8 +84,6 @@ public:
     /// Raises EInvalidScreenShotURL when the name is neither of a movie nor of numbered images, so that it can be
     /// refused before anything is read or drawn.
     static void CheckURLPattern(std::string_view pattern);
-    /// Whether a name that CheckURLPattern refuses was meant for frames, being of an image, rather than for a movie.
-    static bool NamesImages(std::string_view pattern);
 
     void BeginCapture() override;
     /// A movie that cannot be encoded raises EMovieNotMade. Its frames stay on disk only when there is no encoder.
