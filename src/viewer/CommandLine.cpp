@@ -82,6 +82,8 @@ void AddScreenShotRange(TCommandLine& commandLine, const TParsedOption& option)
     // No frame would make no file and say nothing, or fail in the encoder of a movie.
     if (framesCount < 1)
         throw EInvalidParams("Invalid --screenshot-range FRAMES-COUNT \"{}\": it must be at least 1", arguments[2]);
+    // A name that makes neither a movie nor frames is refused with the other options, before the model is read.
+    TRangeScreenShot::CheckURLPattern(arguments[3]);
     commandLine.ScreenShots.Requests.push_back(std::make_unique<TRangeScreenShot>(
         TimeArgument(arguments[0]), TimeArgument(arguments[1]), static_cast<uint32_t>(framesCount), arguments[3]));
 }

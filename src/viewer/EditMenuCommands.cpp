@@ -1,4 +1,5 @@
 #include "base/text/Format.h"
+#include "base/text/Strings.h"
 #include "scene/shapes/Shape.h"
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "viewer/MenuCommands.h"
@@ -39,8 +40,11 @@ void RemoveNodesWithMatchingName(TViewer& viewer)
         viewer.Window,
         "Input node name to be removed. You can use wildcards (* and ?) in the expression below to match many node "
         "names. The input is case sensitive (like all VRML/X3D).",
-        // An empty name would match every node that has none, which is most of a model.
-        std::string(), {.MinLength = 1});
+        // An empty name would match every node that has none, which is most of a model; one of only spaces names
+        // no node. The prompt says so and stays until there is a name, or until it is cancelled.
+        std::string(), {.Refusal = [](const std::string& answer) {
+            return Trim(answer).empty() ? std::string("Bir düğüm adı yazın.") : std::string();
+        }});
     TX3DRootNode* root = viewer.Scene.RootNode();
     if (!pattern || !root)
         return;
@@ -96,11 +100,10 @@ std::optional<TSkeletonVisualize> VisualizeJoints(TViewer& viewer,
                                                   void (TSkeletonVisualize::*visualize)(TTarnSceneCore&))
 {
     const float proposed = viewer.Scene.BoundingBox().AverageSize(true, 1) / 20;
-    // Written as the float it is, without the digits of its double. It is a sphere's diameter and a text's size,
-    // which are seen only above 0.
+    // It is a sphere's diameter and a text's size, which are seen only above 0.
     const std::optional<double> size =
         MessageInputQuery(viewer.Window, "Eklem görselleştirme boyutu (varsayılan sahne boyutundan):", proposed,
-                          FormatDot("{}", proposed), {}, TurkishNumbersExcept(RefusedUnlessAboveZero));
+                          OfferedFloat(proposed), {}, TurkishNumbersExcept(RefusedUnlessAboveZero));
     if (!size)
         return std::nullopt;
     TSkeletonVisualize visualization;

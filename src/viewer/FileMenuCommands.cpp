@@ -57,14 +57,15 @@ void SaveAs(TViewer& viewer)
     viewer.SaveAs();
 }
 
-/// Point sizes and line widths are never 0, and never less.
+/// A point or a line of size 0 would not be drawn, so sizes are above 0; the smallest are drawn at the least size
+/// there is.
 void ChangeSize(TViewer& viewer, std::string_view prompt, float (TTarnRenderOptions::*get)() const,
                 void (TTarnRenderOptions::*set)(float))
 {
     TTarnRenderOptions& options = viewer.Scene.RenderOptions();
     if (const std::optional<double> size =
             MessageInputQuery(viewer.Window, prompt, (options.*get)(), OfferedFloat((options.*get)()), {},
-                              TurkishNumbersExcept(RefusedSize)))
+                              TurkishNumbersExcept(RefusedUnlessAboveZero)))
         (options.*set)(std::max(static_cast<float>(*size), 0.01f));
 }
 
@@ -98,7 +99,7 @@ void SetLimitFPS(TViewer& viewer)
         "necessarily mean worse visuals (unless you set it to some really small value).\n\nThis is only an "
         "approximation of desired FPS. Usually it's quite precise, but on some systems some values may be actually "
         "capped by monitor refresh rate.\n\nSpecial value 0 means \"do not limit FPS\".",
-        limit, FormatDot("{:.2f}", limit), {}, TurkishNumbersExcept(RefusedSize));
+        limit, OfferedFloat(limit), {}, TurkishNumbersExcept(RefusedSize));
     if (answer)
         limit = static_cast<float>(*answer);
 }

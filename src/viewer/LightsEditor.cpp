@@ -12,6 +12,7 @@
 #include "ui/Container.h"
 #include "viewer/InternalScene.h"
 #include "viewer/LightMenus.h"
+#include "viewer/NumberPrompts.h"
 #include "viewer/ViewerImages.h"
 #include "viewport/Viewport.h"
 #include "window/Messages.h"
@@ -46,12 +47,6 @@ TNodePtr<TX3DRootNode> GizmoGraph(const TTarnImage& image, float size)
         "");
     FindNodeByName<TPixelTextureNode>(*root, "GizmoTexture").FdImage.SetValue(image.MakeCopy());
     return root;
-}
-
-/// Six significant digits, which a float has.
-std::string Short(float value)
-{
-    return FloatToStrDot(value, 6);
 }
 
 } // namespace
@@ -144,7 +139,8 @@ bool TLightsEditor::MessageInputQueryDirection(std::string_view title, TVector3&
         }
     };
     const std::optional<std::string> answer = MessageInputQuery(
-        *FWindow, title, GlueStrings(std::vector{Short(value.X), Short(value.Y), Short(value.Z)}, " "),
+        *FWindow, title,
+        GlueStrings(std::vector{OfferedFloat(value.X), OfferedFloat(value.Y), OfferedFloat(value.Z)}, " "),
         {.Refusal = [&](const std::string& text) {
             return camera(text) || vector(text) ? std::string()
                                                 : std::string("Üç sayı yazın (örneğin 0 -1 0) ya da \"C\".");

@@ -15,6 +15,7 @@ namespace tarn {
 inline const TNumberRefusal TurkishNumbers{
     .Float = "Bir sayı yazın; örneğin 0.5 ya da 1/25.",
     .Cardinal = "0 ile 4294967295 arasında bir tam sayı yazın.",
+    .TooLarge = "Daha küçük bir sayı yazın.",
 };
 
 /// TurkishNumbers, and a number that `number` refuses, saying why.
@@ -33,18 +34,26 @@ inline std::string OfferedFloat(float value)
     return {text, WriteShortestFloatDot(text, value)};
 }
 
-/// Refuses what is no size of points or lines, and any other amount below 0: the smallest are drawn at the least size
-/// there is.
-inline std::string RefusedSize(double number)
+/// Of a number that reads, but not as a single-precision value.
+inline std::string RefusedAsTooLargeForAFloat()
 {
-    return number >= 0 && number <= std::numeric_limits<float>::max() ? std::string()
-                                                                      : "Sıfır ya da daha büyük bir sayı yazın.";
+    return OfferedFloat(std::numeric_limits<float>::max()) + " ya da daha küçük bir sayı yazın.";
 }
 
-/// Refuses what is no size of a shape that must be seen, such as a sphere's radius: 0 and below.
+/// Refuses any amount below 0, such as a speed, and one too large to be kept.
+inline std::string RefusedSize(double number)
+{
+    if (number > std::numeric_limits<float>::max())
+        return RefusedAsTooLargeForAFloat();
+    return number >= 0 ? std::string() : "Sıfır ya da daha büyük bir sayı yazın.";
+}
+
+/// Refuses what is no size of a thing that must be seen, such as a sphere's radius or a line's width: 0 and below.
 inline std::string RefusedUnlessAboveZero(double number)
 {
-    return number > 0 && number <= std::numeric_limits<float>::max() ? std::string() : "0'dan büyük bir sayı yazın.";
+    if (number > std::numeric_limits<float>::max())
+        return RefusedAsTooLargeForAFloat();
+    return number > 0 ? std::string() : "0'dan büyük bir sayı yazın.";
 }
 
 /// A whole number of things of which there must be at least one, such as samples or frames; `things` names them.

@@ -90,7 +90,8 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
     try {
         viewer.MakeAllScreenShotsFBO(transparent);
     } catch (const EInvalidScreenShotURL& error) {
-        MessageOK(window, "Ekran görüntüsü alınamadı: \n\n" + error.Reason);
+        // A name without a counter is of one file for all the frames: a movie, though not one that the encoder makes.
+        MessageOK(window, "Film kaydedilemedi: \n\n" + error.Reason);
     } catch (const EError& error) {
         // A movie or a frame that cannot be written, named as the user gave it, with the model; a movie is said as
         // one, frames as the screenshots that they are.

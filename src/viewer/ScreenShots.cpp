@@ -92,6 +92,14 @@ std::string TRangeScreenShot::UseURL(uint32_t frame, uint32_t& sharedCounter)
     return TScreenShot::UseURL(frame, sharedCounter);
 }
 
+void TRangeScreenShot::CheckURLPattern(std::string_view pattern)
+{
+    // Not HasNameCounter, which takes only a name with "@counter" for a sequence: "%d" numbers frames here as it
+    // numbers the picture of --screenshot.
+    if (!FfmpegVideoMimeType(UriMimeType(pattern)) && FormatNameCounter(pattern, 0, true).ReplacementsDone == 0)
+        throw EInvalidScreenShotURL(pattern);
+}
+
 void TRangeScreenShot::BeginCapture()
 {
     FSingleMovieFile = FfmpegVideoMimeType(UriMimeType(URLPattern));
@@ -103,10 +111,8 @@ void TRangeScreenShot::BeginCapture()
                                 UrlInMessage(URLPattern), ModelName, PlainMessage(error));
         }
         FTemporaryImagesCounter = 1;
-    } else if (FormatNameCounter(URLPattern, 0, true).ReplacementsDone == 0) {
-        // Not HasNameCounter, which takes only a name with "@counter" for a sequence: "%d" numbers frames here as it
-        // numbers the picture of --screenshot.
-        throw EInvalidScreenShotURL(URLPattern);
+    } else {
+        CheckURLPattern(URLPattern);
     }
 }
 

@@ -81,6 +81,10 @@ public:
     std::string UseURL(uint32_t frame, uint32_t& sharedCounter) override;
     std::string FrameName(std::string_view url) const override;
 
+    /// Raises EInvalidScreenShotURL when the name is neither of a movie nor of numbered images, so that it can be
+    /// refused before anything is read or drawn.
+    static void CheckURLPattern(std::string_view pattern);
+
     void BeginCapture() override;
     /// A movie that cannot be encoded raises EMovieNotMade. Its frames stay on disk only when there is no encoder.
     void EndCapture(bool success, uint32_t& sharedCounter) override;

@@ -9,6 +9,8 @@
 #include "window/Application.h"
 #include "window/WindowMode.h"
 
+#include <cmath>
+
 namespace tarn {
 namespace {
 
@@ -68,8 +70,12 @@ std::optional<uint32_t> Cardinal(std::string_view digits)
     return {};
 }
 
+/// A number as files write it, which may have an exponent, or an expression. A number beyond any double reads as
+/// infinite, so that it is refused as too large rather than as no number.
 std::optional<double> Float(const std::string& text)
 {
+    if (const std::optional<double> number = TryStrToFloatDotOrInfinity(Trim(text)))
+        return number;
     try {
         return ParseConstantFloatExpression(text);
     } catch (const ETarScriptError&) {
@@ -82,10 +88,13 @@ template <class TRead>
 TInputLimits Readable(TRead read, std::string reason, const TNumberRefusal& refusal, TCharSet allowedChars = AllChars)
 {
     return {.AllowedChars = std::move(allowedChars),
-            .Refusal = [read, reason = std::move(reason), number = refusal.Number](const std::string& answer) {
+            .Refusal = [read, reason = std::move(reason), tooLarge = refusal.TooLarge,
+                        number = refusal.Number](const std::string& answer) {
                 const auto value = read(answer);
                 if (!value)
                     return reason;
+                if (!std::isfinite(static_cast<double>(*value)))
+                    return tooLarge;
                 return number ? number(static_cast<double>(*value)) : std::string();
             }};
 }

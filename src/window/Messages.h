@@ -34,6 +34,8 @@ struct TInputLimits {
 struct TNumberRefusal {
     std::string Float = "Type a number, such as 0.5 or 1/25.";
     std::string Cardinal = "Type a whole number from 0 to 4294967295.";
+    /// Of a number too large for a double, such as 1e400.
+    std::string TooLarge = "Type a smaller number.";
     /// Why a number that reads is still no answer to the question, or nothing when it is one: said as those are.
     std::function<std::string(double number)> Number;
 };

@@ -851,6 +851,8 @@ TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 3 f.gif",
          "--screenshot-range invalid filename \"f.gif\": a movie is named with one of .avi, .flv, .mov, .mp4, .mpe, "
          ".mpeg, .mpg, .ogv, .swf, .swfl, and images with @counter(<padding>) or %d for the number of each\n"},
+        // With the other options, before the model is read and warns.
+        {"missing.x3d --screenshot-range 0 0.1 3 f.gif", "--screenshot-range invalid filename \"f.gif\""},
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 -2 'f@counter(1).png'",
          "Invalid --screenshot-range FRAMES-COUNT \"-2\""},
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 0 'f@counter(1).png'",

@@ -707,6 +707,32 @@ xdotool keyup Up
               "");
 }
 
+TEST_F(SensorsInWindow, AMenuClosedByEscapeGivesTheKeysBackToTheView)
+{
+    // The lamp at (803, 197) is green after a key's press and blue after its release. Dosya, opened by Alt+D or by a
+    // click on its name at (20, 12) and closed by Escape, leaves the keys to the view at once: the sensor hears the
+    // next key, though G and A would open menus of the menu bar that held them.
+    EXPECT_EQ(Drive("held-touch-and-keys.x3dv", R"sh(
+expect loaded 803 197 $red
+at 512 600
+for opened in "click 20 12" "menu alt+d"; do
+    shown=$(xdotool search --onlyvisible --pid $viewer 2>/dev/null | wc -l)
+    eval "$opened"
+    until=$(( $(date +%s) + 8 ))
+    until [ "$(xdotool search --onlyvisible --pid $viewer 2>/dev/null | wc -l)" -gt $shown ] ||
+        [ "$(date +%s)" -ge $until ]; do sleep 0.1; done
+    xdotool key Escape
+    sleep 0.5
+    key=$(if [ "$opened" = "click 20 12" ]; then echo a; else echo g; fi)
+    xdotool keydown $key
+    expect "$key pressed after $opened and Escape" 803 197 $green
+    xdotool keyup $key
+    expect "$key released after $opened and Escape" 803 197 $blue
+done
+)sh"),
+              "");
+}
+
 // The program's own boxes and prompts, over the keys that its menus take.
 using PromptsInWindow = SensorsInWindow;
 
@@ -754,10 +780,13 @@ titled "the typed address" "held-pointer.x3dv - Marlo3D"
               "");
 }
 
-TEST_F(PromptsInWindow, AnAddressLosesAWordToControlBackspaceAndCannotBeEmpty)
+TEST_F(PromptsInWindow, AnAddressIsEditedByWordsAndCannotBeEmpty)
 {
     // The box at (324, 380) is yellow while no box or prompt covers it. The address prompt (Ctrl+L), emptied, stays
-    // at Enter; an address typed there loses its last two words, "x3dv" and "junk.", to Ctrl+Backspace.
+    // at Enter; an address typed there loses its last two words, "x3dv" and "junk.", to Ctrl+Backspace. Another,
+    // with "junk" and "more" in the middle, has its last word selected by Shift+Ctrl+Left and typed over, then the
+    // caret goes back by four words to "more", which Ctrl+Delete takes, and by one to "junk", past which Ctrl+Right
+    // goes for Ctrl+Backspace to take it.
     EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
 expect loaded 324 380 $yellow
 xdotool key ctrl+l
@@ -768,6 +797,14 @@ covered "the address prompt, after an empty address" 324 380 $yellow
 xdotool type "$(dirname "$1")/held-pointer.x3dv/junk.x3dv"
 xdotool key ctrl+BackSpace ctrl+BackSpace BackSpace Return
 titled "the address edited by words" "held-pointer.x3dv - Marlo3D"
+xdotool key ctrl+l
+sleep 0.5
+xdotool key ctrl+a
+xdotool type "$(dirname "$1")/junk/more/scaled-drag.x3dv"
+xdotool key shift+ctrl+Left
+xdotool type x3dv
+xdotool key ctrl+Left ctrl+Left ctrl+Left ctrl+Left ctrl+Delete ctrl+Left ctrl+Right ctrl+BackSpace Delete Delete Return
+titled "the address edited by the other word keys" "scaled-drag.x3dv - Marlo3D"
 )sh"),
               "");
 }
@@ -883,29 +920,34 @@ grep -q 'line_width="0.01[45]' config/marlo3d/marlo3d.conf || echo "the line wid
 
 TEST_F(PromptsInWindow, NumbersThatASettingCannotUseStayInThePromptAndTheOthersAreTaken)
 {
-    // The box at (324, 380) is yellow while no box or prompt covers it. Each prompt is given an answer that stays in
-    // it until Escape, or one that it takes: a walking speed (Alt+N, the walking settings, their last item) below 0,
-    // or 0; no lights for a shape (Alt+G, the fifteenth item); a size of joints (Alt+Z, its last item) of 0; the time
-    // step of a movie (Alt+E, the first item of the movies, after its start) of 0, or no frames (after the step); a
-    // playing speed (Alt+A, the third item) below 0, or 0.
+    // The box at (324, 380) is yellow while no box or prompt covers it; a small prompt covers (600, 420) alone. Each
+    // prompt is given an answer that stays in it until Escape, or one that it takes: a walking speed (Alt+N, the
+    // walking settings, their last item) below 0, or 0; no lights for a shape (Alt+G, the fifteenth item); a size of
+    // joints (Alt+Z, its last item) of 0; the time step of a movie (Alt+E, the first item of the movies, after its
+    // start) of 0, or no frames (after the step); a playing speed (Alt+A, the third item) below 0, or 0; a point size
+    // (Alt+D, then T, its sixth item) or a line width (its seventh) of 0, a line width beyond a float, or one written
+    // with an exponent.
     EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
 expect loaded 324 380 $yellow
 at 512 600
 walking='menu alt+n; xdotool key Up Up Up Up Right Up Return'
 movie='menu alt+e; xdotool key Down Down Down Down Down Down Return; sleep 1; xdotool key Return; sleep 0.5'
-while IFS='|' read -r what opened answer taken; do
+points='menu alt+d; menu t; xdotool key Down Down Down Down Down Return'
+lines='menu alt+d; menu t; xdotool key Down Down Down Down Down Down Return'
+while IFS='|' read -r what opened answer taken place; do
+    place=${place:-324 380 $yellow}
     eval "$opened"
-    covered "$what" 324 380 $yellow
+    covered "$what" $place
     xdotool key ctrl+a
     xdotool type -- "$answer"
     xdotool key Return
     sleep 0.5
     if [ "$taken" ]; then
-        expect "$what, $answer taken" 324 380 $yellow
+        expect "$what, $answer taken" $place
     else
-        covered "$what, after $answer" 324 380 $yellow
+        covered "$what, after $answer" $place
         xdotool key Escape
-        expect "$what, closed" 324 380 $yellow
+        expect "$what, closed" $place
     fi
 done <<prompts
 the walking speed|$walking|-1|
@@ -916,6 +958,10 @@ the time step of a movie|$movie|0|
 the frames of a movie|$movie; xdotool key Return; sleep 0.5|0|
 the playing speed|menu alt+a; xdotool key Down Down Return|-0.5|
 the playing speed|menu alt+a; xdotool key Down Down Return|0|taken
+the point size|$points|0||600 420 $dark
+the line width|$lines|0||600 420 $dark
+the line width|$lines|1e40||600 420 $dark
+the line width|$lines|2e-2|taken|600 420 $dark
 prompts
 )sh"),
               "");

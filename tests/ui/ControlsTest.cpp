@@ -310,6 +310,12 @@ TEST(EditedLine, KeysMoveSelectAndReplace)
         {keyBackSpace, "\b", mkCtrl, "file:///ça| "},
         {keyHome, "", {}, "|file:///ça "},
         {keyBackSpace, "\b", mkCtrl, "|file:///ça "},
+        {keyArrowRight, "", mkCtrl, "file|:///ça "},
+        {keyArrowRight, "", {mkCtrl, mkShift}, "file[:///ça] "},
+        {keyArrowLeft, "", {mkCtrl, mkShift}, "file[:///]ça "},
+        {keyArrowLeft, "", mkCtrl, "|file:///ça "},
+        {keyDelete, "\x7F", mkCtrl, "|:///ça "},
+        {keyDelete, "\x7F", mkCtrl, "| "},
     };
 
     TEditedLine line;

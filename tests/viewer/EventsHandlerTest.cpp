@@ -375,7 +375,8 @@ PROFILE Interchange
 DEF BoxA Transform { children DEF BoxB Shape { geometry Box { } } }
 DEF Sphere Shape { geometry Sphere { } })");
 
-    Type("\b\b\b\b0\r");
+    // A point of size 0 would not be drawn; the smallest are drawn at the least size there is.
+    Type("\b\b\b\b0\r\b0.001\r");
     Viewer.EventsHandler.RunCommand(182);
     EXPECT_EQ(Viewer.Scene.RenderOptions().PointSize(), 0.01f);
     // What a prompt cannot use stays in it, until a cancel.

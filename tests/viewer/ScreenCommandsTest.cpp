@@ -146,7 +146,7 @@ TEST_F(ScreenCommands, WhatCannotBeWrittenIsSaidWithTheFileThatTheUserGaveAndThe
     const std::string inFile = Folder.Path("file");
 
     StartMovie("m.gif");
-    EXPECT_THAT(said(), testing::StartsWith("Ekran görüntüsü alınamadı: \n\nThe name \"" + Folder.Path("m.gif") +
+    EXPECT_THAT(said(), testing::StartsWith("Film kaydedilemedi: \n\nThe name \"" + Folder.Path("m.gif") +
                                             "\" is neither of a movie nor of numbered images: a movie is named "
                                             "with one of .avi, .flv, "));
     StartMovie("file/m@counter(1).png");

@@ -122,6 +122,9 @@ TEST_F(HiddenWindow, AsksForNumbersAndGivesTheWindowBack)
     EXPECT_EQ(MessageInputQueryCardinal(Window, "Count", 4), 4294967295u);
     Type("\b\r/\r\b2*3\r");
     EXPECT_EQ(MessageInputQuery(Window, "Speed", 1.0), 6);
+    // A number may have an exponent; one beyond any double is refused as too large.
+    Type("e400\r\b\b\b\be-3\r");
+    EXPECT_EQ(MessageInputQuery(Window, "Speed", 1.0), 0.001);
     // Closing the window closes a prompt as Escape does, and one that has to be answered stays; the window stays.
     Window.Post(TCloseRequestEvent{});
     EXPECT_EQ(MessageInputQuery(Window, "Speed", 1.0), std::nullopt);

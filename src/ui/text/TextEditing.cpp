@@ -78,16 +78,27 @@ size_t TEditedLine::Next(size_t position) const
     return position;
 }
 
+bool TEditedLine::InWord(size_t at) const
+{
+    const auto c = static_cast<unsigned char>(FText[at]);
+    return c >= 0x80 || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 size_t TEditedLine::PreviousWordStart(size_t position) const
 {
-    const auto inWord = [&](size_t at) {
-        const auto c = static_cast<unsigned char>(FText[at]);
-        return c >= 0x80 || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    };
-    while (position > 0 && !inWord(Previous(position)))
+    while (position > 0 && !InWord(Previous(position)))
         position = Previous(position);
-    while (position > 0 && inWord(Previous(position)))
+    while (position > 0 && InWord(Previous(position)))
         position = Previous(position);
+    return position;
+}
+
+size_t TEditedLine::NextWordEnd(size_t position) const
+{
+    while (position < FText.size() && !InWord(position))
+        position = Next(position);
+    while (position < FText.size() && InWord(position))
+        position = Next(position);
     return position;
 }
 
@@ -135,12 +146,20 @@ TTextEdit TEditedLine::Press(const TInputPressRelease& event, const TCharSet& al
 
     if (event.EventType != TInputPressReleaseType::itKey)
         return TTextEdit::NotHandled;
-    if (event.Key == keyBackSpace && event.ModifiersDown.Contains(TModifierKey::mkCtrl) && !HasSelection())
-        return FCaret == 0 ? TTextEdit::Unchanged : Replace(PreviousWordStart(FCaret), FCaret, {});
+    const bool byWords = event.ModifiersDown.Contains(TModifierKey::mkCtrl);
+    if (byWords && !HasSelection() && (event.Key == keyBackSpace || event.Key == keyDelete)) {
+        const size_t start = event.Key == keyBackSpace ? PreviousWordStart(FCaret) : FCaret;
+        const size_t end = event.Key == keyBackSpace ? FCaret : NextWordEnd(FCaret);
+        return start == end ? TTextEdit::Unchanged : Replace(start, end, {});
+    }
     if (IsBackSpace(event))
         return RemoveOrSelection(false);
     if (event.IsKey(keyDelete))
         return RemoveOrSelection(true);
+    if (event.IsKey(keyArrowLeft) && byWords)
+        return Move(PreviousWordStart(FCaret), select);
+    if (event.IsKey(keyArrowRight) && byWords)
+        return Move(NextWordEnd(FCaret), select);
     if (event.IsKey(keyArrowLeft))
         return Move(HasSelection() && !select ? SelectionStart() : Previous(FCaret), select);
     if (event.IsKey(keyArrowRight))

@@ -20,8 +20,9 @@ enum class TTextEdit { NotHandled, Unchanged, Changed };
 bool IsBackSpace(const TInputPressRelease& event);
 
 /// A line of text with a caret and a selection, edited by keys as in any desktop program: typing replaces the
-/// selection; Backspace and Delete remove it or one character, Ctrl+Backspace the word before the caret; the arrows,
-/// Home and End move the caret, and with Shift select; Ctrl+A selects all. Ctrl with C, X or V copies, cuts or pastes
+/// selection; Backspace and Delete remove it or one character, Ctrl+Backspace the word before the caret and
+/// Ctrl+Delete the word after it; the arrows, Home and End move the caret, with Ctrl the arrows by words, and with
+/// Shift they select; Ctrl+A selects all. Ctrl with C, X or V copies, cuts or pastes
 /// over the selection, or over the whole text when nothing is selected, so that a pasted address replaces the old one.
 /// Control characters never get in.
 class TEditedLine {
@@ -49,9 +50,13 @@ private:
     TTextEdit Copy(bool cut);
     size_t Previous(size_t position) const;
     size_t Next(size_t position) const;
-    /// Where the word before the position starts, past the separators that end it. Letters, digits, "_" and every
-    /// character beyond ASCII make words; the rest separates them, as "/" and "." do the parts of an address.
+    /// Letters, digits, "_" and every character beyond ASCII make words; the rest separates them, as "/" and "." do
+    /// the parts of an address.
+    bool InWord(size_t at) const;
+    /// Where the word before the position starts, past the separators that end it.
     size_t PreviousWordStart(size_t position) const;
+    /// Where the word after the position ends, past the separators that start it.
+    size_t NextWordEnd(size_t position) const;
 
     std::string FText;
     size_t FCaret = 0;

@@ -1,7 +1,10 @@
 #include "window/qt/QtMenus.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <unordered_map>
 
 namespace tarn {
@@ -9,11 +12,22 @@ namespace {
 
 using TKind = TNativeMenuEntry::TKind;
 
-QAction* CreateAction(QWidget& parent, const TNativeMenuEntry& entry, TNativeWindowHost& host)
+QAction* CreateAction(QWidget& parent, const TNativeMenuEntry& entry, TNativeWindowHost& host, QWidget& view)
 {
     if (entry.Kind == TKind::Submenu) {
         auto* submenu = new QMenu(&parent);
         QObject::connect(submenu, &QMenu::aboutToShow, submenu, [&host] { host.Post(TMenuOpenEvent{}); });
+        // A menu closed by Escape leaves its bar holding the keys, where letters would open menus again and nothing
+        // shows that the view no longer hears them: once no menu is open, they go back to the view. Another menu
+        // of the bar, opened by the arrows, is open by then and keeps them.
+        QObject::connect(
+            submenu, &QMenu::aboutToHide, &view,
+            [&view] {
+                const auto* frame = qobject_cast<QMainWindow*>(view.window());
+                if (frame && frame->menuBar()->hasFocus() && !QApplication::activePopupWidget())
+                    view.setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
         return submenu->menuAction();
     }
 
@@ -38,7 +52,7 @@ void DiscardAction(QWidget& parent, QAction* action)
 
 } // namespace
 
-void UpdateMenu(QWidget& menu, const std::vector<TNativeMenuEntry>& entries, TNativeWindowHost& host)
+void UpdateMenu(QWidget& menu, const std::vector<TNativeMenuEntry>& entries, TNativeWindowHost& host, QWidget& view)
 {
     std::unordered_map<uint64_t, QAction*> unclaimed;
     for (QAction* action : menu.actions())
@@ -47,13 +61,13 @@ void UpdateMenu(QWidget& menu, const std::vector<TNativeMenuEntry>& entries, TNa
     QList<QAction*> actions;
     for (const TNativeMenuEntry& entry : entries) {
         const auto existing = unclaimed.extract(entry.Id);
-        QAction* action = existing ? existing.mapped() : CreateAction(menu, entry, host);
+        QAction* action = existing ? existing.mapped() : CreateAction(menu, entry, host, view);
         action->setData(qulonglong{entry.Id});
         action->setText(QString::fromStdString(entry.Text));
         action->setEnabled(entry.Enabled);
         action->setChecked(entry.Checked);
         if (QMenu* submenu = QMenu::menuInAction(action))
-            UpdateMenu(*submenu, entry.Entries, host);
+            UpdateMenu(*submenu, entry.Entries, host, view);
         actions.append(action);
     }
 

@@ -262,7 +262,7 @@ void TQtWindow::SetCaption(const std::string& caption)
 
 void TQtWindow::SetMenu(const std::vector<TNativeMenuEntry>& entries)
 {
-    UpdateMenu(*FFrame.menuBar(), entries, FHost);
+    UpdateMenu(*FFrame.menuBar(), entries, FHost, *FArea);
 }
 
 void TQtWindow::SetCursor(TMouseCursor cursor)
