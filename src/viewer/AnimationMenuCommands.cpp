@@ -27,7 +27,7 @@ void ToggleProcessEvents(TViewer& viewer)
     viewer.Scene.SetProcessEvents(viewer.ProcessEventsWanted);
 }
 
-/// A speed below 0 would stop the time as 0 does, where the user asked for it to run backwards.
+/// Any speed is taken: one below 0 stops the time, as 0 does.
 void ChangeTimeSpeed(TViewer& viewer)
 {
     if (const std::optional<double> speed = MessageInputQuery(
@@ -38,7 +38,7 @@ void ChangeTimeSpeed(TViewer& viewer)
             "için \"Pişirilmiş Animasyon Akıcılığı\" değerini artırıp animasyonu yeniden yükleyin.\n\nYeni oynatma "
             "hızı:",
             viewer.Scene.TimePlayingSpeed, OfferedFloat(viewer.Scene.TimePlayingSpeed), {},
-            TurkishNumbersExcept(RefusedSize)))
+            TurkishNumbersExcept(RefusedBeyondAFloat)))
         viewer.Scene.TimePlayingSpeed = static_cast<float>(*speed);
 }
 

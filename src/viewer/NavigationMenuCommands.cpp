@@ -32,13 +32,13 @@ void ToggleGravity(TViewer& viewer)
     }
 }
 
-/// A speed below 0 would walk backwards on the keys that walk ahead; 0 stands still, as a NavigationInfo may ask.
+/// Any speed is taken: 0 stands still, as a NavigationInfo may ask, and one below 0 walks backwards.
 void ChangeMoveSpeed(TViewer& viewer)
 {
     TTarnWalkNavigation& walk = viewer.MainViewport.InternalWalkNavigation();
     if (const std::optional<double> speed = MessageInputQuery(
             viewer.Window, "Yürürken ya da uçarken yeni hareket hızı (birim/saniye):", walk.MoveSpeed(),
-            OfferedFloat(walk.MoveSpeed()), {}, TurkishNumbersExcept(RefusedSize))) {
+            OfferedFloat(walk.MoveSpeed()), {}, TurkishNumbersExcept(RefusedBeyondAFloat))) {
         walk.SetMoveSpeed(static_cast<float>(*speed));
         viewer.Window.Invalidate();
     }

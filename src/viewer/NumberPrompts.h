@@ -6,6 +6,7 @@
 #include "window/Messages.h"
 
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -40,7 +41,15 @@ inline std::string RefusedAsTooLargeForAFloat()
     return OfferedFloat(std::numeric_limits<float>::max()) + " ya da daha küçük bir sayı yazın.";
 }
 
-/// Refuses any amount below 0, such as a speed, and one too large to be kept.
+/// Refuses only a number that a float cannot keep, either way: for a setting that takes any other.
+inline std::string RefusedBeyondAFloat(double number)
+{
+    const float most = std::numeric_limits<float>::max();
+    return std::abs(number) <= most ? std::string()
+                                    : OfferedFloat(-most) + " ile " + OfferedFloat(most) + " arasında bir sayı yazın.";
+}
+
+/// Refuses any amount below 0, such as a size, and one too large to be kept.
 inline std::string RefusedSize(double number)
 {
     if (number > std::numeric_limits<float>::max())

@@ -922,9 +922,10 @@ TEST_F(PromptsInWindow, NumbersThatASettingCannotUseStayInThePromptAndTheOthersA
 {
     // The box at (324, 380) is yellow while no box or prompt covers it; a small prompt covers (600, 420) alone. Each
     // prompt is given an answer that stays in it until Escape, or one that it takes: a walking speed (Alt+N, the
-    // walking settings, their last item) below 0, or 0; no lights for a shape (Alt+G, the fifteenth item); a size of
-    // joints (Alt+Z, its last item) of 0; the time step of a movie (Alt+E, the first item of the movies, after its
-    // start) of 0, or no frames (after the step); a playing speed (Alt+A, the third item) below 0, or 0; a point size
+    // walking settings, their last item) below 0, or 0, both taken, and one beyond a float; no lights for a shape
+    // (Alt+G, the fifteenth item); a size of joints (Alt+Z, its last item) of 0; the time step of a movie (Alt+E, the
+    // first item of the movies, after its start) of 0, or no frames (after the step); a playing speed (Alt+A, the
+    // third item) below 0, taken; a point size
     // (Alt+D, then T, its sixth item) or a line width (its seventh) of 0, a line width beyond a float, or one written
     // with an exponent.
     EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
@@ -950,14 +951,14 @@ while IFS='|' read -r what opened answer taken place; do
         expect "$what, closed" $place
     fi
 done <<prompts
-the walking speed|$walking|-1|
+the walking speed|$walking|-1|taken
 the walking speed|$walking|0|taken
+the walking speed|$walking|-1e40|
 the lights of a shape|menu alt+g; xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return|0|
 the size of joints|menu alt+z; xdotool key Up Return|0|
 the time step of a movie|$movie|0|
 the frames of a movie|$movie; xdotool key Return; sleep 0.5|0|
-the playing speed|menu alt+a; xdotool key Down Down Return|-0.5|
-the playing speed|menu alt+a; xdotool key Down Down Return|0|taken
+the playing speed|menu alt+a; xdotool key Down Down Return|-0.5|taken
 the point size|$points|0||600 420 $dark
 the line width|$lines|0||600 420 $dark
 the line width|$lines|1e40||600 420 $dark
