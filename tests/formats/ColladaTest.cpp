@@ -478,7 +478,9 @@ TEST(Collada, EachEntryIntoARingShowsTheRingFromThere)
          "n0 1",
          {"<node> \"n0\" instantiates itself, ignoring this <instance_node>"}},
     };
-    for (const auto& [nodes, entries, reached, distinct, expected] : cases) {
+    for (const auto& [written, entries, reached, distinct, expected] : cases) {
+        // A lambda may not take a structured binding in every compiler the project builds with.
+        const std::string& nodes = written;
         std::string scene;
         for (const std::string& entry : entries)
             scene += "<instance_node url='#" + entry + "'/>";

@@ -169,7 +169,9 @@ void TQtInputArea::GiveTakenModifiers()
     constexpr std::pair<Qt::KeyboardModifier, TKey> Modifiers[] = {
         {Qt::ShiftModifier, TKey::keyShift}, {Qt::ControlModifier, TKey::keyCtrl}, {Qt::AltModifier, TKey::keyAlt}};
     const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
-    for (const auto& [modifier, key] : Modifiers) {
+    for (const auto& [modifier, modifierKey] : Modifiers) {
+        // A lambda may not take a structured binding in every compiler the project builds with.
+        const TKey key = modifierKey;
         const bool known = std::ranges::find(FGivenModifiers, key) != FGivenModifiers.end() ||
                            std::ranges::any_of(FHeldKeys, [key](const auto& each) { return each.second == key; });
         if (held.testFlag(modifier) && !known) {
