@@ -9,6 +9,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -291,6 +293,15 @@ void TGLFeatures::DetectBitDepths()
         DepthBits = glGetInteger(GL_DEPTH_BITS);
         DoubleBuffer = glGetBoolean(GL_DOUBLEBUFFER);
     }
+}
+
+uint32_t TGLFeatures::ShadowMapsOfOneShape() const
+{
+    constexpr uint32_t OwnUnits = 8;
+    constexpr uint32_t OwnComponents = 32;
+    const uint32_t units = MaxTextureUnitsShaders > OwnUnits ? MaxTextureUnitsShaders - OwnUnits : 0;
+    const uint32_t components = MaxVaryingComponents > OwnComponents ? (MaxVaryingComponents - OwnComponents) / 4 : 0;
+    return std::max(1u, std::min(units, components));
 }
 
 void TGLFeatures::DetectLimits()

@@ -65,6 +65,10 @@ public:
     uint32_t MaxVertexUniformComponents = 0;
     /// The floats that the stages of a program may pass on to the next, all varyings together.
     uint32_t MaxVaryingComponents = 0;
+
+    /// The shadow maps that one shape may receive: each takes a texture unit and four components of the varyings,
+    /// beside what the shape's own textures, their coordinates and its lighting take.
+    uint32_t ShadowMapsOfOneShape() const;
     TVector2Integer MaxViewportDimensions;
     /// The least and the greatest.
     TVector2 LineWidth;

@@ -85,10 +85,18 @@ public:
             FDrawing.TextureReplaces = FDrawing.State.MaterialReplacedBy(*mainTexture);
     }
 
+    /// The maps of the lights that light the shape, as many as one shape may receive; a map of a light that does not
+    /// light it would darken nothing.
     void EnableShadowMaps()
     {
+        uint32_t left = GLFeatures->ShadowMapsOfOneShape();
         for (const TNodeRef& node : FDrawing.Shape.InternalShadowMaps) {
             auto* map = NodeCast<TGeneratedShadowMapNode>(node.Get());
+            if (map && !FShader.Lights(map->Light()))
+                continue;
+            if (left == 0)
+                break;
+            --left;
             if (const std::optional<int> unit = Bind(map))
                 FShader.EnableShadowMap(*unit, *map);
             else if (map && HasFreeUnit())

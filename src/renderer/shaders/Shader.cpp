@@ -153,6 +153,11 @@ void TShader::EnableLight(const TLightInstance& light)
     FValues.Lights.push_back(&light);
 }
 
+bool TShader::Lights(const TAbstractPunctualLightNode* light) const
+{
+    return std::ranges::find(FValues.Lights, light, &TLightInstance::Node) != FValues.Lights.end();
+}
+
 void TShader::EnableShadowMap(int textureUnit, const TGeneratedShadowMapNode& shadowMap)
 {
     const TAbstractPunctualLightNode* light = shadowMap.Light();

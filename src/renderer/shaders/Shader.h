@@ -57,6 +57,8 @@ public:
     void EnableLight(const TLightInstance& light);
     /// After the lights.
     void EnableShadowMap(int textureUnit, const TGeneratedShadowMapNode& shadowMap);
+    /// Whether the light is among those enabled for the shape.
+    bool Lights(const TAbstractPunctualLightNode* light) const;
 
     /// Before `EnableTexture` for the same unit.
     void EnableTextureTransform(uint32_t textureUnit, const TMatrix4& matrix);

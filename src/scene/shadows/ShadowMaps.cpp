@@ -190,15 +190,9 @@ std::optional<uint32_t> ShadowMapsBound()
 {
     if (!GLFeatures || !GLFeatures->Shaders)
         return std::nullopt;
-
-    // A map takes a texture unit and four components of the varyings. Eight units and 32 components stay for the
-    // shape's own textures, their coordinates and its lighting.
-    constexpr uint32_t OwnUnits = 8;
-    constexpr uint32_t OwnComponents = 32;
-    const uint32_t units = GLFeatures->MaxTextureUnitsShaders;
-    const uint32_t components = GLFeatures->MaxVaryingComponents;
-    return std::max(1u, std::min(units > OwnUnits ? units - OwnUnits : 0u,
-                                 components > OwnComponents ? (components - OwnComponents) / 4 : 0u));
+    // Each map draws the scene again, every frame; a shape takes at most as many lights as this.
+    constexpr uint32_t MostShadowMaps = 64;
+    return std::max(MostShadowMaps, GLFeatures->ShadowMapsOfOneShape());
 }
 
 bool ProcessShadowMapsReceivers(TX3DNode* model, TShapeTree& shapes, const TShadowMapsSetUp& setUp)

@@ -11,9 +11,8 @@ namespace tarn {
 class TShapeTree;
 class TX3DNode;
 
-/// The most shadow maps that a scene makes, and so the most that one shape receives, in the context that is open:
-/// each takes a texture unit and a varying of every shape that receives it, and these must leave room for the
-/// shape's own textures, their coordinates and its lighting. None while no context has told what its driver allows.
+/// The most shadow maps that a scene makes, each of which draws the scene again: as many as the lights one shape takes,
+/// or more where the driver lets one shape receive more. None while no context has told what its driver allows.
 std::optional<uint32_t> ShadowMapsBound();
 
 /// What the set-up of shadow maps is given beside the shapes.
