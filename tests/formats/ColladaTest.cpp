@@ -937,6 +937,25 @@ TEST(Collada, ASamplerFindsTheImageOfAnotherFile)
     // Found beside the file that names it.
     EXPECT_THAT(texture.FdUrl.Items(), ElementsAre("a.png"));
     EXPECT_THAT(texture.BaseUrl(), EndsWith("images/library.dae"));
+
+    // The effect of another file, whose image is one of the file loaded, which reads its libraries when the effect is
+    // read.
+    folder.Write(
+        "images/effects.dae",
+        Element("COLLADA version='1.5.0'",
+                Nested({"library_effects", "effect id='e'", "profile_COMMON"},
+                       Nested({"newparam sid='sampler'", "sampler2D"}, "<instance_image url='../b.dae#image'/>") +
+                           Nested({"technique", "lambert", "diffuse"}, "<texture texture='sampler'/>"))));
+    const std::string back =
+        Nested({"library_images", "image id='image'", "init_from", "ref"}, "b.png") +
+        Nested({"library_materials", "material id='m'"}, "<instance_effect url='images/effects.dae#e'/>") +
+        file.substr(file.find("<library_geometries>"));
+    const auto again = LoadNode(folder.Write("b.dae", Element("COLLADA version='1.5.0'", back)));
+    // That reading's own material refers to the effect being read.
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: References to \"images/effects.dae\" go round, those within it are left out"));
+    EXPECT_THAT(Expect<TImageTextureNode>(FindNode<TAppearanceNode>(*again).Texture()).FdUrl.Items(),
+                ElementsAre("b.png"));
 }
 
 TEST(Collada, ANumberThatDoesNotReadIsToldWithItsElementAndLine)

@@ -8,7 +8,7 @@
 
 namespace tarn {
 
-std::unique_ptr<TColladaFile> TColladaFiles::Read(std::string bytes, const std::string& url, bool loaded)
+std::unique_ptr<TColladaFile> TColladaFiles::Read(std::string bytes, std::string_view url, bool loaded)
 {
     auto file = std::make_unique<TColladaFile>();
     file->Xml = ReadXMLFile(std::move(bytes), TXMLLines::Keep);
@@ -30,9 +30,9 @@ std::unique_ptr<TColladaFile> TColladaFiles::Read(std::string bytes, const std::
 
 TColladaFile& TColladaFiles::ReadLoaded(std::string bytes, const std::string& url)
 {
-    // The entry stays while the file's libraries are read: one of another file that refers back to them then goes
-    // round, as between any two files.
-    TEntry& entry = FFiles[CombineUri(url, url)];
+    const auto found = FFiles.try_emplace(CombineUri(url, url)).first;
+    FLoadedKey = &found->first;
+    TEntry& entry = found->second;
     entry.File = Read(std::move(bytes), url, true);
     entry.Reading = false;
     FLoaded = entry.File.get();
@@ -41,9 +41,13 @@ TColladaFile& TColladaFiles::ReadLoaded(std::string bytes, const std::string& ur
 
 TColladaFile* TColladaFiles::Open(std::string_view url, std::string_view written)
 {
+    // While the file loaded reads its libraries, those of another file that refer back to it find them in a reading of
+    // its own, as before any file could refer to the file loaded; its scenes, which are read after, are the loaded
+    // file's own. The key ends with a "#", which no other has.
+    const bool again = FLoadedKey && !FLoaded && url == *FLoadedKey;
     // Reading the file may add others, which keeps the place of this one but not the iterator.
-    const auto [found, added] = FFiles.try_emplace(std::string(url));
-    const std::string& fileUrl = found->first;
+    const auto [found, added] = FFiles.try_emplace(again ? std::string(url) + "#" : std::string(url));
+    const std::string_view fileUrl = std::string_view(found->first).substr(0, url.size());
     TEntry& entry = found->second;
     if (!added) {
         if (entry.Reading)

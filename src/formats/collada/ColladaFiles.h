@@ -19,7 +19,8 @@ struct TColladaFile {
 
 /// The files of one load, by their URL: the file loaded, and those that the files reference. A file is read when it
 /// is first referenced. One that is being read is not read again, so references that go round end; a reference back
-/// to the file loaded is one to that file. A load reads only so many files.
+/// to the file loaded is one to that file, but while it reads its libraries, which another file's libraries may refer
+/// back to. A load reads only so many files.
 class TColladaFiles {
 public:
     /// Reads the file loaded, from `bytes`. Raises where the file cannot be read. Its scenes are read after, and so
@@ -41,9 +42,11 @@ private:
         bool Reading = true;
     };
 
-    std::unique_ptr<TColladaFile> Read(std::string bytes, const std::string& url, bool loaded);
+    std::unique_ptr<TColladaFile> Read(std::string bytes, std::string_view url, bool loaded);
 
     std::unordered_map<std::string, TEntry> FFiles;
+    const std::string* FLoadedKey = nullptr;
+    /// Null until the file loaded has read its libraries.
     const TColladaFile* FLoaded = nullptr;
     TSaidOnce FToldOfBound;
 };
