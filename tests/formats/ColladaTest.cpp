@@ -1,6 +1,7 @@
 #include "base/Guards.h"
 #include "formats/Models.h"
 #include "formats/XmlText.h"
+#include "formats/collada/ColladaFiles.h"
 #include "formats/collada/ColladaNodeInstances.h"
 #include "math/Quaternion.h"
 #include "support/Errors.h"
@@ -525,7 +526,7 @@ TEST(Collada, NodesThatAllInstanceOneAnotherMakeBoundedCopiesForTheirEntries)
     // which would want its own copies. The copies are bounded by the nodes of the ring; past the bound, a ring entered
     // again shows what was made for a place within more of its nodes, and an instance that none holds is left out;
     // passing the bound is said once.
-    const std::string boundSaid = "in a ring whose nodes were copied";
+    const std::string boundSaid = "whose nodes were copied";
     for (const int count : {6, 8}) {
         std::string nodes;
         std::string scene;
@@ -561,10 +562,12 @@ TEST(Collada, NodesThatAllInstanceOneAnotherMakeBoundedCopiesForTheirEntries)
                 pastBound.push_back(text.substr(text.find(": ") + 2));
         EXPECT_LE(warnings.Texts().size(), within + pastBound.size()) << count;
         ASSERT_EQ(pastBound.size(), 1u) << count;
-        EXPECT_THAT(pastBound[0], MatchesRegex(FormatDot("<node> \"n[0-9]\" instantiates \"n[0-9]\" in a ring whose "
-                                                         "nodes were copied {} times for the places that enter it: "
-                                                         "from this <instance_node> on, .*",
-                                                         TColladaNodeInstances::FurtherVersionsFor(count))));
+        EXPECT_THAT(pastBound[0],
+                    MatchesRegex(FormatDot("The <instance_node> of \"n[0-9]\" in <node> \"n[0-9]\" enters a "
+                                           "ring of nodes that instance one another, whose nodes were "
+                                           "copied {} times for the places that enter it: from there on, "
+                                           ".*",
+                                           TColladaNodeInstances::FurtherVersionsFor(count))));
 
         // However the nodes stand past the bound, none shows within itself.
         std::map<const TX3DNode*, unsigned> namedBelow;
@@ -584,6 +587,77 @@ TEST(Collada, NodesThatAllInstanceOneAnotherMakeBoundedCopiesForTheirEntries)
         };
         check(check, FindNodeByName<TTransformNode>(*root, "top"));
     }
+}
+
+TEST(Collada, PlacesThatEnterALongRingShowItWithinABoundOfWhatTheyCostTogether)
+{
+    // A ring of many nodes, each entered from the scene: each place would show the whole ring, so that the scene walks
+    // the square of its nodes, each the deeper the further along the ring. What the places that show what earlier ones
+    // made of it cost the scene is bounded; past that their instances are left out, which is said once.
+    constexpr int Count = 300;
+    std::string nodes;
+    std::string scene;
+    for (int number = 0; number < Count; ++number) {
+        nodes += FormatDot("<node id='n{}'><instance_geometry url='#g'/><instance_node url='#n{}'/></node>", number,
+                           (number + 1) % Count);
+        scene += FormatDot("<node><instance_node url='#n{}'/></node>", number);
+    }
+    const TCapturedWarnings warnings;
+    const auto root = Load(
+        Geometries(Points + Vertices + Element("triangles", VertexInput)) + Element("library_nodes", nodes), scene);
+
+    // Counted by multiplying, as the scene walks them.
+    std::map<const TX3DNode*, uint64_t> below;
+    const auto count = [&](const TX3DNode& start) {
+        std::vector<std::pair<const TX3DNode*, bool>> pending{{&start, false}};
+        while (!pending.empty()) {
+            const auto [node, done] = pending.back();
+            pending.pop_back();
+            const auto* group = NodeCast<TAbstractGroupingNode>(node);
+            if (below.contains(node) || !group) {
+                below.try_emplace(node, 1);
+                continue;
+            }
+            if (!done) {
+                pending.emplace_back(node, true);
+                for (const TX3DNode* child : group->FdChildren)
+                    pending.emplace_back(child, false);
+                continue;
+            }
+            uint64_t sum = 1;
+            for (const TX3DNode* child : group->FdChildren)
+                sum += below.at(child);
+            below[node] = sum;
+        }
+        return below.at(&start);
+    };
+    const auto& places = FindNodeByName<TTransformNode>(*root, "top").FdChildren;
+    ASSERT_EQ(places.Count(), size_t(Count));
+    // A node of the ring is its group and its shape.
+    const uint64_t whole = 1 + 2 * Count;
+    EXPECT_EQ(count(*places.Item(0)), whole);
+    EXPECT_EQ(count(*places.Item(1)), whole);
+    uint64_t shown = 0;
+    size_t empty = 0;
+    for (const TX3DNode* place : places) {
+        shown += count(*place);
+        empty += count(*place) == 1;
+    }
+    EXPECT_GT(empty, 0u);
+    EXPECT_LT(shown, 30 * whole);
+
+    std::vector<std::string> pastBound;
+    for (const std::string& text : warnings.Texts())
+        if (text.find("would pass") != std::string::npos)
+            pastBound.push_back(text.substr(text.find(": ") + 2));
+    ASSERT_EQ(pastBound.size(), 1u);
+    EXPECT_THAT(pastBound[0],
+                MatchesRegex(FormatDot("The <instance_node> of \"n[0-9]+\" in <node> \"top\" enters a ring "
+                                       "of nodes that instance one another, where what the places before it that "
+                                       "enter rings show would pass {} nodes, each counted once for itself and once "
+                                       "for each node that it stands within there: it and the places after it that "
+                                       "enter rings are left out",
+                                       TColladaNodeInstances::EntriesCostFor(Count))));
 }
 
 TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
@@ -863,6 +937,25 @@ TEST(Collada, ASamplerFindsTheImageOfAnotherFile)
     // Found beside the file that names it.
     EXPECT_THAT(texture.FdUrl.Items(), ElementsAre("a.png"));
     EXPECT_THAT(texture.BaseUrl(), EndsWith("images/library.dae"));
+
+    // The effect of another file, whose image is one of the file loaded, which reads its libraries when the effect is
+    // read.
+    folder.Write(
+        "images/effects.dae",
+        Element("COLLADA version='1.5.0'",
+                Nested({"library_effects", "effect id='e'", "profile_COMMON"},
+                       Nested({"newparam sid='sampler'", "sampler2D"}, "<instance_image url='../b.dae#image'/>") +
+                           Nested({"technique", "lambert", "diffuse"}, "<texture texture='sampler'/>"))));
+    const std::string back =
+        Nested({"library_images", "image id='image'", "init_from", "ref"}, "b.png") +
+        Nested({"library_materials", "material id='m'"}, "<instance_effect url='images/effects.dae#e'/>") +
+        file.substr(file.find("<library_geometries>"));
+    const auto again = LoadNode(folder.Write("b.dae", Element("COLLADA version='1.5.0'", back)));
+    // That reading's own material refers to the effect being read.
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Collada: References to \"images/effects.dae\" go round, those within it are left out"));
+    EXPECT_THAT(Expect<TImageTextureNode>(FindNode<TAppearanceNode>(*again).Texture()).FdUrl.Items(),
+                ElementsAre("b.png"));
 }
 
 TEST(Collada, ANumberThatDoesNotReadIsToldWithItsElementAndLine)
@@ -1301,7 +1394,7 @@ TEST(Collada, ReferencesToThisFileAndArraysOfOtherSourcesAreFollowed)
 
 TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
 {
-    // The other file, in centimetres, instances the first again, which instances the other's node that is being read.
+    // The other file, in centimetres, instances the node of the first that instances it: a ring through both files.
     const TTemporaryFolder folder;
     folder.Write("parts/other.dae",
                  Element("COLLADA version='1.4.1'",
@@ -1338,14 +1431,68 @@ TEST(Collada, ReferencesToOtherFilesAreFollowedInTheirOwnUnitOnceEach)
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre("Collada: 1 number of the file is infinite or not a number, and is read as 0",
                             StartsWith("Collada: Cannot load Collada file \"missing.dae\": "),
-                            "Collada: <node> \"top\" instantiates \"n\", which holds it, ignoring this "
+                            "Collada: <node> \"n\" instantiates \"top\", which holds it, ignoring this "
                             "<instance_node>"));
 }
 
-TEST(Collada, AChainOfFilesEachInstancingTheNextIsReadEightDeep)
+TEST(Collada, ReferencesBackToTheFileLoadedAreToItsOwnNodes)
+{
+    // The file loaded instances a node of another file, which instances one of a third, which instances the first
+    // node again: a ring through the three files, which shows each node once. The files also refer to themselves.
+    const TTemporaryFolder folder;
+    const std::string geometry = Geometries(Points + Vertices + Element("triangles", VertexInput));
+    const struct {
+        std::string Back, Itself;
+    } cases[] = {
+        {"../a.dae", "n2.dae"},
+        {"./../a.dae", "./n2.dae"},
+        {"../parts/../a.dae", "../parts/n2.dae"},
+    };
+    RegisterAllFormats();
+    for (const auto& [back, itself] : cases) {
+        folder.Write("parts/n1.dae",
+                     Element("COLLADA version='1.4.1'", geometry + Nested({"library_nodes", "node id='n1'"},
+                                                                          "<instance_geometry url='#g'/><instance_node "
+                                                                          "url='n2.dae#n2'/>")));
+        folder.Write("parts/n2.dae",
+                     Element("COLLADA version='1.4.1'",
+                             geometry + Nested({"library_nodes", "node id='n2'"},
+                                               "<instance_geometry url='" + itself + "#g'/><instance_node url='" +
+                                                   back + "#top'/><instance_geometry url='" + back + "#g'/>")));
+        const TCapturedWarnings warnings;
+        const auto root = LoadNode(folder.Write(
+            "a.dae", Element("COLLADA version='1.4.1'",
+                             geometry +
+                                 Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"},
+                                        "<instance_geometry url='./a.dae#g'/><instance_node url='parts/n1.dae#n1'/>") +
+                                 "<scene><instance_visual_scene url='#s'/></scene>")));
+
+        std::vector<std::string> walked;
+        size_t shapes = 0;
+        const auto walk = [&](const auto& self, const TX3DNode& node, size_t depth) -> void {
+            ASSERT_LT(depth, 20u);
+            if (!node.X3DName().empty())
+                walked.emplace_back(node.X3DName());
+            shapes += node.Is<TShapeNode>();
+            if (const auto* group = NodeCast<TAbstractGroupingNode>(&node))
+                for (const TX3DNode* child : group->FdChildren)
+                    self(self, *child, depth + 1);
+        };
+        walk(walk, FindNodeByName<TTransformNode>(*root, "top"), 0);
+        EXPECT_THAT(walked, ElementsAre("top", "n1", "n2")) << back;
+        EXPECT_EQ(shapes, 4u) << back;
+        EXPECT_THAT(warnings.Texts(),
+                    ElementsAre("Collada: <node> \"n2\" instantiates \"top\", which holds it, ignoring this "
+                                "<instance_node>"))
+            << back;
+    }
+}
+
+TEST(Collada, AChainOfFilesEachInstancingTheNextIsFollowedUpToABoundOfFiles)
 {
     const TTemporaryFolder folder;
-    for (int i = 1; i <= 12; ++i)
+    const size_t files = TColladaFiles::MaxFiles + 2;
+    for (size_t i = 1; i <= files; ++i)
         folder.Write(FormatDot("f{}.dae", i),
                      Element("COLLADA version='1.4.1'", Nested({"library_nodes", "node id='n'"},
                                                                FormatDot("<instance_node url='f{}.dae#n'/>", i + 1))));
@@ -1357,12 +1504,15 @@ TEST(Collada, AChainOfFilesEachInstancingTheNextIsReadEightDeep)
                                                       "<instance_node url='f1.dae#n'/>") +
                                                    "<scene><instance_visual_scene url='#s'/></scene>")));
 
-    int depth = 0;
+    size_t depth = 0;
     for (const TX3DNode* node = &FindNodeByName<TTransformNode>(*root, "top");
          const auto* group = NodeCast<TAbstractGroupingNode>(node); ++depth)
         node = group->FdChildren.Count() == 0 ? nullptr : group->FdChildren.Item(0);
-    EXPECT_EQ(depth, 9);
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("nest deeper than 8 or reach more than 64 files, \"f9.dae\"")));
+    EXPECT_EQ(depth, TColladaFiles::MaxFiles + 1);
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(FormatDot("Collada: References to other files reach more than {} files: from \"f{}.dae\" "
+                                      "on, they are not read",
+                                      TColladaFiles::MaxFiles, TColladaFiles::MaxFiles + 1)));
 }
 
 } // namespace

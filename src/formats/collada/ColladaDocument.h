@@ -72,7 +72,7 @@ struct TColladaDocument {
     /// The <float_array> elements read so far, whose faults have been told of. One that several sources share is told
     /// of once.
     mutable TSaidOnceEach<const void*> ToldOfArrays;
-    /// The other files that the files of the load reference.
+    /// The files of the load: the file loaded, and those that the files reference.
     TColladaFiles* Files = nullptr;
 
     /// Whether the file has the elements of Collada 1.4 and 1.5, rather than those of 1.3.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Guards.h"
+#include "base/SaidOnce.h"
 #include "base/xml/XMLDocument.h"
 #include "formats/collada/ColladaLibraries.h"
 
@@ -17,17 +17,23 @@ struct TColladaFile {
     std::optional<TColladaLibraries> Libraries;
 };
 
-/// The files that the files of one load reference, by their URL. A file is read when it is first referenced. One that
-/// is being read is not read again, so references that go round end; they nest only so deep, and a load reads only so
-/// many files.
+/// The files of one load, by their URL: the file loaded, and those that the files reference. A file is read when it
+/// is first referenced. One that is being read is not read again, so references that go round end; a reference back
+/// to the file loaded is one to that file, but while it reads its libraries, which another file's libraries may refer
+/// back to. A load reads only so many files.
 class TColladaFiles {
 public:
+    /// Reads the file loaded, from `bytes`. Raises where the file cannot be read. Its scenes are read after, and so
+    /// are not told of non-finite numbers here.
+    TColladaFile& ReadLoaded(std::string bytes, const std::string& url);
+
     /// Null, after a warning, for a file that cannot be read. `written` is the URL as the referencing file has it.
     TColladaFile* Open(std::string_view url, std::string_view written);
 
-    /// Reading what one file instances of another, such as a node that instances a node of a third file, nests as
-    /// deep as reading that file would: the nesting is the depth of the chain, not the number of files open at once.
-    TScopedValue<size_t> Descend() { return {FNesting, FNesting + 1}; }
+    /// Whether `file` is the file loaded.
+    bool IsLoaded(const TColladaFile& file) const { return &file == FLoaded; }
+
+    static constexpr size_t MaxFiles = 1'000;
 
 private:
     struct TEntry {
@@ -35,8 +41,14 @@ private:
         std::unique_ptr<TColladaFile> File;
         bool Reading = true;
     };
+
+    std::unique_ptr<TColladaFile> Read(std::string bytes, std::string_view url, bool loaded);
+
     std::unordered_map<std::string, TEntry> FFiles;
-    size_t FNesting = 0;
+    const std::string* FLoadedKey = nullptr;
+    /// Null until the file loaded has read its libraries.
+    const TColladaFile* FLoaded = nullptr;
+    TSaidOnce FToldOfBound;
 };
 
 } // namespace tarn

@@ -42,24 +42,22 @@ void WarnOfAnimations(TDOMElement collada)
 
 TNodePtr<TX3DRootNode> LoadCollada(std::string bytes, const std::string& baseUrl, const TTarnSceneLoadOptions*)
 {
-    const TXMLDocument xml = ReadXMLFile(std::move(bytes), TXMLLines::Keep);
-    const TDOMElement collada = xml.DocumentElement();
-    TColladaDocument document = ReadColladaDocument(collada, baseUrl);
     TColladaFiles files;
-    document.Files = &files;
+    const TColladaFile& file = files.ReadLoaded(std::move(bytes), baseUrl);
+    const TColladaDocument& document = file.Document;
+    const TDOMElement collada = file.Xml.DocumentElement();
 
     auto root = MakeImportedRoot(document.BaseUrl);
     try {
-        const TColladaLibraries libraries(collada, document);
-        ReadColladaScenes(collada, document, libraries, *root);
-        ApplyColladaLights(*root, libraries, document);
+        ReadColladaScenes(file, *root);
+        ApplyColladaLights(*root, *file.Libraries, document);
     } catch (const EColladaNumbers& error) {
-        throw EConvertError("{} at line {}", error.Message(), xml.LineOf(error.Element));
+        throw EConvertError("{} at line {}", error.Message(), file.Xml.LineOf(error.Element));
     }
 
     WarnOfAnimations(collada);
     WarnOfNonFinite("Collada", document.NonFiniteNumbers);
-    WarnOfUnreadContent(xml, "Collada", ColladaKnownNames);
+    WarnOfUnreadContent(file.Xml, "Collada", ColladaKnownNames);
     PutPreserve(root->Meta, "source", std::string(ExtractUriName(document.BaseUrl)));
     root->Meta["source-collada-version"] = document.Version;
     return root;

@@ -102,6 +102,10 @@ private:
         std::vector<TItem> Items;
         /// Once it is done: the first version of the group with the same items, which stands for it.
         size_t Same = None;
+        /// Once it is done: the nodes that the scene meets from it, itself included, counted by multiplying, and what
+        /// the scene's walk costs there, where a node costs as many as the nodes that it stands within from here.
+        uint64_t Reach = 0;
+        uint64_t Cost = 0;
         TX3DNode* Node = nullptr;
     };
 
@@ -236,6 +240,7 @@ private:
             }
         }
         FMaxFurtherVersions = TColladaNodeInstances::FurtherVersionsFor(ringNodes);
+        FMaxEntriesCost = TColladaNodeInstances::EntriesCostFor(ringNodes);
     }
 
     /// `again` for a walk whose nodes stay as an earlier walk reached them.
@@ -298,11 +303,14 @@ private:
             state.Open = FRingsOpen[info.Ring];
             std::ranges::sort(state.Open);
         }
+        // An instance from outside the ring that shows what an earlier place made of it.
+        const bool entry = instance && info.Ring != None && state.Open.empty();
         if (const auto found = FStates.find(state); found != FStates.end())
-            return Done(found->second);
+            return entry ? Shown(*instance, Done(found->second)) : Done(found->second);
         if (instance && info.FirstVersion != None && FFurtherVersions >= FMaxFurtherVersions) {
             FInstances.WarnOfBound(*instance, FMaxFurtherVersions);
-            return Within(info, state.Open);
+            const TItem within = Within(info, state.Open);
+            return entry ? Shown(*instance, within) : within;
         }
 
         const size_t version = FVersions.size();
@@ -331,6 +339,22 @@ private:
         return 0;
     }
 
+    /// What an entry into a ring that shows an earlier version gives: the version, or 0 once what such entries cost the
+    /// scene passes its bound.
+    TItem Shown(const TInstance& instance, TItem item)
+    {
+        if (item == 0)
+            return 0;
+        const uint64_t cost = FVersions[item / 2].Cost;
+        if (FEntriesBeyond || FEntriesCost + cost > FMaxEntriesCost) {
+            FEntriesBeyond = true;
+            FInstances.WarnOfEntries(instance, FMaxEntriesCost);
+            return 0;
+        }
+        FEntriesCost += cost;
+        return item;
+    }
+
     /// A version that the walk is still within would close a cycle; a walk that met it again has left it out before.
     TItem Done(size_t version) const
     {
@@ -345,6 +369,15 @@ private:
         info.Open = false;
         if (info.Ring != None && info.Instanced)
             FRingsOpen[info.Ring].pop_back();
+        constexpr uint64_t Many = uint64_t(1) << 40;
+        version.Reach = version.Cost = 1;
+        for (const TItem item : version.Items) {
+            const bool group = item & 1;
+            const uint64_t reach = group ? FVersions[item / 2].Reach : item != 0;
+            const uint64_t cost = group ? FVersions[item / 2].Cost : item != 0;
+            version.Reach = std::min(Many, version.Reach + reach);
+            version.Cost = std::min(Many, version.Cost + cost + reach);
+        }
         const auto [same, added] = FSameItems.insert(index);
         version.Same = *same;
         if (added) {
@@ -405,6 +438,10 @@ private:
     std::vector<TNodeRef> FCopies;
     size_t FFurtherVersions = 0;
     size_t FMaxFurtherVersions = 0;
+    /// What the entries into rings that show earlier versions cost the scene, and its bound.
+    uint64_t FEntriesCost = 0;
+    uint64_t FMaxEntriesCost = 0;
+    bool FEntriesBeyond = false;
     bool FAgain = false;
 };
 
@@ -432,6 +469,21 @@ size_t TColladaNodeInstances::FurtherVersionsFor(size_t ringNodes)
     return std::clamp(ringNodes * FurtherVersionsPerRingNode, FewestFurtherVersions, MaxFurtherVersions);
 }
 
+uint64_t TColladaNodeInstances::EntriesCostFor(size_t ringNodes)
+{
+    return std::clamp<uint64_t>(ringNodes * EntriesCostPerRingNode, LeastEntriesCost, MostEntriesCost);
+}
+
+namespace {
+
+/// Where an instance is, for a warning: the innermost node around it that has an id.
+std::string PlaceOf(std::string_view holder)
+{
+    return holder.empty() ? std::string("within no <node> with an id") : FormatDot("in <node> \"{}\"", holder);
+}
+
+} // namespace
+
 void TColladaNodeInstances::WarnOfBound(const TInstance& instance, size_t bound)
 {
     if (!FToldOfBound.First())
@@ -439,13 +491,25 @@ void TColladaNodeInstances::WarnOfBound(const TInstance& instance, size_t bound)
     std::optional<TWarningSourceScope> source;
     if (!instance.Url.empty())
         source.emplace(instance.Url);
-    const std::string_view named = instance.Node->X3DName();
-    const std::string_view holder = instance.Holder.empty() ? named : instance.Holder;
-    ColladaWarning(
-        "<node> \"{}\" instantiates \"{}\" in a ring whose nodes were copied {} times for the places that "
-        "enter it: from this <instance_node> on, a place that enters the ring shows what an earlier one made "
-        "of it that holds no node around it, and leaves the instance out where none does",
-        holder, named, bound);
+    ColladaWarning("The <instance_node> of \"{}\" {} enters a ring of nodes that instance one another, whose nodes "
+                   "were copied {} times for the places that enter it: from there on, a place that enters the ring "
+                   "shows what an earlier one made of it that holds no node around it, and leaves the instance out "
+                   "where none does",
+                   instance.Node->X3DName(), PlaceOf(instance.Holder), bound);
+}
+
+void TColladaNodeInstances::WarnOfEntries(const TInstance& instance, uint64_t bound)
+{
+    if (!FToldOfEntries.First())
+        return;
+    std::optional<TWarningSourceScope> source;
+    if (!instance.Url.empty())
+        source.emplace(instance.Url);
+    ColladaWarning("The <instance_node> of \"{}\" {} enters a ring of nodes that instance one another, where what "
+                   "the places before it that enter rings show would pass {} nodes, each counted once for itself "
+                   "and once for each node that it stands within there: it and the places after it that enter rings "
+                   "are left out",
+                   instance.Node->X3DName(), PlaceOf(instance.Holder), bound);
 }
 
 void TColladaNodeInstances::WarnOfCycle(const TInstance& instance)

@@ -42,6 +42,16 @@ public:
     static constexpr size_t FewestFurtherVersions = 16;
     static constexpr size_t MaxFurtherVersions = 1'000;
 
+    /// A place that enters a ring from outside it and shows what an earlier place made of the ring costs the scene all
+    /// that it shows, however few copies it makes, and a node the more, the deeper it stands. Past a cost of what such
+    /// places show, where each node shown counts once for itself and once for each node that it stands within from the
+    /// place, an instance that enters a ring so is left out, with a warning once for the load. The bound follows the
+    /// nodes of rings that instances name, as the one above does.
+    static uint64_t EntriesCostFor(size_t ringNodes);
+    static constexpr uint64_t EntriesCostPerRingNode = 3'000;
+    static constexpr uint64_t LeastEntriesCost = 1'000'000;
+    static constexpr uint64_t MostEntriesCost = 30'000'000;
+
 private:
     class TWalk;
 
@@ -53,6 +63,7 @@ private:
 
     void WarnOfCycle(const TInstance& instance);
     void WarnOfBound(const TInstance& instance, size_t bound);
+    void WarnOfEntries(const TInstance& instance, uint64_t bound);
 
     /// The placeholders, which these keep until the end of the load.
     std::unordered_map<const TX3DNode*, TInstance> FInstances;
@@ -60,6 +71,7 @@ private:
     /// File, holder and the node it names.
     TSaidOnceEach<std::string> FToldOfCycles;
     TSaidOnce FToldOfBound;
+    TSaidOnce FToldOfEntries;
 };
 
 } // namespace tarn

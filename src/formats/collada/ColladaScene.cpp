@@ -123,6 +123,8 @@ using TOtherScenes = std::unordered_map<const TColladaFile*, TOtherScene>;
 /// What the readers of the files of one load share.
 struct TSharedScenes {
     TOtherScenes Others;
+    /// The reader of the file loaded, which other files may refer back to.
+    TSceneReader* Loaded = nullptr;
     TColladaNodeInstances Instances;
 };
 
@@ -192,6 +194,8 @@ private:
 
     TSceneReader& ReaderOf(const TColladaFile& file)
     {
+        if (FDocument.Files->IsLoaded(file))
+            return *FShared.Loaded;
         auto [found, added] = FShared.Others.try_emplace(&file);
         TOtherScene& other = found->second;
         if (added) {
@@ -199,7 +203,6 @@ private:
             other.Reader = std::make_unique<TSceneReader>(file.Document, *file.Libraries, *other.Root, FShared);
             other.Reader->FOnDemand = true;
             const TWarningSourceScope source(file.Document.Url);
-            const auto nesting = FDocument.Files->Descend();
             for (const TDOMElement library : file.Xml.DocumentElement().ChildrenIterator("library_nodes"))
                 other.Reader->ReadLibraryNodes(library);
         }
@@ -247,28 +250,37 @@ private:
             return nullptr;
         const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
         const TWarningSourceScope source(FDocument.Url);
-        const auto nesting = FDocument.Files->Descend();
         FVisualScenes.Add(id, &ReadNodesSequence(*element, Hidden()));
         AddLaterInstances();
         return FVisualScenes.Find(id);
     }
 
-    /// A node of another file, read once something instances it.
-    const TNodeRef* OtherNode(std::string_view id)
+    /// What stands for an instance of the node of this file named `id` that `from`, the reader of another file, reads;
+    /// null when there is none. The file loaded reads its nodes in its own order, and gives one that it has not read
+    /// yet once all are read; another file reads a node once something instances it.
+    TNodeRef InstanceFor(std::string_view id, const TSceneReader& from)
     {
         if (const TNodeRef* node = FLibraryNodes.Find(id))
-            return node;
+            return from.Placeholder(*node);
         if (const TNodeRef* node = FNodes.Find(id))
-            return node;
+            return from.Placeholder(*node);
         const TDOMElement* element = FDocument.Elements.Find(id);
         if (!element || element->TagName() != "node")
             return nullptr;
-        const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
         const TWarningSourceScope source(FDocument.Url);
-        const auto nesting = FDocument.Files->Descend();
+        if (!FOnDemand) {
+            if (const TDOMElement* library = FLibraryElements.Find(id)) {
+                ReadLibraryNodeOnce(*library);
+                return from.Placeholder(*FLibraryNodes.Find(id));
+            }
+            FLaterInstances.push_back({from.Placeholder(nullptr), id});
+            return FLaterInstances.back().Placeholder;
+        }
+        const TScopedValue inDocument(FFrameInForce, FDocument.Frame);
         ReadNodeElement(*element, Hidden());
         AddLaterInstances();
-        return FNodes.Find(id);
+        const TNodeRef* node = FNodes.Find(id);
+        return node ? from.Placeholder(*node) : nullptr;
     }
 
     /// The group for what stands in `frame`, within `group` that stands in `outer`.
@@ -557,8 +569,8 @@ private:
         if (!target)
             return;
         if (&target->Reader != this) {
-            if (const TNodeRef* node = target->Reader.OtherNode(target->Id))
-                Within(group, target->Reader).FdChildren.Add(Placeholder(*node));
+            if (const TNodeRef placeholder = target->Reader.InstanceFor(target->Id, *this))
+                Within(group, target->Reader).FdChildren.Add(placeholder);
             else
                 AddInstance(group, nullptr, target->Id);
             return;
@@ -657,11 +669,12 @@ private:
 
 } // namespace
 
-void ReadColladaScenes(TDOMElement collada, const TColladaDocument& document, const TColladaLibraries& libraries,
-                       TX3DRootNode& root)
+void ReadColladaScenes(const TColladaFile& file, TX3DRootNode& root)
 {
     TSharedScenes shared;
-    TSceneReader reader(document, libraries, root, shared);
+    TSceneReader reader(file.Document, *file.Libraries, root, shared);
+    shared.Loaded = &reader;
+    const TDOMElement collada = file.Xml.DocumentElement();
     for (const TDOMElement library : collada.ChildrenIterator("library_nodes"))
         reader.ReadLibraryNodes(library);
 
