@@ -780,6 +780,34 @@ titled "the typed address" "held-pointer.x3dv - Marlo3D"
               "");
 }
 
+TEST_F(PromptsInWindow, AltWithALetterLeavesThePromptItsKeys)
+{
+    // The box at (324, 380) is yellow while no box or prompt covers it. While the address prompt (Ctrl+L) waits, the
+    // keys of the menus of the bar (Alt+D, Alt+G) and Alt alone open nothing, and what is typed after them reaches the
+    // prompt, whose address then opens the model.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+at 512 600
+xdotool key ctrl+l
+covered "the address prompt" 324 380 $yellow
+address="$(dirname "$1")/held-pointer.x3dv"
+xdotool key ctrl+a
+xdotool type "${address%/*}"
+xdotool key alt+d
+sleep 0.5
+xdotool type /held
+xdotool key alt+g
+sleep 0.5
+xdotool type -- -pointer
+xdotool key alt
+sleep 0.5
+xdotool type .x3dv
+xdotool key Return
+titled "the address typed around Alt" "held-pointer.x3dv - Marlo3D"
+)sh"),
+              "");
+}
+
 TEST_F(PromptsInWindow, AnAddressIsEditedByWordsAndCannotBeEmpty)
 {
     // The box at (324, 380) is yellow while no box or prompt covers it. The address prompt (Ctrl+L), emptied, stays
