@@ -20,8 +20,15 @@
 #include "renderer/cache/CacheTable.h"
 #include "scene/changes/ChangeLog.h"
 #include "viewer/Project.h"
+#include "window/Messages.h"
 #include "window/Window.h"
 #include "x3d/Version.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
 
 namespace tarn {
 namespace {
@@ -63,8 +70,11 @@ void SetWriteMode(TCommandLine& commandLine, const TParsedOption&)
     commandLine.WriteModelMode = true;
 }
 
+/// Read as the window's prompts read a time, 1/25 too; anything else raises the conversion error.
 double TimeArgument(const std::string& text)
 {
+    if (const std::optional<double> number = ReadPromptNumber(text); number && std::isfinite(*number))
+        return *number;
     return StrToFloatDot(text);
 }
 
@@ -78,14 +88,27 @@ void AddScreenShot(TCommandLine& commandLine, const TParsedOption& option)
 void AddScreenShotRange(TCommandLine& commandLine, const TParsedOption& option)
 {
     const TTarnStringList& arguments = option.SeparateArgs;
-    const int32_t framesCount = StrToInt(arguments[2]);
+    const int64_t framesCount = StrToInt64(arguments[2]);
     // No frame would make no file and say nothing, or fail in the encoder of a movie.
     if (framesCount < 1)
         throw EInvalidParams("Invalid --screenshot-range FRAMES-COUNT \"{}\": it must be at least 1", arguments[2]);
+    // As many as the window's prompt takes.
+    if (!std::in_range<uint32_t>(framesCount))
+        throw EInvalidParams("Invalid --screenshot-range FRAMES-COUNT \"{}\": it must be at most {}", arguments[2],
+                             std::numeric_limits<uint32_t>::max());
+    // As the window's prompts refuse them: frames of one moment, and a start so far from 0 that the step is lost.
+    const double timeBegin = TimeArgument(arguments[0]);
+    const double timeStep = TimeArgument(arguments[1]);
+    if (timeStep == 0)
+        throw EInvalidParams("Invalid --screenshot-range TIME-STEP \"{}\": it must not be 0", arguments[1]);
+    if (!TRangeScreenShot::StepKeptAt(timeBegin, timeStep))
+        throw EInvalidParams("Invalid --screenshot-range TIME-BEGIN \"{}\": at such a time a step of {} seconds "
+                             "cannot be kept",
+                             arguments[0], arguments[1]);
     // A name that makes neither a movie nor frames is refused with the other options, before the model is read.
     TRangeScreenShot::CheckURLPattern(arguments[3]);
-    commandLine.ScreenShots.Requests.push_back(std::make_unique<TRangeScreenShot>(
-        TimeArgument(arguments[0]), TimeArgument(arguments[1]), static_cast<uint32_t>(framesCount), arguments[3]));
+    commandLine.ScreenShots.Requests.push_back(
+        std::make_unique<TRangeScreenShot>(timeBegin, timeStep, static_cast<uint32_t>(framesCount), arguments[3]));
 }
 
 /// A number is an index among all viewpoints of the model's own file; anything else is a name.

@@ -45,6 +45,9 @@ void SaveScreenshotTransparent(TViewer& viewer)
     viewer.ScreenShotImage("Ekran Görüntüsünü Kaydet (Saydam Arka Plan) ...", true);
 }
 
+/// The time step that a movie is offered: 25 frames per second.
+constexpr double OfferedStep = 0.04;
+
 void ScreenShotToVideo(TViewer& viewer, bool transparent)
 {
     TTarnWindow& window = viewer.Window;
@@ -57,7 +60,11 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
         window,
         loaded != 0 ? "Film kaydı için başlangıç zamanı (durum satırındaki gibi, yükleme anından sonraki saniye):"
                     : "Film kaydı için başlangıç zamanı:",
-        offered, SecondsAsTold(offered), {}, TurkishNumbers);
+        offered, SecondsAsTold(offered), {}, TurkishNumbersExcept([loaded](double start) {
+            return TRangeScreenShot::StepKeptAt(loaded + start, OfferedStep)
+                       ? std::string()
+                       : std::string("Bu zamanda 1/25 saniyelik bir adım korunamaz; 0'a daha yakın bir zaman yazın.");
+        }));
     if (!timeBegin)
         return;
     const std::optional<double> timeStep = MessageInputQuery(
@@ -68,8 +75,12 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
                   "per second.\n\nInput time step between capturing movie frames:",
                   ProgramName()),
         // Frames of one moment would make a still picture; a step back in time plays the world backwards.
-        0.04, {}, {}, TurkishNumbersExcept([](double step) {
-            return step != 0 ? std::string() : std::string("0 dışında bir süre yazın; örneğin 1/25.");
+        OfferedStep, {}, {}, TurkishNumbersExcept([start = loaded + *timeBegin](double step) {
+            if (step == 0)
+                return std::string("0 dışında bir süre yazın; örneğin 1/25.");
+            return TRangeScreenShot::StepKeptAt(start, step)
+                       ? std::string()
+                       : std::string("Bu başlangıçta bu kadar kısa bir adım korunamaz; daha uzun bir süre yazın.");
         }));
     if (!timeStep)
         return;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 namespace tarn {
@@ -199,6 +200,15 @@ void TRangeScreenShot::EndCapture(bool success, uint32_t& sharedCounter)
         throw EMovieNotMade("Cannot make the movie \"{}\" of \"{}\": {}", UrlInMessage(movieUrl), ModelName,
                             error.what());
     }
+}
+
+bool TRangeScreenShot::StepKeptAt(double start, double step)
+{
+    // Each frame's time is rounded to the nearest double; a thousandth of the step keeps the movie's pace.
+    constexpr double Precision = 1000;
+    const double magnitude = std::abs(start);
+    return step != 0 && std::isfinite(magnitude) &&
+           std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude <= std::abs(step) / Precision;
 }
 
 double TRangeScreenShot::FramesPerSecond() const

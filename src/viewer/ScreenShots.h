@@ -84,6 +84,9 @@ public:
     /// Raises EInvalidScreenShotURL when the name is neither of a movie nor of numbered images, so that it can be
     /// refused before anything is read or drawn.
     static void CheckURLPattern(std::string_view pattern);
+    /// Whether frames `step` seconds apart, from `start` on, are as far apart as that: far enough from 0, the times
+    /// that a double can hold are too coarse for the step, and the frames would show one moment or jump.
+    static bool StepKeptAt(double start, double step);
 
     void BeginCapture() override;
     /// A movie that cannot be encoded raises EMovieNotMade. Its frames stay on disk only when there is no encoder.

@@ -70,19 +70,6 @@ std::optional<uint32_t> Cardinal(std::string_view digits)
     return {};
 }
 
-/// A number as files write it, which may have an exponent, or an expression. A number beyond any double reads as
-/// infinite, so that it is refused as too large rather than as no number.
-std::optional<double> Float(const std::string& text)
-{
-    if (const std::optional<double> number = TryStrToFloatDotOrInfinity(Trim(text)))
-        return number;
-    try {
-        return ParseConstantFloatExpression(text);
-    } catch (const ETarScriptError&) {
-        return {};
-    }
-}
-
 /// Refuses, with `reason`, an answer that `read` cannot read, and one whose number `refusal` refuses.
 template <class TRead>
 TInputLimits Readable(TRead read, std::string reason, const TNumberRefusal& refusal, TCharSet allowedChars = AllChars)
@@ -109,6 +96,18 @@ std::optional<uint32_t> AskForCardinal(TTarnWindow& window, std::string_view tex
 }
 
 } // namespace
+
+// A number beyond any double reads as infinite, so that it is refused as too large rather than as no number.
+std::optional<double> ReadPromptNumber(const std::string& text)
+{
+    if (const std::optional<double> number = TryStrToFloatDotOrInfinity(Trim(text)))
+        return number;
+    try {
+        return ParseConstantFloatExpression(text);
+    } catch (const ETarScriptError&) {
+        return {};
+    }
+}
 
 void MessageOK(TTarnWindow& window, std::string_view text, TMessageStyle style)
 {
@@ -169,8 +168,8 @@ std::optional<double> MessageInputQuery(TTarnWindow& window, std::string_view te
 {
     const std::optional<std::string> answer =
         AskForText(window, text, initialAsText.empty() ? FloatToStrDot(initial) : initialAsText,
-                   Readable(Float, refusal.Float, refusal), style, true);
-    return answer ? Float(*answer) : std::nullopt;
+                   Readable(ReadPromptNumber, refusal.Float, refusal), style, true);
+    return answer ? ReadPromptNumber(*answer) : std::nullopt;
 }
 
 } // namespace tarn

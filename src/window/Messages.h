@@ -40,6 +40,10 @@ struct TNumberRefusal {
     std::function<std::string(double number)> Number;
 };
 
+/// A number as the prompts read it: as files write it, with an exponent perhaps, or an expression such as 1/25. A
+/// number beyond any double is infinite.
+std::optional<double> ReadPromptNumber(const std::string& text);
+
 /// Has MessageOK push its dialog on the container's views, and return at once.
 inline bool MessageOKPushesView = false;
 

@@ -858,6 +858,11 @@ TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 0 'f@counter(1).png'",
          "Invalid --screenshot-range FRAMES-COUNT \"0\": it must be at least 1"},
         {"'" + Lighthouse + "' --screenshot-range 0 0.1 0 f.avi", "Invalid --screenshot-range FRAMES-COUNT \"0\""},
+        // As the window's prompts refuse them: frames of one moment, and a start at which the step is lost.
+        {"missing.x3d --screenshot-range 0 0 5 'f@counter(1).png'",
+         "Invalid --screenshot-range TIME-STEP \"0\": it must not be 0\n"},
+        {"missing.x3d --screenshot-range 1e40 0.04 5 f.avi",
+         "Invalid --screenshot-range TIME-BEGIN \"1e40\": at such a time a step of 0.04 seconds cannot be kept\n"},
     };
     for (const auto& [arguments, message] : cases) {
         const TTemporaryFolder folder;

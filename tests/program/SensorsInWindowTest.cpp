@@ -780,6 +780,34 @@ titled "the typed address" "held-pointer.x3dv - Marlo3D"
               "");
 }
 
+TEST_F(PromptsInWindow, AltWithALetterLeavesThePromptItsKeys)
+{
+    // The box at (324, 380) is yellow while no box or prompt covers it. While the address prompt (Ctrl+L) waits, the
+    // keys of the menus of the bar (Alt+D, Alt+G) and Alt alone open nothing, and what is typed after them reaches the
+    // prompt, whose address then opens the model.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+at 512 600
+xdotool key ctrl+l
+covered "the address prompt" 324 380 $yellow
+address="$(dirname "$1")/held-pointer.x3dv"
+xdotool key ctrl+a
+xdotool type "${address%/*}"
+xdotool key alt+d
+sleep 0.5
+xdotool type /held
+xdotool key alt+g
+sleep 0.5
+xdotool type -- -pointer
+xdotool key alt
+sleep 0.5
+xdotool type .x3dv
+xdotool key Return
+titled "the address typed around Alt" "held-pointer.x3dv - Marlo3D"
+)sh"),
+              "");
+}
+
 TEST_F(PromptsInWindow, AnAddressIsEditedByWordsAndCannotBeEmpty)
 {
     // The box at (324, 380) is yellow while no box or prompt covers it. The address prompt (Ctrl+L), emptied, stays
@@ -923,8 +951,9 @@ TEST_F(PromptsInWindow, NumbersThatASettingCannotUseStayInThePromptAndTheOthersA
     // The box at (324, 380) is yellow while no box or prompt covers it; a small prompt covers (600, 420) alone. Each
     // prompt is given an answer that stays in it until Escape, or one that it takes: a walking speed (Alt+N, the
     // walking settings, their last item) below 0, or 0, both taken, and one beyond a float; no lights for a shape
-    // (Alt+G, the fifteenth item); a size of joints (Alt+Z, its last item) of 0; the time step of a movie (Alt+E, the
-    // first item of the movies, after its start) of 0, or no frames (after the step); a playing speed (Alt+A, the
+    // (Alt+G, the fifteenth item); a size of joints (Alt+Z, its last item) of 0; the start of a movie (Alt+E, the
+    // first item of the movies) so late that a step of 1/25 is lost, its time step of 0, or one too short to be kept
+    // at a start of a billion seconds, or no frames (after the step); a playing speed (Alt+A, the
     // third item) below 0, taken; a point size
     // (Alt+D, then T, its sixth item) or a line width (its seventh) of 0, a line width beyond a float, or one written
     // with an exponent.
@@ -956,7 +985,9 @@ the walking speed|$walking|0|taken
 the walking speed|$walking|-1e40|
 the lights of a shape|menu alt+g; xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return|0|
 the size of joints|menu alt+z; xdotool key Up Return|0|
+the start of a movie|${movie%%; sleep 1; *}; sleep 1|1e40|
 the time step of a movie|$movie|0|
+the time step of a movie|${movie%%xdotool key Return; *}xdotool key ctrl+a; xdotool type 1e9; xdotool key Return; sleep 0.5|1e-9|
 the frames of a movie|$movie; xdotool key Return; sleep 0.5|0|
 the playing speed|menu alt+a; xdotool key Down Down Return|-0.5|taken
 the point size|$points|0||600 420 $dark

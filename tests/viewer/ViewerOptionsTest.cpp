@@ -1,9 +1,12 @@
 #include "base/Parameters.h"
 #include "support/Errors.h"
 #include "viewer/CommandLine.h"
+#include "viewer/ScreenShots.h"
 #include "window/Window.h"
 
 #include <gmock/gmock.h>
+
+#include <tuple>
 
 namespace tarn {
 namespace {
@@ -36,12 +39,32 @@ TEST(ViewerOptions, ScreenshotsAreQueuedInTheOrderGiven)
     EXPECT_EQ(single->Time, 0.5);
     EXPECT_EQ(single->URLPattern, "a.png");
     EXPECT_EQ(range->UseTime(2), 1.5);
+    // A time is read as the window's prompts read it.
+    EXPECT_EQ(dynamic_cast<const TRangeScreenShot&>(
+                  *Parse({"--screenshot-range", "1e1", "1/25", "3", "f.avi"}).ScreenShots.Requests[0])
+                  .TimeStep,
+              0.04);
+    EXPECT_ERROR(Parse({"--screenshot", "1/", "a.png"}), EInvalidParams, "Invalid argument of --screenshot: ");
     EXPECT_EQ(range->Count(), 3u);
     EXPECT_EQ(commandLine.Url, "model.x3d");
 
     for (const std::string count : {"-1", "0"})
         EXPECT_ERROR(Parse({"--screenshot-range", "0", "1", count, "f@counter(1).png"}), EInvalidParams,
                      "Invalid --screenshot-range FRAMES-COUNT \"" + count + "\": it must be at least 1");
+    // As many frames as the window's prompt takes, and no more.
+    EXPECT_EQ(Parse({"--screenshot-range", "0", "1", "4294967295", "f.avi"}).ScreenShots.Requests[0]->Count(),
+              4294967295u);
+    EXPECT_ERROR(Parse({"--screenshot-range", "0", "1", "4294967296", "f.avi"}), EInvalidParams,
+                 "Invalid --screenshot-range FRAMES-COUNT \"4294967296\": it must be at most 4294967295");
+
+    // A step is kept where the times that a double holds are fine enough for it, backwards too; absolute times of
+    // this century are.
+    const std::tuple<double, double, bool> steps[] = {
+        {0, 0, false},       {0, 1e-300, true},  {1.8e9, 0.04, true},  {-1.8e9, -0.04, true},
+        {1e40, 0.04, false}, {1e40, 1e30, true}, {1.8e9, 1e-9, false}, {-1e40, 1, false},
+    };
+    for (const auto& [start, step, kept] : steps)
+        EXPECT_EQ(TRangeScreenShot::StepKeptAt(start, step), kept) << start << " " << step;
 }
 
 TEST(ViewerOptions, WriteEncodingIgnoresCaseAndNamesWhatItRefuses)

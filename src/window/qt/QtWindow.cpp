@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
+#include <algorithm>
 
 namespace tarn {
 namespace {
@@ -262,7 +263,11 @@ void TQtWindow::SetCaption(const std::string& caption)
 
 void TQtWindow::SetMenu(const std::vector<TNativeMenuEntry>& entries)
 {
-    UpdateMenu(*FFrame.menuBar(), entries, FHost, *FArea);
+    QMenuBar& bar = *FFrame.menuBar();
+    UpdateMenu(bar, entries, FHost, *FArea);
+    // A bar of which no menu can open, as while a box or prompt of the window waits for its answer, takes no keys:
+    // Alt with a letter would give it them, greyed as it is, and what is typed after would be lost.
+    bar.setEnabled(std::ranges::any_of(entries, &TNativeMenuEntry::Enabled));
 }
 
 void TQtWindow::SetCursor(TMouseCursor cursor)
