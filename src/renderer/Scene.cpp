@@ -411,6 +411,7 @@ void TTarnScene::PrepareShapes(TPrepareResourcesOptions options, const TPrepareP
 
 void TTarnScene::PrepareTextures(TShapeFilter filter)
 {
+    const TTexturesOfLightsRemembered remembered;
     for (TShape* shape : Shapes().TraverseList(filter))
         AsGLShape(*shape).PrepareResources();
 }

@@ -360,7 +360,8 @@ void EnableShapeTextures(TShapeDrawing& drawing, bool bumpMappingAllowed)
         textured = drawing.Needs.TexCoordsNeeded == 0 && drawing.Options.Textures() && IsTextured(drawing.Geometry);
         if (textured) {
             units.EnableColorTextures(mainTexture.Texture);
-            units.EnableShadowMaps();
+            if (!drawing.IntoShadowMapOnly())
+                units.EnableShadowMaps();
         }
     }
 
