@@ -454,6 +454,10 @@ void TTarnScene::GLContextClose()
 
 void TTarnScene::BeforeNodesFree(bool internal)
 {
+    if (!internal) {
+        InternalShadowMapsOfOneShapeSaid.Reset();
+        InternalShadowMapPlacesSaid.Reset();
+    }
     GLContextClose();
     TTarnSceneCore::BeforeNodesFree(internal);
 }
