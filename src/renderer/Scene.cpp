@@ -411,6 +411,7 @@ void TTarnScene::PrepareShapes(TPrepareResourcesOptions options, const TPrepareP
 
 void TTarnScene::PrepareTextures(TShapeFilter filter)
 {
+    const TTexturesOfLightsRemembered remembered;
     for (TShape* shape : Shapes().TraverseList(filter))
         AsGLShape(*shape).PrepareResources();
 }
@@ -453,6 +454,10 @@ void TTarnScene::GLContextClose()
 
 void TTarnScene::BeforeNodesFree(bool internal)
 {
+    if (!internal) {
+        InternalShadowMapsOfOneShapeSaid.Reset();
+        InternalShadowMapPlacesSaid.Reset();
+    }
     GLContextClose();
     TTarnSceneCore::BeforeNodesFree(internal);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SaidOnce.h"
 #include "glbase/RenderOptions.h"
 #include "scene/SceneCore.h"
 #include "transform/render/RenderingCamera.h"
@@ -97,6 +98,10 @@ class TTarnScene : public TTarnSceneCore {
     // For the shapes and the nodes.
 
     const TTarnRenderOptions* EffectiveRenderOptions() const override { return &CollectedRenderOptions(); }
+    /// What shadow maps cannot show is said once for each load: that a shape is lit by more lights with maps than it
+    /// receives, and of each light, that it shines on a shape from places where its map was not made.
+    TSaidOnce InternalShadowMapsOfOneShapeSaid;
+    TSaidOnceEach<const TX3DNode*> InternalShadowMapPlacesSaid;
     bool InternalCastingShadowVolumesNow() const override;
     void InternalCameraChanged() override;
     void InternalInvalidateBackgroundRenderer() override;

@@ -586,7 +586,7 @@ TEST(ScreenShot, ALightCastingShadowsAlongManyPathsMakesNoMoreMapsThanAShapeCanR
               std::string(BoundedRun) + "env ");
         const TRunResult result = PictureMeasured(folder, name);
         ASSERT_EQ(result.ExitCode, 0) << name << result.Errors;
-        // The bound is said once, first, and nothing else is: no shader fails to link.
+        // The bounds are said once each, first, and nothing else is: no shader fails to link.
         size_t warnings = 0;
         for (size_t at = result.Errors.find("Warning"); at != std::string::npos;
              at = result.Errors.find("Warning", at + 1))
@@ -595,10 +595,19 @@ TEST(ScreenShot, ALightCastingShadowsAlongManyPathsMakesNoMoreMapsThanAShapeCanR
             EXPECT_THAT(result.Errors,
                         testing::ContainsRegex("^s9.x3dv: Warning: Shadow Maps: Light \"SpotLight\" casts "
                                                "shadows from 512 places, but a scene makes at most [0-9]+ "
-                                               "shadow maps: [0-9]+ of them light without shadows\n"));
-            EXPECT_EQ(warnings, 1u) << result.Errors;
+                                               "shadow maps: [0-9]+ of them light without shadows\n"
+                                               "s9.x3dv: Warning: Shadow Maps: Shape \"[/]*Box\" is lit by [0-9]+ "
+                                               "lights that cast shadows, but a shape receives at most [0-9]+ "
+                                               "shadow maps: [0-9]+ of them light it without shadows\n"));
+            EXPECT_EQ(warnings, 2u) << result.Errors;
         } else {
-            EXPECT_EQ(warnings, 0u) << result.Errors;
+            // One light, one map: made from the last of its places, it lights the floor from the others unshadowed.
+            EXPECT_THAT(result.Errors,
+                        testing::ContainsRegex("^uses.x3dv: Warning: Shadow Maps: Light \"SpotLight\" shines on "
+                                               "shape \"[/]*Box\" also from other places than the one that its "
+                                               "shadow map is made from: [0-9]+ of its instances light it without "
+                                               "shadows\n"));
+            EXPECT_EQ(warnings, 1u) << result.Errors;
         }
         // A shader that cannot be linked draws magenta.
         const auto picture = Picture(folder, name + ".png");

@@ -655,11 +655,17 @@ TEST_F(SceneRendering, LightsCastingShadowsPastTheBoundLightWithoutAndAreSaidOnc
     Scene.ChangedAll();
     Render();
 
+    // A shape takes lights up to its bound, the headlight first, and of those fewer maps still.
+    const uint32_t lit = Scene.RenderOptions().MaxLightsPerShape() - 1;
+    const uint32_t received = GLFeatures->ShadowMapsOfOneShape();
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre(FormatDot("Shadow Maps: Light \"SpotLight\" casts shadows from {} places, "
                                       "but a scene makes at most {} shadow maps: 3 of them light "
                                       "without shadows",
-                                      bound + 3, bound)));
+                                      bound + 3, bound),
+                            FormatDot("Shadow Maps: Shape \"//Box\" is lit by {} lights that cast shadows, but a shape "
+                                      "receives at most {} shadow maps: {} of them light it without shadows",
+                                      lit, received, lit - received)));
     EXPECT_EQ(Scene.Shapes().TraverseList()[0]->InternalShadowMaps.size(), bound);
     // All of them light the face that they see, which nothing shadows.
     EXPECT_GT(ColorAt({0, 0, 1}).X, 200);

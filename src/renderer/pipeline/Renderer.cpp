@@ -32,6 +32,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 
 namespace tarn {
 
@@ -184,6 +185,7 @@ void TRenderer::RenderBegin(const TLightInstancesList* globalLights, const TRend
 
     FLightsRenderer.LightRenderEvent = lightRenderEvent;
     FLightsRenderer.Reset();
+    FDepthsDrawn.clear();
 }
 
 void TRenderer::RenderEnd()
@@ -221,6 +223,9 @@ void TRenderer::RenderShape(TX3DRendererShape& shape, const TTarnRenderOptions& 
     RenderContext->SetDepthRange(depthRange);
     RenderContext->SetColorChannels(renderOptions.InternalColorChannels());
     InitializeShader(shape, renderOptions, sceneTransform, sceneTransformDynamic);
+    TShapeDrawing drawing = {shape, shape.Geometry(), shape.State(), renderOptions, FShader};
+    if (const std::optional<TDepthDrawn> depth = DepthDrawnBy(drawing); depth && FDepthsDrawn.contains(*depth))
+        return;
 
     // The fixed-function pipeline takes lights and clip planes in the space of the scene, and then the shape's matrix.
     const bool fixedFunction = GLFeatures->EnableFixedFunction;
@@ -238,7 +243,6 @@ void TRenderer::RenderShape(TX3DRendererShape& shape, const TTarnRenderOptions& 
             glPopMatrix();
     };
 
-    TShapeDrawing drawing = {shape, shape.Geometry(), shape.State(), renderOptions, FShader};
     ApplyLineAndPointProperties(drawing.State.Appearance, renderOptions);
     ApplyMaterial(drawing);
     ApplyLights(drawing);
@@ -269,7 +273,7 @@ void TRenderer::InitializeShader(TX3DRendererShape& shape, const TTarnRenderOpti
 
 void TRenderer::ApplyLights(const TShapeDrawing& drawing)
 {
-    if (!drawing.Lighting)
+    if (!drawing.Lighting || drawing.IntoShadowMapOnly())
         return;
 
     const TTarnRenderOptions& options = drawing.Options;
@@ -324,9 +328,32 @@ void TRenderer::RenderGeometry(TShapeDrawing& drawing)
         return;
 
     const size_t drawCalls = mesh.Draw();
+    // A test of alpha leaves out some of the depths, and without writing them a shape leaves all of them out.
+    if (!drawing.Shader.AlphaTest() && RenderContext->DepthBufferUpdate())
+        if (const std::optional<TDepthDrawn> depth = DepthDrawnBy(drawing))
+            FDepthsDrawn.insert(*depth);
     FlushNowAndThen();
     if (FStatistics)
         FStatistics->DrawCalls += int(drawCalls);
+}
+
+size_t TRenderer::TDepthDrawnHash::operator()(const TDepthDrawn& drawn) const
+{
+    size_t hash = std::hash<const void*>()(drawn.Cache) ^ std::hash<const void*>()(drawn.Options);
+    for (const auto& column : drawn.ModelView.Data)
+        for (int row = 0; row < 4; ++row)
+            hash = hash * 31 + std::bit_cast<uint32_t>(column[row]);
+    return hash;
+}
+
+std::optional<TRenderer::TDepthDrawn> TRenderer::DepthDrawnBy(const TShapeDrawing& drawing)
+{
+    // The small program of a shadow map knows no clip planes; it takes nothing else of the shape than its arrays, the
+    // way its faces are culled, which follows from them and the place, and the alpha of its texture.
+    if (!drawing.Shape.Cache || !drawing.State.ClipPlanes.empty() || !drawing.IntoShadowMapOnly())
+        return std::nullopt;
+    return TDepthDrawn{&**drawing.Shape.Cache, &drawing.Options,
+                       drawing.Shader.SceneModelView * drawing.State.Transform()};
 }
 
 void TRenderer::FlushNowAndThen()

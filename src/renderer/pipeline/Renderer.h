@@ -7,6 +7,9 @@
 #include "renderer/shaders/LightsRenderer.h"
 #include "renderer/shaders/Shader.h"
 
+#include <optional>
+#include <unordered_set>
+
 namespace tarn {
 
 class TTarnRenderOptions;
@@ -57,6 +60,24 @@ private:
     /// Flushes a frame for an image every so many draws, which a software rasterizer needs to free their memory.
     void FlushNowAndThen();
 
+    /// In a pass into a shadow map: the arrays drawn whole, at a place in eye space. Drawn again there, as copies of
+    /// a file inlined many times are, they would add no depth.
+    struct TDepthDrawn {
+        const void* Cache;
+        const TTarnRenderOptions* Options;
+        TMatrix4 ModelView;
+
+        bool operator==(const TDepthDrawn& other) const
+        {
+            return Cache == other.Cache && Options == other.Options && PerfectlyEquals(ModelView, other.ModelView);
+        }
+    };
+    struct TDepthDrawnHash {
+        size_t operator()(const TDepthDrawn& drawn) const;
+    };
+    /// Of a shape that is drawn into a shadow map, and has its arrays.
+    static std::optional<TDepthDrawn> DepthDrawnBy(const TShapeDrawing& drawing);
+
     /// Describes one shape after the other.
     TShader FShader;
     TLightsRenderer FLightsRenderer;
@@ -72,6 +93,8 @@ private:
     int FWireframePass = 0;
     int FUserPass = 0;
     size_t FDrawsSinceFlush = 0;
+    /// Since the start of the pass.
+    std::unordered_set<TDepthDrawn, TDepthDrawnHash> FDepthsDrawn;
 };
 
 } // namespace tarn

@@ -38,14 +38,11 @@ TShadowMapPrograms::~TShadowMapPrograms() = default;
 
 TX3DGLSLProgram* TShadowMapPrograms::ProgramFor(const TShapeDrawing& drawing)
 {
-    const TRenderTarget target = drawing.Shader.RenderingCamera->Target;
-    const bool variance = target == TRenderTarget::rtVarianceShadowMap;
-    if (!variance && target != TRenderTarget::rtShadowMap)
+    if (!drawing.IntoShadowMapOnly())
         return nullptr;
 
+    const bool variance = drawing.Shader.RenderingCamera->Target == TRenderTarget::rtVarianceShadowMap;
     if (drawing.GpuSkin()) {
-        if (!variance)
-            return nullptr;
         WritelnWarningOnce(FSkinWarningDone,
                            "TODO: rtVarianceShadowMap is not correct togetehr with skinned animation on shaders");
     }

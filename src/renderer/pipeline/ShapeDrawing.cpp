@@ -1,6 +1,8 @@
 #include "renderer/pipeline/ShapeDrawing.h"
 
+#include "glbase/GLFeatures.h"
 #include "renderer/pipeline/GLShape.h"
+#include "transform/render/RenderingCamera.h"
 #include "x3d/nodes/tarnengine/SkinNode.h"
 
 namespace tarn {
@@ -19,6 +21,15 @@ TSkinNode* TShapeDrawing::GpuSkin() const
 bool TShapeDrawing::IsFirst() const
 {
     return !Shape.Cache;
+}
+
+bool TShapeDrawing::IntoShadowMapOnly() const
+{
+    if (GLFeatures->EnableFixedFunction || !Shader.RenderingCamera)
+        return false;
+    // A skin that moves on the graphics card needs the generated program, except for maps of variances.
+    const TRenderTarget target = Shader.RenderingCamera->Target;
+    return target == TRenderTarget::rtVarianceShadowMap || (target == TRenderTarget::rtShadowMap && !GpuSkin());
 }
 
 } // namespace tarn

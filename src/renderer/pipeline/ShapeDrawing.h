@@ -31,6 +31,8 @@ struct TShapeDrawing {
     TSkinNode* GpuSkin() const;
     /// Until the shape has its arrays. What is wrong with its nodes is reported then, and not in every frame.
     bool IsFirst() const;
+    /// Whether a shadow map is being drawn, by a small program of its own that knows no lights and no shadows.
+    bool IntoShadowMapOnly() const;
 };
 
 } // namespace tarn

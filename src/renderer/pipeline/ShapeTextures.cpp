@@ -2,10 +2,12 @@
 
 #include "glbase/GLFeatures.h"
 #include "glbase/RenderContext.h"
+#include "renderer/Scene.h"
 #include "renderer/pipeline/ShapeDrawing.h"
 #include "renderer/textures/TextureCombiner.h"
 #include "renderer/textures/TextureResource.h"
 #include "x3d/nodes/instantreality/CommonSurfaceShaderNode.h"
+#include "x3d/nodes/lighting/AbstractPunctualLightNode.h"
 #include "x3d/nodes/rendering/LineAndPointSets.h"
 #include "x3d/nodes/shaders/ComposedShaderNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
@@ -86,23 +88,36 @@ public:
     }
 
     /// The maps of the lights that light the shape, as many as one shape may receive; a map of a light that does not
-    /// light it would darken nothing.
+    /// light it would darken nothing. What cannot be shown is said once for the scene's load.
     void EnableShadowMaps()
     {
-        uint32_t left = GLFeatures->ShadowMapsOfOneShape();
+        auto* scene = dynamic_cast<TTarnScene*>(FDrawing.Shape.ParentScene());
+        const uint32_t bound = GLFeatures->ShadowMapsOfOneShape();
+        uint32_t lighting = 0;
         for (const TNodeRef& node : FDrawing.Shape.InternalShadowMaps) {
             auto* map = NodeCast<TGeneratedShadowMapNode>(node.Get());
             if (map && !FShader.Lights(map->Light()))
                 continue;
-            if (left == 0)
-                break;
-            --left;
-            if (const std::optional<int> unit = Bind(map))
-                FShader.EnableShadowMap(*unit, *map);
-            else if (map && HasFreeUnit())
+            // Past the bound the others are only counted, for the warning.
+            if (++lighting > bound) {
+                if (!scene || scene->InternalShadowMapsOfOneShapeSaid.Said())
+                    break;
+                continue;
+            }
+            if (const std::optional<int> unit = Bind(map)) {
+                if (const size_t elsewhere = FShader.EnableShadowMap(*unit, *map); elsewhere > 0 && scene)
+                    SayShiningFromElsewhere(*scene, *map, elsewhere);
+            } else if (map && HasFreeUnit()) {
                 WritelnWarning("Shadow Map", "Shadow map \"{}\" has no renderer texture resource, cannot use it",
                                map->NiceName());
+            }
         }
+
+        if (lighting > bound && scene && scene->InternalShadowMapsOfOneShapeSaid.First())
+            WritelnWarning("Shadow Maps",
+                           "Shape \"{}\" is lit by {} lights that cast shadows, but a shape receives at most {} "
+                           "shadow maps: {} of them light it without shadows",
+                           FDrawing.Shape.NiceName(), lighting, bound, lighting - bound);
     }
 
     void EnableJointTexture()
@@ -156,6 +171,17 @@ public:
     }
 
 private:
+    void SayShiningFromElsewhere(TTarnScene& scene, const TGeneratedShadowMapNode& map, size_t elsewhere) const
+    {
+        const TAbstractPunctualLightNode* light = map.Light();
+        if (!scene.InternalShadowMapPlacesSaid.First(light))
+            return;
+        WritelnWarning("Shadow Maps",
+                       "Light \"{}\" shines on shape \"{}\" also from other places than the one that its shadow "
+                       "map is made from: {} of its instances light it without shadows",
+                       light->NiceName(), FDrawing.Shape.NiceName(), elsewhere);
+    }
+
     /// The resource may be gone with another shape that had the same texture, so it is prepared again if need be.
     TTextureResource* Resource(TAbstractTextureNode* node) const
     {
@@ -360,7 +386,8 @@ void EnableShapeTextures(TShapeDrawing& drawing, bool bumpMappingAllowed)
         textured = drawing.Needs.TexCoordsNeeded == 0 && drawing.Options.Textures() && IsTextured(drawing.Geometry);
         if (textured) {
             units.EnableColorTextures(mainTexture.Texture);
-            units.EnableShadowMaps();
+            if (!drawing.IntoShadowMapOnly())
+                units.EnableShadowMaps();
         }
     }
 

@@ -25,7 +25,8 @@ bool IsOwnLight(const TShape& shape, const TAbstractLightNode& light)
     return shape.Lights().IndexOfNode(&light).has_value();
 }
 
-bool RadiusReachesShape(const TLightInstance& light, TShader& shader)
+/// `sceneScale` is the scale of the shader's scene transform, found on first need.
+bool RadiusReachesShape(const TLightInstance& light, TShader& shader, std::optional<float>& sceneScale)
 {
     // In a scene that keeps moving, lights would keep coming and going, and each change may need a new program.
     const auto* positional = NodeCast<TAbstractPositionalLightNode>(light.Node);
@@ -40,7 +41,9 @@ bool RadiusReachesShape(const TLightInstance& light, TShader& shader)
     float radius = light.Radius;
     if (!light.WorldCoordinates) {
         location = shader.SceneTransform.MultPoint(location);
-        radius *= Approximate3DScale(shader.SceneTransform);
+        if (!sceneScale)
+            sceneScale = Approximate3DScale(shader.SceneTransform);
+        radius *= *sceneScale;
     }
     return box.PointDistanceSqr(location) <= radius * radius;
 }
@@ -128,6 +131,7 @@ void TLightsRenderer::AddLights(TShape& shape, const TLightInstancesList& lights
     if (isGlobal && ownScene && lights.Items().data() == FGlobalLightsItems && lights.size() == FGlobalLightsCount)
         scenes = FGlobalLightsByScene;
 
+    std::optional<float> sceneScale;
     for (size_t i = 0; i < lights.size(); ++i) {
         if (FCount >= FMaxLightsPerShape)
             return;
@@ -144,7 +148,7 @@ void TLightsRenderer::AddLights(TShape& shape, const TLightInstancesList& lights
         bool lightOn = light.Node->On();
         if (LightRenderEvent)
             LightRenderEvent(shape, light, isGlobal, lightOn);
-        if (!lightOn || !RadiusReachesShape(light, shader))
+        if (!lightOn || !RadiusReachesShape(light, shader, sceneScale))
             continue;
 
         if (GLFeatures->EnableFixedFunction)

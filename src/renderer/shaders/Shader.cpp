@@ -158,17 +158,27 @@ bool TShader::Lights(const TAbstractPunctualLightNode* light) const
     return std::ranges::find(FValues.Lights, light, &TLightInstance::Node) != FValues.Lights.end();
 }
 
-void TShader::EnableShadowMap(int textureUnit, const TGeneratedShadowMapNode& shadowMap)
+size_t TShader::EnableShadowMap(int textureUnit, const TGeneratedShadowMapNode& shadowMap)
 {
     const TAbstractPunctualLightNode* light = shadowMap.Light();
-    std::optional<uint32_t> number;
-    if (const auto found = std::ranges::find(FValues.Lights, light, &TLightInstance::Node);
-        found != FValues.Lights.end())
-        number = found - FValues.Lights.begin();
-
-    FFeatures.ShadowMaps.push_back({textureUnit, number, shadowMap.Size()});
+    TShadowMapFeature& feature =
+        FFeatures.ShadowMaps.emplace_back(TShadowMapFeature{textureUnit, {}, shadowMap.Size()});
     FValues.ShadowMapLights.push_back(light);
     ShapeRequiresShaders = true;
+
+    // The map is drawn from where the light was met last. A light reached along several paths may shine from other
+    // places as well, where the map's shadows would fall wrongly; from that place it may shine more than once.
+    size_t elsewhere = 0;
+    for (uint32_t number = 0; number < FValues.Lights.size(); ++number) {
+        const TLightInstance& instance = *FValues.Lights[number];
+        if (instance.Node != light)
+            continue;
+        if (PerfectlyEquals(instance.Transform, light->InternalTransformation.Transform))
+            feature.Lights.push_back(number);
+        else
+            ++elsewhere;
+    }
+    return elsewhere;
 }
 
 void TShader::EnableTextureTransform(uint32_t textureUnit, const TMatrix4& matrix)

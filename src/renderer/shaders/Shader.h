@@ -55,8 +55,9 @@ public:
     }
     /// Lights are numbered from 0, in the order of the calls.
     void EnableLight(const TLightInstance& light);
-    /// After the lights.
-    void EnableShadowMap(int textureUnit, const TGeneratedShadowMapNode& shadowMap);
+    /// After the lights. The map dims its light's instances at the place that it was made from, and returns how many
+    /// instances of that light stand elsewhere: those shine without its shadows.
+    size_t EnableShadowMap(int textureUnit, const TGeneratedShadowMapNode& shadowMap);
     /// Whether the light is among those enabled for the shape.
     bool Lights(const TAbstractPunctualLightNode* light) const;
 

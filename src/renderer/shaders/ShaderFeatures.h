@@ -126,8 +126,9 @@ struct TSurfaceTextureFeature {
 
 struct TShadowMapFeature {
     int TextureUnit;
-    /// Index of the light that it dims; none when that light does not shine on the shape.
-    std::optional<uint32_t> Light;
+    /// Indexes of the lights that it dims: the instances of its light at the place that it was made from. None when
+    /// the light does not shine on the shape from there.
+    std::vector<uint32_t> Lights;
     int Size;
 
     bool operator==(const TShadowMapFeature&) const = default;

@@ -247,15 +247,17 @@ private:
         for (const TShadowMapFeature& map : FFeatures.ShadowMaps) {
             const std::string unit = std::to_string(map.TextureUnit);
             FResult.Samplers.push_back({"tarn_shadow_map_" + unit, map.TextureUnit});
-            if (!map.Light)
+            if (map.Lights.empty())
                 continue;
 
             FCode.Plug(stVertex, ShadowFile("shadows/Receiver.vert.glsl", {{"<Unit>", unit}}));
-            if (LightsEnabled())
-                FCode.Plug(
-                    stFragment,
-                    ShadowFile("shadows/Receiver.frag.glsl", {{"<Unit>", unit}, {"<Size>", std::to_string(map.Size)}}),
-                    FLights[*map.Light]);
+            if (!LightsEnabled())
+                continue;
+            // Each light is code of its own, which declares the map's sampler and coordinates again.
+            const std::string receiver =
+                ShadowFile("shadows/Receiver.frag.glsl", {{"<Unit>", unit}, {"<Size>", std::to_string(map.Size)}});
+            for (const uint32_t light : map.Lights)
+                FCode.Plug(stFragment, receiver, FLights[light]);
         }
     }
 

@@ -19,6 +19,8 @@ namespace tarn {
 
 namespace {
 
+thread_local TTexturesOfLightsRemembered* ActiveRemembered = nullptr;
+
 /// Each function offers the textures in one place, and returns whether the visitor stopped.
 class TTextureWalk {
 public:
@@ -40,7 +42,10 @@ private:
     bool Offer(TX3DNode* node)
     {
         auto* texture = NodeCast<TAbstractTextureNode>(node);
-        return texture && FVisit(FShape, *texture);
+        if (!texture)
+            return false;
+        ++FOffered;
+        return FVisit(FShape, *texture);
     }
 
     /// The node with the textures of its effects, or with those that it combines.
@@ -122,10 +127,19 @@ private:
     /// offered at its first place in such a run.
     bool InLights(const TLightInstancesList& lights)
     {
+        TTexturesOfLightsRemembered* remembered = TTexturesOfLightsRemembered::Active();
+        const void* items = lights.Items().data();
+        if (remembered && remembered->ListsWithout.contains(items))
+            return false;
+
+        const size_t offeredBefore = FOffered;
         const TAbstractLightNode* last = nullptr;
-        return Any(lights, [&](const TLightInstance& light) {
+        const bool stopped = Any(lights, [&](const TLightInstance& light) {
             return std::exchange(last, light.Node) != light.Node && InLight(*light.Node);
         });
+        if (remembered && FOffered == offeredBefore)
+            remembered->ListsWithout.insert(items);
+        return stopped;
     }
 
     bool InLight(const TAbstractLightNode& light)
@@ -140,6 +154,8 @@ private:
     TEnumerateShapeTexturesFunction FVisit;
     /// The textures whose effects were searched.
     TX3DNodeList FEntered;
+    /// How many textures the visitor was offered.
+    size_t FOffered = 0;
 };
 
 std::optional<TAlphaChannel> RequestedAlphaChannel(const TAppearanceNode& appearance)
@@ -165,6 +181,25 @@ bool HasTransparentMaterial(const TX3DGraphTraverseState& state)
 }
 
 } // namespace
+
+TTexturesOfLightsRemembered::TTexturesOfLightsRemembered()
+{
+    if (!ActiveRemembered) {
+        ActiveRemembered = this;
+        FActive = true;
+    }
+}
+
+TTexturesOfLightsRemembered::~TTexturesOfLightsRemembered()
+{
+    if (FActive)
+        ActiveRemembered = nullptr;
+}
+
+TTexturesOfLightsRemembered* TTexturesOfLightsRemembered::Active()
+{
+    return ActiveRemembered;
+}
 
 bool TShape::EnumerateTextures(TEnumerateShapeTexturesFunction visit)
 {

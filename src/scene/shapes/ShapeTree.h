@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tarn {
@@ -34,6 +35,26 @@ constexpr TShapeFilter ActiveCollidableShapes = {.OnlyActive = true, .OnlyCollid
 using TShapeTraverseFunc = TFunctionRef<void(TShape& shape)>;
 /// Returns true to stop the enumeration.
 using TEnumerateShapeTexturesFunction = TFunctionRef<bool(TShape& shape, TAbstractTextureNode& texture)>;
+
+/// While one lives on a thread, searches for the textures of shapes remember the lists of lights that offer none: the
+/// shapes of a scene share their lists, which may hold thousands of lights. The graph must not change meanwhile. An
+/// inner one leaves the work to the outer.
+class TTexturesOfLightsRemembered {
+public:
+    TTexturesOfLightsRemembered();
+    ~TTexturesOfLightsRemembered();
+    TTexturesOfLightsRemembered(const TTexturesOfLightsRemembered&) = delete;
+    TTexturesOfLightsRemembered& operator=(const TTexturesOfLightsRemembered&) = delete;
+
+    /// Null when none lives.
+    static TTexturesOfLightsRemembered* Active();
+
+    /// The items of the lists, which stay where they are while the graph does not change.
+    std::unordered_set<const void*> ListsWithout;
+
+private:
+    bool FActive = false;
+};
 
 /// An item of the tree that a scene builds from its graph: a shape, a group, or the place of a light, a sensor or a
 /// bindable node. Reading fills caches, so the tree belongs to the main thread.

@@ -81,6 +81,7 @@ TTransformation TShapeTreeGroup::OuterFromAbove() const
 
 bool TShapeTreeGroup::EnumerateTextures(TEnumerateShapeTexturesFunction visit)
 {
+    const TTexturesOfLightsRemembered remembered;
     return std::ranges::any_of(Children(), [&](const auto& child) { return child->EnumerateTextures(visit); });
 }
 

@@ -414,6 +414,21 @@ TEST_F(TRendererTest, ShadowMapsGetDepthsThroughTheAlphaTestWithoutGeneratedProg
     EXPECT_EQ(RendererCache().ProgramsCount(), 0u);
 }
 
+TEST_F(TRendererTest, ShadowMapsDrawTheDepthsOfCopiesInOnePlaceOnce)
+{
+    // Copies of an inlined file stand as often at one place; their depths there are the same.
+    Load("DEF S Shape { geometry Box {} } Group { children USE S } Transform { translation 0 0 -2 children USE S }");
+    TRenderingCamera camera;
+    camera.FromViewVectors({{0, 0, 10}, {0, 0, -1}, {0, 1, 0}}, OrthoProjection({-1, -1, 2, 2}, 1, 20));
+    for (const auto& [target, draws] : {std::pair(TRenderTarget::rtShadowMap, 2), {TRenderTarget::rtScreen, 3}}) {
+        camera.Target = target;
+        DrawFrom(camera);
+        DrawFrom(camera);
+        EXPECT_EQ(Statistics.DrawCalls, draws);
+    }
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
 TEST_F(TRendererTest, SkinMovesVerticesByItsJointTextureEvenWithoutTextures)
 {
     const TScopedValue limits(SkinGpuLimits, {.Shaders = true, .MaxJointsInTexture = 2000, .TextureFloat = true});

@@ -12,6 +12,7 @@ namespace tarn {
 namespace {
 
 using namespace std::literals;
+using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -223,6 +224,28 @@ TEST_F(TShaderFeaturesTest, ShadowMapsDimOnlyTheirLightWithEverySampling)
             EXPECT_GT(ColorAt({0, 2, 0}).Y, 160);
         }
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
+TEST_F(TShaderFeaturesTest, ALightUsedInSeveralPlacesShadowsFromThePlaceItsMapIsMadeFrom)
+{
+    const std::string caster = "Transform { translation -2 0 2 children Shape { geometry Box { size 1 1 0.1 } } }";
+    const std::string light = "DirectionalLight { global TRUE shadows TRUE direction 1 0 -1 intensity 0.25 }";
+    const std::string uses = "Group { children USE L } Group { children USE L } Group { children USE L } ";
+
+    // Four instances in one place, as DEF and USE make them, have the same shadow.
+    Render(NoHeadlight + "DEF L " + light + uses + caster + Wall(Matte));
+    EXPECT_LT(ColorAt().X, 10);
+    EXPECT_GT(ColorAt({0, 2, 0}).X, 160);
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+
+    // The map is made where the light is met last; from elsewhere it lights without shadows, which is said once.
+    Render(NoHeadlight + "Transform { translation 0 1 0 children DEF L " + light + "} " + uses + caster + Wall(Matte));
+    Render();
+    EXPECT_NEAR(ColorAt().X, ColorAt({0, 2, 0}).X / 4, 4);
+    EXPECT_THAT(Warnings.Take(),
+                ElementsAre("Shadow Maps: Light \"DirectionalLight(L)\" shines on shape \"//IndexedFaceSet\" also from "
+                            "other places than the one that its shadow map is made from: 1 of its instances light it "
+                            "without shadows"));
 }
 
 TEST_F(TShaderFeaturesTest, MirrorShowsWhatIsBehindTheCamera)
