@@ -6,6 +6,7 @@
 #include "x3d/graph/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarn {
 
@@ -122,6 +123,20 @@ void TX3DFieldOrEvent::IsClauseNamesAssign(std::vector<std::string> names)
         NeedState().IsClauseNames = std::move(names);
 }
 
+std::vector<std::string> TX3DFieldOrEvent::TakeIsClauseNames()
+{
+    TMemberState* state = State();
+    if (!state)
+        return {};
+    std::vector<std::string> names = std::exchange(state->IsClauseNames, {});
+    if (state->Plain(*this)) {
+        FInfo = state->SharedInfo;
+        FInfoKind = TInfoKind::Shared;
+        delete state;
+    }
+    return names;
+}
+
 void TX3DFieldOrEvent::AssignPositionAndIsClauses(const TX3DFieldOrEvent& source)
 {
     FPosition = source.FPosition;
@@ -179,6 +194,7 @@ TMemberState& TX3DFieldOrEvent::NeedState()
     if (FInfoKind == TInfoKind::Shared) {
         auto state = std::make_unique<TMemberState>();
         static_cast<TFieldInfo&>(*state) = *FInfo;
+        state->SharedInfo = FInfo;
         state->Parent = ParentNode();
         state->DefaultField = AsField() ? AsField()->DefaultValue() : nullptr;
         FInfo = state.release();

@@ -15,6 +15,8 @@ struct TPlacedInfo : TFieldInfo {
 
 /// All that few members need. It begins as a copy of the shared description, which the member may then change.
 struct TMemberState : TPlacedInfo {
+    /// The description shared with the class that this one began as a copy of, or null.
+    const TFieldInfo* SharedInfo = nullptr;
     std::string OwnName;
     std::vector<std::string> IsClauseNames;
 
@@ -38,6 +40,8 @@ struct TMemberState : TPlacedInfo {
     float Partial = 0;
 
     void SetParent(TX3DNode* node);
+    /// Whether the member could go back to `SharedInfo` and lose nothing: the state holds nothing of its own.
+    bool Plain(const TX3DFieldOrEvent& member) const;
 };
 
 /// While it lives, a free-standing value appears to come from `sender`. Nothing is allocated.
