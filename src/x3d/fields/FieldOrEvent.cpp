@@ -146,10 +146,14 @@ void TX3DFieldOrEvent::AssignPositionAndIsClauses(const TX3DFieldOrEvent& source
 
 std::unique_ptr<TX3DFieldOrEvent> TX3DFieldOrEvent::Clone() const
 {
-    auto copy = CreateFieldOrEvent(Type(), AccessType(), X3DName());
+    auto copy = CreateFieldOrEvent(Type(), AccessType(), {});
     TMemberState& state = copy->NeedState();
     static_cast<TFieldInfo&>(state) = *FInfo;
-    state.Name = state.OwnName;
+    // A name of the member's own is shared, not copied.
+    const TMemberState* own = State();
+    state.OwnName =
+        own && own->OwnName.Get().data() == X3DName().data() ? own->OwnName : TShared(std::string(X3DName()));
+    state.Name = state.OwnName.Get();
     state.Offset = 0;
     state.DefaultField = nullptr;
 
@@ -220,8 +224,8 @@ std::unique_ptr<TX3DFieldOrEvent> CreateFieldOrEvent(TFieldType type, TX3DAccess
 
     if (!name.empty() || access != TX3DAccessType::atInitializeOnly) {
         TMemberState& state = member->NeedState();
-        state.OwnName = name;
-        state.Name = state.OwnName;
+        state.OwnName = TShared(std::string(name));
+        state.Name = state.OwnName.Get();
         state.Type = type;
         state.Access = access;
     }

@@ -34,12 +34,12 @@ bool TMemberState::Plain(const TX3DFieldOrEvent& member) const
     // Only a member inside a node finds its node without a state.
     if (!SharedInfo || SharedInfo->Offset == 0 || !SameDescription(*this, *SharedInfo))
         return false;
-    if (!OwnName.empty() || !IsClauseNames.empty() || !Listeners.IsEmpty() || ParentExposedField || RouteCount != 0 ||
-        PartialSend)
+    if (!OwnName.Get().empty() || !IsClauseNames.empty() || !Listeners.IsEmpty() || ParentExposedField ||
+        RouteCount != 0 || PartialSend)
         return false;
     if (member.AsField())
         return ExposedEventsLinked && !AutomaticWeakLink && !EventIn && !EventOut && !OwnDefault &&
-               DefaultField == &SharedInfo->Default() && !ResetValue && !PartialValue && Partial == 0;
+               DefaultField == &SharedInfo->Default() && !Blending;
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/ListenerList.h"
 #include "x3d/fields/Field.h"
+#include "x3d/fields/Shared.h"
 
 namespace tarn {
 
@@ -17,7 +18,8 @@ struct TPlacedInfo : TFieldInfo {
 struct TMemberState : TPlacedInfo {
     /// The description shared with the class that this one began as a copy of, or null.
     const TFieldInfo* SharedInfo = nullptr;
-    std::string OwnName;
+    /// The name that `Name` views, where the member has one of its own; shared by its clones.
+    TShared<std::string> OwnName;
     std::vector<std::string> IsClauseNames;
 
     // Of an event.
@@ -32,12 +34,15 @@ struct TMemberState : TPlacedInfo {
     std::unique_ptr<TX3DEvent> EventOut;
     std::unique_ptr<TX3DField> OwnDefault;
 
-    // Of a field whose animations are blended.
-    std::unique_ptr<TX3DField> ResetValue;
-    /// The weighted average of the values of this frame, or null.
-    std::unique_ptr<TX3DField> PartialValue;
-    /// The sum of their weights.
-    float Partial = 0;
+    /// Of a field whose animations are blended.
+    struct TBlending {
+        std::unique_ptr<TX3DField> ResetValue;
+        /// The weighted average of the values of this frame, or null.
+        std::unique_ptr<TX3DField> PartialValue;
+        /// The sum of their weights.
+        float Partial = 0;
+    };
+    std::unique_ptr<TBlending> Blending;
 
     void SetParent(TX3DNode* node);
     /// Whether the member could go back to `SharedInfo` and lose nothing: the state holds nothing of its own.
