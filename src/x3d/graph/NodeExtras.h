@@ -36,8 +36,8 @@ struct TNodeAddedMembers {
     std::vector<TX3DFieldOrEvent*> MFNodeFields;
 };
 
-/// All that few nodes need; made on first use. Most nodes that have it need only a part, such as the ends of routes
-/// their destruction notifications, so the larger parts are made on their own first use.
+/// All that few nodes need; made on first use. Most nodes that have it need only a part of it (the ends of routes only
+/// their destruction notifications), so the larger parts are made on their own first use.
 struct TNodeExtras {
     TListenerList<TX3DNode&> DestructionNotifications;
 
