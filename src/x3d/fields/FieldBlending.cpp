@@ -18,15 +18,26 @@ bool TX3DField::AbortAssignValue(const TX3DField& value) const
     return partialSend && partialSend->IgnoreIfCannotLerp && !CanAssignLerp();
 }
 
+namespace {
+
+TMemberState::TBlending& NeedBlending(TMemberState& state)
+{
+    if (!state.Blending)
+        state.Blending = std::make_unique<TMemberState::TBlending>();
+    return *state.Blending;
+}
+
+} // namespace
+
 bool TX3DField::PartialToBeApplied() const
 {
     const TMemberState* state = State();
-    return state && state->PartialValue;
+    return state && state->Blending && state->Blending->PartialValue;
 }
 
 void TX3DField::AddPartial(const TX3DField& value, TPartialSend& partialSend)
 {
-    TMemberState& state = NeedState();
+    TMemberState::TBlending& state = NeedBlending(NeedState());
     if (!state.ResetValue) {
         WritelnWarning("",
                        "Initializing field \"{}\" reset value when the animation starts. It is more reliable to set "
@@ -51,7 +62,7 @@ void TX3DField::InternalAffectedPartial()
     if (!PartialToBeApplied())
         return;
 
-    TMemberState& state = *State();
+    TMemberState::TBlending& state = *State()->Blending;
     if (state.Partial > 1.01)
         WritelnWarning("", "During animation blending, the partials sum in > 1: {:.2f} on field {}", state.Partial,
                        NiceName());
@@ -67,22 +78,22 @@ void TX3DField::InternalAffectedPartial()
 
 void TX3DField::InternalRemovePartial()
 {
-    if (TMemberState* state = State()) {
-        state->PartialValue = nullptr;
-        state->Partial = 0;
+    if (TMemberState* state = State(); state && state->Blending) {
+        state->Blending->PartialValue = nullptr;
+        state->Blending->Partial = 0;
     }
 }
 
 void TX3DField::InternalSaveResetValue()
 {
-    NeedState().ResetValue = ValueCopy();
+    NeedBlending(NeedState()).ResetValue = ValueCopy();
 }
 
 void TX3DField::InternalRestoreSaveValue()
 {
     const TMemberState* state = State();
-    if (state && state->ResetValue) {
-        AssignValue(*state->ResetValue);
+    if (state && state->Blending && state->Blending->ResetValue) {
+        AssignValue(*state->Blending->ResetValue);
         Changed();
     }
 }

@@ -54,6 +54,8 @@ struct TFieldFlags {
     bool AllowsUrlNodes : 1 = false;   ///< Accepts the nodes that load a URL, whatever their class.
     bool Obsolete : 1 = false;         ///< Dropped from the X3D standard in version 4.
     bool NoEffect : 1 = false;         ///< Kept and written, but nothing acts on it: reading another value warns.
+
+    bool operator==(const TFieldFlags&) const = default;
 };
 
 /// All that is the same in a field or event of every node of a class. The generator makes these as constant tables.

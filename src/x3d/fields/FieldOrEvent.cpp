@@ -6,6 +6,7 @@
 #include "x3d/graph/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarn {
 
@@ -122,6 +123,20 @@ void TX3DFieldOrEvent::IsClauseNamesAssign(std::vector<std::string> names)
         NeedState().IsClauseNames = std::move(names);
 }
 
+std::vector<std::string> TX3DFieldOrEvent::TakeIsClauseNames()
+{
+    TMemberState* state = State();
+    if (!state)
+        return {};
+    std::vector<std::string> names = std::exchange(state->IsClauseNames, {});
+    if (state->Plain(*this)) {
+        FInfo = state->SharedInfo;
+        FInfoKind = TInfoKind::Shared;
+        delete state;
+    }
+    return names;
+}
+
 void TX3DFieldOrEvent::AssignPositionAndIsClauses(const TX3DFieldOrEvent& source)
 {
     FPosition = source.FPosition;
@@ -131,10 +146,14 @@ void TX3DFieldOrEvent::AssignPositionAndIsClauses(const TX3DFieldOrEvent& source
 
 std::unique_ptr<TX3DFieldOrEvent> TX3DFieldOrEvent::Clone() const
 {
-    auto copy = CreateFieldOrEvent(Type(), AccessType(), X3DName());
+    auto copy = CreateFieldOrEvent(Type(), AccessType(), {});
     TMemberState& state = copy->NeedState();
     static_cast<TFieldInfo&>(state) = *FInfo;
-    state.Name = state.OwnName;
+    // A name of the member's own is shared, not copied.
+    const TMemberState* own = State();
+    state.OwnName =
+        own && own->OwnName.Get().data() == X3DName().data() ? own->OwnName : TShared(std::string(X3DName()));
+    state.Name = state.OwnName.Get();
     state.Offset = 0;
     state.DefaultField = nullptr;
 
@@ -179,6 +198,7 @@ TMemberState& TX3DFieldOrEvent::NeedState()
     if (FInfoKind == TInfoKind::Shared) {
         auto state = std::make_unique<TMemberState>();
         static_cast<TFieldInfo&>(*state) = *FInfo;
+        state->SharedInfo = FInfo;
         state->Parent = ParentNode();
         state->DefaultField = AsField() ? AsField()->DefaultValue() : nullptr;
         FInfo = state.release();
@@ -204,8 +224,8 @@ std::unique_ptr<TX3DFieldOrEvent> CreateFieldOrEvent(TFieldType type, TX3DAccess
 
     if (!name.empty() || access != TX3DAccessType::atInitializeOnly) {
         TMemberState& state = member->NeedState();
-        state.OwnName = name;
-        state.Name = state.OwnName;
+        state.OwnName = TShared(std::string(name));
+        state.Name = state.OwnName.Get();
         state.Type = type;
         state.Access = access;
     }

@@ -69,6 +69,9 @@ public:
     std::span<const std::string> IsClauseNames() const;
     void IsClauseNamesAdd(std::string name);
     void IsClauseNamesAssign(std::vector<std::string> names);
+    /// Takes the names away, as expanding a prototype does once it has followed them. A member of a node's class that
+    /// then holds nothing of its own shares its description with the class again.
+    std::vector<std::string> TakeIsClauseNames();
 
     /// A free-standing twin with the same description, position and IS clauses; of a field also value and default.
     /// It has no parent and no listeners.

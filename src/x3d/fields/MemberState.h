@@ -4,6 +4,7 @@
 
 #include "base/ListenerList.h"
 #include "x3d/fields/Field.h"
+#include "x3d/fields/Shared.h"
 
 namespace tarn {
 
@@ -15,7 +16,10 @@ struct TPlacedInfo : TFieldInfo {
 
 /// All that few members need. It begins as a copy of the shared description, which the member may then change.
 struct TMemberState : TPlacedInfo {
-    std::string OwnName;
+    /// The description shared with the class that this one began as a copy of, or null.
+    const TFieldInfo* SharedInfo = nullptr;
+    /// The name that `Name` views, where the member has one of its own; shared by its clones.
+    TShared<std::string> OwnName;
     std::vector<std::string> IsClauseNames;
 
     // Of an event.
@@ -30,14 +34,19 @@ struct TMemberState : TPlacedInfo {
     std::unique_ptr<TX3DEvent> EventOut;
     std::unique_ptr<TX3DField> OwnDefault;
 
-    // Of a field whose animations are blended.
-    std::unique_ptr<TX3DField> ResetValue;
-    /// The weighted average of the values of this frame, or null.
-    std::unique_ptr<TX3DField> PartialValue;
-    /// The sum of their weights.
-    float Partial = 0;
+    /// Of a field whose animations are blended.
+    struct TBlending {
+        std::unique_ptr<TX3DField> ResetValue;
+        /// The weighted average of the values of this frame, or null.
+        std::unique_ptr<TX3DField> PartialValue;
+        /// The sum of their weights.
+        float Partial = 0;
+    };
+    std::unique_ptr<TBlending> Blending;
 
     void SetParent(TX3DNode* node);
+    /// Whether the member could go back to `SharedInfo` and lose nothing: the state holds nothing of its own.
+    bool Plain(const TX3DFieldOrEvent& member) const;
 };
 
 /// While it lives, a free-standing value appears to come from `sender`. Nothing is allocated.

@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::string_view Category = "VRML/X3D";
 
-using TNames = std::vector<std::string>;
-
 /// In pre-order, without what Inline nodes have loaded: that belongs to other files. The nodes are listed before any
 /// is resolved, because the values of the interface bring in nodes whose clauses belong to an outer prototype.
 TNodeRefs NodesOfBody(TX3DNode& body)
@@ -34,13 +32,6 @@ TNodeRefs NodesOfBody(TX3DNode& body)
             pending.resize(pending.size() - node->VRML1Children().size());
     }
     return nodes;
-}
-
-TNames TakeIsClauses(TX3DFieldOrEvent& member)
-{
-    TNames names(member.IsClauseNames().begin(), member.IsClauseNames().end());
-    member.IsClauseNamesAssign({});
-    return names;
 }
 
 std::string_view DirectionOf(const TX3DEvent& event)
@@ -77,7 +68,7 @@ private:
     {
         const bool inherited = field.ValueFromIsClause();
         bool tookValue = false;
-        for (const std::string& name : TakeIsClauses(field)) {
+        for (const std::string& name : field.TakeIsClauseNames()) {
             TX3DField* source = FInterface.FindField(name);
             if (source && TakeValue(field, *source)) {
                 tookValue = true;
@@ -146,7 +137,7 @@ private:
 
     void ResolveEvent(TX3DEvent& event)
     {
-        for (const std::string& name : TakeIsClauses(event)) {
+        for (const std::string& name : event.TakeIsClauseNames()) {
             if (TX3DEvent* source = FInterface.FindEvent(name))
                 Connect(event, *source);
             else

@@ -102,24 +102,30 @@ void TX3DNode::GetExtensions(std::vector<std::string>& names) const
 
 std::span<const std::pair<std::string, std::string>> TX3DNode::PageAttributes() const
 {
-    if (!FExtras)
+    if (!FExtras || !FExtras->PageAttributes)
         return {};
-    return FExtras->PageAttributes;
+    return *FExtras->PageAttributes;
 }
 
 void TX3DNode::AddPageAttribute(std::string_view name, std::string_view value)
 {
-    NeedExtras().PageAttributes.emplace_back(name, value);
+    auto& attributes = NeedExtras().PageAttributes;
+    if (!attributes)
+        attributes = std::make_unique<std::vector<std::pair<std::string, std::string>>>();
+    attributes->emplace_back(name, value);
 }
 
 const TNodeStatements& TX3DNode::Statements() const
 {
-    return FExtras ? FExtras->Statements : Immortal<const TNodeStatements>();
+    return FExtras && FExtras->Statements ? *FExtras->Statements : Immortal<const TNodeStatements>();
 }
 
 TNodeStatements& TX3DNode::EditStatements()
 {
-    return NeedExtras().Statements;
+    std::unique_ptr<TNodeStatements>& statements = NeedExtras().Statements;
+    if (!statements)
+        statements = std::make_unique<TNodeStatements>();
+    return *statements;
 }
 
 TX3DNode* TX3DNode::PrototypeInstanceSourceNode() const
@@ -261,7 +267,10 @@ bool TX3DNode::DirectEnumerateActiveForTraverse(TChildVisitor visit, TX3DGraphTr
 
 TNodeRef TX3DNode::DeepCopyCreate() const
 {
-    return Class().Create(X3DName(), BaseUrl());
+    TNodeRef copy = Class().Create({}, BaseUrl());
+    // The copy shares the buffer of the name, as it shares those of arrays, until one of them is renamed.
+    copy->FName = FName;
+    return copy;
 }
 
 std::string_view TX3DNode::DefaultContainerFieldInContext(const TX3DVersion&, const TX3DNode*) const

@@ -27,25 +27,36 @@ private:
     std::unique_ptr<std::unordered_map<std::string_view, TX3DFieldOrEvent*>> FByName;
 };
 
-/// All that few nodes need; made on first use.
-struct TNodeExtras {
-    TListenerList<TX3DNode&> DestructionNotifications;
-
+/// The members that were added to one node, and its lists of them by kind.
+struct TNodeAddedMembers {
     std::vector<std::unique_ptr<TX3DFieldOrEvent>> Members;
     TAddedMembers Fields;
     TAddedMembers Events;
     std::vector<TX3DFieldOrEvent*> SFNodeFields;
     std::vector<TX3DFieldOrEvent*> MFNodeFields;
+};
 
+/// All that few nodes need; made on first use. Most nodes that have it need only a part of it (the ends of routes only
+/// their destruction notifications), so the larger parts are made on their own first use.
+struct TNodeExtras {
+    TListenerList<TX3DNode&> DestructionNotifications;
+
+    std::unique_ptr<TNodeAddedMembers> Added;
     std::unique_ptr<TMFNode> VRML1Children;
-    TNodeStatements Statements;
-    std::vector<std::pair<std::string, std::string>> PageAttributes;
+    std::unique_ptr<TNodeStatements> Statements;
+    std::unique_ptr<std::vector<std::pair<std::string, std::string>>> PageAttributes;
     TNodeRef PrototypeSource;
     TNodeRef PrototypeHelpers;
     /// Of a source node or helpers: the instance above, whose extras hold this node.
     TX3DNode* PrototypeHolder = nullptr;
     bool EnumeratingHelpers = false;
 };
+
+/// The added members of a node whose extras are these, or null.
+inline const TNodeAddedMembers* AddedMembersOf(const std::unique_ptr<TNodeExtras>& extras)
+{
+    return extras ? extras->Added.get() : nullptr;
+}
 
 /// The parents of a node that has several: any one is removed in constant time, and their order is still known.
 class TParentLinks {

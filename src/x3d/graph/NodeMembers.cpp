@@ -16,6 +16,19 @@ using TAddedSpan = std::span<TX3DFieldOrEvent* const>;
 
 constexpr size_t MaxScannedMembers = 16;
 
+/// One list of the members added to a node; empty where none were.
+template <auto List>
+TAddedSpan AddedList(const std::unique_ptr<TNodeExtras>& extras)
+{
+    const TNodeAddedMembers* added = AddedMembersOf(extras);
+    if (!added)
+        return {};
+    if constexpr (requires { (added->*List).Items(); })
+        return (added->*List).Items();
+    else
+        return added->*List;
+}
+
 TX3DField* ExposedFieldOf(const TX3DNode& node, const TX3DEvent& event, bool inEvent)
 {
     return event.InEvent() == inEvent && event.ParentNode() == &node ? event.ParentExposedField() : nullptr;
@@ -49,38 +62,39 @@ TX3DFieldOrEvent* TAddedMembers::Find(std::string_view name) const
 
 TMemberRange<TX3DField> TX3DNode::Fields()
 {
-    return {*this, Class().Layout().Fields, FExtras ? FExtras->Fields.Items() : TAddedSpan()};
+    return {*this, Class().Layout().Fields, AddedList<&TNodeAddedMembers::Fields>(FExtras)};
 }
 
 TMemberRange<TSFNode> TX3DNode::SFNodeFields()
 {
-    return {*this, Class().Layout().SFNodeFields, FExtras ? FExtras->SFNodeFields : TAddedSpan()};
+    return {*this, Class().Layout().SFNodeFields, AddedList<&TNodeAddedMembers::SFNodeFields>(FExtras)};
 }
 
 TMemberRange<TMFNode> TX3DNode::MFNodeFields()
 {
-    return {*this, Class().Layout().MFNodeFields, FExtras ? FExtras->MFNodeFields : TAddedSpan()};
+    return {*this, Class().Layout().MFNodeFields, AddedList<&TNodeAddedMembers::MFNodeFields>(FExtras)};
 }
 
 TMemberRange<TX3DEvent> TX3DNode::Events()
 {
-    return {*this, Class().Layout().Events, FExtras ? FExtras->Events.Items() : TAddedSpan()};
+    return {*this, Class().Layout().Events, AddedList<&TNodeAddedMembers::Events>(FExtras)};
 }
 
 TX3DField* TX3DNode::FindField(std::string_view name)
 {
     const auto& indexes = Class().Layout().FieldIndexes;
-    const auto declared = [&] { return FExtras ? static_cast<TX3DField*>(FExtras->Fields.Find(name)) : nullptr; };
+    const TNodeAddedMembers* added = AddedMembersOf(FExtras);
+    const auto declared = [&] { return added ? static_cast<TX3DField*>(added->Fields.Find(name)) : nullptr; };
     if (const auto found = indexes.find(name); found != indexes.end()) {
         // A Script or shader of an older file may declare a field or an event of a name that the standard gave one
         // of its own fields later; where nothing acts on that one, the declaration keeps the meaning that the file
         // gave it.
         TX3DField& own = Fields()[found->second];
-        if (!own.Info().Flags.NoEffect || !FExtras)
+        if (!own.Info().Flags.NoEffect || !added)
             return &own;
         if (TX3DField* same = declared())
             return same;
-        return FExtras->Events.Find(name) ? nullptr : &own;
+        return added->Events.Find(name) ? nullptr : &own;
     }
     return declared();
 }
@@ -90,7 +104,8 @@ TX3DEvent* TX3DNode::FindEvent(std::string_view name)
     const auto& indexes = Class().Layout().EventIndexes;
     if (const auto found = indexes.find(name); found != indexes.end())
         return &Events()[found->second];
-    return FExtras ? static_cast<TX3DEvent*>(FExtras->Events.Find(name)) : nullptr;
+    const TNodeAddedMembers* added = AddedMembersOf(FExtras);
+    return added ? static_cast<TX3DEvent*>(added->Events.Find(name)) : nullptr;
 }
 
 TX3DEvent* TX3DNode::FindAnyEvent(std::string_view name)
@@ -105,7 +120,8 @@ TX3DEvent* TX3DNode::FindAnyEvent(std::string_view name)
         if (!field || !field->Exposed())
             return nullptr;
         // So does an event that a file declared beside a field that nothing here acts on.
-        if (TX3DFieldOrEvent* declared = field->Info().Flags.NoEffect && FExtras ? FExtras->Events.Find(name) : nullptr)
+        const TNodeAddedMembers* added = AddedMembersOf(FExtras);
+        if (TX3DFieldOrEvent* declared = field->Info().Flags.NoEffect && added ? added->Events.Find(name) : nullptr)
             return static_cast<TX3DEvent*>(declared);
 
         // An old name of a field hides no event: LOD has "level_changed", and its children were once called "level".
@@ -161,7 +177,10 @@ TX3DField* TX3DNode::FieldSendingEvent(const TX3DEvent& event)
 
 TX3DFieldOrEvent& TX3DNode::AddFieldOrEvent(std::unique_ptr<TX3DFieldOrEvent> member)
 {
-    TNodeExtras& extras = NeedExtras();
+    std::unique_ptr<TNodeAddedMembers>& addedMembers = NeedExtras().Added;
+    if (!addedMembers)
+        addedMembers = std::make_unique<TNodeAddedMembers>();
+    TNodeAddedMembers& extras = *addedMembers;
     TX3DFieldOrEvent& added = *extras.Members.emplace_back(std::move(member));
     added.NeedState().SetParent(this);
 
@@ -196,9 +215,10 @@ TX3DFieldOrEvent& TX3DNode::AddCustomFieldOrEvent(std::unique_ptr<TX3DFieldOrEve
 
 std::span<const std::unique_ptr<TX3DFieldOrEvent>> TX3DNode::AddedMembers() const
 {
-    if (!FExtras)
+    const TNodeAddedMembers* added = AddedMembersOf(FExtras);
+    if (!added)
         return {};
-    return FExtras->Members;
+    return added->Members;
 }
 
 } // namespace tarn

@@ -6,6 +6,7 @@
 #include "x3d/nodes/grouping/GroupingNodes.h"
 #include "x3d/nodes/networking/NetworkingNodes.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
+#include "x3d/support/Listener.h"
 #include "x3d/support/RecordingScene.h"
 
 namespace tarn {
@@ -88,6 +89,56 @@ TEST(Node, WhatOneNodeChangesInAMemberStaysItsOwn)
     EXPECT_EQ(copy->FdScale.IsClauseNames()[0], "size");
     EXPECT_EQ(copy->FdScale.EventIn().IsClauseNames()[0], "resize");
     EXPECT_EQ(copy->FdScale.EventIn().ParentNode(), copy.Get());
+}
+
+TEST(Node, TakingItsIsClausesKeepsWhatAMemberHoldsOfItsOwn)
+{
+    struct TCase {
+        std::string_view Name;
+        std::function<void(TTransformNode&)> Give;
+        std::function<bool(TTransformNode&)> Kept;
+    };
+    int heard = 0;
+    std::unique_ptr<TListener> listener;
+    const std::vector<TCase> cases = {
+        {"nothing else", [](auto&) {}, [](TTransformNode& node) { return !node.FdScale.EqualsDefaultValue(); }},
+        {"own default", [](TTransformNode& node) { node.FdScale.AssignDefaultValueFromValue(); },
+         [](TTransformNode& node) { return node.FdScale.EqualsDefaultValue(); }},
+        {"no default", [](TTransformNode& node) { node.FdScale.UnassignDefaultValue(); },
+         [](TTransformNode& node) { return !node.FdScale.DefaultValue(); }},
+        {"change", [](TTransformNode& node) { node.FdScale.SetChangeAlways(TX3DChange::chEverything); },
+         [](TTransformNode& node) { return node.FdScale.ChangeAlways() == TX3DChange::chEverything; }},
+        {"unlinked events", [](TTransformNode& node) { node.FdScale.SetExposedEventsLinked(false); },
+         [](TTransformNode& node) { return !node.FdScale.ExposedEventsLinked(); }},
+        {"event", [](TTransformNode& node) { node.FdScale.EventOut(); },
+         [](TTransformNode& node) { return node.FdScale.ExistingExposedEvent(false) != nullptr; }},
+        {"weak link", [](TTransformNode& node) { node.FdMetadata.SetWeakLink(true); },
+         [](TTransformNode& node) { return node.FdMetadata.WeakLink(); }},
+        {"listener",
+         [&](TTransformNode& node) {
+             listener = std::make_unique<TListener>(node.EventAddChildren, [&](auto&, auto&) { ++heard; });
+         },
+         [&](TTransformNode& node) {
+             node.EventAddChildren.Send(TMFNode(), TX3DTime{1, 0});
+             listener.reset();
+             return heard == 1;
+         }},
+    };
+    for (const TCase& each : cases) {
+        const auto node = MakeNode<TTransformNode>("T");
+        node->SetScale({2, 2, 2});
+        each.Give(*node);
+        for (TX3DFieldOrEvent* member :
+             std::initializer_list<TX3DFieldOrEvent*>{&node->FdScale, &node->FdMetadata, &node->EventAddChildren}) {
+            member->IsClauseNamesAdd("outer");
+            EXPECT_THAT(member->TakeIsClauseNames(), ElementsAre("outer")) << each.Name;
+            EXPECT_TRUE(member->IsClauseNames().empty()) << each.Name;
+            EXPECT_EQ(member->ParentNode(), node.Get()) << each.Name;
+        }
+        EXPECT_TRUE(each.Kept(*node)) << each.Name;
+        EXPECT_EQ(node->Scale(), TVector3(2, 2, 2)) << each.Name;
+        EXPECT_EQ(node->FdScale.NiceName(), "Transform(T).scale") << each.Name;
+    }
 }
 
 TEST(Node, DeclaresItsBoxByCenterAndSize)

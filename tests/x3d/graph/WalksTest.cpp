@@ -6,6 +6,7 @@
 #include "x3d/graph/UniqueNames.h"
 #include "x3d/graph/WalkDepth.h"
 #include "x3d/graph/traverse/Traverse.h"
+#include "x3d/nodes/core/WorldInfoNode.h"
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/vrml1/GroupNode_1.h"
 #include "x3d/nodes/vrml1/MaterialNode_1.h"
@@ -72,6 +73,27 @@ TEST(Walks, SearchesAreNotExponentialUnderSharing)
     EXPECT_EQ(TryFindParentByName(*leaf, "None"), nullptr);
     EXPECT_EQ(CreateNodeNamesMap(*DeepCopy(*top)).size(), 1);
     MakeNamesUnique(*top);
+}
+
+TEST(Walks, ASearchWhereTheClassIsFindsItAmongThousandsOfNodes)
+{
+    // Deep enough and wide enough that what the search learns of each node outgrows any first guess.
+    const auto root = MakeNode<TGroupNode>("Root");
+    for (int i = 0; i < 3000; ++i) {
+        auto inner = MakeNode<TGroupNode>();
+        if (i % 1000 == 999)
+            inner->FdChildren.Add(MakeNode<TWorldInfoNode>(FormatDot("I{}", i / 1000)));
+        auto middle = MakeNode<TGroupNode>();
+        middle->FdChildren.Add(inner);
+        root->FdChildren.Add(middle);
+    }
+
+    std::string found;
+    TraverseWhereFound(*root, TWorldInfoNode::ClassInfo, [&](TX3DNode& node, auto&, auto*) {
+        found += node.X3DName() + " ";
+        return TTraversal::Continue;
+    });
+    EXPECT_EQ(found, "I0 I1 I2 ");
 }
 
 TEST(Walks, AnActiveSearchEndsWhereAWeakItemLeadsBackToANodeHeldOnce)

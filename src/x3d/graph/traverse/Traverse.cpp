@@ -7,7 +7,10 @@
 #include "x3d/nodes/vrml1/Groups_1.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace tarn {
 
@@ -26,6 +29,58 @@ bool MakesItsChildren(TX3DNode& node, const TNodeClass& nodeClass)
     return nodeClass.VRML1Children == TVRML1Children::Hidden && !LoadedInline(node);
 }
 
+/// What a walk has learnt of each node that it asked about. A walk may ask of millions of nodes, for each of which a
+/// map of its own nodes would allocate and miss the cache; this is one open-addressed table.
+class TNodeAnswers {
+public:
+    /// The answer known of the node; for a node not met before none, and the node gets `answer`.
+    std::optional<bool> FindOrAdd(const TX3DNode& node, bool answer)
+    {
+        if (2 * (FCount + 1) > FSlots.size())
+            Grow();
+        TSlot& slot = SlotOf(&node);
+        if (slot.Node)
+            return slot.Answer;
+        slot = {&node, answer};
+        ++FCount;
+        return std::nullopt;
+    }
+
+    /// Of a node that `FindOrAdd` has met.
+    void Set(const TX3DNode& node, bool answer) { SlotOf(&node).Answer = answer; }
+
+private:
+    struct TSlot {
+        const TX3DNode* Node = nullptr;
+        bool Answer = false;
+    };
+
+    TSlot& SlotOf(const TX3DNode* node)
+    {
+        // The high bits of a multiplicative hash, since the low ones of an address are alike.
+        size_t index =
+            static_cast<size_t>((uint64_t{reinterpret_cast<uintptr_t>(node)} * 0x9E3779B97F4A7C15u) >> (64 - FBits));
+        const size_t mask = FSlots.size() - 1;
+        while (FSlots[index].Node && FSlots[index].Node != node)
+            index = (index + 1) & mask;
+        return FSlots[index];
+    }
+
+    void Grow()
+    {
+        ++FBits;
+        const std::vector<TSlot> old = std::exchange(FSlots, std::vector<TSlot>(size_t{1} << FBits));
+        for (const TSlot& slot : old)
+            if (slot.Node)
+                SlotOf(slot.Node) = slot;
+    }
+
+    std::vector<TSlot> FSlots;
+    size_t FCount = 0;
+    /// The table has 2 to the power of this many slots, once it has any.
+    unsigned FBits = 5;
+};
+
 struct TTraverser {
     TX3DGraphTraverseStateStack& Stack;
     const TNodeClass& NodeClass;
@@ -34,10 +89,10 @@ struct TTraverser {
     const TPassOver* PassOver;
     /// Whether the walk passes over subtrees that hold no node of the class, which are then not told of it.
     bool OnlyWhereWanted = false;
-    /// What MayHoldWanted said of each node; false while it is asked below the node.
-    std::unordered_map<const TX3DNode*, bool> Holding = {};
+    /// What MayHoldWanted said of each node; true while it is asked below the node.
+    TNodeAnswers Holding = {};
     /// What HoldsWanted said of each node.
-    std::unordered_map<const TX3DNode*, bool> SeparatorHolding = {};
+    TNodeAnswers SeparatorHolding = {};
 
     /// Whether a node of the class may be met below the node, itself included, where the walk is to know.
     bool MayHoldWanted(TX3DNode& node)
@@ -69,16 +124,15 @@ struct TTraverser {
     }
 
     template <typename TChildHolds>
-    bool Holds(TX3DNode& node, std::unordered_map<const TX3DNode*, bool>& known, TChildHolds childHolds)
+    bool Holds(TX3DNode& node, TNodeAnswers& known, TChildHolds childHolds)
     {
-        const auto [found, added] = known.try_emplace(&node, true);
-        if (!added)
-            return found->second;
+        if (const std::optional<bool> answer = known.FindOrAdd(node, true))
+            return *answer;
         const TWalkLevel level;
         const auto holds = [&](TX3DNode& child) { return childHolds(child); };
         // The active children may be weak items, which no other list gives.
         const bool holding = node.DirectEnumerateAll(holds) || node.DirectEnumerateActive(holds);
-        known[&node] = holding;
+        known.Set(node, holding);
         return holding;
     }
 
