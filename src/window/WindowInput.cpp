@@ -47,9 +47,10 @@ bool TWindowInput::RunShortcut(const TKeyDownEvent& event)
 void TWindowInput::operator()(const TKeyUpEvent& event)
 {
     TKeysPressed& pressed = FContainer.Pressed();
-    // A key that has no name of its own is released by the character that its press gave.
+    // A key that has no name of its own is released by the character that its press gave, once: the view may have
+    // been given its release already, as it lost the keys.
     if (event.Key == TKey::keyNone) {
-        if (!event.KeyString.empty())
+        if (pressed.KeyUp(event.KeyString))
             FContainer.EventRelease(
                 InputKey(FContainer.MousePosition(), TKey::keyNone, event.KeyString, pressed.Modifiers()));
         return;
@@ -149,6 +150,10 @@ void TWindowInput::ReleaseAllKeysAndMouse()
 {
     for (size_t key = 0; key < KeyCount; ++key)
         (*this)(TKeyUpEvent{static_cast<TKey>(key)});
+    TKeysPressed& pressed = FContainer.Pressed();
+    for (std::string& keyString : pressed.ReleaseUnnamedKeys())
+        FContainer.EventRelease(
+            InputKey(FContainer.MousePosition(), TKey::keyNone, std::move(keyString), pressed.Modifiers()));
     for (const TTarnMouseButton button : AllMouseButtons)
         if (FContainer.MousePressed().Contains(button))
             SendButton(FContainer.MousePosition(), button, false);
