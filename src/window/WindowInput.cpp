@@ -39,9 +39,12 @@ bool TWindowInput::RunShortcut(const TKeyDownEvent& event)
     const TModifierKeys held = FContainer.Pressed().Modifiers();
     TMenuItem* match =
         menu->FindItem([&](const TMenuItem& item) { return item.KeyMatches(event.Key, event.KeyString, held); });
-    if (match)
-        FWindow.DoMenuClick(*match);
-    return match != nullptr;
+    if (!match)
+        return false;
+    // The click may change the menu, and the item with it.
+    const bool taken = !match->ShortcutReachesTheView;
+    FWindow.DoMenuClick(*match);
+    return taken;
 }
 
 void TWindowInput::operator()(const TKeyUpEvent& event)

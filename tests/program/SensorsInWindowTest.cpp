@@ -533,11 +533,13 @@ done
 TEST_F(SensorsInWindow, TheDigitsThatTurnTheViewReachTheSceneAsWell)
 {
     // Below, at (220, 526), (417, 526), (607, 526) and (803, 526): 1, 3 and 7, at which the view turns to the front,
-    // the side and the top, and 5. Home goes back to the model's viewpoint to look.
+    // the side and the top, and 5. Seen from the top, the lamps are a line across the middle; Home goes back to the
+    // model's viewpoint to look at them.
     EXPECT_EQ(Drive("held-keys-and-digits.x3dv", R"sh(
 expect loaded 220 526 $red
 at 512 380
 for key in 5 1 3 7; do xdotool key $key; sleep 0.8; done
+expect "the view from the top" 220 234 $dark
 xdotool key Home
 for place in 220 417 607 803; do expect "the digit at $place" $place 526 $blue; done
 )sh"),

@@ -45,7 +45,7 @@ std::string TMenuItem::CaptionWithKey() const
 
 bool TMenuItem::KeyMatches(TKey key, std::string_view keyString, TModifierKeys held) const
 {
-    if (ShortcutOfTheView || !(FShortcut.Modifiers - held).IsEmpty())
+    if (!(FShortcut.Modifiers - held).IsEmpty())
         return false;
     if (FShortcut.Key == TKey::keyNone && KeyWithSameCharacter(FShortcut.KeyString) == key)
         return false;

@@ -36,12 +36,11 @@ public:
     std::optional<std::string> KeyToString() const;
     /// "Caption [Ctrl+O]".
     std::string CaptionWithKey() const;
-    /// Never for a shortcut that the view takes itself.
     bool KeyMatches(TKey key, std::string_view keyString, TModifierKeys held) const;
 
-    /// The view takes the shortcut's press itself and does what the item does, so that what the view shows hears it
-    /// too: the window shows the shortcut and leaves the press to the view.
-    bool ShortcutOfTheView = false;
+    /// Whether the press of the shortcut goes on to the view once the item ran, so that what the view shows hears it
+    /// as well.
+    bool ShortcutReachesTheView = false;
 
     /// True keeps the click from the window's callbacks.
     virtual bool DoClick() { return false; }
