@@ -3,6 +3,7 @@
 #include "base/ApplicationProperties.h"
 #include "base/Errors.h"
 #include "base/Immortal.h"
+#include "base/SaidOnce.h"
 #include "base/os/Console.h"
 #include "base/os/FileStreams.h"
 #include "base/os/Platform.h"
@@ -23,8 +24,8 @@ struct TLogState {
     /// Recursive, because a listener may itself write to the log.
     std::recursive_mutex Mutex;
     bool Initialized = false;
-    /// Whether standard error was told that the log cannot be written.
-    bool FailureSaid = false;
+    /// Standard error is told once that the log cannot be written.
+    TSaidOnce WriteFailure;
     std::string Output;
     TOutputStream* Stream = nullptr;
     std::unique_ptr<TOutputStream> File;
@@ -64,7 +65,7 @@ void Emit(std::string_view text)
         stream->Flush();
     } catch (const EWriteError& error) {
         // A log that cannot be written must not fail the work that it tells of; the user learns of it once.
-        if (!std::exchange(State().FailureSaid, true))
+        if (State().WriteFailure.First())
             WarningWrite(FormatDot("Cannot write the log \"{}\": {}", State().Output, error.Message()));
     }
 }

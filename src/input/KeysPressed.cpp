@@ -3,12 +3,14 @@
 #include "base/Lists.h"
 #include "base/text/Unicode.h"
 
+#include <algorithm>
+
 namespace tarn {
 
 bool TKeysPressed::Strings(std::string_view keyString) const
 {
     const char32_t c = KeyStringCharacter(keyString);
-    return c != 0 && Contains(FCharacters, c);
+    return (c != 0 && Contains(FCharacters, c)) || std::ranges::find(FUnnamedKeys, keyString) != FUnnamedKeys.end();
 }
 
 TModifierKeys TKeysPressed::Modifiers() const
@@ -21,8 +23,11 @@ TModifierKeys TKeysPressed::Modifiers() const
 
 void TKeysPressed::KeyDown(TKey key, std::string_view keyString)
 {
-    if (key == TKey::keyNone)
+    if (key == TKey::keyNone) {
+        if (!keyString.empty() && std::ranges::find(FUnnamedKeys, keyString) == FUnnamedKeys.end())
+            FUnnamedKeys.emplace_back(keyString);
         return;
+    }
 
     const auto index = static_cast<size_t>(key);
     FKeys.set(index);
@@ -38,6 +43,11 @@ std::string TKeysPressed::KeyUp(TKey key)
     FKeys.reset(index);
     const char32_t c = std::exchange(FCharacters[index], 0);
     return c == 0 ? "" : UnicodeCharToString(c);
+}
+
+bool TKeysPressed::KeyUp(std::string_view keyString)
+{
+    return std::erase(FUnnamedKeys, keyString) != 0;
 }
 
 } // namespace tarn

@@ -123,11 +123,12 @@ void TMenuViewpoints::AppendFixedItems()
     Append<TMenuItem>("Varsayılan VRML 1.0 bakış noktası", 51);
     Append<TMenuItem>("Varsayılan VRML 2.0 (ve X3D) bakış noktası", 52);
     Append<TMenuSeparator>();
-    Append<TMenuItem>("Üst", 53, TMenuShortcut(U'7'));
+    // The scene hears these digits as well.
+    Append<TMenuItem>("Üst", 53, TMenuShortcut(U'7')).ShortcutReachesTheView = true;
     Append<TMenuItem>("Alt", 54);
-    Append<TMenuItem>("Ön", 57, TMenuShortcut(U'1'));
+    Append<TMenuItem>("Ön", 57, TMenuShortcut(U'1')).ShortcutReachesTheView = true;
     Append<TMenuItem>("Arka", 58);
-    Append<TMenuItem>("Sağ", 59, TMenuShortcut(U'3'));
+    Append<TMenuItem>("Sağ", 59, TMenuShortcut(U'3')).ShortcutReachesTheView = true;
     Append<TMenuItem>("Sol", 60);
 }
 

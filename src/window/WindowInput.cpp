@@ -39,17 +39,21 @@ bool TWindowInput::RunShortcut(const TKeyDownEvent& event)
     const TModifierKeys held = FContainer.Pressed().Modifiers();
     TMenuItem* match =
         menu->FindItem([&](const TMenuItem& item) { return item.KeyMatches(event.Key, event.KeyString, held); });
-    if (match)
-        FWindow.DoMenuClick(*match);
-    return match != nullptr;
+    if (!match)
+        return false;
+    // The click may change the menu, and the item with it.
+    const bool taken = !match->ShortcutReachesTheView;
+    FWindow.DoMenuClick(*match);
+    return taken;
 }
 
 void TWindowInput::operator()(const TKeyUpEvent& event)
 {
     TKeysPressed& pressed = FContainer.Pressed();
-    // A key that has no name of its own is released by the character that its press gave.
+    // A key that has no name of its own is released by the character that its press gave, once: the view may have
+    // been given its release already, as it lost the keys.
     if (event.Key == TKey::keyNone) {
-        if (!event.KeyString.empty())
+        if (pressed.KeyUp(event.KeyString))
             FContainer.EventRelease(
                 InputKey(FContainer.MousePosition(), TKey::keyNone, event.KeyString, pressed.Modifiers()));
         return;
@@ -149,6 +153,10 @@ void TWindowInput::ReleaseAllKeysAndMouse()
 {
     for (size_t key = 0; key < KeyCount; ++key)
         (*this)(TKeyUpEvent{static_cast<TKey>(key)});
+    TKeysPressed& pressed = FContainer.Pressed();
+    for (std::string& keyString : pressed.ReleaseUnnamedKeys())
+        FContainer.EventRelease(
+            InputKey(FContainer.MousePosition(), TKey::keyNone, std::move(keyString), pressed.Modifiers()));
     for (const TTarnMouseButton button : AllMouseButtons)
         if (FContainer.MousePressed().Contains(button))
             SendButton(FContainer.MousePosition(), button, false);

@@ -31,6 +31,7 @@ public:
     void SendButton(const TVector2& position, TTarnMouseButton button, bool pressed);
 
 private:
+    /// Whether a shortcut of the menu took the press.
     bool RunShortcut(const TKeyDownEvent& event);
 
     TTarnWindow& FWindow;

@@ -68,5 +68,25 @@ TEST(Log, AFileThatCannotBeMadeLeavesASecondTry)
     EXPECT_THAT(folder.Read("b.log"), HasSubstr("Warning: Log: Cannot create log file"));
 }
 
+TEST(Log, ALogThatCannotBeWrittenIsSaidOnceAndTheWorkGoesOn)
+{
+    const TTemporaryFolder folder;
+    const std::string errors = folder.Path("errors");
+    InChildProcess([&] {
+        ASSERT_TRUE(std::freopen(errors.c_str(), "w", stderr));
+        LogEnableStandardOutput = false;
+        LogFileName = "/dev/full";
+        InitializeLog();
+        for (int line = 1; line <= 3; ++line)
+            WritelnLog("", "{}", line);
+        WritelnWarning("Texture", "a.png is missing");
+    });
+
+    const std::string said = folder.Read("errors");
+    const std::string notice = "Cannot write the log \"/dev/full\"";
+    EXPECT_THAT(said, HasSubstr(notice));
+    EXPECT_EQ(said.find(notice), said.rfind(notice)) << said;
+}
+
 } // namespace
 } // namespace tarn

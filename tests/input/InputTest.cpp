@@ -65,8 +65,7 @@ TEST(KeysPressed, ACharacterIsReleasedWithTheLastKeyThatProducedIt)
     TKeysPressed pressed;
     pressed.KeyDown(keyA, "ş");
     pressed.KeyDown(keyA, "Ş");
-    pressed.KeyDown(keyNone, "x");
-    EXPECT_FALSE(pressed.Strings("Ş") || pressed.Strings("x") || pressed.Strings(""));
+    EXPECT_FALSE(pressed.Strings("Ş") || pressed.Strings(""));
 
     pressed.KeyDown(keyB, "ş");
     pressed.KeyDown(keyAlt, "");
@@ -75,6 +74,22 @@ TEST(KeysPressed, ACharacterIsReleasedWithTheLastKeyThatProducedIt)
     EXPECT_EQ(pressed.KeyUp(keyB), "ş");
     EXPECT_FALSE(pressed.Strings("ş") || pressed[keyB]);
     EXPECT_EQ(pressed.Modifiers(), mkAlt);
+}
+
+TEST(KeysPressed, AKeyOfNoNameIsHeldByWhatItTypedAndReleasedOnce)
+{
+    TKeysPressed pressed;
+    pressed.KeyDown(keyNone, "ğ");
+    pressed.KeyDown(keyNone, "ğ");
+    pressed.KeyDown(keyNone, "ş");
+    pressed.KeyDown(keyNone, "");
+    EXPECT_TRUE(pressed.Strings("ğ") && pressed.Strings("ş"));
+
+    EXPECT_TRUE(pressed.KeyUp("ğ"));
+    EXPECT_FALSE(pressed.KeyUp("ğ") || pressed.Strings("ğ") || pressed.KeyUp(""));
+    EXPECT_EQ(pressed.ReleaseUnnamedKeys(), std::vector<std::string>{"ş"});
+    EXPECT_FALSE(pressed.KeyUp("ş"));
+    EXPECT_TRUE(pressed.ReleaseUnnamedKeys().empty());
 }
 
 TEST(InputEvents, MatchOnlyTheirOwnKind)

@@ -507,6 +507,64 @@ for place in 220 417 607 803; do expect "the key at $place" $place 526 $red 0; d
               "");
 }
 
+TEST_F(SensorsInWindow, AKeyHeldAsAPromptOpensIsReleasedOnceWhateverTheKey)
+{
+    // Lamps as above, at (220, 234), (417, 234), (607, 234) and (803, 234): ş, ğ and ö, which have keys of no name of
+    // their own on a Turkish layout, and ı on the key of the Latin i. Each is held as Ctrl+L opens the address prompt,
+    // and let go in it: the scene hears its release as the prompt takes the keys, and not again.
+    EXPECT_EQ(Drive("held-keys-and-digits.x3dv", R"sh(
+setxkbmap tr || echo "no Turkish layout" >> failures
+expect loaded 220 234 $red
+at 512 380
+for key in scedilla:220 gbreve:417 odiaeresis:607 idotless:803; do
+    xdotool keydown ${key%:*}
+    expect "${key%:*} pressed" ${key#*:} 234 $green
+    xdotool key ctrl+l
+    sleep 0.8
+    xdotool keyup ${key%:*}
+    sleep 0.3
+    xdotool key Escape
+    expect "${key%:*} released once" ${key#*:} 234 $blue
+done
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, TheDigitsThatTurnTheViewReachTheSceneAsWell)
+{
+    // Below, at (220, 526), (417, 526), (607, 526) and (803, 526): 1, 3 and 7, at which the view turns to the front,
+    // the side and the top, and 5. Seen from the top, the lamps are a line across the middle; Home goes back to the
+    // model's viewpoint to look at them.
+    EXPECT_EQ(Drive("held-keys-and-digits.x3dv", R"sh(
+expect loaded 220 526 $red
+at 512 380
+for key in 5 1 3 7; do xdotool key $key; sleep 0.8; done
+expect "the view from the top" 220 234 $dark
+xdotool key Home
+for place in 220 417 607 803; do expect "the digit at $place" $place 526 $blue; done
+)sh"),
+              "");
+}
+
+TEST_F(SensorsInWindow, ACylinderSensorKeepsItsDragWhileADigitTurnsTheView)
+{
+    // The bar at (512, 380) is turned, and 3 pressed while it is; the lamp at (803, 197) tells that the sensor turned
+    // after the key, and ended at the release only.
+    EXPECT_EQ(Drive("drag-and-a-view-key.x3dv", R"sh(
+expect loaded 803 197 $red
+hold 560 380 590 380
+expect "active" 803 197 $yellow 0
+xdotool key 3
+sleep 1
+at 530 380; sleep 0.2; at 500 380; sleep 0.2
+xdotool mouseup 1
+sleep 0.3
+xdotool key Home
+expect "turned after the key, ended at the release" 803 197 $green
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, ShiftHeldForACapitalAfterADeadKeyIsHeardAsForAPlainCapital)
 {
     // The lamp at (262, 380) is green while the key sensor says that Shift is held, the one at (760, 380) turns green

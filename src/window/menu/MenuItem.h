@@ -38,6 +38,10 @@ public:
     std::string CaptionWithKey() const;
     bool KeyMatches(TKey key, std::string_view keyString, TModifierKeys held) const;
 
+    /// Whether the press of the shortcut goes on to the view once the item ran, so that what the view shows hears it
+    /// as well.
+    bool ShortcutReachesTheView = false;
+
     /// True keeps the click from the window's callbacks.
     virtual bool DoClick() { return false; }
 
