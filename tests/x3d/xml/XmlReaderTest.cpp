@@ -92,6 +92,8 @@ TEST(XmlReader, SkipsWhatItCannotUseWithOneWarning)
          "Group { }"},
         {"<Group><IS><connect nodeField='odd' protoField='a'/></IS></Group>", "known field/event name", "Group { }"},
         {"<Group><IS><connect nodeField='visible'/></IS></Group>", "Missing \"protoField\"", "Group { }"},
+        {"<Group><fieldValue name='children'><Shape/></fieldValue></Group>",
+         "<fieldValue> is allowed only inside <ProtoInstance>, not in node \"Group\"", "Group { }"},
         {EmptyProto + "<ProtoInstance name='P'><fieldValue name='a'/></ProtoInstance>", "unknown field name", "P { }"},
         {EmptyProto + "<ProtoInstance name='P'><Group/></ProtoInstance>", "but \"Group\" found", "P { }"},
     };
