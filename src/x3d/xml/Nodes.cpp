@@ -330,7 +330,7 @@ TNodeRef ParseBuiltInNode(TDOMElement element, std::string_view name, TX3DReader
 
     TNodeRef node = nodeClass->Create(name, reader.BaseUrl());
     ApplyVersionDefaults(*node, reader.Version());
-    reader.NoteNodeMet(*node);
+    reader.NoteNodeMet(*node, type);
     reader.Nodes.Bind(*node, false);
     TBodyParser(*node, reader).ParseNodeBody(element);
     return node;
