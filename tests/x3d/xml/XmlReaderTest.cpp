@@ -199,6 +199,19 @@ TEST(XmlReader, PlacesNodesThatHaveNoUsableDefaultContainer)
     EXPECT_THAT(Outline(*root), HasSubstr("Group { children Lost { } }"));
 }
 
+TEST(XmlReader, PutsALayoutAndAViewportWhereTheirParentHasAPlaceForThem)
+{
+    TCapturedWarnings warnings;
+    const auto root = ModelFromText(XmlFile(R"(<LayerSet><LayoutLayer><Layout/><Viewport/><Group/></LayoutLayer>
+        </LayerSet> <LayoutGroup><Viewport><Viewport/></Viewport></LayoutGroup>)"));
+
+    const std::string outline = Outline(*root);
+    EXPECT_THAT(outline, HasSubstr("LayoutLayer { layout Layout {"));
+    EXPECT_THAT(outline, HasSubstr("} viewport Viewport { clipBoundary [ 0, 1, 0, 1, ] } children Group { } } }"));
+    EXPECT_THAT(outline,
+                HasSubstr("LayoutGroup { viewport Viewport { clipBoundary [ 0, 1, 0, 1, ] children Viewport {"));
+}
+
 TEST(XmlReader, PutsMetadataWithoutContainerFieldWhereX3D4ExpectsIt)
 {
     TCapturedWarnings warnings;
