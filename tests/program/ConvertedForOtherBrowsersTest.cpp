@@ -965,7 +965,9 @@ TEST(ConvertedForOtherBrowsers, ReadAndWriteTheOscillatorUnderTheStandardsName)
                                         "' --write --write-encoding classic");
     EXPECT_EQ(earlier.ExitCode, 0);
     EXPECT_THAT(earlier.Output, HasSubstr("frequency 300"));
-    EXPECT_THAT(earlier.Errors, testing::Not(HasSubstr("OscillatorSource"))) << earlier.Errors;
+    // It is known, and named as the file names it.
+    EXPECT_THAT(earlier.Errors, testing::Not(HasSubstr("Unknown"))) << earlier.Errors;
+    EXPECT_THAT(earlier.Errors, HasSubstr("OscillatorSource is read and kept")) << earlier.Errors;
 }
 
 /// Little-endian, as 3DS files are.

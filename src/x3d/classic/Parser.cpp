@@ -252,7 +252,7 @@ TNodeRef TClassicParser::CreateNode(std::string_view name, std::string_view type
     if (const TNodeClass* nodeClass = NodesManager().X3DTypeToClass(type, FReader.Version())) {
         TNodeRef node = nodeClass->Create(name, baseUrl);
         ApplyVersionDefaults(*node, FReader.Version());
-        FReader.NoteNodeMet(*node);
+        FReader.NoteNodeMet(*node, type);
         return node;
     }
     return TX3DUnknownNode::CreateUnknown(name, baseUrl, type);

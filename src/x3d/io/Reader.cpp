@@ -64,7 +64,7 @@ void TX3DReader::NoteValueRead(const TX3DField& field) const
                        name);
 }
 
-void TX3DReader::NoteNodeMet(const TX3DNode& node) const
+void TX3DReader::NoteNodeMet(const TX3DNode& node, std::string_view writtenType) const
 {
     Instancing().NodeRead();
     const TNodeUnacted unacted = node.Class().Unacted;
@@ -73,14 +73,14 @@ void TX3DReader::NoteNodeMet(const TX3DNode& node) const
         return;
     const std::string_view category = MessagesCategory(FVersion);
     switch (unacted) {
-    case TNodeUnacted::NotDrawn: WritelnWarning(category, "{} is read and kept, but not drawn", node.X3DType()); break;
-    case TNodeUnacted::NotRun: WritelnWarning(category, "{} is read and kept, but not run", node.X3DType()); break;
-    case TNodeUnacted::NotHeard: WritelnWarning(category, "{} is read and kept, but not heard", node.X3DType()); break;
+    case TNodeUnacted::NotDrawn: WritelnWarning(category, "{} is read and kept, but not drawn", writtenType); break;
+    case TNodeUnacted::NotRun: WritelnWarning(category, "{} is read and kept, but not run", writtenType); break;
+    case TNodeUnacted::NotHeard: WritelnWarning(category, "{} is read and kept, but not heard", writtenType); break;
     case TNodeUnacted::NotPlaced:
         WritelnWarning(category,
                        "{} is read and kept, but geographic coordinates are not converted: it acts as if it "
                        "had none",
-                       node.X3DType());
+                       writtenType);
         break;
     case TNodeUnacted::None: break;
     }

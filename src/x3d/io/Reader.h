@@ -65,7 +65,8 @@ public:
     /// given another value than its default. Nothing for any other field.
     void NoteValueRead(const TX3DField& field) const;
     /// Warns, once for each node type in the file, of a node that the program reads and keeps but does not draw or run.
-    void NoteNodeMet(const TX3DNode& node) const;
+    /// The warning names the type as the file writes it (`writtenType`), which may be another name of the node's type.
+    void NoteNodeMet(const TX3DNode& node, std::string_view writtenType) const;
 
 private:
     TX3DVersion FVersion;

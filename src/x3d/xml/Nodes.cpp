@@ -172,8 +172,21 @@ private:
             ParseIsClauses(element);
         else if (tag == "field")
             ParseDeclaration(element);
+        else if (tag == "fieldValue")
+            LeaveOutFieldValue(element);
         else if (!ParseXMLStatement(element, FNode, FPosition, FReader))
             ParseChildNode(element);
+    }
+
+    /// <fieldValue> gives a value to a field of a prototype's instance only. Elsewhere it is said as what it is, not as
+    /// a node of an unknown type.
+    void LeaveOutFieldValue(TDOMElement element)
+    {
+        WritelnWarning("X3D",
+                       "X3D XML: <fieldValue> is allowed only inside <ProtoInstance>, not in node \"{}\"{}: it "
+                       "is left out",
+                       FNode.X3DType(), AtLine(element, FReader));
+        element.MarkAllRead();
     }
 
     void ParseChildNode(TDOMElement element)
@@ -317,7 +330,7 @@ TNodeRef ParseBuiltInNode(TDOMElement element, std::string_view name, TX3DReader
 
     TNodeRef node = nodeClass->Create(name, reader.BaseUrl());
     ApplyVersionDefaults(*node, reader.Version());
-    reader.NoteNodeMet(*node);
+    reader.NoteNodeMet(*node, type);
     reader.Nodes.Bind(*node, false);
     TBodyParser(*node, reader).ParseNodeBody(element);
     return node;

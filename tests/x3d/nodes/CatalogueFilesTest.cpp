@@ -179,7 +179,8 @@ TEST(CatalogueFiles, XmlChildrenFindTheirFieldWithoutContainerField)
         {"<Appearance containerField='data'><AcousticProperties/></Appearance>", "acousticProperties"},
         {"<VolumeData containerField='data'><CartoonVolumeStyle/></VolumeData>", "renderStyle"},
         {"<Contour2D containerField='data'><ContourPolyline2D/></Contour2D>", "children"},
-        {"<RigidBodyCollection containerField='data'><CollisionCollection/></RigidBodyCollection>", "collider"}};
+        {"<RigidBodyCollection containerField='data'><CollisionCollection/></RigidBodyCollection>", "collider"},
+        {"<OscillatorSource containerField='data'><PeriodicWave/></OscillatorSource>", "periodicWave"}};
     for (const auto& [element, field] : cases) {
         const std::string text =
             FormatDot("<X3D version='4.0' profile='Full'><Scene><GeoMetadata>{}</GeoMetadata></Scene></X3D>", element);

@@ -58,6 +58,16 @@ TEST(ParseOnlyNodes, EachTypeThatIsNotActedOnSaysSoOnceForEachFile)
     }
 }
 
+TEST(ParseOnlyNodes, NamesATypeOfTwoNamesAsTheFileFirstDoes)
+{
+    for (const std::string& file :
+         {XmlFile("<OscillatorSource/><Oscillator/>"), ClassicFile("OscillatorSource {} Oscillator {}")}) {
+        const TCapturedWarnings warnings;
+        ModelFromText(file);
+        EXPECT_THAT(warnings.Texts(), ElementsAre("X3D: OscillatorSource is read and kept, but not heard")) << file;
+    }
+}
+
 TEST(ParseOnlyNodes, WordsOutsideTheirTablesAreReportedAndWrittenBack)
 {
     const TCapturedWarnings warnings;

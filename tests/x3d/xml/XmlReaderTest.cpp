@@ -92,6 +92,8 @@ TEST(XmlReader, SkipsWhatItCannotUseWithOneWarning)
          "Group { }"},
         {"<Group><IS><connect nodeField='odd' protoField='a'/></IS></Group>", "known field/event name", "Group { }"},
         {"<Group><IS><connect nodeField='visible'/></IS></Group>", "Missing \"protoField\"", "Group { }"},
+        {"<Group><fieldValue name='children'><Shape/></fieldValue></Group>",
+         "<fieldValue> is allowed only inside <ProtoInstance>, not in node \"Group\"", "Group { }"},
         {EmptyProto + "<ProtoInstance name='P'><fieldValue name='a'/></ProtoInstance>", "unknown field name", "P { }"},
         {EmptyProto + "<ProtoInstance name='P'><Group/></ProtoInstance>", "but \"Group\" found", "P { }"},
     };
@@ -195,6 +197,19 @@ TEST(XmlReader, PlacesNodesThatHaveNoUsableDefaultContainer)
     EXPECT_THAT(Outline(*root), HasSubstr("acousticProperties AcousticProperties { }"));
     EXPECT_THAT(Outline(*root), HasSubstr("collider CollisionCollection { }"));
     EXPECT_THAT(Outline(*root), HasSubstr("Group { children Lost { } }"));
+}
+
+TEST(XmlReader, PutsALayoutAndAViewportWhereTheirParentHasAPlaceForThem)
+{
+    TCapturedWarnings warnings;
+    const auto root = ModelFromText(XmlFile(R"(<LayerSet><LayoutLayer><Layout/><Viewport/><Group/></LayoutLayer>
+        </LayerSet> <LayoutGroup><Viewport><Viewport/></Viewport></LayoutGroup>)"));
+
+    const std::string outline = Outline(*root);
+    EXPECT_THAT(outline, HasSubstr("LayoutLayer { layout Layout {"));
+    EXPECT_THAT(outline, HasSubstr("} viewport Viewport { clipBoundary [ 0, 1, 0, 1, ] } children Group { } } }"));
+    EXPECT_THAT(outline,
+                HasSubstr("LayoutGroup { viewport Viewport { clipBoundary [ 0, 1, 0, 1, ] children Viewport {"));
 }
 
 TEST(XmlReader, PutsMetadataWithoutContainerFieldWhereX3D4ExpectsIt)
