@@ -332,6 +332,8 @@ void TTarnScene::UpdateGeneratedTextures(TRenderFromViewFunction render, float p
     FinishTransformationChanges();
     InChangesSchedule([&] {
         PrepareChangedTextures();
+        // The textures' passes, a shadow map's for each light, draw a scene that does not change between them.
+        const TAlphaChannelsKept alphaChannels;
         FGeneratedTextures->Update(render, projectionNear, projectionFar);
     });
 }

@@ -76,7 +76,8 @@ private:
         size_t operator()(const TDepthDrawn& drawn) const;
     };
     /// Of a shape that is drawn into a shadow map, and has its arrays.
-    static std::optional<TDepthDrawn> DepthDrawnBy(const TShapeDrawing& drawing);
+    std::optional<TDepthDrawn> DepthDrawnBy(TX3DRendererShape& shape, const TTarnRenderOptions& options,
+                                            const TMatrix4& sceneModelView) const;
 
     /// Describes one shape after the other.
     TShader FShader;
