@@ -225,9 +225,12 @@ void TRenderer::RenderShape(TX3DRendererShape& shape, const TTarnRenderOptions& 
     // Copies at one place in a shadow map are passed over before anything is set up for them.
     const TMatrix4 sceneModelView = FRenderingCamera->CurrentMatrix() * sceneTransform;
     if (!FDepthsDrawn.empty())
-        if (const std::optional<TDepthDrawn> depth = DepthDrawnBy(shape, renderOptions, sceneModelView);
-            depth && FDepthsDrawn.contains(*depth))
-            return;
+        if (const std::optional<TDepthDrawn> depth = DepthDrawnBy(shape, renderOptions, sceneModelView)) {
+            if (const auto drawn = FDepthsDrawn.find(*depth); drawn != FDepthsDrawn.end()) {
+                NoteDepthsCopy(shape, sceneTransform, drawn->second);
+                return;
+            }
+        }
 
     InitializeShader(shape, renderOptions, sceneTransform, sceneTransformDynamic);
     TShapeDrawing drawing = {shape, shape.Geometry(), shape.State(), renderOptions, FShader};
@@ -337,7 +340,7 @@ void TRenderer::RenderGeometry(TShapeDrawing& drawing)
     if (!drawing.Shader.AlphaTest() && RenderContext->DepthBufferUpdate())
         if (const std::optional<TDepthDrawn> depth =
                 DepthDrawnBy(drawing.Shape, drawing.Options, drawing.Shader.SceneModelView))
-            FDepthsDrawn.insert(*depth);
+            FDepthsDrawn.try_emplace(*depth, TDepthDrawer{&drawing.Shape, drawing.Shader.SceneTransform});
     FlushNowAndThen();
     if (FStatistics)
         FStatistics->DrawCalls += int(drawCalls);
@@ -362,6 +365,21 @@ std::optional<TRenderer::TDepthDrawn> TRenderer::DepthDrawnBy(TX3DRendererShape&
     if (!shape.Cache || !state.ClipPlanes.empty() || !IntoShadowMapOnly(FRenderingCamera, state))
         return std::nullopt;
     return TDepthDrawn{&**shape.Cache, &options, sceneModelView * state.Transform()};
+}
+
+void TRenderer::NoteDepthsCopy(TX3DRendererShape& shape, const TMatrix4& sceneTransform, const TDepthDrawer& drawer)
+{
+    // Only where no camera can tell them apart: the same place in the same scene, and the same box, which culling and
+    // sorting look at.
+    const uint32_t kept = TAlphaChannelsKept::Active();
+    TX3DRendererShape& first = *drawer.Shape;
+    if (kept == 0 || &first == &shape || first.ParentScene() != shape.ParentScene() ||
+        !PerfectlyEquals(drawer.SceneTransform, sceneTransform) ||
+        !PerfectlyEquals(first.State().Transform(), shape.State().Transform()) ||
+        first.BoundingBox() != shape.BoundingBox())
+        return;
+    shape.InternalDepthsCopyOf = &first;
+    shape.InternalDepthsCopyKeptBy = kept;
 }
 
 void TRenderer::FlushNowAndThen()
