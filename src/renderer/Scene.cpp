@@ -236,6 +236,13 @@ void TTarnScene::CollectShapes(TRenderParams& params)
     const TTarnRenderOptions& options = CollectedRenderOptions();
     const bool transformDynamic = SceneTransformDynamic();
     const int64_t frame = TFramesPerSecond::RenderFrameId();
+    // Within the shadow maps of one frame, a copy that its first draws over adds nothing where that one is taken.
+    const TRenderTarget target = params.RenderingCamera->Target;
+    const uint32_t copiesKept = target == TRenderTarget::rtShadowMap || target == TRenderTarget::rtVarianceShadowMap
+                                    ? TAlphaChannelsKept::Active()
+                                    : 0;
+    static uint64_t collections = 0;
+    const uint64_t collection = ++collections;
 
     TSceneCulling(*this, params).EnumerateVisibleShapes([&](TGLShape& shape) {
         TAbstractShapeNode* node = shape.Node();
@@ -246,6 +253,10 @@ void TTarnScene::CollectShapes(TRenderParams& params)
         FWasVisibleFrameId = frame;
         if (node)
             node->InternalWasVisibleFrameId = frame;
+        if (copiesKept != 0 && shape.InternalDepthsCopyKeptBy == copiesKept &&
+            shape.InternalDepthsCopyOf->InternalCollectedBy == collection)
+            return;
+        shape.InternalCollectedBy = collection;
 
         shape.Fog = ShapeFog(shape, params.GlobalFog);
         collector.Add(shape, options, params.Transformation->Transform, transformDynamic, params.DepthRange,
@@ -332,6 +343,8 @@ void TTarnScene::UpdateGeneratedTextures(TRenderFromViewFunction render, float p
     FinishTransformationChanges();
     InChangesSchedule([&] {
         PrepareChangedTextures();
+        // The textures' passes, a shadow map's for each light, draw a scene that does not change between them.
+        const TAlphaChannelsKept alphaChannels;
         FGeneratedTextures->Update(render, projectionNear, projectionFar);
     });
 }

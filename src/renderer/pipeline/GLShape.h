@@ -50,6 +50,14 @@ public:
     /// For a shape whose geometry is rewritten for each drawing.
     bool DisableSharedCache = false;
 
+    /// While the shadow maps of one frame are drawn (a `TAlphaChannelsKept` of this number lives): an earlier shape of
+    /// the same scene, with the same arrays, options, box and place, whose depths a map had before this one's. Where
+    /// that one is collected for a map, this one adds nothing to it.
+    TX3DRendererShape* InternalDepthsCopyOf = nullptr;
+    uint32_t InternalDepthsCopyKeptBy = 0;
+    /// The number of the last collection of shapes that took this one.
+    uint64_t InternalCollectedBy = 0;
+
     /// Has the next drawing generate the arrays again.
     void InvalidateVertexData(TVboTypes changed);
     /// `BoundingBox` in the form of a TBox3DEvent.

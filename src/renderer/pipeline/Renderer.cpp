@@ -222,10 +222,18 @@ void TRenderer::RenderShape(TX3DRendererShape& shape, const TTarnRenderOptions& 
     RenderContext->SetDepthTest(renderOptions.DepthTest());
     RenderContext->SetDepthRange(depthRange);
     RenderContext->SetColorChannels(renderOptions.InternalColorChannels());
+    // Copies at one place in a shadow map are passed over before anything is set up for them.
+    const TMatrix4 sceneModelView = FRenderingCamera->CurrentMatrix() * sceneTransform;
+    if (!FDepthsDrawn.empty())
+        if (const std::optional<TDepthDrawn> depth = DepthDrawnBy(shape, renderOptions, sceneModelView)) {
+            if (const auto drawn = FDepthsDrawn.find(*depth); drawn != FDepthsDrawn.end()) {
+                NoteDepthsCopy(shape, sceneTransform, drawn->second);
+                return;
+            }
+        }
+
     InitializeShader(shape, renderOptions, sceneTransform, sceneTransformDynamic);
     TShapeDrawing drawing = {shape, shape.Geometry(), shape.State(), renderOptions, FShader};
-    if (const std::optional<TDepthDrawn> depth = DepthDrawnBy(drawing); depth && FDepthsDrawn.contains(*depth))
-        return;
 
     // The fixed-function pipeline takes lights and clip planes in the space of the scene, and then the shape's matrix.
     const bool fixedFunction = GLFeatures->EnableFixedFunction;
@@ -330,8 +338,9 @@ void TRenderer::RenderGeometry(TShapeDrawing& drawing)
     const size_t drawCalls = mesh.Draw();
     // A test of alpha leaves out some of the depths, and without writing them a shape leaves all of them out.
     if (!drawing.Shader.AlphaTest() && RenderContext->DepthBufferUpdate())
-        if (const std::optional<TDepthDrawn> depth = DepthDrawnBy(drawing))
-            FDepthsDrawn.insert(*depth);
+        if (const std::optional<TDepthDrawn> depth =
+                DepthDrawnBy(drawing.Shape, drawing.Options, drawing.Shader.SceneModelView))
+            FDepthsDrawn.try_emplace(*depth, TDepthDrawer{&drawing.Shape, drawing.Shader.SceneTransform});
     FlushNowAndThen();
     if (FStatistics)
         FStatistics->DrawCalls += int(drawCalls);
@@ -346,14 +355,31 @@ size_t TRenderer::TDepthDrawnHash::operator()(const TDepthDrawn& drawn) const
     return hash;
 }
 
-std::optional<TRenderer::TDepthDrawn> TRenderer::DepthDrawnBy(const TShapeDrawing& drawing)
+std::optional<TRenderer::TDepthDrawn> TRenderer::DepthDrawnBy(TX3DRendererShape& shape,
+                                                              const TTarnRenderOptions& options,
+                                                              const TMatrix4& sceneModelView) const
 {
     // The small program of a shadow map knows no clip planes; it takes nothing else of the shape than its arrays, the
     // way its faces are culled, which follows from them and the place, and the alpha of its texture.
-    if (!drawing.Shape.Cache || !drawing.State.ClipPlanes.empty() || !drawing.IntoShadowMapOnly())
+    const TX3DGraphTraverseState& state = shape.State();
+    if (!shape.Cache || !state.ClipPlanes.empty() || !IntoShadowMapOnly(FRenderingCamera, state))
         return std::nullopt;
-    return TDepthDrawn{&**drawing.Shape.Cache, &drawing.Options,
-                       drawing.Shader.SceneModelView * drawing.State.Transform()};
+    return TDepthDrawn{&**shape.Cache, &options, sceneModelView * state.Transform()};
+}
+
+void TRenderer::NoteDepthsCopy(TX3DRendererShape& shape, const TMatrix4& sceneTransform, const TDepthDrawer& drawer)
+{
+    // Only where no camera can tell them apart: the same place in the same scene, and the same box, which culling and
+    // sorting look at.
+    const uint32_t kept = TAlphaChannelsKept::Active();
+    TX3DRendererShape& first = *drawer.Shape;
+    if (kept == 0 || &first == &shape || first.ParentScene() != shape.ParentScene() ||
+        !PerfectlyEquals(drawer.SceneTransform, sceneTransform) ||
+        !PerfectlyEquals(first.State().Transform(), shape.State().Transform()) ||
+        first.BoundingBox() != shape.BoundingBox())
+        return;
+    shape.InternalDepthsCopyOf = &first;
+    shape.InternalDepthsCopyKeptBy = kept;
 }
 
 void TRenderer::FlushNowAndThen()

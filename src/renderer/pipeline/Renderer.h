@@ -8,6 +8,7 @@
 #include "renderer/shaders/Shader.h"
 
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tarn {
@@ -76,7 +77,8 @@ private:
         size_t operator()(const TDepthDrawn& drawn) const;
     };
     /// Of a shape that is drawn into a shadow map, and has its arrays.
-    static std::optional<TDepthDrawn> DepthDrawnBy(const TShapeDrawing& drawing);
+    std::optional<TDepthDrawn> DepthDrawnBy(TX3DRendererShape& shape, const TTarnRenderOptions& options,
+                                            const TMatrix4& sceneModelView) const;
 
     /// Describes one shape after the other.
     TShader FShader;
@@ -93,8 +95,16 @@ private:
     int FWireframePass = 0;
     int FUserPass = 0;
     size_t FDrawsSinceFlush = 0;
+    /// The shape that drew them first, and the matrix of its scene.
+    struct TDepthDrawer {
+        TX3DRendererShape* Shape;
+        TMatrix4 SceneTransform;
+    };
+    /// Tells a shape that it adds nothing to the shadow maps of this frame where `drawer` is collected.
+    static void NoteDepthsCopy(TX3DRendererShape& shape, const TMatrix4& sceneTransform, const TDepthDrawer& drawer);
+
     /// Since the start of the pass.
-    std::unordered_set<TDepthDrawn, TDepthDrawnHash> FDepthsDrawn;
+    std::unordered_map<TDepthDrawn, TDepthDrawer, TDepthDrawnHash> FDepthsDrawn;
 };
 
 } // namespace tarn

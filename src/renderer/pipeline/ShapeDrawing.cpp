@@ -7,10 +7,10 @@
 
 namespace tarn {
 
-TSkinNode* TShapeDrawing::GpuSkin() const
+TSkinNode* GpuSkin(const TX3DGraphTraverseState& state)
 {
-    TSkinNode* skin = State.Skin;
-    if (!skin || !State.SkinnedAnimatedShape() ||
+    TSkinNode* skin = state.Skin;
+    if (!skin || !state.SkinnedAnimatedShape() ||
         skin->InternalMeshCalculation() == TSkinNode::TInternalMeshCalculation::mcCpu)
         return nullptr;
 
@@ -23,13 +23,13 @@ bool TShapeDrawing::IsFirst() const
     return !Shape.Cache;
 }
 
-bool TShapeDrawing::IntoShadowMapOnly() const
+bool IntoShadowMapOnly(const TRenderingCamera* camera, const TX3DGraphTraverseState& state)
 {
-    if (GLFeatures->EnableFixedFunction || !Shader.RenderingCamera)
+    if (GLFeatures->EnableFixedFunction || !camera)
         return false;
     // A skin that moves on the graphics card needs the generated program, except for maps of variances.
-    const TRenderTarget target = Shader.RenderingCamera->Target;
-    return target == TRenderTarget::rtVarianceShadowMap || (target == TRenderTarget::rtShadowMap && !GpuSkin());
+    const TRenderTarget target = camera->Target;
+    return target == TRenderTarget::rtVarianceShadowMap || (target == TRenderTarget::rtShadowMap && !GpuSkin(state));
 }
 
 } // namespace tarn

@@ -6,6 +6,12 @@
 
 namespace tarn {
 
+/// The skin whose joints the vertex shader has to follow, for a shape of this state, or null.
+TSkinNode* GpuSkin(const TX3DGraphTraverseState& state);
+/// Whether a shape of this state, drawn for this camera, goes into a shadow map by a small program of its own that
+/// knows no lights and no shadows.
+bool IntoShadowMapOnly(const TRenderingCamera* camera, const TX3DGraphTraverseState& state);
+
 /// One drawing of one shape, as it passes through the stages of `TRenderer`.
 struct TShapeDrawing {
     TX3DRendererShape& Shape;
@@ -28,11 +34,11 @@ struct TShapeDrawing {
     TArraysOptions Needs = {};
 
     /// The skin whose joints the vertex shader has to follow, or null.
-    TSkinNode* GpuSkin() const;
+    TSkinNode* GpuSkin() const { return tarn::GpuSkin(State); }
     /// Until the shape has its arrays. What is wrong with its nodes is reported then, and not in every frame.
     bool IsFirst() const;
     /// Whether a shadow map is being drawn, by a small program of its own that knows no lights and no shadows.
-    bool IntoShadowMapOnly() const;
+    bool IntoShadowMapOnly() const { return tarn::IntoShadowMapOnly(Shader.RenderingCamera, State); }
 };
 
 } // namespace tarn

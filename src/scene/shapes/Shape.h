@@ -22,6 +22,23 @@ struct TTraversingInfo;
 /// While above 0, changes are not taken as a sign that a shape is animated. For code that edits geometry by hand.
 inline int DisableAutoDynamicGeometry = 0;
 
+/// While one lives on a thread, each shape works out its alpha channel once and keeps it: for the many passes of one
+/// frame, as its shadow maps are drawn, when no event comes and no texture is loaded between them. An inner one leaves
+/// the work to the outer.
+class TAlphaChannelsKept {
+public:
+    TAlphaChannelsKept();
+    ~TAlphaChannelsKept();
+    TAlphaChannelsKept(const TAlphaChannelsKept&) = delete;
+    TAlphaChannelsKept& operator=(const TAlphaChannelsKept&) = delete;
+
+    /// Tells one living apart from those before it; 0 when none lives.
+    static uint32_t Active();
+
+private:
+    bool FActive = false;
+};
+
 /// One geometry node at one place in the graph, with all that is derived from it. Each such thing is made on first
 /// use and dropped by the change that spoils it.
 class TShape : public TShapeTree {
@@ -107,7 +124,8 @@ public:
     bool EnumerateTextures(TEnumerateShapeTexturesFunction visit) override;
     bool UsesTexture(const TAbstractTextureNode& texture);
 
-    /// What the appearance asks for, or else what its material, colours and textures need.
+    /// What the appearance asks for, or else what its material, colours and textures need. While a
+    /// `TAlphaChannelsKept` lives, said once and kept.
     TAlphaChannel AlphaChannel();
     bool Blending() { return AlphaChannel() == TAlphaChannel::acBlending; }
 
@@ -168,6 +186,7 @@ private:
 
     /// Where the joints of the skin put the shape, for one that is posed by the shader and declares no box.
     std::optional<TBox3D> PosedBoundingBox();
+    TAlphaChannel FindAlphaChannel();
 
     TNodePtr<TAbstractGeometryNode> FOriginalGeometry;
     TX3DGraphTraverseState FOriginalState;
@@ -201,6 +220,9 @@ private:
 
     std::optional<TBox3D> FBoundingBox;
     std::optional<size_t> FTrianglesCount;
+    /// What `AlphaChannel` said while the `TAlphaChannelsKept` of this number lived; 0 for none.
+    uint32_t FAlphaChannelKeptBy = 0;
+    TAlphaChannel FAlphaChannelKept = TAlphaChannel::acNone;
     /// Null until asked.
     std::unique_ptr<TSeldom> FSeldom;
 };

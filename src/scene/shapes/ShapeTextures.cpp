@@ -20,6 +20,8 @@ namespace tarn {
 namespace {
 
 thread_local TTexturesOfLightsRemembered* ActiveRemembered = nullptr;
+thread_local uint32_t AlphaChannelsKeptNumber = 0;
+thread_local bool AlphaChannelsKeptLive = false;
 
 /// Each function offers the textures in one place, and returns whether the visitor stopped.
 class TTextureWalk {
@@ -211,7 +213,41 @@ bool TShape::UsesTexture(const TAbstractTextureNode& texture)
     return EnumerateTextures([&](TShape&, TAbstractTextureNode& used) { return &used == &texture; });
 }
 
+TAlphaChannelsKept::TAlphaChannelsKept()
+{
+    if (!AlphaChannelsKeptLive) {
+        AlphaChannelsKeptLive = FActive = true;
+        // Skips 0 when it wraps, which marks a shape that kept nothing.
+        if (++AlphaChannelsKeptNumber == 0)
+            ++AlphaChannelsKeptNumber;
+    }
+}
+
+TAlphaChannelsKept::~TAlphaChannelsKept()
+{
+    if (FActive)
+        AlphaChannelsKeptLive = false;
+}
+
+uint32_t TAlphaChannelsKept::Active()
+{
+    return AlphaChannelsKeptLive ? AlphaChannelsKeptNumber : 0;
+}
+
 TAlphaChannel TShape::AlphaChannel()
+{
+    const uint32_t kept = TAlphaChannelsKept::Active();
+    if (kept != 0 && FAlphaChannelKeptBy == kept)
+        return FAlphaChannelKept;
+    const TAlphaChannel result = FindAlphaChannel();
+    if (kept != 0) {
+        FAlphaChannelKeptBy = kept;
+        FAlphaChannelKept = result;
+    }
+    return result;
+}
+
+TAlphaChannel TShape::FindAlphaChannel()
 {
     const TX3DGraphTraverseState& state = State();
     if (const auto requested = state.Appearance ? RequestedAlphaChannel(*state.Appearance) : std::nullopt)

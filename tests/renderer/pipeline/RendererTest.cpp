@@ -429,6 +429,28 @@ TEST_F(TRendererTest, ShadowMapsDrawTheDepthsOfCopiesInOnePlaceOnce)
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
 }
 
+TEST_F(TRendererTest, ShadowMapsOfOneFrameKnowTheCopiesThatAddNothing)
+{
+    // The first and second stand at one place; the third elsewhere; the fourth at the first's place with its own box.
+    Load("DEF S Shape { geometry Box {} } Group { children USE S } Transform { translation 0 0 -2 children USE S }"
+         " Shape { geometry Box { size 1 1 1 } }");
+    TRenderingCamera camera;
+    camera.FromViewVectors({{0, 0, 10}, {0, 0, -1}, {0, 1, 0}}, OrthoProjection({-1, -1, 2, 2}, 1, 20));
+    camera.Target = TRenderTarget::rtShadowMap;
+    DrawFrom(camera);
+    DrawFrom(camera);
+    // Without the frame's passes known, nothing is kept.
+    EXPECT_EQ(Shape(1).InternalDepthsCopyOf, nullptr);
+
+    const TAlphaChannelsKept frame;
+    DrawFrom(camera);
+    EXPECT_EQ(Statistics.DrawCalls, 3);
+    EXPECT_EQ(Shape(1).InternalDepthsCopyOf, &Shape(0));
+    EXPECT_EQ(Shape(1).InternalDepthsCopyKeptBy, TAlphaChannelsKept::Active());
+    for (const size_t other : {0, 2, 3})
+        EXPECT_EQ(Shape(other).InternalDepthsCopyOf, nullptr) << other;
+}
+
 TEST_F(TRendererTest, SkinMovesVerticesByItsJointTextureEvenWithoutTextures)
 {
     const TScopedValue limits(SkinGpuLimits, {.Shaders = true, .MaxJointsInTexture = 2000, .TextureFloat = true});

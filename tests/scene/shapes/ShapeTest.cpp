@@ -8,6 +8,7 @@
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/nurbs/CoordinateDoubleNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 #include "x3d/nodes/tarnengine/SkinGpuLimits.h"
 #include "x3d/nodes/texturing/AbstractTextureNode.h"
@@ -280,6 +281,30 @@ TEST_F(Shapes, ChooseTheirTreatmentOfAlpha)
         LoadVrml1(FormatDot("Separator {{ Material {{ transparency [{}] }} Cube {{}} }}", values));
         EXPECT_EQ(Shape().Blending(), blending) << values;
     }
+}
+
+TEST_F(Shapes, KeepTheirTreatmentOfAlphaWhileAskedTo)
+{
+    TShape& shape = LoadShape("appearance Appearance { material DEF M Material {} } geometry Box {}");
+    auto& material = Scene.Node<TMaterialNode>("M");
+    {
+        const TAlphaChannelsKept kept;
+        EXPECT_FALSE(shape.Blending());
+        material.FdTransparency.Send(0.5f);
+        EXPECT_FALSE(shape.Blending());
+        {
+            // An inner one changes nothing.
+            const TAlphaChannelsKept inner;
+            EXPECT_FALSE(shape.Blending());
+        }
+        EXPECT_FALSE(shape.Blending());
+    }
+    EXPECT_TRUE(shape.Blending());
+
+    // What was kept is not taken by the next.
+    const TAlphaChannelsKept next;
+    material.FdTransparency.Send(0.0f);
+    EXPECT_FALSE(shape.Blending());
 }
 
 } // namespace
