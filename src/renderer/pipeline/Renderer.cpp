@@ -336,8 +336,9 @@ void TRenderer::RenderGeometry(TShapeDrawing& drawing)
         return;
 
     const size_t drawCalls = mesh.Draw();
-    // A test of alpha leaves out some of the depths, and without writing them a shape leaves all of them out.
-    if (!drawing.Shader.AlphaTest() && RenderContext->DepthBufferUpdate())
+    // A test of alpha leaves out some of the depths, and without writing them a shape leaves all of them out; without
+    // the depth test a copy drawn later would write its depths over those of the shapes between.
+    if (!drawing.Shader.AlphaTest() && RenderContext->DepthBufferUpdate() && RenderContext->DepthTest())
         if (const std::optional<TDepthDrawn> depth =
                 DepthDrawnBy(drawing.Shape, drawing.Options, drawing.Shader.SceneModelView))
             FDepthsDrawn.try_emplace(*depth, TDepthDrawer{&drawing.Shape, drawing.Shader.SceneTransform});
