@@ -872,6 +872,9 @@ TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
          "Invalid --screenshot-range TIME-STEP \"0\": it must not be 0\n"},
         {"missing.x3d --screenshot-range 1e40 0.04 5 f.avi",
          "Invalid --screenshot-range TIME-BEGIN \"1e40\": at such a time a step of 0.04 seconds cannot be kept\n"},
+        {"missing.x3d --screenshot-range 0 1e308 3 'f@counter(1).png'",
+         "Invalid --screenshot-range FRAMES-COUNT \"3\": at the time of the last frame a step of 1e308 seconds cannot "
+         "be kept\n"},
     };
     for (const auto& [arguments, message] : cases) {
         const TTemporaryFolder folder;
