@@ -494,8 +494,9 @@ TEST(ScreenShot, AChoiceNotShownThatUsesItsNodesAgainAndAgainIsSaidToBeMadeAndNo
     ASSERT_EQ(result.ExitCode, 0) << result.Errors;
     const std::string prefix = "hidden.x3d: Warning: X3D: The model makes more than ";
     ASSERT_EQ(result.Errors.find(prefix), 0u) << result.Errors;
-    EXPECT_THAT(result.Errors, HasSubstr(" shapes, by using its nodes again and again in choices of a Switch or levels "
-                                         "of an LOD that are not shown; the scene makes all that are shown"));
+    EXPECT_THAT(result.Errors, HasSubstr(" shapes, by using its nodes again and again in parts that are not shown "
+                                         "(choices of a Switch, levels of an LOD, or its library of nodes); the scene "
+                                         "makes all that are shown"));
     EXPECT_EQ(result.Errors.find("Warning", prefix.size()), std::string::npos) << result.Errors;
     EXPECT_GT(CountPixels(*Picture(folder, "hidden.x3d.png"),
                           [](const uint8_t* pixel) { return pixel[1] > 150 && pixel[0] < 100; }),
