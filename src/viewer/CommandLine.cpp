@@ -105,6 +105,10 @@ void AddScreenShotRange(TCommandLine& commandLine, const TParsedOption& option)
         throw EInvalidParams("Invalid --screenshot-range TIME-BEGIN \"{}\": at such a time a step of {} seconds "
                              "cannot be kept",
                              arguments[0], arguments[1]);
+    if (!TRangeScreenShot::StepKeptThrough(timeBegin, timeStep, static_cast<uint32_t>(framesCount)))
+        throw EInvalidParams("Invalid --screenshot-range FRAMES-COUNT \"{}\": at the time of the last frame a step of "
+                             "{} seconds cannot be kept",
+                             arguments[2], arguments[1]);
     // A name that makes neither a movie nor frames is refused with the other options, before the model is read.
     TRangeScreenShot::CheckURLPattern(arguments[3]);
     commandLine.ScreenShots.Requests.push_back(

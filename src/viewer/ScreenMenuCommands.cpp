@@ -60,11 +60,7 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
         window,
         loaded != 0 ? "Film kaydı için başlangıç zamanı (durum satırındaki gibi, yükleme anından sonraki saniye):"
                     : "Film kaydı için başlangıç zamanı:",
-        offered, SecondsAsTold(offered), {}, TurkishNumbersExcept([loaded](double start) {
-            return TRangeScreenShot::StepKeptAt(loaded + start, OfferedStep)
-                       ? std::string()
-                       : std::string("Bu zamanda 1/25 saniyelik bir adım korunamaz; 0'a daha yakın bir zaman yazın.");
-        }));
+        offered, SecondsAsTold(offered), {}, TurkishNumbers);
     if (!timeBegin)
         return;
     const std::optional<double> timeStep = MessageInputQuery(
@@ -74,7 +70,8 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
                   "that it plays with the same speed as animation in {}. The default value, 1/25, makes 25 frames "
                   "per second.\n\nInput time step between capturing movie frames:",
                   ProgramName()),
-        // Frames of one moment would make a still picture; a step back in time plays the world backwards.
+        // Frames of one moment would make a still picture; a step back in time plays the world backwards. Whether a
+        // step is kept so far from 0 is asked of the start and the step together, as the command line does.
         OfferedStep, {}, {}, TurkishNumbersExcept([start = loaded + *timeBegin](double step) {
             if (step == 0)
                 return std::string("0 dışında bir süre yazın; örneğin 1/25.");
@@ -84,8 +81,17 @@ void ScreenShotToVideo(TViewer& viewer, bool transparent)
         }));
     if (!timeStep)
         return;
+    TNumberRefusal framesRefusal = TurkishCountOf("kare");
+    framesRefusal.Number = [counted = framesRefusal.Number, start = loaded + *timeBegin,
+                            step = *timeStep](double count) {
+        if (std::string refused = counted(count); !refused.empty())
+            return refused;
+        return TRangeScreenShot::StepKeptThrough(start, step, static_cast<uint32_t>(count))
+                   ? std::string()
+                   : std::string("Son karenin zamanında bu adım korunamaz; daha az kare yazın.");
+    };
     const std::optional<uint32_t> framesCount =
-        MessageInputQueryCardinal(window, "Yakalanacak kare sayısı:", 25, {}, TurkishCountOf("kare"));
+        MessageInputQueryCardinal(window, "Yakalanacak kare sayısı:", 25, {}, framesRefusal);
     if (!framesCount)
         return;
     const std::optional<std::string> url =

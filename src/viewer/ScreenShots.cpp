@@ -211,6 +211,11 @@ bool TRangeScreenShot::StepKeptAt(double start, double step)
            std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude <= std::abs(step) / Precision;
 }
 
+bool TRangeScreenShot::StepKeptThrough(double start, double step, uint32_t frames)
+{
+    return StepKeptAt(start, step) && StepKeptAt(start + (double(frames) - 1) * step, step);
+}
+
 double TRangeScreenShot::FramesPerSecond() const
 {
     // Frames of one moment make a still picture, at whatever rate.

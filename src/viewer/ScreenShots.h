@@ -87,6 +87,8 @@ public:
     /// Whether frames `step` seconds apart, from `start` on, are as far apart as that: far enough from 0, the times
     /// that a double can hold are too coarse for the step, and the frames would show one moment or jump.
     static bool StepKeptAt(double start, double step);
+    /// Whether the step is kept from the first of `frames` frames to the last, whose time a double still holds.
+    static bool StepKeptThrough(double start, double step, uint32_t frames);
 
     void BeginCapture() override;
     /// A movie that cannot be encoded raises EMovieNotMade. Its frames stay on disk only when there is no encoder.

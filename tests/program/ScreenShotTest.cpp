@@ -494,8 +494,9 @@ TEST(ScreenShot, AChoiceNotShownThatUsesItsNodesAgainAndAgainIsSaidToBeMadeAndNo
     ASSERT_EQ(result.ExitCode, 0) << result.Errors;
     const std::string prefix = "hidden.x3d: Warning: X3D: The model makes more than ";
     ASSERT_EQ(result.Errors.find(prefix), 0u) << result.Errors;
-    EXPECT_THAT(result.Errors, HasSubstr(" shapes, by using its nodes again and again in choices of a Switch or levels "
-                                         "of an LOD that are not shown; the scene makes all that are shown"));
+    EXPECT_THAT(result.Errors, HasSubstr(" shapes, by using its nodes again and again in parts that are not shown "
+                                         "(choices of a Switch, levels of an LOD, or its library of nodes); the scene "
+                                         "makes all that are shown"));
     EXPECT_EQ(result.Errors.find("Warning", prefix.size()), std::string::npos) << result.Errors;
     EXPECT_GT(CountPixels(*Picture(folder, "hidden.x3d.png"),
                           [](const uint8_t* pixel) { return pixel[1] > 150 && pixel[0] < 100; }),
@@ -872,6 +873,9 @@ TEST(ScreenShot, FailuresWriteNoImageAndExitWithOne)
          "Invalid --screenshot-range TIME-STEP \"0\": it must not be 0\n"},
         {"missing.x3d --screenshot-range 1e40 0.04 5 f.avi",
          "Invalid --screenshot-range TIME-BEGIN \"1e40\": at such a time a step of 0.04 seconds cannot be kept\n"},
+        {"missing.x3d --screenshot-range 0 1e308 3 'f@counter(1).png'",
+         "Invalid --screenshot-range FRAMES-COUNT \"3\": at the time of the last frame a step of 1e308 seconds cannot "
+         "be kept\n"},
     };
     for (const auto& [arguments, message] : cases) {
         const TTemporaryFolder folder;

@@ -1043,10 +1043,11 @@ the walking speed|$walking|0|taken
 the walking speed|$walking|-1e40|
 the lights of a shape|menu alt+g; xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return|0|
 the size of joints|menu alt+z; xdotool key Up Return|0|
-the start of a movie|${movie%%; sleep 1; *}; sleep 1|1e40|
+the time step of a movie|${movie%%xdotool key Return; *}xdotool key ctrl+a; xdotool type 1e40; xdotool key Return; sleep 0.5|0.04|
 the time step of a movie|$movie|0|
 the time step of a movie|${movie%%xdotool key Return; *}xdotool key ctrl+a; xdotool type 1e9; xdotool key Return; sleep 0.5|1e-9|
 the frames of a movie|$movie; xdotool key Return; sleep 0.5|0|
+the frames of a movie|${movie%%xdotool key Return; *}xdotool key Return; sleep 0.5; xdotool key ctrl+a; xdotool type 1e308; xdotool key Return; sleep 0.5|3|
 the playing speed|menu alt+a; xdotool key Down Down Return|-0.5|taken
 the point size|$points|0||600 420 $dark
 the line width|$lines|0||600 420 $dark

@@ -65,6 +65,10 @@ TEST(ViewerOptions, ScreenshotsAreQueuedInTheOrderGiven)
     };
     for (const auto& [start, step, kept] : steps)
         EXPECT_EQ(TRangeScreenShot::StepKeptAt(start, step), kept) << start << " " << step;
+    // Up to the last frame, whose time may pass what a double holds, or where the step is lost.
+    EXPECT_TRUE(TRangeScreenShot::StepKeptThrough(0, 0.04, 4294967295u));
+    EXPECT_FALSE(TRangeScreenShot::StepKeptThrough(0, 1e308, 3));
+    EXPECT_TRUE(TRangeScreenShot::StepKeptThrough(0, 1e308, 1));
 }
 
 TEST(ViewerOptions, WriteEncodingIgnoresCaseAndNamesWhatItRefuses)

@@ -469,11 +469,13 @@ void TShapeTreeBuilder::WarnOfShapes(bool hiddenOnly) const
     // Walks that then reach the paths cap would tell the user only again that the model uses its nodes too often.
     FPathsCapSaid->First();
     // The choices of a Switch and the levels of an LOD that are not shown are made all the same, to be shown later.
+    // The readers of other formats keep their files' libraries of nodes in such a Switch, which the file does not
+    // have: the message names both.
     if (hiddenOnly)
         WritelnWarning(FCategory,
-                       "The model makes more than {} shapes, by using its nodes again and again in choices of a "
-                       "Switch or levels of an LOD that are not shown; the scene makes all that are shown, and of "
-                       "the others the first ones, and each of their other shapes once",
+                       "The model makes more than {} shapes, by using its nodes again and again in parts that are not "
+                       "shown (choices of a Switch, levels of an LOD, or its library of nodes); the scene makes all "
+                       "that are shown, and of the others the first ones, and each of their other shapes once",
                        FShapesCap);
     else
         WritelnWarning(FCategory,

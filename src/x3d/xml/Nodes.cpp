@@ -69,6 +69,21 @@ std::string AtLine(TDOMElement element, const TX3DReader& reader)
     return line > 0 ? FormatDot(" at line {}", line) : std::string();
 }
 
+/// <fieldValue> gives a value to a field of a prototype's instance only. Elsewhere, within a node or among the nodes
+/// of the scene, it is said as what it is, not as a node of an unknown type.
+void LeaveOutFieldValue(TDOMElement element, const TX3DNode* node, const TX3DReader& reader)
+{
+    if (node)
+        WritelnWarning("X3D",
+                       "X3D XML: <fieldValue> is allowed only inside <ProtoInstance>, not in node \"{}\"{}: it is "
+                       "left out",
+                       node->X3DType(), AtLine(element, reader));
+    else
+        WritelnWarning("X3D", "X3D XML: <fieldValue> is allowed only inside <ProtoInstance>{}: it is left out",
+                       AtLine(element, reader));
+    element.MarkAllRead();
+}
+
 void ParseAttributeValue(TX3DField& field, std::string_view text, const TX3DReaderNames& reader)
 {
     if (auto* single = field.As<TSFNode>())
@@ -173,20 +188,9 @@ private:
         else if (tag == "field")
             ParseDeclaration(element);
         else if (tag == "fieldValue")
-            LeaveOutFieldValue(element);
+            LeaveOutFieldValue(element, &FNode, FReader);
         else if (!ParseXMLStatement(element, FNode, FPosition, FReader))
             ParseChildNode(element);
-    }
-
-    /// <fieldValue> gives a value to a field of a prototype's instance only. Elsewhere it is said as what it is, not as
-    /// a node of an unknown type.
-    void LeaveOutFieldValue(TDOMElement element)
-    {
-        WritelnWarning("X3D",
-                       "X3D XML: <fieldValue> is allowed only inside <ProtoInstance>, not in node \"{}\"{}: it "
-                       "is left out",
-                       FNode.X3DType(), AtLine(element, FReader));
-        element.MarkAllRead();
     }
 
     void ParseChildNode(TDOMElement element)
@@ -345,6 +349,11 @@ TNodeRef ParseXMLNode(TDOMElement element, TBadUse badUse, TX3DReaderNames& read
         if (!use.Node)
             WritelnWarning("X3D", use.Problem);
         return use.Node;
+    }
+
+    if (element.TagName() == "fieldValue") {
+        LeaveOutFieldValue(element, nullptr, reader);
+        return nullptr;
     }
 
     const TWalkLevel level;

@@ -89,8 +89,8 @@ TEST_F(SceneLoadingTest, PastTheShapesCapWhatIsShownIsMadeBeforeTheChoicesAndLev
          "Switch { whichChoice 0 children [ Shape { geometry Box { size 3 3 3 } } USE G40 ] }");
 
     // They are made all the same, to be shown later, and the cap says so.
-    ExpectWarning("The model makes more than 10000 shapes, by using its nodes again and again in choices of a Switch "
-                  "or levels of an LOD that are not shown");
+    ExpectWarning("The model makes more than 10000 shapes, by using its nodes again and again in parts that are not "
+                  "shown (choices of a Switch, levels of an LOD, or its library of nodes)");
     EXPECT_EQ(Scene.Shapes().ShapesCount(), 10'000);
     EXPECT_EQ(Scene.ShapesActiveCount(), 4);
 }

@@ -94,6 +94,8 @@ TEST(XmlReader, SkipsWhatItCannotUseWithOneWarning)
         {"<Group><IS><connect nodeField='visible'/></IS></Group>", "Missing \"protoField\"", "Group { }"},
         {"<Group><fieldValue name='children'><Shape/></fieldValue></Group>",
          "<fieldValue> is allowed only inside <ProtoInstance>, not in node \"Group\"", "Group { }"},
+        {"<fieldValue name='a' value='1'/><Group/>", "<fieldValue> is allowed only inside <ProtoInstance>",
+         "Group { }"},
         {EmptyProto + "<ProtoInstance name='P'><fieldValue name='a'/></ProtoInstance>", "unknown field name", "P { }"},
         {EmptyProto + "<ProtoInstance name='P'><Group/></ProtoInstance>", "but \"Group\" found", "P { }"},
     };
