@@ -484,32 +484,33 @@ std::string PlaceOf(std::string_view holder)
 
 } // namespace
 
-void TColladaNodeInstances::WarnOfBound(const TInstance& instance, size_t bound)
+void TColladaNodeInstances::WarnOfRingEntered(TSaidOnce& told, const TInstance& instance, const std::string& what)
 {
-    if (!FToldOfBound.First())
+    if (!told.First())
         return;
     std::optional<TWarningSourceScope> source;
     if (!instance.Url.empty())
         source.emplace(instance.Url);
-    ColladaWarning("The <instance_node> of \"{}\" {} enters a ring of nodes that instance one another, whose nodes "
-                   "were copied {} times for the places that enter it: from there on, a place that enters the ring "
-                   "shows what an earlier one made of it that holds no node around it, and leaves the instance out "
-                   "where none does",
-                   instance.Node->X3DName(), PlaceOf(instance.Holder), bound);
+    ColladaWarning("The <instance_node> of \"{}\" {} enters a ring of nodes that instance one another, {}",
+                   instance.Node->X3DName(), PlaceOf(instance.Holder), what);
+}
+
+void TColladaNodeInstances::WarnOfBound(const TInstance& instance, size_t bound)
+{
+    WarnOfRingEntered(FToldOfBound, instance,
+                      FormatDot("whose nodes were copied {} times for the places that enter it: from there on, a "
+                                "place that enters the ring shows what an earlier one made of it that holds no node "
+                                "around it, and leaves the instance out where none does",
+                                bound));
 }
 
 void TColladaNodeInstances::WarnOfEntries(const TInstance& instance, uint64_t bound)
 {
-    if (!FToldOfEntries.First())
-        return;
-    std::optional<TWarningSourceScope> source;
-    if (!instance.Url.empty())
-        source.emplace(instance.Url);
-    ColladaWarning("The <instance_node> of \"{}\" {} enters a ring of nodes that instance one another, where what "
-                   "the places before it that enter rings show would pass {} nodes, each counted once for itself "
-                   "and once for each node that it stands within there: it and the places after it that enter rings "
-                   "are left out",
-                   instance.Node->X3DName(), PlaceOf(instance.Holder), bound);
+    WarnOfRingEntered(FToldOfEntries, instance,
+                      FormatDot("where what the places before it that enter rings show would pass {} nodes, each "
+                                "counted once for itself and once for each node that it stands within there: it and "
+                                "the places after it that enter rings are left out",
+                                bound));
 }
 
 void TColladaNodeInstances::WarnOfCycle(const TInstance& instance)

@@ -62,6 +62,8 @@ private:
     };
 
     void WarnOfCycle(const TInstance& instance);
+    /// Says once, of the first instance that meets a bound of the rings' entries, `what` follows from there.
+    void WarnOfRingEntered(TSaidOnce& told, const TInstance& instance, const std::string& what);
     void WarnOfBound(const TInstance& instance, size_t bound);
     void WarnOfEntries(const TInstance& instance, uint64_t bound);
 

@@ -7,6 +7,7 @@
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
 #include "x3d/fields/MemberState.h"
+#include "x3d/graph/ContainerFieldOfParent.h"
 #include "x3d/graph/EventsEngine.h"
 #include "x3d/graph/NodeExtras.h"
 #include "x3d/graph/Search.h"
@@ -276,6 +277,11 @@ TNodeRef TX3DNode::DeepCopyCreate() const
 std::string_view TX3DNode::DefaultContainerFieldInContext(const TX3DVersion&, const TX3DNode*) const
 {
     return Class().ContainerField;
+}
+
+std::string_view FieldOfParentOrChildren(const TX3DNode* parent, std::string_view field)
+{
+    return parent && parent->FindField(field) ? field : "children";
 }
 
 TMFString* TX3DNode::CDataField()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "x3d/graph/ContainerFieldOfParent.h"
 #include "x3d/nodes/layering/ViewportNodeFields.h"
 
 namespace tarn {
@@ -11,7 +12,7 @@ public:
     /// its children.
     std::string_view DefaultContainerFieldInContext(const TX3DVersion&, const TX3DNode* parent) const override
     {
-        return parent && parent->FindField("viewport") ? "viewport" : "children";
+        return FieldOfParentOrChildren(parent, "viewport");
     }
 };
 
