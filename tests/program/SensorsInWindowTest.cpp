@@ -912,11 +912,24 @@ titled "the address typed around Alt" "held-pointer.x3dv - Marlo3D"
 
 TEST_F(PromptsInWindow, AltWithALetterTypesNothingInAFileDialog)
 {
-    // Alt+D, which opens Dosya in the window, types no "d" into a file dialog's name: the picture that F5 saves is
-    // named as typed around it, and saved by the dialog's own Alt+S; the model that Ctrl+O opens is found by its name.
+    // Alt+D, which opens Dosya in the window, types no "d" into the fields of a dialog: the picture that F5 saves is
+    // named as typed around it, and saved by the dialog's own Alt+S; the background colour of Dosya, Tercihler is the
+    // one typed into the field that its Alt+H goes to; the model that Ctrl+O opens is found by its name.
     EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
 expect loaded 324 380 $yellow
 at 512 600
+menu alt+d
+xdotool key t
+sleep 0.5
+xdotool key Down Down Down Down Down Down Down Return
+until xdotool search --onlyvisible --name "Select Color" >/dev/null 2>&1; do sleep 0.2; done
+sleep 0.5
+xdotool key alt+h ctrl+a
+xdotool type "#00ff"
+xdotool key alt+d
+xdotool type 00
+xdotool key Return
+expect "the background typed" 700 600 $green
 xdotool key F5
 until xdotool search --onlyvisible --name "Ekran" >/dev/null 2>&1; do sleep 0.2; done
 sleep 0.5
