@@ -910,7 +910,7 @@ titled "the address typed around Alt" "held-pointer.x3dv - Marlo3D"
               "");
 }
 
-TEST_F(PromptsInWindow, AltWithALetterTypesNothingInAFileDialog)
+TEST_F(PromptsInWindow, AltWithALetterTypesNothingInADialog)
 {
     // Alt+D, which opens Dosya in the window, types no "d" into the fields of a dialog: the picture that F5 saves is
     // named as typed around it, and saved by the dialog's own Alt+S; the background colour of Dosya, Tercihler is the
