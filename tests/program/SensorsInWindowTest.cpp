@@ -98,15 +98,17 @@ middle() { convert "$1" -gravity center -crop 1x1+0+0 -format '%[pixel:p{0,0}]' 
 )sh";
 
 /// Runs the steps on the model, and those of `afterwards` once the program has ended; gives what they found amiss.
-std::string Drive(const std::string& model, std::string_view steps, std::string_view afterwards = {})
+/// `serverOptions` are given to the X server.
+std::string Drive(const std::string& model, std::string_view steps, std::string_view afterwards = {},
+                  std::string_view serverOptions = {})
 {
     const TTemporaryFolder folder;
     const std::string session = folder.Write("session.sh", std::string(SessionStart) + std::string(steps) +
                                                                std::string(CloseTheWindow) + std::string(afterwards));
     folder.Write("failures", "");
     const TRunResult result =
-        RunShell("cd '" + folder.Path() + "' && timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' sh '" + session +
-                 "' '" + FixturePath("program/data/" + model) + "'");
+        RunShell("cd '" + folder.Path() + "' && timeout 60 xvfb-run -a -s '-screen 0 1280x900x24 " +
+                 std::string(serverOptions) + "' sh '" + session + "' '" + FixturePath("program/data/" + model) + "'");
     EXPECT_EQ(result.ExitCode, 0) << result.Errors;
     return folder.Read("failures");
 }
@@ -530,6 +532,48 @@ done
               "");
 }
 
+TEST_F(SensorsInWindow, ACharacterThatTwoKeysTypeIsReleasedWithTheLastOfThem)
+{
+    // Lamps as above: ş at (220, 234), of no key name of its own, and 5 at (803, 526). Each is given a second key,
+    // keycode 94 and 91, and both keys are held: letting go of one keeps the character held, letting go of the other
+    // releases it. Then both are held as Ctrl+L opens the address prompt, and let go in it: the scene hears one
+    // release. A held key does not repeat here, as a repeat would press it again.
+    EXPECT_EQ(Drive("held-keys-and-digits.x3dv", R"sh(
+setxkbmap tr || echo "no Turkish layout" >> failures
+xkbcomp -xkb "$DISPLAY" keymap.xkb 2>/dev/null
+sed -i -e '/key <LSGT> {/,/};/c\    key <LSGT> { [ scedilla, Scedilla ] };' \
+    -e '/key <KPDL> {/,/};/c\    key <KPDL> { [ 5, percent ] };' keymap.xkb
+xkbcomp keymap.xkb "$DISPLAY" 2>/dev/null || echo "the keymap was not taken" >> failures
+expect loaded 220 234 $red
+at 512 380
+for keys in "47 94 220 234" "14 91 803 526"; do
+    set -- $keys
+    for first in $1 $2; do
+        xdotool keydown $1
+        expect "$keys: pressed" $3 $4 $green
+        xdotool keydown $2
+        sleep 0.3
+        xdotool keyup $first
+        sleep 0.8
+        expect "$keys: $first let go, the other held" $3 $4 $green 0
+        xdotool keyup $(( $1 + $2 - first ))
+        expect "$keys: both let go" $3 $4 $blue
+    done
+    xdotool keydown $1 keydown $2
+    expect "$keys: held as the prompt opens" $3 $4 $green
+    xdotool key ctrl+l
+    sleep 0.8
+    xdotool keyup $1 keyup $2
+    sleep 0.3
+    xdotool key Escape
+    sleep 0.5
+    expect "$keys: released once as the prompt took the keys" $3 $4 $blue
+done
+)sh",
+                    {}, "-r"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TheDigitsThatTurnTheViewReachTheSceneAsWell)
 {
     // Below, at (220, 526), (417, 526), (607, 526) and (803, 526): 1, 3 and 7, at which the view turns to the front,
@@ -862,6 +906,50 @@ sleep 0.5
 xdotool type .x3dv
 xdotool key Return
 titled "the address typed around Alt" "held-pointer.x3dv - Marlo3D"
+)sh"),
+              "");
+}
+
+TEST_F(PromptsInWindow, AltWithALetterTypesNothingInADialog)
+{
+    // Alt+D, which opens Dosya in the window, types no "d" into the fields of a dialog: the picture that F5 saves is
+    // named as typed around it, and saved by the dialog's own Alt+S; the background colour of Dosya, Tercihler is the
+    // one typed into the field that its Alt+H goes to; the model that Ctrl+O opens is found by its name.
+    EXPECT_EQ(Drive("scaled-drag.x3dv", R"sh(
+expect loaded 324 380 $yellow
+at 512 600
+menu alt+d
+xdotool key t
+sleep 0.5
+xdotool key Down Down Down Down Down Down Down Return
+until xdotool search --onlyvisible --name "Select Color" >/dev/null 2>&1; do sleep 0.2; done
+sleep 0.5
+xdotool key alt+h ctrl+a
+xdotool type "#00ff"
+xdotool key alt+d
+xdotool type 00
+xdotool key Return
+expect "the background typed" 700 600 $green
+xdotool key F5
+until xdotool search --onlyvisible --name "Ekran" >/dev/null 2>&1; do sleep 0.2; done
+sleep 0.5
+xdotool key ctrl+a
+xdotool type "$PWD/a"
+xdotool key alt+d
+xdotool type b.png
+xdotool key alt+s
+until=$(( $(date +%s) + 8 ))
+until [ -s ab.png ] || [ "$(date +%s)" -ge $until ]; do sleep 0.2; done
+[ -s ab.png ] || echo "the picture saved: $(ls *.png)" >> failures
+xdotool key ctrl+o
+until xdotool search --onlyvisible --name "Dosya Aç" >/dev/null 2>&1; do sleep 0.2; done
+sleep 0.5
+xdotool key ctrl+a
+xdotool type "$(dirname "$1")/held-"
+xdotool key alt+d
+xdotool type pointer.x3dv
+xdotool key Return
+titled "the model opened" "held-pointer.x3dv - Marlo3D"
 )sh"),
               "");
 }

@@ -1,10 +1,35 @@
 #include "window/qt/QtDialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 
 namespace tarn {
 namespace {
+
+/// While a dialog runs, Alt with a character does what the dialog's own accelerators say, or nothing: an accelerator
+/// that the dialog does not have, as those of the window's menu bar, would otherwise type its letter into a field.
+/// Ctrl with Alt is left alone, as some keyboards type characters so.
+class TAltTypesNothing final : public QObject {
+public:
+    TAltTypesNothing() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TAltTypesNothing() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TAltTypesNothing(const TAltTypesNothing&) = delete;
+    TAltTypesNothing& operator=(const TAltTypesNothing&) = delete;
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // An accelerator of the dialog is taken before the press is given to a widget.
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers held = key.modifiers();
+        return held.testFlag(Qt::AltModifier) && !held.testFlag(Qt::ControlModifier) && !key.text().isEmpty() &&
+               key.text().at(0).isPrint();
+    }
+};
 
 /// "Images (*.png *.jpg)". Qt takes the patterns from the last parentheses, which replace any list in the name.
 QString NameFilter(const TNativeFileFilter& filter)
@@ -43,12 +68,14 @@ std::optional<std::string> RunFileDialog(QWidget& parent, const TNativeFileDialo
         if (!chosen)
             chosen = QFile::encodeName(file).toStdString();
     });
+    const TAltTypesNothing altTypesNothing;
     dialog.exec();
     return chosen;
 }
 
 std::optional<TNativeColor> RunColorDialog(QWidget& parent, TNativeColor initial)
 {
+    const TAltTypesNothing altTypesNothing;
     const QColor color = QColorDialog::getColor(QColor(initial[0], initial[1], initial[2]), &parent);
     if (!color.isValid())
         return {};

@@ -149,14 +149,18 @@ void TQtInputArea::KeyReleased(const QKeyEvent& event)
 
     // A modifier given in place of its press is released by whichever key of it is released.
     std::erase(FGivenModifiers, TranslateKey(event).Key);
+    // A key or a character that two keys give, as both Shift keys do, is held until the last of them is let go.
     // A key held after it composed a character types itself as it repeats: the release is of both.
     auto character = FHeldCharacters.extract(event.nativeScanCode());
-    if (character)
+    if (character &&
+        !std::ranges::any_of(FHeldCharacters, [&](const auto& each) { return each.second == character.mapped(); }))
         FHost.Post(TKeyUpEvent{TKey::keyNone, std::move(character.mapped())});
-    if (const auto held = FHeldKeys.extract(event.nativeScanCode()))
-        FHost.Post(TKeyUpEvent{held.mapped()});
-    else if (!character)
-        FHost.Post(TKeyUpEvent{TranslateKey(event).Key});
+    const auto held = FHeldKeys.extract(event.nativeScanCode());
+    if (!held && character)
+        return;
+    const TKey key = held ? held.mapped() : TranslateKey(event).Key;
+    if (!std::ranges::any_of(FHeldKeys, [key](const auto& each) { return each.second == key; }))
+        FHost.Post(TKeyUpEvent{key});
 }
 
 void TQtInputArea::GiveTakenModifiers()
