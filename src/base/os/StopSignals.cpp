@@ -35,6 +35,11 @@ struct TStopActions {
     std::mutex WorkMutex;
     std::condition_variable WorkStopped;
     bool Stopping = false;
+    /// Set by a signal that follows the first after a real pause, while the actions wait for the work: they run at
+    /// once, without waiting for its step.
+    bool Hurried = false;
+    /// The actions have begun: a later signal ends the program at once.
+    bool Acting = false;
     int Works = 0;
     int StoppedWorks = 0;
 };
@@ -69,7 +74,8 @@ void StopBy(int signal)
         std::unique_lock lock(registry.WorkMutex);
         registry.Stopping = true;
         registry.WorkStopped.wait_for(lock, std::chrono::seconds(1),
-                                      [&] { return registry.StoppedWorks >= registry.Works; });
+                                      [&] { return registry.Hurried || registry.StoppedWorks >= registry.Works; });
+        registry.Acting = true;
     }
     // Held to the end: an action that goes meanwhile waits, and the program ends before it is gone.
     registry.Mutex.lock();
@@ -101,10 +107,22 @@ int WaitForSignal(const sigset_t& signals)
     std::thread(StopBy, first).detach();
     for (;;) {
         const int next = WaitForSignal(signals);
-        // One after a real pause ends the program at once, as a user who presses Ctrl+C again while the files are
-        // removed wants; what the program had to tell is told before they are.
-        if (std::chrono::steady_clock::now() - firstTime >= RepeatPause)
-            EndBy(next);
+        if (std::chrono::steady_clock::now() - firstTime < RepeatPause)
+            continue;
+        // One after a real pause, while the actions still wait for a work's step (a frame that takes seconds), lets
+        // them run without it, so that the counts are still said and the files removed. Once they run, it ends the
+        // program at once, as a user who presses Ctrl+C again while a count waits on a full pipe wants; what the
+        // program had to tell is told before the files are removed.
+        {
+            TStopActions& registry = Registry();
+            const std::lock_guard lock(registry.WorkMutex);
+            if (!registry.Acting) {
+                registry.Hurried = true;
+                registry.WorkStopped.notify_all();
+                continue;
+            }
+        }
+        EndBy(next);
     }
 }
 

@@ -8,10 +8,11 @@
 namespace tarn {
 
 /// Takes from now on each signal that would end the program from without: SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE
-/// and the like. A second one, after a real pause, ends the program at once; one sooner, as `timeout` sends, is taken
-/// with the first. A write that passes the limit of the size of files (`ulimit -f`) fails from now on, wherever it is
-/// made, as one onto a full disk does, and does not end the program without a word. Called first by a program, before
-/// any thread starts, as each thread inherits the mask that keeps these signals for the one thread that waits for them.
+/// and the like. A second one, after a real pause, lets the stop actions run without waiting further for a work's step,
+/// or, once they run, ends the program at once; one sooner, as `timeout` sends, is taken with the first. A write that
+/// passes the limit of the size of files (`ulimit -f`) fails from now on, wherever it is made, as one onto a full disk
+/// does, and does not end the program without a word. Called first by a program, before any thread starts, as each
+/// thread inherits the mask that keeps these signals for the one thread that waits for them.
 void CatchStopSignals();
 
 /// Ends the program as `signal` ends it when it comes: the stop actions run first, and the shell learns the signal.
@@ -49,7 +50,8 @@ private:
 void StopPoint();
 
 /// Work done in steps, such as the frames of a movie, on this thread while this lives. A stop signal lets it reach
-/// its next step, waiting a second at most, before the actions run: they may then remove what it would make again.
+/// its next step, waiting a second at most (less when a second signal comes meanwhile), before the actions run: they
+/// may then remove what it would make again.
 class [[nodiscard]] TStoppableWork {
 public:
     TStoppableWork();

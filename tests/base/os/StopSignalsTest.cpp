@@ -1,0 +1,45 @@
+#include "base/os/StopSignals.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <thread>
+
+namespace tarn {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(StopSignals, ASecondSignalWhileAWorkHoldsItsStepLetsTheActionsRunAtOnce)
+{
+    // Each run ends the process, so each is tried in a child.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto stopTwiceDuringAStep = [] {
+        CatchStopSignals();
+        const TStopAction told([] { std::fputs("told\n", stderr); }, TStopStage::Tell);
+        const TStopAction cleaned([] { std::fputs("cleaned\n", stderr); });
+        // A frame that takes longer than the actions wait for it.
+        std::promise<void> working;
+        std::thread([&working] {
+            const TStoppableWork work;
+            working.set_value();
+            for (;;)
+                std::this_thread::sleep_for(1h);
+        }).detach();
+        working.get_future().wait();
+        kill(getpid(), SIGINT);
+        std::this_thread::sleep_for(700ms);
+        kill(getpid(), SIGINT);
+        for (;;)
+            std::this_thread::sleep_for(1h);
+    };
+    EXPECT_EXIT(stopTwiceDuringAStep(), testing::KilledBySignal(SIGINT), "told\ncleaned\n");
+}
+
+} // namespace
+} // namespace tarn
