@@ -92,15 +92,36 @@ void AddProperty(TPlyElement& element, const TPlyProperty& property)
         element.Known += name;
 }
 
-/// Names the properties of the vertices that nothing reads, which are not drawn. Those of the faces are named as they
-/// are read.
+/// Whether a property of the vertices is drawn: one of a name that is not known is not, nor a part of a normal or a
+/// colour that lacks the others.
+bool IsDrawn(const TPlyElement& vertices, TPlyPropertyKnownNames name)
+{
+    switch (name) {
+    case pnUnknown: return false;
+    case pnNormalX:
+    case pnNormalY:
+    case pnNormalZ: return HasNormals(vertices);
+    case pnRed:
+    case pnGreen:
+    case pnBlue:
+    case pnAlpha:
+    case pnRedSH:
+    case pnGreenSH:
+    case pnBlueSH:
+    case pnOpacityLogit: return HasColors(vertices);
+    default: return true;
+    }
+}
+
+/// Names the properties of the vertices that are not drawn. Those of the faces are named as they are read.
 void WarnOfUnreadProperties(const TPlyHeader& header)
 {
     constexpr size_t Named = 10;
     std::string list;
     size_t count = 0;
-    for (const TPlyProperty& property : header.FindElement("vertex")->Properties)
-        if (property.KnownName == pnUnknown && count++ < Named)
+    const TPlyElement& vertices = *header.FindElement("vertex");
+    for (const TPlyProperty& property : vertices.Properties)
+        if (!IsDrawn(vertices, property.KnownName) && count++ < Named)
             list += FormatDot("{}\"{}\"", list.empty() ? "" : ", ", property.Name);
     if (count > Named)
         list += FormatDot(" and {} more", count - Named);
@@ -120,6 +141,19 @@ std::string_view ReadLine(TByteReader& in, char end)
 }
 
 } // namespace
+
+bool HasNormals(const TPlyElement& vertices)
+{
+    const auto& known = vertices.Known;
+    return known.Contains(pnNormalX) && known.Contains(pnNormalY) && known.Contains(pnNormalZ);
+}
+
+bool HasColors(const TPlyElement& vertices)
+{
+    const auto& known = vertices.Known;
+    return known.Intersects({pnRed, pnRedSH}) && known.Intersects({pnGreen, pnGreenSH}) &&
+           known.Intersects({pnBlue, pnBlueSH});
+}
 
 const TPlyElement* TPlyHeader::FindElement(std::string_view name) const
 {
