@@ -302,7 +302,7 @@ TEST(Ply, ColoursNamedAsDiffuseAreTheVertexColours)
     EXPECT_THAT(warnings.Texts(), ElementsAre("PLY: The property \"psz\" of the vertices is not read"));
 }
 
-TEST(Ply, PartsOfNormalsAndColoursThatLackTheOthersAreSaidNotRead)
+TEST(Ply, PartsOfNormalsAndColoursThatLackTheOthersAndElementsReplacedAreSaidNotRead)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"nx ny", R"(The 2 properties "nx", "ny" of the vertices are not read)"},
@@ -322,6 +322,15 @@ TEST(Ply, PartsOfNormalsAndColoursThatLackTheOthersAreSaidNotRead)
         EXPECT_EQ(points.FdNormal.Value(), nullptr);
         EXPECT_THAT(warnings.Texts(), ElementsAre(std::string("PLY: ") + warning));
     }
+
+    // The points of a first element of vertices are not drawn either.
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n"
+                                              "element vertex 2\nproperty float x\nend_header\n1\n2\n3\n");
+    EXPECT_EQ(
+        Expect<TCoordinateNode>(Expect<TPointSetNode>(ShapeAt(*root, 0).Geometry()).FdCoord.Value()).FdPoint.Count(),
+        2u);
+    EXPECT_THAT(warnings.Texts(), ElementsAre("PLY: The file has 2 elements \"vertex\": only the last is read"));
 }
 
 TEST(Ply, ManyPropertiesOfTheVerticesThatAreNotReadAreNamedInOneWarning)

@@ -7,6 +7,8 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -131,6 +133,14 @@ void WarnOfUnreadProperties(const TPlyHeader& header)
         WritelnWarning("PLY", "The {} properties {} of the vertices are not read", count, list);
 }
 
+/// A later element of vertices or faces takes the place of one before it, whose items are not drawn.
+void WarnOfRepeatedElements(const TPlyHeader& header)
+{
+    for (const std::string_view name : {"vertex", "face"})
+        if (const auto count = std::ranges::count(header.Elements, name, &TPlyElement::Name); count > 1)
+            WritelnWarning("PLY", "The file has {} elements \"{}\": only the last is read", count, name);
+}
+
 /// Only LF ends a line here, but in a file whose first line ends in a CR alone, as old Macintosh tools write it: a CR
 /// may be the first byte of binary data.
 std::string_view ReadLine(TByteReader& in, char end)
@@ -197,6 +207,7 @@ TPlyHeader ReadPlyHeader(std::string_view bytes)
     if (!header.FindElement("vertex"))
         throw EReadError("PLY header missing \"vertex\" element");
     WarnOfUnreadProperties(header);
+    WarnOfRepeatedElements(header);
     header.PlyFormat = *format;
     header.Data = in.Rest();
     return header;
