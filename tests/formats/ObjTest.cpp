@@ -361,9 +361,11 @@ TEST(Obj, ShapesOfOneMaterialShareItsAppearance)
     EXPECT_FLOAT_EQ(material.AmbientIntensity(), 1.0f / 3);
     EXPECT_EQ(material.Transparency(), 0.75);
     EXPECT_EQ(material.Shininess(), 1.0f / 128);
-    // A name that no library gives is said once, however many faces use it.
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("incorrect characters"), HasSubstr("(Ns) as zero"),
-                                              HasSubstr("Unknown material name \"C\""), HasSubstr("missing.mtl")));
+    // A name that no library gives is said once, however many faces use it; a material given twice keeps its first.
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(HasSubstr("incorrect characters"), HasSubstr("(Ns) as zero"),
+                            "Wavefront OBJ Material: The material \"A\" is given again; its first statement is used",
+                            HasSubstr("Unknown material name \"C\""), HasSubstr("missing.mtl")));
 }
 
 TEST(Obj, AColourOfOneNumberIsGreyAndShininessStopsAtOne)

@@ -724,6 +724,9 @@ private:
             if (FMaterialsByName.emplace(material.Name, FModel.Materials.size()).second) {
                 material.Folder = folder;
                 FModel.Materials.push_back(std::move(material));
+            } else {
+                WritelnWarning(MaterialCategory, "The material \"{}\" is given again; its first statement is used",
+                               material.Name);
             }
     }
 
