@@ -104,7 +104,7 @@ TEST(Cocos2d, FormatThreeFramesStoredTurned)
     const std::string frame = "<key>turned</key><dict><key>textureRect</key><string>{{10,20},{30,40}}</string>"
                               "<key>spriteSize</key><string>{30,40}</string><key>spriteTrimmed</key><false/>"
                               "<key>spriteSourceSize</key><string>{30,40}</string><key>textureRotated</key><true/>"
-                              "<key>triangles</key><string>0 1 2</string></dict>";
+                              "<key>aliases</key><array/><key>triangles</key><string>0 1 2</string></dict>";
     const TCapturedWarnings warnings;
     const auto root = Load(Plist(frame, "<key>format</key><integer>3</integer>"));
     const auto& texCoord = Expect<TTextureCoordinateNode>(FindNode<TTriangleSetNode>(*root).FdTexCoord.Value());

@@ -406,11 +406,13 @@ private:
     }
 
     /// A key of a frame that is not read is told of by its name, rather than by the tag of its value. The size of the
-    /// trimmed sprite is that of its rectangle, and whether it was trimmed its offset and source size tell.
+    /// trimmed sprite is that of its rectangle, whether it was trimmed its offset and source size tell, and an empty
+    /// list of other names gives none.
     void PassOver(std::string_view key, TDOMElement value) const
     {
         value.MarkAllRead();
-        if (key != "spriteSize" && key != "spriteTrimmed")
+        const bool noAliases = key == "aliases" && value.ChildrenIterator().IsEmpty();
+        if (key != "spriteSize" && key != "spriteTrimmed" && !noAliases)
             WritelnWarning("Cocos2d", "Unknown key \"{}\" in frame of \"{}\"", key, FDisplayUrl);
     }
 
