@@ -1,5 +1,4 @@
 #include "formats/3ds/Scene3DS.h"
-#include "formats/3ds/SmoothingNormals.h"
 #include "formats/BinaryFiles.h"
 #include "formats/Models.h"
 #include "support/Errors.h"
@@ -230,45 +229,6 @@ TEST(Format3DS, MaterialsGlowAreFlatAndPlaceTheirTextures)
     EXPECT_FALSE(FindNode<TImageTextureNode>(textured).FdRepeatT.Value());
 }
 
-TEST(Format3DS, FacesAreSmoothWithThoseThatShareAGroupAndFlatWithoutOne)
-{
-    // Two faces meeting at a right angle along the edge of vertices 0 and 1, the first facing +Z, the second +Y.
-    TTrimesh3ds mesh{.Positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    const TVector3 both = TVector3(0, 1, 1).Normalize();
-    const std::tuple<uint32_t, uint32_t, TVector3, TVector3> cases[] = {
-        {1, 1, both, both},
-        {3, 2, both, both},
-        {1, 2, TVector3(0, 0, 1), TVector3(0, 1, 0)},
-        {0, 1, TVector3(0, 0, 1), TVector3(0, 1, 0)},
-    };
-    for (const auto& [first, second, atFirst, atSecond] : cases) {
-        SCOPED_TRACE(testing::Message() << first << " " << second);
-        mesh.Faces = {{.VertsIndices = {0, 1, 2}, .SmoothingGroups = first},
-                      {.VertsIndices = {0, 3, 1}, .SmoothingGroups = second}};
-        const TSmoothingNormals normals = SmoothingNormals(mesh);
-        ASSERT_THAT(normals.Corners, SizeIs(6));
-        // Vertex 0 is the first corner of both faces; vertex 2 belongs to the first alone.
-        EXPECT_THAT(normals.Vectors.at(normals.Corners[0]), IsNear(atFirst));
-        EXPECT_THAT(normals.Vectors.at(normals.Corners[3]), IsNear(atSecond));
-        EXPECT_THAT(normals.Vectors.at(normals.Corners[2]), IsNear(TVector3(0, 0, 1)));
-    }
-
-    // A corner of a vertex that the mesh does not have has no normal.
-    mesh.Faces = {{.VertsIndices = {0, 1, 9}, .SmoothingGroups = 1}};
-    EXPECT_EQ(SmoothingNormals(mesh).Corners[2], -1);
-}
-
-TEST(Format3DS, SmoothingGroupsGiveTheNormalsOfTheShapesButOfAFlatMaterial)
-{
-    const std::string groups = Chunk(0x4150, Packed<uint32_t>({1, 1, 1, 1, 1}));
-    const auto root = LoadModelBytes("a.3ds", File(FiveFaces(FacesOf("F", {0, 1}) + FacesOf("S", {2, 3, 4}) + groups) +
-                                                   Material("F", Chunk(0xA100, Words({1}))) + Material("S")));
-    EXPECT_EQ(FindNode<TIndexedFaceSetNode>(ShapeAt(*root, 0)).FdNormal.Value(), nullptr);
-    const auto& smooth = FindNode<TIndexedFaceSetNode>(ShapeAt(*root, 1));
-    EXPECT_THAT(smooth.FdNormalIndex.Items(), SizeIs(12));
-    EXPECT_EQ(smooth.FdNormal.Value()->X3DName(), "Normal_Trimesh_box");
-}
-
 std::string Keyframer(const std::string& nodes)
 {
     return Chunk(0xB000, Chunk(0xB00A, Words({5}) + std::string("k") + '\0' + Packed<uint32_t>({100})) + nodes);
@@ -301,7 +261,7 @@ TEST(Format3DS, WhatIsNotReadIsToldOnceForEachKind)
          {"3DS: The ambient light is not read", "3DS: The background colour is not read",
           "3DS: Fog is not read (2 times)"}},
         {File(FiveFaces(Chunk(0x4150, Packed<uint32_t>({1, 1, 1, 1, 1}))) + Chunk(0x1234, "") + Chunk(0x1234, "")),
-         {"3DS: Chunks of the unknown id 0x1234 are not read (2 times)"}},
+         {"3DS: Smoothing groups are not read", "3DS: Chunks of the unknown id 0x1234 are not read (2 times)"}},
         {File(manyUnknown),
          {"3DS: Chunks of the unknown id 0x5000 are not read", "3DS: Chunks of the unknown id 0x5001 are not read",
           "3DS: Chunks of the unknown id 0x5002 are not read", "3DS: Chunks of the unknown id 0x5003 are not read",

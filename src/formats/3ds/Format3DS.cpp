@@ -2,7 +2,6 @@
 
 #include "base/Log.h"
 #include "formats/3ds/Scene3DS.h"
-#include "formats/3ds/SmoothingNormals.h"
 #include "formats/ImportedGraph.h"
 #include "math/NonFinite.h"
 #include "x3d/graph/RootNode.h"
@@ -14,7 +13,6 @@
 #include "x3d/nodes/navigation/CameraNodes.h"
 #include "x3d/nodes/navigation/ViewpointNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
-#include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
@@ -138,52 +136,31 @@ TNodePtr<TAppearanceNode> MaterialToX3D(const TMaterial3ds& material, const std:
 }
 
 /// Leaves out, counting them in `check`, the faces that name a vertex past the `pointCount` of their object.
-/// `normalCorners`, when given, holds the normal of each corner of the run's faces.
-TNodePtr<TIndexedFaceSetNode> MakeFaces(std::span<const TFace3ds> run, size_t pointCount, TFaceCheck& check,
-                                        std::span<const int32_t> normalCorners)
+TNodePtr<TIndexedFaceSetNode> MakeFaces(std::span<const TFace3ds> run, size_t pointCount, TFaceCheck& check)
 {
     std::vector<int32_t> coordIndex;
     coordIndex.reserve(run.size() * 4);
-    std::vector<int32_t> normalIndex;
-    normalIndex.reserve(normalCorners.empty() ? 0 : run.size() * 4);
-    for (size_t i = 0; i < run.size(); ++i) {
-        const TFace3ds& face = run[i];
+    for (const TFace3ds& face : run) {
         const std::array<int32_t, 3> corners = {face.VertsIndices[0], face.VertsIndices[1], face.VertsIndices[2]};
-        if (!check.Keeps(corners, pointCount))
-            continue;
-        coordIndex.insert(coordIndex.end(), {corners[0], corners[1], corners[2], -1});
-        if (!normalCorners.empty())
-            normalIndex.insert(normalIndex.end(),
-                               {normalCorners[i * 3], normalCorners[i * 3 + 1], normalCorners[i * 3 + 2], -1});
+        if (check.Keeps(corners, pointCount))
+            coordIndex.insert(coordIndex.end(), {corners[0], corners[1], corners[2], -1});
     }
 
     auto faces = MakeNode<TIndexedFaceSetNode>();
     faces->SetCreaseAngle(NiceCreaseAngle);
     faces->SetSolid(false);
     faces->FdCoordIndex.SetValue(std::move(coordIndex));
-    if (!normalCorners.empty())
-        faces->FdNormalIndex.SetValue(std::move(normalIndex));
     return faces;
 }
 
-/// A shape for each run of faces with one material; all of them share the vertices, and the normals that the
-/// smoothing groups give, when the file has them. Faces without a material get the last appearance, which is the
-/// default one; without smoothing groups they are smooth over edges of small angles. Counts the faces that were left
-/// out in `check`; a run that has none left gets no shape. The shapes of a hidden mesh are kept in a switch that shows
-/// none of them.
+/// A shape for each run of faces with one material; all of them share the vertices. Faces without a material get the
+/// last appearance, which is the default one, and are smooth. Counts the faces that were left out in `check`; a run
+/// that has none left gets no shape. The shapes of a hidden mesh are kept in a switch that shows none of them.
 void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<TAppearanceNode>> appearances,
                 std::span<const TMaterial3ds> materials, TFaceCheck& check)
 {
     TNodePtr<TSwitchNode> hidden;
     const size_t pointCount = mesh.Positions.size();
-    TSmoothingNormals smoothing;
-    TNodePtr<TNormalNode> normal;
-    if (mesh.Smoothed) {
-        smoothing = SmoothingNormals(mesh);
-        normal = MakeNode<TNormalNode>("Normal_Trimesh_" + mesh.Name);
-        normal->FdVector.SetValue(std::move(smoothing.Vectors));
-    }
-
     const auto coord = MakeNode<TCoordinateNode>("Coord_Trimesh_" + mesh.Name);
     coord->FdPoint.SetValue(std::move(mesh.Positions));
 
@@ -198,22 +175,13 @@ void AddTrimesh(TX3DRootNode& root, TTrimesh3ds mesh, std::span<const TNodePtr<T
         const auto end = std::find_if(start, mesh.Faces.end(),
                                       [&](const TFace3ds& face) { return face.FaceMaterialIndex != material; });
 
-        // A material shaded flat is so whatever the groups of its faces.
-        const bool flat = material && materials[*material].Flat;
-        const std::span<const int32_t> normalCorners =
-            normal && !flat ? std::span<const int32_t>(smoothing.Corners)
-                                  .subspan(static_cast<size_t>(start - mesh.Faces.begin()) * 3,
-                                           static_cast<size_t>(end - start) * 3)
-                            : std::span<const int32_t>();
-        const auto faces = MakeFaces({start, end}, pointCount, check, normalCorners);
+        const auto faces = MakeFaces({start, end}, pointCount, check);
         start = end;
         if (faces->FdCoordIndex.Count() == 0)
             continue;
         faces->FdTexCoord.SetValue(texCoord);
         faces->SetCoord(coord);
-        if (!normalCorners.empty())
-            faces->SetNormal(normal);
-        if (flat)
+        if (material && materials[*material].Flat)
             faces->SetCreaseAngle(0);
 
         const auto shape = MakeNode<TShapeNode>();

@@ -26,7 +26,6 @@ enum class TChunkId : uint16_t {
     VertexList = 0x4110,
     FaceList = 0x4120,
     FaceMaterial = 0x4130,
-    Smoothing = 0x4150,
     TexCoordList = 0x4140,
     Light = 0x4600,
     Spot = 0x4610,
@@ -218,6 +217,7 @@ constexpr TPassedChunk PassedChunks[] = {
     {0x2301, "Distance cue is"},
     {0x2303, "Layered fog is"},
     {0x4013, "Matte objects are"},
+    {0x4150, "Smoothing groups are"},
     {0x4630, "Shadows of lights are"},
     {0x4651, "Rectangular spot lights are"},
     {0x4652, "The overshoot of spot lights is"},
@@ -481,21 +481,9 @@ private:
         for (const auto& [id, data] : Subchunks(in)) {
             if (id == FaceMaterial)
                 ReadFacemat(data, mesh.Faces);
-            else if (id == Smoothing)
-                ReadSmoothing(data, mesh);
             else
                 FUnread.Pass(id);
         }
-    }
-
-    /// The groups of each face, in order. A list cut short leaves the rest flat, as a face of no group is.
-    static void ReadSmoothing(TByteReader in, TTrimesh3ds& mesh)
-    {
-        const size_t count = std::min(mesh.Faces.size(), in.Remaining() / sizeof(uint32_t));
-        const auto groups = in.ReadArray<uint32_t>(count);
-        for (size_t face = 0; face < count; ++face)
-            mesh.Faces[face].SmoothingGroups = groups[face];
-        mesh.Smoothed = true;
     }
 
     void ReadFacemat(TByteReader in, std::vector<TFace3ds>& faces)

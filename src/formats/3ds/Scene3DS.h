@@ -55,8 +55,6 @@ struct TFace3ds {
     std::array<uint16_t, 3> VertsIndices;
     /// Into the materials of the scene.
     std::optional<size_t> FaceMaterialIndex;
-    /// One bit for each group; faces that share one are smooth across the vertices they share. None: flat.
-    uint32_t SmoothingGroups = 0;
 };
 
 struct TTrimesh3ds {
@@ -65,8 +63,6 @@ struct TTrimesh3ds {
     /// One for each position.
     std::optional<std::vector<TVector2>> TexCoords;
     std::vector<TFace3ds> Faces;
-    /// Whether the file gives the smoothing groups of the faces.
-    bool Smoothed = false;
     /// Kept in the file, but not drawn.
     bool Hidden = false;
 };
