@@ -43,6 +43,20 @@ TEST(AnimFrames, BakesFramesFromFilesAndInlineModels)
     EXPECT_THAT(FindNode<TTransformNode>(*frames.Item(5)).FdTranslation.Value(), IsNear(Vector3(1, 0, 0)));
 }
 
+TEST(AnimFrames, AModelWrittenInAFrameThatNamesAFileIsSaidNotRead)
+{
+    RegisterAllFormats();
+    const TTemporaryFolder folder;
+    folder.Write("start.x3d", ModelAt("0 0 0"));
+    const TCapturedWarnings warnings;
+    const auto root = LoadNode(folder.Write("a.qanim", "<animation><frame time='0' url='start.x3d'>" +
+                                                           ModelAt("4 0 0") + "</frame></animation>"));
+    EXPECT_THAT(FindNode<TTransformNode>(*root).FdTranslation.Value(), IsNear(Vector3(0, 0, 0)));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(R"(tarn-anim-frames: The model written inside a <frame> that names the file "start.x3d" )"
+                            "is not read"));
+}
+
 TEST(AnimFrames, RefusesBrokenFiles)
 {
     const std::string frame = "<frame time='1'>" + ModelAt("0 0 0") + "</frame>";

@@ -98,6 +98,22 @@ TEST(Cocos2d, FormatThreeAndUnknownFormats)
                 IsNear(Vector3(-4, 8, 0)));
 }
 
+TEST(Cocos2d, FormatThreeFramesStoredTurned)
+{
+    // As the turned frame of format 2 above, which it must sample alike; a polygon sprite is drawn as its rectangle.
+    const std::string frame = "<key>turned</key><dict><key>textureRect</key><string>{{10,20},{30,40}}</string>"
+                              "<key>spriteSize</key><string>{30,40}</string><key>spriteTrimmed</key><false/>"
+                              "<key>spriteSourceSize</key><string>{30,40}</string><key>textureRotated</key><true/>"
+                              "<key>aliases</key><array/><key>triangles</key><string>0 1 2</string></dict>";
+    const TCapturedWarnings warnings;
+    const auto root = Load(Plist(frame, "<key>format</key><integer>3</integer>"));
+    const auto& texCoord = Expect<TTextureCoordinateNode>(FindNode<TTriangleSetNode>(*root).FdTexCoord.Value());
+    EXPECT_THAT(texCoord.FdPoint.Items(),
+                AreNear(std::vector{Vector2(0.5f, 0.9f), Vector2(0.5f, 0.75f), Vector2(0.1f, 0.75f),
+                                    Vector2(0.5f, 0.9f), Vector2(0.1f, 0.75f), Vector2(0.1f, 0.9f)}));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr(R"(Unknown key "triangles" in frame of)")));
+}
+
 TEST(Cocos2d, TheImageIsNamedFromThePlistAndByItsOwnNameWithoutOne)
 {
     const auto url = [](TX3DRootNode& root) { return FindNode<TImageTextureNode>(root).Url(); };

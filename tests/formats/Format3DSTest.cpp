@@ -117,6 +117,14 @@ TEST(Format3DS, CamerasComeBeforeLightsAndAreBanked)
     const auto& light = Expect<TPointLightNode>(root->FdChildren.Item(1));
     EXPECT_EQ(light.FdLocation.Value(), Vector3(1, 2, 3));
     EXPECT_EQ(light.FdColor.Value(), Vector3(0, 1, 0));
+
+    // The lens of 43.456 mm spans 45 degrees of the frame; a camera cut short of its lens keeps X3D's angle, 45 too.
+    for (const auto& [camera, angle] :
+         {std::pair(Floats({0, 0, 0, 0, 0, 5, 0, 43.456f}), 45.0), std::pair(Floats({0, 0, 0, 0, 0, 5, 0, 18}), 90.0),
+          std::pair(Floats({0, 0, 0, 0, 0, 5, 0}), 45.0)}) {
+        const auto viewed = LoadModelBytes("a.3ds", File(Object("eye", 0x4700, camera)));
+        EXPECT_NEAR(RadToDeg(FindNode<TViewpointNode>(*viewed).FieldOfView()), angle, 1e-3);
+    }
 }
 
 TEST(Format3DS, NumbersThatAreInfiniteOrNotANumberAreReadAsZeroButATextureScaleKeepsItsDefault)

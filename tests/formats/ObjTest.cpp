@@ -1,4 +1,5 @@
 #include "base/Parallel.h"
+#include "base/text/Format.h"
 #include "formats/BinaryFiles.h"
 #include "formats/Models.h"
 #include "formats/Register.h"
@@ -40,6 +41,7 @@ TNodePtr<TX3DRootNode> LoadWithLibrary(std::string_view library, const std::stri
 
 TEST(Obj, FacesWithOtherKindsOfIndexBeginANewShape)
 {
+    const TCapturedWarnings warnings;
     const auto root = LoadModelBytes("a.obj", Triangle + "vt 0 0\r\nvn 0 0 1 # up\r"
                                                          "F 1 2 3\nf -1 -2 -3\n"
                                                          "f 1/1/1 2/1/1 3/-1/1\n"
@@ -51,6 +53,9 @@ TEST(Obj, FacesWithOtherKindsOfIndexBeginANewShape)
     EXPECT_FALSE(FacesAt(*root, 2).TexCoord());
     EXPECT_EQ(FacesAt(*root, 2).FdNormalIndex.Count(), 8u);
     EXPECT_EQ(FacesAt(*root, 0).FdCoord.Value(), FacesAt(*root, 2).FdCoord.Value());
+    // The last face has texture coordinates at two corners of three.
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Wavefront OBJ: Left out the texture coordinates or normals of 1 face of "
+                                              "which some corners have them and others do not"));
 }
 
 TEST(Obj, AFaceOfTextureCoordinatesOrNormalsThatTheFileLacksKeepsItsPointsWithoutThem)
@@ -356,9 +361,11 @@ TEST(Obj, ShapesOfOneMaterialShareItsAppearance)
     EXPECT_FLOAT_EQ(material.AmbientIntensity(), 1.0f / 3);
     EXPECT_EQ(material.Transparency(), 0.75);
     EXPECT_EQ(material.Shininess(), 1.0f / 128);
-    // A name that no library gives is said once, however many faces use it.
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("incorrect characters"), HasSubstr("(Ns) as zero"),
-                                              HasSubstr("Unknown material name \"C\""), HasSubstr("missing.mtl")));
+    // A name that no library gives is said once, however many faces use it; a material given twice keeps its first.
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(HasSubstr("incorrect characters"), HasSubstr("(Ns) as zero"),
+                            "Wavefront OBJ Material: The material \"A\" is given again; its first statement is used",
+                            HasSubstr("Unknown material name \"C\""), HasSubstr("missing.mtl")));
 }
 
 TEST(Obj, AColourOfOneNumberIsGreyAndShininessStopsAtOne)
@@ -417,15 +424,21 @@ TEST(Obj, AShortTextureOptionDoesNotSwallowTheFileName)
 
 TEST(Obj, EveryTextureOptionIsTakenWithItsArguments)
 {
-    const std::pair<const char*, const char*> lines[] = {
-        {"map_bump -colorspace linear -bm 3 bumpmap.jpg", "bumpmap.jpg"},
-        {"bump -imfchan l -texres 512 -boost 2 -type sphere b.png", "b.png"},
-        {"map_bump -blendu off -blendv on -cc off -mm 0 1 -o 1 -s 1 1 -t 0.5 0.5 0.5 my bump.png", "my bump.png"},
+    // The bump multiplier is drawn as the normal map's scale.
+    const std::tuple<const char*, const char*, float> lines[] = {
+        {"map_bump -colorspace linear -bm 3 bumpmap.jpg", "bumpmap.jpg", 3},
+        {"bump -imfchan l -texres 512 -boost 2 -type sphere b.png", "b.png", 1},
+        {"map_bump -blendu off -blendv on -cc off -mm 0 1 -o 1 -s 1 1 -t 0.5 0.5 0.5 my bump.png", "my bump.png", 1},
+        {"norm -bm -1 n.png", "n.png", 1},
     };
-    for (const auto& [line, name] : lines) {
+    for (const auto& [line, name, scale] : lines) {
+        const TCapturedWarnings warnings;
         const auto root = LoadWithLibrary("newmtl A\n" + std::string(line), "usemtl A\nf 1 2 3");
         const auto& material = Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material());
         EXPECT_THAT(Expect<TImageTextureNode>(material.NormalTexture()).FdUrl.Items(), ElementsAre(name)) << line;
+        EXPECT_EQ(material.NormalScale(), scale) << line;
+        EXPECT_EQ(warnings.Texts().size(), scale == 1 && std::string_view(line).find("-bm") != std::string_view::npos)
+            << line;
     }
 }
 
@@ -460,6 +473,22 @@ TEST(Obj, MaterialsGiveTheirEmissionAndNormalMapsAndSayWhatIsNotRead)
     EXPECT_EQ(pbr.Roughness(), 0.25f);
     EXPECT_EQ(pbr.Metallic(), 0.5f);
     EXPECT_THAT(Expect<TImageTextureNode>(pbr.MetallicRoughnessTexture()).FdUrl.Items(), ElementsAre("metal.png"));
+}
+
+TEST(Obj, TheIlluminationModelSaysWhetherHighlightsAreDrawn)
+{
+    const std::tuple<const char*, TVector3, size_t> cases[] = {{"illum 0", TVector3(), 1},
+                                                               {"illum 1", TVector3(), 0},
+                                                               {"illum 2", TVector3(1, 1, 1), 0},
+                                                               {"illum 4", TVector3(1, 1, 1), 0},
+                                                               {"", TVector3(1, 1, 1), 0}};
+    for (const auto& [statement, specular, warnings] : cases) {
+        SCOPED_TRACE(statement);
+        const TCapturedWarnings said;
+        const auto root = LoadWithLibrary(FormatDot("newmtl A\n{}\nKs 1 1 1\n", statement), "usemtl A\nf 1 2 3");
+        EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material()).SpecularColor(), specular);
+        EXPECT_EQ(said.Texts().size(), warnings);
+    }
 }
 
 TEST(Obj, ALibraryLineNamesEachOfSeveralLibrariesOrOneWithSpaces)

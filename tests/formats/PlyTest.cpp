@@ -1,6 +1,7 @@
 #include "base/Parallel.h"
 #include "base/stream/OutputStream.h"
 #include "base/text/Format.h"
+#include "base/text/Strings.h"
 #include "formats/Models.h"
 #include "support/Errors.h"
 #include "support/MathMatchers.h"
@@ -299,6 +300,37 @@ TEST(Ply, ColoursNamedAsDiffuseAreTheVertexColours)
     EXPECT_THAT(Expect<TColorNode>(points.FdColor.Value()).FdColor.Items(),
                 ElementsAre(TVector3(1, 0, 0), TVector3(0, 1, 0), TVector3(0, 0, 1)));
     EXPECT_THAT(warnings.Texts(), ElementsAre("PLY: The property \"psz\" of the vertices is not read"));
+}
+
+TEST(Ply, PartsOfNormalsAndColoursThatLackTheOthersAndElementsReplacedAreSaidNotRead)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"nx ny", R"(The 2 properties "nx", "ny" of the vertices are not read)"},
+        {"red green", R"(The 2 properties "red", "green" of the vertices are not read)"},
+        {"alpha", R"(The property "alpha" of the vertices is not read)"},
+        {"f_dc_0 opacity", R"(The 2 properties "f_dc_0", "opacity" of the vertices are not read)"},
+    };
+    for (const auto& [properties, warning] : cases) {
+        SCOPED_TRACE(properties);
+        std::string header = "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\n";
+        for (const std::string_view name : CreateTokens(properties))
+            header += FormatDot("property float {}\n", name);
+        const TCapturedWarnings warnings;
+        const auto root = LoadModelBytes("a.ply", header + "end_header\n");
+        const auto& points = Expect<TPointSetNode>(ShapeAt(*root, 0).Geometry());
+        EXPECT_EQ(points.FdColor.Value(), nullptr);
+        EXPECT_EQ(points.FdNormal.Value(), nullptr);
+        EXPECT_THAT(warnings.Texts(), ElementsAre(std::string("PLY: ") + warning));
+    }
+
+    // The points of a first element of vertices are not drawn either.
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n"
+                                              "element vertex 2\nproperty float x\nend_header\n1\n2\n3\n");
+    EXPECT_EQ(
+        Expect<TCoordinateNode>(Expect<TPointSetNode>(ShapeAt(*root, 0).Geometry()).FdCoord.Value()).FdPoint.Count(),
+        2u);
+    EXPECT_THAT(warnings.Texts(), ElementsAre("PLY: The file has 2 elements \"vertex\": only the last is read"));
 }
 
 TEST(Ply, ManyPropertiesOfTheVerticesThatAreNotReadAreNamedInOneWarning)

@@ -11,6 +11,7 @@
 #include "x3d/nodes/lighting/PointLightNode.h"
 #include "x3d/nodes/lighting/SpotLightNode.h"
 #include "x3d/nodes/navigation/CameraNodes.h"
+#include "x3d/nodes/navigation/ViewpointNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
@@ -18,15 +19,23 @@
 #include "x3d/nodes/texturing/TextureTransformNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarn {
 namespace {
+
+/// Of the film of 35 millimetres whose frame a 3D Studio camera's lens is given for, in millimetres.
+constexpr float FrameHalfWidth = 18;
 
 TNodeRef CameraToX3D(const TCamera3ds& camera, const std::string& baseUrl)
 {
     const TCameraNodes nodes = MakeCameraNode(TX3DCameraVersion::cvVrml2_X3d, baseUrl, camera.Position,
                                               camera.Direction(), camera.Up(), camera.Up());
     nodes.Top->SetX3DName("Camera_" + camera.Name);
+    // The lens spans the frame's width; X3D gives the angle to the smaller side of the window, as for Collada.
+    if (camera.Lens > 0)
+        if (auto* viewpoint = NodeCast<TViewpointNode>(nodes.Viewpoint.Get()))
+            viewpoint->SetFieldOfView(2 * std::atan(FrameHalfWidth / camera.Lens));
     return nodes.Top;
 }
 
@@ -200,7 +209,7 @@ TNonFiniteCount ZeroNonFinite(TScene3DS& scene)
         count.ReadAsZero += ZeroNonFinite(mesh.Positions) + (mesh.TexCoords ? ZeroNonFinite(*mesh.TexCoords) : 0);
     for (TCamera3ds& camera : scene.Cameras)
         count.ReadAsZero += ZeroNonFiniteNumbers(camera.Position) + ZeroNonFiniteNumbers(camera.Target) +
-                            ZeroNonFiniteNumbers(camera.Bank);
+                            ZeroNonFiniteNumbers(camera.Bank) + ZeroNonFiniteNumbers(camera.Lens);
     for (TLight3ds& light : scene.Lights) {
         count.ReadAsZero += ZeroNonFiniteNumbers(light.Pos) + ZeroNonFiniteNumbers(light.Col) +
                             ZeroNonFiniteNumbers(light.Multiplier) + ZeroNonFiniteNumbers(light.InnerRange) +

@@ -400,7 +400,10 @@ private:
     TCamera3ds ReadCamera(TByteReader in, const std::string& name)
     {
         TCamera3ds camera{name, in.Read<TVector3>(), in.Read<TVector3>(), in.Read<float>()};
-        in.Skip(std::min(sizeof(float), in.Remaining())); // the lens, which is not used
+        if (in.Remaining() >= sizeof(float))
+            camera.Lens = in.Read<float>();
+        else
+            in.Skip(in.Remaining());
         PassAll(in);
         return camera;
     }

@@ -73,6 +73,8 @@ struct TCamera3ds {
     TVector3 Target;
     /// The roll around the direction, in degrees.
     float Bank = 0;
+    /// The focal length in millimetres, of a frame 36 millimetres wide; 0 where the file gives none.
+    float Lens = 0;
 
     TVector3 Direction() const { return Target - Position; }
     TVector3 Up() const;

@@ -1,5 +1,6 @@
 #include "formats/animframes/AnimFramesFormat.h"
 
+#include "base/Log.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "base/url/Uri.h"
@@ -70,8 +71,14 @@ void ApplyAttribute(TAnimation& animation, std::string_view name, std::string_vi
 TNodePtr<TX3DRootNode> LoadKeyNode(TDOMElement frame, const std::string& baseUrl)
 {
     for (const char* attribute : {"url", "file_name"})
-        if (const auto url = frame.TryAttributeString(attribute))
+        if (const auto url = frame.TryAttributeString(attribute)) {
+            if (!frame.ChildrenIterator().IsEmpty() || !Trim(frame.TextData()).empty())
+                WritelnWarning("tarn-anim-frames",
+                               "The model written inside a <frame> that names the file \"{}\" is "
+                               "not read",
+                               *url);
             return LoadInlinedModel(CombineUri(baseUrl, *url));
+        }
 
     const std::string_view mimeType = frame.AttributeStringDef("mime_type");
     if (mimeType.empty() || mimeType == "model/x3d+xml")

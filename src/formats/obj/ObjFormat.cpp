@@ -71,13 +71,14 @@ TNodePtr<TMaterialNode> MakePhongMaterial(const TWavefrontMaterial& material, co
     auto node = MakeNode<TMaterialNode>({}, baseUrl);
     node->SetAmbientIntensity(AmbientIntensity(material.AmbientColor, material.DiffuseColor));
     node->SetDiffuseColor(material.DiffuseColor);
-    node->SetSpecularColor(material.SpecularColor);
+    node->SetSpecularColor(material.Highlights ? material.SpecularColor : TVector3());
     node->SetEmissiveColor(material.EmissiveColor);
     node->SetTransparency(OpacityToTransparency(material.Opacity));
     node->SetShininess(ShininessOfExponent(material.SpecularExponent));
     node->SetDiffuseTexture(MakeTexture(material.DiffuseTexture, baseUrl, material.Folder));
     node->SetEmissiveTexture(MakeTexture(material.EmissiveTexture, baseUrl, material.Folder));
     node->SetNormalTexture(MakeTexture(material.NormalTexture, baseUrl, material.Folder));
+    node->SetNormalScale(material.NormalTexture.BumpMultiplier);
     return node;
 }
 
@@ -94,6 +95,7 @@ TNodePtr<TPhysicalMaterialNode> MakePhysicalMaterial(const TWavefrontMaterial& m
     node->SetBaseTexture(MakeTexture(material.DiffuseTexture, baseUrl, material.Folder));
     node->SetEmissiveTexture(MakeTexture(material.EmissiveTexture, baseUrl, material.Folder));
     node->SetNormalTexture(MakeTexture(material.NormalTexture, baseUrl, material.Folder));
+    node->SetNormalScale(material.NormalTexture.BumpMultiplier);
     // One texture holds both; a file that gives one of them has it there.
     const TWavefrontTexture& metallicRoughness =
         material.RoughnessTexture.URL.empty() ? material.MetallicTexture : material.RoughnessTexture;

@@ -16,6 +16,8 @@ struct TLibraryReading {
     size_t NonFinite = 0;
     /// Whether a dissolve depends on the angle at which the surface is seen.
     bool Halo = false;
+    /// Whether a material asks for its colour alone, unlit.
+    bool ConstantColor = false;
 };
 
 /// A number of a statement; nothing, counted, when it is infinite or not a number. Such a statement is not applied:
@@ -114,8 +116,17 @@ std::optional<TWavefrontTexture> ReadTexture(std::string_view options, TLibraryR
             finite &= ReadComponents(options, token == "-o" ? texture.Offset : texture.Scale);
         } else if (token == "-t") {
             ReadComponents(options, ignoredVector);
-        } else if (token == "-boost" || token == "-texres" || token == "-imfchan" || token == "-bm" ||
-                   token == "-colorspace" || token == "-type") {
+        } else if (token == "-bm") {
+            // How strongly a bump map bends the light; the normals of a map can only be flattened, not turned over.
+            const std::optional<double> multiplier = TryStrToWavefrontFloat(NextToken(options));
+            if (multiplier && !std::isfinite(*multiplier))
+                finite = false;
+            else if (multiplier && *multiplier < 0)
+                WritelnWarning(MaterialCategory, "A negative bump multiplier (-bm {}) is not applied", *multiplier);
+            else if (multiplier)
+                texture.BumpMultiplier = static_cast<float>(*multiplier);
+        } else if (token == "-boost" || token == "-texres" || token == "-imfchan" || token == "-colorspace" ||
+                   token == "-type") {
             NextToken(options);
         } else if (token == "-mm") {
             NextToken(options);
@@ -156,6 +167,17 @@ void ReadDissolve(TWavefrontMaterial& material, std::string_view text, TLibraryR
     }
     if (const std::optional<float> opacity = ReadNumber(text, reading))
         material.Opacity = *opacity;
+}
+
+/// Models 0 and 1 have no highlights, and 0 not even the light: the colour alone. The others add highlights, and
+/// reflections, refraction and shadows that a renderer of this kind has no part of, so they are drawn alike.
+void ReadIlluminationModel(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
+{
+    const std::optional<float> model = ReadNumber(text, reading);
+    if (!model)
+        return;
+    material.Highlights = *model != 0 && *model != 1;
+    reading.ConstantColor |= *model == 0;
 }
 
 /// A bump map is read as a normal map, unless the material has a normal map of its own.
@@ -219,7 +241,7 @@ constexpr TStatement Statements[] = {
     {"Ks", "specular color (Ks)", Store<&TWavefrontMaterial::SpecularColor, ReadRGBColor>},
     {"Ke", "emissive color (Ke)", Store<&TWavefrontMaterial::EmissiveColor, ReadRGBColor>},
     {"Tf", "transmission filter color (Tf)", CheckOnly<ReadRGBColor>},
-    {"illum", "illumination model (illum)", CheckOnly<ReadNumber>},
+    {"illum", "illumination model (illum)", ReadIlluminationModel},
     {"d", "dissolve (d)", ReadDissolve},
     {"Ns", "specular exponent (Ns)", ReadSpecularExponent},
     {"sharpness", "sharpness", CheckOnly<ReadNumber>},
@@ -273,6 +295,8 @@ std::vector<TWavefrontMaterial> ReadWavefrontMaterials(std::string_view text, st
                        reading.NonFinite);
     if (reading.Halo)
         WritelnWarning(MaterialCategory, "A dissolve of \"-halo\" is drawn as its factor at every angle");
+    if (reading.ConstantColor)
+        WritelnWarning(MaterialCategory, "The illumination model 0, a colour without light, is drawn lit");
     unread.Say(MaterialCategory);
     return materials;
 }

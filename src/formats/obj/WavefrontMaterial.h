@@ -16,6 +16,8 @@ struct TWavefrontTexture {
     bool Clamp = false;
     TVector3 Offset;
     TVector3 Scale{1, 1, 1};
+    /// Of a bump or normal map.
+    float BumpMultiplier = 1;
 };
 
 struct TWavefrontMaterial {
@@ -29,6 +31,8 @@ struct TWavefrontMaterial {
     TVector3 EmissiveColor;
     float Opacity = 1;
     float SpecularExponent = 1;
+    /// Whether the specular colour is drawn, as the illumination model may say it is not.
+    bool Highlights = true;
     /// Of the physically based materials; nothing when the material does not give them.
     std::optional<float> Roughness;
     std::optional<float> Metallic;

@@ -295,6 +295,8 @@ struct TPiece {
     /// Faces of one or two corners, and lines of one point.
     size_t ShortFaces = 0;
     size_t ShortLines = 0;
+    /// Faces of which some corners name texture coordinates or normals and others do not, which lose them.
+    size_t MixedCorners = 0;
     /// Numbers that were infinite or not a number, and are read as 0.
     size_t NonFinite = 0;
     /// The lines that hold more than a comment, and of those the ones of keywords that OBJ does not have.
@@ -403,6 +405,8 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
                     ++piece.ShortLines;
                     continue;
                 }
+                piece.MixedCorners += element == Faces && ((!face.HasTexCoords && !face.TexCoordIndices.empty()) ||
+                                                           (!face.HasNormals && !face.NormalIndices.empty()));
                 AppendElements(piece, element, face);
             } else if (SameText(keyword, "v")) {
                 size_t nonFinite = 0;
@@ -543,6 +547,11 @@ public:
         if (FUnreadColors > 0)
             WritelnWarning(Category, "Left out {} vertex colour{} that {} not three numbers", FUnreadColors,
                            FUnreadColors == 1 ? "" : "s", FUnreadColors == 1 ? "is" : "are");
+        if (FMixedCorners > 0)
+            WritelnWarning(Category,
+                           "Left out the texture coordinates or normals of {} face{} of which some corners have them "
+                           "and others do not",
+                           FMixedCorners, FMixedCorners == 1 ? "" : "s");
         // A file of no known line at all is said to be so instead.
         if (FUnknownLines != FLines) {
             FUnread.Say(Category);
@@ -581,6 +590,7 @@ private:
         Append(FModel.Normals, std::move(piece.Normals));
         FShortFaces += piece.ShortFaces;
         FShortLines += piece.ShortLines;
+        FMixedCorners += piece.MixedCorners;
         FNonFinite += piece.NonFinite;
         FUnread.Add(piece.Unread);
         if (FLines == 0 && piece.UnknownLines > 0)
@@ -714,6 +724,9 @@ private:
             if (FMaterialsByName.emplace(material.Name, FModel.Materials.size()).second) {
                 material.Folder = folder;
                 FModel.Materials.push_back(std::move(material));
+            } else {
+                WritelnWarning(MaterialCategory, "The material \"{}\" is given again; its first statement is used",
+                               material.Name);
             }
     }
 
@@ -730,6 +743,7 @@ private:
     size_t FUnreadColors = 0;
     size_t FShortFaces = 0;
     size_t FShortLines = 0;
+    size_t FMixedCorners = 0;
     TUnreadKeywords FUnread;
     size_t FNonFinite = 0;
     size_t FLines = 0;

@@ -625,9 +625,8 @@ TPlyMesh ReadElements(auto values, const TPlyHeader& header)
 
     TPlyMesh mesh;
     const auto& known = vertices->Known;
-    mesh.HasNormals = known.Contains(pnNormalX) && known.Contains(pnNormalY) && known.Contains(pnNormalZ);
-    mesh.HasColors = known.Intersects({pnRed, pnRedSH}) && known.Intersects({pnGreen, pnGreenSH}) &&
-                     known.Intersects({pnBlue, pnBlueSH});
+    mesh.HasNormals = HasNormals(*vertices);
+    mesh.HasColors = HasColors(*vertices);
     mesh.HasAlpha = known.Intersects({pnAlpha, pnOpacityLogit});
     // Colours of the vertices blend across each face, which is drawn in those.
     if (faces && !mesh.HasColors) {

@@ -7,6 +7,8 @@
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 
+#include <algorithm>
+
 namespace tarn {
 namespace {
 
@@ -92,15 +94,36 @@ void AddProperty(TPlyElement& element, const TPlyProperty& property)
         element.Known += name;
 }
 
-/// Names the properties of the vertices that nothing reads, which are not drawn. Those of the faces are named as they
-/// are read.
+/// Whether a property of the vertices is drawn: one of a name that is not known is not, nor a part of a normal or a
+/// colour that lacks the others.
+bool IsDrawn(const TPlyElement& vertices, TPlyPropertyKnownNames name)
+{
+    switch (name) {
+    case pnUnknown: return false;
+    case pnNormalX:
+    case pnNormalY:
+    case pnNormalZ: return HasNormals(vertices);
+    case pnRed:
+    case pnGreen:
+    case pnBlue:
+    case pnAlpha:
+    case pnRedSH:
+    case pnGreenSH:
+    case pnBlueSH:
+    case pnOpacityLogit: return HasColors(vertices);
+    default: return true;
+    }
+}
+
+/// Names the properties of the vertices that are not drawn. Those of the faces are named as they are read.
 void WarnOfUnreadProperties(const TPlyHeader& header)
 {
     constexpr size_t Named = 10;
     std::string list;
     size_t count = 0;
-    for (const TPlyProperty& property : header.FindElement("vertex")->Properties)
-        if (property.KnownName == pnUnknown && count++ < Named)
+    const TPlyElement& vertices = *header.FindElement("vertex");
+    for (const TPlyProperty& property : vertices.Properties)
+        if (!IsDrawn(vertices, property.KnownName) && count++ < Named)
             list += FormatDot("{}\"{}\"", list.empty() ? "" : ", ", property.Name);
     if (count > Named)
         list += FormatDot(" and {} more", count - Named);
@@ -108,6 +131,14 @@ void WarnOfUnreadProperties(const TPlyHeader& header)
         WritelnWarning("PLY", "The property {} of the vertices is not read", list);
     else if (count > 1)
         WritelnWarning("PLY", "The {} properties {} of the vertices are not read", count, list);
+}
+
+/// A later element of vertices or faces takes the place of one before it, whose items are not drawn.
+void WarnOfRepeatedElements(const TPlyHeader& header)
+{
+    for (const std::string_view name : {"vertex", "face"})
+        if (const auto count = std::ranges::count(header.Elements, name, &TPlyElement::Name); count > 1)
+            WritelnWarning("PLY", "The file has {} elements \"{}\": only the last is read", count, name);
 }
 
 /// Only LF ends a line here, but in a file whose first line ends in a CR alone, as old Macintosh tools write it: a CR
@@ -120,6 +151,19 @@ std::string_view ReadLine(TByteReader& in, char end)
 }
 
 } // namespace
+
+bool HasNormals(const TPlyElement& vertices)
+{
+    const auto& known = vertices.Known;
+    return known.Contains(pnNormalX) && known.Contains(pnNormalY) && known.Contains(pnNormalZ);
+}
+
+bool HasColors(const TPlyElement& vertices)
+{
+    const auto& known = vertices.Known;
+    return known.Intersects({pnRed, pnRedSH}) && known.Intersects({pnGreen, pnGreenSH}) &&
+           known.Intersects({pnBlue, pnBlueSH});
+}
 
 const TPlyElement* TPlyHeader::FindElement(std::string_view name) const
 {
@@ -163,6 +207,7 @@ TPlyHeader ReadPlyHeader(std::string_view bytes)
     if (!header.FindElement("vertex"))
         throw EReadError("PLY header missing \"vertex\" element");
     WarnOfUnreadProperties(header);
+    WarnOfRepeatedElements(header);
     header.PlyFormat = *format;
     header.Data = in.Rest();
     return header;

@@ -48,6 +48,11 @@ struct TPlyElement {
     TEnumSet<TPlyPropertyKnownNames> Known;
 };
 
+/// Whether the vertices have normals: all three parts of them, as a part alone is not drawn.
+bool HasNormals(const TPlyElement& vertices);
+/// Whether the vertices have colours: each of the three channels, plain or as a splat's; alpha is drawn only with them.
+bool HasColors(const TPlyElement& vertices);
+
 /// Its views point into the file.
 struct TPlyHeader {
     TPlyFormat PlyFormat = TPlyFormat::pfAscii;

@@ -198,7 +198,13 @@ void TAtlasPage::BuildNodes(std::string_view baseUrl)
 {
     Node = MakeNode<TImageTextureNode>("Page_" + TextureUrl, baseUrl);
     Node->FdUrl.SetValue({TextureUrl});
-    AddSpineTextureProperties(*Node, IsRepeat);
+    AddSpineTextureProperties(*Node, IsRepeat, Filter);
+    // Colours multiplied by their alpha are blended as if they were not: the edges of their images come out dark.
+    if (PMA == "true")
+        WritelnWarning("Spine",
+                       "The premultiplied alpha of the atlas page \"{}\" is not read: its colours are blended "
+                       "as they are",
+                       TextureUrl);
 
     TVector2Integer imageSize = Size;
     if (imageSize.X <= 0 || imageSize.Y <= 0) {
@@ -277,12 +283,16 @@ std::optional<TTextureUse> TSimpleTextureLoader::UseNode(const std::string& name
     return TTextureUse{node.Get(), {TVector2(0, 0), TVector2(1, 0), TVector2(1, 1), TVector2(0, 1)}};
 }
 
-void AddSpineTextureProperties(TImageTextureNode& texture, bool repeat)
+void AddSpineTextureProperties(TImageTextureNode& texture, bool repeat, std::string_view filter)
 {
     const TBoundaryMode mode = repeat ? TBoundaryMode::bmRepeat : TBoundaryMode::bmClampToEdge;
     auto properties = MakeNode<TTexturePropertiesNode>();
     properties->SetBoundaryModeS(mode);
     properties->SetBoundaryModeT(mode);
+    if (filter == "NEAREST_PIXEL") {
+        properties->FdMinificationFilter.SetValue(std::string(filter));
+        properties->FdMagnificationFilter.SetValue(std::string(filter));
+    }
     properties->SetGuiTexture(true);
     texture.SetTextureProperties(properties);
 }

@@ -108,8 +108,9 @@ public:
     std::vector<TAtlasPage> Pages;
 };
 
-/// Clamps or repeats the texture, and keeps it from being scaled to a power of two.
-void AddSpineTextureProperties(TImageTextureNode& texture, bool repeat);
+/// Clamps or repeats the texture, and keeps it from being scaled to a power of two. A page that asks for its pixels
+/// unfiltered ("NEAREST_PIXEL") keeps them sharp; the others take the renderer's filtering.
+void AddSpineTextureProperties(TImageTextureNode& texture, bool repeat, std::string_view filter = {});
 
 } // namespace spine
 } // namespace tarn

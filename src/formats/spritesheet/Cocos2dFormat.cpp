@@ -352,7 +352,7 @@ private:
                 if (const auto offset = Finite(ReadDual<float>(value.TextData())); offset && !offset->IsZero())
                     WritelnWarning("Cocos2d", "Offset (non-zero) is not supported in \"{}\".", FDisplayUrl);
             } else {
-                WritelnWarning("Cocos2d", "Unknown key \"{}\" in frame of \"{}\"", key, FDisplayUrl);
+                PassOver(key, value);
             }
         });
         if (!rectangle || !sourceSize)
@@ -387,6 +387,10 @@ private:
                 anchor = Finite(ReadDual<float>(value.TextData()));
             else if (key == "spriteSourceSize")
                 sourceSize = ReadDual<int32_t>(value.TextData());
+            else if (key == "textureRotated")
+                frame.Rotated = ReadBool(value);
+            else
+                PassOver(key, value);
         });
         if (!rectangle || !sourceSize)
             Fail("frame data incomplete");
@@ -399,6 +403,17 @@ private:
         else
             frame.Anchor = {0.5f, 0.5f};
         return frame;
+    }
+
+    /// A key of a frame that is not read is told of by its name, rather than by the tag of its value. The size of the
+    /// trimmed sprite is that of its rectangle, whether it was trimmed its offset and source size tell, and an empty
+    /// list of other names gives none.
+    void PassOver(std::string_view key, TDOMElement value) const
+    {
+        value.MarkAllRead();
+        const bool noAliases = key == "aliases" && value.ChildrenIterator().IsEmpty();
+        if (key != "spriteSize" && key != "spriteTrimmed" && !noAliases)
+            WritelnWarning("Cocos2d", "Unknown key \"{}\" in frame of \"{}\"", key, FDisplayUrl);
     }
 
     static void SetRectangle(TCocosFrame& frame, const TVector4Integer& rectangle)

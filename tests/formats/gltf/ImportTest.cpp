@@ -586,6 +586,11 @@ TEST_F(GltfImport, CamerasAndLights)
                             "glTF: The clipping planes (znear, zfar) and the aspectRatio of cameras are not applied "
                             "(first in /cameras/0)",
                             "Invalid light index 0"));
+
+    // Nor is a light left out in silence when the document has none.
+    const TCapturedWarnings noLights;
+    Load(R"("nodes":[{"extensions":{"KHR_lights_punctual":{"light":0}}}])");
+    EXPECT_THAT(noLights.Texts(), ElementsAre("Invalid light index 0"));
 }
 
 TEST_F(GltfImport, AnimationsDriveTheirNodes)

@@ -31,6 +31,7 @@
 #include "x3d/nodes/tarnengine/OrientationInterpolator2DNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
+#include "x3d/nodes/texturing/TexturePropertiesNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
 using testing::AnyOf;
@@ -74,18 +75,30 @@ T& Named(TX3DNode& root, std::string_view name)
 TEST(SpineAtlas, ReadsPagesRegionsAndTheirTextureCoordinates)
 {
     spine::TAtlas atlas;
-    atlas.Parse("\n\n"
-                "a.png\r\nsize: 200, 100\r\nfilter: Linear, Linear\r\nrepeat: none\r\n"
-                "quad\r\n  xy: 0, 0\r\n  size: 100, 50\r\n"
-                "turned\n  bounds: 20, 10, 40, 30\n  rotate: 90\n"
-                "trimmed\n  bounds: 2, 4, 100, 50\n  offsets: 10, 5, 120, 60\n"
-                "\n"
-                "b.png\n\rsize: 10,10\n\rfilter: Nearest,Nearest\n\rquad\n\r  xy: 5, 5\n\r  size: 5, 5\n\r");
+    atlas.Parse(
+        "\n\n"
+        "a.png\r\nsize: 200, 100\r\nfilter: Linear, Linear\r\nrepeat: none\r\n"
+        "quad\r\n  xy: 0, 0\r\n  size: 100, 50\r\n"
+        "turned\n  bounds: 20, 10, 40, 30\n  rotate: 90\n"
+        "trimmed\n  bounds: 2, 4, 100, 50\n  offsets: 10, 5, 120, 60\n"
+        "\n"
+        "b.png\n\rsize: 10,10\n\rfilter: Nearest,Nearest\n\rpma: true\n\rquad\n\r  xy: 5, 5\n\r  size: 5, 5\n\r");
     ASSERT_EQ(atlas.Pages.size(), 2u);
     ASSERT_EQ(atlas.Pages[0].Regions.size(), 3u);
     EXPECT_EQ(atlas.Pages[0].Filter, "AVG_PIXEL");
     EXPECT_EQ(atlas.Pages[1].Filter, "NEAREST_PIXEL");
     EXPECT_EQ(atlas.Pages[1].Regions.size(), 1u);
+
+    // Pixels that the atlas keeps unfiltered stay sharp; others take the renderer's filtering.
+    const TCapturedWarnings warnings;
+    atlas.BuildNodes("");
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(HasSubstr(R"(premultiplied alpha of the atlas page "b.png" is not read)")));
+    const auto& sharp = Expect<TTexturePropertiesNode>(atlas.Pages[1].Node->FdTextureProperties.Value());
+    EXPECT_EQ(sharp.FdMinificationFilter.Value(), "NEAREST_PIXEL");
+    EXPECT_EQ(sharp.FdMagnificationFilter.Value(), "NEAREST_PIXEL");
+    const auto& smooth = Expect<TTexturePropertiesNode>(atlas.Pages[0].Node->FdTextureProperties.Value());
+    EXPECT_EQ(smooth.FdMinificationFilter.Value(), "DEFAULT");
 
     for (spine::TAtlasPage& page : atlas.Pages)
         for (spine::TAtlasRegion& region : page.Regions)

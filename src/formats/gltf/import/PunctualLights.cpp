@@ -81,11 +81,12 @@ TPunctualLights::TPunctualLights(const TGltf::TDocument& document)
 void TPunctualLights::ReadNode(const TGltf::TNode& node, TTransformNode& transform) const
 {
     const TJsonItemObject* extension = node.Extensions.FindObject(Extension);
-    if (!FLights || !extension)
+    if (!extension)
         return;
 
+    // A document that has no lights has none that a node may name.
     const TGltf::TIndex index = TJson::GetInt64(extension->GetProperty("light"), TGltf::NoIndex);
-    if (const TNodeRef* light = TGltf::Find(*FLights, index); light && *light)
+    if (const TNodeRef* light = FLights ? TGltf::Find(*FLights, index) : nullptr; light && *light)
         transform.FdChildren.Add(*light);
     else
         WritelnWarning("", "Invalid light index {}", index);
