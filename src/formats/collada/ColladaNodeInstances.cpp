@@ -66,15 +66,30 @@ TNodeRef CopyAlone(const TX3DNode& node)
 /// that differ from it are copies of it.
 class TColladaNodeInstances::TWalk {
 public:
-    explicit TWalk(TColladaNodeInstances& instances) : FInstances(instances) {}
+    enum class TMode {
+        /// Says nothing and changes nothing: finds whether a place that enters a ring shows more than it may.
+        Measure,
+        Unbounded,
+        /// Bounds what the rings show, counted as they are made.
+        Bounded,
+    };
 
-    void Run(std::span<TX3DNode* const> roots)
+    TWalk(TColladaNodeInstances& instances, TMode mode) : FInstances(instances), FMode(mode) {}
+
+    /// In `TMode::Measure`, whether a place shows more than `MaxPlaceReach` nodes.
+    bool Run(std::span<TX3DNode* const> roots)
     {
         FindRings(roots);
         for (size_t index = 0; index < roots.size(); ++index)
             if (auto* root = NodeCast<TAbstractGroupingNode>(roots[index]))
                 Walk(*root, index + 1 == roots.size());
+        if (FMode == TMode::Measure)
+            // A version of a group of a ring shows no more than the place that it stands in.
+            return std::ranges::any_of(FVersions, [&](const TVersion& version) {
+                return FGroups[version.Group].Ring != None && version.Reach > MaxPlaceReach;
+            });
         PutVersionsInPlace();
+        return false;
     }
 
 private:
@@ -277,7 +292,8 @@ private:
                 if (!group) {
                     item = Leaf(node);
                 } else if (FGroups[group].Open) {
-                    FInstances.WarnOfCycle(*instance);
+                    if (FMode != TMode::Measure)
+                        FInstances.WarnOfCycle(*instance);
                     item = 0;
                 } else {
                     item = Enter(*group, instance);
@@ -311,7 +327,8 @@ private:
         if (const auto found = FStates.find(state); found != FStates.end())
             return Placed(Done(found->second), instance, info, entry);
         if (instance && info.FirstVersion != None && FFurtherVersions >= FMaxFurtherVersions) {
-            FInstances.WarnOfBound(*instance, FMaxFurtherVersions);
+            if (FMode != TMode::Measure)
+                FInstances.WarnOfBound(*instance, FMaxFurtherVersions);
             return Placed(Within(info, state.Open), instance, info, entry);
         }
 
@@ -353,7 +370,7 @@ private:
     /// a file than the file holds.
     bool PassesBound(const TInstance* instance, const TGroup& info, uint64_t reach)
     {
-        if (!instance || info.Ring == None || reach == 0 || FReach + reach <= MaxRingsReach)
+        if (FMode != TMode::Bounded || !instance || info.Ring == None || reach == 0 || FReach + reach <= MaxRingsReach)
             return false;
         FInstances.WarnOfRingsReach(*instance);
         return true;
@@ -397,7 +414,8 @@ private:
         const uint64_t cost = FVersions[item / 2].Cost;
         if (FEntriesBeyond || FEntriesCost + cost > FMaxEntriesCost) {
             FEntriesBeyond = true;
-            FInstances.WarnOfEntries(instance, FMaxEntriesCost);
+            if (FMode != TMode::Measure)
+                FInstances.WarnOfEntries(instance, FMaxEntriesCost);
             return 0;
         }
         FEntriesCost += cost;
@@ -475,6 +493,7 @@ private:
     }
 
     TColladaNodeInstances& FInstances;
+    const TMode FMode;
     std::unordered_map<const TX3DNode*, TGroup> FGroups;
     /// For each ring, the places of its nodes that the walk is within, in the order entered.
     std::vector<std::vector<uint32_t>> FRingsOpen;
@@ -513,7 +532,10 @@ void TColladaNodeInstances::Resolve(const TX3DNode& placeholder, const TNodeRef&
 
 void TColladaNodeInstances::PutInPlace(std::span<TX3DNode* const> roots)
 {
-    TWalk(*this).Run(roots);
+    // Most rings show all that they hold where they are entered: then the walk that bounds them is not needed, and
+    // what it would leave out, because the nodes of a ring stand in their library as well, stays.
+    const bool bounded = TWalk(*this, TWalk::TMode::Measure).Run(roots);
+    TWalk(*this, bounded ? TWalk::TMode::Bounded : TWalk::TMode::Unbounded).Run(roots);
 }
 
 size_t TColladaNodeInstances::FurtherVersionsFor(size_t ringNodes)

@@ -53,10 +53,12 @@ public:
     static constexpr uint64_t MostEntriesCost = 30'000'000;
 
     /// What a ring shows from a place grows with every order in which its nodes may follow one another: nodes that all
-    /// instance one another show a number of nodes that doubles with each node of the ring. Past so many nodes that the
-    /// rings show, counted by multiplying, from the places that enter them and from where their nodes stand (as nodes
-    /// of a library), an instance of a node of a ring that would pass the bound is left out, with a warning once for
-    /// the load. The scene walks so many in a fraction of a second.
+    /// instance one another show a number of nodes that doubles with each node of the ring. Where a place that enters
+    /// a ring would show more than `MaxPlaceReach` nodes, counted by multiplying, the rings show no more than
+    /// `MaxRingsReach` nodes, counted as they are made, from the places that enter them and from where their nodes
+    /// stand (as nodes of a library): an instance of a node of a ring that would pass that is left out, with a warning
+    /// once for the load. The scene walks so many in a fraction of a second.
+    static constexpr uint64_t MaxPlaceReach = 150'000;
     static constexpr uint64_t MaxRingsReach = 300'000;
 
 private:
