@@ -720,6 +720,35 @@ TEST(Collada, FilesThatAllInstanceOneAnotherShowABoundedNumberOfNodes)
                                        TColladaNodeInstances::MaxRingsReach)));
 }
 
+TEST(Collada, ALongRingThatItsPlaceShowsWholeKeepsAllItsNodes)
+{
+    // Each node of the ring stands in the library with the rest of the ring within it, which together pass the bound
+    // of what rings show; but the place shows each node once, so nothing is left out.
+    constexpr int Count = 500;
+    std::string nodes;
+    for (int number = 0; number < Count; ++number)
+        nodes += FormatDot("<node id='n{}'><instance_geometry url='#g'/><node><translate>1 0 0</translate>"
+                           "<instance_node url='#n{}'/></node></node>",
+                           number, (number + 1) % Count);
+    const TCapturedWarnings warnings;
+    const auto root =
+        Load(Geometries(Points + Vertices + Element("triangles", VertexInput)) + Element("library_nodes", nodes),
+             "<instance_node url='#n0'/>");
+
+    size_t shapes = 0;
+    std::vector<const TX3DNode*> pending{&FindNodeByName<TTransformNode>(*root, "top")};
+    while (!pending.empty()) {
+        const TX3DNode* node = pending.back();
+        pending.pop_back();
+        shapes += node->Is<TShapeNode>();
+        if (const auto* group = NodeCast<TAbstractGroupingNode>(node))
+            pending.insert(pending.end(), group->FdChildren.begin(), group->FdChildren.end());
+    }
+    EXPECT_EQ(shapes, size_t(Count));
+    ASSERT_EQ(warnings.Texts().size(), 1u);
+    EXPECT_THAT(warnings.Texts()[0], HasSubstr("which holds it"));
+}
+
 TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
 {
     const std::string profile =
