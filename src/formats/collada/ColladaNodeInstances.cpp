@@ -339,7 +339,7 @@ private:
         if (PassesBound(instance, info, FRoots + root))
             return 0;
         FRoots += root;
-        FReach += FRoots;
+        CountReach(FRoots);
         FVersions.push_back({&group, state.Open, std::vector<TItem>(group.FdChildren.Count())});
         if (info.FirstVersion == None)
             info.FirstVersion = version;
@@ -376,10 +376,14 @@ private:
         return true;
     }
 
+    /// What the rings show stops at 2^62, so that the sum keeps within 64 bits: what one item adds, a reach of at most
+    /// 2^40 times the versions that the walk is within, is much less.
+    void CountReach(uint64_t reach) { FReach = std::min(FReach + reach, uint64_t(1) << 62); }
+
     TItem Leaf(TX3DNode* node)
     {
         const TItem item = ItemOfNode(node);
-        FReach += ReachHere(item);
+        CountReach(ReachHere(item));
         return item;
     }
 
@@ -391,7 +395,7 @@ private:
         const uint64_t reach = ReachHere(item);
         if (item == 0 || PassesBound(instance, info, reach) || (entry && Shown(*instance, item) == 0))
             return 0;
-        FReach += reach;
+        CountReach(reach);
         return item;
     }
 
