@@ -660,6 +660,95 @@ TEST(Collada, PlacesThatEnterALongRingShowItWithinABoundOfWhatTheyCostTogether)
                                        TColladaNodeInstances::EntriesCostFor(Count))));
 }
 
+TEST(Collada, FilesThatAllInstanceOneAnotherShowABoundedNumberOfNodes)
+{
+    // Twenty files, the node of each instancing those of all the others: the place that enters the ring would show a
+    // number of nodes that doubles with each file, and each node of the ring stands in its library as well. What the
+    // scene walks, counted by multiplying from the root, stays within the bound, and the place still shows a path
+    // through every file.
+    constexpr int Count = 20;
+    const TTemporaryFolder folder;
+    const std::string geometry = Geometries(Points + Vertices + Element("triangles", VertexInput));
+    for (int number = 0; number < Count; ++number) {
+        std::string node = "<instance_geometry url='#g'/>";
+        for (int other = 0; other < Count; ++other)
+            if (other != number)
+                node += FormatDot("<node><instance_node url='f{}.dae#n{}'/></node>", other, other);
+        folder.Write(FormatDot("f{}.dae", number),
+                     Element("COLLADA version='1.4.1'",
+                             geometry + Nested({"library_nodes", FormatDot("node id='n{}'", number)}, node) +
+                                 Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"},
+                                        FormatDot("<instance_node url='#n{}'/>", number)) +
+                                 "<scene><instance_visual_scene url='#s'/></scene>"));
+    }
+    RegisterAllFormats();
+    const TCapturedWarnings warnings;
+    const auto root = LoadNode(folder.Path("f0.dae"));
+
+    // The nodes below each node, itself included, counted by multiplying as the scene walks them; and the most nodes
+    // of the ring along one path from it.
+    std::map<const TX3DNode*, std::pair<uint64_t, size_t>> below;
+    const auto count = [&](const auto& self, const TX3DNode& node) -> std::pair<uint64_t, size_t> {
+        if (const auto found = below.find(&node); found != below.end())
+            return found->second;
+        std::pair<uint64_t, size_t> counted{1, 0};
+        if (const auto* group = NodeCast<TAbstractGroupingNode>(&node))
+            for (const TX3DNode* child : group->FdChildren) {
+                const auto [nodes, longest] = self(self, *child);
+                counted.first += nodes;
+                counted.second = std::max(counted.second, longest);
+            }
+        counted.second += node.X3DName().starts_with('n');
+        return below[&node] = counted;
+    };
+    EXPECT_LE(count(count, *root).first, TColladaNodeInstances::MaxRingsReach);
+    EXPECT_EQ(count(count, FindNodeByName<TTransformNode>(*root, "top")).second, size_t(Count));
+    // The nodes made: those read, and the copies for the places, within their bound.
+    const size_t read = Count * (1 + 2 * (Count - 1));
+    EXPECT_LE(below.size(), read + TColladaNodeInstances::FurtherVersionsFor(Count) * Count);
+
+    std::vector<std::string> pastBound;
+    for (const std::string& text : warnings.Texts())
+        if (text.find("that the rings show") != std::string::npos)
+            pastBound.push_back(text.substr(text.find(": ") + 2));
+    ASSERT_EQ(pastBound.size(), 1u);
+    EXPECT_THAT(pastBound[0],
+                MatchesRegex(FormatDot("The <instance_node> of \"n[0-9]+\" in <node> \"n[0-9]+\" enters a ring of "
+                                       "nodes that instance one another, where the nodes that the rings show, from "
+                                       "the places that enter them and from where their nodes stand, would pass {}: "
+                                       "it and the instances of nodes of rings that would pass that are left out",
+                                       TColladaNodeInstances::MaxRingsReach)));
+}
+
+TEST(Collada, ALongRingThatItsPlaceShowsWholeKeepsAllItsNodes)
+{
+    // Each node of the ring stands in the library with the rest of the ring within it, which together pass the bound
+    // of what rings show; but the place shows each node once, so nothing is left out.
+    constexpr int Count = 500;
+    std::string nodes;
+    for (int number = 0; number < Count; ++number)
+        nodes += FormatDot("<node id='n{}'><instance_geometry url='#g'/><node><translate>1 0 0</translate>"
+                           "<instance_node url='#n{}'/></node></node>",
+                           number, (number + 1) % Count);
+    const TCapturedWarnings warnings;
+    const auto root =
+        Load(Geometries(Points + Vertices + Element("triangles", VertexInput)) + Element("library_nodes", nodes),
+             "<instance_node url='#n0'/>");
+
+    size_t shapes = 0;
+    std::vector<const TX3DNode*> pending{&FindNodeByName<TTransformNode>(*root, "top")};
+    while (!pending.empty()) {
+        const TX3DNode* node = pending.back();
+        pending.pop_back();
+        shapes += node->Is<TShapeNode>();
+        if (const auto* group = NodeCast<TAbstractGroupingNode>(node))
+            pending.insert(pending.end(), group->FdChildren.begin(), group->FdChildren.end());
+    }
+    EXPECT_EQ(shapes, size_t(Count));
+    ASSERT_EQ(warnings.Texts().size(), 1u);
+    EXPECT_THAT(warnings.Texts()[0], HasSubstr("which holds it"));
+}
+
 TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
 {
     const std::string profile =

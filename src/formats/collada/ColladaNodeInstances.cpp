@@ -66,15 +66,30 @@ TNodeRef CopyAlone(const TX3DNode& node)
 /// that differ from it are copies of it.
 class TColladaNodeInstances::TWalk {
 public:
-    explicit TWalk(TColladaNodeInstances& instances) : FInstances(instances) {}
+    enum class TMode {
+        /// Says nothing and changes nothing: finds whether a place that enters a ring shows more than it may.
+        Measure,
+        Unbounded,
+        /// Bounds what the rings show, counted as they are made.
+        Bounded,
+    };
 
-    void Run(std::span<TX3DNode* const> roots)
+    TWalk(TColladaNodeInstances& instances, TMode mode) : FInstances(instances), FMode(mode) {}
+
+    /// In `TMode::Measure`, whether a place shows more than `MaxPlaceReach` nodes.
+    bool Run(std::span<TX3DNode* const> roots)
     {
         FindRings(roots);
         for (size_t index = 0; index < roots.size(); ++index)
             if (auto* root = NodeCast<TAbstractGroupingNode>(roots[index]))
                 Walk(*root, index + 1 == roots.size());
+        if (FMode == TMode::Measure)
+            // A version of a group of a ring shows no more than the place that it stands in.
+            return std::ranges::any_of(FVersions, [&](const TVersion& version) {
+                return FGroups[version.Group].Ring != None && version.Reach > MaxPlaceReach;
+            });
         PutVersionsInPlace();
+        return false;
     }
 
 private:
@@ -148,6 +163,8 @@ private:
     struct TStep {
         size_t Version;
         size_t Next;
+        /// Whether the scene walks the version from a place of its own as well (below).
+        bool Root = false;
     };
 
     const TInstance* InstanceOf(const TX3DNode* child) const
@@ -254,6 +271,7 @@ private:
             const size_t current = step.Version;
             const TMFNode& children = FVersions[current].Group->FdChildren;
             if (step.Next == children.Count()) {
+                FRoots -= step.Root;
                 FSteps.pop_back();
                 Finish(current);
                 if (!FSteps.empty()) {
@@ -267,14 +285,15 @@ private:
             TX3DNode* child = children.Child(index);
             std::optional<TItem> item;
             if (!child) {
-                item = ItemOfNode(children.Item(index));
+                item = Leaf(children.Item(index));
             } else if (const TInstance* instance = InstanceOf(child)) {
                 TX3DNode* node = instance->Node.Get();
                 auto* group = NodeCast<TAbstractGroupingNode>(node);
                 if (!group) {
-                    item = ItemOfNode(node);
+                    item = Leaf(node);
                 } else if (FGroups[group].Open) {
-                    FInstances.WarnOfCycle(*instance);
+                    if (FMode != TMode::Measure)
+                        FInstances.WarnOfCycle(*instance);
                     item = 0;
                 } else {
                     item = Enter(*group, instance);
@@ -282,7 +301,7 @@ private:
             } else if (auto* group = NodeCast<TAbstractGroupingNode>(child)) {
                 item = Enter(*group, nullptr);
             } else {
-                item = ItemOfNode(child);
+                item = Leaf(child);
             }
             // Without an item, a new version is under way, which gives its own once it is done.
             if (item)
@@ -297,7 +316,7 @@ private:
     {
         TGroup& info = FGroups[&group];
         if (info.FirstVersion != None && FAgain)
-            return Done(info.FirstVersion);
+            return Placed(Done(info.FirstVersion), instance, info, false);
         TState state{&group, {}};
         if (info.Ring != None) {
             state.Open = FRingsOpen[info.Ring];
@@ -306,14 +325,21 @@ private:
         // An instance from outside the ring that shows what an earlier place made of it.
         const bool entry = instance && info.Ring != None && state.Open.empty();
         if (const auto found = FStates.find(state); found != FStates.end())
-            return entry ? Shown(*instance, Done(found->second)) : Done(found->second);
+            return Placed(Done(found->second), instance, info, entry);
         if (instance && info.FirstVersion != None && FFurtherVersions >= FMaxFurtherVersions) {
-            FInstances.WarnOfBound(*instance, FMaxFurtherVersions);
-            const TItem within = Within(info, state.Open);
-            return entry ? Shown(*instance, within) : within;
+            if (FMode != TMode::Measure)
+                FInstances.WarnOfBound(*instance, FMaxFurtherVersions);
+            return Placed(Within(info, state.Open), instance, info, entry);
         }
 
         const size_t version = FVersions.size();
+        // The outermost version of a group of a ring that the walk is in, where a place enters the ring; and the
+        // first version of a node that instances name, which stands where the file has it, as a node of a library.
+        const bool root = info.Ring != None && (FRoots == 0 || (info.Instanced && info.FirstVersion == None));
+        if (PassesBound(instance, info, FRoots + root))
+            return 0;
+        FRoots += root;
+        CountReach(FRoots);
         FVersions.push_back({&group, state.Open, std::vector<TItem>(group.FdChildren.Count())});
         if (info.FirstVersion == None)
             info.FirstVersion = version;
@@ -325,8 +351,52 @@ private:
         info.Open = true;
         if (info.Ring != None && info.Instanced)
             FRingsOpen[info.Ring].push_back(info.Place);
-        FSteps.push_back({version, 0});
+        FSteps.push_back({version, 0, root});
         return std::nullopt;
+    }
+
+    /// The walk meets the nodes in the order that the scene will, so what the versions of the rings show is counted as
+    /// the walk makes them: each node that they show, once for each version of a group of a ring that the walk is
+    /// within and that the scene walks from a place of its own. What a version made before shows is known.
+    uint64_t ReachHere(TItem item) const
+    {
+        if (item == 0)
+            return 0;
+        return FRoots * (item & 1 ? FVersions[item / 2].Reach : 1);
+    }
+
+    /// Whether an instance of `info` that adds `reach` would make what the versions of rings show pass the bound: only
+    /// an instance of a node of a ring is left out then, with a warning once for the load. No other can make more of
+    /// a file than the file holds.
+    bool PassesBound(const TInstance* instance, const TGroup& info, uint64_t reach)
+    {
+        if (FMode != TMode::Bounded || !instance || info.Ring == None || reach == 0 || FReach + reach <= MaxRingsReach)
+            return false;
+        FInstances.WarnOfRingsReach(*instance);
+        return true;
+    }
+
+    /// What the rings show stops at 2^62, so that the sum keeps within 64 bits: what one item adds, a reach of at most
+    /// 2^40 times the versions that the walk is within, is much less.
+    void CountReach(uint64_t reach) { FReach = std::min(FReach + reach, uint64_t(1) << 62); }
+
+    TItem Leaf(TX3DNode* node)
+    {
+        const TItem item = ItemOfNode(node);
+        CountReach(ReachHere(item));
+        return item;
+    }
+
+    /// The item of an instance, or of a group written in place, that shows a version made before, where the walk
+    /// reaches it now: 0 where it would make what the versions of rings show, or the entries into rings that show
+    /// earlier versions, pass their bound.
+    TItem Placed(TItem item, const TInstance* instance, const TGroup& info, bool entry)
+    {
+        const uint64_t reach = ReachHere(item);
+        if (item == 0 || PassesBound(instance, info, reach) || (entry && Shown(*instance, item) == 0))
+            return 0;
+        CountReach(reach);
+        return item;
     }
 
     /// Past the bound of versions: one made where the walk was within all the nodes of the ring that it is within now,
@@ -348,7 +418,8 @@ private:
         const uint64_t cost = FVersions[item / 2].Cost;
         if (FEntriesBeyond || FEntriesCost + cost > FMaxEntriesCost) {
             FEntriesBeyond = true;
-            FInstances.WarnOfEntries(instance, FMaxEntriesCost);
+            if (FMode != TMode::Measure)
+                FInstances.WarnOfEntries(instance, FMaxEntriesCost);
             return 0;
         }
         FEntriesCost += cost;
@@ -426,6 +497,7 @@ private:
     }
 
     TColladaNodeInstances& FInstances;
+    const TMode FMode;
     std::unordered_map<const TX3DNode*, TGroup> FGroups;
     /// For each ring, the places of its nodes that the walk is within, in the order entered.
     std::vector<std::vector<uint32_t>> FRingsOpen;
@@ -442,6 +514,9 @@ private:
     uint64_t FEntriesCost = 0;
     uint64_t FMaxEntriesCost = 0;
     bool FEntriesBeyond = false;
+    /// The steps that the scene walks from a place of their own, and what the versions of rings show.
+    uint64_t FRoots = 0;
+    uint64_t FReach = 0;
     bool FAgain = false;
 };
 
@@ -461,7 +536,10 @@ void TColladaNodeInstances::Resolve(const TX3DNode& placeholder, const TNodeRef&
 
 void TColladaNodeInstances::PutInPlace(std::span<TX3DNode* const> roots)
 {
-    TWalk(*this).Run(roots);
+    // Most rings show all that they hold where they are entered: then the walk that bounds them is not needed, and
+    // what it would leave out, because the nodes of a ring stand in their library as well, stays.
+    const bool bounded = TWalk(*this, TWalk::TMode::Measure).Run(roots);
+    TWalk(*this, bounded ? TWalk::TMode::Bounded : TWalk::TMode::Unbounded).Run(roots);
 }
 
 size_t TColladaNodeInstances::FurtherVersionsFor(size_t ringNodes)
@@ -511,6 +589,15 @@ void TColladaNodeInstances::WarnOfEntries(const TInstance& instance, uint64_t bo
                                 "counted once for itself and once for each node that it stands within there: it and "
                                 "the places after it that enter rings are left out",
                                 bound));
+}
+
+void TColladaNodeInstances::WarnOfRingsReach(const TInstance& instance)
+{
+    WarnOfRingEntered(FToldOfRingsReach, instance,
+                      FormatDot("where the nodes that the rings show, from the places that enter them and from where "
+                                "their nodes stand, would pass {}: it and the instances of nodes of rings that would "
+                                "pass that are left out",
+                                MaxRingsReach));
 }
 
 void TColladaNodeInstances::WarnOfCycle(const TInstance& instance)

@@ -52,6 +52,15 @@ public:
     static constexpr uint64_t LeastEntriesCost = 1'000'000;
     static constexpr uint64_t MostEntriesCost = 30'000'000;
 
+    /// What a ring shows from a place grows with every order in which its nodes may follow one another: nodes that all
+    /// instance one another show a number of nodes that doubles with each node of the ring. Where a place that enters
+    /// a ring would show more than `MaxPlaceReach` nodes, counted by multiplying, the rings show no more than
+    /// `MaxRingsReach` nodes, counted as they are made, from the places that enter them and from where their nodes
+    /// stand (as nodes of a library): an instance of a node of a ring that would pass that is left out, with a warning
+    /// once for the load. The scene walks so many in a fraction of a second.
+    static constexpr uint64_t MaxPlaceReach = 150'000;
+    static constexpr uint64_t MaxRingsReach = 300'000;
+
 private:
     class TWalk;
 
@@ -66,6 +75,7 @@ private:
     void WarnOfRingEntered(TSaidOnce& told, const TInstance& instance, const std::string& what);
     void WarnOfBound(const TInstance& instance, size_t bound);
     void WarnOfEntries(const TInstance& instance, uint64_t bound);
+    void WarnOfRingsReach(const TInstance& instance);
 
     /// The placeholders, which these keep until the end of the load.
     std::unordered_map<const TX3DNode*, TInstance> FInstances;
@@ -74,6 +84,7 @@ private:
     TSaidOnceEach<std::string> FToldOfCycles;
     TSaidOnce FToldOfBound;
     TSaidOnce FToldOfEntries;
+    TSaidOnce FToldOfRingsReach;
 };
 
 } // namespace tarn
