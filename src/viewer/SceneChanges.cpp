@@ -13,36 +13,54 @@
 #include "x3d/nodes/vrml1/NormalBindingNode_1.h"
 #include "x3d/nodes/vrml1/ShapeHintsNode_1.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace tarn {
 namespace {
 
-/// Takes out of the graph every child of the class or a descendant of it, wherever it stands.
-void RemoveNodeClass(TX3DNode& root, const TNodeClass& nodeClass)
+/// Every node of the class once, however many paths lead to it: a field set once is set in each place of the node.
+template <class T, class F>
+void ChangeEachNode(TX3DNode& root, F change)
+{
+    // Gathered before any change, as a change may take nodes out of the graph that the search is going through.
+    std::vector<TNodePtr<T>> found;
+    SearchNodes(root, [&](TX3DNode& node) {
+        if (T* typed = NodeCast<T>(&node))
+            found.emplace_back(typed);
+        return false;
+    });
+    for (const TNodePtr<T>& node : found)
+        change(*node);
+}
+
+/// Takes out of the graph every child of one of the classes or a descendant of one, wherever it stands.
+void RemoveNodeClasses(TX3DNode& root, std::initializer_list<const TNodeClass*> classes)
 {
     EnumerateReplaceChildren(root, [&](TX3DNode&, TX3DNode& child) {
-        return child.Class().InheritsFrom(nodeClass) ? TNodeRef() : TNodeRef(&child);
+        const bool removed = std::ranges::any_of(
+            classes, [&](const TNodeClass* nodeClass) { return child.Class().InheritsFrom(*nodeClass); });
+        return removed ? TNodeRef() : TNodeRef(&child);
     });
 }
 
 void NoNormals(TX3DRootNode& root)
 {
-    EnumerateNodes<TAbstractIndexedNode_1>(root, [](TAbstractIndexedNode_1& node) { node.FdNormalIndex.SetValue({}); });
-    EnumerateNodes<TAbstractComposedGeometryNode>(
+    ChangeEachNode<TAbstractIndexedNode_1>(root, [](TAbstractIndexedNode_1& node) { node.FdNormalIndex.SetValue({}); });
+    ChangeEachNode<TAbstractComposedGeometryNode>(
         root, [](TAbstractComposedGeometryNode& node) { node.FdNormal.SetValue({}); });
-    EnumerateNodes<TElevationGridNode>(root, [](TElevationGridNode& node) { node.FdNormal.SetValue({}); });
-    RemoveNodeClass(root, TNormalNode::ClassInfo);
-    RemoveNodeClass(root, TNormalBindingNode_1::ClassInfo);
+    ChangeEachNode<TElevationGridNode>(root, [](TElevationGridNode& node) { node.FdNormal.SetValue({}); });
+    RemoveNodeClasses(root, {&TNormalNode::ClassInfo, &TNormalBindingNode_1::ClassInfo});
 }
 
 void NoSolidObjects(TX3DRootNode& root)
 {
-    EnumerateNodes<TShapeHintsNode_1>(
+    ChangeEachNode<TShapeHintsNode_1>(
         root, [](TShapeHintsNode_1& node) { node.FdShapeType.SetValue(static_cast<int>(TVRML1ShapeType::vsUnknown)); });
-    EnumerateNodes<TAbstractGeometryNode>(root, [](TAbstractGeometryNode& node) {
+    ChangeEachNode<TAbstractGeometryNode>(root, [](TAbstractGeometryNode& node) {
         if (TSFBool* solid = node.SolidField())
             solid->SetValue(false);
     });
@@ -50,9 +68,9 @@ void NoSolidObjects(TX3DRootNode& root)
 
 void NoConvexFaces(TX3DRootNode& root)
 {
-    EnumerateNodes<TShapeHintsNode_1>(
+    ChangeEachNode<TShapeHintsNode_1>(
         root, [](TShapeHintsNode_1& node) { node.FdFaceType.SetValue(static_cast<int>(TVRML1FaceType::vfUnknown)); });
-    EnumerateNodes<TAbstractGeometryNode>(root, [](TAbstractGeometryNode& node) {
+    ChangeEachNode<TAbstractGeometryNode>(root, [](TAbstractGeometryNode& node) {
         if (TSFBool* convex = node.ConvexField())
             convex->SetValue(false);
     });

@@ -10,6 +10,8 @@
 #include "x3d/nodes/networking/InlineNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 
+#include <vector>
+
 namespace tarn {
 
 TTarnIfcMapping::~TTarnIfcMapping()
@@ -145,10 +147,16 @@ void TTarnIfcMapping::ShowDebugShapes(bool show)
     if (!FRootNode)
         return;
     FShowDebugShapes = show;
-    EnumerateNodes<TShapeNode>(*FRootNode, [&](TShapeNode& shape) {
-        if (shape.MetadataString("IFC_ClassName") == "TIfcBoundingBox")
-            shape.FdVisible.Send(show);
+    // Each shape once, however much it is shared; gathered first, as what an event sets off may change the graph.
+    std::vector<TNodePtr<TShapeNode>> boxes;
+    SearchNodes(*FRootNode, [&](TX3DNode& node) {
+        auto* shape = NodeCast<TShapeNode>(&node);
+        if (shape && shape->MetadataString("IFC_ClassName") == "TIfcBoundingBox")
+            boxes.emplace_back(shape);
+        return false;
     });
+    for (const TNodePtr<TShapeNode>& shape : boxes)
+        shape->FdVisible.Send(show);
 }
 
 void TTarnIfcMapping::SetOptimizeAssumingOneMapping(bool value)

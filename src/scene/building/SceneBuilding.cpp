@@ -242,8 +242,14 @@ void TTarnSceneCore::FontChanged()
 
     GLContextClose();
     BeforeNodesFree();
-    EnumerateNodes<TTextNode>(*FRootNode, [](TTextNode& text) { text.FontChanged(); });
-    EnumerateNodes<TAsciiTextNode_1>(*FRootNode, [](TAsciiTextNode_1& text) { text.FontChanged(); });
+    // Each text once, however much it is shared.
+    SearchNodes(*FRootNode, [](TX3DNode& node) {
+        if (auto* text = NodeCast<TTextNode>(&node))
+            text->FontChanged();
+        else if (auto* asciiText = NodeCast<TAsciiTextNode_1>(&node))
+            asciiText->FontChanged();
+        return false;
+    });
     ChangedAll();
 }
 

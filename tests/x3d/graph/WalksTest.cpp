@@ -153,6 +153,30 @@ TEST(Walks, ReplaceAndRemoveChildren)
     EXPECT_EQ(NamesOf(*root), "Root Kept New Swap ");
 }
 
+TEST(Walks, ReplacingOffersTheChildrenOfASharedNodeOnceHoweverManyPathsLeadToIt)
+{
+    // Each level holds the one below twice: 2^60 paths lead to the leaf, which two items of one list hold.
+    const auto leaf = Group("Leaf");
+    TNodeRef top = Group("Shared", {leaf});
+    for (int i = 0; i < 60; ++i)
+        top = Group("", {top, top});
+    const auto root = Group("Root", {top, Group("Other", {leaf})});
+
+    size_t offers = 0;
+    const auto keep = [&](TX3DNode&, TX3DNode& child) {
+        ++offers;
+        return TNodeRef(&child);
+    };
+    EXPECT_EQ(EnumerateReplaceChildren(*root, keep), 0);
+    // Two for the root, two for each level, one for each holder of the leaf.
+    EXPECT_EQ(offers, 2 + 2 * 60 + 2);
+
+    // The leaf goes from both of its places.
+    EXPECT_EQ(RemoveChildrenWithMatchingName(*root, "Leaf", TCase::Sensitive), 2);
+    EXPECT_FALSE(IsNodePresent(*root, *leaf));
+    EXPECT_EQ(leaf->UseCount(), 1);
+}
+
 TEST(Walks, ReplacingPassesOverAListItemThatNamesAnEnclosingNode)
 {
     const auto root = ModelFromText(ClassicFile("DEF T Transform { children [ DEF S Script { "

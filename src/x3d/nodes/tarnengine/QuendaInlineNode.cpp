@@ -33,7 +33,7 @@ TX3DNode* TQuendaInlineNode::ReplacementFor(const TX3DNode& node) const
 
 void TQuendaInlineNode::ReplaceUnder(TX3DNode& root)
 {
-    // A shared parent is entered again when it holds the replacements. They must stay as they are, or one could end up
+    // The replacements, and what they hold, stay as they are wherever the walk may meet them, or one could end up
     // inside itself.
     std::unordered_set<const TX3DNode*> ours;
     for (TX3DNode* replacement : FdReplaceNodes) {
