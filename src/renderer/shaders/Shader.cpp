@@ -153,9 +153,17 @@ void TShader::EnableLight(const TLightInstance& light)
     FValues.Lights.push_back(&light);
 }
 
-bool TShader::Lights(const TAbstractPunctualLightNode* light) const
+TShader::TShadowMapReach TShader::Reach(const TGeneratedShadowMapNode& shadowMap) const
 {
-    return std::ranges::find(FValues.Lights, light, &TLightInstance::Node) != FValues.Lights.end();
+    // The map is drawn from where the light was met last. A light reached along several paths may shine from other
+    // places as well, where the map's shadows would fall wrongly; from that place it may shine more than once.
+    const TAbstractPunctualLightNode* light = shadowMap.Light();
+    TShadowMapReach reach;
+    for (const TLightInstance* instance : FValues.Lights)
+        if (instance->Node == light)
+            ++(PerfectlyEquals(instance->Transform, light->InternalTransformation.Transform) ? reach.AtMapPlace
+                                                                                             : reach.Elsewhere);
+    return reach;
 }
 
 size_t TShader::EnableShadowMap(int textureUnit, const TGeneratedShadowMapNode& shadowMap)
@@ -166,8 +174,6 @@ size_t TShader::EnableShadowMap(int textureUnit, const TGeneratedShadowMapNode& 
     FValues.ShadowMapLights.push_back(light);
     ShapeRequiresShaders = true;
 
-    // The map is drawn from where the light was met last. A light reached along several paths may shine from other
-    // places as well, where the map's shadows would fall wrongly; from that place it may shine more than once.
     size_t elsewhere = 0;
     for (uint32_t number = 0; number < FValues.Lights.size(); ++number) {
         const TLightInstance& instance = *FValues.Lights[number];

@@ -58,8 +58,12 @@ public:
     /// After the lights. The map dims its light's instances at the place that it was made from, and returns how many
     /// instances of that light stand elsewhere: those shine without its shadows.
     size_t EnableShadowMap(int textureUnit, const TGeneratedShadowMapNode& shadowMap);
-    /// Whether the light is among those enabled for the shape.
-    bool Lights(const TAbstractPunctualLightNode* light) const;
+    /// How the map's light reaches the shape: its instances at the place the map is made from, and elsewhere.
+    struct TShadowMapReach {
+        size_t AtMapPlace = 0;
+        size_t Elsewhere = 0;
+    };
+    TShadowMapReach Reach(const TGeneratedShadowMapNode& shadowMap) const;
 
     /// Before `EnableTexture` for the same unit.
     void EnableTextureTransform(uint32_t textureUnit, const TMatrix4& matrix);
