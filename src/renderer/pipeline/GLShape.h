@@ -57,6 +57,9 @@ public:
     uint32_t InternalDepthsCopyKeptBy = 0;
     /// The number of the last collection of shapes that took this one.
     uint64_t InternalCollectedBy = 0;
+    /// Whether the shape casts shadows, as found in the update of generated textures of that number.
+    uint64_t InternalShadowCasterFoundBy = 0;
+    bool InternalShadowCaster = false;
 
     /// Has the next drawing generate the arrays again.
     void InvalidateVertexData(TVboTypes changed);

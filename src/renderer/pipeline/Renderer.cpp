@@ -186,11 +186,16 @@ void TRenderer::RenderBegin(const TLightInstancesList* globalLights, const TRend
     FLightsRenderer.LightRenderEvent = lightRenderEvent;
     FLightsRenderer.Reset();
     FDepthsDrawn.clear();
+
+    // No event reaches the nodes while the shapes of a pass are drawn; programs are shared by all renderers.
+    static uint64_t passes = 0;
+    FShader.LightsGeneration = ++passes;
 }
 
 void TRenderer::RenderEnd()
 {
     FShader.Clear();
+    FShader.LightsGeneration = 0;
     FFog.reset();
     FGlobalLights = nullptr;
     FRenderingCamera = nullptr;

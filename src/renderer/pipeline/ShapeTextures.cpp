@@ -87,8 +87,9 @@ public:
             FDrawing.TextureReplaces = FDrawing.State.MaterialReplacedBy(*mainTexture);
     }
 
-    /// The maps of the lights that light the shape, as many as one shape may receive; a map of a light that does not
-    /// light it would darken nothing. What cannot be shown is said once for the scene's load.
+    /// The maps of the lights that light the shape from the places the maps are made from, as many as one shape may
+    /// receive; any other map would darken nothing, and must not keep out one that would. What cannot be shown is said
+    /// once for the scene's load.
     void EnableShadowMaps()
     {
         auto* scene = dynamic_cast<TTarnScene*>(FDrawing.Shape.ParentScene());
@@ -96,8 +97,12 @@ public:
         uint32_t lighting = 0;
         for (const TNodeRef& node : FDrawing.Shape.InternalShadowMaps) {
             auto* map = NodeCast<TGeneratedShadowMapNode>(node.Get());
-            if (map && !FShader.Lights(map->Light()))
+            if (const TShader::TShadowMapReach reach = map ? FShader.Reach(*map) : TShader::TShadowMapReach{1, 0};
+                reach.AtMapPlace == 0) {
+                if (reach.Elsewhere > 0 && scene)
+                    SayShiningFromElsewhere(*scene, *map, reach.Elsewhere);
                 continue;
+            }
             // Past the bound the others are only counted, for the warning.
             if (++lighting > bound) {
                 if (!scene || scene->InternalShadowMapsOfOneShapeSaid.Said())

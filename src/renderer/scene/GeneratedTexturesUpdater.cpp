@@ -40,9 +40,16 @@ bool TGeneratedTexturesUpdater::IsEmpty() const
     return FScene.InternalGeneratedTextures().Items().empty();
 }
 
-bool TGeneratedTexturesUpdater::Avoids(const TShape& shape) const
+bool TGeneratedTexturesUpdater::Avoids(TGLShape& shape) const
 {
-    return &shape == FAvoidShapeRendering || (FAvoidNonShadowCasterRendering && !shape.ShadowCaster());
+    if (&shape == FAvoidShapeRendering)
+        return true;
+    if (!FAvoidNonShadowCasterRendering)
+        return false;
+    // Each of many maps would ask each shape again, from its nodes.
+    if (FUpdate == 0 || std::exchange(shape.InternalShadowCasterFoundBy, FUpdate) != FUpdate)
+        shape.InternalShadowCaster = shape.ShadowCaster();
+    return !shape.InternalShadowCaster;
 }
 
 void TGeneratedTexturesUpdater::InvalidateAll()
@@ -61,6 +68,8 @@ void TGeneratedTexturesUpdater::InvalidateRenderedTextures()
 void TGeneratedTexturesUpdater::Update(TRenderFromViewFunction render, float projectionNear, float projectionFar)
 {
     const TWorldRendering world{render, projectionNear, projectionFar};
+    static uint64_t updates = 0;
+    FUpdate = ++updates;
     for (const TGeneratedTextureUse& use : FScene.InternalGeneratedTextures().Items()) {
         NoteWorldChanges(use);
         if (!use.Functionality->NeedsUpdate())

@@ -7,6 +7,7 @@
 
 namespace tarn {
 
+class TGLShape;
 class TShape;
 class TTarnScene;
 struct TGeneratedTextureUse;
@@ -22,7 +23,7 @@ public:
     void Update(TRenderFromViewFunction render, float projectionNear, float projectionFar);
 
     /// Whether the shape stays out of the texture that is being rendered, if any is.
-    bool Avoids(const TShape& shape) const;
+    bool Avoids(TGLShape& shape) const;
 
     void InvalidateAll();
     void InvalidateRenderedTextures();
@@ -44,6 +45,8 @@ private:
     TTarnScene& FScene;
     const TShape* FAvoidShapeRendering = nullptr;
     bool FAvoidNonShadowCasterRendering = false;
+    /// The number of the update under way: no event reaches the nodes meanwhile.
+    uint64_t FUpdate = 0;
     /// Only compared.
     TSaidOnceEach<const void*> FWarnedShadowMaps;
 };

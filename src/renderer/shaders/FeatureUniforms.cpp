@@ -92,17 +92,25 @@ TFeatureUniforms::TFeatureUniforms(TGLSLProgram& program, const TShaderFeatures&
 }
 
 void TFeatureUniforms::Set(const TShaderFeatures& features, const TShaderValues& values, const TRenderingCamera& camera,
-                           const TMatrix4& sceneModelView)
+                           const TMatrix4& sceneModelView, uint64_t lightsGeneration)
 {
-    for (size_t i = 0; i < FLights.size(); ++i) {
-        const TLightInstance& light = *values.Lights[i];
-        FLights[i].Set(light, features.Lights[i].Defines, light.WorldCoordinates ? camera.Matrix() : sceneModelView);
+    // Thousands of shapes of one program may share their lights, whose uniforms would be found again for each.
+    TLightsSet& last = FLightsSet;
+    const bool sameGeneration = lightsGeneration != 0 && last.Generation == lightsGeneration;
+    if (!sameGeneration || last.Lights != values.Lights || !PerfectlyEquals(last.SceneModelView, sceneModelView) ||
+        !PerfectlyEquals(last.CameraMatrix, camera.Matrix())) {
+        SetLights(features, values, camera, sceneModelView);
+        last.Lights = values.Lights;
+        last.SceneModelView = sceneModelView;
+        last.CameraMatrix = camera.Matrix();
     }
-
-    for (size_t i = 0; i < FProjectorMatrices.size(); ++i)
-        if (const TAbstractPunctualLightNode* light = values.ShadowMapLights[i];
-            light && FProjectorMatrices[i].Exists())
-            FProjectorMatrices[i].Set(ProjectorBiasMatrix() * light->GetProjectorMatrix() * camera.InverseMatrix());
+    if (!sameGeneration || last.ShadowMapLights != values.ShadowMapLights ||
+        !PerfectlyEquals(last.CameraInverseMatrix, camera.InverseMatrix())) {
+        SetProjectorMatrices(values, camera);
+        last.ShadowMapLights = values.ShadowMapLights;
+        last.CameraInverseMatrix = camera.InverseMatrix();
+    }
+    last.Generation = lightsGeneration;
 
     SetAll(FTextureMatrices, values.TextureMatrices);
     SetAll(FTexGenPlanes, values.TexGenPlanes);
@@ -120,6 +128,23 @@ void TFeatureUniforms::Set(const TShaderFeatures& features, const TShaderValues&
     if (settings.Skin && settings.JointTextureUnit == -1)
         FJointMatrix.SetValue(values.JointMatrix);
     SetCamera(settings, camera);
+}
+
+void TFeatureUniforms::SetLights(const TShaderFeatures& features, const TShaderValues& values,
+                                 const TRenderingCamera& camera, const TMatrix4& sceneModelView)
+{
+    for (size_t i = 0; i < FLights.size(); ++i) {
+        const TLightInstance& light = *values.Lights[i];
+        FLights[i].Set(light, features.Lights[i].Defines, light.WorldCoordinates ? camera.Matrix() : sceneModelView);
+    }
+}
+
+void TFeatureUniforms::SetProjectorMatrices(const TShaderValues& values, const TRenderingCamera& camera)
+{
+    for (size_t i = 0; i < FProjectorMatrices.size(); ++i)
+        if (const TAbstractPunctualLightNode* light = values.ShadowMapLights[i];
+            light && FProjectorMatrices[i].Exists())
+            FProjectorMatrices[i].Set(ProjectorBiasMatrix() * light->GetProjectorMatrix() * camera.InverseMatrix());
 }
 
 void TFeatureUniforms::SetCamera(const TShaderSettings& settings, const TRenderingCamera& camera)

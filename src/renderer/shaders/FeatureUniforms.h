@@ -49,13 +49,26 @@ class TFeatureUniforms {
 public:
     TFeatureUniforms(TGLSLProgram& program, const TShaderFeatures& features);
 
-    /// The features must equal those of the constructor.
+    /// The features must equal those of the constructor. Within one generation of lights other than 0, lights and
+    /// maps that were set last for the same matrices are not set again.
     void Set(const TShaderFeatures& features, const TShaderValues& values, const TRenderingCamera& camera,
-             const TMatrix4& sceneModelView);
+             const TMatrix4& sceneModelView, uint64_t lightsGeneration = 0);
     void SetMirrorPlane(const TMirrorPlaneUniforms& mirror);
 
 private:
     void SetCamera(const TShaderSettings& settings, const TRenderingCamera& camera);
+    void SetLights(const TShaderFeatures& features, const TShaderValues& values, const TRenderingCamera& camera,
+                   const TMatrix4& sceneModelView);
+    void SetProjectorMatrices(const TShaderValues& values, const TRenderingCamera& camera);
+
+    /// What the lights and the maps were set for last.
+    struct TLightsSet {
+        uint64_t Generation = 0;
+        std::vector<const TLightInstance*> Lights;
+        std::vector<const TAbstractPunctualLightNode*> ShadowMapLights;
+        TMatrix4 SceneModelView, CameraMatrix, CameraInverseMatrix;
+    };
+    TLightsSet FLightsSet;
 
     std::vector<TLightUniforms> FLights;
     std::vector<TCachedUniform<TMatrix4>> FTextureMatrices, FProjectorMatrices;

@@ -134,8 +134,13 @@ void TShader::Clear()
     MirrorPlaneUniforms = nullptr;
     ShapeRequiresShaders = false;
 
+    for (TShadowMapFeature& map : FFeatures.ShadowMaps) {
+        map.Lights.clear();
+        FSpareShadowMapLights.push_back(std::move(map.Lights));
+    }
     FFeatures.Clear();
     FValues.Clear();
+    FLightNodes.clear();
     FNeedsNormalsForTexGen = false;
     FShapeBoundingBoxInWorld.reset();
 }
@@ -151,33 +156,45 @@ void TShader::EnableLight(const TLightInstance& light)
     EnableEffects(light.Node->FdEffects.Items(), TEffectTarget::Light, FFeatures.Lights.size());
     FFeatures.Lights.push_back({defines, NodeCast<TEnvironmentLightNode>(light.Node)});
     FValues.Lights.push_back(&light);
+    FLightNodes.push_back(light.Node);
 }
 
-bool TShader::Lights(const TAbstractPunctualLightNode* light) const
+TShader::TShadowMapReach TShader::Reach(const TGeneratedShadowMapNode& shadowMap) const
 {
-    return std::ranges::find(FValues.Lights, light, &TLightInstance::Node) != FValues.Lights.end();
+    // The map is drawn from where the light was met last. A light reached along several paths may shine from other
+    // places as well, where the map's shadows would fall wrongly; from that place it may shine more than once.
+    const TAbstractPunctualLightNode* light = shadowMap.Light();
+    TShadowMapReach reach;
+    for (size_t number = 0; number < FLightNodes.size(); ++number)
+        if (FLightNodes[number] == light)
+            ++(PerfectlyEquals(FValues.Lights[number]->Transform, light->InternalTransformation.Transform)
+                   ? reach.AtMapPlace
+                   : reach.Elsewhere);
+    return reach;
 }
 
 size_t TShader::EnableShadowMap(int textureUnit, const TGeneratedShadowMapNode& shadowMap)
 {
     const TAbstractPunctualLightNode* light = shadowMap.Light();
-    TShadowMapFeature& feature =
-        FFeatures.ShadowMaps.emplace_back(TShadowMapFeature{textureUnit, {}, shadowMap.Size()});
-    FValues.ShadowMapLights.push_back(light);
-    ShapeRequiresShaders = true;
+    std::vector<uint32_t> lights;
+    if (!FSpareShadowMapLights.empty()) {
+        lights = std::move(FSpareShadowMapLights.back());
+        FSpareShadowMapLights.pop_back();
+    }
 
-    // The map is drawn from where the light was met last. A light reached along several paths may shine from other
-    // places as well, where the map's shadows would fall wrongly; from that place it may shine more than once.
     size_t elsewhere = 0;
-    for (uint32_t number = 0; number < FValues.Lights.size(); ++number) {
-        const TLightInstance& instance = *FValues.Lights[number];
-        if (instance.Node != light)
+    for (uint32_t number = 0; number < FLightNodes.size(); ++number) {
+        if (FLightNodes[number] != light)
             continue;
-        if (PerfectlyEquals(instance.Transform, light->InternalTransformation.Transform))
-            feature.Lights.push_back(number);
+        if (PerfectlyEquals(FValues.Lights[number]->Transform, light->InternalTransformation.Transform))
+            lights.push_back(number);
         else
             ++elsewhere;
     }
+
+    FFeatures.ShadowMaps.push_back(TShadowMapFeature{textureUnit, std::move(lights), shadowMap.Size()});
+    FValues.ShadowMapLights.push_back(light);
+    ShapeRequiresShaders = true;
     return elsewhere;
 }
 
@@ -483,7 +500,7 @@ void TShader::SetDynamicUniforms(TX3DShaderProgram& program) const
     if (!program.FFeatureUniforms)
         program.FFeatureUniforms = std::make_unique<TFeatureUniforms>(program, FFeatures);
 
-    program.FFeatureUniforms->Set(FFeatures, FValues, *RenderingCamera, SceneModelView);
+    program.FFeatureUniforms->Set(FFeatures, FValues, *RenderingCamera, SceneModelView, LightsGeneration);
     if (FFeatures.Settings.NeedsMirrorPlaneTexCoords && MirrorPlaneUniforms)
         program.FFeatureUniforms->SetMirrorPlane(*MirrorPlaneUniforms);
 }

@@ -6,6 +6,7 @@
 
 namespace tarn {
 
+class TAbstractLightNode;
 class TAbstractSingleTextureNode;
 class TGeneratedShadowMapNode;
 class TMaterialInfo;
@@ -40,6 +41,9 @@ public:
     const TMirrorPlaneUniforms* MirrorPlaneUniforms = nullptr;
     /// Some feature cannot be shown by the fixed-function pipeline.
     bool ShapeRequiresShaders = false;
+    /// While it stays the same and is not 0, the lights and the nodes they come from do not change, so a program whose
+    /// shape had the same lights has their uniforms already. `Clear` keeps it.
+    uint64_t LightsGeneration = 0;
 
     /// Also lets go of the nodes of the last shape. The two matrices stay.
     void Clear();
@@ -58,8 +62,12 @@ public:
     /// After the lights. The map dims its light's instances at the place that it was made from, and returns how many
     /// instances of that light stand elsewhere: those shine without its shadows.
     size_t EnableShadowMap(int textureUnit, const TGeneratedShadowMapNode& shadowMap);
-    /// Whether the light is among those enabled for the shape.
-    bool Lights(const TAbstractPunctualLightNode* light) const;
+    /// How the map's light reaches the shape: its instances at the place the map is made from, and elsewhere.
+    struct TShadowMapReach {
+        size_t AtMapPlace = 0;
+        size_t Elsewhere = 0;
+    };
+    TShadowMapReach Reach(const TGeneratedShadowMapNode& shadowMap) const;
 
     /// Before `EnableTexture` for the same unit.
     void EnableTextureTransform(uint32_t textureUnit, const TMatrix4& matrix);
@@ -124,6 +132,10 @@ private:
     TShaderValues FValues;
     bool FNeedsNormalsForTexGen = false;
     std::optional<TBox3D> FShapeBoundingBoxInWorld;
+    /// The nodes of the lights, beside `FValues.Lights`, where a map's light is found quickly.
+    std::vector<const TAbstractLightNode*> FLightNodes;
+    /// The lists of the shadow maps of the last shapes, emptied, so that each shape's maps allocate nothing.
+    std::vector<std::vector<uint32_t>> FSpareShadowMapLights;
 };
 
 } // namespace tarn

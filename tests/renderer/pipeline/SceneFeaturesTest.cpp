@@ -7,12 +7,14 @@
 #include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
 #include "transform/camera/Camera.h"
+#include "x3d/nodes/lighting/SpotLightNode.h"
 
 namespace tarn {
 namespace {
 
 using namespace std::literals;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -246,6 +248,50 @@ TEST_F(TShaderFeaturesTest, ALightUsedInSeveralPlacesShadowsFromThePlaceItsMapIs
                 ElementsAre("Shadow Maps: Light \"DirectionalLight(L)\" shines on shape \"//IndexedFaceSet\" also from "
                             "other places than the one that its shadow map is made from: 1 of its instances light it "
                             "without shadows"));
+}
+
+TEST_F(TShaderFeaturesTest, ALightAndItsShadowFollowItsChangesFromFrameToFrame)
+{
+    const std::string caster = "Transform { translation -2 0 2 children Shape { geometry Box { size 1 1 0.1 } } }";
+    Render(NoHeadlight +
+           "DEF L SpotLight { shadows TRUE location -4 0 4 direction 1 0 -1 color 0 1 0 beamWidth 1 cutOffAngle 1 }" +
+           caster + Wall(Matte));
+    EXPECT_LT(ColorAt().Y, 10);
+    EXPECT_GT(ColorAt({-1.3f, 0, 0}).Y, 160);
+
+    auto& light = Scene.Node<TSpotLightNode>("L");
+    light.SetColor({1, 0, 0});
+    light.SetLocation({-2, 0, 4});
+    light.SetDirection({0, 0, -1});
+    Render();
+    EXPECT_GT(ColorAt().X, 160);
+    EXPECT_EQ(ColorAt().Y, 0);
+    EXPECT_LT(ColorAt({-1.3f, 0, 0}).X, 10);
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+}
+
+TEST_F(TShaderFeaturesTest, AMapThatDimsNothingLeavesItsPlaceToOneThatShadows)
+{
+    // As many lights as a shape receives maps light the wall only from where their maps are not made, and turn away
+    // from it; the one after them shadows it.
+    const uint32_t bound = GLFeatures->ShadowMapsOfOneShape();
+    std::string elsewhere, uses;
+    for (uint32_t i = 0; i < bound; ++i) {
+        elsewhere += FormatDot("DEF L{} SpotLight {{ global FALSE shadows TRUE location 0 0 5 direction 0 0 1 }} ", i);
+        uses += FormatDot("USE L{} ", i);
+    }
+    const std::string caster = "Transform { translation -2 0 2 children Shape { geometry Box { size 1 1 0.1 } } }";
+    Render(NoHeadlight + "Group { children [ " + elsewhere +
+           "DirectionalLight { shadows TRUE direction 1 0 -1 color 0 1 0 } " + caster + Wall(Matte) +
+           "] } Transform { translation 0 0 50 children [ " + uses + "] }");
+    Render();
+    EXPECT_LT(ColorAt().Y, 10);
+    EXPECT_GT(ColorAt({0, 2, 0}).Y, 160);
+
+    const std::vector<std::string> warnings = Warnings.Take();
+    EXPECT_THAT(warnings, SizeIs(bound));
+    EXPECT_THAT(warnings, testing::Each(HasSubstr("also from other places than the one that its shadow map is made "
+                                                  "from: 1 of its instances light it without shadows")));
 }
 
 TEST_F(TShaderFeaturesTest, MirrorShowsWhatIsBehindTheCamera)
