@@ -173,7 +173,8 @@ void TTarnSceneCore::SetUpShadowMaps()
         const TShadowMapsSetUp setUp{.Enable = FShadowMaps,
                                      .DefaultShadowMapSize = FShadowMapsDefaultSize,
                                      .Bound = ShadowMapsBound(),
-                                     .SaidPastTheBound = &FParts->ShadowLightsPastTheBound};
+                                     .SaidPastTheBound = &FParts->ShadowLightsPastTheBound,
+                                     .Lights = FParts->Nodes.PunctualLights()};
         FUsesShadowMaps =
             FParts->Nodes.MayUseShadowMaps && ProcessShadowMapsReceivers(FRootNode.Get(), *FShapes, setUp);
         FParts->Schedule.ShadowMapsChanged = false;
