@@ -10,6 +10,7 @@
 #include "x3d/graph/OwnState.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
+#include "x3d/graph/UniqueNames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -89,7 +90,12 @@ TNodePtr<TX3DRootNode> Copy(TInlinedModel& model, std::string_view url)
         ThrowPastBound(url);
     }
     load.CopiedNodesLeft -= count;
-    return DeepCopy(original);
+    TX3DNodeDeepCopyState state;
+    state.Reserve(count);
+    TNodePtr<TX3DRootNode> copy = state.DeepCopy(&original);
+    state.Finish();
+    NoteCopiedModel(original, *copy);
+    return copy;
 }
 
 TNodePtr<TX3DRootNode> InUnit(TNodePtr<TX3DRootNode> root, double lengthConversionFactor)
@@ -156,6 +162,7 @@ TModelLoadScope::~TModelLoadScope()
         if (load.FailuresScopes == 0)
             load.Failed.Reset();
         ForgetNamesakeAdvice();
+        ForgetNamelessModels();
     }
 }
 
