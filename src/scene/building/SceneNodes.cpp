@@ -46,6 +46,13 @@ void TSceneNodes::Register(TX3DNode& top)
     }
 }
 
+void TSceneNodes::Adopt(TX3DNode& made)
+{
+    if (Contains(made))
+        made.SetScene(nullptr);
+    Register(made);
+}
+
 void TSceneNodes::WarnIfShared(const TX3DNode& node) const
 {
     if (!node.Scene() || FScene.InternalNodeSharing)

@@ -27,6 +27,10 @@ public:
     /// Makes the scene that of `top` and of all under it.
     void Register(TX3DNode& top);
 
+    /// Makes the scene that of a node made during the rebuild, and of all under it, which its maker may have given the
+    /// scene already.
+    void Adopt(TX3DNode& made);
+
     /// Takes all nodes out of the scene. They are held until `FreeRetired`, as an event may be passing through them.
     void Retire();
     void FreeRetired() { TNodeRefs().swap(FRetired); }

@@ -22,12 +22,14 @@ namespace {
 
 constexpr TDistanceRange FallbackRange = {0.1f, 1};
 
-TGeneratedShadowMapNode& NeedShadowMap(TAbstractPunctualLightNode& light, uint32_t defaultSize)
+TGeneratedShadowMapNode& NeedShadowMap(TAbstractPunctualLightNode& light, const TShadowMapsSetUp& setUp)
 {
     if (!light.DefaultShadowMap()) {
         const auto created = MakeNode<TGeneratedShadowMapNode>();
+        if (setUp.Made)
+            setUp.Made->push_back(created.Get());
         created->SetUpdate(TTextureUpdate::upAlways);
-        created->SetSize(int32_t(defaultSize));
+        created->SetSize(int32_t(setUp.DefaultShadowMapSize));
         created->SetScene(light.Scene());
         light.FdDefaultShadowMap.SetValue(created);
     }
@@ -180,7 +182,7 @@ private:
                 FPastTheBound.push_back(&node);
             return nullptr;
         }
-        return &FLights.emplace_back(TLight{&node, &NeedShadowMap(node, FSetUp.DefaultShadowMapSize)});
+        return &FLights.emplace_back(TLight{&node, &NeedShadowMap(node, FSetUp)});
     }
 
     const TShadowMapsSetUp& FSetUp;

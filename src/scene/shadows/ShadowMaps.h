@@ -28,6 +28,8 @@ struct TShadowMapsSetUp {
     /// Every light of the model that has a place, in the order of the graph, when the caller knows them; else the
     /// model is searched for those that cast shadows.
     const std::vector<TAbstractPunctualLightNode*>* Lights = nullptr;
+    /// Gets the shadow maps made for lights that had none, which the lights hold.
+    std::vector<TX3DNode*>* Made = nullptr;
 };
 
 /// Gives each shape the shadow maps of the lights whose shadows it receives, or with `Enable` off takes them away.
