@@ -177,8 +177,15 @@ std::unique_ptr<TTarnSceneCore> TTarnSceneCore::Clone() const
 
 std::string TTarnSceneCore::Caption() const
 {
-    const auto* info = FRootNode ? TryFindNode<TWorldInfoNode>(*FRootNode, TChildren::Active) : nullptr;
+    const auto* info = FRootNode && MayHoldNodeOf(TWorldInfoNode::ClassInfo)
+                           ? TryFindNode<TWorldInfoNode>(*FRootNode, TChildren::Active)
+                           : nullptr;
     return info && !info->Title().empty() ? info->Title() : UriCaption(Url());
+}
+
+bool TTarnSceneCore::MayHoldNodeOf(const TNodeClass& nodeClass) const
+{
+    return FParts->Nodes.MayHold(nodeClass);
 }
 
 TX3DNode& TTarnSceneCore::Node(std::string_view nodeName) const

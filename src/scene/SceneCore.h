@@ -97,6 +97,10 @@ class TTarnSceneCore : public TTarnTransform, public TX3DEventsEngine, public TN
     /// The title of the WorldInfo, or else one made from the URL.
     std::string Caption() const;
 
+    /// Whether the graph may hold a node of the class, active or not: false only when its last rebuild met none, so
+    /// that a search for one may be spared.
+    bool MayHoldNodeOf(const TNodeClass& nodeClass) const;
+
     // Finding by name, in active and inactive parts. All but `TryNode` throw `EX3DNotFound`.
 
     TX3DNode& Node(std::string_view nodeName) const;

@@ -99,7 +99,7 @@ void TMenuViewpoints::Recalculate(TTarnSceneCore* scene)
     FViewpointsRadioGroup = nullptr;
     FClicked = nullptr;
 
-    if (scene && scene->RootNode()) {
+    if (scene && scene->RootNode() && scene->MayHoldNodeOf(TAbstractViewpointNode::ClassInfo)) {
         TViewpointsAdder adder(*this, scene->ViewpointStack().Top(), FViewpointsRadioGroup);
         TraverseWhereFound(*scene->RootNode(), TAbstractViewpointNode::ClassInfo,
                            [&](TX3DNode& node, TX3DGraphTraverseStateStack&, const TTraversingInfo* parentInfo) {

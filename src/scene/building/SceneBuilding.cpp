@@ -167,13 +167,16 @@ void TTarnSceneCore::SetUpShadowMaps()
     if (!FParts->Schedule.ShadowMapsChanged && !FUsesShadowMaps)
         return;
 
+    std::vector<TX3DNode*> made;
     {
         // The set-up changes fields of the lights, which must not lead to another rebuild and another set-up.
         const TScopedValue ignoreRequests(FParts->Schedule.Waiting, std::nullopt);
         const TShadowMapsSetUp setUp{.Enable = FShadowMaps,
                                      .DefaultShadowMapSize = FShadowMapsDefaultSize,
                                      .Bound = ShadowMapsBound(),
-                                     .SaidPastTheBound = &FParts->ShadowLightsPastTheBound};
+                                     .SaidPastTheBound = &FParts->ShadowLightsPastTheBound,
+                                     .Lights = FParts->Nodes.PunctualLights(),
+                                     .Made = &made};
         FUsesShadowMaps =
             FParts->Nodes.MayUseShadowMaps && ProcessShadowMapsReceivers(FRootNode.Get(), *FShapes, setUp);
         FParts->Schedule.ShadowMapsChanged = false;
@@ -182,9 +185,9 @@ void TTarnSceneCore::SetUpShadowMaps()
     if (FUsesShadowMaps) {
         WritelnLog("", "Scene {} ({}) is using shadow maps", Name(), UriDisplay(Url()));
 
-        // The lights may have got new nodes.
-        FParts->Nodes.Retire();
-        FParts->Nodes.Register(*FRootNode);
+        // The lights may have got new nodes; the rest of the graph was registered before.
+        for (TX3DNode* map : made)
+            FParts->Nodes.Adopt(*map);
     }
 }
 

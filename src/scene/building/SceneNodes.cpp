@@ -9,6 +9,8 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/time/TimeSensorNode.h"
 
+#include <algorithm>
+
 namespace tarn {
 
 namespace {
@@ -26,6 +28,9 @@ bool AsksForShadowMaps(const TX3DNode& node)
 
 void TSceneNodes::Register(TX3DNode& top)
 {
+    // A group added to a graph that is already in the scene leaves the classes as they stand.
+    if (FNodes.empty())
+        FClassesKnown = true;
     // A node's scene marks it as visited, which saves the set that a search of the graph would keep.
     for (TX3DNodeList pending = {&top}; !pending.empty();) {
         TX3DNode& node = *pending.back();
@@ -39,6 +44,13 @@ void TSceneNodes::Register(TX3DNode& top)
         NoteRoles(node);
         AppendChildrenReversed(node, TChildren::All, pending);
     }
+}
+
+void TSceneNodes::Adopt(TX3DNode& made)
+{
+    if (Contains(made))
+        made.SetScene(nullptr);
+    Register(made);
 }
 
 void TSceneNodes::WarnIfShared(const TX3DNode& node) const
@@ -58,6 +70,12 @@ void TSceneNodes::WarnIfShared(const TX3DNode& node) const
 
 void TSceneNodes::NoteRoles(TX3DNode& node)
 {
+    if (FClassesKnown) {
+        FClasses.insert(&node.Class());
+        if (auto* light = NodeCast<TAbstractPunctualLightNode>(&node))
+            FPunctualLights.push_back(light);
+    }
+
     if (auto* keySensor = NodeCast<TAbstractKeyDeviceSensorNode>(&node)) {
         KeyDeviceSensors.push_back(keySensor);
     } else if (TTimeDependentFunctionality* clock = node.TimeFunctionality()) {
@@ -100,6 +118,9 @@ void TSceneNodes::ClearRoles()
     Scripts.clear();
     TimeDependent.clear();
     TimeSensors.clear();
+    FPunctualLights.clear();
+    FClasses.clear();
+    FClassesKnown = false;
     HasGeneratedTextures = false;
     MayUseShadowMaps = false;
 }
@@ -107,6 +128,12 @@ void TSceneNodes::ClearRoles()
 bool TSceneNodes::Contains(const TX3DNode& node) const
 {
     return node.Scene() == &FScene;
+}
+
+bool TSceneNodes::MayHold(const TNodeClass& nodeClass) const
+{
+    return !FClassesKnown ||
+           std::ranges::any_of(FClasses, [&](const TNodeClass* each) { return each->InheritsFrom(nodeClass); });
 }
 
 std::vector<TX3DRoute*> TSceneNodes::Routes() const

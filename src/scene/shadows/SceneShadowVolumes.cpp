@@ -4,11 +4,14 @@
 #include "base/time/Profiler.h"
 #include "base/url/Uri.h"
 #include "scene/SceneCore.h"
+#include "scene/SceneParts.h"
 #include "scene/shadows/ShapeShadowVolumes.h"
 #include "scene/shapes/ShapeTreeGroups.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/traverse/Traverse.h"
 #include "x3d/nodes/lighting/AbstractPunctualLightNode.h"
+
+#include <algorithm>
 
 namespace tarn {
 
@@ -17,11 +20,18 @@ TSceneShadowVolumes::TMainLight TSceneShadowVolumes::FindMainLight() const
     TMainLight found;
     if (!FScene.RootNode())
         return found;
+    // Only the light's place needs the walk; most scenes have no such light, and are spared it.
+    const auto isMain = [](const TAbstractPunctualLightNode* light) {
+        return light->ShadowVolumes() && light->ShadowVolumesMain();
+    };
+    if (const auto* lights = FScene.InternalParts().Nodes.PunctualLights();
+        lights && std::ranges::none_of(*lights, isMain))
+        return found;
 
     TraverseWhereFound(*FScene.RootNode(), TAbstractPunctualLightNode::ClassInfo,
                        [&](TX3DNode& node, TX3DGraphTraverseStateStack& stack, const TTraversingInfo*) {
                            auto& light = static_cast<TAbstractPunctualLightNode&>(node);
-                           if (!light.ShadowVolumes() || !light.ShadowVolumesMain())
+                           if (!isMain(&light))
                                return TTraversal::Continue;
 
                            found = {&light, stack.Top().Transform()};

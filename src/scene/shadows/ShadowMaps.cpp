@@ -10,6 +10,8 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/tarnengine/GeneratedShadowMapNode.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 // Fields are written without telling the scene, which is in the middle of a rebuild.
@@ -20,12 +22,14 @@ namespace {
 
 constexpr TDistanceRange FallbackRange = {0.1f, 1};
 
-TGeneratedShadowMapNode& NeedShadowMap(TAbstractPunctualLightNode& light, uint32_t defaultSize)
+TGeneratedShadowMapNode& NeedShadowMap(TAbstractPunctualLightNode& light, const TShadowMapsSetUp& setUp)
 {
     if (!light.DefaultShadowMap()) {
         const auto created = MakeNode<TGeneratedShadowMapNode>();
+        if (setUp.Made)
+            setUp.Made->push_back(created.Get());
         created->SetUpdate(TTextureUpdate::upAlways);
-        created->SetSize(int32_t(defaultSize));
+        created->SetSize(int32_t(setUp.DefaultShadowMapSize));
         created->SetScene(light.Scene());
         light.FdDefaultShadowMap.SetValue(created);
     }
@@ -84,9 +88,13 @@ void FitProjection(TAbstractPunctualLightNode& light, const TBox3D& casters, con
         light.FdProjectionFar.SetValue(range.MaxDistance);
 }
 
-std::vector<TAbstractPunctualLightNode*> LightsCastingOnEverything(TX3DNode& model)
+std::vector<TAbstractPunctualLightNode*> LightsCastingOnEverything(TX3DNode& model, const TShadowMapsSetUp& setUp)
 {
     std::vector<TAbstractPunctualLightNode*> lights;
+    if (setUp.Lights) {
+        std::ranges::copy_if(*setUp.Lights, std::back_inserter(lights), &TAbstractPunctualLightNode::Shadows);
+        return lights;
+    }
     SearchNodes(model, [&](TX3DNode& node) {
         if (auto* light = NodeCast<TAbstractPunctualLightNode>(&node); light && light->Shadows())
             lights.push_back(light);
@@ -174,7 +182,7 @@ private:
                 FPastTheBound.push_back(&node);
             return nullptr;
         }
-        return &FLights.emplace_back(TLight{&node, &NeedShadowMap(node, FSetUp.DefaultShadowMapSize)});
+        return &FLights.emplace_back(TLight{&node, &NeedShadowMap(node, FSetUp)});
     }
 
     const TShadowMapsSetUp& FSetUp;
@@ -202,7 +210,7 @@ bool ProcessShadowMapsReceivers(TX3DNode* model, TShapeTree& shapes, const TShad
     if (!model || !setUp.Enable)
         return false;
 
-    auto castingOnEverything = LightsCastingOnEverything(*model);
+    auto castingOnEverything = LightsCastingOnEverything(*model, setUp);
     bool castingSorted = false;
     TShadowLights lights(setUp);
     for (TShape* shape : shapes.TraverseList()) {

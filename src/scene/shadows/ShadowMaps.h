@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarn {
 
+class TAbstractPunctualLightNode;
 class TShapeTree;
 class TX3DNode;
 
@@ -23,6 +25,11 @@ struct TShadowMapsSetUp {
     std::optional<uint32_t> Bound;
     /// Of the lights past the bound, by name: each is said once while this lives.
     TSaidOnceEach<std::string>* SaidPastTheBound = nullptr;
+    /// Every light of the model that has a place, in the order of the graph, when the caller knows them; else the
+    /// model is searched for those that cast shadows.
+    const std::vector<TAbstractPunctualLightNode*>* Lights = nullptr;
+    /// Gets the shadow maps made for lights that had none, which the lights hold.
+    std::vector<TX3DNode*>* Made = nullptr;
 };
 
 /// Gives each shape the shadow maps of the lights whose shadows it receives, or with `Enable` off takes them away.

@@ -10,9 +10,11 @@
 #include "x3d/graph/OwnState.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/graph/Search.h"
+#include "x3d/graph/UniqueNames.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace tarn {
 
@@ -41,6 +43,8 @@ struct TInlinedModel {
     /// What later uses copy, read on the second use of a model that is not shared. Most models are used once, and a
     /// spare graph of each would double the memory needed.
     TNodePtr<TX3DRootNode> Original;
+    /// How many nodes a copy of `Original` makes, counted at its first copy: nothing changes it after.
+    std::optional<size_t> OriginalNodes;
 };
 
 struct TCurrentLoad {
@@ -70,18 +74,28 @@ TCurrentLoad& CurrentLoad()
     throw EX3DError("Model \"{}\" is inlined so many times that its copies would pass {} nodes", url, MaxCopiedNodes);
 }
 
-TNodePtr<TX3DRootNode> Copy(TX3DRootNode& original, std::string_view url)
+TNodePtr<TX3DRootNode> Copy(TInlinedModel& model, std::string_view url)
 {
     TCurrentLoad& load = CurrentLoad();
-    size_t count = 0;
-    SearchNodes(original, [&](TX3DNode&) { return ++count > MaxCopiedNodes; });
+    TX3DRootNode& original = *model.Original;
+    if (!model.OriginalNodes) {
+        size_t count = 0;
+        SearchNodes(original, [&](TX3DNode&) { return ++count > MaxCopiedNodes; });
+        model.OriginalNodes = count;
+    }
+    const size_t count = *model.OriginalNodes;
     if (count > load.CopiedNodesLeft) {
         if (!load.PastBound.First(std::string(url)))
             return nullptr;
         ThrowPastBound(url);
     }
     load.CopiedNodesLeft -= count;
-    return DeepCopy(original);
+    TX3DNodeDeepCopyState state;
+    state.Reserve(count);
+    TNodePtr<TX3DRootNode> copy = state.DeepCopy(&original);
+    state.Finish();
+    NoteCopiedModel(original, *copy);
+    return copy;
 }
 
 TNodePtr<TX3DRootNode> InUnit(TNodePtr<TX3DRootNode> root, double lengthConversionFactor)
@@ -106,12 +120,12 @@ TNodePtr<TX3DRootNode> Load(std::string_view url, double lengthConversionFactor,
     if (mayShare && model.Shared && model.SharedFactor == lengthConversionFactor && load.Sharing())
         return model.Shared;
     if (model.Original)
-        return InUnit(Copy(*model.Original, url), lengthConversionFactor);
+        return InUnit(Copy(model, url), lengthConversionFactor);
 
     TNodePtr<TX3DRootNode> root = LoadReferencedModel(url);
     if (std::exchange(model.Used, true)) {
         model.Original = root;
-        return InUnit(Copy(*root, url), lengthConversionFactor);
+        return InUnit(Copy(model, url), lengthConversionFactor);
     }
     if (mayShare && (InlinedModelsRun ? !HasOwnState(*root) : root->ExportedNames.empty())) {
         model.Shared = root;
@@ -148,6 +162,7 @@ TModelLoadScope::~TModelLoadScope()
         if (load.FailuresScopes == 0)
             load.Failed.Reset();
         ForgetNamesakeAdvice();
+        ForgetNamelessModels();
     }
 }
 

@@ -56,6 +56,13 @@ public:
 
     size_t NodeCount() const { return FPairs.size(); }
 
+    /// Makes room for about this many copies at once, where the caller knows how many the graph has.
+    void Reserve(size_t nodes)
+    {
+        FPairs.reserve(nodes);
+        FNodeOriginalToCopy.reserve(nodes);
+    }
+
 private:
     struct TPair {
         const TX3DNode* Original;

@@ -11,33 +11,59 @@
 #include "x3d/nodes/networking/AnchorNode.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace tarn {
 
 namespace {
 
+/// The height of a model that holds nothing to rename, as each of the renamer's two walks measures it.
+struct TNamelessModel {
+    TNodeRef Root;
+    int WrittenHeight;
+    int Height;
+};
+
+/// By the root. The roots are held, so that a freed one leaves no address for another.
+std::unordered_map<const TX3DNode*, TNamelessModel>& NamelessModels()
+{
+    static std::unordered_map<const TX3DNode*, TNamelessModel> models;
+    return models;
+}
+
 class TRenamer {
 public:
+    /// Remembers the root where it holds nothing to rename.
+    void Run(TX3DNode& root, bool remember)
+    {
+        Run(root);
+        if (remember && FMarks == 0 && root.Is<TX3DRootNode>())
+            NamelessModels().insert_or_assign(&root, TNamelessModel{&root, FRootHeights[0], FRootHeights[1]});
+    }
+
+private:
     void Run(TX3DNode& root)
     {
         FFile = NodeCast<TX3DRootNode>(&root);
         // The nodes that files hold choose their names first, so that the copies of prototype bodies, which are not
         // written, take no name or number from them: a file read again is then given the same names.
         FWrittenOnly = true;
-        Visit(root);
+        FRootHeights[0] = Visit(root);
         FWrittenOnly = false;
         FSharedHeights.clear();
-        Visit(root);
+        FRootHeights[1] = Visit(root);
         for (const TNodeStatements* statements : FImportsAndExports)
             FollowRenames(*statements);
         for (TAnchorNode* anchor : FAnchors)
             FollowRenames(*anchor);
     }
 
-private:
     /// Returns the number of levels in the longest path from the node down.
     int Visit(TX3DNode& node)
     {
+        if (node.Is<TX3DRootNode>())
+            if (const auto nameless = NamelessModels().find(&node); nameless != NamelessModels().end())
+                return FWrittenOnly ? nameless->second.WrittenHeight : nameless->second.Height;
         if (node.UseCount() == 1)
             return Handle(node);
 
@@ -51,10 +77,15 @@ private:
     int Handle(TX3DNode& node)
     {
         const TWalkLevel level;
-        if (!node.X3DName().empty())
+        if (!node.X3DName().empty()) {
+            ++FMarks;
             MakeUnique(node);
-        if (auto* anchor = NodeCast<TAnchorNode>(&node); anchor && !FWrittenOnly)
-            FAnchors.push_back(anchor);
+        }
+        if (auto* anchor = NodeCast<TAnchorNode>(&node)) {
+            ++FMarks;
+            if (!FWrittenOnly)
+                FAnchors.push_back(anchor);
+        }
         HandleStatements(node.Statements());
 
         // An instance is written as its call, which holds only the values given to it.
@@ -70,6 +101,8 @@ private:
 
     void HandleStatements(const TNodeStatements& statements)
     {
+        if (!statements.Routes.empty() || !statements.Imports.empty() || !statements.Exports.empty())
+            ++FMarks;
         for (const auto& route : statements.Routes)
             if (!route->Internal()) {
                 EnsureNamed(route->SourceNode());
@@ -175,6 +208,10 @@ private:
 
     const TX3DRootNode* FFile = nullptr;
     bool FWrittenOnly = false;
+    /// What was met that renaming may change or follow: names, statements, anchors.
+    size_t FMarks = 0;
+    /// Of the root, from the walk of what is written and from that of everything.
+    int FRootHeights[2] = {};
     /// Only a node with several holders can be met twice.
     std::unordered_map<const TX3DNode*, int> FSharedHeights;
     /// The keys are the nodes' own strings: a node that holds a name is not renamed again.
@@ -191,7 +228,27 @@ private:
 
 void MakeNamesUnique(TX3DNode& root)
 {
-    TRenamer().Run(root);
+    TRenamer().Run(root, false);
+}
+
+void MakeNamesUniqueInLoad(TX3DNode& root)
+{
+    TRenamer().Run(root, true);
+}
+
+void NoteCopiedModel(const TX3DNode& original, TX3DNode& copy)
+{
+    std::unordered_map<const TX3DNode*, TNamelessModel>& models = NamelessModels();
+    if (const auto nameless = models.find(&original); nameless != models.end()) {
+        TNamelessModel model = nameless->second;
+        model.Root = &copy;
+        models.insert_or_assign(&copy, std::move(model));
+    }
+}
+
+void ForgetNamelessModels()
+{
+    NamelessModels().clear();
 }
 
 } // namespace tarn

@@ -10,6 +10,7 @@
 #include "x3d/baking/NodeInterpolator.h"
 #include "x3d/cache/InlinedModels.h"
 #include "x3d/graph/RootNode.h"
+#include "x3d/graph/UniqueNames.h"
 #include "x3d/io/ReadErrors.h"
 #include "x3d/load/ModelFormat.h"
 
@@ -53,7 +54,7 @@ TNodePtr<TX3DRootNode> LoadWith(std::string_view baseUrl, auto load)
     const TWarningSourceScope warningSource(url);
 
     TNodePtr<TX3DRootNode> root = load(url);
-    root->InternalFixNodeNames();
+    MakeNamesUniqueInLoad(*root);
     return root;
 }
 

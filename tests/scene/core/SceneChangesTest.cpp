@@ -1,5 +1,9 @@
 #include "base/Guards.h"
 #include "scene/core/SceneFixture.h"
+#include "x3d/nodes/core/WorldInfoNode.h"
+#include "x3d/nodes/grouping/GroupNode.h"
+#include "x3d/nodes/lighting/PointLightNode.h"
+#include "x3d/nodes/navigation/ViewpointNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/shape/AbstractShapeNode.h"
 #include "x3d/nodes/tarnengine/SkinGpuLimits.h"
@@ -257,6 +261,31 @@ TEST_F(SceneChangesTest, AStartTimeMovedIntoThePastActsAtOnce)
     TEventLog log(&Scene.Node("Clock"));
     Send<TSFTime>("Clock", "startTime", 1);
     EXPECT_THAT(log.Take(), testing::HasSubstr("isActive TRUE"));
+}
+
+TEST_F(SceneChangesTest, SearchesThatTheGraphSparesStillFindWhatEventsAddLater)
+{
+    // Of a graph without the node, the class is known to be missing, and its search spared.
+    Load("DEF G Group { children" + UnitBox + "}");
+    EXPECT_FALSE(Scene.MayHoldNodeOf(TWorldInfoNode::ClassInfo));
+    EXPECT_FALSE(Scene.MayHoldNodeOf(TAbstractViewpointNode::ClassInfo));
+    EXPECT_TRUE(Scene.MayHoldNodeOf(TX3DNode::ClassInfo));
+    EXPECT_FALSE(Scene.InternalMainLightForShadowVolumes());
+
+    const auto info = MakeNode<TWorldInfoNode>();
+    info->SetTitle("Added");
+    const auto lamp = MakeNode<TPointLightNode>();
+    lamp->SetShadowVolumes(true);
+    lamp->SetShadowVolumesMain(true);
+    lamp->SetLocation({3, 0, 0});
+    const auto view = MakeNode<TViewpointNode>();
+    for (const TNodeRef& child : {TNodeRef(info), TNodeRef(lamp), TNodeRef(view)})
+        Scene.Node<TGroupNode>("G").AddChildren(child);
+
+    EXPECT_TRUE(Scene.MayHoldNodeOf(TWorldInfoNode::ClassInfo));
+    EXPECT_TRUE(Scene.MayHoldNodeOf(TAbstractViewpointNode::ClassInfo));
+    EXPECT_EQ(Scene.Caption(), "Added");
+    EXPECT_THAT(Scene.InternalMainLightForShadowVolumes(), testing::Optional(TVector4(3, 0, 0, 1)));
 }
 
 } // namespace

@@ -250,6 +250,36 @@ TEST_F(Inline, InAPrototypeLoadsWhatTheInstanceAsksFor)
     EXPECT_THAT(Warnings.Take(), IsEmpty());
 }
 
+TEST_F(Inline, CopiesOfNamedNodesAreNumberedApartThroughFilesThatHoldNoNames)
+{
+    // Each file inlines the next twice; only the innermost and the second file name a node.
+    Write("level4.x3dv", "DEF Lamp PointLight {} WorldInfo {}");
+    for (int level = 0; level < 4; ++level)
+        Write(FormatDot("level{}.x3dv", level),
+              (level == 1 ? "DEF Middle Group {} " : "") +
+                  FormatDot("Inline {{ url \"level{0}.x3dv\" }} Inline {{ url \"level{0}.x3dv\" }}", level + 1));
+    Write("plain.x3dv", "Inline { url \"level2.x3dv\" }");
+
+    for (const std::string top : {"level0.x3dv", "plain.x3dv"}) {
+        const auto root = Load(FormatDot("Inline {{ url \"{0}\" }} Inline {{ url \"{0}\" }}", top));
+        std::set<std::string> names;
+        size_t named = 0;
+        SearchNodes(*root, [&](TX3DNode& node) {
+            if (!node.X3DName().empty()) {
+                names.insert(node.X3DName());
+                ++named;
+            }
+            return false;
+        });
+        const size_t lamps = top == "plain.x3dv" ? 8 : 32;
+        const size_t middles = top == "plain.x3dv" ? 0 : 4;
+        EXPECT_EQ(named, lamps + middles) << top;
+        EXPECT_EQ(names.size(), named) << top;
+        EXPECT_TRUE(names.contains("Lamp") && names.contains(FormatDot("Lamp_{}", lamps))) << top;
+        EXPECT_THAT(Warnings.Take(), IsEmpty());
+    }
+}
+
 TEST_F(Inline, RenamingDoesNotHideAnImport)
 {
     const auto root = Load(R"(DEF L Inline { url "part.x3dv" } IMPORT L.Shared AS A_2
