@@ -574,6 +574,39 @@ done
               "");
 }
 
+TEST_F(SensorsInWindow, AKeyThatRepeatsAfterShiftChangedTypesWhatItsPressTyped)
+{
+    // Lamps as above: ğ at (220, 234) and Ğ at (417, 234), a at (220, 526) and A at (417, 526). Each key is held with
+    // Shift, which is let go while the key repeats; then held alone, as Shift is pressed while it repeats. The scene
+    // hears the capital of the first pressed and released, and the small letter of the second: never a character
+    // that is not released.
+    EXPECT_EQ(Drive("shifted-repeats.x3dv", R"sh(
+setxkbmap tr || echo "no Turkish layout" >> failures
+expect loaded 220 234 $red
+at 512 380
+for keys in "gbreve 220 417 234" "a 220 417 526"; do
+    set -- $keys
+    xdotool keydown shift keydown $1
+    expect "$1 with Shift: pressed" $3 $4 $green
+    sleep 0.2
+    xdotool keyup shift
+    sleep 1.5
+    xdotool keyup $1
+    expect "$1 with Shift: released" $3 $4 $blue
+    expect "$1 with Shift: the small letter" $2 $4 $red 0
+    xdotool keydown $1
+    expect "$1: pressed" $2 $4 $green
+    sleep 0.2
+    xdotool keydown shift
+    sleep 1.5
+    xdotool keyup $1 keyup shift
+    expect "$1: released" $2 $4 $blue
+    expect "$1: the capital" $3 $4 $blue 0
+done
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TheDigitsThatTurnTheViewReachTheSceneAsWell)
 {
     // Below, at (220, 526), (417, 526), (607, 526) and (803, 526): 1, 3 and 7, at which the view turns to the front,
