@@ -3,6 +3,7 @@
 #include "base/config/Config.h"
 #include "base/text/Format.h"
 #include "base/url/Download.h"
+#include "base/url/Uri.h"
 #include "input/Keys.h"
 #include "viewer/MenuCommands.h"
 #include "viewer/NumberPrompts.h"
@@ -24,6 +25,22 @@ std::string NiceKey(std::string_view keyString)
     return KeyStringToNiceStr(keyString);
 }
 
+/// Whether an address is no name of anything: empty or blank, a protocol alone such as "file://" or "http:", or a
+/// "file" URL of a host and no path.
+bool NamesNothing(std::string_view address)
+{
+    address = Trim(address);
+    if (UriProtocol(address).empty())
+        return address.empty();
+    std::string_view rest = UriDeleteProtocol(address);
+    if (rest.starts_with("//")) {
+        rest.remove_prefix(2);
+        if (UriProtocolIs(address, "file"))
+            rest.remove_prefix(std::min(rest.find('/'), rest.size()));
+    }
+    return Trim(rest).empty();
+}
+
 void OpenSceneUrl(TViewer& viewer)
 {
     const std::string prompt =
@@ -32,10 +49,10 @@ void OpenSceneUrl(TViewer& viewer)
         "İndir\" seçeneğini işaretleyin.\n\nBurada kopyalayabilir (" +
         NiceKey("\x03") + "), kesebilir (" + NiceKey("\x18") + ") ve yapıştırabilirsiniz (" + NiceKey("\x16") +
         "); örneğin adresi tarayıcınızdan kolayca yapıştırmak için.\n\nAdres (URL):";
-    // An empty address, or one of only spaces, names no model: the prompt says so and stays until there is one, or
-    // until it is cancelled.
+    // An address that names nothing is no model: the prompt says so and stays until there is one, or until it is
+    // cancelled.
     const TInputLimits address{.Refusal = [](const std::string& answer) {
-        return Trim(answer).empty() ? std::string("Bir adres (URL) yazın.") : std::string();
+        return NamesNothing(answer) ? std::string("Bir adres (URL) yazın.") : std::string();
     }};
     // The white space around an address, as a copy from elsewhere brings, is no part of it.
     if (const std::optional<std::string> url = MessageInputQuery(viewer.Window, prompt, viewer.SceneUrl, address))

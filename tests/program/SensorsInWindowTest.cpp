@@ -1023,7 +1023,8 @@ TEST_F(PromptsInWindow, AnswersThatAreNoNumberOrAddressAreRefusedInThePromptWhic
     // "0.02", which the settings keep; the line width (its seventh item, whose prompt covers (600, 420) alone) "-3",
     // then "0.01", which is offered again as it was typed, so that a "5" typed after it makes 0.015; the start of a
     // movie (Alt+E, then the first item of the movies) "0", after which the movie goes on to its file; an address
-    // (Ctrl+L) three spaces, then a model's between spaces. Numbers that a prompt cannot use stay in it too, until
+    // (Ctrl+L) that is a protocol alone, a file URL of a host and no path, or three spaces, then a model's between
+    // spaces. Numbers that a prompt cannot use stay in it too, until
     // Escape: the FPS limit below 0, a shadow map's size (Alt+G, the ninth item, its seventh) that is no power of two
     // or 0, a baked animation's smoothness (Alt+A, the fourth item) below 0, and a path tracer's samples (Ctrl+R, P,
     // after the depth) 0.
@@ -1110,10 +1111,12 @@ prompts
 
 xdotool key ctrl+l
 covered "the address prompt" 324 380 $yellow
-xdotool key ctrl+a
-xdotool type "   "
-xdotool key Return
-sleep 0.5
+for nothing in "file://" " http:// " "file://localhost" "   "; do
+    xdotool key ctrl+a
+    xdotool type -- "$nothing"
+    xdotool key Return
+    sleep 0.5
+done
 xdotool type "$(dirname "$1")/held-pointer.x3dv  "
 xdotool key Return
 titled "an address between spaces" "held-pointer.x3dv - Marlo3D"
