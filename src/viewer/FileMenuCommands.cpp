@@ -144,7 +144,15 @@ void ShowWarnings(TViewer& viewer)
 void ToggleSound(TViewer&)
 {
     SoundEngine().SetEnabled(!SoundEngine().Enabled());
-    TDisplayOptions::SaveSoundToConfig(UserConfig());
+    TDisplayOptions::SaveSoundEnabledToConfig(UserConfig());
+}
+
+/// A preference is kept as soon as it is chosen, so that a run that a signal ends keeps it as well.
+template <void (*Choose)(TViewer& viewer)>
+void Preference(TViewer& viewer)
+{
+    Choose(viewer);
+    viewer.SavePreferences();
 }
 
 constexpr size_t SoundDevicesMax = 41;
@@ -155,24 +163,27 @@ constexpr auto Commands = JoinCommands(std::to_array<TMenuCommand>({
                                            {12, CloseWindow},
                                            {15, Reopen},
                                            {21, ShowWarnings},
-                                           {84, ChangeBGColor},
-                                           {182, ChangePointSize},
-                                           {530, ChangeLineWidth},
-                                           {770, ToggleInitialShowBBox},
-                                           {771, ToggleInitialShowStatus},
-                                           {801, ToggleSound},
+                                           {84, Preference<ChangeBGColor>},
+                                           {182, Preference<ChangePointSize>},
+                                           {530, Preference<ChangeLineWidth>},
+                                           {770, Preference<ToggleInitialShowBBox>},
+                                           {771, Preference<ToggleInitialShowStatus>},
+                                           {801, Preference<ToggleSound>},
                                            {900, SaveAs},
-                                           {2000, SetLimitFPS},
-                                           {2010, ToggleDownloads},
+                                           {2000, Preference<SetLimitFPS>},
+                                           {2010, Preference<ToggleDownloads>},
                                        }),
                                        CommandRange<600, 9>([](TViewer& viewer, int value) {
-                                           viewer.Window.SetAntiAliasing(static_cast<TAntiAliasing>(value));
+                                           viewer.Display.AntiAliasing = static_cast<TAntiAliasing>(value);
+                                           viewer.Window.SetAntiAliasing(viewer.Display.AntiAliasing);
+                                           viewer.SavePreferences();
                                        }),
-                                       CommandRange<810, SoundDevicesMax>([](TViewer&, int index) {
+                                       CommandRange<810, SoundDevicesMax>([](TViewer& viewer, int index) {
                                            const TSoundDeviceList& devices = SoundEngine().Devices();
                                            if (static_cast<size_t>(index) < devices.size()) {
                                                SoundEngine().SetDevice(devices[index].Name);
-                                               TDisplayOptions::SaveSoundToConfig(UserConfig());
+                                               TDisplayOptions::SaveSoundDeviceToConfig(UserConfig());
+                                               viewer.SavePreferences();
                                            }
                                        }));
 

@@ -15,13 +15,14 @@ namespace {
 
 /// Shell functions for the steps. `expect` waits for a colour, 8 seconds or as many as it is told at most, and writes
 /// what it saw otherwise; `covered` waits so for a colour to go, `titled` for the start of the window's title, and
-/// `menu` for a menu to open. `start` runs the program on the model and waits for its window. The program keeps its
+/// `menu` for a menu to open. `start` runs the program on the model, with the options that follow it, and waits for
+/// its window. The program keeps its
 /// settings in the session's folder.
 constexpr std::string_view SessionStart = R"sh(
 export XDG_CONFIG_HOME="$PWD/config"
 openbox >/dev/null 2>&1 &
 start() {
-    LP_NUM_THREADS=4 marlo3d "$1" &
+    LP_NUM_THREADS=4 marlo3d "$@" &
     viewer=$!
     # A search ends with an X error when a window that it reads goes away meanwhile, as other windows open and close.
     until window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D" 2>/dev/null); do sleep 0.2; done
@@ -801,22 +802,31 @@ xdotool keyup Up
               "");
 }
 
-TEST_F(SensorsInWindow, TheSoundPreferenceIsKeptForTheNextRun)
+TEST_F(SensorsInWindow, PreferencesAreKeptAsChosenAndTheCommandLinesAreNot)
 {
-    // Alt+D, then T, opens Dosya, then Tercihler, where Ses comes after the anti-aliasing and two checks. It is
-    // unticked in one run and ticked again in the next, which leaves the settings as they were at first.
-    const std::string toggleSound = R"sh(
+    // Alt+D, then T, opens Dosya, then Tercihler, where Ses comes after the anti-aliasing and two checks, and the
+    // devices after it. Ses is unticked in a run that a signal ends, as Ctrl+C in its terminal does, and ticked again
+    // in the next. A device chosen in a run without sound and with anti-aliasing, by the command line, keeps neither
+    // for later runs.
+    const std::string preferences = R"sh(
 at 512 600
 menu alt+d
 menu t
-xdotool key Down Down Down Return
-sleep 0.5
 )sh";
-    EXPECT_EQ(Drive("scaled-drag.x3dv", toggleSound, std::string(R"sh(
-grep -q '<sound enabled="False"' config/marlo3d/marlo3d.conf || echo "unticked: $(cat config/marlo3d/marlo3d.conf)" >> failures
+    const std::string toggleSound = preferences + "xdotool key Down Down Down Return\nsleep 0.5\n";
+    EXPECT_EQ(Drive("scaled-drag.x3dv", toggleSound + "kill -TERM $viewer\nwait $viewer\n", std::string(R"sh(
+grep -q '<sound enabled="False"' config/marlo3d/marlo3d.conf || echo "unticked, then stopped: $(cat config/marlo3d/marlo3d.conf)" >> failures
 start "$1"
 )sh") + toggleSound + std::string(CloseTheWindow) + R"sh(
 ! grep -q 'enabled="False"' config/marlo3d/marlo3d.conf || echo "ticked again: $(cat config/marlo3d/marlo3d.conf)" >> failures
+start "$1" --no-sound --anti-alias 2
+)sh" + preferences + R"sh(
+xdotool key Down Down Down Down Right
+sleep 0.5
+xdotool key Return
+sleep 0.5
+)sh" + std::string(CloseTheWindow) + R"sh(
+! grep -q 'enabled="False"\|anti_aliasing' config/marlo3d/marlo3d.conf || echo "a device chosen without sound: $(cat config/marlo3d/marlo3d.conf)" >> failures
 )sh"),
               "");
 }
