@@ -56,8 +56,10 @@ void TDisplayOptions::LoadFromConfig(const TTarnConfig& config, TTarnWindow& win
     BGColor = GetVector4(config, BGColorKey, DefaultBGColor);
     // A value that names no anti-aliasing is one the program did not write; it is left out.
     if (const int32_t antiAliasing = config.GetValue<int32_t>(AntiAliasingKey, 0);
-        antiAliasing >= 0 && antiAliasing <= AntiAliasingLast)
-        window.SetAntiAliasing(static_cast<TAntiAliasing>(antiAliasing));
+        antiAliasing >= 0 && antiAliasing <= AntiAliasingLast) {
+        AntiAliasing = static_cast<TAntiAliasing>(antiAliasing);
+        window.SetAntiAliasing(AntiAliasing);
+    }
     InitialShowBBox = config.GetValue(InitialShowBBoxKey, true);
     InitialShowStatus = config.GetValue(InitialShowStatusKey, true);
     ApplicationProperties().LimitFPS = static_cast<float>(config.GetFloat(LimitFPSKey, DefaultLimitFPS));
@@ -77,16 +79,20 @@ void TDisplayOptions::LoadSoundFromConfig(const TTarnConfig& config)
     SoundEngine().SetDevice(config.GetValue(SoundDeviceKey, ""));
 }
 
-void TDisplayOptions::SaveSoundToConfig(TTarnConfig& config)
+void TDisplayOptions::SaveSoundEnabledToConfig(TTarnConfig& config)
 {
     config.SetDeleteValue(SoundKey, SoundEngine().Enabled(), true);
+}
+
+void TDisplayOptions::SaveSoundDeviceToConfig(TTarnConfig& config)
+{
     config.SetDeleteValue(SoundDeviceKey, SoundEngine().Device(), "");
 }
 
-void TDisplayOptions::SaveToConfig(TTarnConfig& config, const TTarnWindow& window) const
+void TDisplayOptions::SaveToConfig(TTarnConfig& config) const
 {
     SetDeleteVector4(config, BGColorKey, BGColor, DefaultBGColor);
-    config.SetDeleteValue(AntiAliasingKey, static_cast<int32_t>(window.AntiAliasing()), 0);
+    config.SetDeleteValue(AntiAliasingKey, static_cast<int32_t>(AntiAliasing), 0);
     config.SetDeleteValue(InitialShowBBoxKey, InitialShowBBox, true);
     config.SetDeleteValue(InitialShowStatusKey, InitialShowStatus, true);
     config.SetDeleteFloat(LimitFPSKey, ApplicationProperties().LimitFPS, DefaultLimitFPS);

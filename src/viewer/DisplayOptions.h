@@ -14,6 +14,7 @@ class TTarnConfig;
 class TTarnRenderOptions;
 class TTarnViewport;
 class TTarnWindow;
+enum class TAntiAliasing;
 
 /// How the model is drawn: a way of filling its faces, and the colour of the lines.
 struct TFillModeInfo {
@@ -41,10 +42,12 @@ public:
     /// Only whether files are downloaded from the network, which a conversion needs as much as showing the model.
     static void LoadNetworkFromConfig(const TTarnConfig& config);
     /// Whether there is sound, and from which device. Loaded before the command line, which has the last word for
-    /// this run; saved by the menu items that change them, so that the command line's choice is not kept.
+    /// this run; each is saved by the menu item that changes it, so that the command line's choice of the other is not
+    /// kept.
     static void LoadSoundFromConfig(const TTarnConfig& config);
-    static void SaveSoundToConfig(TTarnConfig& config);
-    void SaveToConfig(TTarnConfig& config, const TTarnWindow& window) const;
+    static void SaveSoundEnabledToConfig(TTarnConfig& config);
+    static void SaveSoundDeviceToConfig(TTarnConfig& config);
+    void SaveToConfig(TTarnConfig& config) const;
 
     /// Sets the render options of the mode, unless it draws through its own scene.
     void SetFillMode(size_t mode, TTarnRenderOptions& options);
@@ -69,6 +72,9 @@ public:
     TAutoMagnificationFilter MagnificationFilter() const { return FMagnificationFilter; }
 
     TTarnColor BGColor = DefaultBGColor;
+    /// The anti-aliasing kept for the next runs, which the command line may override for this one: that of the
+    /// configuration, until the menu chooses another or the window cannot have it.
+    TAntiAliasing AntiAliasing{};
     bool ShadowVolumesEnabled = true;
     bool DrawShadowVolumes = false;
     bool InitialShowBBox = true;

@@ -3,6 +3,7 @@
 #include "base/config/Config.h"
 #include "base/text/Format.h"
 #include "base/url/Download.h"
+#include "base/url/Uri.h"
 #include "input/Keys.h"
 #include "viewer/MenuCommands.h"
 #include "viewer/NumberPrompts.h"
@@ -24,6 +25,22 @@ std::string NiceKey(std::string_view keyString)
     return KeyStringToNiceStr(keyString);
 }
 
+/// Whether an address is no name of anything: empty or blank, a protocol alone such as "file://" or "http:", or a
+/// "file" URL of a host and no path.
+bool NamesNothing(std::string_view address)
+{
+    address = Trim(address);
+    if (UriProtocol(address).empty())
+        return address.empty();
+    std::string_view rest = UriDeleteProtocol(address);
+    if (rest.starts_with("//")) {
+        rest.remove_prefix(2);
+        if (UriProtocolIs(address, "file"))
+            rest.remove_prefix(std::min(rest.find('/'), rest.size()));
+    }
+    return Trim(rest).empty();
+}
+
 void OpenSceneUrl(TViewer& viewer)
 {
     const std::string prompt =
@@ -32,10 +49,10 @@ void OpenSceneUrl(TViewer& viewer)
         "İndir\" seçeneğini işaretleyin.\n\nBurada kopyalayabilir (" +
         NiceKey("\x03") + "), kesebilir (" + NiceKey("\x18") + ") ve yapıştırabilirsiniz (" + NiceKey("\x16") +
         "); örneğin adresi tarayıcınızdan kolayca yapıştırmak için.\n\nAdres (URL):";
-    // An empty address, or one of only spaces, names no model: the prompt says so and stays until there is one, or
-    // until it is cancelled.
+    // An address that names nothing is no model: the prompt says so and stays until there is one, or until it is
+    // cancelled.
     const TInputLimits address{.Refusal = [](const std::string& answer) {
-        return Trim(answer).empty() ? std::string("Bir adres (URL) yazın.") : std::string();
+        return NamesNothing(answer) ? std::string("Bir adres (URL) yazın.") : std::string();
     }};
     // The white space around an address, as a copy from elsewhere brings, is no part of it.
     if (const std::optional<std::string> url = MessageInputQuery(viewer.Window, prompt, viewer.SceneUrl, address))
@@ -127,7 +144,15 @@ void ShowWarnings(TViewer& viewer)
 void ToggleSound(TViewer&)
 {
     SoundEngine().SetEnabled(!SoundEngine().Enabled());
-    TDisplayOptions::SaveSoundToConfig(UserConfig());
+    TDisplayOptions::SaveSoundEnabledToConfig(UserConfig());
+}
+
+/// A preference is kept as soon as it is chosen, so that a run that a signal ends keeps it as well.
+template <void (*Choose)(TViewer& viewer)>
+void Preference(TViewer& viewer)
+{
+    Choose(viewer);
+    viewer.SavePreferences();
 }
 
 constexpr size_t SoundDevicesMax = 41;
@@ -138,24 +163,27 @@ constexpr auto Commands = JoinCommands(std::to_array<TMenuCommand>({
                                            {12, CloseWindow},
                                            {15, Reopen},
                                            {21, ShowWarnings},
-                                           {84, ChangeBGColor},
-                                           {182, ChangePointSize},
-                                           {530, ChangeLineWidth},
-                                           {770, ToggleInitialShowBBox},
-                                           {771, ToggleInitialShowStatus},
-                                           {801, ToggleSound},
+                                           {84, Preference<ChangeBGColor>},
+                                           {182, Preference<ChangePointSize>},
+                                           {530, Preference<ChangeLineWidth>},
+                                           {770, Preference<ToggleInitialShowBBox>},
+                                           {771, Preference<ToggleInitialShowStatus>},
+                                           {801, Preference<ToggleSound>},
                                            {900, SaveAs},
-                                           {2000, SetLimitFPS},
-                                           {2010, ToggleDownloads},
+                                           {2000, Preference<SetLimitFPS>},
+                                           {2010, Preference<ToggleDownloads>},
                                        }),
                                        CommandRange<600, 9>([](TViewer& viewer, int value) {
-                                           viewer.Window.SetAntiAliasing(static_cast<TAntiAliasing>(value));
+                                           viewer.Display.AntiAliasing = static_cast<TAntiAliasing>(value);
+                                           viewer.Window.SetAntiAliasing(viewer.Display.AntiAliasing);
+                                           viewer.SavePreferences();
                                        }),
-                                       CommandRange<810, SoundDevicesMax>([](TViewer&, int index) {
+                                       CommandRange<810, SoundDevicesMax>([](TViewer& viewer, int index) {
                                            const TSoundDeviceList& devices = SoundEngine().Devices();
                                            if (static_cast<size_t>(index) < devices.size()) {
                                                SoundEngine().SetDevice(devices[index].Name);
-                                               TDisplayOptions::SaveSoundToConfig(UserConfig());
+                                               TDisplayOptions::SaveSoundDeviceToConfig(UserConfig());
+                                               viewer.SavePreferences();
                                            }
                                        }));
 

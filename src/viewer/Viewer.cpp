@@ -101,7 +101,11 @@ TViewer::~TViewer()
 
 bool TViewer::Open()
 {
+    const TAntiAliasing asked = Window.AntiAliasing();
     Window.Open(RetryOpen);
+    // What the window cannot have is not asked for again in the next runs.
+    if (Window.AntiAliasing() != asked)
+        Display.AntiAliasing = Window.AntiAliasing();
     FOpenedMultiSampling = Window.Requirements.MultiSampling;
     if (!Options.Url) {
         LoadWelcomeScene();
@@ -164,6 +168,12 @@ void TViewer::RunInteractive()
     UserConfig().Save();
 }
 
+void TViewer::SavePreferences()
+{
+    AttributesSaveToConfig();
+    UserConfig().Save();
+}
+
 void TViewer::BGColorChanged()
 {
     MainViewport.BackgroundColor = Display.BGColor;
@@ -192,7 +202,7 @@ void TViewer::AttributesSaveToConfig() const
     TTarnConfig& config = UserConfig();
     config.SetDeleteFloat(LineWidthKey, Scene.RenderOptions().LineWidth(), DefaultLineWidth);
     config.SetDeleteFloat(PointSizeKey, Scene.RenderOptions().PointSize(), DefaultPointSize);
-    Display.SaveToConfig(config, Window);
+    Display.SaveToConfig(config);
 }
 
 } // namespace tarn

@@ -45,6 +45,9 @@ public:
     void MakeCommandLineScreenShots();
     /// The main loop, until the window closes; then the configuration is saved.
     void RunInteractive();
+    /// Writes the preferences of the menus to the configuration file at once, as each is chosen: a run that a signal
+    /// ends keeps them as well.
+    void SavePreferences();
 
     // Models. A model that cannot be read is reported and leaves the previous one; only LoadSceneCore raises.
 

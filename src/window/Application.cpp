@@ -40,14 +40,15 @@ bool UserWantsToContinue(TTarnWindow& window, const std::string& report)
 
 std::string TVideoMode::Describe() const
 {
-    std::string lines;
+    std::string settings;
+    const auto add = [&settings](std::string setting) { settings += (settings.empty() ? "" : ", ") + setting; };
     if (Size.Width != 0 || Size.Height != 0)
-        lines += FormatDot("  Screen size :  {}x{}\n", Size.Width, Size.Height);
+        add(FormatDot("screen size {}x{}", Size.Width, Size.Height));
     if (ColorBits != 0)
-        lines += FormatDot("  Color bits per pixel : {}\n", ColorBits);
+        add(FormatDot("color bits per pixel {}", ColorBits));
     if (Frequency != 0)
-        lines += FormatDot("  Display frequency : {}\n", Frequency);
-    return lines.empty() ? "  No display settings change\n" : lines;
+        add(FormatDot("display frequency {}", Frequency));
+    return settings.empty() ? "no display settings change" : settings;
 }
 
 const TComponentClass& TTarnApplication::StaticClass()
@@ -284,10 +285,11 @@ void TTarnApplication::VideoChange(const TVideoMode& mode, bool onErrorWarnUserA
     if (mode.Describe() == TVideoMode{}.Describe())
         return;
 
-    const std::string message = "Can't change display settings to : \n" + mode.Describe();
+    const std::string message = "Can't change display settings to " + mode.Describe() +
+                                ": the screen's mode is never changed, and stays as it is.";
     if (!onErrorWarnUserAndContinue)
         throw EError(message);
-    WarningWrite(message + ". Trying to continue anyway.");
+    WarningWrite(message + " Trying to continue anyway.");
 }
 
 } // namespace tarn

@@ -17,7 +17,7 @@ struct TVideoMode {
     int ColorBits = 0;
     uint32_t Frequency = 0;
 
-    /// One line for each setting.
+    /// The settings, on one line.
     std::string Describe() const;
 };
 

@@ -15,13 +15,14 @@ namespace {
 
 /// Shell functions for the steps. `expect` waits for a colour, 8 seconds or as many as it is told at most, and writes
 /// what it saw otherwise; `covered` waits so for a colour to go, `titled` for the start of the window's title, and
-/// `menu` for a menu to open. `start` runs the program on the model and waits for its window. The program keeps its
+/// `menu` for a menu to open. `start` runs the program on the model, with the options that follow it, and waits for
+/// its window. The program keeps its
 /// settings in the session's folder.
 constexpr std::string_view SessionStart = R"sh(
 export XDG_CONFIG_HOME="$PWD/config"
 openbox >/dev/null 2>&1 &
 start() {
-    LP_NUM_THREADS=4 marlo3d "$1" &
+    LP_NUM_THREADS=4 marlo3d "$@" &
     viewer=$!
     # A search ends with an X error when a window that it reads goes away meanwhile, as other windows open and close.
     until window=$(xdotool search --sync --name "^$(basename "$1") - Marlo3D" 2>/dev/null); do sleep 0.2; done
@@ -574,6 +575,39 @@ done
               "");
 }
 
+TEST_F(SensorsInWindow, AKeyThatRepeatsAfterShiftChangedTypesWhatItsPressTyped)
+{
+    // Lamps as above: ğ at (220, 234) and Ğ at (417, 234), a at (220, 526) and A at (417, 526). Each key is held with
+    // Shift, which is let go while the key repeats; then held alone, as Shift is pressed while it repeats. The scene
+    // hears the capital of the first pressed and released, and the small letter of the second: never a character
+    // that is not released.
+    EXPECT_EQ(Drive("shifted-repeats.x3dv", R"sh(
+setxkbmap tr || echo "no Turkish layout" >> failures
+expect loaded 220 234 $red
+at 512 380
+for keys in "gbreve 220 417 234" "a 220 417 526"; do
+    set -- $keys
+    xdotool keydown shift keydown $1
+    expect "$1 with Shift: pressed" $3 $4 $green
+    sleep 0.2
+    xdotool keyup shift
+    sleep 1.5
+    xdotool keyup $1
+    expect "$1 with Shift: released" $3 $4 $blue
+    expect "$1 with Shift: the small letter" $2 $4 $red 0
+    xdotool keydown $1
+    expect "$1: pressed" $2 $4 $green
+    sleep 0.2
+    xdotool keydown shift
+    sleep 1.5
+    xdotool keyup $1 keyup shift
+    expect "$1: released" $2 $4 $blue
+    expect "$1: the capital" $3 $4 $blue 0
+done
+)sh"),
+              "");
+}
+
 TEST_F(SensorsInWindow, TheDigitsThatTurnTheViewReachTheSceneAsWell)
 {
     // Below, at (220, 526), (417, 526), (607, 526) and (803, 526): 1, 3 and 7, at which the view turns to the front,
@@ -768,22 +802,31 @@ xdotool keyup Up
               "");
 }
 
-TEST_F(SensorsInWindow, TheSoundPreferenceIsKeptForTheNextRun)
+TEST_F(SensorsInWindow, PreferencesAreKeptAsChosenAndTheCommandLinesAreNot)
 {
-    // Alt+D, then T, opens Dosya, then Tercihler, where Ses comes after the anti-aliasing and two checks. It is
-    // unticked in one run and ticked again in the next, which leaves the settings as they were at first.
-    const std::string toggleSound = R"sh(
+    // Alt+D, then T, opens Dosya, then Tercihler, where Ses comes after the anti-aliasing and two checks, and the
+    // devices after it. Ses is unticked in a run that a signal ends, as Ctrl+C in its terminal does, and ticked again
+    // in the next. A device chosen in a run without sound and with anti-aliasing, by the command line, keeps neither
+    // for later runs.
+    const std::string preferences = R"sh(
 at 512 600
 menu alt+d
 menu t
-xdotool key Down Down Down Return
-sleep 0.5
 )sh";
-    EXPECT_EQ(Drive("scaled-drag.x3dv", toggleSound, std::string(R"sh(
-grep -q '<sound enabled="False"' config/marlo3d/marlo3d.conf || echo "unticked: $(cat config/marlo3d/marlo3d.conf)" >> failures
+    const std::string toggleSound = preferences + "xdotool key Down Down Down Return\nsleep 0.5\n";
+    EXPECT_EQ(Drive("scaled-drag.x3dv", toggleSound + "kill -TERM $viewer\nwait $viewer\n", std::string(R"sh(
+grep -q '<sound enabled="False"' config/marlo3d/marlo3d.conf || echo "unticked, then stopped: $(cat config/marlo3d/marlo3d.conf)" >> failures
 start "$1"
 )sh") + toggleSound + std::string(CloseTheWindow) + R"sh(
 ! grep -q 'enabled="False"' config/marlo3d/marlo3d.conf || echo "ticked again: $(cat config/marlo3d/marlo3d.conf)" >> failures
+start "$1" --no-sound --anti-alias 2
+)sh" + preferences + R"sh(
+xdotool key Down Down Down Down Right
+sleep 0.5
+xdotool key Return
+sleep 0.5
+)sh" + std::string(CloseTheWindow) + R"sh(
+! grep -q 'enabled="False"\|anti_aliasing' config/marlo3d/marlo3d.conf || echo "a device chosen without sound: $(cat config/marlo3d/marlo3d.conf)" >> failures
 )sh"),
               "");
 }
@@ -990,7 +1033,8 @@ TEST_F(PromptsInWindow, AnswersThatAreNoNumberOrAddressAreRefusedInThePromptWhic
     // "0.02", which the settings keep; the line width (its seventh item, whose prompt covers (600, 420) alone) "-3",
     // then "0.01", which is offered again as it was typed, so that a "5" typed after it makes 0.015; the start of a
     // movie (Alt+E, then the first item of the movies) "0", after which the movie goes on to its file; an address
-    // (Ctrl+L) three spaces, then a model's between spaces. Numbers that a prompt cannot use stay in it too, until
+    // (Ctrl+L) that is a protocol alone, a file URL of a host and no path, or three spaces, then a model's between
+    // spaces. Numbers that a prompt cannot use stay in it too, until
     // Escape: the FPS limit below 0, a shadow map's size (Alt+G, the ninth item, its seventh) that is no power of two
     // or 0, a baked animation's smoothness (Alt+A, the fourth item) below 0, and a path tracer's samples (Ctrl+R, P,
     // after the depth) 0.
@@ -1077,10 +1121,12 @@ prompts
 
 xdotool key ctrl+l
 covered "the address prompt" 324 380 $yellow
-xdotool key ctrl+a
-xdotool type "   "
-xdotool key Return
-sleep 0.5
+for nothing in "file://" " http:// " "file://localhost" "   "; do
+    xdotool key ctrl+a
+    xdotool type -- "$nothing"
+    xdotool key Return
+    sleep 0.5
+done
 xdotool type "$(dirname "$1")/held-pointer.x3dv  "
 xdotool key Return
 titled "an address between spaces" "held-pointer.x3dv - Marlo3D"

@@ -482,7 +482,7 @@ TEST_F(EventsHandler, DisplayOptionsKeepOnlyWhatDiffersFromTheirDefaults)
     options.BGColor = {1, 0, 0, 1};
     options.InitialShowStatus = false;
     EnableBlockingDownloads = true;
-    options.SaveToConfig(config, Window);
+    options.SaveToConfig(config);
     EnableBlockingDownloads = false;
     TDisplayOptions reread;
     reread.LoadFromConfig(config, Window);
@@ -493,7 +493,7 @@ TEST_F(EventsHandler, DisplayOptionsKeepOnlyWhatDiffersFromTheirDefaults)
     reread.BGColor = TDisplayOptions::DefaultBGColor;
     reread.InitialShowStatus = true;
     EnableBlockingDownloads = false;
-    reread.SaveToConfig(config, Window);
+    reread.SaveToConfig(config);
     const std::string saved = config.SaveToString();
     for (const char* key : {"x=", "initial_show_status", "network"})
         EXPECT_THAT(saved, testing::Not(testing::HasSubstr(key)));

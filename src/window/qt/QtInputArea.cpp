@@ -130,14 +130,19 @@ void TQtInputArea::KeyPressed(const QKeyEvent& event)
         return;
 
     TKeyDownEvent press = TranslateKey(event);
+    const uint32_t scanCode = event.nativeScanCode();
     if (press.Key != TKey::keyNone && std::erase(FGivenModifiers, press.Key) != 0) {
-        FHeldKeys.try_emplace(event.nativeScanCode(), press.Key);
+        FHeldKeys.try_emplace(scanCode, press);
         return;
     }
-    if (press.Key != TKey::keyNone)
-        press.Key = FHeldKeys.try_emplace(event.nativeScanCode(), press.Key).first->second;
+    // A held key repeats what its press gave, though Shift or the layout changed meanwhile: what the view heard
+    // pressed is what its release says, and no release comes before the key's own.
+    if (const auto held = FHeldKeys.find(scanCode); held != FHeldKeys.end())
+        press = held->second;
+    else if (press.Key != TKey::keyNone)
+        FHeldKeys.emplace(scanCode, press);
     else if (!press.KeyString.empty())
-        FHeldCharacters.try_emplace(event.nativeScanCode(), press.KeyString);
+        press.KeyString = FHeldCharacters.try_emplace(scanCode, press.KeyString).first->second;
     if (press.Key != TKey::keyNone || !press.KeyString.empty())
         FHost.Post(std::move(press));
 }
@@ -158,8 +163,8 @@ void TQtInputArea::KeyReleased(const QKeyEvent& event)
     const auto held = FHeldKeys.extract(event.nativeScanCode());
     if (!held && character)
         return;
-    const TKey key = held ? held.mapped() : TranslateKey(event).Key;
-    if (!std::ranges::any_of(FHeldKeys, [key](const auto& each) { return each.second == key; }))
+    const TKey key = held ? held.mapped().Key : TranslateKey(event).Key;
+    if (!std::ranges::any_of(FHeldKeys, [key](const auto& each) { return each.second.Key == key; }))
         FHost.Post(TKeyUpEvent{key});
 }
 
@@ -177,7 +182,7 @@ void TQtInputArea::GiveTakenModifiers()
         // A lambda may not take a structured binding in every compiler the project builds with.
         const TKey key = modifierKey;
         const bool known = std::ranges::find(FGivenModifiers, key) != FGivenModifiers.end() ||
-                           std::ranges::any_of(FHeldKeys, [key](const auto& each) { return each.second == key; });
+                           std::ranges::any_of(FHeldKeys, [key](const auto& each) { return each.second.Key == key; });
         if (held.testFlag(modifier) && !known) {
             FGivenModifiers.push_back(key);
             FHost.Post(TKeyDownEvent{key, {}});

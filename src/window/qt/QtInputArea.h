@@ -41,8 +41,9 @@ private:
     void ForgetHeldKeys();
 
     TNativeWindowHost& FHost;
-    /// By scan code, since Shift or the layout may change between a press and its release.
-    std::unordered_map<uint32_t, TKey> FHeldKeys;
+    /// The first press of each held key that has a `TKey`, by scan code, since Shift or the layout may change between
+    /// a press and its release.
+    std::unordered_map<uint32_t, TKeyDownEvent> FHeldKeys;
     /// The characters of held keys that have no `TKey` of their own, such as ğ, by scan code: their releases say them.
     std::unordered_map<uint32_t, std::string> FHeldCharacters;
     /// The key last pressed, from its press until its release, unless its press came here. An input method takes the
