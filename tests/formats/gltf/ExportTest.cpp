@@ -287,7 +287,7 @@ TEST(GltfExport, AModelThatUsesItsNodesAgainAndAgainIsSavedWithinTheCaps)
     const TGltf::TDocument document = Exported(DoublingLevels(0, 31) + " DEF Last Shape { geometry Sphere {} }");
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre(testing::StartsWith("glTF: Saving the model as glTF would make more than 10000 shapes or "
-                                                "more than 200000 nodes")));
+                                                "more than 20000 nodes")));
 
     EXPECT_EQ(document.Meshes.size(), 2u);
     size_t shapes = 0;

@@ -114,6 +114,11 @@ struct TWrittenCounts {
 
 constexpr TWrittenCounts OneShape = {.Shapes = 1, .Nodes = 1};
 
+/// The nodes that a file may take for each shape that the scene's cap allows: a shape's own, and that of the transform
+/// that places it. Real models take fewer, as most of their groups hold several shapes; each node costs the writer
+/// some hundred bytes, far more than what a scene's walk pays for each path.
+constexpr uint64_t NodesPerShape = 2;
+
 template <class T>
 bool SameBytes(const std::vector<T>& a, const std::vector<T>& b)
 {
@@ -165,7 +170,7 @@ private:
             ++nodes;
             return false;
         });
-        FRoom = {.Shapes = ShapesCapOf(nodes), .Nodes = TraverseVisitsCapOf(nodes)};
+        FRoom = {.Shapes = ShapesCapOf(nodes), .Nodes = NodesPerShape * ShapesCapOf(nodes)};
         if (all.FitsIn(FRoom))
             return;
         FCapped = true;
