@@ -5,6 +5,8 @@
 #include "x3d/nodes/navigation/OrthoViewpointNode.h"
 #include "x3d/nodes/navigation/ViewpointNode.h"
 
+#include <unordered_map>
+
 namespace tarn {
 
 namespace {
@@ -61,10 +63,13 @@ TNodeRef BuildContent(const TTarnTransform& transform)
     return nullptr;
 }
 
-} // namespace
+/// A transform that several others hold is one node, which the graph shares as they do.
+using TBuiltNodes = std::unordered_map<const TTarnTransform*, TNodePtr<TTransformNode>>;
 
-TNodePtr<TTransformNode> InternalBuildNode(const TTarnTransform& transform)
+TNodePtr<TTransformNode> BuildNode(const TTarnTransform& transform, TBuiltNodes& built)
 {
+    if (const auto known = built.find(&transform); known != built.end())
+        return known->second;
     auto node = MakeNode<TTransformNode>(transform.Name());
     node->SetTranslation(transform.Translation());
     node->SetRotation(WithAxis(transform.Rotation()));
@@ -76,8 +81,17 @@ TNodePtr<TTransformNode> InternalBuildNode(const TTarnTransform& transform)
         node->AddChildren(content);
     for (const TTarnTransform* child : transform.Children())
         if (!child->IsTransient())
-            node->AddChildren(InternalBuildNode(*child));
+            node->AddChildren(BuildNode(*child, built));
+    built.emplace(&transform, node);
     return node;
+}
+
+} // namespace
+
+TNodePtr<TTransformNode> InternalBuildNode(const TTarnTransform& transform)
+{
+    TBuiltNodes built;
+    return BuildNode(transform, built);
 }
 
 } // namespace tarn

@@ -253,6 +253,59 @@ TEST(GltfExport, MaterialsAreSharedAndClamped)
     EXPECT_EQ(physical.AlphaMode, TGltf::TMaterial::TAlphaMode::Mask);
 }
 
+TEST(GltfExport, ShapesOfOneGeometryShareItsArrays)
+{
+    const TGltf::TDocument single = Exported("Shape { geometry Box {} }");
+    const TGltf::TDocument document =
+        Exported("Shape { appearance DEF A Appearance { material Material {} } geometry DEF G Box {} }"
+                 "Shape { appearance USE A geometry USE G }"
+                 "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } geometry USE G }");
+    std::vector<TGltf::TIndex> meshes;
+    for (const TGltf::TNode& node : document.Nodes)
+        meshes.push_back(node.Mesh);
+    EXPECT_THAT(meshes, ElementsAre(0, 0, 1));
+    ASSERT_EQ(document.Meshes.size(), 2u);
+    EXPECT_EQ(document.Accessors.size(), single.Accessors.size());
+    EXPECT_EQ(document.Meshes[0].Primitives[0].Attributes.size(), document.Meshes[1].Primitives[0].Attributes.size());
+    EXPECT_EQ(document.Meshes[0].Primitives[0].Indices, document.Meshes[1].Primitives[0].Indices);
+}
+
+/// Each of the levels below the first uses the next one twice, at another place: 2^levels paths lead to the box.
+std::string DoublingLevels(int level, int levels)
+{
+    const std::string name = "L" + std::to_string(level);
+    if (level == levels)
+        return "DEF " + name + " Transform { children Shape { geometry Box {} } }";
+    return "DEF " + name + " Transform { children [ " + DoublingLevels(level + 1, levels) +
+           " Transform { translation 2 0 0 children USE L" + std::to_string(level + 1) + " } ] }";
+}
+
+TEST(GltfExport, AModelThatUsesItsNodesAgainAndAgainIsSavedWithinTheCaps)
+{
+    // The sphere comes after all the copies, past the caps: it is saved all the same.
+    TCapturedWarnings warnings;
+    const TGltf::TDocument document = Exported(DoublingLevels(0, 31) + " DEF Last Shape { geometry Sphere {} }");
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(testing::StartsWith("glTF: Saving the model as glTF would make more than 10000 shapes or "
+                                                "more than 20000 nodes")));
+
+    EXPECT_EQ(document.Meshes.size(), 2u);
+    size_t shapes = 0;
+    std::vector<int> parents(document.Nodes.size());
+    for (const TGltf::TNode& node : document.Nodes) {
+        shapes += node.Mesh != TGltf::NoIndex;
+        for (const TGltf::TIndex child : node.Children)
+            ++parents.at(child);
+    }
+    EXPECT_GT(shapes, 1'000u);
+    EXPECT_LE(shapes, 10'002u);
+    EXPECT_EQ(document.Nodes.back().Name, "Last");
+    // What is saved is a tree of whole copies: each node has one parent.
+    for (const TGltf::TIndex root : document.Scenes.at(0).Nodes)
+        ++parents.at(root);
+    EXPECT_THAT(parents, testing::Each(1));
+}
+
 TEST(GltfExport, SingleValuesAreWrittenAsTheirFileGaveThem)
 {
     const std::string json = SaveAs(*LoadX3D("Transform { translation 0.1 -2.5 1e-7 children Shape { geometry Box {} "

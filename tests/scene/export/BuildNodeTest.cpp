@@ -32,6 +32,38 @@ TEST(BuildNode, GivesTheContentThenTheLastingChildren)
     EXPECT_EQ(FindNodeByName<TTransformNode>(*node, "Child").Translation(), Vector3(1, 2, 3));
 }
 
+TEST(BuildNode, ATransformHeldInSeveralPlacesIsOneSharedNode)
+{
+    // Each level holds the next through two others: 2^40 paths lead to the last.
+    constexpr int Levels = 40;
+    std::array<TTarnTransform, Levels + 1> levels;
+    std::array<std::array<TTarnTransform, 2>, Levels> holders;
+    for (int i = 0; i < Levels; ++i)
+        for (TTarnTransform& holder : holders[i]) {
+            levels[i].Add(holder);
+            holder.Add(levels[i + 1]);
+        }
+    levels[Levels].SetName("Last");
+
+    // The children of a transform's child, or none where the child is no transform.
+    const auto childrenOf = [](const TX3DNode* node) {
+        const auto* transform = NodeCast<TTransformNode>(node);
+        return transform ? std::vector(transform->FdChildren.begin(), transform->FdChildren.end())
+                         : std::vector<TX3DNode*>();
+    };
+    const auto node = InternalBuildNode(levels[0]);
+    const TX3DNode* level = node.Get();
+    for (int i = 0; i < Levels; ++i) {
+        const std::vector<TX3DNode*> holders = childrenOf(level);
+        ASSERT_EQ(holders.size(), 2u);
+        const std::vector<TX3DNode*> first = childrenOf(holders[0]);
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_EQ(childrenOf(holders[1]), first);
+        level = first[0];
+    }
+    EXPECT_EQ(level->X3DName(), "Last");
+}
+
 TEST(BuildNode, TurnsACameraIntoAViewpoint)
 {
     TTarnCamera camera;
