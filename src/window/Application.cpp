@@ -40,15 +40,14 @@ bool UserWantsToContinue(TTarnWindow& window, const std::string& report)
 
 std::string TVideoMode::Describe() const
 {
-    std::string settings;
-    const auto add = [&settings](std::string setting) { settings += (settings.empty() ? "" : ", ") + setting; };
+    std::string lines;
     if (Size.Width != 0 || Size.Height != 0)
-        add(FormatDot("screen size {}x{}", Size.Width, Size.Height));
+        lines += FormatDot("  Screen size :  {}x{}\n", Size.Width, Size.Height);
     if (ColorBits != 0)
-        add(FormatDot("color bits per pixel {}", ColorBits));
+        lines += FormatDot("  Color bits per pixel : {}\n", ColorBits);
     if (Frequency != 0)
-        add(FormatDot("display frequency {}", Frequency));
-    return settings.empty() ? "no display settings change" : settings;
+        lines += FormatDot("  Display frequency : {}\n", Frequency);
+    return lines.empty() ? "  No display settings change\n" : lines;
 }
 
 const TComponentClass& TTarnApplication::StaticClass()
@@ -285,11 +284,10 @@ void TTarnApplication::VideoChange(const TVideoMode& mode, bool onErrorWarnUserA
     if (mode.Describe() == TVideoMode{}.Describe())
         return;
 
-    const std::string message = "Can't change display settings to " + mode.Describe() +
-                                ": the screen's mode is never changed, and stays as it is.";
+    const std::string message = "Can't change display settings to : \n" + mode.Describe();
     if (!onErrorWarnUserAndContinue)
         throw EError(message);
-    WarningWrite(message + " Trying to continue anyway.");
+    WarningWrite(message + ". Trying to continue anyway.");
 }
 
 } // namespace tarn

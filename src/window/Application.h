@@ -17,7 +17,7 @@ struct TVideoMode {
     int ColorBits = 0;
     uint32_t Frequency = 0;
 
-    /// The settings, on one line.
+    /// One line for each setting.
     std::string Describe() const;
 };
 

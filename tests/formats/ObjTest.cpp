@@ -368,6 +368,17 @@ TEST(Obj, ShapesOfOneMaterialShareItsAppearance)
                             HasSubstr("Unknown material name \"C\""), HasSubstr("missing.mtl")));
 }
 
+TEST(Obj, ALibraryNamedAgainInAnotherWayIsReadOnce)
+{
+    const TTemporaryFolder folder;
+    const std::string library = folder.Write("a.mtl", "newmtl A\nillum 0\n");
+    const TCapturedWarnings warnings;
+    LoadModelBytes("a.obj", "mtllib " + library + "\nmtllib " + folder.Path("./a.mtl") + "\n" + Triangle +
+                                "usemtl A\nf 1 2 3\n");
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Wavefront OBJ Material: The illumination model 0, a colour without light, is drawn lit"));
+}
+
 TEST(Obj, AColourOfOneNumberIsGreyAndShininessStopsAtOne)
 {
     const TCapturedWarnings warnings;

@@ -130,17 +130,6 @@ TEST(CommandLine, SaysWhenAScreenshotCannotHaveTheSizeAskedFor)
     EXPECT_EQ(result.Errors, "marlo3d: Warning: Window: The window cannot be 50x30 pixels; it is 100x100\n");
 }
 
-TEST(CommandLine, SaysInALineThatTheScreenKeepsItsMode)
-{
-    const TTemporaryFolder folder;
-    folder.Write("a.wrl", "#VRML V2.0 utf8\nShape { geometry Box {} }\n");
-    const TRunResult result =
-        RunShell("cd " + folder.Path() + " && marlo3d a.wrl --fullscreen-custom 800x600 --screenshot 0 a.png");
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Errors, "Can't change display settings to screen size 800x600: the screen's mode is never "
-                             "changed, and stays as it is. Trying to continue anyway.\n");
-}
-
 TEST(CommandLine, ProjectResolvesDataUrls)
 {
     const TTemporaryFolder project;

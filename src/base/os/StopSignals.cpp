@@ -112,7 +112,8 @@ int WaitForSignal(const sigset_t& signals)
         // One after a real pause, while the actions still wait for a work's step (a frame that takes seconds), lets
         // them run without it, so that the counts are still said and the files removed. Once they run, it ends the
         // program at once, as a user who presses Ctrl+C again while a count waits on a full pipe wants; what the
-        // program had to tell is told before the files are removed.
+        // program had to tell is told before the files are removed. A work still within its step may then write once
+        // more, but into a folder that the actions have taken away.
         {
             TStopActions& registry = Registry();
             const std::lock_guard lock(registry.WorkMutex);

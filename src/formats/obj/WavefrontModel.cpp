@@ -665,8 +665,8 @@ private:
     /// so is one of which no part can be read either: that is what was meant more likely.
     void ReadLibraries(std::string_view names)
     {
-        // The first material of a name wins, so a library has nothing to add when it is named again.
-        if (!FLibrariesRead.emplace(names).second)
+        // The first material of a name wins, so a library has nothing to add when it is named again, in whatever way.
+        if (!FLibrariesRead.emplace(LibraryAddress(names)).second)
             return;
         std::string failure;
         if (std::optional<std::string> text = TryDownloadLibrary(names, failure))
@@ -681,7 +681,7 @@ private:
         bool anyRead = false;
         for (std::string_view rest = names, name = NextToken(rest); !name.empty(); name = NextToken(rest)) {
             TPart& part = parts.emplace_back(TPart{.Name = name});
-            if (FLibrariesRead.contains(name))
+            if (FLibrariesRead.contains(LibraryAddress(name)))
                 anyRead = true;
             else
                 anyRead |= (part.Text = TryDownloadLibrary(name, part.Failure)).has_value();
@@ -691,7 +691,7 @@ private:
             return;
         }
         for (TPart& part : parts) {
-            if (!FLibrariesRead.emplace(part.Name).second)
+            if (!FLibrariesRead.emplace(LibraryAddress(part.Name)).second)
                 continue;
             if (part.Text)
                 ReadLibrary(part.Name, *std::move(part.Text));
@@ -699,6 +699,9 @@ private:
                 WritelnWarning(MaterialCategory, part.Failure);
         }
     }
+
+    /// One for each library, however the file names it ("a.mtl", "./a.mtl").
+    std::string LibraryAddress(std::string_view relativeUrl) const { return CombineUri(FBaseUrl, relativeUrl); }
 
     /// The text of a library; nothing, and why in `failure`, when it cannot be read.
     std::optional<std::string> TryDownloadLibrary(std::string_view relativeUrl, std::string& failure) const
@@ -736,6 +739,7 @@ private:
     /// The current material.
     std::optional<size_t> FMaterial;
     TStringMap<size_t> FMaterialsByName;
+    /// By their addresses.
     TStringSet FLibrariesRead;
     /// A name that no library gives is one fault, however many faces use it.
     TSaidOnceEach<std::string, TStringHash, std::equal_to<>> FUnknownMaterials;

@@ -118,7 +118,7 @@ void TTarnSceneCore::BuildFromGraph()
     // Only now is the graph complete: the traversal loads Inlines.
     FParts->Nodes.Retire();
     if (FRootNode) {
-        FParts->Nodes.Register(*FRootNode);
+        FParts->Nodes.Register(*FRootNode, true);
         FParts->Animations.Collect(*FRootNode);
     }
     PoseSkins();

@@ -26,10 +26,11 @@ bool AsksForShadowMaps(const TX3DNode& node)
 
 } // namespace
 
-void TSceneNodes::Register(TX3DNode& top)
+void TSceneNodes::Register(TX3DNode& top, bool whole)
 {
-    // A group added to a graph that is already in the scene leaves the classes as they stand.
-    if (FNodes.empty())
+    // Only the whole graph, registered by a rebuild, tells which classes it holds; a group added to a graph that is
+    // in the scene adds its own to those known, and one added before leaves them unknown.
+    if (whole && FNodes.empty())
         FClassesKnown = true;
     // A node's scene marks it as visited, which saves the set that a search of the graph would keep.
     for (TX3DNodeList pending = {&top}; !pending.empty();) {

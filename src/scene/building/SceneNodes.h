@@ -24,8 +24,9 @@ class TSceneNodes {
 public:
     explicit TSceneNodes(TTarnSceneCore& scene) : FScene(scene) {}
 
-    /// Makes the scene that of `top` and of all under it.
-    void Register(TX3DNode& top);
+    /// Makes the scene that of `top` and of all under it. `whole`: `top` is the root of the graph, registered after
+    /// the nodes were retired, so that its classes are all the graph's.
+    void Register(TX3DNode& top, bool whole = false);
 
     /// Makes the scene that of a node made during the rebuild, and of all under it, which its maker may have given the
     /// scene already.

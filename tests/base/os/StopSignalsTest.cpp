@@ -21,7 +21,11 @@ TEST(StopSignals, ASecondSignalWhileAWorkHoldsItsStepLetsTheActionsRunAtOnce)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto stopTwiceDuringAStep = [] {
         CatchStopSignals();
-        const TStopAction told([] { std::fputs("told\n", stderr); }, TStopStage::Tell);
+        // The actions wait a second at most for the work; the second signal, 0.7 s after the first, cuts that short.
+        const auto start = std::chrono::steady_clock::now();
+        const TStopAction told(
+            [start] { std::fputs(std::chrono::steady_clock::now() - start < 1s ? "told\n" : "late\n", stderr); },
+            TStopStage::Tell);
         const TStopAction cleaned([] { std::fputs("cleaned\n", stderr); });
         // A frame that takes longer than the actions wait for it.
         std::promise<void> working;
