@@ -197,6 +197,22 @@ TEST_F(Codecs, AnAnimatedPngShowsItsStillPictureAndSaysHowManyFramesItHas)
     EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
 }
 
+TEST_F(Codecs, APnmOfSeveralPicturesShowsTheFirstAndSaysHowManyItHolds)
+{
+    const auto samples = [](std::string_view data) {
+        const auto image = LoadImage(data, "image/x-portable-graymap");
+        return std::vector<int>(image->Bytes().begin(), image->Bytes().end());
+    };
+    TCapturedWarnings warnings;
+    EXPECT_THAT(samples("P5 2 1 255\n\1\2\nP5 1 1 255\n\3P6 1 1 255\n\4\5\6"sv), testing::ElementsAre(1, 2));
+    EXPECT_THAT(warnings.Take(), testing::ElementsAre("PNM: The file holds 3 pictures: only the first is shown"));
+
+    // What follows that is no whole picture is left alone, as before.
+    EXPECT_THAT(samples("P5 2 1 255\n\1\2\n"sv), testing::ElementsAre(1, 2));
+    EXPECT_THAT(samples("P5 2 1 255\n\1\2P5 9 9 255\n\3"sv), testing::ElementsAre(1, 2));
+    EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
+}
+
 TEST_F(Codecs, AJpegThatACameraWantsTurnedIsShownAsStoredAndSaysSo)
 {
     const std::string stored = ReadFileBytes(Convert(Source, "", "a.jpg"));
