@@ -169,7 +169,7 @@ void TKTXReader::ReadLevels(TCompositeImage& composite)
 
         // Images without pixels take no bytes, so only this bounds their number.
         const uint64_t imageSize = ImageDataSize(size);
-        FIn.Require(stored, std::max<uint64_t>(imageSize, 1));
+        FIn.Require(stored - taken, std::max<uint64_t>(imageSize, 1));
         for (uint64_t i = 0; i < taken; ++i)
             composite.Images.push_back(FLayout ? ReadPixels(size) : ReadBlocks(size));
         if (level + 1 < composite.MipmapsCount)
