@@ -1,5 +1,6 @@
 #include "images/CompositeImage.h"
 
+#include "base/Log.h"
 #include "base/url/MimeTypes.h"
 #include "images/composite/Dds.h"
 #include "images/composite/Ktx.h"
@@ -102,6 +103,11 @@ std::unique_ptr<TEncodedImage> LoadComposite(std::string_view data, std::string_
 {
     TCompositeImage composite;
     composite.LoadFromStream(data, {}, mimeType);
+    const std::string_view format = mimeType == DDSMimeType ? "DDS" : "KTX";
+    if (composite.CompositeType == TCompositeType::ctCubeMap)
+        WritelnWarning(format, "The file is a cube map: only its first side is shown");
+    else if (composite.CompositeType == TCompositeType::ctVolume && composite.Depth > 1)
+        WritelnWarning(format, "The file is a volume of {} slices: only the first is shown", composite.Depth);
     return std::move(composite.Images.front());
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Immortal.h"
 #include "base/ListenerList.h"
+#include "base/WarningSource.h"
 #include "base/time/Profiler.h"
 #include "base/url/Download.h"
 #include "base/url/LoadFailure.h"
@@ -93,6 +94,8 @@ std::unique_ptr<TEncodedImage> LoadEncodedImage(std::string_view url, TImageClas
 {
     const TProfilerScope profile(FormatDot("Loading \"{}\" (TarnImages)", UriDisplay(url)));
     std::string finalUrl = ProcessImageUrl(url);
+    // What the picture's decoder warns of is about the picture's file, not the model that uses it.
+    const TWarningSourceScope source(finalUrl);
     try {
         const TUrlContents contents = DownloadWithMimeType(finalUrl);
         auto image = LoadEncodedImage(contents.Bytes, contents.MimeType, allowedClasses, options);

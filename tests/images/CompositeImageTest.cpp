@@ -92,6 +92,18 @@ TEST(Dds, ReadsPixelFormats)
         EXPECT_EQ(FirstSamples(File(words, data)), samples);
 }
 
+TEST(Dds, TakesTheFirstPictureOfAnArrayAndSaysSo)
+{
+    TCapturedWarnings warnings;
+    // The format, a 2D texture, no flags, two pictures.
+    const std::string extended = "\x1C\0\0\0\3\0\0\0\0\0\0\0\2\0\0\0\0\0\0\0"s;
+    const auto composite =
+        Loaded(File({{Kind, 0x4}, {FourCC, LoadValue<uint32_t>("DX10")}}, extended + "\1\2\3\4\5\6\7\x08"));
+    EXPECT_EQ(AllSamples(composite), (std::vector<TSamples>{{1, 2, 3, 4}}));
+    EXPECT_THAT(warnings.Texts(),
+                testing::ElementsAre("DDS: The file is an array of 2 pictures: only the first is shown"));
+}
+
 TEST(Dds, OnlyTheFirstLevelHasPaddedRows)
 {
     const auto composite = Loaded(File({{Height, 4}, {Pitch, 2}, {Levels, 3}}, "\1-\2-\3-\4-\5\6\7"));
@@ -120,6 +132,17 @@ TEST(Dds, FlattensAVolume)
     auto composite = Loaded(File({{Width, 2}, {Depth, 2}, {Levels, 2}, {Caps2, 0x200000}}, "\1\2\3\4\5"));
     composite.Flatten3d();
     EXPECT_EQ(AllSamples(composite), (std::vector<TSamples>{{1, 2}, {3, 4}, {5}}));
+}
+
+TEST(Dds, AsOnePictureACubeMapOrVolumeGivesItsFirstAndSaysSo)
+{
+    TCapturedWarnings warnings;
+    const auto volume = LoadComposite(File({{Width, 2}, {Depth, 2}, {Caps2, 0x200000}}, "\1\2\3\4"), DDSMimeType);
+    EXPECT_EQ(SamplesOf(*volume), (TSamples{1, 2, 3, 4}));
+    const auto cube = LoadComposite(File({{Caps2, 0x200 | 0xFC00}}, "\1\2\3\4\5\6"), DDSMimeType);
+    EXPECT_EQ(SamplesOf(*cube), TSamples{1});
+    EXPECT_THAT(warnings.Texts(), testing::ElementsAre("DDS: The file is a volume of 2 slices: only the first is shown",
+                                                       "DDS: The file is a cube map: only its first side is shown"));
 }
 
 TEST(Dds, RefusesBadFiles)
@@ -210,13 +233,18 @@ TEST(Ktx, ConvertsLayouts)
     EXPECT_EQ(FirstSamples(bigEndian), TSamples{7});
 }
 
-TEST(Ktx, TakesAllArrayElementsButOneFace)
+TEST(Ktx, TakesTheFirstArrayElementOrFaceOfEachLevelAndSaysSo)
 {
     const std::string levels = "\1\2--\3\4--" + LevelStart + "\5---\6---";
+    TCapturedWarnings warnings;
     EXPECT_EQ(AllSamples(Loaded(File({{Width, 2}, {Levels, 2}, {Elements, 2}}, levels))),
-              (std::vector<TSamples>{{1, 2}, {3, 4}, {5}, {6}}));
+              (std::vector<TSamples>{{1, 2}, {5}}));
     EXPECT_EQ(AllSamples(Loaded(File({{Width, 2}, {Levels, 2}, {Faces, 2}}, levels))),
               (std::vector<TSamples>{{1, 2}, {5}}));
+    EXPECT_THAT(warnings.Texts(),
+                testing::ElementsAre("KTX: The file is an array of 2 pictures: only the first is shown",
+                                     "KTX: The file is a cube map of 2 faces: only the first (+X) is "
+                                     "shown"));
 }
 
 TEST(Ktx, RefusesBadFiles)

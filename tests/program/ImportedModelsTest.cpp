@@ -365,6 +365,22 @@ TEST(ImportedModels, AJpegWhoseDataEndsEarlyShowsWhatItHoldsWithAWarning)
     }
 }
 
+TEST(ImportedModels, AnAnimatedTextureShowsItsFirstFrameAndTheWarningNamesItsFile)
+{
+    if (RunShell("command -v convert").ExitCode != 0)
+        GTEST_SKIP() << "ImageMagick makes the animation";
+    const TTemporaryFolder folder;
+    RunShell("mkdir '" + folder.Path("tex") + "' && convert -size 8x8 xc:red xc:blue '" + folder.Path("tex/anim.gif") +
+             "'");
+    folder.Write("a.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\nShape { appearance Appearance { texture ImageTexture "
+                           "{ url \"tex/anim.gif\" } } geometry IndexedFaceSet { coord Coordinate { point [ -1 -1 0, "
+                           "1 -1 0, 1 1 0, -1 1 0 ] } coordIndex [ 0 1 2 3 ] } }\n");
+    const TPicture picture = PictureOf(folder, "a.x3dv");
+    EXPECT_TRUE(IsRed(picture.Middle()));
+    EXPECT_THAT(picture.Errors,
+                HasSubstr("tex/anim.gif: Warning: GIF: The animation has 2 frames: only the first is shown"));
+}
+
 // ---------------------------------------------------------------------------------------------------------------------
 // What no reader can use
 

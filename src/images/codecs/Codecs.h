@@ -25,7 +25,7 @@ std::unique_ptr<TTarnImage> DecodeBmp(std::string_view data);
 void EncodeBmp(const TTarnImage& image, TOutputStream& stream);
 
 bool IsGif(std::string_view data);
-/// Of an animation, the first frame.
+/// Of an animation, the first frame; a warning tells how many there are.
 std::unique_ptr<TTarnImage> DecodeGif(std::string_view data);
 void EncodeGif(const TTarnImage& image, TOutputStream& stream);
 

@@ -1,4 +1,5 @@
 #include "base/Guards.h"
+#include "base/Log.h"
 #include "base/stream/OutputStream.h"
 #include "images/codecs/Codecs.h"
 #include "images/codecs/IndexedPicture.h"
@@ -28,8 +29,11 @@ public:
 
         for (GifRecordType record;;) {
             CheckResult(DGifGetRecordType(FGif, &record));
-            if (record == IMAGE_DESC_RECORD_TYPE)
-                return ReadFrame();
+            if (record == IMAGE_DESC_RECORD_TYPE) {
+                auto image = ReadFrame();
+                TellOfOtherFrames();
+                return image;
+            }
             if (record != EXTENSION_RECORD_TYPE)
                 throw EInvalidImageFormat("there is no picture");
             ReadExtension();
@@ -112,6 +116,32 @@ private:
                                    [&](uint8_t index) { return palette[index]; });
         }
         return image;
+    }
+
+    /// An animation shows here as its first frame: the user is told how much more the file holds.
+    void TellOfOtherFrames()
+    {
+        int frames = 1;
+        try {
+            for (GifRecordType record; DGifGetRecordType(FGif, &record) == GIF_OK && record != TERMINATE_RECORD_TYPE;) {
+                if (record == EXTENSION_RECORD_TYPE) {
+                    ReadExtension();
+                    continue;
+                }
+                if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(FGif) == GIF_ERROR)
+                    break;
+                ++frames;
+                int codeSize = 0;
+                GifByteType* block = nullptr;
+                CheckResult(DGifGetCode(FGif, &codeSize, &block));
+                while (block)
+                    CheckResult(DGifGetCodeNext(FGif, &block));
+            }
+        } catch (const EInvalidImageFormat&) {
+            // A damaged frame after the first ends the count: the first is shown all the same.
+        }
+        if (frames > 1)
+            WritelnWarning("GIF", "The animation has {} frames: only the first is shown", frames);
     }
 
     size_t FSize;

@@ -1,6 +1,7 @@
 #include "base/Guards.h"
 #include "base/Log.h"
 #include "base/SaidOnce.h"
+#include "base/stream/ByteReader.h"
 #include "base/stream/OutputStream.h"
 #include "images/codecs/Codecs.h"
 #include "images/codecs/Raster.h"
@@ -125,6 +126,53 @@ private:
     JOCTET FBuffer[BufferSize];
 };
 
+constexpr int ExifMarker = JPEG_APP0 + 1;
+
+/// The orientation that the camera's tags ask for: 1 shows the picture as stored, 2 to 8 mirror or turn it.
+std::optional<uint16_t> ExifOrientation(std::string_view exif)
+{
+    constexpr std::string_view Signature("Exif\0\0", 6);
+    constexpr uint16_t OrientationTag = 0x0112;
+    if (!exif.starts_with(Signature))
+        return std::nullopt;
+    try {
+        TByteReader in(exif.substr(Signature.size()));
+        const std::string_view order = in.ReadBytes(2);
+        if (order != "II" && order != "MM")
+            return std::nullopt;
+        const std::endian endian = order == "II" ? std::endian::little : std::endian::big;
+        in.Skip(2);
+        in.Seek(in.Read<uint32_t>(endian));
+        for (uint16_t entries = in.Read<uint16_t>(endian); entries > 0; --entries) {
+            const auto tag = in.Read<uint16_t>(endian);
+            in.Skip(6);
+            const auto value = in.Read<uint16_t>(endian);
+            in.Skip(2);
+            if (tag == OrientationTag)
+                return value;
+        }
+    } catch (const EReadError&) {
+    }
+    return std::nullopt;
+}
+
+void TellOfOrientation(const jpeg_decompress_struct& decoder)
+{
+    for (const jpeg_marker_struct* marker = decoder.marker_list; marker; marker = marker->next) {
+        if (marker->marker != ExifMarker)
+            continue;
+        const auto orientation =
+            ExifOrientation({reinterpret_cast<const char*>(marker->data), size_t{marker->data_length}});
+        if (orientation && *orientation >= 2 && *orientation <= 8)
+            WritelnWarning("JPEG",
+                           "The camera asks for the picture to be turned or mirrored (orientation {}): it is "
+                           "shown as stored",
+                           *orientation);
+        if (orientation)
+            return;
+    }
+}
+
 /// A decoder that has read the headers of the data, up to the first scan.
 class TJpegDecoder {
 public:
@@ -139,6 +187,7 @@ public:
         jpeg_create_decompress(&FDecoder);
         FDecoder.progress = &FProgress;
         jpeg_mem_src(&FDecoder, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+        jpeg_save_markers(&FDecoder, ExifMarker, 0xFFFF);
         try {
             jpeg_read_header(&FDecoder, TRUE);
         } catch (...) {
@@ -182,6 +231,7 @@ std::unique_ptr<TTarnImage> DecodeJpeg(std::string_view data)
 
     auto image = NewByteImage(reader.Channels(), decoder.output_width, decoder.output_height);
     (isCmyk ? ReadCmykRows : ReadRows)(decoder, *image);
+    TellOfOrientation(decoder);
     return image;
 }
 

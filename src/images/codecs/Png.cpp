@@ -218,6 +218,29 @@ bool HasTrnsChunk(TByteReader& in)
     }
 }
 
+/// An animated file holds a still picture for the programs that do not play it; that picture is what shows here, and
+/// the user is told of the frames.
+void TellOfAnimation(std::string_view data)
+{
+    try {
+        TByteReader in(data.substr(Signature.size()));
+        for (;;) {
+            const auto length = in.ReadBE<uint32_t>();
+            const std::string_view type = in.ReadBytes(4);
+            if (type == "IDAT" || type == "IEND")
+                return;
+            if (type == "acTL" && length >= 4) {
+                if (const auto frames = in.ReadBE<uint32_t>(); frames > 1)
+                    WritelnWarning("PNG", "The animation has {} frames: only the still picture is shown", frames);
+                return;
+            }
+            in.Skip(uint64_t{length} + 4);
+        }
+    } catch (const EReadError&) {
+        // The decoder says what is wrong with the file.
+    }
+}
+
 } // namespace
 
 bool IsPng(std::string_view data)
@@ -227,11 +250,15 @@ bool IsPng(std::string_view data)
 
 std::unique_ptr<TEncodedImage> LoadPNG(std::string_view data, TImageClasses allowedClasses)
 {
+    std::unique_ptr<TEncodedImage> image;
     if (TarnPngInitialized())
-        return LoadPNG_LibPng(data, allowedClasses);
-
-    WarningNoLibPng();
-    return Load_Imaging(data);
+        image = LoadPNG_LibPng(data, allowedClasses);
+    else {
+        WarningNoLibPng();
+        image = Load_Imaging(data);
+    }
+    TellOfAnimation(data);
+    return image;
 }
 
 void SavePNG(const TEncodedImage& image, TOutputStream& stream)

@@ -1,3 +1,4 @@
+#include "base/Log.h"
 #include "base/Scalar.h"
 #include "base/stream/ByteReader.h"
 #include "base/stream/OutputStream.h"
@@ -40,6 +41,9 @@ public:
         }
         return image;
     }
+
+    /// What follows the picture.
+    std::string_view Rest() const { return FIn.Rest(); }
 
 private:
     bool IsWide() const { return FMaxValue > 255; }
@@ -119,7 +123,26 @@ bool IsPnm(std::string_view data)
 
 std::unique_ptr<TTarnImage> DecodePnm(std::string_view data)
 {
-    return TPnmReader(data).Read();
+    TPnmReader reader(data);
+    auto image = reader.Read();
+
+    // A file of binary samples may hold more pictures, one after the other; the first is shown.
+    int pictures = 1;
+    for (std::string_view rest = reader.Rest();; ++pictures) {
+        rest.remove_prefix(std::min(rest.find_first_not_of(" \t\r\n\v\f"), rest.size()));
+        if (!IsPnm(rest) || rest[1] <= '3')
+            break;
+        TPnmReader next(rest);
+        try {
+            next.Read();
+        } catch (const EError&) {
+            break;
+        }
+        rest = next.Rest();
+    }
+    if (pictures > 1)
+        WritelnWarning("PNM", "The file holds {} pictures: only the first is shown", pictures);
+    return image;
 }
 
 void EncodePnm(const TTarnImage& image, TOutputStream& stream)

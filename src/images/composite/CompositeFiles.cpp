@@ -1,3 +1,4 @@
+#include "base/WarningSource.h"
 #include "base/url/Download.h"
 #include "base/url/MimeTypes.h"
 #include "images/CompositeImage.h"
@@ -16,6 +17,7 @@ bool TCompositeImage::MatchesUrl(std::string_view url)
 void TCompositeImage::LoadFromFile(std::string_view url, TLoadImageOptions options)
 {
     const std::string finalUrl = ProcessImageUrl(url);
+    const TWarningSourceScope source(finalUrl);
     LoadFromStream(Download(finalUrl), finalUrl, {}, options);
 }
 

@@ -65,7 +65,10 @@ static_assert(sizeof(THeader) == 124);
 /// Follows the header when its FourCC is "DX10".
 struct THeaderDX10 {
     uint32_t DxgiFormat;
-    uint32_t Unused[4];
+    uint32_t ResourceDimension, MiscFlag;
+    /// Of an array, its number of pictures, each with all of its sides and levels; 0 and 1 for one.
+    uint32_t ArraySize;
+    uint32_t MiscFlags2;
 };
 
 struct TCompressionCode {

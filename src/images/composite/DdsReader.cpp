@@ -70,7 +70,14 @@ TEncoding ReadEncoding(TByteReader& in, const TPixelFormatRecord& format)
     Check(format.Size == sizeof(TPixelFormatRecord), "Incorrect size of DDS pixel format record");
 
     const bool extended = (format.Flags & DDPF_FOURCC) && BytesOf(format.FourCC) == "DX10";
-    return {format, extended ? in.Read<THeaderDX10>().DxgiFormat : 0};
+    if (!extended)
+        return {format, 0};
+
+    // The first picture of an array comes first, whole.
+    const auto header = in.Read<THeaderDX10>();
+    if (header.ArraySize > 1)
+        WritelnWarning("DDS", "The file is an array of {} pictures: only the first is shown", header.ArraySize);
+    return {format, header.DxgiFormat};
 }
 
 /// Tools disagree on what the size means for the other compressions, and for PVRTC with mipmaps.

@@ -154,8 +154,12 @@ void TKTXReader::ChooseLayout()
 
 void TKTXReader::ReadLevels(TCompositeImage& composite)
 {
-    const uint64_t stored = uint64_t{std::max(FHeader.NumberOfFaces, 1u)} * std::max(FHeader.NumberOfArrayElements, 1u);
-    const uint64_t taken = FHeader.NumberOfFaces > 1 ? 1 : stored;
+    // A level holds every element of an array and every face of a cube map. The picture here is the first of them
+    // at each level, so that the levels stay the mipmaps of one picture; the user is told of the others.
+    const uint32_t faces = std::max(FHeader.NumberOfFaces, 1u);
+    const uint32_t elements = std::max(FHeader.NumberOfArrayElements, 1u);
+    const uint64_t stored = uint64_t{faces} * elements;
+    constexpr uint64_t taken = 1;
     FIn.Require(composite.MipmapsCount, sizeof(uint32_t));
 
     TImageSize size(composite.Width, composite.Height, composite.Depth);
@@ -165,15 +169,17 @@ void TKTXReader::ReadLevels(TCompositeImage& composite)
 
         // Images without pixels take no bytes, so only this bounds their number.
         const uint64_t imageSize = ImageDataSize(size);
-        FIn.Require(taken - 1, std::max<uint64_t>(imageSize, 1));
+        FIn.Require(stored - taken, std::max<uint64_t>(imageSize, 1));
         for (uint64_t i = 0; i < taken; ++i)
             composite.Images.push_back(FLayout ? ReadPixels(size) : ReadBlocks(size));
-
-        if (level + 1 < composite.MipmapsCount) {
-            FIn.Require(stored - taken, imageSize);
+        if (level + 1 < composite.MipmapsCount)
             FIn.Skip((stored - taken) * imageSize);
-        }
     }
+
+    if (faces > 1)
+        WritelnWarning("KTX", "The file is a cube map of {} faces: only the first (+X) is shown", faces);
+    if (elements > 1)
+        WritelnWarning("KTX", "The file is an array of {} pictures: only the first is shown", elements);
 }
 
 TStoredRows TKTXReader::Rows(uint32_t width) const

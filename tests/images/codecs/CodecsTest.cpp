@@ -1,6 +1,7 @@
 #include "images/codecs/Codecs.h"
 
 #include "base/Scalar.h"
+#include "base/WarningSource.h"
 #include "base/os/FileStreams.h"
 #include "base/stream/OutputStream.h"
 #include "base/url/MimeTypes.h"
@@ -127,6 +128,113 @@ TEST_F(Codecs, ReadWhatAnotherProgramWrites)
             EXPECT_EQ(ImageClassComponentsCount(*detected), image->ColorComponentsCount());
         }
     }
+}
+
+/// The file that each warning is about.
+class TWarningSources {
+public:
+    std::vector<std::string> Sources;
+
+private:
+    void Add(std::string_view, std::string_view) { Sources.push_back(WarningSource()); }
+
+    TSubscription FSubscription = ApplicationProperties().OnWarning.Subscribe(Bind<&TWarningSources::Add>(this));
+};
+
+TEST_F(Codecs, AnAnimationShowsItsFirstFrameAndSaysHowManyItHas)
+{
+    const std::string animation = Convert(Source, "( +clone -negate ) ( +clone -flip ) -loop 0", "animation.gif");
+    const std::string still = Convert(Source, "", "still.gif");
+
+    TCapturedWarnings warnings;
+    const TWarningSources sources;
+    EXPECT_LT(LargestDifference(*LoadImage(animation), *Reference(animation + "[0]")), 1.5);
+    EXPECT_THAT(warnings.Take(), testing::ElementsAre("GIF: The animation has 3 frames: only the first is shown"));
+    EXPECT_THAT(sources.Sources, testing::ElementsAre(animation));
+
+    LoadImage(still);
+    EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
+
+    // A damaged later frame does not keep the first from showing.
+    const std::string data = ReadFileBytes(animation);
+    const std::string cut = data.substr(0, data.size() - 20);
+    EXPECT_EQ(LoadImage(cut, "image/gif")->Width(), 13u);
+    EXPECT_THAT(warnings.Take(), testing::ElementsAre(testing::HasSubstr("only the first is shown")));
+}
+
+/// A PNG chunk of the given type and data, with its length and check sum.
+std::string PngChunk(std::string_view type, std::string_view data)
+{
+    std::string chunk = std::string(type) + std::string(data);
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : chunk) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+    }
+    const auto bigEndian = [](uint32_t value) {
+        return std::string{char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    };
+    return bigEndian(uint32_t(data.size())) + chunk + bigEndian(~crc);
+}
+
+TEST_F(Codecs, AnAnimatedPngShowsItsStillPictureAndSaysHowManyFramesItHas)
+{
+    const std::string still = ReadFileBytes(Source);
+    // After the signature and the header chunk.
+    const auto animated = [&](uint32_t frames) {
+        const std::string control = {
+            char(frames >> 24), char(frames >> 16), char(frames >> 8), char(frames), 0, 0, 0, 0};
+        return std::string(still).insert(33, PngChunk("acTL", control));
+    };
+
+    TCapturedWarnings warnings;
+    EXPECT_LT(LargestDifference(*LoadImage(animated(5), "image/png"), *LoadImage(Source)), 0.5);
+    EXPECT_THAT(warnings.Take(),
+                testing::ElementsAre("PNG: The animation has 5 frames: only the still picture is shown"));
+    LoadImage(animated(1), "image/png");
+    LoadImage(still, "image/png");
+    EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
+}
+
+TEST_F(Codecs, APnmOfSeveralPicturesShowsTheFirstAndSaysHowManyItHolds)
+{
+    const auto samples = [](std::string_view data) {
+        const auto image = LoadImage(data, "image/x-portable-graymap");
+        return std::vector<int>(image->Bytes().begin(), image->Bytes().end());
+    };
+    TCapturedWarnings warnings;
+    EXPECT_THAT(samples("P5 2 1 255\n\1\2\nP5 1 1 255\n\3P6 1 1 255\n\4\5\6"sv), testing::ElementsAre(1, 2));
+    EXPECT_THAT(warnings.Take(), testing::ElementsAre("PNM: The file holds 3 pictures: only the first is shown"));
+
+    // What follows that is no whole picture is left alone, as before.
+    EXPECT_THAT(samples("P5 2 1 255\n\1\2\n"sv), testing::ElementsAre(1, 2));
+    EXPECT_THAT(samples("P5 2 1 255\n\1\2P5 9 9 255\n\3"sv), testing::ElementsAre(1, 2));
+    EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
+}
+
+TEST_F(Codecs, AJpegThatACameraWantsTurnedIsShownAsStoredAndSaysSo)
+{
+    const std::string stored = ReadFileBytes(Convert(Source, "", "a.jpg"));
+    // A segment after the start marker, of one tag in either byte order.
+    const auto tagged = [&](uint16_t orientation, bool bigEndian) {
+        std::string tiff = bigEndian ? "MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01__\0\0"s
+                                     : "II\x2A\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0__\0\0"s;
+        tiff[18] = char(bigEndian ? 0 : orientation);
+        tiff[19] = char(bigEndian ? orientation : 0);
+        const std::string segment = "Exif\0\0"s + tiff;
+        return std::string(stored).insert(2, "\xFF\xE1"s + char(0) + char(segment.size() + 2) + segment);
+    };
+
+    TCapturedWarnings warnings;
+    for (const bool bigEndian : {false, true}) {
+        const auto image = LoadImage(tagged(6, bigEndian), "image/jpeg");
+        EXPECT_LT(LargestDifference(*image, *LoadImage(stored, "image/jpeg")), 0.5);
+        EXPECT_THAT(warnings.Take(), testing::ElementsAre("JPEG: The camera asks for the picture to be turned or "
+                                                          "mirrored (orientation 6): it is shown as stored"));
+    }
+    LoadImage(tagged(1, false), "image/jpeg");
+    EXPECT_THAT(warnings.Texts(), testing::IsEmpty());
 }
 
 TEST_F(Codecs, AnotherProgramReadsWhatTheyWrite)

@@ -3,12 +3,33 @@
 #include "base/Log.h"
 #include "base/url/LoadFailure.h"
 #include "base/url/Uri.h"
+#include "images/CompositeImage.h"
 #include "images/ImageFiles.h"
 #include "images/cache/TextureImages.h"
 #include "x3d/graph/EventsEngine.h"
 #include "x3d/io/UrlMessages.h"
 
 namespace tarn {
+namespace {
+
+/// A flat texture shows one picture of a file that holds more.
+void WarnIfNotFlat(const TTextureData& data, std::string_view entry)
+{
+    if (!data.Composite)
+        return;
+    if (data.Composite->CompositeType == TCompositeType::ctCubeMap)
+        WritelnWarning("Texture",
+                       "\"{}\" is a cube map: only its first side is shown (an ImageCubeMapTexture shows "
+                       "all of them)",
+                       UrlInMessage(entry));
+    else if (data.Composite->CompositeType == TCompositeType::ctVolume && data.Composite->Depth > 1)
+        WritelnWarning("Texture",
+                       "\"{}\" is a volume of {} slices: only the first is shown (an ImageTexture3D shows "
+                       "all of them)",
+                       UrlInMessage(entry), data.Composite->Depth);
+}
+
+} // namespace
 
 void TImageTextureNode::LoadFromImage(std::shared_ptr<const TEncodedImage> image, std::string_view updateUrl)
 {
@@ -93,8 +114,10 @@ TTextureData TImageTextureNode::LoadTextureData()
         data = TTextureData::LoadImage(fullUrl, LoadOptions());
         return true;
     });
-    if (attempts.Entry)
+    if (attempts.Entry) {
         WarnIfAbsoluteFileName(*attempts.Entry);
+        WarnIfNotFlat(data, *attempts.Entry);
+    }
 
     if (attempts.Errors.empty())
         return data;

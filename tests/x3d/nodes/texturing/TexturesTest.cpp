@@ -291,6 +291,19 @@ TEST_F(Textures, VolumesAndCubeMapsTakeTheFirstFileOfTheirKind)
                                              HasSubstr("describe a cube map"), HasSubstr("all cube map sides")));
 }
 
+TEST_F(Textures, AFlatTextureOfACubeMapOrVolumeShowsItsFirstPictureAndSaysSo)
+{
+    SaveDds("volume.dds", TCompositeType::ctVolume);
+    SaveDds("cube.dds", TCompositeType::ctCubeMap, AllCubeMapSides);
+    for (const char* file : {"volume.dds", "cube.dds"})
+        EXPECT_TRUE(WithUrl<TImageTextureNode>({file})->IsTextureImage()) << file;
+    EXPECT_THAT(Warnings.Take(),
+                ElementsAre("Texture: \"volume.dds\" is a volume of 2 slices: only the first is shown (an "
+                            "ImageTexture3D shows all of them)",
+                            "Texture: \"cube.dds\" is a cube map: only its first side is shown (an ImageCubeMapTexture "
+                            "shows all of them)"));
+}
+
 TEST_F(Textures, AComposedCubeMapNeedsSixUncompressedSides)
 {
     const auto cube = MakeNode<TComposedCubeMapTextureNode>();
