@@ -9,6 +9,8 @@
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TexturePropertiesNode.h"
 
+#include <algorithm>
+
 namespace tarn::spine {
 namespace {
 
@@ -83,18 +85,22 @@ bool ReadPageKey(std::string_view line, TAtlasPage& page)
     if (const auto value = KeyValue(line, "format")) {
         page.Format = *value;
     } else if (const auto value = KeyValue(line, "filter")) {
-        // The minifying and magnifying filters; exporters may write a space after the comma.
+        // The minifying and magnifying filters; exporters may write a space after the comma. What a magnified page
+        // looks like is its magnifying filter's: mipmaps, which only minifying filters name, are the texture's own.
+        constexpr std::string_view Known[] = {"Nearest",
+                                              "Linear",
+                                              "MipMap",
+                                              "MipMapNearestNearest",
+                                              "MipMapLinearNearest",
+                                              "MipMapNearestLinear",
+                                              "MipMapLinearLinear"};
         const size_t comma = value->find(',');
-        const auto both = [&](std::string_view filter) {
-            return comma != std::string_view::npos && Trim(value->substr(0, comma)) == filter &&
-                   Trim(value->substr(comma + 1)) == filter;
-        };
-        if (both("Linear"))
-            page.Filter = "AVG_PIXEL";
-        else if (both("Nearest"))
-            page.Filter = "NEAREST_PIXEL";
-        else
+        const std::string_view minifying = Trim(value->substr(0, comma));
+        const std::string_view magnifying = comma == std::string_view::npos ? "" : Trim(value->substr(comma + 1));
+        if (std::ranges::find(Known, minifying) == std::end(Known) ||
+            (magnifying != "Nearest" && magnifying != "Linear"))
             throw ESpineReadError("Unsupported filter mode \"{}\"", *value);
+        page.Filter = magnifying == "Nearest" ? "NEAREST_PIXEL" : "AVG_PIXEL";
     } else if (const auto value = KeyValue(line, "repeat")) {
         if (*value != "none")
             throw ESpineReadError("Unsupported repeat mode \"{}\"", *value);

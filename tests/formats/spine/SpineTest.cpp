@@ -120,10 +120,26 @@ TEST(SpineAtlas, ReadsPagesRegionsAndTheirTextureCoordinates)
     EXPECT_THAT(trimmed.TexRect.UpperRight, IsNear(Vector2(110.0f / 120, 55.0f / 60)));
 }
 
+TEST(SpineAtlas, APageLooksAsItsMagnifyingFilterSays)
+{
+    // Exporters pair a filter of mipmaps, or another, with either: none of them refuses the atlas.
+    const std::pair<std::string_view, std::string_view> cases[] = {{"MipMapLinearLinear,Linear", "AVG_PIXEL"},
+                                                                   {"MipMap, Nearest", "NEAREST_PIXEL"},
+                                                                   {"Linear,Nearest", "NEAREST_PIXEL"},
+                                                                   {"Nearest,Linear", "AVG_PIXEL"}};
+    for (const auto& [filter, expected] : cases) {
+        spine::TAtlas atlas;
+        atlas.Parse("a.png\nfilter: " + std::string(filter) + "\n");
+        ASSERT_EQ(atlas.Pages.size(), 1u);
+        EXPECT_EQ(atlas.Pages[0].Filter, expected) << filter;
+    }
+}
+
 TEST(SpineAtlas, RefusesWhatItCannotRead)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"a.png\nfilter: Linear, Nearest\n", "Unsupported filter mode \"Linear, Nearest\""},
+        {"a.png\nfilter: Linear, Blurred\n", "Unsupported filter mode \"Linear, Blurred\""},
+        {"a.png\nfilter: Linear\n", "Unsupported filter mode \"Linear\""},
         {"a.png\nrepeat: xy\n", "Unsupported repeat mode \"xy\""},
         {"a.png\nsize: 100\n", "Cannot split a vector of 2 integers \"100\" by a comma"},
         {"a.png\nsize: 1,x\n", "Invalid integer value in vector of 2 integers \"1,x\""},
