@@ -13,7 +13,7 @@ class TAbstractScriptNode;
 class TTarnSceneCore;
 class TTimeDependentFunctionality;
 class TTimeSensorNode;
-class TNodeClass;
+struct TNodeClass;
 class TX3DRoute;
 
 /// The nodes of a scene as of its last rebuild, each once, active or not.
