@@ -67,6 +67,16 @@ TNodePtr<TX3DRootNode> LoadMesh(const std::string& mesh)
     return Load(Geometries(mesh), "<instance_geometry url='#g'/>");
 }
 
+/// The messages, without their category, of the warnings that hold `part`.
+std::vector<std::string> MessagesHolding(const TCapturedWarnings& warnings, std::string_view part)
+{
+    std::vector<std::string> messages;
+    for (const std::string& text : warnings.Texts())
+        if (text.find(part) != std::string::npos)
+            messages.push_back(text.substr(text.find(": ") + 2));
+    return messages;
+}
+
 std::vector<TVector3> ReadPoints(const std::string& source)
 {
     return FindNode<TCoordinateNode>(*LoadMesh(source + Vertices + Element("lines", VertexInput))).FdPoint.Items();
@@ -556,10 +566,7 @@ TEST(Collada, NodesThatAllInstanceOneAnotherMakeBoundedCopiesForTheirEntries)
         EXPECT_GT(reached.size(), read) << count;
         EXPECT_LE(reached.size(), read + TColladaNodeInstances::FurtherVersionsFor(count) + within) << count;
 
-        std::vector<std::string> pastBound;
-        for (const std::string& text : warnings.Texts())
-            if (text.find(boundSaid) != std::string::npos)
-                pastBound.push_back(text.substr(text.find(": ") + 2));
+        const std::vector<std::string> pastBound = MessagesHolding(warnings, boundSaid);
         EXPECT_LE(warnings.Texts().size(), within + pastBound.size()) << count;
         ASSERT_EQ(pastBound.size(), 1u) << count;
         EXPECT_THAT(pastBound[0],
@@ -646,18 +653,14 @@ TEST(Collada, PlacesThatEnterALongRingShowItWithinABoundOfWhatTheyCostTogether)
     EXPECT_GT(empty, 0u);
     EXPECT_LT(shown, 30 * whole);
 
-    std::vector<std::string> pastBound;
-    for (const std::string& text : warnings.Texts())
-        if (text.find("would pass") != std::string::npos)
-            pastBound.push_back(text.substr(text.find(": ") + 2));
-    ASSERT_EQ(pastBound.size(), 1u);
-    EXPECT_THAT(pastBound[0],
-                MatchesRegex(FormatDot("The <instance_node> of \"n[0-9]+\" in <node> \"top\" enters a ring "
-                                       "of nodes that instance one another, where what the places before it that "
-                                       "enter rings show would pass {} nodes, each counted once for itself and once "
-                                       "for each node that it stands within there: it and the places after it that "
-                                       "enter rings are left out",
-                                       TColladaNodeInstances::EntriesCostFor(Count))));
+    EXPECT_THAT(MessagesHolding(warnings, "would pass"),
+                ElementsAre(MatchesRegex(
+                    FormatDot("The <instance_node> of \"n[0-9]+\" in <node> \"top\" enters a ring "
+                              "of nodes that instance one another, where what the places before it that "
+                              "enter rings show would pass {} nodes, each counted once for itself and once "
+                              "for each node that it stands within there: it and the places after it that "
+                              "enter rings are left out",
+                              TColladaNodeInstances::EntriesCostFor(Count)))));
 }
 
 TEST(Collada, FilesThatAllInstanceOneAnotherShowABoundedNumberOfNodes)
@@ -707,17 +710,13 @@ TEST(Collada, FilesThatAllInstanceOneAnotherShowABoundedNumberOfNodes)
     const size_t read = Count * (1 + 2 * (Count - 1));
     EXPECT_LE(below.size(), read + TColladaNodeInstances::FurtherVersionsFor(Count) * Count);
 
-    std::vector<std::string> pastBound;
-    for (const std::string& text : warnings.Texts())
-        if (text.find("that the rings show") != std::string::npos)
-            pastBound.push_back(text.substr(text.find(": ") + 2));
-    ASSERT_EQ(pastBound.size(), 1u);
-    EXPECT_THAT(pastBound[0],
-                MatchesRegex(FormatDot("The <instance_node> of \"n[0-9]+\" in <node> \"n[0-9]+\" enters a ring of "
-                                       "nodes that instance one another, where the nodes that the rings show, from "
-                                       "the places that enter them and from where their nodes stand, would pass {}: "
-                                       "it and the instances of nodes of rings that would pass that are left out",
-                                       TColladaNodeInstances::MaxRingsReach)));
+    EXPECT_THAT(MessagesHolding(warnings, "that the rings show"),
+                ElementsAre(MatchesRegex(
+                    FormatDot("The <instance_node> of \"n[0-9]+\" in <node> \"n[0-9]+\" enters a ring of "
+                              "nodes that instance one another, where the nodes that the rings show, from "
+                              "the places that enter them and from where their nodes stand, would pass {}: "
+                              "it and the instances of nodes of rings that would pass that are left out",
+                              TColladaNodeInstances::MaxRingsReach))));
 }
 
 TEST(Collada, ALongRingThatItsPlaceShowsWholeKeepsAllItsNodes)
