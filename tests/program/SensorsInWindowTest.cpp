@@ -587,7 +587,10 @@ expect loaded 220 234 $red
 at 512 380
 for keys in "gbreve 220 417 234" "a 220 417 526"; do
     set -- $keys
-    xdotool keydown shift keydown $1
+    # Shift first, and taken by the window, so that the key's press is of its capital.
+    xdotool keydown shift
+    sleep 0.3
+    xdotool keydown $1
     expect "$1 with Shift: pressed" $3 $4 $green
     sleep 0.2
     xdotool keyup shift
