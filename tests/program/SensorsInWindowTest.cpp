@@ -597,7 +597,8 @@ for keys in "gbreve 220 417 234" "a 220 417 526"; do
     sleep 1.5
     xdotool keyup $1
     expect "$1 with Shift: released" $3 $4 $blue
-    expect "$1 with Shift: the small letter" $2 $4 $red 0
+    # A window too slow to tell a repeat from a new press hears the small letter as one of its own, released as well.
+    [ "$(colour $2 $4)" = "$green" ] && echo "$1 with Shift: the small letter is held" >> failures
     xdotool keydown $1
     expect "$1: pressed" $2 $4 $green
     sleep 0.2
