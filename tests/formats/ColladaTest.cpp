@@ -103,6 +103,22 @@ TEST(Collada, EachPrimitiveBecomesFacesOrLines)
     }
 }
 
+TEST(Collada, PolygonsWithAConcaveOrCrossedFaceAreNotDrawnAsFans)
+{
+    // A square 0 1 3 4 with a notch at 2, on its side facing +Z or -Z.
+    const std::string square = Source("p", "15", "0 0 0 2 0 0 1 1 0 2 2 0 0 2 0", "count='5' stride='3'", Xyz);
+    const std::pair<std::string, bool> cases[] = {
+        {Element("polylist", VertexInput + "<vcount>3 5</vcount><p>0 1 3 0 1 2 3 4</p>"), false},
+        {Element("polygons", VertexInput + "<p>0 1 3 4</p><p>4 3 2 1 0</p>"), false},
+        {Element("polygons", VertexInput + "<p>0 1 4 3</p>"), false},
+        {Element("polylist", VertexInput + "<vcount>4 3</vcount><p>4 3 1 0 0 2 1</p>"), true},
+        {Element("triangles", VertexInput + "<p>0 1 2 2 3 4</p>"), true},
+    };
+    for (const auto& [primitive, convex] : cases)
+        EXPECT_EQ(FindNode<TIndexedFaceSetNode>(*LoadMesh(square + Vertices + primitive)).FdConvex.Value(), convex)
+            << primitive;
+}
+
 TEST(Collada, InputsMayShareAnOffsetAndPrimitivesASource)
 {
     const std::string triangles =
