@@ -335,8 +335,9 @@ TEST(Collada, SkewShearsAndALookAtAlongItsUpTakesAnother)
 
     const auto& skew = Expect<TMatrixTransformNode>(FindNodeByName<TTransformNode>(*root, "top").FdChildren.Item(0));
     const TMatrix4& shear = skew.FdMatrix.Value();
-    EXPECT_THAT(shear.MultPoint(Vector3(1, 0, 0)), IsNear(Vector3(1, 0, 0)));
-    EXPECT_THAT(shear.MultPoint(Vector3(0, 1, 0)), IsNear(Vector3(1, 1, 0)));
+    // Points move along Y, the rotation axis, by their distance along X, the translation axis.
+    EXPECT_THAT(shear.MultPoint(Vector3(1, 0, 0)), IsNear(Vector3(1, 1, 0)));
+    EXPECT_THAT(shear.MultPoint(Vector3(0, 1, 0)), IsNear(Vector3(0, 1, 0)));
     EXPECT_THAT(shear.MultPoint(Vector3(0, 0, 1)), IsNear(Vector3(0, 0, 1)));
     const auto& unreached = Expect<TMatrixTransformNode>(skew.FdChildren.Item(0));
     EXPECT_EQ(unreached.FdMatrix.Value(), TMatrix4::Identity());
