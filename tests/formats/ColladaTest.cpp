@@ -100,6 +100,10 @@ TEST(Collada, EachPrimitiveBecomesFacesOrLines)
                                           : FindNodeByName<TIndexedFaceSetNode>(*root, name).FdCoordIndex.Items(),
                   expected)
             << tag;
+        // Faces show from both sides, however they are wound.
+        if (!tag.starts_with("line")) {
+            EXPECT_FALSE(FindNodeByName<TIndexedFaceSetNode>(*root, name).GetSolid()) << tag;
+        }
     }
 }
 

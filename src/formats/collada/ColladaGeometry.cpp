@@ -21,12 +21,6 @@
 namespace tarn {
 namespace {
 
-bool ReadDoubleSided(TDOMElement geometry)
-{
-    const auto flag = TryExtra(geometry, "MAYA", "double_sided");
-    return flag && TryStrToInt(Trim(flag->TextContent())).value_or(0) != 0;
-}
-
 /// The TEXCOORD input that textures are shown by: that of the set asked for, where the primitive has it, else the
 /// first, as later sets are mostly for light maps and the like.
 std::optional<TDOMElement> ShownTexCoords(TDOMElement primitive, std::optional<int32_t> set)
@@ -112,8 +106,7 @@ TColladaVertexLayout ReadVertexLayout(TDOMElement primitive, std::optional<int32
 class TMeshReader {
 public:
     TMeshReader(TDOMElement geometry, const TColladaDocument& document, std::optional<int32_t> texCoordSet)
-        : FDocument(document), FId(geometry.AttributeStringDef("id")), FDoubleSided(ReadDoubleSided(geometry)),
-          FTexCoordSet(texCoordSet)
+        : FDocument(document), FId(geometry.AttributeStringDef("id")), FTexCoordSet(texCoordSet)
     {}
 
     TColladaGeometry Read(TDOMElement mesh)
@@ -255,7 +248,8 @@ private:
                    TColladaGeometry& primitives)
     {
         auto faces = FDocument.Make<TIndexedFaceSetNode>(name);
-        faces->SetSolid(!FDoubleSided);
+        // A Collada face shows from both sides, whichever way it is wound: no viewer leaves one undrawn.
+        faces->SetSolid(false);
         faces->SetCreaseAngle(NiceCreaseAngle);
         faces->SetCoord(FCoord);
         ReadInputSources(primitive, FVerticesValid ? faces.Get() : nullptr);
@@ -444,7 +438,6 @@ private:
 
     const TColladaDocument& FDocument;
     std::string_view FId;
-    bool FDoubleSided;
     std::optional<int32_t> FTexCoordSet;
 
     TColladaIds<TColladaSource> FSources;
