@@ -1131,7 +1131,7 @@ TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
                            "<instance_camera url='#p'/><instance_camera url='#o'/><instance_camera url='#far'/>"
                            "<instance_light url='#spot'/><instance_light url='#ambient'/>");
 
-    EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdFieldOfView.Value(), 0.6981317f);
+    EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdFieldOfView.Value(), 1.0471976f);
     EXPECT_THAT(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), ElementsAre(-2, -2, 2, 2));
     const auto& navigation = FindNodeByName<TNavigationInfoNode>(*root, "p_navigation_info");
     // The near plane is where the file puts it, also for a viewer that takes it from the avatar's radius.
@@ -1335,11 +1335,12 @@ TEST(Collada, NumbersOfCamerasAndLightsFollowTheSameRuleKeepingDefaultsWhereZero
                                   "6 keep their defaults"));
 }
 
-TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
+TEST(Collada, OrthographicCameraSpansTheSmallerSideOfTheWindowByTheMagnificationItGives)
 {
+    // The window's shape takes the place of the aspect ratio.
     const std::pair<std::string, std::vector<float>> cases[] = {
-        {"<xmag>4</xmag><aspect_ratio>2</aspect_ratio>", {-4, -2, 4, 2}},
-        {"<ymag>3</ymag><aspect_ratio>2</aspect_ratio>", {-6, -3, 6, 3}},
+        {"<xmag>4</xmag><aspect_ratio>2</aspect_ratio>", {-4, -4, 4, 4}},
+        {"<ymag>3</ymag><aspect_ratio>5</aspect_ratio>", {-3, -3, 3, 3}},
         {"<xmag>4</xmag><ymag>1</ymag><aspect_ratio>2</aspect_ratio>", {-4, -1, 4, 1}},
         {"<ymag>3</ymag>", {-3, -3, 3, 3}},
         {"<xmag>-INF</xmag><ymag>3</ymag>", {-3, -3, 3, 3}},
@@ -1356,9 +1357,10 @@ TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
 TEST(Collada, PerspectiveCameraTakesItsFieldOfViewFromWhatItGives)
 {
     const std::pair<std::string, float> cases[] = {
+        // The smaller side of the window spans the field that the camera gives, whatever its aspect ratio.
         {"<yfov>30</yfov><aspect_ratio>2</aspect_ratio>", 30},
-        {"<xfov>60</xfov><aspect_ratio>2</aspect_ratio>", 30},
-        // The smaller side of a square window spans the horizontal field alone.
+        {"<xfov>60</xfov><aspect_ratio>10</aspect_ratio>", 60},
+        {"<xfov>10</xfov><yfov>90</yfov>", 90},
         {"<xfov>60</xfov>", 60},
         {"<xfov>60</xfov><aspect_ratio>0</aspect_ratio>", 60},
     };
