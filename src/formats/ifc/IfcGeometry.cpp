@@ -521,6 +521,8 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
             geometry = lines;
         } else {
             std::vector<int32_t> indexes;
+            // Arcs add points of their own after these, which no segment names.
+            const size_t given = points.size();
             for (const TIfcEntity* segment : segments) {
                 const auto& values =
                     segment->List<TIfcInteger>(segment->IsA(TId::LineIndex) ? LineIndex_Value : ArcIndex_Value);
@@ -528,7 +530,7 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
                     SayNotDrawn(*segment, "a segment of an IfcIndexedPolyCurve");
                     continue;
                 }
-                if (std::ranges::any_of(values, [&](TIfcInteger v) { return v < 1 || uint64_t(v) > points.size(); })) {
+                if (std::ranges::any_of(values, [&](TIfcInteger v) { return v < 1 || uint64_t(v) > given; })) {
                     WritelnWarning(Category, "IfcIndexedPolyCurve segment refers to points that it does not have, "
                                              "ignoring the segment");
                     continue;

@@ -916,6 +916,20 @@ TEST(IfcToX3D, DrawsArcSegmentsThroughTheirThreePoints)
     EXPECT_GT(rightEnd, 2);
     EXPECT_THAT(std::ranges::adjacent_find(bottom), bottom.end());
 
+    // The points that an arc adds are not the file's: a later segment that names a point past the file's is left
+    // out, as it would be without the arc.
+    {
+        const TCapturedWarnings warnings;
+        const auto strayed = IfcToX3D(*Load(ItemModel(R"({"type": "IfcIndexedPolyCurve", "points": {"type":
+            "IfcCartesianPointList2D", "coordList": [[0, 0], [1, 1], [2, 0]]}, "segments": [
+            {"type": "IfcArcIndex", "value": [1, 2, 3]}, {"type": "IfcLineIndex", "value": [3, 5]}]})")),
+                                      "");
+        const auto& strayedIndex =
+            Expect<TIndexedLineSetNode>(Nodes<TShapeNode>(*strayed).front()->Geometry()).FdCoordIndex.Items();
+        EXPECT_EQ(std::ranges::count(strayedIndex, -1), 1);
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("refers to points that it does not have")));
+    }
+
     // Three points on one line are two straight lines.
     EXPECT_THAT(ArcThroughPoints({0, 0, 0}, {1, 1, 0}, {2, 2, 0}),
                 ElementsAre(TVector3(0, 0, 0), TVector3(1, 1, 0), TVector3(2, 2, 0)));
