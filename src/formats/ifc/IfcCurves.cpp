@@ -92,8 +92,14 @@ std::optional<std::vector<TVector3>> ConicPoints(const TConic& conic, const TTri
         return std::nullopt;
 
     // With the sense, the curve runs from the first trim to the second the way its parameter grows; against it, the
-    // other way. Trims at one place give the whole conic.
-    double sweep = std::fmod(*end - *start, FullTurn);
+    // other way. Trims at one place give the whole conic, and so do trims a turn apart that the single precision of
+    // the file's numbers, or a rounded factor of its angle unit, moves off the turn by a hair (0 to 2 pi in radians
+    // comes to a little more than the turn), which would be read as a dot.
+    const double difference = *end - *start;
+    double sweep = std::fmod(difference, FullTurn);
+    constexpr double Hair = 1e-5;
+    if (std::abs(difference) > std::numbers::pi && (std::abs(sweep) < Hair || FullTurn - std::abs(sweep) < Hair))
+        sweep = 0;
     if (sense && sweep <= 0)
         sweep += FullTurn;
     else if (!sense && sweep >= 0)

@@ -3,6 +3,7 @@
 #include "base/stream/OutputStream.h"
 #include "formats/ExportedTriangles.h"
 #include "formats/Models.h"
+#include "formats/ifc/IfcConversion.h"
 #include "formats/ifc/IfcCurves.h"
 #include "formats/ifc/IfcJsonReader.h"
 #include "formats/ifc/IfcJsonWriter.h"
@@ -937,12 +938,14 @@ TEST(IfcToX3D, DrawsArcSegmentsThroughTheirThreePoints)
 
 /// A model of one trimmed curve, its project's plane angle in degrees.
 std::string TrimmedModel(std::string_view basis, std::string_view trim1, std::string_view trim2, bool sense,
-                         std::string_view preference = "PARAMETER")
+                         std::string_view preference = "PARAMETER",
+                         std::string_view radiansPerUnit = "0.017453292519943295")
 {
     const std::string project = R"({"type": "IfcProject", "globalId": "p1", "name": "P", "unitsInContext": {"type":
         "IfcUnitAssignment", "units": [{"type": "IfcConversionBasedUnit", "unitType": "PLANEANGLEUNIT", "name":
         "DEGREE", "conversionFactor": {"type": "IfcMeasureWithUnit", "valueComponent": {"type":
-        "IfcPlaneAngleMeasure", "value": 0.017453292519943295}, "unitComponent": {"type": "IfcSIUnit", "unitType":
+        "IfcPlaneAngleMeasure", "value": )" +
+                                std::string(radiansPerUnit) + R"(}, "unitComponent": {"type": "IfcSIUnit", "unitType":
         "PLANEANGLEUNIT", "name": "RADIAN"}}}]})";
     return Document(project + R"(, "isDecomposedBy": [{"type": "IfcRelAggregates", "relatedObjects":
         [{"type": "IfcWall", "globalId": "w1", "representation": {"type": "IfcProductDefinitionShape",
@@ -987,6 +990,31 @@ TEST(IfcToX3D, AppliesTheTrimsOfCirclesEllipsesAndLines)
         for (size_t i = 1; i < points.size(); ++i)
             swept += std::remainder(angle(points[i]) - angle(points[i - 1]), 360.0f);
         EXPECT_NEAR(swept, c.Sweep, 0.01f) << label;
+    }
+
+    // Trims a full turn apart are the whole circle, also where the numbers read miss the turn by their last digits: a
+    // turn in radians, or in degrees of a factor rounded up.
+    struct TTurn {
+        std::string_view Trim1, Trim2, RadiansPerUnit;
+        bool Sense;
+    };
+    const TTurn turns[] = {
+        {"0", "6.283185307179586", "1", true},
+        {"6.283185307179586", "0", "1", false},
+        {"0", "360", "0.0174533", true},
+        {"360", "0", "0.0174533", false},
+        {"0", "359.9999999", "0.017453292519943295", false},
+    };
+    for (const TTurn& turn : turns) {
+        const std::string label = std::string(turn.Trim1) + " " + std::string(turn.Trim2) + " " +
+                                  std::string(turn.RadiansPerUnit) + (turn.Sense ? " with" : " against");
+        const auto parameter = [](std::string_view value) {
+            return R"({"type": "IfcParameterValue", "value": )" + std::string(value) + "}";
+        };
+        const auto root = IfcToX3D(*Load(TrimmedModel(circle, parameter(turn.Trim1), parameter(turn.Trim2), turn.Sense,
+                                                      "PARAMETER", turn.RadiansPerUnit)),
+                                   "");
+        EXPECT_THAT(FirstShapePoints<TLineSetNode>(*root), SizeIs(CircleSlices(2) + 1)) << label;
     }
 
     const std::string ellipse = R"({"type": "IfcEllipse", "semiAxis1": 4, "semiAxis2": 1})";
