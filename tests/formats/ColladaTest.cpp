@@ -19,6 +19,7 @@
 #include "x3d/nodes/navigation/NavigationNodes.h"
 #include "x3d/nodes/rendering/RenderingNodes.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
+#include "x3d/nodes/tarnengine/BlendModeNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
@@ -823,14 +824,15 @@ TEST(Collada, TransparencyAloneIsAnOpacity)
     const std::pair<std::string, float> cases[] = {
         {Nested({"transparency", "float"}, "1"), 0},
         {Nested({"transparency", "float"}, "0.25"), 0.75f},
+        // Red, green and blue count by their luminance.
         {Nested({"transparency", "float"}, "0.5") + Nested({"transparent opaque='RGB_ZERO'", "color"}, "0.2 0.4 0.6 1"),
-         0.2f},
+         0.18596f},
         // The other modes, each with its factor.
         {Nested({"transparent", "color"}, "0 0 0 0.4"), 0.6f},
         {Nested({"transparent opaque='A_ZERO'", "color"}, "0 0 0 0.4") + Nested({"transparency", "float"}, "0.5"),
          0.2f},
         {Nested({"transparent opaque='RGB_ONE'", "color"}, "0.2 0.4 0.6 1") + Nested({"transparency", "float"}, "0.5"),
-         0.8f},
+         0.81404f},
         // Exporters that mean a transparency write 0 for opaque surfaces.
         {Nested({"transparent", "color"}, "1 1 1 1") + Nested({"transparency", "float"}, "0"), 0},
         // A colour that a missing parameter gives hides nothing.
@@ -844,6 +846,32 @@ TEST(Collada, TransparencyAloneIsAnOpacity)
         const auto root = LoadEffect(Nested({"technique", "phong"}, shading),
                                      Nested({"library_images", "image id='image'", "init_from"}, "a.png"));
         EXPECT_FLOAT_EQ(FindNode<TMaterialNode>(*root).FdTransparency.Value(), transparency) << shading;
+    }
+}
+
+TEST(Collada, EachChannelShowsByItsOwnOpacity)
+{
+    // The colour of the blending, by which the surface shows in each channel; none where one alpha blends alike.
+    const std::tuple<std::string, std::string, std::optional<TVector3>> cases[] = {
+        {"RGB_ZERO", "0 1 1 1", Vector3(1, 0, 0)},
+        {"RGB_ONE", "0.2 0.4 0.6 0.5", Vector3(0.1f, 0.2f, 0.3f)},
+        {"RGB_ZERO", "0.5 0.5 0.5 1", std::nullopt},
+        {"A_ONE", "0 1 1 0.5", std::nullopt},
+    };
+    for (const auto& [mode, color, channels] : cases) {
+        const std::string factor = mode == "RGB_ONE" ? "0.5" : "1";
+        const auto root =
+            LoadEffect(Nested({"technique", "lambert"}, Nested({"transparent opaque='" + mode + "'", "color"}, color) +
+                                                            Nested({"transparency", "float"}, factor)));
+        const auto& appearance = FindNode<TAppearanceNode>(*root);
+        const TBlendModeNode* blending = appearance.BlendMode();
+        ASSERT_EQ(blending != nullptr, channels.has_value()) << mode << " " << color;
+        if (!blending)
+            continue;
+        EXPECT_THAT(blending->Color(), IsNear(*channels)) << mode << " " << color;
+        EXPECT_EQ(blending->SrcFactor(), TBlendingSourceFactor::bsConstantColor);
+        EXPECT_EQ(blending->DestFactor(), TBlendingDestinationFactor::bdOneMinusConstantColor);
+        EXPECT_EQ(appearance.AlphaMode(), TAlphaMode::amBlend);
     }
 }
 

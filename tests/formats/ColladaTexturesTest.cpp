@@ -120,13 +120,13 @@ TEST_F(ColladaTextures, EachModeGivesTheOpacityOfTheTextureTimesTheFactor)
     const std::tuple<std::string, std::string, std::vector<int>, size_t> cases[] = {
         // mode, factor, the opacities of the two pixels, the warnings of the two effects
         {"A_ZERO", "0.5", {230, 128}, 0},
-        {"RGB_ONE", "0.5", {60, 128}, 0},
-        {"RGB_ZERO", "0.5", {195, 128}, 0},
-        // The mean of the colour, as of a plain colour of <transparent>.
-        {"RGB_ZERO", "1", {135, 0}, 0},
+        {"RGB_ONE", "0.5", {56, 128}, 0},
+        {"RGB_ZERO", "0.5", {199, 128}, 0},
+        // The luminance of the colour, as of a plain colour of <transparent>.
+        {"RGB_ZERO", "1", {143, 0}, 0},
         // A factor of 0 is opaque where it takes one minus the value, and as 1 where it would hide the surface.
         {"A_ZERO", "0", {255, 255}, 0},
-        {"RGB_ONE", "0", {120, 255}, 2},
+        {"RGB_ONE", "0", {112, 255}, 2},
     };
     for (const auto& [mode, factor, opacities, said] : cases) {
         const std::string values =
@@ -343,12 +343,12 @@ TEST_F(ColladaTextures, LinesTakeTheColourAndOpacityOfEveryTextureAtEachPoint)
          0},
         {"phong",
          Nested({"diffuse", "color"}, "0 0 1 1") + opacity("RGB_ONE", "alphas"),
-         {{0, 0, 1, 60 / 255.0f}, {0, 0, 1, 128 / 255.0f}},
+         {{0, 0, 1, 56 / 255.0f}, {0, 0, 1, 128 / 255.0f}},
          true,
          0},
         {"lambert",
          Texture("diffuse", "colors") + opacity("RGB_ZERO", "alphas"),
-         {{1, 0, 0, 195 / 255.0f}, {1, 0, 0, 128 / 255.0f}},
+         {{1, 0, 0, 199 / 255.0f}, {1, 0, 0, 128 / 255.0f}},
          true,
          0},
         // A_ONE takes the texture's alpha times the material's opacity, which holds the factor.

@@ -92,29 +92,38 @@ TEST(ColladaTransparentTexture, EachOpaqueModeShowsTheBackgroundByTheTextureAsDo
         /// Of the surface without transparency, in the light that it has: lit head-on by the headlight, with 4% of
         /// white over it from the ambient light.
         TRgb Color;
-        float Opacity;
+        /// Of each channel.
+        std::array<float, 3> Opacity;
     } cases[] = {
-        // Of the alpha, 0.2, or the mean of the colour, 0.47, each by the factor.
-        {"<constant>" + white + transparent("A_ONE", "0.5") + "</constant>", {255, 255, 255}, 0.1f},
-        {"<constant>" + white + transparent("A_ZERO", "0.5") + "</constant>", {255, 255, 255}, 0.9f},
-        {"<constant>" + white + transparent("RGB_ONE", "0.5") + "</constant>", {255, 255, 255}, 0.235f},
-        {"<constant>" + white + transparent("RGB_ZERO", "0.5") + "</constant>", {255, 255, 255}, 0.765f},
+        // Of the alpha, 0.2, or the luminance of the colour, 0.44, each by the factor.
+        {"<constant>" + white + transparent("A_ONE", "0.5") + "</constant>", {255, 255, 255}, {0.1f, 0.1f, 0.1f}},
+        {"<constant>" + white + transparent("A_ZERO", "0.5") + "</constant>", {255, 255, 255}, {0.9f, 0.9f, 0.9f}},
+        {"<constant>" + white + transparent("RGB_ONE", "0.5") + "</constant>",
+         {255, 255, 255},
+         {0.219f, 0.219f, 0.219f}},
+        {"<constant>" + white + transparent("RGB_ZERO", "0.5") + "</constant>",
+         {255, 255, 255},
+         {0.781f, 0.781f, 0.781f}},
+        // A colour blends each channel by its own opacity.
+        {"<constant>" + white + "<transparent opaque='RGB_ZERO'><color>0 1 0.5 1</color></transparent></constant>",
+         {255, 255, 255},
+         {1, 0, 0.5f}},
         // The colour of the same image, and of another one on a lit surface.
         {"<constant><emission><texture texture='alphas' texcoord='uv'/></emission>" + transparent("RGB_ZERO", "1") +
              "</constant>",
          {60, 120, 180},
-         0.529f},
+         {0.562f, 0.562f, 0.562f}},
         {"<lambert><diffuse><texture texture='colors' texcoord='uv'/></diffuse>" + transparent("A_ZERO", "1") +
              "</lambert>",
          {255, 10, 10},
-         0.8f},
+         {0.8f, 0.8f, 0.8f}},
     };
     for (const auto& [shading, color, opacity] : cases) {
         SCOPED_TRACE(shading);
         folder.Write("square.dae", Square(shading));
         const TPicture picture = PictureOf(folder, "square.dae");
         for (size_t i = 0; i < color.size(); ++i)
-            EXPECT_NEAR(picture.Middle[i], picture.Background[i] + (color[i] - picture.Background[i]) * opacity, 4)
+            EXPECT_NEAR(picture.Middle[i], picture.Background[i] + (color[i] - picture.Background[i]) * opacity[i], 4)
                 << i;
 
         for (const std::string encoding : {"classic", "xml"}) {

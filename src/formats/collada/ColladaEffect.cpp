@@ -15,6 +15,7 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/shape/UnlitMaterialNode.h"
+#include "x3d/nodes/tarnengine/BlendModeNode.h"
 #include "x3d/nodes/texturing/AbstractTexture2DNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/MultiTextureNode.h"
@@ -147,27 +148,25 @@ public:
             FFactor = *factor;
     }
 
-    /// The transparency of X3D, or none where the effect gives none.
-    std::optional<float> Value(const TEffectScope& scope) const
+    /// How much of the surface shows, or none where the effect gives no transparency.
+    std::optional<TColladaOpacity> Value(const TEffectScope& scope) const
     {
         if (!FGiven)
             return std::nullopt;
+        const TColladaOpacity opaque{.Channels = TVector3(1, 1, 1)};
         if (FInvalid)
-            return 0;
+            return opaque;
 
-        const bool byAlpha = FMode.starts_with('A');
-        const bool opacity = FMode.ends_with("ONE");
         // Exporters that mean the factor as a transparency write 0 for opaque surfaces, which in the opacity modes
         // would show nothing whatever the colour.
-        if (opacity && FFactor == 0) {
+        if (FMode.ends_with("ONE") && FFactor == 0) {
             // A texture of a mode that takes one minus its value is opaque by a factor 0, as it should.
             if (!FTextureMode.ends_with("ZERO"))
                 scope.Warn("<transparency> 0 would show nothing of a surface: it is shown opaque, as exporters that "
                            "write 0 for an opaque surface mean");
-            return 0;
+            return opaque;
         }
-        const float value = (byAlpha ? FColor.W : FColor.XYZ().Average()) * FFactor;
-        return opacity ? OpacityToTransparency(value) : std::clamp(value, 0.0f, 1.0f);
+        return ColladaOpacity(FColor, FMode, FFactor);
     }
 
     /// The mode of a texture of <transparent>, or empty without one.
@@ -242,11 +241,27 @@ private:
 
         if constexpr (std::is_same_v<TMaterial, TMaterialNode>)
             ReadAmbient(values, material, diffuse);
-        if (const auto value = transparency.Value(FScope))
-            material->SetTransparency(*value);
+        if (const auto opacity = transparency.Value(FScope))
+            ApplyOpacity(*material, *opacity);
         if (transparentTexture.Texture)
             ApplyTransparentTexture(*material, transparentTexture, transparency);
         return material;
+    }
+
+    /// Collada blends each channel by its own opacity, which the blending of the surface by a constant colour does;
+    /// the material's alpha is what a viewer that blends by one alpha shows nearest.
+    template <class TMaterial>
+    void ApplyOpacity(TMaterial& material, const TColladaOpacity& opacity) const
+    {
+        material.SetTransparency(1 - opacity.Alpha);
+        if (opacity.IsGrey())
+            return;
+        auto blending = FScope.Document.Make<TBlendModeNode>();
+        blending->SetSrcFactor(TBlendingSourceFactor::bsConstantColor);
+        blending->SetDestFactor(TBlendingDestinationFactor::bdOneMinusConstantColor);
+        blending->SetColor(opacity.Channels);
+        FAppearance.SetBlendMode(blending);
+        FAppearance.SetAlphaMode(TAlphaMode::amBlend);
     }
 
     template <class TMaterial>

@@ -9,17 +9,22 @@
 #include <cmath>
 
 namespace tarn {
-namespace {
 
-/// The opacity of one pixel of the colour (r, g, b, a), each 0 to 1.
-float Opacity(const TVector4Byte& pixel, std::string_view mode, float factor)
+TColladaOpacity ColladaOpacity(const TVector4& value, std::string_view mode, float factor)
 {
-    const float value =
-        mode.starts_with('A') ? pixel.W / 255.0f : (int{pixel.X} + int{pixel.Y} + int{pixel.Z}) / (3 * 255.0f);
-    return mode.ends_with("ONE") ? value * factor : 1 - value * factor;
+    // The weights of red, green and blue in the luminance of sRGB.
+    constexpr TVector3 Luminance(0.2126f, 0.7152f, 0.0722f);
+    const bool byAlpha = mode.starts_with('A');
+    const bool opacity = mode.ends_with("ONE");
+    const auto shown = [&](float part) { return std::clamp(opacity ? part * factor : 1 - part * factor, 0.0f, 1.0f); };
+    if (byAlpha) {
+        const float alpha = shown(value.W);
+        return {.Channels = TVector3(alpha, alpha, alpha), .Alpha = alpha};
+    }
+    const TVector3 rgb = value.XYZ();
+    return {.Channels = TVector3::Generate([&](int i) { return shown(rgb[i]); }),
+            .Alpha = shown(Luminance.X * rgb.X + Luminance.Y * rgb.Y + Luminance.Z * rgb.Z)};
 }
-
-} // namespace
 
 TColladaOpacityTextures::TResult TColladaOpacityTextures::Texture(const TNodePtr<TImageTextureNode>& image,
                                                                   std::string_view mode, float factor,
@@ -37,7 +42,7 @@ TColladaOpacityTextures::TResult TColladaOpacityTextures::Texture(const TNodePtr
     // Only the alpha is shown: the colour stays white, which multiplies nothing.
     auto opacities = std::make_unique<TGrayscaleAlphaImage>(colors.Width(), colors.Height());
     std::ranges::transform(colors.Pixels(), opacities->Pixels().begin(), [&](const TVector4Byte& pixel) {
-        const float opacity = std::clamp(Opacity(pixel, mode, factor), 0.0f, 1.0f);
+        const float opacity = ColladaOpacity(TVector4(pixel.X, pixel.Y, pixel.Z, pixel.W) / 255.0f, mode, factor).Alpha;
         return TVector2Byte(uint8_t{255}, uint8_t(std::lround(opacity * 255)));
     });
     auto texture = document.Make<TPixelTextureNode>();
