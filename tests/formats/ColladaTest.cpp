@@ -1011,6 +1011,19 @@ TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
     EXPECT_THAT(Expect<TImageTextureNode>(material.EmissiveTexture()).FdUrl.Items(), ElementsAre("a.png"));
     EXPECT_EQ(material.FdEmissiveColor.Value(), Vector3(1, 1, 1));
     EXPECT_EQ(FindNode<TAppearanceNode>(*lit).Texture(), nullptr);
+
+    // The textures of the ambient and the specular colour, with the colours that they multiply.
+    const auto channels =
+        LoadEffect(surface + sampler +
+                       Nested({"technique", "phong"},
+                              "<ambient><texture texture='sampler'/></ambient><specular><texture texture='sampler'/>"
+                              "</specular><diffuse><color>0 0 1 1</color></diffuse>"),
+                   library);
+    const auto& phong = FindNode<TMaterialNode>(*channels);
+    EXPECT_THAT(Expect<TImageTextureNode>(phong.AmbientTexture()).FdUrl.Items(), ElementsAre("a.png"));
+    EXPECT_EQ(phong.SpecularTexture(), phong.AmbientTexture());
+    EXPECT_EQ(phong.FdSpecularColor.Value(), Vector3(1, 1, 1));
+    EXPECT_EQ(FindNode<TAppearanceNode>(*channels).Texture(), nullptr);
 }
 
 TEST(Collada, AnEffectWithoutACommonShadingIsSaidOfOnceByTheMaterialsThatShowIt)

@@ -297,8 +297,11 @@ private:
     {
         const std::string_view tag = channel.TagName();
         if (tag == "ambient") {
-            if (const auto color = ReadColorOrTexture(channel).Color)
-                material.SetAmbientIntensity(color->XYZ().Average());
+            const TColorOrTexture ambient = ReadColorOrTexture(channel);
+            if (ambient.Color)
+                material.SetAmbientIntensity(ambient.Color->XYZ().Average());
+            if (ambient.Texture)
+                material.SetAmbientTexture(ambient.Texture);
         } else if (tag == "diffuse") {
             const TColorOrTexture diffuse = ReadColorOrTexture(channel);
             if (diffuse.Color)
@@ -309,8 +312,11 @@ private:
             }
             return diffuse.Color || diffuse.Texture;
         } else if (tag == "specular") {
-            if (const auto color = ReadColorOrTexture(channel).Color)
-                material.SetSpecularColor(color->XYZ());
+            const TColorOrTexture specular = ReadColorOrTexture(channel);
+            if (specular.Color)
+                material.SetSpecularColor(specular.Color->XYZ());
+            if (specular.Texture)
+                material.SetSpecularTexture(specular.Texture);
         } else if (tag == "shininess") {
             if (const auto shininess = ReadFloatOrParam(channel))
                 material.SetShininess(ShininessOfExponent(*shininess));
