@@ -1200,13 +1200,15 @@ TEST(Collada, ALightBrighterThanOneKeepsItsColourWithinOneAndTheRestAsIntensity)
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ambient light \"glow\" is 4 times brighter")));
 }
 
-/// A morph of the geometry "g" into the geometry "t", by `weight`, whose weights are the array "w".
-std::string Morph(const std::string& id, const std::string& method, const std::string& weight)
+/// A morph of the geometry "g" into the geometry "t", or of `base` into `target`, by `weight`, whose weights are the
+/// array "w".
+std::string Morph(const std::string& id, const std::string& method, const std::string& weight,
+                  const std::string& base = "g", const std::string& target = "t")
 {
     return Element("controller id='" + id + "'",
-                   Element("morph source='#g' method='" + method + "'",
-                           "<source id='" + id +
-                               "-targets'><IDREF_array count='1'>t</IDREF_array></source>"
+                   Element("morph source='#" + base + "' method='" + method + "'",
+                           "<source id='" + id + "-targets'><IDREF_array count='1'>" + target +
+                               "</IDREF_array></source>"
                                "<source id='" +
                                id + "-weights'><float_array id='" + id + "-w' count='1'>" + weight +
                                "</float_array></source>" +
@@ -1264,6 +1266,63 @@ TEST(Collada, MorphShowsItsWeightedShapeUnlessItsWeightsMove)
                             "its weights move or cannot be applied",
                             "Collada: <controller> references non-existing <geometry> element \"loop\"",
                             HasSubstr("1 animation (<animation>) is not read")));
+}
+
+TEST(Collada, MorphWeighsWhatItsPointsHoldOfAMorphAndOfTargetsWithoutFaces)
+{
+    const std::string rgb =
+        "<param name='R' type='float'/><param name='G' type='float'/><param name='B' type='float'/>";
+    const auto source = [](const std::string& id, const std::string& numbers, const std::string& params) {
+        return Element(
+            "source id='" + id + "'",
+            Element("float_array id='" + id + "-a' count='9'", numbers) +
+                Nested({"technique_common", "accessor source='#" + id + "-a' count='3' stride='3'"}, params));
+    };
+    // The colours are those of the points, or else of the corners of the faces.
+    const auto mesh = [&](const std::string& id, const std::string& points, const std::string& colors, bool faces,
+                          bool cornerColors = false) {
+        const std::string colorInput =
+            "<input semantic='COLOR' source='#" + id + "-c'" + (cornerColors ? " offset='0'/>" : "/>");
+        return Nested({"geometry id='" + id + "'", "mesh"},
+                      source(id + "-p", points, Xyz) + source(id + "-c", colors, rgb) + "<vertices id='" + id +
+                          "-v'><input semantic='POSITION' source='#" + id + "-p'/>" + (cornerColors ? "" : colorInput) +
+                          "</vertices>" +
+                          (faces ? Element("triangles", "<input semantic='VERTEX' source='#" + id + "-v' offset='0'/>" +
+                                                            (cornerColors ? colorInput : "") + "<p>0 1 2</p>")
+                                 : ""));
+    };
+    const std::string red = "1 0 0 1 0 0 1 0 0";
+    const std::string geometries =
+        Element("library_geometries", mesh("g", "0 0 0 1 0 0 0 1 0", red, true) +
+                                          mesh("t", "0 0 2 1 0 2 0 1 2", "0 0 1 0 0 1 0 0 1", false) +
+                                          mesh("u", "0 0 0 2 0 0 0 2 0", "0 1 0 0 1 0 0 1 0", false) +
+                                          mesh("f", "0 0 0 1 0 0 0 1 0", red, true, true));
+    // A morph of a morph that stands after it.
+    const std::string controllers = Element("library_controllers", Morph("outer", "NORMALIZED", "0.5", "inner", "u") +
+                                                                       Morph("inner", "NORMALIZED", "0.5") +
+                                                                       Morph("corners", "NORMALIZED", "0.5", "f", "t"));
+    const TCapturedWarnings warnings;
+    const auto root =
+        Load(geometries + controllers, "<instance_controller url='#outer'/><instance_controller url='#corners'/>");
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+
+    std::vector<const TIndexedFaceSetNode*> shown;
+    SearchNodes(*root, [&](TX3DNode& node) {
+        if (const auto* shape = NodeCast<TShapeNode>(&node))
+            shown.push_back(&Expect<TIndexedFaceSetNode>(shape->Geometry()));
+        return false;
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    const auto colorsOf = [](const TIndexedFaceSetNode* faces) {
+        return Expect<TColorNode>(faces->FdColor.Value()).FdColor.Items();
+    };
+    EXPECT_THAT(Expect<TCoordinateNode>(shown[0]->FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(Vector3(0, 0, 0.5f), Vector3(1.5f, 0, 0.5f), Vector3(0, 1.5f, 0.5f)));
+    EXPECT_THAT(colorsOf(shown[0]), Each(Vector3(0.25f, 0.5f, 0.25f)));
+    // What the faces give their corners is not the points'.
+    EXPECT_THAT(Expect<TCoordinateNode>(shown[1]->FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(Vector3(0, 0, 1), Vector3(1, 0, 1), Vector3(0, 1, 1)));
+    EXPECT_THAT(colorsOf(shown[1]), Each(Vector3(1, 0, 0)));
 }
 
 TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)
