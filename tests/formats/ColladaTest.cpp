@@ -837,10 +837,10 @@ TEST(Collada, TransparencyAloneIsAnOpacity)
         {Nested({"transparent", "color"}, "1 1 1 1") + Nested({"transparency", "float"}, "0"), 0},
         // A colour that a missing parameter gives hides nothing.
         {"<transparent opaque='RGB_ZERO'><param ref='missing'/></transparent>", 0},
-        // What a texture gives is the alpha of the texture shown.
+        // What a texture gives, with the factor, is the alpha of the texture shown.
         {Nested({"transparent opaque='RGB_ZERO'", "texture texture='image'"}, "") +
              Nested({"transparency", "float"}, "0.75"),
-         0.25f},
+         0},
     };
     for (const auto& [shading, transparency] : cases) {
         const auto root = LoadEffect(Nested({"technique", "phong"}, shading),

@@ -19,7 +19,6 @@
 #include "x3d/nodes/texturing/AbstractTexture2DNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/MultiTextureNode.h"
-#include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
 #include <algorithm>
@@ -286,9 +285,14 @@ private:
             FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: {}", FScope.EffectId, *reason);
             return;
         }
-        // The texture holds the factor.
+        if (mode.starts_with("RGB") && FScope.OpacityTextures.FirstByLuminance())
+            FScope.Warn("A texture of <transparent> in the {} mode makes its surface transparent by the luminance of "
+                        "its texels, where Collada blends red, green and blue each by its own",
+                        mode);
+        // The texture holds the factor, and its image may have no alpha of its own.
         material.SetTransparency(0);
         AddOpacityTexture(material, std::get<0>(opacity), transparent.TexCoord);
+        FAppearance.SetAlphaMode(TAlphaMode::amBlend);
     }
 
     /// Returns whether the channel gives a diffuse colour or texture: one that refers to a parameter that cannot give
@@ -735,6 +739,7 @@ TVector4 LinePointColor(TAbstractTexture2DNode& texture, const TVector2& point)
 
 TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
                                                          const TAppearanceNode& appearance,
+                                                         const TColladaOpacityTextures& opacities,
                                                          const TColladaDocument& document)
 {
     const auto* source = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get());
@@ -804,7 +809,7 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
             colors.push_back(
                 shown(color && point ? LinePointColor(*color, *point) : TVector4(1, 1, 1, 1),
                       key.second >= 0 ? vertexColors->FdColor.Items()[size_t(key.second)] : TVector3(1, 1, 1),
-                      opacity && point ? LinePointColor(*opacity, *point).W : 1,
+                      opacity && point ? opacities.Opacity(opacity, LinePointColor(*opacity, *point)) : 1,
                       emission && point ? LinePointColor(*emission, *point).XYZ() : TVector3(1, 1, 1)));
         }
         index.push_back(found->second);

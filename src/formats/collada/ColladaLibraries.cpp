@@ -447,7 +447,7 @@ TNodePtr<TAbstractGeometryNode> TColladaLibraries::GeometryIn(const TColladaPrim
         return primitive.X3DGeometry;
     auto& lines = FTexturedLines[{primitive.X3DGeometry.Get(), appearance.Get()}];
     if (!lines)
-        lines = MakeColladaTexturedLines(primitive, *appearance, FDocument);
+        lines = MakeColladaTexturedLines(primitive, *appearance, FOpacityTextures, FDocument);
     return lines;
 }
 
