@@ -383,6 +383,7 @@ private:
             if (child.TagName() == "ambient") {
                 const TColorOrTexture ambient = ReadColorOrTexture(child);
                 surface.Ambient = ambient.Color && !ambient.Textured ? ambient.Color->XYZ() : TVector3();
+                surface.AmbientTexture = ambient.Texture;
             }
         if (FScope.AmbientSurfaces && (diffuse != surface.Ambient.has_value()))
             FScope.AmbientSurfaces->push_back(surface);

@@ -20,6 +20,8 @@ struct TColladaPrimitive;
 /// the scene give it, in Collada, is the ambient colour alone.
 struct TColladaAmbientSurface {
     TNodePtr<TMaterialNode> Material;
+    /// The texture of the ambient colour, if it has one.
+    TNodePtr<TImageTextureNode> AmbientTexture;
     std::optional<TVector3> Ambient;
     bool Diffuse = false;
 };
