@@ -1,3 +1,4 @@
+#include "base/Guards.h"
 #include "base/url/Uri.h"
 #include "formats/Models.h"
 #include "formats/XmlText.h"
@@ -6,6 +7,7 @@
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
+#include "x3d/Version.h"
 #include "x3d/graph/Search.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
@@ -18,6 +20,7 @@
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
 #include "x3d/nodes/texturing/MultiTextureNode.h"
+#include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
 // The opacity that a texture of <transparent> gives in each of Collada's opaque modes, and the colours that a texture
@@ -271,6 +274,40 @@ TEST_F(ColladaTextures, AnImageOfOpacityIsNotReadWithTheModelAndItsTexturesAreSh
               Expect<TMultiTextureNode>(apart.at(1)->Texture()).FdTexture.Items().back());
     EXPECT_EQ(reads, 0);
     RemoveLoadImageListener(count);
+}
+
+TEST_F(ColladaTextures, WithoutExtensionsTheOpacityIsInThePixelsOfATextureOfBoundedSize)
+{
+    const TScopedValue standardOnly(X3DExtensions, false);
+    const auto opacities = [](const TX3DNode* texture) {
+        const auto& image = dynamic_cast<const TGrayscaleAlphaImage&>(
+            Expect<TPixelTextureNode>(const_cast<TX3DNode*>(texture)).FdImage.Value());
+        std::vector<int> alphas;
+        for (const TVector2Byte& pixel : image.Pixels())
+            alphas.push_back(pixel.X == 255 ? pixel.Y : -1);
+        return alphas;
+    };
+    for (const auto& [mode, expected] :
+         {std::pair<std::string, std::vector<int>>{"A_ZERO", {230, 128}}, {"RGB_ZERO", {199, 128}}}) {
+        const auto root =
+            Load(Nested({"technique sid='t'", "lambert"}, Texture("transparent opaque='" + mode + "'", "alphas") +
+                                                              Nested({"transparency", "float"}, "0.5")));
+        EXPECT_EQ(opacities(Expect<TMultiTextureNode>(Appearances(*root).at(0)->Texture()).FdTexture.Items().back()),
+                  expected)
+            << mode;
+    }
+
+    // A larger image is made smaller, as a conversion writes each pixel.
+    TRGBAlphaImage wide(TColladaOpacityTextures::MaxPixelsSide * 2, 2);
+    wide.Clear(TVector4Byte(0, 0, 0, 255));
+    SaveImage(wide, AbsoluteUri(Folder.Path("alphas.png")));
+    const TCapturedWarnings warnings;
+    const auto root = Load(Nested({"technique sid='t'", "lambert"}, Texture("transparent opaque='A_ZERO'", "alphas")));
+    const auto& texture = Expect<TPixelTextureNode>(
+        Expect<TMultiTextureNode>(Appearances(*root).at(0)->Texture()).FdTexture.Items().back());
+    EXPECT_EQ(texture.FdImage.Value().Width(), TColladaOpacityTextures::MaxPixelsSide);
+    EXPECT_EQ(texture.FdImage.Value().Height(), 1u);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("is written in pixels, as the engine's extensions are off")));
 }
 
 /// The colours of the points of lines, opaque where they are RGB, and whether they are RGBA.

@@ -1,9 +1,13 @@
 #include "formats/collada/ColladaOpacity.h"
 
 #include "base/text/Strings.h"
+#include "base/url/LoadFailure.h"
+#include "images/ImageFiles.h"
+#include "x3d/Version.h"
 #include "x3d/nodes/tarnengine/EffectNode.h"
 #include "x3d/nodes/tarnengine/EffectPartNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
+#include "x3d/nodes/texturing/PixelTextureNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +43,8 @@ TColladaOpacityTextures::TResult TColladaOpacityTextures::Texture(const TNodePtr
         return found->second;
     if (image->Url().empty() || image->Url().front().empty())
         return std::string("its <image> names no file");
+    if (!X3DExtensions)
+        return PixelTexture(image, mode, factor, document);
 
     // What ColladaOpacity gives of a texel.
     const std::string value = mode.starts_with('A') ? std::string("texture_color.a")
@@ -62,6 +68,55 @@ TColladaOpacityTextures::TResult TColladaOpacityTextures::Texture(const TNodePtr
     texture->FdEffects.Add(effect);
     FMade.emplace(texture.Get(), TMade{std::string(mode), factor});
     return FTextures.emplace(key, texture).first->second;
+}
+
+TColladaOpacityTextures::TResult TColladaOpacityTextures::PixelTexture(const TNodePtr<TImageTextureNode>& image,
+                                                                       std::string_view mode, float factor,
+                                                                       const TColladaDocument& document)
+{
+    const TPixels& pixels = Pixels(*image);
+    if (const auto* error = std::get_if<std::string>(&pixels))
+        return *error;
+    const auto& colors = static_cast<const TRGBAlphaImage&>(*std::get<0>(pixels));
+
+    // Only the alpha is shown: the colour stays white, which multiplies nothing.
+    auto opacities = std::make_unique<TGrayscaleAlphaImage>(colors.Width(), colors.Height());
+    std::ranges::transform(colors.Pixels(), opacities->Pixels().begin(), [&](const TVector4Byte& pixel) {
+        const float opacity = ColladaOpacity(TVector4(pixel.X, pixel.Y, pixel.Z, pixel.W) / 255.0f, mode, factor).Alpha;
+        return TVector2Byte(uint8_t{255}, uint8_t(std::lround(opacity * 255)));
+    });
+    auto texture = document.Make<TPixelTextureNode>();
+    texture->FdImage.SetValue(std::move(opacities));
+    texture->SetRepeatS(image->RepeatS());
+    texture->SetRepeatT(image->RepeatT());
+    const auto key = std::tuple(image.Get(), std::string(mode), factor);
+    return FTextures.emplace(key, texture).first->second;
+}
+
+const TColladaOpacityTextures::TPixels& TColladaOpacityTextures::Pixels(TImageTextureNode& image)
+{
+    if (const auto found = FPixels.find(&image); found != FPixels.end())
+        return found->second;
+
+    TPixels pixels;
+    const std::string& entry = image.Url().front();
+    try {
+        std::unique_ptr<TTarnImage> read = LoadImage(image.PathFromBaseUrl(entry), {TEncodedImageClass::RGBAlpha}, 0, 0,
+                                                     TResizeInterpolation::riBilinear, image.LoadOptions());
+        // A conversion writes each pixel out.
+        const uint32_t side = std::max(read->Width(), read->Height());
+        if (side > MaxPixelsSide) {
+            const auto scaled = [&](uint32_t size) { return std::max<uint32_t>(1, size * MaxPixelsSide / side); };
+            ColladaWarning("The opacity of the image \"{}\" of {} × {} is written in pixels, as the engine's "
+                           "extensions are off, at {} × {}",
+                           entry, read->Width(), read->Height(), scaled(read->Width()), scaled(read->Height()));
+            read->Resize(scaled(read->Width()), scaled(read->Height()));
+        }
+        pixels = std::shared_ptr<const TTarnImage>(std::move(read));
+    } catch (const std::exception& error) {
+        pixels = FormatDot("its image cannot be read: {}", UrlFailureText(entry, error));
+    }
+    return FPixels.emplace(&image, std::move(pixels)).first->second;
 }
 
 float TColladaOpacityTextures::Opacity(const TX3DNode* texture, const TVector4& texel) const

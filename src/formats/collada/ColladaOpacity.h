@@ -4,6 +4,7 @@
 #include "math/Vector.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -32,12 +33,15 @@ TColladaOpacity ColladaOpacity(const TVector4& value, std::string_view mode, flo
 /// (RGB_ONE) or as one minus its colour (RGB_ZERO), times the factor of <transparency>. X3D can only multiply by an
 /// alpha, so the opacity is a texture of the model's own image, named as the file names it, whose effect makes each
 /// texel white with the opacity as its alpha when it is drawn: the image is neither read with the model nor written
-/// into a conversion. Of the modes of red, green and blue, that alpha is the luminance's, as a texture has no colour
-/// to blend by.
+/// into a conversion. Without the engine's extensions there are no effects: the image is read, and its opacities
+/// become the pixels of a texture, at most `MaxPixelsSide` on a side. Of the modes of red, green and blue, that alpha
+/// is the luminance's, as a texture has no colour to blend by.
 class TColladaOpacityTextures {
 public:
+    static constexpr uint32_t MaxPixelsSide = 512;
+
     /// The texture, or why it cannot be made: the reason is said after "is not applied: ".
-    using TResult = std::variant<TNodePtr<TImageTextureNode>, std::string>;
+    using TResult = std::variant<TNodeRef, std::string>;
 
     /// `mode` is A_ZERO, RGB_ONE or RGB_ZERO. One texture is made for each image, mode and factor.
     TResult Texture(const TNodePtr<TImageTextureNode>& image, std::string_view mode, float factor,
@@ -51,12 +55,20 @@ public:
     float Opacity(const TX3DNode* texture, const TVector4& texel) const;
 
 private:
+    /// The pixels of an image, or why there are none.
+    using TPixels = std::variant<std::shared_ptr<const TTarnImage>, std::string>;
+
+    const TPixels& Pixels(TImageTextureNode& image);
+    TResult PixelTexture(const TNodePtr<TImageTextureNode>& image, std::string_view mode, float factor,
+                         const TColladaDocument& document);
+
     struct TMade {
         std::string Mode;
         float Factor;
     };
 
-    std::map<std::tuple<const TImageTextureNode*, std::string, float>, TNodePtr<TImageTextureNode>> FTextures;
+    std::map<const TImageTextureNode*, TPixels> FPixels;
+    std::map<std::tuple<const TImageTextureNode*, std::string, float>, TNodeRef> FTextures;
     std::map<const TX3DNode*, TMade> FMade;
     bool FSaidByLuminance = false;
 };
