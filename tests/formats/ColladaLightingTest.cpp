@@ -203,6 +203,25 @@ TEST(ColladaLighting, ParametersOfTheTechniqueAndPlanarSurfacesAreFound)
     EXPECT_THAT(warnings.Texts(), IsEmpty());
 }
 
+TEST(ColladaLighting, AnAmbientTextureShowsInAmbientLightWhereTheSurfaceEmitsNothingElse)
+{
+    const std::string image = Nested({"library_images", "image id='image'", "init_from"}, "a.png");
+    const std::string ambient = "<ambient><texture texture='image'/></ambient>";
+    const std::tuple<std::string, std::string, bool, TVector3> cases[] = {
+        // profile, lights, whether the texture is emitted, the emission
+        {Phong(ambient), "<instance_light url='#sky'/>", true, {0.5f, 0.25f, 1}},
+        {Phong(ambient), "<instance_light url='#sun'/>", false, {0, 0, 0}},
+        {Phong(ambient + Color("emission", "0 1 0 1")), "<instance_light url='#sky'/>", false, {0, 1, 0}},
+    };
+    for (const auto& [profile, lights, emitted, emission] : cases) {
+        const auto root = Load(profile, lights, image);
+        const TMaterialNode& material = FacesMaterial(*root);
+        EXPECT_THAT(Expect<TImageTextureNode>(material.AmbientTexture()).FdUrl.Items(), ElementsAre("a.png"));
+        EXPECT_EQ(material.EmissiveTexture() == material.AmbientTexture(), emitted) << profile << lights;
+        EXPECT_THAT(material.FdEmissiveColor.Value(), IsNear(emission)) << profile << lights;
+    }
+}
+
 TEST(ColladaLighting, ATextureOfItsOwnMakesTheSurfaceTransparentByItsAlpha)
 {
     const std::string images = Element("library_images", Nested({"image id='colors'", "init_from"}, "c.png") +

@@ -19,6 +19,7 @@
 #include "x3d/nodes/navigation/NavigationNodes.h"
 #include "x3d/nodes/rendering/RenderingNodes.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
+#include "x3d/nodes/tarnengine/BlendModeNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
@@ -844,27 +845,54 @@ TEST(Collada, TransparencyAloneIsAnOpacity)
     const std::pair<std::string, float> cases[] = {
         {Nested({"transparency", "float"}, "1"), 0},
         {Nested({"transparency", "float"}, "0.25"), 0.75f},
+        // Red, green and blue count by their luminance.
         {Nested({"transparency", "float"}, "0.5") + Nested({"transparent opaque='RGB_ZERO'", "color"}, "0.2 0.4 0.6 1"),
-         0.2f},
+         0.18596f},
         // The other modes, each with its factor.
         {Nested({"transparent", "color"}, "0 0 0 0.4"), 0.6f},
         {Nested({"transparent opaque='A_ZERO'", "color"}, "0 0 0 0.4") + Nested({"transparency", "float"}, "0.5"),
          0.2f},
         {Nested({"transparent opaque='RGB_ONE'", "color"}, "0.2 0.4 0.6 1") + Nested({"transparency", "float"}, "0.5"),
-         0.8f},
+         0.81404f},
         // Exporters that mean a transparency write 0 for opaque surfaces.
         {Nested({"transparent", "color"}, "1 1 1 1") + Nested({"transparency", "float"}, "0"), 0},
         // A colour that a missing parameter gives hides nothing.
         {"<transparent opaque='RGB_ZERO'><param ref='missing'/></transparent>", 0},
-        // What a texture gives is the alpha of the texture shown.
+        // What a texture gives, with the factor, is the alpha of the texture shown.
         {Nested({"transparent opaque='RGB_ZERO'", "texture texture='image'"}, "") +
              Nested({"transparency", "float"}, "0.75"),
-         0.25f},
+         0},
     };
     for (const auto& [shading, transparency] : cases) {
         const auto root = LoadEffect(Nested({"technique", "phong"}, shading),
                                      Nested({"library_images", "image id='image'", "init_from"}, "a.png"));
         EXPECT_FLOAT_EQ(FindNode<TMaterialNode>(*root).FdTransparency.Value(), transparency) << shading;
+    }
+}
+
+TEST(Collada, EachChannelShowsByItsOwnOpacity)
+{
+    // The colour of the blending, by which the surface shows in each channel; none where one alpha blends alike.
+    const std::tuple<std::string, std::string, std::optional<TVector3>> cases[] = {
+        {"RGB_ZERO", "0 1 1 1", Vector3(1, 0, 0)},
+        {"RGB_ONE", "0.2 0.4 0.6 0.5", Vector3(0.1f, 0.2f, 0.3f)},
+        {"RGB_ZERO", "0.5 0.5 0.5 1", std::nullopt},
+        {"A_ONE", "0 1 1 0.5", std::nullopt},
+    };
+    for (const auto& [mode, color, channels] : cases) {
+        const std::string factor = mode == "RGB_ONE" ? "0.5" : "1";
+        const auto root =
+            LoadEffect(Nested({"technique", "lambert"}, Nested({"transparent opaque='" + mode + "'", "color"}, color) +
+                                                            Nested({"transparency", "float"}, factor)));
+        const auto& appearance = FindNode<TAppearanceNode>(*root);
+        const TBlendModeNode* blending = appearance.BlendMode();
+        ASSERT_EQ(blending != nullptr, channels.has_value()) << mode << " " << color;
+        if (!blending)
+            continue;
+        EXPECT_THAT(blending->Color(), IsNear(*channels)) << mode << " " << color;
+        EXPECT_EQ(blending->SrcFactor(), TBlendingSourceFactor::bsConstantColor);
+        EXPECT_EQ(blending->DestFactor(), TBlendingDestinationFactor::bdOneMinusConstantColor);
+        EXPECT_EQ(appearance.AlphaMode(), TAlphaMode::amBlend);
     }
 }
 
@@ -1004,6 +1032,19 @@ TEST(Collada, TexturesComeFromSamplersOfEitherVersionAndImagesOfTheEffect)
     EXPECT_THAT(Expect<TImageTextureNode>(material.EmissiveTexture()).FdUrl.Items(), ElementsAre("a.png"));
     EXPECT_EQ(material.FdEmissiveColor.Value(), Vector3(1, 1, 1));
     EXPECT_EQ(FindNode<TAppearanceNode>(*lit).Texture(), nullptr);
+
+    // The textures of the ambient and the specular colour, with the colours that they multiply.
+    const auto channels =
+        LoadEffect(surface + sampler +
+                       Nested({"technique", "phong"},
+                              "<ambient><texture texture='sampler'/></ambient><specular><texture texture='sampler'/>"
+                              "</specular><diffuse><color>0 0 1 1</color></diffuse>"),
+                   library);
+    const auto& phong = FindNode<TMaterialNode>(*channels);
+    EXPECT_THAT(Expect<TImageTextureNode>(phong.AmbientTexture()).FdUrl.Items(), ElementsAre("a.png"));
+    EXPECT_EQ(phong.SpecularTexture(), phong.AmbientTexture());
+    EXPECT_EQ(phong.FdSpecularColor.Value(), Vector3(1, 1, 1));
+    EXPECT_EQ(FindNode<TAppearanceNode>(*channels).Texture(), nullptr);
 }
 
 TEST(Collada, AnEffectWithoutACommonShadingIsSaidOfOnceByTheMaterialsThatShowIt)
@@ -1180,13 +1221,15 @@ TEST(Collada, ALightBrighterThanOneKeepsItsColourWithinOneAndTheRestAsIntensity)
     EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Ambient light \"glow\" is 4 times brighter")));
 }
 
-/// A morph of the geometry "g" into the geometry "t", by `weight`, whose weights are the array "w".
-std::string Morph(const std::string& id, const std::string& method, const std::string& weight)
+/// A morph of the geometry "g" into the geometry "t", or of `base` into `target`, by `weight`, whose weights are the
+/// array "w".
+std::string Morph(const std::string& id, const std::string& method, const std::string& weight,
+                  const std::string& base = "g", const std::string& target = "t")
 {
     return Element("controller id='" + id + "'",
-                   Element("morph source='#g' method='" + method + "'",
-                           "<source id='" + id +
-                               "-targets'><IDREF_array count='1'>t</IDREF_array></source>"
+                   Element("morph source='#" + base + "' method='" + method + "'",
+                           "<source id='" + id + "-targets'><IDREF_array count='1'>" + target +
+                               "</IDREF_array></source>"
                                "<source id='" +
                                id + "-weights'><float_array id='" + id + "-w' count='1'>" + weight +
                                "</float_array></source>" +
@@ -1244,6 +1287,63 @@ TEST(Collada, MorphShowsItsWeightedShapeUnlessItsWeightsMove)
                             "its weights move or cannot be applied",
                             "Collada: <controller> references non-existing <geometry> element \"loop\"",
                             HasSubstr("1 animation (<animation>) is not read")));
+}
+
+TEST(Collada, MorphWeighsWhatItsPointsHoldOfAMorphAndOfTargetsWithoutFaces)
+{
+    const std::string rgb =
+        "<param name='R' type='float'/><param name='G' type='float'/><param name='B' type='float'/>";
+    const auto source = [](const std::string& id, const std::string& numbers, const std::string& params) {
+        return Element(
+            "source id='" + id + "'",
+            Element("float_array id='" + id + "-a' count='9'", numbers) +
+                Nested({"technique_common", "accessor source='#" + id + "-a' count='3' stride='3'"}, params));
+    };
+    // The colours are those of the points, or else of the corners of the faces.
+    const auto mesh = [&](const std::string& id, const std::string& points, const std::string& colors, bool faces,
+                          bool cornerColors = false) {
+        const std::string colorInput =
+            "<input semantic='COLOR' source='#" + id + "-c'" + (cornerColors ? " offset='0'/>" : "/>");
+        return Nested({"geometry id='" + id + "'", "mesh"},
+                      source(id + "-p", points, Xyz) + source(id + "-c", colors, rgb) + "<vertices id='" + id +
+                          "-v'><input semantic='POSITION' source='#" + id + "-p'/>" + (cornerColors ? "" : colorInput) +
+                          "</vertices>" +
+                          (faces ? Element("triangles", "<input semantic='VERTEX' source='#" + id + "-v' offset='0'/>" +
+                                                            (cornerColors ? colorInput : "") + "<p>0 1 2</p>")
+                                 : ""));
+    };
+    const std::string red = "1 0 0 1 0 0 1 0 0";
+    const std::string geometries =
+        Element("library_geometries", mesh("g", "0 0 0 1 0 0 0 1 0", red, true) +
+                                          mesh("t", "0 0 2 1 0 2 0 1 2", "0 0 1 0 0 1 0 0 1", false) +
+                                          mesh("u", "0 0 0 2 0 0 0 2 0", "0 1 0 0 1 0 0 1 0", false) +
+                                          mesh("f", "0 0 0 1 0 0 0 1 0", red, true, true));
+    // A morph of a morph that stands after it.
+    const std::string controllers = Element("library_controllers", Morph("outer", "NORMALIZED", "0.5", "inner", "u") +
+                                                                       Morph("inner", "NORMALIZED", "0.5") +
+                                                                       Morph("corners", "NORMALIZED", "0.5", "f", "t"));
+    const TCapturedWarnings warnings;
+    const auto root =
+        Load(geometries + controllers, "<instance_controller url='#outer'/><instance_controller url='#corners'/>");
+    EXPECT_THAT(warnings.Texts(), IsEmpty());
+
+    std::vector<const TIndexedFaceSetNode*> shown;
+    SearchNodes(*root, [&](TX3DNode& node) {
+        if (const auto* shape = NodeCast<TShapeNode>(&node))
+            shown.push_back(&Expect<TIndexedFaceSetNode>(shape->Geometry()));
+        return false;
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    const auto colorsOf = [](const TIndexedFaceSetNode* faces) {
+        return Expect<TColorNode>(faces->FdColor.Value()).FdColor.Items();
+    };
+    EXPECT_THAT(Expect<TCoordinateNode>(shown[0]->FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(Vector3(0, 0, 0.5f), Vector3(1.5f, 0, 0.5f), Vector3(0, 1.5f, 0.5f)));
+    EXPECT_THAT(colorsOf(shown[0]), Each(Vector3(0.25f, 0.5f, 0.25f)));
+    // What the faces give their corners is not the points'.
+    EXPECT_THAT(Expect<TCoordinateNode>(shown[1]->FdCoord.Value()).FdPoint.Items(),
+                ElementsAre(Vector3(0, 0, 1), Vector3(1, 0, 1), Vector3(0, 1, 1)));
+    EXPECT_THAT(colorsOf(shown[1]), Each(Vector3(1, 0, 0)));
 }
 
 TEST(Collada, NumbersThatAreInfiniteOrNotANumberAreReadAsZero)

@@ -1,10 +1,13 @@
+#include "base/Guards.h"
 #include "base/url/Uri.h"
 #include "formats/Models.h"
 #include "formats/XmlText.h"
+#include "formats/collada/ColladaOpacity.h"
 #include "images/ImageFiles.h"
 #include "support/MathMatchers.h"
 #include "support/TemporaryFolder.h"
 #include "support/Warnings.h"
+#include "x3d/Version.h"
 #include "x3d/graph/Search.h"
 #include "x3d/load/LoadSave.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
@@ -12,6 +15,8 @@
 #include "x3d/nodes/rendering/ColorRGBANode.h"
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/ShapeNodes.h"
+#include "x3d/nodes/tarnengine/EffectNode.h"
+#include "x3d/nodes/tarnengine/EffectPartNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
 #include "x3d/nodes/texturing/MultiTextureNode.h"
@@ -102,33 +107,41 @@ std::vector<const TAppearanceNode*> Appearances(TX3DRootNode& root)
     return found;
 }
 
-/// The alphas of the pixels of a texture that gives only an opacity.
-std::vector<int> Opacities(const TX3DNode* texture)
+TEST(ColladaOpacity, EachModeTakesTheAlphaOrEachChannelTimesTheFactor)
 {
-    const auto& image = dynamic_cast<const TGrayscaleAlphaImage&>(
-        Expect<TPixelTextureNode>(const_cast<TX3DNode*>(texture)).FdImage.Value());
-    std::vector<int> alphas;
-    for (const TVector2Byte& pixel : image.Pixels()) {
-        EXPECT_EQ(pixel.X, 255);
-        alphas.push_back(pixel.Y);
+    const TVector4 texel(60 / 255.0f, 120 / 255.0f, 180 / 255.0f, 0.2f);
+    const std::tuple<std::string, float, TVector3, float> cases[] = {
+        // mode, factor, the opacity of each channel, the one alpha
+        {"A_ONE", 0.5f, {0.1f, 0.1f, 0.1f}, 0.1f},
+        {"A_ZERO", 0.5f, {0.9f, 0.9f, 0.9f}, 0.9f},
+        // The alpha of red, green and blue is their luminance.
+        {"RGB_ONE", 0.5f, {30 / 255.0f, 60 / 255.0f, 90 / 255.0f}, 0.21878f},
+        {"RGB_ZERO", 0.5f, {225 / 255.0f, 195 / 255.0f, 165 / 255.0f}, 0.78122f},
+        {"RGB_ZERO", 1, {195 / 255.0f, 135 / 255.0f, 75 / 255.0f}, 0.56245f},
+        // Within 0 and 1, whatever the factor.
+        {"RGB_ONE", 4, {0.94118f, 1, 1}, 1},
+        {"A_ZERO", -1, {1, 1, 1}, 1},
+    };
+    for (const auto& [mode, factor, channels, alpha] : cases) {
+        const TColladaOpacity opacity = ColladaOpacity(texel, mode, factor);
+        EXPECT_THAT(opacity.Channels, IsNear(channels)) << mode << " " << factor;
+        EXPECT_NEAR(opacity.Alpha, alpha, 1e-4f) << mode << " " << factor;
     }
-    return alphas;
 }
 
-TEST_F(ColladaTextures, EachModeGivesTheOpacityOfTheTextureTimesTheFactor)
+TEST_F(ColladaTextures, EachModeShowsTheOpacityOfTheTextureByItsImageTimesTheFactor)
 {
-    const std::tuple<std::string, std::string, std::vector<int>, size_t> cases[] = {
-        // mode, factor, the opacities of the two pixels, the warnings of the two effects
-        {"A_ZERO", "0.5", {230, 128}, 0},
-        {"RGB_ONE", "0.5", {60, 128}, 0},
-        {"RGB_ZERO", "0.5", {195, 128}, 0},
-        // The mean of the colour, as of a plain colour of <transparent>.
-        {"RGB_ZERO", "1", {135, 0}, 0},
+    const std::tuple<std::string, std::string, std::string, size_t> cases[] = {
+        // mode, factor, what the texture's effect makes the alpha of a texel, the warnings of the two effects (with one
+        // of the model that red, green and blue blend by their luminance)
+        {"A_ZERO", "0.5", "1.0 - texture_color.a * 0.500000", 0},
+        {"RGB_ONE", "0.5", "dot(texture_color.rgb, vec3(0.2126, 0.7152, 0.0722)) * 0.500000", 1},
+        {"RGB_ZERO", "1", "1.0 - dot(texture_color.rgb, vec3(0.2126, 0.7152, 0.0722)) * 1.000000", 1},
         // A factor of 0 is opaque where it takes one minus the value, and as 1 where it would hide the surface.
-        {"A_ZERO", "0", {255, 255}, 0},
-        {"RGB_ONE", "0", {120, 255}, 2},
+        {"A_ZERO", "0", "1.0 - texture_color.a * 0.000000", 0},
+        {"RGB_ONE", "0", "dot(texture_color.rgb, vec3(0.2126, 0.7152, 0.0722)) * 1.000000", 3},
     };
-    for (const auto& [mode, factor, opacities, said] : cases) {
+    for (const auto& [mode, factor, opacity, said] : cases) {
         const std::string values =
             Texture("transparent opaque='" + mode + "'", "alphas") + Nested({"transparency", "float"}, factor);
         // The colour of another texture, of the same one, or of the material; lit and unlit.
@@ -149,13 +162,22 @@ TEST_F(ColladaTextures, EachModeGivesTheOpacityOfTheTextureTimesTheFactor)
                 EXPECT_THAT(Expect<TImageTextureNode>(textures.FdTexture.Item(0)).FdUrl.Items(), ElementsAre(url));
                 EXPECT_THAT(textures.FdMode.Items(), ElementsAre("MODULATE,SELECTARG2", "SELECTARG2,MODULATE"));
             }
-            EXPECT_EQ(Opacities(textures.FdTexture.Items().back()), opacities) << context;
-            // The texture holds the factor.
+            // The model's image, by the name that the file gives it, whose texels the effect makes the opacity.
+            const auto& shown = Expect<TImageTextureNode>(textures.FdTexture.Items().back());
+            EXPECT_THAT(shown.FdUrl.Items(), ElementsAre("alphas.png")) << context;
+            ASSERT_EQ(shown.FdEffects.Count(), 1) << context;
+            const auto& parts = Expect<TEffectNode>(shown.FdEffects.Item(0)).FdParts;
+            ASSERT_EQ(parts.Count(), 1) << context;
+            EXPECT_THAT(Expect<TEffectPartNode>(parts.Item(0)).FdUrl.Items(),
+                        ElementsAre(HasSubstr("texture_color = vec4(1.0, 1.0, 1.0, clamp(" + opacity + ", 0.0, 1.0))")))
+                << context;
+            // The texture holds the factor, and the surface blends where the image has no alpha.
             const auto* unlit = NodeCast<TUnlitMaterialNode>(appearance.Material());
             EXPECT_EQ(unlit ? unlit->FdTransparency.Value()
                             : Expect<TMaterialNode>(appearance.Material()).FdTransparency.Value(),
                       0)
                 << context;
+            EXPECT_EQ(appearance.AlphaMode(), TAlphaMode::amBlend) << context;
             EXPECT_EQ(warnings.Texts().size(), said) << context << ": " << PrintToString(warnings.Texts());
         }
     }
@@ -233,7 +255,7 @@ TEST_F(ColladaTextures, TheTexturesOfTheColourAndTheOpacityAreShownByTheSetsBoun
         }
 }
 
-TEST_F(ColladaTextures, AnImageIsReadOnceAndItsTexturesShared)
+TEST_F(ColladaTextures, AnImageOfOpacityIsNotReadWithTheModelAndItsTexturesAreShared)
 {
     static int reads = 0;
     const TLoadImageEvent count = [](std::string& url) { reads += url.ends_with("alphas.png"); };
@@ -242,33 +264,50 @@ TEST_F(ColladaTextures, AnImageIsReadOnceAndItsTexturesShared)
     const std::string zero = Nested({"technique sid='t'", "phong"}, Texture("transparent opaque='RGB_ZERO'", "alphas"));
     const std::string one = Nested({"technique sid='t'", "phong"}, Texture("transparent opaque='RGB_ONE'", "alphas"));
     const auto same = Load(zero);
-    EXPECT_EQ(reads, 1);
     const auto shown = Appearances(*same);
     EXPECT_EQ(Expect<TMultiTextureNode>(shown.at(0)->Texture()).FdTexture.Items().back(),
               Expect<TMultiTextureNode>(shown.at(1)->Texture()).FdTexture.Items().back());
 
-    reads = 0;
     const auto modes = Load(zero, one);
-    EXPECT_EQ(reads, 1);
     const auto apart = Appearances(*modes);
     EXPECT_NE(Expect<TMultiTextureNode>(apart.at(0)->Texture()).FdTexture.Items().back(),
               Expect<TMultiTextureNode>(apart.at(1)->Texture()).FdTexture.Items().back());
+    EXPECT_EQ(reads, 0);
     RemoveLoadImageListener(count);
 }
 
-TEST_F(ColladaTextures, AnImageThatCannotBeReadLeavesTheSurfaceEvenlyTransparentAndIsSaidOfEachEffect)
+TEST_F(ColladaTextures, WithoutExtensionsTheOpacityIsInThePixelsOfATextureOfBoundedSize)
 {
+    const TScopedValue standardOnly(X3DExtensions, false);
+    const auto opacities = [](const TX3DNode* texture) {
+        const auto& image = dynamic_cast<const TGrayscaleAlphaImage&>(
+            Expect<TPixelTextureNode>(const_cast<TX3DNode*>(texture)).FdImage.Value());
+        std::vector<int> alphas;
+        for (const TVector2Byte& pixel : image.Pixels())
+            alphas.push_back(pixel.X == 255 ? pixel.Y : -1);
+        return alphas;
+    };
+    for (const auto& [mode, expected] :
+         {std::pair<std::string, std::vector<int>>{"A_ZERO", {230, 128}}, {"RGB_ZERO", {199, 128}}}) {
+        const auto root =
+            Load(Nested({"technique sid='t'", "lambert"}, Texture("transparent opaque='" + mode + "'", "alphas") +
+                                                              Nested({"transparency", "float"}, "0.5")));
+        EXPECT_EQ(opacities(Expect<TMultiTextureNode>(Appearances(*root).at(0)->Texture()).FdTexture.Items().back()),
+                  expected)
+            << mode;
+    }
+
+    // A larger image is made smaller, as a conversion writes each pixel.
+    TRGBAlphaImage wide(TColladaOpacityTextures::MaxPixelsSide * 2, 2);
+    wide.Clear(TVector4Byte(0, 0, 0, 255));
+    SaveImage(wide, AbsoluteUri(Folder.Path("alphas.png")));
     const TCapturedWarnings warnings;
-    const auto root = Load(Nested({"technique sid='t'", "phong"},
-                                  Texture("diffuse", "colors") + Texture("transparent opaque='A_ZERO'", "missing") +
-                                      Nested({"transparency", "float"}, "0.25")));
-    const TAppearanceNode& appearance = *Appearances(*root).at(0);
-    EXPECT_THAT(Expect<TImageTextureNode>(appearance.Texture()).FdUrl.Items(), ElementsAre("colors.png"));
-    EXPECT_FLOAT_EQ(Expect<TMaterialNode>(appearance.Material()).FdTransparency.Value(), 0.75f);
-    EXPECT_THAT(warnings.Texts(),
-                ElementsAre(StartsWith("Collada: The texture of <transparent> in effect \"e\" is not applied: its "
-                                       "image cannot be read: \"missing.png\": "),
-                            StartsWith("Collada: The texture of <transparent> in effect \"f\" is not applied")));
+    const auto root = Load(Nested({"technique sid='t'", "lambert"}, Texture("transparent opaque='A_ZERO'", "alphas")));
+    const auto& texture = Expect<TPixelTextureNode>(
+        Expect<TMultiTextureNode>(Appearances(*root).at(0)->Texture()).FdTexture.Items().back());
+    EXPECT_EQ(texture.FdImage.Value().Width(), TColladaOpacityTextures::MaxPixelsSide);
+    EXPECT_EQ(texture.FdImage.Value().Height(), 1u);
+    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("is written in pixels, as the engine's extensions are off")));
 }
 
 /// The colours of the points of lines, opaque where they are RGB, and whether they are RGBA.
@@ -343,12 +382,12 @@ TEST_F(ColladaTextures, LinesTakeTheColourAndOpacityOfEveryTextureAtEachPoint)
          0},
         {"phong",
          Nested({"diffuse", "color"}, "0 0 1 1") + opacity("RGB_ONE", "alphas"),
-         {{0, 0, 1, 60 / 255.0f}, {0, 0, 1, 128 / 255.0f}},
+         {{0, 0, 1, 56 / 255.0f}, {0, 0, 1, 128 / 255.0f}},
          true,
          0},
         {"lambert",
          Texture("diffuse", "colors") + opacity("RGB_ZERO", "alphas"),
-         {{1, 0, 0, 195 / 255.0f}, {1, 0, 0, 128 / 255.0f}},
+         {{1, 0, 0, 199 / 255.0f}, {1, 0, 0, 128 / 255.0f}},
          true,
          0},
         // A_ONE takes the texture's alpha times the material's opacity, which holds the factor.

@@ -56,12 +56,17 @@ struct TPicture {
     TRgb Middle;
 };
 
-TPicture PictureOf(const TTemporaryFolder& folder, const std::string& name)
+/// `byLuminance`: the file has a texture of <transparent> of red, green and blue, which is said to blend by its
+/// luminance.
+TPicture PictureOf(const TTemporaryFolder& folder, const std::string& name, bool byLuminance = false)
 {
     const TRunResult result = RunShell("cd '" + folder.Path() + "' && LP_NUM_THREADS=2 marlo3d '" + name +
                                        "' --geometry 100x100 --screenshot 0 picture.png");
     EXPECT_EQ(result.ExitCode, 0) << name << ": " << result.Errors;
-    EXPECT_EQ(result.Errors, "") << name;
+    if (byLuminance)
+        EXPECT_THAT(result.Errors, testing::HasSubstr("transparent by the luminance of its texels")) << name;
+    else
+        EXPECT_EQ(result.Errors, "") << name;
     RegisterImages();
     const std::unique_ptr<TTarnImage> image = LoadImage(folder.Path("picture.png"));
     const auto at = [&](int x, int y) {
@@ -92,29 +97,48 @@ TEST(ColladaTransparentTexture, EachOpaqueModeShowsTheBackgroundByTheTextureAsDo
         /// Of the surface without transparency, in the light that it has: lit head-on by the headlight, with 4% of
         /// white over it from the ambient light.
         TRgb Color;
-        float Opacity;
+        /// Of each channel.
+        std::array<float, 3> Opacity;
+        bool ByLuminance = false;
     } cases[] = {
-        // Of the alpha, 0.2, or the mean of the colour, 0.47, each by the factor.
-        {"<constant>" + white + transparent("A_ONE", "0.5") + "</constant>", {255, 255, 255}, 0.1f},
-        {"<constant>" + white + transparent("A_ZERO", "0.5") + "</constant>", {255, 255, 255}, 0.9f},
-        {"<constant>" + white + transparent("RGB_ONE", "0.5") + "</constant>", {255, 255, 255}, 0.235f},
-        {"<constant>" + white + transparent("RGB_ZERO", "0.5") + "</constant>", {255, 255, 255}, 0.765f},
+        // Of the alpha, 0.2, or the luminance of the colour, 0.44, each by the factor.
+        {"<constant>" + white + transparent("A_ONE", "0.5") + "</constant>", {255, 255, 255}, {0.1f, 0.1f, 0.1f}},
+        {"<constant>" + white + transparent("A_ZERO", "0.5") + "</constant>", {255, 255, 255}, {0.9f, 0.9f, 0.9f}},
+        {"<constant>" + white + transparent("RGB_ONE", "0.5") + "</constant>",
+         {255, 255, 255},
+         {0.219f, 0.219f, 0.219f},
+         true},
+        {"<constant>" + white + transparent("RGB_ZERO", "0.5") + "</constant>",
+         {255, 255, 255},
+         {0.781f, 0.781f, 0.781f},
+         true},
+        // An image without alpha of its own, opaque red.
+        {"<constant>" + white +
+             "<transparent opaque='RGB_ZERO'><texture texture='colors' texcoord='uv'/></transparent></constant>",
+         {255, 255, 255},
+         {0.787f, 0.787f, 0.787f},
+         true},
+        // A colour blends each channel by its own opacity.
+        {"<constant>" + white + "<transparent opaque='RGB_ZERO'><color>0 1 0.5 1</color></transparent></constant>",
+         {255, 255, 255},
+         {1, 0, 0.5f}},
         // The colour of the same image, and of another one on a lit surface.
         {"<constant><emission><texture texture='alphas' texcoord='uv'/></emission>" + transparent("RGB_ZERO", "1") +
              "</constant>",
          {60, 120, 180},
-         0.529f},
+         {0.562f, 0.562f, 0.562f},
+         true},
         {"<lambert><diffuse><texture texture='colors' texcoord='uv'/></diffuse>" + transparent("A_ZERO", "1") +
              "</lambert>",
          {255, 10, 10},
-         0.8f},
+         {0.8f, 0.8f, 0.8f}},
     };
-    for (const auto& [shading, color, opacity] : cases) {
+    for (const auto& [shading, color, opacity, byLuminance] : cases) {
         SCOPED_TRACE(shading);
         folder.Write("square.dae", Square(shading));
-        const TPicture picture = PictureOf(folder, "square.dae");
+        const TPicture picture = PictureOf(folder, "square.dae", byLuminance);
         for (size_t i = 0; i < color.size(); ++i)
-            EXPECT_NEAR(picture.Middle[i], picture.Background[i] + (color[i] - picture.Background[i]) * opacity, 4)
+            EXPECT_NEAR(picture.Middle[i], picture.Background[i] + (color[i] - picture.Background[i]) * opacity[i], 4)
                 << i;
 
         for (const std::string encoding : {"classic", "xml"}) {

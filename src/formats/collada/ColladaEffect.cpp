@@ -15,10 +15,10 @@
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/shape/UnlitMaterialNode.h"
+#include "x3d/nodes/tarnengine/BlendModeNode.h"
 #include "x3d/nodes/texturing/AbstractTexture2DNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/MultiTextureNode.h"
-#include "x3d/nodes/texturing/PixelTextureNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
 #include <algorithm>
@@ -147,27 +147,25 @@ public:
             FFactor = *factor;
     }
 
-    /// The transparency of X3D, or none where the effect gives none.
-    std::optional<float> Value(const TEffectScope& scope) const
+    /// How much of the surface shows, or none where the effect gives no transparency.
+    std::optional<TColladaOpacity> Value(const TEffectScope& scope) const
     {
         if (!FGiven)
             return std::nullopt;
+        const TColladaOpacity opaque{.Channels = TVector3(1, 1, 1)};
         if (FInvalid)
-            return 0;
+            return opaque;
 
-        const bool byAlpha = FMode.starts_with('A');
-        const bool opacity = FMode.ends_with("ONE");
         // Exporters that mean the factor as a transparency write 0 for opaque surfaces, which in the opacity modes
         // would show nothing whatever the colour.
-        if (opacity && FFactor == 0) {
+        if (FMode.ends_with("ONE") && FFactor == 0) {
             // A texture of a mode that takes one minus its value is opaque by a factor 0, as it should.
             if (!FTextureMode.ends_with("ZERO"))
                 scope.Warn("<transparency> 0 would show nothing of a surface: it is shown opaque, as exporters that "
                            "write 0 for an opaque surface mean");
-            return 0;
+            return opaque;
         }
-        const float value = (byAlpha ? FColor.W : FColor.XYZ().Average()) * FFactor;
-        return opacity ? OpacityToTransparency(value) : std::clamp(value, 0.0f, 1.0f);
+        return ColladaOpacity(FColor, FMode, FFactor);
     }
 
     /// The mode of a texture of <transparent>, or empty without one.
@@ -242,11 +240,27 @@ private:
 
         if constexpr (std::is_same_v<TMaterial, TMaterialNode>)
             ReadAmbient(values, material, diffuse);
-        if (const auto value = transparency.Value(FScope))
-            material->SetTransparency(*value);
+        if (const auto opacity = transparency.Value(FScope))
+            ApplyOpacity(*material, *opacity);
         if (transparentTexture.Texture)
             ApplyTransparentTexture(*material, transparentTexture, transparency);
         return material;
+    }
+
+    /// Collada blends each channel by its own opacity, which the blending of the surface by a constant colour does;
+    /// the material's alpha is what a viewer that blends by one alpha shows nearest.
+    template <class TMaterial>
+    void ApplyOpacity(TMaterial& material, const TColladaOpacity& opacity) const
+    {
+        material.SetTransparency(1 - opacity.Alpha);
+        if (opacity.IsGrey())
+            return;
+        auto blending = FScope.Document.Make<TBlendModeNode>();
+        blending->SetSrcFactor(TBlendingSourceFactor::bsConstantColor);
+        blending->SetDestFactor(TBlendingDestinationFactor::bdOneMinusConstantColor);
+        blending->SetColor(opacity.Channels);
+        FAppearance.SetBlendMode(blending);
+        FAppearance.SetAlphaMode(TAlphaMode::amBlend);
     }
 
     template <class TMaterial>
@@ -271,9 +285,14 @@ private:
             FScope.Warn("The texture of <transparent> in effect \"{}\" is not applied: {}", FScope.EffectId, *reason);
             return;
         }
-        // The texture holds the factor.
+        if (mode.starts_with("RGB") && FScope.OpacityTextures.FirstByLuminance())
+            FScope.Warn("A texture of <transparent> in the {} mode makes its surface transparent by the luminance of "
+                        "its texels, where Collada blends red, green and blue each by its own",
+                        mode);
+        // The texture holds the factor, and its image may have no alpha of its own.
         material.SetTransparency(0);
         AddOpacityTexture(material, std::get<0>(opacity), transparent.TexCoord);
+        FAppearance.SetAlphaMode(TAlphaMode::amBlend);
     }
 
     /// Returns whether the channel gives a diffuse colour or texture: one that refers to a parameter that cannot give
@@ -282,8 +301,11 @@ private:
     {
         const std::string_view tag = channel.TagName();
         if (tag == "ambient") {
-            if (const auto color = ReadColorOrTexture(channel).Color)
-                material.SetAmbientIntensity(color->XYZ().Average());
+            const TColorOrTexture ambient = ReadColorOrTexture(channel);
+            if (ambient.Color)
+                material.SetAmbientIntensity(ambient.Color->XYZ().Average());
+            if (ambient.Texture)
+                material.SetAmbientTexture(ambient.Texture);
         } else if (tag == "diffuse") {
             const TColorOrTexture diffuse = ReadColorOrTexture(channel);
             if (diffuse.Color)
@@ -294,8 +316,11 @@ private:
             }
             return diffuse.Color || diffuse.Texture;
         } else if (tag == "specular") {
-            if (const auto color = ReadColorOrTexture(channel).Color)
-                material.SetSpecularColor(color->XYZ());
+            const TColorOrTexture specular = ReadColorOrTexture(channel);
+            if (specular.Color)
+                material.SetSpecularColor(specular.Color->XYZ());
+            if (specular.Texture)
+                material.SetSpecularTexture(specular.Texture);
         } else if (tag == "shininess") {
             if (const auto shininess = ReadFloatOrParam(channel))
                 material.SetShininess(ShininessOfExponent(*shininess));
@@ -358,6 +383,7 @@ private:
             if (child.TagName() == "ambient") {
                 const TColorOrTexture ambient = ReadColorOrTexture(child);
                 surface.Ambient = ambient.Color && !ambient.Textured ? ambient.Color->XYZ() : TVector3();
+                surface.AmbientTexture = ambient.Texture;
             }
         if (FScope.AmbientSurfaces && (diffuse != surface.Ambient.has_value()))
             FScope.AmbientSurfaces->push_back(surface);
@@ -714,6 +740,7 @@ TVector4 LinePointColor(TAbstractTexture2DNode& texture, const TVector2& point)
 
 TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
                                                          const TAppearanceNode& appearance,
+                                                         const TColladaOpacityTextures& opacities,
                                                          const TColladaDocument& document)
 {
     const auto* source = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get());
@@ -783,7 +810,7 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
             colors.push_back(
                 shown(color && point ? LinePointColor(*color, *point) : TVector4(1, 1, 1, 1),
                       key.second >= 0 ? vertexColors->FdColor.Items()[size_t(key.second)] : TVector3(1, 1, 1),
-                      opacity && point ? LinePointColor(*opacity, *point).W : 1,
+                      opacity && point ? opacities.Opacity(opacity, LinePointColor(*opacity, *point)) : 1,
                       emission && point ? LinePointColor(*emission, *point).XYZ() : TVector3(1, 1, 1)));
         }
         index.push_back(found->second);

@@ -13,12 +13,15 @@ class TAppearanceNode;
 class TImageTextureNode;
 class TMaterialNode;
 class TColladaLibraries;
+class TColladaOpacityTextures;
 struct TColladaPrimitive;
 
 /// A lit material, whether it has a diffuse colour, and its ambient colour, if it has one: what the ambient lights of
 /// the scene give it, in Collada, is the ambient colour alone.
 struct TColladaAmbientSurface {
     TNodePtr<TMaterialNode> Material;
+    /// The texture of the ambient colour, if it has one.
+    TNodePtr<TImageTextureNode> AmbientTexture;
     std::optional<TVector3> Ambient;
     bool Diffuse = false;
 };
@@ -81,9 +84,10 @@ TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceN
 
 /// The lines of `primitive` coloured at each point by the colours and opacities that its texture coordinates show of
 /// the textures of `appearance`, and by the colours of its points, with the colours of its material; the lines as
-/// they are where they have none of these. Loads the textures.
+/// they are where they have none of these. Loads the textures; those of `opacities` give the opacity that they show.
 TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
                                                          const TAppearanceNode& appearance,
+                                                         const TColladaOpacityTextures& opacities,
                                                          const TColladaDocument& document);
 
 /// A <material> of Collada 1.3, which has its own parameters in place of an effect.

@@ -5,8 +5,10 @@
 #include "formats/ImportedGraph.h"
 #include "formats/collada/ColladaCamerasAndLights.h"
 #include "formats/collada/ColladaFiles.h"
+#include "formats/collada/ColladaSource.h"
 #include "x3d/graph/DeepCopy.h"
 #include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
+#include "x3d/nodes/rendering/ColorNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
@@ -97,13 +99,22 @@ TColladaLibraries::TColladaLibraries(TDOMElement collada, const TColladaDocument
     FAnimated = AnimatedIds(collada);
     for (const TDOMElement child : collada.ChildrenIterator())
         ReadLibrary(child);
-    for (const auto& [id, morph] : FMorphElements)
-        if (auto shape = ReadFixedMorph(morph, id)) {
-            TColladaController controller = *FControllers.Find(id);
+    // A morph may morph another, which may stand after it.
+    std::vector<std::pair<std::string_view, TDOMElement>> pending = FMorphElements;
+    for (bool progress = true; progress && !pending.empty();) {
+        progress = false;
+        std::erase_if(pending, [&](const std::pair<std::string_view, TDOMElement>& item) {
+            auto shape = ReadFixedMorph(item.second, item.first);
+            if (!shape)
+                return false;
+            TColladaController controller = *FControllers.Find(item.first);
             controller.Morphed = std::move(shape);
-            FControllers.Replace(id, std::move(controller));
-        } else
-            ++FMorphs;
+            FControllers.Replace(item.first, std::move(controller));
+            progress = true;
+            return true;
+        });
+    }
+    FMorphs += pending.size();
 
     WarnOfFacesLeftOut("Collada", FLeftOutFaces);
     WarnOfFacesLeftOut("Collada", FLeftOutLines, {.Face = "line", .Fewest = "two points"});
@@ -236,40 +247,79 @@ std::optional<TColladaGeometry> TColladaLibraries::ReadFixedMorph(TDOMElement mo
         FAnimated.contains(weightsArray->AttributeStringDef("id")))
         return std::nullopt;
 
-    const TColladaGeometry* base = FGeometries.Find(ReferencedId(morph, "source", FDocument));
+    // The base is a geometry, or a morph of one whose weights are fixed too.
+    const std::string_view baseId = ReferencedId(morph, "source", FDocument);
+    const TColladaGeometry* base = FGeometries.Find(baseId);
+    if (const TColladaController* controller = base ? nullptr : FControllers.Find(baseId))
+        base = controller->Morphed ? &*controller->Morphed : nullptr;
     const TCoordinateNode* basePoints = base ? PointsOf(*base) : nullptr;
     if (!basePoints)
         return std::nullopt;
 
-    // A normalized morph weighs the base by what the targets leave; a relative one adds the targets to it.
-    const bool relative = morph.AttributeStringDef("method", "NORMALIZED") == "RELATIVE";
-    std::vector<TVector3> points = basePoints->FdPoint.Items();
-    if (!relative)
-        for (TVector3& point : points)
-            point = TVector3();
-    float baseWeight = 1;
+    struct TTarget {
+        std::vector<TVector3> Points;
+        std::vector<TVector3> Colors;
+        std::vector<TVector2> TexCoords;
+        float Weight;
+    };
+    std::vector<TTarget> targets;
     std::string_view weightsText = weightsArray->TextData();
     std::string_view targetsText = targetsArray->TextData();
     size_t& nonFinite = FDocument.NonFiniteCount(*weightsArray);
     for (std::string_view target = NextToken(targetsText); !target.empty(); target = NextToken(targetsText)) {
         const std::string_view weightText = NextToken(weightsText);
+        TTarget read{.Weight = weightText.empty() ? 0 : ReadColladaFloat(*weightsArray, weightText, nonFinite)};
+        // A target may have points and no faces, which the geometry read does not keep.
         const TColladaGeometry* geometry = FGeometries.Find(target);
-        const TCoordinateNode* targetPoints = geometry ? PointsOf(*geometry) : nullptr;
-        if (weightText.empty() || !targetPoints || targetPoints->FdPoint.Count() != points.size())
+        if (const TCoordinateNode* points = geometry ? PointsOf(*geometry) : nullptr)
+            read.Points = points->FdPoint.Items();
+        else if (const auto source = VerticesSource(target, "POSITION"))
+            read.Points = source->VectorsXYZ().Items;
+        if (weightText.empty() || read.Points.size() != basePoints->FdPoint.Count())
             return std::nullopt;
-        const float weight = ReadColladaFloat(*weightsArray, weightText, nonFinite);
-        baseWeight -= weight;
-        const std::vector<TVector3>& items = targetPoints->FdPoint.Items();
-        for (size_t i = 0; i < points.size(); ++i)
-            points[i] += items[i] * weight;
+        if (const auto source = VerticesSource(target, "COLOR"))
+            read.Colors = source->VectorsRGB().Items;
+        if (const auto source = VerticesSource(target, "TEXCOORD"))
+            read.TexCoords = source->VectorsST().Items;
+        targets.push_back(std::move(read));
     }
-    if (!relative)
-        for (size_t i = 0; i < points.size(); ++i)
-            points[i] += basePoints->FdPoint.Items()[i] * baseWeight;
+
+    // A normalized morph weighs the base by what the targets leave; a relative one adds the targets to it. What the
+    // points of the base and the targets hold, they hold alike: their colours and texture coordinates are weighed as
+    // their positions, where each target has as many.
+    const bool relative = morph.AttributeStringDef("method", "NORMALIZED") == "RELATIVE";
+    float baseWeight = 1;
+    for (const TTarget& target : targets)
+        baseWeight -= target.Weight;
+    const auto weigh = [&]<class T>(const std::vector<T>& items, std::vector<T> TTarget::*targetItems) {
+        std::vector<T> result = items;
+        for (T& item : result)
+            item *= relative ? 1 : baseWeight;
+        for (const TTarget& target : targets) {
+            const std::vector<T>& other = target.*targetItems;
+            if (other.size() != items.size())
+                return items;
+            for (size_t i = 0; i < result.size(); ++i)
+                result[i] += other[i] * target.Weight;
+        }
+        return result;
+    };
+
+    // Only what the points hold is weighed: what the faces of the base give their corners stays, as does what the
+    // points of a target hold beyond those of the base.
+    const auto weighed = [&](std::string_view semantic) {
+        if (!VerticesHold(baseId, semantic))
+            return false;
+        std::string_view text = targetsArray->TextData();
+        for (std::string_view target = NextToken(text); !target.empty(); target = NextToken(text))
+            if (!VerticesHold(target, semantic))
+                return false;
+        return true;
+    };
 
     // The faces of the base, on the weighed points. Its normals fit only its own shape: those of this one are made.
     const auto coord = FDocument.Make<TCoordinateNode>(id);
-    coord->FdPoint.SetValue(std::move(points));
+    coord->FdPoint.SetValue(weigh(basePoints->FdPoint.Items(), &TTarget::Points));
     TColladaGeometry shape;
     for (const TColladaPrimitive& primitive : *base) {
         TColladaPrimitive copy{.Material = primitive.Material};
@@ -280,9 +330,68 @@ std::optional<TColladaGeometry> TColladaLibraries::ReadFixedMorph(TDOMElement mo
             normal->SetValue(nullptr);
         if (auto* faces = NodeCast<TIndexedFaceSetNode>(copy.X3DGeometry.Get()))
             faces->FdNormalIndex.SetValue({});
+
+        if (TSFNode* field = copy.X3DGeometry->ColorField(); field && weighed("COLOR"))
+            if (const auto* colors = NodeCast<TColorNode>(field->Value())) {
+                auto morphed = FDocument.Make<TColorNode>(FormatDot("{}_{}", id, colors->X3DName()));
+                morphed->FdColor.SetValue(weigh(colors->FdColor.Items(), &TTarget::Colors));
+                morphed->FdMode.SetValue(colors->FdMode.Value());
+                field->SetValue(morphed);
+            }
+        if (TSFNode* field = copy.X3DGeometry->TexCoordField(); field && weighed("TEXCOORD"))
+            if (const auto* points = NodeCast<TTextureCoordinateNode>(field->Value())) {
+                auto morphed = FDocument.Make<TTextureCoordinateNode>(FormatDot("{}_{}", id, points->X3DName()));
+                morphed->FdPoint.SetValue(weigh(points->FdPoint.Items(), &TTarget::TexCoords));
+                field->SetValue(morphed);
+            }
         shape.push_back(std::move(copy));
     }
     return shape;
+}
+
+bool TColladaLibraries::VerticesHold(std::string_view id, std::string_view semantic) const
+{
+    // The base of a morph may be a morph, of a morph, and so on.
+    constexpr int MaxMorphs = 64;
+    for (int i = 0; i < MaxMorphs; ++i) {
+        const TDOMElement* element = FDocument.Elements.Find(id);
+        if (!element)
+            return false;
+        if (element->TagName() == "controller") {
+            const auto morph = element->TryChild("morph");
+            if (!morph)
+                return false;
+            id = ReferencedId(*morph, "source", FDocument);
+            continue;
+        }
+        const auto vertices =
+            element->TagName() == "geometry" ? TryDescendant(*element, {"mesh", "vertices"}) : std::nullopt;
+        if (!vertices)
+            return false;
+        for (const TDOMElement input : vertices->ChildrenIterator("input"))
+            if (input.AttributeStringDef("semantic") == semantic)
+                return true;
+        return false;
+    }
+    return false;
+}
+
+std::optional<TColladaSource> TColladaLibraries::VerticesSource(std::string_view id, std::string_view semantic) const
+{
+    const TDOMElement* element = FDocument.Elements.Find(id);
+    const auto vertices =
+        element && element->TagName() == "geometry" ? TryDescendant(*element, {"mesh", "vertices"}) : std::nullopt;
+    if (!vertices)
+        return std::nullopt;
+    for (const TDOMElement input : vertices->ChildrenIterator("input"))
+        if (input.AttributeStringDef("semantic") == semantic) {
+            const auto sourceId = TryReferencedId(input, "source", FDocument);
+            const TDOMElement* source = sourceId ? FDocument.Elements.Find(*sourceId) : nullptr;
+            if (!source || source->TagName() != "source")
+                return std::nullopt;
+            return TColladaSource(*source, FDocument);
+        }
+    return std::nullopt;
 }
 
 const TColladaGeometry* TColladaLibraries::ControlledGeometry(const TColladaController& controller) const
@@ -338,7 +447,7 @@ TNodePtr<TAbstractGeometryNode> TColladaLibraries::GeometryIn(const TColladaPrim
         return primitive.X3DGeometry;
     auto& lines = FTexturedLines[{primitive.X3DGeometry.Get(), appearance.Get()}];
     if (!lines)
-        lines = MakeColladaTexturedLines(primitive, *appearance, FDocument);
+        lines = MakeColladaTexturedLines(primitive, *appearance, FOpacityTextures, FDocument);
     return lines;
 }
 

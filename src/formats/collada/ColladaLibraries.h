@@ -3,6 +3,7 @@
 #include "formats/collada/ColladaEffect.h"
 #include "formats/collada/ColladaGeometry.h"
 #include "formats/collada/ColladaOpacity.h"
+#include "formats/collada/ColladaSource.h"
 
 #include <map>
 #include <tuple>
@@ -97,6 +98,10 @@ private:
     void ReadController(TDOMElement controller, std::string_view id);
     /// The shape of a morph whose weights no animation changes, once all geometries are read; none for any other.
     std::optional<TColladaGeometry> ReadFixedMorph(TDOMElement morph, std::string_view id) const;
+    /// The source of the input of `semantic` of the points of the geometry `id`, or none.
+    std::optional<TColladaSource> VerticesSource(std::string_view id, std::string_view semantic) const;
+    /// Whether the points of the geometry `id`, or of that which the morph `id` morphs, hold an input of `semantic`.
+    bool VerticesHold(std::string_view id, std::string_view semantic) const;
     void ReadCamera(TDOMElement camera, std::string_view id);
     void ReadLight(TDOMElement light, std::string_view id);
 

@@ -6,6 +6,7 @@
 #include "x3d/nodes/lighting/AbstractLightNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
 #include "x3d/nodes/shape/MaterialNode.h"
+#include "x3d/nodes/texturing/ImageTextureNode.h"
 
 #include <algorithm>
 
@@ -58,6 +59,17 @@ void ApplyColladaLights(TX3DRootNode& root, const TColladaLibraries& libraries, 
         info->SetSpeed(DefaultMoveSpeed);
         root.FdChildren.Add(info);
     }
+
+    // What the ambient lights give a surface of an ambient texture is that texture, which is emitted where the surface
+    // emits nothing of its own.
+    if (!ambient.IsPerfectlyZero())
+        for (const TColladaAmbientSurface& surface : libraries.AmbientSurfaces()) {
+            TMaterialNode& material = *surface.Material;
+            if (!surface.AmbientTexture || material.EmissiveTexture() || !material.EmissiveColor().IsPerfectlyZero())
+                continue;
+            material.SetEmissiveColor(TVector3::Generate([&](int i) { return std::min(ambient[i], 1.0f); }));
+            material.SetEmissiveTexture(surface.AmbientTexture);
+        }
 }
 
 } // namespace tarn
