@@ -53,6 +53,11 @@ std::string Phong(const std::string& values)
     return Nested({"technique sid='t'", "phong"}, values);
 }
 
+std::string Lambert(const std::string& values)
+{
+    return Nested({"technique sid='t'", "lambert"}, values);
+}
+
 std::string Color(const std::string& channel, const std::string& color)
 {
     return Nested({channel, "color"}, color);
@@ -101,29 +106,42 @@ TEST(ColladaLighting, TheLightsOfTheSceneTurnTheHeadlightOff)
     }
 }
 
-TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndTheAmbientOneShowsInAmbientLight)
+TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndAmbientLightShowsTheAmbientColourAlone)
 {
     const std::string sky = "<instance_light url='#sky'/>";
     const std::string sun = "<instance_light url='#sun'/>";
+    // No X3D ambient light reaches a surface of a scene that has lights, nor the viewer's global one: what the ambient
+    // lights give is emitted.
     const std::tuple<std::string, std::string, TVector3, TVector3, float> cases[] = {
         // profile, lights, diffuse, emission, ambient intensity
-        {Phong(Color("emission", "0 0 1 1")), sun, {0, 0, 0}, {0, 0, 1}, 0.2f},
-        {Phong(Color("specular", "1 0 0 1")), sun, {0, 0, 0}, {0, 0, 0}, 0.2f},
+        {Phong(Color("emission", "0 0 1 1")), sun, {0, 0, 0}, {0, 0, 1}, 0},
+        {Phong(Color("specular", "1 0 0 1")), sun, {0, 0, 0}, {0, 0, 0}, 0},
         // The ambient colour in the ambient light, and in none.
-        {Phong(Color("ambient", "1 0.8 0.5 1")), sky, {0, 0, 0}, {0.5f, 0.2f, 0.5f}, 0.7666667f},
+        {Phong(Color("ambient", "1 0.8 0.5 1")), sky, {0, 0, 0}, {0.5f, 0.2f, 0.5f}, 0},
         {Phong(Color("ambient", "1 0.8 0.5 1") + Color("emission", "0.75 0 0.75 1")),
          sky + sun,
          {0, 0, 0},
          {1, 0.2f, 1},
-         0.7666667f},
-        {Phong(Color("ambient", "1 1 1 1")), sun, {0, 0, 0}, {0, 0, 0}, 1},
-        // With a diffuse colour X3D multiplies the two, as it always did.
-        {Phong(Color("ambient", "1 1 1 1") + Color("diffuse", "0.5 0.5 1 1")), sky, {0.5f, 0.5f, 1}, {0, 0, 0}, 1},
-        // Without an ambient colour the ambient light gives nothing, and where there is none X3D's stays.
+         0},
+        {Phong(Color("ambient", "1 1 1 1")), sun, {0, 0, 0}, {0, 0, 0}, 0},
+        // With a diffuse colour as well, the ambient light still shows the ambient colour alone.
+        {Phong(Color("ambient", "1 0.5 1 1") + Color("diffuse", "0.5 0.5 1 1")),
+         sky,
+         {0.5f, 0.5f, 1},
+         {0.5f, 0.125f, 1},
+         0},
+        {Lambert(Color("ambient", "1 1 1 1") + Color("diffuse", "0.5 0.5 1 1")),
+         sky + sky,
+         {0.5f, 0.5f, 1},
+         {1, 0.5f, 1},
+         0},
+        // Without an ambient colour the ambient light gives nothing.
         {Phong(Color("diffuse", "0.5 0.5 1 1")), sky, {0.5f, 0.5f, 1}, {0, 0, 0}, 0},
-        {Phong(Color("diffuse", "0.5 0.5 1 1")), sun, {0.5f, 0.5f, 1}, {0, 0, 0}, 0.2f},
+        {Phong(Color("diffuse", "0.5 0.5 1 1")), sun, {0.5f, 0.5f, 1}, {0, 0, 0}, 0},
         // A parameter that nothing sets gives nothing, as a channel left out.
-        {Phong("<diffuse><param ref='missing'/></diffuse>"), sun, {0, 0, 0}, {0, 0, 0}, 0.2f},
+        {Phong("<diffuse><param ref='missing'/></diffuse>"), sun, {0, 0, 0}, {0, 0, 0}, 0},
+        // Without lights the viewer's headlight lights the model as it would an X3D scene.
+        {Phong(Color("ambient", "1 0.5 0 1") + Color("diffuse", "0.5 0.5 1 1")), "", {0.5f, 0.5f, 1}, {0, 0, 0}, 0.5f},
     };
     for (const auto& [profile, lights, diffuse, emission, ambient] : cases) {
         const TCapturedWarnings warnings;

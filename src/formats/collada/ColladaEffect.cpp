@@ -71,7 +71,7 @@ struct TEffectScope {
     std::string_view EffectId;
     const TColladaLibraries& Libraries;
     const TColladaDocument& Document;
-    /// Gets the lit materials that have a diffuse or an ambient colour but not both, when set.
+    /// Gets the lit materials, when set.
     std::vector<TColladaAmbientSurface>* AmbientSurfaces = nullptr;
     /// Gets the name of the texture coordinates of the texture that an appearance shows, when set.
     std::unordered_map<const TAppearanceNode*, std::string_view>* TexCoordNames = nullptr;
@@ -346,8 +346,8 @@ private:
     }
 
     /// A lit surface without a diffuse colour reflects no light that falls on it: X3D's grey would show it lit. What
-    /// the ambient lights of the scene give it, once they are known, depends on its ambient colour, which X3D
-    /// multiplies by the diffuse one.
+    /// the ambient lights of the scene give it, once they are known, is its ambient colour, which X3D would multiply
+    /// by the diffuse one.
     void ReadAmbient(std::span<const TDOMElement> values, const TNodePtr<TMaterialNode>& material, bool diffuse) const
     {
         if (!diffuse)
@@ -359,7 +359,7 @@ private:
                 const TColorOrTexture ambient = ReadColorOrTexture(child);
                 surface.Ambient = ambient.Color && !ambient.Textured ? ambient.Color->XYZ() : TVector3();
             }
-        if (FScope.AmbientSurfaces && (diffuse != surface.Ambient.has_value()))
+        if (FScope.AmbientSurfaces)
             FScope.AmbientSurfaces->push_back(surface);
     }
 
@@ -519,8 +519,6 @@ void ReadProgramParam(TDOMElement param, TMaterialNode& material, const TCollada
     const std::string_view name = param.AttributeStringDef("name");
     if (name == "EMISSION")
         material.SetEmissiveColor(ReadParamAsVector3(param, document));
-    else if (name == "AMBIENT")
-        material.SetAmbientIntensity(ReadParamAsVector3(param, document).Average());
     else if (name == "DIFFUSE")
         material.SetDiffuseColor(ReadParamAsVector3(param, document));
     else if (name == "SPECULAR")
@@ -810,12 +808,21 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
     return lines;
 }
 
-TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document)
+TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document,
+                                                std::vector<TColladaAmbientSurface>& surfaces)
 {
     const auto phong = document.Make<TMaterialNode>();
+    TColladaAmbientSurface surface{.Material = phong, .Diffuse = true};
     if (const auto program = TryDescendant(material, {"shader", "technique", "pass", "program"}))
-        for (const TDOMElement param : program->ChildrenIterator("param"))
-            ReadProgramParam(param, *phong, document);
+        for (const TDOMElement param : program->ChildrenIterator("param")) {
+            if (param.AttributeStringDef("name") != "AMBIENT") {
+                ReadProgramParam(param, *phong, document);
+                continue;
+            }
+            surface.Ambient = ReadParamAsVector3(param, document);
+            phong->SetAmbientIntensity(surface.Ambient->Average());
+        }
+    surfaces.push_back(std::move(surface));
 
     auto appearance = document.Make<TAppearanceNode>(material.AttributeStringDef("id"));
     appearance->SetMaterial(phong);

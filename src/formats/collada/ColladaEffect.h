@@ -86,7 +86,9 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
                                                          const TAppearanceNode& appearance,
                                                          const TColladaDocument& document);
 
-/// A <material> of Collada 1.3, which has its own parameters in place of an effect.
-TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document);
+/// A <material> of Collada 1.3, which has its own parameters in place of an effect. Its lit material is appended to
+/// `surfaces`.
+TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document,
+                                                std::vector<TColladaAmbientSurface>& surfaces);
 
 } // namespace tarn

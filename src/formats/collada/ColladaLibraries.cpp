@@ -171,7 +171,7 @@ void TColladaLibraries::ReadEffect(TDOMElement effect, std::string_view id)
 void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
 {
     if (!FDocument.Is14())
-        return FMaterials.Replace(id, ReadCollada13Material(material, FDocument));
+        return FMaterials.Replace(id, ReadCollada13Material(material, FDocument, FAmbientSurfaces));
 
     const auto instance = material.TryChild("instance_effect");
     if (id.empty() || !instance)
