@@ -203,6 +203,41 @@ TEST(ColladaLighting, LinesShowTheColoursOfALitMaterialUnlit)
               ShapeOf<TIndexedFaceSetNode>(*constant).Appearance());
 }
 
+TEST(ColladaLighting, LinesOfNormalsAreLitAsTheSurfaceThatHoldsThem)
+{
+    // Two lines that meet at point 1 with a normal each there: the point is given once for each of its normals.
+    const std::string mesh =
+        Nested({"library_geometries", "geometry id='g'", "mesh"},
+               "<source id='p'><float_array id='a' count='9'>0 0 0 1 0 0 0 1 0</float_array>"
+               "<technique_common><accessor source='#a' count='3' stride='3'><param name='X' type='float'/>"
+               "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
+               "<source id='n'><float_array id='b' count='6'>0 0 1 1 0 0</float_array>"
+               "<technique_common><accessor source='#b' count='2' stride='3'><param name='X' type='float'/>"
+               "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
+               "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>"
+               "<triangles material='s'><input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2</p></triangles>"
+               "<lines material='s'><input semantic='VERTEX' source='#v' offset='0'/>"
+               "<input semantic='NORMAL' source='#n' offset='1'/><p>0 0 1 0 1 1 2 1</p></lines>");
+    const std::string sampler = "<newparam sid='i'><sampler2D><instance_image url='#image'/></sampler2D></newparam>";
+    const std::string images = Nested({"library_images", "image id='image'", "init_from"}, "a.png");
+    for (const bool textured : {false, true}) {
+        const auto root = Load(textured ? sampler + Phong("<diffuse><texture texture='i' texcoord='t'/></diffuse>")
+                                        : Phong(Color("diffuse", "1 0 0 1")),
+                               "", images, mesh);
+        const auto& lines = FindNode<TIndexedLineSetNode>(*root);
+        EXPECT_THAT(Expect<TCoordinateNode>(lines.FdCoord.Value()).FdPoint.Items(),
+                    ElementsAre(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)));
+        EXPECT_THAT(Expect<TNormalNode>(lines.FdNormal.Value()).FdVector.Items(),
+                    ElementsAre(Vector3(0, 0, 1), Vector3(0, 0, 1), Vector3(1, 0, 0), Vector3(1, 0, 0)));
+        EXPECT_THAT(lines.FdCoordIndex.Items(), ElementsAre(0, 1, -1, 2, 3, -1));
+        // The lines show the lit material of the faces, without the texture, which their points' colours show.
+        const TAppearanceNode& appearance = *ShapeOf<TIndexedLineSetNode>(*root).Appearance();
+        EXPECT_EQ(appearance.Material(), &FacesMaterial(*root));
+        EXPECT_EQ(appearance.Texture(), nullptr);
+        EXPECT_EQ(&appearance == ShapeOf<TIndexedFaceSetNode>(*root).Appearance(), !textured);
+    }
+}
+
 TEST(ColladaLighting, ParametersOfTheTechniqueAndPlanarSurfacesAreFound)
 {
     const std::string image = Nested({"library_images", "image id='i'", "init_from"}, "a.png");

@@ -665,13 +665,22 @@ TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TCol
     return appearance;
 }
 
-TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
+TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance, bool litLines,
                                                      const TColladaDocument& document)
 {
     const auto* lit = NodeCast<TMaterialNode>(appearance->Material());
     const auto* constant = NodeCast<TUnlitMaterialNode>(appearance->Material());
     if (!lit && (!constant || (!appearance->Texture() && !constant->EmissiveTexture())))
         return appearance;
+    // Lines of normals are lit as the surface would be. They have no texture coordinates: a texture shows on them
+    // by the colours of their points.
+    if (lit && litLines) {
+        if (!appearance->Texture())
+            return appearance;
+        auto lines = document.Make<TAppearanceNode>();
+        lines->SetMaterial(appearance->Material());
+        return lines;
+    }
     // A line has no side that faces a light: it shows what a surface facing the light fully would, but for the
     // highlight. It has no texture coordinates either: a texture shows on it by the colours of its points.
     const auto unlit = document.Make<TUnlitMaterialNode>();
@@ -742,11 +751,15 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
     // What the unlit material of lines shows, with the colour of the texture and of the vertex as factors of the
     // diffuse colour, or of the emission of a constant material, and that of a lit material's emission texture as a
     // factor of its emission; with the opacity of both textures as a factor of the material's.
+    // Lit lines show the colours in place of the diffuse one, and their material's emission.
+    const bool litLines = lit && source->FdNormal.Value();
     const float materialOpacity = 1 - (lit ? lit->Transparency() : constant->Transparency());
     const auto shown = [&](const TVector4& texture, const TVector3& vertex, float textureOpacity,
                            const TVector3& emitted) {
         const TVector3 factor = TVector3::Generate([&](int i) { return texture[i] * vertex[i]; });
         const TVector3 rgb = TVector3::Generate([&](int i) {
+            if (litLines)
+                return lit->DiffuseColor()[i] * factor[i];
             return lit ? std::min(lit->EmissiveColor()[i] * emitted[i] + lit->DiffuseColor()[i] * factor[i], 1.0f)
                        : constant->EmissiveColor()[i] * factor[i];
         });
@@ -789,6 +802,7 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
 
     auto lines = document.Make<TIndexedLineSetNode>(FormatDot("{}_textured", source->X3DName()));
     lines->FdCoord.SetValue(source->FdCoord.Value());
+    lines->FdNormal.SetValue(source->FdNormal.Value());
     lines->FdCoordIndex.SetValue(coordIndex);
     // An opacity of the points where the material has one of its own only.
     if (std::ranges::all_of(colors, [&](const TVector4& item) { return item.W == materialOpacity; })) {

@@ -74,9 +74,9 @@ private:
     TNodePtr<TAppearanceNode> FAppearance;
 };
 
-/// The appearance of lines that `appearance` shows: that one when it is unlit without a texture, else one with an
-/// unlit material of its colours and no texture.
-TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
+/// The appearance of lines that `appearance` shows: that one when it is unlit without a texture, or `lit` and lit
+/// without a texture, else one with its lit material, or an unlit material of its colours, and no texture.
+TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance, bool lit,
                                                      const TColladaDocument& document);
 
 /// The lines of `primitive` coloured at each point by the colours and opacities that its texture coordinates show of

@@ -14,6 +14,7 @@
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
 #include <limits>
+#include <map>
 #include <utility>
 
 namespace tarn {
@@ -175,7 +176,16 @@ private:
             lists[TexCoord] = lists.Points;
         if (!result.LineTexCoord)
             lists[TexCoord].clear();
-        lists[Normal].clear();
+        // Lines of normals are lit by them, as a surface that holds the lines.
+        const std::optional<TDOMElement> normalInput = FVerticesValid ? LineNormalInput(primitive) : std::nullopt;
+        const std::optional<TDOMElement> input = normalInput      ? normalInput
+                                                 : FVerticesValid ? FVertexNormal
+                                                                  : std::nullopt;
+        const TNodePtr<TNormalNode> normals = input ? ReadNormals(*input) : nullptr;
+        if (normals && !normalInput)
+            lists[Normal] = lists.Points;
+        if (!normals)
+            lists[Normal].clear();
         // The colours of the points, of the primitive or else of the <vertices>, as the texture coordinates.
         const TNodePtr<TColorNode> color = FVerticesValid ? ReadLineColor(primitive) : nullptr;
         if (color && lists[Color].empty())
@@ -185,8 +195,10 @@ private:
         check.CountTooFewCorners(indexes.CutShort);
         constexpr size_t any = std::numeric_limits<size_t>::max();
         std::vector<TFaceLists> kept =
-            check.Apply(std::move(lists), {.Points = PointCount(), .Items = {any, 0, color ? any : 0}});
+            check.Apply(std::move(lists), {.Points = PointCount(), .Items = {any, any, color ? any : 0}});
         if (!kept.empty()) {
+            if (normals)
+                LightLines(*lines, kept.front().Points, kept.front()[Normal], *normals);
             lines->FdCoordIndex.SetValue(std::move(kept.front().Points));
             result.LineTexCoordIndex = std::move(kept.front()[TexCoord]);
             if (color && !kept.front()[Color].empty()) {
@@ -197,6 +209,50 @@ private:
         if (result.LineTexCoordIndex.empty())
             result.LineTexCoord = nullptr;
         return lines;
+    }
+
+    /// The NORMAL input of lines that their indexes follow: the last.
+    static std::optional<TDOMElement> LineNormalInput(TDOMElement primitive)
+    {
+        std::optional<TDOMElement> last;
+        for (const TDOMElement input : primitive.ChildrenIterator("input"))
+            if (input.AttributeStringDef("semantic") == "NORMAL" && input.HasAttribute("offset"))
+                last = input;
+        return last;
+    }
+
+    /// X3D lines take a normal for each point that they name: each point of the lines is given once for each normal
+    /// that it has, in coordinates of their own. Lines whose normals are not all there stay unlit.
+    void LightLines(TIndexedLineSetNode& lines, std::vector<int32_t>& coordIndex,
+                    const std::vector<int32_t>& normalIndex, const TNormalNode& normals) const
+    {
+        const std::vector<TVector3>& points = FCoord->FdPoint.Items();
+        const std::vector<TVector3>& vectors = normals.FdVector.Items();
+        if (normalIndex.size() != coordIndex.size())
+            return;
+        for (size_t i = 0; i < coordIndex.size(); ++i)
+            if (coordIndex[i] >= 0 && (normalIndex[i] < 0 || size_t(normalIndex[i]) >= vectors.size()))
+                return;
+
+        std::map<std::pair<int32_t, int32_t>, int32_t> made;
+        std::vector<TVector3> litPoints;
+        std::vector<TVector3> litNormals;
+        for (size_t i = 0; i < coordIndex.size(); ++i) {
+            if (coordIndex[i] < 0)
+                continue;
+            const auto [found, added] = made.try_emplace({coordIndex[i], normalIndex[i]}, int32_t(litPoints.size()));
+            if (added) {
+                litPoints.push_back(points[size_t(coordIndex[i])]);
+                litNormals.push_back(vectors[size_t(normalIndex[i])]);
+            }
+            coordIndex[i] = found->second;
+        }
+        auto coord = FDocument.Make<TCoordinateNode>();
+        coord->FdPoint.SetValue(std::move(litPoints));
+        auto normal = FDocument.Make<TNormalNode>();
+        normal->FdVector.SetValue(std::move(litNormals));
+        lines.SetCoord(coord);
+        lines.FdNormal.SetValue(normal);
     }
 
     /// That of the first COLOR input of the primitive, else that of the <vertices>.
@@ -383,19 +439,30 @@ private:
 
     void ReadNormalInput(TDOMElement input, TIndexedFaceSetNode& faces)
     {
-        if (!input.HasAttribute("source"))
-            return ColladaWarning("Missing source for <input> with semantic=\"NORMAL\". We have normal indexes, but "
-                                  "they will be ignored, since we have no actual normals");
+        if (const TNodePtr<TNormalNode> normals = ReadNormals(input))
+            faces.FdNormal.SetValue(normals);
+    }
+
+    /// Null, after a warning, without a source.
+    TNodePtr<TNormalNode> ReadNormals(TDOMElement input)
+    {
+        if (!input.HasAttribute("source")) {
+            ColladaWarning("Missing source for <input> with semantic=\"NORMAL\". We have normal indexes, but they "
+                           "will be ignored, since we have no actual normals");
+            return nullptr;
+        }
 
         const std::string_view id = ReferencedId(input, "source", FDocument);
         if (!FLastNormal || FLastNormal->X3DName() != id) {
             const TColladaSource* source = FSources.Find(id);
-            if (!source)
-                return ColladaWarning("<source> with id \"{}\" for normals not found", id);
+            if (!source) {
+                ColladaWarning("<source> with id \"{}\" for normals not found", id);
+                return nullptr;
+            }
             FLastNormal = FDocument.Make<TNormalNode>(id);
             FLastNormal->FdVector.SetValue(source->VectorsXYZ().Items);
         }
-        faces.FdNormal.SetValue(FLastNormal);
+        return FLastNormal;
     }
 
     const TColladaDocument& FDocument;

@@ -321,13 +321,14 @@ const TColladaLibraries& TColladaLibraries::Of(const TColladaFile* file) const
     return file ? *file->Libraries : *this;
 }
 
-TNodePtr<TAppearanceNode> TColladaLibraries::LinesAppearance(const TNodePtr<TAppearanceNode>& appearance) const
+TNodePtr<TAppearanceNode> TColladaLibraries::LinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
+                                                             bool lit) const
 {
     if (!appearance)
         return nullptr;
-    auto& lines = FLinesAppearances[appearance.Get()];
+    auto& lines = FLinesAppearances[{appearance.Get(), lit}];
     if (!lines)
-        lines = MakeColladaLinesAppearance(appearance, FDocument);
+        lines = MakeColladaLinesAppearance(appearance, lit, FDocument);
     return lines;
 }
 

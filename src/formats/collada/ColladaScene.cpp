@@ -498,8 +498,8 @@ private:
             shape.SetGeometry(FLibraries.GeometryIn(primitive, appearance));
             // Faces without a material are lit, as in every other format, rather than drawn in flat white. Lines stay
             // without one: a default material would draw them black.
-            if (primitive.X3DGeometry->Is<TIndexedLineSetNode>())
-                shape.SetAppearance(FLibraries.LinesAppearance(appearance));
+            if (const auto* lines = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get()))
+                shape.SetAppearance(FLibraries.LinesAppearance(appearance, lines->FdNormal.Value() != nullptr));
             else
                 shape.SetAppearance(appearance ? appearance : FDefaultAppearance);
         }
