@@ -31,9 +31,14 @@ void ApplyColladaLights(TX3DRootNode& root, const TColladaLibraries& libraries, 
     // Collada lights a surface by the ambient lights in its ambient colour alone, and by nothing else that is
     // ambient: X3D would take the diffuse colour for it, and add the global ambient light of the viewer. So no X3D
     // ambient light reaches a surface, and what the ambient lights give it is constant and emitted.
+    // Also the materials of faces that the file gives none, and those of other files that it references.
+    SearchNodes(root, [](TX3DNode& node) {
+        if (auto* material = NodeCast<TMaterialNode>(&node))
+            material->SetAmbientIntensity(0);
+        return false;
+    });
     for (const TColladaAmbientSurface& surface : libraries.AmbientSurfaces()) {
         TMaterialNode& material = *surface.Material;
-        material.SetAmbientIntensity(0);
         if (surface.Ambient && !ambient.IsPerfectlyZero())
             material.SetEmissiveColor(TVector3::Generate([&](int i) {
                 return std::min(material.EmissiveColor()[i] + (*surface.Ambient)[i] * ambient[i], 1.0f);

@@ -21,12 +21,21 @@
 #include "x3d/nodes/instantreality/MatrixTransformNode.h"
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 
 #include <unordered_set>
 
 namespace tarn {
 namespace {
+
+/// Faces without a material show white, lit.
+TNodePtr<TAppearanceNode> MakeWhiteAppearance()
+{
+    auto appearance = MakeDefaultAppearance();
+    NodeCast<TMaterialNode>(appearance->Material())->SetDiffuseColor(TVector3(1, 1, 1));
+    return appearance;
+}
 
 /// Places a node at the eye, facing the point. That is the inverse of what a camera there does to the world.
 TMatrix4 ReadLookAt(TDOMElement lookAt, const TColladaDocument& document, const TColladaFrame& frame)
@@ -644,7 +653,7 @@ private:
     /// The way to the camera that the visual scene being read renders from.
     std::unordered_set<const void*> FRenderedFrom;
     /// Shared by all faces without a material.
-    TNodePtr<TAppearanceNode> FDefaultAppearance = MakeDefaultAppearance();
+    TNodePtr<TAppearanceNode> FDefaultAppearance = MakeWhiteAppearance();
 
     TSwitchNode* FLibrarySwitch = nullptr;
     /// A library finds only its own nodes and those of the libraries before it.
