@@ -153,6 +153,27 @@ TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndAmbientLightShowsTh
     }
 }
 
+TEST(ColladaLighting, TheLightsOfTheSceneShowFacesWithoutAMaterialWhite)
+{
+    // The mesh's primitives name a material that the instance does not bind.
+    const std::string instance = "<instance_geometry url='#g'/>";
+    const std::pair<std::string, TVector3> cases[] = {
+        {"<instance_light url='#sun'/>", {1, 1, 1}},
+        // The headlight shows them as faces without a material of any other format.
+        {"", {0.8f, 0.8f, 0.8f}},
+    };
+    for (const auto& [lights, diffuse] : cases) {
+        const std::string file =
+            Mesh + Lights +
+            Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"}, instance + lights) +
+            "<scene><instance_visual_scene url='#s'/></scene>";
+        const auto root = LoadModelBytes("a.dae", Element("COLLADA version='1.4.1'", file));
+        const TMaterialNode& material = FacesMaterial(*root);
+        EXPECT_THAT(material.FdDiffuseColor.Value(), IsNear(diffuse)) << lights;
+        EXPECT_FLOAT_EQ(material.FdAmbientIntensity.Value(), lights.empty() ? 0.2f : 0) << lights;
+    }
+}
+
 TEST(ColladaLighting, TheFalloffOfASpotLightIsTheWholeCone)
 {
     const auto root = Load(Phong(""), "<instance_light url='#spot'/>");

@@ -782,7 +782,7 @@ TEST(Collada, ControllerPlacesGeometryWithItsBoundEffect)
     }
 }
 
-TEST(Collada, FacesWithoutAMaterialAreLitWhiteAndLinesHaveNone)
+TEST(Collada, FacesWithoutAMaterialGetTheDefaultOneAndLinesNone)
 {
     const auto root = Load(
         Nested({"library_materials", "material id='m'"}, "<instance_effect url='#e'/>") +
@@ -803,7 +803,8 @@ TEST(Collada, FacesWithoutAMaterialAreLitWhiteAndLinesHaveNone)
     ASSERT_EQ(appearances.size(), 4u);
     ASSERT_NE(appearances[0], nullptr);
     EXPECT_EQ(appearances[1], appearances[0]);
-    EXPECT_EQ(Expect<TMaterialNode>(appearances[0]->Material()).FdDiffuseColor.Value(), Vector3(1, 1, 1));
+    EXPECT_THAT(Expect<TMaterialNode>(appearances[0]->Material()).FdDiffuseColor.Value(),
+                IsNear(Vector3(0.8f, 0.8f, 0.8f)));
     EXPECT_EQ(Expect<TMaterialNode>(appearances[2]->Material()).FdDiffuseColor.Value(), Vector3(1, 0, 0));
     // A default material would draw lines in its black emissive colour; without one they are white.
     EXPECT_EQ(appearances[3], nullptr);

@@ -16,11 +16,13 @@ class TColladaLibraries;
 struct TColladaPrimitive;
 
 /// A lit material, whether it has a diffuse colour, and its ambient colour, if it has one: what the ambient lights of
-/// the scene give it, in Collada, is the ambient colour alone.
+/// the scene give it, in Collada, is the ambient colour alone. `Unbound` marks the material of faces that the file
+/// gives none.
 struct TColladaAmbientSurface {
     TNodePtr<TMaterialNode> Material;
     std::optional<TVector3> Ambient;
     bool Diffuse = false;
+    bool Unbound = false;
 };
 
 using TColladaTextures = TColladaIds<TNodePtr<TImageTextureNode>>;

@@ -68,8 +68,12 @@ public:
     const TColladaPrimitive& PrimitiveFor(std::string_view id, const TColladaGeometry& geometry, size_t index,
                                           const TColladaTexCoordSets& sets) const;
 
-    /// The lit materials of the effects that have a diffuse or an ambient colour but not both.
+    /// The lit materials of the effects, and that of faces without a material.
     const std::vector<TColladaAmbientSurface>& AmbientSurfaces() const { return FAmbientSurfaces; }
+    void AddUnboundSurface(const TNodePtr<TMaterialNode>& material) const
+    {
+        FAmbientSurfaces.push_back({.Material = material, .Diffuse = true, .Unbound = true});
+    }
 
     /// The appearance of lines bound to `appearance`: lines without normals are not lit, and show the colour of an
     /// unlit material; `lit` lines show its material. Null for null.

@@ -39,6 +39,9 @@ void ApplyColladaLights(TX3DRootNode& root, const TColladaLibraries& libraries, 
     });
     for (const TColladaAmbientSurface& surface : libraries.AmbientSurfaces()) {
         TMaterialNode& material = *surface.Material;
+        // Collada's lights show faces without a material white; the headlight keeps X3D's grey, as other formats do.
+        if (surface.Unbound)
+            material.SetDiffuseColor(TVector3(1, 1, 1));
         if (surface.Ambient && !ambient.IsPerfectlyZero())
             material.SetEmissiveColor(TVector3::Generate([&](int i) {
                 return std::min(material.EmissiveColor()[i] + (*surface.Ambient)[i] * ambient[i], 1.0f);

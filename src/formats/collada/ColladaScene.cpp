@@ -29,11 +29,11 @@
 namespace tarn {
 namespace {
 
-/// Faces without a material show white, lit.
-TNodePtr<TAppearanceNode> MakeWhiteAppearance()
+/// The appearance of faces without a material, which the lights of the scene may make white.
+TNodePtr<TAppearanceNode> MakeUnboundAppearance(const TColladaLibraries& libraries)
 {
     auto appearance = MakeDefaultAppearance();
-    NodeCast<TMaterialNode>(appearance->Material())->SetDiffuseColor(TVector3(1, 1, 1));
+    libraries.AddUnboundSurface(NodeCast<TMaterialNode>(appearance->Material()));
     return appearance;
 }
 
@@ -653,7 +653,7 @@ private:
     /// The way to the camera that the visual scene being read renders from.
     std::unordered_set<const void*> FRenderedFrom;
     /// Shared by all faces without a material.
-    TNodePtr<TAppearanceNode> FDefaultAppearance = MakeWhiteAppearance();
+    TNodePtr<TAppearanceNode> FDefaultAppearance = MakeUnboundAppearance(FLibraries);
 
     TSwitchNode* FLibrarySwitch = nullptr;
     /// A library finds only its own nodes and those of the libraries before it.
