@@ -253,6 +253,7 @@ TEST(ColladaLighting, LinesOfNormalsAreLitAsTheSurfaceThatHoldsThem)
         EXPECT_THAT(lines.FdCoordIndex.Items(), ElementsAre(0, 1, -1, 2, 3, -1));
         // The lines show the lit material of the faces, without the texture, which their points' colours show.
         const TAppearanceNode& appearance = *ShapeOf<TIndexedLineSetNode>(*root).Appearance();
+        EXPECT_NE(lines.FdCoord.Value(), FindNode<TIndexedFaceSetNode>(*root).FdCoord.Value());
         EXPECT_EQ(appearance.Material(), &FacesMaterial(*root));
         EXPECT_EQ(appearance.Texture(), nullptr);
         EXPECT_EQ(&appearance == ShapeOf<TIndexedFaceSetNode>(*root).Appearance(), !textured);

@@ -720,14 +720,15 @@ TVector4 LinePointColor(TAbstractTexture2DNode& texture, const TVector2& point)
 } // namespace
 
 TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
+                                                         TAbstractGeometryNode& lines,
                                                          const TAppearanceNode& appearance,
                                                          const TColladaDocument& document)
 {
-    const auto* source = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get());
+    const auto* source = NodeCast<TIndexedLineSetNode>(&lines);
     const auto* lit = NodeCast<TMaterialNode>(appearance.Material());
     const auto* constant = NodeCast<TUnlitMaterialNode>(appearance.Material());
     if (!source || (!lit && !constant))
-        return primitive.X3DGeometry;
+        return &lines;
 
     // Of the textures of a colour and an opacity, the first gives the colour; one alone gives the opacity. A constant
     // material without an opacity shows its emission's texture.
@@ -746,7 +747,7 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
     const bool textured = (color || opacity || emission) && primitive.LineTexCoord;
     const auto* vertexColors = NodeCast<TColorNode>(source->FdColor.Value());
     if (!textured && !vertexColors)
-        return primitive.X3DGeometry;
+        return &lines;
 
     // What the unlit material of lines shows, with the colour of the texture and of the vertex as factors of the
     // diffuse colour, or of the emission of a constant material, and that of a lit material's emission texture as a
@@ -800,10 +801,10 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
         index.push_back(found->second);
     }
 
-    auto lines = document.Make<TIndexedLineSetNode>(FormatDot("{}_textured", source->X3DName()));
-    lines->FdCoord.SetValue(source->FdCoord.Value());
-    lines->FdNormal.SetValue(source->FdNormal.Value());
-    lines->FdCoordIndex.SetValue(coordIndex);
+    auto coloured = document.Make<TIndexedLineSetNode>(FormatDot("{}_textured", source->X3DName()));
+    coloured->FdCoord.SetValue(source->FdCoord.Value());
+    coloured->FdNormal.SetValue(source->FdNormal.Value());
+    coloured->FdCoordIndex.SetValue(coordIndex);
     // An opacity of the points where the material has one of its own only.
     if (std::ranges::all_of(colors, [&](const TVector4& item) { return item.W == materialOpacity; })) {
         auto rgb = document.Make<TColorNode>();
@@ -812,14 +813,14 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
         for (const TVector4& item : colors)
             items.push_back(item.XYZ());
         rgb->FdColor.SetValue(std::move(items));
-        lines->FdColor.SetValue(rgb);
+        coloured->FdColor.SetValue(rgb);
     } else {
         auto rgba = document.Make<TColorRGBANode>();
         rgba->FdColor.SetValue(std::move(colors));
-        lines->FdColor.SetValue(rgba);
+        coloured->FdColor.SetValue(rgba);
     }
-    lines->FdColorIndex.SetValue(std::move(index));
-    return lines;
+    coloured->FdColorIndex.SetValue(std::move(index));
+    return coloured;
 }
 
 TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document,

@@ -81,10 +81,11 @@ private:
 TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance, bool lit,
                                                      const TColladaDocument& document);
 
-/// The lines of `primitive` coloured at each point by the colours and opacities that its texture coordinates show of
-/// the textures of `appearance`, and by the colours of its points, with the colours of its material; the lines as
-/// they are where they have none of these. Loads the textures.
+/// `lines`, those of `primitive` or the same lit, coloured at each point by the colours and opacities that its texture
+/// coordinates show of the textures of `appearance`, and by the colours of its points, with the colours of its
+/// material; the lines as they are where they have none of these. Loads the textures.
 TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
+                                                         TAbstractGeometryNode& lines,
                                                          const TAppearanceNode& appearance,
                                                          const TColladaDocument& document);
 

@@ -176,7 +176,7 @@ private:
             lists[TexCoord] = lists.Points;
         if (!result.LineTexCoord)
             lists[TexCoord].clear();
-        // Lines of normals are lit by them, as a surface that holds the lines.
+        // Lines of normals are lit by them, as a surface that holds the lines, where their material is lit.
         const std::optional<TDOMElement> normalInput = FVerticesValid ? LineNormalInput(primitive) : std::nullopt;
         const std::optional<TDOMElement> input = normalInput      ? normalInput
                                                  : FVerticesValid ? FVertexNormal
@@ -197,8 +197,10 @@ private:
         std::vector<TFaceLists> kept =
             check.Apply(std::move(lists), {.Points = PointCount(), .Items = {any, any, color ? any : 0}});
         if (!kept.empty()) {
-            if (normals)
-                LightLines(*lines, kept.front().Points, kept.front()[Normal], *normals);
+            if (normals && LitLinesHaveAllNormals(kept.front().Points, kept.front()[Normal], *normals)) {
+                result.LineNormal = normals;
+                result.LineNormalIndex = std::move(kept.front()[Normal]);
+            }
             lines->FdCoordIndex.SetValue(std::move(kept.front().Points));
             result.LineTexCoordIndex = std::move(kept.front()[TexCoord]);
             if (color && !kept.front()[Color].empty()) {
@@ -221,38 +223,16 @@ private:
         return last;
     }
 
-    /// X3D lines take a normal for each point that they name: each point of the lines is given once for each normal
-    /// that it has, in coordinates of their own. Lines whose normals are not all there stay unlit.
-    void LightLines(TIndexedLineSetNode& lines, std::vector<int32_t>& coordIndex,
-                    const std::vector<int32_t>& normalIndex, const TNormalNode& normals) const
+    /// Lines whose normals are not all there stay unlit.
+    static bool LitLinesHaveAllNormals(const std::vector<int32_t>& coordIndex, const std::vector<int32_t>& normalIndex,
+                                       const TNormalNode& normals)
     {
-        const std::vector<TVector3>& points = FCoord->FdPoint.Items();
-        const std::vector<TVector3>& vectors = normals.FdVector.Items();
         if (normalIndex.size() != coordIndex.size())
-            return;
+            return false;
         for (size_t i = 0; i < coordIndex.size(); ++i)
-            if (coordIndex[i] >= 0 && (normalIndex[i] < 0 || size_t(normalIndex[i]) >= vectors.size()))
-                return;
-
-        std::map<std::pair<int32_t, int32_t>, int32_t> made;
-        std::vector<TVector3> litPoints;
-        std::vector<TVector3> litNormals;
-        for (size_t i = 0; i < coordIndex.size(); ++i) {
-            if (coordIndex[i] < 0)
-                continue;
-            const auto [found, added] = made.try_emplace({coordIndex[i], normalIndex[i]}, int32_t(litPoints.size()));
-            if (added) {
-                litPoints.push_back(points[size_t(coordIndex[i])]);
-                litNormals.push_back(vectors[size_t(normalIndex[i])]);
-            }
-            coordIndex[i] = found->second;
-        }
-        auto coord = FDocument.Make<TCoordinateNode>();
-        coord->FdPoint.SetValue(std::move(litPoints));
-        auto normal = FDocument.Make<TNormalNode>();
-        normal->FdVector.SetValue(std::move(litNormals));
-        lines.SetCoord(coord);
-        lines.FdNormal.SetValue(normal);
+            if (coordIndex[i] >= 0 && (normalIndex[i] < 0 || size_t(normalIndex[i]) >= normals.FdVector.Count()))
+                return false;
+        return true;
     }
 
     /// That of the first COLOR input of the primitive, else that of the <vertices>.
@@ -487,6 +467,44 @@ TColladaGeometry ReadColladaGeometry(TDOMElement geometry, const TColladaDocumen
 {
     const auto mesh = geometry.TryChild("mesh");
     return mesh ? TMeshReader(geometry, document, texCoordSet).Read(*mesh) : TColladaGeometry();
+}
+
+TNodePtr<TIndexedLineSetNode> MakeColladaLitLines(const TColladaPrimitive& primitive, const TColladaDocument& document)
+{
+    const auto* source = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get());
+    const auto* coord = source ? NodeCast<TCoordinateNode>(source->FdCoord.Value()) : nullptr;
+    if (!coord || !primitive.LineNormal)
+        return nullptr;
+
+    const std::vector<TVector3>& points = coord->FdPoint.Items();
+    const std::vector<TVector3>& vectors = primitive.LineNormal->FdVector.Items();
+    std::vector<int32_t> coordIndex = source->FdCoordIndex.Items();
+    const std::vector<int32_t>& normalIndex = primitive.LineNormalIndex;
+    std::map<std::pair<int32_t, int32_t>, int32_t> made;
+    std::vector<TVector3> litPoints;
+    std::vector<TVector3> litNormals;
+    for (size_t i = 0; i < coordIndex.size(); ++i) {
+        if (coordIndex[i] < 0)
+            continue;
+        const auto [found, added] = made.try_emplace({coordIndex[i], normalIndex[i]}, int32_t(litPoints.size()));
+        if (added) {
+            litPoints.push_back(points[size_t(coordIndex[i])]);
+            litNormals.push_back(vectors[size_t(normalIndex[i])]);
+        }
+        coordIndex[i] = found->second;
+    }
+
+    auto lines = document.Make<TIndexedLineSetNode>(FormatDot("{}_lit", source->X3DName()));
+    auto litCoord = document.Make<TCoordinateNode>();
+    litCoord->FdPoint.SetValue(std::move(litPoints));
+    auto normal = document.Make<TNormalNode>();
+    normal->FdVector.SetValue(std::move(litNormals));
+    lines->SetCoord(litCoord);
+    lines->FdNormal.SetValue(normal);
+    lines->FdCoordIndex.SetValue(std::move(coordIndex));
+    lines->FdColor.SetValue(source->FdColor.Value());
+    lines->FdColorIndex.SetValue(source->FdColorIndex.Items());
+    return lines;
 }
 
 } // namespace tarn

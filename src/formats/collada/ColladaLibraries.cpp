@@ -10,6 +10,7 @@
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
@@ -338,8 +339,13 @@ TNodePtr<TAbstractGeometryNode> TColladaLibraries::GeometryIn(const TColladaPrim
     if (!appearance || !primitive.X3DGeometry || !primitive.X3DGeometry->Is<TIndexedLineSetNode>())
         return primitive.X3DGeometry;
     auto& lines = FTexturedLines[{primitive.X3DGeometry.Get(), appearance.Get()}];
-    if (!lines)
-        lines = MakeColladaTexturedLines(primitive, *appearance, FDocument);
+    if (lines)
+        return lines;
+    // Lines are lit by their normals in a lit material.
+    TNodePtr<TAbstractGeometryNode> lit;
+    if (primitive.LineNormal && NodeCast<TMaterialNode>(appearance->Material()))
+        lit = MakeColladaLitLines(primitive, FDocument);
+    lines = MakeColladaTexturedLines(primitive, lit ? *lit : *primitive.X3DGeometry, *appearance, FDocument);
     return lines;
 }
 

@@ -504,10 +504,11 @@ private:
             const TColladaPrimitive& primitive = reader.FLibraries.PrimitiveFor(
                 id, geometry, i, FLibraries.TexCoordSetsFor(material, instance, appearance, reader.FLibraries));
             auto& shape = Add<TShapeNode>(group);
-            shape.SetGeometry(FLibraries.GeometryIn(primitive, appearance));
+            const TNodePtr<TAbstractGeometryNode> shown = FLibraries.GeometryIn(primitive, appearance);
+            shape.SetGeometry(shown);
             // Faces without a material are lit, as in every other format, rather than drawn in flat white. Lines stay
             // without one: a default material would draw them black.
-            if (const auto* lines = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get()))
+            if (const auto* lines = NodeCast<TIndexedLineSetNode>(shown.Get()))
                 shape.SetAppearance(FLibraries.LinesAppearance(appearance, lines->FdNormal.Value() != nullptr));
             else
                 shape.SetAppearance(appearance ? appearance : FDefaultAppearance);
