@@ -153,6 +153,28 @@ TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndAmbientLightShowsTh
     }
 }
 
+TEST(ColladaLighting, AnOldMaterialShowsItsAmbientColourInAmbientLight)
+{
+    const std::string program =
+        "<param name='AMBIENT' type='float3'>1 0.5 0</param><param name='DIFFUSE' type='float3'>0 0 1</param>";
+    const std::string mesh = Nested({"library type='GEOMETRY'", "geometry id='g'", "mesh"},
+                                    "<source id='p'><float_array id='a' count='9'>0 0 0 1 0 0 0 1 0</float_array>"
+                                    "<technique_common><accessor source='#a' count='3' stride='3'>"
+                                    "<param name='X' type='float'/><param name='Y' type='float'/>"
+                                    "<param name='Z' type='float'/></accessor></technique_common></source>"
+                                    "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>"
+                                    "<triangles material='#m'><input semantic='VERTEX' source='#v'/><p>0 1 2</p>"
+                                    "</triangles>");
+    const std::string file =
+        Nested({"library type='MATERIAL'", "material id='m'", "shader", "technique", "pass", "program"}, program) +
+        mesh + Lights + Nested({"scene", "node"}, "<instance url='#g'/><instance_light url='#sky'/>");
+    const auto root = LoadModelBytes("old.dae", Element("COLLADA version='1.3.1'", file));
+    const TMaterialNode& material = FacesMaterial(*root);
+    EXPECT_THAT(material.FdEmissiveColor.Value(), IsNear(Vector3(0.5f, 0.125f, 0)));
+    EXPECT_EQ(material.FdDiffuseColor.Value(), Vector3(0, 0, 1));
+    EXPECT_EQ(material.FdAmbientIntensity.Value(), 0);
+}
+
 TEST(ColladaLighting, TheLightsOfTheSceneShowFacesWithoutAMaterialWhite)
 {
     // The mesh's primitives name a material that the instance does not bind.
