@@ -107,6 +107,22 @@ TEST(Collada, EachPrimitiveBecomesFacesOrLines)
     }
 }
 
+TEST(Collada, PolygonsWithAConcaveOrCrossedFaceAreNotDrawnAsFans)
+{
+    // A square 0 1 3 4 with a notch at 2, on its side facing +Z or -Z.
+    const std::string square = Source("p", "15", "0 0 0 2 0 0 1 1 0 2 2 0 0 2 0", "count='5' stride='3'", Xyz);
+    const std::pair<std::string, bool> cases[] = {
+        {Element("polylist", VertexInput + "<vcount>3 5</vcount><p>0 1 3 0 1 2 3 4</p>"), false},
+        {Element("polygons", VertexInput + "<p>0 1 3 4</p><p>4 3 2 1 0</p>"), false},
+        {Element("polygons", VertexInput + "<p>0 1 4 3</p>"), false},
+        {Element("polylist", VertexInput + "<vcount>4 3</vcount><p>4 3 1 0 0 2 1</p>"), true},
+        {Element("triangles", VertexInput + "<p>0 1 2 2 3 4</p>"), true},
+    };
+    for (const auto& [primitive, convex] : cases)
+        EXPECT_EQ(FindNode<TIndexedFaceSetNode>(*LoadMesh(square + Vertices + primitive)).FdConvex.Value(), convex)
+            << primitive;
+}
+
 TEST(Collada, InputsMayShareAnOffsetAndPrimitivesASource)
 {
     const std::string triangles =
@@ -323,8 +339,9 @@ TEST(Collada, SkewShearsAndALookAtAlongItsUpTakesAnother)
 
     const auto& skew = Expect<TMatrixTransformNode>(FindNodeByName<TTransformNode>(*root, "top").FdChildren.Item(0));
     const TMatrix4& shear = skew.FdMatrix.Value();
-    EXPECT_THAT(shear.MultPoint(Vector3(1, 0, 0)), IsNear(Vector3(1, 0, 0)));
-    EXPECT_THAT(shear.MultPoint(Vector3(0, 1, 0)), IsNear(Vector3(1, 1, 0)));
+    // Points move along Y, the rotation axis, by their distance along X, the translation axis.
+    EXPECT_THAT(shear.MultPoint(Vector3(1, 0, 0)), IsNear(Vector3(1, 1, 0)));
+    EXPECT_THAT(shear.MultPoint(Vector3(0, 1, 0)), IsNear(Vector3(0, 1, 0)));
     EXPECT_THAT(shear.MultPoint(Vector3(0, 0, 1)), IsNear(Vector3(0, 0, 1)));
     const auto& unreached = Expect<TMatrixTransformNode>(skew.FdChildren.Item(0));
     EXPECT_EQ(unreached.FdMatrix.Value(), TMatrix4::Identity());
@@ -1114,7 +1131,7 @@ TEST(Collada, CamerasAndLightsKeepDefaultsForWhatTheyCannotRead)
                            "<instance_camera url='#p'/><instance_camera url='#o'/><instance_camera url='#far'/>"
                            "<instance_light url='#spot'/><instance_light url='#ambient'/>");
 
-    EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdFieldOfView.Value(), 0.6981317f);
+    EXPECT_FLOAT_EQ(FindNodeByName<TViewpointNode>(*root, "p_viewpoint").FdFieldOfView.Value(), 1.0471976f);
     EXPECT_THAT(FindNode<TOrthoViewpointNode>(*root).FdFieldOfView.Items(), ElementsAre(-2, -2, 2, 2));
     const auto& navigation = FindNodeByName<TNavigationInfoNode>(*root, "p_navigation_info");
     // The near plane is where the file puts it, also for a viewer that takes it from the avatar's radius.
@@ -1318,11 +1335,12 @@ TEST(Collada, NumbersOfCamerasAndLightsFollowTheSameRuleKeepingDefaultsWhereZero
                                   "6 keep their defaults"));
 }
 
-TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
+TEST(Collada, OrthographicCameraSpansTheSmallerSideOfTheWindowByTheMagnificationItGives)
 {
+    // The window's shape takes the place of the aspect ratio.
     const std::pair<std::string, std::vector<float>> cases[] = {
-        {"<xmag>4</xmag><aspect_ratio>2</aspect_ratio>", {-4, -2, 4, 2}},
-        {"<ymag>3</ymag><aspect_ratio>2</aspect_ratio>", {-6, -3, 6, 3}},
+        {"<xmag>4</xmag><aspect_ratio>2</aspect_ratio>", {-4, -4, 4, 4}},
+        {"<ymag>3</ymag><aspect_ratio>5</aspect_ratio>", {-3, -3, 3, 3}},
         {"<xmag>4</xmag><ymag>1</ymag><aspect_ratio>2</aspect_ratio>", {-4, -1, 4, 1}},
         {"<ymag>3</ymag>", {-3, -3, 3, 3}},
         {"<xmag>-INF</xmag><ymag>3</ymag>", {-3, -3, 3, 3}},
@@ -1339,9 +1357,10 @@ TEST(Collada, OrthographicCameraTakesTheMissingMagnificationFromTheAspectRatio)
 TEST(Collada, PerspectiveCameraTakesItsFieldOfViewFromWhatItGives)
 {
     const std::pair<std::string, float> cases[] = {
+        // The smaller side of the window spans the field that the camera gives, whatever its aspect ratio.
         {"<yfov>30</yfov><aspect_ratio>2</aspect_ratio>", 30},
-        {"<xfov>60</xfov><aspect_ratio>2</aspect_ratio>", 30},
-        // The smaller side of a square window spans the horizontal field alone.
+        {"<xfov>60</xfov><aspect_ratio>10</aspect_ratio>", 60},
+        {"<xfov>10</xfov><yfov>90</yfov>", 90},
         {"<xfov>60</xfov>", 60},
         {"<xfov>60</xfov><aspect_ratio>0</aspect_ratio>", 60},
     };

@@ -49,48 +49,41 @@ std::optional<TVector3> ReadChildVector(TDOMElement element, std::string_view na
     }
 }
 
-/// The vertical extent of a view, from the horizontal one and the aspect ratio when it is not given itself.
-std::optional<float> ReadVerticalExtent(TDOMElement projection, std::string_view vertical, std::string_view horizontal,
-                                        const TColladaDocument& document)
+/// The shape of the window takes the place of a camera's aspect ratio.
+void LeaveAspectRatio(TDOMElement projection)
 {
-    constexpr float MinAspectRatio = 0.0001f;
-
-    if (const auto extent = ReadChildFloat(projection, vertical, document))
-        return extent;
-    const auto width = ReadChildFloat(projection, horizontal, document);
-    const auto aspectRatio = ReadChildFloat(projection, "aspect_ratio", document);
-    return width && aspectRatio > MinAspectRatio ? std::optional(*width / *aspectRatio) : std::nullopt;
+    if (const auto aspectRatio = projection.TryChild("aspect_ratio"))
+        aspectRatio->MarkAllRead();
 }
 
-/// A viewpoint's field of view spans the smaller side of the window. A horizontal one alone spans it in a square or a
-/// tall window, and a wide one shows somewhat more on each side than the file asks.
+/// What a camera gives for one side of its view spans the smaller side of the window, as the field of a viewpoint
+/// does; where it gives both, the vertical one is taken. Its aspect ratio says only how the other side follows in a
+/// window of the camera's own shape, and the window's shape takes its place: a view is not narrowed to a sliver of the
+/// window, which a very wide camera would ask for.
 void ReadProjection(TDOMElement perspective, TViewpointNode& viewpoint, float, const TColladaDocument& document)
 {
-    auto degrees = ReadVerticalExtent(perspective, "yfov", "xfov", document);
+    LeaveAspectRatio(perspective);
+    auto degrees = ReadChildFloat(perspective, "yfov", document);
     if (!degrees)
         degrees = ReadChildFloat(perspective, "xfov", document);
     if (degrees)
         viewpoint.SetFieldOfView(static_cast<float>(DegToRad(*degrees)));
 }
 
-/// The magnifications are half the width and the height of the view; the one not given follows from the other and the
-/// aspect ratio. Without an aspect ratio the view is that of the window, which the one given must fill: it is made a
-/// square, which the view widens to the window's shape, so that the model is not squeezed into a sliver.
+/// The magnifications are half the width and the height of the view. One given alone spans the smaller side of the
+/// window, as a field of view does; both are kept as they are.
 void ReadProjection(TDOMElement orthographic, TOrthoViewpointNode& viewpoint, float scale,
                     const TColladaDocument& document)
 {
-    constexpr float MinAspectRatio = 0.0001f;
-
+    LeaveAspectRatio(orthographic);
     auto x = ReadChildFloat(orthographic, "xmag", document);
     auto y = ReadChildFloat(orthographic, "ymag", document);
     if (!x && !y)
         return;
-    const auto aspectRatio = ReadChildFloat(orthographic, "aspect_ratio", document);
-    const float ratio = aspectRatio > MinAspectRatio ? *aspectRatio : 1;
     if (!y)
-        y = *x / ratio;
+        y = x;
     else if (!x)
-        x = *y * ratio;
+        x = y;
     const float width = *x * scale;
     const float height = *y * scale;
     viewpoint.FdFieldOfView.SetValue({-width, -height, width, height});

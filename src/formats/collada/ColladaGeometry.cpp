@@ -13,8 +13,10 @@
 #include "x3d/nodes/rendering/NormalNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
+#include <span>
 #include <utility>
 
 namespace tarn {
@@ -38,6 +40,38 @@ std::optional<TDOMElement> ShownTexCoords(TDOMElement primitive, std::optional<i
 bool IsShown(TDOMElement input, const std::optional<TDOMElement>& shown)
 {
     return shown && input.InternalNode() == shown->InternalNode();
+}
+
+/// Whether a face of these lists, with -1 after each, has a corner that turns the other way than the face winds, which
+/// a fan of triangles would draw wrong. A face that crosses itself has such a corner too, or no winding at all.
+bool HasConcaveFace(std::span<const int32_t> faces, std::span<const TVector3> points)
+{
+    const auto concave = [points](std::span<const int32_t> face) {
+        if (face.size() < 4)
+            return false;
+        const auto point = [&](size_t i) {
+            const int32_t index = face[i % face.size()];
+            return index >= 0 && static_cast<size_t>(index) < points.size() ? points[index] : TVector3();
+        };
+        // The winding's normal, by Newell's sums, which a few corners of any turn do not outweigh.
+        TVector3 normal;
+        for (size_t i = 0; i < face.size(); ++i)
+            normal += CrossProduct(point(i), point(i + 1));
+        // That of a face which crosses itself may cancel out.
+        if (normal.IsZero())
+            return true;
+        for (size_t i = 0; i < face.size(); ++i)
+            if (DotProduct(CrossProduct(point(i + 1) - point(i), point(i + 2) - point(i + 1)), normal) < 0)
+                return true;
+        return false;
+    };
+    for (auto start = faces.begin(); start != faces.end();) {
+        const auto end = std::find_if(start, faces.end(), [](int32_t index) { return index < 0; });
+        if (concave({start, end}))
+            return true;
+        start = end == faces.end() ? end : end + 1;
+    }
+    return false;
 }
 
 TColladaVertexLayout ReadVertexLayout(TDOMElement primitive, std::optional<int32_t> texCoordSet)
@@ -323,6 +357,10 @@ private:
                 part[TexCoord].clear();
             if (vertexColors)
                 part[Color].clear();
+            // Only polygons may have more than three corners; a file gives concave ones as they are.
+            const bool polygons = kind == TColladaPrimitiveKind::Polygons || kind == TColladaPrimitiveKind::Polylist;
+            if (polygons && FCoord && HasConcaveFace(part.Points, FCoord->FdPoint.Items()))
+                geometry->SetConvex(false);
             geometry->FdCoordIndex.SetValue(std::move(part.Points));
             geometry->FdTexCoordIndex.SetValue(std::move(part[TexCoord]));
             geometry->FdNormalIndex.SetValue(std::move(part[Normal]));

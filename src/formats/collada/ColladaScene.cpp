@@ -67,8 +67,9 @@ TMatrix4 ReadLookAt(TDOMElement lookAt, const TColladaDocument& document, const 
     return LookAtMatrix(eye, point, up).TryInverse().value_or(TMatrix4::Identity());
 }
 
-/// Shears along the translation axis, by the distance along the rotation axis's part across it, so far that the
-/// rotation axis turns by the angle towards the translation axis.
+/// Shears along the rotation axis's part across the translation axis, by the distance along the translation axis: the
+/// shear that turns the rotation axis by the angle towards the translation axis, transposed, as files and their
+/// pictures have it. Between axes at right angles, the translation axis turns by the angle towards the rotation axis.
 TMatrix4 ReadSkew(TDOMElement skew, const TColladaDocument& document)
 {
     std::string_view text = skew.TextData();
@@ -107,7 +108,7 @@ TMatrix4 ReadSkew(TDOMElement skew, const TColladaDocument& document)
     TMatrix4 matrix = TMatrix4::Identity();
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            matrix(row, column) += shear * along[row] * across[column];
+            matrix(row, column) += shear * across[row] * along[column];
     return matrix;
 }
 

@@ -6,6 +6,7 @@
 #include "math/VectorLists.h"
 #include "x3d/graph/NodePtr.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,6 +58,10 @@ public:
     /// what the entity stands for where that is not plain, such as "the swept area of an IfcExtrudedAreaSolid".
     void SayNotDrawn(const TIfcEntity& entity, std::string_view role = {});
 
+    /// The points of a trimmed curve between its trims (IfcCurves.h); empty, said once for each class of basis
+    /// curve, where the trims of that curve are not applied and the whole basis curve stands for it.
+    std::optional<std::vector<TVector3>> TrimmedCurvePoints(const TIfcEntity& trimmedCurve);
+
 private:
     TNodeRef BuildItemNode(const TIfcEntity& item, TAppearanceNode& lit, TAppearanceNode& unlit);
     TNodePtr<TShapeNode> MakeShape(const TIfcEntity& item, TAbstractGeometryNode& geometry,
@@ -72,6 +77,9 @@ private:
     /// Of each face set, however many times it is shown.
     std::unordered_map<const TIfcEntity*, TFaceCheck> FLeftOutFaces;
     TSaidOnceEach<TIfcClassId> FNotDrawn;
+    TSaidOnceEach<TIfcClassId> FUntrimmed;
+    /// Radians in the project's plane angle unit, found when first needed.
+    std::optional<double> FRadiansPerAngleUnit;
 };
 
 /// The BoxAlignment of an IfcTextLiteralWithExtent; empty for a plain IfcTextLiteral.

@@ -1,5 +1,6 @@
 #include "base/Log.h"
 #include "formats/ifc/IfcConversion.h"
+#include "formats/ifc/IfcCurves.h"
 #include "formats/ifc/IfcPlacement.h"
 #include "math/Directions.h"
 
@@ -83,15 +84,23 @@ void TIfcConversion::AppendCurveSection(const TIfcEntity& curve, TVector2List& o
                 outline.clear();
                 return;
             }
-            for (size_t i = 0; i < values.size(); ++i) {
-                if (i == 0 && last) {
-                    if (values[0] != *last)
-                        WritelnWarning("Cross-section segments, from IfcIndexedPolyCurve, are not connected. This is "
-                                       "either invalid IFC (disconnected IfcIndexedPolyCurve segments) or a bug in our "
-                                       "code.");
-                    continue;
-                }
-                outline.push_back(points[values[i] - 1]);
+            if (!values.empty() && last && values[0] != *last)
+                WritelnWarning("Cross-section segments, from IfcIndexedPolyCurve, are not connected. This is "
+                               "either invalid IFC (disconnected IfcIndexedPolyCurve segments) or a bug in our "
+                               "code.");
+            // The first point of a segment after the first is the last one of the segment before.
+            const size_t from = last ? 1 : 0;
+            if (segment->IsA(TId::ArcIndex) && values.size() == 3) {
+                const auto flat = [&](TIfcInteger value) {
+                    const TVector2& point = points[value - 1];
+                    return TVector3(point.X, point.Y, 0);
+                };
+                const std::vector<TVector3> arc = ArcThroughPoints(flat(values[0]), flat(values[1]), flat(values[2]));
+                for (size_t i = from; i < arc.size(); ++i)
+                    outline.push_back({arc[i].X, arc[i].Y});
+            } else {
+                for (size_t i = from; i < values.size(); ++i)
+                    outline.push_back(points[values[i] - 1]);
             }
             if (!values.empty())
                 last = values.back();
@@ -113,8 +122,13 @@ void TIfcConversion::AppendCurveSection(const TIfcEntity& curve, TVector2List& o
         if (const TIfcEntity* position = curve.Reference(Conic_Position, TId::Placement))
             TransformOutline(std::span(outline).subspan(first), PlacementTransform(*position));
     } else if (curve.IsA(TId::TrimmedCurve)) {
-        if (const TIfcEntity* basis = curve.Reference(TrimmedCurve_BasisCurve, TId::Curve))
+        if (const std::optional<std::vector<TVector3>> points = TrimmedCurvePoints(curve)) {
+            convex = false;
+            for (const TVector3& point : *points)
+                outline.push_back({point.X, point.Y});
+        } else if (const TIfcEntity* basis = curve.Reference(TrimmedCurve_BasisCurve, TId::Curve)) {
             AppendCrossSection(*basis, outline, convex);
+        }
     } else {
         SayNotDrawn(curve, "the outline of an IfcExtrudedAreaSolid");
     }

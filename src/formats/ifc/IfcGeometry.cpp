@@ -2,6 +2,7 @@
 #include "base/Scalar.h"
 #include "base/text/Strings.h"
 #include "formats/ifc/IfcConversion.h"
+#include "formats/ifc/IfcCurves.h"
 #include "formats/ifc/IfcFile.h"
 #include "formats/ifc/IfcMapping.h"
 #include "formats/ifc/IfcPlacement.h"
@@ -242,6 +243,19 @@ bool TIfcConversion::Enter(const TIfcEntity& entity)
         return false;
     }
     return true;
+}
+
+std::optional<std::vector<TVector3>> TIfcConversion::TrimmedCurvePoints(const TIfcEntity& trimmedCurve)
+{
+    if (!FRadiansPerAngleUnit)
+        FRadiansPerAngleUnit = PlaneAngleUnit(FFile.Project);
+    auto points = tarn::TrimmedCurvePoints(trimmedCurve, *FRadiansPerAngleUnit);
+    if (!points)
+        if (const TIfcEntity* basis = trimmedCurve.Reference(TrimmedCurve_BasisCurve, TId::Curve))
+            if (FUntrimmed.First(basis->ClassId()))
+                WritelnWarning(Category, "IfcTrimmedCurve of an {} is drawn whole, as its trims are not applied",
+                               basis->Class().IfcName);
+    return points;
 }
 
 void TIfcConversion::SayNotDrawn(const TIfcEntity& entity, std::string_view role)
@@ -507,6 +521,8 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
             geometry = lines;
         } else {
             std::vector<int32_t> indexes;
+            // Arcs add points of their own after these, which no segment names.
+            const size_t given = points.size();
             for (const TIfcEntity* segment : segments) {
                 const auto& values =
                     segment->List<TIfcInteger>(segment->IsA(TId::LineIndex) ? LineIndex_Value : ArcIndex_Value);
@@ -514,13 +530,25 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
                     SayNotDrawn(*segment, "a segment of an IfcIndexedPolyCurve");
                     continue;
                 }
-                if (std::ranges::any_of(values, [&](TIfcInteger v) { return v < 1 || uint64_t(v) > points.size(); })) {
+                if (std::ranges::any_of(values, [&](TIfcInteger v) { return v < 1 || uint64_t(v) > given; })) {
                     WritelnWarning(Category, "IfcIndexedPolyCurve segment refers to points that it does not have, "
                                              "ignoring the segment");
                     continue;
                 }
-                for (const TIfcInteger value : values)
-                    indexes.push_back(static_cast<int32_t>(value - 1));
+                if (segment->IsA(TId::ArcIndex) && values.size() == 3) {
+                    // The arc's own points go after the file's, and the strip runs through them.
+                    const std::vector<TVector3> arc =
+                        ArcThroughPoints(points[values[0] - 1], points[values[1] - 1], points[values[2] - 1]);
+                    indexes.push_back(static_cast<int32_t>(values[0] - 1));
+                    for (size_t i = 1; i + 1 < arc.size(); ++i) {
+                        indexes.push_back(static_cast<int32_t>(points.size()));
+                        points.push_back(arc[i]);
+                    }
+                    indexes.push_back(static_cast<int32_t>(values[2] - 1));
+                } else {
+                    for (const TIfcInteger value : values)
+                        indexes.push_back(static_cast<int32_t>(value - 1));
+                }
                 indexes.push_back(-1);
             }
             auto lines = MakeNode<TIndexedLineSetNode>("", FBaseUrl);
@@ -531,8 +559,15 @@ TNodeRef TIfcConversion::BuildItemNode(const TIfcEntity& item, TAppearanceNode& 
         return MakeShape(item, *geometry, unlit);
     }
 
-    if (item.IsA(TId::TrimmedCurve))
-        return child(TrimmedCurve_BasisCurve);
+    if (item.IsA(TId::TrimmedCurve)) {
+        std::optional<std::vector<TVector3>> points = TrimmedCurvePoints(item);
+        if (!points)
+            return child(TrimmedCurve_BasisCurve);
+        auto lines = MakeNode<TLineSetNode>("", FBaseUrl);
+        lines->FdVertexCount.SetValue({static_cast<int32_t>(points->size())});
+        lines->SetCoord(MakeCoordinate(std::move(*points), FBaseUrl));
+        return MakeShape(item, *lines, unlit);
+    }
     if (item.IsA(TId::CompositeCurve))
         return groupOf(item.References(CompositeCurve_Segments));
     if (item.IsA(TId::CompositeCurveSegment))

@@ -401,9 +401,19 @@ private:
         std::vector<T> list;
         list.reserve(value.AsArray().size());
         for (TJsonValueView item : value.AsArray()) {
-            // Some exporters write a list of indices as lists of them, like the faces that they index.
+            // Some exporters write a list of indices as lists of them, like the faces that they index. A point
+            // index is another matter: one written as triples is the normal index of the first IFC 4 schema under
+            // the later name, and taken as points it would scramble the faces.
             if constexpr (std::is_same_v<T, TIfcInteger>)
                 if (item.IsArray()) {
+                    if (id == TIfcAttributeId::PolygonalFaceSet_PnIndex ||
+                        id == TIfcAttributeId::TriangulatedFaceSet_PnIndex) {
+                        WritelnWarning(Category,
+                                       "IFC field \"{}\" holds lists, where it is a flat list of point numbers: "
+                                       "it is not applied, and the faces name the points themselves",
+                                       path);
+                        return;
+                    }
                     for (TJsonValueView inner : item.AsArray())
                         list.push_back(convert(inner, path));
                     continue;

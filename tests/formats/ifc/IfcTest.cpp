@@ -3,6 +3,8 @@
 #include "base/stream/OutputStream.h"
 #include "formats/ExportedTriangles.h"
 #include "formats/Models.h"
+#include "formats/ifc/IfcConversion.h"
+#include "formats/ifc/IfcCurves.h"
 #include "formats/ifc/IfcJsonReader.h"
 #include "formats/ifc/IfcJsonWriter.h"
 #include "formats/ifc/IfcMapping.h"
@@ -20,13 +22,17 @@
 #include "x3d/nodes/grouping/GroupNode.h"
 #include "x3d/nodes/grouping/TransformNode.h"
 #include "x3d/nodes/rendering/CoordinateNode.h"
+#include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/rendering/IndexedTriangleSetNode.h"
+#include "x3d/nodes/rendering/LineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
 #include "x3d/nodes/shape/Materials.h"
 #include "x3d/nodes/text/FontStyleNode.h"
 #include "x3d/nodes/text/TextNode.h"
 
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <regex>
 #include <set>
 
@@ -318,13 +324,15 @@ TEST(IfcToX3D, MapsPolygonalFacesThroughTheirPointIndex)
     EXPECT_THAT(faces(R"("pnIndex": [5, 6, 7])"), ElementsAre(4, 5, 6, -1));
     EXPECT_THAT(faces(R"("pnIndex": [])"), ElementsAre(0, 1, 2, -1));
 
-    // Written as lists of point indices, the point index means the same.
-    EXPECT_THAT(faces(R"("pnIndex": [[5, 6], [7]])"), ElementsAre(4, 5, 6, -1));
-    {
+    // A point index written as lists (the normal index of the first IFC 4 schema, under the later name) is not
+    // taken for one: the faces name their points themselves.
+    for (const std::string_view nested : {R"("pnIndex": [[5, 6], [7]])", R"("pnIndex": [[1, 2, 3]])"}) {
         const TCapturedWarnings warnings;
-        EXPECT_THAT(faces(R"("pnIndex": [[5, 6], [[7]]])"), ElementsAre(0, 1, 2, -1));
+        EXPECT_THAT(faces(nested), ElementsAre(0, 1, 2, -1)) << nested;
         EXPECT_THAT(warnings.Texts(),
-                    ElementsAre(HasSubstr("IFC field \"IfcPolygonalFaceSet.pnIndex\" is not of the kind")));
+                    ElementsAre(HasSubstr("IFC field \"IfcPolygonalFaceSet.pnIndex\" holds lists, where it is a "
+                                          "flat list of point numbers: it is not applied")))
+            << nested;
     }
 
     // A face that names a point past the seven, through the point index or not, is left out.
@@ -849,6 +857,189 @@ TEST(IfcMapping, UpdatesTheGraphInPlaceWhileItsStructureStays)
     EXPECT_EQ(Nodes<TShapeNode>(root).size(), 4u);
     EXPECT_NE(Nodes<TShapeNode>(root)[0], shapes[0]);
     EXPECT_EQ(mapping.RootNode(), &root);
+}
+
+} // namespace
+} // namespace tarn
+
+namespace tarn {
+namespace {
+
+/// The points of the first shape's geometry, which is of this class.
+template <class TGeometry>
+std::vector<TVector3> FirstShapePoints(TX3DNode& root)
+{
+    const auto shapes = Nodes<TShapeNode>(root);
+    if (shapes.empty())
+        return {};
+    return Expect<TCoordinateNode>(Expect<TGeometry>(shapes.front()->Geometry()).Coord()).FdPoint.Items();
+}
+
+/// Whether every point is at this distance from the centre, within rounding.
+Matcher<std::vector<TVector3>> AllOnCircle(TVector3 centre, float radius)
+{
+    return Each(ResultOf([=](const TVector3& point) { return (point - centre).Length(); }, FloatNear(radius, 1e-4f)));
+}
+
+constexpr std::string_view Slot = R"({"type": "IfcIndexedPolyCurve", "points": {"type": "IfcCartesianPointList2D",
+    "coordList": [[-2, -1], [2, -1], [3, 0], [2, 1], [-2, 1], [-3, 0]]}, "segments": [
+    {"type": "IfcLineIndex", "value": [1, 2]}, {"type": "IfcArcIndex", "value": [2, 3, 4]},
+    {"type": "IfcLineIndex", "value": [4, 5]}, {"type": "IfcArcIndex", "value": [5, 6, 1]}]})";
+
+TEST(IfcToX3D, DrawsArcSegmentsThroughTheirThreePoints)
+{
+    // As a curve: each arc is a strip through points of its circle, the file's points first.
+    const auto curve = IfcToX3D(*Load(ItemModel(Slot)), "");
+    const auto points = FirstShapePoints<TIndexedLineSetNode>(*curve);
+    ASSERT_GT(points.size(), 10u);
+    const auto& index = Expect<TIndexedLineSetNode>(Nodes<TShapeNode>(*curve).front()->Geometry()).FdCoordIndex;
+    EXPECT_THAT(std::vector(index.Items().begin(), index.Items().begin() + 4), ElementsAre(0, 1, -1, 1));
+    EXPECT_THAT(std::vector(points.begin() + 6, points.end()),
+                Each(ResultOf(
+                    [](const TVector3& p) {
+                        return std::min((p - TVector3(2, 0, 0)).Length(), (p - TVector3(-2, 0, 0)).Length());
+                    },
+                    FloatNear(1, 1e-4f))));
+
+    // As the outline of a profile: the rounded ends of a slot, and no point twice where segments meet.
+    const auto solid = IfcToX3D(*Load(ItemModel(R"({"type": "IfcExtrudedAreaSolid", "depth": 1,
+        "sweptArea": {"type": "IfcArbitraryClosedProfileDef", "outerCurve": )" +
+                                                std::string(Slot) + "}}")),
+                                "");
+    const auto outline = FirstShapePoints<TIndexedQuadSetNode>(*solid);
+    std::vector<TVector3> bottom;
+    for (size_t i = 0; i < outline.size(); i += 2)
+        bottom.push_back(outline[i]);
+    ASSERT_GT(bottom.size(), 10u);
+    EXPECT_THAT(bottom.front(), IsNear(TVector3(-2, -1, 0)));
+    EXPECT_THAT(bottom.back(), IsNear(TVector3(-2, -1, 0)));
+    const auto rightEnd = std::ranges::count_if(bottom, [](const TVector3& p) { return p.X > 2.01f; });
+    EXPECT_GT(rightEnd, 2);
+    EXPECT_THAT(std::ranges::adjacent_find(bottom), bottom.end());
+
+    // The points that an arc adds are not the file's: a later segment that names a point past the file's is left
+    // out, as it would be without the arc.
+    {
+        const TCapturedWarnings warnings;
+        const auto strayed = IfcToX3D(*Load(ItemModel(R"({"type": "IfcIndexedPolyCurve", "points": {"type":
+            "IfcCartesianPointList2D", "coordList": [[0, 0], [1, 1], [2, 0]]}, "segments": [
+            {"type": "IfcArcIndex", "value": [1, 2, 3]}, {"type": "IfcLineIndex", "value": [3, 5]}]})")),
+                                      "");
+        const auto& strayedIndex =
+            Expect<TIndexedLineSetNode>(Nodes<TShapeNode>(*strayed).front()->Geometry()).FdCoordIndex.Items();
+        EXPECT_EQ(std::ranges::count(strayedIndex, -1), 1);
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("refers to points that it does not have")));
+    }
+
+    // Three points on one line are two straight lines.
+    EXPECT_THAT(ArcThroughPoints({0, 0, 0}, {1, 1, 0}, {2, 2, 0}),
+                ElementsAre(TVector3(0, 0, 0), TVector3(1, 1, 0), TVector3(2, 2, 0)));
+}
+
+/// A model of one trimmed curve, its project's plane angle in degrees.
+std::string TrimmedModel(std::string_view basis, std::string_view trim1, std::string_view trim2, bool sense,
+                         std::string_view preference = "PARAMETER",
+                         std::string_view radiansPerUnit = "0.017453292519943295")
+{
+    const std::string project = R"({"type": "IfcProject", "globalId": "p1", "name": "P", "unitsInContext": {"type":
+        "IfcUnitAssignment", "units": [{"type": "IfcConversionBasedUnit", "unitType": "PLANEANGLEUNIT", "name":
+        "DEGREE", "conversionFactor": {"type": "IfcMeasureWithUnit", "valueComponent": {"type":
+        "IfcPlaneAngleMeasure", "value": )" +
+                                std::string(radiansPerUnit) + R"(}, "unitComponent": {"type": "IfcSIUnit", "unitType":
+        "PLANEANGLEUNIT", "name": "RADIAN"}}}]})";
+    return Document(project + R"(, "isDecomposedBy": [{"type": "IfcRelAggregates", "relatedObjects":
+        [{"type": "IfcWall", "globalId": "w1", "representation": {"type": "IfcProductDefinitionShape",
+        "representations": [{"type": "IfcShapeRepresentation", "items": [{"type": "IfcTrimmedCurve", "basisCurve": )" +
+                    std::string(basis) + R"(, "trim1": [)" + std::string(trim1) + R"(], "trim2": [)" +
+                    std::string(trim2) + R"(], "senseAgreement": )" + (sense ? "true" : "false") +
+                    R"(, "masterRepresentation": ")" + std::string(preference) + R"("}]}]}}]}]})");
+}
+
+TEST(IfcToX3D, AppliesTheTrimsOfCirclesEllipsesAndLines)
+{
+    const std::string circle = R"({"type": "IfcCircle", "radius": 2, "position": {"type": "IfcAxis2Placement2D",
+        "location": {"type": "IfcCartesianPoint", "coordinates": [1, 0]}}})";
+    const std::string zero = R"({"type": "IfcParameterValue", "value": 0})";
+    const std::string ninety = R"({"type": "IfcParameterValue", "value": 90})";
+    const std::string top = R"({"type": "IfcCartesianPoint", "coordinates": [1, 2]})";
+    const std::string right = R"({"type": "IfcCartesianPoint", "coordinates": [3, 0]})";
+
+    struct TCase {
+        std::string Trim1, Trim2;
+        bool Sense;
+        std::string Preference;
+        float Sweep; // of the arc from the first trim, in degrees, about +Z
+    };
+    const TCase cases[] = {
+        {zero, ninety, true, "PARAMETER", 90},
+        {zero, ninety, false, "PARAMETER", -270},
+        {right, top, true, "CARTESIAN", 90},
+        {top, right, true, "CARTESIAN", 270},
+        {top, right, false, "UNSPECIFIED", -90},
+        // A trim of both forms is taken as the preference says.
+        {zero + ", " + top, ninety + ", " + right, true, "CARTESIAN", 270},
+    };
+    for (const TCase& c : cases) {
+        const auto root = IfcToX3D(*Load(TrimmedModel(circle, c.Trim1, c.Trim2, c.Sense, c.Preference)), "");
+        const auto points = FirstShapePoints<TLineSetNode>(*root);
+        const std::string label = c.Trim1 + " " + c.Trim2 + " " + c.Preference;
+        ASSERT_GE(points.size(), 3u) << label;
+        EXPECT_THAT(points, AllOnCircle({1, 0, 0}, 2)) << label;
+        const auto angle = [](const TVector3& p) { return std::atan2(p.Y, p.X - 1) * 180 / std::numbers::pi_v<float>; };
+        float swept = 0;
+        for (size_t i = 1; i < points.size(); ++i)
+            swept += std::remainder(angle(points[i]) - angle(points[i - 1]), 360.0f);
+        EXPECT_NEAR(swept, c.Sweep, 0.01f) << label;
+    }
+
+    // Trims a full turn apart are the whole circle, also where the numbers read miss the turn by their last digits: a
+    // turn in radians, or in degrees of a factor rounded up.
+    struct TTurn {
+        std::string_view Trim1, Trim2, RadiansPerUnit;
+        bool Sense;
+    };
+    const TTurn turns[] = {
+        {"0", "6.283185307179586", "1", true},
+        {"6.283185307179586", "0", "1", false},
+        {"0", "360", "0.0174533", true},
+        {"360", "0", "0.0174533", false},
+        {"0", "359.9999999", "0.017453292519943295", false},
+    };
+    for (const TTurn& turn : turns) {
+        const std::string label = std::string(turn.Trim1) + " " + std::string(turn.Trim2) + " " +
+                                  std::string(turn.RadiansPerUnit) + (turn.Sense ? " with" : " against");
+        const auto parameter = [](std::string_view value) {
+            return R"({"type": "IfcParameterValue", "value": )" + std::string(value) + "}";
+        };
+        const auto root = IfcToX3D(*Load(TrimmedModel(circle, parameter(turn.Trim1), parameter(turn.Trim2), turn.Sense,
+                                                      "PARAMETER", turn.RadiansPerUnit)),
+                                   "");
+        EXPECT_THAT(FirstShapePoints<TLineSetNode>(*root), SizeIs(CircleSlices(2) + 1)) << label;
+    }
+
+    const std::string ellipse = R"({"type": "IfcEllipse", "semiAxis1": 4, "semiAxis2": 1})";
+    const auto half = FirstShapePoints<TLineSetNode>(
+        *IfcToX3D(*Load(TrimmedModel(ellipse, zero, R"({"type": "IfcParameterValue", "value": 180})", true)), ""));
+    ASSERT_GE(half.size(), 3u);
+    EXPECT_THAT(half.front(), IsNear(TVector3(4, 0, 0)));
+    EXPECT_THAT(half.back(), IsNear(TVector3(-4, 0, 0)));
+    EXPECT_THAT(half, Each(Field(&TVector3::Y, Ge(-1e-5f))));
+
+    const std::string line = R"({"type": "IfcLine", "pnt": {"type": "IfcCartesianPoint", "coordinates": [1, 1, 0]},
+        "dir": {"type": "IfcVector", "orientation": {"type": "IfcDirection", "directionRatios": [0, 2, 0]},
+        "magnitude": 3}})";
+    EXPECT_THAT(FirstShapePoints<TLineSetNode>(*IfcToX3D(
+                    *Load(TrimmedModel(line, R"({"type": "IfcParameterValue", "value": 1})", right, true)), "")),
+                ElementsAre(IsNear(TVector3(1, 4, 0)), IsNear(TVector3(3, 0, 0))));
+
+    // Another basis curve stays whole, said once.
+    const TCapturedWarnings warnings;
+    const auto polyline = IfcToX3D(
+        *Load(TrimmedModel(R"({"type": "IfcPolyline", "points": [)" + top + ", " + right + "]}", zero, ninety, true)),
+        "");
+    EXPECT_THAT(FirstShapePoints<TLineSetNode>(*polyline), SizeIs(2));
+    EXPECT_THAT(warnings.Texts(), ElementsAre("IFC: IfcTrimmedCurve of an IfcPolyline is drawn whole, as its trims "
+                                              "are not applied"));
 }
 
 } // namespace

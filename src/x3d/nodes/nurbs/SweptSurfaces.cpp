@@ -51,8 +51,9 @@ TVector2List ControlCurvePoints(TX3DNode* node)
 }
 
 /// A quad between each two consecutive samples of the profile and of the trajectory. With "ccw" its front looks away
-/// from the Y axis where the profile rises and the trajectory runs from +X towards +Z. A curve that ends where it
-/// began gives its first points to its last ones, so that the seam is smooth, yet keeps both for the texture.
+/// from the Y axis where the profile rises and the trajectory turns counterclockwise seen from above (from +X towards
+/// -Z), as models written for other browsers expect. A curve that ends where it began gives its first points to its
+/// last ones, so that the seam is smooth, yet keeps both for the texture.
 TNodePtr<TIndexedFaceSetNode> SwungGrid(const TNurbsSwungSurfaceNode& node, const TVector2List& profile,
                                         const TVector2List& trajectory)
 {
@@ -65,7 +66,7 @@ TNodePtr<TIndexedFaceSetNode> SwungGrid(const TNurbsSwungSurfaceNode& node, cons
     points.reserve(size_t(columns) * rows);
     for (const TVector2& along : trajectory)
         for (const TVector2& across : profile)
-            points.emplace_back(across.Y * along.X, across.X, across.Y * along.Y);
+            points.emplace_back(across.X * along.X, across.Y, across.X * along.Y);
 
     const auto point = [&](int32_t column, int32_t row) {
         return (profileClosed && column == columns - 1 ? 0 : column) +
@@ -77,10 +78,10 @@ TNodePtr<TIndexedFaceSetNode> SwungGrid(const TNurbsSwungSurfaceNode& node, cons
     texIndex.reserve(index.capacity());
     for (int32_t row = 1; row < rows; ++row) {
         for (int32_t column = 1; column < columns; ++column) {
-            index.insert(index.end(), {point(column - 1, row - 1), point(column, row - 1), point(column, row),
-                                       point(column - 1, row), -1});
-            texIndex.insert(texIndex.end(), {(column - 1) + (row - 1) * columns, column + (row - 1) * columns,
-                                             column + row * columns, (column - 1) + row * columns, -1});
+            index.insert(index.end(), {point(column - 1, row - 1), point(column - 1, row), point(column, row),
+                                       point(column, row - 1), -1});
+            texIndex.insert(texIndex.end(), {(column - 1) + (row - 1) * columns, (column - 1) + row * columns,
+                                             column + row * columns, column + (row - 1) * columns, -1});
         }
     }
 

@@ -17,9 +17,10 @@ public:
     }
 };
 
-/// The profile curve, in the YZ plane, swung around the Y axis along the trajectory curve in the XZ plane: a point
-/// (y, z) of the profile and (x, z') of the trajectory give the point (z x, y, z z'). A trajectory on the unit circle
-/// makes a surface of revolution.
+/// The profile curve, in the YZ plane as seen from its side (its first coordinate the distance from the Y axis, its
+/// second the height), swung around the Y axis along the trajectory curve in the XZ plane: a point (d, h) of the
+/// profile and (x, z) of the trajectory give the point (d x, h, d z). A trajectory on the unit circle makes a surface
+/// of revolution whose outline is the profile.
 class TNurbsSwungSurfaceNode : public TWithSolidField<TNurbsSwungSurfaceNodeFields> {
 public:
     TGeometryProxy Proxy(const TX3DGraphTraverseState& state) override;

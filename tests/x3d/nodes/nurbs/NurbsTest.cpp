@@ -151,10 +151,11 @@ TEST_F(Nurbs, SweptSurfaceExtrudesItsCrossSectionAlongTheTrajectory)
 
 TEST_F(Nurbs, SwungSurfaceTurnsItsProfileAlongTheTrajectory)
 {
-    // A profile from height 0 to 1 at distance 2, swung along a square around the Y axis, which closes.
+    // A profile at distance 2 from height 0 to 1, its first coordinate the distance, swung along a square around the
+    // Y axis, which closes: a wall, where taking the first coordinate for the height would make a flat ring.
     const auto surface = MakeNode<TNurbsSwungSurfaceNode>();
-    surface->SetProfileCurve(FlatCurve<TNurbsCurve2DNode>({{0, 2}, {1, 2}}));
-    surface->SetTrajectoryCurve(FlatCurve<TContourPolyline2DNode>({{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}}));
+    surface->SetProfileCurve(FlatCurve<TNurbsCurve2DNode>({{2, 0}, {2, 1}}));
+    surface->SetTrajectoryCurve(FlatCurve<TContourPolyline2DNode>({{1, 0}, {0, -1}, {-1, 0}, {0, 1}, {1, 0}}));
     surface->SetSolid(false);
 
     const auto faces = surface->Proxy(State).Geometry;
@@ -162,16 +163,16 @@ TEST_F(Nurbs, SwungSurfaceTurnsItsProfileAlongTheTrajectory)
     const auto points = faces->InternalCoordinates(State).Points;
     ASSERT_EQ(points.size(), 15);
     EXPECT_THAT((TVector3List{points[0], points[2], points[3], points[14]}),
-                AreNear(TVector3List{{2, 0, 0}, {2, 1, 0}, {0, 0, 2}, {2, 1, 0}}));
+                AreNear(TVector3List{{2, 0, 0}, {2, 1, 0}, {0, 0, -2}, {2, 1, 0}}));
     EXPECT_EQ(surface->TrianglesCount(State, {}), 16);
     EXPECT_EQ(surface->LocalBoundingBox(State, {}), TBox3D({-2, 0, -2}, {2, 1, 2}));
     EXPECT_FALSE(faces->GetSolid());
 
     // The last row is the first: the seam shares its points. The front of the first face looks away from the axis.
     const auto& index = faces->CoordIndexField()->Items();
-    EXPECT_THAT(std::vector(index.end() - 5, index.end()), ElementsAre(10, 11, 2, 1, -1));
+    EXPECT_THAT(std::vector(index.end() - 5, index.end()), ElementsAre(10, 1, 2, 11, -1));
     const TVector3 normal = CrossProduct(points[index[1]] - points[index[0]], points[index[2]] - points[index[0]]);
-    EXPECT_GT(DotProduct(normal, Vector3(1, 0, 1)), 0);
+    EXPECT_GT(DotProduct(normal, Vector3(1, 0, -1)), 0);
     EXPECT_TRUE(static_cast<TIndexedFaceSetNode&>(*faces).Ccw());
 
     surface->SetProfileCurve(FlatCurve<TNurbsCurve2DNode>({{0, 2}}));
