@@ -53,6 +53,11 @@ std::string Phong(const std::string& values)
     return Nested({"technique sid='t'", "phong"}, values);
 }
 
+std::string Lambert(const std::string& values)
+{
+    return Nested({"technique sid='t'", "lambert"}, values);
+}
+
 std::string Color(const std::string& channel, const std::string& color)
 {
     return Nested({channel, "color"}, color);
@@ -101,29 +106,42 @@ TEST(ColladaLighting, TheLightsOfTheSceneTurnTheHeadlightOff)
     }
 }
 
-TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndTheAmbientOneShowsInAmbientLight)
+TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndAmbientLightShowsTheAmbientColourAlone)
 {
     const std::string sky = "<instance_light url='#sky'/>";
     const std::string sun = "<instance_light url='#sun'/>";
+    // No X3D ambient light reaches a surface of a scene that has lights, nor the viewer's global one: what the ambient
+    // lights give is emitted.
     const std::tuple<std::string, std::string, TVector3, TVector3, float> cases[] = {
         // profile, lights, diffuse, emission, ambient intensity
-        {Phong(Color("emission", "0 0 1 1")), sun, {0, 0, 0}, {0, 0, 1}, 0.2f},
-        {Phong(Color("specular", "1 0 0 1")), sun, {0, 0, 0}, {0, 0, 0}, 0.2f},
+        {Phong(Color("emission", "0 0 1 1")), sun, {0, 0, 0}, {0, 0, 1}, 0},
+        {Phong(Color("specular", "1 0 0 1")), sun, {0, 0, 0}, {0, 0, 0}, 0},
         // The ambient colour in the ambient light, and in none.
-        {Phong(Color("ambient", "1 0.8 0.5 1")), sky, {0, 0, 0}, {0.5f, 0.2f, 0.5f}, 0.7666667f},
+        {Phong(Color("ambient", "1 0.8 0.5 1")), sky, {0, 0, 0}, {0.5f, 0.2f, 0.5f}, 0},
         {Phong(Color("ambient", "1 0.8 0.5 1") + Color("emission", "0.75 0 0.75 1")),
          sky + sun,
          {0, 0, 0},
          {1, 0.2f, 1},
-         0.7666667f},
-        {Phong(Color("ambient", "1 1 1 1")), sun, {0, 0, 0}, {0, 0, 0}, 1},
-        // With a diffuse colour X3D multiplies the two, as it always did.
-        {Phong(Color("ambient", "1 1 1 1") + Color("diffuse", "0.5 0.5 1 1")), sky, {0.5f, 0.5f, 1}, {0, 0, 0}, 1},
-        // Without an ambient colour the ambient light gives nothing, and where there is none X3D's stays.
+         0},
+        {Phong(Color("ambient", "1 1 1 1")), sun, {0, 0, 0}, {0, 0, 0}, 0},
+        // With a diffuse colour as well, the ambient light still shows the ambient colour alone.
+        {Phong(Color("ambient", "1 0.5 1 1") + Color("diffuse", "0.5 0.5 1 1")),
+         sky,
+         {0.5f, 0.5f, 1},
+         {0.5f, 0.125f, 1},
+         0},
+        {Lambert(Color("ambient", "1 1 1 1") + Color("diffuse", "0.5 0.5 1 1")),
+         sky + sky,
+         {0.5f, 0.5f, 1},
+         {1, 0.5f, 1},
+         0},
+        // Without an ambient colour the ambient light gives nothing.
         {Phong(Color("diffuse", "0.5 0.5 1 1")), sky, {0.5f, 0.5f, 1}, {0, 0, 0}, 0},
-        {Phong(Color("diffuse", "0.5 0.5 1 1")), sun, {0.5f, 0.5f, 1}, {0, 0, 0}, 0.2f},
+        {Phong(Color("diffuse", "0.5 0.5 1 1")), sun, {0.5f, 0.5f, 1}, {0, 0, 0}, 0},
         // A parameter that nothing sets gives nothing, as a channel left out.
-        {Phong("<diffuse><param ref='missing'/></diffuse>"), sun, {0, 0, 0}, {0, 0, 0}, 0.2f},
+        {Phong("<diffuse><param ref='missing'/></diffuse>"), sun, {0, 0, 0}, {0, 0, 0}, 0},
+        // Without lights the viewer's headlight lights the model as it would an X3D scene.
+        {Phong(Color("ambient", "1 0.5 0 1") + Color("diffuse", "0.5 0.5 1 1")), "", {0.5f, 0.5f, 1}, {0, 0, 0}, 0.5f},
     };
     for (const auto& [profile, lights, diffuse, emission, ambient] : cases) {
         const TCapturedWarnings warnings;
@@ -132,6 +150,49 @@ TEST(ColladaLighting, AMissingDiffuseColourReflectsNothingAndTheAmbientOneShowsI
         EXPECT_THAT(material.FdDiffuseColor.Value(), IsNear(diffuse)) << profile;
         EXPECT_THAT(material.FdEmissiveColor.Value(), IsNear(emission)) << profile;
         EXPECT_FLOAT_EQ(material.FdAmbientIntensity.Value(), ambient) << profile;
+    }
+}
+
+TEST(ColladaLighting, AnOldMaterialShowsItsAmbientColourInAmbientLight)
+{
+    const std::string program =
+        "<param name='AMBIENT' type='float3'>1 0.5 0</param><param name='DIFFUSE' type='float3'>0 0 1</param>";
+    const std::string mesh = Nested({"library type='GEOMETRY'", "geometry id='g'", "mesh"},
+                                    "<source id='p'><float_array id='a' count='9'>0 0 0 1 0 0 0 1 0</float_array>"
+                                    "<technique_common><accessor source='#a' count='3' stride='3'>"
+                                    "<param name='X' type='float'/><param name='Y' type='float'/>"
+                                    "<param name='Z' type='float'/></accessor></technique_common></source>"
+                                    "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>"
+                                    "<triangles material='#m'><input semantic='VERTEX' source='#v'/><p>0 1 2</p>"
+                                    "</triangles>");
+    const std::string file =
+        Nested({"library type='MATERIAL'", "material id='m'", "shader", "technique", "pass", "program"}, program) +
+        mesh + Lights + Nested({"scene", "node"}, "<instance url='#g'/><instance_light url='#sky'/>");
+    const auto root = LoadModelBytes("old.dae", Element("COLLADA version='1.3.1'", file));
+    const TMaterialNode& material = FacesMaterial(*root);
+    EXPECT_THAT(material.FdEmissiveColor.Value(), IsNear(Vector3(0.5f, 0.125f, 0)));
+    EXPECT_EQ(material.FdDiffuseColor.Value(), Vector3(0, 0, 1));
+    EXPECT_EQ(material.FdAmbientIntensity.Value(), 0);
+}
+
+TEST(ColladaLighting, TheLightsOfTheSceneShowFacesWithoutAMaterialWhite)
+{
+    // The mesh's primitives name a material that the instance does not bind.
+    const std::string instance = "<instance_geometry url='#g'/>";
+    const std::pair<std::string, TVector3> cases[] = {
+        {"<instance_light url='#sun'/>", {1, 1, 1}},
+        // The headlight shows them as faces without a material of any other format.
+        {"", {0.8f, 0.8f, 0.8f}},
+    };
+    for (const auto& [lights, diffuse] : cases) {
+        const std::string file =
+            Mesh + Lights +
+            Nested({"library_visual_scenes", "visual_scene id='s'", "node id='top'"}, instance + lights) +
+            "<scene><instance_visual_scene url='#s'/></scene>";
+        const auto root = LoadModelBytes("a.dae", Element("COLLADA version='1.4.1'", file));
+        const TMaterialNode& material = FacesMaterial(*root);
+        EXPECT_THAT(material.FdDiffuseColor.Value(), IsNear(diffuse)) << lights;
+        EXPECT_FLOAT_EQ(material.FdAmbientIntensity.Value(), lights.empty() ? 0.2f : 0) << lights;
     }
 }
 
@@ -183,6 +244,42 @@ TEST(ColladaLighting, LinesShowTheColoursOfALitMaterialUnlit)
     const auto constant = Load(Nested({"technique sid='t'", "constant"}, Color("emission", "0 1 0 1")));
     EXPECT_EQ(ShapeOf<TIndexedLineSetNode>(*constant).Appearance(),
               ShapeOf<TIndexedFaceSetNode>(*constant).Appearance());
+}
+
+TEST(ColladaLighting, LinesOfNormalsAreLitAsTheSurfaceThatHoldsThem)
+{
+    // Two lines that meet at point 1 with a normal each there: the point is given once for each of its normals.
+    const std::string mesh =
+        Nested({"library_geometries", "geometry id='g'", "mesh"},
+               "<source id='p'><float_array id='a' count='9'>0 0 0 1 0 0 0 1 0</float_array>"
+               "<technique_common><accessor source='#a' count='3' stride='3'><param name='X' type='float'/>"
+               "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
+               "<source id='n'><float_array id='b' count='6'>0 0 1 1 0 0</float_array>"
+               "<technique_common><accessor source='#b' count='2' stride='3'><param name='X' type='float'/>"
+               "<param name='Y' type='float'/><param name='Z' type='float'/></accessor></technique_common></source>"
+               "<vertices id='v'><input semantic='POSITION' source='#p'/></vertices>"
+               "<triangles material='s'><input semantic='VERTEX' source='#v' offset='0'/><p>0 1 2</p></triangles>"
+               "<lines material='s'><input semantic='VERTEX' source='#v' offset='0'/>"
+               "<input semantic='NORMAL' source='#n' offset='1'/><p>0 0 1 0 1 1 2 1</p></lines>");
+    const std::string sampler = "<newparam sid='i'><sampler2D><instance_image url='#image'/></sampler2D></newparam>";
+    const std::string images = Nested({"library_images", "image id='image'", "init_from"}, "a.png");
+    for (const bool textured : {false, true}) {
+        const auto root = Load(textured ? sampler + Phong("<diffuse><texture texture='i' texcoord='t'/></diffuse>")
+                                        : Phong(Color("diffuse", "1 0 0 1")),
+                               "", images, mesh);
+        const auto& lines = FindNode<TIndexedLineSetNode>(*root);
+        EXPECT_THAT(Expect<TCoordinateNode>(lines.FdCoord.Value()).FdPoint.Items(),
+                    ElementsAre(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)));
+        EXPECT_THAT(Expect<TNormalNode>(lines.FdNormal.Value()).FdVector.Items(),
+                    ElementsAre(Vector3(0, 0, 1), Vector3(0, 0, 1), Vector3(1, 0, 0), Vector3(1, 0, 0)));
+        EXPECT_THAT(lines.FdCoordIndex.Items(), ElementsAre(0, 1, -1, 2, 3, -1));
+        // The lines show the lit material of the faces, without the texture, which their points' colours show.
+        const TAppearanceNode& appearance = *ShapeOf<TIndexedLineSetNode>(*root).Appearance();
+        EXPECT_NE(lines.FdCoord.Value(), FindNode<TIndexedFaceSetNode>(*root).FdCoord.Value());
+        EXPECT_EQ(appearance.Material(), &FacesMaterial(*root));
+        EXPECT_EQ(appearance.Texture(), nullptr);
+        EXPECT_EQ(&appearance == ShapeOf<TIndexedFaceSetNode>(*root).Appearance(), !textured);
+    }
 }
 
 TEST(ColladaLighting, ParametersOfTheTechniqueAndPlanarSurfacesAreFound)

@@ -71,7 +71,7 @@ struct TEffectScope {
     std::string_view EffectId;
     const TColladaLibraries& Libraries;
     const TColladaDocument& Document;
-    /// Gets the lit materials that have a diffuse or an ambient colour but not both, when set.
+    /// Gets the lit materials, when set.
     std::vector<TColladaAmbientSurface>* AmbientSurfaces = nullptr;
     /// Gets the name of the texture coordinates of the texture that an appearance shows, when set.
     std::unordered_map<const TAppearanceNode*, std::string_view>* TexCoordNames = nullptr;
@@ -371,8 +371,8 @@ private:
     }
 
     /// A lit surface without a diffuse colour reflects no light that falls on it: X3D's grey would show it lit. What
-    /// the ambient lights of the scene give it, once they are known, depends on its ambient colour, which X3D
-    /// multiplies by the diffuse one.
+    /// the ambient lights of the scene give it, once they are known, is its ambient colour, which X3D would multiply
+    /// by the diffuse one.
     void ReadAmbient(std::span<const TDOMElement> values, const TNodePtr<TMaterialNode>& material, bool diffuse) const
     {
         if (!diffuse)
@@ -385,7 +385,7 @@ private:
                 surface.Ambient = ambient.Color && !ambient.Textured ? ambient.Color->XYZ() : TVector3();
                 surface.AmbientTexture = ambient.Texture;
             }
-        if (FScope.AmbientSurfaces && (diffuse != surface.Ambient.has_value()))
+        if (FScope.AmbientSurfaces)
             FScope.AmbientSurfaces->push_back(surface);
     }
 
@@ -545,8 +545,6 @@ void ReadProgramParam(TDOMElement param, TMaterialNode& material, const TCollada
     const std::string_view name = param.AttributeStringDef("name");
     if (name == "EMISSION")
         material.SetEmissiveColor(ReadParamAsVector3(param, document));
-    else if (name == "AMBIENT")
-        material.SetAmbientIntensity(ReadParamAsVector3(param, document).Average());
     else if (name == "DIFFUSE")
         material.SetDiffuseColor(ReadParamAsVector3(param, document));
     else if (name == "SPECULAR")
@@ -693,13 +691,22 @@ TNodePtr<TAppearanceNode> TColladaEffect::Read(std::string_view name, const TCol
     return appearance;
 }
 
-TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
+TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance, bool litLines,
                                                      const TColladaDocument& document)
 {
     const auto* lit = NodeCast<TMaterialNode>(appearance->Material());
     const auto* constant = NodeCast<TUnlitMaterialNode>(appearance->Material());
     if (!lit && (!constant || (!appearance->Texture() && !constant->EmissiveTexture())))
         return appearance;
+    // Lines of normals are lit as the surface would be. They have no texture coordinates: a texture shows on them
+    // by the colours of their points.
+    if (lit && litLines) {
+        if (!appearance->Texture())
+            return appearance;
+        auto lines = document.Make<TAppearanceNode>();
+        lines->SetMaterial(appearance->Material());
+        return lines;
+    }
     // A line has no side that faces a light: it shows what a surface facing the light fully would, but for the
     // highlight. It has no texture coordinates either: a texture shows on it by the colours of its points.
     const auto unlit = document.Make<TUnlitMaterialNode>();
@@ -739,15 +746,16 @@ TVector4 LinePointColor(TAbstractTexture2DNode& texture, const TVector2& point)
 } // namespace
 
 TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
+                                                         TAbstractGeometryNode& lines,
                                                          const TAppearanceNode& appearance,
                                                          const TColladaOpacityTextures& opacities,
                                                          const TColladaDocument& document)
 {
-    const auto* source = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get());
+    const auto* source = NodeCast<TIndexedLineSetNode>(&lines);
     const auto* lit = NodeCast<TMaterialNode>(appearance.Material());
     const auto* constant = NodeCast<TUnlitMaterialNode>(appearance.Material());
     if (!source || (!lit && !constant))
-        return primitive.X3DGeometry;
+        return &lines;
 
     // Of the textures of a colour and an opacity, the first gives the colour; one alone gives the opacity. A constant
     // material without an opacity shows its emission's texture.
@@ -766,16 +774,20 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
     const bool textured = (color || opacity || emission) && primitive.LineTexCoord;
     const auto* vertexColors = NodeCast<TColorNode>(source->FdColor.Value());
     if (!textured && !vertexColors)
-        return primitive.X3DGeometry;
+        return &lines;
 
     // What the unlit material of lines shows, with the colour of the texture and of the vertex as factors of the
     // diffuse colour, or of the emission of a constant material, and that of a lit material's emission texture as a
     // factor of its emission; with the opacity of both textures as a factor of the material's.
+    // Lit lines show the colours in place of the diffuse one, and their material's emission.
+    const bool litLines = lit && source->FdNormal.Value();
     const float materialOpacity = 1 - (lit ? lit->Transparency() : constant->Transparency());
     const auto shown = [&](const TVector4& texture, const TVector3& vertex, float textureOpacity,
                            const TVector3& emitted) {
         const TVector3 factor = TVector3::Generate([&](int i) { return texture[i] * vertex[i]; });
         const TVector3 rgb = TVector3::Generate([&](int i) {
+            if (litLines)
+                return lit->DiffuseColor()[i] * factor[i];
             return lit ? std::min(lit->EmissiveColor()[i] * emitted[i] + lit->DiffuseColor()[i] * factor[i], 1.0f)
                        : constant->EmissiveColor()[i] * factor[i];
         });
@@ -816,9 +828,10 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
         index.push_back(found->second);
     }
 
-    auto lines = document.Make<TIndexedLineSetNode>(FormatDot("{}_textured", source->X3DName()));
-    lines->FdCoord.SetValue(source->FdCoord.Value());
-    lines->FdCoordIndex.SetValue(coordIndex);
+    auto coloured = document.Make<TIndexedLineSetNode>(FormatDot("{}_textured", source->X3DName()));
+    coloured->FdCoord.SetValue(source->FdCoord.Value());
+    coloured->FdNormal.SetValue(source->FdNormal.Value());
+    coloured->FdCoordIndex.SetValue(coordIndex);
     // An opacity of the points where the material has one of its own only.
     if (std::ranges::all_of(colors, [&](const TVector4& item) { return item.W == materialOpacity; })) {
         auto rgb = document.Make<TColorNode>();
@@ -827,22 +840,31 @@ TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive
         for (const TVector4& item : colors)
             items.push_back(item.XYZ());
         rgb->FdColor.SetValue(std::move(items));
-        lines->FdColor.SetValue(rgb);
+        coloured->FdColor.SetValue(rgb);
     } else {
         auto rgba = document.Make<TColorRGBANode>();
         rgba->FdColor.SetValue(std::move(colors));
-        lines->FdColor.SetValue(rgba);
+        coloured->FdColor.SetValue(rgba);
     }
-    lines->FdColorIndex.SetValue(std::move(index));
-    return lines;
+    coloured->FdColorIndex.SetValue(std::move(index));
+    return coloured;
 }
 
-TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document)
+TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document,
+                                                std::vector<TColladaAmbientSurface>& surfaces)
 {
     const auto phong = document.Make<TMaterialNode>();
+    TColladaAmbientSurface surface{.Material = phong, .Diffuse = true};
     if (const auto program = TryDescendant(material, {"shader", "technique", "pass", "program"}))
-        for (const TDOMElement param : program->ChildrenIterator("param"))
-            ReadProgramParam(param, *phong, document);
+        for (const TDOMElement param : program->ChildrenIterator("param")) {
+            if (param.AttributeStringDef("name") != "AMBIENT") {
+                ReadProgramParam(param, *phong, document);
+                continue;
+            }
+            surface.Ambient = ReadParamAsVector3(param, document);
+            phong->SetAmbientIntensity(surface.Ambient->Average());
+        }
+    surfaces.push_back(std::move(surface));
 
     auto appearance = document.Make<TAppearanceNode>(material.AttributeStringDef("id"));
     appearance->SetMaterial(phong);

@@ -17,13 +17,15 @@ class TColladaOpacityTextures;
 struct TColladaPrimitive;
 
 /// A lit material, whether it has a diffuse colour, and its ambient colour, if it has one: what the ambient lights of
-/// the scene give it, in Collada, is the ambient colour alone.
+/// the scene give it, in Collada, is the ambient colour alone. `Unbound` marks the material of faces that the file
+/// gives none.
 struct TColladaAmbientSurface {
     TNodePtr<TMaterialNode> Material;
     /// The texture of the ambient colour, if it has one.
     TNodePtr<TImageTextureNode> AmbientTexture;
     std::optional<TVector3> Ambient;
     bool Diffuse = false;
+    bool Unbound = false;
 };
 
 using TColladaTextures = TColladaIds<TNodePtr<TImageTextureNode>>;
@@ -77,20 +79,24 @@ private:
     TNodePtr<TAppearanceNode> FAppearance;
 };
 
-/// The appearance of lines that `appearance` shows: that one when it is unlit without a texture, else one with an
-/// unlit material of its colours and no texture.
-TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
+/// The appearance of lines that `appearance` shows: that one when it is unlit without a texture, or `lit` and lit
+/// without a texture, else one with its lit material, or an unlit material of its colours, and no texture.
+TNodePtr<TAppearanceNode> MakeColladaLinesAppearance(const TNodePtr<TAppearanceNode>& appearance, bool lit,
                                                      const TColladaDocument& document);
 
-/// The lines of `primitive` coloured at each point by the colours and opacities that its texture coordinates show of
-/// the textures of `appearance`, and by the colours of its points, with the colours of its material; the lines as
-/// they are where they have none of these. Loads the textures; those of `opacities` give the opacity that they show.
+/// `lines`, those of `primitive` or the same lit, coloured at each point by the colours and opacities that its texture
+/// coordinates show of the textures of `appearance`, and by the colours of its points, with the colours of its
+/// material; the lines as they are where they have none of these. Loads the textures; those of `opacities` give the
+/// opacity that they show.
 TNodePtr<TAbstractGeometryNode> MakeColladaTexturedLines(const TColladaPrimitive& primitive,
+                                                         TAbstractGeometryNode& lines,
                                                          const TAppearanceNode& appearance,
                                                          const TColladaOpacityTextures& opacities,
                                                          const TColladaDocument& document);
 
-/// A <material> of Collada 1.3, which has its own parameters in place of an effect.
-TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document);
+/// A <material> of Collada 1.3, which has its own parameters in place of an effect. Its lit material is appended to
+/// `surfaces`.
+TNodePtr<TAppearanceNode> ReadCollada13Material(TDOMElement material, const TColladaDocument& document,
+                                                std::vector<TColladaAmbientSurface>& surfaces);
 
 } // namespace tarn

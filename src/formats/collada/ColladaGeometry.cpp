@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <span>
 #include <utility>
 
@@ -209,7 +210,16 @@ private:
             lists[TexCoord] = lists.Points;
         if (!result.LineTexCoord)
             lists[TexCoord].clear();
-        lists[Normal].clear();
+        // Lines of normals are lit by them, as a surface that holds the lines, where their material is lit.
+        const std::optional<TDOMElement> normalInput = FVerticesValid ? LineNormalInput(primitive) : std::nullopt;
+        const std::optional<TDOMElement> input = normalInput      ? normalInput
+                                                 : FVerticesValid ? FVertexNormal
+                                                                  : std::nullopt;
+        const TNodePtr<TNormalNode> normals = input ? ReadNormals(*input) : nullptr;
+        if (normals && !normalInput)
+            lists[Normal] = lists.Points;
+        if (!normals)
+            lists[Normal].clear();
         // The colours of the points, of the primitive or else of the <vertices>, as the texture coordinates.
         const TNodePtr<TColorNode> color = FVerticesValid ? ReadLineColor(primitive) : nullptr;
         if (color && lists[Color].empty())
@@ -219,8 +229,12 @@ private:
         check.CountTooFewCorners(indexes.CutShort);
         constexpr size_t any = std::numeric_limits<size_t>::max();
         std::vector<TFaceLists> kept =
-            check.Apply(std::move(lists), {.Points = PointCount(), .Items = {any, 0, color ? any : 0}});
+            check.Apply(std::move(lists), {.Points = PointCount(), .Items = {any, any, color ? any : 0}});
         if (!kept.empty()) {
+            if (normals && LitLinesHaveAllNormals(kept.front().Points, kept.front()[Normal], *normals)) {
+                result.LineNormal = normals;
+                result.LineNormalIndex = std::move(kept.front()[Normal]);
+            }
             lines->FdCoordIndex.SetValue(std::move(kept.front().Points));
             result.LineTexCoordIndex = std::move(kept.front()[TexCoord]);
             if (color && !kept.front()[Color].empty()) {
@@ -231,6 +245,28 @@ private:
         if (result.LineTexCoordIndex.empty())
             result.LineTexCoord = nullptr;
         return lines;
+    }
+
+    /// The NORMAL input of lines that their indexes follow: the last.
+    static std::optional<TDOMElement> LineNormalInput(TDOMElement primitive)
+    {
+        std::optional<TDOMElement> last;
+        for (const TDOMElement input : primitive.ChildrenIterator("input"))
+            if (input.AttributeStringDef("semantic") == "NORMAL" && input.HasAttribute("offset"))
+                last = input;
+        return last;
+    }
+
+    /// Lines whose normals are not all there stay unlit.
+    static bool LitLinesHaveAllNormals(const std::vector<int32_t>& coordIndex, const std::vector<int32_t>& normalIndex,
+                                       const TNormalNode& normals)
+    {
+        if (normalIndex.size() != coordIndex.size())
+            return false;
+        for (size_t i = 0; i < coordIndex.size(); ++i)
+            if (coordIndex[i] >= 0 && (normalIndex[i] < 0 || size_t(normalIndex[i]) >= normals.FdVector.Count()))
+                return false;
+        return true;
     }
 
     /// That of the first COLOR input of the primitive, else that of the <vertices>.
@@ -421,19 +457,30 @@ private:
 
     void ReadNormalInput(TDOMElement input, TIndexedFaceSetNode& faces)
     {
-        if (!input.HasAttribute("source"))
-            return ColladaWarning("Missing source for <input> with semantic=\"NORMAL\". We have normal indexes, but "
-                                  "they will be ignored, since we have no actual normals");
+        if (const TNodePtr<TNormalNode> normals = ReadNormals(input))
+            faces.FdNormal.SetValue(normals);
+    }
+
+    /// Null, after a warning, without a source.
+    TNodePtr<TNormalNode> ReadNormals(TDOMElement input)
+    {
+        if (!input.HasAttribute("source")) {
+            ColladaWarning("Missing source for <input> with semantic=\"NORMAL\". We have normal indexes, but they "
+                           "will be ignored, since we have no actual normals");
+            return nullptr;
+        }
 
         const std::string_view id = ReferencedId(input, "source", FDocument);
         if (!FLastNormal || FLastNormal->X3DName() != id) {
             const TColladaSource* source = FSources.Find(id);
-            if (!source)
-                return ColladaWarning("<source> with id \"{}\" for normals not found", id);
+            if (!source) {
+                ColladaWarning("<source> with id \"{}\" for normals not found", id);
+                return nullptr;
+            }
             FLastNormal = FDocument.Make<TNormalNode>(id);
             FLastNormal->FdVector.SetValue(source->VectorsXYZ().Items);
         }
-        faces.FdNormal.SetValue(FLastNormal);
+        return FLastNormal;
     }
 
     const TColladaDocument& FDocument;
@@ -458,6 +505,44 @@ TColladaGeometry ReadColladaGeometry(TDOMElement geometry, const TColladaDocumen
 {
     const auto mesh = geometry.TryChild("mesh");
     return mesh ? TMeshReader(geometry, document, texCoordSet).Read(*mesh) : TColladaGeometry();
+}
+
+TNodePtr<TIndexedLineSetNode> MakeColladaLitLines(const TColladaPrimitive& primitive, const TColladaDocument& document)
+{
+    const auto* source = NodeCast<TIndexedLineSetNode>(primitive.X3DGeometry.Get());
+    const auto* coord = source ? NodeCast<TCoordinateNode>(source->FdCoord.Value()) : nullptr;
+    if (!coord || !primitive.LineNormal)
+        return nullptr;
+
+    const std::vector<TVector3>& points = coord->FdPoint.Items();
+    const std::vector<TVector3>& vectors = primitive.LineNormal->FdVector.Items();
+    std::vector<int32_t> coordIndex = source->FdCoordIndex.Items();
+    const std::vector<int32_t>& normalIndex = primitive.LineNormalIndex;
+    std::map<std::pair<int32_t, int32_t>, int32_t> made;
+    std::vector<TVector3> litPoints;
+    std::vector<TVector3> litNormals;
+    for (size_t i = 0; i < coordIndex.size(); ++i) {
+        if (coordIndex[i] < 0)
+            continue;
+        const auto [found, added] = made.try_emplace({coordIndex[i], normalIndex[i]}, int32_t(litPoints.size()));
+        if (added) {
+            litPoints.push_back(points[size_t(coordIndex[i])]);
+            litNormals.push_back(vectors[size_t(normalIndex[i])]);
+        }
+        coordIndex[i] = found->second;
+    }
+
+    auto lines = document.Make<TIndexedLineSetNode>(FormatDot("{}_lit", source->X3DName()));
+    auto litCoord = document.Make<TCoordinateNode>();
+    litCoord->FdPoint.SetValue(std::move(litPoints));
+    auto normal = document.Make<TNormalNode>();
+    normal->FdVector.SetValue(std::move(litNormals));
+    lines->SetCoord(litCoord);
+    lines->FdNormal.SetValue(normal);
+    lines->FdCoordIndex.SetValue(std::move(coordIndex));
+    lines->FdColor.SetValue(source->FdColor.Value());
+    lines->FdColorIndex.SetValue(source->FdColorIndex.Items());
+    return lines;
 }
 
 } // namespace tarn

@@ -6,6 +6,8 @@
 namespace tarn {
 
 class TAbstractGeometryNode;
+class TIndexedLineSetNode;
+class TNormalNode;
 class TTextureCoordinateNode;
 
 struct TColladaPrimitive {
@@ -25,6 +27,10 @@ struct TColladaPrimitive {
     /// index beside "coordIndex".
     TNodePtr<TTextureCoordinateNode> LineTexCoord;
     std::vector<int32_t> LineTexCoordIndex;
+    /// Of lines, which X3D takes one normal for each point: the normals of their points, if they have them all, and
+    /// their index beside "coordIndex".
+    TNodePtr<TNormalNode> LineNormal;
+    std::vector<int32_t> LineNormalIndex;
 };
 
 using TColladaGeometry = std::vector<TColladaPrimitive>;
@@ -33,5 +39,9 @@ using TColladaGeometry = std::vector<TColladaPrimitive>;
 /// the set `texCoordSet` where a primitive has it, else its first.
 TColladaGeometry ReadColladaGeometry(TDOMElement geometry, const TColladaDocument& document,
                                      std::optional<int32_t> texCoordSet = std::nullopt);
+
+/// The lines of `primitive` lit by their normals: as X3D lines take one normal for each point, each point is given
+/// once for each normal that the lines give it, in coordinates of their own. Null for lines without normals.
+TNodePtr<TIndexedLineSetNode> MakeColladaLitLines(const TColladaPrimitive& primitive, const TColladaDocument& document);
 
 } // namespace tarn

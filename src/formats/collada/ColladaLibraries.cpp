@@ -12,6 +12,7 @@
 #include "x3d/nodes/rendering/CoordinateNode.h"
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/texturing/ImageTextureNode.h"
 #include "x3d/nodes/texturing/MultiTextureCoordinateNode.h"
 #include "x3d/nodes/texturing/TextureCoordinateNode.h"
@@ -182,7 +183,7 @@ void TColladaLibraries::ReadEffect(TDOMElement effect, std::string_view id)
 void TColladaLibraries::ReadMaterial(TDOMElement material, std::string_view id)
 {
     if (!FDocument.Is14())
-        return FMaterials.Replace(id, ReadCollada13Material(material, FDocument));
+        return FMaterials.Replace(id, ReadCollada13Material(material, FDocument, FAmbientSurfaces));
 
     const auto instance = material.TryChild("instance_effect");
     if (id.empty() || !instance)
@@ -430,13 +431,14 @@ const TColladaLibraries& TColladaLibraries::Of(const TColladaFile* file) const
     return file ? *file->Libraries : *this;
 }
 
-TNodePtr<TAppearanceNode> TColladaLibraries::LinesAppearance(const TNodePtr<TAppearanceNode>& appearance) const
+TNodePtr<TAppearanceNode> TColladaLibraries::LinesAppearance(const TNodePtr<TAppearanceNode>& appearance,
+                                                             bool lit) const
 {
     if (!appearance)
         return nullptr;
-    auto& lines = FLinesAppearances[appearance.Get()];
+    auto& lines = FLinesAppearances[{appearance.Get(), lit}];
     if (!lines)
-        lines = MakeColladaLinesAppearance(appearance, FDocument);
+        lines = MakeColladaLinesAppearance(appearance, lit, FDocument);
     return lines;
 }
 
@@ -446,8 +448,14 @@ TNodePtr<TAbstractGeometryNode> TColladaLibraries::GeometryIn(const TColladaPrim
     if (!appearance || !primitive.X3DGeometry || !primitive.X3DGeometry->Is<TIndexedLineSetNode>())
         return primitive.X3DGeometry;
     auto& lines = FTexturedLines[{primitive.X3DGeometry.Get(), appearance.Get()}];
-    if (!lines)
-        lines = MakeColladaTexturedLines(primitive, *appearance, FOpacityTextures, FDocument);
+    if (lines)
+        return lines;
+    // Lines are lit by their normals in a lit material.
+    TNodePtr<TAbstractGeometryNode> lit;
+    if (primitive.LineNormal && NodeCast<TMaterialNode>(appearance->Material()))
+        lit = MakeColladaLitLines(primitive, FDocument);
+    lines = MakeColladaTexturedLines(primitive, lit ? *lit : *primitive.X3DGeometry, *appearance, FOpacityTextures,
+                                     FDocument);
     return lines;
 }
 

@@ -69,12 +69,16 @@ public:
     const TColladaPrimitive& PrimitiveFor(std::string_view id, const TColladaGeometry& geometry, size_t index,
                                           const TColladaTexCoordSets& sets) const;
 
-    /// The lit materials of the effects that have a diffuse or an ambient colour but not both.
+    /// The lit materials of the effects, and that of faces without a material.
     const std::vector<TColladaAmbientSurface>& AmbientSurfaces() const { return FAmbientSurfaces; }
+    void AddUnboundSurface(const TNodePtr<TMaterialNode>& material) const
+    {
+        FAmbientSurfaces.push_back({.Material = material, .Diffuse = true, .Unbound = true});
+    }
 
-    /// The appearance of lines bound to `appearance`: X3D lines are not lit, and show the colour of an unlit
-    /// material. Null for null.
-    TNodePtr<TAppearanceNode> LinesAppearance(const TNodePtr<TAppearanceNode>& appearance) const;
+    /// The appearance of lines bound to `appearance`: lines without normals are not lit, and show the colour of an
+    /// unlit material; `lit` lines show its material. Null for null.
+    TNodePtr<TAppearanceNode> LinesAppearance(const TNodePtr<TAppearanceNode>& appearance, bool lit) const;
     /// The geometry of `primitive` in `appearance`, the appearance bound to it before it is made that of lines: lines
     /// are coloured by its textures and the colours of their points, once for each pair.
     TNodePtr<TAbstractGeometryNode> GeometryIn(const TColladaPrimitive& primitive,
@@ -120,7 +124,7 @@ private:
     size_t FMorphs = 0;
     /// Effects add to it as they make materials, also those of the materials that set their parameters.
     mutable std::vector<TColladaAmbientSurface> FAmbientSurfaces;
-    mutable std::unordered_map<const TAppearanceNode*, TNodePtr<TAppearanceNode>> FLinesAppearances;
+    mutable std::map<std::pair<const TAppearanceNode*, bool>, TNodePtr<TAppearanceNode>> FLinesAppearances;
     mutable std::map<std::pair<const TAbstractGeometryNode*, const TAppearanceNode*>, TNodePtr<TAbstractGeometryNode>>
         FTexturedLines;
     mutable std::unordered_map<const TAppearanceNode*, std::string_view> FTexCoordNames;

@@ -29,18 +29,25 @@ void ApplyColladaLights(TX3DRootNode& root, const TColladaLibraries& libraries, 
     if (!lit)
         return;
 
-    // X3D multiplies the ambient colour of a material by its diffuse one. Without a diffuse colour the light that the
-    // ambient lights give is constant, and is emitted; without an ambient colour they give none.
-    if (!ambient.IsPerfectlyZero())
-        for (const TColladaAmbientSurface& surface : libraries.AmbientSurfaces()) {
-            TMaterialNode& material = *surface.Material;
-            if (surface.Diffuse)
-                material.SetAmbientIntensity(0);
-            else
-                material.SetEmissiveColor(TVector3::Generate([&](int i) {
-                    return std::min(material.EmissiveColor()[i] + (*surface.Ambient)[i] * ambient[i], 1.0f);
-                }));
-        }
+    // Collada lights a surface by the ambient lights in its ambient colour alone, and by nothing else that is
+    // ambient: X3D would take the diffuse colour for it, and add the global ambient light of the viewer. So no X3D
+    // ambient light reaches a surface, and what the ambient lights give it is constant and emitted.
+    // Also the materials of faces that the file gives none, and those of other files that it references.
+    SearchNodes(root, [](TX3DNode& node) {
+        if (auto* material = NodeCast<TMaterialNode>(&node))
+            material->SetAmbientIntensity(0);
+        return false;
+    });
+    for (const TColladaAmbientSurface& surface : libraries.AmbientSurfaces()) {
+        TMaterialNode& material = *surface.Material;
+        // Collada's lights show faces without a material white; the headlight keeps X3D's grey, as other formats do.
+        if (surface.Unbound)
+            material.SetDiffuseColor(TVector3(1, 1, 1));
+        if (surface.Ambient && !ambient.IsPerfectlyZero())
+            material.SetEmissiveColor(TVector3::Generate([&](int i) {
+                return std::min(material.EmissiveColor()[i] + (*surface.Ambient)[i] * ambient[i], 1.0f);
+            }));
+    }
 
     // The navigation of each camera, and one for the scene where it has none.
     bool navigation = false;

@@ -21,12 +21,21 @@
 #include "x3d/nodes/instantreality/MatrixTransformNode.h"
 #include "x3d/nodes/rendering/IndexedLineSetNode.h"
 #include "x3d/nodes/shape/AppearanceNode.h"
+#include "x3d/nodes/shape/MaterialNode.h"
 #include "x3d/nodes/shape/ShapeNode.h"
 
 #include <unordered_set>
 
 namespace tarn {
 namespace {
+
+/// The appearance of faces without a material, which the lights of the scene may make white.
+TNodePtr<TAppearanceNode> MakeUnboundAppearance(const TColladaLibraries& libraries)
+{
+    auto appearance = MakeDefaultAppearance();
+    libraries.AddUnboundSurface(NodeCast<TMaterialNode>(appearance->Material()));
+    return appearance;
+}
 
 /// Places a node at the eye, facing the point. That is the inverse of what a camera there does to the world.
 TMatrix4 ReadLookAt(TDOMElement lookAt, const TColladaDocument& document, const TColladaFrame& frame)
@@ -496,11 +505,12 @@ private:
             const TColladaPrimitive& primitive = reader.FLibraries.PrimitiveFor(
                 id, geometry, i, FLibraries.TexCoordSetsFor(material, instance, appearance, reader.FLibraries));
             auto& shape = Add<TShapeNode>(group);
-            shape.SetGeometry(FLibraries.GeometryIn(primitive, appearance));
+            const TNodePtr<TAbstractGeometryNode> shown = FLibraries.GeometryIn(primitive, appearance);
+            shape.SetGeometry(shown);
             // Faces without a material are lit, as in every other format, rather than drawn in flat white. Lines stay
             // without one: a default material would draw them black.
-            if (primitive.X3DGeometry->Is<TIndexedLineSetNode>())
-                shape.SetAppearance(FLibraries.LinesAppearance(appearance));
+            if (const auto* lines = NodeCast<TIndexedLineSetNode>(shown.Get()))
+                shape.SetAppearance(FLibraries.LinesAppearance(appearance, lines->FdNormal.Value() != nullptr));
             else
                 shape.SetAppearance(appearance ? appearance : FDefaultAppearance);
         }
@@ -645,7 +655,7 @@ private:
     /// The way to the camera that the visual scene being read renders from.
     std::unordered_set<const void*> FRenderedFrom;
     /// Shared by all faces without a material.
-    TNodePtr<TAppearanceNode> FDefaultAppearance = MakeDefaultAppearance();
+    TNodePtr<TAppearanceNode> FDefaultAppearance = MakeUnboundAppearance(FLibraries);
 
     TSwitchNode* FLibrarySwitch = nullptr;
     /// A library finds only its own nodes and those of the libraries before it.
