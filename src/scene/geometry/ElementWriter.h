@@ -25,6 +25,9 @@ struct TSharedElements {
     std::vector<uint32_t> PointOfElement;
     /// The normal of each element; the arrays take it over, and its memory goes as they do.
     TZeroedArray<TVector3> Normals;
+    /// The elements hold the `Normals`. Else each element is one of the points that are drawn, and all, its normal
+    /// too, follows its point as it would in an element for each point.
+    bool OwnNormals = true;
 };
 
 /// Fills one component after another of the elements that a mesh has in its arrays.
@@ -37,20 +40,24 @@ public:
     {}
 
     const TMeshTopology& Mesh() const { return FMesh; }
-    const TSharedElements* Shared() const { return FShared; }
+    /// The elements hold normals of their own, which the vertices do not give.
+    bool SharedNormals() const { return FShared && FShared->OwnNormals; }
     size_t ElementCount() const
     {
         return !FExpanded ? FMesh.Points.size() : FShared ? FShared->PointOfElement.size() : FMesh.Drawn.size();
     }
 
-    /// Calls `visit(element, position, range)` for each vertex that is drawn. Not for shared elements, whose vertices
-    /// keep no positions.
+    /// Calls `visit(element, position, range)` for each vertex that is drawn. Not for elements of their own normals,
+    /// whose vertices keep no positions.
     void ForEachVertex(auto visit) const
     {
-        if (FShared)
+        if (SharedNormals())
             RefuseShared();
         FMesh.ForEachDrawn([&](size_t vertex, uint32_t position, const TCoordRange& range) {
-            visit(FExpanded ? vertex : FMesh.PointNumber(position), position, range);
+            visit(FShared     ? FShared->OfVertex[vertex]
+                  : FExpanded ? vertex
+                              : FMesh.PointNumber(position),
+                  position, range);
         });
     }
 
@@ -58,7 +65,7 @@ public:
     template <class T>
     void Gather(TInterleaved<T> target, const TBinding& binding, auto item) const
     {
-        if (FShared) {
+        if (SharedNormals()) {
             if (!binding.FollowsPoints())
                 RefuseShared();
             const bool perPoint = binding.Kind == TBinding::TKind::PerPoint;
@@ -84,6 +91,9 @@ public:
                 });
                 return;
             }
+            // Elements that stand for the points are left as those of all the points would be.
+            if (!FShared->OwnNormals)
+                return NoteTooFewItems(name, items.size());
             // The vertices in order, up to the first that finds no item.
             for (const uint32_t element : FShared->OfVertex) {
                 if (points[element] >= items.size())

@@ -228,8 +228,14 @@ public:
     {
         constexpr size_t batch = 1 << 18;
         ParallelFor((FNormals.size() + batch - 1) / batch, [&](size_t number) {
-            for (size_t i = number * batch; i < std::min(FNormals.size(), (number + 1) * batch); ++i)
-                FNormals[i] = (fromCcw ? FNormals[i] : -FNormals[i]).Normalize();
+            // A shape that uses a few points of a long list leaves most sums zero, which stay as they are.
+            for (size_t i = number * batch; i < std::min(FNormals.size(), (number + 1) * batch); ++i) {
+                TVector3& normal = FNormals[i];
+                if (!fromCcw)
+                    normal = -normal;
+                if (normal.X != 0 || normal.Y != 0 || normal.Z != 0)
+                    normal = normal.Normalize();
+            }
         });
         return std::move(FNormals);
     }

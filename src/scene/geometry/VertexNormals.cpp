@@ -265,11 +265,11 @@ void TVertexNormals::Fill(TElementWriter& writer, TGeometryArrays& arrays) const
     const auto target = arrays.Coordinates<TVector3>(*arrays.NormalOffset());
     if (FBinding.Kind == TKind::PerPoint) {
         writer.CopyPerPoint("normals", target, FNormals);
-    } else if (FLost && !writer.Shared()) {
+    } else if (FLost && !writer.SharedNormals()) {
         writer.ForEachVertex([&](size_t element, uint32_t position, const TCoordRange& range) {
             target[element] = Normal(writer.Mesh(), position, range);
         });
-    } else if (!writer.Shared() && (!FNormals.empty() || FCorners)) {
+    } else if (!writer.SharedNormals() && (!FNormals.empty() || FCorners)) {
         writer.Gather(target, FBinding, [&](int64_t number) { return Item(number); });
     }
 }
