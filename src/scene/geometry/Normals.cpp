@@ -10,6 +10,7 @@
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -152,6 +153,22 @@ std::pair<int32_t, int32_t> SampledPoints(std::span<const int32_t> index, std::s
     return used;
 }
 
+/// One more than the highest point that an index names.
+size_t ReachedPoints(std::span<const int32_t> index, std::span<const TVector3> points)
+{
+    std::atomic<int32_t> highestOfAll = -1;
+    constexpr size_t stretch = 1 << 18;
+    ParallelFor((index.size() + stretch - 1) / stretch, [&](size_t number) {
+        int32_t highest = -1;
+        for (const int32_t vertex : index.subspan(number * stretch, std::min(stretch, index.size() - number * stretch)))
+            if (IsVertexIndex(vertex, points))
+                highest = std::max(highest, vertex);
+        for (int32_t known = highestOfAll; known < highest && !highestOfAll.compare_exchange_weak(known, highest);) {
+        }
+    });
+    return size_t(highestOfAll + 1);
+}
+
 /// Adds the normals of faces to their vertices on all cores. The normals of a batch of faces are made a piece at a
 /// time; then each core adds them to the vertices of its own stretch in the order of the faces, so that the sums do
 /// not depend on the number of threads. A stretch holds whole blocks of points, by which the corners of a piece that
@@ -165,8 +182,11 @@ public:
     TSmoothNormalsSum(std::span<const TVector3> points, std::span<const int32_t> index, bool convex)
         : FPoints(points), FIndex(index), FConvex(convex), FStrewn(ReachesPointsAllOver(index))
     {
-        ReserveLarge(FNormals, points.size());
-        FNormals.resize(points.size());
+        // Sums for the points up to the highest that the index reaches: a shape that uses a few of a long list that
+        // others share has no more, and the points above get none, as a normal of no face.
+        const size_t reached = index.empty() ? points.size() : ReachedPoints(index, points);
+        ReserveLarge(FNormals, reached);
+        FNormals.resize(reached);
         // At most 4,096 blocks, few enough for each piece to count its corners in each, of at least 4,096 points,
         // so that a shape that uses part of a long list of points still spans many.
         const size_t usable = std::min<size_t>(points.size(), INT32_MAX);
