@@ -78,41 +78,49 @@ public:
         });
     }
 
-    /// Copies a list that has an item for each point. A list that is too short becomes the `Problem`, under its name.
+    /// Copies a list that has an item for each point from `first` on; the elements of the points before it keep
+    /// zeros. A list that is too short becomes the `Problem`, under its name.
     template <class T>
-    void CopyPerPoint(std::string_view name, TInterleaved<T> target, std::type_identity_t<std::span<const T>> items)
+    void CopyPerPoint(std::string_view name, TInterleaved<T> target, std::type_identity_t<std::span<const T>> items,
+                      size_t first = 0)
     {
+        const size_t end = first + items.size();
+        const auto copy = [&](size_t element, size_t point) {
+            if (point >= first)
+                target[element] = items[point - first];
+        };
         if (FShared) {
             const std::span<const uint32_t> points = FShared->PointOfElement;
-            if (items.size() >= FUsedPoints) {
-                ForEachStretchInParallel(points.size(), [&](size_t begin, size_t end) {
-                    for (size_t element = begin; element < end; ++element)
-                        target[element] = items[points[element]];
+            if (end >= FUsedPoints) {
+                ForEachStretchInParallel(points.size(), [&](size_t begin, size_t stop) {
+                    for (size_t element = begin; element < stop; ++element)
+                        copy(element, points[element]);
                 });
                 return;
             }
             // Elements that stand for the points are left as those of all the points would be.
             if (!FShared->OwnNormals)
-                return NoteTooFewItems(name, items.size());
+                return NoteTooFewItems(name, end);
             // The vertices in order, up to the first that finds no item.
             for (const uint32_t element : FShared->OfVertex) {
-                if (points[element] >= items.size())
-                    return NoteInvalidIndex(name, points[element], items.size());
-                target[element] = items[points[element]];
+                if (points[element] >= end)
+                    return NoteInvalidIndex(name, points[element], end);
+                copy(element, points[element]);
             }
         } else if (FExpanded) {
             for (size_t vertex = 0; vertex < FMesh.Drawn.size(); ++vertex) {
                 const uint32_t point = FMesh.PointNumber(FMesh.Drawn[vertex]);
-                if (point >= items.size())
-                    return NoteInvalidIndex(name, point, items.size());
-                target[vertex] = items[point];
+                if (point >= end)
+                    return NoteInvalidIndex(name, point, end);
+                copy(vertex, point);
             }
-        } else if (items.size() < FUsedPoints) {
-            NoteTooFewItems(name, items.size());
+        } else if (end < FUsedPoints) {
+            NoteTooFewItems(name, end);
         } else {
-            ForEachStretchInParallel(std::min(items.size(), ElementCount()), [&](size_t begin, size_t end) {
-                for (size_t element = begin; element < end; ++element)
-                    target[element] = items[element];
+            const size_t last = std::min(end, ElementCount());
+            ForEachStretchInParallel(last > first ? last - first : 0, [&](size_t begin, size_t stop) {
+                for (size_t element = first + begin; element < first + stop; ++element)
+                    target[element] = items[element - first];
             });
         }
     }

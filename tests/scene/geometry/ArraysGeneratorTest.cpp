@@ -379,6 +379,9 @@ TEST_F(ArraysGenerator, AShapeOfAFewPointsOfALongListHoldsOnlyThose)
             EXPECT_TRUE(DrawnBytes(shared) == DrawnBytes(own))
                 << geometry << (options.ShapeBumpMappingUsed ? ", bumps" : "")
                 << (options.NormalsOfFlatFaces ? ", normals" : "");
+            // One point more, before those drawn, leaves the elements those of the points.
+            const TGeometryArrays longer = Of(model(geometry, drawn, 39, drawn + 1), options);
+            EXPECT_TRUE(DrawnBytes(longer) == DrawnBytes(own)) << geometry;
         }
     }
     EXPECT_THAT(Warnings.Texts(), IsEmpty());
