@@ -18,6 +18,8 @@
 #include "x3d/nodes/texturing3d/TextureTransform3DNode.h"
 
 #include <algorithm>
+#include <tuple>
+#include <unordered_map>
 
 namespace tarn {
 namespace {
@@ -165,15 +167,15 @@ public:
         return nullptr;
     }
 
-private:
-    /// The colours of the vertices, for a run whose every vertex has one: the others are drawn in their material.
-    TNodePtr<TColorNode> ColorFor(const TWavefrontRun& run) const
+    /// Whether every vertex of the run has a colour of its own, in which it is drawn rather than in its material.
+    bool Colored(const TWavefrontRun& run) const
     {
-        const bool colored = FColor && std::ranges::all_of(run.VertIndices, [this](int32_t index) {
-                                 return index < 0 || FColored[index];
-                             });
-        return colored ? FColor : nullptr;
+        return FColor &&
+               std::ranges::all_of(run.VertIndices, [this](int32_t index) { return index < 0 || FColored[index]; });
     }
+
+private:
+    TNodePtr<TColorNode> ColorFor(const TWavefrontRun& run) const { return Colored(run) ? FColor : nullptr; }
 
     TNodePtr<TIndexedFaceSetNode> MakeFaces(TWavefrontRun& run) const
     {
@@ -238,6 +240,55 @@ private:
     std::vector<bool> FColored;
 };
 
+/// The runs as shapes draw them. The lines of a material, and its points, are one set wherever in the file they come;
+/// faces go on past them, so that a file that switches between faces and lines makes one shape of each, not one of each
+/// run. Faces of another material or kind between them keep two runs of faces apart, as they are drawn in turn, and
+/// so do the faces that the reader has parted for what they lost.
+std::vector<TWavefrontRun> JoinRuns(std::vector<TWavefrontRun> runs, const TSharedVertices& vertices)
+{
+    using TKey = std::tuple<TWavefrontElement, size_t, bool, bool, bool>;
+    struct THash {
+        size_t operator()(const TKey& key) const
+        {
+            const auto& [element, material, texCoords, normals, colored] = key;
+            return std::hash<size_t>()(material) * 31 + size_t(element) * 8 + size_t(texCoords) * 4 +
+                   size_t(normals) * 2 + size_t(colored);
+        }
+    };
+    std::vector<TWavefrontRun> joined;
+    std::unordered_map<TKey, size_t, THash> linesAndPoints;
+    std::optional<size_t> lastFaces;
+    std::optional<TKey> lastFacesKey;
+    bool afterFaces = false;
+    for (TWavefrontRun& run : runs) {
+        // A run without a material has the highest number, which no material has.
+        const TKey key{run.Element, run.Material.value_or(SIZE_MAX), !run.TexCoordIndices.empty(),
+                       !run.NormalIndices.empty(), vertices.Colored(run)};
+        std::optional<size_t> into;
+        if (run.Element != TWavefrontElement::Faces) {
+            if (const auto found = linesAndPoints.find(key); found != linesAndPoints.end())
+                into = found->second;
+            else
+                linesAndPoints.emplace(key, joined.size());
+        } else if (!afterFaces && lastFacesKey == key) {
+            into = lastFaces;
+        } else {
+            lastFaces = joined.size();
+            lastFacesKey = key;
+        }
+        afterFaces = run.Element == TWavefrontElement::Faces;
+        if (!into) {
+            joined.push_back(std::move(run));
+            continue;
+        }
+        TWavefrontRun& target = joined[*into];
+        AddRange(target.VertIndices, std::exchange(run.VertIndices, {}));
+        AddRange(target.TexCoordIndices, std::exchange(run.TexCoordIndices, {}));
+        AddRange(target.NormalIndices, std::exchange(run.NormalIndices, {}));
+    }
+    return joined;
+}
+
 TNodePtr<TX3DRootNode> LoadWavefrontOBJ(std::string_view bytes, const std::string& baseUrl,
                                         const TTarnSceneLoadOptions*)
 {
@@ -251,7 +302,7 @@ TNodePtr<TX3DRootNode> LoadWavefrontOBJ(std::string_view bytes, const std::strin
     std::vector<TNodePtr<TAppearanceNode>> unlitAppearances(model.Materials.size());
 
     auto root = MakeImportedRoot(baseUrl);
-    for (TWavefrontRun& run : model.Runs) {
+    for (TWavefrontRun& run : JoinRuns(std::move(model.Runs), vertices)) {
         TNodePtr<TAppearanceNode> appearance;
         if (run.Element == TWavefrontElement::Faces)
             appearance = run.Material ? appearances[*run.Material] : DefaultAppearance();

@@ -254,6 +254,45 @@ TSharedElements ShareElementsByCorners(TMeshTopology& mesh, TCornerNormals corne
     return shared;
 }
 
+/// An element for each point that is drawn, the points in ascending order, where arrays that follow the points would
+/// otherwise hold many that are not: shapes that each draw a few points of one long list, as those that share a
+/// coordinate node do, then hold only theirs. Nothing where most of the points are drawn, whose elements stay the
+/// points themselves, which an animation of the points can rewrite in place.
+std::optional<TSharedElements> ElementsOfDrawnPoints(const TMeshTopology& mesh, size_t usedPoints)
+{
+    if (!mesh.IndexField || mesh.Drawn.empty())
+        return std::nullopt;
+    std::vector<uint64_t> drawn((usedPoints + 63) / 64);
+    for (const uint32_t position : mesh.Drawn) {
+        const uint32_t point = mesh.PointNumber(position);
+        drawn[point / 64] |= uint64_t(1) << (point % 64);
+    }
+    std::vector<uint32_t> before(drawn.size() + 1);
+    for (size_t word = 0; word < drawn.size(); ++word)
+        before[word + 1] = before[word] + uint32_t(std::popcount(drawn[word]));
+    const uint32_t count = before.back();
+    // Fewer elements than the points are worth losing the rewriting in place only where many points are not drawn.
+    if (uint64_t(count) * 4 > uint64_t(mesh.Points.size()) * 3)
+        return std::nullopt;
+
+    TSharedElements shared;
+    shared.OwnNormals = false;
+    shared.PointOfElement.reserve(count);
+    for (size_t word = 0; word < drawn.size(); ++word) {
+        for (uint64_t bits = drawn[word]; bits != 0; bits &= bits - 1)
+            shared.PointOfElement.push_back(uint32_t(word * 64 + std::countr_zero(bits)));
+    }
+    shared.OfVertex.resize(mesh.Drawn.size());
+    ForEachStretchInParallel(mesh.Drawn.size(), [&](size_t begin, size_t end) {
+        for (size_t vertex = begin; vertex < end; ++vertex) {
+            const uint32_t point = mesh.PointNumber(mesh.Drawn[vertex]);
+            const uint64_t lower = (uint64_t(1) << (point % 64)) - 1;
+            shared.OfVertex[vertex] = before[point / 64] + uint32_t(std::popcount(drawn[point / 64] & lower));
+        }
+    });
+    return shared;
+}
+
 /// Writes the normals that shared elements hold into the arrays, giving their memory back as it goes, so that the two
 /// are not needed at once.
 void MoveSharedNormals(TSharedElements& shared, TGeometryArrays& arrays)
@@ -370,6 +409,8 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
             shared = ShareElementsByNormal(mesh, normals, *usedPoints);
     } else {
         normals.FindCornersByPosition(mesh.Index);
+        if (arrays.CoordinatePreserveGeometryOrder && (shared = ElementsOfDrawnPoints(mesh, *usedPoints)))
+            arrays.CoordinatePreserveGeometryOrder = false;
     }
     // Elements that are the points, in order, would copy the positions bit for bit, and given normals for each point
     // too. A proxy is the shape's own, whereas the arrays may outlive the shape. Indexes would have the rasterizer
@@ -384,7 +425,7 @@ TGeometryArrays TArraysGenerator::GenerateArrays(const TArraysSource& source, co
     arrays.SetCount(writer.ElementCount(), room);
     if (LogShapeDetails)
         LogLayout(source, followsPoints, arrays);
-    if (shared)
+    if (shared && shared->OwnNormals)
         MoveSharedNormals(*shared, arrays);
 
     if (const auto offset = arrays.PositionOffset())

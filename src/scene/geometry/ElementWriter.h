@@ -25,6 +25,9 @@ struct TSharedElements {
     std::vector<uint32_t> PointOfElement;
     /// The normal of each element; the arrays take it over, and its memory goes as they do.
     TZeroedArray<TVector3> Normals;
+    /// The elements hold the `Normals`. Else each element is one of the points that are drawn, and all, its normal
+    /// too, follows its point as it would in an element for each point.
+    bool OwnNormals = true;
 };
 
 /// Fills one component after another of the elements that a mesh has in its arrays.
@@ -37,20 +40,24 @@ public:
     {}
 
     const TMeshTopology& Mesh() const { return FMesh; }
-    const TSharedElements* Shared() const { return FShared; }
+    /// The elements hold normals of their own, which the vertices do not give.
+    bool SharedNormals() const { return FShared && FShared->OwnNormals; }
     size_t ElementCount() const
     {
         return !FExpanded ? FMesh.Points.size() : FShared ? FShared->PointOfElement.size() : FMesh.Drawn.size();
     }
 
-    /// Calls `visit(element, position, range)` for each vertex that is drawn. Not for shared elements, whose vertices
-    /// keep no positions.
+    /// Calls `visit(element, position, range)` for each vertex that is drawn. Not for elements of their own normals,
+    /// whose vertices keep no positions.
     void ForEachVertex(auto visit) const
     {
-        if (FShared)
+        if (SharedNormals())
             RefuseShared();
         FMesh.ForEachDrawn([&](size_t vertex, uint32_t position, const TCoordRange& range) {
-            visit(FExpanded ? vertex : FMesh.PointNumber(position), position, range);
+            visit(FShared     ? FShared->OfVertex[vertex]
+                  : FExpanded ? vertex
+                              : FMesh.PointNumber(position),
+                  position, range);
         });
     }
 
@@ -58,7 +65,7 @@ public:
     template <class T>
     void Gather(TInterleaved<T> target, const TBinding& binding, auto item) const
     {
-        if (FShared) {
+        if (SharedNormals()) {
             if (!binding.FollowsPoints())
                 RefuseShared();
             const bool perPoint = binding.Kind == TBinding::TKind::PerPoint;
@@ -71,38 +78,49 @@ public:
         });
     }
 
-    /// Copies a list that has an item for each point. A list that is too short becomes the `Problem`, under its name.
+    /// Copies a list that has an item for each point from `first` on; the elements of the points before it keep
+    /// zeros. A list that is too short becomes the `Problem`, under its name.
     template <class T>
-    void CopyPerPoint(std::string_view name, TInterleaved<T> target, std::type_identity_t<std::span<const T>> items)
+    void CopyPerPoint(std::string_view name, TInterleaved<T> target, std::type_identity_t<std::span<const T>> items,
+                      size_t first = 0)
     {
+        const size_t end = first + items.size();
+        const auto copy = [&](size_t element, size_t point) {
+            if (point >= first)
+                target[element] = items[point - first];
+        };
         if (FShared) {
             const std::span<const uint32_t> points = FShared->PointOfElement;
-            if (items.size() >= FUsedPoints) {
-                ForEachStretchInParallel(points.size(), [&](size_t begin, size_t end) {
-                    for (size_t element = begin; element < end; ++element)
-                        target[element] = items[points[element]];
+            if (end >= FUsedPoints) {
+                ForEachStretchInParallel(points.size(), [&](size_t begin, size_t stop) {
+                    for (size_t element = begin; element < stop; ++element)
+                        copy(element, points[element]);
                 });
                 return;
             }
+            // Elements that stand for the points are left as those of all the points would be.
+            if (!FShared->OwnNormals)
+                return NoteTooFewItems(name, end);
             // The vertices in order, up to the first that finds no item.
             for (const uint32_t element : FShared->OfVertex) {
-                if (points[element] >= items.size())
-                    return NoteInvalidIndex(name, points[element], items.size());
-                target[element] = items[points[element]];
+                if (points[element] >= end)
+                    return NoteInvalidIndex(name, points[element], end);
+                copy(element, points[element]);
             }
         } else if (FExpanded) {
             for (size_t vertex = 0; vertex < FMesh.Drawn.size(); ++vertex) {
                 const uint32_t point = FMesh.PointNumber(FMesh.Drawn[vertex]);
-                if (point >= items.size())
-                    return NoteInvalidIndex(name, point, items.size());
-                target[vertex] = items[point];
+                if (point >= end)
+                    return NoteInvalidIndex(name, point, end);
+                copy(vertex, point);
             }
-        } else if (items.size() < FUsedPoints) {
-            NoteTooFewItems(name, items.size());
+        } else if (end < FUsedPoints) {
+            NoteTooFewItems(name, end);
         } else {
-            ForEachStretchInParallel(std::min(items.size(), ElementCount()), [&](size_t begin, size_t end) {
-                for (size_t element = begin; element < end; ++element)
-                    target[element] = items[element];
+            const size_t last = std::min(end, ElementCount());
+            ForEachStretchInParallel(last > first ? last - first : 0, [&](size_t begin, size_t stop) {
+                for (size_t element = first + begin; element < first + stop; ++element)
+                    target[element] = items[element - first];
             });
         }
     }

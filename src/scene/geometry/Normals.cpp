@@ -10,6 +10,7 @@
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -152,6 +153,30 @@ std::pair<int32_t, int32_t> SampledPoints(std::span<const int32_t> index, std::s
     return used;
 }
 
+/// The lowest point that an index names and the one after the highest; two zeros for none.
+std::pair<size_t, size_t> ReachedPoints(std::span<const int32_t> index, std::span<const TVector3> points)
+{
+    std::atomic<int32_t> lowestOfAll = INT32_MAX;
+    std::atomic<int32_t> highestOfAll = -1;
+    constexpr size_t stretch = 1 << 18;
+    ParallelFor((index.size() + stretch - 1) / stretch, [&](size_t number) {
+        int32_t lowest = INT32_MAX;
+        int32_t highest = -1;
+        for (const int32_t vertex : index.subspan(number * stretch, std::min(stretch, index.size() - number * stretch)))
+            if (IsVertexIndex(vertex, points)) {
+                lowest = std::min(lowest, vertex);
+                highest = std::max(highest, vertex);
+            }
+        for (int32_t known = lowestOfAll; known > lowest && !lowestOfAll.compare_exchange_weak(known, lowest);) {
+        }
+        for (int32_t known = highestOfAll; known < highest && !highestOfAll.compare_exchange_weak(known, highest);) {
+        }
+    });
+    if (highestOfAll < 0)
+        return {0, 0};
+    return {size_t(lowestOfAll.load()), size_t(highestOfAll + 1)};
+}
+
 /// Adds the normals of faces to their vertices on all cores. The normals of a batch of faces are made a piece at a
 /// time; then each core adds them to the vertices of its own stretch in the order of the faces, so that the sums do
 /// not depend on the number of threads. A stretch holds whole blocks of points, by which the corners of a piece that
@@ -165,8 +190,13 @@ public:
     TSmoothNormalsSum(std::span<const TVector3> points, std::span<const int32_t> index, bool convex)
         : FPoints(points), FIndex(index), FConvex(convex), FStrewn(ReachesPointsAllOver(index))
     {
-        ReserveLarge(FNormals, points.size());
-        FNormals.resize(points.size());
+        // Sums for the points from the lowest to the highest that the index reaches: a shape that uses a few of a
+        // long list that others share has no more, and the points outside get none, as a normal of no face.
+        const auto [first, end] =
+            index.empty() ? std::pair<size_t, size_t>(0, points.size()) : ReachedPoints(index, points);
+        FFirst = first;
+        ReserveLarge(FNormals, end - first);
+        FNormals.resize(end - first);
         // At most 4,096 blocks, few enough for each piece to count its corners in each, of at least 4,096 points,
         // so that a shape that uses part of a long list of points still spans many.
         const size_t usable = std::min<size_t>(points.size(), INT32_MAX);
@@ -224,14 +254,20 @@ public:
                  });
     }
 
-    TVector3List Normalized(bool fromCcw) &&
+    TPointNormals Normalized(bool fromCcw) &&
     {
         constexpr size_t batch = 1 << 18;
         ParallelFor((FNormals.size() + batch - 1) / batch, [&](size_t number) {
-            for (size_t i = number * batch; i < std::min(FNormals.size(), (number + 1) * batch); ++i)
-                FNormals[i] = (fromCcw ? FNormals[i] : -FNormals[i]).Normalize();
+            // A shape that uses a few points of a long list leaves most sums zero, which stay as they are.
+            for (size_t i = number * batch; i < std::min(FNormals.size(), (number + 1) * batch); ++i) {
+                TVector3& normal = FNormals[i];
+                if (!fromCcw)
+                    normal = -normal;
+                if (normal.X != 0 || normal.Y != 0 || normal.Z != 0)
+                    normal = normal.Normalize();
+            }
         });
-        return std::move(FNormals);
+        return {FFirst, std::move(FNormals)};
     }
 
 private:
@@ -387,8 +423,9 @@ private:
                         std::span(piece.Corners).subspan(begin, piece.BlockBegins[BlockOf(last - 1) + 1] - begin);
                     for (size_t corner = 0; corner < corners.size(); ++corner) {
                         if (corner + SummedPositionsAhead < corners.size())
-                            __builtin_prefetch(&FNormals[size_t(corners[corner + SummedPositionsAhead].Vertex)]);
-                        FNormals[size_t(corners[corner].Vertex)] += corners[corner].Normal;
+                            __builtin_prefetch(
+                                &FNormals[size_t(corners[corner + SummedPositionsAhead].Vertex) - FFirst]);
+                        FNormals[size_t(corners[corner].Vertex) - FFirst] += corners[corner].Normal;
                     }
                     continue;
                 }
@@ -397,7 +434,7 @@ private:
                     for (uint32_t corner = 0; corner < polygon.Count; ++corner) {
                         const int32_t vertex = VertexOf(polygon, corner);
                         if (vertex >= first && vertex < last)
-                            FNormals[size_t(vertex)] += *faceNormal;
+                            FNormals[size_t(vertex) - FFirst] += *faceNormal;
                     }
                     ++faceNormal;
                 });
@@ -414,6 +451,8 @@ private:
     /// The points go in blocks of 1 << FBlockShift, of which there are FBlocks.
     int FBlockShift;
     size_t FBlocks;
+    /// The sum of point `FFirst + i` is `FNormals[i]`.
+    size_t FFirst = 0;
     TVector3List FNormals;
     std::vector<TPiece> FPieces;
 };
@@ -640,8 +679,8 @@ TVector3List CreateFlatNormals(std::span<const int32_t> coordIndex, std::span<co
     return FaceNormals(coordIndex, vertices, {}, fromCcw, convex, ReachesPointsAllOver(coordIndex));
 }
 
-TVector3List CreateSmoothNormalsCoordinateNode(TAbstractGeometryNode& node, const TX3DGraphTraverseState& state,
-                                               bool fromCcw)
+TPointNormals CreateSmoothNormalsCoordinateNode(TAbstractGeometryNode& node, const TX3DGraphTraverseState& state,
+                                                bool fromCcw)
 {
     const TCoordinates coordinates = node.InternalCoordinates(state);
     const TMFLong* indexField = node.CoordIndexField();

@@ -67,8 +67,16 @@ TVector3List CreateNormals(std::span<const int32_t> coordIndex, std::span<const 
 TVector3List CreateFlatNormals(std::span<const int32_t> coordIndex, std::span<const TVector3> vertices, bool fromCcw,
                                bool convex);
 
+/// The normals of a stretch of the points: that of point `First + i` is `Items[i]`, and a point outside has none.
+struct TPointNormals {
+    size_t First = 0;
+    TVector3List Items;
+};
+
 /// One for each point of a coordinate-based node, averaged over all its polygons; zero for a point that is not used.
-TVector3List CreateSmoothNormalsCoordinateNode(TAbstractGeometryNode& node, const TX3DGraphTraverseState& state,
-                                               bool fromCcw);
+/// The stretch runs from the lowest point that the polygons use to the highest, so that a shape that uses a few
+/// points of a long list has the normals of those.
+TPointNormals CreateSmoothNormalsCoordinateNode(TAbstractGeometryNode& node, const TX3DGraphTraverseState& state,
+                                                bool fromCcw);
 
 } // namespace tarn

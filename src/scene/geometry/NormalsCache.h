@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/VectorLists.h"
+#include "scene/geometry/Normals.h"
 
 #include <optional>
 
@@ -13,8 +13,9 @@ class TX3DGraphTraverseState;
 /// until another request or `Clear`. The owner clears it when the geometry changes.
 class TNormalsCache {
 public:
-    const TVector3List& NormalsSmooth(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
-                                      bool fromCcw);
+    /// Those of the stretch of points that the shape uses.
+    const TPointNormals& NormalsSmooth(TAbstractGeometryNode& geometry, const TX3DGraphTraverseState& state,
+                                       bool fromCcw);
 
     // For geometry with a coordinate index.
 
@@ -35,9 +36,10 @@ private:
         bool operator==(const TRequest&) const = default;
     };
 
-    const TVector3List& Cached(const TRequest& request, std::string_view logMessage, auto calculate);
+    const TPointNormals& Cached(const TRequest& request, std::string_view logMessage, auto calculate);
 
-    TVector3List FNormals;
+    /// Those of all points from the first, but for smooth normals.
+    TPointNormals FNormals;
     std::optional<TRequest> FRequest;
 };
 

@@ -174,8 +174,7 @@ TVertexNormals::TVertexNormals(const TArraysSource& source, const TMeshTopology&
     } else if (mesh.Family == TFamily::Faces) {
         GenerateForFaces(source, hints, std::move(corners));
     } else if (!flat) {
-        FNormals = source.Normals.NormalsSmooth(source.Geometry, source.State, hints.Ccw);
-        FBinding = TBinding::PerPoint();
+        TakeSmooth(source, hints.Ccw);
     } else {
         GenerateForTriangles(mesh, hints.Ccw);
     }
@@ -198,12 +197,19 @@ bool TVertexNormals::TakeGiven(const TArraysSource& source, const TMeshTopology&
     return true;
 }
 
+void TVertexNormals::TakeSmooth(const TArraysSource& source, bool ccw)
+{
+    const TPointNormals& smooth = source.Normals.NormalsSmooth(source.Geometry, source.State, ccw);
+    FNormals = smooth.Items;
+    FFirstPoint = smooth.First;
+    FBinding = TBinding::PerPoint();
+}
+
 void TVertexNormals::GenerateForFaces(const TArraysSource& source, const TFaceHints& hints,
                                       std::optional<TCornerNormals> corners)
 {
     if (hints.CreaseAngle >= std::numbers::pi) {
-        FNormals = source.Normals.NormalsSmooth(source.Geometry, source.State, hints.Ccw);
-        FBinding = TBinding::PerPoint();
+        TakeSmooth(source, hints.Ccw);
     } else if (UsesCornerNormals(hints)) {
         FCorners = corners ? std::move(corners) : CreateCornerNormalsOf(source, hints);
         FBinding = TBinding::PerPosition();
@@ -264,12 +270,12 @@ void TVertexNormals::Fill(TElementWriter& writer, TGeometryArrays& arrays) const
         return;
     const auto target = arrays.Coordinates<TVector3>(*arrays.NormalOffset());
     if (FBinding.Kind == TKind::PerPoint) {
-        writer.CopyPerPoint("normals", target, FNormals);
-    } else if (FLost && !writer.Shared()) {
+        writer.CopyPerPoint("normals", target, FNormals, FFirstPoint);
+    } else if (FLost && !writer.SharedNormals()) {
         writer.ForEachVertex([&](size_t element, uint32_t position, const TCoordRange& range) {
             target[element] = Normal(writer.Mesh(), position, range);
         });
-    } else if (!writer.Shared() && (!FNormals.empty() || FCorners)) {
+    } else if (!writer.SharedNormals() && (!FNormals.empty() || FCorners)) {
         writer.Gather(target, FBinding, [&](int64_t number) { return Item(number); });
     }
 }

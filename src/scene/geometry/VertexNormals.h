@@ -67,17 +67,20 @@ private:
             const uint32_t item = uint64_t(number) < FCornerItems.size() ? FCornerItems[number] : TCornerNormals::None;
             return item == TCornerNormals::None ? TVector3() : FCorners->Normals()[item];
         }
-        if (uint64_t(number) < FNormals.size())
-            return FNormals[number];
+        if (const uint64_t slot = uint64_t(number) - FFirstPoint; slot < FNormals.size())
+            return FNormals[slot];
         // An index past the normals that the file gives is told of, as those of its other lists are.
         return FGivenField ? FGivenField->ItemSafe(number) : TVector3();
     }
 
     bool TakeGiven(const TArraysSource& source, const TMeshTopology& mesh, TFaceCheck& check);
+    void TakeSmooth(const TArraysSource& source, bool ccw);
     void GenerateForFaces(const TArraysSource& source, const TFaceHints& hints, std::optional<TCornerNormals> corners);
     void GenerateForTriangles(const TMeshTopology& mesh, bool ccw);
 
     std::span<const TVector3> FNormals;
+    /// The item of `FNormals` that the first of them is: smooth ones are those of a stretch of the points.
+    size_t FFirstPoint = 0;
     /// `FNormals` are the geometry's own.
     bool FGiven = false;
     bool FByPlanes = false;

@@ -300,6 +300,99 @@ TEST_F(ArraysGenerator, KeepsTheIndexesWhileAllDataFollowsThem)
     }
 }
 
+/// The bytes of the elements of each vertex that is drawn.
+std::vector<std::vector<std::byte>> DrawnBytes(const TGeometryArrays& arrays)
+{
+    return Drawn(arrays, [&](size_t element) {
+        const auto part = [&](std::span<const std::byte> bytes, size_t size) {
+            return bytes.subspan(element * size, size);
+        };
+        std::vector<std::byte> bytes;
+        AddRange(bytes, part(arrays.CoordinateArray(), arrays.CoordinateSize()));
+        AddRange(bytes, part(arrays.AttributeArray(), arrays.AttributeSize()));
+        return bytes;
+    });
+}
+
+TEST_F(ArraysGenerator, AShapeOfAFewPointsOfALongListHoldsOnlyThose)
+{
+    // "$n" is point n of those that the shape draws, which a long list holds from point 40 on and a short one from 0.
+    // "@coord", "@color", "@normal" and "@texCoord" are lists of an item for each point of the list. The other points
+    // of a long list repeat those that are drawn, so that the box, and what is made over it, is the same.
+    const std::string cases[] = {
+        "IndexedLineSet { coordIndex [$0 $1 $2 -1 $3 $1] @coord @color",
+        "IndexedLineSet { colorPerVertex FALSE coordIndex [$0 $1 -1 $2 $3] @coord color Color { color [1 0 0, 0 1 0] }",
+        "IndexedLineSet { coordIndex [$0 $1 -1 $2 $3] colorIndex [1 0 -1 0 1] @coord color Color { color [1 0 0, 0 1 "
+        "0] }",
+        "IndexedTriangleSet { index [$0 $1 $2 $2 $1 $3] @coord @color @texCoord",
+        "IndexedTriangleSet { normalPerVertex FALSE index [$0 $1 $2 $2 $1 $3] @coord @normal",
+        "IndexedTriangleFanSet { index [$0 $1 $2 $3 -1 $3 $2 $1] @coord @normal @texCoord",
+        "IndexedTriangleStripSet { index [$0 $1 $2 $3] @coord @color",
+        "IndexedQuadSet { index [$0 $1 $3 $2] @coord @texCoord",
+        "IndexedFaceSet { coordIndex [$0 $1 $2 -1 $2 $1 $3] @coord @color @texCoord",
+        "IndexedFaceSet { creaseAngle 4 coordIndex [$0 $1 $2 -1 $2 $1 $3] @coord @normal",
+        "IndexedFaceSet { creaseAngle 4 coordIndex [$0 $1 $2 -1 $2 $1 $3] @coord",
+        "IndexedFaceSet { creaseAngle 1 coordIndex [$0 $1 $2 -1 $2 $1 $3 -1 $0 $3 $4] @coord @color",
+        "IndexedFaceSet { colorPerVertex FALSE normalPerVertex FALSE coordIndex [$0 $1 $2 -1 $2 $1 $3] @coord "
+        "color Color { color [1 0 0, 0 1 0] } normal Normal { vector [0 0 1, 0 1 0] } normalIndex [1 0]",
+        "IndexedFaceSet { coordIndex [$0 $1 $2 -1 $2 $1 $3] texCoordIndex [3 2 1 -1 0 1 2] colorIndex [2 2 0 -1 0 3 1] "
+        "@coord color ColorRGBA { color [1 0 0 1, 0 1 0 1, 0 0 1 0.5, 1 1 0 1] } "
+        "texCoord TextureCoordinate { point [0 0, 1 0, 1 1, 0 1] }",
+    };
+    const auto model = [](std::string text, size_t drawn, size_t first, size_t count) {
+        const auto list = [&](const std::string& node, auto item) {
+            std::string items;
+            for (size_t point = first; point < first + count; ++point)
+                items += item(float(40 + (point + 64 * drawn - 40) % drawn)) + ", ";
+            return node + " [" + items + "] }";
+        };
+        const std::pair<std::string, std::string> lists[] = {
+            {"@coord",
+             list("coord Coordinate { point",
+                  [](float i) { return FormatDot("{} {} {}", i, std::fmod(i * i, 7.0f), std::fmod(i, 3.0f)); })},
+            {"@color", list("color Color { color", [](float i) { return FormatDot("{} 0.5 {}", i / 64, 1 - i / 64); })},
+            {"@normal", list("normal Normal { vector", [](float i) { return FormatDot("0 {} 1", i / 64); })},
+            {"@texCoord",
+             list("texCoord TextureCoordinate { point", [](float i) { return FormatDot("{} {}", i / 8, i / 16); })},
+        };
+        for (const auto& [name, value] : lists)
+            if (const size_t at = text.find(name); at != std::string::npos)
+                text.replace(at, name.size(), value);
+        for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at))
+            text.replace(at, 2, std::to_string(40 - first + size_t(text[at + 1] - '0')));
+        return text + " }";
+    };
+    for (const std::string& geometry : cases) {
+        size_t drawn = 0;
+        for (size_t at = geometry.find('$'); at != std::string::npos; at = geometry.find('$', at + 1))
+            drawn = std::max(drawn, size_t(geometry[at + 1] - '0') + 1);
+        for (const TArraysOptions& options :
+             {TArraysOptions{.TexCoordsNeeded = 1}, TArraysOptions{.TexCoordsNeeded = 1, .NormalsOfFlatFaces = true},
+              TArraysOptions{.TexCoordsNeeded = 1, .ShapeBumpMappingUsed = true}}) {
+            const TGeometryArrays own = Of(model(geometry, drawn, 40, drawn), options);
+            const TGeometryArrays shared = Of(model(geometry, drawn, 0, 64), options);
+            EXPECT_EQ(shared.Count(), own.Count()) << geometry;
+            EXPECT_EQ(shared.Primitive, own.Primitive) << geometry;
+            EXPECT_EQ(shared.Counts, own.Counts) << geometry;
+            EXPECT_EQ(shared.AttributeSize(), own.AttributeSize()) << geometry;
+            EXPECT_EQ(shared.CoordinateSize(), own.CoordinateSize()) << geometry;
+            EXPECT_TRUE(DrawnBytes(shared) == DrawnBytes(own))
+                << geometry << (options.ShapeBumpMappingUsed ? ", bumps" : "")
+                << (options.NormalsOfFlatFaces ? ", normals" : "");
+            // One point more, before those drawn, leaves the elements those of the points.
+            const TGeometryArrays longer = Of(model(geometry, drawn, 39, drawn + 1), options);
+            EXPECT_TRUE(DrawnBytes(longer) == DrawnBytes(own)) << geometry;
+        }
+    }
+    EXPECT_THAT(Warnings.Texts(), IsEmpty());
+
+    // Where most of the points are drawn, the elements stay the points, to be rewritten in place.
+    const TGeometryArrays most =
+        Of(model("IndexedFaceSet { creaseAngle 4 coordIndex [0 1 2 -1 2 1 3] @coord", 5, 0, 5));
+    EXPECT_TRUE(most.CoordinatePreserveGeometryOrder);
+    EXPECT_EQ(most.Count(), 5u);
+}
+
 TEST_F(ArraysGenerator, VerticesOfAPointWithEqualNormalsShareAnElement)
 {
     // The middle face stands up at a right angle along the edge from point 0 to point 1.

@@ -279,16 +279,22 @@ TEST(Normals, SmoothNormalsOfAShapeAreSummedInTheOrderOfItsFaces)
     fanSet->FdIndex.SetValue(fans);
     const TX3DGraphTraverseState state;
 
+    // Those of every point, zero outside the stretch that is made.
+    const auto whole = [&](TAbstractGeometryNode& geometry, const TPointNormals& normals) {
+        TVector3List all(geometry.InternalCoordinates(state).Points.size());
+        std::ranges::copy(normals.Items, all.begin() + ptrdiff_t(normals.First));
+        return all;
+    };
     const auto check = [&](TAbstractGeometryNode& geometry, bool convex) {
         SCOPED_TRACE(geometry.Class().ClassName);
         SCOPED_TRACE(convex);
         const TVector3List expected = SmoothNormalsInOrder(geometry, state, convex);
-        const TVector3List alone = [&] {
+        const TPointNormals alone = [&] {
             const TThreadLimit limit(1);
             return CreateSmoothNormalsCoordinateNode(geometry, state, false);
         }();
-        EXPECT_EQ(CreateSmoothNormalsCoordinateNode(geometry, state, false), expected);
-        EXPECT_EQ(alone, expected);
+        EXPECT_EQ(whole(geometry, CreateSmoothNormalsCoordinateNode(geometry, state, false)), expected);
+        EXPECT_EQ(whole(geometry, alone), expected);
     };
     for (const bool convex : {true, false}) {
         faceSet->FdConvex.SetValue(convex);
@@ -310,6 +316,9 @@ TEST(Normals, SmoothNormalsOfAShapeAreSummedInTheOrderOfItsFaces)
     farTriangleSet->SetCoord(longerCoordinate);
     farTriangleSet->FdIndex.SetValue(farTriangles);
     check(*farTriangleSet, true);
+    const TPointNormals far = CreateSmoothNormalsCoordinateNode(*farTriangleSet, state, false);
+    EXPECT_EQ(far.First, size_t(Unused));
+    EXPECT_EQ(far.Items.size(), points.size());
 }
 
 } // namespace
