@@ -1,5 +1,7 @@
+#include "base/Guards.h"
 #include "base/Parallel.h"
 #include "base/text/Format.h"
+#include "base/url/Protocols.h"
 #include "formats/BinaryFiles.h"
 #include "formats/Models.h"
 #include "formats/Register.h"
@@ -308,7 +310,7 @@ TEST(Obj, EachKeywordThatIsNotReadIsNamedOnce)
     std::vector<std::string> expected = {"Wavefront OBJ: \"cstype\" is not read", "Wavefront OBJ: \"vp\" is not read"};
     for (int i = 0; i < 8; ++i)
         expected.push_back("Wavefront OBJ: \"k" + std::to_string(i) + "\" is not read");
-    expected.push_back("Wavefront OBJ: Lines of other keywords are not read either");
+    expected.push_back("Wavefront OBJ: Lines of 5 other keywords are not read either");
     EXPECT_EQ(warnings.Texts(), expected);
 }
 
@@ -522,6 +524,32 @@ TEST(Obj, ALibraryLineNamesEachOfSeveralLibrariesOrOneWithSpaces)
         LoadNode(folder.Write("n.obj", "mtllib a b.mtl\nmtllib no such.mtl\n" + Triangle + "usemtl A\nf 1 2 3\n"));
     EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*spaced, 0).Appearance()->Material()).DiffuseColor(), TVector3(0, 0, 1));
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("library \"no such.mtl\"")));
+}
+
+TEST(Obj, EachLibraryIsLookedForOnceAndThoseMissingAreSaidInOneWarning)
+{
+    std::map<std::string, int> lookups;
+    RegisterUrlProtocol("counted", {.ReadEvent = [&](std::string_view url) -> TUrlContents {
+                            ++lookups[std::string(url)];
+                            if (url.ends_with("/my%20file.mtl"))
+                                return {"newmtl A\nKd 1 0 0\n", "text/plain"};
+                            throw EDownloadError("Not there");
+                        }});
+    const TScopeExit unregister([] { UnregisterUrlProtocol("counted"); });
+    RegisterAllFormats();
+    std::string line = "mtllib my\\ file.mtl";
+    for (int i = 0; i < 1000; ++i)
+        line += FormatDot(" missing{}.mtl", i % 5);
+    const TCapturedWarnings warnings;
+    const auto root = LoadNode(line + "\nmtllib missing0.mtl ./missing1.mtl\n" + Triangle + "usemtl A\nf 1 2 3\n",
+                               "counted:/models/", "application/x-wavefront-obj");
+    EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material()).DiffuseColor(), TVector3(1, 0, 0));
+    EXPECT_THAT(lookups, Each(Pair(_, 1)));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(AllOf(StartsWith("Wavefront OBJ Material: Cannot load 5 material libraries, "
+                                             "\"missing0.mtl\", \"missing1.mtl\", \"missing2.mtl\" and 2 more; "
+                                             "the first \"missing0.mtl\": "),
+                                  EndsWith("Not there"))));
 }
 
 /// What reading a text gives: the model, or the message of its error, and the warnings on the way.
