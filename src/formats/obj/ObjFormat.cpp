@@ -166,11 +166,12 @@ public:
     }
 
 private:
-    /// The colours of the vertices, for a run whose every vertex has one: the others are drawn in their material.
+    /// The colours of the vertices, for a run of which a vertex has one; a vertex of it that has none is white. A run
+    /// of no vertex of a colour is drawn in its material.
     TNodePtr<TColorNode> ColorFor(const TWavefrontRun& run) const
     {
-        const bool colored = FColor && std::ranges::all_of(run.VertIndices, [this](int32_t index) {
-                                 return index < 0 || FColored[index];
+        const bool colored = FColor && std::ranges::any_of(run.VertIndices, [this](int32_t index) {
+                                 return index >= 0 && FColored[index];
                              });
         return colored ? FColor : nullptr;
     }

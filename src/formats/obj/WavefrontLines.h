@@ -82,6 +82,20 @@ inline double StrToWavefrontFloat(std::string_view text)
     throw EConvertError("\"{}\" is an invalid float", text);
 }
 
+/// Clamps each component of a colour to 0..1, the range of colours of OBJ and MTL, which some files pass by writing
+/// them 0 to 255. Whether any was outside it.
+template <class TColor>
+bool ClampToColorRange(TColor& color)
+{
+    bool outside = false;
+    for (int i = 0; i < 3; ++i)
+        if (color[i] < 0 || color[i] > 1) {
+            color[i] = std::clamp(color[i], 0.0f, 1.0f);
+            outside = true;
+        }
+    return outside;
+}
+
 /// Whether a line, without its line end, goes on in the next one, as it ends in a backslash that is not in a comment.
 /// White space after the backslash, which no one sees, does not matter.
 inline bool GoesOnInNextLine(std::string_view line)

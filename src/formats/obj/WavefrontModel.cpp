@@ -193,14 +193,6 @@ bool Continues(const TWavefrontRun& run, TWavefrontElement element, bool hasTexC
            run.NormalIndices.empty() != hasNormals;
 }
 
-/// Makes 0 each component of `vector` that is infinite or not a number, and adds how many there were to `count`.
-template <class TVectorType>
-TVectorType Finite(TVectorType vector, size_t& count)
-{
-    count += ZeroNonFinite(std::span(&vector, 1));
-    return vector;
-}
-
 /// A vertex line, with the colour that some exporters add to it.
 struct TVertex {
     TVector3 Position;
@@ -214,7 +206,8 @@ struct TVertex {
 /// `nonFinite`.
 TVertex ReadVertex(std::string_view text, size_t& nonFinite)
 {
-    TVertex vertex{.Position = Finite(TVector3::Generate([&](int) { return TakeFloat(text); }), nonFinite)};
+    TVertex vertex{.Position = TVector3::Generate([&](int) { return TakeFloat(text); })};
+    nonFinite += ZeroNonFiniteNumbers(vertex.Position);
     if (text.empty())
         return vertex;
 
@@ -239,17 +232,19 @@ TVertex ReadVertex(std::string_view text, size_t& nonFinite)
         }
         color[i] = static_cast<float>(*component);
     }
-    vertex.Color = Finite(color, nonFinite);
+    nonFinite += ZeroNonFiniteNumbers(color);
+    vertex.Color = color;
     return vertex;
 }
 
 /// Exactly three numbers. Those that are infinite or not a number are 0, and counted in `nonFinite`.
 TVector3 ReadNormal(std::string_view text, size_t& nonFinite)
 {
-    const TVector3 normal = TVector3::Generate([&](int) { return TakeFloat(text); });
+    TVector3 normal = TVector3::Generate([&](int) { return TakeFloat(text); });
     if (!NextToken(text).empty())
         throw EConvertError("Expected end of data when reading vector from string");
-    return Finite(normal, nonFinite);
+    nonFinite += ZeroNonFiniteNumbers(normal);
+    return normal;
 }
 
 /// Whether a keyword is one of those of OBJ that are not read: groups, smoothing, free-form geometry and the like.
@@ -292,6 +287,8 @@ struct TPiece {
     bool ColorNotWhite = false;
     /// Colours of vertices that are not three numbers, which are left out.
     size_t UnreadColors = 0;
+    /// Colours of vertices outside 0..1, which are clamped.
+    size_t ClampedColors = 0;
     std::vector<TStep> Steps;
     /// Faces of one or two corners, and lines of one point.
     size_t ShortFaces = 0;
@@ -362,8 +359,10 @@ bool IsWhite(const TVector3& color)
     return SameValue(color[0], 1.0f) && SameValue(color[1], 1.0f) && SameValue(color[2], 1.0f);
 }
 
-void AppendVertex(TPiece& piece, const TVertex& vertex)
+void AppendVertex(TPiece& piece, TVertex vertex)
 {
+    if (vertex.Color && ClampToColorRange(*vertex.Color))
+        ++piece.ClampedColors;
     piece.Verts.push_back(vertex.Position);
     piece.UnreadColors += vertex.ColorUnread ? 1 : 0;
     if (vertex.Color || !piece.Colors.empty()) {
@@ -417,10 +416,9 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
                 const auto u = static_cast<float>(StrToWavefrontFloat(NextToken(arguments)));
                 // Only u is required: a texture of one dimension gives no v, which is then 0. A w is not read.
                 const std::string_view v = NextToken(arguments);
-                size_t nonFinite = 0;
-                piece.TexCoords.push_back(
-                    Finite(TVector2(u, v.empty() ? 0 : static_cast<float>(StrToWavefrontFloat(v))), nonFinite));
-                piece.NonFinite += nonFinite;
+                TVector2 texCoord(u, v.empty() ? 0 : static_cast<float>(StrToWavefrontFloat(v)));
+                piece.NonFinite += ZeroNonFiniteNumbers(texCoord);
+                piece.TexCoords.push_back(texCoord);
             } else if (SameText(keyword, "vn")) {
                 size_t nonFinite = 0;
                 piece.Normals.push_back(ReadNormal(arguments, nonFinite));
@@ -575,6 +573,9 @@ public:
         if (FUnreadColors > 0)
             WritelnWarning(Category, "Left out {} vertex colour{} that {} not three numbers", FUnreadColors,
                            FUnreadColors == 1 ? "" : "s", FUnreadColors == 1 ? "is" : "are");
+        if (FClampedColors > 0)
+            WritelnWarning(Category, "Clamped {} vertex colour{} that go{} past 0 to 1, as colours written 0 to 255 do",
+                           FClampedColors, FClampedColors == 1 ? "" : "s", FClampedColors == 1 ? "es" : "");
         if (FMixedCorners > 0)
             WritelnWarning(Category,
                            "Left out the texture coordinates or normals of {} face{} of which some corners have them "
@@ -613,6 +614,7 @@ private:
         }
         FColorNotWhite |= piece.ColorNotWhite;
         FUnreadColors += piece.UnreadColors;
+        FClampedColors += piece.ClampedColors;
         Append(FModel.Verts, std::move(piece.Verts));
         Append(FModel.TexCoords, std::move(piece.TexCoords));
         Append(FModel.Normals, std::move(piece.Normals));
@@ -801,6 +803,7 @@ private:
     TSaidOnceEach<std::string, TStringHash, std::equal_to<>> FUnknownMaterials;
     bool FColorNotWhite = false;
     size_t FUnreadColors = 0;
+    size_t FClampedColors = 0;
     size_t FShortFaces = 0;
     size_t FShortLines = 0;
     size_t FMixedCorners = 0;
