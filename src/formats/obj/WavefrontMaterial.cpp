@@ -237,9 +237,10 @@ void Store(TWavefrontMaterial& material, std::string_view text, TLibraryReading&
         material.*Member = std::move(*value);
 }
 
-/// For the values that X3D has no place for.
+/// For the values that X3D has no place for: the text must be a value, which then changes nothing. The README says
+/// which these are.
 template <auto Parse>
-void CheckOnly(TWavefrontMaterial&, std::string_view text, TLibraryReading& reading)
+void ReadButNotApplied(TWavefrontMaterial&, std::string_view text, TLibraryReading& reading)
 {
     Parse(text, reading);
 }
@@ -262,12 +263,12 @@ constexpr TStatement Statements[] = {
     {"Kd", "diffuse color (Kd)", Store<&TWavefrontMaterial::DiffuseColor, ReadRGBColor>},
     {"Ks", "specular color (Ks)", Store<&TWavefrontMaterial::SpecularColor, ReadRGBColor>},
     {"Ke", "emissive color (Ke)", Store<&TWavefrontMaterial::EmissiveColor, ReadRGBColor>},
-    {"Tf", "transmission filter color (Tf)", CheckOnly<ReadRGBColor>},
+    {"Tf", "transmission filter color (Tf)", ReadButNotApplied<ReadRGBColor>},
     {"illum", "illumination model (illum)", ReadIlluminationModel},
     {"d", "dissolve (d)", ReadDissolve},
     {"Ns", "specular exponent (Ns)", ReadSpecularExponent},
-    {"sharpness", "sharpness", CheckOnly<ReadNumber>},
-    {"Ni", "index of refraction (Ni)", CheckOnly<ReadNumber>},
+    {"sharpness", "sharpness", ReadButNotApplied<ReadNumber>},
+    {"Ni", "index of refraction (Ni)", ReadButNotApplied<ReadNumber>},
     {"map_Kd", "diffuse map (map_Kd)", Store<&TWavefrontMaterial::DiffuseTexture, ReadTextureLine>},
     {"map_Ke", "emissive map (map_Ke)", Store<&TWavefrontMaterial::EmissiveTexture, ReadTextureLine>},
     {"map_bump", "bump map (map_bump)", ReadBumpMap},
