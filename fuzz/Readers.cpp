@@ -5,6 +5,9 @@
 #include "base/json/Json.h"
 #include "base/stream/Gzip.h"
 #include "base/stream/OutputStream.h"
+#include "base/text/Paths.h"
+#include "base/text/Strings.h"
+#include "base/url/Protocols.h"
 #include "base/zip/Zip.h"
 #include "formats/Register.h"
 #include "images/ImageFiles.h"
@@ -36,6 +39,23 @@ namespace {
 /// Models read with this base URL find none of the files that they name beside themselves.
 constexpr std::string_view ModelBaseUrl = "file:///nonexistent/fuzz/";
 
+/// An OBJ model finds every material library that it names here, and each is the input itself: the OBJ reader passes
+/// over the lines of a library, and the library's reader over those of OBJ, so that one input makes both readers'
+/// paths. Only names of libraries are found, not those of their textures.
+constexpr std::string_view LibraryProtocol = "fuzz-library";
+constexpr std::string_view ObjBaseUrl = "fuzz-library:/models/";
+constexpr std::string_view ObjMimeType = "application/x-wavefront-obj";
+
+/// The input that is read now.
+std::string_view Input;
+
+TUrlContents ReadLibrary(std::string_view url)
+{
+    if (!SameText(ExtractFileExt(url), ".mtl"))
+        throw EDownloadError("No file \"{}\" beside the input", url);
+    return {std::string(Input), "text/plain"};
+}
+
 /// A graph whose lists hold more values than this, all together, is lived as a scene and made arrays of, but not
 /// written: the scene and the arrays are where faults are found, while the writing of a large list runs the same code
 /// for each value as that of a small one. Under the tracing of the fuzzer and the sanitizers it takes twenty times the
@@ -60,7 +80,7 @@ void ReadModel(std::string_view bytes, std::string_view mimeType)
 {
     TNodePtr<TX3DRootNode> root;
     try {
-        root = LoadNode(std::string(bytes), ModelBaseUrl, mimeType);
+        root = LoadNode(std::string(bytes), mimeType == ObjMimeType ? ObjBaseUrl : ModelBaseUrl, mimeType);
     } catch (const EError&) {
         return;
     }
@@ -177,7 +197,7 @@ constexpr TFuzzTarget Targets[] = {
     {"x3dv", ReadModel, "model/x3d+vrml"},
     {"x3d", ReadModel, "model/x3d+xml"},
     {"3ds", ReadModel, "image/x-3ds"},
-    {"obj", ReadModel, "application/x-wavefront-obj"},
+    {"obj", ReadModel, ObjMimeType},
     {"dae", ReadModel, "model/vnd.collada+xml"},
     {"stl", ReadModel, "model/stl"},
     {"ply", ReadModel, "model/ply"},
@@ -245,6 +265,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
     RegisterFormats();
     RegisterX3D();
+    RegisterUrlProtocol(LibraryProtocol, {.ReadEvent = ReadLibrary});
     RegisterAudio();
     // Work that is shared among threads, such as the formatting of a large list of numbers, is done on this one. The
     // fuzzer's tracing of comparisons records them in tables that all threads share, and there each thread slows the
@@ -255,6 +276,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    tarn::Chosen->Read({reinterpret_cast<const char*>(data), size}, tarn::Chosen->MimeType);
+    tarn::Input = {reinterpret_cast<const char*>(data), size};
+    tarn::Chosen->Read(tarn::Input, tarn::Chosen->MimeType);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "formats/ImportedGraph.h"
 
 #include "base/Log.h"
+#include "base/text/Format.h"
 #include "base/url/Uri.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/rendering/AbstractGeometryNode.h"
@@ -12,6 +13,16 @@
 #include <filesystem>
 
 namespace tarn {
+
+std::string QuotedNames(const std::vector<std::string>& names, size_t named)
+{
+    std::string list;
+    for (size_t i = 0; i < std::min(named, names.size()); ++i)
+        list += FormatDot("{}\"{}\"", i == 0 ? "" : i + 1 == names.size() ? " and " : ", ", names[i]);
+    if (names.size() > named)
+        list += FormatDot(" and {} more", names.size() - named);
+    return list;
+}
 
 float ShininessOfExponent(float exponent)
 {

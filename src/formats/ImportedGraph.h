@@ -41,6 +41,9 @@ TNodePtr<TAppearanceNode> MakeDefaultAppearance();
 
 TNodePtr<TShapeNode> MakeShape(TAbstractGeometryNode& geometry, TAppearanceNode& appearance);
 
+/// The first `named` of `names`, each in quotes, and how many more there are: "\"a\", \"b\" and 3 more".
+std::string QuotedNames(const std::vector<std::string>& names, size_t named);
+
 /// Interpolator keys 0, 1/count, 2/count and so on, short of 1: one for each of `count` frames that are shown for
 /// equal times.
 std::vector<float> EvenKeys(size_t count);

@@ -1,5 +1,7 @@
+#include "base/Guards.h"
 #include "base/Parallel.h"
 #include "base/text/Format.h"
+#include "base/url/Protocols.h"
 #include "formats/BinaryFiles.h"
 #include "formats/Models.h"
 #include "formats/Register.h"
@@ -172,15 +174,15 @@ TEST(Obj, NumbersReadAlikeHoweverTheyAreSpaced)
 TEST(Obj, AWeightMovesNoPointAndVertexColoursAreKept)
 {
     const TCapturedWarnings warnings;
-    // The colour of a vertex is the same with a weight or without. A face of a vertex without one is drawn in its
-    // material.
+    // The colour of a vertex is the same with a weight or without. A vertex without one, among vertices of colours, is
+    // white.
     const auto root = LoadModelBytes("a.obj", "v 2 4 6 2\nv 1 0 0 0 .5 .5 .5\nv 0 1 0 .5 0 0\nv 0 0 1 2 .25 1 0\n"
                                               "vt NaN 0.5 7\nvt 0.25\nf 1/1 2/1 3/2 4/2\nf 2 3 4\n");
     ASSERT_EQ(root->FdChildren.Count(), 2u);
     const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
     EXPECT_THAT(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items(),
                 ElementsAre(TVector3(2, 4, 6), TVector3(1, 0, 0), TVector3(0, 1, 0), TVector3(0, 0, 1)));
-    EXPECT_FALSE(faces.Color());
+    EXPECT_EQ(faces.FdColor.Value(), FacesAt(*root, 1).FdColor.Value());
     const TIndexedFaceSetNode& colored = FacesAt(*root, 1);
     EXPECT_THAT(Expect<TColorNode>(colored.FdColor.Value()).FdColor.Items(),
                 ElementsAre(TVector3(1, 1, 1), TVector3(0.5, 0.5, 0.5), TVector3(0.5, 0, 0), TVector3(0.25, 1, 0)));
@@ -197,6 +199,34 @@ TEST(Obj, AWeightMovesNoPointAndVertexColoursAreKept)
     EXPECT_FALSE(FacesAt(*white, 0).Color());
 }
 
+TEST(Obj, ColoursPastZeroToOneAreClampedAndThoseNotReadAreSaid)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadWithLibrary("newmtl A\nKd 255 128 0\nKa -1\nKs spectral a.rfl\nKe xyz 1 1 1\nTf spectral b\n"
+                                      "norm n.png\nmap_bump b.png\nnewmtl B\nbump b.png\nnorm n.png\n",
+                                      "v 0 0 1 255 0 0\nusemtl A\nf 1 2 4\nusemtl B\nf 1 2 3\n");
+    const auto& material = Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material());
+    EXPECT_EQ(material.DiffuseColor(), TVector3(1, 1, 0));
+    EXPECT_EQ(material.AmbientIntensity(), 0);
+    EXPECT_EQ(material.SpecularColor(), TVector3(1, 1, 1));
+    for (size_t shape = 0; shape < 2; ++shape)
+        EXPECT_THAT(Expect<TImageTextureNode>(
+                        Expect<TMaterialNode>(ShapeAt(*root, shape).Appearance()->Material()).NormalTexture())
+                        .FdUrl.Items(),
+                    ElementsAre("n.png"));
+    EXPECT_THAT(Expect<TColorNode>(FacesAt(*root, 0).FdColor.Value()).FdColor.Items(),
+                ElementsAre(TVector3(1, 1, 1), TVector3(1, 1, 1), TVector3(1, 1, 1), TVector3(1, 0, 0)));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("Wavefront OBJ Material: Colours given as \"spectral\" are not read: they are white",
+                            "Wavefront OBJ Material: Colours given as \"xyz\" are not read: they are white",
+                            "Wavefront OBJ Material: Clamped 2 colours that go past 0 to 1, as colours written 0 to "
+                            "255 do",
+                            "Wavefront OBJ Material: 2 bump maps of a material that has a normal map (norm) are not "
+                            "drawn",
+                            "Wavefront OBJ: Clamped 1 vertex colour that goes past 0 to 1, as colours written 0 to "
+                            "255 do"));
+}
+
 TEST(Obj, AVertexColourOfWordsIsLeftOutAndOneOfNoNumbersIsBlack)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -210,11 +240,8 @@ TEST(Obj, AVertexColourOfWordsIsLeftOutAndOneOfNoNumbersIsBlack)
                                                       "\nv 0 0 0 .5 .5 .5\nv 1 0 0 .5 .5 .5\nf 1 2 3");
         const TIndexedFaceSetNode& faces = FacesAt(*root, 0);
         EXPECT_EQ(Expect<TCoordinateNode>(faces.FdCoord.Value()).FdPoint.Items()[0], TVector3(0.5, 0.5, -0.5));
-        if (color[0] == '1')
-            EXPECT_FALSE(faces.Color());
-        else
-            EXPECT_EQ(Expect<TColorNode>(faces.FdColor.Value()).FdColor.Items()[0],
-                      TVector3(0, color[0] == 'N', color[0] == 'N'));
+        EXPECT_EQ(Expect<TColorNode>(faces.FdColor.Value()).FdColor.Items()[0],
+                  color[0] == '1' ? TVector3(1, 1, 1) : TVector3(0, color[0] == 'N', color[0] == 'N'));
         EXPECT_THAT(warnings.Texts(), ElementsAre(warning)) << color;
     }
 }
@@ -334,7 +361,7 @@ TEST(Obj, EachKeywordThatIsNotReadIsNamedOnce)
     std::vector<std::string> expected = {"Wavefront OBJ: \"cstype\" is not read", "Wavefront OBJ: \"vp\" is not read"};
     for (int i = 0; i < 8; ++i)
         expected.push_back("Wavefront OBJ: \"k" + std::to_string(i) + "\" is not read");
-    expected.push_back("Wavefront OBJ: Lines of other keywords are not read either");
+    expected.push_back("Wavefront OBJ: Lines of 5 other keywords are not read either");
     EXPECT_EQ(warnings.Texts(), expected);
 }
 
@@ -390,6 +417,7 @@ TEST(Obj, ShapesOfOneMaterialShareItsAppearance)
     // A name that no library gives is said once, however many faces use it; a material given twice keeps its first.
     EXPECT_THAT(warnings.Texts(),
                 ElementsAre(HasSubstr("incorrect characters"), HasSubstr("(Ns) as zero"),
+                            HasSubstr("\"spectral\" are not read"),
                             "Wavefront OBJ Material: The material \"A\" is given again; its first statement is used",
                             HasSubstr("Unknown material name \"C\""), HasSubstr("missing.mtl")));
 }
@@ -436,8 +464,8 @@ TEST(Obj, AMaterialStatementOfANumberThatCannotBeReadLeavesTheValueItHad)
     EXPECT_EQ(material.EmissiveColor(), TVector3(0, 0, 0));
     EXPECT_EQ(material.Shininess(), 0.5f);
     EXPECT_THAT(warnings.Texts(),
-                ElementsAre("Wavefront OBJ Material: 8 statements of the library give numbers that are "
-                            "infinite or not a number; they are not applied"));
+                ElementsAre("Wavefront OBJ Material: 8 numbers of the library are infinite or not a number; they "
+                            "keep their defaults"));
 }
 
 TEST(Obj, ADissolveThatDependsOnTheAngleIsDrawnAsItsFactor)
@@ -495,8 +523,9 @@ TEST(Obj, MaterialsGiveTheirEmissionAndNormalMapsAndSayWhatIsNotRead)
     // The materials are Phong ones, which have no place for the values of physically based ones.
     EXPECT_THAT(
         warnings.Texts(),
-        ElementsAre("Wavefront OBJ Material: 1 statement of the library gives a number that is infinite or not a "
-                    "number, and is not applied",
+        ElementsAre("Wavefront OBJ Material: 1 number of the library is infinite or not a number, and keeps its "
+                    "default",
+                    "Wavefront OBJ Material: 1 bump map of a material that has a normal map (norm) is not drawn",
                     "Wavefront OBJ Material: \"map_d\" is not read", "Wavefront OBJ Material: \"refl\" is not read",
                     "Wavefront OBJ Material: \"Pr\" is not read", "Wavefront OBJ Material: \"Pm\" is not read",
                     "Wavefront OBJ Material: \"map_Pm\" is not read", "Wavefront OBJ Material: \"Ps\" is not read"));
@@ -548,6 +577,32 @@ TEST(Obj, ALibraryLineNamesEachOfSeveralLibrariesOrOneWithSpaces)
         LoadNode(folder.Write("n.obj", "mtllib a b.mtl\nmtllib no such.mtl\n" + Triangle + "usemtl A\nf 1 2 3\n"));
     EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*spaced, 0).Appearance()->Material()).DiffuseColor(), TVector3(0, 0, 1));
     EXPECT_THAT(warnings.Take(), ElementsAre(HasSubstr("library \"no such.mtl\"")));
+}
+
+TEST(Obj, EachLibraryIsLookedForOnceAndThoseMissingAreSaidInOneWarning)
+{
+    std::map<std::string, int> lookups;
+    RegisterUrlProtocol("counted", {.ReadEvent = [&](std::string_view url) -> TUrlContents {
+                            ++lookups[std::string(url)];
+                            if (url.ends_with("/my%20file.mtl"))
+                                return {"newmtl A\nKd 1 0 0\n", "text/plain"};
+                            throw EDownloadError("Not there");
+                        }});
+    const TScopeExit unregister([] { UnregisterUrlProtocol("counted"); });
+    RegisterAllFormats();
+    std::string line = "mtllib my\\ file.mtl";
+    for (int i = 0; i < 1000; ++i)
+        line += FormatDot(" missing{}.mtl", i % 5);
+    const TCapturedWarnings warnings;
+    const auto root = LoadNode(line + "\nmtllib missing0.mtl ./missing1.mtl\n" + Triangle + "usemtl A\nf 1 2 3\n",
+                               "counted:/models/", "application/x-wavefront-obj");
+    EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*root, 0).Appearance()->Material()).DiffuseColor(), TVector3(1, 0, 0));
+    EXPECT_THAT(lookups, Each(Pair(_, 1)));
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre(AllOf(StartsWith("Wavefront OBJ Material: Cannot load 5 material libraries, "
+                                             "\"missing0.mtl\", \"missing1.mtl\", \"missing2.mtl\" and 2 more; "
+                                             "the first \"missing0.mtl\": "),
+                                  EndsWith("Not there"))));
 }
 
 /// What reading a text gives: the model, or the message of its error, and the warnings on the way.

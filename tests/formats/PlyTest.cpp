@@ -95,6 +95,36 @@ TEST(Ply, StripsOfTrianglesAreDrawnAsTheirTriangles)
     }
 }
 
+TEST(Ply, TheLargestUnsignedIndexRestartsAStripAndNamesNoVertexOfAFace)
+{
+    constexpr uint32_t Restart = std::numeric_limits<uint32_t>::max();
+    for (const std::string format : {"ascii", "binary_little_endian", "binary_big_endian"}) {
+        SCOPED_TRACE(format);
+        TMemoryStream out;
+        out.Write("ply\nformat " + format +
+                  " 1.0\nelement vertex 6\nproperty float x\nproperty float y\nproperty float z\n"
+                  "element tristrips 1\nproperty list int uint vertex_indices\n"
+                  "element face 2\nproperty list uchar uint vertex_indices\nend_header\n");
+        for (int i = 0; i < 6; ++i)
+            Put(out, format, float(i / 2), float(i % 2), 0.0f);
+        Put(out, format, 7, 0u, 1u, 2u, Restart, 3u, 4u, 5u);
+        Put(out, format, uint8_t{3}, 0u, 1u, Restart, uint8_t{3}, 3u, 4u, 5u);
+        const TCapturedWarnings warnings;
+        const auto root = LoadModelBytes("a.ply", out.TakeContents());
+        const auto& faces = Expect<TIndexedFaceSetNode>(ShapeAt(*root, 0).Geometry());
+        EXPECT_THAT(faces.FdCoordIndex.Items(), ElementsAre(0, 1, 2, -1, 3, 4, 5, -1, 3, 4, 5, -1));
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Left out 1 face")));
+    }
+}
+
+TEST(Ply, AFileOfNoVerticesSaysItIsEmpty)
+{
+    const TCapturedWarnings warnings;
+    const auto root = LoadModelBytes("a.ply", "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\n"
+                                              "property float y\nproperty float z\nend_header\n");
+    EXPECT_THAT(warnings.Texts(), ElementsAre("PLY: The file has no vertices: it shows nothing"));
+}
+
 TEST(Ply, ColoursOfTheFacesAreDrawnPerFace)
 {
     const std::string header = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
@@ -320,7 +350,8 @@ TEST(Ply, PartsOfNormalsAndColoursThatLackTheOthersAndElementsReplacedAreSaidNot
         const auto& points = Expect<TPointSetNode>(ShapeAt(*root, 0).Geometry());
         EXPECT_EQ(points.FdColor.Value(), nullptr);
         EXPECT_EQ(points.FdNormal.Value(), nullptr);
-        EXPECT_THAT(warnings.Texts(), ElementsAre(std::string("PLY: ") + warning));
+        EXPECT_THAT(warnings.Texts(),
+                    ElementsAre(std::string("PLY: ") + warning, "PLY: The file has no vertices: it shows nothing"));
     }
 
     // The points of a first element of vertices are not drawn either.

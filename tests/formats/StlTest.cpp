@@ -95,6 +95,16 @@ TEST(Stl, ATextThatGoesAstrayKeepsItsWholeFacets)
     EXPECT_THROW(LoadModelBytes("a.stl", start + "facet normal 0 x"), EConvertError);
 }
 
+TEST(Stl, AFileOfNoTrianglesSaysItIsEmpty)
+{
+    const std::string binary = BinaryTriangle(0).substr(0, StlHeaderSize + 4);
+    for (const std::string& bytes : {std::string("solid empty\nendsolid empty\n"), binary}) {
+        const TCapturedWarnings warnings;
+        LoadModelBytes("a.stl", bytes);
+        EXPECT_THAT(warnings.Texts(), ElementsAre("STL: The file has no triangles: it shows nothing"));
+    }
+}
+
 TEST(Stl, NumbersOfATextThatAreInfiniteOrNotANumberAreReadAsZero)
 {
     for (const std::string word : {"nan", "-nan", "NaN", "inf", "-Infinity", "1e400", "-1e39"}) {

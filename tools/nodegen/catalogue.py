@@ -8,7 +8,7 @@ VERSIONS = {"all": "All", "vrml1": "Vrml1", "vrml2+": "Vrml2AndX3D", "x3d": "X3D
 VRML1_CHILDREN = {None: "None", "": "InFile", "hidden": "Hidden"}
 UNACTED = {None: "None", "drawn": "NotDrawn", "run": "NotRun", "heard": "NotHeard", "placed": "NotPlaced"}
 MEMBER_FLAGS = {"nonnegative": "Nonnegative", "angle": "Angle", "extension": "Extension", "weak": "WeakLink",
-                "lines": "LineUptoNegative", "shapePart": "ShapePart", "obsolete": "Obsolete", "noEffect": "NoEffect"}
+                "lines": "LineUptoNegative", "indexes": "Indexes", "shapePart": "ShapePart", "obsolete": "Obsolete", "noEffect": "NoEffect"}
 MEMBER_OPTIONS = {*MEMBER_FLAGS, "allows", "alias", "accessor", "enum", "words", "none", "all"}
 CLASS_OPTIONS = {"name", "versions", "container", "readContainer", "behaviour", "extension", "url", "vrml1Children",
                  "declarations", "cdata", "unacted"}

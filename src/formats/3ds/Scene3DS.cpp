@@ -513,49 +513,9 @@ private:
         material.Initialized = true;
     }
 
-    void ReadMaterialProperties(const TByteReader& in, TMaterial3ds& material)
+    void ReadShading(const TByteReader& data, TMaterial3ds& material)
     {
-        std::optional<TMaterialMap3ds> bump;
-        for (const auto& [id, data] : Subchunks(in)) {
-            if (id == MaterialName)
-                continue;
-            if (id == Ambient)
-                material.AmbientColor = ReadColor(data, material.AmbientColor);
-            else if (id == Diffuse)
-                material.DiffuseColor = ReadColor(data, material.DiffuseColor);
-            else if (id == Specular)
-                material.SpecularColor = ReadColor(data, material.SpecularColor);
-            else if (id == Shininess)
-                material.Shininess = ReadPercentage(data, material.Shininess);
-            else if (id == ShininessStrength)
-                material.ShininessStrength = ReadPercentage(data, material.ShininessStrength);
-            else if (id == Transparency)
-                material.Transparency = ReadPercentage(data, material.Transparency);
-            else if (id == SelfIllumination)
-                material.SelfIllumination = ReadPercentage(data, material.SelfIllumination);
-            else if (id == TransparencyFalloff)
-                FUnread.AddIf(ReadPercentage(data, 0) > 0, "Transparency falloff is");
-            else if (id == Shading)
-                ReadShading(data, material);
-            else if (id == TextureMap1)
-                material.TextureMap1 = ReadMaterialMap(data);
-            else if (id == BumpMap)
-                bump = ReadMaterialMap(data);
-            else
-                FUnread.Pass(id);
-        }
-
-        // A bump map is placed by the texture transform of texture map 1, and so is drawn only with one.
-        if (bump && !material.TextureMap1)
-            FUnread.Add("Bump maps of materials without a texture map are");
-        else
-            material.TextureMapBump = bump;
-        if (material.TextureMap1 && material.SelfIllumination > 0)
-            FUnread.Add("The self-illumination of textured materials is");
-    }
-
-    void ReadShading(TByteReader in, TMaterial3ds& material)
-    {
+        TByteReader in = data;
         const auto shading = in.Read<uint16_t>();
         if (shading == 0)
             FUnread.Add("Wire-frame materials are");
@@ -597,6 +557,72 @@ private:
             }
         }
         return map;
+    }
+
+    /// How a chunk of a material that it reads sets the material.
+    struct TMaterialChunk {
+        TChunkId Id;
+        void (TSceneReader::*Read)(const TByteReader& data, TMaterial3ds& material);
+    };
+
+    template <TVector3 TMaterial3ds::*Color>
+    void ReadMaterialColor(const TByteReader& data, TMaterial3ds& material)
+    {
+        material.*Color = ReadColor(data, material.*Color);
+    }
+
+    template <float TMaterial3ds::*Percentage>
+    void ReadMaterialPercentage(const TByteReader& data, TMaterial3ds& material)
+    {
+        material.*Percentage = ReadPercentage(data, material.*Percentage);
+    }
+
+    template <std::optional<TMaterialMap3ds> TMaterial3ds::*Map>
+    void ReadMaterialMapChunk(const TByteReader& data, TMaterial3ds& material)
+    {
+        material.*Map = ReadMaterialMap(data);
+    }
+
+    void ReadTransparencyFalloff(const TByteReader& data, TMaterial3ds&)
+    {
+        FUnread.AddIf(ReadPercentage(data, 0) > 0, "Transparency falloff is");
+    }
+
+    /// Its name is read first.
+    void SkipMaterialChunk(const TByteReader&, TMaterial3ds&) {}
+
+    static constexpr TMaterialChunk MaterialChunks[] = {
+        {MaterialName, &TSceneReader::SkipMaterialChunk},
+        {Ambient, &TSceneReader::ReadMaterialColor<&TMaterial3ds::AmbientColor>},
+        {Diffuse, &TSceneReader::ReadMaterialColor<&TMaterial3ds::DiffuseColor>},
+        {Specular, &TSceneReader::ReadMaterialColor<&TMaterial3ds::SpecularColor>},
+        {Shininess, &TSceneReader::ReadMaterialPercentage<&TMaterial3ds::Shininess>},
+        {ShininessStrength, &TSceneReader::ReadMaterialPercentage<&TMaterial3ds::ShininessStrength>},
+        {Transparency, &TSceneReader::ReadMaterialPercentage<&TMaterial3ds::Transparency>},
+        {SelfIllumination, &TSceneReader::ReadMaterialPercentage<&TMaterial3ds::SelfIllumination>},
+        {TransparencyFalloff, &TSceneReader::ReadTransparencyFalloff},
+        {Shading, &TSceneReader::ReadShading},
+        {TextureMap1, &TSceneReader::ReadMaterialMapChunk<&TMaterial3ds::TextureMap1>},
+        {BumpMap, &TSceneReader::ReadMaterialMapChunk<&TMaterial3ds::TextureMapBump>},
+    };
+
+    void ReadMaterialProperties(const TByteReader& in, TMaterial3ds& material)
+    {
+        for (const auto& [id, data] : Subchunks(in)) {
+            const auto chunk = std::ranges::find(MaterialChunks, id, &TMaterialChunk::Id);
+            if (chunk == std::end(MaterialChunks))
+                FUnread.Pass(id);
+            else
+                (this->*chunk->Read)(data, material);
+        }
+
+        // A bump map is placed by the texture transform of texture map 1, and so is drawn only with one.
+        if (material.TextureMapBump && !material.TextureMap1) {
+            FUnread.Add("Bump maps of materials without a texture map are");
+            material.TextureMapBump.reset();
+        }
+        if (material.TextureMap1 && material.SelfIllumination > 0)
+            FUnread.Add("The self-illumination of textured materials is");
     }
 
     /// The key frames place and move the objects, and can draw an object more than once. The place of each object at

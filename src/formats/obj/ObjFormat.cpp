@@ -167,11 +167,12 @@ public:
         return nullptr;
     }
 
-    /// Whether every vertex of the run has a colour of its own, in which it is drawn rather than in its material.
+    /// Whether a vertex of the run has a colour of its own: then the run is drawn in the colours of its vertices, and a
+    /// vertex of it that has none is white. A run of no vertex of a colour is drawn in its material.
     bool Colored(const TWavefrontRun& run) const
     {
         return FColor &&
-               std::ranges::all_of(run.VertIndices, [this](int32_t index) { return index < 0 || FColored[index]; });
+               std::ranges::any_of(run.VertIndices, [this](int32_t index) { return index >= 0 && FColored[index]; });
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "base/stream/TextReader.h"
 #include "base/text/Format.h"
 #include "base/text/Numbers.h"
+#include "base/text/StringMap.h"
 #include "base/text/Strings.h"
 #include "base/text/TextPosition.h"
 #include "base/text/Unicode.h"
@@ -81,6 +82,20 @@ inline double StrToWavefrontFloat(std::string_view text)
     throw EConvertError("\"{}\" is an invalid float", text);
 }
 
+/// Clamps each component of a colour to 0..1, the range of colours of OBJ and MTL, which some files pass by writing
+/// them 0 to 255. Whether any was outside it.
+template <class TColor>
+bool ClampToColorRange(TColor& color)
+{
+    bool outside = false;
+    for (int i = 0; i < 3; ++i)
+        if (color[i] < 0 || color[i] > 1) {
+            color[i] = std::clamp(color[i], 0.0f, 1.0f);
+            outside = true;
+        }
+    return outside;
+}
+
 /// Whether a line, without its line end, goes on in the next one, as it ends in a backslash that is not in a comment.
 /// White space after the backslash, which no one sees, does not matter.
 inline bool GoesOnInNextLine(std::string_view line)
@@ -120,38 +135,38 @@ inline std::string ShortForMessage(std::string_view word)
     return plain ? std::string(word) : std::string();
 }
 
-/// The keywords that are not read, each named once, in the order in which they first come.
+/// The keywords that are not read, each kind once whatever its letter case, in the order in which they first come.
+/// The first few are named; the others, and those too long or too strange to name, are counted.
 struct TUnreadKeywords {
     static constexpr size_t Named = 10;
+    /// As first written.
     std::vector<std::string> Keywords;
-    /// Lines of more keywords, or of ones too long or too strange to name.
-    bool More = false;
+    /// In lower case.
+    TStringSet Kinds;
 
     void Add(std::string_view keyword)
     {
-        if (std::ranges::any_of(Keywords, [keyword](const std::string& known) { return SameText(known, keyword); }))
-            return;
-        std::string named = Keywords.size() < Named ? ShortForMessage(keyword) : std::string();
-        if (named.empty())
-            More = true;
-        else
-            Keywords.push_back(std::move(named));
+        if (Kinds.insert(LowerCase(keyword)).second)
+            Keywords.emplace_back(keyword);
     }
 
     void Add(const TUnreadKeywords& other)
     {
         for (const std::string& keyword : other.Keywords)
             Add(keyword);
-        More |= other.More;
     }
 
-    /// One warning for each keyword.
+    /// One warning for each keyword named, and one that counts the rest.
     void Say(std::string_view category) const
     {
+        size_t named = 0;
         for (const std::string& keyword : Keywords)
-            WritelnWarning(category, "\"{}\" is not read", keyword);
-        if (More)
-            WritelnWarning(category, "Lines of other keywords are not read either");
+            if (const std::string shown = ShortForMessage(keyword); !shown.empty() && named < Named) {
+                WritelnWarning(category, "\"{}\" is not read", shown);
+                ++named;
+            }
+        if (const size_t others = Keywords.size() - named; others > 0)
+            WritelnWarning(category, "Lines of {} other keyword{} are not read either", others, others == 1 ? "" : "s");
     }
 };
 

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "formats/obj/ObjFormat.h"
 #include "formats/obj/WavefrontLines.h"
+#include "math/NonFinite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,48 +13,48 @@ namespace {
 
 /// What reading one library keeps besides its materials.
 struct TLibraryReading {
-    /// Statements of a number that was infinite or not a number, which are not applied.
-    size_t NonFinite = 0;
+    /// Numbers that were infinite or not a number. Their statements are not applied, so that what they set keeps what
+    /// it had: read as 0, a dissolve would hide the surface and a colour turn it black.
+    TNonFiniteCount NonFinite;
     /// Whether a dissolve depends on the angle at which the surface is seen.
     bool Halo = false;
     /// Whether a material asks for its colour alone, unlit.
     bool ConstantColor = false;
+    /// Colours outside 0..1, which are clamped.
+    size_t ClampedColors = 0;
+    /// Colours of the kinds that are not read, "xyz" and "spectral", which are white.
+    std::vector<std::string> UnreadColorKinds;
+    /// Bump maps of materials that have a normal map ("norm"), which the bump maps do not replace.
+    size_t BumpMapsBesideNormalMaps = 0;
 };
 
-/// A number of a statement; nothing, counted, when it is infinite or not a number. Such a statement is not applied:
-/// read as 0, a dissolve would hide the surface and a colour turn it black.
+/// A number of a statement; nothing, counted, when it is infinite or not a number.
 std::optional<float> ReadNumber(std::string_view text, TLibraryReading& reading)
 {
     const auto number = static_cast<float>(StrToWavefrontFloat(text));
     if (std::isfinite(number))
         return number;
-    ++reading.NonFinite;
+    ++reading.NonFinite.KeptDefault;
     return std::nullopt;
 }
 
-/// Nothing when one of its numbers is infinite or not a number, then counted once.
+/// Nothing, with its numbers that are infinite or not a number counted, when there is one.
 std::optional<TVector3> ReadVector3(std::string_view text, TLibraryReading& reading)
 {
-    bool finite = true;
-    const TVector3 vector = TVector3::Generate([&](int) {
-        const auto number = static_cast<float>(StrToWavefrontFloat(NextToken(text)));
-        finite &= std::isfinite(number);
-        return number;
-    });
+    TVector3 vector = TVector3::Generate([&](int) { return static_cast<float>(StrToWavefrontFloat(NextToken(text))); });
     if (!NextToken(text).empty())
         throw EConvertError("Expected end of data when reading vector from string");
-    if (finite)
-        return vector;
-    ++reading.NonFinite;
-    return std::nullopt;
+    if (const size_t nonFinite = ZeroNonFiniteNumbers(vector); nonFinite > 0) {
+        reading.NonFinite.KeptDefault += nonFinite;
+        return std::nullopt;
+    }
+    return vector;
 }
 
-std::optional<TVector3> ReadRGBColor(std::string_view text, TLibraryReading& reading)
+std::optional<TVector3> ReadColorNumbers(std::string_view text, TLibraryReading& reading)
 {
     std::string_view rest = text;
     const std::string_view first = NextToken(rest);
-    if (SameText(first, "xyz") || SameText(first, "spectral"))
-        return TVector3(1, 1, 1);
     // A colour of one number is grey: the format repeats it for the other two components.
     if (TryStrToWavefrontFloat(first) && TrimLeft(rest).empty()) {
         const std::optional<float> grey = ReadNumber(first, reading);
@@ -73,6 +74,23 @@ std::optional<TVector3> ReadRGBColor(std::string_view text, TLibraryReading& rea
     return color;
 }
 
+/// A colour of three numbers, or of one for grey, clamped to 0..1. One given as CIE XYZ or as a spectral curve is not
+/// read, and is white.
+std::optional<TVector3> ReadRGBColor(std::string_view text, TLibraryReading& reading)
+{
+    std::string_view rest = text;
+    if (const std::string_view first = NextToken(rest); SameText(first, "xyz") || SameText(first, "spectral")) {
+        std::string kind = LowerCase(first);
+        if (std::ranges::find(reading.UnreadColorKinds, kind) == reading.UnreadColorKinds.end())
+            reading.UnreadColorKinds.push_back(std::move(kind));
+        return TVector3(1, 1, 1);
+    }
+    std::optional<TVector3> color = ReadColorNumbers(text, reading);
+    if (color && ClampToColorRange(*color))
+        ++reading.ClampedColors;
+    return color;
+}
+
 void ReadSwitch(std::string_view& options, bool& value)
 {
     const std::string_view word = NextToken(options);
@@ -82,21 +100,21 @@ void ReadSwitch(std::string_view& options, bool& value)
         WritelnWarning("", "Expected \"on\" of \"off\", got \"{}\"", word);
 }
 
-/// The later components are optional, so what is not a number is left for the next option or the file name. Whether
-/// every number was finite.
-bool ReadComponents(std::string_view& options, TVector3& vector)
+/// The later components are optional, so what is not a number is left for the next option or the file name. Gives how
+/// many numbers were infinite or not a number.
+size_t ReadComponents(std::string_view& options, TVector3& vector)
 {
-    bool finite = true;
+    size_t nonFinite = 0;
     for (int i = 0; i < 3; ++i) {
         std::string_view rest = options;
         const std::optional<double> number = TryStrToWavefrontFloat(NextToken(rest));
         if (!number)
             break;
         vector[i] = static_cast<float>(*number);
-        finite &= std::isfinite(vector[i]);
+        nonFinite += std::isfinite(vector[i]) ? 0 : 1;
         options = rest;
     }
-    return finite;
+    return nonFinite;
 }
 
 /// Nothing, counted, when an offset or a scale is infinite or not a number.
@@ -105,7 +123,7 @@ std::optional<TWavefrontTexture> ReadTexture(std::string_view options, TLibraryR
     TWavefrontTexture texture;
     bool ignoredSwitch = false;
     TVector3 ignoredVector;
-    bool finite = true;
+    size_t nonFinite = 0;
 
     for (std::string_view token = NextToken(options); !token.empty(); token = NextToken(options)) {
         if (token == "-clamp") {
@@ -113,14 +131,14 @@ std::optional<TWavefrontTexture> ReadTexture(std::string_view options, TLibraryR
         } else if (token == "-blendu" || token == "-blendv" || token == "-cc") {
             ReadSwitch(options, ignoredSwitch);
         } else if (token == "-o" || token == "-s") {
-            finite &= ReadComponents(options, token == "-o" ? texture.Offset : texture.Scale);
+            nonFinite += ReadComponents(options, token == "-o" ? texture.Offset : texture.Scale);
         } else if (token == "-t") {
             ReadComponents(options, ignoredVector);
         } else if (token == "-bm") {
             // How strongly a bump map bends the light; the normals of a map can only be flattened, not turned over.
             const std::optional<double> multiplier = TryStrToWavefrontFloat(NextToken(options));
             if (multiplier && !std::isfinite(*multiplier))
-                finite = false;
+                ++nonFinite;
             else if (multiplier && *multiplier < 0)
                 WritelnWarning(MaterialCategory, "A negative bump multiplier (-bm {}) is not applied", *multiplier);
             else if (multiplier)
@@ -137,9 +155,9 @@ std::optional<TWavefrontTexture> ReadTexture(std::string_view options, TLibraryR
             break;
         }
     }
-    if (finite)
+    if (nonFinite == 0)
         return texture;
-    ++reading.NonFinite;
+    reading.NonFinite.KeptDefault += nonFinite;
     return std::nullopt;
 }
 
@@ -183,8 +201,10 @@ void ReadIlluminationModel(TWavefrontMaterial& material, std::string_view text, 
 /// A bump map is read as a normal map, unless the material has a normal map of its own.
 void ReadBumpMap(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
 {
-    if (material.HasNormalMap)
+    if (material.HasNormalMap) {
+        ++reading.BumpMapsBesideNormalMaps;
         return;
+    }
     if (auto texture = ReadTexture(text, reading))
         material.NormalTexture = std::move(*texture);
 }
@@ -192,6 +212,8 @@ void ReadBumpMap(TWavefrontMaterial& material, std::string_view text, TLibraryRe
 void ReadNormalMap(TWavefrontMaterial& material, std::string_view text, TLibraryReading& reading)
 {
     if (auto texture = ReadTexture(text, reading)) {
+        if (!material.HasNormalMap && !material.NormalTexture.URL.empty())
+            ++reading.BumpMapsBesideNormalMaps;
         material.NormalTexture = std::move(*texture);
         material.HasNormalMap = true;
     }
@@ -215,9 +237,10 @@ void Store(TWavefrontMaterial& material, std::string_view text, TLibraryReading&
         material.*Member = std::move(*value);
 }
 
-/// For the values that X3D has no place for.
+/// For the values that X3D has no place for: the text must be a value, which then changes nothing. The README says
+/// which these are.
 template <auto Parse>
-void CheckOnly(TWavefrontMaterial&, std::string_view text, TLibraryReading& reading)
+void ReadButNotApplied(TWavefrontMaterial&, std::string_view text, TLibraryReading& reading)
 {
     Parse(text, reading);
 }
@@ -240,12 +263,12 @@ constexpr TStatement Statements[] = {
     {"Kd", "diffuse color (Kd)", Store<&TWavefrontMaterial::DiffuseColor, ReadRGBColor>},
     {"Ks", "specular color (Ks)", Store<&TWavefrontMaterial::SpecularColor, ReadRGBColor>},
     {"Ke", "emissive color (Ke)", Store<&TWavefrontMaterial::EmissiveColor, ReadRGBColor>},
-    {"Tf", "transmission filter color (Tf)", CheckOnly<ReadRGBColor>},
+    {"Tf", "transmission filter color (Tf)", ReadButNotApplied<ReadRGBColor>},
     {"illum", "illumination model (illum)", ReadIlluminationModel},
     {"d", "dissolve (d)", ReadDissolve},
     {"Ns", "specular exponent (Ns)", ReadSpecularExponent},
-    {"sharpness", "sharpness", CheckOnly<ReadNumber>},
-    {"Ni", "index of refraction (Ni)", CheckOnly<ReadNumber>},
+    {"sharpness", "sharpness", ReadButNotApplied<ReadNumber>},
+    {"Ni", "index of refraction (Ni)", ReadButNotApplied<ReadNumber>},
     {"map_Kd", "diffuse map (map_Kd)", Store<&TWavefrontMaterial::DiffuseTexture, ReadTextureLine>},
     {"map_Ke", "emissive map (map_Ke)", Store<&TWavefrontMaterial::EmissiveTexture, ReadTextureLine>},
     {"map_bump", "bump map (map_bump)", ReadBumpMap},
@@ -284,15 +307,17 @@ std::vector<TWavefrontMaterial> ReadWavefrontMaterials(std::string_view text, st
             unread.Add(keyword);
     });
 
-    if (reading.NonFinite == 1)
-        WritelnWarning(
-            MaterialCategory,
-            "1 statement of the library gives a number that is infinite or not a number, and is not applied");
-    else if (reading.NonFinite > 1)
-        WritelnWarning(MaterialCategory,
-                       "{} statements of the library give numbers that are infinite or not a number; they are not "
-                       "applied",
-                       reading.NonFinite);
+    WarnOfNonFinite(MaterialCategory, reading.NonFinite, "the library");
+    for (const std::string& kind : reading.UnreadColorKinds)
+        WritelnWarning(MaterialCategory, "Colours given as \"{}\" are not read: they are white", kind);
+    if (reading.ClampedColors > 0)
+        WritelnWarning(MaterialCategory, "Clamped {} colour{} that go{} past 0 to 1, as colours written 0 to 255 do",
+                       reading.ClampedColors, reading.ClampedColors == 1 ? "" : "s",
+                       reading.ClampedColors == 1 ? "es" : "");
+    if (reading.BumpMapsBesideNormalMaps > 0)
+        WritelnWarning(MaterialCategory, "{} bump map{} of a material that has a normal map (norm) {} not drawn",
+                       reading.BumpMapsBesideNormalMaps, reading.BumpMapsBesideNormalMaps == 1 ? "" : "s",
+                       reading.BumpMapsBesideNormalMaps == 1 ? "is" : "are");
     if (reading.Halo)
         WritelnWarning(MaterialCategory, "A dissolve of \"-halo\" is drawn as its factor at every angle");
     if (reading.ConstantColor)

@@ -6,6 +6,7 @@
 #include "base/WarningSource.h"
 #include "base/os/Charsets.h"
 #include "base/os/PassedPages.h"
+#include "base/text/Paths.h"
 #include "base/text/StringMap.h"
 #include "base/text/Unicode.h"
 #include "base/url/Download.h"
@@ -192,14 +193,6 @@ bool Continues(const TWavefrontRun& run, TWavefrontElement element, bool hasTexC
            run.NormalIndices.empty() != hasNormals;
 }
 
-/// Makes 0 each component of `vector` that is infinite or not a number, and adds how many there were to `count`.
-template <class TVectorType>
-TVectorType Finite(TVectorType vector, size_t& count)
-{
-    count += ZeroNonFinite(std::span(&vector, 1));
-    return vector;
-}
-
 /// A vertex line, with the colour that some exporters add to it.
 struct TVertex {
     TVector3 Position;
@@ -213,7 +206,8 @@ struct TVertex {
 /// `nonFinite`.
 TVertex ReadVertex(std::string_view text, size_t& nonFinite)
 {
-    TVertex vertex{.Position = Finite(TVector3::Generate([&](int) { return TakeFloat(text); }), nonFinite)};
+    TVertex vertex{.Position = TVector3::Generate([&](int) { return TakeFloat(text); })};
+    nonFinite += ZeroNonFiniteNumbers(vertex.Position);
     if (text.empty())
         return vertex;
 
@@ -238,17 +232,19 @@ TVertex ReadVertex(std::string_view text, size_t& nonFinite)
         }
         color[i] = static_cast<float>(*component);
     }
-    vertex.Color = Finite(color, nonFinite);
+    nonFinite += ZeroNonFiniteNumbers(color);
+    vertex.Color = color;
     return vertex;
 }
 
 /// Exactly three numbers. Those that are infinite or not a number are 0, and counted in `nonFinite`.
 TVector3 ReadNormal(std::string_view text, size_t& nonFinite)
 {
-    const TVector3 normal = TVector3::Generate([&](int) { return TakeFloat(text); });
+    TVector3 normal = TVector3::Generate([&](int) { return TakeFloat(text); });
     if (!NextToken(text).empty())
         throw EConvertError("Expected end of data when reading vector from string");
-    return Finite(normal, nonFinite);
+    nonFinite += ZeroNonFiniteNumbers(normal);
+    return normal;
 }
 
 /// Whether a keyword is one of those of OBJ that are not read: groups, smoothing, free-form geometry and the like.
@@ -291,6 +287,8 @@ struct TPiece {
     bool ColorNotWhite = false;
     /// Colours of vertices that are not three numbers, which are left out.
     size_t UnreadColors = 0;
+    /// Colours of vertices outside 0..1, which are clamped.
+    size_t ClampedColors = 0;
     std::vector<TStep> Steps;
     /// Faces of one or two corners, and lines of one point.
     size_t ShortFaces = 0;
@@ -361,8 +359,10 @@ bool IsWhite(const TVector3& color)
     return SameValue(color[0], 1.0f) && SameValue(color[1], 1.0f) && SameValue(color[2], 1.0f);
 }
 
-void AppendVertex(TPiece& piece, const TVertex& vertex)
+void AppendVertex(TPiece& piece, TVertex vertex)
 {
+    if (vertex.Color && ClampToColorRange(*vertex.Color))
+        ++piece.ClampedColors;
     piece.Verts.push_back(vertex.Position);
     piece.UnreadColors += vertex.ColorUnread ? 1 : 0;
     if (vertex.Color || !piece.Colors.empty()) {
@@ -416,10 +416,9 @@ TPiece ReadPiece(std::string_view text, std::optional<TCounts> before = std::nul
                 const auto u = static_cast<float>(StrToWavefrontFloat(NextToken(arguments)));
                 // Only u is required: a texture of one dimension gives no v, which is then 0. A w is not read.
                 const std::string_view v = NextToken(arguments);
-                size_t nonFinite = 0;
-                piece.TexCoords.push_back(
-                    Finite(TVector2(u, v.empty() ? 0 : static_cast<float>(StrToWavefrontFloat(v))), nonFinite));
-                piece.NonFinite += nonFinite;
+                TVector2 texCoord(u, v.empty() ? 0 : static_cast<float>(StrToWavefrontFloat(v)));
+                piece.NonFinite += ZeroNonFiniteNumbers(texCoord);
+                piece.TexCoords.push_back(texCoord);
             } else if (SameText(keyword, "vn")) {
                 size_t nonFinite = 0;
                 piece.Normals.push_back(ReadNormal(arguments, nonFinite));
@@ -515,6 +514,33 @@ std::array<TFaceCheck, WavefrontElements> CheckFaces(TWavefrontModel& model)
     return checks;
 }
 
+/// How many of the libraries that cannot be read a warning names.
+constexpr size_t NamedLibraries = 3;
+
+/// A name of a library line, in which a backslash before a space or a tab makes it one of the name.
+std::string UnescapedSpaces(std::string_view text)
+{
+    std::string name;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\\' || i + 1 == text.size() || (text[i + 1] != ' ' && text[i + 1] != '\t'))
+            name += text[i];
+    return name;
+}
+
+/// The names of a library line, parted by white space that no backslash escapes.
+std::vector<std::string> LibraryNames(std::string_view line)
+{
+    std::vector<std::string> names;
+    size_t start = 0;
+    for (size_t i = 0; i <= line.size(); ++i)
+        if (i == line.size() || ((line[i] == ' ' || line[i] == '\t') && (i == 0 || line[i - 1] != '\\'))) {
+            if (i > start)
+                names.push_back(UnescapedSpaces(line.substr(start, i - start)));
+            start = i + 1;
+        }
+    return names;
+}
+
 class TModelReader {
 public:
     /// `text` is the whole text, which the pieces are parts of.
@@ -547,6 +573,9 @@ public:
         if (FUnreadColors > 0)
             WritelnWarning(Category, "Left out {} vertex colour{} that {} not three numbers", FUnreadColors,
                            FUnreadColors == 1 ? "" : "s", FUnreadColors == 1 ? "is" : "are");
+        if (FClampedColors > 0)
+            WritelnWarning(Category, "Clamped {} vertex colour{} that go{} past 0 to 1, as colours written 0 to 255 do",
+                           FClampedColors, FClampedColors == 1 ? "" : "s", FClampedColors == 1 ? "es" : "");
         if (FMixedCorners > 0)
             WritelnWarning(Category,
                            "Left out the texture coordinates or normals of {} face{} of which some corners have them "
@@ -585,6 +614,7 @@ private:
         }
         FColorNotWhite |= piece.ColorNotWhite;
         FUnreadColors += piece.UnreadColors;
+        FClampedColors += piece.ClampedColors;
         Append(FModel.Verts, std::move(piece.Verts));
         Append(FModel.TexCoords, std::move(piece.TexCoords));
         Append(FModel.Normals, std::move(piece.Normals));
@@ -661,55 +691,82 @@ private:
             WritelnWarning(Category, "Unknown material name \"{}\"", name);
     }
 
-    /// "mtllib" names one library or more, parted by spaces. A name that is that of a file with its spaces is one, and
-    /// so is one of which no part can be read either: that is what was meant more likely.
-    void ReadLibraries(std::string_view names)
+    /// "mtllib" names one library or more, parted by spaces; a space after a backslash is one of the name. A line of
+    /// several names that is the name of one file with its spaces is one, and so is one of which no part can be read
+    /// either, unless each part is named as a library: that is what was meant more likely. Each library is looked for
+    /// once, however often and in whatever way it is named, and those that cannot be read are told of in one warning.
+    void ReadLibraries(std::string_view line)
     {
-        // The first material of a name wins, so a library has nothing to add when it is named again, in whatever way.
-        if (!FLibrariesRead.emplace(LibraryAddress(names)).second)
-            return;
-        std::string failure;
-        if (std::optional<std::string> text = TryDownloadLibrary(names, failure))
-            return ReadLibrary(names, *std::move(text));
+        const std::vector<std::string> names = LibraryNames(line);
+        std::string wholeFailure;
+        if (names.size() > 1) {
+            const std::string whole = UnescapedSpaces(line);
+            if (IsLibraryRead(whole))
+                return;
+            if (std::optional<std::string> text = TryDownloadLibrary(whole, wholeFailure)) {
+                FLibrariesRead.insert(LibraryAddress(whole));
+                return ReadLibrary(whole, *std::move(text));
+            }
+            FLibrariesMissing.insert(LibraryAddress(whole));
+        }
 
-        struct TPart {
-            std::string_view Name;
-            std::optional<std::string> Text;
-            std::string Failure;
-        };
-        std::vector<TPart> parts;
         bool anyRead = false;
-        for (std::string_view rest = names, name = NextToken(rest); !name.empty(); name = NextToken(rest)) {
-            TPart& part = parts.emplace_back(TPart{.Name = name});
-            if (FLibrariesRead.contains(LibraryAddress(name)))
+        std::vector<std::pair<std::string, std::string>> libraries;
+        std::vector<std::string> missing;
+        std::string firstFailure;
+        for (const std::string& name : names) {
+            const std::string address = LibraryAddress(name);
+            if (FLibrariesRead.contains(address)) {
                 anyRead = true;
-            else
-                anyRead |= (part.Text = TryDownloadLibrary(name, part.Failure)).has_value();
+                continue;
+            }
+            if (FLibrariesMissing.contains(address))
+                continue;
+            std::string failure;
+            if (std::optional<std::string> text = TryDownloadLibrary(name, failure)) {
+                FLibrariesRead.insert(address);
+                libraries.emplace_back(name, *std::move(text));
+                anyRead = true;
+                continue;
+            }
+            FLibrariesMissing.insert(address);
+            if (missing.empty())
+                firstFailure = std::move(failure);
+            missing.push_back(name);
         }
-        if (parts.size() < 2 || !anyRead) {
-            WritelnWarning(MaterialCategory, failure);
+
+        const bool namedAsLibraries =
+            std::ranges::all_of(names, [](std::string_view name) { return SameText(ExtractFileExt(name), ".mtl"); });
+        if (names.size() > 1 && !anyRead && !namedAsLibraries) {
+            WritelnWarning(MaterialCategory, "Cannot load material library {}", wholeFailure);
             return;
         }
-        for (TPart& part : parts) {
-            if (!FLibrariesRead.emplace(LibraryAddress(part.Name)).second)
-                continue;
-            if (part.Text)
-                ReadLibrary(part.Name, *std::move(part.Text));
-            else
-                WritelnWarning(MaterialCategory, part.Failure);
-        }
+        for (auto& [name, text] : libraries)
+            ReadLibrary(name, std::move(text));
+        if (missing.size() == 1)
+            WritelnWarning(MaterialCategory, "Cannot load material library {}", firstFailure);
+        else if (missing.size() > 1)
+            WritelnWarning(MaterialCategory, "Cannot load {} material libraries, {}; the first {}", missing.size(),
+                           QuotedNames(missing, NamedLibraries), firstFailure);
+    }
+
+    /// Whether a library was read, or looked for in vain, before.
+    bool IsLibraryRead(std::string_view relativeUrl) const
+    {
+        const std::string address = LibraryAddress(relativeUrl);
+        return FLibrariesRead.contains(address) || FLibrariesMissing.contains(address);
     }
 
     /// One for each library, however the file names it ("a.mtl", "./a.mtl").
     std::string LibraryAddress(std::string_view relativeUrl) const { return CombineUri(FBaseUrl, relativeUrl); }
 
-    /// The text of a library; nothing, and why in `failure`, when it cannot be read.
+    /// The text of a library; nothing, and why in `failure` ("<url>": <why>), when it cannot be read.
     std::optional<std::string> TryDownloadLibrary(std::string_view relativeUrl, std::string& failure) const
     {
         try {
             return Download(CombineUri(FBaseUrl, relativeUrl));
         } catch (const std::exception& error) {
-            failure = LoadFailureText("material library", relativeUrl, error);
+            failure = UrlFailureText(relativeUrl, error);
         }
         return std::nullopt;
     }
@@ -741,10 +798,12 @@ private:
     TStringMap<size_t> FMaterialsByName;
     /// By their addresses.
     TStringSet FLibrariesRead;
+    TStringSet FLibrariesMissing;
     /// A name that no library gives is one fault, however many faces use it.
     TSaidOnceEach<std::string, TStringHash, std::equal_to<>> FUnknownMaterials;
     bool FColorNotWhite = false;
     size_t FUnreadColors = 0;
+    size_t FClampedColors = 0;
     size_t FShortFaces = 0;
     size_t FShortLines = 0;
     size_t FMixedCorners = 0;

@@ -74,12 +74,21 @@ public:
     size_t Remaining() const { return FReader.Rest().size(); }
     void ReleasePassed() { FPassed.Pass(FReader.Rest().data()); }
     double ReadFloat(TPlyPropertyType) { return Read(StrToFloatDotOrNonFinite); }
-    int32_t ReadInteger(TPlyPropertyType) { return Read(StrToInt); }
+    int32_t ReadInteger(TPlyPropertyType type)
+    {
+        return WithType(type, [&]<class T>(T) { return ReadIntegerOf<T>(); });
+    }
+    /// An unsigned value may pass the range of int32, as the largest one written for -1 does, and saturates.
     template <class T>
     int32_t ReadIntegerOf()
     {
-        return Read(StrToInt);
+        if constexpr (std::is_unsigned_v<T>)
+            return Trunc<int32_t>(static_cast<double>(ReadWideInteger(ptUInt32)));
+        else
+            return Read(StrToInt);
     }
+    /// A value of the whole range of its type, which an unsigned one of 32 bits passes int32 by.
+    int64_t ReadWideInteger(TPlyPropertyType) { return Read(StrToInt64); }
     void Skip(TPlyPropertyType) { Token(); }
 
     /// Whether the line of the values read last holds no more: each item of an element takes a line of its own.
@@ -146,6 +155,17 @@ public:
     int32_t ReadIntegerOf()
     {
         return ToInteger(Read<T>());
+    }
+
+    int64_t ReadWideInteger(TPlyPropertyType type)
+    {
+        return WithType(type, [&]<class T>(T) {
+            const T value = Read<T>();
+            if constexpr (std::is_floating_point_v<T>)
+                return Round<int64_t>(value);
+            else
+                return static_cast<int64_t>(value);
+        });
     }
 
     void Skip(TPlyPropertyType type) { ReadFloat(type); }
@@ -582,6 +602,12 @@ void ReadFaces(auto& values, const TPlyElement& element, TPlyMesh& mesh)
     }
 }
 
+/// -1 starts a new strip, and so does its value written unsigned in 32 bits, which names no vertex.
+bool IsStripRestart(int64_t index, TPlyPropertyType type)
+{
+    return index == -1 || (type == ptUInt32 && index == std::numeric_limits<uint32_t>::max());
+}
+
 /// Strips of triangles, in which -1 starts a new strip, as separate triangles of the strips' winding. A triangle of
 /// two corners at one vertex, which strips hold to join one another, is left out, as it has no area.
 void ReadStrips(auto& values, const TPlyElement& element, TPlyMesh& mesh)
@@ -608,10 +634,11 @@ void ReadStrips(auto& values, const TPlyElement& element, TPlyMesh& mesh)
                 continue;
             }
             for (int32_t count = values.ReadInteger(property.CountType); count > 0; --count)
-                if (const int32_t index = values.ReadInteger(property.PropertyType); index == -1)
+                if (const int64_t index = values.ReadWideInteger(property.PropertyType);
+                    IsStripRestart(index, property.PropertyType))
                     addStrip();
                 else
-                    strip.push_back(FaceIndex(index));
+                    strip.push_back(FaceIndex(Trunc<int32_t>(static_cast<double>(index))));
             addStrip();
         }
         values.ReleasePassed();

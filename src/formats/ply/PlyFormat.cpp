@@ -117,6 +117,8 @@ TNodePtr<TAbstractGeometryNode> MakeFacesOrPoints(TPlyMesh mesh)
 TNodePtr<TX3DRootNode> LoadPLY(std::string_view bytes, const std::string&, const TTarnSceneLoadOptions*)
 {
     TPlyMesh mesh = ReadPlyData(ReadPlyHeader(bytes));
+    if (mesh.Points.empty())
+        WritelnWarning("PLY", "The file has no vertices: it shows nothing");
     const bool hasNormals = mesh.HasNormals;
     const auto geometry = MakeFacesOrPoints(std::move(mesh));
     // Points without normals are unlit: under a material they take its emissive colour, black, and do not show

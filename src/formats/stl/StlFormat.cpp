@@ -1,5 +1,6 @@
 #include "formats/stl/StlFormat.h"
 
+#include "base/Log.h"
 #include "base/stream/OutputStream.h"
 #include "formats/ExportedTriangles.h"
 #include "formats/ImportedGraph.h"
@@ -18,6 +19,8 @@ namespace {
 TNodePtr<TX3DRootNode> LoadSTL(std::string_view bytes, const std::string&, const TTarnSceneLoadOptions*)
 {
     TStlTriangles triangles = ReadStl(bytes);
+    if (triangles.Points.empty())
+        WritelnWarning("STL", "The file has no triangles: it shows nothing");
     WarnOfNonFinite("STL", triangles.NonFinite);
 
     auto coord = MakeNode<TCoordinateNode>();

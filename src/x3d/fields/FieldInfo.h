@@ -50,10 +50,11 @@ struct TFieldFlags {
     bool Extension : 1 = false;        ///< Not part of the X3D standard.
     bool WeakLink : 1 = false;         ///< Refers to its node without keeping it alive.
     bool LineUptoNegative : 1 = false; ///< An index list, written with a line end after each negative item.
-    bool ShapePart : 1 = false;        ///< The scene is told before the node is replaced, to move its associations.
-    bool AllowsUrlNodes : 1 = false;   ///< Accepts the nodes that load a URL, whatever their class.
-    bool Obsolete : 1 = false;         ///< Dropped from the X3D standard in version 4.
-    bool NoEffect : 1 = false;         ///< Kept and written, but nothing acts on it: reading another value warns.
+    bool Indexes : 1 = false;        ///< Its numbers name items of other fields; a negative one ends a face or a line.
+    bool ShapePart : 1 = false;      ///< The scene is told before the node is replaced, to move its associations.
+    bool AllowsUrlNodes : 1 = false; ///< Accepts the nodes that load a URL, whatever their class.
+    bool Obsolete : 1 = false;       ///< Dropped from the X3D standard in version 4.
+    bool NoEffect : 1 = false;       ///< Kept and written, but nothing acts on it: reading another value warns.
 
     bool operator==(const TFieldFlags&) const = default;
 };

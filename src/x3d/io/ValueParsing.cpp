@@ -44,13 +44,6 @@ bool ParseBool(TX3DLexer& lexer)
 constexpr int32_t OutOfRangeInteger = -1;
 constexpr int32_t OutOfRangeIndex = std::numeric_limits<int32_t>::max();
 
-/// Whether the field's numbers name items of other fields, where a negative one ends a face or a line.
-bool IsIndexField(const TX3DField& field)
-{
-    const std::string_view name = field.X3DName();
-    return name == "index" || name.ends_with("Index");
-}
-
 int32_t NarrowLargeInteger(const TX3DLexer& lexer, int32_t outOfRange)
 {
     // An RGBA pixel of a 3D texture needs all 32 bits.
@@ -296,7 +289,7 @@ void ParseItems(TField& field, TX3DLexer& lexer, const TX3DReader& reader, TX3DT
 
     std::vector<TItem>& items = field.EditItems();
     const size_t start = lexer.Stream().Position();
-    [[maybe_unused]] const int32_t outOfRange = IsIndexField(field) ? OutOfRangeIndex : OutOfRangeInteger;
+    [[maybe_unused]] const int32_t outOfRange = field.Info().Flags.Indexes ? OutOfRangeIndex : OutOfRangeInteger;
     while (lexer.Token() != end) {
         if (items.size() == SampleItems) {
             // The list goes no further than the next bracket that closes one.

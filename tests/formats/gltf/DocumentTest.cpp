@@ -16,6 +16,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using enum TAccessor::TComponentType;
 using TType = TAccessor::TType;
 
@@ -126,6 +127,12 @@ TEST(GltfDocument, ANumberPastTheRangeOfAFloatCostsItselfAlone)
     EXPECT_THAT(warnings.Take(), ElementsAre("glTF: /accessors/0/min/1 is -1e+39, beyond the range of a 32-bit float; "
                                              "/accessors/0/min is left out"));
 
+    // An accessor of a type that glTF does not have is left out where it is read.
+    EXPECT_EQ(LoadMembers(R"("accessors":[{"componentType":5126,"count":1,"type":""}])").Accessors[0].Type,
+              TAccessor::TType::None);
+    EXPECT_THAT(warnings.Take(),
+                ElementsAre("glTF: /accessors/0/type is \"\", which glTF does not know; it is left out"));
+
     // A member left out for another value does not count its numbers.
     LoadMembers(R"("nodes":[{"translation":[1e39,"0",0]}])");
     EXPECT_THAT(warnings.Take(),
@@ -144,8 +151,7 @@ TEST(GltfDocument, JsonOfTheWrongShapeIsRefusedNamingThePartAndWhy)
         {R"("nodes":{})", ": /nodes is not an array"},
         {R"("nodes":[1])", ": /nodes/0 is not an object"},
         {R"("nodes":[{},{"rotation":[0,0,1]}])", ": /nodes/1/rotation has 3 items, not 4"},
-        {R"("accessors":[{"componentType":5126,"count":1,"type":""}])",
-         ": /accessors/0/type is \"\", which glTF does not know"},
+        {R"("accessors":[{"componentType":5126,"count":1,"type":3}])", ": /accessors/0/type is not a text"},
         {R"("accessors":[{"componentType":"x","count":1,"type":"VEC3"}])",
          ": /accessors/0/componentType is not a whole number"},
         {R"("accessors":[{"componentType":5126,"count":-1,"type":"VEC3"}])",
@@ -218,6 +224,16 @@ TEST(GltfDocument, BinaryContainerIsPaddedAndChecked)
         EXPECT_ERROR(LoadDocument(damaged, {}), EGltfInvalidDocument, "Invalid GLB document") << offset;
     }
     EXPECT_ERROR(LoadDocument(file.substr(0, 19), {}), EGltfInvalidDocument, "Invalid GLB document");
+
+    // Bytes past the length that the header gives are not read.
+    const TCapturedWarnings warnings;
+    const std::string json = Binary({});
+    EXPECT_TRUE(LoadDocument(json + "x", {}).Buffers.empty());
+    EXPECT_EQ(LoadDocument(file + "more", {}).Buffers[0].Data, "12345\0\0\0"s);
+    EXPECT_THAT(warnings.Texts(),
+                ElementsAre("glTF: The GLB file has 1 byte past the length of " + std::to_string(json.size()) +
+                                " bytes that its header gives, not read",
+                            HasSubstr("has 4 bytes past the length")));
 }
 
 TEST(GltfDocument, BinaryContainerCutShortIsReadAsFarAsTheBufferNeeds)

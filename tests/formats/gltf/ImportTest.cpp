@@ -295,6 +295,38 @@ TEST_F(GltfImport, IndexedPointsAreThoseTheIndicesName)
                             "left out"));
 }
 
+TEST_F(GltfImport, TheRestartValueInPointsAndLinesIsSaid)
+{
+    File.Bytes("SCALAR", "\0\1\xFF\2"s);
+    Load(R"("nodes":[{"mesh":0}],"meshes":[{"name":"M","primitives":[
+        {"attributes":{"POSITION":0},"mode":0,"indices":1},{"attributes":{"POSITION":0},"mode":1,"indices":1}]}])");
+    EXPECT_EQ(Expect<TCoordinateNode>(GeometryOf<TPointSetNode>("M_Primitive0").FdCoord.Value()).FdPoint.Count(), 3u);
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre("glTF: /meshes/0/primitives/0/indices name the index 255 1 time, which glTF keeps for "
+                            "restarting a primitive and no point may have; left out",
+                            HasSubstr("Left out 1 segment that names the index 255")));
+}
+
+TEST_F(GltfImport, AnAccessorOfATypeOrComponentTypeThatGltfDoesNotKnowCostsWhatReadsIt)
+{
+    File.Floats("VEC3", {0, 0, 0, 1, 0, 0, 0, 1, 0}).Floats("VEC3", {0, 0, 0, 1, 0, 0, 0, 1, 0});
+    std::string text = File.Text(R"("scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],
+        "meshes":[{"name":"M","primitives":[{"attributes":{"POSITION":0}},{"attributes":{"POSITION":1}},
+        {"attributes":{"POSITION":2}}]}])");
+    // The second accessor is of a type that glTF does not have, the third of a component type.
+    text.replace(text.find("VEC3", text.find("VEC3") + 1), 4, "VEC7");
+    text.replace(text.rfind("5126"), 4, "5127");
+    Root = LoadModelBytes("model.gltf", text);
+    EXPECT_EQ(Named<TGroupNode>("M").FdChildren.Count(), 1u);
+    EXPECT_THAT(
+        Warnings.Texts(),
+        ElementsAre("glTF: /accessors/1/type is \"VEC7\", which glTF does not know; it is left out",
+                    "glTF: /meshes/0/primitives/1 is left out: Invalid document: /accessors/1 has no type that "
+                    "glTF knows",
+                    "glTF: /meshes/0/primitives/2 is left out: Invalid document: /accessors/2 has the component "
+                    "type 5127, which glTF does not know"));
+}
+
 TEST_F(GltfImport, UsesOfAMeshShareArraysButNotNodes)
 {
     File.Floats("VEC3", {0, 0, 1, 0, 0, 1, 0, 0, 1}, R"(,"min":[-1,-1,-1],"max":[1,1,1])")
@@ -473,6 +505,14 @@ TEST_F(GltfImport, AccessorsOfALargeBinaryFileAreReadAgainWhole)
         ASSERT_EQ(read.size() * 3, points.size());
         EXPECT_TRUE(std::equal(read.begin(), read.end(), reinterpret_cast<const TVector3*>(points.data())));
     }
+}
+
+TEST_F(GltfImport, AnAlphaCutoffPastOneIsSaid)
+{
+    EXPECT_FLOAT_EQ(LoadMaterial(R"({"alphaMode":"MASK","alphaCutoff":1.1})").AlphaCutoff(), 1.1f);
+    EXPECT_THAT(Warnings.Texts(),
+                ElementsAre("glTF: /materials/0/alphaCutoff is 1.1, past 0 to 1: the mask hides every pixel of the "
+                            "material"));
 }
 
 TEST_F(GltfImport, KindsOfMaterial)

@@ -11,6 +11,7 @@
 #include "x3d/io/ValueParsing.h"
 #include "x3d/io/ValueWriting.h"
 #include "x3d/io/Writer.h"
+#include "x3d/nodes/geometry3d/IndexedFaceSetNode.h"
 
 #include <bit>
 #include <cfloat>
@@ -140,6 +141,18 @@ TEST(ValueText, ANumberOutOfRangeInAListCostsThatNumberAlone)
             << outOfRange;
         EXPECT_THAT(warnings.Texts(), testing::Each(HasSubstr("read as 0")));
     }
+}
+
+TEST(ValueText, AnIntegerOutOfRangeNamesNothingInAFieldThatTheNodeTablesDeclareOfIndexes)
+{
+    const TCapturedWarnings warnings;
+    const auto faces = MakeNode<TIndexedFaceSetNode>();
+    Read(faces->FdCoordIndex, "[0 1 2 3000000000 -1]");
+    EXPECT_THAT(faces->FdCoordIndex.Items(), ElementsAre(0, 1, 2, INT32_MAX, -1));
+    // The name alone does not make a field one of indexes.
+    const auto named = CreateField(MFInt32, "coordIndex");
+    Read(*named, "[3000000000]");
+    EXPECT_EQ(Written(*named), "-1");
 }
 
 TEST(ValueText, InfinitiesAndNaNsAreWrittenAsNumbers)

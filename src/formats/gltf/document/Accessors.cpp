@@ -24,6 +24,13 @@ void CheckData(bool condition, std::string_view owner, std::string_view why)
         throw EGltfInvalidDocument("Invalid document: {} {}", owner, why);
 }
 
+/// For an accessor whose elements are of no kind that glTF knows: what reads it is left out, and the rest read.
+void CheckDecodable(bool condition, std::string_view owner, std::string_view why)
+{
+    if (!condition)
+        throw EGltfMissingData("Invalid document: {} {}", owner, why);
+}
+
 bool KnownComponentType(TComponentType type)
 {
     using enum TAccessor::TComponentType;
@@ -55,12 +62,12 @@ struct TElementLayout {
     TElementLayout(TAccessor::TType type, TComponentType componentType, bool normalized, std::string_view owner)
         : ComponentType(componentType), Normalized(normalized)
     {
-        CheckData(KnownComponentType(componentType), owner,
-                  FormatDot("has the component type {}, which glTF does not know", int(componentType)));
+        CheckDecodable(KnownComponentType(componentType), owner,
+                       FormatDot("has the component type {}, which glTF does not know", int(componentType)));
         if (type >= TAccessor::TType::Mat2)
             Columns = 2 + size_t(type) - size_t(TAccessor::TType::Mat2);
         Rows = TAccessor::TypeComponentCountTable[size_t(type)] / Columns;
-        CheckData(Rows > 0, owner, "has no type");
+        CheckDecodable(Rows > 0, owner, "has no type that glTF knows");
 
         ColumnSize = Rows * VisitComponentType(componentType, [](auto stored) { return sizeof(stored); });
         if (Columns > 1)

@@ -68,6 +68,15 @@ std::optional<std::string_view> LoadFromBinary(TDocument& document, std::string_
     const auto header = ReadHeader<TGLBHeader>(in);
     CheckGLB(header.JSONChunkHeader.ChunkLength >= 2);
     const bool cut = header.Length > bytes.size();
+    // Bytes past the length that the header gives, as some tools pad a file with, are no part of it.
+    if (header.Length < bytes.size() && header.Length >= in.Position()) {
+        const size_t past = bytes.size() - header.Length;
+        WritelnWarning("glTF", "The GLB file has {} byte{} past the length of {} bytes that its header gives, not read",
+                       past, past == 1 ? "" : "s", header.Length);
+        const size_t position = in.Position();
+        in = TByteReader(bytes.substr(0, header.Length));
+        in.Seek(position);
+    }
 
     const std::string_view json = ReadChunk(in, header.JSONChunkHeader, JSONChunkType, header.Length);
     if (json.size() < header.JSONChunkHeader.ChunkLength)

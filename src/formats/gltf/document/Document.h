@@ -21,7 +21,8 @@ struct EGltfInvalidDocument : EGltf {
     using EGltf::EGltf;
 };
 
-/// Data that a buffer without a "uri" was to hold. A reader may leave out what needs it, and read the rest.
+/// Data that a buffer without a "uri" was to hold, or that is of no kind that glTF knows. A reader may leave out what
+/// needs it, and read the rest.
 struct EGltfMissingData : EGltfInvalidDocument {
     using EGltfInvalidDocument::EGltfInvalidDocument;
 };

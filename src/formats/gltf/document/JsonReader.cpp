@@ -275,6 +275,23 @@ public:
         field = TEnum(*index);
     }
 
+    /// As Word, but a text that names none of them is left out, with a warning, and the field keeps its default: only
+    /// what needs the value is lost.
+    template <class TEnum>
+    void KnownWordOrLeftOut(std::string_view key, std::span<const std::string_view> names, TEnum& field) const
+    {
+        const TJsonItem& item = RequiredItem(key);
+        if (!item.IsString())
+            Fail(&item, " is not a text");
+        LeftOutOnMismatch(item, [&] {
+            const std::string word = TJson::GetString(&item, "");
+            const std::optional<size_t> index = IndexOf(names, word);
+            if (word.empty() || !index)
+                Mismatch(item, FormatDot(" is \"{}\", which glTF does not know", word));
+            field = TEnum(*index);
+        });
+    }
+
     /// Bounds: unlike other lists of numbers, this refuses the document for a value of another kind. A bound of 0 in
     /// place of one out of range could be narrower than what it bounds, so such a list is left out whole.
     void StrictNumbers(std::string_view key, std::vector<double>& field) const
@@ -371,7 +388,7 @@ void Read(const TMembers& in, TAccessor& accessor)
 {
     in.Required("componentType", accessor.ComponentType);
     in.Required("count", accessor.Count);
-    in.Word("type", TAccessor::TypeNames, accessor.Type);
+    in.KnownWordOrLeftOut("type", TAccessor::TypeNames, accessor.Type);
     in.Layout("bufferView", accessor.BufferView);
     in.Layout("byteOffset", accessor.ByteOffset);
     in.StrictNumbers("min", accessor.MinArray);

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/SaidOnce.h"
+#include "base/text/Numbers.h"
 #include "formats/gltf/import/Metadata.h"
 #include "formats/gltf/import/MetallicRoughness.h"
 #include "formats/gltf/import/Textures.h"
@@ -153,8 +154,18 @@ TGltfAppearances::TGltfAppearances(const TGltf::TDocument& document, bool phongM
         appearance.Node->SetAlphaMode(TAlphaMode::amOpaque);
 
     TGltfTextures textures(document);
-    for (const TGltf::TMaterial& material : document.Materials)
+    for (const TGltf::TMaterial& material : document.Materials) {
         FItems.push_back({TMaterialReader(material, textures).ReadAppearance(phongMaterials), material.DoubleSided});
+        // Alphas run from 0 to 1: past them, a mask hides every pixel or none.
+        if (material.AlphaMode == TGltf::TMaterial::TAlphaMode::Mask &&
+            (material.AlphaCutOff < 0 || material.AlphaCutOff > 1)) {
+            char cutoff[MaxFloatTextSize];
+            WritelnWarning("glTF", "{}/alphaCutoff is {}, past 0 to 1: the mask hides {} pixel of the material",
+                           TGltf::PathOf("materials", document.Materials, material),
+                           std::string_view(cutoff, WriteShortestFloatDot(cutoff, material.AlphaCutOff)),
+                           material.AlphaCutOff > 1 ? "every" : "no");
+        }
+    }
 }
 
 const TGltfAppearance& TGltfAppearances::Use(TGltf::TIndex material, bool possiblyLit, bool alphaColors)

@@ -413,15 +413,28 @@ void TGltfMeshes::KeepIndexedPoints(const TGltf::TMesh& mesh, const TPrimitive& 
 
     TMFLong indices;
     Fill(indices, primitive.Indices, FIntegers);
+    const TGltf::TAccessor* accessor = TGltf::Find(FDocument.Accessors, primitive.Indices);
+    const std::optional<int32_t> restart = accessor ? RestartIndex(accessor->ComponentType) : std::nullopt;
     std::vector<int32_t> kept;
     kept.reserve(indices.Count());
+    size_t restarting = 0;
     for (const int32_t index : indices.Items())
-        if (index >= 0 && size_t(index) < pointCount)
+        if (index == restart)
+            ++restarting;
+        else if (index >= 0 && size_t(index) < pointCount)
             kept.push_back(index);
-    if (kept.size() != indices.Count() && FToldOf.First(&primitive.Indices))
-        WritelnWarning("glTF", "{}/primitives/{}/indices name {} point{} that the primitive does not have, left out",
-                       TGltf::PathOf("meshes", FDocument.Meshes, mesh), &primitive - mesh.Primitives.data(),
-                       indices.Count() - kept.size(), indices.Count() - kept.size() == 1 ? "" : "s");
+    if (kept.size() != indices.Count() && FToldOf.First(&primitive.Indices)) {
+        const std::string path = FormatDot("{}/primitives/{}", TGltf::PathOf("meshes", FDocument.Meshes, mesh),
+                                           &primitive - mesh.Primitives.data());
+        if (const size_t missing = indices.Count() - kept.size() - restarting; missing > 0)
+            WritelnWarning("glTF", "{}/indices name {} point{} that the primitive does not have, left out", path,
+                           missing, missing == 1 ? "" : "s");
+        if (restarting > 0)
+            WritelnWarning("glTF",
+                           "{}/indices name the index {} {} time{}, which glTF keeps for restarting a primitive and no "
+                           "point may have; left out",
+                           path, uint32_t(*restart), restarting, restarting == 1 ? "" : "s");
+    }
 
     // The items of each point, in the order of the indices; `perPoint` of them for each.
     const auto gather = [&]<class T>(const std::vector<T>& items, size_t perPoint = 1) {
