@@ -495,6 +495,49 @@ TEST(Spine, LinksMeshesToTheirParentInAnySkinWithTheirOwnRegion)
                                               HasSubstr("is its own parent")));
 }
 
+TEST(Spine, LeavesOutLinkedMeshesWithoutParentsAroundThoseThatHaveOne)
+{
+    // Meshes left out on either side of one that is linked: dropping the first must not lose the way to the parent.
+    TSpineFiles files;
+    const TCapturedWarnings warnings;
+    const auto root = files.Load(Skeleton(1, R"("skins": {"default": {"s0": {
+        "a": {"type": "linkedmesh", "parent": "nope"},
+        "m": {"type": "mesh", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2], "vertices": [0, 0, 1, 0, 0, 1]},
+        "x": {"type": "linkedmesh", "parent": "m"},
+        "c": {"type": "linkedmesh", "parent": "gone"}}}})"));
+    EXPECT_THAT(FindNode<TIndexedTriangleSetNode>(Named<TTransformNode>(*root, "Slot_s0_Attachment_x")).FdIndex.Items(),
+                ElementsAre(0, 1, 2));
+    EXPECT_EQ(TryFindNodeByName(*root, "Slot_s0_Attachment_a"), nullptr);
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Spine: Linked mesh \"a\" in slot \"s0\" has no parent mesh \"nope\" in "
+                                              "the skin \"default\", as have 1 more: 2 linked meshes are left out, "
+                                              "with those that link to them"));
+}
+
+TEST(Spine, WalksEachChainOfLinkedMeshesOnceAndSaysOnceWhatItLeavesOut)
+{
+    // Long chains that reach no mesh: one that ends in a missing name, and a ring.
+    constexpr int Length = 10000;
+    std::string attachments;
+    for (int i = 0; i < Length; ++i)
+        attachments += FormatDot(R"("l{}": {{"type": "linkedmesh", "parent": "l{}"}}, "r{}": {{"type": "linkedmesh",
+            "parent": "r{}"}}, )",
+                                 i, i + 1, i, (i + 1) % Length);
+    attachments += R"("x": {"type": "linkedmesh", "parent": "m"}, "m": {"type": "mesh", "uvs": [0, 0, 1, 0, 0, 1],
+        "triangles": [0, 1, 2], "vertices": [0, 0, 1, 0, 0, 1]})";
+    TSpineFiles files;
+    const TCapturedWarnings warnings;
+    const auto root = files.Load(Skeleton(1, FormatDot(R"("skins": {{"default": {{"s0": {{{}}}}}}})", attachments)));
+    EXPECT_NE(TryFindNodeByName(*root, "Slot_s0_Attachment_x"), nullptr);
+    EXPECT_THAT(
+        warnings.Texts(),
+        ElementsAre(FormatDot("Spine: Linked mesh \"l{}\" in slot \"s0\" has no parent mesh \"l{}\" in the skin "
+                              "\"default\": {} linked meshes are left out, with those that link to them",
+                              Length - 1, Length, Length),
+                    FormatDot("Spine: Linked mesh \"r{}\" in slot \"s0\" is its own parent, through other "
+                              "linked meshes: {} linked meshes are left out, with those that link to them",
+                              Length - 1, Length)));
+}
+
 TEST(Spine, WithoutADefaultSkinShowsTheFullestSkin)
 {
     // Skins meant to be mixed: the default skin is missing, or shows nothing in any slot.
