@@ -268,7 +268,7 @@ TEST(Convert, RefusesToWriteVrml1OrInventorAsXml)
         EXPECT_EQ(result.ExitCode, 1) << name;
         EXPECT_EQ(result.Output, "") << name;
         // Named, among the messages of many conversions.
-        EXPECT_EQ(result.Errors, "Sahne kaydedilirken hata: \"" + file +
+        EXPECT_EQ(result.Errors, "Error saving the scene: \"" + file +
                                      "\": Converting VRML 1.0 or Inventor to X3D is not implemented, and a VRML 1.0 or "
                                      "Inventor model cannot be written in the XML encoding. Write it in the classic "
                                      "encoding.\n")
