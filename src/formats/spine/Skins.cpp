@@ -104,6 +104,7 @@ void TSkinList::Parse(const TJsonItemObject& document, const TBoneList& bones, b
         for (const TJsonItem& item : skins->AsArray()) {
             if (!item.IsObject())
                 continue;
+            item.AsObject().SetKind("a skin");
             TSkin& skin = Add(item.AsObject().StringOr("name", ""));
             if (const TJsonItemObject* slotMap = item.AsObject().FindObject("attachments"))
                 skin.ParseSlotMap(*slotMap, bones);

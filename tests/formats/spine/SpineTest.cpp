@@ -322,7 +322,14 @@ TEST(Spine, RefusesBrokenSkeletonsNamingTheFile)
     const std::pair<std::string, std::string> cases[] = {
         // The file by its name, not as a URL.
         {"[1]", "Expected JSONObject at root (inside " + files.Folder.Path("model.json") + ")"},
-        {R"({"slots": []})", "Missing \"bones\" array"},
+        {R"({"skeleton": {}, "slots": []})", "Missing \"bones\" array"},
+        // A document that is no skeleton at all says what it holds, once.
+        {R"({"slots": [], "a": 1, "b": 2, "c": 3, "d": 4})",
+         "The JSON file is not a Spine or Dragon Bones skeleton, which begins with \"skeleton\", \"bones\" or "
+         "\"armature\": its object holds \"slots\", \"a\", \"b\", \"c\" and 1 more"},
+        {R"({"tiledversion": "1.10.2", "type": "map", "layers": [], "width": 2})",
+         "The JSON file holds a Tiled map, not a Spine or Dragon Bones skeleton; a Tiled map is read from its TMX "
+         "file"},
         {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}], "slots": []})", "Bone name \"b\" not found"},
         {R"({"bones": [{"name": "a"}, {"name": "b"}], "slots": []})", "Parent for bone \"b\" expected"},
         {R"({"bones": [{"name": "a"}, {"name": "b", "parent": "b"}], "slots": []})", "Bone \"b\" is its own parent"},
@@ -579,7 +586,7 @@ TEST(Spine, SaysOnceEachMemberThatItDoesNotRead)
             "m": {"type": "mesh", "uvs": [0, 0], "vertices": [0, 0], "triangles": [], "sequence": {"count": 2}},
             "p": {"type": "path", "closed": true, "color": "ff0000ff"}}}}],
         "animations": {"a": {"physics": {}, "events": [],
-            "bones": {"root": {"shear": [{"time": 0}]}},
+            "bones": {"root": {"shear": [{"time": 0}], "rotate": [{"time": 0, "value": 5, "glow": 1}]}},
             "slots": {"s": {"rgb": [{"time": 0}]}},
             "attachments": {"default": {"s": {"m": {"sequence": [{"time": 0}]}}}}}}})");
     EXPECT_THAT(
@@ -591,7 +598,8 @@ TEST(Spine, SaysOnceEachMemberThatItDoesNotRead)
                       "Spine: \"physics\" of an animation is not read",
                       "Spine: \"shear\" of the animation of a bone is not read",
                       "Spine: \"rgb\" of the animation of a slot is not read",
-                      "Spine: \"sequence\" of the animation of an attachment is not read"}));
+                      "Spine: \"sequence\" of the animation of an attachment is not read",
+                      "Spine: \"glow\" of an item of \"rotate\" of the animation of a bone is not read"}));
     EXPECT_THAT(warnings.Texts(), Each(Not(AnyOf(HasSubstr("hash"), HasSubstr("images"), HasSubstr("audio"),
                                                  HasSubstr("events"), HasSubstr("closed"), HasSubstr("of a path")))));
 }
