@@ -238,7 +238,7 @@ void TViewer::SaveAs()
     try {
         SaveModel(*Scene.RootNode(), *url, SceneUrl);
     } catch (const std::exception& error) {
-        MessageOK(Window, FormatDot("Sahne kaydedilirken hata: {}: {}", OutputOfModel(*url), PlainMessage(error)));
+        MessageOK(Window, SaveErrorText(OutputOfModel(*url), error));
     }
 }
 

@@ -106,11 +106,10 @@ void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encodi
     } catch (const EBrokenPipe&) {
         throw; // The reader has all that it wanted.
     } catch (const EStreamError& error) {
-        throw EShortErrorMessage(
-            FormatDot("Sahne kaydedilirken hata: \"{}\": standard output: {}", name, PlainMessage(error)));
+        throw EShortErrorMessage(SaveErrorText(FormatDot("\"{}\": standard output", name), error));
     } catch (const EError& error) {
         // Also what cannot be written at all, which says how to write it instead.
-        throw EShortErrorMessage(FormatDot("Sahne kaydedilirken hata: \"{}\": {}", name, PlainMessage(error)));
+        throw EShortErrorMessage(SaveErrorText(FormatDot("\"{}\"", name), error));
     }
     KeepUntilExit(root);
 }
@@ -118,6 +117,11 @@ void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encodi
 std::string LoadErrorText(std::string_view name, const std::exception& error)
 {
     return FormatDot("Error loading the scene: \"{}\": {}", name, PlainMessage(error));
+}
+
+std::string SaveErrorText(std::string_view output, const std::exception& error)
+{
+    return FormatDot("Error saving the scene: {}: {}", output, PlainMessage(error));
 }
 
 std::string ProposedSaveUrl(std::string_view modelUrl)

@@ -21,6 +21,8 @@ void WriteModel(std::string_view url, std::string_view name, TX3DEncoding encodi
 /// What the user reads of a model that cannot be read, whether it was to be shown, converted or drawn; `name` is the
 /// model as the user knows it.
 std::string LoadErrorText(std::string_view name, const std::exception& error);
+/// What the user reads of a model that cannot be saved, whether by Save As or converted; `output` says where it went.
+std::string SaveErrorText(std::string_view output, const std::exception& error);
 
 /// The name that Save As proposes: the model's own when its format can be written, else the same with ".x3d".
 std::string ProposedSaveUrl(std::string_view modelUrl);

@@ -111,7 +111,17 @@ TEST(Cocos2d, FormatThreeFramesStoredTurned)
     EXPECT_THAT(texCoord.FdPoint.Items(),
                 AreNear(std::vector{Vector2(0.5f, 0.9f), Vector2(0.5f, 0.75f), Vector2(0.1f, 0.75f),
                                     Vector2(0.5f, 0.9f), Vector2(0.1f, 0.75f), Vector2(0.1f, 0.9f)}));
-    EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr(R"(Unknown key "triangles" in frame of)")));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(R"(Cocos2d: Key "triangles" of a frame is not read)"));
+}
+
+TEST(Cocos2d, SaysEachKeyThatItDoesNotReadOnce)
+{
+    const std::string keys = "<key>frame</key><string>{{0,0},{10,20}}</string><key>color</key><string>red</string>";
+    const TCapturedWarnings warnings;
+    Load(Plist(Frame("a1", keys) + Frame("a2", keys) + Frame("a3", keys),
+               "<key>format</key><integer>2</integer><key>author</key><string>me</string>"));
+    EXPECT_THAT(warnings.Texts(), ElementsAre(R"(Cocos2d: Key "author" of the metadata is not read)",
+                                              R"(Cocos2d: Key "color" of a frame is not read (3 times))"));
 }
 
 TEST(Cocos2d, TheImageIsNamedFromThePlistAndByItsOwnNameWithoutOne)

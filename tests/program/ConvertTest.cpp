@@ -268,7 +268,7 @@ TEST(Convert, RefusesToWriteVrml1OrInventorAsXml)
         EXPECT_EQ(result.ExitCode, 1) << name;
         EXPECT_EQ(result.Output, "") << name;
         // Named, among the messages of many conversions.
-        EXPECT_EQ(result.Errors, "Sahne kaydedilirken hata: \"" + file +
+        EXPECT_EQ(result.Errors, "Error saving the scene: \"" + file +
                                      "\": Converting VRML 1.0 or Inventor to X3D is not implemented, and a VRML 1.0 or "
                                      "Inventor model cannot be written in the XML encoding. Write it in the classic "
                                      "encoding.\n")
@@ -469,30 +469,36 @@ TEST(Convert, WritesNoInfinityOrNaNThatAGltfHolds)
     EXPECT_THAT(output, testing::Not(HasSubstr("bbox")));
 }
 
-TEST(Convert, ANumberOutOfRangeCostsItsFieldAloneInEitherEncoding)
+TEST(Convert, ANumberOutOfRangeCostsItselfAloneInEitherEncoding)
 {
     const TTemporaryFolder folder;
     const std::string classic = folder.Write("far.x3dv", "#X3D V4.0 utf8\nPROFILE Interchange\n"
                                                          "Transform { translation 1e400 0 0 scale 2 2 2 }\n"
                                                          "Transform { translation 1 0 0 scale 1e39 1 1 }\n"
                                                          "DEF Kept Transform { translation 3 0 0 }\n"
+                                                         "Transform { translation 5 nan 7 }\n"
                                                          "Shape { geometry PointSet { coord Coordinate { "
                                                          "point [1 2 3, 4 INF 6] } } }\n");
     const std::string xml = folder.Write("far.x3d", "<X3D profile='Interchange' version='4.0'><Scene>"
                                                     "<Transform translation='1e400 0 0' scale='2 2 2'/>"
                                                     "<Transform translation='1 0 0' scale='1e39 1 1'/>"
-                                                    "<Transform DEF='Kept' translation='3 0 0'/><Shape><PointSet>"
+                                                    "<Transform DEF='Kept' translation='3 0 0'/>"
+                                                    "<Transform translation='5 NaN 7'/><Shape><PointSet>"
                                                     "<Coordinate point='1 2 3, 4 INF 6'/></PointSet></Shape>"
                                                     "</Scene></X3D>");
     for (const std::string& file : {classic, xml}) {
         const TRunResult result = RunShell("marlo3d --write '" + file + "'");
         EXPECT_EQ(result.ExitCode, 0);
         EXPECT_THAT(result.Errors, Not(HasSubstr("skip the rest")));
-        EXPECT_THAT(result.Errors, HasSubstr("\"translation\" value: Error at line "));
-        EXPECT_THAT(result.Errors, HasSubstr("a number is past the range of SFVec3f, or is infinite or NaN: the field "
-                                             "keeps its default"));
+        // A single value loses only the number too, which takes that of the default: 0 of a translation, 1 of a
+        // scale.
+        EXPECT_THAT(result.Errors, HasSubstr("1 number of the field \"translation\" is infinite or not a number, and "
+                                             "is read as 0"));
+        EXPECT_THAT(result.Errors, HasSubstr("1 number of the field \"scale\" is infinite or not a number, and keeps "
+                                             "its default"));
         EXPECT_THAT(result.Output, HasSubstr("Transform {\r\n\tscale 2 2 2\r\n}\r\nTransform {\r\n\ttranslation 1 0 "
-                                             "0\r\n}\r\nDEF Kept Transform {\r\n\ttranslation 3 0 0\r\n}"));
+                                             "0\r\n}\r\nDEF Kept Transform {\r\n\ttranslation 3 0 0\r\n}\r\n"
+                                             "Transform {\r\n\ttranslation 5 0 7\r\n}"));
         // A list loses only the number.
         EXPECT_THAT(result.Errors, HasSubstr("1 number of the field \"point\" is infinite or not a number, and is "
                                              "read as 0"));

@@ -21,9 +21,9 @@ TEST(FailedOutput, AConversionOntoAFullOutputNamesTheModelAndTheOutput)
     folder.Write("b.wrl", Box);
     const std::pair<std::string, std::string> cases[] = {
         {"b.wrl --write >/dev/full",
-         "Sahne kaydedilirken hata: \"b.wrl\": standard output: Stream write error: No space left on device\n"},
+         "Error saving the scene: \"b.wrl\": standard output: Stream write error: No space left on device\n"},
         {"b.wrl --write --write-encoding xml >/dev/full",
-         "Sahne kaydedilirken hata: \"b.wrl\": standard output: Stream write error: No space left on device\n"},
+         "Error saving the scene: \"b.wrl\": standard output: Stream write error: No space left on device\n"},
     };
     for (const auto& [arguments, message] : cases) {
         const TRunResult result = RunShell("cd '" + folder.Path() + "' && marlo3d " + arguments);

@@ -113,7 +113,7 @@ TEST(Convert, AConversionThatFailsNamesTheFile)
     const TRunResult result = RunShell("marlo3d '" + path + "' --write --write-encoding xml");
     EXPECT_EQ(result.ExitCode, 1);
     // As it was typed, as a load that fails names it.
-    EXPECT_THAT(result.Errors, HasSubstr("Sahne kaydedilirken hata: \"" + path +
+    EXPECT_THAT(result.Errors, HasSubstr("Error saving the scene: \"" + path +
                                          "\": Nodes are nested too deeply for the XML encoding"));
     EXPECT_THAT(result.Errors, Not(HasSubstr("Exception")));
 }

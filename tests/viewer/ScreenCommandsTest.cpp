@@ -161,7 +161,7 @@ TEST_F(ScreenCommands, WhatCannotBeWrittenIsSaidWithTheFileThatTheUserGaveAndThe
     EXPECT_THAT(said(), testing::StartsWith("Ekran kaydedilemedi: \"" + inFile + "/s.png\" of \"" + model + "\": "));
     Viewer.EventsHandler.RunCommand(900);
     EXPECT_THAT(said(),
-                testing::StartsWith("Sahne kaydedilirken hata: \"" + inFile + "/out.x3dv\" of \"" + model + "\": "));
+                testing::StartsWith("Error saving the scene: \"" + inFile + "/out.x3dv\" of \"" + model + "\": "));
     EXPECT_EQ(Folder.Names().size(), 2u);
 }
 

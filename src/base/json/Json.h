@@ -25,8 +25,13 @@ enum class TJsonEncoding { AutomaticDetection, Latin1, UTF8, UTF16LE, UTF16BE, U
 
 struct EJsonSyntaxError : EJsonError {
     /// The line and column, from 1, are those of the offending character, for the reader of a text that has lines.
-    EJsonSyntaxError(int64_t position, int64_t line, int64_t column)
-        : EJsonError("Parser error at byte position {} (line {} column {})", position, line, column), Position(position)
+    /// `problem`, when given, says what is wrong there where the grammar alone would not.
+    EJsonSyntaxError(int64_t position, int64_t line, int64_t column, std::string_view problem = {})
+        : EJsonError(problem.empty()
+                         ? FormatDot("Parser error at byte position {} (line {} column {})", position, line, column)
+                         : FormatDot("Parser error at byte position {} (line {} column {}): {}", position, line, column,
+                                     problem)),
+          Position(position)
     {}
 
     /// Of the byte after the offending character, counted from 1.
@@ -35,7 +40,7 @@ struct EJsonSyntaxError : EJsonError {
 
 /// JSON text to and from items.
 struct TJson {
-    /// Arrays and objects that are nested deeper are a syntax error.
+    /// Arrays and objects that are nested deeper are a syntax error, which says so.
     static constexpr int MaxDepth = 1000;
 
     static constexpr TCharSet UnquotedKeyChars = AsciiLetters + DecimalDigits + '_';

@@ -107,6 +107,15 @@ private:
     TValue FValue;
 };
 
+/// What a reader made of a member, for the warning of what it did not read.
+enum class TJsonTaken : uint8_t {
+    No,
+    /// Looked up; what its value holds may still be unread.
+    Yes,
+    /// Known to the reader, which leaves it and all that it holds.
+    Whole,
+};
+
 struct TJsonItemObjectProperty {
     std::string Key;
     TJsonItem Value;
@@ -115,6 +124,9 @@ struct TJsonItemObjectProperty {
 };
 
 /// Members in the order they were added. A key may repeat; a search, which is exact and linear, finds the first.
+///
+/// A reader's lookups mark the member that they find as taken, and walking the members marks them all, so that what
+/// no reader took can be said afterwards (WarnOfUntakenMembers).
 class TJsonItemObject {
 public:
     using TProperties = std::vector<TJsonItemObjectProperty>;
@@ -127,7 +139,8 @@ public:
     bool IsEmpty() const { return FProperties.empty(); }
     const TJsonItemObjectProperty& operator[](size_t index) const { return FProperties[index]; }
     TJsonItemObjectProperty& operator[](size_t index) { return FProperties[index]; }
-    TProperties::const_iterator begin() const { return FProperties.begin(); }
+    /// Marks every member taken.
+    TProperties::const_iterator begin() const;
     TProperties::const_iterator end() const { return FProperties.end(); }
 
     /// Appends, whether the key is there already or not. The result is good until the members next change.
@@ -139,7 +152,11 @@ public:
     /// A member that is not there is no error.
     void Delete(size_t index);
     void Delete(std::string_view key);
-    void Clear() { FProperties.clear(); }
+    void Clear()
+    {
+        FProperties.clear();
+        FTaken.clear();
+    }
 
     std::optional<size_t> GetKeyIndex(std::string_view key) const;
 
@@ -162,13 +179,38 @@ public:
 
     void Merge(const TJsonItemObject& with, TJsonMergeFlags flags = {});
 
-    bool operator==(const TJsonItemObject&) const = default;
+    /// Marks the members of these keys, where they are, as known to the reader, which leaves them whole: they change
+    /// nothing that it makes.
+    void Leave(std::initializer_list<std::string_view> keys) const;
+    /// The same for every member: an object that the reader leaves out, and says so itself.
+    void LeaveAll() const;
+    /// The same for every member that was not taken: those of a table that the reader looks up by name, whose other
+    /// entries change nothing that it makes.
+    void LeaveUntaken() const;
+    /// What the object stands for, in the warning of what is not read: "a bone". The text lives as long as the
+    /// object, as a literal does. Without one, the object is named by where it stands.
+    void SetKind(std::string_view kind) const { FKind = kind; }
+    std::string_view Kind() const { return FKind; }
+    TJsonTaken Taken(size_t index) const { return index < FTaken.size() ? FTaken[index] : TJsonTaken::No; }
+
+    /// The marks of what was taken are no part of the value.
+    bool operator==(const TJsonItemObject& other) const { return FProperties == other.FProperties; }
 
 private:
     const TJsonItem* FindOfType(std::string_view key, TJsonItemType type) const;
+    /// Marks a member taken, but never less than it was.
+    void Take(size_t index, TJsonTaken taken) const;
 
     TProperties FProperties;
+    /// By member; shorter, as far as nothing was taken, and empty in an object that no reader looked into.
+    mutable std::vector<TJsonTaken> FTaken;
+    mutable std::string_view FKind;
 };
+
+/// Says once, in a warning of `category` for each kind of object and member, each member of `root`, and of what it
+/// holds, that no reader took: "\"icon\" of a bone is not read (3 times)". What a member holds is looked into only
+/// where the member was taken, but not left whole. `rootKind` names the root when it does not name itself.
+void WarnOfUntakenMembers(std::string_view category, const TJsonItem& root, std::string_view rootKind);
 
 inline TJsonItem::TJsonItem(TJsonItem&& other) noexcept : FValue(std::move(other.FValue))
 {

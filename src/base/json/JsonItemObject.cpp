@@ -1,5 +1,6 @@
 #include "base/json/JsonItem.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tarn {
@@ -24,6 +25,8 @@ void TJsonItemObject::Delete(size_t index)
 {
     if (index < Count())
         FProperties.erase(FProperties.begin() + index);
+    if (index < FTaken.size())
+        FTaken.erase(FTaken.begin() + index);
 }
 
 void TJsonItemObject::Delete(std::string_view key)
@@ -35,9 +38,45 @@ void TJsonItemObject::Delete(std::string_view key)
 std::optional<size_t> TJsonItemObject::GetKeyIndex(std::string_view key) const
 {
     for (size_t index = 0; index < Count(); ++index)
-        if (FProperties[index].Key == key)
+        if (FProperties[index].Key == key) {
+            Take(index, TJsonTaken::Yes);
             return index;
+        }
     return std::nullopt;
+}
+
+void TJsonItemObject::Take(size_t index, TJsonTaken taken) const
+{
+    if (FTaken.size() < Count())
+        FTaken.resize(Count(), TJsonTaken::No);
+    FTaken[index] = std::max(FTaken[index], taken);
+}
+
+TJsonItemObject::TProperties::const_iterator TJsonItemObject::begin() const
+{
+    for (size_t index = 0; index < Count(); ++index)
+        Take(index, TJsonTaken::Yes);
+    return FProperties.begin();
+}
+
+void TJsonItemObject::Leave(std::initializer_list<std::string_view> keys) const
+{
+    for (size_t index = 0; index < Count(); ++index)
+        if (std::find(keys.begin(), keys.end(), FProperties[index].Key) != keys.end())
+            Take(index, TJsonTaken::Whole);
+}
+
+void TJsonItemObject::LeaveAll() const
+{
+    for (size_t index = 0; index < Count(); ++index)
+        Take(index, TJsonTaken::Whole);
+}
+
+void TJsonItemObject::LeaveUntaken() const
+{
+    for (size_t index = 0; index < Count(); ++index)
+        if (Taken(index) == TJsonTaken::No)
+            Take(index, TJsonTaken::Whole);
 }
 
 const TJsonItem* TJsonItemObject::GetProperty(std::string_view key) const

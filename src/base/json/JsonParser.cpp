@@ -41,12 +41,18 @@ public:
     bool AtEnd() const { return FAt == FEnd; }
 
 protected:
-    [[noreturn]] void Fail() const
+    [[noreturn]] void Fail(std::string_view problem = {}) const
     {
         const size_t offset = static_cast<size_t>(FAt - FSource.Text().data());
         const TTextPosition place = TextPositionAt(FSource.Text(), offset);
         throw EJsonSyntaxError(static_cast<int64_t>(FSource.BytesThrough(offset)) + 1,
-                               static_cast<int64_t>(place.ShownLine()), static_cast<int64_t>(place.ShownColumn()));
+                               static_cast<int64_t>(place.ShownLine()), static_cast<int64_t>(place.ShownColumn()),
+                               problem);
+    }
+
+    [[noreturn]] void FailTooDeep() const
+    {
+        Fail(FormatDot("arrays and objects are nested too deeply, past {}", TJson::MaxDepth));
     }
 
     std::string_view Rest() const { return {FAt, FEnd}; }
@@ -101,7 +107,7 @@ protected:
     void EnterContainer()
     {
         if (++FDepth > TJson::MaxDepth)
-            Fail();
+            FailTooDeep();
         ++FAt;
         SkipWhiteSpace();
     }
@@ -270,7 +276,7 @@ private:
     {
         const TScopedValue depth(FDepth, FDepth + 1);
         if (FDepth > TJson::MaxDepth)
-            Fail();
+            FailTooDeep();
 
         // A large document would otherwise spend much of its time in page faults and misses of the page tables.
         constexpr unsigned ContainersBetweenHints = 1024;

@@ -22,8 +22,9 @@ namespace {
 constexpr int Signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGXFSZ, SIGUSR1,
                            SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR};
 
-/// A signal that follows the first sooner is taken with it: `timeout` sends its signal twice, microseconds apart, to
-/// the program and then to its group, and a key pressed twice in haste means one stop.
+/// The same signal that follows the first sooner is taken with it: `timeout` sends its signal twice, microseconds
+/// apart, to the program and then to its group, and a key pressed twice in haste means one stop. Another signal is
+/// another request, such as a SIGTERM after a Ctrl+C, and is never taken for a repeat.
 constexpr auto RepeatPause = std::chrono::milliseconds(500);
 
 struct TStopActions {
@@ -107,7 +108,7 @@ int WaitForSignal(const sigset_t& signals)
     std::thread(StopBy, first).detach();
     for (;;) {
         const int next = WaitForSignal(signals);
-        if (std::chrono::steady_clock::now() - firstTime < RepeatPause)
+        if (next == first && std::chrono::steady_clock::now() - firstTime < RepeatPause)
             continue;
         // One after a real pause, while the actions still wait for a work's step (a frame that takes seconds), lets
         // them run without it, so that the counts are still said and the files removed. Once they run, it ends the

@@ -609,8 +609,11 @@ private:
                 visit(item);
             return item;
         };
+        // Resolved in place first, then dropped: the test of an erase may not change what it tests.
         const auto resolveList = [&](std::vector<TIfcEntity*>& list) {
-            std::erase_if(list, [&](TIfcEntity*& item) { return !(item = resolved(item)); });
+            for (TIfcEntity*& item : list)
+                item = resolved(item);
+            std::erase(list, nullptr);
         };
 
         if (FHasData)

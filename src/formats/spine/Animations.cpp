@@ -16,15 +16,22 @@ constexpr std::pair<std::string_view, TBoneTimelineKind> BoneTimelineKeys[] = {
     {"scale", TBoneTimelineKind::Scale},
     {"rotate", TBoneTimelineKind::Rotate}};
 
+/// Marks what the deformations of an animation hold that changes nothing shown.
+void LeaveDeformations(const TJsonItemObject& animation);
+
 } // namespace
 
 void TAnimation::Parse(const TJsonItemObject& json, const TBoneList& bones, const TSlotList& slots,
                        const TSkin& currentSkin, const TSkin* defaultSkin, bool normalize)
 {
+    json.SetKind("an animation");
+    // Events draw nothing.
+    json.Leave({"events"});
     if (const TJsonItemObject* boneMap = json.FindObject("bones"))
         for (const auto& [boneName, timelines] : *boneMap) {
             if (!timelines.IsObject())
                 continue;
+            timelines.AsObject().SetKind("the animation of a bone");
             const TBone& bone = bones.Find(boneName);
             for (const auto& [key, kind] : BoneTimelineKeys)
                 if (const TJsonItemArray* keyframes = timelines.AsObject().FindArray(key)) {
@@ -41,6 +48,7 @@ void TAnimation::Parse(const TJsonItemObject& json, const TBoneList& bones, cons
                 continue;
             TSlot& slot = slots.Find(slotName);
             const TJsonItemObject& members = timelines.AsObject();
+            members.SetKind("the animation of a slot");
             if (const TJsonItemArray* keyframes = members.FindArray("attachment"))
                 SlotTimelines.emplace_back(TSlotTimelineKind::Attachment, slot).Parse(*keyframes, normalize);
             const TJsonItemArray* colors = members.FindArray("color");
@@ -62,6 +70,7 @@ void TAnimation::Parse(const TJsonItemObject& json, const TBoneList& bones, cons
         skins.push_back(defaultSkin);
     for (const TSkin* skin : skins)
         ParseDeform(json, slots, *skin, currentSkin, normalize);
+    LeaveDeformations(json);
 
     // Deform timelines are read already, as a weighted mesh plays its own.
     for (const TSkin* skin : skins)
@@ -114,6 +123,32 @@ struct TDeformSection {
     const TJsonItemObject* Skins = nullptr;
     bool Wrapped = false;
 };
+
+void LeaveDeformations(const TJsonItemObject& animation)
+{
+    // They are looked up by skin, slot and attachment: those of skins that are not shown, or of attachments that
+    // another skin shows, are not. Of an attachment of a newer file, the other timelines are said.
+    const TDeformSection section(animation);
+    if (!section.Skins)
+        return;
+    if (!section.Wrapped) {
+        animation.Leave({"deform"});
+        return;
+    }
+    for (const auto& [skinName, slots] : *section.Skins) {
+        if (!slots.IsObject())
+            continue;
+        for (const auto& [slotName, attachments] : slots.AsObject()) {
+            if (!attachments.IsObject())
+                continue;
+            for (const auto& [attachmentName, timelines] : attachments.AsObject())
+                if (timelines.IsObject()) {
+                    timelines.AsObject().SetKind("the animation of an attachment");
+                    timelines.AsObject().Leave({"deform"});
+                }
+        }
+    }
+}
 
 bool TakesParentTimelines(const TAttachment* attachment)
 {

@@ -15,7 +15,7 @@ class TTimeSensorNode;
 
 namespace spine {
 
-struct TSkin;
+class TSkin;
 
 /// One named animation: a TimeSensor of its name that drives the interpolators of its timelines.
 class TAnimation {

@@ -76,21 +76,31 @@ std::unique_ptr<TAttachment> TAttachment::CreateAndParse(const TJsonItemObject& 
         if (type == "regionsequence")
             WritelnWarning("Spine",
                            "Spine region type \"regionsequence\" is for now rendered just like normal \"region\"");
+        json.SetKind("a region attachment");
         attachment = std::make_unique<TRegionAttachment>();
     } else if (type == "mesh") {
+        json.SetKind("a mesh attachment");
         attachment = std::make_unique<TMeshAttachment>();
     } else if (type == "linkedmesh") {
+        json.SetKind("a linked mesh attachment");
         attachment = std::make_unique<TLinkedMeshAttachment>();
     } else if (type == "skinnedmesh") {
         WritelnWarning("Spine", "Region type skinnedmesh may not be supported in future Tarn versions, please export "
                                 "your model again from latest Spine version");
+        json.SetKind("a mesh attachment");
         attachment = std::make_unique<TSkinnedMeshAttachment>();
     } else if (type == "path") {
+        // Not drawn: its shape alone is kept.
+        json.SetKind("a path attachment");
+        json.Leave({"closed", "constantSpeed", "color"});
         attachment = std::make_unique<TPathAttachment>();
     } else if (type == "clipping") {
+        json.SetKind("a clipping attachment");
+        json.Leave({"end", "color"});
         attachment = std::make_unique<TClippingAttachment>();
     } else {
         WritelnWarning("Spine", "Spine region (attachment) type \"{}\" is not supported", type);
+        json.LeaveAll();
         return nullptr;
     }
     attachment->SlotName = slotName;

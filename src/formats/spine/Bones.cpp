@@ -68,6 +68,9 @@ void TBoneList::Parse(const TJsonItemObject& document, bool dragonBones)
         if (!item.IsObject())
             continue;
         const TJsonItemObject& json = item.AsObject();
+        // What the editor shows of a bone.
+        json.SetKind("a bone");
+        json.Leave({"color", "icon", "visible"});
         TBone& bone = *FBones.emplace_back(std::make_unique<TBone>());
         bone.Index = FBones.size() - 1;
         bone.Name = json.StringOr("name", "");

@@ -1,12 +1,14 @@
 #include "formats/spine/Skeleton.h"
 
 #include "base/Log.h"
+#include "base/text/Format.h"
 #include "base/text/Numbers.h"
 #include "base/text/Strings.h"
 #include "formats/spine/SpineReadError.h"
-#include "formats/spine/UnreadMembers.h"
 #include "x3d/graph/RootNode.h"
 #include "x3d/nodes/navigation/NavigationInfoNode.h"
+
+#include <algorithm>
 
 namespace tarn::spine {
 namespace {
@@ -20,6 +22,25 @@ int MajorVersion(const TJsonItemObject& document)
     return TryStrToInt(NextToken(rest, TCharSet('.'))).value_or(0);
 }
 
+/// What a JSON document holds that has none of the members by which a Spine or a Dragon Bones skeleton begins.
+std::string NeitherSkeleton(const TJsonItemObject& document)
+{
+    if (document.GetProperty("tiledversion") ||
+        (document.StringOr("type", "") == "map" && document.GetProperty("layers")))
+        return "The JSON file holds a Tiled map, not a Spine or Dragon Bones skeleton; a Tiled map is read from its "
+               "TMX "
+               "file";
+    std::string found;
+    constexpr size_t Named = 4;
+    for (size_t i = 0; i < std::min(document.Count(), Named); ++i)
+        found += FormatDot("{}\"{}\"", i == 0 ? "" : ", ", document[i].Key);
+    if (document.Count() > Named)
+        found += FormatDot(" and {} more", document.Count() - Named);
+    return FormatDot("The JSON file is not a Spine or Dragon Bones skeleton, which begins with \"skeleton\", "
+                     "\"bones\" or \"armature\": {}",
+                     found.empty() ? std::string("its object is empty") : "its object holds " + found);
+}
+
 } // namespace
 
 void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_view skinName)
@@ -27,6 +48,8 @@ void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_v
     if (!json.IsObject())
         throw ESpineReadError("Spine JSON skeleton: Expected JSONObject at root");
     const TJsonItemObject* document = &json.AsObject();
+    if (!document->GetProperty("skeleton") && !document->GetProperty("bones") && !document->GetProperty("armature"))
+        throw ESpineReadError(NeitherSkeleton(*document));
     const int majorVersion = MajorVersion(*document);
 
     const TJsonItemArray* armatures = document->FindArray("armature");
@@ -37,11 +60,21 @@ void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_v
         document = &armatures->front().AsObject();
     }
 
+    ParseSkeleton(url, *document, skinName, dragonBones, majorVersion);
+    // What the reader did not take is said of the Spine layout alone.
     if (!dragonBones)
-        WarnOfUnreadMembers(*document);
-    Bones.Parse(*document, dragonBones);
-    Slots.Parse(*document, Bones, dragonBones);
-    Skins.Parse(*document, Bones, dragonBones);
+        WarnOfUntakenMembers("Spine", json, {});
+}
+
+void TSkeleton::ParseSkeleton(std::string_view url, const TJsonItemObject& document, std::string_view skinName,
+                              bool dragonBones, int majorVersion)
+{
+    // The skeleton's bounds, frame rate and folders of images and sounds are the editor's; events draw nothing.
+    document.SetKind("the skeleton");
+    document.Leave({"skeleton", "events"});
+    Bones.Parse(document, dragonBones);
+    Slots.Parse(document, Bones, dragonBones);
+    Skins.Parse(document, Bones, dragonBones);
 
     if (!skinName.empty())
         CurrentSkin = Skins.Find(skinName, true);
@@ -61,6 +94,7 @@ void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_v
         }
     if (!CurrentSkin) {
         WritelnWarning("Spine JSON skeleton", "Missing \"default\" skin definition, Spine JSON is empty");
+        document.Leave({"animations"});
         return;
     }
 
@@ -70,7 +104,7 @@ void TSkeleton::Parse(std::string_view url, const TJsonItem& json, std::string_v
             list += FormatDot("  Available skin {}: {}\r\n", i, Skins[i].Name);
         WritelnLogMultiline("Spine", list + "Using skin: " + CurrentSkin->Name);
     }
-    Animations.Parse(*document, Bones, Slots, *CurrentSkin, Skins.DefaultSkin, majorVersion >= 4);
+    Animations.Parse(document, Bones, Slots, *CurrentSkin, Skins.DefaultSkin, majorVersion >= 4);
 }
 
 void TSkeleton::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader, TX3DRootNode& container)

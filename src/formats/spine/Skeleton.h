@@ -24,6 +24,11 @@ public:
     TSkinList Skins;
     TAnimationList Animations;
     TSkin* CurrentSkin = nullptr;
+
+private:
+    /// Of a document in either layout.
+    void ParseSkeleton(std::string_view url, const TJsonItemObject& document, std::string_view skinName,
+                       bool dragonBones, int majorVersion);
 };
 
 } // namespace tarn::spine

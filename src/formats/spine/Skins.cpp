@@ -2,20 +2,49 @@
 
 #include "base/Log.h"
 #include "base/json/JsonItem.h"
+#include "base/text/Format.h"
 #include "formats/ImportedGraph.h"
 #include "formats/spine/Slots.h"
 #include "formats/spine/SpineReadError.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tarn::spine {
 
+namespace {
+
+/// One key for a slot name and an attachment name, whatever characters they hold.
+std::string NamesKey(std::string_view slotName, std::string_view attachmentName)
+{
+    std::string key = std::to_string(slotName.size());
+    key += ':';
+    key += slotName;
+    key += attachmentName;
+    return key;
+}
+
+} // namespace
+
 TAttachment* TSkin::FindExact(std::string_view slotName, std::string_view attachmentName) const
 {
+    const auto found = FByNames.find(NamesKey(slotName, attachmentName));
+    return found != FByNames.end() ? found->second : nullptr;
+}
+
+void TSkin::Index(TAttachment& attachment)
+{
+    FByNames.emplace(NamesKey(attachment.SlotName, attachment.AttachmentName), &attachment);
+}
+
+void TSkin::EraseIf(const std::function<bool(const TAttachment&)>& leftOut)
+{
+    if (std::erase_if(Attachments,
+                      [&](const std::unique_ptr<TAttachment>& attachment) { return leftOut(*attachment); }) == 0)
+        return;
+    FByNames.clear();
     for (const auto& attachment : Attachments)
-        if (attachment->SlotName == slotName && attachment->AttachmentName == attachmentName)
-            return attachment.get();
-    return nullptr;
+        Index(*attachment);
 }
 
 TAttachment* TSkin::Find(std::string_view slotName, std::string_view attachmentName, const TSkin* fallback) const
@@ -36,14 +65,18 @@ void TSkin::ParseSlotMap(const TJsonItemObject& slotMap, const TBoneList& bones)
             continue;
         for (const auto& [attachmentName, json] : slot.AsObject())
             if (json.IsObject())
-                if (auto attachment = TAttachment::CreateAndParse(json.AsObject(), slotName, attachmentName, bones))
+                if (auto attachment = TAttachment::CreateAndParse(json.AsObject(), slotName, attachmentName, bones)) {
+                    Index(*attachment);
                     Attachments.push_back(std::move(attachment));
+                }
     }
 }
 
 TSkin& TSkinList::Add(std::string name)
 {
-    return *FSkins.emplace_back(std::make_unique<TSkin>(TSkin{std::move(name), {}}));
+    TSkin& skin = *FSkins.emplace_back(std::make_unique<TSkin>(std::move(name)));
+    FByName.emplace(skin.Name, &skin);
+    return skin;
 }
 
 void TSkinList::Parse(const TJsonItemObject& document, const TBoneList& bones, bool dragonBones)
@@ -71,6 +104,7 @@ void TSkinList::Parse(const TJsonItemObject& document, const TBoneList& bones, b
         for (const TJsonItem& item : skins->AsArray()) {
             if (!item.IsObject())
                 continue;
+            item.AsObject().SetKind("a skin");
             TSkin& skin = Add(item.AsObject().StringOr("name", ""));
             if (const TJsonItemObject* slotMap = item.AsObject().FindObject("attachments"))
                 skin.ParseSlotMap(*slotMap, bones);
@@ -86,48 +120,124 @@ void TSkinList::Parse(const TJsonItemObject& document, const TBoneList& bones, b
     LinkMeshes();
 }
 
-void TSkinList::LinkMeshes()
+namespace {
+
+/// Why a linked mesh is left out: the first mesh met whose parent is wanting, and how many are left out with it.
+struct TLinkFailure {
+    const TLinkedMeshAttachment* Mesh;
+    /// Else its parent is not a mesh of its slot.
+    bool Ring;
+    size_t LeftOut = 0;
+};
+
+void WarnOfLinkFailures(const std::vector<TLinkFailure>& failures, bool ring)
 {
-    for (const auto& skin : FSkins) {
-        auto& attachments = skin->Attachments;
-        std::erase_if(attachments, [this](const std::unique_ptr<TAttachment>& attachment) {
-            auto* linked = dynamic_cast<TLinkedMeshAttachment*>(attachment.get());
-            std::vector<const TLinkedMeshAttachment*> linking;
-            return linked && !Link(*linked, linking);
-        });
+    const TLinkFailure* first = nullptr;
+    size_t reasons = 0, leftOut = 0;
+    for (const TLinkFailure& failure : failures)
+        if (failure.Ring == ring) {
+            if (!first)
+                first = &failure;
+            ++reasons;
+            leftOut += failure.LeftOut;
+        }
+    if (!first)
+        return;
+
+    const TLinkedMeshAttachment& mesh = *first->Mesh;
+    const std::string reason =
+        ring ? FormatDot("Linked mesh \"{}\" in slot \"{}\" is its own parent, through other linked meshes",
+                         mesh.AttachmentName, mesh.SlotName)
+             : FormatDot("Linked mesh \"{}\" in slot \"{}\" has no parent mesh \"{}\" in the skin \"{}\"",
+                         mesh.AttachmentName, mesh.SlotName, mesh.ParentName,
+                         mesh.ParentSkinName.empty() ? "default" : mesh.ParentSkinName);
+    if (leftOut == 1) {
+        WritelnWarning("Spine", "{}, and is left out", reason);
+        return;
     }
+    const std::string others =
+        reasons > 1 ? FormatDot(", as {} {} more", ring ? "are" : "have", reasons - 1) : std::string();
+    WritelnWarning("Spine", "{}{}: {} linked meshes are left out, with those that link to them", reason, others,
+                   leftOut);
 }
 
-bool TSkinList::Link(TLinkedMeshAttachment& mesh, std::vector<const TLinkedMeshAttachment*>& linking)
+} // namespace
+
+void TSkinList::LinkMeshes()
 {
-    if (mesh.Parent)
-        return true;
-    if (std::find(linking.begin(), linking.end(), &mesh) != linking.end()) {
-        WritelnWarning(
-            "Spine",
-            "Linked mesh \"{}\" in slot \"{}\" is its own parent, through other linked meshes, and is left out",
-            mesh.AttachmentName, mesh.SlotName);
-        return false;
-    }
-    const TSkin* skin = mesh.ParentSkinName.empty() ? DefaultSkin : Named(mesh.ParentSkinName);
-    TAttachment* found = skin ? skin->FindExact(mesh.SlotName, mesh.ParentName) : nullptr;
-    const auto* parent = dynamic_cast<TMeshAttachment*>(found);
-    if (!parent) {
-        WritelnWarning("Spine",
-                       "Linked mesh \"{}\" in slot \"{}\" has no parent mesh \"{}\" in the skin \"{}\", and "
-                       "is left out",
-                       mesh.AttachmentName, mesh.SlotName, mesh.ParentName,
-                       mesh.ParentSkinName.empty() ? "default" : mesh.ParentSkinName);
-        return false;
-    }
-    // A parent that is linked itself takes its geometry first.
-    if (auto* linkedParent = dynamic_cast<TLinkedMeshAttachment*>(found)) {
-        linking.push_back(&mesh);
-        if (!Link(*linkedParent, linking))
-            return false;
-    }
-    mesh.Link(*parent);
-    return true;
+    // Each linked mesh is walked once: a chain stops at a mesh that is already decided.
+    struct TState {
+        bool Linked = false;
+        /// Into `failures`, when left out.
+        std::optional<size_t> Failure;
+    };
+    std::unordered_map<const TLinkedMeshAttachment*, TState> states;
+    std::vector<TLinkFailure> failures;
+
+    const auto parentOf = [this](const TLinkedMeshAttachment& mesh) -> TAttachment* {
+        const TSkin* skin = mesh.ParentSkinName.empty() ? DefaultSkin : Named(mesh.ParentSkinName);
+        return skin ? skin->FindExact(mesh.SlotName, mesh.ParentName) : nullptr;
+    };
+
+    for (const auto& skin : FSkins)
+        for (const auto& attachment : skin->Attachments) {
+            auto* mesh = dynamic_cast<TLinkedMeshAttachment*>(attachment.get());
+            if (!mesh || states.contains(mesh))
+                continue;
+
+            // The meshes of the chain with their parents, from `mesh` up to a mesh that is decided or not linked.
+            std::vector<std::pair<TLinkedMeshAttachment*, const TMeshAttachment*>> chain;
+            std::optional<size_t> failure;
+            for (TLinkedMeshAttachment* current = mesh;;) {
+                states.try_emplace(current);
+                TAttachment* found = parentOf(*current);
+                const auto* parent = dynamic_cast<const TMeshAttachment*>(found);
+                chain.emplace_back(current, parent);
+                if (!parent) {
+                    failure = failures.size();
+                    failures.push_back({current, false});
+                    break;
+                }
+                auto* linkedParent = dynamic_cast<TLinkedMeshAttachment*>(found);
+                if (!linkedParent)
+                    break;
+                const auto known = states.find(linkedParent);
+                if (known == states.end()) {
+                    current = linkedParent;
+                    continue;
+                }
+                if (known->second.Failure) {
+                    failure = known->second.Failure;
+                } else if (!known->second.Linked) {
+                    // Met again on this walk.
+                    failure = failures.size();
+                    failures.push_back({current, true});
+                }
+                break;
+            }
+
+            // A parent that is linked itself takes its geometry first.
+            for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+                TState& state = states[link->first];
+                if (failure) {
+                    state.Failure = failure;
+                    ++failures[*failure].LeftOut;
+                } else {
+                    link->first->Link(*link->second);
+                    state.Linked = true;
+                }
+            }
+        }
+
+    if (failures.empty())
+        return;
+    WarnOfLinkFailures(failures, false);
+    WarnOfLinkFailures(failures, true);
+    for (const auto& skin : FSkins)
+        skin->EraseIf([&](const TAttachment& attachment) {
+            const auto* mesh = dynamic_cast<const TLinkedMeshAttachment*>(&attachment);
+            return mesh && states[mesh].Failure.has_value();
+        });
 }
 
 void TSkinList::BuildNodes(std::string_view baseUrl, TTextureLoader& textureLoader)
@@ -167,10 +277,8 @@ TSkin* TSkinList::Fullest(const TSlotList& slots) const
 
 TSkin* TSkinList::Named(std::string_view name) const
 {
-    for (const auto& skin : FSkins)
-        if (skin->Name == name)
-            return skin.get();
-    return nullptr;
+    const auto found = FByName.find(std::string(name));
+    return found != FByName.end() ? found->second : nullptr;
 }
 
 TSkin* TSkinList::Find(std::string_view name, bool noneOnError)

@@ -2,9 +2,11 @@
 
 #include "formats/spine/Attachments.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tarn {
@@ -18,8 +20,12 @@ class TSlotList;
 class TTextureLoader;
 
 /// A named table of the attachment that a slot name and an attachment name stand for.
-struct TSkin {
+class TSkin {
+public:
+    explicit TSkin(std::string name) : Name(std::move(name)) {}
+
     std::string Name;
+    /// In the order of the file. Changed only through `ParseSlotMap` and `EraseIf`, which keep the lookup by names.
     std::vector<std::unique_ptr<TAttachment>> Attachments;
 
     /// The first with both names; without it, that of the fallback skin. Null, after a line in the log, for none.
@@ -29,6 +35,14 @@ struct TSkin {
     TAttachment* FindExact(std::string_view slotName, std::string_view attachmentName) const;
 
     void ParseSlotMap(const TJsonItemObject& slotMap, const TBoneList& bones);
+    /// Drops the attachments for which `leftOut` is true, each seen alone.
+    void EraseIf(const std::function<bool(const TAttachment&)>& leftOut);
+
+private:
+    void Index(TAttachment& attachment);
+
+    /// The first attachment of each slot name and attachment name, by `NamesKey`.
+    std::unordered_map<std::string, TAttachment*> FByNames;
 };
 
 class TSkinList {
@@ -55,13 +69,14 @@ public:
 
 private:
     TSkin& Add(std::string name);
-    /// Gives each linked mesh its parent's geometry.
+    /// Gives each linked mesh its parent's geometry, walking each chain of linked meshes once. Leaves out, with one
+    /// warning for each reason, those whose parent is not a mesh of the slot, or is linked to the mesh itself.
     void LinkMeshes();
-    /// False, after a warning, when the parent is not a mesh of the slot, or is linked to the mesh itself.
-    bool Link(TLinkedMeshAttachment& mesh, std::vector<const TLinkedMeshAttachment*>& linking);
     TSkin* Named(std::string_view name) const;
 
     std::vector<std::unique_ptr<TSkin>> FSkins;
+    /// The first skin of each name.
+    std::unordered_map<std::string, TSkin*> FByName;
 };
 
 } // namespace spine

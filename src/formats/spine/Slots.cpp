@@ -87,6 +87,8 @@ void TSlotList::Parse(const TJsonItemObject& document, const TBoneList& bones, b
         if (!item.IsObject())
             continue;
         const TJsonItemObject& json = item.AsObject();
+        json.SetKind("a slot");
+        json.Leave({"visible"});
         auto slot = std::make_unique<TSlot>();
         slot->Name = json.StringOr("name", "");
         slot->Bone = &bones.Find(json.StringOr(dragonBones ? "parent" : "bone", ""));

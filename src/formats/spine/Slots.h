@@ -19,7 +19,7 @@ namespace spine {
 
 struct TBone;
 class TBoneList;
-struct TSkin;
+class TSkin;
 
 /// Slots are drawn in list order, which the graph gives as depth.
 constexpr float DrawOrderDepth = 0.01f;

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace tarn {
 namespace {
@@ -138,6 +139,8 @@ public:
                 texture = value;
             else if (key == "textures")
                 throw EInvalidCocos2dPlist("Cocos2d plist file \"{}\" - file version 1 is unsupported.", FDisplayUrl);
+            else
+                PassOver("the file", key, value);
         }
         // The oldest format has the image's size in "texture", and no metadata.
         if (metadata)
@@ -150,6 +153,9 @@ public:
             Fail("frames dict node not found");
         ReadFrames(*frames);
         WarnOfNonFinite("Cocos2d", FNonFinite);
+        for (const TUnreadKey& unread : FUnreadKeys)
+            WritelnWarning("Cocos2d", "Key \"{}\" of {} is not read{}", unread.Key, unread.Owner,
+                           unread.Count > 1 ? FormatDot(" ({} times)", unread.Count) : std::string());
         WarnOfUnreadContent(FDocument, "Cocos2d", CocosKnownNames);
         return FRoot;
     }
@@ -254,7 +260,7 @@ private:
                         "use premultiplyAlpha=false.",
                         FDisplayUrl);
             } else if (key != "smartupdate" && key != "pixelFormat") {
-                WritelnWarning("Cocos2d", "Unknown key \"{}\" in metadata of \"{}\"", key, FDisplayUrl);
+                PassOver("the metadata", key, value);
             }
         });
 
@@ -278,7 +284,7 @@ private:
             else if (key == "height")
                 FImageSize.Y = StrToInt(Trim(value.TextData()));
             else
-                WritelnWarning("Cocos2d", "Unknown key \"{}\" in texture of \"{}\"", key, FDisplayUrl);
+                PassOver("the texture", key, value);
         });
         SetImage({});
         FFormat = 0;
@@ -317,7 +323,7 @@ private:
             else if (key == "offsetY")
                 offset.Y = number();
             else if (key != "originalWidth" && key != "originalHeight")
-                WritelnWarning("Cocos2d", "Unknown key \"{}\" in frame of \"{}\"", key, FDisplayUrl);
+                PassOver("a frame", key, value);
         });
         if (!x || !y || !width || !height)
             Fail("frame data incomplete");
@@ -352,7 +358,7 @@ private:
                 if (const auto offset = Finite(ReadDual<float>(value.TextData())); offset && !offset->IsZero())
                     WritelnWarning("Cocos2d", "Offset (non-zero) is not supported in \"{}\".", FDisplayUrl);
             } else {
-                PassOver(key, value);
+                PassOverInFrame(key, value);
             }
         });
         if (!rectangle || !sourceSize)
@@ -390,7 +396,7 @@ private:
             else if (key == "textureRotated")
                 frame.Rotated = ReadBool(value);
             else
-                PassOver(key, value);
+                PassOverInFrame(key, value);
         });
         if (!rectangle || !sourceSize)
             Fail("frame data incomplete");
@@ -405,15 +411,27 @@ private:
         return frame;
     }
 
-    /// A key of a frame that is not read is told of by its name, rather than by the tag of its value. The size of the
-    /// trimmed sprite is that of its rectangle, whether it was trimmed its offset and source size tell, and an empty
-    /// list of other names gives none.
-    void PassOver(std::string_view key, TDOMElement value) const
+    /// A key that is not read is told of by its name, rather than by the tag of its value, once for the file with
+    /// how often it stands in `owner`.
+    void PassOver(std::string_view owner, std::string_view key, TDOMElement value) const
     {
         value.MarkAllRead();
+        const auto [found, added] = FUnreadKeyIndex.try_emplace(FormatDot("{}\n{}", owner, key), FUnreadKeys.size());
+        if (added)
+            FUnreadKeys.push_back({owner, std::string(key), 1});
+        else
+            ++FUnreadKeys[found->second].Count;
+    }
+
+    /// The size of the trimmed sprite is that of its rectangle, whether it was trimmed its offset and source size
+    /// tell, and an empty list of other names gives none.
+    void PassOverInFrame(std::string_view key, TDOMElement value) const
+    {
         const bool noAliases = key == "aliases" && value.ChildrenIterator().IsEmpty();
-        if (key != "spriteSize" && key != "spriteTrimmed" && !noAliases)
-            WritelnWarning("Cocos2d", "Unknown key \"{}\" in frame of \"{}\"", key, FDisplayUrl);
+        if (key == "spriteSize" || key == "spriteTrimmed" || noAliases)
+            value.MarkAllRead();
+        else
+            PassOver("a frame", key, value);
     }
 
     static void SetRectangle(TCocosFrame& frame, const TVector4Integer& rectangle)
@@ -555,6 +573,15 @@ private:
     float FFramesPerSecond = 8;
     /// Numbers that were infinite, not a number or past the range of a float.
     mutable size_t FNonFinite = 0;
+    struct TUnreadKey {
+        std::string_view Owner;
+        std::string Key;
+        size_t Count = 0;
+    };
+    /// In the order in which each first stands.
+    mutable std::vector<TUnreadKey> FUnreadKeys;
+    /// Into FUnreadKeys, by owner and key; an owner holds no line break.
+    mutable std::unordered_map<std::string, size_t> FUnreadKeyIndex;
     TVector2Integer FImageSize;
     std::string FImagePath;
     int32_t FFormat = 3;

@@ -1,6 +1,8 @@
 #include "renderer/shaders/Shader.h"
 
 #include "base/Guards.h"
+#include "base/Log.h"
+#include "base/SaidOnce.h"
 #include "glbase/GLFeatures.h"
 #include "glbase/GLUtils.h"
 #include "glbase/RenderOptions.h"
@@ -369,6 +371,17 @@ TComposedShaderNode* AsCustomShader(TX3DNode* node)
     return composed && IsGLSL(composed->Language()) && HasSource(*composed) ? composed : nullptr;
 }
 
+/// A shader that the author meant to use, but that gives no code: the user learns why the shape looks plain. A part
+/// that could not be loaded has said so itself; this is said once in the run for each shader.
+void WarnIfWithoutSource(TX3DNode* node)
+{
+    static TSaidOnceEach<const TX3DNode*> said;
+    auto* composed = NodeCast<TComposedShaderNode>(node);
+    if (composed && IsGLSL(composed->Language()) && !HasSource(*composed) && said.First(composed))
+        WritelnWarning("Shaders", "{} has no part with shader code, so the shape draws with the default shading",
+                       composed->NiceName());
+}
+
 } // namespace
 
 TComposedShaderNode* TShader::EnableCustomShaderCode(TNodeSpan shaders)
@@ -376,6 +389,8 @@ TComposedShaderNode* TShader::EnableCustomShaderCode(TNodeSpan shaders)
     for (TX3DNode* node : shaders) {
         TComposedShaderNode* composed = AsCustomShader(node);
         const bool selected = composed != nullptr;
+        if (!selected)
+            WarnIfWithoutSource(node);
         if (auto* shader = NodeCast<TAbstractShaderNode>(node); shader && shader->EventIsSelected.SendNeeded())
             shader->EventIsSelected.Send(selected);
 

@@ -308,9 +308,9 @@ std::optional<TBox3D> TShape::PosedBoundingBox()
     std::unique_ptr<TSkinnedBounds>& bounds = Seldom().SkinnedBounds;
     if (!bounds) {
         const std::optional<TCoordinates> coordinates = FOriginalGeometry->InternalCoord(FOriginalState);
-        bounds =
-            std::make_unique<TSkinnedBounds>(coordinates ? coordinates->Points : std::span<const TVector3>(),
-                                             FOriginalGeometry->SkinWeightsJoints().value_or(TSkinWeightsJoints()));
+        bounds = std::make_unique<TSkinnedBounds>(coordinates ? coordinates->Points : std::span<const TVector3>(),
+                                                  FOriginalGeometry->SkinWeightsJoints().value_or(TSkinWeightsJoints()),
+                                                  joints.size());
     }
     return bounds->Posed(joints);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "math/NonFinite.h"
 #include "x3d/fields/Event.h"
 
 namespace tarn {
@@ -53,9 +54,10 @@ public:
 
     /// Whether no number of the value is infinite or NaN, as none of a file may be.
     bool HoldsFiniteNumbers() const;
-    /// In a list of numbers, vectors or matrices, makes 0 each number that is infinite or NaN, and gives how many there
-    /// were. Of any other field, changes nothing and gives 0.
-    size_t ZeroNonFiniteItems();
+    /// Replaces each number that is infinite or NaN, and counts them by what became of them: in a list of numbers,
+    /// vectors or matrices it is 0; in a single value it is the same number of the default, or 0 without one, so that
+    /// a scale or a size that 0 would hide keeps its 1. Of any other field, changes nothing.
+    TNonFiniteCount ReplaceNonFiniteNumbers();
 
     /// Null for a field without a default.
     const TX3DField* DefaultValue() const;

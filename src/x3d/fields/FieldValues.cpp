@@ -101,15 +101,46 @@ bool TX3DField::HoldsFiniteNumbers() const
     });
 }
 
-size_t TX3DField::ZeroNonFiniteItems()
+namespace {
+
+template <Continuous T>
+void KeepDefaultOfNonFinite(T& value, const T& byDefault, TNonFiniteCount& count)
+{
+    if constexpr (std::floating_point<T>) {
+        if (!std::isfinite(value)) {
+            value = byDefault;
+            count.KeepDefault(byDefault);
+        }
+    } else if constexpr (requires { typename T::TColumn; }) {
+        for (size_t i = 0; i < std::size(value.Data); ++i)
+            KeepDefaultOfNonFinite(value.Data[i], byDefault.Data[i], count);
+    } else {
+        for (int i = 0; i < T::Dimensions; ++i)
+            KeepDefaultOfNonFinite(value[i], byDefault[i], count);
+    }
+}
+
+} // namespace
+
+TNonFiniteCount TX3DField::ReplaceNonFiniteNumbers()
 {
     if (HoldsFiniteNumbers())
-        return 0;
-    return VisitField(*this, []<class TField>(TField& field) -> size_t {
-        if constexpr (ContinuousField<TField> && ListField<TField>)
-            return ZeroNonFinite(field.EditItems());
-        else
-            return 0;
+        return {};
+    const TX3DField* defaultField = DefaultValue();
+    return VisitField(*this, [&]<class TField>(TField& field) -> TNonFiniteCount {
+        if constexpr (!ContinuousField<TField>) {
+            return {};
+        } else if constexpr (ListField<TField>) {
+            return {.ReadAsZero = ZeroNonFinite(field.EditItems())};
+        } else {
+            using TValue = typename TField::TValue;
+            TValue value = field.Value();
+            TNonFiniteCount count;
+            KeepDefaultOfNonFinite(value, defaultField ? static_cast<const TField&>(*defaultField).Value() : TValue(),
+                                   count);
+            field.SetValue(value);
+            return count;
+        }
     });
 }
 

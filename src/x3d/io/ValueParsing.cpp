@@ -412,29 +412,11 @@ void Parse(TNodeField& field, TX3DLexer&, const TX3DReader&)
     throw EInternalError("The nodes of {} cannot be read as a plain value", field.NiceName());
 }
 
-/// Of a value that is not a list.
-std::string OutOfRangeProblem(const TX3DField& field)
+/// A number that the field's type cannot hold, an infinity or a NaN costs the field that number alone, with a warning
+/// naming the field, as every reader of a model reads one.
+void ReplaceNonFiniteNumbers(TX3DField& field)
 {
-    return FormatDot("a number is past the range of {}, or is infinite or NaN: the field keeps its default",
-                     field.X3DType());
-}
-
-/// A number that the field's type cannot hold, an infinity or a NaN costs a list that number alone, which is read as
-/// 0 with a warning naming the field, as every reader of a model reads one. Any other value keeps its default, or the
-/// zero or empty value of a field that has none. Returns whether the value was replaced so.
-bool KeepDefaultIfOutOfRange(TX3DField& field)
-{
-    if (field.HoldsFiniteNumbers())
-        return false;
-    if (const size_t zeroed = field.ZeroNonFiniteItems()) {
-        WarnOfNonFinite("X3D", zeroed, FormatDot("the field \"{}\"", field.X3DName()));
-        return false;
-    }
-    if (const TX3DField* defaultValue = field.DefaultValue())
-        field.AssignValue(*defaultValue);
-    else
-        field.AssignValue(*CreateField(field.Type()));
-    return true;
+    WarnOfNonFinite("X3D", field.ReplaceNonFiniteNumbers(), FormatDot("the field \"{}\"", field.X3DName()));
 }
 
 /// Whether the unit of angles may have taken an angle of the field past the range of a float, beside the numbers that
@@ -454,8 +436,8 @@ void ParseAttributeTokens(TField& field, TX3DLexer& lexer, const TX3DReader& rea
         ParseItems(field, lexer, reader, vtEnd, false);
     else
         Parse(field, lexer, reader);
-    if ((lexer.NumbersPastFloatRange() != 0 || ScalesAngles(field, reader)) && KeepDefaultIfOutOfRange(field))
-        throw EX3DParserError(lexer, OutOfRangeProblem(field));
+    if (lexer.NumbersPastFloatRange() != 0 || ScalesAngles(field, reader))
+        ReplaceNonFiniteNumbers(field);
 }
 
 /// The error, placed on the line of the file where it is rather than on one of the attribute's value.
@@ -478,7 +460,7 @@ void ParseAttribute(TField& field, std::string_view text, const TX3DReader& read
         WritelnWarning("VRML/X3D", "Error when reading field \"{}\" value: {}", field.X3DName(),
                        PlacedMessage(error, text, reader));
         // What was read before the error may hold such a number too.
-        KeepDefaultIfOutOfRange(field);
+        ReplaceNonFiniteNumbers(field);
     }
 }
 
@@ -522,12 +504,11 @@ void ParseValue(TX3DField& field, TX3DLexer& lexer, const TX3DReader& reader)
     } catch (const EX3DClassicReadError&) {
         // The reader keeps what was read before the error, which may hold such a number too.
         if (mayBeOutOfRange())
-            KeepDefaultIfOutOfRange(field);
+            ReplaceNonFiniteNumbers(field);
         throw;
     }
-    if (mayBeOutOfRange() && KeepDefaultIfOutOfRange(field))
-        WritelnWarning("VRML/X3D", "Error when reading field \"{}\" value: {}", field.X3DName(),
-                       EX3DParserError(lexer, OutOfRangeProblem(field)).Message());
+    if (mayBeOutOfRange())
+        ReplaceNonFiniteNumbers(field);
     reader.NoteValueRead(field);
 }
 

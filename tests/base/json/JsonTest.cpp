@@ -3,6 +3,7 @@
 #include "base/json/JsonDocument.h"
 #include "base/text/Strings.h"
 #include "support/Errors.h"
+#include "support/Warnings.h"
 
 #include <cmath>
 
@@ -58,6 +59,39 @@ TEST(Json, BoundsTheDepth)
 {
     EXPECT_EQ(ErrorPosition(std::string(TJson::MaxDepth, '[') + std::string(TJson::MaxDepth, ']')), 0);
     EXPECT_EQ(ErrorPosition(std::string(1'000'000, '[')), TJson::MaxDepth + 2);
+    // Said as such, in either reader.
+    const std::string tooDeep = "{\"a\":" + std::string(TJson::MaxDepth, '[');
+    const std::string message = FormatDot("Parser error at byte position {} (line 1 column {}): arrays and objects are "
+                                          "nested too deeply, past {}",
+                                          TJson::MaxDepth + 6, TJson::MaxDepth + 5, TJson::MaxDepth);
+    EXPECT_ERROR(TJson::Parse(tooDeep), EJsonSyntaxError, message);
+    EXPECT_ERROR(TJsonDocument::Parse(tooDeep), EJsonSyntaxError, message);
+}
+
+TEST(Json, SaysOnceEachMemberThatNoReaderTook)
+{
+    const TJsonItem document = TJson::Parse(R"({"name": "n", "skip": {"x": 1}, "bones": [
+        {"name": "a", "shear": 1, "pose": {"x": 1, "z": 2}}, {"name": "b", "shear": 2, "icon": 3}], "table": {"k": {}}})");
+    const TJsonItemObject& root = document.AsObject();
+    root.StringOr("name", "");
+    root.Leave({"skip"});
+    for (const TJsonItem& bone : *root.FindArray("bones")) {
+        bone.AsObject().SetKind("a bone");
+        bone.AsObject().Leave({"icon"});
+        bone.AsObject().StringOr("name", "");
+        if (const TJsonItemObject* pose = bone.AsObject().FindObject("pose"))
+            pose->NumberOr("x", 0);
+    }
+    // Walking a table takes each of its entries, and what they hold is looked into.
+    for (const auto& [key, value] : *root.FindObject("table"))
+        (void)value;
+
+    const TCapturedWarnings warnings;
+    WarnOfUntakenMembers("Test", document, "the file");
+    EXPECT_THAT(warnings.Texts(), testing::ElementsAre("Test: \"shear\" of a bone is not read (2 times)",
+                                                       "Test: \"z\" of \"pose\" of a bone is not read"));
+    // The marks are no part of the value.
+    EXPECT_EQ(document, TJson::Parse(TJson::Stringify(document)));
 }
 
 TEST(Json, EachFlagRelaxesTheGrammar)

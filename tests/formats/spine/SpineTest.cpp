@@ -322,7 +322,14 @@ TEST(Spine, RefusesBrokenSkeletonsNamingTheFile)
     const std::pair<std::string, std::string> cases[] = {
         // The file by its name, not as a URL.
         {"[1]", "Expected JSONObject at root (inside " + files.Folder.Path("model.json") + ")"},
-        {R"({"slots": []})", "Missing \"bones\" array"},
+        {R"({"skeleton": {}, "slots": []})", "Missing \"bones\" array"},
+        // A document that is no skeleton at all says what it holds, once.
+        {R"({"slots": [], "a": 1, "b": 2, "c": 3, "d": 4})",
+         "The JSON file is not a Spine or Dragon Bones skeleton, which begins with \"skeleton\", \"bones\" or "
+         "\"armature\": its object holds \"slots\", \"a\", \"b\", \"c\" and 1 more"},
+        {R"({"tiledversion": "1.10.2", "type": "map", "layers": [], "width": 2})",
+         "The JSON file holds a Tiled map, not a Spine or Dragon Bones skeleton; a Tiled map is read from its TMX "
+         "file"},
         {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}], "slots": []})", "Bone name \"b\" not found"},
         {R"({"bones": [{"name": "a"}, {"name": "b"}], "slots": []})", "Parent for bone \"b\" expected"},
         {R"({"bones": [{"name": "a"}, {"name": "b", "parent": "b"}], "slots": []})", "Bone \"b\" is its own parent"},
@@ -495,6 +502,49 @@ TEST(Spine, LinksMeshesToTheirParentInAnySkinWithTheirOwnRegion)
                                               HasSubstr("is its own parent")));
 }
 
+TEST(Spine, LeavesOutLinkedMeshesWithoutParentsAroundThoseThatHaveOne)
+{
+    // Meshes left out on either side of one that is linked: dropping the first must not lose the way to the parent.
+    TSpineFiles files;
+    const TCapturedWarnings warnings;
+    const auto root = files.Load(Skeleton(1, R"("skins": {"default": {"s0": {
+        "a": {"type": "linkedmesh", "parent": "nope"},
+        "m": {"type": "mesh", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2], "vertices": [0, 0, 1, 0, 0, 1]},
+        "x": {"type": "linkedmesh", "parent": "m"},
+        "c": {"type": "linkedmesh", "parent": "gone"}}}})"));
+    EXPECT_THAT(FindNode<TIndexedTriangleSetNode>(Named<TTransformNode>(*root, "Slot_s0_Attachment_x")).FdIndex.Items(),
+                ElementsAre(0, 1, 2));
+    EXPECT_EQ(TryFindNodeByName(*root, "Slot_s0_Attachment_a"), nullptr);
+    EXPECT_THAT(warnings.Texts(), ElementsAre("Spine: Linked mesh \"a\" in slot \"s0\" has no parent mesh \"nope\" in "
+                                              "the skin \"default\", as have 1 more: 2 linked meshes are left out, "
+                                              "with those that link to them"));
+}
+
+TEST(Spine, WalksEachChainOfLinkedMeshesOnceAndSaysOnceWhatItLeavesOut)
+{
+    // Long chains that reach no mesh: one that ends in a missing name, and a ring.
+    constexpr int Length = 10000;
+    std::string attachments;
+    for (int i = 0; i < Length; ++i)
+        attachments += FormatDot(R"("l{}": {{"type": "linkedmesh", "parent": "l{}"}}, "r{}": {{"type": "linkedmesh",
+            "parent": "r{}"}}, )",
+                                 i, i + 1, i, (i + 1) % Length);
+    attachments += R"("x": {"type": "linkedmesh", "parent": "m"}, "m": {"type": "mesh", "uvs": [0, 0, 1, 0, 0, 1],
+        "triangles": [0, 1, 2], "vertices": [0, 0, 1, 0, 0, 1]})";
+    TSpineFiles files;
+    const TCapturedWarnings warnings;
+    const auto root = files.Load(Skeleton(1, FormatDot(R"("skins": {{"default": {{"s0": {{{}}}}}}})", attachments)));
+    EXPECT_NE(TryFindNodeByName(*root, "Slot_s0_Attachment_x"), nullptr);
+    EXPECT_THAT(
+        warnings.Texts(),
+        ElementsAre(FormatDot("Spine: Linked mesh \"l{}\" in slot \"s0\" has no parent mesh \"l{}\" in the skin "
+                              "\"default\": {} linked meshes are left out, with those that link to them",
+                              Length - 1, Length, Length),
+                    FormatDot("Spine: Linked mesh \"r{}\" in slot \"s0\" is its own parent, through other "
+                              "linked meshes: {} linked meshes are left out, with those that link to them",
+                              Length - 1, Length)));
+}
+
 TEST(Spine, WithoutADefaultSkinShowsTheFullestSkin)
 {
     // Skins meant to be mixed: the default skin is missing, or shows nothing in any slot.
@@ -536,7 +586,7 @@ TEST(Spine, SaysOnceEachMemberThatItDoesNotRead)
             "m": {"type": "mesh", "uvs": [0, 0], "vertices": [0, 0], "triangles": [], "sequence": {"count": 2}},
             "p": {"type": "path", "closed": true, "color": "ff0000ff"}}}}],
         "animations": {"a": {"physics": {}, "events": [],
-            "bones": {"root": {"shear": [{"time": 0}]}},
+            "bones": {"root": {"shear": [{"time": 0}], "rotate": [{"time": 0, "value": 5, "glow": 1}]}},
             "slots": {"s": {"rgb": [{"time": 0}]}},
             "attachments": {"default": {"s": {"m": {"sequence": [{"time": 0}]}}}}}}})");
     EXPECT_THAT(
@@ -548,7 +598,8 @@ TEST(Spine, SaysOnceEachMemberThatItDoesNotRead)
                       "Spine: \"physics\" of an animation is not read",
                       "Spine: \"shear\" of the animation of a bone is not read",
                       "Spine: \"rgb\" of the animation of a slot is not read",
-                      "Spine: \"sequence\" of the animation of an attachment is not read"}));
+                      "Spine: \"sequence\" of the animation of an attachment is not read",
+                      "Spine: \"glow\" of an item of \"rotate\" of the animation of a bone is not read"}));
     EXPECT_THAT(warnings.Texts(), Each(Not(AnyOf(HasSubstr("hash"), HasSubstr("images"), HasSubstr("audio"),
                                                  HasSubstr("events"), HasSubstr("closed"), HasSubstr("of a path")))));
 }

@@ -596,9 +596,16 @@ TEST_F(Shader, TheScreenEffectLibraryReadsPlainAndMultiSampledPictures)
     Draw();
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("number of samples (anti-aliasing): 3.")));
 
-    // Without code, the shader is none that can be used.
-    Begin(lmPhong);
-    EXPECT_EQ(Builder.EnableCustomShaderCode(Appearance("shaders ComposedShader { }").FdShaders.Items()), nullptr);
+    // Without code, the shader is none that can be used, which is said once for each shader.
+    for (const char* shader : {"ComposedShader { }", "ComposedShader { parts ShaderPart { } }"}) {
+        Begin(lmPhong);
+        const TNodeSpan shaders = Appearance(std::string("shaders ") + shader).FdShaders.Items();
+        EXPECT_EQ(Builder.EnableCustomShaderCode(shaders), nullptr);
+        EXPECT_EQ(Builder.EnableCustomShaderCode(shaders), nullptr);
+        EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("has no part with shader code, so the shape draws with the "
+                                                           "default shading")))
+            << shader;
+    }
 }
 
 } // namespace

@@ -108,8 +108,9 @@ TEST_F(ClassicReader, DoubtfulNodesAreOnlyWarnings)
         {"Shape { geometry Material {} }", "Shape(Material)", "is not allowed in the field \"geometry\""},
         {"DEF N Strange { a [ { \"}\" } ] b DEF it's X {} }", "Strange", "type \"Strange\" (named \"N\")"},
         {"PROTO Empty [] {} Empty {}", "Empty", "has no nodes"},
-        // A number out of range costs its field alone.
-        {"Transform { translation 1e400 0 0 children Shape {} }", "Transform(Shape)", "past the range of SFVec3f"},
+        // A number out of range costs itself alone.
+        {"Transform { translation 1e400 0 0 children Shape {} }", "Transform(Shape)",
+         "1 number of the field \"translation\" is infinite or not a number, and is read as 0"},
     };
     for (const auto& [statements, tree, warning] : cases) {
         EXPECT_EQ(Tree(*Read(X3D, std::string(statements) + " Group {}")), std::string(tree) + " Group");

@@ -87,25 +87,29 @@ TEST(ValueText, EveryKindOfValueIsWrittenAndReadAgain)
     EXPECT_THAT(warnings.Texts(), IsEmpty());
 }
 
-TEST(ValueText, ANumberOutOfRangeIsAnErrorOfItsFieldAlone)
+TEST(ValueText, ANumberOutOfRangeOfASingleValueTakesThatOfTheDefault)
 {
-    // Past a double, past a float in a float field, and the words of earlier writers.
-    const std::tuple<TFieldType, const char*, const char*> cases[] = {
-        {SFVec3f, "1 2 3", "1e400 0 0"},      {SFFloat, "0.5", "-1e39"},
-        {SFDouble, "0.5", "1e400"},           {SFTime, "2", "-INF"},
-        {SFRotation, "0 1 0 1", "0 1 0 NAN"}, {SFMatrix3f, "1 0 0 0 1 0 0 0 1", "1 0 0 0 1e39 0 0 0 1"},
+    // Past a double, past a float in a float field, and the words of earlier writers: the number alone is lost, and
+    // takes the default's, in either encoding, with the warning of every reader.
+    const std::tuple<TFieldType, const char*, const char*, const char*, const char*> cases[] = {
+        {SFVec3f, "1 2 3", "1e400 0 5", "1 0 5", "keeps its default"},
+        {SFVec3f, "0 2 3", "1e400 0 5", "0 0 5", "is read as 0"},
+        {SFFloat, "0.5", "-1e39", "0.5", "keeps its default"},
+        {SFDouble, "0.5", "1e400", "0.5", "keeps its default"},
+        {SFTime, "2", "-INF", "2", "keeps its default"},
+        {SFRotation, "0 1 0 1", "0 0 1 NAN", "0 0 1 1", "keeps its default"},
+        {SFMatrix3f, "1 0 0 0 1 0 0 0 1", "2 0 0 0 1e39 0 0 0 1", "2 0 0\n\t0 1 0\n\t0 0 1\n", "keeps its default"},
     };
-    for (const auto& [type, defaultValue, outOfRange] : cases) {
+    for (const auto& [type, defaultValue, outOfRange, read, fate] : cases) {
         const auto field = CreateField(type, "f");
         Read(*field, defaultValue).AssignDefaultValueFromValue();
 
         TCapturedWarnings warnings;
-        EXPECT_EQ(Written(Read(*field, outOfRange)), Written(*field->DefaultValue())) << outOfRange;
-        ParseXMLAttribute(*field, SDeleteChars(outOfRange, TCharSet("[]")), {"", X3D});
-        EXPECT_EQ(Written(*field), Written(*field->DefaultValue())) << outOfRange;
-        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr("Error at line 1 column"), HasSubstr("column")));
-        EXPECT_THAT(warnings.Texts(),
-                    testing::Each(HasSubstr(std::string("past the range of ") + std::string(FieldTypeName(type)))));
+        EXPECT_EQ(Written(Read(*field, outOfRange)), read) << outOfRange;
+        ParseXMLAttribute(*field, outOfRange, {"", X3D});
+        EXPECT_EQ(Written(*field), read) << outOfRange;
+        EXPECT_THAT(warnings.Texts(), ElementsAre(HasSubstr(fate), HasSubstr(fate)));
+        EXPECT_THAT(warnings.Texts(), testing::Each(testing::StartsWith("X3D: 1 number of the field \"f\" is ")));
     }
 
     // A double holds what a float cannot.
@@ -579,14 +583,15 @@ TEST(ValueText, TheAngleUnitScalesOnlyAngles)
     reader.UnitConversion("angle", 1e30);
     warnings.Take();
     const TNodeRef transform = Node("Transform");
-    for (const auto& [field, text] : {std::pair<TX3DField*, const char*>(&transform->Field("rotation"), "0 1 0 1e10"),
-                                      {&spot->Field("cutOffAngle"), "1e10"}}) {
-        EXPECT_EQ(Written(Read(*field, text, reader)), Written(*field->DefaultValue())) << text;
+    for (const auto& [field, text, read] :
+         {std::tuple<TX3DField*, const char*, const char*>(&transform->Field("rotation"), "0 1 0 1e10", "0 1 0 0"),
+          {&spot->Field("cutOffAngle"), "1e10", "0.7853982"}}) {
+        EXPECT_EQ(Written(Read(*field, text, reader)), read) << text;
         ParseXMLAttribute(*field, text, reader);
-        EXPECT_EQ(Written(*field), Written(*field->DefaultValue())) << text;
+        EXPECT_EQ(Written(*field), read) << text;
     }
     EXPECT_EQ(warnings.Texts().size(), 4u);
-    EXPECT_THAT(warnings.Texts(), testing::Each(HasSubstr("past the range of")));
+    EXPECT_THAT(warnings.Texts(), testing::Each(HasSubstr("is infinite or not a number")));
 }
 
 TEST(ValueText, WordsOfVrml1)

@@ -22,21 +22,27 @@ TMatrix4 SkinMatrix(const TVector4& weights, const TVector4& joints, std::span<c
     return blend;
 }
 
-TSkinnedBounds::TSkinnedBounds(std::span<const TVector3> points, const TSkinWeightsJoints& skinning)
+TSkinnedBounds::TSkinnedBounds(std::span<const TVector3> points, const TSkinWeightsJoints& skinning, size_t jointCount)
 {
     if (points.empty() || skinning.Weights.size() != points.size() ||
         skinning.Joints.size() != JointsPerVertex * points.size())
         return;
 
+    // A box only for each joint that the skin has: the file's index of any other names nothing.
     std::vector<TBox3D> boxes;
+    TBox3D unmoved;
     for (size_t vertex = 0; vertex < points.size(); ++vertex) {
         const TVector4& weights = skinning.Weights[vertex];
+        bool moved = false;
         const auto include = [&](int32_t joint) {
             if (joint < 0)
                 return false;
+            if (size_t(joint) >= jointCount)
+                return true;
             if (size_t(joint) >= boxes.size())
                 boxes.resize(size_t(joint) + 1);
             boxes[size_t(joint)].Include(points[vertex]);
+            moved = true;
             return true;
         };
 
@@ -49,16 +55,23 @@ TSkinnedBounds::TSkinnedBounds(std::span<const TVector3> points, const TSkinWeig
             if (weights[i] > 0 && !include(skinning.Joints[JointsPerVertex * vertex + i]))
                 return;
         }
+        // Weighed only by joints that are not there, the shader blends no matrix and puts the vertex at the origin.
+        if (!moved)
+            unmoved.Include(TVector3());
     }
+    if (boxes.empty() && unmoved.IsEmpty())
+        return;
     FJointBoxes = std::move(boxes);
+    FUnmoved = unmoved;
+    FBounded = true;
 }
 
 std::optional<TBox3D> TSkinnedBounds::Posed(std::span<const TMatrix4> jointMatrices) const
 {
-    if (FJointBoxes.empty() || FJointBoxes.size() > jointMatrices.size())
+    if (!FBounded || FJointBoxes.size() > jointMatrices.size())
         return std::nullopt;
 
-    TBox3D posed;
+    TBox3D posed = FUnmoved;
     for (size_t joint = 0; joint < FJointBoxes.size(); ++joint)
         if (!FJointBoxes[joint].IsEmpty())
             posed.Include(FJointBoxes[joint].Transform(jointMatrices[joint]));

@@ -13,15 +13,19 @@ TMatrix4 SkinMatrix(const TVector4& weights, const TVector4& joints, std::span<c
 /// of the boxes, each carried by its joint, of the points that each joint moves.
 class TSkinnedBounds {
 public:
-    /// Cannot bound the mesh when its weights and joints do not fit its points, or some weight is negative.
-    TSkinnedBounds(std::span<const TVector3> points, const TSkinWeightsJoints& skinning);
+    /// Cannot bound the mesh when its weights and joints do not fit its points, or some weight is negative. A joint
+    /// index from `jointCount` up has no influence, as in `SkinMatrix`.
+    TSkinnedBounds(std::span<const TVector3> points, const TSkinWeightsJoints& skinning, size_t jointCount);
 
     /// For the matrices of the joints, from the bind pose to the present one. Nothing when the mesh cannot be bounded.
     std::optional<TBox3D> Posed(std::span<const TMatrix4> jointMatrices) const;
 
 private:
-    /// Indexed by joint. Empty when the mesh cannot be bounded.
+    /// Indexed by joint, up to the last that moves a point.
     std::vector<TBox3D> FJointBoxes;
+    /// The points that no joint moves.
+    TBox3D FUnmoved;
+    bool FBounded = false;
 };
 
 } // namespace tarn
