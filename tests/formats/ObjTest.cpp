@@ -279,8 +279,8 @@ TEST(Obj, LinesAndPointsAreDrawnInTheColourOfTheirMaterial)
     const auto root =
         LoadWithLibrary("newmtl A\nKd 1 0 0\nd 0.5\n", "v 0 0 1 0 0 1\np 1 2\nl 1/1 2/1 3/1 -1\n"
                                                        "usemtl A\nL 2 3\nf 1 2 3\nl 3 4\nP 4 -1 9\nl 1\n");
-    // The two runs of lines of material A are one set.
-    ASSERT_EQ(root->FdChildren.Count(), 5u);
+    // The runs of lines of material A are one set, but for one of a vertex of its own colour, which shows it.
+    ASSERT_EQ(root->FdChildren.Count(), 6u);
     const auto& points = Expect<TPointSetNode>(ShapeAt(*root, 0).Geometry());
     EXPECT_THAT(Expect<TCoordinateNode>(points.FdCoord.Value()).FdPoint.Items(),
                 ElementsAre(TVector3(0, 0, 0), TVector3(1, 0, 0)));
@@ -291,17 +291,19 @@ TEST(Obj, LinesAndPointsAreDrawnInTheColourOfTheirMaterial)
     // Unlit, in the diffuse colour; one appearance for the lines and points of a material.
     const auto& unlit = Expect<TUnlitMaterialNode>(ShapeAt(*root, 1).Appearance()->Material());
     EXPECT_EQ(unlit.EmissiveColor(), TVector3(0.8f, 0.8f, 0.8f));
-    EXPECT_THAT(Expect<TIndexedLineSetNode>(ShapeAt(*root, 2).Geometry()).FdCoordIndex.Items(),
-                ElementsAre(1, 2, -1, 2, 3, -1));
+    EXPECT_THAT(Expect<TIndexedLineSetNode>(ShapeAt(*root, 2).Geometry()).FdCoordIndex.Items(), ElementsAre(1, 2, -1));
+    const auto& colored = Expect<TIndexedLineSetNode>(ShapeAt(*root, 4).Geometry());
+    EXPECT_THAT(colored.FdCoordIndex.Items(), ElementsAre(2, 3, -1));
+    EXPECT_TRUE(colored.Color());
     const auto& red = Expect<TUnlitMaterialNode>(ShapeAt(*root, 2).Appearance()->Material());
     EXPECT_EQ(red.EmissiveColor(), TVector3(1, 0, 0));
     EXPECT_EQ(red.Transparency(), 0.5f);
-    EXPECT_EQ(ShapeAt(*root, 2).Appearance(), ShapeAt(*root, 4).Appearance());
+    EXPECT_EQ(ShapeAt(*root, 2).Appearance(), ShapeAt(*root, 5).Appearance());
     EXPECT_EQ(Expect<TMaterialNode>(ShapeAt(*root, 3).Appearance()->Material()).DiffuseColor(), TVector3(1, 0, 0));
     EXPECT_THAT(
-        Expect<TCoordinateNode>(Expect<TPointSetNode>(ShapeAt(*root, 4).Geometry()).FdCoord.Value()).FdPoint.Items(),
+        Expect<TCoordinateNode>(Expect<TPointSetNode>(ShapeAt(*root, 5).Geometry()).FdCoord.Value()).FdPoint.Items(),
         ElementsAre(TVector3(0, 0, 1), TVector3(0, 0, 1)));
-    EXPECT_THAT(Expect<TColorNode>(Expect<TPointSetNode>(ShapeAt(*root, 4).Geometry()).FdColor.Value()).FdColor.Items(),
+    EXPECT_THAT(Expect<TColorNode>(Expect<TPointSetNode>(ShapeAt(*root, 5).Geometry()).FdColor.Value()).FdColor.Items(),
                 ElementsAre(TVector3(0, 0, 1), TVector3(0, 0, 1)));
     EXPECT_THAT(warnings.Texts(), ElementsAre("Wavefront OBJ: Left out 1 line of fewer than two points",
                                               "Wavefront OBJ: Left out 1 point that names points that the file does "
