@@ -1,5 +1,9 @@
 #include "math/Nurbs.h"
 
+#include "base/Scalar.h"
+
+#include <limits>
+
 namespace tarn {
 
 namespace {
@@ -61,6 +65,32 @@ uint64_t ActualTessellation(int tessellation, int dimension)
 
     const int64_t perPoint = tessellation == 0 ? 2 : -int64_t{tessellation};
     return uint64_t(perPoint * dimension) + 1;
+}
+
+std::optional<uint64_t> NurbsCurveSamplingWork(uint64_t samples, int order)
+{
+    const auto squared = uint64_t(std::max(order, 0));
+    return CheckedProduct({samples, squared, squared});
+}
+
+std::optional<uint64_t> NurbsSurfaceSamplingWork(uint64_t uSamples, uint64_t vSamples, const TNurbsAxis& u,
+                                                 const TNurbsAxis& v)
+{
+    const auto uOrder = uint64_t(std::max(u.Order, 0));
+    const auto vOrder = uint64_t(std::max(v.Order, 0));
+    const std::optional<uint64_t> parts[] = {
+        CheckedProduct({uSamples, uOrder, uOrder}),
+        CheckedProduct({vSamples, vOrder, vOrder}),
+        CheckedProduct({vSamples, vOrder, uint64_t(std::max(u.Dimension, 0))}),
+        CheckedProduct({uSamples, vSamples, uOrder}),
+    };
+    uint64_t sum = 0;
+    for (const std::optional<uint64_t>& part : parts) {
+        if (!part || *part > std::numeric_limits<uint64_t>::max() - sum)
+            return std::nullopt;
+        sum += *part;
+    }
+    return sum;
 }
 
 TBox3D NurbsBoundingBox(std::span<const TVector3> points, std::span<const double> weight, const TMatrix4& transform)
@@ -204,13 +234,28 @@ TVector3List TNurbsSurfaceCalculator::Sample(size_t uCount, size_t vCount)
     }
     const size_t order = columnValues.size() / uCount;
 
+    // Each row of samples first blends the rows of control points into one, and each sample then blends only that:
+    // a sample costs the order in u, not the product of the orders.
+    const size_t rowLength = FUBasis.Dimension();
+    std::vector<TVector4Double> blendedRow(rowLength);
     TVector3List points;
     points.reserve(uCount * vCount);
     for (size_t row = 0; row < vCount; ++row) {
         const TNurbsBasis v = FVBasis.GetBasis(FVBasis.Parameter(SampleFraction(row, vCount)));
+        std::ranges::fill(blendedRow, TVector4Double());
+        for (size_t vRow = 0; vRow < v.Values.size(); ++vRow) {
+            const size_t first = (v.FirstPoint + vRow) * rowLength;
+            for (size_t i = 0; i < rowLength; ++i)
+                blendedRow[i] +=
+                    Vector4Double(Vector3Double(FPoints[first + i]), FWeight.empty() ? 1 : FWeight[first + i]) *
+                    v.Values[vRow];
+        }
         for (size_t column = 0; column < uCount; ++column) {
-            const TNurbsBasis u{columnFirstPoints[column], std::span(columnValues).subspan(column * order, order)};
-            points.push_back(Vector3(Combine(u, v)));
+            const auto u = std::span(columnValues).subspan(column * order, order);
+            TVector4Double sum;
+            for (size_t i = 0; i < order; ++i)
+                sum += blendedRow[columnFirstPoints[column] + i] * u[i];
+            points.push_back(Vector3(Cartesian(sum)));
         }
     }
     return points;

@@ -3,6 +3,8 @@
 #include "math/Box.h"
 #include "math/VectorLists.h"
 
+#include <optional>
+
 // Curves and surfaces of rational B-splines. The order is the degree plus one.
 //
 // Weights count only when there is one for each control point. A point is then taken to be multiplied by its weight
@@ -34,6 +36,14 @@ struct TNurbsAxis {
     int Order = 0;
     std::span<const double> Knot = {};
 };
+
+/// The multiply-adds that sampling a curve takes, which a few bytes of a file can make any number: the basis at each
+/// sample takes the order squared. Empty where it passes 64 bits.
+std::optional<uint64_t> NurbsCurveSamplingWork(uint64_t samples, int order);
+/// The same for a surface of these samples in u and v: the bases of the columns and rows, each row of control points
+/// blended for each row of samples, and each sample blended from that.
+std::optional<uint64_t> NurbsSurfaceSamplingWork(uint64_t uSamples, uint64_t vSamples, const TNurbsAxis& u,
+                                                 const TNurbsAxis& v);
 
 /// The influence of consecutive control points at one parameter.
 struct TNurbsBasis {

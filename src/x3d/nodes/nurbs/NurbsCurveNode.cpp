@@ -42,7 +42,7 @@ TVector3List TNurbsCurveNode::Samples()
         return {};
 
     const uint64_t samples = ActualTessellation(Tessellation(), int(pointCount));
-    if (!GeneratedGridFits(samples, 1)) {
+    if (!GeneratedGridFits(samples, 1) || !GeneratedWorkFits(NurbsCurveSamplingWork(samples, Order()))) {
         WarnGeometryTooLarge(*this);
         return {};
     }

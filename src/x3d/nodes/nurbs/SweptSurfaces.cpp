@@ -34,7 +34,7 @@ TVector2List ControlCurvePoints(TX3DNode* node)
         if (pointCount == 0 || WarnOfNurbsProblem(NurbsCurveProblem(pointCount, curve->Order())))
             return result;
         const uint64_t samples = ActualTessellation(curve->Tessellation(), int(pointCount));
-        if (!GeneratedGridFits(samples, 1)) {
+        if (!GeneratedGridFits(samples, 1) || !GeneratedWorkFits(NurbsCurveSamplingWork(samples, curve->Order()))) {
             WarnGeometryTooLarge(*curve);
             return result;
         }
