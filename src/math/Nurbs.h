@@ -37,11 +37,9 @@ struct TNurbsAxis {
     std::span<const double> Knot = {};
 };
 
-/// The multiply-adds that sampling a curve takes, which a few bytes of a file can make any number: the basis at each
-/// sample takes the order squared. Empty where it passes 64 bits.
-std::optional<uint64_t> NurbsCurveSamplingWork(uint64_t samples, int order);
-/// The same for a surface of these samples in u and v: the bases of the columns and rows, each row of control points
-/// blended for each row of samples, and each sample blended from that.
+/// The multiply-adds that sampling a surface of these samples in u and v takes, which a few bytes of a file can make
+/// any number: the bases of the columns and rows, each of the order squared, each row of control points blended for
+/// each row of samples, and each sample blended from that. Empty where it passes 64 bits.
 std::optional<uint64_t> NurbsSurfaceSamplingWork(uint64_t uSamples, uint64_t vSamples, const TNurbsAxis& u,
                                                  const TNurbsAxis& v);
 
@@ -68,6 +66,8 @@ public:
     TNurbsBasis GetBasis(double u);
 
     size_t Dimension() const { return FDimension; }
+    size_t Order() const { return FOrder; }
+    std::span<const double> Knot() const { return FKnot; }
 
 private:
     size_t FDimension = 0;
@@ -89,9 +89,13 @@ public:
 
     /// At least two points, evenly spaced in the parameter from end to end.
     TVector3List Sample(size_t count);
+    /// The multiply-adds that Sample takes, counted before the work as `NurbsSurfaceSamplingWork` counts them.
+    std::optional<uint64_t> SamplingWork(size_t count) const;
 
 private:
     TVector3Double ExactPoint(double u);
+    /// Whether samples take the points of the knot spans, each span once, rather than each its basis.
+    bool SamplesBySpans() const;
 
     std::span<const TVector3> FPoints;
     std::span<const double> FWeight;

@@ -34,7 +34,7 @@ TVector2List ControlCurvePoints(TX3DNode* node)
         if (pointCount == 0 || WarnOfNurbsProblem(NurbsCurveProblem(pointCount, curve->Order())))
             return result;
         const uint64_t samples = ActualTessellation(curve->Tessellation(), int(pointCount));
-        if (!GeneratedGridFits(samples, 1) || !GeneratedWorkFits(NurbsCurveSamplingWork(samples, curve->Order()))) {
+        if (!GeneratedGridFits(samples, 1)) {
             WarnGeometryTooLarge(*curve);
             return result;
         }
@@ -45,6 +45,10 @@ TVector2List ControlCurvePoints(TX3DNode* node)
             control.emplace_back(float(point.X), float(point.Y), 0);
         TNurbsCurveCalculator calculator;
         calculator.Assign(control, curve->Weight(), curve->Order(), curve->Knot());
+        if (!GeneratedWorkFits(calculator.SamplingWork(samples))) {
+            WarnGeometryTooLarge(*curve);
+            return result;
+        }
         add(calculator.Sample(samples));
     }
     return result;

@@ -128,15 +128,48 @@ TEST_F(Nurbs, SurfaceSamplesAreItsPoints)
             EXPECT_THAT(samples[v * 7 + u], IsNear(surface->Point(float(u) / 6, float(v) / 4), 1e-5)) << u << " " << v;
 }
 
+TEST_F(Nurbs, CurveSamplesOfAHighOrderAreItsPoints)
+{
+    // From some order on, the samples of a span take its points once: they are the curve's points all the same, with
+    // weights, knots of several spans, some repeated, and samples that fall on knots.
+    TVector3List points;
+    TDoubleList weight;
+    for (int i = 0; i < 60; ++i) {
+        points.push_back({float(i), float((i * 7) % 5), float((i * 3) % 4)});
+        weight.push_back(1 + i % 3);
+    }
+    const auto curve = WithControlPoints<TNurbsCurveNode>(points);
+    curve->SetWeight(weight);
+    curve->SetOrder(20);
+    TDoubleList knot(20, 0);
+    for (const double inner : {1.0, 2.0, 2.0, 3.5, 5.0})
+        for (int repeat = 0; repeat < 8; ++repeat)
+            knot.push_back(inner);
+    knot.resize(80, 6);
+    curve->SetKnot(knot);
+    curve->SetTessellation(120);
+
+    const TVector3List samples = curve->Samples();
+    ASSERT_EQ(samples.size(), 121);
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_THAT(samples[i], IsNear(curve->Point(float(i) / 120), 1e-4)) << i;
+}
+
 TEST_F(Nurbs, SamplingThatWouldTakeTooLongIsLeftOut)
 {
-    // A few kilobytes of a high order: the basis at each sample costs the order squared, counted before the work.
-    TVector3List points;
-    for (int i = 0; i < 2000; ++i)
-        points.push_back({float(i), float(i % 7), 0});
-    const auto curve = WithControlPoints<TNurbsCurveNode>(points);
-    curve->SetOrder(2000);
-    EXPECT_EQ(curve->VerticesCount(State, {}), 0);
+    // A few kilobytes of a high order, of one span and of many: each span costs the order squared, counted before the
+    // work.
+    const auto curve = [](int count, int order) {
+        TVector3List points;
+        for (int i = 0; i < count; ++i)
+            points.push_back({float(i), float(i % 7), 0});
+        auto node = WithControlPoints<TNurbsCurveNode>(points);
+        node->SetOrder(order);
+        return node;
+    };
+    EXPECT_EQ(curve(2000, 2000)->VerticesCount(State, {}), 4001);
+    EXPECT_TRUE(Warnings.Take().empty());
+    EXPECT_EQ(curve(4000, 2000)->VerticesCount(State, {}), 0);
     EXPECT_THAT(Warnings.Take(), ElementsAre(HasSubstr("too many vertices")));
 
     // A surface costs the order of one direction for each sample, once each row of control points is blended.
